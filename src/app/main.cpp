@@ -1,0 +1,12 @@
+// The program: start-up as the shell describes it, then the event loop.
+#include "shell/SubMainPharma.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tarvelo Pharma Retail"));
+    shell::Main();
+    return app.exec();
+}

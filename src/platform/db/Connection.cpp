@@ -1,0 +1,308 @@
+#include "platform/db/Connection.h"
+
+#include "platform/db/AccessFunctions.h"
+
+#include <QFileInfo>
+#include <list>
+#include <sqlite3.h>
+#include <unordered_map>
+
+namespace db {
+
+namespace {
+
+DbError errorOf(sqlite3* db, int rc)
+{
+    int ext = db ? sqlite3_extended_errcode(db) : rc;
+    if (ext == 0)
+        ext = rc;
+    QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    return DbError(DbError::MapSqliteCode(ext), msg, ext);
+}
+
+void bindAll(sqlite3* db, sqlite3_stmt* st, const Params& params)
+{
+    const int count = sqlite3_bind_parameter_count(st);
+    if (count != int(params.size()))
+        throw DbError(ErrNo::Command,
+                      QStringLiteral("The statement takes %1 values but %2 were given.")
+                          .arg(count)
+                          .arg(params.size()));
+    for (int i = 0; i < count; ++i) {
+        const Value& v = params[size_t(i)];
+        int rc = SQLITE_OK;
+        switch (v.type()) {
+        case Value::Type::Null: rc = sqlite3_bind_null(st, i + 1); break;
+        case Value::Type::Integer: rc = sqlite3_bind_int64(st, i + 1, v.toInt()); break;
+        case Value::Type::Real: rc = sqlite3_bind_double(st, i + 1, v.toDouble()); break;
+        case Value::Type::Text: {
+            const QByteArray u = v.toString().toUtf8();
+            rc = sqlite3_bind_text(st, i + 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+        if (rc != SQLITE_OK)
+            throw errorOf(db, rc);
+    }
+}
+
+} // namespace
+
+// Prepared statements kept for reuse, keyed by their SQL text. A statement is taken out
+// while a recordset or an Execute uses it and put back when done, so one text may be
+// running twice (nested loops) without sharing a statement.
+struct Connection::StmtCache {
+    static constexpr size_t kMax = 64;
+    std::list<std::pair<QString, sqlite3_stmt*>> idle;   // most recent first
+
+    sqlite3_stmt* take(const QString& sql)
+    {
+        for (auto it = idle.begin(); it != idle.end(); ++it)
+            if (it->first == sql) {
+                sqlite3_stmt* st = it->second;
+                idle.erase(it);
+                return st;
+            }
+        return nullptr;
+    }
+    void give(const QString& sql, sqlite3_stmt* st)
+    {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        idle.emplace_front(sql, st);
+        while (idle.size() > kMax) {
+            sqlite3_finalize(idle.back().second);
+            idle.pop_back();
+        }
+    }
+    void clear()
+    {
+        for (auto& p : idle)
+            sqlite3_finalize(p.second);
+        idle.clear();
+    }
+};
+
+Connection::Connection() : cache_(std::make_unique<StmtCache>()) {}
+
+Connection::~Connection()
+{
+    try {
+        Close();
+    } catch (...) {
+    }
+}
+
+void Connection::Open(const QString& path, bool create)
+{
+    Close();
+    if (!create && !QFileInfo::exists(path))
+        throw DbError(ErrNo::Busy, QStringLiteral("Could not find file '%1'.").arg(path), SQLITE_CANTOPEN);
+    sqlite3* db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_FULLMUTEX;
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        DbError e = errorOf(db, rc);
+        sqlite3_close_v2(db);
+        throw DbError(e.number(), QStringLiteral("%1 (%2)").arg(e.description(), path), e.sqliteCode());
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // Reading the schema proves the file is a database; several computers may share the
+    // folder, so keep the rollback journal rather than a write-ahead log.
+    rc = sqlite3_exec(db, "PRAGMA journal_mode=DELETE; SELECT count(*) FROM sqlite_master;", nullptr, nullptr,
+                      nullptr);
+    if (rc != SQLITE_OK) {
+        DbError e = errorOf(db, rc);
+        sqlite3_close_v2(db);
+        throw DbError(e.number(), QStringLiteral("%1 (%2)").arg(e.description(), path), e.sqliteCode());
+    }
+    RegisterAccessFunctions(db);
+    db_ = db;
+    path_ = path;
+    ++generation_;
+    transLevel_ = 0;
+}
+
+void Connection::Close()
+{
+    if (!db_)
+        return;
+    cache_->clear();
+    if (transLevel_ > 0)
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    transLevel_ = 0;
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    path_.clear();
+}
+
+static void requireOpen(sqlite3* db)
+{
+    if (!db)
+        throw DbError(ErrNo::Command, QStringLiteral("Operation is not allowed when the object is closed."));
+}
+
+int Connection::Execute(const QString& sql, const Params& params)
+{
+    requireOpen(db_);
+    const QByteArray text = sql.toUtf8();
+    if (params.empty() && text.count(';') > 0) {
+        // Several statements: run them in turn, as a script.
+        const char* tail = text.constData();
+        int changed = 0;
+        while (tail && *tail) {
+            sqlite3_stmt* st = nullptr;
+            const char* next = nullptr;
+            int rc = sqlite3_prepare_v2(db_, tail, -1, &st, &next);
+            if (rc != SQLITE_OK)
+                throw errorOf(db_, rc);
+            tail = next;
+            if (!st)
+                continue;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            }
+            if (rc != SQLITE_DONE) {
+                DbError e = errorOf(db_, rc);
+                sqlite3_finalize(st);
+                throw e;
+            }
+            changed += sqlite3_changes(db_);
+            sqlite3_finalize(st);
+        }
+        return changed;
+    }
+
+    sqlite3_stmt* st = cache_->take(sql);
+    if (!st) {
+        int rc = sqlite3_prepare_v3(db_, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &st,
+                                    nullptr);
+        if (rc != SQLITE_OK)
+            throw errorOf(db_, rc);
+        if (!st)
+            return 0;
+    }
+    try {
+        bindAll(db_, st, params);
+    } catch (...) {
+        cache_->give(sql, st);
+        throw;
+    }
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        DbError e = errorOf(db_, rc);
+        cache_->give(sql, st);
+        throw e;
+    }
+    const int changed = sqlite3_changes(db_);
+    cache_->give(sql, st);
+    return changed;
+}
+
+Recordset Connection::OpenRecordset(const QString& sql, const Params& params)
+{
+    requireOpen(db_);
+    sqlite3_stmt* st = cache_->take(sql);
+    if (!st) {
+        const QByteArray text = sql.toUtf8();
+        int rc = sqlite3_prepare_v3(db_, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &st,
+                                    nullptr);
+        if (rc != SQLITE_OK)
+            throw errorOf(db_, rc);
+        if (!st)
+            throw DbError(ErrNo::Command, QStringLiteral("The query text is empty."));
+    }
+    try {
+        bindAll(db_, st, params);
+    } catch (...) {
+        cache_->give(sql, st);
+        throw;
+    }
+    Recordset rs;
+    rs.cn_ = this;
+    rs.stmt_ = st;
+    rs.sql_ = sql;
+    rs.generation_ = generation_;
+    rs.cached_ = true;
+    const int n = sqlite3_column_count(st);
+    for (int i = 0; i < n; ++i)
+        rs.names_ << QString::fromUtf8(sqlite3_column_name(st, i));
+    rs.step();
+    return rs;
+}
+
+void Connection::BeginTrans()
+{
+    requireOpen(db_);
+    if (transLevel_ == 0)
+        Execute(QStringLiteral("BEGIN IMMEDIATE"));
+    else
+        Execute(QStringLiteral("SAVEPOINT tr%1").arg(transLevel_));
+    ++transLevel_;
+}
+
+void Connection::CommitTrans()
+{
+    requireOpen(db_);
+    if (transLevel_ == 0)
+        throw DbError(ErrNo::Command, QStringLiteral("No transaction is active."));
+    if (transLevel_ == 1)
+        Execute(QStringLiteral("COMMIT"));   // on failure the transaction stays open for a rollback
+    else
+        Execute(QStringLiteral("RELEASE tr%1").arg(transLevel_ - 1));
+    --transLevel_;
+}
+
+void Connection::RollbackTrans()
+{
+    requireOpen(db_);
+    if (transLevel_ == 0)
+        throw DbError(ErrNo::Command, QStringLiteral("No transaction is active."));
+    --transLevel_;
+    if (transLevel_ == 0) {
+        // The engine may already have rolled back after an I/O or full-disk error.
+        if (!sqlite3_get_autocommit(db_))
+            Execute(QStringLiteral("ROLLBACK"));
+    } else {
+        Execute(QStringLiteral("ROLLBACK TO tr%1").arg(transLevel_));
+        Execute(QStringLiteral("RELEASE tr%1").arg(transLevel_));
+    }
+}
+
+void Connection::SetBusyTimeout(int ms)
+{
+    requireOpen(db_);
+    sqlite3_busy_timeout(db_, ms);
+}
+
+std::int64_t Connection::LastInsertId() const
+{
+    return db_ ? sqlite3_last_insert_rowid(db_) : 0;
+}
+
+bool Connection::TableExists(const QString& table)
+{
+    auto rs = OpenRecordset(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE"),
+        {table});
+    return !rs.EOF_();
+}
+
+bool Connection::ColumnExists(const QString& table, const QString& column)
+{
+    auto rs = OpenRecordset(QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"),
+                            {table, column});
+    return !rs.EOF_();
+}
+
+void Connection::returnStatement(const QString& sql, sqlite3_stmt* st, unsigned generation)
+{
+    if (db_ && generation == generation_)
+        cache_->give(sql, st);
+    else
+        sqlite3_finalize(st);
+}
+
+} // namespace db

@@ -1,0 +1,71 @@
+#pragma once
+// One open data file. Stands where the program expects an ADO connection to an Access file:
+// Execute with bound parameters, recordsets, and transactions that take the write lock at
+// begin, so Max(key)+1 read inside a transaction is safe against other computers.
+
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Value.h"
+
+#include <QString>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace db {
+
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens an existing file (create = false) or creates it. Throws DbError when the file
+    // is missing or is not a database. Re-opening closes the file held before.
+    void Open(const QString& path, bool create = false);
+    void Close();
+    bool IsOpen() const { return db_ != nullptr; }
+    const QString& Path() const { return path_; }
+
+    // Runs a statement (or, without parameters, several separated by ';') and returns the
+    // number of rows it changed. Throws DbError.
+    int Execute(const QString& sql, const Params& params = {});
+
+    // Opens a forward-only recordset on a SELECT. Throws DbError.
+    Recordset OpenRecordset(const QString& sql, const Params& params = {});
+
+    // Transactions. BeginTrans takes the write lock at once (BEGIN IMMEDIATE); nested calls
+    // become savepoints, so a helper may open its own inside a caller's transaction.
+    void BeginTrans();
+    void CommitTrans();
+    void RollbackTrans();
+    int TransLevel() const { return transLevel_; }
+    bool InTransaction() const { return transLevel_ > 0; }
+
+    std::int64_t LastInsertId() const;
+
+    // True when the file holds a table of that name (case-blind).
+    bool TableExists(const QString& table);
+    // True when the table has a column of that name (case-blind).
+    bool ColumnExists(const QString& table, const QString& column);
+
+    sqlite3* handle() const { return db_; }
+
+    // How long a statement waits for another computer's lock before giving up.
+    static constexpr int kBusyTimeoutMs = 5000;
+    void SetBusyTimeout(int ms);
+
+private:
+    friend class Recordset;
+    struct StmtCache;
+    void returnStatement(const QString& sql, sqlite3_stmt* st, unsigned generation);
+    sqlite3* db_ = nullptr;
+    unsigned generation_ = 0;   // changes at every open, so a statement of a closed file is never reused
+    QString path_;
+    int transLevel_ = 0;
+    std::unique_ptr<StmtCache> cache_;
+};
+
+} // namespace db

@@ -1,0 +1,39 @@
+#pragma once
+// A database failure with the error number the program tests for, the engine's own
+// description as its text, and the source that reported it.
+
+#include <QString>
+#include <cstdint>
+#include <stdexcept>
+
+namespace db {
+
+// Error numbers as the program tests them (32-bit, negative when written in decimal).
+namespace ErrNo {
+constexpr std::int32_t Busy = std::int32_t(0x80004005);        // file or rows held by another user
+constexpr std::int32_t Duplicate = std::int32_t(0x80040E2F);   // unique or primary key violated
+constexpr std::int32_t Conversion = std::int32_t(0x80040E21);  // value refused by a column
+constexpr std::int32_t Command = std::int32_t(0x80040E14);     // statement cannot run (syntax, missing table)
+} // namespace ErrNo
+
+class DbError : public std::runtime_error {
+public:
+    DbError(std::int32_t number, const QString& description, int sqliteCode = 0,
+            const QString& source = QStringLiteral("SQLite database engine"));
+
+    std::int32_t number() const { return number_; }
+    const QString& description() const { return description_; }
+    const QString& source() const { return source_; }
+    int sqliteCode() const { return sqliteCode_; }   // extended result code, 0 when not from SQLite
+
+    // Maps an SQLite extended result code to the program's error number.
+    static std::int32_t MapSqliteCode(int extendedCode);
+
+private:
+    std::int32_t number_;
+    QString description_;
+    QString source_;
+    int sqliteCode_;
+};
+
+} // namespace db

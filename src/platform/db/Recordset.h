@@ -1,0 +1,71 @@
+#pragma once
+// Forward-only rows of a query, read as the program reads an ADO recordset:
+//   auto rs = cn.OpenRecordset("select ActName from ActMst where ActId = ?", {id});
+//   while (!rs.EOF_()) { name = rs["ActName"].toString(); rs.MoveNext(); }
+// Fields are found by name case-blind. A recordset may outlive nothing: it must be closed
+// (or destroyed) before its connection is closed.
+
+#include "platform/db/Value.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+struct sqlite3_stmt;
+
+namespace db {
+
+class Connection;
+
+class Recordset {
+public:
+    Recordset();
+    ~Recordset();
+    Recordset(Recordset&&) noexcept;
+    Recordset& operator=(Recordset&&) noexcept;
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+
+    // EOF is a macro of <cstdio>, hence the trailing underscore; BOF is true only before
+    // the first row of an empty result (this recordset starts on its first row).
+    bool EOF_() const { return eof_; }
+    bool BOF() const { return eof_ && rowNo_ == 0; }
+    bool IsEmpty() const { return eof_ && rowNo_ == 0; }
+    void MoveNext();          // throws DbError
+    void Close();
+    bool IsOpen() const { return cn_ != nullptr; }
+
+    int FieldCount() const { return int(names_.size()); }
+    const QStringList& FieldNames() const { return names_; }
+    int FieldIndex(const QString& name) const;                // -1 when absent
+    bool HasField(const QString& name) const { return FieldIndex(name) >= 0; }
+
+    // Values of the current row. Throws DbError for an unknown field or when at EOF.
+    const Value& Field(int index) const;
+    const Value& Field(const QString& name) const;
+    const Value& operator[](const QString& name) const { return Field(name); }
+    const Value& operator[](int index) const { return Field(index); }
+    const std::vector<Value>& Row() const { return row_; }
+
+    // Reads every remaining row (the current one first) and leaves the recordset at EOF.
+    std::vector<std::vector<Value>> ReadAll();
+
+private:
+    friend class Connection;
+    void fetch();            // reads the current statement row into row_
+    void step();             // advances; sets eof_
+    void release();
+
+    Connection* cn_ = nullptr;
+    sqlite3_stmt* stmt_ = nullptr;
+    QString sql_;
+    unsigned generation_ = 0;
+    bool cached_ = false;    // statement goes back to the connection's cache
+    bool eof_ = true;
+    long rowNo_ = 0;
+    QStringList names_;
+    std::vector<Value> row_;
+};
+
+} // namespace db

@@ -1,0 +1,206 @@
+#include "platform/db/Value.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <cmath>
+#include <limits>
+
+namespace db {
+
+namespace {
+
+const char* const kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                               "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+
+QString shortest(double v)
+{
+    if (std::isnan(v) || std::isinf(v))
+        return QString::number(v);
+    if (v == std::floor(v) && std::fabs(v) < 1e15)
+        return QString::number(static_cast<long long>(v));
+    // 15 significant digits, as the program's number-to-text conversion gives.
+    QString s = QString::number(v, 'g', 15);
+    if (s.contains(QLatin1Char('e'))) {
+        s = QString::number(v, 'f', 15);
+        while (s.endsWith(QLatin1Char('0')))
+            s.chop(1);
+        if (s.endsWith(QLatin1Char('.')))
+            s.chop(1);
+    }
+    return s;
+}
+
+// dd/MMM/yyyy or dd-MMM-yyyy with an English month abbreviation, any case.
+QDate parseMonthName(const QString& t)
+{
+    const QStringList parts = t.split(QRegularExpression(QStringLiteral("[/\\- ]")), Qt::SkipEmptyParts);
+    if (parts.size() != 3)
+        return {};
+    bool okD = false, okY = false;
+    int d = parts[0].toInt(&okD);
+    int y = parts[2].toInt(&okY);
+    int m = 0;
+    for (int i = 0; i < 12; ++i)
+        if (parts[1].left(3).toUpper() == QLatin1String(kMonths[i]))
+            m = i + 1;
+    if (!okD || !okY || m == 0)
+        return {};
+    if (y < 100)
+        y += y < 30 ? 2000 : 1900;
+    return QDate(y, m, d);
+}
+
+} // namespace
+
+Value::Value(const QDate& d)
+{
+    if (d.isValid())
+        v_ = d.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+Value::Value(const QDateTime& d)
+{
+    if (d.isValid())
+        v_ = d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+std::int64_t Value::toInt() const
+{
+    switch (v_.index()) {
+    case 1: return std::get<std::int64_t>(v_);
+    case 2: {
+        double d = std::get<double>(v_);
+        if (std::isnan(d))
+            return 0;
+        if (d >= 9.2e18) return std::numeric_limits<std::int64_t>::max();
+        if (d <= -9.2e18) return std::numeric_limits<std::int64_t>::min();
+        return static_cast<std::int64_t>(std::llround(d));
+    }
+    case 3: {
+        double d = Val(std::get<QString>(v_));
+        return static_cast<std::int64_t>(std::llround(d));
+    }
+    default: return 0;
+    }
+}
+
+double Value::toDouble() const
+{
+    switch (v_.index()) {
+    case 1: return double(std::get<std::int64_t>(v_));
+    case 2: return std::get<double>(v_);
+    case 3: return Val(std::get<QString>(v_));
+    default: return 0.0;
+    }
+}
+
+QString Value::toString() const
+{
+    switch (v_.index()) {
+    case 1: return QString::number(std::get<std::int64_t>(v_));
+    case 2: return shortest(std::get<double>(v_));
+    case 3: return std::get<QString>(v_);
+    default: return QString();
+    }
+}
+
+bool Value::toBool() const
+{
+    switch (v_.index()) {
+    case 1: return std::get<std::int64_t>(v_) != 0;
+    case 2: return std::get<double>(v_) != 0.0;
+    case 3: {
+        const QString t = std::get<QString>(v_).trimmed();
+        if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+            t.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0)
+            return true;
+        return Val(t) != 0.0;
+    }
+    default: return false;
+    }
+}
+
+QDate Value::toDate() const
+{
+    if (v_.index() != 3)
+        return {};
+    const QString t = std::get<QString>(v_).trimmed();
+    if (t.size() >= 10 && t[4] == QLatin1Char('-')) {
+        QDate d = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
+        if (d.isValid())
+            return d;
+    }
+    QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
+    if (d.isValid())
+        return d;
+    return parseMonthName(t);
+}
+
+QDateTime Value::toDateTime() const
+{
+    if (v_.index() != 3)
+        return {};
+    const QString t = std::get<QString>(v_).trimmed();
+    QDateTime dt = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (dt.isValid())
+        return dt;
+    QDate d = toDate();
+    return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
+}
+
+QVariant Value::toVariant() const
+{
+    switch (v_.index()) {
+    case 1: return QVariant::fromValue<qlonglong>(std::get<std::int64_t>(v_));
+    case 2: return QVariant(std::get<double>(v_));
+    case 3: return QVariant(std::get<QString>(v_));
+    default: return QVariant();
+    }
+}
+
+double Val(const QString& text)
+{
+    int i = 0;
+    const int n = int(text.size());
+    while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
+        ++i;
+    QString num;
+    if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
+        num += text[i++];
+    bool point = false, digits = false;
+    for (; i < n; ++i) {
+        const QChar c = text[i];
+        if (c.isDigit() && c.unicode() < 128) {
+            num += c;
+            digits = true;
+        } else if (c == QLatin1Char('.') && !point) {
+            num += c;
+            point = true;
+        } else if (c == QLatin1Char(' ')) {
+            continue;   // Val ignores blanks inside the number
+        } else {
+            break;
+        }
+    }
+    if (!digits)
+        return 0.0;
+    // An exponent part ("1.5E3") is read too.
+    if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
+        int j = i + 1;
+        QString exp = QStringLiteral("e");
+        if (j < n && (text[j] == QLatin1Char('-') || text[j] == QLatin1Char('+')))
+            exp += text[j++];
+        bool expDigits = false;
+        while (j < n && text[j].isDigit()) {
+            exp += text[j++];
+            expDigits = true;
+        }
+        if (expDigits)
+            num += exp;
+    }
+    bool ok = false;
+    double v = num.toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+} // namespace db

@@ -1,0 +1,65 @@
+#pragma once
+// A database value as the program sees it: Null, a whole number, a real number or text.
+// Dates travel as ISO text ("yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss").
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+#include <variant>
+#include <vector>
+
+namespace db {
+
+struct Null {
+    bool operator==(const Null&) const = default;
+};
+
+class Value {
+public:
+    enum class Type { Null, Integer, Real, Text };
+
+    Value() = default;                         // Null
+    Value(Null) {}
+    Value(std::nullptr_t) {}
+    Value(int v) : v_(std::int64_t(v)) {}
+    Value(unsigned v) : v_(std::int64_t(v)) {}
+    Value(long v) : v_(std::int64_t(v)) {}
+    Value(long long v) : v_(std::int64_t(v)) {}
+    Value(short v) : v_(std::int64_t(v)) {}
+    Value(bool v) : v_(std::int64_t(v ? 1 : 0)) {}
+    Value(double v) : v_(v) {}
+    Value(const QString& v) : v_(v) {}
+    Value(const char* v) : v_(QString::fromUtf8(v)) {}
+    Value(const QDate& d);                     // "yyyy-MM-dd", Null when invalid
+    Value(const QDateTime& d);                 // "yyyy-MM-dd HH:mm:ss", Null when invalid
+
+    Type type() const { return Type(v_.index()); }
+    bool isNull() const { return v_.index() == 0; }
+    bool isNumber() const { return v_.index() == 1 || v_.index() == 2; }
+    bool isText() const { return v_.index() == 3; }
+
+    // Conversions. Null gives 0 / "" / an invalid date; text is read as a number by its
+    // leading digits (as Val does), so "12abc" gives 12 and "abc" gives 0.
+    std::int64_t toInt() const;
+    double toDouble() const;
+    QString toString() const;                  // numbers in their shortest exact form
+    bool toBool() const;                       // non-zero / "True" / "Yes"
+    QDate toDate() const;                      // ISO text, or dd/MM/yyyy, or dd/MMM/yyyy
+    QDateTime toDateTime() const;
+    QVariant toVariant() const;
+
+    bool operator==(const Value& o) const { return v_ == o.v_; }
+
+private:
+    std::variant<Null, std::int64_t, double, QString> v_;
+};
+
+using Params = std::vector<Value>;
+
+// Reads a number from the start of a text the way Access's Val does: leading blanks are
+// skipped, then an optional sign, digits and one decimal point; anything else ends it.
+double Val(const QString& text);
+
+} // namespace db

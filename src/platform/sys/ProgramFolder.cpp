@@ -1,0 +1,65 @@
+#include "platform/sys/ProgramFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSysInfo>
+
+namespace sys {
+
+QString ProgramFolder()
+{
+    QString dir = qEnvironmentVariable("TARVELO_HOME");
+    if (dir.isEmpty())
+        dir = QCoreApplication::applicationDirPath();
+    dir = QDir::cleanPath(QDir(dir).absolutePath());
+    while (dir.size() > 1 && dir.endsWith(QLatin1Char('/')))
+        dir.chop(1);
+    return dir;
+}
+
+QString InProgramFolder(const QString& fileName)
+{
+    return ProgramFolder() + QLatin1Char('/') + fileName;
+}
+
+QString ComputerName()
+{
+    return QSysInfo::machineHostName();
+}
+
+bool CopyFileReplacing(const QString& from, const QString& to, QString* error)
+{
+    QFile src(from);
+    if (!src.exists()) {
+        if (error)
+            *error = QStringLiteral("File not found: %1").arg(from);
+        return false;
+    }
+    const QString tmp = to + QStringLiteral(".part");
+    QFile::remove(tmp);
+    if (!QFile::copy(from, tmp)) {
+        if (error)
+            *error = QStringLiteral("Could not copy %1 to %2").arg(from, to);
+        QFile::remove(tmp);
+        return false;
+    }
+    QFile::setPermissions(tmp, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup |
+                                   QFile::ReadOther);
+    if (QFileInfo::exists(to) && !QFile::remove(to)) {
+        if (error)
+            *error = QStringLiteral("Could not replace %1").arg(to);
+        QFile::remove(tmp);
+        return false;
+    }
+    if (!QFile::rename(tmp, to)) {
+        if (error)
+            *error = QStringLiteral("Could not write %1").arg(to);
+        QFile::remove(tmp);
+        return false;
+    }
+    return true;
+}
+
+} // namespace sys

@@ -1,0 +1,23 @@
+#pragma once
+// Where the program's data files live, the computer's name, and file copies.
+
+#include <QString>
+#include <QStringList>
+
+namespace sys {
+
+// The program folder without a trailing separator: TARVELO_HOME when set, else the folder
+// of the executable.
+QString ProgramFolder();
+
+// Joins the program folder and a file name with one separator.
+QString InProgramFolder(const QString& fileName);
+
+// The name of this computer (key of the per-computer settings).
+QString ComputerName();
+
+// Copies a file, replacing the target. Returns false (and leaves the target as it was)
+// when the copy fails; the copy is written beside the target first and then renamed.
+bool CopyFileReplacing(const QString& from, const QString& to, QString* error = nullptr);
+
+} // namespace sys

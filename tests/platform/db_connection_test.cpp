@@ -1,0 +1,228 @@
+// The database layer: error numbers, Null, case-blind text, transactions, recordsets.
+#include "platform/db/Connection.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace db;
+
+namespace {
+
+class DbTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        file = dir.filePath(QStringLiteral("T11.sdb"));
+        cn.Open(file, true);
+        cn.Execute(QStringLiteral(
+            "CREATE TABLE ActMst (ActId INTEGER PRIMARY KEY, ActName TEXT COLLATE NOCASE NOT NULL UNIQUE,"
+            " ActCode TEXT COLLATE NOCASE, OpBal REAL, ActDt TEXT);"
+            "INSERT INTO ActMst VALUES (1, 'Cash Account', NULL, 0, '2010-04-01');"
+            "INSERT INTO ActMst VALUES (2, 'Sales Account', 'SAL', 12.5, NULL);"));
+    }
+
+    std::int32_t errorOf(const std::function<void()>& f)
+    {
+        try {
+            f();
+        } catch (const DbError& e) {
+            return e.number();
+        }
+        return 0;
+    }
+
+    QTemporaryDir dir;
+    QString file;
+    Connection cn;
+};
+
+} // namespace
+
+TEST_F(DbTest, ErrorNumbersFollowTheProgramsConvention)
+{
+    struct Case {
+        const char* what;
+        const char* sql;
+        std::int32_t number;
+    };
+    const Case cases[] = {
+        {"duplicate primary key", "INSERT INTO ActMst (ActId, ActName) VALUES (1, 'Other')", ErrNo::Duplicate},
+        {"duplicate unique name, other case", "INSERT INTO ActMst (ActId, ActName) VALUES (3, 'CASH ACCOUNT')",
+         ErrNo::Duplicate},
+        {"missing value", "INSERT INTO ActMst (ActId, ActName) VALUES (4, NULL)", ErrNo::Conversion},
+        {"missing table", "SELECT * FROM NoSuchTable", ErrNo::Command},
+        {"bad syntax", "SELEC 1", ErrNo::Command},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(errorOf([&] { cn.Execute(QString::fromLatin1(c.sql)); }), c.number);
+    }
+    EXPECT_EQ(ErrNo::Duplicate, std::int32_t(0x80040E2F));
+    EXPECT_EQ(ErrNo::Busy, -2147467259);
+}
+
+TEST_F(DbTest, ErrorKeepsTheEnginesDescription)
+{
+    try {
+        cn.Execute(QStringLiteral("SELECT * FROM NoSuchTable"));
+        FAIL() << "no error";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("no such table: NoSuchTable"))) << e.what();
+        EXPECT_FALSE(e.source().isEmpty());
+    }
+}
+
+TEST_F(DbTest, AnotherComputerHoldingTheWriteLockGivesBusy)
+{
+    Connection other;
+    other.Open(file);
+    other.SetBusyTimeout(50);
+    cn.BeginTrans();
+    cn.Execute(QStringLiteral("UPDATE ActMst SET OpBal = 1 WHERE ActId = 1"));
+    EXPECT_EQ(errorOf([&] { other.BeginTrans(); }), ErrNo::Busy);
+    EXPECT_EQ(other.TransLevel(), 0);
+    cn.CommitTrans();
+    other.BeginTrans();   // free again
+    other.RollbackTrans();
+}
+
+TEST_F(DbTest, MissingOrForeignFileIsRefused)
+{
+    Connection c2;
+    EXPECT_EQ(errorOf([&] { c2.Open(dir.filePath(QStringLiteral("missing.sdb"))); }), ErrNo::Busy);
+    EXPECT_FALSE(c2.IsOpen());
+    QFile junk(dir.filePath(QStringLiteral("junk.mdb")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    EXPECT_NE(errorOf([&] { c2.Open(junk.fileName()); }), 0);
+    EXPECT_FALSE(c2.IsOpen());
+}
+
+TEST_F(DbTest, NullStaysDistinctFromEmptyAndZero)
+{
+    cn.Execute(QStringLiteral("INSERT INTO ActMst (ActId, ActName, ActCode, OpBal) VALUES (?, ?, ?, ?)"),
+               {3, QStringLiteral("Bank"), QString(""), 0});
+    auto rs = cn.OpenRecordset(QStringLiteral("SELECT ActCode, OpBal, ActDt FROM ActMst ORDER BY ActId"));
+    ASSERT_FALSE(rs.EOF_());
+    EXPECT_TRUE(rs["ActCode"].isNull());
+    EXPECT_EQ(rs["ActCode"].toString(), QString());
+    EXPECT_EQ(rs["ActDt"].toDate(), QDate(2010, 4, 1));
+    rs.MoveNext();
+    EXPECT_EQ(rs["ActCode"].toString(), QStringLiteral("SAL"));
+    EXPECT_DOUBLE_EQ(rs["OpBal"].toDouble(), 12.5);
+    EXPECT_TRUE(rs["ActDt"].isNull());
+    rs.MoveNext();
+    EXPECT_FALSE(rs["ActCode"].isNull());
+    EXPECT_TRUE(rs["ActCode"].isText());
+    EXPECT_FALSE(rs["OpBal"].isNull());
+    EXPECT_EQ(rs["OpBal"].toInt(), 0);
+    rs.MoveNext();
+    EXPECT_TRUE(rs.EOF_());
+    EXPECT_THROW(rs.MoveNext(), DbError);
+    EXPECT_THROW(rs.Field(0), DbError);
+
+    // Binding a Null value stores Null, and "= NULL" finds nothing.
+    cn.Execute(QStringLiteral("UPDATE ActMst SET ActCode = ? WHERE ActId = 3"), {Value()});
+    auto r2 = cn.OpenRecordset(QStringLiteral("SELECT count(*) FROM ActMst WHERE ActCode IS NULL"));
+    EXPECT_EQ(r2[0].toInt(), 2);
+}
+
+TEST_F(DbTest, TextComparesCaseBlindLikeTheOldFiles)
+{
+    auto rs = cn.OpenRecordset(QStringLiteral("SELECT ActId FROM ActMst WHERE ActName = ?"), {QStringLiteral("sales ACCOUNT")});
+    ASSERT_FALSE(rs.EOF_());
+    EXPECT_EQ(rs[0].toInt(), 2);
+    auto rs2 = cn.OpenRecordset(QStringLiteral("SELECT ActName FROM ActMst ORDER BY ActName DESC"));
+    EXPECT_EQ(rs2[0].toString(), QStringLiteral("Sales Account"));
+    auto rs3 = cn.OpenRecordset(QStringLiteral("SELECT ActId FROM ActMst WHERE UCASE(TRIM(ActName)) = ?"),
+                                {QStringLiteral("CASH ACCOUNT")});
+    EXPECT_FALSE(rs3.EOF_());
+}
+
+TEST_F(DbTest, UserTextTravelsAsValueNotAsSql)
+{
+    const QString evil = QStringLiteral("D'Souza Traders'); DROP TABLE ActMst; --");
+    cn.Execute(QStringLiteral("INSERT INTO ActMst (ActId, ActName) VALUES (?, ?)"), {5, evil});
+    auto rs = cn.OpenRecordset(QStringLiteral("SELECT ActName FROM ActMst WHERE ActId = ?"), {5});
+    EXPECT_EQ(rs[0].toString(), evil);
+    EXPECT_TRUE(cn.TableExists(QStringLiteral("actmst")));
+    // A statement given the wrong number of values is refused rather than run half-bound.
+    EXPECT_EQ(errorOf([&] { cn.Execute(QStringLiteral("DELETE FROM ActMst WHERE ActId = ?")); }), ErrNo::Command);
+}
+
+TEST_F(DbTest, RollbackLeavesNothingBehind)
+{
+    cn.BeginTrans();
+    cn.Execute(QStringLiteral("INSERT INTO ActMst (ActId, ActName) VALUES (10, 'Ten')"));
+    cn.BeginTrans();   // a helper's own transaction inside the caller's
+    cn.Execute(QStringLiteral("INSERT INTO ActMst (ActId, ActName) VALUES (11, 'Eleven')"));
+    cn.CommitTrans();
+    EXPECT_EQ(cn.TransLevel(), 1);
+    cn.RollbackTrans();
+    EXPECT_EQ(cn.TransLevel(), 0);
+    auto rs = cn.OpenRecordset(QStringLiteral("SELECT count(*) FROM ActMst"));
+    EXPECT_EQ(rs[0].toInt(), 2);
+
+    // An inner rollback undoes only the inner part.
+    cn.BeginTrans();
+    cn.Execute(QStringLiteral("INSERT INTO ActMst (ActId, ActName) VALUES (10, 'Ten')"));
+    cn.BeginTrans();
+    cn.Execute(QStringLiteral("INSERT INTO ActMst (ActId, ActName) VALUES (11, 'Eleven')"));
+    cn.RollbackTrans();
+    cn.CommitTrans();
+    Connection other;
+    other.Open(file);
+    auto r2 = other.OpenRecordset(QStringLiteral("SELECT group_concat(ActId) FROM ActMst"));
+    EXPECT_EQ(r2[0].toString(), QStringLiteral("1,2,10"));
+
+    EXPECT_THROW(cn.CommitTrans(), DbError);
+    EXPECT_THROW(cn.RollbackTrans(), DbError);
+}
+
+TEST_F(DbTest, ClosingInsideATransactionDiscardsIt)
+{
+    cn.BeginTrans();
+    cn.Execute(QStringLiteral("INSERT INTO ActMst (ActId, ActName) VALUES (10, 'Ten')"));
+    cn.Close();
+    cn.Open(file);
+    auto rs = cn.OpenRecordset(QStringLiteral("SELECT count(*) FROM ActMst WHERE ActId = 10"));
+    EXPECT_EQ(rs[0].toInt(), 0);
+}
+
+TEST_F(DbTest, SameQueryCanRunNestedAndRepeatedly)
+{
+    const QString sql = QStringLiteral("SELECT ActId FROM ActMst WHERE ActId >= ? ORDER BY ActId");
+    int pairs = 0;
+    for (auto outer = cn.OpenRecordset(sql, {1}); !outer.EOF_(); outer.MoveNext())
+        for (auto inner = cn.OpenRecordset(sql, {outer[0].toInt()}); !inner.EOF_(); inner.MoveNext())
+            ++pairs;
+    EXPECT_EQ(pairs, 3);   // (1,1) (1,2) (2,2)
+    for (int i = 0; i < 200; ++i)
+        cn.Execute(QStringLiteral("UPDATE ActMst SET OpBal = ? WHERE ActId = ?"), {double(i), 1});
+    EXPECT_DOUBLE_EQ(cn.OpenRecordset(QStringLiteral("SELECT OpBal FROM ActMst WHERE ActId = 1"))[0].toDouble(), 199.0);
+}
+
+TEST_F(DbTest, RecordsetFindsFieldsByNameAnyCase)
+{
+    auto rs = cn.OpenRecordset(QStringLiteral("SELECT ActMst.ActName, OpBal AS Bal FROM ActMst WHERE ActId = 2"));
+    EXPECT_EQ(rs[QStringLiteral("actname")].toString(), QStringLiteral("Sales Account"));
+    EXPECT_EQ(rs[QStringLiteral("ActMst.ActName")].toString(), QStringLiteral("Sales Account"));
+    EXPECT_DOUBLE_EQ(rs[QStringLiteral("BAL")].toDouble(), 12.5);
+    EXPECT_THROW(rs[QStringLiteral("NoSuchField")], DbError);
+    EXPECT_EQ(rs.FieldCount(), 2);
+}
+
+TEST_F(DbTest, ReopeningAnotherFileDoesNotReuseOldStatements)
+{
+    const QString sql = QStringLiteral("SELECT count(*) FROM ActMst");
+    EXPECT_EQ(cn.OpenRecordset(sql)[0].toInt(), 2);
+    Connection c2;
+    const QString f2 = dir.filePath(QStringLiteral("T12.sdb"));
+    c2.Open(f2, true);
+    c2.Execute(QStringLiteral("CREATE TABLE ActMst (ActId INTEGER PRIMARY KEY)"));
+    c2.Close();
+    cn.Open(f2);
+    EXPECT_EQ(cn.OpenRecordset(sql)[0].toInt(), 0);
+}

@@ -1,0 +1,85 @@
+// Values, Val and the query functions the program's SQL uses.
+#include "platform/db/Connection.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace db;
+
+TEST(DbValue, ValReadsLeadingNumberOnly)
+{
+    struct Case {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"", 0},        {"abc", 0},      {"12abc", 12},   {"  -3.5", -3.5}, {"1.2.3", 1.2},
+        {"0010", 10},   {"1 000", 1000}, {"+7", 7},       {"1.5E2", 150},   {"E5", 0},
+        {".5", 0.5},    {"-", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(Val(QString::fromLatin1(c.text)), c.value) << c.text;
+}
+
+TEST(DbValue, ConversionsOfEachKind)
+{
+    EXPECT_EQ(Value().toString(), QString());
+    EXPECT_EQ(Value().toInt(), 0);
+    EXPECT_EQ(Value(2.5).toString(), QStringLiteral("2.5"));
+    EXPECT_EQ(Value(3.0).toString(), QStringLiteral("3"));
+    EXPECT_EQ(Value(0.1 + 0.2).toString(), QStringLiteral("0.3"));
+    EXPECT_EQ(Value(QStringLiteral("41")).toInt(), 41);
+    EXPECT_TRUE(Value(QStringLiteral("True")).toBool());
+    EXPECT_FALSE(Value(QStringLiteral("0")).toBool());
+    EXPECT_EQ(Value(QDate(2011, 3, 31)).toString(), QStringLiteral("2011-03-31"));
+    EXPECT_TRUE(Value(QDate()).isNull());
+    EXPECT_EQ(Value(QStringLiteral("05/JAN/2012")).toDate(), QDate(2012, 1, 5));
+    EXPECT_EQ(Value(QStringLiteral("05/Jan/2012")).toDate(), QDate(2012, 1, 5));
+    EXPECT_EQ(Value(QStringLiteral("31/03/2011")).toDate(), QDate(2011, 3, 31));
+    EXPECT_EQ(Value(QStringLiteral("2011-03-31 10:20:30")).toDateTime(), QDateTime(QDate(2011, 3, 31), QTime(10, 20, 30)));
+    EXPECT_FALSE(Value(QStringLiteral("31/02/2011")).toDate().isValid());
+}
+
+TEST(DbFunctions, AccessFunctionsAnswerAsQueriesExpect)
+{
+    QTemporaryDir dir;
+    Connection cn;
+    cn.Open(dir.filePath(QStringLiteral("f.sdb")), true);
+    struct Case {
+        const char* expr;
+        const char* result;   // as text; "<null>" for Null
+    } cases[] = {
+        {"UCASE('abc d')", "ABC D"},
+        {"LCASE('ABC')", "abc"},
+        {"UCASE(NULL)", "<null>"},
+        {"NZ(NULL, 0)", "0"},
+        {"NZ(NULL)", ""},
+        {"NZ('x', 'y')", "x"},
+        {"VAL('12.5kg')", "12.5"},
+        {"VAL('abc')", "0"},
+        {"VAL(7)", "7"},
+        {"IIF(1 = 1, 'a', 'b')", "a"},
+        {"IIF(NULL, 'a', 'b')", "b"},
+        {"MID('ABCDEF', 2, 3)", "BCD"},
+        {"MID('ABCDEF', 4)", "DEF"},
+        {"LEN('abc')", "3"},
+        {"CLNG(2.5)", "2"},
+        {"CLNG(3.5)", "4"},
+        {"INT(-1.5)", "-2"},
+        {"CDBL('3.25')", "3.25"},
+        {"FORMAT('2011-03-31', 'yyyyMMdd')", "20110331"},
+        {"FORMAT('2011-03-31', 'yyyymmdd')", "20110331"},
+        {"FORMAT('2011-03-05', 'dd/mm/yyyy')", "05/03/2011"},
+        {"FORMAT('2011-03-05', 'dd-mmm-yyyy')", "05-Mar-2011"},
+        {"FORMAT('2011-03-05', 'mmmm yyyy')", "March 2011"},
+        {"FORMAT('2011-03-05 14:07:09', 'hh:mm:ss')", "14:07:09"},
+        {"FORMAT(1234.5, '0.00')", "1234.50"},
+        {"FORMAT(1234567.5, '#,##0.00')", "1,234,567.50"},
+        {"FORMAT(NULL, 'yyyy')", "<null>"},
+    };
+    for (const Case& c : cases) {
+        auto rs = cn.OpenRecordset(QStringLiteral("SELECT ") + QString::fromLatin1(c.expr));
+        const Value& v = rs[0];
+        const QString got = v.isNull() ? QStringLiteral("<null>") : v.toString();
+        EXPECT_EQ(got, QString::fromLatin1(c.result)) << c.expr;
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+// A fresh program folder for each test: the data files built by the schema builder (built
+// once per test run, then copied), TARVELO_HOME pointing at it, and a fresh program state.
+
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace testsupport {
+
+// Builds (once) and copies the data files into a new temporary folder.
+std::unique_ptr<QTemporaryDir> MakeProgramFolder();
+
+// Folder of the build (for pictures of windows a test saves), from TARVELO_TEST_BUILD_DIR.
+QString BuildFolder();
+
+} // namespace testsupport
+
+class ProgramFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString folder() const { return dir_->path(); }
+    QString path(const QString& fileName) const { return dir_->path() + QLatin1Char('/') + fileName; }
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+};
