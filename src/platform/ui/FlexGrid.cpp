@@ -1,0 +1,1051 @@
+#include "platform/ui/FlexGrid.h"
+
+#include "platform/ui/Tag.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+
+namespace ui {
+
+QColor ColorFromBGR(unsigned int bgr)
+{
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+namespace {
+
+// The character a key stands for: 13 Enter, 8 Backspace, 27 Escape, 32 and above for text;
+// 0 for keys that are not characters (arrows, function keys, Tab, control chords).
+int KeyAsciiOf(const QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return 0;
+    default:
+        break;
+    }
+    const QString text = event->text();
+    if (text.size() == 1) {
+        const char16_t ch = text.at(0).unicode();
+        if (ch >= 32 && ch != 127)
+            return ch;
+    }
+    return 0;
+}
+
+const QRegularExpression& NumberPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("^-?[0-9]*\\.?[0-9]*$"));
+    return pattern;
+}
+
+// A text the number editor may hold while typing.
+bool IsNumberInput(const QString& text)
+{
+    return NumberPattern().match(text).hasMatch();
+}
+
+// A text a number column may store: empty, or a number.
+bool IsNumberValue(const QString& text)
+{
+    if (text.isEmpty())
+        return true;
+    if (!IsNumberInput(text))
+        return false;
+    bool ok = false;
+    text.toDouble(&ok);
+    return ok;
+}
+
+bool LooksNumeric(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    bool ok = false;
+    trimmed.toDouble(&ok);
+    return ok;
+}
+
+bool IsEnterOrEscape(const QKeyEvent* event)
+{
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
+        || event->key() == Qt::Key_Escape;
+}
+
+} // namespace
+
+// Paints the cells: fixed columns grey, the current cell in the current-cell colour while the
+// grid has the focus, each column in its alignment; no selection or focus frame of Qt's own.
+class FlexGridDelegate : public QStyledItemDelegate {
+public:
+    explicit FlexGridDelegate(FlexGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        opt.state &= ~(QStyle::State_HasFocus | QStyle::State_Selected);
+        if (index.column() < grid_->fixedCols_) {
+            opt.backgroundBrush = opt.palette.brush(QPalette::Button);
+            opt.palette.setColor(QPalette::Text, opt.palette.color(QPalette::ButtonText));
+        } else if (grid_->IsHighlighted(index)) {
+            opt.backgroundBrush = grid_->currentColor_;
+        }
+        opt.displayAlignment = grid_->CellAlignment(index.column(), opt.text);
+        QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+    }
+
+private:
+    FlexGrid* grid_;
+};
+
+FlexGrid::FlexGrid(QWidget* parent)
+    : QTableWidget(parent), currentColor_(ColorFromBGR(kCurrentCellBGR))
+{
+    SetTag(this, QLatin1String(kNoEnter));
+    setItemDelegate(new FlexGridDelegate(this));
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setTabKeyNavigation(false);
+    setCornerButtonEnabled(false);
+    setWordWrap(false);
+    verticalHeader()->hide();
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setDefaultSectionSize(64);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+
+    textEditor_ = new QLineEdit(viewport());
+    textEditor_->setObjectName(QStringLiteral("txtFlexEdit"));
+    textEditor_->setFrame(false);
+    listEditor_ = new QComboBox(viewport());
+    listEditor_->setObjectName(QStringLiteral("cboFlexEdit"));
+    listEditor_->setEditable(true);
+    listEditor_->setInsertPolicy(QComboBox::NoInsert);
+    dateEditor_ = new QDateEdit(viewport());
+    dateEditor_->setObjectName(QStringLiteral("dtpFlexEdit"));
+    dateEditor_->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    numberValidator_ = new QRegularExpressionValidator(NumberPattern(), this);
+    for (QWidget* editor : {static_cast<QWidget*>(textEditor_), static_cast<QWidget*>(listEditor_),
+                            static_cast<QWidget*>(dateEditor_)}) {
+        SetTag(editor, QLatin1String(kNoEnter));
+        editor->hide();
+        editor->installEventFilter(this);
+    }
+    SetTag(listEditor_->lineEdit(), QLatin1String(kNoEnter));
+    listEditor_->lineEdit()->installEventFilter(this);
+
+    // Rows are at least as high as the editor laid over them.
+    const int height = std::max(fontMetrics().height() + 8, textEditor_->sizeHint().height());
+    verticalHeader()->setMinimumSectionSize(std::min(height, 16));
+    verticalHeader()->setDefaultSectionSize(height);
+
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { PositionEditor(); });
+    connect(verticalHeader(), &QHeaderView::sectionResized, this, [this] { PositionEditor(); });
+
+    setColumnCount(2);
+    setRowCount(1);
+    fixedText_.assign(1, std::vector<QString>(2));
+    ResizeColumnTables();
+    UpdateHeader();
+    SyncTableCurrent();
+}
+
+FlexGrid::~FlexGrid()
+{
+    // The editors are destroyed after this object; they must not call back into it.
+    for (QObject* editor : {static_cast<QObject*>(textEditor_), static_cast<QObject*>(listEditor_),
+                            static_cast<QObject*>(dateEditor_),
+                            static_cast<QObject*>(listEditor_->lineEdit())}) {
+        editor->removeEventFilter(this);
+    }
+}
+
+// ---- size --------------------------------------------------------------------------------
+
+int FlexGrid::Rows() const
+{
+    return fixedRows_ + rowCount();
+}
+
+void FlexGrid::SetRows(int rows)
+{
+    rows = std::max(rows, fixedRows_);
+    if (rows == Rows())
+        return;
+    CancelEdit();
+    const bool hadDataRows = rowCount() > 0;
+    syncing_ = true;
+    setRowCount(rows - fixedRows_);
+    syncing_ = false;
+    if (!hadDataRows && rowCount() > 0 && row_ < fixedRows_)
+        row_ = fixedRows_;
+    ClampCursor();
+}
+
+int FlexGrid::Cols() const
+{
+    return columnCount();
+}
+
+void FlexGrid::SetCols(int cols)
+{
+    cols = std::max(cols, 1);
+    if (cols == Cols())
+        return;
+    CancelEdit();
+    syncing_ = true;
+    setColumnCount(cols);
+    syncing_ = false;
+    fixedCols_ = std::min(fixedCols_, cols);
+    for (auto& fixedRow : fixedText_)
+        fixedRow.resize(size_t(cols));
+    ResizeColumnTables();
+    UpdateHeader();
+    ClampCursor();
+}
+
+void FlexGrid::SetFixedRows(int rows)
+{
+    rows = std::clamp(rows, 0, Rows());
+    if (rows == fixedRows_)
+        return;
+    CancelEdit();
+    syncing_ = true;
+    const int cols = Cols();
+    while (fixedRows_ < rows) {
+        // The first table row becomes a caption row.
+        std::vector<QString> texts(static_cast<size_t>(cols));
+        for (int c = 0; c < cols; ++c) {
+            if (QTableWidgetItem* cell = item(0, c))
+                texts[size_t(c)] = cell->text();
+        }
+        removeRow(0);
+        fixedText_.push_back(std::move(texts));
+        ++fixedRows_;
+    }
+    while (fixedRows_ > rows) {
+        // The last caption row becomes the first table row.
+        insertRow(0);
+        const std::vector<QString>& texts = fixedText_.back();
+        for (int c = 0; c < cols; ++c) {
+            if (!texts[size_t(c)].isEmpty())
+                setItem(0, c, new QTableWidgetItem(texts[size_t(c)]));
+        }
+        fixedText_.pop_back();
+        --fixedRows_;
+    }
+    syncing_ = false;
+    if (row_ < fixedRows_ && rowCount() > 0)
+        row_ = fixedRows_;
+    UpdateHeader();
+    ClampCursor();
+}
+
+void FlexGrid::SetFixedCols(int cols)
+{
+    cols = std::clamp(cols, 0, Cols());
+    if (cols == fixedCols_)
+        return;
+    CancelEdit();
+    fixedCols_ = cols;
+    if (col_ < fixedCols_ && fixedCols_ < Cols())
+        col_ = fixedCols_;
+    ClampCursor();
+    viewport()->update();
+}
+
+// ---- text --------------------------------------------------------------------------------
+
+QTableWidgetItem* FlexGrid::ItemAt(int row, int col) const
+{
+    if (row < fixedRows_ || row >= Rows() || col < 0 || col >= Cols())
+        return nullptr;
+    return item(row - fixedRows_, col);
+}
+
+QTableWidgetItem* FlexGrid::EnsureItem(int row, int col)
+{
+    if (row < fixedRows_ || row >= Rows() || col < 0 || col >= Cols())
+        return nullptr;
+    QTableWidgetItem* cell = item(row - fixedRows_, col);
+    if (!cell) {
+        cell = new QTableWidgetItem;
+        cell->setFlags(Qt::ItemIsEnabled);
+        setItem(row - fixedRows_, col, cell);
+    }
+    return cell;
+}
+
+QString FlexGrid::TextMatrix(int row, int col) const
+{
+    if (row < 0 || row >= Rows() || col < 0 || col >= Cols())
+        return QString();
+    if (row < fixedRows_)
+        return fixedText_[size_t(row)][size_t(col)];
+    QTableWidgetItem* cell = ItemAt(row, col);
+    return cell ? cell->text() : QString();
+}
+
+void FlexGrid::SetTextMatrix(int row, int col, const QString& text)
+{
+    if (row < 0 || row >= Rows() || col < 0 || col >= Cols())
+        return;
+    if (row < fixedRows_) {
+        fixedText_[size_t(row)][size_t(col)] = text;
+        UpdateHeader();
+        return;
+    }
+    QTableWidgetItem* cell = ItemAt(row, col);
+    if (!cell && text.isEmpty())
+        return;
+    EnsureItem(row, col)->setText(text);
+}
+
+void FlexGrid::SetFormatString(const QString& format)
+{
+    const QStringList columns = format.section(QLatin1Char(';'), 0, 0).split(QLatin1Char('|'));
+    if (columns.size() > Cols())
+        SetCols(int(columns.size()));
+    for (int c = 0; c < columns.size(); ++c) {
+        QString text = columns[c];
+        Qt::Alignment alignment;
+        if (text.startsWith(QLatin1Char('<')))
+            alignment = Qt::AlignLeft | Qt::AlignVCenter;
+        else if (text.startsWith(QLatin1Char('^')))
+            alignment = Qt::AlignHCenter | Qt::AlignVCenter;
+        else if (text.startsWith(QLatin1Char('>')))
+            alignment = Qt::AlignRight | Qt::AlignVCenter;
+        if (alignment)
+            text.remove(0, 1);
+        if (fixedRows_ > 0)
+            SetTextMatrix(0, c, text);
+        SetColAlignment(c, alignment);
+        SetColWidth(c, fontMetrics().horizontalAdvance(text) + 12);
+    }
+}
+
+void FlexGrid::UpdateHeader()
+{
+    if (fixedRows_ == 0) {
+        horizontalHeader()->hide();
+        return;
+    }
+    horizontalHeader()->show();
+    for (int c = 0; c < Cols(); ++c) {
+        QStringList lines;
+        for (int r = 0; r < fixedRows_; ++r)
+            lines << fixedText_[size_t(r)][size_t(c)];
+        const QString text = lines.join(QLatin1Char('\n'));
+        QTableWidgetItem* header = horizontalHeaderItem(c);
+        if (!header) {
+            header = new QTableWidgetItem;
+            setHorizontalHeaderItem(c, header);
+        }
+        if (header->text() != text)
+            header->setText(text);
+    }
+}
+
+void FlexGrid::ResizeColumnTables()
+{
+    const size_t cols = size_t(Cols());
+    kinds_.resize(cols, ColKind::Text);
+    alignments_.resize(cols, Qt::Alignment());
+    lists_.resize(cols);
+    limitToList_.resize(cols, true);
+}
+
+// ---- current cell ------------------------------------------------------------------------
+
+bool FlexGrid::IsDataCell(int row, int col) const
+{
+    return row >= fixedRows_ && row < Rows() && col >= fixedCols_ && col < Cols();
+}
+
+void FlexGrid::SetRowCol(int row, int col)
+{
+    if (row < 0 || row >= Rows() || col < 0 || col >= Cols())
+        return;
+    if (row == row_ && col == col_)
+        return;
+    ChangeCursor(row, col);
+    SyncTableCurrent();
+}
+
+void FlexGrid::ChangeCursor(int row, int col)
+{
+    CancelEdit();
+    emit LeaveCell();
+    row_ = row;
+    col_ = col;
+    emit EnterCell();
+    emit RowColChange();
+    viewport()->update();
+}
+
+void FlexGrid::SyncTableCurrent()
+{
+    if (!IsDataCell(row_, col_))
+        return;
+    const QModelIndex index = model()->index(row_ - fixedRows_, col_);
+    if (currentIndex() == index)
+        return;
+    syncing_ = true;
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    syncing_ = false;
+}
+
+void FlexGrid::ClampCursor()
+{
+    row_ = std::clamp(row_, 0, Rows() - 1);
+    col_ = std::clamp(col_, 0, Cols() - 1);
+    SyncTableCurrent();
+    viewport()->update();
+}
+
+void FlexGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableWidget::currentChanged(current, previous);
+    if (syncing_ || !current.isValid())
+        return;
+    const int row = current.row() + fixedRows_;
+    const int col = current.column();
+    if (row != row_ || col != col_)
+        ChangeCursor(row, col);
+}
+
+int FlexGrid::TopRow() const
+{
+    const int top = rowAt(0);
+    return top < 0 ? fixedRows_ : top + fixedRows_;
+}
+
+void FlexGrid::SetTopRow(int row)
+{
+    if (row < fixedRows_ || row >= Rows())
+        return;
+    scrollTo(model()->index(row - fixedRows_, std::max(0, col_)), QAbstractItemView::PositionAtTop);
+}
+
+int FlexGrid::FirstMovableCol() const
+{
+    for (int c = fixedCols_; c < Cols(); ++c) {
+        if (!isColumnHidden(c))
+            return c;
+    }
+    return -1;
+}
+
+int FlexGrid::NextMovableCol(int col) const
+{
+    for (int c = std::max(col + 1, fixedCols_); c < Cols(); ++c) {
+        if (!isColumnHidden(c))
+            return c;
+    }
+    return -1;
+}
+
+void FlexGrid::MoveNext()
+{
+    if (row_ < fixedRows_ || row_ >= Rows())
+        return;
+    const int next = NextMovableCol(col_);
+    if (next >= 0) {
+        SetRowCol(row_, next);
+        return;
+    }
+    const int first = FirstMovableCol();
+    if (first < 0)
+        return;
+    switch (enterMove_) {
+    case EnterMove::RowStart:
+        SetRowCol(row_, first);
+        break;
+    case EnterMove::NextRow:
+        SetRowCol(row_ + 1 < Rows() ? row_ + 1 : row_, first);
+        break;
+    case EnterMove::Stay:
+        break;
+    }
+}
+
+QModelIndex FlexGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex index = QTableWidget::moveCursor(action, modifiers);
+    if (index.isValid() && index.column() < fixedCols_) {
+        const int first = FirstMovableCol();
+        if (first < 0)
+            return currentIndex();
+        return model()->index(index.row(), first);
+    }
+    return index;
+}
+
+// ---- sizes and formats -------------------------------------------------------------------
+
+int FlexGrid::ColWidth(int col) const
+{
+    if (col < 0 || col >= Cols() || isColumnHidden(col))
+        return 0;
+    return columnWidth(col);
+}
+
+void FlexGrid::SetColWidth(int col, int width)
+{
+    if (col < 0 || col >= Cols())
+        return;
+    if (width <= 0) {
+        if (editor_ && editCol_ == col)
+            CancelEdit();
+        setColumnHidden(col, true);
+        return;
+    }
+    setColumnHidden(col, false);
+    setColumnWidth(col, width);
+}
+
+int FlexGrid::RowHeight(int row) const
+{
+    if (row < 0 || row >= Rows())
+        return 0;
+    if (row < fixedRows_)
+        return horizontalHeader()->height() / std::max(1, fixedRows_);
+    return rowHeight(row - fixedRows_);
+}
+
+void FlexGrid::SetRowHeight(int row, int height)
+{
+    if (row < 0 || row >= Rows())
+        return;
+    if (row < fixedRows_) {
+        horizontalHeader()->setMinimumHeight(height * fixedRows_);
+        return;
+    }
+    setRowHeight(row - fixedRows_, height);
+}
+
+void FlexGrid::SetRowHeightMin(int height)
+{
+    verticalHeader()->setMinimumSectionSize(height);
+    if (verticalHeader()->defaultSectionSize() < height)
+        verticalHeader()->setDefaultSectionSize(height);
+    for (int r = 0; r < rowCount(); ++r) {
+        if (rowHeight(r) < height)
+            setRowHeight(r, height);
+    }
+}
+
+Qt::Alignment FlexGrid::ColAlignment(int col) const
+{
+    if (col < 0 || col >= Cols())
+        return Qt::Alignment();
+    return alignments_[size_t(col)];
+}
+
+void FlexGrid::SetColAlignment(int col, Qt::Alignment alignment)
+{
+    if (col < 0 || col >= Cols())
+        return;
+    alignments_[size_t(col)] = alignment;
+    viewport()->update();
+}
+
+Qt::Alignment FlexGrid::CellAlignment(int col, const QString& text) const
+{
+    const Qt::Alignment set = ColAlignment(col);
+    if (set)
+        return set;
+    return (LooksNumeric(text) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+}
+
+QColor FlexGrid::CellBackColor() const
+{
+    QTableWidgetItem* cell = ItemAt(row_, col_);
+    return cell ? cell->background().color() : QColor();
+}
+
+void FlexGrid::SetCellBackColor(const QColor& color)
+{
+    if (QTableWidgetItem* cell = EnsureItem(row_, col_))
+        cell->setBackground(color.isValid() ? QBrush(color) : QBrush());
+}
+
+QColor FlexGrid::CellForeColor() const
+{
+    QTableWidgetItem* cell = ItemAt(row_, col_);
+    return cell ? cell->foreground().color() : QColor();
+}
+
+void FlexGrid::SetCellForeColor(const QColor& color)
+{
+    if (QTableWidgetItem* cell = EnsureItem(row_, col_))
+        cell->setForeground(color.isValid() ? QBrush(color) : QBrush());
+}
+
+bool FlexGrid::CellFontBold() const
+{
+    QTableWidgetItem* cell = ItemAt(row_, col_);
+    return cell && cell->font().bold();
+}
+
+void FlexGrid::SetCellFontBold(bool bold)
+{
+    if (QTableWidgetItem* cell = EnsureItem(row_, col_)) {
+        QFont font = cell->font();
+        font.setBold(bold);
+        cell->setFont(font);
+    }
+}
+
+// ---- rows --------------------------------------------------------------------------------
+
+void FlexGrid::AddItem(const QString& tabbedText, int index)
+{
+    CancelEdit();
+    if (index < 0 || index > Rows())
+        index = Rows();
+    index = std::max(index, fixedRows_);
+    const bool hadDataRows = rowCount() > 0;
+    syncing_ = true;
+    insertRow(index - fixedRows_);
+    syncing_ = false;
+    const QStringList texts = tabbedText.split(QLatin1Char('\t'));
+    for (int c = 0; c < std::min(int(texts.size()), Cols()); ++c)
+        SetTextMatrix(index, c, texts[c]);
+    if (!hadDataRows && row_ < fixedRows_)
+        row_ = fixedRows_;
+    ClampCursor();
+}
+
+bool FlexGrid::RemoveItem(int row)
+{
+    if (row < fixedRows_ || row >= Rows() || rowCount() <= 1)
+        return false;
+    CancelEdit();
+    syncing_ = true;
+    removeRow(row - fixedRows_);
+    syncing_ = false;
+    ClampCursor();
+    return true;
+}
+
+void FlexGrid::Clear()
+{
+    CancelEdit();
+    for (auto& fixedRow : fixedText_)
+        std::fill(fixedRow.begin(), fixedRow.end(), QString());
+    UpdateHeader();
+    syncing_ = true;
+    clearContents();
+    syncing_ = false;
+    SyncTableCurrent();
+}
+
+// ---- editing set-up ----------------------------------------------------------------------
+
+ColKind FlexGrid::ColumnKind(int col) const
+{
+    if (col < 0 || col >= Cols())
+        return ColKind::NoEntry;
+    return kinds_[size_t(col)];
+}
+
+void FlexGrid::SetColKind(int col, ColKind kind)
+{
+    if (col >= 0 && col < Cols())
+        kinds_[size_t(col)] = kind;
+}
+
+void FlexGrid::SetColList(int col, const QStringList& items, bool limitToList)
+{
+    if (col < 0 || col >= Cols())
+        return;
+    lists_[size_t(col)] = items;
+    limitToList_[size_t(col)] = limitToList;
+}
+
+QStringList FlexGrid::ColList(int col) const
+{
+    if (col < 0 || col >= Cols())
+        return QStringList();
+    return lists_[size_t(col)];
+}
+
+void FlexGrid::SetDateFormat(const QString& format)
+{
+    if (!format.isEmpty())
+        dateFormat_ = format;
+}
+
+// ---- the editor --------------------------------------------------------------------------
+
+bool FlexGrid::OpenEditor(int keyAscii)
+{
+    if (editor_ || !isEnabled() || !IsDataCell(row_, col_) || isColumnHidden(col_))
+        return false;
+    const ColKind kind = ColumnKind(col_);
+    if (kind == ColKind::NoEntry)
+        return false;
+
+    const QString cell = Text();
+    QString start;
+    bool selectAll = false;
+    if (keyAscii == 8) {
+        if (cell.isEmpty())
+            return false;
+        start = cell.left(cell.size() - 1);
+    } else if (keyAscii == 0 || keyAscii == 32) {
+        start = cell;
+        selectAll = true;
+    } else if (keyAscii > 32) {
+        start = QString(QChar(char16_t(keyAscii)));
+        if (kind == ColKind::Number && !IsNumberInput(start))
+            start.clear();
+    }
+
+    editRow_ = row_;
+    editCol_ = col_;
+    scrollTo(model()->index(row_ - fixedRows_, col_));
+    switch (kind) {
+    case ColKind::Text:
+    case ColKind::Number:
+        textEditor_->setValidator(kind == ColKind::Number ? numberValidator_ : nullptr);
+        textEditor_->setText(start);
+        if (selectAll)
+            textEditor_->selectAll();
+        else
+            textEditor_->end(false);
+        editor_ = textEditor_;
+        break;
+    case ColKind::List:
+        listEditor_->clear();
+        listEditor_->addItems(ColList(col_));
+        listEditor_->setCurrentIndex(-1);
+        listEditor_->setEditText(start);
+        if (selectAll)
+            listEditor_->lineEdit()->selectAll();
+        else
+            listEditor_->lineEdit()->end(false);
+        editor_ = listEditor_;
+        break;
+    case ColKind::Date: {
+        QDate date = QDate::fromString(cell, dateFormat_);
+        if (!date.isValid())
+            date = QDate::fromString(cell, QStringLiteral("dd/MM/yyyy"));
+        if (!date.isValid())
+            date = QDate::fromString(cell, Qt::ISODate);
+        dateEditor_->setDate(date.isValid() ? date : QDate::currentDate());
+        editor_ = dateEditor_;
+        break;
+    }
+    case ColKind::NoEntry:
+        return false;
+    }
+    PositionEditor();
+    editor_->show();
+    editor_->raise();
+    editor_->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void FlexGrid::PositionEditor()
+{
+    if (!editor_)
+        return;
+    QRect rect = visualRect(model()->index(editRow_ - fixedRows_, editCol_));
+    if (editor_ != textEditor_)
+        rect.setHeight(std::max(rect.height(), editor_->sizeHint().height()));
+    editor_->setGeometry(rect);
+}
+
+bool FlexGrid::EditorText(QString& text) const
+{
+    const ColKind kind = ColumnKind(editCol_);
+    if (editor_ == textEditor_) {
+        text = textEditor_->text();
+        return kind != ColKind::Number || IsNumberValue(text);
+    }
+    if (editor_ == listEditor_) {
+        text = listEditor_->currentText();
+        if (text.isEmpty() || !limitToList_[size_t(editCol_)])
+            return true;
+        for (const QString& item : lists_[size_t(editCol_)]) {
+            if (item.compare(text, Qt::CaseInsensitive) == 0) {
+                text = item;
+                return true;
+            }
+        }
+        return false;
+    }
+    if (editor_ == dateEditor_) {
+        text = dateEditor_->date().toString(dateFormat_);
+        return true;
+    }
+    return false;
+}
+
+bool FlexGrid::CommitEdit()
+{
+    if (!editor_ || committing_)
+        return false;
+    QString text;
+    if (!EditorText(text))
+        return false;
+    const int row = editRow_;
+    const int col = editCol_;
+    QWidget* editor = editor_;
+    if (validator_) {
+        committing_ = true;
+        const bool ok = validator_(row, col, text);
+        committing_ = false;
+        if (editor_ != editor)
+            return false;   // the validator closed the editor: the value is dropped
+        if (!ok) {
+            editor_->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    }
+    const QString old = TextMatrix(row, col);
+    HideEditor();
+    SetTextMatrix(row, col, text);
+    emit CellEdited(row, col, old, text);
+    MoveNext();
+    return true;
+}
+
+void FlexGrid::CancelEdit()
+{
+    if (editor_)
+        HideEditor();
+}
+
+void FlexGrid::HideEditor()
+{
+    QWidget* editor = editor_;
+    editor_ = nullptr;
+    editRow_ = -1;
+    editCol_ = -1;
+    if (!editor)
+        return;
+    // Give the focus back before hiding, so it does not wander to the next control.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && (focus == editor || editor->isAncestorOf(focus)) && isEnabled())
+        setFocus(Qt::OtherFocusReason);
+    editor->hide();
+    viewport()->update();
+}
+
+bool FlexGrid::IsEditorObject(QObject* object) const
+{
+    return object == textEditor_ || object == listEditor_ || object == dateEditor_
+        || object == listEditor_->lineEdit();
+}
+
+bool FlexGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!IsEditorObject(watched))
+        return QTableWidget::eventFilter(watched, event);
+
+    switch (event->type()) {
+    case QEvent::ShortcutOverride: {
+        // Enter and Escape belong to the open editor, not to the window's buttons.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (editor_ && IsEnterOrEscape(key)) {
+            event->accept();
+            return true;
+        }
+        break;
+    }
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!editor_)
+            break;
+        // The combo box passes its keys on to its line edit: handle each key once.
+        if (watched == listEditor_->lineEdit() && editor_ == listEditor_)
+            break;
+        const int original = KeyAsciiOf(key);
+        if (original == 0)
+            break;
+        int ascii = original;
+        emit EditorKeyPress(ascii);
+        if (ascii == 0)
+            return true;
+        if (ascii == 13) {
+            CommitEdit();
+            return true;
+        }
+        if (ascii == 27) {
+            CancelEdit();
+            return true;
+        }
+        if (ascii != original && ascii >= 32) {
+            const QString replacement = QString(QChar(char16_t(ascii)));
+            if (editor_ == textEditor_)
+                textEditor_->insert(replacement);
+            else if (editor_ == listEditor_)
+                listEditor_->lineEdit()->insert(replacement);
+            return true;
+        }
+        break;
+    }
+    case QEvent::FocusOut: {
+        // Leaving the editor drops what was typed; a box opened on top of it, or its own
+        // list popping up, is not leaving it.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (editor_ && !committing_ && reason != Qt::PopupFocusReason
+            && reason != Qt::ActiveWindowFocusReason) {
+            QWidget* focus = QApplication::focusWidget();
+            if (!focus || (focus != editor_ && !editor_->isAncestorOf(focus)))
+                CancelEdit();
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QTableWidget::eventFilter(watched, event);
+}
+
+// ---- grid events -------------------------------------------------------------------------
+
+bool FlexGrid::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        // Enter moves in the grid; it does not press the window's default button.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            event->accept();
+            return true;
+        }
+    }
+    return QTableWidget::event(event);
+}
+
+void FlexGrid::keyPressEvent(QKeyEvent* event)
+{
+    int key = event->key();
+    emit KeyDown(key, event->modifiers());
+    if (key == 0) {
+        event->accept();
+        return;
+    }
+    int ascii = KeyAsciiOf(event);
+    if (ascii == 0) {
+        QTableWidget::keyPressEvent(event);
+        return;
+    }
+    emit KeyPress(ascii);
+    if (ascii == 0) {
+        event->accept();
+        return;
+    }
+    if (ascii == 27) {
+        event->ignore();   // Escape belongs to the window (its cancel button)
+        return;
+    }
+    if (ascii == 13) {
+        MoveNext();
+        event->accept();
+        return;
+    }
+    OpenEditor(ascii);
+    event->accept();
+}
+
+void FlexGrid::mousePressEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && index.column() < fixedCols_) {
+        setFocus(Qt::MouseFocusReason);
+        event->accept();
+        return;
+    }
+    QTableWidget::mousePressEvent(event);
+}
+
+void FlexGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTableWidget::mouseReleaseEvent(event);
+    if (viewport()->rect().contains(event->position().toPoint()))
+        emit Click();
+}
+
+void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTableWidget::mouseDoubleClickEvent(event);
+    emit DblClick();
+}
+
+void FlexGrid::focusInEvent(QFocusEvent* event)
+{
+    QTableWidget::focusInEvent(event);
+    viewport()->update();
+}
+
+void FlexGrid::focusOutEvent(QFocusEvent* event)
+{
+    QTableWidget::focusOutEvent(event);
+    viewport()->update();
+}
+
+void FlexGrid::scrollContentsBy(int dx, int dy)
+{
+    QTableWidget::scrollContentsBy(dx, dy);
+    PositionEditor();
+}
+
+bool FlexGrid::IsHighlighted(const QModelIndex& index) const
+{
+    return hasFocus() && IsDataCell(row_, col_) && index.row() == row_ - fixedRows_
+        && index.column() == col_;
+}
+
+QRect FlexGrid::CellRect() const
+{
+    if (row_ < fixedRows_) {
+        const int x = horizontalHeader()->sectionViewportPosition(col_);
+        return QRect(viewport()->mapTo(this, QPoint(x, 0)) - QPoint(0, horizontalHeader()->height()),
+                     QSize(ColWidth(col_), horizontalHeader()->height()));
+    }
+    const QRect rect = visualRect(model()->index(row_ - fixedRows_, col_));
+    return QRect(viewport()->mapTo(this, rect.topLeft()), rect.size());
+}
+
+void FlexGrid::PlaceOverCell(QWidget* control, bool keepHeight) const
+{
+    if (!control)
+        return;
+    QRect rect = CellRect();
+    QWidget* parent = control->parentWidget();
+    QPoint topLeft = parent ? parent->mapFromGlobal(mapToGlobal(rect.topLeft())) : mapToGlobal(rect.topLeft());
+    if (parent && (parent == this || parent->isAncestorOf(this)))
+        topLeft = mapTo(parent, rect.topLeft());
+    const int height = keepHeight ? control->height() : rect.height();
+    control->setGeometry(QRect(topLeft, QSize(rect.width(), height)));
+}
+
+} // namespace ui

@@ -1,0 +1,149 @@
+#include "platform/ui/Form.h"
+
+#include "platform/ui/Tag.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
+
+namespace ui {
+
+namespace {
+
+constexpr const char* kCancelShortcut = "ui_CancelShortcut";
+constexpr const char* kDefaultShortcuts = "ui_DefaultShortcut";
+
+bool CanPress(const QAbstractButton* button)
+{
+    return button && button->isVisible() && button->isEnabled();
+}
+
+// The shortcuts of a window's cancel or default button; they remember the button.
+class ButtonShortcut : public QObject {
+public:
+    ButtonShortcut(QWidget* window, QAbstractButton* button, bool isDefault)
+        : QObject(window), button_(button), isDefault_(isDefault)
+    {
+        setObjectName(QLatin1String(isDefault ? kDefaultShortcuts : kCancelShortcut));
+        const QList<QKeySequence> keys = isDefault
+            ? QList<QKeySequence>{QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}
+            : QList<QKeySequence>{QKeySequence(Qt::Key_Escape)};
+        for (const QKeySequence& key : keys) {
+            auto* shortcut = new QShortcut(key, window);
+            shortcut->setContext(Qt::WindowShortcut);
+            connect(shortcut, &QShortcut::activated, this, [this] { Press(); });
+            shortcuts_.append(shortcut);
+        }
+    }
+    ~ButtonShortcut() override { qDeleteAll(shortcuts_); }
+
+    QAbstractButton* button() const { return button_.data(); }
+
+private:
+    void Press()
+    {
+        if (isDefault_) {
+            // Enter on a push button of the window presses that button.
+            auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+            if (focused && focused != button_ && focused->window() == parentWidget()->window()
+                && CanPress(focused)) {
+                focused->click();
+                return;
+            }
+        }
+        if (CanPress(button_))
+            button_->click();
+    }
+    QWidget* parentWidget() const { return static_cast<QWidget*>(parent()); }
+
+    QPointer<QAbstractButton> button_;
+    bool isDefault_;
+    QList<QShortcut*> shortcuts_;
+};
+
+ButtonShortcut* FindShortcut(const QWidget* window, const char* name)
+{
+    if (!window)
+        return nullptr;
+    return static_cast<ButtonShortcut*>(
+        window->findChild<QObject*>(QLatin1String(name), Qt::FindDirectChildrenOnly));
+}
+
+void SetButton(QWidget* window, QAbstractButton* button, bool isDefault)
+{
+    if (!window)
+        return;
+    delete FindShortcut(window, isDefault ? kDefaultShortcuts : kCancelShortcut);
+    if (button)
+        new ButtonShortcut(window, button, isDefault);
+    if (auto* push = qobject_cast<QPushButton*>(button); push && isDefault)
+        push->setDefault(true);
+}
+
+} // namespace
+
+void SetCancelButton(QWidget* window, QAbstractButton* button)
+{
+    SetButton(window, button, false);
+}
+
+QAbstractButton* CancelButton(const QWidget* window)
+{
+    ButtonShortcut* shortcut = FindShortcut(window, kCancelShortcut);
+    return shortcut ? shortcut->button() : nullptr;
+}
+
+void SetDefaultButton(QWidget* window, QAbstractButton* button)
+{
+    if (auto* old = qobject_cast<QPushButton*>(DefaultButton(window)); old && old != button)
+        old->setDefault(false);
+    SetButton(window, button, true);
+}
+
+QAbstractButton* DefaultButton(const QWidget* window)
+{
+    ButtonShortcut* shortcut = FindShortcut(window, kDefaultShortcuts);
+    return shortcut ? shortcut->button() : nullptr;
+}
+
+bool Unload(QWidget* window)
+{
+    if (!window)
+        return true;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+        sub && sub->widget() == window) {
+        return sub->close();
+    }
+    return window->close();
+}
+
+Form::Form(QWidget* parent)
+    : QWidget(parent)
+{
+}
+
+QString Form::Tag() const
+{
+    return ui::Tag(this);
+}
+
+void Form::SetTag(const QString& tag)
+{
+    ui::SetTag(this, tag);
+}
+
+void Form::closeEvent(QCloseEvent* event)
+{
+    if (!QueryUnload()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    emit Unloaded();
+}
+
+} // namespace ui

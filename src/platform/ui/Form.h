@@ -1,0 +1,64 @@
+#pragma once
+// Base of the program's windows and the helpers every window uses: caption, tag, the cancel
+// button that Escape presses, the default button that Enter presses, and Unload.
+// The helpers work on any top-level widget (a Form, a QDialog, an MDI child).
+
+#include <QString>
+#include <QWidget>
+
+class QAbstractButton;
+class QCloseEvent;
+
+namespace ui {
+
+// Documented sizes are in twips; the screen has 15 twips to a pixel.
+constexpr int TwipsToPixels(int twips) { return (twips + 7) / 15; }
+
+// Escape anywhere in the window presses the button (while it is visible and enabled),
+// unless the control with the focus uses Escape itself (an open grid editor).
+// nullptr removes the cancel button.
+void SetCancelButton(QWidget* window, QAbstractButton* button);
+QAbstractButton* CancelButton(const QWidget* window);
+
+// Enter anywhere in the window presses the button; Enter on another push button presses
+// that one. Controls that keep Enter for themselves (grids, their editors) are left alone.
+// nullptr removes the default button.
+void SetDefaultButton(QWidget* window, QAbstractButton* button);
+QAbstractButton* DefaultButton(const QWidget* window);
+
+// Closes the window; an MDI child closes its sub-window with it.
+// Returns false when the window refused to close.
+bool Unload(QWidget* window);
+
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form(QWidget* parent = nullptr);
+
+    QString Caption() const { return windowTitle(); }
+    void SetCaption(const QString& caption) { setWindowTitle(caption); }
+
+    QString Tag() const;
+    void SetTag(const QString& tag);
+
+    void SetCancelButton(QAbstractButton* button) { ui::SetCancelButton(this, button); }
+    QAbstractButton* CancelButton() const { return ui::CancelButton(this); }
+    void SetDefaultButton(QAbstractButton* button) { ui::SetDefaultButton(this, button); }
+    QAbstractButton* DefaultButton() const { return ui::DefaultButton(this); }
+
+    // The control that has the focus inside this form.
+    QWidget* ActiveControl() const { return focusWidget(); }
+
+    bool Unload() { return ui::Unload(this); }
+
+signals:
+    // The form has closed (after QueryUnload agreed).
+    void Unloaded();
+
+protected:
+    // Asked before the form closes, however it is closed; return false to keep it open.
+    virtual bool QueryUnload() { return true; }
+    void closeEvent(QCloseEvent* event) override;
+};
+
+} // namespace ui
