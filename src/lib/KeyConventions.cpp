@@ -1,0 +1,489 @@
+#include "lib/KeyConventions.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDialog>
+#include <QErrorMessage>
+#include <QFileDialog>
+#include <QFocusEvent>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+
+#include "platform/ui/Form.h"
+#include "platform/ui/Tag.h"
+
+namespace lib {
+
+namespace {
+
+// Dialog property: its own default buttons have been noted (done once, at first show).
+constexpr const char* kDefaultsNotedProperty = "_libDefaultsNoted";
+// Window property: one of its controls has had the focus.
+constexpr const char* kFocusSeenProperty = "_libFocusSeen";
+
+// The control a widget belongs to: the spin box, date edit or combo box around an inner
+// line edit, else the widget itself.
+QWidget* ControlOf(QWidget* w)
+{
+    if (!w)
+        return nullptr;
+    QWidget* p = w->parentWidget();
+    if (!p || w->isWindow())
+        return w;
+    if (qobject_cast<QAbstractSpinBox*>(p))
+        return p;
+    if (auto* cb = qobject_cast<QComboBox*>(p); cb && cb->lineEdit() == w)
+        return p;
+    if (p->focusProxy() == w)
+        return p;
+    return w;
+}
+
+const QWidget* ControlOf(const QWidget* w)
+{
+    return ControlOf(const_cast<QWidget*>(w));
+}
+
+bool FlagSet(const QWidget* w, const char* property)
+{
+    return w && w->property(property).toBool();
+}
+
+bool TaggedNoEnter(const QWidget* w)
+{
+    return ui::IsNoEnter(w) || ui::IsNoEnter(ControlOf(w));
+}
+
+// Windows the conventions leave alone.
+bool ConventionsApply(const QWidget* w)
+{
+    if (!w)
+        return false;
+    const QWidget* win = w->window();
+    if (!win || win->windowType() == Qt::Popup || win->windowType() == Qt::ToolTip)
+        return false;
+    if (qobject_cast<const QFileDialog*>(win) || qobject_cast<const QMessageBox*>(win)
+        || qobject_cast<const QInputDialog*>(win) || qobject_cast<const QColorDialog*>(win)
+        || qobject_cast<const QFontDialog*>(win) || qobject_cast<const QProgressDialog*>(win)
+        || qobject_cast<const QErrorMessage*>(win))
+        return false;
+    return !FlagSet(win, kNoKeyConventionsProperty);
+}
+
+bool InsideItemView(const QWidget* w)
+{
+    for (const QWidget* p = w; p && !p->isWindow(); p = p->parentWidget()) {
+        if (qobject_cast<const QAbstractItemView*>(p))
+            return true;
+    }
+    return false;
+}
+
+bool IsPressButton(const QWidget* w)
+{
+    return qobject_cast<const QAbstractButton*>(w) && !qobject_cast<const QCheckBox*>(w)
+        && !qobject_cast<const QRadioButton*>(w);
+}
+
+// Controls whose Enter is their own: buttons, multi-line texts, item views and their editors.
+bool KeepsEnter(const QWidget* c)
+{
+    return IsPressButton(c) || qobject_cast<const QTextEdit*>(c) || qobject_cast<const QPlainTextEdit*>(c)
+        || InsideItemView(c);
+}
+
+// The button Enter presses in this control's window, when the window's code chose one
+// (ui::SetDefaultButton, or setDefault(true) before a dialog's first show) and it can be
+// pressed now.
+QAbstractButton* PressableDefault(const QWidget* w)
+{
+    auto pressable = [](QAbstractButton* b) { return b && b->isVisible() && b->isEnabled(); };
+    for (const QWidget* p = w; p; p = p->parentWidget()) {
+        if (QAbstractButton* b = ui::DefaultButton(p); pressable(b))
+            return b;
+        if (p->isWindow())
+            break;
+    }
+    const QWidget* win = w->window();
+    const auto buttons = win->findChildren<QPushButton*>();
+    for (QPushButton* pb : buttons) {
+        if (pb->isDefault() && FlagSet(pb, kDefaultButtonProperty) && pb->window() == win && pressable(pb))
+            return pb;
+    }
+    return nullptr;
+}
+
+bool HoldsFocus(const QWidget* control)
+{
+    if (!control)
+        return false;
+    const QWidget* f = control->window()->focusWidget();
+    return f && (f == control || control->isAncestorOf(f));
+}
+
+QLineEdit* LineEditOf(QWidget* control)
+{
+    if (auto* le = qobject_cast<QLineEdit*>(control))
+        return le;
+    if (auto* cb = qobject_cast<QComboBox*>(control))
+        return cb->lineEdit();
+    if (qobject_cast<QAbstractSpinBox*>(control))
+        return control->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+    return nullptr;
+}
+
+// The combo box whose open list holds w, if any.
+QComboBox* ComboOfPopup(QWidget* w)
+{
+    QWidget* win = w ? w->window() : nullptr;
+    if (!win || win->windowType() != Qt::Popup)
+        return nullptr;
+    return qobject_cast<QComboBox*>(win->parentWidget());
+}
+
+bool DroppingReason(Qt::FocusReason r)
+{
+    return r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::ShortcutFocusReason
+        || r == Qt::OtherFocusReason;
+}
+
+bool SelectingReason(Qt::FocusReason r)
+{
+    return DroppingReason(r) || r == Qt::MouseFocusReason;
+}
+
+// The control whose Enter press the filter is delivering right now (EnterToTab stays
+// quiet for it: the filter moves on afterwards).
+QWidget* g_enterTarget = nullptr;
+
+class KeyConventionsFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* ev) override
+    {
+        switch (ev->type()) {
+        case QEvent::KeyPress:
+            return keyPress(obj, static_cast<QKeyEvent*>(ev));
+        case QEvent::ShortcutOverride:
+            shortcutOverride(obj, static_cast<QKeyEvent*>(ev));
+            return false;
+        case QEvent::FocusIn:
+            focusIn(obj, static_cast<QFocusEvent*>(ev));
+            return false;
+        case QEvent::FocusOut:
+            if (obj == selectOnRelease_.data())
+                selectOnRelease_.clear();
+            return false;
+        case QEvent::MouseButtonRelease:
+            mouseRelease(obj);
+            return false;
+        case QEvent::Show:
+            if (!ev->spontaneous())
+                noteOwnDefaults(obj);
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    static bool isPlainEnter(const QKeyEvent* ke)
+    {
+        return (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)
+            && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    }
+
+    bool keyPress(QObject* obj, QKeyEvent* ke)
+    {
+        // Our own copy travelling up from its control: the control had it, nobody else
+        // (a dialog would press a button Qt chose as default).
+        if (ke == copy_)
+            return obj != copyTarget_;
+        if (!isPlainEnter(ke))
+            return false;
+        auto* w = qobject_cast<QWidget*>(obj);
+        if (!w)
+            return false;
+        // The same press travelling up from a control we left alone.
+        if (ke == lastEvent_ && lastReceiver_ && w->isAncestorOf(lastReceiver_))
+            return false;
+        lastEvent_ = ke;
+        lastReceiver_ = w;
+
+        if (QComboBox* cb = ComboOfPopup(w)) {
+            scheduleMoveAfterPick(cb);
+            return false;
+        }
+        if (!ConventionsApply(w) || TaggedNoEnter(w))
+            return false;
+
+        if (IsPressButton(w)) {
+            auto* pb = qobject_cast<QPushButton*>(w);
+            if (pb && (pb->autoDefault() || pb->isDefault()))
+                return false;   // the button presses itself
+            if (w->isEnabled())
+                static_cast<QAbstractButton*>(w)->click();
+            return true;
+        }
+        if (KeepsEnter(ControlOf(w)))
+            return false;
+        if (QAbstractButton* def = PressableDefault(w)) {
+            def->click();   // the window's default button takes Enter
+            return true;
+        }
+        if (!EnterMovesFocus(w))
+            return false;
+
+        // Give the control the press first, then move on.
+        QKeyEvent copy(ke->type(), ke->key(), ke->modifiers(), ke->text(), ke->isAutoRepeat(),
+                       ushort(ke->count()));
+        QKeyEvent* const prevCopy = copy_;
+        QWidget* const prevTarget = copyTarget_;
+        QWidget* const prevEnter = g_enterTarget;
+        copy_ = &copy;
+        copyTarget_ = w;
+        g_enterTarget = ControlOf(w);
+        QPointer<QWidget> guard(w);
+        QCoreApplication::sendEvent(w, &copy);
+        copy_ = prevCopy;
+        copyTarget_ = prevTarget;
+        g_enterTarget = prevEnter;
+        lastEvent_ = nullptr;
+
+        ke->accept();
+        if (guard && guard->isVisible() && HoldsFocus(guard))
+            MoveFocusNext(guard);
+        return true;
+    }
+
+    void shortcutOverride(QObject* obj, QKeyEvent* ke)
+    {
+        // The open list of a combo box may take Enter already at this stage.
+        if (!isPlainEnter(ke))
+            return;
+        if (QComboBox* cb = ComboOfPopup(qobject_cast<QWidget*>(obj)))
+            scheduleMoveAfterPick(cb);
+    }
+
+    void scheduleMoveAfterPick(QComboBox* cb)
+    {
+        if (pickPending_ == cb)
+            return;
+        pickPending_ = cb;
+        QPointer<QComboBox> guard(cb);
+        QMetaObject::invokeMethod(
+            this,
+            [this, guard] {
+                pickPending_.clear();
+                if (!guard || guard->view()->isVisible())
+                    return;   // the list is still open: Enter picked nothing
+                if (ConventionsApply(guard) && !TaggedNoEnter(guard) && EnterMovesFocus(guard)
+                    && HoldsFocus(guard))
+                    MoveFocusNext(guard);
+            },
+            Qt::QueuedConnection);
+    }
+
+    void focusIn(QObject* obj, QFocusEvent* fe)
+    {
+        auto* w = qobject_cast<QWidget*>(obj);
+        if (!w || !ConventionsApply(w) || InsideItemView(w))
+            return;
+        QWidget* control = ControlOf(w);
+        Qt::FocusReason reason = fe->reason();
+        // The first focus of a new window counts as a focus given by the program (the
+        // window's first control selects its text); a later activation selects nothing.
+        if (QWidget* win = w->window(); !win->property(kFocusSeenProperty).toBool()) {
+            win->setProperty(kFocusSeenProperty, true);
+            if (reason == Qt::ActiveWindowFocusReason)
+                reason = Qt::OtherFocusReason;
+        }
+
+        if (auto* cb = qobject_cast<QComboBox*>(control); cb && DroppingReason(fe->reason())
+            && !FlagSet(cb, kNoDropProperty) && cb->count() > 0) {
+            QPointer<QComboBox> guard(cb);
+            QMetaObject::invokeMethod(
+                cb,
+                [guard] {
+                    if (guard && guard->isVisible() && guard->isEnabled() && HoldsFocus(guard)
+                        && !guard->view()->isVisible())
+                        guard->showPopup();
+                },
+                Qt::QueuedConnection);
+        }
+
+        if (!SelectingReason(reason) || TaggedNoEnter(w) || FlagSet(w, kNoSelAllProperty)
+            || FlagSet(control, kNoSelAllProperty))
+            return;
+        QLineEdit* le = LineEditOf(w);
+        if (!le)
+            le = LineEditOf(control);
+        if (!le)
+            return;
+        if (reason == Qt::MouseFocusReason)
+            selectOnRelease_ = w;   // the click's own press and drag would undo it
+        QPointer<QLineEdit> guard(le);
+        QMetaObject::invokeMethod(
+            le, [guard] { if (guard && HoldsFocus(ControlOf(guard.data()))) SelAllText(guard); },
+            Qt::QueuedConnection);
+    }
+
+    void mouseRelease(QObject* obj)
+    {
+        if (!selectOnRelease_)
+            return;
+        auto* w = qobject_cast<QWidget*>(obj);
+        QWidget* target = selectOnRelease_;
+        QWidget* control = ControlOf(target);
+        if (!w || !(w == target || w == control || control->isAncestorOf(w)))
+            return;
+        selectOnRelease_.clear();
+        QLineEdit* le = LineEditOf(target);
+        if (!le)
+            le = LineEditOf(control);
+        if (!le)
+            return;
+        QPointer<QLineEdit> guard(le);
+        QMetaObject::invokeMethod(
+            le, [guard] { if (guard && HoldsFocus(ControlOf(guard.data()))) SelAllText(guard); },
+            Qt::QueuedConnection);
+    }
+
+    // At a dialog's first show, before Qt picks a default button by itself, the buttons
+    // already default are the ones its own code chose.
+    static void noteOwnDefaults(QObject* obj)
+    {
+        auto* dlg = qobject_cast<QDialog*>(obj);
+        if (!dlg || dlg->property(kDefaultsNotedProperty).toBool())
+            return;
+        dlg->setProperty(kDefaultsNotedProperty, true);
+        const auto buttons = dlg->findChildren<QPushButton*>();
+        for (QPushButton* pb : buttons) {
+            if (!pb->isDefault())
+                continue;
+            bool inButtonBox = false;
+            for (QWidget* p = pb->parentWidget(); p && p != dlg; p = p->parentWidget())
+                inButtonBox = inButtonBox || p->inherits("QDialogButtonBox");
+            if (!inButtonBox)
+                pb->setProperty(kDefaultButtonProperty, true);
+        }
+    }
+
+    QKeyEvent* copy_ = nullptr;
+    QWidget* copyTarget_ = nullptr;
+    const QKeyEvent* lastEvent_ = nullptr;
+    QPointer<QWidget> lastReceiver_;
+    QPointer<QWidget> selectOnRelease_;
+    QPointer<QComboBox> pickPending_;
+};
+
+QPointer<KeyConventionsFilter> g_filter;
+
+void QueueMoveFocusNext(QWidget* active)
+{
+    QPointer<QWidget> guard(active);
+    QMetaObject::invokeMethod(
+        active, [guard] { if (guard) MoveFocusNext(guard); }, Qt::QueuedConnection);
+}
+
+} // namespace
+
+void InstallKeyConventions(QApplication& app)
+{
+    if (g_filter)
+        return;
+    g_filter = new KeyConventionsFilter(&app);
+    app.installEventFilter(g_filter);
+}
+
+void RemoveKeyConventions(QApplication& app)
+{
+    if (!g_filter)
+        return;
+    app.removeEventFilter(g_filter);
+    delete g_filter.data();
+}
+
+bool KeyConventionsInstalled()
+{
+    return !g_filter.isNull();
+}
+
+bool IsEnterKey(int keyCode)
+{
+    return keyCode == 13 || keyCode == Qt::Key_Return || keyCode == Qt::Key_Enter;
+}
+
+bool EnterMovesFocus(const QWidget* control)
+{
+    if (!control || TaggedNoEnter(control) || !ConventionsApply(control))
+        return false;
+    const QWidget* c = ControlOf(control);
+    return !KeepsEnter(c) && PressableDefault(c) == nullptr;
+}
+
+void MoveFocusNext(QWidget* control)
+{
+    // Tab handled by the window (or MDI child) itself moves on from its focus widget,
+    // without the control's own use of Tab (a date edit would step to its next section).
+    QWidget* container = control;
+    while (container && !container->isWindow() && container->windowType() != Qt::SubWindow)
+        container = container->parentWidget();
+    if (!container)
+        return;
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QCoreApplication::sendEvent(container, &tab);
+}
+
+void SelAllText(QWidget* box)
+{
+    if (!box)
+        return;
+    if (auto* le = qobject_cast<QLineEdit*>(box))
+        le->setSelection(0, int(le->text().size()));
+    else if (auto* sb = qobject_cast<QAbstractSpinBox*>(box))
+        sb->selectAll();
+    else if (auto* cb = qobject_cast<QComboBox*>(box); cb && cb->lineEdit())
+        cb->lineEdit()->selectAll();
+    else if (auto* te = qobject_cast<QTextEdit*>(box))
+        te->selectAll();
+    else if (auto* pe = qobject_cast<QPlainTextEdit*>(box))
+        pe->selectAll();
+}
+
+void EnterToTab(QWidget* active, int keyCode)
+{
+    if (!active || !IsEnterKey(keyCode))
+        return;
+    if (g_enterTarget && ControlOf(active) == g_enterTarget)
+        return;
+    if (!EnterMovesFocus(active))
+        return;
+    QueueMoveFocusNext(active);
+}
+
+void EnterToTabDtp(QWidget* active, int keyCode)
+{
+    if (!active || !IsEnterKey(keyCode) || !qobject_cast<QDateTimeEdit*>(ControlOf(active)))
+        return;
+    EnterToTab(active, keyCode);
+}
+
+} // namespace lib

@@ -1,0 +1,72 @@
+#pragma once
+// The keyboard conventions of every window, applied once for the whole application by an
+// event filter (InstallKeyConventions), so no window repeats them:
+//
+//  * Enter (Return or keypad Enter) moves the focus to the next control in tab order,
+//    exactly as Tab does, on every control except:
+//      - a control whose dynamic property "Tag" is "NOENTER" (its own handlers take Enter);
+//      - push and tool buttons: Enter presses them;
+//      - multi-line text edits, item views (lists, trees, grids) and editors inside them;
+//      - a window that has its own default button, visible and enabled
+//        (ui::SetDefaultButton, QPushButton::setDefault(true) before a dialog is first
+//        shown, or the button's property "DefaultButton" = true): there Enter presses that
+//        button. A default that Qt or QDialogButtonBox pick by themselves does not count,
+//        so Enter never presses a button by accident.
+//    The control still receives the Enter press first (returnPressed, editingFinished and
+//    the form's own handlers run); the focus moves afterwards, unless a handler moved it
+//    already. Enter that picks an item in a combo box's open list also moves on.
+//  * A line edit (also inside a spin box, date edit or editable combo box) selects its
+//    whole text when it gets the focus by Tab, Backtab, a shortcut, setFocus() or a mouse
+//    click (after the click's release). Not for controls tagged "NOENTER" (in-cell
+//    editors that open with a typed character) nor with the property "NoSelAll" = true.
+//  * A combo box drops its list open when it gets the focus by Tab, Backtab, a shortcut or
+//    setFocus(); not when the focus comes back from a popup or from another window, not on
+//    a click (the click opens it already), not when it has no items, and not with the
+//    property "NoDrop" = true.
+//  * Popups, Qt's standard dialogs (files, message and input boxes, ...) and windows with
+//    the property "NoKeyConventions" = true are left alone.
+//
+// EnterToTab and EnterToTabDtp do the Enter move for a window that calls them from its own
+// key handler; while the filter already handles that Enter press they do nothing, so a
+// window may call them whether or not the filter is installed.
+
+#include "platform/ui/Tag.h"
+
+class QApplication;
+class QWidget;
+
+namespace lib {
+
+inline constexpr const char* kTagProperty = ui::kTagProperty;   // "Tag"
+inline constexpr const char* kNoEnterTag = ui::kNoEnter;         // "NOENTER"
+inline constexpr const char* kNoSelAllProperty = "NoSelAll";
+inline constexpr const char* kNoDropProperty = "NoDrop";
+inline constexpr const char* kDefaultButtonProperty = "DefaultButton";
+inline constexpr const char* kNoKeyConventionsProperty = "NoKeyConventions";
+
+// Installs the application-wide filter (once; a second call does nothing).
+void InstallKeyConventions(QApplication& app);
+// Removes it again (tests).
+void RemoveKeyConventions(QApplication& app);
+bool KeyConventionsInstalled();
+
+// 13, Qt::Key_Return or Qt::Key_Enter.
+bool IsEnterKey(int keyCode);
+// Whether Enter on this control moves the focus on (the rule above).
+bool EnterMovesFocus(const QWidget* control);
+// Moves the focus to the next control in tab order of the control's window (or MDI child),
+// as Tab does.
+void MoveFocusNext(QWidget* control);
+
+// Selects the whole text of a line edit, spin box, date edit, editable combo box or text
+// edit, so that typing replaces it.
+void SelAllText(QWidget* box);
+
+// Enter (keyCode 13, Qt::Key_Return or Qt::Key_Enter) on `active`: when Enter moves focus
+// on that control, the focus moves to the next control once the current key event is
+// done. Any other key, no control, or a "NOENTER" control: nothing.
+void EnterToTab(QWidget* active, int keyCode);
+// The same for date pickers (QDateEdit, QDateTimeEdit); nothing for other controls.
+void EnterToTabDtp(QWidget* active, int keyCode);
+
+} // namespace lib

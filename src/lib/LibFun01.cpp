@@ -1,0 +1,343 @@
+#include "lib/LibFun01.h"
+
+#include "lib/AppState.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QLocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace lib {
+
+namespace {
+
+db::DbError TypeMismatch()
+{
+    return db::DbError(kErrTypeMismatch, QStringLiteral("Type mismatch"), 0,
+                       QString::fromUtf8(kLibErrSource));
+}
+
+// Max(key) + 1; Null (empty table) gives 1.
+std::int64_t NextFrom(const db::Value& max)
+{
+    switch (max.type()) {
+    case db::Value::Type::Null:
+        return 1;
+    case db::Value::Type::Integer:
+        return max.toInt() + 1;
+    case db::Value::Type::Real: {
+        const double d = max.toDouble();
+        if (!std::isfinite(d))
+            throw TypeMismatch();
+        return std::int64_t(std::llround(d)) + 1;
+    }
+    case db::Value::Type::Text: {
+        double d = 0;
+        if (!IsNumericText(max.toString(), &d))
+            throw TypeMismatch();
+        return std::int64_t(std::llround(d)) + 1;
+    }
+    }
+    return 1;
+}
+
+const QString kCompOptCode = QStringLiteral("(01/20) ");
+
+} // namespace
+
+// --- database read helpers ---------------------------------------------------------------
+
+ScalarValue GetScalarOrThrow(db::Connection& cn, const QString& sql, const db::Params& params)
+{
+    db::Recordset rs = cn.OpenRecordset(sql, params);
+    if (rs.EOF_())
+        return ScalarValue();
+    ScalarValue result(rs.Field(0));
+    rs.Close();
+    return result;
+}
+
+bool RecExistsOrThrow(db::Connection& cn, const QString& sql, const db::Params& params)
+{
+    db::Recordset rs = cn.OpenRecordset(sql, params);
+    const bool found = !rs.EOF_();
+    rs.Close();
+    return found;
+}
+
+std::int64_t GetNextIdOrThrow(db::Connection& cn, const QString& sql, const db::Params& params)
+{
+    db::Recordset rs = cn.OpenRecordset(sql, params);
+    if (rs.EOF_())
+        return 1;
+    const std::int64_t next = NextFrom(rs.Field(0));
+    rs.Close();
+    return next;
+}
+
+ScalarValue GetScalar(db::Connection& cn, const QString& sql, const db::Params& params)
+{
+    try {
+        return GetScalarOrThrow(cn, sql, params);
+    } catch (const std::exception& e) {
+        const LibError err = LibError::From(e);
+        ShowDbErrorBox(QStringLiteral("Kestrova library detected following error."),
+                       QStringLiteral("Kestrova internal error (LibFun01/01)"), err, true);
+        return ScalarValue::Failure(err);
+    }
+}
+
+Found RecExists(db::Connection& cn, const QString& sql, const db::Params& params)
+{
+    try {
+        return Found(RecExistsOrThrow(cn, sql, params));
+    } catch (const std::exception& e) {
+        const LibError err = LibError::From(e);
+        ShowDbErrorBox(QStringLiteral("Kestrova library detected following error (01/04)."),
+                       QStringLiteral("Kestrova internal error(LibFun01/04)"), err);
+        return Found::Failure(err);
+    }
+}
+
+NextKey GetNextId(db::Connection& cn, const QString& sql, const QString& context, const db::Params& params)
+{
+    try {
+        return NextKey(GetNextIdOrThrow(cn, sql, params));
+    } catch (const std::exception& e) {
+        const LibError err = LibError::From(e);
+        ShowDbErrorBox(QStringLiteral("Kestrova library detected following error (01/03)."),
+                       QStringLiteral("Kestrova internal error(LibFun01/03) [") + context + QLatin1Char(']'),
+                       err);
+        return NextKey::Failure(err);
+    }
+}
+
+QString GetCompOpt(std::int32_t newId, int position, db::Connection& cn)
+{
+    try {
+            db::Recordset rs =
+            cn.OpenRecordset(QStringLiteral("Select NewRes1 from NewMst where NewId = ?"), {newId});
+        if (rs.EOF_()) {
+            rs.Close();
+            ui::MsgBox(QStringLiteral("The requested company information can not be retrieved. (LibFun01/20)"),
+                       ui::vbCritical, QStringLiteral("Internal working error"));
+            return QStringLiteral("E");
+        }
+        const QString options = rs.Field(0).toString();   // Null reads as ""
+        rs.Close();
+        if (position < 1 || position > options.size())
+            return QString();
+        return options.mid(position - 1, 1);
+    } catch (const std::exception& e) {
+        ShowCodedInfoBox(kCompOptCode, LibError::From(e));
+        return QString();
+    }
+}
+
+QString GetPrdFld1(std::int32_t prdId)
+{
+    return GetPrdFld1(prdId, App::state().cnMaster2);
+}
+
+QString GetPrdFld1(std::int32_t prdId, db::Connection& cn)
+{
+    return GetScalar(cn, QStringLiteral("Select PrdFldVal from PrdDetFld where PrdId = ? And PrdFldId = 1"),
+                     {prdId})
+        .toString();
+}
+
+// --- amounts -----------------------------------------------------------------------------
+
+bool IsNumericText(const QString& text, double* value)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    // Only sign, digits, one point and an exponent: no "inf", "nan" or separators.
+    for (QChar c : t) {
+        if (!(c.isDigit() || c == u'.' || c == u'+' || c == u'-' || c == u'e' || c == u'E'))
+            return false;
+    }
+    bool ok = false;
+    const double d = QLocale::c().toDouble(t, &ok);
+    if (!ok || !std::isfinite(d))
+        return false;
+    if (value)
+        *value = d;
+    return true;
+}
+
+QString NumText(double value)
+{
+    if (!std::isfinite(value))
+        return QString::number(value);
+    if (value == 0)
+        return QStringLiteral("0");
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.15g", value);
+    QString s = QString::fromLatin1(buf);
+    const qsizetype e = s.indexOf(u'e');
+    if (e >= 0) {
+        // 1e+20 -> 1E+20, 1e-05 -> 1E-05
+        s[e] = u'E';
+    }
+    return s;
+}
+
+QString FmtAmt(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return QString::number(value);
+    const int dec = decimals <= 0 ? 2 : decimals;
+
+    // Shortest decimal form with at most 15 significant digits: d.dddddddddddddd e exp.
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.14e", value);
+    const bool negative = buf[0] == '-';
+    const char* p = buf + (negative ? 1 : 0);
+    std::string digits;
+    for (; *p && *p != 'e'; ++p) {
+        if (*p != '.')
+            digits.push_back(*p);
+    }
+    const int exponent = (*p == 'e') ? std::atoi(p + 1) : 0;
+
+    // value = 0.<digits> * 10^pointPos
+    int pointPos = exponent + 1;
+    if (pointPos <= 0) {
+        digits.insert(0, std::size_t(-pointPos), '0');
+        pointPos = 0;
+    }
+    if (pointPos > int(digits.size()))
+        digits.append(std::size_t(pointPos - int(digits.size())), '0');
+
+    std::string whole = digits.substr(0, std::size_t(pointPos));
+    std::string frac = digits.substr(std::size_t(pointPos));
+    bool roundUp = false;
+    if (int(frac.size()) > dec) {
+        roundUp = frac[std::size_t(dec)] >= '5';
+        frac.resize(std::size_t(dec));
+    } else {
+        frac.append(std::size_t(dec - int(frac.size())), '0');
+    }
+    if (whole.empty())
+        whole.push_back('0');
+
+    if (roundUp) {
+        // Add one unit of the last kept decimal, away from zero.
+        std::string all = whole + frac;
+        int i = int(all.size()) - 1;
+        while (i >= 0 && all[std::size_t(i)] == '9') {
+            all[std::size_t(i)] = '0';
+            --i;
+        }
+        if (i >= 0)
+            ++all[std::size_t(i)];
+        else
+            all.insert(all.begin(), '1');
+        whole = all.substr(0, all.size() - frac.size());
+        frac = all.substr(all.size() - frac.size());
+    }
+
+    const std::size_t firstNonZero = whole.find_first_not_of('0');
+    whole = firstNonZero == std::string::npos ? std::string("0") : whole.substr(firstNonZero);
+    const bool isZero = whole == "0" && frac.find_first_not_of('0') == std::string::npos;
+
+    std::string out;
+    if (negative && !isZero)
+        out.push_back('-');
+    out += whole;
+    out.push_back('.');
+    out += frac;
+    return QString::fromLatin1(out.data(), qsizetype(out.size()));
+}
+
+QString FmtAmt(const QString& value, int decimals)
+{
+    if (value.isEmpty())
+        return QString();
+    double d = 0;
+    if (!IsNumericText(value, &d))
+        return value;
+    return FmtAmt(d, decimals);
+}
+
+QString FmtAmt(const db::Value& value, int decimals)
+{
+    if (value.isNull())
+        return QString();
+    if (value.isNumber())
+        return FmtAmt(value.toDouble(), decimals);
+    return FmtAmt(value.toString(), decimals);
+}
+
+QString FmtAmt(const ScalarValue& value, int decimals)
+{
+    return FmtAmt(value.value(), decimals);
+}
+
+// --- fixed-width text --------------------------------------------------------------------
+
+QString PadText(const QString& text, int length, const QString& side)
+{
+    if (length <= 0)
+        return QString();
+    if (text.size() >= length)
+        return text.left(length);
+    const QString s = side.toUpper();
+    if (s == u"L")
+        return text + GetSpaces(length - int(text.size()));
+    if (s == u"R")
+        return GetSpaces(length - int(text.size())) + text;
+    return QString();
+}
+
+QString GetSpaces(int count)
+{
+    return count < 1 ? QString() : QString(count, u' ');
+}
+
+QString RepeatStr(const QString& text, int count)
+{
+    return count < 1 ? QString() : text.repeated(count);
+}
+
+// --- small helpers -----------------------------------------------------------------------
+
+int FilterNumKey(const QString& text, int keyCode)
+{
+    if (keyCode < 0 || keyCode > 255) {
+        ShowCodedInfoBox(QStringLiteral("(01/15) "),
+                         LibError{kErrInvalidCall, QStringLiteral("Invalid procedure call or argument"),
+                                  QString::fromUtf8(kLibErrSource)});
+        return 0;
+    }
+    if (keyCode == 46)
+        return text.trimmed().contains(u'.') ? 0 : keyCode;
+    if (keyCode <= 26)
+        return keyCode;
+    return (keyCode >= '0' && keyCode <= '9') ? keyCode : 0;
+}
+
+QString DigitsToWords(double number)
+{
+    static const char* const kNames[10] = {" Zero", " One", " Two",   " Three", " Four",
+                                           " Five", " Six", " Seven", " Eight", " Nine"};
+    QString out = QStringLiteral("**");
+    for (QChar c : NumText(number)) {
+        if (c >= u'0' && c <= u'9')
+            out += QLatin1String(kNames[c.unicode() - u'0']);
+        else if (c == u'.')
+            out += QStringLiteral(" Point");
+    }
+    return out + QStringLiteral(" **");
+}
+
+int SplitAmtParts(double)
+{
+    return 0;
+}
+
+} // namespace lib

@@ -1,0 +1,316 @@
+// The database read helpers: their results for no row, Null, values and failures, the
+// library's critical box, next keys, company options, and a failure inside a save.
+
+#include "lib/AppState.h"
+#include "lib/LibFun01.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "support/ScriptedBoxes.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <ostream>
+
+namespace lib {
+void PrintTo(const ScalarValue& v, std::ostream* os)
+{
+    *os << (v.failed() ? "failed " : "") << (v.isEmpty() ? "<empty>" : v.toString().toStdString());
+}
+} // namespace lib
+
+namespace {
+
+const QString kRequest = QStringLiteral(
+    "Please write down the above error number and message, and contact Kestrova support department. "
+    "It is recommended that you capture the screen by 'Print Screen' key and save it.");
+
+class LibDbHelpers : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        cn_.Open(dir_.filePath(QStringLiteral("T1.sdb")), true);
+        cn_.Execute(QStringLiteral(
+            "create table Doc (DocId INTEGER, DocName TEXT COLLATE NOCASE, Amt REAL, Note TEXT, DocNo TEXT);"
+            "create table NewMst (NewId INTEGER PRIMARY KEY, NewName TEXT, NewRes1 TEXT);"
+            "create table PrdDetFld (PrdId INTEGER, PrdFldId INTEGER, PrdFldVal TEXT)"));
+    }
+
+    // The error the engine gives for a query, as the helpers see it.
+    db::DbError ErrorOf(const QString& sql)
+    {
+        try {
+            cn_.OpenRecordset(sql);
+        } catch (const db::DbError& e) {
+            return e;
+        }
+        ADD_FAILURE() << "query did not fail: " << sql.toStdString();
+        return db::DbError(0, QString());
+    }
+
+    int Count(const QString& table)
+    {
+        return int(cn_.OpenRecordset(QStringLiteral("select count(*) from ") + table).Field(0).toInt());
+    }
+
+    QTemporaryDir dir_;
+    db::Connection cn_;
+    ScriptedBoxes boxes_;
+};
+
+TEST_F(LibDbHelpers, GetScalarReadsNoRowNullAndFailureAlikeButKeepsValues)
+{
+    cn_.Execute(QStringLiteral("insert into Doc (DocId, DocName, Amt, Note) values "
+                               "(1, 'CASH', 0, NULL), (2, '42', 12.5, ''), (41, NULL, -3, 'x')"));
+    struct Case {
+        const char* sql;
+        db::Params params;
+        bool empty;
+        const char* text;     // toString()
+        double number;        // toDouble()
+        bool equalsBlank;     // == ""
+        bool equalsZero;      // == 0
+    };
+    const Case cases[] = {
+        {"select DocName from Doc where DocId = ?", {99}, true, "", 0, true, true},          // no row
+        {"select Note from Doc where DocId = ?", {1}, true, "", 0, true, true},              // Null
+        {"select Amt from Doc where DocId = ?", {1}, false, "0", 0, false, true},            // numeric 0
+        {"select Note from Doc where DocId = ?", {2}, false, "", 0, true, false},            // stored ""
+        {"select DocName from Doc where DocId = ?", {1}, false, "CASH", 0, false, false},    // text
+        {"select Amt from Doc where DocId = ?", {2}, false, "12.5", 12.5, false, false},     // real
+        {"select Max(DocId) from Doc", {}, false, "41", 41, false, false},                   // integer
+        {"select DocName from Doc where DocName = ?", {"cash"}, false, "CASH", 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        const lib::ScalarValue v = lib::GetScalar(cn_, QString::fromUtf8(c.sql), c.params);
+        EXPECT_FALSE(v.failed());
+        EXPECT_EQ(v.isEmpty(), c.empty);
+        EXPECT_EQ(v.toString(), QString::fromUtf8(c.text));
+        EXPECT_DOUBLE_EQ(v.toDouble(), c.number);
+        EXPECT_EQ(v == "", c.equalsBlank);
+        EXPECT_EQ(v == 0, c.equalsZero);
+    }
+    EXPECT_TRUE(boxes_.boxes().isEmpty());
+}
+
+TEST_F(LibDbHelpers, ScalarComparesNumbersWithNumericTextAndTextExactly)
+{
+    cn_.Execute(QStringLiteral("insert into Doc (DocId, DocName, Amt) values (1, '42', 42), (2, 'Cash', 7.25)"));
+    const auto text42 = lib::GetScalar(cn_, QStringLiteral("select DocName from Doc where DocId = 1"));
+    const auto num42 = lib::GetScalar(cn_, QStringLiteral("select Amt from Doc where DocId = 1"));
+    const auto cash = lib::GetScalar(cn_, QStringLiteral("select DocName from Doc where DocId = 2"));
+    EXPECT_TRUE(text42 == 42);
+    EXPECT_TRUE(num42 == "42");
+    EXPECT_TRUE(num42 == 42.0);
+    EXPECT_FALSE(num42 == "42abc");
+    EXPECT_TRUE(cash == "Cash");
+    EXPECT_FALSE(cash == "CASH");                    // callers upper-case themselves
+    EXPECT_EQ(cash.toString().trimmed().toUpper(), QStringLiteral("CASH"));
+    EXPECT_EQ(lib::GetScalar(cn_, QStringLiteral("select Amt from Doc where DocId = 2")).toInt(), 7);
+}
+
+TEST_F(LibDbHelpers, RecExistsAndGetNextIdOnRowsNullAndEmptyTables)
+{
+    EXPECT_FALSE(lib::RecExists(cn_, QStringLiteral("select DocId from Doc")));
+    EXPECT_EQ(lib::GetNextId(cn_, QStringLiteral("select Max(DocId) from Doc")).value(), 1);      // Null
+    EXPECT_EQ(lib::GetNextId(cn_, QStringLiteral("select DocId from Doc")).value(), 1);           // no row
+
+    cn_.Execute(QStringLiteral("insert into Doc (DocId, DocName, Amt, DocNo) values "
+                               "(7, 'A', 1, '12'), (41, 'B', 2, '3'), (40, 'A', 3, NULL)"));
+    EXPECT_TRUE(lib::RecExists(cn_, QStringLiteral("select DocId from Doc where DocName = ?"), {"b"}));
+    EXPECT_FALSE(lib::RecExists(cn_, QStringLiteral("select DocId from Doc where DocName = ?"), {"C"}));
+    EXPECT_EQ(lib::GetNextId(cn_, QStringLiteral("select Max(DocId) from Doc")).value(), 42);
+    // The filter of a document number is the caller's, with bound values.
+    EXPECT_EQ(lib::GetNextId(cn_, QStringLiteral("select Max(DocId) from Doc where DocName = ?"), QString(), {"A"})
+                  .value(),
+              41);
+    EXPECT_EQ(lib::GetNextId(cn_, QStringLiteral("select Max(DocId) from Doc where DocName = ?"), QString(), {"Z"})
+                  .value(),
+              1);
+    // A number kept as text counts as that number.
+    EXPECT_EQ(lib::GetNextId(cn_, QStringLiteral("select DocNo from Doc where DocId = 7")).value(), 13);
+    const std::int64_t key = lib::GetNextId(cn_, QStringLiteral("select Max(DocId) from Doc"));
+    EXPECT_EQ(key, 42);
+    EXPECT_TRUE(boxes_.boxes().isEmpty());
+}
+
+TEST_F(LibDbHelpers, MissingTableShowsTheCriticalBoxAndTheFailureStaysVisible)
+{
+    const QString sql = QStringLiteral("select Max(SPId) from SP");
+    const db::DbError err = ErrorOf(sql);
+    ASSERT_LT(err.number(), 0);   // database errors are written negative
+    const QString number = QString::number(err.number());
+
+    const lib::ScalarValue v = lib::GetScalar(cn_, sql);
+    EXPECT_TRUE(v.failed());
+    EXPECT_TRUE(v == "");
+    EXPECT_TRUE(v == 0);
+    EXPECT_EQ(v.toDouble(), 0);
+    ASSERT_TRUE(v.error().has_value());
+    EXPECT_EQ(v.error()->number, err.number());
+
+    const lib::Found found = lib::RecExists(cn_, sql);
+    EXPECT_FALSE(found);
+    EXPECT_TRUE(found.failed());
+
+    const lib::NextKey key = lib::GetNextId(cn_, sql, QStringLiteral("SP"));
+    EXPECT_EQ(key.value(), 0);
+    EXPECT_TRUE(key.failed());
+    EXPECT_EQ(lib::GetNextId(cn_, sql).value(), 0);
+
+    ASSERT_EQ(boxes_.boxes().size(), 4);
+    const auto& b = boxes_.boxes();
+    EXPECT_EQ(b[0].text, QStringLiteral("Kestrova library detected following error.\r\r") + number + u' '
+                             + err.description() + u' ' + err.source() + QStringLiteral("\r\r") + kRequest);
+    EXPECT_EQ(b[0].title, QStringLiteral("Kestrova internal error (LibFun01/01)"));
+    EXPECT_EQ(b[1].text, QStringLiteral("Kestrova library detected following error (01/04).\r\r") + number + u' '
+                             + err.description() + QStringLiteral("\r\r") + kRequest);
+    EXPECT_EQ(b[1].title, QStringLiteral("Kestrova internal error(LibFun01/04)"));
+    EXPECT_EQ(b[2].text, QStringLiteral("Kestrova library detected following error (01/03).\r\r") + number + u' '
+                             + err.description() + QStringLiteral("\r\r") + kRequest);
+    EXPECT_EQ(b[2].title, QStringLiteral("Kestrova internal error(LibFun01/03) [SP]"));
+    EXPECT_EQ(b[3].title, QStringLiteral("Kestrova internal error(LibFun01/03) []"));
+    for (const ui::BoxRequest& box : b) {
+        EXPECT_EQ(box.icon, ui::vbCritical);
+        EXPECT_EQ(box.buttons, ui::vbOKOnly);
+    }
+}
+
+TEST_F(LibDbHelpers, ClosedConnectionAndNonNumericMaximumFailToo)
+{
+    cn_.Execute(QStringLiteral("insert into Doc (DocId, DocNo) values (1, 'A12')"));
+    const lib::NextKey textKey = lib::GetNextId(cn_, QStringLiteral("select Max(DocNo) from Doc"));
+    EXPECT_TRUE(textKey.failed());
+    EXPECT_EQ(textKey.value(), 0);
+    EXPECT_THROW(lib::GetNextIdOrThrow(cn_, QStringLiteral("select Max(DocNo) from Doc")), db::DbError);
+
+    db::Connection closed;
+    const lib::ScalarValue v = lib::GetScalar(closed, QStringLiteral("select 1"));
+    EXPECT_TRUE(v.failed());
+    EXPECT_TRUE(v == "");
+    ASSERT_EQ(boxes_.boxes().size(), 2);
+    EXPECT_EQ(boxes_.boxes()[1].title, QStringLiteral("Kestrova internal error (LibFun01/01)"));
+}
+
+TEST_F(LibDbHelpers, ThrowingVariantsShowNoBox)
+{
+    cn_.Execute(QStringLiteral("insert into Doc (DocId, DocName) values (5, 'A')"));
+    EXPECT_EQ(lib::GetNextIdOrThrow(cn_, QStringLiteral("select Max(DocId) from Doc")), 6);
+    EXPECT_TRUE(lib::RecExistsOrThrow(cn_, QStringLiteral("select 1 from Doc where DocId = ?"), {5}));
+    EXPECT_TRUE(lib::GetScalarOrThrow(cn_, QStringLiteral("select DocName from Doc where DocId = ?"), {6}) == "");
+
+    const QString bad = QStringLiteral("select Max(Id) from Missing");
+    try {
+        lib::GetScalarOrThrow(cn_, bad);
+        ADD_FAILURE() << "no exception";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.number(), ErrorOf(bad).number());
+    }
+    EXPECT_THROW(lib::RecExistsOrThrow(cn_, bad), db::DbError);
+    EXPECT_THROW(lib::GetNextIdOrThrow(cn_, bad), db::DbError);
+    EXPECT_TRUE(boxes_.boxes().isEmpty());
+}
+
+// A save in the usual shape: one transaction, a header row, then a key read just before
+// the row it keys. keySql fails when it names a missing table.
+bool SaveWithThrowingKey(db::Connection& cn, const QString& keySql)
+{
+    cn.BeginTrans();
+    try {
+        cn.Execute(QStringLiteral("insert into NewMst (NewId, NewName) values (9, 'header')"));
+        const std::int64_t id = lib::GetNextIdOrThrow(cn, keySql);
+        cn.Execute(QStringLiteral("insert into Doc (DocId, DocName) values (?, ?)"), {id, "line"});
+        cn.CommitTrans();
+        return true;
+    } catch (const db::DbError&) {
+        cn.RollbackTrans();
+        return false;
+    }
+}
+
+bool SaveWithCheckedKey(db::Connection& cn, const QString& keySql)
+{
+    cn.BeginTrans();
+    cn.Execute(QStringLiteral("insert into NewMst (NewId, NewName) values (9, 'header')"));
+    const lib::NextKey id = lib::GetNextId(cn, keySql);
+    if (id.failed()) {
+        cn.RollbackTrans();
+        return false;
+    }
+    cn.Execute(QStringLiteral("insert into Doc (DocId, DocName) values (?, ?)"), {id.value(), "line"});
+    cn.CommitTrans();
+    return true;
+}
+
+TEST_F(LibDbHelpers, FailedKeyInsideASaveRollsBackEverything)
+{
+    const QString bad = QStringLiteral("select Max(DocId) from DocMissing");
+    EXPECT_FALSE(SaveWithThrowingKey(cn_, bad));
+    EXPECT_TRUE(boxes_.boxes().isEmpty());
+    EXPECT_FALSE(SaveWithCheckedKey(cn_, bad));
+    EXPECT_EQ(boxes_.boxes().size(), 1);   // the helper's own box, then the save stops
+    EXPECT_FALSE(cn_.InTransaction());
+    EXPECT_EQ(Count(QStringLiteral("Doc")), 0);
+    EXPECT_EQ(Count(QStringLiteral("NewMst")), 0);
+    EXPECT_FALSE(lib::RecExists(cn_, QStringLiteral("select 1 from Doc where DocId = 0")));
+
+    // The same saves go through with a key query that works.
+    EXPECT_TRUE(SaveWithThrowingKey(cn_, QStringLiteral("select Max(DocId) from Doc")));
+    cn_.Execute(QStringLiteral("delete from NewMst"));
+    EXPECT_TRUE(SaveWithCheckedKey(cn_, QStringLiteral("select Max(DocId) from Doc")));
+    EXPECT_EQ(lib::GetScalar(cn_, QStringLiteral("select Max(DocId) from Doc")).toInt(), 2);
+}
+
+TEST_F(LibDbHelpers, GetCompOptServesEveryPosition)
+{
+    cn_.Execute(QStringLiteral("insert into NewMst (NewId, NewName, NewRes1) values "
+                               "(1, 'A', '1234567823'), (2, 'B', NULL)"));
+    struct Case {
+        int newId;
+        int position;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {1, 1, "1"}, {1, 8, "8"}, {1, 9, "2"}, {1, 10, "3"}, {1, 11, ""}, {1, 0, ""}, {2, 8, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.newId << "/" << c.position);
+        EXPECT_EQ(lib::GetCompOpt(c.newId, c.position, cn_), QString::fromUtf8(c.expected));
+    }
+    EXPECT_TRUE(boxes_.boxes().isEmpty());
+}
+
+TEST_F(LibDbHelpers, GetCompOptWithoutTheCompanyOrTheTable)
+{
+    EXPECT_EQ(lib::GetCompOpt(5, 8, cn_), QStringLiteral("E"));
+    ASSERT_EQ(boxes_.boxes().size(), 1);
+    EXPECT_EQ(boxes_.Last().text,
+              QStringLiteral("The requested company information can not be retrieved. (LibFun01/20)"));
+    EXPECT_EQ(boxes_.Last().title, QStringLiteral("Internal working error"));
+    EXPECT_EQ(boxes_.Last().icon, ui::vbCritical);
+
+    cn_.Execute(QStringLiteral("drop table NewMst"));
+    const db::DbError err = ErrorOf(QStringLiteral("Select NewRes1 from NewMst where NewId = 1"));
+    EXPECT_EQ(lib::GetCompOpt(1, 8, cn_), QString());
+    ASSERT_EQ(boxes_.boxes().size(), 2);
+    EXPECT_EQ(boxes_.Last().text, QStringLiteral("(01/20) ") + err.description() + u' '
+                                      + QString::number(err.number()) + u' ' + err.source());
+    EXPECT_EQ(boxes_.Last().title, QStringLiteral("Information message"));
+    EXPECT_EQ(boxes_.Last().icon, ui::vbInformation);
+}
+
+TEST_F(LibDbHelpers, GetPrdFld1ReadsExtraFieldOne)
+{
+    cn_.Execute(QStringLiteral("insert into PrdDetFld values (3, 1, 'Rack 4'), (3, 2, 'other'), (4, 2, 'x')"));
+    EXPECT_EQ(lib::GetPrdFld1(3, cn_), QStringLiteral("Rack 4"));
+    EXPECT_EQ(lib::GetPrdFld1(4, cn_), QString());
+
+    // Without a connection it reads the company's master file of the program state.
+    App::resetState();
+    App::state().cnMaster.Open(cn_.Path());
+    EXPECT_EQ(lib::GetPrdFld1(3), QStringLiteral("Rack 4"));
+    App::resetState();
+}
+
+} // namespace

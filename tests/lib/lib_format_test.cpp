@@ -1,0 +1,138 @@
+// Amount formatting and the fixed-width text helpers.
+
+#include "lib/LibFun01.h"
+#include "support/ScriptedBoxes.h"
+
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace {
+
+TEST(LibFmtAmt, NumbersRoundHalfAwayFromZeroOnTheirShortestDecimalForm)
+{
+    struct Case {
+        double value;
+        int decimals;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {5, 0, "5.00"},
+        {5, 3, "5.000"},
+        {5, -1, "5.00"},                        // decimals <= 0 give two
+        {1234567.891, 0, "1234567.89"},          // no separators, no padding
+        {0, 0, "0.00"},
+        {2.345, 0, "2.35"},                      // binary 2.34499.. rounds up as written
+        {-0.125, 0, "-0.13"},
+        {1.005, 0, "1.01"},
+        {2.675, 2, "2.68"},
+        {0.285, 2, "0.29"},
+        {1.45, 1, "1.5"},
+        {-1.45, 1, "-1.5"},
+        {99.995, 0, "100.00"},                  // carry into the whole part
+        {-99.995, 2, "-100.00"},
+        {0.1 + 0.2, 2, "0.30"},
+        {0.0049, 0, "0.00"},
+        {-0.001, 0, "0.00"},                     // rounds to zero: no sign
+        {-0.0, 0, "0.00"},
+        {0.0000005, 6, "0.000001"},
+        {1e-7, 2, "0.00"},
+        {123.456, 5, "123.45600"},
+        {1e15, 0, "1000000000000000.00"},
+        {1234567890123.456, 0, "1234567890123.46"},
+        {123456789012345678.0, 0, "123456789012346000.00"},   // 15 significant digits
+        {-987654321.987, 1, "-987654322.0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.value << " / " << c.decimals);
+        EXPECT_EQ(lib::FmtAmt(c.value, c.decimals), QString::fromUtf8(c.expected));
+    }
+}
+
+TEST(LibFmtAmt, TextAndDatabaseValues)
+{
+    struct Case {
+        const char* text;
+        int decimals;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"12.5", 0, "12.50"}, {"", 0, ""},         {"abc", 0, "abc"},    {" 7 ", 0, "7.00"},
+        {"-3.456", 1, "-3.5"}, {"12abc", 0, "12abc"}, {"1e3", 0, "1000.00"}, {"-", 0, "-"},
+        {"inf", 0, "inf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(lib::FmtAmt(QString::fromUtf8(c.text), c.decimals), QString::fromUtf8(c.expected));
+    }
+    EXPECT_EQ(lib::FmtAmt(db::Value()), QString());
+    EXPECT_EQ(lib::FmtAmt(db::Value(3)), QStringLiteral("3.00"));
+    EXPECT_EQ(lib::FmtAmt(db::Value("4.125")), QStringLiteral("4.13"));
+    EXPECT_EQ(lib::FmtAmt(lib::ScalarValue()), QString());
+    EXPECT_EQ(lib::FmtAmt(lib::ScalarValue(db::Value(2.5))), QStringLiteral("2.50"));
+    EXPECT_EQ(lib::FmtAmt("0.5"), QStringLiteral("0.50"));
+    EXPECT_EQ(lib::FmtAmt(0), QStringLiteral("0.00"));
+    EXPECT_EQ(lib::FmtAmt(7LL, 1), QStringLiteral("7.0"));
+    // Val reads the result back as the amount.
+    EXPECT_DOUBLE_EQ(db::Val(lib::FmtAmt(1234.5678)), 1234.57);
+}
+
+TEST(LibText, PadSpacesAndRepeat)
+{
+    struct Case {
+        const char* text;
+        int length;
+        const char* side;
+        const char* expected;
+    };
+    const Case pads[] = {
+        {"abc", 5, "L", "abc  "},   {"abc", 5, "l", "abc  "},   {"abc", 5, "R", "  abc"},
+        {"abc", 5, "r", "  abc"},   {"abc", 5, "C", ""},        {"abc", 5, "", ""},
+        {"abcdefg", 5, "L", "abcde"}, {"abcdefg", 5, "x", "abcde"}, {"abc", 3, "R", "abc"},
+        {"", 2, "R", "  "},         {"abc", 0, "L", ""},
+    };
+    for (const Case& c : pads) {
+        SCOPED_TRACE(testing::Message() << c.text << "/" << c.length << "/" << c.side);
+        EXPECT_EQ(lib::PadText(QString::fromUtf8(c.text), c.length, QString::fromUtf8(c.side)),
+                  QString::fromUtf8(c.expected));
+    }
+    EXPECT_EQ(lib::GetSpaces(0), QString());
+    EXPECT_EQ(lib::GetSpaces(-3), QString());
+    EXPECT_EQ(lib::GetSpaces(3), QStringLiteral("   "));
+    EXPECT_EQ(lib::RepeatStr(QStringLiteral("-"), 4), QStringLiteral("----"));
+    EXPECT_EQ(lib::RepeatStr(QStringLiteral("ab"), 2), QStringLiteral("abab"));
+    EXPECT_EQ(lib::RepeatStr(QStringLiteral("-"), 0), QString());
+    EXPECT_EQ(lib::RepeatStr(QStringLiteral("-"), -2), QString());
+}
+
+TEST(LibText, FilterNumKeyPassesDigitsOnePointAndControlKeys)
+{
+    struct Case {
+        const char* text;
+        int key;
+        int expected;
+    };
+    const Case cases[] = {
+        {"12", '5', '5'}, {"12", '.', '.'}, {" 1.2 ", '.', 0}, {"", 'a', 0},
+        {"", 8, 8},       {"", 13, 13},     {"", 26, 26},      {"", 27, 0}, {"", '-', 0},
+    };
+    ScriptedBoxes boxes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.text << "/" << c.key);
+        EXPECT_EQ(lib::FilterNumKey(QString::fromUtf8(c.text), c.key), c.expected);
+    }
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    EXPECT_EQ(lib::FilterNumKey(QString(), 300), 0);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.Last().text,
+              QStringLiteral("(01/15) Invalid procedure call or argument 5 Tarvelo Pharma Retail"));
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Information message"));
+}
+
+TEST(LibText, DigitsToWordsSpellsEachCharacter)
+{
+    EXPECT_EQ(lib::DigitsToWords(12.5), QStringLiteral("** One Two Point Five **"));
+    EXPECT_EQ(lib::DigitsToWords(-30), QStringLiteral("** Three Zero **"));
+    EXPECT_EQ(lib::DigitsToWords(0), QStringLiteral("** Zero **"));
+}
+
+} // namespace

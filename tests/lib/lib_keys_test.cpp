@@ -1,0 +1,307 @@
+// The keyboard conventions: Enter moves on like Tab, text is selected on focus, combo boxes
+// drop their list, and the controls that keep Enter for themselves keep it.
+
+#include "lib/KeyConventions.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Tag.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QAbstractItemView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextEdit>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+void ShowActive(QWidget* window)
+{
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+}
+
+// A window of the usual controls, in this tab order.
+template <class Base>
+struct Window : Base {
+    QLineEdit* txtCode = new QLineEdit(QStringLiteral("A101"));
+    QLineEdit* txtName = new QLineEdit(QStringLiteral("Paracetamol"));
+    QComboBox* cboUnit = new QComboBox;
+    QDateEdit* dtpDate = new QDateEdit(QDate(2024, 4, 1));
+    QLineEdit* txtCell = new QLineEdit(QStringLiteral("5"));
+    QTextEdit* txtNote = new QTextEdit;
+    QLineEdit* txtRate = new QLineEdit(QStringLiteral("12.50"));
+    QPushButton* cmdSave = new QPushButton(QStringLiteral("&Save"));
+    QPushButton* cmdClose = new QPushButton(QStringLiteral("&Close"));
+
+    Window()
+    {
+        auto* layout = new QVBoxLayout(this);
+        cboUnit->addItems({QStringLiteral("Strip"), QStringLiteral("Box"), QStringLiteral("Bottle")});
+        dtpDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        ui::SetTag(txtCell, QStringLiteral("NOENTER"));
+        for (QWidget* w : std::initializer_list<QWidget*>{txtCode, txtName, cboUnit, dtpDate, txtCell, txtNote,
+                                                          txtRate, cmdSave, cmdClose})
+            layout->addWidget(w);
+    }
+};
+
+class LibKeys : public ::testing::Test {
+protected:
+    void SetUp() override { lib::InstallKeyConventions(*qApp); }
+    void TearDown() override
+    {
+        lib::RemoveKeyConventions(*qApp);
+        QCoreApplication::processEvents();
+    }
+    static void Settle() { QCoreApplication::processEvents(); }
+    static void FocusBy(QWidget* w, Qt::FocusReason reason)
+    {
+        w->setFocus(reason);
+        Settle();
+    }
+};
+
+TEST_F(LibKeys, EnterMovesToTheNextControlAfterTheControlHadIt)
+{
+    Window<QWidget> w;
+    ShowActive(&w);
+    QSignalSpy returned(w.txtCode, &QLineEdit::returnPressed);
+    FocusBy(w.txtCode, Qt::OtherFocusReason);
+
+    QTest::keyClick(w.txtCode, Qt::Key_Return);
+    EXPECT_EQ(returned.count(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), w.txtName);
+
+    QTest::keyClick(w.txtName, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(QApplication::focusWidget(), w.cboUnit);
+}
+
+TEST_F(LibKeys, EnterOnADateEditMovesOnInsteadOfToItsNextSection)
+{
+    Window<QWidget> w;
+    ShowActive(&w);
+    FocusBy(w.dtpDate, Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w.txtCell);
+    EXPECT_EQ(w.dtpDate->date(), QDate(2024, 4, 1));
+}
+
+TEST_F(LibKeys, ControlsThatKeepEnter)
+{
+    Window<QWidget> w;
+    ShowActive(&w);
+
+    // Tagged NOENTER: Enter is the control's own.
+    QSignalSpy returned(w.txtCell, &QLineEdit::returnPressed);
+    FocusBy(w.txtCell, Qt::OtherFocusReason);
+    QTest::keyClick(w.txtCell, Qt::Key_Return);
+    EXPECT_EQ(returned.count(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), w.txtCell);
+
+    // A multi-line text takes a new line.
+    FocusBy(w.txtNote, Qt::OtherFocusReason);
+    QTest::keyClicks(w.txtNote, QStringLiteral("ab"));
+    QTest::keyClick(w.txtNote, Qt::Key_Return);
+    QTest::keyClicks(w.txtNote, QStringLiteral("c"));
+    EXPECT_EQ(w.txtNote->toPlainText(), QStringLiteral("ab\nc"));
+    EXPECT_EQ(QApplication::focusWidget(), w.txtNote);
+}
+
+TEST_F(LibKeys, EnterOnAPushButtonPressesItOnce)
+{
+    Window<QWidget> form;   // outside a dialog buttons do not press themselves on Enter
+    ShowActive(&form);
+    QSignalSpy saved(form.cmdSave, &QPushButton::clicked);
+    FocusBy(form.cmdSave, Qt::TabFocusReason);
+    QTest::keyClick(form.cmdSave, Qt::Key_Return);
+    EXPECT_EQ(saved.count(), 1);
+    form.close();
+
+    Window<QDialog> dialog;
+    ShowActive(&dialog);
+    QSignalSpy closed(dialog.cmdClose, &QPushButton::clicked);
+    QSignalSpy dialogSaved(dialog.cmdSave, &QPushButton::clicked);
+    FocusBy(dialog.cmdClose, Qt::TabFocusReason);
+    QTest::keyClick(dialog.cmdClose, Qt::Key_Return);
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_EQ(dialogSaved.count(), 0);
+}
+
+TEST_F(LibKeys, EnterInADialogPressesOnlyADefaultTheWindowChose)
+{
+    // Qt makes the first button of a dialog its default by itself; Enter must not press it.
+    Window<QDialog> plain;
+    QSignalSpy saved(plain.cmdSave, &QPushButton::clicked);
+    ShowActive(&plain);
+    FocusBy(plain.txtCode, Qt::OtherFocusReason);
+    QTest::keyClick(plain.txtCode, Qt::Key_Return);
+    EXPECT_EQ(saved.count(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), plain.txtName);
+    plain.close();
+
+    // A default chosen by the window's code takes Enter.
+    Window<QDialog> search;
+    ui::SetDefaultButton(&search, search.cmdSave);
+    QSignalSpy ok(search.cmdSave, &QPushButton::clicked);
+    ShowActive(&search);
+    FocusBy(search.dtpDate, Qt::OtherFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(ok.count(), 1);
+
+    // A multi-line text keeps its Enter even there.
+    FocusBy(search.txtNote, Qt::OtherFocusReason);
+    QTest::keyClick(search.txtNote, Qt::Key_Return);
+    EXPECT_EQ(ok.count(), 1);
+    EXPECT_EQ(search.txtNote->toPlainText(), QStringLiteral("\n"));
+    search.close();
+
+    Window<QDialog> own;
+    own.cmdClose->setDefault(true);
+    QSignalSpy closed(own.cmdClose, &QPushButton::clicked);
+    ShowActive(&own);
+    FocusBy(own.txtName, Qt::OtherFocusReason);
+    QTest::keyClick(own.txtName, Qt::Key_Return);
+    EXPECT_EQ(closed.count(), 1);
+}
+
+TEST_F(LibKeys, LineEditsSelectTheirWholeTextOnFocus)
+{
+    Window<QWidget> w;
+    ShowActive(&w);
+    Settle();
+    // The first control of a window that opens.
+    EXPECT_EQ(QApplication::focusWidget(), w.txtCode);
+    EXPECT_EQ(w.txtCode->selectedText(), QStringLiteral("A101"));
+
+    w.txtCode->deselect();
+    FocusBy(w.txtRate, Qt::OtherFocusReason);
+    FocusBy(w.txtCode, Qt::OtherFocusReason);
+    EXPECT_EQ(w.txtCode->selectedText(), QStringLiteral("A101"));
+
+    QTest::keyClick(w.txtCode, Qt::Key_Tab);
+    Settle();
+    EXPECT_EQ(QApplication::focusWidget(), w.txtName);
+    EXPECT_EQ(w.txtName->selectedText(), QStringLiteral("Paracetamol"));
+
+    // A click places the cursor on press; the text is selected once the click is over.
+    w.txtRate->deselect();
+    QTest::mouseClick(w.txtRate, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    Settle();
+    EXPECT_EQ(QApplication::focusWidget(), w.txtRate);
+    EXPECT_EQ(w.txtRate->selectedText(), QStringLiteral("12.50"));
+
+    // An in-cell editor opens with the typed character and must keep the cursor after it.
+    FocusBy(w.txtCell, Qt::OtherFocusReason);
+    EXPECT_FALSE(w.txtCell->hasSelectedText());
+
+    // A date edit selects its text as well.
+    FocusBy(w.dtpDate, Qt::OtherFocusReason);
+    EXPECT_EQ(w.dtpDate->findChild<QLineEdit*>()->selectedText(), QStringLiteral("01/04/2024"));
+}
+
+TEST_F(LibKeys, ComboDropsItsListOnFocusAndEnterPicksAndMovesOn)
+{
+    Window<QWidget> w;
+    ShowActive(&w);
+    FocusBy(w.txtName, Qt::OtherFocusReason);
+    QTest::keyClick(w.txtName, Qt::Key_Tab);
+    Settle();
+    ASSERT_EQ(w.focusWidget(), w.cboUnit);
+    ASSERT_TRUE(w.cboUnit->view()->isVisible());
+
+    QWidget* list = w.cboUnit->view();
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    Settle();
+    EXPECT_FALSE(w.cboUnit->view()->isVisible());
+    EXPECT_EQ(w.cboUnit->currentText(), QStringLiteral("Box"));
+    EXPECT_EQ(QApplication::focusWidget(), w.dtpDate);
+}
+
+TEST_F(LibKeys, ComboDoesNotDropWhenFocusReturnsFromAPopupOrIsOptedOut)
+{
+    Window<QWidget> w;
+    ShowActive(&w);
+    FocusBy(w.cboUnit, Qt::PopupFocusReason);
+    EXPECT_FALSE(w.cboUnit->view()->isVisible());
+    FocusBy(w.txtCode, Qt::OtherFocusReason);
+    w.cboUnit->setProperty(lib::kNoDropProperty, true);
+    FocusBy(w.cboUnit, Qt::TabFocusReason);
+    EXPECT_FALSE(w.cboUnit->view()->isVisible());
+}
+
+TEST_F(LibKeys, FormHandlerCallingEnterToTabDoesNotMoveTwice)
+{
+    Window<QWidget> w;
+    ShowActive(&w);
+    struct Handler : QObject {
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::KeyPress)
+                lib::EnterToTab(static_cast<QWidget*>(o), static_cast<QKeyEvent*>(e)->key());
+            return false;
+        }
+    } handler;
+    w.txtCode->installEventFilter(&handler);
+    FocusBy(w.txtCode, Qt::OtherFocusReason);
+    QTest::keyClick(w.txtCode, Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(QApplication::focusWidget(), w.txtName);
+}
+
+// The explicit calls, for windows that handle their own keys without the filter.
+TEST(LibEnterToTab, MovesOnAfterTheKeyEventUnlessNoEnter)
+{
+    Window<QWidget> w;
+    ShowActive(&w);
+    w.txtCode->setFocus(Qt::OtherFocusReason);
+
+    lib::EnterToTab(w.txtCode, 13);
+    EXPECT_EQ(QApplication::focusWidget(), w.txtCode);   // moves once the current event is done
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), w.txtName);
+
+    lib::EnterToTab(w.txtName, 'A');
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), w.txtName);
+
+    w.txtCell->setFocus(Qt::OtherFocusReason);
+    lib::EnterToTab(w.txtCell, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), w.txtCell);
+
+    lib::EnterToTab(nullptr, 13);   // no active control: nothing
+}
+
+TEST(LibEnterToTab, DtpVariantMovesOnlyFromDatePickers)
+{
+    Window<QWidget> w;
+    ShowActive(&w);
+    w.txtCode->setFocus(Qt::OtherFocusReason);
+    lib::EnterToTabDtp(w.txtCode, 13);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), w.txtCode);
+
+    w.dtpDate->setFocus(Qt::OtherFocusReason);
+    lib::EnterToTabDtp(w.dtpDate, 13);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), w.txtCell);
+}
+
+TEST(LibSelAllText, SelectsTheWholeText)
+{
+    QLineEdit edit(QStringLiteral("hello"));
+    edit.setCursorPosition(2);
+    lib::SelAllText(&edit);
+    EXPECT_EQ(edit.selectedText(), QStringLiteral("hello"));
+    EXPECT_EQ(edit.selectionStart(), 0);
+}
+
+} // namespace
