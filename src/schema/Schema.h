@@ -1,0 +1,32 @@
+#pragma once
+// One definition of every data file's tables, indexes and seed rows, and the builder that
+// writes the start-up and template files into a program folder.
+//
+// Files written by BuildProgramFolder:
+//   company templates  QNDATM1.MDB, QNDATF.MDB, QNDATFR.MDB, QNDATS.MDB, QNDATSEC.MDB, QNDATP.MDB
+//   start-up templates QNSYSDB.tpl, QNDATSet1.tpl, QNiDatDet.tpl, DataWork.tpl, StockLog.tpl
+//                      (the start-up list of Settings.mdb copies them to the working files when
+//                      those are missing)
+//     -> always rewritten, so they follow the definition of the running program;
+//   working files      Settings.mdb, QNSYSDB.MDB, QNDATSet1.mdb, QNiDatDet.MDB, DataWork.mdb,
+//                      StockLog.mdb, and Tarvelo.ini
+//     -> written only when missing (they may hold a user's data), unless refreshAll.
+
+#include <QString>
+#include <QStringList>
+
+namespace schema {
+
+// Writes the data files into folder (see above). Every file is built under a temporary name
+// and renamed when complete, so a failure leaves no half file behind.
+// Throws db::DbError or std::runtime_error on failure.
+void BuildProgramFolder(const QString& folder, bool refreshAll = false);
+
+// Creates one data file from its definition (file name as above, case-blind), overwriting.
+void CreateDataFile(const QString& path, const QString& templateName);
+
+// The names of all data files the builder writes, and the tables of one (in definition order).
+QStringList DataFileNames();
+QStringList TableNames(const QString& templateName);
+
+} // namespace schema

@@ -1,0 +1,76 @@
+#include "schema/SchemaDef.h"
+
+namespace schema {
+
+const ColumnDef* TableDef::column(const QString& name) const
+{
+    for (const ColumnDef& c : columns)
+        if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+QStringList TableDef::columnNames() const
+{
+    QStringList names;
+    for (const ColumnDef& c : columns)
+        names << c.name;
+    return names;
+}
+
+const TableDef* DataFileDef::table(const QString& name) const
+{
+    for (const TableDef& t : tables)
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+QString DataFileDef::seedFolder() const
+{
+    const int dot = fileName.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? fileName : fileName.left(dot);
+}
+
+const DataFileDef* FindDataFile(const QString& name)
+{
+    const QString wanted = name.trimmed();
+    for (const DataFileDef& f : Definition())
+        if (f.fileName.compare(wanted, Qt::CaseInsensitive) == 0
+            || (!f.startUpTemplate.isEmpty() && f.startUpTemplate.compare(wanted, Qt::CaseInsensitive) == 0))
+            return &f;
+    return nullptr;
+}
+
+QString SqlType(ColumnKind kind)
+{
+    switch (kind) {
+    case ColumnKind::Key: return QStringLiteral("INTEGER PRIMARY KEY");
+    case ColumnKind::Integer: return QStringLiteral("INTEGER");
+    case ColumnKind::Real: return QStringLiteral("REAL");
+    case ColumnKind::Text: return QStringLiteral("TEXT COLLATE NOCASE");
+    case ColumnKind::Date: return QStringLiteral("TEXT");
+    }
+    return QString();
+}
+
+QString CreateTableSql(const TableDef& table)
+{
+    QStringList cols;
+    for (const ColumnDef& c : table.columns)
+        cols << c.name + QLatin1Char(' ') + SqlType(c.kind);
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(table.name, cols.join(QStringLiteral(", ")));
+}
+
+QStringList CreateIndexSql(const TableDef& table)
+{
+    // Index names carry the table's name: SQLite keeps one name space per file, and several
+    // tables index columns of the same name.
+    QStringList sql;
+    for (const QStringList& cols : table.indexes)
+        sql << QStringLiteral("CREATE INDEX IX_%1_%2 ON %1 (%3)")
+                   .arg(table.name, cols.join(QLatin1Char('_')), cols.join(QStringLiteral(", ")));
+    return sql;
+}
+
+} // namespace schema

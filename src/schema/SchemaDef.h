@@ -1,0 +1,62 @@
+#pragma once
+// The definition behind the builder: data files, their tables, columns and indexes.
+// Other code may read it (for example to know which columns hold dates); the tables
+// themselves are listed once, in SchemaTables.cpp.
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace schema {
+
+// How a column is stored:
+//   Key      INTEGER PRIMARY KEY (the program always supplies it as Max(key) + 1)
+//   Integer  INTEGER             ids, counters, flags kept as numbers
+//   Real     REAL                money, quantities, rates
+//   Text     TEXT COLLATE NOCASE (text compares case-blind, as the program expects)
+//   Date     TEXT                ISO "yyyy-MM-dd" (text order is date order)
+enum class ColumnKind { Key, Integer, Real, Text, Date };
+
+struct ColumnDef {
+    QString name;
+    ColumnKind kind;
+};
+
+struct TableDef {
+    QString name;
+    std::vector<ColumnDef> columns;
+    std::vector<QStringList> indexes;   // each index: its columns in order
+
+    const ColumnDef* column(const QString& name) const;   // case-blind; nullptr when absent
+    QStringList columnNames() const;
+};
+
+enum class FileRole {
+    WorkingFile,       // written only when missing: it may hold a user's data
+    CompanyTemplate,   // always rewritten; copied at company creation
+};
+
+struct DataFileDef {
+    QString fileName;                // as the program names it, e.g. "QNDATM1.MDB"
+    FileRole role;
+    QString startUpTemplate;         // pristine copy kept for the start-up list ("" when none)
+    std::vector<TableDef> tables;
+
+    const TableDef* table(const QString& name) const;      // case-blind; nullptr when absent
+    // Name of the seed folder of this file's rows: the file name without its extension.
+    QString seedFolder() const;
+};
+
+// Every data file, in the order the builder writes them.
+const std::vector<DataFileDef>& Definition();
+
+// The file of that name (case-blind), also found by the name of its start-up template;
+// nullptr when unknown.
+const DataFileDef* FindDataFile(const QString& name);
+
+// The SQL the builder runs for a table.
+QString CreateTableSql(const TableDef& table);
+QStringList CreateIndexSql(const TableDef& table);
+QString SqlType(ColumnKind kind);
+
+} // namespace schema

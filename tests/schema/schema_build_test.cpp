@@ -1,0 +1,265 @@
+// The builder: every data file is written whole, from the one definition, the same way every
+// time; templates are refreshed on a rebuild while files holding a user's data are kept.
+#include "SchemaTestUtil.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "schema/Schema.h"
+#include "schema/SchemaBuild.h"
+#include "schema/SchemaDef.h"
+#include "support/ProgramFolder.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using namespace schematest;
+
+namespace {
+
+const QStringList kCompanyTemplates = {
+    QStringLiteral("QNDATM1.MDB"), QStringLiteral("QNDATF.MDB"),   QStringLiteral("QNDATFR.MDB"),
+    QStringLiteral("QNDATS.MDB"),  QStringLiteral("QNDATSEC.MDB"), QStringLiteral("QNDATP.MDB"),
+};
+const QStringList kWorkingFiles = {
+    QStringLiteral("Settings.mdb"),  QStringLiteral("QNSYSDB.MDB"),  QStringLiteral("QNDATSet1.mdb"),
+    QStringLiteral("QNiDatDet.MDB"), QStringLiteral("DataWork.mdb"), QStringLiteral("StockLog.mdb"),
+};
+
+class BuiltFolder : public ProgramFolderTest {};
+
+} // namespace
+
+TEST_F(BuiltFolder, EveryDataFileOpensAndHoldsItsDefinedTables)
+{
+    const QStringList names = schema::DataFileNames();
+    for (const QString& f : kCompanyTemplates + kWorkingFiles)
+        EXPECT_TRUE(names.contains(f)) << f.toStdString();
+
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(QFileInfo::exists(path(name)));
+        QStringList expected = schema::TableNames(name);
+        ASSERT_FALSE(expected.isEmpty());
+        expected.sort(Qt::CaseInsensitive);
+        EXPECT_EQ(StoredTables(path(name)), expected);
+    }
+}
+
+TEST_F(BuiltFolder, TableNamesAreFoundCaseBlindAndUnknownFilesHaveNone)
+{
+    EXPECT_EQ(schema::TableNames(QStringLiteral("qndatm1.mdb")), schema::TableNames(QStringLiteral("QNDATM1.MDB")));
+    EXPECT_TRUE(schema::TableNames(QStringLiteral("QNDATM1.MDB")).contains(QStringLiteral("ActMst")));
+    EXPECT_TRUE(schema::TableNames(QStringLiteral("NoSuch.mdb")).isEmpty());
+}
+
+TEST_F(BuiltFolder, SettingsFileCarriesTheDatabasePassword)
+{
+    QSettings ini(path(QStringLiteral("Tarvelo.ini")), QSettings::IniFormat);
+    EXPECT_EQ(ini.value(QStringLiteral("Database/Password")).toString(), QStringLiteral("qm7461kvz"));
+}
+
+TEST_F(BuiltFolder, TextComparesCaseBlindAndDatesKeepTheirIsoText)
+{
+    db::Connection cn;
+    cn.Open(path(QStringLiteral("QNDATF.MDB")));
+    cn.Execute(QStringLiteral("INSERT INTO SP (SPId, DocPref, DocNo, DocId, DocDate) VALUES (1, 'a/', 7, 93, ?)"),
+               {QDate(2011, 3, 31)});
+    cn.Execute(QStringLiteral("INSERT INTO SP (SPId, DocPref, DocNo, DocId, DocDate) VALUES (2, 'B/', 8, 93, ?)"),
+               {QDate(2010, 4, 1)});
+    EXPECT_EQ(Query(cn, QStringLiteral("SELECT SPId FROM SP WHERE DocPref = 'A/'")).at(0).at(0).toInt(), 1);
+    const Rows byDate = Query(cn, QStringLiteral("SELECT SPId, DocDate FROM SP ORDER BY DocDate"));
+    ASSERT_EQ(byDate.size(), 2u);
+    EXPECT_EQ(byDate[0][0].toInt(), 2);
+    EXPECT_EQ(byDate[0][1].toString(), QStringLiteral("2010-04-01"));
+    const Rows byPref = Query(cn, QStringLiteral("SELECT SPId FROM SP ORDER BY DocPref"));
+    EXPECT_EQ(byPref[0][0].toInt(), 1);   // "a/" before "B/" when case is ignored
+}
+
+TEST_F(BuiltFolder, LookupsOfTheLineTablesUseAnIndex)
+{
+    // Stock positions and account balances sum line rows per product or account; without
+    // an index every such sum reads the whole year.
+    struct Case {
+        const char* file;
+        const char* sql;
+    };
+    const Case cases[] = {
+        {"QNDATF.MDB", "SELECT Sum(BasQty) FROM SF2 WHERE PrdId = 5"},
+        {"QNDATF.MDB", "SELECT * FROM SF2 WHERE SF1Id = 5"},
+        {"QNDATF.MDB", "SELECT * FROM SPDet WHERE SPId = 5"},
+        {"QNDATF.MDB", "SELECT * FROM SPDet WHERE PrdId = 5"},
+        {"QNDATF.MDB", "SELECT Sum(Amt) FROM File2 WHERE ActId = 5"},
+        {"QNDATF.MDB", "SELECT Sum(DocAmt) FROM File1 WHERE ActId = 5 AND DocDate <= '2011-03-31'"},
+        {"QNDATF.MDB", "SELECT * FROM File1 WHERE DocDate BETWEEN '2010-04-01' AND '2010-04-30'"},
+        {"QNDATF.MDB", "SELECT Sum(BasQty) FROM PrdEntDet WHERE PrdEntId = 5"},
+        {"QNDATF.MDB", "SELECT * FROM PrdEnt WHERE PrdId = 5"},
+        {"QNDATF.MDB", "SELECT Sum(BasQty) FROM OpStk WHERE PrdId = 5"},
+        {"QNDATF.MDB", "SELECT Sum(OpAmt) FROM OpBal WHERE ActId = 5"},
+        {"QNDATF.MDB", "SELECT * FROM AgA1 WHERE ActId = 5"},
+        {"QNDATF.MDB", "SELECT * FROM MdlsDefM WHERE MdlFrTrnId = 5 AND EngnId = 1"},
+        {"QNDATF.MDB", "SELECT Max(DocNo) FROM SP WHERE NewId = 1 AND OldId = 1 AND DocId = 93"},
+        {"QNDATM1.MDB", "SELECT * FROM ActMst WHERE ActGrpId = 4"},
+        {"QNDATM1.MDB", "SELECT * FROM PrtyWRate WHERE PrdId = 5"},
+        {"QNDATM1.MDB", "SELECT * FROM UnitCnv WHERE PrdId = 5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        QString plan;
+        for (const auto& r : Query(path(QString::fromLatin1(c.file)),
+                                   QStringLiteral("EXPLAIN QUERY PLAN ") + QString::fromLatin1(c.sql)))
+            plan += r.back().toString() + QLatin1Char('\n');
+        EXPECT_TRUE(plan.contains(QStringLiteral("USING INDEX")) || plan.contains(QStringLiteral("USING COVERING INDEX")))
+            << plan.toStdString();
+    }
+}
+
+TEST(SchemaBuild, BuildingTwiceGivesTheSameFiles)
+{
+    QTemporaryDir a, b;
+    schema::BuildProgramFolder(a.path());
+    schema::BuildProgramFolder(b.path());
+    EXPECT_EQ(FilesIn(a.path()), FilesIn(b.path()));
+    for (const QString& name : schema::DataFileNames()) {
+        SCOPED_TRACE(name.toStdString());
+        const QString fa = a.filePath(name), fb = b.filePath(name);
+        EXPECT_EQ(StoredSchema(fa), StoredSchema(fb));
+        for (const QString& table : schema::TableNames(name)) {
+            const QString sql = QStringLiteral("SELECT * FROM %1").arg(table);
+            EXPECT_EQ(Query(fa, sql), Query(fb, sql)) << table.toStdString();
+        }
+    }
+}
+
+TEST(SchemaBuild, FolderIsCreatedWhenMissingAndLeavesNoTemporaryFiles)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Tarvelo/Program"));
+    schema::BuildProgramFolder(folder);
+    QStringList expected = schema::DataFileNames();
+    expected << QStringLiteral("Tarvelo.ini");
+    expected.sort();
+    QStringList present = FilesIn(folder);
+    present.sort();
+    EXPECT_EQ(present, expected);
+}
+
+TEST(SchemaBuild, RebuildRefreshesTemplatesAndKeepsWorkingFiles)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    schema::BuildProgramFolder(folder);
+
+    const QString sys = dir.filePath(QStringLiteral("QNSYSDB.MDB"));
+    const QString sysTpl = dir.filePath(QStringLiteral("QNSYSDB.tpl"));
+    const QString master = dir.filePath(QStringLiteral("QNDATM1.MDB"));
+    const QString ini = dir.filePath(QStringLiteral("Tarvelo.ini"));
+    for (const QString& f : {sys, sysTpl}) {
+        db::Connection cn;
+        cn.Open(f);
+        cn.Execute(QStringLiteral("INSERT INTO NewMst (NewId, NewName) VALUES (1, 'Medico Stores')"));
+    }
+    {
+        db::Connection cn;
+        cn.Open(master);
+        cn.Execute(QStringLiteral("INSERT INTO UnitMst (UnitId, UnitName, UnitSName) VALUES (1, 'Strip', 'STR')"));
+    }
+    {
+        QSettings s(ini, QSettings::IniFormat);
+        s.setValue(QStringLiteral("Local/Printer"), QStringLiteral("LPT2"));
+    }
+
+    schema::BuildProgramFolder(folder);
+    const QString countCompanies = QStringLiteral("SELECT Count(*) FROM NewMst");
+    EXPECT_EQ(Query(sys, countCompanies).at(0).at(0).toInt(), 1);          // user's company kept
+    EXPECT_EQ(Query(sysTpl, countCompanies).at(0).at(0).toInt(), 0);       // start-up template pristine
+    EXPECT_EQ(Query(master, QStringLiteral("SELECT Count(*) FROM UnitMst")).at(0).at(0).toInt(), 0);
+    EXPECT_EQ(QSettings(ini, QSettings::IniFormat).value(QStringLiteral("Local/Printer")).toString(),
+              QStringLiteral("LPT2"));
+
+    schema::BuildProgramFolder(folder, true);
+    EXPECT_EQ(Query(sys, countCompanies).at(0).at(0).toInt(), 0);
+    EXPECT_FALSE(QSettings(ini, QSettings::IniFormat).contains(QStringLiteral("Local/Printer")));
+}
+
+TEST(SchemaBuild, MissingWorkingFileIsMadeAgainOnRebuild)
+{
+    QTemporaryDir dir;
+    schema::BuildProgramFolder(dir.path());
+    const QString work = dir.filePath(QStringLiteral("DataWork.mdb"));
+    ASSERT_TRUE(QFile::remove(work));
+    schema::BuildProgramFolder(dir.path());
+    EXPECT_EQ(StoredTables(work).size(), schema::TableNames(QStringLiteral("DataWork.mdb")).size());
+}
+
+TEST(SchemaBuild, CreateDataFileOverwritesAndKnowsTheStartUpTemplateNames)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("T11.sdb"));
+    schema::CreateDataFile(file, QStringLiteral("qndatf.mdb"));
+    {
+        db::Connection cn;
+        cn.Open(file);
+        cn.Execute(QStringLiteral("INSERT INTO SP (SPId, DocNo) VALUES (1, 1)"));
+    }
+    schema::CreateDataFile(file, QStringLiteral("QNDATF.MDB"));
+    EXPECT_EQ(Query(file, QStringLiteral("SELECT Count(*) FROM SP")).at(0).at(0).toInt(), 0);
+
+    const QString work = dir.filePath(QStringLiteral("w.mdb"));
+    schema::CreateDataFile(work, QStringLiteral("DataWork.tpl"));
+    EXPECT_TRUE(StoredTables(work).contains(QStringLiteral("StkLdgr")));
+}
+
+TEST(SchemaBuild, UnknownFileNameIsRefusedAndWritesNothing)
+{
+    QTemporaryDir dir;
+    EXPECT_THROW(schema::CreateDataFile(dir.filePath(QStringLiteral("X.mdb")), QStringLiteral("QNDATX.MDB")),
+                 std::runtime_error);
+    EXPECT_TRUE(FilesIn(dir.path()).isEmpty());
+}
+
+namespace {
+
+// A definition whose last step fails: the index names a column the table lacks.
+schema::DataFileDef brokenDefinition()
+{
+    schema::DataFileDef def = *schema::FindDataFile(QStringLiteral("QNDATM1.MDB"));
+    schema::TableDef bad;
+    bad.name = QStringLiteral("Broken");
+    bad.columns.push_back({QStringLiteral("BrokenId"), schema::ColumnKind::Key});
+    bad.indexes.push_back({QStringLiteral("NoSuchColumn")});
+    def.tables.push_back(bad);
+    return def;
+}
+
+} // namespace
+
+TEST(SchemaBuild, FailedBuildLeavesNoHalfFile)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("M1.sdb"));
+    EXPECT_THROW(schema::BuildDataFile(file, brokenDefinition()), db::DbError);
+    EXPECT_TRUE(FilesIn(dir.path()).isEmpty()) << FilesIn(dir.path()).join(QLatin1Char(' ')).toStdString();
+}
+
+TEST(SchemaBuild, FailedRebuildKeepsTheFileThatWasThere)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("M1.sdb"));
+    schema::CreateDataFile(file, QStringLiteral("QNDATM1.MDB"));
+    {
+        db::Connection cn;
+        cn.Open(file);
+        cn.Execute(QStringLiteral("INSERT INTO UnitMst (UnitId, UnitName, UnitSName) VALUES (1, 'Strip', 'STR')"));
+    }
+    const QStringList before = StoredSchema(file);
+
+    EXPECT_THROW(schema::BuildDataFile(file, brokenDefinition()), db::DbError);
+    EXPECT_EQ(FilesIn(dir.path()), QStringList{QStringLiteral("M1.sdb")});
+    EXPECT_EQ(StoredSchema(file), before);
+    EXPECT_EQ(Query(file, QStringLiteral("SELECT UnitSName FROM UnitMst")).at(0).at(0).toString(),
+              QStringLiteral("STR"));
+}
