@@ -1,24 +1,138 @@
 #include "shell/MDIPharma.h"
 
+#include "lib/AppState.h"
+#include "lib/CollectDocIds.h"
+#include "platform/ui/MsgBox.h"
+#include "shell/MainLoad.h"
+#include "shell/QNChkRgt.h"
 #include "shell/SubMainPharma.h"
+#include "shell/frmSelAccPhrm.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QStatusBar>
+#include <QTimer>
 
 namespace shell {
 
-MDIPharma::MDIPharma(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(this))
+namespace {
+std::function<void()>& endHandler()
 {
-    setObjectName(QStringLiteral("MDIPharma"));
-    setCentralWidget(mdi_);
-    resize(1024, 720);
-    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
-    MDIForm_Load();
+    static std::function<void()> h;
+    return h;
+}
+MDIPharma* g_instance = nullptr;
+} // namespace
+
+void MDIPharma::SetEndProgramHandler(std::function<void()> handler)
+{
+    endHandler() = std::move(handler);
 }
 
-void MDIPharma::MDIForm_Load()
+MDIPharma* MDIPharma::Instance()
 {
+    return g_instance;
+}
+
+MDIPharma::MDIPharma(QWidget* parent, bool runLoad)
+    : QMainWindow(parent), mdi_(new QMdiArea(this)), TimerRpt(new QTimer(this))
+{
+    g_instance = this;
+    setObjectName(QStringLiteral("MDIPharma"));
+    setWindowTitle(QStringLiteral("Tarvelo - Pharma 1.3"));
+    mdi_->setObjectName(QStringLiteral("mdiArea"));
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(mdi_);
+    resize(1024, 720);
+
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    const int widths[3] = {360, 260, 200};
+    for (int i = 0; i < 3; ++i) {
+        panels_[i] = new QLabel(bar);
+        panels_[i]->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i + 1));
+        panels_[i]->setMinimumWidth(widths[i]);
+        panels_[i]->setFrameShape(QFrame::StyledPanel);
+        bar->addPermanentWidget(panels_[i], i == 0 ? 1 : 0);
+    }
+    TimerRpt->setObjectName(QStringLiteral("TimerRpt"));
+
+    if (runLoad)
+        MDIForm_Load();
+}
+
+MDIPharma::~MDIPharma()
+{
+    if (g_instance == this)
+        g_instance = nullptr;
+    if (App::state().frmMain == this)
+        App::state().frmMain = nullptr;
+}
+
+void MDIPharma::SetPanel(int panel, const QString& text)
+{
+    if (panel >= 1 && panel <= 3)
+        panels_[panel - 1]->setText(text);
+}
+
+QString MDIPharma::Panel(int panel) const
+{
+    return panel >= 1 && panel <= 3 ? panels_[panel - 1]->text() : QString();
+}
+
+void MDIPharma::endProgram()
+{
+    ended_ = true;
+    if (endHandler()) {
+        endHandler()();
+        return;
+    }
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+}
+
+bool MDIPharma::MDIForm_Load()
+{
+    lib::AppState& s = App::state();
     ApplyModel(this);
+    // The report timer ticks every minute and has nothing to do.
+    TimerRpt->setInterval(60000);
+    TimerRpt->start();
+    s.blnFirstComp = false;
+
+    if (CopyMissingFiles() == LoadCheck::EndProgram) {
+        endProgram();
+        return false;
+    }
+    DisableRightsMenus(this);
+
+    auto trap = [](const std::function<void()>& step) {
+        try {
+            step();
+        } catch (const db::DbError& e) {
+            ui::MsgBox(MainLoadErrorText(e.description(), e.number(), e.source()), ui::vbInformation,
+                       QStringLiteral("Informative message"));
+        }
+    };
+    if (!ReadServerInfo()) {
+        ui::MsgBox(QStringLiteral("Please provide the server information then start."), ui::vbInformation,
+                   QStringLiteral("Information message"));
+        endProgram();
+        return false;
+    }
+    trap([&] { s.cnSystem.Open(s.strSystemPath); });
+    trap([&] { s.cnDatSet.Open(s.strDatSetPath); });
+    lib::CollectDocIds();
+    ShowCompanySelection(this);
+    return true;
+}
+
+void MDIPharma::closeEvent(QCloseEvent* event)
+{
+    mdi_->closeAllSubWindows();
+    event->accept();
 }
 
 } // namespace shell

@@ -1,0 +1,15 @@
+#pragma once
+// Repairs run on a company's master file every time a company year is opened.
+
+namespace db {
+class Connection;
+}
+
+namespace maintenance {
+
+// Makes account group 23 the salesmen group ("Salesmen", type EMPY, code SM01), adding it
+// with the open company's and year's ids when it is missing. One transaction; a failure
+// shows its box and leaves the group as it was.
+void AddSalesmenGrp(db::Connection& cn);
+
+} // namespace maintenance

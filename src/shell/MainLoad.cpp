@@ -1,0 +1,102 @@
+#include "shell/MainLoad.h"
+
+#include "lib/AppState.h"
+#include "platform/db/Connection.h"
+#include "platform/sys/ProgramFolder.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QFileInfo>
+
+namespace shell {
+
+namespace {
+
+void settingsErrorBox()
+{
+    ui::MsgBox(QStringLiteral("Software has encountered a sever error of settings!") + QStringLiteral("\r\n") +
+                   QStringLiteral("Either you install the software once more or contact the vendor of software."),
+               ui::vbCritical, QStringLiteral("Critical message"));
+}
+
+} // namespace
+
+QString MainLoadErrorText(const QString& description, std::int32_t number, const QString& source)
+{
+    return QStringLiteral("(Main load) ") + description + QLatin1Char(' ') + QString::number(number) +
+           QLatin1Char(' ') + source;
+}
+
+LoadCheck CopyMissingFiles()
+{
+    const lib::AppState& s = App::state();
+    struct Row {
+        QString from, to;
+    };
+    std::vector<Row> rows;
+    bool any = false;
+    try {
+        db::Connection cn;
+        cn.Open(s.strSettingsMdb);
+        auto rs = cn.OpenRecordset(QStringLiteral("select * from Files where MdlId=16 and FileType = '1'"));
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            any = true;
+            if (rs[QStringLiteral("Ext1")].toString() == QLatin1String("0"))
+                rows.push_back({rs[QStringLiteral("FrFile")].toString().trimmed(),
+                                rs[QStringLiteral("ToFile")].toString().trimmed()});
+        }
+    } catch (const db::DbError&) {
+        // Without a readable settings file the program cannot know its data files.
+        any = false;
+    }
+    if (!any) {
+        settingsErrorBox();
+        return LoadCheck::EndProgram;
+    }
+    for (const Row& r : rows) {
+        // Only bare file names of the program folder are taken from the list.
+        if (r.from.isEmpty() || r.to.isEmpty() || r.from.contains(QLatin1Char('/')) ||
+            r.to.contains(QLatin1Char('/')) || r.from.contains(QLatin1String("..")) ||
+            r.to.contains(QLatin1String("..")))
+            continue;
+        const QString to = s.strAppPath + QLatin1Char('/') + r.to;
+        if (QFileInfo::exists(to))
+            continue;
+        QString error;
+        if (!sys::CopyFileReplacing(s.strAppPath + QLatin1Char('/') + r.from, to, &error))
+            ui::MsgBox(error, ui::vbCritical, QStringLiteral("Critical message"));
+    }
+    return LoadCheck::Ok;
+}
+
+bool ReadServerInfo()
+{
+    lib::AppState& s = App::state();
+    bool found = false;
+    try {
+        s.cnSrvInfo.Open(s.strAppPath + QStringLiteral("/QNiDatDet.MDB"));
+        auto rs = s.cnSrvInfo.OpenRecordset(QStringLiteral("Select * from DataDet"));
+        if (rs.EOF_()) {
+            ui::MsgBox(QStringLiteral("Server and database information not found."), ui::vbInformation,
+                       QStringLiteral("Information message"));
+        } else {
+            s.strServerName = rs[QStringLiteral("ServerName")].toString();
+            s.strServerUser = rs[QStringLiteral("UserName")].toString();
+            s.strServerPwd = rs[QStringLiteral("UserPass")].toString();
+            found = true;
+        }
+    } catch (const db::DbError& e) {
+        ui::MsgBox(MainLoadErrorText(e.description(), e.number(), e.source()), ui::vbInformation,
+                   QStringLiteral("Informative message"));
+    }
+    s.cnSrvInfo.Close();
+    return found;
+}
+
+void OpenSystemDatabases()
+{
+    lib::AppState& s = App::state();
+    s.cnSystem.Open(s.strSystemPath);
+    s.cnDatSet.Open(s.strDatSetPath);
+}
+
+} // namespace shell

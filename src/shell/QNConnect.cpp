@@ -1,0 +1,72 @@
+#include "shell/QNConnect.h"
+
+#include "lib/AppState.h"
+#include "lib/LibFun01.h"
+#include "platform/ui/MsgBox.h"
+
+namespace shell {
+
+QString CompanyFileName(QChar kind, int newId)
+{
+    return QString(kind) + QString::number(newId) + QStringLiteral(".sdb");
+}
+
+QString OpenCompanyYearJet()
+{
+    lib::AppState& s = App::state();
+    const QString dir = s.strAppPath + QLatin1Char('/');
+    const QString dbName =
+        lib::GetScalar(s.cnSystem2, QStringLiteral("Select dbName from OldMst where OldId = ?"), {s.intOldId})
+            .toString()
+            .trimmed();
+    if (dbName.isEmpty())
+        return QStringLiteral("The year file of this financial year is not recorded.");
+    s.strMasterPath = dir + CompanyFileName(QLatin1Char('M'), s.intNewId);
+    s.strYearPath = dir + dbName;
+    s.strFormatPath = dir + CompanyFileName(QLatin1Char('F'), s.intNewId);
+    s.strSettingPath = dir + CompanyFileName(QLatin1Char('X'), s.intNewId);
+    s.strSecurityPath = dir + CompanyFileName(QLatin1Char('S'), s.intNewId);
+
+    struct Target {
+        db::Connection* cn;
+        QString path;
+    };
+    const Target targets[] = {
+        {&s.cnMaster, s.strMasterPath},     {&s.cnYear, s.strYearPath},         {&s.cnFormat, s.strFormatPath},
+        {&s.cnSetting, s.strSettingPath},   {&s.cnSecurity, s.strSecurityPath}, {&s.cnDataWork, s.strDataWorkPath},
+        {&s.cnStkLog, s.strStkLogPath},
+    };
+    try {
+        for (const Target& t : targets)
+            t.cn->Open(t.path);
+        // Rows written without a prefix get the empty one, so prefix comparisons find them.
+        s.cnYear.Execute(QStringLiteral("Update SP set DocPref = '' where DocPref Is Null"));
+        s.cnYear.Execute(QStringLiteral("Update SF1 set DocPrefix = '' where DocPrefix Is Null"));
+        s.cnYear.Execute(QStringLiteral("Update OPBal set DocPref = '' where DocPref Is Null"));
+        s.cnYear.Execute(QStringLiteral("Update File1 set DocPref = '' where DocPref Is Null"));
+    } catch (const db::DbError& e) {
+        for (const Target& t : targets)
+            t.cn->Close();
+        return e.description();
+    }
+    return QString();
+}
+
+void CloseConnections()
+{
+    lib::AppState& s = App::state();
+    for (db::Connection* cn : {&s.cnYear, &s.cnMaster, &s.cnDataWork, &s.cnSecurity, &s.cnSetting, &s.cnDatSet,
+                               &s.cnStkLog, &s.cnFormat}) {
+        try {
+            while (cn->IsOpen() && cn->InTransaction())
+                cn->RollbackTrans();
+            cn->Close();
+        } catch (const db::DbError& e) {
+            ui::MsgBox(QStringLiteral("(Closing) ") + e.description(), ui::vbInformation,
+                       QStringLiteral("Inormation message"));
+            cn->Close();
+        }
+    }
+}
+
+} // namespace shell

@@ -1,0 +1,21 @@
+#pragma once
+// Opening and closing the files of a company and year.
+
+#include <QString>
+
+namespace shell {
+
+// Sets the company and year paths from intNewId and intOldId, opens every company and year
+// file and the work and stock-log files, and gives empty prefixes to year rows whose prefix
+// is Null. On failure every connection it opened is closed again, the ids are left to the
+// caller, and the reason is returned (empty on success).
+QString OpenCompanyYearJet();
+
+// Closes the company and year connections and the catalogue; a transaction left open is
+// rolled back first. The system database stays open.
+void CloseConnections();
+
+// The file name of a company file: "M" + NewId + ".sdb" and the like.
+QString CompanyFileName(QChar kind, int newId);
+
+} // namespace shell

@@ -1,0 +1,284 @@
+// Start-up of the main window, company and year opening, login and log-out, driven through
+// the real windows offscreen.
+#include "lib/AppState.h"
+#include "platform/db/Connection.h"
+#include "shell/MDIPharma.h"
+#include "shell/QNChkRgt.h"
+#include "shell/SubMainPharma.h"
+#include "shell/frmLoginPharma.h"
+#include "shell/frmSelAccPhrm.h"
+#include "support/CompanyFixture.h"
+#include "support/ProgramFolder.h"
+#include "support/ScriptedBoxes.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <memory>
+
+using shell::MDIPharma;
+
+namespace {
+
+class StartUpTest : public ProgramFolderTest {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        MDIPharma::SetEndProgramHandler([this] { ended = true; });
+        shell::InitConstants();
+    }
+    void TearDown() override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmSelAccPhrm") || w->objectName() == QLatin1String("frmLoginPharma"))
+                delete w;
+        main.reset();
+        MDIPharma::SetEndProgramHandler(nullptr);
+        ProgramFolderTest::TearDown();
+    }
+
+    void execute(const QString& file, const QString& sql, const db::Params& params = {})
+    {
+        db::Connection cn;
+        cn.Open(path(file));
+        cn.Execute(sql, params);
+    }
+
+    db::Value scalar(const QString& file, const QString& sql)
+    {
+        db::Connection cn;
+        cn.Open(path(file));
+        auto rs = cn.OpenRecordset(sql);
+        return rs.EOF_() ? db::Value() : rs[0];
+    }
+
+    MDIPharma& start()
+    {
+        main = std::make_unique<MDIPharma>();
+        return *main;
+    }
+
+    static shell::frmSelAccPhrm* selection()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<shell::frmSelAccPhrm*>(w); f && f->isVisible())
+                return f;
+        return nullptr;
+    }
+    static shell::frmLoginPharma* login()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<shell::frmLoginPharma*>(w); f && f->isVisible())
+                return f;
+        return nullptr;
+    }
+
+    // Opens year oldId through the selection window and returns the login window.
+    shell::frmLoginPharma* openYear(std::int16_t oldId)
+    {
+        shell::frmSelAccPhrm* sel = selection();
+        EXPECT_NE(sel, nullptr);
+        if (!sel)
+            return nullptr;
+        EXPECT_TRUE(sel->SelectYear(oldId));
+        sel->cmdOk->click();
+        return login();
+    }
+
+    ScriptedBoxes boxes;
+    std::unique_ptr<MDIPharma> main;
+    bool ended = false;
+};
+
+} // namespace
+
+TEST_F(StartUpTest, EmptyStartUpListEndsTheProgram)
+{
+    execute(QStringLiteral("Settings.mdb"), QStringLiteral("delete from Files where MdlId = 16"));
+    start();
+    EXPECT_TRUE(ended);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.Last().text, QStringLiteral("Software has encountered a sever error of settings!\r\n"
+                                                "Either you install the software once more or contact the vendor of software."));
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Critical message"));
+    EXPECT_EQ(boxes.Last().icon, ui::vbCritical);
+    EXPECT_EQ(selection(), nullptr);
+}
+
+TEST_F(StartUpTest, EmptyServerInformationEndsTheProgram)
+{
+    execute(QStringLiteral("QNiDatDet.MDB"), QStringLiteral("delete from DataDet"));
+    start();
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(boxes.Texts(), (QStringList{QStringLiteral("Server and database information not found."),
+                                          QStringLiteral("Please provide the server information then start.")}));
+    EXPECT_EQ(boxes.Titles(), (QStringList{QStringLiteral("Information message"), QStringLiteral("Information message")}));
+    EXPECT_FALSE(App::state().cnSystem.IsOpen());
+}
+
+TEST_F(StartUpTest, ServerRowWithEmptyNameStillStarts)
+{
+    execute(QStringLiteral("QNiDatDet.MDB"), QStringLiteral("update DataDet set ServerName = ''"));
+    start();
+    EXPECT_FALSE(ended);
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_NE(selection(), nullptr);
+}
+
+TEST_F(StartUpTest, LoadOpensCataloguesAndCollectsStockDirections)
+{
+    MDIPharma& w = start();
+    EXPECT_FALSE(ended);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Tarvelo Pharma Retail 1.9.96"));
+    const lib::AppState& s = App::state();
+    EXPECT_TRUE(s.cnSystem.IsOpen());
+    EXPECT_TRUE(s.cnDatSet.IsOpen());
+    EXPECT_FALSE(s.cnSrvInfo.IsOpen());
+    // The catalogue's directions: purchases and goods received add, sales take away.
+    const QStringList in = s.strInDocIds.split(QLatin1Char(','));
+    const QStringList out = s.strOutDocIds.split(QLatin1Char(','));
+    EXPECT_TRUE(in.contains(QStringLiteral("92")));
+    EXPECT_TRUE(in.contains(QStringLiteral("94")));
+    EXPECT_TRUE(out.contains(QStringLiteral("93")));
+    EXPECT_TRUE(out.contains(QStringLiteral("210")));
+    EXPECT_FALSE(in.contains(QStringLiteral("210")));
+    EXPECT_EQ(w.Panel(3), QStringLiteral("User: Not log in"));
+    EXPECT_NE(selection(), nullptr);
+}
+
+TEST_F(StartUpTest, MissingStartUpFileIsCopiedAndExistingOnesKept)
+{
+    // The list's targets are made from its sources when missing; a row not marked "0" is skipped.
+    execute(QStringLiteral("Settings.mdb"), QStringLiteral("delete from Files where MdlId = 16"));
+    execute(QStringLiteral("Settings.mdb"),
+            QStringLiteral("insert into Files (MdlId, FileType, Ext1, FrFile, ToFile) values "
+                           "(16, '1', '0', 'QNDATP.MDB', 'Copied.mdb'), (16, '1', '1', 'QNDATP.MDB', 'Skipped.mdb'),"
+                           "(16, '1', '0', 'QNDATP.MDB', 'DataWork.mdb')"));
+    const auto before = QFileInfo(path(QStringLiteral("DataWork.mdb"))).size();
+    start();
+    EXPECT_FALSE(ended);
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("Copied.mdb"))));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("Skipped.mdb"))));
+    EXPECT_EQ(QFileInfo(path(QStringLiteral("DataWork.mdb"))).size(), before);
+}
+
+TEST_F(StartUpTest, OkWithoutAYearAsksForOne)
+{
+    testsupport::MakeCompany(folder());
+    start();
+    shell::frmSelAccPhrm* sel = selection();
+    ASSERT_NE(sel, nullptr);
+    ASSERT_EQ(sel->TvwNewOld->topLevelItemCount(), 1);
+    sel->cmdOk->click();
+    sel->TvwNewOld->setCurrentItem(sel->TvwNewOld->topLevelItem(0));
+    sel->cmdOk->click();
+    EXPECT_EQ(boxes.Texts(), (QStringList{QStringLiteral("Please select year."), QStringLiteral("Please select year.")}));
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Validation Message"));
+    EXPECT_TRUE(sel->isVisible());
+    EXPECT_EQ(App::state().intNewId, 0);
+}
+
+TEST_F(StartUpTest, TreeListsCompaniesByNameWithTheirYears)
+{
+    testsupport::MakeCompany(folder(), {2, 3, QStringLiteral("Zenith"), QDate(2011, 4, 1), QDate(2012, 3, 31), QStringLiteral("00")});
+    testsupport::MakeCompany(folder(), {1, 1, QStringLiteral("Alpha"), QDate(2010, 4, 1), QDate(2011, 3, 31), QStringLiteral("00")});
+    testsupport::AddYear(folder(), 1, 4, QDate(2011, 4, 1), QDate(2012, 3, 31));
+    start();
+    QTreeWidget* tree = selection()->TvwNewOld;
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("Alpha"));
+    ASSERT_EQ(tree->topLevelItem(0)->childCount(), 2);
+    EXPECT_EQ(tree->topLevelItem(0)->child(0)->text(0), QStringLiteral("From   01/Apr/2010  To  31/Mar/2011"));
+    EXPECT_EQ(tree->topLevelItem(0)->child(1)->text(0), QStringLiteral("From   01/Apr/2011  To  31/Mar/2012"));
+    EXPECT_EQ(tree->topLevelItem(1)->text(0), QStringLiteral("Zenith"));
+}
+
+TEST_F(StartUpTest, OpeningAYearFillsStateStatusBarAndRepairsTheYear)
+{
+    const QString yearFile = testsupport::MakeCompany(folder());
+    // Group 23 changed by hand, a document row without a prefix.
+    execute(QStringLiteral("M1.sdb"),
+            QStringLiteral("update ActGrpMst set ActGrpName = 'Staff', ActGrpType = 'LIAB', ActGrpCode = 'X' where ActGrpId = 23"));
+    execute(yearFile, QStringLiteral("insert into SP (SPId, NewId, OldId, DocId, DocNo, DocPref) values (1, 1, 1, 210, 1, NULL)"));
+    MDIPharma& w = start();
+    ASSERT_NE(openYear(1), nullptr) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    const lib::AppState& s = App::state();
+    EXPECT_EQ(s.intNewId, 1);
+    EXPECT_EQ(s.intOldId, 1);
+    EXPECT_EQ(s.dtYrFrDt, QDate(2010, 4, 1));
+    EXPECT_EQ(s.dtYrToDt, QDate(2011, 3, 31));
+    EXPECT_EQ(s.strCompName, QStringLiteral("Alpha"));
+    EXPECT_EQ(s.strCompCity, QStringLiteral("Pune"));
+    EXPECT_EQ(s.strYrFilter, QStringLiteral("NewId = 1 And OldId = 1 And SttsId = '1'"));
+    EXPECT_EQ(w.Panel(1), QStringLiteral("Alpha"));
+    EXPECT_EQ(w.Panel(2), QStringLiteral("01-Apr-2010 - 31-Mar-2011"));
+    for (const db::Connection* cn : {&s.cnMaster, &s.cnYear, &s.cnFormat, &s.cnSetting, &s.cnSecurity, &s.cnDataWork,
+                                     &s.cnStkLog})
+        EXPECT_TRUE(cn->IsOpen());
+    EXPECT_EQ(&s.cnYear3, &s.cnYear);
+    EXPECT_EQ(scalar(QStringLiteral("M1.sdb"),
+                     QStringLiteral("select ActGrpName || '/' || ActGrpType || '/' || ActGrpCode from ActGrpMst where ActGrpId = 23"))
+                  .toString(),
+              QStringLiteral("Salesmen/EMPY/SM01"));
+    EXPECT_FALSE(scalar(yearFile, QStringLiteral("select DocPref from SP where SPId = 1")).isNull());
+    EXPECT_EQ(selection(), nullptr);
+}
+
+TEST_F(StartUpTest, SalesmenGroupIsAddedWhenMissing)
+{
+    testsupport::MakeCompany(folder());
+    execute(QStringLiteral("M1.sdb"), QStringLiteral("delete from ActGrpMst where ActGrpId = 23"));
+    start();
+    ASSERT_NE(openYear(1), nullptr);
+    EXPECT_EQ(scalar(QStringLiteral("M1.sdb"),
+                     QStringLiteral("select ActGrpName || '/' || NewId || '/' || OldId from ActGrpMst where ActGrpId = 23"))
+                  .toString(),
+              QStringLiteral("Salesmen/1/1"));
+}
+
+TEST_F(StartUpTest, PreferenceStringGetsItsFirstTwoPositions)
+{
+    struct Case {
+        const char* stored;   // nullptr = Null
+        const char* after;
+    } cases[] = {{"", "00"}, {"1", "10"}, {"0123", "0123"}, {nullptr, nullptr}};
+    testsupport::MakeCompany(folder());
+    start();
+    for (const Case& c : cases) {
+        execute(QStringLiteral("QNSYSDB.MDB"), QStringLiteral("update NewMst set NewRes1 = ? where NewId = 1"),
+                {c.stored ? db::Value(c.stored) : db::Value()});
+        ASSERT_TRUE(shell::OpenCompanyYear(1, 1, QStringLiteral("Alpha"), main.get()));
+        const db::Value v = scalar(QStringLiteral("QNSYSDB.MDB"), QStringLiteral("select NewRes1 from NewMst where NewId = 1"));
+        if (c.after)
+            EXPECT_EQ(v.toString(), QString::fromLatin1(c.after)) << c.stored;
+        else
+            EXPECT_TRUE(v.isNull());
+    }
+}
+
+TEST_F(StartUpTest, MissingYearFileLeavesNothingHalfOpen)
+{
+    const QString yearFile = testsupport::MakeCompany(folder());
+    QFile::remove(path(yearFile));
+    MDIPharma& w = start();
+    shell::frmSelAccPhrm* sel = selection();
+    ASSERT_TRUE(sel->SelectYear(1));
+    sel->cmdOk->click();
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("The files of this company and year could not be opened.")));
+    EXPECT_EQ(boxes.Last().icon, ui::vbCritical);
+    const lib::AppState& s = App::state();
+    EXPECT_EQ(s.intNewId, 0);
+    EXPECT_EQ(s.intOldId, 0);
+    EXPECT_FALSE(s.cnMaster.IsOpen());
+    EXPECT_FALSE(s.cnYear.IsOpen());
+    EXPECT_TRUE(s.cnDatSet.IsOpen());
+    EXPECT_EQ(w.Panel(1), QString());
+    EXPECT_TRUE(sel->isVisible());
+    EXPECT_EQ(login(), nullptr);
+    EXPECT_FALSE(QFile::exists(path(yearFile)));   // nothing was created in its place
+}
