@@ -250,6 +250,10 @@ TEST_F(Seeds, EntryFormSettingsReferToTheCatalogues)
                       .size(),
                   1u)
             << form;
+    // The print-format window finds a variant by its name, trimmed and upper-cased.
+    EXPECT_TRUE(catalogue(QStringLiteral("SELECT Upper(Trim(FormUsrName)) FROM FormList GROUP BY Upper(Trim(FormUsrName)) "
+                                         "HAVING Count(*) > 1"))
+                    .empty());
     // The ledger drill-down opens the standard bill and challan through these rows.
     EXPECT_EQ(settings(QStringLiteral("SELECT FormName FROM FormDef WHERE MenuName = 'mnuSales1'")).at(0).at(0).toString(),
               QStringLiteral("frmSalesBill"));
