@@ -34,6 +34,8 @@ public:
             : QList<QKeySequence>{QKeySequence(Qt::Key_Escape)};
         for (const QKeySequence& key : keys) {
             auto* shortcut = new QShortcut(key, window);
+            // Active while the window is; Qt limits it to the active one of several MDI
+            // children, so each child's Escape presses its own button.
             shortcut->setContext(Qt::WindowShortcut);
             connect(shortcut, &QShortcut::activated, this, [this] { Press(); });
             shortcuts_.append(shortcut);
@@ -49,7 +51,7 @@ private:
         if (isDefault_) {
             // Enter on a push button of the window presses that button.
             auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
-            if (focused && focused != button_ && focused->window() == parentWidget()->window()
+            if (focused && focused != button_ && parentWidget()->isAncestorOf(focused)
                 && CanPress(focused)) {
                 focused->click();
                 return;

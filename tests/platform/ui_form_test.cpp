@@ -1,0 +1,245 @@
+// Forms and the MDI host: cancel and default buttons, closing, children of the main window.
+#include "platform/ui/Form.h"
+#include "platform/ui/MdiHost.h"
+#include "platform/ui/Tag.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A form with a text box and three buttons, counting the buttons' presses.
+class SampleForm : public ui::Form {
+public:
+    explicit SampleForm(QWidget* parent = nullptr) : ui::Form(parent)
+    {
+        auto* layout = new QVBoxLayout(this);
+        txtName = new QLineEdit(this);
+        cmdSave = new QPushButton(QStringLiteral("&Save"), this);
+        cmdDelete = new QPushButton(QStringLiteral("&Delete"), this);
+        cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+        for (QWidget* w : {static_cast<QWidget*>(txtName), static_cast<QWidget*>(cmdSave),
+                           static_cast<QWidget*>(cmdDelete), static_cast<QWidget*>(cmdCancel)})
+            layout->addWidget(w);
+        connect(cmdSave, &QPushButton::clicked, this, [this] { ++saves; });
+        connect(cmdDelete, &QPushButton::clicked, this, [this] { ++deletes; });
+        connect(cmdCancel, &QPushButton::clicked, this, [this] { ++cancels; });
+    }
+
+    bool allowUnload = true;
+    int saves = 0, deletes = 0, cancels = 0;
+    QLineEdit* txtName;
+    QPushButton *cmdSave, *cmdDelete, *cmdCancel;
+
+protected:
+    bool QueryUnload() override { return allowUnload; }
+};
+
+void ShowActive(QWidget* window)
+{
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+}
+
+void FlushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+TEST(UiTag, TagIsADynamicPropertyAndNoEnterIsExact)
+{
+    QLineEdit box;
+    EXPECT_EQ(ui::Tag(&box), QString());
+    EXPECT_FALSE(ui::IsNoEnter(&box));
+    ui::SetTag(&box, QStringLiteral("NOENTER"));
+    EXPECT_EQ(box.property("Tag").toString(), QStringLiteral("NOENTER"));
+    EXPECT_TRUE(ui::IsNoEnter(&box));
+    ui::SetTag(&box, QStringLiteral("noenter"));
+    EXPECT_FALSE(ui::IsNoEnter(&box));
+    EXPECT_EQ(ui::Tag(nullptr), QString());
+}
+
+TEST(UiForm, EscapePressesTheCancelButtonWhileItCanBePressed)
+{
+    SampleForm form;
+    form.SetCaption(QStringLiteral("Unit Master"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Unit Master"));
+    form.SetCancelButton(form.cmdCancel);
+    EXPECT_EQ(form.CancelButton(), form.cmdCancel);
+    ShowActive(&form);
+    form.txtName->setFocus();
+
+    QTest::keyClick(form.txtName, Qt::Key_Escape);
+    EXPECT_EQ(form.cancels, 1);
+    form.cmdCancel->setEnabled(false);
+    QTest::keyClick(form.txtName, Qt::Key_Escape);
+    EXPECT_EQ(form.cancels, 1);
+    form.cmdCancel->setEnabled(true);
+    form.SetCancelButton(nullptr);
+    QTest::keyClick(form.txtName, Qt::Key_Escape);
+    EXPECT_EQ(form.cancels, 1);
+}
+
+TEST(UiForm, EnterPressesTheDefaultButtonOrTheFocusedButton)
+{
+    SampleForm form;
+    form.SetDefaultButton(form.cmdSave);
+    EXPECT_EQ(form.DefaultButton(), form.cmdSave);
+    ShowActive(&form);
+    form.txtName->setFocus();
+    QTest::keyClick(form.txtName, Qt::Key_Return);
+    EXPECT_EQ(form.saves, 1);
+    form.cmdDelete->setFocus();
+    QTest::keyClick(form.cmdDelete, Qt::Key_Enter);
+    EXPECT_EQ(form.saves, 1);
+    EXPECT_EQ(form.deletes, 1);
+
+    form.SetDefaultButton(form.cmdDelete);
+    EXPECT_FALSE(form.cmdSave->isDefault());
+    form.txtName->setFocus();
+    QTest::keyClick(form.txtName, Qt::Key_Return);
+    EXPECT_EQ(form.deletes, 2);
+}
+
+TEST(UiForm, CancelButtonOfADialogIsPressedRatherThanTheDialogRejected)
+{
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* edit = new QLineEdit(&dialog);
+    auto* close = new QPushButton(QStringLiteral("&Close"), &dialog);
+    layout->addWidget(edit);
+    layout->addWidget(close);
+    int closes = 0;
+    QObject::connect(close, &QPushButton::clicked, [&] { ++closes; });
+    ui::SetCancelButton(&dialog, close);
+    ShowActive(&dialog);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(dialog.isVisible()) << "the button decides whether the dialog closes";
+}
+
+TEST(UiForm, UnloadAsksQueryUnload)
+{
+    SampleForm form;
+    int unloaded = 0;
+    QObject::connect(&form, &ui::Form::Unloaded, [&] { ++unloaded; });
+    ShowActive(&form);
+    form.allowUnload = false;
+    EXPECT_FALSE(form.Unload());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(unloaded, 0);
+    form.allowUnload = true;
+    EXPECT_TRUE(form.Unload());
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(unloaded, 1);
+}
+
+TEST(UiForm, TwipsBecomePixels)
+{
+    EXPECT_EQ(ui::TwipsToPixels(1500), 100);
+    EXPECT_EQ(ui::TwipsToPixels(9315), 621);
+    EXPECT_EQ(ui::TwipsToPixels(0), 0);
+}
+
+TEST(MdiHost, AddChildShowsTheFormOnceTitledByIt)
+{
+    ui::MdiHost host;
+    host.resize(800, 600);
+    ShowActive(&host);
+    auto* first = new SampleForm;
+    first->SetCaption(QStringLiteral("Product Master"));
+    auto* second = new SampleForm;
+    second->SetCaption(QStringLiteral("Account Master"));
+
+    QMdiSubWindow* sub = host.AddChild(first);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->windowTitle(), QStringLiteral("Product Master"));
+    host.AddChild(second);
+    EXPECT_EQ(host.ActiveChild(), second);
+    EXPECT_EQ(host.AddChild(first), sub) << "the same form reuses its sub-window";
+    EXPECT_EQ(host.ActiveChild(), first);
+    EXPECT_EQ(host.Children(), (QList<QWidget*>{first, second}));
+    EXPECT_EQ(host.mdiArea()->subWindowList().size(), 2);
+    EXPECT_EQ(host.FindChild<ui::Form>(), first);
+    EXPECT_EQ(host.FindChild<QDialog>(), nullptr);
+    EXPECT_EQ(host.SubWindowOf(second)->widget(), second);
+
+    first->SetCaption(QStringLiteral("Product Master - Edit"));
+    EXPECT_EQ(sub->windowTitle(), QStringLiteral("Product Master - Edit"));
+}
+
+TEST(MdiHost, UnloadOfAChildClosesAndDeletesItsSubWindow)
+{
+    ui::MdiHost host;
+    ShowActive(&host);
+    QPointer<SampleForm> form = new SampleForm;
+    QPointer<QMdiSubWindow> sub = host.AddChild(form);
+    EXPECT_TRUE(form->Unload());
+    FlushDeletes();
+    EXPECT_TRUE(sub.isNull());
+    EXPECT_TRUE(form.isNull());
+    EXPECT_TRUE(host.Children().isEmpty());
+}
+
+TEST(MdiHost, CloseAllChildrenClosesTheOthersAndReportsAFormThatRefuses)
+{
+    ui::MdiHost host;
+    ShowActive(&host);
+    QPointer<SampleForm> keeps = new SampleForm;
+    QPointer<SampleForm> goes = new SampleForm;
+    keeps->allowUnload = false;
+    host.AddChild(keeps);
+    host.AddChild(goes);
+
+    EXPECT_FALSE(host.CloseAllChildren());
+    FlushDeletes();
+    EXPECT_TRUE(goes.isNull());
+    ASSERT_FALSE(keeps.isNull());
+    EXPECT_EQ(host.Children(), QList<QWidget*>{keeps.data()});
+
+    keeps->allowUnload = true;
+    EXPECT_TRUE(host.CloseAllChildren());
+    FlushDeletes();
+    EXPECT_TRUE(keeps.isNull());
+}
+
+TEST(MdiHost, EachChildsEscapePressesItsOwnCancelButton)
+{
+    ui::MdiHost host;
+    host.resize(800, 600);
+    ShowActive(&host);
+    auto* first = new SampleForm;
+    auto* second = new SampleForm;
+    for (SampleForm* form : {first, second}) {
+        form->SetCancelButton(form->cmdCancel);
+        form->SetDefaultButton(form->cmdSave);
+        host.AddChild(form);
+    }
+    host.mdiArea()->setActiveSubWindow(host.SubWindowOf(first));
+    first->txtName->setFocus();
+    ASSERT_TRUE(first->txtName->hasFocus());
+    QTest::keyClick(first->txtName, Qt::Key_Escape);
+    QTest::keyClick(first->txtName, Qt::Key_Return);
+    EXPECT_EQ(first->cancels, 1);
+    EXPECT_EQ(first->saves, 1);
+    EXPECT_EQ(second->cancels, 0);
+    EXPECT_EQ(second->saves, 0);
+
+    host.mdiArea()->setActiveSubWindow(host.SubWindowOf(second));
+    second->txtName->setFocus();
+    QTest::keyClick(second->txtName, Qt::Key_Escape);
+    EXPECT_EQ(second->cancels, 1);
+    EXPECT_EQ(first->cancels, 1);
+}
