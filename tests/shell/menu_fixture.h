@@ -1,0 +1,165 @@
+#pragma once
+// A main window with the menus built on it, a registry of its own, scripted boxes, and a
+// stand-in form that records what is done to it (members set, load, caption, show, calls).
+
+#include "lib/AppState.h"
+#include "shell/FormRegistry.h"
+#include "shell/MainMenu.h"
+#include "support/ScriptedBoxes.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDynamicPropertyChangeEvent>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+// Records, in order, every member set, the load, caption changes, shows and method calls.
+template <class Base>
+class RecordingForm : public Base {
+public:
+    explicit RecordingForm(const QString& designCaption)
+    {
+        this->setWindowTitle(designCaption);
+        auto* layout = new QVBoxLayout(this);
+        auto* optSal = new QRadioButton(QStringLiteral("Option1"), this);
+        optSal->setObjectName(QStringLiteral("optSal"));
+        auto* optSalRet = new QRadioButton(QStringLiteral("Option2"), this);
+        optSalRet->setObjectName(QStringLiteral("optSalRet"));
+        layout->addWidget(optSal);
+        layout->addWidget(optSalRet);
+        log.clear();
+    }
+
+    QStringList log;
+
+protected:
+    bool event(QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::DynamicPropertyChange: {
+            const QByteArray name = static_cast<QDynamicPropertyChangeEvent*>(e)->propertyName();
+            log << QStringLiteral("set %1=%2").arg(QString::fromLatin1(name), this->property(name).toString());
+            break;
+        }
+        case QEvent::WindowTitleChange:
+            log << QStringLiteral("caption ") + this->windowTitle();
+            break;
+        case QEvent::Show:
+            if (log.isEmpty() || log.last() != QLatin1String("show"))
+                log << QStringLiteral("show");
+            break;
+        default:
+            break;
+        }
+        return Base::event(e);
+    }
+};
+
+class FakeForm : public RecordingForm<QWidget> {
+    Q_OBJECT
+public:
+    explicit FakeForm(const QString& designCaption = QStringLiteral("Design")) : RecordingForm(designCaption) {}
+    Q_INVOKABLE void Form_Load() { log << QStringLiteral("load"); }
+    Q_INVOKABLE void FormDef() { log << QStringLiteral("FormDef"); }
+    Q_INVOKABLE void SalOrPur(int Indicator, int ShowOrHid)
+    {
+        log << QStringLiteral("SalOrPur %1 %2").arg(Indicator).arg(ShowOrHid);
+    }
+};
+
+class FakeDialog : public RecordingForm<QDialog> {
+    Q_OBJECT
+public:
+    explicit FakeDialog(const QString& designCaption = QStringLiteral("Design")) : RecordingForm(designCaption) {}
+    Q_INVOKABLE void Form_Load() { log << QStringLiteral("load"); }
+};
+
+class MenuFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        App::resetState();
+        App::state().intBackEnd = 4;
+        window = std::make_unique<QMainWindow>();
+        area = new QMdiArea;
+        window->setCentralWidget(area);
+        window->resize(900, 600);
+        menu = new shell::MainMenu(window.get(), area, {}, &forms);
+        window->show();
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        App::resetState();
+    }
+
+    // Registers a stand-in under the form name; every window made is remembered.
+    void RegisterFake(const QString& name, bool dialog = false)
+    {
+        forms.Register(name, [this, name, dialog]() -> QWidget* {
+            QWidget* w = dialog ? static_cast<QWidget*>(new FakeDialog) : static_cast<QWidget*>(new FakeForm);
+            w->setObjectName(name);
+            made.append(w);
+            madeNames.append(name);
+            return w;
+        });
+    }
+
+    void Trigger(const QString& name)
+    {
+        QAction* action = menu->Action(name);
+        ASSERT_NE(action, nullptr) << name.toStdString();
+        action->trigger();
+    }
+
+    // Closes the modal window that the next handler runs, once it is up, noting its name.
+    void CloseModalWhenShown()
+    {
+        QTimer::singleShot(0, [this] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w)
+                return;
+            modalSeen.append(w->objectName());
+            modalTitles.append(w->windowTitle());
+            w->close();
+        });
+    }
+
+    static QStringList LogOf(QWidget* w)
+    {
+        if (auto* f = qobject_cast<FakeForm*>(w))
+            return f->log;
+        if (auto* d = qobject_cast<FakeDialog*>(w))
+            return d->log;
+        return {};
+    }
+
+    // Deletes windows whose deletion is pending (closed MDI children).
+    static void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    ScriptedBoxes boxes;
+    shell::FormRegistry forms;
+    std::unique_ptr<QMainWindow> window;
+    QMdiArea* area = nullptr;
+    shell::MainMenu* menu = nullptr;
+    QList<QPointer<QWidget>> made;
+    QStringList madeNames;
+    QStringList modalSeen;
+    QStringList modalTitles;
+};

@@ -1,0 +1,149 @@
+// The form registry on its own: where windows open (MDI child or dialog), modal showing,
+// loading hidden, unloading, method calls, and the company check behind "Log In".
+
+#include "menu_fixture.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+// A form with a typed member and a method taking arguments.
+class TypedForm : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(int intLocalDocId MEMBER intLocalDocId)
+public:
+    int intLocalDocId = 0;
+    QStringList calls;
+    Q_INVOKABLE void SalOrPur(int Indicator, int ShowOrHid) { calls << QStringLiteral("%1/%2").arg(Indicator).arg(ShowOrHid); }
+    Q_INVOKABLE void Remember(const QString& text) { calls << text; }
+};
+
+using FormRegistryTest = MenuFixture;
+
+TEST_F(FormRegistryTest, DialogsOpenOverTheMainWindowOtherFormsAsChildren)
+{
+    RegisterFake(QStringLiteral("frmAbout"), /*dialog=*/true);
+    RegisterFake(QStringLiteral("frmActMst"));
+    Trigger(QStringLiteral("mnuAbt"));
+    Trigger(QStringLiteral("mnuActMst1"));
+    ASSERT_EQ(made.size(), 2);
+
+    auto* about = qobject_cast<QDialog*>(made[0].data());
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(about->isWindow());
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_FALSE(about->isModal());
+    EXPECT_EQ(about->parentWidget(), window.get());
+    ASSERT_EQ(area->subWindowList().size(), 1);
+    EXPECT_EQ(area->subWindowList().first()->widget(), made[1]);
+
+    // Closing the dialog unloads it; the next click makes a fresh one.
+    about->close();
+    FlushDeletes();
+    EXPECT_TRUE(made[0].isNull());
+    Trigger(QStringLiteral("mnuAbt"));
+    EXPECT_EQ(made.size(), 3);
+}
+
+TEST_F(FormRegistryTest, ModalDialogWaitsUntilClosedThenIsUnloaded)
+{
+    RegisterFake(QStringLiteral("RptPhPrdWse"), /*dialog=*/true);
+    bool wasModal = false;
+    QString captionWhileOpen;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        wasModal = d->isModal();
+        captionWhileOpen = d->windowTitle();
+        d->reject();
+    });
+    Trigger(QStringLiteral("mnuGRNPrd2"));
+    EXPECT_TRUE(wasModal);
+    EXPECT_EQ(captionWhileOpen, QStringLiteral("GRN Report - Product Wise "));
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_TRUE(made[0].isNull());
+    EXPECT_EQ(forms.Instance(QStringLiteral("RptPhPrdWse")), nullptr);
+    EXPECT_EQ(App::state().intDocId, 94);
+}
+
+TEST_F(FormRegistryTest, LoadKeepsTheWindowHiddenUntilAMenuShowsIt)
+{
+    RegisterFake(QStringLiteral("FrmProductMaster"));
+    QWidget* loaded = forms.Load(QStringLiteral("FrmProductMaster"));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_FALSE(loaded->isVisible());
+    EXPECT_EQ(LogOf(loaded), QStringList{"load"});
+    EXPECT_EQ(forms.Load(QStringLiteral("FrmProductMaster")), loaded);
+
+    Trigger(QStringLiteral("mnuPrdmst1"));
+    EXPECT_EQ(made.size(), 1);
+    EXPECT_TRUE(loaded->isVisible());
+    EXPECT_EQ(LogOf(loaded), QStringList({"load", "show"}));
+
+    EXPECT_TRUE(forms.Unload(QStringLiteral("FrmProductMaster")));
+    FlushDeletes();
+    EXPECT_TRUE(made[0].isNull());
+    EXPECT_EQ(forms.Instance(QStringLiteral("FrmProductMaster")), nullptr);
+
+    // A form nobody registered loads nothing and shows no box.
+    EXPECT_EQ(forms.Load(QStringLiteral("frmNobody")), nullptr);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+TEST_F(FormRegistryTest, UnloadOfAHiddenWindowDeletesIt)
+{
+    RegisterFake(QStringLiteral("FrmPrdSelect"));
+    QPointer<QWidget> picker = forms.Load(QStringLiteral("FrmPrdSelect"));
+    ASSERT_FALSE(picker.isNull());
+    EXPECT_TRUE(forms.Unload(QStringLiteral("FrmPrdSelect")));
+    EXPECT_TRUE(picker.isNull());
+    EXPECT_TRUE(forms.Unload(QStringLiteral("FrmPrdSelect")));
+}
+
+TEST_F(FormRegistryTest, TypedMembersAndMethodArgumentsAreConverted)
+{
+    TypedForm* form = nullptr;
+    forms.Register(QStringLiteral("FrmTyped"), [&] { return form = new TypedForm; });
+    shell::OpenRequest request(QStringLiteral("FrmTyped"));
+    request.member("intLocalDocId", QStringLiteral("210"))
+        .call("SalOrPur", {QStringLiteral("2"), 1})
+        .callAfterShow("Remember", {QStringLiteral("shown")});
+    QWidget* shown = forms.Open(request);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(shown, form);
+    EXPECT_EQ(form->intLocalDocId, 210);
+    EXPECT_EQ(form->calls, QStringList({"2/1", "shown"}));
+    // The form's name is its object name unless the form set one.
+    EXPECT_EQ(form->objectName(), QStringLiteral("FrmTyped"));
+}
+
+TEST_F(FormRegistryTest, UnregisteredFormShowsTheBoxAndRegisteringLaterWorks)
+{
+    EXPECT_EQ(forms.Open(shell::OpenRequest(QStringLiteral("frmLater"))), nullptr);
+    EXPECT_EQ(boxes.Texts(), QStringList{"This window is not available in this version."});
+    RegisterFake(QStringLiteral("frmLater"));
+    EXPECT_NE(forms.Open(shell::OpenRequest(QStringLiteral("frmLater"))), nullptr);
+    forms.Unregister(QStringLiteral("frmLater"));
+    EXPECT_FALSE(forms.IsRegistered(QStringLiteral("frmLater")));
+    EXPECT_EQ(boxes.boxes().size(), 1);
+}
+
+TEST(NoCompanyInSystemTest, LooksForACompanyRowInTheSystemDatabase)
+{
+    App::resetState();
+    EXPECT_FALSE(shell::NoCompanyInSystem()) << "no system database open: the selection reports it";
+
+    QTemporaryDir dir;
+    db::Connection& cn = App::state().cnSystem;
+    cn.Open(dir.filePath(QStringLiteral("QNSYSDB.MDB")), true);
+    EXPECT_FALSE(shell::NoCompanyInSystem()) << "a failing query is not taken for an empty system";
+    cn.Execute(QStringLiteral("Create Table NewMst (NewId Integer, NewName Text)"));
+    EXPECT_TRUE(shell::NoCompanyInSystem());
+    cn.Execute(QStringLiteral("Insert Into NewMst (NewId, NewName) Values (?, ?)"), {1, QStringLiteral("Firm")});
+    EXPECT_FALSE(shell::NoCompanyInSystem());
+    App::resetState();
+}
+
+} // namespace
+
+#include "menu_forms_test.moc"
