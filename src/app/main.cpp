@@ -1,4 +1,5 @@
 // The program: start-up as the shell describes it, then the event loop.
+#include "lib/KeyConventions.h"
 #include "shell/SubMainPharma.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvelo Pharma Retail"));
+    lib::InstallKeyConventions(app);
     shell::Main();
     return app.exec();
 }

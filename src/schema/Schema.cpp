@@ -1,5 +1,7 @@
 #include "schema/Schema.h"
 
+#include "platform/sys/PasswordHash.h"
+
 #include "platform/db/Connection.h"
 #include "schema/SchemaBuild.h"
 #include "schema/SchemaDef.h"
@@ -92,6 +94,10 @@ void CreateTables(db::Connection& cn, const DataFileDef& def)
         for (const QString& sql : CreateIndexSql(table))
             cn.Execute(sql);
         insertSeedRows(cn, def, table);
+        // The built-in user's password is only ever stored as a salted hash; a new system
+        // database holds the hash of the empty password.
+        if (table.name.compare(QLatin1String("QNCompSettings"), Qt::CaseInsensitive) == 0)
+            cn.Execute(QStringLiteral("UPDATE QNCompSettings SET usPass = ?"), {sys::HashPassword(QString())});
     }
 }
 

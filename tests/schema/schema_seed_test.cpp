@@ -1,6 +1,7 @@
 // The rows the files come with: reserved accounts and groups, document types, the start-up
 // and company-creation lists, the entry-form and print-format catalogues, and the seed-text
 // reader that carries them.
+#include "platform/sys/PasswordHash.h"
 #include "SchemaTestUtil.h"
 
 #include "platform/db/Connection.h"
@@ -212,8 +213,9 @@ TEST_F(Seeds, OneRowFilesTheStartAndLoginNeed)
 {
     const Rows su = Query(path(QStringLiteral("QNSYSDB.MDB")), QStringLiteral("SELECT usPass FROM QNCompSettings"));
     ASSERT_EQ(su.size(), 1u);
-    EXPECT_TRUE(su[0][0].isText());
-    EXPECT_EQ(su[0][0].toString(), QString());
+    // The built-in user starts with the empty password, kept only as its salted hash.
+    EXPECT_TRUE(sys::IsPasswordHash(su[0][0].toString()));
+    EXPECT_TRUE(sys::VerifyPassword(su[0][0].toString(), QString()));
     EXPECT_EQ(Query(path(QStringLiteral("QNiDatDet.MDB")), QStringLiteral("SELECT ServerName FROM DataDet")).size(), 1u);
     EXPECT_TRUE(Query(path(QStringLiteral("QNSYSDB.MDB")), QStringLiteral("SELECT * FROM NewMst")).empty());
 

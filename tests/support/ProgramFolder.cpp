@@ -36,7 +36,11 @@ std::unique_ptr<QTemporaryDir> MakeProgramFolder()
 
 QString BuildFolder()
 {
-    const QString d = qEnvironmentVariable("TARVELO_TEST_BUILD_DIR");
+    QString d = qEnvironmentVariable("TARVELO_TEST_BUILD_DIR");
+#ifdef TARVELO_TEST_BUILD_DIR
+    if (d.isEmpty())
+        d = QStringLiteral(TARVELO_TEST_BUILD_DIR);
+#endif
     return d.isEmpty() ? QDir::currentPath() : d;
 }
 

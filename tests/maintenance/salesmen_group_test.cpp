@@ -1,0 +1,56 @@
+// The salesmen group repair run at every company opening.
+#include "lib/AppState.h"
+#include "maintenance/MdlUpDatPhrm.h"
+#include "platform/db/Connection.h"
+#include "support/CompanyFixture.h"
+#include "support/ProgramFolder.h"
+#include "support/ScriptedBoxes.h"
+
+class SalesmenGroupTest : public ProgramFolderTest {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        testsupport::MakeCompany(folder(), {4, 7});
+        App::state().intNewId = 4;
+        App::state().intOldId = 7;
+        cn.Open(path(QStringLiteral("M4.sdb")));
+    }
+    QString group23()
+    {
+        auto rs = cn.OpenRecordset(QStringLiteral(
+            "select ActGrpName || '/' || ActGrpType || '/' || ActGrpCode || '/' || NewId || '/' || OldId "
+            "from ActGrpMst where ActGrpId = 23"));
+        return rs.EOF_() ? QString() : rs[0].toString();
+    }
+    ScriptedBoxes boxes;
+    db::Connection cn;
+};
+
+TEST_F(SalesmenGroupTest, RewritesAddsAndChangesNothingTheSecondTime)
+{
+    cn.Execute(QStringLiteral("update ActGrpMst set ActGrpName = 'Staff', ActGrpType = 'LIAB', ActGrpCode = '', NewId = 9, "
+                              "OldId = 9 where ActGrpId = 23"));
+    maintenance::AddSalesmenGrp(cn);
+    EXPECT_EQ(group23(), QStringLiteral("Salesmen/EMPY/SM01/9/9"));   // other columns stay
+
+    cn.Execute(QStringLiteral("delete from ActGrpMst where ActGrpId = 23"));
+    maintenance::AddSalesmenGrp(cn);
+    EXPECT_EQ(group23(), QStringLiteral("Salesmen/EMPY/SM01/4/7"));
+    const auto count = cn.OpenRecordset(QStringLiteral("select count(*) from ActGrpMst"))[0].toInt();
+    maintenance::AddSalesmenGrp(cn);
+    EXPECT_EQ(group23(), QStringLiteral("Salesmen/EMPY/SM01/4/7"));
+    EXPECT_EQ(cn.OpenRecordset(QStringLiteral("select count(*) from ActGrpMst"))[0].toInt(), count);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    EXPECT_EQ(cn.TransLevel(), 0);
+}
+
+TEST_F(SalesmenGroupTest, FailureShowsItsBoxAndLeavesNoTransactionOpen)
+{
+    cn.Execute(QStringLiteral("drop table ActGrpMst"));
+    maintenance::AddSalesmenGrp(cn);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("(Updating product) ")));
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Information message"));
+    EXPECT_EQ(cn.TransLevel(), 0);
+}
