@@ -3,7 +3,10 @@
 #include "lib/AppState.h"
 #include "lib/CollectDocIds.h"
 #include "platform/ui/MsgBox.h"
+#include "shell/FormRegistry.h"
 #include "shell/MainLoad.h"
+#include "shell/MainMenu.h"
+#include "shell/frmLoginPharma.h"
 #include "shell/QNChkRgt.h"
 #include "shell/SubMainPharma.h"
 #include "shell/frmSelAccPhrm.h"
@@ -24,6 +27,14 @@ std::function<void()>& endHandler()
     return h;
 }
 MDIPharma* g_instance = nullptr;
+
+// The shell's own windows, opened through the registry like every other form.
+void registerShellForms()
+{
+    FormRegistry& forms = FormRegistry::global();
+    forms.Register(QStringLiteral("frmSelAccPhrm"), [] { return new frmSelAccPhrm(MDIPharma::Instance()); });
+    forms.Register(QStringLiteral("frmLoginPharma"), [] { return new frmLoginPharma(MDIPharma::Instance()); });
+}
 } // namespace
 
 void MDIPharma::SetEndProgramHandler(std::function<void()> handler)
@@ -47,6 +58,12 @@ MDIPharma::MDIPharma(QWidget* parent, bool runLoad)
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdi_);
     resize(1024, 720);
+
+    registerShellForms();
+    ShellActions actions;
+    actions.LogOut = [this] { LogOut(this); };
+    actions.Exit = [this] { mnuExit_Click(); };
+    menu_ = new MainMenu(this, mdi_, actions);
 
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar1"));
@@ -127,6 +144,13 @@ bool MDIPharma::MDIForm_Load()
     lib::CollectDocIds();
     ShowCompanySelection(this);
     return true;
+}
+
+void MDIPharma::mnuExit_Click()
+{
+    if (ui::MsgBox(QStringLiteral("Are you sure you want to Exit?"), ui::vbQuestion + ui::vbYesNo,
+                   QStringLiteral("Exit")) == ui::vbYes)
+        close();
 }
 
 void MDIPharma::closeEvent(QCloseEvent* event)

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QLabel;
+namespace shell { class MainMenu; }
 class QMdiArea;
 class QTimer;
 
@@ -20,6 +21,7 @@ public:
     ~MDIPharma() override;
 
     QMdiArea* mdiArea() const { return mdi_; }
+    MainMenu* Menus() const { return menu_; }
 
     // The three panels of StatusBar1: company, year, user.
     void SetPanel(int panel, const QString& text);
@@ -33,6 +35,9 @@ public:
     static void SetEndProgramHandler(std::function<void()> handler);
     bool ProgramEnded() const { return ended_; }
 
+    // "E&xit": asks, then closes the main window.
+    void mnuExit_Click();
+
     // The window is the only main window of the process.
     static MDIPharma* Instance();
 
@@ -42,6 +47,7 @@ protected:
 private:
     void endProgram();
     QMdiArea* mdi_;
+    MainMenu* menu_ = nullptr;
     QLabel* panels_[3];
     QTimer* TimerRpt;
     bool ended_ = false;

@@ -22,8 +22,6 @@ namespace shell {
 
 namespace {
 
-QPointer<frmLoginPharma> g_login;
-
 bool checkSuperUser(const QString& password)
 {
     lib::AppState& s = App::state();
@@ -164,20 +162,21 @@ void frmLoginPharma::cmdCancel_Click()
 
 frmLoginPharma* ShowLogin(MDIPharma* main)
 {
-    if (!g_login)
-        g_login = new frmLoginPharma(main);
-    g_login->show();
-    g_login->raise();
-    g_login->activateWindow();
-    g_login->txtPassword->setFocus();
-    return g_login;
+    auto* login = qobject_cast<frmLoginPharma*>(FormRegistry::global().Open(OpenRequest(QStringLiteral("frmLoginPharma"))));
+    if (login) {
+        login->raise();
+        login->activateWindow();
+        login->txtPassword->setFocus();
+    }
+    return login;
 }
 
 bool ChkOpenForms(const QString& formName)
 {
     QStringList captions;
     auto consider = [&](QWidget* w) {
-        if (!w || !w->isVisible() || w->objectName() == formName)
+        // A window counts while it is open, whether or not the main window is on screen yet.
+        if (!w || w->isHidden() || w->objectName() == formName)
             return;
         captions << w->windowTitle();
     };

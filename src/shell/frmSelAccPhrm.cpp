@@ -4,6 +4,7 @@
 #include "lib/LibFun01.h"
 #include "maintenance/MdlUpDatPhrm.h"
 #include "platform/ui/MsgBox.h"
+#include "shell/FormRegistry.h"
 #include "shell/MDIPharma.h"
 #include "shell/QNConnect.h"
 #include "shell/SubMainPharma.h"
@@ -20,8 +21,6 @@
 namespace shell {
 
 namespace {
-
-QPointer<frmSelAccPhrm> g_open;
 
 void readList(lib::SharedList& list, const QString& sql, const db::Params& params)
 {
@@ -268,14 +267,12 @@ bool OpenCompanyYear(std::int16_t newId, std::int16_t oldId, const QString& comp
 
 frmSelAccPhrm* ShowCompanySelection(MDIPharma* main)
 {
-    if (!g_open)
-        g_open = new frmSelAccPhrm(main);
-    else
-        g_open->FillCompanyTree();
-    g_open->show();
-    g_open->raise();
-    g_open->activateWindow();
-    return g_open;
+    FormRegistry& forms = FormRegistry::global();
+    const bool wasOpen = forms.Instance(QStringLiteral("frmSelAccPhrm")) != nullptr;
+    auto* sel = qobject_cast<frmSelAccPhrm*>(forms.Open(OpenRequest(QStringLiteral("frmSelAccPhrm"))));
+    if (sel && wasOpen)
+        sel->FillCompanyTree();
+    return sel;
 }
 
 } // namespace shell

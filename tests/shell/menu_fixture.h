@@ -22,11 +22,7 @@
 #include <memory>
 #include <ostream>
 
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
+#include "support/QtPrinters.h"
 
 // Records, in order, every member set, the load, caption changes, shows and method calls.
 template <class Base>

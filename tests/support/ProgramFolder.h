@@ -2,6 +2,8 @@
 // A fresh program folder for each test: the data files built by the schema builder (built
 // once per test run, then copied), TARVELO_HOME pointing at it, and a fresh program state.
 
+#include "support/QtPrinters.h"
+
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

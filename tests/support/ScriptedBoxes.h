@@ -11,6 +11,7 @@
 // when set, is asked first). An input box with no queued answer returns its default text.
 
 #include "platform/ui/MsgBox.h"
+#include "support/QtPrinters.h"
 
 #include <QList>
 #include <QString>

@@ -1,0 +1,227 @@
+// Login, rights and log-out through the real windows.
+#include "shell/MainMenu.h"
+#include "shell_fixture.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QToolBar>
+
+namespace {
+
+class LoginTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        testsupport::MakeCompany(folder());
+    }
+
+    // Starts, opens the company year and logs in with the given name and password.
+    shell::frmLoginPharma* openAndLogin(const QString& user, const QString& password)
+    {
+        start();
+        shell::frmLoginPharma* form = openYear(1);
+        EXPECT_NE(form, nullptr) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+        if (!form)
+            return nullptr;
+        EXPECT_EQ(form->txtUserName->text(), QStringLiteral("su"));
+        form->txtUserName->setText(user);
+        form->txtPassword->setText(password);
+        boxes.Clear();
+        form->cmdOK->click();
+        return form;
+    }
+
+    QAction* action(const char* name) const { return main->Menus()->Action(QString::fromLatin1(name)); }
+
+    // The rights-controlled menu actions of the main window.
+    QList<QAction*> rightsActions() const
+    {
+        QList<QAction*> out;
+        for (QAction* a : main->findChildren<QAction*>())
+            if (shell::IsRightsControlledName(a->objectName()))
+                out << a;
+        return out;
+    }
+
+    static bool isModelMenu(const QString& n)
+    {
+        return n == QLatin1String("mnuSales1") || n == QLatin1String("mnuSalRpts1") || n == QLatin1String("mnuSalCsCr2");
+    }
+};
+
+} // namespace
+
+TEST_F(LoginTest, SuWithEmptyPasswordGetsEveryMenuButTheModelsHidden)
+{
+    openAndLogin(QStringLiteral(" su "), QStringLiteral("  "));
+    const lib::AppState& s = App::state();
+    ASSERT_TRUE(s.blnLoggedIn) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(s.intUserId, -1);
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Welcome  su ")});
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Login success."));
+    EXPECT_EQ(main->Panel(3), QStringLiteral("User:  su "));
+    EXPECT_EQ(login(), nullptr);
+    const QList<QAction*> all = rightsActions();
+    ASSERT_GT(all.size(), 100);
+    for (QAction* a : all) {
+        if (isModelMenu(a->objectName()))
+            EXPECT_FALSE(a->isVisible()) << a->objectName().toStdString();
+        else
+            EXPECT_TRUE(a->isVisible() && a->isEnabled()) << a->objectName().toStdString();
+    }
+    EXPECT_TRUE(main->Menus()->Toolbar()->isEnabled());
+    EXPECT_FALSE(main->Menus()->Toolbar()->isHidden());
+}
+
+TEST_F(LoginTest, BeforeLoginRightsMenusShowDisabledModelMenusIncluded)
+{
+    start();
+    for (QAction* a : rightsActions())
+        EXPECT_TRUE(a->isVisible() && !a->isEnabled()) << a->objectName().toStdString();
+    EXPECT_TRUE(action("mnuLogIn")->isEnabled());
+    EXPECT_TRUE(action("mnuExit")->isEnabled());
+    EXPECT_FALSE(main->Menus()->Toolbar()->isEnabled());
+}
+
+TEST_F(LoginTest, WrongPasswordIsRefusedAndModelMenusHiddenAgain)
+{
+    testsupport::SetSuPassword(folder(), QStringLiteral("chemist"));
+    shell::frmLoginPharma* form = openAndLogin(QStringLiteral("su"), QStringLiteral("Chemist"));
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("User name or Password is not correct..!")});
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Login message"));
+    EXPECT_EQ(boxes.Last().icon, ui::vbExclamation);
+    EXPECT_FALSE(App::state().blnLoggedIn);
+    EXPECT_EQ(App::state().intUserId, 0);
+    EXPECT_EQ(login(), form);   // the login stays open
+    EXPECT_FALSE(action("mnuSales1")->isVisible());
+    EXPECT_FALSE(action("mnuActMst1")->isEnabled());
+
+    boxes.Clear();
+    form->txtPassword->setText(QStringLiteral(" chemist "));
+    form->cmdOK->click();
+    EXPECT_TRUE(App::state().blnLoggedIn);
+}
+
+TEST_F(LoginTest, UserGrantedOneMenuSeesTheOthersVisibleAndDisabled)
+{
+    testsupport::AddUser(folder(), 1, 1, QStringLiteral("Ravi"), QStringLiteral("pw1"),
+                         {{QStringLiteral("mnuActMst1"), true}, {QStringLiteral("mnuPrdmst1"), false}});
+    openAndLogin(QStringLiteral("Ravi"), QStringLiteral("pw1"));
+    ASSERT_TRUE(App::state().blnLoggedIn) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(App::state().intUserId, 1);
+    EXPECT_TRUE(action("mnuActMst1")->isVisible());
+    EXPECT_TRUE(action("mnuActMst1")->isEnabled());
+    EXPECT_FALSE(action("mnuPrdmst1")->isVisible());   // a row saying no hides it
+    for (QAction* a : rightsActions()) {
+        const QString n = a->objectName();
+        if (n == QLatin1String("mnuActMst1") || n == QLatin1String("mnuPrdmst1") || isModelMenu(n))
+            continue;
+        EXPECT_TRUE(a->isVisible() && !a->isEnabled()) << n.toStdString();
+    }
+    EXPECT_FALSE(action("mnuSalCsCr2")->isVisible());
+}
+
+TEST_F(LoginTest, CompanyUserNameAndPasswordCompareExactly)
+{
+    struct Case {
+        const char* name;
+        const char* password;
+        bool ok;
+    } cases[] = {
+        {"Ravi", "pw1", true}, {"ravi", "pw1", false}, {"Ravi ", "pw1", false}, {"Ravi", "PW1", false},
+        {"Ravi", "pw1 ", false}, {"SU", "", false},
+    };
+    testsupport::AddUser(folder(), 1, 1, QStringLiteral("Ravi"), QStringLiteral("pw1"));
+    shell::frmLoginPharma* form = openAndLogin(QStringLiteral("nobody"), QString());
+    for (const Case& c : cases) {
+        boxes.Clear();
+        form->txtUserName->setText(QString::fromLatin1(c.name));
+        form->txtPassword->setText(QString::fromLatin1(c.password));
+        form->cmdOK->click();
+        EXPECT_EQ(App::state().blnLoggedIn, c.ok) << c.name << "/" << c.password;
+        if (c.ok)
+            break;   // the login window has closed
+    }
+}
+
+TEST_F(LoginTest, DuplicateUserNameLogsInWithTheFirstRowWhosePasswordMatches)
+{
+    testsupport::AddUser(folder(), 1, 5, QStringLiteral("Ravi"), QStringLiteral("first"));
+    testsupport::AddUser(folder(), 1, 6, QStringLiteral("Ravi"), QStringLiteral("second"));
+    testsupport::AddUser(folder(), 1, 7, QStringLiteral("Asha"), QStringLiteral("x"));
+    openAndLogin(QStringLiteral("Ravi"), QStringLiteral("second"));
+    EXPECT_TRUE(App::state().blnLoggedIn);
+    EXPECT_EQ(App::state().intUserId, 6);   // a later non-matching row does not undo it
+}
+
+TEST_F(LoginTest, CompanyWithoutUsersSaysSo)
+{
+    openAndLogin(QStringLiteral("Ravi"), QStringLiteral("pw1"));
+    EXPECT_EQ(boxes.Texts(), (QStringList{QStringLiteral("Not even a single user been defined yet now.!"),
+                                          QStringLiteral("User name or Password is not correct..!")}));
+    EXPECT_EQ(boxes.Titles().first(), QStringLiteral("Login Message"));
+}
+
+TEST_F(LoginTest, LogOutDisablesTheRightsMenusAgain)
+{
+    openAndLogin(QStringLiteral("su"), QString());
+    ASSERT_TRUE(App::state().blnLoggedIn);
+    boxes.Clear();
+    boxes.Answer(ui::vbYes);
+    action("mnuLogOut")->trigger();
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Are you sure you want to log out?")});
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Confirmation message."));
+    EXPECT_EQ(boxes.Last().defaultButton, 1);
+    const lib::AppState& s = App::state();
+    EXPECT_FALSE(s.blnLoggedIn);
+    EXPECT_EQ(s.intUserId, 0);
+    EXPECT_EQ(s.intNewId, 0);
+    EXPECT_EQ(main->Panel(3), QStringLiteral("User: Not log in."));
+    EXPECT_EQ(main->Panel(1), QString());
+    for (QAction* a : rightsActions())
+        EXPECT_TRUE(a->isVisible() && !a->isEnabled()) << a->objectName().toStdString();
+    EXPECT_EQ(s.frmMdiRef, main.get());
+
+    boxes.Clear();
+    action("mnuLogOut")->trigger();
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Nobody is logged in")});
+}
+
+TEST_F(LoginTest, LogOutAnsweredNoChangesNothing)
+{
+    openAndLogin(QStringLiteral("su"), QString());
+    boxes.Answer(ui::vbNo);
+    action("mnuLogOut")->trigger();
+    EXPECT_TRUE(App::state().blnLoggedIn);
+    EXPECT_TRUE(action("mnuActMst1")->isEnabled());
+}
+
+TEST_F(LoginTest, LogOutIsRefusedWhileAWindowIsOpen)
+{
+    openAndLogin(QStringLiteral("su"), QString());
+    auto* child = new QWidget;
+    child->setWindowTitle(QStringLiteral("Sales Invoice"));
+    main->mdiArea()->addSubWindow(child)->show();
+    boxes.Clear();
+    boxes.Answer(ui::vbYes);
+    action("mnuLogOut")->trigger();
+    ASSERT_EQ(boxes.boxes().size(), 2) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(boxes.Last().text,
+              QStringLiteral("Sales Invoice\r\rKestrova Detector has detected that the Entry Window(s) or Report(s) listed \r"
+                             "above is/are opened. Please close all these opened Window(s)/Report(s) then select \r"
+                             "the year you want to work."));
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Some forms are opened."));
+    EXPECT_TRUE(App::state().blnLoggedIn);
+    EXPECT_EQ(App::state().intNewId, 1);
+}
+
+TEST_F(LoginTest, PictureOfTheMainWindowAfterLogin)
+{
+    openAndLogin(QStringLiteral("su"), QString());
+    main->resize(1100, 700);
+    main->show();
+    const QString file = testsupport::BuildFolder() + QStringLiteral("/main_window_after_login.png");
+    EXPECT_TRUE(main->grab().save(file));
+}
