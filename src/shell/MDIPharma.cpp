@@ -6,6 +6,7 @@
 #include "shell/FormRegistry.h"
 #include "shell/MainLoad.h"
 #include "shell/MainMenu.h"
+#include "shell/ShellForms.h"
 #include "shell/frmLoginPharma.h"
 #include "shell/QNChkRgt.h"
 #include "shell/SubMainPharma.h"
@@ -27,14 +28,6 @@ std::function<void()>& endHandler()
     return h;
 }
 MDIPharma* g_instance = nullptr;
-
-// The shell's own windows, opened through the registry like every other form.
-void registerShellForms()
-{
-    FormRegistry& forms = FormRegistry::global();
-    forms.Register(QStringLiteral("frmSelAccPhrm"), [] { return new frmSelAccPhrm(MDIPharma::Instance()); });
-    forms.Register(QStringLiteral("frmLoginPharma"), [] { return new frmLoginPharma(MDIPharma::Instance()); });
-}
 } // namespace
 
 void MDIPharma::SetEndProgramHandler(std::function<void()> handler)
@@ -59,7 +52,7 @@ MDIPharma::MDIPharma(QWidget* parent, bool runLoad)
     setCentralWidget(mdi_);
     resize(1024, 720);
 
-    registerShellForms();
+    RegisterShellForms(FormRegistry::global());
     ShellActions actions;
     actions.LogOut = [this] { LogOut(this); };
     actions.Exit = [this] { mnuExit_Click(); };

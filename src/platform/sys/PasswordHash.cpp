@@ -14,7 +14,14 @@ void initSodium()
         throw std::runtime_error("libsodium could not be initialised");
 }
 
+HashCost g_cost = HashCost::Interactive;
+
 } // namespace
+
+void SetPasswordHashCost(HashCost cost)
+{
+    g_cost = cost;
+}
 
 QString HashPassword(const QString& password)
 {
@@ -22,8 +29,10 @@ QString HashPassword(const QString& password)
     const QByteArray pw = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
     // Interactive limits: a login stays quick, a stolen file stays expensive to attack.
+    const bool minimal = g_cost == HashCost::Minimal;
     if (crypto_pwhash_str(out, pw.constData(), static_cast<unsigned long long>(pw.size()),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+                          minimal ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          minimal ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
         throw std::runtime_error("out of memory while hashing a password");
     return QString::fromLatin1(out);
 }

@@ -5,6 +5,12 @@
 
 namespace sys {
 
+// How much work a new hash costs. Interactive is the program's; Minimal exists for the test
+// suites, which hash hundreds of passwords (a hash records its own cost, so verifying works
+// whichever cost made it).
+enum class HashCost { Interactive, Minimal };
+void SetPasswordHashCost(HashCost cost);
+
 // A new salted hash of the password, as one printable text (about 100 characters).
 QString HashPassword(const QString& password);
 

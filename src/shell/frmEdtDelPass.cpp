@@ -1,0 +1,91 @@
+#include "shell/frmEdtDelPass.h"
+
+#include "lib/AppState.h"
+#include "lib/LibFun01.h"
+#include "platform/sys/PasswordHash.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace shell {
+
+namespace {
+std::function<void(frmEdtDelPass&)>& shownHook()
+{
+    static std::function<void(frmEdtDelPass&)> h;
+    return h;
+}
+} // namespace
+
+frmEdtDelPass::frmEdtDelPass(QWidget* parent) : QDialog(parent ? parent : QApplication::activeWindow())
+{
+    setObjectName(QStringLiteral("frmEdtDelPass"));
+    setWindowTitle(QStringLiteral("Edit / Delete Passward"));
+    resize(355, 167);
+    auto* label = new QLabel(QStringLiteral("&Password for edit / delete?"), this);
+    txtPassword = new QLineEdit(this);
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    txtPassword->setEchoMode(QLineEdit::Password);
+    label->setBuddy(txtPassword);
+    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(cmdOK);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(label);
+    layout->addWidget(txtPassword);
+    layout->addLayout(row);
+    connect(cmdOK, &QPushButton::clicked, this, [this] {
+        okPressed_ = true;
+        accept();
+    });
+}
+
+void frmEdtDelPass::SetShownHook(std::function<void(frmEdtDelPass&)> hook)
+{
+    shownHook() = std::move(hook);
+}
+
+QString frmEdtDelPass::Ask()
+{
+    frmEdtDelPass box;
+    if (shownHook())
+        QTimer::singleShot(0, &box, [&box] { shownHook()(box); });
+    box.exec();
+    return box.okPressed_ ? box.txtPassword->text() : QString();
+}
+
+bool EdtDelPasswordMatches(std::int16_t newId, const QString& typed)
+{
+    const lib::ScalarValue stored =
+        lib::GetScalar(App::state().cnSystem, QStringLiteral("Select NewRes2 from NewMst where NewId = ?"), {newId});
+    if (stored.failed())
+        return false;
+    const QString hash = stored.toString().trimmed();
+    if (hash.isEmpty())
+        return typed.isEmpty();
+    return sys::VerifyPassword(hash, typed);
+}
+
+bool ChkEdtDelPass(std::int16_t userId, const QDate& docDate)
+{
+    // No lock period is kept yet, so the document date never refuses the edit.
+    Q_UNUSED(userId);
+    Q_UNUSED(docDate);
+    const QString typed = frmEdtDelPass::Ask();
+    if (!EdtDelPasswordMatches(App::state().intNewId, typed)) {
+        ui::MsgBox(QStringLiteral("Sorry your passward for Edit / Delete is not correct!"), ui::vbCritical,
+                   QStringLiteral("Pass ward not correct."));
+        return false;
+    }
+    return true;
+}
+
+} // namespace shell

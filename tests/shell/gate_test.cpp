@@ -1,0 +1,88 @@
+// The edit/delete password gate through its real box.
+#include "platform/sys/PasswordHash.h"
+#include "shell/frmEdtDelPass.h"
+#include "shell_fixture.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+class GateTest : public ProgramFolderTest {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        testsupport::MakeCompany(folder());
+        App::state().cnSystem.Open(path(QStringLiteral("QNSYSDB.MDB")));
+        App::state().intNewId = 1;
+    }
+    void TearDown() override
+    {
+        shell::frmEdtDelPass::SetShownHook(nullptr);
+        ProgramFolderTest::TearDown();
+    }
+    void storePassword(const QString& password)
+    {
+        App::state().cnSystem.Execute(QStringLiteral("update NewMst set NewRes2 = ? where NewId = 1"),
+                                      {password.isEmpty() ? QString() : sys::HashPassword(password)});
+    }
+    // Types the text into the box and presses OK, or closes the box when ok is false.
+    bool ask(const QString& typed, bool ok = true)
+    {
+        shell::frmEdtDelPass::SetShownHook([typed, ok](shell::frmEdtDelPass& box) {
+            EXPECT_EQ(box.windowTitle(), QStringLiteral("Edit / Delete Passward"));
+            EXPECT_EQ(box.txtPassword->echoMode(), QLineEdit::Password);
+            box.txtPassword->setText(typed);
+            if (ok)
+                box.cmdOK->click();
+            else
+                box.reject();
+        });
+        return shell::ChkEdtDelPass(App::state().intUserId, QDate(2010, 5, 1));
+    }
+    ScriptedBoxes boxes;
+};
+
+} // namespace
+
+TEST_F(GateTest, RefusesAWrongPasswordWithItsMessage)
+{
+    storePassword(QStringLiteral("Lock 7"));
+    struct Case {
+        const char* typed;
+        bool ok;
+    } cases[] = {{"Lock 7", true}, {"lock 7", false}, {"Lock 7 ", false}, {"", false}, {"Lock", false}};
+    for (const Case& c : cases) {
+        boxes.Clear();
+        EXPECT_EQ(ask(QString::fromLatin1(c.typed)), c.ok) << c.typed;
+        if (c.ok) {
+            EXPECT_TRUE(boxes.boxes().isEmpty());
+        } else {
+            ASSERT_EQ(boxes.boxes().size(), 1);
+            EXPECT_EQ(boxes.Last().text, QStringLiteral("Sorry your passward for Edit / Delete is not correct!"));
+            EXPECT_EQ(boxes.Last().title, QStringLiteral("Pass ward not correct."));
+            EXPECT_EQ(boxes.Last().icon, ui::vbCritical);
+        }
+    }
+}
+
+TEST_F(GateTest, CompanyWithoutPasswordLetsAnEmptyBoxThrough)
+{
+    storePassword(QString());
+    EXPECT_TRUE(ask(QString()));
+    EXPECT_FALSE(ask(QStringLiteral("x")));
+    EXPECT_TRUE(ask(QStringLiteral("x"), false));   // closing the box gives the empty password
+}
+
+TEST_F(GateTest, ClosingTheBoxIsAnEmptyPassword)
+{
+    storePassword(QStringLiteral("secret"));
+    EXPECT_FALSE(ask(QStringLiteral("secret"), false));
+}
+
+TEST_F(GateTest, ClearTextInTheRowNeverMatches)
+{
+    App::state().cnSystem.Execute(QStringLiteral("update NewMst set NewRes2 = 'secret' where NewId = 1"));
+    EXPECT_FALSE(ask(QStringLiteral("secret")));
+}
