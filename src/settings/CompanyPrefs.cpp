@@ -1,0 +1,248 @@
+#include "settings/CompanyPrefs.h"
+
+#include "lib/AppState.h"
+#include "lib/LibFun01.h"
+#include "platform/db/Connection.h"
+#include "platform/sys/ProgramFolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace settings {
+
+namespace {
+
+const QString kOne = QStringLiteral("1");
+const QString kZero = QStringLiteral("0");
+
+// Alias of the settings file inside the save's transaction.
+const QString kSettingAlias = QStringLiteral("Stg");
+
+} // namespace
+
+void ApplyPrefString(const QString& res1, CompanyPrefs& p)
+{
+    p.prdCodeEditable = OptChar(res1, pref::kPrdCodeLocked) != kOne;
+    p.noCtrlDefault = OptChar(res1, pref::kNoCtrlDefault) == kOne;
+    p.purRateUpdate = OptChar(res1, pref::kPurRateUpdate) == kOne;
+
+    const int step = OptDigit(res1, pref::kRoundStep);
+    if (step >= 1 && step <= 6) {
+        p.roundStep = step;
+        const int style = OptDigit(res1, pref::kRoundStyle);
+        p.roundStyle = (style == 1 || style == 2) ? style : 0;
+    } else {
+        p.roundStep = 0;
+        p.roundStyle = 0;
+    }
+
+    p.dupPrdAllowed = OptChar(res1, pref::kNoDupInOpStk) != kOne;
+    p.masterRate = OptChar(res1, pref::kNonCtrlRate) != kOne;
+
+    const QString code = OptChar(res1, pref::kPrdCodeScheme);
+    if (code == QLatin1String("1") || code == QLatin1String("2") || code == QLatin1String("3"))
+        p.prdCodeScheme = code;
+
+    const QString rate = OptChar(res1, pref::kSalesRateSystem);
+    if (rate == QLatin1String("9") || rate == QLatin1String("A") || rate == QLatin1String("0"))
+        p.salesRateSystem = rate;
+
+    const QString party = OptChar(res1, pref::kPartyRateUpdate);
+    if (party == kOne)
+        p.partyRateUpdate = true;
+    else if (party == kZero)
+        p.partyRateUpdate = false;
+
+    const QString print = OptChar(res1, pref::kPrintMode);
+    if (print.size() == 1 && print.at(0) >= QLatin1Char('0') && print.at(0) <= QLatin1Char('3'))
+        p.printMode = print;
+}
+
+QString ComposePrefString(const CompanyPrefs& p, const QString& storedRes1)
+{
+    auto digit = [](int v) { return (v >= 0 && v <= 9) ? QString::number(v) : kZero; };
+    auto oneOf = [](const QString& c, std::initializer_list<const char*> allowed) {
+        for (const char* a : allowed)
+            if (c == QLatin1String(a))
+                return c;
+        return QString();
+    };
+
+    QString compType = OptChar(storedRes1, pref::kCompType);
+    if (compType.isEmpty())
+        compType = kZero;
+    const QString code = oneOf(p.prdCodeScheme, {"1", "2", "3"});
+    const QString rate = oneOf(p.salesRateSystem, {"9", "A", "0"});
+
+    QString s;
+    s += p.prdCodeEditable ? kZero : kOne;                                        // 1
+    s += p.noCtrlDefault ? kOne : kZero;                                          // 2
+    s += p.purRateUpdate ? kOne : kZero;                                          // 3
+    s += p.roundStep > 0 ? digit(p.roundStep) + digit(p.roundStyle) : QStringLiteral("00");   // 4, 5
+    s += kZero;                                                                   // 6
+    s += p.dupPrdAllowed ? kZero : kOne;                                          // 7
+    s += QStringLiteral("00");                                                    // 8, 9
+    s += compType;                                                                // 10
+    s += p.masterRate ? QStringLiteral("2") : kOne;                               // 11
+    s += code.isEmpty() ? kZero : code;                                           // 12
+    s += QStringLiteral("00000");                                                 // 13-17
+    s += rate.isEmpty() ? kZero : rate;                                           // 18
+    s += QStringLiteral("00000");                                                 // 19-23
+    s += p.partyRateUpdate ? kOne : kZero;                                        // 24
+    s += QStringLiteral("0000000000");                                            // 25-34
+    s += oneOf(p.printMode, {"0", "1", "2", "3"});                                // 35
+    return s;
+}
+
+PrefCheck CheckPreferences(const CompanyPrefs& prefs, const PrintSettings& print)
+{
+    if (print.printName.isEmpty())
+        return {QString::fromLatin1(kSelectPrinterText), PrefControl::CboPrinter};
+    if (prefs.roundStep > 0 && prefs.roundStyle != 1 && prefs.roundStyle != 2)
+        return {QString::fromLatin1(kRoundingStyleText), PrefControl::CboRndStyle};
+    if (print.printName.contains(QLatin1Char(' ')))
+        return {QString::fromLatin1(kPrinterSpacesText), PrefControl::CboPrinter};
+    const QString folder = print.locFldr.trimmed();
+    if (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
+        if (QFileInfo::exists(folder) || !QDir().mkdir(folder))
+            return {QStringLiteral("The folder \"") + folder + QStringLiteral("\" can not be created."),
+                    PrefControl::TxtFldr};
+    }
+    return {};
+}
+
+QString TextPrintFolder(const QString& locFldr)
+{
+    const QString folder = locFldr.trimmed();
+    return folder.isEmpty() ? sys::ProgramFolder() : folder;
+}
+
+std::vector<std::pair<int, QString>> DocumentTypes(db::Connection& cnDatSet)
+{
+    std::vector<std::pair<int, QString>> types;
+    auto rs = cnDatSet.OpenRecordset(QStringLiteral("Select DocId, DocName from DocIdDef order by DocId"));
+    for (; !rs.EOF_(); rs.MoveNext())
+        types.emplace_back(int(rs[0].toInt()), rs[1].toString());
+    return types;
+}
+
+CompanyPrefsStore::CompanyPrefsStore(db::Connection& cnSystem, db::Connection& cnSetting, std::int32_t newId)
+    : cnSystem_(cnSystem), cnSetting_(cnSetting), newId_(newId)
+{
+}
+
+std::optional<QString> CompanyPrefsStore::PrefString()
+{
+    auto rs = cnSystem_.OpenRecordset(QStringLiteral("Select NewRes1 from NewMst where NewId = ?"), {newId_});
+    if (rs.EOF_())
+        return std::nullopt;
+    return rs[0].toString();
+}
+
+std::optional<PrintSettings> CompanyPrefsStore::PrintSet()
+{
+    auto rs = cnSetting_.OpenRecordset(
+        QStringLiteral("Select PrintName, LocFldr from PrintSet where NewId = ? order by PrintSetId"), {newId_});
+    if (rs.EOF_())
+        return std::nullopt;
+    return PrintSettings{rs[0].toString(), rs[1].toString()};
+}
+
+Headings CompanyPrefsStore::RptHead(int docId)
+{
+    Headings lines;
+    auto rs = cnSetting_.OpenRecordset(
+        QStringLiteral("Select Line1, Line2, Line3, Line4, Line5 from RptHead where NewId = ? And DocId = ? "
+                       "order by RptHeadId"),
+        {newId_, docId});
+    if (!rs.EOF_())
+        for (int i = 0; i < 5; ++i)
+            lines[i] = rs[i].toString();
+    return lines;
+}
+
+CompanyPrefsStore::SaveResult CompanyPrefsStore::Save(const CompanyPrefs& prefs, const PrintSettings& print,
+                                                      const std::map<int, Headings>& headings)
+{
+    SaveResult result;
+    // The preference string lives in the system database and the printer row in the
+    // settings file: one connection with the settings file attached commits both at once.
+    db::Connection cn;
+    try {
+        cn.Open(cnSystem_.Path());
+        cn.Execute(QStringLiteral("ATTACH DATABASE ? AS ") + kSettingAlias, {cnSetting_.Path()});
+        cn.BeginTrans();
+    } catch (const std::exception& e) {
+        result.error = lib::LibError::From(e);
+        return result;
+    }
+
+    const QString printSet = kSettingAlias + QStringLiteral(".PrintSet");
+    const QString rptHead = kSettingAlias + QStringLiteral(".RptHead");
+    try {
+        auto rs = cn.OpenRecordset(QStringLiteral("Select NewRes1 from NewMst where NewId = ?"), {newId_});
+        if (rs.EOF_()) {
+            rs.Close();
+            cn.RollbackTrans();
+            result.status = SaveStatus::NoCompany;
+            return result;
+        }
+        const QString stored = rs[0].toString();
+        rs.Close();
+
+        const QString res1 = ComposePrefString(prefs, stored);
+        cn.Execute(QStringLiteral("Update NewMst set NewRes1 = ? where NewId = ?"), {res1, newId_});
+
+        const QString folder = print.locFldr.trimmed();
+        const int changed = cn.Execute(QStringLiteral("Update ") + printSet +
+                                           QStringLiteral(" set PrintName = ?, LocFldr = ?, PrintExt1 = '' where NewId = ?"),
+                                       {print.printName, folder, newId_});
+        if (changed == 0) {
+            const std::int64_t id =
+                lib::GetNextIdOrThrow(cn, QStringLiteral("Select max(PrintSetId) from ") + printSet);
+            cn.Execute(QStringLiteral("Insert into ") + printSet +
+                           QStringLiteral(" (PrintSetId, NewId, PrintName, LocFldr, PrintExt1) values (?, ?, ?, ?, '')"),
+                       {id, newId_, print.printName, folder});
+        }
+
+        for (const auto& [docId, lines] : headings) {
+            db::Params values;
+            for (const QString& line : lines)
+                values.emplace_back(line.left(kHeadingMaxLength));
+            db::Params update = values;
+            update.emplace_back(newId_);
+            update.emplace_back(docId);
+            const int n = cn.Execute(QStringLiteral("Update ") + rptHead +
+                                         QStringLiteral(" set Line1 = ?, Line2 = ?, Line3 = ?, Line4 = ?, Line5 = ? "
+                                                        "where NewId = ? And DocId = ?"),
+                                     update);
+            if (n == 0) {
+                const std::int64_t id =
+                    lib::GetNextIdOrThrow(cn, QStringLiteral("Select Max(RptHeadId) from ") + rptHead);
+                db::Params insert{id, newId_, docId};
+                insert.insert(insert.end(), values.begin(), values.end());
+                cn.Execute(QStringLiteral("Insert into ") + rptHead +
+                               QStringLiteral(" (RptHeadId, NewId, DocId, Line1, Line2, Line3, Line4, Line5) "
+                                              "values (?, ?, ?, ?, ?, ?, ?, ?)"),
+                           insert);
+            }
+        }
+
+        cn.CommitTrans();
+        result.status = SaveStatus::Saved;
+        result.res1 = res1;
+        if (newId_ == App::state().intNewId)
+            App::state().strTxtPath = TextPrintFolder(folder);
+    } catch (const std::exception& e) {
+        result.error = lib::LibError::From(e);
+        try {
+            if (cn.InTransaction())
+                cn.RollbackTrans();
+        } catch (const std::exception&) {
+            // The engine has already rolled the transaction back.
+        }
+    }
+    return result;
+}
+
+} // namespace settings
