@@ -1,0 +1,425 @@
+#include "shell/CompanyCreation.h"
+
+#include "lib/LibFun01.h"
+#include "platform/db/Connection.h"
+
+#include <QDir>
+#include <algorithm>
+#include <QFile>
+#include <QFileInfo>
+#include <limits>
+#include <vector>
+
+namespace shell {
+
+namespace {
+
+// Run-time error numbers of file operations, as the program reports them.
+constexpr std::int32_t kErrFileNotFound = 53;
+constexpr std::int32_t kErrFileExists = 58;
+constexpr std::int32_t kErrFileAccess = 75;
+const QString kFileSource = QStringLiteral("File system");
+
+// The company templates and the file each becomes: 'M' masters, 'T' the year file,
+// 'F' print margins, 'X' settings, 'S' users and rights, 'P' the spare file.
+struct Template {
+    const char* name;
+    char kind;
+};
+constexpr Template kTemplates[] = {
+    {"QNDATM1.MDB", 'M'}, {"QNDATF.MDB", 'T'},   {"QNDATFR.MDB", 'F'},
+    {"QNDATS.MDB", 'X'},  {"QNDATSEC.MDB", 'S'}, {"QNDATP.MDB", 'P'},
+};
+// Files every opening of a company needs; a list without one of them cannot make a company.
+constexpr const char kRequiredKinds[] = "MTFXS";
+
+const Template* templateNamed(const QString& fileName)
+{
+    const QString upper = fileName.trimmed().toUpper();
+    for (const Template& t : kTemplates)
+        if (upper == QLatin1String(t.name))
+            return &t;
+    return nullptr;
+}
+
+// The company-creation list of Settings.mdb, in its order, each template once. Empty when the
+// settings file cannot be read.
+std::vector<const Template*> readCreationList(const QString& folder)
+{
+    std::vector<const Template*> list;
+    try {
+        db::Connection settings;
+        settings.Open(folder + QStringLiteral("/Settings.mdb"));
+        auto rs = settings.OpenRecordset(QStringLiteral("select * from Files where MdlId=12 and FileType = '1'"));
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            const Template* t = templateNamed(rs[QStringLiteral("FrFile")].toString());
+            if (t && std::find(list.begin(), list.end(), t) == list.end())
+                list.push_back(t);
+        }
+    } catch (const db::DbError&) {
+        list.clear();
+    }
+    return list;
+}
+
+bool listIsComplete(const std::vector<const Template*>& list)
+{
+    for (const char* k = kRequiredKinds; *k; ++k) {
+        const bool found = std::any_of(list.begin(), list.end(), [k](const Template* t) { return t->kind == *k; });
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+[[noreturn]] void fileError(std::int32_t number, const QString& text)
+{
+    throw db::DbError(number, text, 0, kFileSource);
+}
+
+// A name beside `path` that no file has yet.
+QString freeSibling(const QString& path, const QString& suffix)
+{
+    for (int i = 0;; ++i) {
+        const QString candidate = path + suffix + (i ? QString::number(i) : QString());
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+}
+
+// The files a creation makes. Copies are made beside their targets first and moved into place
+// together at the end; until Commit, Undo removes everything made and puts back what was
+// replaced. The destructor undoes what was not committed.
+class FileWork {
+public:
+    explicit FileWork(QString folder) : folder_(std::move(folder)) {}
+    ~FileWork() { Undo(); }
+    FileWork(const FileWork&) = delete;
+    FileWork& operator=(const FileWork&) = delete;
+
+    // Copies the template beside the target and returns the copy's path. A replaceable target
+    // that exists is replaced at Place; any other target must not exist.
+    QString Stage(const QString& templateName, const QString& target, bool replaceable)
+    {
+        const QString from = folder_ + QLatin1Char('/') + templateName;
+        const QString to = folder_ + QLatin1Char('/') + target;
+        if (!QFileInfo::exists(from))
+            fileError(kErrFileNotFound, QStringLiteral("File not found: ") + templateName);
+        if (!replaceable && QFileInfo::exists(to))
+            fileError(kErrFileExists, QStringLiteral("File already exists: ") + target);
+        Item item;
+        item.target = to;
+        item.replaceable = replaceable;
+        item.staged = freeSibling(to, QStringLiteral(".new"));
+        items_.push_back(item);
+        if (!QFile::copy(from, item.staged)) {
+            items_.back().staged.clear();
+            fileError(kErrFileAccess, QStringLiteral("Path/File access error: ") + templateName + QStringLiteral(" to ") +
+                                          target);
+        }
+        QFile::setPermissions(item.staged, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        return item.staged;
+    }
+
+    // Moves every copy to its target.
+    void Place()
+    {
+        for (Item& item : items_) {
+            const QString name = QFileInfo(item.target).fileName();
+            if (QFileInfo::exists(item.target)) {
+                if (!item.replaceable)
+                    fileError(kErrFileExists, QStringLiteral("File already exists: ") + name);
+                item.backup = freeSibling(item.target, QStringLiteral(".old"));
+                if (!QFile::rename(item.target, item.backup)) {
+                    item.backup.clear();
+                    fileError(kErrFileAccess, QStringLiteral("Path/File access error: ") + name);
+                }
+            }
+            if (!QFile::rename(item.staged, item.target))
+                fileError(kErrFileAccess, QStringLiteral("Path/File access error: ") + name);
+            item.placed = true;
+        }
+    }
+
+    // Keeps the files made; drops the replaced ones.
+    void Commit()
+    {
+        for (const Item& item : items_)
+            if (!item.backup.isEmpty())
+                QFile::remove(item.backup);
+        items_.clear();
+    }
+
+    void Undo()
+    {
+        for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+            if (it->placed)
+                QFile::remove(it->target);
+            else if (!it->staged.isEmpty())
+                QFile::remove(it->staged);
+            if (!it->backup.isEmpty())
+                QFile::rename(it->backup, it->target);
+        }
+        items_.clear();
+    }
+
+private:
+    struct Item {
+        QString target, staged, backup;
+        bool replaceable = false;
+        bool placed = false;
+    };
+    QString folder_;
+    std::vector<Item> items_;
+};
+
+// Gives the template rows of a new copy the company's id (and, in the year file, the year's):
+// every row of every table with a NewId column, except rows whose NewId is 0, which the
+// templates use for rows that belong to no company yet. In the settings copy the entry-form
+// variants also take the year id; the print formats keep their OldId, which is a mode there.
+void stampCopy(const QString& path, char kind, std::int16_t newId, std::int16_t oldId)
+{
+    db::Connection cn;
+    cn.Open(path);
+    cn.BeginTrans();
+    try {
+        QStringList tables;
+        {
+            auto rs = cn.OpenRecordset(
+                QStringLiteral("select name from sqlite_master where type = 'table' and name not like 'sqlite%'"));
+            for (; !rs.EOF_(); rs.MoveNext())
+                tables << rs[0].toString();
+        }
+        for (const QString& table : tables) {
+            const QString quoted = QLatin1Char('"') + QString(table).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+                                   QLatin1Char('"');
+            if (cn.ColumnExists(table, QStringLiteral("NewId")))
+                cn.Execute(QStringLiteral("Update ") + quoted +
+                               QStringLiteral(" set NewId = ? where NewId Is Null Or NewId <> 0"),
+                           {newId});
+            if (kind == 'T' && cn.ColumnExists(table, QStringLiteral("OldId")))
+                cn.Execute(QStringLiteral("Update ") + quoted + QStringLiteral(" set OldId = ?"), {oldId});
+        }
+        if (kind == 'X' && cn.TableExists(QStringLiteral("FormDef")))
+            cn.Execute(QStringLiteral("Update FormDef set OldId = ? where NewId <> 0"), {oldId});
+        cn.CommitTrans();
+    } catch (...) {
+        try {
+            cn.RollbackTrans();
+        } catch (const db::DbError&) {
+        }
+        throw;
+    }
+}
+
+// The id to use: the requested one when it is free, else Max + 1.
+std::int16_t takeId(db::Connection& cn, std::int16_t requested, const QString& maxSql, const QString& existsSql,
+                    const QString& what)
+{
+    if (requested < 0)
+        throw db::DbError(db::ErrNo::Conversion, what + QStringLiteral(" id ") + QString::number(requested) +
+                                                     QStringLiteral(" is not valid."));
+    if (requested > 0) {
+        if (lib::RecExistsOrThrow(cn, existsSql, {requested}))
+            throw db::DbError(db::ErrNo::Duplicate, what + QStringLiteral(" id ") + QString::number(requested) +
+                                                        QStringLiteral(" is already in use."));
+        return requested;
+    }
+    const std::int64_t next = lib::GetNextIdOrThrow(cn, maxSql);
+    if (next < 1 || next > std::numeric_limits<std::int16_t>::max())
+        throw db::DbError(db::ErrNo::Conversion, QStringLiteral("No further ") + what.toLower() +
+                                                     QStringLiteral(" id is available."));
+    return std::int16_t(next);
+}
+
+// The year file's name: the documented one while no year row and no file has it, else one
+// with a separator between the ids ("T1_12.sdb"), which no other company and year can make.
+QString freeYearFileName(db::Connection& cn, const QString& folder, std::int16_t newId, std::int16_t oldId)
+{
+    auto taken = [&](const QString& name) {
+        return QFileInfo::exists(folder + QLatin1Char('/') + name) ||
+               lib::RecExistsOrThrow(cn, QStringLiteral("select DbName from OldMst where DbName = ?"), {name});
+    };
+    QString name = YearFileName(newId, oldId);
+    if (!taken(name))
+        return name;
+    const QString base = QStringLiteral("T%1_%2").arg(newId).arg(oldId);
+    name = base + QStringLiteral(".sdb");
+    for (int i = 2; taken(name); ++i)
+        name = base + QStringLiteral("_%1.sdb").arg(i);
+    return name;
+}
+
+CreateResult checkPeriod(const QDate& from, const QDate& to)
+{
+    CreateResult r;
+    if (!from.isValid() || !to.isValid() || to < from)
+        r.status = CreateStatus::EndBeforeStart;
+    else if (to > LatestPeriodEnd(from))
+        r.status = CreateStatus::PeriodTooLong;
+    else
+        r.status = CreateStatus::Ok;
+    return r;
+}
+
+// Rolls the system transaction back when it is still open; a failing rollback changes nothing
+// of what the caller reports.
+void rollbackQuietly(db::Connection& cn, bool& began)
+{
+    if (!began)
+        return;
+    began = false;
+    try {
+        cn.RollbackTrans();
+    } catch (const db::DbError&) {
+    }
+}
+
+CreateResult failed(const db::DbError& e)
+{
+    CreateResult r;
+    r.status = CreateStatus::Failed;
+    r.errNumber = e.number();
+    r.errDescription = e.description();
+    return r;
+}
+
+} // namespace
+
+QDate LatestPeriodEnd(const QDate& from)
+{
+    if (!from.isValid())
+        return QDate();
+    const QDate dayBefore = from.addDays(-1);
+    const QDate end(dayBefore.year() + 1, dayBefore.month(), dayBefore.day());
+    // The day before 1 March of a leap year is 29 February, which the next year lacks.
+    return end.isValid() ? end : QDate(dayBefore.year() + 1, dayBefore.month(), 28);
+}
+
+void DefaultPeriod(const QDate& today, QDate* from, QDate* to)
+{
+    const int year = today.month() >= 4 ? today.year() : today.year() - 1;
+    *from = QDate(year, 4, 1);
+    *to = QDate(year + 1, 3, 31);
+}
+
+QString NewCompanyRes1(int companyType)
+{
+    return QStringLiteral("000000000") + QString::number(companyType);
+}
+
+QString YearFileName(std::int16_t newId, std::int16_t oldId)
+{
+    return QStringLiteral("T") + QString::number(newId) + QString::number(oldId) + QStringLiteral(".sdb");
+}
+
+CompanyCreation::CompanyCreation(db::Connection& cnSystem, QString folder) : cn_(cnSystem), folder_(std::move(folder))
+{
+}
+
+CreateResult CompanyCreation::Create(const NewCompany& company)
+{
+    CreateResult r;
+    if (company.details.NewName.isEmpty()) {
+        r.status = CreateStatus::NoName;
+        return r;
+    }
+    if (company.companyType < 1 || company.companyType > 3) {
+        r.status = CreateStatus::NoType;
+        return r;
+    }
+    r = checkPeriod(company.from, company.to);
+    if (!r.ok())
+        return r;
+    const std::vector<const Template*> list = readCreationList(folder_);
+    if (list.empty() || !listIsComplete(list)) {
+        r.status = CreateStatus::NoTemplateList;
+        return r;
+    }
+
+    FileWork files(folder_);
+    bool began = false;
+    try {
+        cn_.BeginTrans();
+        began = true;
+        const CompanyDetails& d = company.details;
+        r.newId = takeId(cn_, company.newId, QStringLiteral("Select Max(NewId) from NewMst"),
+                         QStringLiteral("select NewId from NewMst where NewId = ?"), QStringLiteral("Company"));
+        cn_.Execute(QStringLiteral("insert into NewMst (NewId, NewName, NewSName, NewAdd1, NewAdd2, NewCity, NewZip, "
+                                   "NewState, NewPhone, NewFax, NewEmail, NewURL, NewROAdd1, NewROAdd2, NewROCity, "
+                                   "NewROZip, EccNo, ExRegNo, ExRange, ExDiv, ExComm, CSTNo, SSTNo, NewCoType, "
+                                   "NewBType, NewRes1, NewRes2) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                   "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {r.newId, d.NewName, d.NewSName, d.NewAdd1, d.NewAdd2, d.NewCity, d.NewZip, d.NewState, d.NewPhone,
+                     d.NewFax, d.NewEmail, d.NewURL, d.NewROAdd1, d.NewROAdd2, d.NewROCity, d.NewROZip, d.EccNo,
+                     d.ExRegNo, d.ExRange, d.ExDiv, d.ExComm, d.CSTNo, d.SSTNo, QString(), QString(),
+                     NewCompanyRes1(company.companyType), QString()});
+        r.oldId = takeId(cn_, company.oldId, QStringLiteral("Select Max(OldId) from OldMst"),
+                         QStringLiteral("select OldId from OldMst where OldId = ?"), QStringLiteral("Year"));
+        r.yearFile = freeYearFileName(cn_, folder_, r.newId, r.oldId);
+        cn_.Execute(QStringLiteral("insert into OldMst (OldId, NewId, OldFrDt, OldToDt, DbName, OldRes1) "
+                                   "values (?, ?, ?, ?, ?, ?)"),
+                    {r.oldId, r.newId, company.from, company.to, r.yearFile, QString()});
+
+        for (const Template* t : list) {
+            const QString target = t->kind == 'T' ? r.yearFile
+                                                  : QLatin1Char(t->kind) + QString::number(r.newId) + QStringLiteral(".sdb");
+            // A deleted company leaves its files behind; a new company with its id replaces them.
+            // A year file is never replaced.
+            const QString staged = files.Stage(QLatin1String(t->name), target, t->kind != 'T');
+            if (t->kind != 'P')
+                stampCopy(staged, t->kind, r.newId, r.oldId);
+            r.files << target;
+        }
+        files.Place();
+        cn_.CommitTrans();
+        began = false;
+        files.Commit();
+    } catch (const db::DbError& e) {
+        rollbackQuietly(cn_, began);
+        files.Undo();
+        return failed(e);
+    }
+    r.status = CreateStatus::Ok;
+    return r;
+}
+
+CreateResult CompanyCreation::AddYear(std::int16_t newId, const QDate& from, const QDate& to, std::int16_t oldId)
+{
+    CreateResult r = checkPeriod(from, to);
+    if (!r.ok())
+        return r;
+    FileWork files(folder_);
+    bool began = false;
+    try {
+        cn_.BeginTrans();
+        began = true;
+        if (!lib::RecExistsOrThrow(cn_, QStringLiteral("select NewId from NewMst where NewId = ?"), {newId})) {
+            rollbackQuietly(cn_, began);
+            r.status = CreateStatus::NoCompany;
+            return r;
+        }
+        r.newId = newId;
+        r.oldId = takeId(cn_, oldId, QStringLiteral("Select Max(OldId) from OldMst"),
+                         QStringLiteral("select OldId from OldMst where OldId = ?"), QStringLiteral("Year"));
+        r.yearFile = freeYearFileName(cn_, folder_, r.newId, r.oldId);
+        cn_.Execute(QStringLiteral("insert into OldMst (OldId, NewId, OldFrDt, OldToDt, DbName, OldRes1) "
+                                   "values (?, ?, ?, ?, ?, ?)"),
+                    {r.oldId, r.newId, from, to, r.yearFile, QString()});
+        const QString staged = files.Stage(QStringLiteral("QNDATF.MDB"), r.yearFile, false);
+        stampCopy(staged, 'T', r.newId, r.oldId);
+        r.files << r.yearFile;
+        files.Place();
+        cn_.CommitTrans();
+        began = false;
+        files.Commit();
+    } catch (const db::DbError& e) {
+        rollbackQuietly(cn_, began);
+        files.Undo();
+        return failed(e);
+    }
+    r.status = CreateStatus::Ok;
+    return r;
+}
+
+} // namespace shell

@@ -1,0 +1,105 @@
+#include "shell/CompanyDeletion.h"
+
+#include "lib/LibFun01.h"
+#include "platform/db/Connection.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace shell {
+
+namespace {
+
+// Runs the deletion in one transaction; `body` collects the year files and deletes the rows.
+template <class Body>
+YearDeletion deleteInTransaction(db::Connection& cn, Body body)
+{
+    YearDeletion r;
+    bool began = false;
+    try {
+        cn.BeginTrans();
+        began = true;
+        body(r);
+        cn.CommitTrans();
+        began = false;
+        r.deleted = true;
+    } catch (const db::DbError& e) {
+        if (began) {
+            try {
+                cn.RollbackTrans();
+            } catch (const db::DbError&) {
+            }
+        }
+        r = YearDeletion();
+        r.errNumber = e.number();
+        r.errDescription = e.description();
+    }
+    return r;
+}
+
+QStringList yearFilesOf(db::Connection& cn, const QString& sql, const db::Params& params)
+{
+    QStringList files;
+    auto rs = cn.OpenRecordset(sql, params);
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        const QString name = rs[0].toString().trimmed();
+        if (!name.isEmpty())
+            files << name;
+    }
+    return files;
+}
+
+bool isBareFileName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+           name != QLatin1String(".") && name != QLatin1String("..");
+}
+
+} // namespace
+
+YearDeletion DeleteCompanyRows(db::Connection& cnSystem, std::int16_t newId)
+{
+    return deleteInTransaction(cnSystem, [&](YearDeletion& r) {
+        r.yearFiles = yearFilesOf(cnSystem, QStringLiteral("Select DbName from OldMst where NewId = ?"), {newId});
+        r.yearRows = cnSystem.Execute(QStringLiteral("Delete from OldMst where NewId = ?"), {newId});
+        r.companyRows = cnSystem.Execute(QStringLiteral("Delete from NewMst where NewId = ?"), {newId});
+    });
+}
+
+YearDeletion DeleteYearRows(db::Connection& cnSystem, std::int16_t newId, std::int16_t oldId)
+{
+    return deleteInTransaction(cnSystem, [&](YearDeletion& r) {
+        r.yearFiles = yearFilesOf(cnSystem, QStringLiteral("Select DbName from OldMst where NewId = ? And OldId = ?"),
+                                  {newId, oldId});
+        r.yearRows =
+            cnSystem.Execute(QStringLiteral("Delete from OldMst where NewId = ? And OldId = ?"), {newId, oldId});
+    });
+}
+
+QStringList RemoveYearFiles(db::Connection& cnSystem, const QString& folder, const QStringList& yearFiles)
+{
+    QStringList notRemoved;
+    for (const QString& name : yearFiles) {
+        if (!isBareFileName(name)) {
+            notRemoved << name;
+            continue;
+        }
+        // Two year rows written by an older version may share one file; it stays while a year
+        // still uses it.
+        try {
+            if (lib::RecExistsOrThrow(cnSystem, QStringLiteral("select OldId from OldMst where DbName = ?"), {name}))
+                continue;
+        } catch (const db::DbError&) {
+            notRemoved << name;   // not known to be free: left in place
+            continue;
+        }
+        const QString path = folder + QLatin1Char('/') + name;
+        if (!QFileInfo::exists(path))
+            continue;
+        if (!QFile::remove(path))
+            notRemoved << name;
+    }
+    return notRemoved;
+}
+
+} // namespace shell
