@@ -391,6 +391,26 @@ TEST_F(PrdSetTest, AFailedSaveKeepsTheWindowAndTheStoredValues)
     EXPECT_TRUE(f.isVisible());
 }
 
+TEST_F(PrdSetTest, SettingsHeldByAnotherComputerAreReportedAndNothingIsWritten)
+{
+    frmPrdSet& f = open();
+    choosePrinter("LPT1");
+    f.ChkPurRate->click();
+    // Another computer is in the middle of writing the settings file.
+    db::Connection other;
+    other.Open(path("X1.sdb"));
+    other.BeginTrans();
+    EXPECT_EQ(save(), QStringList{"Someone else on network is working on same data. Please save the settings after some time."});
+    EXPECT_EQ(boxes.Last().title, "Help message - Save settings after some time");
+    other.RollbackTrans();
+    EXPECT_EQ(storedRes1(), "0000000003");
+    EXPECT_TRUE(f.isVisible());
+
+    // Once the other computer is done, the same window saves.
+    EXPECT_EQ(save(), QStringList{"Settings Saved"});
+    EXPECT_EQ(OptChar(storedRes1(), 3), "1");
+}
+
 TEST_F(PrdSetTest, ACompanyGoneBeforeTheSaveIsReported)
 {
     frmPrdSet& f = open();
