@@ -1,5 +1,7 @@
 // The program: start-up as the shell describes it, then the event loop.
 #include "lib/KeyConventions.h"
+#include "settings/RegisterForms.h"
+#include "shell/FormRegistry.h"
 #include "shell/SubMainPharma.h"
 
 #include <QApplication>
@@ -9,6 +11,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvelo Pharma Retail"));
     lib::InstallKeyConventions(app);
+    settings::RegisterForms(shell::FormRegistry::global());
     shell::Main();
     return app.exec();
 }
