@@ -1,0 +1,156 @@
+#include "lib/ActBal.h"
+
+#include "lib/AppState.h"
+#include "lib/LibErrors.h"
+#include "lib/LibFun01.h"
+#include "lib/StockSums.h"
+
+#include <cmath>
+
+namespace lib {
+
+namespace {
+
+template <class F>
+double Part(const QString& label, F&& part)
+{
+    try {
+        return part();
+    } catch (const std::exception& e) {
+        ShowNamedInfoBox(label, LibError::From(e));
+        return 0;
+    }
+}
+
+double Scalar(db::Connection& cn, const QString& sql, const db::Params& params)
+{
+    auto rs = cn.OpenRecordset(sql, params);
+    return rs.EOF_() ? 0.0 : rs[0].toDouble();
+}
+
+// Debits minus credits (side 0), debits alone (side 1) or credits alone (side 2) of the
+// account's voucher headers and lines that meet `cond` (a condition on File1).
+struct VoucherSums {
+    QString cond;          // " And ..." on File1
+    db::Params condParams;
+};
+
+QString Effect(int side, const QString& amount, const QString& table)
+{
+    const QString col = table + QStringLiteral(".ActEffect");
+    if (side == 1)
+        return QStringLiteral("Sum(case when ") + col + QStringLiteral(" = '1' then ") + amount + QStringLiteral(" end)");
+    if (side == 2)
+        return QStringLiteral("Sum(case when ") + col + QStringLiteral(" = '2' then ") + amount + QStringLiteral(" end)");
+    return QStringLiteral("Sum(case when ") + col + QStringLiteral(" = '1' then ") + amount + QStringLiteral(" when ") +
+           col + QStringLiteral(" = '2' then -") + amount + QStringLiteral(" end)");
+}
+
+double HeaderSum(db::Connection& cn, int side, std::int32_t actId, std::int16_t newId, std::int16_t oldId,
+                 const VoucherSums& v)
+{
+    db::Params params{actId, newId, oldId};
+    params.insert(params.end(), v.condParams.begin(), v.condParams.end());
+    return Scalar(cn,
+                  QStringLiteral("Select ") + Effect(side, QStringLiteral("File1.DocAmt"), QStringLiteral("File1")) +
+                      QStringLiteral(" from File1 where File1.ActId = ? And File1.NewId = ? And File1.OldId = ?") +
+                      v.cond,
+                  params);
+}
+
+double LineSum(db::Connection& cn, int side, std::int32_t actId, std::int16_t newId, std::int16_t oldId,
+               const VoucherSums& v)
+{
+    db::Params params{actId, newId, oldId};
+    params.insert(params.end(), v.condParams.begin(), v.condParams.end());
+    return Scalar(cn,
+                  QStringLiteral("Select ") + Effect(side, QStringLiteral("File2.Amt"), QStringLiteral("File2")) +
+                      QStringLiteral(" from File2 inner join File1 on File1.File1Id = File2.File1Id "
+                                     "where File2.ActId = ? And File1.NewId = ? And File1.OldId = ?") +
+                      v.cond,
+                  params);
+}
+
+void AddCost(VoucherSums& v, std::int16_t costId)
+{
+    if (costId != 0) {
+        v.cond += QStringLiteral(" And File1.CostId = ?");
+        v.condParams.emplace_back(costId);
+    }
+}
+
+} // namespace
+
+double QAActBal(std::int32_t actId, const QDate& date, const QString& posCode, db::Connection& cnYear,
+                db::Connection&, std::int16_t newId, std::int16_t oldId, const QString&, std::int16_t costId)
+{
+    const QString label = QStringLiteral("QAActBal");
+    const QString code = posCode.toUpper();
+
+    QString opSql = QStringLiteral("Select Sum(OpAmt) from OpBal where ActId = ? And NewId = ? And OldId = ?");
+    db::Params opParams{actId, newId, oldId};
+    if (costId != 0) {
+        opSql += QStringLiteral(" And CostId = ?");
+        opParams.emplace_back(costId);
+    }
+    const double opening = GetScalar(cnYear, opSql, opParams).toDouble();
+
+    VoucherSums v;
+    if (code == QLatin1String("OP")) {
+        v.cond = QStringLiteral(" And File1.DocDate < ?");
+        v.condParams.push_back(stock::DayOf(date));
+    } else if (code == QLatin1String("CL")) {
+        v.cond = QStringLiteral(" And File1.DocDate < ?");
+        v.condParams.push_back(stock::DayAfter(date));
+    }
+    AddCost(v, costId);
+
+    const double headers = Part(label, [&] { return HeaderSum(cnYear, 0, actId, newId, oldId, v); });
+    const double lines = Part(label, [&] { return LineSum(cnYear, 0, actId, newId, oldId, v); });
+    return FmtAmt(opening + headers + lines).toDouble();
+}
+
+double QAActOrCr(std::int32_t actId, const QDate& from, const QDate& to, const QString& side, db::Connection& cnYear,
+                 db::Connection&, std::int16_t newId, std::int16_t oldId, const QString&, std::int16_t mode,
+                 std::int16_t costId)
+{
+    const QString label = QStringLiteral("QAActOrCr");
+    const QString s = side.trimmed().toUpper();
+    int which = 0;
+    if (s == QLatin1String("DR"))
+        which = 1;
+    else if (s == QLatin1String("CR"))
+        which = 2;
+    else
+        return 0;
+
+    double opening = 0;
+    if (from.isValid() && from == App::state().dtYrFrDt) {
+        opening = Part(label, [&] {
+            QString sql = QStringLiteral("Select Sum(OpAmt) from OpBal where ActId = ? And NewId = ? And OldId = ?") +
+                          (which == 1 ? QStringLiteral(" And OpAmt >= 0") : QStringLiteral(" And OpAmt < 0"));
+            db::Params params{actId, newId, oldId};
+            if (costId != 0) {
+                sql += QStringLiteral(" And CostId = ?");
+                params.emplace_back(costId);
+            }
+            return std::fabs(Scalar(cnYear, sql, params));
+        });
+    }
+
+    VoucherSums v;
+    if (mode == 1) {
+        v.cond = QStringLiteral(" And File1.DocDate >= ? And File1.DocDate < ?");
+        v.condParams = {stock::DayOf(from), stock::DayAfter(to)};
+    } else if (mode == 2) {
+        v.cond = QStringLiteral(" And CAST(substr(File1.DocDate, 6, 2) AS INTEGER) = ?");
+        v.condParams = {from.isValid() ? db::Value(from.month()) : db::Value()};
+    }
+    AddCost(v, costId);
+
+    const double headers = Part(label, [&] { return HeaderSum(cnYear, which, actId, newId, oldId, v); });
+    const double lines = Part(label, [&] { return LineSum(cnYear, which, actId, newId, oldId, v); });
+    return opening + headers + lines;
+}
+
+} // namespace lib

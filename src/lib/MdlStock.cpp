@@ -1,0 +1,254 @@
+#include "lib/MdlStock.h"
+
+#include "lib/AppState.h"
+#include "lib/LibErrors.h"
+#include "lib/SqlLists.h"
+#include "lib/StockSums.h"
+#include "lib/UnitCnv.h"
+#include "platform/ui/MsgBox.h"
+
+namespace lib {
+
+namespace stock {
+
+db::Value DayAfter(const QDate& date)
+{
+    return date.isValid() ? db::Value(date.addDays(1)) : db::Value();
+}
+
+db::Value DayOf(const QDate& date)
+{
+    return date.isValid() ? db::Value(date) : db::Value();
+}
+
+double SumPart(db::Connection& cn, const QString& fromWhere, const db::Params& params, const QString& qtyCol,
+               const QString& basCol, const QString& unitCol, std::int16_t unitId, std::int16_t newId,
+               std::int32_t prdId)
+{
+    if (unitId == 0) {
+        auto rs = cn.OpenRecordset(QStringLiteral("Select Sum(") + basCol + QStringLiteral(") ") + fromWhere, params);
+        return rs.EOF_() ? 0.0 : rs[0].toDouble();
+    }
+    // Conversion is proportional, so each unit's total converts as its rows would one by one.
+    auto rs = cn.OpenRecordset(QStringLiteral("Select ") + unitCol + QStringLiteral(", Sum(") + qtyCol +
+                                   QStringLiteral(") ") + fromWhere + QStringLiteral(" Group By ") + unitCol,
+                               params);
+    const auto rows = rs.ReadAll();
+    rs.Close();
+    double total = 0;
+    for (const auto& row : rows) {
+        const std::int16_t rowUnit = std::int16_t(row[0].toInt());
+        const double qty = row[1].toDouble();
+        total += rowUnit == unitId ? qty : GetCnvQty(newId, prdId, int(rowUnit), int(unitId), qty);
+    }
+    return total;
+}
+
+} // namespace stock
+
+namespace {
+
+const QString kLineFrom = QStringLiteral(
+    "from SF2 inner join SF1 on SF1.SF1Id = SF2.SF1Id where SF2.PrdId = ? And SF1.NewId = ? And SF1.OldId = ?");
+
+// Godown, location and cost-centre conditions of stock-voucher lines.
+void AddLineFilters(QString& sql, db::Params& params, std::int16_t gdnId, std::int16_t locId, std::int16_t costId)
+{
+    if (gdnId > 0) {
+        sql += QStringLiteral(" And SF2.PGdnId = ?");
+        params.emplace_back(gdnId);
+    }
+    if (locId > 0) {
+        sql += QStringLiteral(" And SF1.LocId = ?");
+        params.emplace_back(locId);
+    }
+    if (costId > 0) {
+        sql += QStringLiteral(" And SF1.CostId = ?");
+        params.emplace_back(costId);
+    }
+}
+
+double LineSum(db::Connection& cn, const QString& sql, const db::Params& params, std::int16_t unitId,
+               std::int16_t newId, std::int32_t prdId)
+{
+    return stock::SumPart(cn, sql, params, QStringLiteral("SF2.Qty"), QStringLiteral("SF2.BasQty"),
+                          QStringLiteral("SF2.UnitId"), unitId, newId, prdId);
+}
+
+// Runs one part; a failure shows the named box and counts 0.
+template <class F>
+double Part(const QString& label, F&& part)
+{
+    try {
+        return part();
+    } catch (const std::exception& e) {
+        ShowNamedInfoBox(label, LibError::From(e));
+        return 0;
+    }
+}
+
+db::DbError NoTypeCondition(const QString& what)
+{
+    return db::DbError(db::ErrNo::Command, what, 0, QString::fromUtf8(kLibErrSource));
+}
+
+// DocIds of the catalogue rows whose trimmed, upper-cased DocType is one of the codes.
+QString CatalogueIds(const QStringList& codes)
+{
+    if (codes.isEmpty())
+        return QString();
+    auto rs = App::state().cnDatSet.OpenRecordset(
+        QStringLiteral("Select DocId from DocIdDef where Trim(Ucase(DocType)) IN (") + Placeholders(codes.size()) +
+            QStringLiteral(") order by DocId"),
+        CodeParams(codes));
+    std::vector<std::int64_t> ids;
+    for (; !rs.EOF_(); rs.MoveNext())
+        ids.push_back(rs[0].toInt());
+    return JoinIds(ids);
+}
+
+// Lines of a period over a list of document types (digits and commas).
+double PeriodSum(db::Connection& cn, const QDate& from, const QDate& to, std::int32_t prdId, std::int16_t newId,
+                 std::int16_t oldId, const QString& idList, std::int16_t gdnId, std::int16_t locId,
+                 std::int16_t unitId)
+{
+    QString sql = kLineFrom + QStringLiteral(" And SF1.DocDate >= ? And SF1.DocDate < ? And SF1.DocId IN (") +
+                  idList + QStringLiteral(")");
+    db::Params params{prdId, newId, oldId, stock::DayOf(from), stock::DayAfter(to)};
+    AddLineFilters(sql, params, gdnId, locId, 0);
+    return LineSum(cn, sql, params, unitId, newId, prdId);
+}
+
+} // namespace
+
+double GetPos(const QDate& opDate, const QDate& clDate, std::int32_t prdId, db::Connection& cn, const QString& posCode,
+              std::int16_t newId, std::int16_t oldId, std::int16_t gdnId, std::int16_t locId, std::int16_t unitId,
+              std::int16_t costId, std::int16_t)
+{
+    const QString label = QStringLiteral("GetPos");
+    const AppState& s = App::state();
+
+    const double opening = Part(label, [&] {
+        QString sql = QStringLiteral("from OpStk where PrdId = ? And NewId = ? And OldId = ?");
+        db::Params params{prdId, newId, oldId};
+        if (gdnId > 0) {
+            sql += QStringLiteral(" And GdnId = ?");
+            params.emplace_back(gdnId);
+        }
+        if (locId > 0) {
+            sql += QStringLiteral(" And LocId = ?");
+            params.emplace_back(locId);
+        }
+        if (costId > 0) {
+            sql += QStringLiteral(" And CostId = ?");
+            params.emplace_back(costId);
+        }
+        return stock::SumPart(cn, sql, params, QStringLiteral("Qty"), QStringLiteral("BasQty"),
+                              QStringLiteral("UnitId"), unitId, newId, prdId);
+    });
+
+    const double special = Part(label, [&] {
+        QString sql = kLineFrom + QStringLiteral(" And SF1.DocId = ") + QString::number(kDocIdStockAtAllDates);
+        db::Params params{prdId, newId, oldId};
+        AddLineFilters(sql, params, gdnId, locId, costId);
+        return LineSum(cn, sql, params, unitId, newId, prdId);
+    });
+
+    const QString code = posCode.toUpper();
+    auto moved = [&](const QString& list, const QString& what) {
+        return Part(label, [&] {
+            const QString ids = IdListForSql(list, what);
+            QString sql = kLineFrom;
+            db::Params params{prdId, newId, oldId};
+            if (code == QLatin1String("OP"))
+                params.push_back(stock::DayOf(opDate));
+            else if (code == QLatin1String("CL"))
+                params.push_back(stock::DayAfter(clDate));
+            else
+                throw NoTypeCondition(QStringLiteral("Position code '") + posCode +
+                                      QStringLiteral("' is neither OP nor CL."));
+            sql += QStringLiteral(" And SF1.DocDate < ? And SF1.DocId IN (") + ids + QStringLiteral(")");
+            AddLineFilters(sql, params, gdnId, locId, costId);
+            return LineSum(cn, sql, params, unitId, newId, prdId);
+        });
+    };
+    const double in = moved(s.strInDocIds, QStringLiteral("stock received"));
+    const double out = moved(s.strOutDocIds, QStringLiteral("stock issued"));
+    return opening + special + in - out;
+}
+
+double P_ReclssQty(const QDate& from, const QDate& to, std::int32_t prdId, db::Connection& cn, const QString& cls,
+                   std::int16_t newId, std::int16_t oldId, std::int16_t gdnId, std::int16_t locId,
+                   std::int16_t unitId)
+{
+    return Part(QStringLiteral("P_ReclssQty"), [&] {
+        const AppState& s = App::state();
+        const QString c = cls.trimmed().toUpper();
+        QString list;
+        if (c == QLatin1String("REC") || c == QLatin1String("STKIN"))
+            list = s.strInDocIds;
+        else if (c == QLatin1String("ISS") || c == QLatin1String("STKOUT"))
+            list = s.strOutDocIds;
+        else {
+            static const std::pair<const char*, const char*> kClasses[] = {
+                {"PUR", "PURC"}, {"GRN", "MRNS"}, {"SRET", "SLRT"}, {"SAL", "SALE"}, {"DC", "DLCH"}, {"PRET", "PRRT"}};
+            bool known = false;
+            for (const auto& [name, type] : kClasses) {
+                if (c == QLatin1String(name)) {
+                    list = CatalogueIds({QString::fromLatin1(type)});
+                    known = true;
+                }
+            }
+            if (!known)
+                throw NoTypeCondition(QStringLiteral("Unknown movement class '") + cls + QStringLiteral("'."));
+        }
+        const QString ids = IdListForSql(list, QStringLiteral("the movement class ") + c);
+        return PeriodSum(cn, from, to, prdId, newId, oldId, ids, gdnId, locId, unitId);
+    });
+}
+
+double P_ReclssType(const QDate& from, const QDate& to, std::int32_t prdId, db::Connection& cn, std::int16_t newId,
+                    std::int16_t oldId, const QString& typeList, std::int16_t gdnId, std::int16_t locId,
+                    std::int16_t unitId)
+{
+    return Part(QStringLiteral("P_ReclssType"), [&] {
+        const AppState& s = App::state();
+        QString ids;
+        if (typeList == QLatin1String("IN"))
+            ids = IdListForSql(s.strInDocIds, QStringLiteral("stock received"));
+        else if (typeList == QLatin1String("OUT"))
+            ids = IdListForSql(s.strOutDocIds, QStringLiteral("stock issued"));
+        else {
+            ids = CatalogueIds(QuotedCodes(typeList));
+            if (ids.isEmpty())
+                return 0.0;   // no catalogue row carries these codes
+        }
+        return PeriodSum(cn, from, to, prdId, newId, oldId, ids, gdnId, locId, unitId);
+    });
+}
+
+void UpdStkBal(std::int32_t, const QDate&, std::int16_t, std::int16_t, std::int16_t, std::int16_t, std::int16_t,
+               const QString&, db::Connection&, double, const QString&)
+{
+}
+
+bool AllowNegStk(db::Connection& cnSystem, std::int16_t newId, double stock, double qtyIn, double qtyOut)
+{
+    QString option;
+    try {
+        auto rs = cnSystem.OpenRecordset(QStringLiteral("Select NewRes1 from NewMst where NewId = ?"), {newId});
+        if (!rs.EOF_())
+            option = rs[0].toString().mid(7, 1);
+    } catch (const std::exception& e) {
+        ShowNamedInfoBox(QStringLiteral("Allow Negative PrdStock"), LibError::From(e));
+    }
+    if (stock + qtyIn - qtyOut >= 0)
+        return true;
+    if (option == QLatin1String("1") || option == QLatin1String("0")) {
+        ui::MsgBox(QStringLiteral("Product Stock is going negative."), ui::vbExclamation, QStringLiteral("Message"));
+        return option == QLatin1String("0");
+    }
+    return false;
+}
+
+} // namespace lib

@@ -1,0 +1,129 @@
+#include "lib/UnitCnv.h"
+
+#include "lib/AppState.h"
+#include "lib/LibErrors.h"
+#include "lib/LibFun01.h"
+
+#include <cmath>
+#include <deque>
+#include <unordered_map>
+
+namespace lib {
+
+namespace {
+
+std::int16_t BaseUnit(std::int32_t prdId)
+{
+    return std::int16_t(
+        GetScalar(App::state().cnMaster, QStringLiteral("Select PrdUnit1Id from PrdMst where PrdId = ?"), {prdId})
+            .toInt());
+}
+
+} // namespace
+
+std::optional<double> UnitCnvFactor(const std::vector<UnitCnvRow>& rows, int from, int to)
+{
+    if (from == to)
+        return 1.0;
+    // A row written for exactly these two units decides, as written.
+    for (const UnitCnvRow& r : rows)
+        if (r.from == from && r.to == to)
+            return r.factor;
+    for (const UnitCnvRow& r : rows)
+        if (r.from == to && r.to == from && r.factor != 0)
+            return 1.0 / r.factor;
+
+    // Otherwise the shortest chain: breadth first over the rows in both directions,
+    // forward rows before backward ones, each unit reached once.
+    std::unordered_map<int, double> reached{{from, 1.0}};
+    std::deque<int> queue{from};
+    while (!queue.empty()) {
+        const int u = queue.front();
+        queue.pop_front();
+        const double f = reached[u];
+        auto step = [&](int next, double factor) -> bool {
+            if (reached.count(next))
+                return false;
+            reached[next] = f * factor;
+            if (next == to)
+                return true;
+            queue.push_back(next);
+            return false;
+        };
+        for (const UnitCnvRow& r : rows)
+            if (r.from == u && r.factor != 0 && std::isfinite(r.factor) && step(r.to, r.factor))
+                return reached[to];
+        for (const UnitCnvRow& r : rows)
+            if (r.to == u && r.factor != 0 && std::isfinite(r.factor) && step(r.from, 1.0 / r.factor))
+                return reached[to];
+    }
+    return std::nullopt;
+}
+
+double GetCnvQty(std::int16_t newId, std::int32_t prdId, std::int16_t& frUnitId, std::int16_t& toUnitId, double qty)
+{
+    if (frUnitId == 0)
+        frUnitId = BaseUnit(prdId);
+    if (toUnitId == 0)
+        toUnitId = BaseUnit(prdId);
+    if (frUnitId == toUnitId)
+        return qty;
+
+    std::vector<UnitCnvRow> rows;
+    try {
+        auto rs = App::state().cnMaster.OpenRecordset(
+            QStringLiteral("Select FrUnitId, ToUnitId, Factor from UnitCnv where NewId = ? And PrdId = ? "
+                           "order by UnitCnvId"),
+            {newId, prdId});
+        for (; !rs.EOF_(); rs.MoveNext())
+            rows.push_back({int(rs[0].toInt()), int(rs[1].toInt()), rs[2].toDouble()});
+    } catch (const std::exception& e) {
+        ShowNamedInfoBox(QStringLiteral("GetCnvQty"), LibError::From(e));
+        return qty;
+    }
+    const std::optional<double> factor = UnitCnvFactor(rows, frUnitId, toUnitId);
+    return factor ? qty * *factor : qty;
+}
+
+double GetCnvQty(std::int16_t newId, std::int32_t prdId, int frUnitId, int toUnitId, double qty)
+{
+    std::int16_t fr = std::int16_t(frUnitId), to = std::int16_t(toUnitId);
+    return GetCnvQty(newId, prdId, fr, to, qty);
+}
+
+double GetCnvRate(std::int16_t newId, std::int32_t prdId, std::int16_t& frUnitId, std::int16_t& toUnitId, double qty,
+                  double rate)
+{
+    if (frUnitId == toUnitId)
+        return FmtAmt(rate).toDouble();
+    const double c = GetCnvQty(newId, prdId, frUnitId, toUnitId, qty);
+    return c != 0 ? rate / c : rate;
+}
+
+double GetCnvRate(std::int16_t newId, std::int32_t prdId, int frUnitId, int toUnitId, double qty, double rate)
+{
+    std::int16_t fr = std::int16_t(frUnitId), to = std::int16_t(toUnitId);
+    return GetCnvRate(newId, prdId, fr, to, qty, rate);
+}
+
+QString GetUnit(std::int32_t prdId, int unitNo)
+{
+    if (unitNo < 1 || unitNo > 3)
+        return QString();
+    lib::AppState& s = App::state();
+    std::int64_t unitId = 0;
+    try {
+        auto rs = s.cnMaster.OpenRecordset(
+            QStringLiteral("Select PrdUnit1Id, PrdUnit1Id2, PrdUnit1Id3 from PrdMst where PrdId = ?"), {prdId});
+        if (rs.EOF_())
+            return QString();
+        unitId = rs[unitNo - 1].toInt();
+    } catch (const std::exception& e) {
+        ShowNamedInfoBox(QStringLiteral("GetUnit"), LibError::From(e));
+        return QString();
+    }
+    return GetScalar(s.cnMaster, QStringLiteral("Select UnitSName from UnitMst where UnitId = ?"), {unitId})
+        .toString();
+}
+
+} // namespace lib

@@ -1,0 +1,170 @@
+#include "shell/CallForms.h"
+
+#include "lib/AppState.h"
+#include "lib/LibErrors.h"
+#include "lib/LibFun01.h"
+#include "platform/db/Connection.h"
+#include "shell/ShowForm.h"
+
+#include <QWidget>
+
+namespace shell {
+
+namespace {
+
+DrillDownTarget FormTarget(const char* form)
+{
+    DrillDownTarget t;
+    t.kind = DrillDownTarget::Kind::Form;
+    t.name = QString::fromLatin1(form);
+    return t;
+}
+
+DrillDownTarget VoucherTarget(const char* form)
+{
+    DrillDownTarget t = FormTarget(form);
+    t.voucher = true;
+    return t;
+}
+
+DrillDownTarget VariantTarget(const char* menu)
+{
+    DrillDownTarget t;
+    t.kind = DrillDownTarget::Kind::Variant;
+    t.name = QString::fromLatin1(menu);
+    return t;
+}
+
+// Opens the target; nullptr when it opens nothing.
+QWidget* Open(const DrillDownTarget& target, FormRegistry& forms)
+{
+    lib::AppState& s = App::state();
+    switch (target.kind) {
+    case DrillDownTarget::Kind::Nothing:
+        return nullptr;
+    case DrillDownTarget::Kind::Variant:
+        return ShowForm(s.cnSetting, s.cnDatSet, target.name, forms);
+    case DrillDownTarget::Kind::Form: {
+        OpenRequest request(target.name, target.mode);
+        if (target.localDocId != 0)
+            request.member("localDocId", target.localDocId);
+        if (!target.caption.isEmpty())
+            request.caption(target.caption);
+        return forms.Open(request);
+    }
+    }
+    return nullptr;
+}
+
+// The document type of the voucher, read as File1.DocId (text). A voucher without a row
+// reads "", which is no number.
+bool VoucherDocType(std::int32_t file1Id, db::Connection& cnYear, int* docId)
+{
+    const lib::ScalarValue v =
+        lib::GetScalar(cnYear, QStringLiteral("Select DocId from File1 where File1Id = ?"), {file1Id});
+    double d = 0;
+    if (v.isNumber()) {
+        *docId = int(v.toInt());
+        return true;
+    }
+    if (lib::IsNumericText(v.toString(), &d)) {
+        *docId = int(d);
+        return true;
+    }
+    return false;
+}
+
+QWidget* Decide(std::int32_t file1Id, db::Connection& cnYear, FormRegistry& forms, bool posted)
+{
+    lib::AppState& s = App::state();
+    QWidget* shown = nullptr;
+    int docId = 0;
+    if (VoucherDocType(file1Id, cnYear, &docId)) {
+        const DrillDownTarget target = DrillDownFor(docId, posted);
+        if (target.voucher)
+            s.lngCallTrnId = file1Id;
+        shown = Open(target, forms);
+    } else if (posted) {
+        lib::ShowNamedInfoBox(QStringLiteral("Decide Form Vud Uza"),
+                              lib::LibError{lib::kErrTypeMismatch, QStringLiteral("Type mismatch"),
+                                            QString::fromUtf8(lib::kLibErrSource)});
+    }
+    // The form that opened has taken the id in its load; whatever is left is stale.
+    s.lngCallTrnId = 0;
+    return shown;
+}
+
+} // namespace
+
+DrillDownTarget DrillDownFor(int docId, bool posted)
+{
+    switch (docId) {
+    case 62: return VoucherTarget("frmCashDep");
+    case 63: return VoucherTarget("frmCashWi");
+    case 67:
+    case 136: return VoucherTarget("frmRecVchrWP");
+    case 68: return VoucherTarget("frmPayVchrWP");
+    case 69:
+    case 138:
+    case 139: return VoucherTarget("frmJVWP");
+    case 70:
+    case 137: return VoucherTarget("frmJVDbtWP");
+    case 71: return VoucherTarget("frmJVCdtWP");
+    default: break;
+    }
+    if (!posted)
+        return {};
+    switch (docId) {
+    case 7: return VariantTarget("mnuSales1");
+    case 8: return VariantTarget("mnuPurch1");
+    case 10: return VariantTarget("mnuDC1");
+    case 92: {
+        DrillDownTarget t = FormTarget("FrmPurPhrmI");
+        t.mode = OpenMode::New;
+        t.caption = QStringLiteral("Purchase");
+        t.localDocId = 92;
+        return t;
+    }
+    case 93: return FormTarget("FrmSalesPhrmI");
+    case 96: return FormTarget("FrmSalRetPhrm");
+    case 97: return FormTarget("FrmPurRetPhrm");
+    default: return {};
+    }
+}
+
+QWidget* DecideFormYeskar(std::int32_t file1Id, db::Connection& cnYear, FormRegistry& forms)
+{
+    return Decide(file1Id, cnYear, forms, false);
+}
+
+QWidget* DecideFormFurFin(std::int32_t file1Id, db::Connection& cnYear, FormRegistry& forms)
+{
+    return Decide(file1Id, cnYear, forms, true);
+}
+
+QWidget* CallForms(std::int32_t file1Id, db::Connection& cnYear, db::Connection&, FormRegistry& forms)
+{
+    lib::AppState& s = App::state();
+    std::int64_t docTrnId = 0;
+    bool posted = false;
+    try {
+        auto rs = cnYear.OpenRecordset(
+            QStringLiteral("Select MdlFrTrnId from MdlsDefM where EngnFrTrnId = ? and EngnId = 1 order by MdlDefMId"), {file1Id});
+        if (!rs.EOF_()) {
+            posted = true;
+            docTrnId = rs[0].toInt();
+        }
+    } catch (const std::exception& e) {
+        lib::ShowNamedInfoBox(QStringLiteral("Call Forms"), lib::LibError::From(e));
+        s.lngCallTrnId = 0;
+        return nullptr;
+    }
+    if (posted) {
+        s.lngCallTrnId = std::int32_t(docTrnId);
+        return DecideFormFurFin(file1Id, cnYear, forms);
+    }
+    s.lngCallTrnId = file1Id;
+    return DecideFormYeskar(file1Id, cnYear, forms);
+}
+
+} // namespace shell
