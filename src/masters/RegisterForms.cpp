@@ -1,0 +1,23 @@
+#include "masters/RegisterForms.h"
+
+#include "masters/frmActGrpMst.h"
+#include "masters/frmActMst.h"
+#include "masters/FrmAreaMst.h"
+#include "masters/FrmCostMst.h"
+#include "masters/FrmGdnMst.h"
+#include "masters/frmTermMaster.h"
+#include "shell/FormRegistry.h"
+
+namespace masters {
+
+void RegisterForms(shell::FormRegistry& forms)
+{
+    forms.Register(QStringLiteral("frmActGrpMst"), [] { return new frmActGrpMst; });
+    forms.Register(QStringLiteral("frmActMst"), [] { return new frmActMst; });
+    forms.Register(QStringLiteral("FrmGdnMst"), [] { return new FrmGdnMst; });
+    forms.Register(QStringLiteral("FrmCostMst"), [] { return new FrmCostMst; });
+    forms.Register(QStringLiteral("FrmAreaMst"), [] { return new FrmAreaMst; });
+    forms.Register(QStringLiteral("frmTermMaster"), [] { return new frmTermMaster; });
+}
+
+} // namespace masters
