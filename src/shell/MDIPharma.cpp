@@ -3,7 +3,10 @@
 #include "lib/AppState.h"
 #include "lib/CollectDocIds.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/sys/ProgramFolder.h"
+#include "shell/ExitBackup.h"
 #include "shell/FormRegistry.h"
+#include "shell/QNConnect.h"
 #include "shell/MainLoad.h"
 #include "shell/MainMenu.h"
 #include "shell/ShellForms.h"
@@ -142,14 +145,47 @@ bool MDIPharma::MDIForm_Load()
 void MDIPharma::mnuExit_Click()
 {
     if (ui::MsgBox(QStringLiteral("Are you sure you want to Exit?"), ui::vbQuestion + ui::vbYesNo,
-                   QStringLiteral("Exit")) == ui::vbYes)
-        close();
+                   QStringLiteral("Confirmation question.")) != ui::vbYes)
+        return;
+    UnloadAllForms(this);
+    close();   // the unload below runs once and ends the program
+    if (!ended_)
+        endProgram();
 }
 
 void MDIPharma::closeEvent(QCloseEvent* event)
 {
-    mdi_->closeAllSubWindows();
+    // Closing is never refused, and the unload runs once however often the window is closed.
     event->accept();
+    if (property("unloadDone").toBool())
+        return;
+    setProperty("unloadDone", true);
+
+    lib::AppState& s = App::state();
+    auto trap = [](const std::function<void()>& step) {
+        try {
+            step();
+        } catch (const db::DbError& e) {
+            ui::MsgBox(QStringLiteral("(Unloading) ") + e.description(), ui::vbInformation,
+                       QStringLiteral("Information message"));
+        } catch (const std::exception& e) {
+            ui::MsgBox(QStringLiteral("(Unloading) ") + QString::fromLocal8Bit(e.what()), ui::vbInformation,
+                       QStringLiteral("Information message"));
+        }
+    };
+    trap([this] { UnloadAllForms(this); });
+    // Every data file is closed before the backup copies it, the system database included.
+    trap([] { CloseConnections(); });
+    trap([&s] { s.cnSystem.Close(); });
+    if (ui::MsgBox(QStringLiteral("Do you want to take backup?"), ui::vbQuestion + ui::vbYesNo,
+                   QStringLiteral("Do you want to take back u?")) == ui::vbYes) {
+        const QString folder = s.strAppPath.isEmpty() ? sys::ProgramFolder() : s.strAppPath;
+        const ExitBackupResult backup = TakeExitBackup(folder, QDate::currentDate());
+        if (!backup.ok())
+            ui::MsgBox(ExitBackupFailureText(backup), ui::vbCritical, QStringLiteral("Backup not complete"));
+    }
+    if (!ended_)
+        endProgram();
 }
 
 } // namespace shell

@@ -5,7 +5,10 @@
 #include "shell/frmCmpEdtPharma.h"
 #include "shell/frmCompInfo.h"
 #include "shell/frmDelCmpPhrm.h"
+#include "shell/frmChangePwd.h"
+#include "shell/frmChnPwdEdt.h"
 #include "shell/frmLoginPharma.h"
+#include "shell/frmMsg.h"
 #include "shell/frmSelAccPhrm.h"
 
 namespace shell {
@@ -14,6 +17,9 @@ void RegisterShellForms(FormRegistry& forms)
 {
     forms.Register(QStringLiteral("frmSelAccPhrm"), [] { return new frmSelAccPhrm(MDIPharma::Instance()); });
     forms.Register(QStringLiteral("frmLoginPharma"), [] { return new frmLoginPharma(MDIPharma::Instance()); });
+    forms.Register(QStringLiteral("frmChangePwd"), [] { return new frmChangePwd(MDIPharma::Instance()); });
+    forms.Register(QStringLiteral("frmChnPwdEdt"), [] { return new frmChnPwdEdt(MDIPharma::Instance()); });
+    forms.Register(QStringLiteral("frmMsg"), [] { return new frmMsg(MDIPharma::Instance()); });
     forms.Register(QStringLiteral("frmCompInfo"), [] { return new frmCompInfo; });
     forms.Register(QStringLiteral("frmCmpEdtPharma"), [] { return new frmCmpEdtPharma; });
     forms.Register(QStringLiteral("frmDelCmpPhrm"), [] { return new frmDelCmpPhrm(MDIPharma::Instance()); });

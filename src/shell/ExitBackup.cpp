@@ -1,0 +1,77 @@
+#include "shell/ExitBackup.h"
+
+#include "platform/sys/ProgramFolder.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QPointer>
+#include <QWidget>
+
+namespace shell {
+
+QString ExitBackupFolder(const QString& programFolder, const QDate& date)
+{
+    return programFolder + QStringLiteral("/AutoBack-") + QLocale::c().toString(date, QStringLiteral("dd-MMM-yyyy"));
+}
+
+ExitBackupResult TakeExitBackup(const QString& programFolder, const QDate& date)
+{
+    ExitBackupResult r;
+    r.folder = ExitBackupFolder(programFolder, date);
+    const QDir source(programFolder);
+
+    // The .mdb files first, then the .sdb files, each set in name order.
+    QStringList files;
+    for (const char* ext : {"mdb", "sdb"}) {
+        QStringList set;
+        for (const QFileInfo& f : source.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name))
+            if (f.suffix().compare(QLatin1String(ext), Qt::CaseInsensitive) == 0)
+                set << f.fileName();
+        files << set;
+    }
+
+    if (!QDir().mkpath(r.folder)) {
+        for (const QString& name : files)
+            r.failed << name + QStringLiteral(": the folder ") + QDir::toNativeSeparators(r.folder) +
+                            QStringLiteral(" could not be made");
+        return r;
+    }
+    for (const QString& name : files) {
+        QString error;
+        if (sys::CopyFileReplacing(source.filePath(name), r.folder + QLatin1Char('/') + name, &error))
+            r.copied << name;
+        else
+            r.failed << name + QStringLiteral(": ") + error;
+    }
+    return r;
+}
+
+QString ExitBackupFailureText(const ExitBackupResult& result)
+{
+    return QStringLiteral("The backup into %1 is not complete. These files could not be copied:\r\n\r\n")
+               .arg(QDir::toNativeSeparators(result.folder)) +
+           result.failed.join(QStringLiteral("\r\n"));
+}
+
+void UnloadAllForms(QWidget* mainWindow)
+{
+    if (auto* main = qobject_cast<QMainWindow*>(mainWindow))
+        if (auto* area = qobject_cast<QMdiArea*>(main->centralWidget()))
+            area->closeAllSubWindows();
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = w->windowType();
+        // Menus, tool tips and the like belong to their windows.
+        if (w != mainWindow && (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool))
+            windows << w;
+    }
+    for (const QPointer<QWidget>& w : windows)
+        if (w)
+            w->close();
+}
+
+} // namespace shell

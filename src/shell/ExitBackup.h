@@ -1,0 +1,35 @@
+#pragma once
+// The backup offered when the program ends: every data file of the program folder copied
+// into a folder of the day, and the unloading of the windows before it.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace shell {
+
+struct ExitBackupResult {
+    QString folder;          // the backup folder
+    QStringList copied;      // file names copied
+    QStringList failed;      // "name: reason" of every file not copied
+    bool ok() const { return failed.isEmpty(); }
+};
+
+// programFolder + "/AutoBack-" + the date as dd-mmm-yyyy ("05-Jan-2011", English months).
+QString ExitBackupFolder(const QString& programFolder, const QDate& date);
+
+// Copies every *.mdb and then every *.sdb file of the program folder (extensions in any
+// letter case) into the day's backup folder, replacing files of the same name there. The data
+// files must be closed first. Failures are collected, never skipped silently.
+ExitBackupResult TakeExitBackup(const QString& programFolder, const QDate& date);
+
+// The text of the box that lists the files the backup could not copy.
+QString ExitBackupFailureText(const ExitBackupResult& result);
+
+// Closes every window of the program other than the main window: its MDI children and the
+// top-level windows and dialogs, hidden ones included.
+void UnloadAllForms(QWidget* mainWindow);
+
+} // namespace shell

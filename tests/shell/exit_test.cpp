@@ -1,0 +1,287 @@
+// Leaving the program: the exit question, the unload of the main window and the backup of
+// the data files it offers.
+#include "shell/ExitBackup.h"
+#include "shell/frmMsg.h"
+#include "shell_fixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kExitQuestion = QStringLiteral("Are you sure you want to Exit?");
+const QString kBackupQuestion = QStringLiteral("Do you want to take backup?");
+
+QByteArray contents(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& file, const QByteArray& data)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(data);
+}
+
+// The data files of a folder: names ending in .mdb or .sdb, in any letter case.
+QStringList dataFiles(const QString& folder)
+{
+    QStringList out;
+    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files, QDir::Name))
+        if (f.suffix().compare(QLatin1String("mdb"), Qt::CaseInsensitive) == 0 ||
+            f.suffix().compare(QLatin1String("sdb"), Qt::CaseInsensitive) == 0)
+            out << f.fileName();
+    return out;
+}
+
+// The backup folders in the program folder.
+QStringList backupFolders(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral("AutoBack-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+class ExitTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        testsupport::MakeCompany(folder());
+    }
+
+    void startAndLogIn()
+    {
+        start();
+        shell::frmLoginPharma* form = openYear(1);
+        ASSERT_NE(form, nullptr);
+        form->txtUserName->setText(QStringLiteral("su"));
+        form->txtPassword->setText(QString());
+        form->cmdOK->click();
+        ASSERT_TRUE(App::state().blnLoggedIn);
+        boxes.Clear();
+    }
+
+    // Today's backup folder; the day is read around the exit, so a run across midnight
+    // still finds it.
+    QString todaysBackup(const QDate& before) const
+    {
+        for (const QDate& d : {before, QDate::currentDate()}) {
+            const QString f = shell::ExitBackupFolder(folder(), d);
+            if (QFileInfo(f).isDir())
+                return f;
+        }
+        return QString();
+    }
+
+    static QStringList openConnections()
+    {
+        lib::AppState& s = App::state();
+        const std::pair<const char*, db::Connection*> all[] = {
+            {"cnSystem", &s.cnSystem},   {"cnDatSet", &s.cnDatSet},     {"cnMaster", &s.cnMaster},
+            {"cnYear", &s.cnYear},       {"cnFormat", &s.cnFormat},     {"cnSetting", &s.cnSetting},
+            {"cnSecurity", &s.cnSecurity}, {"cnDataWork", &s.cnDataWork}, {"cnStkLog", &s.cnStkLog},
+        };
+        QStringList open;
+        for (const auto& [name, cn] : all)
+            if (cn->IsOpen())
+                open << QString::fromLatin1(name);
+        return open;
+    }
+};
+
+} // namespace
+
+TEST_F(ExitTest, ExitAnsweredNoKeepsTheProgramRunning)
+{
+    startAndLogIn();
+    boxes.Answer(ui::vbNo);
+    main->mnuExit_Click();
+    ASSERT_EQ(boxes.Texts(), QStringList{kExitQuestion});
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Confirmation question."));
+    EXPECT_EQ(boxes.Last().icon, ui::vbQuestion);
+    EXPECT_EQ(boxes.Last().buttons, ui::vbYesNo);
+    EXPECT_FALSE(ended);
+    EXPECT_FALSE(main->ProgramEnded());
+    EXPECT_TRUE(App::state().cnYear.IsOpen());
+    EXPECT_TRUE(App::state().cnSystem.IsOpen());
+}
+
+TEST_F(ExitTest, ExitWithoutBackupClosesEverythingAndMakesNoFolder)
+{
+    start();
+    ASSERT_NE(openYear(1), nullptr);   // the login window stays open
+    boxes.Answer({ui::vbYes, ui::vbNo});
+    main->mnuExit_Click();
+    ASSERT_EQ(boxes.Texts(), (QStringList{kExitQuestion, kBackupQuestion}));
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Do you want to take back u?"));
+    EXPECT_EQ(boxes.Last().icon, ui::vbQuestion);
+    EXPECT_EQ(boxes.Last().buttons, ui::vbYesNo);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(login(), nullptr);
+    EXPECT_EQ(openConnections(), QStringList());
+    EXPECT_EQ(backupFolders(folder()), QStringList());
+}
+
+TEST_F(ExitTest, BackupCopiesEveryDataFileAfterTheFilesAreClosed)
+{
+    startAndLogIn();
+    // A data file whose extension is written in capitals, and a file that is not data.
+    writeFile(path(QStringLiteral("Extra.SDB")), "extra");
+    writeFile(path(QStringLiteral("notes.txt")), "notes");
+    // A transaction left open on the year file is rolled back, not copied half done.
+    App::state().cnYear.BeginTrans();
+    App::state().cnYear.Execute(QStringLiteral("update File1 set DocPref = 'ZZ'"));
+
+    QStringList openAtBackupQuestion{QStringLiteral("not asked")};
+    boxes.OnBox([&](const ui::BoxRequest& box) {
+        if (box.text == kBackupQuestion)
+            openAtBackupQuestion = openConnections();
+        return ui::vbYes;
+    });
+    const QDate day = QDate::currentDate();
+    main->mnuExit_Click();
+    EXPECT_EQ(boxes.Texts(), (QStringList{kExitQuestion, kBackupQuestion}));
+    EXPECT_EQ(openAtBackupQuestion, QStringList());
+    EXPECT_TRUE(ended);
+
+    const QString backup = todaysBackup(day);
+    ASSERT_FALSE(backup.isEmpty()) << backupFolders(folder()).join(QLatin1Char(',')).toStdString();
+    const QStringList files = dataFiles(folder());
+    for (const char* name : {"QNSYSDB.MDB", "Settings.mdb", "QNDATSEC.MDB", "M1.sdb", "S1.sdb", "T11.sdb", "Extra.SDB"})
+        EXPECT_TRUE(files.contains(QString::fromLatin1(name))) << name;
+    EXPECT_EQ(dataFiles(backup), files);
+    for (const QString& f : files)
+        EXPECT_EQ(contents(backup + QLatin1Char('/') + f), contents(path(f))) << f.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(backup + QStringLiteral("/notes.txt")));
+
+    db::Connection year;
+    year.Open(backup + QStringLiteral("/T11.sdb"));
+    EXPECT_EQ(year.OpenRecordset(QStringLiteral("select count(*) from File1 where DocPref = 'ZZ'"))[0].toInt(), 0);
+}
+
+TEST_F(ExitTest, ClosingTheWindowRunsTheUnloadOnce)
+{
+    startAndLogIn();
+    boxes.Answer(ui::vbNo);
+    main->close();
+    main->close();
+    EXPECT_EQ(boxes.Texts(), QStringList{kBackupQuestion});
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(openConnections(), QStringList());
+}
+
+TEST_F(ExitTest, FailedCopiesAreListedInsteadOfClaimedDone)
+{
+    startAndLogIn();
+    // A folder in the way of one copy.
+    const QString backup = shell::ExitBackupFolder(folder(), QDate::currentDate());
+    ASSERT_TRUE(QDir().mkpath(backup + QStringLiteral("/M1.sdb")));
+    writeFile(backup + QStringLiteral("/M1.sdb/keep"), "x");
+    boxes.Answer({ui::vbYes, ui::vbYes});
+    main->mnuExit_Click();
+    ASSERT_EQ(boxes.boxes().size(), 3) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    const ui::BoxRequest report = boxes.Last();
+    EXPECT_EQ(report.title, QStringLiteral("Backup not complete"));
+    EXPECT_EQ(report.icon, ui::vbCritical);
+    EXPECT_TRUE(report.text.contains(QStringLiteral("M1.sdb: "))) << report.text.toStdString();
+    EXPECT_FALSE(report.text.contains(QStringLiteral("S1.sdb"))) << report.text.toStdString();
+    // The other files are there.
+    EXPECT_EQ(contents(backup + QStringLiteral("/S1.sdb")), contents(path(QStringLiteral("S1.sdb"))));
+    EXPECT_TRUE(ended);
+}
+
+TEST_F(ExitTest, RestoredBackupOpensTheSameCompany)
+{
+    testsupport::SetSuPassword(folder(), QStringLiteral("kept 1"));
+    start();
+    shell::frmLoginPharma* form = openYear(1);
+    ASSERT_NE(form, nullptr);
+    form->txtPassword->setText(QStringLiteral("kept 1"));
+    form->cmdOK->click();
+    ASSERT_TRUE(App::state().blnLoggedIn);
+    const QString company = main->Panel(1);
+    const QString year = main->Panel(2);
+    const QDate day = QDate::currentDate();
+    boxes.Answer({ui::vbYes, ui::vbYes});
+    main->mnuExit_Click();
+    const QString backup = todaysBackup(day);
+    ASSERT_FALSE(backup.isEmpty());
+    main.reset();
+    App::state().CloseAll();
+    App::resetState();
+
+    // A fresh program folder holding only the files restored from the backup.
+    QTemporaryDir fresh;
+    for (const QString& f : dataFiles(backup))
+        ASSERT_TRUE(QFile::copy(backup + QLatin1Char('/') + f, fresh.path() + QLatin1Char('/') + f));
+    qputenv("TARVELO_HOME", fresh.path().toUtf8());
+    shell::InitConstants();
+    boxes.Clear();
+    ended = false;
+    start();
+    form = openYear(1);
+    ASSERT_NE(form, nullptr) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    form->txtPassword->setText(QStringLiteral("kept 1"));
+    form->cmdOK->click();
+    EXPECT_TRUE(App::state().blnLoggedIn) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(App::state().strYearPath, fresh.path() + QStringLiteral("/T11.sdb"));
+    EXPECT_EQ(main->Panel(1), company);
+    EXPECT_EQ(main->Panel(2), year);
+    main.reset();
+    App::state().CloseAll();
+}
+
+TEST(ExitBackupFolder, IsNamedAfterTheDayWithEnglishMonths)
+{
+    EXPECT_EQ(shell::ExitBackupFolder(QStringLiteral("/p"), QDate(2011, 1, 5)), QStringLiteral("/p/AutoBack-05-Jan-2011"));
+    EXPECT_EQ(shell::ExitBackupFolder(QStringLiteral("/p"), QDate(2010, 12, 31)), QStringLiteral("/p/AutoBack-31-Dec-2010"));
+}
+
+class ExitBackupTest : public ProgramFolderTest {};
+
+TEST_F(ExitBackupTest, WithoutCompaniesOnlyTheMdbFilesAreCopied)
+{
+    const shell::ExitBackupResult r = shell::TakeExitBackup(folder(), QDate(2011, 2, 3));
+    EXPECT_TRUE(r.ok()) << r.failed.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(r.folder, path(QStringLiteral("AutoBack-03-Feb-2011")));
+    ASSERT_FALSE(r.copied.isEmpty());
+    for (const QString& f : r.copied)
+        EXPECT_EQ(QFileInfo(f).suffix().toLower(), QStringLiteral("mdb")) << f.toStdString();
+    EXPECT_EQ(dataFiles(r.folder), dataFiles(folder()));
+}
+
+TEST_F(ExitBackupTest, SecondBackupOfTheDayReplacesTheFirstCopies)
+{
+    const QDate day(2011, 2, 3);
+    writeFile(path(QStringLiteral("Z9.sdb")), "first");
+    ASSERT_TRUE(shell::TakeExitBackup(folder(), day).ok());
+    writeFile(path(QStringLiteral("Z9.sdb")), "second, longer");
+    const shell::ExitBackupResult r = shell::TakeExitBackup(folder(), day);
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(backupFolders(folder()), QStringList{QStringLiteral("AutoBack-03-Feb-2011")});
+    EXPECT_EQ(contents(r.folder + QStringLiteral("/Z9.sdb")), QByteArray("second, longer"));
+}
+
+TEST_F(ExitBackupTest, FolderThatCannotBeMadeFailsEveryFile)
+{
+    const QDate day(2011, 2, 3);
+    writeFile(shell::ExitBackupFolder(folder(), day), "a file where the folder goes");
+    const shell::ExitBackupResult r = shell::TakeExitBackup(folder(), day);
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.copied.isEmpty());
+    EXPECT_EQ(r.failed.size(), dataFiles(folder()).size());
+    EXPECT_TRUE(shell::ExitBackupFailureText(r).contains(QStringLiteral("QNSYSDB.MDB: ")));
+}
+
+TEST(FrmMsg, ShowsItsWaitText)
+{
+    auto* box = new shell::frmMsg;
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Please wait..."));
+    EXPECT_EQ(box->Label1->text(), QStringLiteral("Please wait, now taking back up of data..."));
+    delete box;
+}
