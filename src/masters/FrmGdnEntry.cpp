@@ -1,0 +1,7 @@
+#include "masters/FrmGdnEntry.h"
+
+namespace masters {
+
+FrmGdnEntry::FrmGdnEntry(SmallMstListForm* list) : SmallMstEntryDialog(SmallMstKind::Godown, list) {}
+
+} // namespace masters

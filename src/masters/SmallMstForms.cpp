@@ -1,0 +1,458 @@
+#include "masters/SmallMstForms.h"
+
+#include "lib/AppState.h"
+#include "lib/LibErrors.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/MsgBox.h"
+#include "shell/EntryBoxes.h"
+#include "shell/FormRegistry.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace masters {
+
+namespace {
+
+// The serial number column sorts by its number, the others by text.
+class ListItem : public QTreeWidgetItem {
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    bool operator<(const QTreeWidgetItem& other) const override
+    {
+        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+        if (column == 0)
+            return text(0).toInt() < other.text(0).toInt();
+        return text(column).compare(other.text(column), Qt::CaseInsensitive) < 0;
+    }
+};
+
+void showError(const QString& context, const std::exception& e)
+{
+    if (const auto* dbe = dynamic_cast<const db::DbError*>(&e))
+        lib::ShowNamedInfoBox(context, lib::LibError::From(*dbe));
+    else
+        lib::ShowNamedInfoBox(context, lib::LibError::From(e));
+}
+
+QString contextOf(SmallMstKind kind, const char* godown, const char* other)
+{
+    return QString::fromLatin1(kind == SmallMstKind::Godown ? godown : other);
+}
+
+} // namespace
+
+// --- list window ------------------------------------------------------------------------
+
+SmallMstListForm::SmallMstListForm(SmallMstKind kind, QWidget* parent) : ui::Form(parent), kind_(kind)
+{
+    const SmallMstDef& d = SmallMstDefOf(kind);
+    setObjectName(d.listForm);
+    SetCaption(d.listCaption);
+    if (kind == SmallMstKind::Term)
+        resize(ui::TwipsToPixels(5580), ui::TwipsToPixels(6135));
+    else
+        resize(ui::TwipsToPixels(5910), ui::TwipsToPixels(6540));
+
+    lvwList = new QTreeWidget(this);
+    lvwList->setObjectName(d.listView);
+    lvwList->setRootIsDecorated(false);
+    lvwList->setItemsExpandable(false);
+    lvwList->setUniformRowHeights(true);
+    lvwList->setAllColumnsShowFocus(true);
+    lvwList->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvwList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvwList->setHeaderLabels(d.listHeaders);
+    for (int i = 0; i < d.listWidths.size(); ++i) {
+        if (d.listWidths[i] == 0)
+            lvwList->setColumnHidden(i, true);
+        else
+            lvwList->setColumnWidth(i, ui::TwipsToPixels(d.listWidths[i]));
+    }
+    lvwList->header()->setSectionsClickable(true);
+    lvwList->header()->setSortIndicatorShown(false);
+    connect(lvwList->header(), &QHeaderView::sectionClicked, this,
+            [this](int column) { lvwList->sortItems(column, Qt::AscendingOrder); });
+    connect(lvwList, &QTreeWidget::itemDoubleClicked, this, [this] {
+        if (Command1[1]->isEnabled())
+            Command1_Click(1);
+    });
+    lvwList->installEventFilter(this);
+
+    lblId = new QLabel(this);
+    lblId->setObjectName(d.idLabel);
+    lblId->hide();
+
+    const char* captions[] = {"&New", "&Edit", "&Delete", "&Print", "&Close"};
+    auto* buttons = new QHBoxLayout;
+    for (int i = 0; i < 5; ++i) {
+        Command1[i] = new QPushButton(QString::fromLatin1(captions[i]), this);
+        Command1[i]->setObjectName(QStringLiteral("Command1(%1)").arg(i));
+        Command1[i]->setProperty("Index", i);
+        Command1[i]->setAutoDefault(false);
+        connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+        buttons->addWidget(Command1[i]);
+    }
+    SetCancelButton(Command1[4]);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lvwList, 1);
+    layout->addLayout(buttons);
+    setTabOrder(lvwList, Command1[0]);
+    for (int i = 0; i < 4; ++i)
+        setTabOrder(Command1[i], Command1[i + 1]);
+}
+
+void SmallMstListForm::Form_Load()
+{
+    PopList();
+}
+
+void SmallMstListForm::PopList()
+{
+    const SmallMstDef& d = SmallMstDefOf(kind_);
+    lib::AppState& s = App::state();
+    lvwList->setSortingEnabled(false);
+    lvwList->clear();
+    try {
+        const auto rows = ReadSmallMstList(kind_, s.cnMaster, s.intNewId);
+        int n = 0;
+        for (const SmallMstRow& r : rows) {
+            auto* item = new ListItem(lvwList);
+            item->setText(0, QString::number(++n));
+            if (kind_ == SmallMstKind::Term) {
+                item->setText(1, r.name);
+                item->setText(2, QString::number(r.id));
+            } else {
+                item->setText(1, r.code);
+                item->setText(2, r.name);
+                item->setText(3, QString::number(r.id));
+            }
+        }
+        if (rows.empty())
+            ui::MsgBox(d.emptyListText, ui::vbInformation);
+    } catch (const std::exception& e) {
+        showError(QStringLiteral("Show List"), e);
+    }
+    const bool any = lvwList->topLevelItemCount() > 0;
+    if (any)
+        lvwList->setCurrentItem(lvwList->topLevelItem(0));
+    Command1[1]->setEnabled(any);
+    Command1[2]->setEnabled(any);
+}
+
+std::int32_t SmallMstListForm::SelectedId() const
+{
+    QTreeWidgetItem* item = lvwList->currentItem();
+    if (!item)
+        return 0;
+    return item->text(lvwList->columnCount() - 1).toInt();
+}
+
+void SmallMstListForm::Command1_Click(int index)
+{
+    switch (index) {
+    case 0:
+        ShowEntry(QString());
+        break;
+    case 1:
+        if (const std::int32_t id = SelectedId())
+            ShowEntry(QString::number(id));
+        break;
+    case 2:
+        DeleteSelected();
+        break;
+    case 3:
+        PrintList();
+        break;
+    case 4:
+        if (kind_ == SmallMstKind::Term)
+            shell::FormRegistry::global().Unload(QStringLiteral("RptTermMst"));
+        Unload();
+        break;
+    }
+}
+
+void SmallMstListForm::ShowEntry(const QString& id)
+{
+    lblId->setText(id);
+    QPointer<QDialog> dialog = MakeEntryDialog();
+    auto* entry = qobject_cast<SmallMstEntryDialog*>(dialog.data());
+    if (entry && entry->Form_Load())
+        dialog->exec();
+    delete dialog.data();
+    // The list is filled again whatever happened in the dialog.
+    PopList();
+    lvwList->setFocus();
+}
+
+void SmallMstListForm::DeleteSelected()
+{
+    const std::int32_t id = SelectedId();
+    if (id == 0)
+        return;
+    try {
+        const MasterUse use = FindSmallMstUse(kind_, CurrentUseScope(), id);
+        if (use.state == MasterUse::State::Used) {
+            ui::MsgBox(QString::fromLatin1(kInUseText), ui::vbCritical, QStringLiteral("Validation Message"));
+            lvwList->setFocus();
+            return;
+        }
+        if (use.state == MasterUse::State::FileMissing) {
+            // A year file that cannot be read might use the entry: it stays.
+            ui::MsgBox(QStringLiteral("File ") + use.file + QStringLiteral(" not found"), ui::vbCritical,
+                       QStringLiteral("validation Message"));
+            lvwList->setFocus();
+            return;
+        }
+    } catch (const std::exception& e) {
+        showError(contextOf(kind_, "DelValid", "Validating"), e);
+        lvwList->setFocus();
+        return;
+    }
+    if (ui::MsgBox(QString::fromLatin1(kConfirmDeleteText), ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
+                   QStringLiteral("Confirmation Message")) == ui::vbYes) {
+        try {
+            DeleteSmallMst(kind_, App::state().cnMaster, id);
+        } catch (const std::exception& e) {
+            showError(contextOf(kind_, "Delete Data", "Deleting"), e);
+        }
+        PopList();
+    }
+    lvwList->setFocus();
+}
+
+void SmallMstListForm::PrintList()
+{
+    shell::FormRegistry& forms = shell::FormRegistry::global();
+    lib::AppState& s = App::state();
+    switch (kind_) {
+    case SmallMstKind::Godown:
+        s.intDocId = 2;
+        forms.Open(shell::OpenRequest(QStringLiteral("RptLocMst"), shell::OpenMode::Modal));
+        break;
+    case SmallMstKind::Cost:
+        s.intDocId = 4;
+        forms.Open(shell::OpenRequest(QStringLiteral("RptLocMst"), shell::OpenMode::Modal));
+        break;
+    case SmallMstKind::Area:
+        // The area list prints its own master list.
+        s.intDocId = 5;
+        forms.Open(shell::OpenRequest(QStringLiteral("RptLocMst"), shell::OpenMode::Modal));
+        break;
+    case SmallMstKind::Term:
+        forms.Open(shell::OpenRequest(QStringLiteral("RptTermMst")));
+        break;
+    }
+    if (kind_ != SmallMstKind::Term)
+        lvwList->setFocus();
+}
+
+bool SmallMstListForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lvwList && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        const bool may = kind_ == SmallMstKind::Term ? lvwList->currentItem() != nullptr : Command1[2]->isEnabled();
+        if (may)
+            DeleteSelected();
+        return true;
+    }
+    return ui::Form::eventFilter(watched, event);
+}
+
+void SmallMstListForm::showEvent(QShowEvent* event)
+{
+    ui::Form::showEvent(event);
+    if (placed_)
+        return;
+    placed_ = true;
+    const int top = kind_ == SmallMstKind::Term ? 1000 : 500;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->move(ui::TwipsToPixels(3000), ui::TwipsToPixels(top));
+    lvwList->setFocus();
+}
+
+// --- entry dialog -----------------------------------------------------------------------
+
+SmallMstEntryDialog::SmallMstEntryDialog(SmallMstKind kind, SmallMstListForm* list, QWidget* parent)
+    : QDialog(parent ? parent : list), kind_(kind), list_(list)
+{
+    const SmallMstDef& d = SmallMstDefOf(kind);
+    setObjectName(d.entryForm);
+    setWindowTitle(d.entryCaption);
+    setModal(true);
+    if (kind == SmallMstKind::Term)
+        resize(ui::TwipsToPixels(5115), ui::TwipsToPixels(1875));
+    else
+        resize(ui::TwipsToPixels(5295), ui::TwipsToPixels(2220));
+
+    auto* grid = new QGridLayout;
+    int row = 0;
+    if (d.hasLocation) {
+        auto* lbl = new QLabel(QStringLiteral("Location :"), this);
+        CboLoc = new QComboBox(this);
+        CboLoc->setObjectName(QStringLiteral("CboLoc"));
+        lbl->setBuddy(CboLoc);
+        grid->addWidget(lbl, row, 0);
+        grid->addWidget(CboLoc, row++, 1);
+    }
+    if (!d.codeColumn.isEmpty()) {
+        auto* lbl = new QLabel(d.codeLabel, this);
+        txtCode = new QLineEdit(this);
+        txtCode->setObjectName(d.codeBox);
+        txtCode->setMaxLength(20);
+        shell::RefuseApostrophe(txtCode);
+        lbl->setBuddy(txtCode);
+        grid->addWidget(lbl, row, 0);
+        grid->addWidget(txtCode, row++, 1);
+    }
+    auto* lblName = new QLabel(d.nameLabel, this);
+    txtName = new QLineEdit(this);
+    txtName->setObjectName(d.nameBox);
+    lblName->setBuddy(txtName);
+    grid->addWidget(lblName, row, 0);
+    grid->addWidget(txtName, row++, 1);
+    if (kind == SmallMstKind::Term) {
+        shell::ValidateOnLeave(txtName, [this] { return CheckNameOnLeave(); });
+    } else {
+        txtName->setMaxLength(50);
+        shell::RefuseApostrophe(txtName);
+    }
+
+    lblId = new QLabel(this);
+    lblId->setObjectName(d.entryIdLabel);
+    lblId->hide();
+
+    Command1[0] = new QPushButton(QStringLiteral("&Save"), this);
+    Command1[1] = new QPushButton(QStringLiteral("&Cancel"), this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (int i = 0; i < 2; ++i) {
+        Command1[i]->setObjectName(QStringLiteral("Command1(%1)").arg(i));
+        Command1[i]->setProperty("Index", i);
+        Command1[i]->setAutoDefault(false);
+        buttons->addWidget(Command1[i]);
+    }
+    connect(Command1[0], &QPushButton::clicked, this, [this] { Save(); });
+    connect(Command1[1], &QPushButton::clicked, this, &QDialog::reject);
+    ui::SetCancelButton(this, Command1[1]);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addStretch();
+    layout->addLayout(buttons);
+}
+
+void SmallMstEntryDialog::PopLocCombo()
+{
+    if (!CboLoc)
+        return;
+    lib::AppState& s = App::state();
+    CboLoc->clear();
+    try {
+        auto rs = s.cnMaster.OpenRecordset(
+            QStringLiteral("Select LocId, LocName from LocMst where NewId = ? Order by LocName"), {s.intNewId});
+        for (; !rs.EOF_(); rs.MoveNext())
+            CboLoc->addItem(rs[1].toString(), QVariant::fromValue(rs[0].toInt()));
+    } catch (const std::exception& e) {
+        showError(QStringLiteral("Populating"), e);
+    }
+    // Nothing is chosen: every row is saved under the program's one location.
+    CboLoc->setCurrentIndex(-1);
+}
+
+bool SmallMstEntryDialog::Form_Load()
+{
+    PopLocCombo();
+    const QString id = list_ ? list_->lblId->text() : QString();
+    lblId->setText(id);
+    if (id.isEmpty())
+        return true;
+    try {
+        const auto row = ReadSmallMst(kind_, App::state().cnMaster, id.toInt());
+        if (!row) {
+            ui::MsgBox(QString::fromLatin1(kRowGoneText), ui::vbInformation, QStringLiteral("Validation Message"));
+            return false;
+        }
+        if (txtCode)
+            txtCode->setText(row->code);
+        txtName->setText(row->name);
+    } catch (const std::exception& e) {
+        showError(QStringLiteral("Loading"), e);
+        return false;
+    }
+    return true;
+}
+
+bool SmallMstEntryDialog::CheckNameOnLeave()
+{
+    lib::AppState& s = App::state();
+    try {
+        const SmallMstIssue issue = CheckSmallMstName(kind_, s.cnMaster, s.intNewId, lblId->text().toInt(), txtName->text());
+        if (issue.ok())
+            return true;
+        if (issue.clearBox)
+            txtName->clear();
+        ui::MsgBox(issue.text, ui::vbInformation, QStringLiteral("Validation Message"));
+    } catch (const std::exception& e) {
+        showError(QStringLiteral("Validating"), e);
+    }
+    return false;
+}
+
+bool SmallMstEntryDialog::Save()
+{
+    lib::AppState& s = App::state();
+    SmallMstEntry entry;
+    entry.id = lblId->text().toInt();
+    entry.code = txtCode ? txtCode->text() : QString();
+    entry.name = txtName->text();
+    SmallMstSaved saved;
+    try {
+        saved = SaveSmallMst(kind_, s.cnMaster, entry, s.intNewId, s.intLocId, s.intUserId);
+    } catch (const std::exception& e) {
+        // Rolled back: the dialog stays open with what was typed.
+        showError(QStringLiteral("Saving"), e);
+        return false;
+    }
+    if (saved.rowGone) {
+        ui::MsgBox(QString::fromLatin1(kRowGoneText), ui::vbInformation, QStringLiteral("Validation Message"));
+        reject();
+        return false;
+    }
+    if (!saved.issue.ok()) {
+        QLineEdit* box = saved.issue.field == SmallMstIssue::Field::Code && txtCode ? txtCode : txtName;
+        if (saved.issue.clearBox)
+            box->clear();
+        ui::MsgBox(saved.issue.text, ui::vbInformation, QStringLiteral("Validation Message"));
+        box->setFocus();
+        return false;
+    }
+    lblId->setText(QString::number(saved.id));
+    ui::MsgBox(SmallMstDefOf(kind_).savedText, ui::vbInformation);
+    txtName->setReadOnly(true);
+    Command1[0]->setEnabled(false);
+    accept();
+    return true;
+}
+
+void SmallMstEntryDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (txtCode)
+        txtCode->setFocus();
+    else
+        txtName->setFocus();
+}
+
+} // namespace masters

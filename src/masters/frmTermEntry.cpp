@@ -1,0 +1,7 @@
+#include "masters/frmTermEntry.h"
+
+namespace masters {
+
+frmTermEntry::frmTermEntry(SmallMstListForm* list) : SmallMstEntryDialog(SmallMstKind::Term, list) {}
+
+} // namespace masters

@@ -1,0 +1,74 @@
+#include "shell/EntryBoxes.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+
+namespace shell {
+
+namespace {
+
+class ApostropheFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->text() == QLatin1String("'"))
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+class LeaveValidator : public QObject {
+public:
+    LeaveValidator(QLineEdit* box, std::function<bool()> check) : QObject(box), box_(box), check_(std::move(check)) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusOut && !busy_) {
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            QWidget* next = QApplication::focusWidget();
+            const bool leavesWindow = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason
+                || !next || next->window() != box_->window();
+            const bool clickedButton = reason == Qt::MouseFocusReason && qobject_cast<QAbstractButton*>(next);
+            if (!leavesWindow && !clickedButton) {
+                busy_ = true;
+                const bool ok = check_();
+                busy_ = false;
+                if (!ok && box_) {
+                    // Back into the box once the focus change under way is over.
+                    QPointer<QLineEdit> box = box_;
+                    QTimer::singleShot(0, box, [box] {
+                        if (box)
+                            box->setFocus(Qt::OtherFocusReason);
+                    });
+                }
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QLineEdit> box_;
+    std::function<bool()> check_;
+    bool busy_ = false;
+};
+
+} // namespace
+
+void RefuseApostrophe(QLineEdit* box)
+{
+    box->installEventFilter(new ApostropheFilter(box));
+}
+
+void ValidateOnLeave(QLineEdit* box, std::function<bool()> check)
+{
+    box->installEventFilter(new LeaveValidator(box, std::move(check)));
+}
+
+} // namespace shell
