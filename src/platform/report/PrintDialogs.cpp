@@ -1,0 +1,48 @@
+#include "platform/report/PrintDialogs.h"
+
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace report {
+
+namespace {
+
+class QtPrintDialogs : public PrintDialogs {
+public:
+    bool ChoosePrinter(QPrinter& printer, QWidget* parent) override
+    {
+        QPrintDialog dialog(&printer, parent);
+        dialog.setWindowTitle(QStringLiteral("Print"));
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+        return dialog.exec() == QDialog::Accepted;
+    }
+
+    QString ChoosePdfFile(const QString& suggestedName, QWidget* parent) override
+    {
+        QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Save as PDF"), suggestedName,
+                                                    QStringLiteral("PDF files (*.pdf)"));
+        if (!path.isEmpty() && !path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+            path += QStringLiteral(".pdf");
+        return path;
+    }
+};
+
+PrintDialogs* g_dialogs = nullptr;
+
+} // namespace
+
+PrintDialogs* SetPrintDialogs(PrintDialogs* dialogs)
+{
+    PrintDialogs* previous = g_dialogs;
+    g_dialogs = dialogs;
+    return previous;
+}
+
+PrintDialogs& CurrentPrintDialogs()
+{
+    static QtPrintDialogs qtDialogs;
+    return g_dialogs ? *g_dialogs : qtDialogs;
+}
+
+} // namespace report

@@ -1,0 +1,301 @@
+#include "platform/report/Report.h"
+
+#include "platform/report/PrintDialogs.h"
+#include "platform/report/ReportPreview.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
+
+namespace report {
+
+struct Report::Data {
+    ReportTemplate tpl;
+    bool fromFile = false;
+    Layout layout;
+};
+
+namespace {
+
+QPageSize pageSizeOf(const PageSetup& page)
+{
+    if (page.paper == QLatin1String("A3"))
+        return QPageSize(QPageSize::A3);
+    if (page.paper == QLatin1String("A5"))
+        return QPageSize(QPageSize::A5);
+    if (page.paper == QLatin1String("Letter"))
+        return QPageSize(QPageSize::Letter);
+    if (page.paper == QLatin1String("Legal"))
+        return QPageSize(QPageSize::Legal);
+    return QPageSize(QPageSize::A4);
+}
+
+Qt::Alignment qtAlign(Align a)
+{
+    switch (a) {
+    case Align::Right: return Qt::AlignRight;
+    case Align::Center: return Qt::AlignHCenter;
+    default: break;
+    }
+    return Qt::AlignLeft;
+}
+
+bool boldKind(ItemKind k)
+{
+    return k == ItemKind::ColumnHeader || k == ItemKind::GroupHeader || k == ItemKind::GroupFooter ||
+           k == ItemKind::Total;
+}
+
+} // namespace
+
+Report Report::Prepare(const Request& rq, const Connections& cns)
+{
+    std::optional<ReportTemplate> tpl = LoadTemplate(rq.report, rq.templateFolder);
+    const bool fromFile = tpl.has_value();
+    if (!tpl) {
+        if (!rq.fallback) {
+            throw ReportError(QStringLiteral("The report template %1 is missing.")
+                                  .arg(TemplatePath(rq.report, rq.templateFolder)));
+        }
+        tpl = rq.fallback;
+        if (tpl->name.isEmpty())
+            tpl->name = BaseReportName(rq.report);
+    }
+    const ReportRows rows = FetchRows(*tpl, rq, cns);
+    Report r = FromRows(*tpl, rows, rq.formulas);
+    std::const_pointer_cast<Data>(r.d_)->fromFile = fromFile;
+    return r;
+}
+
+Report Report::FromRows(const ReportTemplate& tpl, const ReportRows& rows, const FormulaValues& formulas)
+{
+    auto d = std::make_shared<Data>();
+    d->tpl = tpl;
+    d->layout = LayOut(tpl, rows, formulas, QDateTime::currentDateTime());
+    Report r;
+    r.d_ = d;
+    return r;
+}
+
+const ReportTemplate& Report::Template() const
+{
+    return d_->tpl;
+}
+
+bool Report::FromTemplateFile() const
+{
+    return d_->fromFile;
+}
+
+QString Report::Title() const
+{
+    return d_->tpl.title.isEmpty() ? d_->tpl.name : d_->tpl.title;
+}
+
+int Report::PageCount() const
+{
+    return int(d_->layout.pages.size());
+}
+
+int Report::RowCount() const
+{
+    return d_->layout.rowCount;
+}
+
+const Layout& Report::LaidOut() const
+{
+    return d_->layout;
+}
+
+QPageLayout Report::PageLayout() const
+{
+    return QPageLayout(pageSizeOf(d_->tpl.page),
+                       d_->tpl.page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                       QPageLayout::Millimeter);
+}
+
+QStringList Report::PageText(int page) const
+{
+    return report::PageText(d_->layout, page);
+}
+
+QStringList Report::TextLines() const
+{
+    QStringList all;
+    for (int p = 0; p < PageCount(); ++p)
+        all << PageText(p);
+    return all;
+}
+
+void Report::WriteText(const QString& path) const
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
+        throw ReportError(QStringLiteral("The file %1 cannot be written: %2.").arg(path, f.errorString()));
+    QByteArray out;
+    for (int p = 0; p < PageCount(); ++p) {
+        if (p > 0)
+            out += '\f';
+        out += PageText(p).join(QLatin1Char('\n')).toUtf8();
+        out += '\n';
+    }
+    if (f.write(out) != out.size() || !f.commit())
+        throw ReportError(QStringLiteral("The file %1 cannot be written: %2.").arg(path, f.errorString()));
+}
+
+void Report::PaintPage(QPainter& painter, int page, const QRectF& target) const
+{
+    const Layout& L = d_->layout;
+    if (page < 0 || page >= L.pages.size())
+        return;
+    const double scale = std::min(target.width() / L.paper.width(), target.height() / L.paper.height());
+    painter.save();
+    painter.translate(target.topLeft());
+    painter.scale(scale, scale);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+
+    QPen rule(Qt::black);
+    rule.setWidthF(6);   // 0.6 point
+    const QColor captionShade(232, 232, 232);
+    for (const Item& it : L.pages[page].items) {
+        if (it.kind == ItemKind::ColumnHeader)
+            painter.fillRect(it.rect, captionShade);
+        painter.setPen(rule);
+        if (it.ruleAbove)
+            painter.drawLine(QLineF(it.rect.topLeft(), it.rect.topRight()));
+        if (it.ruleBelow)
+            painter.drawLine(QLineF(it.rect.bottomLeft(), it.rect.bottomRight()));
+        const QFont font = LayoutFont(it.style, it.bold || boldKind(it.kind), L.fontSize);
+        const QFontMetricsF fm(font);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        for (const Cell& c : it.cells) {
+            if (c.text.isEmpty() || c.rect.width() <= 0)
+                continue;
+            const QString shown = fm.elidedText(c.text, Qt::ElideRight, c.rect.width());
+            painter.drawText(c.rect, int(qtAlign(c.align) | Qt::AlignVCenter | Qt::TextSingleLine), shown);
+        }
+    }
+    painter.restore();
+}
+
+void Report::PaintPages(QPagedPaintDevice& device, int fromPage, int toPage) const
+{
+    const int first = fromPage > 0 ? fromPage - 1 : 0;
+    const int last = toPage > 0 ? std::min(toPage, PageCount()) - 1 : PageCount() - 1;
+    QPainter painter;
+    if (!painter.begin(&device))
+        throw ReportError(QStringLiteral("The report %1 cannot be drawn on its output.").arg(Title()));
+    for (int p = first; p <= last; ++p) {
+        if (p > first && !device.newPage()) {
+            painter.end();
+            throw ReportError(QStringLiteral("The report %1 could not start page %2.").arg(Title()).arg(p + 1));
+        }
+        PaintPage(painter, p, QRectF(0, 0, device.width(), device.height()));
+    }
+    if (!painter.end())
+        throw ReportError(QStringLiteral("The report %1 could not be finished on its output.").arg(Title()));
+}
+
+void Report::WritePdf(const QString& path) const
+{
+    {
+        // QPdfWriter reports a file it cannot open only through a warning; ask first.
+        QFile probe(path);
+        const bool existed = probe.exists();
+        if (!probe.open(QIODevice::WriteOnly | QIODevice::Append))
+            throw ReportError(QStringLiteral("The file %1 cannot be written: %2.").arg(path, probe.errorString()));
+        probe.close();
+        if (!existed)
+            probe.remove();
+    }
+    {
+        QPdfWriter writer(path);
+        writer.setPageLayout(PageLayout());
+        writer.setResolution(1200);
+        writer.setTitle(Title());
+        writer.setCreator(QStringLiteral("Tarvelo Pharma Retail"));
+        PaintPages(writer);
+    }
+    if (QFileInfo(path).size() <= 0)
+        throw ReportError(QStringLiteral("The file %1 could not be written.").arg(path));
+}
+
+QImage Report::PageImage(int page, double dpi) const
+{
+    const QSizeF paper = d_->layout.paper;
+    const QSize size(int(std::lround(paper.width() * dpi / kUnitsPerInch)),
+                     int(std::lround(paper.height() * dpi / kUnitsPerInch)));
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PaintPage(painter, page, QRectF(QPointF(0, 0), QSizeF(size)));
+    painter.end();
+    return image;
+}
+
+bool Report::Print(QWidget* parent) const
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(PageLayout());
+    printer.setFullPage(true);
+    printer.setDocName(Title());
+    printer.setFromTo(1, PageCount());
+    if (!CurrentPrintDialogs().ChoosePrinter(printer, parent))
+        return false;
+    int from = 0, to = 0;
+    if (printer.printRange() == QPrinter::PageRange) {
+        from = printer.fromPage();
+        to = printer.toPage();
+    }
+    PaintPages(printer, from, to);
+    return true;
+}
+
+ReportPreview* Report::Preview(QWidget* parent) const
+{
+    return new ReportPreview(*this, parent);
+}
+
+ReportPreview* Render(const Request& rq, const Connections& cns, Destination destination, const QString& fileName,
+                   QMdiArea* area)
+{
+    if (destination == Destination::File && fileName.trimmed().isEmpty())
+        throw ReportError(QStringLiteral("No file name was given for the report."));
+    const Report report = Report::Prepare(rq, cns);
+    switch (destination) {
+    case Destination::Printer:
+        report.Print(area ? area->window() : nullptr);
+        return nullptr;
+    case Destination::File:
+        if (fileName.trimmed().endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+            report.WritePdf(fileName.trimmed());
+        else
+            report.WriteText(fileName.trimmed());
+        return nullptr;
+    case Destination::Window:
+        break;
+    }
+    ReportPreview* preview = report.Preview();
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    if (area) {
+        QMdiSubWindow* sub = area->addSubWindow(preview);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->showMaximized();
+        area->setActiveSubWindow(sub);
+    } else {
+        preview->showMaximized();
+    }
+    return preview;
+}
+
+} // namespace report

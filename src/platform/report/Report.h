@@ -1,0 +1,89 @@
+#pragma once
+// A report ready to go out: its template read, its rows fetched through the caller's
+// filter and laid out into pages. The same pages go to the preview window, a printer, a
+// PDF file, a picture or plain text.
+//
+//   report::Request rq(QStringLiteral("RptActMst.rpt"));
+//   rq.params.insert(QStringLiteral("NewId"), intNewId);
+//   rq.formulas.Set(QStringLiteral("CompName"), strCompName);
+//   report::Connections cns;
+//   cns.Set(QStringLiteral("master"), &cnMaster);
+//   try {
+//       report::Render(rq, cns, report::Destination::Window, QString(), mdiArea);
+//   } catch (const report::ReportError& e) {
+//       ui::MsgBox(e.text(), ui::vbCritical, QStringLiteral("Report"));
+//   }
+
+#include "platform/report/ReportError.h"
+#include "platform/report/ReportLayout.h"
+#include "platform/report/ReportQuery.h"
+#include "platform/report/ReportRequest.h"
+#include "platform/report/ReportTemplate.h"
+
+#include <QImage>
+#include <QPageLayout>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QMdiArea;
+class QPainter;
+class QPagedPaintDevice;
+class QWidget;
+
+namespace report {
+
+class ReportPreview;
+
+class Report {
+public:
+    // Reads the template (the request's fallback when there is no file), runs its query
+    // with the filter and lays the rows out. Throws ReportError.
+    static Report Prepare(const Request& rq, const Connections& cns);
+    // Lays out rows the caller already holds.
+    static Report FromRows(const ReportTemplate& tpl, const ReportRows& rows, const FormulaValues& formulas);
+
+    const ReportTemplate& Template() const;
+    bool FromTemplateFile() const;           // false when the request's fallback was used
+    QString Title() const;                   // the template's title, else its name
+    int PageCount() const;
+    int RowCount() const;
+    const Layout& LaidOut() const;
+    QPageLayout PageLayout() const;          // paper and orientation, no margins
+
+    QStringList PageText(int page) const;    // page from 0
+    QStringList TextLines() const;           // every page, one after the other
+    // Text pages separated by form feeds. Throws ReportError.
+    void WriteText(const QString& path) const;
+    // Throws ReportError when the file cannot be written.
+    void WritePdf(const QString& path) const;
+    QImage PageImage(int page, double dpi = 96) const;
+
+    // Paints a page scaled into the target rectangle (device coordinates).
+    void PaintPage(QPainter& painter, int page, const QRectF& target) const;
+    // Paints every page (or pages from..to, counted from 1) on a device whose page is
+    // already set up. Throws ReportError when the device cannot be painted.
+    void PaintPages(QPagedPaintDevice& device, int fromPage = 0, int toPage = 0) const;
+
+    // Asks for the printer (PrintDialogs) and prints; false when the user cancelled.
+    // Throws ReportError when the printer cannot be used.
+    bool Print(QWidget* parent = nullptr) const;
+
+    // A new preview window of this report (not yet shown).
+    ReportPreview* Preview(QWidget* parent = nullptr) const;
+
+private:
+    struct Data;
+    std::shared_ptr<const Data> d_;
+};
+
+enum class Destination { Window, Printer, File };
+
+// The report windows' Ok in one call. Window: the preview goes into the MDI area when one
+// is given, else it shows on its own; maximised either way, and it is returned. Printer:
+// asks for the printer. File: a name ending in ".pdf" gets a PDF, any other the text
+// pages. Returns nullptr but for the window. Throws ReportError.
+ReportPreview* Render(const Request& rq, const Connections& cns, Destination destination,
+                   const QString& fileName = QString(), QMdiArea* area = nullptr);
+
+} // namespace report

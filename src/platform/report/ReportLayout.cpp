@@ -1,0 +1,672 @@
+#include "platform/report/ReportLayout.h"
+
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QPageSize>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace report {
+
+namespace {
+
+const QString kFontFamily = QStringLiteral("DejaVu Sans");
+constexpr double kCellPadMm = 1.0;
+constexpr double kMmPerTextChar = 2.0;   // text export: one character per 2 mm of paper
+
+QSizeF paperUnits(const PageSetup& page)
+{
+    QPageSize::PageSizeId id = QPageSize::A4;
+    if (page.paper == QLatin1String("A3"))
+        id = QPageSize::A3;
+    else if (page.paper == QLatin1String("A5"))
+        id = QPageSize::A5;
+    else if (page.paper == QLatin1String("Letter"))
+        id = QPageSize::Letter;
+    else if (page.paper == QLatin1String("Legal"))
+        id = QPageSize::Legal;
+    QSizeF mm = QPageSize(id).size(QPageSize::Millimeter);
+    if (page.landscape)
+        mm.transpose();
+    return mm * kUnitsPerMm;
+}
+
+double lineHeight(const QFont& f)
+{
+    return QFontMetricsF(f).height() * 1.15;
+}
+
+// Key that tells whether two rows belong to the same group: text compares case-blind, as
+// the data files sort it.
+QString groupKey(const db::Value& v)
+{
+    if (v.isNull())
+        return QStringLiteral("\x01");
+    return v.toString().trimmed().toLower();
+}
+
+bool hasPlaceholder(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral("\\{[A-Za-z_][A-Za-z0-9_ .]*\\}"));
+    return re.match(text).hasMatch();
+}
+
+struct Col {
+    Column def;
+    int index = -1;          // in the result columns
+    Align align = Align::Left;
+    double x = 0, w = 0;     // band position, units
+};
+
+struct OpenGroup {
+    QString key;
+    int firstRow = 0;
+    int count = 0;
+    std::vector<double> sums;
+};
+
+class Builder {
+public:
+    Builder(const ReportTemplate& tpl, const ReportRows& rows, const FormulaValues& formulas, const QDateTime& printedAt)
+        : tpl_(tpl), rows_(rows), formulas_(formulas), printedAt_(printedAt)
+    {
+    }
+
+    Layout run()
+    {
+        layout_.paper = paperUnits(tpl_.page);
+        const QMarginsF m = tpl_.page.margins * kUnitsPerMm;
+        layout_.body = QRectF(QPointF(0, 0), layout_.paper).marginsRemoved(m);
+        layout_.fontSize = tpl_.page.fontSize;
+        rowH_ = lineHeight(LayoutFont(TextStyle::Normal, false, tpl_.page.fontSize));
+        footerH_ = lineHeight(LayoutFont(TextStyle::Small, false, tpl_.page.fontSize)) + rowH_ * 0.5;
+        bottom_ = layout_.body.bottom() - footerH_;
+
+        resolveColumns();
+        for (const Group& g : tpl_.groups)
+            groupIndex_.push_back(rows_.ColumnIndex(g.field));
+        totalSums_.assign(cols_.size(), 0.0);
+
+        newPage();
+        for (int r = 0; r < int(rows_.rows.size()); ++r)
+            addRow(r);
+        if (rows_.rows.empty())
+            placeEmpty();
+        closeGroups(0);
+        placeTotals();
+        placeFooters();
+        layout_.rowCount = int(rows_.rows.size());
+        return layout_;
+    }
+
+private:
+    // Columns, their alignment and their widths across the printable band.
+    void resolveColumns()
+    {
+        const bool plain = tpl_.columns.isEmpty();
+        QList<Column> defs = tpl_.columns;
+        if (plain) {
+            for (const QString& c : rows_.columns) {
+                Column col;
+                col.field = c;
+                col.caption = c;
+                defs << col;
+            }
+        }
+        for (const Column& d : defs) {
+            Col c;
+            c.def = d;
+            if (c.def.caption.isEmpty())
+                c.def.caption = d.field;
+            c.index = rows_.ColumnIndex(d.field);
+            c.align = d.align != Align::Auto ? d.align : autoAlign(c);
+            cols_ << c;
+        }
+
+        const double width = layout_.body.width();
+        double fixed = 0;
+        double flexWeight = 0;
+        QList<double> weight;
+        for (const Col& c : std::as_const(cols_)) {
+            double wgt = 0;
+            if (c.def.width <= 0)
+                wgt = plain ? contentChars(c) : 1.0;
+            weight << wgt;
+            fixed += c.def.width * kUnitsPerMm;
+            flexWeight += wgt;
+        }
+        const double rest = width - fixed;
+        int flexCount = 0;
+        for (const Col& c : std::as_const(cols_))
+            flexCount += c.def.width <= 0 ? 1 : 0;
+        const bool roomForFlex = flexCount > 0 && rest >= 12 * kUnitsPerMm * flexCount;
+        double total = 0;
+        for (int i = 0; i < cols_.size(); ++i) {
+            Col& c = cols_[i];
+            if (c.def.width > 0)
+                c.w = c.def.width * kUnitsPerMm;
+            else if (roomForFlex)
+                c.w = rest * weight[i] / flexWeight;
+            else
+                c.w = 25 * kUnitsPerMm;
+            total += c.w;
+        }
+        // Too wide for the paper: every column gives up the same share.
+        const double scale = total > width ? width / total : 1.0;
+        double x = layout_.body.left();
+        for (Col& c : cols_) {
+            c.w *= scale;
+            c.x = x;
+            x += c.w;
+        }
+    }
+
+    Align autoAlign(const Col& c) const
+    {
+        if (!c.def.dateFormat.isEmpty())
+            return Align::Left;
+        if (!c.def.format.isEmpty() || c.def.total)
+            return Align::Right;
+        if (c.index < 0)
+            return Align::Left;
+        bool any = false;
+        for (const auto& row : rows_.rows) {
+            const db::Value& v = row[c.index];
+            if (v.isNull())
+                continue;
+            if (!v.isNumber())
+                return Align::Left;
+            any = true;
+        }
+        return any ? Align::Right : Align::Left;
+    }
+
+    // Width weight of a column of a plain report: its longest text in the first rows.
+    double contentChars(const Col& c) const
+    {
+        qsizetype chars = c.def.caption.size();
+        const int n = std::min<int>(int(rows_.rows.size()), 200);
+        for (int r = 0; r < n && c.index >= 0; ++r)
+            chars = std::max(chars, FormatValue(rows_.rows[r][c.index], c.def).size());
+        return double(std::clamp<qsizetype>(chars, 4, 40));
+    }
+
+    QRectF cellRect(const Col& c, double top, double h) const
+    {
+        const double pad = kCellPadMm * kUnitsPerMm;
+        return QRectF(c.x + pad, top, std::max(0.0, c.w - 2 * pad), h);
+    }
+
+    Page& page() { return layout_.pages.last(); }
+
+    void add(Item item)
+    {
+        page().items << item;
+        y_ = item.rect.bottom();
+    }
+
+    Item band(ItemKind kind, double h, TextStyle style = TextStyle::Normal, bool bold = false)
+    {
+        Item it;
+        it.kind = kind;
+        it.style = style;
+        it.bold = bold;
+        it.rect = QRectF(layout_.body.left(), y_, layout_.body.width(), h);
+        return it;
+    }
+
+    // Page start: heading (on the first page, or on each when the template says so) and
+    // the column captions.
+    void newPage()
+    {
+        layout_.pages << Page();
+        y_ = layout_.body.top();
+        hasBody_ = false;
+        if (layout_.pages.size() == 1 || tpl_.headingOnEveryPage)
+            placeHeading();
+        placeColumnHeader();
+    }
+
+    // A page break inside the rows: the groups still open repeat their headers.
+    void breakPage()
+    {
+        newPage();
+        for (int level = 0; level < int(open_.size()); ++level)
+            placeGroupHeader(level, true);
+        hasBody_ = false;
+    }
+
+    void ensureRoom(double h, double keepWith = 0)
+    {
+        if (hasBody_ && y_ + h + keepWith > bottom_)
+            breakPage();
+    }
+
+    QList<TextLine> headingLines() const
+    {
+        if (!tpl_.heading.isEmpty())
+            return tpl_.heading;
+        // Without a heading of its own the report shows what its caller handed it.
+        QList<TextLine> lines;
+        for (const auto& f : formulas_.Items()) {
+            if (f.second.trimmed().isEmpty())
+                continue;
+            lines << TextLine{f.second, lines.isEmpty() ? TextStyle::Title : TextStyle::Normal, Align::Center};
+        }
+        if (!tpl_.title.isEmpty())
+            lines << TextLine{QStringLiteral("{Title}"), lines.isEmpty() ? TextStyle::Title : TextStyle::Bold,
+                              Align::Center};
+        return lines;
+    }
+
+    void placeHeading()
+    {
+        bool any = false;
+        for (const TextLine& line : headingLines()) {
+            const QString text = Substitute(line.text, [this](const QString& n) { return lookup(n, -1, nullptr); });
+            if (text.trimmed().isEmpty() && hasPlaceholder(line.text))
+                continue;   // a line whose values are all empty is left out
+            const QFont f = LayoutFont(line.style, false, tpl_.page.fontSize);
+            Item it = band(ItemKind::Heading, lineHeight(f), line.style);
+            it.cells << Cell{it.rect, text, line.align == Align::Auto ? Align::Center : line.align};
+            add(it);
+            any = true;
+        }
+        if (any)
+            y_ += rowH_ * 0.5;
+    }
+
+    void placeColumnHeader()
+    {
+        Item it = band(ItemKind::ColumnHeader, rowH_ * 1.35, TextStyle::Normal, true);
+        for (const Col& c : std::as_const(cols_))
+            it.cells << Cell{cellRect(c, it.rect.top(), it.rect.height()), c.def.caption, c.align};
+        it.ruleAbove = true;
+        it.ruleBelow = true;
+        add(it);
+        y_ += rowH_ * 0.2;
+    }
+
+    // Values for {Name}: report values, then a field of the row (group headers and
+    // footers), then the caller's formulas.
+    std::optional<QString> lookup(const QString& name, int row, const OpenGroup* group) const
+    {
+        const QString n = name.trimmed();
+        auto is = [&n](const char* s) { return n.compare(QLatin1String(s), Qt::CaseInsensitive) == 0; };
+        if (is("Title"))
+            return tpl_.title;
+        if (is("Report"))
+            return tpl_.name;
+        if (is("PrintDate"))
+            return QLocale::c().toString(printedAt_.date(), QStringLiteral("dd/MM/yyyy"));
+        if (is("Count") && group)
+            return QString::number(group->count);
+        if (row >= 0) {
+            const int idx = rows_.ColumnIndex(n);
+            if (idx >= 0) {
+                Column def;
+                for (const Col& c : cols_) {
+                    if (c.index == idx)
+                        def = c.def;
+                }
+                return FormatValue(rows_.rows[row][idx], def);
+            }
+        }
+        return formulas_.Value(n);
+    }
+
+    void addRow(int r)
+    {
+        const auto& row = rows_.rows[r];
+        // The outermost group whose value changes closes every group inside it.
+        int changed = int(open_.size());
+        for (int level = 0; level < int(open_.size()); ++level) {
+            const int idx = groupIndex_[level];
+            if (open_[level].key != groupKey(row[idx])) {
+                changed = level;
+                break;
+            }
+        }
+        closeGroups(changed);
+        for (int level = int(open_.size()); level < int(tpl_.groups.size()); ++level) {
+            OpenGroup g;
+            g.key = groupKey(row[groupIndex_[level]]);
+            g.firstRow = r;
+            g.sums.assign(cols_.size(), 0.0);
+            if (tpl_.groups[level].newPage && hasBody_)
+                breakPage();
+            else
+                ensureRoom(groupHeaderHeight(level), rowH_);   // a header never stands alone at a page's foot
+            open_.push_back(g);
+            placeGroupHeader(level, false);
+        }
+
+        ensureRoom(rowH_);
+        Item it = band(ItemKind::Detail, rowH_);
+        for (int i = 0; i < cols_.size(); ++i) {
+            const Col& c = cols_[i];
+            const db::Value v = c.index >= 0 ? row[c.index] : db::Value();
+            it.cells << Cell{cellRect(c, it.rect.top(), it.rect.height()), FormatValue(v, c.def), c.align};
+            if (c.def.total) {
+                const double d = v.toDouble();
+                totalSums_[i] += d;
+                for (OpenGroup& g : open_)
+                    g.sums[i] += d;
+            }
+        }
+        for (OpenGroup& g : open_)
+            ++g.count;
+        ++totalCount_;
+        add(it);
+        hasBody_ = true;
+    }
+
+    double groupHeaderHeight(int level) const
+    {
+        return rowH_ * (level == 0 ? 1.5 : 1.25);
+    }
+
+    void placeGroupHeader(int level, bool continued)
+    {
+        const Group& g = tpl_.groups[level];
+        const OpenGroup& og = open_[level];
+        const QString pattern = g.header.isEmpty() ? QLatin1Char('{') + g.field + QLatin1Char('}') : g.header;
+        QString text = Substitute(pattern, [&](const QString& n) { return lookup(n, og.firstRow, &og); });
+        if (continued)
+            text += QStringLiteral(" (continued)");
+        const double h = groupHeaderHeight(level);
+        Item it = band(ItemKind::GroupHeader, h, TextStyle::Normal, true);
+        const double indent = level * 4 * kUnitsPerMm + kCellPadMm * kUnitsPerMm;
+        const QRectF r(it.rect.left() + indent, it.rect.bottom() - rowH_, it.rect.width() - indent, rowH_);
+        it.cells << Cell{r, text, Align::Left};
+        add(it);
+        hasBody_ = true;
+    }
+
+    // Closes the groups from `level` inwards, innermost first, with their footers.
+    void closeGroups(int level)
+    {
+        while (int(open_.size()) > level) {
+            const int lv = int(open_.size()) - 1;
+            const Group& g = tpl_.groups[lv];
+            if (!g.footer.isEmpty()) {
+                const OpenGroup& og = open_.back();
+                const QString label = Substitute(g.footer, [&](const QString& n) { return lookup(n, og.firstRow, &og); });
+                placeSums(ItemKind::GroupFooter, label, og.sums, lv * 4 * kUnitsPerMm);
+            }
+            open_.pop_back();
+        }
+    }
+
+    void placeTotals()
+    {
+        bool anyTotal = false;
+        for (const Col& c : std::as_const(cols_))
+            anyTotal = anyTotal || c.def.total;
+        if (!tpl_.totals || !anyTotal || rows_.rows.empty())
+            return;
+        OpenGroup all;
+        all.count = totalCount_;
+        const QString label = Substitute(tpl_.totalsLabel, [&](const QString& n) { return lookup(n, -1, &all); });
+        y_ += rowH_ * 0.3;
+        placeSums(ItemKind::Total, label, totalSums_, 0);
+    }
+
+    // A footer or totals line: the label left of the first summed column, the sums under
+    // their columns. A label with no room there goes on a line of its own.
+    void placeSums(ItemKind kind, const QString& label, const std::vector<double>& sums, double indent)
+    {
+        int first = -1;
+        for (int i = 0; i < cols_.size() && first < 0; ++i) {
+            if (cols_[i].def.total)
+                first = i;
+        }
+        const double pad = kCellPadMm * kUnitsPerMm;
+        const double labelLeft = layout_.body.left() + indent + pad;
+        const double labelRight = first >= 0 ? cols_[first].x - pad : layout_.body.right() - pad;
+        const bool ownLine = !label.isEmpty() && labelRight - labelLeft < 15 * kUnitsPerMm;
+        const double h = rowH_ * 1.3;
+        ensureRoom(ownLine ? 2 * h : h);
+        if (ownLine) {
+            Item it = band(kind, h, TextStyle::Normal, true);
+            it.cells << Cell{QRectF(labelLeft, it.rect.top(), layout_.body.right() - pad - labelLeft, h), label,
+                             Align::Left};
+            it.ruleAbove = true;
+            add(it);
+        }
+        Item it = band(kind, h, TextStyle::Normal, true);
+        if (!ownLine && !label.isEmpty())
+            it.cells << Cell{QRectF(labelLeft, it.rect.top(), std::max(0.0, labelRight - labelLeft), h), label, Align::Left};
+        for (int i = 0; i < cols_.size(); ++i) {
+            const Col& c = cols_[i];
+            if (!c.def.total)
+                continue;
+            Column def = c.def;
+            def.blankWhenZero = false;
+            it.cells << Cell{cellRect(c, it.rect.top(), h), FormatValue(db::Value(sums[i]), def), c.align};
+        }
+        it.ruleAbove = !ownLine;
+        it.ruleBelow = kind == ItemKind::Total;
+        add(it);
+        y_ += rowH_ * 0.3;
+        hasBody_ = true;
+    }
+
+    void placeEmpty()
+    {
+        Item it = band(ItemKind::Empty, rowH_ * 2);
+        it.cells << Cell{it.rect, tpl_.emptyText, Align::Center};
+        add(it);
+        hasBody_ = true;
+    }
+
+    void placeFooters()
+    {
+        const int pages = int(layout_.pages.size());
+        const QFont small = LayoutFont(TextStyle::Small, false, tpl_.page.fontSize);
+        const double h = lineHeight(small);
+        for (int p = 0; p < pages; ++p) {
+            auto look = [&](const QString& n) -> std::optional<QString> {
+                if (n.trimmed().compare(QLatin1String("Page"), Qt::CaseInsensitive) == 0)
+                    return QString::number(p + 1);
+                if (n.trimmed().compare(QLatin1String("Pages"), Qt::CaseInsensitive) == 0)
+                    return QString::number(pages);
+                return lookup(n, -1, nullptr);
+            };
+            Item it;
+            it.kind = ItemKind::PageFooter;
+            it.style = TextStyle::Small;
+            it.rect = QRectF(layout_.body.left(), layout_.body.bottom() - h, layout_.body.width(), h);
+            it.ruleAbove = true;
+            const QString left = Substitute(tpl_.pageFooterLeft, look);
+            const QString right = Substitute(tpl_.pageFooterRight, look);
+            if (!left.isEmpty())
+                it.cells << Cell{it.rect, left, Align::Left};
+            if (!right.isEmpty())
+                it.cells << Cell{it.rect, right, Align::Right};
+            layout_.pages[p].items << it;
+        }
+    }
+
+    const ReportTemplate& tpl_;
+    const ReportRows& rows_;
+    const FormulaValues& formulas_;
+    QDateTime printedAt_;
+
+    Layout layout_;
+    QList<Col> cols_;
+    std::vector<int> groupIndex_;
+    std::vector<OpenGroup> open_;
+    std::vector<double> totalSums_;
+    int totalCount_ = 0;
+    double rowH_ = 0, footerH_ = 0, bottom_ = 0, y_ = 0;
+    bool hasBody_ = false;
+};
+
+QString groupedDigits(const QString& digits, bool lakhs)
+{
+    QString out;
+    const int n = int(digits.size());
+    for (int i = 0; i < n; ++i) {
+        const int left = n - i;   // digits from here to the end
+        out += digits[i];
+        const int rest = left - 1;
+        if (rest <= 0)
+            continue;
+        if (lakhs ? (rest == 3 || (rest > 3 && (rest - 3) % 2 == 0)) : rest % 3 == 0)
+            out += QLatin1Char(',');
+    }
+    return out;
+}
+
+} // namespace
+
+QString FormatNumber(double value, const QString& format)
+{
+    const int point = int(format.indexOf(QLatin1Char('.')));
+    int decimals = 0;
+    if (point >= 0) {
+        for (int i = point + 1; i < format.size() && (format[i] == QLatin1Char('0') || format[i] == QLatin1Char('#'));
+             ++i)
+            ++decimals;
+    }
+    const QString whole = point >= 0 ? format.left(point) : format;
+    const bool grouped = whole.contains(QLatin1Char(','));
+    const bool lakhs = whole.count(QLatin1Char(',')) >= 2;
+
+    const double scale = std::pow(10.0, decimals);
+    double scaled = std::fabs(value) * scale;
+    // Half away from zero, with room for the binary error of values like 2.675.
+    scaled = std::floor(scaled + 0.5 + 1e-9 * std::max(1.0, scaled));
+    const bool negative = value < 0 && scaled > 0;
+    QString text = QString::number(scaled / scale, 'f', decimals);
+    QString intPart = text;
+    QString frac;
+    const int dot = int(text.indexOf(QLatin1Char('.')));
+    if (dot >= 0) {
+        intPart = text.left(dot);
+        frac = text.mid(dot);
+    }
+    if (grouped)
+        intPart = groupedDigits(intPart, lakhs);
+    return (negative ? QStringLiteral("-") : QString()) + intPart + frac;
+}
+
+QString FormatValue(const db::Value& value, const Column& column)
+{
+    if (value.isNull())
+        return QString();
+    if (!column.dateFormat.isEmpty()) {
+        const QDate d = value.toDate();
+        if (d.isValid())
+            return QLocale::c().toString(d, column.dateFormat);
+        return value.toString();
+    }
+    if (!column.format.isEmpty()) {
+        bool numeric = value.isNumber();
+        if (!numeric) {
+            bool ok = false;
+            value.toString().trimmed().toDouble(&ok);
+            numeric = ok;
+        }
+        if (numeric) {
+            const double d = value.isNumber() ? value.toDouble() : value.toString().trimmed().toDouble();
+            if (column.blankWhenZero && FormatNumber(d, column.format) == FormatNumber(0, column.format))
+                return QString();
+            return FormatNumber(d, column.format);
+        }
+    }
+    if (column.blankWhenZero && value.isNumber() && value.toDouble() == 0)
+        return QString();
+    QString text = value.toString();
+    text.replace(QLatin1Char('\n'), QLatin1Char(' ')).remove(QLatin1Char('\r'));
+    return text;
+}
+
+QString Substitute(const QString& text, const std::function<std::optional<QString>(const QString&)>& lookup)
+{
+    static const QRegularExpression re(QStringLiteral("\\{([A-Za-z_][A-Za-z0-9_ .]*)\\}"));
+    QString out;
+    qsizetype last = 0;
+    auto it = re.globalMatch(text);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        out += text.mid(last, m.capturedStart() - last);
+        out += lookup(m.captured(1)).value_or(QString());
+        last = m.capturedEnd();
+    }
+    out += text.mid(last);
+    return out;
+}
+
+QFont LayoutFont(TextStyle style, bool bold, double fontSize)
+{
+    QFont f(kFontFamily);
+    f.setStyleHint(QFont::SansSerif);
+    double pt = fontSize;
+    switch (style) {
+    case TextStyle::Title:
+        pt = fontSize * 1.6;
+        bold = true;
+        break;
+    case TextStyle::Bold:
+        pt = fontSize * 1.1;
+        bold = true;
+        break;
+    case TextStyle::Small:
+        pt = fontSize * 0.85;
+        break;
+    case TextStyle::Normal:
+        break;
+    }
+    // Layout units are 1/720 inch, ten to a point.
+    f.setPixelSize(std::max(1, int(std::lround(pt * 10))));
+    f.setBold(bold);
+    return f;
+}
+
+Layout LayOut(const ReportTemplate& tpl, const ReportRows& rows, const FormulaValues& formulas,
+              const QDateTime& printedAt)
+{
+    return Builder(tpl, rows, formulas, printedAt).run();
+}
+
+QStringList PageText(const Layout& layout, int page)
+{
+    QStringList lines;
+    if (page < 0 || page >= layout.pages.size())
+        return lines;
+    const double perChar = kMmPerTextChar * kUnitsPerMm;
+    const int width = int(std::ceil(layout.body.width() / perChar));
+    const QString rule(width, QLatin1Char('-'));
+    for (const Item& it : layout.pages[page].items) {
+        if (it.ruleAbove && (lines.isEmpty() || lines.last() != rule))
+            lines << rule;
+        QString line(width, QLatin1Char(' '));
+        for (const Cell& c : it.cells) {
+            const int start = std::max(0, int(std::lround((c.rect.left() - layout.body.left()) / perChar)));
+            const int chars = std::max(1, int(std::floor(c.rect.width() / perChar + 0.01)));
+            QString text = c.text.left(chars);
+            const int room = chars - int(text.size());
+            if (c.align == Align::Right)
+                text = QString(room, QLatin1Char(' ')) + text;
+            else if (c.align == Align::Center)
+                text = QString(room / 2, QLatin1Char(' ')) + text;
+            if (line.size() < start + text.size())
+                line.resize(start + text.size(), QLatin1Char(' '));
+            // Blanks of a cell leave what another cell wrote there.
+            for (int i = 0; i < text.size(); ++i) {
+                if (text[i] != QLatin1Char(' '))
+                    line[start + i] = text[i];
+            }
+        }
+        while (line.endsWith(QLatin1Char(' ')))
+            line.chop(1);
+        lines << line;
+        if (it.ruleBelow)
+            lines << rule;
+    }
+    return lines;
+}
+
+} // namespace report

@@ -1,0 +1,76 @@
+#pragma once
+// Lays a report's rows out into pages, independent of the device they go to. Positions
+// are in layout units of 1/720 inch from the paper's top left corner; the painter scales
+// them to the screen, a printer or a PDF file, and the text export maps them to columns of
+// characters.
+
+#include "platform/db/Value.h"
+#include "platform/report/ReportQuery.h"
+#include "platform/report/ReportRequest.h"
+#include "platform/report/ReportTemplate.h"
+
+#include <QDateTime>
+#include <QFont>
+#include <QList>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+namespace report {
+
+inline constexpr double kUnitsPerInch = 720.0;
+inline constexpr double kUnitsPerMm = kUnitsPerInch / 25.4;
+
+enum class ItemKind { Heading, ColumnHeader, Detail, GroupHeader, GroupFooter, Total, Empty, PageFooter };
+
+struct Cell {
+    QRectF rect;
+    QString text;
+    Align align = Align::Left;       // never Auto here
+};
+
+struct Item {
+    ItemKind kind = ItemKind::Detail;
+    TextStyle style = TextStyle::Normal;
+    bool bold = false;
+    QRectF rect;                     // the band across the printable width
+    QList<Cell> cells;
+    bool ruleAbove = false;
+    bool ruleBelow = false;
+};
+
+struct Page {
+    QList<Item> items;
+};
+
+struct Layout {
+    QSizeF paper;                    // units
+    QRectF body;                     // printable area inside the margins
+    double fontSize = 9;             // points
+    QList<Page> pages;
+    int rowCount = 0;                // detail rows laid out
+};
+
+// Formats a number by a pattern: "0", "0.00", "#,##0.00" (thousands), "#,##,##0.00"
+// (lakhs and crores). Rounds half away from zero.
+QString FormatNumber(double value, const QString& format);
+
+// The text of a value in a column: dates by its date format, numbers by its format.
+QString FormatValue(const db::Value& value, const Column& column);
+
+// Replaces {Name} placeholders using the lookup (nullopt: empty text).
+QString Substitute(const QString& text, const std::function<std::optional<QString>(const QString&)>& lookup);
+
+// The font of a style at the report's size, in layout units.
+QFont LayoutFont(TextStyle style, bool bold, double fontSize);
+
+// Lays the rows out. printedAt fills {PrintDate}.
+Layout LayOut(const ReportTemplate& tpl, const ReportRows& rows, const FormulaValues& formulas,
+              const QDateTime& printedAt);
+
+// The page as lines of text: each cell at the character column its position gives, rules
+// as lines of '-'.
+QStringList PageText(const Layout& layout, int page);
+
+} // namespace report

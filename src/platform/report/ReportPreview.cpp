@@ -1,0 +1,170 @@
+#include "platform/report/ReportPreview.h"
+
+#include "platform/report/PrintDialogs.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace report {
+
+ReportPreview::ReportPreview(const Report& report, QWidget* parent)
+    : QWidget(parent), report_(report), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
+    setObjectName(QStringLiteral("ReportPreview"));
+    setWindowTitle(report_.Title());
+    printer_->setPageLayout(report_.PageLayout());
+    printer_->setFullPage(true);
+    printer_->setDocName(report_.Title());
+
+    toolBar_ = new QToolBar(this);
+    toolBar_->setObjectName(QStringLiteral("tbrPreview"));
+    toolBar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    preview_ = new QPrintPreviewWidget(printer_.get(), this);
+    preview_->setObjectName(QStringLiteral("pvwPages"));
+    preview_->setViewMode(QPrintPreviewWidget::SinglePageView);
+
+    auto add = [this](const char* name, const QString& text, const QKeySequence& key, auto slot) {
+        QAction* a = toolBar_->addAction(text);
+        a->setObjectName(QLatin1String(name));
+        if (!key.isEmpty()) {
+            a->setShortcut(key);
+            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        }
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    add("actFirst", QStringLiteral("|<"), QKeySequence(Qt::CTRL | Qt::Key_Home), &ReportPreview::FirstPage)
+        ->setToolTip(QStringLiteral("First page"));
+    add("actPrevious", QStringLiteral("<"), QKeySequence(Qt::Key_PageUp), &ReportPreview::PreviousPage)
+        ->setToolTip(QStringLiteral("Previous page"));
+    pageLabel_ = new QLabel(toolBar_);
+    pageLabel_->setObjectName(QStringLiteral("lblPage"));
+    pageLabel_->setMinimumWidth(110);
+    pageLabel_->setAlignment(Qt::AlignCenter);
+    toolBar_->addWidget(pageLabel_);
+    add("actNext", QStringLiteral(">"), QKeySequence(Qt::Key_PageDown), &ReportPreview::NextPage)
+        ->setToolTip(QStringLiteral("Next page"));
+    add("actLast", QStringLiteral(">|"), QKeySequence(Qt::CTRL | Qt::Key_End), &ReportPreview::LastPage)
+        ->setToolTip(QStringLiteral("Last page"));
+    toolBar_->addSeparator();
+    add("actZoomOut", QStringLiteral("Zoom -"), QKeySequence(QKeySequence::ZoomOut), &ReportPreview::ZoomOut);
+    add("actZoomIn", QStringLiteral("Zoom +"), QKeySequence(QKeySequence::ZoomIn), &ReportPreview::ZoomIn);
+    add("actFitWidth", QStringLiteral("Page Width"), QKeySequence(), &ReportPreview::FitWidth);
+    add("actFitPage", QStringLiteral("Whole Page"), QKeySequence(), &ReportPreview::FitPage);
+    toolBar_->addSeparator();
+    add("actPrint", QStringLiteral("&Print..."), QKeySequence(QKeySequence::Print), &ReportPreview::PrintReport);
+    add("actSavePdf", QStringLiteral("Save as P&DF..."), QKeySequence(), &ReportPreview::SaveAsPdf);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(toolBar_);
+    layout->addWidget(preview_, 1);
+
+    connect(preview_, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) {
+        try {
+            report_.PaintPages(*printer);
+        } catch (const ReportError&) {
+            // The preview shows what it could draw; printing and saving report failures.
+        }
+    });
+    connect(preview_, &QPrintPreviewWidget::previewChanged, this, &ReportPreview::updatePageLabel);
+    preview_->setZoomMode(QPrintPreviewWidget::FitToWidth);
+    preview_->updatePreview();
+    updatePageLabel();
+    resize(900, 700);
+}
+
+ReportPreview::~ReportPreview() = default;
+
+int ReportPreview::CurrentPage() const
+{
+    return preview_->currentPage();
+}
+
+int ReportPreview::PageCount() const
+{
+    return preview_->pageCount();
+}
+
+void ReportPreview::goTo(int page)
+{
+    preview_->setCurrentPage(std::clamp(page, 1, std::max(1, PageCount())));
+    updatePageLabel();
+}
+
+void ReportPreview::FirstPage()
+{
+    goTo(1);
+}
+
+void ReportPreview::PreviousPage()
+{
+    goTo(CurrentPage() - 1);
+}
+
+void ReportPreview::NextPage()
+{
+    goTo(CurrentPage() + 1);
+}
+
+void ReportPreview::LastPage()
+{
+    goTo(PageCount());
+}
+
+void ReportPreview::ZoomIn()
+{
+    preview_->zoomIn(1.25);
+}
+
+void ReportPreview::ZoomOut()
+{
+    preview_->zoomOut(1.25);
+}
+
+void ReportPreview::FitWidth()
+{
+    preview_->fitToWidth();
+}
+
+void ReportPreview::FitPage()
+{
+    preview_->fitInView();
+}
+
+bool ReportPreview::PrintReport()
+{
+    try {
+        return report_.Print(this);
+    } catch (const ReportError& e) {
+        ui::MsgBox(e.text(), ui::vbCritical, QStringLiteral("Print"));
+    }
+    return false;
+}
+
+bool ReportPreview::SaveAsPdf()
+{
+    const QString path = CurrentPrintDialogs().ChoosePdfFile(report_.Title() + QStringLiteral(".pdf"), this);
+    if (path.isEmpty())
+        return false;
+    try {
+        report_.WritePdf(path);
+        return true;
+    } catch (const ReportError& e) {
+        ui::MsgBox(e.text(), ui::vbCritical, QStringLiteral("Save as PDF"));
+    }
+    return false;
+}
+
+void ReportPreview::updatePageLabel()
+{
+    pageLabel_->setText(QStringLiteral("Page %1 of %2").arg(CurrentPage()).arg(PageCount()));
+}
+
+} // namespace report

@@ -1,0 +1,55 @@
+#pragma once
+// The report's window on screen: the pages as they will print, with a tool bar to page,
+// zoom, print and save a PDF copy. It can sit in the main window's MDI area or on its own.
+
+#include "platform/report/Report.h"
+
+#include <QWidget>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QPrinter;
+class QPrintPreviewWidget;
+class QToolBar;
+
+namespace report {
+
+class ReportPreview : public QWidget {
+    Q_OBJECT
+public:
+    explicit ReportPreview(const Report& report, QWidget* parent = nullptr);
+    ~ReportPreview() override;
+
+    const Report& report() const { return report_; }
+    QPrintPreviewWidget* pages() const { return preview_; }
+    QToolBar* toolBar() const { return toolBar_; }
+    int CurrentPage() const;                   // from 1
+    int PageCount() const;
+
+public slots:
+    void FirstPage();
+    void PreviousPage();
+    void NextPage();
+    void LastPage();
+    void ZoomIn();
+    void ZoomOut();
+    void FitWidth();
+    void FitPage();
+    // Print and Save as PDF show their failures in a box; both return false when nothing
+    // was printed or written.
+    bool PrintReport();
+    bool SaveAsPdf();
+
+private:
+    void goTo(int page);
+    void updatePageLabel();
+
+    Report report_;
+    std::unique_ptr<QPrinter> printer_;
+    QPrintPreviewWidget* preview_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    QLabel* pageLabel_ = nullptr;
+};
+
+} // namespace report

@@ -1,0 +1,303 @@
+#include "platform/report/ReportQuery.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/report/ReportError.h"
+
+#include <QRegularExpression>
+
+namespace report {
+
+namespace {
+
+QString quoteIdent(const QString& name)
+{
+    QString q = name;
+    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+bool identStart(QChar c)
+{
+    return c.isLetter() || c == QLatin1Char('_');
+}
+
+bool identChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+// Escapes LIKE's wildcards in plain text (used with ESCAPE '\').
+QString likeEscaped(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
+}
+
+// Finds a field among the result columns (case-blind) and returns the column's own
+// spelling; throws when the query does not return it.
+QString resultColumn(const QStringList& columns, const QString& field, const QString& reportName,
+                     const QString& usedAs)
+{
+    const QString f = field.trimmed();
+    for (const QString& c : columns) {
+        if (c.compare(f, Qt::CaseInsensitive) == 0)
+            return c;
+    }
+    throw ReportError(QStringLiteral("The report %1 has no field \"%2\" (%3). Its fields are: %4.")
+                          .arg(reportName, f, usedAs, columns.join(QStringLiteral(", "))));
+}
+
+const char* opText(Op op)
+{
+    switch (op) {
+    case Op::Equal: return " = ?";
+    case Op::NotEqual: return " <> ?";
+    case Op::Less: return " < ?";
+    case Op::LessOrEqual: return " <= ?";
+    case Op::Greater: return " > ?";
+    case Op::GreaterOrEqual: return " >= ?";
+    default: break;
+    }
+    return "";
+}
+
+[[noreturn]] void runFailed(const QString& reportName, const db::DbError& e)
+{
+    throw ReportError(QStringLiteral("The query of the report %1 failed: %2").arg(reportName, e.description()));
+}
+
+db::Connection* openConnection(const Connections& cns, const QString& key, const QString& reportName)
+{
+    db::Connection* cn = cns.Get(key);
+    if (!cn || !cn->IsOpen()) {
+        throw ReportError(QStringLiteral("The report %1 reads the data file \"%2\", which is not open.")
+                              .arg(reportName, key));
+    }
+    return cn;
+}
+
+} // namespace
+
+int ReportRows::ColumnIndex(const QString& field) const
+{
+    for (int i = 0; i < columns.size(); ++i) {
+        if (columns[i].compare(field, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QueryText BindNamedParams(const QString& sql, const QHash<QString, db::Value>& values, const QString& reportName)
+{
+    QueryText out;
+    out.sql.reserve(sql.size());
+    const int n = int(sql.size());
+    int i = 0;
+    auto copyUntil = [&](int from, const QString& close) {
+        int end = int(sql.indexOf(close, from));
+        end = end < 0 ? n : end + int(close.size());
+        out.sql += sql.mid(i, end - i);
+        i = end;
+    };
+    while (i < n) {
+        const QChar c = sql[i];
+        const QChar next = i + 1 < n ? sql[i + 1] : QChar();
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+            // A doubled quote inside is part of the literal: the scan simply continues.
+            copyUntil(i + 1, QString(c));
+        } else if (c == QLatin1Char('[')) {
+            copyUntil(i + 1, QStringLiteral("]"));
+        } else if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
+            copyUntil(i + 2, QStringLiteral("\n"));
+        } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+            copyUntil(i + 2, QStringLiteral("*/"));
+        } else if (c == QLatin1Char('?')) {
+            throw ReportError(QStringLiteral("The query of the report %1 uses \"?\"; its parameters must be named "
+                                             "(:Name).")
+                                  .arg(reportName));
+        } else if (c == QLatin1Char(':') && identStart(next)) {
+            int j = i + 1;
+            while (j < n && identChar(sql[j]))
+                ++j;
+            const QString name = sql.mid(i + 1, j - i - 1);
+            auto it = values.constFind(name);
+            if (it == values.constEnd()) {
+                for (auto k = values.constBegin(); k != values.constEnd(); ++k) {
+                    if (k.key().compare(name, Qt::CaseInsensitive) == 0) {
+                        it = k;
+                        break;
+                    }
+                }
+            }
+            if (it == values.constEnd())
+                throw ReportError(QStringLiteral("The report %1 needs a value for its parameter :%2.").arg(reportName, name));
+            out.sql += QLatin1Char('?');
+            out.params.push_back(it.value());
+            i = j;
+        } else {
+            out.sql += c;
+            ++i;
+        }
+    }
+    // A trailing ';' would end the statement inside the wrapping query.
+    out.sql = out.sql.trimmed();
+    while (out.sql.endsWith(QLatin1Char(';')))
+        out.sql = out.sql.chopped(1).trimmed();
+    return out;
+}
+
+QueryText BuildRowQuery(const ReportTemplate& tpl, const Request& rq, const QueryText& inner,
+                        const QStringList& resultColumns)
+{
+    const QString name = tpl.name;
+    QueryText q;
+    q.sql = QStringLiteral("SELECT * FROM (\n") + inner.sql + QStringLiteral("\n) AS r");
+    q.params = inner.params;
+
+    QStringList where;
+    for (const Condition& c : rq.filter.conditions) {
+        const QString col = quoteIdent(resultColumn(resultColumns, c.field, name, QStringLiteral("in the selection")));
+        switch (c.op) {
+        case Op::Equal:
+        case Op::NotEqual:
+            if (c.value.isNull()) {
+                where << col + (c.op == Op::Equal ? QStringLiteral(" IS NULL") : QStringLiteral(" IS NOT NULL"));
+                break;
+            }
+            [[fallthrough]];
+        case Op::Less:
+        case Op::LessOrEqual:
+        case Op::Greater:
+        case Op::GreaterOrEqual:
+            where << col + QLatin1String(opText(c.op));
+            q.params.push_back(c.value);
+            break;
+        case Op::Like:
+            where << col + QStringLiteral(" LIKE ?");
+            q.params.push_back(c.value);
+            break;
+        case Op::StartsWith:
+            where << col + QStringLiteral(" LIKE ? ESCAPE '\\'");
+            q.params.push_back(likeEscaped(c.value.toString()) + QLatin1Char('%'));
+            break;
+        case Op::Contains:
+            where << col + QStringLiteral(" LIKE ? ESCAPE '\\'");
+            q.params.push_back(QLatin1Char('%') + likeEscaped(c.value.toString()) + QLatin1Char('%'));
+            break;
+        case Op::In:
+            if (c.values.isEmpty()) {
+                where << QStringLiteral("0");   // one of nothing: no row
+            } else {
+                QStringList marks;
+                for (const db::Value& v : c.values) {
+                    marks << QStringLiteral("?");
+                    q.params.push_back(v);
+                }
+                where << col + QStringLiteral(" IN (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+            }
+            break;
+        case Op::IsNull:
+            where << col + QStringLiteral(" IS NULL");
+            break;
+        case Op::IsNotNull:
+            where << col + QStringLiteral(" IS NOT NULL");
+            break;
+        }
+    }
+    if (const auto& d = rq.filter.dates) {
+        const QString col = quoteIdent(resultColumn(resultColumns, d->field, name, QStringLiteral("the date range")));
+        // Dates are ISO text, with or without a time: "from" compares as is, and the end
+        // day is taken whole by comparing below the next day.
+        if (d->from.isValid()) {
+            where << col + QStringLiteral(" >= ?");
+            q.params.push_back(db::Value(d->from));
+        }
+        if (d->to.isValid()) {
+            where << col + QStringLiteral(" < ?");
+            q.params.push_back(db::Value(d->to.addDays(1)));
+        }
+    }
+    if (!where.isEmpty())
+        q.sql += QStringLiteral("\nWHERE ") + where.join(QStringLiteral(" AND "));
+
+    QStringList order;
+    for (const Group& g : tpl.groups) {
+        resultColumn(resultColumns, g.field, name, QStringLiteral("a group of the template"));
+        const QString by = g.sortBy.isEmpty() ? g.field : g.sortBy;
+        order << quoteIdent(resultColumn(resultColumns, by, name, QStringLiteral("the order of a group")));
+    }
+    static const QRegularExpression dirRe(QStringLiteral("^(.*?)\\s+(ASC|DESC)$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    for (const QString& o : tpl.source.orderBy) {
+        QString field = o.trimmed();
+        QString dir;
+        const auto m = dirRe.match(field);
+        if (m.hasMatch()) {
+            field = m.captured(1);
+            dir = QLatin1Char(' ') + m.captured(2).toUpper();
+        }
+        order << quoteIdent(resultColumn(resultColumns, field, name, QStringLiteral("the order of the template"))) + dir;
+    }
+    for (const Column& c : tpl.columns)
+        resultColumn(resultColumns, c.field, name, QStringLiteral("a column of the template"));
+    if (!order.isEmpty())
+        q.sql += QStringLiteral("\nORDER BY ") + order.join(QStringLiteral(", "));
+    return q;
+}
+
+ReportRows FetchRows(const ReportTemplate& tpl, const Request& rq, const Connections& cns)
+{
+    const QString name = tpl.name;
+    db::Connection* main = openConnection(cns, tpl.source.connection, name);
+
+    // A query over several data files runs on a connection of its own, with the other
+    // files attached under the template's aliases; the caller's connections stay as they are.
+    db::Connection own;
+    db::Connection* cn = main;
+    if (!tpl.source.attach.isEmpty()) {
+        static const QRegularExpression aliasRe(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+        try {
+            own.Open(main->Path());
+            for (auto it = tpl.source.attach.begin(); it != tpl.source.attach.end(); ++it) {
+                const QString alias = it.key();
+                if (!aliasRe.match(alias).hasMatch() || alias.compare(QLatin1String("main"), Qt::CaseInsensitive) == 0 ||
+                    alias.compare(QLatin1String("temp"), Qt::CaseInsensitive) == 0) {
+                    throw ReportError(
+                        QStringLiteral("The report %1 attaches a data file under the name \"%2\", which cannot be used.")
+                            .arg(name, alias));
+                }
+                db::Connection* other = openConnection(cns, it.value(), name);
+                own.Execute(QStringLiteral("ATTACH DATABASE ? AS ") + quoteIdent(alias), {other->Path()});
+            }
+        } catch (const db::DbError& e) {
+            runFailed(name, e);
+        }
+        cn = &own;
+    }
+
+    const QueryText inner = BindNamedParams(tpl.source.sql, rq.params, name);
+    ReportRows out;
+    try {
+        {
+            db::Recordset probe =
+                cn->OpenRecordset(QStringLiteral("SELECT * FROM (\n") + inner.sql + QStringLiteral("\n) AS r WHERE 0"),
+                                  inner.params);
+            out.columns = probe.FieldNames();
+        }
+        const QueryText q = BuildRowQuery(tpl, rq, inner, out.columns);
+        db::Recordset rs = cn->OpenRecordset(q.sql, q.params);
+        out.rows = rs.ReadAll();
+    } catch (const db::DbError& e) {
+        runFailed(name, e);
+    }
+    return out;
+}
+
+} // namespace report

@@ -1,0 +1,39 @@
+#pragma once
+// The rows of a report: the template's query with its named parameters bound, wrapped so
+// that the caller's filter and the template's order apply to any query:
+//   SELECT * FROM (<template query>) AS r WHERE <filter> ORDER BY <groups>, <orderBy>
+
+#include "platform/db/Value.h"
+#include "platform/report/ReportRequest.h"
+#include "platform/report/ReportTemplate.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace report {
+
+struct QueryText {
+    QString sql;
+    db::Params params;
+};
+
+struct ReportRows {
+    QStringList columns;                          // result columns, as the query names them
+    std::vector<std::vector<db::Value>> rows;
+    int ColumnIndex(const QString& field) const;  // case-blind; -1 when absent
+};
+
+// Replaces each :Name of the query (outside quotes and comments) by ? and lists the values
+// in order. Throws ReportError naming a parameter the caller gave no value for.
+QueryText BindNamedParams(const QString& sql, const QHash<QString, db::Value>& values, const QString& reportName);
+
+// The wrapped query over the template's query, given the columns that query returns.
+// Throws ReportError for a filter, group, order or column field it does not return.
+QueryText BuildRowQuery(const ReportTemplate& tpl, const Request& rq, const QueryText& inner,
+                        const QStringList& resultColumns);
+
+// Runs the report's query on the caller's connections. Throws ReportError.
+ReportRows FetchRows(const ReportTemplate& tpl, const Request& rq, const Connections& cns);
+
+} // namespace report

@@ -1,0 +1,477 @@
+#include "platform/report/ReportTemplate.h"
+
+#include "platform/report/ReportError.h"
+#include "platform/sys/ProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+namespace report {
+
+namespace {
+
+const QString kSuffix = QStringLiteral(".rpt.json");
+
+// Reads one JSON object of a template, refusing keys it does not know, so a misspelt key
+// is reported instead of silently dropped.
+class Reader {
+public:
+    Reader(const QJsonObject& obj, QString where, QString path)
+        : obj_(obj), where_(std::move(where)), path_(std::move(path))
+    {
+    }
+
+    void allow(std::initializer_list<const char*> keys) const
+    {
+        for (auto it = obj_.begin(); it != obj_.end(); ++it) {
+            bool known = false;
+            for (const char* k : keys)
+                known = known || it.key() == QLatin1String(k);
+            if (!known)
+                fail(QStringLiteral("unknown key \"%1\"").arg(it.key()));
+        }
+    }
+
+    bool has(const char* key) const { return obj_.contains(QLatin1String(key)); }
+    QJsonValue value(const char* key) const { return obj_.value(QLatin1String(key)); }
+
+    QString text(const char* key, const QString& def = QString()) const
+    {
+        const QJsonValue v = value(key);
+        if (v.isUndefined() || v.isNull())
+            return def;
+        if (v.isString())
+            return v.toString();
+        // Long texts (queries) may be given as an array of lines.
+        if (v.isArray()) {
+            QStringList lines;
+            for (const QJsonValue& l : v.toArray()) {
+                if (!l.isString())
+                    fail(QStringLiteral("\"%1\" must be text or a list of texts").arg(QLatin1String(key)));
+                lines << l.toString();
+            }
+            return lines.join(QLatin1Char('\n'));
+        }
+        fail(QStringLiteral("\"%1\" must be text").arg(QLatin1String(key)));
+    }
+
+    double number(const char* key, double def) const
+    {
+        const QJsonValue v = value(key);
+        if (v.isUndefined() || v.isNull())
+            return def;
+        if (!v.isDouble() || v.toDouble() < 0)
+            fail(QStringLiteral("\"%1\" must be a number not below 0").arg(QLatin1String(key)));
+        return v.toDouble();
+    }
+
+    bool boolean(const char* key, bool def) const
+    {
+        const QJsonValue v = value(key);
+        if (v.isUndefined() || v.isNull())
+            return def;
+        if (!v.isBool())
+            fail(QStringLiteral("\"%1\" must be true or false").arg(QLatin1String(key)));
+        return v.toBool();
+    }
+
+    QJsonArray array(const char* key) const
+    {
+        const QJsonValue v = value(key);
+        if (v.isUndefined() || v.isNull())
+            return {};
+        if (!v.isArray())
+            fail(QStringLiteral("\"%1\" must be a list").arg(QLatin1String(key)));
+        return v.toArray();
+    }
+
+    Reader object(const char* key) const
+    {
+        const QJsonValue v = value(key);
+        if (v.isUndefined() || v.isNull())
+            return Reader(QJsonObject(), where_ + QLatin1Char('.') + QLatin1String(key), path_);
+        return objectOf(v, where_ + QLatin1Char('.') + QLatin1String(key));
+    }
+
+    Reader objectOf(const QJsonValue& v, const QString& where) const
+    {
+        if (!v.isObject())
+            Reader(QJsonObject(), where, path_).fail(QStringLiteral("must be an object"));
+        return Reader(v.toObject(), where, path_);
+    }
+
+    const QJsonObject& raw() const { return obj_; }
+    const QString& where() const { return where_; }
+
+    [[noreturn]] void fail(const QString& what) const
+    {
+        throw ReportError(QStringLiteral("The report template %1 is not valid: %2%3.")
+                              .arg(path_, where_.isEmpty() ? QString() : where_ + QStringLiteral(": "), what));
+    }
+
+private:
+    QJsonObject obj_;
+    QString where_;
+    QString path_;
+};
+
+Align alignOf(const Reader& r, const char* key, Align def)
+{
+    const QString v = r.text(key).trimmed().toLower();
+    if (v.isEmpty())
+        return def;
+    if (v == QLatin1String("left"))
+        return Align::Left;
+    if (v == QLatin1String("center") || v == QLatin1String("centre"))
+        return Align::Center;
+    if (v == QLatin1String("right"))
+        return Align::Right;
+    if (v == QLatin1String("auto"))
+        return Align::Auto;
+    r.fail(QStringLiteral("\"%1\" must be left, center, right or auto").arg(QLatin1String(key)));
+}
+
+QString alignName(Align a)
+{
+    switch (a) {
+    case Align::Left: return QStringLiteral("left");
+    case Align::Center: return QStringLiteral("center");
+    case Align::Right: return QStringLiteral("right");
+    case Align::Auto: break;
+    }
+    return QStringLiteral("auto");
+}
+
+TextStyle styleOf(const Reader& r)
+{
+    const QString v = r.text("style").trimmed().toLower();
+    if (v.isEmpty() || v == QLatin1String("normal"))
+        return TextStyle::Normal;
+    if (v == QLatin1String("bold"))
+        return TextStyle::Bold;
+    if (v == QLatin1String("title"))
+        return TextStyle::Title;
+    if (v == QLatin1String("small"))
+        return TextStyle::Small;
+    r.fail(QStringLiteral("\"style\" must be normal, bold, title or small"));
+}
+
+QString styleName(TextStyle s)
+{
+    switch (s) {
+    case TextStyle::Bold: return QStringLiteral("bold");
+    case TextStyle::Title: return QStringLiteral("title");
+    case TextStyle::Small: return QStringLiteral("small");
+    case TextStyle::Normal: break;
+    }
+    return QStringLiteral("normal");
+}
+
+bool validPaper(const QString& paper)
+{
+    static const QStringList papers{QStringLiteral("A3"), QStringLiteral("A4"), QStringLiteral("A5"),
+                                    QStringLiteral("Letter"), QStringLiteral("Legal")};
+    return papers.contains(paper, Qt::CaseInsensitive);
+}
+
+QString canonicalPaper(const QString& paper)
+{
+    if (paper.compare(QLatin1String("letter"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Letter");
+    if (paper.compare(QLatin1String("legal"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Legal");
+    return paper.toUpper();
+}
+
+} // namespace
+
+QString BaseReportName(const QString& reportName)
+{
+    QString name = reportName.trimmed();
+    const int cut = int(std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\'))));
+    if (cut >= 0)
+        name = name.mid(cut + 1);
+    if (name.endsWith(kSuffix, Qt::CaseInsensitive))
+        name.chop(kSuffix.size());
+    else if (name.endsWith(QLatin1String(".rpt"), Qt::CaseInsensitive))
+        name.chop(4);
+    return name;
+}
+
+QString DefaultTemplateFolder()
+{
+    return sys::InProgramFolder(QStringLiteral("reports"));
+}
+
+QString TemplatePath(const QString& reportName, const QString& folder)
+{
+    const QDir dir(folder.isEmpty() ? DefaultTemplateFolder() : folder);
+    const QString file = BaseReportName(reportName) + kSuffix;
+    if (QFileInfo::exists(dir.filePath(file)) || !dir.exists())
+        return dir.filePath(file);
+    // Callers spell some names with another case than the file has.
+    const QStringList entries = dir.entryList({QStringLiteral("*") + kSuffix}, QDir::Files);
+    for (const QString& e : entries) {
+        if (e.compare(file, Qt::CaseInsensitive) == 0)
+            return dir.filePath(e);
+    }
+    return dir.filePath(file);
+}
+
+std::optional<ReportTemplate> LoadTemplate(const QString& reportName, const QString& folder)
+{
+    const QString path = TemplatePath(reportName, folder);
+    QFile f(path);
+    if (!f.exists())
+        return std::nullopt;
+    if (!f.open(QIODevice::ReadOnly))
+        throw ReportError(QStringLiteral("The report template %1 cannot be read: %2.").arg(path, f.errorString()));
+    return TemplateFromJson(f.readAll(), BaseReportName(reportName), path);
+}
+
+ReportTemplate TemplateFromJson(const QByteArray& json, const QString& name, const QString& where)
+{
+    const QString path = where.isEmpty() ? name : where;
+    QJsonParseError err{};
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &err);
+    if (err.error != QJsonParseError::NoError) {
+        // Tell the line, which is what someone editing the file looks for.
+        const int line = int(json.left(err.offset).count('\n')) + 1;
+        throw ReportError(QStringLiteral("The report template %1 is not valid JSON: %2 at line %3.")
+                              .arg(path, err.errorString())
+                              .arg(line));
+    }
+    if (!doc.isObject())
+        throw ReportError(QStringLiteral("The report template %1 is not valid: it must hold one object.").arg(path));
+
+    const Reader top(doc.object(), QString(), path);
+    top.allow({"name", "title", "page", "source", "heading", "headingOnEveryPage", "columns", "groups", "totals",
+               "pageFooter", "emptyText"});
+
+    ReportTemplate t;
+    // The file's own name is the report's name; a "name" inside is only informative.
+    t.name = name.isEmpty() ? top.text("name") : name;
+    t.title = top.text("title");
+
+    const Reader page = top.object("page");
+    page.allow({"paper", "orientation", "margins", "fontSize"});
+    t.page.paper = page.text("paper", t.page.paper).trimmed();
+    if (!validPaper(t.page.paper))
+        page.fail(QStringLiteral("\"paper\" must be A3, A4, A5, Letter or Legal"));
+    t.page.paper = canonicalPaper(t.page.paper);
+    const QString orientation = page.text("orientation", QStringLiteral("portrait")).trimmed().toLower();
+    if (orientation != QLatin1String("portrait") && orientation != QLatin1String("landscape"))
+        page.fail(QStringLiteral("\"orientation\" must be portrait or landscape"));
+    t.page.landscape = orientation == QLatin1String("landscape");
+    const Reader margins = page.object("margins");
+    margins.allow({"left", "top", "right", "bottom"});
+    t.page.margins = QMarginsF(margins.number("left", t.page.margins.left()), margins.number("top", t.page.margins.top()),
+                               margins.number("right", t.page.margins.right()),
+                               margins.number("bottom", t.page.margins.bottom()));
+    t.page.fontSize = page.number("fontSize", t.page.fontSize);
+    if (t.page.fontSize < 4 || t.page.fontSize > 36)
+        page.fail(QStringLiteral("\"fontSize\" must be from 4 to 36"));
+
+    if (!top.has("source"))
+        top.fail(QStringLiteral("it has no \"source\""));
+    const Reader src = top.object("source");
+    src.allow({"connection", "attach", "sql", "orderBy"});
+    t.source.connection = src.text("connection").trimmed();
+    t.source.sql = src.text("sql").trimmed();
+    if (t.source.connection.isEmpty())
+        src.fail(QStringLiteral("\"connection\" is missing"));
+    if (t.source.sql.isEmpty())
+        src.fail(QStringLiteral("\"sql\" is missing"));
+    const Reader attach = src.object("attach");
+    for (auto it = attach.raw().begin(); it != attach.raw().end(); ++it) {
+        if (!it.value().isString())
+            attach.fail(QStringLiteral("\"%1\" must name a connection").arg(it.key()));
+        t.source.attach.insert(it.key(), it.value().toString().trimmed());
+    }
+    for (const QJsonValue& v : src.array("orderBy")) {
+        if (!v.isString())
+            src.fail(QStringLiteral("\"orderBy\" must be a list of field names"));
+        t.source.orderBy << v.toString().trimmed();
+    }
+
+    const QJsonArray heading = top.array("heading");
+    for (int i = 0; i < heading.size(); ++i) {
+        TextLine line;
+        if (heading[i].isString()) {
+            line.text = heading[i].toString();
+        } else {
+            const Reader h = top.objectOf(heading[i], QStringLiteral("heading[%1]").arg(i));
+            h.allow({"text", "style", "align"});
+            line.text = h.text("text");
+            line.style = styleOf(h);
+            line.align = alignOf(h, "align", Align::Center);
+        }
+        t.heading << line;
+    }
+    t.headingOnEveryPage = top.boolean("headingOnEveryPage", t.headingOnEveryPage);
+
+    const QJsonArray columns = top.array("columns");
+    for (int i = 0; i < columns.size(); ++i) {
+        const Reader c = top.objectOf(columns[i], QStringLiteral("columns[%1]").arg(i));
+        c.allow({"field", "caption", "width", "align", "format", "dateFormat", "total", "blankWhenZero"});
+        Column col;
+        col.field = c.text("field").trimmed();
+        if (col.field.isEmpty())
+            c.fail(QStringLiteral("\"field\" is missing"));
+        col.caption = c.text("caption", col.field);
+        col.width = c.number("width", 0);
+        col.align = alignOf(c, "align", Align::Auto);
+        col.format = c.text("format").trimmed();
+        col.dateFormat = c.text("dateFormat").trimmed();
+        col.total = c.boolean("total", false);
+        col.blankWhenZero = c.boolean("blankWhenZero", false);
+        t.columns << col;
+    }
+
+    const QJsonArray groups = top.array("groups");
+    for (int i = 0; i < groups.size(); ++i) {
+        const Reader g = top.objectOf(groups[i], QStringLiteral("groups[%1]").arg(i));
+        g.allow({"field", "sortBy", "header", "footer", "newPage"});
+        Group grp;
+        grp.field = g.text("field").trimmed();
+        if (grp.field.isEmpty())
+            g.fail(QStringLiteral("\"field\" is missing"));
+        grp.sortBy = g.text("sortBy").trimmed();
+        grp.header = g.text("header");
+        grp.footer = g.text("footer");
+        grp.newPage = g.boolean("newPage", false);
+        t.groups << grp;
+    }
+
+    const QJsonValue totals = top.value("totals");
+    if (totals.isBool()) {
+        t.totals = totals.toBool();
+    } else if (!totals.isUndefined() && !totals.isNull()) {
+        const Reader tr = top.object("totals");
+        tr.allow({"show", "label"});
+        t.totals = tr.boolean("show", true);
+        t.totalsLabel = tr.text("label", t.totalsLabel);
+    }
+
+    if (top.has("pageFooter")) {
+        const Reader pf = top.object("pageFooter");
+        pf.allow({"left", "right"});
+        t.pageFooterLeft = pf.text("left");
+        t.pageFooterRight = pf.text("right");
+    }
+    t.emptyText = top.text("emptyText", t.emptyText);
+    return t;
+}
+
+QByteArray TemplateToJson(const ReportTemplate& t)
+{
+    QJsonObject top;
+    top.insert(QStringLiteral("name"), t.name);
+    top.insert(QStringLiteral("title"), t.title);
+
+    const QMarginsF m = t.page.margins;
+    top.insert(QStringLiteral("page"),
+               QJsonObject{{QStringLiteral("paper"), t.page.paper},
+                           {QStringLiteral("orientation"),
+                            t.page.landscape ? QStringLiteral("landscape") : QStringLiteral("portrait")},
+                           {QStringLiteral("margins"), QJsonObject{{QStringLiteral("left"), m.left()},
+                                                                   {QStringLiteral("top"), m.top()},
+                                                                   {QStringLiteral("right"), m.right()},
+                                                                   {QStringLiteral("bottom"), m.bottom()}}},
+                           {QStringLiteral("fontSize"), t.page.fontSize}});
+
+    QJsonObject src{{QStringLiteral("connection"), t.source.connection}, {QStringLiteral("sql"), t.source.sql}};
+    if (!t.source.attach.isEmpty()) {
+        QJsonObject attach;
+        for (auto it = t.source.attach.begin(); it != t.source.attach.end(); ++it)
+            attach.insert(it.key(), it.value());
+        src.insert(QStringLiteral("attach"), attach);
+    }
+    if (!t.source.orderBy.isEmpty())
+        src.insert(QStringLiteral("orderBy"), QJsonArray::fromStringList(t.source.orderBy));
+    top.insert(QStringLiteral("source"), src);
+
+    QJsonArray heading;
+    for (const TextLine& l : t.heading) {
+        heading.append(QJsonObject{{QStringLiteral("text"), l.text},
+                                   {QStringLiteral("style"), styleName(l.style)},
+                                   {QStringLiteral("align"), alignName(l.align)}});
+    }
+    if (!heading.isEmpty())
+        top.insert(QStringLiteral("heading"), heading);
+    top.insert(QStringLiteral("headingOnEveryPage"), t.headingOnEveryPage);
+
+    QJsonArray columns;
+    for (const Column& c : t.columns) {
+        QJsonObject o{{QStringLiteral("field"), c.field}, {QStringLiteral("caption"), c.caption}};
+        if (c.width > 0)
+            o.insert(QStringLiteral("width"), c.width);
+        if (c.align != Align::Auto)
+            o.insert(QStringLiteral("align"), alignName(c.align));
+        if (!c.format.isEmpty())
+            o.insert(QStringLiteral("format"), c.format);
+        if (!c.dateFormat.isEmpty())
+            o.insert(QStringLiteral("dateFormat"), c.dateFormat);
+        if (c.total)
+            o.insert(QStringLiteral("total"), true);
+        if (c.blankWhenZero)
+            o.insert(QStringLiteral("blankWhenZero"), true);
+        columns.append(o);
+    }
+    if (!columns.isEmpty())
+        top.insert(QStringLiteral("columns"), columns);
+
+    QJsonArray groups;
+    for (const Group& g : t.groups) {
+        QJsonObject o{{QStringLiteral("field"), g.field}};
+        if (!g.sortBy.isEmpty())
+            o.insert(QStringLiteral("sortBy"), g.sortBy);
+        if (!g.header.isEmpty())
+            o.insert(QStringLiteral("header"), g.header);
+        if (!g.footer.isEmpty())
+            o.insert(QStringLiteral("footer"), g.footer);
+        if (g.newPage)
+            o.insert(QStringLiteral("newPage"), true);
+        groups.append(o);
+    }
+    if (!groups.isEmpty())
+        top.insert(QStringLiteral("groups"), groups);
+
+    top.insert(QStringLiteral("totals"),
+               QJsonObject{{QStringLiteral("show"), t.totals}, {QStringLiteral("label"), t.totalsLabel}});
+    top.insert(QStringLiteral("pageFooter"), QJsonObject{{QStringLiteral("left"), t.pageFooterLeft},
+                                                         {QStringLiteral("right"), t.pageFooterRight}});
+    top.insert(QStringLiteral("emptyText"), t.emptyText);
+    return QJsonDocument(top).toJson(QJsonDocument::Indented);
+}
+
+QString SaveTemplate(const ReportTemplate& tpl, const QString& folder)
+{
+    if (BaseReportName(tpl.name).isEmpty())
+        throw ReportError(QStringLiteral("A report template without a name cannot be written."));
+    const QString dir = folder.isEmpty() ? DefaultTemplateFolder() : folder;
+    if (!QDir().mkpath(dir))
+        throw ReportError(QStringLiteral("The report folder %1 cannot be created.").arg(dir));
+    const QString path = QDir(dir).filePath(BaseReportName(tpl.name) + kSuffix);
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(TemplateToJson(tpl)) < 0 || !f.commit())
+        throw ReportError(QStringLiteral("The report template %1 cannot be written: %2.").arg(path, f.errorString()));
+    return path;
+}
+
+ReportTemplate PlainTemplate(const QString& reportName, const QString& connection, const QString& sql)
+{
+    ReportTemplate t;
+    t.name = BaseReportName(reportName);
+    t.title = t.name;
+    t.source.connection = connection;
+    t.source.sql = sql;
+    return t;
+}
+
+} // namespace report

@@ -1,0 +1,105 @@
+#pragma once
+// What a report looks like: where its rows come from, its columns, groups, totals and the
+// heading lines that take the caller's formula values. A template is a JSON file
+// `<program folder>/reports/<name>.rpt.json`, or built in code with the same structure.
+//
+// Texts of headings, group headers and footers, totals and page footers may hold
+// placeholders in braces: a formula value ({CompName}), a field of the current row or
+// group ({GroupName}), or one of {Title}, {Report}, {Page}, {Pages}, {Count}, {PrintDate}.
+// A placeholder without a value becomes empty text; a heading line that is left blank by
+// its placeholders is not printed.
+
+#include <QList>
+#include <QMap>
+#include <QMarginsF>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace report {
+
+enum class Align { Auto, Left, Center, Right };     // Auto: numbers right, text left
+enum class TextStyle { Normal, Bold, Title, Small };
+
+struct TextLine {
+    QString text;
+    TextStyle style = TextStyle::Normal;
+    Align align = Align::Center;
+};
+
+struct Column {
+    QString field;            // result column of the query
+    QString caption;          // empty: the field name
+    double width = 0;         // millimetres; 0 shares the room left over
+    Align align = Align::Auto;
+    QString format;           // numbers: "0", "0.00", "#,##0.00", "#,##,##0.00" (lakh groups)
+    QString dateFormat;       // dates: "dd/MM/yyyy", "dd-MMM-yyyy", ...
+    bool total = false;       // summed in group footers and report totals
+    bool blankWhenZero = false;
+};
+
+struct Group {
+    QString field;            // rows are grouped while this field keeps its value
+    QString sortBy;           // field that orders the groups; empty: field itself
+    QString header;           // empty: the group's value
+    QString footer;           // empty: no footer line; shows the subtotals of total columns
+    bool newPage = false;     // each group of this level starts on a new page
+};
+
+struct DataSource {
+    QString connection;               // key of the caller's connection: "master", "year", ...
+    QMap<QString, QString> attach;    // schema alias -> connection key, read in the same query
+    QString sql;                      // SELECT of the rows; named parameters as :Name
+    QStringList orderBy;              // result columns, each optionally followed by " DESC"
+};
+
+struct PageSetup {
+    QString paper = QStringLiteral("A4");   // A4, A5, A3, Letter, Legal
+    bool landscape = false;
+    QMarginsF margins{12, 12, 12, 12};      // millimetres: left, top, right, bottom
+    double fontSize = 9;                    // points, of the rows
+};
+
+struct ReportTemplate {
+    QString name;                     // "RptActMst"
+    QString title;
+    PageSetup page;
+    DataSource source;
+    QList<TextLine> heading;          // empty: the formula values, one a line, then the title
+    bool headingOnEveryPage = true;
+    QList<Column> columns;            // empty: every result column, plainly
+    QList<Group> groups;              // outermost first
+    bool totals = true;               // report totals line when a column has total
+    QString totalsLabel = QStringLiteral("Total");
+    QString pageFooterLeft = QStringLiteral("Printed on {PrintDate}");
+    QString pageFooterRight = QStringLiteral("Page {Page} of {Pages}");
+    QString emptyText = QStringLiteral("There are no rows to show.");
+};
+
+// "RptActMst.rpt", "RptActMst", "\RptActMst.rpt" or a full path -> "RptActMst".
+QString BaseReportName(const QString& reportName);
+
+// The program folder's "reports" folder.
+QString DefaultTemplateFolder();
+
+// The file a report name is read from: <folder>/<base name>.rpt.json. When no file of that
+// exact name exists, one whose name differs only in case is taken.
+QString TemplatePath(const QString& reportName, const QString& folder = QString());
+
+// Reads a template; nullopt when its file does not exist. Throws ReportError when the file
+// cannot be read or is not a valid template.
+std::optional<ReportTemplate> LoadTemplate(const QString& reportName, const QString& folder = QString());
+
+// Parses the JSON text of a template. `where` names the file in error texts.
+ReportTemplate TemplateFromJson(const QByteArray& json, const QString& name, const QString& where = QString());
+QByteArray TemplateToJson(const ReportTemplate& tpl);
+
+// Writes the template as its JSON file (creating the folder); returns the path written.
+// Throws ReportError when the file cannot be written.
+QString SaveTemplate(const ReportTemplate& tpl, const QString& folder = QString());
+
+// The least a caller asks of a report without a template file: every row of the query
+// plainly, the formula values as the heading.
+ReportTemplate PlainTemplate(const QString& reportName, const QString& connection, const QString& sql);
+
+} // namespace report

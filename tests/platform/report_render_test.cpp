@@ -1,0 +1,641 @@
+// Reports rendered from a small data file: filter and formula values in the text export,
+// groups and totals, paging, PDF output, the printer choice, the preview window, the
+// plain report of a missing template and the errors a caller shows.
+#include "platform/db/Connection.h"
+#include "platform/report/PrintDialogs.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportPreview.h"
+#include "support/ProgramFolder.h"
+#include "support/QtPrinters.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace report;
+
+namespace {
+
+// The text pdftotext finds in a PDF, pages separated by form feeds.
+QString PdfText(const QString& pdf)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (tool.isEmpty()) {
+        ADD_FAILURE() << "pdftotext is missing: scripts/setup installs poppler-utils";
+        return QString();
+    }
+    QProcess p;
+    p.start(tool, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        ADD_FAILURE() << "pdftotext failed on " << pdf.toStdString();
+        return QString();
+    }
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int IndexOf(const QStringList& lines, const QString& part, int from = 0)
+{
+    for (int i = from; i < lines.size(); ++i) {
+        if (lines[i].contains(part))
+            return i;
+    }
+    return -1;
+}
+
+// Answers the printer and PDF-file choices as a user would, and counts the questions.
+class AnsweredDialogs : public PrintDialogs {
+public:
+    AnsweredDialogs() { previous_ = SetPrintDialogs(this); }
+    ~AnsweredDialogs() override { SetPrintDialogs(previous_); }
+
+    bool ChoosePrinter(QPrinter& printer, QWidget*) override
+    {
+        ++printerAsked;
+        pagesOffered = printer.toPage();
+        if (printTo.isEmpty())
+            return false;   // Cancel
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printTo);
+        if (fromPage > 0) {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(fromPage, toPage);
+        }
+        return true;
+    }
+
+    QString ChoosePdfFile(const QString& suggested, QWidget*) override
+    {
+        ++fileAsked;
+        suggestedName = suggested;
+        return saveTo;
+    }
+
+    QString printTo;       // empty: the user cancels
+    int fromPage = 0, toPage = 0;
+    QString saveTo;
+    int printerAsked = 0;
+    int fileAsked = 0;
+    int pagesOffered = 0;
+    QString suggestedName;
+
+private:
+    PrintDialogs* previous_ = nullptr;
+};
+
+const char* kAccountTemplate = R"json({
+  "title": "Account Master",
+  "page": {"orientation": "portrait", "margins": {"left": 15, "top": 12, "right": 12, "bottom": 12}},
+  "source": {
+    "connection": "master",
+    "sql": ["SELECT a.ActId, a.ActName, g.GrpName, g.GrpId, a.NewId, a.OpBal, a.OpenedOn",
+            "FROM Acc a JOIN Grp g ON g.GrpId = a.GrpId",
+            "WHERE a.Active = :Active"],
+    "orderBy": ["ActName"]
+  },
+  "heading": [
+    {"text": "{CompName}", "style": "title"},
+    "{Address}",
+    {"text": "Account Master for {Period}", "style": "bold"}
+  ],
+  "columns": [
+    {"field": "ActId", "caption": "Code", "width": 18},
+    {"field": "ActName", "caption": "Account Name", "width": 80},
+    {"field": "OpenedOn", "caption": "Opened", "width": 28, "dateFormat": "dd/MM/yyyy"},
+    {"field": "OpBal", "caption": "Opening Balance", "width": 40, "format": "#,##0.00", "total": true}
+  ],
+  "groups": [{"field": "GrpName", "sortBy": "GrpId", "header": "Group: {GrpName}",
+              "footer": "Total {GrpName} ({Count})"}],
+  "totals": {"label": "Grand Total ({Count} accounts)"}
+})json";
+
+const char* kListTemplate = R"json({
+  "title": "Item List",
+  "source": {"connection": "master", "sql": "SELECT n, Name, Kind FROM Items", "orderBy": ["n"]},
+  "heading": [{"text": "{CompName}", "style": "title"}],
+  "columns": [{"field": "n", "caption": "No", "width": 20}, {"field": "Name", "caption": "Item", "width": 90}]
+})json";
+
+class ReportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        cn_.Open(dir_.filePath(QStringLiteral("M1.sdb")), true);
+        cn_.Execute(QStringLiteral(
+            "CREATE TABLE Grp(GrpId int, GrpName text COLLATE NOCASE);"
+            "CREATE TABLE Acc(ActId int, ActName text COLLATE NOCASE, GrpId int, NewId int, OpBal real, "
+            "OpenedOn text, Active int);"
+            "CREATE TABLE Items(n int, Name text COLLATE NOCASE, Kind text);"
+            "INSERT INTO Grp VALUES (1, 'Sundry Debtors'), (2, 'Cash-in-hand');"
+            "INSERT INTO Acc VALUES (11, 'Zenith Chemists', 1, 1, 2500, '2010-04-01', 1),"
+            " (12, 'Anand Traders', 1, 1, 1250.5, '2010-05-15', 1),"
+            " (13, 'Other Company Party', 1, 2, 999, '2010-04-01', 1),"
+            " (14, 'Cash', 2, 1, 10000, '2011-03-31 18:30:00', 1),"
+            " (15, 'Closed Account', 1, 1, 77, '2010-04-01', 0),"
+            " (16, 'Late Party', 1, 1, 5, '2011-04-01', 1),"
+            " (17, '100% Pure Agencies', 2, 1, 0, '2010-04-01', 0)"));
+        cns_.Set(QStringLiteral("master"), &cn_);
+        writeTemplate(QStringLiteral("RptActMst"), kAccountTemplate);
+        writeTemplate(QStringLiteral("RptItems"), kListTemplate);
+    }
+
+    QString reports() const { return dir_.filePath(QStringLiteral("reports")); }
+
+    void writeTemplate(const QString& name, const char* json)
+    {
+        QDir().mkpath(reports());
+        QFile f(reports() + QLatin1Char('/') + name + QStringLiteral(".rpt.json"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(json);
+    }
+
+    void addItems(int count)
+    {
+        cn_.BeginTrans();
+        for (int i = 1; i <= count; ++i) {
+            cn_.Execute(QStringLiteral("INSERT INTO Items VALUES (?, ?, ?)"),
+                        {i, QStringLiteral("Item %1").arg(i, 3, 10, QLatin1Char('0')),
+                         i % 2 ? QStringLiteral("Odd") : QStringLiteral("Even")});
+        }
+        cn_.CommitTrans();
+    }
+
+    // The account master of company 1 in the year 2010-11, as its report window asks it.
+    Request accountRequest() const
+    {
+        Request rq(QStringLiteral("RptActMst.rpt"));
+        rq.templateFolder = reports();
+        rq.params.insert(QStringLiteral("Active"), 1);
+        rq.filter.Where(QStringLiteral("NewId"), Op::Equal, 1)
+            .Dates(QStringLiteral("OpenedOn"), QDate(2010, 4, 1), QDate(2011, 3, 31));
+        rq.formulas.Set(QStringLiteral("CompName"), QStringLiteral("Raj Medicals"))
+            .Set(QStringLiteral("Address"), QStringLiteral("12 Main Road, Pune"))
+            .Set(QStringLiteral("Period"), QStringLiteral("01/04/2010 to 31/03/2011"));
+        return rq;
+    }
+
+    Request itemRequest(int upTo = 0) const
+    {
+        Request rq(QStringLiteral("RptItems"));
+        rq.templateFolder = reports();
+        rq.formulas.Set(QStringLiteral("CompName"), QStringLiteral("Raj Medicals"));
+        if (upTo > 0)
+            rq.filter.Where(QStringLiteral("n"), Op::LessOrEqual, upTo);
+        return rq;
+    }
+
+    static int DetailRows(const Report& r, int page)
+    {
+        int n = 0;
+        for (const Item& it : r.LaidOut().pages[page].items)
+            n += it.kind == ItemKind::Detail ? 1 : 0;
+        return n;
+    }
+
+    QTemporaryDir dir_;
+    db::Connection cn_;
+    Connections cns_;
+};
+
+TEST_F(ReportTest, HeadingTakesFormulaValuesAndRowsAreFilteredGroupedAndTotalled)
+{
+    const Report r = Report::Prepare(accountRequest(), cns_);
+    EXPECT_TRUE(r.FromTemplateFile());
+    EXPECT_EQ(r.Title(), QStringLiteral("Account Master"));
+    EXPECT_EQ(r.RowCount(), 3);
+    ASSERT_EQ(r.PageCount(), 1);
+    const QStringList lines = r.TextLines();
+    const QString all = lines.join(QLatin1Char('\n'));
+
+    // Heading: the caller's values in the template's lines.
+    EXPECT_TRUE(lines.value(0).trimmed() == QStringLiteral("Raj Medicals")) << all.toStdString();
+    EXPECT_EQ(lines.value(1).trimmed(), QStringLiteral("12 Main Road, Pune"));
+    EXPECT_EQ(lines.value(2).trimmed(), QStringLiteral("Account Master for 01/04/2010 to 31/03/2011"));
+
+    // Rows of another company, an inactive account and one opened after the range are out;
+    // the last day of the range counts whole, whatever its time.
+    for (const char* out : {"Other Company Party", "Closed Account", "Late Party", "100% Pure"})
+        EXPECT_FALSE(all.contains(QLatin1String(out))) << out;
+
+    // Groups in the order of their ids, rows by name inside, subtotals and the total.
+    const QStringList order{QStringLiteral("Code"),          QStringLiteral("Group: Sundry Debtors"),
+                            QStringLiteral("Anand Traders"), QStringLiteral("Zenith Chemists"),
+                            QStringLiteral("Total Sundry Debtors (2)"), QStringLiteral("Group: Cash-in-hand"),
+                            QStringLiteral("Cash  "),        QStringLiteral("Total Cash-in-hand (1)"),
+                            QStringLiteral("Grand Total (3 accounts)"), QStringLiteral("Page 1 of 1")};
+    int at = 0;
+    for (const QString& part : order) {
+        const int found = IndexOf(lines, part, at);
+        ASSERT_GE(found, at) << part.toStdString() << " not after line " << at << "\n" << all.toStdString();
+        at = found + 1;
+    }
+    const QRegularExpression anand(QStringLiteral("^\\s*12\\s+Anand Traders\\s+15/05/2010\\s+1,250\\.50$"));
+    EXPECT_TRUE(lines[IndexOf(lines, QStringLiteral("Anand Traders"))].contains(anand)) << all.toStdString();
+    EXPECT_TRUE(lines[IndexOf(lines, QStringLiteral("Total Sundry Debtors"))].endsWith(QStringLiteral(" 3,750.50")));
+    EXPECT_TRUE(lines[IndexOf(lines, QStringLiteral("Total Cash-in-hand"))].endsWith(QStringLiteral(" 10,000.00")));
+    EXPECT_TRUE(lines[IndexOf(lines, QStringLiteral("Grand Total"))].endsWith(QStringLiteral(" 13,750.50")));
+    // The amount column is right-aligned: its caption and its numbers end together.
+    const QString caption = lines[IndexOf(lines, QStringLiteral("Opening Balance"))];
+    EXPECT_EQ(caption.size(), lines[IndexOf(lines, QStringLiteral("Zenith Chemists"))].size());
+}
+
+TEST_F(ReportTest, HeadingLineWhoseValuesAreMissingIsLeftOut)
+{
+    Request rq = accountRequest();
+    const int withAddress = int(Report::Prepare(rq, cns_).TextLines().size());
+    FormulaValues without;
+    without.Set(QStringLiteral("CompName"), QStringLiteral("Raj Medicals"));
+    rq.formulas = without;
+    const QStringList lines = Report::Prepare(rq, cns_).TextLines();
+    EXPECT_EQ(int(lines.size()), withAddress - 1);
+    EXPECT_EQ(lines.value(1).trimmed(), QStringLiteral("Account Master for"));
+}
+
+TEST_F(ReportTest, PdfHoldsTheSameReport)
+{
+    const Report r = Report::Prepare(accountRequest(), cns_);
+    const QString pdf = dir_.filePath(QStringLiteral("out/accounts.pdf"));
+    QDir().mkpath(dir_.filePath(QStringLiteral("out")));
+    r.WritePdf(pdf);
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(5) == "%PDF-");
+    const QString text = PdfText(pdf);
+    for (const char* part : {"Raj Medicals", "Account Master for 01/04/2010 to 31/03/2011", "Anand Traders",
+                             "Zenith Chemists", "1,250.50", "Grand Total (3 accounts)", "13,750.50", "Page 1 of 1"})
+        EXPECT_TRUE(text.contains(QLatin1String(part))) << part << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Other Company Party")));
+
+    // The first page as a picture, and the file itself, to look at.
+    const QString png = testsupport::BuildFolder() + QStringLiteral("/report_sample_page1.png");
+    EXPECT_TRUE(r.PageImage(0, 110).save(png));
+    QFile::remove(testsupport::BuildFolder() + QStringLiteral("/report_sample.pdf"));
+    QFile::copy(pdf, testsupport::BuildFolder() + QStringLiteral("/report_sample.pdf"));
+}
+
+TEST_F(ReportTest, RowsFillPagesWithoutLosingOrRepeatingAny)
+{
+    addItems(200);
+    const Report probe = Report::Prepare(itemRequest(), cns_);
+    const int perPage = DetailRows(probe, 0);
+    ASSERT_GT(perPage, 20);
+
+    struct Case {
+        int rows;
+        int pages;
+    } cases[] = {{perPage, 1}, {perPage + 1, 2}, {2 * perPage + 1, 3}, {3 * perPage, 3}};
+    for (const Case& c : cases) {
+        const Report r = Report::Prepare(itemRequest(c.rows), cns_);
+        ASSERT_EQ(r.PageCount(), c.pages) << c.rows << " rows";
+        int details = 0;
+        for (int p = 0; p < r.PageCount(); ++p) {
+            details += DetailRows(r, p);
+            EXPECT_GT(DetailRows(r, p), 0) << "no page without rows";
+            const QStringList page = r.PageText(p);
+            EXPECT_EQ(page.first().trimmed(), QStringLiteral("Raj Medicals")) << "heading on every page";
+            EXPECT_GE(IndexOf(page, QStringLiteral("Item")), 0) << "captions on every page";
+            EXPECT_TRUE(page.last().endsWith(QStringLiteral("Page %1 of %2").arg(p + 1).arg(c.pages)));
+        }
+        EXPECT_EQ(details, c.rows);
+        const QStringList all = r.TextLines();
+        for (int i = 1; i <= c.rows; ++i) {
+            const QString name = QStringLiteral("Item %1").arg(i, 3, 10, QLatin1Char('0'));
+            EXPECT_EQ(all.filter(name).size(), 1) << name.toStdString();
+        }
+    }
+
+    const Report three = Report::Prepare(itemRequest(2 * perPage + 1), cns_);
+    const QString pdf = dir_.filePath(QStringLiteral("items.pdf"));
+    three.WritePdf(pdf);
+    const QStringList pdfPages = PdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(pdfPages.size(), 3);
+    EXPECT_TRUE(pdfPages[2].contains(QStringLiteral("Page 3 of 3")));
+    EXPECT_TRUE(pdfPages[2].contains(QStringLiteral("Item %1").arg(2 * perPage + 1, 3, 10, QLatin1Char('0'))));
+}
+
+TEST_F(ReportTest, GroupsCarryOverPagesAndMayStartTheirOwn)
+{
+    addItems(150);
+    writeTemplate(QStringLiteral("RptKinds"), R"json({
+      "source": {"connection": "master", "sql": "SELECT n, Name, Kind FROM Items", "orderBy": ["n"]},
+      "columns": [{"field": "Name", "width": 60}, {"field": "n", "total": true}],
+      "groups": [{"field": "Kind", "header": "Kind {Kind}", "footer": "{Count} of {Kind}"}]
+    })json");
+    Request rq(QStringLiteral("RptKinds"));
+    rq.templateFolder = reports();
+    const Report r = Report::Prepare(rq, cns_);
+    ASSERT_GE(r.PageCount(), 3);
+    // "Even" sorts first; its rows run over onto the second page under a repeated header.
+    const QStringList second = r.PageText(1);
+    EXPECT_GE(IndexOf(second, QStringLiteral("Kind Even (continued)")), 0) << second.join('\n').toStdString();
+    const QStringList all = r.TextLines();
+    EXPECT_TRUE(all[IndexOf(all, QStringLiteral("75 of Even"))].endsWith(QStringLiteral(" 5700")));
+    EXPECT_TRUE(all[IndexOf(all, QStringLiteral("75 of Odd"))].endsWith(QStringLiteral(" 5625")));
+    EXPECT_TRUE(all[IndexOf(all, QStringLiteral("Total"))].endsWith(QStringLiteral(" 11325")));
+
+    writeTemplate(QStringLiteral("RptKinds"), R"json({
+      "source": {"connection": "master", "sql": "SELECT n, Name, Kind FROM Items WHERE n <= 4"},
+      "groups": [{"field": "Kind", "newPage": true}]
+    })json");
+    const Report paged = Report::Prepare(rq, cns_);
+    ASSERT_EQ(paged.PageCount(), 2);
+    EXPECT_GE(IndexOf(paged.PageText(0), QStringLiteral("Even")), 0);
+    EXPECT_LT(IndexOf(paged.PageText(0), QStringLiteral("Odd")), 0);
+    EXPECT_GE(IndexOf(paged.PageText(1), QStringLiteral("Odd")), 0);
+}
+
+TEST_F(ReportTest, FilterNamesOnlyFieldsOfTheReport)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Filter&)> set;
+        const char* field;
+    } cases[] = {
+        {"unknown field", [](Filter& f) { f.Where(QStringLiteral("Balance"), Op::Greater, 0); }, "Balance"},
+        {"field of a table the query does not return",
+         [](Filter& f) { f.Where(QStringLiteral("Active"), Op::Equal, 0); }, "Active"},
+        {"text made to close the query",
+         [](Filter& f) { f.Where(QStringLiteral("NewId = 1) OR (1"), Op::Equal, 1); }, "NewId = 1) OR (1"},
+        {"date range on an unknown field",
+         [](Filter& f) { f.Dates(QStringLiteral("DocDate"), QDate(2010, 4, 1), QDate()); }, "DocDate"},
+        {"list on an unknown field", [](Filter& f) { f.WhereIn(QStringLiteral("Id"), {1, 2}); }, "Id"},
+    };
+    for (const Case& c : cases) {
+        Request rq = accountRequest();
+        rq.filter = Filter();
+        c.set(rq.filter);
+        try {
+            Report::Prepare(rq, cns_);
+            ADD_FAILURE() << "accepted: " << c.what;
+        } catch (const ReportError& e) {
+            EXPECT_TRUE(e.text().contains(QStringLiteral("no field \"%1\"").arg(QLatin1String(c.field))))
+                << c.what << ": " << e.text().toStdString();
+            EXPECT_TRUE(e.text().contains(QStringLiteral("ActName"))) << "the error lists the fields there are";
+        }
+    }
+}
+
+TEST_F(ReportTest, FilterValuesStayValues)
+{
+    auto names = [this](const std::function<void(Filter&)>& set) {
+        Request rq = accountRequest();
+        rq.params.insert(QStringLiteral("Active"), 0);
+        rq.filter = Filter();
+        set(rq.filter);
+        QStringList out;
+        const Report r = Report::Prepare(rq, cns_);
+        for (int p = 0; p < r.PageCount(); ++p) {
+            for (const Item& it : r.LaidOut().pages[p].items) {
+                if (it.kind == ItemKind::Detail)
+                    out << it.cells[1].text;
+            }
+        }
+        return out;
+    };
+    EXPECT_TRUE(names([](Filter& f) { f.Where(QStringLiteral("ActName"), Op::Equal, QStringLiteral("x' OR '1'='1")); })
+                    .isEmpty());
+    EXPECT_TRUE(names([](Filter& f) {
+                    f.Where(QStringLiteral("ActName"), Op::Equal, QStringLiteral("'; DROP TABLE Acc; --"));
+                }).isEmpty());
+    EXPECT_TRUE(cn_.TableExists(QStringLiteral("Acc")));
+    EXPECT_EQ(names([](Filter& f) { f.Where(QStringLiteral("ActName"), Op::Contains, QStringLiteral("%")); }),
+              QStringList{QStringLiteral("100% Pure Agencies")})
+        << "a wildcard in plain text is a character";
+    EXPECT_EQ(names([](Filter& f) { f.Where(QStringLiteral("ActName"), Op::StartsWith, QStringLiteral("closed")); }),
+              QStringList{QStringLiteral("Closed Account")})
+        << "text compares case-blind";
+    EXPECT_EQ(names([](Filter& f) { f.Where(QStringLiteral("ActName"), Op::Like, QStringLiteral("%Pure%")); }),
+              QStringList{QStringLiteral("100% Pure Agencies")});
+    EXPECT_EQ(names([](Filter& f) { f.WhereIn(QStringLiteral("ActId"), {15, 99}); }),
+              QStringList{QStringLiteral("Closed Account")});
+    EXPECT_TRUE(names([](Filter& f) { f.WhereIn(QStringLiteral("ActId"), {}); }).isEmpty());
+}
+
+TEST_F(ReportTest, MissingTemplateShowsTheRowsPlainlyUnderTheFormulaValues)
+{
+    Request rq(QStringLiteral("\\RptTermMst.rpt"));
+    rq.templateFolder = reports();
+    rq.formulas.Set(QStringLiteral("CompName"), QStringLiteral("Raj Medicals"))
+        .Set(QStringLiteral("CompAdd1"), QString())
+        .Set(QStringLiteral("CompCity"), QStringLiteral("Pune"));
+    try {
+        Report::Prepare(rq, cns_);
+        ADD_FAILURE() << "a missing template without fallback was accepted";
+    } catch (const ReportError& e) {
+        EXPECT_TRUE(e.text().contains(reports() + QStringLiteral("/RptTermMst.rpt.json"))) << e.text().toStdString();
+    }
+
+    rq.fallback = PlainTemplate(rq.report, QStringLiteral("master"), QStringLiteral("SELECT GrpId, GrpName FROM Grp"));
+    const Report r = Report::Prepare(rq, cns_);
+    EXPECT_FALSE(r.FromTemplateFile());
+    const QStringList lines = r.TextLines();
+    EXPECT_EQ(lines.value(0).trimmed(), QStringLiteral("Raj Medicals"));
+    EXPECT_EQ(lines.value(1).trimmed(), QStringLiteral("Pune")) << "an empty value makes no line";
+    EXPECT_EQ(lines.value(2).trimmed(), QStringLiteral("RptTermMst"));
+    const int header = IndexOf(lines, QStringLiteral("GrpName"));
+    ASSERT_GE(header, 0);
+    EXPECT_TRUE(lines[header].contains(QRegularExpression(QStringLiteral("GrpId\\s+GrpName"))));
+    EXPECT_GE(IndexOf(lines, QStringLiteral("Sundry Debtors"), header), 0);
+    EXPECT_GE(IndexOf(lines, QStringLiteral("Cash-in-hand"), header), 0);
+
+    // The same template written out is a template file like any other.
+    SaveTemplate(*rq.fallback, reports());
+    rq.fallback.reset();
+    const Report fromFile = Report::Prepare(rq, cns_);
+    EXPECT_TRUE(fromFile.FromTemplateFile());
+    EXPECT_EQ(fromFile.TextLines().mid(0, lines.size() - 1), lines.mid(0, lines.size() - 1));
+}
+
+TEST_F(ReportTest, FaultsAreReportErrorsNeverBlankReports)
+{
+    struct Case {
+        const char* what;
+        const char* json;          // written as the template RptBad
+        const char* says;
+    } cases[] = {
+        {"bad JSON", "{ \"source\": { \"connection\": \"master\" ", "not valid JSON"},
+        {"query on a missing table", R"json({"source": {"connection": "master", "sql": "SELECT * FROM NoTable"}})json",
+         "no such table: NoTable"},
+        {"query that is not one select",
+         R"json({"source": {"connection": "master", "sql": "SELECT 1; DELETE FROM Acc"}})json", "failed"},
+        {"data file not handed over", R"json({"source": {"connection": "year", "sql": "SELECT 1 AS x"}})json",
+         "\"year\", which is not open"},
+        {"column the query does not return",
+         R"json({"source": {"connection": "master", "sql": "SELECT GrpId FROM Grp"}, "columns": [{"field": "GrpName"}]})json",
+         "no field \"GrpName\""},
+        {"group on a field the query does not return",
+         R"json({"source": {"connection": "master", "sql": "SELECT GrpId FROM Grp"}, "groups": [{"field": "Kind"}]})json",
+         "no field \"Kind\""},
+        {"parameter without value",
+         R"json({"source": {"connection": "master", "sql": "SELECT * FROM Grp WHERE GrpId = :GrpId"}})json", ":GrpId"},
+    };
+    for (const Case& c : cases) {
+        writeTemplate(QStringLiteral("RptBad"), c.json);
+        Request rq(QStringLiteral("RptBad.rpt"));
+        rq.templateFolder = reports();
+        rq.fallback = PlainTemplate(QStringLiteral("RptBad"), QStringLiteral("master"), QStringLiteral("SELECT 1"));
+        try {
+            Report::Prepare(rq, cns_);
+            ADD_FAILURE() << "accepted: " << c.what;
+        } catch (const ReportError& e) {
+            EXPECT_TRUE(e.text().contains(QLatin1String(c.says))) << c.what << ": " << e.text().toStdString();
+        }
+    }
+    EXPECT_EQ(cn_.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM Acc"))[0].toInt(), 7);
+
+    // Output that cannot be written is an error too.
+    const Report r = Report::Prepare(accountRequest(), cns_);
+    EXPECT_THROW(r.WritePdf(dir_.filePath(QStringLiteral("no/such/folder/x.pdf"))), ReportError);
+    EXPECT_THROW(r.WriteText(dir_.filePath(QStringLiteral("no/such/folder/x.txt"))), ReportError);
+    EXPECT_THROW(Render(accountRequest(), cns_, Destination::File, QStringLiteral("  ")), ReportError);
+}
+
+TEST_F(ReportTest, QueryMayReadSeveralDataFiles)
+{
+    db::Connection year;
+    year.Open(dir_.filePath(QStringLiteral("T11.sdb")), true);
+    year.Execute(QStringLiteral("CREATE TABLE Bal(ActId int, Amount real);"
+                                "INSERT INTO Bal VALUES (12, 300), (14, -50.25)"));
+    cns_.Set(QStringLiteral("Year"), &year);
+    writeTemplate(QStringLiteral("RptBal"), R"json({
+      "source": {"connection": "year", "attach": {"m": "master"},
+                 "sql": "SELECT a.ActName, b.Amount FROM Bal b JOIN m.Acc a ON a.ActId = b.ActId",
+                 "orderBy": ["ActName"]},
+      "columns": [{"field": "ActName", "width": 60}, {"field": "Amount", "format": "0.00", "total": true}]
+    })json");
+    Request rq(QStringLiteral("RptBal"));
+    rq.templateFolder = reports();
+    const QStringList lines = Report::Prepare(rq, cns_).TextLines();
+    EXPECT_TRUE(lines[IndexOf(lines, QStringLiteral("Anand Traders"))].endsWith(QStringLiteral(" 300.00")));
+    EXPECT_TRUE(lines[IndexOf(lines, QStringLiteral("Cash"))].endsWith(QStringLiteral(" -50.25")));
+    EXPECT_TRUE(lines[IndexOf(lines, QStringLiteral("Total"))].endsWith(QStringLiteral(" 249.75")));
+    EXPECT_THROW(year.OpenRecordset(QStringLiteral("SELECT * FROM m.Acc")), db::DbError)
+        << "the caller's connection is left as it was";
+}
+
+TEST_F(ReportTest, PrinterIsChosenThroughTheSeam)
+{
+    addItems(120);
+    AnsweredDialogs dialogs;
+    const Report r = Report::Prepare(itemRequest(), cns_);
+    ASSERT_GE(r.PageCount(), 3);
+
+    EXPECT_FALSE(r.Print()) << "cancelled";
+    EXPECT_EQ(dialogs.printerAsked, 1);
+    EXPECT_EQ(dialogs.pagesOffered, r.PageCount());
+
+    dialogs.printTo = dir_.filePath(QStringLiteral("printed.pdf"));
+    dialogs.fromPage = 2;
+    dialogs.toPage = 3;
+    EXPECT_TRUE(r.Print());
+    EXPECT_EQ(dialogs.printerAsked, 2);
+    const QStringList pages = PdfText(dialogs.printTo).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 2) << "the pages chosen";
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Page 2 of %1").arg(r.PageCount())));
+
+    dialogs.printTo = dir_.filePath(QStringLiteral("run.pdf"));
+    dialogs.fromPage = 0;
+    EXPECT_EQ(Render(accountRequest(), cns_, Destination::Printer), nullptr);
+    EXPECT_EQ(dialogs.printerAsked, 3);
+    EXPECT_TRUE(PdfText(dialogs.printTo).contains(QStringLiteral("Zenith Chemists")));
+}
+
+TEST_F(ReportTest, FileDestinationWritesPdfOrText)
+{
+    const QString pdf = dir_.filePath(QStringLiteral("a.PDF"));
+    const QString txt = dir_.filePath(QStringLiteral("a.txt"));
+    EXPECT_EQ(Render(accountRequest(), cns_, Destination::File, pdf), nullptr);
+    EXPECT_TRUE(PdfText(pdf).contains(QStringLiteral("Grand Total (3 accounts)")));
+    Render(accountRequest(), cns_, Destination::File, txt);
+    QFile f(txt);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_EQ(text, Report::Prepare(accountRequest(), cns_).TextLines().join(QLatin1Char('\n')) + QLatin1Char('\n'));
+}
+
+TEST_F(ReportTest, PreviewWindowPagesZoomsPrintsAndSaves)
+{
+    addItems(120);
+    AnsweredDialogs dialogs;
+    QMdiArea area;
+    area.resize(1000, 800);
+    area.show();
+    ReportPreview* preview = Render(itemRequest(), cns_, Destination::Window, QString(), &area);
+    ASSERT_NE(preview, nullptr);
+    ASSERT_EQ(area.subWindowList().size(), 1);
+    EXPECT_EQ(area.subWindowList().first()->widget(), preview);
+    EXPECT_TRUE(area.subWindowList().first()->isMaximized());
+    EXPECT_EQ(preview->windowTitle(), QStringLiteral("Item List"));
+
+    const int pages = preview->report().PageCount();
+    ASSERT_GE(pages, 3);
+    EXPECT_EQ(preview->PageCount(), pages);
+    auto* label = preview->findChild<QLabel*>(QStringLiteral("lblPage"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("Page 1 of %1").arg(pages));
+    preview->NextPage();
+    EXPECT_EQ(preview->CurrentPage(), 2);
+    preview->LastPage();
+    EXPECT_EQ(preview->CurrentPage(), pages);
+    preview->NextPage();
+    EXPECT_EQ(preview->CurrentPage(), pages) << "no page after the last";
+    EXPECT_EQ(label->text(), QStringLiteral("Page %1 of %1").arg(pages));
+    preview->FirstPage();
+    EXPECT_EQ(preview->CurrentPage(), 1);
+
+    const qreal zoom = preview->pages()->zoomFactor();
+    preview->ZoomIn();
+    EXPECT_GT(preview->pages()->zoomFactor(), zoom);
+    preview->ZoomOut();
+    preview->ZoomOut();
+    EXPECT_LT(preview->pages()->zoomFactor(), zoom);
+    preview->FitWidth();
+
+    // The tool bar's actions are the same commands.
+    dialogs.saveTo = dir_.filePath(QStringLiteral("saved.pdf"));
+    auto* save = preview->findChild<QAction*>(QStringLiteral("actSavePdf"));
+    ASSERT_NE(save, nullptr);
+    save->trigger();
+    EXPECT_EQ(dialogs.fileAsked, 1);
+    EXPECT_EQ(dialogs.suggestedName, QStringLiteral("Item List.pdf"));
+    EXPECT_EQ(PdfText(dialogs.saveTo).count(QLatin1Char('\f')), pages);
+    dialogs.saveTo.clear();
+    EXPECT_FALSE(preview->SaveAsPdf()) << "cancelled";
+
+    auto* print = preview->findChild<QAction*>(QStringLiteral("actPrint"));
+    ASSERT_NE(print, nullptr);
+    print->trigger();
+    EXPECT_EQ(dialogs.printerAsked, 1);
+
+    QApplication::processEvents();
+    EXPECT_TRUE(area.grab().save(testsupport::BuildFolder() + QStringLiteral("/report_preview.png")));
+}
+
+TEST_F(ReportTest, TemplatesAreReadFromTheProgramFolderByDefault)
+{
+    const QByteArray before = qgetenv("TARVELO_HOME");
+    qputenv("TARVELO_HOME", dir_.path().toUtf8());
+    EXPECT_EQ(DefaultTemplateFolder(), reports());
+    Request rq = accountRequest();
+    rq.templateFolder.clear();
+    const Report r = Report::Prepare(rq, cns_);
+    EXPECT_TRUE(r.FromTemplateFile());
+    EXPECT_EQ(r.RowCount(), 3);
+    if (before.isNull())
+        qunsetenv("TARVELO_HOME");
+    else
+        qputenv("TARVELO_HOME", before);
+}
+
+} // namespace

@@ -1,0 +1,247 @@
+// Report pieces that need no data file: template names and files, number formats, formula
+// assignments and the named parameters of template queries.
+#include "platform/report/Report.h"
+#include "support/QtPrinters.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace report;
+
+TEST(ReportNames, CallersSpellingsMapToOneTemplateFile)
+{
+    const QString spellings[] = {
+        QStringLiteral("RptActMst.rpt"),      QStringLiteral("RptActMst"),
+        QStringLiteral("\\RptActMst.rpt"),    QStringLiteral("C:\\Program\\RptActMst.RPT"),
+        QStringLiteral("/opt/x/RptActMst.rpt.json"), QStringLiteral("  RptActMst.rpt "),
+    };
+    for (const QString& s : spellings) {
+        EXPECT_EQ(BaseReportName(s), QStringLiteral("RptActMst")) << s.toStdString();
+        EXPECT_EQ(TemplatePath(s, QStringLiteral("/tmp/rep")), QStringLiteral("/tmp/rep/RptActMst.rpt.json"));
+    }
+}
+
+TEST(ReportNames, FileWhoseNameDiffersOnlyInCaseIsFound)
+{
+    QTemporaryDir dir;
+    ReportTemplate t = PlainTemplate(QStringLiteral("rptLedger.rpt"), QStringLiteral("year"), QStringLiteral("SELECT 1"));
+    const QString written = SaveTemplate(t, dir.path());
+    EXPECT_EQ(written, dir.filePath(QStringLiteral("rptLedger.rpt.json")));
+    EXPECT_EQ(TemplatePath(QStringLiteral("RptLedger.rpt"), dir.path()), written);
+    ASSERT_TRUE(LoadTemplate(QStringLiteral("RPTLEDGER"), dir.path()).has_value());
+    EXPECT_FALSE(LoadTemplate(QStringLiteral("RptOther.rpt"), dir.path()).has_value());
+}
+
+TEST(ReportTemplateJson, TemplateBuiltInCodeSurvivesItsFile)
+{
+    ReportTemplate t;
+    t.name = QStringLiteral("RptStkVal");
+    t.title = QStringLiteral("Stock Valuation");
+    t.page.paper = QStringLiteral("A4");
+    t.page.landscape = true;
+    t.page.margins = QMarginsF(20, 10, 10, 15);
+    t.page.fontSize = 8;
+    t.source.connection = QStringLiteral("datawork");
+    t.source.attach.insert(QStringLiteral("m"), QStringLiteral("master"));
+    t.source.sql = QStringLiteral("SELECT * FROM TempTbl1 WHERE RunId = :RunId");
+    t.source.orderBy = QStringList{QStringLiteral("PrdName"), QStringLiteral("Qty DESC")};
+    t.heading = {TextLine{QStringLiteral("{CompName}"), TextStyle::Title, Align::Center},
+                 TextLine{QStringLiteral("{RptHdng}"), TextStyle::Normal, Align::Left}};
+    t.headingOnEveryPage = false;
+    Column qty;
+    qty.field = QStringLiteral("Qty");
+    qty.caption = QStringLiteral("Quantity");
+    qty.width = 25;
+    qty.align = Align::Right;
+    qty.format = QStringLiteral("0.000");
+    qty.total = true;
+    qty.blankWhenZero = true;
+    Column exp;
+    exp.field = QStringLiteral("ExpDate");
+    exp.caption = QStringLiteral("Expiry");
+    exp.dateFormat = QStringLiteral("MMM-yyyy");
+    t.columns = {qty, exp};
+    Group g;
+    g.field = QStringLiteral("GrpName");
+    g.sortBy = QStringLiteral("GrpId");
+    g.header = QStringLiteral("Group {GrpName}");
+    g.footer = QStringLiteral("Total {GrpName}");
+    g.newPage = true;
+    t.groups = {g};
+    t.totals = false;
+    t.totalsLabel = QStringLiteral("All");
+    t.pageFooterLeft = QString();
+    t.pageFooterRight = QStringLiteral("{Page}/{Pages}");
+    t.emptyText = QStringLiteral("Nothing");
+
+    QTemporaryDir dir;
+    const QString path = SaveTemplate(t, dir.path());
+    const auto back = LoadTemplate(QStringLiteral("RptStkVal.rpt"), dir.path());
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(TemplateToJson(*back), TemplateToJson(t)) << "every setting is written and read back";
+    EXPECT_TRUE(back->page.landscape);
+    EXPECT_EQ(back->source.attach.value(QStringLiteral("m")), QStringLiteral("master"));
+    EXPECT_EQ(back->columns[0].format, QStringLiteral("0.000"));
+    EXPECT_TRUE(back->groups[0].newPage);
+    EXPECT_EQ(back->pageFooterLeft, QString());
+    EXPECT_TRUE(path.endsWith(QStringLiteral("/RptStkVal.rpt.json")));
+}
+
+TEST(ReportTemplateJson, QueryMayBeWrittenAsLinesAndDefaultsFillTheRest)
+{
+    const QByteArray json = R"({
+        "source": {"connection": "master", "sql": ["SELECT TermName", "FROM TermMst"]},
+        "heading": ["{CompName}", {"text": "Terms", "style": "bold", "align": "left"}]
+    })";
+    const ReportTemplate t = TemplateFromJson(json, QStringLiteral("RptTermMst"));
+    EXPECT_EQ(t.name, QStringLiteral("RptTermMst"));
+    EXPECT_EQ(t.source.sql, QStringLiteral("SELECT TermName\nFROM TermMst"));
+    EXPECT_EQ(t.page.paper, QStringLiteral("A4"));
+    EXPECT_FALSE(t.page.landscape);
+    ASSERT_EQ(t.heading.size(), 2);
+    EXPECT_EQ(t.heading[0].align, Align::Center);
+    EXPECT_EQ(t.heading[1].style, TextStyle::Bold);
+    EXPECT_EQ(t.heading[1].align, Align::Left);
+    EXPECT_EQ(t.pageFooterRight, QStringLiteral("Page {Page} of {Pages}"));
+}
+
+TEST(ReportTemplateJson, FaultsAreReportedWithWhereTheyAre)
+{
+    struct Case {
+        const char* json;
+        const char* says;
+    } cases[] = {
+        {"{\n \"source\": {\"connection\": \"master\",\n \"sql\": \"SELECT 1\"\n", "not valid JSON"},
+        {"{\"title\": \"A\",\n \"source\": {\"connection\": \"m\", \"sql\": \"SELECT 1\"},,}", "line 2"},
+        {"[1, 2]", "must hold one object"},
+        {"{\"title\": \"A\"}", "no \"source\""},
+        {"{\"source\": {\"sql\": \"SELECT 1\"}}", "\"connection\" is missing"},
+        {"{\"source\": {\"connection\": \"master\"}}", "\"sql\" is missing"},
+        {"{\"source\": {\"connection\": \"m\", \"sql\": \"SELECT 1\"}, \"colums\": []}", "unknown key \"colums\""},
+        {"{\"source\": {\"connection\": \"m\", \"sql\": \"SELECT 1\"}, \"columns\": [{\"caption\": \"A\"}]}",
+         "columns[0]: \"field\" is missing"},
+        {"{\"source\": {\"connection\": \"m\", \"sql\": \"SELECT 1\"}, \"columns\": [{\"field\": \"A\", \"align\": \"middle\"}]}",
+         "\"align\" must be"},
+        {"{\"source\": {\"connection\": \"m\", \"sql\": \"SELECT 1\"}, \"columns\": [{\"field\": \"A\", \"width\": \"wide\"}]}",
+         "\"width\" must be a number"},
+        {"{\"source\": {\"connection\": \"m\", \"sql\": \"SELECT 1\"}, \"page\": {\"paper\": \"B7\"}}", "\"paper\" must be"},
+        {"{\"source\": {\"connection\": \"m\", \"sql\": \"SELECT 1\"}, \"page\": {\"orientation\": \"sideways\"}}",
+         "\"orientation\" must be"},
+        {"{\"source\": {\"connection\": \"m\", \"sql\": \"SELECT 1\"}, \"groups\": [{\"header\": \"x\"}]}",
+         "groups[0]: \"field\" is missing"},
+    };
+    for (const Case& c : cases) {
+        try {
+            TemplateFromJson(QByteArray(c.json), QStringLiteral("RptX"), QStringLiteral("/p/reports/RptX.rpt.json"));
+            ADD_FAILURE() << "accepted: " << c.json;
+        } catch (const ReportError& e) {
+            EXPECT_TRUE(e.text().contains(QLatin1String(c.says))) << e.text().toStdString();
+            EXPECT_TRUE(e.text().contains(QStringLiteral("/p/reports/RptX.rpt.json"))) << e.text().toStdString();
+        }
+    }
+}
+
+TEST(ReportFormat, NumbersByPattern)
+{
+    struct Case {
+        double value;
+        const char* format;
+        const char* text;
+    } cases[] = {
+        {1234567.5, "#,##0.00", "1,234,567.50"},
+        {1234567.5, "#,##,##0.00", "12,34,567.50"},
+        {123456789, "#,##,##0", "12,34,56,789"},
+        {999.0, "#,##,##0.00", "999.00"},
+        {2.675, "0.00", "2.68"},
+        {-2.675, "0.00", "-2.68"},
+        {-0.001, "0.00", "0.00"},
+        {-1234.5, "0", "-1235"},
+        {0.5, "0", "1"},
+        {12.3456, "0.000", "12.346"},
+        {-1234567.891, "#,##0.00", "-1,234,567.89"},
+        {100, "0", "100"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatNumber(c.value, QLatin1String(c.format)), QLatin1String(c.text)) << c.value << " " << c.format;
+}
+
+TEST(ReportFormat, ValuesByColumn)
+{
+    Column money;
+    money.format = QStringLiteral("0.00");
+    Column blank = money;
+    blank.blankWhenZero = true;
+    Column date;
+    date.dateFormat = QStringLiteral("dd-MMM-yyyy");
+    const Column plain;
+    EXPECT_EQ(FormatValue(db::Value(12.5), money), QStringLiteral("12.50"));
+    EXPECT_EQ(FormatValue(db::Value(QStringLiteral("7")), money), QStringLiteral("7.00")) << "numeric text";
+    EXPECT_EQ(FormatValue(db::Value(QStringLiteral("n/a")), money), QStringLiteral("n/a"));
+    EXPECT_EQ(FormatValue(db::Value(0.001), blank), QString());
+    EXPECT_EQ(FormatValue(db::Value(), money), QString());
+    EXPECT_EQ(FormatValue(db::Value(QStringLiteral("2010-03-05")), date), QStringLiteral("05-Mar-2010"));
+    EXPECT_EQ(FormatValue(db::Value(QStringLiteral("2010-03-05 10:20:00")), date), QStringLiteral("05-Mar-2010"));
+    EXPECT_EQ(FormatValue(db::Value(QStringLiteral("05/Mar/2012")), date), QStringLiteral("05-Mar-2012"));
+    EXPECT_EQ(FormatValue(db::Value(QStringLiteral("two\nlines")), plain), QStringLiteral("two lines"));
+    EXPECT_EQ(FormatValue(db::Value(2.5), plain), QStringLiteral("2.5"));
+}
+
+TEST(ReportFormulas, AssignmentsAsCallersWriteThem)
+{
+    struct Case {
+        const char* assignment;
+        bool ok;
+        const char* name;
+        const char* value;
+    } cases[] = {
+        {"CompName= 'Raj Medicals'", true, "CompName", "Raj Medicals"},
+        {"RptTitle= 'Day Book  From  01/04/2010 to 30/04/2010'", true, "RptTitle",
+         "Day Book  From  01/04/2010 to 30/04/2010"},
+        {"PreBal=1250.5", true, "PreBal", "1250.5"},
+        {"CompName= 'D''Souza Chemists'", true, "CompName", "D'Souza Chemists"},
+        {"Interest = 'Int @ 18%'", true, "Interest", "Int @ 18%"},
+        {"RptHdng = \"Stock\"", true, "RptHdng", "Stock"},
+        {"CompAdd2= ''", true, "CompAdd2", ""},
+        {"= 'x'", false, "", ""},
+        {"no assignment", false, "", ""},
+    };
+    for (const Case& c : cases) {
+        FormulaValues f;
+        EXPECT_EQ(f.Assign(QLatin1String(c.assignment)), c.ok) << c.assignment;
+        if (c.ok)
+            EXPECT_EQ(f.Value(QLatin1String(c.name)), std::optional<QString>(QString::fromUtf8(c.value))) << c.assignment;
+        else
+            EXPECT_TRUE(f.isEmpty());
+    }
+    FormulaValues f;
+    f.Set(QStringLiteral("CompName"), QStringLiteral("A")).Set(QStringLiteral("City"), QStringLiteral("Pune"));
+    f.Set(QStringLiteral("compname"), QStringLiteral("B"));
+    ASSERT_EQ(f.Items().size(), 2) << "a name set again keeps its place";
+    EXPECT_EQ(f.Items()[0].second, QStringLiteral("B"));
+    EXPECT_EQ(f.Value(QStringLiteral("COMPNAME")), std::optional<QString>(QStringLiteral("B")));
+    EXPECT_EQ(f.Value(QStringLiteral("Missing")), std::nullopt);
+}
+
+TEST(ReportQueryText, NamedParametersBecomeBoundValuesOutsideQuotes)
+{
+    const QHash<QString, db::Value> values{{QStringLiteral("NewId"), 3}, {QStringLiteral("from"), QStringLiteral("2010-04-01")}};
+    const QueryText q = BindNamedParams(
+        QStringLiteral("SELECT ':NewId' AS t, \"a:b\", [x:y] FROM T -- :Gone\n"
+                       "WHERE NewId = :NewId AND D >= :From /* :Other */ AND O = :newid;"),
+        values, QStringLiteral("RptX"));
+    EXPECT_EQ(q.sql, QStringLiteral("SELECT ':NewId' AS t, \"a:b\", [x:y] FROM T -- :Gone\n"
+                                    "WHERE NewId = ? AND D >= ? /* :Other */ AND O = ?"));
+    ASSERT_EQ(q.params.size(), 3u);
+    EXPECT_EQ(q.params[0], db::Value(3));
+    EXPECT_EQ(q.params[1], db::Value(QStringLiteral("2010-04-01"))) << "names are case-blind";
+    EXPECT_EQ(q.params[2], db::Value(3));
+
+    try {
+        BindNamedParams(QStringLiteral("SELECT * FROM T WHERE OldId = :OldId"), values, QStringLiteral("RptX"));
+        ADD_FAILURE() << "a parameter without value was accepted";
+    } catch (const ReportError& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral(":OldId"))) << e.text().toStdString();
+    }
+    EXPECT_THROW(BindNamedParams(QStringLiteral("SELECT * FROM T WHERE A = ?"), values, QStringLiteral("RptX")),
+                 ReportError);
+}
