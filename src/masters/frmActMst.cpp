@@ -109,6 +109,7 @@ frmActMst::frmActMst(QWidget* parent) : ui::Form(parent)
     cmbGrp->setObjectName(QStringLiteral("cmbGrp"));
     cmbGrp->setEditable(true);
     cmbGrp->setInsertPolicy(QComboBox::NoInsert);
+    cmbGrp->setCompleter(nullptr);   // the typed text is the group's name as typed
 
     FrameActMst = new QGroupBox(this);
     FrameActMst->setObjectName(QStringLiteral("FrameActMst"));
@@ -499,8 +500,10 @@ void frmActMst::cmbGrp_Change()
     const int match = cmbGrp->findText(text, Qt::MatchFixedString);
     if (match >= 0 && match != cmbGrp->currentIndex()) {
         const QString typed = cmbGrp->currentText();
+        const int cursor = cmbGrp->lineEdit()->cursorPosition();
         cmbGrp->setCurrentIndex(match);
         cmbGrp->setEditText(typed);
+        cmbGrp->lineEdit()->setCursorPosition(cursor);
     }
     const int id = ChosenGroupId();
     if (id <= 0)
