@@ -2,51 +2,54 @@
 
 #include "platform/db/Connection.h"
 #include "platform/sys/PasswordHash.h"
+#include "shell/CompanyCreation.h"
 
-#include <QFile>
+#include <string>
 #include <stdexcept>
 
 namespace testsupport {
 
 namespace {
 
-void copyTemplate(const QString& folder, const char* from, const QString& to)
+[[noreturn]] void creationFailed(const char* what, const shell::CreateResult& r)
 {
-    const QString target = folder + QLatin1Char('/') + to;
-    QFile::remove(target);
-    if (!QFile::copy(folder + QLatin1Char('/') + QLatin1String(from), target))
-        throw std::runtime_error("template copy failed");
-    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+    throw std::runtime_error(std::string(what) + " failed (status " + std::to_string(int(r.status)) + "): " +
+                             std::to_string(r.errNumber) + " " + r.errDescription.toStdString());
 }
 
 } // namespace
 
 QString AddYear(const QString& folder, std::int16_t newId, std::int16_t oldId, const QDate& from, const QDate& to)
 {
-    const QString dbName = QStringLiteral("T%1%2.sdb").arg(newId).arg(oldId);
     db::Connection cnSys;
     cnSys.Open(folder + QStringLiteral("/QNSYSDB.MDB"));
-    cnSys.Execute(QStringLiteral("insert into OldMst (OldId, NewId, OldFrDt, OldToDt, DbName) values (?, ?, ?, ?, ?)"),
-                {oldId, newId, from, to, dbName});
-    copyTemplate(folder, "QNDATF.MDB", dbName);
-    return dbName;
+    shell::CompanyCreation creation(cnSys, folder);
+    const shell::CreateResult r = creation.AddYear(newId, from, to, oldId);
+    if (!r.ok())
+        creationFailed("Adding a year", r);
+    return r.yearFile;
 }
 
 QString MakeCompany(const QString& folder, const CompanySpec& spec)
 {
-    {
-        db::Connection cnSys;
-        cnSys.Open(folder + QStringLiteral("/QNSYSDB.MDB"));
-        cnSys.Execute(QStringLiteral("insert into NewMst (NewId, NewName, NewAdd1, NewCity, NewRes1) values (?, ?, ?, ?, ?)"),
-                    {spec.newId, spec.name, QStringLiteral("1 Market Road"), QStringLiteral("Pune"), spec.res1});
-    }
-    const QString n = QString::number(spec.newId);
-    copyTemplate(folder, "QNDATM1.MDB", QStringLiteral("M") + n + QStringLiteral(".sdb"));
-    copyTemplate(folder, "QNDATFR.MDB", QStringLiteral("F") + n + QStringLiteral(".sdb"));
-    copyTemplate(folder, "QNDATS.MDB", QStringLiteral("X") + n + QStringLiteral(".sdb"));
-    copyTemplate(folder, "QNDATSEC.MDB", QStringLiteral("S") + n + QStringLiteral(".sdb"));
-    copyTemplate(folder, "QNDATP.MDB", QStringLiteral("P") + n + QStringLiteral(".sdb"));
-    return AddYear(folder, spec.newId, spec.oldId, spec.from, spec.to);
+    db::Connection cnSys;
+    cnSys.Open(folder + QStringLiteral("/QNSYSDB.MDB"));
+    shell::NewCompany company;
+    company.details.NewName = spec.name;
+    company.details.NewAdd1 = QStringLiteral("1 Market Road");
+    company.details.NewCity = QStringLiteral("Pune");
+    company.companyType = 3;
+    company.from = spec.from;
+    company.to = spec.to;
+    company.newId = spec.newId;
+    company.oldId = spec.oldId;
+    shell::CompanyCreation creation(cnSys, folder);
+    const shell::CreateResult r = creation.Create(company);
+    if (!r.ok())
+        creationFailed("Company creation", r);
+    // The preference string the test asks for, in place of the new company's own.
+    cnSys.Execute(QStringLiteral("update NewMst set NewRes1 = ? where NewId = ?"), {spec.res1, spec.newId});
+    return r.yearFile;
 }
 
 void AddUser(const QString& folder, std::int16_t newId, std::int16_t userId, const QString& name,

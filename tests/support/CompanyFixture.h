@@ -1,6 +1,7 @@
 #pragma once
-// A company with one financial year, written the way company creation writes it: the
-// NewMst and OldMst rows and the company and year files copied from the templates.
+// A company with one financial year, made by the program's own company creation (NewMst and
+// OldMst rows, the company and year files from the templates, stamped with the ids). Throws
+// std::runtime_error when the creation refuses or fails.
 
 #include <QDate>
 #include <QString>
@@ -23,7 +24,7 @@ struct CompanySpec {
 // Returns the year file's name ("T11.sdb").
 QString MakeCompany(const QString& folder, const CompanySpec& spec = {});
 
-// Adds a financial year to an existing company.
+// Adds a financial year to an existing company through the program's own year creation.
 QString AddYear(const QString& folder, std::int16_t newId, std::int16_t oldId, const QDate& from, const QDate& to);
 
 // Adds a company user with a hashed password and the given rights rows (menu name, right)
