@@ -10,6 +10,8 @@
 #include "shell/frmLoginPharma.h"
 #include "shell/frmMsg.h"
 #include "shell/frmSelAccPhrm.h"
+#include "shell/frmUserMaster.h"
+#include "shell/UserMngPhama.h"
 
 namespace shell {
 
@@ -20,6 +22,8 @@ void RegisterShellForms(FormRegistry& forms)
     forms.Register(QStringLiteral("frmChangePwd"), [] { return new frmChangePwd(MDIPharma::Instance()); });
     forms.Register(QStringLiteral("frmChnPwdEdt"), [] { return new frmChnPwdEdt(MDIPharma::Instance()); });
     forms.Register(QStringLiteral("frmMsg"), [] { return new frmMsg(MDIPharma::Instance()); });
+    forms.Register(QStringLiteral("frmUserMaster"), [] { return new frmUserMaster; });
+    forms.Register(QStringLiteral("UserMngPhama"), [] { return new UserMngPhama; });
     forms.Register(QStringLiteral("frmCompInfo"), [] { return new frmCompInfo; });
     forms.Register(QStringLiteral("frmCmpEdtPharma"), [] { return new frmCmpEdtPharma; });
     forms.Register(QStringLiteral("frmDelCmpPhrm"), [] { return new frmDelCmpPhrm(MDIPharma::Instance()); });

@@ -1,0 +1,208 @@
+#include "shell/frmUserMaster.h"
+
+#include "lib/AppState.h"
+#include "lib/LibErrors.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/MsgBox.h"
+#include "shell/FormRegistry.h"
+#include "shell/UserAdmin.h"
+#include "shell/frmUserEntry.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace shell {
+
+namespace {
+
+class ListItem : public QTreeWidgetItem {
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    bool operator<(const QTreeWidgetItem& other) const override
+    {
+        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+        if (column == 0)
+            return text(0).toInt() < other.text(0).toInt();
+        return text(column).compare(other.text(column), Qt::CaseInsensitive) < 0;
+    }
+};
+
+void showError(const QString& context, const std::exception& e)
+{
+    if (const auto* dbe = dynamic_cast<const db::DbError*>(&e))
+        lib::ShowNamedInfoBox(context, lib::LibError::From(*dbe));
+    else
+        lib::ShowNamedInfoBox(context, lib::LibError::From(e));
+}
+
+} // namespace
+
+frmUserMaster::frmUserMaster(QWidget* parent) : ui::Form(parent)
+{
+    setObjectName(QStringLiteral("frmUserMaster"));
+    SetCaption(QStringLiteral("User Master"));
+    resize(ui::TwipsToPixels(6480), ui::TwipsToPixels(6135));
+
+    lvwTermMst = new QTreeWidget(this);
+    lvwTermMst->setObjectName(QStringLiteral("lvwTermMst"));
+    lvwTermMst->setRootIsDecorated(false);
+    lvwTermMst->setItemsExpandable(false);
+    lvwTermMst->setAllColumnsShowFocus(true);
+    lvwTermMst->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvwTermMst->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvwTermMst->setHeaderLabels({QStringLiteral("Sr. No."), QStringLiteral("User Name"), QStringLiteral("User Short Name"),
+                                 QStringLiteral("User Id")});
+    lvwTermMst->setColumnWidth(0, ui::TwipsToPixels(700));
+    lvwTermMst->setColumnWidth(1, ui::TwipsToPixels(2500));
+    lvwTermMst->setColumnWidth(2, ui::TwipsToPixels(2500));
+    lvwTermMst->setColumnHidden(3, true);
+    lvwTermMst->header()->setSectionsClickable(true);
+    connect(lvwTermMst->header(), &QHeaderView::sectionClicked, this,
+            [this](int column) { lvwTermMst->sortItems(column, Qt::AscendingOrder); });
+    lvwTermMst->installEventFilter(this);
+
+    lblTermId = new QLabel(this);
+    lblTermId->setObjectName(QStringLiteral("lblTermId"));
+    lblTermId->hide();
+
+    const char* captions[] = {"&New", "&Edit", "&Delete", "&Print", "&Close"};
+    auto* buttons = new QHBoxLayout;
+    for (int i = 0; i < 5; ++i) {
+        Command1[i] = new QPushButton(QString::fromLatin1(captions[i]), this);
+        Command1[i]->setObjectName(QStringLiteral("Command1(%1)").arg(i));
+        Command1[i]->setProperty("Index", i);
+        Command1[i]->setAutoDefault(false);
+        connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+        buttons->addWidget(Command1[i]);
+    }
+    SetCancelButton(Command1[4]);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lvwTermMst, 1);
+    layout->addLayout(buttons);
+}
+
+void frmUserMaster::Form_Load()
+{
+    PopList();
+}
+
+void frmUserMaster::PopList()
+{
+    lib::AppState& s = App::state();
+    lvwTermMst->setSortingEnabled(false);
+    lvwTermMst->clear();
+    try {
+        const auto rows = ReadUserList(s.cnSecurity, s.intNewId);
+        int n = 0;
+        for (const UserRow& r : rows) {
+            auto* item = new ListItem(lvwTermMst);
+            item->setText(0, QString::number(++n));
+            item->setText(1, r.name);
+            item->setText(2, r.shortName);
+            item->setText(3, QString::number(r.id));
+        }
+        if (rows.empty())
+            ui::MsgBox(QStringLiteral("There is no record in the User master"), ui::vbInformation);
+    } catch (const std::exception& e) {
+        showError(QStringLiteral("Show List"), e);
+    }
+    const bool any = lvwTermMst->topLevelItemCount() > 0;
+    if (any)
+        lvwTermMst->setCurrentItem(lvwTermMst->topLevelItem(0));
+    Command1[1]->setEnabled(any);
+    Command1[2]->setEnabled(any);
+}
+
+std::int32_t frmUserMaster::SelectedId() const
+{
+    QTreeWidgetItem* item = lvwTermMst->currentItem();
+    return item ? item->text(3).toInt() : 0;
+}
+
+void frmUserMaster::Command1_Click(int index)
+{
+    switch (index) {
+    case 0:
+        ShowEntry(QString());
+        break;
+    case 1:
+        if (const std::int32_t id = SelectedId())
+            ShowEntry(QString::number(id));
+        break;
+    case 2:
+        DeleteSelected();
+        break;
+    case 3: {
+        // The report window prints the user list when asked to.
+        App::state().intDocId = 3;
+        FormRegistry::global().Open(OpenRequest(QStringLiteral("RptTermMst"), OpenMode::Modal)
+                                        .member("blnUserMaster", true)
+                                        .caption(QStringLiteral("User Master Report")));
+        break;
+    }
+    case 4:
+        FormRegistry::global().Unload(QStringLiteral("RptTermMst"));
+        Unload();
+        break;
+    }
+}
+
+void frmUserMaster::ShowEntry(const QString& id)
+{
+    lblTermId->setText(id);
+    QPointer<frmUserEntry> entry = new frmUserEntry(this);
+    if (entry->Form_Load())
+        entry->exec();
+    delete entry.data();
+    PopList();
+    lvwTermMst->setFocus();
+}
+
+void frmUserMaster::DeleteSelected()
+{
+    const std::int32_t id = SelectedId();
+    if (id == 0)
+        return;
+    if (ui::MsgBox(QStringLiteral("Are you sure to delete the entry?"), ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
+                   QStringLiteral("Confirmation Message")) == ui::vbYes) {
+        try {
+            DeleteUser(App::state().cnSecurity, id);
+        } catch (const std::exception& e) {
+            showError(QStringLiteral("Deleting"), e);
+        }
+        PopList();
+    }
+    lvwTermMst->setFocus();
+}
+
+bool frmUserMaster::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lvwTermMst && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        if (lvwTermMst->currentItem())
+            DeleteSelected();
+        return true;
+    }
+    return ui::Form::eventFilter(watched, event);
+}
+
+void frmUserMaster::showEvent(QShowEvent* event)
+{
+    ui::Form::showEvent(event);
+    if (placed_)
+        return;
+    placed_ = true;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->move(ui::TwipsToPixels(2800), ui::TwipsToPixels(500));
+    lvwTermMst->setFocus();
+}
+
+} // namespace shell
