@@ -2,6 +2,7 @@
 
 #include "masters/frmActGrpMst.h"
 #include "masters/frmActMst.h"
+#include "masters/RptPrdMst.h"
 #include "masters/FrmAreaMst.h"
 #include "masters/FrmCostMst.h"
 #include "masters/FrmGdnMst.h"
@@ -14,6 +15,7 @@ void RegisterForms(shell::FormRegistry& forms)
 {
     forms.Register(QStringLiteral("frmActGrpMst"), [] { return new frmActGrpMst; });
     forms.Register(QStringLiteral("frmActMst"), [] { return new frmActMst; });
+    forms.Register(QStringLiteral("RptPrdMst"), [] { return new RptPrdMst; });
     forms.Register(QStringLiteral("FrmGdnMst"), [] { return new FrmGdnMst; });
     forms.Register(QStringLiteral("FrmCostMst"), [] { return new FrmCostMst; });
     forms.Register(QStringLiteral("FrmAreaMst"), [] { return new FrmAreaMst; });

@@ -1,0 +1,98 @@
+#include "masters/ActMstReport.h"
+
+#include "lib/AppState.h"
+#include "platform/report/ReportError.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+// The shipped templates are compiled into the masters library.
+static void InitMasterReportResources()
+{
+    Q_INIT_RESOURCE(masters_reports);
+}
+
+namespace masters {
+
+namespace {
+
+QByteArray ShippedTemplate()
+{
+    InitMasterReportResources();
+    QFile f(QStringLiteral(":/masters/reports/RptActMst.rpt.json"));
+    if (!f.open(QIODevice::ReadOnly))
+        throw report::ReportError(QStringLiteral("The account master report's template is missing from the program."));
+    return f.readAll();
+}
+
+} // namespace
+
+report::ReportTemplate AccountReportTemplate()
+{
+    return report::TemplateFromJson(ShippedTemplate(), QString::fromLatin1(kAccountReportName),
+                                    QStringLiteral("the program's own RptActMst template"));
+}
+
+QString EnsureAccountReportTemplate(const QString& folder)
+{
+    const QString dir = folder.isEmpty() ? report::DefaultTemplateFolder() : folder;
+    const QString existing = report::TemplatePath(QString::fromLatin1(kAccountReportName), dir);
+    if (QFileInfo::exists(existing))
+        return existing;
+    return report::SaveTemplate(AccountReportTemplate(), dir);
+}
+
+report::FormulaValues MasterReportHeading()
+{
+    const lib::AppState& s = App::state();
+    report::FormulaValues f;
+    f.Set(QStringLiteral("CompName"), s.strCompName);
+    // A part the company has not filled leaves out its separator too.
+    auto join = [](const QString& a, const QString& sep, const QString& b) {
+        const QString x = a.trimmed(), y = b.trimmed();
+        return x.isEmpty() || y.isEmpty() ? x + y : x + sep + y;
+    };
+    f.Set(QStringLiteral("Address"), join(s.strCompAdd1, QStringLiteral(", "), s.strCompAdd2));
+    f.Set(QStringLiteral("City"), join(s.strCompCity, QStringLiteral(" - "), s.strCompPin));
+    return f;
+}
+
+report::Request AccountReportRequest()
+{
+    const lib::AppState& s = App::state();
+    report::Request rq(QStringLiteral("RptActMst.rpt"));
+    rq.filter.Where(QStringLiteral("GroupNewId"), report::Op::Equal, int(s.intNewId));
+    rq.filter.Where(QStringLiteral("ActNewId"), report::Op::Equal, int(s.intNewId));
+    rq.formulas = MasterReportHeading();
+    rq.params.insert(QStringLiteral("NewId"), int(s.intNewId));
+    rq.fallback = AccountReportTemplate();
+    return rq;
+}
+
+report::Request ProductReportRequest()
+{
+    const lib::AppState& s = App::state();
+    report::Request rq(QStringLiteral("RptPrdMst.rpt"));
+    rq.formulas = MasterReportHeading();
+    rq.params.insert(QStringLiteral("NewId"), int(s.intNewId));
+    report::ReportTemplate plain = report::PlainTemplate(
+        rq.report, QStringLiteral("master"),
+        QStringLiteral("SELECT PrdGrpMn.PrdGrpMnName AS MainGroup, PrdGrpMst.PrdGrpName AS SubGroup, "
+                       "PrdMst.PrdCode AS Code, PrdMst.PrdName AS Product "
+                       "FROM PrdMst INNER JOIN PrdGrpMst ON PrdGrpMst.PrdGrpId = PrdMst.PrdGrpId "
+                       "INNER JOIN PrdGrpMn ON PrdGrpMn.PrdGrpMnId = PrdGrpMst.PrdGrpMnId "
+                       "WHERE PrdGrpMn.NewId = :NewId AND PrdGrpMst.NewId = :NewId AND PrdMst.NewId = :NewId"));
+    plain.title = QStringLiteral("Product Master");
+    plain.source.orderBy = QStringList{QStringLiteral("MainGroup"), QStringLiteral("SubGroup"), QStringLiteral("Product")};
+    rq.fallback = plain;
+    return rq;
+}
+
+report::Connections MasterReportConnections()
+{
+    report::Connections cns;
+    cns.Set(QStringLiteral("master"), &App::state().cnMaster);
+    return cns;
+}
+
+} // namespace masters
