@@ -346,10 +346,15 @@ TEST_F(ReportTest, GroupsCarryOverPagesAndMayStartTheirOwn)
 
     writeTemplate(QStringLiteral("RptKinds"), R"json({
       "source": {"connection": "master", "sql": "SELECT n, Name, Kind FROM Items WHERE n <= 4"},
+      "heading": ["{Kind} items of {CompName}"],
       "groups": [{"field": "Kind", "newPage": true}]
     })json");
+    rq.formulas.Set(QStringLiteral("CompName"), QStringLiteral("Raj Medicals"));
     const Report paged = Report::Prepare(rq, cns_);
     ASSERT_EQ(paged.PageCount(), 2);
+    EXPECT_EQ(paged.PageText(0).first().trimmed(), QStringLiteral("Even items of Raj Medicals"))
+        << "a heading takes fields of its page's first row";
+    EXPECT_EQ(paged.PageText(1).first().trimmed(), QStringLiteral("Odd items of Raj Medicals"));
     EXPECT_GE(IndexOf(paged.PageText(0), QStringLiteral("Even")), 0);
     EXPECT_LT(IndexOf(paged.PageText(0), QStringLiteral("Odd")), 0);
     EXPECT_GE(IndexOf(paged.PageText(1), QStringLiteral("Odd")), 0);

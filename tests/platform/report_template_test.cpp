@@ -245,3 +245,32 @@ TEST(ReportQueryText, NamedParametersBecomeBoundValuesOutsideQuotes)
     EXPECT_THROW(BindNamedParams(QStringLiteral("SELECT * FROM T WHERE A = ?"), values, QStringLiteral("RptX")),
                  ReportError);
 }
+
+TEST(ReportFromRows, RowsHeldByTheCallerAreCheckedAgainstTheTemplate)
+{
+    auto column = [](const char* field, const char* format = "", bool total = false) {
+        Column c;
+        c.field = QLatin1String(field);
+        c.format = QLatin1String(format);
+        c.total = total;
+        return c;
+    };
+    ReportTemplate t = PlainTemplate(QStringLiteral("RptTb"), QStringLiteral("datawork"), QStringLiteral("unused"));
+    t.columns = {column("ActName"), column("Amt", "0.00", true)};
+    ReportRows rows;
+    rows.columns = {QStringLiteral("ActName"), QStringLiteral("Amt")};
+    rows.rows = {{db::Value(QStringLiteral("Anand")), db::Value(1.5)},
+                 {db::Value(QStringLiteral("Zenith")), db::Value(2)},
+                 {db::Value(QStringLiteral("Short row"))}};
+    const QStringList lines = Report::FromRows(t, rows, FormulaValues()).TextLines();
+    EXPECT_EQ(lines.filter(QStringLiteral("Short row")).size(), 1) << "a missing value prints empty";
+    EXPECT_TRUE(lines.filter(QStringLiteral("Total")).value(0).endsWith(QStringLiteral(" 3.50")));
+
+    Group byGroup;
+    byGroup.field = QStringLiteral("GrpName");
+    t.groups = {byGroup};
+    EXPECT_THROW(Report::FromRows(t, rows, FormulaValues()), ReportError);
+    t.groups.clear();
+    t.columns << column("Balance");
+    EXPECT_THROW(Report::FromRows(t, rows, FormulaValues()), ReportError);
+}

@@ -77,6 +77,16 @@ Report Report::Prepare(const Request& rq, const Connections& cns)
 
 Report Report::FromRows(const ReportTemplate& tpl, const ReportRows& rows, const FormulaValues& formulas)
 {
+    auto require = [&](const QString& field, const char* usedAs) {
+        if (rows.ColumnIndex(field) < 0) {
+            throw ReportError(QStringLiteral("The report %1 has no field \"%2\" (%3). Its fields are: %4.")
+                                  .arg(tpl.name, field, QLatin1String(usedAs), rows.columns.join(QStringLiteral(", "))));
+        }
+    };
+    for (const Column& c : tpl.columns)
+        require(c.field, "a column of the template");
+    for (const Group& g : tpl.groups)
+        require(g.field, "a group of the template");
     auto d = std::make_shared<Data>();
     d->tpl = tpl;
     d->layout = LayOut(tpl, rows, formulas, QDateTime::currentDateTime());

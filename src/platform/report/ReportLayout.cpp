@@ -51,6 +51,13 @@ bool hasPlaceholder(const QString& text)
     return re.match(text).hasMatch();
 }
 
+// A row's value, Null where the row has no such column (rows handed in by a caller).
+const db::Value& valueAt(const std::vector<db::Value>& row, int index)
+{
+    static const db::Value null;
+    return index >= 0 && index < int(row.size()) ? row[index] : null;
+}
+
 struct Col {
     Column def;
     int index = -1;          // in the result columns
@@ -87,6 +94,7 @@ public:
             groupIndex_.push_back(rows_.ColumnIndex(g.field));
         totalSums_.assign(cols_.size(), 0.0);
 
+        row_ = rows_.rows.empty() ? -1 : 0;
         newPage();
         for (int r = 0; r < int(rows_.rows.size()); ++r)
             addRow(r);
@@ -171,7 +179,7 @@ private:
             return Align::Left;
         bool any = false;
         for (const auto& row : rows_.rows) {
-            const db::Value& v = row[c.index];
+            const db::Value& v = valueAt(row, c.index);
             if (v.isNull())
                 continue;
             if (!v.isNumber())
@@ -187,7 +195,7 @@ private:
         qsizetype chars = c.def.caption.size();
         const int n = std::min<int>(int(rows_.rows.size()), 200);
         for (int r = 0; r < n && c.index >= 0; ++r)
-            chars = std::max(chars, FormatValue(rows_.rows[r][c.index], c.def).size());
+            chars = std::max(chars, FormatValue(valueAt(rows_.rows[r], c.index), c.def).size());
         return double(std::clamp<qsizetype>(chars, 4, 40));
     }
 
@@ -263,7 +271,7 @@ private:
     {
         bool any = false;
         for (const TextLine& line : headingLines()) {
-            const QString text = Substitute(line.text, [this](const QString& n) { return lookup(n, -1, nullptr); });
+            const QString text = Substitute(line.text, [this](const QString& n) { return lookup(n, row_, nullptr); });
             if (text.trimmed().isEmpty() && hasPlaceholder(line.text))
                 continue;   // a line whose values are all empty is left out
             const QFont f = LayoutFont(line.style, false, tpl_.page.fontSize);
@@ -309,7 +317,7 @@ private:
                     if (c.index == idx)
                         def = c.def;
                 }
-                return FormatValue(rows_.rows[row][idx], def);
+                return FormatValue(valueAt(rows_.rows[row], idx), def);
             }
         }
         return formulas_.Value(n);
@@ -322,15 +330,16 @@ private:
         int changed = int(open_.size());
         for (int level = 0; level < int(open_.size()); ++level) {
             const int idx = groupIndex_[level];
-            if (open_[level].key != groupKey(row[idx])) {
+            if (open_[level].key != groupKey(valueAt(row, idx))) {
                 changed = level;
                 break;
             }
         }
         closeGroups(changed);
+        row_ = r;
         for (int level = int(open_.size()); level < int(tpl_.groups.size()); ++level) {
             OpenGroup g;
-            g.key = groupKey(row[groupIndex_[level]]);
+            g.key = groupKey(valueAt(row, groupIndex_[level]));
             g.firstRow = r;
             g.sums.assign(cols_.size(), 0.0);
             if (tpl_.groups[level].newPage && hasBody_)
@@ -345,7 +354,7 @@ private:
         Item it = band(ItemKind::Detail, rowH_);
         for (int i = 0; i < cols_.size(); ++i) {
             const Col& c = cols_[i];
-            const db::Value v = c.index >= 0 ? row[c.index] : db::Value();
+            const db::Value& v = valueAt(row, c.index);
             it.cells << Cell{cellRect(c, it.rect.top(), it.rect.height()), FormatValue(v, c.def), c.align};
             if (c.def.total) {
                 const double d = v.toDouble();
@@ -501,6 +510,7 @@ private:
     int totalCount_ = 0;
     double rowH_ = 0, footerH_ = 0, bottom_ = 0, y_ = 0;
     bool hasBody_ = false;
+    int row_ = -1;           // the row being laid out: headings of a new page take its fields
 };
 
 QString groupedDigits(const QString& digits, bool lakhs)

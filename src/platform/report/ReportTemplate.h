@@ -4,8 +4,10 @@
 // `<program folder>/reports/<name>.rpt.json`, or built in code with the same structure.
 //
 // Texts of headings, group headers and footers, totals and page footers may hold
-// placeholders in braces: a formula value ({CompName}), a field of the current row or
-// group ({GroupName}), or one of {Title}, {Report}, {Page}, {Pages}, {Count}, {PrintDate}.
+// placeholders in braces: one of {Title}, {Report}, {Page}, {Pages}, {Count}, {PrintDate};
+// a field of the row at hand (a group's first row in its header and footer, the first row
+// of the page in the heading), so a bill's heading can show its party; else a formula value
+// ({CompName}).
 // A placeholder without a value becomes empty text; a heading line that is left blank by
 // its placeholders is not printed.
 
