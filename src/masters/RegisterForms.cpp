@@ -7,6 +7,8 @@
 #include "masters/FrmCostMst.h"
 #include "masters/FrmGdnMst.h"
 #include "masters/frmTermMaster.h"
+#include "masters/RptLocMst.h"
+#include "masters/RptTermMst.h"
 #include "shell/FormRegistry.h"
 
 namespace masters {
@@ -20,6 +22,8 @@ void RegisterForms(shell::FormRegistry& forms)
     forms.Register(QStringLiteral("FrmCostMst"), [] { return new FrmCostMst; });
     forms.Register(QStringLiteral("FrmAreaMst"), [] { return new FrmAreaMst; });
     forms.Register(QStringLiteral("frmTermMaster"), [] { return new frmTermMaster; });
+    forms.Register(QStringLiteral("RptTermMst"), [] { return new RptTermMst; });
+    forms.Register(QStringLiteral("RptLocMst"), [] { return new RptLocMst; });
 }
 
 } // namespace masters

@@ -1,0 +1,26 @@
+#pragma once
+// The location master report window: prints the master list the hand-over document type
+// names when Ok is pressed (2 godowns, 4 cost centres, 5 areas; 1 locations, 3 stores).
+
+#include "masters/SmallMstReportWindow.h"
+
+namespace masters {
+
+class RptLocMst : public SmallMstReportWindow {
+    Q_OBJECT
+public:
+    explicit RptLocMst(QWidget* parent = nullptr);
+
+    QPushButton* CmdFile;   // enabled while File is chosen
+
+    void CmdFile_Click();
+
+protected:
+    QString ReportName() const override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool placed_ = false;
+};
+
+} // namespace masters
