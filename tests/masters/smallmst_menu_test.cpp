@@ -1,0 +1,107 @@
+// The main menu opens the small masters' windows by the names they are registered under.
+#include "smallmst_fixture.h"
+
+#include "masters/FrmAreaMst.h"
+#include "masters/FrmCostMst.h"
+#include "masters/FrmGdnMst.h"
+#include "masters/RegisterForms.h"
+#include "masters/RptTermMst.h"
+#include "masters/frmTermMaster.h"
+#include "shell/FormRegistry.h"
+#include "shell/MainMenu.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <memory>
+
+namespace {
+
+class SmallMstMenuTest : public SmallMstTest {
+protected:
+    void SetUp() override
+    {
+        SmallMstTest::SetUp();
+        window = std::make_unique<QMainWindow>();
+        area = new QMdiArea(window.get());
+        window->setCentralWidget(area);
+        masters::RegisterForms(forms);
+        menu = std::make_unique<shell::MainMenu>(window.get(), area, shell::ShellActions{}, &forms);
+    }
+    void TearDown() override
+    {
+        menu.reset();
+        window.reset();
+        SmallMstTest::TearDown();
+    }
+    void choose(const char* item)
+    {
+        QAction* a = menu->Action(QString::fromLatin1(item));
+        ASSERT_NE(a, nullptr) << item;
+        a->setEnabled(true);   // as after a login with the right
+        a->trigger();
+    }
+
+    shell::FormRegistry forms;
+    std::unique_ptr<QMainWindow> window;
+    QMdiArea* area = nullptr;
+    std::unique_ptr<shell::MainMenu> menu;
+};
+
+TEST_F(SmallMstMenuTest, MastersMenuOpensEachListOnceInTheMainWindow)
+{
+    struct Case {
+        const char* item;
+        const char* form;
+        const char* caption;
+        const char* className;
+    } cases[] = {
+        {"mnuGdnMst1", "FrmGdnMst", "Godown Master", "masters::FrmGdnMst"},
+        {"mnuCostMst1", "FrmCostMst", "Cost Master", "masters::FrmCostMst"},
+        {"mnuAreaMst1", "FrmAreaMst", "Area Master", "masters::FrmAreaMst"},
+        {"mnuTrmMst1", "frmTermMaster", "Term Master", "masters::frmTermMaster"},
+    };
+    int open = 0;
+    for (const Case& c : cases) {
+        choose(c.item);
+        QWidget* w = forms.Instance(QString::fromLatin1(c.form));
+        ASSERT_NE(w, nullptr) << c.item;
+        EXPECT_STREQ(w->metaObject()->className(), c.className);
+        EXPECT_EQ(w->objectName(), QString::fromLatin1(c.form));
+        EXPECT_EQ(w->windowTitle(), QString::fromLatin1(c.caption));
+        EXPECT_NE(qobject_cast<QMdiSubWindow*>(w->parentWidget()), nullptr);
+        EXPECT_EQ(area->subWindowList().size(), ++open);
+        choose(c.item);   // brought forward, not opened twice
+        EXPECT_EQ(forms.Instance(QString::fromLatin1(c.form)), w);
+        EXPECT_EQ(area->subWindowList().size(), open);
+    }
+    // The empty area and term lists said so when they loaded.
+    EXPECT_EQ(boxes.Texts(), (QStringList{QStringLiteral("There is no record in the Area master"),
+                                          QStringLiteral("There is no record in the Term master")}));
+
+    // Close unloads the window.
+    auto* godowns = qobject_cast<masters::FrmGdnMst*>(forms.Instance(QStringLiteral("FrmGdnMst")));
+    godowns->Command1[4]->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(forms.Instance(QStringLiteral("FrmGdnMst")), nullptr);
+    EXPECT_EQ(area->subWindowList().size(), open - 1);
+}
+
+TEST_F(SmallMstMenuTest, TermsReportMenuOpensTheTermReportWindow)
+{
+    choose("mnuTrmRpt2");
+    auto* rpt = qobject_cast<masters::RptTermMst*>(forms.Instance(QStringLiteral("RptTermMst")));
+    ASSERT_NE(rpt, nullptr);
+    EXPECT_TRUE(rpt->isVisible());
+    EXPECT_FALSE(rpt->isModal());
+    EXPECT_EQ(rpt->windowTitle(), QStringLiteral("Term Master Report"));
+    EXPECT_TRUE(rpt->optScreen->isChecked());
+    rpt->cmdClose->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(forms.Instance(QStringLiteral("RptTermMst")), nullptr);
+}
+
+} // namespace
