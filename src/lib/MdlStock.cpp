@@ -147,34 +147,63 @@ double GetPos(const QDate& opDate, const QDate& clDate, std::int32_t prdId, db::
                               QStringLiteral("UnitId"), unitId, newId, prdId);
     });
 
-    const double special = Part(label, [&] {
-        QString sql = kLineFrom + QStringLiteral(" And SF1.DocId = ") + QString::number(kDocIdStockAtAllDates);
-        db::Params params{prdId, newId, oldId};
-        AddLineFilters(sql, params, gdnId, locId, costId);
-        return LineSum(cn, sql, params, unitId, newId, prdId);
-    });
-
+    // The in and out parts need a date condition and their lists; a part that has neither is
+    // reported and left out, as a query that cannot run would be.
     const QString code = posCode.toUpper();
-    auto moved = [&](const QString& list, const QString& what) {
-        return Part(label, [&] {
-            const QString ids = IdListForSql(list, what);
-            QString sql = kLineFrom;
-            db::Params params{prdId, newId, oldId};
-            if (code == QLatin1String("OP"))
-                params.push_back(stock::DayOf(opDate));
-            else if (code == QLatin1String("CL"))
-                params.push_back(stock::DayAfter(clDate));
-            else
+    db::Value before;
+    if (code == QLatin1String("OP"))
+        before = stock::DayOf(opDate);
+    else if (code == QLatin1String("CL"))
+        before = stock::DayAfter(clDate);
+    auto listOf = [&](const QString& list, const QString& what) -> QString {
+        try {
+            if (code != QLatin1String("OP") && code != QLatin1String("CL"))
                 throw NoTypeCondition(QStringLiteral("Position code '") + posCode +
                                       QStringLiteral("' is neither OP nor CL."));
-            sql += QStringLiteral(" And SF1.DocDate < ? And SF1.DocId IN (") + ids + QStringLiteral(")");
-            AddLineFilters(sql, params, gdnId, locId, costId);
-            return LineSum(cn, sql, params, unitId, newId, prdId);
-        });
+            return IdListForSql(list, what);
+        } catch (const std::exception& e) {
+            ShowNamedInfoBox(label, LibError::From(e));
+            return QString();
+        }
     };
-    const double in = moved(s.strInDocIds, QStringLiteral("stock received"));
-    const double out = moved(s.strOutDocIds, QStringLiteral("stock issued"));
-    return opening + special + in - out;
+    const QString inIds = listOf(s.strInDocIds, QStringLiteral("stock received"));
+    const QString outIds = listOf(s.strOutDocIds, QStringLiteral("stock issued"));
+
+    // The undated type-147 lines and the dated in- and out-lines, summed in one pass over the
+    // product's lines.
+    const QString qty = unitId == 0 ? QStringLiteral("SF2.BasQty") : QStringLiteral("SF2.Qty");
+    db::Params params;
+    auto dated = [&](const QString& ids) {
+        if (ids.isEmpty())
+            return QStringLiteral("NULL");
+        params.push_back(before);
+        return QStringLiteral("Sum(case when SF1.DocDate < ? And SF1.DocId IN (") + ids + QStringLiteral(") then ") +
+               qty + QStringLiteral(" end)");
+    };
+    QString sql = QStringLiteral("Select ") + (unitId == 0 ? QString() : QStringLiteral("SF2.UnitId, ")) +
+                  QStringLiteral("Sum(case when SF1.DocId = ") + QString::number(kDocIdStockAtAllDates) +
+                  QStringLiteral(" then ") + qty + QStringLiteral(" end), ");
+    sql += dated(inIds) + QStringLiteral(", ");
+    sql += dated(outIds) + QLatin1Char(' ') + kLineFrom;
+    params.insert(params.end(), {prdId, newId, oldId});
+    AddLineFilters(sql, params, gdnId, locId, costId);
+    if (unitId != 0)
+        sql += QStringLiteral(" Group By SF2.UnitId");
+
+    const double lines = Part(label, [&] {
+        auto rs = cn.OpenRecordset(sql, params);
+        const auto rows = rs.ReadAll();
+        rs.Close();
+        double total = 0;
+        const int first = unitId == 0 ? 0 : 1;
+        for (const auto& row : rows) {
+            const double net = row[first].toDouble() + row[first + 1].toDouble() - row[first + 2].toDouble();
+            const std::int16_t rowUnit = std::int16_t(first ? row[0].toInt() : 0);
+            total += unitId == 0 || rowUnit == unitId ? net : GetCnvQty(newId, prdId, int(rowUnit), int(unitId), net);
+        }
+        return total;
+    });
+    return opening + lines;
 }
 
 double P_ReclssQty(const QDate& from, const QDate& to, std::int32_t prdId, db::Connection& cn, const QString& cls,

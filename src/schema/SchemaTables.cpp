@@ -370,7 +370,7 @@ std::vector<TableDef> yearTables()
         T("SF2",
           "SF2Id key, SF1Id int, SrNo int, PrdId int, Qty real, UnitId int, Rate real, SF2Ext text,"
           "BasQty real, BasRate real, PGdnId int, Qty1 real, Qty2 real, Qty3 real, Qty4 real, Qty5 real",
-          "SF1Id | PrdId,SF1Id"),
+          "SF1Id | PrdId,SF1Id,PGdnId,BasQty"),
         // batches
         T("PrdEnt",
           "PrdEntId key, NewId int, PrdId int, RgEntNo text, RgPgNo text, PrdExt3 text, PrdExt4 text,"
@@ -389,11 +389,11 @@ std::vector<TableDef> yearTables()
           "LocId int, DocDate date, DocTime text, GrpId int, ActId int, ActEffect text, DocAmt real,"
           "DocRmk text, ChqNo text, ChqDate date, DrawnBank int, LnId int, LinkId int, UserId int,"
           "CostId int, File1Ext text",
-          "NewId,OldId,DocId,DocNo | DocDate | ActId,DocDate | GrpId | LinkId"),
+          "NewId,OldId,DocId,DocNo | DocDate | ActId,DocDate,ActEffect,DocAmt,NewId,OldId,CostId | GrpId | LinkId"),
         T("File2",
           "File2Id key, File1Id int, GrpId int, ActId int, ActEffect text, Amt real, ChqNo text,"
           "ChqDate date, DrawnBank int, DocRmk text, File2Ext text, ACostId int",
-          "File1Id | ActId,File1Id | GrpId"),
+          "File1Id | ActId,File1Id,ActEffect,Amt | GrpId"),
         T("File3",
           "File3Id key, File2Id int, File1Id int, PersId int, ActEffect text, Amt real, ChqNo text,"
           "ChqDate date, DrawnBank int, File3Ext text",
