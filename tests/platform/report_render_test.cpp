@@ -346,7 +346,7 @@ TEST_F(ReportTest, GroupsCarryOverPagesAndMayStartTheirOwn)
 
     writeTemplate(QStringLiteral("RptKinds"), R"json({
       "source": {"connection": "master", "sql": "SELECT n, Name, Kind FROM Items WHERE n <= 4"},
-      "heading": ["{Kind} items of {CompName}"],
+      "heading": ["{Kind} items of {CompName}", "{Name}"],
       "groups": [{"field": "Kind", "newPage": true}]
     })json");
     rq.formulas.Set(QStringLiteral("CompName"), QStringLiteral("Raj Medicals"));
@@ -355,6 +355,9 @@ TEST_F(ReportTest, GroupsCarryOverPagesAndMayStartTheirOwn)
     EXPECT_EQ(paged.PageText(0).first().trimmed(), QStringLiteral("Even items of Raj Medicals"))
         << "a heading takes fields of its page's first row";
     EXPECT_EQ(paged.PageText(1).first().trimmed(), QStringLiteral("Odd items of Raj Medicals"));
+    rq.formulas.Set(QStringLiteral("Name"), QStringLiteral("Stock list"));
+    EXPECT_EQ(Report::Prepare(rq, cns_).PageText(0).value(1).trimmed(), QStringLiteral("Stock list"))
+        << "in a heading the caller's value comes before a field of the same name";
     EXPECT_GE(IndexOf(paged.PageText(0), QStringLiteral("Even")), 0);
     EXPECT_LT(IndexOf(paged.PageText(0), QStringLiteral("Odd")), 0);
     EXPECT_GE(IndexOf(paged.PageText(1), QStringLiteral("Odd")), 0);
@@ -582,6 +585,11 @@ TEST_F(ReportTest, PreviewWindowPagesZoomsPrintsAndSaves)
     EXPECT_EQ(area.subWindowList().first()->widget(), preview);
     EXPECT_TRUE(area.subWindowList().first()->isMaximized());
     EXPECT_EQ(preview->windowTitle(), QStringLiteral("Item List"));
+    // No window of its own (a popup) dies with it behind the back of whoever closes it.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+            EXPECT_NE(p, preview) << w->metaObject()->className();
+    }
 
     const int pages = preview->report().PageCount();
     ASSERT_GE(pages, 3);

@@ -271,7 +271,7 @@ private:
     {
         bool any = false;
         for (const TextLine& line : headingLines()) {
-            const QString text = Substitute(line.text, [this](const QString& n) { return lookup(n, row_, nullptr); });
+            const QString text = Substitute(line.text, [this](const QString& n) { return lookup(n, row_, nullptr, true); });
             if (text.trimmed().isEmpty() && hasPlaceholder(line.text))
                 continue;   // a line whose values are all empty is left out
             const QFont f = LayoutFont(line.style, false, tpl_.page.fontSize);
@@ -296,8 +296,10 @@ private:
     }
 
     // Values for {Name}: report values, then a field of the row (group headers and
-    // footers), then the caller's formulas.
-    std::optional<QString> lookup(const QString& name, int row, const OpenGroup* group) const
+    // footers), then the caller's formulas. In headings the caller's formulas come before
+    // the fields of the page's first row.
+    std::optional<QString> lookup(const QString& name, int row, const OpenGroup* group,
+                                  bool formulasFirst = false) const
     {
         const QString n = name.trimmed();
         auto is = [&n](const char* s) { return n.compare(QLatin1String(s), Qt::CaseInsensitive) == 0; };
@@ -309,6 +311,10 @@ private:
             return QLocale::c().toString(printedAt_.date(), QStringLiteral("dd/MM/yyyy"));
         if (is("Count") && group)
             return QString::number(group->count);
+        if (formulasFirst) {
+            if (auto v = formulas_.Value(n))
+                return v;
+        }
         if (row >= 0) {
             const int idx = rows_.ColumnIndex(n);
             if (idx >= 0) {

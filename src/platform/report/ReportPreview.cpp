@@ -7,7 +7,8 @@
 #include <QLabel>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QToolBar>
+#include <QHBoxLayout>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace report {
@@ -21,16 +22,23 @@ ReportPreview::ReportPreview(const Report& report, QWidget* parent)
     printer_->setFullPage(true);
     printer_->setDocName(report_.Title());
 
-    toolBar_ = new QToolBar(this);
+    toolBar_ = new QWidget(this);
     toolBar_->setObjectName(QStringLiteral("tbrPreview"));
-    toolBar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto* bar = new QHBoxLayout(toolBar_);
+    bar->setContentsMargins(4, 2, 4, 2);
+    bar->setSpacing(2);
     preview_ = new QPrintPreviewWidget(printer_.get(), this);
     preview_->setObjectName(QStringLiteral("pvwPages"));
     preview_->setViewMode(QPrintPreviewWidget::SinglePageView);
 
-    auto add = [this](const char* name, const QString& text, const QKeySequence& key, auto slot) {
-        QAction* a = toolBar_->addAction(text);
+    auto add = [this, bar](const char* name, const QString& text, const QKeySequence& key, auto slot) {
+        auto* a = new QAction(text, this);
         a->setObjectName(QLatin1String(name));
+        addAction(a);
+        auto* button = new QToolButton(toolBar_);
+        button->setDefaultAction(a);
+        button->setAutoRaise(true);
+        bar->addWidget(button);
         if (!key.isEmpty()) {
             a->setShortcut(key);
             a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -46,19 +54,20 @@ ReportPreview::ReportPreview(const Report& report, QWidget* parent)
     pageLabel_->setObjectName(QStringLiteral("lblPage"));
     pageLabel_->setMinimumWidth(110);
     pageLabel_->setAlignment(Qt::AlignCenter);
-    toolBar_->addWidget(pageLabel_);
+    bar->addWidget(pageLabel_);
     add("actNext", QStringLiteral(">"), QKeySequence(Qt::Key_PageDown), &ReportPreview::NextPage)
         ->setToolTip(QStringLiteral("Next page"));
     add("actLast", QStringLiteral(">|"), QKeySequence(Qt::CTRL | Qt::Key_End), &ReportPreview::LastPage)
         ->setToolTip(QStringLiteral("Last page"));
-    toolBar_->addSeparator();
+    bar->addSpacing(12);
     add("actZoomOut", QStringLiteral("Zoom -"), QKeySequence(QKeySequence::ZoomOut), &ReportPreview::ZoomOut);
     add("actZoomIn", QStringLiteral("Zoom +"), QKeySequence(QKeySequence::ZoomIn), &ReportPreview::ZoomIn);
     add("actFitWidth", QStringLiteral("Page Width"), QKeySequence(), &ReportPreview::FitWidth);
     add("actFitPage", QStringLiteral("Whole Page"), QKeySequence(), &ReportPreview::FitPage);
-    toolBar_->addSeparator();
+    bar->addSpacing(12);
     add("actPrint", QStringLiteral("&Print..."), QKeySequence(QKeySequence::Print), &ReportPreview::PrintReport);
     add("actSavePdf", QStringLiteral("Save as P&DF..."), QKeySequence(), &ReportPreview::SaveAsPdf);
+    bar->addStretch(1);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

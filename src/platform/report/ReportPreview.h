@@ -1,6 +1,7 @@
 #pragma once
 // The report's window on screen: the pages as they will print, with a tool bar to page,
 // zoom, print and save a PDF copy. It can sit in the main window's MDI area or on its own.
+// The tool bar is a plain row of buttons, so the window owns no hidden top-level popups.
 
 #include "platform/report/Report.h"
 
@@ -11,7 +12,6 @@ class QAction;
 class QLabel;
 class QPrinter;
 class QPrintPreviewWidget;
-class QToolBar;
 
 namespace report {
 
@@ -23,7 +23,7 @@ public:
 
     const Report& report() const { return report_; }
     QPrintPreviewWidget* pages() const { return preview_; }
-    QToolBar* toolBar() const { return toolBar_; }
+    QWidget* toolBar() const { return toolBar_; }
     int CurrentPage() const;                   // from 1
     int PageCount() const;
 
@@ -48,7 +48,7 @@ private:
     Report report_;
     std::unique_ptr<QPrinter> printer_;
     QPrintPreviewWidget* preview_ = nullptr;
-    QToolBar* toolBar_ = nullptr;
+    QWidget* toolBar_ = nullptr;
     QLabel* pageLabel_ = nullptr;
 };
 

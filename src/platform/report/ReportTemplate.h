@@ -6,8 +6,8 @@
 // Texts of headings, group headers and footers, totals and page footers may hold
 // placeholders in braces: one of {Title}, {Report}, {Page}, {Pages}, {Count}, {PrintDate};
 // a field of the row at hand (a group's first row in its header and footer, the first row
-// of the page in the heading), so a bill's heading can show its party; else a formula value
-// ({CompName}).
+// of the page in the heading), so a bill's heading can show its party; or a formula value
+// ({CompName}). Headings look in the formula values first, everything else in the fields.
 // A placeholder without a value becomes empty text; a heading line that is left blank by
 // its placeholders is not printed.
 
