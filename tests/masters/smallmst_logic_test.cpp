@@ -49,12 +49,12 @@ TEST_F(SmallMstLogicTest, CodedMastersCheckCodeAndNameTrimmedAndCaseBlindWithinT
             const SmallMstIssue issue = masters::CheckSmallMst(kind, state().cnMaster, 1, c.id, QString::fromUtf8(c.code),
                                                                QString::fromUtf8(c.name));
             EXPECT_EQ(issue.field, c.field) << d.table.toStdString() << ": " << c.what;
-            if (c.field == SmallMstIssue::Field::Code)
-                EXPECT_EQ(issue.text, d.codeTakenText);
-            if (c.field == SmallMstIssue::Field::Name && QString::fromUtf8(c.name).trimmed().isEmpty())
-                EXPECT_EQ(issue.text, d.nameEmptyText);
-            if (c.field == SmallMstIssue::Field::Name && !QString::fromUtf8(c.name).trimmed().isEmpty())
-                EXPECT_EQ(issue.text, d.nameTakenText);
+            const bool blankName = QString::fromUtf8(c.name).trimmed().isEmpty();
+            const QString expected = c.field == SmallMstIssue::Field::Code ? d.codeTakenText
+                : c.field == SmallMstIssue::Field::None                    ? QString()
+                : blankName                                                ? d.nameEmptyText
+                                                                           : d.nameTakenText;
+            EXPECT_EQ(issue.text, expected) << d.table.toStdString() << ": " << c.what;
         }
     }
 }

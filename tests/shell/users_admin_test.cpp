@@ -102,10 +102,10 @@ TEST_F(UsersAdminTest, UserChecksRunInOrderTrimmedAndCaseBlindLeavingTheUserItse
         const UserIssue issue = shell::CheckUser(sec, e);
         EXPECT_EQ(issue.text, QString::fromLatin1(c.text)) << c.name;
         EXPECT_EQ(issue.field, c.field) << c.name;
-        if (c.field == UserIssue::Field::Password)
-            EXPECT_EQ(issue.title, QStringLiteral("Validation message"));
-        else if (c.field != UserIssue::Field::None)
-            EXPECT_EQ(issue.title, QStringLiteral("Validation Message"));
+        const QString title = c.field == UserIssue::Field::None       ? QString()
+            : c.field == UserIssue::Field::Password                   ? QStringLiteral("Validation message")
+                                                                      : QStringLiteral("Validation Message");
+        EXPECT_EQ(issue.title, title) << c.name;
     }
 }
 
