@@ -238,7 +238,11 @@ void ApplyEntFrmDef(QWidget* form, std::int16_t newId, int docId)
     if (!form)
         return;
     // Column of EntFrmDef and the controls it shows or hides.
-    static const std::pair<const char*, std::initializer_list<const char*>> kControls[] = {
+    struct Optional {
+        const char* column;
+        const char* controls[2];
+    };
+    static const Optional kControls[] = {
         {"DueDate", {"TxtDueDays", "DTPDueDate"}},
         {"DcNo", {"TxtDcNo", "DTPDCDate"}},
         {"GRNNo", {"TxtGRNNo", "DTPGRNDate"}},
@@ -269,8 +273,9 @@ void ApplyEntFrmDef(QWidget* form, std::int16_t newId, int docId)
                 continue;
             const bool visible = rs[col].toDouble() != 0;
             for (const char* name : controls)
-                if (QWidget* w = form->findChild<QWidget*>(QString::fromLatin1(name)))
-                    w->setVisible(visible);
+                if (name)
+                    if (QWidget* w = form->findChild<QWidget*>(QString::fromLatin1(name)))
+                        w->setVisible(visible);
         }
     } catch (const std::exception& e) {
         ShowNamedInfoBox(QStringLiteral("ApplyEntFrmDef"), LibError::From(e));

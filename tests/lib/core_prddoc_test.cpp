@@ -2,6 +2,7 @@
 // found by number and expiry, and batches removed once no movement uses them.
 
 #include "core_fixture.h"
+#include "lib/BalText.h"
 #include "lib/PrdDocVal.h"
 
 namespace {
@@ -151,6 +152,36 @@ TEST_F(CorePrdDoc, ProductByExtraFieldRange)
     EXPECT_EQ(lib::FindPrdByFldRange(250, master()), 4);
     EXPECT_EQ(lib::FindPrdByFldRange(300, master()), 0);
     EXPECT_EQ(lib::FindPrdByFldRange(50, master()), 0);
+}
+
+TEST_F(CorePrdDoc, PartysValueQuantityAndTargetsOfAPeriod)
+{
+    auto add = [&](int docId, const QDate& date, std::int32_t party, double qty, double rate) {
+        const std::int64_t sp = AddDoc(docId, date, {{1, qty, rate, 0.0, 0.0, QStringLiteral("0")}});
+        year().Execute(QStringLiteral("update SP set Act1Id = ? where SPId = ?"), {party, sp});
+    };
+    add(93, D(2010, 5, 1), 31, 2, 10);    // sales
+    add(210, D(2010, 6, 1), 31, 3, 10);
+    add(92, D(2010, 6, 1), 31, 4, 5);     // a purchase
+    add(93, D(2010, 6, 1), 32, 9, 9);     // another party
+    add(93, D(2010, 9, 1), 31, 5, 10);    // after the period
+    const QDate from = D(2010, 5, 1), to = D(2010, 6, 1);
+    EXPECT_DOUBLE_EQ(lib::GetPrdValue(31, 1, 1, 1, from, to, year(), 1), 50);
+    EXPECT_DOUBLE_EQ(lib::GetPrdQty(31, 1, 1, 1, from, to, year(), 1), 5);
+    EXPECT_DOUBLE_EQ(lib::GetPrdValue(31, 1, 1, 1, from, to, year(), 2), 20);
+    EXPECT_DOUBLE_EQ(lib::GetPrdQty(31, 1, 1, 1, from, to, year(), 3), 0);
+    EXPECT_DOUBLE_EQ(lib::GetPrdQty(31, 1, 1, 1, from, to, year(), 9), 0);   // no such class
+
+    master().Execute(QStringLiteral("insert into Target (TargetId, NewId, FrDt, ToDt, ActId, ActGrpId, PrdId, "
+                                    "PrdGrpId, PrdGrpMnId, TrgtVal) values "
+                                    "(1, 1, '2010-04-01', '2010-06-30', 31, 4, 1, 5, 6, 1000), "
+                                    "(2, 1, '2010-04-01', '2010-06-30', 31, 4, 2, 5, 6, 300), "
+                                    "(3, 1, '2010-04-01', '2011-03-31', 31, 4, 1, 5, 6, 7000)"));
+    lib::AppState& s = App::state();
+    EXPECT_DOUBLE_EQ(lib::GetTarget(D(2010, 4, 1), D(2010, 6, 30), 31, 1, s.cnMaster, 1, 1), 1000);
+    EXPECT_DOUBLE_EQ(lib::GetTarget(D(2010, 4, 1), D(2010, 6, 30), 4, 2, s.cnMaster, 2, 5), 1300);
+    EXPECT_DOUBLE_EQ(lib::GetTarget(D(2010, 4, 1), D(2011, 3, 31), 31, 1, s.cnMaster, 3, 6), 8300);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
 } // namespace

@@ -193,3 +193,28 @@ TEST_F(CorePrintSettings, CatalogueListsAndFormSettings)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CorePrintSettings, EntryFormShowsOnlyTheOptionalControlsItsSettingsAsk)
+{
+    QWidget form;
+    for (const char* name : {"TxtDcNo", "DTPDCDate", "TxtDiscRate", "TxtDiscVal", "txtRmk"}) {
+        auto* w = new QWidget(&form);
+        w->setObjectName(QString::fromLatin1(name));
+    }
+    form.show();
+    // Without a row nothing changes.
+    lib::ApplyEntFrmDef(&form, 1, 93);
+    EXPECT_TRUE(form.findChild<QWidget*>(QStringLiteral("TxtDcNo"))->isVisible());
+    App::state().cnSetting.Execute(QStringLiteral("insert into EntFrmDef (EntFrmDefId, NewId, DocId, DcNo, DiscVal, "
+                                                  "DocRmk) values (1, 1, 93, 0, 1, 0)"));
+    lib::ApplyEntFrmDef(&form, 1, 93);
+    const std::pair<const char*, bool> expected[] = {
+        {"TxtDcNo", false}, {"DTPDCDate", false}, {"TxtDiscRate", true}, {"TxtDiscVal", true}, {"txtRmk", false}};
+    for (const auto& [name, visible] : expected)
+        EXPECT_EQ(form.findChild<QWidget*>(QString::fromLatin1(name))->isVisible(), visible) << name;
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+} // namespace
