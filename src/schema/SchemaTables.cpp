@@ -71,7 +71,7 @@ std::vector<TableDef> systemTables()
           "NewState text, NewPhone text, NewFax text, NewEmail text, NewURL text, NewROAdd1 text,"
           "NewROAdd2 text, NewROCity text, NewROZip text, EccNo text, ExRegNo text, ExRange text,"
           "ExDiv text, ExComm text, CSTNo text, SSTNo text, NewCoType text, NewBType text,"
-          "NewRes1 text, NewRes2 text",
+          "NewRes1 text, NewRes2 text, EdtDelPass text",
           "NewName"),
         T("OldMst", "OldId key, NewId int, OldFrDt date, OldToDt date, DbName text, OldRes1 text",
           "NewId,OldFrDt"),

@@ -5,6 +5,7 @@
 #include "platform/db/DbError.h"
 #include "platform/sys/PasswordHash.h"
 #include "platform/ui/MsgBox.h"
+#include "shell/frmEdtDelPass.h"
 
 namespace shell {
 
@@ -109,12 +110,7 @@ PwdCheck ValidateEdtDelPwd(std::int32_t newId, const QString& oldPass, const QSt
     lib::AppState& s = App::state();
     try {
         // Compared the way the gate compares: no password takes only the empty text.
-        const QString stored =
-            lib::GetScalarOrThrow(s.cnSystem, QStringLiteral("Select NewRes2 from NewMst where NewId = ?"), {newId})
-                .toString()
-                .trimmed();
-        const bool matches = stored.isEmpty() ? oldPass.isEmpty() : sys::VerifyPassword(stored, oldPass);
-        if (!matches)
+        if (!EdtDelPasswordMatchesOrThrow(s.cnSystem, newId, oldPass))
             return failedWith(PwdCheck::WrongOld);
     } catch (const db::DbError& e) {
         return errorCheck(e);
@@ -149,7 +145,7 @@ PwdSave SaveEdtDelPwd(std::int32_t newId, const QString& newPass)
     // No password is kept as the empty text, as for a new company.
     const QString stored = newPass.isEmpty() ? QString() : sys::HashPassword(newPass);
     return saveInTransaction(cn, [&] {
-        if (cn.Execute(QStringLiteral("update NewMst set NewRes2 = ? where NewId = ?"), {stored, newId}) == 0)
+        if (cn.Execute(QStringLiteral("update NewMst set EdtDelPass = ? where NewId = ?"), {stored, newId}) == 0)
             throw db::DbError(kErrNoCurrentRow, QStringLiteral("The company is no longer in the company list."), 0,
                               QStringLiteral("Change Password"));
     });

@@ -62,16 +62,28 @@ QString frmEdtDelPass::Ask()
     return box.okPressed_ ? box.txtPassword->text() : QString();
 }
 
-bool EdtDelPasswordMatches(std::int16_t newId, const QString& typed)
+namespace {
+bool matchesStored(const QString& stored, const QString& typed)
 {
-    const lib::ScalarValue stored =
-        lib::GetScalar(App::state().cnSystem, QStringLiteral("Select NewRes2 from NewMst where NewId = ?"), {newId});
-    if (stored.failed())
-        return false;
-    const QString hash = stored.toString().trimmed();
+    const QString hash = stored.trimmed();
     if (hash.isEmpty())
         return typed.isEmpty();
     return sys::VerifyPassword(hash, typed);
+}
+const QString kReadEdtDelPass = QStringLiteral("Select EdtDelPass from NewMst where NewId = ?");
+} // namespace
+
+bool EdtDelPasswordMatchesOrThrow(db::Connection& cnSystem, std::int32_t newId, const QString& typed)
+{
+    return matchesStored(lib::GetScalarOrThrow(cnSystem, kReadEdtDelPass, {newId}).toString(), typed);
+}
+
+bool EdtDelPasswordMatches(std::int16_t newId, const QString& typed)
+{
+    const lib::ScalarValue stored = lib::GetScalar(App::state().cnSystem, kReadEdtDelPass, {newId});
+    if (stored.failed())
+        return false;
+    return matchesStored(stored.toString(), typed);
 }
 
 bool ChkEdtDelPass(std::int16_t userId, const QDate& docDate)

@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <functional>
 
+namespace db {
+class Connection;
+}
+
 class QLineEdit;
 class QPushButton;
 
@@ -30,8 +34,14 @@ private:
     bool okPressed_ = false;
 };
 
+// The edit/delete password is kept as a salted hash in NewMst.EdtDelPass (empty or Null: the
+// company has none), apart from the option string NewRes2 whose later characters hold
+// settings.
 // True when the company's stored edit/delete password matches the text, exactly as typed.
-// A company without one accepts only the empty text.
+// A company without one accepts only the empty text. Throws db::DbError when it cannot be read.
+bool EdtDelPasswordMatchesOrThrow(db::Connection& cnSystem, std::int32_t newId, const QString& typed);
+// The same on the program's system connection; a read failure shows the library's box and
+// refuses.
 bool EdtDelPasswordMatches(std::int16_t newId, const QString& typed);
 
 // True when the edit or delete may go on. The document's date is checked against a locked

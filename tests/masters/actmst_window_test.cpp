@@ -189,7 +189,7 @@ TEST_F(AccountWindowTest, ReservedAccountsAreRefusedAfterTheGate)
     EXPECT_EQ(count(master(), QStringLiteral("select count(*) from ActMst where ActId = 2")), 1);
 
     // A wrong password stops before the reserved test.
-    App::state().cnSystem.Execute(QStringLiteral("update NewMst set NewRes2 = 'not a hash' where NewId = 1"));
+    App::state().cnSystem.Execute(QStringLiteral("update NewMst set EdtDelPass = 'not a hash' where NewId = 1"));
     boxes.Clear();
     form->cmdEdit->click();
     ASSERT_EQ(boxes.boxes().size(), 1);

@@ -113,6 +113,7 @@ TEST_F(CompanyCreationTest, FirstCompanyFromLogInMakesItsRowsAndFiles)
     EXPECT_EQ(scalar(kSys, QStringLiteral("select NewRes1 from NewMst where NewId = 1")).toString(),
               QStringLiteral("0000000003"));
     EXPECT_EQ(scalar(kSys, QStringLiteral("select NewRes2 from NewMst where NewId = 1")), db::Value(QString()));
+    EXPECT_TRUE(scalar(kSys, QStringLiteral("select EdtDelPass from NewMst where NewId = 1")).toString().isEmpty());
     EXPECT_EQ(scalar(kSys, QStringLiteral("select NewId || ' ' || OldFrDt || ' ' || OldToDt || ' ' || DbName "
                                           "from OldMst where OldId = 1")).toString(),
               QStringLiteral("1 2010-04-01 2011-03-31 T11.sdb"));

@@ -35,7 +35,7 @@ protected:
 TEST_F(CompanyEditTest, ShowsTheOpenCompanyAndSavesItsDetailsAndType)
 {
     const QString hash = sys::HashPassword(QStringLiteral("Lock 7"));
-    execute(kSys, QStringLiteral("update NewMst set NewRes2 = ?, NewSName = NULL where NewId = 1"), {hash});
+    execute(kSys, QStringLiteral("update NewMst set EdtDelPass = ?, NewSName = NULL where NewId = 1"), {hash});
     shell::frmCmpEdtPharma* f = openEdit();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Company Information"));
@@ -59,7 +59,7 @@ TEST_F(CompanyEditTest, ShowsTheOpenCompanyAndSavesItsDetailsAndType)
               QStringLiteral("Alpha Pharma |Mumbai|LST-9|1 Market Road"));
     EXPECT_EQ(res1(), QStringLiteral("0000000002"));
     // The edit/delete password is no field of this window and stays as it was.
-    EXPECT_EQ(scalar(kSys, QStringLiteral("select NewRes2 from NewMst where NewId = 1")).toString(), hash);
+    EXPECT_EQ(scalar(kSys, QStringLiteral("select EdtDelPass from NewMst where NewId = 1")).toString(), hash);
     // The program's company details and the status bar follow.
     EXPECT_EQ(App::state().strCompName, QStringLiteral("Alpha Pharma "));
     EXPECT_EQ(App::state().strCompROCity, QStringLiteral("Mumbai"));

@@ -24,7 +24,7 @@ protected:
     }
     void storePassword(const QString& password)
     {
-        App::state().cnSystem.Execute(QStringLiteral("update NewMst set NewRes2 = ? where NewId = 1"),
+        App::state().cnSystem.Execute(QStringLiteral("update NewMst set EdtDelPass = ? where NewId = 1"),
                                       {password.isEmpty() ? QString() : sys::HashPassword(password)});
     }
     // Types the text into the box and presses OK, or closes the box when ok is false.
@@ -83,6 +83,6 @@ TEST_F(GateTest, ClosingTheBoxIsAnEmptyPassword)
 
 TEST_F(GateTest, ClearTextInTheRowNeverMatches)
 {
-    App::state().cnSystem.Execute(QStringLiteral("update NewMst set NewRes2 = 'secret' where NewId = 1"));
+    App::state().cnSystem.Execute(QStringLiteral("update NewMst set EdtDelPass = 'secret' where NewId = 1"));
     EXPECT_FALSE(ask(QStringLiteral("secret")));
 }

@@ -113,7 +113,7 @@ protected:
         return scalar(QStringLiteral("S1.sdb"), QStringLiteral("select UserPass from UserMst where UserId = %1").arg(userId))
             .toString();
     }
-    QString edtDelStored() { return scalar(QStringLiteral("QNSYSDB.MDB"), QStringLiteral("select NewRes2 from NewMst where NewId = 1")).toString(); }
+    QString edtDelStored() { return scalar(QStringLiteral("QNSYSDB.MDB"), QStringLiteral("select EdtDelPass from NewMst where NewId = 1")).toString(); }
 
     // Asks the edit/delete gate with the text typed into its box.
     bool gate(const QString& typed)
