@@ -1,4 +1,4 @@
-// Report pieces that need no data file: template names and files, number formats, formula
+// What reports do without a data file: template names and files, number formats, formula
 // assignments and the named parameters of template queries.
 #include "platform/report/Report.h"
 #include "support/QtPrinters.h"
