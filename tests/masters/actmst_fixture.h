@@ -1,6 +1,8 @@
 #pragma once
 // A company with one open year, its files opened the way the program opens them, and
 // message boxes answered by a script: the account and group windows and stores run on it.
+#include "masters/RegisterForms.h"
+#include "shell/FormRegistry.h"
 #include "lib/AppState.h"
 #include "platform/db/Connection.h"
 #include "shell/QNConnect.h"
@@ -19,6 +21,8 @@ protected:
     void SetUp() override
     {
         ProgramFolderTest::SetUp();
+        // The windows open one another by name, as in the program.
+        masters::RegisterForms(shell::FormRegistry::global());
         testsupport::MakeCompany(folder());
         lib::AppState& s = App::state();
         s.intNewId = 1;
