@@ -1,5 +1,7 @@
 #include "shell/frmDelCmpPhrm.h"
 
+#include "shell/frmSelAccPhrm.h"
+
 #include "lib/AppState.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/Form.h"
@@ -19,11 +21,6 @@
 namespace shell {
 
 namespace {
-
-QString fmtTreeDate(const QDate& d)
-{
-    return d.toString(QStringLiteral("dd/MMM/yyyy"));
-}
 
 std::int16_t idOfKey(const QString& key)
 {
@@ -92,31 +89,8 @@ frmDelCmpPhrm::frmDelCmpPhrm(MDIPharma* main) : QDialog(main), main_(main)
 
 void frmDelCmpPhrm::FillCompanyTree()
 {
-    TvwNewOld->clear();
     strKey_.clear();
-    lib::AppState& s = App::state();
-    if (!s.cnSystem2.IsOpen())
-        return;
-    try {
-        auto companies = s.cnSystem2.OpenRecordset(QStringLiteral("Select * from NewMst order by NewName"));
-        for (; !companies.EOF_(); companies.MoveNext()) {
-            const auto newId = companies[QStringLiteral("NewId")].toInt();
-            auto* node = new QTreeWidgetItem(TvwNewOld, QStringList(companies[QStringLiteral("NewName")].toString()));
-            node->setData(0, Qt::UserRole, QStringLiteral("N%1").arg(newId));
-            auto years = s.cnSystem2.OpenRecordset(
-                QStringLiteral("Select * from OldMst where NewId = ? order by OldFrDt"), {newId});
-            for (; !years.EOF_(); years.MoveNext()) {
-                const QString text = QStringLiteral("From   ") + fmtTreeDate(years[QStringLiteral("OldFrDt")].toDate()) +
-                                     QStringLiteral("  To  ") + fmtTreeDate(years[QStringLiteral("OldToDt")].toDate());
-                auto* year = new QTreeWidgetItem(node, QStringList(text));
-                year->setData(0, Qt::UserRole, QStringLiteral("O%1").arg(years[QStringLiteral("OldId")].toInt()));
-            }
-        }
-        TvwNewOld->expandAll();
-    } catch (const db::DbError& e) {
-        ui::MsgBox(QStringLiteral("The list of companies could not be read.\r\n") + e.description(), ui::vbCritical,
-                   QStringLiteral("Critical message"));
-    }
+    FillCompanyYearTree(TvwNewOld);
 }
 
 bool frmDelCmpPhrm::SelectNode(const QString& key)
@@ -183,20 +157,9 @@ void frmDelCmpPhrm::cmdClose_Click()
 
 void LogOutAfterDeletion(MDIPharma* main)
 {
+    UserLogout(main);
+    // The deleted company's ids go whatever the check found: nothing of it is left to use.
     lib::AppState& s = App::state();
-    const bool formsOpen = ChkOpenForms(main ? main->objectName() : QString());
-    if (!formsOpen) {
-        s.blnLoggedIn = false;
-        s.intUserId = 0;
-        if (main) {
-            main->setEnabled(true);
-            DisableRightsMenus(main);
-        }
-        InitConstants();
-        if (main)
-            main->SetPanel(3, QStringLiteral("User: Not log in."));
-    }
-    s.frmMdiRef = main;
     s.intNewId = 0;
     s.intOldId = 0;
     s.strYrFilter = BuildYearFilter(0, 0, s.strSttsId);

@@ -203,16 +203,9 @@ bool ChkOpenForms(const QString& formName)
     return true;
 }
 
-void LogOut(MDIPharma* main)
+bool UserLogout(MDIPharma* main)
 {
     lib::AppState& s = App::state();
-    if (s.intUserId == 0) {
-        ui::MsgBox(QStringLiteral("Nobody is logged in"), ui::vbExclamation);
-        return;
-    }
-    if (ui::MsgBox(QStringLiteral("Are you sure you want to log out?"), ui::vbQuestion + ui::vbYesNo + ui::vbDefaultButton2,
-                   QStringLiteral("Confirmation message.")) != ui::vbYes)
-        return;
     const bool formsOpen = ChkOpenForms(main ? main->objectName() : QString());
     if (!formsOpen) {
         s.blnLoggedIn = false;
@@ -226,7 +219,20 @@ void LogOut(MDIPharma* main)
             main->SetPanel(3, QStringLiteral("User: Not log in."));
     }
     s.frmMdiRef = main;
-    if (formsOpen)
+    return !formsOpen;
+}
+
+void LogOut(MDIPharma* main)
+{
+    lib::AppState& s = App::state();
+    if (s.intUserId == 0) {
+        ui::MsgBox(QStringLiteral("Nobody is logged in"), ui::vbExclamation);
+        return;
+    }
+    if (ui::MsgBox(QStringLiteral("Are you sure you want to log out?"), ui::vbQuestion + ui::vbYesNo + ui::vbDefaultButton2,
+                   QStringLiteral("Confirmation message.")) != ui::vbYes)
+        return;
+    if (!UserLogout(main))
         return;
     s.intNewId = 0;
     s.intOldId = 0;

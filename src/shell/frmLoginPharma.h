@@ -38,6 +38,10 @@ private:
 // Shows the login over the main window (one at a time).
 frmLoginPharma* ShowLogin(MDIPharma* main);
 
+// The log-out proper: unless other windows are open (their box is shown), clears the login,
+// disables the rights menus and resets the constants. Returns false when windows are open.
+bool UserLogout(MDIPharma* main);
+
 // The log-out of the menu: asks, checks for open windows and disables the rights menus.
 void LogOut(MDIPharma* main);
 

@@ -96,16 +96,21 @@ frmSelAccPhrm::frmSelAccPhrm(MDIPharma* main) : QDialog(main), main_(main)
 
 void frmSelAccPhrm::FillCompanyTree()
 {
-    TvwNewOld->clear();
     strKey_.clear();
+    FillCompanyYearTree(TvwNewOld);
+}
+
+void FillCompanyYearTree(QTreeWidget* tree)
+{
+    tree->clear();
     lib::AppState& s = App::state();
-    if (!s.cnSystem.IsOpen())
+    if (!s.cnSystem2.IsOpen())
         return;
     try {
         auto companies = s.cnSystem2.OpenRecordset(QStringLiteral("Select * from NewMst order by NewName"));
         for (; !companies.EOF_(); companies.MoveNext()) {
             const auto newId = companies[QStringLiteral("NewId")].toInt();
-            auto* node = new QTreeWidgetItem(TvwNewOld, QStringList(companies[QStringLiteral("NewName")].toString()));
+            auto* node = new QTreeWidgetItem(tree, QStringList(companies[QStringLiteral("NewName")].toString()));
             node->setData(0, Qt::UserRole, QStringLiteral("N%1").arg(newId));
             auto years = s.cnSystem2.OpenRecordset(
                 QStringLiteral("Select * from OldMst where NewId = ? order by OldFrDt"), {newId});
@@ -116,7 +121,7 @@ void frmSelAccPhrm::FillCompanyTree()
                 year->setData(0, Qt::UserRole, QStringLiteral("O%1").arg(years[QStringLiteral("OldId")].toInt()));
             }
         }
-        TvwNewOld->expandAll();
+        tree->expandAll();
     } catch (const db::DbError& e) {
         ui::MsgBox(QStringLiteral("The list of companies could not be read.\r\n") + e.description(),
                    ui::vbCritical, QStringLiteral("Critical message"));

@@ -40,6 +40,10 @@ private:
 // false (after a box) when the year cannot be opened; nothing is then left half open.
 bool OpenCompanyYear(std::int16_t newId, std::int16_t oldId, const QString& companyName, MDIPharma* main);
 
+// Fills a tree with every company (key "N" + id) and its years (key "O" + id) in the item
+// data, companies by name and years by their first day.
+void FillCompanyYearTree(QTreeWidget* tree);
+
 // Reads the company's products, parties and units into the shared lists.
 void OpenSharedLists();
 
