@@ -1,9 +1,16 @@
 #include "masters/ActSearchList.h"
 
+#include "lib/LibErrors.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/Form.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace masters {
 
@@ -53,6 +60,90 @@ QString SearchRowId(const QTreeWidget* list)
 {
     const QTreeWidgetItem* item = list->currentItem();
     return item ? item->text(list->columnCount() - 1) : QString();
+}
+
+// ---------------------------------------------------------------------------------------
+
+namespace {
+
+QPushButton* Button(QWidget* parent, const char* name, const char* caption)
+{
+    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+SearchListDialog::SearchListDialog(QWidget* owner, const QString& name, const QString& title, int topTwips,
+                                   const std::vector<SearchColumn>& columns, QLabel* idLabel,
+                                   std::vector<QLineEdit*> clearOnClose)
+    : QDialog(owner), idLabel_(idLabel), clearOnClose_(std::move(clearOnClose))
+{
+    setObjectName(name);
+    setWindowTitle(title);
+    lvS = new QTreeWidget(this);
+    lvS->setObjectName(QStringLiteral("lvS"));
+    cmdSelect = Button(this, "cmdSelect", "&Select");
+    cmdClose = Button(this, "cmdClose", "&Close");
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdSelect);
+    buttons->addWidget(cmdClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lvS);
+    layout->addLayout(buttons);
+    ui::SetCancelButton(this, cmdClose);
+    connect(cmdSelect, &QPushButton::clicked, this, &SearchListDialog::cmdSelect_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &SearchListDialog::cmdClose_Click);
+    connect(lvS, &QTreeWidget::itemDoubleClicked, this, [this] { cmdSelect_Click(); });
+    // Closing by the title bar is Close.
+    connect(this, &QDialog::rejected, this, [this] {
+        if (!handled_)
+            cmdClose_Click();
+    });
+
+    resize(ui::TwipsToPixels(6300), ui::TwipsToPixels(5000));
+    move(ui::TwipsToPixels(2500), ui::TwipsToPixels(topTwips));
+    SetUpSearchList(lvS, columns);
+}
+
+void SearchListDialog::FillList(const std::function<std::vector<QStringList>()>& readRows)
+{
+    try {
+        for (const QStringList& row : readRows())
+            AddSearchRow(lvS, row);
+    } catch (const std::exception& e) {
+        const QString label = QStringLiteral("Populating");
+        if (auto* dbe = dynamic_cast<const db::DbError*>(&e))
+            lib::ShowNamedInfoBox(label, lib::LibError::From(*dbe));
+        else
+            lib::ShowNamedInfoBox(label, lib::LibError::From(e));
+    }
+    if (lvS->topLevelItemCount() == 0) {
+        cmdSelect->setEnabled(false);
+        lvS->setEnabled(false);
+    }
+}
+
+void SearchListDialog::cmdSelect_Click()
+{
+    const QString id = SearchRowId(lvS);
+    if (id.isEmpty())
+        return;
+    handled_ = true;
+    idLabel_->setText(id);
+    accept();
+}
+
+void SearchListDialog::cmdClose_Click()
+{
+    idLabel_->clear();
+    for (QLineEdit* box : clearOnClose_)
+        box->clear();
+    handled_ = true;   // handled: the rejected signal must not clear again
+    reject();
 }
 
 } // namespace masters

@@ -323,70 +323,24 @@ std::function<void(frmSrchActGrp&)>& grpShownHook()
 }
 } // namespace
 
-frmSrchActGrp::frmSrchActGrp(frmActGrpMst* owner) : QDialog(owner), owner_(owner)
+frmSrchActGrp::frmSrchActGrp(frmActGrpMst* owner)
+    : SearchListDialog(owner, QStringLiteral("frmSrchActGrp"), QStringLiteral("Search Account Group"), 1000,
+                       {{QStringLiteral("Act Group Name"), 4000}, {QStringLiteral("Code"), 1500}, {QStringLiteral("GrpId"), 0}},
+                       owner->lblId, {owner->txtGrpName, owner->txtGrpCode})
 {
-    setObjectName(QStringLiteral("frmSrchActGrp"));
-    setWindowTitle(QStringLiteral("Search Account Group"));
-    lvS = new QTreeWidget(this);
-    lvS->setObjectName(QStringLiteral("lvS"));
-    cmdSelect = Button(this, "cmdSelect", "&Select");
-    cmdClose = Button(this, "cmdClose", "&Close");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdSelect);
-    buttons->addWidget(cmdClose);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lvS);
-    layout->addLayout(buttons);
-    ui::SetCancelButton(this, cmdClose);
-    connect(cmdSelect, &QPushButton::clicked, this, &frmSrchActGrp::cmdSelect_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &frmSrchActGrp::cmdClose_Click);
-    connect(lvS, &QTreeWidget::itemDoubleClicked, this, [this] { cmdSelect_Click(); });
-    // Closing by the title bar is Close.
-    connect(this, &QDialog::rejected, this, [this] {
-        if (!selected_)
-            cmdClose_Click();
-    });
-
-    resize(ui::TwipsToPixels(6300), ui::TwipsToPixels(5000));
-    move(ui::TwipsToPixels(2500), ui::TwipsToPixels(1000));
-    SetUpSearchList(lvS, {{QStringLiteral("Act Group Name"), 4000}, {QStringLiteral("Code"), 1500}, {QStringLiteral("GrpId"), 0}});
     FillGroupList();
 }
 
 void frmSrchActGrp::FillGroupList()
 {
-    try {
+    FillList([] {
         const lib::AppState& s = App::state();
         AccountGroupStore store(App::state().cnMaster, s.intNewId, s.intOldId);
+        std::vector<QStringList> rows;
         for (const AccountGroup& g : store.List())
-            AddSearchRow(lvS, {g.name.trimmed(), g.code, QString::number(g.id)});
-    } catch (const std::exception& e) {
-        ShowError("Populating", e);
-    }
-    if (lvS->topLevelItemCount() == 0) {
-        cmdSelect->setEnabled(false);
-        lvS->setEnabled(false);
-    }
-}
-
-void frmSrchActGrp::cmdSelect_Click()
-{
-    const QString id = SearchRowId(lvS);
-    if (id.isEmpty())
-        return;
-    selected_ = true;
-    owner_->lblId->setText(id);
-    accept();
-}
-
-void frmSrchActGrp::cmdClose_Click()
-{
-    owner_->lblId->clear();
-    owner_->txtGrpName->clear();
-    owner_->txtGrpCode->clear();
-    selected_ = true;   // handled: the rejected signal must not clear again
-    reject();
+            rows.push_back({g.name.trimmed(), g.code, QString::number(g.id)});
+        return rows;
+    });
 }
 
 void frmSrchActGrp::SetShownHook(std::function<void(frmSrchActGrp&)> hook)

@@ -3,6 +3,7 @@
 // groups. The work on the table is AccountGroupStore's; this window reads its controls,
 // calls the store and shows the outcome.
 
+#include "masters/ActSearchList.h"
 #include "platform/ui/Form.h"
 
 #include <QDialog>
@@ -71,17 +72,10 @@ private:
 
 // The search list of account groups: Select (or a double click) writes the chosen id into
 // the group window's lblId; Close empties its id, name and code.
-class frmSrchActGrp : public QDialog {
+class frmSrchActGrp : public SearchListDialog {
     Q_OBJECT
 public:
     explicit frmSrchActGrp(frmActGrpMst* owner);
-
-    QTreeWidget* lvS;
-    QPushButton* cmdSelect;
-    QPushButton* cmdClose;
-
-    void cmdSelect_Click();
-    void cmdClose_Click();
 
     // Called with the dialog once it shows modal (tests choose a row through it).
     static void SetShownHook(std::function<void(frmSrchActGrp&)> hook);
@@ -90,8 +84,6 @@ public:
 
 private:
     void FillGroupList();
-    frmActGrpMst* owner_;
-    bool selected_ = false;
 };
 
 } // namespace masters

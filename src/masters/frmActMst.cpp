@@ -526,70 +526,24 @@ std::function<void(frmSrchAct&)>& actShownHook()
 }
 } // namespace
 
-frmSrchAct::frmSrchAct(frmActMst* owner) : QDialog(owner), owner_(owner)
+frmSrchAct::frmSrchAct(frmActMst* owner)
+    : SearchListDialog(owner, QStringLiteral("frmSrchAct"), QStringLiteral("Search Accounts"), 1500,
+                       {{QStringLiteral("Act Name"), 4000}, {QStringLiteral("Code"), 1500}, {QStringLiteral("ActId"), 0}},
+                       owner->lblId, {owner->txtActName, owner->txtActCode})
 {
-    setObjectName(QStringLiteral("frmSrchAct"));
-    setWindowTitle(QStringLiteral("Search Accounts"));
-    lvS = new QTreeWidget(this);
-    lvS->setObjectName(QStringLiteral("lvS"));
-    cmdSelect = Button(this, "cmdSelect", "&Select");
-    cmdClose = Button(this, "cmdClose", "&Close");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdSelect);
-    buttons->addWidget(cmdClose);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lvS);
-    layout->addLayout(buttons);
-    ui::SetCancelButton(this, cmdClose);
-    connect(cmdSelect, &QPushButton::clicked, this, &frmSrchAct::cmdSelect_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &frmSrchAct::cmdClose_Click);
-    connect(lvS, &QTreeWidget::itemDoubleClicked, this, [this] { cmdSelect_Click(); });
-    // Closing by the title bar is Close.
-    connect(this, &QDialog::rejected, this, [this] {
-        if (!handled_)
-            cmdClose_Click();
-    });
-
-    resize(ui::TwipsToPixels(6300), ui::TwipsToPixels(5000));
-    move(ui::TwipsToPixels(2500), ui::TwipsToPixels(1500));
-    SetUpSearchList(lvS, {{QStringLiteral("Act Name"), 4000}, {QStringLiteral("Code"), 1500}, {QStringLiteral("ActId"), 0}});
     FillAccountList();
 }
 
 void frmSrchAct::FillAccountList()
 {
-    try {
+    FillList([] {
         const lib::AppState& s = App::state();
         AccountStore store(App::state().cnMaster, s.intNewId, s.intOldId, s.intLocId);
+        std::vector<QStringList> rows;
         for (const AccountSearchRow& r : store.List())
-            AddSearchRow(lvS, {r.name, r.code, QString::number(r.id)});
-    } catch (const std::exception& e) {
-        ShowError("Populating", e);
-    }
-    if (lvS->topLevelItemCount() == 0) {
-        cmdSelect->setEnabled(false);
-        lvS->setEnabled(false);
-    }
-}
-
-void frmSrchAct::cmdSelect_Click()
-{
-    const QString id = SearchRowId(lvS);
-    if (id.isEmpty())
-        return;
-    handled_ = true;
-    owner_->lblId->setText(id);
-    accept();
-}
-
-void frmSrchAct::cmdClose_Click()
-{
-    owner_->lblId->clear();
-    owner_->txtActName->clear();
-    owner_->txtActCode->clear();
-    handled_ = true;
-    reject();
+            rows.push_back({r.name, r.code, QString::number(r.id)});
+        return rows;
+    });
 }
 
 void frmSrchAct::SetShownHook(std::function<void(frmSrchAct&)> hook)

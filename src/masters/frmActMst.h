@@ -4,6 +4,7 @@
 // controls, calls the store and shows the outcome. Entry forms reach it through AddParty.
 
 #include "masters/AccountStore.h"
+#include "masters/ActSearchList.h"
 #include "platform/ui/Form.h"
 
 #include <QDialog>
@@ -88,17 +89,10 @@ private:
 
 // The search list of accounts: Select (or a double click) writes the chosen id into the
 // account window's lblId; Close empties its id, name and code.
-class frmSrchAct : public QDialog {
+class frmSrchAct : public SearchListDialog {
     Q_OBJECT
 public:
     explicit frmSrchAct(frmActMst* owner);
-
-    QTreeWidget* lvS;
-    QPushButton* cmdSelect;
-    QPushButton* cmdClose;
-
-    void cmdSelect_Click();
-    void cmdClose_Click();
 
     // Called with the dialog once it shows modal (tests choose a row through it).
     static void SetShownHook(std::function<void(frmSrchAct&)> hook);
@@ -107,8 +101,6 @@ public:
 
 private:
     void FillAccountList();
-    frmActMst* owner_;
-    bool handled_ = false;
 };
 
 } // namespace masters
