@@ -128,9 +128,7 @@ void frmActGrpMst::showEvent(QShowEvent* event)
     if (placed_)
         return;
     placed_ = true;
-    QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : (isWindow() ? this : nullptr);
-    if (frame)
-        frame->move(ui::TwipsToPixels(2000), ui::TwipsToPixels(500));
+    MoveFrame(2000, 500);
 }
 
 AccountGroupStore frmActGrpMst::Store() const

@@ -213,9 +213,7 @@ void frmActMst::showEvent(QShowEvent* event)
     if (placed_)
         return;
     placed_ = true;
-    QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : (isWindow() ? this : nullptr);
-    if (frame)
-        frame->move(ui::TwipsToPixels(1150), 0);
+    MoveFrame(1150, 0);
 }
 
 AccountStore frmActMst::Store() const

@@ -87,10 +87,7 @@ void frmCmpEdtPharma::showEvent(QShowEvent* event)
     if (placed_)
         return;
     placed_ = true;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->move(ui::TwipsToPixels(1000), 0);
-    else if (isWindow())
-        move(ui::TwipsToPixels(1000), 0);
+    MoveFrame(1000, 0);
 }
 
 void frmCmpEdtPharma::txtname_Change()

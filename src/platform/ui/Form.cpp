@@ -148,4 +148,11 @@ void Form::closeEvent(QCloseEvent* event)
     emit Unloaded();
 }
 
+void Form::MoveFrame(int leftTwips, int topTwips)
+{
+    QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : (isWindow() ? this : nullptr);
+    if (frame)
+        frame->move(TwipsToPixels(leftTwips), TwipsToPixels(topTwips));
+}
+
 } // namespace ui

@@ -51,6 +51,10 @@ public:
 
     bool Unload() { return ui::Unload(this); }
 
+    // Moves the form's frame, its MDI sub-window or the form itself when it is a window of
+    // its own, to (left, top) given in twips.
+    void MoveFrame(int leftTwips, int topTwips);
+
 signals:
     // The form has closed (after QueryUnload agreed).
     void Unloaded();
