@@ -4,6 +4,7 @@
 #include "lib/LibErrors.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/MsgBox.h"
+#include "shell/MasterList.h"
 #include "shell/EntryBoxes.h"
 #include "shell/FormRegistry.h"
 
@@ -23,27 +24,6 @@
 namespace masters {
 
 namespace {
-
-// The serial number column sorts by its number, the others by text.
-class ListItem : public QTreeWidgetItem {
-public:
-    using QTreeWidgetItem::QTreeWidgetItem;
-    bool operator<(const QTreeWidgetItem& other) const override
-    {
-        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
-        if (column == 0)
-            return text(0).toInt() < other.text(0).toInt();
-        return text(column).compare(other.text(column), Qt::CaseInsensitive) < 0;
-    }
-};
-
-void showError(const QString& context, const std::exception& e)
-{
-    if (const auto* dbe = dynamic_cast<const db::DbError*>(&e))
-        lib::ShowNamedInfoBox(context, lib::LibError::From(*dbe));
-    else
-        lib::ShowNamedInfoBox(context, lib::LibError::From(e));
-}
 
 QString contextOf(SmallMstKind kind, const char* godown, const char* other)
 {
@@ -128,7 +108,7 @@ void SmallMstListForm::PopList()
         const auto rows = ReadSmallMstList(kind_, s.cnMaster, s.intNewId);
         int n = 0;
         for (const SmallMstRow& r : rows) {
-            auto* item = new ListItem(lvwList);
+            auto* item = new shell::SerialListItem(lvwList);
             item->setText(0, QString::number(++n));
             if (kind_ == SmallMstKind::Term) {
                 item->setText(1, r.name);
@@ -142,7 +122,7 @@ void SmallMstListForm::PopList()
         if (rows.empty())
             ui::MsgBox(d.emptyListText, ui::vbInformation);
     } catch (const std::exception& e) {
-        showError(QStringLiteral("Show List"), e);
+        shell::ShowNamedError(QStringLiteral("Show List"), e);
     }
     const bool any = lvwList->topLevelItemCount() > 0;
     if (any)
@@ -216,7 +196,7 @@ void SmallMstListForm::DeleteSelected()
             return;
         }
     } catch (const std::exception& e) {
-        showError(contextOf(kind_, "DelValid", "Validating"), e);
+        shell::ShowNamedError(contextOf(kind_, "DelValid", "Validating"), e);
         lvwList->setFocus();
         return;
     }
@@ -225,7 +205,7 @@ void SmallMstListForm::DeleteSelected()
         try {
             DeleteSmallMst(kind_, App::state().cnMaster, id);
         } catch (const std::exception& e) {
-            showError(contextOf(kind_, "Delete Data", "Deleting"), e);
+            shell::ShowNamedError(contextOf(kind_, "Delete Data", "Deleting"), e);
         }
         PopList();
     }
@@ -365,7 +345,7 @@ void SmallMstEntryDialog::PopLocCombo()
         for (; !rs.EOF_(); rs.MoveNext())
             CboLoc->addItem(rs[1].toString(), QVariant::fromValue(rs[0].toInt()));
     } catch (const std::exception& e) {
-        showError(QStringLiteral("Populating"), e);
+        shell::ShowNamedError(QStringLiteral("Populating"), e);
     }
     // Nothing is chosen: every row is saved under the program's one location.
     CboLoc->setCurrentIndex(-1);
@@ -388,7 +368,7 @@ bool SmallMstEntryDialog::Form_Load()
             txtCode->setText(row->code);
         txtName->setText(row->name);
     } catch (const std::exception& e) {
-        showError(QStringLiteral("Loading"), e);
+        shell::ShowNamedError(QStringLiteral("Loading"), e);
         return false;
     }
     return true;
@@ -405,7 +385,7 @@ bool SmallMstEntryDialog::CheckNameOnLeave()
             txtName->clear();
         ui::MsgBox(issue.text, ui::vbInformation, QStringLiteral("Validation Message"));
     } catch (const std::exception& e) {
-        showError(QStringLiteral("Validating"), e);
+        shell::ShowNamedError(QStringLiteral("Validating"), e);
     }
     return false;
 }
@@ -422,7 +402,7 @@ bool SmallMstEntryDialog::Save()
         saved = SaveSmallMst(kind_, s.cnMaster, entry, s.intNewId, s.intLocId, s.intUserId);
     } catch (const std::exception& e) {
         // Rolled back: the dialog stays open with what was typed.
-        showError(QStringLiteral("Saving"), e);
+        shell::ShowNamedError(QStringLiteral("Saving"), e);
         return false;
     }
     if (saved.rowGone) {

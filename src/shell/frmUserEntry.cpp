@@ -5,6 +5,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MsgBox.h"
+#include "shell/MasterList.h"
 #include "shell/EntryBoxes.h"
 #include "shell/UserAdmin.h"
 #include "shell/frmUserMaster.h"
@@ -17,18 +18,6 @@
 #include <QVBoxLayout>
 
 namespace shell {
-
-namespace {
-
-void showError(const QString& context, const std::exception& e)
-{
-    if (const auto* dbe = dynamic_cast<const db::DbError*>(&e))
-        lib::ShowNamedInfoBox(context, lib::LibError::From(*dbe));
-    else
-        lib::ShowNamedInfoBox(context, lib::LibError::From(e));
-}
-
-} // namespace
 
 frmUserEntry::frmUserEntry(frmUserMaster* list, QWidget* parent) : QDialog(parent ? parent : list), list_(list)
 {
@@ -102,7 +91,7 @@ bool frmUserEntry::Form_Load()
         txtPass->setPlaceholderText(keep);
         txtConfirmPass->setPlaceholderText(keep);
     } catch (const std::exception& e) {
-        showError(QStringLiteral("Loading"), e);
+        shell::ShowNamedError(QStringLiteral("Loading"), e);
         return false;
     }
     return true;
@@ -117,7 +106,7 @@ bool frmUserEntry::CheckNameOnLeave()
         txtName->clear();
         ui::MsgBox(issue.text, ui::vbInformation, issue.title);
     } catch (const std::exception& e) {
-        showError(QStringLiteral("Validating"), e);
+        shell::ShowNamedError(QStringLiteral("Validating"), e);
     }
     return false;
 }
@@ -136,7 +125,7 @@ bool frmUserEntry::Save()
     try {
         saved = SaveUser(s.cnSecurity, e, s.intNewId);
     } catch (const std::exception& ex) {
-        showError(QStringLiteral("Saving"), ex);
+        shell::ShowNamedError(QStringLiteral("Saving"), ex);
         return false;
     }
     if (saved.rowGone) {

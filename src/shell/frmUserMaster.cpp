@@ -4,6 +4,7 @@
 #include "lib/LibErrors.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/MsgBox.h"
+#include "shell/MasterList.h"
 #include "shell/FormRegistry.h"
 #include "shell/UserAdmin.h"
 #include "shell/frmUserEntry.h"
@@ -19,30 +20,6 @@
 #include <QVBoxLayout>
 
 namespace shell {
-
-namespace {
-
-class ListItem : public QTreeWidgetItem {
-public:
-    using QTreeWidgetItem::QTreeWidgetItem;
-    bool operator<(const QTreeWidgetItem& other) const override
-    {
-        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
-        if (column == 0)
-            return text(0).toInt() < other.text(0).toInt();
-        return text(column).compare(other.text(column), Qt::CaseInsensitive) < 0;
-    }
-};
-
-void showError(const QString& context, const std::exception& e)
-{
-    if (const auto* dbe = dynamic_cast<const db::DbError*>(&e))
-        lib::ShowNamedInfoBox(context, lib::LibError::From(*dbe));
-    else
-        lib::ShowNamedInfoBox(context, lib::LibError::From(e));
-}
-
-} // namespace
 
 frmUserMaster::frmUserMaster(QWidget* parent) : ui::Form(parent)
 {
@@ -103,7 +80,7 @@ void frmUserMaster::PopList()
         const auto rows = ReadUserList(s.cnSecurity, s.intNewId);
         int n = 0;
         for (const UserRow& r : rows) {
-            auto* item = new ListItem(lvwTermMst);
+            auto* item = new shell::SerialListItem(lvwTermMst);
             item->setText(0, QString::number(++n));
             item->setText(1, r.name);
             item->setText(2, r.shortName);
@@ -112,7 +89,7 @@ void frmUserMaster::PopList()
         if (rows.empty())
             ui::MsgBox(QStringLiteral("There is no record in the User master"), ui::vbInformation);
     } catch (const std::exception& e) {
-        showError(QStringLiteral("Show List"), e);
+        shell::ShowNamedError(QStringLiteral("Show List"), e);
     }
     const bool any = lvwTermMst->topLevelItemCount() > 0;
     if (any)
@@ -176,7 +153,7 @@ void frmUserMaster::DeleteSelected()
         try {
             DeleteUser(App::state().cnSecurity, id);
         } catch (const std::exception& e) {
-            showError(QStringLiteral("Deleting"), e);
+            shell::ShowNamedError(QStringLiteral("Deleting"), e);
         }
         PopList();
     }
