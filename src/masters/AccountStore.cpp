@@ -1,5 +1,7 @@
 #include "masters/AccountStore.h"
 
+#include "shell/frmSelAccPhrm.h"
+
 #include "lib/AppState.h"
 #include "lib/LibFun01.h"
 #include "platform/db/Connection.h"
@@ -423,19 +425,10 @@ bool AccountStore::Delete(int id)
 
 void ReloadPartyList()
 {
-    lib::AppState& s = App::state();
-    if (!s.cnMaster.IsOpen())
+    if (!App::state().cnMaster.IsOpen())
         return;
     try {
-        auto rs = s.cnMaster.OpenRecordset(
-            QStringLiteral("Select ActId, ActName from ActMst, ActGrpMst where ActMst.NewId = ? And "
-                           "ActMst.ActGrpId = ActGrpMst.ActGrpId and ActGrpType in "
-                           "('ASST', 'LIAB', 'EMPY', 'PRTY', 'CASH') order by ActName"),
-            {s.intNewId});
-        lib::SharedList list;
-        list.columns = rs.FieldNames();
-        list.rows = rs.ReadAll();
-        s.rsActList = std::move(list);
+        shell::ReadPartyList();
     } catch (const db::DbError&) {
         // The list keeps what it had; the next company opening reads it again.
     }

@@ -88,11 +88,4 @@ report::Request ProductReportRequest()
     return rq;
 }
 
-report::Connections MasterReportConnections()
-{
-    report::Connections cns;
-    cns.Set(QStringLiteral("master"), &App::state().cnMaster);
-    return cns;
-}
-
 } // namespace masters

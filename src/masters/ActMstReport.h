@@ -35,7 +35,5 @@ report::Request AccountReportRequest();
 // main and sub group.
 report::Request ProductReportRequest();
 
-// The data files the master reports read.
-report::Connections MasterReportConnections();
 
 } // namespace masters

@@ -1,3 +1,4 @@
+#include "lib/ReportConnections.h"
 #include "masters/RptPrdMst.h"
 
 #include "lib/AppState.h"
@@ -134,7 +135,7 @@ void RptPrdMst::cmdOk_Click()
             }
             destination = report::Destination::File;
         }
-        cr_->Apply(report::Render(rq, MasterReportConnections(), destination, txtFileName->text().trimmed(),
+        cr_->Apply(report::Render(rq, lib::ReportConnections(), destination, txtFileName->text().trimmed(),
                                   shell::FormRegistry::global().mdiArea()));
     } catch (const std::exception& e) {
         lib::ShowNamedInfoBox(QStringLiteral("(Ok Click)"), lib::LibError::From(e));

@@ -73,17 +73,7 @@ SmallMstListForm::SmallMstListForm(SmallMstKind kind, QWidget* parent) : ui::For
     lblId->setObjectName(d.idLabel);
     lblId->hide();
 
-    const char* captions[] = {"&New", "&Edit", "&Delete", "&Print", "&Close"};
-    auto* buttons = new QHBoxLayout;
-    for (int i = 0; i < 5; ++i) {
-        Command1[i] = new QPushButton(QString::fromLatin1(captions[i]), this);
-        Command1[i]->setObjectName(QStringLiteral("Command1(%1)").arg(i));
-        Command1[i]->setProperty("Index", i);
-        Command1[i]->setAutoDefault(false);
-        connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
-        buttons->addWidget(Command1[i]);
-    }
-    SetCancelButton(Command1[4]);
+    auto* buttons = shell::MakeListButtons(this, Command1, [this](int i) { Command1_Click(i); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lvwList, 1);

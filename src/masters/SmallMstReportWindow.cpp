@@ -1,3 +1,4 @@
+#include "lib/ReportConnections.h"
 #include "masters/SmallMstReportWindow.h"
 
 #include "lib/LibErrors.h"
@@ -83,7 +84,7 @@ bool SmallMstReportWindow::cmdOk_Click()
     }
     try {
         const report::Request rq = SmallMstReportRequest(name);
-        const report::Connections cns = SmallMstReportConnections();
+        const report::Connections cns = lib::ReportConnections();
         if (destination == report::Destination::Window && isModal()) {
             // Shown while this window is modal, the preview is a window of its own over it,
             // and closes with it as a report control's window does.

@@ -74,13 +74,4 @@ report::Request SmallMstReportRequest(const QString& name)
     return rq;
 }
 
-report::Connections SmallMstReportConnections()
-{
-    lib::AppState& s = App::state();
-    report::Connections cns;
-    cns.Set(QStringLiteral("master"), &s.cnMaster);
-    cns.Set(QStringLiteral("security"), &s.cnSecurity);
-    return cns;
-}
-
 } // namespace masters

@@ -31,7 +31,5 @@ report::FormulaValues SmallMstReportHeading();
 // in when the folder has none (and cannot be given one).
 report::Request SmallMstReportRequest(const QString& name);
 
-// The data files they read: the master file ("master") and the users' file ("security").
-report::Connections SmallMstReportConnections();
 
 } // namespace masters

@@ -2,10 +2,31 @@
 
 #include "lib/LibErrors.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/Form.h"
 
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QTreeWidget>
 
 namespace shell {
+
+QHBoxLayout* MakeListButtons(QWidget* window, std::array<QPushButton*, 5>& buttons,
+                             const std::function<void(int)>& onClick)
+{
+    const char* captions[] = {"&New", "&Edit", "&Delete", "&Print", "&Close"};
+    auto* row = new QHBoxLayout;
+    for (int i = 0; i < 5; ++i) {
+        buttons[size_t(i)] = new QPushButton(QString::fromLatin1(captions[i]), window);
+        buttons[size_t(i)]->setObjectName(QStringLiteral("Command1(%1)").arg(i));
+        buttons[size_t(i)]->setProperty("Index", i);
+        buttons[size_t(i)]->setAutoDefault(false);
+        QObject::connect(buttons[size_t(i)], &QPushButton::clicked, window, [onClick, i] { onClick(i); });
+        row->addWidget(buttons[size_t(i)]);
+    }
+    ui::SetCancelButton(window, buttons[4]);
+    return row;
+}
+
 
 bool SerialListItem::operator<(const QTreeWidgetItem& other) const
 {

@@ -4,7 +4,13 @@
 #include <QString>
 #include <QTreeWidgetItem>
 
+#include <array>
 #include <exception>
+#include <functional>
+
+class QHBoxLayout;
+class QPushButton;
+class QWidget;
 
 namespace shell {
 
@@ -15,6 +21,12 @@ public:
     using QTreeWidgetItem::QTreeWidgetItem;
     bool operator<(const QTreeWidgetItem& other) const override;
 };
+
+// The button row of a master list window: "&New", "&Edit", "&Delete", "&Print" and "&Close"
+// named Command1(0) to Command1(4), each calling onClick with its index; Close is the
+// window's cancel button. Returns the row's layout.
+QHBoxLayout* MakeListButtons(QWidget* window, std::array<QPushButton*, 5>& buttons,
+                             const std::function<void(int)>& onClick);
 
 // Shows a failed read or write under the name of the step that failed.
 void ShowNamedError(const QString& context, const std::exception& e);

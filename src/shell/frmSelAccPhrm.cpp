@@ -24,10 +24,12 @@ namespace {
 
 void readList(lib::SharedList& list, const QString& sql, const db::Params& params)
 {
-    list.clear();
+    // Read whole before replacing, so a failed read leaves the list as it was.
     auto rs = App::state().cnMaster.OpenRecordset(sql, params);
-    list.columns = rs.FieldNames();
-    list.rows = rs.ReadAll();
+    lib::SharedList read;
+    read.columns = rs.FieldNames();
+    read.rows = rs.ReadAll();
+    list = std::move(read);
 }
 
 // The product pickers stay loaded hidden after a login; a new company unloads them.
@@ -178,12 +180,18 @@ void OpenSharedLists()
                         row[size_t(c)] = row[size_t(c)].toString().toUpper();
         }
     }
+    ReadPartyList();
+    readList(s.rsUnitList, QStringLiteral("Select * from UnitMst Order by UnitSName"), {});
+}
+
+void ReadPartyList()
+{
+    lib::AppState& s = App::state();
     readList(s.rsActList,
              QStringLiteral("Select ActId, ActName from ActMst, ActGrpMst where ActMst.NewId = ? And "
                             "ActMst.ActGrpId = ActGrpMst.ActGrpId and ActGrpType in "
                             "('ASST', 'LIAB', 'EMPY', 'PRTY', 'CASH') order by ActName"),
              {s.intNewId});
-    readList(s.rsUnitList, QStringLiteral("Select * from UnitMst Order by UnitSName"), {});
 }
 
 bool OpenCompanyYear(std::int16_t newId, std::int16_t oldId, const QString& companyName, MDIPharma* main)

@@ -44,6 +44,10 @@ bool OpenCompanyYear(std::int16_t newId, std::int16_t oldId, const QString& comp
 // data, companies by name and years by their first day.
 void FillCompanyYearTree(QTreeWidget* tree);
 
+// Reads the company's parties (asset, liability, employee and cash accounts) into rsActList.
+// Throws db::DbError; the list is left as it was then.
+void ReadPartyList();
+
 // Reads the company's products, parties and units into the shared lists.
 void OpenSharedLists();
 

@@ -1,0 +1,23 @@
+#include "lib/ReportConnections.h"
+
+#include "lib/AppState.h"
+
+namespace lib {
+
+report::Connections ReportConnections()
+{
+    AppState& s = App::state();
+    report::Connections cns;
+    cns.Set(QStringLiteral("system"), &s.cnSystem)
+        .Set(QStringLiteral("datset"), &s.cnDatSet)
+        .Set(QStringLiteral("master"), &s.cnMaster)
+        .Set(QStringLiteral("year"), &s.cnYear)
+        .Set(QStringLiteral("format"), &s.cnFormat)
+        .Set(QStringLiteral("settings"), &s.cnSetting)
+        .Set(QStringLiteral("security"), &s.cnSecurity)
+        .Set(QStringLiteral("datawork"), &s.cnDataWork)
+        .Set(QStringLiteral("stklog"), &s.cnStkLog);
+    return cns;
+}
+
+} // namespace lib
