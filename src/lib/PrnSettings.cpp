@@ -91,11 +91,16 @@ InstalledPrintersSource SetInstalledPrintersSource(InstalledPrintersSource sourc
     return old;
 }
 
-QStringList InstalledPrinterNames()
+PrinterList InstalledPrinters()
 {
     if (PrintersSource())
         return PrintersSource()();
-    return QPrinterInfo::availablePrinterNames();
+    return PrinterList(QPrinterInfo::availablePrinterNames(), QPrinterInfo::defaultPrinterName());
+}
+
+QStringList InstalledPrinterNames()
+{
+    return InstalledPrinters().names;
 }
 
 QString GetPrnName(std::int16_t newId)

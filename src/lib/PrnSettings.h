@@ -32,10 +32,18 @@ QStringList GetPrnFrmt(int docId, int mode);
 // name of an installed printer (both trimmed and compared case-blind); "LPT1" otherwise.
 QString GetPrnName(std::int16_t newId);
 
-// The printers installed on this computer, in the platform's order. The program uses Qt's
-// list; tests put their own source in place. Returns the source it replaced (empty = Qt).
-using InstalledPrintersSource = std::function<QStringList()>;
+// The printers installed on this computer, in the platform's order, and the default one.
+// The program uses Qt's list; tests (and a computer without a print system) put their own
+// source in place. Returns the source it replaced (empty = Qt).
+struct PrinterList {
+    PrinterList(QStringList printerNames = {}, QString defaultPrinter = {})
+        : names(std::move(printerNames)), defaultName(std::move(defaultPrinter)) {}
+    QStringList names;      // device names, in the order the system lists them
+    QString defaultName;    // device name of the default printer; "" when there is none
+};
+using InstalledPrintersSource = std::function<PrinterList()>;
 InstalledPrintersSource SetInstalledPrintersSource(InstalledPrintersSource source);
+PrinterList InstalledPrinters();
 QStringList InstalledPrinterNames();
 
 // Sets strTxtPath: the company's PrintSet.LocFldr, created (one level) when missing, or
