@@ -2,6 +2,7 @@
 // and the next-key query. Prints each pair and the layer's cost as a ratio.
 #include "lib/LibFun01.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -47,10 +48,10 @@ void layerInsert(db::Connection& cn, int base)
 {
     const QString sql = QString::fromLatin1(kInsert);
     const QString batch = QStringLiteral("B123");
-    cn.BeginTrans();
+    db::Transaction tr(cn);
     for (int i = 0; i < kRows; ++i)
         cn.Execute(sql, {base + i, (base + i) / 10, i % 97, 1.5 * i, 10.25, batch});
-    cn.CommitTrans();
+    tr.Commit();
 }
 
 void BM_Insert1000_RawSqlite(benchmark::State& state)

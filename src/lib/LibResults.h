@@ -3,13 +3,14 @@
 //
 // The helpers keep their old contract: a failed query shows the library's critical box and
 // yields a value that reads as "nothing found". The result also remembers the failure, so a
-// caller that must not go on after a failure (a save) can test failed() and roll back:
+// caller can tell "nothing found" from a failed read:
 //
 //   auto key = lib::GetNextId(cn, "select max(SPId) from SP");
-//   if (key.failed()) { cn.RollbackTrans(); return false; }
+//   if (key.failed()) return false;
 //
-// Inside a save the *OrThrow variants are simpler: they show no box and throw db::DbError,
-// which the save's own handler reports after rolling back.
+// Inside a save use the *OrThrow variants: they show no box and throw db::DbError, so the
+// save's db::Transaction rolls back as the error leaves its scope and the save's own handler
+// reports it.
 
 #include "lib/LibErrors.h"
 #include "platform/db/Value.h"

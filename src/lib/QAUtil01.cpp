@@ -6,6 +6,7 @@
 #include "lib/LibFormState.h"
 #include "lib/LibFun01.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QApplication>
@@ -125,14 +126,9 @@ template <class F>
 std::optional<LibError> InTransaction(db::Connection& cn, F&& save)
 {
     try {
-        cn.BeginTrans();
-        try {
-            save();
-            cn.CommitTrans();
-        } catch (...) {
-            cn.RollbackTrans();
-            throw;
-        }
+        db::Transaction tr(cn);
+        save();
+        tr.Commit();
     } catch (const std::exception& e) {
         return LibError::From(e);
     }

@@ -2,6 +2,7 @@
 
 #include "lib/LibFun01.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 
 namespace masters {
 
@@ -103,50 +104,40 @@ std::optional<AccountGroupRefusal> AccountGroupStore::Validate(const AccountGrou
 
 std::optional<AccountGroupRefusal> AccountGroupStore::Save(AccountGroup& group, bool newMode)
 {
-    cn_.BeginTrans();
-    try {
-        AccountGroup g = group;
-        auto rs = cn_.OpenRecordset(QStringLiteral("select ActGrpExt from ActGrpMst where ActGrpId = ?"), {g.id});
-        const bool exists = !rs.EOF_();
-        const QString oldExt = exists ? rs[0].toString() : QString();
-        rs.Close();
-        if (newMode && (exists || g.id <= kReservedMaxId))
-            g.id = NextId();   // taken on another computer since New
-        if (!newMode && !exists) {
-            cn_.RollbackTrans();
-            return AccountGroupRefusal{QStringLiteral("Some body else might have deleted this record.\n"
-                                                      "Please search once again"),
-                                       QString(), AccountGroupRefusal::Focus::None, 0, true};
-        }
-        // Checked again inside the transaction: another computer may have saved the same
-        // name since the window checked it.
-        if (auto refusal = Validate(g)) {
-            cn_.RollbackTrans();
-            return refusal;
-        }
-        const QString ext = QLatin1String(g.trading ? "1" : "0") + (newMode ? QString() : oldExt.mid(1));
-        const QString type = QString::fromLatin1(AccountGroupTypes()[size_t(AccountGroupTypeIndex(g.type))].code);
-        if (newMode) {
-            cn_.Execute(QStringLiteral("insert into ActGrpMst (ActGrpId, ActGrpName, ActGrpType, ActGrpCode, OldId, "
-                                       "NewId, ActGrpExt) values (?, ?, ?, ?, ?, ?, ?)"),
-                        {g.id, g.name.trimmed(), type, g.code.trimmed(), oldId_, newId_, ext});
-        } else {
-            cn_.Execute(QStringLiteral("update ActGrpMst set ActGrpName = ?, ActGrpType = ?, ActGrpCode = ?, "
-                                       "OldId = ?, NewId = ?, ActGrpExt = ? where ActGrpId = ?"),
-                        {g.name.trimmed(), type, g.code.trimmed(), oldId_, newId_, ext, g.id});
-        }
-        cn_.CommitTrans();
-        g.name = g.name.trimmed();
-        g.code = g.code.trimmed();
-        g.type = type;
-        g.ext = ext;
-        group = g;
-        return std::nullopt;
-    } catch (...) {
-        if (cn_.InTransaction())
-            cn_.RollbackTrans();
-        throw;
+    db::Transaction tr(cn_);
+    AccountGroup g = group;
+    auto rs = cn_.OpenRecordset(QStringLiteral("select ActGrpExt from ActGrpMst where ActGrpId = ?"), {g.id});
+    const bool exists = !rs.EOF_();
+    const QString oldExt = exists ? rs[0].toString() : QString();
+    rs.Close();
+    if (newMode && (exists || g.id <= kReservedMaxId))
+        g.id = NextId();   // taken on another computer since New
+    if (!newMode && !exists)
+        return AccountGroupRefusal{QStringLiteral("Some body else might have deleted this record.\n"
+                                                  "Please search once again"),
+                                   QString(), AccountGroupRefusal::Focus::None, 0, true};
+    // Checked again inside the transaction: another computer may have saved the same
+    // name since the window checked it.
+    if (auto refusal = Validate(g))
+        return refusal;
+    const QString ext = QLatin1String(g.trading ? "1" : "0") + (newMode ? QString() : oldExt.mid(1));
+    const QString type = QString::fromLatin1(AccountGroupTypes()[size_t(AccountGroupTypeIndex(g.type))].code);
+    if (newMode) {
+        cn_.Execute(QStringLiteral("insert into ActGrpMst (ActGrpId, ActGrpName, ActGrpType, ActGrpCode, OldId, "
+                                   "NewId, ActGrpExt) values (?, ?, ?, ?, ?, ?, ?)"),
+                    {g.id, g.name.trimmed(), type, g.code.trimmed(), oldId_, newId_, ext});
+    } else {
+        cn_.Execute(QStringLiteral("update ActGrpMst set ActGrpName = ?, ActGrpType = ?, ActGrpCode = ?, "
+                                   "OldId = ?, NewId = ?, ActGrpExt = ? where ActGrpId = ?"),
+                    {g.name.trimmed(), type, g.code.trimmed(), oldId_, newId_, ext, g.id});
     }
+    tr.Commit();
+    g.name = g.name.trimmed();
+    g.code = g.code.trimmed();
+    g.type = type;
+    g.ext = ext;
+    group = g;
+    return std::nullopt;
 }
 
 std::optional<AccountGroupRefusal> AccountGroupStore::CheckDelete(int id)
@@ -163,25 +154,17 @@ std::optional<AccountGroupRefusal> AccountGroupStore::CheckDelete(int id)
 
 std::optional<AccountGroupRefusal> AccountGroupStore::Delete(int id)
 {
-    cn_.BeginTrans();
-    try {
-        // Checked again under the write lock: an account saved under the group meanwhile
-        // keeps it.
-        if (auto refusal = CheckDelete(id)) {
-            cn_.RollbackTrans();
-            return refusal;
-        }
-        const int n = cn_.Execute(QStringLiteral("Delete from ActGrpMst where ActGrpId = ?"), {id});
-        cn_.CommitTrans();
-        if (n == 0)
-            return AccountGroupRefusal{QStringLiteral("Please search again.\nSome body else has deleted this record."),
-                                       QString(), AccountGroupRefusal::Focus::None, 0, true};
-        return std::nullopt;
-    } catch (...) {
-        if (cn_.InTransaction())
-            cn_.RollbackTrans();
-        throw;
-    }
+    db::Transaction tr(cn_);
+    // Checked again under the write lock: an account saved under the group meanwhile
+    // keeps it.
+    if (auto refusal = CheckDelete(id))
+        return refusal;
+    const int n = cn_.Execute(QStringLiteral("Delete from ActGrpMst where ActGrpId = ?"), {id});
+    tr.Commit();
+    if (n == 0)
+        return AccountGroupRefusal{QStringLiteral("Please search again.\nSome body else has deleted this record."),
+                                   QString(), AccountGroupRefusal::Focus::None, 0, true};
+    return std::nullopt;
 }
 
 } // namespace masters

@@ -5,6 +5,7 @@
 #include "lib/AppState.h"
 #include "lib/LibFun01.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 
 #include <QFileInfo>
 
@@ -252,68 +253,58 @@ std::optional<AccountRefusal> AccountStore::Validate(const Account& a)
 
 std::optional<AccountRefusal> AccountStore::Save(Account& account, bool newMode)
 {
-    cn_.BeginTrans();
-    try {
-        Account a = account;
-        a.name = a.name.trimmed().toUpper();
-        a.code = a.code.trimmed();
-        if (newMode) {
-            a.id = NextId();
-        } else if (!lib::RecExistsOrThrow(cn_, QStringLiteral("select ActId from ActMst where ActId = ?"), {a.id})) {
-            cn_.RollbackTrans();
-            return AccountRefusal{QStringLiteral("Some body else might have deleted this record.\n"
-                                                 "Please search once again"),
-                                  QString(), AccountRefusal::Focus::None, 0};
-        }
-        // Checked again under the write lock: another computer may have saved the same
-        // name or code since the window checked it.
-        if (auto refusal = Validate(a)) {
-            cn_.RollbackTrans();
-            return refusal;
-        }
-        if (newMode)
-            cn_.Execute(QStringLiteral("insert into ActMst (ActId, ActName, ActGrpId, NewId, OldId, LocId, ActUsrCode1) "
-                                       "values (?, ?, ?, ?, ?, ?, ?)"),
-                        {a.id, a.name, a.groupId, newId_, oldId_, locId_, a.code});
-        else
-            cn_.Execute(QStringLiteral("update ActMst set ActName = ?, ActGrpId = ?, NewId = ?, OldId = ?, LocId = ?, "
-                                       "ActUsrCode1 = ? where ActId = ?"),
-                        {a.name, a.groupId, newId_, oldId_, locId_, a.code, a.id});
+    db::Transaction tr(cn_);
+    Account a = account;
+    a.name = a.name.trimmed().toUpper();
+    a.code = a.code.trimmed();
+    if (newMode) {
+        a.id = NextId();
+    } else if (!lib::RecExistsOrThrow(cn_, QStringLiteral("select ActId from ActMst where ActId = ?"), {a.id}))
+        return AccountRefusal{QStringLiteral("Some body else might have deleted this record.\n"
+                                             "Please search once again"),
+                              QString(), AccountRefusal::Focus::None, 0};
+    // Checked again under the write lock: another computer may have saved the same
+    // name or code since the window checked it.
+    if (auto refusal = Validate(a))
+        return refusal;
+    if (newMode)
+        cn_.Execute(QStringLiteral("insert into ActMst (ActId, ActName, ActGrpId, NewId, OldId, LocId, ActUsrCode1) "
+                                   "values (?, ?, ?, ?, ?, ?, ?)"),
+                    {a.id, a.name, a.groupId, newId_, oldId_, locId_, a.code});
+    else
+        cn_.Execute(QStringLiteral("update ActMst set ActName = ?, ActGrpId = ?, NewId = ?, OldId = ?, LocId = ?, "
+                                   "ActUsrCode1 = ? where ActId = ?"),
+                    {a.name, a.groupId, newId_, oldId_, locId_, a.code, a.id});
 
-        // The detail row: every column written, the row added when missing (a row left by
-        // a deleted account of the same id is overwritten).
-        QStringList cols;
-        db::Params values;
-        for (const QString& c : DetailTextColumns()) {
-            cols << c;
-            values.push_back(a.columns.value(c));
-        }
-        for (const char* c : {"MCityId", "MStateId", "MCountryId"}) {
-            cols << L(c);
-            values.push_back(0);
-        }
-        cols << QStringLiteral("MType");
-        values.push_back(a.partyKind);
-        if (lib::RecExistsOrThrow(cn_, QStringLiteral("select ActId from ActDet where ActId = ?"), {a.id})) {
-            values.push_back(a.id);
-            cn_.Execute(QStringLiteral("update ActDet set ") + cols.join(QStringLiteral(" = ?, ")) +
-                            QStringLiteral(" = ? where ActId = ?"),
-                        values);
-        } else {
-            values.insert(values.begin(), a.id);
-            cn_.Execute(QStringLiteral("insert into ActDet (ActId, ") + cols.join(QStringLiteral(", ")) +
-                            QStringLiteral(") values (") + QStringList(cols.size() + 1, QStringLiteral("?")).join(QStringLiteral(", ")) +
-                            QStringLiteral(")"),
-                        values);
-        }
-        cn_.CommitTrans();
-        account = a;
-        return std::nullopt;
-    } catch (...) {
-        if (cn_.InTransaction())
-            cn_.RollbackTrans();
-        throw;
+    // The detail row: every column written, the row added when missing (a row left by
+    // a deleted account of the same id is overwritten).
+    QStringList cols;
+    db::Params values;
+    for (const QString& c : DetailTextColumns()) {
+        cols << c;
+        values.push_back(a.columns.value(c));
     }
+    for (const char* c : {"MCityId", "MStateId", "MCountryId"}) {
+        cols << L(c);
+        values.push_back(0);
+    }
+    cols << QStringLiteral("MType");
+    values.push_back(a.partyKind);
+    if (lib::RecExistsOrThrow(cn_, QStringLiteral("select ActId from ActDet where ActId = ?"), {a.id})) {
+        values.push_back(a.id);
+        cn_.Execute(QStringLiteral("update ActDet set ") + cols.join(QStringLiteral(" = ?, ")) +
+                        QStringLiteral(" = ? where ActId = ?"),
+                    values);
+    } else {
+        values.insert(values.begin(), a.id);
+        cn_.Execute(QStringLiteral("insert into ActDet (ActId, ") + cols.join(QStringLiteral(", ")) +
+                        QStringLiteral(") values (") + QStringList(cols.size() + 1, QStringLiteral("?")).join(QStringLiteral(", ")) +
+                        QStringLiteral(")"),
+                    values);
+    }
+    tr.Commit();
+    account = a;
+    return std::nullopt;
 }
 
 std::optional<AccountRefusal> AccountStore::CheckYear(int id, const QString& path, int oldId)
@@ -411,16 +402,10 @@ std::optional<AccountRefusal> AccountStore::CheckDelete(int id, db::Connection& 
 
 bool AccountStore::Delete(int id)
 {
-    cn_.BeginTrans();
-    try {
-        const int n = cn_.Execute(QStringLiteral("Delete from ActMst where ActId = ?"), {id});
-        cn_.CommitTrans();
-        return n > 0;
-    } catch (...) {
-        if (cn_.InTransaction())
-            cn_.RollbackTrans();
-        throw;
-    }
+    db::Transaction tr(cn_);
+    const int n = cn_.Execute(QStringLiteral("Delete from ActMst where ActId = ?"), {id});
+    tr.Commit();
+    return n > 0;
 }
 
 void ReloadPartyList()

@@ -3,6 +3,7 @@
 #include "lib/LibFun01.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
 
 namespace masters {
 
@@ -238,63 +239,54 @@ SmallMstSaved SaveSmallMst(SmallMstKind kind, db::Connection& cn, const SmallMst
     const QString code = cutCode(d, entry.code);
     const QString name = cutName(d, entry.name);
     SmallMstSaved result;
-    cn.BeginTrans();
-    try {
-        result.issue = CheckSmallMst(kind, cn, newId, entry.id, code, name);
-        if (!result.issue.ok()) {
-            cn.RollbackTrans();
-            return result;
-        }
-        std::int32_t id = entry.id;
-        const bool isNew = id == 0;
+    db::Transaction tr(cn);
+    result.issue = CheckSmallMst(kind, cn, newId, entry.id, code, name);
+    if (!result.issue.ok())
+        return result;
+    std::int32_t id = entry.id;
+    const bool isNew = id == 0;
+    if (isNew)
+        id = std::int32_t(lib::GetNextIdOrThrow(cn, QStringLiteral("select max(%1) from %2").arg(d.idColumn, d.table)));
+    int changed = 0;
+    switch (kind) {
+    case SmallMstKind::Godown:
+    case SmallMstKind::Cost: {
+        const QString p = kind == SmallMstKind::Godown ? QStringLiteral("Gdn") : QStringLiteral("Cost");
         if (isNew)
-            id = std::int32_t(lib::GetNextIdOrThrow(cn, QStringLiteral("select max(%1) from %2").arg(d.idColumn, d.table)));
-        int changed = 0;
-        switch (kind) {
-        case SmallMstKind::Godown:
-        case SmallMstKind::Cost: {
-            const QString p = kind == SmallMstKind::Godown ? QStringLiteral("Gdn") : QStringLiteral("Cost");
-            if (isNew)
-                changed = cn.Execute(QStringLiteral("insert into %1Mst (%1Id, NewId, LocId, %1Code, %1Name, %1Rmk, %1Ext, UserId) "
-                                                    "values (?, ?, ?, ?, ?, '', '', ?)").arg(p),
-                                     {id, newId, locId, code, name, userId});
-            else
-                changed = cn.Execute(QStringLiteral("update %1Mst set NewId = ?, LocId = ?, %1Code = ?, %1Name = ?, "
-                                                    "%1Rmk = '', %1Ext = '', UserId = ? where %1Id = ?").arg(p),
-                                     {newId, locId, code, name, userId, id});
-            break;
-        }
-        case SmallMstKind::Area:
-            if (isNew)
-                changed = cn.Execute(QStringLiteral("insert into AreaMst (AreaId, NewId, AreaCode, AreaName, AreaExt1, "
-                                                    "AreaExt2, AreaExt3, AreaExt4) values (?, ?, ?, ?, '', '', 0, 0)"),
-                                     {id, newId, code, name});
-            else
-                changed = cn.Execute(QStringLiteral("update AreaMst set NewId = ?, AreaCode = ?, AreaName = ?, AreaExt1 = '', "
-                                                    "AreaExt2 = '', AreaExt3 = 0, AreaExt4 = 0 where AreaId = ?"),
-                                     {newId, code, name, id});
-            break;
-        case SmallMstKind::Term:
-            if (isNew)
-                changed = cn.Execute(QStringLiteral("insert into TermMst (TermId, NewId, TermName) values (?, ?, ?)"),
-                                     {id, newId, name});
-            else
-                changed = cn.Execute(QStringLiteral("update TermMst set TermName = ? where TermId = ?"), {name, id});
-            break;
-        }
-        if (changed == 0) {
-            // Deleted on another computer since the dialog read it: nothing is brought back.
-            cn.RollbackTrans();
-            result.rowGone = true;
-            return result;
-        }
-        cn.CommitTrans();
-        result.id = id;
-    } catch (...) {
-        if (cn.InTransaction())
-            cn.RollbackTrans();
-        throw;
+            changed = cn.Execute(QStringLiteral("insert into %1Mst (%1Id, NewId, LocId, %1Code, %1Name, %1Rmk, %1Ext, UserId) "
+                                                "values (?, ?, ?, ?, ?, '', '', ?)").arg(p),
+                                 {id, newId, locId, code, name, userId});
+        else
+            changed = cn.Execute(QStringLiteral("update %1Mst set NewId = ?, LocId = ?, %1Code = ?, %1Name = ?, "
+                                                "%1Rmk = '', %1Ext = '', UserId = ? where %1Id = ?").arg(p),
+                                 {newId, locId, code, name, userId, id});
+        break;
     }
+    case SmallMstKind::Area:
+        if (isNew)
+            changed = cn.Execute(QStringLiteral("insert into AreaMst (AreaId, NewId, AreaCode, AreaName, AreaExt1, "
+                                                "AreaExt2, AreaExt3, AreaExt4) values (?, ?, ?, ?, '', '', 0, 0)"),
+                                 {id, newId, code, name});
+        else
+            changed = cn.Execute(QStringLiteral("update AreaMst set NewId = ?, AreaCode = ?, AreaName = ?, AreaExt1 = '', "
+                                                "AreaExt2 = '', AreaExt3 = 0, AreaExt4 = 0 where AreaId = ?"),
+                                 {newId, code, name, id});
+        break;
+    case SmallMstKind::Term:
+        if (isNew)
+            changed = cn.Execute(QStringLiteral("insert into TermMst (TermId, NewId, TermName) values (?, ?, ?)"),
+                                 {id, newId, name});
+        else
+            changed = cn.Execute(QStringLiteral("update TermMst set TermName = ? where TermId = ?"), {name, id});
+        break;
+    }
+    if (changed == 0) {
+        // Deleted on another computer since the dialog read it: nothing is brought back.
+        result.rowGone = true;
+        return result;
+    }
+    tr.Commit();
+    result.id = id;
     return result;
 }
 
@@ -307,15 +299,9 @@ MasterUse FindSmallMstUse(SmallMstKind kind, const UseScope& scope, std::int32_t
 void DeleteSmallMst(SmallMstKind kind, db::Connection& cn, std::int32_t id)
 {
     const SmallMstDef& d = SmallMstDefOf(kind);
-    cn.BeginTrans();
-    try {
-        cn.Execute(QStringLiteral("delete from %1 where %2 = ?").arg(d.table, d.idColumn), {id});
-        cn.CommitTrans();
-    } catch (...) {
-        if (cn.InTransaction())
-            cn.RollbackTrans();
-        throw;
-    }
+    db::Transaction tr(cn);
+    cn.Execute(QStringLiteral("delete from %1 where %2 = ?").arg(d.table, d.idColumn), {id});
+    tr.Commit();
 }
 
 } // namespace masters

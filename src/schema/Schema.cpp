@@ -3,6 +3,7 @@
 #include "platform/sys/PasswordHash.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 #include "schema/SchemaBuild.h"
 #include "schema/SchemaDef.h"
 #include "schema/SeedRows.h"
@@ -109,9 +110,11 @@ void BuildDataFile(const QString& path, const DataFileDef& def)
     try {
         db::Connection cn;
         cn.Open(temp, true);
-        cn.BeginTrans();
-        CreateTables(cn, def);
-        cn.CommitTrans();
+        {
+            db::Transaction tr(cn);
+            CreateTables(cn, def);
+            tr.Commit();
+        }
         cn.Close();
     } catch (...) {
         removeQuietly(temp);

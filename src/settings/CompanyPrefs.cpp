@@ -3,6 +3,7 @@
 #include "lib/AppState.h"
 #include "lib/LibFun01.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 #include "platform/sys/ProgramFolder.h"
 
 #include <QDir>
@@ -168,10 +169,11 @@ CompanyPrefsStore::SaveResult CompanyPrefsStore::Save(const CompanyPrefs& prefs,
     // The preference string lives in the system database and the printer row in the
     // settings file: one connection with the settings file attached commits both at once.
     db::Connection cn;
+    std::optional<db::Transaction> tr;
     try {
         cn.Open(cnSystem_.Path());
         cn.Execute(QStringLiteral("ATTACH DATABASE ? AS ") + kSettingAlias, {cnSetting_.Path()});
-        cn.BeginTrans();
+        tr.emplace(cn);
     } catch (const std::exception& e) {
         result.error = lib::LibError::From(e);
         return result;
@@ -183,7 +185,7 @@ CompanyPrefsStore::SaveResult CompanyPrefsStore::Save(const CompanyPrefs& prefs,
         auto rs = cn.OpenRecordset(QStringLiteral("Select NewRes1 from NewMst where NewId = ?"), {newId_});
         if (rs.EOF_()) {
             rs.Close();
-            cn.RollbackTrans();
+            tr->Rollback();
             result.status = SaveStatus::NoCompany;
             return result;
         }
@@ -228,19 +230,14 @@ CompanyPrefsStore::SaveResult CompanyPrefsStore::Save(const CompanyPrefs& prefs,
             }
         }
 
-        cn.CommitTrans();
+        tr->Commit();
         result.status = SaveStatus::Saved;
         result.res1 = res1;
         if (newId_ == App::state().intNewId)
             App::state().strTxtPath = TextPrintFolder(folder);
     } catch (const std::exception& e) {
         result.error = lib::LibError::From(e);
-        try {
-            if (cn.InTransaction())
-                cn.RollbackTrans();
-        } catch (const std::exception&) {
-            // The engine has already rolled the transaction back.
-        }
+        tr.reset();
     }
     return result;
 }

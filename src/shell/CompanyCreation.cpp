@@ -2,6 +2,7 @@
 
 #include "lib/LibFun01.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 
 #include <QDir>
 #include <algorithm>
@@ -181,35 +182,27 @@ void stampCopy(const QString& path, char kind, std::int16_t newId, std::int16_t 
 {
     db::Connection cn;
     cn.Open(path);
-    cn.BeginTrans();
-    try {
-        QStringList tables;
-        {
-            auto rs = cn.OpenRecordset(
-                QStringLiteral("select name from sqlite_master where type = 'table' and name not like 'sqlite%'"));
-            for (; !rs.EOF_(); rs.MoveNext())
-                tables << rs[0].toString();
-        }
-        for (const QString& table : tables) {
-            const QString quoted = QLatin1Char('"') + QString(table).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-                                   QLatin1Char('"');
-            if (cn.ColumnExists(table, QStringLiteral("NewId")))
-                cn.Execute(QStringLiteral("Update ") + quoted +
-                               QStringLiteral(" set NewId = ? where NewId Is Null Or NewId <> 0"),
-                           {newId});
-            if (kind == 'T' && cn.ColumnExists(table, QStringLiteral("OldId")))
-                cn.Execute(QStringLiteral("Update ") + quoted + QStringLiteral(" set OldId = ?"), {oldId});
-        }
-        if (kind == 'X' && cn.TableExists(QStringLiteral("FormDef")))
-            cn.Execute(QStringLiteral("Update FormDef set OldId = ? where NewId <> 0"), {oldId});
-        cn.CommitTrans();
-    } catch (...) {
-        try {
-            cn.RollbackTrans();
-        } catch (const db::DbError&) {
-        }
-        throw;
+    db::Transaction tr(cn);
+    QStringList tables;
+    {
+        auto rs = cn.OpenRecordset(
+            QStringLiteral("select name from sqlite_master where type = 'table' and name not like 'sqlite%'"));
+        for (; !rs.EOF_(); rs.MoveNext())
+            tables << rs[0].toString();
     }
+    for (const QString& table : tables) {
+        const QString quoted = QLatin1Char('"') + QString(table).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+                               QLatin1Char('"');
+        if (cn.ColumnExists(table, QStringLiteral("NewId")))
+            cn.Execute(QStringLiteral("Update ") + quoted +
+                           QStringLiteral(" set NewId = ? where NewId Is Null Or NewId <> 0"),
+                       {newId});
+        if (kind == 'T' && cn.ColumnExists(table, QStringLiteral("OldId")))
+            cn.Execute(QStringLiteral("Update ") + quoted + QStringLiteral(" set OldId = ?"), {oldId});
+    }
+    if (kind == 'X' && cn.TableExists(QStringLiteral("FormDef")))
+        cn.Execute(QStringLiteral("Update FormDef set OldId = ? where NewId <> 0"), {oldId});
+    tr.Commit();
 }
 
 // The id to use: the requested one when it is free, else Max + 1.
@@ -260,19 +253,6 @@ CreateResult checkPeriod(const QDate& from, const QDate& to)
     else
         r.status = CreateStatus::Ok;
     return r;
-}
-
-// Rolls the system transaction back when it is still open; a failing rollback changes nothing
-// of what the caller reports.
-void rollbackQuietly(db::Connection& cn, bool& began)
-{
-    if (!began)
-        return;
-    began = false;
-    try {
-        cn.RollbackTrans();
-    } catch (const db::DbError&) {
-    }
 }
 
 CreateResult failed(const db::DbError& e)
@@ -338,10 +318,8 @@ CreateResult CompanyCreation::Create(const NewCompany& company)
     }
 
     FileWork files(folder_);
-    bool began = false;
     try {
-        cn_.BeginTrans();
-        began = true;
+        db::Transaction tr(cn_);
         const CompanyDetails& d = company.details;
         r.newId = takeId(cn_, company.newId, QStringLiteral("Select Max(NewId) from NewMst"),
                          QStringLiteral("select NewId from NewMst where NewId = ?"), QStringLiteral("Company"));
@@ -372,11 +350,9 @@ CreateResult CompanyCreation::Create(const NewCompany& company)
             r.files << target;
         }
         files.Place();
-        cn_.CommitTrans();
-        began = false;
+        tr.Commit();
         files.Commit();
     } catch (const db::DbError& e) {
-        rollbackQuietly(cn_, began);
         files.Undo();
         return failed(e);
     }
@@ -390,12 +366,9 @@ CreateResult CompanyCreation::AddYear(std::int16_t newId, const QDate& from, con
     if (!r.ok())
         return r;
     FileWork files(folder_);
-    bool began = false;
     try {
-        cn_.BeginTrans();
-        began = true;
+        db::Transaction tr(cn_);
         if (!lib::RecExistsOrThrow(cn_, QStringLiteral("select NewId from NewMst where NewId = ?"), {newId})) {
-            rollbackQuietly(cn_, began);
             r.status = CreateStatus::NoCompany;
             return r;
         }
@@ -410,11 +383,9 @@ CreateResult CompanyCreation::AddYear(std::int16_t newId, const QDate& from, con
         stampCopy(staged, 'T', r.newId, r.oldId);
         r.files << r.yearFile;
         files.Place();
-        cn_.CommitTrans();
-        began = false;
+        tr.Commit();
         files.Commit();
     } catch (const db::DbError& e) {
-        rollbackQuietly(cn_, began);
         files.Undo();
         return failed(e);
     }

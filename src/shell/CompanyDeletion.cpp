@@ -2,6 +2,7 @@
 
 #include "lib/LibFun01.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,21 +16,12 @@ template <class Body>
 YearDeletion deleteInTransaction(db::Connection& cn, Body body)
 {
     YearDeletion r;
-    bool began = false;
     try {
-        cn.BeginTrans();
-        began = true;
+        db::Transaction tr(cn);
         body(r);
-        cn.CommitTrans();
-        began = false;
+        tr.Commit();
         r.deleted = true;
     } catch (const db::DbError& e) {
-        if (began) {
-            try {
-                cn.RollbackTrans();
-            } catch (const db::DbError&) {
-            }
-        }
         r = YearDeletion();
         r.errNumber = e.number();
         r.errDescription = e.description();

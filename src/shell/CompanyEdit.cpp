@@ -1,6 +1,7 @@
 #include "shell/CompanyEdit.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 
 namespace shell {
 
@@ -56,15 +57,12 @@ EditResult SaveCompanyEdit(db::Connection& cnSystem, std::int16_t newId, const C
         r.status = EditStatus::NoType;
         return r;
     }
-    bool began = false;
     try {
-        cnSystem.BeginTrans();
-        began = true;
+        db::Transaction tr(cnSystem);
         auto rs = cnSystem.OpenRecordset(QStringLiteral("select NewRes1 from NewMst where NewId = ?"), {newId});
         if (rs.EOF_()) {
             rs.Close();
-            began = false;
-            cnSystem.RollbackTrans();
+            tr.Rollback();
             r.status = EditStatus::NoCompany;
             return r;
         }
@@ -79,15 +77,8 @@ EditResult SaveCompanyEdit(db::Connection& cnSystem, std::int16_t newId, const C
                           d.NewFax, d.NewEmail, d.NewURL, d.NewROAdd1, d.NewROAdd2, d.NewROCity, d.NewROZip, d.EccNo,
                           d.ExRegNo, d.ExRange, d.ExDiv, d.ExComm, d.CSTNo, d.SSTNo, QString(), QString(),
                           Res1WithCompanyType(res1, companyType), newId});
-        cnSystem.CommitTrans();
-        began = false;
+        tr.Commit();
     } catch (const db::DbError& e) {
-        if (began) {
-            try {
-                cnSystem.RollbackTrans();
-            } catch (const db::DbError&) {
-            }
-        }
         r.status = EditStatus::Failed;
         r.errNumber = e.number();
         r.errDescription = e.description();

@@ -3,6 +3,7 @@
 #include "lib/AppState.h"
 #include "lib/LibFun01.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
 #include "platform/sys/PasswordHash.h"
 #include "platform/ui/MsgBox.h"
 #include "shell/frmEdtDelPass.h"
@@ -56,21 +57,12 @@ template <class Write>
 PwdSave saveInTransaction(db::Connection& cn, Write&& write)
 {
     PwdSave r;
-    bool begun = false;
     try {
-        cn.BeginTrans();
-        begun = true;
+        db::Transaction tr(cn);
         write();
-        cn.CommitTrans();
+        tr.Commit();
         r.ok = true;
     } catch (const db::DbError& e) {
-        if (begun && cn.InTransaction()) {
-            try {
-                cn.RollbackTrans();
-            } catch (const db::DbError&) {
-                // The failure reported is the write's own.
-            }
-        }
         r.errNumber = e.number();
         r.errDescription = e.description();
     }

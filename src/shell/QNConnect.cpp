@@ -2,7 +2,6 @@
 
 #include "lib/AppState.h"
 #include "lib/LibFun01.h"
-#include "platform/ui/MsgBox.h"
 
 namespace shell {
 
@@ -57,15 +56,8 @@ void CloseConnections()
     lib::AppState& s = App::state();
     for (db::Connection* cn : {&s.cnYear, &s.cnMaster, &s.cnDataWork, &s.cnSecurity, &s.cnSetting, &s.cnDatSet,
                                &s.cnStkLog, &s.cnFormat}) {
-        try {
-            while (cn->IsOpen() && cn->InTransaction())
-                cn->RollbackTrans();
-            cn->Close();
-        } catch (const db::DbError& e) {
-            ui::MsgBox(QStringLiteral("(Closing) ") + e.description(), ui::vbInformation,
-                       QStringLiteral("Inormation message"));
-            cn->Close();
-        }
+        // Closing rolls back a transaction left open on the file.
+        cn->Close();
     }
 }
 

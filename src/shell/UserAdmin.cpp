@@ -3,6 +3,7 @@
 #include "lib/LibFun01.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
 #include "platform/sys/PasswordHash.h"
 #include "platform/ui/Tag.h"
 
@@ -26,19 +27,6 @@ bool userTaken(db::Connection& sec, const QString& column, std::int32_t id, cons
     return lib::RecExistsOrThrow(
         sec, QStringLiteral("select UserId from UserMst where UCASE(TRIM(%1)) = ? and UserId <> ?").arg(column),
         {value.trimmed().toUpper(), id});
-}
-
-template <typename F>
-void inTransaction(db::Connection& cn, F&& body)
-{
-    cn.BeginTrans();
-    try {
-        body();
-    } catch (...) {
-        if (cn.InTransaction())
-            cn.RollbackTrans();
-        throw;
-    }
 }
 
 } // namespace
@@ -88,51 +76,46 @@ UserIssue CheckUser(db::Connection& sec, const UserEntry& e)
 UserSaved SaveUser(db::Connection& sec, const UserEntry& e, std::int16_t newId)
 {
     UserSaved result;
-    inTransaction(sec, [&] {
-        result.issue = CheckUser(sec, e);
-        if (!result.issue.ok()) {
-            sec.RollbackTrans();
-            return;
+    db::Transaction tr(sec);
+    result.issue = CheckUser(sec, e);
+    if (!result.issue.ok())
+        return result;
+    if (e.id == 0) {
+        const auto id = std::int32_t(lib::GetNextIdOrThrow(sec, QStringLiteral("select max(UserId) from UserMst")));
+        // Rows a deleted user of this id left behind (from before deletes removed them)
+        // must not give the new user any rights.
+        sec.Execute(QStringLiteral("delete from UserRights where UserId = ?"), {id});
+        sec.Execute(QStringLiteral("insert into UserMst (UserId, NewId, UserCode, UserName, UserSName, UserWinName, "
+                                   "UserPass) values (?, ?, ?, ?, ?, '', ?)"),
+                    {id, newId, e.code, e.name, e.shortName, sys::HashPassword(e.password)});
+        result.id = id;
+    } else {
+        const bool keepPassword = e.password.isEmpty() && e.confirm.isEmpty();
+        int changed = 0;
+        if (keepPassword)
+            changed = sec.Execute(QStringLiteral("update UserMst set NewId = ?, UserCode = ?, UserName = ?, "
+                                                 "UserSName = ?, UserWinName = '' where UserId = ?"),
+                                  {newId, e.code, e.name, e.shortName, e.id});
+        else
+            changed = sec.Execute(QStringLiteral("update UserMst set NewId = ?, UserCode = ?, UserName = ?, "
+                                                 "UserSName = ?, UserWinName = '', UserPass = ? where UserId = ?"),
+                                  {newId, e.code, e.name, e.shortName, sys::HashPassword(e.password), e.id});
+        if (changed == 0) {
+            result.rowGone = true;
+            return result;
         }
-        if (e.id == 0) {
-            const auto id = std::int32_t(lib::GetNextIdOrThrow(sec, QStringLiteral("select max(UserId) from UserMst")));
-            // Rows a deleted user of this id left behind (from before deletes removed them)
-            // must not give the new user any rights.
-            sec.Execute(QStringLiteral("delete from UserRights where UserId = ?"), {id});
-            sec.Execute(QStringLiteral("insert into UserMst (UserId, NewId, UserCode, UserName, UserSName, UserWinName, "
-                                       "UserPass) values (?, ?, ?, ?, ?, '', ?)"),
-                        {id, newId, e.code, e.name, e.shortName, sys::HashPassword(e.password)});
-            result.id = id;
-        } else {
-            const bool keepPassword = e.password.isEmpty() && e.confirm.isEmpty();
-            int changed = 0;
-            if (keepPassword)
-                changed = sec.Execute(QStringLiteral("update UserMst set NewId = ?, UserCode = ?, UserName = ?, "
-                                                     "UserSName = ?, UserWinName = '' where UserId = ?"),
-                                      {newId, e.code, e.name, e.shortName, e.id});
-            else
-                changed = sec.Execute(QStringLiteral("update UserMst set NewId = ?, UserCode = ?, UserName = ?, "
-                                                     "UserSName = ?, UserWinName = '', UserPass = ? where UserId = ?"),
-                                      {newId, e.code, e.name, e.shortName, sys::HashPassword(e.password), e.id});
-            if (changed == 0) {
-                sec.RollbackTrans();
-                result.rowGone = true;
-                return;
-            }
-            result.id = e.id;
-        }
-        sec.CommitTrans();
-    });
+        result.id = e.id;
+    }
+    tr.Commit();
     return result;
 }
 
 void DeleteUser(db::Connection& sec, std::int32_t id)
 {
-    inTransaction(sec, [&] {
-        sec.Execute(QStringLiteral("delete from UserRights where UserId = ?"), {id});
-        sec.Execute(QStringLiteral("delete from UserMst where UserId = ?"), {id});
-        sec.CommitTrans();
-    });
+    db::Transaction tr(sec);
+    sec.Execute(QStringLiteral("delete from UserRights where UserId = ?"), {id});
+    sec.Execute(QStringLiteral("delete from UserMst where UserId = ?"), {id});
+    tr.Commit();
 }
 
 // --- menu rights --------------------------------------------------------------------------
@@ -287,28 +270,23 @@ QSet<QString> ReadUserRights(db::Connection& sec, std::int32_t userId, const QSt
 RightsSaveResult SaveUserRights(db::Connection& sec, std::int16_t newId, std::int32_t userId, const QString& secCd,
                                 const QStringList& keys, const std::optional<QString>& newPassword)
 {
-    RightsSaveResult result = RightsSaveResult::Saved;
     const QString module = secCd.trimmed();
-    inTransaction(sec, [&] {
-        if (!lib::RecExistsOrThrow(sec, QStringLiteral("select UserId from UserMst where UserId = ?"), {userId})) {
-            sec.RollbackTrans();
-            result = RightsSaveResult::UserGone;
-            return;
-        }
-        if (newPassword)
-            sec.Execute(QStringLiteral("update UserMst set UserPass = ? where UserId = ?"),
-                        {sys::HashPassword(*newPassword), userId});
-        sec.Execute(QStringLiteral("delete from UserRights where UserId = ? and SecCd = ? and NewId = ?"),
-                    {userId, module, newId});
-        for (const QString& key : keys) {
-            const auto id = lib::GetNextIdOrThrow(sec, QStringLiteral("select max(UserRightsId) from UserRights"));
-            sec.Execute(QStringLiteral("insert into UserRights (UserRightsId, NewId, UserId, SecCd, MdlName, MenuName, "
-                                       "Rights) values (?, ?, ?, ?, ?, ?, 1)"),
-                        {id, newId, userId, module, module, key.trimmed()});
-        }
-        sec.CommitTrans();
-    });
-    return result;
+    db::Transaction tr(sec);
+    if (!lib::RecExistsOrThrow(sec, QStringLiteral("select UserId from UserMst where UserId = ?"), {userId}))
+        return RightsSaveResult::UserGone;
+    if (newPassword)
+        sec.Execute(QStringLiteral("update UserMst set UserPass = ? where UserId = ?"),
+                    {sys::HashPassword(*newPassword), userId});
+    sec.Execute(QStringLiteral("delete from UserRights where UserId = ? and SecCd = ? and NewId = ?"),
+                {userId, module, newId});
+    for (const QString& key : keys) {
+        const auto id = lib::GetNextIdOrThrow(sec, QStringLiteral("select max(UserRightsId) from UserRights"));
+        sec.Execute(QStringLiteral("insert into UserRights (UserRightsId, NewId, UserId, SecCd, MdlName, MenuName, "
+                                   "Rights) values (?, ?, ?, ?, ?, ?, 1)"),
+                    {id, newId, userId, module, module, key.trimmed()});
+    }
+    tr.Commit();
+    return RightsSaveResult::Saved;
 }
 
 } // namespace shell

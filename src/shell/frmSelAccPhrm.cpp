@@ -3,12 +3,13 @@
 #include "lib/AppState.h"
 #include "lib/LibFun01.h"
 #include "maintenance/MdlUpDatPhrm.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/MsgBox.h"
 #include "shell/FormRegistry.h"
+#include "shell/frmLoginPharma.h"
 #include "shell/MDIPharma.h"
 #include "shell/QNConnect.h"
 #include "shell/SubMainPharma.h"
-#include "shell/frmLoginPharma.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -237,14 +238,9 @@ bool OpenCompanyYear(std::int16_t newId, std::int16_t oldId, const QString& comp
             if (r.size() < 2)
                 r = r.left(1) + QStringLiteral("0") + r.mid(2, 48);
             if (r != before) {
-                s.cnSystem2.BeginTrans();
-                try {
-                    s.cnSystem2.Execute(QStringLiteral("Update NewMst set NewRes1 = ? where NewId = ?"), {r, newId});
-                    s.cnSystem2.CommitTrans();
-                } catch (...) {
-                    s.cnSystem2.RollbackTrans();
-                    throw;
-                }
+                db::Transaction tr(s.cnSystem2);
+                s.cnSystem2.Execute(QStringLiteral("Update NewMst set NewRes1 = ? where NewId = ?"), {r, newId});
+                tr.Commit();
             }
         }
         auto yr = s.cnSystem2.OpenRecordset(QStringLiteral("Select OldFrDt, OldToDt from OldMst where OldId = ?"),

@@ -5,6 +5,7 @@
 #include "lib/LibFun01.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
 #include "support/ScriptedBoxes.h"
 
 #include <QTemporaryDir>
@@ -216,30 +217,27 @@ TEST_F(LibDbHelpers, ThrowingVariantsShowNoBox)
 // the row it keys. keySql fails when it names a missing table.
 bool SaveWithThrowingKey(db::Connection& cn, const QString& keySql)
 {
-    cn.BeginTrans();
     try {
+        db::Transaction tr(cn);
         cn.Execute(QStringLiteral("insert into NewMst (NewId, NewName) values (9, 'header')"));
         const std::int64_t id = lib::GetNextIdOrThrow(cn, keySql);
         cn.Execute(QStringLiteral("insert into Doc (DocId, DocName) values (?, ?)"), {id, "line"});
-        cn.CommitTrans();
+        tr.Commit();
         return true;
     } catch (const db::DbError&) {
-        cn.RollbackTrans();
         return false;
     }
 }
 
 bool SaveWithCheckedKey(db::Connection& cn, const QString& keySql)
 {
-    cn.BeginTrans();
+    db::Transaction tr(cn);
     cn.Execute(QStringLiteral("insert into NewMst (NewId, NewName) values (9, 'header')"));
     const lib::NextKey id = lib::GetNextId(cn, keySql);
-    if (id.failed()) {
-        cn.RollbackTrans();
+    if (id.failed())
         return false;
-    }
     cn.Execute(QStringLiteral("insert into Doc (DocId, DocName) values (?, ?)"), {id.value(), "line"});
-    cn.CommitTrans();
+    tr.Commit();
     return true;
 }
 

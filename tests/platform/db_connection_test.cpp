@@ -1,5 +1,6 @@
 // The database layer: error numbers, Null, case-blind text, transactions, recordsets.
 #include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -78,13 +79,15 @@ TEST_F(DbTest, AnotherComputerHoldingTheWriteLockGivesBusy)
     Connection other;
     other.Open(file);
     other.SetBusyTimeout(50);
-    cn.BeginTrans();
-    cn.Execute(QStringLiteral("UPDATE ActMst SET OpBal = 1 WHERE ActId = 1"));
-    EXPECT_EQ(errorOf([&] { other.BeginTrans(); }), ErrNo::Busy);
-    EXPECT_EQ(other.TransLevel(), 0);
-    cn.CommitTrans();
-    other.BeginTrans();   // free again
-    other.RollbackTrans();
+    {
+        Transaction tr(cn);
+        cn.Execute(QStringLiteral("UPDATE ActMst SET OpBal = 1 WHERE ActId = 1"));
+        EXPECT_EQ(errorOf([&] { Transaction refused(other); }), ErrNo::Busy);
+        EXPECT_EQ(other.TransLevel(), 0);
+        tr.Commit();
+    }
+    Transaction again(other);   // free again
+    EXPECT_TRUE(again.Active());
 }
 
 TEST_F(DbTest, MissingOrForeignFileIsRefused)
@@ -152,43 +155,116 @@ TEST_F(DbTest, UserTextTravelsAsValueNotAsSql)
     EXPECT_EQ(errorOf([&] { cn.Execute(QStringLiteral("DELETE FROM ActMst WHERE ActId = ?")); }), ErrNo::Command);
 }
 
-TEST_F(DbTest, RollbackLeavesNothingBehind)
+std::int64_t CountOf(Connection& cn, const char* where)
 {
-    cn.BeginTrans();
-    cn.Execute(QStringLiteral("INSERT INTO ActMst (ActId, ActName) VALUES (10, 'Ten')"));
-    cn.BeginTrans();   // a helper's own transaction inside the caller's
-    cn.Execute(QStringLiteral("INSERT INTO ActMst (ActId, ActName) VALUES (11, 'Eleven')"));
-    cn.CommitTrans();
-    EXPECT_EQ(cn.TransLevel(), 1);
-    cn.RollbackTrans();
+    return cn.OpenRecordset(QStringLiteral("SELECT count(*) FROM ActMst WHERE ") + QLatin1String(where))[0].toInt();
+}
+
+TEST_F(DbTest, GuardRollsBackUnlessCommitted)
+{
+    // Left without Commit(), as when a save throws or returns a refusal.
+    {
+        Transaction tr(cn);
+        EXPECT_EQ(cn.TransLevel(), 1);
+        cn.Execute(QStringLiteral("INSERT INTO ActMst (ActId, ActName) VALUES (10, 'Ten')"));
+    }
     EXPECT_EQ(cn.TransLevel(), 0);
-    auto rs = cn.OpenRecordset(QStringLiteral("SELECT count(*) FROM ActMst"));
-    EXPECT_EQ(rs[0].toInt(), 2);
+    EXPECT_EQ(CountOf(cn, "ActId = 10"), 0);
+    try {
+        Transaction tr(cn);
+        cn.Execute(QStringLiteral("INSERT INTO ActMst (ActId, ActName) VALUES (10, 'Ten')"));
+        cn.Execute(QStringLiteral("INSERT INTO ActMst (ActId, ActName) VALUES (11, 'Ten')"));   // duplicate name
+        tr.Commit();
+        FAIL() << "no error";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.number(), ErrNo::Duplicate);
+    }
+    EXPECT_FALSE(cn.InTransaction());
+    EXPECT_EQ(CountOf(cn, "ActId >= 10"), 0);
+
+    // Committed: kept, and the guard has nothing left to undo.
+    {
+        Transaction tr(cn);
+        cn.Execute(QStringLiteral("INSERT INTO ActMst (ActId, ActName) VALUES (10, 'Ten')"));
+        tr.Commit();
+        EXPECT_FALSE(tr.Active());
+        EXPECT_THROW(tr.Commit(), DbError);
+        tr.Rollback();   // nothing to do
+    }
+    Connection other;
+    other.Open(file);
+    EXPECT_EQ(CountOf(other, "ActId = 10"), 1);
+}
+
+TEST_F(DbTest, NestedGuardsAreSavepoints)
+{
+    {
+        Transaction outer(cn);
+        cn.Execute(QStringLiteral("INSERT INTO ActMst (ActId, ActName) VALUES (10, 'Ten')"));
+        {
+            Transaction inner(cn);   // a helper's own transaction inside the caller's
+            EXPECT_EQ(cn.TransLevel(), 2);
+            cn.Execute(QStringLiteral("INSERT INTO ActMst (ActId, ActName) VALUES (11, 'Eleven')"));
+            inner.Commit();
+        }
+        EXPECT_EQ(cn.TransLevel(), 1);
+        // The outer guard is left without Commit(): the inner commit goes with it.
+    }
+    EXPECT_EQ(cn.TransLevel(), 0);
+    EXPECT_EQ(CountOf(cn, "1 = 1"), 2);
 
     // An inner rollback undoes only the inner part.
-    cn.BeginTrans();
-    cn.Execute(QStringLiteral("INSERT INTO ActMst (ActId, ActName) VALUES (10, 'Ten')"));
-    cn.BeginTrans();
-    cn.Execute(QStringLiteral("INSERT INTO ActMst (ActId, ActName) VALUES (11, 'Eleven')"));
-    cn.RollbackTrans();
-    cn.CommitTrans();
+    {
+        Transaction outer(cn);
+        cn.Execute(QStringLiteral("INSERT INTO ActMst (ActId, ActName) VALUES (10, 'Ten')"));
+        {
+            Transaction inner(cn);
+            cn.Execute(QStringLiteral("INSERT INTO ActMst (ActId, ActName) VALUES (11, 'Eleven')"));
+        }
+        outer.Commit();
+    }
     Connection other;
     other.Open(file);
     auto r2 = other.OpenRecordset(QStringLiteral("SELECT group_concat(ActId) FROM ActMst"));
     EXPECT_EQ(r2[0].toString(), QStringLiteral("1,2,10"));
+}
 
-    EXPECT_THROW(cn.CommitTrans(), DbError);
-    EXPECT_THROW(cn.RollbackTrans(), DbError);
+TEST_F(DbTest, FailedCommitLeavesTheGuardToRollBack)
+{
+    // A reader in the middle of a statement on another connection keeps the commit from
+    // taking the file: the commit fails with busy, and the guard still rolls back.
+    Connection reader;
+    reader.Open(file);
+    auto rs = reader.OpenRecordset(QStringLiteral("SELECT ActId FROM ActMst"));
+    ASSERT_FALSE(rs.EOF_());
+    cn.SetBusyTimeout(50);
+    {
+        Transaction tr(cn);
+        cn.Execute(QStringLiteral("INSERT INTO ActMst (ActId, ActName) VALUES (10, 'Ten')"));
+        EXPECT_EQ(errorOf([&] { tr.Commit(); }), ErrNo::Busy);
+        EXPECT_TRUE(tr.Active());
+        EXPECT_TRUE(cn.InTransaction());
+    }
+    EXPECT_FALSE(cn.InTransaction());
+    rs.Close();
+    EXPECT_EQ(CountOf(reader, "ActId = 10"), 0);
 }
 
 TEST_F(DbTest, ClosingInsideATransactionDiscardsIt)
 {
-    cn.BeginTrans();
-    cn.Execute(QStringLiteral("INSERT INTO ActMst (ActId, ActName) VALUES (10, 'Ten')"));
-    cn.Close();
-    cn.Open(file);
-    auto rs = cn.OpenRecordset(QStringLiteral("SELECT count(*) FROM ActMst WHERE ActId = 10"));
-    EXPECT_EQ(rs[0].toInt(), 0);
+    {
+        Transaction tr(cn);
+        cn.Execute(QStringLiteral("INSERT INTO ActMst (ActId, ActName) VALUES (10, 'Ten')"));
+        cn.Close();
+        cn.Open(file);
+        // The guard outlived its file: it leaves the re-opened file alone.
+        Transaction next(cn);
+        cn.Execute(QStringLiteral("INSERT INTO ActMst (ActId, ActName) VALUES (11, 'Eleven')"));
+        next.Commit();
+        EXPECT_THROW(tr.Commit(), DbError);
+    }
+    EXPECT_EQ(CountOf(cn, "ActId = 10"), 0);
+    EXPECT_EQ(CountOf(cn, "ActId = 11"), 1);
 }
 
 TEST_F(DbTest, SameQueryCanRunNestedAndRepeatedly)

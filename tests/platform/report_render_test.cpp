@@ -2,6 +2,7 @@
 // groups and totals, paging, PDF output, the printer choice, the preview window, the
 // plain report of a missing template and the errors a caller shows.
 #include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 #include "platform/report/PrintDialogs.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"
@@ -162,13 +163,13 @@ protected:
 
     void addItems(int count)
     {
-        cn_.BeginTrans();
+        db::Transaction tr(cn_);
         for (int i = 1; i <= count; ++i) {
             cn_.Execute(QStringLiteral("INSERT INTO Items VALUES (?, ?, ?)"),
                         {i, QStringLiteral("Item %1").arg(i, 3, 10, QLatin1Char('0')),
                          i % 2 ? QStringLiteral("Odd") : QStringLiteral("Even")});
         }
-        cn_.CommitTrans();
+        tr.Commit();
     }
 
     // The account master of company 1 in the year 2010-11, as its report window asks it.

@@ -2,6 +2,7 @@
 // string and printer row, what its Save writes, its checks and messages, the rounding and
 // printer boxes, the heading lines and the folder list.
 
+#include "platform/db/Transaction.h"
 #include "settings/RegisterForms.h"
 #include "settings/frmPrdSet.h"
 #include "settings_fixture.h"
@@ -18,6 +19,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 using settings::frmPrdSet;
 using settings::OptChar;
@@ -399,10 +401,10 @@ TEST_F(PrdSetTest, SettingsHeldByAnotherComputerAreReportedAndNothingIsWritten)
     // Another computer is in the middle of writing the settings file.
     db::Connection other;
     other.Open(path("X1.sdb"));
-    other.BeginTrans();
+    std::optional<db::Transaction> hold(std::in_place, other);
     EXPECT_EQ(save(), QStringList{"Someone else on network is working on same data. Please save the settings after some time."});
     EXPECT_EQ(boxes.Last().title, "Help message - Save settings after some time");
-    other.RollbackTrans();
+    hold.reset();
     EXPECT_EQ(storedRes1(), "0000000003");
     EXPECT_TRUE(f.isVisible());
 

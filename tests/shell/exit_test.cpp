@@ -1,5 +1,6 @@
 // Leaving the program: the exit question, the unload of the main window and the backup of
 // the data files it offers.
+#include "platform/db/Transaction.h"
 #include "shell/ExitBackup.h"
 #include "shell/frmMsg.h"
 #include "shell_fixture.h"
@@ -134,7 +135,7 @@ TEST_F(ExitTest, BackupCopiesEveryDataFileAfterTheFilesAreClosed)
     writeFile(path(QStringLiteral("Extra.SDB")), "extra");
     writeFile(path(QStringLiteral("notes.txt")), "notes");
     // A transaction left open on the year file is rolled back, not copied half done.
-    App::state().cnYear.BeginTrans();
+    db::Transaction leftOpen(App::state().cnYear);
     App::state().cnYear.Execute(QStringLiteral("update File1 set DocPref = 'ZZ'"));
 
     QStringList openAtBackupQuestion{QStringLiteral("not asked")};

@@ -1,5 +1,6 @@
 // Changing the login passwords and the edit/delete password through the real dialogs, then
 // checking them the way the login and the edit/delete gate check them.
+#include "platform/db/Transaction.h"
 #include "platform/sys/PasswordHash.h"
 #include "shell/FormRegistry.h"
 #include "shell/MainMenu.h"
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <optional>
 
 namespace {
 
@@ -369,7 +371,7 @@ TEST_F(PasswordTest, SaveThatCannotWriteReportsAndKeepsTheOldPassword)
     // Another computer holds the user file's write lock.
     db::Connection other;
     other.Open(path(QStringLiteral("S1.sdb")));
-    other.BeginTrans();
+    std::optional<db::Transaction> hold(std::in_place, other);
     App::state().cnSecurity.SetBusyTimeout(50);
     fill(d, QStringLiteral("old pw"), QStringLiteral("next"), QStringLiteral("next"));
     d->cmdSave->click();
@@ -379,7 +381,7 @@ TEST_F(PasswordTest, SaveThatCannotWriteReportsAndKeepsTheOldPassword)
         << boxes.Last().text.toStdString();
     EXPECT_EQ(boxes.Last().icon, 0);
     EXPECT_TRUE(d && d->isVisible());
-    other.RollbackTrans();
+    hold.reset();
     EXPECT_TRUE(sys::VerifyPassword(userHash(5), QStringLiteral("old pw")));
     EXPECT_FALSE(App::state().cnSecurity.InTransaction());
 

@@ -36,11 +36,7 @@ public:
     // Opens a forward-only recordset on a SELECT. Throws DbError.
     Recordset OpenRecordset(const QString& sql, const Params& params = {});
 
-    // Transactions. BeginTrans takes the write lock at once (BEGIN IMMEDIATE); nested calls
-    // become savepoints, so a helper may open its own inside a caller's transaction.
-    void BeginTrans();
-    void CommitTrans();
-    void RollbackTrans();
+    // Depth of the transactions open through db::Transaction guards (0 when none).
     int TransLevel() const { return transLevel_; }
     bool InTransaction() const { return transLevel_ > 0; }
 
@@ -59,6 +55,12 @@ public:
 
 private:
     friend class Recordset;
+    friend class Transaction;
+    // Used only by db::Transaction. BeginTrans takes the write lock at once (BEGIN IMMEDIATE);
+    // nested calls become savepoints, so a helper may open its own inside a caller's.
+    void BeginTrans();
+    void CommitTrans();
+    void RollbackTrans();
     struct StmtCache;
     void returnStatement(const QString& sql, sqlite3_stmt* st, unsigned generation);
     sqlite3* db_ = nullptr;
