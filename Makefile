@@ -1,5 +1,7 @@
 # The two commands of the README: `make run` and `make test`.
 BUILD ?= build
+# Release: optimised, no debug information. RelWithDebInfo or Debug for a debugging build.
+BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
@@ -10,7 +12,7 @@ setup:
 	@bash scripts/setup
 
 configure: setup
-	@cmake -S . -B $(BUILD) -G Ninja -DTARVELO_BENCH=$(if $(BENCH),ON,OFF) > /dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DTARVELO_BENCH=$(if $(BENCH),ON,OFF) > /dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)

@@ -65,6 +65,11 @@ void ShowNamedInfoBox(const QString& label, const LibError& err)
                ui::vbInformation, QStringLiteral("Information Message"));
 }
 
+void ShowNamedInfoBox(const QString& label, const std::exception& e)
+{
+    ShowNamedInfoBox(label, LibError::From(e));
+}
+
 void ShowFormStateBox(const QString& title, const LibError& err)
 {
     ui::MsgBox(QStringLiteral("Please note down the following error message, and contact Kestrova.") + kLf2

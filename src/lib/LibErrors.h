@@ -37,6 +37,9 @@ struct LibError {
     db::DbError ToDbError() const;
 };
 
+// Title of the boxes that refuse what the user entered.
+inline const QString kValidationTitle = QStringLiteral("Validation message");
+
 // Number of the runtime's "Invalid procedure call or argument".
 inline constexpr std::int32_t kErrInvalidCall = 5;
 // Number of the runtime's "Type mismatch".
@@ -60,6 +63,8 @@ void ShowCodedInfoBox(const QString& code, const LibError& err);
 void ShowCodedInfoBox(const QString& code, const LibError& err, int icon, const QString& title);
 // Kind 3: label such as "GetMonthDays", information icon, title "Information Message".
 void ShowNamedInfoBox(const QString& label, const LibError& err);
+// Kind 3 for a caught failure (a database error keeps its number).
+void ShowNamedInfoBox(const QString& label, const std::exception& e);
 // Kind 4: critical icon, the given title (e.g. "Kestrova Libraty Procedure 01/02 Error").
 void ShowFormStateBox(const QString& title, const LibError& err);
 

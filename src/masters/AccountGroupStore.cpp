@@ -1,5 +1,6 @@
 #include "masters/AccountGroupStore.h"
 
+#include "lib/LibErrors.h"
 #include "lib/LibFun01.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
@@ -8,7 +9,6 @@ namespace masters {
 
 namespace {
 
-const QString kValidationTitle = QStringLiteral("Validation message");
 
 AccountGroup GroupFrom(const db::Recordset& rs)
 {
@@ -85,17 +85,17 @@ std::optional<AccountGroupRefusal> AccountGroupStore::Validate(const AccountGrou
     using Focus = AccountGroupRefusal::Focus;
     const QString name = group.name.trimmed();
     if (name.isEmpty())
-        return AccountGroupRefusal{QStringLiteral("Please enter Account group name"), kValidationTitle, Focus::Name};
+        return AccountGroupRefusal{QStringLiteral("Please enter Account group name"), lib::kValidationTitle, Focus::Name};
     if (lib::RecExistsOrThrow(cn_,
                               QStringLiteral("select ActGrpName from ActGrpMst where UCASE(TRIM(ActGrpName)) = ? "
                                              "And NewId = ? And ActGrpId <> ?"),
                               {name.toUpper(), newId_, group.id}))
-        return AccountGroupRefusal{QStringLiteral("This group name already exists."), kValidationTitle, Focus::Name};
+        return AccountGroupRefusal{QStringLiteral("This group name already exists."), lib::kValidationTitle, Focus::Name};
     if (lib::RecExistsOrThrow(cn_,
                               QStringLiteral("select ActGrpName from ActGrpMst where UCASE(TRIM(NZ(ActGrpCode, ''))) = ? "
                                              "And NewId = ? And ActGrpId <> ?"),
                               {group.code.trimmed().toUpper(), newId_, group.id}))
-        return AccountGroupRefusal{QStringLiteral("This group Code already exists."), kValidationTitle, Focus::Name};
+        return AccountGroupRefusal{QStringLiteral("This group Code already exists."), lib::kValidationTitle, Focus::Name};
     if (AccountGroupTypeIndex(group.type) < 0)
         return AccountGroupRefusal{QStringLiteral("Please select the Group Type."), QStringLiteral("validation message"),
                                    Focus::Type};
@@ -145,7 +145,7 @@ std::optional<AccountGroupRefusal> AccountGroupStore::CheckDelete(int id)
     if (lib::RecExistsOrThrow(cn_, QStringLiteral("Select ActId from ActMst where ActGrpId = ?"), {id}))
         return AccountGroupRefusal{
             QStringLiteral("There are some accounts under this group, therefore it can not be deleted."),
-            kValidationTitle};
+            lib::kValidationTitle};
     if (id <= kReservedMaxId)
         return AccountGroupRefusal{QStringLiteral("Upto 30 are reserved groups names, and can not be deleted."),
                                    QStringLiteral("Information")};

@@ -2,6 +2,7 @@
 
 #include "shell/frmSelAccPhrm.h"
 
+#include "lib/LibErrors.h"
 #include "lib/AppState.h"
 #include "lib/LibFun01.h"
 #include "platform/db/Connection.h"
@@ -13,7 +14,6 @@ namespace masters {
 
 namespace {
 
-const QString kValidationTitle = QStringLiteral("Validation message");
 
 QString L(const char* text)
 {
@@ -162,7 +162,7 @@ std::optional<AccountRefusal> ReservedAccountRefusal(int id)
     if (id > kReservedMaxId)
         return std::nullopt;
     return AccountRefusal{QStringLiteral("Upto 30 are reserved accounts, those cannot be edited or deleted."),
-                          kValidationTitle};
+                          lib::kValidationTitle};
 }
 
 AccountStore::AccountStore(db::Connection& master, int newId, int oldId, int locId)
@@ -226,28 +226,28 @@ std::optional<AccountRefusal> AccountStore::Validate(const Account& a)
 {
     using Focus = AccountRefusal::Focus;
     if (a.partyType <= 0)
-        return AccountRefusal{QStringLiteral("Super stockist or Stockist or Retail shop."), kValidationTitle,
+        return AccountRefusal{QStringLiteral("Super stockist or Stockist or Retail shop."), lib::kValidationTitle,
                               Focus::PartyType};
     if (a.partyKind <= 0)
-        return AccountRefusal{QStringLiteral("Please select the account type."), kValidationTitle, Focus::PartyKind};
+        return AccountRefusal{QStringLiteral("Please select the account type."), lib::kValidationTitle, Focus::PartyKind};
     const QString name = a.name.trimmed();
     if (name.isEmpty())
-        return AccountRefusal{QStringLiteral("Please enter Account name"), kValidationTitle, Focus::Name};
+        return AccountRefusal{QStringLiteral("Please enter Account name"), lib::kValidationTitle, Focus::Name};
     if (a.groupId <= 0 ||
         !lib::RecExistsOrThrow(cn_, QStringLiteral("select ActGrpId from ActGrpMst where ActGrpId = ?"), {a.groupId}))
-        return AccountRefusal{QStringLiteral("Please select account group."), kValidationTitle, Focus::Group};
+        return AccountRefusal{QStringLiteral("Please select account group."), lib::kValidationTitle, Focus::Group};
     if (lib::RecExistsOrThrow(cn_,
                               QStringLiteral("select ActName from ActMst where UCASE(TRIM(ActName)) = ? "
                                              "And NewId = ? and ActId <> ?"),
                               {name.toUpper(), newId_, a.id}))
-        return AccountRefusal{QStringLiteral("This account name already exists."), kValidationTitle, Focus::Name};
+        return AccountRefusal{QStringLiteral("This account name already exists."), lib::kValidationTitle, Focus::Name};
     const QString code = a.code.trimmed();
     if (!code.isEmpty() &&
         lib::RecExistsOrThrow(cn_,
                               QStringLiteral("select ActUsrCode1 from ActMst where UCASE(TRIM(ActUsrCode1)) = ? "
                                              "And NewId = ? and ActId <> ?"),
                               {code.toUpper(), newId_, a.id}))
-        return AccountRefusal{QStringLiteral("This code already exists."), kValidationTitle, Focus::Code};
+        return AccountRefusal{QStringLiteral("This code already exists."), lib::kValidationTitle, Focus::Code};
     return std::nullopt;
 }
 

@@ -64,18 +64,6 @@ QString SearchRowId(const QTreeWidget* list)
 
 // ---------------------------------------------------------------------------------------
 
-namespace {
-
-QPushButton* Button(QWidget* parent, const char* name, const char* caption)
-{
-    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
-
 SearchListDialog::SearchListDialog(QWidget* owner, const QString& name, const QString& title, int topTwips,
                                    const std::vector<SearchColumn>& columns, QLabel* idLabel,
                                    std::vector<QLineEdit*> clearOnClose)
@@ -85,8 +73,8 @@ SearchListDialog::SearchListDialog(QWidget* owner, const QString& name, const QS
     setWindowTitle(title);
     lvS = new QTreeWidget(this);
     lvS->setObjectName(QStringLiteral("lvS"));
-    cmdSelect = Button(this, "cmdSelect", "&Select");
-    cmdClose = Button(this, "cmdClose", "&Close");
+    cmdSelect = ui::NamedButton(this, "cmdSelect", "&Select");
+    cmdClose = ui::NamedButton(this, "cmdClose", "&Close");
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdSelect);

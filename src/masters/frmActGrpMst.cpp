@@ -23,25 +23,9 @@ namespace masters {
 
 namespace {
 
-QPushButton* Button(QWidget* parent, const char* name, const char* caption)
-{
-    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 void ShowRefusal(const AccountGroupRefusal& r)
 {
     ui::MsgBox(r.text, r.icon, r.title);
-}
-
-void ShowError(const char* label, const std::exception& e)
-{
-    if (auto* dbe = dynamic_cast<const db::DbError*>(&e))
-        lib::ShowNamedInfoBox(QString::fromLatin1(label), lib::LibError::From(*dbe));
-    else
-        lib::ShowNamedInfoBox(QString::fromLatin1(label), lib::LibError::From(e));
 }
 
 } // namespace
@@ -68,13 +52,13 @@ frmActGrpMst::frmActGrpMst(QWidget* parent) : ui::Form(parent)
     chkPNL = new QCheckBox(QStringLiteral("This is trading account Group"), this);
     chkPNL->setObjectName(QStringLiteral("chkPNL"));
 
-    cmdNew = Button(this, "cmdNew", "&New");
-    cmdEdit = Button(this, "cmdEdit", "&Edit");
-    cmdDel = Button(this, "cmdDel", "&Delete");
-    cmdSearch = Button(this, "cmdSearch", "Sea&rch");
-    cmdSave = Button(this, "cmdSave", "&Save");
-    cmdCancel = Button(this, "cmdCancel", "&Cancel");
-    cmdClose = Button(this, "cmdClose", "C&lose");
+    cmdNew = ui::NamedButton(this, "cmdNew", "&New");
+    cmdEdit = ui::NamedButton(this, "cmdEdit", "&Edit");
+    cmdDel = ui::NamedButton(this, "cmdDel", "&Delete");
+    cmdSearch = ui::NamedButton(this, "cmdSearch", "Sea&rch");
+    cmdSave = ui::NamedButton(this, "cmdSave", "&Save");
+    cmdCancel = ui::NamedButton(this, "cmdCancel", "&Cancel");
+    cmdClose = ui::NamedButton(this, "cmdClose", "C&lose");
 
     auto* grid = new QGridLayout;
     auto label = [this](const char* text, QWidget* buddy) {
@@ -194,7 +178,7 @@ void frmActGrpMst::ShowAccountGroup()
             SelectGroupType(type);
         chkPNL->setChecked(g->trading);
     } catch (const std::exception& e) {
-        ShowError("Searching", e);
+        lib::ShowNamedInfoBox(QStringLiteral("Searching"), e);
     }
 }
 
@@ -204,7 +188,7 @@ void frmActGrpMst::cmdNew_Click()
     try {
         id = Store().NextId();
     } catch (const std::exception& e) {
-        ShowError("New Click", e);
+        lib::ShowNamedInfoBox(QStringLiteral("New Click"), e);
         return;
     }
     ClearAccountGroupForm();
@@ -244,7 +228,7 @@ void frmActGrpMst::cmdDel_Click()
                 return;   // an account was saved under it meanwhile: the group stays on screen
         }
     } catch (const std::exception& e) {
-        ShowError("Deleting", e);
+        lib::ShowNamedInfoBox(QStringLiteral("Deleting"), e);
         return;
     }
     ClearAccountGroupForm();
@@ -293,7 +277,7 @@ void frmActGrpMst::cmdSave_Click()
         }
     } catch (const std::exception& e) {
         // Rolled back: the window keeps what was typed, so the save can be tried again.
-        ShowError("Saving", e);
+        lib::ShowNamedInfoBox(QStringLiteral("Saving"), e);
         return;
     }
     ClearAccountGroupForm();

@@ -31,28 +31,12 @@ QString L(const char* text)
     return QString::fromLatin1(text);
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const char* caption)
-{
-    auto* b = new QPushButton(L(caption), parent);
-    b->setObjectName(L(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 QLineEdit* Box(QWidget* parent, const char* name, int length)
 {
     auto* b = new QLineEdit(parent);
     b->setObjectName(L(name));
     b->setMaxLength(length);
     return b;
-}
-
-void ShowError(const char* label, const std::exception& e)
-{
-    if (auto* dbe = dynamic_cast<const db::DbError*>(&e))
-        lib::ShowNamedInfoBox(L(label), lib::LibError::From(*dbe));
-    else
-        lib::ShowNamedInfoBox(L(label), lib::LibError::From(e));
 }
 
 void ShowRefusal(const AccountRefusal& r)
@@ -159,13 +143,13 @@ frmActMst::frmActMst(QWidget* parent) : ui::Form(parent)
     detailBoxes_ << TxtEccNo;
     place(TxtEccNo, QStringLiteral("ECC No"));
 
-    cmdNew = Button(this, "cmdNew", "&New");
-    cmdEdit = Button(this, "cmdEdit", "&Edit");
-    cmdDel = Button(this, "cmdDel", "&Delete");
-    cmdSearch = Button(this, "cmdSearch", "Sea&rch");
-    cmdSave = Button(this, "cmdSave", "&Save");
-    cmdCancel = Button(this, "cmdCancel", "&Cancel");
-    cmdClose = Button(this, "cmdClose", "C&lose");
+    cmdNew = ui::NamedButton(this, "cmdNew", "&New");
+    cmdEdit = ui::NamedButton(this, "cmdEdit", "&Edit");
+    cmdDel = ui::NamedButton(this, "cmdDel", "&Delete");
+    cmdSearch = ui::NamedButton(this, "cmdSearch", "Sea&rch");
+    cmdSave = ui::NamedButton(this, "cmdSave", "&Save");
+    cmdCancel = ui::NamedButton(this, "cmdCancel", "&Cancel");
+    cmdClose = ui::NamedButton(this, "cmdClose", "C&lose");
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {cmdNew, cmdEdit, cmdDel, cmdSearch, cmdSave, cmdCancel, cmdClose})
         buttons->addWidget(b);
@@ -252,7 +236,7 @@ void frmActMst::FillAccountLists()
         for (; !rs.EOF_(); rs.MoveNext())
             cmbGrp->addItem(rs[1].toString(), int(rs[0].toInt()));
     } catch (const std::exception& e) {
-        ShowError("Populating", e);
+        lib::ShowNamedInfoBox(QStringLiteral("Populating"), e);
     }
     cmbGrp->setCurrentIndex(-1);
     if (cmbGrp->count() == 0) {
@@ -349,7 +333,7 @@ void frmActMst::ShowAccount()
         stored_ = *a;
         shown_ = EntryFromControls();
     } catch (const std::exception& e) {
-        ShowError("Searching", e);
+        lib::ShowNamedInfoBox(QStringLiteral("Searching"), e);
     }
 }
 
@@ -407,7 +391,7 @@ void frmActMst::cmdDel_Click()
             return;
         store.Delete(id);
     } catch (const std::exception& e) {
-        ShowError("Deleting", e);
+        lib::ShowNamedInfoBox(QStringLiteral("Deleting"), e);
         return;
     }
     ReloadPartyList();
@@ -456,7 +440,7 @@ void frmActMst::cmdSave_Click()
         }
     } catch (const std::exception& e) {
         // Rolled back whole: the window keeps what was typed, so the save can be tried again.
-        ShowError("Saving", e);
+        lib::ShowNamedInfoBox(QStringLiteral("Saving"), e);
         return;
     }
     ReloadPartyList();
@@ -486,7 +470,7 @@ void frmActMst::cmbGrp_Click()
         if (type == QLatin1String("ASST") || type == QLatin1String("LIAB") || type == QLatin1String("EMPY"))
             FrameActMst->setEnabled(true);
     } catch (const std::exception& e) {
-        ShowError("Click", e);
+        lib::ShowNamedInfoBox(QStringLiteral("Click"), e);
     }
 }
 
@@ -510,7 +494,7 @@ void frmActMst::cmbGrp_Change()
         const QString type = Store().GroupType(id);
         FrameActMst->setEnabled(type == QLatin1String("ASST") || type == QLatin1String("LIAB"));
     } catch (const std::exception& e) {
-        ShowError("Change", e);
+        lib::ShowNamedInfoBox(QStringLiteral("Change"), e);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "shell/frmCompInfo.h"
 
+#include "lib/LibErrors.h"
 #include "lib/AppState.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/MsgBox.h"
@@ -20,7 +21,6 @@ namespace shell {
 
 namespace {
 
-const QString kValidationTitle = QStringLiteral("Validation message");
 
 QDateEdit* datePicker(QWidget* form, const char* name)
 {
@@ -99,7 +99,7 @@ bool frmCompInfo::DTPToDt_Validate()
         return true;
     ui::MsgBox(QStringLiteral("The accounting period is more than one year.") + QStringLiteral("\r\n") +
                    QStringLiteral("Period can be up to maximum of one year."),
-               ui::vbInformation, kValidationTitle);
+               ui::vbInformation, lib::kValidationTitle);
     return false;
 }
 
@@ -137,7 +137,7 @@ void frmCompInfo::txtname_Change()
 void frmCompInfo::cmdsave_Click()
 {
     if (fields.txtname->text().isEmpty()) {
-        ui::MsgBox(QStringLiteral("Please enter company name."), ui::vbInformation, kValidationTitle);
+        ui::MsgBox(QStringLiteral("Please enter company name."), ui::vbInformation, lib::kValidationTitle);
         fields.txtname->setFocus();
         return;
     }
@@ -157,11 +157,11 @@ void frmCompInfo::cmdsave_Click()
         Unload();
         return;
     case CreateStatus::NoName:
-        ui::MsgBox(QStringLiteral("Please enter company name."), ui::vbInformation, kValidationTitle);
+        ui::MsgBox(QStringLiteral("Please enter company name."), ui::vbInformation, lib::kValidationTitle);
         fields.txtname->setFocus();
         return;
     case CreateStatus::NoType:
-        ui::MsgBox(QStringLiteral("Please select company type. Data not saved"), ui::vbInformation, kValidationTitle);
+        ui::MsgBox(QStringLiteral("Please select company type. Data not saved"), ui::vbInformation, lib::kValidationTitle);
         fields.cboType->setFocus();
         return;
     case CreateStatus::PeriodTooLong:
@@ -171,7 +171,7 @@ void frmCompInfo::cmdsave_Click()
     case CreateStatus::EndBeforeStart:
         ui::MsgBox(QStringLiteral("The accounting period cannot end before it begins.") + QStringLiteral("\r\n") +
                        QStringLiteral("Please correct the period."),
-                   ui::vbInformation, kValidationTitle);
+                   ui::vbInformation, lib::kValidationTitle);
         DTPToDt->setFocus();
         return;
     case CreateStatus::NoTemplateList:

@@ -182,8 +182,9 @@ TEST(PrefString, RoundingStepAndStyle)
         ApplyPrefString(QString::fromLatin1(c.stored), p);
         EXPECT_EQ(p.roundStep, c.step);
         EXPECT_EQ(p.roundStyle, c.style);
-        if (c.step == 0)
+        if (c.step == 0) {
             EXPECT_EQ(ComposePrefString(p, QString::fromLatin1(c.stored)).mid(3, 2), "00");
+        }
     }
 }
 

@@ -481,8 +481,9 @@ TEST_F(PrdSetTest, RegisteredUnderTheMenuName)
     forms.Unregister("frmPrdSet");
     open();
     form->cmdCompSet->click();
-    if (!shell::FormRegistry::global().IsRegistered("frmLclCostSet"))
+    if (!shell::FormRegistry::global().IsRegistered("frmLclCostSet")) {
         EXPECT_EQ(boxes.Last().text, shell::kFormNotAvailableText);
+    }
 }
 
 TEST_F(PrdSetTest, Picture)

@@ -11,7 +11,6 @@
 
 namespace {
 
-const QString kSys = QStringLiteral("QNSYSDB.MDB");
 
 class CompanyCreationTest : public CompanyWindowTest {
 protected:
@@ -305,8 +304,9 @@ TEST_F(CompanyCreationTest, AnyFailingStepUndoesTheWholeCreation)
                           count(kSys, QStringLiteral("select count(*) from OldMst"));
         const shell::CreateResult r = create(QStringLiteral("Alpha"), kApr2010, kMar2011, c.newId, c.oldId);
         EXPECT_EQ(r.status, shell::CreateStatus::Failed);
-        if (c.errNumber)
+        if (c.errNumber) {
             EXPECT_EQ(r.errNumber, c.errNumber);
+        }
         EXPECT_FALSE(r.errDescription.isEmpty());
         EXPECT_EQ(files(), before);
         EXPECT_EQ(readFile(QStringLiteral("M1.sdb")), QByteArray("old masters"));

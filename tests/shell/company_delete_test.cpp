@@ -7,7 +7,6 @@
 
 namespace {
 
-const QString kSys = QStringLiteral("QNSYSDB.MDB");
 const QString kConfirm = QStringLiteral("Are you sure to delete the Company / Year.");
 
 class CompanyDeleteTest : public CompanyWindowTest {

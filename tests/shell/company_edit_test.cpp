@@ -9,7 +9,6 @@
 
 namespace {
 
-const QString kSys = QStringLiteral("QNSYSDB.MDB");
 
 class CompanyEditTest : public CompanyWindowTest {
 protected:

@@ -10,6 +10,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+// The program-wide system file that holds the companies and years.
+inline const QString kSys = QStringLiteral("QNSYSDB.MDB");
+
 class CompanyWindowTest : public ShellTest {
 protected:
     void TearDown() override

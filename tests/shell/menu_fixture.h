@@ -24,6 +24,12 @@
 
 #include "support/QtPrinters.h"
 
+// Latin-1 literal as a QString, for the tables of menu names and captions.
+inline QString S(const char* text)
+{
+    return QString::fromLatin1(text);
+}
+
 // Records, in order, every member set, the load, caption changes, shows and method calls.
 template <class Base>
 class RecordingForm : public Base {

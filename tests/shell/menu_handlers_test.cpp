@@ -11,11 +11,6 @@ namespace {
 
 using shell::OpenMode;
 
-QString S(const char* text)
-{
-    return QString::fromLatin1(text);
-}
-
 struct OpensRow {
     const char* item;
     const char* form;

@@ -233,11 +233,6 @@ const MenuRow kMenuTree[] = {
     {'I', "mnuAbt", "mnuAbout", "&About", ""},
 };
 
-QString S(const char* text)
-{
-    return QString::fromLatin1(text);
-}
-
 // Rights treat a menu or the toolbar as theirs when its name ends in X or a digit 1 to 5.
 bool RightsControlled(const QString& name)
 {

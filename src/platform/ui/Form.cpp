@@ -112,6 +112,14 @@ QAbstractButton* DefaultButton(const QWidget* window)
     return shortcut ? shortcut->button() : nullptr;
 }
 
+QPushButton* NamedButton(QWidget* parent, const char* name, const char* caption)
+{
+    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
 bool Unload(QWidget* window)
 {
     if (!window)

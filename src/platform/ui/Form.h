@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QAbstractButton;
+class QPushButton;
 class QCloseEvent;
 
 namespace ui {
@@ -25,6 +26,10 @@ QAbstractButton* CancelButton(const QWidget* window);
 // nullptr removes the default button.
 void SetDefaultButton(QWidget* window, QAbstractButton* button);
 QAbstractButton* DefaultButton(const QWidget* window);
+
+// A push button with its object name and caption that Enter does not press by itself
+// (the window's default button decides).
+QPushButton* NamedButton(QWidget* parent, const char* name, const char* caption);
 
 // Closes the window; an MDI child closes its sub-window with it.
 // Returns false when the window refused to close.
