@@ -44,14 +44,8 @@ QWidget* Open(const DrillDownTarget& target, FormRegistry& forms)
         return nullptr;
     case DrillDownTarget::Kind::Variant:
         return ShowForm(s.cnSetting, s.cnDatSet, target.name, forms);
-    case DrillDownTarget::Kind::Form: {
-        OpenRequest request(target.name, target.mode);
-        if (target.localDocId != 0)
-            request.member("localDocId", target.localDocId);
-        if (!target.caption.isEmpty())
-            request.caption(target.caption);
-        return forms.Open(request);
-    }
+    case DrillDownTarget::Kind::Form:
+        return forms.Open(DrillDownRequest(target));
     }
     return nullptr;
 }
@@ -95,6 +89,16 @@ QWidget* Decide(std::int32_t file1Id, db::Connection& cnYear, FormRegistry& form
 }
 
 } // namespace
+
+OpenRequest DrillDownRequest(const DrillDownTarget& target)
+{
+    OpenRequest request(target.name, target.mode);
+    if (target.localDocId != 0)
+        request.member("localDocId", target.localDocId);
+    if (!target.caption.isEmpty())
+        request.caption(target.caption);
+    return request;
+}
 
 DrillDownTarget DrillDownFor(int docId, bool posted)
 {

@@ -51,6 +51,9 @@ struct DrillDownTarget {
 //   97 FrmPurRetPhrm; every other type (the retail invoice 210, the transfers ...) nothing.
 DrillDownTarget DrillDownFor(int docId, bool posted);
 
+// The request that opens a Form target.
+OpenRequest DrillDownRequest(const DrillDownTarget& target);
+
 // The drill-down from the voucher file1Id on the year connection; cnMaster is not used.
 // Returns the window shown, or nullptr. A failing read shows the named box "Call Forms".
 // A voucher form is always handed the voucher's own File1Id, also when a link row ties the

@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QMetaMethod>
 #include <QMetaObject>
+#include <QMetaProperty>
 #include <QWidget>
 #include <QtGlobal>
 
@@ -31,41 +32,87 @@ bool IsShown(QWidget* form)
     return form->isWindow() && !form->isHidden();
 }
 
-// Calls an invokable method by name with arguments converted to its parameter types.
-// Returns false (with a warning) when the form has no such method or an argument does not
-// convert.
-bool InvokeByName(QObject* target, const QByteArray& name, const QVariantList& args)
+// A copy of the value converted to the type, or an invalid QVariant when it does not convert.
+// A parameter or property of type QVariant takes any value.
+QVariant Converted(const QVariant& value, QMetaType type)
 {
-    const QMetaObject* meta = target->metaObject();
+    if (type.id() == QMetaType::QVariant)
+        return value;
+    QVariant v = value;
+    if (!v.convert(type))
+        return QVariant();
+    return v;
+}
+
+// The index of the invokable method (Q_INVOKABLE or slot) of that name whose parameters take
+// the arguments, or -1. The class's own methods come before the inherited ones.
+int MethodFor(const QMetaObject* meta, const QByteArray& name, const QVariantList& args)
+{
+    if (args.size() > 10)
+        return -1;
     for (int i = meta->methodCount() - 1; i >= 0; --i) {
         const QMetaMethod method = meta->method(i);
-        if (method.name() != name || method.parameterCount() != args.size())
+        if (method.methodType() == QMetaMethod::Signal || method.name() != name ||
+            method.parameterCount() != args.size())
             continue;
-        if (args.size() > 10)
-            break;
-        QVariantList values = args;
-        QGenericArgument argv[10];
-        bool ok = true;
-        for (int p = 0; p < values.size(); ++p) {
-            const QMetaType type = method.parameterMetaType(p);
-            if (type.id() == QMetaType::QVariant) {
-                argv[p] = QGenericArgument("QVariant", &values[p]);
-                continue;
-            }
-            if (!values[p].convert(type)) {
-                ok = false;
-                break;
-            }
-            argv[p] = QGenericArgument(method.parameterTypeName(p).constData(), values[p].constData());
-        }
-        if (!ok)
-            continue;
-        return method.invoke(target, Qt::DirectConnection, argv[0], argv[1], argv[2], argv[3], argv[4], argv[5],
-                             argv[6], argv[7], argv[8], argv[9]);
+        bool takes = true;
+        for (int p = 0; p < args.size() && takes; ++p)
+            takes = Converted(args[p], method.parameterMetaType(p)).isValid();
+        if (takes)
+            return i;
     }
-    qWarning("Form %s has no method %s taking %d argument(s)", target->metaObject()->className(), name.constData(),
-             int(args.size()));
-    return false;
+    return -1;
+}
+
+// Calls the method found by MethodFor with the arguments converted to its parameter types.
+bool Invoke(QObject* target, int index, const QVariantList& args)
+{
+    const QMetaMethod method = target->metaObject()->method(index);
+    QVariantList values;
+    QGenericArgument argv[10];
+    for (int p = 0; p < args.size(); ++p)
+        values << Converted(args[p], method.parameterMetaType(p));
+    for (int p = 0; p < values.size(); ++p) {
+        if (method.parameterMetaType(p).id() == QMetaType::QVariant)
+            argv[p] = QGenericArgument("QVariant", &values[p]);
+        else
+            argv[p] = QGenericArgument(method.parameterTypeName(p).constData(), values[p].constData());
+    }
+    return method.invoke(target, Qt::DirectConnection, argv[0], argv[1], argv[2], argv[3], argv[4], argv[5],
+                         argv[6], argv[7], argv[8], argv[9]);
+}
+
+QString FormName(const QWidget& form)
+{
+    return form.objectName().isEmpty() ? QString::fromLatin1(form.metaObject()->className()) : form.objectName();
+}
+
+// The fault of one member or call step on the form's meta-object, "" when it has none.
+QString StepFault(const QWidget& form, const FormStep& step)
+{
+    const QMetaObject* meta = form.metaObject();
+    const QString name = QString::fromLatin1(step.name);
+    switch (step.kind) {
+    case FormStep::Kind::Member: {
+        const int index = meta->indexOfProperty(step.name.constData());
+        if (index < 0)
+            return QStringLiteral("The window %1 cannot take \"%2\": it declares no such member.")
+                .arg(FormName(form), name);
+        const QMetaProperty property = meta->property(index);
+        if (!property.isWritable() || !Converted(step.value, property.metaType()).isValid())
+            return QStringLiteral("The window %1 cannot take \"%2\": its member does not take the value %3.")
+                .arg(FormName(form), name, step.value.toString());
+        return QString();
+    }
+    case FormStep::Kind::Call:
+        if (MethodFor(meta, step.name, step.args) < 0)
+            return QStringLiteral("The window %1 cannot take \"%2\": it has no such method taking %3 argument(s).")
+                .arg(FormName(form), name)
+                .arg(step.args.size());
+        return QString();
+    default:
+        return QString();
+    }
 }
 
 // Ends a local event loop when the watched window hides or goes away.
@@ -209,34 +256,68 @@ void FormRegistry::EnsureLoaded(QWidget* form)
         QMetaObject::invokeMethod(form, "Form_Load", Qt::DirectConnection);
 }
 
-void FormRegistry::ApplyStep(QWidget* form, const FormStep& step)
+QString FormRegistry::ApplyStep(QWidget* form, const FormStep& step)
 {
     switch (step.kind) {
     case FormStep::Kind::Member:
-        form->setProperty(step.name.constData(), step.value);
-        break;
+        if (!form->setProperty(step.name.constData(), step.value))
+            return StepFault(*form, step);
+        return QString();
     case FormStep::Kind::Caption:
         EnsureLoaded(form);
         form->setWindowTitle(step.value.toString());
-        break;
+        return QString();
     case FormStep::Kind::AppendCaption:
         EnsureLoaded(form);
         form->setWindowTitle(form->windowTitle() + step.value.toString());
-        break;
+        return QString();
     case FormStep::Kind::ChildText: {
         EnsureLoaded(form);
         QWidget* child = form->findChild<QWidget*>(QString::fromLatin1(step.name));
-        if (child)
-            child->setProperty("text", step.value);
-        else
-            qWarning("Form %s has no control %s", qPrintable(form->objectName()), step.name.constData());
-        break;
+        if (!child || !child->setProperty("text", step.value))
+            return QStringLiteral("The window %1 cannot take \"%2\": it has no such control with a text.")
+                .arg(FormName(*form), QString::fromLatin1(step.name));
+        return QString();
     }
-    case FormStep::Kind::Call:
+    case FormStep::Kind::Call: {
         EnsureLoaded(form);
-        InvokeByName(form, step.name, step.args);
-        break;
+        const int index = MethodFor(form->metaObject(), step.name, step.args);
+        if (index < 0)
+            return StepFault(*form, step);
+        if (!Invoke(form, index, step.args))
+            return QStringLiteral("The window %1 cannot take \"%2\": the call failed.")
+                .arg(FormName(*form), QString::fromLatin1(step.name));
+        return QString();
     }
+    }
+    return QString();
+}
+
+QString FormRegistry::HandOverFault(const QWidget& form, const OpenRequest& request)
+{
+    for (const auto* steps : {&request.steps, &request.afterShow}) {
+        for (const FormStep& step : *steps) {
+            const QString fault = StepFault(form, step);
+            if (!fault.isEmpty())
+                return fault;
+        }
+    }
+    return QString();
+}
+
+QString FormRegistry::CheckRequest(const OpenRequest& request)
+{
+    std::unique_ptr<QWidget> form(Create(request.form));
+    return form ? HandOverFault(*form, request) : QString();
+}
+
+QWidget* FormRegistry::Refuse(QWidget* form, bool made, const QString& fault)
+{
+    // The registry's pointers to the window are guarded and clear themselves.
+    if (made)
+        delete form;
+    ui::MsgBox(fault, ui::vbCritical, QString::fromLatin1(kHandOverErrorTitle));
+    return nullptr;
 }
 
 QWidget* FormRegistry::Load(const QString& name)
@@ -315,24 +396,25 @@ QWidget* FormRegistry::Open(const OpenRequest& request)
         return nullptr;
     }
 
-    QWidget* form = nullptr;
-    if (request.mode == OpenMode::New) {
+    QWidget* form = request.mode == OpenMode::New ? nullptr : single_.value(request.form).data();
+    const bool made = !form;
+    if (made)
         form = Create(request.form);
-    } else {
-        form = single_.value(request.form).data();
-        if (!form) {
-            form = Create(request.form);
-            if (form)
-                single_.insert(request.form, form);
-        }
-    }
     if (!form)
         return nullptr;
+    const QString fault = HandOverFault(*form, request);
+    if (!fault.isEmpty())
+        return Refuse(form, made, fault);
+    if (made && request.mode != OpenMode::New)
+        single_.insert(request.form, form);
     if (request.mode == OpenMode::New && !request.keepSlot.isEmpty())
         kept_.insert(request.keepSlot, form);
 
-    for (const FormStep& step : request.steps)
-        ApplyStep(form, step);
+    for (const FormStep& step : request.steps) {
+        const QString stepFault = ApplyStep(form, step);
+        if (!stepFault.isEmpty())
+            return Refuse(form, made, stepFault);
+    }
     EnsureLoaded(form);
 
     if (request.mode == OpenMode::Modal && !IsShown(form)) {
@@ -340,8 +422,11 @@ QWidget* FormRegistry::Open(const OpenRequest& request)
         return nullptr;
     }
     Show(form);
-    for (const FormStep& step : request.afterShow)
-        ApplyStep(form, step);
+    for (const FormStep& step : request.afterShow) {
+        const QString stepFault = ApplyStep(form, step);
+        if (!stepFault.isEmpty())
+            return Refuse(form, false, stepFault);
+    }
     return form;
 }
 

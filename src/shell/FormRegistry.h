@@ -7,12 +7,22 @@
 //   forms.Open(OpenRequest("RptPhDtwse").caption("Sales Report - General"));
 //
 // Handing values to a form. The steps of a request run in order on the form before it shows:
-//   member(name, value)   QObject::setProperty: a Q_PROPERTY of the form, or a dynamic one
+//   member(name, value)   a declared Q_PROPERTY of the form, written with the value
 //   caption(text)         the window title
 //   appendCaption(text)   the window title as the form has it, followed by the text
 //   childText(child, t)   the "text" of the form's control of that object name
 //   call(method, args)    an invokable method of the form (Q_INVOKABLE or a slot)
 // and callAfterShow() methods run once the form is on screen.
+//
+// Checked hand-overs. Before any step runs, the registry checks the request against the
+// form's meta-object: every member must be a declared, writable Q_PROPERTY taking the value,
+// every call an invokable method of that name whose parameters take the arguments. A request
+// that fails the check, or a step that fails when it runs (a control that is not there, a
+// property or method that refuses the value), is an error: Open shows one box naming the
+// form and the name ("The window <form> cannot take \"<name>\" ..."), deletes a window it
+// has just made for the request and returns nullptr. (A step of callAfterShow that fails
+// leaves the shown window open; Open still shows the box and returns nullptr.) Tests check
+// every request the menus make with CheckRequest, without opening windows.
 //
 // Loading. A form that wants its values before it loads declares an invokable
 // `void Form_Load()`. The registry calls it once per window: at the first step that touches
@@ -54,6 +64,8 @@ namespace shell {
 
 inline constexpr const char* kFormNotAvailableText = "This window is not available in this version.";
 inline constexpr const char* kFormNotAvailableTitle = "Tarvelo Pharma Retail";
+// Title of the box of a request the form cannot take.
+inline constexpr const char* kHandOverErrorTitle = "Hand-over to a window";
 
 enum class OpenMode { Single, Modal, New };
 
@@ -122,10 +134,22 @@ public:
     // Closes the single window of the form, if any. Returns false when it refused to close.
     bool Unload(const QString& name);
 
+    // Checks the request against a fresh window of its form, made by the form's factory and
+    // deleted again (it does not load or show). Returns "" when the form takes every member
+    // and call of the request, else the text of the fault. A form nobody registered gives "".
+    QString CheckRequest(const OpenRequest& request);
+
+    // The fault of the request on that window ("" when none): the meta-object check Open
+    // runs before the first step.
+    static QString HandOverFault(const QWidget& form, const OpenRequest& request);
+
 private:
     QWidget* Create(const QString& name);
     void EnsureLoaded(QWidget* form);
-    void ApplyStep(QWidget* form, const FormStep& step);
+    // Runs one step; "" or the text of the fault.
+    QString ApplyStep(QWidget* form, const FormStep& step);
+    // Shows the box of a failed request and deletes the window when the request made it.
+    QWidget* Refuse(QWidget* form, bool made, const QString& fault);
     void Show(QWidget* form);
     void ShowModal(QWidget* form);
 

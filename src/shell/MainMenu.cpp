@@ -21,8 +21,6 @@ namespace shell {
 
 namespace {
 
-using Handler = std::function<void(MainMenu&)>;
-
 enum class Kind { Top, Submenu, Item, Separator };
 
 // One row of the menu tree: control name, the menu it sits in ("" for the menu bar),
@@ -33,7 +31,7 @@ struct Entry {
     const char* parent;
     const char* caption;
     const char* shortcut;
-    Handler handler;
+    MenuCommand command;
 };
 
 QString L(const char* text)
@@ -51,137 +49,173 @@ void SetTaxRegType(int type)
     App::state().intTaxRegType = std::int16_t(type);
 }
 
-// Shows the form's single window.
-Handler Opens(const char* form)
+// Opens the request as it stands.
+MenuCommand Opens(OpenRequest request, std::function<void()> handOver = {})
 {
-    return [form](MainMenu& m) { m.Open(OpenRequest(L(form))); };
+    MenuCommand c;
+    c.request = [request](MainMenu&) { return request; };
+    if (handOver)
+        c.handOver = [handOver](MainMenu&, const OpenRequest&) { handOver(); };
+    return c;
+}
+
+// Shows the form's single window.
+MenuCommand Opens(const char* form)
+{
+    return Opens(OpenRequest(L(form)));
 }
 
 // A register: the document type handed over, the window's caption (none when null), then
 // the form's single window, modal when asked.
-Handler DocReport(int docId, const char* caption, const char* form, OpenMode mode = OpenMode::Single)
+MenuCommand DocReport(int docId, const char* caption, const char* form, OpenMode mode = OpenMode::Single)
 {
-    return [=](MainMenu& m) {
-        SetDocId(docId);
-        OpenRequest request(L(form), mode);
-        if (caption)
-            request.caption(L(caption));
-        m.Open(request);
-    };
+    OpenRequest request(L(form), mode);
+    if (caption)
+        request.caption(L(caption));
+    return Opens(request, [docId] { SetDocId(docId); });
 }
 
 // A further window of a register with one of its flags set to 1, then its caption.
-Handler FlagReport(int docId, const char* form, const char* flag, const char* caption)
+MenuCommand FlagReport(int docId, const char* form, const char* flag, const char* caption)
 {
-    return [=](MainMenu& m) {
+    return Opens(OpenRequest(L(form), OpenMode::New).member(flag, 1).caption(L(caption)), [docId] {
         if (docId >= 0)
             SetDocId(docId);
-        m.Open(OpenRequest(L(form), OpenMode::New).member(flag, 1).caption(L(caption)));
-    };
+    });
 }
 
 // The product-wise tax register for sales (1) or purchase (2).
-Handler TaxGold(int type, const char* caption, const char* optSal, const char* optSalRet)
+MenuCommand TaxGold(int type, const char* caption, const char* optSal, const char* optSalRet)
 {
-    return [=](MainMenu& m) {
-        SetTaxRegType(type);
-        m.Open(OpenRequest(L("RptTaxGold"))
-                   .caption(L(caption))
-                   .childText("optSal", L(optSal))
-                   .childText("optSalRet", L(optSalRet))
-                   .call("SalOrPur", {type, 1}));
-    };
+    return Opens(OpenRequest(L("RptTaxGold"))
+                     .caption(L(caption))
+                     .childText("optSal", L(optSal))
+                     .childText("optSalRet", L(optSalRet))
+                     .call("SalOrPur", {type, 1}),
+                 [type] { SetTaxRegType(type); });
 }
 
 // The bill-wise tax register for sales (3) or purchase (4).
-Handler TaxRegNew(int type, const char* caption)
+MenuCommand TaxRegNew(int type, const char* caption)
 {
-    return [=](MainMenu& m) {
-        SetTaxRegType(type);
-        m.Open(OpenRequest(L("RptTaxRegNew")).caption(L(caption)));
-    };
+    return Opens(OpenRequest(L("RptTaxRegNew")).caption(L(caption)), [type] { SetTaxRegType(type); });
 }
 
 // The schedule window for one account group (0 = the user picks the group).
-Handler Schedule(int groupId, const char* caption)
+MenuCommand Schedule(int groupId, const char* caption)
 {
-    return [=](MainMenu& m) {
-        m.Open(OpenRequest(L("RptSchedule")).member("lngActGrpId", groupId).caption(L(caption)));
-    };
+    return Opens(OpenRequest(L("RptSchedule")).member("lngActGrpId", groupId).caption(L(caption)));
 }
 
 // A new purchase window kept by the main window: the purchase (92) or the goods received
 // note (94), which switches to its own layout once shown.
-Handler Purchase(int docId, const char* caption, bool grnLayout)
+MenuCommand Purchase(int docId, const char* caption, bool grnLayout)
 {
-    return [=](MainMenu& m) {
-        OpenRequest request(L("FrmPurPhrmI"), OpenMode::New);
-        request.keepAs(L("FrmPurPhrmI")).member("localDocId", docId).caption(L(caption));
-        if (grnLayout)
-            request.callAfterShow("FormDef");
-        m.Open(request);
-    };
+    OpenRequest request(L("FrmPurPhrmI"), OpenMode::New);
+    request.keepAs(L("FrmPurPhrmI")).member("localDocId", docId).caption(L(caption));
+    if (grnLayout)
+        request.callAfterShow("FormDef");
+    return Opens(request);
 }
 
 // A new sales invoice: wholesale (93, credit) or retail (210, cash, " Walk In" caption).
-Handler SalesInvoice(int localDocId, int salCash, bool walkIn)
+MenuCommand SalesInvoice(int localDocId, int salCash, bool walkIn)
 {
-    return [=](MainMenu& m) {
-        OpenRequest request(L("FrmSalesPhrmI"), OpenMode::New);
-        request.member("intLocalDocId", localDocId).member("pubSalCash", salCash);
-        if (walkIn)
-            request.appendCaption(L(" Walk In"));
-        m.Open(request);
-    };
+    OpenRequest request(L("FrmSalesPhrmI"), OpenMode::New);
+    request.member("intLocalDocId", localDocId).member("pubSalCash", salCash);
+    if (walkIn)
+        request.appendCaption(L(" Walk In"));
+    return Opens(request);
+}
+
+// Shell code in place of a form; without it the "not available" box.
+MenuCommand Runs(std::function<void(MainMenu&)> action)
+{
+    MenuCommand c;
+    c.action = std::move(action);
+    return c;
 }
 
 Entry Top(const char* name, const char* caption)
 {
-    return {Kind::Top, name, "", caption, nullptr, nullptr};
+    return {Kind::Top, name, "", caption, nullptr, {}};
 }
 
 Entry Sub(const char* name, const char* parent, const char* caption)
 {
-    return {Kind::Submenu, name, parent, caption, nullptr, nullptr};
+    return {Kind::Submenu, name, parent, caption, nullptr, {}};
 }
 
-Entry Item(const char* name, const char* parent, const char* caption, Handler handler, const char* shortcut = nullptr)
+Entry Item(const char* name, const char* parent, const char* caption, MenuCommand command,
+           const char* shortcut = nullptr)
 {
-    return {Kind::Item, name, parent, caption, shortcut, std::move(handler)};
+    return {Kind::Item, name, parent, caption, shortcut, std::move(command)};
 }
 
 Entry Sep(const char* name, const char* parent)
 {
-    return {Kind::Separator, name, parent, "-", nullptr, nullptr};
+    return {Kind::Separator, name, parent, "-", nullptr, {}};
 }
 
 } // namespace
 
-// Handlers that need the menu object itself.
+// Commands that need the menu object itself.
 struct MenuHandlers {
-    static Handler LogIn() { return [](MainMenu& m) { m.LogIn(); }; }
-    static Handler SelectCompany() { return [](MainMenu& m) { m.SelectCompany(); }; }
-    static Handler LogOut()
+    // "Log &In": the login once a company is open, else the company creation (the first
+    // company) or the company selection.
+    static MenuCommand LogIn()
     {
-        return [](MainMenu& m) {
+        MenuCommand c;
+        c.request = [](MainMenu& m) {
+            if (App::state().intNewId > 0)
+                return OpenRequest(QStringLiteral("frmLoginPharma"));
+            return OpenRequest(m.NoCompanyDefined() ? QStringLiteral("frmCompInfo") : QStringLiteral("frmSelAccPhrm"));
+        };
+        c.handOver = [](MainMenu&, const OpenRequest& request) {
+            if (request.form == QLatin1String("frmCompInfo"))
+                App::state().blnFirstComp = true;
+        };
+        return c;
+    }
+    static MenuCommand SelectCompany()
+    {
+        MenuCommand c;
+        c.request = [](MainMenu& m) {
+            return OpenRequest(m.NoCompanyDefined() ? QStringLiteral("frmCompInfo") : QStringLiteral("frmSelAccPhrm"));
+        };
+        return c;
+    }
+    static MenuCommand LogOut()
+    {
+        return Runs([](MainMenu& m) {
             if (m.actions_.LogOut)
                 m.actions_.LogOut();
             else
                 ShowFormNotAvailable();
-        };
+        });
     }
-    static Handler Exit()
+    static MenuCommand Exit()
     {
-        return [](MainMenu& m) {
+        return Runs([](MainMenu& m) {
             if (m.actions_.Exit)
                 m.actions_.Exit();
             else
                 ShowFormNotAvailable();
-        };
+        });
     }
 };
 
 namespace {
+
+// The opening stock form of the back end in use.
+MenuCommand OpeningStock()
+{
+    MenuCommand c;
+    c.request = [](MainMenu&) {
+        return OpenRequest(App::state().intBackEnd == 4 ? L("FrmOpStkPhrm") : L("FrmOpStkPhrmSQL"));
+    };
+    return c;
+}
 
 const std::vector<Entry>& MenuTree()
 {
@@ -242,10 +276,7 @@ const std::vector<Entry>& MenuTree()
         Item("mnuCrNt1", "OthEnt0", "Cred&it Note Entry", Opens("frmJVCdtWP")),
         Item("mnuActStk1", "OthEnt0", "Accounts' &Opening Balance", Opens("FrmOpenBal")),
         Sep("l14l", "OthEnt0"),
-        Item("mnuOpStk1", "OthEnt0", "Ope&ning Stock",
-             [](MainMenu& m) {
-                 m.Open(OpenRequest(App::state().intBackEnd == 4 ? L("FrmOpStkPhrm") : L("FrmOpStkPhrmSQL")));
-             }),
+        Item("mnuOpStk1", "OthEnt0", "Ope&ning Stock", OpeningStock()),
 
         Top("mnuReports0", "&Reports  "),
         Sub("mnuBWRpts1", "mnuReports0", "&Bill Wise Reports"),
@@ -286,14 +317,12 @@ const std::vector<Entry>& MenuTree()
              FlagReport(210, "RptPhPrdWse", "intRetailSal", "Product Wise Sales Statement")),
         Item("mnuPh2Retl2", "mnuSalRptsRetl1", "Cash submission report",
              FlagReport(210, "RptPhSummary", "intRetailSum", "Cash Submission")),
+        // The caption loads the window; the flag arrives after its load.
         Item("mnuPh3Retl2", "mnuSalRptsRetl1", "Cash invoice summary report",
-             [](MainMenu& m) {
-                 // The caption loads the window; the flag arrives after its load.
-                 SetDocId(210);
-                 m.Open(OpenRequest(L("RptPhSummary"), OpenMode::New)
-                            .caption(L("Cash Invoice Summary"))
-                            .member("intCashInvoice", 1));
-             }),
+             Opens(OpenRequest(L("RptPhSummary"), OpenMode::New)
+                       .caption(L("Cash Invoice Summary"))
+                       .member("intCashInvoice", 1),
+                   [] { SetDocId(210); })),
         Item("mnuPh4Retl2", "mnuSalRptsRetl1", "Sales return report",
              FlagReport(96, "RptPhPrdWse", "intSalReturn", "Sales Return")),
         Item("mnuPh5Retl2", "mnuSalRptsRetl1", "Daily cash credit report",
@@ -401,8 +430,7 @@ const std::vector<Entry>& MenuTree()
         Item("mnuExpDTRng2", "mnuStkRpts1", "Expiry Within Date &Range", Opens("RptMedExp1")),
         Item("mnuExpAge2", "mnuStkRpts1", "Expiry &Ageing Report", Opens("RptMedExp")),
         Item("mnuQuickStk2", "mnuStkRpts1", "&Quick Stock",
-             [](MainMenu& m) { m.Open(OpenRequest(L("frmPhrmQtyI"), OpenMode::New).member("intDecide", 1)); },
-             "Ctrl+S"),
+             Opens(OpenRequest(L("frmPhrmQtyI"), OpenMode::New).member("intDecide", 1)), "Ctrl+S"),
         Sep("l24l", "mnuReports0"),
         Sub("mnuMstRpts1", "mnuReports0", "&Master Reports"),
         Item("mnuActMstRpt2", "mnuMstRpts1", "&Account Master Report", DocReport(1, nullptr, "RptPrdMst")),
@@ -533,8 +561,8 @@ void MainMenu::Build()
             action->setObjectName(name);
             if (e.shortcut)
                 action->setShortcut(QKeySequence(L(e.shortcut)));
-            const Handler handler = e.handler;
-            connect(action, &QAction::triggered, this, [this, handler] { handler(*this); });
+            commands_.insert(name, e.command);
+            connect(action, &QAction::triggered, this, [this, name] { Run(name); });
             actionsByName_.insert(name, action);
             break;
         }
@@ -557,6 +585,7 @@ void MainMenu::BuildToolbar()
     window_->addToolBar(Qt::TopToolBarArea, toolbar_);
     QStyle* style = window_->style();
     for (const ToolButton& b : kToolButtons) {
+        commands_.insert(L(b.name), Opens(b.form));
         QAction* button = toolbar_->addAction(style->standardIcon(b.icon), L(b.tip));
         button->setObjectName(L(b.name));
         button->setToolTip(L(b.tip));
@@ -577,9 +606,47 @@ void MainMenu::Toolbar1_ButtonClick(int index)
                        QStringLiteral("Informative message."));
             return;
         }
-        Open(OpenRequest(L(b.form)));
+        Run(L(b.name));
         return;
     }
+}
+
+std::optional<OpenRequest> MainMenu::RequestOf(const QString& name)
+{
+    const auto it = commands_.constFind(name);
+    if (it == commands_.constEnd() || !it->request)
+        return std::nullopt;
+    return it->request(*this);
+}
+
+QStringList MainMenu::CommandNames() const
+{
+    QStringList names;
+    for (const Entry& e : MenuTree())
+        if (e.kind == Kind::Item)
+            names << L(e.name);
+    for (const ToolButton& b : kToolButtons)
+        names << L(b.name);
+    return names;
+}
+
+void MainMenu::Run(const QString& name)
+{
+    const auto it = commands_.constFind(name);
+    if (it == commands_.constEnd())
+        return;
+    const MenuCommand command = *it;
+    if (!command.request) {
+        if (command.action)
+            command.action(*this);
+        else
+            ShowFormNotAvailable();
+        return;
+    }
+    const OpenRequest request = command.request(*this);
+    if (command.handOver)
+        command.handOver(*this, request);
+    Open(request);
 }
 
 void MainMenu::FillWindowList()
@@ -617,27 +684,6 @@ void MainMenu::FillWindowList()
 bool MainMenu::NoCompanyDefined()
 {
     return actions_.NoCompanyDefined ? actions_.NoCompanyDefined() : NoCompanyInSystem();
-}
-
-void MainMenu::LogIn()
-{
-    lib::AppState& s = App::state();
-    if (s.intNewId > 0) {
-        Open(OpenRequest(QStringLiteral("frmLoginPharma")));
-    } else if (NoCompanyDefined()) {
-        s.blnFirstComp = true;
-        Open(OpenRequest(QStringLiteral("frmCompInfo")));
-    } else {
-        Open(OpenRequest(QStringLiteral("frmSelAccPhrm")));
-    }
-}
-
-void MainMenu::SelectCompany()
-{
-    if (NoCompanyDefined())
-        Open(OpenRequest(QStringLiteral("frmCompInfo")));
-    else
-        Open(OpenRequest(QStringLiteral("frmSelAccPhrm")));
 }
 
 } // namespace shell

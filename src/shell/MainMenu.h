@@ -4,7 +4,12 @@
 // Every menu, submenu, item and separator carries its control name as object name
 // (a submenu's QMenu and its menuAction() both), so the rights and the model code find them
 // by name. Items that open forms go through the FormRegistry; the few that run shell code
-// (log-out, exit, the company check of Log In) call the ShellActions the main window gives.
+// (log-out, exit) call the ShellActions the main window gives.
+//
+// Each item and toolbar button is a MenuCommand: the request of the form it opens, built from
+// the state of the moment, and the hand-over values it leaves in the program state first.
+// RequestOf gives an item's request without opening anything, so tests check every request
+// against the forms that are registered.
 
 #include "shell/FormRegistry.h"
 
@@ -12,7 +17,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QMainWindow;
@@ -37,6 +44,18 @@ struct ShellActions {
 // query counts as "a company exists", so the company selection opens and reports it.
 bool NoCompanyInSystem();
 
+class MainMenu;
+
+// What a menu item or toolbar button does.
+struct MenuCommand {
+    // The form it opens; empty for shell code.
+    std::function<OpenRequest(MainMenu&)> request;
+    // Values it leaves in the program state before the form opens (the document type ...).
+    std::function<void(MainMenu&, const OpenRequest&)> handOver;
+    // Shell code run in place of a form (log-out, exit).
+    std::function<void(MainMenu&)> action;
+};
+
 class MainMenu : public QObject {
     Q_OBJECT
 public:
@@ -60,12 +79,18 @@ public:
     // Opens a form as the menu handlers do.
     QWidget* Open(const OpenRequest& request) { return forms_->Open(request); }
 
+    // The control names of every item and toolbar button.
+    QStringList CommandNames() const;
+    // The request the item or toolbar button of that name would open now, without opening it
+    // or setting any value; nullopt for shell code and unknown names.
+    std::optional<OpenRequest> RequestOf(const QString& name);
+    // What a click on the item or button does (the toolbar's company check aside).
+    void Run(const QString& name);
+
 private:
     void Build();
     void BuildToolbar();
     void FillWindowList();
-    void LogIn();
-    void SelectCompany();
     bool NoCompanyDefined();
 
     friend struct MenuHandlers;
@@ -76,6 +101,7 @@ private:
     ShellActions actions_;
     QHash<QString, QMenu*> menus_;
     QHash<QString, QAction*> actionsByName_;
+    QHash<QString, MenuCommand> commands_;
     QToolBar* toolbar_ = nullptr;
 };
 

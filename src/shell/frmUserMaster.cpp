@@ -110,9 +110,7 @@ void frmUserMaster::Command1_Click(int index)
     case 3: {
         // The report window prints the user list when asked to.
         App::state().intDocId = 3;
-        FormRegistry::global().Open(OpenRequest(QStringLiteral("RptTermMst"), OpenMode::Modal)
-                                        .member("blnUserMaster", true)
-                                        .caption(QStringLiteral("User Master Report")));
+        FormRegistry::global().Open(UserListReportRequest());
         break;
     }
     case 4:
@@ -120,6 +118,13 @@ void frmUserMaster::Command1_Click(int index)
         Unload();
         break;
     }
+}
+
+OpenRequest UserListReportRequest()
+{
+    return OpenRequest(QStringLiteral("RptTermMst"), OpenMode::Modal)
+        .member("blnUserMaster", true)
+        .caption(QStringLiteral("User Master Report"));
 }
 
 void frmUserMaster::ShowEntry(const QString& id)

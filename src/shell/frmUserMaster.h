@@ -2,6 +2,7 @@
 // The company's users: New, Edit, Delete, Print and Close over the user list.
 
 #include "platform/ui/Form.h"
+#include "shell/FormRegistry.h"
 
 #include <array>
 #include <cstdint>
@@ -36,5 +37,8 @@ private:
     void DeleteSelected();
     bool placed_ = false;
 };
+
+// Print: the user list through the term master's report window, shown modal.
+OpenRequest UserListReportRequest();
 
 } // namespace shell

@@ -10,7 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QDynamicPropertyChangeEvent>
+#include <QHash>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -50,14 +50,17 @@ public:
     QStringList log;
 
 protected:
+    // A hand-over member written: noted with its value.
+    QVariant Member(const char* name) const { return members_.value(QByteArray(name)); }
+    void SetMember(const char* name, const QVariant& value)
+    {
+        members_.insert(QByteArray(name), value);
+        log << QStringLiteral("set %1=%2").arg(QString::fromLatin1(name), value.toString());
+    }
+
     bool event(QEvent* e) override
     {
         switch (e->type()) {
-        case QEvent::DynamicPropertyChange: {
-            const QByteArray name = static_cast<QDynamicPropertyChangeEvent*>(e)->propertyName();
-            log << QStringLiteral("set %1=%2").arg(QString::fromLatin1(name), this->property(name).toString());
-            break;
-        }
         case QEvent::WindowTitleChange:
             log << QStringLiteral("caption ") + this->windowTitle();
             break;
@@ -70,10 +73,31 @@ protected:
         }
         return Base::event(e);
     }
+
+private:
+    QHash<QByteArray, QVariant> members_;
 };
+
+// The hand-over members the menus give the stand-ins, declared as the real forms declare
+// theirs (the registry refuses a name that is not a declared property).
+#define FAKE_MEMBER(name) \
+    QVariant get_##name() const { return Member(#name); } \
+    void set_##name(const QVariant& value) { SetMember(#name, value); }
 
 class FakeForm : public RecordingForm<QWidget> {
     Q_OBJECT
+    Q_PROPERTY(QVariant localDocId READ get_localDocId WRITE set_localDocId)
+    Q_PROPERTY(QVariant intLocalDocId READ get_intLocalDocId WRITE set_intLocalDocId)
+    Q_PROPERTY(QVariant pubSalCash READ get_pubSalCash WRITE set_pubSalCash)
+    Q_PROPERTY(QVariant lngActGrpId READ get_lngActGrpId WRITE set_lngActGrpId)
+    Q_PROPERTY(QVariant intDecide READ get_intDecide WRITE set_intDecide)
+    Q_PROPERTY(QVariant intCashInvoice READ get_intCashInvoice WRITE set_intCashInvoice)
+    Q_PROPERTY(QVariant intRetailSal READ get_intRetailSal WRITE set_intRetailSal)
+    Q_PROPERTY(QVariant intRetailSum READ get_intRetailSum WRITE set_intRetailSum)
+    Q_PROPERTY(QVariant intSalReturn READ get_intSalReturn WRITE set_intSalReturn)
+    Q_PROPERTY(QVariant intDailyCash READ get_intDailyCash WRITE set_intDailyCash)
+    Q_PROPERTY(QVariant intCreditSal READ get_intCreditSal WRITE set_intCreditSal)
+    Q_PROPERTY(QVariant intSalReCrePrdWise READ get_intSalReCrePrdWise WRITE set_intSalReCrePrdWise)
 public:
     explicit FakeForm(const QString& designCaption = QStringLiteral("Design")) : RecordingForm(designCaption) {}
     Q_INVOKABLE void Form_Load() { log << QStringLiteral("load"); }
@@ -82,6 +106,19 @@ public:
     {
         log << QStringLiteral("SalOrPur %1 %2").arg(Indicator).arg(ShowOrHid);
     }
+
+    FAKE_MEMBER(localDocId)
+    FAKE_MEMBER(intLocalDocId)
+    FAKE_MEMBER(pubSalCash)
+    FAKE_MEMBER(lngActGrpId)
+    FAKE_MEMBER(intDecide)
+    FAKE_MEMBER(intCashInvoice)
+    FAKE_MEMBER(intRetailSal)
+    FAKE_MEMBER(intRetailSum)
+    FAKE_MEMBER(intSalReturn)
+    FAKE_MEMBER(intDailyCash)
+    FAKE_MEMBER(intCreditSal)
+    FAKE_MEMBER(intSalReCrePrdWise)
 };
 
 class FakeDialog : public RecordingForm<QDialog> {

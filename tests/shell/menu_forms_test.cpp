@@ -117,6 +117,64 @@ TEST_F(FormRegistryTest, TypedMembersAndMethodArgumentsAreConverted)
     EXPECT_EQ(form->objectName(), QStringLiteral("FrmTyped"));
 }
 
+// A request naming a member the form does not declare, a method it does not have or a control
+// it lacks is refused with one box; a window made for it does not stay.
+TEST_F(FormRegistryTest, RequestsTheFormCannotTakeAreRefusedWithABox)
+{
+    QList<QPointer<TypedForm>> madeTyped;
+    forms.Register(QStringLiteral("FrmTyped"), [&] {
+        auto* f = new TypedForm;
+        madeTyped << f;
+        return f;
+    });
+    struct Case {
+        const char* what;
+        shell::OpenRequest request;
+        const char* box;
+    };
+    const shell::OpenRequest base(QStringLiteral("FrmTyped"), shell::OpenMode::New);
+    const Case cases[] = {
+        {"undeclared member", shell::OpenRequest(base).member("intLocalDocID", 210),
+         "The window FrmTyped cannot take \"intLocalDocID\": it declares no such member."},
+        {"value the member does not take", shell::OpenRequest(base).member("intLocalDocId", QStringLiteral("two")),
+         "The window FrmTyped cannot take \"intLocalDocId\": its member does not take the value two."},
+        {"method not there", shell::OpenRequest(base).member("intLocalDocId", 1).call("FormDef"),
+         "The window FrmTyped cannot take \"FormDef\": it has no such method taking 0 argument(s)."},
+        {"wrong argument count", shell::OpenRequest(base).call("SalOrPur", {1}),
+         "The window FrmTyped cannot take \"SalOrPur\": it has no such method taking 1 argument(s)."},
+        {"method after show", shell::OpenRequest(base).callAfterShow("Forget", {QStringLiteral("x")}),
+         "The window FrmTyped cannot take \"Forget\": it has no such method taking 1 argument(s)."},
+        {"control not there", shell::OpenRequest(base).childText("optSal", QStringLiteral("Sales")),
+         "The window FrmTyped cannot take \"optSal\": it has no such control with a text."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.Clear();
+        EXPECT_EQ(forms.Open(c.request), nullptr);
+        ASSERT_EQ(boxes.boxes().size(), 1);
+        EXPECT_EQ(boxes.Last().text, QString::fromLatin1(c.box));
+        EXPECT_EQ(boxes.Last().title, QStringLiteral("Hand-over to a window"));
+        EXPECT_EQ(boxes.Last().icon, int(ui::vbCritical));
+        // The meta-object check finds the same fault without opening anything, except for
+        // a control, which exists only once the window is there.
+        if (c.request.steps.empty() || c.request.steps.front().kind != shell::FormStep::Kind::ChildText)
+            EXPECT_EQ(forms.CheckRequest(c.request), QString::fromLatin1(c.box));
+    }
+    FlushDeletes();
+    for (const QPointer<TypedForm>& f : madeTyped)
+        EXPECT_TRUE(f.isNull()) << "no window is left of a refused request";
+    EXPECT_TRUE(area->subWindowList().isEmpty());
+
+    // A single window that is open keeps itself when a request is refused.
+    QWidget* open = forms.Open(shell::OpenRequest(QStringLiteral("FrmTyped")).member("intLocalDocId", 5));
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(forms.Open(shell::OpenRequest(QStringLiteral("FrmTyped")).member("lngNone", 1)), nullptr);
+    EXPECT_EQ(forms.Instance(QStringLiteral("FrmTyped")), open);
+    EXPECT_EQ(qobject_cast<TypedForm*>(open)->intLocalDocId, 5);
+    EXPECT_EQ(forms.CheckRequest(shell::OpenRequest(QStringLiteral("FrmTyped")).member("intLocalDocId", 7)),
+              QString());
+}
+
 TEST_F(FormRegistryTest, UnregisteredFormShowsTheBoxAndRegisteringLaterWorks)
 {
     EXPECT_EQ(forms.Open(shell::OpenRequest(QStringLiteral("frmLater"))), nullptr);
