@@ -3,7 +3,7 @@
 #include "lib/AppState.h"
 #include "lib/LibFun01.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/CrossFileTransaction.h"
 #include "platform/sys/ProgramFolder.h"
 
 #include <QDir>
@@ -15,9 +15,6 @@ namespace {
 
 const QString kOne = QStringLiteral("1");
 const QString kZero = QStringLiteral("0");
-
-// Alias of the settings file inside the save's transaction.
-const QString kSettingAlias = QStringLiteral("Stg");
 
 } // namespace
 
@@ -167,25 +164,15 @@ CompanyPrefsStore::SaveResult CompanyPrefsStore::Save(const CompanyPrefs& prefs,
 {
     SaveResult result;
     // The preference string lives in the system database and the printer row in the
-    // settings file: one connection with the settings file attached commits both at once.
-    db::Connection cn;
-    std::optional<db::Transaction> tr;
+    // settings file: the settings file attached to the system connection commits both at once.
+    db::Connection& cn = cnSystem_;
+    const QString printSet = db::Qualified(db::schema::Setting, "PrintSet");
+    const QString rptHead = db::Qualified(db::schema::Setting, "RptHead");
     try {
-        cn.Open(cnSystem_.Path());
-        cn.Execute(QStringLiteral("ATTACH DATABASE ? AS ") + kSettingAlias, {cnSetting_.Path()});
-        tr.emplace(cn);
-    } catch (const std::exception& e) {
-        result.error = lib::LibError::From(e);
-        return result;
-    }
-
-    const QString printSet = kSettingAlias + QStringLiteral(".PrintSet");
-    const QString rptHead = kSettingAlias + QStringLiteral(".RptHead");
-    try {
+        db::CrossFileTransaction tr(cn, {{db::schema::Setting, cnSetting_.Path()}});
         auto rs = cn.OpenRecordset(QStringLiteral("Select NewRes1 from NewMst where NewId = ?"), {newId_});
         if (rs.EOF_()) {
             rs.Close();
-            tr->Rollback();
             result.status = SaveStatus::NoCompany;
             return result;
         }
@@ -230,14 +217,13 @@ CompanyPrefsStore::SaveResult CompanyPrefsStore::Save(const CompanyPrefs& prefs,
             }
         }
 
-        tr->Commit();
+        tr.Commit();
         result.status = SaveStatus::Saved;
         result.res1 = res1;
         if (newId_ == App::state().intNewId)
             App::state().strTxtPath = TextPrintFolder(folder);
     } catch (const std::exception& e) {
         result.error = lib::LibError::From(e);
-        tr.reset();
     }
     return result;
 }

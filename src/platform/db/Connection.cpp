@@ -20,6 +20,12 @@ DbError errorOf(sqlite3* db, int rc)
     return DbError(DbError::MapSqliteCode(ext), msg, ext);
 }
 
+// The error with the file's path after its text, as the boxes that report it name the file.
+DbError withPath(const DbError& e, const QString& path)
+{
+    return DbError(e.number(), QStringLiteral("%1 (%2)").arg(e.description(), path), e.sqliteCode());
+}
+
 void bindAll(sqlite3* db, sqlite3_stmt* st, const Params& params)
 {
     const int count = sqlite3_bind_parameter_count(st);
@@ -44,6 +50,52 @@ void bindAll(sqlite3* db, sqlite3_stmt* st, const Params& params)
         if (rc != SQLITE_OK)
             throw errorOf(db, rc);
     }
+}
+
+// Sets the file's journal to the rollback journal (not a write-ahead log, which neither
+// several computers on a shared folder nor a commit across files can use) and checks that
+// the engine took it.
+void requireRollbackJournal(sqlite3* db, const QString& schema, const QString& path)
+{
+    const QByteArray sql = QStringLiteral("PRAGMA \"%1\".journal_mode = DELETE").arg(schema).toUtf8();
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+    QString mode;
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW)
+            mode = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).toLower();
+    }
+    if (rc != SQLITE_ROW && rc != SQLITE_OK && rc != SQLITE_DONE) {
+        DbError e = errorOf(db, rc);
+        sqlite3_finalize(st);
+        throw withPath(e, path);
+    }
+    sqlite3_finalize(st);
+    if (mode != QLatin1String("delete"))
+        throw DbError(ErrNo::Busy,
+                      QStringLiteral("The file keeps a %1 journal, which another program may be using; it must keep "
+                                     "the rollback journal. (%2)")
+                          .arg(mode, path),
+                      SQLITE_BUSY);
+}
+
+bool isSchemaName(const QString& schema)
+{
+    if (schema.isEmpty() || schema.at(0).isDigit())
+        return false;
+    for (QChar c : schema)
+        if (!(c.isLetterOrNumber() || c == QLatin1Char('_')) || c.unicode() > 127)
+            return false;
+    return schema.compare(QLatin1String("main"), Qt::CaseInsensitive) != 0 &&
+           schema.compare(QLatin1String("temp"), Qt::CaseInsensitive) != 0;
+}
+
+QString samePathForm(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
 }
 
 } // namespace
@@ -104,18 +156,22 @@ void Connection::Open(const QString& path, bool create)
     if (rc != SQLITE_OK) {
         DbError e = errorOf(db, rc);
         sqlite3_close_v2(db);
-        throw DbError(e.number(), QStringLiteral("%1 (%2)").arg(e.description(), path), e.sqliteCode());
+        throw withPath(e, path);
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    // Reading the schema proves the file is a database; several computers may share the
-    // folder, so keep the rollback journal rather than a write-ahead log.
-    rc = sqlite3_exec(db, "PRAGMA journal_mode=DELETE; SELECT count(*) FROM sqlite_master;", nullptr, nullptr,
-                      nullptr);
+    // Reading the schema proves the file is a database.
+    rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         DbError e = errorOf(db, rc);
         sqlite3_close_v2(db);
-        throw DbError(e.number(), QStringLiteral("%1 (%2)").arg(e.description(), path), e.sqliteCode());
+        throw withPath(e, path);
+    }
+    try {
+        requireRollbackJournal(db, QStringLiteral("main"), path);
+    } catch (...) {
+        sqlite3_close_v2(db);
+        throw;
     }
     RegisterAccessFunctions(db);
     db_ = db;
@@ -269,6 +325,65 @@ void Connection::RollbackTrans()
         Execute(QStringLiteral("ROLLBACK TO tr%1").arg(transLevel_));
         Execute(QStringLiteral("RELEASE tr%1").arg(transLevel_));
     }
+}
+
+bool Connection::Attach(const QString& schema, const QString& path)
+{
+    requireOpen(db_);
+    if (!isSchemaName(schema))
+        throw DbError(ErrNo::Command, QStringLiteral("'%1' cannot name an attached file.").arg(schema));
+    if (!QFileInfo(path).isFile())
+        throw DbError(ErrNo::Busy, QStringLiteral("Could not find file '%1'.").arg(path), SQLITE_CANTOPEN);
+    const QString held = AttachedPath(schema);
+    if (!held.isEmpty()) {
+        if (held == samePathForm(path))
+            return false;
+        throw DbError(ErrNo::Command,
+                      QStringLiteral("The name %1 already holds the file '%2'.").arg(schema, held));
+    }
+    if (transLevel_ > 0)
+        throw DbError(ErrNo::Command, QStringLiteral("A file cannot be attached inside a transaction. (%1)").arg(path));
+    try {
+        Execute(QStringLiteral("ATTACH DATABASE ? AS ?"), {path, schema});
+    } catch (const DbError& e) {
+        throw withPath(e, path);
+    }
+    auto detachQuietly = [&] {
+        try {
+            Detach(schema);
+        } catch (const DbError&) {
+        }
+    };
+    try {
+        // Reading the schema proves the file is a database.
+        OpenRecordset(QStringLiteral("SELECT count(*) FROM \"%1\".sqlite_master").arg(schema));
+    } catch (const DbError& e) {
+        detachQuietly();
+        throw withPath(e, path);
+    }
+    try {
+        requireRollbackJournal(db_, schema, path);
+    } catch (const DbError&) {
+        detachQuietly();
+        throw;
+    }
+    return true;
+}
+
+void Connection::Detach(const QString& schema)
+{
+    requireOpen(db_);
+    Execute(QStringLiteral("DETACH DATABASE ?"), {schema});
+}
+
+QString Connection::AttachedPath(const QString& schema)
+{
+    requireOpen(db_);
+    auto rs = OpenRecordset(QStringLiteral("SELECT file FROM pragma_database_list WHERE name = ? COLLATE NOCASE"),
+                            {schema});
+    if (rs.EOF_())
+        return QString();
+    return samePathForm(rs[0].toString());
 }
 
 void Connection::SetBusyTimeout(int ms)

@@ -42,6 +42,20 @@ public:
 
     std::int64_t LastInsertId() const;
 
+    // Another data file attached to this connection under a schema name, so that one
+    // transaction writes both files and SQLite commits them together (through a super-journal;
+    // both files keep the rollback journal). In SQL text every table of the attached file is
+    // named with its schema ("Mst.ActMst"): an unqualified name reaches this connection's own
+    // file first. Attach returns false when the file is already attached under that name, and
+    // throws DbError when the file is missing, the name holds another file, a transaction is
+    // open, or the file cannot keep a rollback journal. Saves attach through
+    // db::CrossFileTransaction rather than by hand.
+    bool Attach(const QString& schema, const QString& path);
+    // Throws DbError, for example while a transaction or a recordset uses the file.
+    void Detach(const QString& schema);
+    // The file attached under the schema name, empty when none.
+    QString AttachedPath(const QString& schema);
+
     // True when the file holds a table of that name (case-blind).
     bool TableExists(const QString& table);
     // True when the table has a column of that name (case-blind).

@@ -274,7 +274,7 @@ ReportRows FetchRows(const ReportTemplate& tpl, const Request& rq, const Connect
                             .arg(name, alias));
                 }
                 db::Connection* other = openConnection(cns, it.value(), name);
-                own.Execute(QStringLiteral("ATTACH DATABASE ? AS ") + quoteIdent(alias), {other->Path()});
+                own.Attach(alias, other->Path());
             }
         } catch (const db::DbError& e) {
             runFailed(name, e);

@@ -1,0 +1,66 @@
+#pragma once
+// One save that writes several data files: the other files are attached to the connection
+// of the first under fixed schema names, and one transaction on that connection writes them
+// all, so SQLite commits every file or none (a super-journal ties their rollback journals).
+//
+//   db::CrossFileTransaction tr(cnYear, {{db::schema::Master, cnMaster.Path()},
+//                                        {db::schema::StockLog, cnStkLog.Path()}});
+//   cnYear.Execute("insert into SP ...");                 // the year file's own table
+//   cnYear.Execute("update Mst.PrdMst set ...");          // the master file's table
+//   cnYear.Execute("insert into SLog.StkLog ...");        // StockLog.mdb
+//   tr.Commit();
+//
+// In the SQL of such a save every table of an attached file carries its schema name: a year
+// file keeps its own copies of some master tables (ActMst, PrdMst), and an unqualified name
+// reaches the connection's own file first. Reads a save relies on go through the same
+// connection, so they see the save's own writes.
+
+#include "platform/db/Transaction.h"
+
+#include <QString>
+#include <initializer_list>
+#include <optional>
+#include <vector>
+
+namespace db {
+
+// The schema names under which a save attaches the company's other data files.
+namespace schema {
+constexpr char Master[] = "Mst";      // the company's master file, M<company>.sdb
+constexpr char StockLog[] = "SLog";   // StockLog.mdb, the log of over-issues of every company
+constexpr char Setting[] = "Stg";     // the company's settings file, X<company>.sdb
+} // namespace schema
+
+// "<schema>.<table>", for SQL text built around a table of an attached file.
+QString Qualified(const char* schema, const char* table);
+
+struct AttachedFile {
+    const char* schema;   // one of db::schema
+    QString path;
+};
+
+class CrossFileTransaction {
+public:
+    // Attaches the files (those already attached under their names stay) and begins the
+    // transaction. Throws DbError naming the file that could not be attached, or when the
+    // write lock cannot be had; nothing stays attached then.
+    CrossFileTransaction(Connection& cn, std::initializer_list<AttachedFile> files);
+    // Rolls back unless committed, then detaches what the constructor attached. Never throws.
+    ~CrossFileTransaction();
+    CrossFileTransaction(const CrossFileTransaction&) = delete;
+    CrossFileTransaction& operator=(const CrossFileTransaction&) = delete;
+
+    // As db::Transaction: Commit() commits every file at once; Rollback() ends early.
+    void Commit() { tr_->Commit(); }
+    void Rollback() { tr_->Rollback(); }
+    bool Active() const { return tr_->Active(); }
+    Connection& connection() const { return cn_; }
+
+private:
+    void detachAll() noexcept;
+    Connection& cn_;
+    std::vector<QString> attached_;   // the schema names this guard attached
+    std::optional<Transaction> tr_;
+};
+
+} // namespace db

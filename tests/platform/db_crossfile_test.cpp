@@ -1,0 +1,410 @@
+// One save across several data files: the other files attached to the first file's
+// connection, one transaction over all of them, committed whole or not at all, also when the
+// process is killed in the middle.
+#include "platform/db/Connection.h"
+#include "platform/db/CrossFileTransaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstring>
+#include <sqlite3.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace db;
+
+namespace {
+
+class CrossFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        // A year file with its own copy of the account master, the master file, and the log.
+        make(year(), "CREATE TABLE ActMst (ActId INTEGER PRIMARY KEY, ActName TEXT COLLATE NOCASE NOT NULL UNIQUE);"
+                     "CREATE TABLE Lines (LineId INTEGER PRIMARY KEY, ActId INTEGER, Note TEXT);"
+                     "INSERT INTO ActMst VALUES (1, 'Year copy');");
+        make(master(), "CREATE TABLE ActMst (ActId INTEGER PRIMARY KEY, ActName TEXT COLLATE NOCASE NOT NULL UNIQUE);"
+                       "INSERT INTO ActMst VALUES (1, 'Cash'), (2, 'Sales');");
+        make(stockLog(), "CREATE TABLE StkLog (StkLogId INTEGER PRIMARY KEY, PrdId INTEGER NOT NULL, Qty REAL);"
+                         "INSERT INTO StkLog VALUES (1, 7, 2.5);");
+    }
+
+    QString year() const { return dir.filePath(QStringLiteral("T11.sdb")); }
+    QString master() const { return dir.filePath(QStringLiteral("M1.sdb")); }
+    QString stockLog() const { return dir.filePath(QStringLiteral("StockLog.mdb")); }
+
+    static void make(const QString& path, const char* sql)
+    {
+        Connection cn;
+        cn.Open(path, true);
+        cn.Execute(QString::fromLatin1(sql));
+    }
+
+    // Every row of every table of the file, read through a connection of its own, and
+    // whether the file is whole.
+    static QString contents(const QString& path)
+    {
+        Connection cn;
+        cn.Open(path);
+        QString out;
+        QStringList tables;
+        for (auto rs = cn.OpenRecordset(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+             !rs.EOF_(); rs.MoveNext())
+            tables << rs[0].toString();
+        for (const QString& t : tables) {
+            out += t + QLatin1Char(':');
+            for (auto rs = cn.OpenRecordset(QStringLiteral("SELECT * FROM \"%1\" ORDER BY 1").arg(t)); !rs.EOF_();
+                 rs.MoveNext()) {
+                QStringList row;
+                for (int i = 0; i < rs.FieldCount(); ++i)
+                    row << rs[i].toString();
+                out += QLatin1Char('[') + row.join(QLatin1Char(',')) + QLatin1Char(']');
+            }
+            out += QLatin1Char(' ');
+        }
+        out += cn.OpenRecordset(QStringLiteral("PRAGMA integrity_check"))[0].toString();
+        return out;
+    }
+
+    QStringList journals() const
+    {
+        return QDir(dir.path()).entryList({QStringLiteral("*-journal"), QStringLiteral("*-mj*")}, QDir::Files,
+                                          QDir::Name);
+    }
+
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(CrossFileTest, QualifiedNamesReachTheAttachedFilesAndOneCommitKeepsThemAll)
+{
+    Connection cn;
+    cn.Open(year());
+    {
+        CrossFileTransaction tr(cn, {{schema::Master, master()}, {schema::StockLog, stockLog()}});
+        EXPECT_EQ(cn.AttachedPath(QLatin1String(schema::Master)), QFileInfo(master()).canonicalFilePath());
+        for (const char* s : {"main", schema::Master, schema::StockLog})
+            EXPECT_EQ(cn.OpenRecordset(QStringLiteral("PRAGMA \"%1\".journal_mode").arg(QLatin1String(s)))[0].toString(),
+                      QStringLiteral("delete"))
+                << s;
+        // The year file's own copy of ActMst answers an unqualified name.
+        EXPECT_EQ(cn.OpenRecordset(QStringLiteral("SELECT ActName FROM ActMst WHERE ActId = 1"))[0].toString(),
+                  QStringLiteral("Year copy"));
+        cn.Execute(QStringLiteral("INSERT INTO ") + Qualified(schema::Master, "ActMst") +
+                       QStringLiteral(" VALUES (3, 'Bank')"));
+        cn.Execute(QStringLiteral("INSERT INTO Lines VALUES (1, 3, 'to the bank')"));
+        cn.Execute(QStringLiteral("INSERT INTO SLog.StkLog VALUES (2, 7, 1)"));
+        // Reads inside the save see its own writes in every file.
+        EXPECT_EQ(cn.OpenRecordset(QStringLiteral("SELECT count(*) FROM Mst.ActMst"))[0].toInt(), 3);
+        tr.Commit();
+    }
+    // Nothing stays attached after the save.
+    EXPECT_TRUE(cn.AttachedPath(QLatin1String(schema::Master)).isEmpty());
+    EXPECT_TRUE(cn.AttachedPath(QLatin1String(schema::StockLog)).isEmpty());
+    cn.Close();
+
+    EXPECT_EQ(contents(year()), QStringLiteral("ActMst:[1,Year copy] Lines:[1,3,to the bank] ok"));
+    EXPECT_EQ(contents(master()), QStringLiteral("ActMst:[1,Cash][2,Sales][3,Bank] ok"));
+    EXPECT_EQ(contents(stockLog()), QStringLiteral("StkLog:[1,7,2.5][2,7,1] ok"));
+    EXPECT_EQ(journals(), QStringList());
+}
+
+TEST_F(CrossFileTest, FailureAfterTheFirstFileWasWrittenLeavesEveryFileAsItWas)
+{
+    const QString before[] = {contents(year()), contents(master()), contents(stockLog())};
+    Connection cn;
+    cn.Open(year());
+    struct Case {
+        const char* what;
+        const char* failing;   // the statement that fails after the others were written
+    };
+    const Case cases[] = {
+        {"duplicate name in the master file", "INSERT INTO Mst.ActMst VALUES (4, 'CASH')"},
+        {"missing value in the log", "INSERT INTO SLog.StkLog VALUES (3, NULL, 1)"},
+        {"table missing from the log", "INSERT INTO SLog.ActMst VALUES (3, 'x')"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            CrossFileTransaction tr(cn, {{schema::Master, master()}, {schema::StockLog, stockLog()}});
+            cn.Execute(QStringLiteral("INSERT INTO Lines VALUES (1, 3, 'written first')"));
+            cn.Execute(QStringLiteral("UPDATE ActMst SET ActName = 'changed' WHERE ActId = 1"));
+            cn.Execute(QStringLiteral("INSERT INTO Mst.ActMst VALUES (3, 'Bank')"));
+            cn.Execute(QStringLiteral("INSERT INTO SLog.StkLog VALUES (2, 7, 1)"));
+            cn.Execute(QString::fromLatin1(c.failing));
+            tr.Commit();
+            ADD_FAILURE() << "no error";
+        } catch (const DbError&) {
+        }
+        EXPECT_FALSE(cn.InTransaction());
+        EXPECT_EQ(contents(year()), before[0]);
+        EXPECT_EQ(contents(master()), before[1]);
+        EXPECT_EQ(contents(stockLog()), before[2]);
+    }
+}
+
+TEST_F(CrossFileTest, FilesThatCannotBeAttachedAreRefusedByName)
+{
+    QFile junk(dir.filePath(QStringLiteral("junk.sdb")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+
+    Connection cn;
+    cn.Open(year());
+    struct Case {
+        const char* what;
+        QString path;
+        const char* schema;
+        bool inTransaction;
+        QString named;   // what the error text must name
+    };
+    const Case cases[] = {
+        {"missing file", dir.filePath(QStringLiteral("M9.sdb")), schema::Master, false, QStringLiteral("M9.sdb")},
+        {"not a database", junk.fileName(), schema::Master, false, QStringLiteral("junk.sdb")},
+        {"inside a transaction", master(), schema::Master, true, QStringLiteral("StockLog.mdb")},
+        {"not a name", master(), "main", false, QStringLiteral("main")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<Transaction> open;
+        if (c.inTransaction)
+            open.emplace(cn);
+        try {
+            CrossFileTransaction tr(cn, {{schema::StockLog, stockLog()}, {c.schema, c.path}});
+            ADD_FAILURE() << "attached";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.description().contains(c.named)) << e.description().toStdString();
+        }
+        open.reset();
+        // The file attached before the refused one is detached again, and no file was made.
+        EXPECT_TRUE(cn.AttachedPath(QLatin1String(schema::StockLog)).isEmpty());
+        EXPECT_FALSE(cn.InTransaction());
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("M9.sdb"))));
+
+    // A name holding another file is refused, the file already there stays.
+    ASSERT_TRUE(cn.Attach(QLatin1String(schema::Master), master()));
+    EXPECT_FALSE(cn.Attach(QLatin1String(schema::Master), master()));   // already there: kept
+    EXPECT_THROW(cn.Attach(QLatin1String(schema::Master), stockLog()), DbError);
+    EXPECT_EQ(cn.AttachedPath(QLatin1String(schema::Master)), QFileInfo(master()).canonicalFilePath());
+}
+
+TEST_F(CrossFileTest, AttachedFileLeftWithAWriteAheadLogTakesTheRollbackJournal)
+{
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(master().toUtf8().constData(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    Connection cn;
+    cn.Open(year());
+    CrossFileTransaction tr(cn, {{schema::Master, master()}});
+    EXPECT_EQ(cn.OpenRecordset(QStringLiteral("PRAGMA Mst.journal_mode"))[0].toString(), QStringLiteral("delete"));
+}
+
+TEST_F(CrossFileTest, NestedSaveOverTheSameFilesIsASavepoint)
+{
+    Connection cn;
+    cn.Open(year());
+    {
+        CrossFileTransaction outer(cn, {{schema::Master, master()}, {schema::StockLog, stockLog()}});
+        cn.Execute(QStringLiteral("INSERT INTO Mst.ActMst VALUES (3, 'Bank')"));
+        {
+            CrossFileTransaction inner(cn, {{schema::Master, master()}});
+            EXPECT_EQ(cn.TransLevel(), 2);
+            cn.Execute(QStringLiteral("INSERT INTO SLog.StkLog VALUES (2, 7, 1)"));
+            cn.Execute(QStringLiteral("INSERT INTO Mst.ActMst VALUES (4, 'Petty cash')"));
+            // Left without Commit(): only its own rows go, the files stay with the outer save.
+        }
+        EXPECT_FALSE(cn.AttachedPath(QLatin1String(schema::Master)).isEmpty());
+        outer.Commit();
+    }
+    EXPECT_TRUE(cn.AttachedPath(QLatin1String(schema::Master)).isEmpty());
+    {
+        // A file the outer save did not attach cannot join inside its transaction.
+        CrossFileTransaction outer(cn, {{schema::Master, master()}});
+        EXPECT_THROW(CrossFileTransaction(cn, {{schema::StockLog, stockLog()}}), DbError);
+        EXPECT_EQ(cn.TransLevel(), 1);
+    }
+    cn.Close();
+    EXPECT_EQ(contents(master()), QStringLiteral("ActMst:[1,Cash][2,Sales][3,Bank] ok"));
+    EXPECT_EQ(contents(stockLog()), QStringLiteral("StkLog:[1,7,2.5] ok"));
+}
+
+// --- a save across two files killed in the middle -------------------------------------------
+
+namespace {
+
+// A file system layer over the default one that stops the process (SIGSTOP) at the first
+// write to a chosen database file once armed, so the parent can kill it exactly there.
+namespace stopper {
+
+sqlite3_vfs* real = nullptr;
+sqlite3_vfs vfs;
+std::string watched;   // file name the stop waits for
+std::atomic<bool> armed{false};
+
+struct File {
+    sqlite3_file base;
+    sqlite3_file* real;
+    bool watch;
+};
+
+sqlite3_file* r(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+
+int xClose(sqlite3_file* f) { return r(f)->pMethods->xClose(r(f)); }
+int xRead(sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return r(f)->pMethods->xRead(r(f), b, n, o); }
+int xWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o)
+{
+    if (armed && reinterpret_cast<File*>(f)->watch)
+        raise(SIGSTOP);
+    return r(f)->pMethods->xWrite(r(f), b, n, o);
+}
+int xTruncate(sqlite3_file* f, sqlite3_int64 s) { return r(f)->pMethods->xTruncate(r(f), s); }
+int xSync(sqlite3_file* f, int fl) { return r(f)->pMethods->xSync(r(f), fl); }
+int xFileSize(sqlite3_file* f, sqlite3_int64* s) { return r(f)->pMethods->xFileSize(r(f), s); }
+int xLock(sqlite3_file* f, int l) { return r(f)->pMethods->xLock(r(f), l); }
+int xUnlock(sqlite3_file* f, int l) { return r(f)->pMethods->xUnlock(r(f), l); }
+int xCheckReservedLock(sqlite3_file* f, int* o) { return r(f)->pMethods->xCheckReservedLock(r(f), o); }
+int xFileControl(sqlite3_file* f, int op, void* a) { return r(f)->pMethods->xFileControl(r(f), op, a); }
+int xSectorSize(sqlite3_file* f) { return r(f)->pMethods->xSectorSize(r(f)); }
+int xDeviceCharacteristics(sqlite3_file* f) { return r(f)->pMethods->xDeviceCharacteristics(r(f)); }
+int xShmMap(sqlite3_file* f, int i, int s, int e, void volatile** p) { return r(f)->pMethods->xShmMap(r(f), i, s, e, p); }
+int xShmLock(sqlite3_file* f, int o, int n, int fl) { return r(f)->pMethods->xShmLock(r(f), o, n, fl); }
+void xShmBarrier(sqlite3_file* f) { r(f)->pMethods->xShmBarrier(r(f)); }
+int xShmUnmap(sqlite3_file* f, int d) { return r(f)->pMethods->xShmUnmap(r(f), d); }
+int xFetch(sqlite3_file* f, sqlite3_int64 o, int n, void** p) { return r(f)->pMethods->xFetch(r(f), o, n, p); }
+int xUnfetch(sqlite3_file* f, sqlite3_int64 o, void* p) { return r(f)->pMethods->xUnfetch(r(f), o, p); }
+
+const sqlite3_io_methods methods = {3,        xClose,     xRead,       xWrite,   xTruncate,          xSync,
+                                    xFileSize, xLock,     xUnlock,     xCheckReservedLock, xFileControl,
+                                    xSectorSize, xDeviceCharacteristics, xShmMap, xShmLock, xShmBarrier,
+                                    xShmUnmap, xFetch,    xUnfetch};
+
+int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* out)
+{
+    File* p = reinterpret_cast<File*>(f);
+    p->real = reinterpret_cast<sqlite3_file*>(p + 1);
+    const int rc = real->xOpen(real, name, p->real, flags, out);
+    p->base.pMethods = p->real->pMethods ? &methods : nullptr;
+    const std::string n = name ? name : "";
+    p->watch = (flags & SQLITE_OPEN_MAIN_DB) && n.size() >= watched.size() &&
+               n.compare(n.size() - watched.size(), watched.size(), watched) == 0;
+    return rc;
+}
+
+// Makes the layer the default file system of this process.
+void Install(const std::string& file)
+{
+    real = sqlite3_vfs_find(nullptr);
+    vfs = *real;
+    vfs.zName = "stopper";
+    vfs.szOsFile = int(sizeof(File)) + real->szOsFile;
+    vfs.xOpen = xOpen;
+    watched = "/" + file;
+    sqlite3_vfs_register(&vfs, 1);
+}
+
+} // namespace stopper
+
+enum class StopAt {
+    FirstFileWritten,    // the year file's rows written (and spilled to disk), the master file not yet
+    MiddleOfTheCommit,   // the commit has written the year file and not yet the master file
+};
+
+// The child's save: many rows into the year file, one into the master file, then commit.
+[[noreturn]] void ChildSave(const QString& year, const QString& master, StopAt stop)
+{
+    int code = 3;
+    try {
+        stopper::Install("M1.sdb");
+        Connection cn;
+        cn.Open(year);
+        // A small page cache, so the year file's changes reach the disk before the commit.
+        cn.Execute(QStringLiteral("PRAGMA main.cache_size = 10"));
+        CrossFileTransaction tr(cn, {{schema::Master, master}});
+        const QString note(200, QLatin1Char('n'));
+        for (int i = 1; i <= 2000; ++i)
+            cn.Execute(QStringLiteral("INSERT INTO Lines VALUES (?, 1, ?)"), {i, note});
+        if (stop == StopAt::FirstFileWritten)
+            raise(SIGSTOP);
+        cn.Execute(QStringLiteral("INSERT INTO Mst.ActMst VALUES (3, 'Bank')"));
+        stopper::armed = true;
+        tr.Commit();
+        code = 4;   // committed: the stop never came
+    } catch (...) {
+    }
+    _exit(code);
+}
+
+QByteArray bytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class CrossFileKillTest : public CrossFileTest, public ::testing::WithParamInterface<StopAt> {};
+
+TEST_P(CrossFileKillTest, SaveKilledInTheMiddleLeavesBothFilesWhole)
+{
+    const QString before[] = {contents(year()), contents(master())};
+    const QByteArray yearBytes = bytes(year());
+    const QByteArray masterBytes = bytes(master());
+
+    const pid_t pid = fork();
+    ASSERT_NE(pid, -1);
+    if (pid == 0)
+        ChildSave(year(), master(), GetParam());
+
+    int status = 0;
+    pid_t waited = 0;
+    for (int i = 0; i < 6000 && waited == 0; ++i) {   // at most a minute
+        waited = waitpid(pid, &status, WUNTRACED | WNOHANG);
+        if (waited == 0)
+            usleep(10000);
+    }
+    if (waited == 0)
+        kill(pid, SIGKILL);
+    ASSERT_EQ(waited, pid);
+    ASSERT_TRUE(WIFSTOPPED(status)) << "the child ended with " << status << " before its stop";
+
+    // Where it stopped: the year file changed on disk, the master file not, hot journals
+    // beside them, and in the commit the super-journal that ties them together.
+    EXPECT_NE(bytes(year()), yearBytes);
+    EXPECT_EQ(bytes(master()), masterBytes);
+    const QStringList hot = journals();
+    EXPECT_TRUE(hot.contains(QStringLiteral("T11.sdb-journal"))) << hot.join(QLatin1Char(' ')).toStdString();
+    if (GetParam() == StopAt::MiddleOfTheCommit) {
+        EXPECT_TRUE(hot.contains(QStringLiteral("M1.sdb-journal"))) << hot.join(QLatin1Char(' ')).toStdString();
+        EXPECT_FALSE(hot.filter(QStringLiteral("T11.sdb-mj")).isEmpty()) << hot.join(QLatin1Char(' ')).toStdString();
+    }
+
+    kill(pid, SIGKILL);
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    // Opened again, each file rolls its hot journal back: both as before, no journal left.
+    EXPECT_EQ(contents(master()), before[1]);
+    EXPECT_EQ(contents(year()), before[0]);
+    EXPECT_EQ(journals(), QStringList());
+    EXPECT_EQ(bytes(year()), yearBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(StopPoints, CrossFileKillTest,
+                         ::testing::Values(StopAt::FirstFileWritten, StopAt::MiddleOfTheCommit),
+                         [](const ::testing::TestParamInfo<StopAt>& info) {
+                             return info.param == StopAt::FirstFileWritten ? std::string("FirstFileWritten")
+                                                                           : std::string("MiddleOfTheCommit");
+                         });
