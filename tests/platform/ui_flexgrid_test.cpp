@@ -13,9 +13,12 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using ui::ColKind;
 using ui::EnterMove;
@@ -535,15 +538,148 @@ TEST_F(GridWindow, EscapeCancelsTheEditWithoutPressingCancel)
     EXPECT_EQ(cancelClicks, 0);
 }
 
-TEST_F(GridWindow, LeavingTheEditorDropsWhatWasTyped)
+// Leaving the editor stores the value as Enter does, but the cursor stays on the cell.
+TEST_F(GridWindow, LeavingTheEditorStoresWhatWasTypedWithoutMoving)
 {
-    grid->SetText(QStringLiteral("KEEP"));
-    Type(QStringLiteral("typed"));
-    QTest::mouseClick(other, Qt::LeftButton);
-    EXPECT_TRUE(other->hasFocus());
+    struct Case {
+        const char* name;
+        std::function<void()> leave;
+        const char* focusAfter;   // object name
+    } cases[] = {
+        {"a click on another control", [this] { QTest::mouseClick(other, Qt::LeftButton); }, "txtNext"},
+        {"Tab", [this] { Key(Qt::Key_Tab); }, "txtNext"},
+        {"a click on another cell",
+         [this] {
+             const QRect cell = grid->visualRect(grid->model()->index(2, 2));
+             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+         },
+         "FG"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        edits.clear();
+        grid->setFocus();
+        grid->SetRowCol(1, 1);
+        grid->SetText(QStringLiteral("KEEP"));
+        Type(QStringLiteral("typed"));
+        c.leave();
+        EXPECT_FALSE(grid->EditorOpen());
+        EXPECT_EQ(grid->TextMatrix(1, 1), QStringLiteral("typed"));
+        ASSERT_EQ(edits.size(), 1u);
+        EXPECT_EQ(edits[0].oldText, QStringLiteral("KEEP"));
+        EXPECT_EQ(edits[0].newText, QStringLiteral("typed"));
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QLatin1String(c.focusAfter));
+        if (c.focusAfter == std::string("FG"))
+            EXPECT_EQ(grid->Row() * 10 + grid->Col(), 32) << "the click places the cursor";
+        else
+            EXPECT_EQ(grid->Row() * 10 + grid->Col(), 11) << "leaving does not move the cursor";
+    }
+}
+
+// A button pressed while a cell is being edited acts on the stored value, however it is
+// pressed; a refused value keeps the editor open and the button does not act.
+TEST_F(GridWindow, AButtonPressedWhileEditingActsOnTheStoredValue)
+{
+    auto* save = new QPushButton(QStringLiteral("&Save"), &window);
+    save->setObjectName(QStringLiteral("cmdSave"));
+    auto* tool = new QToolButton(&window);   // takes no focus from a click
+    tool->setFocusPolicy(Qt::NoFocus);
+    window.layout()->addWidget(save);
+    window.layout()->addWidget(tool);
+    save->show();
+    tool->show();
+    QStringList seen;   // the cell as the buttons saw it
+    QObject::connect(save, &QPushButton::clicked, [&] { seen << QStringLiteral("save ") + grid->TextMatrix(1, 2); });
+    QObject::connect(tool, &QToolButton::clicked, [&] { seen << QStringLiteral("tool ") + grid->TextMatrix(1, 2); });
+    ScriptedBoxes boxes;
+    grid->SetValidator([](int, int, QString& text) {
+        if (text == QStringLiteral("BAD")) {
+            ui::MsgBox(QStringLiteral("No such product."), ui::vbOKOnly, QStringLiteral("Validation message"));
+            return false;
+        }
+        return true;
+    });
+
+    struct Case {
+        const char* name;
+        std::function<void()> press;
+        QString typed;
+        QStringList seen;
+    } cases[] = {
+        {"a click on Save", [&] { QTest::mouseClick(save, Qt::LeftButton); }, QStringLiteral("ASPIRIN"),
+         {QStringLiteral("save ASPIRIN")}},
+        {"Save's shortcut", [&] {
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+             QTest::qWaitFor([&] { return !seen.isEmpty(); }, 1000);
+         },
+         QStringLiteral("CROCIN"), {QStringLiteral("save CROCIN")}},
+        {"a button that takes no focus", [&] { QTest::mouseClick(tool, Qt::LeftButton); }, QStringLiteral("DOLO"),
+         {QStringLiteral("tool DOLO")}},
+        {"a click on Save with a refused value", [&] { QTest::mouseClick(save, Qt::LeftButton); }, QStringLiteral("BAD"), {}},
+        {"Save's shortcut with a refused value", [&] {
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+             QTest::qWait(200);
+         },
+         QStringLiteral("BAD"), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        seen.clear();
+        boxes.Clear();
+        grid->CancelEdit();
+        grid->setFocus();
+        grid->SetRowCol(1, 2);
+        grid->SetText(QStringLiteral("OLD"));
+        Type(c.typed);
+        c.press();
+        EXPECT_EQ(seen, c.seen);
+        if (c.seen.isEmpty()) {
+            EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("No such product.")}) << "asked once";
+            EXPECT_TRUE(grid->EditorOpen());
+            EXPECT_TRUE(grid->Editor()->hasFocus());
+            EXPECT_EQ(EditorText(), c.typed);
+            EXPECT_EQ(grid->TextMatrix(1, 2), QStringLiteral("OLD"));
+        } else {
+            EXPECT_FALSE(grid->EditorOpen());
+            EXPECT_EQ(grid->Col(), 2);
+        }
+    }
+}
+
+// What a window's Save calls first: every grid of the window stores its open editor.
+TEST_F(GridWindow, CommitOpenEditsStoresTheWindowsOpenEditors)
+{
+    EXPECT_TRUE(ui::CommitOpenEdits(&window)) << "nothing open";
+    Type(QStringLiteral("P001"));
+    EXPECT_TRUE(ui::CommitOpenEdits(&window));
     EXPECT_FALSE(grid->EditorOpen());
-    EXPECT_EQ(grid->Text(), QStringLiteral("KEEP"));
-    EXPECT_TRUE(edits.empty());
+    EXPECT_EQ(grid->TextMatrix(1, 1), QStringLiteral("P001"));
+    EXPECT_EQ(grid->Col(), 1);
+    ASSERT_EQ(edits.size(), 1u);
+
+    grid->SetRowCol(1, 3);
+    Type(QStringLiteral("-"));   // a sign alone is no number
+    EXPECT_FALSE(ui::CommitOpenEdits(&window));
+    EXPECT_TRUE(grid->EditorOpen());
+    EXPECT_EQ(edits.size(), 1u);
+}
+
+// A CellEdited handler that places the cursor itself is not undone by the Enter move.
+TEST_F(GridWindow, EnterDoesNotMoveAgainAfterTheHandlerMoved)
+{
+    QObject::connect(grid, &FlexGrid::CellEdited, [this](int row, int col, const QString&, const QString&) {
+        if (col == 1)
+            grid->SetRowCol(row, 3);   // a known code: straight to the quantity
+    });
+    Type(QStringLiteral("P001"));
+    Key(Qt::Key_Return);
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_EQ(grid->Col(), 3);
+    // Another column: the handler leaves the cursor, the grid moves on.
+    Type(QStringLiteral("4"));
+    Key(Qt::Key_Return);
+    EXPECT_EQ(grid->Col(), 1);
 }
 
 TEST_F(GridWindow, NumberColumnTakesOnlyDigitsOnePointAndALeadingMinus)

@@ -1,17 +1,14 @@
 #include "platform/ui/FlexGrid.h"
 
+#include "platform/ui/FlexGridEditors.h"
 #include "platform/ui/Tag.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QComboBox>
-#include <QDateEdit>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -22,77 +19,6 @@ QColor ColorFromBGR(unsigned int bgr)
 {
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
 }
-
-namespace {
-
-// The character a key stands for: 13 Enter, 8 Backspace, 27 Escape, 32 and above for text;
-// 0 for keys that are not characters (arrows, function keys, Tab, control chords).
-int KeyAsciiOf(const QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return 13;
-    case Qt::Key_Backspace:
-        return 8;
-    case Qt::Key_Escape:
-        return 27;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return 0;
-    default:
-        break;
-    }
-    const QString text = event->text();
-    if (text.size() == 1) {
-        const char16_t ch = text.at(0).unicode();
-        if (ch >= 32 && ch != 127)
-            return ch;
-    }
-    return 0;
-}
-
-const QRegularExpression& NumberPattern()
-{
-    static const QRegularExpression pattern(QStringLiteral("^-?[0-9]*\\.?[0-9]*$"));
-    return pattern;
-}
-
-// A text the number editor may hold while typing.
-bool IsNumberInput(const QString& text)
-{
-    return NumberPattern().match(text).hasMatch();
-}
-
-// A text a number column may store: empty, or a number.
-bool IsNumberValue(const QString& text)
-{
-    if (text.isEmpty())
-        return true;
-    if (!IsNumberInput(text))
-        return false;
-    bool ok = false;
-    text.toDouble(&ok);
-    return ok;
-}
-
-bool LooksNumeric(const QString& text)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return false;
-    bool ok = false;
-    trimmed.toDouble(&ok);
-    return ok;
-}
-
-bool IsEnterOrEscape(const QKeyEvent* event)
-{
-    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
-        || event->key() == Qt::Key_Escape;
-}
-
-} // namespace
 
 // Paints the cells: fixed columns grey, the current cell in the current-cell colour while the
 // grid has the focus, each column in its alignment; no selection or focus frame of Qt's own.
@@ -138,28 +64,10 @@ FlexGrid::FlexGrid(QWidget* parent)
     horizontalHeader()->setDefaultSectionSize(64);
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
 
-    textEditor_ = new QLineEdit(viewport());
-    textEditor_->setObjectName(QStringLiteral("txtFlexEdit"));
-    textEditor_->setFrame(false);
-    listEditor_ = new QComboBox(viewport());
-    listEditor_->setObjectName(QStringLiteral("cboFlexEdit"));
-    listEditor_->setEditable(true);
-    listEditor_->setInsertPolicy(QComboBox::NoInsert);
-    dateEditor_ = new QDateEdit(viewport());
-    dateEditor_->setObjectName(QStringLiteral("dtpFlexEdit"));
-    dateEditor_->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    numberValidator_ = new QRegularExpressionValidator(NumberPattern(), this);
-    for (QWidget* editor : {static_cast<QWidget*>(textEditor_), static_cast<QWidget*>(listEditor_),
-                            static_cast<QWidget*>(dateEditor_)}) {
-        SetTag(editor, QLatin1String(kNoEnter));
-        editor->hide();
-        editor->installEventFilter(this);
-    }
-    SetTag(listEditor_->lineEdit(), QLatin1String(kNoEnter));
-    listEditor_->lineEdit()->installEventFilter(this);
+    editors_ = new CellEditors(viewport(), this);
 
     // Rows are at least as high as the editor laid over them.
-    const int height = std::max(fontMetrics().height() + 8, textEditor_->sizeHint().height());
+    const int height = std::max(fontMetrics().height() + 8, editors_->text()->sizeHint().height());
     verticalHeader()->setMinimumSectionSize(std::min(height, 16));
     verticalHeader()->setDefaultSectionSize(height);
 
@@ -177,11 +85,7 @@ FlexGrid::FlexGrid(QWidget* parent)
 FlexGrid::~FlexGrid()
 {
     // The editors are destroyed after this object; they must not call back into it.
-    for (QObject* editor : {static_cast<QObject*>(textEditor_), static_cast<QObject*>(listEditor_),
-                            static_cast<QObject*>(dateEditor_),
-                            static_cast<QObject*>(listEditor_->lineEdit())}) {
-        editor->removeEventFilter(this);
-    }
+    editors_->Detach();
 }
 
 // ---- size --------------------------------------------------------------------------------
@@ -402,6 +306,7 @@ void FlexGrid::ChangeCursor(int row, int col)
     emit LeaveCell();
     row_ = row;
     col_ = col;
+    ++moves_;
     emit EnterCell();
     emit RowColChange();
     viewport()->update();
@@ -699,235 +604,6 @@ void FlexGrid::SetDateFormat(const QString& format)
 {
     if (!format.isEmpty())
         dateFormat_ = format;
-}
-
-// ---- the editor --------------------------------------------------------------------------
-
-bool FlexGrid::OpenEditor(int keyAscii)
-{
-    if (editor_ || !isEnabled() || !IsDataCell(row_, col_) || isColumnHidden(col_))
-        return false;
-    const ColKind kind = ColumnKind(col_);
-    if (kind == ColKind::NoEntry)
-        return false;
-
-    const QString cell = Text();
-    QString start;
-    bool selectAll = false;
-    if (keyAscii == 8) {
-        if (cell.isEmpty())
-            return false;
-        start = cell.left(cell.size() - 1);
-    } else if (keyAscii == 0 || keyAscii == 32) {
-        start = cell;
-        selectAll = true;
-    } else if (keyAscii > 32) {
-        start = QString(QChar(char16_t(keyAscii)));
-        if (kind == ColKind::Number && !IsNumberInput(start))
-            start.clear();
-    }
-
-    editRow_ = row_;
-    editCol_ = col_;
-    scrollTo(model()->index(row_ - fixedRows_, col_));
-    switch (kind) {
-    case ColKind::Text:
-    case ColKind::Number:
-        textEditor_->setValidator(kind == ColKind::Number ? numberValidator_ : nullptr);
-        textEditor_->setText(start);
-        if (selectAll)
-            textEditor_->selectAll();
-        else
-            textEditor_->end(false);
-        editor_ = textEditor_;
-        break;
-    case ColKind::List:
-        listEditor_->clear();
-        listEditor_->addItems(ColList(col_));
-        listEditor_->setCurrentIndex(-1);
-        listEditor_->setEditText(start);
-        if (selectAll)
-            listEditor_->lineEdit()->selectAll();
-        else
-            listEditor_->lineEdit()->end(false);
-        editor_ = listEditor_;
-        break;
-    case ColKind::Date: {
-        QDate date = QDate::fromString(cell, dateFormat_);
-        if (!date.isValid())
-            date = QDate::fromString(cell, QStringLiteral("dd/MM/yyyy"));
-        if (!date.isValid())
-            date = QDate::fromString(cell, Qt::ISODate);
-        dateEditor_->setDate(date.isValid() ? date : QDate::currentDate());
-        editor_ = dateEditor_;
-        break;
-    }
-    case ColKind::NoEntry:
-        return false;
-    }
-    PositionEditor();
-    editor_->show();
-    editor_->raise();
-    editor_->setFocus(Qt::OtherFocusReason);
-    return true;
-}
-
-void FlexGrid::PositionEditor()
-{
-    if (!editor_)
-        return;
-    QRect rect = visualRect(model()->index(editRow_ - fixedRows_, editCol_));
-    if (editor_ != textEditor_)
-        rect.setHeight(std::max(rect.height(), editor_->sizeHint().height()));
-    editor_->setGeometry(rect);
-}
-
-bool FlexGrid::EditorText(QString& text) const
-{
-    const ColKind kind = ColumnKind(editCol_);
-    if (editor_ == textEditor_) {
-        text = textEditor_->text();
-        return kind != ColKind::Number || IsNumberValue(text);
-    }
-    if (editor_ == listEditor_) {
-        text = listEditor_->currentText();
-        if (text.isEmpty() || !limitToList_[size_t(editCol_)])
-            return true;
-        for (const QString& item : lists_[size_t(editCol_)]) {
-            if (item.compare(text, Qt::CaseInsensitive) == 0) {
-                text = item;
-                return true;
-            }
-        }
-        return false;
-    }
-    if (editor_ == dateEditor_) {
-        text = dateEditor_->date().toString(dateFormat_);
-        return true;
-    }
-    return false;
-}
-
-bool FlexGrid::CommitEdit()
-{
-    if (!editor_ || committing_)
-        return false;
-    QString text;
-    if (!EditorText(text))
-        return false;
-    const int row = editRow_;
-    const int col = editCol_;
-    QWidget* editor = editor_;
-    if (validator_) {
-        committing_ = true;
-        const bool ok = validator_(row, col, text);
-        committing_ = false;
-        if (editor_ != editor)
-            return false;   // the validator closed the editor: the value is dropped
-        if (!ok) {
-            editor_->setFocus(Qt::OtherFocusReason);
-            return false;
-        }
-    }
-    const QString old = TextMatrix(row, col);
-    HideEditor();
-    SetTextMatrix(row, col, text);
-    emit CellEdited(row, col, old, text);
-    MoveNext();
-    return true;
-}
-
-void FlexGrid::CancelEdit()
-{
-    if (editor_)
-        HideEditor();
-}
-
-void FlexGrid::HideEditor()
-{
-    QWidget* editor = editor_;
-    editor_ = nullptr;
-    editRow_ = -1;
-    editCol_ = -1;
-    if (!editor)
-        return;
-    // Give the focus back before hiding, so it does not wander to the next control.
-    QWidget* focus = QApplication::focusWidget();
-    if (focus && (focus == editor || editor->isAncestorOf(focus)) && isEnabled())
-        setFocus(Qt::OtherFocusReason);
-    editor->hide();
-    viewport()->update();
-}
-
-bool FlexGrid::IsEditorObject(QObject* object) const
-{
-    return object == textEditor_ || object == listEditor_ || object == dateEditor_
-        || object == listEditor_->lineEdit();
-}
-
-bool FlexGrid::eventFilter(QObject* watched, QEvent* event)
-{
-    if (!IsEditorObject(watched))
-        return QTableWidget::eventFilter(watched, event);
-
-    switch (event->type()) {
-    case QEvent::ShortcutOverride: {
-        // Enter and Escape belong to the open editor, not to the window's buttons.
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (editor_ && IsEnterOrEscape(key)) {
-            event->accept();
-            return true;
-        }
-        break;
-    }
-    case QEvent::KeyPress: {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (!editor_)
-            break;
-        // The combo box passes its keys on to its line edit: handle each key once.
-        if (watched == listEditor_->lineEdit() && editor_ == listEditor_)
-            break;
-        const int original = KeyAsciiOf(key);
-        if (original == 0)
-            break;
-        int ascii = original;
-        emit EditorKeyPress(ascii);
-        if (ascii == 0)
-            return true;
-        if (ascii == 13) {
-            CommitEdit();
-            return true;
-        }
-        if (ascii == 27) {
-            CancelEdit();
-            return true;
-        }
-        if (ascii != original && ascii >= 32) {
-            const QString replacement = QString(QChar(char16_t(ascii)));
-            if (editor_ == textEditor_)
-                textEditor_->insert(replacement);
-            else if (editor_ == listEditor_)
-                listEditor_->lineEdit()->insert(replacement);
-            return true;
-        }
-        break;
-    }
-    case QEvent::FocusOut: {
-        // Leaving the editor drops what was typed; a box opened on top of it, or its own
-        // list popping up, is not leaving it.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (editor_ && !committing_ && reason != Qt::PopupFocusReason
-            && reason != Qt::ActiveWindowFocusReason) {
-            QWidget* focus = QApplication::focusWidget();
-            if (!focus || (focus != editor_ && !editor_->isAncestorOf(focus)))
-                CancelEdit();
-        }
-        break;
-    }
-    default:
-        break;
-    }
-    return QTableWidget::eventFilter(watched, event);
 }
 
 // ---- grid events -------------------------------------------------------------------------

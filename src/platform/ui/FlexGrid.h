@@ -13,8 +13,14 @@
 //   Backspace with the text less its last character (nothing on an empty cell),
 //   any other character with that character (a number column opens empty for a non-number key).
 // Enter in the editor stores the value (after the validator agrees), emits CellEdited and moves
-// on as Enter on the grid does: one cell right, from the last column back to the row's start.
-// Escape, or the focus going elsewhere, closes the editor and keeps the cell as it was.
+// on as Enter on the grid does: one cell right, from the last column back to the row's start;
+// a CellEdited handler that moved the cursor itself (or opened an editor) keeps its move.
+// Escape closes the editor and keeps the cell as it was.
+// The focus leaving the editor (Tab, a click on another control or cell), or a button of the
+// window pressed while it is open (by mouse or by its shortcut), stores the value as Enter does
+// but without moving; when the value is refused the editor keeps the focus and the press is
+// dropped. A window's Save calls CommitOpenEdits(window) first, for whatever else acts on it.
+// Editor code lives in FlexGridEditors.h/.cpp.
 // The grid and its editors carry the tag "NOENTER", so Enter is theirs, not the window's.
 //
 // Forms that need their own handling connect KeyPress / EditorKeyPress and set the key to 0
@@ -29,9 +35,10 @@
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
-class QRegularExpressionValidator;
 
 namespace ui {
+
+class CellEditors;
 
 // Colours are kept as 0xBBGGRR values: blue in the high byte, red in the low byte.
 QColor ColorFromBGR(unsigned int bgr);
@@ -142,13 +149,16 @@ public:
     bool OpenEditor(int keyAscii = 0);
     // Stores the open editor's value as Enter does; false when refused or none is open.
     bool CommitEdit();
+    // Stores the open editor's value without moving on: true when none is open or the value
+    // was stored, false when it was refused (the editor stays open and takes the focus).
+    bool CommitOpenEdit();
     // Closes the open editor; the cell keeps its text.
     void CancelEdit();
     bool EditorOpen() const { return editor_ != nullptr; }
     QWidget* Editor() const { return editor_; }
-    QLineEdit* TextEditor() const { return textEditor_; }
-    QComboBox* ListEditor() const { return listEditor_; }
-    QDateEdit* DateEditor() const { return dateEditor_; }
+    QLineEdit* TextEditor() const;
+    QComboBox* ListEditor() const;
+    QDateEdit* DateEditor() const;
 
     // The Enter move: one visible column right, wrapping as GetEnterMove() says.
     void MoveNext();
@@ -205,6 +215,8 @@ private:
     int NextMovableCol(int col) const;
     void PositionEditor();
     void HideEditor();
+    bool StoreEdit(bool moveOn);
+    bool RefuseEdit();
     bool EditorText(QString& text) const;
     bool IsEditorObject(QObject* object) const;
 
@@ -223,14 +235,16 @@ private:
     QColor currentColor_;
     bool syncing_ = false;
     bool committing_ = false;
+    unsigned moves_ = 0;          // cursor changes so far
 
-    QLineEdit* textEditor_ = nullptr;
-    QComboBox* listEditor_ = nullptr;
-    QDateEdit* dateEditor_ = nullptr;
-    QRegularExpressionValidator* numberValidator_ = nullptr;
+    CellEditors* editors_ = nullptr;
     QWidget* editor_ = nullptr;   // the open editor
     int editRow_ = -1;
     int editCol_ = -1;
 };
+
+// Stores the open editor of every grid in the window (CommitOpenEdit); false when one was
+// refused, and then the caller (a Save button) should stop.
+bool CommitOpenEdits(QWidget* window);
 
 } // namespace ui

@@ -1,0 +1,210 @@
+// A document's lines bound to the grid by its column enum: the layout the columns describe,
+// the lines shown, typed cells stored into their lines before the document's rules run, a
+// new line from the empty row, and a Save that reads the document after typing.
+#include "platform/ui/FlexGridBinding.h"
+#include "platform/ui/Form.h"
+#include "support/QtPrinters.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A small order document: code, name, quantity, rate and the amount its rule computes.
+enum class OrderCol { Code, Name, Pack, Qty, Rate, Amount };
+
+struct OrderLine {
+    QString code;
+    QString name;
+    QString pack;
+    double qty = 0;
+    double rate = 0;
+    double amount = 0;
+};
+
+struct Order {
+    std::vector<OrderLine> lines;
+    void ApplyRules(size_t i) { lines[i].amount = lines[i].qty * lines[i].rate; }
+    double Total() const
+    {
+        double t = 0;
+        for (const OrderLine& l : lines)
+            t += l.amount;
+        return t;
+    }
+};
+
+using Binding = ui::LineBinding<OrderLine, OrderCol>;
+
+std::vector<Binding::Column> OrderColumns()
+{
+    Binding::Column pack = ui::TextColumn(OrderCol::Pack, QStringLiteral("Pack"), 60, &OrderLine::pack, ui::ColKind::List);
+    pack.items = {QStringLiteral("Strip"), QStringLiteral("Bottle")};
+    return {
+        ui::TextColumn(OrderCol::Code, QStringLiteral("Code"), 60, &OrderLine::code),
+        ui::TextColumn(OrderCol::Name, QStringLiteral("Name"), 150, &OrderLine::name),
+        pack,
+        ui::NumberColumn(OrderCol::Qty, QStringLiteral("Qty"), 50, &OrderLine::qty, 0),
+        ui::NumberColumn(OrderCol::Rate, QStringLiteral("Rate"), 60, &OrderLine::rate, 2),
+        ui::ShownColumn<OrderLine>(OrderCol::Amount, QStringLiteral("Amount"), 80,
+                                   [](const OrderLine& l) { return QString::number(l.amount, 'f', 2); }),
+    };
+}
+
+// The order window: the grid bound to the order, a total box and Save.
+class OrderWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto* layout = new QVBoxLayout(&window);
+        grid = new ui::FlexGrid(&window);
+        txtTotal = new QLineEdit(&window);
+        cmdSave = new QPushButton(QStringLiteral("&Save"), &window);
+        layout->addWidget(grid);
+        layout->addWidget(txtTotal);
+        layout->addWidget(cmdSave);
+        grid->SetTextMatrix(0, 0, QStringLiteral("Sr."));
+        order.lines = {{QStringLiteral("P001"), QStringLiteral("PARACETAMOL 500"), QStringLiteral("Strip"), 10, 1.5, 15}};
+        binding = std::make_unique<Binding>(grid, order.lines, OrderColumns());
+        binding->Layout();
+        binding->Show();
+        binding->OnEdited([this](size_t i, OrderCol col) {
+            order.ApplyRules(i);
+            txtTotal->setText(QString::number(order.Total(), 'f', 2));
+            rulesRan << QStringLiteral("%1 %2").arg(i).arg(int(col));
+        });
+        QObject::connect(cmdSave, &QPushButton::clicked, [this] {
+            if (ui::CommitOpenEdits(&window))
+                saved.push_back(order.lines);
+        });
+
+        window.resize(600, 260);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        grid->setFocus();
+    }
+
+    void Type(const QString& text)
+    {
+        for (QChar ch : text)
+            QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+    }
+    void Key(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
+    void Place(int line, OrderCol col) { grid->SetRowCol(binding->GridRow(size_t(line)), binding->GridCol(col)); }
+    QStringList Row(int row) const
+    {
+        QStringList cells;
+        for (int c = 0; c < grid->Cols(); ++c)
+            cells << grid->TextMatrix(row, c);
+        return cells;
+    }
+
+    QWidget window;
+    ui::FlexGrid* grid = nullptr;
+    QLineEdit* txtTotal = nullptr;
+    QPushButton* cmdSave = nullptr;
+    Order order;
+    std::unique_ptr<Binding> binding;
+    QStringList rulesRan;
+    std::vector<std::vector<OrderLine>> saved;
+};
+
+} // namespace
+
+TEST_F(OrderWindow, ColumnsLayTheGridOutAndTheLinesShowWithAnEmptyRowAfter)
+{
+    EXPECT_EQ(grid->Cols(), 7);
+    EXPECT_EQ(Row(0), (QStringList{"Sr.", "Code", "Name", "Pack", "Qty", "Rate", "Amount"}));
+    EXPECT_EQ(grid->ColWidth(binding->GridCol(OrderCol::Name)), 150);
+    EXPECT_EQ(grid->ColumnKind(binding->GridCol(OrderCol::Qty)), ui::ColKind::Number);
+    EXPECT_EQ(grid->ColumnKind(binding->GridCol(OrderCol::Amount)), ui::ColKind::NoEntry);
+    EXPECT_EQ(grid->ColumnKind(binding->GridCol(OrderCol::Pack)), ui::ColKind::List);
+    EXPECT_EQ(grid->ColList(binding->GridCol(OrderCol::Pack)), (QStringList{"Strip", "Bottle"}));
+    EXPECT_EQ(grid->ColAlignment(binding->GridCol(OrderCol::Rate)), Qt::AlignRight | Qt::AlignVCenter);
+
+    EXPECT_EQ(grid->Rows(), 3);
+    EXPECT_EQ(Row(1), (QStringList{"1", "P001", "PARACETAMOL 500", "Strip", "10", "1.50", "15.00"}));
+    EXPECT_EQ(Row(2), (QStringList{"", "", "", "", "", "", ""}));
+
+    // Enum and grid position map both ways; rows map to lines except the empty one.
+    EXPECT_EQ(binding->GridCol(OrderCol::Code), 1);
+    EXPECT_EQ(binding->ColAt(5), OrderCol::Rate);
+    EXPECT_EQ(binding->ColAt(0), std::nullopt);
+    EXPECT_EQ(binding->LineAt(1), 0u);
+    EXPECT_EQ(binding->LineAt(2), std::nullopt);
+    EXPECT_EQ(binding->LineAt(0), std::nullopt);
+}
+
+TEST_F(OrderWindow, ATypedCellIsStoredInItsLineBeforeTheRulesRun)
+{
+    Place(0, OrderCol::Qty);
+    Type(QStringLiteral("4"));
+    Key(Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(order.lines[0].qty, 4);
+    EXPECT_DOUBLE_EQ(order.lines[0].amount, 6) << "the rule saw the new quantity";
+    EXPECT_EQ(rulesRan, QStringList{"0 3"});
+    EXPECT_EQ(grid->TextMatrix(1, binding->GridCol(OrderCol::Amount)), QStringLiteral("6.00"));
+    EXPECT_EQ(txtTotal->text(), QStringLiteral("6.00"));
+    EXPECT_EQ(grid->Col(), binding->GridCol(OrderCol::Rate)) << "Enter moves on";
+
+    // A number typed without decimals shows in the column's form.
+    Type(QStringLiteral("2"));
+    Key(Qt::Key_Return);
+    EXPECT_EQ(grid->TextMatrix(1, binding->GridCol(OrderCol::Rate)), QStringLiteral("2.00"));
+    EXPECT_DOUBLE_EQ(order.lines[0].amount, 8);
+}
+
+TEST_F(OrderWindow, TypingInTheEmptyRowAddsALine)
+{
+    Place(1, OrderCol::Code);
+    Type(QStringLiteral("A010"));
+    Key(Qt::Key_Return);
+    ASSERT_EQ(order.lines.size(), 2u);
+    EXPECT_EQ(order.lines[1].code, QStringLiteral("A010"));
+    EXPECT_EQ(grid->Rows(), 4) << "a new empty row follows";
+    EXPECT_EQ(Row(2), (QStringList{"2", "A010", "", "", "0", "0.00", "0.00"}));
+    EXPECT_EQ(binding->LineAt(2), 1u);
+    EXPECT_EQ(binding->LineAt(3), std::nullopt);
+}
+
+// Save after typing, without Enter: the document has what the grid shows.
+TEST_F(OrderWindow, SaveReadsTheCellBeingTyped)
+{
+    Place(0, OrderCol::Qty);
+    Type(QStringLiteral("12"));
+    QTest::mouseClick(cmdSave, Qt::LeftButton);
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_DOUBLE_EQ(saved[0][0].qty, 12);
+    EXPECT_DOUBLE_EQ(saved[0][0].amount, 18);
+
+    // Run from code (a menu item, a toolbar action): no press and no focus change, so the
+    // handler's own CommitOpenEdits stores it.
+    grid->setFocus();
+    Place(0, OrderCol::Name);
+    Type(QStringLiteral("CROCIN"));
+    ASSERT_TRUE(grid->EditorOpen());
+    cmdSave->click();
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[1][0].name, QStringLiteral("CROCIN"));
+}
+
+// The window's rules may place the cursor (a known code goes straight to the quantity); the
+// grid's Enter move does not undo it.
+TEST_F(OrderWindow, ARuleThatPlacesTheCursorKeepsItsPlace)
+{
+    binding->OnEdited([this](size_t i, OrderCol col) {
+        order.ApplyRules(i);
+        if (col == OrderCol::Code)
+            Place(int(i), OrderCol::Qty);
+    });
+    Place(0, OrderCol::Code);
+    Type(QStringLiteral("P002"));
+    Key(Qt::Key_Return);
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_EQ(grid->Col(), binding->GridCol(OrderCol::Qty));
+}
