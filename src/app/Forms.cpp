@@ -1,8 +1,9 @@
 #include "app/Forms.h"
 
+#include "maintenance/RegisterForms.h"
 #include "masters/RegisterForms.h"
 #include "settings/RegisterForms.h"
-#include "shell/FormRegistry.h"
+#include "shell/frame/FormRegistry.h"
 #include "shell/ShellForms.h"
 
 namespace app {
@@ -12,6 +13,7 @@ void RegisterForms(shell::FormRegistry& forms)
     shell::RegisterShellForms(forms);
     settings::RegisterForms(forms);
     masters::RegisterForms(forms);
+    maintenance::RegisterForms(forms);
 }
 
 } // namespace app

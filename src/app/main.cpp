@@ -1,7 +1,7 @@
 // The program: start-up as the shell describes it, then the event loop.
 #include "app/Forms.h"
 #include "lib/KeyConventions.h"
-#include "shell/FormRegistry.h"
+#include "shell/frame/FormRegistry.h"
 #include "shell/SubMainPharma.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "masters/AccountStore.h"
 
-#include "shell/frmSelAccPhrm.h"
+#include "shell/CompanyOpening.h"
 
 #include "lib/LibErrors.h"
 #include "lib/AppState.h"

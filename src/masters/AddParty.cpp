@@ -6,7 +6,7 @@
 #include "lib/QAUtil01.h"
 #include "masters/frmActMst.h"
 #include "platform/db/DbError.h"
-#include "shell/FormRegistry.h"
+#include "shell/frame/FormRegistry.h"
 
 #include <QComboBox>
 #include <QLineEdit>

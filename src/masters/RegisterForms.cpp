@@ -9,7 +9,7 @@
 #include "masters/frmTermMaster.h"
 #include "masters/RptLocMst.h"
 #include "masters/RptTermMst.h"
-#include "shell/FormRegistry.h"
+#include "shell/frame/FormRegistry.h"
 
 namespace masters {
 

@@ -6,7 +6,7 @@
 #include "platform/ui/MsgBox.h"
 #include "shell/MasterList.h"
 #include "shell/EntryBoxes.h"
-#include "shell/FormRegistry.h"
+#include "shell/frame/FormRegistry.h"
 
 #include <QComboBox>
 #include <QGridLayout>

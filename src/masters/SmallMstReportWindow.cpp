@@ -7,7 +7,7 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MsgBox.h"
-#include "shell/FormRegistry.h"
+#include "shell/frame/FormRegistry.h"
 
 #include <QFileDialog>
 #include <QGroupBox>

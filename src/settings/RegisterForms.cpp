@@ -1,7 +1,7 @@
 #include "settings/RegisterForms.h"
 
 #include "settings/frmPrdSet.h"
-#include "shell/FormRegistry.h"
+#include "shell/frame/FormRegistry.h"
 
 namespace settings {
 

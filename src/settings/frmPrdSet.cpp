@@ -5,7 +5,7 @@
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/MsgBox.h"
 #include "settings/Printers.h"
-#include "shell/FormRegistry.h"
+#include "shell/frame/FormRegistry.h"
 
 #include <QCheckBox>
 #include <QComboBox>

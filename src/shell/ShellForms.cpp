@@ -1,6 +1,6 @@
 #include "shell/ShellForms.h"
 
-#include "shell/FormRegistry.h"
+#include "shell/frame/FormRegistry.h"
 #include "shell/MDIPharma.h"
 #include "shell/frmCmpEdtPharma.h"
 #include "shell/frmCompInfo.h"

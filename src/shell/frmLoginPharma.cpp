@@ -3,7 +3,7 @@
 #include "lib/AppState.h"
 #include "platform/sys/PasswordHash.h"
 #include "platform/ui/MsgBox.h"
-#include "shell/FormRegistry.h"
+#include "shell/frame/FormRegistry.h"
 #include "shell/MDIPharma.h"
 #include "shell/QNChkRgt.h"
 #include "shell/SubMainPharma.h"

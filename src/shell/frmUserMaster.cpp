@@ -5,7 +5,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/MsgBox.h"
 #include "shell/MasterList.h"
-#include "shell/FormRegistry.h"
+#include "shell/frame/FormRegistry.h"
 #include "shell/UserAdmin.h"
 #include "shell/frmUserEntry.h"
 

@@ -2,7 +2,7 @@
 // The company's users: New, Edit, Delete, Print and Close over the user list.
 
 #include "platform/ui/Form.h"
-#include "shell/FormRegistry.h"
+#include "shell/frame/FormRegistry.h"
 
 #include <array>
 #include <cstdint>

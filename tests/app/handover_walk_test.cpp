@@ -5,9 +5,9 @@
 
 #include "app/Forms.h"
 #include "lib/AppState.h"
-#include "shell/CallForms.h"
-#include "shell/FormRegistry.h"
-#include "shell/MainMenu.h"
+#include "shell/frame/CallForms.h"
+#include "shell/frame/FormRegistry.h"
+#include "shell/frame/MainMenu.h"
 #include "shell/QNConnect.h"
 #include "shell/SubMainPharma.h"
 #include "shell/frmUserMaster.h"

@@ -1,7 +1,11 @@
 // The salesmen group repair run at every company opening.
 #include "lib/AppState.h"
 #include "maintenance/MdlUpDatPhrm.h"
+#include "maintenance/RegisterForms.h"
 #include "platform/db/Connection.h"
+#include "shell/CompanyOpening.h"
+#include "shell/frame/FormRegistry.h"
+#include "shell/SubMainPharma.h"
 #include "support/CompanyFixture.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedBoxes.h"
@@ -53,4 +57,26 @@ TEST_F(SalesmenGroupTest, FailureShowsItsBoxAndLeavesNoTransactionOpen)
     EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("(Updating product) ")));
     EXPECT_EQ(boxes.Last().title, QStringLiteral("Information message"));
     EXPECT_EQ(cn.TransLevel(), 0);
+}
+
+// Registered at start, the repair runs at every company opening: a changed group is
+// rewritten, a missing one added with the opened company's and year's ids.
+TEST_F(SalesmenGroupTest, EveryCompanyOpeningRunsTheRepairOnceRegistered)
+{
+    shell::FormRegistry forms;
+    maintenance::RegisterForms(forms);
+    lib::AppState& s = App::state();
+    shell::InitConstants();
+    s.cnSystem.Open(path(QStringLiteral("QNSYSDB.MDB")));
+
+    cn.Execute(QStringLiteral("update ActGrpMst set ActGrpName = 'Staff', ActGrpType = 'LIAB', ActGrpCode = 'X' "
+                              "where ActGrpId = 23"));
+    ASSERT_TRUE(shell::OpenCompanyYear(4, 7, QStringLiteral("Alpha"))) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(group23(), QStringLiteral("Salesmen/EMPY/SM01/4/1"));   // its ids stay as they were
+
+    cn.Execute(QStringLiteral("delete from ActGrpMst where ActGrpId = 23"));
+    ASSERT_TRUE(shell::OpenCompanyYear(4, 7, QStringLiteral("Alpha")));
+    EXPECT_EQ(group23(), QStringLiteral("Salesmen/EMPY/SM01/4/7"));
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    shell::AddOpeningStep(QStringLiteral("AddSalesmenGrp"), {});
 }

@@ -2,7 +2,7 @@
 // A company with one open year, its files opened the way the program opens them, and
 // message boxes answered by a script: the account and group windows and stores run on it.
 #include "masters/RegisterForms.h"
-#include "shell/FormRegistry.h"
+#include "shell/frame/FormRegistry.h"
 #include "lib/AppState.h"
 #include "platform/db/Connection.h"
 #include "shell/QNConnect.h"

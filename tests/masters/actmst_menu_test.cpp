@@ -4,8 +4,8 @@
 #include "masters/RptPrdMst.h"
 #include "masters/frmActGrpMst.h"
 #include "masters/frmActMst.h"
-#include "shell/FormRegistry.h"
-#include "shell/MainMenu.h"
+#include "shell/frame/FormRegistry.h"
+#include "shell/frame/MainMenu.h"
 
 #include <QAction>
 #include <QMainWindow>

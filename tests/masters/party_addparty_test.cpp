@@ -2,7 +2,7 @@
 #include "actmst_fixture.h"
 #include "masters/AddParty.h"
 #include "masters/frmActMst.h"
-#include "shell/FormRegistry.h"
+#include "shell/frame/FormRegistry.h"
 
 #include <QComboBox>
 #include <QGroupBox>

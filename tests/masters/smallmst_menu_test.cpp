@@ -7,8 +7,8 @@
 #include "masters/RegisterForms.h"
 #include "masters/RptTermMst.h"
 #include "masters/frmTermMaster.h"
-#include "shell/FormRegistry.h"
-#include "shell/MainMenu.h"
+#include "shell/frame/FormRegistry.h"
+#include "shell/frame/MainMenu.h"
 
 #include <QAction>
 #include <QMainWindow>

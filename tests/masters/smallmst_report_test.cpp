@@ -12,7 +12,7 @@
 #include "masters/frmTermMaster.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/ReportTemplate.h"
-#include "shell/FormRegistry.h"
+#include "shell/frame/FormRegistry.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
-// Forms and the MDI host: cancel and default buttons, closing, children of the main window.
+// Forms: cancel and default buttons, closing, children of the main window's MDI area.
 #include "platform/ui/Form.h"
-#include "platform/ui/MdiHost.h"
 #include "platform/ui/Tag.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -153,81 +153,51 @@ TEST(UiForm, TwipsBecomePixels)
     EXPECT_EQ(ui::TwipsToPixels(0), 0);
 }
 
-TEST(MdiHost, AddChildShowsTheFormOnceTitledByIt)
+// A main window with an MDI area, as the form registry shows forms in.
+struct MdiWindow {
+    MdiWindow()
+    {
+        area = new QMdiArea;
+        window.setCentralWidget(area);
+        window.resize(800, 600);
+        ShowActive(&window);
+    }
+    QMdiSubWindow* Add(QWidget* form)
+    {
+        QMdiSubWindow* sub = area->addSubWindow(form);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->show();
+        return sub;
+    }
+    QMainWindow window;
+    QMdiArea* area;
+};
+
+TEST(MdiChild, UnloadOfAChildClosesAndDeletesItsSubWindow)
 {
-    ui::MdiHost host;
-    host.resize(800, 600);
-    ShowActive(&host);
-    auto* first = new SampleForm;
-    first->SetCaption(QStringLiteral("Product Master"));
-    auto* second = new SampleForm;
-    second->SetCaption(QStringLiteral("Account Master"));
-
-    QMdiSubWindow* sub = host.AddChild(first);
-    ASSERT_NE(sub, nullptr);
-    EXPECT_EQ(sub->windowTitle(), QStringLiteral("Product Master"));
-    host.AddChild(second);
-    EXPECT_EQ(host.ActiveChild(), second);
-    EXPECT_EQ(host.AddChild(first), sub) << "the same form reuses its sub-window";
-    EXPECT_EQ(host.ActiveChild(), first);
-    EXPECT_EQ(host.Children(), (QList<QWidget*>{first, second}));
-    EXPECT_EQ(host.mdiArea()->subWindowList().size(), 2);
-    EXPECT_EQ(host.FindChild<ui::Form>(), first);
-    EXPECT_EQ(host.FindChild<QDialog>(), nullptr);
-    EXPECT_EQ(host.SubWindowOf(second)->widget(), second);
-
-    first->SetCaption(QStringLiteral("Product Master - Edit"));
-    EXPECT_EQ(sub->windowTitle(), QStringLiteral("Product Master - Edit"));
-}
-
-TEST(MdiHost, UnloadOfAChildClosesAndDeletesItsSubWindow)
-{
-    ui::MdiHost host;
-    ShowActive(&host);
+    MdiWindow host;
     QPointer<SampleForm> form = new SampleForm;
-    QPointer<QMdiSubWindow> sub = host.AddChild(form);
+    QPointer<QMdiSubWindow> sub = host.Add(form);
     EXPECT_TRUE(form->Unload());
     FlushDeletes();
     EXPECT_TRUE(sub.isNull());
     EXPECT_TRUE(form.isNull());
-    EXPECT_TRUE(host.Children().isEmpty());
+    EXPECT_TRUE(host.area->subWindowList().isEmpty());
 }
 
-TEST(MdiHost, CloseAllChildrenClosesTheOthersAndReportsAFormThatRefuses)
+TEST(MdiChild, EachChildsEscapePressesItsOwnCancelButton)
 {
-    ui::MdiHost host;
-    ShowActive(&host);
-    QPointer<SampleForm> keeps = new SampleForm;
-    QPointer<SampleForm> goes = new SampleForm;
-    keeps->allowUnload = false;
-    host.AddChild(keeps);
-    host.AddChild(goes);
-
-    EXPECT_FALSE(host.CloseAllChildren());
-    FlushDeletes();
-    EXPECT_TRUE(goes.isNull());
-    ASSERT_FALSE(keeps.isNull());
-    EXPECT_EQ(host.Children(), QList<QWidget*>{keeps.data()});
-
-    keeps->allowUnload = true;
-    EXPECT_TRUE(host.CloseAllChildren());
-    FlushDeletes();
-    EXPECT_TRUE(keeps.isNull());
-}
-
-TEST(MdiHost, EachChildsEscapePressesItsOwnCancelButton)
-{
-    ui::MdiHost host;
-    host.resize(800, 600);
-    ShowActive(&host);
+    MdiWindow host;
     auto* first = new SampleForm;
     auto* second = new SampleForm;
+    QMdiSubWindow* subs[2];
+    int i = 0;
     for (SampleForm* form : {first, second}) {
         form->SetCancelButton(form->cmdCancel);
         form->SetDefaultButton(form->cmdSave);
-        host.AddChild(form);
+        subs[i++] = host.Add(form);
     }
-    host.mdiArea()->setActiveSubWindow(host.SubWindowOf(first));
+    host.area->setActiveSubWindow(subs[0]);
     first->txtName->setFocus();
     ASSERT_TRUE(first->txtName->hasFocus());
     QTest::keyClick(first->txtName, Qt::Key_Escape);
@@ -237,7 +207,7 @@ TEST(MdiHost, EachChildsEscapePressesItsOwnCancelButton)
     EXPECT_EQ(second->cancels, 0);
     EXPECT_EQ(second->saves, 0);
 
-    host.mdiArea()->setActiveSubWindow(host.SubWindowOf(second));
+    host.area->setActiveSubWindow(subs[1]);
     second->txtName->setFocus();
     QTest::keyClick(second->txtName, Qt::Key_Escape);
     EXPECT_EQ(second->cancels, 1);

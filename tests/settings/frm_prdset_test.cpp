@@ -6,7 +6,7 @@
 #include "settings/RegisterForms.h"
 #include "settings/frmPrdSet.h"
 #include "settings_fixture.h"
-#include "shell/FormRegistry.h"
+#include "shell/frame/FormRegistry.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,8 +2,8 @@
 // Shared helpers of the company window tests: the main window started on a program folder,
 // the company windows found by name, and the program folder's files listed.
 
-#include "shell/FormRegistry.h"
-#include "shell/MainMenu.h"
+#include "shell/frame/FormRegistry.h"
+#include "shell/frame/MainMenu.h"
 #include "shell_fixture.h"
 
 #include <QDir>

@@ -4,9 +4,9 @@
 
 #include "lib/AppState.h"
 #include "platform/db/Connection.h"
-#include "shell/CallForms.h"
-#include "shell/FormRegistry.h"
-#include "shell/ShowForm.h"
+#include "shell/frame/CallForms.h"
+#include "shell/frame/FormRegistry.h"
+#include "shell/frame/ShowForm.h"
 #include "support/CompanyFixture.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedBoxes.h"

@@ -1,5 +1,5 @@
 // Login, rights and log-out through the real windows.
-#include "shell/MainMenu.h"
+#include "shell/frame/MainMenu.h"
 #include "shell_fixture.h"
 
 #include <QMdiArea>

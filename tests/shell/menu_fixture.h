@@ -3,8 +3,8 @@
 // stand-in form that records what is done to it (members set, load, caption, show, calls).
 
 #include "lib/AppState.h"
-#include "shell/FormRegistry.h"
-#include "shell/MainMenu.h"
+#include "shell/frame/FormRegistry.h"
+#include "shell/frame/MainMenu.h"
 #include "support/ScriptedBoxes.h"
 
 #include <QAction>

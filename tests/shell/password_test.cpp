@@ -2,8 +2,8 @@
 // checking them the way the login and the edit/delete gate check them.
 #include "platform/db/Transaction.h"
 #include "platform/sys/PasswordHash.h"
-#include "shell/FormRegistry.h"
-#include "shell/MainMenu.h"
+#include "shell/frame/FormRegistry.h"
+#include "shell/frame/MainMenu.h"
 #include "shell/PasswordChange.h"
 #include "shell/frmChangePwd.h"
 #include "shell/frmChnPwdEdt.h"

@@ -108,12 +108,19 @@ TEST_F(StartUpTest, TreeListsCompaniesByNameWithTheirYears)
 TEST_F(StartUpTest, OpeningAYearFillsStateStatusBarAndRepairsTheYear)
 {
     const QString yearFile = testsupport::MakeCompany(folder());
-    // Group 23 changed by hand, a document row without a prefix.
-    execute(QStringLiteral("M1.sdb"),
-            QStringLiteral("update ActGrpMst set ActGrpName = 'Staff', ActGrpType = 'LIAB', ActGrpCode = 'X' where ActGrpId = 23"));
+    // A document row without a prefix.
     execute(yearFile, QStringLiteral("insert into SP (SPId, NewId, OldId, DocId, DocNo, DocPref) values (1, 1, 1, 210, 1, NULL)"));
+    // The steps other subsystems add run on the open master file, after the shared lists.
+    QStringList steps;
+    shell::AddOpeningStep(QStringLiteral("test"), [&steps](db::Connection& cnMaster) {
+        steps << QStringLiteral("%1 %2 %3").arg(&cnMaster == &App::state().cnMaster).arg(cnMaster.IsOpen()).arg(
+                     App::state().rsUnitList.columns.isEmpty() ? 0 : 1);
+    });
     MDIPharma& w = start();
-    ASSERT_NE(openYear(1), nullptr) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    const shell::frmLoginPharma* shownLogin = openYear(1);
+    shell::AddOpeningStep(QStringLiteral("test"), {});
+    ASSERT_NE(shownLogin, nullptr) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(steps, QStringList{"1 1 1"});
     const lib::AppState& s = App::state();
     EXPECT_EQ(s.intNewId, 1);
     EXPECT_EQ(s.intOldId, 1);
@@ -128,24 +135,8 @@ TEST_F(StartUpTest, OpeningAYearFillsStateStatusBarAndRepairsTheYear)
                                      &s.cnStkLog})
         EXPECT_TRUE(cn->IsOpen());
     EXPECT_EQ(&s.cnYear3, &s.cnYear);
-    EXPECT_EQ(scalar(QStringLiteral("M1.sdb"),
-                     QStringLiteral("select ActGrpName || '/' || ActGrpType || '/' || ActGrpCode from ActGrpMst where ActGrpId = 23"))
-                  .toString(),
-              QStringLiteral("Salesmen/EMPY/SM01"));
     EXPECT_FALSE(scalar(yearFile, QStringLiteral("select DocPref from SP where SPId = 1")).isNull());
     EXPECT_EQ(selection(), nullptr);
-}
-
-TEST_F(StartUpTest, SalesmenGroupIsAddedWhenMissing)
-{
-    testsupport::MakeCompany(folder());
-    execute(QStringLiteral("M1.sdb"), QStringLiteral("delete from ActGrpMst where ActGrpId = 23"));
-    start();
-    ASSERT_NE(openYear(1), nullptr);
-    EXPECT_EQ(scalar(QStringLiteral("M1.sdb"),
-                     QStringLiteral("select ActGrpName || '/' || NewId || '/' || OldId from ActGrpMst where ActGrpId = 23"))
-                  .toString(),
-              QStringLiteral("Salesmen/1/1"));
 }
 
 TEST_F(StartUpTest, PreferenceStringGetsItsFirstTwoPositions)
@@ -159,7 +150,7 @@ TEST_F(StartUpTest, PreferenceStringGetsItsFirstTwoPositions)
     for (const Case& c : cases) {
         execute(QStringLiteral("QNSYSDB.MDB"), QStringLiteral("update NewMst set NewRes1 = ? where NewId = 1"),
                 {c.stored ? db::Value(c.stored) : db::Value()});
-        ASSERT_TRUE(shell::OpenCompanyYear(1, 1, QStringLiteral("Alpha"), main.get()));
+        ASSERT_TRUE(shell::OpenCompanyYear(1, 1, QStringLiteral("Alpha"), shell::StatusPanels(main.get())));
         const db::Value v = scalar(QStringLiteral("QNSYSDB.MDB"), QStringLiteral("select NewRes1 from NewMst where NewId = 1"));
         if (c.after)
             EXPECT_EQ(v.toString(), QString::fromLatin1(c.after)) << c.stored;

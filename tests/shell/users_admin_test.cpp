@@ -2,8 +2,8 @@
 // tree built from the main window's menus, its check rules and the rights save.
 #include "platform/db/Connection.h"
 #include "platform/sys/PasswordHash.h"
-#include "shell/FormRegistry.h"
-#include "shell/MainMenu.h"
+#include "shell/frame/FormRegistry.h"
+#include "shell/frame/MainMenu.h"
 #include "shell/QNChkRgt.h"
 #include "shell/UserAdmin.h"
 #include "support/CompanyFixture.h"

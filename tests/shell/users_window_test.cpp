@@ -1,7 +1,7 @@
 // The user list, the user dialog and the rights window through their real controls, and a
 // login that then sees exactly the menus granted.
 #include "platform/sys/PasswordHash.h"
-#include "shell/MainMenu.h"
+#include "shell/frame/MainMenu.h"
 #include "shell/UserMngPhama.h"
 #include "shell/frmUserEntry.h"
 #include "shell/frmUserMaster.h"

@@ -1,4 +1,4 @@
-#include "shell/FormRegistry.h"
+#include "shell/frame/FormRegistry.h"
 
 #include "platform/ui/MsgBox.h"
 

@@ -1,10 +1,10 @@
-#include "shell/CallForms.h"
+#include "shell/frame/CallForms.h"
 
 #include "lib/AppState.h"
 #include "lib/LibErrors.h"
 #include "lib/LibFun01.h"
 #include "platform/db/Connection.h"
-#include "shell/ShowForm.h"
+#include "shell/frame/ShowForm.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "shell/MainMenu.h"
+#include "shell/frame/MainMenu.h"
 
 #include "lib/AppState.h"
 #include "platform/db/DbError.h"

@@ -14,7 +14,7 @@
 //
 // FormName is compared exactly (case counts); any other value opens nothing, silently.
 
-#include "shell/FormRegistry.h"
+#include "shell/frame/FormRegistry.h"
 
 #include <QString>
 

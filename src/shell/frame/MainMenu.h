@@ -11,7 +11,7 @@
 // RequestOf gives an item's request without opening anything, so tests check every request
 // against the forms that are registered.
 
-#include "shell/FormRegistry.h"
+#include "shell/frame/FormRegistry.h"
 
 #include <QHash>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "shell/ShowForm.h"
+#include "shell/frame/ShowForm.h"
 
 #include "lib/AppState.h"
 #include "lib/LibErrors.h"

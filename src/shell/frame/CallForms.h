@@ -13,7 +13,7 @@
 // and when the form was already open (it only comes to the front; its load does not run
 // again and the document it shows stays), so no later form can load a stale document.
 
-#include "shell/FormRegistry.h"
+#include "shell/frame/FormRegistry.h"
 
 #include <QString>
 #include <cstdint>
