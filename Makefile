@@ -25,7 +25,10 @@ test: build
 
 bench:
 	@$(MAKE) --no-print-directory build BENCH=1
-	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_counters_tabular=true || exit 1; done
+	@for b in $(BUILD)/bench/bench_*; do \
+	  [ -f "$$b" ] && [ -x "$$b" ] || continue; \
+	  echo "== $$b"; "$$b" --benchmark_counters_tabular=true || exit 1; \
+	done
 
 clean:
 	rm -rf $(BUILD)

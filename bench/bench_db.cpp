@@ -1,171 +1,107 @@
-// The database layer against raw SQLite on the same rows: a 1,000-row insert transaction
-// and the next-key query. Prints each pair and the layer's cost as a ratio.
+// The database layer against raw SQLite on the same rows: a 1,000-row insert transaction and
+// the next-key query on a table of 100,000 rows. Raw SQLite prepares each statement once, as
+// the layer's statement cache does.
+#include "SideBySide.h"
+
 #include "lib/LibFun01.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstdio>
 #include <sqlite3.h>
 
 namespace {
 
 constexpr int kRows = 1000;
+constexpr int kTableRows = 100000;
 const char* const kSchema =
     "CREATE TABLE SPDet (SPDetId INTEGER PRIMARY KEY, SPId INTEGER, PrdId INTEGER, Qty REAL, Rate REAL,"
     " BatchNo TEXT COLLATE NOCASE);"
     "CREATE INDEX SPDetPrd ON SPDet (PrdId);";
 const char* const kInsert = "INSERT INTO SPDet (SPDetId, SPId, PrdId, Qty, Rate, BatchNo) VALUES (?, ?, ?, ?, ?, ?)";
+const char* const kNextId = "Select Max(SPDetId) from SPDet";
 
-struct Files {
-    QTemporaryDir dir;
-    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
-};
-
-void rawInsert(sqlite3* db, int base)
+[[noreturn]] void Fail(const char* what, sqlite3* db)
 {
-    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, kInsert, -1, &st, nullptr);
-    for (int i = 0; i < kRows; ++i) {
-        sqlite3_bind_int64(st, 1, base + i);
-        sqlite3_bind_int64(st, 2, (base + i) / 10);
-        sqlite3_bind_int64(st, 3, i % 97);
-        sqlite3_bind_double(st, 4, 1.5 * i);
-        sqlite3_bind_double(st, 5, 10.25);
-        sqlite3_bind_text(st, 6, "B123", -1, SQLITE_STATIC);
-        sqlite3_step(st);
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    std::fprintf(stderr, "%s: %s\n", what, sqlite3_errmsg(db));
+    std::exit(EXIT_FAILURE);
 }
 
-void layerInsert(db::Connection& cn, int base)
+void Exec(sqlite3* db, const char* sql)
+{
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        Fail(sql, db);
+}
+
+// One file on raw SQLite, with its statements prepared once.
+class Raw {
+public:
+    explicit Raw(const QString& path)
+    {
+        if (sqlite3_open(path.toUtf8().constData(), &db_) != SQLITE_OK)
+            Fail("open", db_);
+        Exec(db_, kSchema);
+        if (sqlite3_prepare_v2(db_, kInsert, -1, &insert_, nullptr) != SQLITE_OK ||
+            sqlite3_prepare_v2(db_, kNextId, -1, &next_, nullptr) != SQLITE_OK)
+            Fail("prepare", db_);
+    }
+    ~Raw()
+    {
+        sqlite3_finalize(insert_);
+        sqlite3_finalize(next_);
+        sqlite3_close(db_);
+    }
+    Raw(const Raw&) = delete;
+    Raw& operator=(const Raw&) = delete;
+
+    // Inserts kRows rows from key base in one transaction; gives the rows inserted.
+    double Insert(int base)
+    {
+        Exec(db_, "BEGIN IMMEDIATE");
+        int inserted = 0;
+        for (int i = 0; i < kRows; ++i) {
+            sqlite3_bind_int64(insert_, 1, base + i);
+            sqlite3_bind_int64(insert_, 2, (base + i) / 10);
+            sqlite3_bind_int64(insert_, 3, i % 97);
+            sqlite3_bind_double(insert_, 4, 1.5 * i);
+            sqlite3_bind_double(insert_, 5, 10.25);
+            sqlite3_bind_text(insert_, 6, "B123", -1, SQLITE_STATIC);
+            if (sqlite3_step(insert_) != SQLITE_DONE)
+                Fail("insert", db_);
+            inserted += sqlite3_changes(db_);
+            sqlite3_reset(insert_);
+        }
+        Exec(db_, "COMMIT");
+        return inserted;
+    }
+
+    double NextId()
+    {
+        if (sqlite3_step(next_) != SQLITE_ROW)
+            Fail("next key", db_);
+        const double next = sqlite3_column_type(next_, 0) == SQLITE_NULL ? 1 : double(sqlite3_column_int64(next_, 0) + 1);
+        sqlite3_reset(next_);
+        return next;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* insert_ = nullptr;
+    sqlite3_stmt* next_ = nullptr;
+};
+
+double LayerInsert(db::Connection& cn, int base)
 {
     const QString sql = QString::fromLatin1(kInsert);
     const QString batch = QStringLiteral("B123");
+    int inserted = 0;
     db::Transaction tr(cn);
     for (int i = 0; i < kRows; ++i)
-        cn.Execute(sql, {base + i, (base + i) / 10, i % 97, 1.5 * i, 10.25, batch});
+        inserted += cn.Execute(sql, {base + i, (base + i) / 10, i % 97, 1.5 * i, 10.25, batch});
     tr.Commit();
-}
-
-void BM_Insert1000_RawSqlite(benchmark::State& state)
-{
-    Files f;
-    sqlite3* db = nullptr;
-    sqlite3_open(f.path("raw.sdb").toUtf8().constData(), &db);
-    sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
-    int base = 0;
-    for (auto _ : state) {
-        rawInsert(db, base);
-        base += kRows;
-    }
-    sqlite3_close(db);
-    state.SetItemsProcessed(state.iterations() * kRows);
-}
-
-void BM_Insert1000_Layer(benchmark::State& state)
-{
-    Files f;
-    db::Connection cn;
-    cn.Open(f.path("layer.sdb"), true);
-    cn.Execute(QString::fromLatin1(kSchema));
-    int base = 0;
-    for (auto _ : state) {
-        layerInsert(cn, base);
-        base += kRows;
-    }
-    state.SetItemsProcessed(state.iterations() * kRows);
-}
-
-// A year file with 100,000 lines for the next-key query.
-void fill(db::Connection& cn)
-{
-    cn.Execute(QString::fromLatin1(kSchema));
-    for (int b = 0; b < 100; ++b)
-        layerInsert(cn, b * kRows + 1);
-}
-
-void BM_NextId_RawSqlite(benchmark::State& state)
-{
-    Files f;
-    {
-        db::Connection cn;
-        cn.Open(f.path("raw.sdb"), true);
-        fill(cn);
-    }
-    sqlite3* db = nullptr;
-    sqlite3_open(f.path("raw.sdb").toUtf8().constData(), &db);
-    long long next = 0;
-    for (auto _ : state) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "Select Max(SPDetId) from SPDet", -1, &st, nullptr);
-        if (sqlite3_step(st) == SQLITE_ROW)
-            next = sqlite3_column_type(st, 0) == SQLITE_NULL ? 1 : sqlite3_column_int64(st, 0) + 1;
-        sqlite3_finalize(st);
-        benchmark::DoNotOptimize(next);
-    }
-    sqlite3_close(db);
-}
-
-void BM_NextId_Layer(benchmark::State& state)
-{
-    Files f;
-    db::Connection cn;
-    cn.Open(f.path("layer.sdb"), true);
-    fill(cn);
-    const QString sql = QStringLiteral("Select Max(SPDetId) from SPDet");
-    for (auto _ : state) {
-        auto next = lib::GetNextId(cn, sql);
-        benchmark::DoNotOptimize(next);
-    }
-}
-
-BENCHMARK(BM_Insert1000_RawSqlite)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Insert1000_Layer)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NextId_RawSqlite)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_NextId_Layer)->Unit(benchmark::kMicrosecond);
-
-// Times n runs of f and gives the mean in microseconds.
-template <typename F>
-double meanMicros(int n, F&& f)
-{
-    const auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < n; ++i)
-        f(i);
-    const auto t1 = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::micro>(t1 - t0).count() / n;
-}
-
-void printRatios()
-{
-    Files f;
-    sqlite3* raw = nullptr;
-    sqlite3_open(f.path("r.sdb").toUtf8().constData(), &raw);
-    sqlite3_exec(raw, kSchema, nullptr, nullptr, nullptr);
-    db::Connection cn;
-    cn.Open(f.path("l.sdb"), true);
-    cn.Execute(QString::fromLatin1(kSchema));
-    const double rawIns = meanMicros(20, [&](int i) { rawInsert(raw, i * kRows); });
-    const double layerIns = meanMicros(20, [&](int i) { layerInsert(cn, i * kRows); });
-    const QString sql = QStringLiteral("Select Max(SPDetId) from SPDet");
-    const double rawNext = meanMicros(2000, [&](int) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(raw, "Select Max(SPDetId) from SPDet", -1, &st, nullptr);
-        sqlite3_step(st);
-        benchmark::DoNotOptimize(sqlite3_column_int64(st, 0));
-        sqlite3_finalize(st);
-    });
-    const double layerNext = meanMicros(2000, [&](int) { benchmark::DoNotOptimize(lib::GetNextId(cn, sql)); });
-    sqlite3_close(raw);
-    std::printf("\n1,000-row insert transaction: raw %.0f us, layer %.0f us, ratio %.2f\n", rawIns, layerIns,
-                layerIns / rawIns);
-    std::printf("GetNextId: raw %.2f us, layer %.2f us, ratio %.2f\n", rawNext, layerNext, layerNext / rawNext);
+    return inserted;
 }
 
 } // namespace
@@ -173,9 +109,38 @@ void printRatios()
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    printRatios();
+    QTemporaryDir dir;
+
+    // Inserts: each side into a table of its own, from the next free key on.
+    Raw rawInserts(dir.filePath(QStringLiteral("raw-insert.sdb")));
+    db::Connection layerInserts;
+    layerInserts.Open(dir.filePath(QStringLiteral("layer-insert.sdb")), true);
+    layerInserts.Execute(QString::fromLatin1(kSchema));
+    int rawBase = 1, layerBase = 1;
+
+    // The next key: both sides on the same 100,000 rows.
+    Raw rawKeys(dir.filePath(QStringLiteral("keys.sdb")));
+    for (int base = 1; base <= kTableRows; base += kRows)
+        rawKeys.Insert(base);
+    db::Connection layerKeys;
+    layerKeys.Open(dir.filePath(QStringLiteral("keys.sdb")));
+    const QString nextSql = QString::fromLatin1(kNextId);
+
+    bench::SideBySide table;
+    table.Add(
+        "1,000-row insert transaction",
+        [&] {
+            const double n = LayerInsert(layerInserts, layerBase);
+            layerBase += kRows;
+            return n;
+        },
+        [&] {
+            const double n = rawInserts.Insert(rawBase);
+            rawBase += kRows;
+            return n;
+        });
+    table.Add("GetNextId, 100,000 rows", [&] { return double(lib::GetNextId(layerKeys, nextSql).value()); },
+              [&] { return rawKeys.NextId(); });
+    table.Run(argc, argv);
     return 0;
 }

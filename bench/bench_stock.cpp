@@ -1,7 +1,15 @@
-// Stock position and account balance on a year file of 1,000,000 stock-voucher lines and
-// 1,000,000 accounting-voucher lines, beside the same queries run on raw SQLite. The file
-// is generated in a temporary folder from the year-file template (one transaction,
-// prepared inserts), so it carries the template's indexes.
+// Stock position (GetPos) and account balance (QAActBal) on year files of 10,000, 100,000
+// and 1,000,000 stock-voucher lines and as many accounting-voucher lines, beside the same
+// queries on raw SQLite prepared once. Every product has about the same number of lines at
+// every size, and so has every party, so a read that stays with its product or party costs
+// the same at every size.
+//
+// Each year file is generated in a temporary folder from the year-file template (one
+// transaction, prepared inserts), so it carries the template's indexes. The program then
+// opens it, reads, and closes it once, as a day of work would, so the file has the statistics
+// the program's connections gather at close.
+#include "SideBySide.h"
+
 #include "lib/ActBal.h"
 #include "lib/AppState.h"
 #include "lib/CollectDocIds.h"
@@ -13,7 +21,6 @@
 #include <QDate>
 #include <QFile>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -24,52 +31,52 @@
 
 namespace {
 
-constexpr int kDocs = 100000;        // stock vouchers and accounting vouchers each
-constexpr int kLinesPerDoc = 10;     // -> 1,000,000 lines of each
-constexpr int kProducts = 2000;
-constexpr int kParties = 1000;       // accounts 31 .. 1030
-constexpr std::int32_t kProduct = 777;
-constexpr std::int32_t kParty = 500;
-constexpr std::int32_t kCash = 1;    // in 40 % of the voucher headers
+constexpr int kLinesPerDoc = 10;
+constexpr int kLinesPerProduct = 500;   // stock lines per product at every size
+constexpr int kLinesPerParty = 1000;    // accounting lines per party (70 % of them go to parties)
+constexpr int kFirstParty = 31;
+constexpr std::int32_t kCash = 1;       // in 40 % of the voucher headers
 const QDate kYearFrom(2010, 4, 1);
 const QDate kDay(2011, 1, 15);
 
-struct YearFile {
-    QTemporaryDir dir;
-    QString year, master;
-    double buildSeconds = 0;
+struct Size {
+    int lines;
+    const char* label;
+    int products() const { return lines / kLinesPerProduct; }
+    int parties() const { return lines / kLinesPerParty; }
+    std::int32_t product() const { return products() / 2; }
+    std::int32_t party() const { return kFirstParty + parties() / 2; }
 };
+constexpr Size kSizes[] = {{10000, "10k"}, {100000, "100k"}, {1000000, "1M"}};
 
-void Exec(sqlite3* db, const char* sql)
+[[noreturn]] void Fail(const std::string& what, sqlite3* db)
 {
-    char* err = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-        std::fprintf(stderr, "%s: %s\n", sql, err ? err : "?");
-        sqlite3_free(err);
-        std::exit(1);
-    }
+    std::fprintf(stderr, "%s: %s\n", what.c_str(), db ? sqlite3_errmsg(db) : "?");
+    std::exit(EXIT_FAILURE);
 }
 
-sqlite3_stmt* Prepare(sqlite3* db, const char* sql)
+void Exec(sqlite3* db, const std::string& sql)
+{
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        Fail(sql, db);
+}
+
+sqlite3_stmt* Prepare(sqlite3* db, const std::string& sql)
 {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "%s: %s\n", sql, sqlite3_errmsg(db));
-        std::exit(1);
-    }
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+        Fail(sql, db);
     return st;
 }
 
 void Step(sqlite3_stmt* st)
 {
-    if (sqlite3_step(st) != SQLITE_DONE) {
-        std::fprintf(stderr, "insert failed: %s\n", sqlite3_errmsg(sqlite3_db_handle(st)));
-        std::exit(1);
-    }
+    if (sqlite3_step(st) != SQLITE_DONE)
+        Fail("insert", sqlite3_db_handle(st));
     sqlite3_reset(st);
 }
 
-void Generate(const QString& path)
+void Generate(const QString& path, const Size& size)
 {
     sqlite3* db = nullptr;
     sqlite3_open(path.toUtf8().constData(), &db);
@@ -87,16 +94,18 @@ void Generate(const QString& path)
         sqlite3_finalize(st);
     }
     for (const auto& ix : indexes)
-        Exec(db, ("drop index " + ix.first).c_str());
+        Exec(db, "drop index " + ix.first);
     std::mt19937 rnd(20100401);
     std::vector<std::string> days;
     for (int d = 0; d < 365; ++d)
         days.push_back(kYearFrom.addDays(d).toString(Qt::ISODate).toStdString());
+    const int docs = size.lines / kLinesPerDoc;
 
+    // Opening stock: every product in both godowns.
     sqlite3_stmt* op = Prepare(db, "insert into OpStk (OpStkId, NewId, OldId, GdnId, LocId, DocId, PrdId, Qty, UnitId,"
                                    " BasQty, CostId) values (?, 1, 1, ?, 1, 99, ?, ?, 1, ?, ?)");
     int opId = 0;
-    for (int p = 1; p <= kProducts; ++p)
+    for (int p = 1; p <= size.products(); ++p)
         for (int g = 1; g <= 2; ++g) {
             sqlite3_bind_int(op, 1, ++opId);
             sqlite3_bind_int(op, 2, g);
@@ -112,9 +121,9 @@ void Generate(const QString& path)
                                     "DocId, DocDate, SttsId) values (?, '', ?, 1, 1, 1, ?, ?, ?, ?, '1')");
     sqlite3_stmt* sf2 = Prepare(db, "insert into SF2 (SF2Id, SF1Id, SrNo, PrdId, Qty, UnitId, BasQty, PGdnId) "
                                     "values (?, ?, ?, ?, ?, 1, ?, ?)");
-    std::uniform_int_distribution<int> day(0, 364), prd(1, kProducts), pct(0, 99), qty(1, 20);
+    std::uniform_int_distribution<int> day(0, 364), prd(1, size.products()), pct(0, 99), qty(1, 20);
     int sf2Id = 0;
-    for (int d = 1; d <= kDocs; ++d) {
+    for (int d = 1; d <= docs; ++d) {
         const int r = pct(rnd);
         const int docId = r < 30 ? 92 : r < 80 ? 93 : r < 90 ? 95 : r < 99 ? 94 : 147;
         const int gdn = 1 + d % 2;
@@ -140,9 +149,11 @@ void Generate(const QString& path)
     sqlite3_finalize(sf1);
     sqlite3_finalize(sf2);
 
+    // Opening balances: every account.
+    const int lastParty = kFirstParty + size.parties() - 1;
     sqlite3_stmt* ob = Prepare(db, "insert into OpBal (OpBalId, NewId, OldId, LocId, CostId, ActId, OpAmt) "
                                    "values (?, 1, 1, 1, 0, ?, ?)");
-    for (int a = 1; a <= 30 + kParties; ++a) {
+    for (int a = 1; a <= lastParty; ++a) {
         sqlite3_bind_int(ob, 1, a);
         sqlite3_bind_int(ob, 2, a);
         sqlite3_bind_double(ob, 3, a % 2 ? 1000.0 : -500.0);
@@ -154,9 +165,9 @@ void Generate(const QString& path)
                                    "DocDate, ActId, ActEffect, DocAmt, CostId) "
                                    "values (?, ?, '', ?, 1, 1, '1', 1, ?, ?, ?, ?, 0)");
     sqlite3_stmt* f2 = Prepare(db, "insert into File2 (File2Id, File1Id, ActId, ActEffect, Amt) values (?, ?, ?, ?, ?)");
-    std::uniform_int_distribution<int> party(31, 30 + kParties), amt(1, 5000);
+    std::uniform_int_distribution<int> party(kFirstParty, lastParty), amt(1, 5000);
     int f2Id = 0;
-    for (int v = 1; v <= kDocs; ++v) {
+    for (int v = 1; v <= docs; ++v) {
         const bool cash = pct(rnd) < 40;
         const bool debit = pct(rnd) < 50;
         const char* headEffect = debit ? "1" : "2";
@@ -188,211 +199,150 @@ void Generate(const QString& path)
     sqlite3_finalize(f1);
     sqlite3_finalize(f2);
     for (const auto& ix : indexes)
-        Exec(db, ix.second.c_str());
+        Exec(db, ix.second);
     Exec(db, "COMMIT");
     sqlite3_close(db);
 }
 
-YearFile& File()
-{
-    static std::unique_ptr<YearFile> file = [] {
-        auto f = std::make_unique<YearFile>();
-        const QString dir = f->dir.path();
-        schema::BuildProgramFolder(dir, true);
-        f->year = dir + QStringLiteral("/T11.sdb");
-        f->master = dir + QStringLiteral("/M1.sdb");
-        QFile::copy(dir + QStringLiteral("/QNDATF.MDB"), f->year);
-        QFile::copy(dir + QStringLiteral("/QNDATM1.MDB"), f->master);
-        QFile::setPermissions(f->year, QFile::ReadOwner | QFile::WriteOwner);
-        QFile::setPermissions(f->master, QFile::ReadOwner | QFile::WriteOwner);
-        const auto t0 = std::chrono::steady_clock::now();
-        Generate(f->year);
-        f->buildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-
-        lib::AppState& s = App::state();
-        s.strAppPath = dir;
-        s.intNewId = 1;
-        s.intOldId = 1;
-        s.dtYrFrDt = kYearFrom;
-        s.dtYrToDt = kYearFrom.addYears(1).addDays(-1);
-        s.cnDatSet.Open(dir + QStringLiteral("/QNDATSet1.mdb"));
-        s.cnMaster.Open(f->master);
-        s.cnYear.Open(f->year);
-        lib::CollectDocIds();
-        return f;
-    }();
-    return *file;
-}
-
 // --- the program's procedures ------------------------------------------------------------
 
-void BM_GetPos_Layer(benchmark::State& state)
+double LayerGetPos(db::Connection& cn, const Size& size)
 {
-    File();
-    lib::AppState& s = App::state();
-    double pos = 0;
-    for (auto _ : state) {
-        pos = lib::GetPos(kDay, kDay, kProduct, s.cnYear, QStringLiteral("CL"), 1, 1, std::int16_t(state.range(0)), 0,
-                          0, std::int16_t(state.range(0)));
-        benchmark::DoNotOptimize(pos);
+    return lib::GetPos(kDay, kDay, size.product(), cn, QStringLiteral("CL"), 1, 1, 0, 0, 0, 0);
+}
+
+double LayerQAActBal(db::Connection& cn, const Size& size)
+{
+    return lib::QAActBal(size.party(), kDay, QStringLiteral("CL"), cn, cn, 1, 1, QStringLiteral("1"), 0);
+}
+
+// --- the same queries on raw SQLite, each prepared once ------------------------------------
+
+// The statements the layer runs for GetPos (position code CL, no godown, unit or cost
+// centre) and QAActBal (CL, no cost centre), with the same parameters.
+std::string OpStkSql()
+{
+    return "Select Sum(BasQty) from OpStk where PrdId = ? And NewId = ? And OldId = ?";
+}
+std::string StockLinesSql()
+{
+    const lib::AppState& s = App::state();
+    return "Select Sum(case when SF1.DocId = 147 then SF2.BasQty end), Sum(case when SF1.DocDate < ? And SF1.DocId "
+           "IN (" + s.strInDocIds.toStdString() + ") then SF2.BasQty end), Sum(case when SF1.DocDate < ? And "
+           "SF1.DocId IN (" + s.strOutDocIds.toStdString() + ") then SF2.BasQty end) from SF2 cross join SF1 on "
+           "SF1.SF1Id = SF2.SF1Id where SF2.PrdId = ? And SF1.NewId = ? And SF1.OldId = ?";
+}
+std::string OpBalSql()
+{
+    return "Select Sum(OpAmt) from OpBal where ActId = ? And NewId = ? And OldId = ?";
+}
+std::string HeadersSql()
+{
+    return "Select Sum(case when File1.ActEffect = '1' then File1.DocAmt when File1.ActEffect = '2' then "
+           "-File1.DocAmt end) from File1 where File1.ActId = ? And File1.NewId = ? And File1.OldId = ? And "
+           "File1.DocDate < ?";
+}
+std::string AccountLinesSql()
+{
+    return "Select Sum(case when File2.ActEffect = '1' then File2.Amt when File2.ActEffect = '2' then -File2.Amt "
+           "end) from File2 cross join File1 on File1.File1Id = File2.File1Id where File2.ActId = ? And "
+           "File1.NewId = ? And File1.OldId = ? And File1.DocDate < ?";
+}
+
+class Raw {
+public:
+    Raw(const QString& path, const Size& size) : size_(size)
+    {
+        if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            Fail("open " + path.toStdString(), db_);
+        // The same page cache as the program's connections.
+        Exec(db_, "PRAGMA cache_size = -65536");
+        opStk_ = Prepare(db_, OpStkSql());
+        stkLines_ = Prepare(db_, StockLinesSql());
+        opBal_ = Prepare(db_, OpBalSql());
+        heads_ = Prepare(db_, HeadersSql());
+        lines_ = Prepare(db_, AccountLinesSql());
     }
-    state.counters["position"] = pos;
-}
-
-void BM_QAActBal_Layer(benchmark::State& state)
-{
-    File();
-    lib::AppState& s = App::state();
-    double bal = 0;
-    for (auto _ : state) {
-        bal = lib::QAActBal(std::int32_t(state.range(0)), kDay, QStringLiteral("CL"), s.cnYear, s.cnMaster, 1, 1,
-                            QStringLiteral("1"), 0);
-        benchmark::DoNotOptimize(bal);
+    ~Raw()
+    {
+        for (sqlite3_stmt* st : {opStk_, stkLines_, opBal_, heads_, lines_})
+            sqlite3_finalize(st);
+        sqlite3_close(db_);
     }
-    state.counters["balance"] = bal;
-}
+    Raw(const Raw&) = delete;
+    Raw& operator=(const Raw&) = delete;
 
-// --- the same queries on raw SQLite --------------------------------------------------------
-
-double RawScalar(sqlite3* db, const std::string& sql, const std::vector<std::string>& texts, const std::vector<int>& ints)
-{
-    sqlite3_stmt* st = Prepare(db, sql.c_str());
-    int i = 1;
-    for (int v : ints)
-        sqlite3_bind_int(st, i++, v);
-    for (const std::string& t : texts)
-        sqlite3_bind_text(st, i++, t.c_str(), -1, SQLITE_TRANSIENT);
-    double v = 0;
-    if (sqlite3_step(st) == SQLITE_ROW)
-        v = sqlite3_column_double(st, 0);
-    sqlite3_finalize(st);
-    return v;
-}
-
-double RawGetPos(sqlite3* db, int gdn)
-{
-    const std::string day = kDay.addDays(1).toString(Qt::ISODate).toStdString();
-    const std::string in = App::state().strInDocIds.toStdString(), out = App::state().strOutDocIds.toStdString();
-    const std::string g = gdn > 0 ? " And SF2.PGdnId = " + std::to_string(gdn) + " And SF1.CostId = " + std::to_string(gdn) : "";
-    const std::string og = gdn > 0 ? " And GdnId = " + std::to_string(gdn) + " And CostId = " + std::to_string(gdn) : "";
-    const double opening = RawScalar(db, "Select Sum(BasQty) from OpStk where PrdId = ? And NewId = ? And OldId = ?" + og,
-                                     {}, {kProduct, 1, 1});
-    const std::string sql =
-        "Select Total(case when SF1.DocId = 147 then SF2.BasQty end) + "
-        "Total(case when SF1.DocDate < ?4 And SF1.DocId IN (" + in + ") then SF2.BasQty end) - "
-        "Total(case when SF1.DocDate < ?4 And SF1.DocId IN (" + out + ") then SF2.BasQty end) "
-        "from SF2 inner join SF1 on SF1.SF1Id = SF2.SF1Id where SF2.PrdId = ?1 And SF1.NewId = ?2 And "
-        "SF1.OldId = ?3" + g;
-    return opening + RawScalar(db, sql, {day}, {kProduct, 1, 1});
-}
-
-double RawQAActBal(sqlite3* db, int act)
-{
-    const std::string day = kDay.addDays(1).toString(Qt::ISODate).toStdString();
-    const double opening =
-        RawScalar(db, "Select Sum(OpAmt) from OpBal where ActId = ? And NewId = ? And OldId = ?", {}, {act, 1, 1});
-    const double heads = RawScalar(db,
-                                   "Select Sum(case when ActEffect = '1' then DocAmt when ActEffect = '2' then "
-                                   "-DocAmt end) from File1 where ActId = ? And NewId = ? And OldId = ? And DocDate < ?",
-                                   {day}, {act, 1, 1});
-    const double lines = RawScalar(db,
-                                   "Select Sum(case when File2.ActEffect = '1' then File2.Amt when File2.ActEffect = "
-                                   "'2' then -File2.Amt end) from File2 inner join File1 on File1.File1Id = "
-                                   "File2.File1Id where File2.ActId = ? And File1.NewId = ? And File1.OldId = ? And "
-                                   "File1.DocDate < ?",
-                                   {day}, {act, 1, 1});
-    return opening + heads + lines;
-}
-
-sqlite3* RawOpen()
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(File().year.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    return db;
-}
-
-void BM_GetPos_RawSqlite(benchmark::State& state)
-{
-    sqlite3* db = RawOpen();
-    double pos = 0;
-    for (auto _ : state) {
-        pos = RawGetPos(db, int(state.range(0)));
-        benchmark::DoNotOptimize(pos);
+    double GetPos()
+    {
+        Bind(opStk_, {size_.product(), 1, 1});
+        const double opening = Row(opStk_, 1);
+        sqlite3_bind_text(stkLines_, 1, dayAfter_.c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(stkLines_, 2, dayAfter_.c_str(), -1, SQLITE_STATIC);
+        Bind(stkLines_, {size_.product(), 1, 1}, 3);
+        double parts[3];
+        Row(stkLines_, 3, parts);
+        return opening + parts[0] + parts[1] - parts[2];
     }
-    state.counters["position"] = pos;
-    sqlite3_close(db);
-}
 
-void BM_QAActBal_RawSqlite(benchmark::State& state)
-{
-    sqlite3* db = RawOpen();
-    double bal = 0;
-    for (auto _ : state) {
-        bal = RawQAActBal(db, int(state.range(0)));
-        benchmark::DoNotOptimize(bal);
+    double QAActBal()
+    {
+        Bind(opBal_, {size_.party(), 1, 1});
+        double bal = Row(opBal_, 1);
+        for (sqlite3_stmt* st : {heads_, lines_}) {
+            Bind(st, {size_.party(), 1, 1});
+            sqlite3_bind_text(st, 4, dayAfter_.c_str(), -1, SQLITE_STATIC);
+            bal += Row(st, 1);
+        }
+        return bal;
     }
-    state.counters["balance"] = bal;
-    sqlite3_close(db);
-}
 
-// Arguments: godown and cost centre (0 = all) / account.
-BENCHMARK(BM_GetPos_Layer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GetPos_RawSqlite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QAActBal_Layer)->Arg(kParty)->Arg(kCash)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QAActBal_RawSqlite)->Arg(kParty)->Arg(kCash)->Unit(benchmark::kMillisecond);
+    sqlite3* handle() const { return db_; }
 
-template <typename F>
-double MeanMillis(int n, F&& f)
+private:
+    static void Bind(sqlite3_stmt* st, std::initializer_list<int> values, int first = 1)
+    {
+        for (int v : values)
+            sqlite3_bind_int(st, first++, v);
+    }
+
+    // Steps a one-row statement, reads its n columns (Null as 0) and resets it.
+    static double Row(sqlite3_stmt* st, int n, double* out = nullptr)
+    {
+        double first = 0;
+        if (sqlite3_step(st) != SQLITE_ROW)
+            Fail("query", sqlite3_db_handle(st));
+        for (int i = 0; i < n; ++i) {
+            const double v = sqlite3_column_double(st, i);
+            if (out)
+                out[i] = v;
+            if (i == 0)
+                first = v;
+        }
+        sqlite3_reset(st);
+        return first;
+    }
+
+    sqlite3* db_ = nullptr;
+    Size size_;
+    std::string dayAfter_ = kDay.addDays(1).toString(Qt::ISODate).toStdString();
+    sqlite3_stmt *opStk_ = nullptr, *stkLines_ = nullptr, *opBal_ = nullptr, *heads_ = nullptr, *lines_ = nullptr;
+};
+
+struct YearFile {
+    Size size;
+    QString path;
+    double buildSeconds = 0;
+    db::Connection cn;
+    std::unique_ptr<Raw> raw;
+};
+
+void PrintPlan(sqlite3* db, const char* what, const std::string& sql)
 {
-    const auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < n; ++i)
-        f();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / n;
-}
-
-void PrintPlan(sqlite3* db, const std::string& sql)
-{
-    sqlite3_stmt* st = Prepare(db, ("EXPLAIN QUERY PLAN " + sql).c_str());
+    std::printf("  %s:\n", what);
+    sqlite3_stmt* st = Prepare(db, "EXPLAIN QUERY PLAN " + sql);
     while (sqlite3_step(st) == SQLITE_ROW)
         std::printf("    %s\n", reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
     sqlite3_finalize(st);
-}
-
-void PrintSummary()
-{
-    YearFile& f = File();
-    lib::AppState& s = App::state();
-    sqlite3* db = RawOpen();
-    std::printf("\nYear file: %d stock-voucher lines, %d accounting-voucher lines, generated in %.1f s\n",
-                kDocs * kLinesPerDoc, kDocs * kLinesPerDoc, f.buildSeconds);
-    const double posLayer = MeanMillis(200, [&] {
-        benchmark::DoNotOptimize(lib::GetPos(kDay, kDay, kProduct, s.cnYear, QStringLiteral("CL"), 1, 1, 0, 0, 0, 0));
-    });
-    const double posRaw = MeanMillis(200, [&] { benchmark::DoNotOptimize(RawGetPos(db, 0)); });
-    const double balLayer = MeanMillis(200, [&] {
-        benchmark::DoNotOptimize(
-            lib::QAActBal(kParty, kDay, QStringLiteral("CL"), s.cnYear, s.cnMaster, 1, 1, QStringLiteral("1"), 0));
-    });
-    const double balRaw = MeanMillis(200, [&] { benchmark::DoNotOptimize(RawQAActBal(db, kParty)); });
-    const double cashLayer = MeanMillis(20, [&] {
-        benchmark::DoNotOptimize(
-            lib::QAActBal(kCash, kDay, QStringLiteral("CL"), s.cnYear, s.cnMaster, 1, 1, QStringLiteral("1"), 0));
-    });
-    const double cashRaw = MeanMillis(20, [&] { benchmark::DoNotOptimize(RawQAActBal(db, kCash)); });
-    std::printf("GetPos (one product, CL):          layer %.3f ms, raw SQLite %.3f ms\n", posLayer, posRaw);
-    std::printf("QAActBal (one party account, CL):  layer %.3f ms, raw SQLite %.3f ms\n", balLayer, balRaw);
-    std::printf("QAActBal (cash, 40%% of headers):  layer %.3f ms, raw SQLite %.3f ms\n", cashLayer, cashRaw);
-    std::printf("Query plans:\n  stock lines of a product:\n");
-    PrintPlan(db, "Select Sum(SF2.BasQty) from SF2 inner join SF1 on SF1.SF1Id = SF2.SF1Id where SF2.PrdId = 1 And "
-                  "SF1.NewId = 1 And SF1.OldId = 1 And SF1.DocDate < '2011-01-16' And SF1.DocId IN (" +
-                      s.strOutDocIds.toStdString() + ")");
-    std::printf("  voucher headers of an account:\n");
-    PrintPlan(db, "Select Sum(DocAmt) from File1 where ActId = 1 And NewId = 1 And OldId = 1 And DocDate < "
-                  "'2011-01-16'");
-    std::printf("  voucher lines of an account:\n");
-    PrintPlan(db, "Select Sum(File2.Amt) from File2 inner join File1 on File1.File1Id = File2.File1Id where "
-                  "File2.ActId = 1 And File1.NewId = 1 And File1.OldId = 1 And File1.DocDate < '2011-01-16'");
-    sqlite3_close(db);
 }
 
 } // namespace
@@ -400,11 +350,68 @@ void PrintSummary()
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    File();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    PrintSummary();
-    App::state().CloseAll();
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    schema::BuildProgramFolder(folder, true);
+    lib::AppState& s = App::state();
+    s.strAppPath = folder;
+    s.intNewId = 1;
+    s.intOldId = 1;
+    s.dtYrFrDt = kYearFrom;
+    s.dtYrToDt = kYearFrom.addYears(1).addDays(-1);
+    s.cnDatSet.Open(folder + QStringLiteral("/QNDATSet1.mdb"));
+    lib::CollectDocIds();
+
+    std::vector<std::unique_ptr<YearFile>> files;
+    for (const Size& size : kSizes) {
+        auto f = std::make_unique<YearFile>();
+        f->size = size;
+        f->path = folder + QStringLiteral("/T1_%1.sdb").arg(QString::fromLatin1(size.label));
+        QFile::copy(folder + QStringLiteral("/QNDATF.MDB"), f->path);
+        QFile::setPermissions(f->path, QFile::ReadOwner | QFile::WriteOwner);
+        const auto t0 = std::chrono::steady_clock::now();
+        Generate(f->path, size);
+        f->buildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        // A first opening: the reads, then the statistics gathered at close.
+        f->cn.Open(f->path);
+        LayerGetPos(f->cn, size);
+        LayerQAActBal(f->cn, size);
+        f->cn.Close();
+        f->cn.Open(f->path);
+        f->raw = std::make_unique<Raw>(f->path, size);
+        std::printf("%s lines: %d products, %d parties, file of %.1f MB generated in %.1f s\n", size.label,
+                    size.products(), size.parties(), QFile(f->path).size() / 1048576.0, f->buildSeconds);
+        files.push_back(std::move(f));
+    }
+
+    bench::SideBySide table;
+    for (auto& f : files) {
+        YearFile* y = f.get();
+        table.Add(std::string("GetPos, ") + y->size.label + " lines", [y] { return LayerGetPos(y->cn, y->size); },
+                  [y] { return y->raw->GetPos(); });
+    }
+    for (auto& f : files) {
+        YearFile* y = f.get();
+        // The layer rounds the balance to the paisa.
+        table.Add(std::string("QAActBal, ") + y->size.label + " lines",
+                  [y] { return LayerQAActBal(y->cn, y->size); }, [y] { return y->raw->QAActBal(); }, 0.005);
+    }
+    auto medians = table.Run(argc, argv);
+
+    std::printf("\nGrowth from 10k to 1M lines, same lines per product or party (median per call):\n");
+    for (const char* what : {"GetPos", "QAActBal"}) {
+        const bench::Medians& small = medians[std::string(what) + ", 10k lines"];
+        const bench::Medians& large = medians[std::string(what) + ", 1M lines"];
+        std::printf("  %-9s layer x%.2f, raw SQLite x%.2f\n", what, large.layer / small.layer, large.raw / small.raw);
+    }
+    std::printf("\nQuery plans of these statements on the 1M-line file:\n");
+    sqlite3* db = files.back()->raw->handle();
+    PrintPlan(db, "opening stock of a product", OpStkSql());
+    PrintPlan(db, "stock lines of a product", StockLinesSql());
+    PrintPlan(db, "opening balance of an account", OpBalSql());
+    PrintPlan(db, "voucher headers of an account", HeadersSql());
+    PrintPlan(db, "voucher lines of an account", AccountLinesSql());
+    files.clear();
+    s.CloseAll();
     return 0;
 }

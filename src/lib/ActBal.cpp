@@ -58,6 +58,8 @@ double HeaderSum(db::Connection& cn, int side, std::int32_t actId, std::int16_t 
                   params);
 }
 
+// The account's lines lead (a cross join keeps that order): they stay few per account
+// however large the year, where the vouchers before a date grow with it.
 double LineSum(db::Connection& cn, int side, std::int32_t actId, std::int16_t newId, std::int16_t oldId,
                const VoucherSums& v)
 {
@@ -65,7 +67,7 @@ double LineSum(db::Connection& cn, int side, std::int32_t actId, std::int16_t ne
     params.insert(params.end(), v.condParams.begin(), v.condParams.end());
     return Scalar(cn,
                   QStringLiteral("Select ") + Effect(side, QStringLiteral("File2.Amt"), QStringLiteral("File2")) +
-                      QStringLiteral(" from File2 inner join File1 on File1.File1Id = File2.File1Id "
+                      QStringLiteral(" from File2 cross join File1 on File1.File1Id = File2.File1Id "
                                      "where File2.ActId = ? And File1.NewId = ? And File1.OldId = ?") +
                       v.cond,
                   params);

@@ -48,8 +48,10 @@ double SumPart(db::Connection& cn, const QString& fromWhere, const db::Params& p
 
 namespace {
 
+// The product's lines lead (a cross join keeps that order): they are a few hundred in a year
+// however large the year, where the vouchers of the year grow with it.
 const QString kLineFrom = QStringLiteral(
-    "from SF2 inner join SF1 on SF1.SF1Id = SF2.SF1Id where SF2.PrdId = ? And SF1.NewId = ? And SF1.OldId = ?");
+    "from SF2 cross join SF1 on SF1.SF1Id = SF2.SF1Id where SF2.PrdId = ? And SF1.NewId = ? And SF1.OldId = ?");
 
 // Godown, location and cost-centre conditions of stock-voucher lines.
 void AddLineFilters(QString& sql, db::Params& params, std::int16_t gdnId, std::int16_t locId, std::int16_t costId)

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -161,6 +162,48 @@ void BuildProgramFolder(const QString& folder, bool refreshAll)
     const QString ini = dir.filePath(IniFileName());
     if (refreshAll || !QFileInfo::exists(ini))
         writeIni(ini);
+}
+
+int UpdateIndexes(db::Connection& cn, const QString& templateName)
+{
+    const DataFileDef* def = FindDataFile(templateName);
+    if (!def)
+        throw db::DbError(db::ErrNo::Command,
+                          QStringLiteral("No data file is defined under the name %1.").arg(templateName));
+    // The file's tables and the indexes of each, upper-cased.
+    QMap<QString, QStringList> held;
+    {
+        auto rs = cn.OpenRecordset(QStringLiteral(
+            "select type, upper(name), upper(tbl_name) from sqlite_master where type in ('table', 'index')"));
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            QStringList& indexes = held[rs[2].toString()];
+            if (rs[0].toString() == QLatin1String("index"))
+                indexes << rs[1].toString();
+        }
+    }
+    int changed = 0;
+    for (const TableDef& table : def->tables) {
+        const auto found = held.constFind(table.name.toUpper());
+        if (found == held.constEnd())
+            continue;
+        QStringList wanted;
+        for (const QStringList& cols : table.indexes) {
+            wanted << IndexName(table, cols).toUpper();
+            if (!found->contains(wanted.back())) {
+                cn.Execute(CreateIndexSql(table, cols));
+                ++changed;
+            }
+        }
+        // The program's own indexes that the definition no longer has.
+        const QString own = IndexName(table, {}).toUpper();
+        for (const QString& index : *found)
+            if (index.startsWith(own) && !wanted.contains(index)) {
+                cn.Execute(QStringLiteral("DROP INDEX \"%1\"").arg(QString(index).replace(QLatin1Char('"'),
+                                                                                          QStringLiteral("\"\""))));
+                ++changed;
+            }
+    }
+    return changed;
 }
 
 QStringList DataFileNames()

@@ -15,6 +15,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace db {
+class Connection;
+}
+
 namespace schema {
 
 // Writes the data files into folder (see above). Every file is built under a temporary name
@@ -24,6 +28,13 @@ void BuildProgramFolder(const QString& folder, bool refreshAll = false);
 
 // Creates one data file from its definition (file name as above, case-blind), overwriting.
 void CreateDataFile(const QString& path, const QString& templateName);
+
+// Brings the indexes of a data file made from templateName (an open company or year file)
+// to the definition: adds the indexes it lacks and drops the program's own indexes (named
+// IX_<table>_...) that the definition no longer has. Tables the file lacks are passed over,
+// and a file that is up to date is not written. Returns the number of indexes added or
+// dropped. Throws db::DbError.
+int UpdateIndexes(db::Connection& cn, const QString& templateName);
 
 // The names of all data files the builder writes, and the tables of one (in definition order).
 QStringList DataFileNames();

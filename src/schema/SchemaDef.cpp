@@ -62,14 +62,24 @@ QString CreateTableSql(const TableDef& table)
     return QStringLiteral("CREATE TABLE %1 (%2)").arg(table.name, cols.join(QStringLiteral(", ")));
 }
 
-QStringList CreateIndexSql(const TableDef& table)
+QString IndexName(const TableDef& table, const QStringList& columns)
 {
     // Index names carry the table's name: SQLite keeps one name space per file, and several
     // tables index columns of the same name.
+    return QStringLiteral("IX_%1_%2").arg(table.name, columns.join(QLatin1Char('_')));
+}
+
+QString CreateIndexSql(const TableDef& table, const QStringList& columns)
+{
+    return QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+        .arg(IndexName(table, columns), table.name, columns.join(QStringLiteral(", ")));
+}
+
+QStringList CreateIndexSql(const TableDef& table)
+{
     QStringList sql;
     for (const QStringList& cols : table.indexes)
-        sql << QStringLiteral("CREATE INDEX IX_%1_%2 ON %1 (%3)")
-                   .arg(table.name, cols.join(QLatin1Char('_')), cols.join(QStringLiteral(", ")));
+        sql << CreateIndexSql(table, cols);
     return sql;
 }
 

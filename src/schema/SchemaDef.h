@@ -57,6 +57,9 @@ const DataFileDef* FindDataFile(const QString& name);
 // The SQL the builder runs for a table.
 QString CreateTableSql(const TableDef& table);
 QStringList CreateIndexSql(const TableDef& table);
+QString CreateIndexSql(const TableDef& table, const QStringList& columns);
+// "IX_<table>_<columns joined by _>": the name every index of the program carries.
+QString IndexName(const TableDef& table, const QStringList& columns);
 QString SqlType(ColumnKind kind);
 
 } // namespace schema

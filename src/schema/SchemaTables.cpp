@@ -414,18 +414,20 @@ std::vector<TableDef> yearTables()
           "MdlDefMId key, MdlId int, MdlEntType text, MdlFrDate date, MdlToDate date, MdlFrTrnId int,"
           "MdlToTrnId int, EngnId int, EngnDat text, EngnEntType text, EngnFrTrnId int, EngnToTrnId int",
           "MdlFrTrnId,EngnId | EngnFrTrnId,EngnId"),
-        // opening rows and bill-wise items
+        // opening rows and bill-wise items. Stock positions and balances read the opening rows
+        // of one product or account of a company and year: the product or account leads the
+        // index, so a read never passes over the opening rows of the whole year.
         T("OpStk",
           "OpStkId key, NewId int, OldId int, GdnId int, LocId int, DocId int, SrNo int, PrdId int,"
           "PrdExt1 text, PrdExt2 text, Qty real, UnitId int, Rate real, BasQty real, BasRate real,"
           "RefId int, PrdExt3 text, PrdExt4 text, PrdExt5 text, Rmk text, CostId int, UserId int,"
           "Rate1 real, Rate2 real, Rate3 real, Rate4 real, Rate5 real, TaxType text, TaxRate real,"
           "TaxVal real, Qty1 real",
-          "PrdId,GdnId | NewId,OldId,GdnId,CostId"),
+          "PrdId,NewId,OldId,GdnId,CostId | NewId,OldId,GdnId,CostId"),
         T("OpBal",
           "OpBalId key, NewId int, OldId int, LocId int, CostId int, UserId int, SttsId text, DocPref text,"
           "DocNo int, DocDate date, ActId int, OpAmt real, OpRmk text, OpExt text",
-          "ActId,CostId | NewId,OldId"),
+          "ActId,NewId,OldId,CostId | NewId,OldId"),
         T("AgA1",
           "AgA1Id key, NewId int, OldId int, LocId int, DocId int, DocPref text, DocNo int, DocDate date,"
           "DueDate date, File1Id int, ActId int, GrpId int, ActEffect text, DocAmt real, DocRmk text,"

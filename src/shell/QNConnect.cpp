@@ -2,6 +2,7 @@
 
 #include "lib/AppState.h"
 #include "lib/LibFun01.h"
+#include "schema/Schema.h"
 
 namespace shell {
 
@@ -29,15 +30,25 @@ QString OpenCompanyYearJet()
     struct Target {
         db::Connection* cn;
         QString path;
+        const char* madeFrom;   // the definition the file was made from
     };
     const Target targets[] = {
-        {&s.cnMaster, s.strMasterPath},     {&s.cnYear, s.strYearPath},         {&s.cnFormat, s.strFormatPath},
-        {&s.cnSetting, s.strSettingPath},   {&s.cnSecurity, s.strSecurityPath}, {&s.cnDataWork, s.strDataWorkPath},
-        {&s.cnStkLog, s.strStkLogPath},
+        {&s.cnMaster, s.strMasterPath, "QNDATM1.MDB"},      {&s.cnYear, s.strYearPath, "QNDATF.MDB"},
+        {&s.cnFormat, s.strFormatPath, "QNDATFR.MDB"},      {&s.cnSetting, s.strSettingPath, "QNDATS.MDB"},
+        {&s.cnSecurity, s.strSecurityPath, "QNDATSEC.MDB"}, {&s.cnDataWork, s.strDataWorkPath, "DataWork.mdb"},
+        {&s.cnStkLog, s.strStkLogPath, "StockLog.mdb"},
     };
     try {
         for (const Target& t : targets)
             t.cn->Open(t.path);
+        // Files made by an earlier version get this version's indexes. Where the folder
+        // cannot be written the files are read with the indexes they have.
+        for (const Target& t : targets) {
+            try {
+                schema::UpdateIndexes(*t.cn, QString::fromLatin1(t.madeFrom));
+            } catch (const db::DbError&) {
+            }
+        }
         // Rows written without a prefix get the empty one, so prefix comparisons find them.
         s.cnYear.Execute(QStringLiteral("Update SP set DocPref = '' where DocPref Is Null"));
         s.cnYear.Execute(QStringLiteral("Update SF1 set DocPrefix = '' where DocPrefix Is Null"));

@@ -302,3 +302,26 @@ TEST_F(DbTest, ReopeningAnotherFileDoesNotReuseOldStatements)
     cn.Open(f2);
     EXPECT_EQ(cn.OpenRecordset(sql)[0].toInt(), 0);
 }
+
+TEST_F(DbTest, ClosingGathersStatisticsOfTheTablesSearchedByAnIndex)
+{
+    // A year's rows all carry the same company: the statistics must say so, so the next
+    // opening does not take an index led by the company for a selective one.
+    cn.Execute(QStringLiteral("CREATE TABLE Line (LineId INTEGER PRIMARY KEY, NewId INTEGER, PrdId INTEGER);"
+                              "CREATE INDEX IX_Line_NewId ON Line (NewId); CREATE INDEX IX_Line_PrdId ON Line (PrdId);"
+                              "CREATE TABLE Other (OtherId INTEGER PRIMARY KEY, Code TEXT);"
+                              "CREATE INDEX IX_Other_Code ON Other (Code)"));
+    cn.Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                              "INSERT INTO Line SELECT i, 1, i % 100 FROM n"));
+    cn.OpenRecordset(QStringLiteral("SELECT count(*) FROM Line WHERE PrdId = ?"), {5}).Close();
+    cn.Close();
+
+    cn.Open(file);
+    auto stat = [&](const char* index) {
+        auto rs = cn.OpenRecordset(QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE idx = ?"), {index});
+        return rs.EOF_() ? QString() : rs[0].toString();
+    };
+    EXPECT_EQ(stat("IX_Line_NewId"), QStringLiteral("2000 2000"));
+    EXPECT_EQ(stat("IX_Line_PrdId"), QStringLiteral("2000 20"));
+    EXPECT_EQ(stat("IX_Other_Code"), QString());   // never searched
+}

@@ -82,29 +82,52 @@ TEST_F(BuiltFolder, TextComparesCaseBlindAndDatesKeepTheirIsoText)
 TEST_F(BuiltFolder, LookupsOfTheLineTablesUseAnIndex)
 {
     // Stock positions and account balances sum line rows per product or account; without
-    // an index every such sum reads the whole year.
+    // an index every such sum reads the whole year. Where the program's reads also name the
+    // company and year, the product or account must still lead the search (an index led by
+    // the company and year reads every row of the year), even before the file has any
+    // statistics.
     struct Case {
         const char* file;
         const char* sql;
+        const char* leads;   // the first column the search goes by; nullptr: any index
     };
     const Case cases[] = {
-        {"QNDATF.MDB", "SELECT Sum(BasQty) FROM SF2 WHERE PrdId = 5"},
-        {"QNDATF.MDB", "SELECT * FROM SF2 WHERE SF1Id = 5"},
-        {"QNDATF.MDB", "SELECT * FROM SPDet WHERE SPId = 5"},
-        {"QNDATF.MDB", "SELECT * FROM SPDet WHERE PrdId = 5"},
-        {"QNDATF.MDB", "SELECT Sum(Amt) FROM File2 WHERE ActId = 5"},
-        {"QNDATF.MDB", "SELECT Sum(DocAmt) FROM File1 WHERE ActId = 5 AND DocDate <= '2011-03-31'"},
-        {"QNDATF.MDB", "SELECT * FROM File1 WHERE DocDate BETWEEN '2010-04-01' AND '2010-04-30'"},
-        {"QNDATF.MDB", "SELECT Sum(BasQty) FROM PrdEntDet WHERE PrdEntId = 5"},
-        {"QNDATF.MDB", "SELECT * FROM PrdEnt WHERE PrdId = 5"},
-        {"QNDATF.MDB", "SELECT Sum(BasQty) FROM OpStk WHERE PrdId = 5"},
-        {"QNDATF.MDB", "SELECT Sum(OpAmt) FROM OpBal WHERE ActId = 5"},
-        {"QNDATF.MDB", "SELECT * FROM AgA1 WHERE ActId = 5"},
-        {"QNDATF.MDB", "SELECT * FROM MdlsDefM WHERE MdlFrTrnId = 5 AND EngnId = 1"},
-        {"QNDATF.MDB", "SELECT Max(DocNo) FROM SP WHERE NewId = 1 AND OldId = 1 AND DocId = 93"},
-        {"QNDATM1.MDB", "SELECT * FROM ActMst WHERE ActGrpId = 4"},
-        {"QNDATM1.MDB", "SELECT * FROM PrtyWRate WHERE PrdId = 5"},
-        {"QNDATM1.MDB", "SELECT * FROM UnitCnv WHERE PrdId = 5"},
+        {"QNDATF.MDB", "SELECT Sum(BasQty) FROM SF2 WHERE PrdId = 5", nullptr},
+        {"QNDATF.MDB", "SELECT * FROM SF2 WHERE SF1Id = 5", nullptr},
+        {"QNDATF.MDB", "SELECT * FROM SPDet WHERE SPId = 5", nullptr},
+        {"QNDATF.MDB", "SELECT * FROM SPDet WHERE PrdId = 5", nullptr},
+        {"QNDATF.MDB", "SELECT Sum(Amt) FROM File2 WHERE ActId = 5", nullptr},
+        {"QNDATF.MDB", "SELECT Sum(DocAmt) FROM File1 WHERE ActId = 5 AND DocDate <= '2011-03-31'", nullptr},
+        {"QNDATF.MDB", "SELECT * FROM File1 WHERE DocDate BETWEEN '2010-04-01' AND '2010-04-30'", nullptr},
+        {"QNDATF.MDB", "SELECT Sum(BasQty) FROM PrdEntDet WHERE PrdEntId = 5", nullptr},
+        {"QNDATF.MDB", "SELECT * FROM PrdEnt WHERE PrdId = 5", nullptr},
+        {"QNDATF.MDB", "SELECT Sum(BasQty) FROM OpStk WHERE PrdId = 5", nullptr},
+        {"QNDATF.MDB", "SELECT Sum(OpAmt) FROM OpBal WHERE ActId = 5", nullptr},
+        {"QNDATF.MDB", "SELECT * FROM AgA1 WHERE ActId = 5", nullptr},
+        {"QNDATF.MDB", "SELECT * FROM MdlsDefM WHERE MdlFrTrnId = 5 AND EngnId = 1", nullptr},
+        {"QNDATF.MDB", "SELECT Max(DocNo) FROM SP WHERE NewId = 1 AND OldId = 1 AND DocId = 93", nullptr},
+        {"QNDATM1.MDB", "SELECT * FROM ActMst WHERE ActGrpId = 4", nullptr},
+        {"QNDATM1.MDB", "SELECT * FROM PrtyWRate WHERE PrdId = 5", nullptr},
+        {"QNDATM1.MDB", "SELECT * FROM UnitCnv WHERE PrdId = 5", nullptr},
+        // the opening, line and voucher reads of a stock position and an account balance
+        {"QNDATF.MDB", "SELECT Sum(BasQty) FROM OpStk WHERE PrdId = 5 AND NewId = 1 AND OldId = 1", "PrdId"},
+        {"QNDATF.MDB",
+         "SELECT Sum(BasQty) FROM OpStk WHERE PrdId = 5 AND NewId = 1 AND OldId = 1 AND GdnId = 1 AND CostId = 1",
+         "PrdId"},
+        {"QNDATF.MDB", "SELECT Sum(OpAmt) FROM OpBal WHERE ActId = 5 AND NewId = 1 AND OldId = 1", "ActId"},
+        {"QNDATF.MDB", "SELECT Sum(OpAmt) FROM OpBal WHERE ActId = 5 AND NewId = 1 AND OldId = 1 AND CostId = 2",
+         "ActId"},
+        {"QNDATF.MDB",
+         "SELECT Sum(SF2.BasQty) FROM SF2 CROSS JOIN SF1 ON SF1.SF1Id = SF2.SF1Id WHERE SF2.PrdId = 5 AND "
+         "SF1.NewId = 1 AND SF1.OldId = 1",
+         "PrdId"},
+        {"QNDATF.MDB",
+         "SELECT Sum(DocAmt) FROM File1 WHERE ActId = 5 AND NewId = 1 AND OldId = 1 AND DocDate < '2011-01-16'",
+         "ActId"},
+        {"QNDATF.MDB",
+         "SELECT Sum(File2.Amt) FROM File2 CROSS JOIN File1 ON File1.File1Id = File2.File1Id WHERE File2.ActId = 5 "
+         "AND File1.NewId = 1 AND File1.OldId = 1 AND File1.DocDate < '2011-01-16'",
+         "ActId"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sql);
@@ -114,7 +137,49 @@ TEST_F(BuiltFolder, LookupsOfTheLineTablesUseAnIndex)
             plan += r.back().toString() + QLatin1Char('\n');
         EXPECT_TRUE(plan.contains(QStringLiteral("USING INDEX")) || plan.contains(QStringLiteral("USING COVERING INDEX")))
             << plan.toStdString();
+        if (c.leads)
+            EXPECT_TRUE(plan.section(QLatin1Char('\n'), 0, 0).contains(QStringLiteral("(%1=?").arg(QLatin1String(c.leads))))
+                << plan.toStdString();
     }
+}
+
+TEST_F(BuiltFolder, AnOlderFileGetsTheIndexesOfTheDefinitionAndAnUpToDateFileIsNotWritten)
+{
+    // A year file of an earlier version: an opening-stock index the definition has dropped,
+    // and two it has added missing. Tables unknown to the definition keep their indexes.
+    const QString year = path(QStringLiteral("QNDATF.MDB"));
+    db::Connection cn;
+    cn.Open(year);
+    cn.Execute(QStringLiteral("DROP INDEX IX_OpStk_PrdId_NewId_OldId_GdnId_CostId; DROP INDEX IX_SF2_SF1Id; "
+                              "CREATE INDEX IX_OpStk_PrdId_GdnId ON OpStk (PrdId, GdnId); "
+                              "CREATE TABLE Extra (ExtraId INTEGER PRIMARY KEY, Code TEXT); "
+                              "CREATE INDEX IX_Extra_Code ON Extra (Code)"));
+    EXPECT_EQ(schema::UpdateIndexes(cn, QStringLiteral("qndatf.mdb")), 3);
+    cn.Close();
+    const QStringList updated = StoredSchema(year);
+    QTemporaryDir fresh;
+    schema::CreateDataFile(fresh.filePath(QStringLiteral("T.sdb")), QStringLiteral("QNDATF.MDB"));
+    QStringList expected = StoredSchema(fresh.filePath(QStringLiteral("T.sdb")));
+    expected << QStringLiteral("index|IX_Extra_Code|Extra|CREATE INDEX IX_Extra_Code ON Extra (Code)")
+             << QStringLiteral("table|Extra|Extra|CREATE TABLE Extra (ExtraId INTEGER PRIMARY KEY, Code TEXT)");
+    auto sorted = [](QStringList l) {
+        l.sort();
+        return l;
+    };
+    EXPECT_EQ(sorted(updated), sorted(expected));
+
+    // Up to date: nothing is written, not even an empty transaction.
+    const QByteArray before = [&] {
+        QFile f(year);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    cn.Open(year);
+    EXPECT_EQ(schema::UpdateIndexes(cn, QStringLiteral("QNDATF.MDB")), 0);
+    cn.Close();
+    QFile after(year);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), before);
+    EXPECT_THROW(schema::UpdateIndexes(cn, QStringLiteral("NoSuch.mdb")), db::DbError);
 }
 
 TEST(SchemaBuild, BuildingTwiceGivesTheSameFiles)

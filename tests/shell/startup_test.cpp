@@ -139,6 +139,20 @@ TEST_F(StartUpTest, OpeningAYearFillsStateStatusBarAndRepairsTheYear)
     EXPECT_EQ(selection(), nullptr);
 }
 
+TEST_F(StartUpTest, OpeningGivesTheFilesOfAnEarlierVersionTheIndexesOfThisOne)
+{
+    const QString yearFile = testsupport::MakeCompany(folder());
+    execute(yearFile, QStringLiteral("DROP INDEX IX_OpStk_PrdId_NewId_OldId_GdnId_CostId; "
+                                     "CREATE INDEX IX_OpStk_PrdId_GdnId ON OpStk (PrdId, GdnId)"));
+    execute(QStringLiteral("M1.sdb"), QStringLiteral("DROP INDEX IX_ActMst_ActGrpId"));
+    start();
+    ASSERT_NE(openYear(1), nullptr) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    const QString count = QStringLiteral("select count(*) from sqlite_master where name = '%1'");
+    EXPECT_EQ(scalar(yearFile, count.arg(QLatin1String("IX_OpStk_PrdId_NewId_OldId_GdnId_CostId"))).toInt(), 1);
+    EXPECT_EQ(scalar(yearFile, count.arg(QLatin1String("IX_OpStk_PrdId_GdnId"))).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("M1.sdb"), count.arg(QLatin1String("IX_ActMst_ActGrpId"))).toInt(), 1);
+}
+
 TEST_F(StartUpTest, PreferenceStringGetsItsFirstTwoPositions)
 {
     struct Case {

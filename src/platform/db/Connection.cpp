@@ -173,6 +173,9 @@ void Connection::Open(const QString& path, bool create)
         sqlite3_close_v2(db);
         throw;
     }
+    // A year of data (a million lines) reads a few thousand pages per product or account;
+    // the cache keeps them between reads. Pages are taken only as the file is read.
+    sqlite3_exec(db, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
     RegisterAccessFunctions(db);
     db_ = db;
     path_ = path;
@@ -188,6 +191,13 @@ void Connection::Close()
     if (transLevel_ > 0)
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     transLevel_ = 0;
+    // Statistics for the query planner of the next opening, as SQLite advises at close: only
+    // tables this connection searched by an index and whose statistics are missing or old are
+    // analysed. They are analysed whole (a year of a million lines in well under a second):
+    // a sample would take the company and year columns, which hold one value in a file, for
+    // selective ones. A file that cannot be written keeps what it has.
+    if (sqlite3_get_autocommit(db_))
+        sqlite3_exec(db_, "PRAGMA optimize", nullptr, nullptr, nullptr);
     sqlite3_close_v2(db_);
     db_ = nullptr;
     path_.clear();

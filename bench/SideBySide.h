@@ -1,0 +1,134 @@
+#pragma once
+// The program's database layer and the same work on raw SQLite, measured side by side.
+//
+// Each pair is registered as Google Benchmark runs taken in turn, for several rounds: the
+// layer first in even rounds, raw SQLite first in odd ones, so load on the machine falls on
+// both alike. Both sides must give the same result (checked before the timing and again
+// after every run); a difference ends the benchmark with a message. After the runs a table
+// gives each side's median time per call over the rounds.
+//
+//   bench::SideBySide table;
+//   table.Add("GetPos, 10k lines", [&] { return layerCall(); }, [&] { return rawCall(); });
+//   const auto medians = table.Run(argc, argv);   // name -> {layer, raw} in microseconds
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+struct Medians {
+    double layer = NAN;   // microseconds per call
+    double raw = NAN;
+};
+
+class SideBySide {
+public:
+    static constexpr int kRounds = 5;
+
+    // name: a line of the table. tolerance: the largest difference of the two results taken
+    // as the same (0: equal).
+    void Add(std::string name, std::function<double()> layer, std::function<double()> raw, double tolerance = 0)
+    {
+        pairs_.push_back({std::move(name), std::move(layer), std::move(raw), tolerance});
+    }
+
+    // Runs the pairs (command-line flags of Google Benchmark apply) and prints the table.
+    std::map<std::string, Medians> Run(int argc, char** argv)
+    {
+        benchmark::Initialize(&argc, argv);
+        for (Pair& p : pairs_)
+            p.expected = Same(p, p.layer(), p.raw());
+        for (int round = 0; round < kRounds; ++round)
+            for (Pair& p : pairs_) {
+                const bool layerFirst = round % 2 == 0;
+                Register(p, layerFirst, round);
+                Register(p, !layerFirst, round);
+            }
+        Collector collector;
+        benchmark::RunSpecifiedBenchmarks(&collector);
+        benchmark::Shutdown();
+
+        std::map<std::string, Medians> medians;
+        std::printf("\n%-34s %14s %18s %10s\n", "median of the rounds, per call", "layer (us)", "raw SQLite (us)",
+                    "layer/raw");
+        for (const Pair& p : pairs_) {
+            Medians m{Median(collector.times[Key(p, true)]), Median(collector.times[Key(p, false)])};
+            medians[p.name] = m;
+            std::printf("%-34s %14.3f %18.3f %10.2f\n", p.name.c_str(), m.layer, m.raw, m.layer / m.raw);
+        }
+        return medians;
+    }
+
+private:
+    struct Pair {
+        std::string name;
+        std::function<double()> layer, raw;
+        double tolerance;
+        double expected = 0;
+    };
+
+    // Keeps every run's time per iteration, by name, and prints the runs as usual.
+    struct Collector : benchmark::ConsoleReporter {
+        std::map<std::string, std::vector<double>> times;
+        void ReportRuns(const std::vector<Run>& runs) override
+        {
+            for (const Run& r : runs)
+                if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
+                    const std::string name = r.run_name.function_name;
+                    times[name.substr(0, name.rfind(kRound))].push_back(r.GetAdjustedRealTime());
+                }
+            ConsoleReporter::ReportRuns(runs);
+        }
+    };
+
+    static constexpr const char* kRound = " | round ";
+
+    static std::string Key(const Pair& p, bool layer) { return p.name + (layer ? " | layer" : " | raw SQLite"); }
+
+    static double Same(const Pair& p, double layer, double raw)
+    {
+        if (!(std::fabs(layer - raw) <= p.tolerance)) {
+            std::fprintf(stderr, "%s: the layer gives %.17g, raw SQLite %.17g\n", p.name.c_str(), layer, raw);
+            std::exit(EXIT_FAILURE);
+        }
+        return layer;
+    }
+
+    static void Register(Pair& p, bool layer, int round)
+    {
+        Pair* pair = &p;
+        const std::string name = Key(p, layer) + kRound + std::to_string(round + 1);
+        benchmark::RegisterBenchmark(name.c_str(),
+                                     [pair, layer](benchmark::State& state) {
+                                         const std::function<double()>& f = layer ? pair->layer : pair->raw;
+                                         double v = 0;
+                                         for (auto _ : state) {
+                                             v = f();
+                                             benchmark::DoNotOptimize(v);
+                                         }
+                                         Same(*pair, layer ? v : pair->expected, layer ? pair->expected : v);
+                                     })
+            ->Unit(benchmark::kMicrosecond);
+    }
+
+    static double Median(std::vector<double> v)
+    {
+        if (v.empty())
+            return NAN;
+        std::sort(v.begin(), v.end());
+        const size_t n = v.size();
+        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    }
+
+    std::vector<Pair> pairs_;
+};
+
+} // namespace bench
