@@ -137,9 +137,10 @@ TEST_F(BuiltFolder, LookupsOfTheLineTablesUseAnIndex)
             plan += r.back().toString() + QLatin1Char('\n');
         EXPECT_TRUE(plan.contains(QStringLiteral("USING INDEX")) || plan.contains(QStringLiteral("USING COVERING INDEX")))
             << plan.toStdString();
-        if (c.leads)
+        if (c.leads) {
             EXPECT_TRUE(plan.section(QLatin1Char('\n'), 0, 0).contains(QStringLiteral("(%1=?").arg(QLatin1String(c.leads))))
                 << plan.toStdString();
+        }
     }
 }
 
