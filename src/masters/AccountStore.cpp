@@ -5,6 +5,7 @@
 #include "lib/LibErrors.h"
 #include "lib/AppState.h"
 #include "lib/LibFun01.h"
+#include "lib/UpperCase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 
@@ -123,7 +124,7 @@ Account AccountFromEntry(const AccountEntry& typed, const Account* stored, const
     };
     Account a;
     a.id = typed.id;
-    a.name = typed.name.trimmed().toUpper();
+    a.name = lib::UpperText(typed.name.trimmed());
     a.code = typed.code.trimmed();
     a.groupId = typed.groupId;
     a.hasDetail = true;
@@ -143,9 +144,8 @@ Account AccountFromEntry(const AccountEntry& typed, const Account* stored, const
         a.columns.insert(QStringLiteral("EccNo"), eccNo);
         a.columns.insert(QStringLiteral("DLNo"), dlNo);
     }
-    const QString typedName = typed.name.trimmed();
-    a.columns.insert(QStringLiteral("MName"), typedName.left(kDetailNameLength));
-    a.columns.insert(QStringLiteral("MSirName"), typedName.left(kDetailNameLength));
+    a.columns.insert(QStringLiteral("MName"), a.name.left(kDetailNameLength));
+    a.columns.insert(QStringLiteral("MSirName"), a.name.left(kDetailNameLength));
     // The party type is the first character of MWLL; what follows it stays.
     const QString oldWll = keep ? stored->Column("MWLL") : QString();
     if (keep && typed.partyType == shown->partyType && typed.partyType == stored->partyType && !oldWll.isEmpty())
@@ -255,7 +255,7 @@ std::optional<AccountRefusal> AccountStore::Save(Account& account, bool newMode)
 {
     db::Transaction tr(cn_);
     Account a = account;
-    a.name = a.name.trimmed().toUpper();
+    a.name = lib::UpperText(a.name.trimmed());
     a.code = a.code.trimmed();
     if (newMode) {
         a.id = NextId();

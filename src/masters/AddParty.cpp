@@ -4,6 +4,7 @@
 #include "lib/LibErrors.h"
 #include "lib/LibFun01.h"
 #include "lib/QAUtil01.h"
+#include "lib/UpperCase.h"
 #include "masters/frmActMst.h"
 #include "platform/db/DbError.h"
 #include "shell/frame/FormRegistry.h"
@@ -23,7 +24,7 @@ frmActMst* AddParty(const QString& partyName, int actGrpId)
         return nullptr;
     try {
         form->ResetAccountForm();
-        form->txtActName->setText(partyName.toUpper());
+        form->txtActName->setText(lib::UpperText(partyName));
         const lib::ScalarValue group = lib::GetScalar(
             App::state().cnMaster, QStringLiteral("Select ActGrpName from ActGrpMst where ActGrpId = ?"), {actGrpId});
         form->cmbGrp->setEnabled(true);

@@ -4,6 +4,7 @@
 #include "lib/LibErrors.h"
 #include "lib/LibFormState.h"
 #include "lib/QAUtil01.h"
+#include "lib/UpperCase.h"
 #include "masters/ActSearchList.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/MsgBox.h"
@@ -44,11 +45,11 @@ void ShowRefusal(const AccountRefusal& r)
     ui::MsgBox(r.text, r.icon, r.title);
 }
 
-// The account window's typing rules: text boxes drop the apostrophe, the name box turns
-// a to z into capitals, and the party-kind list takes no typed characters.
+// The account window's typing rules: text boxes drop the apostrophe and the party-kind list
+// takes no typed characters (the name box raises its letters through lib::UpperCaseTyping).
 class AccountKeys : public QObject {
 public:
-    AccountKeys(QObject* parent, QLineEdit* nameBox) : QObject(parent), nameBox_(nameBox) {}
+    using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -61,17 +62,8 @@ protected:
             return false;
         if (qobject_cast<QComboBox*>(watched))
             return true;   // the party-kind list: choice from the list only
-        if (text == QLatin1String("'"))
-            return true;
-        if (watched == nameBox_ && text.at(0) >= QLatin1Char('a') && text.at(0) <= QLatin1Char('z')) {
-            nameBox_->insert(text.toUpper());
-            return true;
-        }
-        return false;
+        return text == QLatin1String("'");
     }
-
-private:
-    QLineEdit* nameBox_;
 };
 
 } // namespace
@@ -163,7 +155,8 @@ frmActMst::frmActMst(QWidget* parent) : ui::Form(parent)
     setTabOrder(cmbGrp, cboActType);
     setTabOrder(previous, cmdNew);
 
-    auto* keys = new AccountKeys(this, txtActName);
+    lib::UpperCaseTyping(txtActName);
+    auto* keys = new AccountKeys(this);
     txtActName->installEventFilter(keys);
     txtActCode->installEventFilter(keys);
     for (QLineEdit* box : detailBoxes_)

@@ -1,6 +1,7 @@
 // Accounts without a window: the boxes-to-columns rules, checks, the one-transaction save
 // and the delete check over every year of the company.
 #include "actmst_fixture.h"
+#include "lib/UpperCase.h"
 #include "masters/AccountStore.h"
 #include "platform/db/DbError.h"
 
@@ -55,13 +56,43 @@ TEST_F(AccountStoreTest, ANewAccountTakesId31AndIsStoredInCapitalsWithItsPartyTy
               1);
     EXPECT_EQ(det(31, "MWLL"), QStringLiteral("3"));
     EXPECT_EQ(det(31, "MType"), QStringLiteral("4"));
-    EXPECT_EQ(det(31, "MName"), QStringLiteral("city hospital"));
+    EXPECT_EQ(det(31, "MName"), QStringLiteral("CITY HOSPITAL"));
     EXPECT_EQ(det(31, "MCity"), QStringLiteral("Pune"));
     EXPECT_EQ(det(31, "MAdd1"), QStringLiteral("12 Station Road"));
     EXPECT_EQ(det(31, "DLNo"), QStringLiteral(" "));
     EXPECT_EQ(det(31, "MCityId"), QStringLiteral("0"));
     EXPECT_EQ(add(entry("Rural Clinic", 4, 4)), 32);
     EXPECT_EQ(store().NextId(), 33);
+}
+
+// Every letter of the name is raised, whatever its script, in the account and in both copies
+// the detail row keeps; the name the window shows is the one stored.
+TEST_F(AccountStoreTest, EveryLetterOfTheNameIsRaisedInTheAccountAndItsDetails)
+{
+    struct Case {
+        const char* typed;
+        const char* stored;
+    } cases[] = {
+        {"ñandú farmacia", "ÑANDÚ FARMACIA"},
+        {"  élan Médical  ", "ÉLAN MÉDICAL"},
+        {"çarşı eczane", "ÇARŞI ECZANE"},
+        {"straße apotheke", "STRASSE APOTHEKE"},
+        {"аптека здоровье", "АПТЕКА ЗДОРОВЬЕ"},
+        {"a-1 & co. 24x7", "A-1 & CO. 24X7"},
+    };
+    int id = 31;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString stored = QString::fromUtf8(c.stored);
+        EXPECT_EQ(lib::UpperText(QString::fromUtf8(c.typed).trimmed()), stored);
+        ASSERT_EQ(add(entry(c.typed, 4)), id);
+        EXPECT_EQ(scalar(master(), QStringLiteral("select ActName from ActMst where ActId = ?"), {id}).toString(), stored);
+        EXPECT_EQ(det(id, "MName"), stored);
+        EXPECT_EQ(det(id, "MSirName"), stored);
+        ++id;
+    }
+    // The same name in other letters' case is the same account.
+    EXPECT_EQ(add(entry("ÑANDÚ farmacia", 4)), 0);
 }
 
 TEST_F(AccountStoreTest, TheEccBoxSplitsIntoTheEccAndDrugLicenceNumbers)

@@ -129,6 +129,46 @@ TEST_F(AccountWindowTest, TypingCapitalisesTheNameAndDropsApostrophes)
     EXPECT_EQ(form->CboMType->currentText(), QStringLiteral("Importer"));
 }
 
+// Every letter raises as it is typed or pasted, not only a to z, and what the box shows is
+// what is stored.
+TEST_F(AccountWindowTest, TheNameBoxRaisesEveryLetterAsTheStoreDoes)
+{
+    auto typeText = [](QWidget* w, const QString& text) {
+        for (QChar ch : text)
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    };
+    struct Case {
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {"ñandú farmacia", "ÑANDÚ FARMACIA"},
+        {"çarşı", "ÇARŞI"},
+        {"straße", "STRASSE"},
+        {"аптека", "АПТЕКА"},
+    };
+    form->cmdNew->click();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        form->txtActName->clear();
+        typeText(form->txtActName, QString::fromUtf8(c.typed));
+        EXPECT_EQ(form->txtActName->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(form->txtActName->cursorPosition(), form->txtActName->text().size());
+        form->txtActName->clear();
+        form->txtActName->insert(QString::fromUtf8(c.typed));   // pasted
+        EXPECT_EQ(form->txtActName->text(), QString::fromUtf8(c.shown));
+    }
+
+    form->txtActName->clear();
+    typeText(form->txtActName, QString::fromUtf8("ñandú farmacia"));
+    chooseGroup("Sundry Debtors");
+    choose(form->cboActType, "Retail Shop");
+    form->cmdSave->click();
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    const QString shown = QString::fromUtf8("ÑANDÚ FARMACIA");
+    EXPECT_EQ(scalar(master(), QStringLiteral("select ActName from ActMst where ActId = 31")).toString(), shown);
+    EXPECT_EQ(det(31, "MName"), shown);
+}
+
 TEST_F(AccountWindowTest, ANewAccountIsStoredInCapitalsWithItsPartyType)
 {
     form->cmdNew->click();
