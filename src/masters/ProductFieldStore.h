@@ -1,0 +1,56 @@
+#pragma once
+// The company's extra product fields (PrdFld), each a name and a validation type, without
+// any window. Products keep their values in PrdDetFld, the known values of a field are in
+// PrdFldValMst.
+
+#include "masters/MasterRefusal.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace db {
+class Connection;
+}
+
+namespace masters {
+
+// The validation types 0 to 4 as the entry dialog lists them and as the master list shows them.
+const std::array<QString, 5>& FieldTypeEntryCaptions();
+const std::array<QString, 5>& FieldTypeListCaptions();
+
+struct FieldRow {
+    std::int32_t id = 0;       // 0: not saved yet
+    QString name;
+    int valId = 0;             // PrdFldValId, 0 to 4
+};
+
+// The company's fields by name. Throws db::DbError.
+std::vector<FieldRow> ReadFields(db::Connection& cn, std::int16_t newId);
+std::optional<FieldRow> ReadField(db::Connection& cn, std::int32_t id);
+
+// A name another field of the company has (trimmed, case-blind; the field itself left out):
+// "Name already exist.", the box emptied. An empty name passes. Throws db::DbError.
+MaybeRefusal CheckFieldName(db::Connection& cn, std::int16_t newId, std::int32_t id, const QString& name);
+
+struct FieldSaved {
+    MaybeRefusal refusal;
+    std::int32_t id = 0;
+};
+
+// SaveField: a name is required ("Enter Field Name.") and must be free; the row is written
+// in one transaction, a new field taking Max(PrdFldId) + 1. Throws db::DbError.
+FieldSaved SaveField(db::Connection& cn, std::int16_t newId, const FieldRow& field);
+
+// Whether a product holds a value of the field ("Can't Delete. Some Tranactions are using
+// this entry."). Throws db::DbError.
+MaybeRefusal CheckFieldInUse(db::Connection& cn, std::int32_t id);
+
+// Deletes the field and its known values in one transaction, after the check above run again
+// under the write lock (a later field under the same key starts without them).
+// Throws db::DbError.
+MaybeRefusal DeleteField(db::Connection& cn, std::int32_t id);
+
+} // namespace masters

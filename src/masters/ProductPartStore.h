@@ -1,0 +1,78 @@
+#pragma once
+// The five name parts of products (PrdMst1 .. PrdMst5) and their captions (PrdCaption), in
+// the company master file, without any window. A product's name (PrdMst.PrdName) is its
+// part names joined by "-"; renaming a part renames every product that uses it.
+
+#include "masters/MasterRefusal.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace db {
+class Connection;
+}
+
+namespace masters {
+
+inline constexpr int kPartCount = 5;
+inline constexpr int kPartNameLength = 40;
+
+using PartCaptions = std::array<QString, kPartCount>;
+
+// The company's captions; nullopt when it has no caption row. Throws db::DbError.
+std::optional<PartCaptions> ReadPartCaptions(db::Connection& cn, std::int16_t newId);
+
+// The parts in use: (part number 1 to 5, caption) for every caption that is not empty.
+std::vector<std::pair<int, QString>> CaptionedParts(const PartCaptions& captions);
+
+struct PartRow {
+    std::int32_t id = 0;
+    QString name;
+};
+
+// The company's entries of part n (1 to 5) by name. Throws db::DbError.
+std::vector<PartRow> ReadPartList(db::Connection& cn, std::int16_t newId, int part);
+
+// The checks of a save (title "Validation Message"): an empty name (blanks only count as
+// empty), a name another entry of the list has, compared trimmed and case-blind.
+// Throws db::DbError.
+MaybeRefusal ValidPart(db::Connection& cn, std::int16_t newId, int part, std::int32_t id, const QString& name);
+
+struct PartSaved {
+    MaybeRefusal refusal;
+    std::int32_t id = 0;
+    int productsRenamed = 0;
+};
+
+// Writes the entry (id 0: a new one, key Max + 1) as typed, cut to 40 characters, and
+// rebuilds the names of the products that use it when its name changed other than in case
+// or surrounding blanks (RebuildPrdNames), all in one transaction. Throws db::DbError after
+// rolling back.
+PartSaved SavePart(db::Connection& cn, std::int16_t newId, int part, std::int32_t id, const QString& name);
+
+// Composes PrdMst.PrdName again, from its parts as stored, for every product that uses
+// entry id of part n. Returns the number of products. Throws db::DbError; the caller's
+// transaction rolls back.
+int RebuildPrdNames(db::Connection& cn, int part, std::int32_t id);
+
+// Deletes the entry in one transaction unless a product uses it ("Can't Delete. Products
+// found for this category.", checked again under the write lock). Throws db::DbError.
+MaybeRefusal CheckDeletePart(db::Connection& cn, int part, std::int32_t id);
+MaybeRefusal DeletePart(db::Connection& cn, int part, std::int32_t id);
+
+// The captions as the captions window shows them: a second row of the company is deleted
+// (one transaction), the first row's captions are returned, five empty ones without a row.
+// Throws db::DbError.
+PartCaptions ReadCaptionsForEdit(db::Connection& cn, std::int16_t newId);
+
+// Whether the company has products (the captions window asks before it saves).
+bool CompanyHasProducts(db::Connection& cn, std::int16_t newId);
+
+// Writes the company's one caption row (added with PrdCapId Max + 1 when missing) in one
+// transaction. Caption 1 is required ("Enter Caption Name."). Throws db::DbError.
+MaybeRefusal SaveCaptions(db::Connection& cn, std::int16_t newId, std::int16_t oldId, const PartCaptions& captions);
+
+} // namespace masters
