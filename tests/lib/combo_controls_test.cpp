@@ -82,6 +82,7 @@ TEST(SelCboItem, ATextThatIsNoItemOfAListOnlyComboSelectsNothingAndIsReported)
     QComboBox cbo;
     FillUnits(cbo);
     cbo.setCurrentIndex(1);
+    boxes.AnswerDefault();
     lib::SelCboItem(&cbo, 0, QStringLiteral("Sachet"));
     EXPECT_EQ(cbo.currentIndex(), -1);   // not the last item: nothing the user did not ask for
     ASSERT_EQ(boxes.boxes().size(), 1);
@@ -142,6 +143,7 @@ TEST_F(PickerDefaults, EveryPickerGetsTheSameStartingDate)
 TEST_F(PickerDefaults, WithoutAYearThePickersKeepTheirDates)
 {
     Form f;
+    boxes_.AnswerDefault();
     lib::SetDtpDefault(&f);
     EXPECT_EQ(f.dtpFrom->date(), QDate(2001, 1, 1));
     EXPECT_EQ(boxes_.Texts(), QStringList{"(Util-01/03) Type mismatch 13 Tarvelo Pharma Retail"});
@@ -193,6 +195,7 @@ TEST(AddPrdToCbos, AControlNamedCboPrdThatIsNoComboIsReportedAndPassedOver)
     auto* right = new QComboBox(&form);
     right->setObjectName(QStringLiteral("cmbPrd"));
 
+    boxes.AnswerDefault();
     lib::AddPrdToCbos(7, QStringLiteral("Benadryl"));
     EXPECT_EQ(right->count(), 1);
     EXPECT_EQ(boxes.Texts(),
@@ -275,6 +278,7 @@ TEST(TextUtils, TextToDtReportsAnUnreadableTextButNotAnEmptyOne)
     EXPECT_EQ(lib::TextToDt(QStringLiteral("31/03/2011")), QDate(2011, 3, 31));
     EXPECT_TRUE(boxes.boxes().isEmpty());
 
+    boxes.AnswerDefault();
     EXPECT_FALSE(lib::TextToDt(QStringLiteral("31/02/2011")).isValid());
     EXPECT_EQ(boxes.Texts(), QStringList{"(Util-01/02) Type mismatch 13 Tarvelo Pharma Retail"});
     EXPECT_EQ(boxes.Last().title, "Informative message");

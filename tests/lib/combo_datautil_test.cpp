@@ -95,6 +95,7 @@ TEST_F(UtilData, AMissingPreviousYearFileOrSystemTableIsReported)
 {
     db::Connection& sys = App::state().cnSystem;
     sys.Execute(QStringLiteral("Update OldMst set DbName = 'Gone.sdb' where OldId = 1"));
+    boxes_.AnswerDefault();
     EXPECT_EQ(lib::OpenLastYearCn(QDate(2011, 4, 1), 1, 2, sys), nullptr);
     ASSERT_EQ(boxes_.boxes().size(), 1);
     EXPECT_TRUE(boxes_.Last().text.startsWith(QStringLiteral("(Util-01/19 Last connection) ")));
@@ -102,6 +103,7 @@ TEST_F(UtilData, AMissingPreviousYearFileOrSystemTableIsReported)
 
     db::Connection empty;
     empty.Open(path(QStringLiteral("empty.sdb")), true);
+    boxes_.AnswerDefault();
     EXPECT_FALSE(lib::ChkLastYear(QDate(2011, 4, 1), 1, 2, empty));
     ASSERT_EQ(boxes_.boxes().size(), 2);
     EXPECT_TRUE(boxes_.Last().text.startsWith(QStringLiteral("(Util-01/20 Check Last Year) ")));
@@ -138,6 +140,7 @@ TEST_F(UtilData, AddPrdMst1CreatesAProductOfOneNamePart)
 TEST_F(UtilData, AddPrdMst1LeavesNothingHalfDoneWhenTheProductCannotBeWritten)
 {
     master_.Execute(QStringLiteral("Drop table PrdMst"));
+    boxes_.AnswerDefault();
     EXPECT_EQ(lib::AddPrdMst1(QStringLiteral("Crocin"), 1, master_), 0);
     EXPECT_EQ(Count(master_, QStringLiteral("select count(*) from PrdMst1")), 0);   // the part was rolled back
     ASSERT_EQ(boxes_.boxes().size(), 1);
@@ -185,6 +188,7 @@ TEST_F(UtilData, AddPrdInMstCreatesNothingWithoutASubGroupOrOnFailure)
     EXPECT_TRUE(boxes_.boxes().isEmpty());
 
     master_.Execute(QStringLiteral("Drop table PrdMst"));
+    boxes_.AnswerDefault();
     EXPECT_EQ(lib::AddPrdInMst(QStringLiteral("Crocin"), 1, master_, [] { return 3; }), 0);
     EXPECT_EQ(Count(master_, QStringLiteral("select count(*) from PrdMst1")), 0);
     ASSERT_EQ(boxes_.boxes().size(), 1);

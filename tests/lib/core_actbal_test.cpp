@@ -132,6 +132,7 @@ TEST_F(CoreActBal, DebitAndCreditTotalsOfAPeriod)
 TEST_F(CoreActBal, AFailingSumShowsTheBoxAndCountsZero)
 {
     year().Execute(QStringLiteral("drop table File2"));
+    boxes.AnswerDefault();
     EXPECT_DOUBLE_EQ(Bal(CASH, "CL", D(2011, 3, 31)), 700);   // opening and header still count
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("QAActBal ")));

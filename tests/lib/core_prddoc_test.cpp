@@ -85,6 +85,7 @@ TEST_F(CorePrdDoc, LatestLineOfTheDocumentTypeGivesTaxTypeAndRate)
 TEST_F(CorePrdDoc, ANullWhereANumberIsReadIsReported)
 {
     AddDoc(93, D(2010, 5, 1), {{1, 5.0, db::Value(), 0.0, 4.0, db::Value()}});
+    boxes.AnswerDefault(2);
     EXPECT_DOUBLE_EQ(Val(1, 93, lib::kFldRate), 0);
     EXPECT_DOUBLE_EQ(Val(1, 93, lib::kFldTaxType), 0);
     ASSERT_EQ(boxes.boxes().size(), 2);
@@ -128,6 +129,7 @@ TEST_F(CorePrdDoc, BatchByNumberAndExpiryAndItsRemoval)
                   c.expected)
             << c.batch << " " << c.expiry;
     EXPECT_TRUE(boxes.boxes().isEmpty());
+    boxes.AnswerDefault();
     EXPECT_EQ(lib::GetPrdEntId(5, 1, QStringLiteral("AB12"), QStringLiteral("soon"), year()), 0);
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("GetPrdEntId ")));

@@ -71,6 +71,7 @@ TEST_F(CoreRounding, ABadOrMissingStepIsReportedAndLeavesTheNet)
     for (const Case& c : cases) {
         SetCompanyOptions(QString::fromLatin1(c.res1));
         boxes.Clear();
+        boxes.AnswerDefault();
         EXPECT_DOUBLE_EQ(lib::RoundNetAmt(App::state().cnSystem, 1, 123.42), 123.42) << c.res1;
         ASSERT_EQ(boxes.boxes().size(), 1) << c.res1;
         EXPECT_EQ(boxes.Last().text, QString::fromLatin1(c.text));
@@ -79,6 +80,7 @@ TEST_F(CoreRounding, ABadOrMissingStepIsReportedAndLeavesTheNet)
         EXPECT_EQ(boxes.Last().title, QString::fromLatin1(ui::kDefaultBoxTitle));
     }
     boxes.Clear();
+    boxes.AnswerDefault();
     EXPECT_DOUBLE_EQ(lib::RoundNetAmt(App::state().cnSystem, 1, 50.5, 7), 50.5);
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Rounding value is not given properly")});
 }

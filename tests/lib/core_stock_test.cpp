@@ -103,6 +103,7 @@ TEST_F(CoreStock, OpeningAndClosingUseTheirOwnDateArgument)
 
 TEST_F(CoreStock, AnUnknownPositionCodeCountsOnlyTheUndatedParts)
 {
+    boxes.AnswerDefault(2);
     EXPECT_DOUBLE_EQ(Pos("XX", D(2010, 5, 10)), 157);
     ASSERT_EQ(boxes.boxes().size(), 2);   // the in part and the out part
     for (const auto& box : boxes.boxes()) {
@@ -116,10 +117,12 @@ TEST_F(CoreStock, DocumentTypeListsAreUsedOnlyWhenTheyAreNumbers)
     lib::AppState& s = App::state();
     const QString in = s.strInDocIds;
     s.strInDocIds.clear();
+    boxes.AnswerDefault();
     EXPECT_DOUBLE_EQ(Pos("CL", D(2010, 5, 10)), 107);   // no in part
     EXPECT_EQ(boxes.boxes().size(), 1);
     s.strInDocIds = in;
     s.strOutDocIds = QStringLiteral("93) or (1=1");
+    boxes.AnswerDefault();
     EXPECT_DOUBLE_EQ(Pos("CL", D(2010, 5, 10)), 357);   // no out part, and nothing else spliced in
     EXPECT_EQ(boxes.boxes().size(), 2);
     EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("GetPos ")));
@@ -152,6 +155,7 @@ TEST_F(CoreStock, MovementsOfAPeriodByClass)
             << c.cls << " gdn " << c.gdn << " unit " << c.unit;
     EXPECT_TRUE(boxes.boxes().isEmpty());
 
+    boxes.AnswerDefault();
     EXPECT_DOUBLE_EQ(lib::P_ReclssQty(may1, may31, 1, year(), QStringLiteral("XYZ"), 1, 1, 0, 0, 0), 0);
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("P_ReclssQty ")));
@@ -185,6 +189,8 @@ TEST_F(CoreStock, NegativeStockRuleOfTheCompany)
     for (const Case& c : cases) {
         SetCompanyOptions(QStringLiteral("0000000") + QString::fromLatin1(c.option));
         boxes.Clear();
+        if (c.box)
+            boxes.AnswerDefault();
         EXPECT_EQ(lib::AllowNegStk(App::state().cnSystem, 1, c.stock, c.in, c.out), c.allowed) << c.option << c.out;
         EXPECT_EQ(boxes.boxes().size(), c.box ? 1 : 0) << c.option << c.out;
         if (c.box) {

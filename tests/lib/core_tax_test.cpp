@@ -77,6 +77,7 @@ TEST(CoreTax, NetOfTaxRateTakesOutOnlyAnInclusiveTax)
 TEST(CoreTax, DivisionByZeroShowsTheCalculationErrorAndGivesZero)
 {
     ScriptedBoxes boxes;
+    boxes.AnswerDefault(3);
     EXPECT_EQ(lib::GetNetOfTaxRate(112.5, 0, 12.5, 0, 6), 0);
     EXPECT_EQ(lib::GetNetOfTaxRate(112.5, 0, 0, 125, 6), 0);
     EXPECT_EQ(lib::CalcTax(1000, 0, 1000, 6), 0);   // the whole amount as tax

@@ -137,6 +137,7 @@ TEST_F(CoreUnitCnv, UnitNamesOfAProduct)
 TEST_F(CoreUnitCnv, AFailingReadShowsTheBoxAndConvertsNothing)
 {
     master().Execute(QStringLiteral("drop table UnitCnv"));
+    boxes.AnswerDefault();
     EXPECT_DOUBLE_EQ(Cnv(1, BOX, STRIP, 2), 2);
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("GetCnvQty ")));

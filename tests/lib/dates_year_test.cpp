@@ -76,6 +76,8 @@ TEST_P(FitDate, PullsADateBackIntoTheYearWithItsMessage)
     for (const FitCase& c : cases) {
         SCOPED_TRACE(c.name);
         boxes_.Clear();
+        if (c.box)
+            boxes_.AnswerDefault();
         EXPECT_EQ(GetParam()(kYrFrom, kYrTo, c.date), c.expected);
         if (!c.box) {
             EXPECT_TRUE(boxes_.boxes().isEmpty());
@@ -90,6 +92,7 @@ TEST_P(FitDate, PullsADateBackIntoTheYearWithItsMessage)
 
 TEST_P(FitDate, AnInvalidDateIsReportedAndGivesTheYearStart)
 {
+    boxes_.AnswerDefault();
     EXPECT_EQ(GetParam()(kYrFrom, kYrTo, QDate()), kYrFrom);
     ASSERT_EQ(boxes_.boxes().size(), 1);
     EXPECT_EQ(boxes_.Last().text, "(01/9) Type mismatch 13 Tarvelo Pharma Retail");
@@ -97,6 +100,7 @@ TEST_P(FitDate, AnInvalidDateIsReportedAndGivesTheYearStart)
 
     // Without year bounds the date cannot be fitted: reported, and left as it was.
     boxes_.Clear();
+    boxes_.AnswerDefault();
     EXPECT_EQ(GetParam()(QDate(), QDate(), QDate(2010, 3, 1)), QDate(2010, 3, 1));
     EXPECT_EQ(boxes_.Texts(), QStringList{"(01/9) Type mismatch 13 Tarvelo Pharma Retail"});
 }
@@ -121,6 +125,7 @@ TEST_F(Dates, IsValidDateRefusesADateOutsideTheYearWithOneBox)
     EXPECT_TRUE(lib::IsValidDate(kYrTo));
     EXPECT_TRUE(boxes_.boxes().isEmpty());
 
+    boxes_.AnswerDefault();
     EXPECT_FALSE(lib::IsValidDate(QDate(2011, 4, 1)));
     ASSERT_EQ(boxes_.boxes().size(), 1);
     EXPECT_EQ(boxes_.Last().text, "Date is out of financial year");
@@ -130,6 +135,7 @@ TEST_F(Dates, IsValidDateRefusesADateOutsideTheYearWithOneBox)
 
 TEST_F(Dates, AnInvalidDateGivesTheNamedBoxOfEachTest)
 {
+    boxes_.AnswerDefault(3);
     EXPECT_FALSE(lib::IsToDate(QDate()));
     EXPECT_EQ(lib::GoToDate(QDate()), kYrTo);
     EXPECT_FALSE(lib::IsValidDate(QDate()));
@@ -163,6 +169,7 @@ TEST_F(Dates, MonthLengths)
 
 TEST_F(Dates, AFebruaryOfAnImpossibleYearIsReported)
 {
+    boxes_.AnswerDefault(2);
     EXPECT_EQ(lib::GetMonthDays(2, 10000), 0);
     EXPECT_EQ(lib::GetMonthDays(2, -1), 0);
     ASSERT_EQ(boxes_.boxes().size(), 2);
@@ -206,6 +213,7 @@ TEST_F(Dates, GetDefWorkDtReadsTheProgramState)
 
     App::state().dtYrFrDt = QDate();
     App::state().dtYrToDt = QDate();
+    boxes_.AnswerDefault();
     EXPECT_EQ(lib::GetDefWorkDt(), today);
     EXPECT_EQ(boxes_.Texts(), QStringList{"(01/10) Type mismatch 13 Tarvelo Pharma Retail"});
 }

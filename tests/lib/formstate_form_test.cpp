@@ -238,6 +238,7 @@ TEST(FormState, UnlockFormStopsAtAFailingControlWithItsBox)
     lib::ClearLockForm(&f);
     picker->enableError = db::DbError(db::ErrNo::Busy, QStringLiteral("database is locked"));
 
+    boxes.AnswerDefault();
     lib::UnlockForm(&f);
     EXPECT_TRUE(before->isEnabled());
     EXPECT_FALSE(after->isEnabled());
@@ -321,6 +322,7 @@ TEST(FormState, ClearFormStopsAtTheFirstFailureWithItsBox)
     picker->clearError = db::DbError(13, QStringLiteral("Type mismatch"));
     auto* after = new QLineEdit(QStringLiteral("b"), &f);
 
+    boxes.AnswerDefault();
     lib::ClearForm(&f);
     EXPECT_EQ(before->text(), "");
     EXPECT_EQ(after->text(), "b");

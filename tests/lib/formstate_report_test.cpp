@@ -54,6 +54,7 @@ TEST(ReportWindowHelpers, SetCrWindowReportsEachFailedSettingAndMakesTheRest)
     FakeReport rpt;
     rpt.failing[lib::ReportWindow::Option::ExportButton] = 438;
     rpt.stateFails = true;
+    boxes.AnswerDefault(2);
     lib::SetCrWindow(rpt);
 
     EXPECT_EQ(int(rpt.options.size()), lib::ReportWindow::kOptionCount - 1);
@@ -111,6 +112,7 @@ TEST_F(PopCostTest, ListsAllCostCentresFirstThenEachCentreWithItsId)
 TEST_F(PopCostTest, WithoutCostCentresTellsTheUserAndLeavesTheCombo)
 {
     cn_.Execute(QStringLiteral("Delete from CostMst"));
+    boxes_.AnswerDefault();
     lib::PopCost(&cbo_, cn_);
     ExpectComboUnchanged();
     ASSERT_EQ(boxes_.boxes().size(), 1);
@@ -123,6 +125,7 @@ TEST_F(PopCostTest, AFailedReadGivesTheNamedBoxAndLeavesTheCombo)
 {
     db::Connection empty;
     empty.Open(path(QStringLiteral("empty.sdb")), true);
+    boxes_.AnswerDefault();
     lib::PopCost(&cbo_, empty);
     ExpectComboUnchanged();
     ASSERT_EQ(boxes_.boxes().size(), 1);

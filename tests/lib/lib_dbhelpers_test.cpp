@@ -143,6 +143,7 @@ TEST_F(LibDbHelpers, MissingTableShowsTheCriticalBoxAndTheFailureStaysVisible)
     ASSERT_LT(err.number(), 0);   // database errors are written negative
     const QString number = QString::number(err.number());
 
+    boxes_.AnswerDefault(4);
     const lib::ScalarValue v = lib::GetScalar(cn_, sql);
     EXPECT_TRUE(v.failed());
     EXPECT_TRUE(v == "");
@@ -181,6 +182,7 @@ TEST_F(LibDbHelpers, MissingTableShowsTheCriticalBoxAndTheFailureStaysVisible)
 TEST_F(LibDbHelpers, ClosedConnectionAndNonNumericMaximumFailToo)
 {
     cn_.Execute(QStringLiteral("insert into Doc (DocId, DocNo) values (1, 'A12')"));
+    boxes_.AnswerDefault(2);
     const lib::NextKey textKey = lib::GetNextId(cn_, QStringLiteral("select Max(DocNo) from Doc"));
     EXPECT_TRUE(textKey.failed());
     EXPECT_EQ(textKey.value(), 0);
@@ -246,6 +248,7 @@ TEST_F(LibDbHelpers, FailedKeyInsideASaveRollsBackEverything)
     const QString bad = QStringLiteral("select Max(DocId) from DocMissing");
     EXPECT_FALSE(SaveWithThrowingKey(cn_, bad));
     EXPECT_TRUE(boxes_.boxes().isEmpty());
+    boxes_.AnswerDefault();
     EXPECT_FALSE(SaveWithCheckedKey(cn_, bad));
     EXPECT_EQ(boxes_.boxes().size(), 1);   // the helper's own box, then the save stops
     EXPECT_FALSE(cn_.InTransaction());
@@ -281,6 +284,7 @@ TEST_F(LibDbHelpers, GetCompOptServesEveryPosition)
 
 TEST_F(LibDbHelpers, GetCompOptWithoutTheCompanyOrTheTable)
 {
+    boxes_.AnswerDefault();
     EXPECT_EQ(lib::GetCompOpt(5, 8, cn_), QStringLiteral("E"));
     ASSERT_EQ(boxes_.boxes().size(), 1);
     EXPECT_EQ(boxes_.Last().text,
@@ -290,6 +294,7 @@ TEST_F(LibDbHelpers, GetCompOptWithoutTheCompanyOrTheTable)
 
     cn_.Execute(QStringLiteral("drop table NewMst"));
     const db::DbError err = ErrorOf(QStringLiteral("Select NewRes1 from NewMst where NewId = 1"));
+    boxes_.AnswerDefault();
     EXPECT_EQ(lib::GetCompOpt(1, 8, cn_), QString());
     ASSERT_EQ(boxes_.boxes().size(), 2);
     EXPECT_EQ(boxes_.Last().text, QStringLiteral("(01/20) ") + err.description() + u' '

@@ -121,6 +121,7 @@ TEST(LibText, FilterNumKeyPassesDigitsOnePointAndControlKeys)
         EXPECT_EQ(lib::FilterNumKey(QString::fromUtf8(c.text), c.key), c.expected);
     }
     EXPECT_TRUE(boxes.boxes().isEmpty());
+    boxes.AnswerDefault();
     EXPECT_EQ(lib::FilterNumKey(QString(), 300), 0);
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.Last().text,

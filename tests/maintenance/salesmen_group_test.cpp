@@ -52,6 +52,7 @@ TEST_F(SalesmenGroupTest, RewritesAddsAndChangesNothingTheSecondTime)
 TEST_F(SalesmenGroupTest, FailureShowsItsBoxAndLeavesNoTransactionOpen)
 {
     cn.Execute(QStringLiteral("drop table ActGrpMst"));
+    boxes.AnswerDefault();
     maintenance::AddSalesmenGrp(cn);
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("(Updating product) ")));

@@ -106,6 +106,7 @@ TEST_F(GroupWindowTest, ANewGroupIsSavedUnderId31AndASecondOfTheSameNameIsRefuse
     EXPECT_TRUE(form->txtGrpName->text().isEmpty());
 
     typeNew(QStringLiteral("HOSPITALS"), QStringLiteral("H2"), QStringLiteral("Customer"));
+    boxes.AnswerDefault();
     form->cmdSave->click();
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.Last().text, QStringLiteral("This group name already exists."));
@@ -128,6 +129,7 @@ TEST_F(GroupWindowTest, ASearchedGroupShowsAndAReservedOneWarnsBeforeItsEdit)
     EXPECT_FALSE(form->txtGrpName->isEnabled());
     expectButtons({false, true, true, true, false, true});
 
+    boxes.AnswerDefault();
     form->cmdEdit->click();
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.Last().text, QStringLiteral("This is reserved group name, be carefull to modify this."));
@@ -153,6 +155,7 @@ TEST_F(GroupWindowTest, DeleteRefusesGroupsWithAccountsThenReservedOnesAndAsksBe
     for (const auto& c : refused) {
         boxes.Clear();
         search(c.id);
+        boxes.AnswerDefault();
         form->cmdDel->click();
         ASSERT_EQ(boxes.boxes().size(), 1) << c.id;
         EXPECT_EQ(boxes.Last().text, QString::fromLatin1(c.text));

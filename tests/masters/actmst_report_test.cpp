@@ -117,6 +117,7 @@ TEST_F(AccountReportTest, TheTemplateIsWrittenIntoTheReportFolderAndAnEditedOneI
 TEST_F(AccountReportTest, AFileWithoutANameIsRefused)
 {
     form->optFile->setChecked(true);
+    boxes.AnswerDefault();
     form->cmdOk->click();
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.Last().text, QStringLiteral("Please enter correct file name."));

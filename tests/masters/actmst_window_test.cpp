@@ -219,6 +219,7 @@ TEST_F(AccountWindowTest, ReservedAccountsAreRefusedAfterTheGate)
     passGate();
     for (QPushButton* button : {form->cmdEdit, form->cmdDel}) {
         boxes.Clear();
+        boxes.AnswerDefault();
         button->click();
         ASSERT_EQ(boxes.boxes().size(), 1);
         EXPECT_EQ(boxes.Last().text, QStringLiteral("Upto 30 are reserved accounts, those cannot be edited or deleted."));
@@ -231,6 +232,7 @@ TEST_F(AccountWindowTest, ReservedAccountsAreRefusedAfterTheGate)
     // A wrong password stops before the reserved test.
     App::state().cnSystem.Execute(QStringLiteral("update NewMst set EdtDelPass = 'not a hash' where NewId = 1"));
     boxes.Clear();
+    boxes.AnswerDefault();
     form->cmdEdit->click();
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.Last().text, QStringLiteral("Sorry your passward for Edit / Delete is not correct!"));
@@ -255,6 +257,7 @@ TEST_F(AccountWindowTest, AnAccountPostedInAnotherYearIsNotDeleted)
     passGate();
     search(31);
     boxes.Clear();
+    boxes.AnswerDefault();
     form->cmdDel->click();
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.Last().text, QStringLiteral(" There are some transactions posted to this account, therefore it can't be delete"));
@@ -318,6 +321,7 @@ TEST_F(AccountWindowTest, TheDetailFrameFollowsTheGroupType)
     EXPECT_TRUE(form->FrameActMst->isEnabled());
 
     QTest::keyClicks(form->txtActName, QStringLiteral("new party"));
+    boxes.AnswerDefault();
     form->cmdSave->click();
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.Last().text, QStringLiteral("Please select account group."));
@@ -355,6 +359,7 @@ TEST_F(AccountWindowTest, AFailingSaveKeepsTheWindowAndWritesNothing)
     form->cmdNew->click();
     QTest::keyClicks(form->txtActName, QStringLiteral("city hospital"));
     chooseGroup("Sundry Debtors");
+    boxes.AnswerDefault();
     form->cmdSave->click();
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("Saving "))) << boxes.Last().text.toStdString();

@@ -93,6 +93,7 @@ TEST_F(AddPartyTest, AGroupThatDoesNotExistLeavesTheGroupBoxEmpty)
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->cmbGrp->currentText().isEmpty());
     EXPECT_EQ(form->ChosenGroupId(), 0);
+    boxes.AnswerDefault();
     save(form);
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.Last().text, QStringLiteral("Please select account group."));
@@ -107,6 +108,7 @@ TEST_F(AddPartyTest, ANameWithAnApostropheIsSavedOnceAndRefusedTheSecondTime)
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
 
     form = masters::AddParty(QStringLiteral("d'souza traders"), 5);
+    boxes.AnswerDefault();
     save(form);
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.Last().text, QStringLiteral("This account name already exists."));

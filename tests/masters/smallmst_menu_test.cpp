@@ -64,6 +64,9 @@ TEST_F(SmallMstMenuTest, MastersMenuOpensEachListOnceInTheMainWindow)
         {"mnuAreaMst1", "FrmAreaMst", "Area Master", "masters::FrmAreaMst"},
         {"mnuTrmMst1", "frmTermMaster", "Term Master", "masters::frmTermMaster"},
     };
+    // The empty area and term lists say so when they load.
+    boxes.Expect(QStringLiteral("There is no record in the Area master"));
+    boxes.Expect(QStringLiteral("There is no record in the Term master"));
     int open = 0;
     for (const Case& c : cases) {
         choose(c.item);
@@ -78,9 +81,7 @@ TEST_F(SmallMstMenuTest, MastersMenuOpensEachListOnceInTheMainWindow)
         EXPECT_EQ(forms.Instance(QString::fromLatin1(c.form)), w);
         EXPECT_EQ(area->subWindowList().size(), open);
     }
-    // The empty area and term lists said so when they loaded.
-    EXPECT_EQ(boxes.Texts(), (QStringList{QStringLiteral("There is no record in the Area master"),
-                                          QStringLiteral("There is no record in the Term master")}));
+    EXPECT_EQ(boxes.PendingAnswers(), 0);
 
     // Close unloads the window.
     auto* godowns = qobject_cast<masters::FrmGdnMst*>(forms.Instance(QStringLiteral("FrmGdnMst")));

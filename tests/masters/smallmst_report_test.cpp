@@ -159,6 +159,7 @@ TEST_F(SmallMstReportTest, FileOutputNeedsANameAndTheScreenShowsAPreview)
     masters::RptLocMst rpt;
     rpt.show();
     rpt.optFile->setChecked(true);
+    boxes.AnswerDefault();
     rpt.cmdOk->click();
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Please enter correct file name.")});
     EXPECT_EQ(boxes.Last().title, QStringLiteral("Validation message"));

@@ -71,6 +71,7 @@ TEST_F(SmallMstWindowTest, EmptyListSaysSoOnceAndDisablesEditAndDelete)
     };
     for (const Case& c : cases) {
         boxes.Clear();
+        boxes.AnswerDefault();
         auto w = c.make();
         EXPECT_EQ(boxes.Texts(), QStringList{QString::fromLatin1(c.text)});
         EXPECT_EQ(boxes.Last().icon, ui::vbInformation);
@@ -107,8 +108,8 @@ TEST_F(SmallMstWindowTest, NewGodownIsSavedThroughTheDialogAndSaysSoOnlyAfterThe
     boxes.OnBox([&](const ui::BoxRequest& box) {
         if (box.text == QLatin1String("Godown Entry Saved."))
             rowsWhenSaid = count(QStringLiteral("GdnMst"));   // read through another connection
-        return 0;
     });
+    boxes.AnswerDefault();
     bool shown = false;
     whenModal([&](QDialog* d) {
         auto* entry = qobject_cast<masters::FrmGdnEntry*>(d);
@@ -156,6 +157,7 @@ TEST_F(SmallMstWindowTest, EntryDialogRefusalsShowTheirMessageAndFocusTheBox)
     auto w = open<masters::FrmCostMst>();
     for (const Case& c : cases) {
         boxes.Clear();
+        boxes.AnswerDefault();
         whenModal([&](QDialog* d) {
             ASSERT_NE(d, nullptr);
             d->findChild<QLineEdit*>(QStringLiteral("txtCode"))->setText(QString::fromLatin1(c.code));
@@ -187,6 +189,7 @@ TEST_F(SmallMstWindowTest, EditShowsTheRowAndSavesItUnderItsOwnName)
         name->setText(QStringLiteral("South Zone"));
         d->findChild<QPushButton*>(QStringLiteral("Command1(0)"))->click();
     });
+    boxes.AnswerDefault();
     w->Command1[1]->click();
     EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblAreaId"))->text(), QStringLiteral("5"));
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Area Entry Saved.")});
@@ -201,6 +204,7 @@ TEST_F(SmallMstWindowTest, DeleteIsRefusedWhileAnotherYearsLinesUseTheGodown)
     execute(year2, QStringLiteral("insert into SPDet (SPDetId, SPId, PGdnId) values (1, 1, 2)"));
     auto w = open<masters::FrmGdnMst>();
     select(w->lvwList, QStringLiteral("Cold Room"), 2);
+    boxes.AnswerDefault();
     w->Command1[2]->click();
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Can't Delete. Some Tranactions are using this entry.")});
     EXPECT_EQ(boxes.Last().title, QStringLiteral("Validation Message"));
@@ -240,6 +244,7 @@ TEST_F(SmallMstWindowTest, TermBoxRefusesATakenNameWhenLeftAndTheSaveRepeatsTheC
         ASSERT_NE(term, nullptr);
         EXPECT_EQ(QApplication::focusWidget(), term);
         term->setText(QStringLiteral(" DELIVERY EX-GODOWN"));
+        boxes.AnswerDefault(3);
         QTest::keyClick(term, Qt::Key_Tab);   // leaving the box checks it
         QApplication::processEvents();
         EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Term Name already exist")});

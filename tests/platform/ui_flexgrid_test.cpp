@@ -750,7 +750,7 @@ TEST_F(GridWindow, ValidatorCanRefuseOrRewriteTheValue)
 // A real box taking the focus while the validator runs does not count as leaving the editor.
 TEST_F(GridWindow, RefusalShownInARealBoxKeepsTheEditorOpen)
 {
-    ASSERT_EQ(ui::CurrentBoxHandler(), nullptr);
+    ShowQtBoxes qtBoxes;
     grid->SetValidator([](int, int, QString& text) {
         QTimer::singleShot(0, [] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
@@ -785,6 +785,7 @@ TEST_F(GridWindow, ValidatorThatShowsABoxAndClosesTheEditorDropsTheValue)
         return true;
     });
     grid->SetText(QStringLiteral("A"));
+    boxes.AnswerDefault();
     Key(Qt::Key_Backspace);
     Key(Qt::Key_Return);
     EXPECT_FALSE(grid->EditorOpen());

@@ -45,7 +45,7 @@ TEST(ScriptedBoxes, RecordsEachBoxAndAnswersInOrder)
     EXPECT_EQ(boxes.Last().text, QString());
 }
 
-TEST(ScriptedBoxes, UnansweredBoxesAnswerTheirDefaultButton)
+TEST(ScriptedBoxes, DefaultAnswersPressTheDefaultButton)
 {
     struct Case {
         int style;
@@ -62,20 +62,76 @@ TEST(ScriptedBoxes, UnansweredBoxesAnswerTheirDefaultButton)
         {vbYesNo + vbDefaultButton3, vbYes},   // no third button: the first
     };
     ScriptedBoxes boxes;
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
+        boxes.AnswerDefault();
         EXPECT_EQ(MsgBox(QStringLiteral("?"), c.style), c.answer) << c.style;
+    }
+    boxes.Expect(QStringLiteral("Delete this bill?"));
+    EXPECT_EQ(MsgBox(QStringLiteral("Delete this bill?"), vbYesNo + vbDefaultButton2), vbNo);
+    boxes.Expect(QStringLiteral("Delete this bill?"), vbYes);
+    EXPECT_EQ(MsgBox(QStringLiteral("Delete this bill?"), vbYesNo + vbDefaultButton2), vbYes);
 }
 
-TEST(ScriptedBoxes, CallbackAnswersBoxesWithoutQueuedAnswers)
+TEST(ScriptedBoxes, CallbackSeesEachBoxBeforeItsQueuedAnswer)
 {
     ScriptedBoxes boxes;
-    boxes.OnBox([](const BoxRequest& box) {
-        return box.text.startsWith(QStringLiteral("Delete")) ? int(vbNo) : 0;
+    QStringList seen;
+    int pendingWhenSeen = -1;
+    boxes.OnBox([&](const BoxRequest& box) {
+        seen << box.text;
+        pendingWhenSeen = boxes.PendingAnswers();
     });
-    boxes.Answer(vbYes);
-    EXPECT_EQ(MsgBox(QStringLiteral("Delete this bill?"), vbYesNo), vbYes) << "queued answers come first";
+    boxes.Answer({vbNo, vbYes});
     EXPECT_EQ(MsgBox(QStringLiteral("Delete this bill?"), vbYesNo), vbNo);
     EXPECT_EQ(MsgBox(QStringLiteral("Continue?"), vbYesNo), vbYes);
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("Delete this bill?"), QStringLiteral("Continue?")}));
+    EXPECT_EQ(pendingWhenSeen, 1);
+}
+
+// What the strict script refuses: each case fails the test with a message naming the box.
+TEST(ScriptedBoxes, UnexpectedBoxesAndUnusedAnswersFailTheTest)
+{
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedBoxes boxes;
+            EXPECT_EQ(MsgBox(QStringLiteral("Saved."), vbInformation + vbOKCancel, QStringLiteral("Save")), vbOK);
+        },
+        "box \"Saved.\" (Save) shown with no answer queued for it");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedBoxes boxes;
+            boxes.Expect(QStringLiteral("Saved."));
+            MsgBox(QStringLiteral("Not saved."));
+        },
+        "box \"Not saved.\" (Tarvelo Pharma Retail) shown where \"Saved.\" was expected");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedBoxes boxes;
+            boxes.Expect(QStringLiteral("Saved."));
+        },
+        "the box \"Saved.\" was expected but never shown");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedBoxes boxes;
+            boxes.Answer(vbYes);
+        },
+        "answer 6 was queued but no box was shown for it");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedBoxes boxes;
+            EXPECT_EQ(InputBox(QStringLiteral("Folder"), QString(), QStringLiteral("C:\\Back")), QString());
+        },
+        "input box \"Folder\" (Tarvelo Pharma Retail) shown with no answer queued for it");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedBoxes boxes;
+            boxes.AnswerInput(QStringLiteral("secret"));
+        },
+        "input \"secret\" was queued but no input box was shown for it");
+    EXPECT_NONFATAL_FAILURE(MsgBox(QStringLiteral("Printer busy"), vbRetryCancel, QStringLiteral("Print")),
+                            "box \"Printer busy\" (Print) shown with no ScriptedBoxes in place");
+    EXPECT_NONFATAL_FAILURE(InputBox(QStringLiteral("Enter name"), QStringLiteral("Name")),
+                            "input box \"Enter name\" (Name) shown with no ScriptedBoxes in place");
 }
 
 TEST(ScriptedBoxes, AnswerThatIsNotAButtonFailsTheTest)
@@ -91,11 +147,14 @@ TEST(ScriptedBoxes, AnswerThatIsNotAButtonFailsTheTest)
 
 TEST(ScriptedBoxes, NestedScriptsRestoreThePreviousHandler)
 {
-    EXPECT_EQ(CurrentBoxHandler(), nullptr);
+    BoxHandler* const unscripted = CurrentBoxHandler();
+    EXPECT_EQ(unscripted, &testsupport::UnscriptedBoxes());
     {
         ScriptedBoxes outer;
+        outer.AnswerDefault();
         {
             ScriptedBoxes inner;
+            inner.AnswerDefault();
             EXPECT_EQ(CurrentBoxHandler(), &inner);
             MsgBox(QStringLiteral("inner"));
             EXPECT_TRUE(outer.boxes().isEmpty());
@@ -103,19 +162,25 @@ TEST(ScriptedBoxes, NestedScriptsRestoreThePreviousHandler)
         EXPECT_EQ(CurrentBoxHandler(), &outer);
         MsgBox(QStringLiteral("outer"));
         EXPECT_EQ(outer.Texts(), QStringList{QStringLiteral("outer")});
+        {
+            ShowQtBoxes qt;
+            EXPECT_EQ(CurrentBoxHandler(), nullptr);
+        }
+        EXPECT_EQ(CurrentBoxHandler(), &outer);
     }
-    EXPECT_EQ(CurrentBoxHandler(), nullptr);
+    EXPECT_EQ(CurrentBoxHandler(), unscripted);
 }
 
 TEST(ScriptedBoxes, InputBoxesAreRecordedAndAnswered)
 {
     ScriptedBoxes boxes;
     boxes.AnswerInput(QStringLiteral("secret")).AnswerInput(QStringLiteral("ignored"), false);
+    boxes.AnswerInput(QStringLiteral("C:\\Back"));
     EXPECT_EQ(InputBox(QStringLiteral("Enter password"), QStringLiteral("Password"), QString(), true),
               QStringLiteral("secret"));
     EXPECT_EQ(InputBox(QStringLiteral("Enter name")), QString()) << "cancel gives the empty text";
-    EXPECT_EQ(InputBox(QStringLiteral("Folder"), QString(), QStringLiteral("C:\\Back")),
-              QStringLiteral("C:\\Back")) << "no answer queued: the default text";
+    EXPECT_EQ(InputBox(QStringLiteral("Folder"), QString(), QStringLiteral("C:\\Back")), QStringLiteral("C:\\Back"));
+    EXPECT_EQ(boxes.inputs()[2].defaultText, QStringLiteral("C:\\Back"));
 
     ASSERT_EQ(boxes.inputs().size(), 3);
     EXPECT_EQ(boxes.inputs()[0].prompt, QStringLiteral("Enter password"));
@@ -148,7 +213,7 @@ void WhenBoxShows(std::function<void(Box*)> act)
 
 TEST(QtBoxes, MessageBoxShowsTheRequestAndReturnsTheButtonPressed)
 {
-    ASSERT_EQ(CurrentBoxHandler(), nullptr);
+    ShowQtBoxes qtBoxes;
     QString title, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     Qt::TextFormat format = Qt::AutoText;
@@ -179,6 +244,7 @@ TEST(QtBoxes, MessageBoxShowsTheRequestAndReturnsTheButtonPressed)
 
 TEST(QtBoxes, EscapeAnswersCancelOrTheOnlyOk)
 {
+    ShowQtBoxes qtBoxes;
     struct Case {
         int style;
         int answer;
@@ -198,6 +264,7 @@ TEST(QtBoxes, EscapeAnswersCancelOrTheOnlyOk)
 
 TEST(QtBoxes, InputBoxReturnsTheTextOrEmptyOnCancel)
 {
+    ShowQtBoxes qtBoxes;
     QLineEdit::EchoMode echo = QLineEdit::Normal;
     QString label;
     WhenBoxShows<QInputDialog>([&](QInputDialog* dialog) {

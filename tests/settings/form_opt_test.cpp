@@ -200,6 +200,7 @@ TEST_F(FormOptReadTest, FailingQueryShowsTheLibraryBoxAndReadsEmpty)
 {
     execute(QStringLiteral("X1.sdb"), QStringLiteral("drop table FormDef"));
     ScriptedBoxes boxes;
+    boxes.AnswerDefault();
     EXPECT_EQ(settings::ReadFormExt1(App::state().cnSetting, "FrmSalesPhrmI", 1, 1), "");
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.Last().title, "Kestrova internal error (LibFun01/01)");

@@ -43,10 +43,11 @@ protected:
         return *form;
     }
 
-    // Saves through the button; returns the boxes shown.
+    // Saves through the button, which ends with one box; returns the boxes shown.
     QStringList save()
     {
         boxes.Clear();
+        boxes.AnswerDefault();
         form->cmdSave->click();
         return boxes.Texts();
     }
@@ -284,6 +285,7 @@ TEST_F(PrdSetTest, AStoredPrinterNotInstalledIsReported)
         execute("X1.sdb", "delete from PrintSet");
         setPrintSet(QString::fromLatin1(name), "");
         boxes.Clear();
+        boxes.AnswerDefault();
         frmPrdSet& f = open();
         ASSERT_EQ(boxes.Texts(), QStringList{QString("Printer %1 not found in the collection.").arg(name)});
         EXPECT_EQ(boxes.Last().title, "Message");
@@ -426,6 +428,7 @@ TEST_F(PrdSetTest, ACompanyGoneBeforeTheSaveIsReported)
 TEST_F(PrdSetTest, ALoadThatFailsLeavesSaveOff)
 {
     execute("X1.sdb", "drop table PrintSet");
+    boxes.AnswerDefault();
     frmPrdSet& f = open();
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_TRUE(boxes.Last().text.startsWith("(Loading): "));
@@ -480,10 +483,8 @@ TEST_F(PrdSetTest, RegisteredUnderTheMenuName)
     // The per-computer settings button opens its window by name.
     forms.Unregister("frmPrdSet");
     open();
+    boxes.Expect(shell::kFormNotAvailableText);
     form->cmdCompSet->click();
-    if (!shell::FormRegistry::global().IsRegistered("frmLclCostSet")) {
-        EXPECT_EQ(boxes.Last().text, shell::kFormNotAvailableText);
-    }
 }
 
 TEST_F(PrdSetTest, Picture)

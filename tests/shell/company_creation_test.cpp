@@ -176,6 +176,7 @@ TEST_F(CompanyCreationTest, PeriodOverOneYearIsRefusedWithItsBox)
     ASSERT_NE(f, nullptr);
     fill(f, QStringLiteral("Alpha"), "Retail Shop", kApr2010, QDate(2011, 4, 1));
     boxes.Clear();
+    boxes.AnswerDefault();
     f->cmdsave->click();
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.Last().text, QStringLiteral("The accounting period is more than one year.\r\n"
@@ -187,6 +188,7 @@ TEST_F(CompanyCreationTest, PeriodOverOneYearIsRefusedWithItsBox)
 
     // Leaving the end date by the keyboard checks it too; the last allowed day passes.
     boxes.Clear();
+    boxes.AnswerDefault();
     EXPECT_FALSE(f->DTPToDt_Validate());
     f->DTPToDt->setDate(kMar2011);
     EXPECT_TRUE(f->DTPToDt_Validate());
@@ -202,6 +204,7 @@ TEST_F(CompanyCreationTest, TabOutOfAnEndDateTooLateShowsTheBox)
     f->DTPToDt->setFocus();
     QApplication::processEvents();
     boxes.Clear();
+    boxes.AnswerDefault();
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(f->DTPToDt, &out);
     QTRY_COMPARE(boxes.boxes().size(), 1);
@@ -214,6 +217,7 @@ TEST_F(CompanyCreationTest, EndBeforeStartIsRefused)
     ASSERT_NE(f, nullptr);
     fill(f, QStringLiteral("Alpha"), "Retail Shop", kApr2010, QDate(2010, 3, 31));
     boxes.Clear();
+    boxes.AnswerDefault();
     f->cmdsave->click();
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.Last().title, QStringLiteral("Validation message"));
@@ -236,6 +240,7 @@ TEST_F(CompanyCreationTest, SaveNeedsANameAndAcceptsBlanks)
     f->fields.txtname->clear();
     EXPECT_FALSE(f->cmdsave->isEnabled());
     boxes.Clear();
+    boxes.AnswerDefault();
     f->cmdsave_Click();
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.Last().text, QStringLiteral("Please enter company name."));
@@ -260,6 +265,7 @@ TEST_F(CompanyCreationTest, FailedTemplateCopyLeavesNoRowAndNoFile)
     fill(f, QStringLiteral("Alpha"), "Retail Shop", kApr2010, kMar2011);
     const QStringList before = files();
     boxes.Clear();
+    boxes.AnswerDefault();
     f->cmdsave->click();
 
     ASSERT_EQ(boxes.boxes().size(), 1);
@@ -410,6 +416,7 @@ TEST_F(CompanyCreationTest, UnusableCreationListRefusesWithTheSettingsBox)
         setCreationList(list);
         const QStringList before = files();
         boxes.Clear();
+        boxes.AnswerDefault();
         f->cmdsave->click();
         ASSERT_EQ(boxes.boxes().size(), 1) << list.join(QLatin1Char(',')).toStdString();
         EXPECT_EQ(boxes.Last().text, QStringLiteral("Software has encountered a sever error of settings!\r\n"

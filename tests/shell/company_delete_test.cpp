@@ -42,7 +42,7 @@ TEST_F(CompanyDeleteTest, DeletingTheOpenYearRemovesItsFileAndRowAndLogsOut)
     EXPECT_EQ(f->TvwNewOld->topLevelItem(0)->text(0), QStringLiteral("Alpha"));
     EXPECT_EQ(f->TvwNewOld->topLevelItem(0)->child(0)->text(0), QStringLiteral("From   01/Apr/2010  To  31/Mar/2011"));
     ASSERT_TRUE(f->SelectNode(QStringLiteral("O1")));
-    boxes.Answer(ui::vbYes);
+    boxes.Answer(ui::vbYes).AnswerDefault();
     f->cmdDelete->click();
 
     ASSERT_EQ(boxes.Texts(), QStringList({kConfirm, QStringLiteral("Company / Year Deleted.")}));
@@ -80,7 +80,7 @@ TEST_F(CompanyDeleteTest, DeletingACompanyRemovesAllItsYearsAndKeepsItsOtherFile
     shell::frmDelCmpPhrm* f = openDelete(3);
     ASSERT_NE(f, nullptr);
     ASSERT_TRUE(f->SelectNode(QStringLiteral("N1")));
-    boxes.Answer(ui::vbYes);
+    boxes.Answer(ui::vbYes).AnswerDefault();
     f->cmdDelete->click();
     EXPECT_EQ(boxes.Texts(), QStringList({kConfirm, QStringLiteral("Company / Year Deleted.")}));
 
@@ -99,6 +99,7 @@ TEST_F(CompanyDeleteTest, NothingIsDeletedWithoutASelectionOrAYes)
 {
     shell::frmDelCmpPhrm* f = openDelete();
     ASSERT_NE(f, nullptr);
+    boxes.AnswerDefault();
     f->cmdDelete->click();
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.Last().text, QStringLiteral("Please select Company / year to delete."));
@@ -124,7 +125,7 @@ TEST_F(CompanyDeleteTest, TheSelectedYearGoesEvenAfterAnotherCompanyCollapses)
     f->TvwNewOld->setCurrentItem(year);
     emit f->TvwNewOld->itemClicked(year, 0);
     f->TvwNewOld->collapseItem(f->TvwNewOld->topLevelItem(1));          // Beta
-    boxes.Answer(ui::vbYes);
+    boxes.Expect(kConfirm, ui::vbYes).Expect(QStringLiteral("Company / Year Deleted."));
     f->cmdDelete->click();
     EXPECT_EQ(count(kSys, QStringLiteral("select count(*) from OldMst where OldId = 2")), 0);
     EXPECT_EQ(rows("OldMst"), 2);
@@ -140,7 +141,7 @@ TEST_F(CompanyDeleteTest, AYearFileThatCannotBeRemovedIsReported)
     shell::frmDelCmpPhrm* f = openDelete();
     ASSERT_NE(f, nullptr);
     ASSERT_TRUE(f->SelectNode(QStringLiteral("N2")));
-    boxes.Answer(ui::vbYes);
+    boxes.Answer(ui::vbYes).AnswerDefault(2);
     f->cmdDelete->click();
     ASSERT_EQ(boxes.boxes().size(), 3) << boxes.Texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(boxes.boxes()[1].text, QStringLiteral("Company / Year Deleted."));
@@ -158,6 +159,7 @@ TEST_F(CompanyDeleteTest, OtherOpenWindowsStopTheDeletion)
     ASSERT_NE(open<QWidget>("frmCmpEdtPharma"), nullptr);
     ASSERT_TRUE(f->SelectNode(QStringLiteral("O1")));
     boxes.Clear();
+    boxes.AnswerDefault();
     f->cmdDelete->click();
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.Last().title, QStringLiteral("Some forms are opened."));

@@ -104,6 +104,7 @@ TEST_F(CompanyEditTest, WithoutAKnownTypeNothingIsSaved)
         EXPECT_EQ(f->fields.cboType->currentIndex(), -1);
         f->fields.txtname->setText(QStringLiteral("Changed"));
         boxes.Clear();
+        boxes.AnswerDefault();
         f->cmdsave->click();
         ASSERT_EQ(boxes.boxes().size(), 1);
         EXPECT_EQ(boxes.Last().text, QStringLiteral("Please select company type. Data not saved"));
@@ -130,6 +131,7 @@ TEST_F(CompanyEditTest, WithNoCompanyOpenTheWindowSaysSoAndCloses)
 {
     start();
     boxes.Clear();
+    boxes.AnswerDefault();
     auto* f = open<shell::frmCmpEdtPharma>("frmCmpEdtPharma");
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(boxes.boxes().size(), 1);

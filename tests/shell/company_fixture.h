@@ -55,12 +55,8 @@ protected:
     // Opens year oldId and logs in as "su" (empty password).
     void loginTo(std::int16_t oldId)
     {
-        shell::frmLoginPharma* form = openYear(oldId);
-        ASSERT_NE(form, nullptr) << boxes.Texts().join(QLatin1Char('|')).toStdString();
-        form->txtPassword->clear();
-        form->cmdOK->click();
-        ASSERT_TRUE(App::state().blnLoggedIn);
-        boxes.Clear();
+        ASSERT_NE(openYear(oldId), nullptr) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+        logIn();
     }
 
     // The files of the program folder, sorted.

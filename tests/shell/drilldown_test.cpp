@@ -242,6 +242,7 @@ TEST_F(DrillDown, WhenNothingOpensNoIdIsLeftWaiting)
     App::state().cnSetting.Execute(QStringLiteral("delete from FormDef where MenuName = 'mnuDC1'"));
     const std::int64_t challan = Voucher(10);
     Link(challan, 81, 2);
+    boxes.AnswerDefault();
     EXPECT_EQ(Drill(challan), nullptr);
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral(
                                  "You have not defined which entry form you want to work on.Please go to menu "
@@ -260,6 +261,7 @@ TEST_F(DrillDown, WhenNothingOpensNoIdIsLeftWaiting)
     EXPECT_EQ(Drill(Voucher(93)), nullptr);
     EXPECT_EQ(waiting(), 0);
     // A form no subsystem has registered.
+    boxes.AnswerDefault();
     EXPECT_EQ(Drill(Voucher(62)), nullptr);
     EXPECT_EQ(waiting(), 0);
     EXPECT_EQ(boxes.Texts(), QStringList{QString::fromLatin1(shell::kFormNotAvailableText)});
@@ -281,6 +283,7 @@ TEST_F(DrillDown, MissingVoucherOrUnreadableLinksAreReported)
 {
     // A link to a voucher whose row is gone.
     Link(4242, 60);
+    boxes.AnswerDefault();
     EXPECT_EQ(Drill(4242), nullptr);
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Decide Form Vud Uza 13 Type mismatch")});
     EXPECT_EQ(boxes.Last().title, QStringLiteral("Information Message"));
@@ -291,6 +294,7 @@ TEST_F(DrillDown, MissingVoucherOrUnreadableLinksAreReported)
     EXPECT_EQ(waiting(), 0);
     // A year file whose link table cannot be read.
     year().Execute(QStringLiteral("drop table MdlsDefM"));
+    boxes.AnswerDefault();
     EXPECT_EQ(Drill(Voucher(67)), nullptr);
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("Call Forms "))) << boxes.Last().text.toStdString();
@@ -337,6 +341,7 @@ TEST_F(ShowFormTest, AChoiceOfAnotherYearIsNoChoice)
 {
     db::Connection& set = App::state().cnSetting;
     set.Execute(QStringLiteral("update FormDef set OldId = 2 where MenuName = 'mnuSales1'"));
+    boxes.AnswerDefault();
     EXPECT_EQ(shell::ShowForm(set, App::state().cnDatSet, QStringLiteral("mnuSales1"), forms), nullptr);
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.Last().title, QStringLiteral("Informative message"));
@@ -348,6 +353,7 @@ TEST_F(ShowFormTest, AFailingReadShowsTheLibraryBox)
 {
     db::Connection& set = App::state().cnSetting;
     set.Execute(QStringLiteral("drop table FormDef"));
+    boxes.AnswerDefault();
     EXPECT_EQ(shell::ShowForm(set, App::state().cnDatSet, QStringLiteral("mnuSales1"), forms), nullptr);
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.Last().title, QStringLiteral("Kestrova internal error"));

@@ -55,18 +55,6 @@ protected:
         testsupport::MakeCompany(folder());
     }
 
-    void startAndLogIn()
-    {
-        start();
-        shell::frmLoginPharma* form = openYear(1);
-        ASSERT_NE(form, nullptr);
-        form->txtUserName->setText(QStringLiteral("su"));
-        form->txtPassword->setText(QString());
-        form->cmdOK->click();
-        ASSERT_TRUE(App::state().blnLoggedIn);
-        boxes.Clear();
-    }
-
     // Today's backup folder; the day is read around the exit, so a run across midnight
     // still finds it.
     QString todaysBackup(const QDate& before) const
@@ -139,10 +127,10 @@ TEST_F(ExitTest, BackupCopiesEveryDataFileAfterTheFilesAreClosed)
     App::state().cnYear.Execute(QStringLiteral("update File1 set DocPref = 'ZZ'"));
 
     QStringList openAtBackupQuestion{QStringLiteral("not asked")};
+    boxes.Answer({ui::vbYes, ui::vbYes});
     boxes.OnBox([&](const ui::BoxRequest& box) {
         if (box.text == kBackupQuestion)
             openAtBackupQuestion = openConnections();
-        return ui::vbYes;
     });
     const QDate day = QDate::currentDate();
     main->mnuExit_Click();
@@ -183,7 +171,7 @@ TEST_F(ExitTest, FailedCopiesAreListedInsteadOfClaimedDone)
     const QString backup = shell::ExitBackupFolder(folder(), QDate::currentDate());
     ASSERT_TRUE(QDir().mkpath(backup + QStringLiteral("/M1.sdb")));
     writeFile(backup + QStringLiteral("/M1.sdb/keep"), "x");
-    boxes.Answer({ui::vbYes, ui::vbYes});
+    boxes.Answer({ui::vbYes, ui::vbYes}).AnswerDefault();
     main->mnuExit_Click();
     ASSERT_EQ(boxes.boxes().size(), 3) << boxes.Texts().join(QLatin1Char('|')).toStdString();
     const ui::BoxRequest report = boxes.Last();
@@ -199,12 +187,7 @@ TEST_F(ExitTest, FailedCopiesAreListedInsteadOfClaimedDone)
 TEST_F(ExitTest, RestoredBackupOpensTheSameCompany)
 {
     testsupport::SetSuPassword(folder(), QStringLiteral("kept 1"));
-    start();
-    shell::frmLoginPharma* form = openYear(1);
-    ASSERT_NE(form, nullptr);
-    form->txtPassword->setText(QStringLiteral("kept 1"));
-    form->cmdOK->click();
-    ASSERT_TRUE(App::state().blnLoggedIn);
+    startAndLogIn(QStringLiteral("su"), QStringLiteral("kept 1"));
     const QString company = main->Panel(1);
     const QString year = main->Panel(2);
     const QDate day = QDate::currentDate();
@@ -224,12 +207,7 @@ TEST_F(ExitTest, RestoredBackupOpensTheSameCompany)
     shell::InitConstants();
     boxes.Clear();
     ended = false;
-    start();
-    form = openYear(1);
-    ASSERT_NE(form, nullptr) << boxes.Texts().join(QLatin1Char('|')).toStdString();
-    form->txtPassword->setText(QStringLiteral("kept 1"));
-    form->cmdOK->click();
-    EXPECT_TRUE(App::state().blnLoggedIn) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    startAndLogIn(QStringLiteral("su"), QStringLiteral("kept 1"));
     EXPECT_EQ(App::state().strYearPath, fresh.path() + QStringLiteral("/T11.sdb"));
     EXPECT_EQ(main->Panel(1), company);
     EXPECT_EQ(main->Panel(2), year);

@@ -8,6 +8,8 @@
 
 namespace {
 
+const QString kRefusal = QStringLiteral("Sorry your passward for Edit / Delete is not correct!");
+
 class GateTest : public ProgramFolderTest {
 protected:
     void SetUp() override
@@ -55,12 +57,14 @@ TEST_F(GateTest, RefusesAWrongPasswordWithItsMessage)
     } cases[] = {{"Lock 7", true}, {"lock 7", false}, {"Lock 7 ", false}, {"", false}, {"Lock", false}};
     for (const Case& c : cases) {
         boxes.Clear();
+        if (!c.ok)
+            boxes.AnswerDefault();
         EXPECT_EQ(ask(QString::fromLatin1(c.typed)), c.ok) << c.typed;
         if (c.ok) {
             EXPECT_TRUE(boxes.boxes().isEmpty());
         } else {
             ASSERT_EQ(boxes.boxes().size(), 1);
-            EXPECT_EQ(boxes.Last().text, QStringLiteral("Sorry your passward for Edit / Delete is not correct!"));
+            EXPECT_EQ(boxes.Last().text, kRefusal);
             EXPECT_EQ(boxes.Last().title, QStringLiteral("Pass ward not correct."));
             EXPECT_EQ(boxes.Last().icon, ui::vbCritical);
         }
@@ -71,6 +75,7 @@ TEST_F(GateTest, CompanyWithoutPasswordLetsAnEmptyBoxThrough)
 {
     storePassword(QString());
     EXPECT_TRUE(ask(QString()));
+    boxes.Expect(kRefusal);
     EXPECT_FALSE(ask(QStringLiteral("x")));
     EXPECT_TRUE(ask(QStringLiteral("x"), false));   // closing the box gives the empty password
 }
@@ -78,11 +83,13 @@ TEST_F(GateTest, CompanyWithoutPasswordLetsAnEmptyBoxThrough)
 TEST_F(GateTest, ClosingTheBoxIsAnEmptyPassword)
 {
     storePassword(QStringLiteral("secret"));
+    boxes.Expect(kRefusal);
     EXPECT_FALSE(ask(QStringLiteral("secret"), false));
 }
 
 TEST_F(GateTest, ClearTextInTheRowNeverMatches)
 {
     App::state().cnSystem.Execute(QStringLiteral("update NewMst set EdtDelPass = 'secret' where NewId = 1"));
+    boxes.Expect(kRefusal);
     EXPECT_FALSE(ask(QStringLiteral("secret")));
 }

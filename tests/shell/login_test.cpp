@@ -17,7 +17,8 @@ protected:
         testsupport::MakeCompany(folder());
     }
 
-    // Starts, opens the company year and logs in with the given name and password.
+    // Starts, opens the company year and logs in with the given name and password; the
+    // caller queues the answers of the boxes the login shows.
     shell::frmLoginPharma* openAndLogin(const QString& user, const QString& password)
     {
         start();
@@ -31,6 +32,15 @@ protected:
         boxes.Clear();
         form->cmdOK->click();
         return form;
+    }
+
+    // Logs in as su, answering the welcome.
+    void openAndLoginAsSu()
+    {
+        boxes.Expect(QStringLiteral("Welcome su"));
+        openAndLogin(QStringLiteral("su"), QString());
+        ASSERT_TRUE(App::state().blnLoggedIn);
+        boxes.Clear();
     }
 
     QAction* action(const char* name) const { return main->Menus()->Action(QString::fromLatin1(name)); }
@@ -55,6 +65,7 @@ protected:
 
 TEST_F(LoginTest, SuWithEmptyPasswordGetsEveryMenuButTheModelsHidden)
 {
+    boxes.AnswerDefault();
     openAndLogin(QStringLiteral(" su "), QStringLiteral("  "));
     const lib::AppState& s = App::state();
     ASSERT_TRUE(s.blnLoggedIn) << boxes.Texts().join(QLatin1Char('|')).toStdString();
@@ -88,6 +99,7 @@ TEST_F(LoginTest, BeforeLoginRightsMenusShowDisabledModelMenusIncluded)
 TEST_F(LoginTest, WrongPasswordIsRefusedAndModelMenusHiddenAgain)
 {
     testsupport::SetSuPassword(folder(), QStringLiteral("chemist"));
+    boxes.AnswerDefault();
     shell::frmLoginPharma* form = openAndLogin(QStringLiteral("su"), QStringLiteral("Chemist"));
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("User name or Password is not correct..!")});
     EXPECT_EQ(boxes.Last().title, QStringLiteral("Login message"));
@@ -100,6 +112,7 @@ TEST_F(LoginTest, WrongPasswordIsRefusedAndModelMenusHiddenAgain)
 
     boxes.Clear();
     form->txtPassword->setText(QStringLiteral(" chemist "));
+    boxes.Expect(QStringLiteral("Welcome su"));
     form->cmdOK->click();
     EXPECT_TRUE(App::state().blnLoggedIn);
 }
@@ -108,6 +121,7 @@ TEST_F(LoginTest, UserGrantedOneMenuSeesTheOthersVisibleAndDisabled)
 {
     testsupport::AddUser(folder(), 1, 1, QStringLiteral("Ravi"), QStringLiteral("pw1"),
                          {{QStringLiteral("mnuActMst1"), true}, {QStringLiteral("mnuPrdmst1"), false}});
+    boxes.Expect(QStringLiteral("Welcome Ravi"));
     openAndLogin(QStringLiteral("Ravi"), QStringLiteral("pw1"));
     ASSERT_TRUE(App::state().blnLoggedIn) << boxes.Texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(App::state().intUserId, 1);
@@ -134,9 +148,12 @@ TEST_F(LoginTest, CompanyUserNameAndPasswordCompareExactly)
         {"Ravi", "pw1 ", false}, {"SU", "", false},
     };
     testsupport::AddUser(folder(), 1, 1, QStringLiteral("Ravi"), QStringLiteral("pw1"));
+    boxes.Expect(QStringLiteral("User name or Password is not correct..!"));
     shell::frmLoginPharma* form = openAndLogin(QStringLiteral("nobody"), QString());
     for (const Case& c : cases) {
         boxes.Clear();
+        boxes.Expect(c.ok ? QStringLiteral("Welcome ") + QString::fromLatin1(c.name)
+                          : QStringLiteral("User name or Password is not correct..!"));
         form->txtUserName->setText(QString::fromLatin1(c.name));
         form->txtPassword->setText(QString::fromLatin1(c.password));
         form->cmdOK->click();
@@ -151,6 +168,7 @@ TEST_F(LoginTest, DuplicateUserNameLogsInWithTheFirstRowWhosePasswordMatches)
     testsupport::AddUser(folder(), 1, 5, QStringLiteral("Ravi"), QStringLiteral("first"));
     testsupport::AddUser(folder(), 1, 6, QStringLiteral("Ravi"), QStringLiteral("second"));
     testsupport::AddUser(folder(), 1, 7, QStringLiteral("Asha"), QStringLiteral("x"));
+    boxes.Expect(QStringLiteral("Welcome Ravi"));
     openAndLogin(QStringLiteral("Ravi"), QStringLiteral("second"));
     EXPECT_TRUE(App::state().blnLoggedIn);
     EXPECT_EQ(App::state().intUserId, 6);   // a later non-matching row does not undo it
@@ -158,6 +176,7 @@ TEST_F(LoginTest, DuplicateUserNameLogsInWithTheFirstRowWhosePasswordMatches)
 
 TEST_F(LoginTest, CompanyWithoutUsersSaysSo)
 {
+    boxes.AnswerDefault(2);
     openAndLogin(QStringLiteral("Ravi"), QStringLiteral("pw1"));
     EXPECT_EQ(boxes.Texts(), (QStringList{QStringLiteral("Not even a single user been defined yet now.!"),
                                           QStringLiteral("User name or Password is not correct..!")}));
@@ -166,9 +185,7 @@ TEST_F(LoginTest, CompanyWithoutUsersSaysSo)
 
 TEST_F(LoginTest, LogOutDisablesTheRightsMenusAgain)
 {
-    openAndLogin(QStringLiteral("su"), QString());
-    ASSERT_TRUE(App::state().blnLoggedIn);
-    boxes.Clear();
+    openAndLoginAsSu();
     boxes.Answer(ui::vbYes);
     action("mnuLogOut")->trigger();
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Are you sure you want to log out?")});
@@ -185,13 +202,14 @@ TEST_F(LoginTest, LogOutDisablesTheRightsMenusAgain)
     EXPECT_EQ(s.frmMdiRef, main.get());
 
     boxes.Clear();
+    boxes.AnswerDefault();
     action("mnuLogOut")->trigger();
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Nobody is logged in")});
 }
 
 TEST_F(LoginTest, LogOutAnsweredNoChangesNothing)
 {
-    openAndLogin(QStringLiteral("su"), QString());
+    openAndLoginAsSu();
     boxes.Answer(ui::vbNo);
     action("mnuLogOut")->trigger();
     EXPECT_TRUE(App::state().blnLoggedIn);
@@ -200,12 +218,11 @@ TEST_F(LoginTest, LogOutAnsweredNoChangesNothing)
 
 TEST_F(LoginTest, LogOutIsRefusedWhileAWindowIsOpen)
 {
-    openAndLogin(QStringLiteral("su"), QString());
+    openAndLoginAsSu();
     auto* child = new QWidget;
     child->setWindowTitle(QStringLiteral("Sales Invoice"));
     main->mdiArea()->addSubWindow(child)->show();
-    boxes.Clear();
-    boxes.Answer(ui::vbYes);
+    boxes.Answer(ui::vbYes).AnswerDefault();
     action("mnuLogOut")->trigger();
     ASSERT_EQ(boxes.boxes().size(), 2) << boxes.Texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(boxes.Last().text,
@@ -219,7 +236,7 @@ TEST_F(LoginTest, LogOutIsRefusedWhileAWindowIsOpen)
 
 TEST_F(LoginTest, PictureOfTheMainWindowAfterLogin)
 {
-    openAndLogin(QStringLiteral("su"), QString());
+    openAndLoginAsSu();
     main->resize(1100, 700);
     main->show();
     const QString file = testsupport::BuildFolder() + QStringLiteral("/main_window_after_login.png");

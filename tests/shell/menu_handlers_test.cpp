@@ -277,6 +277,7 @@ TEST_F(MenuHandlersTest, EveryItemShowsOneBoxWhenItsWindowIsNotAvailable)
     for (const QString& item : items) {
         SCOPED_TRACE(item.toStdString());
         boxes.Clear();
+        boxes.AnswerDefault();
         Trigger(item);
         ASSERT_EQ(boxes.boxes().size(), 1);
         EXPECT_EQ(boxes.Last().text, QStringLiteral("This window is not available in this version."));
@@ -286,6 +287,7 @@ TEST_F(MenuHandlersTest, EveryItemShowsOneBoxWhenItsWindowIsNotAvailable)
     }
     for (QAction* button : menu->Toolbar()->actions()) {
         boxes.Clear();
+        boxes.AnswerDefault();
         button->trigger();
         ASSERT_EQ(boxes.boxes().size(), 1);
         EXPECT_EQ(boxes.Last().text, QStringLiteral("This window is not available in this version."));
@@ -294,7 +296,7 @@ TEST_F(MenuHandlersTest, EveryItemShowsOneBoxWhenItsWindowIsNotAvailable)
 }
 
 // The hand-over values are set before the form is asked for, so they are set even when the
-// form is not available.
+// form is not available (nothing is registered, and the shell actions are not set either).
 TEST_F(MenuHandlersTest, ItemsSetTheirHandOverValues)
 {
     for (const QString& item : AllItems(window.get())) {
@@ -309,6 +311,7 @@ TEST_F(MenuHandlersTest, ItemsSetTheirHandOverValues)
         }
         App::state().intDocId = kUnchanged;
         App::state().intTaxRegType = kUnchanged;
+        boxes.Expect(QString::fromLatin1(shell::kFormNotAvailableText));
         Trigger(item);
         EXPECT_EQ(App::state().intDocId, docId);
         EXPECT_EQ(App::state().intTaxRegType, taxRegType);
@@ -547,6 +550,7 @@ TEST_F(MenuHandlersTest, ToolbarNeedsACompanyThenOpensTheVouchers)
 
     for (QAction* button : buttons) {
         boxes.Clear();
+        boxes.AnswerDefault();
         button->trigger();
         ASSERT_EQ(boxes.boxes().size(), 1);
         EXPECT_EQ(boxes.Last().text, QStringLiteral("Please select the company then proceed."));

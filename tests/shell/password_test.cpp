@@ -24,6 +24,7 @@ const QString kChanged = QStringLiteral("Your password has been changed.");
 const QString kEdtDelChanged = QStringLiteral("Edit/Delete Passward has been changed successfully.");
 const QString kProgramTitle = QString::fromLatin1(ui::kDefaultBoxTitle);
 const QString kGateRefusal = QStringLiteral("Sorry your passward for Edit / Delete is not correct!");
+const QString kLoginRefused = QStringLiteral("User name or Password is not correct..!");
 
 class PasswordTest : public ShellTest {
 protected:
@@ -44,8 +45,9 @@ protected:
         ShellTest::TearDown();
     }
 
-    // Logs in through the login window; true when the login succeeded.
-    bool logIn(const QString& user, const QString& password)
+    // Tries a login through the login window; true when it succeeded. It ends with one box:
+    // the welcome or the refusal.
+    bool tryLogIn(const QString& user, const QString& password)
     {
         shell::frmLoginPharma* form = shell::ShowLogin(main.get());
         EXPECT_NE(form, nullptr);
@@ -53,24 +55,14 @@ protected:
             return false;
         form->txtUserName->setText(user);
         form->txtPassword->setText(password);
+        boxes.Clear();
+        boxes.AnswerDefault();
         form->cmdOK->click();
         const bool ok = App::state().blnLoggedIn;
+        EXPECT_EQ(boxes.Texts(), QStringList{ok ? QStringLiteral("Welcome ") + user : kLoginRefused});
         if (!ok)
             form->cmdCancel->click();
         return ok;
-    }
-
-    // Starts the program, opens the company's year and logs in.
-    void startAndLogIn(const QString& user, const QString& password)
-    {
-        start();
-        shell::frmLoginPharma* form = openYear(1);
-        ASSERT_NE(form, nullptr);
-        form->txtUserName->setText(user);
-        form->txtPassword->setText(password);
-        form->cmdOK->click();
-        ASSERT_TRUE(App::state().blnLoggedIn) << boxes.Texts().join(QLatin1Char('|')).toStdString();
-        boxes.Clear();
     }
 
     // Opens the dialog through its menu item.
@@ -104,6 +96,7 @@ protected:
         if (!d)
             return false;
         fill(d, oldPass, newPass, confirm);
+        boxes.AnswerDefault();
         d->cmdSave->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return !d || !d->isVisible();
@@ -117,14 +110,16 @@ protected:
     }
     QString edtDelStored() { return scalar(QStringLiteral("QNSYSDB.MDB"), QStringLiteral("select EdtDelPass from NewMst where NewId = 1")).toString(); }
 
-    // Asks the edit/delete gate with the text typed into its box.
-    bool gate(const QString& typed)
+    // Asks the edit/delete gate with the text typed into its box; a refusal shows its box.
+    void expectGate(const QString& typed, bool opens)
     {
         shell::frmEdtDelPass::SetShownHook([typed](shell::frmEdtDelPass& box) {
             box.txtPassword->setText(typed);
             box.cmdOK->click();
         });
-        return shell::ChkEdtDelPass(App::state().intUserId, QDate(2010, 6, 1));
+        if (!opens)
+            boxes.Expect(kGateRefusal);
+        EXPECT_EQ(shell::ChkEdtDelPass(App::state().intUserId, QDate(2010, 6, 1)), opens) << typed.toStdString();
     }
 };
 
@@ -150,6 +145,7 @@ TEST_F(PasswordTest, SuChangesPasswordAndOnlyTheNewOneLogsIn)
     // The login trims su's password, so the confirmation compares trimmed and the text is
     // kept trimmed.
     fill(d, QStringLiteral("  "), QStringLiteral(" Neu Pass 9 "), QStringLiteral("Neu Pass 9"));
+    boxes.AnswerDefault();
     d->cmdSave->click();
     ASSERT_EQ(boxes.Texts(), QStringList{kChanged});
     EXPECT_EQ(boxes.Last().title, QStringLiteral("Change Password"));
@@ -161,10 +157,10 @@ TEST_F(PasswordTest, SuChangesPasswordAndOnlyTheNewOneLogsIn)
     EXPECT_TRUE(sys::IsPasswordHash(stored)) << stored.toStdString();
     EXPECT_FALSE(stored.contains(QStringLiteral("Neu Pass")));
 
-    EXPECT_FALSE(logIn(QStringLiteral("su"), QString()));
-    EXPECT_FALSE(logIn(QStringLiteral("su"), QStringLiteral("neu pass 9")));
-    EXPECT_TRUE(logIn(QStringLiteral("su"), QStringLiteral("Neu Pass 9")));
-    EXPECT_TRUE(logIn(QStringLiteral(" su"), QStringLiteral("Neu Pass 9  ")));
+    EXPECT_FALSE(tryLogIn(QStringLiteral("su"), QString()));
+    EXPECT_FALSE(tryLogIn(QStringLiteral("su"), QStringLiteral("neu pass 9")));
+    EXPECT_TRUE(tryLogIn(QStringLiteral("su"), QStringLiteral("Neu Pass 9")));
+    EXPECT_TRUE(tryLogIn(QStringLiteral(" su"), QStringLiteral("Neu Pass 9  ")));
 }
 
 TEST_F(PasswordTest, SuRefusalsLeaveThePasswordAsItWas)
@@ -190,6 +186,7 @@ TEST_F(PasswordTest, SuRefusalsLeaveThePasswordAsItWas)
     for (const Case& c : cases) {
         boxes.Clear();
         fill(d, QString::fromLatin1(c.oldPass), QString::fromLatin1(c.newPass), QString::fromLatin1(c.confirm));
+        boxes.AnswerDefault();
         d->cmdSave->click();
         ASSERT_EQ(boxes.boxes().size(), 1) << c.oldPass;
         EXPECT_EQ(boxes.Last().text, c.text);
@@ -202,7 +199,7 @@ TEST_F(PasswordTest, SuRefusalsLeaveThePasswordAsItWas)
     d->cmdCancel->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(!d || !d->isVisible());
-    EXPECT_TRUE(logIn(QStringLiteral("su"), QStringLiteral("Alpha1")));
+    EXPECT_TRUE(tryLogIn(QStringLiteral("su"), QStringLiteral("Alpha1")));
 }
 
 TEST_F(PasswordTest, CompanyUserChangesOwnPasswordKeptExactlyAsTyped)
@@ -217,6 +214,7 @@ TEST_F(PasswordTest, CompanyUserChangesOwnPasswordKeptExactlyAsTyped)
     // The login compares a user's password exactly as typed, so the old password and the
     // confirmation do too.
     fill(d, QStringLiteral("old pw "), QStringLiteral("x"), QStringLiteral("x"));
+    boxes.AnswerDefault();
     d->cmdSave->click();
     ASSERT_EQ(boxes.Texts(), QStringList{kOldIncorrect});
     EXPECT_EQ(boxes.Last().icon, ui::vbCritical);
@@ -224,12 +222,14 @@ TEST_F(PasswordTest, CompanyUserChangesOwnPasswordKeptExactlyAsTyped)
 
     boxes.Clear();
     fill(d, QStringLiteral("old pw"), QStringLiteral("New Pw 2 "), QStringLiteral("New Pw 2"));
+    boxes.AnswerDefault();
     d->cmdSave->click();
     EXPECT_EQ(boxes.Texts(), QStringList{kNotSame});
     EXPECT_TRUE(sys::VerifyPassword(userHash(5), QStringLiteral("old pw")));
 
     boxes.Clear();
     fill(d, QStringLiteral("old pw"), QStringLiteral("New Pw 2 "), QStringLiteral("New Pw 2 "));
+    boxes.AnswerDefault();
     d->cmdSave->click();
     ASSERT_EQ(boxes.Texts(), QStringList{kChanged});
     EXPECT_EQ(boxes.Last().title, QStringLiteral("Change Password"));
@@ -237,9 +237,9 @@ TEST_F(PasswordTest, CompanyUserChangesOwnPasswordKeptExactlyAsTyped)
     EXPECT_TRUE(!d || !d->isVisible());
     EXPECT_TRUE(sys::IsPasswordHash(userHash(5)));
 
-    EXPECT_FALSE(logIn(QStringLiteral("Ravi"), QStringLiteral("old pw")));
-    EXPECT_FALSE(logIn(QStringLiteral("Ravi"), QStringLiteral("New Pw 2")));
-    EXPECT_TRUE(logIn(QStringLiteral("Ravi"), QStringLiteral("New Pw 2 ")));
+    EXPECT_FALSE(tryLogIn(QStringLiteral("Ravi"), QStringLiteral("old pw")));
+    EXPECT_FALSE(tryLogIn(QStringLiteral("Ravi"), QStringLiteral("New Pw 2")));
+    EXPECT_TRUE(tryLogIn(QStringLiteral("Ravi"), QStringLiteral("New Pw 2 ")));
     EXPECT_EQ(App::state().intUserId, 5);
 }
 
@@ -255,6 +255,7 @@ TEST_F(PasswordTest, EdtDelPasswordChangeIsWhatTheGateAsksFor)
 
     // A company without a password takes the empty old password.
     fill(d, QString(), QStringLiteral("Lock 7"), QStringLiteral("Lock 7"));
+    boxes.AnswerDefault();
     d->cmdSave->click();
     ASSERT_EQ(boxes.Texts(), QStringList{kEdtDelChanged});
     EXPECT_EQ(boxes.Last().icon, 0);
@@ -264,11 +265,11 @@ TEST_F(PasswordTest, EdtDelPasswordChangeIsWhatTheGateAsksFor)
     EXPECT_TRUE(sys::IsPasswordHash(edtDelStored()));
 
     boxes.Clear();
-    EXPECT_TRUE(gate(QStringLiteral("Lock 7")));
+    expectGate(QStringLiteral("Lock 7"), true);
     EXPECT_TRUE(boxes.boxes().isEmpty());
     for (const char* wrong : {"lock 7", "Lock 7 ", "", "Lock"}) {
         boxes.Clear();
-        EXPECT_FALSE(gate(QString::fromLatin1(wrong))) << wrong;
+        expectGate(QString::fromLatin1(wrong), false);
         EXPECT_EQ(boxes.Texts(), QStringList{kGateRefusal});
     }
 
@@ -287,17 +288,17 @@ TEST_F(PasswordTest, EdtDelPasswordChangeIsWhatTheGateAsksFor)
     EXPECT_TRUE(changeByMenu<shell::frmChnPwdEdt>("mnuChPwEdtDel1", QStringLiteral("Lock 7"),
                                                  QStringLiteral(" Zeta Pass 15ch"), QStringLiteral(" Zeta Pass 15ch")));
     EXPECT_EQ(boxes.Texts(), QStringList{kEdtDelChanged});
-    EXPECT_FALSE(gate(QStringLiteral("Lock 7")));
-    EXPECT_FALSE(gate(QStringLiteral("Zeta Pass 15ch")));
-    EXPECT_TRUE(gate(QStringLiteral(" Zeta Pass 15ch")));
+    expectGate(QStringLiteral("Lock 7"), false);
+    expectGate(QStringLiteral("Zeta Pass 15ch"), false);
+    expectGate(QStringLiteral(" Zeta Pass 15ch"), true);
 
     // Clearing the password: the gate then takes only an empty box.
     boxes.Clear();
     EXPECT_TRUE(changeByMenu<shell::frmChnPwdEdt>("mnuChPwEdtDel1", QStringLiteral(" Zeta Pass 15ch"), QString(),
                                                  QString()));
     EXPECT_TRUE(edtDelStored().isEmpty());
-    EXPECT_TRUE(gate(QString()));
-    EXPECT_FALSE(gate(QStringLiteral("x")));
+    expectGate(QString(), true);
+    expectGate(QStringLiteral("x"), false);
 }
 
 TEST_F(PasswordTest, EdtDelPasswordLongerThanItsStoreIsRefusedNotCut)
@@ -307,6 +308,7 @@ TEST_F(PasswordTest, EdtDelPasswordLongerThanItsStoreIsRefusedNotCut)
     ASSERT_NE(d.data(), nullptr);
     const QString sixteen = QStringLiteral("abcdefghijklmnop");
     fill(d, QString(), sixteen, sixteen);
+    boxes.AnswerDefault();
     d->cmdSave->click();
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.Last().text, QStringLiteral("The new password is too long: it can have at most 15 characters.\r\n"
@@ -318,10 +320,11 @@ TEST_F(PasswordTest, EdtDelPasswordLongerThanItsStoreIsRefusedNotCut)
 
     boxes.Clear();
     fill(d, QString(), sixteen.left(15), sixteen.left(15));
+    boxes.AnswerDefault();
     d->cmdSave->click();
     EXPECT_EQ(boxes.Texts(), QStringList{kEdtDelChanged});
-    EXPECT_TRUE(gate(sixteen.left(15)));
-    EXPECT_FALSE(gate(sixteen));
+    expectGate(sixteen.left(15), true);
+    expectGate(sixteen, false);
 }
 
 TEST_F(PasswordTest, LoginPasswordsLongerThanTheirBoxesAreRefused)
@@ -352,6 +355,7 @@ TEST_F(PasswordTest, NobodyLoggedInGetsNeitherDialog)
     boxes.Clear();
     for (const char* form : {"frmChangePwd", "frmChnPwdEdt"}) {
         boxes.Clear();
+        boxes.AnswerDefault();
         QPointer<QWidget> w = shell::FormRegistry::global().Open(shell::OpenRequest(QString::fromLatin1(form)));
         EXPECT_TRUE(!w || !w->isVisible()) << form;
         ASSERT_EQ(boxes.Texts(), QStringList{QStringLiteral("No user has been log on currently.")}) << form;
@@ -374,6 +378,7 @@ TEST_F(PasswordTest, SaveThatCannotWriteReportsAndKeepsTheOldPassword)
     std::optional<db::Transaction> hold(std::in_place, other);
     App::state().cnSecurity.SetBusyTimeout(50);
     fill(d, QStringLiteral("old pw"), QStringLiteral("next"), QStringLiteral("next"));
+    boxes.AnswerDefault();
     d->cmdSave->click();
     ASSERT_EQ(boxes.boxes().size(), 1) << boxes.Texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(boxes.Last().title, QStringLiteral("Save Error"));
@@ -402,6 +407,7 @@ TEST_F(PasswordTest, StoredPasswordThatCannotBeReadStopsTheChange)
     other.Execute(QStringLiteral("BEGIN EXCLUSIVE"));
     App::state().cnSystem.SetBusyTimeout(50);
     fill(d, QString(), QStringLiteral("Lock 7"), QStringLiteral("Lock 7"));
+    boxes.AnswerDefault();
     d->cmdSave->click();
     other.Execute(QStringLiteral("ROLLBACK"));
     ASSERT_EQ(boxes.boxes().size(), 1) << boxes.Texts().join(QLatin1Char('|')).toStdString();
@@ -409,5 +415,5 @@ TEST_F(PasswordTest, StoredPasswordThatCannotBeReadStopsTheChange)
     EXPECT_EQ(boxes.Last().icon, 0);
     EXPECT_TRUE(d && d->isVisible());
     EXPECT_TRUE(edtDelStored().isEmpty());
-    EXPECT_TRUE(gate(QString()));
+    expectGate(QString(), true);
 }

@@ -88,6 +88,31 @@ protected:
         return login();
     }
 
+    // Logs in through the login window on screen (or, when none is, the one Log In shows),
+    // answering its welcome; the test stops when the login is refused.
+    void logIn(const QString& user = QStringLiteral("su"), const QString& password = QString())
+    {
+        shell::frmLoginPharma* form = login();
+        if (!form)
+            form = shell::ShowLogin(main.get());
+        ASSERT_NE(form, nullptr);
+        form->txtUserName->setText(user);
+        form->txtPassword->setText(password);
+        boxes.Expect(QStringLiteral("Welcome ") + user);
+        form->cmdOK->click();
+        ASSERT_TRUE(App::state().blnLoggedIn) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+        boxes.Clear();
+    }
+
+    // Starts the program, opens year oldId and logs in.
+    void startAndLogIn(const QString& user = QStringLiteral("su"), const QString& password = QString(),
+                       std::int16_t oldId = 1)
+    {
+        start();
+        ASSERT_NE(openYear(oldId), nullptr) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+        logIn(user, password);
+    }
+
     ScriptedBoxes boxes;
     std::unique_ptr<MDIPharma> main;
     bool ended = false;

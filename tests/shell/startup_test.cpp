@@ -7,6 +7,7 @@ using StartUpTest = ShellTest;
 TEST_F(StartUpTest, EmptyStartUpListEndsTheProgram)
 {
     execute(QStringLiteral("Settings.mdb"), QStringLiteral("delete from Files where MdlId = 16"));
+    boxes.AnswerDefault();
     start();
     EXPECT_TRUE(ended);
     ASSERT_EQ(boxes.boxes().size(), 1);
@@ -20,6 +21,7 @@ TEST_F(StartUpTest, EmptyStartUpListEndsTheProgram)
 TEST_F(StartUpTest, EmptyServerInformationEndsTheProgram)
 {
     execute(QStringLiteral("QNiDatDet.MDB"), QStringLiteral("delete from DataDet"));
+    boxes.AnswerDefault(2);
     start();
     EXPECT_TRUE(ended);
     EXPECT_EQ(boxes.Texts(), (QStringList{QStringLiteral("Server and database information not found."),
@@ -81,6 +83,7 @@ TEST_F(StartUpTest, OkWithoutAYearAsksForOne)
     shell::frmSelAccPhrm* sel = selection();
     ASSERT_NE(sel, nullptr);
     ASSERT_EQ(sel->TvwNewOld->topLevelItemCount(), 1);
+    boxes.AnswerDefault(2);
     sel->cmdOk->click();
     sel->TvwNewOld->setCurrentItem(sel->TvwNewOld->topLevelItem(0));
     sel->cmdOk->click();
@@ -180,6 +183,7 @@ TEST_F(StartUpTest, MissingYearFileLeavesNothingHalfOpen)
     MDIPharma& w = start();
     shell::frmSelAccPhrm* sel = selection();
     ASSERT_TRUE(sel->SelectYear(1));
+    boxes.AnswerDefault();
     sel->cmdOk->click();
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("The files of this company and year could not be opened.")));

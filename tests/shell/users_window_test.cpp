@@ -25,24 +25,6 @@ protected:
         testsupport::MakeCompany(folder());
     }
 
-    // Starts the program, opens the year and logs in.
-    void startAndLogin(const QString& user, const QString& password)
-    {
-        if (!main) {
-            start();
-            ASSERT_NE(openYear(1), nullptr);
-        }
-        shell::frmLoginPharma* form = login();
-        if (!form)
-            form = shell::ShowLogin(main.get());
-        ASSERT_NE(form, nullptr);
-        form->txtUserName->setText(user);
-        form->txtPassword->setText(password);
-        form->cmdOK->click();
-        ASSERT_TRUE(App::state().blnLoggedIn) << boxes.Texts().join(QLatin1Char('|')).toStdString();
-        boxes.Clear();
-    }
-
     template <class T>
     T* openFromMenu(const char* action)
     {
@@ -80,7 +62,7 @@ TEST_F(UsersWindowTest, AUserGrantedOneMenuInTheRightsWindowSeesOnlyThatOneEnabl
 {
     testsupport::AddUser(folder(), 1, 1, QStringLiteral("Ravi"), QStringLiteral("pw1"));
     testsupport::AddUser(folder(), 1, 2, QStringLiteral("Meena"), QStringLiteral("pw2"));
-    startAndLogin(QStringLiteral("su"), QString());
+    startAndLogIn();
 
     auto* rights = openFromMenu<shell::UserMngPhama>("mnuRights1");
     ASSERT_NE(rights, nullptr);
@@ -92,6 +74,7 @@ TEST_F(UsersWindowTest, AUserGrantedOneMenuInTheRightsWindowSeesOnlyThatOneEnabl
     EXPECT_EQ(rights->Combo2->itemText(0), QStringLiteral("Tarvelo Pharma Retail 1.9.96"));
 
     // Show needs a user and a module.
+    boxes.AnswerDefault(2);
     rights->cmdLoadRights->click();
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Select User ")});
     rights->Combo1->setCurrentIndex(rights->Combo1->findText(QStringLiteral("Ravi")));
@@ -122,6 +105,8 @@ TEST_F(UsersWindowTest, AUserGrantedOneMenuInTheRightsWindowSeesOnlyThatOneEnabl
     // Different password boxes stop the save and leave it available.
     rights->Text1->setText(QStringLiteral("abc"));
     rights->Text2->setText(QStringLiteral("abd"));
+    boxes.Clear();
+    boxes.AnswerDefault();
     rights->cmdSave->click();
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Password not Confirmed")});
     EXPECT_TRUE(rights->cmdSave->isEnabled());
@@ -130,6 +115,7 @@ TEST_F(UsersWindowTest, AUserGrantedOneMenuInTheRightsWindowSeesOnlyThatOneEnabl
     rights->Text2->clear();
 
     boxes.Clear();
+    boxes.AnswerDefault();
     rights->cmdSave->click();
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Rights saved.")});
     EXPECT_EQ(boxes.Last().title, QStringLiteral("Information"));
@@ -145,7 +131,7 @@ TEST_F(UsersWindowTest, AUserGrantedOneMenuInTheRightsWindowSeesOnlyThatOneEnabl
     rights->cmdExit->click();
 
     // The user logs in and sees that one menu enabled, every other rights menu disabled.
-    startAndLogin(QStringLiteral("Ravi"), QStringLiteral("pw1"));
+    logIn(QStringLiteral("Ravi"), QStringLiteral("pw1"));
     EXPECT_EQ(App::state().intUserId, 1);
     for (QAction* a : main->findChildren<QAction*>()) {
         const QString n = a->objectName();
@@ -161,8 +147,8 @@ TEST_F(UsersWindowTest, AUserGrantedOneMenuInTheRightsWindowSeesOnlyThatOneEnabl
 
 TEST_F(UsersWindowTest, NewUserIsSavedWithAHashedPasswordAndDeletingItDropsItsRights)
 {
-    startAndLogin(QStringLiteral("su"), QString());
-    boxes.Clear();
+    startAndLogIn();
+    boxes.AnswerDefault();
     auto* users = openFromMenu<shell::frmUserMaster>("mnuUsrMst1");
     ASSERT_NE(users, nullptr);
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("There is no record in the User master")});
@@ -170,11 +156,11 @@ TEST_F(UsersWindowTest, NewUserIsSavedWithAHashedPasswordAndDeletingItDropsItsRi
     EXPECT_FALSE(users->Command1[2]->isEnabled());
 
     boxes.Clear();
+    boxes.AnswerDefault(2);   // the refusal, then the saved message
     int usersWhenSaid = -1;
     boxes.OnBox([&](const ui::BoxRequest& box) {
         if (box.text == QLatin1String("User Entry Saved."))
             usersWhenSaid = int(scalar(QStringLiteral("S1.sdb"), QStringLiteral("select count(*) from UserMst")).toInt());
-        return 0;
     });
     whenModal([&](QDialog* d) {
         auto* entry = qobject_cast<shell::frmUserEntry*>(d);
@@ -218,6 +204,7 @@ TEST_F(UsersWindowTest, NewUserIsSavedWithAHashedPasswordAndDeletingItDropsItsRi
         entry->txtSName->setText(QStringLiteral("DZ"));
         entry->Command1[0]->click();
     });
+    boxes.AnswerDefault();
     users->Command1[1]->click();
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("User Entry Saved.")});
     EXPECT_EQ(scalar(QStringLiteral("S1.sdb"), QStringLiteral("select UserPass from UserMst")).toString(), stored);
@@ -227,7 +214,7 @@ TEST_F(UsersWindowTest, NewUserIsSavedWithAHashedPasswordAndDeletingItDropsItsRi
             QStringLiteral("insert into UserRights (UserRightsId, NewId, UserId, SecCd, MenuName, Rights) "
                            "values (1, 1, 1, 'Tarvelo Pharma Retail 1.9.96', 'mnuActMst1', 1)"));
     boxes.Clear();
-    boxes.Answer(ui::vbYes);
+    boxes.Answer(ui::vbYes).AnswerDefault();
     users->Command1[2]->click();
     EXPECT_EQ(boxes.Texts(), (QStringList{QStringLiteral("Are you sure to delete the entry?"),
                                           QStringLiteral("There is no record in the User master")}));

@@ -214,6 +214,13 @@ bool FormRegistry::IsRegistered(const QString& name) const
     return factories_.contains(name);
 }
 
+QStringList FormRegistry::Names() const
+{
+    QStringList names = factories_.keys();
+    names.sort();
+    return names;
+}
+
 void FormRegistry::SetMdiArea(QMdiArea* area)
 {
     area_ = area;

@@ -50,6 +50,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
@@ -112,6 +113,8 @@ public:
     void Register(const QString& name, Factory factory);
     void Unregister(const QString& name);
     bool IsRegistered(const QString& name) const;
+    // The names of the registered forms, sorted.
+    QStringList Names() const;
 
     // The MDI area of the main window; its window is also the parent of dialogs.
     void SetMdiArea(QMdiArea* area);

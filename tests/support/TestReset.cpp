@@ -1,0 +1,31 @@
+#include "support/TestReset.h"
+
+#include "lib/AppState.h"
+#include "shell/frame/FormRegistry.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+
+namespace testsupport {
+
+void TakeDownWhatTheTestLeft(const QStringList& formsBefore)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        windows.append(w);
+    for (const QPointer<QWidget>& w : windows)
+        delete w.data();   // a window's own windows go with it: their pointers are null by then
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    shell::FormRegistry& registry = shell::FormRegistry::global();
+    for (const QString& name : registry.Names())
+        if (!formsBefore.contains(name))
+            registry.Unregister(name);
+
+    App::state().CloseAll();
+    App::resetState();
+}
+
+} // namespace testsupport
