@@ -632,6 +632,8 @@ TEST_F(GridWindow, AButtonPressedWhileEditingActsOnTheStoredValue)
         grid->SetRowCol(1, 2);
         grid->SetText(QStringLiteral("OLD"));
         Type(c.typed);
+        if (c.seen.isEmpty())
+            boxes.AnswerDefault();
         c.press();
         EXPECT_EQ(seen, c.seen);
         if (c.seen.isEmpty()) {

@@ -151,6 +151,7 @@ TEST_F(FormRegistryTest, RequestsTheFormCannotTakeAreRefusedWithABox)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         boxes.Clear();
+        boxes.AnswerDefault();
         EXPECT_EQ(forms.Open(c.request), nullptr);
         ASSERT_EQ(boxes.boxes().size(), 1);
         EXPECT_EQ(boxes.Last().text, QString::fromLatin1(c.box));
@@ -169,6 +170,7 @@ TEST_F(FormRegistryTest, RequestsTheFormCannotTakeAreRefusedWithABox)
     // A single window that is open keeps itself when a request is refused.
     QWidget* open = forms.Open(shell::OpenRequest(QStringLiteral("FrmTyped")).member("intLocalDocId", 5));
     ASSERT_NE(open, nullptr);
+    boxes.Expect(QStringLiteral("The window FrmTyped cannot take \"lngNone\": it declares no such member."));
     EXPECT_EQ(forms.Open(shell::OpenRequest(QStringLiteral("FrmTyped")).member("lngNone", 1)), nullptr);
     EXPECT_EQ(forms.Instance(QStringLiteral("FrmTyped")), open);
     EXPECT_EQ(qobject_cast<TypedForm*>(open)->intLocalDocId, 5);
