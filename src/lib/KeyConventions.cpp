@@ -17,12 +17,14 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
+#include <QWindow>
 
 #include "platform/ui/Form.h"
 #include "platform/ui/Tag.h"
@@ -191,6 +193,8 @@ protected:
             if (obj == selectOnRelease_.data())
                 selectOnRelease_.clear();
             return false;
+        case QEvent::MouseButtonPress:
+            return pressOutsideList(obj, static_cast<QMouseEvent*>(ev));
         case QEvent::MouseButtonRelease:
             mouseRelease(obj);
             return false;
@@ -343,6 +347,39 @@ private:
         QMetaObject::invokeMethod(
             le, [guard] { if (guard && HoldsFocus(ControlOf(guard.data()))) SelAllText(guard); },
             Qt::QueuedConnection);
+    }
+
+    // A press outside a combo box's open list closes the list, keeping the combo's choice,
+    // and then reaches what is under the mouse (a Save button clicked while the list is open
+    // saves), instead of being spent on closing the list.
+    static bool pressOutsideList(QObject* obj, QMouseEvent* me)
+    {
+        auto* w = qobject_cast<QWidget*>(obj);
+        QComboBox* cb = ComboOfPopup(w);
+        if (!cb)
+            return false;
+        QWidget* popup = w->window();
+        const QPoint global = me->globalPosition().toPoint();
+        if (popup->rect().contains(popup->mapFromGlobal(global)))
+            return false;
+        QWidget* target = QApplication::widgetAt(global);
+        if (target && target->window() == popup)
+            return false;
+        if (!target || target == cb || cb->isAncestorOf(target))
+            return false;   // the combo box's own press toggles its list
+        const QWidget* modal = QApplication::activeModalWidget();
+        const bool blocked = modal && target->window() != modal && !modal->isAncestorOf(target);
+
+        popup->setAttribute(Qt::WA_NoMouseReplay);   // the platform replays nothing more
+        cb->hidePopup();
+        QWindow* window = target->window()->windowHandle();
+        if (blocked || !window)
+            return true;
+        QMouseEvent press(QEvent::MouseButtonPress, window->mapFromGlobal(global), global, me->button(),
+                          me->buttons(), me->modifiers(), me->pointingDevice());
+        press.setTimestamp(me->timestamp());
+        QCoreApplication::sendEvent(window, &press);
+        return true;
     }
 
     void mouseRelease(QObject* obj)

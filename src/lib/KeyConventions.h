@@ -22,7 +22,9 @@
 //  * A combo box drops its list open when it gets the focus by Tab, Backtab, a shortcut or
 //    setFocus(); not when the focus comes back from a popup or from another window, not on
 //    a click (the click opens it already), not when it has no items, and not with the
-//    property "NoDrop" = true.
+//    property "NoDrop" = true. A list closed without a choice (Escape, a click elsewhere)
+//    keeps the combo's choice, and a click elsewhere that closes it also reaches what was
+//    clicked: a Save clicked while the list is open saves.
 //  * Popups, Qt's standard dialogs (files, message and input boxes, ...) and windows with
 //    the property "NoKeyConventions" = true are left alone.
 //

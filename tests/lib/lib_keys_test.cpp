@@ -237,6 +237,62 @@ TEST_F(LibKeys, ComboDoesNotDropWhenFocusReturnsFromAPopupOrIsOptedOut)
     EXPECT_FALSE(w.cboUnit->view()->isVisible());
 }
 
+// A click elsewhere while the dropped list is open closes it and reaches what was clicked;
+// the combo keeps its choice. The clicks go through the window, as the mouse's do, so the open
+// list sees them first.
+TEST_F(LibKeys, AClickOutsideTheDroppedListClosesItKeepsTheChoiceAndActs)
+{
+    Window<QWidget> w;
+    int saves = 0;
+    QObject::connect(w.cmdSave, &QPushButton::clicked, [&] { ++saves; });
+    ShowActive(&w);
+    auto clickAt = [&w](QWidget* target) {
+        QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, target->mapTo(&w, target->rect().center()));
+        Settle();
+    };
+    auto dropByTab = [&] {
+        FocusBy(w.txtName, Qt::OtherFocusReason);
+        QTest::keyClick(w.txtName, Qt::Key_Tab);
+        Settle();
+        ASSERT_TRUE(w.cboUnit->view()->isVisible());
+    };
+
+    struct Case {
+        const char* name;
+        int choice;
+        QWidget* clicked;
+        int saves;
+        QWidget* focusAfter;
+    } cases[] = {
+        {"Save", 1, w.cmdSave, 1, w.cmdSave},
+        {"Save with no choice made", -1, w.cmdSave, 1, w.cmdSave},
+        {"another box", 2, w.txtRate, 0, w.txtRate},
+        {"the combo itself", 0, w.cboUnit, 0, w.cboUnit},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        saves = 0;
+        w.cboUnit->setCurrentIndex(c.choice);
+        const QString text = w.cboUnit->currentText();
+        dropByTab();
+        clickAt(c.clicked);
+        EXPECT_FALSE(w.cboUnit->view()->isVisible());
+        EXPECT_EQ(w.cboUnit->currentIndex(), c.choice);
+        EXPECT_EQ(w.cboUnit->currentText(), text);
+        EXPECT_EQ(saves, c.saves);
+        EXPECT_EQ(QApplication::focusWidget(), c.focusAfter);
+    }
+
+    // Escape closes it the same way, keeping the choice.
+    w.cboUnit->setCurrentIndex(2);
+    dropByTab();
+    QTest::keyClick(w.cboUnit->view(), Qt::Key_Escape);
+    Settle();
+    EXPECT_FALSE(w.cboUnit->view()->isVisible());
+    EXPECT_EQ(w.cboUnit->currentText(), QStringLiteral("Bottle"));
+    EXPECT_EQ(QApplication::focusWidget(), w.cboUnit);
+}
+
 TEST_F(LibKeys, FormHandlerCallingEnterToTabDoesNotMoveTwice)
 {
     Window<QWidget> w;

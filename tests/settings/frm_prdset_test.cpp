@@ -3,6 +3,7 @@
 // printer boxes, the heading lines and the folder list.
 
 #include "platform/db/Transaction.h"
+#include "lib/KeyConventions.h"
 #include "settings/RegisterForms.h"
 #include "settings/frmPrdSet.h"
 #include "settings_fixture.h"
@@ -11,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -275,6 +277,30 @@ TEST_F(PrdSetTest, ThePrinterRow)
     f.ChkPrn->click();
     EXPECT_EQ(f.CboPrinter->currentText(), "HP");
     EXPECT_TRUE(f.ChkPrn->isChecked());
+}
+
+// Tabbed into (back from the default-printer box), the printer list drops open; Save clicked while it is open saves the printer
+// chosen before.
+TEST_F(PrdSetTest, SaveClickedWhileThePrinterListIsOpenSavesTheChosenPrinter)
+{
+    lib::InstallKeyConventions(*qApp);
+    frmPrdSet& f = open();
+    f.SSTab1->setCurrentIndex(1);
+    choosePrinter("Epson-LX300");
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.ChkPrn->setFocus();
+    QTest::keyClick(f.ChkPrn, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCoreApplication::processEvents();
+    const bool dropped = f.focusWidget() == f.CboPrinter && f.CboPrinter->view()->isVisible();
+
+    boxes.Clear();
+    QTest::mouseClick(f.windowHandle(), Qt::LeftButton, {}, f.cmdSave->mapTo(&f, f.cmdSave->rect().center()));
+    QCoreApplication::processEvents();
+    lib::RemoveKeyConventions(*qApp);
+    EXPECT_TRUE(dropped);
+    EXPECT_EQ(boxes.Texts(), QStringList{"Settings Saved"});
+    EXPECT_EQ(scalar("X1.sdb", "select PrintName from PrintSet where NewId = 1").toString(), "Epson-LX300");
 }
 
 TEST_F(PrdSetTest, AStoredPrinterNotInstalledIsReported)
