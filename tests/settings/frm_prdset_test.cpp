@@ -295,6 +295,7 @@ TEST_F(PrdSetTest, SaveClickedWhileThePrinterListIsOpenSavesTheChosenPrinter)
     const bool dropped = f.focusWidget() == f.CboPrinter && f.CboPrinter->view()->isVisible();
 
     boxes.Clear();
+    boxes.AnswerDefault();
     QTest::mouseClick(f.windowHandle(), Qt::LeftButton, {}, f.cmdSave->mapTo(&f, f.cmdSave->rect().center()));
     QCoreApplication::processEvents();
     lib::RemoveKeyConventions(*qApp);
