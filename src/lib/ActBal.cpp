@@ -11,17 +11,6 @@ namespace lib {
 
 namespace {
 
-template <class F>
-double Part(const QString& label, F&& part)
-{
-    try {
-        return part();
-    } catch (const std::exception& e) {
-        ShowNamedInfoBox(label, LibError::From(e));
-        return 0;
-    }
-}
-
 double Scalar(db::Connection& cn, const QString& sql, const db::Params& params)
 {
     auto rs = cn.OpenRecordset(sql, params);
@@ -81,10 +70,8 @@ void AddCost(VoucherSums& v, std::int16_t costId)
     }
 }
 
-} // namespace
-
-double QAActBal(std::int32_t actId, const QDate& date, const QString& posCode, db::Connection& cnYear,
-                db::Connection&, std::int16_t newId, std::int16_t oldId, const QString&, std::int16_t costId)
+double Balance(OnFail mode, std::int32_t actId, const QDate& date, const QString& posCode, db::Connection& cnYear,
+               std::int16_t newId, std::int16_t oldId, std::int16_t costId)
 {
     const QString label = QStringLiteral("QAActBal");
     const QString code = posCode.toUpper();
@@ -95,7 +82,7 @@ double QAActBal(std::int32_t actId, const QDate& date, const QString& posCode, d
         opSql += QStringLiteral(" And CostId = ?");
         opParams.emplace_back(costId);
     }
-    const double opening = GetScalar(cnYear, opSql, opParams).toDouble();
+    const double opening = GetScalar(mode, cnYear, opSql, opParams).toDouble();
 
     VoucherSums v;
     if (code == QLatin1String("OP")) {
@@ -107,14 +94,14 @@ double QAActBal(std::int32_t actId, const QDate& date, const QString& posCode, d
     }
     AddCost(v, costId);
 
-    const double headers = Part(label, [&] { return HeaderSum(cnYear, 0, actId, newId, oldId, v); });
-    const double lines = Part(label, [&] { return LineSum(cnYear, 0, actId, newId, oldId, v); });
+    const double headers = ReadPart(mode, label, 0.0, [&] { return HeaderSum(cnYear, 0, actId, newId, oldId, v); });
+    const double lines = ReadPart(mode, label, 0.0, [&] { return LineSum(cnYear, 0, actId, newId, oldId, v); });
     return FmtAmt(opening + headers + lines).toDouble();
 }
 
-double QAActOrCr(std::int32_t actId, const QDate& from, const QDate& to, const QString& side, db::Connection& cnYear,
-                 db::Connection&, std::int16_t newId, std::int16_t oldId, const QString&, std::int16_t mode,
-                 std::int16_t costId)
+double DebitOrCredit(OnFail mode, std::int32_t actId, const QDate& from, const QDate& to, const QString& side,
+                     db::Connection& cnYear, std::int16_t newId, std::int16_t oldId, std::int16_t periodMode,
+                     std::int16_t costId)
 {
     const QString label = QStringLiteral("QAActOrCr");
     const QString s = side.trimmed().toUpper();
@@ -128,7 +115,7 @@ double QAActOrCr(std::int32_t actId, const QDate& from, const QDate& to, const Q
 
     double opening = 0;
     if (from.isValid() && from == App::state().dtYrFrDt) {
-        opening = Part(label, [&] {
+        opening = ReadPart(mode, label, 0.0, [&] {
             QString sql = QStringLiteral("Select Sum(OpAmt) from OpBal where ActId = ? And NewId = ? And OldId = ?") +
                           (which == 1 ? QStringLiteral(" And OpAmt >= 0") : QStringLiteral(" And OpAmt < 0"));
             db::Params params{actId, newId, oldId};
@@ -141,18 +128,46 @@ double QAActOrCr(std::int32_t actId, const QDate& from, const QDate& to, const Q
     }
 
     VoucherSums v;
-    if (mode == 1) {
+    if (periodMode == 1) {
         v.cond = QStringLiteral(" And File1.DocDate >= ? And File1.DocDate < ?");
         v.condParams = {stock::DayOf(from), stock::DayAfter(to)};
-    } else if (mode == 2) {
+    } else if (periodMode == 2) {
         v.cond = QStringLiteral(" And CAST(substr(File1.DocDate, 6, 2) AS INTEGER) = ?");
         v.condParams = {from.isValid() ? db::Value(from.month()) : db::Value()};
     }
     AddCost(v, costId);
 
-    const double headers = Part(label, [&] { return HeaderSum(cnYear, which, actId, newId, oldId, v); });
-    const double lines = Part(label, [&] { return LineSum(cnYear, which, actId, newId, oldId, v); });
+    const double headers = ReadPart(mode, label, 0.0, [&] { return HeaderSum(cnYear, which, actId, newId, oldId, v); });
+    const double lines = ReadPart(mode, label, 0.0, [&] { return LineSum(cnYear, which, actId, newId, oldId, v); });
     return opening + headers + lines;
+}
+
+} // namespace
+
+double QAActBal(std::int32_t actId, const QDate& date, const QString& posCode, db::Connection& cnYear,
+                db::Connection&, std::int16_t newId, std::int16_t oldId, const QString&, std::int16_t costId)
+{
+    return Balance(OnFail::ShowBox, actId, date, posCode, cnYear, newId, oldId, costId);
+}
+
+double QAActBalOrThrow(std::int32_t actId, const QDate& date, const QString& posCode, db::Connection& cnYear,
+                       std::int16_t newId, std::int16_t oldId, std::int16_t costId)
+{
+    return Balance(OnFail::Throw, actId, date, posCode, cnYear, newId, oldId, costId);
+}
+
+double QAActOrCr(std::int32_t actId, const QDate& from, const QDate& to, const QString& side, db::Connection& cnYear,
+                 db::Connection&, std::int16_t newId, std::int16_t oldId, const QString&, std::int16_t mode,
+                 std::int16_t costId)
+{
+    return DebitOrCredit(OnFail::ShowBox, actId, from, to, side, cnYear, newId, oldId, mode, costId);
+}
+
+double QAActOrCrOrThrow(std::int32_t actId, const QDate& from, const QDate& to, const QString& side,
+                        db::Connection& cnYear, std::int16_t newId, std::int16_t oldId, std::int16_t mode,
+                        std::int16_t costId)
+{
+    return DebitOrCredit(OnFail::Throw, actId, from, to, side, cnYear, newId, oldId, mode, costId);
 }
 
 } // namespace lib

@@ -22,6 +22,11 @@ LibError LibError::From(const std::exception& e)
     return LibError{kErrInvalidCall, QString::fromUtf8(e.what()), QString::fromUtf8(kLibErrSource)};
 }
 
+LibError LibError::Unknown()
+{
+    return LibError{kErrInvalidCall, QStringLiteral("Invalid procedure call or argument"), QString::fromUtf8(kLibErrSource)};
+}
+
 db::DbError LibError::ToDbError() const
 {
     return db::DbError(number, description, 0, source);

@@ -17,6 +17,7 @@
 #include <QString>
 #include <cstdint>
 #include <exception>
+#include <optional>
 
 namespace db {
 class DbError;
@@ -35,6 +36,8 @@ struct LibError {
     static LibError From(const std::exception& e);
     // The same failure as a database error, for callers that throw it on.
     db::DbError ToDbError() const;
+    // What a failure that is no exception of ours reports.
+    static LibError Unknown();
 };
 
 // Title of the boxes that refuse what the user entered.
@@ -67,5 +70,39 @@ void ShowNamedInfoBox(const QString& label, const LibError& err);
 void ShowNamedInfoBox(const QString& label, const std::exception& e);
 // Kind 4: critical icon, the given title (e.g. "Kestrova Libraty Procedure 01/02 Error").
 void ShowFormStateBox(const QString& title, const LibError& err);
+
+// Runs a step; its failure comes back as the error its box shows, nothing when it ran.
+template <class F>
+std::optional<LibError> Attempt(F&& step)
+{
+    try {
+        step();
+    } catch (const std::exception& e) {
+        return LibError::From(e);
+    } catch (...) {
+        return LibError::Unknown();
+    }
+    return std::nullopt;
+}
+
+// How a library read that can fail reports it. For a window it shows its box and gives the
+// value a missing row would give. Inside a save it throws (db::DbError), so the save's
+// transaction rolls back rather than writing on after a box with 0 read.
+enum class OnFail { ShowBox, Throw };
+
+// Runs a read under the mode: its value, or after a failure (ShowBox) the named box
+// "<label> <number> <description>" and the fallback.
+template <class T, class F>
+T ReadPart(OnFail mode, const QString& label, T fallback, F&& read)
+{
+    if (mode == OnFail::Throw)
+        return read();
+    T value = fallback;
+    if (const std::optional<LibError> err = Attempt([&] { value = read(); })) {
+        ShowNamedInfoBox(label, *err);
+        return fallback;
+    }
+    return value;
+}
 
 } // namespace lib

@@ -32,21 +32,6 @@ namespace lib {
 
 namespace {
 
-// Runs one step; a failure comes back as the error its box shows.
-template <class F>
-std::optional<LibError> Attempt(F&& step)
-{
-    try {
-        step();
-    } catch (const std::exception& e) {
-        return LibError::From(e);
-    } catch (...) {
-        return LibError{kErrInvalidCall, QStringLiteral("Invalid procedure call or argument"),
-                        QString::fromUtf8(kLibErrSource)};
-    }
-    return std::nullopt;
-}
-
 bool WalkInto(QWidget* holder, const std::function<bool(QWidget*, ControlKind)>& visit);
 
 bool WalkChildren(QWidget* parent, const std::function<bool(QWidget*, ControlKind)>& visit)

@@ -89,6 +89,11 @@ ScalarValue GetScalar(db::Connection& cn, const QString& sql, const db::Params& 
     }
 }
 
+ScalarValue GetScalar(OnFail mode, db::Connection& cn, const QString& sql, const db::Params& params)
+{
+    return mode == OnFail::Throw ? GetScalarOrThrow(cn, sql, params) : GetScalar(cn, sql, params);
+}
+
 Found RecExists(db::Connection& cn, const QString& sql, const db::Params& params)
 {
     try {

@@ -13,9 +13,9 @@
 // Failures: these three never throw. A query that cannot run shows the library's critical
 // box (text and title per helper, see LibErrors.h) and returns the failure result above,
 // which also reports failed() == true and error(). Code that writes (a save inside a
-// transaction) must not carry on with a failure read as "nothing found": it either tests
-// failed() and rolls back, or uses the *OrThrow variants, which show no box and throw
-// db::DbError for the save's own handler to roll back and report.
+// db::Transaction) must not carry on with a failure read as "nothing found": it uses the
+// *OrThrow variants, which show no box and throw db::DbError, so the transaction rolls back
+// as the error leaves the save and the save's own handler reports it.
 
 #include "lib/LibResults.h"
 #include "platform/db/Connection.h"
@@ -39,6 +39,8 @@ NextKey GetNextId(db::Connection& cn, const QString& sql, const QString& context
 ScalarValue GetScalarOrThrow(db::Connection& cn, const QString& sql, const db::Params& params = {});
 bool RecExistsOrThrow(db::Connection& cn, const QString& sql, const db::Params& params = {});
 std::int64_t GetNextIdOrThrow(db::Connection& cn, const QString& sql, const db::Params& params = {});
+// GetScalar (ShowBox) or GetScalarOrThrow (Throw), for a read that serves both.
+ScalarValue GetScalar(OnFail mode, db::Connection& cn, const QString& sql, const db::Params& params = {});
 
 // One character of the company option string NewMst.NewRes1: position 1 is the first
 // character; a position past the end (or below 1) gives "". A company id without a row

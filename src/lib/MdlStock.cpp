@@ -21,9 +21,9 @@ db::Value DayOf(const QDate& date)
     return date.isValid() ? db::Value(date) : db::Value();
 }
 
-double SumPart(db::Connection& cn, const QString& fromWhere, const db::Params& params, const QString& qtyCol,
-               const QString& basCol, const QString& unitCol, std::int16_t unitId, std::int16_t newId,
-               std::int32_t prdId)
+double SumPart(OnFail mode, db::Connection& cn, const QString& fromWhere, const db::Params& params,
+               const QString& qtyCol, const QString& basCol, const QString& unitCol, std::int16_t unitId,
+               std::int16_t newId, std::int32_t prdId)
 {
     if (unitId == 0) {
         auto rs = cn.OpenRecordset(QStringLiteral("Select Sum(") + basCol + QStringLiteral(") ") + fromWhere, params);
@@ -39,9 +39,16 @@ double SumPart(db::Connection& cn, const QString& fromWhere, const db::Params& p
     for (const auto& row : rows) {
         const std::int16_t rowUnit = std::int16_t(row[0].toInt());
         const double qty = row[1].toDouble();
-        total += rowUnit == unitId ? qty : GetCnvQty(newId, prdId, int(rowUnit), int(unitId), qty);
+        total += rowUnit == unitId ? qty : ConvertedQty(mode, newId, prdId, rowUnit, unitId, qty);
     }
     return total;
+}
+
+double ConvertedQty(OnFail mode, std::int16_t newId, std::int32_t prdId, std::int16_t fromUnit, std::int16_t toUnit,
+                    double qty)
+{
+    return mode == OnFail::Throw ? GetCnvQtyOrThrow(newId, prdId, fromUnit, toUnit, qty)
+                                 : GetCnvQty(newId, prdId, int(fromUnit), int(toUnit), qty);
 }
 
 } // namespace stock
@@ -70,23 +77,11 @@ void AddLineFilters(QString& sql, db::Params& params, std::int16_t gdnId, std::i
     }
 }
 
-double LineSum(db::Connection& cn, const QString& sql, const db::Params& params, std::int16_t unitId,
+double LineSum(OnFail mode, db::Connection& cn, const QString& sql, const db::Params& params, std::int16_t unitId,
                std::int16_t newId, std::int32_t prdId)
 {
-    return stock::SumPart(cn, sql, params, QStringLiteral("SF2.Qty"), QStringLiteral("SF2.BasQty"),
+    return stock::SumPart(mode, cn, sql, params, QStringLiteral("SF2.Qty"), QStringLiteral("SF2.BasQty"),
                           QStringLiteral("SF2.UnitId"), unitId, newId, prdId);
-}
-
-// Runs one part; a failure shows the named box and counts 0.
-template <class F>
-double Part(const QString& label, F&& part)
-{
-    try {
-        return part();
-    } catch (const std::exception& e) {
-        ShowNamedInfoBox(label, LibError::From(e));
-        return 0;
-    }
 }
 
 db::DbError NoTypeCondition(const QString& what)
@@ -110,7 +105,7 @@ QString CatalogueIds(const QStringList& codes)
 }
 
 // Lines of a period over a list of document types (digits and commas).
-double PeriodSum(db::Connection& cn, const QDate& from, const QDate& to, std::int32_t prdId, std::int16_t newId,
+double PeriodSum(OnFail mode, db::Connection& cn, const QDate& from, const QDate& to, std::int32_t prdId, std::int16_t newId,
                  std::int16_t oldId, const QString& idList, std::int16_t gdnId, std::int16_t locId,
                  std::int16_t unitId)
 {
@@ -118,19 +113,17 @@ double PeriodSum(db::Connection& cn, const QDate& from, const QDate& to, std::in
                   idList + QStringLiteral(")");
     db::Params params{prdId, newId, oldId, stock::DayOf(from), stock::DayAfter(to)};
     AddLineFilters(sql, params, gdnId, locId, 0);
-    return LineSum(cn, sql, params, unitId, newId, prdId);
+    return LineSum(mode, cn, sql, params, unitId, newId, prdId);
 }
 
-} // namespace
-
-double GetPos(const QDate& opDate, const QDate& clDate, std::int32_t prdId, db::Connection& cn, const QString& posCode,
-              std::int16_t newId, std::int16_t oldId, std::int16_t gdnId, std::int16_t locId, std::int16_t unitId,
-              std::int16_t costId, std::int16_t)
+double Position(OnFail mode, const QDate& opDate, const QDate& clDate, std::int32_t prdId, db::Connection& cn,
+                const QString& posCode, std::int16_t newId, std::int16_t oldId, std::int16_t gdnId, std::int16_t locId,
+                std::int16_t unitId, std::int16_t costId)
 {
     const QString label = QStringLiteral("GetPos");
     const AppState& s = App::state();
 
-    const double opening = Part(label, [&] {
+    const double opening = ReadPart(mode, label, 0.0, [&] {
         QString sql = QStringLiteral("from OpStk where PrdId = ? And NewId = ? And OldId = ?");
         db::Params params{prdId, newId, oldId};
         if (gdnId > 0) {
@@ -145,7 +138,7 @@ double GetPos(const QDate& opDate, const QDate& clDate, std::int32_t prdId, db::
             sql += QStringLiteral(" And CostId = ?");
             params.emplace_back(costId);
         }
-        return stock::SumPart(cn, sql, params, QStringLiteral("Qty"), QStringLiteral("BasQty"),
+        return stock::SumPart(mode, cn, sql, params, QStringLiteral("Qty"), QStringLiteral("BasQty"),
                               QStringLiteral("UnitId"), unitId, newId, prdId);
     });
 
@@ -157,16 +150,13 @@ double GetPos(const QDate& opDate, const QDate& clDate, std::int32_t prdId, db::
         before = stock::DayOf(opDate);
     else if (code == QLatin1String("CL"))
         before = stock::DayAfter(clDate);
-    auto listOf = [&](const QString& list, const QString& what) -> QString {
-        try {
+    auto listOf = [&](const QString& list, const QString& what) {
+        return ReadPart(mode, label, QString(), [&] {
             if (code != QLatin1String("OP") && code != QLatin1String("CL"))
                 throw NoTypeCondition(QStringLiteral("Position code '") + posCode +
                                       QStringLiteral("' is neither OP nor CL."));
             return IdListForSql(list, what);
-        } catch (const std::exception& e) {
-            ShowNamedInfoBox(label, LibError::From(e));
-            return QString();
-        }
+        });
     };
     const QString inIds = listOf(s.strInDocIds, QStringLiteral("stock received"));
     const QString outIds = listOf(s.strOutDocIds, QStringLiteral("stock issued"));
@@ -192,7 +182,7 @@ double GetPos(const QDate& opDate, const QDate& clDate, std::int32_t prdId, db::
     if (unitId != 0)
         sql += QStringLiteral(" Group By SF2.UnitId");
 
-    const double lines = Part(label, [&] {
+    const double lines = ReadPart(mode, label, 0.0, [&] {
         auto rs = cn.OpenRecordset(sql, params);
         const auto rows = rs.ReadAll();
         rs.Close();
@@ -201,18 +191,18 @@ double GetPos(const QDate& opDate, const QDate& clDate, std::int32_t prdId, db::
         for (const auto& row : rows) {
             const double net = row[first].toDouble() + row[first + 1].toDouble() - row[first + 2].toDouble();
             const std::int16_t rowUnit = std::int16_t(first ? row[0].toInt() : 0);
-            total += unitId == 0 || rowUnit == unitId ? net : GetCnvQty(newId, prdId, int(rowUnit), int(unitId), net);
+            total += unitId == 0 || rowUnit == unitId ? net : stock::ConvertedQty(mode, newId, prdId, rowUnit, unitId, net);
         }
         return total;
     });
     return opening + lines;
 }
 
-double P_ReclssQty(const QDate& from, const QDate& to, std::int32_t prdId, db::Connection& cn, const QString& cls,
-                   std::int16_t newId, std::int16_t oldId, std::int16_t gdnId, std::int16_t locId,
-                   std::int16_t unitId)
+double ReclssQty(OnFail mode, const QDate& from, const QDate& to, std::int32_t prdId, db::Connection& cn,
+                 const QString& cls, std::int16_t newId, std::int16_t oldId, std::int16_t gdnId, std::int16_t locId,
+                 std::int16_t unitId)
 {
-    return Part(QStringLiteral("P_ReclssQty"), [&] {
+    return ReadPart(mode, QStringLiteral("P_ReclssQty"), 0.0, [&] {
         const AppState& s = App::state();
         const QString c = cls.trimmed().toUpper();
         QString list;
@@ -234,15 +224,15 @@ double P_ReclssQty(const QDate& from, const QDate& to, std::int32_t prdId, db::C
                 throw NoTypeCondition(QStringLiteral("Unknown movement class '") + cls + QStringLiteral("'."));
         }
         const QString ids = IdListForSql(list, QStringLiteral("the movement class ") + c);
-        return PeriodSum(cn, from, to, prdId, newId, oldId, ids, gdnId, locId, unitId);
+        return PeriodSum(mode, cn, from, to, prdId, newId, oldId, ids, gdnId, locId, unitId);
     });
 }
 
-double P_ReclssType(const QDate& from, const QDate& to, std::int32_t prdId, db::Connection& cn, std::int16_t newId,
-                    std::int16_t oldId, const QString& typeList, std::int16_t gdnId, std::int16_t locId,
-                    std::int16_t unitId)
+double ReclssType(OnFail mode, const QDate& from, const QDate& to, std::int32_t prdId, db::Connection& cn,
+                  std::int16_t newId, std::int16_t oldId, const QString& typeList, std::int16_t gdnId,
+                  std::int16_t locId, std::int16_t unitId)
 {
-    return Part(QStringLiteral("P_ReclssType"), [&] {
+    return ReadPart(mode, QStringLiteral("P_ReclssType"), 0.0, [&] {
         const AppState& s = App::state();
         QString ids;
         if (typeList == QLatin1String("IN"))
@@ -254,8 +244,52 @@ double P_ReclssType(const QDate& from, const QDate& to, std::int32_t prdId, db::
             if (ids.isEmpty())
                 return 0.0;   // no catalogue row carries these codes
         }
-        return PeriodSum(cn, from, to, prdId, newId, oldId, ids, gdnId, locId, unitId);
+        return PeriodSum(mode, cn, from, to, prdId, newId, oldId, ids, gdnId, locId, unitId);
     });
+}
+
+} // namespace
+
+double GetPos(const QDate& opDate, const QDate& clDate, std::int32_t prdId, db::Connection& cn, const QString& posCode,
+              std::int16_t newId, std::int16_t oldId, std::int16_t gdnId, std::int16_t locId, std::int16_t unitId,
+              std::int16_t costId, std::int16_t)
+{
+    return Position(OnFail::ShowBox, opDate, clDate, prdId, cn, posCode, newId, oldId, gdnId, locId, unitId, costId);
+}
+
+double GetPosOrThrow(const QDate& opDate, const QDate& clDate, std::int32_t prdId, db::Connection& cn,
+                     const QString& posCode, std::int16_t newId, std::int16_t oldId, std::int16_t gdnId,
+                     std::int16_t locId, std::int16_t unitId, std::int16_t costId)
+{
+    return Position(OnFail::Throw, opDate, clDate, prdId, cn, posCode, newId, oldId, gdnId, locId, unitId, costId);
+}
+
+double P_ReclssQty(const QDate& from, const QDate& to, std::int32_t prdId, db::Connection& cn, const QString& cls,
+                   std::int16_t newId, std::int16_t oldId, std::int16_t gdnId, std::int16_t locId,
+                   std::int16_t unitId)
+{
+    return ReclssQty(OnFail::ShowBox, from, to, prdId, cn, cls, newId, oldId, gdnId, locId, unitId);
+}
+
+double P_ReclssQtyOrThrow(const QDate& from, const QDate& to, std::int32_t prdId, db::Connection& cn,
+                          const QString& cls, std::int16_t newId, std::int16_t oldId, std::int16_t gdnId,
+                          std::int16_t locId, std::int16_t unitId)
+{
+    return ReclssQty(OnFail::Throw, from, to, prdId, cn, cls, newId, oldId, gdnId, locId, unitId);
+}
+
+double P_ReclssType(const QDate& from, const QDate& to, std::int32_t prdId, db::Connection& cn, std::int16_t newId,
+                    std::int16_t oldId, const QString& typeList, std::int16_t gdnId, std::int16_t locId,
+                    std::int16_t unitId)
+{
+    return ReclssType(OnFail::ShowBox, from, to, prdId, cn, newId, oldId, typeList, gdnId, locId, unitId);
+}
+
+double P_ReclssTypeOrThrow(const QDate& from, const QDate& to, std::int32_t prdId, db::Connection& cn,
+                           std::int16_t newId, std::int16_t oldId, const QString& typeList, std::int16_t gdnId,
+                           std::int16_t locId, std::int16_t unitId)
+{
+    return ReclssType(OnFail::Throw, from, to, prdId, cn, newId, oldId, typeList, gdnId, locId, unitId);
 }
 
 void UpdStkBal(std::int32_t, const QDate&, std::int16_t, std::int16_t, std::int16_t, std::int16_t, std::int16_t,

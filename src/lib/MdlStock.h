@@ -12,7 +12,9 @@
 //    converted by GetCnvQty from the line's unit where it differs;
 //  - dates compare by day.
 // A part whose query cannot run shows the named box ("GetPos", "P_ReclssQty",
-// "P_ReclssType") and counts 0; the other parts are still added.
+// "P_ReclssType") and counts 0; the other parts are still added. The *OrThrow forms, for
+// use inside a save, show no box and throw db::DbError at the first failure instead, so the
+// save rolls back rather than writing on with a wrong stock.
 
 #include "platform/db/Connection.h"
 
@@ -32,6 +34,9 @@ inline constexpr int kDocIdStockAtAllDates = 147;
 double GetPos(const QDate& opDate, const QDate& clDate, std::int32_t prdId, db::Connection& cn, const QString& posCode,
               std::int16_t newId, std::int16_t oldId, std::int16_t gdnId, std::int16_t locId, std::int16_t unitId,
               std::int16_t costId, std::int16_t unused = 0);
+double GetPosOrThrow(const QDate& opDate, const QDate& clDate, std::int32_t prdId, db::Connection& cn,
+                     const QString& posCode, std::int16_t newId, std::int16_t oldId, std::int16_t gdnId,
+                     std::int16_t locId, std::int16_t unitId, std::int16_t costId);
 
 // Quantity of a product moved from `from` to `to` (both days included) by one class of
 // movement: "REC"/"STKIN" the in-list, "ISS"/"STKOUT" the out-list, "PUR", "GRN", "SRET",
@@ -41,6 +46,9 @@ double GetPos(const QDate& opDate, const QDate& clDate, std::int32_t prdId, db::
 double P_ReclssQty(const QDate& from, const QDate& to, std::int32_t prdId, db::Connection& cn, const QString& cls,
                    std::int16_t newId, std::int16_t oldId, std::int16_t gdnId, std::int16_t locId,
                    std::int16_t unitId);
+double P_ReclssQtyOrThrow(const QDate& from, const QDate& to, std::int32_t prdId, db::Connection& cn,
+                          const QString& cls, std::int16_t newId, std::int16_t oldId, std::int16_t gdnId,
+                          std::int16_t locId, std::int16_t unitId);
 
 // As P_ReclssQty over the document types named by typeList: "IN" or "OUT" (exactly) for
 // the stock lists, else quoted catalogue type codes joined by commas ("'SALE'",
@@ -48,6 +56,9 @@ double P_ReclssQty(const QDate& from, const QDate& to, std::int32_t prdId, db::C
 double P_ReclssType(const QDate& from, const QDate& to, std::int32_t prdId, db::Connection& cn, std::int16_t newId,
                     std::int16_t oldId, const QString& typeList, std::int16_t gdnId, std::int16_t locId,
                     std::int16_t unitId);
+double P_ReclssTypeOrThrow(const QDate& from, const QDate& to, std::int32_t prdId, db::Connection& cn,
+                           std::int16_t newId, std::int16_t oldId, const QString& typeList, std::int16_t gdnId,
+                           std::int16_t locId, std::int16_t unitId);
 
 // Stock-balance hook every stock-moving save calls per line. Balances are not stored, so it
 // has no effect. mode "1" a line written, "3" an old line taken back; direction "I" / "O".

@@ -125,14 +125,11 @@ std::int32_t InsertProduct(db::Connection& cn, const NewProduct& p)
 template <class F>
 std::optional<LibError> InTransaction(db::Connection& cn, F&& save)
 {
-    try {
+    return Attempt([&] {
         db::Transaction tr(cn);
         save();
         tr.Commit();
-    } catch (const std::exception& e) {
-        return LibError::From(e);
-    }
-    return std::nullopt;
+    });
 }
 
 } // namespace

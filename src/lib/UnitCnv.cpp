@@ -12,11 +12,36 @@ namespace lib {
 
 namespace {
 
-std::int16_t BaseUnit(std::int32_t prdId)
+std::int16_t BaseUnit(OnFail mode, std::int32_t prdId)
 {
-    return std::int16_t(
-        GetScalar(App::state().cnMaster, QStringLiteral("Select PrdUnit1Id from PrdMst where PrdId = ?"), {prdId})
-            .toInt());
+    return std::int16_t(GetScalar(mode, App::state().cnMaster,
+                                  QStringLiteral("Select PrdUnit1Id from PrdMst where PrdId = ?"), {prdId})
+                            .toInt());
+}
+
+double CnvQty(OnFail mode, std::int16_t newId, std::int32_t prdId, std::int16_t& frUnitId, std::int16_t& toUnitId,
+              double qty)
+{
+    if (frUnitId == 0)
+        frUnitId = BaseUnit(mode, prdId);
+    if (toUnitId == 0)
+        toUnitId = BaseUnit(mode, prdId);
+    if (frUnitId == toUnitId)
+        return qty;
+
+    // A failed read counts as no rows: the quantity stays unconverted.
+    const std::vector<UnitCnvRow> rows = ReadPart(mode, QStringLiteral("GetCnvQty"), std::vector<UnitCnvRow>(), [&] {
+        std::vector<UnitCnvRow> read;
+        auto rs = App::state().cnMaster.OpenRecordset(
+            QStringLiteral("Select FrUnitId, ToUnitId, Factor from UnitCnv where NewId = ? And PrdId = ? "
+                           "order by UnitCnvId"),
+            {newId, prdId});
+        for (; !rs.EOF_(); rs.MoveNext())
+            read.push_back({int(rs[0].toInt()), int(rs[1].toInt()), rs[2].toDouble()});
+        return read;
+    });
+    const std::optional<double> factor = UnitCnvFactor(rows, frUnitId, toUnitId);
+    return factor ? qty * *factor : qty;
 }
 
 } // namespace
@@ -62,33 +87,19 @@ std::optional<double> UnitCnvFactor(const std::vector<UnitCnvRow>& rows, int fro
 
 double GetCnvQty(std::int16_t newId, std::int32_t prdId, std::int16_t& frUnitId, std::int16_t& toUnitId, double qty)
 {
-    if (frUnitId == 0)
-        frUnitId = BaseUnit(prdId);
-    if (toUnitId == 0)
-        toUnitId = BaseUnit(prdId);
-    if (frUnitId == toUnitId)
-        return qty;
-
-    std::vector<UnitCnvRow> rows;
-    try {
-        auto rs = App::state().cnMaster.OpenRecordset(
-            QStringLiteral("Select FrUnitId, ToUnitId, Factor from UnitCnv where NewId = ? And PrdId = ? "
-                           "order by UnitCnvId"),
-            {newId, prdId});
-        for (; !rs.EOF_(); rs.MoveNext())
-            rows.push_back({int(rs[0].toInt()), int(rs[1].toInt()), rs[2].toDouble()});
-    } catch (const std::exception& e) {
-        ShowNamedInfoBox(QStringLiteral("GetCnvQty"), LibError::From(e));
-        return qty;
-    }
-    const std::optional<double> factor = UnitCnvFactor(rows, frUnitId, toUnitId);
-    return factor ? qty * *factor : qty;
+    return CnvQty(OnFail::ShowBox, newId, prdId, frUnitId, toUnitId, qty);
 }
 
 double GetCnvQty(std::int16_t newId, std::int32_t prdId, int frUnitId, int toUnitId, double qty)
 {
     std::int16_t fr = std::int16_t(frUnitId), to = std::int16_t(toUnitId);
-    return GetCnvQty(newId, prdId, fr, to, qty);
+    return CnvQty(OnFail::ShowBox, newId, prdId, fr, to, qty);
+}
+
+double GetCnvQtyOrThrow(std::int16_t newId, std::int32_t prdId, int frUnitId, int toUnitId, double qty)
+{
+    std::int16_t fr = std::int16_t(frUnitId), to = std::int16_t(toUnitId);
+    return CnvQty(OnFail::Throw, newId, prdId, fr, to, qty);
 }
 
 double GetCnvRate(std::int16_t newId, std::int32_t prdId, std::int16_t& frUnitId, std::int16_t& toUnitId, double qty,

@@ -20,6 +20,8 @@ namespace lib {
 double GetCnvQty(std::int16_t newId, std::int32_t prdId, std::int16_t& frUnitId, std::int16_t& toUnitId, double qty);
 // The same for unit ids the caller does not need back.
 double GetCnvQty(std::int16_t newId, std::int32_t prdId, int frUnitId, int toUnitId, double qty);
+// The same inside a save: a failing read shows no box and throws db::DbError.
+double GetCnvQtyOrThrow(std::int16_t newId, std::int32_t prdId, int frUnitId, int toUnitId, double qty);
 
 // A rate per one from-unit as a rate per one to-unit. Units equal as passed: the rate
 // rounded to 2 decimals. Otherwise rate / GetCnvQty(qty) (callers pass qty 1), or the rate

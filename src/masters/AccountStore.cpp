@@ -400,12 +400,16 @@ std::optional<AccountRefusal> AccountStore::CheckDelete(int id, db::Connection& 
     return CheckMasters(id);
 }
 
-bool AccountStore::Delete(int id)
+std::optional<AccountRefusal> AccountStore::Delete(int id, db::Connection& system, const QString& folder)
 {
     db::Transaction tr(cn_);
-    const int n = cn_.Execute(QStringLiteral("Delete from ActMst where ActId = ?"), {id});
+    if (auto refusal = CheckDelete(id, system, folder))
+        return refusal;
+    // The details go with the account: the next account takes the same id (Max + 1).
+    cn_.Execute(QStringLiteral("Delete from ActDet where ActId = ?"), {id});
+    cn_.Execute(QStringLiteral("Delete from ActMst where ActId = ?"), {id});
     tr.Commit();
-    return n > 0;
+    return std::nullopt;
 }
 
 void ReloadPartyList()

@@ -136,9 +136,11 @@ public:
     // check cannot run.
     std::optional<AccountRefusal> CheckDelete(int id, db::Connection& system, const QString& folder);
 
-    // Deletes the ActMst row in one transaction (its ActDet row stays, for a later account
-    // of the same id to overwrite). Returns false when it was gone already.
-    bool Delete(int id);
+    // Deletes the account and its ActDet row in one transaction, after CheckDelete has run
+    // again under the write lock (a document saved meanwhile on another computer keeps the
+    // account): its refusal deletes nothing. nullopt when deleted, also when the account was
+    // gone already. Throws db::DbError after rolling back.
+    std::optional<AccountRefusal> Delete(int id, db::Connection& system, const QString& folder);
 
 private:
     std::optional<AccountRefusal> CheckYear(int id, const QString& path, int oldId);

@@ -296,12 +296,17 @@ MasterUse FindSmallMstUse(SmallMstKind kind, const UseScope& scope, std::int32_t
     return FindMasterUse(scope, id, d.yearUse, d.masterUse);
 }
 
-void DeleteSmallMst(SmallMstKind kind, db::Connection& cn, std::int32_t id)
+MasterUse DeleteSmallMst(SmallMstKind kind, const UseScope& scope, std::int32_t id)
 {
     const SmallMstDef& d = SmallMstDefOf(kind);
+    db::Connection& cn = *scope.master;
     db::Transaction tr(cn);
+    const MasterUse use = FindSmallMstUse(kind, scope, id);
+    if (!use.free())
+        return use;
     cn.Execute(QStringLiteral("delete from %1 where %2 = ?").arg(d.table, d.idColumn), {id});
     tr.Commit();
+    return use;
 }
 
 } // namespace masters

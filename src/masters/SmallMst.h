@@ -92,8 +92,11 @@ SmallMstSaved SaveSmallMst(SmallMstKind kind, db::Connection& cn, const SmallMst
 // Whether any year file of the company or the master file still names the row.
 MasterUse FindSmallMstUse(SmallMstKind kind, const UseScope& scope, std::int32_t id);
 
-// Deletes the row in one transaction. Throws db::DbError after rolling back.
-void DeleteSmallMst(SmallMstKind kind, db::Connection& cn, std::int32_t id);
+// Deletes the row from the master file (scope.master) in one transaction, after looking
+// again under its write lock whether anything names the row (FindSmallMstUse): a use found
+// then, or a year file that cannot be read, deletes nothing and comes back. Free when
+// deleted. Throws db::DbError after rolling back.
+MasterUse DeleteSmallMst(SmallMstKind kind, const UseScope& scope, std::int32_t id);
 
 // Texts of the windows.
 inline constexpr const char* kInUseText = "Can't Delete. Some Tranactions are using this entry.";

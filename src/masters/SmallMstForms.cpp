@@ -171,17 +171,17 @@ void SmallMstListForm::DeleteSelected()
     const std::int32_t id = SelectedId();
     if (id == 0)
         return;
-    try {
-        const MasterUse use = FindSmallMstUse(kind_, CurrentUseScope(), id);
-        if (use.state == MasterUse::State::Used) {
+    // A use found keeps the entry; a year file that cannot be read might use it, so it stays too.
+    auto refused = [&](const MasterUse& use) {
+        if (use.state == MasterUse::State::Used)
             ui::MsgBox(QString::fromLatin1(kInUseText), ui::vbCritical, QStringLiteral("Validation Message"));
-            lvwList->setFocus();
-            return;
-        }
-        if (use.state == MasterUse::State::FileMissing) {
-            // A year file that cannot be read might use the entry: it stays.
+        else if (use.state == MasterUse::State::FileMissing)
             ui::MsgBox(QStringLiteral("File ") + use.file + QStringLiteral(" not found"), ui::vbCritical,
                        QStringLiteral("validation Message"));
+        return !use.free();
+    };
+    try {
+        if (refused(FindSmallMstUse(kind_, CurrentUseScope(), id))) {
             lvwList->setFocus();
             return;
         }
@@ -193,7 +193,8 @@ void SmallMstListForm::DeleteSelected()
     if (ui::MsgBox(QString::fromLatin1(kConfirmDeleteText), ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
                    QStringLiteral("Confirmation Message")) == ui::vbYes) {
         try {
-            DeleteSmallMst(kind_, App::state().cnMaster, id);
+            // Looked at again inside the delete, under the write lock.
+            refused(DeleteSmallMst(kind_, CurrentUseScope(), id));
         } catch (const std::exception& e) {
             shell::ShowNamedError(contextOf(kind_, "Delete Data", "Deleting"), e);
         }

@@ -382,7 +382,11 @@ void frmActMst::cmdDel_Click()
         if (ui::MsgBox(QStringLiteral("Are you sure you want to delete?"),
                        ui::vbQuestion + ui::vbYesNo + ui::vbDefaultButton2, QStringLiteral("Warning")) != ui::vbYes)
             return;
-        store.Delete(id);
+        // Checked again inside the delete, under the write lock.
+        if (auto refusal = store.Delete(id, App::state().cnSystem, App::state().strAppPath)) {
+            ShowRefusal(*refusal);
+            return;
+        }
     } catch (const std::exception& e) {
         lib::ShowNamedInfoBox(QStringLiteral("Deleting"), e);
         return;

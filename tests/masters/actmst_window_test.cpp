@@ -277,6 +277,35 @@ TEST_F(AccountWindowTest, AnAccountPostedInAnotherYearIsNotDeleted)
     expectButtons({true, false, false, true, false, false});
 }
 
+TEST_F(AccountWindowTest, AVoucherPostedWhileTheDeleteIsConfirmedKeepsTheAccount)
+{
+    form->cmdNew->click();
+    QTest::keyClicks(form->txtActName, QStringLiteral("city hospital"));
+    chooseGroup("Sundry Debtors");
+    form->cmdSave->click();
+    passGate();
+    search(31);
+    boxes.Clear();
+    const QString refusal =
+        QStringLiteral(" There are some transactions posted to this account, therefore it can't be delete");
+    boxes.Expect(QStringLiteral("Are you sure you want to delete?"), ui::vbYes).Expect(refusal);
+    boxes.OnBox([&](const ui::BoxRequest& box) {
+        if (box.text != QLatin1String("Are you sure you want to delete?"))
+            return;
+        // Another computer posts to the account while the question is on screen.
+        db::Connection year;
+        year.Open(path(QStringLiteral("T11.sdb")));
+        year.Execute(QStringLiteral("insert into File1 (File1Id, DocId, NewId, OldId, ActId) values (1, '62', 1, 1, 1);"
+                                    "insert into File2 (File2Id, File1Id, ActId, Amt) values (1, 1, 31, 250)"));
+    });
+    form->cmdDel->click();
+    EXPECT_EQ(boxes.Texts(), (QStringList{QStringLiteral("Are you sure you want to delete?"), refusal}));
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Deletion Message"));
+    EXPECT_EQ(count(master(), QStringLiteral("select count(*) from ActMst where ActId = 31")), 1);
+    EXPECT_EQ(count(master(), QStringLiteral("select count(*) from ActDet where ActId = 31")), 1);
+    EXPECT_FALSE(master().InTransaction());
+}
+
 TEST_F(AccountWindowTest, EditingAndSavingUnchangedKeepsTheRegistrationNumbers)
 {
     master().Execute(QStringLiteral("insert into ActMst (ActId, NewId, ActName, ActGrpId, ActUsrCode1) "

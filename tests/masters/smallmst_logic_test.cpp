@@ -198,11 +198,46 @@ TEST_F(SmallMstLogicTest, DeleteRemovesOnlyThatRow)
 {
     addRow(SmallMstKind::Term, 1, QString(), QStringLiteral("One"));
     addRow(SmallMstKind::Term, 2, QString(), QStringLiteral("Two"));
-    masters::DeleteSmallMst(SmallMstKind::Term, state().cnMaster, 1);
+    EXPECT_TRUE(masters::DeleteSmallMst(SmallMstKind::Term, masters::CurrentUseScope(), 1).free());
     const auto rows = masters::ReadSmallMstList(SmallMstKind::Term, state().cnMaster, 1);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].name, QStringLiteral("Two"));
     EXPECT_FALSE(state().cnMaster.InTransaction());
+}
+
+TEST_F(SmallMstLogicTest, DeleteLooksForUsesAgainUnderTheWriteLock)
+{
+    // Free when the window looked, then used by a line another computer saved before the
+    // delete took the lock: every kind keeps its row.
+    const struct {
+        SmallMstKind kind;
+        const char* use;   // a year-file row naming id 5
+    } cases[] = {
+        {SmallMstKind::Godown, "insert into SPDet (SPDetId, SPId, PGdnId) values (1, 1, 5)"},
+        {SmallMstKind::Cost, "insert into SP (SPId, NewId, OldId, CostId) values (1, 1, 1, 5)"},
+        {SmallMstKind::Area, "insert into SP (SPId, NewId, OldId, RemvTime) values (1, 1, 1, '5')"},
+        {SmallMstKind::Term, "insert into SPTerm (SPTermId, SPId, TermId) values (1, 1, 5)"},
+    };
+    for (const auto& c : cases) {
+        const masters::SmallMstDef& d = masters::SmallMstDefOf(c.kind);
+        SCOPED_TRACE(d.table.toStdString());
+        addRow(c.kind, 5, QString(), QStringLiteral("Fifth"));
+        ASSERT_TRUE(use(c.kind, 5).free());
+        execute(QStringLiteral("T11.sdb"), QString::fromLatin1(c.use));
+        const MasterUse found = masters::DeleteSmallMst(c.kind, masters::CurrentUseScope(), 5);
+        EXPECT_EQ(found.state, MasterUse::State::Used);
+        EXPECT_EQ(found.file, QStringLiteral("T11.sdb"));
+        auto fifth = [&] {
+            return scalar(QStringLiteral("M1.sdb"),
+                          QStringLiteral("select count(*) from %1 where %2 = 5").arg(d.table, d.idColumn))
+                .toInt();
+        };
+        EXPECT_EQ(fifth(), 1);
+        EXPECT_FALSE(state().cnMaster.InTransaction());
+        execute(QStringLiteral("T11.sdb"), QStringLiteral("delete from SP; delete from SPDet; delete from SPTerm"));
+        EXPECT_TRUE(masters::DeleteSmallMst(c.kind, masters::CurrentUseScope(), 5).free());
+        EXPECT_EQ(fifth(), 0);
+    }
 }
 
 } // namespace
