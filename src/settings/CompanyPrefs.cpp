@@ -4,7 +4,9 @@
 #include "lib/LibFun01.h"
 #include "platform/db/Connection.h"
 #include "platform/db/CrossFileTransaction.h"
+#include "platform/db/DbError.h"
 #include "platform/sys/ProgramFolder.h"
+#include "platform/ui/MsgBox.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -92,21 +94,37 @@ QString ComposePrefString(const CompanyPrefs& p, const QString& storedRes1)
     return s;
 }
 
-PrefCheck CheckPreferences(const CompanyPrefs& prefs, const PrintSettings& print)
+namespace {
+
+lib::Refusal PrefRefusal(const QString& text, PrefControl control)
+{
+    lib::Refusal r = lib::Refuse(text, QString::fromLatin1(kPrefBoxTitle), ui::vbCritical);
+    r.focus = int(control);
+    return r;
+}
+
+} // namespace
+
+lib::Result<> CheckPreferences(const CompanyPrefs& prefs, const PrintSettings& print)
 {
     if (print.printName.isEmpty())
-        return {QString::fromLatin1(kSelectPrinterText), PrefControl::CboPrinter};
+        return PrefRefusal(QString::fromLatin1(kSelectPrinterText), PrefControl::CboPrinter);
     if (prefs.roundStep > 0 && prefs.roundStyle != 1 && prefs.roundStyle != 2)
-        return {QString::fromLatin1(kRoundingStyleText), PrefControl::CboRndStyle};
+        return PrefRefusal(QString::fromLatin1(kRoundingStyleText), PrefControl::CboRndStyle);
     if (print.printName.contains(QLatin1Char(' ')))
-        return {QString::fromLatin1(kPrinterSpacesText), PrefControl::CboPrinter};
+        return PrefRefusal(QString::fromLatin1(kPrinterSpacesText), PrefControl::CboPrinter);
     const QString folder = print.locFldr.trimmed();
     if (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
         if (QFileInfo::exists(folder) || !QDir().mkdir(folder))
-            return {QStringLiteral("The folder \"") + folder + QStringLiteral("\" can not be created."),
-                    PrefControl::TxtFldr};
+            return PrefRefusal(QStringLiteral("The folder \"") + folder + QStringLiteral("\" can not be created."),
+                               PrefControl::TxtFldr);
     }
     return {};
+}
+
+QString PrefErrorText(const lib::LibError& e)
+{
+    return e.description + QLatin1Char(' ') + QString::number(e.number) + QLatin1Char(' ') + e.source;
 }
 
 QString TextPrintFolder(const QString& locFldr)
@@ -159,10 +177,9 @@ Headings CompanyPrefsStore::RptHead(int docId)
     return lines;
 }
 
-CompanyPrefsStore::SaveResult CompanyPrefsStore::Save(const CompanyPrefs& prefs, const PrintSettings& print,
-                                                      const std::map<int, Headings>& headings)
+lib::Result<QString> CompanyPrefsStore::Save(const CompanyPrefs& prefs, const PrintSettings& print,
+                                             const std::map<int, Headings>& headings)
 {
-    SaveResult result;
     // The preference string lives in the system database and the printer row in the
     // settings file: the settings file attached to the system connection commits both at once.
     db::Connection& cn = cnSystem_;
@@ -173,8 +190,9 @@ CompanyPrefsStore::SaveResult CompanyPrefsStore::Save(const CompanyPrefs& prefs,
         auto rs = cn.OpenRecordset(QStringLiteral("Select NewRes1 from NewMst where NewId = ?"), {newId_});
         if (rs.EOF_()) {
             rs.Close();
-            result.status = SaveStatus::NoCompany;
-            return result;
+            return lib::Refuse(Refused::NoCompany,
+                               QStringLiteral("The company is not found, so its settings can not be saved."),
+                               QString::fromLatin1(kPrefBoxTitle), ui::vbCritical);
         }
         const QString stored = rs[0].toString();
         rs.Close();
@@ -218,14 +236,24 @@ CompanyPrefsStore::SaveResult CompanyPrefsStore::Save(const CompanyPrefs& prefs,
         }
 
         tr.Commit();
-        result.status = SaveStatus::Saved;
-        result.res1 = res1;
         if (newId_ == App::state().intNewId)
             App::state().strTxtPath = TextPrintFolder(folder);
+        return res1;
     } catch (const std::exception& e) {
-        result.error = lib::LibError::From(e);
+        const lib::LibError err = lib::LibError::From(e);
+        lib::Refusal r =
+            err.number == db::ErrNo::Busy || err.number == db::ErrNo::Conversion
+                ? lib::Refuse(Refused::Busy,
+                              QStringLiteral("Someone else on network is working on same data. "
+                                             "Please save the settings after some time."),
+                              QStringLiteral("Help message - Save settings after some time"), ui::vbExclamation)
+                : lib::Refuse(Refused::Failed,
+                              QStringLiteral("(Saving): ") + PrefErrorText(err) +
+                                  QStringLiteral("\r\nPlease save the settings after some time."),
+                              QStringLiteral("Informative message"), ui::vbCritical);
+        r.error = err;
+        return r;
     }
-    return result;
 }
 
 } // namespace settings

@@ -14,6 +14,7 @@
 // checks of its save) and CompanyPrefsStore (loading and the one-transaction save).
 
 #include "lib/LibErrors.h"
+#include "lib/Result.h"
 #include "settings/OptString.h"
 
 #include <QString>
@@ -99,11 +100,8 @@ inline constexpr int kHeadingMaxLength = 100;
 // The control a failed check concerns.
 enum class PrefControl { None, CboPrinter, CboRndStyle, TxtFldr };
 
-struct PrefCheck {
-    QString message;                         // "" when the save may go on
-    PrefControl control = PrefControl::None;
-    bool ok() const { return message.isEmpty(); }
-};
+// Title of the preference window's boxes.
+inline constexpr const char* kPrefBoxTitle = "Message";
 
 inline constexpr const char* kSelectPrinterText = "Select Printer Nmae";
 inline constexpr const char* kRoundingStyleText = "Please select the method of rounding.";
@@ -112,8 +110,12 @@ inline constexpr const char* kPrinterSpacesText =
 
 // The checks of the save, in order: a printer is chosen; with rounding on, a style is chosen;
 // the printer name holds no blank; a folder typed that does not exist is created (one level).
-// A folder that cannot be created stops the save.
-PrefCheck CheckPreferences(const CompanyPrefs& prefs, const PrintSettings& print);
+// A folder that cannot be created stops the save. A refusal's box is critical, titled
+// kPrefBoxTitle, and its focus the PrefControl concerned.
+lib::Result<> CheckPreferences(const CompanyPrefs& prefs, const PrintSettings& print);
+
+// "<description> <number> <source>" of a failed read or save of the preferences.
+QString PrefErrorText(const lib::LibError& e);
 
 // Where text print files go for a stored folder: the folder, or the program folder when blank.
 QString TextPrintFolder(const QString& locFldr);
@@ -134,20 +136,18 @@ public:
     // The heading lines of a document type; five empty lines when it has no row.
     Headings RptHead(int docId);
 
-    enum class SaveStatus { Saved, NoCompany, Failed };
-    struct SaveResult {
-        SaveStatus status = SaveStatus::Failed;
-        QString res1;                          // the string stored (Saved)
-        std::optional<lib::LibError> error;    // what failed (Failed)
-        bool ok() const { return status == SaveStatus::Saved; }
-    };
+    // Why a save is refused.
+    enum class Refused { None, NoCompany, Busy, Failed };
 
     // Stores the preference string, the printer row and the heading lines of the given
     // document types in one transaction over both files: everything is written or nothing.
-    // A company without a NewMst row stores nothing (NoCompany). After the commit the text
-    // print folder (strTxtPath) follows the saved folder.
-    SaveResult Save(const CompanyPrefs& prefs, const PrintSettings& print,
-                    const std::map<int, Headings>& headings = {});
+    // Returns the preference string stored. Refused with nothing stored: NoCompany for a
+    // company without a NewMst row; Busy when another computer holds the files ("Someone else
+    // on network is working on same data. ..."); Failed for another database error, which the
+    // refusal keeps. After the commit the text print folder (strTxtPath) follows the saved
+    // folder.
+    lib::Result<QString> Save(const CompanyPrefs& prefs, const PrintSettings& print,
+                              const std::map<int, Headings>& headings = {});
 
 private:
     db::Connection& cnSystem_;

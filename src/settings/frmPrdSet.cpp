@@ -28,7 +28,7 @@ namespace settings {
 
 namespace {
 
-const QString kMessageTitle = QStringLiteral("Message");
+const QString kMessageTitle = QString::fromLatin1(kPrefBoxTitle);
 
 template <class W>
 W* named(W* w, const char* name)
@@ -73,11 +73,6 @@ QString chosenOption(std::initializer_list<std::pair<QRadioButton*, const char*>
         if (button->isChecked())
             return QString::fromLatin1(c);
     return QString();
-}
-
-QString errorText(const lib::LibError& e)
-{
-    return e.description + QLatin1Char(' ') + QString::number(e.number) + QLatin1Char(' ') + e.source;
 }
 
 } // namespace
@@ -423,12 +418,12 @@ void frmPrdSet::ShowChoices(const CompanyPrefs& p)
 
 bool frmPrdSet::ValidatePreferences()
 {
-    const PrefCheck check = CheckPreferences(Choices(), PrintChoices());
-    if (check.ok())
+    const lib::Result<> check = CheckPreferences(Choices(), PrintChoices());
+    if (check)
         return true;
-    ui::MsgBox(check.message, ui::vbCritical, kMessageTitle);
+    lib::ShowRefusal(check.refusal());
     QWidget* control = nullptr;
-    switch (check.control) {
+    switch (check.refusal().focusOn<PrefControl>()) {
     case PrefControl::CboPrinter: control = CboPrinter; break;
     case PrefControl::CboRndStyle: control = CboRndStyle; break;
     case PrefControl::TxtFldr: control = TxtFldr; break;
@@ -448,30 +443,15 @@ bool frmPrdSet::SavePreferences()
     KeepHeadingEdits();
     lib::AppState& s = App::state();
     CompanyPrefsStore store(s.cnSystem2, s.cnSetting, s.intNewId);
-    const CompanyPrefsStore::SaveResult result = store.Save(Choices(), PrintChoices(), headEdits_);
-    switch (result.status) {
-    case CompanyPrefsStore::SaveStatus::Saved:
-        headEdits_.clear();
-        headStored_ = ShownHeadings();
-        ui::MsgBox(QStringLiteral("Settings Saved"), ui::vbInformation, QStringLiteral("Product Master Settings"));
-        return true;
-    case CompanyPrefsStore::SaveStatus::NoCompany:
-        ui::MsgBox(QStringLiteral("The company is not found, so its settings can not be saved."), ui::vbCritical,
-                   kMessageTitle);
+    const lib::Result<QString> result = store.Save(Choices(), PrintChoices(), headEdits_);
+    if (!result) {
+        lib::ShowRefusal(result.refusal());
         return false;
-    case CompanyPrefsStore::SaveStatus::Failed:
-        break;
     }
-    const lib::LibError err = result.error.value_or(lib::LibError{});
-    if (err.number == db::ErrNo::Busy || err.number == db::ErrNo::Conversion)
-        ui::MsgBox(QStringLiteral("Someone else on network is working on same data. "
-                                  "Please save the settings after some time."),
-                   ui::vbExclamation, QStringLiteral("Help message - Save settings after some time"));
-    else
-        ui::MsgBox(QStringLiteral("(Saving): ") + errorText(err) +
-                       QStringLiteral("\r\nPlease save the settings after some time."),
-                   ui::vbCritical, QStringLiteral("Informative message"));
-    return false;
+    headEdits_.clear();
+    headStored_ = ShownHeadings();
+    ui::MsgBox(QStringLiteral("Settings Saved"), ui::vbInformation, QStringLiteral("Product Master Settings"));
+    return true;
 }
 
 void frmPrdSet::LoadRptHead()
@@ -522,7 +502,7 @@ void frmPrdSet::KeepHeadingEdits()
 void frmPrdSet::ShowLoadError(const std::exception& e, bool blocksSave)
 {
     const lib::LibError err = lib::LibError::From(e);
-    QString text = QStringLiteral("(Loading): ") + errorText(err);
+    QString text = QStringLiteral("(Loading): ") + PrefErrorText(err);
     if (blocksSave) {
         // What was not read cannot be shown, so a save would overwrite it with blanks.
         cmdSave->setEnabled(false);

@@ -3,6 +3,7 @@
 #include "lib/LibFun01.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/MsgBox.h"
 
 #include <QDir>
 #include <algorithm>
@@ -243,24 +244,26 @@ QString freeYearFileName(db::Connection& cn, const QString& folder, std::int16_t
     return name;
 }
 
-CreateResult checkPeriod(const QDate& from, const QDate& to)
+lib::Refusal failed(CreateRefusal reason, std::int32_t number, const QString& description)
 {
-    CreateResult r;
-    if (!from.isValid() || !to.isValid() || to < from)
-        r.status = CreateStatus::EndBeforeStart;
-    else if (to > LatestPeriodEnd(from))
-        r.status = CreateStatus::PeriodTooLong;
-    else
-        r.status = CreateStatus::Ok;
+    return lib::Refuse(reason,
+                       QStringLiteral("Following error occured while creating new company, Try again or else install "
+                                      "once more.\r\n\r\n") +
+                           QString::number(number) + QLatin1Char(' ') + description,
+                       QStringLiteral("Critical error"), ui::vbCritical);
+}
+
+lib::Refusal failed(const db::DbError& e)
+{
+    lib::Refusal r = failed(CreateRefusal::Failed, e.number(), e.description());
+    r.error = lib::LibError::From(e);
     return r;
 }
 
-CreateResult failed(const db::DbError& e)
+lib::Refusal refused(CreateRefusal reason, const QString& text, CreateFocus focus)
 {
-    CreateResult r;
-    r.status = CreateStatus::Failed;
-    r.errNumber = e.number();
-    r.errDescription = e.description();
+    lib::Refusal r = lib::Refuse(reason, text, lib::kValidationTitle);
+    r.focus = int(focus);
     return r;
 }
 
@@ -283,6 +286,20 @@ void DefaultPeriod(const QDate& today, QDate* from, QDate* to)
     *to = QDate(year + 1, 3, 31);
 }
 
+lib::Result<> CheckPeriod(const QDate& from, const QDate& to)
+{
+    if (!from.isValid() || !to.isValid() || to < from)
+        return refused(CreateRefusal::EndBeforeStart,
+                       QStringLiteral("The accounting period cannot end before it begins.\r\nPlease correct the period."),
+                       CreateFocus::ToDate);
+    if (to > LatestPeriodEnd(from))
+        return refused(CreateRefusal::PeriodTooLong,
+                       QStringLiteral("The accounting period is more than one year.\r\nPeriod can be up to maximum of "
+                                      "one year."),
+                       CreateFocus::ToDate);
+    return {};
+}
+
 QString NewCompanyRes1(int companyType)
 {
     return QStringLiteral("000000000") + QString::number(companyType);
@@ -297,25 +314,23 @@ CompanyCreation::CompanyCreation(db::Connection& cnSystem, QString folder) : cn_
 {
 }
 
-CreateResult CompanyCreation::Create(const NewCompany& company)
+lib::Result<CreatedCompany> CompanyCreation::Create(const NewCompany& company)
 {
-    CreateResult r;
-    if (company.details.NewName.isEmpty()) {
-        r.status = CreateStatus::NoName;
-        return r;
-    }
-    if (company.companyType < 1 || company.companyType > 3) {
-        r.status = CreateStatus::NoType;
-        return r;
-    }
-    r = checkPeriod(company.from, company.to);
-    if (!r.ok())
-        return r;
+    if (company.details.NewName.isEmpty())
+        return refused(CreateRefusal::NoName, QStringLiteral("Please enter company name."), CreateFocus::Name);
+    if (company.companyType < 1 || company.companyType > 3)
+        return refused(CreateRefusal::NoType, QStringLiteral("Please select company type. Data not saved"),
+                       CreateFocus::Type);
+    if (const lib::Result<> period = CheckPeriod(company.from, company.to); !period)
+        return period.refusal();
     const std::vector<const Template*> list = readCreationList(folder_);
-    if (list.empty() || !listIsComplete(list)) {
-        r.status = CreateStatus::NoTemplateList;
-        return r;
-    }
+    if (list.empty() || !listIsComplete(list))
+        return lib::Refuse(CreateRefusal::NoTemplateList,
+                           QStringLiteral("Software has encountered a sever error of settings!\r\nEither you install "
+                                          "the software once more or contact the vendor of software."),
+                           QStringLiteral("Critical message"), ui::vbCritical);
+
+    CreatedCompany r;
 
     FileWork files(folder_);
     try {
@@ -356,21 +371,20 @@ CreateResult CompanyCreation::Create(const NewCompany& company)
         files.Undo();
         return failed(e);
     }
-    r.status = CreateStatus::Ok;
     return r;
 }
 
-CreateResult CompanyCreation::AddYear(std::int16_t newId, const QDate& from, const QDate& to, std::int16_t oldId)
+lib::Result<CreatedCompany> CompanyCreation::AddYear(std::int16_t newId, const QDate& from, const QDate& to,
+                                                     std::int16_t oldId)
 {
-    CreateResult r = checkPeriod(from, to);
-    if (!r.ok())
-        return r;
+    if (const lib::Result<> period = CheckPeriod(from, to); !period)
+        return period.refusal();
+    CreatedCompany r;
     FileWork files(folder_);
     try {
         db::Transaction tr(cn_);
         if (!lib::RecExistsOrThrow(cn_, QStringLiteral("select NewId from NewMst where NewId = ?"), {newId})) {
-            r.status = CreateStatus::NoCompany;
-            return r;
+            return failed(CreateRefusal::NoCompany, 0, QString());
         }
         r.newId = newId;
         r.oldId = takeId(cn_, oldId, QStringLiteral("Select Max(OldId) from OldMst"),
@@ -389,7 +403,6 @@ CreateResult CompanyCreation::AddYear(std::int16_t newId, const QDate& from, con
         files.Undo();
         return failed(e);
     }
-    r.status = CreateStatus::Ok;
     return r;
 }
 

@@ -10,7 +10,9 @@
 //   c.details.NewName = "Alpha";
 //   c.companyType = 3;
 //   c.from = QDate(2010, 4, 1); c.to = QDate(2011, 3, 31);
-//   shell::CreateResult r = make.Create(c);   // r.newId, r.oldId, r.yearFile
+//   lib::Result<shell::CreatedCompany> r = make.Create(c);   // r->newId, r->oldId, r->yearFile
+
+#include "lib/Result.h"
 
 #include <QDate>
 #include <QString>
@@ -47,27 +49,32 @@ struct NewCompany {
     std::int16_t oldId = 0;
 };
 
-enum class CreateStatus {
-    Ok,
-    NoName,            // the company name is empty
+// Why a creation is refused; each refusal carries its box.
+enum class CreateRefusal {
+    None,
+    NoName,            // the company name is empty ("Please enter company name.")
     NoType,            // the company type is not 1 to 3
     NoCompany,         // (adding a year) the company has no NewMst row
     EndBeforeStart,    // the period ends before it starts
     PeriodTooLong,     // the period is longer than one year
     NoTemplateList,    // Settings.mdb names no usable company-creation templates
-    Failed,            // a step failed; nothing was kept (see errNumber, errDescription)
+    Failed,            // a step failed; nothing was kept (the database error in `error`)
 };
 
-struct CreateResult {
-    CreateStatus status = CreateStatus::Failed;
+// The control of the company window a refusal puts the focus on.
+enum class CreateFocus { None, Name, Type, ToDate };
+
+// What a creation made.
+struct CreatedCompany {
     std::int16_t newId = 0;
     std::int16_t oldId = 0;
     QString yearFile;        // bare file name of the year file ("T11.sdb")
     QStringList files;       // every file made, bare names, in the order made
-    std::int32_t errNumber = 0;
-    QString errDescription;
-    bool ok() const { return status == CreateStatus::Ok; }
 };
+
+// The period check of a creation, also run when the user leaves the end date: refused
+// EndBeforeStart or PeriodTooLong with their boxes, focus on the end date.
+lib::Result<> CheckPeriod(const QDate& from, const QDate& to);
 
 // The last day a financial year starting on `from` may end on: one year on, less a day
 // (1 April 2010 gives 31 March 2011, 1 January 2010 gives 31 December 2010, 1 March 2012
@@ -91,11 +98,11 @@ public:
     CompanyCreation(db::Connection& cnSystem, QString folder);
 
     // A new company and its first year.
-    CreateResult Create(const NewCompany& company);
+    lib::Result<CreatedCompany> Create(const NewCompany& company);
 
     // A further financial year of an existing company: the OldMst row and the year file.
     // oldId 0 takes the next free year id.
-    CreateResult AddYear(std::int16_t newId, const QDate& from, const QDate& to, std::int16_t oldId = 0);
+    lib::Result<CreatedCompany> AddYear(std::int16_t newId, const QDate& from, const QDate& to, std::int16_t oldId = 0);
 
 private:
     db::Connection& cn_;

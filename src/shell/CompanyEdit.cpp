@@ -1,5 +1,7 @@
 #include "shell/CompanyEdit.h"
 
+#include "platform/ui/MsgBox.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 
@@ -50,21 +52,19 @@ QString Res1WithCompanyType(const QString& res1, int companyType)
     return head + QString::number(companyType) + res1.mid(10);
 }
 
-EditResult SaveCompanyEdit(db::Connection& cnSystem, std::int16_t newId, const CompanyDetails& d, int companyType)
+lib::Result<> SaveCompanyEdit(db::Connection& cnSystem, std::int16_t newId, const CompanyDetails& d, int companyType)
 {
-    EditResult r;
-    if (companyType < 1 || companyType > 3) {
-        r.status = EditStatus::NoType;
-        return r;
-    }
+    if (companyType < 1 || companyType > 3)
+        return lib::Refuse(EditRefusal::NoType, QStringLiteral("Please select company type. Data not saved"),
+                           lib::kValidationTitle);
     try {
         db::Transaction tr(cnSystem);
         auto rs = cnSystem.OpenRecordset(QStringLiteral("select NewRes1 from NewMst where NewId = ?"), {newId});
         if (rs.EOF_()) {
             rs.Close();
             tr.Rollback();
-            r.status = EditStatus::NoCompany;
-            return r;
+            return lib::Refuse(EditRefusal::NoCompany, QString::fromLatin1(kNoCompanyText),
+                               QString::fromLatin1(kNoCompanyTitle), ui::vbCritical);
         }
         const QString res1 = rs[0].toString();
         rs.Close();
@@ -79,14 +79,14 @@ EditResult SaveCompanyEdit(db::Connection& cnSystem, std::int16_t newId, const C
                           Res1WithCompanyType(res1, companyType), newId});
         tr.Commit();
     } catch (const db::DbError& e) {
-        r.status = EditStatus::Failed;
-        r.errNumber = e.number();
-        r.errDescription = e.description();
-        r.errSource = e.source();
+        lib::Refusal r = lib::Refuse(EditRefusal::Failed,
+                                     QStringLiteral("(Saving) ") + e.description() + QLatin1Char(' ') +
+                                         QString::number(e.number()) + e.source(),
+                                     QStringLiteral("Informative message"));
+        r.error = lib::LibError::From(e);
         return r;
     }
-    r.status = EditStatus::Ok;
-    return r;
+    return {};
 }
 
 } // namespace shell

@@ -1,6 +1,7 @@
 #pragma once
 // Reading and saving a company's details and type, without a window.
 
+#include "lib/Result.h"
 #include "shell/CompanyCreation.h"
 
 #include <QString>
@@ -29,19 +30,20 @@ std::optional<CompanyRecord> LoadCompanyRecord(db::Connection& cnSystem, std::in
 // preference starts with.
 QString Res1WithCompanyType(const QString& res1, int companyType);
 
-enum class EditStatus { Ok, NoType, NoCompany, Failed };
+// The box of a company that has no row.
+inline constexpr const char* kNoCompanyText =
+    "Not found any company defined till now, Please create the firm and then proceed.";
+inline constexpr const char* kNoCompanyTitle = "First message";
 
-struct EditResult {
-    EditStatus status = EditStatus::Failed;
-    std::int32_t errNumber = 0;
-    QString errDescription, errSource;
-    bool ok() const { return status == EditStatus::Ok; }
-};
+// Why a company edit is refused.
+enum class EditRefusal { None, NoType, NoCompany, Failed };
 
 // Saves the details and the type in one transaction. The edit/delete password and every
-// other preference stay as they are. NoType for a type other than 1 to 3; NoCompany when the
-// company has no row (nothing is written).
-EditResult SaveCompanyEdit(db::Connection& cnSystem, std::int16_t newId, const CompanyDetails& details,
-                           int companyType);
+// other preference stay as they are. Refused, with nothing written: NoType for a type other
+// than 1 to 3 ("Please select company type. Data not saved"); NoCompany when the company has
+// no row (kNoCompanyText); Failed on a database error ("(Saving) <description> <number>
+// <source>" under "Informative message").
+lib::Result<> SaveCompanyEdit(db::Connection& cnSystem, std::int16_t newId, const CompanyDetails& details,
+                              int companyType);
 
 } // namespace shell

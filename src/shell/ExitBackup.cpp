@@ -1,6 +1,7 @@
 #include "shell/ExitBackup.h"
 
 #include "platform/sys/ProgramFolder.h"
+#include "platform/ui/MsgBox.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,9 +19,23 @@ QString ExitBackupFolder(const QString& programFolder, const QDate& date)
     return programFolder + QStringLiteral("/AutoBack-") + QLocale::c().toString(date, QStringLiteral("dd-MMM-yyyy"));
 }
 
-ExitBackupResult TakeExitBackup(const QString& programFolder, const QDate& date)
+namespace {
+
+lib::Result<ExitBackup> Finished(const ExitBackup& r)
 {
-    ExitBackupResult r;
+    if (r.failed.isEmpty())
+        return r;
+    return {r, lib::Refuse(QStringLiteral("The backup into %1 is not complete. These files could not be copied:\r\n\r\n")
+                                   .arg(QDir::toNativeSeparators(r.folder)) +
+                               r.failed.join(QStringLiteral("\r\n")),
+                           QStringLiteral("Backup not complete"), ui::vbCritical)};
+}
+
+} // namespace
+
+lib::Result<ExitBackup> TakeExitBackup(const QString& programFolder, const QDate& date)
+{
+    ExitBackup r;
     r.folder = ExitBackupFolder(programFolder, date);
     const QDir source(programFolder);
 
@@ -38,7 +53,7 @@ ExitBackupResult TakeExitBackup(const QString& programFolder, const QDate& date)
         for (const QString& name : files)
             r.failed << name + QStringLiteral(": the folder ") + QDir::toNativeSeparators(r.folder) +
                             QStringLiteral(" could not be made");
-        return r;
+        return Finished(r);
     }
     for (const QString& name : files) {
         QString error;
@@ -47,14 +62,7 @@ ExitBackupResult TakeExitBackup(const QString& programFolder, const QDate& date)
         else
             r.failed << name + QStringLiteral(": ") + error;
     }
-    return r;
-}
-
-QString ExitBackupFailureText(const ExitBackupResult& result)
-{
-    return QStringLiteral("The backup into %1 is not complete. These files could not be copied:\r\n\r\n")
-               .arg(QDir::toNativeSeparators(result.folder)) +
-           result.failed.join(QStringLiteral("\r\n"));
+    return Finished(r);
 }
 
 void UnloadAllForms(QWidget* mainWindow)

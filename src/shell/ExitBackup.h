@@ -3,6 +3,8 @@
 // into a folder of the day, and the unloading of the windows before it.
 
 #include <QDate>
+#include "lib/Result.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,11 +12,11 @@ class QWidget;
 
 namespace shell {
 
-struct ExitBackupResult {
+// What an exit backup copied.
+struct ExitBackup {
     QString folder;          // the backup folder
     QStringList copied;      // file names copied
     QStringList failed;      // "name: reason" of every file not copied
-    bool ok() const { return failed.isEmpty(); }
 };
 
 // programFolder + "/AutoBack-" + the date as dd-mmm-yyyy ("05-Jan-2011", English months).
@@ -22,11 +24,9 @@ QString ExitBackupFolder(const QString& programFolder, const QDate& date);
 
 // Copies every *.mdb and then every *.sdb file of the program folder (extensions in any
 // letter case) into the day's backup folder, replacing files of the same name there. The data
-// files must be closed first. Failures are collected, never skipped silently.
-ExitBackupResult TakeExitBackup(const QString& programFolder, const QDate& date);
-
-// The text of the box that lists the files the backup could not copy.
-QString ExitBackupFailureText(const ExitBackupResult& result);
+// files must be closed first. Failures are collected, never skipped silently: a backup that
+// could not copy every file is refused with the box that lists them ("Backup not complete").
+lib::Result<ExitBackup> TakeExitBackup(const QString& programFolder, const QDate& date);
 
 // Closes every window of the program other than the main window: its MDI children and the
 // top-level windows and dialogs, hidden ones included.

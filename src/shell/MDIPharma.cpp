@@ -180,9 +180,9 @@ void MDIPharma::closeEvent(QCloseEvent* event)
     if (ui::MsgBox(QStringLiteral("Do you want to take backup?"), ui::vbQuestion + ui::vbYesNo,
                    QStringLiteral("Do you want to take back u?")) == ui::vbYes) {
         const QString folder = s.strAppPath.isEmpty() ? sys::ProgramFolder() : s.strAppPath;
-        const ExitBackupResult backup = TakeExitBackup(folder, QDate::currentDate());
-        if (!backup.ok())
-            ui::MsgBox(ExitBackupFailureText(backup), ui::vbCritical, QStringLiteral("Backup not complete"));
+        const lib::Result<ExitBackup> backup = TakeExitBackup(folder, QDate::currentDate());
+        if (!backup)
+            lib::ShowRefusal(backup.refusal());
     }
     if (!ended_)
         endProgram();

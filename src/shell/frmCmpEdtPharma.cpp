@@ -16,14 +16,6 @@
 
 namespace shell {
 
-namespace {
-
-const QString kNoCompanyText = QStringLiteral("Not found any company defined till now, Please create the firm and then "
-                                              "proceed.");
-const QString kNoCompanyTitle = QStringLiteral("First message");
-
-} // namespace
-
 frmCmpEdtPharma::frmCmpEdtPharma(QWidget* parent) : ui::Form(parent), fields(this)
 {
     setObjectName(QStringLiteral("frmCmpEdtPharma"));
@@ -69,7 +61,7 @@ void frmCmpEdtPharma::Form_Load()
     if (!record) {
         // Nothing to edit: no company is open, or its row is gone.
         if (error.isEmpty())
-            ui::MsgBox(kNoCompanyText, ui::vbCritical, kNoCompanyTitle);
+            ui::MsgBox(QString::fromLatin1(kNoCompanyText), ui::vbCritical, QString::fromLatin1(kNoCompanyTitle));
         else
             ui::MsgBox(error, ui::vbInformation, QStringLiteral("Informative message"));
         setEnabled(false);
@@ -97,22 +89,11 @@ void frmCmpEdtPharma::txtname_Change()
 
 void frmCmpEdtPharma::cmdsave_Click()
 {
-    const int type = fields.SelectedType();
-    if (type < 1) {
-        ui::MsgBox(QStringLiteral("Please select company type. Data not saved"), ui::vbInformation,
-                   QStringLiteral("Validation message"));
-        return;
-    }
+    // A type not chosen is refused by the save before it reads anything.
     lib::AppState& s = App::state();
-    const EditResult r = SaveCompanyEdit(s.cnSystem2, s.intNewId, fields.Read(), type);
-    if (r.status == EditStatus::NoCompany) {
-        ui::MsgBox(kNoCompanyText, ui::vbCritical, kNoCompanyTitle);
-        return;
-    }
-    if (!r.ok()) {
-        ui::MsgBox(QStringLiteral("(Saving) ") + r.errDescription + QLatin1Char(' ') + QString::number(r.errNumber) +
-                       r.errSource,
-                   ui::vbInformation, QStringLiteral("Informative message"));
+    const lib::Result<> r = SaveCompanyEdit(s.cnSystem2, s.intNewId, fields.Read(), fields.SelectedType());
+    if (!r) {
+        lib::ShowRefusal(r.refusal());
         return;
     }
     LoadCompanyInfo(s.intNewId, s.cnSystem2);

@@ -95,11 +95,10 @@ void frmCompInfo::SetDefaultPeriod(const QDate& today)
 
 bool frmCompInfo::DTPToDt_Validate()
 {
-    if (DTPToDt->date() <= LatestPeriodEnd(dtpFinDate->date()))
+    const lib::Result<> period = CheckPeriod(dtpFinDate->date(), DTPToDt->date());
+    if (period || !period.refused(CreateRefusal::PeriodTooLong))
         return true;
-    ui::MsgBox(QStringLiteral("The accounting period is more than one year.") + QStringLiteral("\r\n") +
-                   QStringLiteral("Period can be up to maximum of one year."),
-               ui::vbInformation, lib::kValidationTitle);
+    lib::ShowRefusal(period.refusal());
     return false;
 }
 
@@ -136,11 +135,8 @@ void frmCompInfo::txtname_Change()
 
 void frmCompInfo::cmdsave_Click()
 {
-    if (fields.txtname->text().isEmpty()) {
-        ui::MsgBox(QStringLiteral("Please enter company name."), ui::vbInformation, lib::kValidationTitle);
-        fields.txtname->setFocus();
-        return;
-    }
+    // The creation refuses an empty name, a type not chosen and a wrong period before it
+    // writes anything.
     lib::AppState& s = App::state();
     NewCompany company;
     company.details = fields.Read();
@@ -149,43 +145,19 @@ void frmCompInfo::cmdsave_Click()
     company.to = DTPToDt->date();
 
     CompanyCreation creation(s.cnSystem2, programFolder());
-    const CreateResult r = creation.Create(company);
-    switch (r.status) {
-    case CreateStatus::Ok:
+    const lib::Result<CreatedCompany> r = creation.Create(company);
+    if (r) {
         // The company that was open, if any, stays open: the new one is opened through the
         // company and year selection.
         Unload();
         return;
-    case CreateStatus::NoName:
-        ui::MsgBox(QStringLiteral("Please enter company name."), ui::vbInformation, lib::kValidationTitle);
-        fields.txtname->setFocus();
-        return;
-    case CreateStatus::NoType:
-        ui::MsgBox(QStringLiteral("Please select company type. Data not saved"), ui::vbInformation, lib::kValidationTitle);
-        fields.cboType->setFocus();
-        return;
-    case CreateStatus::PeriodTooLong:
-        DTPToDt_Validate();
-        DTPToDt->setFocus();
-        return;
-    case CreateStatus::EndBeforeStart:
-        ui::MsgBox(QStringLiteral("The accounting period cannot end before it begins.") + QStringLiteral("\r\n") +
-                       QStringLiteral("Please correct the period."),
-                   ui::vbInformation, lib::kValidationTitle);
-        DTPToDt->setFocus();
-        return;
-    case CreateStatus::NoTemplateList:
-        ui::MsgBox(QStringLiteral("Software has encountered a sever error of settings!") + QStringLiteral("\r\n") +
-                       QStringLiteral("Either you install the software once more or contact the vendor of software."),
-                   ui::vbCritical, QStringLiteral("Critical message"));
-        return;
-    case CreateStatus::NoCompany:
-    case CreateStatus::Failed:
-        ui::MsgBox(QStringLiteral("Following error occured while creating new company, Try again or else install "
-                                  "once more.") +
-                       QStringLiteral("\r\n\r\n") + QString::number(r.errNumber) + QLatin1Char(' ') + r.errDescription,
-                   ui::vbCritical, QStringLiteral("Critical error"));
-        return;
+    }
+    lib::ShowRefusal(r.refusal());
+    switch (r.refusal().focusOn<CreateFocus>()) {
+    case CreateFocus::Name: fields.txtname->setFocus(); break;
+    case CreateFocus::Type: fields.cboType->setFocus(); break;
+    case CreateFocus::ToDate: DTPToDt->setFocus(); break;
+    case CreateFocus::None: break;
     }
 }
 

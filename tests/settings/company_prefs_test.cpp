@@ -2,6 +2,7 @@
 // save writes, the checks of the save, and the one-transaction save of string, printer row
 // and heading lines.
 
+#include "platform/ui/MsgBox.h"
 #include "settings/CompanyPrefs.h"
 #include "settings_fixture.h"
 
@@ -215,10 +216,14 @@ TEST(PrefChecks, InOrderWithTheControlConcerned)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const settings::PrefCheck check = settings::CheckPreferences(c.prefs, c.print);
-        EXPECT_EQ(check.message, c.message);
-        EXPECT_EQ(check.control, c.control);
+        const lib::Result<> check = settings::CheckPreferences(c.prefs, c.print);
         EXPECT_EQ(check.ok(), c.message.isEmpty());
+        if (check.ok())
+            continue;
+        EXPECT_EQ(check.refusal().text, c.message);
+        EXPECT_EQ(check.refusal().focusOn<PrefControl>(), c.control);
+        EXPECT_EQ(check.refusal().title, QStringLiteral("Message"));
+        EXPECT_EQ(check.refusal().icon, int(ui::vbCritical));
     }
 }
 
@@ -233,7 +238,8 @@ TEST(PrefChecks, CreatesATypedFolderOneLevelDeep)
     QFile file(dir.path() + "/afile");
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    EXPECT_EQ(settings::CheckPreferences({}, {"LPT1", file.fileName()}).control, PrefControl::TxtFldr);
+    EXPECT_EQ(settings::CheckPreferences({}, {"LPT1", file.fileName()}).refusal().focusOn<PrefControl>(),
+              PrefControl::TxtFldr);
 }
 
 // --- loading and saving --------------------------------------------------------------------
@@ -271,7 +277,7 @@ TEST_F(PrefsStoreTest, SaveWritesStringPrinterRowAndHeadingsTogether)
     const std::map<int, settings::Headings> headings{{7, {"Line one", QString(120, 'x'), "", "", "Five"}}};
     const auto result = store().Save(p, {"HP", "  " + dir.path() + "  "}, headings);
     ASSERT_TRUE(result.ok());
-    EXPECT_EQ(storedRes1(), result.res1);
+    EXPECT_EQ(storedRes1(), result.value());
     EXPECT_EQ(OptChar(storedRes1(), pref::kRoundStep), "4");
     EXPECT_EQ(OptChar(storedRes1(), pref::kCompType), "3");
 
@@ -321,7 +327,7 @@ TEST_F(PrefsStoreTest, CompanyWithoutRowSavesNothing)
 {
     execute("QNSYSDB.MDB", "delete from NewMst");
     const auto result = store().Save({}, {"LPT1", ""}, {{7, {"a", "", "", "", ""}}});
-    EXPECT_EQ(result.status, CompanyPrefsStore::SaveStatus::NoCompany);
+    EXPECT_TRUE(result.refused(CompanyPrefsStore::Refused::NoCompany));
     EXPECT_EQ(printRows(), 0);
     EXPECT_EQ(scalar("X1.sdb", "select count(*) from RptHead").toInt(), 0);
 }
@@ -336,9 +342,10 @@ TEST_F(PrefsStoreTest, FailureInTheSettingsFileLeavesBothFilesAsTheyWere)
     p.roundStep = 6;
     p.roundStyle = 1;
     const auto result = store().Save(p, {"LPT1", ""}, {{7, {"a", "", "", "", ""}}});
-    EXPECT_EQ(result.status, CompanyPrefsStore::SaveStatus::Failed);
-    ASSERT_TRUE(result.error.has_value());
-    EXPECT_TRUE(result.error->description.contains("RptHead"));
+    ASSERT_TRUE(result.refused(CompanyPrefsStore::Refused::Failed));
+    ASSERT_TRUE(result.refusal().error.has_value());
+    EXPECT_TRUE(result.refusal().error->description.contains("RptHead"));
+    EXPECT_TRUE(result.refusal().text.startsWith("(Saving): "));
     EXPECT_EQ(storedRes1(), "0000000003");
     EXPECT_EQ(scalar("X1.sdb", "select PrintName || '|' || LocFldr from PrintSet").toString(), "HP|old");
     EXPECT_EQ(App::state().strTxtPath, "before");

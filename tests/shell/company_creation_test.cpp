@@ -31,7 +31,7 @@ protected:
         f->DTPToDt->setDate(to);
     }
 
-    shell::CreateResult create(const QString& name, const QDate& from, const QDate& to, std::int16_t newId = 0,
+    lib::Result<shell::CreatedCompany> create(const QString& name, const QDate& from, const QDate& to, std::int16_t newId = 0,
                                std::int16_t oldId = 0)
     {
         db::Connection cn;
@@ -45,7 +45,7 @@ protected:
         return shell::CompanyCreation(cn, folder()).Create(c);
     }
 
-    shell::CreateResult addYear(std::int16_t newId, const QDate& from, const QDate& to)
+    lib::Result<shell::CreatedCompany> addYear(std::int16_t newId, const QDate& from, const QDate& to)
     {
         db::Connection cn;
         cn.Open(path(kSys));
@@ -225,9 +225,8 @@ TEST_F(CompanyCreationTest, EndBeforeStartIsRefused)
     EXPECT_EQ(count(kSys, QStringLiteral("select count(*) from NewMst")), 0);
     EXPECT_EQ(count(kSys, QStringLiteral("select count(*) from OldMst")), 0);
 
-    EXPECT_EQ(create(QStringLiteral("Alpha"), kApr2010, kApr2010.addDays(-1)).status,
-              shell::CreateStatus::EndBeforeStart);
-    EXPECT_EQ(addYear(1, kApr2010, kApr2010.addDays(-1)).status, shell::CreateStatus::EndBeforeStart);
+    EXPECT_TRUE(create(QStringLiteral("Alpha"), kApr2010, kApr2010.addDays(-1)).refused(shell::CreateRefusal::EndBeforeStart));
+    EXPECT_TRUE(addYear(1, kApr2010, kApr2010.addDays(-1)).refused(shell::CreateRefusal::EndBeforeStart));
     // A period of one day is a period.
     EXPECT_TRUE(create(QStringLiteral("Alpha"), kApr2010, kApr2010).ok());
 }
@@ -308,12 +307,14 @@ TEST_F(CompanyCreationTest, AnyFailingStepUndoesTheWholeCreation)
         const QStringList before = files();
         const auto rows = count(kSys, QStringLiteral("select count(*) from NewMst")) +
                           count(kSys, QStringLiteral("select count(*) from OldMst"));
-        const shell::CreateResult r = create(QStringLiteral("Alpha"), kApr2010, kMar2011, c.newId, c.oldId);
-        EXPECT_EQ(r.status, shell::CreateStatus::Failed);
+        const auto r = create(QStringLiteral("Alpha"), kApr2010, kMar2011, c.newId, c.oldId);
+        ASSERT_TRUE(r.refused(shell::CreateRefusal::Failed));
+        ASSERT_TRUE(r.refusal().error.has_value());
         if (c.errNumber) {
-            EXPECT_EQ(r.errNumber, c.errNumber);
+            EXPECT_EQ(r.refusal().error->number, c.errNumber);
         }
-        EXPECT_FALSE(r.errDescription.isEmpty());
+        EXPECT_FALSE(r.refusal().error->description.isEmpty());
+        EXPECT_EQ(r.refusal().title, QStringLiteral("Critical error"));
         EXPECT_EQ(files(), before);
         EXPECT_EQ(readFile(QStringLiteral("M1.sdb")), QByteArray("old masters"));
         EXPECT_EQ(count(kSys, QStringLiteral("select count(*) from NewMst")) +
@@ -325,8 +326,8 @@ TEST_F(CompanyCreationTest, AnyFailingStepUndoesTheWholeCreation)
 TEST_F(CompanyCreationTest, CompanyFilesOfADeletedCompanyAreReplaced)
 {
     writeMarker(QStringLiteral("M1.sdb"), "left by a deleted company");
-    const shell::CreateResult r = create(QStringLiteral("Alpha"), kApr2010, kMar2011);
-    ASSERT_TRUE(r.ok()) << r.errDescription.toStdString();
+    const auto r = create(QStringLiteral("Alpha"), kApr2010, kMar2011);
+    ASSERT_TRUE(r.ok()) << r.refusal().text.toStdString();
     EXPECT_EQ(count(QStringLiteral("M1.sdb"), QStringLiteral("select count(*) from GdnMst where NewId = 1")), 1);
     for (const QString& f : files())
         EXPECT_FALSE(f.contains(QLatin1String(".old")) || f.contains(QLatin1String(".new"))) << f.toStdString();
@@ -336,21 +337,21 @@ TEST_F(CompanyCreationTest, YearFileNamesNeverCollideNorOverwrite)
 {
     // Company 11 year 2 and company 1 year 12 would both be T112.sdb.
     ASSERT_TRUE(create(QStringLiteral("Eleven"), kApr2010, kMar2011, 11, 2).ok());
-    const shell::CreateResult one = create(QStringLiteral("One"), kApr2010, kMar2011, 1, 12);
-    ASSERT_TRUE(one.ok()) << one.errDescription.toStdString();
+    const auto one = create(QStringLiteral("One"), kApr2010, kMar2011, 1, 12);
+    ASSERT_TRUE(one.ok()) << one.refusal().text.toStdString();
     EXPECT_EQ(scalar(kSys, QStringLiteral("select DbName from OldMst where OldId = 2")).toString(),
               QStringLiteral("T112.sdb"));
-    EXPECT_EQ(one.yearFile, QStringLiteral("T1_12.sdb"));
-    EXPECT_EQ(scalar(kSys, QStringLiteral("select DbName from OldMst where OldId = 12")).toString(), one.yearFile);
+    EXPECT_EQ(one->yearFile, QStringLiteral("T1_12.sdb"));
+    EXPECT_EQ(scalar(kSys, QStringLiteral("select DbName from OldMst where OldId = 12")).toString(), one->yearFile);
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("T112.sdb"))));
-    EXPECT_TRUE(QFile::exists(path(one.yearFile)));
+    EXPECT_TRUE(QFile::exists(path(one->yearFile)));
 
     // A year file already in the folder, known to no year, is left alone.
     writeMarker(QStringLiteral("T113.sdb"), "stray year");
-    const shell::CreateResult next = addYear(1, QDate(2011, 4, 1), QDate(2012, 3, 31));
+    const auto next = addYear(1, QDate(2011, 4, 1), QDate(2012, 3, 31));
     ASSERT_TRUE(next.ok());
-    EXPECT_EQ(next.oldId, 13);
-    EXPECT_EQ(next.yearFile, QStringLiteral("T1_13.sdb"));
+    EXPECT_EQ(next->oldId, 13);
+    EXPECT_EQ(next->yearFile, QStringLiteral("T1_13.sdb"));
     EXPECT_EQ(readFile(QStringLiteral("T113.sdb")), QByteArray("stray year"));
 }
 
@@ -400,9 +401,9 @@ TEST_F(CompanyCreationTest, CreationListDecidesTheTemplates)
 {
     // A name outside the templates is passed over.
     setCreationList({"QNDATM1.MDB", "qndatf.mdb", "QNDATFR.MDB", "QNDATS.MDB", "QNDATSEC.MDB", "Other.MDB"});
-    const shell::CreateResult r = create(QStringLiteral("Alpha"), kApr2010, kMar2011);
-    ASSERT_TRUE(r.ok()) << r.errDescription.toStdString();
-    EXPECT_EQ(r.files, QStringList({"M1.sdb", "T11.sdb", "F1.sdb", "X1.sdb", "S1.sdb"}));
+    const auto r = create(QStringLiteral("Alpha"), kApr2010, kMar2011);
+    ASSERT_TRUE(r.ok()) << r.refusal().text.toStdString();
+    EXPECT_EQ(r->files, QStringList({"M1.sdb", "T11.sdb", "F1.sdb", "X1.sdb", "S1.sdb"}));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("P1.sdb"))));
 }
 

@@ -225,13 +225,13 @@ class ExitBackupTest : public ProgramFolderTest {};
 
 TEST_F(ExitBackupTest, WithoutCompaniesOnlyTheMdbFilesAreCopied)
 {
-    const shell::ExitBackupResult r = shell::TakeExitBackup(folder(), QDate(2011, 2, 3));
-    EXPECT_TRUE(r.ok()) << r.failed.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(r.folder, path(QStringLiteral("AutoBack-03-Feb-2011")));
-    ASSERT_FALSE(r.copied.isEmpty());
-    for (const QString& f : r.copied)
+    const auto r = shell::TakeExitBackup(folder(), QDate(2011, 2, 3));
+    EXPECT_TRUE(r.ok()) << r.refusal().text.toStdString();
+    EXPECT_EQ(r->folder, path(QStringLiteral("AutoBack-03-Feb-2011")));
+    ASSERT_FALSE(r->copied.isEmpty());
+    for (const QString& f : r->copied)
         EXPECT_EQ(QFileInfo(f).suffix().toLower(), QStringLiteral("mdb")) << f.toStdString();
-    EXPECT_EQ(dataFiles(r.folder), dataFiles(folder()));
+    EXPECT_EQ(dataFiles(r->folder), dataFiles(folder()));
 }
 
 TEST_F(ExitBackupTest, SecondBackupOfTheDayReplacesTheFirstCopies)
@@ -240,21 +240,22 @@ TEST_F(ExitBackupTest, SecondBackupOfTheDayReplacesTheFirstCopies)
     writeFile(path(QStringLiteral("Z9.sdb")), "first");
     ASSERT_TRUE(shell::TakeExitBackup(folder(), day).ok());
     writeFile(path(QStringLiteral("Z9.sdb")), "second, longer");
-    const shell::ExitBackupResult r = shell::TakeExitBackup(folder(), day);
+    const auto r = shell::TakeExitBackup(folder(), day);
     EXPECT_TRUE(r.ok());
     EXPECT_EQ(backupFolders(folder()), QStringList{QStringLiteral("AutoBack-03-Feb-2011")});
-    EXPECT_EQ(contents(r.folder + QStringLiteral("/Z9.sdb")), QByteArray("second, longer"));
+    EXPECT_EQ(contents(r->folder + QStringLiteral("/Z9.sdb")), QByteArray("second, longer"));
 }
 
 TEST_F(ExitBackupTest, FolderThatCannotBeMadeFailsEveryFile)
 {
     const QDate day(2011, 2, 3);
     writeFile(shell::ExitBackupFolder(folder(), day), "a file where the folder goes");
-    const shell::ExitBackupResult r = shell::TakeExitBackup(folder(), day);
+    const auto r = shell::TakeExitBackup(folder(), day);
     EXPECT_FALSE(r.ok());
-    EXPECT_TRUE(r.copied.isEmpty());
-    EXPECT_EQ(r.failed.size(), dataFiles(folder()).size());
-    EXPECT_TRUE(shell::ExitBackupFailureText(r).contains(QStringLiteral("QNSYSDB.MDB: ")));
+    EXPECT_TRUE(r->copied.isEmpty());
+    EXPECT_EQ(r->failed.size(), dataFiles(folder()).size());
+    EXPECT_TRUE(r.refusal().text.contains(QStringLiteral("QNSYSDB.MDB: ")));
+    EXPECT_EQ(r.refusal().title, QStringLiteral("Backup not complete"));
 }
 
 TEST(FrmMsg, ShowsItsWaitText)

@@ -11,10 +11,10 @@ namespace testsupport {
 
 namespace {
 
-[[noreturn]] void creationFailed(const char* what, const shell::CreateResult& r)
+[[noreturn]] void creationFailed(const char* what, const lib::Result<shell::CreatedCompany>& r)
 {
-    throw std::runtime_error(std::string(what) + " failed (status " + std::to_string(int(r.status)) + "): " +
-                             std::to_string(r.errNumber) + " " + r.errDescription.toStdString());
+    throw std::runtime_error(std::string(what) + " refused (" + std::to_string(r.refusal().reason) + "): " +
+                             r.refusal().text.toStdString());
 }
 
 } // namespace
@@ -24,10 +24,10 @@ QString AddYear(const QString& folder, std::int16_t newId, std::int16_t oldId, c
     db::Connection cnSys;
     cnSys.Open(folder + QStringLiteral("/QNSYSDB.MDB"));
     shell::CompanyCreation creation(cnSys, folder);
-    const shell::CreateResult r = creation.AddYear(newId, from, to, oldId);
+    const auto r = creation.AddYear(newId, from, to, oldId);
     if (!r.ok())
         creationFailed("Adding a year", r);
-    return r.yearFile;
+    return r->yearFile;
 }
 
 QString MakeCompany(const QString& folder, const CompanySpec& spec)
@@ -44,12 +44,12 @@ QString MakeCompany(const QString& folder, const CompanySpec& spec)
     company.newId = spec.newId;
     company.oldId = spec.oldId;
     shell::CompanyCreation creation(cnSys, folder);
-    const shell::CreateResult r = creation.Create(company);
+    const auto r = creation.Create(company);
     if (!r.ok())
         creationFailed("Company creation", r);
     // The preference string the test asks for, in place of the new company's own.
     cnSys.Execute(QStringLiteral("update NewMst set NewRes1 = ? where NewId = ?"), {spec.res1, spec.newId});
-    return r.yearFile;
+    return r->yearFile;
 }
 
 void AddUser(const QString& folder, std::int16_t newId, std::int16_t userId, const QString& name,
