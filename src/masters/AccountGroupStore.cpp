@@ -80,29 +80,42 @@ std::vector<AccountGroup> AccountGroupStore::List()
     return out;
 }
 
-std::optional<AccountGroupRefusal> AccountGroupStore::Validate(const AccountGroup& group)
+namespace {
+
+lib::Refusal Refused(AccountGroupRefused reason, const QString& text, const QString& title,
+                     AccountGroupFocus focus = AccountGroupFocus::None, int icon = 64)
 {
-    using Focus = AccountGroupRefusal::Focus;
+    lib::Refusal r = lib::Refuse(reason, text, title, icon);
+    r.focus = int(focus);
+    return r;
+}
+
+} // namespace
+
+lib::Result<> AccountGroupStore::Validate(const AccountGroup& group)
+{
+    using Focus = AccountGroupFocus;
+    using R = AccountGroupRefused;
     const QString name = group.name.trimmed();
     if (name.isEmpty())
-        return AccountGroupRefusal{QStringLiteral("Please enter Account group name"), lib::kValidationTitle, Focus::Name};
+        return Refused(R::NameEmpty, QStringLiteral("Please enter Account group name"), lib::kValidationTitle, Focus::Name);
     if (lib::RecExistsOrThrow(cn_,
                               QStringLiteral("select ActGrpName from ActGrpMst where UCASE(TRIM(ActGrpName)) = ? "
                                              "And NewId = ? And ActGrpId <> ?"),
                               {name.toUpper(), newId_, group.id}))
-        return AccountGroupRefusal{QStringLiteral("This group name already exists."), lib::kValidationTitle, Focus::Name};
+        return Refused(R::NameTaken, QStringLiteral("This group name already exists."), lib::kValidationTitle, Focus::Name);
     if (lib::RecExistsOrThrow(cn_,
                               QStringLiteral("select ActGrpName from ActGrpMst where UCASE(TRIM(NZ(ActGrpCode, ''))) = ? "
                                              "And NewId = ? And ActGrpId <> ?"),
                               {group.code.trimmed().toUpper(), newId_, group.id}))
-        return AccountGroupRefusal{QStringLiteral("This group Code already exists."), lib::kValidationTitle, Focus::Name};
+        return Refused(R::CodeTaken, QStringLiteral("This group Code already exists."), lib::kValidationTitle, Focus::Name);
     if (AccountGroupTypeIndex(group.type) < 0)
-        return AccountGroupRefusal{QStringLiteral("Please select the Group Type."), QStringLiteral("validation message"),
-                                   Focus::Type};
-    return std::nullopt;
+        return Refused(R::NoType, QStringLiteral("Please select the Group Type."), QStringLiteral("validation message"),
+                       Focus::Type);
+    return {};
 }
 
-std::optional<AccountGroupRefusal> AccountGroupStore::Save(AccountGroup& group, bool newMode)
+lib::Result<> AccountGroupStore::Save(AccountGroup& group, bool newMode)
 {
     db::Transaction tr(cn_);
     AccountGroup g = group;
@@ -113,13 +126,13 @@ std::optional<AccountGroupRefusal> AccountGroupStore::Save(AccountGroup& group, 
     if (newMode && (exists || g.id <= kReservedMaxId))
         g.id = NextId();   // taken on another computer since New
     if (!newMode && !exists)
-        return AccountGroupRefusal{QStringLiteral("Some body else might have deleted this record.\n"
-                                                  "Please search once again"),
-                                   QString(), AccountGroupRefusal::Focus::None, 0, true};
+        return Refused(AccountGroupRefused::RecordGone,
+                       QStringLiteral("Some body else might have deleted this record.\nPlease search once again"),
+                       QString(), AccountGroupFocus::None, 0);
     // Checked again inside the transaction: another computer may have saved the same
     // name since the window checked it.
-    if (auto refusal = Validate(g))
-        return refusal;
+    if (lib::Result<> check = Validate(g); !check)
+        return check;
     const QString ext = QLatin1String(g.trading ? "1" : "0") + (newMode ? QString() : oldExt.mid(1));
     const QString type = QString::fromLatin1(AccountGroupTypes()[size_t(AccountGroupTypeIndex(g.type))].code);
     if (newMode) {
@@ -137,34 +150,36 @@ std::optional<AccountGroupRefusal> AccountGroupStore::Save(AccountGroup& group, 
     g.type = type;
     g.ext = ext;
     group = g;
-    return std::nullopt;
+    return {};
 }
 
-std::optional<AccountGroupRefusal> AccountGroupStore::CheckDelete(int id)
+lib::Result<> AccountGroupStore::CheckDelete(int id)
 {
     if (lib::RecExistsOrThrow(cn_, QStringLiteral("Select ActId from ActMst where ActGrpId = ?"), {id}))
-        return AccountGroupRefusal{
-            QStringLiteral("There are some accounts under this group, therefore it can not be deleted."),
-            lib::kValidationTitle};
+        return Refused(AccountGroupRefused::HasAccounts,
+                       QStringLiteral("There are some accounts under this group, therefore it can not be deleted."),
+                       lib::kValidationTitle);
     if (id <= kReservedMaxId)
-        return AccountGroupRefusal{QStringLiteral("Upto 30 are reserved groups names, and can not be deleted."),
-                                   QStringLiteral("Information")};
-    return std::nullopt;
+        return Refused(AccountGroupRefused::Reserved,
+                       QStringLiteral("Upto 30 are reserved groups names, and can not be deleted."),
+                       QStringLiteral("Information"));
+    return {};
 }
 
-std::optional<AccountGroupRefusal> AccountGroupStore::Delete(int id)
+lib::Result<> AccountGroupStore::Delete(int id)
 {
     db::Transaction tr(cn_);
     // Checked again under the write lock: an account saved under the group meanwhile
     // keeps it.
-    if (auto refusal = CheckDelete(id))
-        return refusal;
+    if (lib::Result<> check = CheckDelete(id); !check)
+        return check;
     const int n = cn_.Execute(QStringLiteral("Delete from ActGrpMst where ActGrpId = ?"), {id});
     tr.Commit();
     if (n == 0)
-        return AccountGroupRefusal{QStringLiteral("Please search again.\nSome body else has deleted this record."),
-                                   QString(), AccountGroupRefusal::Focus::None, 0, true};
-    return std::nullopt;
+        return Refused(AccountGroupRefused::RecordGone,
+                       QStringLiteral("Please search again.\nSome body else has deleted this record."), QString(),
+                       AccountGroupFocus::None, 0);
+    return {};
 }
 
 } // namespace masters

@@ -7,6 +7,8 @@
 // from 31 on. Names and codes are unique within the company, compared trimmed and
 // case-blind; the empty code counts as a code, so only one group may go without one.
 
+#include "lib/Result.h"
+
 #include <QString>
 #include <array>
 #include <optional>
@@ -39,16 +41,10 @@ struct AccountGroup {
     QString ext;             // ActGrpExt as stored (its characters after the first are kept)
 };
 
-// A reason why a group may not be saved or deleted: the box to show and the control the
-// focus goes to.
-struct AccountGroupRefusal {
-    enum class Focus { None, Name, Code, Type };
-    QString text;
-    QString title;
-    Focus focus = Focus::None;
-    int icon = 64;           // ui::vbInformation
-    bool recordGone = false; // the group was deleted by someone else
-};
+// Why a group may not be saved or deleted (the refusal carries its box), and the control
+// the focus goes to.
+enum class AccountGroupRefused { None, NameEmpty, NameTaken, CodeTaken, NoType, RecordGone, HasAccounts, Reserved };
+enum class AccountGroupFocus { None, Name, Code, Type };
 
 class AccountGroupStore {
 public:
@@ -63,23 +59,23 @@ public:
     // The company's groups by name. Throws db::DbError.
     std::vector<AccountGroup> List();
 
-    // The first reason the group may not be saved, nullopt when it may. id 0 is a group
+    // The first reason the group may not be saved; ok when it may. id 0 is a group
     // not saved yet. Throws db::DbError when a check cannot run.
-    std::optional<AccountGroupRefusal> Validate(const AccountGroup& group);
+    lib::Result<> Validate(const AccountGroup& group);
 
     // Writes the group in one transaction. A new group keeps the id it was given unless
     // another computer has taken it meanwhile: it then takes the next free one, and is
     // checked again. Editing a group that another computer deleted is refused. On a
     // refusal nothing is written; on a database error the transaction is rolled back and
     // db::DbError is thrown. group.id holds the id written.
-    std::optional<AccountGroupRefusal> Save(AccountGroup& group, bool newMode);
+    lib::Result<> Save(AccountGroup& group, bool newMode);
 
-    // Why the group may not be deleted (accounts under it, then a reserved id), or nullopt.
-    std::optional<AccountGroupRefusal> CheckDelete(int id);
+    // Why the group may not be deleted (accounts under it, then a reserved id); ok when it may.
+    lib::Result<> CheckDelete(int id);
 
     // Deletes the group in one transaction after checking it again; a refusal (the checks
     // above, or the row gone already) deletes nothing. Throws db::DbError.
-    std::optional<AccountGroupRefusal> Delete(int id);
+    lib::Result<> Delete(int id);
 
 private:
     db::Connection& cn_;

@@ -157,12 +157,32 @@ Account AccountFromEntry(const AccountEntry& typed, const Account* stored, const
     return a;
 }
 
-std::optional<AccountRefusal> ReservedAccountRefusal(int id)
+namespace {
+
+lib::Refusal Refused(AccountRefused reason, const QString& text, const QString& title,
+                     AccountFocus focus = AccountFocus::None, int icon = 64)
+{
+    lib::Refusal r = lib::Refuse(reason, text, title, icon);
+    r.focus = int(focus);
+    return r;
+}
+
+lib::Refusal InUse()
+{
+    return Refused(AccountRefused::InUse,
+                   QStringLiteral(" There are some transactions posted to this account, therefore it can't be delete"),
+                   QStringLiteral("Deletion Message"), AccountFocus::None, 16);
+}
+
+} // namespace
+
+lib::Result<> CheckReservedAccount(int id)
 {
     if (id > kReservedMaxId)
-        return std::nullopt;
-    return AccountRefusal{QStringLiteral("Upto 30 are reserved accounts, those cannot be edited or deleted."),
-                          lib::kValidationTitle};
+        return {};
+    return Refused(AccountRefused::Reserved,
+                   QStringLiteral("Upto 30 are reserved accounts, those cannot be edited or deleted."),
+                   lib::kValidationTitle);
 }
 
 AccountStore::AccountStore(db::Connection& master, int newId, int oldId, int locId)
@@ -222,36 +242,38 @@ QString AccountStore::GroupType(int groupId)
         .toUpper();
 }
 
-std::optional<AccountRefusal> AccountStore::Validate(const Account& a)
+lib::Result<> AccountStore::Validate(const Account& a)
 {
-    using Focus = AccountRefusal::Focus;
+    using Focus = AccountFocus;
+    auto invalid = [](const char* text, Focus focus) {
+        return Refused(AccountRefused::Invalid, QString::fromLatin1(text), lib::kValidationTitle, focus);
+    };
     if (a.partyType <= 0)
-        return AccountRefusal{QStringLiteral("Super stockist or Stockist or Retail shop."), lib::kValidationTitle,
-                              Focus::PartyType};
+        return invalid("Super stockist or Stockist or Retail shop.", Focus::PartyType);
     if (a.partyKind <= 0)
-        return AccountRefusal{QStringLiteral("Please select the account type."), lib::kValidationTitle, Focus::PartyKind};
+        return invalid("Please select the account type.", Focus::PartyKind);
     const QString name = a.name.trimmed();
     if (name.isEmpty())
-        return AccountRefusal{QStringLiteral("Please enter Account name"), lib::kValidationTitle, Focus::Name};
+        return invalid("Please enter Account name", Focus::Name);
     if (a.groupId <= 0 ||
         !lib::RecExistsOrThrow(cn_, QStringLiteral("select ActGrpId from ActGrpMst where ActGrpId = ?"), {a.groupId}))
-        return AccountRefusal{QStringLiteral("Please select account group."), lib::kValidationTitle, Focus::Group};
+        return invalid("Please select account group.", Focus::Group);
     if (lib::RecExistsOrThrow(cn_,
                               QStringLiteral("select ActName from ActMst where UCASE(TRIM(ActName)) = ? "
                                              "And NewId = ? and ActId <> ?"),
                               {name.toUpper(), newId_, a.id}))
-        return AccountRefusal{QStringLiteral("This account name already exists."), lib::kValidationTitle, Focus::Name};
+        return invalid("This account name already exists.", Focus::Name);
     const QString code = a.code.trimmed();
     if (!code.isEmpty() &&
         lib::RecExistsOrThrow(cn_,
                               QStringLiteral("select ActUsrCode1 from ActMst where UCASE(TRIM(ActUsrCode1)) = ? "
                                              "And NewId = ? and ActId <> ?"),
                               {code.toUpper(), newId_, a.id}))
-        return AccountRefusal{QStringLiteral("This code already exists."), lib::kValidationTitle, Focus::Code};
-    return std::nullopt;
+        return invalid("This code already exists.", Focus::Code);
+    return {};
 }
 
-std::optional<AccountRefusal> AccountStore::Save(Account& account, bool newMode)
+lib::Result<> AccountStore::Save(Account& account, bool newMode)
 {
     db::Transaction tr(cn_);
     Account a = account;
@@ -260,13 +282,13 @@ std::optional<AccountRefusal> AccountStore::Save(Account& account, bool newMode)
     if (newMode) {
         a.id = NextId();
     } else if (!lib::RecExistsOrThrow(cn_, QStringLiteral("select ActId from ActMst where ActId = ?"), {a.id}))
-        return AccountRefusal{QStringLiteral("Some body else might have deleted this record.\n"
+        return Refused(AccountRefused::RecordGone, QStringLiteral("Some body else might have deleted this record.\n"
                                              "Please search once again"),
-                              QString(), AccountRefusal::Focus::None, 0};
+                       QString(), AccountFocus::None, 0);
     // Checked again under the write lock: another computer may have saved the same
     // name or code since the window checked it.
-    if (auto refusal = Validate(a))
-        return refusal;
+    if (lib::Result<> check = Validate(a); !check)
+        return check;
     if (newMode)
         cn_.Execute(QStringLiteral("insert into ActMst (ActId, ActName, ActGrpId, NewId, OldId, LocId, ActUsrCode1) "
                                    "values (?, ?, ?, ?, ?, ?, ?)"),
@@ -304,10 +326,10 @@ std::optional<AccountRefusal> AccountStore::Save(Account& account, bool newMode)
     }
     tr.Commit();
     account = a;
-    return std::nullopt;
+    return {};
 }
 
-std::optional<AccountRefusal> AccountStore::CheckYear(int id, const QString& path, int oldId)
+lib::Result<> AccountStore::CheckYear(int id, const QString& path, int oldId)
 {
     db::Connection year;
     year.Open(path);
@@ -343,13 +365,12 @@ std::optional<AccountRefusal> AccountStore::CheckYear(int id, const QString& pat
         for (int i = 0; i < u.idCount; ++i)
             params.push_back(id);
         if (lib::RecExistsOrThrow(year, L(u.sql), params))
-            return AccountRefusal{QStringLiteral(" There are some transactions posted to this account, therefore it can't be delete"),
-                                  QStringLiteral("Deletion Message"), AccountRefusal::Focus::None, 16};
+            return InUse();
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<AccountRefusal> AccountStore::CheckMasters(int id)
+lib::Result<> AccountStore::CheckMasters(int id)
 {
     struct Use {
         const char* table;
@@ -372,15 +393,14 @@ std::optional<AccountRefusal> AccountStore::CheckMasters(int id)
         for (int i = 0; i < u.idCount; ++i)
             params.push_back(id);
         if (lib::RecExistsOrThrow(cn_, L(u.sql), params))
-            return AccountRefusal{QStringLiteral(" There are some transactions posted to this account, therefore it can't be delete"),
-                                  QStringLiteral("Deletion Message"), AccountRefusal::Focus::None, 16};
+            return InUse();
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<AccountRefusal> AccountStore::CheckDelete(int id, db::Connection& system, const QString& folder)
+lib::Result<> AccountStore::CheckDelete(int id, db::Connection& system, const QString& folder)
 {
-    if (auto reserved = ReservedAccountRefusal(id))
+    if (lib::Result<> reserved = CheckReservedAccount(id); !reserved)
         return reserved;
     std::vector<std::pair<int, QString>> years;
     {
@@ -392,9 +412,9 @@ std::optional<AccountRefusal> AccountStore::CheckDelete(int id, db::Connection& 
     for (const auto& [oldId, dbName] : years) {
         const QString path = folder + QLatin1Char('/') + dbName;
         if (dbName.isEmpty() || !QFileInfo(path).isFile())
-            return AccountRefusal{QStringLiteral("File ") + dbName + QStringLiteral(" not found"),
-                                  QStringLiteral("validation Message"), AccountRefusal::Focus::None, 16};
-        if (auto used = CheckYear(id, path, oldId))
+            return Refused(AccountRefused::FileMissing, QStringLiteral("File ") + dbName + QStringLiteral(" not found"),
+                           QStringLiteral("validation Message"), AccountFocus::None, 16);
+        if (lib::Result<> used = CheckYear(id, path, oldId); !used)
             return used;
     }
     return CheckMasters(id);

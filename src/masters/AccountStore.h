@@ -13,6 +13,8 @@
 #include "masters/AccountGroupStore.h"
 
 #include <QHash>
+#include "lib/Result.h"
+
 #include <QString>
 #include <optional>
 #include <vector>
@@ -86,16 +88,13 @@ AccountEntry EntryFromAccount(const Account& account);
 Account AccountFromEntry(const AccountEntry& typed, const Account* stored = nullptr,
                          const AccountEntry* shown = nullptr);
 
-struct AccountRefusal {
-    enum class Focus { None, PartyType, PartyKind, Name, Group, Code };
-    QString text;
-    QString title;
-    Focus focus = Focus::None;
-    int icon = 64;           // ui::vbInformation
-};
+// Why an account may not be saved or deleted (the refusal carries its box), and the control
+// the focus goes to.
+enum class AccountRefused { None, Reserved, Invalid, RecordGone, InUse, FileMissing };
+enum class AccountFocus { None, PartyType, PartyKind, Name, Group, Code };
 
-// "Upto 30 are reserved accounts, ..." for ids 1 to 30 (and an empty id, 0).
-std::optional<AccountRefusal> ReservedAccountRefusal(int id);
+// Refused "Upto 30 are reserved accounts, ..." for ids 1 to 30 (and an empty id, 0).
+lib::Result<> CheckReservedAccount(int id);
 
 struct AccountSearchRow {
     int id = 0;
@@ -120,21 +119,21 @@ public:
     // The type code (ASST, CASH, ...) of a group, "" when there is none. Throws db::DbError.
     QString GroupType(int groupId);
 
-    // The first reason the account may not be saved, nullopt when it may. Names and codes
+    // The first reason the account may not be saved; ok when it may. Names and codes
     // compare trimmed and case-blind, through bound values. Throws db::DbError.
-    std::optional<AccountRefusal> Validate(const Account& account);
+    lib::Result<> Validate(const Account& account);
 
     // Writes ActMst and ActDet in one transaction: a new account takes the next id (at
     // least 31); the name is stored in capitals. Checks again under the write lock; a
     // refusal writes nothing. A database error rolls the whole save back and throws
     // db::DbError. account.id holds the id written.
-    std::optional<AccountRefusal> Save(Account& account, bool newMode);
+    lib::Result<> Save(Account& account, bool newMode);
 
     // Why the account may not be deleted: a reserved id, a year file that cannot be opened,
     // or a use of the account in any year of the company (OldMst on `system`, the year
     // files in `folder`) or in the masters. nullopt when it may. Throws db::DbError when a
     // check cannot run.
-    std::optional<AccountRefusal> CheckDelete(int id, db::Connection& system, const QString& folder);
+    lib::Result<> CheckDelete(int id, db::Connection& system, const QString& folder);
 
     // Deletes the account and its ActDet row in one transaction, after CheckDelete has run
     // again under the write lock (a document saved meanwhile on another computer keeps the
@@ -143,8 +142,8 @@ public:
     std::optional<AccountRefusal> Delete(int id, db::Connection& system, const QString& folder);
 
 private:
-    std::optional<AccountRefusal> CheckYear(int id, const QString& path, int oldId);
-    std::optional<AccountRefusal> CheckMasters(int id);
+    lib::Result<> CheckYear(int id, const QString& path, int oldId);
+    lib::Result<> CheckMasters(int id);
 
     db::Connection& cn_;
     int newId_;

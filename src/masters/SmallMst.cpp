@@ -164,9 +164,17 @@ bool taken(const SmallMstDef& d, db::Connection& cn, std::int16_t newId, std::in
     return lib::RecExistsOrThrow(cn, sql, params);
 }
 
-SmallMstIssue nameTakenIssue(const SmallMstDef& d)
+lib::Refusal refused(SmallMstRefusal reason, const QString& text, SmallMstField field, bool clearBox = false)
 {
-    return {d.nameTakenText, SmallMstIssue::Field::Name, d.clearTakenName};
+    lib::Refusal r = lib::Refuse(reason, text, QStringLiteral("Validation Message"));
+    r.focus = int(field);
+    r.clearBox = clearBox;
+    return r;
+}
+
+lib::Refusal nameTakenIssue(const SmallMstDef& d)
+{
+    return refused(SmallMstRefusal::NameTaken, d.nameTakenText, SmallMstField::Name, d.clearTakenName);
 }
 
 } // namespace
@@ -206,7 +214,7 @@ std::optional<SmallMstRow> ReadSmallMst(SmallMstKind kind, db::Connection& cn, s
     return SmallMstRow{std::int32_t(rs[0].toInt()), rs[1].toString(), rs[2].toString()};
 }
 
-SmallMstIssue CheckSmallMstName(SmallMstKind kind, db::Connection& cn, std::int16_t newId, std::int32_t id,
+lib::Result<> CheckSmallMstName(SmallMstKind kind, db::Connection& cn, std::int16_t newId, std::int32_t id,
                                 const QString& name)
 {
     const SmallMstDef& d = SmallMstDefOf(kind);
@@ -216,33 +224,31 @@ SmallMstIssue CheckSmallMstName(SmallMstKind kind, db::Connection& cn, std::int1
     return {};
 }
 
-SmallMstIssue CheckSmallMst(SmallMstKind kind, db::Connection& cn, std::int16_t newId, std::int32_t id,
+lib::Result<> CheckSmallMst(SmallMstKind kind, db::Connection& cn, std::int16_t newId, std::int32_t id,
                             const QString& code, const QString& name)
 {
     const SmallMstDef& d = SmallMstDefOf(kind);
     const QString c = cutCode(d, code);
     const QString n = cutName(d, name);
     if (!d.codeColumn.isEmpty() && !c.trimmed().isEmpty() && taken(d, cn, newId, id, d.codeColumn, c))
-        return {d.codeTakenText, SmallMstIssue::Field::Code, false};
+        return refused(SmallMstRefusal::CodeTaken, d.codeTakenText, SmallMstField::Code);
     // A name of blanks only is no name (terms included).
     if (n.trimmed().isEmpty())
-        return {d.nameEmptyText, SmallMstIssue::Field::Name, false};
+        return refused(SmallMstRefusal::NameEmpty, d.nameEmptyText, SmallMstField::Name);
     if (taken(d, cn, newId, id, d.nameColumn, n))
         return nameTakenIssue(d);
     return {};
 }
 
-SmallMstSaved SaveSmallMst(SmallMstKind kind, db::Connection& cn, const SmallMstEntry& entry, std::int16_t newId,
-                           std::int16_t locId, std::int16_t userId)
+lib::Result<std::int32_t> SaveSmallMst(SmallMstKind kind, db::Connection& cn, const SmallMstEntry& entry,
+                                       std::int16_t newId, std::int16_t locId, std::int16_t userId)
 {
     const SmallMstDef& d = SmallMstDefOf(kind);
     const QString code = cutCode(d, entry.code);
     const QString name = cutName(d, entry.name);
-    SmallMstSaved result;
     db::Transaction tr(cn);
-    result.issue = CheckSmallMst(kind, cn, newId, entry.id, code, name);
-    if (!result.issue.ok())
-        return result;
+    if (const lib::Result<> check = CheckSmallMst(kind, cn, newId, entry.id, code, name); !check)
+        return check.refusal();
     std::int32_t id = entry.id;
     const bool isNew = id == 0;
     if (isNew)
@@ -282,12 +288,10 @@ SmallMstSaved SaveSmallMst(SmallMstKind kind, db::Connection& cn, const SmallMst
     }
     if (changed == 0) {
         // Deleted on another computer since the dialog read it: nothing is brought back.
-        result.rowGone = true;
-        return result;
+        return refused(SmallMstRefusal::RowGone, QString::fromLatin1(kRowGoneText), SmallMstField::None);
     }
     tr.Commit();
-    result.id = id;
-    return result;
+    return id;
 }
 
 MasterUse FindSmallMstUse(SmallMstKind kind, const UseScope& scope, std::int32_t id)

@@ -4,6 +4,7 @@
 // holds its table, columns and texts; the functions below list, check, save and delete rows
 // without any window, and the list windows and entry dialogs call them.
 
+#include "lib/Result.h"
 #include "masters/MasterUse.h"
 
 #include <QString>
@@ -52,23 +53,19 @@ std::vector<SmallMstRow> ReadSmallMstList(SmallMstKind kind, db::Connection& cn,
 // One row by id; nullopt when it is gone. Throws db::DbError.
 std::optional<SmallMstRow> ReadSmallMst(SmallMstKind kind, db::Connection& cn, std::int32_t id);
 
-// What is wrong with an entry, and which box gets the focus.
-struct SmallMstIssue {
-    enum class Field { None, Code, Name };
-    QString text;
-    Field field = Field::None;
-    bool clearBox = false;
-    bool ok() const { return text.isEmpty(); }
-};
+// Why an entry is refused, and the box that gets the focus (the refusal's focus).
+enum class SmallMstRefusal { None, CodeTaken, NameEmpty, NameTaken, RowGone };
+enum class SmallMstField { None, Code, Name };
 
 // The checks of a save, in order: a non-empty code another row of the company has, an empty
 // name, a name another row has. Codes and names compare trimmed and case-blind; the row
-// being edited (id; 0 for a new row) is left out. Throws db::DbError.
-SmallMstIssue CheckSmallMst(SmallMstKind kind, db::Connection& cn, std::int16_t newId, std::int32_t id,
+// being edited (id; 0 for a new row) is left out. A refusal's box is titled "Validation
+// Message". Throws db::DbError.
+lib::Result<> CheckSmallMst(SmallMstKind kind, db::Connection& cn, std::int16_t newId, std::int32_t id,
                             const QString& code, const QString& name);
 
 // Only the name-taken check (the term box checks it when the user leaves it).
-SmallMstIssue CheckSmallMstName(SmallMstKind kind, db::Connection& cn, std::int16_t newId, std::int32_t id,
+lib::Result<> CheckSmallMstName(SmallMstKind kind, db::Connection& cn, std::int16_t newId, std::int32_t id,
                                 const QString& name);
 
 struct SmallMstEntry {
@@ -77,17 +74,13 @@ struct SmallMstEntry {
     QString name;          // cut to 50 characters (terms: kept whole)
 };
 
-struct SmallMstSaved {
-    SmallMstIssue issue;   // not ok: nothing was written
-    std::int32_t id = 0;   // the row's id once saved
-    bool rowGone = false;  // the edited row was deleted meanwhile; nothing was written
-};
-
 // Checks and writes the row in one transaction (the checks run under the write lock, so two
-// computers cannot save the same name at once). A new row takes Max(id) + 1. Returns after
-// the commit; on a database failure the transaction is rolled back and db::DbError thrown.
-SmallMstSaved SaveSmallMst(SmallMstKind kind, db::Connection& cn, const SmallMstEntry& entry, std::int16_t newId,
-                           std::int16_t locId, std::int16_t userId);
+// computers cannot save the same name at once). A new row takes Max(id) + 1. Returns the
+// row's id after the commit. Refused with nothing written: the checks' refusals, and RowGone
+// (kRowGoneText) when the edited row was deleted meanwhile. On a database failure the
+// transaction is rolled back and db::DbError thrown.
+lib::Result<std::int32_t> SaveSmallMst(SmallMstKind kind, db::Connection& cn, const SmallMstEntry& entry,
+                                       std::int16_t newId, std::int16_t locId, std::int16_t userId);
 
 // Whether any year file of the company or the master file still names the row.
 MasterUse FindSmallMstUse(SmallMstKind kind, const UseScope& scope, std::int32_t id);

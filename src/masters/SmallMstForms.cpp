@@ -369,12 +369,13 @@ bool SmallMstEntryDialog::CheckNameOnLeave()
 {
     lib::AppState& s = App::state();
     try {
-        const SmallMstIssue issue = CheckSmallMstName(kind_, s.cnMaster, s.intNewId, lblId->text().toInt(), txtName->text());
-        if (issue.ok())
+        const lib::Result<> check =
+            CheckSmallMstName(kind_, s.cnMaster, s.intNewId, lblId->text().toInt(), txtName->text());
+        if (check)
             return true;
-        if (issue.clearBox)
+        if (check.refusal().clearBox)
             txtName->clear();
-        ui::MsgBox(issue.text, ui::vbInformation, QStringLiteral("Validation Message"));
+        lib::ShowRefusal(check.refusal());
     } catch (const std::exception& e) {
         shell::ShowNamedError(QStringLiteral("Validating"), e);
     }
@@ -388,7 +389,7 @@ bool SmallMstEntryDialog::Save()
     entry.id = lblId->text().toInt();
     entry.code = txtCode ? txtCode->text() : QString();
     entry.name = txtName->text();
-    SmallMstSaved saved;
+    lib::Result<std::int32_t> saved;
     try {
         saved = SaveSmallMst(kind_, s.cnMaster, entry, s.intNewId, s.intLocId, s.intUserId);
     } catch (const std::exception& e) {
@@ -396,20 +397,21 @@ bool SmallMstEntryDialog::Save()
         shell::ShowNamedError(QStringLiteral("Saving"), e);
         return false;
     }
-    if (saved.rowGone) {
-        ui::MsgBox(QString::fromLatin1(kRowGoneText), ui::vbInformation, QStringLiteral("Validation Message"));
+    if (saved.refused(SmallMstRefusal::RowGone)) {
+        lib::ShowRefusal(saved.refusal());
         reject();
         return false;
     }
-    if (!saved.issue.ok()) {
-        QLineEdit* box = saved.issue.field == SmallMstIssue::Field::Code && txtCode ? txtCode : txtName;
-        if (saved.issue.clearBox)
+    if (!saved) {
+        const lib::Refusal& why = saved.refusal();
+        QLineEdit* box = why.focusOn<SmallMstField>() == SmallMstField::Code && txtCode ? txtCode : txtName;
+        if (why.clearBox)
             box->clear();
-        ui::MsgBox(saved.issue.text, ui::vbInformation, QStringLiteral("Validation Message"));
+        lib::ShowRefusal(why);
         box->setFocus();
         return false;
     }
-    lblId->setText(QString::number(saved.id));
+    lblId->setText(QString::number(saved.value()));
     ui::MsgBox(SmallMstDefOf(kind_).savedText, ui::vbInformation);
     txtName->setReadOnly(true);
     Command1[0]->setEnabled(false);

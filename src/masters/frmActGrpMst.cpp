@@ -21,15 +21,6 @@
 
 namespace masters {
 
-namespace {
-
-void ShowRefusal(const AccountGroupRefusal& r)
-{
-    ui::MsgBox(r.text, r.icon, r.title);
-}
-
-} // namespace
-
 frmActGrpMst::frmActGrpMst(QWidget* parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("frmActGrpMst"));
@@ -215,16 +206,16 @@ void frmActGrpMst::cmdDel_Click()
     const int id = ShownId();
     try {
         AccountGroupStore store = Store();
-        if (auto refusal = store.CheckDelete(id)) {
-            ShowRefusal(*refusal);
+        if (const lib::Result<> check = store.CheckDelete(id); !check) {
+            lib::ShowRefusal(check.refusal());
             return;
         }
         if (ui::MsgBox(QStringLiteral("Are you sure you want to delete?"),
                        ui::vbQuestion + ui::vbYesNo + ui::vbDefaultButton2, QStringLiteral("Warning")) != ui::vbYes)
             return;
-        if (auto refusal = store.Delete(id)) {
-            ShowRefusal(*refusal);
-            if (!refusal->recordGone)
+        if (const lib::Result<> deleted = store.Delete(id); !deleted) {
+            lib::ShowRefusal(deleted.refusal());
+            if (!deleted.refused(AccountGroupRefused::RecordGone))
                 return;   // an account was saved under it meanwhile: the group stays on screen
         }
     } catch (const std::exception& e) {
@@ -255,24 +246,23 @@ void frmActGrpMst::cmdSave_Click()
     const int type = cmbGrpType->currentIndex() >= 0 ? cmbGrpType->currentData().toInt() : -1;
     g.type = type >= 0 ? QString::fromLatin1(AccountGroupTypes()[size_t(type)].code) : QString();
     g.trading = chkPNL->isChecked();
-    auto focus = [this](AccountGroupRefusal::Focus f) {
-        switch (f) {
-        case AccountGroupRefusal::Focus::Name: txtGrpName->setFocus(); break;
-        case AccountGroupRefusal::Focus::Code: txtGrpCode->setFocus(); break;
-        case AccountGroupRefusal::Focus::Type: cmbGrpType->setFocus(); break;
-        case AccountGroupRefusal::Focus::None: break;
+    auto refuse = [this](const lib::Refusal& r) {
+        lib::ShowRefusal(r);
+        switch (r.focusOn<AccountGroupFocus>()) {
+        case AccountGroupFocus::Name: txtGrpName->setFocus(); break;
+        case AccountGroupFocus::Code: txtGrpCode->setFocus(); break;
+        case AccountGroupFocus::Type: cmbGrpType->setFocus(); break;
+        case AccountGroupFocus::None: break;
         }
     };
     try {
         AccountGroupStore store = Store();
-        if (auto refusal = store.Validate(g)) {
-            ShowRefusal(*refusal);
-            focus(refusal->focus);
+        if (const lib::Result<> check = store.Validate(g); !check) {
+            refuse(check.refusal());
             return;
         }
-        if (auto refusal = store.Save(g, newMode_)) {
-            ShowRefusal(*refusal);
-            focus(refusal->focus);
+        if (const lib::Result<> saved = store.Save(g, newMode_); !saved) {
+            refuse(saved.refusal());
             return;
         }
     } catch (const std::exception& e) {

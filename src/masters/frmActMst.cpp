@@ -40,11 +40,6 @@ QLineEdit* Box(QWidget* parent, const char* name, int length)
     return b;
 }
 
-void ShowRefusal(const AccountRefusal& r)
-{
-    ui::MsgBox(r.text, r.icon, r.title);
-}
-
 // The account window's typing rules: text boxes drop the apostrophe and the party-kind list
 // takes no typed characters (the name box raises its letters through lib::UpperCaseTyping).
 class AccountKeys : public QObject {
@@ -354,8 +349,8 @@ void frmActMst::cmdEdit_Click()
 {
     if (!shell::ChkEdtDelPass(App::state().intUserId, QDate()))
         return;
-    if (auto reserved = ReservedAccountRefusal(ShownId())) {
-        ShowRefusal(*reserved);
+    if (const lib::Result<> reserved = CheckReservedAccount(ShownId()); !reserved) {
+        lib::ShowRefusal(reserved.refusal());
         return;
     }
     lib::UnlockForm(this);
@@ -375,8 +370,8 @@ void frmActMst::cmdDel_Click()
     const int id = ShownId();
     try {
         AccountStore store = Store();
-        if (auto refusal = store.CheckDelete(id, App::state().cnSystem, App::state().strAppPath)) {
-            ShowRefusal(*refusal);
+        if (const lib::Result<> check = store.CheckDelete(id, App::state().cnSystem, App::state().strAppPath); !check) {
+            lib::ShowRefusal(check.refusal());
             return;
         }
         if (ui::MsgBox(QStringLiteral("Are you sure you want to delete?"),
@@ -406,15 +401,15 @@ void frmActMst::cmdSearch_Click()
     SetButtons(false, true, true, true, false, true);
 }
 
-void frmActMst::FocusRefusal(AccountRefusal::Focus focus)
+void frmActMst::FocusRefusal(AccountFocus focus)
 {
     switch (focus) {
-    case AccountRefusal::Focus::PartyType: cboActType->setFocus(); break;
-    case AccountRefusal::Focus::PartyKind: CboMType->setFocus(); break;
-    case AccountRefusal::Focus::Name: txtActName->setFocus(); break;
-    case AccountRefusal::Focus::Group: cmbGrp->setFocus(); break;
-    case AccountRefusal::Focus::Code: txtActCode->setFocus(); break;
-    case AccountRefusal::Focus::None: break;
+    case AccountFocus::PartyType: cboActType->setFocus(); break;
+    case AccountFocus::PartyKind: CboMType->setFocus(); break;
+    case AccountFocus::Name: txtActName->setFocus(); break;
+    case AccountFocus::Group: cmbGrp->setFocus(); break;
+    case AccountFocus::Code: txtActCode->setFocus(); break;
+    case AccountFocus::None: break;
     }
 }
 
@@ -425,14 +420,14 @@ void frmActMst::cmdSave_Click()
     Account account = AccountFromEntry(typed, keep ? &*stored_ : nullptr, keep ? &*shown_ : nullptr);
     try {
         AccountStore store = Store();
-        if (auto refusal = store.Validate(account)) {
-            ShowRefusal(*refusal);
-            FocusRefusal(refusal->focus);
+        if (const lib::Result<> check = store.Validate(account); !check) {
+            lib::ShowRefusal(check.refusal());
+            FocusRefusal(check.refusal().focusOn<AccountFocus>());
             return;
         }
-        if (auto refusal = store.Save(account, newMode_)) {
-            ShowRefusal(*refusal);
-            FocusRefusal(refusal->focus);
+        if (const lib::Result<> saved = store.Save(account, newMode_); !saved) {
+            lib::ShowRefusal(saved.refusal());
+            FocusRefusal(saved.refusal().focusOn<AccountFocus>());
             return;
         }
     } catch (const std::exception& e) {

@@ -75,7 +75,7 @@ private:
     void ShowEntry(const AccountEntry& entry);
     void SetButtons(bool newOn, bool editOn, bool delOn, bool searchOn, bool saveOn, bool cancelOn);
     void SetDetailBoxesEnabled(bool on);
-    void FocusRefusal(AccountRefusal::Focus focus);
+    void FocusRefusal(AccountFocus focus);
     int ShownId() const;
 
     QList<QLineEdit*> detailBoxes_;

@@ -4,7 +4,7 @@
 #include "platform/db/DbError.h"
 
 using masters::AccountGroup;
-using masters::AccountGroupRefusal;
+using masters::AccountGroupRefused;
 using masters::AccountGroupStore;
 
 namespace {
@@ -27,8 +27,8 @@ protected:
     {
         AccountGroupStore s = store();
         g.id = s.NextId();
-        EXPECT_FALSE(s.Validate(g).has_value());
-        EXPECT_FALSE(s.Save(g, true).has_value());
+        EXPECT_TRUE(s.Validate(g).ok());
+        EXPECT_TRUE(s.Save(g, true).ok());
         return g.id;
     }
 };
@@ -80,13 +80,13 @@ TEST_F(GroupStoreTest, NamesAndCodesAreUniqueWhateverTheirCase)
         AccountGroup g = group(c.name, c.code, c.type);
         const auto refusal = store().Validate(g);
         if (!c.refusal) {
-            EXPECT_FALSE(refusal.has_value()) << c.name << " / " << c.code;
+            EXPECT_TRUE(refusal.ok()) << c.name << " / " << c.code;
             continue;
         }
-        ASSERT_TRUE(refusal.has_value()) << c.name << " / " << c.code;
-        EXPECT_EQ(refusal->text, QString::fromLatin1(c.refusal));
-        const bool typeMissing = refusal->text == QLatin1String("Please select the Group Type.");
-        EXPECT_EQ(refusal->title, QString::fromLatin1(typeMissing ? "validation message" : "Validation message"));
+        ASSERT_FALSE(refusal.ok()) << c.name << " / " << c.code;
+        EXPECT_EQ(refusal.refusal().text, QString::fromLatin1(c.refusal));
+        const bool typeMissing = refusal.refusal().text == QLatin1String("Please select the Group Type.");
+        EXPECT_EQ(refusal.refusal().title, QString::fromLatin1(typeMissing ? "validation message" : "Validation message"));
     }
 }
 
@@ -94,8 +94,8 @@ TEST_F(GroupStoreTest, TheEmptyCodeIsACodeOnlyOneGroupMayHave)
 {
     add(group("Clinics", "", "CUST"));
     const auto refusal = store().Validate(group("Nursing Homes", " ", "CUST"));
-    ASSERT_TRUE(refusal.has_value());
-    EXPECT_EQ(refusal->text, QStringLiteral("This group Code already exists."));
+    ASSERT_FALSE(refusal.ok());
+    EXPECT_EQ(refusal.refusal().text, QStringLiteral("This group Code already exists."));
 }
 
 TEST_F(GroupStoreTest, AGroupSavedUnchangedKeepsItsNameAndTheTailOfItsExtension)
@@ -106,9 +106,9 @@ TEST_F(GroupStoreTest, AGroupSavedUnchangedKeepsItsNameAndTheTailOfItsExtension)
     ASSERT_TRUE(g.has_value());
     EXPECT_EQ(g->type, QStringLiteral("ASST"));
     EXPECT_FALSE(g->trading);
-    EXPECT_FALSE(s.Validate(*g).has_value());   // its own name and code do not count
+    EXPECT_TRUE(s.Validate(*g).ok());   // its own name and code do not count
     g->trading = true;
-    EXPECT_FALSE(s.Save(*g, false).has_value());
+    EXPECT_TRUE(s.Save(*g, false).ok());
     EXPECT_EQ(scalar(master(), QStringLiteral("select ActGrpExt from ActGrpMst where ActGrpId = 4")).toString(),
               QStringLiteral("1XYZ"));
     EXPECT_EQ(scalar(master(), QStringLiteral("select ActGrpName from ActGrpMst where ActGrpId = 4")).toString(),
@@ -124,7 +124,7 @@ TEST_F(GroupStoreTest, ANewGroupWhoseIdWasTakenMeanwhileTakesTheNextOne)
     // Another computer saves group 31 between New and Save.
     master().Execute(QStringLiteral("insert into ActGrpMst (ActGrpId, NewId, ActGrpName, ActGrpType, ActGrpCode) "
                                     "values (31, 1, 'Clinics', 'CUST', 'CLN')"));
-    EXPECT_FALSE(s.Save(g, true).has_value());
+    EXPECT_TRUE(s.Save(g, true).ok());
     EXPECT_EQ(g.id, 32);
     EXPECT_EQ(scalar(master(), QStringLiteral("select ActGrpName from ActGrpMst where ActGrpId = 31")).toString(),
               QStringLiteral("Clinics"));
@@ -133,8 +133,8 @@ TEST_F(GroupStoreTest, ANewGroupWhoseIdWasTakenMeanwhileTakesTheNextOne)
     AccountGroup again = group("CLINICS", "CL2", "CUST");
     again.id = s.NextId();
     const auto refusal = s.Save(again, true);
-    ASSERT_TRUE(refusal.has_value());
-    EXPECT_EQ(refusal->text, QStringLiteral("This group name already exists."));
+    ASSERT_FALSE(refusal.ok());
+    EXPECT_EQ(refusal.refusal().text, QStringLiteral("This group name already exists."));
     EXPECT_EQ(count(master(), QStringLiteral("select count(*) from ActGrpMst where ActGrpId > 30")), 2);
 }
 
@@ -166,16 +166,15 @@ TEST_F(GroupStoreTest, GroupsWithAccountsOrReservedIdsAreNotDeleted)
     };
     for (const auto& c : cases) {
         const auto refusal = store().CheckDelete(c.id);
-        ASSERT_TRUE(refusal.has_value()) << c.id;
-        EXPECT_EQ(refusal->text, QString::fromLatin1(c.text));
-        EXPECT_EQ(refusal->title, QString::fromLatin1(c.title));
-        EXPECT_TRUE(store().Delete(c.id).has_value());
+        ASSERT_FALSE(refusal.ok()) << c.id;
+        EXPECT_EQ(refusal.refusal().text, QString::fromLatin1(c.text));
+        EXPECT_EQ(refusal.refusal().title, QString::fromLatin1(c.title));
+        EXPECT_FALSE(store().Delete(c.id).ok());
     }
-    EXPECT_FALSE(store().CheckDelete(empty).has_value());
-    EXPECT_FALSE(store().Delete(empty).has_value());
+    EXPECT_TRUE(store().CheckDelete(empty).ok());
+    EXPECT_TRUE(store().Delete(empty).ok());
     EXPECT_EQ(count(master(), QStringLiteral("select count(*) from ActGrpMst where ActGrpId = ?"), {empty}), 0);
     const auto gone = store().Delete(empty);
-    ASSERT_TRUE(gone.has_value());
-    EXPECT_TRUE(gone->recordGone);
+    EXPECT_TRUE(gone.refused(AccountGroupRefused::RecordGone));
     EXPECT_EQ(count(master(), QStringLiteral("select count(*) from ActGrpMst")), 31);
 }

@@ -30,7 +30,7 @@ protected:
     {
         Account a = masters::AccountFromEntry(e);
         AccountStore s = store();
-        if (s.Validate(a) || s.Save(a, true))
+        if (!s.Validate(a) || !s.Save(a, true))
             return 0;
         return a.id;
     }
@@ -153,8 +153,8 @@ TEST_F(AccountStoreTest, SavingAnAccountUnchangedKeepsEveryStoredNumber)
         shown.boxes[QStringLiteral("TxtExRegNo")] = shown.Box("TxtExRegNo").left(20);
         shown.boxes[QStringLiteral("TxtAdd1")] = shown.Box("TxtAdd1").left(50);
         Account again = masters::AccountFromEntry(shown, &*stored, &shown);
-        ASSERT_FALSE(s.Validate(again).has_value()) << r.id;
-        ASSERT_FALSE(s.Save(again, false).has_value()) << r.id;
+        ASSERT_TRUE(s.Validate(again).ok()) << r.id;
+        ASSERT_TRUE(s.Save(again, false).ok()) << r.id;
         EXPECT_EQ(det(r.id, "EccNo"), QString::fromLatin1(r.eccNo)) << r.id;
         EXPECT_EQ(det(r.id, "DLNo"), QString::fromLatin1(r.dlNo)) << r.id;
         EXPECT_EQ(det(r.id, "ExRegNo"), QString::fromLatin1(r.exRegNo)) << r.id;
@@ -167,7 +167,7 @@ TEST_F(AccountStoreTest, SavingAnAccountUnchangedKeepsEveryStoredNumber)
     AccountEntry typed = shown;
     typed.boxes[QStringLiteral("TxtEccNo")] = QStringLiteral("ECC2                DL-100");
     Account changed = masters::AccountFromEntry(typed, &*stored, &shown);
-    ASSERT_FALSE(store().Save(changed, false).has_value());
+    ASSERT_TRUE(store().Save(changed, false).ok());
     EXPECT_EQ(det(40, "EccNo"), QStringLiteral("ECC2"));
     EXPECT_EQ(det(40, "DLNo"), QStringLiteral(" DL-100"));
     EXPECT_EQ(det(40, "ExRegNo"), QStringLiteral("20B/PN/1234"));
@@ -195,12 +195,12 @@ TEST_F(AccountStoreTest, NamesAndCodesAreUniqueCaseBlindAndApostrophesAreSafe)
         Account a = masters::AccountFromEntry(entry(c.name, 5, 2, c.code));
         const auto refusal = store().Validate(a);
         if (!c.refusal) {
-            EXPECT_FALSE(refusal.has_value()) << c.name;
+            EXPECT_TRUE(refusal.ok()) << c.name;
             continue;
         }
-        ASSERT_TRUE(refusal.has_value()) << c.name;
-        EXPECT_EQ(refusal->text, QString::fromLatin1(c.refusal));
-        EXPECT_EQ(refusal->title, QStringLiteral("Validation message"));
+        ASSERT_FALSE(refusal.ok()) << c.name;
+        EXPECT_EQ(refusal.refusal().text, QString::fromLatin1(c.refusal));
+        EXPECT_EQ(refusal.refusal().title, QStringLiteral("Validation message"));
     }
     // Any number of accounts may go without a code.
     EXPECT_EQ(add(entry("Other Traders", 5)), 32);
@@ -215,22 +215,22 @@ TEST_F(AccountStoreTest, ChecksRunInTheirOrder)
         int partyType;
         int partyKind;
         const char* refusal;
-        masters::AccountRefusal::Focus focus;
+        masters::AccountFocus focus;
     } cases[] = {
-        {"", 0, 0, 0, "Super stockist or Stockist or Retail shop.", masters::AccountRefusal::Focus::PartyType},
-        {"", 0, 3, 0, "Please select the account type.", masters::AccountRefusal::Focus::PartyKind},
-        {"  ", 0, 3, 4, "Please enter Account name", masters::AccountRefusal::Focus::Name},
-        {"New Party", 0, 3, 4, "Please select account group.", masters::AccountRefusal::Focus::Group},
-        {"New Party", 999, 3, 4, "Please select account group.", masters::AccountRefusal::Focus::Group},
-        {"Sales Account", 4, 3, 4, "This account name already exists.", masters::AccountRefusal::Focus::Name},
+        {"", 0, 0, 0, "Super stockist or Stockist or Retail shop.", masters::AccountFocus::PartyType},
+        {"", 0, 3, 0, "Please select the account type.", masters::AccountFocus::PartyKind},
+        {"  ", 0, 3, 4, "Please enter Account name", masters::AccountFocus::Name},
+        {"New Party", 0, 3, 4, "Please select account group.", masters::AccountFocus::Group},
+        {"New Party", 999, 3, 4, "Please select account group.", masters::AccountFocus::Group},
+        {"Sales Account", 4, 3, 4, "This account name already exists.", masters::AccountFocus::Name},
     };
     for (const auto& c : cases) {
         AccountEntry e = entry(c.name, c.group, c.partyType);
         e.partyKind = c.partyKind;
         const auto refusal = store().Validate(masters::AccountFromEntry(e));
-        ASSERT_TRUE(refusal.has_value()) << c.refusal;
-        EXPECT_EQ(refusal->text, QString::fromLatin1(c.refusal));
-        EXPECT_EQ(refusal->focus, c.focus) << c.refusal;
+        ASSERT_FALSE(refusal.ok()) << c.refusal;
+        EXPECT_EQ(refusal.refusal().text, QString::fromLatin1(c.refusal));
+        EXPECT_EQ(refusal.refusal().focusOn<masters::AccountFocus>(), c.focus) << c.refusal;
     }
 }
 
@@ -263,8 +263,8 @@ TEST_F(AccountStoreTest, AnAccountDeletedByAnotherComputerIsNotWrittenBack)
     Account a = *store().Load(31);
     master().Execute(QStringLiteral("delete from ActMst where ActId = 31"));
     const auto refusal = store().Save(a, false);
-    ASSERT_TRUE(refusal.has_value());
-    EXPECT_EQ(refusal->text, QStringLiteral("Some body else might have deleted this record.\nPlease search once again"));
+    ASSERT_FALSE(refusal.ok());
+    EXPECT_EQ(refusal.refusal().text, QStringLiteral("Some body else might have deleted this record.\nPlease search once again"));
     EXPECT_EQ(count(master(), QStringLiteral("select count(*) from ActMst where ActId = 31")), 0);
 }
 
@@ -273,7 +273,7 @@ TEST_F(AccountStoreTest, AnAccountUsedInAnyYearOrMasterIsNotDeleted)
     const QString year2 = testsupport::AddYear(folder(), 1, 2, QDate(2011, 4, 1), QDate(2012, 3, 31));
     const int id = add(entry("City Hospital", 4));
     ASSERT_EQ(id, 31);
-    EXPECT_FALSE(store().CheckDelete(id, App::state().cnSystem, folder()).has_value());
+    EXPECT_TRUE(store().CheckDelete(id, App::state().cnSystem, folder()).ok());
 
     const struct {
         const char* file;   // "year2", "year1" or "master"
@@ -302,24 +302,24 @@ TEST_F(AccountStoreTest, AnAccountUsedInAnyYearOrMasterIsNotDeleted)
         cn.Open(file);
         cn.Execute(QString::fromLatin1(u.setup));
         const auto refusal = store().CheckDelete(id, App::state().cnSystem, folder());
-        ASSERT_TRUE(refusal.has_value()) << u.setup;
-        EXPECT_EQ(refusal->text, QStringLiteral(" There are some transactions posted to this account, therefore it can't be delete"));
-        EXPECT_EQ(refusal->title, QStringLiteral("Deletion Message"));
-        EXPECT_EQ(refusal->icon, 16);
+        ASSERT_FALSE(refusal.ok()) << u.setup;
+        EXPECT_EQ(refusal.refusal().text, QStringLiteral(" There are some transactions posted to this account, therefore it can't be delete"));
+        EXPECT_EQ(refusal.refusal().title, QStringLiteral("Deletion Message"));
+        EXPECT_EQ(refusal.refusal().icon, 16);
         for (const char* t : {"File1", "File2", "File3", "SP", "SF1", "Book1", "OpBal", "AgA1"})
             if (cn.TableExists(QString::fromLatin1(t)))
                 cn.Execute(QStringLiteral("delete from %1").arg(QLatin1String(t)));
         for (const char* t : {"ActDef1", "ActDef2", "PrdSource", "PrtyWRate"})
             if (cn.TableExists(QString::fromLatin1(t)))
                 cn.Execute(QStringLiteral("delete from %1").arg(QLatin1String(t)));
-        EXPECT_FALSE(store().CheckDelete(id, App::state().cnSystem, folder()).has_value()) << u.setup;
+        EXPECT_TRUE(store().CheckDelete(id, App::state().cnSystem, folder()).ok()) << u.setup;
     }
     // Rows of another company or another account do not count.
     db::Connection y2;
     y2.Open(path(year2));
     y2.Execute(QStringLiteral("insert into SF1 (SF1Id, NewId, OldId, PartyId) values (1, 2, 2, 31)"));
     y2.Execute(QStringLiteral("insert into Book1 (Book1Id, NewId, OldId, ActId) values (1, 1, 2, 32)"));
-    EXPECT_FALSE(store().CheckDelete(id, App::state().cnSystem, folder()).has_value());
+    EXPECT_TRUE(store().CheckDelete(id, App::state().cnSystem, folder()).ok());
 
     EXPECT_FALSE(store().Delete(id, App::state().cnSystem, folder()).has_value());
     EXPECT_EQ(count(master(), QStringLiteral("select count(*) from ActMst where ActId = 31")), 0);
@@ -372,24 +372,24 @@ TEST_F(AccountStoreTest, AYearFileMissingOrWithoutATableIsHandled)
         y2.Execute(QStringLiteral("insert into SF1 (SF1Id, NewId, OldId, PartyId) values (1, 1, 2, 31)"));
     }
     auto refusal = store().CheckDelete(id, App::state().cnSystem, folder());
-    ASSERT_TRUE(refusal.has_value());
-    EXPECT_EQ(refusal->title, QStringLiteral("Deletion Message"));
+    ASSERT_FALSE(refusal.ok());
+    EXPECT_EQ(refusal.refusal().title, QStringLiteral("Deletion Message"));
 
     QFile::remove(path(year2));
     refusal = store().CheckDelete(id, App::state().cnSystem, folder());
-    ASSERT_TRUE(refusal.has_value());
-    EXPECT_EQ(refusal->text, QStringLiteral("File T12.sdb not found"));
-    EXPECT_EQ(refusal->title, QStringLiteral("validation Message"));
-    EXPECT_EQ(refusal->icon, 16);
+    ASSERT_FALSE(refusal.ok());
+    EXPECT_EQ(refusal.refusal().text, QStringLiteral("File T12.sdb not found"));
+    EXPECT_EQ(refusal.refusal().title, QStringLiteral("validation Message"));
+    EXPECT_EQ(refusal.refusal().icon, 16);
 }
 
 TEST_F(AccountStoreTest, ReservedAccountsAreRefusedBeforeAnythingElse)
 {
     for (int id : {0, 1, 2, 30}) {
         const auto refusal = store().CheckDelete(id, App::state().cnSystem, folder());
-        ASSERT_TRUE(refusal.has_value()) << id;
-        EXPECT_EQ(refusal->text, QStringLiteral("Upto 30 are reserved accounts, those cannot be edited or deleted."));
-        EXPECT_EQ(refusal->title, QStringLiteral("Validation message"));
+        ASSERT_FALSE(refusal.ok()) << id;
+        EXPECT_EQ(refusal.refusal().text, QStringLiteral("Upto 30 are reserved accounts, those cannot be edited or deleted."));
+        EXPECT_EQ(refusal.refusal().title, QStringLiteral("Validation message"));
     }
-    EXPECT_FALSE(masters::ReservedAccountRefusal(31).has_value());
+    EXPECT_TRUE(masters::CheckReservedAccount(31).ok());
 }

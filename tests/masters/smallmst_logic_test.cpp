@@ -4,14 +4,15 @@
 #include "platform/db/DbError.h"
 
 using masters::MasterUse;
-using masters::SmallMstIssue;
+using masters::SmallMstField;
+using masters::SmallMstRefusal;
 using masters::SmallMstKind;
 
 namespace {
 
 class SmallMstLogicTest : public SmallMstTest {
 protected:
-    masters::SmallMstSaved save(SmallMstKind kind, int id, const QString& code, const QString& name)
+    lib::Result<std::int32_t> save(SmallMstKind kind, int id, const QString& code, const QString& name)
     {
         return masters::SaveSmallMst(kind, state().cnMaster, {id, code, name}, 1, 1, 7);
     }
@@ -29,16 +30,16 @@ TEST_F(SmallMstLogicTest, CodedMastersCheckCodeAndNameTrimmedAndCaseBlindWithinT
         int id;
         const char* code;
         const char* name;
-        SmallMstIssue::Field field;   // None: accepted
+        SmallMstField field;   // None: accepted
         const char* what;
     } cases[] = {
-        {0, " k1 ", "Other", SmallMstIssue::Field::Code, "code of another row, other case and blanks"},
-        {0, "", "Other", SmallMstIssue::Field::None, "empty codes may repeat"},
-        {0, "K2", "  ", SmallMstIssue::Field::Name, "a name of blanks is no name"},
-        {0, "K2", " main store ", SmallMstIssue::Field::Name, "name of another row"},
-        {0, "K2", "Main Store 2", SmallMstIssue::Field::None, "new code and name"},
-        {11, "k1", "MAIN STORE", SmallMstIssue::Field::None, "the row itself under its own code and name"},
-        {0, "X9", "Branch", SmallMstIssue::Field::None, "another company's name does not clash"},
+        {0, " k1 ", "Other", SmallMstField::Code, "code of another row, other case and blanks"},
+        {0, "", "Other", SmallMstField::None, "empty codes may repeat"},
+        {0, "K2", "  ", SmallMstField::Name, "a name of blanks is no name"},
+        {0, "K2", " main store ", SmallMstField::Name, "name of another row"},
+        {0, "K2", "Main Store 2", SmallMstField::None, "new code and name"},
+        {11, "k1", "MAIN STORE", SmallMstField::None, "the row itself under its own code and name"},
+        {0, "X9", "Branch", SmallMstField::None, "another company's name does not clash"},
     };
     for (SmallMstKind kind : kCoded) {
         const masters::SmallMstDef& d = masters::SmallMstDefOf(kind);
@@ -46,15 +47,16 @@ TEST_F(SmallMstLogicTest, CodedMastersCheckCodeAndNameTrimmedAndCaseBlindWithinT
         addRow(kind, 12, QString(), QStringLiteral("No Code"));
         addRow(kind, 13, QStringLiteral("X9"), QStringLiteral("Branch"), /*newId=*/2);
         for (const Case& c : cases) {
-            const SmallMstIssue issue = masters::CheckSmallMst(kind, state().cnMaster, 1, c.id, QString::fromUtf8(c.code),
-                                                               QString::fromUtf8(c.name));
-            EXPECT_EQ(issue.field, c.field) << d.table.toStdString() << ": " << c.what;
+            const lib::Result<> issue = masters::CheckSmallMst(kind, state().cnMaster, 1, c.id,
+                                                               QString::fromUtf8(c.code), QString::fromUtf8(c.name));
+            EXPECT_EQ(issue ? SmallMstField::None : issue.refusal().focusOn<SmallMstField>(), c.field)
+                << d.table.toStdString() << ": " << c.what;
             const bool blankName = QString::fromUtf8(c.name).trimmed().isEmpty();
-            const QString expected = c.field == SmallMstIssue::Field::Code ? d.codeTakenText
-                : c.field == SmallMstIssue::Field::None                    ? QString()
+            const QString expected = c.field == SmallMstField::Code ? d.codeTakenText
+                : c.field == SmallMstField::None                    ? QString()
                 : blankName                                                ? d.nameEmptyText
                                                                            : d.nameTakenText;
-            EXPECT_EQ(issue.text, expected) << d.table.toStdString() << ": " << c.what;
+            EXPECT_EQ(issue ? QString() : issue.refusal().text, expected) << d.table.toStdString() << ": " << c.what;
         }
     }
 }
@@ -64,8 +66,8 @@ TEST_F(SmallMstLogicTest, GodownSaveWritesItsColumnsCutToTheirWidths)
     const QString longCode = QStringLiteral("C").repeated(25);
     const QString longName = QStringLiteral("N").repeated(60);
     const auto saved = save(SmallMstKind::Godown, 0, longCode, longName);
-    ASSERT_TRUE(saved.issue.ok()) << saved.issue.text.toStdString();
-    EXPECT_EQ(saved.id, 2);   // Max + 1 over the template's godown 1
+    ASSERT_TRUE(saved.ok()) << saved.refusal().text.toStdString();
+    EXPECT_EQ(saved.value(), 2);   // Max + 1 over the template's godown 1
     {
         db::Connection cn;
         cn.Open(path(QStringLiteral("M1.sdb")));
@@ -83,7 +85,7 @@ TEST_F(SmallMstLogicTest, GodownSaveWritesItsColumnsCutToTheirWidths)
 
     // An edit rewrites the same row.
     const auto edited = save(SmallMstKind::Godown, 2, QStringLiteral("G1"), QStringLiteral("Godown One"));
-    EXPECT_TRUE(edited.issue.ok());
+    EXPECT_TRUE(edited.ok());
     EXPECT_EQ(scalar(QStringLiteral("M1.sdb"), QStringLiteral("select count(*) from GdnMst")).toInt(), 2);
     EXPECT_EQ(scalar(QStringLiteral("M1.sdb"), QStringLiteral("select GdnName from GdnMst where GdnId = 2")).toString(),
               QStringLiteral("Godown One"));
@@ -91,7 +93,7 @@ TEST_F(SmallMstLogicTest, GodownSaveWritesItsColumnsCutToTheirWidths)
 
 TEST_F(SmallMstLogicTest, AreaAndTermSavesWriteTheirOwnColumns)
 {
-    ASSERT_TRUE(save(SmallMstKind::Area, 0, QStringLiteral("A1"), QStringLiteral("North")).issue.ok());
+    ASSERT_TRUE(save(SmallMstKind::Area, 0, QStringLiteral("A1"), QStringLiteral("North")).ok());
     {
         db::Connection cn;
         cn.Open(path(QStringLiteral("M1.sdb")));
@@ -108,28 +110,30 @@ TEST_F(SmallMstLogicTest, AreaAndTermSavesWriteTheirOwnColumns)
     addRow(SmallMstKind::Term, 5, QString(), QStringLiteral("Payment in 30 days"));
     const QString text = QStringLiteral("Goods once sold won't be taken back; ") + QStringLiteral("x").repeated(80);
     const auto saved = save(SmallMstKind::Term, 0, QString(), text);
-    ASSERT_TRUE(saved.issue.ok());
-    EXPECT_EQ(saved.id, 6);
+    ASSERT_TRUE(saved.ok());
+    EXPECT_EQ(saved.value(), 6);
     EXPECT_EQ(scalar(QStringLiteral("M1.sdb"), QStringLiteral("select TermName from TermMst where TermId = 6")).toString(), text);
     // The same text in other case and with blanks around it is refused, and the box emptied.
-    const SmallMstIssue again = masters::CheckSmallMst(SmallMstKind::Term, state().cnMaster, 1, 0, QString(),
+    const lib::Result<> again = masters::CheckSmallMst(SmallMstKind::Term, state().cnMaster, 1, 0, QString(),
                                                        QStringLiteral("  ") + text.toUpper() + QStringLiteral(" "));
-    EXPECT_EQ(again.text, QStringLiteral("Term Name already exist"));
-    EXPECT_TRUE(again.clearBox);
-    EXPECT_EQ(masters::CheckSmallMst(SmallMstKind::Term, state().cnMaster, 1, 6, QString(), text).text, QString());
+    ASSERT_TRUE(again.refused(SmallMstRefusal::NameTaken));
+    EXPECT_EQ(again.refusal().text, QStringLiteral("Term Name already exist"));
+    EXPECT_EQ(again.refusal().title, QStringLiteral("Validation Message"));
+    EXPECT_TRUE(again.refusal().clearBox);
+    EXPECT_TRUE(masters::CheckSmallMst(SmallMstKind::Term, state().cnMaster, 1, 6, QString(), text).ok());
 }
 
 TEST_F(SmallMstLogicTest, RefusedSaveWritesNothingAndAnEditOfAVanishedRowBringsNothingBack)
 {
     addRow(SmallMstKind::Cost, 5, QStringLiteral("C1"), QStringLiteral("Shop"));
     const auto refused = save(SmallMstKind::Cost, 0, QStringLiteral("c1"), QStringLiteral("Other"));
-    EXPECT_EQ(refused.issue.text, QStringLiteral("Code already exist."));
-    EXPECT_EQ(refused.id, 0);
+    ASSERT_TRUE(refused.refused(SmallMstRefusal::CodeTaken));
+    EXPECT_EQ(refused.refusal().text, QStringLiteral("Code already exist."));
     EXPECT_FALSE(state().cnMaster.InTransaction());
     EXPECT_EQ(scalar(QStringLiteral("M1.sdb"), QStringLiteral("select count(*) from CostMst")).toInt(), 2);
 
     const auto gone = save(SmallMstKind::Cost, 9, QStringLiteral("C9"), QStringLiteral("Ghost"));
-    EXPECT_TRUE(gone.rowGone);
+    EXPECT_TRUE(gone.refused(SmallMstRefusal::RowGone));
     EXPECT_FALSE(state().cnMaster.InTransaction());
     EXPECT_EQ(scalar(QStringLiteral("M1.sdb"), QStringLiteral("select count(*) from CostMst")).toInt(), 2);
 }
