@@ -420,16 +420,16 @@ lib::Result<> AccountStore::CheckDelete(int id, db::Connection& system, const QS
     return CheckMasters(id);
 }
 
-std::optional<AccountRefusal> AccountStore::Delete(int id, db::Connection& system, const QString& folder)
+lib::Result<> AccountStore::Delete(int id, db::Connection& system, const QString& folder)
 {
     db::Transaction tr(cn_);
-    if (auto refusal = CheckDelete(id, system, folder))
-        return refusal;
+    if (lib::Result<> check = CheckDelete(id, system, folder); !check)
+        return check;
     // The details go with the account: the next account takes the same id (Max + 1).
     cn_.Execute(QStringLiteral("Delete from ActDet where ActId = ?"), {id});
     cn_.Execute(QStringLiteral("Delete from ActMst where ActId = ?"), {id});
     tr.Commit();
-    return std::nullopt;
+    return {};
 }
 
 void ReloadPartyList()

@@ -131,15 +131,15 @@ public:
 
     // Why the account may not be deleted: a reserved id, a year file that cannot be opened,
     // or a use of the account in any year of the company (OldMst on `system`, the year
-    // files in `folder`) or in the masters. nullopt when it may. Throws db::DbError when a
+    // files in `folder`) or in the masters; ok when it may. Throws db::DbError when a
     // check cannot run.
     lib::Result<> CheckDelete(int id, db::Connection& system, const QString& folder);
 
     // Deletes the account and its ActDet row in one transaction, after CheckDelete has run
     // again under the write lock (a document saved meanwhile on another computer keeps the
-    // account): its refusal deletes nothing. nullopt when deleted, also when the account was
+    // account): its refusal deletes nothing. Ok when deleted, also when the account was
     // gone already. Throws db::DbError after rolling back.
-    std::optional<AccountRefusal> Delete(int id, db::Connection& system, const QString& folder);
+    lib::Result<> Delete(int id, db::Connection& system, const QString& folder);
 
 private:
     lib::Result<> CheckYear(int id, const QString& path, int oldId);

@@ -378,8 +378,8 @@ void frmActMst::cmdDel_Click()
                        ui::vbQuestion + ui::vbYesNo + ui::vbDefaultButton2, QStringLiteral("Warning")) != ui::vbYes)
             return;
         // Checked again inside the delete, under the write lock.
-        if (auto refusal = store.Delete(id, App::state().cnSystem, App::state().strAppPath)) {
-            ShowRefusal(*refusal);
+        if (const lib::Result<> deleted = store.Delete(id, App::state().cnSystem, App::state().strAppPath); !deleted) {
+            lib::ShowRefusal(deleted.refusal());
             return;
         }
     } catch (const std::exception& e) {

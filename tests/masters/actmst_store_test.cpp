@@ -321,7 +321,7 @@ TEST_F(AccountStoreTest, AnAccountUsedInAnyYearOrMasterIsNotDeleted)
     y2.Execute(QStringLiteral("insert into Book1 (Book1Id, NewId, OldId, ActId) values (1, 1, 2, 32)"));
     EXPECT_TRUE(store().CheckDelete(id, App::state().cnSystem, folder()).ok());
 
-    EXPECT_FALSE(store().Delete(id, App::state().cnSystem, folder()).has_value());
+    EXPECT_TRUE(store().Delete(id, App::state().cnSystem, folder()).ok());
     EXPECT_EQ(count(master(), QStringLiteral("select count(*) from ActMst where ActId = 31")), 0);
     EXPECT_EQ(count(master(), QStringLiteral("select count(*) from ActDet where ActId = 31")), 0);
 }
@@ -331,7 +331,7 @@ TEST_F(AccountStoreTest, DeleteChecksAgainUnderTheWriteLockAndTakesTheDetailsAlo
     AccountEntry e = entry("City Hospital", 4);
     e.boxes.insert(QStringLiteral("TxtAdd1"), QStringLiteral("12 Hill Road"));
     ASSERT_EQ(add(e), 31);
-    ASSERT_FALSE(store().CheckDelete(31, App::state().cnSystem, folder()).has_value());
+    ASSERT_TRUE(store().CheckDelete(31, App::state().cnSystem, folder()).ok());
     // Between the window's check and the delete another computer posts a voucher line to it.
     {
         db::Connection year;
@@ -340,13 +340,13 @@ TEST_F(AccountStoreTest, DeleteChecksAgainUnderTheWriteLockAndTakesTheDetailsAlo
                                     "insert into File2 (File2Id, File1Id, ActId) values (1, 1, 31)"));
     }
     const auto refusal = store().Delete(31, App::state().cnSystem, folder());
-    ASSERT_TRUE(refusal.has_value());
-    EXPECT_EQ(refusal->title, QStringLiteral("Deletion Message"));
+    ASSERT_FALSE(refusal.ok());
+    EXPECT_EQ(refusal.refusal().title, QStringLiteral("Deletion Message"));
     EXPECT_FALSE(master().InTransaction());
     EXPECT_EQ(count(master(), QStringLiteral("select count(*) from ActMst where ActId = 31")), 1);
     EXPECT_EQ(det(31, "MAdd1"), QStringLiteral("12 Hill Road"));
     // A reserved account is refused by the delete itself as well.
-    EXPECT_TRUE(store().Delete(2, App::state().cnSystem, folder()).has_value());
+    EXPECT_FALSE(store().Delete(2, App::state().cnSystem, folder()).ok());
 
     // Once nothing uses it, it goes with its details: the next account takes its id and
     // starts with empty details.
@@ -355,7 +355,7 @@ TEST_F(AccountStoreTest, DeleteChecksAgainUnderTheWriteLockAndTakesTheDetailsAlo
         year.Open(path(QStringLiteral("T11.sdb")));
         year.Execute(QStringLiteral("delete from File2; delete from File1"));
     }
-    EXPECT_FALSE(store().Delete(31, App::state().cnSystem, folder()).has_value());
+    EXPECT_TRUE(store().Delete(31, App::state().cnSystem, folder()).ok());
     EXPECT_EQ(count(master(), QStringLiteral("select count(*) from ActDet where ActId = 31")), 0);
     ASSERT_EQ(add(entry("Town Clinic", 4)), 31);
     EXPECT_EQ(det(31, "MAdd1"), QString());
