@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/MsgBox.h"
+#include "shell/CreationFiles.h"
 
 #include <QDir>
 #include <algorithm>
@@ -15,12 +16,6 @@
 namespace shell {
 
 namespace {
-
-// Run-time error numbers of file operations, as the program reports them.
-constexpr std::int32_t kErrFileNotFound = 53;
-constexpr std::int32_t kErrFileExists = 58;
-constexpr std::int32_t kErrFileAccess = 75;
-const QString kFileSource = QStringLiteral("File system");
 
 // The company templates and the file each becomes: 'M' masters, 'T' the year file,
 // 'F' print margins, 'X' settings, 'S' users and rights, 'P' the spare file.
@@ -74,112 +69,11 @@ bool listIsComplete(const std::vector<const Template*>& list)
     return true;
 }
 
-[[noreturn]] void fileError(std::int32_t number, const QString& text)
-{
-    throw db::DbError(number, text, 0, kFileSource);
-}
-
-// A name beside `path` that no file has yet.
-QString freeSibling(const QString& path, const QString& suffix)
-{
-    for (int i = 0;; ++i) {
-        const QString candidate = path + suffix + (i ? QString::number(i) : QString());
-        if (!QFileInfo::exists(candidate))
-            return candidate;
-    }
-}
-
-// The files a creation makes. Copies are made beside their targets first and moved into place
-// together at the end; until Commit, Undo removes everything made and puts back what was
-// replaced. The destructor undoes what was not committed.
-class FileWork {
-public:
-    explicit FileWork(QString folder) : folder_(std::move(folder)) {}
-    ~FileWork() { Undo(); }
-    FileWork(const FileWork&) = delete;
-    FileWork& operator=(const FileWork&) = delete;
-
-    // Copies the template beside the target and returns the copy's path. A replaceable target
-    // that exists is replaced at Place; any other target must not exist.
-    QString Stage(const QString& templateName, const QString& target, bool replaceable)
-    {
-        const QString from = folder_ + QLatin1Char('/') + templateName;
-        const QString to = folder_ + QLatin1Char('/') + target;
-        if (!QFileInfo::exists(from))
-            fileError(kErrFileNotFound, QStringLiteral("File not found: ") + templateName);
-        if (!replaceable && QFileInfo::exists(to))
-            fileError(kErrFileExists, QStringLiteral("File already exists: ") + target);
-        Item item;
-        item.target = to;
-        item.replaceable = replaceable;
-        item.staged = freeSibling(to, QStringLiteral(".new"));
-        items_.push_back(item);
-        if (!QFile::copy(from, item.staged)) {
-            items_.back().staged.clear();
-            fileError(kErrFileAccess, QStringLiteral("Path/File access error: ") + templateName + QStringLiteral(" to ") +
-                                          target);
-        }
-        QFile::setPermissions(item.staged, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-        return item.staged;
-    }
-
-    // Moves every copy to its target.
-    void Place()
-    {
-        for (Item& item : items_) {
-            const QString name = QFileInfo(item.target).fileName();
-            if (QFileInfo::exists(item.target)) {
-                if (!item.replaceable)
-                    fileError(kErrFileExists, QStringLiteral("File already exists: ") + name);
-                item.backup = freeSibling(item.target, QStringLiteral(".old"));
-                if (!QFile::rename(item.target, item.backup)) {
-                    item.backup.clear();
-                    fileError(kErrFileAccess, QStringLiteral("Path/File access error: ") + name);
-                }
-            }
-            if (!QFile::rename(item.staged, item.target))
-                fileError(kErrFileAccess, QStringLiteral("Path/File access error: ") + name);
-            item.placed = true;
-        }
-    }
-
-    // Keeps the files made; drops the replaced ones.
-    void Commit()
-    {
-        for (const Item& item : items_)
-            if (!item.backup.isEmpty())
-                QFile::remove(item.backup);
-        items_.clear();
-    }
-
-    void Undo()
-    {
-        for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
-            if (it->placed)
-                QFile::remove(it->target);
-            else if (!it->staged.isEmpty())
-                QFile::remove(it->staged);
-            if (!it->backup.isEmpty())
-                QFile::rename(it->backup, it->target);
-        }
-        items_.clear();
-    }
-
-private:
-    struct Item {
-        QString target, staged, backup;
-        bool replaceable = false;
-        bool placed = false;
-    };
-    QString folder_;
-    std::vector<Item> items_;
-};
-
 // Gives the template rows of a new copy the company's id (and, in the year file, the year's):
 // every row of every table with a NewId column, except rows whose NewId is 0, which the
 // templates use for rows that belong to no company yet. In the settings copy the entry-form
 // variants also take the year id; the print formats keep their OldId, which is a mode there.
-void stampCopy(const QString& path, char kind, std::int16_t newId, std::int16_t oldId)
+void stampCopy(const QString& path, const QString& target, char kind, std::int16_t newId, std::int16_t oldId)
 {
     db::Connection cn;
     cn.Open(path);
@@ -203,7 +97,9 @@ void stampCopy(const QString& path, char kind, std::int16_t newId, std::int16_t 
     }
     if (kind == 'X' && cn.TableExists(QStringLiteral("FormDef")))
         cn.Execute(QStringLiteral("Update FormDef set OldId = ? where NewId <> 0"), {oldId});
+    CreationStepDone(CreationStep::Stamping, target);
     tr.Commit();
+    CreationStepDone(CreationStep::Stamped, target);
 }
 
 // The id to use: the requested one when it is free, else Max + 1.
@@ -258,6 +154,16 @@ lib::Refusal failed(const db::DbError& e)
     lib::Refusal r = failed(CreateRefusal::Failed, e.number(), e.description());
     r.error = lib::LibError::From(e);
     return r;
+}
+
+CreationRecord recordOf(bool company, const CreatedCompany& r)
+{
+    CreationRecord record;
+    record.company = company;
+    record.newId = r.newId;
+    record.oldId = r.oldId;
+    record.yearFile = r.yearFile;
+    return record;
 }
 
 lib::Refusal refused(CreateRefusal reason, const QString& text, CreateFocus focus)
@@ -332,9 +238,11 @@ lib::Result<CreatedCompany> CompanyCreation::Create(const NewCompany& company)
 
     CreatedCompany r;
 
-    FileWork files(folder_);
+    CreationFiles files(folder_);
     try {
         db::Transaction tr(cn_);
+        // A creation that ended half way is settled before its ids can be taken again.
+        RecoverCreation(cn_, folder_);
         const CompanyDetails& d = company.details;
         r.newId = takeId(cn_, company.newId, QStringLiteral("Select Max(NewId) from NewMst"),
                          QStringLiteral("select NewId from NewMst where NewId = ?"), QStringLiteral("Company"));
@@ -354,19 +262,27 @@ lib::Result<CreatedCompany> CompanyCreation::Create(const NewCompany& company)
                                    "values (?, ?, ?, ?, ?, ?)"),
                     {r.oldId, r.newId, company.from, company.to, r.yearFile, QString()});
 
+        CreationRecord record = recordOf(true, r);
         for (const Template* t : list) {
             const QString target = t->kind == 'T' ? r.yearFile
                                                   : QLatin1Char(t->kind) + QString::number(r.newId) + QStringLiteral(".sdb");
+            record.targets.push_back({target, QFileInfo::exists(folder_ + QLatin1Char('/') + target)});
+        }
+        files.Begin(record);
+        for (size_t i = 0; i < list.size(); ++i) {
+            const Template* t = list[i];
+            const QString& target = record.targets[i].name;
             // A deleted company leaves its files behind; a new company with its id replaces them.
             // A year file is never replaced.
             const QString staged = files.Stage(QLatin1String(t->name), target, t->kind != 'T');
             if (t->kind != 'P')
-                stampCopy(staged, t->kind, r.newId, r.oldId);
+                stampCopy(staged, target, t->kind, r.newId, r.oldId);
             r.files << target;
         }
         files.Place();
         tr.Commit();
-        files.Commit();
+        CreationStepDone(CreationStep::RowsCommitted);
+        files.Finish();
     } catch (const db::DbError& e) {
         files.Undo();
         return failed(e);
@@ -380,9 +296,10 @@ lib::Result<CreatedCompany> CompanyCreation::AddYear(std::int16_t newId, const Q
     if (const lib::Result<> period = CheckPeriod(from, to); !period)
         return period.refusal();
     CreatedCompany r;
-    FileWork files(folder_);
+    CreationFiles files(folder_);
     try {
         db::Transaction tr(cn_);
+        RecoverCreation(cn_, folder_);
         if (!lib::RecExistsOrThrow(cn_, QStringLiteral("select NewId from NewMst where NewId = ?"), {newId})) {
             return failed(CreateRefusal::NoCompany, 0, QString());
         }
@@ -393,12 +310,16 @@ lib::Result<CreatedCompany> CompanyCreation::AddYear(std::int16_t newId, const Q
         cn_.Execute(QStringLiteral("insert into OldMst (OldId, NewId, OldFrDt, OldToDt, DbName, OldRes1) "
                                    "values (?, ?, ?, ?, ?, ?)"),
                     {r.oldId, r.newId, from, to, r.yearFile, QString()});
+        CreationRecord record = recordOf(false, r);
+        record.targets.push_back({r.yearFile, false});
+        files.Begin(record);
         const QString staged = files.Stage(QStringLiteral("QNDATF.MDB"), r.yearFile, false);
-        stampCopy(staged, 'T', r.newId, r.oldId);
+        stampCopy(staged, r.yearFile, 'T', r.newId, r.oldId);
         r.files << r.yearFile;
         files.Place();
         tr.Commit();
-        files.Commit();
+        CreationStepDone(CreationStep::RowsCommitted);
+        files.Finish();
     } catch (const db::DbError& e) {
         files.Undo();
         return failed(e);

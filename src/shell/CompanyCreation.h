@@ -3,7 +3,8 @@
 // a window. A creation writes the NewMst and OldMst rows of the system database and makes the
 // company's files from the templates of the program folder, all or nothing: when any step
 // fails, the rows are rolled back, every file it made is removed and every file it would
-// have replaced is put back.
+// have replaced is put back. A creation ended by a crash is finished or undone by the next
+// start or creation (CreationFiles.h).
 //
 //   shell::CompanyCreation make(App::state().cnSystem2, App::state().strAppPath);
 //   shell::NewCompany c;

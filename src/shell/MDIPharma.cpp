@@ -8,6 +8,7 @@
 #include "shell/frame/FormRegistry.h"
 #include "shell/QNConnect.h"
 #include "shell/MainLoad.h"
+#include "shell/CreationFiles.h"
 #include "shell/frame/MainMenu.h"
 #include "shell/ShellForms.h"
 #include "shell/frmLoginPharma.h"
@@ -136,6 +137,12 @@ bool MDIPharma::MDIForm_Load()
         return false;
     }
     trap([&] { s.cnSystem.Open(s.strSystemPath); });
+    // A company or year creation ended half way (the program killed, the power gone) is
+    // finished or undone before the companies are listed.
+    trap([&] {
+        if (s.cnSystem.IsOpen())
+            RecoverCreation(s.cnSystem, s.strAppPath, false);
+    });
     trap([&] { s.cnDatSet.Open(s.strDatSetPath); });
     lib::CollectDocIds();
     ShowCompanySelection(this);
