@@ -337,6 +337,7 @@ TEST_F(CreationRecoveryTest, AnUnreadableRecordIsReportedByItsFileAtStart)
     ASSERT_TRUE(record.open(QIODevice::WriteOnly));
     record.write("{ not a record");
     record.close();
+    boxes.AnswerDefault();
     start();
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_TRUE(boxes.Last().text.contains(path(shell::CreationRecordName()))) << boxes.Last().text.toStdString();
