@@ -2,6 +2,7 @@
 
 #include "lib/LibErrors.h"
 #include "lib/LibFun01.h"
+#include "lib/TextWidth.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 
@@ -99,11 +100,17 @@ lib::Result<> AccountGroupStore::Validate(const AccountGroup& group)
     const QString name = group.name.trimmed();
     if (name.isEmpty())
         return Refused(R::NameEmpty, QStringLiteral("Please enter Account group name"), lib::kValidationTitle, Focus::Name);
+    if (const QString tooLong = lib::TooLongText(QStringLiteral("The group name"), name, kGroupNameLength);
+        !tooLong.isEmpty())
+        return Refused(R::NameTooLong, tooLong, lib::kValidationTitle, Focus::Name);
     if (lib::RecExistsOrThrow(cn_,
                               QStringLiteral("select ActGrpName from ActGrpMst where UCASE(TRIM(ActGrpName)) = ? "
                                              "And NewId = ? And ActGrpId <> ?"),
                               {name.toUpper(), newId_, group.id}))
         return Refused(R::NameTaken, QStringLiteral("This group name already exists."), lib::kValidationTitle, Focus::Name);
+    if (const QString tooLong = lib::TooLongText(QStringLiteral("The group code"), group.code.trimmed(), kGroupCodeLength);
+        !tooLong.isEmpty())
+        return Refused(R::CodeTooLong, tooLong, lib::kValidationTitle, Focus::Code);
     if (lib::RecExistsOrThrow(cn_,
                               QStringLiteral("select ActGrpName from ActGrpMst where UCASE(TRIM(NZ(ActGrpCode, ''))) = ? "
                                              "And NewId = ? And ActGrpId <> ?"),

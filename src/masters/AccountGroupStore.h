@@ -22,6 +22,9 @@ namespace masters {
 
 // Highest id of the rows every company's master file starts with (groups and accounts).
 inline constexpr int kReservedMaxId = 30;
+// Characters the name and code boxes take, and the store keeps.
+inline constexpr int kGroupNameLength = 50;
+inline constexpr int kGroupCodeLength = 15;
 
 // The group types in the order the type list shows them; the index is the item data.
 struct AccountGroupType {
@@ -43,7 +46,9 @@ struct AccountGroup {
 
 // Why a group may not be saved or deleted (the refusal carries its box), and the control
 // the focus goes to.
-enum class AccountGroupRefused { None, NameEmpty, NameTaken, CodeTaken, NoType, RecordGone, HasAccounts, Reserved };
+enum class AccountGroupRefused {
+    None, NameEmpty, NameTooLong, NameTaken, CodeTooLong, CodeTaken, NoType, RecordGone, HasAccounts, Reserved
+};
 enum class AccountGroupFocus { None, Name, Code, Type };
 
 class AccountGroupStore {

@@ -5,6 +5,7 @@
 #include "lib/LibErrors.h"
 #include "lib/AppState.h"
 #include "lib/LibFun01.h"
+#include "lib/TextWidth.h"
 #include "lib/UpperCase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
@@ -255,6 +256,11 @@ lib::Result<> AccountStore::Validate(const Account& a)
     const QString name = a.name.trimmed();
     if (name.isEmpty())
         return invalid("Please enter Account name", Focus::Name);
+    // Measured as stored, in capitals.
+    if (const QString tooLong =
+            lib::TooLongText(QStringLiteral("The account name"), lib::UpperText(name), kAccountNameLength);
+        !tooLong.isEmpty())
+        return Refused(AccountRefused::Invalid, tooLong, lib::kValidationTitle, Focus::Name);
     if (a.groupId <= 0 ||
         !lib::RecExistsOrThrow(cn_, QStringLiteral("select ActGrpId from ActGrpMst where ActGrpId = ?"), {a.groupId}))
         return invalid("Please select account group.", Focus::Group);
@@ -264,6 +270,9 @@ lib::Result<> AccountStore::Validate(const Account& a)
                               {name.toUpper(), newId_, a.id}))
         return invalid("This account name already exists.", Focus::Name);
     const QString code = a.code.trimmed();
+    if (const QString tooLong = lib::TooLongText(QStringLiteral("The account code"), code, kAccountCodeLength);
+        !tooLong.isEmpty())
+        return Refused(AccountRefused::Invalid, tooLong, lib::kValidationTitle, Focus::Code);
     if (!code.isEmpty() &&
         lib::RecExistsOrThrow(cn_,
                               QStringLiteral("select ActUsrCode1 from ActMst where UCASE(TRIM(ActUsrCode1)) = ? "

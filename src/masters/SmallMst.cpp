@@ -1,6 +1,7 @@
 #include "masters/SmallMst.h"
 
 #include "lib/LibFun01.h"
+#include "lib/TextWidth.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
@@ -32,6 +33,8 @@ SmallMstDef godownDef()
     d.codeLabel = QStringLiteral("Code :");
     d.nameBox = QStringLiteral("TxtGdn");
     d.nameLabel = QStringLiteral("Godown :");
+    d.codeLength = 20;
+    d.nameLength = 50;
     d.codeTakenText = QStringLiteral("Code already exist.");
     d.nameEmptyText = QStringLiteral("Enter Godown Name.");
     d.nameTakenText = QStringLiteral("Godown Name already exist.");
@@ -67,6 +70,8 @@ SmallMstDef costDef()
     d.codeLabel = QStringLiteral("Code :");
     d.nameBox = QStringLiteral("TxtCost");
     d.nameLabel = QStringLiteral("Cost :");
+    d.codeLength = 20;
+    d.nameLength = 50;
     d.codeTakenText = QStringLiteral("Code already exist.");
     d.nameEmptyText = QStringLiteral("Enter Cost Name.");
     d.nameTakenText = QStringLiteral("Cost Name already exist.");
@@ -99,6 +104,8 @@ SmallMstDef areaDef()
     d.codeLabel = QStringLiteral("Area Code :");
     d.nameBox = QStringLiteral("TxtName");
     d.nameLabel = QStringLiteral("Area Name :");
+    d.codeLength = 20;
+    d.nameLength = 50;
     d.codeTakenText = QStringLiteral("Code already exist.");
     d.nameEmptyText = QStringLiteral("Enter Area Name.");
     d.nameTakenText = QStringLiteral("Area Name already exist.");
@@ -136,17 +143,10 @@ SmallMstDef termDef()
     return d;
 }
 
-constexpr int kCodeLength = 20;
-constexpr int kNameLength = 50;
-
-QString cutCode(const SmallMstDef& d, const QString& code)
+// The caption of a box without its colon: "Godown :" -> "Godown".
+QString captionOf(const QString& label)
 {
-    return d.codeColumn.isEmpty() ? QString() : code.left(kCodeLength);
-}
-
-QString cutName(const SmallMstDef& d, const QString& name)
-{
-    return d.kind == SmallMstKind::Term ? name : name.left(kNameLength);
+    return QString(label).remove(QLatin1Char(':')).trimmed();
 }
 
 // Whether another row (of the company, for the coded masters) has this value, compared
@@ -218,8 +218,7 @@ lib::Result<> CheckSmallMstName(SmallMstKind kind, db::Connection& cn, std::int1
                                 const QString& name)
 {
     const SmallMstDef& d = SmallMstDefOf(kind);
-    const QString n = cutName(d, name);
-    if (!n.trimmed().isEmpty() && taken(d, cn, newId, id, d.nameColumn, n))
+    if (!name.trimmed().isEmpty() && taken(d, cn, newId, id, d.nameColumn, name))
         return nameTakenIssue(d);
     return {};
 }
@@ -228,14 +227,18 @@ lib::Result<> CheckSmallMst(SmallMstKind kind, db::Connection& cn, std::int16_t 
                             const QString& code, const QString& name)
 {
     const SmallMstDef& d = SmallMstDefOf(kind);
-    const QString c = cutCode(d, code);
-    const QString n = cutName(d, name);
-    if (!d.codeColumn.isEmpty() && !c.trimmed().isEmpty() && taken(d, cn, newId, id, d.codeColumn, c))
-        return refused(SmallMstRefusal::CodeTaken, d.codeTakenText, SmallMstField::Code);
+    if (!d.codeColumn.isEmpty()) {
+        if (const QString tooLong = lib::TooLongText(captionOf(d.codeLabel), code, d.codeLength); !tooLong.isEmpty())
+            return refused(SmallMstRefusal::CodeTooLong, tooLong, SmallMstField::Code);
+        if (!code.trimmed().isEmpty() && taken(d, cn, newId, id, d.codeColumn, code))
+            return refused(SmallMstRefusal::CodeTaken, d.codeTakenText, SmallMstField::Code);
+    }
     // A name of blanks only is no name (terms included).
-    if (n.trimmed().isEmpty())
+    if (name.trimmed().isEmpty())
         return refused(SmallMstRefusal::NameEmpty, d.nameEmptyText, SmallMstField::Name);
-    if (taken(d, cn, newId, id, d.nameColumn, n))
+    if (const QString tooLong = lib::TooLongText(captionOf(d.nameLabel), name, d.nameLength); !tooLong.isEmpty())
+        return refused(SmallMstRefusal::NameTooLong, tooLong, SmallMstField::Name);
+    if (taken(d, cn, newId, id, d.nameColumn, name))
         return nameTakenIssue(d);
     return {};
 }
@@ -244,8 +247,8 @@ lib::Result<std::int32_t> SaveSmallMst(SmallMstKind kind, db::Connection& cn, co
                                        std::int16_t newId, std::int16_t locId, std::int16_t userId)
 {
     const SmallMstDef& d = SmallMstDefOf(kind);
-    const QString code = cutCode(d, entry.code);
-    const QString name = cutName(d, entry.name);
+    const QString code = d.codeColumn.isEmpty() ? QString() : entry.code;
+    const QString& name = entry.name;
     db::Transaction tr(cn);
     if (const lib::Result<> check = CheckSmallMst(kind, cn, newId, entry.id, code, name); !check)
         return check.refusal();

@@ -32,6 +32,7 @@ struct SmallMstDef {
     QString emptyListText;
     QString entryForm, entryCaption, entryIdLabel;
     QString codeBox, codeLabel, nameBox, nameLabel;
+    int codeLength = 0, nameLength = 0;   // characters the boxes take and the store keeps (0: any)
     QString codeTakenText, nameEmptyText, nameTakenText, savedText;
     bool clearTakenName = false;    // a taken name empties the box (terms)
     std::vector<UseColumn> yearUse;     // columns of the year files that keep the id
@@ -54,13 +55,14 @@ std::vector<SmallMstRow> ReadSmallMstList(SmallMstKind kind, db::Connection& cn,
 std::optional<SmallMstRow> ReadSmallMst(SmallMstKind kind, db::Connection& cn, std::int32_t id);
 
 // Why an entry is refused, and the box that gets the focus (the refusal's focus).
-enum class SmallMstRefusal { None, CodeTaken, NameEmpty, NameTaken, RowGone };
+enum class SmallMstRefusal { None, CodeTooLong, CodeTaken, NameEmpty, NameTooLong, NameTaken, RowGone };
 enum class SmallMstField { None, Code, Name };
 
-// The checks of a save, in order: a non-empty code another row of the company has, an empty
-// name, a name another row has. Codes and names compare trimmed and case-blind; the row
-// being edited (id; 0 for a new row) is left out. A refusal's box is titled "Validation
-// Message". Throws db::DbError.
+// The checks of a save, in order: a code longer than the master keeps, a non-empty code
+// another row of the company has, an empty name, a name longer than the master keeps, a name
+// another row has. Codes and names compare trimmed and case-blind; the row being edited (id;
+// 0 for a new row) is left out. A refusal's box is titled "Validation Message". Throws
+// db::DbError.
 lib::Result<> CheckSmallMst(SmallMstKind kind, db::Connection& cn, std::int16_t newId, std::int32_t id,
                             const QString& code, const QString& name);
 

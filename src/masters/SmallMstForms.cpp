@@ -281,7 +281,7 @@ SmallMstEntryDialog::SmallMstEntryDialog(SmallMstKind kind, SmallMstListForm* li
         auto* lbl = new QLabel(d.codeLabel, this);
         txtCode = new QLineEdit(this);
         txtCode->setObjectName(d.codeBox);
-        txtCode->setMaxLength(20);
+        txtCode->setMaxLength(d.codeLength);
         shell::RefuseApostrophe(txtCode);
         lbl->setBuddy(txtCode);
         grid->addWidget(lbl, row, 0);
@@ -293,12 +293,12 @@ SmallMstEntryDialog::SmallMstEntryDialog(SmallMstKind kind, SmallMstListForm* li
     lblName->setBuddy(txtName);
     grid->addWidget(lblName, row, 0);
     grid->addWidget(txtName, row++, 1);
-    if (kind == SmallMstKind::Term) {
+    if (d.nameLength > 0)
+        txtName->setMaxLength(d.nameLength);
+    if (kind == SmallMstKind::Term)
         shell::ValidateOnLeave(txtName, [this] { return CheckNameOnLeave(); });
-    } else {
-        txtName->setMaxLength(50);
+    else
         shell::RefuseApostrophe(txtName);
-    }
 
     lblId = new QLabel(this);
     lblId->setObjectName(d.entryIdLabel);

@@ -34,10 +34,10 @@ frmActGrpMst::frmActGrpMst(QWidget* parent) : ui::Form(parent)
     lblId->setMinimumWidth(80);
     txtGrpName = new QLineEdit(this);
     txtGrpName->setObjectName(QStringLiteral("txtGrpName"));
-    txtGrpName->setMaxLength(50);
+    txtGrpName->setMaxLength(kGroupNameLength);
     txtGrpCode = new QLineEdit(this);
     txtGrpCode->setObjectName(QStringLiteral("txtGrpCode"));
-    txtGrpCode->setMaxLength(15);
+    txtGrpCode->setMaxLength(kGroupCodeLength);
     cmbGrpType = new QComboBox(this);
     cmbGrpType->setObjectName(QStringLiteral("cmbGrpType"));
     chkPNL = new QCheckBox(QStringLiteral("This is trading account Group"), this);

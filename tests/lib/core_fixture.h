@@ -65,6 +65,17 @@ protected:
                          {NextId(master(), QStringLiteral("UnitCnv"), QStringLiteral("UnitCnvId")), newId, prdId,
                           from, to, factor});
     }
+    // Units box, strip and tablet (ids 1, 2 and 3), and product 1 kept in tablets: 10 to the
+    // strip, 10 strips to the box.
+    void AddTabletProduct()
+    {
+        AddUnit(1, QStringLiteral("BOX"));
+        AddUnit(2, QStringLiteral("STRIP"));
+        AddUnit(3, QStringLiteral("TAB"));
+        AddProduct(1, 3, 2, 1);
+        AddCnv(1, 1, 2, 10);
+        AddCnv(1, 2, 3, 10);
+    }
 
     // --- stock -------------------------------------------------------------------------
     struct StockLine {

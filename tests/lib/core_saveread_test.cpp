@@ -20,12 +20,7 @@ protected:
     void SetUp() override
     {
         CoreDb::SetUp();
-        AddUnit(BOX, QStringLiteral("BOX"));
-        AddUnit(STRIP, QStringLiteral("STRIP"));
-        AddUnit(TAB, QStringLiteral("TAB"));
-        AddProduct(1, TAB, STRIP, BOX);
-        AddCnv(1, BOX, STRIP, 10);
-        AddCnv(1, STRIP, TAB, 10);
+        AddTabletProduct();
         AddOpStk(1, 10, STRIP, 100, 1, 1);
         AddStockDoc({92, D(2010, 5, 1), {{1, 2, BOX, 200, 1}}});
         AddStockDoc({93, D(2010, 5, 10), {{1, 30, TAB, 30, 1}}});

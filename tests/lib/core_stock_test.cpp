@@ -14,13 +14,8 @@ protected:
     void SetUp() override
     {
         CoreDb::SetUp();
-        AddUnit(BOX, QStringLiteral("BOX"));
-        AddUnit(STRIP, QStringLiteral("STRIP"));
-        AddUnit(TAB, QStringLiteral("TAB"));
-        AddProduct(1, TAB, STRIP, BOX);
+        AddTabletProduct();
         AddProduct(2, TAB);
-        AddCnv(1, BOX, STRIP, 10);
-        AddCnv(1, STRIP, TAB, 10);
 
         // Opening stock: 10 strips in godown 1 / cost centre 1, 50 tablets in godown 2 / 2.
         AddOpStk(1, 10, STRIP, 100, 1, 1);

@@ -13,12 +13,10 @@ protected:
     void SetUp() override
     {
         CoreDb::SetUp();
-        for (auto [id, name] : {std::pair{BOX, "BOX"}, {STRIP, "STRIP"}, {TAB, "TAB"}, {ML, "ML"}, {CARTON, "CTN"}})
-            AddUnit(id, QString::fromLatin1(name));
         // Product 1: tablets, 10 to the strip, 10 strips to the box.
-        AddProduct(1, TAB, STRIP, BOX);
-        AddCnv(1, BOX, STRIP, 10);
-        AddCnv(1, STRIP, TAB, 10);
+        AddTabletProduct();
+        AddUnit(ML, QStringLiteral("ML"));
+        AddUnit(CARTON, QStringLiteral("CTN"));
     }
     double Cnv(std::int32_t prd, int from, int to, double qty) { return lib::GetCnvQty(1, prd, from, to, qty); }
 };

@@ -61,10 +61,10 @@ TEST_F(SmallMstLogicTest, CodedMastersCheckCodeAndNameTrimmedAndCaseBlindWithinT
     }
 }
 
-TEST_F(SmallMstLogicTest, GodownSaveWritesItsColumnsCutToTheirWidths)
+TEST_F(SmallMstLogicTest, GodownSaveWritesItsColumnsWholeUpToTheirWidths)
 {
-    const QString longCode = QStringLiteral("C").repeated(25);
-    const QString longName = QStringLiteral("N").repeated(60);
+    const QString longCode = QStringLiteral("C").repeated(20);
+    const QString longName = QStringLiteral("N").repeated(50);
     const auto saved = save(SmallMstKind::Godown, 0, longCode, longName);
     ASSERT_TRUE(saved.ok()) << saved.refusal().text.toStdString();
     EXPECT_EQ(saved.value(), 2);   // Max + 1 over the template's godown 1
@@ -76,8 +76,8 @@ TEST_F(SmallMstLogicTest, GodownSaveWritesItsColumnsCutToTheirWidths)
         ASSERT_FALSE(rs.EOF_());
         EXPECT_EQ(rs[0].toInt(), 1);
         EXPECT_EQ(rs[1].toInt(), 1);
-        EXPECT_EQ(rs[2].toString(), longCode.left(20));
-        EXPECT_EQ(rs[3].toString(), longName.left(50));
+        EXPECT_EQ(rs[2].toString(), longCode);
+        EXPECT_EQ(rs[3].toString(), longName);
         EXPECT_EQ(rs[4], db::Value(QString()));
         EXPECT_EQ(rs[5], db::Value(QString()));
         EXPECT_EQ(rs[6].toInt(), 7);
