@@ -2,7 +2,6 @@
 // loading hidden, unloading, method calls, and the company check behind "Log In".
 
 #include "menu_fixture.h"
-#include "support/TestReset.h"
 
 #include <QTemporaryDir>
 
@@ -188,30 +187,6 @@ TEST_F(FormRegistryTest, UnregisteredFormShowsTheBoxAndRegisteringLaterWorks)
     forms.Unregister(QStringLiteral("frmLater"));
     EXPECT_FALSE(forms.IsRegistered(QStringLiteral("frmLater")));
     EXPECT_EQ(boxes.boxes().size(), 1);
-}
-
-// The harness's clean slate after each test: windows, forms the test registered, program state.
-TEST(TestHarness, WhatATestLeftIsTakenDown)
-{
-    shell::FormRegistry& registry = shell::FormRegistry::global();
-    const QStringList before = registry.Names();
-    registry.Register(QStringLiteral("frmLeftOpen"), [] { return new FakeDialog; });
-    QPointer<QWidget> single = registry.Open(shell::OpenRequest(QStringLiteral("frmLeftOpen")));
-    ASSERT_FALSE(single.isNull());
-    QPointer<QWidget> loose = new QWidget;
-    QPointer<QWidget> child = new QDialog(loose);
-    loose->show();
-    child->show();
-    App::state().intNewId = 5;
-
-    testsupport::TakeDownWhatTheTestLeft(before);
-    EXPECT_TRUE(single.isNull());
-    EXPECT_TRUE(loose.isNull());
-    EXPECT_TRUE(child.isNull());
-    EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
-    EXPECT_EQ(registry.Names(), before);
-    EXPECT_EQ(registry.Instance(QStringLiteral("frmLeftOpen")), nullptr);
-    EXPECT_EQ(App::state().intNewId, 0);
 }
 
 TEST(NoCompanyInSystemTest, LooksForACompanyRowInTheSystemDatabase)

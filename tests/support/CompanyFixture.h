@@ -2,6 +2,9 @@
 // A company with one financial year, made by the program's own company creation (NewMst and
 // OldMst rows, the company and year files from the templates, stamped with the ids). Throws
 // std::runtime_error when the creation refuses or fails.
+//
+// The creation runs once per build of the test executable for the same parameters and the
+// same files in the folder; every later call copies what it made (see FolderCache.h).
 
 #include <QDate>
 #include <QString>
@@ -12,7 +15,7 @@
 
 namespace testsupport {
 
-struct CompanySpec {
+struct CompanyParams {
     std::int16_t newId = 1;
     std::int16_t oldId = 1;
     QString name = QStringLiteral("Alpha");
@@ -21,8 +24,11 @@ struct CompanySpec {
     QString res1 = QStringLiteral("0000000003");
 };
 
-// Returns the year file's name ("T11.sdb").
-QString MakeCompany(const QString& folder, const CompanySpec& spec = {});
+// Makes the company in the program folder; returns the year file's name ("T11.sdb").
+QString MakeCompany(const QString& folder, const CompanyParams& params = {});
+
+// The same, always through the company creation itself, never from the cache.
+QString CreateCompany(const QString& folder, const CompanyParams& params = {});
 
 // Adds a financial year to an existing company through the program's own year creation.
 QString AddYear(const QString& folder, std::int16_t newId, std::int16_t oldId, const QDate& from, const QDate& to);

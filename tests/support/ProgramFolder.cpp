@@ -2,35 +2,18 @@
 
 #include "lib/AppState.h"
 #include "schema/Schema.h"
+#include "support/FolderCache.h"
 
 #include <QDir>
-#include <QFile>
-#include <mutex>
 
 namespace testsupport {
 
-namespace {
-QTemporaryDir* builtOnce()
-{
-    static std::unique_ptr<QTemporaryDir> dir;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        dir = std::make_unique<QTemporaryDir>();
-        schema::BuildProgramFolder(dir->path(), true);
-    });
-    return dir.get();
-}
-} // namespace
-
 std::unique_ptr<QTemporaryDir> MakeProgramFolder()
 {
+    const QString built = CachedFolder(QStringLiteral("program-folder"),
+                                       [](const QString& folder) { schema::BuildProgramFolder(folder, true); });
     auto dir = std::make_unique<QTemporaryDir>();
-    const QDir src(builtOnce()->path());
-    for (const QString& f : src.entryList(QDir::Files)) {
-        const QString to = dir->path() + QLatin1Char('/') + f;
-        QFile::copy(src.filePath(f), to);
-        QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
-    }
+    CopyFiles(built, dir->path(), FilesIn(built));
     return dir;
 }
 

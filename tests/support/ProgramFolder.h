@@ -1,6 +1,7 @@
 #pragma once
 // A fresh program folder for each test: the data files built by the schema builder (built
-// once per test run, then copied), TARVELO_HOME pointing at it, and a fresh program state.
+// once per build of the test executable, then copied; see FolderCache.h), TARVELO_HOME
+// pointing at it, and a fresh program state.
 
 #include "support/QtPrinters.h"
 
@@ -11,7 +12,7 @@
 
 namespace testsupport {
 
-// Builds (once) and copies the data files into a new temporary folder.
+// Copies the data files the schema builder makes (built once) into a new temporary folder.
 std::unique_ptr<QTemporaryDir> MakeProgramFolder();
 
 // Folder of the build (for pictures of windows a test saves), from TARVELO_TEST_BUILD_DIR.
