@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the stock sums (internal to the library).
+// Helpers the stock sums share (internal to the library).
 
 #include "lib/LibErrors.h"
 #include "platform/db/Connection.h"

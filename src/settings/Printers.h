@@ -2,7 +2,7 @@
 // The printers installed on this computer, as the company's text-printer setting offers and
 // checks them: the library's one list, which tests replace:
 //
-//   settings::SetPrinterSource([] { return settings::PrinterList{{"Epson", "Office"}, "Office"}; });
+//   settings::SetPrinterSource([] { return settings::PrinterList{{"Counter", "Office"}, "Office"}; });
 
 #include "lib/PrnSettings.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// Pieces shared by the list-and-entry windows of users and small masters.
+// What the list-and-entry windows of users and small masters share.
 
 #include <QString>
 #include <QTreeWidgetItem>

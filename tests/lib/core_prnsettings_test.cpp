@@ -143,13 +143,13 @@ TEST_F(CorePrintSettings, PrintFormatAndHeadingOfADocumentType)
 TEST_F(CorePrintSettings, TextPagesGoToLpt1OrAnInstalledPrinter)
 {
     auto previous = lib::SetInstalledPrintersSource([] {
-        return QStringList{QStringLiteral("Office Laser"), QStringLiteral("EPSON-LQ")};
+        return QStringList{QStringLiteral("Office Laser"), QStringLiteral("DOT-MATRIX")};
     });
     db::Connection& set = App::state().cnSetting;
     EXPECT_EQ(lib::GetPrnName(1), QStringLiteral("LPT1"));   // no row
     const std::pair<const char*, const char*> cases[] = {
-        {"lpt1 ", "lpt1 "},          {"LPT1", "LPT1"},         {"epson-lq", "epson-lq"},
-        {" Office Laser", " Office Laser"}, {"Canon", "LPT1"}, {"", "LPT1"},
+        {"lpt1 ", "lpt1 "},          {"LPT1", "LPT1"},         {"dot-matrix", "dot-matrix"},
+        {" Office Laser", " Office Laser"}, {"Unplugged", "LPT1"}, {"", "LPT1"},
     };
     set.Execute(QStringLiteral("insert into PrintSet (PrintSetId, NewId, PrintName) values (1, 1, '')"));
     for (const auto& [stored, expected] : cases) {

@@ -257,10 +257,10 @@ TEST_F(PrefsStoreTest, LoadsWhatIsStored)
     EXPECT_EQ(store().RptHead(7), settings::Headings{});
     EXPECT_EQ(CompanyPrefsStore(App::state().cnSystem, App::state().cnSetting, 9).PrefString(), std::nullopt);
 
-    setPrintSet("HP", "");
+    setPrintSet("Billing", "");
     execute("X1.sdb", "update PrintSet set LocFldr = null");
     execute("X1.sdb", "insert into RptHead (RptHeadId, NewId, DocId, Line1, Line3) values (1, 1, 7, 'Head', 'Third')");
-    EXPECT_EQ(store().PrintSet(), (PrintSettings{"HP", ""}));
+    EXPECT_EQ(store().PrintSet(), (PrintSettings{"Billing", ""}));
     EXPECT_EQ(store().RptHead(7), (settings::Headings{"Head", "", "Third", "", ""}));
     setRes1("");
     execute("QNSYSDB.MDB", "update NewMst set NewRes1 = null");
@@ -275,7 +275,7 @@ TEST_F(PrefsStoreTest, SaveWritesStringPrinterRowAndHeadingsTogether)
     p.roundStyle = 2;
     p.printMode = "1";
     const std::map<int, settings::Headings> headings{{7, {"Line one", QString(120, 'x'), "", "", "Five"}}};
-    const auto result = store().Save(p, {"HP", "  " + dir.path() + "  "}, headings);
+    const auto result = store().Save(p, {"Billing", "  " + dir.path() + "  "}, headings);
     ASSERT_TRUE(result.ok());
     EXPECT_EQ(storedRes1(), result.value());
     EXPECT_EQ(OptChar(storedRes1(), pref::kRoundStep), "4");
@@ -283,7 +283,7 @@ TEST_F(PrefsStoreTest, SaveWritesStringPrinterRowAndHeadingsTogether)
 
     EXPECT_EQ(printRows(), 1);
     EXPECT_EQ(scalar("X1.sdb", "select PrintSetId from PrintSet").toInt(), 1);
-    EXPECT_EQ(scalar("X1.sdb", "select PrintName from PrintSet").toString(), "HP");
+    EXPECT_EQ(scalar("X1.sdb", "select PrintName from PrintSet").toString(), "Billing");
     EXPECT_EQ(scalar("X1.sdb", "select LocFldr from PrintSet").toString(), dir.path());
     EXPECT_TRUE(scalar("X1.sdb", "select PrintExt1 from PrintSet").isText());
     EXPECT_EQ(App::state().strTxtPath, dir.path());
@@ -334,7 +334,7 @@ TEST_F(PrefsStoreTest, CompanyWithoutRowSavesNothing)
 
 TEST_F(PrefsStoreTest, FailureInTheSettingsFileLeavesBothFilesAsTheyWere)
 {
-    setPrintSet("HP", "old");
+    setPrintSet("Billing", "old");
     App::state().strTxtPath = "before";
     // The heading table is gone: the last write of the save fails.
     execute("X1.sdb", "drop table RptHead");
@@ -347,7 +347,7 @@ TEST_F(PrefsStoreTest, FailureInTheSettingsFileLeavesBothFilesAsTheyWere)
     EXPECT_TRUE(result.refusal().error->description.contains("RptHead"));
     EXPECT_TRUE(result.refusal().text.startsWith("(Saving): "));
     EXPECT_EQ(storedRes1(), "0000000003");
-    EXPECT_EQ(scalar("X1.sdb", "select PrintName || '|' || LocFldr from PrintSet").toString(), "HP|old");
+    EXPECT_EQ(scalar("X1.sdb", "select PrintName || '|' || LocFldr from PrintSet").toString(), "Billing|old");
     EXPECT_EQ(App::state().strTxtPath, "before");
 }
 

@@ -113,7 +113,7 @@ TEST_F(PrdSetTest, CaptionsTabsAndLists)
     QStringList printers;
     for (int i = 0; i < f.CboPrinter->count(); ++i)
         printers << f.CboPrinter->itemText(i);
-    EXPECT_EQ(printers, (QStringList{"Epson-LX300", "Office Laser", "HP", "LPT1"}));
+    EXPECT_EQ(printers, (QStringList{"Counter-Printer", "Office Laser", "Billing", "LPT1"}));
     EXPECT_GT(f.CboDoc->count(), 10);
     EXPECT_EQ(f.CboDoc->itemText(0), "Purchase - excise trading");
     EXPECT_EQ(f.CboDoc->currentIndex(), -1);
@@ -199,7 +199,7 @@ TEST_F(PrdSetTest, ShowsTheStoredRounding)
     EXPECT_EQ(f.CboRndStyle->currentIndex(), -1);
 
     // Save stops until rounding is ticked again, which chooses "Full Rounding".
-    choosePrinter("HP");
+    choosePrinter("Billing");
     EXPECT_EQ(save(), QStringList{"Please select the method of rounding."});
     EXPECT_EQ(boxes.Last().title, "Message");
     EXPECT_EQ(boxes.Last().icon, ui::vbCritical);
@@ -264,18 +264,18 @@ TEST_F(PrdSetTest, EachControlWritesItsPosition)
 
 TEST_F(PrdSetTest, ThePrinterRow)
 {
-    setPrintSet("HP", "C:\\Prints");
+    setPrintSet("Billing", "C:\\Prints");
     frmPrdSet& f = open();
-    EXPECT_EQ(f.CboPrinter->currentText(), "HP");
-    EXPECT_TRUE(f.ChkPrn->isChecked());   // HP is the default printer
+    EXPECT_EQ(f.CboPrinter->currentText(), "Billing");
+    EXPECT_TRUE(f.ChkPrn->isChecked());   // Billing is the default printer
     EXPECT_EQ(f.TxtFldr->text(), "C:\\Prints");
     EXPECT_TRUE(boxes.boxes().isEmpty());
 
     // Choosing another printer unticks the box; ticking it chooses the default printer again.
-    choosePrinter("Epson-LX300");
+    choosePrinter("Counter-Printer");
     EXPECT_FALSE(f.ChkPrn->isChecked());
     f.ChkPrn->click();
-    EXPECT_EQ(f.CboPrinter->currentText(), "HP");
+    EXPECT_EQ(f.CboPrinter->currentText(), "Billing");
     EXPECT_TRUE(f.ChkPrn->isChecked());
 }
 
@@ -306,8 +306,8 @@ TEST_F(PrdSetTest, SaveClickedWhileThePrinterListIsOpenSavesTheChosenPrinter)
 
 TEST_F(PrdSetTest, AStoredPrinterNotInstalledIsReported)
 {
-    // Names compare exactly: "hp" is not "HP".
-    for (const char* name : {"hp", "Gone"}) {
+    // Names compare exactly: "billing" is not "Billing".
+    for (const char* name : {"billing", "Gone"}) {
         SCOPED_TRACE(name);
         execute("X1.sdb", "delete from PrintSet");
         setPrintSet(QString::fromLatin1(name), "");
@@ -337,7 +337,7 @@ TEST_F(PrdSetTest, SaveChecksShowTheirTabAndStop)
                                   "printer properties."});
     EXPECT_EQ(f.SSTab1->currentIndex(), 1);
 
-    choosePrinter("Epson-LX300");
+    choosePrinter("Counter-Printer");
     f.TxtFldr->setText(folder() + "/no/such/folder");
     EXPECT_EQ(save(), QStringList{"The folder \"" + folder() + "/no/such/folder\" can not be created."});
     EXPECT_EQ(f.SSTab1->currentIndex(), 1);
@@ -351,14 +351,14 @@ TEST_F(PrdSetTest, SaveChecksShowTheirTabAndStop)
 TEST_F(PrdSetTest, ATypedFolderIsCreatedAndBecomesThePrintFolder)
 {
     frmPrdSet& f = open();
-    choosePrinter("Epson-LX300");
+    choosePrinter("Counter-Printer");
     const QString typed = folder() + "/Prints";
     f.TxtFldr->setText(typed);
     EXPECT_EQ(save(), QStringList{"Settings Saved"});
     EXPECT_TRUE(QDir(typed).exists());
     EXPECT_EQ(App::state().strTxtPath, typed);
     EXPECT_EQ(scalar("X1.sdb", "select PrintName || '|' || LocFldr from PrintSet where NewId = 1").toString(),
-              "Epson-LX300|" + typed);
+              "Counter-Printer|" + typed);
 }
 
 TEST_F(PrdSetTest, CancelWritesNothing)
@@ -517,7 +517,7 @@ TEST_F(PrdSetTest, RegisteredUnderTheMenuName)
 TEST_F(PrdSetTest, Picture)
 {
     setRes1("00161000031A00000900000001000000000");
-    setPrintSet("HP", folder());
+    setPrintSet("Billing", folder());
     frmPrdSet& f = open();
     for (int tab = 0; tab < f.SSTab1->count(); ++tab) {
         f.SSTab1->setCurrentIndex(tab);

@@ -13,19 +13,19 @@
 
 class SettingsTest : public ProgramFolderTest {
 protected:
-    // The printers of the test computer; "HP" is the default.
+    // The printers of the test computer; "Billing" is the default.
     static settings::PrinterList Printers()
     {
-        return {{QStringLiteral("Epson-LX300"), QStringLiteral("Office Laser"), QStringLiteral("HP")}, QStringLiteral("HP")};
+        return {{QStringLiteral("Counter-Printer"), QStringLiteral("Office Laser"), QStringLiteral("Billing")}, QStringLiteral("Billing")};
     }
 
     void SetUp() override
     {
         ProgramFolderTest::SetUp();
         previousPrinters_ = settings::SetPrinterSource([] { return Printers(); });
-        testsupport::CompanySpec spec;
-        spec.res1 = companyRes1();
-        testsupport::MakeCompany(folder(), spec);
+        testsupport::CompanyParams params;
+        params.res1 = companyRes1();
+        testsupport::MakeCompany(folder(), params);
         lib::AppState& s = App::state();
         s.intNewId = 1;
         s.intOldId = 1;
