@@ -286,7 +286,7 @@ TEST_F(PrdSetTest, SaveClickedWhileThePrinterListIsOpenSavesTheChosenPrinter)
     lib::InstallKeyConventions(*qApp);
     frmPrdSet& f = open();
     f.SSTab1->setCurrentIndex(1);
-    choosePrinter("Epson-LX300");
+    choosePrinter("Counter-Printer");
     f.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     f.ChkPrn->setFocus();
@@ -301,7 +301,7 @@ TEST_F(PrdSetTest, SaveClickedWhileThePrinterListIsOpenSavesTheChosenPrinter)
     lib::RemoveKeyConventions(*qApp);
     EXPECT_TRUE(dropped);
     EXPECT_EQ(boxes.Texts(), QStringList{"Settings Saved"});
-    EXPECT_EQ(scalar("X1.sdb", "select PrintName from PrintSet where NewId = 1").toString(), "Epson-LX300");
+    EXPECT_EQ(scalar("X1.sdb", "select PrintName from PrintSet where NewId = 1").toString(), "Counter-Printer");
 }
 
 TEST_F(PrdSetTest, AStoredPrinterNotInstalledIsReported)
