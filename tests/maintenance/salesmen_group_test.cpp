@@ -9,6 +9,7 @@
 #include "support/CompanyFixture.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedBoxes.h"
+#include "support/WriteRefusal.h"
 
 class SalesmenGroupTest : public ProgramFolderTest {
 protected:
@@ -79,5 +80,37 @@ TEST_F(SalesmenGroupTest, EveryCompanyOpeningRunsTheRepairOnceRegistered)
     ASSERT_TRUE(shell::OpenCompanyYear(4, 7, QStringLiteral("Alpha")));
     EXPECT_EQ(group23(), QStringLiteral("Salesmen/EMPY/SM01/4/7"));
     EXPECT_TRUE(boxes.boxes().isEmpty());
+    shell::AddOpeningStep(QStringLiteral("AddSalesmenGrp"), {});
+}
+
+// A company in a folder that cannot be written (a read-only share, a full disk) opens without
+// a box: the repair writes only when the group is missing or differs. Where it must write
+// and cannot, its box names the file.
+TEST_F(SalesmenGroupTest, ACompanyInAFolderThatCannotBeWrittenOpensAndARefusedRepairNamesTheFile)
+{
+    shell::FormRegistry forms;
+    maintenance::RegisterForms(forms);
+    shell::InitConstants();
+    App::state().cnSystem.Open(path(QStringLiteral("QNSYSDB.MDB")));
+    {
+        WriteRefusal refusal(folder());
+        ASSERT_TRUE(shell::OpenCompanyYear(4, 7, QStringLiteral("Alpha")))
+            << boxes.Texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(boxes.boxes().isEmpty());
+        EXPECT_EQ(refusal.Refused(), 0);
+    }
+
+    cn.Execute(QStringLiteral("update ActGrpMst set ActGrpName = 'Staff' where ActGrpId = 23"));
+    {
+        WriteRefusal refusal(folder());
+        boxes.AnswerDefault();
+        EXPECT_TRUE(shell::OpenCompanyYear(4, 7, QStringLiteral("Alpha")));
+        ASSERT_EQ(boxes.boxes().size(), 1);
+        EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("(Updating product) attempt to write a readonly "
+                                                                "database (%1)").arg(path(QStringLiteral("M4.sdb")))))
+            << boxes.Last().text.toStdString();
+        EXPECT_GT(refusal.Refused(), 0);
+    }
+    EXPECT_TRUE(group23().startsWith(QStringLiteral("Staff/")));
     shell::AddOpeningStep(QStringLiteral("AddSalesmenGrp"), {});
 }

@@ -392,7 +392,8 @@ TEST_F(AccountWindowTest, AFailingSaveKeepsTheWindowAndWritesNothing)
     form->cmdSave->click();
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("Saving "))) << boxes.Last().text.toStdString();
-    EXPECT_TRUE(boxes.Last().text.endsWith(QStringLiteral("disk full")));
+    EXPECT_TRUE(boxes.Last().text.contains(QStringLiteral("disk full (") + master().Path() + QLatin1Char(')')))
+        << boxes.Last().text.toStdString();
     EXPECT_EQ(boxes.Last().title, QStringLiteral("Information Message"));
     EXPECT_EQ(count(master(), QStringLiteral("select count(*) from ActMst where ActId > 30")), 0);
     EXPECT_EQ(form->txtActName->text(), QStringLiteral("CITY HOSPITAL"));

@@ -63,15 +63,43 @@ TEST_F(DbTest, ErrorNumbersFollowTheProgramsConvention)
     EXPECT_EQ(ErrNo::Busy, -2147467259);
 }
 
-TEST_F(DbTest, ErrorKeepsTheEnginesDescription)
+TEST_F(DbTest, ErrorKeepsTheEnginesDescriptionAndNamesTheFiles)
 {
-    try {
-        cn.Execute(QStringLiteral("SELECT * FROM NoSuchTable"));
-        FAIL() << "no error";
-    } catch (const DbError& e) {
-        EXPECT_TRUE(e.description().contains(QStringLiteral("no such table: NoSuchTable"))) << e.what();
-        EXPECT_FALSE(e.source().isEmpty());
+    // Every box that shows the text names the data file: the connection's own, then any file
+    // attached to it.
+    const auto descriptionOf = [](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const DbError& e) {
+            EXPECT_FALSE(e.source().isEmpty());
+            return e.description();
+        }
+        return QStringLiteral("no error");
+    };
+    const QString own = QStringLiteral(" (%1)").arg(file);
+    EXPECT_EQ(descriptionOf([&] { cn.Execute(QStringLiteral("SELECT * FROM NoSuchTable")); }),
+              QStringLiteral("no such table: NoSuchTable") + own);
+    EXPECT_EQ(descriptionOf([&] { cn.OpenRecordset(QStringLiteral("SELECT * FROM ActMst WHERE ActId = ?"), {}); }),
+              QStringLiteral("The statement takes 1 values but 0 were given."));   // not the engine's
+    cn.Execute(QStringLiteral("CREATE TRIGGER Full BEFORE INSERT ON ActMst BEGIN SELECT raise(abort, 'disk full'); END"));
+    EXPECT_EQ(descriptionOf([&] { cn.Execute(QStringLiteral("INSERT INTO ActMst (ActId, ActName) VALUES (9, 'X')")); }),
+              QStringLiteral("disk full") + own);
+    // A failure found while stepping through the rows.
+    EXPECT_EQ(descriptionOf([&] {
+                  auto rs = cn.OpenRecordset(QStringLiteral("SELECT ActId, CASE WHEN ActId = 2 THEN "
+                                                            "abs(-9223372036854775807 - 1) END FROM ActMst ORDER BY ActId"));
+                  rs.MoveNext();
+              }),
+              QStringLiteral("integer overflow") + own);
+
+    const QString other = dir.filePath(QStringLiteral("M1.sdb"));
+    {
+        Connection make;
+        make.Open(other, true);
     }
+    ASSERT_TRUE(cn.Attach(QStringLiteral("Mst"), other));
+    EXPECT_EQ(descriptionOf([&] { cn.Execute(QStringLiteral("SELECT * FROM Mst.NoSuchTable")); }),
+              QStringLiteral("no such table: Mst.NoSuchTable (%1, %2)").arg(file, other));
 }
 
 TEST_F(DbTest, AnotherComputerHoldingTheWriteLockGivesBusy)

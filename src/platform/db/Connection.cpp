@@ -23,6 +23,8 @@ DbError errorOf(sqlite3* db, int rc)
 // The error with the file's path after its text, as the boxes that report it name the file.
 DbError withPath(const DbError& e, const QString& path)
 {
+    if (e.description().contains(path))
+        return e;
     return DbError(e.number(), QStringLiteral("%1 (%2)").arg(e.description(), path), e.sqliteCode());
 }
 
@@ -48,7 +50,7 @@ void bindAll(sqlite3* db, sqlite3_stmt* st, const Params& params)
         }
         }
         if (rc != SQLITE_OK)
-            throw errorOf(db, rc);
+            throw DbError::FromEngine(db, rc);
     }
 }
 
@@ -222,14 +224,14 @@ int Connection::Execute(const QString& sql, const Params& params)
             const char* next = nullptr;
             int rc = sqlite3_prepare_v2(db_, tail, -1, &st, &next);
             if (rc != SQLITE_OK)
-                throw errorOf(db_, rc);
+                throw DbError::FromEngine(db_, rc);
             tail = next;
             if (!st)
                 continue;
             while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             }
             if (rc != SQLITE_DONE) {
-                DbError e = errorOf(db_, rc);
+                DbError e = DbError::FromEngine(db_, rc);
                 sqlite3_finalize(st);
                 throw e;
             }
@@ -244,7 +246,7 @@ int Connection::Execute(const QString& sql, const Params& params)
         int rc = sqlite3_prepare_v3(db_, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &st,
                                     nullptr);
         if (rc != SQLITE_OK)
-            throw errorOf(db_, rc);
+            throw DbError::FromEngine(db_, rc);
         if (!st)
             return 0;
     }
@@ -258,7 +260,7 @@ int Connection::Execute(const QString& sql, const Params& params)
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE) {
-        DbError e = errorOf(db_, rc);
+        DbError e = DbError::FromEngine(db_, rc);
         cache_->give(sql, st);
         throw e;
     }
@@ -276,7 +278,7 @@ Recordset Connection::OpenRecordset(const QString& sql, const Params& params)
         int rc = sqlite3_prepare_v3(db_, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &st,
                                     nullptr);
         if (rc != SQLITE_OK)
-            throw errorOf(db_, rc);
+            throw DbError::FromEngine(db_, rc);
         if (!st)
             throw DbError(ErrNo::Command, QStringLiteral("The query text is empty."));
     }

@@ -1,5 +1,6 @@
 #include "platform/db/DbError.h"
 
+#include <QStringList>
 #include <sqlite3.h>
 
 namespace db {
@@ -38,6 +39,27 @@ std::int32_t DbError::MapSqliteCode(int extendedCode)
         // Files that cannot be opened, read or written: the generic failure.
         return ErrNo::Busy;
     }
+}
+
+DbError DbError::FromEngine(sqlite3* db, int rc)
+{
+    int ext = db ? sqlite3_extended_errcode(db) : rc;
+    if (ext == 0)
+        ext = rc;
+    QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    QStringList files;
+    // Schema 0 is the connection's own file, 1 the temporary one, then the attached files.
+    for (int i = 0; db; ++i) {
+        const char* schema = sqlite3_db_name(db, i);
+        if (!schema)
+            break;
+        const char* file = i == 1 ? nullptr : sqlite3_db_filename(db, schema);
+        if (file && *file)
+            files << QString::fromUtf8(file);
+    }
+    if (!files.isEmpty())
+        text += QStringLiteral(" (") + files.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return DbError(MapSqliteCode(ext), text, ext);
 }
 
 } // namespace db

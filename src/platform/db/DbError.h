@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <stdexcept>
 
+struct sqlite3;
+
 namespace db {
 
 // Error numbers as the program tests them (32-bit, negative when written in decimal).
@@ -28,6 +30,11 @@ public:
 
     // Maps an SQLite extended result code to the program's error number.
     static std::int32_t MapSqliteCode(int extendedCode);
+
+    // The engine's last error on a connection: its number, and its text followed by the files
+    // the connection holds (its own, then any attached), so every box that shows the text
+    // names the data file: "attempt to write a readonly database (/data/M1.sdb)".
+    static DbError FromEngine(sqlite3* db, int rc);
 
 private:
     std::int32_t number_;

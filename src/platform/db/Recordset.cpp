@@ -74,9 +74,7 @@ void Recordset::step()
     eof_ = true;
     row_.clear();
     if (rc != SQLITE_DONE) {
-        sqlite3* db = sqlite3_db_handle(stmt_);
-        const int ext = sqlite3_extended_errcode(db);
-        DbError e(DbError::MapSqliteCode(ext), QString::fromUtf8(sqlite3_errmsg(db)), ext);
+        DbError e = DbError::FromEngine(sqlite3_db_handle(stmt_), rc);
         release();
         throw e;
     }
