@@ -27,7 +27,7 @@ double RegisterSum(const QString& expr, const QString& label, std::int32_t act1I
     const QString ids = PrdValueDocIds(cls);
     if (ids.isEmpty())
         return 0;
-    try {
+    return ReadPart(OnFail::ShowBox, label, 0.0, [&] {
         auto rs = cn.OpenRecordset(
             QStringLiteral("select sum(") + expr +
                 QStringLiteral(") from Sp inner join SpDet on Sp.SpId = SpDet.SpId where Sp.Act1Id = ? And "
@@ -36,10 +36,7 @@ double RegisterSum(const QString& expr, const QString& label, std::int32_t act1I
                 ids + QStringLiteral(")"),
             {act1Id, prdId, newId, oldId, stock::DayOf(from), stock::DayAfter(to)});
         return rs.EOF_() ? 0.0 : rs[0].toDouble();
-    } catch (const std::exception& e) {
-        ShowNamedInfoBox(label, LibError::From(e));
-        return 0;
-    }
+    });
 }
 
 } // namespace
@@ -104,13 +101,10 @@ double GetTarget(const QDate& from, const QDate& to, std::int32_t id, int kind, 
         sql += QStringLiteral(" And PrdGrpMnId = ?");
     if (selector >= 1 && selector <= 3)
         params.emplace_back(selectorId);
-    try {
+    return ReadPart(OnFail::ShowBox, QStringLiteral("Get Target"), 0.0, [&] {
         auto rs = cn.OpenRecordset(sql, params);
         return rs.EOF_() ? 0.0 : rs[0].toDouble();
-    } catch (const std::exception& e) {
-        ShowNamedInfoBox(QStringLiteral("Get Target"), LibError::From(e));
-        return 0;
-    }
+    });
 }
 
 std::optional<int> GetPartyEffect(int docId)

@@ -137,10 +137,12 @@ double GetDocNetRate(std::int32_t spId, std::int32_t prdId, db::Connection& cn)
     }
 }
 
-std::int32_t GetPrdEntId(std::int32_t prdId, std::int16_t newId, const QString& batchNo, const QString& expiry,
-                         db::Connection& cn)
+namespace {
+
+std::int32_t PrdEntId(OnFail mode, std::int32_t prdId, std::int16_t newId, const QString& batchNo,
+                      const QString& expiry, db::Connection& cn)
 {
-    try {
+    return ReadPart(mode, QStringLiteral("GetPrdEntId"), std::int32_t(0), [&]() -> std::int32_t {
         const QDate expiryDay = db::Value(expiry.trimmed()).toDate();
         if (!expiryDay.isValid())
             throw db::DbError(kErrTypeMismatch, QStringLiteral("Type mismatch"), 0, QString::fromUtf8(kLibErrSource));
@@ -152,22 +154,40 @@ std::int32_t GetPrdEntId(std::int32_t prdId, std::int16_t newId, const QString& 
             if (db::Value(rs[1].toString().trimmed()).toDate() == expiryDay)
                 return std::int32_t(rs[0].toInt());
         return 0;
-    } catch (const std::exception& e) {
-        ShowNamedInfoBox(QStringLiteral("GetPrdEntId"), LibError::From(e));
-        return 0;
-    }
+    });
+}
+
+bool DelPrdEnt(OnFail mode, std::int32_t prdEntId, db::Connection& cn)
+{
+    return ReadPart(mode, QStringLiteral("DelPrdEntRec"), false, [&] {
+        return cn.Execute(QStringLiteral("DELETE From PrdEnt WHERE PrdEntId = ? And NOT EXISTS (Select 1 from "
+                                         "PrdEntDet where PrdEntDet.PrdEntId = PrdEnt.PrdEntId)"),
+                          {prdEntId}) > 0;
+    });
+}
+
+} // namespace
+
+std::int32_t GetPrdEntId(std::int32_t prdId, std::int16_t newId, const QString& batchNo, const QString& expiry,
+                         db::Connection& cn)
+{
+    return PrdEntId(OnFail::ShowBox, prdId, newId, batchNo, expiry, cn);
+}
+
+std::int32_t GetPrdEntIdOrThrow(std::int32_t prdId, std::int16_t newId, const QString& batchNo,
+                                const QString& expiry, db::Connection& cn)
+{
+    return PrdEntId(OnFail::Throw, prdId, newId, batchNo, expiry, cn);
 }
 
 bool DelPrdEntRec(std::int32_t prdEntId, db::Connection& cn)
 {
-    try {
-        return cn.Execute(QStringLiteral("DELETE From PrdEnt WHERE PrdEntId = ? And NOT EXISTS (Select 1 from "
-                                         "PrdEntDet where PrdEntDet.PrdEntId = PrdEnt.PrdEntId)"),
-                          {prdEntId}) > 0;
-    } catch (const std::exception& e) {
-        ShowNamedInfoBox(QStringLiteral("DelPrdEntRec"), LibError::From(e));
-        return false;
-    }
+    return DelPrdEnt(OnFail::ShowBox, prdEntId, cn);
+}
+
+bool DelPrdEntRecOrThrow(std::int32_t prdEntId, db::Connection& cn)
+{
+    return DelPrdEnt(OnFail::Throw, prdEntId, cn);
 }
 
 void UpdActBal(std::int32_t, std::int32_t, std::int32_t, const QDate&, std::int16_t, std::int16_t, std::int16_t,

@@ -42,11 +42,16 @@ double GetDocNetRate(std::int32_t spId, std::int32_t prdId, db::Connection& cn);
 // expiry that holds no date, shows the named box "GetPrdEntId" and gives 0.
 std::int32_t GetPrdEntId(std::int32_t prdId, std::int16_t newId, const QString& batchNo, const QString& expiry,
                          db::Connection& cn);
+// The same inside a save: no box, db::DbError (an expiry without a date too).
+std::int32_t GetPrdEntIdOrThrow(std::int32_t prdId, std::int16_t newId, const QString& batchNo,
+                                const QString& expiry, db::Connection& cn);
 
 // Deletes the batch when no batch movement (PrdEntDet) refers to it any more. Returns true
 // when the row went. Runs on the caller's connection (inside its transaction when one is
 // open); a failure shows the named box "DelPrdEntRec" and leaves the batch.
 bool DelPrdEntRec(std::int32_t prdEntId, db::Connection& cn);
+// The same inside a save: a failure throws db::DbError, so the save rolls back.
+bool DelPrdEntRecOrThrow(std::int32_t prdEntId, db::Connection& cn);
 
 // Account-balance hook every save that writes an accounting voucher calls. Balances are not
 // stored, so it has no effect.

@@ -207,7 +207,7 @@ QString GetDocIdList(const QString& list)
     const QStringList codes = QuotedCodes(list);
     if (codes.isEmpty())
         return QString();
-    try {
+    return ReadPart(OnFail::ShowBox, QStringLiteral("GetDocIdList"), QString(), [&] {
         auto rs = App::state().cnDatSet.OpenRecordset(
             QStringLiteral("Select DocId from DocIdDef where Trim(Ucase(DocType)) IN (") + Placeholders(codes.size()) +
                 QStringLiteral(")"),
@@ -216,10 +216,7 @@ QString GetDocIdList(const QString& list)
         for (; !rs.EOF_(); rs.MoveNext())
             ids.push_back(rs[0].toInt());
         return JoinIds(ids);
-    } catch (const std::exception& e) {
-        ShowNamedInfoBox(QStringLiteral("GetDocIdList"), LibError::From(e));
-        return QString();
-    }
+    });
 }
 
 QString GetFormSetVal(std::int16_t newId, const QString& docKind, int docId, const QString& code)

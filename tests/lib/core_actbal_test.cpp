@@ -6,7 +6,7 @@
 #include "lib/ActBal.h"
 #include "lib/BalText.h"
 
-namespace {
+namespace act_bal {
 
 enum Act { CASH = 1, SALES = 2, INTEREST_PAID = 20, PARTY = 31, OTHER = 32 };
 
@@ -149,4 +149,4 @@ TEST(CoreBalText, SignedBalanceAsDebitOrCreditText)
         EXPECT_EQ(lib::FmtDrCr(amount), QString::fromLatin1(text)) << amount;
 }
 
-} // namespace
+} // namespace act_bal

@@ -5,6 +5,7 @@
 #include "core_fixture.h"
 #include "lib/ActBal.h"
 #include "lib/MdlStock.h"
+#include "lib/PrdDocVal.h"
 #include "lib/UnitCnv.h"
 #include "platform/db/Transaction.h"
 
@@ -109,6 +110,11 @@ TEST_F(SaveReads, FailingReadInsideASaveThrowsWithoutABoxAndTheSaveRollsBack)
         {"debits: voucher headers", "File1", nullptr, [&] { return SideOrThrow(CASH, "DR"); }},
         {"unit conversion", nullptr, "UnitCnv", [&] { return lib::GetCnvQtyOrThrow(1, 1, BOX, TAB, 1); }},
         {"product's base unit", nullptr, "PrdMst", [&] { return lib::GetCnvQtyOrThrow(1, 1, 0, BOX, 1); }},
+        {"batch by number and expiry", "PrdEnt", nullptr,
+         [&] { return double(lib::GetPrdEntIdOrThrow(1, 1, QStringLiteral("B1"), QStringLiteral("2012-01-31"), year())); }},
+        {"batch expiry that is no date", nullptr, nullptr,
+         [&] { return double(lib::GetPrdEntIdOrThrow(1, 1, QStringLiteral("B1"), QStringLiteral("soon"), year())); }},
+        {"unused batch removed", "PrdEntDet", nullptr, [&] { return double(lib::DelPrdEntRecOrThrow(1, year())); }},
     };
     const std::int64_t opBalRows = Count(year(), "OpBal");
     for (const Case& c : cases) {

@@ -5,7 +5,7 @@
 #include "core_fixture.h"
 #include "lib/MdlStock.h"
 
-namespace {
+namespace stock_position {
 
 enum Unit { BOX = 1, STRIP = 2, TAB = 3 };
 
@@ -196,4 +196,4 @@ TEST_F(CoreStock, NegativeStockRuleOfTheCompany)
     }
 }
 
-} // namespace
+} // namespace stock_position

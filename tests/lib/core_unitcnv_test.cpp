@@ -4,7 +4,7 @@
 #include "core_fixture.h"
 #include "lib/UnitCnv.h"
 
-namespace {
+namespace unit_cnv {
 
 enum Unit { BOX = 1, STRIP = 2, TAB = 3, ML = 4, CARTON = 5, A = 6, B = 7, C = 8 };
 
@@ -143,4 +143,4 @@ TEST_F(CoreUnitCnv, AFailingReadShowsTheBoxAndConvertsNothing)
     EXPECT_EQ(boxes.Last().icon, ui::vbInformation);
 }
 
-} // namespace
+} // namespace unit_cnv
