@@ -5,6 +5,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/MsgBox.h"
 #include "shell/CreationFiles.h"
+#include "shell/MainLoad.h"
 
 #include <QDir>
 #include <algorithm>
@@ -39,22 +40,28 @@ const Template* templateNamed(const QString& fileName)
     return nullptr;
 }
 
+QString settingsFile(const QString& folder)
+{
+    return folder + QStringLiteral("/Settings.mdb");
+}
+
 // The company-creation list of Settings.mdb, in its order, each template once. Empty when the
-// settings file cannot be read.
-std::vector<const Template*> readCreationList(const QString& folder)
+// settings file cannot be read; *failure then says why.
+std::vector<const Template*> readCreationList(const QString& folder, QString* failure)
 {
     std::vector<const Template*> list;
     try {
         db::Connection settings;
-        settings.Open(folder + QStringLiteral("/Settings.mdb"));
+        settings.Open(settingsFile(folder));
         auto rs = settings.OpenRecordset(QStringLiteral("select * from Files where MdlId=12 and FileType = '1'"));
         for (; !rs.EOF_(); rs.MoveNext()) {
             const Template* t = templateNamed(rs[QStringLiteral("FrFile")].toString());
             if (t && std::find(list.begin(), list.end(), t) == list.end())
                 list.push_back(t);
         }
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
         list.clear();
+        *failure = e.description();
     }
     return list;
 }
@@ -229,12 +236,14 @@ lib::Result<CreatedCompany> CompanyCreation::Create(const NewCompany& company)
                        CreateFocus::Type);
     if (const lib::Result<> period = CheckPeriod(company.from, company.to); !period)
         return period.refusal();
-    const std::vector<const Template*> list = readCreationList(folder_);
-    if (list.empty() || !listIsComplete(list))
-        return lib::Refuse(CreateRefusal::NoTemplateList,
-                           QStringLiteral("Software has encountered a sever error of settings!\r\nEither you install "
-                                          "the software once more or contact the vendor of software."),
-                           QStringLiteral("Critical message"), ui::vbCritical);
+    QString failure;
+    const std::vector<const Template*> list = readCreationList(folder_, &failure);
+    if (list.empty() || !listIsComplete(list)) {
+        if (failure.isEmpty())
+            failure = QStringLiteral("The company files listed in %1 are incomplete.").arg(settingsFile(folder_));
+        return lib::Refuse(CreateRefusal::NoTemplateList, SettingsErrorText(failure), QStringLiteral("Critical message"),
+                           ui::vbCritical);
+    }
 
     CreatedCompany r;
 

@@ -116,7 +116,7 @@ bool MDIPharma::MDIForm_Load()
     TimerRpt->start();
     s.blnFirstComp = false;
 
-    if (CopyMissingFiles() == LoadCheck::EndProgram) {
+    if (WriteStartUpFiles() == LoadCheck::EndProgram || CopyMissingFiles() == LoadCheck::EndProgram) {
         endProgram();
         return false;
     }

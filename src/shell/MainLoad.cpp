@@ -4,21 +4,37 @@
 #include "platform/db/Connection.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/MsgBox.h"
+#include "schema/Schema.h"
+#include "shell/SubMainPharma.h"
 
 #include <QFileInfo>
+#include <exception>
 
 namespace shell {
 
-namespace {
-
-void settingsErrorBox()
+QString SettingsErrorText(const QString& reason)
 {
-    ui::MsgBox(QStringLiteral("Software has encountered a sever error of settings!") + QStringLiteral("\r\n") +
-                   QStringLiteral("Either you install the software once more or contact the vendor of software."),
-               ui::vbCritical, QStringLiteral("Critical message"));
+    return QStringLiteral("Software has encountered a sever error of settings!") + QStringLiteral("\r\n") +
+           QStringLiteral("Either you install the software once more or contact the vendor of software.") +
+           QStringLiteral("\r\n\r\n") + reason;
 }
 
-} // namespace
+LoadCheck WriteStartUpFiles()
+{
+    const lib::AppState& s = App::state();
+    if (QFileInfo::exists(s.strSettingsMdb))
+        return LoadCheck::Ok;
+    try {
+        schema::BuildProgramFolder(s.strAppPath);
+    } catch (const std::exception& e) {
+        ui::MsgBox(QStringLiteral("The program's data files could not be written in %1.\r\n%2")
+                       .arg(s.strAppPath, QString::fromLocal8Bit(e.what())),
+                   ui::vbCritical, QStringLiteral("Critical message"));
+        return LoadCheck::EndProgram;
+    }
+    ReadDatabasePassword();
+    return LoadCheck::Ok;
+}
 
 QString MainLoadErrorText(const QString& description, std::int32_t number, const QString& source)
 {
@@ -34,6 +50,7 @@ LoadCheck CopyMissingFiles()
     };
     std::vector<Row> rows;
     bool any = false;
+    QString reason = QStringLiteral("No start-up files are listed in %1.").arg(s.strSettingsMdb);
     try {
         db::Connection cn;
         cn.Open(s.strSettingsMdb);
@@ -44,12 +61,13 @@ LoadCheck CopyMissingFiles()
                 rows.push_back({rs[QStringLiteral("FrFile")].toString().trimmed(),
                                 rs[QStringLiteral("ToFile")].toString().trimmed()});
         }
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
         // Without a readable settings file the program cannot know its data files.
         any = false;
+        reason = e.description();
     }
     if (!any) {
-        settingsErrorBox();
+        ui::MsgBox(SettingsErrorText(reason), ui::vbCritical, QStringLiteral("Critical message"));
         return LoadCheck::EndProgram;
     }
     for (const Row& r : rows) {

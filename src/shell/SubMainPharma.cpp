@@ -25,14 +25,17 @@ void step(const std::function<void()>& f)
     }
 }
 
-// The database password is kept in the program's settings file, not in the program.
-QString databasePassword()
-{
-    QSettings ini(sys::InProgramFolder(QStringLiteral("Tarvelo.ini")), QSettings::IniFormat);
-    return ini.value(QStringLiteral("Database/Password")).toString();
-}
-
 } // namespace
+
+void ReadDatabasePassword()
+{
+    lib::AppState& s = App::state();
+    QSettings ini(sys::InProgramFolder(QStringLiteral("Tarvelo.ini")), QSettings::IniFormat);
+    const QString pwd = ini.value(QStringLiteral("Database/Password")).toString();
+    s.strDbPwd = pwd;
+    s.strDbPwd2 = pwd;
+    s.strDbPwd3 = pwd;
+}
 
 QString BuildYearFilter(std::int16_t newId, std::int16_t oldId, const QString& sttsId)
 {
@@ -57,12 +60,7 @@ void InitConstants()
     step([&] { s.intBackEnd = 4; });
     step([&] { s.intSqlDialect = 1; });
     step([&] { s.strSttsId = QStringLiteral("1"); });
-    step([&] {
-        const QString pwd = databasePassword();
-        s.strDbPwd = pwd;
-        s.strDbPwd2 = pwd;
-        s.strDbPwd3 = pwd;
-    });
+    step([&] { ReadDatabasePassword(); });
     step([&] { s.strYrFilter = BuildYearFilter(s.intNewId, s.intOldId, s.strSttsId); });
     step([&] { s.strBatchCap = QStringLiteral("Batch No.     "); });
     step([&] { s.strExpCap = QStringLiteral("Expiry Date   "); });

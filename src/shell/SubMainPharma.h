@@ -22,6 +22,10 @@ void Main();
 // current ids. A step that fails is skipped.
 void InitConstants();
 
+// Reads the database password from the program's settings file (Tarvelo.ini) into the
+// program state; empty when the file or the value is missing.
+void ReadDatabasePassword();
+
 // Reads the company's details from NewMst into the program state. Returns false (after the
 // box) when the company has no row; the details then keep their previous values.
 bool LoadCompanyInfo(std::int16_t newId, db::Connection& cn);

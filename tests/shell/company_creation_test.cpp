@@ -422,7 +422,8 @@ TEST_F(CompanyCreationTest, UnusableCreationListRefusesWithTheSettingsBox)
         ASSERT_EQ(boxes.boxes().size(), 1) << list.join(QLatin1Char(',')).toStdString();
         EXPECT_EQ(boxes.Last().text, QStringLiteral("Software has encountered a sever error of settings!\r\n"
                                                     "Either you install the software once more or contact the "
-                                                    "vendor of software."));
+                                                    "vendor of software.\r\n\r\nThe company files listed in ") +
+                                         path(QStringLiteral("Settings.mdb")) + QStringLiteral(" are incomplete."));
         EXPECT_EQ(boxes.Last().title, QStringLiteral("Critical message"));
         EXPECT_EQ(files(), before);
         EXPECT_EQ(count(kSys, QStringLiteral("select count(*) from NewMst")), 0);

@@ -2,6 +2,9 @@
 // the real windows offscreen.
 #include "shell_fixture.h"
 
+#include <QTemporaryDir>
+#include <functional>
+
 using StartUpTest = ShellTest;
 
 TEST_F(StartUpTest, EmptyStartUpListEndsTheProgram)
@@ -12,10 +15,80 @@ TEST_F(StartUpTest, EmptyStartUpListEndsTheProgram)
     EXPECT_TRUE(ended);
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.Last().text, QStringLiteral("Software has encountered a sever error of settings!\r\n"
-                                                "Either you install the software once more or contact the vendor of software."));
+                                                "Either you install the software once more or contact the vendor of software."
+                                                "\r\n\r\nNo start-up files are listed in ") +
+                                     path(QStringLiteral("Settings.mdb")) + QLatin1Char('.'));
     EXPECT_EQ(boxes.Last().title, QStringLiteral("Critical message"));
     EXPECT_EQ(boxes.Last().icon, ui::vbCritical);
     EXPECT_EQ(selection(), nullptr);
+}
+
+TEST_F(StartUpTest, FirstStartInANewFolderWritesTheStartUpFilesAndOffersTheCompanies)
+{
+    // TARVELO_HOME naming an empty folder, or one not made yet.
+    QTemporaryDir empty;
+    for (const QString& home : {empty.path(), folder() + QStringLiteral("/not/made/yet")}) {
+        SCOPED_TRACE(home.toStdString());
+        main.reset();
+        App::state().CloseAll();
+        qputenv("TARVELO_HOME", home.toUtf8());
+        shell::InitConstants();
+        start();
+        EXPECT_FALSE(ended);
+        EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+        ASSERT_NE(selection(), nullptr);
+        EXPECT_EQ(selection()->TvwNewOld->topLevelItemCount(), 0);
+        for (const char* file : {"Settings.mdb", "QNSYSDB.MDB", "QNDATSet1.mdb", "QNiDatDet.MDB", "QNDATM1.MDB",
+                                 "QNDATF.MDB", "Tarvelo.ini"})
+            EXPECT_TRUE(QFile::exists(home + QLatin1Char('/') + QLatin1String(file))) << file;
+        EXPECT_TRUE(App::state().cnSystem.IsOpen());
+        EXPECT_EQ(App::state().cnSystem.Path(), home + QStringLiteral("/QNSYSDB.MDB"));
+        EXPECT_EQ(App::state().strDbPwd, QStringLiteral("qm7461kvz"));   // read from the settings written
+    }
+}
+
+TEST_F(StartUpTest, StartUpFilesThatCannotBeReadOrWrittenEndTheProgramWithABoxNamingThem)
+{
+    const QString blocker = path(QStringLiteral("blocker"));
+    const struct {
+        const char* what;
+        QString home;                  // TARVELO_HOME
+        std::function<void()> spoil;
+        QStringList says;              // the box's text holds each
+    } cases[] = {
+        {"corrupt settings file", folder(),
+         [this] {
+             QFile f(path(QStringLiteral("Settings.mdb")));
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             f.write(QByteArray(4096, 'x'));
+         },
+         {QStringLiteral("Software has encountered a sever error of settings!"),
+          QStringLiteral("file is not a database"), path(QStringLiteral("Settings.mdb"))}},
+        {"folder that cannot be made", blocker + QStringLiteral("/home"),
+         [&] {
+             QFile f(blocker);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         },
+         {QStringLiteral("The program's data files could not be written in ") + blocker + QStringLiteral("/home."),
+          QStringLiteral("Cannot create the folder")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        main.reset();
+        ended = false;
+        boxes.Clear();
+        c.spoil();
+        qputenv("TARVELO_HOME", c.home.toUtf8());
+        shell::InitConstants();
+        boxes.AnswerDefault();
+        start();
+        EXPECT_TRUE(ended);
+        ASSERT_EQ(boxes.boxes().size(), 1);
+        for (const QString& part : c.says)
+            EXPECT_TRUE(boxes.Last().text.contains(part)) << boxes.Last().text.toStdString();
+        EXPECT_EQ(boxes.Last().title, QStringLiteral("Critical message"));
+        EXPECT_EQ(selection(), nullptr);
+    }
 }
 
 TEST_F(StartUpTest, EmptyServerInformationEndsTheProgram)
