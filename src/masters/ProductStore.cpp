@@ -4,7 +4,7 @@
 #include "lib/LibFun01.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
-#include "shell/frmSelAccPhrm.h"
+#include "shell/CompanyOpening.h"
 
 #include <unordered_map>
 

@@ -9,6 +9,12 @@
 #include "masters/frmTermMaster.h"
 #include "masters/RptLocMst.h"
 #include "masters/RptTermMst.h"
+#include "masters/FrmProductMaster.h"
+#include "masters/FrmUnitCnv.h"
+#include "masters/frmFldMaster.h"
+#include "masters/frmPrdCap.h"
+#include "masters/frmPrdMst.h"
+#include "masters/frmUnitMaster.h"
 #include "shell/frame/FormRegistry.h"
 
 namespace masters {
@@ -24,6 +30,12 @@ void RegisterForms(shell::FormRegistry& forms)
     forms.Register(QStringLiteral("frmTermMaster"), [] { return new frmTermMaster; });
     forms.Register(QStringLiteral("RptTermMst"), [] { return new RptTermMst; });
     forms.Register(QStringLiteral("RptLocMst"), [] { return new RptLocMst; });
+    forms.Register(QStringLiteral("FrmProductMaster"), [] { return new FrmProductMaster; });
+    forms.Register(QStringLiteral("frmPrdMst"), [] { return new frmPrdMst; });
+    forms.Register(QStringLiteral("frmPrdCap"), [] { return new frmPrdCap; });
+    forms.Register(QStringLiteral("frmUnitMaster"), [] { return new frmUnitMaster; });
+    forms.Register(QStringLiteral("frmFldMaster"), [] { return new frmFldMaster; });
+    forms.Register(QStringLiteral("FrmUnitCnv"), [] { return new FrmUnitCnv; });
 }
 
 } // namespace masters

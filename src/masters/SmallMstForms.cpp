@@ -34,58 +34,31 @@ QString contextOf(SmallMstKind kind, const char* godown, const char* other)
 
 // --- list window ------------------------------------------------------------------------
 
-SmallMstListForm::SmallMstListForm(SmallMstKind kind, QWidget* parent) : ui::Form(parent), kind_(kind)
+namespace {
+
+MasterListLayout smallMstLayout(SmallMstKind kind)
 {
     const SmallMstDef& d = SmallMstDefOf(kind);
-    setObjectName(d.listForm);
-    SetCaption(d.listCaption);
-    if (kind == SmallMstKind::Term)
-        resize(ui::TwipsToPixels(5580), ui::TwipsToPixels(6135));
-    else
-        resize(ui::TwipsToPixels(5910), ui::TwipsToPixels(6540));
-
-    lvwList = new QTreeWidget(this);
-    lvwList->setObjectName(d.listView);
-    lvwList->setRootIsDecorated(false);
-    lvwList->setItemsExpandable(false);
-    lvwList->setUniformRowHeights(true);
-    lvwList->setAllColumnsShowFocus(true);
-    lvwList->setSelectionMode(QAbstractItemView::SingleSelection);
-    lvwList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lvwList->setHeaderLabels(d.listHeaders);
-    for (int i = 0; i < d.listWidths.size(); ++i) {
-        if (d.listWidths[i] == 0)
-            lvwList->setColumnHidden(i, true);
-        else
-            lvwList->setColumnWidth(i, ui::TwipsToPixels(d.listWidths[i]));
-    }
-    lvwList->header()->setSectionsClickable(true);
-    lvwList->header()->setSortIndicatorShown(false);
-    connect(lvwList->header(), &QHeaderView::sectionClicked, this,
-            [this](int column) { lvwList->sortItems(column, Qt::AscendingOrder); });
-    connect(lvwList, &QTreeWidget::itemDoubleClicked, this, [this] {
-        if (Command1[1]->isEnabled())
-            Command1_Click(1);
-    });
-    lvwList->installEventFilter(this);
-
-    lblId = new QLabel(this);
-    lblId->setObjectName(d.idLabel);
-    lblId->hide();
-
-    auto* buttons = shell::MakeListButtons(this, Command1, [this](int i) { Command1_Click(i); });
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lvwList, 1);
-    layout->addLayout(buttons);
-    setTabOrder(lvwList, Command1[0]);
-    for (int i = 0; i < 4; ++i)
-        setTabOrder(Command1[i], Command1[i + 1]);
+    MasterListLayout l;
+    l.form = d.listForm;
+    l.caption = d.listCaption;
+    l.list = d.listView;
+    l.idLabel = d.idLabel;
+    l.headers = d.listHeaders;
+    l.widths = d.listWidths;
+    const bool term = kind == SmallMstKind::Term;
+    l.width = term ? 5580 : 5910;
+    l.height = term ? 6135 : 6540;
+    l.left = 3000;
+    l.top = term ? 1000 : 500;
+    return l;
 }
 
-void SmallMstListForm::Form_Load()
+} // namespace
+
+SmallMstListForm::SmallMstListForm(SmallMstKind kind, QWidget* parent)
+    : MasterListForm(smallMstLayout(kind), parent), kind_(kind)
 {
-    PopList();
 }
 
 void SmallMstListForm::PopList()
@@ -114,56 +87,20 @@ void SmallMstListForm::PopList()
     } catch (const std::exception& e) {
         shell::ShowNamedError(QStringLiteral("Show List"), e);
     }
-    const bool any = lvwList->topLevelItemCount() > 0;
-    if (any)
-        lvwList->setCurrentItem(lvwList->topLevelItem(0));
-    Command1[1]->setEnabled(any);
-    Command1[2]->setEnabled(any);
+    ListFilled();
 }
 
-std::int32_t SmallMstListForm::SelectedId() const
+bool SmallMstListForm::LoadEntry(QDialog* dialog)
 {
-    QTreeWidgetItem* item = lvwList->currentItem();
-    if (!item)
-        return 0;
-    return item->text(lvwList->columnCount() - 1).toInt();
+    auto* entry = qobject_cast<SmallMstEntryDialog*>(dialog);
+    return entry && entry->Form_Load();
 }
 
-void SmallMstListForm::Command1_Click(int index)
+void SmallMstListForm::CloseList()
 {
-    switch (index) {
-    case 0:
-        ShowEntry(QString());
-        break;
-    case 1:
-        if (const std::int32_t id = SelectedId())
-            ShowEntry(QString::number(id));
-        break;
-    case 2:
-        DeleteSelected();
-        break;
-    case 3:
-        PrintList();
-        break;
-    case 4:
-        if (kind_ == SmallMstKind::Term)
-            shell::FormRegistry::global().Unload(QStringLiteral("RptTermMst"));
-        Unload();
-        break;
-    }
-}
-
-void SmallMstListForm::ShowEntry(const QString& id)
-{
-    lblId->setText(id);
-    QPointer<QDialog> dialog = MakeEntryDialog();
-    auto* entry = qobject_cast<SmallMstEntryDialog*>(dialog.data());
-    if (entry && entry->Form_Load())
-        dialog->exec();
-    delete dialog.data();
-    // The list is filled again whatever happened in the dialog.
-    PopList();
-    lvwList->setFocus();
+    if (kind_ == SmallMstKind::Term)
+        shell::FormRegistry::global().Unload(QStringLiteral("RptTermMst"));
+    Unload();
 }
 
 void SmallMstListForm::DeleteSelected()
@@ -229,28 +166,11 @@ void SmallMstListForm::PrintList()
         lvwList->setFocus();
 }
 
-bool SmallMstListForm::eventFilter(QObject* watched, QEvent* event)
+void SmallMstListForm::DeleteKeyPressed()
 {
-    if (watched == lvwList && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
-        const bool may = kind_ == SmallMstKind::Term ? lvwList->currentItem() != nullptr : Command1[2]->isEnabled();
-        if (may)
-            DeleteSelected();
-        return true;
-    }
-    return ui::Form::eventFilter(watched, event);
-}
-
-void SmallMstListForm::showEvent(QShowEvent* event)
-{
-    ui::Form::showEvent(event);
-    if (placed_)
-        return;
-    placed_ = true;
-    const int top = kind_ == SmallMstKind::Term ? 1000 : 500;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->move(ui::TwipsToPixels(3000), ui::TwipsToPixels(top));
-    lvwList->setFocus();
+    // The term list deletes the selected line; the others only while Delete is enabled.
+    if (kind_ == SmallMstKind::Term ? lvwList->currentItem() != nullptr : Command1[2]->isEnabled())
+        DeleteSelected();
 }
 
 // --- entry dialog -----------------------------------------------------------------------
@@ -304,19 +224,7 @@ SmallMstEntryDialog::SmallMstEntryDialog(SmallMstKind kind, SmallMstListForm* li
     lblId->setObjectName(d.entryIdLabel);
     lblId->hide();
 
-    Command1[0] = new QPushButton(QStringLiteral("&Save"), this);
-    Command1[1] = new QPushButton(QStringLiteral("&Cancel"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (int i = 0; i < 2; ++i) {
-        Command1[i]->setObjectName(QStringLiteral("Command1(%1)").arg(i));
-        Command1[i]->setProperty("Index", i);
-        Command1[i]->setAutoDefault(false);
-        buttons->addWidget(Command1[i]);
-    }
-    connect(Command1[0], &QPushButton::clicked, this, [this] { Save(); });
-    connect(Command1[1], &QPushButton::clicked, this, &QDialog::reject);
-    ui::SetCancelButton(this, Command1[1]);
+    auto* buttons = MakeEntryButtons(this, Command1, [this] { Save(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);

@@ -3,8 +3,8 @@
 // (FrmGdnMst/FrmGdnEntry, FrmCostMst/FrmCostEntry, FrmAreaMst/FrmAreaEntry,
 // frmTermMaster/frmTermEntry) are these with their own description.
 
+#include "masters/MasterListForm.h"
 #include "masters/SmallMst.h"
-#include "platform/ui/Form.h"
 
 #include <QDialog>
 #include <array>
@@ -13,42 +13,27 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
 
 namespace masters {
 
-class SmallMstListForm : public ui::Form {
+class SmallMstListForm : public MasterListForm {
     Q_OBJECT
 public:
     SmallMstListForm(SmallMstKind kind, QWidget* parent = nullptr);
 
     SmallMstKind Kind() const { return kind_; }
 
-    QTreeWidget* lvwList;                  // lvwGdnMst, lvwCostMst, lvwAreaMst, lvwTermMst
-    QLabel* lblId;                         // hidden: the id the entry dialog edits ("" = new)
-    std::array<QPushButton*, 5> Command1;  // New, Edit, Delete, Print, Close
-
-    Q_INVOKABLE void Form_Load();
-    // Fills the list from the table; Edit and Delete are enabled only while it has rows.
-    void PopList();
-    void Command1_Click(int index);
-
-    // The id of the selected line, 0 when none.
-    std::int32_t SelectedId() const;
+    void PopList() override;
 
 protected:
-    // The master's entry dialog over this list.
-    virtual QDialog* MakeEntryDialog() = 0;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    bool LoadEntry(QDialog* dialog) override;
+    void DeleteSelected() override;
+    void DeleteKeyPressed() override;
+    void PrintList() override;
+    void CloseList() override;
 
 private:
-    void ShowEntry(const QString& id);
-    void DeleteSelected();
-    void PrintList();
-
     SmallMstKind kind_;
-    bool placed_ = false;
 };
 
 class SmallMstEntryDialog : public QDialog {

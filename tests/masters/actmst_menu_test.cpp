@@ -1,5 +1,6 @@
 // The main menu opens the account windows by the names they are registered under.
 #include "actmst_fixture.h"
+#include "masters_menu_fixture.h"
 #include "masters/RegisterForms.h"
 #include "masters/RptPrdMst.h"
 #include "masters/frmActGrpMst.h"
@@ -14,36 +15,7 @@
 
 namespace {
 
-class AccountMenuTest : public MastersTest {
-protected:
-    void SetUp() override
-    {
-        MastersTest::SetUp();
-        window = std::make_unique<QMainWindow>();
-        area = new QMdiArea(window.get());
-        window->setCentralWidget(area);
-        masters::RegisterForms(forms);
-        menu = std::make_unique<shell::MainMenu>(window.get(), area, shell::ShellActions{}, &forms);
-    }
-    void TearDown() override
-    {
-        menu.reset();
-        window.reset();
-        MastersTest::TearDown();
-    }
-    void choose(const char* item)
-    {
-        QAction* a = menu->Action(QString::fromLatin1(item));
-        ASSERT_NE(a, nullptr) << item;
-        a->setEnabled(true);   // as after a login with the right
-        a->trigger();
-    }
-
-    shell::FormRegistry forms;
-    std::unique_ptr<QMainWindow> window;
-    QMdiArea* area = nullptr;
-    std::unique_ptr<shell::MainMenu> menu;
-};
+using AccountMenuTest = MastersMenuTest<MastersTest>;
 
 } // namespace
 

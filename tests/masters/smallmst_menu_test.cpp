@@ -1,5 +1,6 @@
 // The main menu opens the small masters' windows by the names they are registered under.
 #include "smallmst_fixture.h"
+#include "masters_menu_fixture.h"
 
 #include "masters/FrmAreaMst.h"
 #include "masters/FrmCostMst.h"
@@ -20,36 +21,7 @@
 
 namespace {
 
-class SmallMstMenuTest : public SmallMstTest {
-protected:
-    void SetUp() override
-    {
-        SmallMstTest::SetUp();
-        window = std::make_unique<QMainWindow>();
-        area = new QMdiArea(window.get());
-        window->setCentralWidget(area);
-        masters::RegisterForms(forms);
-        menu = std::make_unique<shell::MainMenu>(window.get(), area, shell::ShellActions{}, &forms);
-    }
-    void TearDown() override
-    {
-        menu.reset();
-        window.reset();
-        SmallMstTest::TearDown();
-    }
-    void choose(const char* item)
-    {
-        QAction* a = menu->Action(QString::fromLatin1(item));
-        ASSERT_NE(a, nullptr) << item;
-        a->setEnabled(true);   // as after a login with the right
-        a->trigger();
-    }
-
-    shell::FormRegistry forms;
-    std::unique_ptr<QMainWindow> window;
-    QMdiArea* area = nullptr;
-    std::unique_ptr<shell::MainMenu> menu;
-};
+using SmallMstMenuTest = MastersMenuTest<SmallMstTest>;
 
 TEST_F(SmallMstMenuTest, MastersMenuOpensEachListOnceInTheMainWindow)
 {
