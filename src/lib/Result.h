@@ -89,6 +89,16 @@ Refusal Refuse(Enum reason, QString text, QString title, int icon = 64)
     return r;
 }
 
+// The same, putting the focus on the caller's control.
+template <class Enum, class Focus>
+    requires std::is_enum_v<Enum> && std::is_enum_v<Focus>
+Refusal Refuse(Enum reason, QString text, QString title, Focus focus, int icon = 64)
+{
+    Refusal r = Refuse(reason, std::move(text), std::move(title), icon);
+    r.focus = int(focus);
+    return r;
+}
+
 // Shows the refusal's box.
 void ShowRefusal(const Refusal& refusal);
 

@@ -81,44 +81,36 @@ std::vector<AccountGroup> AccountGroupStore::List()
     return out;
 }
 
-namespace {
-
-lib::Refusal Refused(AccountGroupRefused reason, const QString& text, const QString& title,
-                     AccountGroupFocus focus = AccountGroupFocus::None, int icon = 64)
-{
-    lib::Refusal r = lib::Refuse(reason, text, title, icon);
-    r.focus = int(focus);
-    return r;
-}
-
-} // namespace
-
 lib::Result<> AccountGroupStore::Validate(const AccountGroup& group)
 {
     using Focus = AccountGroupFocus;
     using R = AccountGroupRefused;
     const QString name = group.name.trimmed();
     if (name.isEmpty())
-        return Refused(R::NameEmpty, QStringLiteral("Please enter Account group name"), lib::kValidationTitle, Focus::Name);
+        return lib::Refuse(R::NameEmpty, QStringLiteral("Please enter Account group name"), lib::kValidationTitle,
+                           Focus::Name);
     if (const QString tooLong = lib::TooLongText(QStringLiteral("The group name"), name, kGroupNameLength);
         !tooLong.isEmpty())
-        return Refused(R::NameTooLong, tooLong, lib::kValidationTitle, Focus::Name);
+        return lib::Refuse(R::NameTooLong, tooLong, lib::kValidationTitle, Focus::Name);
     if (lib::RecExistsOrThrow(cn_,
                               QStringLiteral("select ActGrpName from ActGrpMst where UCASE(TRIM(ActGrpName)) = ? "
                                              "And NewId = ? And ActGrpId <> ?"),
                               {name.toUpper(), newId_, group.id}))
-        return Refused(R::NameTaken, QStringLiteral("This group name already exists."), lib::kValidationTitle, Focus::Name);
-    if (const QString tooLong = lib::TooLongText(QStringLiteral("The group code"), group.code.trimmed(), kGroupCodeLength);
+        return lib::Refuse(R::NameTaken, QStringLiteral("This group name already exists."), lib::kValidationTitle,
+                           Focus::Name);
+    if (const QString tooLong =
+            lib::TooLongText(QStringLiteral("The group code"), group.code.trimmed(), kGroupCodeLength);
         !tooLong.isEmpty())
-        return Refused(R::CodeTooLong, tooLong, lib::kValidationTitle, Focus::Code);
+        return lib::Refuse(R::CodeTooLong, tooLong, lib::kValidationTitle, Focus::Code);
     if (lib::RecExistsOrThrow(cn_,
                               QStringLiteral("select ActGrpName from ActGrpMst where UCASE(TRIM(NZ(ActGrpCode, ''))) = ? "
                                              "And NewId = ? And ActGrpId <> ?"),
                               {group.code.trimmed().toUpper(), newId_, group.id}))
-        return Refused(R::CodeTaken, QStringLiteral("This group Code already exists."), lib::kValidationTitle, Focus::Name);
+        return lib::Refuse(R::CodeTaken, QStringLiteral("This group Code already exists."), lib::kValidationTitle,
+                           Focus::Name);
     if (AccountGroupTypeIndex(group.type) < 0)
-        return Refused(R::NoType, QStringLiteral("Please select the Group Type."), QStringLiteral("validation message"),
-                       Focus::Type);
+        return lib::Refuse(R::NoType, QStringLiteral("Please select the Group Type."),
+                           QStringLiteral("validation message"), Focus::Type);
     return {};
 }
 
@@ -133,9 +125,9 @@ lib::Result<> AccountGroupStore::Save(AccountGroup& group, bool newMode)
     if (newMode && (exists || g.id <= kReservedMaxId))
         g.id = NextId();   // taken on another computer since New
     if (!newMode && !exists)
-        return Refused(AccountGroupRefused::RecordGone,
-                       QStringLiteral("Some body else might have deleted this record.\nPlease search once again"),
-                       QString(), AccountGroupFocus::None, 0);
+        return lib::Refuse(AccountGroupRefused::RecordGone,
+                           QStringLiteral("Some body else might have deleted this record.\nPlease search once again"),
+                           QString(), 0);
     // Checked again inside the transaction: another computer may have saved the same
     // name since the window checked it.
     if (lib::Result<> check = Validate(g); !check)
@@ -163,13 +155,13 @@ lib::Result<> AccountGroupStore::Save(AccountGroup& group, bool newMode)
 lib::Result<> AccountGroupStore::CheckDelete(int id)
 {
     if (lib::RecExistsOrThrow(cn_, QStringLiteral("Select ActId from ActMst where ActGrpId = ?"), {id}))
-        return Refused(AccountGroupRefused::HasAccounts,
-                       QStringLiteral("There are some accounts under this group, therefore it can not be deleted."),
-                       lib::kValidationTitle);
+        return lib::Refuse(AccountGroupRefused::HasAccounts,
+                           QStringLiteral("There are some accounts under this group, therefore it can not be deleted."),
+                           lib::kValidationTitle);
     if (id <= kReservedMaxId)
-        return Refused(AccountGroupRefused::Reserved,
-                       QStringLiteral("Upto 30 are reserved groups names, and can not be deleted."),
-                       QStringLiteral("Information"));
+        return lib::Refuse(AccountGroupRefused::Reserved,
+                           QStringLiteral("Upto 30 are reserved groups names, and can not be deleted."),
+                           QStringLiteral("Information"));
     return {};
 }
 
@@ -183,9 +175,8 @@ lib::Result<> AccountGroupStore::Delete(int id)
     const int n = cn_.Execute(QStringLiteral("Delete from ActGrpMst where ActGrpId = ?"), {id});
     tr.Commit();
     if (n == 0)
-        return Refused(AccountGroupRefused::RecordGone,
-                       QStringLiteral("Please search again.\nSome body else has deleted this record."), QString(),
-                       AccountGroupFocus::None, 0);
+        return lib::Refuse(AccountGroupRefused::RecordGone,
+                           QStringLiteral("Please search again.\nSome body else has deleted this record."), QString(), 0);
     return {};
 }
 

@@ -160,19 +160,11 @@ Account AccountFromEntry(const AccountEntry& typed, const Account* stored, const
 
 namespace {
 
-lib::Refusal Refused(AccountRefused reason, const QString& text, const QString& title,
-                     AccountFocus focus = AccountFocus::None, int icon = 64)
-{
-    lib::Refusal r = lib::Refuse(reason, text, title, icon);
-    r.focus = int(focus);
-    return r;
-}
-
 lib::Refusal InUse()
 {
-    return Refused(AccountRefused::InUse,
-                   QStringLiteral(" There are some transactions posted to this account, therefore it can't be delete"),
-                   QStringLiteral("Deletion Message"), AccountFocus::None, 16);
+    return lib::Refuse(AccountRefused::InUse,
+                       QStringLiteral(" There are some transactions posted to this account, therefore it can't be delete"),
+                       QStringLiteral("Deletion Message"), 16);
 }
 
 } // namespace
@@ -181,9 +173,9 @@ lib::Result<> CheckReservedAccount(int id)
 {
     if (id > kReservedMaxId)
         return {};
-    return Refused(AccountRefused::Reserved,
-                   QStringLiteral("Upto 30 are reserved accounts, those cannot be edited or deleted."),
-                   lib::kValidationTitle);
+    return lib::Refuse(AccountRefused::Reserved,
+                       QStringLiteral("Upto 30 are reserved accounts, those cannot be edited or deleted."),
+                       lib::kValidationTitle);
 }
 
 AccountStore::AccountStore(db::Connection& master, int newId, int oldId, int locId)
@@ -247,7 +239,7 @@ lib::Result<> AccountStore::Validate(const Account& a)
 {
     using Focus = AccountFocus;
     auto invalid = [](const char* text, Focus focus) {
-        return Refused(AccountRefused::Invalid, QString::fromLatin1(text), lib::kValidationTitle, focus);
+        return lib::Refuse(AccountRefused::Invalid, QString::fromLatin1(text), lib::kValidationTitle, focus);
     };
     if (a.partyType <= 0)
         return invalid("Super stockist or Stockist or Retail shop.", Focus::PartyType);
@@ -260,7 +252,7 @@ lib::Result<> AccountStore::Validate(const Account& a)
     if (const QString tooLong =
             lib::TooLongText(QStringLiteral("The account name"), lib::UpperText(name), kAccountNameLength);
         !tooLong.isEmpty())
-        return Refused(AccountRefused::Invalid, tooLong, lib::kValidationTitle, Focus::Name);
+        return lib::Refuse(AccountRefused::Invalid, tooLong, lib::kValidationTitle, Focus::Name);
     if (a.groupId <= 0 ||
         !lib::RecExistsOrThrow(cn_, QStringLiteral("select ActGrpId from ActGrpMst where ActGrpId = ?"), {a.groupId}))
         return invalid("Please select account group.", Focus::Group);
@@ -272,7 +264,7 @@ lib::Result<> AccountStore::Validate(const Account& a)
     const QString code = a.code.trimmed();
     if (const QString tooLong = lib::TooLongText(QStringLiteral("The account code"), code, kAccountCodeLength);
         !tooLong.isEmpty())
-        return Refused(AccountRefused::Invalid, tooLong, lib::kValidationTitle, Focus::Code);
+        return lib::Refuse(AccountRefused::Invalid, tooLong, lib::kValidationTitle, Focus::Code);
     if (!code.isEmpty() &&
         lib::RecExistsOrThrow(cn_,
                               QStringLiteral("select ActUsrCode1 from ActMst where UCASE(TRIM(ActUsrCode1)) = ? "
@@ -291,9 +283,9 @@ lib::Result<> AccountStore::Save(Account& account, bool newMode)
     if (newMode) {
         a.id = NextId();
     } else if (!lib::RecExistsOrThrow(cn_, QStringLiteral("select ActId from ActMst where ActId = ?"), {a.id}))
-        return Refused(AccountRefused::RecordGone, QStringLiteral("Some body else might have deleted this record.\n"
-                                             "Please search once again"),
-                       QString(), AccountFocus::None, 0);
+        return lib::Refuse(AccountRefused::RecordGone,
+                           QStringLiteral("Some body else might have deleted this record.\nPlease search once again"),
+                           QString(), 0);
     // Checked again under the write lock: another computer may have saved the same
     // name or code since the window checked it.
     if (lib::Result<> check = Validate(a); !check)
@@ -421,8 +413,8 @@ lib::Result<> AccountStore::CheckDelete(int id, db::Connection& system, const QS
     for (const auto& [oldId, dbName] : years) {
         const QString path = folder + QLatin1Char('/') + dbName;
         if (dbName.isEmpty() || !QFileInfo(path).isFile())
-            return Refused(AccountRefused::FileMissing, QStringLiteral("File ") + dbName + QStringLiteral(" not found"),
-                           QStringLiteral("validation Message"), AccountFocus::None, 16);
+            return lib::Refuse(AccountRefused::FileMissing, QStringLiteral("File ") + dbName + QStringLiteral(" not found"),
+                               QStringLiteral("validation Message"), 16);
         if (lib::Result<> used = CheckYear(id, path, oldId); !used)
             return used;
     }
