@@ -1,17 +1,20 @@
 #pragma once
 // The outcome of a check or a save that can be refused. Either ok, with the value the save
 // returns (the keys it wrote; nothing for a plain check), or refused, with the box that says
-// why and where the window puts the focus:
+// why and the control of the window that takes the focus afterwards:
 //
 //   lib::Result<std::int32_t> r = SaveUser(sec, entry, newId);
 //   if (!r) {
-//       lib::ShowRefusal(r.refusal());          // its text, icon and title
-//       FocusField(r.refusal().focus);          // the caller's enum of controls
+//       lib::ShowRefusal(this, r.refusal());    // its box, then the focus on its control
 //       return;
 //   }
 //   lblId->setText(QString::number(r.value()));
 //
 // A refused save has written nothing. A database error behind a refusal is kept in `error`.
+// A caller that must tell refusals apart gives them a reason of its own enum:
+//
+//   return lib::Refuse(UserRefused::NameTaken, text, title).Focusing("txtName", true);
+//   if (r.refused(UserRefused::UserGone)) ...
 
 #include "lib/LibErrors.h"
 
@@ -21,21 +24,34 @@
 #include <utility>
 #include <variant>
 
+class QWidget;
+
 namespace lib {
 
 struct Refusal {
     QString text;                     // the box's text
-    QString title;                    // the box's title
-    int icon = 64;                    // ui::vbInformation, vbCritical, ...
+    QString title;                    // the box's title ("": the program's name)
+    int icon = 64;                    // ui::vbInformation, vbCritical, ...; 0 none
+    QString focus;                    // object name of the control that takes the focus ("": none)
+    bool clearBox = false;            // that control (a text box) is emptied first
     int reason = 0;                   // which refusal, an enum of the caller (0: none named)
-    int focus = 0;                    // the control that gets the focus, an enum of the caller
-    bool clearBox = false;            // that control is emptied first
     std::optional<LibError> error;    // the database error behind the refusal
 
     template <class Enum>
     bool is(Enum r) const { return reason == int(r); }
-    template <class Enum>
-    Enum focusOn() const { return Enum(focus); }
+
+    // The same refusal, putting the focus on the named control (emptied first when asked).
+    Refusal Focusing(const QString& control, bool clear = false) const
+    {
+        Refusal r = *this;
+        r.focus = control;
+        r.clearBox = clear;
+        return r;
+    }
+    Refusal Focusing(const char* control, bool clear = false) const
+    {
+        return Focusing(QString::fromLatin1(control), clear);
+    }
 };
 
 template <class T = std::monostate>
@@ -81,25 +97,17 @@ template <class Enum>
     requires std::is_enum_v<Enum>
 Refusal Refuse(Enum reason, QString text, QString title, int icon = 64)
 {
-    Refusal r;
+    Refusal r = Refuse(std::move(text), std::move(title), icon);
     r.reason = int(reason);
-    r.text = std::move(text);
-    r.title = std::move(title);
-    r.icon = icon;
-    return r;
-}
-
-// The same, putting the focus on the caller's control.
-template <class Enum, class Focus>
-    requires std::is_enum_v<Enum> && std::is_enum_v<Focus>
-Refusal Refuse(Enum reason, QString text, QString title, Focus focus, int icon = 64)
-{
-    Refusal r = Refuse(reason, std::move(text), std::move(title), icon);
-    r.focus = int(focus);
     return r;
 }
 
 // Shows the refusal's box.
 void ShowRefusal(const Refusal& refusal);
+
+// Shows the box, then empties (when asked) and focuses the window's control that the
+// refusal names, bringing forward the tab page that holds it. A control the window does not
+// have, or one that is disabled, is passed over.
+void ShowRefusal(QWidget* window, const Refusal& refusal);
 
 } // namespace lib

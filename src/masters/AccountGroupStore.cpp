@@ -83,34 +83,33 @@ std::vector<AccountGroup> AccountGroupStore::List()
 
 lib::Result<> AccountGroupStore::Validate(const AccountGroup& group)
 {
-    using Focus = AccountGroupFocus;
     using R = AccountGroupRefused;
     const QString name = group.name.trimmed();
     if (name.isEmpty())
-        return lib::Refuse(R::NameEmpty, QStringLiteral("Please enter Account group name"), lib::kValidationTitle,
-                           Focus::Name);
+        return lib::Refuse(R::NameEmpty, QStringLiteral("Please enter Account group name"), lib::kValidationTitle)
+            .Focusing("txtGrpName");
     if (const QString tooLong = lib::TooLongText(QStringLiteral("The group name"), name, kGroupNameLength);
         !tooLong.isEmpty())
-        return lib::Refuse(R::NameTooLong, tooLong, lib::kValidationTitle, Focus::Name);
+        return lib::Refuse(R::NameTooLong, tooLong, lib::kValidationTitle).Focusing("txtGrpName");
     if (lib::RecExistsOrThrow(cn_,
                               QStringLiteral("select ActGrpName from ActGrpMst where UCASE(TRIM(ActGrpName)) = ? "
                                              "And NewId = ? And ActGrpId <> ?"),
                               {name.toUpper(), newId_, group.id}))
-        return lib::Refuse(R::NameTaken, QStringLiteral("This group name already exists."), lib::kValidationTitle,
-                           Focus::Name);
+        return lib::Refuse(R::NameTaken, QStringLiteral("This group name already exists."), lib::kValidationTitle)
+            .Focusing("txtGrpName");
     if (const QString tooLong =
             lib::TooLongText(QStringLiteral("The group code"), group.code.trimmed(), kGroupCodeLength);
         !tooLong.isEmpty())
-        return lib::Refuse(R::CodeTooLong, tooLong, lib::kValidationTitle, Focus::Code);
+        return lib::Refuse(R::CodeTooLong, tooLong, lib::kValidationTitle).Focusing("txtGrpCode");
     if (lib::RecExistsOrThrow(cn_,
                               QStringLiteral("select ActGrpName from ActGrpMst where UCASE(TRIM(NZ(ActGrpCode, ''))) = ? "
                                              "And NewId = ? And ActGrpId <> ?"),
                               {group.code.trimmed().toUpper(), newId_, group.id}))
-        return lib::Refuse(R::CodeTaken, QStringLiteral("This group Code already exists."), lib::kValidationTitle,
-                           Focus::Name);
+        return lib::Refuse(R::CodeTaken, QStringLiteral("This group Code already exists."), lib::kValidationTitle)
+            .Focusing("txtGrpName");
     if (AccountGroupTypeIndex(group.type) < 0)
         return lib::Refuse(R::NoType, QStringLiteral("Please select the Group Type."),
-                           QStringLiteral("validation message"), Focus::Type);
+                           QStringLiteral("validation message")).Focusing("cmbGrpType");
     return {};
 }
 

@@ -44,12 +44,11 @@ struct AccountGroup {
     QString ext;             // ActGrpExt as stored (its characters after the first are kept)
 };
 
-// Why a group may not be saved or deleted (the refusal carries its box), and the control
-// the focus goes to.
+// Why a group may not be saved or deleted (the refusal carries its box and the group
+// window's control that takes the focus).
 enum class AccountGroupRefused {
     None, NameEmpty, NameTooLong, NameTaken, CodeTooLong, CodeTaken, NoType, RecordGone, HasAccounts, Reserved
 };
-enum class AccountGroupFocus { None, Name, Code, Type };
 
 class AccountGroupStore {
 public:

@@ -237,40 +237,39 @@ QString AccountStore::GroupType(int groupId)
 
 lib::Result<> AccountStore::Validate(const Account& a)
 {
-    using Focus = AccountFocus;
-    auto invalid = [](const char* text, Focus focus) {
-        return lib::Refuse(AccountRefused::Invalid, QString::fromLatin1(text), lib::kValidationTitle, focus);
+    auto invalid = [](const char* text, const char* control) {
+        return lib::Refuse(AccountRefused::Invalid, QString::fromLatin1(text), lib::kValidationTitle).Focusing(control);
     };
     if (a.partyType <= 0)
-        return invalid("Super stockist or Stockist or Retail shop.", Focus::PartyType);
+        return invalid("Super stockist or Stockist or Retail shop.", "cboActType");
     if (a.partyKind <= 0)
-        return invalid("Please select the account type.", Focus::PartyKind);
+        return invalid("Please select the account type.", "CboMType");
     const QString name = a.name.trimmed();
     if (name.isEmpty())
-        return invalid("Please enter Account name", Focus::Name);
+        return invalid("Please enter Account name", "txtActName");
     // Measured as stored, in capitals.
     if (const QString tooLong =
             lib::TooLongText(QStringLiteral("The account name"), lib::UpperText(name), kAccountNameLength);
         !tooLong.isEmpty())
-        return lib::Refuse(AccountRefused::Invalid, tooLong, lib::kValidationTitle, Focus::Name);
+        return lib::Refuse(AccountRefused::Invalid, tooLong, lib::kValidationTitle).Focusing("txtActName");
     if (a.groupId <= 0 ||
         !lib::RecExistsOrThrow(cn_, QStringLiteral("select ActGrpId from ActGrpMst where ActGrpId = ?"), {a.groupId}))
-        return invalid("Please select account group.", Focus::Group);
+        return invalid("Please select account group.", "cmbGrp");
     if (lib::RecExistsOrThrow(cn_,
                               QStringLiteral("select ActName from ActMst where UCASE(TRIM(ActName)) = ? "
                                              "And NewId = ? and ActId <> ?"),
                               {name.toUpper(), newId_, a.id}))
-        return invalid("This account name already exists.", Focus::Name);
+        return invalid("This account name already exists.", "txtActName");
     const QString code = a.code.trimmed();
     if (const QString tooLong = lib::TooLongText(QStringLiteral("The account code"), code, kAccountCodeLength);
         !tooLong.isEmpty())
-        return lib::Refuse(AccountRefused::Invalid, tooLong, lib::kValidationTitle, Focus::Code);
+        return lib::Refuse(AccountRefused::Invalid, tooLong, lib::kValidationTitle).Focusing("txtActCode");
     if (!code.isEmpty() &&
         lib::RecExistsOrThrow(cn_,
                               QStringLiteral("select ActUsrCode1 from ActMst where UCASE(TRIM(ActUsrCode1)) = ? "
                                              "And NewId = ? and ActId <> ?"),
                               {code.toUpper(), newId_, a.id}))
-        return invalid("This code already exists.", Focus::Code);
+        return invalid("This code already exists.", "txtActCode");
     return {};
 }
 

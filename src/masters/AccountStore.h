@@ -88,10 +88,9 @@ AccountEntry EntryFromAccount(const Account& account);
 Account AccountFromEntry(const AccountEntry& typed, const Account* stored = nullptr,
                          const AccountEntry* shown = nullptr);
 
-// Why an account may not be saved or deleted (the refusal carries its box), and the control
-// the focus goes to.
+// Why an account may not be saved or deleted (the refusal carries its box and the account
+// window's control that takes the focus).
 enum class AccountRefused { None, Reserved, Invalid, RecordGone, InUse, FileMissing };
-enum class AccountFocus { None, PartyType, PartyKind, Name, Group, Code };
 
 // Refused "Upto 30 are reserved accounts, ..." for ids 1 to 30 (and an empty id, 0).
 lib::Result<> CheckReservedAccount(int id);

@@ -43,32 +43,27 @@ std::optional<FieldRow> ReadField(db::Connection& cn, std::int32_t id)
     return FieldRow{std::int32_t(rs[0].toInt()), rs[1].toString(), int(rs[2].toInt())};
 }
 
-MaybeRefusal CheckFieldName(db::Connection& cn, std::int16_t newId, std::int32_t id, const QString& name)
+lib::Result<> CheckFieldName(db::Connection& cn, std::int16_t newId, std::int32_t id, const QString& name)
 {
     if (name.trimmed().isEmpty())
-        return std::nullopt;
+        return {};
     if (!lib::RecExistsOrThrow(cn,
                                QStringLiteral("select PrdFldId from PrdFld where UCASE(TRIM(PrdFldName)) = ? and NewId = ? "
                                               "and PrdFldId <> ?"),
                                {name.trimmed().toUpper(), newId, id}))
-        return std::nullopt;
-    return Refusal{QStringLiteral("Name already exist."), QStringLiteral("Validation Message"), 64, QStringLiteral("txtFld"),
-                   true};
+        return {};
+    return lib::Refuse(QStringLiteral("Name already exist."), QStringLiteral("Validation Message"))
+        .Focusing("txtFld", true);
 }
 
-FieldSaved SaveField(db::Connection& cn, std::int16_t newId, const FieldRow& field)
+lib::Result<std::int32_t> SaveField(db::Connection& cn, std::int16_t newId, const FieldRow& field)
 {
-    FieldSaved saved;
-    if (field.name.trimmed().isEmpty()) {
-        saved.refusal = Refusal{QStringLiteral("Enter Field Name."), QStringLiteral("Validation Message"), 64,
-                                QStringLiteral("txtFld"), false};
-        return saved;
-    }
+    if (field.name.trimmed().isEmpty())
+        return lib::Refuse(QStringLiteral("Enter Field Name."), QStringLiteral("Validation Message")).Focusing("txtFld");
     const int valId = field.valId < 0 || field.valId > 4 ? 0 : field.valId;
     db::Transaction tr(cn);
-    saved.refusal = CheckFieldName(cn, newId, field.id, field.name);
-    if (saved.refusal)
-        return saved;
+    if (lib::Result<> check = CheckFieldName(cn, newId, field.id, field.name); !check)
+        return check.refusal();
     std::int32_t id = field.id;
     int changed = 0;
     if (id == 0) {
@@ -79,33 +74,30 @@ FieldSaved SaveField(db::Connection& cn, std::int16_t newId, const FieldRow& fie
         changed = cn.Execute(QStringLiteral("update PrdFld set NewId = ?, PrdFldName = ?, PrdFldValId = ? where PrdFldId = ?"),
                              {newId, field.name, valId, id});
     }
-    if (changed == 0) {
-        saved.refusal = Refusal{QStringLiteral("Some body else has deleted this record."),
-                                QStringLiteral("Validation Message"), 64, {}, false};
-        return saved;
-    }
+    if (changed == 0)
+        return lib::Refuse(QStringLiteral("Some body else has deleted this record."),
+                           QStringLiteral("Validation Message"));
     tr.Commit();
-    saved.id = id;
-    return saved;
+    return id;
 }
 
-MaybeRefusal CheckFieldInUse(db::Connection& cn, std::int32_t id)
+lib::Result<> CheckFieldInUse(db::Connection& cn, std::int32_t id)
 {
     if (lib::RecExistsOrThrow(cn, QStringLiteral("select PrdDetFldId from PrdDetFld where PrdFldId = ?"), {id}))
-        return Refusal{QStringLiteral("Can't Delete. Some Tranactions are using this entry."),
-                       QStringLiteral("Validation Message"), 16, {}, false};
-    return std::nullopt;
+        return lib::Refuse(QStringLiteral("Can't Delete. Some Tranactions are using this entry."),
+                           QStringLiteral("Validation Message"), 16);
+    return {};
 }
 
-MaybeRefusal DeleteField(db::Connection& cn, std::int32_t id)
+lib::Result<> DeleteField(db::Connection& cn, std::int32_t id)
 {
     db::Transaction tr(cn);
-    if (auto refusal = CheckFieldInUse(cn, id))
+    if (auto refusal = CheckFieldInUse(cn, id); !refusal)
         return refusal;
     cn.Execute(QStringLiteral("delete from PrdFldValMst where PrdFldId = ?"), {id});
     cn.Execute(QStringLiteral("delete from PrdFld where PrdFldId = ?"), {id});
     tr.Commit();
-    return std::nullopt;
+    return {};
 }
 
 } // namespace masters

@@ -3,7 +3,7 @@
 // any window. Products keep their values in PrdDetFld, the known values of a field are in
 // PrdFldValMst.
 
-#include "masters/MasterRefusal.h"
+#include "lib/Result.h"
 
 #include <QString>
 #include <array>
@@ -33,24 +33,19 @@ std::optional<FieldRow> ReadField(db::Connection& cn, std::int32_t id);
 
 // A name another field of the company has (trimmed, case-blind; the field itself left out):
 // "Name already exist.", the box emptied. An empty name passes. Throws db::DbError.
-MaybeRefusal CheckFieldName(db::Connection& cn, std::int16_t newId, std::int32_t id, const QString& name);
-
-struct FieldSaved {
-    MaybeRefusal refusal;
-    std::int32_t id = 0;
-};
+lib::Result<> CheckFieldName(db::Connection& cn, std::int16_t newId, std::int32_t id, const QString& name);
 
 // SaveField: a name is required ("Enter Field Name.") and must be free; the row is written
 // in one transaction, a new field taking Max(PrdFldId) + 1. Throws db::DbError.
-FieldSaved SaveField(db::Connection& cn, std::int16_t newId, const FieldRow& field);
+lib::Result<std::int32_t> SaveField(db::Connection& cn, std::int16_t newId, const FieldRow& field);
 
 // Whether a product holds a value of the field ("Can't Delete. Some Tranactions are using
 // this entry."). Throws db::DbError.
-MaybeRefusal CheckFieldInUse(db::Connection& cn, std::int32_t id);
+lib::Result<> CheckFieldInUse(db::Connection& cn, std::int32_t id);
 
 // Deletes the field and its known values in one transaction, after the check above run again
 // under the write lock (a later field under the same key starts without them).
 // Throws db::DbError.
-MaybeRefusal DeleteField(db::Connection& cn, std::int32_t id);
+lib::Result<> DeleteField(db::Connection& cn, std::int32_t id);
 
 } // namespace masters

@@ -31,9 +31,9 @@ QString grpText(const char* s)
     return QString::fromLatin1(s);
 }
 
-Refusal groupRefusal(const char* text, const char* focus)
+lib::Refusal groupRefusal(const char* text, const char* focus)
 {
-    return Refusal{grpText(text), QStringLiteral("Validation message"), 64, grpText(focus), false};
+    return lib::Refuse(grpText(text), QStringLiteral("Validation message")).Focusing(grpText(focus));
 }
 
 // Whether another group of the company has the value, compared trimmed and case-blind.
@@ -47,7 +47,7 @@ bool groupTaken(db::Connection& cn, GroupLevel level, std::int16_t newId, std::i
                                  {value.trimmed().toUpper(), newId, id});
 }
 
-MaybeRefusal validGroup(db::Connection& cn, GroupLevel level, std::int16_t newId, const ProductGroup& g)
+lib::Result<> validGroup(db::Connection& cn, GroupLevel level, std::int16_t newId, const ProductGroup& g)
 {
     const GroupTable& t = tableOf(level);
     const bool main = level == GroupLevel::Main;
@@ -59,24 +59,21 @@ MaybeRefusal validGroup(db::Connection& cn, GroupLevel level, std::int16_t newId
         return groupRefusal(main ? "This Code already exists." : "This code already exists.", "txtCode");
     if (!main && g.mainId <= 0)
         return groupRefusal("Please select group.", "CboGroup");
-    return std::nullopt;
+    return {};
 }
 
-GroupSaved saveGroup(db::Connection& cn, GroupLevel level, const ProductGroup& g, std::int16_t newId,
+lib::Result<std::int32_t> saveGroup(db::Connection& cn, GroupLevel level, const ProductGroup& g, std::int16_t newId,
                      std::int16_t locId, std::int16_t userId)
 {
     const GroupTable& t = tableOf(level);
     const bool main = level == GroupLevel::Main;
-    GroupSaved saved;
     db::Transaction tr(cn);
     if (g.id != 0 && !lib::RecExistsOrThrow(cn, QStringLiteral("select %1 from %2 where %1 = ?").arg(grpText(t.id), grpText(t.table)),
                                             {g.id})) {
-        saved.refusal = Refusal{QString::fromLatin1(kRowGoneText), QStringLiteral("Validation message"), 64, {}, false};
-        return saved;
+        return lib::Refuse(QString::fromLatin1(kRowGoneText), QStringLiteral("Validation message"));
     }
-    saved.refusal = validGroup(cn, level, newId, g);
-    if (saved.refusal)
-        return saved;
+    if (lib::Result<> check = validGroup(cn, level, newId, g); !check)
+        return check.refusal();
     std::int32_t id = g.id;
     if (id == 0) {
         id = std::int32_t(lib::GetNextIdOrThrow(cn, QStringLiteral("select max(%1) from %2").arg(grpText(t.id), grpText(t.table))));
@@ -99,8 +96,7 @@ GroupSaved saveGroup(db::Connection& cn, GroupLevel level, const ProductGroup& g
                    {newId, g.code, g.name, g.remark, locId, userId, id});
     }
     tr.Commit();
-    saved.id = id;
-    return saved;
+    return id;
 }
 
 } // namespace
@@ -158,54 +154,55 @@ std::vector<ProductGroup> ReadMainGroups(db::Connection& cn, std::int16_t newId)
     return groups;
 }
 
-MaybeRefusal ValidMainGrp(db::Connection& cn, std::int16_t newId, const ProductGroup& group)
+lib::Result<> ValidMainGrp(db::Connection& cn, std::int16_t newId, const ProductGroup& group)
 {
     return validGroup(cn, GroupLevel::Main, newId, group);
 }
 
-MaybeRefusal ValidSubGrp(db::Connection& cn, std::int16_t newId, const ProductGroup& group)
+lib::Result<> ValidSubGrp(db::Connection& cn, std::int16_t newId, const ProductGroup& group)
 {
     return validGroup(cn, GroupLevel::Sub, newId, group);
 }
 
-GroupSaved SaveMnGrp(db::Connection& cn, const ProductGroup& group, std::int16_t newId, std::int16_t locId,
-                     std::int16_t userId)
+lib::Result<std::int32_t> SaveMnGrp(db::Connection& cn, const ProductGroup& group, std::int16_t newId,
+                                    std::int16_t locId, std::int16_t userId)
 {
     return saveGroup(cn, GroupLevel::Main, group, newId, locId, userId);
 }
 
-GroupSaved SaveSubGrp(db::Connection& cn, const ProductGroup& group, std::int16_t newId, std::int16_t locId,
-                      std::int16_t userId)
+lib::Result<std::int32_t> SaveSubGrp(db::Connection& cn, const ProductGroup& group, std::int16_t newId,
+                                     std::int16_t locId, std::int16_t userId)
 {
     return saveGroup(cn, GroupLevel::Sub, group, newId, locId, userId);
 }
 
-MaybeRefusal CheckDeleteGroup(db::Connection& cn, GroupLevel level, std::int32_t id)
+lib::Result<> CheckDeleteGroup(db::Connection& cn, GroupLevel level, std::int32_t id)
 {
     const GroupTable& t = tableOf(level);
     if (!lib::RecExistsOrThrow(cn, QStringLiteral("select %1 from %2 where %1 = ?").arg(grpText(t.id), grpText(t.table)), {id}))
-        return Refusal{QStringLiteral("Select Group For Delete"), QStringLiteral("validation message"), 64, {}, false};
+        return lib::Refuse(QStringLiteral("Select Group For Delete"), QStringLiteral("validation message"));
     const bool hasChildren =
         level == GroupLevel::Main
             ? lib::RecExistsOrThrow(cn, QStringLiteral("select PrdGrpMnId from PrdGrpMst where PrdGrpMnId = ?"), {id})
             : lib::RecExistsOrThrow(cn, QStringLiteral("select PrdGrpId from PrdMst where PrdGrpId = ?"), {id});
     if (hasChildren)
-        return Refusal{level == GroupLevel::Main
-                           ? QStringLiteral(" There are some Sub Group under these Group, therefore it can't be delete")
-                           : QStringLiteral(" There are some Product under these Group, therefore it can't be delete"),
-                       QStringLiteral("Message"), 16, {}, false};
-    return std::nullopt;
+        return lib::Refuse(
+            level == GroupLevel::Main
+                ? QStringLiteral(" There are some Sub Group under these Group, therefore it can't be delete")
+                : QStringLiteral(" There are some Product under these Group, therefore it can't be delete"),
+            QStringLiteral("Message"), 16);
+    return {};
 }
 
-MaybeRefusal DeleteGroup(db::Connection& cn, GroupLevel level, std::int32_t id)
+lib::Result<> DeleteGroup(db::Connection& cn, GroupLevel level, std::int32_t id)
 {
     const GroupTable& t = tableOf(level);
     db::Transaction tr(cn);
-    if (auto refusal = CheckDeleteGroup(cn, level, id))
+    if (auto refusal = CheckDeleteGroup(cn, level, id); !refusal)
         return refusal;
     cn.Execute(QStringLiteral("delete from %1 where %2 = ?").arg(grpText(t.table), grpText(t.id)), {id});
     tr.Commit();
-    return std::nullopt;
+    return {};
 }
 
 } // namespace masters

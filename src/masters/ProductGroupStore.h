@@ -4,7 +4,7 @@
 // code; a sub group the code of its main group followed by two digits; product codes start
 // with the sub group's four characters.
 
-#include "masters/MasterRefusal.h"
+#include "lib/Result.h"
 
 #include <QString>
 #include <cstdint>
@@ -42,29 +42,24 @@ std::vector<ProductGroup> ReadMainGroups(db::Connection& cn, std::int16_t newId)
 // The checks of a save, in order (title "Validation message"): an empty name, a name another
 // group of the company has (trimmed, case-blind; sub groups across all main groups), a
 // non-empty code another group has, and for a sub group no main group. Throws db::DbError.
-MaybeRefusal ValidMainGrp(db::Connection& cn, std::int16_t newId, const ProductGroup& group);
-MaybeRefusal ValidSubGrp(db::Connection& cn, std::int16_t newId, const ProductGroup& group);
-
-struct GroupSaved {
-    MaybeRefusal refusal;      // set: nothing was written
-    std::int32_t id = 0;       // the row's key once saved
-};
+lib::Result<> ValidMainGrp(db::Connection& cn, std::int16_t newId, const ProductGroup& group);
+lib::Result<> ValidSubGrp(db::Connection& cn, std::int16_t newId, const ProductGroup& group);
 
 // Writes the group in one transaction: the checks run again under the write lock, a new row
 // takes Max(key) + 1. Editing a group another computer deleted is refused. On a database
-// failure the transaction is rolled back and db::DbError thrown.
-GroupSaved SaveMnGrp(db::Connection& cn, const ProductGroup& group, std::int16_t newId, std::int16_t locId,
-                     std::int16_t userId);
-GroupSaved SaveSubGrp(db::Connection& cn, const ProductGroup& group, std::int16_t newId, std::int16_t locId,
-                      std::int16_t userId);
+// failure the transaction is rolled back and db::DbError thrown. Returns the row's key.
+lib::Result<std::int32_t> SaveMnGrp(db::Connection& cn, const ProductGroup& group, std::int16_t newId,
+                                    std::int16_t locId, std::int16_t userId);
+lib::Result<std::int32_t> SaveSubGrp(db::Connection& cn, const ProductGroup& group, std::int16_t newId,
+                                     std::int16_t locId, std::int16_t userId);
 
 // Why the group may not be deleted: gone already ("Select Group For Delete"), a main group
 // with sub groups or a sub group with products (critical box, title "Message").
 // Throws db::DbError.
-MaybeRefusal CheckDeleteGroup(db::Connection& cn, GroupLevel level, std::int32_t id);
+lib::Result<> CheckDeleteGroup(db::Connection& cn, GroupLevel level, std::int32_t id);
 
 // Deletes the group in one transaction after the checks above, run again under the write
 // lock; a refusal deletes nothing. Throws db::DbError after rolling back.
-MaybeRefusal DeleteGroup(db::Connection& cn, GroupLevel level, std::int32_t id);
+lib::Result<> DeleteGroup(db::Connection& cn, GroupLevel level, std::int32_t id);
 
 } // namespace masters

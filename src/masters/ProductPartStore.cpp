@@ -23,9 +23,9 @@ PartTable partTable(int part)
     return {QStringLiteral("PrdMst") + n, QStringLiteral("PrdId") + n, QStringLiteral("PrdName") + n};
 }
 
-Refusal partRefusal(const char* text, int icon = 64)
+lib::Refusal partRefusal(const char* text, int icon = 64)
 {
-    return Refusal{QString::fromLatin1(text), QStringLiteral("Validation Message"), icon, QStringLiteral("txtName"), false};
+    return lib::Refuse(QString::fromLatin1(text), QStringLiteral("Validation Message"), icon).Focusing("txtName");
 }
 
 } // namespace
@@ -62,7 +62,7 @@ std::vector<PartRow> ReadPartList(db::Connection& cn, std::int16_t newId, int pa
     return rows;
 }
 
-MaybeRefusal ValidPart(db::Connection& cn, std::int16_t newId, int part, std::int32_t id, const QString& name)
+lib::Result<> ValidPart(db::Connection& cn, std::int16_t newId, int part, std::int32_t id, const QString& name)
 {
     const PartTable t = partTable(part);
     if (name.trimmed().isEmpty())
@@ -72,18 +72,17 @@ MaybeRefusal ValidPart(db::Connection& cn, std::int16_t newId, int part, std::in
                                   .arg(t.id, t.table, t.name),
                               {name.left(kPartNameLength).trimmed().toUpper(), newId, id}))
         return partRefusal("Product Name already entered.");
-    return std::nullopt;
+    return {};
 }
 
-PartSaved SavePart(db::Connection& cn, std::int16_t newId, int part, std::int32_t id, const QString& name)
+lib::Result<PartSaved> SavePart(db::Connection& cn, std::int16_t newId, int part, std::int32_t id, const QString& name)
 {
     const PartTable t = partTable(part);
     const QString typed = name.left(kPartNameLength);
     PartSaved saved;
     db::Transaction tr(cn);
-    saved.refusal = ValidPart(cn, newId, part, id, typed);
-    if (saved.refusal)
-        return saved;
+    if (lib::Result<> check = ValidPart(cn, newId, part, id, typed); !check)
+        return check.refusal();
     std::optional<QString> before;
     if (id != 0) {
         auto rs = cn.OpenRecordset(QStringLiteral("select %1 from %2 where %3 = ?").arg(t.name, t.table, t.id), {id});
@@ -145,24 +144,24 @@ int RebuildPrdNames(db::Connection& cn, int part, std::int32_t id)
     return int(products.size());
 }
 
-MaybeRefusal CheckDeletePart(db::Connection& cn, int part, std::int32_t id)
+lib::Result<> CheckDeletePart(db::Connection& cn, int part, std::int32_t id)
 {
     const PartTable t = partTable(part);
     // Any product that uses the entry keeps it, whatever its company column holds.
     if (lib::RecExistsOrThrow(cn, QStringLiteral("select PrdId from PrdMst where %1 = ?").arg(t.id), {id}))
         return partRefusal("Can't Delete. Products found for this category.", 16);
-    return std::nullopt;
+    return {};
 }
 
-MaybeRefusal DeletePart(db::Connection& cn, int part, std::int32_t id)
+lib::Result<> DeletePart(db::Connection& cn, int part, std::int32_t id)
 {
     const PartTable t = partTable(part);
     db::Transaction tr(cn);
-    if (auto refusal = CheckDeletePart(cn, part, id))
+    if (auto refusal = CheckDeletePart(cn, part, id); !refusal)
         return refusal;
     cn.Execute(QStringLiteral("delete from %1 where %2 = ?").arg(t.table, t.id), {id});
     tr.Commit();
-    return std::nullopt;
+    return {};
 }
 
 PartCaptions ReadCaptionsForEdit(db::Connection& cn, std::int16_t newId)
@@ -196,11 +195,11 @@ bool CompanyHasProducts(db::Connection& cn, std::int16_t newId)
     return lib::RecExistsOrThrow(cn, QStringLiteral("select PrdId from PrdMst where NewId = ?"), {newId});
 }
 
-MaybeRefusal SaveCaptions(db::Connection& cn, std::int16_t newId, std::int16_t oldId, const PartCaptions& captions)
+lib::Result<> SaveCaptions(db::Connection& cn, std::int16_t newId, std::int16_t oldId, const PartCaptions& captions)
 {
     if (captions[0].trimmed().isEmpty())
-        return Refusal{QStringLiteral("Enter Caption Name."), QStringLiteral("Validation Message"), 64,
-                       QStringLiteral("txtCap1"), false};
+        return lib::Refuse(QStringLiteral("Enter Caption Name."), QStringLiteral("Validation Message"))
+            .Focusing("txtCap1");
     db::Transaction tr(cn);
     const auto existing = lib::GetScalarOrThrow(
         cn, QStringLiteral("select PrdCapId from PrdCaption where NewId = ? order by PrdCapId"), {newId});
@@ -220,7 +219,7 @@ MaybeRefusal SaveCaptions(db::Connection& cn, std::int16_t newId, std::int16_t o
                    values);
     }
     tr.Commit();
-    return std::nullopt;
+    return {};
 }
 
 } // namespace masters

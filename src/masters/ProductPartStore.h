@@ -3,7 +3,7 @@
 // the company master file, without any window. A product's name (PrdMst.PrdName) is its
 // part names joined by "-"; renaming a part renames every product that uses it.
 
-#include "masters/MasterRefusal.h"
+#include "lib/Result.h"
 
 #include <QString>
 #include <array>
@@ -39,10 +39,10 @@ std::vector<PartRow> ReadPartList(db::Connection& cn, std::int16_t newId, int pa
 // The checks of a save (title "Validation Message"): an empty name (blanks only count as
 // empty), a name another entry of the list has, compared trimmed and case-blind.
 // Throws db::DbError.
-MaybeRefusal ValidPart(db::Connection& cn, std::int16_t newId, int part, std::int32_t id, const QString& name);
+lib::Result<> ValidPart(db::Connection& cn, std::int16_t newId, int part, std::int32_t id, const QString& name);
 
+// What a save of an entry did.
 struct PartSaved {
-    MaybeRefusal refusal;
     std::int32_t id = 0;
     int productsRenamed = 0;
 };
@@ -51,7 +51,7 @@ struct PartSaved {
 // rebuilds the names of the products that use it when its name changed other than in case
 // or surrounding blanks (RebuildPrdNames), all in one transaction. Throws db::DbError after
 // rolling back.
-PartSaved SavePart(db::Connection& cn, std::int16_t newId, int part, std::int32_t id, const QString& name);
+lib::Result<PartSaved> SavePart(db::Connection& cn, std::int16_t newId, int part, std::int32_t id, const QString& name);
 
 // Composes PrdMst.PrdName again, from its parts as stored, for every product that uses
 // entry id of part n. Returns the number of products. Throws db::DbError; the caller's
@@ -60,8 +60,8 @@ int RebuildPrdNames(db::Connection& cn, int part, std::int32_t id);
 
 // Deletes the entry in one transaction unless a product uses it ("Can't Delete. Products
 // found for this category.", checked again under the write lock). Throws db::DbError.
-MaybeRefusal CheckDeletePart(db::Connection& cn, int part, std::int32_t id);
-MaybeRefusal DeletePart(db::Connection& cn, int part, std::int32_t id);
+lib::Result<> CheckDeletePart(db::Connection& cn, int part, std::int32_t id);
+lib::Result<> DeletePart(db::Connection& cn, int part, std::int32_t id);
 
 // The captions as the captions window shows them: a second row of the company is deleted
 // (one transaction), the first row's captions are returned, five empty ones without a row.
@@ -73,6 +73,6 @@ bool CompanyHasProducts(db::Connection& cn, std::int16_t newId);
 
 // Writes the company's one caption row (added with PrdCapId Max + 1 when missing) in one
 // transaction. Caption 1 is required ("Enter Caption Name."). Throws db::DbError.
-MaybeRefusal SaveCaptions(db::Connection& cn, std::int16_t newId, std::int16_t oldId, const PartCaptions& captions);
+lib::Result<> SaveCaptions(db::Connection& cn, std::int16_t newId, std::int16_t oldId, const PartCaptions& captions);
 
 } // namespace masters

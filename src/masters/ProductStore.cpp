@@ -46,7 +46,7 @@ std::vector<TreeMainGroup> ReadProductTree(db::Connection& cn, std::int16_t newI
     return tree;
 }
 
-MaybeRefusal CanDelPrd(const UseScope& scope, std::int32_t prdId)
+lib::Result<> CanDelPrd(const UseScope& scope, std::int32_t prdId)
 {
     static const std::vector<UseColumn> yearUse = {
         {QStringLiteral("SPDet"), QStringLiteral("PrdId")}, {QStringLiteral("SF2"), QStringLiteral("PrdId")},
@@ -54,12 +54,13 @@ MaybeRefusal CanDelPrd(const UseScope& scope, std::int32_t prdId)
         {QStringLiteral("Book2"), QStringLiteral("PrdId")}};
     const MasterUse use = FindMasterUse(scope, prdId, yearUse);
     if (use.state == MasterUse::State::Used)
-        return Refusal{QStringLiteral("There are some transactions for this product, therefore it can not be deleted."),
-                       QStringLiteral("Message"), 16, {}, false};
+        return lib::Refuse(
+            QStringLiteral("There are some transactions for this product, therefore it can not be deleted."),
+            QStringLiteral("Message"), 16);
     if (use.state == MasterUse::State::FileMissing)
-        return Refusal{QStringLiteral("File ") + use.file + QStringLiteral(" not found"),
-                       QStringLiteral("validation Message"), 16, {}, false};
-    return std::nullopt;
+        return lib::Refuse(QStringLiteral("File ") + use.file + QStringLiteral(" not found"),
+                           QStringLiteral("validation Message"), 16);
+    return {};
 }
 
 bool ProductExists(db::Connection& cn, std::int32_t prdId)
@@ -67,18 +68,18 @@ bool ProductExists(db::Connection& cn, std::int32_t prdId)
     return lib::RecExistsOrThrow(cn, QStringLiteral("select PrdId from PrdMst where PrdId = ?"), {prdId});
 }
 
-MaybeRefusal DeletePrd(db::Connection& cn, std::int32_t prdId)
+lib::Result<> DeletePrd(db::Connection& cn, std::int32_t prdId)
 {
     static const char* const companions[] = {"PrdDetFld", "PrdSource", "UnitCnv", "PrtyWRate",
                                              "PrdGdnRate", "PrdTax",    "PrdGdnSet"};
     db::Transaction tr(cn);
     if (!ProductExists(cn, prdId))
-        return Refusal{QStringLiteral("Select Product For Delete"), QStringLiteral("validation message"), 64, {}, false};
+        return lib::Refuse(QStringLiteral("Select Product For Delete"), QStringLiteral("validation message"));
     for (const char* table : companions)
         cn.Execute(QStringLiteral("delete from %1 where PrdId = ?").arg(QString::fromLatin1(table)), {prdId});
     cn.Execute(QStringLiteral("delete from PrdMst where PrdId = ?"), {prdId});
     tr.Commit();
-    return std::nullopt;
+    return {};
 }
 
 void ReloadSharedLists()

@@ -2,7 +2,7 @@
 // The product tree of a company (main groups, their sub groups, their products) and the
 // delete of a product, without any window.
 
-#include "masters/MasterRefusal.h"
+#include "lib/Result.h"
 #include "masters/MasterUse.h"
 
 #include <QString>
@@ -37,7 +37,7 @@ std::vector<TreeMainGroup> ReadProductTree(db::Connection& cn, std::int16_t newI
 // Whether the product may be deleted: no year file of the company has a document line,
 // stock line, opening stock, batch or booking of it. A year file that cannot be opened keeps
 // the product ("File " + its name + " not found"). Throws db::DbError.
-MaybeRefusal CanDelPrd(const UseScope& scope, std::int32_t prdId);
+lib::Result<> CanDelPrd(const UseScope& scope, std::int32_t prdId);
 
 // Whether the product row is there. Throws db::DbError.
 bool ProductExists(db::Connection& cn, std::int32_t prdId);
@@ -46,7 +46,7 @@ bool ProductExists(db::Connection& cn, std::int32_t prdId);
 // conversions, rates, godown rates, taxes, godown levels) in one transaction, so a product
 // added later under the same key inherits nothing. A product gone meanwhile is refused
 // ("Select Product For Delete"). Throws db::DbError after rolling back.
-MaybeRefusal DeletePrd(db::Connection& cn, std::int32_t prdId);
+lib::Result<> DeletePrd(db::Connection& cn, std::int32_t prdId);
 
 // Reads the shared product and unit lists of the program state again after products or
 // units changed. A failed read leaves them as they were (the next company opening reads them).

@@ -164,17 +164,14 @@ bool taken(const SmallMstDef& d, db::Connection& cn, std::int16_t newId, std::in
     return lib::RecExistsOrThrow(cn, sql, params);
 }
 
-lib::Refusal refused(SmallMstRefusal reason, const QString& text, SmallMstField field, bool clearBox = false)
+lib::Refusal refused(SmallMstRefusal reason, const QString& text, const QString& box = QString(), bool clearBox = false)
 {
-    lib::Refusal r = lib::Refuse(reason, text, QStringLiteral("Validation Message"));
-    r.focus = int(field);
-    r.clearBox = clearBox;
-    return r;
+    return lib::Refuse(reason, text, QStringLiteral("Validation Message")).Focusing(box, clearBox);
 }
 
 lib::Refusal nameTakenIssue(const SmallMstDef& d)
 {
-    return refused(SmallMstRefusal::NameTaken, d.nameTakenText, SmallMstField::Name, d.clearTakenName);
+    return refused(SmallMstRefusal::NameTaken, d.nameTakenText, d.nameBox, d.clearTakenName);
 }
 
 } // namespace
@@ -229,15 +226,15 @@ lib::Result<> CheckSmallMst(SmallMstKind kind, db::Connection& cn, std::int16_t 
     const SmallMstDef& d = SmallMstDefOf(kind);
     if (!d.codeColumn.isEmpty()) {
         if (const QString tooLong = lib::TooLongText(captionOf(d.codeLabel), code, d.codeLength); !tooLong.isEmpty())
-            return refused(SmallMstRefusal::CodeTooLong, tooLong, SmallMstField::Code);
+            return refused(SmallMstRefusal::CodeTooLong, tooLong, d.codeBox);
         if (!code.trimmed().isEmpty() && taken(d, cn, newId, id, d.codeColumn, code))
-            return refused(SmallMstRefusal::CodeTaken, d.codeTakenText, SmallMstField::Code);
+            return refused(SmallMstRefusal::CodeTaken, d.codeTakenText, d.codeBox);
     }
     // A name of blanks only is no name (terms included).
     if (name.trimmed().isEmpty())
-        return refused(SmallMstRefusal::NameEmpty, d.nameEmptyText, SmallMstField::Name);
+        return refused(SmallMstRefusal::NameEmpty, d.nameEmptyText, d.nameBox);
     if (const QString tooLong = lib::TooLongText(captionOf(d.nameLabel), name, d.nameLength); !tooLong.isEmpty())
-        return refused(SmallMstRefusal::NameTooLong, tooLong, SmallMstField::Name);
+        return refused(SmallMstRefusal::NameTooLong, tooLong, d.nameBox);
     if (taken(d, cn, newId, id, d.nameColumn, name))
         return nameTakenIssue(d);
     return {};
@@ -291,7 +288,7 @@ lib::Result<std::int32_t> SaveSmallMst(SmallMstKind kind, db::Connection& cn, co
     }
     if (changed == 0) {
         // Deleted on another computer since the dialog read it: nothing is brought back.
-        return refused(SmallMstRefusal::RowGone, QString::fromLatin1(kRowGoneText), SmallMstField::None);
+        return refused(SmallMstRefusal::RowGone, QString::fromLatin1(kRowGoneText));
     }
     tr.Commit();
     return id;

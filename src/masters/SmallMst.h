@@ -54,9 +54,8 @@ std::vector<SmallMstRow> ReadSmallMstList(SmallMstKind kind, db::Connection& cn,
 // One row by id; nullopt when it is gone. Throws db::DbError.
 std::optional<SmallMstRow> ReadSmallMst(SmallMstKind kind, db::Connection& cn, std::int32_t id);
 
-// Why an entry is refused, and the box that gets the focus (the refusal's focus).
+// Why an entry is refused; the refusal's focus is the entry dialog's code or name box.
 enum class SmallMstRefusal { None, CodeTooLong, CodeTaken, NameEmpty, NameTooLong, NameTaken, RowGone };
-enum class SmallMstField { None, Code, Name };
 
 // The checks of a save, in order: a code longer than the master keeps, a non-empty code
 // another row of the company has, an empty name, a name longer than the master keeps, a name

@@ -311,12 +311,7 @@ bool SmallMstEntryDialog::Save()
         return false;
     }
     if (!saved) {
-        const lib::Refusal& why = saved.refusal();
-        QLineEdit* box = why.focusOn<SmallMstField>() == SmallMstField::Code && txtCode ? txtCode : txtName;
-        if (why.clearBox)
-            box->clear();
-        lib::ShowRefusal(why);
-        box->setFocus();
+        lib::ShowRefusal(this, saved.refusal());
         return false;
     }
     lblId->setText(QString::number(saved.value()));

@@ -31,32 +31,32 @@ const std::vector<UseColumn>& unitMasterUse()
     return use;
 }
 
-MaybeRefusal unitUseRefusal(const MasterUse& use)
+lib::Result<> unitUseRefusal(const MasterUse& use)
 {
     if (use.state == MasterUse::State::Used)
-        return Refusal{QString::fromLatin1(kUnitInUseText), QStringLiteral("Validation Message"), 16, {}, false};
+        return lib::Refuse(QString::fromLatin1(kUnitInUseText), QStringLiteral("Validation Message"), 16);
     if (use.state == MasterUse::State::FileMissing)
-        return Refusal{QStringLiteral("File ") + use.file + QStringLiteral(" not found"),
-                       QStringLiteral("validation Message"), 16, {}, false};
-    return std::nullopt;
+        return lib::Refuse(QStringLiteral("File ") + use.file + QStringLiteral(" not found"),
+                           QStringLiteral("validation Message"), 16);
+    return {};
 }
 
-MaybeRefusal unitTaken(db::Connection& cn, std::int32_t id, const char* column, const QString& value, const char* text,
+lib::Result<> unitTaken(db::Connection& cn, std::int32_t id, const char* column, const QString& value, const char* text,
                        const char* box)
 {
     if (value.trimmed().isEmpty())
-        return std::nullopt;
+        return {};
     if (!lib::RecExistsOrThrow(cn,
                                QStringLiteral("select UnitId from UnitMst where UCASE(TRIM(%1)) = ? and UnitId <> ?")
                                    .arg(QString::fromLatin1(column)),
                                {value.trimmed().toUpper(), id}))
-        return std::nullopt;
-    return Refusal{QString::fromLatin1(text), QStringLiteral("Validation Message"), 64, QString::fromLatin1(box), true};
+        return {};
+    return lib::Refuse(QString::fromLatin1(text), QStringLiteral("Validation Message")).Focusing(box, true);
 }
 
-Refusal cnvRefusal(const char* text, const char* title, const char* focus)
+lib::Refusal cnvRefusal(const char* text, const char* title, const char* focus)
 {
-    return Refusal{QString::fromLatin1(text), QString::fromLatin1(title), 64, QString::fromLatin1(focus), false};
+    return lib::Refuse(QString::fromLatin1(text), QString::fromLatin1(title)).Focusing(focus);
 }
 
 const char* const kSameUnitText = "Covnersion Definition can not have same unit on both side.";
@@ -85,32 +85,28 @@ std::optional<UnitRow> ReadUnit(db::Connection& cn, std::int32_t id)
     return UnitRow{std::int32_t(rs[0].toInt()), rs[1].toString(), rs[2].toString()};
 }
 
-MaybeRefusal CheckUnitName(db::Connection& cn, std::int32_t id, const QString& name)
+lib::Result<> CheckUnitName(db::Connection& cn, std::int32_t id, const QString& name)
 {
     return unitTaken(cn, id, "UnitName", name, "Unit Name already exist", "txtUnit(0)");
 }
 
-MaybeRefusal CheckUnitShortName(db::Connection& cn, std::int32_t id, const QString& shortName)
+lib::Result<> CheckUnitShortName(db::Connection& cn, std::int32_t id, const QString& shortName)
 {
     return unitTaken(cn, id, "UnitSName", shortName, "Unit's Short Name already exist", "txtUnit(1)");
 }
 
-UnitSaved SaveUnit(db::Connection& cn, const UnitRow& unit)
+lib::Result<std::int32_t> SaveUnit(db::Connection& cn, const UnitRow& unit)
 {
-    UnitSaved saved;
     db::Transaction tr(cn);
+    const QString title = QStringLiteral("Validation Message");
     if (unit.name.trimmed().isEmpty())
-        saved.refusal = Refusal{QStringLiteral("Enter Unit Name."), QStringLiteral("Validation Message"), 64,
-                                QStringLiteral("txtUnit(0)"), false};
-    else if (auto taken = CheckUnitName(cn, unit.id, unit.name))
-        saved.refusal = taken;
-    else if (unit.shortName.trimmed().isEmpty())
-        saved.refusal = Refusal{QStringLiteral("Enter Unit's Short Name."), QStringLiteral("Validation Message"), 64,
-                                QStringLiteral("txtUnit(1)"), false};
-    else if (auto sTaken = CheckUnitShortName(cn, unit.id, unit.shortName))
-        saved.refusal = sTaken;
-    if (saved.refusal)
-        return saved;
+        return lib::Refuse(QStringLiteral("Enter Unit Name."), title).Focusing("txtUnit(0)");
+    if (lib::Result<> taken = CheckUnitName(cn, unit.id, unit.name); !taken)
+        return taken.refusal();
+    if (unit.shortName.trimmed().isEmpty())
+        return lib::Refuse(QStringLiteral("Enter Unit's Short Name."), title).Focusing("txtUnit(1)");
+    if (lib::Result<> taken = CheckUnitShortName(cn, unit.id, unit.shortName); !taken)
+        return taken.refusal();
     std::int32_t id = unit.id;
     int changed = 0;
     if (id == 0) {
@@ -121,32 +117,28 @@ UnitSaved SaveUnit(db::Connection& cn, const UnitRow& unit)
         changed = cn.Execute(QStringLiteral("update UnitMst set UnitName = ?, UnitSName = ? where UnitId = ?"),
                              {unit.name, unit.shortName, id});
     }
-    if (changed == 0) {
-        saved.refusal = Refusal{QStringLiteral("Some body else has deleted this record."), QStringLiteral("Validation Message"),
-                                64, {}, false};
-        return saved;
-    }
+    if (changed == 0)
+        return lib::Refuse(QStringLiteral("Some body else has deleted this record."), title);
     tr.Commit();
-    saved.id = id;
-    return saved;
+    return id;
 }
 
-MaybeRefusal CheckUnitInUse(const UseScope& scope, std::int32_t id)
+lib::Result<> CheckUnitInUse(const UseScope& scope, std::int32_t id)
 {
     return unitUseRefusal(FindMasterUse(scope, id, unitYearUse(), unitMasterUse()));
 }
 
-MaybeRefusal DeleteUnit(const UseScope& scope, std::int32_t id)
+lib::Result<> DeleteUnit(const UseScope& scope, std::int32_t id)
 {
     db::Connection& cn = *scope.master;
     db::Transaction tr(cn);
     UseScope masterOnly;
     masterOnly.master = scope.master;
-    if (auto refusal = unitUseRefusal(FindMasterUse(masterOnly, id, {}, unitMasterUse())))
+    if (auto refusal = unitUseRefusal(FindMasterUse(masterOnly, id, {}, unitMasterUse())); !refusal)
         return refusal;
     cn.Execute(QStringLiteral("delete from UnitMst where UnitId = ?"), {id});
     tr.Commit();
-    return std::nullopt;
+    return {};
 }
 
 std::vector<UnitRow> ProductUnits(db::Connection& cn, std::int32_t prdId)
@@ -192,7 +184,7 @@ double FactorValue(const QString& text)
     return db::Val(text);
 }
 
-MaybeRefusal CheckConversion(db::Connection& cn, std::int16_t newId, std::int32_t prdId, std::int32_t from,
+lib::Result<> CheckConversion(db::Connection& cn, std::int16_t newId, std::int32_t prdId, std::int32_t from,
                              std::int32_t to, const QString& factorText)
 {
     if (from <= 0)
@@ -208,7 +200,7 @@ MaybeRefusal CheckConversion(db::Connection& cn, std::int16_t newId, std::int32_
                                              "and ToUnitId = ?"),
                               {newId, prdId, to, from}))
         return cnvRefusal("Unt conversion already defined.", "Message", "CboUnit1");
-    return std::nullopt;
+    return {};
 }
 
 void SetConversion(db::Connection& cn, std::int16_t newId, std::int32_t prdId, std::int32_t from, std::int32_t to,
@@ -229,15 +221,15 @@ void SetConversion(db::Connection& cn, std::int16_t newId, std::int32_t prdId, s
     tr.Commit();
 }
 
-MaybeRefusal SaveConversion(db::Connection& cn, std::int16_t newId, std::int32_t prdId, std::int32_t from,
+lib::Result<> SaveConversion(db::Connection& cn, std::int16_t newId, std::int32_t prdId, std::int32_t from,
                             std::int32_t to, const QString& factorText)
 {
     db::Transaction tr(cn);
-    if (auto refusal = CheckConversion(cn, newId, prdId, from, to, factorText))
+    if (auto refusal = CheckConversion(cn, newId, prdId, from, to, factorText); !refusal)
         return refusal;
     SetConversion(cn, newId, prdId, from, to, FactorValue(factorText));
     tr.Commit();
-    return std::nullopt;
+    return {};
 }
 
 void DeleteConversion(db::Connection& cn, std::int32_t unitCnvId)
@@ -247,7 +239,7 @@ void DeleteConversion(db::Connection& cn, std::int32_t unitCnvId)
     tr.Commit();
 }
 
-MaybeRefusal CheckSubGroupConversion(const SubGroupConversion& in)
+lib::Result<> CheckSubGroupConversion(const SubGroupConversion& in)
 {
     if (!factorBlank(in.factor1) && FactorValue(in.factor1) == 0)
         return cnvRefusal("Enter factor value.", "Validation Message", "txtFactor1");
@@ -261,7 +253,7 @@ MaybeRefusal CheckSubGroupConversion(const SubGroupConversion& in)
         return cnvRefusal(kSameUnitText, "Validation Message", "CboUnit");
     if (second && (in.second == in.third || in.third == in.base))
         return cnvRefusal(kSameUnitText, "Validation Message", "CboUnit3");
-    return std::nullopt;
+    return {};
 }
 
 int ApplySubGroupConversion(db::Connection& cn, std::int16_t newId, std::int32_t subGroupId,

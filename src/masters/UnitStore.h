@@ -3,7 +3,7 @@
 // product between its units (UnitCnv), without any window. A conversion row says that one
 // FrUnitId equals Factor ToUnitIds; the library's GetCnvQty reads them.
 
-#include "masters/MasterRefusal.h"
+#include "lib/Result.h"
 #include "masters/MasterUse.h"
 
 #include <QString>
@@ -31,27 +31,22 @@ std::optional<UnitRow> ReadUnit(db::Connection& cn, std::int32_t id);
 // A box left with a name another unit has (trimmed, case-blind; the unit itself, id, left
 // out): "Unit Name already exist" / "Unit's Short Name already exist", the box emptied.
 // An empty text passes. Throws db::DbError.
-MaybeRefusal CheckUnitName(db::Connection& cn, std::int32_t id, const QString& name);
-MaybeRefusal CheckUnitShortName(db::Connection& cn, std::int32_t id, const QString& shortName);
-
-struct UnitSaved {
-    MaybeRefusal refusal;
-    std::int32_t id = 0;
-};
+lib::Result<> CheckUnitName(db::Connection& cn, std::int32_t id, const QString& name);
+lib::Result<> CheckUnitShortName(db::Connection& cn, std::int32_t id, const QString& shortName);
 
 // SaveUnit: the checks in order (name required, name free, short name required, short name
 // free) and the write, in one transaction; a new unit takes Max(UnitId) + 1.
 // Throws db::DbError after rolling back.
-UnitSaved SaveUnit(db::Connection& cn, const UnitRow& unit);
+lib::Result<std::int32_t> SaveUnit(db::Connection& cn, const UnitRow& unit);
 
 // Whether the unit may be deleted: no document line, stock line, opening stock or batch
 // movement of any year file names it, and no product, conversion, rate or godown rate of
 // the master file. Throws db::DbError.
-MaybeRefusal CheckUnitInUse(const UseScope& scope, std::int32_t id);
+lib::Result<> CheckUnitInUse(const UseScope& scope, std::int32_t id);
 
 // Deletes the unit in one transaction; the master file's uses are looked at again under the
 // write lock. Throws db::DbError after rolling back.
-MaybeRefusal DeleteUnit(const UseScope& scope, std::int32_t id);
+lib::Result<> DeleteUnit(const UseScope& scope, std::int32_t id);
 
 // --- conversions of one product ----------------------------------------------------------
 
@@ -75,7 +70,7 @@ double FactorValue(const QString& text);
 
 // CheckConversion: both units chosen (0: none), a factor other than 0, two different units,
 // and the reverse of the pair not stored yet. Throws db::DbError.
-MaybeRefusal CheckConversion(db::Connection& cn, std::int16_t newId, std::int32_t prdId, std::int32_t from,
+lib::Result<> CheckConversion(db::Connection& cn, std::int16_t newId, std::int32_t prdId, std::int32_t from,
                              std::int32_t to, const QString& factorText);
 
 // SetConversion: the product's row of the pair is added (key Max + 1) or found, and its
@@ -85,7 +80,7 @@ void SetConversion(db::Connection& cn, std::int16_t newId, std::int32_t prdId, s
 
 // The save of the product's conversion window: CheckConversion under the write lock, then
 // SetConversion; saving a pair that is there replaces its factor. Throws db::DbError.
-MaybeRefusal SaveConversion(db::Connection& cn, std::int16_t newId, std::int32_t prdId, std::int32_t from,
+lib::Result<> SaveConversion(db::Connection& cn, std::int16_t newId, std::int32_t prdId, std::int32_t from,
                             std::int32_t to, const QString& factorText);
 
 // Deletes one conversion row in one transaction. Throws db::DbError.
@@ -102,7 +97,7 @@ struct SubGroupConversion {
 // The input of the sub-group apply checked before anything is written: a factor box that is
 // not blank but 0, no complete pair, the same unit on both sides of a pair or a third unit
 // equal to the base.
-MaybeRefusal CheckSubGroupConversion(const SubGroupConversion& input);
+lib::Result<> CheckSubGroupConversion(const SubGroupConversion& input);
 
 // ApplySubGroupConversion: works through the company's products of the sub group, each in
 // one transaction; progress(done, total) after each. With `all` every conversion of a

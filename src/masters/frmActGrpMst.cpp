@@ -246,15 +246,7 @@ void frmActGrpMst::cmdSave_Click()
     const int type = cmbGrpType->currentIndex() >= 0 ? cmbGrpType->currentData().toInt() : -1;
     g.type = type >= 0 ? QString::fromLatin1(AccountGroupTypes()[size_t(type)].code) : QString();
     g.trading = chkPNL->isChecked();
-    auto refuse = [this](const lib::Refusal& r) {
-        lib::ShowRefusal(r);
-        switch (r.focusOn<AccountGroupFocus>()) {
-        case AccountGroupFocus::Name: txtGrpName->setFocus(); break;
-        case AccountGroupFocus::Code: txtGrpCode->setFocus(); break;
-        case AccountGroupFocus::Type: cmbGrpType->setFocus(); break;
-        case AccountGroupFocus::None: break;
-        }
-    };
+    auto refuse = [this](const lib::Refusal& r) { lib::ShowRefusal(this, r); };
     try {
         AccountGroupStore store = Store();
         if (const lib::Result<> check = store.Validate(g); !check) {

@@ -401,18 +401,6 @@ void frmActMst::cmdSearch_Click()
     SetButtons(false, true, true, true, false, true);
 }
 
-void frmActMst::FocusRefusal(AccountFocus focus)
-{
-    switch (focus) {
-    case AccountFocus::PartyType: cboActType->setFocus(); break;
-    case AccountFocus::PartyKind: CboMType->setFocus(); break;
-    case AccountFocus::Name: txtActName->setFocus(); break;
-    case AccountFocus::Group: cmbGrp->setFocus(); break;
-    case AccountFocus::Code: txtActCode->setFocus(); break;
-    case AccountFocus::None: break;
-    }
-}
-
 void frmActMst::cmdSave_Click()
 {
     const AccountEntry typed = EntryFromControls();
@@ -421,13 +409,11 @@ void frmActMst::cmdSave_Click()
     try {
         AccountStore store = Store();
         if (const lib::Result<> check = store.Validate(account); !check) {
-            lib::ShowRefusal(check.refusal());
-            FocusRefusal(check.refusal().focusOn<AccountFocus>());
+            lib::ShowRefusal(this, check.refusal());
             return;
         }
         if (const lib::Result<> saved = store.Save(account, newMode_); !saved) {
-            lib::ShowRefusal(saved.refusal());
-            FocusRefusal(saved.refusal().focusOn<AccountFocus>());
+            lib::ShowRefusal(this, saved.refusal());
             return;
         }
     } catch (const std::exception& e) {

@@ -75,7 +75,6 @@ private:
     void ShowEntry(const AccountEntry& entry);
     void SetButtons(bool newOn, bool editOn, bool delOn, bool searchOn, bool saveOn, bool cancelOn);
     void SetDetailBoxesEnabled(bool on);
-    void FocusRefusal(AccountFocus focus);
     int ShownId() const;
 
     QList<QLineEdit*> detailBoxes_;

@@ -96,11 +96,9 @@ QString ComposePrefString(const CompanyPrefs& p, const QString& storedRes1)
 
 namespace {
 
-lib::Refusal PrefRefusal(const QString& text, PrefControl control)
+lib::Refusal PrefRefusal(const QString& text, const char* control)
 {
-    lib::Refusal r = lib::Refuse(text, QString::fromLatin1(kPrefBoxTitle), ui::vbCritical);
-    r.focus = int(control);
-    return r;
+    return lib::Refuse(text, QString::fromLatin1(kPrefBoxTitle), ui::vbCritical).Focusing(control);
 }
 
 } // namespace
@@ -108,16 +106,16 @@ lib::Refusal PrefRefusal(const QString& text, PrefControl control)
 lib::Result<> CheckPreferences(const CompanyPrefs& prefs, const PrintSettings& print)
 {
     if (print.printName.isEmpty())
-        return PrefRefusal(QString::fromLatin1(kSelectPrinterText), PrefControl::CboPrinter);
+        return PrefRefusal(QString::fromLatin1(kSelectPrinterText), "CboPrinter");
     if (prefs.roundStep > 0 && prefs.roundStyle != 1 && prefs.roundStyle != 2)
-        return PrefRefusal(QString::fromLatin1(kRoundingStyleText), PrefControl::CboRndStyle);
+        return PrefRefusal(QString::fromLatin1(kRoundingStyleText), "CboRndStyle");
     if (print.printName.contains(QLatin1Char(' ')))
-        return PrefRefusal(QString::fromLatin1(kPrinterSpacesText), PrefControl::CboPrinter);
+        return PrefRefusal(QString::fromLatin1(kPrinterSpacesText), "CboPrinter");
     const QString folder = print.locFldr.trimmed();
     if (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
         if (QFileInfo::exists(folder) || !QDir().mkdir(folder))
             return PrefRefusal(QStringLiteral("The folder \"") + folder + QStringLiteral("\" can not be created."),
-                               PrefControl::TxtFldr);
+                               "TxtFldr");
     }
     return {};
 }

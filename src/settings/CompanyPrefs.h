@@ -97,9 +97,6 @@ struct PrintSettings {
 using Headings = std::array<QString, 5>;
 inline constexpr int kHeadingMaxLength = 100;
 
-// The control a failed check concerns.
-enum class PrefControl { None, CboPrinter, CboRndStyle, TxtFldr };
-
 // Title of the preference window's boxes.
 inline constexpr const char* kPrefBoxTitle = "Message";
 
@@ -111,7 +108,7 @@ inline constexpr const char* kPrinterSpacesText =
 // The checks of the save, in order: a printer is chosen; with rounding on, a style is chosen;
 // the printer name holds no blank; a folder typed that does not exist is created (one level).
 // A folder that cannot be created stops the save. A refusal's box is critical, titled
-// kPrefBoxTitle, and its focus the PrefControl concerned.
+// kPrefBoxTitle, and its focus the control concerned (CboPrinter, CboRndStyle, TxtFldr).
 lib::Result<> CheckPreferences(const CompanyPrefs& prefs, const PrintSettings& print);
 
 // "<description> <number> <source>" of a failed read or save of the preferences.

@@ -421,20 +421,7 @@ bool frmPrdSet::ValidatePreferences()
     const lib::Result<> check = CheckPreferences(Choices(), PrintChoices());
     if (check)
         return true;
-    lib::ShowRefusal(check.refusal());
-    QWidget* control = nullptr;
-    switch (check.refusal().focusOn<PrefControl>()) {
-    case PrefControl::CboPrinter: control = CboPrinter; break;
-    case PrefControl::CboRndStyle: control = CboRndStyle; break;
-    case PrefControl::TxtFldr: control = TxtFldr; break;
-    case PrefControl::None: break;
-    }
-    if (control) {
-        for (int i = 0; i < SSTab1->count(); ++i)
-            if (SSTab1->widget(i)->isAncestorOf(control))
-                SSTab1->setCurrentIndex(i);
-        control->setFocus();
-    }
+    lib::ShowRefusal(this, check.refusal());
     return false;
 }
 

@@ -173,11 +173,10 @@ CreationRecord recordOf(bool company, const CreatedCompany& r)
     return record;
 }
 
-lib::Refusal refused(CreateRefusal reason, const QString& text, CreateFocus focus)
+// A refusal of what the company window holds; focus: the control concerned.
+lib::Refusal refused(CreateRefusal reason, const QString& text, const char* focus)
 {
-    lib::Refusal r = lib::Refuse(reason, text, lib::kValidationTitle);
-    r.focus = int(focus);
-    return r;
+    return lib::Refuse(reason, text, lib::kValidationTitle).Focusing(focus);
 }
 
 } // namespace
@@ -204,12 +203,12 @@ lib::Result<> CheckPeriod(const QDate& from, const QDate& to)
     if (!from.isValid() || !to.isValid() || to < from)
         return refused(CreateRefusal::EndBeforeStart,
                        QStringLiteral("The accounting period cannot end before it begins.\r\nPlease correct the period."),
-                       CreateFocus::ToDate);
+                       "DTPToDt");
     if (to > LatestPeriodEnd(from))
         return refused(CreateRefusal::PeriodTooLong,
                        QStringLiteral("The accounting period is more than one year.\r\nPeriod can be up to maximum of "
                                       "one year."),
-                       CreateFocus::ToDate);
+                       "DTPToDt");
     return {};
 }
 
@@ -230,10 +229,10 @@ CompanyCreation::CompanyCreation(db::Connection& cnSystem, QString folder) : cn_
 lib::Result<CreatedCompany> CompanyCreation::Create(const NewCompany& company)
 {
     if (company.details.NewName.isEmpty())
-        return refused(CreateRefusal::NoName, QStringLiteral("Please enter company name."), CreateFocus::Name);
+        return refused(CreateRefusal::NoName, QStringLiteral("Please enter company name."), "txtname");
     if (company.companyType < 1 || company.companyType > 3)
         return refused(CreateRefusal::NoType, QStringLiteral("Please select company type. Data not saved"),
-                       CreateFocus::Type);
+                       "cboType");
     if (const lib::Result<> period = CheckPeriod(company.from, company.to); !period)
         return period.refusal();
     QString failure;

@@ -62,9 +62,6 @@ enum class CreateRefusal {
     Failed,            // a step failed; nothing was kept (the database error in `error`)
 };
 
-// The control of the company window a refusal puts the focus on.
-enum class CreateFocus { None, Name, Type, ToDate };
-
 // What a creation made.
 struct CreatedCompany {
     std::int16_t newId = 0;
@@ -74,7 +71,7 @@ struct CreatedCompany {
 };
 
 // The period check of a creation, also run when the user leaves the end date: refused
-// EndBeforeStart or PeriodTooLong with their boxes, focus on the end date.
+// EndBeforeStart or PeriodTooLong with their boxes, focus on the end date (DTPToDt).
 lib::Result<> CheckPeriod(const QDate& from, const QDate& to);
 
 // The last day a financial year starting on `from` may end on: one year on, less a day

@@ -13,18 +13,19 @@ namespace {
 
 // Runs the deletion in one transaction; `body` collects the year files and deletes the rows.
 template <class Body>
-YearDeletion deleteInTransaction(db::Connection& cn, Body body)
+lib::Result<YearDeletion> deleteInTransaction(db::Connection& cn, Body body)
 {
     YearDeletion r;
     try {
         db::Transaction tr(cn);
         body(r);
         tr.Commit();
-        r.deleted = true;
     } catch (const db::DbError& e) {
-        r = YearDeletion();
-        r.errNumber = e.number();
-        r.errDescription = e.description();
+        lib::Refusal refusal = lib::Refuse(QStringLiteral("(Deleting) ") + e.description() + QLatin1Char(' ') +
+                                               QString::number(e.number()),
+                                           QStringLiteral("Informative message"));
+        refusal.error = lib::LibError::From(e);
+        return refusal;
     }
     return r;
 }
@@ -49,7 +50,7 @@ bool isBareFileName(const QString& name)
 
 } // namespace
 
-YearDeletion DeleteCompanyRows(db::Connection& cnSystem, std::int16_t newId)
+lib::Result<YearDeletion> DeleteCompanyRows(db::Connection& cnSystem, std::int16_t newId)
 {
     return deleteInTransaction(cnSystem, [&](YearDeletion& r) {
         r.yearFiles = yearFilesOf(cnSystem, QStringLiteral("Select DbName from OldMst where NewId = ?"), {newId});
@@ -58,7 +59,7 @@ YearDeletion DeleteCompanyRows(db::Connection& cnSystem, std::int16_t newId)
     });
 }
 
-YearDeletion DeleteYearRows(db::Connection& cnSystem, std::int16_t newId, std::int16_t oldId)
+lib::Result<YearDeletion> DeleteYearRows(db::Connection& cnSystem, std::int16_t newId, std::int16_t oldId)
 {
     return deleteInTransaction(cnSystem, [&](YearDeletion& r) {
         r.yearFiles = yearFilesOf(cnSystem, QStringLiteral("Select DbName from OldMst where NewId = ? And OldId = ?"),

@@ -4,8 +4,10 @@
 // caller has closed whatever connection may still hold them. A company's other files
 // (M, F, X, S and P) stay; a later company with the same id replaces them.
 //
-//   shell::YearDeletion del = shell::DeleteYearRows(cnSystem, newId, oldId);
-//   if (del.ok()) { shell::CloseConnections(); del.notRemoved = shell::RemoveYearFiles(cnSystem, folder, del.yearFiles); }
+//   lib::Result<shell::YearDeletion> del = shell::DeleteYearRows(cnSystem, newId, oldId);
+//   if (del) { shell::CloseConnections(); notRemoved = shell::RemoveYearFiles(cnSystem, folder, del->yearFiles); }
+
+#include "lib/Result.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,22 +19,19 @@ class Connection;
 
 namespace shell {
 
+// What a deletion removed.
 struct YearDeletion {
-    bool deleted = false;
     int yearRows = 0;          // OldMst rows deleted
     int companyRows = 0;       // NewMst rows deleted
     QStringList yearFiles;     // DbName of every year deleted
-    QStringList notRemoved;    // year files that could not be removed (filled by the caller)
-    std::int32_t errNumber = 0;
-    QString errDescription;
-    bool ok() const { return deleted; }
 };
 
-// Deletes every year row of the company and its company row.
-YearDeletion DeleteCompanyRows(db::Connection& cnSystem, std::int16_t newId);
+// Deletes every year row of the company and its company row. A database error rolls the
+// deletion back and refuses it with "(Deleting) <description> <number>".
+lib::Result<YearDeletion> DeleteCompanyRows(db::Connection& cnSystem, std::int16_t newId);
 
-// Deletes one year row of the company.
-YearDeletion DeleteYearRows(db::Connection& cnSystem, std::int16_t newId, std::int16_t oldId);
+// Deletes one year row of the company; refused as above.
+lib::Result<YearDeletion> DeleteYearRows(db::Connection& cnSystem, std::int16_t newId, std::int16_t oldId);
 
 // Removes the year files of the folder named in the list and returns those that could not be
 // removed. A file that no longer exists is passed over; a name that is not a bare file name is

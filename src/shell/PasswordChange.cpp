@@ -21,57 +21,56 @@ const QString& changeTitle()
     return t;
 }
 
-PwdCheck failedWith(PwdCheck::Outcome outcome)
+lib::Refusal refused(PwdRefused reason, const QString& text)
 {
-    PwdCheck c;
-    c.outcome = outcome;
-    return c;
+    return lib::Refuse(reason, text, changeTitle(), ui::vbCritical);
 }
 
-PwdCheck errorCheck(const db::DbError& e)
+lib::Refusal wrongOld(bool criticalBox)
 {
-    PwdCheck c;
-    c.outcome = PwdCheck::Error;
-    c.errNumber = e.number();
-    c.errDescription = e.description();
-    return c;
+    const QString text = QStringLiteral("Old password is incorrect.\r\nPasswords are case sensitive.");
+    return criticalBox ? refused(PwdRefused::WrongOld, text) : lib::Refuse(PwdRefused::WrongOld, text, QString(), 0);
+}
+
+lib::Refusal dbError(const db::DbError& e, const QString& title)
+{
+    lib::Refusal r =
+        lib::Refuse(PwdRefused::Error, QString::number(e.number()) + QLatin1Char(' ') + e.description(), title, 0);
+    r.error = lib::LibError::From(e);
+    return r;
 }
 
 // The checks after the old password: the confirmation, then the length.
-PwdCheck checkNew(const QString& newPass, const QString& confirmPass, bool trimmed, int maxLength)
+lib::Result<> checkNew(const QString& newPass, const QString& confirmPass, bool trimmed, int maxLength)
 {
     const QString pw = trimmed ? newPass.trimmed() : newPass;
     const QString conf = trimmed ? confirmPass.trimmed() : confirmPass;
     if (pw != conf)
-        return failedWith(PwdCheck::NotSame);
-    if (pw.size() > maxLength) {
-        PwdCheck c = failedWith(PwdCheck::TooLong);
-        c.maxLength = maxLength;
-        return c;
-    }
+        return refused(PwdRefused::NotSame, QStringLiteral("New Password and Confirm New Password are not same."));
+    if (pw.size() > maxLength)
+        return refused(PwdRefused::TooLong, QStringLiteral("The new password is too long: it can have at most %1 "
+                                                           "characters.\r\nThe password has not been changed.")
+                                                .arg(maxLength));
     return {};
 }
 
 // Runs the write in one transaction on cn; ok only after the commit.
 template <class Write>
-PwdSave saveInTransaction(db::Connection& cn, Write&& write)
+lib::Result<> saveInTransaction(db::Connection& cn, Write&& write)
 {
-    PwdSave r;
     try {
         db::Transaction tr(cn);
         write();
         tr.Commit();
-        r.ok = true;
     } catch (const db::DbError& e) {
-        r.errNumber = e.number();
-        r.errDescription = e.description();
+        return dbError(e, QStringLiteral("Save Error"));
     }
-    return r;
+    return {};
 }
 
 } // namespace
 
-PwdCheck ValidatePwdChange(std::int32_t userId, const QString& oldPass, const QString& newPass,
+lib::Result<> ValidatePwdChange(std::int32_t userId, const QString& oldPass, const QString& newPass,
                            const QString& confirmPass)
 {
     lib::AppState& s = App::state();
@@ -81,36 +80,36 @@ PwdCheck ValidatePwdChange(std::int32_t userId, const QString& oldPass, const QS
             auto rs = s.cnSystem.OpenRecordset(QStringLiteral("select usPass from QNCompSettings"));
             const QString stored = rs.EOF_() ? QString() : rs[0].toString().trimmed();
             if (!sys::VerifyPassword(stored, oldPass.trimmed()))
-                return failedWith(PwdCheck::WrongOld);
+                return wrongOld(false);
         } else {
             const QString stored =
                 lib::GetScalarOrThrow(s.cnSecurity, QStringLiteral("select UserPass from usermst where UserId = ?"),
                                       {userId})
                     .toString();
             if (!sys::VerifyPassword(stored, oldPass))
-                return failedWith(PwdCheck::WrongOld);
+                return wrongOld(true);
         }
     } catch (const db::DbError& e) {
-        return errorCheck(e);
+        return dbError(e, QStringLiteral("Validation error"));
     }
     return checkNew(newPass, confirmPass, su, su ? kSuPassMaxLen : kUserPassMaxLen);
 }
 
-PwdCheck ValidateEdtDelPwd(std::int32_t newId, const QString& oldPass, const QString& newPass,
+lib::Result<> ValidateEdtDelPwd(std::int32_t newId, const QString& oldPass, const QString& newPass,
                            const QString& confirmPass)
 {
     lib::AppState& s = App::state();
     try {
         // Compared the way the gate compares: no password takes only the empty text.
         if (!EdtDelPasswordMatchesOrThrow(s.cnSystem, newId, oldPass))
-            return failedWith(PwdCheck::WrongOld);
+            return wrongOld(false);
     } catch (const db::DbError& e) {
-        return errorCheck(e);
+        return dbError(e, QStringLiteral("Validation error"));
     }
     return checkNew(newPass, confirmPass, false, kEdtDelPassMaxLen);
 }
 
-PwdSave SaveSuPwd(const QString& newPass)
+lib::Result<> SaveSuPwd(const QString& newPass)
 {
     db::Connection& cn = App::state().cnSystem;
     const QString hash = sys::HashPassword(newPass.trimmed());
@@ -120,7 +119,7 @@ PwdSave SaveSuPwd(const QString& newPass)
     });
 }
 
-PwdSave SaveUserPwd(std::int32_t userId, const QString& newPass)
+lib::Result<> SaveUserPwd(std::int32_t userId, const QString& newPass)
 {
     db::Connection& cn = App::state().cnSecurity;
     const QString hash = sys::HashPassword(newPass);
@@ -131,7 +130,7 @@ PwdSave SaveUserPwd(std::int32_t userId, const QString& newPass)
     });
 }
 
-PwdSave SaveEdtDelPwd(std::int32_t newId, const QString& newPass)
+lib::Result<> SaveEdtDelPwd(std::int32_t newId, const QString& newPass)
 {
     db::Connection& cn = App::state().cnSystem;
     // No password is kept as the empty text, as for a new company.
@@ -141,42 +140,6 @@ PwdSave SaveEdtDelPwd(std::int32_t newId, const QString& newPass)
             throw db::DbError(kErrNoCurrentRow, QStringLiteral("The company is no longer in the company list."), 0,
                               QStringLiteral("Change Password"));
     });
-}
-
-void ShowPwdCheckBox(const PwdCheck& check, bool criticalOldBox)
-{
-    switch (check.outcome) {
-    case PwdCheck::Ok:
-        break;
-    case PwdCheck::WrongOld: {
-        const QString text = QStringLiteral("Old password is incorrect.\r\nPasswords are case sensitive.");
-        if (criticalOldBox)
-            ui::MsgBox(text, ui::vbCritical, changeTitle());
-        else
-            ui::MsgBox(text);
-        break;
-    }
-    case PwdCheck::NotSame:
-        ui::MsgBox(QStringLiteral("New Password and Confirm New Password are not same."), ui::vbCritical,
-                   changeTitle());
-        break;
-    case PwdCheck::TooLong:
-        ui::MsgBox(QStringLiteral("The new password is too long: it can have at most %1 characters.\r\n"
-                                  "The password has not been changed.")
-                       .arg(check.maxLength),
-                   ui::vbCritical, changeTitle());
-        break;
-    case PwdCheck::Error:
-        ui::MsgBox(QString::number(check.errNumber) + QLatin1Char(' ') + check.errDescription, ui::vbOKOnly,
-                   QStringLiteral("Validation error"));
-        break;
-    }
-}
-
-void ShowPwdSaveError(const PwdSave& save)
-{
-    ui::MsgBox(QString::number(save.errNumber) + QLatin1Char(' ') + save.errDescription, ui::vbOKOnly,
-               QStringLiteral("Save Error"));
 }
 
 } // namespace shell

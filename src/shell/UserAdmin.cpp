@@ -21,12 +21,25 @@ namespace {
 
 const QString kValidationTitle = QStringLiteral("Validation Message");
 
+lib::Refusal refused(UserRefused reason, const QString& text, const char* box, bool clearBox,
+                     const QString& title = kValidationTitle)
+{
+    return lib::Refuse(reason, text, title).Focusing(box, clearBox);
+}
+
 // Whether another user has this value in the column, compared trimmed and case-blind.
 bool userTaken(db::Connection& sec, const QString& column, std::int32_t id, const QString& value)
 {
     return lib::RecExistsOrThrow(
         sec, QStringLiteral("select UserId from UserMst where UCASE(TRIM(%1)) = ? and UserId <> ?").arg(column),
         {value.trimmed().toUpper(), id});
+}
+
+// The user was deleted on another computer meanwhile.
+lib::Refusal UserGone()
+{
+    return refused(UserRefused::UserGone, QStringLiteral("Some body else has deleted this record."), "",
+                   false);
 }
 
 } // namespace
@@ -50,36 +63,37 @@ std::optional<UserRow> ReadUser(db::Connection& sec, std::int32_t id)
     return UserRow{std::int32_t(rs[0].toInt()), rs[1].toString(), rs[2].toString(), rs[3].toString()};
 }
 
-UserIssue CheckUserName(db::Connection& sec, std::int32_t id, const QString& name)
+lib::Result<> CheckUserName(db::Connection& sec, std::int32_t id, const QString& name)
 {
     if (!name.trimmed().isEmpty() && userTaken(sec, QStringLiteral("UserName"), id, name))
-        return {QStringLiteral("User Name already exist"), kValidationTitle, UserIssue::Field::Name, true};
+        return refused(UserRefused::NameTaken, QStringLiteral("User Name already exist"), "txtName", true);
     return {};
 }
 
-UserIssue CheckUser(db::Connection& sec, const UserEntry& e)
+lib::Result<> CheckUser(db::Connection& sec, const UserEntry& e)
 {
     if (e.name.trimmed().isEmpty())
-        return {QStringLiteral("Enter User Name."), kValidationTitle, UserIssue::Field::Name, false};
-    if (UserIssue issue = CheckUserName(sec, e.id, e.name); !issue.ok())
-        return issue;
+        return refused(UserRefused::NameEmpty, QStringLiteral("Enter User Name."), "txtName", false);
+    if (lib::Result<> name = CheckUserName(sec, e.id, e.name); !name)
+        return name;
     if (!e.code.trimmed().isEmpty() && userTaken(sec, QStringLiteral("UserCode"), e.id, e.code))
-        return {QStringLiteral("User Code already exist"), kValidationTitle, UserIssue::Field::Code, true};
+        return refused(UserRefused::CodeTaken, QStringLiteral("User Code already exist"), "txtCode", true);
     if (!e.shortName.trimmed().isEmpty() && userTaken(sec, QStringLiteral("UserSName"), e.id, e.shortName))
-        return {QStringLiteral("User Short Name already exist"), kValidationTitle, UserIssue::Field::ShortName, true};
+        return refused(UserRefused::ShortNameTaken, QStringLiteral("User Short Name already exist"), "txtSName",
+                       true);
     if (e.password != e.confirm)
-        return {QStringLiteral("The Passward does not match the Confirm Passward, please reenter."),
-                QStringLiteral("Validation message"), UserIssue::Field::Password, false};
+        return refused(UserRefused::PasswordsDiffer,
+                       QStringLiteral("The Passward does not match the Confirm Passward, please reenter."),
+                       "txtPass", false, QStringLiteral("Validation message"));
     return {};
 }
 
-UserSaved SaveUser(db::Connection& sec, const UserEntry& e, std::int16_t newId)
+lib::Result<std::int32_t> SaveUser(db::Connection& sec, const UserEntry& e, std::int16_t newId)
 {
-    UserSaved result;
     db::Transaction tr(sec);
-    result.issue = CheckUser(sec, e);
-    if (!result.issue.ok())
-        return result;
+    if (lib::Result<> check = CheckUser(sec, e); !check)
+        return check.refusal();
+    std::int32_t savedId = e.id;
     if (e.id == 0) {
         const auto id = std::int32_t(lib::GetNextIdOrThrow(sec, QStringLiteral("select max(UserId) from UserMst")));
         // Rows a deleted user of this id left behind (from before deletes removed them)
@@ -88,7 +102,7 @@ UserSaved SaveUser(db::Connection& sec, const UserEntry& e, std::int16_t newId)
         sec.Execute(QStringLiteral("insert into UserMst (UserId, NewId, UserCode, UserName, UserSName, UserWinName, "
                                    "UserPass) values (?, ?, ?, ?, ?, '', ?)"),
                     {id, newId, e.code, e.name, e.shortName, sys::HashPassword(e.password)});
-        result.id = id;
+        savedId = id;
     } else {
         const bool keepPassword = e.password.isEmpty() && e.confirm.isEmpty();
         int changed = 0;
@@ -100,14 +114,11 @@ UserSaved SaveUser(db::Connection& sec, const UserEntry& e, std::int16_t newId)
             changed = sec.Execute(QStringLiteral("update UserMst set NewId = ?, UserCode = ?, UserName = ?, "
                                                  "UserSName = ?, UserWinName = '', UserPass = ? where UserId = ?"),
                                   {newId, e.code, e.name, e.shortName, sys::HashPassword(e.password), e.id});
-        if (changed == 0) {
-            result.rowGone = true;
-            return result;
-        }
-        result.id = e.id;
+        if (changed == 0)
+            return UserGone();
     }
     tr.Commit();
-    return result;
+    return savedId;
 }
 
 void DeleteUser(db::Connection& sec, std::int32_t id)
@@ -267,13 +278,13 @@ QSet<QString> ReadUserRights(db::Connection& sec, std::int32_t userId, const QSt
     return keys;
 }
 
-RightsSaveResult SaveUserRights(db::Connection& sec, std::int16_t newId, std::int32_t userId, const QString& secCd,
-                                const QStringList& keys, const std::optional<QString>& newPassword)
+lib::Result<> SaveUserRights(db::Connection& sec, std::int16_t newId, std::int32_t userId, const QString& secCd,
+                             const QStringList& keys, const std::optional<QString>& newPassword)
 {
     const QString module = secCd.trimmed();
     db::Transaction tr(sec);
     if (!lib::RecExistsOrThrow(sec, QStringLiteral("select UserId from UserMst where UserId = ?"), {userId}))
-        return RightsSaveResult::UserGone;
+        return UserGone();
     if (newPassword)
         sec.Execute(QStringLiteral("update UserMst set UserPass = ? where UserId = ?"),
                     {sys::HashPassword(*newPassword), userId});
@@ -286,7 +297,7 @@ RightsSaveResult SaveUserRights(db::Connection& sec, std::int16_t newId, std::in
                     {id, newId, userId, module, module, key.trimmed()});
     }
     tr.Commit();
-    return RightsSaveResult::Saved;
+    return {};
 }
 
 } // namespace shell

@@ -4,6 +4,8 @@
 // the rights tree built from the main window's menus with its check rules and its save.
 // Passwords are stored only as salted hashes and are never read back for display.
 
+#include "lib/Result.h"
+
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -39,30 +41,21 @@ struct UserEntry {
     QString password, confirm;
 };
 
-struct UserIssue {
-    enum class Field { None, Name, ShortName, Code, Password };
-    QString text;
-    QString title;
-    Field field = Field::None;
-    bool clearBox = false;
-    bool ok() const { return text.isEmpty(); }
-};
+// Why a user entry is refused (the refusal carries its box and the entry dialog's box that
+// takes the focus).
+enum class UserRefused { None, NameEmpty, NameTaken, CodeTaken, ShortNameTaken, PasswordsDiffer, UserGone };
 
 // Only the name-taken test (the name box runs it when the user leaves it).
-UserIssue CheckUserName(db::Connection& sec, std::int32_t id, const QString& name);
+lib::Result<> CheckUserName(db::Connection& sec, std::int32_t id, const QString& name);
 // Every check of the save, in order: empty name, name, code and short name taken (trimmed,
 // case-blind, the edited user left out), password and confirmation different.
-UserIssue CheckUser(db::Connection& sec, const UserEntry& entry);
+lib::Result<> CheckUser(db::Connection& sec, const UserEntry& entry);
 
-struct UserSaved {
-    UserIssue issue;        // not ok: nothing was written
-    std::int32_t id = 0;
-    bool rowGone = false;   // the edited user was deleted meanwhile: nothing was written
-};
-
-// Checks and writes the user in one transaction; returns after the commit. Throws
-// db::DbError after rolling back.
-UserSaved SaveUser(db::Connection& sec, const UserEntry& entry, std::int16_t newId);
+// Checks and writes the user in one transaction; returns the user's id after the commit.
+// Refused with nothing written: the checks' refusals, and UserGone ("Some body else has
+// deleted this record.") when the edited user was deleted meanwhile. Throws db::DbError
+// after rolling back.
+lib::Result<std::int32_t> SaveUser(db::Connection& sec, const UserEntry& entry, std::int16_t newId);
 
 // Deletes the user and every rights row of the user in one transaction, so a later user
 // that gets the same id starts without rights. Throws db::DbError after rolling back.
@@ -117,12 +110,10 @@ private:
 // The menu names of the user's rights rows saved under secCd. Throws db::DbError.
 QSet<QString> ReadUserRights(db::Connection& sec, std::int32_t userId, const QString& secCd, std::int16_t newId);
 
-enum class RightsSaveResult { Saved, UserGone };
-
 // Replaces the user's rights rows under secCd by one row per key and, when newPassword is
 // given, sets the user's password, all in one transaction. A user deleted meanwhile gets
-// nothing written (UserGone). Throws db::DbError after rolling back.
-RightsSaveResult SaveUserRights(db::Connection& sec, std::int16_t newId, std::int32_t userId, const QString& secCd,
-                                const QStringList& keys, const std::optional<QString>& newPassword = std::nullopt);
+// nothing written (refused UserGone). Throws db::DbError after rolling back.
+lib::Result<> SaveUserRights(db::Connection& sec, std::int16_t newId, std::int32_t userId, const QString& secCd,
+                             const QStringList& keys, const std::optional<QString>& newPassword = std::nullopt);
 
 } // namespace shell

@@ -259,7 +259,7 @@ void UserMngPhama::cmdSave_Click()
     if (!Text2->text().isEmpty())
         password = Text2->text().trimmed();
     lib::AppState& s = App::state();
-    RightsSaveResult result;
+    lib::Result<> result;
     try {
         result = SaveUserRights(s.cnSecurity, s.intNewId, shownUserId_, shownModule_, tree_.CheckedKeys(), password);
     } catch (const std::exception& e) {
@@ -267,9 +267,8 @@ void UserMngPhama::cmdSave_Click()
         showError(QStringLiteral("Saving"), e);
         return;
     }
-    if (result == RightsSaveResult::UserGone) {
-        ui::MsgBox(QStringLiteral("Some body else has deleted this record."), ui::vbInformation,
-                   QStringLiteral("Validation Message"));
+    if (!result) {
+        lib::ShowRefusal(result.refusal());
         cmdCancel_Click();
         FillUsers();
         return;

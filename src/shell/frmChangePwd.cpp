@@ -42,18 +42,18 @@ void frmChangePwd::Form_Load()
 void frmChangePwd::cmdSave_Click()
 {
     const QString newPass = txtNewPass->text();
-    const PwdCheck check = ValidatePwdChange(userId_, txtOldPass->text(), newPass, txtConPass->text());
+    const lib::Result<> check = ValidatePwdChange(userId_, txtOldPass->text(), newPass, txtConPass->text());
     if (!check.ok()) {
-        ShowPwdCheckBox(check, userId_ != -1);
-        if (check.outcome == PwdCheck::WrongOld)
+        lib::ShowRefusal(check.refusal());
+        if (check.refused(PwdRefused::WrongOld))
             FocusOldPassword();
-        else if (check.outcome != PwdCheck::Error)
+        else if (!check.refused(PwdRefused::Error))
             FocusNewPassword();
         return;
     }
-    const PwdSave save = userId_ == -1 ? SaveSuPwd(newPass) : SaveUserPwd(userId_, newPass);
-    if (!save.ok) {
-        ShowPwdSaveError(save);
+    const lib::Result<> save = userId_ == -1 ? SaveSuPwd(newPass) : SaveUserPwd(userId_, newPass);
+    if (!save) {
+        lib::ShowRefusal(save.refusal());
         return;
     }
     ui::MsgBox(QStringLiteral("Your password has been changed."), ui::vbInformation, QStringLiteral("Change Password"));

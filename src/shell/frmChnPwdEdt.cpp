@@ -26,18 +26,18 @@ void frmChnPwdEdt::cmdSave_Click()
 {
     const std::int32_t newId = App::state().intNewId;
     const QString newPass = txtNewPass->text();
-    const PwdCheck check = ValidateEdtDelPwd(newId, txtOldPass->text(), newPass, txtConPass->text());
+    const lib::Result<> check = ValidateEdtDelPwd(newId, txtOldPass->text(), newPass, txtConPass->text());
     if (!check.ok()) {
-        ShowPwdCheckBox(check, false);
-        if (check.outcome == PwdCheck::WrongOld)
+        lib::ShowRefusal(check.refusal());
+        if (check.refused(PwdRefused::WrongOld))
             FocusOldPassword();
-        else if (check.outcome != PwdCheck::Error)
+        else if (!check.refused(PwdRefused::Error))
             FocusNewPassword();
         return;
     }
-    const PwdSave save = SaveEdtDelPwd(newId, newPass);
-    if (!save.ok) {
-        ShowPwdSaveError(save);
+    const lib::Result<> save = SaveEdtDelPwd(newId, newPass);
+    if (!save) {
+        lib::ShowRefusal(save.refusal());
         return;
     }
     ui::MsgBox(QStringLiteral("Edit/Delete Passward has been changed successfully."));

@@ -152,13 +152,7 @@ void frmCompInfo::cmdsave_Click()
         Unload();
         return;
     }
-    lib::ShowRefusal(r.refusal());
-    switch (r.refusal().focusOn<CreateFocus>()) {
-    case CreateFocus::Name: fields.txtname->setFocus(); break;
-    case CreateFocus::Type: fields.cboType->setFocus(); break;
-    case CreateFocus::ToDate: DTPToDt->setFocus(); break;
-    case CreateFocus::None: break;
-    }
+    lib::ShowRefusal(this, r.refusal());
 }
 
 void frmCompInfo::cmdclose_Click()

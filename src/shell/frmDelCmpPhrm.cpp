@@ -122,7 +122,7 @@ void frmDelCmpPhrm::cmdDelete_Click()
         return;
 
     lib::AppState& s = App::state();
-    YearDeletion del;
+    lib::Result<YearDeletion> del;
     if (node->parent()) {
         const std::int16_t newId = idOfKey(node->parent()->data(0, Qt::UserRole).toString());
         const std::int16_t oldId = idOfKey(node->data(0, Qt::UserRole).toString());
@@ -130,20 +130,18 @@ void frmDelCmpPhrm::cmdDelete_Click()
     } else {
         del = DeleteCompanyRows(s.cnSystem2, idOfKey(node->data(0, Qt::UserRole).toString()));
     }
-    if (!del.ok()) {
-        ui::MsgBox(QStringLiteral("(Deleting) ") + del.errDescription + QLatin1Char(' ') +
-                       QString::number(del.errNumber),
-                   ui::vbInformation, QStringLiteral("Informative message"));
+    if (!del) {
+        lib::ShowRefusal(del.refusal());
         return;
     }
     closeCompanyFiles();
     const QString folder = s.strAppPath.isEmpty() ? sys::ProgramFolder() : s.strAppPath;
-    del.notRemoved = RemoveYearFiles(s.cnSystem2, folder, del.yearFiles);
+    const QStringList notRemoved = RemoveYearFiles(s.cnSystem2, folder, del->yearFiles);
 
     ui::MsgBox(QStringLiteral("Company / Year Deleted."), ui::vbInformation, QStringLiteral("Information"));
-    if (!del.notRemoved.isEmpty())
+    if (!notRemoved.isEmpty())
         ui::MsgBox(QStringLiteral("The following year file(s) could not be removed:") + QStringLiteral("\r\n") +
-                       del.notRemoved.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n") +
+                       notRemoved.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n") +
                        QStringLiteral("Please remove them from the program folder."),
                    ui::vbExclamation, QStringLiteral("Information"));
     close();

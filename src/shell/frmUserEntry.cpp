@@ -100,11 +100,11 @@ bool frmUserEntry::Form_Load()
 bool frmUserEntry::CheckNameOnLeave()
 {
     try {
-        const UserIssue issue = CheckUserName(App::state().cnSecurity, lblTerm1Id->text().toInt(), txtName->text());
-        if (issue.ok())
+        const lib::Result<> check = CheckUserName(App::state().cnSecurity, lblTerm1Id->text().toInt(), txtName->text());
+        if (check)
             return true;
         txtName->clear();
-        ui::MsgBox(issue.text, ui::vbInformation, issue.title);
+        lib::ShowRefusal(check.refusal());
     } catch (const std::exception& e) {
         shell::ShowNamedError(QStringLiteral("Validating"), e);
     }
@@ -121,34 +121,23 @@ bool frmUserEntry::Save()
     e.code = txtCode->text();
     e.password = txtPass->text();
     e.confirm = txtConfirmPass->text();
-    UserSaved saved;
+    lib::Result<std::int32_t> saved;
     try {
         saved = SaveUser(s.cnSecurity, e, s.intNewId);
     } catch (const std::exception& ex) {
         shell::ShowNamedError(QStringLiteral("Saving"), ex);
         return false;
     }
-    if (saved.rowGone) {
-        ui::MsgBox(QStringLiteral("Some body else has deleted this record."), ui::vbInformation,
-                   QStringLiteral("Validation Message"));
+    if (saved.refused(UserRefused::UserGone)) {
+        lib::ShowRefusal(saved.refusal());
         reject();
         return false;
     }
-    if (!saved.issue.ok()) {
-        QLineEdit* box = txtName;
-        switch (saved.issue.field) {
-        case UserIssue::Field::Code: box = txtCode; break;
-        case UserIssue::Field::ShortName: box = txtSName; break;
-        case UserIssue::Field::Password: box = txtPass; break;
-        default: break;
-        }
-        if (saved.issue.clearBox)
-            box->clear();
-        ui::MsgBox(saved.issue.text, ui::vbInformation, saved.issue.title);
-        box->setFocus();
+    if (!saved) {
+        lib::ShowRefusal(this, saved.refusal());
         return false;
     }
-    lblTerm1Id->setText(QString::number(saved.id));
+    lblTerm1Id->setText(QString::number(saved.value()));
     txtPass->clear();
     txtConfirmPass->clear();
     ui::MsgBox(QStringLiteral("User Entry Saved."), ui::vbInformation);

@@ -215,14 +215,14 @@ TEST_F(AccountStoreTest, ChecksRunInTheirOrder)
         int partyType;
         int partyKind;
         const char* refusal;
-        masters::AccountFocus focus;
+        const char* focus;
     } cases[] = {
-        {"", 0, 0, 0, "Super stockist or Stockist or Retail shop.", masters::AccountFocus::PartyType},
-        {"", 0, 3, 0, "Please select the account type.", masters::AccountFocus::PartyKind},
-        {"  ", 0, 3, 4, "Please enter Account name", masters::AccountFocus::Name},
-        {"New Party", 0, 3, 4, "Please select account group.", masters::AccountFocus::Group},
-        {"New Party", 999, 3, 4, "Please select account group.", masters::AccountFocus::Group},
-        {"Sales Account", 4, 3, 4, "This account name already exists.", masters::AccountFocus::Name},
+        {"", 0, 0, 0, "Super stockist or Stockist or Retail shop.", "cboActType"},
+        {"", 0, 3, 0, "Please select the account type.", "CboMType"},
+        {"  ", 0, 3, 4, "Please enter Account name", "txtActName"},
+        {"New Party", 0, 3, 4, "Please select account group.", "cmbGrp"},
+        {"New Party", 999, 3, 4, "Please select account group.", "cmbGrp"},
+        {"Sales Account", 4, 3, 4, "This account name already exists.", "txtActName"},
     };
     for (const auto& c : cases) {
         AccountEntry e = entry(c.name, c.group, c.partyType);
@@ -230,7 +230,7 @@ TEST_F(AccountStoreTest, ChecksRunInTheirOrder)
         const auto refusal = store().Validate(masters::AccountFromEntry(e));
         ASSERT_FALSE(refusal.ok()) << c.refusal;
         EXPECT_EQ(refusal.refusal().text, QString::fromLatin1(c.refusal));
-        EXPECT_EQ(refusal.refusal().focusOn<masters::AccountFocus>(), c.focus) << c.refusal;
+        EXPECT_EQ(refusal.refusal().focus, QString::fromLatin1(c.focus)) << c.refusal;
     }
 }
 

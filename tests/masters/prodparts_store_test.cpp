@@ -41,8 +41,8 @@ TEST_F(PartStoreTest, RenamingAnEntryRenamesEveryProductThatUsesIt)
     addProduct(34, QStringLiteral("x"), 5, {0, 1, 1, 0, 0});
 
     auto saved = masters::SavePart(cn(), 1, 3, 1, QStringLiteral("650MG"));
-    ASSERT_FALSE(saved.refusal);
-    EXPECT_EQ(saved.productsRenamed, 3);
+    ASSERT_TRUE(saved.ok());
+    EXPECT_EQ(saved->productsRenamed, 3);
     auto name = [this](int id) {
         return masterScalar(QStringLiteral("select PrdName from PrdMst where PrdId = ?"), {id}).toString();
     };
@@ -53,8 +53,8 @@ TEST_F(PartStoreTest, RenamingAnEntryRenamesEveryProductThatUsesIt)
 
     // Case and surrounding blanks alone leave product names alone; part names go in as typed.
     saved = masters::SavePart(cn(), 1, 3, 1, QStringLiteral(" 650mg"));
-    ASSERT_FALSE(saved.refusal);
-    EXPECT_EQ(saved.productsRenamed, 0);
+    ASSERT_TRUE(saved.ok());
+    EXPECT_EQ(saved->productsRenamed, 0);
     EXPECT_EQ(name(31), QStringLiteral("PARACETAMOL-TAB-650MG"));
     saved = masters::SavePart(cn(), 1, 2, 1, QStringLiteral("Tablet"));
     EXPECT_EQ(name(31), QStringLiteral("PARACETAMOL-Tablet- 650mg"));
@@ -74,15 +74,15 @@ TEST_F(PartStoreTest, PartChecksRefuseEmptyAndTakenNames)
     };
     for (const Case& c : cases) {
         const auto saved = masters::SavePart(cn(), 1, 1, c.id, QString::fromLatin1(c.name));
-        ASSERT_TRUE(saved.refusal) << c.name;
-        EXPECT_EQ(saved.refusal->text, QString::fromLatin1(c.text));
-        EXPECT_EQ(saved.refusal->title, QStringLiteral("Validation Message"));
+        ASSERT_FALSE(saved.ok()) << c.name;
+        EXPECT_EQ(saved.refusal().text, QString::fromLatin1(c.text));
+        EXPECT_EQ(saved.refusal().title, QStringLiteral("Validation Message"));
     }
     // Its own name again, and a new name (key Max + 1), are accepted; names are cut to 40.
-    EXPECT_FALSE(masters::SavePart(cn(), 1, 1, 1, QStringLiteral("Paracetamol")).refusal);
+    EXPECT_TRUE(masters::SavePart(cn(), 1, 1, 1, QStringLiteral("Paracetamol")).ok());
     const auto added = masters::SavePart(cn(), 1, 1, 0, QString(45, QLatin1Char('A')));
-    ASSERT_FALSE(added.refusal);
-    EXPECT_EQ(added.id, 2);
+    ASSERT_TRUE(added.ok());
+    EXPECT_EQ(added->id, 2);
     EXPECT_EQ(masterScalar(QStringLiteral("select length(PrdName1) from PrdMst1 where PrdId1 = 2")).toInt(), 40);
     EXPECT_EQ(masters::ReadPartList(cn(), 1, 1).size(), 2u);
 }
@@ -92,10 +92,10 @@ TEST_F(PartStoreTest, AnEntryAProductUsesCannotBeDeleted)
     addParacetamol();
     addPart(3, 2, QStringLiteral("650MG"));
     const auto r = masters::DeletePart(cn(), 3, 1);
-    ASSERT_TRUE(r);
-    EXPECT_EQ(r->text, QStringLiteral("Can't Delete. Products found for this category."));
-    EXPECT_EQ(r->icon, 16);
-    EXPECT_FALSE(masters::DeletePart(cn(), 3, 2));
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.refusal().text, QStringLiteral("Can't Delete. Products found for this category."));
+    EXPECT_EQ(r.refusal().icon, 16);
+    EXPECT_TRUE(masters::DeletePart(cn(), 3, 2).ok());
     EXPECT_EQ(masterCount(QStringLiteral("PrdMst3")), 1);
 }
 
@@ -107,14 +107,14 @@ TEST_F(PartStoreTest, CaptionsKeepOneRowPerCompany)
     EXPECT_EQ(masterCount(QStringLiteral("PrdCaption")), 1);
 
     const auto r = masters::SaveCaptions(cn(), 1, 1, {" ", "Type", "", "", ""});
-    ASSERT_TRUE(r);
-    EXPECT_EQ(r->text, QStringLiteral("Enter Caption Name."));
-    EXPECT_EQ(r->focus, QStringLiteral("txtCap1"));
-    EXPECT_FALSE(masters::SaveCaptions(cn(), 1, 1, {"Drug", "Form", "", "Maker", ""}));
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.refusal().text, QStringLiteral("Enter Caption Name."));
+    EXPECT_EQ(r.refusal().focus, QStringLiteral("txtCap1"));
+    EXPECT_TRUE(masters::SaveCaptions(cn(), 1, 1, {"Drug", "Form", "", "Maker", ""}).ok());
     EXPECT_EQ(masterScalar(QStringLiteral("select Cap1 || Cap2 || Cap3 || Cap4 from PrdCaption")).toString(),
               QStringLiteral("DrugFormMaker"));
     // A company without a row gets one.
-    EXPECT_FALSE(masters::SaveCaptions(cn(), 2, 1, {"P", "", "", "", ""}));
+    EXPECT_TRUE(masters::SaveCaptions(cn(), 2, 1, {"P", "", "", "", ""}).ok());
     EXPECT_EQ(masterScalar(QStringLiteral("select PrdCapId from PrdCaption where NewId = 2")).toInt(), 2);
     EXPECT_FALSE(masters::CompanyHasProducts(cn(), 1));
     addParacetamol();
@@ -123,7 +123,7 @@ TEST_F(PartStoreTest, CaptionsKeepOneRowPerCompany)
 
 class UnitStoreTest : public PartStoreTest {
 protected:
-    masters::UnitSaved save(const char* name, const char* shortName, int id = 0)
+    lib::Result<std::int32_t> save(const char* name, const char* shortName, int id = 0)
     {
         return masters::SaveUnit(cn(), {id, QString::fromLatin1(name), QString::fromLatin1(shortName)});
     }
@@ -131,9 +131,9 @@ protected:
 
 TEST_F(UnitStoreTest, UnitsSaveUniqueNamesAndShortNames)
 {
-    EXPECT_EQ(save("Box", "BOX").id, 1);
-    EXPECT_EQ(save("Strip", "STRP").id, 2);
-    EXPECT_EQ(save("Tablet", "TAB").id, 3);
+    EXPECT_EQ(save("Box", "BOX").value(), 1);
+    EXPECT_EQ(save("Strip", "STRP").value(), 2);
+    EXPECT_EQ(save("Tablet", "TAB").value(), 3);
     struct Case {
         const char* name;
         const char* shortName;
@@ -148,17 +148,17 @@ TEST_F(UnitStoreTest, UnitsSaveUniqueNamesAndShortNames)
     };
     for (const Case& c : cases) {
         const auto saved = save(c.name, c.shortName);
-        ASSERT_TRUE(saved.refusal) << c.text;
-        EXPECT_EQ(saved.refusal->text, QString::fromLatin1(c.text));
-        EXPECT_EQ(saved.refusal->title, QStringLiteral("Validation Message"));
-        EXPECT_EQ(saved.refusal->focus, QString::fromLatin1(c.focus));
-        EXPECT_EQ(saved.refusal->clearBox, c.clear);
+        ASSERT_FALSE(saved.ok()) << c.text;
+        EXPECT_EQ(saved.refusal().text, QString::fromLatin1(c.text));
+        EXPECT_EQ(saved.refusal().title, QStringLiteral("Validation Message"));
+        EXPECT_EQ(saved.refusal().focus, QString::fromLatin1(c.focus));
+        EXPECT_EQ(saved.refusal().clearBox, c.clear);
     }
     // An edit keeps its key and may keep its own names.
-    EXPECT_EQ(save("BOX", "BOX", 1).id, 1);
+    EXPECT_EQ(save("BOX", "BOX", 1).value(), 1);
     EXPECT_EQ(masterCount(QStringLiteral("UnitMst")), 3);
-    EXPECT_FALSE(masters::CheckUnitName(cn(), 1, QStringLiteral("box")));
-    EXPECT_TRUE(masters::CheckUnitName(cn(), 0, QStringLiteral("box")));
+    EXPECT_TRUE(masters::CheckUnitName(cn(), 1, QStringLiteral("box")).ok());
+    EXPECT_FALSE(masters::CheckUnitName(cn(), 0, QStringLiteral("box")).ok());
 }
 
 TEST_F(UnitStoreTest, AUnitNamedAnywhereIsKept)
@@ -185,17 +185,17 @@ TEST_F(UnitStoreTest, AUnitNamedAnywhereIsKept)
         const QString file = *c.file ? second : QString::fromLatin1(kMaster);
         execute(file, QString::fromLatin1(c.insert));
         const auto r = masters::CheckUnitInUse(masters::CurrentUseScope(), 3);
-        ASSERT_TRUE(r) << c.insert;
-        EXPECT_EQ(r->text, QStringLiteral("Can't Delete. Some Tranactions are using this entry."));
-        EXPECT_EQ(r->icon, 16);
+        ASSERT_FALSE(r.ok()) << c.insert;
+        EXPECT_EQ(r.refusal().text, QStringLiteral("Can't Delete. Some Tranactions are using this entry."));
+        EXPECT_EQ(r.refusal().icon, 16);
         // The delete itself looks at the master file again.
         if (!*c.file)
-            EXPECT_TRUE(masters::DeleteUnit(masters::CurrentUseScope(), 3)) << c.insert;
+            EXPECT_FALSE(masters::DeleteUnit(masters::CurrentUseScope(), 3).ok()) << c.insert;
         execute(file, QString::fromLatin1(c.remove));
     }
     EXPECT_EQ(masterCount(QStringLiteral("UnitMst")), 4);
-    EXPECT_FALSE(masters::CheckUnitInUse(masters::CurrentUseScope(), 3));
-    EXPECT_FALSE(masters::DeleteUnit(masters::CurrentUseScope(), 3));
+    EXPECT_TRUE(masters::CheckUnitInUse(masters::CurrentUseScope(), 3).ok());
+    EXPECT_TRUE(masters::DeleteUnit(masters::CurrentUseScope(), 3).ok());
     EXPECT_EQ(masterCount(QStringLiteral("UnitMst")), 3);
 }
 
@@ -206,7 +206,7 @@ TEST_F(UnitStoreTest, ProductConversionsKeepOneDirectionPerPair)
     ASSERT_EQ(units.size(), 3u);
     EXPECT_EQ(units[1].name, QStringLiteral("Strip"));
 
-    EXPECT_FALSE(masters::SaveConversion(cn(), 1, 31, 1, 2, QStringLiteral("10")));
+    EXPECT_TRUE(masters::SaveConversion(cn(), 1, 31, 1, 2, QStringLiteral("10")).ok());
     auto lines = masters::LoadConversionList(cn(), 1, 31);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].text, QStringLiteral("Box = 10 X Strip"));
@@ -227,14 +227,14 @@ TEST_F(UnitStoreTest, ProductConversionsKeepOneDirectionPerPair)
     };
     for (const Case& c : cases) {
         const auto r = masters::SaveConversion(cn(), 1, 31, c.from, c.to, QString::fromLatin1(c.factor));
-        ASSERT_TRUE(r) << c.text;
-        EXPECT_EQ(r->text, QString::fromLatin1(c.text));
-        EXPECT_EQ(r->title, QString::fromLatin1(c.title));
-        EXPECT_EQ(r->focus, QString::fromLatin1(c.focus));
+        ASSERT_FALSE(r.ok()) << c.text;
+        EXPECT_EQ(r.refusal().text, QString::fromLatin1(c.text));
+        EXPECT_EQ(r.refusal().title, QString::fromLatin1(c.title));
+        EXPECT_EQ(r.refusal().focus, QString::fromLatin1(c.focus));
     }
     // Saving the pair again replaces its factor.
-    EXPECT_FALSE(masters::SaveConversion(cn(), 1, 31, 1, 2, QStringLiteral("12")));
-    EXPECT_FALSE(masters::SaveConversion(cn(), 1, 31, 2, 3, QStringLiteral("10")));
+    EXPECT_TRUE(masters::SaveConversion(cn(), 1, 31, 1, 2, QStringLiteral("12")).ok());
+    EXPECT_TRUE(masters::SaveConversion(cn(), 1, 31, 2, 3, QStringLiteral("10")).ok());
     lines = masters::LoadConversionList(cn(), 1, 31);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].text, QStringLiteral("Box = 12 X Strip"));
@@ -265,12 +265,12 @@ TEST_F(UnitStoreTest, SubGroupInputIsCheckedBeforeAnythingIsWritten)
     for (const Case& c : cases) {
         const auto r = masters::CheckSubGroupConversion(c.in);
         if (!c.text) {
-            EXPECT_FALSE(r) << r->text.toStdString();
+            EXPECT_TRUE(r.ok()) << r.refusal().text.toStdString();
             continue;
         }
-        ASSERT_TRUE(r) << c.text;
-        EXPECT_EQ(r->text, QString::fromLatin1(c.text));
-        EXPECT_EQ(r->focus, QString::fromLatin1(c.focus));
+        ASSERT_FALSE(r.ok()) << c.text;
+        EXPECT_EQ(r.refusal().text, QString::fromLatin1(c.text));
+        EXPECT_EQ(r.refusal().focus, QString::fromLatin1(c.focus));
     }
 }
 
@@ -316,30 +316,30 @@ TEST_F(UnitStoreTest, SubGroupApplyByRule)
 TEST_F(PartStoreTest, FieldsSaveCheckAndDelete)
 {
     const auto saved = masters::SaveField(cn(), 1, {0, QStringLiteral("Shelf"), 3});
-    ASSERT_FALSE(saved.refusal);
-    EXPECT_EQ(saved.id, 2);
+    ASSERT_TRUE(saved.ok());
+    EXPECT_EQ(saved.value(), 2);
     const auto fields = masters::ReadFields(cn(), 1);
     ASSERT_EQ(fields.size(), 2u);
     EXPECT_EQ(fields[0].name, QStringLiteral("Location"));
     EXPECT_EQ(masters::FieldTypeListCaptions()[size_t(fields[1].valId)], QStringLiteral("Numeric value greater than zero."));
 
     auto r = masters::SaveField(cn(), 1, {0, QStringLiteral(" "), 0});
-    ASSERT_TRUE(r.refusal);
-    EXPECT_EQ(r.refusal->text, QStringLiteral("Enter Field Name."));
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.refusal().text, QStringLiteral("Enter Field Name."));
     r = masters::SaveField(cn(), 1, {0, QStringLiteral(" shelf"), 0});
-    ASSERT_TRUE(r.refusal);
-    EXPECT_EQ(r.refusal->text, QStringLiteral("Name already exist."));
-    EXPECT_TRUE(r.refusal->clearBox);
-    EXPECT_FALSE(masters::SaveField(cn(), 1, {2, QStringLiteral("SHELF "), 2}).refusal);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.refusal().text, QStringLiteral("Name already exist."));
+    EXPECT_TRUE(r.refusal().clearBox);
+    EXPECT_TRUE(masters::SaveField(cn(), 1, {2, QStringLiteral("SHELF "), 2}).ok());
 
     addParacetamol();
     master(QStringLiteral("insert into PrdDetFld (PrdId, PrdFldId, PrdFldVal) values (31, 2, '4')"));
     master(QStringLiteral("insert into PrdFldValMst (PrdFldId, PrdFldVal) values (2, '4')"));
     const auto used = masters::DeleteField(cn(), 2);
-    ASSERT_TRUE(used);
-    EXPECT_EQ(used->text, QStringLiteral("Can't Delete. Some Tranactions are using this entry."));
+    ASSERT_FALSE(used.ok());
+    EXPECT_EQ(used.refusal().text, QStringLiteral("Can't Delete. Some Tranactions are using this entry."));
     master(QStringLiteral("delete from PrdDetFld"));
-    EXPECT_FALSE(masters::DeleteField(cn(), 2));
+    EXPECT_TRUE(masters::DeleteField(cn(), 2).ok());
     EXPECT_EQ(masterCount(QStringLiteral("PrdFld")), 1);
     EXPECT_EQ(masterCount(QStringLiteral("PrdFldValMst")), 0);
 }

@@ -17,11 +17,11 @@ class ProductGroupStoreTest : public ProdTreeTest {
 protected:
     db::Connection& cn() { return state().cnMaster; }
 
-    masters::GroupSaved saveMain(const QString& name, const QString& code, int id = 0)
+    lib::Result<std::int32_t> saveMain(const QString& name, const QString& code, int id = 0)
     {
         return masters::SaveMnGrp(cn(), ProductGroup{id, 0, code, name, QString()}, 1, 1, 7);
     }
-    masters::GroupSaved saveSub(int mainId, const QString& name, const QString& code, int id = 0)
+    lib::Result<std::int32_t> saveSub(int mainId, const QString& name, const QString& code, int id = 0)
     {
         return masters::SaveSubGrp(cn(), ProductGroup{id, mainId, code, name, QString()}, 1, 1, 7);
     }
@@ -69,17 +69,17 @@ TEST_F(ProductGroupStoreTest, SubGroupCodesCountWithinTheirMainGroupsCode)
 TEST_F(ProductGroupStoreTest, SavesGroupsWithNextKeysAndRefusesTakenNamesAndCodes)
 {
     auto a = saveMain(QStringLiteral("Analgesics"), QStringLiteral("01"));
-    ASSERT_FALSE(a.refusal);
+    ASSERT_TRUE(a.ok());
     auto b = saveMain(QStringLiteral("Antibiotics"), QStringLiteral("02"));
-    ASSERT_FALSE(b.refusal);
-    EXPECT_EQ(b.id, a.id + 1);
-    auto t = saveSub(a.id, QStringLiteral("Tablets"), QStringLiteral("0101"));
-    ASSERT_FALSE(t.refusal);
+    ASSERT_TRUE(b.ok());
+    EXPECT_EQ(b.value(), a.value() + 1);
+    auto t = saveSub(a.value(), QStringLiteral("Tablets"), QStringLiteral("0101"));
+    ASSERT_TRUE(t.ok());
     EXPECT_EQ(masterScalar(QStringLiteral("select PrdGrpMnId || '/' || PrdGrpCode || '/' || UserId || '/' || LocId "
                                           "from PrdGrpMst where PrdGrpId = ?"),
-                           {t.id})
+                           {t.value()})
                   .toString(),
-              QStringLiteral("%1/0101/7/1").arg(a.id));
+              QStringLiteral("%1/0101/7/1").arg(a.value()));
 
     struct Case {
         GroupLevel level;
@@ -90,39 +90,39 @@ TEST_F(ProductGroupStoreTest, SavesGroupsWithNextKeysAndRefusesTakenNamesAndCode
         {GroupLevel::Main, {0, 0, "03", "   ", ""}, "Please enter Main Group name", "txtName"},
         {GroupLevel::Main, {0, 0, "03", " analgesics ", ""}, "This name already exists.", "txtName"},
         {GroupLevel::Main, {0, 0, "02", "Vitamins", ""}, "This Code already exists.", "txtCode"},
-        {GroupLevel::Sub, {0, a.id, "0102", "", ""}, "Please enter Product Group name", "txtName"},
+        {GroupLevel::Sub, {0, a.value(), "0102", "", ""}, "Please enter Product Group name", "txtName"},
         // Sub group names are unique across every main group.
-        {GroupLevel::Sub, {0, b.id, "0201", "tablets ", ""}, "This name already exists.", "txtName"},
-        {GroupLevel::Sub, {0, b.id, "0101", "Capsules", ""}, "This code already exists.", "txtCode"},
+        {GroupLevel::Sub, {0, b.value(), "0201", "tablets ", ""}, "This name already exists.", "txtName"},
+        {GroupLevel::Sub, {0, b.value(), "0101", "Capsules", ""}, "This code already exists.", "txtCode"},
         {GroupLevel::Sub, {0, 0, "0301", "Capsules", ""}, "Please select group.", "CboGroup"},
     };
     const int mains = masterCount(QStringLiteral("PrdGrpMn")), subs = masterCount(QStringLiteral("PrdGrpMst"));
     for (const Case& c : cases) {
         const auto saved = c.level == GroupLevel::Main ? masters::SaveMnGrp(cn(), c.group, 1, 1, 7)
                                                        : masters::SaveSubGrp(cn(), c.group, 1, 1, 7);
-        ASSERT_TRUE(saved.refusal) << c.text;
-        EXPECT_EQ(saved.refusal->text, QString::fromLatin1(c.text));
-        EXPECT_EQ(saved.refusal->title, QStringLiteral("Validation message"));
-        EXPECT_EQ(saved.refusal->focus, QString::fromLatin1(c.focus));
+        ASSERT_FALSE(saved.ok()) << c.text;
+        EXPECT_EQ(saved.refusal().text, QString::fromLatin1(c.text));
+        EXPECT_EQ(saved.refusal().title, QStringLiteral("Validation message"));
+        EXPECT_EQ(saved.refusal().focus, QString::fromLatin1(c.focus));
     }
     EXPECT_EQ(masterCount(QStringLiteral("PrdGrpMn")), mains);
     EXPECT_EQ(masterCount(QStringLiteral("PrdGrpMst")), subs);
 
     // A sub group may go without a code; an edited group keeps its key and may keep its name.
-    EXPECT_FALSE(saveSub(a.id, QStringLiteral("Syrups"), QString()).refusal);
-    auto edited = saveMain(QStringLiteral("ANALGESICS"), QStringLiteral("01"), a.id);
-    ASSERT_FALSE(edited.refusal);
-    EXPECT_EQ(edited.id, a.id);
+    EXPECT_TRUE(saveSub(a.value(), QStringLiteral("Syrups"), QString()).ok());
+    auto edited = saveMain(QStringLiteral("ANALGESICS"), QStringLiteral("01"), a.value());
+    ASSERT_TRUE(edited.ok());
+    EXPECT_EQ(edited.value(), a.value());
     EXPECT_EQ(masterCount(QStringLiteral("PrdGrpMn")), mains);
     // A group named like the tree's root is an ordinary group.
-    EXPECT_FALSE(saveMain(QStringLiteral("Group"), QStringLiteral("03")).refusal);
+    EXPECT_TRUE(saveMain(QStringLiteral("Group"), QStringLiteral("03")).ok());
 }
 
 TEST_F(ProductGroupStoreTest, EditingAGroupDeletedElsewhereWritesNothing)
 {
     auto saved = saveMain(QStringLiteral("Ghost"), QStringLiteral("09"), 44);
-    ASSERT_TRUE(saved.refusal);
-    EXPECT_EQ(saved.refusal->text, QStringLiteral("Some body else has deleted this record."));
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.refusal().text, QStringLiteral("Some body else has deleted this record."));
     EXPECT_EQ(masterCount(QStringLiteral("PrdGrpMn")), 0);
 }
 
@@ -147,20 +147,20 @@ TEST_F(ProductGroupStoreTest, DeleteRefusesGroupsWithChildrenAndDeletesEmptyOnes
     addProduct(31, QStringLiteral("PARACETAMOL"), 5);
 
     auto r = masters::DeleteGroup(cn(), GroupLevel::Main, 1);
-    ASSERT_TRUE(r);
-    EXPECT_EQ(r->text, QStringLiteral(" There are some Sub Group under these Group, therefore it can't be delete"));
-    EXPECT_EQ(r->title, QStringLiteral("Message"));
-    EXPECT_EQ(r->icon, 16);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.refusal().text, QStringLiteral(" There are some Sub Group under these Group, therefore it can't be delete"));
+    EXPECT_EQ(r.refusal().title, QStringLiteral("Message"));
+    EXPECT_EQ(r.refusal().icon, 16);
     r = masters::DeleteGroup(cn(), GroupLevel::Sub, 5);
-    ASSERT_TRUE(r);
-    EXPECT_EQ(r->text, QStringLiteral(" There are some Product under these Group, therefore it can't be delete"));
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.refusal().text, QStringLiteral(" There are some Product under these Group, therefore it can't be delete"));
     r = masters::DeleteGroup(cn(), GroupLevel::Sub, 77);
-    ASSERT_TRUE(r);
-    EXPECT_EQ(r->text, QStringLiteral("Select Group For Delete"));
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.refusal().text, QStringLiteral("Select Group For Delete"));
     EXPECT_EQ(masterCount(QStringLiteral("PrdGrpMst")), 2);
 
-    EXPECT_FALSE(masters::DeleteGroup(cn(), GroupLevel::Sub, 6));
-    EXPECT_FALSE(masters::DeleteGroup(cn(), GroupLevel::Main, 2));
+    EXPECT_TRUE(masters::DeleteGroup(cn(), GroupLevel::Sub, 6).ok());
+    EXPECT_TRUE(masters::DeleteGroup(cn(), GroupLevel::Main, 2).ok());
     EXPECT_EQ(masterCount(QStringLiteral("PrdGrpMst")), 1);
     EXPECT_EQ(masterCount(QStringLiteral("PrdGrpMn")), 1);
 }
@@ -226,29 +226,29 @@ TEST_F(ProductDeleteTest, AProductUsedInAnyYearFileIsKept)
     for (const Case& c : cases) {
         execute(second, QString::fromLatin1(c.sql));
         const auto r = masters::CanDelPrd(masters::CurrentUseScope(), 31);
-        ASSERT_TRUE(r) << c.sql;
-        EXPECT_EQ(r->text, QStringLiteral("There are some transactions for this product, therefore it can not be deleted."));
-        EXPECT_EQ(r->title, QStringLiteral("Message"));
-        EXPECT_EQ(r->icon, 16);
+        ASSERT_FALSE(r.ok()) << c.sql;
+        EXPECT_EQ(r.refusal().text, QStringLiteral("There are some transactions for this product, therefore it can not be deleted."));
+        EXPECT_EQ(r.refusal().title, QStringLiteral("Message"));
+        EXPECT_EQ(r.refusal().icon, 16);
         for (const char* t : {"OpStk", "SPDet", "SF2", "PrdEnt", "Book2"})
             execute(second, QStringLiteral("delete from ") + QString::fromLatin1(t));
     }
     // A year file without the tables does not keep it; a missing year file does.
     execute(second, QStringLiteral("drop table Book2"));
-    EXPECT_FALSE(masters::CanDelPrd(masters::CurrentUseScope(), 31));
+    EXPECT_TRUE(masters::CanDelPrd(masters::CurrentUseScope(), 31).ok());
     ASSERT_TRUE(QFile::remove(path(second)));
     const auto missing = masters::CanDelPrd(masters::CurrentUseScope(), 31);
-    ASSERT_TRUE(missing);
-    EXPECT_EQ(missing->text, QStringLiteral("File ") + second + QStringLiteral(" not found"));
-    EXPECT_EQ(missing->title, QStringLiteral("validation Message"));
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.refusal().text, QStringLiteral("File ") + second + QStringLiteral(" not found"));
+    EXPECT_EQ(missing.refusal().title, QStringLiteral("validation Message"));
 }
 
 TEST_F(ProductDeleteTest, DeleteTakesTheProductsOwnRowsAndLeavesOthers)
 {
     addCompanions(31);
     addCompanions(32);
-    EXPECT_FALSE(masters::CanDelPrd(masters::CurrentUseScope(), 31));
-    EXPECT_FALSE(masters::DeletePrd(cn(), 31));
+    EXPECT_TRUE(masters::CanDelPrd(masters::CurrentUseScope(), 31).ok());
+    EXPECT_TRUE(masters::DeletePrd(cn(), 31).ok());
     EXPECT_EQ(masterCount(QStringLiteral("PrdMst"), QStringLiteral("PrdId = 31")), 0);
     for (const QString& t : companionTables()) {
         EXPECT_EQ(masterCount(t, QStringLiteral("PrdId = 31")), 0) << t.toStdString();
@@ -257,8 +257,8 @@ TEST_F(ProductDeleteTest, DeleteTakesTheProductsOwnRowsAndLeavesOthers)
     // The name parts stay for other products.
     EXPECT_EQ(masterCount(QStringLiteral("PrdMst1")), 1);
     const auto gone = masters::DeletePrd(cn(), 31);
-    ASSERT_TRUE(gone);
-    EXPECT_EQ(gone->text, QStringLiteral("Select Product For Delete"));
+    ASSERT_FALSE(gone.ok());
+    EXPECT_EQ(gone.refusal().text, QStringLiteral("Select Product For Delete"));
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include "platform/db/DbError.h"
 
 using masters::MasterUse;
-using masters::SmallMstField;
 using masters::SmallMstRefusal;
 using masters::SmallMstKind;
 
@@ -26,20 +25,21 @@ const SmallMstKind kCoded[] = {SmallMstKind::Godown, SmallMstKind::Cost, SmallMs
 
 TEST_F(SmallMstLogicTest, CodedMastersCheckCodeAndNameTrimmedAndCaseBlindWithinTheCompany)
 {
+    enum class Box { None, Code, Name };   // the entry box a refusal focuses
     struct Case {
         int id;
         const char* code;
         const char* name;
-        SmallMstField field;   // None: accepted
+        Box box;   // None: accepted
         const char* what;
     } cases[] = {
-        {0, " k1 ", "Other", SmallMstField::Code, "code of another row, other case and blanks"},
-        {0, "", "Other", SmallMstField::None, "empty codes may repeat"},
-        {0, "K2", "  ", SmallMstField::Name, "a name of blanks is no name"},
-        {0, "K2", " main store ", SmallMstField::Name, "name of another row"},
-        {0, "K2", "Main Store 2", SmallMstField::None, "new code and name"},
-        {11, "k1", "MAIN STORE", SmallMstField::None, "the row itself under its own code and name"},
-        {0, "X9", "Branch", SmallMstField::None, "another company's name does not clash"},
+        {0, " k1 ", "Other", Box::Code, "code of another row, other case and blanks"},
+        {0, "", "Other", Box::None, "empty codes may repeat"},
+        {0, "K2", "  ", Box::Name, "a name of blanks is no name"},
+        {0, "K2", " main store ", Box::Name, "name of another row"},
+        {0, "K2", "Main Store 2", Box::None, "new code and name"},
+        {11, "k1", "MAIN STORE", Box::None, "the row itself under its own code and name"},
+        {0, "X9", "Branch", Box::None, "another company's name does not clash"},
     };
     for (SmallMstKind kind : kCoded) {
         const masters::SmallMstDef& d = masters::SmallMstDefOf(kind);
@@ -49,13 +49,13 @@ TEST_F(SmallMstLogicTest, CodedMastersCheckCodeAndNameTrimmedAndCaseBlindWithinT
         for (const Case& c : cases) {
             const lib::Result<> issue = masters::CheckSmallMst(kind, state().cnMaster, 1, c.id,
                                                                QString::fromUtf8(c.code), QString::fromUtf8(c.name));
-            EXPECT_EQ(issue ? SmallMstField::None : issue.refusal().focusOn<SmallMstField>(), c.field)
-                << d.table.toStdString() << ": " << c.what;
+            const QString box = c.box == Box::Code ? d.codeBox : c.box == Box::Name ? d.nameBox : QString();
+            EXPECT_EQ(issue ? QString() : issue.refusal().focus, box) << d.table.toStdString() << ": " << c.what;
             const bool blankName = QString::fromUtf8(c.name).trimmed().isEmpty();
-            const QString expected = c.field == SmallMstField::Code ? d.codeTakenText
-                : c.field == SmallMstField::None                    ? QString()
-                : blankName                                                ? d.nameEmptyText
-                                                                           : d.nameTakenText;
+            const QString expected = c.box == Box::Code ? d.codeTakenText
+                : c.box == Box::None                    ? QString()
+                : blankName                             ? d.nameEmptyText
+                                                        : d.nameTakenText;
             EXPECT_EQ(issue ? QString() : issue.refusal().text, expected) << d.table.toStdString() << ": " << c.what;
         }
     }

@@ -15,7 +15,6 @@ using settings::CompanyPrefs;
 using settings::CompanyPrefsStore;
 using settings::ComposePrefString;
 using settings::OptChar;
-using settings::PrefControl;
 using settings::PrintSettings;
 namespace pref = settings::pref;
 
@@ -201,18 +200,18 @@ TEST(PrefChecks, InOrderWithTheControlConcerned)
         CompanyPrefs prefs;
         PrintSettings print;
         QString message;
-        PrefControl control;
+        const char* control;   // the control that takes the focus
     };
     const std::vector<Case> cases = {
-        {"no printer comes first", rounding, {"", ""}, "Select Printer Nmae", PrefControl::CboPrinter},
+        {"no printer comes first", rounding, {"", ""}, "Select Printer Nmae", "CboPrinter"},
         {"rounding without style", rounding, {"Office Laser", ""}, "Please select the method of rounding.",
-         PrefControl::CboRndStyle},
+         "CboRndStyle"},
         {"printer with a blank", CompanyPrefs{}, {"Office Laser", ""},
          "Printer Name contains spaces. \nSelect another printer OR Change name of printer using printer properties.",
-         PrefControl::CboPrinter},
+         "CboPrinter"},
         {"folder under a missing parent", CompanyPrefs{}, {"LPT1", dir.path() + "/missing/prints"},
-         "The folder \"" + dir.path() + "/missing/prints\" can not be created.", PrefControl::TxtFldr},
-        {"all good", CompanyPrefs{}, {"LPT1", "   "}, "", PrefControl::None},
+         "The folder \"" + dir.path() + "/missing/prints\" can not be created.", "TxtFldr"},
+        {"all good", CompanyPrefs{}, {"LPT1", "   "}, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -221,7 +220,7 @@ TEST(PrefChecks, InOrderWithTheControlConcerned)
         if (check.ok())
             continue;
         EXPECT_EQ(check.refusal().text, c.message);
-        EXPECT_EQ(check.refusal().focusOn<PrefControl>(), c.control);
+        EXPECT_EQ(check.refusal().focus, QString::fromLatin1(c.control));
         EXPECT_EQ(check.refusal().title, QStringLiteral("Message"));
         EXPECT_EQ(check.refusal().icon, int(ui::vbCritical));
     }
@@ -238,8 +237,7 @@ TEST(PrefChecks, CreatesATypedFolderOneLevelDeep)
     QFile file(dir.path() + "/afile");
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    EXPECT_EQ(settings::CheckPreferences({}, {"LPT1", file.fileName()}).refusal().focusOn<PrefControl>(),
-              PrefControl::TxtFldr);
+    EXPECT_EQ(settings::CheckPreferences({}, {"LPT1", file.fileName()}).refusal().focus, QStringLiteral("TxtFldr"));
 }
 
 // --- loading and saving --------------------------------------------------------------------

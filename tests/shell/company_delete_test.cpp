@@ -175,18 +175,18 @@ TEST_F(CompanyDeleteTest, AFileTwoYearsShareStaysWhileOneUsesIt)
     execute(kSys, QStringLiteral("update OldMst set DbName = 'T12.sdb' where OldId = 3"));
     db::Connection cn;
     cn.Open(path(kSys));
-    shell::YearDeletion del = shell::DeleteYearRows(cn, 2, 3);
+    auto del = shell::DeleteYearRows(cn, 2, 3);
     ASSERT_TRUE(del.ok());
-    EXPECT_EQ(del.yearRows, 1);
-    EXPECT_EQ(del.yearFiles, QStringList{"T12.sdb"});
-    EXPECT_TRUE(shell::RemoveYearFiles(cn, folder(), del.yearFiles).isEmpty());
+    EXPECT_EQ(del->yearRows, 1);
+    EXPECT_EQ(del->yearFiles, QStringList{"T12.sdb"});
+    EXPECT_TRUE(shell::RemoveYearFiles(cn, folder(), del->yearFiles).isEmpty());
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("T12.sdb"))));
 
     // A stored name that is not a bare file name is never removed, only reported.
     execute(kSys, QStringLiteral("update OldMst set DbName = '../T11.sdb' where OldId = 1"));
     del = shell::DeleteCompanyRows(cn, 1);
     ASSERT_TRUE(del.ok());
-    EXPECT_EQ(del.companyRows, 1);
-    EXPECT_EQ(shell::RemoveYearFiles(cn, folder(), del.yearFiles), QStringList{"../T11.sdb"});
+    EXPECT_EQ(del->companyRows, 1);
+    EXPECT_EQ(shell::RemoveYearFiles(cn, folder(), del->yearFiles), QStringList{"../T11.sdb"});
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("T12.sdb"))));
 }

@@ -339,9 +339,9 @@ TEST_F(PasswordTest, LoginPasswordsLongerThanTheirBoxesAreRefused)
         const QString ok(c.max, QLatin1Char('k'));
         const QString tooLong(c.max + 1, QLatin1Char('k'));
         EXPECT_TRUE(shell::ValidatePwdChange(c.userId, QString::fromLatin1(c.old), ok, ok).ok()) << c.userId;
-        const shell::PwdCheck check = shell::ValidatePwdChange(c.userId, QString::fromLatin1(c.old), tooLong, tooLong);
-        EXPECT_EQ(check.outcome, shell::PwdCheck::TooLong) << c.userId;
-        EXPECT_EQ(check.maxLength, c.max);
+        const lib::Result<> check = shell::ValidatePwdChange(c.userId, QString::fromLatin1(c.old), tooLong, tooLong);
+        ASSERT_TRUE(check.refused(shell::PwdRefused::TooLong)) << c.userId;
+        EXPECT_TRUE(check.refusal().text.contains(QStringLiteral("at most %1 characters").arg(c.max)));
     }
     // su's password is kept trimmed, so blanks around it do not count.
     const QString padded = QStringLiteral("  ") + QString(shell::kSuPassMaxLen, QLatin1Char('k')) + QStringLiteral("  ");
@@ -391,9 +391,10 @@ TEST_F(PasswordTest, SaveThatCannotWriteReportsAndKeepsTheOldPassword)
     EXPECT_FALSE(App::state().cnSecurity.InTransaction());
 
     // A user removed meanwhile is a failure, not a change of nothing.
-    const shell::PwdSave gone = shell::SaveUserPwd(42, QStringLiteral("x"));
-    EXPECT_FALSE(gone.ok);
-    EXPECT_FALSE(gone.errDescription.isEmpty());
+    const lib::Result<> gone = shell::SaveUserPwd(42, QStringLiteral("x"));
+    ASSERT_TRUE(gone.refused(shell::PwdRefused::Error));
+    EXPECT_FALSE(gone.refusal().error->description.isEmpty());
+    EXPECT_EQ(gone.refusal().title, QStringLiteral("Save Error"));
 }
 
 TEST_F(PasswordTest, StoredPasswordThatCannotBeReadStopsTheChange)

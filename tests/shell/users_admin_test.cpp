@@ -15,7 +15,6 @@
 
 using shell::RightsTree;
 using shell::UserEntry;
-using shell::UserIssue;
 
 namespace {
 
@@ -80,16 +79,16 @@ TEST_F(UsersAdminTest, UserChecksRunInOrderTrimmedAndCaseBlindLeavingTheUserItse
         const char* pass;
         const char* confirm;
         const char* text;   // "" = accepted
-        UserIssue::Field field;
+        const char* box;    // the box that takes the focus; "" = accepted
     } cases[] = {
-        {0, "  ", "", "", "", "", "Enter User Name.", UserIssue::Field::Name},
-        {0, " RAVI ", "", "", "", "", "User Name already exist", UserIssue::Field::Name},
-        {0, "Asha", " r1", "", "", "", "User Code already exist", UserIssue::Field::Code},
-        {0, "Asha", "", "rk ", "", "", "User Short Name already exist", UserIssue::Field::ShortName},
+        {0, "  ", "", "", "", "", "Enter User Name.", "txtName"},
+        {0, " RAVI ", "", "", "", "", "User Name already exist", "txtName"},
+        {0, "Asha", " r1", "", "", "", "User Code already exist", "txtCode"},
+        {0, "Asha", "", "rk ", "", "", "User Short Name already exist", "txtSName"},
         {0, "Asha", "", "", "a", "A", "The Passward does not match the Confirm Passward, please reenter.",
-         UserIssue::Field::Password},
-        {0, "Asha", "", "", "a", "a", "", UserIssue::Field::None},   // empty codes may repeat
-        {1, "ravi", "R1", "RK", "", "", "", UserIssue::Field::None},  // the user under its own name
+         "txtPass"},
+        {0, "Asha", "", "", "a", "a", "", ""},   // empty codes may repeat
+        {1, "ravi", "R1", "RK", "", "", "", ""},  // the user under its own name
     };
     for (const Case& c : cases) {
         UserEntry e;
@@ -99,13 +98,15 @@ TEST_F(UsersAdminTest, UserChecksRunInOrderTrimmedAndCaseBlindLeavingTheUserItse
         e.shortName = QString::fromLatin1(c.sname);
         e.password = QString::fromLatin1(c.pass);
         e.confirm = QString::fromLatin1(c.confirm);
-        const UserIssue issue = shell::CheckUser(sec, e);
-        EXPECT_EQ(issue.text, QString::fromLatin1(c.text)) << c.name;
-        EXPECT_EQ(issue.field, c.field) << c.name;
-        const QString title = c.field == UserIssue::Field::None       ? QString()
-            : c.field == UserIssue::Field::Password                   ? QStringLiteral("Validation message")
-                                                                      : QStringLiteral("Validation Message");
-        EXPECT_EQ(issue.title, title) << c.name;
+        const lib::Result<> issue = shell::CheckUser(sec, e);
+        EXPECT_EQ(issue.ok(), !*c.box) << c.name;
+        if (issue.ok())
+            continue;
+        EXPECT_EQ(issue.refusal().text, QString::fromLatin1(c.text)) << c.name;
+        EXPECT_EQ(issue.refusal().focus, QString::fromLatin1(c.box)) << c.name;
+        const QString title = QString::fromLatin1(c.box) == QLatin1String("txtPass") ? QStringLiteral("Validation message")
+                                                                                     : QStringLiteral("Validation Message");
+        EXPECT_EQ(issue.refusal().title, title) << c.name;
     }
 }
 
@@ -116,8 +117,8 @@ TEST_F(UsersAdminTest, PasswordsAreStoredAsSaltedHashesAndKeptWhenAnEditLeavesTh
     e.code = QStringLiteral("A1");
     e.password = e.confirm = QStringLiteral("s3cret");
     const auto saved = shell::SaveUser(sec, e, 1);
-    ASSERT_TRUE(saved.issue.ok());
-    EXPECT_EQ(saved.id, 1);
+    ASSERT_TRUE(saved.ok());
+    EXPECT_EQ(saved.value(), 1);
     auto stored = [&] {
         auto rs = sec.OpenRecordset(QStringLiteral("select UserPass from UserMst where UserId = 1"));
         return rs[0].toString();
@@ -131,11 +132,11 @@ TEST_F(UsersAdminTest, PasswordsAreStoredAsSaltedHashesAndKeptWhenAnEditLeavesTh
     e.id = 1;
     e.name = QStringLiteral("Asha K");
     e.password = e.confirm = QString();
-    ASSERT_TRUE(shell::SaveUser(sec, e, 1).issue.ok());
+    ASSERT_TRUE(shell::SaveUser(sec, e, 1).ok());
     EXPECT_EQ(stored(), first);
     // A new password replaces it.
     e.password = e.confirm = QStringLiteral("n3w");
-    ASSERT_TRUE(shell::SaveUser(sec, e, 1).issue.ok());
+    ASSERT_TRUE(shell::SaveUser(sec, e, 1).ok());
     EXPECT_TRUE(sys::VerifyPassword(stored(), QStringLiteral("n3w")));
     EXPECT_FALSE(sys::VerifyPassword(stored(), QStringLiteral("s3cret")));
     EXPECT_FALSE(sec.InTransaction());
@@ -161,11 +162,11 @@ TEST_F(UsersAdminTest, DeletingAUserDropsItsRightsSoTheNextUserOfThatIdStartsWit
     UserEntry e;
     e.name = QStringLiteral("Newcomer");
     const auto saved = shell::SaveUser(sec, e, 1);
-    ASSERT_TRUE(saved.issue.ok());
-    EXPECT_EQ(saved.id, 2);
+    ASSERT_TRUE(saved.ok());
+    EXPECT_EQ(saved.value(), 2);
     EXPECT_EQ(rightsRows(2), 0);
     e.name = QStringLiteral("Another");
-    EXPECT_EQ(shell::SaveUser(sec, e, 1).id, 3);
+    EXPECT_EQ(shell::SaveUser(sec, e, 1).value(), 3);
     EXPECT_EQ(rightsRows(3), 0);   // the stale rows of id 3 went with the new user's save
 }
 
@@ -177,9 +178,9 @@ TEST_F(UsersAdminTest, RightsSaveReplacesTheModulesRowsInOneGoAndSkipsAVanishedU
     testsupport::AddUser(folder(), 1, 2, QStringLiteral("Meena"), QStringLiteral("pw"), {{QStringLiteral("mnuTL2"), true}},
                          QStringLiteral("Tarvelo Pharma Retail 1.9.95"));
     // Meena's rows under the older caption stay; Ravi's are replaced.
-    ASSERT_EQ(shell::SaveUserRights(sec, 1, 1, QStringLiteral(" ") + module, {QStringLiteral("M"), QStringLiteral("mnuMain0"),
-                                                                             QStringLiteral("mnuActMst1")}),
-              shell::RightsSaveResult::Saved);
+    ASSERT_TRUE(shell::SaveUserRights(sec, 1, 1, QStringLiteral(" ") + module,
+                                      {QStringLiteral("M"), QStringLiteral("mnuMain0"), QStringLiteral("mnuActMst1")})
+                    .ok());
     EXPECT_EQ(shell::ReadUserRights(sec, 1, module, 1), (QSet<QString>{"M", "mnuMain0", "mnuActMst1"}));
     {
         auto rs = sec.OpenRecordset(
@@ -193,13 +194,12 @@ TEST_F(UsersAdminTest, RightsSaveReplacesTheModulesRowsInOneGoAndSkipsAVanishedU
     EXPECT_EQ(rightsRows(2), 1);
 
     // A new password goes with the rights.
-    ASSERT_EQ(shell::SaveUserRights(sec, 1, 1, module, {QStringLiteral("M")}, QStringLiteral("fresh")),
-              shell::RightsSaveResult::Saved);
+    ASSERT_TRUE(shell::SaveUserRights(sec, 1, 1, module, {QStringLiteral("M")}, QStringLiteral("fresh")).ok());
     auto rs = sec.OpenRecordset(QStringLiteral("select UserPass from UserMst where UserId = 1"));
     EXPECT_TRUE(sys::VerifyPassword(rs[0].toString(), QStringLiteral("fresh")));
     rs.Close();
 
-    EXPECT_EQ(shell::SaveUserRights(sec, 1, 9, module, {QStringLiteral("M")}), shell::RightsSaveResult::UserGone);
+    EXPECT_TRUE(shell::SaveUserRights(sec, 1, 9, module, {QStringLiteral("M")}).refused(shell::UserRefused::UserGone));
     EXPECT_EQ(rightsRows(9), 0);
     EXPECT_FALSE(sec.InTransaction());
 }
