@@ -4,7 +4,7 @@
 #include "lib/LibFun01.h"
 #include "masters/FrmMGroupAddMaster.h"
 #include "masters/FrmUnitCnvSubGrpNew.h"
-#include "masters/MasterRefusal.h"
+#include "lib/Result.h"
 #include "masters/ProductGroupStore.h"
 #include "masters/ProductStore.h"
 #include "masters/frmAddPrdGrp.h"
@@ -456,8 +456,8 @@ void FrmProductMaster::DeleteGroupNode(bool main)
     const std::int32_t id = ChosenId();
     db::Connection& cn = App::state().cnMaster;
     try {
-        if (const auto refusal = CheckDeleteGroup(cn, level, id)) {
-            ShowRefusal(this, *refusal);
+        if (const auto result = CheckDeleteGroup(cn, level, id); !result) {
+            lib::ShowRefusal(this, result.refusal());
             FocusTree();
             return;
         }
@@ -467,8 +467,8 @@ void FrmProductMaster::DeleteGroupNode(bool main)
             FocusTree();
             return;
         }
-        if (const auto refusal = DeleteGroup(cn, level, id)) {
-            ShowRefusal(this, *refusal);
+        if (const auto result = DeleteGroup(cn, level, id); !result) {
+            lib::ShowRefusal(this, result.refusal());
             FocusTree();
             return;
         }
@@ -548,8 +548,8 @@ void FrmProductMaster::CmdpDelete_Click()
     const std::int32_t id = ChosenId();
     db::Connection& cn = App::state().cnMaster;
     try {
-        if (const auto refusal = CanDelPrd(CurrentUseScope(), id)) {
-            ShowRefusal(this, *refusal);
+        if (const auto result = CanDelPrd(CurrentUseScope(), id); !result) {
+            lib::ShowRefusal(this, result.refusal());
             FocusTree();
             return;
         }
@@ -564,8 +564,8 @@ void FrmProductMaster::CmdpDelete_Click()
             FocusTree();
             return;
         }
-        if (const auto refusal = DeletePrd(cn, id)) {
-            ShowRefusal(this, *refusal);
+        if (const auto result = DeletePrd(cn, id); !result) {
+            lib::ShowRefusal(this, result.refusal());
             FocusTree();
             return;
         }

@@ -2,7 +2,7 @@
 
 #include "lib/AppState.h"
 #include "lib/LibFun01.h"
-#include "masters/MasterRefusal.h"
+#include "lib/Result.h"
 #include "masters/UnitStore.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MsgBox.h"
@@ -154,8 +154,9 @@ void FrmUnitCnv::CmdSave_Click()
     const int from = CboUnit1->currentIndex() >= 0 ? CboUnit1->currentData().toInt() : 0;
     const int to = CboUnit2->currentIndex() >= 0 ? CboUnit2->currentData().toInt() : 0;
     try {
-        if (const auto refusal = SaveConversion(s.cnMaster, s.intNewId, productId(), from, to, TxtFactor->text())) {
-            ShowRefusal(this, *refusal);
+        if (const auto result = SaveConversion(s.cnMaster, s.intNewId, productId(), from, to, TxtFactor->text());
+            !result) {
+            lib::ShowRefusal(this, result.refusal());
             return;
         }
     } catch (const std::exception& e) {

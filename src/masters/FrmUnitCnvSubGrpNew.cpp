@@ -2,7 +2,7 @@
 
 #include "lib/AppState.h"
 #include "masters/FrmUnitCnv.h"
-#include "masters/MasterRefusal.h"
+#include "lib/Result.h"
 #include "masters/ProductGroupStore.h"
 #include "masters/UnitStore.h"
 #include "platform/ui/Form.h"
@@ -133,8 +133,8 @@ void FrmUnitCnvSubGrpNew::CmdSave_Click()
     in.factor1 = txtFactor1->text();
     in.factor2 = txtFactor2->text();
     in.all = optAll->isChecked();
-    if (const auto refusal = CheckSubGroupConversion(in)) {
-        ShowRefusal(this, *refusal);
+    if (const auto result = CheckSubGroupConversion(in); !result) {
+        lib::ShowRefusal(this, result.refusal());
         return;
     }
     lib::AppState& s = App::state();

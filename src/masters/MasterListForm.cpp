@@ -161,16 +161,16 @@ void MasterListForm::DeleteChecked(const RowCheck& check, const RowCheck& remove
     if (id == 0)
         return;
     try {
-        if (const auto refusal = check(id)) {
-            ShowRefusal(this, *refusal);
+        if (const auto result = check(id); !result) {
+            lib::ShowRefusal(this, result.refusal());
             return;
         }
         if (ui::MsgBox(QStringLiteral("Are you sure to delete the entry?"), ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
                        QStringLiteral("Confirmation Message"))
             != ui::vbYes)
             return;
-        if (const auto refusal = remove(id)) {
-            ShowRefusal(this, *refusal);
+        if (const auto result = remove(id); !result) {
+            lib::ShowRefusal(this, result.refusal());
             return;
         }
     } catch (const std::exception& e) {

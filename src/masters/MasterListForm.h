@@ -4,7 +4,7 @@
 // "&Print" and "&Close" (Command1(0) to Command1(4)), and a hidden id label through which
 // the dialog learns which row to edit ("" for a new row). Each master's list derives from it.
 
-#include "masters/MasterRefusal.h"
+#include "lib/Result.h"
 #include "platform/ui/Form.h"
 
 #include <QDialog>
@@ -68,7 +68,7 @@ protected:
     // The delete of the selected line: check (its refusal shown), "Are you sure to delete the
     // entry?", remove (its refusal shown), then the list filled again. Database errors show
     // in the "Deleting" box.
-    using RowCheck = std::function<MaybeRefusal(std::int32_t)>;
+    using RowCheck = std::function<lib::Result<>(std::int32_t)>;
     void DeleteChecked(const RowCheck& check, const RowCheck& remove);
     void ShowEntry(const QString& id);
 

@@ -92,8 +92,8 @@ lib::Result<> CheckFieldInUse(db::Connection& cn, std::int32_t id)
 lib::Result<> DeleteField(db::Connection& cn, std::int32_t id)
 {
     db::Transaction tr(cn);
-    if (auto refusal = CheckFieldInUse(cn, id); !refusal)
-        return refusal;
+    if (auto result = CheckFieldInUse(cn, id); !result)
+        return result;
     cn.Execute(QStringLiteral("delete from PrdFldValMst where PrdFldId = ?"), {id});
     cn.Execute(QStringLiteral("delete from PrdFld where PrdFldId = ?"), {id});
     tr.Commit();

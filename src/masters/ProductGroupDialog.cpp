@@ -70,7 +70,7 @@ std::optional<ProductGroup> ProductGroupDialog::ShowSelected(const char* context
 void ProductGroupDialog::Save()
 {
     lib::AppState& s = App::state();
-    GroupSaved saved;
+    lib::Result<std::int32_t> saved;
     try {
         saved = level_ == GroupLevel::Main ? SaveMnGrp(s.cnMaster, Entered(), s.intNewId, s.intLocId, s.intUserId)
                                            : SaveSubGrp(s.cnMaster, Entered(), s.intNewId, s.intLocId, s.intUserId);
@@ -79,11 +79,11 @@ void ProductGroupDialog::Save()
         shell::ShowNamedError(QStringLiteral("(Saving)"), e);
         return;
     }
-    if (saved.refusal) {
-        ShowRefusal(this, *saved.refusal);
+    if (!saved) {
+        lib::ShowRefusal(this, saved.refusal());
         return;
     }
-    id_ = saved.id;
+    id_ = saved.value();
     tree_->blnAddOk = true;
     accept();
 }

@@ -198,8 +198,8 @@ lib::Result<> DeleteGroup(db::Connection& cn, GroupLevel level, std::int32_t id)
 {
     const GroupTable& t = tableOf(level);
     db::Transaction tr(cn);
-    if (auto refusal = CheckDeleteGroup(cn, level, id); !refusal)
-        return refusal;
+    if (auto result = CheckDeleteGroup(cn, level, id); !result)
+        return result;
     cn.Execute(QStringLiteral("delete from %1 where %2 = ?").arg(grpText(t.table), grpText(t.id)), {id});
     tr.Commit();
     return {};

@@ -157,8 +157,8 @@ lib::Result<> DeletePart(db::Connection& cn, int part, std::int32_t id)
 {
     const PartTable t = partTable(part);
     db::Transaction tr(cn);
-    if (auto refusal = CheckDeletePart(cn, part, id); !refusal)
-        return refusal;
+    if (auto result = CheckDeletePart(cn, part, id); !result)
+        return result;
     cn.Execute(QStringLiteral("delete from %1 where %2 = ?").arg(t.table, t.id), {id});
     tr.Commit();
     return {};

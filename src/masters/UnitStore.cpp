@@ -134,8 +134,8 @@ lib::Result<> DeleteUnit(const UseScope& scope, std::int32_t id)
     db::Transaction tr(cn);
     UseScope masterOnly;
     masterOnly.master = scope.master;
-    if (auto refusal = unitUseRefusal(FindMasterUse(masterOnly, id, {}, unitMasterUse())); !refusal)
-        return refusal;
+    if (auto result = unitUseRefusal(FindMasterUse(masterOnly, id, {}, unitMasterUse())); !result)
+        return result;
     cn.Execute(QStringLiteral("delete from UnitMst where UnitId = ?"), {id});
     tr.Commit();
     return {};
@@ -225,8 +225,8 @@ lib::Result<> SaveConversion(db::Connection& cn, std::int16_t newId, std::int32_
                             std::int32_t to, const QString& factorText)
 {
     db::Transaction tr(cn);
-    if (auto refusal = CheckConversion(cn, newId, prdId, from, to, factorText); !refusal)
-        return refusal;
+    if (auto result = CheckConversion(cn, newId, prdId, from, to, factorText); !result)
+        return result;
     SetConversion(cn, newId, prdId, from, to, FactorValue(factorText));
     tr.Commit();
     return {};

@@ -50,11 +50,11 @@ QWidget* frmFldEntry::FirstControl() const
 bool frmFldEntry::CheckNameOnLeave()
 {
     try {
-        const auto refusal = CheckFieldName(App::state().cnMaster, App::state().intNewId, lblPrdFldId->text().toInt(),
+        const auto result = CheckFieldName(App::state().cnMaster, App::state().intNewId, lblPrdFldId->text().toInt(),
                                             txtFld->text());
-        if (!refusal)
+        if (result)
             return true;
-        ShowRefusal(this, *refusal);
+        lib::ShowRefusal(this, result.refusal());
     } catch (const std::exception& e) {
         shell::ShowNamedError(QStringLiteral("Validating"), e);
     }
@@ -63,7 +63,7 @@ bool frmFldEntry::CheckNameOnLeave()
 
 bool frmFldEntry::Save()
 {
-    FieldSaved saved;
+    lib::Result<std::int32_t> saved;
     try {
         saved = SaveField(App::state().cnMaster, App::state().intNewId,
                           {lblPrdFldId->text().toInt(), txtFld->text(), cmbFldValid->currentData().toInt()});
@@ -71,11 +71,11 @@ bool frmFldEntry::Save()
         shell::ShowNamedError(QStringLiteral("Saving"), e);
         return false;
     }
-    if (saved.refusal) {
-        ShowRefusal(this, *saved.refusal);
+    if (!saved) {
+        lib::ShowRefusal(this, saved.refusal());
         return false;
     }
-    Saved(saved.id, QStringLiteral("Field Entry Saved."));
+    Saved(saved.value(), QStringLiteral("Field Entry Saved."));
     return true;
 }
 

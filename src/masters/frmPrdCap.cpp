@@ -1,7 +1,7 @@
 #include "masters/frmPrdCap.h"
 
 #include "lib/AppState.h"
-#include "masters/MasterRefusal.h"
+#include "lib/Result.h"
 #include "masters/ProductPartStore.h"
 #include "platform/ui/MsgBox.h"
 #include "shell/EntryBoxes.h"
@@ -70,8 +70,8 @@ void frmPrdCap::cmdSave_Click()
     for (int i = 0; i < kPartCount; ++i)
         caps[size_t(i)] = txtCap[size_t(i)]->text();
     if (caps[0].trimmed().isEmpty()) {
-        ShowRefusal(this, Refusal{QStringLiteral("Enter Caption Name."), QStringLiteral("Validation Message"), 64,
-                                  QStringLiteral("txtCap1"), false});
+        lib::ShowRefusal(this, lib::Refuse(QStringLiteral("Enter Caption Name."), QStringLiteral("Validation Message"))
+                                   .Focusing("txtCap1"));
         return;
     }
     try {
@@ -81,8 +81,8 @@ void frmPrdCap::cmdSave_Click()
                                       ui::vbExclamation + ui::vbYesNo)
                                == ui::vbYes;
         if (go) {
-            if (const auto refusal = SaveCaptions(s.cnMaster, s.intNewId, s.intOldId, caps)) {
-                ShowRefusal(this, *refusal);
+            if (const auto result = SaveCaptions(s.cnMaster, s.intNewId, s.intOldId, caps); !result) {
+                lib::ShowRefusal(this, result.refusal());
                 return;
             }
         }

@@ -1,7 +1,7 @@
 #include "masters/frmPrdMst.h"
 
 #include "lib/AppState.h"
-#include "masters/MasterRefusal.h"
+#include "lib/Result.h"
 #include "masters/ProductPartStore.h"
 #include "masters/ProductStore.h"
 #include "platform/ui/MsgBox.h"
@@ -186,7 +186,7 @@ void frmPrdMst::FocusListWhenSeveral()
 void frmPrdMst::cmdSave_Click()
 {
     lib::AppState& s = App::state();
-    PartSaved saved;
+    lib::Result<PartSaved> saved;
     try {
         saved = SavePart(s.cnMaster, s.intNewId, PartNo(), txtName->property("Tag").toString().toInt(), txtName->text());
     } catch (const std::exception& e) {
@@ -194,15 +194,15 @@ void frmPrdMst::cmdSave_Click()
         shell::ShowNamedError(QStringLiteral("Saving"), e);
         return;
     }
-    if (saved.refusal) {
+    if (!saved) {
         // A taken name gives way to the entry's name as it was.
         const bool taken = !txtName->text().trimmed().isEmpty();
-        ShowRefusal(this, *saved.refusal);
+        lib::ShowRefusal(this, saved.refusal());
         if (taken)
             txtName->setText(remembered_);
         return;
     }
-    if (saved.productsRenamed > 0)
+    if (saved->productsRenamed > 0)
         ReloadSharedLists();
     ui::MsgBox(QStringLiteral("Product Record saved."), ui::vbInformation, QString::fromLatin1(kPartsTitle));
     FillPartList();
@@ -217,8 +217,8 @@ void frmPrdMst::cmdDelete_Click()
     const std::int32_t id = entryIdOf(item);
     db::Connection& cn = App::state().cnMaster;
     try {
-        if (const auto refusal = CheckDeletePart(cn, PartNo(), id)) {
-            ShowRefusal(this, *refusal);
+        if (const auto result = CheckDeletePart(cn, PartNo(), id); !result) {
+            lib::ShowRefusal(this, result.refusal());
             lvwPrd->setFocus();
             return;
         }
@@ -228,8 +228,8 @@ void frmPrdMst::cmdDelete_Click()
             FocusListWhenSeveral();
             return;
         }
-        if (const auto refusal = DeletePart(cn, PartNo(), id)) {
-            ShowRefusal(this, *refusal);
+        if (const auto result = DeletePart(cn, PartNo(), id); !result) {
+            lib::ShowRefusal(this, result.refusal());
             lvwPrd->setFocus();
             return;
         }

@@ -47,11 +47,11 @@ bool frmUnitEntry::CheckOnLeave(int index)
     try {
         db::Connection& cn = App::state().cnMaster;
         const std::int32_t id = lblUnit1Id->text().toInt();
-        const auto refusal = index == 0 ? CheckUnitName(cn, id, txtUnit[0]->text())
+        const auto result = index == 0 ? CheckUnitName(cn, id, txtUnit[0]->text())
                                         : CheckUnitShortName(cn, id, txtUnit[1]->text());
-        if (!refusal)
+        if (result)
             return true;
-        ShowRefusal(this, *refusal);
+        lib::ShowRefusal(this, result.refusal());
     } catch (const std::exception& e) {
         shell::ShowNamedError(QStringLiteral("Unit Validating"), e);
     }
@@ -60,7 +60,7 @@ bool frmUnitEntry::CheckOnLeave(int index)
 
 bool frmUnitEntry::Save()
 {
-    UnitSaved saved;
+    lib::Result<std::int32_t> saved;
     try {
         saved = SaveUnit(App::state().cnMaster, {lblUnit1Id->text().toInt(), txtUnit[0]->text(), txtUnit[1]->text()});
     } catch (const std::exception& e) {
@@ -68,12 +68,12 @@ bool frmUnitEntry::Save()
         shell::ShowNamedError(QStringLiteral("Save Data"), e);
         return false;
     }
-    if (saved.refusal) {
-        ShowRefusal(this, *saved.refusal);
+    if (!saved) {
+        lib::ShowRefusal(this, saved.refusal());
         return false;
     }
     ReloadSharedLists();
-    Saved(saved.id, QStringLiteral("Unit Entry Saved."));
+    Saved(saved.value(), QStringLiteral("Unit Entry Saved."));
     return true;
 }
 

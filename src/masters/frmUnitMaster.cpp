@@ -63,10 +63,10 @@ void frmUnitMaster::DeleteSelected()
 {
     DeleteChecked([](std::int32_t id) { return CheckUnitInUse(CurrentUseScope(), id); },
                   [](std::int32_t id) {
-                      auto refusal = DeleteUnit(CurrentUseScope(), id);
-                      if (!refusal)
+                      auto result = DeleteUnit(CurrentUseScope(), id);
+                      if (result)
                           ReloadSharedLists();
-                      return refusal;
+                      return result;
                   });
 }
 
