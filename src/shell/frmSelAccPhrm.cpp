@@ -21,16 +21,12 @@ namespace shell {
 
 namespace {
 
-// The product pickers stay loaded hidden after a login; a new company unloads them.
+// The product pickers stay loaded hidden after a login; a new company unloads them, with
+// the frame of one the menu showed.
 void UnloadPickers()
 {
-    for (QWidget* w : QApplication::allWidgets()) {
-        const QString n = w->objectName();
-        if (n == QLatin1String("FrmPrdSelect") || n == QLatin1String("FrmProductMaster")) {
-            w->close();
-            w->deleteLater();
-        }
-    }
+    for (const char* name : {"FrmPrdSelect", "FrmProductMaster"})
+        FormRegistry::global().Unload(QString::fromLatin1(name));
 }
 
 QString fmtTreeDate(const QDate& d)
