@@ -225,8 +225,9 @@ private:
         auto* w = qobject_cast<QWidget*>(obj);
         if (!w)
             return false;
-        // The same press travelling up from a control we left alone.
-        if (ke == lastEvent_ && lastReceiver_ && w->isAncestorOf(lastReceiver_))
+        // The same press travelling up from a control we left alone (to a parent: a new
+        // press made at the same address goes to the control again).
+        if (ke == lastEvent_ && lastReceiver_ && w != lastReceiver_ && w->isAncestorOf(lastReceiver_))
             return false;
         lastEvent_ = ke;
         lastReceiver_ = w;
@@ -245,6 +246,10 @@ private:
             if (w->isEnabled())
                 static_cast<QAbstractButton*>(w)->click();
             return true;
+        }
+        if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+            ChooseCurrentRow(view);
+            return false;   // the view goes on with its own Enter (its activated signal)
         }
         if (KeepsEnter(ControlOf(w)))
             return false;
@@ -347,6 +352,16 @@ private:
         QMetaObject::invokeMethod(
             le, [guard] { if (guard && HoldsFocus(ControlOf(guard.data()))) SelAllText(guard); },
             Qt::QueuedConnection);
+    }
+
+    // Enter on a row of a list or tree does what a double-click on that row does: the
+    // window's handlers of the double-click run for the current row.
+    static void ChooseCurrentRow(QAbstractItemView* view)
+    {
+        const QModelIndex index = view->currentIndex();
+        if (!index.isValid() || !view->isEnabled())
+            return;
+        QMetaObject::invokeMethod(view, "doubleClicked", Qt::DirectConnection, Q_ARG(QModelIndex, index));
     }
 
     // A press outside a combo box's open list closes the list, keeping the combo's choice,

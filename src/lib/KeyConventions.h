@@ -12,6 +12,9 @@
 //        shown, or the button's property "DefaultButton" = true): there Enter presses that
 //        button. A default that Qt or QDialogButtonBox pick by themselves does not count,
 //        so Enter never presses a button by accident.
+//    Enter on a row of a list or tree (not a grid) does what a double-click on the row does
+//    (the window's double-click handlers run for the current row: Select, Edit, OK), and
+//    then the view's own Enter (its activated signal).
 //    The control still receives the Enter press first (returnPressed, editingFinished and
 //    the form's own handlers run); the focus moves afterwards, unless a handler moved it
 //    already. Enter that picks an item in a combo box's open list also moves on.

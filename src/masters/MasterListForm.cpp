@@ -44,10 +44,6 @@ MasterListForm::MasterListForm(const MasterListLayout& layout, QWidget* parent)
     lvwList->header()->setSortIndicatorShown(false);
     connect(lvwList->header(), &QHeaderView::sectionClicked, this,
             [this](int column) { lvwList->sortItems(column, Qt::AscendingOrder); });
-    connect(lvwList, &QTreeWidget::itemDoubleClicked, this, [this] {
-        if (Command1[1]->isEnabled())
-            Command1_Click(1);
-    });
     lvwList->installEventFilter(this);
 
     lblId = new QLabel(this);
@@ -55,6 +51,7 @@ MasterListForm::MasterListForm(const MasterListLayout& layout, QWidget* parent)
     lblId->hide();
 
     auto* buttons = shell::MakeListButtons(this, Command1, [this](int i) { Command1_Click(i); });
+    shell::EditOnRowChoice(lvwList, Command1[1]);
     Command1[4]->setText(layout.closeCaption);
 
     auto* box = new QVBoxLayout(this);

@@ -137,6 +137,7 @@ void RptPrdMst::cmdOk_Click()
         }
         cr_->Apply(report::Render(rq, lib::ReportConnections(), destination, txtFileName->text().trimmed(),
                                   shell::FormRegistry::global().mdiArea()));
+        report::StepAsideWhilePreviewing(this, cr_->preview_);
     } catch (const std::exception& e) {
         lib::ShowNamedInfoBox(QStringLiteral("(Ok Click)"), lib::LibError::From(e));
     }

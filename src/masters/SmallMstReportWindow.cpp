@@ -100,6 +100,7 @@ bool SmallMstReportWindow::cmdOk_Click()
                 report::Render(rq, cns, destination, fileName, shell::FormRegistry::global().mdiArea());
             if (preview)
                 preview_ = preview;
+            report::StepAsideWhilePreviewing(this, preview);
         }
     } catch (const std::exception& e) {
         lib::ShowNamedInfoBox(QStringLiteral("Command Ok Click"), lib::LibError::From(e));

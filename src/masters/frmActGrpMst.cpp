@@ -85,6 +85,8 @@ frmActGrpMst::frmActGrpMst(QWidget* parent) : ui::Form(parent)
     connect(cmdSave, &QPushButton::clicked, this, &frmActGrpMst::cmdSave_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmActGrpMst::cmdCancel_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmActGrpMst::cmdClose_Click);
+    // Escape cancels an edit, else closes the window.
+    ui::SetCancelButtons(this, {cmdCancel, cmdClose});
 
     // Load: size, then the view mode and the type list.
     resize(ui::TwipsToPixels(6240), ui::TwipsToPixels(3945));

@@ -165,6 +165,8 @@ frmActMst::frmActMst(QWidget* parent) : ui::Form(parent)
     connect(cmdSave, &QPushButton::clicked, this, &frmActMst::cmdSave_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmActMst::cmdCancel_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmActMst::cmdClose_Click);
+    // Escape cancels an edit, else closes the window.
+    ui::SetCancelButtons(this, {cmdCancel, cmdClose});
     connect(cmbGrp, &QComboBox::activated, this, &frmActMst::cmbGrp_Click);
     connect(cmbGrp->lineEdit(), &QLineEdit::textEdited, this, &frmActMst::cmbGrp_Change);
 

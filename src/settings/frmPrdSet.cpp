@@ -106,6 +106,7 @@ frmPrdSet::frmPrdSet(QWidget* parent) : ui::Form(parent)
 
     connect(cmdSave, &QPushButton::clicked, this, &frmPrdSet::cmdSave_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmPrdSet::cmdCancel_Click);
+    SetCancelButton(cmdCancel);
     connect(cmdCompSet, &QPushButton::clicked, this, &frmPrdSet::cmdCompSet_Click);
     connect(ChRound, &QCheckBox::clicked, this, &frmPrdSet::ChRound_Click);
     connect(ChkPrn, &QCheckBox::clicked, this, &frmPrdSet::ChkPrn_Click);

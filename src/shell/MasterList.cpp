@@ -36,6 +36,14 @@ bool SerialListItem::operator<(const QTreeWidgetItem& other) const
     return text(column).compare(other.text(column), Qt::CaseInsensitive) < 0;
 }
 
+void EditOnRowChoice(QTreeWidget* list, QPushButton* edit)
+{
+    QObject::connect(list, &QTreeWidget::itemDoubleClicked, edit, [edit] {
+        if (edit->isEnabled())
+            edit->click();
+    });
+}
+
 void ShowNamedError(const QString& context, const std::exception& e)
 {
     if (const auto* dbe = dynamic_cast<const db::DbError*>(&e))

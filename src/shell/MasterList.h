@@ -10,6 +10,7 @@
 
 class QHBoxLayout;
 class QPushButton;
+class QTreeWidget;
 class QWidget;
 
 namespace shell {
@@ -27,6 +28,10 @@ public:
 // window's cancel button. Returns the row's layout.
 QHBoxLayout* MakeListButtons(QWidget* window, std::array<QPushButton*, 5>& buttons,
                              const std::function<void(int)>& onClick);
+
+// A double-click on a row of the list (or Enter on it, by the keyboard conventions) presses
+// the window's Edit button while it can be pressed.
+void EditOnRowChoice(QTreeWidget* list, QPushButton* edit);
 
 // Shows a failed read or write under the name of the step that failed.
 void ShowNamedError(const QString& context, const std::exception& e);

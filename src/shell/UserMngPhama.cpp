@@ -104,6 +104,8 @@ UserMngPhama::UserMngPhama(QWidget* parent) : ui::Form(parent)
     connect(cmdSave, &QPushButton::clicked, this, &UserMngPhama::cmdSave_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &UserMngPhama::cmdCancel_Click);
     connect(cmdExit, &QPushButton::clicked, this, [this] { Unload(); });
+    // Escape cancels the rights being changed, else closes the window.
+    ui::SetCancelButtons(this, {cmdCancel, cmdExit});
 
     auto* top = new QGridLayout;
     top->addWidget(lblCombo1, 0, 0);

@@ -41,6 +41,7 @@ frmCmpEdtPharma::frmCmpEdtPharma(QWidget* parent) : ui::Form(parent), fields(thi
     connect(fields.txtname, &QLineEdit::textChanged, this, &frmCmpEdtPharma::txtname_Change);
     connect(cmdsave, &QPushButton::clicked, this, &frmCmpEdtPharma::cmdsave_Click);
     connect(cmdclose, &QPushButton::clicked, this, &frmCmpEdtPharma::cmdclose_Click);
+    SetCancelButton(cmdclose);
     fields.SelectType(0);
     txtname_Change();
 }

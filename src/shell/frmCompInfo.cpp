@@ -78,6 +78,7 @@ frmCompInfo::frmCompInfo(QWidget* parent) : ui::Form(parent), fields(this)
     connect(fields.txtname, &QLineEdit::textChanged, this, &frmCompInfo::txtname_Change);
     connect(cmdsave, &QPushButton::clicked, this, &frmCompInfo::cmdsave_Click);
     connect(cmdclose, &QPushButton::clicked, this, &frmCompInfo::cmdclose_Click);
+    SetCancelButton(cmdclose);
     DTPToDt->installEventFilter(this);
 
     SetDefaultPeriod(QDate::currentDate());

@@ -3,6 +3,7 @@
 #include "lib/AppState.h"
 #include "lib/LibFun01.h"
 #include "platform/sys/PasswordHash.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QApplication>
@@ -35,9 +36,13 @@ frmEdtDelPass::frmEdtDelPass(QWidget* parent) : QDialog(parent ? parent : QAppli
     label->setBuddy(txtPassword);
     cmdOK = new QPushButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setAutoDefault(false);
     auto* row = new QHBoxLayout;
     row->addStretch();
     row->addWidget(cmdOK);
+    row->addWidget(cmdCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addWidget(txtPassword);
@@ -46,6 +51,9 @@ frmEdtDelPass::frmEdtDelPass(QWidget* parent) : QDialog(parent ? parent : QAppli
         okPressed_ = true;
         accept();
     });
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    ui::SetDefaultButton(this, cmdOK);
+    ui::SetCancelButton(this, cmdCancel);
 }
 
 void frmEdtDelPass::SetShownHook(std::function<void(frmEdtDelPass&)> hook)
@@ -53,13 +61,15 @@ void frmEdtDelPass::SetShownHook(std::function<void(frmEdtDelPass&)> hook)
     shownHook() = std::move(hook);
 }
 
-QString frmEdtDelPass::Ask()
+std::optional<QString> frmEdtDelPass::Ask()
 {
     frmEdtDelPass box;
     if (shownHook())
         QTimer::singleShot(0, &box, [&box] { shownHook()(box); });
     box.exec();
-    return box.okPressed_ ? box.txtPassword->text() : QString();
+    if (!box.okPressed_)
+        return std::nullopt;
+    return box.txtPassword->text();
 }
 
 namespace {
@@ -91,8 +101,10 @@ bool ChkEdtDelPass(std::int16_t userId, const QDate& docDate)
     // No lock period is kept yet, so the document date never refuses the edit.
     Q_UNUSED(userId);
     Q_UNUSED(docDate);
-    const QString typed = frmEdtDelPass::Ask();
-    if (!EdtDelPasswordMatches(App::state().intNewId, typed)) {
+    const std::optional<QString> typed = frmEdtDelPass::Ask();
+    if (!typed)
+        return false;   // cancelled: the user changed their mind
+    if (!EdtDelPasswordMatches(App::state().intNewId, *typed)) {
         ui::MsgBox(QStringLiteral("Sorry your passward for Edit / Delete is not correct!"), ui::vbCritical,
                    QStringLiteral("Pass ward not correct."));
         return false;

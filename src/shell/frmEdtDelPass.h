@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace db {
 class Connection;
@@ -22,13 +23,14 @@ public:
     explicit frmEdtDelPass(QWidget* parent = nullptr);
 
     QLineEdit* txtPassword;
-    QPushButton* cmdOK;
+    QPushButton* cmdOK;       // also Enter
+    QPushButton* cmdCancel;   // also Escape: nothing is edited or deleted, and no box follows
 
     // Called with the box once it shows (tests type into it and press OK).
     static void SetShownHook(std::function<void(frmEdtDelPass&)> hook);
 
-    // Shows the box modal and returns the text typed; closing the box gives "".
-    static QString Ask();
+    // Shows the box modal and returns the text typed; none when it was cancelled or closed.
+    static std::optional<QString> Ask();
 
 private:
     bool okPressed_ = false;

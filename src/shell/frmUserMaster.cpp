@@ -50,6 +50,7 @@ frmUserMaster::frmUserMaster(QWidget* parent) : ui::Form(parent)
     lblTermId->hide();
 
     auto* buttons = shell::MakeListButtons(this, Command1, [this](int i) { Command1_Click(i); });
+    shell::EditOnRowChoice(lvwTermMst, Command1[1]);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lvwTermMst, 1);

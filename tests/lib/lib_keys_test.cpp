@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QAbstractItemView>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -291,6 +292,37 @@ TEST_F(LibKeys, AClickOutsideTheDroppedListClosesItKeepsTheChoiceAndActs)
     EXPECT_FALSE(w.cboUnit->view()->isVisible());
     EXPECT_EQ(w.cboUnit->currentText(), QStringLiteral("Bottle"));
     EXPECT_EQ(QApplication::focusWidget(), w.cboUnit);
+}
+
+// Enter on a list's row runs the list's double-click handlers for that row, then the list's
+// own Enter; a list tagged NOENTER (a grid) keeps Enter for itself.
+TEST_F(LibKeys, EnterOnAListRowDoesWhatADoubleClickDoes)
+{
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* list = new QListWidget(&dialog);
+    list->addItems({QStringLiteral("Strip"), QStringLiteral("Box"), QStringLiteral("Bottle")});
+    layout->addWidget(list);
+    QStringList chosen;
+    int activated = 0;
+    QObject::connect(list, &QListWidget::itemDoubleClicked, [&](QListWidgetItem* item) { chosen << item->text(); });
+    QObject::connect(list, &QListWidget::itemActivated, [&] { ++activated; });
+    ShowActive(&dialog);
+    list->setFocus();
+
+    list->setCurrentRow(1);
+    QTest::keyClick(list, Qt::Key_Return);
+    QTest::keyClick(list, Qt::Key_Enter, Qt::KeypadModifier);   // again: it chooses again
+    EXPECT_EQ(chosen, (QStringList{QStringLiteral("Box"), QStringLiteral("Box")}));
+    EXPECT_EQ(activated, 2);
+    EXPECT_TRUE(dialog.isVisible());
+
+    list->setCurrentItem(nullptr);
+    QTest::keyClick(list, Qt::Key_Return);
+    ui::SetTag(list, QStringLiteral("NOENTER"));
+    list->setCurrentRow(0);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(chosen.size(), 2);
 }
 
 TEST_F(LibKeys, FormHandlerCallingEnterToTabDoesNotMoveTwice)

@@ -91,6 +91,32 @@ TEST(UiForm, EscapePressesTheCancelButtonWhileItCanBePressed)
     EXPECT_EQ(form.cancels, 1);
 }
 
+// A master window: Escape cancels the edit while Cancel can be pressed, else it closes.
+TEST(UiForm, EscapePressesTheFirstOfItsCancelButtonsThatCanBePressed)
+{
+    SampleForm form;
+    auto* cmdClose = new QPushButton(QStringLiteral("C&lose"), &form);
+    form.layout()->addWidget(cmdClose);
+    int closes = 0;
+    QObject::connect(cmdClose, &QPushButton::clicked, [&] { ++closes; });
+    ui::SetCancelButtons(&form, {form.cmdCancel, cmdClose});
+    ShowActive(&form);
+    form.txtName->setFocus();
+
+    QTest::keyClick(form.txtName, Qt::Key_Escape);
+    EXPECT_EQ(form.cancels, 1);
+    EXPECT_EQ(closes, 0);
+    form.cmdCancel->setEnabled(false);
+    EXPECT_EQ(form.CancelButton(), cmdClose);
+    QTest::keyClick(form.txtName, Qt::Key_Escape);
+    EXPECT_EQ(form.cancels, 1);
+    EXPECT_EQ(closes, 1);
+    cmdClose->hide();
+    QTest::keyClick(form.txtName, Qt::Key_Escape);
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(form.CancelButton(), form.cmdCancel) << "none can be pressed: the first";
+}
+
 TEST(UiForm, EnterPressesTheDefaultButtonOrTheFocusedButton)
 {
     SampleForm form;

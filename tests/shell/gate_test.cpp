@@ -77,14 +77,20 @@ TEST_F(GateTest, CompanyWithoutPasswordLetsAnEmptyBoxThrough)
     EXPECT_TRUE(ask(QString()));
     boxes.Expect(kRefusal);
     EXPECT_FALSE(ask(QStringLiteral("x")));
-    EXPECT_TRUE(ask(QStringLiteral("x"), false));   // closing the box gives the empty password
 }
 
-TEST_F(GateTest, ClosingTheBoxIsAnEmptyPassword)
+// Cancel, Escape or closing the box: nothing is edited or deleted, and no box says the
+// password was wrong, with a password or without one.
+TEST_F(GateTest, CancellingTheBoxRefusesWithoutABox)
 {
-    storePassword(QStringLiteral("secret"));
-    boxes.Expect(kRefusal);
-    EXPECT_FALSE(ask(QStringLiteral("secret"), false));
+    for (const QString& stored : {QStringLiteral("secret"), QString()}) {
+        SCOPED_TRACE(stored.toStdString());
+        storePassword(stored);
+        EXPECT_FALSE(ask(stored, false));
+        shell::frmEdtDelPass::SetShownHook([](shell::frmEdtDelPass& box) { box.cmdCancel->click(); });
+        EXPECT_FALSE(shell::ChkEdtDelPass(App::state().intUserId, QDate(2010, 5, 1)));
+    }
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join('|').toStdString();
 }
 
 TEST_F(GateTest, ClearTextInTheRowNeverMatches)

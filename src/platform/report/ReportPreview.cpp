@@ -1,10 +1,13 @@
 #include "platform/report/ReportPreview.h"
 
 #include "platform/report/PrintDialogs.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QHBoxLayout>
@@ -68,6 +71,11 @@ ReportPreview::ReportPreview(const Report& report, QWidget* parent)
     add("actPrint", QStringLiteral("&Print..."), QKeySequence(QKeySequence::Print), &ReportPreview::PrintReport);
     add("actSavePdf", QStringLiteral("Save as P&DF..."), QKeySequence(), &ReportPreview::SaveAsPdf);
     bar->addStretch(1);
+    QAction* close = add("actClose", QStringLiteral("&Close"), QKeySequence(), &ReportPreview::ClosePreview);
+    // Escape closes the preview, as its Close button does.
+    for (QToolButton* button : toolBar_->findChildren<QToolButton*>())
+        if (button->defaultAction() == close)
+            ui::SetCancelButton(this, button);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -169,6 +177,26 @@ bool ReportPreview::SaveAsPdf()
         ui::MsgBox(e.text(), ui::vbCritical, QStringLiteral("Save as PDF"));
     }
     return false;
+}
+
+void ReportPreview::ClosePreview()
+{
+    ui::Unload(this);
+}
+
+void StepAsideWhilePreviewing(QWidget* asker, ReportPreview* preview)
+{
+    if (!asker || !preview || asker->isModal() || asker == preview || asker->isAncestorOf(preview))
+        return;
+    asker->hide();
+    QPointer<QWidget> back(asker);
+    QObject::connect(preview, &QObject::destroyed, asker, [back] {
+        if (!back || QCoreApplication::closingDown())
+            return;
+        back->show();
+        back->raise();
+        back->activateWindow();
+    });
 }
 
 void ReportPreview::updatePageLabel()

@@ -1,6 +1,6 @@
 #pragma once
 // The report's window on screen: the pages as they will print, with a tool bar to page,
-// zoom, print and save a PDF copy. It can sit in the main window's MDI area or on its own.
+// zoom, print, save a PDF copy and close. It can sit in the main window's MDI area or on its own.
 // The tool bar is a plain row of buttons, so the window owns no hidden top-level popups.
 
 #include "platform/report/Report.h"
@@ -40,6 +40,8 @@ public slots:
     // was printed or written.
     bool PrintReport();
     bool SaveAsPdf();
+    // Closes the preview (and its MDI sub-window); Escape does the same.
+    void ClosePreview();
 
 private:
     void goTo(int page);
@@ -51,5 +53,10 @@ private:
     QWidget* toolBar_ = nullptr;
     QLabel* pageLabel_ = nullptr;
 };
+
+// While the preview is open, the window that asked for it (a report's output window) steps
+// aside so that it does not stay above the preview: it hides, and comes back, active, when
+// the preview closes. Nothing for a preview inside that window, or a modal window.
+void StepAsideWhilePreviewing(QWidget* asker, ReportPreview* preview);
 
 } // namespace report

@@ -22,12 +22,16 @@ bool CanPress(const QAbstractButton* button)
     return button && button->isVisible() && button->isEnabled();
 }
 
-// The shortcuts of a window's cancel or default button; they remember the button.
+// The shortcuts of a window's cancel or default buttons; they remember the buttons, and
+// press the first that can be pressed.
 class ButtonShortcut : public QObject {
 public:
-    ButtonShortcut(QWidget* window, QAbstractButton* button, bool isDefault)
-        : QObject(window), button_(button), isDefault_(isDefault)
+    ButtonShortcut(QWidget* window, std::initializer_list<QAbstractButton*> buttons, bool isDefault)
+        : QObject(window), isDefault_(isDefault)
     {
+        for (QAbstractButton* b : buttons)
+            if (b)
+                buttons_.append(b);
         setObjectName(QLatin1String(isDefault ? kDefaultShortcuts : kCancelShortcut));
         const QList<QKeySequence> keys = isDefault
             ? QList<QKeySequence>{QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}
@@ -43,7 +47,13 @@ public:
     }
     ~ButtonShortcut() override { qDeleteAll(shortcuts_); }
 
-    QAbstractButton* button() const { return button_.data(); }
+    QAbstractButton* button() const
+    {
+        for (const QPointer<QAbstractButton>& b : buttons_)
+            if (CanPress(b))
+                return b;
+        return buttons_.isEmpty() ? nullptr : buttons_.first().data();
+    }
 
 private:
     void Press()
@@ -51,18 +61,18 @@ private:
         if (isDefault_) {
             // Enter on a push button of the window presses that button.
             auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
-            if (focused && focused != button_ && parentWidget()->isAncestorOf(focused)
+            if (focused && !buttons_.contains(focused) && parentWidget()->isAncestorOf(focused)
                 && CanPress(focused)) {
                 focused->click();
                 return;
             }
         }
-        if (CanPress(button_))
-            button_->click();
+        if (QAbstractButton* b = button(); CanPress(b))
+            b->click();
     }
     QWidget* parentWidget() const { return static_cast<QWidget*>(parent()); }
 
-    QPointer<QAbstractButton> button_;
+    QList<QPointer<QAbstractButton>> buttons_;
     bool isDefault_;
     QList<QShortcut*> shortcuts_;
 };
@@ -75,22 +85,32 @@ ButtonShortcut* FindShortcut(const QWidget* window, const char* name)
         window->findChild<QObject*>(QLatin1String(name), Qt::FindDirectChildrenOnly));
 }
 
-void SetButton(QWidget* window, QAbstractButton* button, bool isDefault)
+void SetButtons(QWidget* window, std::initializer_list<QAbstractButton*> buttons, bool isDefault)
 {
     if (!window)
         return;
     delete FindShortcut(window, isDefault ? kDefaultShortcuts : kCancelShortcut);
-    if (button)
-        new ButtonShortcut(window, button, isDefault);
-    if (auto* push = qobject_cast<QPushButton*>(button); push && isDefault)
-        push->setDefault(true);
+    bool any = false;
+    for (QAbstractButton* b : buttons)
+        any = any || b;
+    if (any)
+        new ButtonShortcut(window, buttons, isDefault);
+    if (isDefault)
+        for (QAbstractButton* b : buttons)
+            if (auto* push = qobject_cast<QPushButton*>(b))
+                push->setDefault(true);
 }
 
 } // namespace
 
 void SetCancelButton(QWidget* window, QAbstractButton* button)
 {
-    SetButton(window, button, false);
+    SetButtons(window, {button}, false);
+}
+
+void SetCancelButtons(QWidget* window, std::initializer_list<QAbstractButton*> buttons)
+{
+    SetButtons(window, buttons, false);
 }
 
 QAbstractButton* CancelButton(const QWidget* window)
@@ -103,7 +123,7 @@ void SetDefaultButton(QWidget* window, QAbstractButton* button)
 {
     if (auto* old = qobject_cast<QPushButton*>(DefaultButton(window)); old && old != button)
         old->setDefault(false);
-    SetButton(window, button, true);
+    SetButtons(window, {button}, true);
 }
 
 QAbstractButton* DefaultButton(const QWidget* window)

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <initializer_list>
+
 class QAbstractButton;
 class QPushButton;
 class QCloseEvent;
@@ -19,6 +21,10 @@ constexpr int TwipsToPixels(int twips) { return (twips + 7) / 15; }
 // unless the control with the focus uses Escape itself (an open grid editor).
 // nullptr removes the cancel button.
 void SetCancelButton(QWidget* window, QAbstractButton* button);
+// Escape presses the first of the buttons that can be pressed: a master window's Cancel
+// while it edits, else its Close.
+void SetCancelButtons(QWidget* window, std::initializer_list<QAbstractButton*> buttons);
+// The button Escape presses now (the first given when none can be pressed).
 QAbstractButton* CancelButton(const QWidget* window);
 
 // Enter anywhere in the window presses the button; Enter on another push button presses

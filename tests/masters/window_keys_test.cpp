@@ -1,0 +1,290 @@
+// Escape and Enter in the frame's windows, as a keyboard user presses them: Escape closes a
+// window (or cancels what it is editing), Enter on a list's row chooses it. Every window the
+// menus open is opened by name and sent Escape; the lists are sent Enter on a row.
+#include "actmst_fixture.h"
+#include "lib/KeyConventions.h"
+#include "masters/ActSearchList.h"
+#include "masters/RptPrdMst.h"
+#include "masters/SmallMst.h"
+#include "masters/SmallMstForms.h"
+#include "masters/frmActGrpMst.h"
+#include "masters/frmActMst.h"
+#include "platform/report/ReportPreview.h"
+#include "settings/RegisterForms.h"
+#include "shell/ShellForms.h"
+#include "shell/frmEdtDelPass.h"
+#include "shell/frmSelAccPhrm.h"
+#include "shell/frmUserMaster.h"
+#include "shell/SubMainPharma.h"
+#include "support/CompanyFixture.h"
+#include "support/QtPrinters.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+class WindowKeysTest : public MastersTest {
+protected:
+    void SetUp() override
+    {
+        MastersTest::SetUp();
+        shell::RegisterShellForms(shell::FormRegistry::global());
+        settings::RegisterForms(shell::FormRegistry::global());
+        lib::InstallKeyConventions(*qApp);
+    }
+    void TearDown() override
+    {
+        lib::RemoveKeyConventions(*qApp);
+        MastersTest::TearDown();
+    }
+
+    static void Activate(QWidget* window)
+    {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+    // A key pressed on whatever has the focus.
+    static void Press(Qt::Key key)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, key);
+        QCoreApplication::processEvents();
+    }
+    static bool Gone(const QPointer<QWidget>& w)
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return w.isNull() || !w->isVisible();
+    }
+};
+
+} // namespace
+
+// Each window as the menu opens it; those that find their list empty say so first. (The
+// "Please wait" box, frmMsg, is closed by the copying that shows it, not by the user.)
+TEST_F(WindowKeysTest, EscapeClosesEveryWindowTheMenusOpen)
+{
+    struct Case {
+        const char* form;
+        const char* boxFirst;   // shown as the window opens
+    } cases[] = {
+        {"frmActMst", nullptr},
+        {"frmActGrpMst", nullptr},
+        {"RptPrdMst", nullptr},
+        {"FrmGdnMst", nullptr},
+        {"FrmCostMst", nullptr},
+        {"FrmAreaMst", "There is no record in the Area master"},
+        {"frmTermMaster", "There is no record in the Term master"},
+        {"RptTermMst", nullptr},
+        {"RptLocMst", nullptr},
+        {"frmPrdSet", nullptr},
+        {"frmUserMaster", "There is no record in the User master"},
+        {"UserMngPhama", nullptr},
+        {"frmCompInfo", nullptr},
+        {"frmCmpEdtPharma", nullptr},
+        {"frmSelAccPhrm", nullptr},
+        {"frmLoginPharma", nullptr},
+        {"frmChangePwd", nullptr},
+        {"frmChnPwdEdt", nullptr},
+        {"frmDelCmpPhrm", nullptr},
+    };
+    lib::AppState& s = App::state();
+    s.cnDatSet.Open(s.strDatSetPath);
+    s.intUserId = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        boxes.Clear();
+        if (c.boxFirst)
+            boxes.Expect(QString::fromLatin1(c.boxFirst));
+        QPointer<QWidget> w = shell::FormRegistry::global().Open(shell::OpenRequest(QString::fromLatin1(c.form)));
+        ASSERT_FALSE(w.isNull());
+        Activate(w->window());
+        Press(Qt::Key_Escape);
+        EXPECT_TRUE(Gone(w)) << "still open after Escape";
+        delete w.data();
+    }
+}
+
+// A master window that is editing: Escape cancels the edit first, then closes the window.
+TEST_F(WindowKeysTest, EscapeCancelsAMastersEditThenClosesIt)
+{
+    struct Case {
+        const char* form;
+        std::function<void(QWidget*)> startEdit;
+        std::function<bool(QWidget*)> editing;
+    } cases[] = {
+        {"frmActMst", [](QWidget* w) { static_cast<masters::frmActMst*>(w)->cmdNew->click(); },
+         [](QWidget* w) { return static_cast<masters::frmActMst*>(w)->cmdSave->isEnabled(); }},
+        {"frmActGrpMst", [](QWidget* w) { static_cast<masters::frmActGrpMst*>(w)->cmdNew->click(); },
+         [](QWidget* w) { return static_cast<masters::frmActGrpMst*>(w)->cmdSave->isEnabled(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        QPointer<QWidget> w = shell::FormRegistry::global().Open(shell::OpenRequest(QString::fromLatin1(c.form)));
+        ASSERT_FALSE(w.isNull());
+        Activate(w);
+        c.startEdit(w);
+        ASSERT_TRUE(c.editing(w));
+        Press(Qt::Key_Escape);
+        ASSERT_FALSE(Gone(w));
+        EXPECT_FALSE(c.editing(w)) << "the edit is cancelled";
+        Press(Qt::Key_Escape);
+        EXPECT_TRUE(Gone(w));
+        delete w.data();
+    }
+}
+
+// Enter on a row of a list does what a double-click on it does.
+TEST_F(WindowKeysTest, EnterOnARowOfTheSearchListsChoosesIt)
+{
+    master().Execute(QStringLiteral("insert into ActMst (ActId, NewId, ActName, ActGrpId, ActUsrCode1) values "
+                                    "(31, 1, 'CITY HOSPITAL', 4, 'CH1'), (32, 1, 'RURAL CLINIC', 4, '')"));
+    // The list shows over the window; the test moves to a row and presses Enter on it.
+    auto enterOn = [](masters::SearchListDialog& dlg, const QString& name) {
+        for (int i = 0; i < dlg.lvS->topLevelItemCount(); ++i)
+            if (dlg.lvS->topLevelItem(i)->text(0) == name)
+                dlg.lvS->setCurrentItem(dlg.lvS->topLevelItem(i));
+        dlg.lvS->setFocus();
+        QTest::keyClick(dlg.lvS, Qt::Key_Return);
+    };
+
+    auto* accounts = new masters::frmActMst;
+    accounts->show();
+    masters::frmSrchAct::SetShownHook([&](masters::frmSrchAct& dlg) { enterOn(dlg, QStringLiteral("RURAL CLINIC")); });
+    accounts->cmdSearch->click();
+    masters::frmSrchAct::SetShownHook(nullptr);
+    EXPECT_EQ(accounts->lblId->text(), QStringLiteral("32"));
+    EXPECT_EQ(accounts->txtActName->text(), QStringLiteral("RURAL CLINIC"));
+    delete accounts;
+
+    auto* groups = new masters::frmActGrpMst;
+    groups->show();
+    masters::frmSrchActGrp::SetShownHook([&](masters::frmSrchActGrp& dlg) { enterOn(dlg, QStringLiteral("Sundry Debtors")); });
+    groups->cmdSearch->click();
+    masters::frmSrchActGrp::SetShownHook(nullptr);
+    EXPECT_FALSE(groups->lblId->text().isEmpty());
+    EXPECT_EQ(groups->txtGrpName->text(), QStringLiteral("Sundry Debtors"));
+    delete groups;
+}
+
+// Enter on a row of a master list opens it for editing, as a double-click does.
+TEST_F(WindowKeysTest, EnterOnARowOfAMasterListEditsIt)
+{
+    const masters::SmallMstDef& godowns = masters::SmallMstDefOf(masters::SmallMstKind::Godown);
+    master().Execute(QStringLiteral("insert into %1 (%2, NewId, %3, %4) values (7, 1, 'MG', 'MAIN GODOWN')")
+                         .arg(godowns.table, godowns.idColumn, godowns.codeColumn, godowns.nameColumn));
+    testsupport::AddUser(folder(), 1, 2, QStringLiteral("Ravi Kumar"), QStringLiteral("ravi"));
+
+    struct Case {
+        const char* form;
+        const char* list;
+        const char* entry;   // the entry dialog the row opens
+    } cases[] = {
+        {"FrmGdnMst", "lvwGdnMst", qPrintable(godowns.entryForm)},
+        {"frmUserMaster", "lvwTermMst", "frmUserEntry"},
+    };
+    const QByteArray godownEntry = godowns.entryForm.toLatin1();
+    cases[0].entry = godownEntry.constData();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        QPointer<QWidget> w = shell::FormRegistry::global().Open(shell::OpenRequest(QString::fromLatin1(c.form)));
+        ASSERT_FALSE(w.isNull());
+        Activate(w);
+        auto* list = w->findChild<QTreeWidget*>(QString::fromLatin1(c.list));
+        ASSERT_NE(list, nullptr);
+        ASSERT_GE(list->topLevelItemCount(), 1);
+        list->setCurrentItem(list->topLevelItem(0));
+        list->setFocus();
+        QString opened;
+        QTimer::singleShot(0, [&opened] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                opened = modal->objectName();
+                static_cast<QDialog*>(modal)->reject();
+            }
+        });
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_EQ(opened, QString::fromLatin1(c.entry));
+        delete w.data();
+    }
+}
+
+// Enter on a year of Select Company opens it, as OK and a double-click do.
+TEST_F(WindowKeysTest, EnterOnAYearOfSelectCompanyOpensIt)
+{
+    auto* sel = qobject_cast<shell::frmSelAccPhrm*>(
+        shell::FormRegistry::global().Open(shell::OpenRequest(QStringLiteral("frmSelAccPhrm"))));
+    ASSERT_NE(sel, nullptr);
+    QPointer<QWidget> guard(sel);
+    Activate(sel);
+    App::state().intNewId = 0;
+    QTreeWidget* tree = sel->TvwNewOld;
+    tree->setFocus();
+    tree->setCurrentItem(tree->topLevelItem(0));
+    QTest::keyClick(tree, Qt::Key_Return);   // a company: Enter chooses nothing yet
+    EXPECT_TRUE(sel->isVisible());
+    EXPECT_EQ(App::state().intNewId, 0);
+    ASSERT_TRUE(sel->SelectYear(1));
+    QTest::keyClick(tree, Qt::Key_Return);
+    EXPECT_TRUE(Gone(guard));
+    EXPECT_EQ(App::state().intNewId, 1);
+    EXPECT_NE(shell::FormRegistry::global().Instance(QStringLiteral("frmLoginPharma")), nullptr);
+}
+
+// The edit/delete password: Enter is OK, Escape cancels without the wrong-password box.
+TEST_F(WindowKeysTest, ThePasswordPromptTakesEnterAndEscape)
+{
+    struct Case {
+        Qt::Key key;
+        bool allowed;
+    } cases[] = {{Qt::Key_Return, true}, {Qt::Key_Escape, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key == Qt::Key_Return ? "Enter" : "Escape");
+        boxes.Clear();
+        shell::frmEdtDelPass::SetShownHook([&c](shell::frmEdtDelPass& box) {
+            box.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+            box.txtPassword->setFocus();
+            QTest::keyClick(box.txtPassword, c.key);   // the company has no password: empty is right
+        });
+        EXPECT_EQ(shell::ChkEdtDelPass(1), c.allowed);
+        EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join('|').toStdString();
+    }
+}
+
+// The preview closes by Escape and by its Close button; the output window that asked for it
+// steps aside while it is open and comes back when it closes.
+TEST_F(WindowKeysTest, ThePreviewClosesByEscapeAndItsOutputWindowWaitsBehindIt)
+{
+    App::state().intDocId = 1;
+    ASSERT_TRUE(shell::LoadCompanyInfo(1, App::state().cnSystem));
+    auto* output = qobject_cast<masters::RptPrdMst*>(
+        shell::FormRegistry::global().Open(shell::OpenRequest(QStringLiteral("RptPrdMst"))));
+    ASSERT_NE(output, nullptr);
+    for (const char* how : {"Escape", "Close"}) {
+        SCOPED_TRACE(how);
+        Activate(output);
+        output->optScreen->setChecked(true);
+        output->cmdOk->click();
+        QPointer<QWidget> preview = output->LastPreview();
+        ASSERT_FALSE(preview.isNull());
+        EXPECT_FALSE(output->isVisible()) << "the output window does not stay above its preview";
+        Activate(preview);
+        if (how == std::string("Escape"))
+            Press(Qt::Key_Escape);
+        else
+            preview->findChild<QAction*>(QStringLiteral("actClose"))->trigger();
+        EXPECT_TRUE(Gone(preview));
+        EXPECT_TRUE(output->isVisible()) << "back when the preview closes";
+    }
+    delete output;
+}
