@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QLabel>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -70,13 +71,15 @@ protected:
 
 } // namespace
 
-// Each window as the menu opens it; those that find their list empty say so first. (The
-// "Please wait" box, frmMsg, is closed by the copying that shows it, not by the user.)
+// Each window as the menu opens it; those that find their list empty say so first, and the
+// product master asks before it quits. (The "Please wait" box, frmMsg, is closed by the
+// copying that shows it, not by the user.)
 TEST_F(WindowKeysTest, EscapeClosesEveryWindowTheMenusOpen)
 {
     struct Case {
         const char* form;
-        const char* boxFirst;   // shown as the window opens
+        const char* boxFirst;            // shown as the window opens
+        const char* askOnEscape = nullptr;   // answered Yes
     } cases[] = {
         {"frmActMst", nullptr},
         {"frmActGrpMst", nullptr},
@@ -97,6 +100,12 @@ TEST_F(WindowKeysTest, EscapeClosesEveryWindowTheMenusOpen)
         {"frmChangePwd", nullptr},
         {"frmChnPwdEdt", nullptr},
         {"frmDelCmpPhrm", nullptr},
+        {"frmUnitMaster", "There is no record in the Unit master"},
+        {"frmFldMaster", nullptr},
+        {"frmPrdMst", nullptr},
+        {"frmPrdCap", nullptr},
+        {"FrmUnitCnv", nullptr},
+        {"FrmProductMaster", nullptr, "Are you sure to Quit?"},
     };
     lib::AppState& s = App::state();
     s.cnDatSet.Open(s.strDatSetPath);
@@ -109,6 +118,8 @@ TEST_F(WindowKeysTest, EscapeClosesEveryWindowTheMenusOpen)
         QPointer<QWidget> w = shell::FormRegistry::global().Open(shell::OpenRequest(QString::fromLatin1(c.form)));
         ASSERT_FALSE(w.isNull());
         Activate(w->window());
+        if (c.askOnEscape)
+            boxes.Expect(QString::fromLatin1(c.askOnEscape), ui::vbYes);
         Press(Qt::Key_Escape);
         EXPECT_TRUE(Gone(w)) << "still open after Escape";
         delete w.data();
