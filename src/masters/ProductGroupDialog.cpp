@@ -22,7 +22,7 @@ ProductGroupDialog::ProductGroupDialog(GroupLevel level, FrmProductMaster* tree,
     txtCode->setObjectName(QStringLiteral("txtCode"));
     txtName = new QLineEdit(this);
     txtName->setObjectName(QStringLiteral("txtName"));
-    txtName->setMaxLength(100);
+    txtName->setMaxLength(kPrdGroupNameLength);
     shell::RefuseApostrophe(txtName);
     TxtRemark = new QLineEdit(this);
     TxtRemark->setObjectName(QStringLiteral("TxtRemark"));

@@ -1,6 +1,7 @@
 #include "masters/ProductGroupStore.h"
 
 #include "lib/LibFun01.h"
+#include "lib/TextWidth.h"
 #include "masters/SmallMst.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
@@ -53,6 +54,11 @@ lib::Result<> validGroup(db::Connection& cn, GroupLevel level, std::int16_t newI
     const bool main = level == GroupLevel::Main;
     if (g.name.trimmed().isEmpty())
         return groupRefusal(main ? "Please enter Main Group name" : "Please enter Product Group name", "txtName");
+    if (const QString tooLong = lib::TooLongText(QStringLiteral("The name"), g.name, kPrdGroupNameLength); !tooLong.isEmpty())
+        return lib::Refuse(tooLong, QStringLiteral("Validation message")).Focusing("txtName");
+    if (const QString tooLong = lib::TooLongText(QStringLiteral("The code"), g.code, main ? 2 : kPrdSubGroupCodeLength);
+        !tooLong.isEmpty())
+        return lib::Refuse(tooLong, QStringLiteral("Validation message")).Focusing("txtCode");
     if (groupTaken(cn, level, newId, g.id, t.name, g.name))
         return groupRefusal("This name already exists.", "txtName");
     if (!g.code.trimmed().isEmpty() && groupTaken(cn, level, newId, g.id, t.code, g.code))

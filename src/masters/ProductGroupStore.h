@@ -19,6 +19,10 @@ namespace masters {
 
 enum class GroupLevel { Main, Sub };
 
+// The widths of the group dialogs' boxes: a longer name or code is refused, never cut.
+inline constexpr int kPrdGroupNameLength = 100;
+inline constexpr int kPrdSubGroupCodeLength = 4;
+
 struct ProductGroup {
     std::int32_t id = 0;       // 0: not saved yet
     std::int32_t mainId = 0;   // a sub group's main group (0: none chosen)
@@ -39,7 +43,8 @@ std::optional<ProductGroup> ReadProductGroup(db::Connection& cn, GroupLevel leve
 // The company's main groups by name. Throws db::DbError.
 std::vector<ProductGroup> ReadMainGroups(db::Connection& cn, std::int16_t newId);
 
-// The checks of a save, in order (title "Validation message"): an empty name, a name another
+// The checks of a save, in order (title "Validation message"): an empty name, a name or code
+// longer than its box (names 100, main group codes 2, sub group codes 4), a name another
 // group of the company has (trimmed, case-blind; sub groups across all main groups), a
 // non-empty code another group has, and for a sub group no main group. Throws db::DbError.
 lib::Result<> ValidMainGrp(db::Connection& cn, std::int16_t newId, const ProductGroup& group);

@@ -1,6 +1,7 @@
 #include "masters/ProductPartStore.h"
 
 #include "lib/LibFun01.h"
+#include "lib/TextWidth.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 
@@ -67,10 +68,12 @@ lib::Result<> ValidPart(db::Connection& cn, std::int16_t newId, int part, std::i
     const PartTable t = partTable(part);
     if (name.trimmed().isEmpty())
         return partRefusal("Enter name of Product.");
+    if (const QString tooLong = lib::TooLongText(QStringLiteral("The name"), name, kPartNameLength); !tooLong.isEmpty())
+        return lib::Refuse(tooLong, QStringLiteral("Validation Message")).Focusing("txtName");
     if (lib::RecExistsOrThrow(cn,
                               QStringLiteral("select %1 from %2 where UCASE(TRIM(%3)) = ? and NewId = ? and %1 <> ?")
                                   .arg(t.id, t.table, t.name),
-                              {name.left(kPartNameLength).trimmed().toUpper(), newId, id}))
+                              {name.trimmed().toUpper(), newId, id}))
         return partRefusal("Product Name already entered.");
     return {};
 }
@@ -78,7 +81,7 @@ lib::Result<> ValidPart(db::Connection& cn, std::int16_t newId, int part, std::i
 lib::Result<PartSaved> SavePart(db::Connection& cn, std::int16_t newId, int part, std::int32_t id, const QString& name)
 {
     const PartTable t = partTable(part);
-    const QString typed = name.left(kPartNameLength);
+    const QString& typed = name;
     PartSaved saved;
     db::Transaction tr(cn);
     if (lib::Result<> check = ValidPart(cn, newId, part, id, typed); !check)

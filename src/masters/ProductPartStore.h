@@ -37,7 +37,8 @@ struct PartRow {
 std::vector<PartRow> ReadPartList(db::Connection& cn, std::int16_t newId, int part);
 
 // The checks of a save (title "Validation Message"): an empty name (blanks only count as
-// empty), a name another entry of the list has, compared trimmed and case-blind.
+// empty), a name longer than 40 characters, a name another entry of the list has, compared
+// trimmed and case-blind.
 // Throws db::DbError.
 lib::Result<> ValidPart(db::Connection& cn, std::int16_t newId, int part, std::int32_t id, const QString& name);
 
@@ -47,7 +48,7 @@ struct PartSaved {
     int productsRenamed = 0;
 };
 
-// Writes the entry (id 0: a new one, key Max + 1) as typed, cut to 40 characters, and
+// Writes the entry (id 0: a new one, key Max + 1) as typed and
 // rebuilds the names of the products that use it when its name changed other than in case
 // or surrounding blanks (RebuildPrdNames), all in one transaction. Throws db::DbError after
 // rolling back.

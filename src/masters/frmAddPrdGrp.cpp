@@ -18,7 +18,7 @@ frmAddPrdGrp::frmAddPrdGrp(FrmProductMaster* tree, QWidget* parent) : ProductGro
     CboGroup->setObjectName(QStringLiteral("CboGroup"));
     // The main group is the one the sub group was added under.
     CboGroup->setEnabled(false);
-    txtCode->setMaxLength(4);
+    txtCode->setMaxLength(kPrdSubGroupCodeLength);
     LayOut({{"Group", CboGroup}, {"Name", txtName}, {"Code", txtCode}, {"Remarks", TxtRemark}});
 }
 

@@ -71,6 +71,7 @@ TEST_F(PartStoreTest, PartChecksRefuseEmptyAndTakenNames)
         {0, "", "Enter name of Product."},
         {0, "   ", "Enter name of Product."},
         {0, " paracetamol ", "Product Name already entered."},
+        {0, "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA", "The name can have at most 40 characters."},
     };
     for (const Case& c : cases) {
         const auto saved = masters::SavePart(cn(), 1, 1, c.id, QString::fromLatin1(c.name));
@@ -78,9 +79,9 @@ TEST_F(PartStoreTest, PartChecksRefuseEmptyAndTakenNames)
         EXPECT_EQ(saved.refusal().text, QString::fromLatin1(c.text));
         EXPECT_EQ(saved.refusal().title, QStringLiteral("Validation Message"));
     }
-    // Its own name again, and a new name (key Max + 1), are accepted; names are cut to 40.
+    // Its own name again, and a new name of 40 characters (key Max + 1), are accepted.
     EXPECT_TRUE(masters::SavePart(cn(), 1, 1, 1, QStringLiteral("Paracetamol")).ok());
-    const auto added = masters::SavePart(cn(), 1, 1, 0, QString(45, QLatin1Char('A')));
+    const auto added = masters::SavePart(cn(), 1, 1, 0, QString(40, QLatin1Char('A')));
     ASSERT_TRUE(added.ok());
     EXPECT_EQ(added->id, 2);
     EXPECT_EQ(masterScalar(QStringLiteral("select length(PrdName1) from PrdMst1 where PrdId1 = 2")).toInt(), 40);

@@ -90,6 +90,9 @@ TEST_F(ProductGroupStoreTest, SavesGroupsWithNextKeysAndRefusesTakenNamesAndCode
         {GroupLevel::Main, {0, 0, "03", "   ", ""}, "Please enter Main Group name", "txtName"},
         {GroupLevel::Main, {0, 0, "03", " analgesics ", ""}, "This name already exists.", "txtName"},
         {GroupLevel::Main, {0, 0, "02", "Vitamins", ""}, "This Code already exists.", "txtCode"},
+        {GroupLevel::Main, {0, 0, "03", QString(101, QLatin1Char('V')), ""}, "The name can have at most 100 characters.",
+         "txtName"},
+        {GroupLevel::Sub, {0, a.value(), "01021", "Gels", ""}, "The code can have at most 4 characters.", "txtCode"},
         {GroupLevel::Sub, {0, a.value(), "0102", "", ""}, "Please enter Product Group name", "txtName"},
         // Sub group names are unique across every main group.
         {GroupLevel::Sub, {0, b.value(), "0201", "tablets ", ""}, "This name already exists.", "txtName"},
