@@ -24,9 +24,9 @@ PartTable partTable(int part)
     return {QStringLiteral("PrdMst") + n, QStringLiteral("PrdId") + n, QStringLiteral("PrdName") + n};
 }
 
-lib::Refusal partRefusal(const char* text, int icon = 64)
+lib::Refusal partRefusal(PartRefused reason, const QString& text, int icon = 64)
 {
-    return lib::Refuse(QString::fromLatin1(text), QStringLiteral("Validation Message"), icon).Focusing("txtName");
+    return lib::Refuse(reason, text, QStringLiteral("Validation Message"), icon).Focusing("txtName");
 }
 
 } // namespace
@@ -67,14 +67,14 @@ lib::Result<> ValidPart(db::Connection& cn, std::int16_t newId, int part, std::i
 {
     const PartTable t = partTable(part);
     if (name.trimmed().isEmpty())
-        return partRefusal("Enter name of Product.");
+        return partRefusal(PartRefused::NameEmpty, QStringLiteral("Enter name of Product."));
     if (const QString tooLong = lib::TooLongText(QStringLiteral("The name"), name, kPartNameLength); !tooLong.isEmpty())
-        return lib::Refuse(tooLong, QStringLiteral("Validation Message")).Focusing("txtName");
+        return partRefusal(PartRefused::NameTooLong, tooLong);
     if (lib::RecExistsOrThrow(cn,
                               QStringLiteral("select %1 from %2 where UCASE(TRIM(%3)) = ? and NewId = ? and %1 <> ?")
                                   .arg(t.id, t.table, t.name),
                               {name.trimmed().toUpper(), newId, id}))
-        return partRefusal("Product Name already entered.");
+        return partRefusal(PartRefused::NameTaken, QStringLiteral("Product Name already entered."));
     return {};
 }
 
@@ -152,7 +152,7 @@ lib::Result<> CheckDeletePart(db::Connection& cn, int part, std::int32_t id)
     const PartTable t = partTable(part);
     // Any product that uses the entry keeps it, whatever its company column holds.
     if (lib::RecExistsOrThrow(cn, QStringLiteral("select PrdId from PrdMst where %1 = ?").arg(t.id), {id}))
-        return partRefusal("Can't Delete. Products found for this category.", 16);
+        return partRefusal(PartRefused::InUse, QStringLiteral("Can't Delete. Products found for this category."), 16);
     return {};
 }
 

@@ -36,6 +36,9 @@ struct PartRow {
 // The company's entries of part n (1 to 5) by name. Throws db::DbError.
 std::vector<PartRow> ReadPartList(db::Connection& cn, std::int16_t newId, int part);
 
+// Why an entry was refused.
+enum class PartRefused { NameEmpty = 1, NameTooLong, NameTaken, InUse };
+
 // The checks of a save (title "Validation Message"): an empty name (blanks only count as
 // empty), a name longer than 40 characters, a name another entry of the list has, compared
 // trimmed and case-blind.

@@ -195,10 +195,9 @@ void frmPrdMst::cmdSave_Click()
         return;
     }
     if (!saved) {
-        // A taken name gives way to the entry's name as it was.
-        const bool taken = !txtName->text().trimmed().isEmpty();
         lib::ShowRefusal(this, saved.refusal());
-        if (taken)
+        // A taken name gives way to the entry's name as it was.
+        if (saved.refused(PartRefused::NameTaken))
             txtName->setText(remembered_);
         return;
     }
