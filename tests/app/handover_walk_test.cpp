@@ -8,15 +8,10 @@
 #include "shell/frame/CallForms.h"
 #include "shell/frame/FormRegistry.h"
 #include "shell/frame/MainMenu.h"
-#include "shell/QNConnect.h"
-#include "shell/SubMainPharma.h"
 #include "shell/frmUserMaster.h"
-#include "support/CompanyFixture.h"
-#include "support/ProgramFolder.h"
-#include "support/ScriptedBoxes.h"
+#include "support/CompanyYearTest.h"
+#include "support/MenuWindow.h"
 
-#include <QMainWindow>
-#include <QMdiArea>
 #include <gtest/gtest.h>
 #include <utility>
 #include <vector>
@@ -27,13 +22,9 @@ using Named = std::pair<QString, shell::OpenRequest>;
 
 // The requests of every menu item and toolbar button, with and without an open company
 // (Log In asks for other windows then).
-std::vector<Named> MenuRequests(shell::FormRegistry& forms)
+std::vector<Named> MenuRequests(shell::MainMenu& menu)
 {
     std::vector<Named> requests;
-    QMainWindow window;
-    auto* area = new QMdiArea;
-    window.setCentralWidget(area);
-    shell::MainMenu menu(&window, area, {}, &forms);
     for (const std::int16_t newId : {std::int16_t(0), std::int16_t(1)}) {
         App::state().intNewId = newId;
         for (const QString& name : menu.CommandNames())
@@ -59,30 +50,22 @@ std::vector<Named> DrillDownRequests()
 } // namespace
 
 // The windows are made on an open company year, as the program makes them.
-class HandOverWalk : public ProgramFolderTest {
+class HandOverWalk : public CompanyYearTest {
 protected:
     void SetUp() override
     {
-        ProgramFolderTest::SetUp();
-        testsupport::MakeCompany(folder());
-        lib::AppState& s = App::state();
-        shell::InitConstants();
-        s.cnSystem.Open(path(QStringLiteral("QNSYSDB.MDB")));
-        s.intNewId = 1;
-        s.intOldId = 1;
-        const QString err = shell::OpenCompanyYearJet();
-        ASSERT_TRUE(err.isEmpty()) << err.toStdString();
-        s.intNewId = 0;
+        CompanyYearTest::SetUp();
+        App::state().intNewId = 0;
     }
 };
 
 TEST_F(HandOverWalk, EveryRequestNamesOnlyWhatItsRegisteredFormDeclares)
 {
-    ScriptedBoxes boxes;
-    shell::FormRegistry forms;
+    testsupport::MenuWindow menus;
+    shell::FormRegistry& forms = menus.forms;
     app::RegisterForms(forms);
 
-    std::vector<Named> requests = MenuRequests(forms);
+    std::vector<Named> requests = MenuRequests(*menus.menu);
     App::state().intNewId = 1;
     ASSERT_GT(requests.size(), 150u) << "every item of the menus is walked";
     const std::vector<Named> drillDown = DrillDownRequests();

@@ -5,34 +5,17 @@
 #include "masters/RptPrdMst.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"
+#include "shell/SubMainPharma.h"
+#include "support/Reports.h"
 
 #include <QFile>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardPaths>
 
 using masters::RptPrdMst;
 
 namespace {
-
-// The text pdftotext finds in a PDF.
-QString PdfText(const QString& pdf)
-{
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (tool.isEmpty()) {
-        ADD_FAILURE() << "pdftotext is missing: scripts/setup installs poppler-utils";
-        return QString();
-    }
-    QProcess p;
-    p.start(tool, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-        ADD_FAILURE() << "pdftotext failed on " << pdf.toStdString();
-        return QString();
-    }
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 class AccountReportTest : public MastersTest {
 protected:
@@ -80,7 +63,7 @@ TEST_F(AccountReportTest, PrintsTheCompanysAccountsByGroupToAPdfFile)
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.read(5) == "%PDF-");
-    const QString text = PdfText(pdf);
+    const QString text = testsupport::PdfText(pdf);
     for (const char* expected : {"Alpha", "1 Market Road", "Account Master", "Sundry Debtors", "CITY HOSPITAL", "CH1",
                                  "12 Station Road", "Pune", "20B-PN-5", "Sundry Creditors", "D'SOUZA TRADERS",
                                  "Cash Account", "Cash-in-hand"})
@@ -109,7 +92,7 @@ TEST_F(AccountReportTest, TheTemplateIsWrittenIntoTheReportFolderAndAnEditedOneI
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(json);
     f.close();
-    const QString text = PdfText(toFile(QStringLiteral("second.pdf")));
+    const QString text = testsupport::PdfText(toFile(QStringLiteral("second.pdf")));
     EXPECT_TRUE(text.contains(QStringLiteral("Party List of the Firm"))) << text.toStdString();
     EXPECT_EQ(masters::EnsureAccountReportTemplate(), file);
 }
@@ -149,7 +132,7 @@ TEST_F(AccountReportTest, TheProductReportListsTheCompanysProductsWithoutATempla
     master().Execute(QStringLiteral("insert into PrdMst (PrdId, NewId, PrdName, PrdCode, PrdGrpId) "
                                     "values (1, 1, 'PARACIP 500', '0101001', 1), (2, 2, 'ELSEWHERE', '0101002', 1)"));
     App::state().intDocId = 2;
-    const QString text = PdfText(toFile(QStringLiteral("products.pdf")));
+    const QString text = testsupport::PdfText(toFile(QStringLiteral("products.pdf")));
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("PARACIP 500"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Alpha")));

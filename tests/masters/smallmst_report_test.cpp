@@ -13,33 +13,17 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/report/ReportTemplate.h"
 #include "shell/frame/FormRegistry.h"
+#include "support/Windows.h"
+#include "support/Reports.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardPaths>
 #include <memory>
 
 namespace {
-
-QString PdfText(const QString& pdf)
-{
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (tool.isEmpty()) {
-        ADD_FAILURE() << "pdftotext is missing: scripts/setup installs poppler-utils";
-        return QString();
-    }
-    QProcess p;
-    p.start(tool, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-        ADD_FAILURE() << "pdftotext failed on " << pdf.toStdString();
-        return QString();
-    }
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 class SmallMstReportTest : public SmallMstTest {
 protected:
@@ -64,7 +48,7 @@ protected:
         EXPECT_TRUE(QFileInfo::exists(pdf)) << name.toStdString() << " " << boxes.Texts().join('|').toStdString();
         QFile::remove(testsupport::BuildFolder() + QLatin1Char('/') + name);
         QFile::copy(pdf, testsupport::BuildFolder() + QLatin1Char('/') + name);
-        return PdfText(pdf);
+        return testsupport::PdfText(pdf);
     }
 };
 
@@ -92,7 +76,7 @@ TEST_F(SmallMstReportTest, PrintOfEachLocationListRendersItsOwnMasterToPdf)
         list->Form_Load();
         QString text;
         bool shown = false;
-        whenModal([&](QDialog* d) {
+        testsupport::WhenModalShows([&](QDialog* d) {
             auto* rpt = qobject_cast<masters::RptLocMst*>(d);
             ASSERT_NE(rpt, nullptr);
             shown = true;
@@ -101,7 +85,7 @@ TEST_F(SmallMstReportTest, PrintOfEachLocationListRendersItsOwnMasterToPdf)
             text = printToPdf(rpt, QString::fromLatin1(c.pdf));
             EXPECT_TRUE(rpt->CmdFile->isEnabled());
             if (c.docId == 2)
-                picture(rpt, QStringLiteral("RptLocMst"));
+                testsupport::SavePicture(rpt, QStringLiteral("RptLocMst"));
         });
         list->Command1[3]->click();
         EXPECT_TRUE(shown) << c.pdf;
@@ -128,7 +112,7 @@ TEST_F(SmallMstReportTest, TermListPrintsTheTermsAndTheUserListPrintsUsersWithou
     ASSERT_NE(rpt, nullptr);
     EXPECT_TRUE(rpt->isVisible());
     EXPECT_EQ(rpt->windowTitle(), QStringLiteral("Term Master Report"));
-    picture(rpt, QStringLiteral("RptTermMst"));
+    testsupport::SavePicture(rpt, QStringLiteral("RptTermMst"));
     const QString terms = printToPdf(rpt, QStringLiteral("terms.pdf"));
     EXPECT_TRUE(terms.contains(QStringLiteral("Prices are ex-works")));
     EXPECT_TRUE(terms.contains(QStringLiteral("Payment within 30 days")));
@@ -139,7 +123,7 @@ TEST_F(SmallMstReportTest, TermListPrintsTheTermsAndTheUserListPrintsUsersWithou
 
     testsupport::AddUser(folder(), 1, 1, QStringLiteral("Ravi Kumar"), QStringLiteral("secret-pw"));
     QString users;
-    whenModal([&](QDialog* d) {
+    testsupport::WhenModalShows([&](QDialog* d) {
         auto* w = qobject_cast<masters::RptTermMst*>(d);
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->windowTitle(), QStringLiteral("User Master Report"));

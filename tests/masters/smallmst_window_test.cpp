@@ -7,6 +7,7 @@
 #include "masters/FrmGdnMst.h"
 #include "masters/frmTermEntry.h"
 #include "masters/frmTermMaster.h"
+#include "support/Windows.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -98,7 +99,7 @@ TEST_F(SmallMstWindowTest, GodownListShowsTheCompanysGodownsByNameWithTheirCapti
     EXPECT_TRUE(boxes.boxes().isEmpty());
     for (int i = 0; i < 5; ++i)
         EXPECT_NE(w->findChild<QPushButton*>(QStringLiteral("Command1(%1)").arg(i)), nullptr);
-    picture(w.get(), QStringLiteral("FrmGdnMst"));
+    testsupport::SavePicture(w.get(), QStringLiteral("FrmGdnMst"));
 }
 
 TEST_F(SmallMstWindowTest, NewGodownIsSavedThroughTheDialogAndSaysSoOnlyAfterTheCommit)
@@ -111,7 +112,7 @@ TEST_F(SmallMstWindowTest, NewGodownIsSavedThroughTheDialogAndSaysSoOnlyAfterThe
     });
     boxes.AnswerDefault();
     bool shown = false;
-    whenModal([&](QDialog* d) {
+    testsupport::WhenModalShows([&](QDialog* d) {
         auto* entry = qobject_cast<masters::FrmGdnEntry*>(d);
         ASSERT_NE(entry, nullptr);
         shown = true;
@@ -128,7 +129,7 @@ TEST_F(SmallMstWindowTest, NewGodownIsSavedThroughTheDialogAndSaysSoOnlyAfterThe
         name->setFocus();
         QTest::keyClicks(name, QStringLiteral("Ram's Store"));
         EXPECT_EQ(name->text(), QStringLiteral("Rams Store"));
-        picture(entry, QStringLiteral("FrmGdnEntry"));
+        testsupport::SavePicture(entry, QStringLiteral("FrmGdnEntry"));
         entry->findChild<QPushButton*>(QStringLiteral("Command1(0)"))->click();
         EXPECT_FALSE(entry->isVisible());
     });
@@ -158,7 +159,7 @@ TEST_F(SmallMstWindowTest, EntryDialogRefusalsShowTheirMessageAndFocusTheBox)
     for (const Case& c : cases) {
         boxes.Clear();
         boxes.AnswerDefault();
-        whenModal([&](QDialog* d) {
+        testsupport::WhenModalShows([&](QDialog* d) {
             ASSERT_NE(d, nullptr);
             d->findChild<QLineEdit*>(QStringLiteral("txtCode"))->setText(QString::fromLatin1(c.code));
             d->findChild<QLineEdit*>(QStringLiteral("TxtCost"))->setText(QString::fromLatin1(c.name));
@@ -180,7 +181,7 @@ TEST_F(SmallMstWindowTest, EditShowsTheRowAndSavesItUnderItsOwnName)
     addRow(SmallMstKind::Area, 5, QStringLiteral("S"), QStringLiteral("South"));
     auto w = open<masters::FrmAreaMst>();
     select(w->lvwList, QStringLiteral("South"), 2);
-    whenModal([&](QDialog* d) {
+    testsupport::WhenModalShows([&](QDialog* d) {
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->findChild<QLabel*>(QStringLiteral("lblArea1Id"))->text(), QStringLiteral("5"));
         EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("txtCode"))->text(), QStringLiteral("S"));
@@ -237,7 +238,7 @@ TEST_F(SmallMstWindowTest, TermBoxRefusesATakenNameWhenLeftAndTheSaveRepeatsTheC
     auto w = open<masters::frmTermMaster>();
     EXPECT_EQ(w->lvwList->headerItem()->text(0), QStringLiteral("Sr. No."));
     EXPECT_EQ(w->lvwList->headerItem()->text(1), QStringLiteral("Term Name"));
-    whenModal([&](QDialog* d) {
+    testsupport::WhenModalShows([&](QDialog* d) {
         auto* entry = qobject_cast<masters::frmTermEntry*>(d);
         ASSERT_NE(entry, nullptr);
         QLineEdit* term = entry->findChild<QLineEdit*>(QStringLiteral("txtTerm"));
@@ -257,13 +258,13 @@ TEST_F(SmallMstWindowTest, TermBoxRefusesATakenNameWhenLeftAndTheSaveRepeatsTheC
 
         boxes.Clear();
         term->setText(QStringLiteral("Rates valid till 'March'"));
-        picture(entry, QStringLiteral("frmTermEntry"));
+        testsupport::SavePicture(entry, QStringLiteral("frmTermEntry"));
         entry->Command1[0]->click();
         EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Term Entry Saved.")});
     });
     w->Command1[0]->click();
     EXPECT_EQ(column(w->lvwList, 1), (QStringList{"Delivery ex-godown", "Rates valid till 'March'"}));
-    picture(w.get(), QStringLiteral("frmTermMaster"));
+    testsupport::SavePicture(w.get(), QStringLiteral("frmTermMaster"));
 }
 
 TEST_F(SmallMstWindowTest, ColumnHeaderClickSortsAndARefillRestoresTheQueryOrder)

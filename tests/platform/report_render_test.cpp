@@ -8,6 +8,7 @@
 #include "platform/report/ReportPreview.h"
 #include "support/ProgramFolder.h"
 #include "support/QtPrinters.h"
+#include "support/Reports.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,32 +19,13 @@
 #include <QMdiSubWindow>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace report;
 
 namespace {
-
-// The text pdftotext finds in a PDF, pages separated by form feeds.
-QString PdfText(const QString& pdf)
-{
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (tool.isEmpty()) {
-        ADD_FAILURE() << "pdftotext is missing: scripts/setup installs poppler-utils";
-        return QString();
-    }
-    QProcess p;
-    p.start(tool, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-        ADD_FAILURE() << "pdftotext failed on " << pdf.toStdString();
-        return QString();
-    }
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 int IndexOf(const QStringList& lines, const QString& part, int from = 0)
 {
@@ -272,7 +254,7 @@ TEST_F(ReportTest, PdfHoldsTheSameReport)
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.read(5) == "%PDF-");
-    const QString text = PdfText(pdf);
+    const QString text = testsupport::PdfText(pdf);
     for (const char* part : {"Raj Medicals", "Account Master for 01/04/2010 to 31/03/2011", "Anand Traders",
                              "Zenith Chemists", "1,250.50", "Grand Total (3 accounts)", "13,750.50", "Page 1 of 1"})
         EXPECT_TRUE(text.contains(QLatin1String(part))) << part << "\n" << text.toStdString();
@@ -319,7 +301,7 @@ TEST_F(ReportTest, RowsFillPagesWithoutLosingOrRepeatingAny)
     const Report three = Report::Prepare(itemRequest(2 * perPage + 1), cns_);
     const QString pdf = dir_.filePath(QStringLiteral("items.pdf"));
     three.WritePdf(pdf);
-    const QStringList pdfPages = PdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    const QStringList pdfPages = testsupport::PdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     ASSERT_EQ(pdfPages.size(), 3);
     EXPECT_TRUE(pdfPages[2].contains(QStringLiteral("Page 3 of 3")));
     EXPECT_TRUE(pdfPages[2].contains(QStringLiteral("Item %1").arg(2 * perPage + 1, 3, 10, QLatin1Char('0'))));
@@ -549,7 +531,7 @@ TEST_F(ReportTest, PrinterIsChosenThroughTheSeam)
     dialogs.toPage = 3;
     EXPECT_TRUE(r.Print());
     EXPECT_EQ(dialogs.printerAsked, 2);
-    const QStringList pages = PdfText(dialogs.printTo).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    const QStringList pages = testsupport::PdfText(dialogs.printTo).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     ASSERT_EQ(pages.size(), 2) << "the pages chosen";
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Page 2 of %1").arg(r.PageCount())));
 
@@ -557,7 +539,7 @@ TEST_F(ReportTest, PrinterIsChosenThroughTheSeam)
     dialogs.fromPage = 0;
     EXPECT_EQ(Render(accountRequest(), cns_, Destination::Printer), nullptr);
     EXPECT_EQ(dialogs.printerAsked, 3);
-    EXPECT_TRUE(PdfText(dialogs.printTo).contains(QStringLiteral("Zenith Chemists")));
+    EXPECT_TRUE(testsupport::PdfText(dialogs.printTo).contains(QStringLiteral("Zenith Chemists")));
 }
 
 TEST_F(ReportTest, FileDestinationWritesPdfOrText)
@@ -565,7 +547,7 @@ TEST_F(ReportTest, FileDestinationWritesPdfOrText)
     const QString pdf = dir_.filePath(QStringLiteral("a.PDF"));
     const QString txt = dir_.filePath(QStringLiteral("a.txt"));
     EXPECT_EQ(Render(accountRequest(), cns_, Destination::File, pdf), nullptr);
-    EXPECT_TRUE(PdfText(pdf).contains(QStringLiteral("Grand Total (3 accounts)")));
+    EXPECT_TRUE(testsupport::PdfText(pdf).contains(QStringLiteral("Grand Total (3 accounts)")));
     Render(accountRequest(), cns_, Destination::File, txt);
     QFile f(txt);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -623,7 +605,7 @@ TEST_F(ReportTest, PreviewWindowPagesZoomsPrintsAndSaves)
     save->trigger();
     EXPECT_EQ(dialogs.fileAsked, 1);
     EXPECT_EQ(dialogs.suggestedName, QStringLiteral("Item List.pdf"));
-    EXPECT_EQ(PdfText(dialogs.saveTo).count(QLatin1Char('\f')), pages);
+    EXPECT_EQ(testsupport::PdfText(dialogs.saveTo).count(QLatin1Char('\f')), pages);
     dialogs.saveTo.clear();
     EXPECT_FALSE(preview->SaveAsPdf()) << "cancelled";
 

@@ -7,9 +7,7 @@
 #include "shell/frame/CallForms.h"
 #include "shell/frame/FormRegistry.h"
 #include "shell/frame/ShowForm.h"
-#include "support/CompanyFixture.h"
-#include "support/ProgramFolder.h"
-#include "support/ScriptedBoxes.h"
+#include "support/CompanyYearTest.h"
 
 #include <QMainWindow>
 #include <QMdiArea>
@@ -46,20 +44,12 @@ const char* const kForms[] = {"frmRecVchrWP", "frmPayVchrWP", "frmJVWP",       "
                               "frmCashWi",    "FrmPurPhrmI",  "FrmSalesPhrmI", "FrmSalRetPhrm", "FrmPurRetPhrm",
                               "frmDC",        "frmDCDG",      "FrmSalesBill",  "FrmSalesBillDG", "frmQuotation"};
 
-class DrillDown : public ProgramFolderTest {
+class DrillDown : public CompanyYearTest {
 protected:
     void SetUp() override
     {
-        ProgramFolderTest::SetUp();
-        const QString yearFile = testsupport::MakeCompany(folder());
-        lib::AppState& s = App::state();
-        s.strAppPath = folder();
-        s.intNewId = 1;
-        s.intOldId = 1;
-        s.cnYear.Open(path(yearFile));
-        s.cnMaster.Open(path(QStringLiteral("M1.sdb")));
-        s.cnSetting.Open(path(QStringLiteral("X1.sdb")));
-        s.cnDatSet.Open(path(QStringLiteral("QNDATSet1.mdb")));
+        CompanyYearTest::SetUp();
+        App::state().cnDatSet.Open(App::state().strDatSetPath);
         window = std::make_unique<QMainWindow>();
         area = new QMdiArea;
         window->setCentralWidget(area);
@@ -76,7 +66,7 @@ protected:
     void TearDown() override
     {
         window.reset();
-        ProgramFolderTest::TearDown();
+        CompanyYearTest::TearDown();
     }
 
     std::int64_t Voucher(int docId)
@@ -113,7 +103,6 @@ protected:
     db::Connection& year() { return App::state().cnYear; }
     std::int32_t waiting() const { return App::state().lngCallTrnId; }
 
-    ScriptedBoxes boxes;
     shell::FormRegistry forms;
     std::unique_ptr<QMainWindow> window;
     QMdiArea* area = nullptr;

@@ -1,10 +1,11 @@
 #pragma once
-// A main window with the menus built on it, a registry of its own, scripted boxes, and a
-// stand-in form that records what is done to it (members set, load, caption, show, calls).
+// A main window with the menus built on it and a registry of its own (testsupport::MenuWindow),
+// scripted boxes, and a stand-in form that records what is done to it (members set, load, caption, show, calls).
 
 #include "lib/AppState.h"
 #include "shell/frame/FormRegistry.h"
 #include "shell/frame/MainMenu.h"
+#include "support/MenuWindow.h"
 #include "support/ScriptedBoxes.h"
 
 #include <QAction>
@@ -132,20 +133,9 @@ class MenuFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        App::resetState();
         App::state().intBackEnd = 4;
-        window = std::make_unique<QMainWindow>();
-        area = new QMdiArea;
-        window->setCentralWidget(area);
         window->resize(900, 600);
-        menu = new shell::MainMenu(window.get(), area, {}, &forms);
         window->show();
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        App::resetState();
     }
 
     // Registers a stand-in under the form name; every window made is remembered.
@@ -160,12 +150,7 @@ protected:
         });
     }
 
-    void Trigger(const QString& name)
-    {
-        QAction* action = menu->Action(name);
-        ASSERT_NE(action, nullptr) << name.toStdString();
-        action->trigger();
-    }
+    void Trigger(const QString& name) { menus.Trigger(name); }
 
     // Closes the modal window that the next handler runs, once it is up, noting its name.
     void CloseModalWhenShown()
@@ -193,10 +178,11 @@ protected:
     static void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
     ScriptedBoxes boxes;
-    shell::FormRegistry forms;
-    std::unique_ptr<QMainWindow> window;
-    QMdiArea* area = nullptr;
-    shell::MainMenu* menu = nullptr;
+    testsupport::MenuWindow menus;
+    shell::FormRegistry& forms = menus.forms;
+    QMainWindow* const window = &menus.window;
+    QMdiArea* const area = menus.area;
+    shell::MainMenu* const menu = menus.menu;
     QList<QPointer<QWidget>> made;
     QStringList madeNames;
     QStringList modalSeen;

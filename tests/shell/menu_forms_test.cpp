@@ -33,7 +33,7 @@ TEST_F(FormRegistryTest, DialogsOpenOverTheMainWindowOtherFormsAsChildren)
     EXPECT_TRUE(about->isWindow());
     EXPECT_TRUE(about->isVisible());
     EXPECT_FALSE(about->isModal());
-    EXPECT_EQ(about->parentWidget(), window.get());
+    EXPECT_EQ(about->parentWidget(), window);
     ASSERT_EQ(area->subWindowList().size(), 1);
     EXPECT_EQ(area->subWindowList().first()->widget(), made[1]);
 

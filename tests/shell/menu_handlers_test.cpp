@@ -266,14 +266,14 @@ TEST_F(MenuHandlersTest, TablesCoverEveryItem)
     for (const char* item : kSpecialItems)
         covered << S(item);
     covered.sort();
-    EXPECT_EQ(AllItems(window.get()), covered);
+    EXPECT_EQ(AllItems(window), covered);
 }
 
 // Nothing registered: every item opens nothing and shows the one box.
 TEST_F(MenuHandlersTest, EveryItemShowsOneBoxWhenItsWindowIsNotAvailable)
 {
     App::state().intNewId = 1;
-    QStringList items = AllItems(window.get());
+    QStringList items = AllItems(window);
     for (const QString& item : items) {
         SCOPED_TRACE(item.toStdString());
         boxes.Clear();
@@ -299,7 +299,7 @@ TEST_F(MenuHandlersTest, EveryItemShowsOneBoxWhenItsWindowIsNotAvailable)
 // form is not available (nothing is registered, and the shell actions are not set either).
 TEST_F(MenuHandlersTest, ItemsSetTheirHandOverValues)
 {
-    for (const QString& item : AllItems(window.get())) {
+    for (const QString& item : AllItems(window)) {
         SCOPED_TRACE(item.toStdString());
         int docId = kUnchanged;
         int taxRegType = kUnchanged;

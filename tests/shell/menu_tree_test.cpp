@@ -359,7 +359,7 @@ TEST_F(MenuTreeTest, ModelHidesTheWholesaleMenusOnly)
 {
     App::state().intModelCode = shell::kModelPharmaRetail;
     App::state().strVersion = QStringLiteral("1.9.96");
-    shell::ApplyModel(window.get());
+    shell::ApplyModel(window);
 
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarvelo Pharma Retail 1.9.96"));
     const QSet<QString> hidden{QStringLiteral("mnuSales1"), QStringLiteral("mnuSalRpts1"),

@@ -40,21 +40,6 @@ protected:
         ProgramFolderTest::TearDown();
     }
 
-    void execute(const QString& file, const QString& sql, const db::Params& params = {})
-    {
-        db::Connection cn;
-        cn.Open(path(file));
-        cn.Execute(sql, params);
-    }
-
-    db::Value scalar(const QString& file, const QString& sql)
-    {
-        db::Connection cn;
-        cn.Open(path(file));
-        auto rs = cn.OpenRecordset(sql);
-        return rs.EOF_() ? db::Value() : rs[0];
-    }
-
     MDIPharma& start()
     {
         main = std::make_unique<MDIPharma>();

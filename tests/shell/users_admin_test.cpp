@@ -2,16 +2,13 @@
 // tree built from the main window's menus, its check rules and the rights save.
 #include "platform/db/Connection.h"
 #include "platform/sys/PasswordHash.h"
-#include "shell/frame/FormRegistry.h"
-#include "shell/frame/MainMenu.h"
 #include "shell/QNChkRgt.h"
 #include "shell/UserAdmin.h"
 #include "support/CompanyFixture.h"
+#include "support/MenuWindow.h"
 #include "support/ProgramFolder.h"
 
 #include <QAction>
-#include <QMainWindow>
-#include <QMdiArea>
 
 using shell::RightsTree;
 using shell::UserEntry;
@@ -44,13 +41,7 @@ protected:
 // A main window with the program's menus on it.
 class RightsTreeTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        area = new QMdiArea(&window);
-        window.setCentralWidget(area);
-        menu = new shell::MainMenu(&window, area, {}, &forms);
-        tree = RightsTree::FromWindow(&window);
-    }
+    void SetUp() override { tree = RightsTree::FromWindow(&menus.window); }
     int node(const char* key) const
     {
         const int i = tree.find(QString::fromLatin1(key));
@@ -59,10 +50,7 @@ protected:
     }
     bool on(const char* key) const { return tree.checked(node(key)); }
 
-    shell::FormRegistry forms;
-    QMainWindow window;
-    QMdiArea* area = nullptr;
-    shell::MainMenu* menu = nullptr;
+    testsupport::MenuWindow menus;
     RightsTree tree;
 };
 
@@ -236,7 +224,7 @@ TEST_F(RightsTreeTest, TreeListsEveryRightsControlledMenuUnderItsParentAndNothin
         EXPECT_EQ(tree.find(QString::fromLatin1(absent)), -1) << absent;
     // Every rights-controlled menu of the window is there.
     int listed = 0;
-    for (QAction* a : window.findChildren<QAction*>()) {
+    for (QAction* a : menus.window.findChildren<QAction*>()) {
         const QString n = a->objectName();
         if (!a->isSeparator() && shell::IsRightsControlledName(n)) {
             EXPECT_GE(tree.find(n), 0) << n.toStdString();

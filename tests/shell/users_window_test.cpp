@@ -6,6 +6,7 @@
 #include "shell/frmUserEntry.h"
 #include "shell/frmUserMaster.h"
 #include "shell_fixture.h"
+#include "support/Windows.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -30,25 +31,6 @@ protected:
     {
         main->Menus()->Action(QString::fromLatin1(action))->trigger();
         return main->findChild<T*>();
-    }
-
-    static void whenModal(std::function<void(QDialog*)> act)
-    {
-        QTimer::singleShot(0, [act] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (dialog) {
-                dialog->activateWindow();
-                EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
-            }
-            act(dialog);
-            if (dialog && dialog->isVisible())
-                dialog->reject();
-        });
-    }
-
-    static void picture(QWidget* w, const QString& name)
-    {
-        w->grab().save(testsupport::BuildFolder() + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
 
     int rightsRows(int userId)
@@ -100,7 +82,7 @@ TEST_F(UsersWindowTest, AUserGrantedOneMenuInTheRightsWindowSeesOnlyThatOneEnabl
     EXPECT_EQ(rights->ItemOf(QStringLiteral("mnuMain0"))->checkState(0), Qt::Checked);
     EXPECT_EQ(rights->ItemOf(QStringLiteral("M"))->checkState(0), Qt::Checked);
     EXPECT_EQ(rights->ItemOf(QStringLiteral("mnuGdnMst1"))->checkState(0), Qt::Unchecked);
-    picture(rights, QStringLiteral("UserMngPhama"));
+    testsupport::SavePicture(rights, QStringLiteral("UserMngPhama"));
 
     // Different password boxes stop the save and leave it available.
     rights->Text1->setText(QStringLiteral("abc"));
@@ -162,7 +144,7 @@ TEST_F(UsersWindowTest, NewUserIsSavedWithAHashedPasswordAndDeletingItDropsItsRi
         if (box.text == QLatin1String("User Entry Saved."))
             usersWhenSaid = int(scalar(QStringLiteral("S1.sdb"), QStringLiteral("select count(*) from UserMst")).toInt());
     });
-    whenModal([&](QDialog* d) {
+    testsupport::WhenModalShows([&](QDialog* d) {
         auto* entry = qobject_cast<shell::frmUserEntry*>(d);
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(entry->windowTitle(), QStringLiteral("Add/Edit User Entry"));
@@ -178,7 +160,7 @@ TEST_F(UsersWindowTest, NewUserIsSavedWithAHashedPasswordAndDeletingItDropsItsRi
         EXPECT_EQ(QApplication::focusWidget(), entry->txtPass);
         boxes.Clear();
         entry->txtConfirmPass->setText(QStringLiteral("tab1et"));
-        picture(entry, QStringLiteral("frmUserEntry"));
+        testsupport::SavePicture(entry, QStringLiteral("frmUserEntry"));
         entry->Command1[0]->click();
         EXPECT_FALSE(entry->isVisible());
     });
@@ -191,11 +173,11 @@ TEST_F(UsersWindowTest, NewUserIsSavedWithAHashedPasswordAndDeletingItDropsItsRi
     ASSERT_EQ(users->lvwTermMst->topLevelItemCount(), 1);
     EXPECT_EQ(users->lvwTermMst->topLevelItem(0)->text(1), QStringLiteral("DSouza"));
     EXPECT_EQ(users->lvwTermMst->topLevelItem(0)->text(2), QStringLiteral("DS"));
-    picture(users, QStringLiteral("frmUserMaster"));
+    testsupport::SavePicture(users, QStringLiteral("frmUserMaster"));
 
     // Editing shows no password and keeps it when the boxes stay empty.
     boxes.Clear();
-    whenModal([&](QDialog* d) {
+    testsupport::WhenModalShows([&](QDialog* d) {
         auto* entry = qobject_cast<shell::frmUserEntry*>(d);
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(entry->lblTerm1Id->text(), QStringLiteral("1"));

@@ -37,6 +37,21 @@ void ProgramFolderTest::SetUp()
     App::resetState();
 }
 
+void ProgramFolderTest::execute(const QString& file, const QString& sql, const db::Params& params)
+{
+    db::Connection cn;
+    cn.Open(path(file));
+    cn.Execute(sql, params);
+}
+
+db::Value ProgramFolderTest::scalar(const QString& file, const QString& sql, const db::Params& params)
+{
+    db::Connection cn;
+    cn.Open(path(file));
+    auto rs = cn.OpenRecordset(sql, params);
+    return rs.EOF_() ? db::Value() : rs[0];
+}
+
 void ProgramFolderTest::TearDown()
 {
     App::state().CloseAll();

@@ -3,6 +3,7 @@
 // once per build of the test executable, then copied; see FolderCache.h), TARVELO_HOME
 // pointing at it, and a fresh program state.
 
+#include "platform/db/Connection.h"
 #include "support/QtPrinters.h"
 
 #include <QString>
@@ -27,6 +28,12 @@ protected:
 
     QString folder() const { return dir_->path(); }
     QString path(const QString& fileName) const { return dir_->path() + QLatin1Char('/') + fileName; }
+
+    // A statement on a data file of the folder, through a connection of the test's own.
+    void execute(const QString& file, const QString& sql, const db::Params& params = {});
+    // The first field of the first row (null when there is none), read through a connection
+    // of the test's own, so it sees only what has been committed.
+    db::Value scalar(const QString& file, const QString& sql, const db::Params& params = {});
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
