@@ -1,6 +1,7 @@
 // The account group window through its real controls.
 #include "actmst_fixture.h"
 #include "masters/frmActGrpMst.h"
+#include "support/Windows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,49 +16,8 @@ using masters::frmSrchActGrp;
 
 namespace {
 
-class GroupWindowTest : public MastersTest {
+class GroupWindowTest : public MasterWindowTest<frmActGrpMst, frmSrchActGrp> {
 protected:
-    void SetUp() override
-    {
-        MastersTest::SetUp();
-        form = new frmActGrpMst;
-        form->show();
-    }
-    void TearDown() override
-    {
-        frmSrchActGrp::SetShownHook(nullptr);
-        delete form;
-        MastersTest::TearDown();
-    }
-
-    struct Buttons {
-        bool newOn, editOn, delOn, searchOn, saveOn, cancelOn;
-    };
-    void expectButtons(const Buttons& b)
-    {
-        EXPECT_EQ(form->cmdNew->isEnabled(), b.newOn);
-        EXPECT_EQ(form->cmdEdit->isEnabled(), b.editOn);
-        EXPECT_EQ(form->cmdDel->isEnabled(), b.delOn);
-        EXPECT_EQ(form->cmdSearch->isEnabled(), b.searchOn);
-        EXPECT_EQ(form->cmdSave->isEnabled(), b.saveOn);
-        EXPECT_EQ(form->cmdCancel->isEnabled(), b.cancelOn);
-        EXPECT_TRUE(form->cmdClose->isEnabled());
-    }
-    // Search, choosing the group of that id in the list (0: closing the list instead).
-    void search(int id)
-    {
-        frmSrchActGrp::SetShownHook([id](frmSrchActGrp& dlg) {
-            if (id == 0) {
-                dlg.cmdClose->click();
-                return;
-            }
-            for (int i = 0; i < dlg.lvS->topLevelItemCount(); ++i)
-                if (dlg.lvS->topLevelItem(i)->text(2) == QString::number(id))
-                    dlg.lvS->setCurrentItem(dlg.lvS->topLevelItem(i));
-            dlg.cmdSelect->click();
-        });
-        form->cmdSearch->click();
-    }
     void typeNew(const QString& name, const QString& code, const QString& type)
     {
         form->cmdNew->click();
@@ -65,8 +25,6 @@ protected:
         QTest::keyClicks(form->txtGrpCode, code);
         form->cmbGrpType->setCurrentIndex(form->cmbGrpType->findText(type));
     }
-
-    frmActGrpMst* form = nullptr;
 };
 
 } // namespace
@@ -85,7 +43,7 @@ TEST_F(GroupWindowTest, LoadsInViewModeWithTheElevenTypes)
     for (const char* name : {"lblId", "txtGrpName", "txtGrpCode", "cmbGrpType", "chkPNL", "cmdNew", "cmdEdit", "cmdDel",
                              "cmdSearch", "cmdSave", "cmdCancel", "cmdClose"})
         EXPECT_NE(form->findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
-    form->grab().save(testsupport::BuildFolder() + QStringLiteral("/frmActGrpMst.png"));
+    testsupport::SavePicture(form, QStringLiteral("frmActGrpMst"));
 }
 
 TEST_F(GroupWindowTest, ANewGroupIsSavedUnderId31AndASecondOfTheSameNameIsRefused)
@@ -94,7 +52,7 @@ TEST_F(GroupWindowTest, ANewGroupIsSavedUnderId31AndASecondOfTheSameNameIsRefuse
     EXPECT_EQ(form->lblId->text(), QStringLiteral("31"));
     expectButtons({false, false, false, false, true, true});
     form->chkPNL->setChecked(true);
-    form->grab().save(testsupport::BuildFolder() + QStringLiteral("/frmActGrpMst-new.png"));
+    testsupport::SavePicture(form, QStringLiteral("frmActGrpMst-new"));
     form->cmdSave->click();
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(scalar(master(), QStringLiteral("select ActGrpName || '/' || ActGrpType || '/' || ActGrpCode || '/' || "
@@ -201,5 +159,5 @@ TEST_F(GroupWindowTest, TheSearchListShowsTheCompanysGroupsByNameAndSortsOnAHead
     EXPECT_EQ(dlg.lvS->topLevelItem(0)->text(0), QStringLiteral("Bank Accounts"));
     dlg.lvS->header()->sectionClicked(1);
     EXPECT_EQ(dlg.lvS->topLevelItem(0)->text(1), QStringLiteral("BANK"));
-    dlg.grab().save(testsupport::BuildFolder() + QStringLiteral("/frmSrchActGrp.png"));
+    testsupport::SavePicture(&dlg, QStringLiteral("frmSrchActGrp"));
 }

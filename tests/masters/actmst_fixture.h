@@ -9,6 +9,7 @@
 #include "support/CompanyYearTest.h"
 
 #include <QApplication>
+#include <QTreeWidget>
 #include <QPushButton>
 #include <QWidget>
 
@@ -48,4 +49,54 @@ protected:
     {
         shell::frmEdtDelPass::SetShownHook([](shell::frmEdtDelPass& box) { box.cmdOK->click(); });
     }
+};
+
+// The account group or account window (Form) made and shown over the open company, with its
+// search list (SearchList) driven from the window's Search button.
+template <class Form, class SearchList>
+class MasterWindowTest : public MastersTest {
+protected:
+    void SetUp() override
+    {
+        MastersTest::SetUp();
+        form = new Form;
+        form->show();
+    }
+    void TearDown() override
+    {
+        SearchList::SetShownHook(nullptr);
+        delete form;
+        MastersTest::TearDown();
+    }
+
+    struct Buttons {
+        bool newOn, editOn, delOn, searchOn, saveOn, cancelOn;
+    };
+    void expectButtons(const Buttons& b)
+    {
+        EXPECT_EQ(form->cmdNew->isEnabled(), b.newOn);
+        EXPECT_EQ(form->cmdEdit->isEnabled(), b.editOn);
+        EXPECT_EQ(form->cmdDel->isEnabled(), b.delOn);
+        EXPECT_EQ(form->cmdSearch->isEnabled(), b.searchOn);
+        EXPECT_EQ(form->cmdSave->isEnabled(), b.saveOn);
+        EXPECT_EQ(form->cmdCancel->isEnabled(), b.cancelOn);
+        EXPECT_TRUE(form->cmdClose->isEnabled());
+    }
+    // Search, choosing the row of that id in the list (0: closing the list instead).
+    void search(int id)
+    {
+        SearchList::SetShownHook([id](SearchList& dlg) {
+            if (id == 0) {
+                dlg.cmdClose->click();
+                return;
+            }
+            for (int i = 0; i < dlg.lvS->topLevelItemCount(); ++i)
+                if (dlg.lvS->topLevelItem(i)->text(2) == QString::number(id))
+                    dlg.lvS->setCurrentItem(dlg.lvS->topLevelItem(i));
+            dlg.cmdSelect->click();
+        });
+        form->cmdSearch->click();
+    }
+
+    Form* form = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "platform/report/ReportPreview.h"
 #include "shell/SubMainPharma.h"
 #include "support/Reports.h"
+#include "support/Windows.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -111,7 +112,7 @@ TEST_F(AccountReportTest, AFileWithoutANameIsRefused)
 
 TEST_F(AccountReportTest, TheScreenShowsThePreviewMaximised)
 {
-    form->grab().save(testsupport::BuildFolder() + QStringLiteral("/RptPrdMst.png"));
+    testsupport::SavePicture(form, QStringLiteral("RptPrdMst"));
     form->cmdOk->click();
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
     report::ReportPreview* preview = form->LastPreview();

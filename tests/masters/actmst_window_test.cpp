@@ -1,6 +1,7 @@
 // The account window through its real controls.
 #include "actmst_fixture.h"
 #include "masters/frmActMst.h"
+#include "support/Windows.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -15,49 +16,8 @@ using masters::frmSrchAct;
 
 namespace {
 
-class AccountWindowTest : public MastersTest {
+class AccountWindowTest : public MasterWindowTest<frmActMst, frmSrchAct> {
 protected:
-    void SetUp() override
-    {
-        MastersTest::SetUp();
-        form = new frmActMst;
-        form->show();
-    }
-    void TearDown() override
-    {
-        frmSrchAct::SetShownHook(nullptr);
-        delete form;
-        MastersTest::TearDown();
-    }
-
-    struct Buttons {
-        bool newOn, editOn, delOn, searchOn, saveOn, cancelOn;
-    };
-    void expectButtons(const Buttons& b)
-    {
-        EXPECT_EQ(form->cmdNew->isEnabled(), b.newOn);
-        EXPECT_EQ(form->cmdEdit->isEnabled(), b.editOn);
-        EXPECT_EQ(form->cmdDel->isEnabled(), b.delOn);
-        EXPECT_EQ(form->cmdSearch->isEnabled(), b.searchOn);
-        EXPECT_EQ(form->cmdSave->isEnabled(), b.saveOn);
-        EXPECT_EQ(form->cmdCancel->isEnabled(), b.cancelOn);
-        EXPECT_TRUE(form->cmdClose->isEnabled());
-    }
-    // Search, choosing the account of that id in the list (0: closing the list instead).
-    void search(int id)
-    {
-        frmSrchAct::SetShownHook([id](frmSrchAct& dlg) {
-            if (id == 0) {
-                dlg.cmdClose->click();
-                return;
-            }
-            for (int i = 0; i < dlg.lvS->topLevelItemCount(); ++i)
-                if (dlg.lvS->topLevelItem(i)->text(2) == QString::number(id))
-                    dlg.lvS->setCurrentItem(dlg.lvS->topLevelItem(i));
-            dlg.cmdSelect->click();
-        });
-        form->cmdSearch->click();
-    }
     void chooseGroup(const char* name)
     {
         const int i = form->cmbGrp->findText(QString::fromLatin1(name));
@@ -77,8 +37,6 @@ protected:
         return scalar(master(), QStringLiteral("select %1 from ActDet where ActId = ?").arg(QLatin1String(column)), {id})
             .toString();
     }
-
-    frmActMst* form = nullptr;
 };
 
 } // namespace
@@ -179,7 +137,7 @@ TEST_F(AccountWindowTest, ANewAccountIsStoredInCapitalsWithItsPartyType)
     QTest::keyClicks(box("TxtAdd1"), QStringLiteral("12 Station Road"));
     QTest::keyClicks(box("TxtCity"), QStringLiteral("Pune"));
     QTest::keyClicks(form->TxtEccNo, QStringLiteral("ECC-77              20B-PN-5"));
-    form->grab().save(testsupport::BuildFolder() + QStringLiteral("/frmActMst-new.png"));
+    testsupport::SavePicture(form, QStringLiteral("frmActMst-new"));
     form->cmdSave->click();
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(scalar(master(), QStringLiteral("select ActName || '/' || ActUsrCode1 || '/' || ActGrpId from ActMst "
@@ -208,7 +166,7 @@ TEST_F(AccountWindowTest, ANewAccountIsStoredInCapitalsWithItsPartyType)
     EXPECT_EQ(form->cboActType->currentText(), QStringLiteral("Retail Shop"));
     EXPECT_EQ(form->cmbGrp->currentText(), QStringLiteral("Sundry Debtors"));
     expectButtons({false, true, true, true, false, true});
-    form->grab().save(testsupport::BuildFolder() + QStringLiteral("/frmActMst.png"));
+    testsupport::SavePicture(form, QStringLiteral("frmActMst"));
 }
 
 TEST_F(AccountWindowTest, ReservedAccountsAreRefusedAfterTheGate)
@@ -378,7 +336,7 @@ TEST_F(AccountWindowTest, TheSearchListLeavesOutGroupZeroAndSortsOnAHeaderClick)
     EXPECT_EQ(dlg.lvS->topLevelItem(0)->text(1), QString());
     emit dlg.lvS->header()->sectionClicked(1);
     EXPECT_EQ(dlg.lvS->topLevelItem(0)->text(1), QStringLiteral("VAT"));
-    dlg.grab().save(testsupport::BuildFolder() + QStringLiteral("/frmSrchAct.png"));
+    testsupport::SavePicture(&dlg, QStringLiteral("frmSrchAct"));
 }
 
 TEST_F(AccountWindowTest, AFailingSaveKeepsTheWindowAndWritesNothing)

@@ -57,7 +57,7 @@ TEST_F(PartsWindowTest, RenamingAPartRenamesItsProductsAndAUsedPartIsKept)
     EXPECT_EQ(boxes.Last().title, QStringLiteral("Validation Message"));
     EXPECT_EQ(masterScalar(QStringLiteral("select PrdName from PrdMst where PrdId = 31")).toString(),
               QStringLiteral("PARACETAMOL-TAB-650MG"));
-    picture(w.get(), QStringLiteral("frmPrdMst"));
+    testsupport::SavePicture(w.get(), QStringLiteral("frmPrdMst"));
 
     // A name another entry has is refused and the entry's own name comes back.
     boxes.Clear();
@@ -108,7 +108,7 @@ TEST_F(PartsWindowTest, CaptionsAskBeforeChangingWhileProductsExist)
     auto w = open<masters::frmPrdCap>();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Product Caption"));
     EXPECT_EQ(w->txtCap[2]->text(), QStringLiteral("Capacity"));
-    picture(w.get(), QStringLiteral("frmPrdCap"));
+    testsupport::SavePicture(w.get(), QStringLiteral("frmPrdCap"));
 
     addParacetamol();
     w->txtCap[4]->setText(QStringLiteral("Pack"));
@@ -147,7 +147,7 @@ TEST_F(PartsWindowTest, GroupDialogsShowTheirRows)
     EXPECT_FALSE(sub.CboGroup->isEnabled());
     EXPECT_EQ(sub.txtCode->text(), QStringLiteral("0102"));
     sub.show();
-    picture(&sub, QStringLiteral("frmAddPrdGrp"));
+    testsupport::SavePicture(&sub, QStringLiteral("frmAddPrdGrp"));
 
     click(tree, node(tree, QStringLiteral("Analgesics")));
     tree.blnAdd = false;
@@ -158,7 +158,7 @@ TEST_F(PartsWindowTest, GroupDialogsShowTheirRows)
     EXPECT_EQ(main.txtName->text(), QStringLiteral("Analgesics"));
     EXPECT_EQ(main.txtCode->text(), QStringLiteral("01"));
     main.show();
-    picture(&main, QStringLiteral("FrmMGroupAddMaster"));
+    testsupport::SavePicture(&main, QStringLiteral("FrmMGroupAddMaster"));
     // Cancel tells the tree nothing was saved.
     tree.blnAddOk = true;
     main.CmdCancel->click();

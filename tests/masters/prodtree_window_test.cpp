@@ -22,7 +22,7 @@ protected:
     void addMain(FrmProductMaster& w, const QString& name, const QString& code)
     {
         bool shown = false;
-        whenModal([&](QDialog* d) {
+        testsupport::WhenModalShows([&](QDialog* d) {
             auto* dialog = qobject_cast<masters::FrmMGroupAddMaster*>(d);
             ASSERT_NE(dialog, nullptr);
             shown = true;
@@ -41,7 +41,7 @@ protected:
     QStringList addSub(FrmProductMaster& w, const QString& name)
     {
         QStringList seen;
-        whenModal([&](QDialog* d) {
+        testsupport::WhenModalShows([&](QDialog* d) {
             auto* dialog = qobject_cast<masters::frmAddPrdGrp*>(d);
             ASSERT_NE(dialog, nullptr);
             seen << dialog->CboGroup->currentText() << dialog->txtCode->text();
@@ -92,7 +92,7 @@ TEST_F(ProductTreeWindowTest, GroupsGetTheirCodesAndTheTreeCountsThem)
     EXPECT_EQ(w->SelectedNode()->text(0), QStringLiteral("Analgesics"));
     EXPECT_EQ(w->SelectedNode()->child(0)->text(0), QStringLiteral("Tablets"));
     EXPECT_EQ(masterScalar(QStringLiteral("select PrdGrpCode from PrdGrpMst")).toString(), QStringLiteral("0101"));
-    picture(w.get(), QStringLiteral("FrmProductMaster"));
+    testsupport::SavePicture(w.get(), QStringLiteral("FrmProductMaster"));
 
     boxes.Answer(ui::vbOK);
     w->CmdMDelete->click();
@@ -121,7 +121,7 @@ TEST_F(ProductTreeWindowTest, AMainGroupNamedGroupIsAnOrdinaryGroup)
     EXPECT_EQ(frameButtons(*w), QStringLiteral("111100000000"));
 
     bool shown = false;
-    whenModal([&](QDialog* d) {
+    testsupport::WhenModalShows([&](QDialog* d) {
         auto* dialog = qobject_cast<masters::FrmMGroupAddMaster*>(d);
         ASSERT_NE(dialog, nullptr);
         shown = true;
@@ -284,7 +284,7 @@ TEST_F(ProductTreeWindowTest, UnitConversionOpensTheProductsOrTheSubGroupsWindow
     auto w = open<FrmProductMaster>();
     click(*w, node(*w, QStringLiteral("PARACETAMOL-TAB-500MG")));
     bool product = false;
-    whenModal([&](QDialog* d) {
+    testsupport::WhenModalShows([&](QDialog* d) {
         auto* cnv = qobject_cast<masters::FrmUnitCnv*>(d);
         ASSERT_NE(cnv, nullptr);
         product = true;
@@ -300,7 +300,7 @@ TEST_F(ProductTreeWindowTest, UnitConversionOpensTheProductsOrTheSubGroupsWindow
 
     click(*w, node(*w, QStringLiteral("Tablets")));
     bool subGroup = false;
-    whenModal([&](QDialog* d) {
+    testsupport::WhenModalShows([&](QDialog* d) {
         auto* cnv = qobject_cast<masters::FrmUnitCnvSubGrpNew*>(d);
         ASSERT_NE(cnv, nullptr);
         subGroup = true;

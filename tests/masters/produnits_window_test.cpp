@@ -25,7 +25,7 @@ protected:
     void newUnit(masters::frmUnitMaster& list, const QString& name, const QString& shortName, bool takePicture = false)
     {
         bool shown = false;
-        whenModal([&](QDialog* d) {
+        testsupport::WhenModalShows([&](QDialog* d) {
             auto* entry = qobject_cast<masters::frmUnitEntry*>(d);
             ASSERT_NE(entry, nullptr);
             shown = true;
@@ -34,7 +34,7 @@ protected:
             QTest::keyClick(entry->txtUnit[0], Qt::Key_Tab);
             QTest::keyClicks(entry->txtUnit[1], shortName);
             if (takePicture)
-                picture(entry, QStringLiteral("frmUnitEntry"));
+                testsupport::SavePicture(entry, QStringLiteral("frmUnitEntry"));
             entry->Command1[0]->click();
         });
         boxes.Answer(ui::vbOK);
@@ -78,11 +78,11 @@ TEST_F(UnitWindowTest, UnitsConversionsAndTheirGuards)
     ASSERT_EQ(list->lvwList->topLevelItemCount(), 3);
     EXPECT_EQ(list->lvwList->topLevelItem(1)->text(1), QStringLiteral("STRP"));
     EXPECT_EQ(state().rsUnitList.rows.size(), 3u);
-    picture(list.get(), QStringLiteral("frmUnitMaster"));
+    testsupport::SavePicture(list.get(), QStringLiteral("frmUnitMaster"));
 
     // A taken name is refused when the box is left, and emptied.
     boxes.Clear();
-    whenModal([&](QDialog* d) {
+    testsupport::WhenModalShows([&](QDialog* d) {
         auto* entry = qobject_cast<masters::frmUnitEntry*>(d);
         ASSERT_NE(entry, nullptr);
         QTest::keyClicks(entry->txtUnit[0], QStringLiteral("box"));
@@ -103,7 +103,7 @@ TEST_F(UnitWindowTest, UnitsConversionsAndTheirGuards)
     addProduct(31, QStringLiteral("PARACETAMOL-TAB-500MG"), 5, {}, {1, 2, 3});
     boxes.Clear();
     bool shown = false;
-    whenModal([&](QDialog* d) {
+    testsupport::WhenModalShows([&](QDialog* d) {
         auto* w = qobject_cast<masters::FrmUnitCnv*>(d);
         ASSERT_NE(w, nullptr);
         shown = true;
@@ -124,7 +124,7 @@ TEST_F(UnitWindowTest, UnitsConversionsAndTheirGuards)
         emit w->LstDef->itemClicked(w->LstDef->item(1));
         EXPECT_EQ(w->CboUnit1->currentText(), QStringLiteral("Strip"));
         EXPECT_EQ(w->TxtFactor->text(), QStringLiteral("10"));
-        picture(w, QStringLiteral("FrmUnitCnv"));
+        testsupport::SavePicture(w, QStringLiteral("FrmUnitCnv"));
         w->CmdClose->click();
     });
     shell::FormRegistry::global().Open(
@@ -160,7 +160,7 @@ TEST_F(UnitWindowTest, UnitsConversionsAndTheirGuards)
     EXPECT_EQ(boxes.Texts(), (QStringList{"It will replace all Units in Master.", "Select Unit."}));
     EXPECT_FALSE(sub.pb->isVisible());
     EXPECT_EQ(masterCount(QStringLiteral("UnitCnv")), 2);
-    picture(&sub, QStringLiteral("FrmUnitCnvSubGrpNew"));
+    testsupport::SavePicture(&sub, QStringLiteral("FrmUnitCnvSubGrpNew"));
 
     // With a pair complete it works through the sub group.
     boxes.Clear();
@@ -206,14 +206,14 @@ TEST_F(FieldWindowTest, FieldsSaveAndAFieldInUseIsKeptBehindThePassword)
     EXPECT_EQ(list->windowTitle(), QStringLiteral("Extra Field Master"));
     EXPECT_EQ(list->Command1[4]->text(), QStringLiteral("C&lose"));
     bool shown = false;
-    whenModal([&](QDialog* d) {
+    testsupport::WhenModalShows([&](QDialog* d) {
         auto* entry = qobject_cast<masters::frmFldEntry*>(d);
         ASSERT_NE(entry, nullptr);
         shown = true;
         EXPECT_EQ(entry->cmbFldValid->currentText(), QStringLiteral("No Validation"));
         QTest::keyClicks(entry->txtFld, QStringLiteral("Shelf"));
         entry->cmbFldValid->setCurrentIndex(entry->cmbFldValid->findText(QStringLiteral("Numeric value greater than zero.")));
-        picture(entry, QStringLiteral("frmFldEntry"));
+        testsupport::SavePicture(entry, QStringLiteral("frmFldEntry"));
         entry->Command1[0]->click();
     });
     boxes.Answer(ui::vbOK);
@@ -223,7 +223,7 @@ TEST_F(FieldWindowTest, FieldsSaveAndAFieldInUseIsKeptBehindThePassword)
     ASSERT_EQ(list->lvwList->topLevelItemCount(), 2);
     EXPECT_EQ(list->lvwList->topLevelItem(1)->text(0), QStringLiteral("Shelf"));
     EXPECT_EQ(list->lvwList->topLevelItem(1)->text(1), QStringLiteral("Numeric value greater than zero."));
-    picture(list.get(), QStringLiteral("frmFldMaster"));
+    testsupport::SavePicture(list.get(), QStringLiteral("frmFldMaster"));
 
     addParacetamol();
     master(QStringLiteral("insert into PrdDetFld (PrdId, PrdFldId, PrdFldVal) values (31, 2, '4')"));

@@ -7,6 +7,12 @@
 #include "masters/SmallMst.h"
 #include "shell/SubMainPharma.h"
 #include "support/CompanyYearTest.h"
+#include "support/Windows.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTest>
+#include <QWidget>
 
 class SmallMstTest : public CompanyYearTest {
 protected:

@@ -9,6 +9,7 @@
 #include "support/ProgramFolder.h"
 #include "support/QtPrinters.h"
 #include "support/Reports.h"
+#include "support/Windows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -615,7 +616,7 @@ TEST_F(ReportTest, PreviewWindowPagesZoomsPrintsAndSaves)
     EXPECT_EQ(dialogs.printerAsked, 1);
 
     QApplication::processEvents();
-    EXPECT_TRUE(area.grab().save(testsupport::BuildFolder() + QStringLiteral("/report_preview.png")));
+    testsupport::SavePicture(&area, QStringLiteral("report_preview"));
 }
 
 TEST_F(ReportTest, TemplatesAreReadFromTheProgramFolderByDefault)

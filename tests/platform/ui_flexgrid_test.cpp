@@ -4,6 +4,7 @@
 #include "platform/ui/Tag.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedBoxes.h"
+#include "support/Windows.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -890,7 +891,7 @@ TEST_F(GridWindow, CurrentCellIsPaintedWhileTheGridHasTheFocus)
     grid->SetRowCol(2, 2);
     Key(Qt::Key_Backspace);
     ASSERT_TRUE(grid->EditorOpen());
-    grid->grab().save(testsupport::BuildFolder() + QStringLiteral("/ui_flexgrid_editing.png"));
+    testsupport::SavePicture(grid, QStringLiteral("ui_flexgrid_editing"));
     grid->CancelEdit();
     grid->SetRowCol(3, 2);
 

@@ -8,6 +8,7 @@
 #include "settings/frmPrdSet.h"
 #include "settings_fixture.h"
 #include "shell/frame/FormRegistry.h"
+#include "support/Windows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -514,14 +515,21 @@ TEST_F(PrdSetTest, RegisteredUnderTheMenuName)
     form->cmdCompSet->click();
 }
 
-TEST_F(PrdSetTest, Picture)
+// Each tab shows every control it has, laid out inside the window, and the stored printer row.
+TEST_F(PrdSetTest, EachTabShowsAllItsControls)
 {
     setRes1("00161000031A00000900000001000000000");
     setPrintSet("Billing", folder());
     frmPrdSet& f = open();
+    EXPECT_EQ(f.CboPrinter->currentText(), "Billing");
+    EXPECT_EQ(f.TxtFldr->text(), QDir::toNativeSeparators(folder()));
+    ASSERT_EQ(f.SSTab1->count(), 4);
     for (int tab = 0; tab < f.SSTab1->count(); ++tab) {
+        SCOPED_TRACE(tab);
         f.SSTab1->setCurrentIndex(tab);
-        const QString file = testsupport::BuildFolder() + QStringLiteral("/frmPrdSet-%1.png").arg(tab);
-        EXPECT_TRUE(f.grab().save(file)) << file.toStdString();
+        const QList<QWidget*> controls = testsupport::Controls(f.SSTab1->widget(tab));
+        EXPECT_GE(controls.size(), 3);
+        testsupport::ExpectPictureShows(&f, QStringLiteral("frmPrdSet-%1").arg(tab),
+                                        controls + QList<QWidget*>{f.SSTab1->tabBar(), f.cmdSave, f.cmdCancel});
     }
 }

@@ -3,6 +3,7 @@
 #include "company_fixture.h"
 #include "shell/CompanyCreation.h"
 #include "shell/frmCompInfo.h"
+#include "support/Windows.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -126,14 +127,18 @@ TEST_F(CompanyCreationTest, FirstCompanyFromLogInMakesItsRowsAndFiles)
     EXPECT_EQ(App::state().intOldId, 0);
 }
 
-TEST_F(CompanyCreationTest, LookAtTheWindow)
+// The window shows every control it has, laid out inside it, with what was typed.
+TEST_F(CompanyCreationTest, TheWindowShowsAllItsControls)
 {
     shell::frmCompInfo* f = openFromLogIn();
     ASSERT_NE(f, nullptr);
     fill(f, QStringLiteral("Alpha Medicals"), "Retail Shop", kApr2010, kMar2011);
-    const QImage picture = f->grab().toImage();
-    EXPECT_TRUE(picture.save(testsupport::BuildFolder() + QStringLiteral("/frmCompInfo.png")));
-    EXPECT_GE(picture.width(), 500);
+    main->show();
+    EXPECT_EQ(f->fields.txtname->text(), QStringLiteral("Alpha Medicals"));
+    EXPECT_EQ(f->fields.cboType->currentText(), QStringLiteral("Retail Shop"));
+    const QList<QWidget*> controls = testsupport::Controls(f);
+    EXPECT_GE(controls.size(), 10);
+    testsupport::ExpectPictureShows(f, QStringLiteral("frmCompInfo"), controls);
 }
 
 TEST_F(CompanyCreationTest, DefaultPeriodIsTheFinancialYearOfToday)

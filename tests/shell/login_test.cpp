@@ -1,10 +1,12 @@
 // Login, rights and log-out through the real windows.
 #include "shell/frame/MainMenu.h"
 #include "shell_fixture.h"
+#include "support/Windows.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QToolBar>
 
 namespace {
@@ -234,11 +236,21 @@ TEST_F(LoginTest, LogOutIsRefusedWhileAWindowIsOpen)
     EXPECT_EQ(App::state().intNewId, 1);
 }
 
-TEST_F(LoginTest, PictureOfTheMainWindowAfterLogin)
+// After a login the main window shows its menus, the toolbar and, in the status bar, the
+// company, the year and the user.
+TEST_F(LoginTest, TheMainWindowAfterLoginShowsMenusToolbarAndWhoIsWorkingWhere)
 {
     openAndLoginAsSu();
     main->resize(1100, 700);
     main->show();
-    const QString file = testsupport::BuildFolder() + QStringLiteral("/main_window_after_login.png");
-    EXPECT_TRUE(main->grab().save(file));
+    EXPECT_EQ(main->Panel(1), QStringLiteral("Alpha"));
+    EXPECT_EQ(main->Panel(2), QStringLiteral("01-Apr-2010 - 31-Mar-2011"));
+    EXPECT_EQ(main->Panel(3), QStringLiteral("User: su"));
+    QToolBar* toolbar = main->Menus()->Toolbar();
+    QList<QWidget*> shown{main->menuBar(), toolbar};
+    for (QAction* button : toolbar->actions())
+        shown << toolbar->widgetForAction(button);
+    shown << testsupport::Controls(main->statusBar());
+    EXPECT_EQ(shown.size(), 2 + 2 + 3) << "the two toolbar buttons and the three panels";
+    testsupport::ExpectPictureShows(main.get(), QStringLiteral("main_window_after_login"), shown);
 }

@@ -9,6 +9,7 @@
 #include "shell/frmChnPwdEdt.h"
 #include "shell/frmEdtDelPass.h"
 #include "shell_fixture.h"
+#include "support/Windows.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -140,7 +141,7 @@ TEST_F(PasswordTest, SuChangesPasswordAndOnlyTheNewOneLogsIn)
     }
     EXPECT_EQ(d->cmdSave->text(), QStringLiteral("&Save"));
     EXPECT_EQ(d->cmdCancel->text(), QStringLiteral("&Close"));
-    d->grab().save(testsupport::BuildFolder() + QStringLiteral("/frmChangePwd.png"));
+    testsupport::SavePicture(d, QStringLiteral("frmChangePwd"));
 
     // The login trims su's password, so the confirmation compares trimmed and the text is
     // kept trimmed.
@@ -251,7 +252,7 @@ TEST_F(PasswordTest, EdtDelPasswordChangeIsWhatTheGateAsksFor)
     EXPECT_TRUE(d->txtUsrName->text().isEmpty());
     EXPECT_TRUE(d->txtUsrName->isReadOnly());
     EXPECT_EQ(d->txtNewPass->maxLength(), 20);
-    d->grab().save(testsupport::BuildFolder() + QStringLiteral("/frmChnPwdEdt.png"));
+    testsupport::SavePicture(d, QStringLiteral("frmChnPwdEdt"));
 
     // A company without a password takes the empty old password.
     fill(d, QString(), QStringLiteral("Lock 7"), QStringLiteral("Lock 7"));

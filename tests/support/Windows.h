@@ -1,6 +1,8 @@
 #pragma once
-// Driving modal dialogs from a test, and pictures of windows to look at.
+// Driving modal dialogs from a test, and pictures of windows: saved to look at, and checked
+// for what they must show.
 
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -16,5 +18,13 @@ void WhenModalShows(std::function<void(QDialog*)> act);
 
 // Saves a picture of the window into the build folder as <name>.png.
 void SavePicture(QWidget* window, const QString& name);
+
+// The controls below `parent`: buttons, boxes, lists, frames and labels with a text.
+QList<QWidget*> Controls(QWidget* parent);
+
+// Takes the picture of the window (saved as SavePicture saves it) and checks what it must
+// show: the window on screen and not blank, and each of the controls inside it, visible,
+// with a size, and not a blank area of one colour.
+void ExpectPictureShows(QWidget* window, const QString& name, const QList<QWidget*>& controls);
 
 } // namespace testsupport
