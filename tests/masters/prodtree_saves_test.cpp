@@ -51,7 +51,7 @@ TEST_F(ProdTreeSavesTest, EachSaveSaysSoAfterItsCommit)
         {"Unit Entry Saved.", "UnitMst",
          [this] {
              auto list = open<masters::frmUnitMaster>();
-             whenModal([](QDialog* d) {
+             testsupport::WhenModalShows([](QDialog* d) {
                  QTest::keyClicks(d->findChild<QLineEdit*>(QStringLiteral("txtUnit(0)")), QStringLiteral("Bottle"));
                  QTest::keyClicks(d->findChild<QLineEdit*>(QStringLiteral("txtUnit(1)")), QStringLiteral("BTL"));
                  d->findChild<QPushButton*>(QStringLiteral("Command1(0)"))->click();
@@ -61,7 +61,7 @@ TEST_F(ProdTreeSavesTest, EachSaveSaysSoAfterItsCommit)
         {"Field Entry Saved.", "PrdFld",
          [this] {
              auto list = open<masters::frmFldMaster>();
-             whenModal([](QDialog* d) {
+             testsupport::WhenModalShows([](QDialog* d) {
                  QTest::keyClicks(d->findChild<QLineEdit*>(QStringLiteral("txtFld")), QStringLiteral("Shelf"));
                  d->findChild<QPushButton*>(QStringLiteral("Command1(0)"))->click();
              });
@@ -97,7 +97,7 @@ TEST_F(ProdTreeSavesTest, AGroupSaveThatFailsKeepsTheDialogAndTellsTheTreeNothin
 {
     auto w = open<masters::FrmProductMaster>();
     int tries = 0;
-    whenModal([&](QDialog* d) {
+    testsupport::WhenModalShows([&](QDialog* d) {
         auto* dialog = qobject_cast<masters::FrmMGroupAddMaster*>(d);
         ASSERT_NE(dialog, nullptr);
         QTest::keyClicks(dialog->txtName, QStringLiteral("Analgesics"));
