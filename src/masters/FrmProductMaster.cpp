@@ -8,6 +8,7 @@
 #include "masters/ProductGroupStore.h"
 #include "masters/ProductStore.h"
 #include "masters/frmAddPrdGrp.h"
+#include "platform/ui/ModalDialog.h"
 #include "platform/ui/MsgBox.h"
 #include "shell/MasterList.h"
 #include "shell/frame/FormRegistry.h"
@@ -383,7 +384,7 @@ void FrmProductMaster::CmdMAdd_Click()
     blnAddOk = false;
     FrmMGroupAddMaster dialog(this);
     dialog.Form_Load();
-    dialog.exec();
+    ui::ExecModal(dialog);
     if (blnAddOk) {
         Rebuild();
         FocusTree();
@@ -399,7 +400,7 @@ void FrmProductMaster::CmdMEdit_Click()
     FrmMGroupAddMaster dialog(this);
     dialog.Form_Load();
     dialog.TxtNameChange();
-    dialog.exec();
+    ui::ExecModal(dialog);
     if (blnAddOk) {
         Rebuild();
         SelectByCommand(NodeAt(lngNodeIdx_));
@@ -417,7 +418,7 @@ void FrmProductMaster::CmdAdd_Click()
     blnAddOk = false;
     frmAddPrdGrp dialog(this);
     dialog.Form_Load();
-    dialog.exec();
+    ui::ExecModal(dialog);
     if (blnAddOk) {
         Rebuild();
         QTreeWidgetItem* node = NodeAt(lngNodeIdx_);
@@ -439,7 +440,7 @@ void FrmProductMaster::CmdEdit_Click()
     frmAddPrdGrp dialog(this);
     dialog.Form_Load();
     dialog.TxtDisplay();
-    dialog.exec();
+    ui::ExecModal(dialog);
     if (blnAddOk) {
         Rebuild();
         QTreeWidgetItem* node = NodeAt(lngNodeIdx_);
@@ -614,7 +615,7 @@ void FrmProductMaster::CmdUnitCnv_Click()
     if (NodeKind(SelectedNode()) == QLatin1String("S")) {
         FrmUnitCnvSubGrpNew dialog(id, this);
         dialog.Form_Load();
-        dialog.exec();
+        ui::ExecModal(dialog);
     } else {
         shell::FormRegistry::global().Open(
             shell::OpenRequest(QStringLiteral("FrmUnitCnv"), shell::OpenMode::Modal).member("lngPrdIdPub", id));

@@ -1,6 +1,7 @@
 #include "masters/MasterListForm.h"
 
 #include "lib/AppState.h"
+#include "platform/ui/ModalDialog.h"
 #include "platform/ui/MsgBox.h"
 #include "shell/MasterList.h"
 
@@ -113,7 +114,7 @@ void MasterListForm::ShowEntry(const QString& id)
     lblId->setText(id);
     QPointer<QDialog> dialog = MakeEntryDialog();
     if (dialog && LoadEntry(dialog))
-        dialog->exec();
+        ui::ExecModal(*dialog);
     delete dialog.data();
     // The list is filled again whatever happened in the dialog.
     PopList();

@@ -5,6 +5,7 @@
 #include "masters/AccountGroupStore.h"
 #include "masters/ActSearchList.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/ModalDialog.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QCheckBox>
@@ -15,7 +16,6 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -281,14 +281,6 @@ void frmActGrpMst::cmdClose_Click()
 
 // ---------------------------------------------------------------------------------------
 
-namespace {
-std::function<void(frmSrchActGrp&)>& grpShownHook()
-{
-    static std::function<void(frmSrchActGrp&)> h;
-    return h;
-}
-} // namespace
-
 frmSrchActGrp::frmSrchActGrp(frmActGrpMst* owner)
     : SearchListDialog(owner, QStringLiteral("frmSrchActGrp"), QStringLiteral("Search Account Group"), 1000,
                        {{QStringLiteral("Act Group Name"), 4000}, {QStringLiteral("Code"), 1500}, {QStringLiteral("GrpId"), 0}},
@@ -309,17 +301,10 @@ void frmSrchActGrp::FillGroupList()
     });
 }
 
-void frmSrchActGrp::SetShownHook(std::function<void(frmSrchActGrp&)> hook)
-{
-    grpShownHook() = std::move(hook);
-}
-
 void frmSrchActGrp::Show(frmActGrpMst* owner)
 {
     frmSrchActGrp dlg(owner);
-    if (grpShownHook())
-        QTimer::singleShot(0, &dlg, [&dlg] { grpShownHook()(dlg); });
-    dlg.exec();
+    ui::ExecModal(dlg);
 }
 
 } // namespace masters

@@ -8,7 +8,6 @@
 
 #include <QDialog>
 
-#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -77,8 +76,6 @@ class frmSrchActGrp : public SearchListDialog {
 public:
     explicit frmSrchActGrp(frmActGrpMst* owner);
 
-    // Called with the dialog once it shows modal (tests choose a row through it).
-    static void SetShownHook(std::function<void(frmSrchActGrp&)> hook);
     // Shows the dialog modal over the group window.
     static void Show(frmActGrpMst* owner);
 

@@ -7,6 +7,7 @@
 #include "lib/UpperCase.h"
 #include "masters/ActSearchList.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/ModalDialog.h"
 #include "platform/ui/MsgBox.h"
 #include "shell/frmEdtDelPass.h"
 
@@ -19,7 +20,6 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -480,14 +480,6 @@ void frmActMst::cmbGrp_Change()
 
 // ---------------------------------------------------------------------------------------
 
-namespace {
-std::function<void(frmSrchAct&)>& actShownHook()
-{
-    static std::function<void(frmSrchAct&)> h;
-    return h;
-}
-} // namespace
-
 frmSrchAct::frmSrchAct(frmActMst* owner)
     : SearchListDialog(owner, QStringLiteral("frmSrchAct"), QStringLiteral("Search Accounts"), 1500,
                        {{QStringLiteral("Act Name"), 4000}, {QStringLiteral("Code"), 1500}, {QStringLiteral("ActId"), 0}},
@@ -508,17 +500,10 @@ void frmSrchAct::FillAccountList()
     });
 }
 
-void frmSrchAct::SetShownHook(std::function<void(frmSrchAct&)> hook)
-{
-    actShownHook() = std::move(hook);
-}
-
 void frmSrchAct::Show(frmActMst* owner)
 {
     frmSrchAct dlg(owner);
-    if (actShownHook())
-        QTimer::singleShot(0, &dlg, [&dlg] { actShownHook()(dlg); });
-    dlg.exec();
+    ui::ExecModal(dlg);
 }
 
 } // namespace masters

@@ -8,7 +8,6 @@
 #include "platform/ui/Form.h"
 
 #include <QDialog>
-#include <functional>
 
 class QComboBox;
 class QGroupBox;
@@ -93,8 +92,6 @@ class frmSrchAct : public SearchListDialog {
 public:
     explicit frmSrchAct(frmActMst* owner);
 
-    // Called with the dialog once it shows modal (tests choose a row through it).
-    static void SetShownHook(std::function<void(frmSrchAct&)> hook);
     // Shows the dialog modal over the account window.
     static void Show(frmActMst* owner);
 

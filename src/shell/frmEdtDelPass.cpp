@@ -4,6 +4,7 @@
 #include "lib/LibFun01.h"
 #include "platform/sys/PasswordHash.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/ModalDialog.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QApplication>
@@ -11,18 +12,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace shell {
-
-namespace {
-std::function<void(frmEdtDelPass&)>& shownHook()
-{
-    static std::function<void(frmEdtDelPass&)> h;
-    return h;
-}
-} // namespace
 
 frmEdtDelPass::frmEdtDelPass(QWidget* parent) : QDialog(parent ? parent : QApplication::activeWindow())
 {
@@ -56,17 +48,10 @@ frmEdtDelPass::frmEdtDelPass(QWidget* parent) : QDialog(parent ? parent : QAppli
     ui::SetCancelButton(this, cmdCancel);
 }
 
-void frmEdtDelPass::SetShownHook(std::function<void(frmEdtDelPass&)> hook)
-{
-    shownHook() = std::move(hook);
-}
-
 std::optional<QString> frmEdtDelPass::Ask()
 {
     frmEdtDelPass box;
-    if (shownHook())
-        QTimer::singleShot(0, &box, [&box] { shownHook()(box); });
-    box.exec();
+    ui::ExecModal(box);
     if (!box.okPressed_)
         return std::nullopt;
     return box.txtPassword->text();

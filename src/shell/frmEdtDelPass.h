@@ -5,7 +5,6 @@
 #include <QDate>
 #include <QDialog>
 #include <cstdint>
-#include <functional>
 #include <optional>
 
 namespace db {
@@ -25,9 +24,6 @@ public:
     QLineEdit* txtPassword;
     QPushButton* cmdOK;       // also Enter
     QPushButton* cmdCancel;   // also Escape: nothing is edited or deleted, and no box follows
-
-    // Called with the box once it shows (tests type into it and press OK).
-    static void SetShownHook(std::function<void(frmEdtDelPass&)> hook);
 
     // Shows the box modal and returns the text typed; none when it was cancelled or closed.
     static std::optional<QString> Ask();

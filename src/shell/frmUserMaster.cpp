@@ -3,6 +3,7 @@
 #include "lib/AppState.h"
 #include "lib/LibErrors.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/ModalDialog.h"
 #include "platform/ui/MsgBox.h"
 #include "shell/MasterList.h"
 #include "shell/frame/FormRegistry.h"
@@ -133,7 +134,7 @@ void frmUserMaster::ShowEntry(const QString& id)
     lblTermId->setText(id);
     QPointer<frmUserEntry> entry = new frmUserEntry(this);
     if (entry->Form_Load())
-        entry->exec();
+        ui::ExecModal(*entry);
     delete entry.data();
     PopList();
     lvwTermMst->setFocus();

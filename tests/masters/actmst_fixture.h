@@ -7,6 +7,7 @@
 #include "shell/frame/FormRegistry.h"
 #include "shell/frmEdtDelPass.h"
 #include "support/CompanyYearTest.h"
+#include "support/ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QTreeWidget>
@@ -23,7 +24,6 @@ protected:
     }
     void TearDown() override
     {
-        shell::frmEdtDelPass::SetShownHook(nullptr);
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->objectName().startsWith(QLatin1String("frmAct")) || w->objectName().startsWith(QLatin1String("frmSrch")))
                 delete w;
@@ -45,10 +45,13 @@ protected:
     }
 
     // The edit/delete gate answered with the company's password (none: the empty text).
-    static void passGate()
+    void passGate()
     {
-        shell::frmEdtDelPass::SetShownHook([](shell::frmEdtDelPass& box) { box.cmdOK->click(); });
+        dialogs.On<shell::frmEdtDelPass>(QStringLiteral("frmEdtDelPass"),
+                                         [](shell::frmEdtDelPass& box) { box.cmdOK->click(); });
     }
+
+    ScriptedDialogs dialogs;
 };
 
 // The account group or account window (Form) made and shown over the open company, with its
@@ -64,7 +67,6 @@ protected:
     }
     void TearDown() override
     {
-        SearchList::SetShownHook(nullptr);
         delete form;
         MastersTest::TearDown();
     }
@@ -85,7 +87,10 @@ protected:
     // Search, choosing the row of that id in the list (0: closing the list instead).
     void search(int id)
     {
-        SearchList::SetShownHook([id](SearchList& dlg) {
+        // The list's object name is its class name.
+        const QString name =
+            QString::fromLatin1(SearchList::staticMetaObject.className()).section(QStringLiteral("::"), -1);
+        dialogs.On<SearchList>(name, [id](SearchList& dlg) {
             if (id == 0) {
                 dlg.cmdClose->click();
                 return;

@@ -18,7 +18,6 @@ class AddPartyTest : public MastersTest {
 protected:
     void TearDown() override
     {
-        masters::frmSrchAct::SetShownHook(nullptr);
         shell::FormRegistry::global().Unload(QStringLiteral("frmActMst"));
         MastersTest::TearDown();
     }
@@ -61,7 +60,7 @@ TEST_F(AddPartyTest, ReplacesTheAccountTheWindowWasShowingWithoutCarryingItsDeta
                                     "values (40, 'Pune', 'ECC1', ' DL-99', '3', 1)"));
     auto* open = qobject_cast<frmActMst*>(shell::FormRegistry::global().Load(QStringLiteral("frmActMst")));
     ASSERT_NE(open, nullptr);
-    masters::frmSrchAct::SetShownHook([](masters::frmSrchAct& dlg) {
+    dialogs.On<masters::frmSrchAct>(QStringLiteral("frmSrchAct"), [](masters::frmSrchAct& dlg) {
         for (int i = 0; i < dlg.lvS->topLevelItemCount(); ++i)
             if (dlg.lvS->topLevelItem(i)->text(2) == QLatin1String("40"))
                 dlg.lvS->setCurrentItem(dlg.lvS->topLevelItem(i));

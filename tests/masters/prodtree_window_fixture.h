@@ -8,6 +8,7 @@
 #include "masters/RegisterForms.h"
 #include "shell/frame/FormRegistry.h"
 #include "shell/frmEdtDelPass.h"
+#include "support/ScriptedDialogs.h"
 
 #include <QPushButton>
 #include <QTreeWidget>
@@ -19,11 +20,6 @@ protected:
     {
         ProdTreeTest::SetUp();
         masters::RegisterForms(shell::FormRegistry::global());
-    }
-    void TearDown() override
-    {
-        shell::frmEdtDelPass::SetShownHook(nullptr);
-        ProdTreeTest::TearDown();
     }
 
     // A window made, loaded and shown as the menu shows it.
@@ -67,8 +63,10 @@ protected:
     }
 
     // The edit/delete password box answered with the company's password (none: empty).
-    static void passGate()
+    void passGate()
     {
-        shell::frmEdtDelPass::SetShownHook([](shell::frmEdtDelPass& box) { box.cmdOK->click(); });
+        dialogs.On<shell::frmEdtDelPass>(QStringLiteral("frmEdtDelPass"), [](shell::frmEdtDelPass& box) { box.cmdOK->click(); });
     }
+
+    ScriptedDialogs dialogs;
 };

@@ -233,7 +233,7 @@ TEST_F(FieldWindowTest, FieldsSaveAndAFieldInUseIsKeptBehindThePassword)
     for (int viaKey = 0; viaKey < 2; ++viaKey) {
         boxes.Clear();
         int boxesWhenAsked = -1;
-        shell::frmEdtDelPass::SetShownHook([&](shell::frmEdtDelPass& box) {
+        dialogs.On<shell::frmEdtDelPass>(QStringLiteral("frmEdtDelPass"), [&](shell::frmEdtDelPass& box) {
             boxesWhenAsked = int(boxes.boxes().size());
             box.cmdOK->click();
         });

@@ -2,6 +2,7 @@
 #include "platform/sys/PasswordHash.h"
 #include "shell/frmEdtDelPass.h"
 #include "shell_fixture.h"
+#include "support/ScriptedDialogs.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,11 +20,6 @@ protected:
         App::state().cnSystem.Open(path(QStringLiteral("QNSYSDB.MDB")));
         App::state().intNewId = 1;
     }
-    void TearDown() override
-    {
-        shell::frmEdtDelPass::SetShownHook(nullptr);
-        ProgramFolderTest::TearDown();
-    }
     void storePassword(const QString& password)
     {
         App::state().cnSystem.Execute(QStringLiteral("update NewMst set EdtDelPass = ? where NewId = 1"),
@@ -32,7 +28,7 @@ protected:
     // Types the text into the box and presses OK, or closes the box when ok is false.
     bool ask(const QString& typed, bool ok = true)
     {
-        shell::frmEdtDelPass::SetShownHook([typed, ok](shell::frmEdtDelPass& box) {
+        dialogs.On<shell::frmEdtDelPass>(QStringLiteral("frmEdtDelPass"), [typed, ok](shell::frmEdtDelPass& box) {
             EXPECT_EQ(box.windowTitle(), QStringLiteral("Edit / Delete Passward"));
             EXPECT_EQ(box.txtPassword->echoMode(), QLineEdit::Password);
             box.txtPassword->setText(typed);
@@ -44,6 +40,7 @@ protected:
         return shell::ChkEdtDelPass(App::state().intUserId, QDate(2010, 5, 1));
     }
     ScriptedBoxes boxes;
+    ScriptedDialogs dialogs;
 };
 
 } // namespace

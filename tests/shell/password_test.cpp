@@ -9,6 +9,7 @@
 #include "shell/frmChnPwdEdt.h"
 #include "shell/frmEdtDelPass.h"
 #include "shell_fixture.h"
+#include "support/ScriptedDialogs.h"
 #include "support/Windows.h"
 
 #include <QCoreApplication>
@@ -29,6 +30,8 @@ const QString kLoginRefused = QStringLiteral("User name or Password is not corre
 
 class PasswordTest : public ShellTest {
 protected:
+    ScriptedDialogs dialogs;
+
     void SetUp() override
     {
         ShellTest::SetUp();
@@ -39,7 +42,6 @@ protected:
     }
     void TearDown() override
     {
-        shell::frmEdtDelPass::SetShownHook(nullptr);
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<shell::PasswordDialog*>(w))
                 delete w;
@@ -114,7 +116,7 @@ protected:
     // Asks the edit/delete gate with the text typed into its box; a refusal shows its box.
     void expectGate(const QString& typed, bool opens)
     {
-        shell::frmEdtDelPass::SetShownHook([typed](shell::frmEdtDelPass& box) {
+        dialogs.On<shell::frmEdtDelPass>(QStringLiteral("frmEdtDelPass"), [typed](shell::frmEdtDelPass& box) {
             box.txtPassword->setText(typed);
             box.cmdOK->click();
         });

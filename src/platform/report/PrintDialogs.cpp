@@ -1,5 +1,7 @@
 #include "platform/report/PrintDialogs.h"
 
+#include "platform/ui/ModalDialog.h"
+
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -15,7 +17,7 @@ public:
         QPrintDialog dialog(&printer, parent);
         dialog.setWindowTitle(QStringLiteral("Print"));
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-        return dialog.exec() == QDialog::Accepted;
+        return ui::ExecModal(dialog) == QDialog::Accepted;
     }
 
     QString ChoosePdfFile(const QString& suggestedName, QWidget* parent) override

@@ -1,5 +1,6 @@
 #include "shell/frame/FormRegistry.h"
 
+#include "platform/ui/ModalDialog.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QDialog>
@@ -380,7 +381,7 @@ void FormRegistry::ShowModal(QWidget* form)
     if (auto* dialog = qobject_cast<QDialog*>(form)) {
         if (!dialog->parentWidget() && owner)
             dialog->setParent(owner, dialog->windowFlags() | Qt::Dialog);
-        dialog->exec();
+        ui::ExecModal(*dialog);
     } else {
         if (!form->parentWidget() && owner)
             form->setParent(owner, form->windowFlags() | Qt::Window);

@@ -1,0 +1,38 @@
+#include "platform/ui/ModalDialog.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
+
+namespace ui {
+
+namespace {
+DialogHandler* g_dialogHandler = nullptr;
+} // namespace
+
+DialogHandler* SetDialogHandler(DialogHandler* handler)
+{
+    DialogHandler* previous = g_dialogHandler;
+    g_dialogHandler = handler;
+    return previous;
+}
+
+DialogHandler* CurrentDialogHandler()
+{
+    return g_dialogHandler;
+}
+
+int ExecModal(QDialog& dialog)
+{
+    if (DialogHandler* handler = g_dialogHandler) {
+        // Once the dialog's own event loop runs, with the dialog shown.
+        QPointer<QDialog> guard(&dialog);
+        QTimer::singleShot(0, &dialog, [guard, handler] {
+            if (guard && guard->isVisible() && g_dialogHandler == handler)
+                handler->Shown(*guard);
+        });
+    }
+    return dialog.exec();
+}
+
+} // namespace ui
