@@ -171,18 +171,18 @@ TEST_F(WindowKeysTest, EnterOnARowOfTheSearchListsChoosesIt)
 
     auto* accounts = new masters::frmActMst;
     accounts->show();
-    masters::frmSrchAct::SetShownHook([&](masters::frmSrchAct& dlg) { enterOn(dlg, QStringLiteral("RURAL CLINIC")); });
+    dialogs.On<masters::frmSrchAct>(QStringLiteral("frmSrchAct"),
+                                    [&](masters::frmSrchAct& dlg) { enterOn(dlg, QStringLiteral("RURAL CLINIC")); });
     accounts->cmdSearch->click();
-    masters::frmSrchAct::SetShownHook(nullptr);
     EXPECT_EQ(accounts->lblId->text(), QStringLiteral("32"));
     EXPECT_EQ(accounts->txtActName->text(), QStringLiteral("RURAL CLINIC"));
     delete accounts;
 
     auto* groups = new masters::frmActGrpMst;
     groups->show();
-    masters::frmSrchActGrp::SetShownHook([&](masters::frmSrchActGrp& dlg) { enterOn(dlg, QStringLiteral("Sundry Debtors")); });
+    dialogs.On<masters::frmSrchActGrp>(QStringLiteral("frmSrchActGrp"),
+                                       [&](masters::frmSrchActGrp& dlg) { enterOn(dlg, QStringLiteral("Sundry Debtors")); });
     groups->cmdSearch->click();
-    masters::frmSrchActGrp::SetShownHook(nullptr);
     EXPECT_FALSE(groups->lblId->text().isEmpty());
     EXPECT_EQ(groups->txtGrpName->text(), QStringLiteral("Sundry Debtors"));
     delete groups;
@@ -261,7 +261,7 @@ TEST_F(WindowKeysTest, ThePasswordPromptTakesEnterAndEscape)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key == Qt::Key_Return ? "Enter" : "Escape");
         boxes.Clear();
-        shell::frmEdtDelPass::SetShownHook([&c](shell::frmEdtDelPass& box) {
+        dialogs.On<shell::frmEdtDelPass>(QStringLiteral("frmEdtDelPass"), [&c](shell::frmEdtDelPass& box) {
             box.activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
             box.txtPassword->setFocus();

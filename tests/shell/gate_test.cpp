@@ -84,7 +84,8 @@ TEST_F(GateTest, CancellingTheBoxRefusesWithoutABox)
         SCOPED_TRACE(stored.toStdString());
         storePassword(stored);
         EXPECT_FALSE(ask(stored, false));
-        shell::frmEdtDelPass::SetShownHook([](shell::frmEdtDelPass& box) { box.cmdCancel->click(); });
+        dialogs.On<shell::frmEdtDelPass>(QStringLiteral("frmEdtDelPass"),
+                                         [](shell::frmEdtDelPass& box) { box.cmdCancel->click(); });
         EXPECT_FALSE(shell::ChkEdtDelPass(App::state().intUserId, QDate(2010, 5, 1)));
     }
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join('|').toStdString();
