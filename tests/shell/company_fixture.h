@@ -4,7 +4,7 @@
 
 #include "shell/frame/FormRegistry.h"
 #include "shell/frame/MainMenu.h"
-#include "shell_fixture.h"
+#include "support/ShellTest.h"
 
 #include <QDir>
 #include <QMdiArea>

@@ -3,7 +3,8 @@
 #include "platform/db/Transaction.h"
 #include "shell/ExitBackup.h"
 #include "shell/frmMsg.h"
-#include "shell_fixture.h"
+#include "shell/SubMainPharma.h"
+#include "support/ShellTest.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // The edit/delete password gate through its real box.
 #include "platform/sys/PasswordHash.h"
 #include "shell/frmEdtDelPass.h"
-#include "shell_fixture.h"
+#include "support/ShellTest.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QLineEdit>

@@ -1,6 +1,7 @@
 // Login, rights and log-out through the real windows.
 #include "shell/frame/MainMenu.h"
-#include "shell_fixture.h"
+#include "shell/QNChkRgt.h"
+#include "support/ShellTest.h"
 #include "support/Windows.h"
 
 #include <QMdiArea>

@@ -8,7 +8,7 @@
 #include "shell/frmChangePwd.h"
 #include "shell/frmChnPwdEdt.h"
 #include "shell/frmEdtDelPass.h"
-#include "shell_fixture.h"
+#include "support/ShellTest.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Windows.h"
 

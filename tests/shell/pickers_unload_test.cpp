@@ -1,5 +1,5 @@
 // The product windows a login keeps loaded go, frame and all, when another company is chosen.
-#include "shell_fixture.h"
+#include "support/ShellTest.h"
 
 #include "shell/frame/FormRegistry.h"
 

@@ -1,6 +1,6 @@
 // Start-up of the main window, company and year opening, login and log-out, driven through
 // the real windows offscreen.
-#include "shell_fixture.h"
+#include "support/ShellTest.h"
 
 #include <QTemporaryDir>
 #include <functional>

@@ -5,7 +5,8 @@
 #include "shell/UserMngPhama.h"
 #include "shell/frmUserEntry.h"
 #include "shell/frmUserMaster.h"
-#include "shell_fixture.h"
+#include "shell/QNChkRgt.h"
+#include "support/ShellTest.h"
 #include "support/Windows.h"
 
 #include <QComboBox>
