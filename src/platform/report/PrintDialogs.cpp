@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <utility>
 
 namespace report {
 
@@ -36,9 +37,7 @@ PrintDialogs* g_dialogs = nullptr;
 
 PrintDialogs* SetPrintDialogs(PrintDialogs* dialogs)
 {
-    PrintDialogs* previous = g_dialogs;
-    g_dialogs = dialogs;
-    return previous;
+    return std::exchange(g_dialogs, dialogs);
 }
 
 PrintDialogs& CurrentPrintDialogs()

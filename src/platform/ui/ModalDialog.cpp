@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
+#include <utility>
 
 namespace ui {
 
@@ -12,9 +13,7 @@ DialogHandler* g_dialogHandler = nullptr;
 
 DialogHandler* SetDialogHandler(DialogHandler* handler)
 {
-    DialogHandler* previous = g_dialogHandler;
-    g_dialogHandler = handler;
-    return previous;
+    return std::exchange(g_dialogHandler, handler);
 }
 
 DialogHandler* CurrentDialogHandler()

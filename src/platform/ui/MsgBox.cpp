@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <utility>
 
 namespace ui {
 
@@ -137,9 +138,7 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
 
 BoxHandler* SetBoxHandler(BoxHandler* handler)
 {
-    BoxHandler* previous = g_handler;
-    g_handler = handler;
-    return previous;
+    return std::exchange(g_handler, handler);
 }
 
 BoxHandler* CurrentBoxHandler()
