@@ -3,46 +3,22 @@
 // is chosen, and Ok prints the report the hand-over document type names when Ok is
 // pressed: 1 the account master report, 2 the product master report.
 
-#include <QDialog>
-
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-
-namespace report {
-class ReportPreview;
-}
+#include "lib/ReportOutputWindow.h"
 
 namespace masters {
 
-class RptPrdMst : public QDialog {
+class RptPrdMst : public lib::ReportOutputWindow {
     Q_OBJECT
 public:
     explicit RptPrdMst(QWidget* parent = nullptr);
-    ~RptPrdMst() override;
-
-    QGroupBox* fraOutPut;
-    QRadioButton* optScreen;
-    QRadioButton* optPrinter;
-    QRadioButton* optFile;
-    QLineEdit* txtFileName;
-    QPushButton* cmdOk;
-    QPushButton* cmdClose;
-    QObject* Cr;              // the report control: the preview window's settings
-
-    void cmdOk_Click();
-    void cmdClose_Click();
-
-    // The preview the last Ok put on screen, while it is open.
-    report::ReportPreview* LastPreview() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void PrepareRun() override;
+    std::optional<report::Request> ReportRequest() override;
+    QString FailureLabel() const override;
 
 private:
-    class CrControl;
-    CrControl* cr_;
     bool placed_ = false;
 };
 

@@ -1,0 +1,184 @@
+#include "lib/ReportOutputWindow.h"
+
+#include "lib/LibErrors.h"
+#include "lib/ReportConnections.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace lib {
+
+namespace {
+
+// The MDI area of the main window the report window belongs to, if any.
+QMdiArea* PreviewArea(QWidget* window)
+{
+    for (QWidget* w = window; w; w = w->parentWidget())
+        if (auto* main = qobject_cast<QMainWindow*>(w))
+            return qobject_cast<QMdiArea*>(main->centralWidget());
+    return nullptr;
+}
+
+} // namespace
+
+// Keeps what the library sets on the report control before a run and applies it to the
+// preview window that run puts on screen.
+class ReportOutputWindow::CrControl : public QObject, public ReportWindow {
+public:
+    explicit CrControl(QObject* parent) : QObject(parent)
+    {
+        setObjectName(QStringLiteral("Cr"));
+        setProperty(kReportControlProperty, true);
+    }
+    void SetWindowOption(Option, bool) override {}
+    void SetWindowState(WindowState state) override { state_ = state; }
+    void Apply(QWidget* window) const
+    {
+        if (state_ == WindowState::Maximized)
+            window->showMaximized();
+        else if (state_ == WindowState::Minimized)
+            window->showMinimized();
+    }
+
+private:
+    WindowState state_ = WindowState::Normal;
+};
+
+ReportOutputWindow::ReportOutputWindow(QWidget* parent) : QDialog(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    fraOutPut = new QGroupBox(QStringLiteral("Out Put"), this);
+    fraOutPut->setObjectName(QStringLiteral("fraOutPut"));
+    optScreen = new QRadioButton(QStringLiteral("&Screen"), fraOutPut);
+    optScreen->setObjectName(QStringLiteral("optScreen"));
+    optPrinter = new QRadioButton(QStringLiteral("&Printer"), fraOutPut);
+    optPrinter->setObjectName(QStringLiteral("optPrinter"));
+    optFile = new QRadioButton(QStringLiteral("&File"), fraOutPut);
+    optFile->setObjectName(QStringLiteral("optFile"));
+    txtFileName = new QLineEdit(fraOutPut);
+    txtFileName->setObjectName(QStringLiteral("txtFileName"));
+    auto* options = new QVBoxLayout(fraOutPut);
+    options->addWidget(optScreen);
+    options->addWidget(optPrinter);
+    auto* fileRow = new QHBoxLayout;
+    fileRow->setObjectName(QStringLiteral("fileRow"));
+    fileRow->addWidget(optFile);
+    fileRow->addWidget(txtFileName, 1);
+    options->addLayout(fileRow);
+
+    cmdOk = new QPushButton(QStringLiteral("&Ok"), this);
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    for (QPushButton* b : {cmdOk, cmdClose})
+        b->setAutoDefault(false);
+    cr_ = new CrControl(this);
+    Cr = cr_;
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setObjectName(QStringLiteral("buttons"));
+    buttons->addStretch();
+    buttons->addWidget(cmdOk);
+    buttons->addWidget(cmdClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(fraOutPut);
+    layout->addStretch();
+    layout->addLayout(buttons);
+
+    // Escape closes the window.
+    ui::SetCancelButton(this, cmdClose);
+    connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
+    connect(cmdClose, &QPushButton::clicked, this, &ReportOutputWindow::cmdClose_Click);
+    optScreen->setChecked(true);
+}
+
+ReportOutputWindow::~ReportOutputWindow() = default;
+
+QString ReportOutputWindow::FailureLabel() const
+{
+    return QStringLiteral("Command Ok Click");
+}
+
+ReportWindow& ReportOutputWindow::ReportControl()
+{
+    return *cr_;
+}
+
+bool ReportOutputWindow::cmdOk_Click()
+{
+    // The output is checked before anything runs or is written.
+    report::Destination destination = report::Destination::Window;
+    const QString fileName = txtFileName->text().trimmed();
+    if (optPrinter->isChecked()) {
+        destination = report::Destination::Printer;
+    } else if (optFile->isChecked()) {
+        if (fileName.isEmpty()) {
+            ui::MsgBox(QStringLiteral("Please enter correct file name."), ui::vbInformation,
+                       QStringLiteral("Validation message"));
+            txtFileName->setFocus();
+            return false;
+        }
+        destination = report::Destination::File;
+    }
+    try {
+        PrepareRun();
+        const std::optional<report::Request> rq = ReportRequest();
+        if (!rq)
+            return false;
+        const report::Connections cns = ReportConnections();
+        if (destination == report::Destination::Window && isModal()) {
+            // Shown while this window is modal, the preview is a window of its own over it,
+            // and closes with it as a report control's window does.
+            const report::Report rpt = report::Report::Prepare(*rq, cns);
+            report::ReportPreview* preview = rpt.Preview(this);
+            preview->setWindowFlag(Qt::Window, true);
+            preview->setAttribute(Qt::WA_DeleteOnClose);
+            preview->setWindowTitle(rpt.Title());
+            preview->showMaximized();
+            preview_ = preview;
+        } else {
+            Show(report::Render(*rq, cns, destination, fileName, PreviewArea(this)));
+        }
+    } catch (const std::exception& e) {
+        ShowNamedInfoBox(FailureLabel(), LibError::From(e));
+        return false;
+    }
+    return true;
+}
+
+void ReportOutputWindow::Show(report::ReportPreview* preview)
+{
+    if (!preview)
+        return;
+    preview_ = preview;
+    cr_->Apply(preview->parentWidget() ? preview->parentWidget() : preview);
+    report::StepAsideWhilePreviewing(this, preview);
+}
+
+report::ReportPreview* ReportOutputWindow::LastPreview() const
+{
+    return preview_;
+}
+
+void ReportOutputWindow::cmdClose_Click()
+{
+    close();
+}
+
+QString ReportOutputWindow::ChooseFileName()
+{
+    return QFileDialog::getSaveFileName(this, windowTitle(), txtFileName->text(),
+                                        QStringLiteral("PDF (*.pdf);;Text (*.txt)"));
+}
+
+} // namespace lib

@@ -1,0 +1,79 @@
+#pragma once
+// The window every report of the program is printed from: the output is chosen (screen,
+// printer or a file), Ok runs the report to it and Close closes the window. A report window
+// derives from it and names the report to print:
+//
+//   class RptTermMst : public lib::ReportOutputWindow {
+//       std::optional<report::Request> ReportRequest() override { return SmallMstReportRequest(...); }
+//   };
+//
+// On screen the report shows in a preview window: an MDI child of the main window that holds
+// the report window, or, while the report window is modal, a window of its own over it that
+// closes with it. The preview takes the window state the report control (Cr) was given.
+
+#include "lib/ReportWindow.h"
+#include "platform/report/Report.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+#include <optional>
+
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace report {
+class ReportPreview;
+}
+
+namespace lib {
+
+class ReportOutputWindow : public QDialog {
+    Q_OBJECT
+public:
+    QGroupBox* fraOutPut;
+    QRadioButton* optScreen;
+    QRadioButton* optPrinter;
+    QRadioButton* optFile;
+    QLineEdit* txtFileName;
+    QPushButton* cmdOk;
+    QPushButton* cmdClose;
+    QObject* Cr;              // the report control: what the preview window shows and its state
+
+    // Runs the report to the chosen output. Returns false when nothing was produced: no file
+    // name for a file ("Please enter correct file name.", checked before anything runs), no
+    // report to print, or a failure, shown in the box of FailureLabel().
+    bool cmdOk_Click();
+    void cmdClose_Click();
+
+    // The preview the last Ok put on screen, while it is open.
+    report::ReportPreview* LastPreview() const;
+
+protected:
+    explicit ReportOutputWindow(QWidget* parent = nullptr);
+    ~ReportOutputWindow() override;
+
+    // The report to print; nullopt when the window has none to print. May throw.
+    virtual std::optional<report::Request> ReportRequest() = 0;
+    // What a run does first (set the report control up, write a template). May throw.
+    virtual void PrepareRun() {}
+    // The label of the box of a failed run.
+    virtual QString FailureLabel() const;
+
+    // The report control, for the library's SetCrWindow.
+    ReportWindow& ReportControl();
+    // A file name chosen by the user: one ending in ".pdf" gets a PDF copy, any other the
+    // text pages.
+    QString ChooseFileName();
+
+private:
+    class CrControl;
+    void Show(report::ReportPreview* preview);
+
+    CrControl* cr_;
+    QPointer<report::ReportPreview> preview_;
+};
+
+} // namespace lib
