@@ -7,6 +7,7 @@
 #include "lib/LibFun01.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
+#include "platform/sys/ProgramFolder.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QApplication>
@@ -291,6 +292,10 @@ std::unique_ptr<db::Connection> OpenLastYearCn(const QDate& date, std::int32_t n
         const YearRow year = PreviousYear(date, newId, cn);
         if (!year.found)
             return nullptr;
+        if (!sys::IsBareFileName(year.dbName))
+            throw db::DbError(kErrInvalidCall,
+                              QStringLiteral("The year file \"%1\" is not a file of the program folder.").arg(year.dbName),
+                              0, QString::fromUtf8(kLibErrSource));
         auto last = std::make_unique<db::Connection>();
         last->Open(App::state().strAppPath + QLatin1Char('/') + year.dbName);
         return last;

@@ -1,5 +1,6 @@
 #include "masters/AccountStore.h"
 
+#include "platform/sys/ProgramFolder.h"
 #include "shell/CompanyOpening.h"
 
 #include "lib/LibErrors.h"
@@ -411,7 +412,7 @@ lib::Result<> AccountStore::CheckDelete(int id, db::Connection& system, const QS
     }
     for (const auto& [oldId, dbName] : years) {
         const QString path = folder + QLatin1Char('/') + dbName;
-        if (dbName.isEmpty() || !QFileInfo(path).isFile())
+        if (!sys::IsBareFileName(dbName) || !QFileInfo(path).isFile())
             return lib::Refuse(AccountRefused::FileMissing, QStringLiteral("File ") + dbName + QStringLiteral(" not found"),
                                QStringLiteral("validation Message"), 16);
         if (lib::Result<> used = CheckYear(id, path, oldId); !used)

@@ -3,6 +3,7 @@
 #include "lib/AppState.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/sys/ProgramFolder.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -76,6 +77,12 @@ MasterUse FindMasterUse(const UseScope& scope, const db::Value& id, const std::v
         // The open year is looked at even when the system file does not list it.
         bool openYearListed = false;
         for (const QString& name : files) {
+            // A recorded name that is not a file of the folder is a year file not found.
+            if (!sys::IsBareFileName(name)) {
+                use.state = MasterUse::State::FileMissing;
+                use.file = name;
+                return use;
+            }
             const QString path = scope.folder + QLatin1Char('/') + name;
             QString table;
             if (scope.openYear && scope.openYear->IsOpen() && sameFile(path, scope.openYearPath)) {

@@ -3,6 +3,7 @@
 #include "lib/LibFun01.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
+#include "platform/sys/ProgramFolder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -42,12 +43,6 @@ QStringList yearFilesOf(db::Connection& cn, const QString& sql, const db::Params
     return files;
 }
 
-bool isBareFileName(const QString& name)
-{
-    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
-           name != QLatin1String(".") && name != QLatin1String("..");
-}
-
 } // namespace
 
 lib::Result<YearDeletion> DeleteCompanyRows(db::Connection& cnSystem, std::int16_t newId)
@@ -73,7 +68,7 @@ QStringList RemoveYearFiles(db::Connection& cnSystem, const QString& folder, con
 {
     QStringList notRemoved;
     for (const QString& name : yearFiles) {
-        if (!isBareFileName(name)) {
+        if (!sys::IsBareFileName(name)) {
             notRemoved << name;
             continue;
         }

@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 #include "platform/sys/FileSync.h"
+#include "platform/sys/ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,12 +55,6 @@ bool moveWithJournal(const QString& from, const QString& to)
     return !QFileInfo::exists(from + kJournal) || QFile::rename(from + kJournal, to + kJournal);
 }
 
-bool isBareName(const QString& name)
-{
-    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
-           name != QLatin1String(".") && name != QLatin1String("..");
-}
-
 QByteArray recordText(const CreationRecord& record)
 {
     QJsonArray targets;
@@ -95,11 +90,11 @@ CreationRecord readRecord(const QString& path)
         CreationRecord::Target t;
         t.name = v.toObject().value(QStringLiteral("name")).toString();
         t.existed = v.toObject().value(QStringLiteral("existed")).toBool();
-        if (!isBareName(t.name))
+        if (!sys::IsBareFileName(t.name))
             unreadable();
         r.targets.push_back(t);
     }
-    if ((!r.company && kind != QLatin1String("year")) || r.newId <= 0 || r.oldId <= 0 || !isBareName(r.yearFile))
+    if ((!r.company && kind != QLatin1String("year")) || r.newId <= 0 || r.oldId <= 0 || !sys::IsBareFileName(r.yearFile))
         unreadable();
     return r;
 }

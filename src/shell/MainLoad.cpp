@@ -72,9 +72,7 @@ LoadCheck CopyMissingFiles()
     }
     for (const Row& r : rows) {
         // Only bare file names of the program folder are taken from the list.
-        if (r.from.isEmpty() || r.to.isEmpty() || r.from.contains(QLatin1Char('/')) ||
-            r.to.contains(QLatin1Char('/')) || r.from.contains(QLatin1String("..")) ||
-            r.to.contains(QLatin1String("..")))
+        if (!sys::IsBareFileName(r.from) || !sys::IsBareFileName(r.to))
             continue;
         const QString to = s.strAppPath + QLatin1Char('/') + r.to;
         if (QFileInfo::exists(to))

@@ -2,6 +2,7 @@
 
 #include "lib/AppState.h"
 #include "lib/LibFun01.h"
+#include "platform/sys/ProgramFolder.h"
 #include "schema/Schema.h"
 
 namespace shell {
@@ -21,6 +22,10 @@ QString OpenCompanyYearJet()
             .trimmed();
     if (dbName.isEmpty())
         return QStringLiteral("The year file of this financial year is not recorded.");
+    if (!sys::IsBareFileName(dbName))
+        return QStringLiteral("The year file recorded for this financial year, \"%1\", is not a file of the program "
+                              "folder.")
+            .arg(dbName);
     s.strMasterPath = dir + CompanyFileName(QLatin1Char('M'), s.intNewId);
     s.strYearPath = dir + dbName;
     s.strFormatPath = dir + CompanyFileName(QLatin1Char('F'), s.intNewId);

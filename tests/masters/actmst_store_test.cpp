@@ -381,6 +381,16 @@ TEST_F(AccountStoreTest, AYearFileMissingOrWithoutATableIsHandled)
     EXPECT_EQ(refusal.refusal().text, QStringLiteral("File T12.sdb not found"));
     EXPECT_EQ(refusal.refusal().title, QStringLiteral("validation Message"));
     EXPECT_EQ(refusal.refusal().icon, 16);
+
+    // A recorded name that leads out of the program folder is not followed, even to a file
+    // that is there: it counts as a year file not found.
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QFile::copy(path(QStringLiteral("T11.sdb")), elsewhere.filePath(QStringLiteral("T12.sdb"))));
+    const QString outside = QStringLiteral("../") + QFileInfo(elsewhere.path()).fileName() + QStringLiteral("/T12.sdb");
+    App::state().cnSystem.Execute(QStringLiteral("update OldMst set DbName = ? where OldId = 2"), {outside});
+    refusal = store().CheckDelete(id, App::state().cnSystem, folder());
+    ASSERT_FALSE(refusal.ok());
+    EXPECT_EQ(refusal.refusal().text, QStringLiteral("File ") + outside + QStringLiteral(" not found"));
 }
 
 TEST_F(AccountStoreTest, ReservedAccountsAreRefusedBeforeAnythingElse)

@@ -249,6 +249,30 @@ TEST_F(StartUpTest, PreferenceStringGetsItsFirstTwoPositions)
     }
 }
 
+// A year file name in OldMst that leads out of the program folder is not followed, even to a
+// real year file there: the year is refused as one whose files cannot be opened.
+TEST_F(StartUpTest, YearFileNamedOutsideTheProgramFolderIsNotOpened)
+{
+    const QString yearFile = testsupport::MakeCompany(folder());
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QFile::copy(path(yearFile), elsewhere.filePath(yearFile)));
+    const QString outside = QStringLiteral("../") + QFileInfo(elsewhere.path()).fileName() + QLatin1Char('/') + yearFile;
+    ASSERT_TRUE(QFileInfo::exists(folder() + QLatin1Char('/') + outside));
+    start();
+    for (const QString& name : {outside, elsewhere.filePath(yearFile)}) {
+        SCOPED_TRACE(name.toStdString());
+        execute(QStringLiteral("QNSYSDB.MDB"), QStringLiteral("update OldMst set DbName = ? where OldId = 1"), {name});
+        boxes.AnswerDefault();
+        EXPECT_FALSE(shell::OpenCompanyYear(1, 1, QStringLiteral("Alpha")));
+        ASSERT_EQ(boxes.boxes().size(), 1);
+        EXPECT_TRUE(boxes.Last().text.contains(QStringLiteral("is not a file of the program folder")))
+            << boxes.Last().text.toStdString();
+        EXPECT_FALSE(App::state().cnYear.IsOpen());
+        EXPECT_EQ(App::state().intNewId, 0);
+        boxes.Clear();
+    }
+}
+
 TEST_F(StartUpTest, MissingYearFileLeavesNothingHalfOpen)
 {
     const QString yearFile = testsupport::MakeCompany(folder());

@@ -24,6 +24,12 @@ QString InProgramFolder(const QString& fileName)
     return ProgramFolder() + QLatin1Char('/') + fileName;
 }
 
+bool IsBareFileName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+           !name.contains(QLatin1Char(':')) && name != QLatin1String(".") && name != QLatin1String("..");
+}
+
 QString ComputerName()
 {
     return QSysInfo::machineHostName();

@@ -13,6 +13,11 @@ QString ProgramFolder();
 // Joins the program folder and a file name with one separator.
 QString InProgramFolder(const QString& fileName);
 
+// Whether a file name read from a data file (OldMst.DbName, a start-up list, a record) names
+// a file of the folder itself: not empty, no folder part (no "/" or "\"), no drive (":"),
+// and neither "." nor "..". Only such a name is joined to a folder.
+bool IsBareFileName(const QString& name);
+
 // The name of this computer (key of the per-computer settings).
 QString ComputerName();
 
