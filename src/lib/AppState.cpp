@@ -1,6 +1,9 @@
 #include "lib/AppState.h"
 
+#include "lib/HandOver.h"
+
 #include <memory>
+#include <vector>
 
 namespace lib {
 
@@ -9,6 +12,25 @@ void AppState::CloseAll()
     for (db::Connection* cn : {&cnSystem, &cnDatSet, &cnSrvInfo, &cnMaster, &cnYear, &cnFormat, &cnSetting,
                                &cnSecurity, &cnDataWork, &cnStkLog})
         cn->Close();
+}
+
+} // namespace lib
+
+namespace {
+
+std::vector<std::function<void()>>& stateResets()
+{
+    static std::vector<std::function<void()>> r;
+    return r;
+}
+
+} // namespace
+
+namespace lib {
+
+void OnStateReset(std::function<void()> reset)
+{
+    stateResets().push_back(std::move(reset));
 }
 
 } // namespace lib
@@ -31,6 +53,8 @@ lib::AppState& state()
 void resetState()
 {
     holder() = std::make_unique<lib::AppState>();
+    for (const std::function<void()>& reset : stateResets())
+        reset();
 }
 
 } // namespace App

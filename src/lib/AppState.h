@@ -1,8 +1,9 @@
 #pragma once
 // The program-wide state: paths of the data files, the constants of this build, the current
-// company, year and user, the company's details, the open connections and shared lists, and
-// the hand-over values one window leaves for the next. One object, reachable everywhere
-// through App::state(); every item keeps the name the rest of the program uses.
+// company, year and user, the company's details, the open connections and shared lists. One
+// object, reachable everywhere through App::state(); every item keeps the name the rest of
+// the program uses. The values one window hands to the next are not here: each subsystem
+// keeps its own in a header of its own (lib/HandOver.h).
 
 #include "platform/db/Connection.h"
 
@@ -104,17 +105,7 @@ struct AppState {
     // Stock-in and stock-out document types, comma separated.
     QString strInDocIds, strOutDocIds;
 
-    // Hand-over values.
-    std::int16_t intDocId = 0;
-    std::int16_t intTaxRegType = 0;
-    std::int32_t lngPrnTrnId = 0;
-    QString strAmtInWords;
-    std::int32_t lngCallTrnId = 0;
-    std::int32_t lngSrchTrnId = 0;
-    std::int32_t lngSelPrdId = 0;
-    QString strSelPrdIds;
-    std::vector<std::int32_t> lngSelSpIds;
-    std::int16_t intSrcNewId = 0, intSrcOldId = 0;
+    // The folder text print files go to (the company's print settings).
     QString strTxtPath;
 
     // Closes every connection (exit, company change, tests).
@@ -125,6 +116,7 @@ struct AppState {
 
 namespace App {
 lib::AppState& state();
-// Replaces the state with a fresh one (tests; the program never calls it).
+// Replaces the state with a fresh one and sets every hand-over value back (tests; the program
+// never calls it).
 void resetState();
 } // namespace App

@@ -6,12 +6,14 @@
 #include "masters/FrmUnitCnvSubGrpNew.h"
 #include "lib/Result.h"
 #include "masters/ProductGroupStore.h"
+#include "masters/ProductHandOver.h"
 #include "masters/ProductStore.h"
 #include "masters/frmAddPrdGrp.h"
 #include "platform/ui/ModalDialog.h"
 #include "platform/ui/MsgBox.h"
 #include "shell/MasterList.h"
 #include "shell/frame/FormRegistry.h"
+#include "shell/frame/ReportHandOver.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -626,9 +628,9 @@ void FrmProductMaster::CmdUnitCnv_Click()
 void FrmProductMaster::cmdSearch_Click()
 {
     lib::AppState& s = App::state();
-    s.lngSelPrdId = 0;
+    ProductHandOver::Get().lngSelPrdId = 0;
     shell::FormRegistry::global().Open(shell::OpenRequest(QStringLiteral("frmSrchPrdAll"), shell::OpenMode::Modal));
-    const std::int32_t prdId = s.lngSelPrdId;
+    const std::int32_t prdId = ProductHandOver::Get().lngSelPrdId;
     if (prdId < 1)
         return;
     std::int32_t subId = 0, mainId = 0;
@@ -652,7 +654,7 @@ void FrmProductMaster::cmdSearch_Click()
 
 void FrmProductMaster::CmdPrint_Click()
 {
-    App::state().intDocId = 2;
+    shell::ReportHandOver::Get().intDocId = 2;
     shell::FormRegistry::global().Open(
         shell::OpenRequest(QStringLiteral("RptPrdMst")).caption(QStringLiteral("Product Master")));
 }

@@ -3,6 +3,7 @@
 #include "lib/AppState.h"
 #include "masters/SmallMstReports.h"
 #include "platform/ui/Form.h"
+#include "shell/frame/ReportHandOver.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -36,7 +37,7 @@ void RptLocMst::CmdFile_Click()
 
 QString RptLocMst::ReportName() const
 {
-    return LocReportName(App::state().intDocId);
+    return LocReportName(shell::ReportHandOver::Get().intDocId);
 }
 
 void RptLocMst::showEvent(QShowEvent* event)

@@ -4,6 +4,7 @@
 #include "lib/LibFormState.h"
 #include "masters/ActMstReport.h"
 #include "platform/ui/Form.h"
+#include "shell/frame/ReportHandOver.h"
 
 namespace masters {
 
@@ -26,13 +27,13 @@ void RptPrdMst::showEvent(QShowEvent* event)
 void RptPrdMst::PrepareRun()
 {
     lib::SetCrWindow(ReportControl());
-    if (App::state().intDocId == 1)
+    if (shell::ReportHandOver::Get().intDocId == 1)
         EnsureAccountReportTemplate();
 }
 
 std::optional<report::Request> RptPrdMst::ReportRequest()
 {
-    return App::state().intDocId == 1 ? AccountReportRequest() : ProductReportRequest();
+    return shell::ReportHandOver::Get().intDocId == 1 ? AccountReportRequest() : ProductReportRequest();
 }
 
 QString RptPrdMst::FailureLabel() const

@@ -7,6 +7,7 @@
 #include "shell/MasterList.h"
 #include "shell/EntryBoxes.h"
 #include "shell/frame/FormRegistry.h"
+#include "shell/frame/ReportHandOver.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -143,19 +144,18 @@ void SmallMstListForm::DeleteSelected()
 void SmallMstListForm::PrintList()
 {
     shell::FormRegistry& forms = shell::FormRegistry::global();
-    lib::AppState& s = App::state();
     switch (kind_) {
     case SmallMstKind::Godown:
-        s.intDocId = 2;
+        shell::ReportHandOver::Get().intDocId = 2;
         forms.Open(shell::OpenRequest(QStringLiteral("RptLocMst"), shell::OpenMode::Modal));
         break;
     case SmallMstKind::Cost:
-        s.intDocId = 4;
+        shell::ReportHandOver::Get().intDocId = 4;
         forms.Open(shell::OpenRequest(QStringLiteral("RptLocMst"), shell::OpenMode::Modal));
         break;
     case SmallMstKind::Area:
         // The area list prints its own master list.
-        s.intDocId = 5;
+        shell::ReportHandOver::Get().intDocId = 5;
         forms.Open(shell::OpenRequest(QStringLiteral("RptLocMst"), shell::OpenMode::Modal));
         break;
     case SmallMstKind::Term:

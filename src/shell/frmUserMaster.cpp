@@ -8,6 +8,7 @@
 #include "shell/MasterList.h"
 #include "shell/frame/FormRegistry.h"
 #include "shell/UserAdmin.h"
+#include "shell/frame/ReportHandOver.h"
 #include "shell/frmUserEntry.h"
 
 #include <QHBoxLayout>
@@ -111,7 +112,7 @@ void frmUserMaster::Command1_Click(int index)
         break;
     case 3: {
         // The report window prints the user list when asked to.
-        App::state().intDocId = 3;
+        shell::ReportHandOver::Get().intDocId = 3;
         FormRegistry::global().Open(UserListReportRequest());
         break;
     }

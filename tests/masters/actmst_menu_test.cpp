@@ -7,6 +7,7 @@
 #include "masters/frmActMst.h"
 #include "shell/frame/FormRegistry.h"
 #include "shell/frame/MainMenu.h"
+#include "shell/frame/ReportHandOver.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -37,9 +38,9 @@ TEST_F(AccountMenuTest, TheMasterMenuOpensTheGroupAndAccountWindowsInTheMainWind
 
 TEST_F(AccountMenuTest, TheAccountMasterReportItemOpensTheReportWindowForAccounts)
 {
-    App::state().intDocId = 0;
+    shell::ReportHandOver::Get().intDocId = 0;
     choose("mnuActMstRpt2");
-    EXPECT_EQ(App::state().intDocId, 1);
+    EXPECT_EQ(shell::ReportHandOver::Get().intDocId, 1);
     auto* rpt = qobject_cast<masters::RptPrdMst*>(forms.Instance(QStringLiteral("RptPrdMst")));
     ASSERT_NE(rpt, nullptr);
     EXPECT_TRUE(rpt->isVisible());

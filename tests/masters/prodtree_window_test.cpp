@@ -5,6 +5,7 @@
 #include "masters/FrmUnitCnv.h"
 #include "masters/FrmUnitCnvSubGrpNew.h"
 #include "masters/frmAddPrdGrp.h"
+#include "shell/frame/ReportHandOver.h"
 #include "support/CompanyFixture.h"
 
 #include <QComboBox>
@@ -328,12 +329,12 @@ TEST_F(ProductTreeWindowTest, WindowsOfLaterWorkSayTheyAreNotAvailableAndPrintOp
     }
     EXPECT_EQ(w->intId, 31);
     EXPECT_FALSE(w->blnAdd);
-    state().intDocId = 0;
+    shell::ReportHandOver::Get().intDocId = 0;
     w->CmdPrint->click();
     QWidget* report = shell::FormRegistry::global().Instance(QStringLiteral("RptPrdMst"));
     ASSERT_NE(report, nullptr);
     EXPECT_EQ(report->windowTitle(), QStringLiteral("Product Master"));
-    EXPECT_EQ(state().intDocId, 2);
+    EXPECT_EQ(shell::ReportHandOver::Get().intDocId, 2);
     shell::FormRegistry::global().Unload(QStringLiteral("RptPrdMst"));
 }
 

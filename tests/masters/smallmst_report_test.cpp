@@ -13,6 +13,7 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/report/ReportTemplate.h"
 #include "shell/frame/FormRegistry.h"
+#include "shell/frame/ReportHandOver.h"
 #include "support/Windows.h"
 #include "support/Reports.h"
 
@@ -89,7 +90,7 @@ TEST_F(SmallMstReportTest, PrintOfEachLocationListRendersItsOwnMasterToPdf)
         });
         list->Command1[3]->click();
         EXPECT_TRUE(shown) << c.pdf;
-        EXPECT_EQ(state().intDocId, c.docId);
+        EXPECT_EQ(shell::ReportHandOver::Get().intDocId, c.docId);
         for (const QString& p : c.present)
             EXPECT_TRUE(text.contains(p)) << c.pdf << " lacks " << p.toStdString() << "\n" << text.toStdString();
         for (const QString& a : c.absent)
@@ -139,7 +140,7 @@ TEST_F(SmallMstReportTest, TermListPrintsTheTermsAndTheUserListPrintsUsersWithou
 
 TEST_F(SmallMstReportTest, FileOutputNeedsANameAndTheScreenShowsAPreview)
 {
-    state().intDocId = 2;
+    shell::ReportHandOver::Get().intDocId = 2;
     masters::RptLocMst rpt;
     rpt.show();
     rpt.optFile->setChecked(true);

@@ -12,6 +12,7 @@
 #include "platform/report/ReportPreview.h"
 #include "settings/RegisterForms.h"
 #include "shell/ShellForms.h"
+#include "shell/frame/ReportHandOver.h"
 #include "shell/frmEdtDelPass.h"
 #include "shell/frmSelAccPhrm.h"
 #include "shell/frmUserMaster.h"
@@ -276,7 +277,7 @@ TEST_F(WindowKeysTest, ThePasswordPromptTakesEnterAndEscape)
 // steps aside while it is open and comes back when it closes.
 TEST_F(WindowKeysTest, ThePreviewClosesByEscapeAndItsOutputWindowWaitsBehindIt)
 {
-    App::state().intDocId = 1;
+    shell::ReportHandOver::Get().intDocId = 1;
     ASSERT_TRUE(shell::LoadCompanyInfo(1, App::state().cnSystem));
     auto* output = qobject_cast<masters::RptPrdMst*>(
         shell::FormRegistry::global().Open(shell::OpenRequest(QStringLiteral("RptPrdMst"))));

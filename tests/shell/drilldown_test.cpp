@@ -5,6 +5,7 @@
 #include "lib/AppState.h"
 #include "platform/db/Connection.h"
 #include "shell/frame/CallForms.h"
+#include "shell/frame/DrillDownHandOver.h"
 #include "shell/frame/FormRegistry.h"
 #include "shell/frame/ShowForm.h"
 #include "support/CompanyYearTest.h"
@@ -32,10 +33,9 @@ public:
     {
         ++loads;
         localDocIdAtLoad = localDocId;
-        lib::AppState& s = App::state();
-        if (s.lngCallTrnId > 0) {
-            shownId = s.lngCallTrnId;
-            s.lngCallTrnId = 0;
+        if (shell::DrillDownHandOver::Get().lngCallTrnId > 0) {
+            shownId = shell::DrillDownHandOver::Get().lngCallTrnId;
+            shell::DrillDownHandOver::Get().lngCallTrnId = 0;
         }
     }
 };
@@ -101,7 +101,7 @@ protected:
         return qobject_cast<LoadingForm*>(forms.Instance(QString::fromLatin1(name)));
     }
     db::Connection& year() { return App::state().cnYear; }
-    std::int32_t waiting() const { return App::state().lngCallTrnId; }
+    std::int32_t waiting() const { return shell::DrillDownHandOver::Get().lngCallTrnId; }
 
     shell::FormRegistry forms;
     std::unique_ptr<QMainWindow> window;

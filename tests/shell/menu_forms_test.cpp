@@ -2,6 +2,7 @@
 // loading hidden, unloading, method calls, and the company check behind "Log In".
 
 #include "menu_fixture.h"
+#include "shell/frame/ReportHandOver.h"
 
 #include <QTemporaryDir>
 
@@ -63,7 +64,7 @@ TEST_F(FormRegistryTest, ModalDialogWaitsUntilClosedThenIsUnloaded)
     ASSERT_EQ(made.size(), 1);
     EXPECT_TRUE(made[0].isNull());
     EXPECT_EQ(forms.Instance(QStringLiteral("RptPhPrdWse")), nullptr);
-    EXPECT_EQ(App::state().intDocId, 94);
+    EXPECT_EQ(shell::ReportHandOver::Get().intDocId, 94);
 }
 
 TEST_F(FormRegistryTest, LoadKeepsTheWindowHiddenUntilAMenuShowsIt)

@@ -2,6 +2,7 @@
 // actions, the toolbar, and the box for a window this version does not have.
 
 #include "menu_fixture.h"
+#include "shell/frame/ReportHandOver.h"
 
 #include <QMenu>
 #include <QSet>
@@ -309,12 +310,12 @@ TEST_F(MenuHandlersTest, ItemsSetTheirHandOverValues)
                 taxRegType = row.intTaxRegType;
             }
         }
-        App::state().intDocId = kUnchanged;
-        App::state().intTaxRegType = kUnchanged;
+        shell::ReportHandOver::Get().intDocId = kUnchanged;
+        shell::ReportHandOver::Get().intTaxRegType = kUnchanged;
         boxes.Expect(QString::fromLatin1(shell::kFormNotAvailableText));
         Trigger(item);
-        EXPECT_EQ(App::state().intDocId, docId);
-        EXPECT_EQ(App::state().intTaxRegType, taxRegType);
+        EXPECT_EQ(shell::ReportHandOver::Get().intDocId, docId);
+        EXPECT_EQ(shell::ReportHandOver::Get().intTaxRegType, taxRegType);
     }
 }
 
@@ -463,7 +464,7 @@ TEST_F(MenuHandlersTest, ProductWiseTaxRegisterGetsCaptionOptionsAndMode)
         Trigger(S(c.item));
         QWidget* w = forms.Instance(QStringLiteral("RptTaxGold"));
         ASSERT_NE(w, nullptr);
-        EXPECT_EQ(App::state().intTaxRegType, c.type);
+        EXPECT_EQ(shell::ReportHandOver::Get().intTaxRegType, c.type);
         EXPECT_EQ(w->windowTitle(), S(c.caption));
         EXPECT_EQ(w->findChild<QRadioButton*>(QStringLiteral("optSal"))->text(), S(c.optSal));
         EXPECT_EQ(w->findChild<QRadioButton*>(QStringLiteral("optSalRet"))->text(), S(c.optSalRet));
@@ -485,7 +486,7 @@ TEST_F(MenuHandlersTest, SharedReportWindowTakesTheLatestCaptionAndMembers)
     Trigger(QStringLiteral("mnuSalRetlGen2"));
     ASSERT_EQ(made.size(), 1);
     EXPECT_EQ(made[0]->windowTitle(), QStringLiteral("Sales Retail - General"));
-    EXPECT_EQ(App::state().intDocId, 210);
+    EXPECT_EQ(shell::ReportHandOver::Get().intDocId, 210);
     EXPECT_EQ(LogOf(made[0]).count(QStringLiteral("load")), 1);
 
     RegisterFake(QStringLiteral("RptSchedule"));
@@ -538,7 +539,7 @@ TEST_F(MenuHandlersTest, ModalItemBringsForwardTheWindowAlreadyOpen)
     ASSERT_FALSE(made[0].isNull());
     EXPECT_EQ(area->currentSubWindow()->widget(), made[0]);
     EXPECT_EQ(made[0]->windowTitle(), QStringLiteral("Delivery Report - Product Wise"));
-    EXPECT_EQ(App::state().intDocId, 95);
+    EXPECT_EQ(shell::ReportHandOver::Get().intDocId, 95);
 }
 
 TEST_F(MenuHandlersTest, ToolbarNeedsACompanyThenOpensTheVouchers)

@@ -4,6 +4,7 @@
 #include "lib/LibErrors.h"
 #include "lib/LibFun01.h"
 #include "platform/db/Connection.h"
+#include "shell/frame/DrillDownHandOver.h"
 #include "shell/frame/ShowForm.h"
 
 #include <QWidget>
@@ -70,13 +71,12 @@ bool VoucherDocType(std::int32_t file1Id, db::Connection& cnYear, int* docId)
 
 QWidget* Decide(std::int32_t file1Id, db::Connection& cnYear, FormRegistry& forms, bool posted)
 {
-    lib::AppState& s = App::state();
     QWidget* shown = nullptr;
     int docId = 0;
     if (VoucherDocType(file1Id, cnYear, &docId)) {
         const DrillDownTarget target = DrillDownFor(docId, posted);
         if (target.voucher)
-            s.lngCallTrnId = file1Id;
+            DrillDownHandOver::Get().lngCallTrnId = file1Id;
         shown = Open(target, forms);
     } else if (posted) {
         lib::ShowNamedInfoBox(QStringLiteral("Decide Form Vud Uza"),
@@ -84,7 +84,7 @@ QWidget* Decide(std::int32_t file1Id, db::Connection& cnYear, FormRegistry& form
                                             QString::fromUtf8(lib::kLibErrSource)});
     }
     // The form that opened has taken the id in its load; whatever is left is stale.
-    s.lngCallTrnId = 0;
+    DrillDownHandOver::Get().lngCallTrnId = 0;
     return shown;
 }
 
@@ -148,7 +148,6 @@ QWidget* DecideFormFurFin(std::int32_t file1Id, db::Connection& cnYear, FormRegi
 
 QWidget* CallForms(std::int32_t file1Id, db::Connection& cnYear, db::Connection&, FormRegistry& forms)
 {
-    lib::AppState& s = App::state();
     std::int64_t docTrnId = 0;
     bool posted = false;
     try {
@@ -160,14 +159,14 @@ QWidget* CallForms(std::int32_t file1Id, db::Connection& cnYear, db::Connection&
         }
     } catch (const std::exception& e) {
         lib::ShowNamedInfoBox(QStringLiteral("Call Forms"), lib::LibError::From(e));
-        s.lngCallTrnId = 0;
+        DrillDownHandOver::Get().lngCallTrnId = 0;
         return nullptr;
     }
     if (posted) {
-        s.lngCallTrnId = std::int32_t(docTrnId);
+        DrillDownHandOver::Get().lngCallTrnId = std::int32_t(docTrnId);
         return DecideFormFurFin(file1Id, cnYear, forms);
     }
-    s.lngCallTrnId = file1Id;
+    DrillDownHandOver::Get().lngCallTrnId = file1Id;
     return DecideFormYeskar(file1Id, cnYear, forms);
 }
 

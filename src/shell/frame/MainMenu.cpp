@@ -3,6 +3,7 @@
 #include "lib/AppState.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/MsgBox.h"
+#include "shell/frame/ReportHandOver.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,12 +42,12 @@ QString L(const char* text)
 
 void SetDocId(int docId)
 {
-    App::state().intDocId = std::int16_t(docId);
+    shell::ReportHandOver::Get().intDocId = std::int16_t(docId);
 }
 
 void SetTaxRegType(int type)
 {
-    App::state().intTaxRegType = std::int16_t(type);
+    shell::ReportHandOver::Get().intTaxRegType = std::int16_t(type);
 }
 
 // Opens the request as it stands.
