@@ -190,8 +190,9 @@ TEST_F(UnitStoreTest, AUnitNamedAnywhereIsKept)
         EXPECT_EQ(r.refusal().text, QStringLiteral("Can't Delete. Some Tranactions are using this entry."));
         EXPECT_EQ(r.refusal().icon, 16);
         // The delete itself looks at the master file again.
-        if (!*c.file)
+        if (!*c.file) {
             EXPECT_FALSE(masters::DeleteUnit(masters::CurrentUseScope(), 3).ok()) << c.insert;
+        }
         execute(file, QString::fromLatin1(c.remove));
     }
     EXPECT_EQ(masterCount(QStringLiteral("UnitMst")), 4);

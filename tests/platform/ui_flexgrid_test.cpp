@@ -612,7 +612,7 @@ TEST_F(GridWindow, AButtonPressedWhileEditingActsOnTheStoredValue)
          {QStringLiteral("save ASPIRIN")}},
         {"Save's shortcut", [&] {
              QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
-             QTest::qWaitFor([&] { return !seen.isEmpty(); }, 1000);
+             EXPECT_TRUE(QTest::qWaitFor([&] { return !seen.isEmpty(); }, 1000));
          },
          QStringLiteral("CROCIN"), {QStringLiteral("save CROCIN")}},
         {"a button that takes no focus", [&] { QTest::mouseClick(tool, Qt::LeftButton); }, QStringLiteral("DOLO"),

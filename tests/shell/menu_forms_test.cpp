@@ -159,8 +159,9 @@ TEST_F(FormRegistryTest, RequestsTheFormCannotTakeAreRefusedWithABox)
         EXPECT_EQ(boxes.Last().icon, int(ui::vbCritical));
         // The meta-object check finds the same fault without opening anything, except for
         // a control, which exists only once the window is there.
-        if (c.request.steps.empty() || c.request.steps.front().kind != shell::FormStep::Kind::ChildText)
+        if (c.request.steps.empty() || c.request.steps.front().kind != shell::FormStep::Kind::ChildText) {
             EXPECT_EQ(forms.CheckRequest(c.request), QString::fromLatin1(c.box));
+        }
     }
     FlushDeletes();
     for (const QPointer<TypedForm>& f : madeTyped)
