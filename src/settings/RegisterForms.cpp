@@ -1,5 +1,7 @@
 #include "settings/RegisterForms.h"
 
+#include "settings/FrmDocCapSet.h"
+#include "settings/frmLclCostSet.h"
 #include "settings/frmPrdSet.h"
 #include "shell/frame/FormRegistry.h"
 
@@ -8,6 +10,8 @@ namespace settings {
 void RegisterForms(shell::FormRegistry& forms)
 {
     forms.Register(QStringLiteral("frmPrdSet"), [] { return new frmPrdSet; });
+    forms.Register(QStringLiteral("frmLclCostSet"), [] { return new frmLclCostSet; });
+    forms.Register(QStringLiteral("FrmDocCapSet"), [] { return new FrmDocCapSet; });
 }
 
 } // namespace settings

@@ -5,7 +5,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QLineEdit>
+#include <QWidget>
 #include <QPointer>
 #include <QTimer>
 
@@ -26,7 +26,7 @@ public:
 
 class LeaveValidator : public QObject {
 public:
-    LeaveValidator(QLineEdit* box, std::function<bool()> check) : QObject(box), box_(box), check_(std::move(check)) {}
+    LeaveValidator(QWidget* box, std::function<bool()> check) : QObject(box), box_(box), check_(std::move(check)) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -42,7 +42,7 @@ public:
                 busy_ = false;
                 if (!ok && box_) {
                     // Back into the box once the focus change under way is over.
-                    QPointer<QLineEdit> box = box_;
+                    QPointer<QWidget> box = box_;
                     QTimer::singleShot(0, box, [box] {
                         if (box)
                             box->setFocus(Qt::OtherFocusReason);
@@ -54,19 +54,19 @@ public:
     }
 
 private:
-    QPointer<QLineEdit> box_;
+    QPointer<QWidget> box_;
     std::function<bool()> check_;
     bool busy_ = false;
 };
 
 } // namespace
 
-void RefuseApostrophe(QLineEdit* box)
+void RefuseApostrophe(QWidget* box)
 {
     box->installEventFilter(new ApostropheFilter(box));
 }
 
-void ValidateOnLeave(QLineEdit* box, std::function<bool()> check)
+void ValidateOnLeave(QWidget* box, std::function<bool()> check)
 {
     box->installEventFilter(new LeaveValidator(box, std::move(check)));
 }

@@ -1,20 +1,20 @@
 #pragma once
-// Small behaviours of the text boxes of master and user dialogs.
+// Small behaviours of the text boxes and lists of master, user and settings dialogs.
 
 #include <functional>
 
-class QLineEdit;
+class QWidget;
 
 namespace shell {
 
-// Typing an apostrophe (character 39) in the box does nothing.
-void RefuseApostrophe(QLineEdit* box);
+// Typing an apostrophe (character 39) in the box or list does nothing.
+void RefuseApostrophe(QWidget* box);
 
-// Runs check when the focus leaves the box for another control of its window, as a box's
-// validate event does. Not when the window merely loses the focus (a message box, another
+// Runs check when the focus leaves the box (or list) for another control of its window, as a
+// box's validate event does. Not when the window merely loses the focus (a message box, another
 // window), and not when a button is clicked with the mouse: the button's own action runs
 // (a Save repeats the checks itself, a Cancel needs none). check returns false to keep the
 // focus in the box.
-void ValidateOnLeave(QLineEdit* box, std::function<bool()> check);
+void ValidateOnLeave(QWidget* box, std::function<bool()> check);
 
 } // namespace shell

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
+#include <utility>
 
 namespace sys {
 
@@ -30,9 +31,23 @@ bool IsBareFileName(const QString& name)
            !name.contains(QLatin1Char(':')) && name != QLatin1String(".") && name != QLatin1String("..");
 }
 
+namespace {
+ComputerNameSource& computerNameSource()
+{
+    static ComputerNameSource source;
+    return source;
+}
+} // namespace
+
 QString ComputerName()
 {
-    return QSysInfo::machineHostName();
+    const ComputerNameSource& source = computerNameSource();
+    return source ? source() : QSysInfo::machineHostName();
+}
+
+ComputerNameSource SetComputerNameSource(ComputerNameSource source)
+{
+    return std::exchange(computerNameSource(), std::move(source));
 }
 
 bool CopyFileReplacing(const QString& from, const QString& to, QString* error)

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace sys {
 
@@ -20,6 +21,11 @@ bool IsBareFileName(const QString& name);
 
 // The name of this computer (key of the per-computer settings).
 QString ComputerName();
+
+// Replaces where ComputerName() comes from (tests name the computer); an empty source
+// restores the machine's host name. Returns the source it replaced.
+using ComputerNameSource = std::function<QString()>;
+ComputerNameSource SetComputerNameSource(ComputerNameSource source);
 
 // Copies a file, replacing the target. Returns false (and leaves the target as it was)
 // when the copy fails; the copy is written beside the target first and then renamed.
