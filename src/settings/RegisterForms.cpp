@@ -1,6 +1,7 @@
 #include "settings/RegisterForms.h"
 
 #include "settings/FrmDocCapSet.h"
+#include "settings/frmFormDef.h"
 #include "settings/frmLclCostSet.h"
 #include "settings/frmPrdSet.h"
 #include "shell/frame/FormRegistry.h"
@@ -12,6 +13,7 @@ void RegisterForms(shell::FormRegistry& forms)
     forms.Register(QStringLiteral("frmPrdSet"), [] { return new frmPrdSet; });
     forms.Register(QStringLiteral("frmLclCostSet"), [] { return new frmLclCostSet; });
     forms.Register(QStringLiteral("FrmDocCapSet"), [] { return new FrmDocCapSet; });
+    forms.Register(QStringLiteral("frmFormDef"), [] { return new frmFormDef; });
 }
 
 } // namespace settings

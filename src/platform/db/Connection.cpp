@@ -149,11 +149,22 @@ Connection::~Connection()
 
 void Connection::Open(const QString& path, bool create)
 {
+    openWith(path, SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_FULLMUTEX);
+}
+
+void Connection::OpenReadOnly(const QString& path)
+{
+    openWith(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX);
+}
+
+void Connection::openWith(const QString& path, int flags)
+{
     Close();
+    const bool create = flags & SQLITE_OPEN_CREATE;
+    const bool readOnly = flags & SQLITE_OPEN_READONLY;
     if (!create && !QFileInfo::exists(path))
         throw DbError(ErrNo::Busy, QStringLiteral("Could not find file '%1'.").arg(path), SQLITE_CANTOPEN);
     sqlite3* db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_FULLMUTEX;
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         DbError e = errorOf(db, rc);
@@ -170,7 +181,9 @@ void Connection::Open(const QString& path, bool create)
         throw withPath(e, path);
     }
     try {
-        requireRollbackJournal(db, QStringLiteral("main"), path);
+        // A file opened read-only is never written, so its journal does not matter.
+        if (!readOnly)
+            requireRollbackJournal(db, QStringLiteral("main"), path);
     } catch (...) {
         sqlite3_close_v2(db);
         throw;

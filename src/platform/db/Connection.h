@@ -25,6 +25,8 @@ public:
     // Opens an existing file (create = false) or creates it. Throws DbError when the file
     // is missing or is not a database. Re-opening closes the file held before.
     void Open(const QString& path, bool create = false);
+    // Opens an existing file for reading only: every write through it fails. Throws DbError.
+    void OpenReadOnly(const QString& path);
     void Close();
     bool IsOpen() const { return db_ != nullptr; }
     const QString& Path() const { return path_; }
@@ -75,6 +77,7 @@ private:
     void BeginTrans();
     void CommitTrans();
     void RollbackTrans();
+    void openWith(const QString& path, int flags);
     struct StmtCache;
     void returnStatement(const QString& sql, sqlite3_stmt* st, unsigned generation);
     sqlite3* db_ = nullptr;
