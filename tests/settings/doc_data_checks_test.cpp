@@ -68,7 +68,6 @@ TEST_F(DataChecksTest, VoucherPassThenStockPassPurgeTheRowsOfADeletedDocumentOnl
     addVoucher(4, 7, QStringLiteral("2010-06-01"), 0);                   // a listed voucher without any link
     addDocument(5, 93, QStringLiteral("2010-05-03"), false, 2, 1);       // another company's rows
 
-    ScriptedBoxes boxes;
     settings::PurgeVoucherOrphans({}, year());
     EXPECT_EQ(keys(QStringLiteral("File1"), QStringLiteral("File1Id")), (QStringList{"1", "5"}));
     EXPECT_EQ(keys(QStringLiteral("File2"), QStringLiteral("File2Id")), (QStringList{"10", "11", "50", "51"}));
@@ -104,7 +103,6 @@ TEST_F(DataChecksTest, AFailingDeleteRollsThePassBackWithItsBox)
 {
     addDocument(2, 93, QStringLiteral("2010-05-02"), false);
     sql(QStringLiteral("create trigger KeepLinks before delete on MdlsDefM begin select raise(abort, 'links are kept'); end"));
-    ScriptedBoxes boxes;
     boxes.AnswerDefault(2);
     settings::PurgeVoucherOrphans({}, year());
     settings::PurgeStockOrphans({}, year());

@@ -6,6 +6,7 @@
 #include "settings/MdlUpCustPharma.h"
 #include "settings/frmFormDef.h"
 #include "settings_fixture.h"
+#include "support/Windows.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -74,7 +75,6 @@ protected:
         return rs.EOF_() ? db::Value() : rs[0];
     }
 
-    ScriptedBoxes boxes;
     std::unique_ptr<settings::frmFormDef> form;
 };
 
@@ -119,7 +119,7 @@ TEST_F(FormDefTest, ResetRegistersTheFormsAndCopiesTheTemplateThenNOnFreeQtyIsSa
     EXPECT_EQ(w.FGP->TextMatrix(freeQty, 1), QStringLiteral("Yes"));
     QTest::keyClick(w.FGP, Qt::Key_N, Qt::ShiftModifier);
     EXPECT_EQ(w.FGP->TextMatrix(freeQty, 1), QStringLiteral("No"));
-    w.grab().save(testsupport::BuildFolder() + QStringLiteral("/frmFormDef.png"));
+    testsupport::SavePicture(&w, QStringLiteral("frmFormDef"));
 
     boxes.Expect(QStringLiteral("Saved new settings"));
     boxes.OnBox([this](const ui::BoxRequest&) { EXPECT_EQ(required(QStringLiteral("Free Qty")).toInt(), 0); });
@@ -239,7 +239,6 @@ TEST_F(FormDefTest, SetDefFormDefWritesTheDefaultRowsAtTheirKeysHiddenAndASecond
 {
     execute(QStringLiteral("X1.sdb"), QStringLiteral("delete from FormDef2"));
     execute(QStringLiteral("X1.sdb"), QStringLiteral("update FormDef1 set NewId = 9, FormDef1Ext = 'x' where FormDef1Id = 5"));
-    ScriptedBoxes boxes;
     settings::SetDefFormDef();
     EXPECT_EQ(keyRange(4), QStringLiteral("193-248 (50)"));
     EXPECT_EQ(keyRange(5), QStringLiteral("156-249 (35)"));
@@ -270,7 +269,6 @@ TEST_F(FormDefTest, AFailingStepOfSetDefFormDefIsRolledBackAndTheNextStepsRun)
     execute(QStringLiteral("X1.sdb"),
             QStringLiteral("create trigger NoPurchase before insert on FormDef2 when new.FormDef2Id = 192 "
                            "begin select raise(abort, 'refused'); end"));
-    ScriptedBoxes boxes;
     boxes.AnswerDefault();
     settings::SetDefFormDef();
     ASSERT_EQ(boxes.Texts().size(), 1);

@@ -7,6 +7,7 @@
 #include "settings/LocalCostSet.h"
 #include "settings/frmLclCostSet.h"
 #include "settings_fixture.h"
+#include "support/Windows.h"
 #include "support/WriteRefusal.h"
 
 #include <QApplication>
@@ -66,7 +67,6 @@ protected:
     }
 
     QString computer = QStringLiteral("POS-1");
-    ScriptedBoxes boxes;
     std::unique_ptr<settings::frmLclCostSet> form;
 
 private:
@@ -87,7 +87,7 @@ TEST_F(LclCostSetTest, SavedOnOneComputerIsShownToItUnderAnyCaseAndTheWindowClos
     choose(w.CmbGdn, QStringLiteral("Main Godown"));
     choose(w.CmbCost, QStringLiteral("Main Cost Centre"));
     QPointer<settings::frmLclCostSet> alive(&w);
-    w.grab().save(testsupport::BuildFolder() + QStringLiteral("/frmLclCostSet.png"));
+    testsupport::ExpectPictureShows(&w, QStringLiteral("frmLclCostSet"), testsupport::Controls(&w));
     boxes.Expect(QStringLiteral("Entry Saved Successfully"));
     boxes.OnBox([this](const ui::BoxRequest&) {
         // The box says so only once the row is stored.
@@ -216,7 +216,6 @@ protected:
         return out;
     }
 
-    ScriptedBoxes boxes;
     std::unique_ptr<settings::FrmDocCapSet> form;
 };
 
@@ -235,7 +234,7 @@ TEST_F(DocCapSetTest, OkStoresOneRowOfTheSalesInvoiceAndASecondOkUpdatesIt)
     QTest::keyClicks(w.TxtFld2, QStringLiteral("VAT"));
     QTest::keyClicks(w.TxtFld3, QStringLiteral("Freight's"));   // the apostrophe is not taken
     QTest::keyClicks(w.TxtFld4, QStringLiteral("Less Disc"));
-    w.grab().save(testsupport::BuildFolder() + QStringLiteral("/FrmDocCapSet.png"));
+    testsupport::ExpectPictureShows(&w, QStringLiteral("FrmDocCapSet"), testsupport::Controls(&w));
     boxes.Expect(QStringLiteral("Setting Saved."));
     w.CmdOk->click();
     EXPECT_EQ(boxes.Last().title, QString::fromLatin1(ui::kDefaultBoxTitle));
