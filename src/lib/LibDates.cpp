@@ -10,7 +10,7 @@ namespace lib {
 
 namespace {
 
-LibError TypeMismatch()
+LibError DateTypeMismatch()
 {
     return LibError{kErrTypeMismatch, QStringLiteral("Type mismatch"), QString::fromUtf8(kLibErrSource)};
 }
@@ -24,11 +24,11 @@ LibError InvalidCall()
 QDate FitIntoYear(const QDate& yrFrom, const QDate& yrTo, const QDate& date)
 {
     if (!yrFrom.isValid() || !yrTo.isValid()) {
-        ShowCodedInfoBox(QStringLiteral("(01/9) "), TypeMismatch());
+        ShowCodedInfoBox(QStringLiteral("(01/9) "), DateTypeMismatch());
         return date;
     }
     if (!date.isValid()) {
-        ShowCodedInfoBox(QStringLiteral("(01/9) "), TypeMismatch());
+        ShowCodedInfoBox(QStringLiteral("(01/9) "), DateTypeMismatch());
         return yrFrom;
     }
     const QString title = QStringLiteral("Validation message");
@@ -67,7 +67,7 @@ QDate FitDtInYear2(const QDate& yrFrom, const QDate& yrTo, const QDate& date)
 bool IsToDate(const QDate& date)
 {
     if (!date.isValid()) {
-        ShowNamedInfoBox(QStringLiteral("IsToDate"), TypeMismatch());
+        ShowNamedInfoBox(QStringLiteral("IsToDate"), DateTypeMismatch());
         return false;
     }
     const AppState& s = App::state();
@@ -78,7 +78,7 @@ QDate GoToDate(const QDate& date)
 {
     const AppState& s = App::state();
     if (!date.isValid()) {
-        ShowNamedInfoBox(QStringLiteral("GoToDate"), TypeMismatch());
+        ShowNamedInfoBox(QStringLiteral("GoToDate"), DateTypeMismatch());
         return s.dtYrToDt;
     }
     return InYear(date, s.dtYrFrDt, s.dtYrToDt) ? date : s.dtYrToDt;
@@ -87,7 +87,7 @@ QDate GoToDate(const QDate& date)
 bool IsValidDate(const QDate& date)
 {
     if (!date.isValid()) {
-        ShowNamedInfoBox(QStringLiteral("IsValidDate"), TypeMismatch());
+        ShowNamedInfoBox(QStringLiteral("IsValidDate"), DateTypeMismatch());
         return false;
     }
     const AppState& s = App::state();
@@ -139,7 +139,7 @@ QDate GetDefWorkDt()
     const QDate d = DefaultDocDate(s.dtWorkDate, today, s.dtYrFrDt, s.dtYrToDt);
     if (d.isValid())
         return d;
-    ShowCodedInfoBox(QStringLiteral("(01/10) "), TypeMismatch());
+    ShowCodedInfoBox(QStringLiteral("(01/10) "), DateTypeMismatch());
     return today;
 }
 

@@ -7,6 +7,8 @@
 #include "lib/UnitCnv.h"
 #include "platform/ui/MsgBox.h"
 
+#include <map>
+
 namespace lib {
 
 namespace stock {
@@ -77,6 +79,23 @@ void AddLineFilters(QString& sql, db::Params& params, std::int16_t gdnId, std::i
     }
 }
 
+// Godown, location and cost-centre conditions of opening rows.
+void AddOpeningFilters(QString& sql, db::Params& params, std::int16_t gdnId, std::int16_t locId, std::int16_t costId)
+{
+    if (gdnId > 0) {
+        sql += QStringLiteral(" And GdnId = ?");
+        params.emplace_back(gdnId);
+    }
+    if (locId > 0) {
+        sql += QStringLiteral(" And LocId = ?");
+        params.emplace_back(locId);
+    }
+    if (costId > 0) {
+        sql += QStringLiteral(" And CostId = ?");
+        params.emplace_back(costId);
+    }
+}
+
 double LineSum(OnFail mode, db::Connection& cn, const QString& sql, const db::Params& params, std::int16_t unitId,
                std::int16_t newId, std::int32_t prdId)
 {
@@ -116,6 +135,25 @@ double PeriodSum(OnFail mode, db::Connection& cn, const QDate& from, const QDate
     return LineSum(mode, cn, sql, params, unitId, newId, prdId);
 }
 
+// The select list that sums qty over the undated type-147 lines and the in- and out-lines
+// dated before `before` (one column each; NULL for a list that is empty).
+QString LineColumns(const QString& qty, const QString& inIds, const QString& outIds, const db::Value& before,
+                    db::Params& params)
+{
+    auto dated = [&](const QString& ids) {
+        if (ids.isEmpty())
+            return QStringLiteral("NULL");
+        params.push_back(before);
+        return QStringLiteral("Sum(case when SF1.DocDate < ? And SF1.DocId IN (") + ids + QStringLiteral(") then ") +
+               qty + QStringLiteral(" end)");
+    };
+    QString cols = QStringLiteral("Sum(case when SF1.DocId = ") + QString::number(kDocIdStockAtAllDates) +
+                   QStringLiteral(" then ") + qty + QStringLiteral(" end), ");
+    cols += dated(inIds) + QStringLiteral(", ");
+    cols += dated(outIds);
+    return cols;
+}
+
 double Position(OnFail mode, const QDate& opDate, const QDate& clDate, std::int32_t prdId, db::Connection& cn,
                 const QString& posCode, std::int16_t newId, std::int16_t oldId, std::int16_t gdnId, std::int16_t locId,
                 std::int16_t unitId, std::int16_t costId)
@@ -126,18 +164,7 @@ double Position(OnFail mode, const QDate& opDate, const QDate& clDate, std::int3
     const double opening = ReadPart(mode, label, 0.0, [&] {
         QString sql = QStringLiteral("from OpStk where PrdId = ? And NewId = ? And OldId = ?");
         db::Params params{prdId, newId, oldId};
-        if (gdnId > 0) {
-            sql += QStringLiteral(" And GdnId = ?");
-            params.emplace_back(gdnId);
-        }
-        if (locId > 0) {
-            sql += QStringLiteral(" And LocId = ?");
-            params.emplace_back(locId);
-        }
-        if (costId > 0) {
-            sql += QStringLiteral(" And CostId = ?");
-            params.emplace_back(costId);
-        }
+        AddOpeningFilters(sql, params, gdnId, locId, costId);
         return stock::SumPart(mode, cn, sql, params, QStringLiteral("Qty"), QStringLiteral("BasQty"),
                               QStringLiteral("UnitId"), unitId, newId, prdId);
     });
@@ -165,18 +192,8 @@ double Position(OnFail mode, const QDate& opDate, const QDate& clDate, std::int3
     // product's lines.
     const QString qty = unitId == 0 ? QStringLiteral("SF2.BasQty") : QStringLiteral("SF2.Qty");
     db::Params params;
-    auto dated = [&](const QString& ids) {
-        if (ids.isEmpty())
-            return QStringLiteral("NULL");
-        params.push_back(before);
-        return QStringLiteral("Sum(case when SF1.DocDate < ? And SF1.DocId IN (") + ids + QStringLiteral(") then ") +
-               qty + QStringLiteral(" end)");
-    };
     QString sql = QStringLiteral("Select ") + (unitId == 0 ? QString() : QStringLiteral("SF2.UnitId, ")) +
-                  QStringLiteral("Sum(case when SF1.DocId = ") + QString::number(kDocIdStockAtAllDates) +
-                  QStringLiteral(" then ") + qty + QStringLiteral(" end), ");
-    sql += dated(inIds) + QStringLiteral(", ");
-    sql += dated(outIds) + QLatin1Char(' ') + kLineFrom;
+                  LineColumns(qty, inIds, outIds, before, params) + QLatin1Char(' ') + kLineFrom;
     params.insert(params.end(), {prdId, newId, oldId});
     AddLineFilters(sql, params, gdnId, locId, costId);
     if (unitId != 0)
@@ -315,5 +332,60 @@ bool AllowNegStk(db::Connection& cnSystem, std::int16_t newId, double stock, dou
     }
     return false;
 }
+
+namespace stock {
+
+ProductNets PositionsOrThrow(const QDate& date, db::Connection& cn, const QString& posCode, std::int16_t newId,
+                             std::int16_t oldId, std::int16_t gdnId, std::int16_t locId, std::int16_t costId)
+{
+    const QString code = posCode.toUpper();
+    if (code != QLatin1String("OP") && code != QLatin1String("CL"))
+        throw NoTypeCondition(QStringLiteral("Position code '") + posCode + QStringLiteral("' is neither OP nor CL."));
+    ProductNets nets;
+    {
+        QString sql = QStringLiteral("Select PrdId, UnitId, Sum(BasQty), Sum(Qty) from OpStk where NewId = ? And OldId = ?");
+        db::Params params{newId, oldId};
+        AddOpeningFilters(sql, params, gdnId, locId, costId);
+        auto rs = cn.OpenRecordset(sql + QStringLiteral(" Group By PrdId, UnitId"), params);
+        for (; !rs.EOF_(); rs.MoveNext())
+            nets[std::int32_t(rs[0].toInt())].push_back({std::int16_t(rs[1].toInt()), rs[2].toDouble(), rs[3].toDouble()});
+    }
+    const AppState& s = App::state();
+    const QString inIds = IdListForSql(s.strInDocIds, QStringLiteral("stock received"));
+    const QString outIds = IdListForSql(s.strOutDocIds, QStringLiteral("stock issued"));
+    const db::Value before = code == QLatin1String("OP") ? DayOf(date) : DayAfter(date);
+    db::Params params;
+    QString sql = QStringLiteral("Select SF2.PrdId, SF2.UnitId, ") +
+                  LineColumns(QStringLiteral("SF2.BasQty"), inIds, outIds, before, params) + QStringLiteral(", ") +
+                  LineColumns(QStringLiteral("SF2.Qty"), inIds, outIds, before, params) +
+                  QStringLiteral(" from SF1 cross join SF2 on SF2.SF1Id = SF1.SF1Id where SF1.NewId = ? And SF1.OldId = ?");
+    params.insert(params.end(), {newId, oldId});
+    AddLineFilters(sql, params, gdnId, locId, costId);
+    auto rs = cn.OpenRecordset(sql + QStringLiteral(" Group By SF2.PrdId, SF2.UnitId"), params);
+    for (; !rs.EOF_(); rs.MoveNext())
+        nets[std::int32_t(rs[0].toInt())].push_back({std::int16_t(rs[1].toInt()),
+                                                     rs[2].toDouble() + rs[3].toDouble() - rs[4].toDouble(),
+                                                     rs[5].toDouble() + rs[6].toDouble() - rs[7].toDouble()});
+    return nets;
+}
+
+double NetIn(OnFail mode, const std::vector<UnitNet>& nets, std::int16_t unitId, std::int16_t newId,
+             std::int32_t prdId)
+{
+    double total = 0;
+    if (unitId == 0) {
+        for (const UnitNet& n : nets)
+            total += n.bas;
+        return total;
+    }
+    std::map<std::int16_t, double> byUnit;
+    for (const UnitNet& n : nets)
+        byUnit[n.unitId] += n.qty;
+    for (const auto& [unit, qty] : byUnit)
+        total += unit == unitId ? qty : ConvertedQty(mode, newId, prdId, unit, unitId, qty);
+    return total;
+}
+
+} // namespace stock
 
 } // namespace lib

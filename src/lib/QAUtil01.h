@@ -7,11 +7,14 @@
 // Failures show the information box "Informative message" with the procedure's context
 // label, then the error's description, number and source, and the procedure goes on.
 
+#include "lib/Result.h"
+
 #include <QDate>
 #include <QString>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QWidget;
@@ -96,5 +99,26 @@ std::int32_t AddPrdMst1(const QString& name, std::int32_t newId, db::Connection&
 // "Informtive message", 0.
 std::int32_t AddPrdInMst(const QString& name, std::int32_t newId, db::Connection& cn,
                          const std::function<std::int32_t()>& chooseSubGroup);
+
+// --- rate list recording from sales lines -------------------------------------------------
+
+// Keeps the latest sales rate of a product in the rate list PrtyWRate (company master file) in
+// step with a rate billed (kind 1, a sales line; other kinds record nothing). Party step, when
+// actId is above 0 and partyFlag is 1: the latest party row ("2", that account) dated on or
+// before the bill's day decides: none, or one of an earlier day whose SalRate differs (an empty
+// SalRate counts as equal), adds a row dated the bill date; one of the bill's day is
+// overwritten; otherwise nothing. General step, when genFlag is 1: the same over the general
+// rows ("1", any account), written with account 0.
+//
+// Writes on cn: the master connection, or a connection with the master file attached as
+// db::schema::Master (the sales save's own), whose "Mst.PrtyWRate" is then written. Inside
+// the caller's transaction each write is a savepoint, so the rows go or stay with the
+// caller's save; called alone each write is a transaction of its own. A failing step is rolled
+// back and the steps after it still run. The first failure comes back as its box; it has been
+// shown already when no transaction was open on cn (a caller holding one shows it after its
+// commit, so no box waits while the file is locked): "(QAUtil01.UpRatePrd) " for a read,
+// "(Util-01/) " for a write, titled "Informative message".
+std::optional<Refusal> UpRatePrd(db::Connection& cn, std::int32_t prdId, const QDate& billDate, std::int32_t actId,
+                                 int kind, double rate, std::int16_t newId, int genFlag, int partyFlag);
 
 } // namespace lib

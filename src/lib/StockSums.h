@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QString>
 #include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 namespace lib::stock {
 
@@ -26,5 +28,24 @@ double SumPart(OnFail mode, db::Connection& cn, const QString& fromWhere, const 
 // GetCnvQty (ShowBox) or GetCnvQtyOrThrow (Throw).
 double ConvertedQty(OnFail mode, std::int16_t newId, std::int32_t prdId, std::int16_t fromUnit, std::int16_t toUnit,
                     double qty);
+
+// The net stock of a product in one line unit (opening rows and stock-voucher lines of that
+// unit): in base units (BasQty) and in the unit itself (Qty).
+struct UnitNet {
+    std::int16_t unitId = 0;
+    double bas = 0;
+    double qty = 0;
+};
+using ProductNets = std::unordered_map<std::int32_t, std::vector<UnitNet>>;
+
+// GetPos of every product of the company and year at once (opening rows + type-147 lines +
+// in-lines - out-lines, "OP" before the date, "CL" up to it; godown, location and cost centre
+// as GetPos filters them), by product and unit. Throws db::DbError, also for another code.
+ProductNets PositionsOrThrow(const QDate& date, db::Connection& cn, const QString& posCode, std::int16_t newId,
+                             std::int16_t oldId, std::int16_t gdnId, std::int16_t locId, std::int16_t costId);
+// A product's position from its nets in the unit asked for (0: base unit), converted as GetPos
+// converts.
+double NetIn(OnFail mode, const std::vector<UnitNet>& nets, std::int16_t unitId, std::int16_t newId,
+             std::int32_t prdId);
 
 } // namespace lib::stock

@@ -382,7 +382,9 @@ std::vector<TableDef> yearTables()
           "UnitId int, PrdRate real, BasQty real, BasRate real, Qty1 real, Qty2 real, Qty3 real,"
           "Rate1 real, Rate2 real, MRPRate real, CostId int, UserId int, Ext text, ExumRate real,"
           "SalRate real",
-          "PrdEntId,DocId | SPId,SPDetId | SF1Id | DocId,DocDate"),
+          // A batch's sums read its rows of a document type and date range from the first
+          // index alone.
+          "PrdEntId,DocId,DocDate,BasQty,SPId,GdnId,LocId,NewId,OldId | SPId,SPDetId | SF1Id | DocId,DocDate"),
         // accounting vouchers (File1.DocId is text)
         T("File1",
           "File1Id key, DocId text, DocPref text, DocNo int, NewId int, OldId int, SttsId text, SManId int,"

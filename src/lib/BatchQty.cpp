@@ -1,0 +1,270 @@
+#include "lib/BatchQty.h"
+
+#include "lib/AppState.h"
+#include "lib/LibErrors.h"
+#include "lib/LibFun01.h"
+#include "lib/SqlLists.h"
+#include "lib/StockSums.h"
+#include "lib/UnitCnv.h"
+#include "platform/ui/MsgBox.h"
+
+#include <optional>
+#include <vector>
+
+namespace lib {
+
+namespace {
+
+// Rows of one batch of a company and year, each with its document's header when it has one.
+const QString kBatchFrom = QStringLiteral(
+    " from PrdEntDet left join SP on SP.SPId = PrdEntDet.SPId where PrdEntDet.PrdEntId = ? And PrdEntDet.NewId = ? "
+    "And PrdEntDet.OldId = ?");
+
+// A document movement counts when its document moves stock; the shortage and excess entries
+// have no document header and always count.
+const QString kCounts = QStringLiteral("(SP.UpStk = '1' Or PrdEntDet.DocId In (100,101))");
+
+QString InList(const char* ids)
+{
+    return QStringLiteral("PrdEntDet.DocId In (") + QString::fromLatin1(ids) + QLatin1Char(')');
+}
+
+// The batch's rows and the godown and location conditions.
+QString BatchWhere(db::Params& params, std::int32_t prdEntId, std::int16_t newId, std::int16_t oldId,
+                   std::int32_t gdnId, std::int32_t locId)
+{
+    QString sql = kBatchFrom;
+    params.insert(params.end(), {prdEntId, newId, oldId});
+    if (gdnId > 0) {
+        sql += QStringLiteral(" And PrdEntDet.GdnId = ?");
+        params.emplace_back(gdnId);
+    }
+    if (locId > 0) {
+        sql += QStringLiteral(" And PrdEntDet.LocId = ?");
+        params.emplace_back(locId);
+    }
+    return sql;
+}
+
+// The first day not counted by the mode at the date; Null for an unknown mode.
+std::optional<db::Value> ModeLimit(const QString& mode, const QDate& date)
+{
+    const QString m = mode.trimmed().toUpper();
+    if (m == QLatin1String("OP"))
+        return stock::DayOf(date);
+    if (m == QLatin1String("CL"))
+        return stock::DayAfter(date);
+    return std::nullopt;
+}
+
+// The sum of a component's rows dated before `limit` (opening rows: undated).
+double ComponentSum(OnFail mode, db::Connection& cn, int component, std::int16_t newId, std::int16_t oldId,
+                    std::int32_t prdEntId, const db::Value& limit, std::int16_t gdnId, std::int16_t locId)
+{
+    db::Params params;
+    QString sql = QStringLiteral("Select Sum(PrdEntDet.BasQty)") + BatchWhere(params, prdEntId, newId, oldId, gdnId, locId);
+    if (component == 1) {
+        sql += QStringLiteral(" And PrdEntDet.DocId = 99");
+    } else {
+        sql += QStringLiteral(" And ") + InList(component == 2 ? kBatchInDocIds : kBatchOutDocIds) +
+               QStringLiteral(" And PrdEntDet.DocDate < ? And ") + kCounts;
+        params.push_back(limit);
+    }
+    return GetScalar(mode, cn, sql, params).toDouble();
+}
+
+// The sum in the unit asked for (0: base unit).
+double InUnit(OnFail mode, db::Connection& cn, std::int16_t newId, std::int32_t prdEntId, std::int16_t unitId,
+              double sum)
+{
+    if (unitId <= 0)
+        return sum;
+    const auto prdId = std::int32_t(
+        GetScalar(mode, cn, QStringLiteral("Select PrdId from PrdEnt where PrdEntId = ?"), {prdEntId}).toInt());
+    return stock::ConvertedQty(mode, newId, prdId, 0, unitId, sum);
+}
+
+double BatchQty(OnFail mode, db::Connection& cn, int component, std::int16_t newId, std::int16_t oldId,
+                std::int32_t prdEntId, const QDate& date, std::int16_t gdnId, std::int16_t locId, std::int16_t unitId,
+                const QString& balanceMode)
+{
+    const std::optional<db::Value> limit = ModeLimit(balanceMode, date);
+    if (!limit || component < 1 || component > 3)
+        return 0;
+    const double sum = ComponentSum(mode, cn, component, newId, oldId, prdEntId, *limit, gdnId, locId);
+    return InUnit(mode, cn, newId, prdEntId, unitId, sum);
+}
+
+BatchQtys QtysBefore(db::Connection& cn, std::int16_t newId, std::int16_t oldId, std::int32_t prdEntId,
+                     const db::Value& limit, std::int16_t gdnId, std::int16_t locId)
+{
+    db::Params params{limit, limit};
+    const QString sql = QStringLiteral("Select Sum(case when PrdEntDet.DocId = 99 then PrdEntDet.BasQty end), "
+                                       "Sum(case when ") +
+                        InList(kBatchInDocIds) + QStringLiteral(" And PrdEntDet.DocDate < ? And ") + kCounts +
+                        QStringLiteral(" then PrdEntDet.BasQty end), Sum(case when ") + InList(kBatchOutDocIds) +
+                        QStringLiteral(" And PrdEntDet.DocDate < ? And ") + kCounts +
+                        QStringLiteral(" then PrdEntDet.BasQty end)") +
+                        BatchWhere(params, prdEntId, newId, oldId, gdnId, locId);
+    auto rs = cn.OpenRecordset(sql, params);
+    BatchQtys q;
+    if (!rs.EOF_()) {
+        q.opening = rs[0].toDouble();
+        q.inward = rs[1].toDouble();
+        q.outward = rs[2].toDouble();
+    }
+    return q;
+}
+
+// Base-unit quantity of the document's line of the batch (its first row); 0 when none.
+double DocumentQty(db::Connection& cn, std::int16_t newId, std::int16_t oldId, std::int32_t prdEntId,
+                   const QString& spIds, std::int16_t gdnId, std::int16_t locId)
+{
+    const QString ids = IdListForSql(spIds, QStringLiteral("the document's lines"));
+    db::Params params;
+    const QString sql = QStringLiteral("Select PrdEntDet.BasQty") + BatchWhere(params, prdEntId, newId, oldId, gdnId, locId) +
+                        QStringLiteral(" And PrdEntDet.DocId <> 99 And ") + kCounts +
+                        QStringLiteral(" And PrdEntDet.SPId In (") + ids +
+                        QStringLiteral(") order by PrdEntDet.PrdEntDetId limit 1");
+    return GetScalarOrThrow(cn, sql, params).toDouble();
+}
+
+// The days of the batch's outward movements from `from` on, ascending.
+std::vector<QDate> OutwardDays(db::Connection& cn, std::int16_t newId, std::int16_t oldId, std::int32_t prdEntId,
+                               const QDate& from, std::int16_t gdnId, std::int16_t locId)
+{
+    db::Params params;
+    const QString sql = QStringLiteral("Select Distinct substr(PrdEntDet.DocDate, 1, 10) as Day") +
+                        BatchWhere(params, prdEntId, newId, oldId, gdnId, locId) + QStringLiteral(" And ") +
+                        InList(kBatchOutDocIds) + QStringLiteral(" And PrdEntDet.DocDate >= ? order by Day");
+    params.push_back(stock::DayOf(from));
+    std::vector<QDate> days;
+    auto rs = cn.OpenRecordset(sql, params);
+    for (; !rs.EOF_(); rs.MoveNext())
+        days.push_back(rs[0].toDate());
+    return days;
+}
+
+double ClosingBalance(db::Connection& cn, std::int16_t newId, std::int16_t oldId, std::int32_t prdEntId,
+                      const QDate& day, std::int16_t gdnId, std::int16_t locId)
+{
+    return QtysBefore(cn, newId, oldId, prdEntId, stock::DayAfter(day), gdnId, locId).balance();
+}
+
+} // namespace
+
+double GetBatchQty(db::Connection& cn, int component, std::int16_t newId, std::int16_t oldId, std::int32_t prdEntId,
+                   const QDate& date, std::int16_t gdnId, std::int16_t locId, std::int16_t unitId, const QString& mode)
+{
+    return BatchQty(OnFail::ShowBox, cn, component, newId, oldId, prdEntId, date, gdnId, locId, unitId, mode);
+}
+
+double GetBatchQtyOrThrow(db::Connection& cn, int component, std::int16_t newId, std::int16_t oldId,
+                          std::int32_t prdEntId, const QDate& date, std::int16_t gdnId, std::int16_t locId,
+                          std::int16_t unitId, const QString& mode)
+{
+    return BatchQty(OnFail::Throw, cn, component, newId, oldId, prdEntId, date, gdnId, locId, unitId, mode);
+}
+
+BatchQtys GetBatchQtysOrThrow(db::Connection& cn, std::int16_t newId, std::int16_t oldId, std::int32_t prdEntId,
+                              const QDate& date, std::int16_t gdnId, std::int16_t locId, const QString& mode)
+{
+    const std::optional<db::Value> limit = ModeLimit(mode, date);
+    if (!limit)
+        return {};
+    return QtysBefore(cn, newId, oldId, prdEntId, *limit, gdnId, locId);
+}
+
+double GetBatchRecIss(db::Connection& cn, std::int16_t newId, std::int16_t oldId, std::int32_t gdnId,
+                      std::int32_t locId, std::int32_t, const QDate& from, const QDate& to, std::int32_t prdEntId,
+                      int kind, std::int16_t unitId)
+{
+    if (kind < 1 || kind > 3)
+        return 0;
+    double result = 0;
+    const auto err = Attempt([&] {
+        const auto gdn = std::int16_t(gdnId), loc = std::int16_t(locId);
+        double sum = 0;
+        if (kind == 3) {
+            const BatchQtys q = QtysBefore(cn, newId, oldId, prdEntId, stock::DayOf(from), gdn, loc);
+            sum = from == App::state().dtYrFrDt ? q.opening : q.balance();
+        } else {
+            db::Params params;
+            const QString sql = QStringLiteral("Select Sum(PrdEntDet.BasQty)") +
+                                BatchWhere(params, prdEntId, newId, oldId, gdn, loc) + QStringLiteral(" And ") +
+                                InList(kind == 1 ? kBatchInDocIds : kBatchOutDocIds) +
+                                QStringLiteral(" And PrdEntDet.DocDate >= ? And PrdEntDet.DocDate < ? And ") + kCounts;
+            params.push_back(stock::DayOf(from));
+            params.push_back(stock::DayAfter(to));
+            sum = GetScalarOrThrow(cn, sql, params).toDouble();
+        }
+        result = InUnit(OnFail::Throw, cn, newId, prdEntId, unitId, sum);
+    });
+    if (err) {
+        ShowCodedInfoBox(QStringLiteral("(Receive/Issue Qty) "), *err);
+        return 0;
+    }
+    return result;
+}
+
+bool AllowEditDel(db::Connection& cn, std::int16_t newId, std::int16_t oldId, const QDate& docDate,
+                  std::int16_t gdnId, std::int16_t locId, std::int16_t unitId, std::int32_t prdId,
+                  std::int32_t prdEntId, const QString& spIds, int docId, double newQty)
+{
+    bool allowed = true;
+    QString batch;
+    const auto err = Attempt([&] {
+        const double newBase = newQty != 0 ? GetCnvQtyOrThrow(newId, prdId, unitId, 0, newQty) : 0.0;
+        const double oldBase =
+            docId == 99 ? GetScalarOrThrow(cn,
+                                           QStringLiteral("Select BasQty from PrdEntDet where NewId = ? And OldId = ? "
+                                                          "And PrdEntId = ? And DocId = 99 order by PrdEntDetId limit 1"),
+                                           {newId, oldId, prdEntId})
+                              .toDouble()
+                        : DocumentQty(cn, newId, oldId, prdEntId, spIds, gdnId, locId);
+        for (const QDate& day : OutwardDays(cn, newId, oldId, prdEntId, docDate, gdnId, locId)) {
+            if (ClosingBalance(cn, newId, oldId, prdEntId, day, gdnId, locId) - oldBase + newBase < 0) {
+                allowed = false;
+                batch = GetScalarOrThrow(cn, QStringLiteral("Select RgEntNo || ' ' || RgPgNo from PrdEnt where PrdEntId = ?"),
+                                         {prdEntId})
+                            .toString();
+                return;
+            }
+        }
+    });
+    if (err) {
+        ShowNamedInfoBox(QStringLiteral("(AllowEditDel)"), *err);
+        return false;
+    }
+    if (!allowed)
+        ui::MsgBox(QStringLiteral("Stock of batch No. ") + batch + QStringLiteral(" will go negative."),
+                   ui::vbInformation, QStringLiteral("Information message"));
+    return allowed;
+}
+
+bool AllowDtChange(db::Connection& cn, std::int16_t newId, std::int16_t oldId, const QDate& oldDate,
+                   const QDate& newDate, std::int16_t gdnId, std::int16_t locId, std::int16_t, std::int32_t,
+                   std::int32_t prdEntId, const QString& spIds, int)
+{
+    if (newDate < oldDate)
+        return true;
+    bool allowed = true;
+    const auto err = Attempt([&] {
+        const double qty = DocumentQty(cn, newId, oldId, prdEntId, spIds, gdnId, locId);
+        for (const QDate& day : OutwardDays(cn, newId, oldId, prdEntId, oldDate, gdnId, locId)) {
+            if (day >= newDate)
+                return;
+            if (ClosingBalance(cn, newId, oldId, prdEntId, day, gdnId, locId) - qty < 0) {
+                allowed = false;
+                return;
+            }
+        }
+    });
+    if (err) {
+        ShowNamedInfoBox(QStringLiteral("AllowDtChange"), *err);
+        return false;
+    }
+    return allowed;
+}
+
+} // namespace lib

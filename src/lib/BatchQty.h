@@ -1,0 +1,73 @@
+#pragma once
+// Batch balance and the batch guards of changed inward documents. A batch (PrdEnt) is stocked
+// by its movement rows (PrdEntDet) in the year file; its stock is never stored but summed on
+// demand in the product's base unit (BasQty):
+//   component 1  opening    DocId 99, at every date
+//   component 2  inward     DocIds 92, 94, 96, 101, 117, 119, 192
+//   component 3  outward    DocIds 93, 95, 97, 100, 118, 120, 191, 210
+// balance = opening + inward - outward, all three asked with the same date and mode.
+// An inward or outward row counts when its document moves stock (SP.UpStk "1"); the shortage
+// (100) and excess (101) entries have no SP row (their SPId is 0) and always count.
+// Mode "OP" counts movements dated before the date (the balance at the start of that day),
+// "CL" those on or before it (at its end); the mode is compared trimmed and in any case.
+// A godown or location above 0 restricts every component to it.
+
+#include "platform/db/Connection.h"
+
+#include <QDate>
+#include <QString>
+#include <cstdint>
+
+namespace lib {
+
+inline constexpr const char* kBatchInDocIds = "92,94,96,101,117,119,192";
+inline constexpr const char* kBatchOutDocIds = "93,95,97,100,118,120,191,210";
+
+// One component (1, 2 or 3) of the batch's stock; 0 for another component or mode. unitId
+// above 0 converts the base-unit sum into that unit of the batch's product (GetCnvQty).
+// A failing query shows the library's critical box (as GetScalar) and counts 0.
+double GetBatchQty(db::Connection& cn, int component, std::int16_t newId, std::int16_t oldId, std::int32_t prdEntId,
+                   const QDate& date, std::int16_t gdnId, std::int16_t locId, std::int16_t unitId, const QString& mode);
+// The same inside a save: no box, db::DbError.
+double GetBatchQtyOrThrow(db::Connection& cn, int component, std::int16_t newId, std::int16_t oldId,
+                          std::int32_t prdEntId, const QDate& date, std::int16_t gdnId, std::int16_t locId,
+                          std::int16_t unitId, const QString& mode);
+
+// The three components read by one grouped query (base units), and the balance they give.
+struct BatchQtys {
+    double opening = 0;
+    double inward = 0;
+    double outward = 0;
+    double balance() const { return opening + inward - outward; }
+};
+// Throws db::DbError; an unknown mode gives zeros.
+BatchQtys GetBatchQtysOrThrow(db::Connection& cn, std::int16_t newId, std::int16_t oldId, std::int32_t prdEntId,
+                              const QDate& date, std::int16_t gdnId, std::int16_t locId, const QString& mode);
+
+// Quantities of a batch over a period: kind 1 received from `from` to `to` (both days
+// included), 2 issued in it, 3 the opening of the period (the opening rows, and when `from` is
+// not the first day of the year the movements dated before it); another kind gives 0.
+// prdId is not used. Failure: box "(Receive/Issue Qty) " (coded information box), 0.
+double GetBatchRecIss(db::Connection& cn, std::int16_t newId, std::int16_t oldId, std::int32_t gdnId,
+                      std::int32_t locId, std::int32_t prdId, const QDate& from, const QDate& to,
+                      std::int32_t prdEntId, int kind, std::int16_t unitId);
+
+// Whether a line of an inward document (its SP ids in spIds, a list of numbers; DocId 99 for
+// opening stock) may take newQty in unitId (0 = the line is deleted): false when at any
+// outward movement of the batch from docDate on the balance less the line's old quantity plus
+// the new one would go below 0, after the box "Stock of batch No. <batch> <expiry> will go
+// negative.". A failing read answers false after the box "(AllowEditDel) ".
+bool AllowEditDel(db::Connection& cn, std::int16_t newId, std::int16_t oldId, const QDate& docDate,
+                  std::int16_t gdnId, std::int16_t locId, std::int16_t unitId, std::int32_t prdId,
+                  std::int32_t prdEntId, const QString& spIds, int docId, double newQty);
+
+// Whether the inward document (spIds) may move from oldDate to newDate: an earlier date always
+// may; a later one may when at every outward movement dated from oldDate to the day before
+// newDate the batch covers its issues without the document's quantity. Shows no box of its own
+// for a refusal; a failing read shows the named box "AllowDtChange" and answers false.
+// unitId, prdId and docId are not used.
+bool AllowDtChange(db::Connection& cn, std::int16_t newId, std::int16_t oldId, const QDate& oldDate,
+                   const QDate& newDate, std::int16_t gdnId, std::int16_t locId, std::int16_t unitId,
+                   std::int32_t prdId, std::int32_t prdEntId, const QString& spIds, int docId);
+
+} // namespace lib

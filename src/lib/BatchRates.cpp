@@ -1,0 +1,247 @@
+#include "lib/BatchRates.h"
+
+#include "lib/AppState.h"
+#include "lib/LibErrors.h"
+#include "lib/LibFun01.h"
+#include "lib/PrdRate.h"
+#include "lib/SqlLists.h"
+#include "lib/StockSums.h"
+#include "lib/UnitCnv.h"
+#include "platform/db/Value.h"
+#include "platform/ui/MsgBox.h"
+
+namespace lib {
+
+namespace {
+
+// The godown and location conditions of batch rows.
+QString BatchFilter(db::Params& params, std::int16_t gdnId, std::int16_t locId)
+{
+    QString sql;
+    if (gdnId > 0) {
+        sql += QStringLiteral(" And GdnId = ?");
+        params.emplace_back(gdnId);
+    }
+    if (locId > 0) {
+        sql += QStringLiteral(" And LocId = ?");
+        params.emplace_back(locId);
+    }
+    return sql;
+}
+
+// A column of the batch's first row (in key order) of the document types dated on or before
+// the date, with its unit; nullopt when none.
+std::optional<std::pair<double, std::int16_t>> FirstBatchRow(db::Connection& cn, const QString& column,
+                                                             std::int16_t newId, std::int16_t oldId,
+                                                             std::int32_t prdEntId, const QDate& date,
+                                                             std::int16_t gdnId, std::int16_t locId,
+                                                             const char* docIds)
+{
+    db::Params params{prdEntId, newId, oldId};
+    const QString filter = BatchFilter(params, gdnId, locId);
+    params.push_back(stock::DayAfter(date));
+    auto rs = cn.OpenRecordset(QStringLiteral("Select ") + column +
+                                   QStringLiteral(", UnitId from PrdEntDet where PrdEntId = ? And NewId = ? And OldId = ?") +
+                                   filter + QStringLiteral(" And DocDate < ? And DocId In (") +
+                                   QString::fromLatin1(docIds) + QStringLiteral(") order by PrdEntDetId limit 1"),
+                               params);
+    if (rs.EOF_())
+        return std::nullopt;
+    return std::make_pair(rs[0].toDouble(), std::int16_t(rs[1].toInt()));
+}
+
+// The trade level in the first character of a text (its numeric value).
+int LevelOf(const QString& text)
+{
+    return int(db::Val(text.left(1)));
+}
+
+} // namespace
+
+double GetBatchRate(db::Connection&, std::int16_t newId, std::int16_t oldId, std::int32_t prdEntId,
+                    const QDate& date, std::int16_t unitId, std::int16_t gdnId, std::int16_t locId, std::int32_t which)
+{
+    static const char* const kColumns[] = {"PrdRate", "MRPRate", "Rate1", "Rate2"};
+    if (which < kBatchPrdRate || which > kBatchRate2)
+        return 0;
+    db::Connection& cn = App::state().cnYear;
+    double rate = 0;
+    const auto err = Attempt([&] {
+        db::Params params{newId, oldId, prdEntId};
+        const QString filter = BatchFilter(params, gdnId, locId);
+        params.push_back(stock::DayAfter(date));
+        auto rs = cn.OpenRecordset(QStringLiteral("Select ") + QString::fromLatin1(kColumns[which - 1]) +
+                                       QStringLiteral(", UnitId from PrdEntDet where NewId = ? And OldId = ? And "
+                                                      "PrdEntId = ?") +
+                                       filter +
+                                       QStringLiteral(" And DocId In (92,94,96,99,101,117,119,192) And DocDate < ? "
+                                                      "order by substr(DocDate, 1, 10) desc, Rate1 desc, Rate2 desc "
+                                                      "limit 1"),
+                                   params);
+        if (rs.EOF_())
+            return;
+        rate = rs[0].toDouble();
+        const auto rowUnit = std::int16_t(rs[1].toInt());
+        rs.Close();
+        if (rate > 0 && unitId != rowUnit) {
+            const auto prdId = std::int32_t(
+                GetScalarOrThrow(cn, QStringLiteral("Select PrdId from PrdEnt where PrdEntId = ?"), {prdEntId}).toInt());
+            rate = GetCnvRate(newId, prdId, int(rowUnit), int(unitId), 1, rate);
+        }
+    });
+    if (err)
+        ShowCodedInfoBox(QStringLiteral("(Reading batch rate) "), *err);
+    return rate;
+}
+
+double GetBatchInRate(db::Connection& cn, std::int16_t newId, std::int16_t oldId, std::int32_t prdId,
+                      std::int32_t prdEntId, const QDate& date, std::int16_t gdnId, std::int16_t locId, int which)
+{
+    static const char* const kColumns[] = {"MRPRate", "Rate1", "Rate2"};
+    if (which < 1 || which > 3)
+        return 0;
+    const auto row = FirstBatchRow(cn, QString::fromLatin1(kColumns[which - 1]), newId, oldId, prdEntId, date, gdnId,
+                                   locId, "92,94,96,99,101,117,119");
+    if (!row)
+        return 0;
+    return row->first > 0 ? GetCnvRate(newId, prdId, int(row->second), 0, 1, row->first) : row->first;
+}
+
+double GetBatchSalRate(db::Connection& cn, std::int16_t newId, std::int16_t oldId, std::int32_t,
+                       std::int32_t prdEntId, const QDate& date, std::int16_t gdnId, std::int16_t locId)
+{
+    const auto row =
+        FirstBatchRow(cn, QStringLiteral("BasRate"), newId, oldId, prdEntId, date, gdnId, locId, "93,95,97,210");
+    return row ? row->first : 0;
+}
+
+double GetBatchPurRate(db::Connection& cn, std::int16_t newId, std::int16_t oldId, std::int32_t prdId,
+                       std::int32_t prdEntId, const QDate& date, std::int16_t gdnId, std::int16_t locId)
+{
+    if (prdEntId > 0) {
+        const auto row =
+            FirstBatchRow(cn, QStringLiteral("BasRate"), newId, oldId, prdEntId, date, gdnId, locId, "92,94,96");
+        return row ? row->first : 0;
+    }
+    db::Params params{prdId, newId, oldId, stock::DayAfter(date)};
+    QString sql = QStringLiteral("Select SPDet.BasRate from SPDet cross join SP on SP.SPId = SPDet.SPId where "
+                                 "SPDet.PrdId = ? And SP.NewId = ? And SP.OldId = ? And SP.DocDate < ? And "
+                                 "SP.DocId In (92,94,96)");
+    if (gdnId > 0) {
+        sql += QStringLiteral(" And SPDet.PGdnId = ?");
+        params.emplace_back(gdnId);
+    }
+    if (locId > 0) {
+        sql += QStringLiteral(" And SP.LocId = ?");
+        params.emplace_back(locId);
+    }
+    sql += QStringLiteral(" order by SP.DocDate desc, SP.SPId desc, SPDet.SPDetId desc limit 1");
+    return GetScalarOrThrow(cn, sql, params).toDouble();
+}
+
+double GetLastPrdRate(db::Connection& cnSystem, db::Connection& cnMaster, db::Connection& cnYear, std::int16_t newId,
+                      std::int16_t oldId, const QDate& date, std::int32_t prdId, const QString& docIds,
+                      std::int32_t partyId, std::int16_t gdnId, std::int16_t locId, std::int16_t unitId, int which)
+{
+    const QString options =
+        GetScalarOrThrow(cnSystem, QStringLiteral("Select NewRes1 from NewMst where NewId = ?"), {newId}).toString();
+    if (int(db::Val(options.mid(10, 1))) == 2)
+        return GetPrdRate(cnMaster, date, prdId, int(unitId), partyId, int(gdnId), kSalRate, newId, 0);
+
+    const int party = GetPartyType(cnMaster, partyId);
+    const int company = GetCompPartyType(cnSystem);
+
+    db::Params params{prdId, newId, oldId, stock::DayAfter(date)};
+    QString sql = QStringLiteral("Select SPDet.UnitId, SPDet.Rate, SPDet.BasRate, SPDet.MRPRate, SPDet.Disc2Rate, "
+                                 "SPDet.Disc2Val from SPDet cross join SP on SP.SPId = SPDet.SPId where "
+                                 "SPDet.PrdId = ? And SP.NewId = ? And SP.OldId = ? And SP.DocDate < ? And "
+                                 "SP.DocId In (") +
+                  IdListForSql(docIds, QStringLiteral("the last rate")) + QLatin1Char(')');
+    if (locId > 0) {
+        sql += QStringLiteral(" And SP.LocId = ?");
+        params.emplace_back(locId);
+    }
+    if (gdnId > 0) {
+        sql += QStringLiteral(" And SPDet.PGdnId = ?");
+        params.emplace_back(gdnId);
+    }
+    sql += QStringLiteral(" order by SP.DocDate desc, SP.SPId desc, SPDet.SPDetId desc limit 1");
+    auto rs = cnYear.OpenRecordset(sql, params);
+    if (rs.EOF_())
+        return 0;
+    const auto lineUnit = std::int16_t(rs[0].toInt());
+    const double rate = rs[1].toDouble(), basRate = rs[2].toDouble(), mrp = rs[3].toDouble(),
+                 stockist = rs[4].toDouble(), retail = rs[5].toDouble();
+    rs.Close();
+
+    double value = 0;
+    if (which == 2 || (which == 1 && party == 0))
+        value = mrp;
+    else if (which == 1 && party == company)
+        return unitId == lineUnit ? rate : GetCnvRate(newId, prdId, 0, int(unitId), 1, basRate);
+    else if (which == 1 && party == 2)
+        value = stockist;
+    else if (which == 1 && party == 3)
+        value = retail;
+    else
+        return 0;
+    if (unitId != lineUnit) {
+        value = GetCnvRate(newId, prdId, int(lineUnit), 0, 1, value);
+        value = GetCnvRate(newId, prdId, 0, int(unitId), 1, value);
+    }
+    return value;
+}
+
+int GetPartyType(db::Connection& cnMaster, std::int32_t actId)
+{
+    int level = 0;
+    if (const auto err = Attempt([&] {
+            level = LevelOf(
+                GetScalarOrThrow(cnMaster, QStringLiteral("Select MWLL from ActDet where ActId = ?"), {actId}).toString());
+        }))
+        ShowCodedInfoBox(QStringLiteral("(Party Type) "), *err);
+    return level;
+}
+
+int GetCompPartyType(db::Connection& cnSystem, int)
+{
+    int level = 0;
+    if (const auto err = Attempt([&] {
+            const QString options = GetScalarOrThrow(cnSystem, QStringLiteral("Select NewRes1 from NewMst where NewId = ?"),
+                                                     {App::state().intNewId})
+                                        .toString();
+            level = LevelOf(options.mid(9, 1));
+        }))
+        ShowCodedInfoBox(QStringLiteral("(Party Type) "), *err);
+    return level;
+}
+
+QString ShowLstSal(std::int32_t prdId, std::int32_t customerId, db::Connection& cnYear, const QDate& date)
+{
+    const QString notFound = QStringLiteral("Not found last sales of this product to this party.");
+    AppState& s = App::state();
+    QString text = notFound;
+    const auto err = Attempt([&] {
+        auto rs = cnYear.OpenRecordset(
+            QStringLiteral("Select SPDet.Qty, SPDet.Rate, SP.DocPref, SP.DocNo, SP.DocDate from SP cross join SPDet on "
+                           "SPDet.SPId = SP.SPId where SP.CNTId = ? And SPDet.PrdId = ? And SP.DocId = 93 And "
+                           "SP.NewId = ? And SP.OldId = ? And SP.DocDate < ? "
+                           "order by SP.DocDate desc, SP.SPId desc, SPDet.SPDetId limit 1"),
+            {customerId, prdId, s.intNewId, s.intOldId, stock::DayAfter(date)});
+        if (rs.EOF_())
+            return;
+        const db::Value qty = rs[0], rate = rs[1], pref = rs[2], no = rs[3], day = rs[4];
+        rs.Close();
+        const QString name =
+            GetScalarOrThrow(s.cnMaster, QStringLiteral("Select PrdName from PrdMst where PrdId = ?"), {prdId}).toString();
+        text = QStringLiteral("Last sales of ") + name + QStringLiteral(" Qty: ") + qty.toString() +
+               QStringLiteral(", Rate: ") + rate.toString() + QStringLiteral(", Doc.No.") + pref.toString().trimmed() +
+               no.toString() + QStringLiteral(", Date: ") + day.toDate().toString(QStringLiteral("dd-MMM-yyyy"));
+    });
+    if (err)
+        ui::MsgBox(QStringLiteral("ShowLstSal ") + QString::number(err->number) + QLatin1Char(' ') + err->description,
+                   ui::vbInformation, QStringLiteral("Informatin Message"));
+    return text;
+}
+
+} // namespace lib

@@ -1,0 +1,59 @@
+#pragma once
+// Rates a batch carries (the inward line that created it keeps PrdRate, MRPRate, the
+// stockist rate Rate1, the retail rate Rate2 and BasRate on its PrdEntDet row), the rate
+// offered for a sales line from the product's last purchase by the buying party's trade
+// level, and the trade levels themselves: the company's in position 10 of NewMst.NewRes1, a
+// party's in the first character of ActDet.MWLL (1 Super Stockist, 2 Stockist, 3 Retail Shop,
+// 4 End Customer, 0 not set).
+
+#include "platform/db/Connection.h"
+
+#include <QDate>
+#include <QString>
+#include <cstdint>
+
+namespace lib {
+
+// Which rate GetBatchRate reads.
+enum BatchRateField : std::int32_t { kBatchPrdRate = 1, kBatchMRPRate = 2, kBatchRate1 = 3, kBatchRate2 = 4 };
+
+// The asked rate of the batch's latest inward line (DocIds 92, 94, 96, 99, 101, 117, 119, 192)
+// dated on or before the date (of one day: the highest Rate1, then Rate2), per unitId (a rate
+// above 0 is converted from the line's unit when it differs); 0 when none or for another field.
+// The first argument is not used (cnYear serves). Failure: box "(Reading batch rate) ", 0.
+double GetBatchRate(db::Connection& cn, std::int16_t newId, std::int16_t oldId, std::int32_t prdEntId,
+                    const QDate& date, std::int16_t unitId, std::int16_t gdnId, std::int16_t locId, std::int32_t which);
+
+// The asked rate (1 MRPRate, 2 Rate1, 3 Rate2) of the batch's first inward line (no transfer
+// in) on or before the date, per base unit; 0 when none. Throws db::DbError.
+double GetBatchInRate(db::Connection& cn, std::int16_t newId, std::int16_t oldId, std::int32_t prdId,
+                      std::int32_t prdEntId, const QDate& date, std::int16_t gdnId, std::int16_t locId, int which);
+// BasRate of the batch's first outward line on or before the date; 0 when none. Throws.
+double GetBatchSalRate(db::Connection& cn, std::int16_t newId, std::int16_t oldId, std::int32_t prdId,
+                       std::int32_t prdEntId, const QDate& date, std::int16_t gdnId, std::int16_t locId);
+// BasRate of the product's latest purchase-type line (92, 94, 96) on or before the date when
+// prdEntId is 0 or less, else of the batch's first such line; 0 when none. Throws.
+double GetBatchPurRate(db::Connection& cn, std::int16_t newId, std::int16_t oldId, std::int32_t prdId,
+                       std::int32_t prdEntId, const QDate& date, std::int16_t gdnId, std::int16_t locId);
+
+// The rate offered from the product's latest line of the document types docIds (a list of
+// numbers) dated on or before the date, per unitId: which 2 its MRP; which 1 by trade level
+// (party without a level: MRP; same level as the company: the line's rate; party a Stockist:
+// the stockist rate Disc2Rate; a Retail Shop: the retail rate Disc2Val; else 0). With option 2
+// in position 11 of the company string the master's sales rate (GetPrdRate) answers instead.
+// 0 when the product has no such line. Throws db::DbError.
+double GetLastPrdRate(db::Connection& cnSystem, db::Connection& cnMaster, db::Connection& cnYear, std::int16_t newId,
+                      std::int16_t oldId, const QDate& date, std::int32_t prdId, const QString& docIds,
+                      std::int32_t partyId, std::int16_t gdnId, std::int16_t locId, std::int16_t unitId, int which);
+
+// The party's trade level; 0 when the account has no ActDet row. Failure: box "(Party Type) ", 0.
+int GetPartyType(db::Connection& cnMaster, std::int32_t actId);
+// The current company's trade level. Failure: box "(Party Type) ", 0.
+int GetCompPartyType(db::Connection& cnSystem, int unused = 0);
+
+// One line about the product's last wholesale sale (DocId 93) to the customer on or before the
+// date: "Last sales of <name> Qty: <qty>, Rate: <rate>, Doc.No.<prefix><no>, Date:
+// <dd-MMM-yyyy>", or "Not found last sales of this product to this party.".
+QString ShowLstSal(std::int32_t prdId, std::int32_t customerId, db::Connection& cnYear, const QDate& date);
+
+} // namespace lib

@@ -1,0 +1,353 @@
+#include "lib/StkVal.h"
+
+#include "lib/AppState.h"
+#include "lib/LibErrors.h"
+#include "lib/LibFun01.h"
+#include "lib/MdlStock.h"
+#include "lib/PrdRate.h"
+#include "lib/SqlLists.h"
+#include "lib/StockSums.h"
+#include "lib/UnitCnv.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QProgressBar>
+#include <optional>
+#include <unordered_map>
+
+namespace lib {
+
+namespace {
+
+// The rates of a document line that the valuation reads.
+struct LineRates {
+    std::int16_t unitId = 0;
+    double rate = 0;
+    double basRate = 0;
+};
+
+// The latest line (by DocDate, SPId, then line) of the document types on or before the date:
+// of one product, or of every product at once (prdId 0).
+std::unordered_map<std::int32_t, LineRates> LatestLines(db::Connection& cn, std::int16_t newId, std::int16_t oldId,
+                                                        const QDate& date, const QString& docIds, std::int16_t gdnId,
+                                                        std::int16_t locId, std::int32_t prdId)
+{
+    db::Params params{newId, oldId, stock::DayAfter(date)};
+    QString where = QStringLiteral(" where SP.NewId = ? And SP.OldId = ? And SP.DocDate < ? And SP.DocId In (") +
+                    IdListForSql(docIds, QStringLiteral("the rate")) + QLatin1Char(')');
+    if (locId > 0) {
+        where += QStringLiteral(" And SP.LocId = ?");
+        params.emplace_back(locId);
+    }
+    if (gdnId > 0) {
+        where += QStringLiteral(" And SPDet.PGdnId = ?");
+        params.emplace_back(gdnId);
+    }
+    const QString order = QStringLiteral("SP.DocDate desc, SP.SPId desc, SPDet.SPDetId desc");
+    QString sql;
+    if (prdId != 0) {
+        params.emplace_back(prdId);
+        sql = QStringLiteral("Select SPDet.PrdId, SPDet.UnitId, SPDet.Rate, SPDet.BasRate from SPDet cross join SP on "
+                             "SP.SPId = SPDet.SPId") +
+              where + QStringLiteral(" And SPDet.PrdId = ? order by ") + order + QStringLiteral(" limit 1");
+    } else {
+        sql = QStringLiteral("Select PrdId, UnitId, Rate, BasRate from (Select SPDet.PrdId, SPDet.UnitId, SPDet.Rate, "
+                             "SPDet.BasRate, row_number() over (partition by SPDet.PrdId order by ") +
+              order + QStringLiteral(") as LineNo from SP cross join SPDet on SPDet.SPId = SP.SPId") + where +
+              QStringLiteral(") where LineNo = 1");
+    }
+    std::unordered_map<std::int32_t, LineRates> lines;
+    auto rs = cn.OpenRecordset(sql, params);
+    for (; !rs.EOF_(); rs.MoveNext())
+        lines[std::int32_t(rs[0].toInt())] = {std::int16_t(rs[1].toInt()), rs[2].toDouble(), rs[3].toDouble()};
+    return lines;
+}
+
+// A line's rate per the unit asked for: its Rate in its own unit, converted to another unit,
+// or its BasRate for the base unit.
+double RateInUnit(const LineRates& line, std::int16_t newId, std::int32_t prdId, std::int16_t unitId)
+{
+    if (line.unitId == unitId)
+        return line.rate;
+    if (unitId != 0)
+        return GetCnvRate(newId, prdId, int(line.unitId), int(unitId), 1, line.rate);
+    return line.basRate;
+}
+
+double TnsRate(db::Connection& cn, std::int16_t newId, std::int16_t oldId, const QDate& date, std::int32_t prdId,
+               const QString& docIds, std::int16_t gdnId, std::int16_t locId, std::int16_t unitId)
+{
+    return ReadPart(OnFail::ShowBox, QStringLiteral("PrdCurRateNo"), 0.0, [&] {
+        const auto lines = LatestLines(cn, newId, oldId, date, docIds, gdnId, locId, prdId);
+        const auto it = lines.find(prdId);
+        return it == lines.end() ? 0.0 : RateInUnit(it->second, newId, prdId, unitId);
+    });
+}
+
+// The fallbacks of methods 1, 3 and 5: the opening-stock rate, then the latest type-147 rate.
+double FallbackRate(db::Connection& cnYear, std::int16_t newId, std::int16_t oldId, const QDate& date,
+                    std::int32_t prdId, std::int16_t gdnId, std::int16_t locId, std::int16_t unitId)
+{
+    double rate = GetOpStkRate(newId, oldId, prdId, unitId);
+    if (rate == 0)
+        rate = TnsRate(cnYear, newId, oldId, date, prdId, QString::fromLatin1(kValSpecialDocIds), gdnId, locId, unitId);
+    return rate;
+}
+
+struct Product {
+    std::int32_t id = 0;
+    std::int16_t unit2 = 0;
+    std::int16_t unit3 = 0;
+};
+
+} // namespace
+
+double PrdCurRateNo(db::Connection& cn, std::int16_t newId, std::int16_t oldId, const QDate& date, std::int32_t prdId,
+                    const QString& docIds, const QString& source, const QString& kind, std::int16_t gdnId,
+                    std::int16_t locId, std::int16_t unitId)
+{
+    const QString src = source.trimmed().toUpper();
+    if (src == QLatin1String("TNS"))
+        return TnsRate(cn, newId, oldId, date, prdId, docIds, gdnId, locId, unitId);
+    if (src == QLatin1String("MST")) {
+        const QString k = kind.trimmed().toUpper();
+        const std::int32_t rateKind = k == QLatin1String("PUR") ? kPurRate : k == QLatin1String("SAL") ? kSalRate : 0;
+        return GetGenRate(cn, date, prdId, unitId, rateKind, newId, QStringLiteral("PrdCurRateNo"));
+    }
+    ui::MsgBox(QStringLiteral("Enter parameters properly."), ui::vbInformation, QStringLiteral("Validation Message"));
+    return 0;
+}
+
+double LstRvsRate(const QDate& date, std::int32_t prdId, const QString& docIds, std::int16_t gdnId,
+                  std::int16_t locId, std::int16_t unitId)
+{
+    AppState& s = App::state();
+    double rate = 0;   // the line's rate per unit before the footer, the answer when q is 0
+    double answer = 0;
+    const auto err = Attempt([&] {
+        db::Params params{prdId, s.intNewId, s.intOldId, stock::DayAfter(date)};
+        QString sql = QStringLiteral("Select SPDet.Qty, SPDet.UnitId, SPDet.Rate, SPDet.BasQty, SPDet.BasRate, "
+                                     "SPDet.Disc1Rate, SPDet.Disc1Val, SPDet.Disc2Rate, SPDet.Disc2Val, SP.DiscRate, "
+                                     "SP.STaxRate, SP.AddOthRate, SP.LessOthRate from SPDet cross join SP on "
+                                     "SP.SPId = SPDet.SPId where SPDet.PrdId = ? And SP.NewId = ? And SP.OldId = ? "
+                                     "And SP.DocDate < ? And SP.DocId In (") +
+                      IdListForSql(docIds, QStringLiteral("the rate")) + QLatin1Char(')');
+        if (gdnId > 0) {
+            sql += QStringLiteral(" And SPDet.PGdnId = ?");
+            params.emplace_back(gdnId);
+        }
+        if (locId > 0) {
+            sql += QStringLiteral(" And SP.LocId = ?");
+            params.emplace_back(locId);
+        }
+        auto rs = s.cnYear.OpenRecordset(sql + QStringLiteral(" order by SP.DocDate desc, SP.SPId desc, SPDet.SPDetId desc "
+                                                        "limit 1"),
+                         params);
+        if (rs.EOF_())
+            return;
+        const auto row = rs.ReadAll().front();
+        const double lineQty = row[0].toDouble(), lineRate = row[2].toDouble();
+        const auto lineUnit = std::int16_t(row[1].toInt());
+        double q = 0, v = 0;
+        if (lineUnit == unitId) {
+            q = lineQty;
+            rate = lineRate;
+            v = lineQty * lineRate - row[6].toDouble() - row[8].toDouble();
+        } else {
+            if (unitId != 0) {
+                q = GetCnvQty(s.intNewId, prdId, int(lineUnit), int(unitId), lineQty);
+                rate = GetCnvRate(s.intNewId, prdId, int(lineUnit), int(unitId), 1, lineRate);
+            } else {
+                q = row[3].toDouble();
+                rate = row[4].toDouble();
+            }
+            const double g = q * rate;
+            v = g - g * row[5].toDouble() / 100 - g * row[7].toDouble() / 100;
+        }
+        answer = rate;
+        if (q == 0)
+            throw db::DbError(11, QStringLiteral("Division by zero"), 0, QString::fromUtf8(kLibErrSource));
+        answer = (v - v * row[9].toDouble() / 100 + v * row[10].toDouble() / 100 + v * row[11].toDouble() / 100 -
+                  v * row[12].toDouble() / 100) /
+                 q;
+    });
+    if (err)
+        ShowNamedInfoBox(QStringLiteral("LstRvsRate"), *err);
+    return answer;
+}
+
+double GetOpStkRate(std::int16_t newId, std::int16_t oldId, std::int32_t prdId, std::int16_t unitId)
+{
+    return ReadPart(OnFail::ShowBox, QStringLiteral("GetOpStkRate"), 0.0, [&] {
+        auto rs = App::state().cnYear.OpenRecordset(
+            QStringLiteral("Select UnitId, Rate, BasRate from OpStk where NewId = ? And OldId = ? And PrdId = ? And "
+                           "DocId In (84,85,98,99) order by OpStkId limit 1"),
+            {newId, oldId, prdId});
+        if (rs.EOF_())
+            return 0.0;
+        if (unitId == 0)
+            return rs[2].toDouble();
+        const int rowUnit = int(rs[0].toInt());
+        const double rate = rs[1].toDouble();
+        rs.Close();
+        return GetCnvRate(newId, prdId, rowUnit, int(unitId), 1, rate);
+    });
+}
+
+double GetLandingRate(const QDate& date, std::int32_t prdId, const QString& docIds, std::int16_t gdnId,
+                      std::int16_t locId, std::int16_t unitId)
+{
+    AppState& s = App::state();
+    double result = 0;
+    const auto err = Attempt([&] {
+        db::Params params{prdId, s.intNewId, s.intOldId, stock::DayAfter(date)};
+        QString sql = QStringLiteral("Select SPDet.UnitId, SPDet.Rate, SPDet.BasRate, SPDet.Disc1Rate, SP.DiscRate, "
+                                     "SP.STaxRate, SP.AddOthRate, SP.LessOthRate from SPDet cross join SP on "
+                                     "SP.SPId = SPDet.SPId where SPDet.PrdId = ? And SP.NewId = ? And SP.OldId = ? "
+                                     "And SP.DocDate < ? And SP.DocId In (") +
+                      IdListForSql(docIds, QStringLiteral("the landing rate")) + QLatin1Char(')');
+        if (gdnId > 0) {
+            sql += QStringLiteral(" And SPDet.PGdnId = ?");
+            params.emplace_back(gdnId);
+        }
+        if (locId > 0) {
+            sql += QStringLiteral(" And SP.LocId = ?");
+            params.emplace_back(locId);
+        }
+        auto rs = s.cnYear.OpenRecordset(
+            sql + QStringLiteral(" order by SP.DocDate desc, SP.SPId desc, SPDet.SPDetId desc limit 1"), params);
+        if (rs.EOF_())
+            return;
+        const auto row = rs.ReadAll().front();
+        const auto lineUnit = std::int16_t(row[0].toInt());
+        double r = lineUnit == unitId ? row[1].toDouble()
+                   : unitId == 0      ? row[2].toDouble()
+                                      : GetCnvRate(s.intNewId, prdId, int(lineUnit), int(unitId), 1, row[1].toDouble());
+        r -= r * row[3].toDouble() / 100;
+        r -= r * row[4].toDouble() / 100;
+        r += r * row[5].toDouble() / 100;
+        r += r * row[6].toDouble() / 100;
+        r -= r * row[7].toDouble() / 100;
+        result = r;
+    });
+    if (err) {
+        ShowCodedInfoBox(QStringLiteral("(Calculating landing rate) "), *err, ui::vbInformation,
+                         QStringLiteral("Informative message"));
+        return 0;
+    }
+    return result;
+}
+
+double GetStkVal(db::Connection& cnMaster, db::Connection& cnYear, const QDate& date, int method, std::int32_t grpId,
+                 std::int16_t gdnId, std::int16_t locId, int unitChoice, std::int16_t costId, const QString& posCode,
+                 QProgressBar* progress)
+{
+    const QString label = QStringLiteral("GetStkVal");
+    AppState& s = App::state();
+    const std::int16_t newId = s.intNewId, oldId = s.intOldId;
+    const QString code = posCode.trimmed().toUpper();
+
+    if (code == QLatin1String("OP") && date == s.dtYrFrDt && grpId == 0) {
+        return ReadPart(OnFail::ShowBox, label, 0.0, [&] {
+            QString sql = QStringLiteral("Select Sum(Qty * Rate) from OpStk where NewId = ? And OldId = ?");
+            db::Params params{newId, oldId};
+            if (gdnId != 0) {
+                sql += QStringLiteral(" And GdnId = ?");
+                params.emplace_back(gdnId);
+            }
+            if (costId != 0) {
+                sql += QStringLiteral(" And CostId = ?");
+                params.emplace_back(costId);
+            }
+            return GetScalarOrThrow(cnYear, sql, params).toDouble();
+        });
+    }
+
+    const std::vector<Product> products = ReadPart(OnFail::ShowBox, label, std::vector<Product>(), [&] {
+        QString sql = QStringLiteral("Select PrdId, PrdUnit1Id2, PrdUnit1Id3 from PrdMst where NewId = ?");
+        db::Params params{newId};
+        if (grpId != 0) {
+            sql += QStringLiteral(" And PrdGrpId = ?");
+            params.emplace_back(grpId);
+        }
+        std::vector<Product> read;
+        auto rs = cnMaster.OpenRecordset(sql + QStringLiteral(" order by PrdName"), params);
+        for (; !rs.EOF_(); rs.MoveNext())
+            read.push_back({std::int32_t(rs[0].toInt()), std::int16_t(rs[1].toInt()), std::int16_t(rs[2].toInt())});
+        return read;
+    });
+    if (products.empty())
+        return 0;
+    if (progress) {
+        progress->setMinimum(0);
+        progress->setMaximum(int(products.size()));
+        progress->setValue(0);
+    }
+
+    // Quantities and the latest document rates of every product are read at once; a read that
+    // fails leaves each product to its own reads.
+    std::optional<stock::ProductNets> nets;
+    if (code == QLatin1String("OP") || code == QLatin1String("CL"))
+        nets = ReadPart(OnFail::ShowBox, label, std::optional<stock::ProductNets>(), [&] {
+            return std::optional<stock::ProductNets>(
+                stock::PositionsOrThrow(date, cnYear, code, newId, oldId, gdnId, locId, costId));
+        });
+    using Lines = std::unordered_map<std::int32_t, LineRates>;
+    std::optional<Lines> latest;
+    if (method == 1 || method == 2) {
+        const QString ids = QString::fromLatin1(method == 1 ? kValPurDocIds : kValSalDocIds);
+        latest = ReadPart(OnFail::ShowBox, label, std::optional<Lines>(), [&] {
+            return std::optional<Lines>(LatestLines(cnYear, newId, oldId, date, ids, gdnId, locId, 0));
+        });
+    }
+    const std::vector<stock::UnitNet> none;
+
+    double value = 0;
+    for (const Product& p : products) {
+        if (progress)
+            progress->setValue(progress->value() + 1);
+        const std::int16_t unit = unitChoice == 1 ? p.unit2 : unitChoice == 2 ? p.unit3 : std::int16_t(0);
+        double qty = 0;
+        if (nets) {
+            const auto it = nets->find(p.id);
+            qty = stock::NetIn(OnFail::ShowBox, it == nets->end() ? none : it->second, unit, newId, p.id);
+        } else {
+            qty = GetPos(date, date, p.id, cnYear, code, newId, oldId, gdnId, locId, unit, costId);
+        }
+        if (qty <= 0)
+            continue;
+
+        double rate = 0;
+        auto docRate = [&](const char* ids) {
+            if (latest) {
+                const auto it = latest->find(p.id);
+                return it == latest->end() ? 0.0 : RateInUnit(it->second, newId, p.id, unit);
+            }
+            return TnsRate(cnYear, newId, oldId, date, p.id, QString::fromLatin1(ids), gdnId, locId, unit);
+        };
+        switch (method) {
+        case 1:
+            rate = docRate(kValPurDocIds);
+            break;
+        case 2:
+            rate = docRate(kValSalDocIds);
+            break;
+        case 3:
+            rate = GetGenRate(cnMaster, date, p.id, unit, kPurRate, newId, QStringLiteral("PrdCurRateNo"));
+            break;
+        case 4:
+            rate = GetGenRate(cnMaster, date, p.id, unit, kSalRate, newId, QStringLiteral("PrdCurRateNo"));
+            break;
+        case 5:
+            rate = LstRvsRate(date, p.id, QString::fromLatin1(kValPurDocIds), gdnId, locId, unit);
+            break;
+        default:
+            break;
+        }
+        if (rate == 0 && (method == 1 || method == 3 || method == 5))
+            rate = FallbackRate(cnYear, newId, oldId, date, p.id, gdnId, locId, unit);
+        value += rate * qty;
+    }
+    return value;
+}
+
+} // namespace lib
