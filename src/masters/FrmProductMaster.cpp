@@ -594,8 +594,9 @@ void FrmProductMaster::OpenProductWindow(const char* form)
 {
     if (!Guard("Select Product First", {"", "G", "S"}, "Select Product First", "Validation message", {"P"}))
         return;
-    ChosenId();
-    shell::FormRegistry::global().Open(shell::OpenRequest(QString::fromLatin1(form), shell::OpenMode::Modal));
+    const std::int32_t id = ChosenId();
+    shell::FormRegistry::global().Open(
+        shell::OpenRequest(QString::fromLatin1(form), shell::OpenMode::Modal).member("intId", id));
     FocusTree();
 }
 

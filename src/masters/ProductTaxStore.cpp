@@ -35,10 +35,11 @@ std::vector<TaxLine> LoadTaxSet(db::Connection& cnMaster, db::Connection& cnDatS
     std::vector<TaxLine> lines;
     auto rs = cnDatSet.OpenRecordset(QStringLiteral("Select TaxId, TaxName from TaxMst order by TaxId"));
     for (; !rs.EOF_(); rs.MoveNext()) {
-        TaxLine line{std::int32_t(rs[0].toInt()), rs[1].toString(), 0, 0};
+        TaxLine line{std::int32_t(rs[0].toInt()), rs[1].toString(), 0, 0, false};
         if (const auto it = figures.find(line.taxId); it != figures.end()) {
             line.rate = it->second.first;
             line.value = it->second.second;
+            line.stored = true;
         }
         lines.push_back(line);
     }

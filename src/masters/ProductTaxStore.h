@@ -22,6 +22,7 @@ struct TaxLine {
     QString name;
     double rate = 0;
     double value = 0;
+    bool stored = false;   // the product has a row of this tax on the day
 };
 
 // One line per tax of the tax list (cnDatSet) in its order, with the rate and value of the

@@ -14,6 +14,8 @@
 #include "masters/frmFldMaster.h"
 #include "masters/frmPrdCap.h"
 #include "masters/frmPrdMst.h"
+#include "masters/frmPrdRate.h"
+#include "masters/frmPrdTax.h"
 #include "masters/frmUnitMaster.h"
 #include "shell/frame/FormRegistry.h"
 
@@ -36,6 +38,8 @@ void RegisterForms(shell::FormRegistry& forms)
     forms.Register(QStringLiteral("frmUnitMaster"), [] { return new frmUnitMaster; });
     forms.Register(QStringLiteral("frmFldMaster"), [] { return new frmFldMaster; });
     forms.Register(QStringLiteral("FrmUnitCnv"), [] { return new FrmUnitCnv; });
+    forms.Register(QStringLiteral("frmPrdRate"), [] { return new frmPrdRate; });
+    forms.Register(QStringLiteral("frmPrdTax"), [] { return new frmPrdTax; });
 }
 
 } // namespace masters

@@ -320,7 +320,7 @@ TEST_F(ProductTreeWindowTest, WindowsOfLaterWorkSayTheyAreNotAvailableAndPrintOp
     addParacetamol();
     auto w = open<FrmProductMaster>();
     click(*w, node(*w, QStringLiteral("PARACETAMOL-TAB-500MG")));
-    for (QPushButton* b : {w->CmdPAdd, w->CmdpEdit, w->CmdRate, w->CmdTax, w->cmdSearch}) {
+    for (QPushButton* b : {w->CmdPAdd, w->CmdpEdit, w->cmdSearch}) {
         boxes.Clear();
         boxes.Answer(ui::vbOK);
         b->click();
