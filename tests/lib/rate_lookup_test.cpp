@@ -1,0 +1,216 @@
+// Rate look-ups of entry lines, batch rates, the last purchase rate by trade level, the last
+// sale text, and the recording of billed rates in the rate list.
+#include "rates_fixture.h"
+
+#include "lib/BatchRates.h"
+#include "lib/CompanySave.h"
+#include "lib/LibFun01.h"
+#include "lib/PrdRate.h"
+#include "lib/QAUtil01.h"
+#include "platform/db/Transaction.h"
+
+#include <gtest/gtest.h>
+
+namespace rate_lookup {
+
+class RateLookupTest : public RatesDb {
+protected:
+    static constexpr std::int32_t kParty = 31;
+    static constexpr std::int32_t kOtherParty = 32;
+
+    double Rate(const QDate& date, int unit, std::int32_t party, int gdn, std::int32_t kind = lib::kSalRate)
+    {
+        return lib::GetPrdRate(master(), date, 1, unit, party, gdn, kind, 1);
+    }
+    // "type|account|day|sales rate" of the rate list.
+    QStringList RateRows()
+    {
+        auto rs = master().OpenRecordset(
+            QStringLiteral("Select RateType, ActId, RateDate, SalRate from PrtyWRate order by PrtyWRateId"));
+        QStringList rows;
+        for (; !rs.EOF_(); rs.MoveNext())
+            rows << QStringList{rs[0].toString(), rs[1].toString(), rs[2].toString(), rs[3].toString()}.join(
+                        QLatin1Char('|'));
+        return rows;
+    }
+    void SetPartyLevel(std::int32_t actId, const QString& mwll)
+    {
+        master().Execute(QStringLiteral("insert into ActDet (ActId, MWLL) values (?, ?)"), {actId, mwll});
+    }
+};
+
+TEST_F(RateLookupTest, PartyThenGodownThenGeneralRateInForceAtTheDate)
+{
+    AddRate(QStringLiteral("2"), kParty, kStrip, D(2010, 4, 1), 0, 12);
+    AddRate(QStringLiteral("1"), 0, kStrip, D(2010, 4, 5), 0, 10);
+    AddRate(QStringLiteral("1"), 0, kStrip, D(2010, 4, 5), 0, 11);   // same day, entered later
+    master().Execute(QStringLiteral("insert into PrdGdnRate (PGRId, NewId, PrdId, GdnId, UnitId, RateDate, SalRate) "
+                                    "values (1, 1, 1, 2, ?, '2010-04-02', 9)"),
+                     {kBox});
+    EXPECT_EQ(Rate(D(2010, 4, 10), kStrip, kParty, 0), 12);
+    EXPECT_EQ(Rate(D(2010, 4, 10), kStrip, 0, 0), 11);
+    EXPECT_EQ(Rate(D(2010, 4, 3), kStrip, 0, 0), 0) << "no general rate yet";
+    EXPECT_DOUBLE_EQ(Rate(D(2010, 4, 3), kStrip, 0, 2), 0.9) << "the godown's box rate per strip";
+    EXPECT_EQ(Rate(D(2010, 4, 10), kBox, 0, 2), 9);
+    EXPECT_EQ(Rate(D(2010, 4, 10), kStrip, 0, 0, 3), 0) << "another kind";
+
+    // A party without any rate of the product comes back as no party.
+    std::int32_t party = kOtherParty;
+    std::int16_t unit = kStrip;
+    EXPECT_EQ(lib::GetPrdRate(master(), D(2010, 4, 10), 1, unit, party, std::int16_t(0), lib::kSalRate, 1), 11);
+    EXPECT_EQ(party, 0);
+    party = kParty;
+    EXPECT_EQ(lib::GetPrdRate(master(), D(2010, 3, 31), 1, unit, party, std::int16_t(0), lib::kSalRate, 1), 0);
+    EXPECT_EQ(party, kParty) << "its rows are there, only later";
+
+    EXPECT_EQ(lib::GetGenSalRate(1, D(2010, 4, 10), 1, master()), 11);
+    EXPECT_EQ(lib::GetPrtySalRate(kParty, 1, D(2010, 4, 10), 1, master()), 12);
+    EXPECT_EQ(lib::GetPrtySalRate(kParty, 1, D(2010, 3, 10), 1, master()), 0);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+TEST_F(RateLookupTest, ARateRowThatConvertsToZeroShowsItsBoxAndCountsNone)
+{
+    master().Execute(QStringLiteral("update UnitCnv set Factor = 0"));
+    AddRate(QStringLiteral("1"), 0, kBox, D(2010, 4, 1), 0, 50);
+    boxes.AnswerDefault();
+    EXPECT_EQ(Rate(D(2010, 4, 10), kStrip, 0, 0), 0);
+    EXPECT_EQ(boxes.Last().text, QStringLiteral("GetPrdRate 11 Division by zero"));
+    EXPECT_EQ(Rate(D(2010, 4, 10), kBox, 0, 0), 50) << "in its own unit it needs no conversion";
+}
+
+TEST_F(RateLookupTest, TheLatestStandardBillRateAnswersModeOne)
+{
+    EXPECT_EQ(lib::GetLstSalRate(year(), D(2010, 4, 10), 1), 0);
+    AddDoc(7, D(2010, 4, 6), {{1, 1, kStrip, 13}});
+    AddDoc(7, D(2010, 4, 12), {{1, 1, kStrip, 14}});
+    EXPECT_EQ(lib::GetLstSalRate(year(), D(2010, 4, 10), 1), 13);
+    EXPECT_EQ(lib::GetPrdRate(master(), D(2010, 4, 10), 1, kStrip, 0, 0, lib::kSalRate, 1, 1), 13);
+}
+
+TEST_F(RateLookupTest, BatchRatesOfTheLatestAndFirstLines)
+{
+    const std::int64_t batch = AddBatch(1, QStringLiteral("B7"), QStringLiteral("31/Dec/2012"));
+    AddMove(batch, {92, 0, D(2010, 4, 1), 10, 1, 10, 14, 20});
+    AddMove(batch, {92, 0, D(2010, 5, 1), 10, 1, 12, 15, 21});
+    AddMove(batch, {92, 0, D(2010, 5, 1), 10, 1, 11, 16, 22});
+    AddMove(batch, {93, 0, D(2010, 5, 2), 3, 1, 0, 0, 25});
+    auto rate = [&](const QDate& d, int which, int unit = kStrip) {
+        return lib::GetBatchRate(year(), 1, 1, std::int32_t(batch), d, std::int16_t(unit), 0, 0, which);
+    };
+    EXPECT_EQ(rate(D(2010, 5, 15), lib::kBatchRate1), 12) << "of one day the highest stockist rate";
+    EXPECT_EQ(rate(D(2010, 4, 15), lib::kBatchRate1), 10);
+    EXPECT_EQ(rate(D(2010, 5, 15), lib::kBatchPrdRate, kBox), 210);
+    EXPECT_EQ(rate(D(2010, 5, 15), 5), 0);
+    EXPECT_EQ(lib::GetBatchInRate(year(), 1, 1, 1, std::int32_t(batch), D(2010, 5, 15), 0, 0, 2), 10);
+    EXPECT_EQ(lib::GetBatchPurRate(year(), 1, 1, 1, std::int32_t(batch), D(2010, 5, 15), 0, 0), 0) << "no BasRate kept";
+}
+
+TEST_F(RateLookupTest, LastPurchaseRateByTradeLevel)
+{
+    // A Stockist company (position 10) and a Retail Shop party.
+    SetCompanyOptions(QStringLiteral("0000000002"));
+    SetPartyLevel(kParty, QStringLiteral("3"));
+    SetPartyLevel(kOtherParty, QStringLiteral("2"));
+    AddDoc(92, D(2010, 4, 2), {{1, 10, kStrip, 40, 0, 0, 1, 0, 0, 42, 45, 60}});
+    AddDoc(92, D(2010, 4, 3), {{1, 10, kStrip, 50, 0, 0, 1, 0, 0, 52, 55, 70}});
+    lib::AppState& s = App::state();
+    auto last = [&](std::int32_t party, int which, int unit = kStrip) {
+        return lib::GetLastPrdRate(s.cnSystem, master(), year(), 1, 1, D(2010, 4, 30), 1, QStringLiteral("92"), party,
+                                   0, 0, std::int16_t(unit), which);
+    };
+    EXPECT_EQ(last(kParty, 1), 55) << "a Retail Shop gets the retail rate Disc2Val";
+    EXPECT_EQ(last(kOtherParty, 1), 50) << "a Stockist, as the company, the line's rate";
+    EXPECT_EQ(last(kOtherParty, 1, kBox), 500);
+    EXPECT_EQ(last(kParty, 1, kBox), 550);
+    EXPECT_EQ(last(33, 1), 70) << "no trade level: the MRP";
+    EXPECT_EQ(last(kParty, 2), 70);
+    EXPECT_EQ(lib::GetLastPrdRate(s.cnSystem, master(), year(), 1, 1, D(2010, 4, 1), 1, QStringLiteral("92"), kParty, 0,
+                                  0, kStrip, 1),
+              0);
+
+    // With the master's rates chosen (position 11 "2") the general sales rate answers.
+    SetCompanyOptions(QStringLiteral("00000000022"));
+    AddRate(QStringLiteral("1"), 0, kStrip, D(2010, 4, 1), 0, 33);
+    EXPECT_EQ(last(kParty, 2), 33);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+TEST_F(RateLookupTest, TheLastSaleToACustomer)
+{
+    EXPECT_EQ(lib::ShowLstSal(1, kParty, year(), D(2010, 4, 30)),
+              QStringLiteral("Not found last sales of this product to this party."));
+    AddDoc(93, D(2010, 4, 5), {{1, 3, kStrip, 8}}, "1", kParty, {}, QStringLiteral("A"), 11);
+    AddDoc(93, D(2010, 4, 9), {{1, 4, kStrip, 8.5}}, "1", kParty, {}, QStringLiteral("A "), 12);
+    AddDoc(210, D(2010, 4, 12), {{1, 5, kStrip, 9}}, "1", kParty);
+    EXPECT_EQ(lib::ShowLstSal(1, kParty, year(), D(2010, 4, 30)),
+              QStringLiteral("Last sales of PRODUCT 1 Qty: 4, Rate: 8.5, Doc.No.A12, Date: 09-Apr-2010"));
+}
+
+TEST_F(RateLookupTest, BilledRatesAreRecordedOncePerDay)
+{
+    // The party flag is position 24 of the company string.
+    SetCompanyOptions(QStringLiteral("000000000300000000000001"));
+    lib::AppState& s = App::state();
+    const int partyFlag = int(db::Val(lib::GetCompOpt(1, 24, s.cnSystem)));
+    ASSERT_EQ(partyFlag, 1);
+    EXPECT_FALSE(lib::UpRatePrd(master(), 1, D(2010, 4, 6), kParty, 1, 7.75, 1, 0, partyFlag));
+    EXPECT_EQ(RateRows(), QStringList{QStringLiteral("2|31|2010-04-06|7.75")});
+    EXPECT_FALSE(lib::UpRatePrd(master(), 1, D(2010, 4, 6), kParty, 1, 7.90, 1, 0, partyFlag));
+    EXPECT_EQ(RateRows(), QStringList{QStringLiteral("2|31|2010-04-06|7.9")});
+    // A later day at the same rate adds nothing; at another rate a row of that day.
+    lib::UpRatePrd(master(), 1, D(2010, 4, 8), kParty, 1, 7.90, 1, 0, partyFlag);
+    EXPECT_EQ(RateRows().size(), 1);
+    lib::UpRatePrd(master(), 1, D(2010, 4, 9), kParty, 1, 8.10, 1, 1, partyFlag);
+    EXPECT_EQ(RateRows(), (QStringList{QStringLiteral("2|31|2010-04-06|7.9"), QStringLiteral("2|31|2010-04-09|8.1"),
+                                       QStringLiteral("1|0|2010-04-09|8.1")}));
+    // A bill before the earliest row adds one.
+    lib::UpRatePrd(master(), 1, D(2010, 4, 2), kParty, 1, 7.0, 1, 0, partyFlag);
+    EXPECT_EQ(RateRows().size(), 4);
+    // The cash account (0) records only the general rate.
+    lib::UpRatePrd(master(), 1, D(2010, 4, 9), 0, 1, 8.20, 1, 1, partyFlag);
+    EXPECT_TRUE(RateRows().contains(QStringLiteral("1|0|2010-04-09|8.2")));
+    EXPECT_EQ(RateRows().size(), 4) << "the general row of that day overwritten";
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+TEST_F(RateLookupTest, RatesRecordedInsideABillGoWithItsRollback)
+{
+    App::state().strMasterPath = path(QStringLiteral("M1.sdb"));
+    App::state().strStkLogPath = path(QStringLiteral("StockLog.mdb"));
+    {
+        auto tr = lib::BeginCompanySave();
+        EXPECT_FALSE(lib::UpRatePrd(year(), 1, D(2010, 4, 6), kParty, 1, 7.75, 1, 1, 1));
+        auto rs = year().OpenRecordset(QStringLiteral("Select count(*) from Mst.PrtyWRate"));
+        EXPECT_EQ(rs[0].toInt(), 2) << "written through the attached master file";
+        // The bill fails: nothing of it stays.
+    }
+    EXPECT_TRUE(RateRows().isEmpty());
+    {
+        auto tr = lib::BeginCompanySave();
+        lib::UpRatePrd(year(), 1, D(2010, 4, 6), kParty, 1, 7.75, 1, 1, 1);
+        tr.Commit();
+    }
+    EXPECT_EQ(RateRows().size(), 2);
+
+    // A failing write inside the bill shows no box while the file is locked; the caller gets it.
+    master().Execute(QStringLiteral("create trigger refuse_rate before insert on PrtyWRate "
+                                    "begin select raise(abort, 'refused'); end"));
+    std::optional<lib::Refusal> failure;
+    {
+        db::Transaction tr(master());
+        failure = lib::UpRatePrd(master(), 1, D(2010, 4, 20), kParty, 1, 9.5, 1, 0, 1);
+        EXPECT_TRUE(boxes.boxes().isEmpty());
+        tr.Commit();
+    }
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_TRUE(failure->text.startsWith(QStringLiteral("(Util-01/) "))) << failure->text.toStdString();
+    EXPECT_EQ(failure->title, QStringLiteral("Informative message"));
+    // Called alone it shows its box.
+    boxes.AnswerDefault();
+    EXPECT_TRUE(lib::UpRatePrd(master(), 1, D(2010, 4, 21), kParty, 1, 9.5, 1, 0, 1).has_value());
+    EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("(Util-01/) ")));
+    EXPECT_EQ(RateRows().size(), 2);
+}
+
+} // namespace rate_lookup

@@ -1,0 +1,163 @@
+// Valuation rates, the stock value (one grouped pass equal to the per-product procedures) and
+// the landing rate.
+#include "rates_fixture.h"
+
+#include "lib/MdlStock.h"
+#include "lib/PrdRate.h"
+#include "lib/StkVal.h"
+
+#include <QProgressBar>
+#include <gtest/gtest.h>
+
+namespace valuation_rates {
+
+class ValuationTest : public RatesDb {
+protected:
+    // Opening stock rows with a rate (OpStk of the core fixture have none).
+    void AddOpening(std::int32_t prdId, double qty, int unitId, double basQty, double rate, double basRate, int gdnId = 1)
+    {
+        year().Execute(QStringLiteral("insert into OpStk (OpStkId, NewId, OldId, GdnId, LocId, DocId, PrdId, Qty, UnitId, "
+                                      "Rate, BasQty, BasRate, CostId) values (?, 1, 1, ?, 1, 99, ?, ?, ?, ?, ?, ?, 1)"),
+                       {NextId(year(), QStringLiteral("OpStk"), QStringLiteral("OpStkId")), gdnId, prdId, qty, unitId,
+                        rate, basQty, basRate});
+    }
+    // A trade document with its stock voucher, so that GetPos sees it.
+    void Trade(int docId, const QDate& date, std::int32_t prdId, double qty, int unitId, double basQty, double rate,
+               double basRate, int gdnId = 1)
+    {
+        AddDoc(docId, date, {{prdId, qty, unitId, rate, basQty, basRate, gdnId}});
+        AddStockDoc({docId, date, {{prdId, qty, unitId, basQty, gdnId}}});
+    }
+
+    // The value as the procedures give it product by product.
+    double PerProduct(const QDate& date, int method, int unitChoice, const QString& code, int gdnId = 0)
+    {
+        double value = 0;
+        auto rs = master().OpenRecordset(QStringLiteral("Select PrdId, PrdUnit1Id2, PrdUnit1Id3 from PrdMst"));
+        for (const auto& row : rs.ReadAll()) {
+            const auto prd = std::int32_t(row[0].toInt());
+            const auto unit = std::int16_t(unitChoice == 1 ? row[1].toInt() : unitChoice == 2 ? row[2].toInt() : 0);
+            const double qty = lib::GetPos(date, date, prd, year(), code, 1, 1, std::int16_t(gdnId), 0, unit, 0);
+            if (qty <= 0)
+                continue;
+            double rate = method == 1 ? lib::PrdCurRateNo(year(), 1, 1, date, prd, lib::kValPurDocIds, "Tns", "Pur",
+                                                          std::int16_t(gdnId), 0, unit)
+                                      : lib::PrdCurRateNo(year(), 1, 1, date, prd, lib::kValSalDocIds, "Tns", "Sal",
+                                                          std::int16_t(gdnId), 0, unit);
+            if (rate == 0 && method == 1)
+                rate = lib::GetOpStkRate(1, 1, prd, unit);
+            if (rate == 0 && method == 1)
+                rate = lib::PrdCurRateNo(year(), 1, 1, date, prd, "147", "Tns", "Pur", std::int16_t(gdnId), 0, unit);
+            value += rate * qty;
+        }
+        return value;
+    }
+
+    // Product 1 bought twice, sold once; product 2 only in opening stock; product 3 only in a
+    // type-147 line; product 4 sold out; product 5 in godown 2 in boxes.
+    void MakeStock()
+    {
+        AddProduct(2, kStrip, kBox);
+        AddCnv(2, kBox, kStrip, 10);
+        AddProduct(3, kStrip);
+        AddProduct(4, kStrip);
+        AddProduct(5, kStrip, kBox);
+        AddCnv(5, kBox, kStrip, 5);
+        AddOpening(1, 10, kStrip, 10, 4, 4);
+        AddOpening(2, 3, kBox, 30, 100, 10);
+        AddOpening(4, 5, kStrip, 5, 2, 2);
+        Trade(92, D(2010, 4, 2), 1, 20, kStrip, 20, 5, 5);
+        Trade(92, D(2010, 6, 2), 1, 2, kBox, 20, 55, 5.5);
+        Trade(93, D(2010, 6, 3), 1, 15, kStrip, 15, 9, 9);
+        Trade(147, D(2010, 5, 1), 3, 8, kStrip, 8, 3, 3);
+        Trade(93, D(2010, 5, 1), 4, 5, kStrip, 5, 2, 2);
+        Trade(92, D(2010, 7, 1), 5, 4, kBox, 20, 60, 12, 2);
+    }
+};
+
+TEST_F(ValuationTest, OpeningValueOnTheFirstDayIsTheOpeningStocksQtyTimesRate)
+{
+    MakeStock();
+    const double opening = 10 * 4 + 3 * 100 + 5 * 2;
+    EXPECT_DOUBLE_EQ(lib::GetStkVal(master(), year(), D(2010, 4, 1), 1, 0, 0, 0, 0, 0, QStringLiteral("OP")), opening);
+    EXPECT_DOUBLE_EQ(lib::GetStkVal(master(), year(), D(2010, 4, 1), 1, 0, 0, 0, 0, 0, QStringLiteral(" op ")), opening);
+}
+
+TEST_F(ValuationTest, TheValueOfAllProductsEqualsTheProceduresProductByProduct)
+{
+    MakeStock();
+    QProgressBar bar;
+    struct Case {
+        QDate date;
+        int method, unitChoice;
+        const char* code;
+        int gdn;
+    } cases[] = {
+        {D(2010, 12, 31), 1, 0, "CL", 0}, {D(2010, 12, 31), 1, 1, "CL", 0}, {D(2010, 6, 2), 1, 0, "OP", 0},
+        {D(2010, 6, 2), 1, 0, "CL", 0},   {D(2010, 12, 31), 2, 0, "CL", 0}, {D(2010, 12, 31), 1, 0, "CL", 2},
+        {D(2010, 12, 31), 1, 1, "CL", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 method %2 unit %3 %4 godown %5")
+                         .arg(c.date.toString(Qt::ISODate)).arg(c.method).arg(c.unitChoice).arg(QLatin1String(c.code))
+                         .arg(c.gdn)
+                         .toStdString());
+        const double expected = PerProduct(c.date, c.method, c.unitChoice, QString::fromLatin1(c.code), c.gdn);
+        const double value = lib::GetStkVal(master(), year(), c.date, c.method, 0, std::int16_t(c.gdn), 0,
+                                            c.unitChoice, 0, QString::fromLatin1(c.code), &bar);
+        EXPECT_NEAR(value, expected, 1e-9);
+        EXPECT_GT(value, 0);
+        EXPECT_EQ(bar.maximum(), 5);
+        EXPECT_EQ(bar.value(), 5);
+    }
+    // Product 1 at the year's end: 10 + 20 + 20 - 15 = 35 strips at 5.5, product 2 30 at 10,
+    // product 3 8 at 3, product 5 20 at 12.
+    EXPECT_DOUBLE_EQ(lib::GetStkVal(master(), year(), D(2010, 12, 31), 1, 0, 0, 0, 0, 0, QStringLiteral("CL")),
+                     35 * 5.5 + 30 * 10 + 8 * 3 + 20 * 12);
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ValuationTest, MasterRatesValueByTheGeneralRateList)
+{
+    MakeStock();
+    AddRate(QStringLiteral("1"), 0, kBox, D(2010, 4, 1), 40, 70);
+    // Product 1 only has a rate: 35 strips at 40 per box = 4 per strip; the others fall back
+    // to the opening and type-147 rates, which product 5 lacks.
+    const double value = lib::GetStkVal(master(), year(), D(2010, 12, 31), 3, 0, 0, 0, 0, 0, QStringLiteral("CL"));
+    EXPECT_NEAR(value, 35 * 4.0 + 30 * 10 + 8 * 3, 1e-9);
+    EXPECT_NEAR(lib::GetStkVal(master(), year(), D(2010, 12, 31), 4, 0, 0, 0, 0, 0, QStringLiteral("CL")), 35 * 7.0,
+                1e-9);
+}
+
+TEST_F(ValuationTest, RatesOfTheLatestLineOpeningStockAndReceipt)
+{
+    MakeStock();
+    EXPECT_DOUBLE_EQ(lib::PrdCurRateNo(year(), 1, 1, D(2010, 12, 31), 1, lib::kValPurDocIds, "tns", "Pur", 0, 0, 0), 5.5)
+        << "base unit: the latest line's BasRate";
+    EXPECT_DOUBLE_EQ(lib::PrdCurRateNo(year(), 1, 1, D(2010, 12, 31), 1, lib::kValPurDocIds, "Tns", "Pur", 0, 0, kBox), 55);
+    EXPECT_DOUBLE_EQ(lib::PrdCurRateNo(year(), 1, 1, D(2010, 5, 1), 1, lib::kValPurDocIds, "Tns", "Pur", 0, 0, kBox), 50);
+    EXPECT_DOUBLE_EQ(lib::GetOpStkRate(1, 1, 2, kStrip), 10) << "2 boxes at 100 asked in strips";
+    boxes.Expect(QStringLiteral("Enter parameters properly."));
+    EXPECT_EQ(lib::PrdCurRateNo(year(), 1, 1, D(2010, 5, 1), 1, lib::kValPurDocIds, "XYZ", "Pur", 0, 0, 0), 0);
+
+    // A line of 10 at 50 with a line discount of 20 and a footer tax of 5 %.
+    AddProduct(6, kStrip);
+    AddDoc(92, D(2010, 8, 1), {{6, 10, kStrip, 50, 0, 0, 1, 0, 20}}, "1", 0, {0, 5, 0, 0});
+    EXPECT_DOUBLE_EQ(lib::LstRvsRate(D(2010, 8, 1), 6, lib::kValPurDocIds, 0, 0, kStrip), 50.4);
+}
+
+TEST_F(ValuationTest, LandingRateRevisesTheLatestPurchaseStepByStep)
+{
+    AddDoc(92, D(2010, 4, 3), {{1, 10, kStrip, 90}});
+    AddDoc(92, D(2010, 4, 4), {{1, 10, kStrip, 100, 0, 0, 1, 10}}, "1", 0, {5, 4, 0, 0});
+    AddDoc(92, D(2010, 4, 9), {{1, 10, kStrip, 70}});
+    EXPECT_NEAR(lib::GetLandingRate(D(2010, 4, 5), 1, lib::kValPurDocIds, 0, 0, kStrip), 88.92, 1e-9);
+    EXPECT_NEAR(lib::GetLandingRate(D(2010, 4, 5), 1, lib::kValPurDocIds, 0, 0, kBox), 889.2, 1e-9);
+    EXPECT_EQ(lib::GetLandingRate(D(2010, 4, 2), 1, lib::kValPurDocIds, 0, 0, kStrip), 0);
+    EXPECT_EQ(lib::GetLandingRate(D(2010, 4, 9), 1, lib::kValPurDocIds, 0, 0, kStrip), 70);
+    boxes.AnswerDefault();
+    EXPECT_EQ(lib::GetLandingRate(D(2010, 4, 9), 1, QStringLiteral("92;1"), 0, 0, kStrip), 0);
+    EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("(Calculating landing rate) ")));
+}
+
+} // namespace valuation_rates
