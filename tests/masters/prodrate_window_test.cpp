@@ -50,7 +50,7 @@ protected:
 TEST_F(ProdRateWindowTest, AProductWithoutRatesOpensOnTodayWithEmptyBoxesAndOneRowPerGrid)
 {
     auto w = openFor<masters::frmPrdRate>(kCetirizine);
-    picture(w.get(), QStringLiteral("frmPrdRate"));
+    testsupport::SavePicture(w.get(), QStringLiteral("frmPrdRate"));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Product Rate"));
     EXPECT_EQ(w->lblPrdName->text(), QStringLiteral("CETIRIZINE-TAB-10MG"));
     EXPECT_EQ(w->dtpDate->date(), QDate::currentDate());
@@ -90,7 +90,7 @@ TEST_F(ProdRateWindowTest, ANewSetIsSavedWholeAndTheWindowShowsItAgain)
     EXPECT_EQ(w->Fg->TextMatrix(2, 0), QStringLiteral("2"));
     EXPECT_TRUE(w->cmdEdit->isEnabled());
     EXPECT_FALSE(w->cmdSave->isEnabled());
-    picture(w.get(), QStringLiteral("frmPrdRate-set"));
+    testsupport::SavePicture(w.get(), QStringLiteral("frmPrdRate-set"));
 
     // Search lists the date.
     masters::frmSearchRate search(w->dtpDate);
@@ -232,7 +232,7 @@ TEST_F(ProdRateWindowTest, TheWindowOpensOnTheLatestSetAndSearchShowsAnEarlierOn
     auto w = openFor<masters::frmPrdRate>(kCetirizine);
     EXPECT_EQ(w->dtpDate->date(), QDate(2010, 9, 1));
     EXPECT_EQ(w->txtSalRate->text(), QStringLiteral("9.00"));
-    whenModal([](QDialog* d) {
+    testsupport::WhenModalShows([](QDialog* d) {
         auto* search = qobject_cast<masters::frmSearchRate*>(d);
         ASSERT_NE(search, nullptr);
         ASSERT_EQ(search->lvwDoc->topLevelItemCount(), 2);
@@ -251,7 +251,7 @@ TEST_F(ProdRateWindowTest, TheProductMasterOpensTheRateAndTaxWindowsForTheChosen
     for (QPushButton* b : {tree->CmdRate, tree->CmdTax}) {
         QString shown;
         int product = 0;
-        whenModal([&](QDialog* d) {
+        testsupport::WhenModalShows([&](QDialog* d) {
             ASSERT_NE(d, nullptr);
             shown = d->objectName();
             product = d->property("intId").toInt();

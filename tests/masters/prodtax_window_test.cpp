@@ -44,7 +44,7 @@ protected:
 TEST_F(ProdTaxWindowTest, OpensOnTodayWithOneRowOfZerosPerTax)
 {
     auto w = openFor<masters::frmPrdTax>(kCetirizine);
-    picture(w.get(), QStringLiteral("frmPrdTax"));
+    testsupport::SavePicture(w.get(), QStringLiteral("frmPrdTax"));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Product Tax"));
     EXPECT_EQ(w->dtpDate->date(), QDate::currentDate());
     ASSERT_EQ(w->Fg->Rows(), 7) << "six taxes of the catalogue";
@@ -137,7 +137,7 @@ TEST_F(ProdTaxWindowTest, SearchShowsTheChosenDateAndDeleteEmptiesIt)
     ASSERT_TRUE(masters::SaveTaxSet(s.cnMaster, 1, 1, kCetirizine, QDate(2010, 7, 1), {{1, "VAT", 13.5, 0, false}},
                                     s.dtYrFrDt, s.dtYrToDt));
     auto w = openFor<masters::frmPrdTax>(kCetirizine);
-    whenModal([](QDialog* d) {
+    testsupport::WhenModalShows([](QDialog* d) {
         auto* search = qobject_cast<masters::frmSearchTax*>(d);
         ASSERT_NE(search, nullptr);
         ASSERT_EQ(search->lvwDoc->topLevelItemCount(), 2);
