@@ -1,6 +1,7 @@
 #include "masters/ActMstReport.h"
 
 #include "lib/AppState.h"
+#include "masters/SmallMstReports.h"
 #include "platform/report/ReportError.h"
 
 #include <QFile>
@@ -72,19 +73,16 @@ report::Request AccountReportRequest()
 report::Request ProductReportRequest()
 {
     const lib::AppState& s = App::state();
-    report::Request rq(QStringLiteral("RptPrdMst.rpt"));
+    const QString name = QString::fromLatin1(kProductReportName);
+    report::Request rq(name + QStringLiteral(".rpt"));
     rq.formulas = MasterReportHeading();
     rq.params.insert(QStringLiteral("NewId"), int(s.intNewId));
-    report::ReportTemplate plain = report::PlainTemplate(
-        rq.report, QStringLiteral("master"),
-        QStringLiteral("SELECT PrdGrpMn.PrdGrpMnName AS MainGroup, PrdGrpMst.PrdGrpName AS SubGroup, "
-                       "PrdMst.PrdCode AS Code, PrdMst.PrdName AS Product "
-                       "FROM PrdMst INNER JOIN PrdGrpMst ON PrdGrpMst.PrdGrpId = PrdMst.PrdGrpId "
-                       "INNER JOIN PrdGrpMn ON PrdGrpMn.PrdGrpMnId = PrdGrpMst.PrdGrpMnId "
-                       "WHERE PrdGrpMn.NewId = :NewId AND PrdGrpMst.NewId = :NewId AND PrdMst.NewId = :NewId"));
-    plain.title = QStringLiteral("Product Master");
-    plain.source.orderBy = QStringList{QStringLiteral("MainGroup"), QStringLiteral("SubGroup"), QStringLiteral("Product")};
-    rq.fallback = plain;
+    try {
+        EnsureShippedReportTemplate(name);
+    } catch (const report::ReportError&) {
+        // A report folder that cannot be written to: the shipped template is used as it is.
+    }
+    rq.fallback = ShippedReportTemplate(name);
     return rq;
 }
 

@@ -30,9 +30,9 @@ report::FormulaValues MasterReportHeading();
 // none.
 report::Request AccountReportRequest();
 
-// The request for the current company's product master report (RptPrdMst): its template
-// takes the company as :NewId; without a template file its products are listed plainly by
-// main and sub group.
+// The request for the current company's product master report (RptPrdMst): the company's
+// products by main and sub group with their code, units and type. Its template is written
+// into the report folder when missing there and takes the company as :NewId.
 report::Request ProductReportRequest();
 
 

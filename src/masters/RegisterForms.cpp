@@ -9,6 +9,7 @@
 #include "masters/frmTermMaster.h"
 #include "masters/RptLocMst.h"
 #include "masters/RptTermMst.h"
+#include "masters/RptUnitMst.h"
 #include "masters/FrmProductMaster.h"
 #include "masters/FrmUnitCnv.h"
 #include "masters/frmFldMaster.h"
@@ -32,6 +33,7 @@ void RegisterForms(shell::FormRegistry& forms)
     forms.Register(QStringLiteral("frmTermMaster"), [] { return new frmTermMaster; });
     forms.Register(QStringLiteral("RptTermMst"), [] { return new RptTermMst; });
     forms.Register(QStringLiteral("RptLocMst"), [] { return new RptLocMst; });
+    forms.Register(QStringLiteral("RptUnitMst"), [] { return new RptUnitMst; });
     forms.Register(QStringLiteral("FrmProductMaster"), [] { return new FrmProductMaster; });
     forms.Register(QStringLiteral("frmPrdMst"), [] { return new frmPrdMst; });
     forms.Register(QStringLiteral("frmPrdCap"), [] { return new frmPrdCap; });

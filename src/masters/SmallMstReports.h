@@ -1,6 +1,6 @@
 #pragma once
 // The master lists the small report windows print: godowns, cost centres, areas, stores,
-// locations, terms and users. Their templates ship inside the program and are written into
+// locations, terms, units and users, and the product master list. Their templates ship inside the program and are written into
 // the program's report folder when missing there, so a user may adjust a file and keep it.
 
 #include "platform/report/ReportRequest.h"
@@ -16,6 +16,8 @@ QString LocReportName(int docId);
 
 inline constexpr const char* kTermReportName = "RptTermMst";
 inline constexpr const char* kUserReportName = "RptUserMst";
+inline constexpr const char* kUnitReportName = "RptUnitMst";
+inline constexpr const char* kProductReportName = "RptPrdMst";
 
 // A shipped template ("RptGdnMst"). Throws report::ReportError for a name not shipped.
 report::ReportTemplate ShippedReportTemplate(const QString& name);
