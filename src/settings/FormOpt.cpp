@@ -4,6 +4,8 @@
 #include "lib/LibFun01.h"
 #include "platform/db/Connection.h"
 
+#include <algorithm>
+
 namespace settings {
 
 namespace {
@@ -64,6 +66,18 @@ QString ComposeFormExt1(const FormOptChoices& c)
     put(formopt::kQty2Sys, flag(c.qty2Sys, '1', '0'));
     put(formopt::kQtyBreak, flag(c.qtyBreak, '1', '0'));
     return s;
+}
+
+QString ComposeFormExt1Over(const QString& stored, const FormOptChoices& choices, const std::vector<int>& shown)
+{
+    const QString all = ComposeFormExt1(choices);
+    QString out = stored.left(formopt::kLength).leftJustified(formopt::kLength, QLatin1Char(' '));
+    auto fixed = [](int p) { return (p >= 7 && p <= 9) || p == 13 || p == 21 || p >= 26; };
+    for (int p = 1; p <= formopt::kLength; ++p)
+        if (fixed(p) || std::find(shown.begin(), shown.end(), p) != shown.end())
+            out[p - 1] = all[p - 1];
+    out[formopt::kEntColsCopy - 1] = out[formopt::kEntCols - 1];
+    return out;
 }
 
 FormOptChoices ParseFormExt1(const QString& ext1)

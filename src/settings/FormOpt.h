@@ -20,6 +20,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 namespace db {
 class Connection;
@@ -104,6 +105,12 @@ struct FormOptChoices {
 // The 50-character option string of the choices: blanks at 7-9 and 26-50, "0" at 13 and
 // 21, position 3 equal to position 1. A list value outside 0-9 is written as "0".
 QString ComposeFormExt1(const FormOptChoices& choices);
+
+// The string a save stores over the row's own stored string: the positions listed in `shown`
+// (those whose controls the settings window shows) and the fixed positions (blanks at 7-9
+// and 26-50, "0" at 13 and 21) come from the choices, every other position keeps the stored
+// character (a blank past its end); position 3 always equals position 1. 50 characters.
+QString ComposeFormExt1Over(const QString& stored, const FormOptChoices& choices, const std::vector<int>& shown);
 
 // The choices a stored string records (the reverse of ComposeFormExt1).
 FormOptChoices ParseFormExt1(const QString& ext1);

@@ -2,6 +2,7 @@
 
 #include "settings/FrmDocCapSet.h"
 #include "settings/frmFormDef.h"
+#include "settings/frmFormSetting.h"
 #include "settings/frmLclCostSet.h"
 #include "settings/frmPrdSet.h"
 #include "shell/frame/FormRegistry.h"
@@ -14,6 +15,7 @@ void RegisterForms(shell::FormRegistry& forms)
     forms.Register(QStringLiteral("frmLclCostSet"), [] { return new frmLclCostSet; });
     forms.Register(QStringLiteral("FrmDocCapSet"), [] { return new FrmDocCapSet; });
     forms.Register(QStringLiteral("frmFormDef"), [] { return new frmFormDef; });
+    forms.Register(QStringLiteral("frmFormSetting"), [] { return new frmFormSetting; });
 }
 
 } // namespace settings

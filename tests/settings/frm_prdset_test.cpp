@@ -5,6 +5,7 @@
 #include "platform/db/Transaction.h"
 #include "lib/KeyConventions.h"
 #include "settings/RegisterForms.h"
+#include "settings/frmLclCostSet.h"
 #include "settings/frmPrdSet.h"
 #include "settings_fixture.h"
 #include "shell/frame/FormRegistry.h"
@@ -510,9 +511,13 @@ TEST_F(PrdSetTest, RegisteredUnderTheMenuName)
 
     // The per-computer settings button opens its window by name.
     forms.Unregister("frmPrdSet");
+    settings::RegisterForms(shell::FormRegistry::global());
     open();
-    boxes.Expect(shell::kFormNotAvailableText);
     form->cmdCompSet->click();
+    auto* local = qobject_cast<settings::frmLclCostSet*>(shell::FormRegistry::global().Instance("frmLclCostSet"));
+    ASSERT_NE(local, nullptr);
+    EXPECT_EQ(local->Caption(), "Local Settings");
+    EXPECT_TRUE(local->isVisible());
 }
 
 // Each tab shows every control it has, laid out inside the window, and the stored printer row.
