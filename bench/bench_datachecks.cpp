@@ -5,6 +5,7 @@
 //
 // Both sides run inside a transaction that is rolled back at the end of each call, so every
 // call finds the same orphans; the result compared is the number of headers removed.
+#include "RawSqlite.h"
 #include "SideBySide.h"
 
 #include "lib/AppState.h"
@@ -28,31 +29,17 @@
 
 namespace {
 
+using bench::CreateIndexes;
+using bench::DropIndexes;
+using bench::Exec;
+using bench::Fail;
+using bench::Prepare;
+
 constexpr int kDocs = 100000;
 constexpr int kDeleted = 1000;
 constexpr int kLines = 5;
 constexpr int kDocTypes[] = {93, 92, 95, 96, 97, 94, 210};
 const QDate kYearFrom(2010, 4, 1);
-
-[[noreturn]] void Fail(const std::string& what, sqlite3* db)
-{
-    std::fprintf(stderr, "%s: %s\n", what.c_str(), db ? sqlite3_errmsg(db) : "?");
-    std::exit(EXIT_FAILURE);
-}
-
-void Exec(sqlite3* db, const std::string& sql)
-{
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
-        Fail(sql, db);
-}
-
-sqlite3_stmt* Prepare(sqlite3* db, const std::string& sql)
-{
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
-        Fail(sql, db);
-    return st;
-}
 
 // Binds the values in order (numbers and texts) and runs the statement once.
 void Step(sqlite3_stmt* st, std::initializer_list<std::variant<int, std::string>> values)
@@ -75,17 +62,7 @@ void Generate(const QString& path)
     sqlite3_open(path.toUtf8().constData(), &db);
     Exec(db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA cache_size = -200000");
     Exec(db, "BEGIN IMMEDIATE");
-    std::vector<std::pair<std::string, std::string>> indexes;
-    {
-        sqlite3_stmt* st = Prepare(db, "select name, sql from sqlite_master where type = 'index' and sql is not null "
-                                       "and tbl_name in ('SP', 'SF1', 'SF2', 'File1', 'File2', 'MdlsDefM')");
-        while (sqlite3_step(st) == SQLITE_ROW)
-            indexes.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
-                                 reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
-        sqlite3_finalize(st);
-    }
-    for (const auto& ix : indexes)
-        Exec(db, "drop index " + ix.first);
+    const auto indexes = DropIndexes(db, "'SP', 'SF1', 'SF2', 'File1', 'File2', 'MdlsDefM'");
 
     sqlite3_stmt* sp = Prepare(db, "insert into SP (SPId, NewId, OldId, DocId, DocNo, DocDate) values (?, 1, 1, ?, ?, ?)");
     sqlite3_stmt* f1 = Prepare(db, "insert into File1 (File1Id, NewId, OldId, DocNo, DocId, DocDate) values (?, 1, 1, ?, ?, ?)");
@@ -115,8 +92,7 @@ void Generate(const QString& path)
         sqlite3_finalize(st);
     // Documents deleted since, spread over the year's ids.
     Exec(db, "delete from SP where SPId % " + std::to_string(kDocs / kDeleted) + " = 0");
-    for (const auto& ix : indexes)
-        Exec(db, ix.second);
+    CreateIndexes(db, indexes);
     Exec(db, "COMMIT");
     sqlite3_close(db);
 }

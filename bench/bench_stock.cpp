@@ -8,6 +8,7 @@
 // transaction, prepared inserts), so it carries the template's indexes. The program then
 // opens it, reads, and closes it once, as a day of work would, so the file has the statistics
 // the program's connections gather at close.
+#include "RawSqlite.h"
 #include "SideBySide.h"
 
 #include "lib/ActBal.h"
@@ -31,6 +32,12 @@
 
 namespace {
 
+using bench::CreateIndexes;
+using bench::DropIndexes;
+using bench::Exec;
+using bench::Fail;
+using bench::Prepare;
+
 constexpr int kLinesPerDoc = 10;
 constexpr int kLinesPerProduct = 500;   // stock lines per product at every size
 constexpr int kLinesPerParty = 1000;    // accounting lines per party (70 % of them go to parties)
@@ -49,26 +56,6 @@ struct Size {
 };
 constexpr Size kSizes[] = {{10000, "10k"}, {100000, "100k"}, {1000000, "1M"}};
 
-[[noreturn]] void Fail(const std::string& what, sqlite3* db)
-{
-    std::fprintf(stderr, "%s: %s\n", what.c_str(), db ? sqlite3_errmsg(db) : "?");
-    std::exit(EXIT_FAILURE);
-}
-
-void Exec(sqlite3* db, const std::string& sql)
-{
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
-        Fail(sql, db);
-}
-
-sqlite3_stmt* Prepare(sqlite3* db, const std::string& sql)
-{
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
-        Fail(sql, db);
-    return st;
-}
-
 void Step(sqlite3_stmt* st)
 {
     if (sqlite3_step(st) != SQLITE_DONE)
@@ -84,17 +71,7 @@ void Generate(const QString& path, const Size& size)
     Exec(db, "BEGIN IMMEDIATE");
     // The template's indexes are built again once the rows are in: one sorted build each is
     // quicker than keeping them up to date row by row.
-    std::vector<std::pair<std::string, std::string>> indexes;
-    {
-        sqlite3_stmt* st = Prepare(db, "select name, sql from sqlite_master where type = 'index' and sql is not null "
-                                       "and tbl_name in ('SF1', 'SF2', 'File1', 'File2', 'OpStk', 'OpBal')");
-        while (sqlite3_step(st) == SQLITE_ROW)
-            indexes.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
-                                 reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
-        sqlite3_finalize(st);
-    }
-    for (const auto& ix : indexes)
-        Exec(db, "drop index " + ix.first);
+    const auto indexes = DropIndexes(db, "'SF1', 'SF2', 'File1', 'File2', 'OpStk', 'OpBal'");
     std::mt19937 rnd(20100401);
     std::vector<std::string> days;
     for (int d = 0; d < 365; ++d)
@@ -198,8 +175,7 @@ void Generate(const QString& path, const Size& size)
     }
     sqlite3_finalize(f1);
     sqlite3_finalize(f2);
-    for (const auto& ix : indexes)
-        Exec(db, ix.second);
+    CreateIndexes(db, indexes);
     Exec(db, "COMMIT");
     sqlite3_close(db);
 }

@@ -104,6 +104,21 @@ ReportOutputWindow::ReportOutputWindow(QWidget* parent) : QDialog(parent)
 
 ReportOutputWindow::~ReportOutputWindow() = default;
 
+void ReportOutputWindow::SetStartGeometry(int leftTwips, int topTwips, int widthTwips, int heightTwips)
+{
+    resize(ui::TwipsToPixels(widthTwips), ui::TwipsToPixels(heightTwips));
+    startPlace_ = QPoint(ui::TwipsToPixels(leftTwips), ui::TwipsToPixels(topTwips));
+}
+
+void ReportOutputWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (startPlace_) {
+        move(*startPlace_);
+        startPlace_.reset();
+    }
+}
+
 QString ReportOutputWindow::FailureLabel() const
 {
     return QStringLiteral("Command Ok Click");

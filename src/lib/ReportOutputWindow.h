@@ -15,6 +15,7 @@
 #include "platform/report/Report.h"
 
 #include <QDialog>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <optional>
@@ -62,6 +63,10 @@ protected:
     // The label of the box of a failed run.
     virtual QString FailureLabel() const;
 
+    // The window's size, and the place it takes when first shown, in twips.
+    void SetStartGeometry(int leftTwips, int topTwips, int widthTwips, int heightTwips);
+    void showEvent(QShowEvent* event) override;
+
     // The report control, for the library's SetCrWindow.
     ReportWindow& ReportControl();
     // A file name chosen by the user: one ending in ".pdf" gets a PDF copy, any other the
@@ -74,6 +79,7 @@ private:
 
     CrControl* cr_;
     QPointer<report::ReportPreview> preview_;
+    std::optional<QPoint> startPlace_;   // pixels; taken at the first showing
 };
 
 } // namespace lib

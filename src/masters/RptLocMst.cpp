@@ -17,7 +17,7 @@ RptLocMst::RptLocMst(QWidget* parent) : SmallMstReportWindow(parent)
 {
     setObjectName(QStringLiteral("RptLocMst"));
     setWindowTitle(QStringLiteral("Location Master"));
-    resize(ui::TwipsToPixels(4965), ui::TwipsToPixels(2850));
+    SetStartGeometry(3000, 2500, 4965, 2850);
     CmdFile = new QPushButton(QStringLiteral("&File Name ..."), fraOutPut);
     CmdFile->setObjectName(QStringLiteral("CmdFile"));
     CmdFile->setAutoDefault(false);
@@ -38,15 +38,6 @@ void RptLocMst::CmdFile_Click()
 QString RptLocMst::ReportName() const
 {
     return LocReportName(shell::ReportHandOver::Get().intDocId);
-}
-
-void RptLocMst::showEvent(QShowEvent* event)
-{
-    SmallMstReportWindow::showEvent(event);
-    if (!placed_) {
-        placed_ = true;
-        move(ui::TwipsToPixels(3000), ui::TwipsToPixels(2500));
-    }
 }
 
 } // namespace masters

@@ -12,16 +12,7 @@ RptPrdMst::RptPrdMst(QWidget* parent) : lib::ReportOutputWindow(parent)
 {
     setObjectName(QStringLiteral("RptPrdMst"));
     setWindowTitle(QStringLiteral("Product Master Report"));
-    resize(ui::TwipsToPixels(5340), ui::TwipsToPixels(3120));
-}
-
-void RptPrdMst::showEvent(QShowEvent* event)
-{
-    lib::ReportOutputWindow::showEvent(event);
-    if (!placed_) {
-        placed_ = true;
-        move(ui::TwipsToPixels(3000), ui::TwipsToPixels(2000));
-    }
+    SetStartGeometry(3000, 2000, 5340, 3120);
 }
 
 void RptPrdMst::PrepareRun()

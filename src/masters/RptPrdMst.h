@@ -13,13 +13,9 @@ public:
     explicit RptPrdMst(QWidget* parent = nullptr);
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void PrepareRun() override;
     std::optional<report::Request> ReportRequest() override;
     QString FailureLabel() const override;
-
-private:
-    bool placed_ = false;
 };
 
 } // namespace masters

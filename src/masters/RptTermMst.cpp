@@ -9,21 +9,12 @@ RptTermMst::RptTermMst(QWidget* parent) : SmallMstReportWindow(parent)
 {
     setObjectName(QStringLiteral("RptTermMst"));
     setWindowTitle(QStringLiteral("Term Master Report"));
-    resize(ui::TwipsToPixels(5340), ui::TwipsToPixels(3120));
+    SetStartGeometry(1000, 1000, 5340, 3120);
 }
 
 QString RptTermMst::ReportName() const
 {
     return QString::fromLatin1(blnUserMaster ? kUserReportName : kTermReportName);
-}
-
-void RptTermMst::showEvent(QShowEvent* event)
-{
-    SmallMstReportWindow::showEvent(event);
-    if (!placed_) {
-        placed_ = true;
-        move(ui::TwipsToPixels(1000), ui::TwipsToPixels(1000));
-    }
 }
 
 } // namespace masters

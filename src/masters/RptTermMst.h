@@ -16,10 +16,6 @@ public:
 
 protected:
     QString ReportName() const override;
-    void showEvent(QShowEvent* event) override;
-
-private:
-    bool placed_ = false;
 };
 
 } // namespace masters

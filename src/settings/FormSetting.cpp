@@ -70,6 +70,17 @@ FormVariant variantOf(const db::Recordset& rs)
             textCell(rs[QStringLiteral("FormUsrName")]), textCell(rs[QStringLiteral("FormDesc")])};
 }
 
+// The first row of a query made into a value; nullopt without a row.
+template <class Make>
+auto firstRow(db::Connection& cn, const QString& sql, const db::Params& params, Make make)
+    -> std::optional<decltype(make(std::declval<db::Recordset&>()))>
+{
+    auto rs = cn.OpenRecordset(sql, params);
+    if (rs.EOF_())
+        return std::nullopt;
+    return make(rs);
+}
+
 const QString kMenuColumns = QStringLiteral("MenuListId, MenuName, MenuUsrName, DocType");
 const QString kVariantColumns = QStringLiteral("FormListId, FormName, FormUsrName, FormDesc");
 
@@ -89,12 +100,9 @@ std::vector<MenuItem> MenuItems(db::Connection& cnDatSet)
 
 std::optional<MenuItem> MenuItemByCaption(db::Connection& cnDatSet, const QString& caption)
 {
-    auto rs = cnDatSet.OpenRecordset(
-        QStringLiteral("select %1 from MenuList where upper(trim(MenuUsrName)) = ? order by MenuListId").arg(kMenuColumns),
-        {caption.trimmed().toUpper()});
-    if (rs.EOF_())
-        return std::nullopt;
-    return menuItemOf(rs);
+    return firstRow(cnDatSet,
+                    QStringLiteral("select %1 from MenuList where upper(trim(MenuUsrName)) = ? order by MenuListId").arg(kMenuColumns),
+                    {caption.trimmed().toUpper()}, menuItemOf);
 }
 
 std::vector<FormVariant> Variants(db::Connection& cnDatSet, const QString& docType)
@@ -110,21 +118,15 @@ std::vector<FormVariant> Variants(db::Connection& cnDatSet, const QString& docTy
 
 std::optional<FormVariant> VariantByCaption(db::Connection& cnDatSet, const QString& caption)
 {
-    auto rs = cnDatSet.OpenRecordset(
-        QStringLiteral("select %1 from FormList where upper(trim(FormUsrName)) = ? order by FormListId").arg(kVariantColumns),
-        {caption.trimmed().toUpper()});
-    if (rs.EOF_())
-        return std::nullopt;
-    return variantOf(rs);
+    return firstRow(cnDatSet,
+                    QStringLiteral("select %1 from FormList where upper(trim(FormUsrName)) = ? order by FormListId").arg(kVariantColumns),
+                    {caption.trimmed().toUpper()}, variantOf);
 }
 
 std::optional<FormVariant> VariantById(db::Connection& cnDatSet, std::int32_t formListId)
 {
-    auto rs = cnDatSet.OpenRecordset(QStringLiteral("select %1 from FormList where FormListId = ?").arg(kVariantColumns),
-                                     {formListId});
-    if (rs.EOF_())
-        return std::nullopt;
-    return variantOf(rs);
+    return firstRow(cnDatSet, QStringLiteral("select %1 from FormList where FormListId = ?").arg(kVariantColumns),
+                    {formListId}, variantOf);
 }
 
 std::optional<StoredFormDef> FindFormDef(db::Connection& cnSetting, std::int32_t menuListId, std::int32_t newId,

@@ -1,0 +1,57 @@
+#pragma once
+// Small helpers of the benchmarks' raw SQLite side and of their data generators: a failure
+// ends the benchmark with the engine's message.
+
+#include <cstdio>
+#include <cstdlib>
+#include <sqlite3.h>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace bench {
+
+[[noreturn]] inline void Fail(const std::string& what, sqlite3* db)
+{
+    std::fprintf(stderr, "%s: %s\n", what.c_str(), db ? sqlite3_errmsg(db) : "?");
+    std::exit(EXIT_FAILURE);
+}
+
+inline void Exec(sqlite3* db, const std::string& sql)
+{
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        Fail(sql, db);
+}
+
+inline sqlite3_stmt* Prepare(sqlite3* db, const std::string& sql)
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+        Fail(sql, db);
+    return st;
+}
+
+// Drops the indexes of the tables (a list for SQL: "'SF1', 'SF2'") and returns them, name
+// and CREATE statement, so a generator can build each once after its rows are in: quicker
+// than keeping them up to date row by row.
+inline std::vector<std::pair<std::string, std::string>> DropIndexes(sqlite3* db, const std::string& tables)
+{
+    std::vector<std::pair<std::string, std::string>> indexes;
+    sqlite3_stmt* st = Prepare(db, "select name, sql from sqlite_master where type = 'index' and sql is not null "
+                                   "and tbl_name in (" + tables + ")");
+    while (sqlite3_step(st) == SQLITE_ROW)
+        indexes.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                             reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+    sqlite3_finalize(st);
+    for (const auto& ix : indexes)
+        Exec(db, "drop index " + ix.first);
+    return indexes;
+}
+
+inline void CreateIndexes(sqlite3* db, const std::vector<std::pair<std::string, std::string>>& indexes)
+{
+    for (const auto& ix : indexes)
+        Exec(db, ix.second);
+}
+
+} // namespace bench
