@@ -232,18 +232,20 @@ TEST_F(DocCapSetTest, OkStoresOneRowOfTheSalesInvoiceAndASecondOkUpdatesIt)
     EXPECT_EQ(shown(), (QStringList{"", "", "", ""}));
 
     QTest::keyClicks(w.TxtFld2, QStringLiteral("VAT"));
-    QTest::keyClicks(w.TxtFld3, QStringLiteral("Freight's"));   // the apostrophe is not taken
+    QTest::keyClicks(w.TxtFld3, QStringLiteral("Freight"));
     QTest::keyClicks(w.TxtFld4, QStringLiteral("Less Disc"));
     testsupport::ExpectPictureShows(&w, QStringLiteral("FrmDocCapSet"), testsupport::Controls(&w));
     boxes.Expect(QStringLiteral("Setting Saved."));
     w.CmdOk->click();
     EXPECT_EQ(boxes.Last().title, QString::fromLatin1(ui::kDefaultBoxTitle));
     EXPECT_EQ(boxes.Last().icon, ui::vbInformation);
-    EXPECT_EQ(rows(), QStringList{QStringLiteral("1|1|7||VAT|Freights|Less Disc|")});
+    EXPECT_EQ(rows(), QStringList{QStringLiteral("1|1|7||VAT|Freight|Less Disc|")});
 
+    // A second Ok updates the row and empties FldCap1 again; an apostrophe is not taken and a
+    // caption stops at 15 characters.
     execute(QStringLiteral("X1.sdb"), QStringLiteral("update CapSet set FldCap1 = 'old'"));
-    w.TxtFld5->setText(QStringLiteral("A caption far too long"));
-    EXPECT_EQ(w.TxtFld5->text().size(), settings::kFooterCaptionLength);
+    QTest::keyClicks(w.TxtFld3, QStringLiteral("'s"));
+    QTest::keyClicks(w.TxtFld5, QStringLiteral("A caption far too long"));
     boxes.Expect(QStringLiteral("Setting Saved."));
     w.CmdOk->click();
     EXPECT_EQ(rows(), QStringList{QStringLiteral("1|1|7||VAT|Freights|Less Disc|A caption far t")});
