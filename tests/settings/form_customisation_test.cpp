@@ -281,3 +281,20 @@ TEST_F(FormDefTest, AFailingStepOfSetDefFormDefIsRolledBackAndTheNextStepsRun)
 }
 
 } // namespace formdef_test
+
+namespace formdef_test {
+
+TEST_F(FormDefTest, ASettingsFileWithoutTheTablesAsksForTheNewFiles)
+{
+    execute(QStringLiteral("X1.sdb"), QStringLiteral("drop table FormDef2"));
+    settings::frmFormDef& w = open();
+    choose(QStringLiteral("Purchase Bill Pharma"));
+    boxes.AnswerDefault();
+    w.cmdShow->click();
+    EXPECT_TRUE(boxes.Last().text.startsWith(
+        QStringLiteral("This is new release of 'Tarvelo'. Please make X1, X2 files for this company. For assistance please contact\n\n")));
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Important message"));
+    EXPECT_EQ(w.FG->Rows(), 1);
+}
+
+} // namespace formdef_test

@@ -349,3 +349,18 @@ TEST(ComposeFormExt1Over, OnlyTheShownPositionsReplaceTheStoredCharacters)
 }
 
 } // namespace formsetting_test
+
+namespace formsetting_test {
+
+TEST_F(FormSettingTest, ACatalogueWithoutMenuItemsSaysSoAndSaveAsksForAnItem)
+{
+    App::state().cnDatSet.Execute(QStringLiteral("update MenuList set ProdId = 5"));
+    boxes.Expect(QStringLiteral("Sorry no records"));
+    settings::frmFormSetting& w = open();
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Print Format"));
+    EXPECT_EQ(w.lstFrmSet->count(), 0);
+    boxes.Expect(QStringLiteral("Select one item form list "));
+    w.cmdsave->click();
+}
+
+} // namespace formsetting_test
