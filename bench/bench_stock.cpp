@@ -1,8 +1,11 @@
-// Stock position (GetPos) and account balance (QAActBal) on year files of 10,000, 100,000
-// and 1,000,000 stock-voucher lines and as many accounting-voucher lines, beside the same
-// queries on raw SQLite prepared once. Every product has about the same number of lines at
-// every size, and so has every party, so a read that stays with its product or party costs
-// the same at every size.
+// Stock position (GetPos), account balance (QAActBal) and batch balance (GetBatchQty) on year
+// files of 10,000, 100,000 and 1,000,000 stock-voucher lines, as many trade-document lines
+// with a batch movement each and as many accounting-voucher lines, beside the same queries on
+// raw SQLite prepared once; and the stock value of every product (GetStkVal) on the largest
+// file beside raw SQLite computing the same quantities and latest purchase rates with grouped
+// queries. Every product has about the same number of lines at every size, every batch about
+// 50 movements, and every party about the same number of vouchers, so a read that stays with
+// its product, batch or party costs the same at every size.
 //
 // Each year file is generated in a temporary folder from the year-file template (one
 // transaction, prepared inserts), so it carries the template's indexes. The program then
@@ -12,9 +15,11 @@
 #include "SideBySide.h"
 
 #include "lib/ActBal.h"
+#include "lib/BatchQty.h"
 #include "lib/AppState.h"
 #include "lib/CollectDocIds.h"
 #include "lib/MdlStock.h"
+#include "lib/StkVal.h"
 #include "platform/db/Connection.h"
 #include "schema/Schema.h"
 
@@ -24,6 +29,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <random>
 #include <sqlite3.h>
@@ -41,6 +47,8 @@ using bench::Prepare;
 constexpr int kLinesPerDoc = 10;
 constexpr int kLinesPerProduct = 500;   // stock lines per product at every size
 constexpr int kLinesPerParty = 1000;    // accounting lines per party (70 % of them go to parties)
+constexpr int kBatchesPerProduct = 10;  // so 1,000,000 lines move 20,000 batches
+const QDate kMidYear(2010, 10, 1);
 constexpr int kFirstParty = 31;
 constexpr std::int32_t kCash = 1;       // in 40 % of the voucher headers
 const QDate kYearFrom(2010, 4, 1);
@@ -53,6 +61,7 @@ struct Size {
     int parties() const { return lines / kLinesPerParty; }
     std::int32_t product() const { return products() / 2; }
     std::int32_t party() const { return kFirstParty + parties() / 2; }
+    std::int32_t batch() const { return (product() - 1) * kBatchesPerProduct + kBatchesPerProduct / 2; }
 };
 constexpr Size kSizes[] = {{10000, "10k"}, {100000, "100k"}, {1000000, "1M"}};
 
@@ -71,7 +80,8 @@ void Generate(const QString& path, const Size& size)
     Exec(db, "BEGIN IMMEDIATE");
     // The template's indexes are built again once the rows are in: one sorted build each is
     // quicker than keeping them up to date row by row.
-    const auto indexes = DropIndexes(db, "'SF1', 'SF2', 'File1', 'File2', 'OpStk', 'OpBal'");
+    const auto indexes = DropIndexes(db, "'SF1', 'SF2', 'File1', 'File2', 'OpStk', 'OpBal', 'SP', 'SPDet', 'PrdEnt', "
+                                         "'PrdEntDet'");
     std::mt19937 rnd(20100401);
     std::vector<std::string> days;
     for (int d = 0; d < 365; ++d)
@@ -80,7 +90,7 @@ void Generate(const QString& path, const Size& size)
 
     // Opening stock: every product in both godowns.
     sqlite3_stmt* op = Prepare(db, "insert into OpStk (OpStkId, NewId, OldId, GdnId, LocId, DocId, PrdId, Qty, UnitId,"
-                                   " BasQty, CostId) values (?, 1, 1, ?, 1, 99, ?, ?, 1, ?, ?)");
+                                   " BasQty, CostId, Rate, BasRate) values (?, 1, 1, ?, 1, 99, ?, ?, 1, ?, ?, 5, 5)");
     int opId = 0;
     for (int p = 1; p <= size.products(); ++p)
         for (int g = 1; g <= 2; ++g) {
@@ -93,6 +103,46 @@ void Generate(const QString& path, const Size& size)
             Step(op);
         }
     sqlite3_finalize(op);
+
+    // Batches: each product's, with an opening movement of 10 each.
+    sqlite3_stmt* ent = Prepare(db, "insert into PrdEnt (PrdEntId, NewId, PrdId, RgEntNo, RgPgNo) values (?, 1, ?, ?, "
+                                    "'31/Dec/2012')");
+    sqlite3_stmt* move = Prepare(db, "insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, "
+                                     "SPId, SPDetId, DocDate, UnitId, PrdQty, BasQty) values (?, ?, 1, 1, ?, 1, ?, ?, ?, "
+                                     "?, 1, ?, ?)");
+    int moveId = 0;
+    auto addMove = [&](int batch, int gdn, int docId, int spId, int spDetId, const std::string& date, double q) {
+        sqlite3_bind_int(move, 1, ++moveId);
+        sqlite3_bind_int(move, 2, batch);
+        sqlite3_bind_int(move, 3, gdn);
+        sqlite3_bind_int(move, 4, docId);
+        sqlite3_bind_int(move, 5, spId);
+        sqlite3_bind_int(move, 6, spDetId);
+        sqlite3_bind_text(move, 7, date.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_double(move, 8, q);
+        sqlite3_bind_double(move, 9, q);
+        Step(move);
+    };
+    for (int p = 1; p <= size.products(); ++p)
+        for (int k = 0; k < kBatchesPerProduct; ++k) {
+            const int batch = (p - 1) * kBatchesPerProduct + k + 1;
+            const std::string no = "B" + std::to_string(batch);
+            sqlite3_bind_int(ent, 1, batch);
+            sqlite3_bind_int(ent, 2, p);
+            sqlite3_bind_text(ent, 3, no.c_str(), -1, SQLITE_TRANSIENT);
+            Step(ent);
+            addMove(batch, 1, 99, batch, 0, days[0], 10);
+        }
+    sqlite3_finalize(ent);
+
+    // Every stock voucher is also a trade document (SP + SPDet) whose lines move a batch of
+    // their product each.
+    sqlite3_stmt* sp = Prepare(db, "insert into SP (SPId, DocPref, DocNo, NewId, OldId, SttsId, LocId, DocId, DocDate, "
+                                   "UpStk, DiscRate, STaxRate, AddOthRate, LessOthRate) values (?, '', ?, 1, 1, '1', 1, "
+                                   "?, ?, '1', 0, 0, 0, 0)");
+    sqlite3_stmt* spDet = Prepare(db, "insert into SPDet (SPDetId, SPId, SrNo, PrdId, Qty, UnitId, Rate, BasQty, BasRate, "
+                                      "PGdnId) values (?, ?, ?, ?, ?, 1, ?, ?, ?, ?)");
+    std::uniform_int_distribution<int> rate(40, 240), batchOf(0, kBatchesPerProduct - 1);
 
     sqlite3_stmt* sf1 = Prepare(db, "insert into SF1 (SF1Id, DocPrefix, DocNo, NewId, OldId, LocId, GdnId, CostId, "
                                     "DocId, DocDate, SttsId) values (?, '', ?, 1, 1, 1, ?, ?, ?, ?, '1')");
@@ -109,22 +159,44 @@ void Generate(const QString& path, const Size& size)
         sqlite3_bind_int(sf1, 3, gdn);
         sqlite3_bind_int(sf1, 4, gdn);
         sqlite3_bind_int(sf1, 5, docId);
-        sqlite3_bind_text(sf1, 6, days[std::size_t(day(rnd))].c_str(), -1, SQLITE_TRANSIENT);
+        const std::string& date = days[std::size_t(day(rnd))];
+        sqlite3_bind_text(sf1, 6, date.c_str(), -1, SQLITE_TRANSIENT);
         Step(sf1);
+        sqlite3_bind_int(sp, 1, d);
+        sqlite3_bind_int(sp, 2, d);
+        sqlite3_bind_int(sp, 3, docId);
+        sqlite3_bind_text(sp, 4, date.c_str(), -1, SQLITE_TRANSIENT);
+        Step(sp);
         for (int l = 1; l <= kLinesPerDoc; ++l) {
             const double q = qty(rnd);
+            const int p = prd(rnd);
             sqlite3_bind_int(sf2, 1, ++sf2Id);
             sqlite3_bind_int(sf2, 2, d);
             sqlite3_bind_int(sf2, 3, l);
-            sqlite3_bind_int(sf2, 4, prd(rnd));
+            sqlite3_bind_int(sf2, 4, p);
             sqlite3_bind_double(sf2, 5, q);
             sqlite3_bind_double(sf2, 6, q);
             sqlite3_bind_int(sf2, 7, gdn);
             Step(sf2);
+            const double r = rate(rnd) / 4.0;
+            sqlite3_bind_int(spDet, 1, sf2Id);
+            sqlite3_bind_int(spDet, 2, d);
+            sqlite3_bind_int(spDet, 3, l);
+            sqlite3_bind_int(spDet, 4, p);
+            sqlite3_bind_double(spDet, 5, q);
+            sqlite3_bind_double(spDet, 6, r);
+            sqlite3_bind_double(spDet, 7, q);
+            sqlite3_bind_double(spDet, 8, r);
+            sqlite3_bind_int(spDet, 9, gdn);
+            Step(spDet);
+            addMove((p - 1) * kBatchesPerProduct + batchOf(rnd) + 1, gdn, docId, d, sf2Id, date, q);
         }
     }
     sqlite3_finalize(sf1);
     sqlite3_finalize(sf2);
+    sqlite3_finalize(sp);
+    sqlite3_finalize(spDet);
+    sqlite3_finalize(move);
 
     // Opening balances: every account.
     const int lastParty = kFirstParty + size.parties() - 1;
@@ -180,6 +252,25 @@ void Generate(const QString& path, const Size& size)
     sqlite3_close(db);
 }
 
+// The company master file of a year file: its products, all counted in unit 1.
+void GenerateMaster(const QString& path, const Size& size)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    Exec(db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN IMMEDIATE");
+    sqlite3_stmt* prd = Prepare(db, "insert into PrdMst (PrdId, NewId, PrdName, PrdGrpId, PrdUnit1Id, PrdUnit1Id2, "
+                                    "PrdUnit1Id3, PrdNoCtrl) values (?, 1, ?, 1, 1, 0, 0, '1')");
+    for (int p = 1; p <= size.products(); ++p) {
+        const std::string name = "PRODUCT " + std::to_string(100000 + p);
+        sqlite3_bind_int(prd, 1, p);
+        sqlite3_bind_text(prd, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+        Step(prd);
+    }
+    sqlite3_finalize(prd);
+    Exec(db, "COMMIT");
+    sqlite3_close(db);
+}
+
 // --- the program's procedures ------------------------------------------------------------
 
 double LayerGetPos(db::Connection& cn, const Size& size)
@@ -190,6 +281,21 @@ double LayerGetPos(db::Connection& cn, const Size& size)
 double LayerQAActBal(db::Connection& cn, const Size& size)
 {
     return lib::QAActBal(size.party(), kDay, QStringLiteral("CL"), cn, cn, 1, 1, QStringLiteral("1"), 0);
+}
+
+// The balance of a batch as its callers ask it: opening + inward - outward.
+double LayerBatchBalance(db::Connection& cn, const Size& size)
+{
+    const QString cl = QStringLiteral("CL");
+    return lib::GetBatchQty(cn, 1, 1, 1, size.batch(), kMidYear, 0, 0, 0, cl) +
+           lib::GetBatchQty(cn, 2, 1, 1, size.batch(), kMidYear, 0, 0, 0, cl) -
+           lib::GetBatchQty(cn, 3, 1, 1, size.batch(), kMidYear, 0, 0, 0, cl);
+}
+
+// The value of every product's stock at the end of kDay by the latest purchase rate.
+double LayerStkVal(db::Connection& master, db::Connection& year)
+{
+    return lib::GetStkVal(master, year, kDay, 1, 0, 0, 0, 0, 0, QStringLiteral("CL"));
 }
 
 // --- the same queries on raw SQLite, each prepared once ------------------------------------
@@ -225,6 +331,46 @@ std::string AccountLinesSql()
            "File1.NewId = ? And File1.OldId = ? And File1.DocDate < ?";
 }
 
+// The three sums of a batch's balance.
+std::string BatchOpeningSql()
+{
+    return "Select Sum(BasQty) from PrdEntDet where PrdEntId = ? And NewId = ? And OldId = ? And DocId = 99";
+}
+std::string BatchMovesSql(const char* docIds)
+{
+    return std::string("Select Sum(d.BasQty) from PrdEntDet d left join SP on SP.SPId = d.SPId where d.PrdEntId = ? "
+                       "And d.NewId = ? And d.OldId = ? And d.DocId In (") +
+           docIds + ") And d.DocDate < ? And (SP.UpStk = '1' Or d.DocId In (100,101))";
+}
+
+// The stock value by grouped queries: every product's quantity (opening rows and stock lines),
+// its latest purchase line, its first opening row and its latest type-147 line.
+std::string GroupedOpeningSql()
+{
+    return "Select PrdId, Sum(BasQty) from OpStk where NewId = 1 And OldId = 1 Group By PrdId";
+}
+std::string GroupedLinesSql()
+{
+    const lib::AppState& s = App::state();
+    return "Select SF2.PrdId, Sum(case when SF1.DocId = 147 then SF2.BasQty end), Sum(case when SF1.DocDate < ?1 "
+           "And SF1.DocId IN (" + s.strInDocIds.toStdString() + ") then SF2.BasQty end), Sum(case when SF1.DocDate "
+           "< ?1 And SF1.DocId IN (" + s.strOutDocIds.toStdString() + ") then SF2.BasQty end) from SF1 cross join "
+           "SF2 on SF2.SF1Id = SF1.SF1Id where SF1.NewId = 1 And SF1.OldId = 1 Group By SF2.PrdId";
+}
+std::string LatestLineSql(const char* docIds)
+{
+    return std::string("Select PrdId, BasRate from (Select SPDet.PrdId, SPDet.BasRate, row_number() over (partition "
+                       "by SPDet.PrdId order by SP.DocDate desc, SP.SPId desc, SPDet.SPDetId desc) as LineNo from SP "
+                       "cross join SPDet on SPDet.SPId = SP.SPId where SP.NewId = 1 And SP.OldId = 1 And "
+                       "SP.DocDate < ?1 And SP.DocId In (") +
+           docIds + ")) where LineNo = 1";
+}
+std::string FirstOpeningRateSql()
+{
+    return "Select PrdId, BasRate from (Select PrdId, BasRate, row_number() over (partition by PrdId order by "
+           "OpStkId) as RowNo from OpStk where NewId = 1 And OldId = 1 And DocId In (84,85,98,99)) where RowNo = 1";
+}
+
 class Raw {
 public:
     Raw(const QString& path, const Size& size) : size_(size)
@@ -238,11 +384,18 @@ public:
         opBal_ = Prepare(db_, OpBalSql());
         heads_ = Prepare(db_, HeadersSql());
         lines_ = Prepare(db_, AccountLinesSql());
+        batchOpening_ = Prepare(db_, BatchOpeningSql());
+        batchIn_ = Prepare(db_, BatchMovesSql(lib::kBatchInDocIds));
+        batchOut_ = Prepare(db_, BatchMovesSql(lib::kBatchOutDocIds));
     }
     ~Raw()
     {
-        for (sqlite3_stmt* st : {opStk_, stkLines_, opBal_, heads_, lines_})
+        for (sqlite3_stmt* st : {opStk_, stkLines_, opBal_, heads_, lines_, batchOpening_, batchIn_, batchOut_})
             sqlite3_finalize(st);
+        for (sqlite3_stmt* st : value_)
+            sqlite3_finalize(st);
+        if (master_)
+            sqlite3_close(master_);
         sqlite3_close(db_);
     }
     Raw(const Raw&) = delete;
@@ -270,6 +423,67 @@ public:
             bal += Row(st, 1);
         }
         return bal;
+    }
+
+    double BatchBalance()
+    {
+        Bind(batchOpening_, {size_.batch(), 1, 1});
+        double balance = Row(batchOpening_, 1);
+        for (sqlite3_stmt* st : {batchIn_, batchOut_}) {
+            Bind(st, {size_.batch(), 1, 1});
+            sqlite3_bind_text(st, 4, midYearAfter_.c_str(), -1, SQLITE_STATIC);
+            balance += (st == batchIn_ ? 1 : -1) * Row(st, 1);
+        }
+        return balance;
+    }
+
+    // The statements of the stock value; the product list comes from the master file.
+    void PrepareValue(const QString& masterPath)
+    {
+        if (sqlite3_open_v2(masterPath.toUtf8().constData(), &master_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            Fail("open " + masterPath.toStdString(), master_);
+        value_ = {Prepare(master_, "Select PrdId from PrdMst where NewId = 1 order by PrdName"),
+                  Prepare(db_, GroupedOpeningSql()),
+                  Prepare(db_, GroupedLinesSql()),
+                  Prepare(db_, LatestLineSql(lib::kValPurDocIds)),
+                  Prepare(db_, FirstOpeningRateSql()),
+                  Prepare(db_, LatestLineSql(lib::kValSpecialDocIds))};
+    }
+
+    double StkVal()
+    {
+        std::map<int, double> qty, purchase, opening, special;
+        auto read = [&](sqlite3_stmt* st, std::map<int, double>& into, int sumFrom, int sumTo, bool dated) {
+            if (dated)
+                sqlite3_bind_text(st, 1, dayAfter_.c_str(), -1, SQLITE_STATIC);
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                double v = 0;
+                for (int c = sumFrom; c <= sumTo; ++c)
+                    v += (c == 3 && sumTo == 3 ? -1 : 1) * sqlite3_column_double(st, c);
+                into[sqlite3_column_int(st, 0)] += v;
+            }
+            sqlite3_reset(st);
+        };
+        read(value_[1], qty, 1, 1, false);
+        read(value_[2], qty, 1, 3, true);
+        read(value_[3], purchase, 1, 1, true);
+        read(value_[4], opening, 1, 1, false);
+        read(value_[5], special, 1, 1, true);
+        double value = 0;
+        while (sqlite3_step(value_[0]) == SQLITE_ROW) {
+            const int p = sqlite3_column_int(value_[0], 0);
+            const double q = qty[p];
+            if (q <= 0)
+                continue;
+            double rate = purchase[p];
+            if (rate == 0)
+                rate = opening[p];
+            if (rate == 0)
+                rate = special[p];
+            value += rate * q;
+        }
+        sqlite3_reset(value_[0]);
+        return value;
     }
 
     sqlite3* handle() const { return db_; }
@@ -301,7 +515,11 @@ private:
     sqlite3* db_ = nullptr;
     Size size_;
     std::string dayAfter_ = kDay.addDays(1).toString(Qt::ISODate).toStdString();
+    std::string midYearAfter_ = kMidYear.addDays(1).toString(Qt::ISODate).toStdString();
     sqlite3_stmt *opStk_ = nullptr, *stkLines_ = nullptr, *opBal_ = nullptr, *heads_ = nullptr, *lines_ = nullptr;
+    sqlite3_stmt *batchOpening_ = nullptr, *batchIn_ = nullptr, *batchOut_ = nullptr;
+    sqlite3* master_ = nullptr;
+    std::vector<sqlite3_stmt*> value_;
 };
 
 struct YearFile {
@@ -309,6 +527,7 @@ struct YearFile {
     QString path;
     double buildSeconds = 0;
     db::Connection cn;
+    db::Connection master;   // the company master file, made for the largest year
     std::unique_ptr<Raw> raw;
 };
 
@@ -352,9 +571,18 @@ int main(int argc, char** argv)
         f->cn.Open(f->path);
         LayerGetPos(f->cn, size);
         LayerQAActBal(f->cn, size);
+        LayerBatchBalance(f->cn, size);
         f->cn.Close();
         f->cn.Open(f->path);
         f->raw = std::make_unique<Raw>(f->path, size);
+        if (&size == &kSizes[std::size(kSizes) - 1]) {
+            const QString masterPath = folder + QStringLiteral("/M1_%1.sdb").arg(QString::fromLatin1(size.label));
+            QFile::copy(folder + QStringLiteral("/QNDATM1.MDB"), masterPath);
+            QFile::setPermissions(masterPath, QFile::ReadOwner | QFile::WriteOwner);
+            GenerateMaster(masterPath, size);
+            f->master.Open(masterPath);
+            f->raw->PrepareValue(masterPath);
+        }
         std::printf("%s lines: %d products, %d parties, file of %.1f MB generated in %.1f s\n", size.label,
                     size.products(), size.parties(), QFile(f->path).size() / 1048576.0, f->buildSeconds);
         files.push_back(std::move(f));
@@ -372,10 +600,23 @@ int main(int argc, char** argv)
         table.Add(std::string("QAActBal, ") + y->size.label + " lines",
                   [y] { return LayerQAActBal(y->cn, y->size); }, [y] { return y->raw->QAActBal(); }, 0.005);
     }
+    for (auto& f : files) {
+        YearFile* y = f.get();
+        if (y->size.lines == 100000)
+            continue;
+        table.Add(std::string("GetBatchQty, ") + y->size.label + " lines",
+                  [y] { return LayerBatchBalance(y->cn, y->size); }, [y] { return y->raw->BatchBalance(); });
+    }
+    {
+        YearFile* y = files.back().get();
+        // Each product's value is the same; their sum may differ in the last places by order.
+        table.Add(std::string("GetStkVal, ") + y->size.label + " lines", [y] { return LayerStkVal(y->master, y->cn); },
+                  [y] { return y->raw->StkVal(); }, 1e-6);
+    }
     auto medians = table.Run(argc, argv);
 
     std::printf("\nGrowth from 10k to 1M lines, same lines per product or party (median per call):\n");
-    for (const char* what : {"GetPos", "QAActBal"}) {
+    for (const char* what : {"GetPos", "QAActBal", "GetBatchQty"}) {
         const bench::Medians& small = medians[std::string(what) + ", 10k lines"];
         const bench::Medians& large = medians[std::string(what) + ", 1M lines"];
         std::printf("  %-9s layer x%.2f, raw SQLite x%.2f\n", what, large.layer / small.layer, large.raw / small.raw);
@@ -387,6 +628,7 @@ int main(int argc, char** argv)
     PrintPlan(db, "opening balance of an account", OpBalSql());
     PrintPlan(db, "voucher headers of an account", HeadersSql());
     PrintPlan(db, "voucher lines of an account", AccountLinesSql());
+    PrintPlan(db, "inward movements of a batch", BatchMovesSql(lib::kBatchInDocIds));
     files.clear();
     s.CloseAll();
     return 0;

@@ -35,14 +35,8 @@ QString BatchWhere(db::Params& params, std::int32_t prdEntId, std::int16_t newId
 {
     QString sql = kBatchFrom;
     params.insert(params.end(), {prdEntId, newId, oldId});
-    if (gdnId > 0) {
-        sql += QStringLiteral(" And PrdEntDet.GdnId = ?");
-        params.emplace_back(gdnId);
-    }
-    if (locId > 0) {
-        sql += QStringLiteral(" And PrdEntDet.LocId = ?");
-        params.emplace_back(locId);
-    }
+    stock::AddIdFilter(sql, params, "PrdEntDet.GdnId", gdnId);
+    stock::AddIdFilter(sql, params, "PrdEntDet.LocId", locId);
     return sql;
 }
 
@@ -64,6 +58,8 @@ double ComponentSum(OnFail mode, db::Connection& cn, int component, std::int16_t
     db::Params params;
     QString sql = QStringLiteral("Select Sum(PrdEntDet.BasQty)") + BatchWhere(params, prdEntId, newId, oldId, gdnId, locId);
     if (component == 1) {
+        // Opening rows need no document header.
+        sql.replace(QStringLiteral(" left join SP on SP.SPId = PrdEntDet.SPId"), QString());
         sql += QStringLiteral(" And PrdEntDet.DocId = 99");
     } else {
         sql += QStringLiteral(" And ") + InList(component == 2 ? kBatchInDocIds : kBatchOutDocIds) +

@@ -18,14 +18,8 @@ namespace {
 QString BatchFilter(db::Params& params, std::int16_t gdnId, std::int16_t locId)
 {
     QString sql;
-    if (gdnId > 0) {
-        sql += QStringLiteral(" And GdnId = ?");
-        params.emplace_back(gdnId);
-    }
-    if (locId > 0) {
-        sql += QStringLiteral(" And LocId = ?");
-        params.emplace_back(locId);
-    }
+    stock::AddIdFilter(sql, params, "GdnId", gdnId);
+    stock::AddIdFilter(sql, params, "LocId", locId);
     return sql;
 }
 
@@ -123,20 +117,9 @@ double GetBatchPurRate(db::Connection& cn, std::int16_t newId, std::int16_t oldI
             FirstBatchRow(cn, QStringLiteral("BasRate"), newId, oldId, prdEntId, date, gdnId, locId, "92,94,96");
         return row ? row->first : 0;
     }
-    db::Params params{prdId, newId, oldId, stock::DayAfter(date)};
-    QString sql = QStringLiteral("Select SPDet.BasRate from SPDet cross join SP on SP.SPId = SPDet.SPId where "
-                                 "SPDet.PrdId = ? And SP.NewId = ? And SP.OldId = ? And SP.DocDate < ? And "
-                                 "SP.DocId In (92,94,96)");
-    if (gdnId > 0) {
-        sql += QStringLiteral(" And SPDet.PGdnId = ?");
-        params.emplace_back(gdnId);
-    }
-    if (locId > 0) {
-        sql += QStringLiteral(" And SP.LocId = ?");
-        params.emplace_back(locId);
-    }
-    sql += QStringLiteral(" order by SP.DocDate desc, SP.SPId desc, SPDet.SPDetId desc limit 1");
-    return GetScalarOrThrow(cn, sql, params).toDouble();
+    auto rs = stock::LatestDocLine(cn, QStringLiteral("SPDet.BasRate"), prdId, newId, oldId, date,
+                                   QStringLiteral("92,94,96"), gdnId, locId);
+    return rs.EOF_() ? 0.0 : rs[0].toDouble();
 }
 
 double GetLastPrdRate(db::Connection& cnSystem, db::Connection& cnMaster, db::Connection& cnYear, std::int16_t newId,
@@ -151,22 +134,10 @@ double GetLastPrdRate(db::Connection& cnSystem, db::Connection& cnMaster, db::Co
     const int party = GetPartyType(cnMaster, partyId);
     const int company = GetCompPartyType(cnSystem);
 
-    db::Params params{prdId, newId, oldId, stock::DayAfter(date)};
-    QString sql = QStringLiteral("Select SPDet.UnitId, SPDet.Rate, SPDet.BasRate, SPDet.MRPRate, SPDet.Disc2Rate, "
-                                 "SPDet.Disc2Val from SPDet cross join SP on SP.SPId = SPDet.SPId where "
-                                 "SPDet.PrdId = ? And SP.NewId = ? And SP.OldId = ? And SP.DocDate < ? And "
-                                 "SP.DocId In (") +
-                  IdListForSql(docIds, QStringLiteral("the last rate")) + QLatin1Char(')');
-    if (locId > 0) {
-        sql += QStringLiteral(" And SP.LocId = ?");
-        params.emplace_back(locId);
-    }
-    if (gdnId > 0) {
-        sql += QStringLiteral(" And SPDet.PGdnId = ?");
-        params.emplace_back(gdnId);
-    }
-    sql += QStringLiteral(" order by SP.DocDate desc, SP.SPId desc, SPDet.SPDetId desc limit 1");
-    auto rs = cnYear.OpenRecordset(sql, params);
+    auto rs = stock::LatestDocLine(cnYear,
+                                   QStringLiteral("SPDet.UnitId, SPDet.Rate, SPDet.BasRate, SPDet.MRPRate, "
+                                                  "SPDet.Disc2Rate, SPDet.Disc2Val"),
+                                   prdId, newId, oldId, date, docIds, gdnId, locId);
     if (rs.EOF_())
         return 0;
     const auto lineUnit = std::int16_t(rs[0].toInt());

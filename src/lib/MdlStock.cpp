@@ -46,6 +46,14 @@ double SumPart(OnFail mode, db::Connection& cn, const QString& fromWhere, const 
     return total;
 }
 
+void AddIdFilter(QString& sql, db::Params& params, const char* column, std::int64_t id)
+{
+    if (id > 0) {
+        sql += QStringLiteral(" And ") + QString::fromLatin1(column) + QStringLiteral(" = ?");
+        params.emplace_back(id);
+    }
+}
+
 double ConvertedQty(OnFail mode, std::int16_t newId, std::int32_t prdId, std::int16_t fromUnit, std::int16_t toUnit,
                     double qty)
 {
@@ -65,35 +73,17 @@ const QString kLineFrom = QStringLiteral(
 // Godown, location and cost-centre conditions of stock-voucher lines.
 void AddLineFilters(QString& sql, db::Params& params, std::int16_t gdnId, std::int16_t locId, std::int16_t costId)
 {
-    if (gdnId > 0) {
-        sql += QStringLiteral(" And SF2.PGdnId = ?");
-        params.emplace_back(gdnId);
-    }
-    if (locId > 0) {
-        sql += QStringLiteral(" And SF1.LocId = ?");
-        params.emplace_back(locId);
-    }
-    if (costId > 0) {
-        sql += QStringLiteral(" And SF1.CostId = ?");
-        params.emplace_back(costId);
-    }
+    stock::AddIdFilter(sql, params, "SF2.PGdnId", gdnId);
+    stock::AddIdFilter(sql, params, "SF1.LocId", locId);
+    stock::AddIdFilter(sql, params, "SF1.CostId", costId);
 }
 
 // Godown, location and cost-centre conditions of opening rows.
 void AddOpeningFilters(QString& sql, db::Params& params, std::int16_t gdnId, std::int16_t locId, std::int16_t costId)
 {
-    if (gdnId > 0) {
-        sql += QStringLiteral(" And GdnId = ?");
-        params.emplace_back(gdnId);
-    }
-    if (locId > 0) {
-        sql += QStringLiteral(" And LocId = ?");
-        params.emplace_back(locId);
-    }
-    if (costId > 0) {
-        sql += QStringLiteral(" And CostId = ?");
-        params.emplace_back(costId);
-    }
+    stock::AddIdFilter(sql, params, "GdnId", gdnId);
+    stock::AddIdFilter(sql, params, "LocId", locId);
+    stock::AddIdFilter(sql, params, "CostId", costId);
 }
 
 double LineSum(OnFail mode, db::Connection& cn, const QString& sql, const db::Params& params, std::int16_t unitId,

@@ -16,6 +16,35 @@
 
 namespace lib {
 
+namespace stock {
+
+QString DocLinesWhere(db::Params& params, std::int16_t newId, std::int16_t oldId, const QDate& date,
+                      const QString& docIds, std::int16_t gdnId, std::int16_t locId)
+{
+    QString where = QStringLiteral(" where SP.NewId = ? And SP.OldId = ? And SP.DocDate < ? And SP.DocId In (") +
+                    IdListForSql(docIds, QStringLiteral("the rate")) + QLatin1Char(')');
+    params.insert(params.end(), {newId, oldId, DayAfter(date)});
+    AddIdFilter(where, params, "SP.LocId", locId);
+    AddIdFilter(where, params, "SPDet.PGdnId", gdnId);
+    return where;
+}
+
+db::Recordset LatestDocLine(db::Connection& cn, const QString& columns, std::int32_t prdId, std::int16_t newId,
+                            std::int16_t oldId, const QDate& date, const QString& docIds, std::int16_t gdnId,
+                            std::int16_t locId)
+{
+    db::Params params;
+    const QString where = DocLinesWhere(params, newId, oldId, date, docIds, gdnId, locId);
+    params.emplace_back(prdId);
+    return cn.OpenRecordset(QStringLiteral("Select ") + columns +
+                                QStringLiteral(" from SPDet cross join SP on SP.SPId = SPDet.SPId") + where +
+                                QStringLiteral(" And SPDet.PrdId = ? order by ") +
+                                QString::fromLatin1(kLatestLineFirst) + QStringLiteral(" limit 1"),
+                            params);
+}
+
+} // namespace stock
+
 namespace {
 
 // The rates of a document line that the valuation reads.
@@ -31,34 +60,24 @@ std::unordered_map<std::int32_t, LineRates> LatestLines(db::Connection& cn, std:
                                                         const QDate& date, const QString& docIds, std::int16_t gdnId,
                                                         std::int16_t locId, std::int32_t prdId)
 {
-    db::Params params{newId, oldId, stock::DayAfter(date)};
-    QString where = QStringLiteral(" where SP.NewId = ? And SP.OldId = ? And SP.DocDate < ? And SP.DocId In (") +
-                    IdListForSql(docIds, QStringLiteral("the rate")) + QLatin1Char(')');
-    if (locId > 0) {
-        where += QStringLiteral(" And SP.LocId = ?");
-        params.emplace_back(locId);
-    }
-    if (gdnId > 0) {
-        where += QStringLiteral(" And SPDet.PGdnId = ?");
-        params.emplace_back(gdnId);
-    }
-    const QString order = QStringLiteral("SP.DocDate desc, SP.SPId desc, SPDet.SPDetId desc");
-    QString sql;
-    if (prdId != 0) {
-        params.emplace_back(prdId);
-        sql = QStringLiteral("Select SPDet.PrdId, SPDet.UnitId, SPDet.Rate, SPDet.BasRate from SPDet cross join SP on "
-                             "SP.SPId = SPDet.SPId") +
-              where + QStringLiteral(" And SPDet.PrdId = ? order by ") + order + QStringLiteral(" limit 1");
-    } else {
-        sql = QStringLiteral("Select PrdId, UnitId, Rate, BasRate from (Select SPDet.PrdId, SPDet.UnitId, SPDet.Rate, "
-                             "SPDet.BasRate, row_number() over (partition by SPDet.PrdId order by ") +
-              order + QStringLiteral(") as LineNo from SP cross join SPDet on SPDet.SPId = SP.SPId") + where +
-              QStringLiteral(") where LineNo = 1");
-    }
+    const QString columns = QStringLiteral("SPDet.PrdId, SPDet.UnitId, SPDet.Rate, SPDet.BasRate");
     std::unordered_map<std::int32_t, LineRates> lines;
-    auto rs = cn.OpenRecordset(sql, params);
-    for (; !rs.EOF_(); rs.MoveNext())
-        lines[std::int32_t(rs[0].toInt())] = {std::int16_t(rs[1].toInt()), rs[2].toDouble(), rs[3].toDouble()};
+    auto read = [&](db::Recordset rs) {
+        for (; !rs.EOF_(); rs.MoveNext())
+            lines[std::int32_t(rs[0].toInt())] = {std::int16_t(rs[1].toInt()), rs[2].toDouble(), rs[3].toDouble()};
+    };
+    if (prdId != 0) {
+        read(stock::LatestDocLine(cn, columns, prdId, newId, oldId, date, docIds, gdnId, locId));
+    } else {
+        db::Params params;
+        const QString where = stock::DocLinesWhere(params, newId, oldId, date, docIds, gdnId, locId);
+        read(cn.OpenRecordset(QStringLiteral("Select PrdId, UnitId, Rate, BasRate from (Select ") + columns +
+                                  QStringLiteral(", row_number() over (partition by SPDet.PrdId order by ") +
+                                  QString::fromLatin1(stock::kLatestLineFirst) +
+                                  QStringLiteral(") as LineNo from SP cross join SPDet on SPDet.SPId = SP.SPId") +
+                                  where + QStringLiteral(") where LineNo = 1"),
+                              params));
+    }
     return lines;
 }
 
@@ -124,24 +143,11 @@ double LstRvsRate(const QDate& date, std::int32_t prdId, const QString& docIds, 
     double rate = 0;   // the line's rate per unit before the footer, the answer when q is 0
     double answer = 0;
     const auto err = Attempt([&] {
-        db::Params params{prdId, s.intNewId, s.intOldId, stock::DayAfter(date)};
-        QString sql = QStringLiteral("Select SPDet.Qty, SPDet.UnitId, SPDet.Rate, SPDet.BasQty, SPDet.BasRate, "
-                                     "SPDet.Disc1Rate, SPDet.Disc1Val, SPDet.Disc2Rate, SPDet.Disc2Val, SP.DiscRate, "
-                                     "SP.STaxRate, SP.AddOthRate, SP.LessOthRate from SPDet cross join SP on "
-                                     "SP.SPId = SPDet.SPId where SPDet.PrdId = ? And SP.NewId = ? And SP.OldId = ? "
-                                     "And SP.DocDate < ? And SP.DocId In (") +
-                      IdListForSql(docIds, QStringLiteral("the rate")) + QLatin1Char(')');
-        if (gdnId > 0) {
-            sql += QStringLiteral(" And SPDet.PGdnId = ?");
-            params.emplace_back(gdnId);
-        }
-        if (locId > 0) {
-            sql += QStringLiteral(" And SP.LocId = ?");
-            params.emplace_back(locId);
-        }
-        auto rs = s.cnYear.OpenRecordset(sql + QStringLiteral(" order by SP.DocDate desc, SP.SPId desc, SPDet.SPDetId desc "
-                                                        "limit 1"),
-                         params);
+        auto rs = stock::LatestDocLine(s.cnYear,
+                                       QStringLiteral("SPDet.Qty, SPDet.UnitId, SPDet.Rate, SPDet.BasQty, SPDet.BasRate, "
+                                                      "SPDet.Disc1Rate, SPDet.Disc1Val, SPDet.Disc2Rate, SPDet.Disc2Val, "
+                                                      "SP.DiscRate, SP.STaxRate, SP.AddOthRate, SP.LessOthRate"),
+                                       prdId, s.intNewId, s.intOldId, date, docIds, gdnId, locId);
         if (rs.EOF_())
             return;
         const auto row = rs.ReadAll().front();
@@ -199,22 +205,10 @@ double GetLandingRate(const QDate& date, std::int32_t prdId, const QString& docI
     AppState& s = App::state();
     double result = 0;
     const auto err = Attempt([&] {
-        db::Params params{prdId, s.intNewId, s.intOldId, stock::DayAfter(date)};
-        QString sql = QStringLiteral("Select SPDet.UnitId, SPDet.Rate, SPDet.BasRate, SPDet.Disc1Rate, SP.DiscRate, "
-                                     "SP.STaxRate, SP.AddOthRate, SP.LessOthRate from SPDet cross join SP on "
-                                     "SP.SPId = SPDet.SPId where SPDet.PrdId = ? And SP.NewId = ? And SP.OldId = ? "
-                                     "And SP.DocDate < ? And SP.DocId In (") +
-                      IdListForSql(docIds, QStringLiteral("the landing rate")) + QLatin1Char(')');
-        if (gdnId > 0) {
-            sql += QStringLiteral(" And SPDet.PGdnId = ?");
-            params.emplace_back(gdnId);
-        }
-        if (locId > 0) {
-            sql += QStringLiteral(" And SP.LocId = ?");
-            params.emplace_back(locId);
-        }
-        auto rs = s.cnYear.OpenRecordset(
-            sql + QStringLiteral(" order by SP.DocDate desc, SP.SPId desc, SPDet.SPDetId desc limit 1"), params);
+        auto rs = stock::LatestDocLine(s.cnYear,
+                                       QStringLiteral("SPDet.UnitId, SPDet.Rate, SPDet.BasRate, SPDet.Disc1Rate, "
+                                                      "SP.DiscRate, SP.STaxRate, SP.AddOthRate, SP.LessOthRate"),
+                                       prdId, s.intNewId, s.intOldId, date, docIds, gdnId, locId);
         if (rs.EOF_())
             return;
         const auto row = rs.ReadAll().front();

@@ -48,4 +48,20 @@ ProductNets PositionsOrThrow(const QDate& date, db::Connection& cn, const QStrin
 double NetIn(OnFail mode, const std::vector<UnitNet>& nets, std::int16_t unitId, std::int16_t newId,
              std::int32_t prdId);
 
+// Appends " And <column> = ?" with the id when the id is above 0 (a godown, location or cost
+// centre that narrows a sum).
+void AddIdFilter(QString& sql, db::Params& params, const char* column, std::int64_t id);
+
+// " where ..." over trade-document lines (SPDet cross join SP) of the company and year dated
+// on or before the date whose type is one of docIds (a list of numbers: db::DbError when it is
+// not), of the location SP.LocId and the godown SPDet.PGdnId when above 0.
+QString DocLinesWhere(db::Params& params, std::int16_t newId, std::int16_t oldId, const QDate& date,
+                      const QString& docIds, std::int16_t gdnId, std::int16_t locId);
+// The order that puts a product's latest line first: latest day, latest document, last line.
+inline constexpr const char* kLatestLineFirst = "SP.DocDate desc, SP.SPId desc, SPDet.SPDetId desc";
+// The product's latest such line with the columns asked (no row when it has none). Throws.
+db::Recordset LatestDocLine(db::Connection& cn, const QString& columns, std::int32_t prdId, std::int16_t newId,
+                            std::int16_t oldId, const QDate& date, const QString& docIds, std::int16_t gdnId,
+                            std::int16_t locId);
+
 } // namespace lib::stock

@@ -3,7 +3,6 @@
 #include "lib/AppState.h"
 #include "lib/LibErrors.h"
 #include "lib/LibFun01.h"
-#include "lib/Result.h"
 #include "masters/FrmUnitCnv.h"
 #include "masters/frmSearchRate.h"
 #include "platform/db/Value.h"
@@ -207,14 +206,10 @@ private:
 };
 
 frmPrdRate::frmPrdRate(QWidget* parent)
-    : DatedSetWindow(parent, QStringLiteral("Do you want to add rate entries for this date?"))
+    : DatedSetWindow(parent, "frmPrdRate", "Product Rate", QStringLiteral("Do you want to add rate entries for this date?"))
 {
-    setObjectName(QStringLiteral("frmPrdRate"));
-    setWindowTitle(QStringLiteral("Product Rate"));
     resize(ui::TwipsToPixels(9315), ui::TwipsToPixels(6825));
 
-    lblPrdName = new QLabel(this);
-    lblPrdName->setObjectName(QStringLiteral("lblPrdName"));
     CboUnit = new QComboBox(this);
     CboUnit->setObjectName(QStringLiteral("CboUnit"));
     CboUnit->installEventFilter(this);
@@ -231,14 +226,6 @@ frmPrdRate::frmPrdRate(QWidget* parent)
     FgGdn->setObjectName(QStringLiteral("FgGdn"));
     FgGdn->TextEditor()->setObjectName(QStringLiteral("TxtGGrid"));
     FgGdn->ListEditor()->setObjectName(QStringLiteral("CboGdn"));
-    cmdSave = ui::NamedButton(this, "cmdSave", "&Save");
-    cmdEdit = ui::NamedButton(this, "cmdEdit", "&Edit");
-    cmdDelete = ui::NamedButton(this, "cmdDelete", "&Delete");
-    CmdSearch = ui::NamedButton(this, "CmdSearch", "Sea&rch");
-    cmdCancel = ui::NamedButton(this, "cmdCancel", "&Cancel");
-    cancelButton = cmdCancel;
-    ui::SetCancelButton(this, cmdCancel);
-
     parties_ = std::make_unique<RateGrid>(
         Fg, kPartyRateTexts, [](const QString& t) { return FindPartyByCode(App::state().cnMaster, App::state().intNewId, t); },
         [](const QString& t) { return FindPartyByName(App::state().cnMaster, App::state().intNewId, t); });
@@ -265,17 +252,13 @@ frmPrdRate::frmPrdRate(QWidget* parent)
     head->addWidget(txtPurRate, 2, 1);
     head->addWidget(label("Sales Rate :", txtSalRate), 2, 2);
     head->addWidget(txtSalRate, 2, 3);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {CmdSearch, cmdEdit, cmdDelete, cmdSave, cmdCancel})
-        buttons->addWidget(b);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(head);
     layout->addWidget(new QLabel(QStringLiteral("Party wise rates"), this));
     layout->addWidget(Fg, 1);
     layout->addWidget(new QLabel(QStringLiteral("Godown wise rates"), this));
     layout->addWidget(FgGdn, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonRow());
     setTabOrder(dtpDate, CboUnit);
     setTabOrder(CboUnit, txtPurRate);
     setTabOrder(txtPurRate, txtSalRate);
@@ -293,7 +276,6 @@ frmPrdRate::frmPrdRate(QWidget* parent)
     connect(cmdEdit, &QPushButton::clicked, this, &frmPrdRate::cmdEdit_Click);
     connect(cmdDelete, &QPushButton::clicked, this, &frmPrdRate::cmdDelete_Click);
     connect(CmdSearch, &QPushButton::clicked, this, &frmPrdRate::CmdSearch_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 frmPrdRate::~frmPrdRate() = default;
@@ -302,13 +284,7 @@ void frmPrdRate::Form_Load()
 {
     move(ui::TwipsToPixels(1500), ui::TwipsToPixels(1000));
     SetDateQuietly(QDate::currentDate());
-    try {
-        lblPrdName->setText(lib::GetScalarOrThrow(App::state().cnMaster,
-                                                  QStringLiteral("Select PrdName from PrdMst where PrdId = ?"), {intId})
-                                .toString());
-    } catch (const std::exception& e) {
-        shell::ShowNamedError(QStringLiteral("Loading"), e);
-    }
+    ShowProductName();
     FillRateLists();
     dtRemembered = QDate::currentDate();
     ResetRateWindow();
@@ -372,46 +348,30 @@ void frmPrdRate::ResetRateWindow()
 
 void frmPrdRate::LoadLatestRates()
 {
+    lib::AppState& s = App::state();
     std::optional<SetKey> latest;
-    try {
-        latest = LatestRateSet(App::state().cnMaster, App::state().intNewId, intId);
-    } catch (const std::exception& e) {
-        shell::ShowNamedError(QStringLiteral("Loading"), e);
-    }
+    Read([&] { latest = LatestRateSet(s.cnMaster, s.intNewId, intId); });
     if (!latest) {
         txtPurRate->clear();
         txtSalRate->clear();
         parties_->Reset();
         BrowseState(false);
         // The godown rates of the date shown, which has no set.
-        try {
-            godowns_->Show(
-                LoadRateSet(App::state().cnMaster, App::state().intNewId, intId, SelectedUnit(), dtpDate->date()).godowns);
-        } catch (const std::exception& e) {
-            shell::ShowNamedError(QStringLiteral("Loading"), e);
-        }
+        Read([&] { godowns_->Show(LoadRateSet(s.cnMaster, s.intNewId, intId, SelectedUnit(), dtpDate->date()).godowns); });
         return;
     }
-    dtRemembered = latest->date;
     SetDateQuietly(latest->date);
     if (const int entry = CboUnit->findData(int(latest->unitId)); entry >= 0)
         CboUnit->setCurrentIndex(entry);
-    try {
-        ShowSet(LoadRateSet(App::state().cnMaster, App::state().intNewId, intId, SelectedUnit(), latest->date));
-    } catch (const std::exception& e) {
-        shell::ShowNamedError(QStringLiteral("Loading"), e);
-    }
-    BrowseState(true);
+    LoadRatesOfDate();
 }
 
 void frmPrdRate::LoadRatesOfDate()
 {
     dtRemembered = dtpDate->date();
-    try {
+    Read([this] {
         ShowSet(LoadRateSet(App::state().cnMaster, App::state().intNewId, intId, SelectedUnit(), dtpDate->date()));
-    } catch (const std::exception& e) {
-        shell::ShowNamedError(QStringLiteral("Loading"), e);
-    }
+    });
     BrowseState(true);
 }
 
@@ -452,12 +412,9 @@ void frmPrdRate::EntryState()
 
 bool frmPrdRate::HasSet(const QDate& date)
 {
-    try {
-        return RateSetExists(App::state().cnMaster, App::state().intNewId, intId, SelectedUnit(), date);
-    } catch (const std::exception& e) {
-        shell::ShowNamedError(QStringLiteral("Loading"), e);
-        return false;
-    }
+    bool exists = false;
+    Read([&] { exists = RateSetExists(App::state().cnMaster, App::state().intNewId, intId, SelectedUnit(), date); });
+    return exists;
 }
 
 void frmPrdRate::StartNewSet()
@@ -502,22 +459,12 @@ RateSet frmPrdRate::EnteredSet() const
 
 void frmPrdRate::cmdSave_Click()
 {
-    if (!ui::CommitOpenEdits(this))
-        return;
     lib::AppState& s = App::state();
-    try {
-        const lib::Result<> saved =
-            SaveRateSet(s.cnMaster, s.intNewId, s.intUserId, s.intLocId, intId, EnteredSet(), s.dtYrFrDt, s.dtYrToDt);
-        if (!saved) {
-            lib::ShowRefusal(this, saved.refusal());
-            return;
-        }
-    } catch (const std::exception& e) {
-        // Nothing was written: the set as typed stays for another try.
-        shell::ShowNamedError(QStringLiteral("Saving"), e);
-        return;
-    }
-    ResetRateWindow();
+    if (RunSave([&] {
+            return SaveRateSet(s.cnMaster, s.intNewId, s.intUserId, s.intLocId, intId, EnteredSet(), s.dtYrFrDt,
+                               s.dtYrToDt);
+        }))
+        ResetRateWindow();
 }
 
 void frmPrdRate::cmdEdit_Click()
@@ -527,17 +474,10 @@ void frmPrdRate::cmdEdit_Click()
 
 void frmPrdRate::cmdDelete_Click()
 {
-    if (ui::MsgBox(QStringLiteral("Are you sure to Delete the Rate Entries?"), ui::vbYesNo + ui::vbQuestion,
-                   QStringLiteral("Confirmation Message"))
-        != ui::vbYes)
-        return;
-    try {
-        DeleteRateSet(App::state().cnMaster, App::state().intNewId, intId, SelectedUnit(), dtpDate->date());
-    } catch (const std::exception& e) {
-        shell::ShowNamedError(QStringLiteral("Deleting"), e);
-        return;
-    }
-    ResetRateWindow();
+    if (RunDelete(QStringLiteral("Are you sure to Delete the Rate Entries?"), [this] {
+            DeleteRateSet(App::state().cnMaster, App::state().intNewId, intId, SelectedUnit(), dtpDate->date());
+        }))
+        ResetRateWindow();
 }
 
 void frmPrdRate::CmdSearch_Click()

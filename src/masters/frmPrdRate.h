@@ -11,7 +11,6 @@
 #include <memory>
 
 class QComboBox;
-class QLabel;
 class QLineEdit;
 
 namespace ui {
@@ -22,24 +21,15 @@ namespace masters {
 
 class frmPrdRate : public DatedSetWindow {
     Q_OBJECT
-    Q_PROPERTY(int intId MEMBER intId)
 public:
     explicit frmPrdRate(QWidget* parent = nullptr);
     ~frmPrdRate() override;
 
-    int intId = 0;   // the product chosen in the product master
-
-    QLabel* lblPrdName;
     QComboBox* CboUnit;        // the product's three units (item data UnitId; 0 for a missing unit)
     QLineEdit* txtPurRate;
     QLineEdit* txtSalRate;
     ui::FlexGrid* Fg;          // parties: Sr., Party Code, Party Name, Purchase rate, Sales Rate, ActId
     ui::FlexGrid* FgGdn;       // godowns: Sr., Godown Code, Godown Name, Purchase rate, Sales Rate, GdnId
-    QPushButton* cmdSave;
-    QPushButton* cmdEdit;
-    QPushButton* cmdDelete;
-    QPushButton* CmdSearch;
-    QPushButton* cmdCancel;
 
     Q_INVOKABLE void Form_Load();
     void FillRateLists();

@@ -23,14 +23,10 @@ namespace masters {
 enum TaxCol { kTaxColSr = 0, kTaxColName = 1, kTaxColRate = 2, kTaxColValue = 3, kTaxColId = 4 };
 
 frmPrdTax::frmPrdTax(QWidget* parent)
-    : DatedSetWindow(parent, QStringLiteral("Do you want to add tax entries for this date?"))
+    : DatedSetWindow(parent, "frmPrdTax", "Product Tax", QStringLiteral("Do you want to add tax entries for this date?"))
 {
-    setObjectName(QStringLiteral("frmPrdTax"));
-    setWindowTitle(QStringLiteral("Product Tax"));
     resize(ui::TwipsToPixels(8250), ui::TwipsToPixels(4845));
 
-    lblPrdName = new QLabel(this);
-    lblPrdName->setObjectName(QStringLiteral("lblPrdName"));
     Fg = new ui::FlexGrid(this);
     Fg->setObjectName(QStringLiteral("Fg"));
     Fg->TextEditor()->setObjectName(QStringLiteral("txtGrid"));
@@ -67,14 +63,6 @@ frmPrdTax::frmPrdTax(QWidget* parent)
     connect(Fg, &ui::FlexGrid::CellEdited, this,
             [this](int row, int col, const QString&, const QString& text) { CellEdited(row, col, text); });
 
-    cmdSave = ui::NamedButton(this, "cmdSave", "&Save");
-    cmdEdit = ui::NamedButton(this, "cmdEdit", "&Edit");
-    cmdDelete = ui::NamedButton(this, "cmdDelete", "&Delete");
-    CmdSearch = ui::NamedButton(this, "CmdSearch", "Sea&rch");
-    cmdCancel = ui::NamedButton(this, "cmdCancel", "&Cancel");
-    cancelButton = cmdCancel;
-    ui::SetCancelButton(this, cmdCancel);
-
     auto* head = new QGridLayout;
     head->addWidget(new QLabel(QStringLiteral("Product Name :"), this), 0, 0);
     head->addWidget(lblPrdName, 0, 1, 1, 3);
@@ -83,14 +71,10 @@ frmPrdTax::frmPrdTax(QWidget* parent)
     head->addWidget(dateLabel, 1, 0);
     head->addWidget(dtpDate, 1, 1);
     head->setColumnStretch(3, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {CmdSearch, cmdEdit, cmdDelete, cmdSave, cmdCancel})
-        buttons->addWidget(b);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(head);
     layout->addWidget(Fg, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonRow());
     setTabOrder(dtpDate, Fg);
     setTabOrder(Fg, cmdSave);
 
@@ -98,7 +82,6 @@ frmPrdTax::frmPrdTax(QWidget* parent)
     connect(cmdEdit, &QPushButton::clicked, this, &frmPrdTax::cmdEdit_Click);
     connect(cmdDelete, &QPushButton::clicked, this, &frmPrdTax::cmdDelete_Click);
     connect(CmdSearch, &QPushButton::clicked, this, &frmPrdTax::CmdSearch_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void frmPrdTax::Form_Load()
@@ -106,13 +89,7 @@ void frmPrdTax::Form_Load()
     move(ui::TwipsToPixels(1500), ui::TwipsToPixels(2000));
     SetDateQuietly(QDate::currentDate());
     dtRemembered = QDate::currentDate();
-    try {
-        lblPrdName->setText(lib::GetScalarOrThrow(App::state().cnMaster,
-                                                  QStringLiteral("Select PrdName from PrdMst where PrdId = ?"), {intId})
-                                .toString());
-    } catch (const std::exception& e) {
-        shell::ShowNamedError(QStringLiteral("Loading"), e);
-    }
+    ShowProductName();
     ResetTaxWindow();
 }
 
@@ -147,11 +124,7 @@ void frmPrdTax::LoadTaxesOfDate()
 {
     lib::AppState& s = App::state();
     dtRemembered = dtpDate->date();
-    try {
-        ShowLines(LoadTaxSet(s.cnMaster, s.cnDatSet, s.intNewId, intId, dtpDate->date()), true);
-    } catch (const std::exception& e) {
-        shell::ShowNamedError(QStringLiteral("Loading"), e);
-    }
+    Read([&] { ShowLines(LoadTaxSet(s.cnMaster, s.cnDatSet, s.intNewId, intId, dtpDate->date()), true); });
     cmdEdit->setEnabled(true);
     cmdDelete->setEnabled(true);
     cmdSave->setEnabled(false);
@@ -162,21 +135,14 @@ void frmPrdTax::LoadTaxesOfDate()
 void frmPrdTax::FillTaxTemplate()
 {
     lib::AppState& s = App::state();
-    try {
-        ShowLines(LoadTaxSet(s.cnMaster, s.cnDatSet, s.intNewId, 0, dtpDate->date()), false);
-    } catch (const std::exception& e) {
-        shell::ShowNamedError(QStringLiteral("Loading"), e);
-    }
+    Read([&] { ShowLines(LoadTaxSet(s.cnMaster, s.cnDatSet, s.intNewId, 0, dtpDate->date()), false); });
 }
 
 bool frmPrdTax::HasSet(const QDate& date)
 {
-    try {
-        return TaxSetExists(App::state().cnMaster, App::state().intNewId, intId, date);
-    } catch (const std::exception& e) {
-        shell::ShowNamedError(QStringLiteral("Loading"), e);
-        return false;
-    }
+    bool exists = false;
+    Read([&] { exists = TaxSetExists(App::state().cnMaster, App::state().intNewId, intId, date); });
+    return exists;
 }
 
 void frmPrdTax::StartNewSet()
@@ -223,22 +189,12 @@ std::vector<TaxLine> frmPrdTax::EnteredLines() const
 
 void frmPrdTax::cmdSave_Click()
 {
-    if (!ui::CommitOpenEdits(this))
-        return;
     lib::AppState& s = App::state();
-    try {
-        const lib::Result<> saved =
-            SaveTaxSet(s.cnMaster, s.intNewId, s.intLocId, intId, dtpDate->date(), EnteredLines(), s.dtYrFrDt, s.dtYrToDt);
-        if (!saved) {
-            lib::ShowRefusal(this, saved.refusal());
-            return;
-        }
-    } catch (const std::exception& e) {
-        // Nothing was written: the figures as typed stay for another try.
-        shell::ShowNamedError(QStringLiteral("Saving"), e);
-        return;
-    }
-    ResetTaxWindow();
+    if (RunSave([&] {
+            return SaveTaxSet(s.cnMaster, s.intNewId, s.intLocId, intId, dtpDate->date(), EnteredLines(), s.dtYrFrDt,
+                              s.dtYrToDt);
+        }))
+        ResetTaxWindow();
 }
 
 void frmPrdTax::cmdEdit_Click()
@@ -253,17 +209,9 @@ void frmPrdTax::cmdEdit_Click()
 
 void frmPrdTax::cmdDelete_Click()
 {
-    if (ui::MsgBox(QStringLiteral("Are you sure to Delete the Tax Entries?"), ui::vbYesNo + ui::vbQuestion,
-                   QStringLiteral("Confirmation Message"))
-        != ui::vbYes)
-        return;
-    try {
-        DeleteTaxSet(App::state().cnMaster, App::state().intNewId, intId, dtpDate->date());
-    } catch (const std::exception& e) {
-        shell::ShowNamedError(QStringLiteral("Deleting"), e);
-        return;
-    }
-    ResetTaxWindow();
+    if (RunDelete(QStringLiteral("Are you sure to Delete the Tax Entries?"),
+                  [this] { DeleteTaxSet(App::state().cnMaster, App::state().intNewId, intId, dtpDate->date()); }))
+        ResetTaxWindow();
 }
 
 void frmPrdTax::CmdSearch_Click()

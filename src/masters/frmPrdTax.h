@@ -7,8 +7,6 @@
 #include "masters/DatedSetWindow.h"
 #include "masters/ProductTaxStore.h"
 
-class QLabel;
-
 namespace ui {
 class FlexGrid;
 }
@@ -17,19 +15,10 @@ namespace masters {
 
 class frmPrdTax : public DatedSetWindow {
     Q_OBJECT
-    Q_PROPERTY(int intId MEMBER intId)
 public:
     explicit frmPrdTax(QWidget* parent = nullptr);
 
-    int intId = 0;   // the product chosen in the product master
-
-    QLabel* lblPrdName;
     ui::FlexGrid* Fg;   // Sr., Tax Name, Tax Rate, Tax Value, TaxId
-    QPushButton* cmdSave;
-    QPushButton* cmdEdit;
-    QPushButton* cmdDelete;
-    QPushButton* CmdSearch;
-    QPushButton* cmdCancel;
 
     Q_INVOKABLE void Form_Load();
     void ResetTaxWindow();

@@ -78,5 +78,19 @@ protected:
         QTest::keyClick(editor, Qt::Key_Return);
     }
 
-    int masterRows(const QString& table) { return masterCount(table); }
+    // The rows of a query on the master file, as committed, each as its fields joined by "|".
+    QStringList committedRows(const QString& sql)
+    {
+        db::Connection cn;
+        cn.Open(path(QString::fromLatin1(kMaster)));
+        auto rs = cn.OpenRecordset(sql);
+        QStringList rows;
+        for (const auto& row : rs.ReadAll()) {
+            QStringList fields;
+            for (const db::Value& v : row)
+                fields << v.toString();
+            rows << fields.join(QLatin1Char('|'));
+        }
+        return rows;
+    }
 };

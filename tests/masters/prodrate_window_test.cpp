@@ -32,16 +32,8 @@ protected:
     // The PrtyWRate rows as "type|account|unit|date|purchase|sales".
     QStringList rateRows()
     {
-        db::Connection cn;
-        cn.Open(path(QString::fromLatin1(kMaster)));
-        auto rs = cn.OpenRecordset(QStringLiteral("Select RateType, ActId, UnitId, RateDate, PurRate, SalRate from "
-                                                  "PrtyWRate order by PrtyWRateId"));
-        QStringList rows;
-        for (; !rs.EOF_(); rs.MoveNext())
-            rows << QStringList{rs[0].toString(), rs[1].toString(), rs[2].toString(), rs[3].toString(),
-                                rs[4].toString(), rs[5].toString()}
-                        .join(QLatin1Char('|'));
-        return rows;
+        return committedRows(QStringLiteral("Select RateType, ActId, UnitId, RateDate, PurRate, SalRate from PrtyWRate "
+                                            "order by PrtyWRateId"));
     }
 
     const QStringList firstSet{QStringLiteral("1|0|1|2010-04-01|6|8"), QStringLiteral("2|31|1|2010-04-01|0|7.5")};

@@ -19,18 +19,11 @@ protected:
         return 0;
     }
 
-    // "TaxId|rate|value" of the product's rows.
+    // "TaxId|rate|value|date" of the product's rows.
     QStringList taxRows()
     {
-        db::Connection cn;
-        cn.Open(path(QString::fromLatin1(kMaster)));
-        auto rs = cn.OpenRecordset(QStringLiteral("Select TaxId, PrdTaxRate, PrdTaxVal, PrdTaxDate from PrdTax "
-                                                  "order by PrdTaxId"));
-        QStringList rows;
-        for (; !rs.EOF_(); rs.MoveNext())
-            rows << QStringList{rs[0].toString(), rs[1].toString(), rs[2].toString(), rs[3].toString()}.join(
-                        QLatin1Char('|'));
-        return rows;
+        return committedRows(
+            QStringLiteral("Select TaxId, PrdTaxRate, PrdTaxVal, PrdTaxDate from PrdTax order by PrdTaxId"));
     }
 
     void startDate(masters::frmPrdTax& w, const QDate& date)
