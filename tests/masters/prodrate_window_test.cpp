@@ -256,6 +256,27 @@ TEST_F(ProdRateWindowTest, TheProductMasterOpensTheRateAndTaxWindowsForTheChosen
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join(QLatin1Char('\n')).toStdString();
 }
 
+TEST_F(ProdRateWindowTest, LeavingTheDateAsksButLeavingItForCancelDoesNot)
+{
+    lib::AppState& s = state();
+    masters::RateSet boxSet{QDate(2010, 5, 1), kBox, true, 50, 70, {}, {}};
+    ASSERT_TRUE(masters::SaveRateSet(s.cnMaster, 1, 7, 1, kCetirizine, boxSet, s.dtYrFrDt, s.dtYrToDt));
+    auto w = openFor<masters::frmPrdRate>(kCetirizine);
+    EXPECT_EQ(w->CboUnit->currentText(), QStringLiteral("Box")) << "the latest set's unit";
+    EXPECT_EQ(w->txtSalRate->text(), QStringLiteral("70.00"));
+
+    w->dtpDate->setFocus();
+    w->dtpDate->setDate(QDate(2010, 6, 1));
+    boxes.Expect(QStringLiteral("Do you want to add rate entries for this date?"), ui::vbNo);
+    w->CboUnit->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(w->dtpDate->date(), QDate(2010, 5, 1));
+    EXPECT_EQ(QApplication::focusWidget(), w->dtpDate);
+
+    w->dtpDate->setDate(QDate(2010, 6, 1));
+    w->cmdCancel->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(boxes.boxes().size(), 1) << "no question on the way to Cancel";
+}
+
 // The rate of an entry line from the set the window saved.
 TEST_F(ProdRateWindowTest, GetPrdRateOffersThePartyThenTheGeneralRateInTheLineUnit)
 {
