@@ -486,8 +486,10 @@ FormOptChoices FormSettingPanel::Choices() const
 std::vector<int> FormSettingPanel::ShownPositions() const
 {
     std::vector<int> shown;
-    if (visible(Opt::EntColOpt))
-        shown.insert(shown.end(), {formopt::kEntCols, formopt::kEntColsCopy});
+    if (visible(Opt::EntColOpt)) {
+        shown.push_back(formopt::kEntCols);
+        shown.push_back(formopt::kEntColsCopy);
+    }
     if (visible(Opt::DiscOpt))
         shown.push_back(formopt::kDisc);
     if (visible(Opt::TaxOpt))

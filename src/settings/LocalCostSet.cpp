@@ -13,7 +13,7 @@ std::vector<MasterItem> items(db::Connection& cn, const QString& sql)
     std::vector<MasterItem> out;
     auto rs = cn.OpenRecordset(sql);
     for (; !rs.EOF_(); rs.MoveNext())
-        out.push_back({rs[0].toInt(), rs[1].isNull() ? QString() : rs[1].toString()});
+        out.push_back({std::int32_t(rs[0].toInt()), rs[1].isNull() ? QString() : rs[1].toString()});
     return out;
 }
 
