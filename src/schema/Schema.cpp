@@ -187,11 +187,18 @@ int UpdateIndexes(db::Connection& cn, const QString& templateName)
         if (found == held.constEnd())
             continue;
         QStringList wanted;
-        for (const QStringList& cols : table.indexes) {
-            wanted << IndexName(table, cols).toUpper();
-            if (!found->contains(wanted.back())) {
-                cn.Execute(CreateIndexSql(table, cols));
+        for (const IndexDef& index : table.indexes) {
+            wanted << IndexName(table, index.columns).toUpper();
+            if (found->contains(wanted.back()))
+                continue;
+            try {
+                cn.Execute(CreateIndexSql(table, index));
                 ++changed;
+            } catch (const db::DbError& e) {
+                // A file of an earlier version whose rows already repeat what a unique index
+                // refuses keeps working without that index.
+                if (!index.unique || e.number() != db::ErrNo::Duplicate)
+                    throw;
             }
         }
         // The program's own indexes that the definition no longer has.

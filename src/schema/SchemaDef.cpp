@@ -66,20 +66,39 @@ QString IndexName(const TableDef& table, const QStringList& columns)
 {
     // Index names carry the table's name: SQLite keeps one name space per file, and several
     // tables index columns of the same name.
-    return QStringLiteral("IX_%1_%2").arg(table.name, columns.join(QLatin1Char('_')));
+    QStringList parts;
+    for (const QString& c : columns) {
+        QString part;
+        for (const QChar ch : c)
+            if (ch.isLetterOrNumber())
+                part += ch;
+        parts << part;
+    }
+    return QStringLiteral("IX_%1_%2").arg(table.name, parts.join(QLatin1Char('_')));
 }
 
-QString CreateIndexSql(const TableDef& table, const QStringList& columns)
+QString IndexColumn(const QString& part)
 {
-    return QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-        .arg(IndexName(table, columns), table.name, columns.join(QStringLiteral(", ")));
+    // The innermost name between parentheses: "UPPER(TRIM(DocPref))" names DocPref.
+    const int open = part.lastIndexOf(QLatin1Char('('));
+    if (open < 0)
+        return part.trimmed();
+    const int close = part.indexOf(QLatin1Char(')'), open);
+    return part.mid(open + 1, close < 0 ? -1 : close - open - 1).trimmed();
+}
+
+QString CreateIndexSql(const TableDef& table, const IndexDef& index)
+{
+    return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+        .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), IndexName(table, index.columns), table.name,
+             index.columns.join(QStringLiteral(", ")));
 }
 
 QStringList CreateIndexSql(const TableDef& table)
 {
     QStringList sql;
-    for (const QStringList& cols : table.indexes)
-        sql << CreateIndexSql(table, cols);
+    for (const IndexDef& index : table.indexes)
+        sql << CreateIndexSql(table, index);
     return sql;
 }
 

@@ -22,10 +22,18 @@ struct ColumnDef {
     ColumnKind kind;
 };
 
+// An index: its columns in order; a part may be an expression of one column, such as
+// "UPPER(TRIM(DocPref))" (queries that want the index write the expression alike). A unique
+// index refuses a second row with the same values.
+struct IndexDef {
+    QStringList columns;
+    bool unique = false;
+};
+
 struct TableDef {
     QString name;
     std::vector<ColumnDef> columns;
-    std::vector<QStringList> indexes;   // each index: its columns in order
+    std::vector<IndexDef> indexes;
 
     const ColumnDef* column(const QString& name) const;   // case-blind; nullptr when absent
     QStringList columnNames() const;
@@ -57,9 +65,12 @@ const DataFileDef* FindDataFile(const QString& name);
 // The SQL the builder runs for a table.
 QString CreateTableSql(const TableDef& table);
 QStringList CreateIndexSql(const TableDef& table);
-QString CreateIndexSql(const TableDef& table, const QStringList& columns);
-// "IX_<table>_<columns joined by _>": the name every index of the program carries.
+QString CreateIndexSql(const TableDef& table, const IndexDef& index);
+// "IX_<table>_<columns joined by _>": the name every index of the program carries; an
+// expression part keeps its letters and digits ("UPPERTRIMDocPref").
 QString IndexName(const TableDef& table, const QStringList& columns);
+// The column an index part names: the part itself, or the column inside its expression.
+QString IndexColumn(const QString& part);
 QString SqlType(ColumnKind kind);
 
 } // namespace schema

@@ -9,7 +9,9 @@
 //     text  text, compared case-blind
 //     date  ISO "yyyy-MM-dd" text (a date the program keeps in another text form, such as
 //           the batch expiry "dd/MMM/yyyy", is a text column)
-// Columns are in table order: some statements of the program insert by position.
+// Columns are in table order: some statements of the program insert by position. An index
+// written "unique A,B" refuses a second row with the same values; an index part may be an
+// expression of one column ("UPPER(TRIM(DocPref))").
 // Seed rows live in seed/<file name without extension>/<Table>.tsv.
 
 #include "schema/SchemaDef.h"
@@ -40,12 +42,17 @@ TableDef T(const char* name, const char* columns, const char* indexes = "")
             throw std::logic_error(("Bad column '" + part + "' in table " + t.name).toStdString());
         t.columns.push_back({words[0], kindOf(words[1], t.name)});
     }
-    for (const QString& ix : QString::fromLatin1(indexes).split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
-        QStringList cols;
+    for (QString ix : QString::fromLatin1(indexes).split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+        IndexDef index;
+        ix = ix.trimmed();
+        if (ix.startsWith(QLatin1String("unique "))) {
+            index.unique = true;
+            ix = ix.mid(7);
+        }
         for (const QString& c : ix.split(QLatin1Char(','), Qt::SkipEmptyParts))
-            cols << c.trimmed();
-        if (!cols.isEmpty())
-            t.indexes.push_back(cols);
+            index.columns << c.trimmed();
+        if (!index.columns.isEmpty())
+            t.indexes.push_back(index);
     }
     return t;
 }
@@ -342,7 +349,10 @@ std::vector<TableDef> yearTables()
           "RemvTime text, DocRmk text, File1Id int, VehNo text, LRNo text, LRDate date, FreightType int,"
           "FreightVal real, TPTName text, UpStk text, DCGRN int, UserId int, CostId int, SpExt text,"
           "STaxType text",
-          "NewId,OldId,DocId,DocNo | DocDate | Act1Id | CNTId | LinkId"),
+          // A number is taken once in its series (company, year, type, prefix trimmed and in
+          // any case).
+          "NewId,OldId,DocId,DocNo | DocDate | Act1Id | CNTId | LinkId"
+          " | unique NewId,OldId,DocId,UPPER(TRIM(DocPref)),DocNo"),
         T("SPDet",
           "SPDetId key, SPId int, SrNo int, PrdId int, Qty real, UnitId int, Rate real, BasQty real,"
           "BasRate real, MRPRate real, RetlCode text, Disc1Rate real, Disc1Val real, Disc2Rate real,"

@@ -299,7 +299,7 @@ schema::DataFileDef brokenDefinition()
     schema::TableDef bad;
     bad.name = QStringLiteral("Broken");
     bad.columns.push_back({QStringLiteral("BrokenId"), schema::ColumnKind::Key});
-    bad.indexes.push_back({QStringLiteral("NoSuchColumn")});
+    bad.indexes.push_back({QStringList{QStringLiteral("NoSuchColumn")}});
     def.tables.push_back(bad);
     return def;
 }

@@ -50,9 +50,9 @@ TEST(SchemaDefinition, NamesAreUniqueAndNoneIsAnSqlWord)
                 keys += c.kind == ColumnKind::Key;
             }
             EXPECT_LE(keys, 1);
-            for (const QStringList& ix : t.indexes)
-                for (const QString& c : ix)
-                    EXPECT_TRUE(cols.contains(c.toUpper())) << "index on " << c.toStdString();
+            for (const IndexDef& ix : t.indexes)
+                for (const QString& c : ix.columns)
+                    EXPECT_TRUE(cols.contains(IndexColumn(c).toUpper())) << "index on " << c.toStdString();
         }
     }
 }
