@@ -52,39 +52,45 @@ int LevelOf(const QString& text)
 
 } // namespace
 
-double GetBatchRate(db::Connection&, std::int16_t newId, std::int16_t oldId, std::int32_t prdEntId,
-                    const QDate& date, std::int16_t unitId, std::int16_t gdnId, std::int16_t locId, std::int32_t which)
+double GetBatchRateOrThrow(std::int16_t newId, std::int16_t oldId, std::int32_t prdEntId, const QDate& date,
+                           std::int16_t unitId, std::int16_t gdnId, std::int16_t locId, std::int32_t which)
 {
     static const char* const kColumns[] = {"PrdRate", "MRPRate", "Rate1", "Rate2"};
     if (which < kBatchPrdRate || which > kBatchRate2)
         return 0;
     db::Connection& cn = App::state().cnYear;
+    db::Params params{newId, oldId, prdEntId};
+    const QString filter = BatchFilter(params, gdnId, locId);
+    params.push_back(stock::DayAfter(date));
+    auto rs = cn.OpenRecordset(QStringLiteral("Select ") + QString::fromLatin1(kColumns[which - 1]) +
+                                   QStringLiteral(", UnitId from PrdEntDet where NewId = ? And OldId = ? And "
+                                                  "PrdEntId = ?") +
+                                   filter +
+                                   QStringLiteral(" And DocId In (92,94,96,99,101,117,119,192) And DocDate < ? "
+                                                  "order by substr(DocDate, 1, 10) desc, Rate1 desc, Rate2 desc "
+                                                  "limit 1"),
+                               params);
+    if (rs.EOF_())
+        return 0;
+    double rate = rs[0].toDouble();
+    const auto rowUnit = std::int16_t(rs[1].toInt());
+    rs.Close();
+    if (rate > 0 && unitId != rowUnit) {
+        const auto prdId = std::int32_t(
+            GetScalarOrThrow(cn, QStringLiteral("Select PrdId from PrdEnt where PrdEntId = ?"), {prdEntId}).toInt());
+        rate = GetCnvRateOrThrow(newId, prdId, int(rowUnit), int(unitId), 1, rate);
+    }
+    return rate;
+}
+
+double GetBatchRate(db::Connection&, std::int16_t newId, std::int16_t oldId, std::int32_t prdEntId,
+                    const QDate& date, std::int16_t unitId, std::int16_t gdnId, std::int16_t locId, std::int32_t which)
+{
     double rate = 0;
-    const auto err = Attempt([&] {
-        db::Params params{newId, oldId, prdEntId};
-        const QString filter = BatchFilter(params, gdnId, locId);
-        params.push_back(stock::DayAfter(date));
-        auto rs = cn.OpenRecordset(QStringLiteral("Select ") + QString::fromLatin1(kColumns[which - 1]) +
-                                       QStringLiteral(", UnitId from PrdEntDet where NewId = ? And OldId = ? And "
-                                                      "PrdEntId = ?") +
-                                       filter +
-                                       QStringLiteral(" And DocId In (92,94,96,99,101,117,119,192) And DocDate < ? "
-                                                      "order by substr(DocDate, 1, 10) desc, Rate1 desc, Rate2 desc "
-                                                      "limit 1"),
-                                   params);
-        if (rs.EOF_())
-            return;
-        rate = rs[0].toDouble();
-        const auto rowUnit = std::int16_t(rs[1].toInt());
-        rs.Close();
-        if (rate > 0 && unitId != rowUnit) {
-            const auto prdId = std::int32_t(
-                GetScalarOrThrow(cn, QStringLiteral("Select PrdId from PrdEnt where PrdEntId = ?"), {prdEntId}).toInt());
-            rate = GetCnvRate(newId, prdId, int(rowUnit), int(unitId), 1, rate);
-        }
-    });
-    if (err)
+    if (const auto err = Attempt([&] { rate = GetBatchRateOrThrow(newId, oldId, prdEntId, date, unitId, gdnId, locId, which); })) {
         ShowCodedInfoBox(QStringLiteral("(Reading batch rate) "), *err);
+        return 0;
+    }
     return rate;
 }
 

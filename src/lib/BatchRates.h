@@ -23,6 +23,9 @@ enum BatchRateField : std::int32_t { kBatchPrdRate = 1, kBatchMRPRate = 2, kBatc
 // The first argument is not used (cnYear serves). Failure: box "(Reading batch rate) ", 0.
 double GetBatchRate(db::Connection& cn, std::int16_t newId, std::int16_t oldId, std::int32_t prdEntId,
                     const QDate& date, std::int16_t unitId, std::int16_t gdnId, std::int16_t locId, std::int32_t which);
+// The same inside a save (on cnYear): no box, db::DbError.
+double GetBatchRateOrThrow(std::int16_t newId, std::int16_t oldId, std::int32_t prdEntId, const QDate& date,
+                           std::int16_t unitId, std::int16_t gdnId, std::int16_t locId, std::int32_t which);
 
 // The asked rate (1 MRPRate, 2 Rate1, 3 Rate2) of the batch's first inward line (no transfer
 // in) on or before the date, per base unit; 0 when none. Throws db::DbError.

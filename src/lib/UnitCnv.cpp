@@ -117,6 +117,14 @@ double GetCnvRate(std::int16_t newId, std::int32_t prdId, int frUnitId, int toUn
     return GetCnvRate(newId, prdId, fr, to, qty, rate);
 }
 
+double GetCnvRateOrThrow(std::int16_t newId, std::int32_t prdId, int frUnitId, int toUnitId, double qty, double rate)
+{
+    if (frUnitId == toUnitId)
+        return FmtAmt(rate).toDouble();
+    const double c = GetCnvQtyOrThrow(newId, prdId, frUnitId, toUnitId, qty);
+    return c != 0 ? rate / c : rate;
+}
+
 QString GetUnit(std::int32_t prdId, int unitNo)
 {
     if (unitNo < 1 || unitNo > 3)

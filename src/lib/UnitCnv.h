@@ -30,6 +30,8 @@ double GetCnvQtyOrThrow(std::int16_t newId, std::int32_t prdId, int frUnitId, in
 double GetCnvRate(std::int16_t newId, std::int32_t prdId, std::int16_t& frUnitId, std::int16_t& toUnitId, double qty,
                   double rate);
 double GetCnvRate(std::int16_t newId, std::int32_t prdId, int frUnitId, int toUnitId, double qty, double rate);
+// The same inside a save: a failing read shows no box and throws db::DbError.
+double GetCnvRateOrThrow(std::int16_t newId, std::int32_t prdId, int frUnitId, int toUnitId, double qty, double rate);
 
 // Short name (UnitMst.UnitSName) of the product's unit number 1, 2 or 3; "" for another
 // number, a product without a row or a unit without a row.

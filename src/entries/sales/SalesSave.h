@@ -1,0 +1,43 @@
+#pragma once
+// The save of a sales bill (wholesale 93 and retail walk-in 210 alike), after BillValid has
+// checked it and gathered the user's answers. One transaction on the year file with the
+// master file and StockLog.mdb attached (lib::BeginCompanySave) writes the bill's header,
+// stock voucher, lines, stock lines, batch movements, accounting voucher, posting links, the
+// over-issues the user accepted (StkLog) and the line rates in the product's rate list
+// (PrtyWRate, by the company's preferences); the commit keeps all of it or none.
+//
+// Inside the transaction, under its write lock: a new bill takes its SPId and, when another
+// computer has saved its number meanwhile, the next free number of its series without a word;
+// the balance of each batch on the bill date is tested again. A duplicate key (another writer
+// between Max + 1 and the insert) rolls back, shows "Primary key constraint" and runs the save
+// once more with new keys. Every other failure rolls back before its box is shown.
+
+#include "entries/sales/BillChecks.h"
+#include "entries/sales/SalesBill.h"
+#include "entries/sales/TradeDocWriter.h"
+#include "lib/Result.h"
+
+namespace entries {
+
+// Why a save was refused, beyond the database errors.
+enum class SaveRefused {
+    BillDeleted = 1,      // the edited bill was deleted meanwhile
+    BatchMissing,         // a batch-controlled line names no batch of its product
+    Balance,              // a batch no longer holds the quantity on the bill date
+    RateList,             // the rate list could not be recorded
+    Database,             // a database error ended the save
+};
+
+// The document rows of the bill (the writer's input), read inside the save's transaction:
+// first units, conversions, batch ids and rates, the party's group. Applies the walk-in reset
+// to each line first. A batch that cannot be found refuses. Throws db::DbError.
+lib::Result<TradeDoc> BillRows(SalesBill& bill, const SalesBillKeys& keys, const SalesOptions& options);
+
+// Saves the bill. On success the keys are the bill's (the number the bill took is in
+// bill.header.docNo). A refusal has written nothing; its box has not been shown, except the
+// "Primary key constraint" box of the repeated run. An edited bill deleted meanwhile: the
+// box "Can't save. Somebody else has deleted this record.".
+lib::Result<SalesBillKeys> SaveBill(SalesBill& bill, const SalesBillKeys& keys, const SalesOptions& options,
+                                    const BillCheck& check);
+
+} // namespace entries

@@ -1,0 +1,148 @@
+#pragma once
+// A company with an open year (1 April 2010 to 31 March 2011) stocked for sales bills:
+// units TAB (1) and STRIP (2), product 1 "PARACETAMOL-TAB-500MG" kept in tablets by batch
+// and expiry (10 TAB to the STRIP), product 2 "COTTON ROLL" without batches, the party
+// "D'Souza Traders" (account 31, debtors), and batch "B1" (31/Dec/2012) of product 1 with an
+// opening stock of 10 tablets in the main godown.
+
+#include "entries/sales/BillTotals.h"
+#include "entries/sales/SalesBill.h"
+#include "lib/AppState.h"
+#include "support/CompanyYearTest.h"
+
+#include <QDate>
+#include <cstdint>
+
+namespace salesfx {
+
+// Options of a wholesale form with the tax in the footer on the rate, or of the walk-in form.
+inline entries::SalesOptions Wholesale(int taxPos = 1, int mrpRate = 2)
+{
+    entries::SalesOptions o;
+    o.iTaxPos = taxPos;
+    o.iMRPRate = mrpRate;
+    return o;
+}
+inline entries::SalesOptions WalkIn()
+{
+    entries::SalesOptions o = Wholesale();
+    o.pubSalCash = 1;
+    return o;
+}
+
+} // namespace salesfx
+
+class SalesDb : public CompanyYearTest {
+protected:
+    static constexpr int kTab = 1;
+    static constexpr int kStrip = 2;
+    static constexpr std::int32_t kParty = 31;
+
+    void SetUp() override
+    {
+        CompanyYearTest::SetUp();
+        lib::AppState& s = App::state();
+        s.dtYrFrDt = QDate(2010, 4, 1);
+        s.dtYrToDt = QDate(2011, 3, 31);
+        s.intUserId = -1;
+        master().Execute(QStringLiteral("insert into UnitMst (UnitId, UnitName, UnitSName) values (1, 'TAB', 'TAB'), "
+                                        "(2, 'STRIP', 'STRIP')"));
+        master().Execute(QStringLiteral("insert into PrdMst (PrdId, NewId, PrdName, PrdCode, PrdUnit1Id, PrdUnit1Id2, "
+                                        "PrdNoCtrl) values (1, 1, 'PARACETAMOL-TAB-500MG', '0101001', 1, 2, '1'), "
+                                        "(2, 1, 'COTTON ROLL', '0101002', 1, 0, '0')"));
+        master().Execute(QStringLiteral("insert into UnitCnv (UnitCnvId, NewId, PrdId, FrUnitId, ToUnitId, Factor) "
+                                        "values (1, 1, 1, 2, 1, 10)"));
+        master().Execute(QStringLiteral("insert into ActMst (ActId, NewId, ActName, ActGrpId) values (?, 1, ?, 4)"),
+                         {kParty, QStringLiteral("D'Souza Traders")});
+        batch = AddBatch(1, QStringLiteral("B1"), QStringLiteral("31/Dec/2012"));
+        AddMove(batch, 99, 0, QDate(2010, 4, 1), 10);
+    }
+
+    db::Connection& year() { return App::state().cnYear; }
+    db::Connection& master() { return App::state().cnMaster; }
+
+    std::int64_t Max(db::Connection& cn, const QString& table, const QString& key)
+    {
+        auto rs = cn.OpenRecordset(QStringLiteral("select coalesce(max(%1), 0) from %2").arg(key, table));
+        return rs[0].toInt();
+    }
+    std::int64_t Count(const QString& table, const QString& where = QStringLiteral("1 = 1"))
+    {
+        auto rs = year().OpenRecordset(QStringLiteral("select count(*) from %1 where %2").arg(table, where));
+        return rs[0].toInt();
+    }
+    std::int32_t AddBatch(std::int32_t prdId, const QString& no, const QString& expiry)
+    {
+        const auto id = std::int32_t(Max(year(), QStringLiteral("PrdEnt"), QStringLiteral("PrdEntId")) + 1);
+        year().Execute(QStringLiteral("insert into PrdEnt (PrdEntId, NewId, PrdId, RgEntNo, RgPgNo) values (?, 1, ?, ?, ?)"),
+                       {id, prdId, no, expiry});
+        return id;
+    }
+    // A batch movement in the main godown (BasQty in tablets).
+    void AddMove(std::int32_t prdEntId, int docId, std::int64_t spId, const QDate& date, double basQty)
+    {
+        year().Execute(QStringLiteral("insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, "
+                                      "SPId, DocDate, PrdQty, UnitId, BasQty) values (?, ?, 1, 1, 1, 1, ?, ?, ?, ?, 1, ?)"),
+                       {Max(year(), QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")) + 1, prdEntId, docId,
+                        spId, date, basQty, basQty});
+    }
+
+    // A line of batch B1 in tablets (or of the cotton roll, without batch).
+    entries::SalesLine Tablets(double qty, double rate) const
+    {
+        entries::SalesLine l;
+        l.prdId = 1;
+        l.prdName = QStringLiteral("PARACETAMOL-TAB-500MG");
+        l.noCtrl = QStringLiteral("1");
+        l.batch = QStringLiteral("B1");
+        l.expiry = QStringLiteral("31/Dec/2012");
+        l.prdEntId = batch;
+        l.unit = QStringLiteral("TAB");
+        l.unitId = kTab;
+        l.qty = qty;
+        l.rate = rate;
+        l.actRate = rate;
+        return l;
+    }
+    static entries::SalesLine Cotton(double qty, double rate)
+    {
+        entries::SalesLine l;
+        l.prdId = 2;
+        l.prdName = QStringLiteral("COTTON ROLL");
+        l.noCtrl = QStringLiteral("0");
+        l.unitId = kTab;
+        l.qty = qty;
+        l.rate = rate;
+        l.actRate = rate;
+        return l;
+    }
+
+    // A bill of the party on 10 April 2010 in the main godown, totals computed (no rounding).
+    entries::SalesBill Bill(std::vector<entries::SalesLine> lines, bool cash = false, int docId = entries::kDocWholesale,
+                            const entries::SalesOptions& o = salesfx::Wholesale())
+    {
+        entries::SalesBill b;
+        b.header.docId = docId;
+        b.header.docPref = QStringLiteral("A");
+        b.header.docNo = 1;
+        b.header.docDate = QDate(2010, 4, 10);
+        b.header.dueDate = QDate(2010, 4, 10);
+        b.header.cash = cash;
+        b.header.partyId = kParty;
+        b.header.partyName = QStringLiteral("D'Souza Traders");
+        b.header.gdnId = 1;
+        b.header.costId = 1;
+        b.lines = std::move(lines);
+        Totals(b, o);
+        return b;
+    }
+    static void Totals(entries::SalesBill& b, const entries::SalesOptions& o)
+    {
+        for (entries::SalesLine& l : b.lines)
+            if (!o.TaxInFooter())
+                l.totAmt = entries::R2(l.qty * l.actRate - l.discVal);
+        entries::CalBillTot(b, o, {});
+    }
+
+    std::int32_t batch = 0;
+};
