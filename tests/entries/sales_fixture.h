@@ -45,6 +45,7 @@ protected:
         s.dtYrFrDt = QDate(2010, 4, 1);
         s.dtYrToDt = QDate(2011, 3, 31);
         s.intUserId = -1;
+        s.strCompName = QStringLiteral("Alpha");
         master().Execute(QStringLiteral("insert into UnitMst (UnitId, UnitName, UnitSName) values (1, 'TAB', 'TAB'), "
                                         "(2, 'STRIP', 'STRIP')"));
         master().Execute(QStringLiteral("insert into PrdMst (PrdId, NewId, PrdName, PrdCode, PrdUnit1Id, PrdUnit1Id2, "
