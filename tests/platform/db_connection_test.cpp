@@ -4,6 +4,7 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace db;
 
@@ -255,6 +256,32 @@ TEST_F(DbTest, NestedGuardsAreSavepoints)
     other.Open(file);
     auto r2 = other.OpenRecordset(QStringLiteral("SELECT group_concat(ActId) FROM ActMst"));
     EXPECT_EQ(r2[0].toString(), QStringLiteral("1,2,10"));
+}
+
+TEST_F(DbTest, TransactionTheEngineEndedTakesNoMoreStatements)
+{
+    // An interrupted statement makes the engine roll the whole transaction back; what the save
+    // runs after it (a helper that goes on with its next step) must not be kept outside it.
+    static bool interrupt = false;
+    sqlite3_progress_handler(cn.handle(), 1, [](void*) { return std::exchange(interrupt, false) ? 1 : 0; }, nullptr);
+    {
+        Transaction outer(cn);
+        cn.Execute(QStringLiteral("INSERT INTO ActMst (ActId, ActName) VALUES (10, 'Ten')"));
+        interrupt = true;
+        EXPECT_THROW(cn.Execute(QStringLiteral("INSERT INTO ActMst (ActId, ActName) VALUES (11, 'Eleven')")), DbError);
+        EXPECT_EQ(errorOf([&] { Transaction inner(cn); }), ErrNo::Busy);
+        EXPECT_THROW(cn.Execute(QStringLiteral("INSERT INTO ActMst (ActId, ActName) VALUES (12, 'Twelve')")), DbError);
+        EXPECT_THROW(cn.OpenRecordset(QStringLiteral("SELECT count(*) FROM ActMst")), DbError);
+        EXPECT_THROW(outer.Commit(), DbError);
+    }
+    sqlite3_progress_handler(cn.handle(), 0, nullptr, nullptr);
+    EXPECT_EQ(cn.TransLevel(), 0);
+    EXPECT_EQ(CountOf(cn, "1 = 1"), 2);
+    // The connection works on as before.
+    Transaction next(cn);
+    cn.Execute(QStringLiteral("INSERT INTO ActMst (ActId, ActName) VALUES (13, 'Thirteen')"));
+    next.Commit();
+    EXPECT_EQ(CountOf(cn, "1 = 1"), 3);
 }
 
 TEST_F(DbTest, FailedCommitLeavesTheGuardToRollBack)

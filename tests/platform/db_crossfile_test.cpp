@@ -3,6 +3,7 @@
 // process is killed in the middle.
 #include "platform/db/Connection.h"
 #include "platform/db/CrossFileTransaction.h"
+#include "support/FileContents.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,31 +48,7 @@ protected:
         cn.Execute(QString::fromLatin1(sql));
     }
 
-    // Every row of every table of the file, read through a connection of its own, and
-    // whether the file is whole.
-    static QString contents(const QString& path)
-    {
-        Connection cn;
-        cn.Open(path);
-        QString out;
-        QStringList tables;
-        for (auto rs = cn.OpenRecordset(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
-             !rs.EOF_(); rs.MoveNext())
-            tables << rs[0].toString();
-        for (const QString& t : tables) {
-            out += t + QLatin1Char(':');
-            for (auto rs = cn.OpenRecordset(QStringLiteral("SELECT * FROM \"%1\" ORDER BY 1").arg(t)); !rs.EOF_();
-                 rs.MoveNext()) {
-                QStringList row;
-                for (int i = 0; i < rs.FieldCount(); ++i)
-                    row << rs[i].toString();
-                out += QLatin1Char('[') + row.join(QLatin1Char(',')) + QLatin1Char(']');
-            }
-            out += QLatin1Char(' ');
-        }
-        out += cn.OpenRecordset(QStringLiteral("PRAGMA integrity_check"))[0].toString();
-        return out;
-    }
+    static QString contents(const QString& path) { return testsupport::FileContents(path); }
 
     QStringList journals() const
     {

@@ -157,8 +157,9 @@ void Connection::OpenReadOnly(const QString& path)
     openWith(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX);
 }
 
-void Connection::openWith(const QString& path, int flags)
+void Connection::openWith(const QString& pathIn, int flags)
 {
+    const QString path = pathIn;   // may be this connection's own path_, which Close() empties
     Close();
     const bool create = flags & SQLITE_OPEN_CREATE;
     const bool readOnly = flags & SQLITE_OPEN_READONLY;
@@ -224,9 +225,20 @@ static void requireOpen(sqlite3* db)
         throw DbError(ErrNo::Command, QStringLiteral("Operation is not allowed when the object is closed."));
 }
 
+void Connection::requireLiveTransaction() const
+{
+    // The engine ends a transaction by itself after an interrupted statement, an I/O error or a
+    // full disk. Statements that came after it would run outside any transaction and be kept
+    // at once: they fail instead, and the save rolls back.
+    if (transLevel_ > 0 && sqlite3_get_autocommit(db_))
+        throw DbError(ErrNo::Busy, QStringLiteral("The transaction was rolled back after an earlier failure (%1).")
+                                       .arg(path_));
+}
+
 int Connection::Execute(const QString& sql, const Params& params)
 {
     requireOpen(db_);
+    requireLiveTransaction();
     const QByteArray text = sql.toUtf8();
     if (params.empty() && text.count(';') > 0) {
         // Several statements: run them in turn, as a script.
@@ -285,6 +297,7 @@ int Connection::Execute(const QString& sql, const Params& params)
 Recordset Connection::OpenRecordset(const QString& sql, const Params& params)
 {
     requireOpen(db_);
+    requireLiveTransaction();
     sqlite3_stmt* st = cache_->take(sql);
     if (!st) {
         const QByteArray text = sql.toUtf8();
@@ -346,7 +359,7 @@ void Connection::RollbackTrans()
         // The engine may already have rolled back after an I/O or full-disk error.
         if (!sqlite3_get_autocommit(db_))
             Execute(QStringLiteral("ROLLBACK"));
-    } else {
+    } else if (!sqlite3_get_autocommit(db_)) {
         Execute(QStringLiteral("ROLLBACK TO tr%1").arg(transLevel_));
         Execute(QStringLiteral("RELEASE tr%1").arg(transLevel_));
     }

@@ -78,6 +78,8 @@ private:
     void CommitTrans();
     void RollbackTrans();
     void openWith(const QString& path, int flags);
+    // Throws when a transaction of the guards is open but the engine has already ended it.
+    void requireLiveTransaction() const;
     struct StmtCache;
     void returnStatement(const QString& sql, sqlite3_stmt* st, unsigned generation);
     sqlite3* db_ = nullptr;
