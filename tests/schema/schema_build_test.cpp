@@ -332,3 +332,41 @@ TEST(SchemaBuild, FailedRebuildKeepsTheFileThatWasThere)
     EXPECT_EQ(Query(file, QStringLiteral("SELECT UnitSName FROM UnitMst")).at(0).at(0).toString(),
               QStringLiteral("STR"));
 }
+
+TEST(SchemaBuild, ADocumentNumberIsTakenOnceInItsSeries)
+{
+    QTemporaryDir dir;
+    const QString year = dir.filePath(QStringLiteral("T11.sdb"));
+    schema::CreateDataFile(year, QStringLiteral("QNDATF.MDB"));
+    db::Connection cn;
+    cn.Open(year);
+    const QString insert = QStringLiteral("insert into SP (SPId, NewId, OldId, DocId, DocPref, DocNo) values (?, 1, 1, ?, ?, ?)");
+    cn.Execute(insert, {1, 93, QStringLiteral(" a"), 7});
+    // The prefix is compared trimmed and in any case; another type, prefix or number is another row.
+    try {
+        cn.Execute(insert, {2, 93, QStringLiteral("A "), 7});
+        ADD_FAILURE() << "a second bill A 7 was stored";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.number(), db::ErrNo::Duplicate);
+    }
+    cn.Execute(insert, {3, 210, QStringLiteral("A"), 7});
+    cn.Execute(insert, {4, 93, QStringLiteral("B"), 7});
+    cn.Execute(insert, {5, 93, QStringLiteral("A"), 8});
+    auto rs = cn.OpenRecordset(QStringLiteral("select count(*) from SP"));
+    EXPECT_EQ(rs[0].toInt(), 4);
+}
+
+TEST(SchemaBuild, AnOlderFileWhoseNumbersRepeatOpensWithoutTheUniqueIndex)
+{
+    QTemporaryDir dir;
+    const QString year = dir.filePath(QStringLiteral("T11.sdb"));
+    schema::CreateDataFile(year, QStringLiteral("QNDATF.MDB"));
+    db::Connection cn;
+    cn.Open(year);
+    cn.Execute(QStringLiteral("DROP INDEX IX_SP_NewId_OldId_DocId_UPPERTRIMDocPref_DocNo"));
+    cn.Execute(QStringLiteral("insert into SP (SPId, NewId, OldId, DocId, DocPref, DocNo) values (1, 1, 1, 93, 'A', 7), "
+                              "(2, 1, 1, 93, 'a', 7)"));
+    EXPECT_EQ(schema::UpdateIndexes(cn, QStringLiteral("QNDATF.MDB")), 0);
+    cn.Execute(QStringLiteral("delete from SP where SPId = 2"));
+    EXPECT_EQ(schema::UpdateIndexes(cn, QStringLiteral("QNDATF.MDB")), 1);
+}
