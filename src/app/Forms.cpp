@@ -1,5 +1,6 @@
 #include "app/Forms.h"
 
+#include "accounts/RegisterForms.h"
 #include "maintenance/RegisterForms.h"
 #include "masters/RegisterForms.h"
 #include "settings/RegisterForms.h"
@@ -14,6 +15,7 @@ void RegisterForms(shell::FormRegistry& forms)
     settings::RegisterForms(forms);
     masters::RegisterForms(forms);
     maintenance::RegisterForms(forms);
+    accounts::RegisterForms(forms);
 }
 
 } // namespace app

@@ -110,13 +110,18 @@ public:
         }
     }
 
+    // Without the entry row the grid shows the lines alone and takes no new line: a list of
+    // given lines whose fields are filled in, rather than lines the user adds.
+    void SetEntryRow(bool entryRow) { entryRow_ = entryRow; }
+
     // Every line, then one empty row for the next line.
     void Show()
     {
-        grid_->SetRows(grid_->FixedRows() + int(lines_.size()) + 1);
+        grid_->SetRows(grid_->FixedRows() + int(lines_.size()) + (entryRow_ ? 1 : 0));
         for (size_t i = 0; i < lines_.size(); ++i)
             ShowLine(i);
-        ClearRow(grid_->FixedRows() + int(lines_.size()));
+        if (entryRow_)
+            ClearRow(grid_->FixedRows() + int(lines_.size()));
     }
 
     void ShowLine(size_t index)
@@ -177,6 +182,8 @@ private:
         if (!column.write)
             return;
         const size_t index = size_t(i);
+        if (index == lines_.size() && !entryRow_)
+            return;
         if (index == lines_.size()) {
             // The empty row becomes a line; a new empty row follows it.
             lines_.emplace_back();
@@ -193,6 +200,7 @@ private:
     std::vector<Column> columns_;
     std::function<void(size_t, Col)> onEdited_;
     QMetaObject::Connection edited_;
+    bool entryRow_ = true;
 };
 
 } // namespace ui
