@@ -1,6 +1,7 @@
 #include "app/Forms.h"
 
 #include "accounts/RegisterForms.h"
+#include "entries/RegisterForms.h"
 #include "maintenance/RegisterForms.h"
 #include "masters/RegisterForms.h"
 #include "settings/RegisterForms.h"
@@ -16,6 +17,7 @@ void RegisterForms(shell::FormRegistry& forms)
     masters::RegisterForms(forms);
     maintenance::RegisterForms(forms);
     accounts::RegisterForms(forms);
+    entries::RegisterForms(forms);
 }
 
 } // namespace app

@@ -1,0 +1,185 @@
+#pragma once
+// "Sales Bill\Invoice": the pharma sales invoice window, for the wholesale bill (93) and the
+// retail walk-in bill (210). A thin window over the bill document (SalesBill.h): it reads its
+// controls into the document, shows the lines in FG bound by the column enum, runs the totals
+// (BillTotals.h) after every change, and saves through BillValid and SaveBill.
+//
+// The opener sets intLocalDocId and pubSalCash before the window loads (Form_Load).
+
+#include "entries/sales/BillChecks.h"
+#include "entries/sales/SalesBill.h"
+#include "platform/ui/FlexGridBinding.h"
+#include "platform/ui/Form.h"
+
+#include <QDate>
+#include <map>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace entries {
+
+class FrmSalesPhrmI : public ui::Form {
+    Q_OBJECT
+    Q_PROPERTY(int intLocalDocId MEMBER intLocalDocId)
+    Q_PROPERTY(int pubSalCash MEMBER pubSalCash)
+public:
+    explicit FrmSalesPhrmI(QWidget* parent = nullptr);
+    ~FrmSalesPhrmI() override;
+
+    // The opening: options, grid, lists, the reset to a new bill, the walk-in layout; the
+    // walk-in bill starts a new bill at once.
+    Q_INVOKABLE void Form_Load();
+
+    int intLocalDocId = kDocWholesale;
+    int pubSalCash = 0;
+    std::int32_t lngTrnId = 0;
+    std::int32_t lngTemp = 0;
+
+    // The document on the window; a caller that changes its lines calls ShowLines().
+    SalesBill& Bill() { return bill_; }
+    const SalesOptions& Options() const { return opt_; }
+    const SalesBillKeys& Keys() const { return keys_; }
+    int CashActId() const { return intCashActId; }
+    void ShowLines();
+    // Reads the header and the charge boxes, recomputes the totals and shows them (CalBillTot).
+    void CalBillTot();
+    bool SaveOk() const { return blnSaveOk; }
+
+    // The options and layout steps of the opening.
+    void ReadFormOpt();
+    void SetGridProp();
+    void PopLists();
+    void SetWalkIn();
+    void SetCostGdn();
+    void SetHdrMaxLen();
+    // The reset to a new bill.
+    void SetDefault();
+
+    // Commands.
+    void CmdNew_Click();
+    void cmdSave_Click();
+    void cmdClose_Click();
+    // The save: checks, the over-issue question, the one transaction, and the reset.
+    void SaveBill();
+
+    // Controls, by the names the customisation rows and the other windows use.
+    QLineEdit* TxtDocPrefix;
+    QLineEdit* TxtDocNo;
+    QDateEdit* DTPDate;
+    QPushButton* cmdUp;
+    QPushButton* cmdDown;
+    QRadioButton* optCash;
+    QRadioButton* optCredit;
+    QLineEdit* TxtParty;
+    QComboBox* CmbParty;
+    QLineEdit* TxtDueDays;
+    QDateEdit* DTPDueDate;
+    QLineEdit* TxtSalCode;
+    QComboBox* CboSalName;
+    QComboBox* CboArea;
+    QComboBox* CboGdn;
+    QComboBox* CboCost;
+    QCheckBox* ChkUpStk;
+    QLineEdit* TxtDcNo;
+    QPushButton* CmdDC;
+    QDateEdit* DTPDCDate;
+    QLineEdit* TxtOrderNo;
+    QDateEdit* DTPOrderDate;
+    QLineEdit* TxtDispTrue;
+    QLineEdit* TxtDispDocNo;
+    QDateEdit* DTPDispDocDate;
+    QLineEdit* TxtDestination;
+    QLineEdit* TxtTermDelevary;
+    QLineEdit* txtRmk;
+    QGroupBox* fremDoctor;
+    QComboBox* CboPatName;
+    QComboBox* CboDrName;
+    QLineEdit* TxtAdd1;
+    QLineEdit* TxtCity;
+    QLineEdit* TxtPatName;
+    QLineEdit* TxtDrName;
+    QLabel* lblDoctor;
+    QLabel* lblPatient;
+    QLabel* LblDrName;
+    QLabel* LblPatName;
+    ui::FlexGrid* FG;
+    QLineEdit* TxtDiscRate;
+    QLineEdit* TxtDiscVal;
+    QComboBox* CboTax;
+    QLineEdit* TxtSTaxRate;
+    QLineEdit* TxtSTaxVal;
+    QLineEdit* TxtAORate;
+    QLineEdit* TxtAOVal;
+    QLineEdit* TxtLORate;
+    QLineEdit* TxtLOVal;
+    QLineEdit* TxtFGRate;
+    QLineEdit* TxtFGVal;
+    QComboBox* CmbFrieghtType;
+    QLineEdit* TxtFrieghtValue;
+    QLabel* LblGross;
+    QLabel* LblNet;
+    QLabel* LblRound;
+    QLabel* LblRndNet;
+    QLabel* LblTotMRP;
+    QLabel* LblTotFG;
+    QLabel* LblNetPrft;
+    QLabel* lblRateSys;
+    QLabel* picMsg;
+    QLabel* lblFGCaption;
+    QPushButton* CmdNew;
+    QPushButton* CmdEdit;
+    QPushButton* CmdDelete;
+    QPushButton* cmdPrint;
+    QPushButton* cmdSave;
+    QPushButton* CmdCancel;
+    QPushButton* CmdSearch;
+    QPushButton* CmdsavePrint;
+    QPushButton* cmdClose;
+
+    // The caption label of a header field ("" when it has none).
+    QLabel* CaptionOf(QWidget* field) const;
+
+protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    QWidget* field(QWidget* control, const char* caption);
+    QLineEdit* chargeBox(const char* name, int code);
+    void readHeader();
+    void readCharges();
+    void showTotals();
+    void showWalkInReset();
+    void setHidden(QWidget* control, bool hidden);
+    void hideCol(SalCol col);
+    void chargeChanged(int code);
+    void chargeLeft(int code);
+    bool chargeKey(int code, int keyAscii);
+    void partyChosen();
+    void Activated();
+
+    SalesBill bill_;
+    SalesOptions opt_;
+    SalesBillKeys keys_;
+    std::unique_ptr<ui::LineBinding<SalesLine, SalCol>> binding_;
+    std::map<QWidget*, QLabel*> captions_;
+    std::map<QLineEdit*, int> charges_;
+    int intCashActId = 0;
+    std::int32_t intGdnId = 0;
+    bool blnFirstAct = true;
+    bool blnNewBill = false;
+    bool blnSaveOk = false;
+    bool loaded_ = false;
+    bool showing_ = false;    // the window writes its boxes: their change events do not count
+};
+
+} // namespace entries
