@@ -23,7 +23,9 @@ namespace lib {
 struct SharedList {
     QStringList columns;
     std::vector<std::vector<db::Value>> rows;
-    void clear() { columns.clear(); rows.clear(); }
+    // The row a look-up left the list on (rows.size(): past its last row).
+    std::size_t position = 0;
+    void clear() { columns.clear(); rows.clear(); position = 0; }
     int column(const QString& name) const { return int(columns.indexOf(name, 0)); }
 };
 

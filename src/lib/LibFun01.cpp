@@ -13,7 +13,7 @@ namespace lib {
 
 namespace {
 
-db::DbError TypeMismatch()
+db::DbError MismatchError()
 {
     return db::DbError(kErrTypeMismatch, QStringLiteral("Type mismatch"), 0,
                        QString::fromUtf8(kLibErrSource));
@@ -30,13 +30,13 @@ std::int64_t NextFrom(const db::Value& max)
     case db::Value::Type::Real: {
         const double d = max.toDouble();
         if (!std::isfinite(d))
-            throw TypeMismatch();
+            throw MismatchError();
         return std::int64_t(std::llround(d)) + 1;
     }
     case db::Value::Type::Text: {
         double d = 0;
         if (!IsNumericText(max.toString(), &d))
-            throw TypeMismatch();
+            throw MismatchError();
         return std::int64_t(std::llround(d)) + 1;
     }
     }

@@ -100,4 +100,32 @@ lib::Result<> DeleteField(db::Connection& cn, std::int32_t id)
     return {};
 }
 
+QStringList ReadFieldValues(db::Connection& cn, std::int32_t fieldId)
+{
+    QStringList values;
+    auto rs = cn.OpenRecordset(
+        QStringLiteral("select PrdFldVal from PrdFldValMst where PrdFldId = ? order by PrdFldValId"), {fieldId});
+    for (; !rs.EOF_(); rs.MoveNext())
+        values << rs[0].toString();
+    return values;
+}
+
+bool FieldValueKnown(db::Connection& cn, std::int32_t fieldId, const QString& value)
+{
+    return lib::RecExistsOrThrow(
+        cn, QStringLiteral("select PrdFldValId from PrdFldValMst where PrdFldId = ? and UCASE(TRIM(PrdFldVal)) = ?"),
+        {fieldId, value.trimmed().toUpper()});
+}
+
+void AddFieldValue(db::Connection& cn, std::int32_t fieldId, const QString& value)
+{
+    db::Transaction tr(cn);
+    if (FieldValueKnown(cn, fieldId, value))
+        return;
+    const std::int64_t id = lib::GetNextIdOrThrow(cn, QStringLiteral("select max(PrdFldValId) from PrdFldValMst"));
+    cn.Execute(QStringLiteral("insert into PrdFldValMst (PrdFldValId, PrdFldId, PrdFldVal) values (?, ?, ?)"),
+               {id, fieldId, value});
+    tr.Commit();
+}
+
 } // namespace masters

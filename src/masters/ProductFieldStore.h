@@ -6,6 +6,7 @@
 #include "lib/Result.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -42,6 +43,17 @@ lib::Result<std::int32_t> SaveField(db::Connection& cn, std::int16_t newId, cons
 // Whether a product holds a value of the field ("Can't Delete. Some Tranactions are using
 // this entry."). Throws db::DbError.
 lib::Result<> CheckFieldInUse(db::Connection& cn, std::int32_t id);
+
+// The known values of a field (PrdFldValMst), in the order stored. Throws db::DbError.
+QStringList ReadFieldValues(db::Connection& cn, std::int32_t fieldId);
+
+// Whether the field knows the value (trimmed, case-blind). Throws db::DbError.
+bool FieldValueKnown(db::Connection& cn, std::int32_t fieldId, const QString& value);
+
+// Adds the value as typed to the field's known values (key Max + 1), in a transaction of its
+// own that commits at once, whatever becomes of the product being entered. A value the field
+// knows already (another computer added it meanwhile) is not added twice. Throws db::DbError.
+void AddFieldValue(db::Connection& cn, std::int32_t fieldId, const QString& value);
 
 // Deletes the field and its known values in one transaction, after the check above run again
 // under the write lock (a later field under the same key starts without them).

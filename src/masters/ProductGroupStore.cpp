@@ -160,6 +160,18 @@ std::vector<ProductGroup> ReadMainGroups(db::Connection& cn, std::int16_t newId)
     return groups;
 }
 
+std::vector<ProductGroup> ReadSubGroups(db::Connection& cn, std::int16_t newId, std::int32_t mainId)
+{
+    std::vector<ProductGroup> groups;
+    auto rs = cn.OpenRecordset(QStringLiteral("select PrdGrpId, PrdGrpMnId, PrdGrpCode, PrdGrpName, PrdGrpRmk from "
+                                              "PrdGrpMst where PrdGrpMnId = ? and NewId = ? order by PrdGrpName"),
+                               {mainId, newId});
+    for (; !rs.EOF_(); rs.MoveNext())
+        groups.push_back({std::int32_t(rs[0].toInt()), std::int32_t(rs[1].toInt()), rs[2].toString(), rs[3].toString(),
+                          rs[4].toString()});
+    return groups;
+}
+
 lib::Result<> ValidMainGrp(db::Connection& cn, std::int16_t newId, const ProductGroup& group)
 {
     return validGroup(cn, GroupLevel::Main, newId, group);

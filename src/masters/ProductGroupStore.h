@@ -42,6 +42,8 @@ std::optional<ProductGroup> ReadProductGroup(db::Connection& cn, GroupLevel leve
 
 // The company's main groups by name. Throws db::DbError.
 std::vector<ProductGroup> ReadMainGroups(db::Connection& cn, std::int16_t newId);
+// The company's sub groups of a main group by name. Throws db::DbError.
+std::vector<ProductGroup> ReadSubGroups(db::Connection& cn, std::int16_t newId, std::int32_t mainId);
 
 // The checks of a save, in order (title "Validation message"): an empty name, a name or code
 // longer than its box (names 100, main group codes 2, sub group codes 4), a name another

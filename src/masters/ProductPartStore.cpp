@@ -31,6 +31,13 @@ lib::Refusal partRefusal(PartRefused reason, const QString& text, int icon = 64)
 
 } // namespace
 
+const PartCaptions& DesignedPartCaptions()
+{
+    static const PartCaptions captions = {QStringLiteral("Unit"), QStringLiteral("Type"), QStringLiteral("Min Level"),
+                                          QStringLiteral("Record"), QStringLiteral("Max Level")};
+    return captions;
+}
+
 std::optional<PartCaptions> ReadPartCaptions(db::Connection& cn, std::int16_t newId)
 {
     auto rs = cn.OpenRecordset(
@@ -61,6 +68,19 @@ std::vector<PartRow> ReadPartList(db::Connection& cn, std::int16_t newId, int pa
     for (; !rs.EOF_(); rs.MoveNext())
         rows.push_back({std::int32_t(rs[0].toInt()), rs[1].toString()});
     return rows;
+}
+
+std::optional<PartRow> FindPart(db::Connection& cn, std::int16_t newId, int part, const QString& name)
+{
+    const PartTable t = partTable(part);
+    if (name.trimmed().isEmpty())
+        return std::nullopt;
+    auto rs = cn.OpenRecordset(
+        QStringLiteral("select %1, %2 from %3 where UCASE(TRIM(%2)) = ? and NewId = ? order by %1").arg(t.id, t.name, t.table),
+        {name.trimmed().toUpper(), newId});
+    if (rs.EOF_())
+        return std::nullopt;
+    return PartRow{std::int32_t(rs[0].toInt()), rs[1].toString()};
 }
 
 lib::Result<> ValidPart(db::Connection& cn, std::int16_t newId, int part, std::int32_t id, const QString& name)

@@ -22,6 +22,10 @@ inline constexpr int kPartNameLength = 40;
 
 using PartCaptions = std::array<QString, kPartCount>;
 
+// The captions the part labels of the windows show when the company has no caption row:
+// "Unit", "Type", "Min Level", "Record", "Max Level".
+const PartCaptions& DesignedPartCaptions();
+
 // The company's captions; nullopt when it has no caption row. Throws db::DbError.
 std::optional<PartCaptions> ReadPartCaptions(db::Connection& cn, std::int16_t newId);
 
@@ -35,6 +39,10 @@ struct PartRow {
 
 // The company's entries of part n (1 to 5) by name. Throws db::DbError.
 std::vector<PartRow> ReadPartList(db::Connection& cn, std::int16_t newId, int part);
+
+// The company's entry of part n whose name, trimmed and case-blind, is the text trimmed;
+// nullopt when there is none (or the text is empty). Throws db::DbError.
+std::optional<PartRow> FindPart(db::Connection& cn, std::int16_t newId, int part, const QString& name);
 
 // Why an entry was refused.
 enum class PartRefused { NameEmpty = 1, NameTooLong, NameTaken, InUse };

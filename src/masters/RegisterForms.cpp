@@ -12,6 +12,11 @@
 #include "masters/RptUnitMst.h"
 #include "masters/FrmProductMaster.h"
 #include "masters/FrmUnitCnv.h"
+#include "masters/FrmPrdSelect.h"
+#include "masters/FrmProductAddMaster.h"
+#include "masters/frmSrchMultiPrd.h"
+#include "masters/frmSrchPrd.h"
+#include "masters/frmSrchPrdAll.h"
 #include "masters/frmFldMaster.h"
 #include "masters/frmPrdCap.h"
 #include "masters/frmPrdMst.h"
@@ -42,6 +47,11 @@ void RegisterForms(shell::FormRegistry& forms)
     forms.Register(QStringLiteral("FrmUnitCnv"), [] { return new FrmUnitCnv; });
     forms.Register(QStringLiteral("frmPrdRate"), [] { return new frmPrdRate; });
     forms.Register(QStringLiteral("frmPrdTax"), [] { return new frmPrdTax; });
+    forms.Register(QStringLiteral("FrmProductAddMaster"), [] { return new FrmProductAddMaster; });
+    forms.Register(QStringLiteral("FrmPrdSelect"), [] { return new FrmPrdSelect; });
+    forms.Register(QStringLiteral("frmSrchPrd"), [] { return new frmSrchPrd; });
+    forms.Register(QStringLiteral("frmSrchPrdAll"), [] { return new frmSrchPrdAll; });
+    forms.Register(QStringLiteral("frmSrchMultiPrd"), [] { return new frmSrchMultiPrd; });
 }
 
 } // namespace masters

@@ -270,7 +270,7 @@ std::vector<TableDef> masterTables()
         T("PrdDetFld", "PrdDetFldId key, PrdId int, PrdFldId int, PrdFldVal text", "PrdId | PrdFldId"),
         T("PrdFldValMst", "PrdFldValId key, PrdFldId int, PrdFldVal text", "PrdFldId"),
         T("PrdSource",
-          "PrdSourceId key, PrdId int, ActId int, PrdSourceDt text, SupplCode text, PrdSourceExt text",
+          "PrdSourceId key, PrdId int, ActId int, PrdSourceDt date, SupplCode text, PrdSourceExt text",
           "PrdId | ActId"),
         T("PrdGdnSet", "PrdGdnSetId key, NewId int, PrdId int, GdnId int, MinLevel real, MaxLevel real",
           "PrdId | GdnId"),

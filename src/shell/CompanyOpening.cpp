@@ -1,6 +1,7 @@
 #include "shell/CompanyOpening.h"
 
 #include "lib/AppState.h"
+#include "lib/SharedListLookup.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/MsgBox.h"
 #include "shell/QNConnect.h"
@@ -54,6 +55,7 @@ void OpenSharedLists()
                         row[size_t(c)] = row[size_t(c)].toString().toUpper();
         }
     }
+    lib::ResetOpnPrd();
     ReadPartyList();
     readList(s.rsUnitList, QStringLiteral("Select * from UnitMst Order by UnitSName"), {});
 }

@@ -80,7 +80,6 @@ TEST(SchemaDefinition, ColumnsKeepTheKindTheProgramReadsThemAs)
         {"QNDATF.MDB", "File2", "ActEffect", ColumnKind::Text},
         {"QNDATM1.MDB", "PrdMst", "PrdNoCtrl", ColumnKind::Text},
         {"QNDATM1.MDB", "ActDet", "MWLL", ColumnKind::Text},
-        {"QNDATM1.MDB", "PrdSource", "PrdSourceDt", ColumnKind::Text},
         {"QNSYSDB.MDB", "NewMst", "NewRes1", ColumnKind::Text},
         {"QNSYSDB.MDB", "QNCompSettings", "usPass", ColumnKind::Text},
         // the stock log keeps its dates as printed text
@@ -92,6 +91,7 @@ TEST(SchemaDefinition, ColumnsKeepTheKindTheProgramReadsThemAs)
         {"QNDATF.MDB", "AgA1", "DueDate", ColumnKind::Date},
         {"QNSYSDB.MDB", "OldMst", "OldFrDt", ColumnKind::Date},
         {"QNDATM1.MDB", "PrtyWRate", "RateDate", ColumnKind::Date},
+        {"QNDATM1.MDB", "PrdSource", "PrdSourceDt", ColumnKind::Date},
         // money and quantities
         {"QNDATF.MDB", "SPDet", "Qty", ColumnKind::Real},
         {"QNDATF.MDB", "File2", "Amt", ColumnKind::Real},
@@ -113,7 +113,7 @@ TEST(SchemaDefinition, ColumnsNamedAsDatesAreDates)
     // A date column declared as text would sort and compare wrongly once someone writes a
     // date of another form into it; the exceptions are kept as the program stores them.
     const QSet<QString> textDates = {QStringLiteral("StkLog.DocDate"), QStringLiteral("StkLog.EntryDate"),
-                                     QStringLiteral("PrdSource.PrdSourceDt"), QStringLiteral("SalCntDet.ExpDate")};
+                                     QStringLiteral("SalCntDet.ExpDate")};
     for (const DataFileDef& f : Definition())
         for (const TableDef& t : f.tables)
             for (const ColumnDef& c : t.columns) {
