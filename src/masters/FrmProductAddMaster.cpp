@@ -253,13 +253,13 @@ void FrmProductAddMaster::SetupPrdWindow()
 {
     // Godown levels: serial, godown name, minimum, maximum, godown id.
     auto level = [](GdnCol id, const char* caption, QString PrdGodownLine::*field) {
-        ui::GridColumn<PrdGodownLine, GdnCol> c{id, QString::fromLatin1(caption), 90, ui::ColKind::Number,
+        ui::GridColumn<PrdGodownLine, GdnCol> c{id, QString::fromLatin1(caption), 75, ui::ColKind::Number,
                                                 [field](const PrdGodownLine& l) { return l.*field; },
                                                 [field](PrdGodownLine& l, const QString& t) { l.*field = t; }};
         c.alignment = Qt::AlignRight | Qt::AlignVCenter;
         return c;
     };
-    ui::GridColumn<PrdGodownLine, GdnCol> godown = ui::TextColumn(GdnCol::Name, QStringLiteral("Godown Name"), 190,
+    ui::GridColumn<PrdGodownLine, GdnCol> godown = ui::TextColumn(GdnCol::Name, QStringLiteral("Godown Name"), 150,
                                                                   &PrdGodownLine::gdnName, ui::ColKind::List);
     godown.limitToList = false;
     gdnLines_ = std::make_unique<ui::LineBinding<PrdGodownLine, GdnCol>>(
@@ -273,6 +273,7 @@ void FrmProductAddMaster::SetupPrdWindow()
                                            })});
     gdnLines_->Layout();
     FgGdn->SetTextMatrix(0, 0, QStringLiteral("Sr."));
+    FgGdn->SetColWidth(0, 36);
     FgGdn->SetEnterMove(ui::EnterMove::NextRow);
     FgGdn->SetValidator([this](int row, int col, QString& text) { return GodownCell(row, col, text); });
     gdnLines_->OnEdited([this](size_t line, GdnCol col) {
@@ -311,6 +312,7 @@ void FrmProductAddMaster::SetupPrdWindow()
             })});
     srcLines_->Layout();
     fgSource->SetTextMatrix(0, 0, QStringLiteral("Sr."));
+    fgSource->SetColWidth(0, 36);
     fgSource->SetDateFormat(kSourceDateFormat);
     fgSource->SetValidator([this](int row, int col, QString& text) { return SourceCell(row, col, text); });
     srcLines_->OnEdited([this](size_t line, SrcCol col) {
@@ -350,7 +352,7 @@ void FrmProductAddMaster::SetupPrdWindow()
     // Extra fields: serial, field name, value, field id, kind.
     FG->SetCols(5);
     const char* heads[] = {"Sr.", "Extra Field", "value", "PrdFldId", "FldValid"};
-    const int widths[] = {40, 220, 220, 0, 0};
+    const int widths[] = {36, 150, 150, 0, 0};
     for (int c = 0; c < 5; ++c) {
         FG->SetTextMatrix(0, c, QString::fromLatin1(heads[c]));
         FG->SetColWidth(c, widths[c]);
@@ -596,8 +598,9 @@ void FrmProductAddMaster::NewProduct()
     ShowGrids();
     txtCode->setText(strNewCode_);
     intNoCtrlOld_ = 0;
+    // The first part takes the focus, and is checked when it is left.
     cmbPrd[0]->setFocus();
-    owed_ = nullptr;
+    owed_ = cmbPrd[0];
 }
 
 // --- showing a product -------------------------------------------------------------------

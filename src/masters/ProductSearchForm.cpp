@@ -68,8 +68,7 @@ ProductSearchForm::ProductSearchForm(Kind kind, const char* name, QWidget* paren
     const char* options[] = {"Product &Name", "Product &Code"};
     for (int i = 0; i < 2; ++i) {
         optPrdSel[size_t(i)] = new QRadioButton(QString::fromLatin1(options[i]), this);
-        optPrdSel[size_t(i)]->setObjectName(QStringLiteral("optPrdSel"));
-        optPrdSel[size_t(i)]->setProperty("Index", i);
+        optPrdSel[size_t(i)]->setObjectName(QStringLiteral("optPrdSel(%1)").arg(i));
         connect(optPrdSel[size_t(i)], &QRadioButton::clicked, this, [this, i] { optPrdSel_Click(i); });
     }
     Label1 = new QLabel(
@@ -132,6 +131,7 @@ ProductSearchForm::ProductSearchForm(Kind kind, const char* name, QWidget* paren
             parts->addWidget(lbl[size_t(i)], i, 0);
             parts->addWidget(cmbPrd[size_t(i)], i, 1);
         }
+        parts->setColumnStretch(1, 1);
         cmdShow1 = ui::NamedButton(fr1, "cmdShow1", "Show");
         parts->addWidget(cmdShow1, kPartCount, 1, Qt::AlignRight);
         fr2 = new QGroupBox(QStringLiteral("Extra Filelds"), this);
