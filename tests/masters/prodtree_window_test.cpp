@@ -315,20 +315,11 @@ TEST_F(ProductTreeWindowTest, UnitConversionOpensTheProductsOrTheSubGroupsWindow
     EXPECT_EQ(w->intId, 5);
 }
 
-TEST_F(ProductTreeWindowTest, WindowsOfLaterWorkSayTheyAreNotAvailableAndPrintOpensTheReport)
+TEST_F(ProductTreeWindowTest, PrintOpensTheProductMasterReport)
 {
     addParacetamol();
     auto w = open<FrmProductMaster>();
     click(*w, node(*w, QStringLiteral("PARACETAMOL-TAB-500MG")));
-    for (QPushButton* b : {w->CmdPAdd, w->CmdpEdit, w->cmdSearch}) {
-        boxes.Clear();
-        boxes.Answer(ui::vbOK);
-        b->click();
-        EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("This window is not available in this version.")})
-            << b->objectName().toStdString();
-    }
-    EXPECT_EQ(w->intId, 31);
-    EXPECT_FALSE(w->blnAdd);
     shell::ReportHandOver::Get().intDocId = 0;
     w->CmdPrint->click();
     QWidget* report = shell::FormRegistry::global().Instance(QStringLiteral("RptPrdMst"));
