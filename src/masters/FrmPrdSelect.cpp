@@ -5,6 +5,7 @@
 #include "lib/QAUtil01.h"
 #include "masters/ProductSearch.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/ModalDialog.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Tag.h"
 #include "shell/frame/FormRegistry.h"
@@ -174,7 +175,7 @@ void FrmPrdSelect::FillSelLists()
 void FrmPrdSelect::ShowPicker()
 {
     Form_Activate();
-    exec();
+    ui::ExecModal(*this);
 }
 
 void FrmPrdSelect::Form_Activate()

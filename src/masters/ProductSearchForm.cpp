@@ -4,6 +4,7 @@
 #include "lib/LibErrors.h"
 #include "lib/Result.h"
 #include "masters/FieldValueGrid.h"
+#include "masters/ProductHandOver.h"
 #include "masters/ProductRecord.h"
 #include "platform/db/Value.h"
 #include "platform/ui/FlexGrid.h"
@@ -213,7 +214,7 @@ void ProductSearchForm::Form_Load()
 {
     lib::AppState& s = searchState();
     // Nothing is chosen until the user chooses.
-    s.lngSelPrdId = 0;
+    ProductHandOver::Get().lngSelPrdId = 0;
     lvwPrd->setEnabled(false);
     cmdOk->setEnabled(false);
     if (kind_ != Kind::All) {
@@ -276,9 +277,9 @@ void ProductSearchForm::done(int result)
 {
     if (result == QDialog::Rejected) {
         // Closed without a choice, by Cancel, Escape or the title bar.
-        searchState().lngSelPrdId = 0;
+        ProductHandOver::Get().lngSelPrdId = 0;
         if (kind_ == Kind::Multi)
-            searchState().strSelPrdIds.clear();
+            ProductHandOver::Get().strSelPrdIds.clear();
     }
     QDialog::done(result);
 }
@@ -348,7 +349,7 @@ void ProductSearchForm::optPrdSel_Click(int index)
 
 void ProductSearchForm::cmdOk_Click()
 {
-    lib::AppState& s = searchState();
+    ProductHandOver& s = ProductHandOver::Get();
     if (kind_ == Kind::Multi) {
         QStringList ids;
         for (int i = 0; i < lvwPrd->topLevelItemCount(); ++i)
@@ -370,7 +371,7 @@ void ProductSearchForm::lvwPrd_DblClick()
     QTreeWidgetItem* item = lvwPrd->currentItem();
     if (!item)
         return;
-    searchState().lngSelPrdId = foundLineId(item);
+    ProductHandOver::Get().lngSelPrdId = foundLineId(item);
     accept();
 }
 

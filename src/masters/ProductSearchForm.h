@@ -4,8 +4,8 @@
 // that; frmSrchPrdAll and frmSrchMultiPrd add searches by name parts, extra-field values and
 // source, and frmSrchMultiPrd lets the user check several products.
 //
-// The windows hand the chosen product back in the program state's lngSelPrdId (and the
-// checked ones, joined by ",", in strSelPrdIds): 0 (and "") from the moment a window opens and
+// The windows hand the chosen product back in ProductHandOver's lngSelPrdId (and the checked
+// ones, joined by ",", in strSelPrdIds): 0 (and "") from the moment a window opens and
 // whenever it closes without a choice, by Cancel, Escape or the title bar's close.
 
 #include "masters/ProductPartStore.h"

@@ -8,33 +8,14 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/Tag.h"
 #include "shell/CompanyOpening.h"
+#include "support/ScriptedDialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
-#include <QTimer>
 
 namespace prodentry_window {
-
-// Notes the product of a conversion window that shows while it lives, and closes the window.
-class ConversionWatch : public QObject {
-public:
-    ConversionWatch() { qApp->installEventFilter(this); }
-    ~ConversionWatch() override { qApp->removeEventFilter(this); }
-    int shownFor = -1;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show)
-            if (auto* cnv = qobject_cast<masters::FrmUnitCnv*>(watched)) {
-                shownFor = cnv->lngPrdIdPub;
-                QTimer::singleShot(0, cnv, [cnv] { cnv->reject(); });
-            }
-        return false;
-    }
-};
 
 class ProdEntryWindowTest : public ProdEntryTest {
 protected:
@@ -48,9 +29,14 @@ protected:
     // Save; returns the product the conversion window was shown for (-1: none showed).
     static int saveAndSeeConversion(masters::FrmProductAddMaster& w)
     {
-        ConversionWatch watch;
+        int shownFor = -1;
+        ScriptedDialogs dialogs;
+        dialogs.On<masters::FrmUnitCnv>(QStringLiteral("FrmUnitCnv"), [&](masters::FrmUnitCnv& cnv) {
+            shownFor = cnv.lngPrdIdPub;
+            cnv.CmdClose->click();
+        });
         w.CmdSave->click();
-        return watch.shownFor;
+        return shownFor;
     }
 
     static void partsOfParacetamol(masters::FrmProductAddMaster& w, const QStringList& parts)
@@ -213,9 +199,12 @@ TEST_F(ProdEntryWindowTest, F12SavesWithThePartTypedButNotLeft)
         w.cmbPrd[0]->setFocus();
         w.cmbPrd[0]->setEditText(QStringLiteral("ibuprofen"));
         boxes.Expect(QStringLiteral("Product not found in the master.\nDo you want to add new one?"), ui::vbYes);
-        ConversionWatch watch;
+        ScriptedDialogs dialogs;
+        dialogs.On<masters::FrmUnitCnv>(QStringLiteral("FrmUnitCnv"), [&](masters::FrmUnitCnv& cnv) {
+            conversionFor = cnv.lngPrdIdPub;
+            cnv.CmdClose->click();
+        });
         QTest::keyClick(w.cmbPrd[0], Qt::Key_F12);
-        conversionFor = watch.shownFor;
         w.CmdCancel->click();
     });
     EXPECT_EQ(masterScalar(QStringLiteral("select PrdName from PrdMst")).toString(), QStringLiteral("IBUPROFEN"));

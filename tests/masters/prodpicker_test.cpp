@@ -4,11 +4,13 @@
 #include "prodentry_fixture.h"
 
 #include "masters/FrmPrdSelect.h"
+#include "masters/ProductHandOver.h"
 #include "masters/ProductSearch.h"
 #include "masters/frmSrchMultiPrd.h"
 #include "masters/frmSrchPrd.h"
 #include "masters/frmSrchPrdAll.h"
 #include "platform/ui/Tag.h"
+#include "support/ScriptedDialogs.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -64,15 +66,25 @@ protected:
         (box == w.txtPrdName ? w.txtPrdCode : w.txtPrdName)->setFocus();
     }
 
+    // The dialog made the active window, as the user sees it, so the focus moves in it.
+    static void activate(QDialog& dialog)
+    {
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    }
+
     // Opens a search window modal by name and runs act on it while it is up.
     void onSearch(const char* form, const std::function<void(masters::ProductSearchForm&)>& act)
     {
-        testsupport::WhenModalShows([&](QDialog* d) {
-            auto* w = qobject_cast<masters::ProductSearchForm*>(d);
-            ASSERT_NE(w, nullptr);
-            act(*w);
+        bool shown = false;
+        ScriptedDialogs dialogs;
+        dialogs.On<masters::ProductSearchForm>(QString::fromLatin1(form), [&](masters::ProductSearchForm& w) {
+            shown = true;
+            activate(w);
+            act(w);
         });
         shell::FormRegistry::global().Open(shell::OpenRequest(QString::fromLatin1(form), shell::OpenMode::Modal));
+        EXPECT_TRUE(shown);
     }
 };
 
@@ -155,9 +167,10 @@ TEST_F(ProdPickerTest, ThePickerOverAGridCellHandsBackTheProductChosen)
     QString startText;
     QPoint placedAt, cellAt;
     bool stayedOpen = false;
-    testsupport::WhenModalShows([&](QDialog* d) {
-        auto* picker = qobject_cast<masters::FrmPrdSelect*>(d);
-        ASSERT_NE(picker, nullptr);
+    ScriptedDialogs dialogs;
+    dialogs.On<masters::FrmPrdSelect>(QStringLiteral("FrmPrdSelect"), [&](masters::FrmPrdSelect& shown) {
+        masters::FrmPrdSelect* picker = &shown;
+        activate(shown);
         startText = picker->cmbPrd->currentText();
         placedAt = picker->pos();
         cellAt = grid->viewport()->mapToGlobal(grid->CellRect().topLeft());
@@ -180,9 +193,10 @@ TEST_F(ProdPickerTest, ThePickerOverAGridCellHandsBackTheProductChosen)
 
     // Escape hands back nothing.
     masters::FrmPrdSelect* picker = nullptr;
-    testsupport::WhenModalShows([&](QDialog* d) {
-        picker = qobject_cast<masters::FrmPrdSelect*>(d);
-        QTest::keyClick(d, Qt::Key_Escape);
+    dialogs.On<masters::FrmPrdSelect>(QStringLiteral("FrmPrdSelect"), [&](masters::FrmPrdSelect& shown) {
+        picker = &shown;
+        activate(shown);
+        QTest::keyClick(&shown, Qt::Key_Escape);
     });
     grid->SetText(QStringLiteral("CETIRIZINE"));
     QTest::keyClick(grid, Qt::Key_Space);
@@ -231,11 +245,11 @@ TEST_F(ProdPickerTest, TheAdvancedLayoutNarrowsTheListByGroup)
 
 TEST_F(ProdPickerTest, TheNameAndCodeSearchListsByPatternAndHandsBackOnlyAChoice)
 {
-    state().lngSelPrdId = 99;
+    masters::ProductHandOver::Get().lngSelPrdId = 99;
     QStringList star, question, refusedFocus;
     QString typed;
     onSearch("frmSrchPrd", [&](masters::ProductSearchForm& w) {
-        EXPECT_EQ(state().lngSelPrdId, 0);
+        EXPECT_EQ(masters::ProductHandOver::Get().lngSelPrdId, 0);
         EXPECT_FALSE(w.cmdOk->isEnabled());
         search(w, w.txtPrdName, QStringLiteral("*TAB"));
         star = listed(w.lvwPrd);
@@ -262,13 +276,13 @@ TEST_F(ProdPickerTest, TheNameAndCodeSearchListsByPatternAndHandsBackOnlyAChoice
     EXPECT_EQ(question, (QStringList{"PARACETAMOL-TAB-500MG", "PARAFFIN-LIQ"}));
     EXPECT_EQ(typed, QStringLiteral("AB?|*C"));
     // Closed by its title bar after a search: nothing was chosen.
-    EXPECT_EQ(state().lngSelPrdId, 0);
+    EXPECT_EQ(masters::ProductHandOver::Get().lngSelPrdId, 0);
 
     onSearch("frmSrchPrd", [&](masters::ProductSearchForm& w) {
         search(w, w.txtPrdCode, QStringLiteral("0101002"));
         w.cmdOk->click();
     });
-    EXPECT_EQ(state().lngSelPrdId, kCetirizine);
+    EXPECT_EQ(masters::ProductHandOver::Get().lngSelPrdId, kCetirizine);
 }
 
 TEST_F(ProdPickerTest, TheTreesSearchFindsByPartsAndSelectsTheProductChosen)
@@ -276,10 +290,9 @@ TEST_F(ProdPickerTest, TheTreesSearchFindsByPartsAndSelectsTheProductChosen)
     masters::FrmProductMaster* tree = openTree();
     QStringList byParts;
     bool showWithoutParts = true;
-    testsupport::WhenModalShows([&](QDialog* d) {
-        auto* w = qobject_cast<masters::ProductSearchForm*>(d);
-        ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w->objectName(), QStringLiteral("frmSrchPrdAll"));
+    ScriptedDialogs dialogs;
+    dialogs.On<masters::ProductSearchForm>(QStringLiteral("frmSrchPrdAll"), [&](masters::ProductSearchForm& shown) {
+        masters::ProductSearchForm* w = &shown;
         EXPECT_EQ(w->lbl[0]->text(), QStringLiteral("Product"));
         boxes.Expect(QStringLiteral("Product not found."));
         w->cmbPrd[0]->setEditText(QStringLiteral("ASPIRIN"));
@@ -339,7 +352,7 @@ TEST_F(ProdPickerTest, TheSourceAndFieldSearchesOfTheFullSearchWindow)
         testsupport::ExpectPictureShows(&w, QStringLiteral("frmSrchPrdAll"), {w.lvwPrd, w.fr1, w.Fg, w.txtPrdSrc});
         w.cmdCancel->click();
     });
-    EXPECT_EQ(state().lngSelPrdId, 0);
+    EXPECT_EQ(masters::ProductHandOver::Get().lngSelPrdId, 0);
 }
 
 TEST_F(ProdPickerTest, TheMultipleSearchHandsBackTheCheckedProducts)
@@ -352,15 +365,15 @@ TEST_F(ProdPickerTest, TheMultipleSearchHandsBackTheCheckedProducts)
         w.lvwPrd->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
         w.cmdOk->click();
     });
-    EXPECT_EQ(state().strSelPrdIds, QString::number(kParacetamol));
-    EXPECT_EQ(state().lngSelPrdId, kCetirizine);
+    EXPECT_EQ(masters::ProductHandOver::Get().strSelPrdIds, QString::number(kParacetamol));
+    EXPECT_EQ(masters::ProductHandOver::Get().lngSelPrdId, kCetirizine);
 
     onSearch("frmSrchMultiPrd", [&](masters::ProductSearchForm& w) {
         search(w, w.txtPrdName, QStringLiteral("PARA"));
         QTest::keyClick(&w, Qt::Key_Escape);
     });
-    EXPECT_EQ(state().strSelPrdIds, QString());
-    EXPECT_EQ(state().lngSelPrdId, 0);
+    EXPECT_EQ(masters::ProductHandOver::Get().strSelPrdIds, QString());
+    EXPECT_EQ(masters::ProductHandOver::Get().lngSelPrdId, 0);
 }
 
 } // namespace prodpicker
