@@ -1,7 +1,5 @@
 #include "masters/FieldValueGrid.h"
 
-#include "platform/ui/FlexGrid.h"
-
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -30,6 +28,33 @@ void emptyFieldEditor(ui::FlexGrid* grid)
 }
 
 } // namespace
+
+void SetupFieldGrid(ui::FlexGrid* grid, ui::ColKind valueKind, int nameWidth, int valueWidth)
+{
+    grid->SetCols(5);
+    const char* heads[] = {"Sr.", "Extra Field", "value", "PrdFldId", "FldValid"};
+    const int widths[] = {36, nameWidth, valueWidth, 0, 0};
+    for (int c = 0; c < 5; ++c) {
+        grid->SetTextMatrix(0, c, QString::fromLatin1(heads[c]));
+        grid->SetColWidth(c, widths[c]);
+        if (c > 0)
+            grid->SetColKind(c, c == kFieldValue ? valueKind : ui::ColKind::NoEntry);
+    }
+    grid->SetRows(1);
+}
+
+void ShowFieldLines(ui::FlexGrid* grid, const std::vector<PrdFieldLine>& fields)
+{
+    grid->SetRows(1 + int(fields.size()));
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const int row = int(i) + 1;
+        grid->SetTextMatrix(row, 0, QString::number(row));
+        grid->SetTextMatrix(row, kFieldName, fields[i].name);
+        grid->SetTextMatrix(row, kFieldValue, fields[i].value);
+        grid->SetTextMatrix(row, kFieldId, QString::number(fields[i].fieldId));
+        grid->SetTextMatrix(row, kFieldKind, fields[i].kind);
+    }
+}
 
 void FieldValueKeys(ui::FlexGrid* grid, int valueCol, std::function<QString(int row)> kindOf,
                     std::function<void(int row)> beforeOpen)

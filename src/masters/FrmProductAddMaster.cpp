@@ -165,34 +165,29 @@ FrmProductAddMaster::FrmProductAddMaster(QWidget* parent) : QDialog(parent)
         parts->addWidget(lbl[size_t(i)], 0, i);
         parts->addWidget(cmbPrd[size_t(i)], 1, i);
     }
+    // The boxes in rows of caption and box; "X" stands after a factor box.
+    struct Cell {
+        const char* caption;
+        QWidget* box;
+        int row, col, span;
+    };
+    const Cell cells[] = {
+        {"Code", txtCode, 0, 0, 1},           {"Name", txtName, 0, 2, 5},
+        {"Specifications", cmbSpec, 1, 0, 1}, {"Base Unit", CboUnit, 1, 2, 1},
+        {"Factor", txtFactor1, 1, 4, 1},      {"X", nullptr, 1, 6, 1},
+        {"Type", CboType, 2, 0, 1},           {"Second Unit", CboUnit2, 2, 2, 1},
+        {"Factor", txtFactor2, 2, 4, 1},      {"X", nullptr, 2, 6, 1},
+        {"Reorder Qty", TxtRecord, 3, 0, 1},  {"Third Unit", CboUnit3, 3, 2, 1},
+        {"Teriff Heading No", TxtTrfCls, 4, 0, 1}, {"Chapter Heading", TxtChptHd, 4, 2, 1},
+        {nullptr, ChEnbCtrl, 4, 4, 3},
+    };
     auto* fields = new QGridLayout;
-    fields->addWidget(entryLabel(this, nullptr, QStringLiteral("Code")), 0, 0);
-    fields->addWidget(txtCode, 0, 1);
-    fields->addWidget(entryLabel(this, nullptr, QStringLiteral("Name")), 0, 2);
-    fields->addWidget(txtName, 0, 3, 1, 5);
-    fields->addWidget(entryLabel(this, nullptr, QStringLiteral("Specifications")), 1, 0);
-    fields->addWidget(cmbSpec, 1, 1);
-    fields->addWidget(entryLabel(this, nullptr, QStringLiteral("Base Unit")), 1, 2);
-    fields->addWidget(CboUnit, 1, 3);
-    fields->addWidget(entryLabel(this, nullptr, QStringLiteral("Factor")), 1, 4);
-    fields->addWidget(txtFactor1, 1, 5);
-    fields->addWidget(entryLabel(this, nullptr, QStringLiteral("X")), 1, 6);
-    fields->addWidget(entryLabel(this, nullptr, QStringLiteral("Type")), 2, 0);
-    fields->addWidget(CboType, 2, 1);
-    fields->addWidget(entryLabel(this, nullptr, QStringLiteral("Second Unit")), 2, 2);
-    fields->addWidget(CboUnit2, 2, 3);
-    fields->addWidget(entryLabel(this, nullptr, QStringLiteral("Factor")), 2, 4);
-    fields->addWidget(txtFactor2, 2, 5);
-    fields->addWidget(entryLabel(this, nullptr, QStringLiteral("X")), 2, 6);
-    fields->addWidget(entryLabel(this, nullptr, QStringLiteral("Reorder Qty")), 3, 0);
-    fields->addWidget(TxtRecord, 3, 1);
-    fields->addWidget(entryLabel(this, nullptr, QStringLiteral("Third Unit")), 3, 2);
-    fields->addWidget(CboUnit3, 3, 3);
-    fields->addWidget(entryLabel(this, nullptr, QStringLiteral("Teriff Heading No")), 4, 0);
-    fields->addWidget(TxtTrfCls, 4, 1);
-    fields->addWidget(entryLabel(this, nullptr, QStringLiteral("Chapter Heading")), 4, 2);
-    fields->addWidget(TxtChptHd, 4, 3);
-    fields->addWidget(ChEnbCtrl, 4, 4, 1, 3);
+    for (const Cell& c : cells) {
+        if (c.caption)
+            fields->addWidget(entryLabel(this, nullptr, QString::fromLatin1(c.caption)), c.row, c.col);
+        if (c.box)
+            fields->addWidget(c.box, c.row, c.caption ? c.col + 1 : c.col, 1, c.span);
+    }
     auto frame = [this](const QString& caption, QWidget* grid) {
         auto* g = new QGroupBox(caption, this);
         auto* l = new QVBoxLayout(g);
@@ -350,17 +345,8 @@ void FrmProductAddMaster::SetupPrdWindow()
     connect(fgSource, &ui::FlexGrid::RowColChange, this, &FrmProductAddMaster::SourceRowLeft);
 
     // Extra fields: serial, field name, value, field id, kind.
-    FG->SetCols(5);
-    const char* heads[] = {"Sr.", "Extra Field", "value", "PrdFldId", "FldValid"};
-    const int widths[] = {36, 150, 150, 0, 0};
-    for (int c = 0; c < 5; ++c) {
-        FG->SetTextMatrix(0, c, QString::fromLatin1(heads[c]));
-        FG->SetColWidth(c, widths[c]);
-        if (c > 0)
-            FG->SetColKind(c, c == kFieldValue ? ui::ColKind::List : ui::ColKind::NoEntry);
-    }
+    SetupFieldGrid(FG, ui::ColKind::List, 150, 150);
     FG->SetColList(kFieldValue, {}, false);
-    FG->SetRows(1);
     FG->SetValidator([this](int row, int col, QString& text) { return FieldCell(row, col, text); });
     connect(FG, &ui::FlexGrid::CellEdited, this, [this](int row, int col, const QString&, const QString& text) {
         if (col == kFieldValue && row >= 1 && size_t(row) <= doc_.fields.size())
@@ -394,15 +380,7 @@ void FrmProductAddMaster::ShowGrids()
 void FrmProductAddMaster::FillFields(const std::vector<PrdFieldLine>& fields)
 {
     doc_.fields = fields;
-    FG->SetRows(1 + int(fields.size()));
-    for (size_t i = 0; i < fields.size(); ++i) {
-        const int row = int(i) + 1;
-        FG->SetTextMatrix(row, 0, QString::number(row));
-        FG->SetTextMatrix(row, kFieldName, fields[i].name);
-        FG->SetTextMatrix(row, kFieldValue, fields[i].value);
-        FG->SetTextMatrix(row, kFieldId, QString::number(fields[i].fieldId));
-        FG->SetTextMatrix(row, kFieldKind, fields[i].kind);
-    }
+    ShowFieldLines(FG, fields);
 }
 
 void FrmProductAddMaster::Form_Load()

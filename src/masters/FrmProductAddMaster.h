@@ -64,8 +64,6 @@ public:
     // The grid columns of the godown levels and of the sources.
     enum class GdnCol { Name, Min, Max, Id };
     enum class SrcCol { Date, Code, Name, Suppl, Id };
-    // The columns of the extra-field grid FG.
-    enum FieldCol { kFieldName = 1, kFieldValue = 2, kFieldId = 3, kFieldKind = 4 };
 
     Q_INVOKABLE void Form_Load();
     // Shows the product of the tree's chosen node for editing.

@@ -33,7 +33,6 @@ namespace masters {
 
 namespace {
 
-enum SearchFgCol { kSearchFgName = 1, kSearchFgValue = 2, kSearchFgId = 3, kSearchFgKind = 4 };
 
 lib::AppState& searchState()
 {
@@ -158,17 +157,8 @@ ProductSearchForm::ProductSearchForm(Kind kind, const char* name, QWidget* paren
             w->installEventFilter(this);
 
         // The grid: serial, field, value (typed), field id and kind (hidden).
-        Fg->SetCols(5);
-        const char* heads[] = {"Sr.", "Extra Field", "value", "PrdFldId", "FldValid"};
-        const int widths[] = {36, 150, 150, 0, 0};
-        for (int c = 0; c < 5; ++c) {
-            Fg->SetTextMatrix(0, c, QString::fromLatin1(heads[c]));
-            Fg->SetColWidth(c, widths[c]);
-            if (c > 0)
-                Fg->SetColKind(c, c == kSearchFgValue ? ui::ColKind::Text : ui::ColKind::NoEntry);
-        }
-        Fg->SetRows(1);
-        FieldValueKeys(Fg, kSearchFgValue, [this](int row) { return Fg->TextMatrix(row, kSearchFgKind); });
+        SetupFieldGrid(Fg, ui::ColKind::Text, 150, 150);
+        FieldValueKeys(Fg, kFieldValue, [this](int row) { return Fg->TextMatrix(row, kFieldKind); });
 
         auto* right = new QVBoxLayout;
         right->addWidget(fr1);
@@ -245,16 +235,7 @@ void ProductSearchForm::PopUpData()
                 cmbPrd[size_t(i)]->addItem(p.name, p.id);
             cmbPrd[size_t(i)]->setCurrentIndex(-1);
         }
-        const std::vector<PrdFieldLine> fields = ReadFieldLines(cn(), s.intNewId);
-        Fg->SetRows(1 + int(fields.size()));
-        for (size_t i = 0; i < fields.size(); ++i) {
-            const int row = int(i) + 1;
-            Fg->SetTextMatrix(row, 0, QString::number(row));
-            Fg->SetTextMatrix(row, kSearchFgName, fields[i].name);
-            Fg->SetTextMatrix(row, kSearchFgValue, QString());
-            Fg->SetTextMatrix(row, kSearchFgId, QString::number(fields[i].fieldId));
-            Fg->SetTextMatrix(row, kSearchFgKind, fields[i].kind);
-        }
+        ShowFieldLines(Fg, ReadFieldLines(cn(), s.intNewId));
     } catch (const std::exception& e) {
         failed("(PopUpData)", e);
     }
@@ -435,8 +416,8 @@ void ProductSearchForm::cmdShow2_Click()
         return;
     std::vector<std::pair<std::int32_t, QString>> values;
     for (int row = 1; row < Fg->Rows(); ++row)
-        if (!Fg->TextMatrix(row, kSearchFgValue).isEmpty())
-            values.emplace_back(Fg->TextMatrix(row, kSearchFgId).toInt(), Fg->TextMatrix(row, kSearchFgValue));
+        if (!Fg->TextMatrix(row, kFieldValue).isEmpty())
+            values.emplace_back(Fg->TextMatrix(row, kFieldId).toInt(), Fg->TextMatrix(row, kFieldValue));
     try {
         fillList(SearchByFields(cn(), searchState().intNewId, values), true);
     } catch (const std::exception& e) {
