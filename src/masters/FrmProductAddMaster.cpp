@@ -801,12 +801,7 @@ bool FrmProductAddMaster::cboMGroup_Validate()
             }
             CboGroup->setCurrentIndex(0);
         }
-        lngPrdGrpId_ = comboId(CboGroup);
-        strGrpCode_ = lib::GetScalarOrThrow(entryMaster(), QStringLiteral("select PrdGrpCode from PrdGrpMst where PrdGrpId = ?"),
-                                            {lngPrdGrpId_})
-                          .toString();
-        GenPrdCode();
-        txtCode->setText(strNewCode_);
+        ProposeCode();
     } catch (const std::exception& e) {
         entryFailed("Validating", e);
     }
@@ -817,19 +812,23 @@ bool FrmProductAddMaster::CboGroup_Validate()
 {
     try {
         if (CboGroup->currentText() != strGroup_) {
-            lngPrdGrpId_ = comboId(CboGroup);
             strGroup_ = CboGroup->currentText();
-            strGrpCode_ = lib::GetScalarOrThrow(entryMaster(),
-                                                QStringLiteral("select PrdGrpCode from PrdGrpMst where PrdGrpId = ?"),
-                                                {lngPrdGrpId_})
-                              .toString();
-            GenPrdCode();
-            txtCode->setText(strNewCode_);
+            ProposeCode();
         }
     } catch (const std::exception& e) {
         entryFailed("Validating", e);
     }
     return true;
+}
+
+void FrmProductAddMaster::ProposeCode()
+{
+    lngPrdGrpId_ = comboId(CboGroup);
+    strGrpCode_ = lib::GetScalarOrThrow(entryMaster(), QStringLiteral("select PrdGrpCode from PrdGrpMst where PrdGrpId = ?"),
+                                        {lngPrdGrpId_})
+                      .toString();
+    GenPrdCode();
+    txtCode->setText(strNewCode_);
 }
 
 void FrmProductAddMaster::cmbSpec_Validate()

@@ -94,6 +94,9 @@ private:
     void ClearEntry();
     void NewProduct();
     void GenPrdCode();
+    // The chosen sub group's code read and a code proposed from it into txtCode.
+    // Throws db::DbError.
+    void ProposeCode();
     void FillFields(const std::vector<PrdFieldLine>& fields);
     void ShowGrids();
     void ComposeName();

@@ -368,4 +368,43 @@ TEST_F(ProdEntryWindowTest, SettingsWithoutTheCustomisationTablesSayWhatToDo)
     });
 }
 
+TEST_F(ProdEntryWindowTest, ChoosingGroupsProposesTheirCodes)
+{
+    addSubGroup(6, 1, QStringLiteral("0102"), QStringLiteral("Syrups"));
+    addMainGroup(2, QStringLiteral("02"), QStringLiteral("Antibiotics"));
+    onAdd([&](masters::FrmProductAddMaster& w) {
+        w.CboGroup->setCurrentIndex(w.CboGroup->findText(QStringLiteral("Syrups")));
+        EXPECT_TRUE(w.CboGroup_Validate());
+        EXPECT_EQ(w.txtCode->text(), QStringLiteral("0102001"));
+        // A main group without sub groups cannot be left chosen.
+        w.cboMGroup->setCurrentIndex(w.cboMGroup->findText(QStringLiteral("Antibiotics")));
+        boxes.Expect(QStringLiteral("There are no SubGroups under this group."));
+        EXPECT_FALSE(w.cboMGroup_Validate());
+        // Back on the first main group its first sub group is chosen and proposes its code.
+        w.cboMGroup->setCurrentIndex(w.cboMGroup->findText(QStringLiteral("Analgesics")));
+        EXPECT_TRUE(w.cboMGroup_Validate());
+        EXPECT_EQ(w.CboGroup->currentText(), QStringLiteral("Syrups"));
+        EXPECT_EQ(w.txtCode->text(), QStringLiteral("0102001"));
+        w.CmdCancel->click();
+    });
+}
+
+TEST_F(ProdEntryWindowTest, ASourceLineWithADateNeedsItsAccountBeforeTheUserLeavesIt)
+{
+    onAdd([&](masters::FrmProductAddMaster& w) {
+        w.fgSource->SetRowCol(1, 1);
+        w.fgSource->OpenEditor(32);
+        ASSERT_TRUE(w.fgSource->CommitEdit());
+        boxes.Expect(QStringLiteral("Enter Account Name."));
+        w.fgSource->SetRowCol(2, 1);
+        EXPECT_EQ(w.fgSource->Row(), 1);
+        EXPECT_EQ(boxes.Last().title, QStringLiteral("Validation message"));
+        // Delete on the date takes the line out, and with it the check.
+        QTest::keyClick(w.fgSource, Qt::Key_Delete);
+        EXPECT_TRUE(w.SourceLines().empty());
+        EXPECT_EQ(w.fgSource->Rows(), 2);
+        w.CmdCancel->click();
+    });
+}
+
 } // namespace prodentry_window
