@@ -70,11 +70,11 @@ void applyControlRow(QWidget* form, const FormDefRow& row)
 QString FormDefMissingText()
 {
     return QStringLiteral("This is new release of 'Tarvelo'. Please make X1, X2 files for this company. For assistance "
-                          "please contact")
-           + QStringLiteral("\r\r") + QStringLiteral("Tarvelo Pharma Retail support desk") + QLatin1Char('\r')
-           + QStringLiteral("through the dealer who installed this program") + QLatin1Char('\r')
-           + QStringLiteral("(address on the dealer's invoice)") + QLatin1Char('\r')
-           + QStringLiteral("Phone and mail: as given on that invoice");
+                          "please contact\n\n"
+                          "Tarvelo Pharma Retail support desk\n"
+                          "through the dealer who installed this program\n"
+                          "(address on the dealer's invoice)\n"
+                          "Phone and mail: as given on that invoice");
 }
 
 void ApplyFormDef(QWidget* form, int docId)

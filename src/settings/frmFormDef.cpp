@@ -1,6 +1,7 @@
 #include "settings/frmFormDef.h"
 
 #include "lib/AppState.h"
+#include "lib/ApplyFormDef.h"
 #include "lib/LibErrors.h"
 #include "lib/QAUtil01.h"
 #include "platform/db/Connection.h"
@@ -148,10 +149,7 @@ void frmFormDef::ShowCustomisation(int docId)
     FGP->SetRows(1);
     try {
         if (!CustTablesPresent(s.cnSetting)) {
-            ui::MsgBox(QStringLiteral("This is new release of 'Tarvelo'. Please make X1, X2 files for this company. "
-                                      "For assistance please contact")
-                           + QStringLiteral("\n\n") + QStringLiteral("Kestrova support department."),
-                       ui::vbExclamation, QStringLiteral("Important message"));
+            ui::MsgBox(lib::FormDefMissingText(), ui::vbExclamation, QString::fromLatin1(lib::kFormDefMissingTitle));
             return;
         }
         const Customisation c = ReadCustomisation(s.cnSetting, s.intNewId, docId);

@@ -126,7 +126,7 @@ TEST_F(FormDefApplyTest, SettingsWithoutTheTablesSayWhatToDoAndChangeNothing)
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.Last().text, lib::FormDefMissingText());
     EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral(
-        "This is new release of 'Tarvelo'. Please make X1, X2 files for this company. For assistance please contact\r\r")));
+        "This is new release of 'Tarvelo'. Please make X1, X2 files for this company. For assistance please contact\n\n")));
     EXPECT_EQ(boxes.Last().title, QStringLiteral("Important message"));
     EXPECT_FALSE(form.TxtDueDays->isHidden());
 }
