@@ -221,6 +221,10 @@ TEST_F(ProdPickerTest, TheAdvancedLayoutNarrowsTheListByGroup)
     picker->CmdF2_Click();
     EXPECT_EQ(picker->CmdF2->text(), QStringLiteral("F2 - Norm&al"));
     EXPECT_TRUE(picker->CmbMGroup->isVisibleTo(picker));
+    picker->show();
+    testsupport::ExpectPictureShows(picker, QStringLiteral("FrmPrdSelect"),
+                                    {picker->CmbMGroup, picker->CmbGroup, picker->CmbPrdAdv, picker->CmdSelect});
+    picker->hide();
     // Neither group chosen: the full list in the place of the group's list.
     picker->CmbMGroup_Validate();
     EXPECT_TRUE(picker->cmbPrd->isVisibleTo(picker));
@@ -255,6 +259,7 @@ TEST_F(ProdPickerTest, TheNameAndCodeSearchListsByPatternAndHandsBackOnlyAChoice
         star = listed(w.lvwPrd);
         search(w, w.txtPrdName, QStringLiteral("??R"));
         question = listed(w.lvwPrd);
+        testsupport::ExpectPictureShows(&w, QStringLiteral("frmSrchPrd"), {w.txtPrdName, w.Label1, w.lvwPrd, w.cmdOk});
         EXPECT_EQ(w.CurrentId(), kParacetamol);
         EXPECT_TRUE(w.cmdOk->isEnabled());
         boxes.Expect(QStringLiteral("Selection Criteria string is not correct."));
