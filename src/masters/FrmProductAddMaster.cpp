@@ -641,9 +641,9 @@ void FrmProductAddMaster::TxtDisplay()
     chooseComboId(CboUnit2, product->unit2);
     chooseComboId(CboUnit3, product->unit3);
     txtName->setText(product->name);
-    txtSpec->setText(product->spec);
+    txtSpec->setText(product->prdSpec);
     cmbSpec->setCurrentIndex(-1);
-    cmbSpec->setEditText(product->spec);
+    cmbSpec->setEditText(product->prdSpec);
     txtCode->setText(product->code);
     TxtRecord->setText(product->reorder);
     TxtTrfCls->setText(product->tariff);
@@ -947,7 +947,7 @@ ProductRecord FrmProductAddMaster::Record() const
     p.groupId = comboId(CboGroup);
     p.name = txtName->text();
     p.code = txtCode->text();
-    p.spec = txtSpec->text();
+    p.prdSpec = txtSpec->text();
     p.type = CboType->currentIndex() + 1;
     p.unit1 = comboId(CboUnit);
     p.unit2 = comboId(CboUnit2);

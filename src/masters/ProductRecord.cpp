@@ -70,7 +70,7 @@ lib::Result<> FormValidating(db::Connection& cn, std::int16_t newId, const Produ
     const Width widths[] = {
         {"The name", p.name, kPrdNameLength, "txtName"},
         {"The code", p.code, kPrdCodeLength, "txtCode"},
-        {"The specification", p.spec, kPrdSpecLength, "cmbSpec"},
+        {"Specifications", p.prdSpec, kPrdSpecLength, "cmbSpec"},
         {"The reorder quantity", p.reorder, kPrdReorderLength, "TxtRecord"},
         {"The tariff heading", p.tariff, kPrdHeadingLength, "TxtTrfCls"},
         {"The chapter heading", p.chapter, kPrdHeadingLength, "TxtChptHd"},
@@ -196,7 +196,7 @@ lib::Result<std::int32_t> SaveProduct(db::Connection& cn, std::int16_t newId, st
             newId,
             locId,
             lib::UpperText(p.name),
-            lib::UpperText(p.spec),
+            lib::UpperText(p.prdSpec),
             p.code,
             p.type >= 1 && p.type <= 4 ? QString::number(p.type) : QString(),
             p.groupId,
@@ -305,7 +305,7 @@ std::optional<ProductRecord> ReadProduct(db::Connection& cn, std::int16_t newId,
             return std::nullopt;
         p.id = prdId;
         p.name = rs[0].toString();
-        p.spec = rs[1].toString();
+        p.prdSpec = rs[1].toString();
         p.code = rs[2].toString();
         const int type = int(rs[3].toInt());
         p.type = type >= 1 && type <= 4 ? type : 0;

@@ -69,7 +69,7 @@ struct ProductRecord {
     std::int32_t groupId = 0;     // the sub group (PrdGrpMst); 0: none chosen
     QString name;                 // as composed from the parts; stored in capitals
     QString code;
-    QString spec;                 // stored in capitals
+    QString prdSpec;              // "Specifications", stored in capitals
     int type = 3;                 // 1 Raw .. 4 Service; 0 none
     std::int32_t unit1 = 0, unit2 = 0, unit3 = 0;   // 0: none chosen
     QString reorder;              // as typed; its leading number is stored

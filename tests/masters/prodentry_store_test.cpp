@@ -77,8 +77,8 @@ TEST_F(ProdEntryStoreTest, TheFirstChecksRefuseInTheirOrder)
         {"no sub group", [](auto& p) { p.groupId = 0; }, masters::PrdRefused::NoGroup, "Please select group.",
          "CboGroup"},
         {"no base unit", [](auto& p) { p.unit1 = 0; }, masters::PrdRefused::NoUnit, "Please select Unit.", "CboUnit"},
-        {"a specification longer than its box", [](auto& p) { p.spec = QString(41, QLatin1Char('S')); },
-         masters::PrdRefused::TooLong, "The specification can have at most 40 characters.", "cmbSpec"},
+        {"Specifications longer than its box", [](auto& p) { p.prdSpec = QString(41, QLatin1Char('S')); },
+         masters::PrdRefused::TooLong, "Specifications can have at most 40 characters.", "cmbSpec"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -201,7 +201,7 @@ TEST_F(ProdEntryStoreTest, SaveWritesTheProductItsRowsAndTheStaleFlag)
     addPart(1, 7, QStringLiteral("PARACETAMOL"));
     addPart(2, 8, QStringLiteral("Tab"));
     masters::ProductRecord p = record(QStringLiteral("PARACETAMOL-Tab-500mg"), QStringLiteral("0101001"));
-    p.spec = QStringLiteral("strip of ten");
+    p.prdSpec = QStringLiteral("strip of ten");
     p.unit2 = kBox;
     p.reorder = QStringLiteral("12.5");
     p.tariff = QStringLiteral("3004");
