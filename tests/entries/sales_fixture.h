@@ -88,6 +88,16 @@ protected:
                         spId, date, basQty, basQty});
     }
 
+    // A document of another computer that moved batch B1 (SP with UpStk "1").
+    void AddDocMove(int docId, const QDate& date, double basQty)
+    {
+        const std::int64_t sp = Max(year(), QStringLiteral("SP"), QStringLiteral("SPId")) + 1;
+        year().Execute(QStringLiteral("insert into SP (SPId, DocPref, DocNo, NewId, OldId, DocId, DocDate, UpStk) "
+                                      "values (?, 'X', ?, 1, 1, ?, ?, '1')"),
+                       {sp, sp, docId, date});
+        AddMove(batch, docId, sp, date, basQty);
+    }
+
     // A line of batch B1 in tablets (or of the cotton roll, without batch).
     entries::SalesLine Tablets(double qty, double rate) const
     {

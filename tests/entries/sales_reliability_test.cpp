@@ -99,14 +99,6 @@ protected:
         options.intGenRateUpd = 1;
     }
 
-    void AddDocMove(int docId, const QDate& date, double basQty)
-    {
-        const std::int64_t sp = Max(year(), QStringLiteral("SP"), QStringLiteral("SPId")) + 1;
-        year().Execute(QStringLiteral("insert into SP (SPId, DocPref, DocNo, NewId, OldId, DocId, DocDate, UpStk) "
-                                      "values (?, 'X', ?, 1, 1, ?, ?, '1')"),
-                       {sp, sp, docId, date});
-        AddMove(batch, docId, sp, date, basQty);
-    }
 
     // The three-line credit bill: an over-issue of the batch (accepted), two lines without batch.
     SalesBill CreditBill(double cottonQty = 2)

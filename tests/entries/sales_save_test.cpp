@@ -10,16 +10,6 @@ using namespace entries;
 
 class SalesSave : public SalesDb {
 protected:
-    // A document of another computer that moved the batch (SP with UpStk "1").
-    void AddDocMove(int docId, const QDate& date, double basQty)
-    {
-        const std::int64_t sp = Max(year(), QStringLiteral("SP"), QStringLiteral("SPId")) + 1;
-        year().Execute(QStringLiteral("insert into SP (SPId, DocPref, DocNo, NewId, OldId, DocId, DocDate, UpStk) "
-                                      "values (?, 'X', ?, 1, 1, ?, ?, '1')"),
-                       {sp, sp, docId, date});
-        AddMove(batch, docId, sp, date, basQty);
-    }
-
     // Checks and saves the bill, answering the over-issue question; the keys, or the refusal.
     lib::Result<SalesBillKeys> CheckAndSave(SalesBill& bill, const SalesBillKeys& keys = SalesBillKeys(),
                                             bool yes = true, const SalesOptions& o = salesfx::Wholesale())

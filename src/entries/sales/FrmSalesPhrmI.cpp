@@ -827,35 +827,37 @@ bool GuardOf(int code)
 
 } // namespace
 
+QLineEdit* FrmSalesPhrmI::chargeBoxOf(int code) const
+{
+    for (const auto& [box, c] : charges_)
+        if (c == code)
+            return box;
+    return nullptr;
+}
+
+void FrmSalesPhrmI::takeCharge(int code)
+{
+    SalesFooter& f = bill_.footer;
+    const double typed = Num(chargeBoxOf(code));
+    if (f.stored[code] != typed && f.chgBox == code) {
+        f.stored[code] = typed;
+        CalBillTot();
+    }
+}
+
 void FrmSalesPhrmI::chargeChanged(int code)
 {
     if (showing_)
         return;
     const QLabel* guard = GuardOf(code) ? LblTotMRP : (code == kChgFGRate || code == kChgFGVal) ? LblTotFG : LblGross;
-    if (db::Val(guard->text()) == 0)
-        return;
-    SalesFooter& f = bill_.footer;
-    QLineEdit* box = nullptr;
-    for (const auto& [b, c] : charges_)
-        if (c == code)
-            box = b;
-    if (f.stored[code] != Num(box) && f.chgBox == code) {
-        f.stored[code] = Num(box);
-        CalBillTot();
-    }
+    if (db::Val(guard->text()) != 0)
+        takeCharge(code);
 }
 
 void FrmSalesPhrmI::chargeLeft(int code)
 {
-    SalesFooter& f = bill_.footer;
-    QLineEdit* box = nullptr;
-    for (const auto& [b, c] : charges_)
-        if (c == code)
-            box = b;
-    if (f.stored[code] != Num(box) && f.chgBox == code) {
-        f.stored[code] = Num(box);
-        CalBillTot();
-    }
+    takeCharge(code);
+    QLineEdit* box = chargeBoxOf(code);
     showing_ = true;
     box->setText(Amt(Num(box)));
     showing_ = false;

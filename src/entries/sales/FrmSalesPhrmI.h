@@ -161,6 +161,8 @@ private:
     void showWalkInReset();
     void setHidden(QWidget* control, bool hidden);
     void hideCol(SalCol col);
+    QLineEdit* chargeBoxOf(int code) const;
+    void takeCharge(int code);
     void chargeChanged(int code);
     void chargeLeft(int code);
     bool chargeKey(int code, int keyAscii);
