@@ -4,6 +4,7 @@
 #include "entries/sales/SalesSave.h"
 #include "entries/sales/TradeDocWriter.h"
 #include "lib/AppState.h"
+#include "lib/ApplyFormDef.h"
 #include "lib/LibErrors.h"
 #include "lib/LibFormState.h"
 #include "lib/LibFun01.h"
@@ -17,10 +18,6 @@
 #include "settings/LocalCostSet.h"
 #include "shell/EntryBoxes.h"
 
-#if __has_include("lib/ApplyFormDef.h")
-#include "lib/ApplyFormDef.h"
-#define TARVELO_HAS_APPLYFORMDEF 1
-#endif
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -421,9 +418,8 @@ void FrmSalesPhrmI::Form_Load()
     lib::ClearLockForm(this);
     SetDefault();
     SetHdrMaxLen();
-#ifdef TARVELO_HAS_APPLYFORMDEF
+    // The customisation rows of the wholesale bill serve both kinds.
     Step(QStringLiteral("Loading "), [&] { lib::ApplyFormDef(this, kDocWholesale); });
-#endif
     SetWalkIn();
     if (pubSalCash == 1) {
         CmdNew_Click();
