@@ -17,23 +17,12 @@ namespace {
 
 constexpr std::int32_t kErrNoTransaction = std::int32_t(0x8004D00E);
 
-// The prefix as the files compare it: trimmed, in capitals; Null reads as "".
-QString PrefMatch(const QString& alias = QString())
-{
-    return QStringLiteral("UCASE(TRIM(IFNULL(%1DocPref, ''))) = ?").arg(alias);
-}
-
-QString PrefKey(const QString& prefix)
-{
-    return prefix.trimmed().toUpper();
-}
-
 // A document's rows by its bill-wise identity: company, year, location, type, prefix, number
 // and party, and the side when given; alias names the table ("g.").
 QString IdentityWhere(bool withSide, const QString& alias = QString())
 {
     QString where = QStringLiteral("%1NewId = ? And %1OldId = ? And %1LocId = ? And %1DocId = ? And ").arg(alias) +
-                    PrefMatch(alias) + QStringLiteral(" And %1DocNo = ? And %1ActId = ?").arg(alias);
+                    PrefixCondition(alias) + QStringLiteral(" And %1DocNo = ? And %1ActId = ?").arg(alias);
     if (withSide)
         where += QStringLiteral(" And %1ActEffect = ?").arg(alias);
     return where;
@@ -41,15 +30,10 @@ QString IdentityWhere(bool withSide, const QString& alias = QString())
 
 db::Params IdentityParams(const DocKey& k, bool withSide)
 {
-    db::Params p{k.newId, k.oldId, k.locId, k.docId, PrefKey(k.docPref), k.docNo, k.actId};
+    db::Params p{k.newId, k.oldId, k.locId, k.docId, PrefixKey(k.docPref), k.docNo, k.actId};
     if (withSide)
         p.push_back(k.svActEff);
     return p;
-}
-
-QString DocNoText(std::int32_t docId, const QString& prefix, std::int64_t docNo)
-{
-    return docId == -1 ? QString() : prefix + QString::number(docNo);
 }
 
 // An item of the grid from a row with the item's columns and its adjusted sum "Adj".
@@ -134,23 +118,6 @@ void SetItemAmount(db::Connection& year, std::int64_t agA1Id, Paise docAmt)
 Paise ItemAmount(db::Connection& year, std::int64_t agA1Id)
 {
     return SumOf(year, QStringLiteral("Select DocAmt from AgA1 where AgA1Id = ?"), {agA1Id});
-}
-
-// Runs a bill-wise save in its transaction; a database error rolls it back and becomes the
-// save's refusal.
-template <class F>
-lib::Result<> RunSave(db::Connection& year, F&& save)
-{
-    try {
-        db::Transaction tr(year);
-        lib::Result<> r = save();
-        if (!r)
-            return r;   // the guard rolls back
-        tr.Commit();
-        return {};
-    } catch (const db::DbError& e) {
-        return SaveErrorRefusal(lib::LibError::From(e));
-    }
 }
 
 lib::Refusal Refusal(const char* text, int row = -1)
@@ -314,7 +281,7 @@ lib::Result<> SaveAdjustments(db::Connection& year, db::Connection& master, cons
     if (const lib::Result<int> chk = ChkAdjust(doc); !chk)
         return chk.refusal();
     const DocKey& k = doc.key;
-    return RunSave(year, [&]() -> lib::Result<> {
+    return RunBillWiseSave(year, [&]() -> lib::Result<> {
         const std::int32_t grpId = GroupOf(master, k.actId);
 
         // What is allocated must still be open: read again under the write lock.
@@ -389,7 +356,7 @@ lib::Result<> SaveAdjustments(db::Connection& year, db::Connection& master, cons
 
 lib::Result<> ReleaseDocItems(db::Connection& year, const DocKey& k)
 {
-    return RunSave(year, [&]() -> lib::Result<> {
+    return RunBillWiseSave(year, [&]() -> lib::Result<> {
         // Any side: the document's rows of both sides go.
         year.Execute(QStringLiteral("Delete from AgA2 where ") + IdentityWhere(false), IdentityParams(k, false));
         std::vector<std::int64_t> items;
@@ -413,7 +380,7 @@ lib::Result<> ReleaseDocItems(db::Connection& year, const DocKey& k)
 lib::Result<> SaveNegative(db::Connection& year, db::Connection& master, const AdjDoc& doc)
 {
     const DocKey& k = doc.key;
-    return RunSave(year, [&]() -> lib::Result<> {
+    return RunBillWiseSave(year, [&]() -> lib::Result<> {
         const std::int64_t own = OwnItem(year, k);
         if (own > 0) {
             Paise free = doc.total;
@@ -457,6 +424,35 @@ lib::Refusal SaveErrorRefusal(const lib::LibError& e)
     return r;
 }
 
+lib::Result<> RunBillWiseSave(db::Connection& year, const std::function<lib::Result<>()>& save)
+{
+    try {
+        db::Transaction tr(year);
+        lib::Result<> r = save();
+        if (!r)
+            return r;   // the guard rolls back
+        tr.Commit();
+        return {};
+    } catch (const db::DbError& e) {
+        return SaveErrorRefusal(lib::LibError::From(e));
+    }
+}
+
+QString PrefixCondition(const QString& alias)
+{
+    return QStringLiteral("UCASE(TRIM(IFNULL(%1DocPref, ''))) = ?").arg(alias);
+}
+
+QString PrefixKey(const QString& prefix)
+{
+    return prefix.trimmed().toUpper();
+}
+
+QString DocNoText(std::int32_t docId, const QString& prefix, std::int64_t docNo)
+{
+    return docId == -1 ? QString() : prefix + QString::number(docNo);
+}
+
 std::vector<StoredAdj> ReadAdjustments(db::Connection& year, const QString& sql, const db::Params& params)
 {
     std::vector<StoredAdj> out;
@@ -490,9 +486,9 @@ void ReturnAmount(db::Connection& year, const StoredAdj& adj, Paise amount, cons
                                 year,
                                 QStringLiteral("Select AgA1Id from AgA1 where NewId = ? And OldId = ? And LocId = ? "
                                                "And DocId = ? And ") +
-                                    PrefMatch() +
+                                    PrefixCondition() +
                                     QStringLiteral(" And DocNo = ? And ActId = ? And ActEffect = ? order by AgA1Id"),
-                                {to.newId, to.oldId, to.locId, adj.docId, PrefKey(adj.docPref), adj.docNo, adj.actId,
+                                {to.newId, to.oldId, to.locId, adj.docId, PrefixKey(adj.docPref), adj.docNo, adj.actId,
                                  adj.actEffect})
                                 .value();
     if (!found.isNull()) {

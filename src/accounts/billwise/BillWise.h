@@ -31,6 +31,7 @@
 #include <QDate>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -162,6 +163,19 @@ lib::Result<> SaveNegative(db::Connection& year, db::Connection& master, const A
 // The refusal of a failed bill-wise save: the box for another user holding the data, or
 // the box naming the error.
 lib::Refusal SaveErrorRefusal(const lib::LibError& error);
+
+// Runs a bill-wise save in one transaction on the year connection (a savepoint inside the
+// caller's): committed when it returns ok, rolled back when it refuses or a database error
+// leaves it (that error then becomes its SaveErrorRefusal).
+lib::Result<> RunBillWiseSave(db::Connection& year, const std::function<lib::Result<>()>& save);
+
+// The condition that compares DocPref trimmed and in capitals (Null as "") with a bound
+// value, of the table named by alias ("g."), and the value to bind for a prefix.
+QString PrefixCondition(const QString& alias = QString());
+QString PrefixKey(const QString& prefix);
+
+// "Doc No" of a list: the prefix followed by the number; "" for an opening item (DocId -1).
+QString DocNoText(std::int32_t docId, const QString& prefix, std::int64_t docNo);
 
 // An adjustment row as stored.
 struct StoredAdj {

@@ -1,5 +1,6 @@
 #include "printing/text/mdlTextPrint.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace printing {
@@ -118,6 +119,18 @@ QString QnToWords(double amount, int mode)
             result = rupees.isEmpty() ? paiseWords : rupees;
     }
     return amount < 0 ? QStringLiteral("Negative ") + result : result;
+}
+
+QString QnSpcmnge(int width, const QString& text, int alignment)
+{
+    const QString cut = text.left(std::max(width, 0));
+    const int pad = std::max(width, 0) - int(cut.size());
+    switch (alignment) {
+    case 0: return cut + QString(pad, QLatin1Char(' '));
+    case 1: return QString(pad, QLatin1Char(' ')) + cut;
+    case 2: return QString(pad / 2, QLatin1Char(' ')) + cut + QString(pad / 2, QLatin1Char(' '));
+    default: return QString();
+    }
 }
 
 } // namespace printing

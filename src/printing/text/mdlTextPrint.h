@@ -1,5 +1,6 @@
 #pragma once
-// String procedures of the text layouts: the amount in words printed on bills and vouchers.
+// String procedures of the text layouts: fixed-width columns and the amount in words printed on
+// bills and vouchers.
 
 #include <QString>
 
@@ -17,5 +18,11 @@ QString QnToWords(double amount, int mode = 0);
 // The words of a digit string in Indian numbering (at most 13 digits), each word after one
 // blank: "1015" gives " One Thousand  Fifteen".
 QString ToText(const QString& digits);
+
+// A column of the given width: the text cut to its first `width` characters, or padded with
+// blanks after it (alignment 0, left), before it (1, right) or Int((width - length) / 2) on
+// each side (2, centred: an odd difference leaves the column one short). Any other alignment
+// gives "".
+QString QnSpcmnge(int width, const QString& text, int alignment);
 
 } // namespace printing
