@@ -205,8 +205,9 @@ TEST_F(SalesWindow, WholesaleTotalsFollowTheChargeBoxesTyped)
             EXPECT_EQ(actRate(), QStringLiteral("100.00"));
             EXPECT_EQ(amount(), QStringLiteral("200.00"));
         }
-        if (QByteArray(s.what) == "CST")
+        if (QByteArray(s.what) == "CST") {
             EXPECT_EQ(actRate(), QStringLiteral("112.50"));
+        }
     }
 
     // With the footer VATE at 5 % a line entered raises the tax value.

@@ -98,8 +98,9 @@ TEST_F(SharedListsLookupTest, AddPrdNamesOffersTenNamesFromTheListsRow)
         lib::AddPrdNames(&combo, list);
         EXPECT_EQ(combo.count(), 1 + c.added);
         EXPECT_EQ(list.position, c.from + std::size_t(c.added));
-        if (c.added > 0)
+        if (c.added > 0) {
             EXPECT_EQ(combo.itemText(1), QStringLiteral("P%1").arg(int(c.from) + 1, 3, 10, QLatin1Char('0')));
+        }
     }
     // The type-ahead as a form runs it.
     lib::SharedList drugs = drugList();

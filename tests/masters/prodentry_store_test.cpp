@@ -189,8 +189,9 @@ TEST_F(ProdEntryStoreTest, ATypedFieldValueIsCheckedByItsKind)
         SCOPED_TRACE(std::string(c.kind) + " '" + c.value + "'");
         const lib::Result<> r = masters::CheckFieldValue(QString::fromLatin1(c.kind), QString::fromLatin1(c.value));
         EXPECT_EQ(bool(r), c.ok);
-        if (!r)
+        if (!r) {
             EXPECT_EQ(r.refusal().title, QStringLiteral("Validaiton Message"));
+        }
     }
     EXPECT_EQ(masters::CheckFieldValue(QStringLiteral("3"), QString()).refusal().text,
               QStringLiteral("Value less than or equal to zero or blank is not allowded."));
