@@ -445,7 +445,7 @@ public:
         value_ = {Prepare(master_, "Select PrdId from PrdMst where NewId = 1 order by PrdName"),
                   Prepare(db_, GroupedOpeningSql()),
                   Prepare(db_, GroupedLinesSql()),
-                  Prepare(db_, LatestLineSql(lib::kValPurDocIds)),
+                  Prepare(db_, LatestLineSql(lib::kPurDocIds)),
                   Prepare(db_, FirstOpeningRateSql()),
                   Prepare(db_, LatestLineSql(lib::kValSpecialDocIds))};
     }

@@ -3,6 +3,7 @@
 // documents of the year file (SP + SPDet), from the opening stock (OpStk) or from the general
 // rows of the master's rate list (PrtyWRate); quantities from GetPos.
 
+#include "lib/DocIdLists.h"
 #include "platform/db/Connection.h"
 
 #include <QDate>
@@ -13,10 +14,8 @@ class QProgressBar;
 
 namespace lib {
 
-// Document-type lists of the valuation.
-inline constexpr const char* kValPurDocIds = "1,6,8,13,86,92,107,109,111,113,115,117,119,121,123,134,150,151,170";
-inline constexpr const char* kValSalDocIds =
-    "2,5,7,14,87,93,108,110,112,114,116,118,120,122,124,135,141,146,148,161,165";
+// Document-type lists of the valuation: the purchases (kPurDocIds), the sales that give a last
+// sales rate (kValSalDocIds) and the special purchase type 147.
 inline constexpr const char* kValSpecialDocIds = "147";
 
 // The current rate of a product at a date. Source "Tns" (trimmed, any case): the latest line

@@ -1,10 +1,9 @@
 #include "masters/SmallMstReports.h"
 
 #include "lib/AppState.h"
+#include "lib/ReportHeading.h"
 #include "platform/report/ReportError.h"
-
-#include <QFile>
-#include <QFileInfo>
+#include "platform/report/ShippedTemplates.h"
 
 // The shipped templates are compiled into the masters library.
 static void InitSmallMstReportResources()
@@ -29,33 +28,18 @@ QString LocReportName(int docId)
 report::ReportTemplate ShippedReportTemplate(const QString& name)
 {
     InitSmallMstReportResources();
-    const QString base = report::BaseReportName(name);
-    QFile f(QStringLiteral(":/masters/reports/%1.rpt.json").arg(base));
-    if (!f.open(QIODevice::ReadOnly))
-        throw report::ReportError(QStringLiteral("The template of the report %1 is missing from the program.").arg(base));
-    return report::TemplateFromJson(f.readAll(), base, QStringLiteral("the program's own %1 template").arg(base));
+    return report::ShippedTemplate(QStringLiteral(":/masters/reports"), name);
 }
 
 QString EnsureShippedReportTemplate(const QString& name, const QString& folder)
 {
-    const QString dir = folder.isEmpty() ? report::DefaultTemplateFolder() : folder;
-    const QString base = report::BaseReportName(name);
-    const QString existing = report::TemplatePath(base, dir);
-    if (QFileInfo::exists(existing))
-        return existing;
-    return report::SaveTemplate(ShippedReportTemplate(base), dir);
+    InitSmallMstReportResources();
+    return report::EnsureShippedTemplate(QStringLiteral(":/masters/reports"), name, folder);
 }
 
 report::FormulaValues SmallMstReportHeading()
 {
-    const lib::AppState& s = App::state();
-    report::FormulaValues f;
-    f.Set(QStringLiteral("CompName"), s.strCompName);
-    f.Set(QStringLiteral("CompAdd1"), s.strCompAdd1);
-    f.Set(QStringLiteral("CompAdd2"), s.strCompAdd2);
-    f.Set(QStringLiteral("CompCity"), s.strCompCity);
-    f.Set(QStringLiteral("CompPin"), s.strCompPin);
-    return f;
+    return lib::CompanyHeading();
 }
 
 report::Request SmallMstReportRequest(const QString& name)

@@ -40,7 +40,7 @@ protected:
             const double qty = lib::GetPos(date, date, prd, year(), code, 1, 1, std::int16_t(gdnId), 0, unit, 0);
             if (qty <= 0)
                 continue;
-            double rate = method == 1 ? lib::PrdCurRateNo(year(), 1, 1, date, prd, lib::kValPurDocIds, "Tns", "Pur",
+            double rate = method == 1 ? lib::PrdCurRateNo(year(), 1, 1, date, prd, lib::kPurDocIds, "Tns", "Pur",
                                                           std::int16_t(gdnId), 0, unit)
                                       : lib::PrdCurRateNo(year(), 1, 1, date, prd, lib::kValSalDocIds, "Tns", "Sal",
                                                           std::int16_t(gdnId), 0, unit);
@@ -132,18 +132,18 @@ TEST_F(ValuationTest, MasterRatesValueByTheGeneralRateList)
 TEST_F(ValuationTest, RatesOfTheLatestLineOpeningStockAndReceipt)
 {
     MakeStock();
-    EXPECT_DOUBLE_EQ(lib::PrdCurRateNo(year(), 1, 1, D(2010, 12, 31), 1, lib::kValPurDocIds, "tns", "Pur", 0, 0, 0), 5.5)
+    EXPECT_DOUBLE_EQ(lib::PrdCurRateNo(year(), 1, 1, D(2010, 12, 31), 1, lib::kPurDocIds, "tns", "Pur", 0, 0, 0), 5.5)
         << "base unit: the latest line's BasRate";
-    EXPECT_DOUBLE_EQ(lib::PrdCurRateNo(year(), 1, 1, D(2010, 12, 31), 1, lib::kValPurDocIds, "Tns", "Pur", 0, 0, kBox), 55);
-    EXPECT_DOUBLE_EQ(lib::PrdCurRateNo(year(), 1, 1, D(2010, 5, 1), 1, lib::kValPurDocIds, "Tns", "Pur", 0, 0, kBox), 50);
+    EXPECT_DOUBLE_EQ(lib::PrdCurRateNo(year(), 1, 1, D(2010, 12, 31), 1, lib::kPurDocIds, "Tns", "Pur", 0, 0, kBox), 55);
+    EXPECT_DOUBLE_EQ(lib::PrdCurRateNo(year(), 1, 1, D(2010, 5, 1), 1, lib::kPurDocIds, "Tns", "Pur", 0, 0, kBox), 50);
     EXPECT_DOUBLE_EQ(lib::GetOpStkRate(1, 1, 2, kStrip), 10) << "2 boxes at 100 asked in strips";
     boxes.Expect(QStringLiteral("Enter parameters properly."));
-    EXPECT_EQ(lib::PrdCurRateNo(year(), 1, 1, D(2010, 5, 1), 1, lib::kValPurDocIds, "XYZ", "Pur", 0, 0, 0), 0);
+    EXPECT_EQ(lib::PrdCurRateNo(year(), 1, 1, D(2010, 5, 1), 1, lib::kPurDocIds, "XYZ", "Pur", 0, 0, 0), 0);
 
     // A line of 10 at 50 with a line discount of 20 and a footer tax of 5 %.
     AddProduct(6, kStrip);
     AddDoc(92, D(2010, 8, 1), {{6, 10, kStrip, 50, 0, 0, 1, 0, 20}}, "1", 0, {0, 5, 0, 0});
-    EXPECT_DOUBLE_EQ(lib::LstRvsRate(D(2010, 8, 1), 6, lib::kValPurDocIds, 0, 0, kStrip), 50.4);
+    EXPECT_DOUBLE_EQ(lib::LstRvsRate(D(2010, 8, 1), 6, lib::kPurDocIds, 0, 0, kStrip), 50.4);
 }
 
 TEST_F(ValuationTest, LandingRateRevisesTheLatestPurchaseStepByStep)
@@ -151,10 +151,10 @@ TEST_F(ValuationTest, LandingRateRevisesTheLatestPurchaseStepByStep)
     AddDoc(92, D(2010, 4, 3), {{1, 10, kStrip, 90}});
     AddDoc(92, D(2010, 4, 4), {{1, 10, kStrip, 100, 0, 0, 1, 10}}, "1", 0, {5, 4, 0, 0});
     AddDoc(92, D(2010, 4, 9), {{1, 10, kStrip, 70}});
-    EXPECT_NEAR(lib::GetLandingRate(D(2010, 4, 5), 1, lib::kValPurDocIds, 0, 0, kStrip), 88.92, 1e-9);
-    EXPECT_NEAR(lib::GetLandingRate(D(2010, 4, 5), 1, lib::kValPurDocIds, 0, 0, kBox), 889.2, 1e-9);
-    EXPECT_EQ(lib::GetLandingRate(D(2010, 4, 2), 1, lib::kValPurDocIds, 0, 0, kStrip), 0);
-    EXPECT_EQ(lib::GetLandingRate(D(2010, 4, 9), 1, lib::kValPurDocIds, 0, 0, kStrip), 70);
+    EXPECT_NEAR(lib::GetLandingRate(D(2010, 4, 5), 1, lib::kPurDocIds, 0, 0, kStrip), 88.92, 1e-9);
+    EXPECT_NEAR(lib::GetLandingRate(D(2010, 4, 5), 1, lib::kPurDocIds, 0, 0, kBox), 889.2, 1e-9);
+    EXPECT_EQ(lib::GetLandingRate(D(2010, 4, 2), 1, lib::kPurDocIds, 0, 0, kStrip), 0);
+    EXPECT_EQ(lib::GetLandingRate(D(2010, 4, 9), 1, lib::kPurDocIds, 0, 0, kStrip), 70);
     boxes.AnswerDefault();
     EXPECT_EQ(lib::GetLandingRate(D(2010, 4, 9), 1, QStringLiteral("92;1"), 0, 0, kStrip), 0);
     EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("(Calculating landing rate) ")));

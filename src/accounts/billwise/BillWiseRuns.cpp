@@ -1,0 +1,330 @@
+#include "accounts/billwise/BillWiseRuns.h"
+
+#include "accounts/billwise/OutstandingItems.h"
+#include "lib/DocIdLists.h"
+#include "lib/LibFun01.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QHash>
+#include <cmath>
+
+namespace billwise {
+
+namespace {
+
+const QString kValidation = QStringLiteral("Validation message");
+
+QString TypeOf(const QHash<int, QString>& types, std::int32_t docId)
+{
+    return types.value(docId);
+}
+
+double Rupees(Paise p)
+{
+    return ToRupees(p);
+}
+
+// The row every fill starts from: the item's identity, dates and type.
+WorkRow ItemWorkRow(const OutstandingItem& it, const QHash<int, QString>& types)
+{
+    WorkRow r;
+    r.docType = TypeOf(types, it.docId);
+    r.docPref = it.docPref;
+    r.docNo = it.docNo;
+    r.docDate = it.docDate;
+    r.dueDate = it.dueDate;
+    return r;
+}
+
+QString IdentityKey(std::int32_t docId, const QString& pref, std::int64_t docNo)
+{
+    return QStringLiteral("%1|%2|%3").arg(docId).arg(pref.trimmed().toUpper()).arg(docNo);
+}
+
+// What each document of the party carries as an adjusting document (AgA2.DocAmt), by its
+// identity (type, trimmed prefix in capitals, number).
+QHash<QString, Paise> AdjustingTotals(db::Connection& year, const PartyCriteria& c)
+{
+    QHash<QString, Paise> totals;
+    for (db::Recordset rs = year.OpenRecordset(
+             QStringLiteral("Select DocId, DocPref, DocNo, DocAmt from AgA2 where NewId = ? And OldId = ? And ActId = ? "
+                            "order by AgA2Id"),
+             {c.newId, c.oldId, c.actId});
+         !rs.EOF_(); rs.MoveNext()) {
+        const QString key = IdentityKey(std::int32_t(rs[0].toInt()), rs[1].toString(), rs[2].toInt());
+        if (!totals.contains(key))
+            totals.insert(key, ToPaise(rs[3].toDouble()));
+    }
+    return totals;
+}
+
+const char* ClassList(BillClass bills)
+{
+    switch (bills) {
+    case BillClass::Sales: return lib::kSalDocIds;
+    case BillClass::Purchase: return lib::kPurDocIds;
+    case BillClass::All: break;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QHash<int, QString> CatalogueDocTypes(db::Connection& datSet)
+{
+    QHash<int, QString> types;
+    for (db::Recordset rs = datSet.OpenRecordset(QStringLiteral("Select DocId, DocType from DocIdDef")); !rs.EOF_();
+         rs.MoveNext())
+        types.insert(int(rs[0].toInt()), rs[1].toString());
+    return types;
+}
+
+double BillInterest(double balAmt, double rate, const QDate& dueDate, const QDate& asOn, std::int32_t docId)
+{
+    const qint64 days = dueDate.isValid() && asOn.isValid() ? dueDate.daysTo(asOn) : 0;
+    double interest = balAmt * rate / 100.0 / 365.0 * double(days);
+    if (lib::InDocIdList(lib::kPurDocIds, docId))
+        interest = -interest;
+    else if (!lib::InDocIdList(lib::kSalDocIds, docId))
+        interest = 0;
+    return db::Val(lib::FmtAmt(interest, 2));
+}
+
+WorkFill PendingBills(db::Connection& year, db::Connection& datSet, const PartyCriteria& c)
+{
+    ItemFilter f;
+    f.newId = c.newId;
+    f.oldId = c.oldId;
+    f.locId = c.locId;
+    f.actId = c.actId;
+    f.docClass = ClassList(c.bills);
+    f.asOn = c.asOn;
+    const std::vector<OutstandingItem> items = ReadOutstandingItems(year, f);
+    WorkFill fill;
+    fill.found = !items.empty();
+    if (items.empty())
+        return fill;
+    const QHash<int, QString> types = CatalogueDocTypes(datSet);
+    const QHash<QString, Paise> adjusting = AdjustingTotals(year, c);
+    for (const OutstandingItem& it : items) {
+        if (it.balance == 0)
+            continue;
+        const double sign = it.actEffect == kCredit ? -1.0 : 1.0;
+        WorkRow r = ItemWorkRow(it, types);
+        const Paise asAdjusting = adjusting.value(IdentityKey(it.docId, it.docPref, it.docNo), 0);
+        r.docAmt = sign * Rupees(std::max(it.docAmt, asAdjusting));
+        r.balAmt = sign * Rupees(it.balance);
+        r.account = QString();
+        r.curDate = c.asOn;
+        r.interest = BillInterest(r.balAmt, c.rate, it.dueDate, c.asOn, it.docId);
+        r.docTypeA = QString();
+        r.docPrefA = QString();
+        r.docNoA = 0;
+        r.docDateA = c.today;
+        r.adjAmt = 0.0;
+        fill.rows.push_back(std::move(r));
+    }
+    return fill;
+}
+
+WorkFill AdjustedBills(db::Connection& year, db::Connection& datSet, const PartyCriteria& c)
+{
+    WorkFill fill;
+    db::Recordset rs = year.OpenRecordset(
+        QStringLiteral("Select a.AgA1Id, a.DocId, a.DocPref, a.DocNo, a.DocDate, a.DueDate, a.DocAmt, "
+                       "g.DocId, g.DocPref, g.DocNo, g.DocDate, g.AdjAmt, "
+                       "(Select Sum(s.AdjAmt) from AgA2 s where s.AgA1Id = a.AgA1Id And s.DocDate <= ?) "
+                       "from AgA1 a, AgA2 g where a.ActId = ? And a.NewId = ? And a.OldId = ? And a.LocId = ? "
+                       "And a.AgA1Id = g.AgA1Id And a.DocDate <= ? And g.DocDate <= ? order by a.AgA1Id, g.AgA2Id"),
+        {c.asOn, c.actId, c.newId, c.oldId, c.locId, c.asOn, c.asOn});
+    if (rs.EOF_())
+        return fill;
+    fill.found = true;
+    const QHash<int, QString> types = CatalogueDocTypes(datSet);
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        WorkRow r;
+        r.agId = rs[0].toInt();
+        r.docType = TypeOf(types, std::int32_t(rs[1].toInt()));
+        r.docPref = rs[2].toString();
+        r.docNo = rs[3].toInt();
+        r.docDate = rs[4].toDate();
+        r.dueDate = rs[5].toDate();
+        const Paise docAmt = ToPaise(rs[6].toDouble());
+        r.docAmt = Rupees(docAmt);
+        r.docTypeA = TypeOf(types, std::int32_t(rs[7].toInt()));
+        r.docPrefA = rs[8].toString();
+        r.docNoA = rs[9].toInt();
+        r.docDateA = rs[10].toDate();
+        r.adjAmt = Rupees(ToPaise(rs[11].toDouble()));
+        r.balAmt = Rupees(docAmt - ToPaise(rs[12].toDouble()));
+        fill.rows.push_back(std::move(r));
+    }
+    return fill;
+}
+
+void UpdAgGrpId(db::Connection& year, db::Connection& master, std::int32_t newId)
+{
+    std::vector<std::pair<std::int64_t, std::int64_t>> groups;
+    for (db::Recordset rs = master.OpenRecordset(
+             QStringLiteral("Select ActId, ActGrpId from ActMst where NewId = ? order by ActId"), {newId});
+         !rs.EOF_(); rs.MoveNext())
+        groups.emplace_back(rs[0].toInt(), rs[1].toInt());
+    db::Transaction tr(year);
+    for (const auto& [actId, grpId] : groups) {
+        year.Execute(QStringLiteral("Update AgA1 set GrpId = ? where ActId = ? And GrpId is not ?"), {grpId, actId, grpId});
+        year.Execute(QStringLiteral("Update AgA2 set GrpId = ? where ActId = ? And GrpId is not ?"), {grpId, actId, grpId});
+    }
+    tr.Commit();
+}
+
+WorkFill GroupBills(db::Connection& year, db::Connection& master, db::Connection& datSet, const GroupCriteria& c)
+{
+    ItemFilter f;
+    f.newId = c.newId;
+    f.oldId = c.oldId;
+    f.locId = c.locId;
+    f.grpId = c.grpId;
+    f.asOn = c.asOn;
+    f.byDueDate = true;
+    if (c.sides == Sides::Receivable)
+        f.side = kDebit;
+    else if (c.sides == Sides::Payable)
+        f.side = kCredit;
+
+    std::vector<OutstandingItem> items;
+    if (!c.salesPurchaseOnly) {
+        items = ReadOutstandingItems(year, f);
+    } else {
+        // Receivables are the sales bills, payables the purchase bills, both sides both classes.
+        if (c.sides != Sides::Payable) {
+            f.docClass = lib::kSalDocIds;
+            items = ReadOutstandingItems(year, f);
+        }
+        if (c.sides != Sides::Receivable) {
+            f.docClass = lib::kPurDocIds;
+            std::vector<OutstandingItem> more = ReadOutstandingItems(year, f);
+            items.insert(items.end(), more.begin(), more.end());
+            std::stable_sort(items.begin(), items.end(), [](const OutstandingItem& a, const OutstandingItem& b) {
+                return a.dueDate != b.dueDate ? a.dueDate < b.dueDate : a.agA1Id < b.agA1Id;
+            });
+        }
+    }
+    WorkFill fill;
+    fill.found = !items.empty();
+    if (items.empty())
+        return fill;
+    const QHash<int, QString> types = CatalogueDocTypes(datSet);
+    QHash<std::int32_t, QString> names;
+    for (db::Recordset rs = master.OpenRecordset(QStringLiteral("Select ActId, ActName from ActMst where ActGrpId = ?"),
+                                                 {c.grpId});
+         !rs.EOF_(); rs.MoveNext())
+        names.insert(std::int32_t(rs[0].toInt()), rs[1].toString());
+    for (const OutstandingItem& it : items) {
+        if (it.balance == 0)
+            continue;
+        const double sign = it.actEffect == kCredit ? -1.0 : 1.0;
+        WorkRow r = ItemWorkRow(it, types);
+        r.docAmt = sign * Rupees(it.docAmt);
+        r.balAmt = sign * Rupees(it.balance);
+        r.curDate = c.asOn;
+        r.account = names.value(it.actId);
+        fill.rows.push_back(std::move(r));
+    }
+    return fill;
+}
+
+WorkFill AgeingBills(db::Connection& year, db::Connection& datSet, const PartyCriteria& c, const QString& side)
+{
+    ItemFilter f;
+    f.newId = c.newId;
+    f.oldId = c.oldId;
+    f.locId = c.locId;
+    f.actId = c.actId;
+    f.side = side;
+    f.asOn = c.asOn;
+    const std::vector<OutstandingItem> items = ReadOutstandingItems(year, f);
+    WorkFill fill;
+    fill.found = !items.empty();
+    if (items.empty())
+        return fill;
+    const QHash<int, QString> types = CatalogueDocTypes(datSet);
+    for (const OutstandingItem& it : items) {
+        if (it.balance == 0)
+            continue;
+        WorkRow r = ItemWorkRow(it, types);
+        r.docAmt = Rupees(it.docAmt);
+        r.balAmt = Rupees(it.balance);
+        r.curDate = c.asOn;
+        fill.rows.push_back(std::move(r));
+    }
+    return fill;
+}
+
+std::int64_t WriteWorkRun(db::Connection& dataWork, std::int64_t oldKey, const std::vector<WorkRow>& rows)
+{
+    db::Transaction tr(dataWork);
+    dataWork.Execute(QStringLiteral("Delete from TmpBW where TmpBWId = ?"), {oldKey});
+    const std::int64_t key = lib::GetNextIdOrThrow(dataWork, QStringLiteral("Select Max(TmpBWId) from TmpBW"));
+    const QString insert = QStringLiteral(
+        "Insert into TmpBW (TmpBWId, AgId, Account, DocType, DocPref, DocNo, DocDate, DueDate, DocAmt, DocTypeA, "
+        "DocPrefA, DocNoA, DocDateA, AdjAmt, BalAmt, CurDate, Interest, Ext) "
+        "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '')");
+    for (const WorkRow& r : rows)
+        dataWork.Execute(insert, {key, r.agId, r.account, r.docType, r.docPref, r.docNo,
+                                  r.docDate.isValid() ? db::Value(r.docDate) : db::Value(),
+                                  r.dueDate.isValid() ? db::Value(r.dueDate) : db::Value(), r.docAmt, r.docTypeA,
+                                  r.docPrefA, r.docNoA, r.docDateA, r.adjAmt, r.balAmt, r.curDate, r.interest});
+    tr.Commit();
+    return key;
+}
+
+void DeleteWorkRun(db::Connection& dataWork, std::int64_t key)
+{
+    if (key == 0)
+        return;
+    db::Transaction tr(dataWork);
+    dataWork.Execute(QStringLiteral("Delete from TmpBW where TmpBWId = ?"), {key});
+    tr.Commit();
+}
+
+lib::Result<> ChkIntRate(bool interestTicked, const QString& rateText)
+{
+    if (interestTicked && db::Val(rateText) <= 0)
+        return lib::Refuse(QStringLiteral("You have asked to calculate interest but you have not given rate interest."),
+                           QStringLiteral("Help message"), ui::vbInformation);
+    return {};
+}
+
+lib::Result<> AgeingDaysValid(const QString& days1, const QString& days2, const QString& days3)
+{
+    if (days1.trimmed().isEmpty() && days2.trimmed().isEmpty() && days3.trimmed().isEmpty())
+        return lib::Refuse(QStringLiteral("Please enter the ageing days."), kValidation, ui::vbInformation);
+    const double a1 = db::Val(days1), a2 = db::Val(days2), a3 = db::Val(days3);
+    if (a1 < 0 || a2 < 0 || a3 < 0)
+        return lib::Refuse(QStringLiteral("Ageing days should not be less than zero"), QString(), 0);
+    if (a1 > 0 && a1 >= a2)
+        return lib::Refuse(QStringLiteral("Second ageing days sould be more than first."), kValidation,
+                           ui::vbInformation);
+    if (a2 > 0 && a2 >= a3)
+        return lib::Refuse(QStringLiteral("Third ageing days sould be more than second."), kValidation,
+                           ui::vbInformation);
+    return {};
+}
+
+QString AgeingDaysText(const QString& typed)
+{
+    const double v = db::Val(typed);
+    const QString n = lib::NumText(v);
+    return v >= 0 ? QStringLiteral(" ") + n : n;
+}
+
+lib::Result<> DetailDatesValid(const QDate& from, const QDate& asOn)
+{
+    if (from > asOn)
+        return lib::Refuse(QStringLiteral("ToDate can not be smaller than From Date"), QString(), 0);
+    return {};
+}
+
+} // namespace billwise

@@ -1,0 +1,231 @@
+#include "accounts/billwise/OpeningBalances.h"
+
+#include "lib/LibFun01.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
+
+#include <set>
+
+namespace billwise {
+
+namespace {
+
+std::optional<AccountRef> Account(db::Connection& master, std::int32_t newId, const QString& column, const QString& text)
+{
+    db::Recordset rs = master.OpenRecordset(
+        QStringLiteral("Select ActId, ActUsrCode1, ActName from ActMst where NewId = ? And UCASE(TRIM(IFNULL(%1, ''))) = ? "
+                       "order by ActId")
+            .arg(column),
+        {newId, text.trimmed().toUpper()});
+    if (rs.EOF_() || rs[0].toInt() <= 0)
+        return std::nullopt;
+    return AccountRef{std::int32_t(rs[0].toInt()), rs[1].toString(), rs[2].toString()};
+}
+
+// The box of a failed save, worded for the opening balances.
+lib::Refusal OpBalErrorRefusal(const lib::LibError& e)
+{
+    lib::Refusal r = SaveErrorRefusal(e);
+    if (e.number == db::ErrNo::Conversion || e.number == db::ErrNo::Busy)
+        r.text = QStringLiteral("Either problem in connection to database OR ") + r.text;
+    return r;
+}
+
+bool KeepsBillWise(db::Connection& master, std::int32_t actId)
+{
+    const QString type = lib::GetScalarOrThrow(master,
+                                               QStringLiteral("Select UCASE(TRIM(ActGrpType)) from ActMst, ActGrpMst "
+                                                              "where ActMst.ActGrpId = ActGrpMst.ActGrpId and ActId = ?"),
+                                               {actId})
+                             .value()
+                             .toString();
+    return !QStringList{"CASH", "BANK", "INCO", "EXPN", "SALE", "PURC"}.contains(type);
+}
+
+void AddRow(db::Connection& year, const OpBalSave& s, std::int32_t costId, std::int32_t actId, double amount,
+            const QString& remark)
+{
+    const std::int64_t id = lib::GetNextIdOrThrow(year, QStringLiteral("Select Max(OpBalId) from OpBal"));
+    year.Execute(QStringLiteral("Insert into OpBal (OpBalId, NewId, OldId, LocId, CostId, UserId, SttsId, DocPref, "
+                                "DocNo, DocDate, ActId, OpAmt, OpRmk) values (?, ?, ?, ?, ?, ?, ?, '', 0, ?, ?, ?, ?)"),
+                 {id, s.newId, s.oldId, s.locId, costId, s.userId, s.sttsId, s.yearStart, actId, amount, remark});
+}
+
+// The party's opening item: removed, then made again from the net of its rows of every cost
+// centre, allocated against its open items of the other side.
+lib::Result<> RenewOpeningItem(db::Connection& year, db::Connection& master, const OpBalSave& s, std::int32_t actId)
+{
+    DocKey k;
+    k.newId = s.newId;
+    k.oldId = s.oldId;
+    k.actId = actId;
+    k.locId = s.locId;
+    k.docId = -1;
+    k.docNo = 0;
+    k.docDate = s.yearStart;
+    k.dueDate = s.today;
+    k.file1Id = 0;
+    if (lib::Result<> r = ReleaseDocItems(year, k); !r)
+        return r;
+    const Paise net = ToPaise(
+        lib::GetScalarOrThrow(year, QStringLiteral("Select Sum(OpAmt) from OpBal where ActId = ? And NewId = ? And OldId = ?"),
+                              {actId, s.newId, s.oldId})
+            .toDouble());
+    if (net == 0)
+        return {};
+    k.svActEff = net < 0 ? kCredit : kDebit;
+    k.qnActEff = net < 0 ? kDebit : kCredit;
+    k.amount = net < 0 ? -net : net;
+    const AdjDoc doc = ListOpenItems(year, master, k);
+    return SaveAdjustments(year, master, doc);
+}
+
+} // namespace
+
+OpTotals CalcOpTotals(const std::vector<OpBalLine>& lines, const QString& stockText)
+{
+    Paise dr = 0, cr = 0;
+    for (const OpBalLine& l : lines)
+        (l.IsCredit() ? cr : dr) += ToPaise(l.amount);
+    OpTotals t;
+    t.dr = ToRupees(dr);
+    t.cr = ToRupees(cr);
+    t.diff = ToRupees(cr - (dr + ToPaise(db::Val(stockText))));
+    return t;
+}
+
+std::optional<AccountRef> AccountByCode(db::Connection& master, std::int32_t newId, const QString& code)
+{
+    return Account(master, newId, QStringLiteral("ActUsrCode1"), code);
+}
+
+std::optional<AccountRef> AccountByName(db::Connection& master, std::int32_t newId, const QString& name)
+{
+    return Account(master, newId, QStringLiteral("ActName"), name);
+}
+
+void EnsureDiffAccount(db::Connection& master, std::int32_t newId, std::int32_t oldId, std::int32_t locId,
+                       std::int32_t userId)
+{
+    if (lib::RecExistsOrThrow(master, QStringLiteral("Select ActId from ActMst where ActId = ? And NewId = ?"),
+                              {kDiffAccount, newId}))
+        return;
+    db::Transaction tr(master);
+    master.Execute(QStringLiteral("Insert into ActMst (ActId, NewId, OldId, LocId, ActName, ActType, ActGrpId, "
+                                  "ActUsrCode1, ActUsrCode2, Mstts, UserId) "
+                                  "values (?, ?, ?, ?, 'OPENING BALANCE DIFFERENCE', '', 19, '', 0, 0, ?)"),
+                   {kDiffAccount, newId, oldId, locId, userId});
+    tr.Commit();
+}
+
+void EnsureOpAccounts(db::Connection& master, std::int32_t newId, std::int32_t oldId)
+{
+    if (lib::RecExistsOrThrow(master, QStringLiteral("Select ActId from ActMst where ActId = ?"), {kStockAccount}))
+        return;
+    db::Transaction tr(master);
+    master.Execute(QStringLiteral("Insert into ActMst (ActId, NewId, OldId, ActName, ActType, ActGrpId, ActUsrCode1, "
+                                  "ActUsrCode2, Mstts) values (?, ?, ?, 'Closing Stock Value', 'ASST', 19, 'CLSTK', 0, 0)"),
+                   {kStockAccount, newId, oldId});
+    tr.Commit();
+}
+
+std::int32_t CostIdByName(db::Connection& master, std::int32_t newId, std::int32_t locId, const QString& name)
+{
+    return std::int32_t(lib::GetScalarOrThrow(master,
+                                              QStringLiteral("Select CostId from CostMst where NewId = ? And LocId = ? "
+                                                             "And UCASE(TRIM(CostName)) = ?"),
+                                              {newId, locId, name.trimmed().toUpper()})
+                            .toDouble());
+}
+
+OpBalSheet LoadOpBal(db::Connection& year, db::Connection& master, std::int32_t newId, std::int32_t oldId,
+                     std::int32_t costId)
+{
+    OpBalSheet sheet;
+    const db::Value stock =
+        lib::GetScalarOrThrow(year,
+                              QStringLiteral("Select Sum(OpAmt) from OpBal where ActId = ? and NewId = ? and OldId = ? "
+                                             "and CostId = ?"),
+                              {kStockAccount, newId, oldId, costId})
+            .value();
+    sheet.stockText = stock.isNull() ? QString() : lib::NumText(stock.toDouble());
+    for (db::Recordset rs = year.OpenRecordset(QStringLiteral("Select ActId, OpAmt, OpRmk from OpBal where NewId = ? "
+                                                              "And OldId = ? And ActId <> 13 And ActId <> 14 And "
+                                                              "CostId = ? order by OpBalId"),
+                                               {newId, oldId, costId});
+         !rs.EOF_(); rs.MoveNext()) {
+        OpBalLine l;
+        l.actId = std::int32_t(rs[0].toInt());
+        const double amt = rs[1].toDouble();
+        l.amount = ToRupees(ToPaise(amt < 0 ? -amt : amt));
+        l.drCr = amt < 0 ? QStringLiteral("Cr") : QStringLiteral("Dr");
+        l.remark = rs[2].toString();
+        db::Recordset a = master.OpenRecordset(QStringLiteral("Select ActUsrCode1, ActName from ActMst where ActId = ?"),
+                                               {l.actId});
+        if (!a.EOF_()) {
+            l.code = a[0].toString();
+            l.name = a[1].toString();
+        }
+        sheet.lines.push_back(std::move(l));
+    }
+    return sheet;
+}
+
+QString OpStockValue(db::Connection& year, std::int32_t newId, std::int32_t oldId, std::int32_t costId)
+{
+    const db::Value v = lib::GetScalarOrThrow(year,
+                                              QStringLiteral("Select Sum(Qty * Rate) from OpStk where NewId = ? and "
+                                                             "OldId = ? and CostId = ?"),
+                                              {newId, oldId, costId})
+                            .value();
+    return v.isNull() ? QString() : lib::NumText(v.toDouble());
+}
+
+lib::Result<> SaveOpeningBalances(db::Connection& year, db::Connection& master, const OpBalSave& s)
+{
+    try {
+        db::Transaction tr(year);
+        const std::int32_t costId = s.costId > 0 ? s.costId : 1;
+
+        // The parties whose opening item may change: those the cost centre had and has.
+        std::set<std::int32_t> parties;
+        for (db::Recordset rs = year.OpenRecordset(QStringLiteral("Select ActId from OpBal where NewId = ? And "
+                                                                  "OldId = ? And CostId = ? And ActId <> 13 And "
+                                                                  "ActId <> 14"),
+                                                   {s.newId, s.oldId, costId});
+             !rs.EOF_(); rs.MoveNext())
+            parties.insert(std::int32_t(rs[0].toInt()));
+
+        year.Execute(QStringLiteral("Delete from OpBal where NewId = ? And OldId = ? And CostId = ?"),
+                     {s.newId, s.oldId, costId});
+        for (const OpBalLine& l : s.lines) {
+            if (l.actId <= 0)
+                continue;
+            AddRow(year, s, costId, l.actId, ToRupees(ToPaise(l.Signed())), l.remark);
+            parties.insert(l.actId);
+        }
+        const OpTotals t = CalcOpTotals(s.lines, s.stockText);
+        if (ToPaise(t.diff) != 0)
+            AddRow(year, s, costId, kDiffAccount, t.diff, QString());
+        const Paise stock = ToPaise(db::Val(s.stockText));
+        if (stock != 0)
+            AddRow(year, s, costId, kStockAccount, ToRupees(stock), QString());
+
+        for (const std::int32_t actId : parties) {
+            if (!KeepsBillWise(master, actId))
+                continue;
+            if (lib::Result<> r = RenewOpeningItem(year, master, s, actId); !r) {
+                if (r.refusal().error)
+                    return OpBalErrorRefusal(*r.refusal().error);
+                return r;
+            }
+        }
+        tr.Commit();
+        return {};
+    } catch (const db::DbError& e) {
+        return OpBalErrorRefusal(lib::LibError::From(e));
+    }
+}
+
+} // namespace billwise

@@ -1,0 +1,108 @@
+#pragma once
+// The opening balances of a company year (OpBal, year file), one cost centre at a time: the
+// accounts' debit and credit amounts with remarks, the cost centre's opening stock value
+// (account 14, "Closing Stock Value") and the difference booked to account 13, "Opening
+// Balance Difference", so the rows of a cost centre add up to 0. A party's opening balance is
+// its opening bill-wise item (DocId -1, no prefix, number 0), carrying the net of its rows of
+// every cost centre.
+//
+// The save replaces the cost centre's rows and renews the opening items of the parties it
+// touches in one transaction on the year file; the bill-wise service runs inside it, each
+// item allocated oldest first against the party's open items of the other side.
+
+#include "accounts/billwise/BillWise.h"
+#include "lib/Result.h"
+
+#include <QDate>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace db {
+class Connection;
+}
+
+namespace billwise {
+
+inline constexpr std::int32_t kDiffAccount = 13;    // "Opening Balance Difference"
+inline constexpr std::int32_t kStockAccount = 14;   // "Closing Stock Value"
+
+// One row of the window's grid.
+struct OpBalLine {
+    QString code;                      // ActUsrCode1
+    QString name;                      // ActName
+    double amount = 0;                 // always positive
+    QString drCr = QStringLiteral("Dr");   // anything but "Cr" is a debit
+    QString remark;
+    std::int32_t actId = 0;
+
+    bool IsCredit() const { return drCr == QLatin1String("Cr"); }
+    // The signed amount as stored: debit positive, credit negative.
+    double Signed() const { return IsCredit() ? -amount : amount; }
+};
+
+struct OpTotals {
+    double dr = 0;
+    double cr = 0;
+    double diff = 0;   // credits less (debits + stock): what account 13 takes
+};
+
+// The totals of the lines (the window's labels) and the difference with the stock value.
+OpTotals CalcOpTotals(const std::vector<OpBalLine>& lines, const QString& stockText);
+
+// An account of the company found by code or by name (trimmed, any case).
+struct AccountRef {
+    std::int32_t actId = 0;
+    QString code;
+    QString name;
+};
+// Throw db::DbError.
+std::optional<AccountRef> AccountByCode(db::Connection& master, std::int32_t newId, const QString& code);
+std::optional<AccountRef> AccountByName(db::Connection& master, std::int32_t newId, const QString& name);
+
+// Adds account 13 to the company's master when missing ("OPENING BALANCE DIFFERENCE", group
+// 19). Throws db::DbError.
+void EnsureDiffAccount(db::Connection& master, std::int32_t newId, std::int32_t oldId, std::int32_t locId,
+                       std::int32_t userId);
+// Adds account 14 when missing ("Closing Stock Value", code CLSTK, group 19), in a
+// transaction of its own. Throws db::DbError.
+void EnsureOpAccounts(db::Connection& master, std::int32_t newId, std::int32_t oldId);
+
+// The cost centre of the company by name (0 when none). Throws db::DbError.
+std::int32_t CostIdByName(db::Connection& master, std::int32_t newId, std::int32_t locId, const QString& name);
+
+// What a shown cost centre holds: its rows but accounts 13 and 14 in stored order, and the
+// stock value booked to account 14 ("" when none). Throws db::DbError.
+struct OpBalSheet {
+    std::vector<OpBalLine> lines;
+    QString stockText;
+};
+OpBalSheet LoadOpBal(db::Connection& year, db::Connection& master, std::int32_t newId, std::int32_t oldId,
+                     std::int32_t costId);
+
+// The value of the cost centre's opening stock (OpStk: sum of Qty * Rate) as plain text, ""
+// when it has none. Throws db::DbError.
+QString OpStockValue(db::Connection& year, std::int32_t newId, std::int32_t oldId, std::int32_t costId);
+
+struct OpBalSave {
+    std::int32_t newId = 0, oldId = 0, locId = 1;
+    std::int32_t costId = 0;
+    std::int32_t userId = 0;
+    QString sttsId = QStringLiteral("1");
+    QDate yearStart;   // DocDate of the rows and of the opening items
+    QDate today;       // DueDate of the opening items
+    std::vector<OpBalLine> lines;   // the grid's rows with an account
+    QString stockText;
+};
+
+// Titles of the save's boxes.
+inline const QString kOpBalSavedText = QStringLiteral("Records Saved.");
+
+// Replaces the cost centre's rows by the lines, the row of account 13 (when the difference is
+// not 0) and of account 14 (when the stock value is above 0), and renews the opening item of
+// every party the cost centre had or has. One transaction: a failure leaves the previous rows
+// and comes back as the save's refusal.
+lib::Result<> SaveOpeningBalances(db::Connection& year, db::Connection& master, const OpBalSave& save);
+
+} // namespace billwise
