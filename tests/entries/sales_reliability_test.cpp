@@ -8,6 +8,7 @@
 #include "sales_fixture.h"
 #include "platform/db/Transaction.h"
 #include "support/FileContents.h"
+#include "support/StatementProbe.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -20,56 +21,7 @@ using namespace entries;
 
 namespace salesrel {
 
-// Counts the statements run on a connection and makes statement failAt fail (interrupted), or,
-// in a child process, tells the parent through pipeFd once statement stopAfter has run and
-// waits to be killed.
-struct StatementProbe {
-    int count = 0;
-    int failAt = 0;
-    int stopAfter = 0;
-    int pipeFd = -1;
-    bool failing = false;
-    bool fired = false;
-
-    static void Reached(int fd)
-    {
-        const char reached = 1;
-        if (write(fd, &reached, 1) == 1)
-            for (;;)
-                pause();
-    }
-    static int Trace(unsigned, void* ctx, void*, void*)
-    {
-        auto* p = static_cast<StatementProbe*>(ctx);
-        ++p->count;
-        if (p->failAt > 0 && p->count == p->failAt) {
-            p->failing = true;
-            p->fired = true;
-        }
-        if (p->stopAfter > 0 && p->count == p->stopAfter + 1)
-            Reached(p->pipeFd);
-        return 0;
-    }
-    static int Progress(void* ctx)
-    {
-        auto* p = static_cast<StatementProbe*>(ctx);
-        if (!p->failing)
-            return 0;
-        p->failing = false;
-        return 1;
-    }
-    void Install(sqlite3* db)
-    {
-        sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &Trace, this);
-        if (failAt > 0)
-            sqlite3_progress_handler(db, 1, &Progress, this);
-    }
-    static void Remove(sqlite3* db)
-    {
-        sqlite3_trace_v2(db, 0, nullptr, nullptr);
-        sqlite3_progress_handler(db, 0, nullptr, nullptr);
-    }
-};
+using testsupport::StatementProbe;
 
 // A function of the year connection that answers 1 once, for a trigger that forces a key taken.
 int armedOnce = 0;
