@@ -1,0 +1,81 @@
+#pragma once
+// The frame of the bill-wise report windows ("Bill Wise Outstanding", "... Group", "... Aging
+// Analysis", "... Detail Report"): a party (or account group) by code or name, an as-on date,
+// the destination, Ok and Close. A run checks the window's criteria, fills the work table
+// TmpBW under a new run key (replacing the window's previous rows) and prints the window's
+// template over those rows; closing the window deletes them.
+
+#include "accounts/billwise/BillWiseRuns.h"
+#include "lib/ReportOutputWindow.h"
+
+#include <cstdint>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QProgressBar;
+class QVBoxLayout;
+
+namespace billwise {
+
+class BillWiseReportFrame : public lib::ReportOutputWindow {
+    Q_OBJECT
+public:
+    ~BillWiseReportFrame() override;
+
+    QLineEdit* txtActCode;
+    QComboBox* cmbActName;
+    QDateEdit* DTPToDt;
+    QDateEdit* DTPFrDt = nullptr;   // the group and detail windows
+    QGroupBox* frPrMode;
+    QRadioButton* optTextMode;
+    QRadioButton* optWinMode;
+    QCheckBox* chSelPg;
+    QLineEdit* txtPgNo;
+    QProgressBar* pg;
+
+    // The run key of the window's rows in TmpBW (0 before the first run).
+    std::int64_t lngTmpBWId = 0;
+    // The chosen party (group), held as the tag of txtActCode; 0 when none.
+    std::int32_t ChosenId() const;
+
+    // The validate events of the two boxes: false keeps the focus there.
+    bool txtActCode_Validate();
+    bool cmbActName_Validate();
+
+protected:
+    // Which accounts the window offers: every account, the parties alone, or account groups.
+    enum class Choice { Accounts, Parties, Groups };
+    BillWiseReportFrame(Choice choice, bool fromDate, QWidget* parent);
+
+    // The window's own criteria go into this layout, under the party and dates.
+    QVBoxLayout* Criteria() const { return criteria_; }
+    // Fills the list and sets the dates; the windows call it at the end of their Form_Load.
+    void LoadFrame(bool fitToYear);
+
+    // The window's check before a run (refused: its box, no run).
+    virtual lib::Result<> CheckRun() { return {}; }
+    // The window's fill; nullopt for a window that writes no work rows.
+    virtual std::optional<WorkFill> Fill() = 0;
+    virtual QString TemplateName() const = 0;
+    // The box of a fill that found nothing.
+    virtual QString NothingFoundText() const;
+    // The heading the template shows as AccountName.
+    virtual QString AccountTitle() const;
+    // The window's own formula values and, for a window without work rows, its selection.
+    virtual void AddToRequest(report::Request& rq) {}
+
+    std::optional<report::Request> ReportRequest() override;
+
+private:
+    void PopActList();
+    void SetDestinationControls();
+    bool Lookup(bool byCode);
+
+    Choice choice_;
+    QVBoxLayout* criteria_;
+};
+
+} // namespace billwise

@@ -1,0 +1,78 @@
+#pragma once
+// "Account Opening Balance": the opening balances of one cost centre (OpeningBalances.h). S&how
+// loads the cost centre chosen; the grid takes the accounts by code or name with their amounts,
+// Dr/Cr and remarks; &Save replaces the cost centre's rows (enabled once a cost centre is shown).
+
+#include "accounts/billwise/OpeningBalances.h"
+#include "platform/ui/Form.h"
+
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+namespace ui {
+class FlexGrid;
+template <class Line, class Col>
+class LineBinding;
+}
+
+namespace billwise {
+
+enum class OpBalCol { Code, Name, Amount, DrCr, Remark, ActId };
+
+class FrmOpenBal : public ui::Form {
+    Q_OBJECT
+public:
+    explicit FrmOpenBal(QWidget* parent = nullptr);
+    ~FrmOpenBal() override;
+    Q_INVOKABLE void Form_Load();
+
+    QComboBox* CboCost;
+    QLineEdit* txtOpStkVal;
+    QLabel* lblDrTotal;
+    QLabel* lblCrTotal;
+    QLabel* lblOpDiff;
+    QProgressBar* pg;
+    ui::FlexGrid* FG;
+    QPushButton* cmdShow;
+    QPushButton* cmdGetStkVal;
+    QPushButton* cmdSave;
+    QPushButton* cmdPrint;
+    QPushButton* cmdClose;
+
+    void cmdShow_Click();
+    void cmdGetStkVal_Click();
+    // False when refused or failed (after its box).
+    bool cmdSave_Click();
+    void cmdPrint_Click();
+    void cmdClose_Click();
+
+    // The cost centre shown (0 before S&how), the grid's lines and the changed flag.
+    std::int32_t ShownCostId() const { return costId_; }
+    std::vector<OpBalLine>& Lines() { return lines_; }
+    bool Changed() const { return changed_; }
+    void CalcOpTotals();
+    // Shows the lines again after they were changed from outside the grid.
+    void ShowLines();
+
+protected:
+    bool QueryUnload() override;
+
+private:
+    bool ValidateCell(int row, int col, QString& text);
+    void CellEdited(size_t line, OpBalCol col);
+    void GridKeyPress(int& key);
+
+    std::vector<OpBalLine> lines_;
+    std::unique_ptr<ui::LineBinding<OpBalLine, OpBalCol>> binding_;
+    std::int32_t costId_ = 0;
+    bool changed_ = false;
+    bool loaded_ = false;
+    bool closing_ = false;
+};
+
+} // namespace billwise

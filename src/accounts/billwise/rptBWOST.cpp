@@ -1,0 +1,130 @@
+#include "accounts/billwise/rptBWOST.h"
+
+#include "lib/AppState.h"
+#include "lib/LibFun01.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/Form.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace billwise {
+
+namespace {
+
+QRadioButton* OstOption(QWidget* parent, const char* name, const char* caption)
+{
+    auto* o = new QRadioButton(QString::fromLatin1(caption), parent);
+    o->setObjectName(QString::fromLatin1(name));
+    return o;
+}
+
+} // namespace
+
+rptBWOST::rptBWOST(QWidget* parent) : BillWiseReportFrame(Choice::Accounts, false, parent)
+{
+    setObjectName(QStringLiteral("rptBWOST"));
+    setWindowTitle(QStringLiteral("Bill Wise Outstanding"));
+    SetStartGeometry(2500, 1000, 6435, 6000);
+
+    auto* frmRpt = new QGroupBox(QStringLiteral("Report options"), this);
+    frmRpt->setObjectName(QStringLiteral("frmRpt"));
+    optPend = OstOption(frmRpt, "optPend", "P&ending bills.");
+    optAdj = OstOption(frmRpt, "optAdj", "&Adjusted bills");
+    optPendLet = OstOption(frmRpt, "optPendLet", "P&ending bills with letter");
+    auto* reports = new QVBoxLayout(frmRpt);
+    for (QRadioButton* o : {optPend, optAdj, optPendLet})
+        reports->addWidget(o);
+    auto* frame2 = new QGroupBox(QStringLiteral("Bills options"), this);
+    frame2->setObjectName(QStringLiteral("Frame2"));
+    optAll = OstOption(frame2, "optAll", "Show all documents");
+    optSal = OstOption(frame2, "optSal", "Sales bills only");
+    optPur = OstOption(frame2, "optPur", "Purchase bills only");
+    auto* bills = new QVBoxLayout(frame2);
+    for (QRadioButton* o : {optAll, optSal, optPur})
+        bills->addWidget(o);
+    chkInt = new QCheckBox(QStringLiteral("Calculate interest by rate"), this);
+    chkInt->setObjectName(QStringLiteral("chkInt"));
+    txtIntRate = new QLineEdit(this);
+    txtIntRate->setObjectName(QStringLiteral("txtIntRate"));
+    txtIntRate->setMaximumWidth(ui::TwipsToPixels(900));
+    optPend->setChecked(true);
+    optAll->setChecked(true);
+
+    auto* options = new QHBoxLayout;
+    options->addWidget(frmRpt);
+    options->addWidget(frame2);
+    Criteria()->addLayout(options);
+    auto* interest = new QHBoxLayout;
+    interest->addWidget(chkInt);
+    interest->addWidget(txtIntRate);
+    interest->addStretch();
+    Criteria()->addLayout(interest);
+}
+
+void rptBWOST::Form_Load()
+{
+    if (loaded_)
+        return;
+    loaded_ = true;
+    LoadFrame(true);
+}
+
+lib::Result<> rptBWOST::CheckRun()
+{
+    return ChkIntRate(chkInt->isChecked(), txtIntRate->text());
+}
+
+std::optional<WorkFill> rptBWOST::Fill()
+{
+    lib::AppState& s = App::state();
+    PartyCriteria c;
+    c.newId = s.intNewId;
+    c.oldId = s.intOldId;
+    c.locId = s.intLocId;
+    c.actId = ChosenId();
+    c.bills = optSal->isChecked() ? BillClass::Sales : optPur->isChecked() ? BillClass::Purchase : BillClass::All;
+    c.asOn = DTPToDt->date();
+    c.rate = db::Val(txtIntRate->text());
+    c.today = QDate::currentDate();
+    return optAdj->isChecked() ? AdjustedBills(s.cnYear, s.cnDatSet, c) : PendingBills(s.cnYear, s.cnDatSet, c);
+}
+
+QString rptBWOST::TemplateName() const
+{
+    if (optAdj->isChecked())
+        return QStringLiteral("rptBillWRAdj");
+    return optPendLet->isChecked() ? QStringLiteral("rptBillWRLet") : QStringLiteral("rptBillWisRpt");
+}
+
+QString rptBWOST::NothingFoundText() const
+{
+    return optAdj->isChecked() ? QStringLiteral("There is no any document.") : BillWiseReportFrame::NothingFoundText();
+}
+
+void rptBWOST::AddToRequest(report::Request& rq)
+{
+    if (!optPendLet->isChecked()) {
+        rq.formulas.Set(QStringLiteral("Interest"), QStringLiteral("Int @ ") + txtIntRate->text().trimmed() +
+                                                        QStringLiteral("%"));
+        return;
+    }
+    // The letter: the party's address.
+    db::Connection& master = App::state().cnMaster;
+    const std::pair<const char*, const char*> fields[] = {
+        {"ActAdd1", "MAdd1"}, {"ActAdd2", "MAdd2"}, {"ActAdd3", "MAdd3"}, {"ActCity", "MCity"}, {"ActPhone", "MPhoneO"}};
+    for (const auto& [formula, column] : fields)
+        rq.formulas.Set(QString::fromLatin1(formula),
+                        lib::GetScalarOrThrow(master,
+                                              QStringLiteral("Select %1 from ActDet where ActId = ?").arg(QLatin1String(column)),
+                                              {ChosenId()})
+                            .value()
+                            .toString());
+}
+
+} // namespace billwise

@@ -1,0 +1,80 @@
+#include "accounts/billwise/rptBWOSTGrp.h"
+
+#include "lib/AppState.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace billwise {
+
+rptBWOSTGrp::rptBWOSTGrp(QWidget* parent) : BillWiseReportFrame(Choice::Groups, true, parent)
+{
+    setObjectName(QStringLiteral("rptBWOSTGrp"));
+    setWindowTitle(QStringLiteral("Bill Wise Outstanding Group"));
+    SetStartGeometry(2500, 1000, 6015, 5505);
+    const auto option = [](QWidget* parent, const char* name, const char* caption) {
+        auto* o = new QRadioButton(QString::fromLatin1(caption), parent);
+        o->setObjectName(QString::fromLatin1(name));
+        return o;
+    };
+    auto* frame2 = new QGroupBox(QStringLiteral("Recievables or payables"), this);
+    frame2->setObjectName(QStringLiteral("Frame2"));
+    optRec = option(frame2, "optRec", "Receivable");
+    optPay = option(frame2, "optPay", "Payable");
+    OptRecPay = option(frame2, "OptRecPay", "Both");
+    auto* sides = new QVBoxLayout(frame2);
+    for (QRadioButton* o : {optRec, optPay, OptRecPay})
+        sides->addWidget(o);
+    auto* frame3 = new QGroupBox(QStringLiteral("Document options"), this);
+    frame3->setObjectName(QStringLiteral("Frame3"));
+    optSalPur = option(frame3, "optSalPur", "Sales / Purchase bills");
+    optAll = option(frame3, "optAll", "All documents");
+    auto* docs = new QVBoxLayout(frame3);
+    docs->addWidget(optSalPur);
+    docs->addWidget(optAll);
+    OptRecPay->setChecked(true);
+    optAll->setChecked(true);
+    auto* options = new QHBoxLayout;
+    options->addWidget(frame2);
+    options->addWidget(frame3);
+    Criteria()->addLayout(options);
+}
+
+void rptBWOSTGrp::Form_Load()
+{
+    if (loaded_)
+        return;
+    loaded_ = true;
+    LoadFrame(true);
+}
+
+std::optional<WorkFill> rptBWOSTGrp::Fill()
+{
+    lib::AppState& s = App::state();
+    UpdAgGrpId(s.cnYear, s.cnMaster, s.intNewId);
+    GroupCriteria c;
+    c.newId = s.intNewId;
+    c.oldId = s.intOldId;
+    c.locId = s.intLocId;
+    c.grpId = ChosenId();
+    c.sides = optRec->isChecked() ? Sides::Receivable : optPay->isChecked() ? Sides::Payable : Sides::Both;
+    c.salesPurchaseOnly = optSalPur->isChecked();
+    c.asOn = DTPToDt->date();
+    return GroupBills(s.cnYear, s.cnMaster, s.cnDatSet, c);
+}
+
+QString rptBWOSTGrp::AccountTitle() const
+{
+    const QString name = cmbActName->currentText();
+    if (optRec->isChecked())
+        return QStringLiteral("Bills receivable of ") + name;
+    if (optPay->isChecked())
+        return QStringLiteral("Bills payable of ") + name;
+    return QStringLiteral("Bills of ") + name;
+}
+
+} // namespace billwise
