@@ -160,6 +160,11 @@ void MDIPharma::mnuExit_Click()
         endProgram();
 }
 
+QWidget* MDIPharma::ShowActDefByDn()
+{
+    return FormRegistry::global().Open(OpenRequest(QStringLiteral("frmActDefByDn")));
+}
+
 void MDIPharma::closeEvent(QCloseEvent* event)
 {
     // Closing is never refused, and the unload runs once however often the window is closed.
