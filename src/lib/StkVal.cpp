@@ -288,7 +288,7 @@ double GetStkVal(db::Connection& cnMaster, db::Connection& cnYear, const QDate& 
     using Lines = std::unordered_map<std::int32_t, LineRates>;
     std::optional<Lines> latest;
     if (method == 1 || method == 2) {
-        const QString ids = QString::fromLatin1(method == 1 ? kValPurDocIds : kValSalDocIds);
+        const QString ids = QString::fromLatin1(method == 1 ? kPurDocIds : kValSalDocIds);
         latest = ReadPart(OnFail::ShowBox, label, std::optional<Lines>(), [&] {
             return std::optional<Lines>(LatestLines(cnYear, newId, oldId, date, ids, gdnId, locId, 0));
         });
@@ -320,7 +320,7 @@ double GetStkVal(db::Connection& cnMaster, db::Connection& cnYear, const QDate& 
         };
         switch (method) {
         case 1:
-            rate = docRate(kValPurDocIds);
+            rate = docRate(kPurDocIds);
             break;
         case 2:
             rate = docRate(kValSalDocIds);
@@ -332,7 +332,7 @@ double GetStkVal(db::Connection& cnMaster, db::Connection& cnYear, const QDate& 
             rate = GetGenRate(cnMaster, date, p.id, unit, kSalRate, newId, QStringLiteral("PrdCurRateNo"));
             break;
         case 5:
-            rate = LstRvsRate(date, p.id, QString::fromLatin1(kValPurDocIds), gdnId, locId, unit);
+            rate = LstRvsRate(date, p.id, QString::fromLatin1(kPurDocIds), gdnId, locId, unit);
             break;
         default:
             break;
