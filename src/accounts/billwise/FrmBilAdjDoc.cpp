@@ -1,6 +1,7 @@
 #include "accounts/billwise/FrmBilAdjDoc.h"
 
 #include "lib/Result.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Value.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FlexGridBinding.h"
