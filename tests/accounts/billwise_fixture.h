@@ -71,7 +71,7 @@ protected:
     void saveNew(const billwise::DocKey& k)
     {
         const billwise::AdjDoc doc = billwise::ListOpenItems(year(), master(), k);
-        const lib::Result<> r = billwise::SaveAdjustments(year(), master(), doc);
+        const lib::Result<> r = billwise::SaveAdjustments(year(), doc);
         ASSERT_TRUE(r.ok()) << r.refusal().text.toStdString();
     }
 

@@ -68,7 +68,7 @@ TEST_F(BillWiseServiceTest, AnEditedDocumentRewritesItsAdjustmentsAndItsItemFoll
         EXPECT_EQ(doc.AdjBy(), 10000);
         for (std::size_t i = 0; i < c.typed.size(); ++i)
             doc.rows[i].adjusted = billwise::ToPaise(c.typed[i]);
-        const lib::Result<> r = billwise::SaveAdjustments(year(), master(), doc);
+        const lib::Result<> r = billwise::SaveAdjustments(year(), doc);
         ASSERT_TRUE(r.ok()) << r.refusal().text.toStdString();
         EXPECT_EQ(items(), c.items);
         EXPECT_EQ(adjustments(), c.adjustments);
@@ -86,7 +86,7 @@ TEST_F(BillWiseServiceTest, TheListingOfAnEditedDocumentOffersItsOwnAdjustmentsF
     AdjDoc doc = billwise::ListOpenItems(year(), master(), key(93, QStringLiteral("A"), 1, 100));
     doc.rows[0].adjusted = 0;
     doc.rows[1].adjusted = 10000;
-    ASSERT_TRUE(billwise::SaveAdjustments(year(), master(), doc).ok());
+    ASSERT_TRUE(billwise::SaveAdjustments(year(), doc).ok());
 
     const AdjDoc edit = billwise::ListEditItems(year(), master(), key(93, QStringLiteral("A"), 1, 500));
     ASSERT_EQ(edit.rows.size(), 2u);
@@ -123,7 +123,7 @@ TEST_F(BillWiseServiceTest, ShrinkingADocumentWhoseOwnAdjustmentsCarriedItKeepsI
     saveNew(key(93, QStringLiteral("A"), 1, 1000));   // all of it against the receipt: no item of its own
     const AdjDoc doc = billwise::ListEditItems(year(), master(), key(93, QStringLiteral("A"), 1, 700));
     ASSERT_TRUE(doc.NeedsShrink());
-    ASSERT_TRUE(billwise::SaveNegative(year(), master(), doc).ok());
+    ASSERT_TRUE(billwise::SaveNegative(year(), doc).ok());
     EXPECT_EQ(items(), (QStringList{"15 R1 2 1000.00", "93 A1 1 700.00"}));
     EXPECT_EQ(adjustments(), QStringList());
 }
@@ -135,7 +135,7 @@ TEST_F(BillWiseServiceTest, AnItemSettledMeanwhileByAnotherComputerIsRefusedAndN
     ASSERT_EQ(doc.rows.at(0).adjusted, 40000);
     other().Execute(QStringLiteral("insert into AgA2 (AgA2Id, AgA1Id, NewId, OldId, LocId, DocId, DocPref, DocNo, "
                                    "ActId, ActEffect, DocAmt, AdjAmt) values (9, 1, 1, 1, 1, 93, 'B', 7, 31, '1', 50, 50)"));
-    const lib::Result<> r = billwise::SaveAdjustments(year(), master(), doc);
+    const lib::Result<> r = billwise::SaveAdjustments(year(), doc);
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.refusal().text, QStringLiteral("Amount is greater than Doc Amount."));
     EXPECT_EQ(r.refusal().title, QStringLiteral("Validation Message"));
@@ -156,9 +156,9 @@ TEST_F(BillWiseServiceTest, AFailureRollsEachSaveBackWithItsBox)
     const AdjDoc shrunk = billwise::ListEditItems(year(), master(), key(93, QStringLiteral("A"), 1, 50));
     ASSERT_TRUE(shrunk.NeedsShrink());
     const std::pair<const char*, lib::Result<>> runs[] = {
-        {"save", billwise::SaveAdjustments(year(), master(), fresh)},
+        {"save", billwise::SaveAdjustments(year(), fresh)},
         {"release", billwise::ReleaseDocItems(year(), key(93, QStringLiteral("A"), 1, 500))},
-        {"shrink", billwise::SaveNegative(year(), master(), shrunk)},
+        {"shrink", billwise::SaveNegative(year(), shrunk)},
     };
     for (const auto& [name, r] : runs) {
         SCOPED_TRACE(name);
@@ -203,7 +203,7 @@ TEST_F(BillWiseServiceTest, ASaveInsideTheCallersTransactionIsPartOfIt)
     const AdjDoc doc = billwise::ListOpenItems(year(), master(), key(93, QStringLiteral("A"), 1, 1000));
     {
         db::Transaction bill(year());
-        ASSERT_TRUE(billwise::SaveAdjustments(year(), master(), doc).ok());
+        ASSERT_TRUE(billwise::SaveAdjustments(year(), doc).ok());
         EXPECT_TRUE(bill.Active());
         EXPECT_EQ(scalar(yearFile, QStringLiteral("select count(*) from AgA2")).toInt(), 0);   // not yet committed
         // The bill's own save fails after it: nothing of the bill-wise rows stays.
@@ -215,7 +215,7 @@ TEST_F(BillWiseServiceTest, ASaveInsideTheCallersTransactionIsPartOfIt)
     failOn("AgA2", "insert");
     db::Transaction bill(year());
     year().Execute(QStringLiteral("insert into File1 (File1Id, DocId) values (77, '93')"));
-    EXPECT_FALSE(billwise::SaveAdjustments(year(), master(), doc).ok());
+    EXPECT_FALSE(billwise::SaveAdjustments(year(), doc).ok());
     EXPECT_TRUE(bill.Active());
     bill.Commit();
     EXPECT_EQ(scalar(yearFile, QStringLiteral("select count(*) from File1 where File1Id = 77")).toInt(), 1);

@@ -307,7 +307,7 @@ TEST_F(BilAdjDocTest, ADeferredSaveLeavesTheWritingToTheCallersTransaction)
     billwise::AdjDoc doc = w->Document();
     doc.key.docNo = 7;
     db::Transaction bill(year());
-    ASSERT_TRUE(billwise::SaveAdjustments(year(), master(), doc).ok());
+    ASSERT_TRUE(billwise::SaveAdjustments(year(), doc).ok());
     bill.Commit();
     EXPECT_EQ(items(), (QStringList{"15 R1 2 400.00", "93 A7 1 750.00"}));
     EXPECT_EQ(adjustments(), QStringList{"93 A7 1 -> 15 R1: 1000.00 250.00"});

@@ -163,6 +163,7 @@ AdjDoc ListOpenItems(db::Connection& year, db::Connection& master, const DocKey&
     AdjDoc doc;
     doc.key = key;
     doc.account = AccountName(master, key.actId);
+    doc.grpId = GroupOf(master, key.actId);
     doc.preAmt = key.amount;
     for (db::Recordset rs = OpenItems(year, key); !rs.EOF_(); rs.MoveNext()) {
         AdjRow row = ItemRow(rs);
@@ -180,6 +181,7 @@ AdjDoc ListEditItems(db::Connection& year, db::Connection& master, const DocKey&
     doc.key = key;
     doc.editing = true;
     doc.account = AccountName(master, key.actId);
+    doc.grpId = GroupOf(master, key.actId);
     const std::int64_t own = OwnItem(year, key);
     doc.preAmt = own > 0 ? ItemAmount(year, own) : 0;
 
@@ -276,13 +278,13 @@ lib::Result<int> ChkAdjust(const AdjDoc& doc)
     return -1;
 }
 
-lib::Result<> SaveAdjustments(db::Connection& year, db::Connection& master, const AdjDoc& doc)
+lib::Result<> SaveAdjustments(db::Connection& year, const AdjDoc& doc)
 {
     if (const lib::Result<int> chk = ChkAdjust(doc); !chk)
         return chk.refusal();
     const DocKey& k = doc.key;
     return RunBillWiseSave(year, [&]() -> lib::Result<> {
-        const std::int32_t grpId = GroupOf(master, k.actId);
+        const std::int32_t grpId = doc.grpId;
 
         // What is allocated must still be open: read again under the write lock.
         for (std::size_t i = 0; i < doc.rows.size(); ++i) {
@@ -377,7 +379,7 @@ lib::Result<> ReleaseDocItems(db::Connection& year, const DocKey& k)
     });
 }
 
-lib::Result<> SaveNegative(db::Connection& year, db::Connection& master, const AdjDoc& doc)
+lib::Result<> SaveNegative(db::Connection& year, const AdjDoc& doc)
 {
     const DocKey& k = doc.key;
     return RunBillWiseSave(year, [&]() -> lib::Result<> {
@@ -399,7 +401,7 @@ lib::Result<> SaveNegative(db::Connection& year, db::Connection& master, const A
             year.Execute(QStringLiteral("Update AgA1 set DocAmt = ? where AgA1Id = ?"), {ToRupees(doc.total), own});
         } else if (doc.total > 0) {
             // Its own adjustments carried the whole amount: the new amount becomes its item.
-            AddOwnItem(year, k, GroupOf(master, k.actId), doc.total);
+            AddOwnItem(year, k, doc.grpId, doc.total);
         }
         year.Execute(QStringLiteral("Delete from AgA2 where ") + IdentityWhere(true), IdentityParams(k, true));
         return {};

@@ -20,7 +20,7 @@
 //   billwise::DocKey key = ...;                                // the bill, its party and amount
 //   billwise::AdjDoc doc = billwise::ListOpenItems(year, master, key);   // oldest first, allocated
 //   ... the user changes doc.rows[i].adjusted through the window ...
-//   if (auto r = billwise::SaveAdjustments(year, master, doc); !r) lib::ShowRefusal(r.refusal());
+//   if (auto r = billwise::SaveAdjustments(year, doc); !r) lib::ShowRefusal(r.refusal());
 //
 // Amounts are kept in paise, so totals and checks compare exactly; the files hold rupees with
 // two decimals, as FmtAmt writes them.
@@ -99,6 +99,7 @@ struct AdjDoc {
     std::optional<Paise> adjBy; // edited: what other documents applied to its own item
     std::vector<AdjRow> rows;
     bool onAccount = false;     // "Accept Total Amount On Account": every allocation 0, no typing
+    std::int32_t grpId = 0;     // the party's account group, read with the listing, written with the rows
 
     // Sum of the allocations ("Adjusted Against Other Document").
     Paise Adjusted() const;
@@ -109,6 +110,9 @@ struct AdjDoc {
     // amount: the caller shrinks the rows with SaveNegative instead of showing the window.
     bool NeedsShrink() const { return UnAdjusted() < 0; }
 };
+
+// The listings read the party's name and group on the master connection; the saves need no
+// connection but the year's, so they run inside a save that holds the master file too.
 
 // Status "1": a new document. The party's items of the side to settle with a pending amount
 // above 0, oldest DocDate first, allocated at once (AutoAdjust). Throws db::DbError.
@@ -148,17 +152,16 @@ lib::Result<int> ChkAdjust(const AdjDoc& doc);
 // "&Save && Close": ChkAdjust, then in one transaction the allocations into AgA2 and the rest
 // into the document's own AgA1 item. The pending amount of every item allocated to is read
 // again under the write lock: an item settled meanwhile by another computer below what is
-// allocated is refused ("Amount is greater than Doc Amount.") and nothing is written. The
-// party's group is read on the master connection.
-lib::Result<> SaveAdjustments(db::Connection& year, db::Connection& master, const AdjDoc& doc);
+// allocated is refused ("Amount is greater than Doc Amount.") and nothing is written.
+lib::Result<> SaveAdjustments(db::Connection& year, const AdjDoc& doc);
 
 // An edited document whose amount fell below what others applied to it: the adjustments
 // against its own item are kept in store order while they fit into the new amount, the one
 // that does not is cut to what is left and its excess goes back to its document, later ones
 // go back whole; its own item becomes the new amount; its own adjustments are deleted. A
 // document whose own adjustments carried its whole amount (no own item) gets its new amount
-// as its own item. The party's group of such an item is read on the master connection.
-lib::Result<> SaveNegative(db::Connection& year, db::Connection& master, const AdjDoc& doc);
+// as its own item.
+lib::Result<> SaveNegative(db::Connection& year, const AdjDoc& doc);
 
 // The refusal of a failed bill-wise save: the box for another user holding the data, or
 // the box naming the error.

@@ -176,7 +176,6 @@ void FrmBilAdjDoc::UnloadInstance()
 lib::Result<> FrmBilAdjDoc::PopGrid(db::Connection& QNMst, db::Connection& QNcon, const DocKey& key,
                                     const QString& Stts)
 {
-    master_ = &QNMst;
     year_ = &QNcon;
     const QString stts = Stts.trimmed();
     if (stts == QLatin1String("3"))
@@ -239,10 +238,10 @@ void FrmBilAdjDoc::CmdAdjust_Click()
 
 bool FrmBilAdjDoc::Store()
 {
-    if (deferred_ || !year_ || !master_)
+    if (deferred_ || !year_)
         return true;
     const lib::Result<> r =
-        doc_.NeedsShrink() ? billwise::SaveNegative(*year_, *master_, doc_) : SaveAdjustments(*year_, *master_, doc_);
+        doc_.NeedsShrink() ? billwise::SaveNegative(*year_, doc_) : SaveAdjustments(*year_, doc_);
     if (!r) {
         lib::ShowRefusal(r.refusal());
         return false;
@@ -262,8 +261,8 @@ bool FrmBilAdjDoc::CmdSaveClose_Click()
         }
         return false;
     }
-    if (pending_ && !deferred_ && year_ && master_) {
-        const lib::Result<> r = SaveAdjustments(*year_, *master_, doc_);
+    if (pending_ && !deferred_ && year_) {
+        const lib::Result<> r = SaveAdjustments(*year_, doc_);
         if (!r) {
             lib::ShowRefusal(this, r.refusal());
             return false;
@@ -276,13 +275,13 @@ bool FrmBilAdjDoc::CmdSaveClose_Click()
 
 bool FrmBilAdjDoc::SaveNegative()
 {
-    if (!year_ || !master_)
+    if (!year_)
         return false;
     if (deferred_) {
         pending_ = false;
         return true;
     }
-    const lib::Result<> r = billwise::SaveNegative(*year_, *master_, doc_);
+    const lib::Result<> r = billwise::SaveNegative(*year_, doc_);
     if (!r) {
         lib::ShowRefusal(r.refusal());
         return false;

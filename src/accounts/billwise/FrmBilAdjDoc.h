@@ -96,7 +96,6 @@ private:
 
     AdjDoc doc_;
     std::unique_ptr<ui::LineBinding<AdjRow, AdjCol>> binding_;
-    db::Connection* master_ = nullptr;
     db::Connection* year_ = nullptr;
     bool pending_ = false;
     bool deferred_ = false;
