@@ -271,12 +271,19 @@ TEST_F(SalesWindow, SaveRefusesWithTheChecksAndAsksAboutAnOverIssue)
     EXPECT_EQ(Count(QStringLiteral("SP")), 0);
     EXPECT_FALSE(w->SaveOk());
 
-    // Within the batch the bill saves, under the party's group.
+    // Within the batch the bill saves, under the party's group, with its bill-wise item: the
+    // party's bill-wise window shows before the save.
     w->Bill().lines[0].qty = 4;
     w->ShowLines();
     w->CalBillTot();
+    testsupport::WhenModalShows([](QDialog* adj) {
+        ASSERT_TRUE(adj);
+        EXPECT_EQ(adj->objectName(), QStringLiteral("FrmBilAdjDoc"));
+        adj->findChild<QPushButton*>(QStringLiteral("CmdSaveClose"))->click();
+    });
     w->cmdSave->click();
     EXPECT_TRUE(w->SaveOk());
+    EXPECT_EQ(Count(QStringLiteral("AgA1"), QStringLiteral("DocId = 93 and ActId = 31 and DocAmt = 40")), 1);
     EXPECT_EQ(Count(QStringLiteral("SP"), QStringLiteral("DocId = 93 and Act1Id = 31 and Grp1Id = 4 and CNTId = 31")), 1);
     EXPECT_EQ(Count(QStringLiteral("SPDet"), QStringLiteral("Qty = 4")), 1);
 }

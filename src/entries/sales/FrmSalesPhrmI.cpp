@@ -2,6 +2,7 @@
 
 #include "entries/sales/BillTotals.h"
 #include "entries/sales/SalesSave.h"
+#include "entries/sales/SalesWindowSteps.h"
 #include "entries/sales/TradeDocWriter.h"
 #include "lib/AppState.h"
 #include "lib/ApplyFormDef.h"
@@ -37,34 +38,14 @@ namespace entries {
 
 namespace {
 
-const QString kInfoTitle = QStringLiteral("Inforamtion Message");
-
-// The box of a failed step of the window: "<label><number> <description>".
-void StepBox(const QString& label, const lib::LibError& e, const QString& title = kInfoTitle)
-{
-    ui::MsgBox(label + QString::number(e.number) + QLatin1Char(' ') + e.description, ui::vbInformation, title);
-}
-
-template <class F>
-void Step(const QString& label, F&& f, const QString& title = kInfoTitle)
-{
-    if (const auto err = lib::Attempt(std::forward<F>(f)))
-        StepBox(label, *err, title);
-}
-
-std::int32_t TagId(const QObject* control)
-{
-    return std::int32_t(db::Val(ui::Tag(control)));
-}
+using salewin::ItemData;
+using salewin::Step;
+using salewin::StepBox;
+using salewin::TagId;
 
 double Num(const QLineEdit* box)
 {
     return db::Val(box->text());
-}
-
-std::int32_t ItemData(const QComboBox* combo)
-{
-    return combo->currentIndex() < 0 ? 0 : combo->currentData().toInt();
 }
 
 QString Amt(double v)
@@ -364,6 +345,8 @@ FrmSalesPhrmI::FrmSalesPhrmI(QWidget* parent) : ui::Form(parent)
         CalBillTot();
     });
     SetCancelButton(cmdClose);
+    ConnectCommands();
+    ConnectHeaderFields();
 }
 
 FrmSalesPhrmI::~FrmSalesPhrmI() = default;
@@ -687,6 +670,7 @@ void FrmSalesPhrmI::SetDefault()
         CmbFrieghtType->setCurrentIndex(CmbFrieghtType->count() > 0 ? 0 : -1);
         CboTax->setCurrentIndex(CboTax->count() > 0 ? 0 : -1);
         optCash->setChecked(true);
+        optCash_Click();
         TxtDocPrefix->setText(
             lib::GetScalar(s.cnYear,
                            QStringLiteral("Select DocPref from SP where NewId = ? And OldId = ? And DocId = ? Order by DocDate Desc"),
@@ -877,6 +861,8 @@ bool FrmSalesPhrmI::chargeKey(int code, int keyAscii)
 
 bool FrmSalesPhrmI::eventFilter(QObject* watched, QEvent* e)
 {
+    if (headerKey(watched, e))
+        return true;
     if (e->type() == QEvent::KeyPress) {
         const auto it = charges_.find(qobject_cast<QLineEdit*>(watched));
         if (it != charges_.end()) {
@@ -927,17 +913,8 @@ void FrmSalesPhrmI::Activated()
 
 void FrmSalesPhrmI::keyPressEvent(QKeyEvent* e)
 {
-    switch (e->key()) {
-    case Qt::Key_F6:
-        if (cmdSave->isEnabled())
-            cmdSave->click();
+    if (FunctionKey(e->key()))
         return;
-    case Qt::Key_F8:
-        if (CmdNew->isEnabled())
-            CmdNew->click();
-        return;
-    default: break;
-    }
     ui::Form::keyPressEvent(e);
 }
 
@@ -1001,7 +978,10 @@ void FrmSalesPhrmI::SaveBill()
         focusLine(check->line);
         return;
     }
-    const lib::Result<SalesBillKeys> saved = entries::SaveBill(bill_, keys_, opt_, check.value());
+    SalesBillWise billWise;
+    if (!GatherBillWise(billWise))
+        return;
+    const lib::Result<SalesBillKeys> saved = entries::SaveBill(bill_, keys_, opt_, check.value(), &billWise);
     TxtDocNo->setText(QString::number(bill_.header.docNo));
     if (!saved) {
         lib::ShowRefusal(this, saved.refusal());
@@ -1022,11 +1002,6 @@ void FrmSalesPhrmI::SaveBill()
     SetDefault();
     if (TxtDocPrefix->isEnabled() && TxtDocPrefix->isVisible())
         TxtDocPrefix->setFocus();
-}
-
-void FrmSalesPhrmI::cmdClose_Click()
-{
-    Unload();
 }
 
 } // namespace entries

@@ -7,6 +7,7 @@
 // The opener sets intLocalDocId and pubSalCash before the window loads (Form_Load).
 
 #include "entries/sales/BillChecks.h"
+#include "entries/sales/SalesBillWise.h"
 #include "entries/sales/SalesBill.h"
 #include "platform/ui/FlexGridBinding.h"
 #include "platform/ui/Form.h"
@@ -69,6 +70,35 @@ public:
     void cmdClose_Click();
     // The save: checks, the over-issue question, the one transaction, and the reset.
     void SaveBill();
+
+    // Commands, modes and deletion (FrmSalesPhrmI_Commands.cpp). Edit and Delete ask the
+    // edit/delete password first; Delete removes the bill with all its save wrote.
+    void CmdEdit_Click();
+    void CmdDelete_Click();
+    void CmdCancel_Click();
+    // Runs the command of a function key (F2 Edit, F3 Delete, F5 Print, F6 Save, F7 Cancel,
+    // F8 New, F9 Search, F12 Save, Print and New) while its button is enabled; true for those keys.
+    bool FunctionKey(int key);
+    // A saved bill on the window (where the load of a saved bill ends): its document and keys
+    // in the boxes and the grid, with Edit, Delete and Print enabled.
+    void ShowBill(const SalesBill& bill, const SalesBillKeys& keys);
+    // The header boxes from the document (the reverse of reading them).
+    void ShowHeader();
+
+    // Header fields and numbering (FrmSalesPhrmI_Header.cpp): each validation refuses with
+    // its box and keeps the focus, or accepts and leaves the resolved id in the field's tag.
+    bool TxtDocPrefix_Validate();
+    bool DTPDate_Validate();
+    bool CmbParty_Validate();
+    bool TxtParty_Validate();
+    bool CboSalName_Validate();
+    bool TxtSalCode_Validate();
+    bool CboArea_Validate();
+    bool CboCost_Validate();
+    bool CboGdn_Validate();
+    void optCash_Click();
+    void optCredit_Click();
+    void TxtParty_GotFocus();
 
     // Controls, by the names the customisation rows and the other windows use.
     QLineEdit* TxtDocPrefix;
@@ -168,6 +198,12 @@ private:
     bool chargeKey(int code, int keyAscii);
     void partyChosen();
     void Activated();
+    void ConnectCommands();
+    void ConnectHeaderFields();
+    // The bill-wise rows of the bill, settled before its save (the bill-wise window, deferred).
+    bool GatherBillWise(SalesBillWise& billWise);
+    void RefillParties(bool cash);
+    bool headerKey(QObject* watched, QEvent* e);
 
     SalesBill bill_;
     SalesOptions opt_;
@@ -182,6 +218,8 @@ private:
     bool blnSaveOk = false;
     bool loaded_ = false;
     bool showing_ = false;    // the window writes its boxes: their change events do not count
+    bool blnAddingParty = false;   // a typed party was handed to the account master
+    bool ctrlDown_ = false;        // a key went down in the party list (for Ctrl+G)
 };
 
 } // namespace entries

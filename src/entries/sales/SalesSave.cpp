@@ -272,7 +272,8 @@ namespace {
 // One run of the save inside its transaction: the rows, the bill-date balances, the writer,
 // the over-issue log and the rate list. keys receive what the writer takes as it goes.
 std::optional<lib::Refusal> SaveRun(db::Connection& cn, SalesBill& bill, const SalesBillKeys& loaded,
-                                    const SalesOptions& o, const BillCheck& check, TradeDocKeys& keys)
+                                    const SalesOptions& o, const BillCheck& check, const SalesBillWise* billWise,
+                                    TradeDocKeys& keys)
 {
     lib::AppState& s = App::state();
     SalesHeader& h = bill.header;
@@ -305,13 +306,18 @@ std::optional<lib::Refusal> SaveRun(db::Connection& cn, SalesBill& bill, const S
             }
         }
     }
+    if (billWise)
+        if (auto refused = SaveBillWise(cn, *billWise, h, keys.file1Id)) {
+            refused->reason = int(SaveRefused::BillWise);
+            return refused;
+        }
     return std::nullopt;
 }
 
 } // namespace
 
 lib::Result<SalesBillKeys> SaveBill(SalesBill& bill, const SalesBillKeys& loaded, const SalesOptions& o,
-                                    const BillCheck& check)
+                                    const BillCheck& check, const SalesBillWise* billWise)
 {
     lib::AppState& s = App::state();
     for (int run = 0;; ++run) {
@@ -323,7 +329,7 @@ lib::Result<SalesBillKeys> SaveBill(SalesBill& bill, const SalesBillKeys& loaded
             std::optional<lib::Refusal> refused;
             {
                 db::CrossFileTransaction tr = lib::BeginCompanySave();
-                refused = SaveRun(s.cnYear, bill, loaded, o, check, keys);
+                refused = SaveRun(s.cnYear, bill, loaded, o, check, billWise, keys);
                 if (!refused)
                     tr.Commit();
             }   // a refused run is rolled back here, before its box

@@ -13,6 +13,7 @@
 // once more with new keys. Every other failure rolls back before its box is shown.
 
 #include "entries/sales/BillChecks.h"
+#include "entries/sales/SalesBillWise.h"
 #include "entries/sales/SalesBill.h"
 #include "entries/sales/TradeDocWriter.h"
 #include "lib/Result.h"
@@ -26,6 +27,7 @@ enum class SaveRefused {
     Balance,              // a batch no longer holds the quantity on the bill date
     RateList,             // the rate list could not be recorded
     Database,             // a database error ended the save
+    BillWise,             // the bill-wise rows settled before the save could not be written
 };
 
 // The document rows of the bill (the writer's input), read inside the save's transaction:
@@ -36,8 +38,9 @@ lib::Result<TradeDoc> BillRows(SalesBill& bill, const SalesBillKeys& keys, const
 // Saves the bill. On success the keys are the bill's (the number the bill took is in
 // bill.header.docNo). A refusal has written nothing; its box has not been shown, except the
 // "Primary key constraint" box of the repeated run. An edited bill deleted meanwhile: the
-// box "Can't save. Somebody else has deleted this record.".
+// box "Can't save. Somebody else has deleted this record.". The bill-wise rows settled before
+// (billWise) are written in the same transaction, under the number and voucher the bill takes.
 lib::Result<SalesBillKeys> SaveBill(SalesBill& bill, const SalesBillKeys& keys, const SalesOptions& options,
-                                    const BillCheck& check);
+                                    const BillCheck& check, const SalesBillWise* billWise = nullptr);
 
 } // namespace entries

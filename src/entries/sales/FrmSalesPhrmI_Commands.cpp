@@ -1,0 +1,245 @@
+// The sales invoice window's commands and modes: Edit, Delete, Cancel and Close with their
+// function keys, a saved bill shown on the window, and the bill-wise rows settled before a save.
+
+#include "accounts/billwise/FrmBilAdjDoc.h"
+#include "entries/sales/FrmSalesPhrmI.h"
+#include "entries/sales/SalesDelete.h"
+#include "entries/sales/SalesHeaderFields.h"
+#include "entries/sales/SalesWindowSteps.h"
+#include "lib/AppState.h"
+#include "lib/KeyConventions.h"
+#include "lib/LibFormState.h"
+#include "lib/LibFun01.h"
+#include "lib/QAUtil01.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/ModalDialog.h"
+#include "shell/frmEdtDelPass.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace entries {
+
+using salewin::Step;
+using salewin::TagId;
+
+void FrmSalesPhrmI::ConnectCommands()
+{
+    connect(CmdEdit, &QPushButton::clicked, this, &FrmSalesPhrmI::CmdEdit_Click);
+    connect(CmdDelete, &QPushButton::clicked, this, &FrmSalesPhrmI::CmdDelete_Click);
+    connect(CmdCancel, &QPushButton::clicked, this, &FrmSalesPhrmI::CmdCancel_Click);
+}
+
+bool FrmSalesPhrmI::FunctionKey(int key)
+{
+    const std::pair<int, QPushButton*> commands[] = {
+        {Qt::Key_F2, CmdEdit},   {Qt::Key_F3, CmdDelete}, {Qt::Key_F5, cmdPrint},  {Qt::Key_F6, cmdSave},
+        {Qt::Key_F7, CmdCancel}, {Qt::Key_F8, CmdNew},    {Qt::Key_F9, CmdSearch}, {Qt::Key_F12, CmdsavePrint},
+    };
+    for (const auto& [fkey, button] : commands) {
+        if (fkey != key)
+            continue;
+        Step(QStringLiteral("Key Down "), [&] {
+            lib::EnterToTabDtp(focusWidget(), key);
+            if (button->isEnabled())
+                button->click();
+        });
+        return true;
+    }
+    return false;
+}
+
+// --- a saved bill on the window ----------------------------------------------------------
+
+void FrmSalesPhrmI::ShowHeader()
+{
+    lib::AppState& s = App::state();
+    const SalesHeader& h = bill_.header;
+    showing_ = true;
+    TxtDocPrefix->setText(h.docPref);
+    TxtDocNo->setText(QString::number(h.docNo));
+    DTPDate->setDate(h.docDate);
+    DTPDueDate->setDate(h.dueDate.isValid() ? h.dueDate : h.docDate);
+    TxtDueDays->setText(QString::number(h.dueDays));
+    (h.cash ? optCash : optCredit)->setChecked(true);
+    RefillParties(h.cash);
+    lib::SelCboItem(CmbParty, h.partyId, QString());
+    ui::SetTag(TxtParty, h.partyId > 0 ? QString::number(h.partyId) : QString());
+    Step(QStringLiteral("Validating "), [&] {
+        TxtParty->setText(h.cash && h.partyId == kCashActId ? QStringLiteral("CASH") : AccountCode(s.cnMaster, h.partyId));
+    });
+    lib::SelCboItem(CboGdn, h.gdnId, QString());
+    ui::SetTag(CboGdn, QString::number(h.gdnId));
+    intGdnId = h.gdnId;
+    lib::SelCboItem(CboCost, h.costId, QString());
+    ui::SetTag(CboCost, QString::number(h.costId));
+    lib::SelCboItem(CboSalName, h.sManId, QString());
+    ui::SetTag(TxtSalCode, QString::number(h.sManId));
+    TxtSalCode->setText(h.salCode);
+    lib::SelCboItem(CboArea, h.areaId, QString());
+    ui::SetTag(CboArea, h.areaId > 0 ? QString::number(h.areaId) : QString());
+    ChkUpStk->setChecked(h.dontUpdateStock);
+    TxtDcNo->setText(h.dcNo);
+    ui::SetTag(TxtDcNo, h.dcgrn > 0 ? QString::number(h.dcgrn) : QString());
+    DTPDCDate->setDate(h.dcDate.isValid() ? h.dcDate : h.docDate);
+    TxtOrderNo->setText(h.orderNo);
+    DTPOrderDate->setDate(h.orderDate.isValid() ? h.orderDate : h.docDate);
+    TxtDispTrue->setText(h.dispThrough);
+    TxtDispDocNo->setText(h.dispDocNo);
+    DTPDispDocDate->setDate(h.dispDocDate.isValid() ? h.dispDocDate : h.docDate);
+    TxtDestination->setText(h.destination);
+    TxtTermDelevary->setText(h.termsDelivery);
+    txtRmk->setText(h.remark);
+    CboDrName->setEditText(h.doctorName);
+    CboPatName->setEditText(h.patientName);
+    showing_ = false;
+}
+
+void FrmSalesPhrmI::ShowBill(const SalesBill& bill, const SalesBillKeys& keys)
+{
+    lib::ClearLockForm(this);
+    bill_ = bill;
+    bill_.header.docId = intLocalDocId;
+    keys_ = keys;
+    keys_.newBill = false;
+    lngTrnId = keys.spId;
+    blnNewBill = false;
+    ShowHeader();
+    ShowLines();
+    showTotals();
+    // The browse set, and what a shown bill adds.
+    for (QWidget* w : std::initializer_list<QWidget*>{CmdNew, CmdSearch, CmdCancel, cmdClose, cmdUp, cmdDown, TxtDocPrefix,
+                                                      TxtDocNo, fremDoctor, CmdEdit, CmdDelete, cmdPrint, FG})
+        w->setEnabled(true);
+}
+
+// --- commands --------------------------------------------------------------------------------
+
+void FrmSalesPhrmI::CmdEdit_Click()
+{
+    Step(QStringLiteral("Editing "), [&] {
+        lib::AppState& s = App::state();
+        if (!shell::ChkEdtDelPass(s.intUserId, QDate()))
+            return;
+        lib::UnlockForm(this);
+        for (QWidget* w : std::initializer_list<QWidget*>{cmdUp, cmdDown, CmdNew, CmdEdit, CmdDelete, CmdSearch, cmdPrint,
+                                                          TxtDocPrefix, TxtDocNo})
+            w->setEnabled(false);
+        // A bill made from challans keeps "Don't Update Stock" as they left it.
+        bool fromChallans = TagId(TxtDcNo) > 0;
+        for (const SalesLine& l : bill_.lines)
+            fromChallans = fromChallans || l.dcId > 0;
+        ChkUpStk->setEnabled(!fromChallans);
+        FG->CancelEdit();
+        if (DTPDate->isVisible() && DTPDate->isEnabled())
+            DTPDate->setFocus();
+        blnNewBill = false;
+        keys_.newBill = false;
+        TxtDocNo->setText(
+            lib::GetScalar(s.cnYear, QStringLiteral("Select DocNo from SP where SPId = ?"), {lngTrnId}).toString());
+        TxtDocPrefix->setText(
+            lib::GetScalar(s.cnYear, QStringLiteral("Select DocPref from SP where SPId = ?"), {lngTrnId}).toString());
+    });
+}
+
+void FrmSalesPhrmI::CmdDelete_Click()
+{
+    Step(QStringLiteral("Deleting "), [&] {
+        lib::AppState& s = App::state();
+        if (!shell::ChkEdtDelPass(s.intUserId, QDate()))
+            return;
+        TxtDocNo->setText(
+            lib::GetScalar(s.cnYear, QStringLiteral("Select DocNo from SP where SPId = ?"), {lngTrnId}).toString());
+        TxtDocPrefix->setText(
+            lib::GetScalar(s.cnYear, QStringLiteral("Select DocPref from SP where SPId = ?"), {lngTrnId}).toString());
+        if (ui::MsgBox(QStringLiteral("Are you sure to delete the bill?"), ui::vbYesNo + ui::vbQuestion) != ui::vbYes)
+            return;
+        readHeader();
+        if (const lib::Result<> r = DeleteBill(bill_, keys_); !r) {
+            lib::ShowRefusal(this, r.refusal());   // rolled back: the bill stays as it is
+            return;
+        }
+        lib::ClearForm(this);
+        lib::ClearLockForm(this);
+        SetDefault();
+        if (TxtDocPrefix->isEnabled() && TxtDocPrefix->isVisible())
+            TxtDocPrefix->setFocus();
+    });
+}
+
+void FrmSalesPhrmI::CmdCancel_Click()
+{
+    Step(QStringLiteral("Cancel Click "), [&] {
+        FG->CancelEdit();
+        lngTrnId = 0;
+        lib::ClearForm(this);
+        FG->SetTextMatrix(1, 0, QStringLiteral("1"));
+        lib::ClearLockForm(this);
+        SetDefault();
+        if (TxtDocPrefix->isEnabled() && TxtDocPrefix->isVisible())
+            TxtDocPrefix->setFocus();
+        blnNewBill = false;
+        if (pubSalCash == 1) {
+            SetCaption(QStringLiteral("Sales Bill/ Invoice - Walk In"));
+            CboPatName->setCurrentIndex(-1);
+            lib::SelCboItem(CboPatName, 0, QStringLiteral("Walk In"));
+        }
+        CmdSearch->setEnabled(true);
+    });
+}
+
+void FrmSalesPhrmI::cmdClose_Click()
+{
+    if (ui::MsgBox(QStringLiteral("Are uou sure to exit?"), ui::vbYesNo + ui::vbQuestion) == ui::vbYes)
+        Unload();
+}
+
+// --- bill-wise rows of a save --------------------------------------------------------------------
+
+bool FrmSalesPhrmI::GatherBillWise(SalesBillWise& billWise)
+{
+    lib::AppState& s = App::state();
+    const SalesHeader& h = bill_.header;
+    const double net = bill_.footer.rndNet;
+    // A cash bill posts to the cash account, which keeps no bill-wise items.
+    const std::int32_t account = h.cash ? kCashActId : h.partyId;
+    bool keeps = false;
+    bool oldKeeps = false;
+    if (const auto err = lib::Attempt([&] {
+            keeps = KeepsBillWise(account);
+            if (!keys_.newBill && keys_.billActId != account)
+                oldKeeps = KeepsBillWise(keys_.billActId);
+        })) {
+        salewin::StepBox(QStringLiteral("(Saving): "), *err);
+        return false;
+    }
+    if (oldKeeps)
+        billWise.release = BillWiseKey(h, keys_.billActId, keys_.file1Id, net);
+    if (!keeps)
+        return true;
+
+    billwise::FrmBilAdjDoc* w = billwise::FrmBilAdjDoc::Load();
+    w->SetDeferredSave(true);
+    const lib::Result<> listed = w->PopGrid(s.cnMaster, s.cnYear, BillWiseKey(h, account, keys_.file1Id, net),
+                                            keys_.newBill ? QStringLiteral("1") : QStringLiteral("2"));
+    if (!listed) {
+        billwise::FrmBilAdjDoc::UnloadInstance();
+        lib::ShowRefusal(listed.refusal());
+        return false;
+    }
+    // A bill that no longer covers what others applied to it is shrunk without the window.
+    billWise.shrink = !keys_.newBill && w->Document().NeedsShrink();
+    if (!billWise.shrink)
+        ui::ExecModal(*w);
+    billWise.doc = w->Document();
+    billwise::FrmBilAdjDoc::UnloadInstance();
+    return true;
+}
+
+} // namespace entries
