@@ -85,18 +85,7 @@ protected:
         ASSERT_TRUE(saved) << saved.refusal().text.toStdString();
         keys = saved.value();
         year().Execute(QStringLiteral("insert into PatInfo (PatInfoId, SPId, PatName) values (1, ?, 'Walk In')"), {keys.spId});
-        billwise::DocKey receipt;
-        receipt.newId = 1;
-        receipt.oldId = 1;
-        receipt.actId = kParty;
-        receipt.svActEff = billwise::kCredit;
-        receipt.qnActEff = billwise::kDebit;
-        receipt.docId = 15;
-        receipt.docPref = QStringLiteral("R");
-        receipt.docNo = 2;
-        receipt.docDate = QDate(2010, 4, 20);
-        receipt.amount = billwise::ToPaise(500);
-        ASSERT_TRUE(billwise::SaveAdjustments(year(), billwise::ListOpenItems(year(), master(), receipt)).ok());
+        Receipt(2, 500);
     }
 
     std::int64_t RowsOf(const BillRowsOf& rows)

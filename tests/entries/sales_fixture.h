@@ -5,6 +5,7 @@
 // "D'Souza Traders" (account 31, debtors), and batch "B1" (31/Dec/2012) of product 1 with an
 // opening stock of 10 tablets in the main godown.
 
+#include "accounts/billwise/BillWise.h"
 #include "entries/sales/BillTotals.h"
 #include "entries/sales/SalesBill.h"
 #include "lib/AppState.h"
@@ -147,6 +148,25 @@ protected:
         Totals(b, o);
         return b;
     }
+    // A receipt of the party, saved through the bill-wise service: it settles the party's open
+    // debit items, oldest first, and keeps the rest as its own item.
+    void Receipt(int no, double amount)
+    {
+        billwise::DocKey k;
+        k.newId = 1;
+        k.oldId = 1;
+        k.actId = kParty;
+        k.svActEff = billwise::kCredit;
+        k.qnActEff = billwise::kDebit;
+        k.docId = 15;
+        k.docPref = QStringLiteral("R");
+        k.docNo = no;
+        k.docDate = QDate(2010, 4, 20);
+        k.amount = billwise::ToPaise(amount);
+        const lib::Result<> r = billwise::SaveAdjustments(year(), billwise::ListOpenItems(year(), master(), k));
+        ASSERT_TRUE(r.ok()) << r.refusal().text.toStdString();
+    }
+
     static void Totals(entries::SalesBill& b, const entries::SalesOptions& o)
     {
         for (entries::SalesLine& l : b.lines)
