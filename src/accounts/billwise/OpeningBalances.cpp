@@ -78,7 +78,7 @@ lib::Result<> RenewOpeningItem(db::Connection& year, db::Connection& master, con
     k.qnActEff = net < 0 ? kDebit : kCredit;
     k.amount = net < 0 ? -net : net;
     const AdjDoc doc = ListOpenItems(year, master, k);
-    return SaveAdjustments(year, master, doc);
+    return SaveAdjustments(year, doc);
 }
 
 } // namespace
