@@ -24,6 +24,8 @@ protected:
         lib::AppState& s = App::state();
         if (!s.cnDatSet.IsOpen())
             s.cnDatSet.Open(s.strDatSetPath);   // the catalogue, opened at the program's start
+        s.dtYrFrDt = QDate(2010, 4, 1);         // the year's bounds, as the company's opening sets them
+        s.dtYrToDt = QDate(2011, 3, 31);
         addAccount(kIncome, QStringLiteral("COMMISSION RECEIVED"), QStringLiteral("INC1"), 11);
         addAccount(kExpense, QStringLiteral("BYE DOWN EXPENSE"), QStringLiteral("EXP1"), 9);
         addAccount(kOtherDebtor, QStringLiteral("BETA STORES"), QStringLiteral("BS01"), 4);

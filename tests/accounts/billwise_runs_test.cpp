@@ -2,6 +2,9 @@
 // and the ageing rows, as on a date; the run key of the work table; the windows' checks.
 
 #include "accounts/billwise/BillWiseRuns.h"
+#include "accounts/billwise/BillWiseTemplates.h"
+#include "lib/ReportConnections.h"
+#include "platform/report/Report.h"
 #include "backoffice_fixture.h"
 #include "platform/ui/MsgBox.h"
 
@@ -225,6 +228,33 @@ TEST_F(BillWiseRunsTest, TheWindowsChecks)
     ASSERT_FALSE(late.ok());
     EXPECT_EQ(late.refusal().text, QStringLiteral("ToDate can not be smaller than From Date"));
     EXPECT_EQ(late.refusal().icon, 0);
+}
+
+} // namespace billwise_runs_test
+
+namespace billwise_runs_test {
+
+// Every template the bill-wise windows print is valid, reads its data files and is written
+// into the report folder once, where an edited copy is kept.
+TEST_F(BillWiseRunsTest, EveryShippedTemplateReadsItsFilesAndIsWrittenOnce)
+{
+    const char* names[] = {"RptOpBal", "rptBillWisRpt", "rptBillWRAdj", "rptBillWRLet", "rptBillWisGrp",
+                           "rptBillWisAge", "RptAgAAdj", "RptRemLet", "RptRemLetPlain", "RptRemLet5X6"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        report::Request rq = billwise::BillWiseReportRequest(QString::fromLatin1(name));
+        for (const char* p : {"Days1", "Days2", "Days3"})
+            rq.params.insert(QString::fromLatin1(p), 30);
+        rq.params.insert(QStringLiteral("AsOn"), QDate(2010, 8, 31));
+        const report::Report r = report::Report::Prepare(rq, lib::ReportConnections());
+        EXPECT_TRUE(r.FromTemplateFile());
+        EXPECT_EQ(r.RowCount(), 0);
+        report::ReportTemplate edited = *report::LoadTemplate(QString::fromLatin1(name));
+        edited.title = QStringLiteral("Edited");
+        report::SaveTemplate(edited);
+        billwise::BillWiseReportRequest(QString::fromLatin1(name));
+        EXPECT_EQ(report::LoadTemplate(QString::fromLatin1(name))->title, QStringLiteral("Edited"));
+    }
 }
 
 } // namespace billwise_runs_test

@@ -112,7 +112,7 @@ BillWiseReportFrame::BillWiseReportFrame(Choice choice, bool fromDate, QWidget* 
 BillWiseReportFrame::~BillWiseReportFrame()
 {
     // However the window is closed, its run's rows go.
-    if (lngTmpBWId == 0)
+    if (lngTmpBWId == 0 || !App::state().cnDataWork.IsOpen())
         return;
     if (auto err = lib::Attempt([&] { DeleteWorkRun(App::state().cnDataWork, lngTmpBWId); }))
         lib::ShowNamedInfoBox(QStringLiteral("Unloading"), *err);

@@ -97,6 +97,8 @@ RptRmndLtr::RptRmndLtr(QWidget* parent) : ui::Form(parent)
 
 RptRmndLtr::~RptRmndLtr()
 {
+    if (lngRemLetId == 0 || !App::state().cnDataWork.IsOpen())
+        return;
     if (auto err = lib::Attempt([&] { DeleteLetterRun(App::state().cnDataWork, lngRemLetId); }))
         lib::ShowNamedInfoBox(QStringLiteral("Form Unload"), *err);
 }
