@@ -5,6 +5,7 @@
 //
 // Both sides run inside a transaction that is rolled back at the end of each call, so every
 // call finds the same orphans; the result compared is the number of headers removed.
+#include "BenchFolder.h"
 #include "RawSqlite.h"
 #include "SideBySide.h"
 
@@ -163,12 +164,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    const QString folder = dir.path();
-    schema::BuildProgramFolder(folder, true);
+    const QString folder = bench::StartProgramFolder(dir);
     lib::AppState& s = App::state();
-    s.strAppPath = folder;
-    s.intNewId = 1;
-    s.intOldId = 1;
     s.intModelCode = 57;
 
     const QString path = folder + QStringLiteral("/T11.sdb");

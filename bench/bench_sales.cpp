@@ -4,6 +4,7 @@
 // on a year of 100,000 bills with 1,000,000 SPDet (and PrdEntDet) lines over 20,000 batches.
 //
 // Each call saves one more bill; the result compared is the quantity the bill moved.
+#include "BenchFolder.h"
 #include "RawSqlite.h"
 #include "SideBySide.h"
 
@@ -330,12 +331,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    const QString folder = dir.path();
-    schema::BuildProgramFolder(folder, true);
+    const QString folder = bench::StartProgramFolder(dir);
     lib::AppState& s = App::state();
-    s.strAppPath = folder;
-    s.intNewId = 1;
-    s.intOldId = 1;
     s.intLocId = 1;
     s.intUserId = -1;
     s.dtYrFrDt = QDate(2010, 4, 1);

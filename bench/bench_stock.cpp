@@ -11,6 +11,7 @@
 // transaction, prepared inserts), so it carries the template's indexes. The program then
 // opens it, reads, and closes it once, as a day of work would, so the file has the statistics
 // the program's connections gather at close.
+#include "BenchFolder.h"
 #include "RawSqlite.h"
 #include "SideBySide.h"
 
@@ -546,12 +547,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    const QString folder = dir.path();
-    schema::BuildProgramFolder(folder, true);
+    const QString folder = bench::StartProgramFolder(dir);
     lib::AppState& s = App::state();
-    s.strAppPath = folder;
-    s.intNewId = 1;
-    s.intOldId = 1;
     s.dtYrFrDt = kYearFrom;
     s.dtYrToDt = kYearFrom.addYears(1).addDays(-1);
     s.cnDatSet.Open(folder + QStringLiteral("/QNDATSet1.mdb"));
