@@ -134,6 +134,26 @@ void BillWiseReportFrame::LoadFrame(bool fitToYear)
     PopActList();
 }
 
+PartyCriteria BillWiseReportFrame::PartyRun() const
+{
+    const lib::AppState& s = App::state();
+    PartyCriteria c;
+    c.newId = s.intNewId;
+    c.oldId = s.intOldId;
+    c.locId = s.intLocId;
+    c.actId = ChosenId();
+    c.asOn = DTPToDt->date();
+    c.today = QDate::currentDate();
+    return c;
+}
+
+QRadioButton* BillWiseReportFrame::CriteriaOption(QWidget* parent, const char* name, const char* caption)
+{
+    auto* o = new QRadioButton(QString::fromLatin1(caption), parent);
+    o->setObjectName(QString::fromLatin1(name));
+    return o;
+}
+
 void BillWiseReportFrame::PopActList()
 {
     lib::AppState& s = App::state();

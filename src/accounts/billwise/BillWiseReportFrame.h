@@ -54,6 +54,10 @@ protected:
     QVBoxLayout* Criteria() const { return criteria_; }
     // Fills the list and sets the dates; the windows call it at the end of their Form_Load.
     void LoadFrame(bool fitToYear);
+    // The party run of the chosen party as on the as-on date, in the open company year.
+    PartyCriteria PartyRun() const;
+    // An option button of the window's criteria.
+    static QRadioButton* CriteriaOption(QWidget* parent, const char* name, const char* caption);
 
     // The window's check before a run (refused: its box, no run).
     virtual lib::Result<> CheckRun() { return {}; }

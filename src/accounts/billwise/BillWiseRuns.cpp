@@ -70,6 +70,18 @@ const char* ClassList(BillClass bills)
     return nullptr;
 }
 
+// The party's items as on the run's date.
+ItemFilter PartyFilter(const PartyCriteria& c)
+{
+    ItemFilter f;
+    f.newId = c.newId;
+    f.oldId = c.oldId;
+    f.locId = c.locId;
+    f.actId = c.actId;
+    f.asOn = c.asOn;
+    return f;
+}
+
 } // namespace
 
 QHash<int, QString> CatalogueDocTypes(db::Connection& datSet)
@@ -94,13 +106,8 @@ double BillInterest(double balAmt, double rate, const QDate& dueDate, const QDat
 
 WorkFill PendingBills(db::Connection& year, db::Connection& datSet, const PartyCriteria& c)
 {
-    ItemFilter f;
-    f.newId = c.newId;
-    f.oldId = c.oldId;
-    f.locId = c.locId;
-    f.actId = c.actId;
+    ItemFilter f = PartyFilter(c);
     f.docClass = ClassList(c.bills);
-    f.asOn = c.asOn;
     const std::vector<OutstandingItem> items = ReadOutstandingItems(year, f);
     WorkFill fill;
     fill.found = !items.empty();
@@ -237,13 +244,8 @@ WorkFill GroupBills(db::Connection& year, db::Connection& master, db::Connection
 
 WorkFill AgeingBills(db::Connection& year, db::Connection& datSet, const PartyCriteria& c, const QString& side)
 {
-    ItemFilter f;
-    f.newId = c.newId;
-    f.oldId = c.oldId;
-    f.locId = c.locId;
-    f.actId = c.actId;
+    ItemFilter f = PartyFilter(c);
     f.side = side;
-    f.asOn = c.asOn;
     const std::vector<OutstandingItem> items = ReadOutstandingItems(year, f);
     WorkFill fill;
     fill.found = !items.empty();

@@ -23,10 +23,8 @@ rptBWAgin::rptBWAgin(QWidget* parent) : BillWiseReportFrame(Choice::Accounts, fa
     SetStartGeometry(2500, 1000, 6945, 6000);
     auto* frame1 = new QGroupBox(this);
     frame1->setObjectName(QStringLiteral("Frame1"));
-    optRec = new QRadioButton(QStringLiteral("Receivable"), frame1);
-    optRec->setObjectName(QStringLiteral("optRec"));
-    optPay = new QRadioButton(QStringLiteral("P&ayable"), frame1);
-    optPay->setObjectName(QStringLiteral("optPay"));
+    optRec = CriteriaOption(frame1, "optRec", "Receivable");
+    optPay = CriteriaOption(frame1, "optPay", "P&ayable");
     auto* sides = new QHBoxLayout(frame1);
     sides->addWidget(optRec);
     sides->addWidget(optPay);
@@ -81,13 +79,7 @@ lib::Result<> rptBWAgin::CheckRun()
 std::optional<WorkFill> rptBWAgin::Fill()
 {
     lib::AppState& s = App::state();
-    PartyCriteria c;
-    c.newId = s.intNewId;
-    c.oldId = s.intOldId;
-    c.locId = s.intLocId;
-    c.actId = ChosenId();
-    c.asOn = DTPToDt->date();
-    return AgeingBills(s.cnYear, s.cnDatSet, c, optPay->isChecked() ? kCredit : kDebit);
+    return AgeingBills(s.cnYear, s.cnDatSet, PartyRun(), optPay->isChecked() ? kCredit : kDebit);
 }
 
 void rptBWAgin::AddToRequest(report::Request& rq)

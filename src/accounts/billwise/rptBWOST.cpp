@@ -15,17 +15,6 @@
 
 namespace billwise {
 
-namespace {
-
-QRadioButton* OstOption(QWidget* parent, const char* name, const char* caption)
-{
-    auto* o = new QRadioButton(QString::fromLatin1(caption), parent);
-    o->setObjectName(QString::fromLatin1(name));
-    return o;
-}
-
-} // namespace
-
 rptBWOST::rptBWOST(QWidget* parent) : BillWiseReportFrame(Choice::Accounts, false, parent)
 {
     setObjectName(QStringLiteral("rptBWOST"));
@@ -34,17 +23,17 @@ rptBWOST::rptBWOST(QWidget* parent) : BillWiseReportFrame(Choice::Accounts, fals
 
     auto* frmRpt = new QGroupBox(QStringLiteral("Report options"), this);
     frmRpt->setObjectName(QStringLiteral("frmRpt"));
-    optPend = OstOption(frmRpt, "optPend", "P&ending bills.");
-    optAdj = OstOption(frmRpt, "optAdj", "&Adjusted bills");
-    optPendLet = OstOption(frmRpt, "optPendLet", "P&ending bills with letter");
+    optPend = CriteriaOption(frmRpt, "optPend", "P&ending bills.");
+    optAdj = CriteriaOption(frmRpt, "optAdj", "&Adjusted bills");
+    optPendLet = CriteriaOption(frmRpt, "optPendLet", "P&ending bills with letter");
     auto* reports = new QVBoxLayout(frmRpt);
     for (QRadioButton* o : {optPend, optAdj, optPendLet})
         reports->addWidget(o);
     auto* frame2 = new QGroupBox(QStringLiteral("Bills options"), this);
     frame2->setObjectName(QStringLiteral("Frame2"));
-    optAll = OstOption(frame2, "optAll", "Show all documents");
-    optSal = OstOption(frame2, "optSal", "Sales bills only");
-    optPur = OstOption(frame2, "optPur", "Purchase bills only");
+    optAll = CriteriaOption(frame2, "optAll", "Show all documents");
+    optSal = CriteriaOption(frame2, "optSal", "Sales bills only");
+    optPur = CriteriaOption(frame2, "optPur", "Purchase bills only");
     auto* bills = new QVBoxLayout(frame2);
     for (QRadioButton* o : {optAll, optSal, optPur})
         bills->addWidget(o);
@@ -83,15 +72,9 @@ lib::Result<> rptBWOST::CheckRun()
 std::optional<WorkFill> rptBWOST::Fill()
 {
     lib::AppState& s = App::state();
-    PartyCriteria c;
-    c.newId = s.intNewId;
-    c.oldId = s.intOldId;
-    c.locId = s.intLocId;
-    c.actId = ChosenId();
+    PartyCriteria c = PartyRun();
     c.bills = optSal->isChecked() ? BillClass::Sales : optPur->isChecked() ? BillClass::Purchase : BillClass::All;
-    c.asOn = DTPToDt->date();
     c.rate = db::Val(txtIntRate->text());
-    c.today = QDate::currentDate();
     return optAdj->isChecked() ? AdjustedBills(s.cnYear, s.cnDatSet, c) : PendingBills(s.cnYear, s.cnDatSet, c);
 }
 

@@ -16,23 +16,18 @@ rptBWOSTGrp::rptBWOSTGrp(QWidget* parent) : BillWiseReportFrame(Choice::Groups, 
     setObjectName(QStringLiteral("rptBWOSTGrp"));
     setWindowTitle(QStringLiteral("Bill Wise Outstanding Group"));
     SetStartGeometry(2500, 1000, 6015, 5505);
-    const auto option = [](QWidget* parent, const char* name, const char* caption) {
-        auto* o = new QRadioButton(QString::fromLatin1(caption), parent);
-        o->setObjectName(QString::fromLatin1(name));
-        return o;
-    };
     auto* frame2 = new QGroupBox(QStringLiteral("Recievables or payables"), this);
     frame2->setObjectName(QStringLiteral("Frame2"));
-    optRec = option(frame2, "optRec", "Receivable");
-    optPay = option(frame2, "optPay", "Payable");
-    OptRecPay = option(frame2, "OptRecPay", "Both");
+    optRec = CriteriaOption(frame2, "optRec", "Receivable");
+    optPay = CriteriaOption(frame2, "optPay", "Payable");
+    OptRecPay = CriteriaOption(frame2, "OptRecPay", "Both");
     auto* sides = new QVBoxLayout(frame2);
     for (QRadioButton* o : {optRec, optPay, OptRecPay})
         sides->addWidget(o);
     auto* frame3 = new QGroupBox(QStringLiteral("Document options"), this);
     frame3->setObjectName(QStringLiteral("Frame3"));
-    optSalPur = option(frame3, "optSalPur", "Sales / Purchase bills");
-    optAll = option(frame3, "optAll", "All documents");
+    optSalPur = CriteriaOption(frame3, "optSalPur", "Sales / Purchase bills");
+    optAll = CriteriaOption(frame3, "optAll", "All documents");
     auto* docs = new QVBoxLayout(frame3);
     docs->addWidget(optSalPur);
     docs->addWidget(optAll);
