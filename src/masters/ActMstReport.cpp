@@ -4,43 +4,16 @@
 #include "masters/SmallMstReports.h"
 #include "platform/report/ReportError.h"
 
-#include <QFile>
-#include <QFileInfo>
-
-// The shipped templates are compiled into the masters library.
-static void InitMasterReportResources()
-{
-    Q_INIT_RESOURCE(masters_reports);
-}
-
 namespace masters {
-
-namespace {
-
-QByteArray ShippedTemplate()
-{
-    InitMasterReportResources();
-    QFile f(QStringLiteral(":/masters/reports/RptActMst.rpt.json"));
-    if (!f.open(QIODevice::ReadOnly))
-        throw report::ReportError(QStringLiteral("The account master report's template is missing from the program."));
-    return f.readAll();
-}
-
-} // namespace
 
 report::ReportTemplate AccountReportTemplate()
 {
-    return report::TemplateFromJson(ShippedTemplate(), QString::fromLatin1(kAccountReportName),
-                                    QStringLiteral("the program's own RptActMst template"));
+    return ShippedReportTemplate(QString::fromLatin1(kAccountReportName));
 }
 
 QString EnsureAccountReportTemplate(const QString& folder)
 {
-    const QString dir = folder.isEmpty() ? report::DefaultTemplateFolder() : folder;
-    const QString existing = report::TemplatePath(QString::fromLatin1(kAccountReportName), dir);
-    if (QFileInfo::exists(existing))
-        return existing;
-    return report::SaveTemplate(AccountReportTemplate(), dir);
+    return EnsureShippedReportTemplate(QString::fromLatin1(kAccountReportName), folder);
 }
 
 report::FormulaValues MasterReportHeading()
