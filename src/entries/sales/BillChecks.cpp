@@ -73,11 +73,13 @@ double BillBatchBalance(const SalesBill& bill, const SalesBillKeys& keys, std::i
         lib::GetBatchQtysOrThrow(s.cnYear, s.intNewId, s.intOldId, prdEntId, date, std::int16_t(h.gdnId), s.intLocId,
                                  QStringLiteral("CL"))
             .balance();
-    // The bill's own stored movements of the batch count back.
+    // The bill's own stored movements of the batch count back, when they were counted out
+    // (a bill saved with "Don't Update Stock" took nothing).
     const double own =
         lib::GetScalarOrThrow(s.cnYear,
-                              QStringLiteral("Select sum(BasQty) from PrdEntDet where DocId = ? And PrdEntId = ? "
-                                             "And GdnId = ? And LocId = ? And DocDate < ? And SPId = ?"),
+                              QStringLiteral("Select sum(d.BasQty) from PrdEntDet d, SP where d.SPId = SP.SPId And "
+                                             "SP.UpStk = '1' And d.DocId = ? And d.PrdEntId = ? And d.GdnId = ? And "
+                                             "d.LocId = ? And d.DocDate < ? And d.SPId = ?"),
                               {h.docId, prdEntId, h.gdnId, s.intLocId, h.docDate.addDays(1), keys.spId})
             .toDouble();
     return R2(stock + own);

@@ -347,6 +347,7 @@ FrmSalesPhrmI::FrmSalesPhrmI(QWidget* parent) : ui::Form(parent)
     SetCancelButton(cmdClose);
     ConnectCommands();
     ConnectHeaderFields();
+    ConnectBrowse();
 }
 
 FrmSalesPhrmI::~FrmSalesPhrmI() = default;
@@ -413,6 +414,7 @@ void FrmSalesPhrmI::Form_Load()
                 CboPatName->setFocus();
         }
     }
+    ShowCalledBill();
 }
 
 void FrmSalesPhrmI::ReadFormOpt()

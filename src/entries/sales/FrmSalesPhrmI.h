@@ -9,6 +9,7 @@
 #include "entries/sales/BillChecks.h"
 #include "entries/sales/SalesBillWise.h"
 #include "entries/sales/SalesBill.h"
+#include "entries/sales/SalesLoad.h"
 #include "platform/ui/FlexGridBinding.h"
 #include "platform/ui/Form.h"
 
@@ -84,6 +85,16 @@ public:
     void ShowBill(const SalesBill& bill, const SalesBillKeys& keys);
     // The header boxes from the document (the reverse of reading them).
     void ShowHeader();
+
+    // Saved bills (FrmSalesPhrmI_Browse.cpp): the bill of that SPId read and shown (false when
+    // there is none); the number box's entry (a bill of the series, or a new bill with that
+    // number); the up (next) and down (previous) moves along the series; the bill a ledger
+    // line handed over at opening.
+    bool ShowSavedBill(std::int32_t spId);
+    bool TxtDocNo_Validate();
+    void Browse(bool up);
+    void ShowCalledBill();
+    std::int32_t PatSPId = 0;
 
     // Header fields and numbering (FrmSalesPhrmI_Header.cpp): each validation refuses with
     // its box and keeps the focus, or accepts and leaves the resolved id in the field's tag.
@@ -200,6 +211,8 @@ private:
     void Activated();
     void ConnectCommands();
     void ConnectHeaderFields();
+    void ConnectBrowse();
+    void ShowNumberOf(std::int32_t spId);
     // The bill-wise rows of the bill, settled before its save (the bill-wise window, deferred).
     bool GatherBillWise(SalesBillWise& billWise);
     void RefillParties(bool cash);
@@ -208,6 +221,7 @@ private:
     SalesBill bill_;
     SalesOptions opt_;
     SalesBillKeys keys_;
+    BillBrowse browse_;
     std::unique_ptr<ui::LineBinding<SalesLine, SalCol>> binding_;
     std::map<QWidget*, QLabel*> captions_;
     std::map<QLineEdit*, int> charges_;

@@ -127,6 +127,7 @@ void FrmSalesPhrmI::CmdEdit_Click()
         lib::AppState& s = App::state();
         if (!shell::ChkEdtDelPass(s.intUserId, QDate()))
             return;
+        browse_.Close();
         lib::UnlockForm(this);
         for (QWidget* w : std::initializer_list<QWidget*>{cmdUp, cmdDown, CmdNew, CmdEdit, CmdDelete, CmdSearch, cmdPrint,
                                                           TxtDocPrefix, TxtDocNo})
@@ -165,6 +166,7 @@ void FrmSalesPhrmI::CmdDelete_Click()
             lib::ShowRefusal(this, r.refusal());   // rolled back: the bill stays as it is
             return;
         }
+        browse_.Reread(intLocalDocId, TxtDocPrefix->text());
         lib::ClearForm(this);
         lib::ClearLockForm(this);
         SetDefault();
@@ -177,6 +179,7 @@ void FrmSalesPhrmI::CmdCancel_Click()
 {
     Step(QStringLiteral("Cancel Click "), [&] {
         FG->CancelEdit();
+        browse_.Close();
         lngTrnId = 0;
         lib::ClearForm(this);
         FG->SetTextMatrix(1, 0, QStringLiteral("1"));

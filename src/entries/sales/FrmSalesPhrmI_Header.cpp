@@ -120,6 +120,7 @@ bool FrmSalesPhrmI::headerKey(QObject* watched, QEvent* e)
 
 bool FrmSalesPhrmI::TxtDocPrefix_Validate()
 {
+    browse_.Close();
     Reading([&] {
         lib::AppState& s = App::state();
         TxtDocNo->setText(QString::number(NextDocNo(s.cnYear, s.intNewId, s.intOldId, intLocalDocId, TxtDocPrefix->text())));

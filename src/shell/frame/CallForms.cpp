@@ -95,6 +95,8 @@ OpenRequest DrillDownRequest(const DrillDownTarget& target)
     OpenRequest request(target.name, target.mode);
     if (target.localDocId != 0)
         request.member("localDocId", target.localDocId);
+    for (const auto& [name, value] : target.members)
+        request.member(name, value);
     if (!target.caption.isEmpty())
         request.caption(target.caption);
     return request;
@@ -129,7 +131,12 @@ DrillDownTarget DrillDownFor(int docId, bool posted)
         t.localDocId = 92;
         return t;
     }
-    case 93: return FormTarget("FrmSalesPhrmI");
+    case 93: {
+        // The wholesale bill: the walk-in bill does not open from the ledger.
+        DrillDownTarget t = FormTarget("FrmSalesPhrmI");
+        t.members = {{"intLocalDocId", 93}, {"pubSalCash", 0}};
+        return t;
+    }
     case 96: return FormTarget("FrmSalRetPhrm");
     case 97: return FormTarget("FrmPurRetPhrm");
     default: return {};

@@ -15,7 +15,10 @@
 
 #include "shell/frame/FormRegistry.h"
 
+#include <QByteArray>
 #include <QString>
+#include <utility>
+#include <vector>
 #include <cstdint>
 
 class QWidget;
@@ -39,6 +42,7 @@ struct DrillDownTarget {
     QString caption;          // caption set on a new window; "" keeps the form's own
     int localDocId = 0;       // handed to the form as member "localDocId" when not 0
     bool voucher = false;     // a voucher form: it loads a File1Id, whatever the link says
+    std::vector<std::pair<QByteArray, int>> members;   // further members handed to the form
 };
 
 // The target for a document type. posted: the voucher is the posting of a trade document

@@ -1,0 +1,304 @@
+#include "entries/sales/SalesLoad.h"
+
+#include "entries/sales/BillChecks.h"
+#include "entries/sales/BillTotals.h"
+#include "entries/sales/SalesHeaderFields.h"
+#include "lib/AppState.h"
+#include "lib/LibFun01.h"
+#include "lib/PrdDocVal.h"
+#include "lib/StkVal.h"
+#include "lib/UnitCnv.h"
+
+namespace entries {
+
+namespace {
+
+const QString kInwardDocIds = QStringLiteral("92,94,96,99,101,117,119");
+
+QString Text(const db::Value& v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+QDate Date(const db::Value& v)
+{
+    return v.isNull() ? QDate() : v.toDate();
+}
+
+QString Scalar(db::Connection& cn, const QString& sql, const db::Params& params)
+{
+    return lib::GetScalarOrThrow(cn, sql, params).toString();
+}
+
+void ReadHeader(const db::Recordset& rs, SalesHeader& h, SalesFooter& f)
+{
+    lib::AppState& s = App::state();
+    h.docPref = Text(rs["DocPref"]);
+    h.docNo = std::int32_t(rs["DocNo"].toInt());
+    h.docNoEmpty = false;
+    h.docDate = Date(rs["DocDate"]);
+    h.dueDays = int(rs["DueDays"].toInt());
+    h.dueDate = h.docDate.addDays(h.dueDays);
+    h.cash = rs["Act1Id"].toInt() == kCashActId;
+    h.partyId = std::int32_t(rs["CNTId"].toInt());
+    if (h.partyId == 0)
+        h.partyId = std::int32_t(rs["Act1Id"].toInt());
+    h.partyName = AccountName(s.cnMaster, h.partyId);
+    h.gdnId = std::int32_t(rs["GdnId"].toDouble());
+    h.costId = std::int32_t(rs["CostId"].toInt());
+    h.sManId = std::int32_t(rs["SManId"].toInt());
+    h.salCode = h.sManId > 0 ? AccountCode(s.cnMaster, h.sManId) : QString();
+    h.areaId = std::int32_t(db::Val(Text(rs["RemvTime"])));
+    h.dontUpdateStock = Text(rs["UpStk"]).trimmed() == QLatin1String("2");
+    h.dcNo = Text(rs["DcNo"]);
+    h.dcgrn = std::int32_t(rs["DCGRN"].toInt());
+    h.dcDate = Date(rs["DcDate"]);
+    h.orderNo = Text(rs["PONo"]);
+    h.orderDate = Date(rs["PODate"]);
+    h.dispThrough = Text(rs["DispThrough"]);
+    h.dispDocNo = Text(rs["DispDocNo"]);
+    h.dispDocDate = Date(rs["DispDocDate"]);
+    h.destination = Text(rs["Destination"]);
+    h.termsDelivery = Text(rs["TermsDelevary"]);
+    h.remark = Text(rs["DocRmk"]);
+
+    f.Box(kChgDiscRate) = rs["DiscRate"].toDouble();
+    f.Box(kChgDiscVal) = rs["DiscVal"].toDouble();
+    f.Box(kChgSTaxRate) = rs["STaxRate"].toDouble();
+    f.Box(kChgSTaxVal) = rs["STaxVal"].toDouble();
+    f.Box(kChgAORate) = rs["AddOthRate"].toDouble();
+    f.Box(kChgAOVal) = rs["AddOthVal"].toDouble();
+    f.Box(kChgLORate) = rs["LessOthRate"].toDouble();
+    f.Box(kChgLOVal) = rs["LessOthVal"].toDouble();
+    f.Box(kChgFGRate) = rs["TOTRate"].toDouble();
+    f.Box(kChgFGVal) = rs["TOTVal"].toDouble();
+    for (int code = 0; code < kChgBoxCount; ++code)
+        f.stored[code] = f.Box(code);
+    f.chgBox = kChgLines;
+    const auto freight = rs["FreightType"].toInt();
+    f.freightType = freight == 1 || freight == 2 ? int(freight) : 0;
+    f.freightVal = rs["FreightVal"].toDouble();
+    f.round = rs["RoundUp"].toDouble();
+}
+
+// One stored line, with what the window shows beside it.
+SalesLine ReadLine(const db::Recordset& rs, const SalesBill& bill, const SalesBillKeys& keys, const SalesOptions& o,
+                   bool& otherSettings)
+{
+    lib::AppState& s = App::state();
+    const SalesHeader& h = bill.header;
+    SalesLine l;
+    l.prdId = std::int32_t(rs["PrdId"].toInt());
+    l.prdCode = Scalar(s.cnMaster, QStringLiteral("Select PrdCode from PrdMst where PrdId = ?"), {l.prdId});
+    l.prdName = Scalar(s.cnMaster, QStringLiteral("Select PrdName from PrdMst where PrdId = ?"), {l.prdId});
+    l.noCtrl = Scalar(s.cnMaster, QStringLiteral("Select PrdNoCtrl from PrdMst where PrdId = ?"), {l.prdId}).trimmed();
+    const int firstUnit =
+        int(lib::GetScalarOrThrow(s.cnMaster, QStringLiteral("Select PrdUnit1Id from PrdMst where PrdId = ?"), {l.prdId})
+                .toInt());
+    l.unitId = std::int32_t(rs["UnitId"].toInt());
+    l.unit = Scalar(s.cnMaster, QStringLiteral("Select UnitSName from UnitMst where UnitId = ?"), {l.unitId});
+    l.qty = rs["Qty"].toDouble();
+    l.savedQty = rs["BasQty"].toDouble();
+    l.freeQty = rs["Qty1"].toDouble();
+    l.actRate = R2(rs["Rate"].toDouble());
+    const double typed = rs["Qty4"].toDouble();
+    l.rate = R2(typed != 0 ? typed : rs["Rate"].toDouble());
+    l.amount = R2(l.qty * rs["Rate"].toDouble());
+    l.discRate = R2(rs["Disc1Rate"].toDouble());
+    l.discVal = R2(rs["Disc1Val"].toDouble());
+    if (h.docId == kDocRetail) {
+        l.disc2Rate = rs["Disc3Rate"].toDouble();
+        l.disc2Val = R2(rs["Disc3Val"].toDouble());
+    }
+    const bool addOnNull = rs["AddOnFG"].isNull();
+    if (o.TaxInFooter()) {
+        if (rs["ExPUnit"].toDouble() > 0 || rs["AddOnFG"].toDouble() > 0)
+            otherSettings = true;
+    } else {
+        const QString code = Text(rs["PrdExt5"]).trimmed().left(1);
+        l.taxCode = int(db::Val(code));
+        l.taxType = TaxTypeName(l.taxCode);
+        l.sTaxRate = R2(rs["ExRate"].toDouble());
+        l.sTaxVal = R2(rs["ExPUnit"].toDouble());
+        l.addOnFG = R2(rs["AddOnFG"].toDouble());
+    }
+    l.totAmt = R2((addOnNull ? 0 : l.addOnFG) + l.qty * l.rate - (l.discVal + l.disc2Val) + l.sTaxVal);
+    l.batch = Text(rs["RgEntNo"]);
+    const QDate expiry = Date(rs["RgPgNo"]);
+    l.expiry = expiry.isValid() ? expiry.toString(QStringLiteral("dd/MMM/yyyy")) : Text(rs["RgPgNo"]).trimmed();
+    if (l.BatchControlled()) {
+        // The same batch look-up as the save and the delete: batch number and expiry day.
+        l.prdEntId = l.expiry.isEmpty() ? 0 : lib::GetPrdEntIdOrThrow(l.prdId, s.intNewId, l.batch, l.expiry, s.cnYear);
+        if (l.prdEntId > 0) {
+            l.batchBal = BillBatchBalance(bill, keys, l.prdEntId, s.dtYrToDt);
+            l.purRate = R2(lib::GetScalarOrThrow(s.cnYear,
+                                                 QStringLiteral("Select BasRate from PrdEntDet where DocId in "
+                                                                "(92,94,96,99,101,117,119) And PrdEntId = ? And DocDate <= ? "
+                                                                "order by PrdEntDetId"),
+                                                 {l.prdEntId, h.docDate})
+                               .toDouble());
+        }
+    } else {
+        l.purRate = R2(lib::PrdCurRateNo(s.cnYear, std::int16_t(s.intNewId), std::int16_t(s.intOldId), h.docDate, l.prdId,
+                                         kInwardDocIds, QStringLiteral("Tns"), QStringLiteral("Pur"),
+                                         std::int16_t(h.gdnId), std::int16_t(s.intLocId), 0));
+    }
+    l.batchRate = rs["BasRate"].toDouble();
+    l.mrp = R2(rs["MRPRate"].toDouble());
+    const bool otherUnit = l.unitId != 0 && firstUnit != 0 && l.unitId != firstUnit;
+    l.mrpBase = R2(otherUnit ? lib::GetCnvRateOrThrow(s.intNewId, l.prdId, int(l.unitId), firstUnit, 1, l.mrp) : l.mrp);
+    const double purInUnit =
+        otherUnit ? lib::GetCnvRateOrThrow(s.intNewId, l.prdId, firstUnit, int(l.unitId), 1, l.purRate) : l.purRate;
+    l.profit = R2((l.rate - purInUnit) * l.qty);
+    l.dcNo = Text(rs["LnkDocNo"]).trimmed();
+    l.dcId = std::int32_t(rs["LnkTrnId"].toInt());
+    l.retlRate = rs["Disc2Val"].toDouble();
+    return l;
+}
+
+std::int32_t LinkId(db::Connection& cn, std::int32_t spId, int engnId, std::int32_t& voucherId)
+{
+    auto rs = cn.OpenRecordset(QStringLiteral("Select MdlDefMId, EngnFrTrnId from MdlsDefM where MdlId = 20 And "
+                                              "EngnId = ? And MdlFrTrnId = ? order by MdlDefMId"),
+                               {engnId, spId});
+    if (rs.EOF_()) {
+        voucherId = 0;
+        return 0;
+    }
+    voucherId = std::int32_t(rs[1].toInt());
+    return std::int32_t(rs[0].toInt());
+}
+
+} // namespace
+
+std::optional<LoadedBill> LoadBill(std::int32_t spId, const SalesOptions& o)
+{
+    lib::AppState& s = App::state();
+    db::Connection& cn = s.cnYear;
+    auto head = cn.OpenRecordset(QStringLiteral("Select * from SP where SPId = ? And NewId = ? And OldId = ?"),
+                                 {spId, s.intNewId, s.intOldId});
+    if (head.EOF_())
+        return std::nullopt;
+    auto lines = cn.OpenRecordset(QStringLiteral("Select * from SPDet where SPId = ? order by SrNo, SPDetId"), {spId});
+    if (lines.EOF_())
+        return std::nullopt;
+
+    LoadedBill out;
+    SalesBill& bill = out.bill;
+    SalesBillKeys& keys = out.keys;
+    bill.header.docId = int(head["DocId"].toInt());
+    ReadHeader(head, bill.header, bill.footer);
+    keys.newBill = false;
+    keys.spId = spId;
+    keys.acctLinkId = LinkId(cn, spId, 1, keys.file1Id);
+    keys.stkLinkId = LinkId(cn, spId, 2, keys.sf1Id);
+    keys.billActId = std::int32_t(head["Act1Id"].toInt());
+    keys.billDate = bill.header.docDate;
+
+    for (; !lines.EOF_(); lines.MoveNext())
+        bill.lines.push_back(ReadLine(lines, bill, keys, o, out.otherSettings));
+
+    // The figures beside the boxes come from the lines; the boxes and the net stay as stored.
+    SalesBill figures = bill;
+    entries::CalBillTot(figures, o, [](double net) { return net; });
+    SalesFooter& f = bill.footer;
+    f.gross = figures.footer.gross;
+    f.grossExTax = figures.footer.grossExTax;
+    f.totFG = figures.footer.totFG;
+    f.totMRP = figures.footer.totMRP;
+    f.netPrft = figures.footer.netPrft;
+    f.hasLines = figures.footer.hasLines;
+    f.rndNet = keys.file1Id > 0 ? R2(lib::GetScalarOrThrow(cn, QStringLiteral("Select DocAmt from File1 where File1Id = ?"),
+                                                           {keys.file1Id})
+                                         .toDouble())
+                                : figures.footer.rndNet;
+    f.net = R2(f.rndNet - f.round);
+
+    auto pat = cn.OpenRecordset(QStringLiteral("Select DrName, PatName from PatInfo where SPId = ? order by PatInfoId"),
+                                {spId});
+    if (!pat.EOF_()) {
+        out.hasPatInfo = true;
+        out.doctor = Text(pat[0]).trimmed();
+        out.patient = Text(pat[1]).trimmed();
+        bill.header.doctorName = out.doctor;
+        bill.header.patientName = out.patient;
+    }
+    return out;
+}
+
+std::int32_t FindBillId(int docId, const QString& prefix, std::int32_t docNo)
+{
+    lib::AppState& s = App::state();
+    return std::int32_t(
+        lib::GetScalarOrThrow(s.cnYear,
+                              QStringLiteral("Select SP.SPId from SP where SP.NewId = ? And SP.OldId = ? And SP.DocId = ? "
+                                             "And upper(trim(coalesce(SP.DocPref, ''))) = ? And SP.DocNo = ? And exists "
+                                             "(Select 1 from SPDet where SPDet.SPId = SP.SPId) order by SP.SPId"),
+                              {s.intNewId, s.intOldId, docId, prefix.trimmed().toUpper(), docNo})
+            .toInt());
+}
+
+std::vector<SeriesBill> SeriesBills(int docId, const QString& prefix)
+{
+    lib::AppState& s = App::state();
+    QString sql = QStringLiteral("Select SPId, DocNo from SP where DocId = ? And NewId = ? And OldId = ? And exists "
+                                 "(Select 1 from SPDet where SPDet.SPId = SP.SPId)");
+    db::Params params{docId, s.intNewId, s.intOldId};
+    if (!prefix.trimmed().isEmpty()) {
+        sql += QStringLiteral(" And upper(trim(coalesce(DocPref, ''))) = ?");
+        params.push_back(prefix.trimmed().toUpper());
+    }
+    sql += QStringLiteral(" order by SPId");
+    std::vector<SeriesBill> out;
+    for (auto rs = s.cnYear.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext())
+        out.push_back({std::int32_t(rs[0].toInt()), std::int32_t(rs[1].toInt())});
+    return out;
+}
+
+BillBrowse::Move BillBrowse::Step(bool up, int docId, const QString& prefix, std::int32_t docNo)
+{
+    if (open_) {
+        if (up) {
+            if (pos_ + 1 >= bills_.size())
+                return Move::Last;
+            ++pos_;
+        } else {
+            if (pos_ == 0)
+                return Move::First;
+            --pos_;
+        }
+        return Move::Shown;
+    }
+    bills_ = SeriesBills(docId, prefix);
+    if (bills_.empty())
+        return Move::Empty;
+    open_ = true;
+    pos_ = 0;
+    if (docNo != 0) {
+        for (std::size_t i = 0; i < bills_.size(); ++i) {
+            if (bills_[i].docNo != docNo)
+                continue;
+            pos_ = up ? (i + 1) % bills_.size() : (i > 0 ? i - 1 : 0);
+            break;
+        }
+    }
+    return Move::Shown;
+}
+
+void BillBrowse::Reread(int docId, const QString& prefix)
+{
+    if (!open_)
+        return;
+    const std::int32_t current = Current();
+    bills_ = SeriesBills(docId, prefix);
+    if (bills_.empty()) {
+        Close();
+        return;
+    }
+    pos_ = 0;
+    for (std::size_t i = 0; i < bills_.size(); ++i)
+        if (bills_[i].spId <= current)
+            pos_ = i;
+}
+
+} // namespace entries

@@ -1,0 +1,289 @@
+// Saved sales bills read back: the document as its save wrote it, found by number or SPId,
+// browsed along its series, and shown on the window by number entry, the up and down buttons
+// and the ledger drill-down.
+
+#include "entries/sales/SalesLoad.h"
+#include "entries/sales/SalesSave.h"
+#include "sales_window_fixture.h"
+#include "shell/frame/CallForms.h"
+#include "shell/frame/DrillDownHandOver.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace saleswin;
+
+namespace salesload {
+
+const QString kAddNew = QStringLiteral("Do you want to add new Sales bill?");
+const QString kOtherSettings = QStringLiteral(
+    "This bill was saved in different settings. To keep this setting you must edit and save this document, other wise "
+    "the the data will be saved as per earlier setting olny.");
+
+} // namespace salesload
+
+using namespace salesload;
+
+class SalesLoad : public SalesWindow {
+protected:
+    void SetUp() override
+    {
+        SalesWindow::SetUp();
+        SetFormOptions(QStringLiteral("000102000000000000000"));
+        SetThisComputer();
+        master().Execute(QStringLiteral("insert into AreaMst (AreaId, NewId, AreaName) values (4, 1, 'NORTH')"));
+    }
+
+    // A bill saved as the window saves it (no bill-wise rows).
+    SalesBillKeys Save(SalesBill& bill, const SalesOptions& o = salesfx::Wholesale(), const SalesBillKeys& keys = {})
+    {
+        lib::Result<BillCheck> check = BillValid(bill, keys, [](const QString&, const QString&) { return true; });
+        EXPECT_TRUE(check);
+        const lib::Result<SalesBillKeys> saved = SaveBill(bill, keys, o, check.value());
+        EXPECT_TRUE(saved) << (saved ? "" : saved.refusal().text.toStdString());
+        return saved ? saved.value() : SalesBillKeys{};
+    }
+    SalesBillKeys SaveNumbered(const QString& prefix, int no)
+    {
+        SalesBill b = Bill({Cotton(no, 10)});
+        b.header.docPref = prefix;
+        b.header.docNo = no;
+        return Save(b);
+    }
+    double DocAmt(std::int32_t file1Id)
+    {
+        return year().OpenRecordset(QStringLiteral("select DocAmt from File1 where File1Id = ?"), {file1Id})[0].toDouble();
+    }
+};
+
+TEST_F(SalesLoad, ASavedBillReadsBackWithItsKeysFooterAndTheBatchBalanceCountingItsOwnIssue)
+{
+    SalesBill bill = Bill({Tablets(4, 12.5), Cotton(3, 20)});
+    bill.header.areaId = 4;
+    bill.header.remark = QStringLiteral("URGENT");
+    bill.header.dontUpdateStock = false;
+    bill.footer.Box(kChgDiscRate) = 10;
+    bill.footer.Box(kChgDiscVal) = 11;
+    Totals(bill, salesfx::Wholesale());
+    const SalesBillKeys keys = Save(bill);
+
+    const std::optional<LoadedBill> loaded = LoadBill(keys.spId, salesfx::Wholesale());
+    ASSERT_TRUE(loaded);
+    const SalesBill& b = loaded->bill;
+    EXPECT_EQ(loaded->keys.spId, keys.spId);
+    EXPECT_EQ(loaded->keys.file1Id, keys.file1Id);
+    EXPECT_EQ(loaded->keys.sf1Id, keys.sf1Id);
+    EXPECT_EQ(loaded->keys.acctLinkId, keys.acctLinkId);
+    EXPECT_EQ(loaded->keys.stkLinkId, keys.stkLinkId);
+    EXPECT_EQ(loaded->keys.billActId, kParty);
+    EXPECT_FALSE(loaded->keys.newBill);
+    EXPECT_EQ(b.header.docPref, QStringLiteral("A"));
+    EXPECT_EQ(b.header.docNo, 1);
+    EXPECT_EQ(b.header.docDate, QDate(2010, 4, 10));
+    EXPECT_FALSE(b.header.cash);
+    EXPECT_EQ(b.header.partyId, kParty);
+    EXPECT_EQ(b.header.partyName, QStringLiteral("D'Souza Traders"));
+    EXPECT_EQ(b.header.areaId, 4);
+    EXPECT_EQ(b.header.gdnId, 1);
+    EXPECT_EQ(b.header.remark, QStringLiteral("URGENT"));
+    ASSERT_EQ(b.lines.size(), 2u);
+    const SalesLine& tab = b.lines[0];
+    EXPECT_EQ(tab.prdName, QStringLiteral("PARACETAMOL-TAB-500MG"));
+    EXPECT_EQ(tab.prdCode, QStringLiteral("0101001"));
+    EXPECT_EQ(tab.unit, QStringLiteral("TAB"));
+    EXPECT_EQ(tab.batch, QStringLiteral("B1"));
+    EXPECT_EQ(tab.expiry, QStringLiteral("31/Dec/2012"));
+    EXPECT_EQ(tab.prdEntId, batch);
+    EXPECT_DOUBLE_EQ(tab.qty, 4);
+    EXPECT_DOUBLE_EQ(tab.savedQty, 4);
+    EXPECT_DOUBLE_EQ(tab.rate, 12.5);
+    // 10 in stock, 4 issued by this bill: the bill sees its own 4 again.
+    EXPECT_DOUBLE_EQ(tab.batchBal, 10);
+    EXPECT_DOUBLE_EQ(b.lines[1].totAmt, 60);
+    // The footer as stored: the discount boxes and the net of the voucher.
+    EXPECT_DOUBLE_EQ(b.footer.Box(kChgDiscRate), bill.footer.Box(kChgDiscRate));
+    EXPECT_DOUBLE_EQ(b.footer.Box(kChgDiscVal), bill.footer.Box(kChgDiscVal));
+    EXPECT_DOUBLE_EQ(b.footer.rndNet, DocAmt(keys.file1Id));
+    EXPECT_DOUBLE_EQ(b.footer.gross, 110);
+
+    // Saved again unchanged: the same rows, the same amounts.
+    SalesBill again = loaded->bill;
+    const SalesBillKeys resaved = Save(again, salesfx::Wholesale(), loaded->keys);
+    EXPECT_EQ(resaved.spId, keys.spId);
+    EXPECT_EQ(resaved.file1Id, keys.file1Id);
+    EXPECT_EQ(Count(QStringLiteral("SP")), 1);
+    EXPECT_DOUBLE_EQ(DocAmt(keys.file1Id), bill.footer.rndNet);
+    EXPECT_EQ(Count(QStringLiteral("SPDet"), QStringLiteral("SPId = %1").arg(keys.spId)), 2);
+}
+
+TEST_F(SalesLoad, ABillIsFoundByItsSeriesAndNumberAndOnlyWithLines)
+{
+    const SalesBillKeys keys = SaveNumbered(QStringLiteral("A"), 7);
+    struct Case {
+        QString prefix;
+        std::int32_t no;
+        bool found;
+    } cases[] = {
+        {QStringLiteral(" a "), 7, true},
+        {QStringLiteral("A"), 7, true},
+        {QStringLiteral("B"), 7, false},
+        {QStringLiteral("A"), 8, false},
+        {QString(), 7, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FindBillId(kDocWholesale, c.prefix, c.no), c.found ? keys.spId : 0) << c.prefix.toStdString() << c.no;
+    EXPECT_EQ(FindBillId(kDocRetail, QStringLiteral("A"), 7), 0);
+
+    // A header without lines is no bill.
+    year().Execute(QStringLiteral("delete from SPDet where SPId = ?"), {keys.spId});
+    EXPECT_EQ(FindBillId(kDocWholesale, QStringLiteral("A"), 7), 0);
+    EXPECT_FALSE(LoadBill(keys.spId, salesfx::Wholesale()));
+}
+
+TEST_F(SalesLoad, ABillWithLineTaxLoadedWhileTheFormKeepsTaxInTheFooterShowsZeroTax)
+{
+    const SalesOptions perLine = salesfx::Wholesale(2);
+    SalesLine l = Cotton(2, 50);
+    l.taxCode = kTaxVATE;
+    l.taxType = QStringLiteral("VATE");
+    l.sTaxRate = 5;
+    l.sTaxVal = 5;
+    SalesBill bill = Bill({l}, false, kDocWholesale, perLine);
+    const SalesBillKeys keys = Save(bill, perLine);
+
+    const std::optional<LoadedBill> inFooter = LoadBill(keys.spId, salesfx::Wholesale(1));
+    ASSERT_TRUE(inFooter);
+    EXPECT_TRUE(inFooter->otherSettings);
+    EXPECT_DOUBLE_EQ(inFooter->bill.lines[0].sTaxVal, 0);
+    EXPECT_EQ(inFooter->bill.lines[0].taxCode, 0);
+
+    const std::optional<LoadedBill> same = LoadBill(keys.spId, perLine);
+    ASSERT_TRUE(same);
+    EXPECT_FALSE(same->otherSettings);
+    EXPECT_DOUBLE_EQ(same->bill.lines[0].sTaxVal, 5);
+    EXPECT_EQ(same->bill.lines[0].taxType, QStringLiteral("VATE"));
+}
+
+TEST_F(SalesLoad, TheBrowseListWrapsOnceThenStopsAtTheEnds)
+{
+    std::vector<std::int32_t> ids;
+    for (int no = 1; no <= 3; ++no)
+        ids.push_back(SaveNumbered(QStringLiteral("C"), no).spId);
+    SaveNumbered(QStringLiteral("D"), 1);
+    using Move = BillBrowse::Move;
+
+    BillBrowse up;
+    EXPECT_EQ(up.Step(true, kDocWholesale, QStringLiteral("c"), 3), Move::Shown);
+    EXPECT_EQ(up.Current(), ids[0]);
+    EXPECT_EQ(up.Step(true, kDocWholesale, QStringLiteral("c"), 3), Move::Shown);
+    EXPECT_EQ(up.Current(), ids[1]);
+    EXPECT_EQ(up.Step(true, kDocWholesale, QString(), 0), Move::Shown);
+    EXPECT_EQ(up.Current(), ids[2]);
+    EXPECT_EQ(up.Step(true, kDocWholesale, QString(), 0), Move::Last);
+    EXPECT_EQ(up.Current(), ids[2]);
+
+    BillBrowse down;
+    EXPECT_EQ(down.Step(false, kDocWholesale, QStringLiteral("C"), 1), Move::Shown);
+    EXPECT_EQ(down.Current(), ids[0]);
+    EXPECT_EQ(down.Step(false, kDocWholesale, QStringLiteral("C"), 1), Move::First);
+
+    // Without a prefix the series holds every prefix; an empty series stays closed.
+    BillBrowse all;
+    EXPECT_EQ(all.Step(true, kDocWholesale, QString(), 0), Move::Shown);
+    EXPECT_EQ(all.Current(), ids[0]);
+    BillBrowse none;
+    EXPECT_EQ(none.Step(true, kDocWholesale, QStringLiteral("Z"), 0), Move::Empty);
+    EXPECT_FALSE(none.IsOpen());
+}
+
+TEST_F(SalesLoad, TypingANumberShowsTheBillOrAsksToAddANewOne)
+{
+    SalesBill bill = Bill({Tablets(4, 12.5)});
+    bill.header.areaId = 4;
+    bill.header.dontUpdateStock = true;
+    const SalesBillKeys keys = Save(bill);
+    FrmSalesPhrmI* w = Open(kDocWholesale, 0);
+    ASSERT_TRUE(w);
+
+    w->TxtDocPrefix->setText(QStringLiteral(" a "));
+    w->TxtDocNo->setText(QStringLiteral("1"));
+    EXPECT_TRUE(w->TxtDocNo_Validate());
+    EXPECT_EQ(w->lngTrnId, keys.spId);
+    EXPECT_EQ(w->Keys().file1Id, keys.file1Id);
+    EXPECT_EQ(w->CmbParty->currentText(), QStringLiteral("D'Souza Traders"));
+    EXPECT_EQ(w->CboArea->currentText(), QStringLiteral("NORTH"));
+    EXPECT_TRUE(w->ChkUpStk->isChecked());
+    EXPECT_EQ(w->FG->TextMatrix(1, int(SalCol::PrdName)), QStringLiteral("PARACETAMOL-TAB-500MG"));
+    // "Don't Update Stock": the bill took nothing from the batch.
+    EXPECT_EQ(db::Val(w->FG->TextMatrix(1, int(SalCol::BatchBal))), 10);
+    for (QWidget* on : std::initializer_list<QWidget*>{w->CmdEdit, w->CmdDelete, w->CmdSearch, w->cmdPrint})
+        EXPECT_TRUE(on->isEnabled()) << on->objectName().toStdString();
+
+    // An unknown number: No gives back the number and prefix of the bill shown.
+    w->TxtDocPrefix->setText(QStringLiteral("A"));
+    w->TxtDocNo->setText(QStringLiteral("9"));
+    boxes.Expect(kAddNew, ui::vbNo);
+    EXPECT_FALSE(w->TxtDocNo_Validate());
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Question"));
+    EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("1"));
+    EXPECT_EQ(w->TxtDocPrefix->text(), QStringLiteral("A"));
+    EXPECT_EQ(w->lngTrnId, keys.spId);
+
+    // Yes: a new bill with that number.
+    w->TxtDocNo->setText(QStringLiteral("9"));
+    boxes.Expect(kAddNew, ui::vbYes);
+    EXPECT_TRUE(w->TxtDocNo_Validate());
+    EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("9"));
+    EXPECT_EQ(w->TxtDocPrefix->text(), QStringLiteral("A"));
+    EXPECT_TRUE(w->Keys().newBill);
+    EXPECT_EQ(w->Keys().spId, 0);
+    EXPECT_TRUE(w->cmdSave->isEnabled());
+    for (QWidget* off : std::initializer_list<QWidget*>{w->TxtDocNo, w->CmdEdit, w->CmdDelete, w->cmdUp, w->cmdPrint})
+        EXPECT_FALSE(off->isEnabled()) << off->objectName().toStdString();
+}
+
+TEST_F(SalesLoad, TheUpAndDownButtonsStepAlongTheSeries)
+{
+    for (int no = 1; no <= 3; ++no)
+        SaveNumbered(QStringLiteral("C"), no);
+    FrmSalesPhrmI* w = Open(kDocWholesale, 0);
+    ASSERT_TRUE(w);
+    w->TxtDocPrefix->setText(QStringLiteral("C"));
+    w->TxtDocNo->setText(QStringLiteral("3"));
+    w->cmdUp->click();
+    EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("1"));
+    w->cmdUp->click();
+    EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("2"));
+    QTest::keyClick(w->TxtDocPrefix, Qt::Key_PageUp);
+    EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("3"));
+    boxes.Expect(QStringLiteral("Last Bill of the series"));
+    w->cmdUp->click();
+    EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("3"));
+    w->cmdDown->click();
+    EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("2"));
+    EXPECT_TRUE(w->CmdEdit->isEnabled());
+
+    // Cancel closes the list; an empty series says so.
+    w->CmdCancel->click();
+    w->TxtDocPrefix->setText(QStringLiteral("Z"));
+    boxes.Expect(QStringLiteral("No records"));
+    w->cmdDown->click();
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Search Bill"));
+    EXPECT_EQ(w->lngTrnId, 0);
+}
+
+TEST_F(SalesLoad, ALedgerLineOpensTheWholesaleBill)
+{
+    SalesBill bill = Bill({Cotton(3, 20)});
+    const SalesBillKeys keys = Save(bill);
+    QWidget* shown = shell::CallForms(keys.file1Id, year(), master(), forms);
+    window_ = qobject_cast<FrmSalesPhrmI*>(shown);
+    ASSERT_TRUE(window_);
+    EXPECT_EQ(window_->intLocalDocId, kDocWholesale);
+    EXPECT_EQ(window_->pubSalCash, 0);
+    EXPECT_EQ(window_->lngTrnId, keys.spId);
+    EXPECT_EQ(window_->TxtDocNo->text(), QStringLiteral("1"));
+    EXPECT_TRUE(window_->CmdEdit->isEnabled());
+    EXPECT_EQ(shell::DrillDownHandOver::Get().lngCallTrnId, 0);
+}
