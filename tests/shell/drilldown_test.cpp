@@ -24,8 +24,12 @@ namespace {
 class LoadingForm : public QWidget {
     Q_OBJECT
     Q_PROPERTY(int localDocId MEMBER localDocId)
+    Q_PROPERTY(int intLocalDocId MEMBER intLocalDocId)
+    Q_PROPERTY(int pubSalCash MEMBER pubSalCash)
 public:
     int localDocId = 0;
+    int intLocalDocId = 0;   // the sales invoice's members
+    int pubSalCash = -1;
     int loads = 0;
     std::int32_t shownId = 0;
     int localDocIdAtLoad = 0;
@@ -173,6 +177,10 @@ TEST_F(DrillDown, PostingOfADocumentOpensItsFormShowingTheDocument)
         ASSERT_NE(form, nullptr) << c.form;
         EXPECT_EQ(form->shownId, spId) << c.form;
         EXPECT_EQ(waiting(), 0);
+        if (c.docId == 93) {
+            EXPECT_EQ(form->intLocalDocId, 93);
+            EXPECT_EQ(form->pubSalCash, 0);
+        }
     }
 }
 
