@@ -2,11 +2,15 @@
 // browsed along its series, and shown on the window by number entry, the up and down buttons
 // and the ledger drill-down.
 
+#include "entries/frmSrchPhrmDoc.h"
 #include "entries/sales/SalesLoad.h"
 #include "entries/sales/SalesSave.h"
 #include "sales_window_fixture.h"
 #include "shell/frame/CallForms.h"
 #include "shell/frame/DrillDownHandOver.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QTreeWidget>
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -39,7 +43,9 @@ protected:
     SalesBillKeys Save(SalesBill& bill, const SalesOptions& o = salesfx::Wholesale(), const SalesBillKeys& keys = {})
     {
         lib::Result<BillCheck> check = BillValid(bill, keys, [](const QString&, const QString&) { return true; });
-        EXPECT_TRUE(check);
+        EXPECT_TRUE(check) << (check ? "" : check.refusal().text.toStdString());
+        if (!check)
+            return {};
         const lib::Result<SalesBillKeys> saved = SaveBill(bill, keys, o, check.value());
         EXPECT_TRUE(saved) << (saved ? "" : saved.refusal().text.toStdString());
         return saved ? saved.value() : SalesBillKeys{};
@@ -55,6 +61,9 @@ protected:
     {
         return year().OpenRecordset(QStringLiteral("select DocAmt from File1 where File1Id = ?"), {file1Id})[0].toDouble();
     }
+    static void Key(FrmSalesPhrmI* w, Qt::Key key) { QTest::keyClick(w, key); }
+
+    ScriptedDialogs dialogs;
 };
 
 TEST_F(SalesLoad, ASavedBillReadsBackWithItsKeysFooterAndTheBatchBalanceCountingItsOwnIssue)
@@ -286,4 +295,66 @@ TEST_F(SalesLoad, ALedgerLineOpensTheWholesaleBill)
     EXPECT_EQ(window_->TxtDocNo->text(), QStringLiteral("1"));
     EXPECT_TRUE(window_->CmdEdit->isEnabled());
     EXPECT_EQ(shell::DrillDownHandOver::Get().lngCallTrnId, 0);
+}
+
+TEST_F(SalesLoad, SearchForVoucherListsTheBillsSortsByDateAndCancelShowsTheBillAgain)
+{
+    SalesBill later = Bill({Cotton(1, 10)});
+    later.header.docNo = 10;
+    later.header.docDate = QDate(2010, 5, 2);
+    later.header.dueDate = later.header.docDate;
+    const SalesBillKeys a = Save(later);
+    SalesBill earlier = Bill({Cotton(2, 10)});
+    earlier.header.docNo = 9;
+    earlier.header.docDate = QDate(2010, 4, 20);
+    earlier.header.dueDate = earlier.header.docDate;
+    const SalesBillKeys b = Save(earlier);
+    year().Execute(QStringLiteral("insert into PatInfo (PatInfoId, SPId, PatName) values (1, ?, 'Asha Rao ')"), {b.spId});
+    FrmSalesPhrmI* w = Open(kDocWholesale, 0);
+    ASSERT_TRUE(w);
+
+    QStringList headers, rows;
+    dialogs.On<frmSrchPhrmDoc>(QStringLiteral("frmSrchPhrmDoc"), [&](frmSrchPhrmDoc& list) {
+        EXPECT_EQ(list.windowTitle(), QStringLiteral("Search for Voucher"));
+        for (int c = 0; c < frmSrchPhrmDoc::ColCount; ++c)
+            if (!list.lvwDoc->isColumnHidden(c))
+                headers << list.lvwDoc->headerItem()->text(c);
+        list.SortBy(frmSrchPhrmDoc::ColDate);
+        for (int r = 0; r < list.lvwDoc->topLevelItemCount(); ++r) {
+            const QTreeWidgetItem* item = list.lvwDoc->topLevelItem(r);
+            rows << item->text(0) + QLatin1Char('|') + item->text(1) + QLatin1Char('|') + item->text(2) + QLatin1Char('|') +
+                        item->text(5);
+        }
+        list.lvwDoc->setCurrentItem(list.lvwDoc->topLevelItem(1));
+        list.grab().save(QStringLiteral("frmSrchPhrmDoc.png"));
+        list.cmdOk->click();
+    });
+    Key(w, Qt::Key_F9);
+    EXPECT_EQ(headers, (QStringList{"Doc No", "Patient Name", "Doc Date", "Party Name "}));
+    EXPECT_EQ(rows, (QStringList{"A9|Asha Rao |20/Apr/2010|D'Souza Traders", "A10||02/May/2010|D'Souza Traders"}));
+    EXPECT_EQ(w->lngTrnId, a.spId);
+    EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("10"));
+    EXPECT_TRUE(w->CmdEdit->isEnabled());
+    EXPECT_FALSE(w->TxtDocPrefix->isEnabled());
+
+    // Cancel: the bill on screen again.
+    dialogs.On<frmSrchPhrmDoc>(QStringLiteral("frmSrchPhrmDoc"), [](frmSrchPhrmDoc& list) { list.cmdCancel->click(); });
+    Key(w, Qt::Key_F9);
+    EXPECT_EQ(w->lngTrnId, a.spId);
+    EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("10"));
+}
+
+TEST_F(SalesLoad, SearchForVoucherWithoutDocumentsOffersOnlyCancel)
+{
+    frmSrchPhrmDoc list(kDocRetail);
+    boxes.Expect(QStringLiteral("There is no Voucher."));
+    list.Fill();
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Search for Voucher"));
+    EXPECT_FALSE(list.cmdOk->isEnabled());
+    EXPECT_FALSE(list.lvwDoc->isEnabled());
+    EXPECT_TRUE(list.cmdCancel->isEnabled());
+    // A purchase list shows the supplier's bill number.
+    frmSrchPhrmDoc purchase(92);
+    EXPECT_FALSE(purchase.lvwDoc->isColumnHidden(frmSrchPhrmDoc::ColBillNo));
+    EXPECT_TRUE(list.lvwDoc->isColumnHidden(frmSrchPhrmDoc::ColBillNo));
 }

@@ -93,6 +93,8 @@ public:
     bool ShowSavedBill(std::int32_t spId);
     bool TxtDocNo_Validate();
     void Browse(bool up);
+    // Search (F9): the bill picked in "Search for Voucher", or again the bill on screen.
+    void CmdSearch_Click();
     void ShowCalledBill();
     std::int32_t PatSPId = 0;
 

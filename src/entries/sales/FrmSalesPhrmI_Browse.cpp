@@ -2,6 +2,7 @@
 // buttons along its series, from the search list, or from a ledger line; an unknown number
 // starts a new bill.
 
+#include "entries/frmSrchPhrmDoc.h"
 #include "entries/sales/FrmSalesPhrmI.h"
 #include "entries/sales/SalesLoad.h"
 #include "entries/sales/SalesWindowSteps.h"
@@ -36,6 +37,7 @@ void FrmSalesPhrmI::ConnectBrowse()
 {
     connect(cmdUp, &QPushButton::clicked, this, [this] { Browse(true); });
     connect(cmdDown, &QPushButton::clicked, this, [this] { Browse(false); });
+    connect(CmdSearch, &QPushButton::clicked, this, &FrmSalesPhrmI::CmdSearch_Click);
     shell::ValidateOnLeave(TxtDocNo, [this] { return TxtDocNo_Validate(); });
 }
 
@@ -143,6 +145,41 @@ void FrmSalesPhrmI::Browse(bool up)
             for (QWidget* w : std::initializer_list<QWidget*>{CmdEdit, CmdDelete, cmdPrint})
                 w->setEnabled(true);
     });
+}
+
+void FrmSalesPhrmI::CmdSearch_Click()
+{
+    bool shown = false;
+    Step(QStringLiteral("Searching "), [&] {
+        if (TxtDocNo->isEnabled() && TxtDocNo->isVisible())
+            TxtDocNo->setFocus();
+        if (lngTrnId > 0)
+            ShowNumberOf(lngTrnId);
+        blnNewBill = false;
+        // Cancel leaves the bill on screen, which is shown again.
+        if (const std::int32_t chosen = frmSrchPhrmDoc::Pick(intLocalDocId); chosen > 0)
+            lngTrnId = chosen;
+        shown = lngTrnId > 0 && ShowSavedBill(lngTrnId);
+        if (!shown) {
+            TxtDocNo->clear();
+            if (TxtDocPrefix->isVisible() && TxtDocPrefix->isEnabled())
+                TxtDocPrefix->setFocus();
+            return;
+        }
+        browse_.Close();
+        for (QWidget* w : std::initializer_list<QWidget*>{CmdEdit, CmdDelete, cmdPrint})
+            w->setEnabled(true);
+        for (QWidget* w : std::initializer_list<QWidget*>{TxtDocPrefix, TxtDcNo})
+            w->setEnabled(false);
+        if (intLocalDocId == kDocRetail)
+            for (QWidget* w : std::initializer_list<QWidget*>{
+                     CboDrName, CboPatName, TxtAdd1,    TxtCity,    FG,         TxtParty,    CmbParty,  TxtDocPrefix, TxtDocNo,
+                     DTPDate,   LblGross,  txtRmk,     TxtDiscRate, CboTax,    TxtDiscVal,  TxtSTaxVal, TxtSTaxRate,  TxtAORate,
+                     TxtAOVal,  TxtLORate, TxtLOVal,   TxtFGRate,  TxtFGVal,   cmdSave,     CmdsavePrint})
+                w->setEnabled(false);
+    });
+    if (intLocalDocId == kDocRetail && TxtDocNo->text().trimmed().isEmpty())
+        CmdCancel_Click();
 }
 
 void FrmSalesPhrmI::ShowCalledBill()

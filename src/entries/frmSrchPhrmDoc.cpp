@@ -1,0 +1,138 @@
+#include "entries/frmSrchPhrmDoc.h"
+
+#include "entries/sales/SalesWindowSteps.h"
+#include "lib/AppState.h"
+#include "lib/LibErrors.h"
+#include "lib/LibFun01.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/ModalDialog.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace entries {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Search for Voucher");
+const QString kInfo = QStringLiteral("Information Message");
+constexpr int kPurchase = 92;
+
+int Twips(int twips)
+{
+    return twips / 15;
+}
+
+} // namespace
+
+frmSrchPhrmDoc::frmSrchPhrmDoc(int docId, QWidget* parent)
+    : QDialog(parent ? parent : QApplication::activeWindow()), intDocId(docId)
+{
+    setObjectName(QStringLiteral("frmSrchPhrmDoc"));
+    setWindowTitle(kTitle);
+    setGeometry(Twips(2000), Twips(1500), Twips(8250), Twips(6060));
+    lvwDoc = new QTreeWidget(this);
+    lvwDoc->setObjectName(QStringLiteral("lvwDoc"));
+    lvwDoc->setRootIsDecorated(false);
+    lvwDoc->setAllColumnsShowFocus(true);
+    lvwDoc->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvwDoc->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvwDoc->setColumnCount(ColCount);
+    const bool purchase = intDocId == kPurchase;
+    lvwDoc->setHeaderLabels({QStringLiteral("Doc No"), QStringLiteral("Patient Name"), QStringLiteral("Doc Date"),
+                             QStringLiteral("SPId"), QStringLiteral("DocDate"), QStringLiteral("Party Name "),
+                             purchase ? QStringLiteral("Party Bill No") : QString()});
+    const int widths[ColCount] = {800, 2300, 1500, 0, 0, purchase ? 2500 : 3000, purchase ? 1200 : 0};
+    for (int c = 0; c < ColCount; ++c) {
+        lvwDoc->setColumnWidth(c, Twips(widths[c]));
+        lvwDoc->setColumnHidden(c, widths[c] == 0);
+    }
+    lvwDoc->header()->setSectionsClickable(true);
+    connect(lvwDoc->header(), &QHeaderView::sectionClicked, this, &frmSrchPhrmDoc::SortBy);
+    connect(lvwDoc, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (item)
+            chosen_ = std::int32_t(item->text(ColSPId).toLongLong());
+    });
+
+    cmdOk = new QPushButton(QStringLiteral("&Ok"), this);
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setAutoDefault(false);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(cmdOk);
+    row->addWidget(cmdCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lvwDoc);
+    layout->addLayout(row);
+    connect(cmdOk, &QPushButton::clicked, this, [this] {
+        lngSrchTrnId = chosen_;
+        accept();
+    });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] {
+        lngSrchTrnId = 0;
+        reject();
+    });
+    ui::SetDefaultButton(this, cmdOk);
+    ui::SetCancelButton(this, cmdCancel);
+}
+
+void frmSrchPhrmDoc::Fill()
+{
+    lvwDoc->clear();
+    chosen_ = 0;
+    salewin::Step(QStringLiteral("Activating "), [&] {
+        lib::AppState& s = App::state();
+        auto rs = s.cnYear.OpenRecordset(QStringLiteral("Select SPId, DocPref, DocNo, DocDate, Act1Id, BillNo from SP "
+                                                        "where DocId = ? and NewId = ? and OldId = ? order by SPId"),
+                                         {intDocId, s.intNewId, s.intOldId});
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            const std::int32_t spId = std::int32_t(rs[0].toInt());
+            const QDate date = rs[3].toDate();
+            auto* item = new QTreeWidgetItem(lvwDoc);
+            item->setText(ColDocNo, (rs[1].isNull() ? QString() : rs[1].toString()) + rs[2].toString());
+            item->setText(ColPatient, lib::GetScalarOrThrow(s.cnYear, QStringLiteral("Select PatName from PatInfo where "
+                                                                                     "SpId = ? order by PatInfoId"),
+                                                            {spId})
+                                          .toString());
+            item->setText(ColDate, date.toString(QStringLiteral("dd/MMM/yyyy")));
+            item->setText(ColSPId, QString::number(spId));
+            item->setText(ColDateKey, date.toString(QStringLiteral("yyyyMMdd")));
+            item->setText(ColParty, lib::GetScalarOrThrow(s.cnMaster, QStringLiteral("Select ActName from ActMst where "
+                                                                                    "ActId = ?"),
+                                                          {rs[4].toInt()})
+                                        .toString());
+            item->setText(ColBillNo, rs[5].isNull() ? QString() : rs[5].toString());
+            if (chosen_ == 0)
+                chosen_ = spId;
+        }
+    }, kInfo);
+    if (lvwDoc->topLevelItemCount() > 0) {
+        lvwDoc->setCurrentItem(lvwDoc->topLevelItem(0));
+        return;
+    }
+    ui::MsgBox(QStringLiteral("There is no Voucher."), ui::vbInformation, kTitle);
+    lvwDoc->setEnabled(false);
+    cmdOk->setEnabled(false);
+}
+
+void frmSrchPhrmDoc::SortBy(int column)
+{
+    lvwDoc->sortItems(column == ColDate ? int(ColDateKey) : column, Qt::AscendingOrder);
+}
+
+std::int32_t frmSrchPhrmDoc::Pick(int docId)
+{
+    frmSrchPhrmDoc w(docId);
+    w.Fill();
+    ui::ExecModal(w);
+    return w.lngSrchTrnId;
+}
+
+} // namespace entries
