@@ -358,3 +358,61 @@ TEST_F(SalesLoad, SearchForVoucherWithoutDocumentsOffersOnlyCancel)
     EXPECT_FALSE(purchase.lvwDoc->isColumnHidden(frmSrchPhrmDoc::ColBillNo));
     EXPECT_TRUE(list.lvwDoc->isColumnHidden(frmSrchPhrmDoc::ColBillNo));
 }
+
+TEST_F(SalesLoad, AWalkInBillKeepsItsPatientOnceAndOffersTheDoctorAgain)
+{
+    FrmSalesPhrmI* w = Open(kDocRetail, 1);
+    ASSERT_TRUE(w);
+    w->DTPDate->setDate(QDate(2010, 4, 10));
+    PutLines(w, {Cotton(2, 10)});
+    w->CboPatName->setEditText(QStringLiteral("Asha Rao"));
+    w->CboDrName->setEditText(QStringLiteral("Dr. Menon"));
+    w->TxtAdd1->setText(QStringLiteral("4 Hill Road"));
+    w->TxtCity->setText(QStringLiteral("Pune"));
+    w->cmdSave->click();
+    ASSERT_TRUE(w->SaveOk());
+    const std::int32_t spId = w->PatSPId;
+    ASSERT_GT(spId, 0);
+    auto row = [&] {
+        QStringList out;
+        for (auto rs = year().OpenRecordset(QStringLiteral("select PatInfoId, SPId, PatName, DrName, PatAdd1, PatCity, "
+                                                           "CustNo, CustName, MedDate from PatInfo"));
+             !rs.EOF_(); rs.MoveNext())
+            out << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
+                       .arg(rs[0].toString(), rs[1].toString(), rs[2].toString(), rs[3].toString(), rs[4].toString(),
+                            rs[5].toString(), rs[6].toString(), rs[7].toString(), rs[8].toDate().toString(Qt::ISODate));
+        return out;
+    };
+    const QStringList once = {QStringLiteral("1|%1|Asha Rao |Dr. Menon |4 Hill Road |Pune |0| |2010-04-10").arg(spId)};
+    EXPECT_EQ(row(), once);
+    // The next bill: "Walk In", the doctor offered once.
+    EXPECT_EQ(w->CboPatName->currentText(), QStringLiteral("Walk In"));
+    EXPECT_EQ(w->CboDrName->findText(QStringLiteral("Dr. Menon")), 0);
+    EXPECT_EQ(w->CboDrName->count(), 1);
+
+    // Saved again: the same row, the same texts.
+    const std::optional<LoadedBill> loaded = LoadBill(spId, w->Options());
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->patient, QStringLiteral("Asha Rao"));
+    w->PatSPId = spId;
+    w->CboPatName->setEditText(loaded->patient);
+    w->CboDrName->setEditText(loaded->doctor);
+    w->TxtAdd1->setText(QStringLiteral("4 Hill Road"));
+    w->TxtCity->setText(QStringLiteral("Pune"));
+    w->SavePatForBill(spId, QDate(2010, 4, 10));
+    EXPECT_EQ(row(), once);
+    w->PopCombo();
+    EXPECT_EQ(w->CboDrName->count(), 1);
+}
+
+TEST_F(SalesLoad, TheDoctorLabelOfAShownBillIsNotInAddOrEditMode)
+{
+    SalesBill bill = Bill({Cotton(3, 20)});
+    const SalesBillKeys keys = Save(bill);
+    FrmSalesPhrmI* w = Open(kDocWholesale, 0);
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->ShowSavedBill(keys.spId));
+    boxes.Expect(QStringLiteral("Presently this bill is not in 'add' or 'edit' mode."));
+    QTest::mouseClick(w->lblDoctor, Qt::LeftButton);
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Control message"));
+}

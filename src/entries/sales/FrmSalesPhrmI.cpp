@@ -348,6 +348,7 @@ FrmSalesPhrmI::FrmSalesPhrmI(QWidget* parent) : ui::Form(parent)
     ConnectCommands();
     ConnectHeaderFields();
     ConnectBrowse();
+    ConnectPatient();
 }
 
 FrmSalesPhrmI::~FrmSalesPhrmI() = default;
@@ -682,6 +683,7 @@ void FrmSalesPhrmI::SetDefault()
         keys_.billDate = DTPDate->date();
         SetCostGdn();
     });
+    ResetPatient();
 }
 
 // --- reading and showing the document -------------------------------------------------------
@@ -954,6 +956,7 @@ void FrmSalesPhrmI::cmdSave_Click()
         CmdNew_Click();
         SetCaption(QStringLiteral("Sales Bill/ Invoice - Walk In"));
         CboPatName->setCurrentIndex(-1);
+        CboPatName->setEditText(QStringLiteral("Walk In"));
     }
 }
 
@@ -995,6 +998,8 @@ void FrmSalesPhrmI::SaveBill()
     lngTrnId = keys_.spId;
     lngTemp = lngTrnId;
     blnSaveOk = true;
+    if (pubSalCash == 1)
+        SavePatForBill(lngTrnId, bill_.header.docDate);
     // Printing hands over the bill and its rounded net in words, the amount it posts.
     printing::PrintHandOver::Get().lngPrnTrnId = lngTrnId;
     printing::PrintHandOver::Get().strAmtInWords = printing::QnToWords(bill_.footer.rndNet, 0);

@@ -98,6 +98,16 @@ public:
     void ShowCalledBill();
     std::int32_t PatSPId = 0;
 
+    // Patient and doctor (FrmSalesPhrmI_Patient.cpp): the reset of the patient fields (lists,
+    // then the patient of PatSPId; "Walk In" on the walk-in form), the row a walk-in bill
+    // writes after its save, and the doctor label that opens the patient dialog.
+    void ResetPatient();
+    void PopCombo();
+    void ShowPatInfo();
+    void SavePatForBill(std::int32_t spId, const QDate& billDate);
+    void lblDoctor_Click();
+    std::int32_t lngSalPatId = 0;
+
     // Header fields and numbering (FrmSalesPhrmI_Header.cpp): each validation refuses with
     // its box and keeps the focus, or accepts and leaves the resolved id in the field's tag.
     bool TxtDocPrefix_Validate();
@@ -214,6 +224,7 @@ private:
     void ConnectCommands();
     void ConnectHeaderFields();
     void ConnectBrowse();
+    void ConnectPatient();
     void ShowNumberOf(std::int32_t spId);
     // The bill-wise rows of the bill, settled before its save (the bill-wise window, deferred).
     bool GatherBillWise(SalesBillWise& billWise);

@@ -50,6 +50,7 @@ bool FrmSalesPhrmI::ShowSavedBill(std::int32_t spId)
     ShowBill(loaded->bill, loaded->keys);
     lngTemp = lngTrnId;
     PatSPId = lngTrnId;
+    ShowPatInfo();
     if (loaded->hasPatInfo) {
         lblDoctor->setText(loaded->doctor);
         lblPatient->setText(loaded->patient);

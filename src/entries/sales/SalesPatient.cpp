@@ -1,0 +1,71 @@
+#include "entries/sales/SalesPatient.h"
+
+#include "lib/LibFun01.h"
+#include "platform/db/Transaction.h"
+
+#include <set>
+
+namespace entries {
+
+namespace {
+
+// A stored text: the field's text, trimmed, with the one trailing blank of the table.
+QString Stored(const QString& text)
+{
+    return text.trimmed() + QLatin1Char(' ');
+}
+
+QStringList Distinct(db::Connection& cn, const QString& sql)
+{
+    std::set<QString> names;
+    for (auto rs = cn.OpenRecordset(sql); !rs.EOF_(); rs.MoveNext()) {
+        const QString name = rs[0].isNull() ? QString() : rs[0].toString().trimmed();
+        if (!name.isEmpty())
+            names.insert(name);
+    }
+    return QStringList(names.begin(), names.end());
+}
+
+} // namespace
+
+PatientLists ReadPatientLists(db::Connection& cn)
+{
+    PatientLists out;
+    out.doctors = Distinct(cn, QStringLiteral("Select distinct DrName from PatInfo"));
+    out.patients = Distinct(cn, QStringLiteral("Select distinct PatName from PatInfo"));
+    return out;
+}
+
+std::optional<PatientDetails> ReadPatient(db::Connection& cn, std::int32_t spId)
+{
+    if (spId <= 0)
+        return std::nullopt;
+    auto rs = cn.OpenRecordset(
+        QStringLiteral("Select PatName, DrName, PatAdd1, PatCity from PatInfo where SPId = ? order by PatInfoId"), {spId});
+    if (rs.EOF_())
+        return std::nullopt;
+    auto text = [&](int i) { return rs[i].isNull() ? QString() : rs[i].toString().trimmed(); };
+    return PatientDetails{text(0), text(1), text(2), text(3)};
+}
+
+std::int32_t SavePatInfo(db::Connection& cn, std::int32_t spId, const QDate& billDate, const PatientDetails& p)
+{
+    db::Transaction tr(cn);
+    std::int32_t id = std::int32_t(
+        lib::GetScalarOrThrow(cn, QStringLiteral("Select PatInfoId from PatInfo where SPId = ? order by PatInfoId"), {spId})
+            .toInt());
+    if (id <= 0) {
+        id = std::int32_t(lib::GetNextIdOrThrow(cn, QStringLiteral("Select Max(PatInfoId) from PatInfo")));
+        cn.Execute(QStringLiteral("Insert into PatInfo (PatInfoId, SPId) values (?, ?)"), {id, spId});
+    }
+    const QString blank = QStringLiteral(" ");
+    cn.Execute(QStringLiteral("Update PatInfo set SPId = ?, CustNo = 0, CustName = ?, MedDate = ?, PatName = ?, "
+                              "PatAdd1 = ?, PatAdd2 = ?, PatAdd3 = ?, PatCity = ?, PatAge = 0, DrName = ?, HsplName = ?, "
+                              "HsplAdd1 = ?, HsplAdd2 = ?, HsplAdd3 = ?, HsplCity = ? where PatInfoId = ?"),
+               {spId, blank, billDate, Stored(p.patient), Stored(p.address), blank, blank, Stored(p.city),
+                Stored(p.doctor), blank, blank, blank, blank, blank, id});
+    tr.Commit();
+    return id;
+}
+
+} // namespace entries
