@@ -1,6 +1,7 @@
 #include "entries/RegisterForms.h"
 
 #include "entries/sales/FrmSalesPhrmI.h"
+#include "printing/bill/RptPhrmBill.h"
 #include "shell/frame/FormRegistry.h"
 
 namespace entries {
@@ -8,6 +9,9 @@ namespace entries {
 void RegisterForms(shell::FormRegistry& forms)
 {
     forms.Register(QStringLiteral("FrmSalesPhrmI"), [] { return new FrmSalesPhrmI; });
+    // The plain bill print until the pharma document printing registers its own dialog.
+    if (!forms.IsRegistered(QStringLiteral("RptPhrmBill")))
+        forms.Register(QStringLiteral("RptPhrmBill"), [] { return new printing::RptPhrmBill; });
 }
 
 } // namespace entries

@@ -1,5 +1,6 @@
 #include "entries/frmSrchPhrmDoc.h"
 
+#include "entries/EntryHandOver.h"
 #include "entries/sales/SalesWindowSteps.h"
 #include "lib/AppState.h"
 #include "lib/LibErrors.h"
@@ -73,10 +74,12 @@ frmSrchPhrmDoc::frmSrchPhrmDoc(int docId, QWidget* parent)
     layout->addLayout(row);
     connect(cmdOk, &QPushButton::clicked, this, [this] {
         lngSrchTrnId = chosen_;
+        EntryHandOver::Get().lngSrchTrnId = lngSrchTrnId;
         accept();
     });
     connect(cmdCancel, &QPushButton::clicked, this, [this] {
         lngSrchTrnId = 0;
+        EntryHandOver::Get().lngSrchTrnId = 0;
         reject();
     });
     ui::SetDefaultButton(this, cmdOk);

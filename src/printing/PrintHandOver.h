@@ -11,6 +11,7 @@ namespace printing {
 struct PrintHandOver : lib::HandOver<PrintHandOver> {
     std::int32_t lngPrnTrnId = 0;   // the document to print
     QString strAmtInWords;          // its amount in words
+    int intDocId = 0;               // its document type
 };
 
 } // namespace printing

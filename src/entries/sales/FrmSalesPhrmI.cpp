@@ -349,6 +349,7 @@ FrmSalesPhrmI::FrmSalesPhrmI(QWidget* parent) : ui::Form(parent)
     ConnectHeaderFields();
     ConnectBrowse();
     ConnectPatient();
+    ConnectPrint();
 }
 
 FrmSalesPhrmI::~FrmSalesPhrmI() = default;

@@ -108,6 +108,19 @@ public:
     void lblDoctor_Click();
     std::int32_t lngSalPatId = 0;
 
+    // Printing (FrmSalesPhrmI_Print.cpp): Print (F5) of the bill shown through the print
+    // dialog; Save, Print and New (F12) prints the bill saved in the company's print mode
+    // (0 text to the printer, 1 template to the printer, 2 template on screen, 3 the dialog).
+    struct PrintedBill_ {
+        QString caption;
+        std::int32_t partyId = 0;
+        QDate date;
+        double net = 0;
+    };
+    void cmdPrint_Click();
+    void CmdsavePrint_Click();
+    void PrintByMode(const PrintedBill_& bill);
+
     // Header fields and numbering (FrmSalesPhrmI_Header.cpp): each validation refuses with
     // its box and keeps the focus, or accepts and leaves the resolved id in the field's tag.
     bool TxtDocPrefix_Validate();
@@ -225,6 +238,7 @@ private:
     void ConnectHeaderFields();
     void ConnectBrowse();
     void ConnectPatient();
+    void ConnectPrint();
     void ShowNumberOf(std::int32_t spId);
     // The bill-wise rows of the bill, settled before its save (the bill-wise window, deferred).
     bool GatherBillWise(SalesBillWise& billWise);

@@ -1,0 +1,175 @@
+// Printing a sales bill through the print dialog stand-in: Save, Print and New in each print
+// mode of the company, Print of a bill shown, the words of the rounded net, and the document
+// type handed back after printing.
+
+#include "entries/sales/SalesLoad.h"
+#include "platform/report/ReportPreview.h"
+#include "printing/PrintHandOver.h"
+#include "printing/bill/RptPhrmBill.h"
+#include "printing/text/mdlTextPrint.h"
+#include "sales_window_fixture.h"
+#include "shell/frame/FormRegistry.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace saleswin;
+
+class SalesPrint : public SalesWindow {
+protected:
+    void SetUp() override
+    {
+        SalesWindow::SetUp();
+        SetFormOptions(QStringLiteral("000102000000000000000"));
+        SetThisComputer();
+        entries::RegisterForms(shell::FormRegistry::global());
+        ASSERT_TRUE(printFolder.isValid());
+        App::state().strTxtPath = printFolder.path();
+        printing::PrintHandOver::Get().intDocId = 77;
+    }
+    void TearDown() override
+    {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (qobject_cast<report::ReportPreview*>(top))
+                delete top;
+        SalesWindow::TearDown();
+    }
+    // The company's print mode (option position 35).
+    void PrintMode(int mode)
+    {
+        App::state().cnSystem.Execute(QStringLiteral("update NewMst set NewRes1 = ? where NewId = 1"),
+                                      {QString(34, QLatin1Char('0')) + QString::number(mode)});
+    }
+    static int Previews()
+    {
+        int n = 0;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            n += qobject_cast<report::ReportPreview*>(top) && top->isVisible() ? 1 : 0;
+        return n;
+    }
+    FrmSalesPhrmI* WalkInWithLine()
+    {
+        FrmSalesPhrmI* w = Open(kDocRetail, 1);
+        if (!w)
+            return nullptr;
+        w->DTPDate->setDate(QDate(2010, 4, 10));
+        PutLines(w, {Cotton(2, 10.40)});
+        return w;
+    }
+
+    QTemporaryDir printFolder;
+    ScriptedDialogs dialogs;
+};
+
+TEST_F(SalesPrint, ModeTwoSavesShowsThePreviewAndStartsTheNextRetailBill)
+{
+    PrintMode(2);
+    FrmSalesPhrmI* w = WalkInWithLine();
+    ASSERT_TRUE(w);
+    QTest::keyClick(w, Qt::Key_F12);
+    EXPECT_EQ(Count(QStringLiteral("SP"), QStringLiteral("DocId = 210")), 1);
+    EXPECT_EQ(Previews(), 1);
+    EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("2"));
+    EXPECT_TRUE(w->Bill().lines.empty());
+    EXPECT_TRUE(w->cmdSave->isEnabled());
+    EXPECT_EQ(printing::PrintHandOver::Get().intDocId, 77);
+    EXPECT_EQ(printing::PrintHandOver::Get().strAmtInWords,
+              printing::QnToWords(w->Bill().footer.rndNet == 0 ? 20.80 : w->Bill().footer.rndNet, 0));
+}
+
+TEST_F(SalesPrint, ModeZeroWritesTheBillAsTextPagesInThePrintFolder)
+{
+    PrintMode(0);
+    FrmSalesPhrmI* w = WalkInWithLine();
+    ASSERT_TRUE(w);
+    w->CmdsavePrint->click();
+    const std::int32_t spId = printing::PrintHandOver::Get().lngPrnTrnId;
+    ASSERT_GT(spId, 0);
+    QFile text(printFolder.filePath(QStringLiteral("Bill%1.txt").arg(spId)));
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    const QString pages = QString::fromUtf8(text.readAll());
+    EXPECT_TRUE(pages.contains(QStringLiteral("COTTON ROLL"))) << pages.toStdString();
+    EXPECT_TRUE(pages.contains(printing::PrintHandOver::Get().strAmtInWords)) << pages.toStdString();
+    EXPECT_TRUE(pages.contains(QStringLiteral("Sales Invoice Report")));
+    EXPECT_EQ(Previews(), 0);
+    EXPECT_EQ(printing::PrintHandOver::Get().intDocId, 77);
+}
+
+TEST_F(SalesPrint, ModeThreeOnTheWholesaleFormShowsTheDialogTwice)
+{
+    PrintMode(3);
+    FrmSalesPhrmI* w = Open(kDocWholesale, 0);
+    ASSERT_TRUE(w);
+    w->CmdNew->click();
+    ui::SetTag(w->TxtParty, QString::number(kParty));
+    w->DTPDate->setDate(QDate(2010, 4, 10));
+    PutLines(w, {Cotton(2, 10)});
+    int shown = 0;
+    QStringList captions;
+    dialogs.On<printing::RptPhrmBill>(QStringLiteral("RptPhrmBill"), [&](printing::RptPhrmBill& d) {
+        ++shown;
+        captions << d.windowTitle();
+        EXPECT_EQ(printing::PrintHandOver::Get().intDocId, kDocWholesale);
+        EXPECT_DOUBLE_EQ(d.dblBilAmt, 20);
+        EXPECT_EQ(d.dtDocDate1, QDate(2010, 4, 10));
+        d.grab().save(QStringLiteral("RptPhrmBill.png"));
+        d.cmdCancel->click();
+    });
+    w->CmdsavePrint->click();
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(captions, (QStringList{"Sales Invoice Report", "Sales Invoice Report"}));
+    EXPECT_EQ(printing::PrintHandOver::Get().intDocId, 77);
+}
+
+TEST_F(SalesPrint, ABillFailingItsChecksPrintsNothing)
+{
+    PrintMode(2);
+    FrmSalesPhrmI* w = Open(kDocWholesale, 0);
+    ASSERT_TRUE(w);
+    w->CmdNew->click();
+    ui::SetTag(w->TxtParty, QString::number(kParty));
+    dialogs.On(QStringLiteral("RptPhrmBill"), [](QDialog& d) {
+        ADD_FAILURE() << "the print dialog showed";
+        d.reject();
+    });
+    boxes.Expect(QStringLiteral("Please select at least one product."));
+    w->CmdsavePrint->click();
+    EXPECT_EQ(Count(QStringLiteral("SP")), 0);
+    EXPECT_EQ(Previews(), 0);
+    EXPECT_TRUE(w->cmdSave->isEnabled());
+}
+
+TEST_F(SalesPrint, PrintOfABillShownWordsItsRoundedNetAndHandsTheTypeBack)
+{
+    App::state().cnSystem.Execute(QStringLiteral("update NewMst set NewRes1 = '000610' where NewId = 1"));
+    FrmSalesPhrmI* w = Open(kDocWholesale, 0);
+    ASSERT_TRUE(w);
+    w->CmdNew->click();
+    ui::SetTag(w->TxtParty, QString::number(kParty));
+    w->DTPDate->setDate(QDate(2010, 4, 10));
+    PutLines(w, {Cotton(2, 10.40)});
+    ASSERT_EQ(w->LblRndNet->text(), QStringLiteral("21.00"));
+    w->cmdSave->click();
+    ASSERT_TRUE(w->SaveOk());
+    const std::int32_t spId = printing::PrintHandOver::Get().lngPrnTrnId;
+    ASSERT_TRUE(w->ShowSavedBill(spId));
+    printing::PrintHandOver::Get().strAmtInWords.clear();
+    int shown = 0;
+    dialogs.On<printing::RptPhrmBill>(QStringLiteral("RptPhrmBill"), [&](printing::RptPhrmBill& d) {
+        ++shown;
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Sales Invoice"));
+        d.optTextMode->setChecked(true);
+        d.cmdOk->click();
+    });
+    QTest::keyClick(w, Qt::Key_F5);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(printing::PrintHandOver::Get().strAmtInWords, QStringLiteral("Rupees Twenty- One"));
+    EXPECT_EQ(printing::PrintHandOver::Get().lngPrnTrnId, spId);
+    EXPECT_EQ(printing::PrintHandOver::Get().intDocId, 77);
+    EXPECT_TRUE(QFile::exists(printFolder.filePath(QStringLiteral("Bill%1.txt").arg(spId))));
+    EXPECT_EQ(w->lngTrnId, spId);
+}
