@@ -1,6 +1,7 @@
 #include "entries/RegisterForms.h"
 
 #include "entries/sales/FrmSalesPhrmI.h"
+#include "entries/sales/frmPhrmQtyI.h"
 #include "printing/bill/RptPhrmBill.h"
 #include "shell/frame/FormRegistry.h"
 
@@ -9,6 +10,7 @@ namespace entries {
 void RegisterForms(shell::FormRegistry& forms)
 {
     forms.Register(QStringLiteral("FrmSalesPhrmI"), [] { return new FrmSalesPhrmI; });
+    forms.Register(QStringLiteral("frmPhrmQtyI"), [] { return new frmPhrmQtyI; });
     // The plain bill print until the pharma document printing registers its own dialog.
     if (!forms.IsRegistered(QStringLiteral("RptPhrmBill")))
         forms.Register(QStringLiteral("RptPhrmBill"), [] { return new printing::RptPhrmBill; });

@@ -85,19 +85,27 @@ QString RateColumn(std::int32_t kind)
     return kind == kPurRate ? QStringLiteral("PurRate") : QStringLiteral("SalRate");
 }
 
-// SalRate of the latest row of the current company's product in force at the date, by day.
+// SalRate of the latest row of the current company's product in force at the date, by day;
+// with a unit (toUnitId 0 or above) converted from the row's unit to it.
 double LatestSalRate(const QString& label, db::Connection& cn, const QString& where, db::Params params,
-                     std::int32_t prdId, const QDate& date)
+                     std::int32_t prdId, const QDate& date, int toUnitId)
 {
-    params.insert(params.begin(), {App::state().intNewId, prdId});
+    const std::int16_t newId = App::state().intNewId;
+    params.insert(params.begin(), {newId, prdId});
     params.push_back(stock::DayAfter(date));
     return ReadPart(OnFail::ShowBox, label, 0.0, [&] {
-        auto rs = cn.OpenRecordset(QStringLiteral("Select SalRate from PrtyWRate where NewId = ? And PrdId = ? And ") +
+        auto rs = cn.OpenRecordset(QStringLiteral("Select SalRate, UnitId from PrtyWRate where NewId = ? And PrdId = ? "
+                                                  "And ") +
                                        where +
                                        QStringLiteral(" And RateDate < ? order by substr(RateDate, 1, 10) desc, "
                                                       "PrtyWRateId desc limit 1"),
                                    params);
-        return rs.EOF_() ? 0.0 : rs[0].toDouble();
+        if (rs.EOF_())
+            return 0.0;
+        const double rate = rs[0].toDouble();
+        if (toUnitId < 0)
+            return rate;
+        return GetCnvRate(newId, prdId, int(rs[1].toInt()), toUnitId, 1, rate);
     });
 }
 
@@ -149,15 +157,17 @@ double GetGenRate(db::Connection& cn, const QDate& date, std::int32_t prdId, std
     return SourceRate(label, cn, kGeneral, RateColumn(kind), newId, prdId, date, unitId);
 }
 
-double GetGenSalRate(std::int32_t prdId, const QDate& date, std::int16_t, db::Connection& cn)
+double GetGenSalRate(std::int32_t prdId, const QDate& date, std::int16_t, db::Connection& cn, int toUnitId)
 {
-    return LatestSalRate(QStringLiteral("GetGenSalRate"), cn, QStringLiteral("RateType = '1'"), {}, prdId, date);
+    return LatestSalRate(QStringLiteral("GetGenSalRate"), cn, QStringLiteral("RateType = '1'"), {}, prdId, date,
+                         toUnitId);
 }
 
-double GetPrtySalRate(std::int32_t actId, std::int32_t prdId, const QDate& date, std::int16_t, db::Connection& cn)
+double GetPrtySalRate(std::int32_t actId, std::int32_t prdId, const QDate& date, std::int16_t, db::Connection& cn,
+                      int toUnitId)
 {
     return LatestSalRate(QStringLiteral("GetPrtySalRate"), cn, QStringLiteral("RateType = '2' And ActId = ?"), {actId},
-                         prdId, date);
+                         prdId, date, toUnitId);
 }
 
 double GetLstSalRate(db::Connection& cnYear, const QDate& date, std::int32_t prdId, std::int32_t)

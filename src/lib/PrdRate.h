@@ -39,12 +39,14 @@ double GetGenRate(db::Connection& cn, const QDate& date, std::int32_t prdId, std
                   std::int16_t newId, const QString& label);
 
 // SalRate of the latest general row of the current company's product in force at the date,
-// in whatever unit the row has (no conversion); 0 when none. newId is not used (intNewId is).
+// in whatever unit the row has; with toUnitId 0 or above (0: the first unit) converted from the
+// row's unit to that unit (GetCnvRate). 0 when none. newId is not used (intNewId is).
 // Failure: named box "GetGenSalRate", 0.
-double GetGenSalRate(std::int32_t prdId, const QDate& date, std::int16_t newId, db::Connection& cn);
+double GetGenSalRate(std::int32_t prdId, const QDate& date, std::int16_t newId, db::Connection& cn,
+                     int toUnitId = -1);
 // The same over the party's rows (RateType "2"). Failure: named box "GetPrtySalRate", 0.
 double GetPrtySalRate(std::int32_t actId, std::int32_t prdId, const QDate& date, std::int16_t newId,
-                      db::Connection& cn);
+                      db::Connection& cn, int toUnitId = -1);
 
 // Rate of the product's latest standard sales bill line (DocId 7) of the current company dated
 // on or before the date, on the year connection; 0 when none. The party is not used.

@@ -1,6 +1,7 @@
 #include "entries/sales/FrmSalesPhrmI.h"
 
 #include "entries/sales/BillTotals.h"
+#include "entries/sales/FrmSalesPhrmI_Grid.h"
 #include "entries/sales/SalesSave.h"
 #include "entries/sales/SalesWindowSteps.h"
 #include "entries/sales/TradeDocWriter.h"
@@ -182,6 +183,8 @@ FrmSalesPhrmI::FrmSalesPhrmI(QWidget* parent) : ui::Form(parent)
 
     FG = new ui::FlexGrid(this);
     FG->setObjectName(QStringLiteral("FG"));
+    FG->SetDateFormat(QStringLiteral("dd/MMM/yyyy"));
+    grid_ = std::make_unique<SalesGrid>(*this);
 
     TxtDiscRate = chargeBox("TxtDiscRate", kChgDiscRate);
     TxtDiscVal = chargeBox("TxtDiscVal", kChgDiscVal);
@@ -451,7 +454,7 @@ void FrmSalesPhrmI::SetGridProp()
             TextCol(SalCol::PrdCode, QStringLiteral("Prod.Code"), w(9), 0, &SalesLine::prdCode),
             TextCol(SalCol::PrdName, QStringLiteral("Product Name"), w(65), 2, &SalesLine::prdName),
             TextCol(SalCol::Batch, batchCap, w(17), 0, &SalesLine::batch),
-            TextCol(SalCol::Expiry, expCap, w(20), 0, &SalesLine::expiry),
+            TextCol(SalCol::Expiry, expCap, w(20), 4, &SalesLine::expiry),
             TextCol(SalCol::Unit, QStringLiteral("Unit"), w(16), 2, &SalesLine::unit),
             NumCol(SalCol::Qty, QStringLiteral("Qty"), w(10), 1, &SalesLine::qty),
             NumCol(SalCol::FreeQty, QStringLiteral("Free Qty"), w(10), 1, &SalesLine::freeQty),

@@ -28,6 +28,8 @@ class QRadioButton;
 
 namespace entries {
 
+class SalesGrid;
+
 class FrmSalesPhrmI : public ui::Form {
     Q_OBJECT
     Q_PROPERTY(int intLocalDocId MEMBER intLocalDocId)
@@ -219,6 +221,9 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    // The grid's keys, editors and line entry (FrmSalesPhrmI_Grid.cpp).
+    friend class SalesGrid;
+
     QWidget* field(QWidget* control, const char* caption);
     QLineEdit* chargeBox(const char* name, int code);
     void readHeader();
@@ -250,6 +255,7 @@ private:
     SalesBillKeys keys_;
     BillBrowse browse_;
     std::unique_ptr<ui::LineBinding<SalesLine, SalCol>> binding_;
+    std::unique_ptr<SalesGrid> grid_;
     std::map<QWidget*, QLabel*> captions_;
     std::map<QLineEdit*, int> charges_;
     int intCashActId = 0;

@@ -1,0 +1,138 @@
+#pragma once
+// The batches of one product that still have stock, as the batch chooser frmPhrmQtyI lists
+// them, and what a choice puts on the caller's lines: one batch on the current line, or a
+// typed quantity spread over the batches one line each. No widgets: the window lists, shows
+// the boxes these return and closes as they say; the callers (the sales invoice on its
+// document, the delivery challan on its grid) take the batches through BatchLines.
+
+#include "entries/sales/SalesLineRules.h"
+#include "lib/Result.h"
+
+#include <QDate>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+namespace entries {
+
+// One batch of the list.
+struct BatchRow {
+    QString batch;             // PrdEnt.RgEntNo
+    QString expiryText;        // as "dd/MMM/yyyy" (the stored text when it holds no date)
+    QDate expiry;              // invalid: the batch has no expiry date
+    double balance = 0;        // in the unit asked (first unit for the entry windows)
+    QString freePct;           // "Free Qty %" of its latest inward line
+    QString purRate;           // "Pur. Rate": BasRate of that line ("" without one)
+    double purRateVal = 0;
+    std::int32_t prdEntId = 0;
+    double partyRate = 0;      // the rate for the party's type, per first unit
+    double mrp = 0;            // per first unit
+    QString retailRate;        // Rate2 per first unit ("" without an inward line)
+    double retailRateVal = 0;
+
+    // The rate a line takes: the party's rate, or the MRP when that is 0.
+    double OfferedRate() const { return partyRate != 0 ? partyRate : mrp; }
+};
+
+// What the chooser lists for a product.
+struct BatchListing {
+    std::int32_t prdId = 0;
+    QString prdName;           // lblPrdName
+    std::int32_t unitId = 0;   // the product's first unit (LblUnit's tag)
+    QString unitName;          // LblUnit
+    QString location;          // lblLocation: the product's extra field 1, "Not defined"
+    int partyType = 0;
+    int compType = 0;
+    QString partyRateCaption;  // caption of the party-rate column
+    bool partyRateShown = false;
+    std::vector<BatchRow> rows;   // by expiry date, earliest first, batches without a date last
+    // The cap of the quantity box: the balances of the batches whose expiry month lies after
+    // the document's month.
+    double avlQty = 0;
+};
+
+// The arguments of showPhrmQty.
+struct BatchQuery {
+    std::int32_t prdId = 0;
+    QDate date;                // balances and inward lines count up to this day
+    std::int32_t spId = 0;     // the document being edited (0 new): what it took is added back
+    std::int16_t newId = 0;
+    std::int16_t oldId = 0;
+    std::int16_t gdnId = 0;    // 0: any
+    std::int16_t locId = 0;    // 0: any
+    std::int16_t unitId = 0;   // unit of the balances, 0 the first unit
+    std::int32_t actId = 0;    // the party
+    QDate docDate;             // the caller's document date (invalid for Quick Stock)
+};
+
+// The batches with a balance above 0. A failing read adds its error (the window's
+// "(Showing Qty) " box) and the listing goes on.
+BatchListing ListBatches(const BatchQuery& q, LineErrors& errors);
+
+// Calendar months from the document's month to the expiry's (days ignored).
+int ExpMonths(const QDate& docDate, const QDate& expiry);
+
+// The caller's lines as the chooser sees them: rows numbered from 1, the current row the line
+// the product was entered on.
+class BatchLines {
+public:
+    virtual ~BatchLines() = default;
+    virtual QDate DocDate() const = 0;
+    virtual int CurrentRow() const = 0;
+    virtual int RowCount() const = 0;                     // rows 1 .. RowCount may hold batches
+    virtual std::int32_t BatchIdAt(int row) const = 0;
+    // The batch onto the row with the quantity given.
+    virtual void Take(int row, const BatchListing& listing, const BatchRow& batch, double qty) = 0;
+    // A new empty row at this number, the rows from it on moving down.
+    virtual void InsertRow(int row) = 0;
+    virtual void SetQty(int row, double qty) = 0;
+    // No batch for the current line (Cancel, or an expired batch chosen): the caller drops it.
+    virtual void Drop(bool expired) = 0;
+};
+
+// The boxes to show, in order, and whether the chooser closes.
+struct ChoiceOutcome {
+    std::vector<lib::Refusal> boxes;
+    bool close = true;
+};
+
+// OK on the selected batch without a quantity: the expiry tests (refused when expired, warned
+// within three months), the refusal of a batch another row holds, then the batch onto the
+// current row (with no quantity for an invoice, with its whole balance for a challan, 95).
+ChoiceOutcome ChooseBatch(const BatchListing& listing, const BatchRow& batch, BatchLines& lines, int docId);
+
+// OK with a quantity: spread in list order over the batches not expired, one row each from
+// the current row on (rows that hold a batch already get their share), with a box when the
+// batches do not cover it.
+ChoiceOutcome SpreadQty(const BatchListing& listing, double typedQty, BatchLines& lines);
+
+// The quantity box holds more than the batches that expire after this month: the box that says
+// so; typed is set back to the cap.
+std::optional<lib::Refusal> CapQty(const BatchListing& listing, double& typed);
+
+// The sales invoice's lines as BatchLines: the chosen batches onto its document, from the
+// line the product was entered on; further batches on new lines right after it.
+class SalesBatchLines : public BatchLines {
+public:
+    SalesBatchLines(SalesBill& bill, size_t current) : bill_(bill), current_(current) {}
+    QDate DocDate() const override { return bill_.header.docDate; }
+    int CurrentRow() const override { return int(current_) + 1; }
+    int RowCount() const override { return int(bill_.lines.size()); }
+    std::int32_t BatchIdAt(int row) const override;
+    void Take(int row, const BatchListing& listing, const BatchRow& batch, double qty) override;
+    void InsertRow(int row) override;
+    void SetQty(int row, double qty) override;
+    void Drop(bool expired) override;
+
+    // The lines the choice wrote a batch or a quantity into, in line order.
+    std::vector<size_t> Touched() const;
+
+private:
+    void Touch(size_t index);
+
+    SalesBill& bill_;
+    size_t current_;
+    std::vector<size_t> touched_;
+};
+
+} // namespace entries
