@@ -91,6 +91,22 @@ protected:
         box->clear();
         QTest::keyClicks(box, text);
     }
+    // Keys typed on the grid's cell as the user types them: the first on the grid, which opens
+    // the cell's editor, the others into the editor while it is open; then Enter.
+    static void TypeCell(FrmSalesPhrmI* w, int row, SalCol col, const QString& text, bool enter = true)
+    {
+        w->FG->CancelEdit();
+        w->FG->SetRowCol(row, int(col));
+        for (const QChar ch : text)
+            QTest::keyClick(w->FG->EditorOpen() ? w->FG->Editor() : static_cast<QWidget*>(w->FG), ch.toLatin1());
+        if (enter)
+            PressEnter(w);
+    }
+    static void PressEnter(FrmSalesPhrmI* w)
+    {
+        QTest::keyClick(w->FG->EditorOpen() ? w->FG->Editor() : static_cast<QWidget*>(w->FG), Qt::Key_Return);
+    }
+    static QString Cell(FrmSalesPhrmI* w, int row, SalCol col) { return w->FG->TextMatrix(row, int(col)); }
 
     shell::FormRegistry forms;
     FrmSalesPhrmI* window_ = nullptr;

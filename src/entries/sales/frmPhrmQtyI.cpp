@@ -115,6 +115,7 @@ frmPhrmQtyI::frmPhrmQtyI(QWidget* parent) : QDialog(parent)
     }
     txtPrd = new QLineEdit(this);
     txtPrd->setObjectName(QStringLiteral("txtPrd"));
+    txtPrd->setMinimumWidth(QtyPx(3600));
     TxtQty = new QLineEdit(this);
     TxtQty->setObjectName(QStringLiteral("TxtQty"));
     TxtQty->setAlignment(Qt::AlignRight);

@@ -1,0 +1,243 @@
+// The batch and expiry chooser: what it lists of a product's batches, the delivery challan's
+// grid as its caller, and Quick Stock from the menu.
+
+#include "entries/sales/BatchChoice.h"
+#include "entries/sales/frmPhrmQtyI.h"
+#include "masters/FrmPrdSelect.h"
+#include "masters/RegisterForms.h"
+#include "platform/ui/FlexGrid.h"
+#include "sales_window_fixture.h"
+#include "support/Windows.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using namespace entries;
+
+class BatchChooser : public SalesWindow {
+protected:
+    void SetUp() override
+    {
+        SalesWindow::SetUp();
+        App::state().cnSystem.Execute(QStringLiteral("update NewMst set NewRes1 = ? where NewId = 1"),
+                                      {QString(40, QLatin1Char('0'))});
+        // B1's opening: 10 paid, 2 free, at 2.00 the tablet, MRP 2.50, stockist 2.20, retail 2.40.
+        year().Execute(QStringLiteral("update PrdEntDet set BasQty = 12, PrdQty = 12, Qty1 = 2, BasRate = 2, MRPRate = 2.5, "
+                                      "Rate1 = 2.2, Rate2 = 2.4 where PrdEntId = ?"),
+                       {batch});
+    }
+
+    BatchQuery Query(std::int32_t actId = 0) const
+    {
+        BatchQuery q;
+        q.prdId = 1;
+        q.date = QDate(2011, 3, 31);
+        q.newId = 1;
+        q.oldId = 1;
+        q.gdnId = 1;
+        q.actId = actId;
+        q.docDate = QDate(2010, 5, 20);
+        return q;
+    }
+    static QStringList Batches(const BatchListing& l)
+    {
+        QStringList out;
+        for (const BatchRow& r : l.rows)
+            out << r.batch + QLatin1Char(' ') + r.expiryText;
+        return out;
+    }
+};
+
+TEST_F(BatchChooser, BatchesAreListedByExpiryWithTheirBalanceAndRates)
+{
+    const std::int32_t mar = AddBatch(1, QStringLiteral("M13"), QStringLiteral("02/Mar/2013"));
+    AddMove(mar, 99, 0, QDate(2010, 4, 1), 4);
+    const std::int32_t jan = AddBatch(1, QStringLiteral("J12"), QStringLiteral("15/Jan/2012"));
+    AddMove(jan, 99, 0, QDate(2010, 4, 1), 3);
+    const std::int32_t undated = AddBatch(1, QStringLiteral("ND"), QString());
+    AddMove(undated, 99, 0, QDate(2010, 4, 1), 1);
+    const std::int32_t sold = AddBatch(1, QStringLiteral("GONE"), QStringLiteral("01/Jan/2012"));
+    AddMove(sold, 99, 0, QDate(2010, 4, 1), 2);
+    AddMove(sold, 100, 0, QDate(2010, 4, 5), 2);   // a shortage entry took them all
+
+    LineErrors errors;
+    const BatchListing l = ListBatches(Query(), errors);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(Batches(l), (QStringList{QStringLiteral("J12 15/Jan/2012"), QStringLiteral("B1 31/Dec/2012"),
+                                       QStringLiteral("M13 02/Mar/2013"), QStringLiteral("ND ")}));
+    EXPECT_EQ(l.prdName, QStringLiteral("PARACETAMOL-TAB-500MG"));
+    EXPECT_EQ(l.unitName, QStringLiteral("TAB"));
+    EXPECT_EQ(l.location, QStringLiteral("Not defined"));
+    const BatchRow& b1 = l.rows[1];
+    EXPECT_EQ(b1.balance, 12);
+    EXPECT_EQ(b1.freePct, QStringLiteral("20.00"));
+    EXPECT_EQ(b1.purRate, QStringLiteral("2.00"));
+    EXPECT_EQ(b1.mrp, 2.5);
+    EXPECT_EQ(b1.retailRate, QStringLiteral("2.40"));
+    EXPECT_EQ(l.rows[0].freePct, QStringLiteral("0.00"));
+    // A party without a level is offered the MRP, in a hidden column.
+    EXPECT_EQ(b1.partyRate, 2.5);
+    EXPECT_FALSE(l.partyRateShown);
+    // Only batches expiring after May count towards the cap: not the undated one.
+    EXPECT_EQ(l.avlQty, 19);
+}
+
+TEST_F(BatchChooser, ThePartysLevelChoosesItsRate)
+{
+    struct Case {
+        const char* level;
+        const char* caption;
+        bool shown;
+        double rate;
+    };
+    const Case cases[] = {
+        {"2", "Stockist Rate", true, 2.2},
+        {"3", "Retail Rate", true, 2.4},
+        {"1", "Pur Rate", false, 2.0},
+        {"4", "MRP", false, 2.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        master().Execute(QStringLiteral("delete from ActDet where ActId = ?"), {kParty});
+        master().Execute(QStringLiteral("insert into ActDet (ActId, MWLL) values (?, ?)"),
+                         {kParty, QString::fromLatin1(c.level)});
+        LineErrors errors;
+        const BatchListing l = ListBatches(Query(kParty), errors);
+        ASSERT_EQ(l.rows.size(), 1u);
+        EXPECT_EQ(l.partyRateCaption, QString::fromLatin1(c.caption));
+        EXPECT_EQ(l.partyRateShown, c.shown);
+        EXPECT_DOUBLE_EQ(l.rows[0].partyRate, c.rate);
+        EXPECT_DOUBLE_EQ(l.rows[0].OfferedRate(), c.rate);
+    }
+}
+
+TEST_F(BatchChooser, ABillBeingEditedSeesWhatItTookBackInTheBalance)
+{
+    AddDocMove(93, QDate(2010, 5, 1), 5);
+    const std::int64_t bill = Max(year(), QStringLiteral("SP"), QStringLiteral("SPId"));
+    LineErrors errors;
+    BatchQuery q = Query();
+    EXPECT_EQ(ListBatches(q, errors).rows.at(0).balance, 7);
+    q.spId = std::int32_t(bill);
+    EXPECT_EQ(ListBatches(q, errors).rows.at(0).balance, 12);
+    // Sold out in another godown: nothing to list there.
+    q.gdnId = 2;
+    EXPECT_TRUE(ListBatches(q, errors).rows.empty());
+}
+
+TEST_F(BatchChooser, AChallanTakesTheWholeBatchIntoItsGridColumns)
+{
+    const std::int32_t old = AddBatch(1, QStringLiteral("OLD"), QStringLiteral("10/Mar/2010"));
+    AddMove(old, 99, 0, QDate(2010, 4, 1), 3);
+    // A stand-in for the challan window: its 28-column grid and its date.
+    QWidget challan;
+    auto* grid = new ui::FlexGrid(&challan);
+    grid->setObjectName(QStringLiteral("FG"));
+    grid->SetCols(28);
+    grid->SetRows(3);
+    auto* date = new QDateEdit(QDate(2010, 5, 20), &challan);
+    date->setObjectName(QStringLiteral("DTPDate"));
+    (new QVBoxLayout(&challan))->addWidget(grid);
+
+    auto choose = [&](const QString& no, int row) {
+        auto chooser = std::make_unique<frmPhrmQtyI>();
+        chooser->intDocId = kDocChallan;
+        chooser->ParentFrm = &challan;
+        chooser->Form_Load();
+        grid->SetRow(row);
+        chooser->showPhrmQty(1, QDate(2011, 3, 31), 0, 1, 1, 1, 0, 0, kParty);
+        for (int i = 0; i < chooser->lvwClrQty->topLevelItemCount(); ++i)
+            if (chooser->lvwClrQty->topLevelItem(i)->text(0) == no)
+                chooser->lvwClrQty->setCurrentItem(chooser->lvwClrQty->topLevelItem(i));
+        return chooser;
+    };
+
+    auto chooser = choose(QStringLiteral("B1"), 1);
+    chooser->cmdOk->click();
+    const std::pair<int, QString> cells[] = {
+        {3, QStringLiteral("B1")},  {4, QStringLiteral("31/Dec/2012")}, {5, QStringLiteral("TAB")},
+        {6, QStringLiteral("12")},  {8, QStringLiteral("2.50")},        {18, QStringLiteral("12")},
+        {19, QStringLiteral("1")},  {21, QStringLiteral("2.50")},       {22, QString::number(batch)},
+        {23, QStringLiteral("2.50")}, {25, QStringLiteral("2.50")},     {27, QStringLiteral("2.00")},
+    };
+    for (const auto& [col, text] : cells)
+        EXPECT_EQ(grid->TextMatrix(1, col), text) << col;
+
+    // The same batch on the next row: refused, the chooser stays.
+    chooser = choose(QStringLiteral("B1"), 2);
+    boxes.Expect(QStringLiteral("Product with same Batch No & expiry date already selected."));
+    chooser->show();
+    chooser->cmdOk->click();
+    EXPECT_TRUE(chooser->isVisible());
+    EXPECT_TRUE(grid->TextMatrix(2, 3).isEmpty());
+
+    // An expired batch clears the line's product, Cancel its balance.
+    grid->SetTextMatrix(2, 17, QStringLiteral("1"));
+    chooser = choose(QStringLiteral("OLD"), 2);
+    boxes.Expect(QStringLiteral("This Product is expird."));
+    chooser->cmdOk->click();
+    EXPECT_EQ(grid->TextMatrix(2, 17), QStringLiteral("0"));
+    grid->SetTextMatrix(2, 18, QStringLiteral("5"));
+    chooser = choose(QStringLiteral("B1"), 2);
+    chooser->cmdCancel->click();
+    EXPECT_EQ(grid->TextMatrix(2, 18), QStringLiteral("0"));
+}
+
+TEST_F(BatchChooser, QuickStockListsAProductsBatchesInThisComputersGodown)
+{
+    masters::RegisterForms(shell::FormRegistry::global());
+    // Another 5 tablets of B1 lie in godown 2.
+    year().Execute(QStringLiteral("insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, SPId, "
+                                  "DocDate, PrdQty, UnitId, BasQty) values (90, ?, 1, 1, 2, 1, 99, 0, '2010-04-01', 5, 1, 5)"),
+                   {batch});
+    ScriptedDialogs dialogs;
+    QString seed;
+    dialogs.On<masters::FrmPrdSelect>(QStringLiteral("FrmPrdSelect"), [&](masters::FrmPrdSelect& p) {
+        seed = p.cmbPrd->currentText();
+        p.cmbPrd->setEditText(QStringLiteral("PARACETAMOL-TAB-500MG"));
+        p.CmdSelect->click();
+    });
+    struct Case {
+        const char* what;
+        int godown;   // 0: no row for this computer
+        const char* balance;
+    };
+    const Case cases[] = {{"without a row of this computer: godown 1", 0, "12"}, {"this computer's godown 2", 2, "5"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.godown > 0)
+            settings::SaveLclCostSet(App::state().cnSetting, 1, QStringLiteral("COUNTER-1"), c.godown, 1);
+        auto* w = qobject_cast<frmPhrmQtyI*>(forms.Open(
+            shell::OpenRequest(QStringLiteral("frmPhrmQtyI"), shell::OpenMode::New).member("intDecide", 1)));
+        ASSERT_TRUE(w);
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        QTRY_COMPARE(w->lvwClrQty->topLevelItemCount(), 1);
+        EXPECT_TRUE(seed.isEmpty());
+        EXPECT_EQ(w->QuickStockGodown(), c.godown > 0 ? c.godown : 1);
+        EXPECT_EQ(w->txtPrd->text(), QStringLiteral("PARACETAMOL-TAB-500MG"));
+        EXPECT_FALSE(w->txtPrd->isHidden());
+        EXPECT_TRUE(w->TxtQty->isHidden());
+        EXPECT_EQ(w->lvwClrQty->topLevelItem(0)->text(2), QString::fromLatin1(c.balance));
+        testsupport::SavePicture(w, QStringLiteral("frmPhrmQtyI_quickstock"));
+
+        // A key in the product box picks again, seeded by it: a product without batches lists none.
+        dialogs.On<masters::FrmPrdSelect>(QStringLiteral("FrmPrdSelect"), [&](masters::FrmPrdSelect& p) {
+            seed = p.cmbPrd->currentText();
+            p.cmbPrd->setEditText(QStringLiteral("COTTON ROLL"));
+            p.CmdSelect->click();
+        });
+        QTest::keyClick(w->txtPrd, Qt::Key_C);
+        EXPECT_EQ(seed, QStringLiteral("C"));
+        EXPECT_EQ(w->txtPrd->text(), QStringLiteral("COTTON ROLL"));
+        EXPECT_EQ(w->lvwClrQty->topLevelItemCount(), 0);
+        EXPECT_FALSE(w->cmdOk->isEnabled());
+        w->cmdCancel->click();
+        dialogs.On<masters::FrmPrdSelect>(QStringLiteral("FrmPrdSelect"), [&](masters::FrmPrdSelect& p) {
+            seed = p.cmbPrd->currentText();
+            p.cmbPrd->setEditText(QStringLiteral("PARACETAMOL-TAB-500MG"));
+            p.CmdSelect->click();
+        });
+    }
+}
