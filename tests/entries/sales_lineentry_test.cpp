@@ -455,6 +455,8 @@ TEST_F(SalesLineEntry, AQuantitySpreadOverBatchesMakesCompleteLinesThatTheSaveWr
     }
     EXPECT_EQ(w->LblGross->text(), QStringLiteral("25.00"));
 
+    // The credit bill's adjustment window closed: all on account.
+    dialogs.On(QStringLiteral("FrmBilAdjDoc"), [](QDialog& shown) { shown.reject(); });
     w->cmdSave->click();
     ASSERT_TRUE(w->SaveOk());
     EXPECT_EQ(BillRows(QStringLiteral("SPDet"), kDocWholesale), 2);
