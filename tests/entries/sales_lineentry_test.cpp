@@ -178,6 +178,12 @@ TEST_F(SalesLineEntry, ACodeFindsItsProductAndABatchProductOpensTheChooser)
     // Its batch and expiry take no keys.
     TypeCell(w, 2, SalCol::Batch, QStringLiteral("X"), false);
     EXPECT_FALSE(w->FG->EditorOpen());
+    // In strips: the batch's 10 tablets are one strip, its rate and MRP ten times a tablet's.
+    TypeCell(w, 2, SalCol::Unit, QStringLiteral("STRIP"));
+    EXPECT_EQ(Cell(w, 2, SalCol::Qty), QStringLiteral("1.00"));
+    EXPECT_EQ(Cell(w, 2, SalCol::Rate), QStringLiteral("25.00"));
+    EXPECT_EQ(Cell(w, 2, SalCol::MRP), QStringLiteral("25.00"));
+    EXPECT_EQ(Cell(w, 2, SalCol::TotAmt), QStringLiteral("25.00"));
     testsupport::SavePicture(w, QStringLiteral("FrmSalesPhrmI_lines"));
 }
 
@@ -526,4 +532,124 @@ TEST_F(SalesLineEntry, ARetailBillIsBilledByKeysFromTheNameToTheSave)
     EXPECT_EQ(Count(QStringLiteral("PrdEntDet"), QStringLiteral("DocId = 210 and BasQty = 4 and PrdEntId = %1").arg(batch)),
               1);
     EXPECT_EQ(Count(QStringLiteral("File1"), QStringLiteral("DocId = '210' and DocAmt = 10")), 1);
+}
+
+TEST_F(SalesLineEntry, ByNameALineTakesTheTaxOfEarlierBillsAndShowsThePartysLastSale)
+{
+    // A wholesale bill of 2 May to the party: 3 cotton rolls at 40.00, tax VATI at 5 %.
+    year().Execute(QStringLiteral("insert into SP (SPId, DocPref, DocNo, NewId, OldId, DocId, DocDate, UpStk, CNTId) "
+                                  "values (50, 'A', 7, 1, 1, 93, '2010-05-02', '1', ?)"),
+                   {kParty});
+    year().Execute(QStringLiteral("insert into SPDet (SPDetId, SPId, SrNo, PrdId, Qty, UnitId, Rate, PrdExt5, ExRate) "
+                                  "values (60, 50, 1, 2, 3, 1, 40, '6', 5)"));
+    FrmSalesPhrmI* w = OpenBill(kDocWholesale);
+    ASSERT_TRUE(w);
+    QString seed;
+    dialogs.On<masters::FrmPrdSelect>(QStringLiteral("FrmPrdSelect"), [&](masters::FrmPrdSelect& p) {
+        seed = p.cmbPrd->currentText();
+        p.cmbPrd->setEditText(QStringLiteral("COTTON ROLL"));
+        p.CmdSelect->click();
+    });
+    w->FG->SetRowCol(1, int(SalCol::PrdName));
+    QTest::keyClick(w->FG, Qt::Key_C);
+    EXPECT_EQ(seed, QStringLiteral("C"));
+    ASSERT_EQ(w->Bill().lines.size(), 1u);
+    EXPECT_EQ(Cell(w, 1, SalCol::PrdCode), QStringLiteral("0101002"));
+    EXPECT_EQ(Cell(w, 1, SalCol::TaxType), QStringLiteral("VATI"));
+    EXPECT_EQ(Cell(w, 1, SalCol::STaxRate), QStringLiteral("5.00"));
+    EXPECT_EQ(w->Bill().lines[0].taxCode, kTaxVATI);
+    EXPECT_EQ(Cell(w, 1, SalCol::DiscVal), QStringLiteral("0.00"));
+    EXPECT_EQ(Cell(w, 1, SalCol::Qty), QStringLiteral("1.00"));
+    EXPECT_EQ(w->picMsg->text(), QStringLiteral("Last sales of COTTON ROLL Qty: 3, Rate: 40, Doc.No.A7, Date: 02-May-2010"));
+    EXPECT_EQ(w->FG->Col(), int(SalCol::PrdName));   // the wholesale bill stays on the name
+
+    // Another product on the line: the whole bill is to be chosen again. No keeps it.
+    const QString question = QStringLiteral(
+        "If you want to change the existing selected product then \r You will have to reselect all products, do you want "
+        "to continue?");
+    boxes.Expect(question, ui::vbNo);
+    QTest::keyClick(w->FG, Qt::Key_P);
+    EXPECT_EQ(boxes.Last().buttons, int(ui::vbYesNo));
+    EXPECT_EQ(w->Bill().lines.size(), 1u);
+    // Yes empties the grid; the picker closed leaves one empty line.
+    dialogs.On<masters::FrmPrdSelect>(QStringLiteral("FrmPrdSelect"),
+                                      [](masters::FrmPrdSelect& p) { p.CmdClose->click(); });
+    boxes.Expect(question, ui::vbYes);
+    QTest::keyClick(w->FG, Qt::Key_P);
+    EXPECT_TRUE(w->Bill().lines.empty());
+    EXPECT_EQ(w->FG->Rows(), 2);
+    EXPECT_EQ(w->FG->Row(), 1);
+}
+
+TEST_F(SalesLineEntry, ByNameThePartysRateReplacesTheBatchsInTheLinesUnit)
+{
+    // The party's rate system; its rate defined per strip of 10.
+    App::state().cnSystem.Execute(QStringLiteral("update NewMst set NewRes1 = ? where NewId = 1"),
+                                  {QString(17, QLatin1Char('0')) + QStringLiteral("A") + QString(22, QLatin1Char('0'))});
+    FrmSalesPhrmI* w = OpenBill(kDocWholesale);
+    ASSERT_TRUE(w);
+    PickByName(QStringLiteral("PARACETAMOL-TAB-500MG"));
+    ChooseBatch(QStringLiteral("B1"));
+    w->FG->SetRowCol(1, int(SalCol::PrdName));
+    QTest::keyClick(w->FG, Qt::Key_P);
+    EXPECT_EQ(Cell(w, 1, SalCol::Rate), QStringLiteral("0.00"));   // no rate of the party: none
+
+    master().Execute(QStringLiteral("insert into PrtyWRate (PrtyWRateId, NewId, PrdId, RateType, RateDate, ActId, SalRate, "
+                                    "UnitId) values (1, 1, 1, '2', '2010-04-01', ?, 30, 2)"),
+                     {kParty});
+    boxes.Expect(QStringLiteral("If you want to change the existing selected product then \r You will have to reselect all "
+                                "products, do you want to continue?"),
+                 ui::vbYes);
+    QTest::keyClick(w->FG, Qt::Key_P);
+    ASSERT_EQ(w->Bill().lines.size(), 1u);
+    EXPECT_EQ(Cell(w, 1, SalCol::Batch), QStringLiteral("B1"));
+    EXPECT_EQ(Cell(w, 1, SalCol::Unit), QStringLiteral("TAB"));
+    EXPECT_EQ(Cell(w, 1, SalCol::Rate), QStringLiteral("3.00"));
+}
+
+TEST_F(SalesLineEntry, EnterWalksTheWholesaleBillAndTheEditorsTakeTheirCells)
+{
+    master().Execute(QStringLiteral("insert into UnitMst (UnitId, UnitName, UnitSName) values (3, 'BOX', 'BOX')"));
+    master().Execute(QStringLiteral("update PrdMst set PrdUnit1Id2 = 2, PrdUnit1Id3 = 3 where PrdId = 2"));
+    FrmSalesPhrmI* w = OpenBill(kDocWholesale);
+    ASSERT_TRUE(w);
+    PutLines(w, {Cotton(1, 40)});
+
+    // An accepted quantity keeps the cell; Enter then moves one cell right; a rate goes on to
+    // the next line's name.
+    TypeCell(w, 1, SalCol::Qty, QStringLiteral("2"));
+    EXPECT_EQ(std::make_pair(w->FG->Row(), w->FG->Col()), std::make_pair(1, int(SalCol::Qty)));
+    PressEnter(w);
+    EXPECT_EQ(w->FG->Col(), int(SalCol::FreeQty));
+    TypeCell(w, 1, SalCol::Rate, QStringLiteral("45"));
+    EXPECT_EQ(std::make_pair(w->FG->Row(), w->FG->Col()), std::make_pair(2, int(SalCol::PrdName)));
+    EXPECT_EQ(Cell(w, 1, SalCol::TotAmt), QStringLiteral("90.00"));
+
+    // The unit list offers the product's units first to third.
+    TypeCell(w, 1, SalCol::Unit, QStringLiteral(" "), false);
+    ASSERT_EQ(w->FG->Editor(), static_cast<QWidget*>(w->FG->ListEditor()));
+    QStringList units;
+    for (int i = 0; i < w->FG->ListEditor()->count(); ++i)
+        units << w->FG->ListEditor()->itemText(i);
+    EXPECT_EQ(units, (QStringList{QStringLiteral("TAB"), QStringLiteral("STRIP"), QStringLiteral("BOX")}));
+    w->FG->CancelEdit();
+
+    // A product without batches takes a batch typed and an expiry picked.
+    TypeCell(w, 1, SalCol::Batch, QStringLiteral("LOT9"));
+    EXPECT_EQ(Cell(w, 1, SalCol::Batch), QStringLiteral("LOT9"));
+    TypeCell(w, 1, SalCol::Expiry, QStringLiteral(" "), false);
+    ASSERT_EQ(w->FG->Editor(), static_cast<QWidget*>(w->FG->DateEditor()));
+    w->FG->DateEditor()->setDate(QDate(2011, 2, 15));
+    PressEnter(w);
+    EXPECT_EQ(Cell(w, 1, SalCol::Expiry), QStringLiteral("15/Feb/2011"));
+    EXPECT_EQ(w->Bill().lines[0].expiry, QStringLiteral("15/Feb/2011"));
+    EXPECT_EQ(w->FG->Col(), int(SalCol::Unit));
+
+    // Enter on the empty name of the new line leaves the grid.
+    w->FG->SetRowCol(2, int(SalCol::PrdName));
+    w->FG->setFocus();
+    ASSERT_TRUE(w->FG->hasFocus());
+    PressEnter(w);
+    EXPECT_FALSE(w->FG->hasFocus());
+    EXPECT_EQ(w->window()->focusWidget()->window(), w->window());
 }

@@ -83,6 +83,9 @@ TEST_F(SalesLineRules, EachCellHandlerRecomputesTheLineByItsTable)
     discounted.discRate = 10;
     SalesLine withFree = RulesLine(2, 18, kTaxVATE, 0, 20);
     withFree.freeQty = 3;
+    LineCtx footerVati = RulesCtx(kDocWholesale, 1, 2);
+    footerVati.footerTaxType = kTaxVATI;
+    footerVati.footerTaxRate = 12.5;
     SalesLine addOn = RulesLine(2, 100);
     addOn.totAmt = 200;
     const Case cases[] = {
@@ -126,6 +129,12 @@ TEST_F(SalesLineRules, EachCellHandlerRecomputesTheLineByItsTable)
          {.taxVal = 2.00, .addOn = 3.00, .total = 41.00}},
         {"an add-other amount enters the total", RulesCtx(kDocWholesale, 2, 2, 1), addOn, SalCol::AddOnFG, "15", true,
          {.addOn = 15, .total = 215.00}},
+        {"footer VATI on the rate: an amount gives the rate with this line's tax", footerVati, Cotton(2, 100),
+         SalCol::Amount, "225", true, {.rate = 126.56, .actRate = 112.50, .taxRate = 0, .taxVal = 0}},
+        {"retail: a tax value recomputes the reverse discount at once", RulesCtx(kDocRetail, 2, 2), RulesLine(1, 105),
+         SalCol::STaxVal, "5", true, {.disc2Rate = 4.544, .disc2Val = 4.77, .taxRate = 4.76}},
+        {"a tax value recomputes the add-on free goods at once", RulesCtx(kDocWholesale, 2, 1, 2), withFree,
+         SalCol::STaxVal, "2", true, {.taxRate = 5.00, .addOn = 3.00}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -152,12 +152,7 @@ void FillProductLine(SalesLine& l, const ProductChoice& product, const EntryEnv&
                 l.taxType = TaxTypeName(l.taxCode);
         });
     }
-    ClrInclDisc(l, c);
-    CalLineAmt(l);
-    CalTaxRevDisc(l, c, errors);
-    CalLineTax(l, c, TaxForm::Footer);
-    CalLineTotal(l, c);
-    CalLineProfit(l);
+    CalLine(l, c, errors);
 }
 
 std::optional<double> SystemRate(const SalesLine& l, const EntryEnv& env)

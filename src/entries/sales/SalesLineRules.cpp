@@ -169,6 +169,16 @@ void CalLineTotal(SalesLine& l, const LineCtx& c)
                             l.addOnFG, l.addOth, l.lessOth));
 }
 
+void CalLine(SalesLine& l, const LineCtx& c, LineErrors& e)
+{
+    ClrInclDisc(l, c);
+    CalLineAmt(l);
+    CalTaxRevDisc(l, c, e);
+    CalLineTax(l, c, TaxForm::Footer);
+    CalLineTotal(l, c);
+    CalLineProfit(l);
+}
+
 double GetLineProfit(std::int32_t prdId, double purRate, double rate, double qty, std::int32_t unitId)
 {
     return (rate - lib::GetCnvRate(RuleNewId(), prdId, 0, int(unitId), 1, purRate)) * qty;
@@ -188,12 +198,7 @@ lib::Result<> SetLineQty(SalesLine& l, double v, const LineCtx& c, LineErrors& e
     if (OverBalance(l, v + l.freeQty))
         return OverBalanceBox(QStringLiteral("This is more than balance quantity!"));
     l.qty = v;
-    ClrInclDisc(l, c);
-    CalLineAmt(l);
-    CalTaxRevDisc(l, c, e);
-    CalLineTax(l, c, TaxForm::Footer);
-    CalLineTotal(l, c);
-    CalLineProfit(l);
+    CalLine(l, c, e);
     return RuleAccepted();
 }
 
@@ -204,12 +209,7 @@ lib::Result<> SetLineFreeQty(SalesLine& l, double v, const LineCtx& c, LineError
     if (OverBalance(l, l.qty + v))
         return OverBalanceBox(QStringLiteral("This is more than balance quantity! ") + lib::NumText(l.batchBal));
     l.freeQty = R2(v);
-    ClrInclDisc(l, c);
-    CalLineAmt(l);
-    CalLineTax(l, c, TaxForm::Footer);
-    CalTaxRevDisc(l, c, e);
-    CalLineTotal(l, c);
-    CalLineProfit(l);
+    CalLine(l, c, e);
     return RuleAccepted();
 }
 

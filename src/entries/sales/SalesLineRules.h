@@ -65,6 +65,9 @@ enum class TaxForm { Footer, Plain };
 void CalLineTax(SalesLine& l, const LineCtx& c, TaxForm form);
 // Tot Amount by CalTotAmt.
 void CalLineTotal(SalesLine& l, const LineCtx& c);
+// The line worked out again from its quantity, rate and settings: the discount an included tax
+// allows none of, amount and discount, reverse discount, tax (footer form), total and profit.
+void CalLine(SalesLine& l, const LineCtx& c, LineErrors& e);
 // (rate - the purchase rate per first unit converted to the line's unit) x quantity.
 double GetLineProfit(std::int32_t prdId, double purRate, double rate, double qty, std::int32_t unitId);
 void CalLineProfit(SalesLine& l);
