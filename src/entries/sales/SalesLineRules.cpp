@@ -268,14 +268,24 @@ lib::Result<> SetLineAmt(SalesLine& l, double v, const LineCtx& c, LineErrors& e
     return RuleAccepted();
 }
 
-lib::Result<> SetLineDiscRate(SalesLine& l, double v, const LineCtx& c, LineErrors& e)
+namespace {
+
+// A discount typed: the reverse discount, the tax and the total follow it (not the profit).
+lib::Result<> DiscountTaken(SalesLine& l, const LineCtx& c, LineErrors& e)
 {
-    l.discRate = v;
-    l.discVal = R2(v * l.rate * l.qty / 100.0);
     CalTaxRevDisc(l, c, e);
     CalLineTax(l, c, TaxForm::Plain);
     CalLineTotal(l, c);
     return RuleAccepted();
+}
+
+} // namespace
+
+lib::Result<> SetLineDiscRate(SalesLine& l, double v, const LineCtx& c, LineErrors& e)
+{
+    l.discRate = v;
+    l.discVal = R2(v * l.rate * l.qty / 100.0);
+    return DiscountTaken(l, c, e);
 }
 
 lib::Result<> SetLineDiscVal(SalesLine& l, double v, const LineCtx& c, LineErrors& e)
@@ -285,10 +295,7 @@ lib::Result<> SetLineDiscVal(SalesLine& l, double v, const LineCtx& c, LineError
         e.push_back(DivisionByZero());
     else
         l.discRate = R2(v * 100.0 / l.amount);
-    CalTaxRevDisc(l, c, e);
-    CalLineTax(l, c, TaxForm::Plain);
-    CalLineTotal(l, c);
-    return RuleAccepted();
+    return DiscountTaken(l, c, e);
 }
 
 lib::Result<> SetLineTaxRate(SalesLine& l, double v, const LineCtx& c, LineErrors& e)
