@@ -2,11 +2,11 @@
 
 #include "lib/LibErrors.h"
 #include "lib/ReportConnections.h"
+#include "platform/report/PrintDialogs.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MsgBox.h"
 
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -192,8 +192,8 @@ void ReportOutputWindow::cmdClose_Click()
 
 QString ReportOutputWindow::ChooseFileName()
 {
-    return QFileDialog::getSaveFileName(this, windowTitle(), txtFileName->text(),
-                                        QStringLiteral("PDF (*.pdf);;Text (*.txt)"));
+    return report::CurrentPrintDialogs().ChooseSaveFile(windowTitle(), txtFileName->text(),
+                                                        QStringLiteral("PDF (*.pdf);;Text (*.txt)"), this);
 }
 
 } // namespace lib

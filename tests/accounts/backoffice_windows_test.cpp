@@ -427,6 +427,11 @@ TEST_F(BackOfficeWindows, ReminderLettersListDebtorsInDebitAndReplaceTheirRows)
     EXPECT_EQ(rowsOf(dataWork(), QStringLiteral("select RemLetId, ActId from RemLet")), (QStringList{"1|31"}));
     w->DTPDate->setDate(QDate(2010, 12, 1));
     EXPECT_TRUE(w->CmdShow->isEnabled());
+    EXPECT_FALSE(w->CmdPreVw->isEnabled());   // the list shown is of the former date
+    EXPECT_FALSE(w->CmdPrint->isEnabled());
+    w->CmdShow->click();
+    EXPECT_TRUE(w->CmdPreVw->isEnabled());
+    EXPECT_TRUE(w->CmdPrint->isEnabled());
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(count(dataWork(), QStringLiteral("select count(*) from RemLet")), 0);

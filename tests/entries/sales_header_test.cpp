@@ -146,8 +146,9 @@ TEST_F(SalesHeaderFields, ThePartyByCodeAndTheCashAccountOfACashBill)
         if (!found)
             boxes.Expect(kNoPartyCode);
         EXPECT_EQ(w->TxtParty_Validate(), found);
-        if (!found)
+        if (!found) {
             EXPECT_EQ(boxes.Last().title, QString::fromLatin1(ui::kDefaultBoxTitle));
+        }
         if (found || QByteArray(c.code) == "inc1") {
             EXPECT_EQ(ui::Tag(w->TxtParty), QString::fromLatin1(c.tag));
             EXPECT_EQ(w->CmbParty->currentText(), QString::fromLatin1(c.name));

@@ -10,6 +10,7 @@
 #include "masters/RptTermMst.h"
 #include "masters/SmallMstReports.h"
 #include "masters/frmTermMaster.h"
+#include "platform/report/PrintDialogs.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/ReportTemplate.h"
 #include "shell/frame/FormRegistry.h"
@@ -158,6 +159,46 @@ TEST_F(SmallMstReportTest, FileOutputNeedsANameAndTheScreenShowsAPreview)
     ASSERT_NE(rpt.LastPreview(), nullptr);
     EXPECT_GE(rpt.LastPreview()->PageCount(), 1);
     delete rpt.LastPreview();
+}
+
+// Answers the output file choice as the user would; an empty answer is Cancel.
+class ChosenFile : public report::PrintDialogs {
+public:
+    explicit ChosenFile(QString answer) : answer_(std::move(answer)) { previous_ = report::SetPrintDialogs(this); }
+    ~ChosenFile() override { report::SetPrintDialogs(previous_); }
+    bool ChoosePrinter(QPrinter&, QWidget*) override { return false; }
+    QString ChoosePdfFile(const QString&, QWidget*) override { return answer_; }
+    QString ChooseSaveFile(const QString& title, const QString& suggested, const QString&, QWidget*) override
+    {
+        asked << title + QLatin1Char('|') + suggested;
+        return answer_;
+    }
+    QStringList asked;
+
+private:
+    QString answer_;
+    report::PrintDialogs* previous_ = nullptr;
+};
+
+TEST_F(SmallMstReportTest, TheFileNameButtonFillsTheChosenFileAndCancelKeepsTheTypedOne)
+{
+    shell::ReportHandOver::Get().intDocId = 2;
+    masters::RptLocMst rpt;
+    rpt.show();
+    rpt.optFile->setChecked(true);
+    rpt.txtFileName->setText(QStringLiteral("typed.pdf"));
+    {
+        ChosenFile cancel{QString()};
+        rpt.CmdFile->click();
+        EXPECT_EQ(cancel.asked, QStringList{rpt.windowTitle() + QStringLiteral("|typed.pdf")});
+        EXPECT_EQ(rpt.txtFileName->text(), QStringLiteral("typed.pdf"));
+    }
+    const QString pdf = path(QStringLiteral("godowns.pdf"));
+    ChosenFile chosen{pdf};
+    rpt.CmdFile->click();
+    EXPECT_EQ(rpt.txtFileName->text(), pdf);
+    rpt.cmdOk->click();
+    EXPECT_TRUE(QFileInfo::exists(pdf)) << boxes.Texts().join('|').toStdString();
 }
 
 TEST_F(SmallMstReportTest, TemplatesAreWrittenToTheReportFolderOnceAndAUsersChangesKept)

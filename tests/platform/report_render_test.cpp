@@ -65,6 +65,11 @@ public:
         return saveTo;
     }
 
+    QString ChooseSaveFile(const QString&, const QString& suggested, const QString&, QWidget* parent) override
+    {
+        return ChoosePdfFile(suggested, parent);
+    }
+
     QString printTo;       // empty: the user cancels
     int fromPage = 0, toPage = 0;
     QString saveTo;

@@ -91,7 +91,12 @@ RptRmndLtr::RptRmndLtr(QWidget* parent) : ui::Form(parent)
     connect(CmdPreVw, &QPushButton::clicked, this, [this] { CmdPreVw_Click(); });
     connect(CmdPrint, &QPushButton::clicked, this, [this] { CmdPrint_Click(); });
     connect(CmdClose, &QPushButton::clicked, this, [this] { Unload(); });
-    connect(DTPDate, &QDateEdit::dateChanged, this, [this] { CmdShow->setEnabled(true); });
+    // The debtors listed belong to the date shown: a new date must be shown before it prints.
+    connect(DTPDate, &QDateEdit::dateChanged, this, [this] {
+        CmdShow->setEnabled(true);
+        CmdPreVw->setEnabled(false);
+        CmdPrint->setEnabled(false);
+    });
     SetCancelButton(CmdClose);
 }
 

@@ -23,11 +23,17 @@ public:
 
     QString ChoosePdfFile(const QString& suggestedName, QWidget* parent) override
     {
-        QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Save as PDF"), suggestedName,
-                                                    QStringLiteral("PDF files (*.pdf)"));
+        QString path = ChooseSaveFile(QStringLiteral("Save as PDF"), suggestedName, QStringLiteral("PDF files (*.pdf)"),
+                                      parent);
         if (!path.isEmpty() && !path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
             path += QStringLiteral(".pdf");
         return path;
+    }
+
+    QString ChooseSaveFile(const QString& title, const QString& suggestedName, const QString& filter,
+                           QWidget* parent) override
+    {
+        return QFileDialog::getSaveFileName(parent, title, suggestedName, filter);
     }
 };
 

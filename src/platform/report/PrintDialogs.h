@@ -1,6 +1,6 @@
 #pragma once
 // The choices a report asks of the user before it leaves the program: which printer (and
-// its settings) and where to save a PDF copy. The program shows Qt's dialogs; tests
+// its settings) and where to save a PDF copy or an output file. The program shows Qt's dialogs; tests
 // install their own answers.
 
 #include <QString>
@@ -17,6 +17,10 @@ public:
     virtual bool ChoosePrinter(QPrinter& printer, QWidget* parent) = 0;
     // Asks for the file a PDF copy is saved to; empty when cancelled.
     virtual QString ChoosePdfFile(const QString& suggestedName, QWidget* parent) = 0;
+    // Asks for the file a report's output is written to (filter as Qt's file dialogs take
+    // it); empty when cancelled.
+    virtual QString ChooseSaveFile(const QString& title, const QString& suggestedName, const QString& filter,
+                                   QWidget* parent) = 0;
 };
 
 // Installs the dialogs and returns the ones they replace (nullptr = Qt's dialogs).
