@@ -1,5 +1,6 @@
 #include "entries/frmSrchPhrmDoc.h"
 
+#include "entries/DocSearchList.h"
 #include "entries/EntryHandOver.h"
 #include "entries/sales/SalesWindowSteps.h"
 #include "lib/AppState.h"
@@ -10,24 +11,15 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace entries {
 
 namespace {
 
-const QString kTitle = QStringLiteral("Search for Voucher");
 const QString kInfo = QStringLiteral("Information Message");
 constexpr int kPurchase = 92;
-
-int Twips(int twips)
-{
-    return twips / 15;
-}
 
 } // namespace
 
@@ -35,43 +27,17 @@ frmSrchPhrmDoc::frmSrchPhrmDoc(int docId, QWidget* parent)
     : QDialog(parent ? parent : QApplication::activeWindow()), intDocId(docId)
 {
     setObjectName(QStringLiteral("frmSrchPhrmDoc"));
-    setWindowTitle(kTitle);
-    setGeometry(Twips(2000), Twips(1500), Twips(8250), Twips(6060));
-    lvwDoc = new QTreeWidget(this);
-    lvwDoc->setObjectName(QStringLiteral("lvwDoc"));
-    lvwDoc->setRootIsDecorated(false);
-    lvwDoc->setAllColumnsShowFocus(true);
-    lvwDoc->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lvwDoc->setSelectionMode(QAbstractItemView::SingleSelection);
-    lvwDoc->setColumnCount(ColCount);
     const bool purchase = intDocId == kPurchase;
-    lvwDoc->setHeaderLabels({QStringLiteral("Doc No"), QStringLiteral("Patient Name"), QStringLiteral("Doc Date"),
-                             QStringLiteral("SPId"), QStringLiteral("DocDate"), QStringLiteral("Party Name "),
-                             purchase ? QStringLiteral("Party Bill No") : QString()});
-    const int widths[ColCount] = {800, 2300, 1500, 0, 0, purchase ? 2500 : 3000, purchase ? 1200 : 0};
-    for (int c = 0; c < ColCount; ++c) {
-        lvwDoc->setColumnWidth(c, Twips(widths[c]));
-        lvwDoc->setColumnHidden(c, widths[c] == 0);
-    }
-    lvwDoc->header()->setSectionsClickable(true);
-    connect(lvwDoc->header(), &QHeaderView::sectionClicked, this, &frmSrchPhrmDoc::SortBy);
+    lvwDoc = doclist::MakeList(this, 2000, 1500, 8250, 6060,
+                               {QStringLiteral("Doc No"), QStringLiteral("Patient Name"), QStringLiteral("Doc Date"),
+                                QStringLiteral("SPId"), QStringLiteral("DocDate"), QStringLiteral("Party Name "),
+                                purchase ? QStringLiteral("Party Bill No") : QString()},
+                               {800, 2300, 1500, 0, 0, purchase ? 2500 : 3000, purchase ? 1200 : 0}, ColDate, ColDateKey);
     connect(lvwDoc, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         if (item)
             chosen_ = std::int32_t(item->text(ColSPId).toLongLong());
     });
-
-    cmdOk = new QPushButton(QStringLiteral("&Ok"), this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(cmdOk);
-    row->addWidget(cmdCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lvwDoc);
-    layout->addLayout(row);
+    doclist::MakeButtons(this, lvwDoc, cmdOk, cmdCancel);
     connect(cmdOk, &QPushButton::clicked, this, [this] {
         lngSrchTrnId = chosen_;
         EntryHandOver::Get().lngSrchTrnId = lngSrchTrnId;
@@ -116,18 +82,12 @@ void frmSrchPhrmDoc::Fill()
                 chosen_ = spId;
         }
     }, kInfo);
-    if (lvwDoc->topLevelItemCount() > 0) {
-        lvwDoc->setCurrentItem(lvwDoc->topLevelItem(0));
-        return;
-    }
-    ui::MsgBox(QStringLiteral("There is no Voucher."), ui::vbInformation, kTitle);
-    lvwDoc->setEnabled(false);
-    cmdOk->setEnabled(false);
+    doclist::NoVoucher(lvwDoc, cmdOk);
 }
 
 void frmSrchPhrmDoc::SortBy(int column)
 {
-    lvwDoc->sortItems(column == ColDate ? int(ColDateKey) : column, Qt::AscendingOrder);
+    doclist::SortBy(lvwDoc, column, ColDate, ColDateKey);
 }
 
 std::int32_t frmSrchPhrmDoc::Pick(int docId)

@@ -206,10 +206,52 @@ TEST_F(SalesCommands, EditOpensTheSavedBillAndAShrunkBillIsReworkedWithoutTheWin
     EXPECT_EQ(BillWiseRows(), (QStringList{"item A1 31 700", "item R2 31 200", "adj R1 31 600", "adj R2 31 100"}));
 }
 
+TEST_F(SalesCommands, AnEditedQuantitySavedAgainKeepsTheBillsNumberAndPostsItsNewNet)
+{
+    SalesBill bill = Bill({Tablets(4, 12.5), Cotton(3, 20)});
+    const SalesBillKeys keys = SaveCredit(bill);
+    auto ids = [this](const QString& sql) {
+        QStringList out;
+        for (auto rs = year().OpenRecordset(sql); !rs.EOF_(); rs.MoveNext())
+            out << rs[0].toString();
+        return out;
+    };
+    FrmSalesPhrmI* w = Open(kDocWholesale, 0);
+    ASSERT_TRUE(w);
+    w->TxtDocPrefix->setText(QStringLiteral("A"));
+    w->TxtDocNo->setText(QStringLiteral("1"));
+    ASSERT_TRUE(w->TxtDocNo_Validate());
+    Password(QStringLiteral("Lock 7"));
+    Key(w, Qt::Key_F2);
+    ASSERT_TRUE(w->cmdSave->isEnabled());
+    TypeCell(w, 2, SalCol::Qty, QStringLiteral("5"));
+    EXPECT_EQ(w->LblGross->text(), QStringLiteral("150.00"));
+    const double net = db::Val(w->LblRndNet->text());
+    dialogs.On(QStringLiteral("FrmBilAdjDoc"), [](QDialog& shown) { shown.reject(); });
+    Key(w, Qt::Key_F6);
+    ASSERT_TRUE(w->SaveOk());
+
+    auto rs = year().OpenRecordset(QStringLiteral("select SPId, DocPref, DocNo from SP"));
+    EXPECT_EQ(rs[0].toInt(), keys.spId);
+    EXPECT_EQ(rs[1].toString(), QStringLiteral("A"));
+    EXPECT_EQ(rs[2].toInt(), 1);
+    rs.MoveNext();
+    EXPECT_TRUE(rs.EOF_());
+    // Lines, stock lines and batch rows written again with the new quantity.
+    EXPECT_EQ(ids(QStringLiteral("select Qty from SPDet order by SrNo")), (QStringList{"4", "5"}));
+    EXPECT_EQ(ids(QStringLiteral("select Qty from SF2 order by SrNo")), (QStringList{"4", "5"}));
+    EXPECT_EQ(ids(QStringLiteral("select BasQty from PrdEntDet where DocId = 93")), (QStringList{"4"}));
+    // The same voucher carries the new rounded net.
+    EXPECT_EQ(ids(QStringLiteral("select File1Id from File1")), (QStringList{QString::number(keys.file1Id)}));
+    EXPECT_DOUBLE_EQ(year().OpenRecordset(QStringLiteral("select DocAmt from File1"))[0].toDouble(), net);
+    EXPECT_DOUBLE_EQ(year().OpenRecordset(QStringLiteral("select Amt from File2"))[0].toDouble(), net);
+    EXPECT_EQ(Count(QStringLiteral("File2")), 1);
+}
+
 TEST_F(SalesCommands, ABillWhoseLinesCameFromChallansKeepsDontUpdateStockLockedInEdit)
 {
     SalesLine line = Cotton(1, 100);
-    line.dcId = 77;
+    line.dcId = WriteChallan(DcHead{}, {DcLine{}});
     SalesBill bill = Bill({line});
     const SalesBillKeys keys = SaveCredit(bill);
     FrmSalesPhrmI* w = Open(kDocWholesale, 0);

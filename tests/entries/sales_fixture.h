@@ -99,6 +99,57 @@ protected:
         AddMove(batch, docId, sp, date, basQty);
     }
 
+    // A delivery challan as the challan form writes it: the SP row of type 95 (open: LinkId 0,
+    // moving stock), its SPDet lines and, for a line of a batch, its PrdEntDet issue.
+    struct DcLine {
+        std::int32_t prdId = 2;
+        std::int32_t unitId = kTab;
+        double qty = 1;
+        double freeQty = 0;          // Qty1
+        double rate = 0;             // Rate: 0 for none
+        double typedRate = 0;        // Qty4
+        double mrp = 0;
+        double discRate = 0;         // Disc1Rate
+        QString prdExt5;             // tax type in its first character
+        double exRate = 0;
+        QString batch, expiry;       // RgEntNo, RgPgNo (dd/MMM/yyyy)
+        std::int32_t prdEntId = 0;   // the batch issued, 0 for none
+    };
+    struct DcHead {
+        QString pref = QStringLiteral("DC");
+        int no = 1;
+        QDate date = QDate(2010, 4, 5);
+        std::int32_t party = kParty;
+        QString destination, dispDocNo, dispThrough, poNo, terms;
+        QDate dispDocDate, poDate;
+        std::int32_t costId = 1, gdnId = 1;
+        double discRate = 0, sTaxRate = 0, addOthRate = 0, lessOthRate = 0;
+        QString sTaxType = QStringLiteral("1");
+    };
+    std::int32_t WriteChallan(const DcHead& h, const std::vector<DcLine>& lines)
+    {
+        const auto sp = std::int32_t(Max(year(), QStringLiteral("SP"), QStringLiteral("SPId")) + 1);
+        year().Execute(QStringLiteral("insert into SP (SPId, DocId, NewId, OldId, DocPref, DocNo, DocDate, Act1Id, LinkId, "
+                                      "Destination, DispDocNo, DispThrough, DispDocDate, PONo, PODate, TermsDelevary, "
+                                      "CostId, GdnId, DiscRate, STaxRate, AddOthRate, LessOthRate, STaxType, UpStk) values "
+                                      "(?, 95, 1, 1, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '1')"),
+                       {sp, h.pref, h.no, h.date, h.party, h.destination, h.dispDocNo, h.dispThrough, h.dispDocDate, h.poNo,
+                        h.poDate, h.terms, h.costId, h.gdnId, h.discRate, h.sTaxRate, h.addOthRate, h.lessOthRate,
+                        h.sTaxType});
+        int srNo = 0;
+        for (const DcLine& l : lines) {
+            year().Execute(QStringLiteral("insert into SPDet (SPDetId, SPId, SrNo, PrdId, UnitId, Qty, Qty1, Rate, Qty4, "
+                                          "MRPRate, Disc1Rate, PrdExt5, ExRate, RgEntNo, RgPgNo, BasQty) values "
+                                          "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                           {Max(year(), QStringLiteral("SPDet"), QStringLiteral("SPDetId")) + 1, sp, ++srNo, l.prdId,
+                            l.unitId, l.qty, l.freeQty, l.rate, l.typedRate, l.mrp, l.discRate, l.prdExt5, l.exRate,
+                            l.batch, l.expiry, l.qty + l.freeQty});
+            if (l.prdEntId > 0)
+                AddMove(l.prdEntId, 95, sp, h.date, l.qty + l.freeQty);
+        }
+        return sp;
+    }
+
     // A line of batch B1 in tablets (or of the cotton roll, without batch).
     entries::SalesLine Tablets(double qty, double rate) const
     {

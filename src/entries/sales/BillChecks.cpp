@@ -65,24 +65,30 @@ std::optional<lib::Refusal> BillDateTest(const SalesBill& bill, const SalesBillK
 
 } // namespace
 
-double BillBatchBalance(const SalesBill& bill, const SalesBillKeys& keys, std::int32_t prdEntId, const QDate& date)
+double BatchBalanceBeside(std::int32_t prdEntId, std::int32_t gdnId, const QDate& date, int docId, std::int32_t spId,
+                          const QDate& ownUpTo)
 {
     lib::AppState& s = App::state();
-    const SalesHeader& h = bill.header;
     const double stock =
-        lib::GetBatchQtysOrThrow(s.cnYear, s.intNewId, s.intOldId, prdEntId, date, std::int16_t(h.gdnId), s.intLocId,
+        lib::GetBatchQtysOrThrow(s.cnYear, s.intNewId, s.intOldId, prdEntId, date, std::int16_t(gdnId), s.intLocId,
                                  QStringLiteral("CL"))
             .balance();
-    // The bill's own stored movements of the batch count back, when they were counted out
-    // (a bill saved with "Don't Update Stock" took nothing).
+    // The document's own stored movements of the batch count back, when they were counted out
+    // (a document saved with "Don't Update Stock" took nothing).
     const double own =
         lib::GetScalarOrThrow(s.cnYear,
                               QStringLiteral("Select sum(d.BasQty) from PrdEntDet d, SP where d.SPId = SP.SPId And "
                                              "SP.UpStk = '1' And d.DocId = ? And d.PrdEntId = ? And d.GdnId = ? And "
                                              "d.LocId = ? And d.DocDate < ? And d.SPId = ?"),
-                              {h.docId, prdEntId, h.gdnId, s.intLocId, h.docDate.addDays(1), keys.spId})
+                              {docId, prdEntId, gdnId, s.intLocId, ownUpTo.addDays(1), spId})
             .toDouble();
     return R2(stock + own);
+}
+
+double BillBatchBalance(const SalesBill& bill, const SalesBillKeys& keys, std::int32_t prdEntId, const QDate& date)
+{
+    const SalesHeader& h = bill.header;
+    return BatchBalanceBeside(prdEntId, h.gdnId, date, h.docId, keys.spId, h.docDate);
 }
 
 lib::Result<BillCheck> BillValid(SalesBill& bill, const SalesBillKeys& keys, const OverIssueQuestion& ask)

@@ -51,6 +51,11 @@ std::optional<lib::Refusal> CheckBillDateBalances(const SalesBill& bill, const S
 // The batch's balance in the bill's godown on a date (end of the day), the bill's own stored
 // movements of it added back, in the first unit, two decimals. Reads cnYear. Throws.
 double BillBatchBalance(const SalesBill& bill, const SalesBillKeys& keys, std::int32_t prdEntId, const QDate& date);
+// The batch's balance in a godown at the end of a day with what one document (spId of type
+// docId) took from it up to ownUpTo added back, in the first unit, two decimals: the balance a
+// document sees beside its own issue. Reads cnYear. Throws.
+double BatchBalanceBeside(std::int32_t prdEntId, std::int32_t gdnId, const QDate& date, int docId, std::int32_t spId,
+                          const QDate& ownUpTo);
 
 // Writes one over-issue row into StockLog.mdb's StkLog through the save's connection, which has
 // it attached as db::schema::StockLog: the next key, the company, its name, the document kind

@@ -353,6 +353,7 @@ FrmSalesPhrmI::FrmSalesPhrmI(QWidget* parent) : ui::Form(parent)
     ConnectBrowse();
     ConnectPatient();
     ConnectPrint();
+    ConnectChallan();
 }
 
 FrmSalesPhrmI::~FrmSalesPhrmI() = default;

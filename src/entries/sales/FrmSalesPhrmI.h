@@ -10,6 +10,7 @@
 #include "entries/sales/SalesBillWise.h"
 #include "entries/sales/SalesBill.h"
 #include "entries/sales/SalesLoad.h"
+#include "lib/LibErrors.h"
 #include "platform/ui/FlexGridBinding.h"
 #include "platform/ui/Form.h"
 
@@ -134,6 +135,10 @@ public:
     bool CboArea_Validate();
     bool CboCost_Validate();
     bool CboGdn_Validate();
+    // Challans (FrmSalesPhrmI_Challan.cpp): the number typed in TxtDcNo pulls that challan into
+    // a new bill when it is left; CmdDC pulls the challans ticked in the picker.
+    bool TxtDcNo_Validate();
+    void CmdDC_Click();
     void optCash_Click();
     void optCredit_Click();
     void TxtParty_GotFocus();
@@ -244,6 +249,12 @@ private:
     void ConnectBrowse();
     void ConnectPatient();
     void ConnectPrint();
+    void ConnectChallan();
+    // A line of the bill came from a challan's lines (blnDcLines).
+    bool DcLines() const;
+    // A pulled bill on the window: the failures of the pull, header, boxes, lines and totals,
+    // "Don't Update Stock" ticked and locked.
+    void ShowPulled(const std::vector<lib::LibError>& errors);
     void ShowNumberOf(std::int32_t spId);
     // The bill-wise rows of the bill, settled before its save (the bill-wise window, deferred).
     bool GatherBillWise(SalesBillWise& billWise);
@@ -267,6 +278,7 @@ private:
     bool showing_ = false;    // the window writes its boxes: their change events do not count
     bool blnAddingParty = false;   // a typed party was handed to the account master
     bool ctrlDown_ = false;        // a key went down in the party list (for Ctrl+G)
+    QString pulling_;              // the label of a challan pull's failure boxes
 };
 
 } // namespace entries

@@ -19,10 +19,8 @@ lib::Result<> DeleteBill(const SalesBill& bill, const SalesBillKeys& keys)
         const bool billWise = KeepsBillWise(keys.billActId);
         db::Transaction tr(cn);
 
-        // The challans it took are free to be billed again.
-        for (const SalesLine& l : bill.lines)
-            if (l.dcId > 0)
-                cn.Execute(QStringLiteral("Update SP set LinkId = 0 where SPId = ?"), {l.dcId});
+        // The challans it took are free to be billed again (only those it holds: a line's
+        // challan that another bill holds stays that bill's).
         cn.Execute(QStringLiteral("Update SP set LinkId = 0 where DocId = ? and LinkId = ?"), {kDocChallan, keys.spId});
 
         // Its bill-wise rows, within this transaction.

@@ -17,27 +17,6 @@ namespace {
 // Inward document types whose latest line gives the purchase rate per first unit.
 const QString kPurRateDocIds = QStringLiteral("92,94,96,99,101,117,119");
 
-template <class F>
-void EntryStep(LineErrors& errors, F&& step)
-{
-    if (const auto err = lib::Attempt(std::forward<F>(step)))
-        errors.push_back(*err);
-}
-
-// The rate of the product's latest purchase line by the party's type (which 1), or its MRP
-// (which 2), in the line's unit.
-double LastPurchaseRate(const SalesLine& l, const EntryEnv& env, int which, LineErrors& errors)
-{
-    lib::AppState& s = App::state();
-    double rate = 0;
-    EntryStep(errors, [&] {
-        rate = lib::GetLastPrdRate(s.cnSystem, s.cnMaster, s.cnYear, s.intNewId, s.intOldId, env.billDate, l.prdId,
-                                   QStringLiteral("92"), env.partyId, env.gdnId, env.locId, std::int16_t(l.unitId),
-                                   which);
-    });
-    return rate;
-}
-
 // The tax type (field 11) or tax rate (field 18) of the product's latest line in the bill's own
 // kind of document, else in purchases, else in the opening stock: the first above 0.
 double LatestTaxValue(std::int32_t prdId, int docId, int field)
@@ -65,6 +44,18 @@ void ComputeBatchLine(SalesLine& l, const LineCtx& c, LineErrors& errors)
 
 } // namespace
 
+double LastPurchaseRate(const SalesLine& l, const EntryEnv& env, int which, LineErrors& errors)
+{
+    lib::AppState& s = App::state();
+    double rate = 0;
+    LineStep(errors, [&] {
+        rate = lib::GetLastPrdRate(s.cnSystem, s.cnMaster, s.cnYear, s.intNewId, s.intOldId, env.billDate, l.prdId,
+                                   QStringLiteral("92"), env.partyId, env.gdnId, env.locId, std::int16_t(l.unitId),
+                                   which);
+    });
+    return rate;
+}
+
 EntryEnv MakeEntryEnv(const SalesBill& bill, const SalesOptions& options, std::int32_t spId)
 {
     EntryEnv env;
@@ -82,7 +73,7 @@ std::int32_t FindPrdByCode(const QString& code, LineErrors& errors)
 {
     lib::AppState& s = App::state();
     std::int32_t id = 0;
-    EntryStep(errors, [&] {
+    LineStep(errors, [&] {
         id = std::int32_t(lib::GetScalarOrThrow(s.cnMaster,
                                                 QStringLiteral("Select PrdId from PrdMst where NewId = ? And "
                                                                "Upper(Trim(PrdCode)) = ?"),
@@ -96,7 +87,7 @@ ProductChoice ReadProductChoice(std::int32_t prdId, LineErrors& errors)
 {
     ProductChoice p;
     p.id = prdId;
-    EntryStep(errors, [&] {
+    LineStep(errors, [&] {
         auto rs = App::state().cnMaster.OpenRecordset(
             QStringLiteral("Select PrdName, PrdCode, PrdUnit1Id, PrdNoCtrl from PrdMst where PrdId = ?"), {prdId});
         if (rs.EOF_())
@@ -118,7 +109,7 @@ void FillProductLine(SalesLine& l, const ProductChoice& product, const EntryEnv&
     if (by == EntryBy::Name)
         l.prdCode = product.code;
     l.unitId = product.unit1;
-    EntryStep(errors, [&] {
+    LineStep(errors, [&] {
         l.unit = lib::GetScalarOrThrow(s.cnMaster, QStringLiteral("Select UnitSName from UnitMst where UnitId = ?"),
                                        {l.unitId})
                      .toString();
@@ -145,7 +136,7 @@ void FillProductLine(SalesLine& l, const ProductChoice& product, const EntryEnv&
     l.actRate = l.rate;
 
     if (by == EntryBy::Name && !c.TaxInFooter()) {
-        EntryStep(errors, [&] {
+        LineStep(errors, [&] {
             l.taxCode = int(LatestTaxValue(l.prdId, c.docId, lib::kFldTaxType));
             l.sTaxRate = LatestTaxValue(l.prdId, c.docId, lib::kFldTaxRate);
             if (l.taxCode > 0)
@@ -199,7 +190,7 @@ void CompleteBatchLines(SalesBill& bill, size_t current, const std::vector<size_
 std::vector<UnitItem> ProductUnits(std::int32_t prdId, LineErrors& errors)
 {
     std::vector<UnitItem> units;
-    EntryStep(errors, [&] {
+    LineStep(errors, [&] {
         lib::AppState& s = App::state();
         auto rs = s.cnMaster.OpenRecordset(
             QStringLiteral("Select PrdUnit1Id, PrdUnit1Id2, PrdUnit1Id3 from PrdMst where PrdId = ?"), {prdId});

@@ -49,6 +49,10 @@ ProductChoice ReadProductChoice(std::int32_t prdId, LineErrors& errors);
 // Fills the line with the product (its typed cells, the discount rate among them, take part).
 void FillProductLine(SalesLine& l, const ProductChoice& product, const EntryEnv& env, EntryBy by, LineErrors& errors);
 
+// The rate of the product's latest purchase line for the bill's party by its trade level
+// (which 1), or its MRP (which 2), in the line's unit; 0 when none.
+double LastPurchaseRate(const SalesLine& l, const EntryEnv& env, int which, LineErrors& errors);
+
 // The rate of the company's rate system for the line's product and unit: "9" the general
 // sales rate, "A" the party's; nullopt for a system that takes the rate from the purchase.
 std::optional<double> SystemRate(const SalesLine& l, const EntryEnv& env);

@@ -18,6 +18,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace entries {
@@ -43,6 +44,14 @@ struct LineCtx {
 LineCtx MakeLineCtx(const SalesBill& bill, const SalesOptions& options);
 
 using LineErrors = std::vector<lib::LibError>;
+
+// Runs one step of a line's look-ups; its failure is added to the errors and the next step runs.
+template <class F>
+void LineStep(LineErrors& errors, F&& step)
+{
+    if (const auto err = lib::Attempt(std::forward<F>(step)))
+        errors.push_back(*err);
+}
 
 // A value as a cell with three decimals shows it (the second discount rate).
 double R3(double value);

@@ -15,16 +15,6 @@ namespace {
 
 const QString kInwardDocIds = QStringLiteral("92,94,96,99,101,117,119");
 
-QString Text(const db::Value& v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
-
-QDate Date(const db::Value& v)
-{
-    return v.isNull() ? QDate() : v.toDate();
-}
-
 QString Scalar(db::Connection& cn, const QString& sql, const db::Params& params)
 {
     return lib::GetScalarOrThrow(cn, sql, params).toString();
@@ -33,10 +23,10 @@ QString Scalar(db::Connection& cn, const QString& sql, const db::Params& params)
 void ReadHeader(const db::Recordset& rs, SalesHeader& h, SalesFooter& f)
 {
     lib::AppState& s = App::state();
-    h.docPref = Text(rs["DocPref"]);
+    h.docPref = StoredText(rs["DocPref"]);
     h.docNo = std::int32_t(rs["DocNo"].toInt());
     h.docNoEmpty = false;
-    h.docDate = Date(rs["DocDate"]);
+    h.docDate = StoredDate(rs["DocDate"]);
     h.dueDays = int(rs["DueDays"].toInt());
     h.dueDate = h.docDate.addDays(h.dueDays);
     h.cash = rs["Act1Id"].toInt() == kCashActId;
@@ -48,19 +38,19 @@ void ReadHeader(const db::Recordset& rs, SalesHeader& h, SalesFooter& f)
     h.costId = std::int32_t(rs["CostId"].toInt());
     h.sManId = std::int32_t(rs["SManId"].toInt());
     h.salCode = h.sManId > 0 ? AccountCode(s.cnMaster, h.sManId) : QString();
-    h.areaId = std::int32_t(db::Val(Text(rs["RemvTime"])));
-    h.dontUpdateStock = Text(rs["UpStk"]).trimmed() == QLatin1String("2");
-    h.dcNo = Text(rs["DcNo"]);
+    h.areaId = std::int32_t(db::Val(StoredText(rs["RemvTime"])));
+    h.dontUpdateStock = StoredText(rs["UpStk"]).trimmed() == QLatin1String("2");
+    h.dcNo = StoredText(rs["DcNo"]);
     h.dcgrn = std::int32_t(rs["DCGRN"].toInt());
-    h.dcDate = Date(rs["DcDate"]);
-    h.orderNo = Text(rs["PONo"]);
-    h.orderDate = Date(rs["PODate"]);
-    h.dispThrough = Text(rs["DispThrough"]);
-    h.dispDocNo = Text(rs["DispDocNo"]);
-    h.dispDocDate = Date(rs["DispDocDate"]);
-    h.destination = Text(rs["Destination"]);
-    h.termsDelivery = Text(rs["TermsDelevary"]);
-    h.remark = Text(rs["DocRmk"]);
+    h.dcDate = StoredDate(rs["DcDate"]);
+    h.orderNo = StoredText(rs["PONo"]);
+    h.orderDate = StoredDate(rs["PODate"]);
+    h.dispThrough = StoredText(rs["DispThrough"]);
+    h.dispDocNo = StoredText(rs["DispDocNo"]);
+    h.dispDocDate = StoredDate(rs["DispDocDate"]);
+    h.destination = StoredText(rs["Destination"]);
+    h.termsDelivery = StoredText(rs["TermsDelevary"]);
+    h.remark = StoredText(rs["DocRmk"]);
 
     f.Box(kChgDiscRate) = rs["DiscRate"].toDouble();
     f.Box(kChgDiscVal) = rs["DiscVal"].toDouble();
@@ -115,7 +105,7 @@ SalesLine ReadLine(const db::Recordset& rs, const SalesBill& bill, const SalesBi
         if (rs["ExPUnit"].toDouble() > 0 || rs["AddOnFG"].toDouble() > 0)
             otherSettings = true;
     } else {
-        const QString code = Text(rs["PrdExt5"]).trimmed().left(1);
+        const QString code = StoredText(rs["PrdExt5"]).trimmed().left(1);
         l.taxCode = int(db::Val(code));
         l.taxType = TaxTypeName(l.taxCode);
         l.sTaxRate = R2(rs["ExRate"].toDouble());
@@ -123,26 +113,15 @@ SalesLine ReadLine(const db::Recordset& rs, const SalesBill& bill, const SalesBi
         l.addOnFG = R2(rs["AddOnFG"].toDouble());
     }
     l.totAmt = R2((addOnNull ? 0 : l.addOnFG) + l.qty * l.rate - (l.discVal + l.disc2Val) + l.sTaxVal);
-    l.batch = Text(rs["RgEntNo"]);
-    const QDate expiry = Date(rs["RgPgNo"]);
-    l.expiry = expiry.isValid() ? expiry.toString(QStringLiteral("dd/MMM/yyyy")) : Text(rs["RgPgNo"]).trimmed();
+    l.batch = StoredText(rs["RgEntNo"]);
+    l.expiry = StoredExpiry(rs["RgPgNo"]);
     if (l.BatchControlled()) {
         // The same batch look-up as the save and the delete: batch number and expiry day.
         l.prdEntId = l.expiry.isEmpty() ? 0 : lib::GetPrdEntIdOrThrow(l.prdId, s.intNewId, l.batch, l.expiry, s.cnYear);
-        if (l.prdEntId > 0) {
+        if (l.prdEntId > 0)
             l.batchBal = BillBatchBalance(bill, keys, l.prdEntId, s.dtYrToDt);
-            l.purRate = R2(lib::GetScalarOrThrow(s.cnYear,
-                                                 QStringLiteral("Select BasRate from PrdEntDet where DocId in "
-                                                                "(92,94,96,99,101,117,119) And PrdEntId = ? And DocDate <= ? "
-                                                                "order by PrdEntDetId"),
-                                                 {l.prdEntId, h.docDate})
-                               .toDouble());
-        }
-    } else {
-        l.purRate = R2(lib::PrdCurRateNo(s.cnYear, std::int16_t(s.intNewId), std::int16_t(s.intOldId), h.docDate, l.prdId,
-                                         kInwardDocIds, QStringLiteral("Tns"), QStringLiteral("Pur"),
-                                         std::int16_t(h.gdnId), std::int16_t(s.intLocId), 0));
     }
+    l.purRate = LinePurRate(l, h.docDate, h.gdnId);
     l.batchRate = rs["BasRate"].toDouble();
     l.mrp = R2(rs["MRPRate"].toDouble());
     const bool otherUnit = l.unitId != 0 && firstUnit != 0 && l.unitId != firstUnit;
@@ -150,7 +129,7 @@ SalesLine ReadLine(const db::Recordset& rs, const SalesBill& bill, const SalesBi
     const double purInUnit =
         otherUnit ? lib::GetCnvRateOrThrow(s.intNewId, l.prdId, firstUnit, int(l.unitId), 1, l.purRate) : l.purRate;
     l.profit = R2((l.rate - purInUnit) * l.qty);
-    l.dcNo = Text(rs["LnkDocNo"]).trimmed();
+    l.dcNo = StoredText(rs["LnkDocNo"]).trimmed();
     l.dcId = std::int32_t(rs["LnkTrnId"].toInt());
     l.retlRate = rs["Disc2Val"].toDouble();
     return l;
@@ -170,6 +149,39 @@ std::int32_t LinkId(db::Connection& cn, std::int32_t spId, int engnId, std::int3
 }
 
 } // namespace
+
+QString StoredText(const db::Value& v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+QDate StoredDate(const db::Value& v)
+{
+    return v.isNull() ? QDate() : v.toDate();
+}
+
+QString StoredExpiry(const db::Value& stored)
+{
+    const QDate expiry = StoredDate(stored);
+    return expiry.isValid() ? expiry.toString(QStringLiteral("dd/MMM/yyyy")) : StoredText(stored).trimmed();
+}
+
+double LinePurRate(const SalesLine& l, const QDate& date, std::int32_t gdnId)
+{
+    lib::AppState& s = App::state();
+    if (l.BatchControlled())
+        return l.prdEntId > 0
+                   ? R2(lib::GetScalarOrThrow(s.cnYear,
+                                              QStringLiteral("Select BasRate from PrdEntDet where DocId in "
+                                                             "(92,94,96,99,101,117,119) And PrdEntId = ? And DocDate <= ? "
+                                                             "order by PrdEntDetId"),
+                                              {l.prdEntId, date})
+                            .toDouble())
+                   : 0;
+    return R2(lib::PrdCurRateNo(s.cnYear, std::int16_t(s.intNewId), std::int16_t(s.intOldId), date, l.prdId,
+                                kInwardDocIds, QStringLiteral("Tns"), QStringLiteral("Pur"), std::int16_t(gdnId),
+                                std::int16_t(s.intLocId), 0));
+}
 
 std::optional<LoadedBill> LoadBill(std::int32_t spId, const SalesOptions& o)
 {
@@ -218,8 +230,8 @@ std::optional<LoadedBill> LoadBill(std::int32_t spId, const SalesOptions& o)
                                 {spId});
     if (!pat.EOF_()) {
         out.hasPatInfo = true;
-        out.doctor = Text(pat[0]).trimmed();
-        out.patient = Text(pat[1]).trimmed();
+        out.doctor = StoredText(pat[0]).trimmed();
+        out.patient = StoredText(pat[1]).trimmed();
         bill.header.doctorName = out.doctor;
         bill.header.patientName = out.patient;
     }

@@ -7,6 +7,7 @@
 // bill: by its number in a series, and the series' bills in creation order for browsing.
 
 #include "entries/sales/SalesBill.h"
+#include "platform/db/Value.h"
 
 #include <cstdint>
 #include <optional>
@@ -24,6 +25,18 @@ struct LoadedBill {
     QString patient;     // PatInfo.PatName, trimmed
     bool hasPatInfo = false;
 };
+
+// A stored column as text or date: a Null one as "" or no date.
+QString StoredText(const db::Value& v);
+QDate StoredDate(const db::Value& v);
+// A stored expiry (SPDet.RgPgNo) as a line shows it: "dd/MMM/yyyy" when it reads as a date,
+// else its text trimmed.
+QString StoredExpiry(const db::Value& stored);
+
+// The purchase rate a line shows beside its rate, per first unit: of a batch-controlled line
+// the rate of its batch's first inward row dated on or before the date (0 without a batch id),
+// else the product's latest inward rate in the godown. Throws db::DbError.
+double LinePurRate(const SalesLine& l, const QDate& date, std::int32_t gdnId);
 
 // The bill with SPId spId of the open company and year; none when there is no such bill or it
 // has no line. Throws db::DbError.

@@ -1,6 +1,7 @@
 #include "entries/sales/SalesSave.h"
 
 #include "entries/sales/BillTotals.h"
+#include "entries/sales/ChallanPull.h"
 #include "lib/AppState.h"
 #include "lib/BatchRates.h"
 #include "lib/CompanySave.h"
@@ -65,6 +66,7 @@ lib::Result<TradeDoc> BillRows(SalesBill& bill, const SalesBillKeys& keys, const
 
     TradeDoc doc;
     doc.takesDocId = kDocChallan;
+    doc.takenBox = ChallanTakenBox(ChallanRefused::HeldByLines);
     SPRow& sp = doc.sp;
     sp.docPref = h.docPref;
     sp.docNo = h.docNo;
@@ -280,6 +282,13 @@ std::optional<lib::Refusal> SaveRun(db::Connection& cn, SalesBill& bill, const S
     if (loaded.newBill)
         h.docNo = FreeDocNo(cn, s.intNewId, s.intOldId, h.docId, h.docPref, h.docNo);
 
+    // A challan pulled by number that another bill took since the pull refuses the bill; one
+    // taken by the lines is tested by the writer as it takes it.
+    if (h.dcgrn > 0 && ChallanTaken(cn, h.dcgrn, loaded.spId)) {
+        lib::Refusal taken = ChallanTakenBox(ChallanRefused::HeldByNumber);
+        taken.reason = int(SaveRefused::ChallanTaken);
+        return taken;
+    }
     // A batch another computer took since the checks refuses the bill.
     if (auto refused = CheckBillDateBalances(bill, loaded)) {
         refused->reason = int(SaveRefused::Balance);
@@ -289,7 +298,7 @@ std::optional<lib::Refusal> SaveRun(db::Connection& cn, SalesBill& bill, const S
     if (!rows)
         return rows.refusal();
     if (auto refused = WriteTradeDoc(cn, rows.value(), keys)) {
-        refused->reason = int(SaveRefused::BillDeleted);
+        refused->reason = int(refused->is(WriteRefused::DocumentTaken) ? SaveRefused::ChallanTaken : SaveRefused::BillDeleted);
         return refused;
     }
     for (const OverIssue& over : check.overIssues)

@@ -6,7 +6,10 @@
 // over-issues the user accepted (StkLog) and the line rates in the product's rate list
 // (PrtyWRate, by the company's preferences); the commit keeps all of it or none.
 //
-// Inside the transaction, under its write lock: a new bill takes its SPId and, when another
+// Inside the transaction, under its write lock: a challan pulled by number that another bill
+// holds meanwhile (or took by its lines) refuses with "Sales Invoice is already prepared from
+// this DC.", and each challan of a line is taken only while it is free or already this bill's,
+// else "Invoice is already prepared from this DC."; a new bill takes its SPId and, when another
 // computer has saved its number meanwhile, the next free number of its series without a word;
 // the balance of each batch on the bill date is tested again. A duplicate key (another writer
 // between Max + 1 and the insert) rolls back, shows "Primary key constraint" and runs the save
@@ -28,6 +31,7 @@ enum class SaveRefused {
     RateList,             // the rate list could not be recorded
     Database,             // a database error ended the save
     BillWise,             // the bill-wise rows settled before the save could not be written
+    ChallanTaken,         // a challan of the bill was taken by another bill meanwhile
 };
 
 // The document rows of the bill (the writer's input), read inside the save's transaction:

@@ -205,8 +205,18 @@ std::optional<lib::Refusal> WriteTradeDoc(db::Connection& cn, const TradeDoc& do
         keys.sf1Id = 0;
 
     for (const TradeDocLine& line : doc.lines) {
-        if (doc.takesDocId > 0 && line.det.lnkTrnId > 0)
-            cn.Execute(QStringLiteral("Update SP set LinkId = ? where SPId = ?"), {keys.spId, line.det.lnkTrnId});
+        if (doc.takesDocId > 0 && line.det.lnkTrnId > 0) {
+            // Free: no other document took it by its lines (LinkId) or holds it by number (DCGRN).
+            const int taken = cn.Execute(QStringLiteral("Update SP set LinkId = ? where SPId = ? and DocId = ? and "
+                                                        "coalesce(LinkId, 0) in (0, ?) and not exists (Select 1 from "
+                                                        "SP b where b.DCGRN = SP.SPId and b.SPId <> ?)"),
+                                         {keys.spId, line.det.lnkTrnId, doc.takesDocId, keys.spId, keys.spId});
+            if (taken == 0) {
+                lib::Refusal refused = doc.takenBox;
+                refused.reason = int(WriteRefused::DocumentTaken);
+                return refused;
+            }
+        }
         const std::int32_t spDetId = NextKey(cn, "SPDet", "SPDetId");
         Fields det = SPDetFields(line.det);
         det.insert(det.begin(), {"SPId", keys.spId});

@@ -172,8 +172,11 @@ struct TradeDoc {
     File2Row file2;
     // The document type whose documents this one takes by their lines (SPDet.LnkTrnId): they
     // get this document's SPId in their LinkId, and a re-save first releases every one of
-    // them it held. 0: none.
+    // them it held. A line takes its document only while that one is free or already this
+    // one's (LinkId 0 or this SPId, and no other document names it in DCGRN); one that another
+    // document took meanwhile refuses the write with takenBox. 0: none.
     int takesDocId = 0;
+    lib::Refusal takenBox;
 };
 
 // The keys of a document's rows. 0 for a new document (keys taken by the writer).
@@ -186,11 +189,12 @@ struct TradeDocKeys {
 };
 
 // Why a write was refused.
-enum class WriteRefused { DocumentDeleted = 1 };
+enum class WriteRefused { DocumentDeleted = 1, DocumentTaken };
 
 // Writes the document; keys (0 for a new document) receive the keys it keeps or takes as it
 // goes. An edited document whose SP row is gone meanwhile is refused with "Can't save.
-// Somebody else has deleted this record." (nothing written: the caller rolls back).
+// Somebody else has deleted this record.", a document a line takes that another took
+// meanwhile with the document's takenBox (nothing written: the caller rolls back).
 // Throws db::DbError.
 std::optional<lib::Refusal> WriteTradeDoc(db::Connection& cn, const TradeDoc& doc, TradeDocKeys& keys);
 

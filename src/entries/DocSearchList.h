@@ -1,0 +1,37 @@
+#pragma once
+// What the document lists of the entry forms ("Search for Voucher": frmSrchPhrmDoc, the single
+// choice, and FrmMultiDocSrch, the ticked choice) share: the list in report view with its
+// columns (width 0: hidden), sorting by a column, and the box of an empty list.
+
+#include <QString>
+#include <QStringList>
+#include <initializer_list>
+
+class QPushButton;
+class QTreeWidget;
+class QDialog;
+
+namespace entries::doclist {
+
+inline const QString kTitle = QStringLiteral("Search for Voucher");
+
+// A length in twips as pixels.
+inline int Twips(int twips)
+{
+    return twips / 15;
+}
+
+// The dialog titled kTitle, placed and sized in twips, with its list "lvwDoc" (rows chosen
+// whole, no in-place editing) of these captions and widths in twips, a header click sorting
+// it ascending by that column, where the column dateCol sorts by the hidden column dateKeyCol.
+QTreeWidget* MakeList(QDialog* dialog, int left, int top, int width, int height, const QStringList& captions,
+                      std::initializer_list<int> widths, int dateCol, int dateKeyCol);
+// Sorts ascending by the column's text; dateCol by dateKeyCol.
+void SortBy(QTreeWidget* list, int column, int dateCol, int dateKeyCol);
+// "&Ok" and "&Cancel" under the list of the dialog, named cmdOk and cmdCancel.
+void MakeButtons(QDialog* dialog, QTreeWidget* list, QPushButton*& ok, QPushButton*& cancel);
+// The list empty: "There is no Voucher." under kTitle, the list and "&Ok" disabled. False when
+// the list has rows (the first one current).
+bool NoVoucher(QTreeWidget* list, QPushButton* ok);
+
+} // namespace entries::doclist
