@@ -135,6 +135,7 @@ protected:
                               p.lvwDoc->topLevelItem(r)->text(FrmMultiDocSrch::ColDate);
             for (const std::int32_t id : ticked)
                 EXPECT_TRUE(p.Tick(id)) << id;
+            p.grab().save(QStringLiteral("FrmMultiDocSrch.png"));
             p.cmdOk->click();
         });
         w->CmdDC->click();

@@ -107,7 +107,6 @@ bool FrmSalesPhrmI::TxtDcNo_Validate()
         }
         LineErrors errors;
         PullChallanByNo(bill_, opt_, dc, errors);
-        intGdnId = bill_.header.gdnId;
         ShowPulled(errors);
         return true;
     }
