@@ -248,19 +248,32 @@ TEST_F(SalesCommands, AnEditedQuantitySavedAgainKeepsTheBillsNumberAndPostsItsNe
     EXPECT_EQ(Count(QStringLiteral("File2")), 1);
 }
 
-TEST_F(SalesCommands, ABillWhoseLinesCameFromChallansKeepsDontUpdateStockLockedInEdit)
+TEST_F(SalesCommands, ABillMadeFromChallansKeepsDontUpdateStockLockedInEdit)
 {
-    SalesLine line = Cotton(1, 100);
-    line.dcId = WriteChallan(DcHead{}, {DcLine{}});
-    SalesBill bill = Bill({line});
-    const SalesBillKeys keys = SaveCredit(bill);
-    FrmSalesPhrmI* w = Open(kDocWholesale, 0);
-    ASSERT_TRUE(w);
-    w->ShowBill(bill, keys);
-    Password(QStringLiteral("Lock 7"));
-    w->CmdEdit->click();
-    EXPECT_TRUE(w->cmdSave->isEnabled());
-    EXPECT_FALSE(w->ChkUpStk->isEnabled());
+    // Lines taken from a picked challan, or the whole bill from a challan typed by number.
+    for (const bool byNumber : {false, true}) {
+        SCOPED_TRACE(byNumber ? "by number" : "by lines");
+        SalesLine line = Cotton(1, 100);
+        DcHead head;
+        head.no = byNumber ? 2 : 1;
+        const std::int32_t dc = WriteChallan(head, {DcLine{}});
+        SalesBill bill = Bill({line});
+        if (byNumber) {
+            bill.header.dcgrn = dc;
+            bill.header.dcNo = QStringLiteral("DC2");
+        } else {
+            bill.lines[0].dcId = dc;
+        }
+        const SalesBillKeys keys = SaveCredit(bill);
+        FrmSalesPhrmI* w = Open(kDocWholesale, 0);
+        ASSERT_TRUE(w);
+        w->ShowBill(bill, keys);
+        Password(QStringLiteral("Lock 7"));
+        w->CmdEdit->click();
+        EXPECT_TRUE(w->cmdSave->isEnabled());
+        EXPECT_FALSE(w->ChkUpStk->isEnabled());
+        w->CmdCancel->click();
+    }
 }
 
 TEST_F(SalesCommands, AnEditedBillOfAnotherPartyReleasesTheFirstPartysRows)
