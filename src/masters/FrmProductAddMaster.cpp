@@ -682,9 +682,10 @@ bool FrmProductAddMaster::eventFilter(QObject* watched, QEvent* event)
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason || owed_ != w)
             break;
-        // Cancel closes without the check; Save runs it itself first.
+        // Cancel closes without the check; Save runs it itself first. Focus taken by another
+        // window (the conversion window after a save, a box) is not a leave either.
         QWidget* next = QApplication::focusWidget();
-        if (next == CmdCancel || next == CmdSave)
+        if (next == CmdCancel || next == CmdSave || !next || next->window() != w->window())
             break;
         Validate(w);
         break;

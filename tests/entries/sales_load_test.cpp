@@ -252,12 +252,41 @@ TEST_F(SalesLoad, TypingANumberShowsTheBillOrAsksToAddANewOne)
         EXPECT_FALSE(off->isEnabled()) << off->objectName().toStdString();
 }
 
+TEST_F(SalesLoad, NewFromAShownBillStartsAnEmptyBillUnderTheNextNumber)
+{
+    SalesBill bill = Bill({Tablets(4, 12.5)});
+    const SalesBillKeys keys = Save(bill);
+    FrmSalesPhrmI* w = Open(kDocWholesale, 0);
+    ASSERT_TRUE(w);
+    w->TxtDocPrefix->setText(QStringLiteral("A"));
+    w->TxtDocNo->setText(QStringLiteral("1"));
+    ASSERT_TRUE(w->TxtDocNo_Validate());
+    ASSERT_EQ(w->lngTrnId, keys.spId);
+
+    QTest::keyClick(w, Qt::Key_F8);
+    EXPECT_EQ(w->lngTrnId, 0);
+    EXPECT_TRUE(w->Keys().newBill);
+    EXPECT_EQ(w->Keys().spId, 0);
+    EXPECT_EQ(w->TxtDocPrefix->text(), QStringLiteral("A"));
+    EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("2"));
+    // Nothing of the bill shown comes along: no lines, no party, no totals.
+    EXPECT_TRUE(w->Bill().lines.empty());
+    EXPECT_TRUE(w->FG->TextMatrix(1, int(SalCol::PrdName)).isEmpty());
+    EXPECT_TRUE(w->CmbParty->currentText().isEmpty());
+    EXPECT_EQ(db::Val(w->LblRndNet->text()), 0);
+    EXPECT_TRUE(w->cmdSave->isEnabled());
+}
+
 TEST_F(SalesLoad, TheUpAndDownButtonsStepAlongTheSeries)
 {
     for (int no = 1; no <= 3; ++no)
         SaveNumbered(QStringLiteral("C"), no);
     FrmSalesPhrmI* w = Open(kDocWholesale, 0);
     ASSERT_TRUE(w);
+    // Up is the next bill and shows as forward, after down shown as back.
+    EXPECT_EQ(w->cmdUp->text(), QStringLiteral(">"));
+    EXPECT_EQ(w->cmdDown->text(), QStringLiteral("<"));
+    EXPECT_LT(w->cmdDown->geometry().x(), w->cmdUp->geometry().x());
     w->TxtDocPrefix->setText(QStringLiteral("C"));
     w->TxtDocNo->setText(QStringLiteral("3"));
     w->cmdUp->click();

@@ -124,8 +124,12 @@ FrmSalesPhrmI::FrmSalesPhrmI(QWidget* parent) : ui::Form(parent)
     TxtDocPrefix = line("TxtDocPrefix");
     TxtDocNo = line("TxtDocNo");
     DTPDate = date("DTPDate");
-    cmdUp = ui::NamedButton(this, "cmdUp", "<");
-    cmdDown = ui::NamedButton(this, "cmdDown", ">");
+    // Up steps to the next bill of the series, down to the previous one: they show as
+    // forward and back.
+    cmdUp = ui::NamedButton(this, "cmdUp", ">");
+    cmdUp->setToolTip(QStringLiteral("Next bill of the series (Page Up in Prefix)"));
+    cmdDown = ui::NamedButton(this, "cmdDown", "<");
+    cmdDown->setToolTip(QStringLiteral("Previous bill of the series (Page Down in Prefix)"));
     optCash = new QRadioButton(QStringLiteral("Cash"), this);
     optCash->setObjectName(QStringLiteral("optCash"));
     optCredit = new QRadioButton(QStringLiteral("Credit"), this);
@@ -235,7 +239,7 @@ FrmSalesPhrmI::FrmSalesPhrmI(QWidget* parent) : ui::Form(parent)
         for (QWidget* w : cells)
             header->addWidget(w, r, c++);
     };
-    row(0, {field(TxtDocPrefix, "Prefix"), field(TxtDocNo, "No"), cmdUp, cmdDown, field(DTPDate, "Date"), optCash, optCredit,
+    row(0, {field(TxtDocPrefix, "Prefix"), field(TxtDocNo, "No"), cmdDown, cmdUp, field(DTPDate, "Date"), optCash, optCredit,
             field(TxtParty, "Party"), CmbParty, field(TxtDueDays, "DueDays"), field(DTPDueDate, "DueDate")});
     row(2, {field(TxtSalCode, "Sales Man"), CboSalName, field(CboArea, "Sales Area"), field(CboGdn, "Godown"),
             field(CboCost, "Cost"), ChkUpStk, field(TxtDcNo, "DC No"), CmdDC, field(DTPDCDate, "DC Date")});
@@ -258,7 +262,7 @@ FrmSalesPhrmI::FrmSalesPhrmI(QWidget* parent) : ui::Form(parent)
     {
         // Rebuild: caption on one row, field below it.
         const std::vector<std::vector<QWidget*>> rows = {
-            {TxtDocPrefix, TxtDocNo, cmdUp, cmdDown, DTPDate, optCash, optCredit, TxtParty, CmbParty, TxtDueDays, DTPDueDate},
+            {TxtDocPrefix, TxtDocNo, cmdDown, cmdUp, DTPDate, optCash, optCredit, TxtParty, CmbParty, TxtDueDays, DTPDueDate},
             {TxtSalCode, CboSalName, CboArea, CboGdn, CboCost, ChkUpStk, TxtDcNo, CmdDC, DTPDCDate},
             {TxtOrderNo, DTPOrderDate, TxtDispTrue, TxtDispDocNo, DTPDispDocDate, TxtDestination, TxtTermDelevary, txtRmk}};
         for (int r = 0; r < int(rows.size()); ++r)
@@ -934,13 +938,18 @@ void FrmSalesPhrmI::CmdNew_Click()
     Step(QStringLiteral("(New Click) "), [&] {
         lib::AppState& s = App::state();
         TxtDocNo->setText(QString::number(NextDocNo(s.cnYear, s.intNewId, s.intOldId, intLocalDocId, TxtDocPrefix->text())));
-        blnNewBill = true;
-        keys_ = SalesBillKeys();
-        keys_.billDate = DTPDate->date();
-        lib::UnlockForm(this);
-        for (QWidget* w : std::initializer_list<QWidget*>{cmdUp, cmdDown, CmdNew, CmdEdit, CmdDelete, CmdSearch, cmdPrint,
-                                                          TxtDocPrefix, TxtDocNo})
-            w->setEnabled(false);
+        if (lngTrnId > 0) {
+            // A saved bill is on the form: the new one starts empty, as a new number typed does.
+            StartNewBill();
+        } else {
+            blnNewBill = true;
+            keys_ = SalesBillKeys();
+            keys_.billDate = DTPDate->date();
+            lib::UnlockForm(this);
+            for (QWidget* w : std::initializer_list<QWidget*>{cmdUp, cmdDown, CmdNew, CmdEdit, CmdDelete, CmdSearch,
+                                                              cmdPrint, TxtDocPrefix, TxtDocNo})
+                w->setEnabled(false);
+        }
         if (pubSalCash == 1 && intCashActId > 0) {
             DTPDate->setDate(QDate::currentDate());
             lib::SelCboItem(CmbParty, intCashActId, QString());

@@ -95,6 +95,9 @@ public:
     // line handed over at opening.
     bool ShowSavedBill(std::int32_t spId);
     bool TxtDocNo_Validate();
+    // A new bill under the prefix and number in their boxes: the form cleared and reset,
+    // the two boxes kept.
+    void StartNewBill();
     void Browse(bool up);
     // Search (F9): the bill picked in "Search for Voucher", or again the bill on screen.
     void CmdSearch_Click();

@@ -98,6 +98,12 @@ bool FrmSalesPhrmI::TxtDocNo_Validate()
         blnNewBill = false;
         return false;
     }
+    StartNewBill();
+    return true;
+}
+
+void FrmSalesPhrmI::StartNewBill()
+{
     browse_.Close();
     CmdsavePrint->setEnabled(true);
     const QString prefix = TxtDocPrefix->text();
@@ -118,7 +124,6 @@ bool FrmSalesPhrmI::TxtDocNo_Validate()
     blnNewBill = true;
     keys_ = SalesBillKeys();
     keys_.billDate = DTPDate->date();
-    return true;
 }
 
 void FrmSalesPhrmI::Browse(bool up)
