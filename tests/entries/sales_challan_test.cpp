@@ -7,6 +7,7 @@
 #include "entries/sales/ChallanPull.h"
 #include "sales_window_fixture.h"
 #include "support/ScriptedDialogs.h"
+#include "support/Windows.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -135,7 +136,7 @@ protected:
                               p.lvwDoc->topLevelItem(r)->text(FrmMultiDocSrch::ColDate);
             for (const std::int32_t id : ticked)
                 EXPECT_TRUE(p.Tick(id)) << id;
-            p.grab().save(QStringLiteral("FrmMultiDocSrch.png"));
+            testsupport::ExpectPictureShows(&p, QStringLiteral("FrmMultiDocSrch"), {p.lvwDoc, p.cmdOk});
             p.cmdOk->click();
         });
         w->CmdDC->click();

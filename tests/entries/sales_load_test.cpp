@@ -9,6 +9,7 @@
 #include "shell/frame/CallForms.h"
 #include "shell/frame/DrillDownHandOver.h"
 #include "support/ScriptedDialogs.h"
+#include "support/Windows.h"
 
 #include <QTreeWidget>
 
@@ -355,7 +356,7 @@ TEST_F(SalesLoad, SearchForVoucherListsTheBillsSortsByDateAndCancelShowsTheBillA
                         item->text(5);
         }
         list.lvwDoc->setCurrentItem(list.lvwDoc->topLevelItem(1));
-        list.grab().save(QStringLiteral("frmSrchPhrmDoc.png"));
+        testsupport::ExpectPictureShows(&list, QStringLiteral("frmSrchPhrmDoc"), {list.lvwDoc, list.cmdOk});
         list.cmdOk->click();
     });
     Key(w, Qt::Key_F9);

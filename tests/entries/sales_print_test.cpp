@@ -10,6 +10,7 @@
 #include "sales_window_fixture.h"
 #include "shell/frame/FormRegistry.h"
 #include "support/ScriptedDialogs.h"
+#include "support/Windows.h"
 
 #include <QApplication>
 #include <QFile>
@@ -116,7 +117,7 @@ TEST_F(SalesPrint, ModeThreeOnTheWholesaleFormShowsTheDialogTwice)
         EXPECT_EQ(printing::PrintHandOver::Get().intDocId, kDocWholesale);
         EXPECT_DOUBLE_EQ(d.dblBilAmt, 20);
         EXPECT_EQ(d.dtDocDate1, QDate(2010, 4, 10));
-        d.grab().save(QStringLiteral("RptPhrmBill.png"));
+        testsupport::SavePicture(&d, QStringLiteral("RptPhrmBill"));
         d.cmdCancel->click();
     });
     w->CmdsavePrint->click();
