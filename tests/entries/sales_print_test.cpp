@@ -87,15 +87,19 @@ TEST_F(SalesPrint, ModeZeroWritesTheBillAsTextPagesInThePrintFolder)
     PrintMode(0);
     FrmSalesPhrmI* w = WalkInWithLine();
     ASSERT_TRUE(w);
+    w->CboPatName->setEditText(QStringLiteral("Asha Rao"));
+    w->CboDrName->setEditText(QStringLiteral("Dr. Menon"));
     w->CmdsavePrint->click();
     const std::int32_t spId = printing::PrintHandOver::Get().lngPrnTrnId;
     ASSERT_GT(spId, 0);
     QFile text(printFolder.filePath(QStringLiteral("Bill%1.txt").arg(spId)));
     ASSERT_TRUE(text.open(QIODevice::ReadOnly));
     const QString pages = QString::fromUtf8(text.readAll());
-    EXPECT_TRUE(pages.contains(QStringLiteral("COTTON ROLL"))) << pages.toStdString();
+    // The line with its amounts in rupees and paise, the patient and doctor of the walk-in bill.
+    for (const char* expected : {"COTTON ROLL", "2.00", "10.40", "20.80", "Patient Asha Rao    Doctor Dr. Menon",
+                                 "Sales Invoice Report"})
+        EXPECT_TRUE(pages.contains(QString::fromLatin1(expected))) << expected << "\n" << pages.toStdString();
     EXPECT_TRUE(pages.contains(printing::PrintHandOver::Get().strAmtInWords)) << pages.toStdString();
-    EXPECT_TRUE(pages.contains(QStringLiteral("Sales Invoice Report")));
     EXPECT_EQ(Previews(), 0);
     EXPECT_EQ(printing::PrintHandOver::Get().intDocId, 77);
 }
