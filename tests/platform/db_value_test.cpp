@@ -39,6 +39,34 @@ TEST(DbValue, ConversionsOfEachKind)
     EXPECT_FALSE(Value(QStringLiteral("31/02/2011")).toDate().isValid());
 }
 
+TEST(DbValue, StoredDatesReadAsWrittenAndAnythingElseIsNoDate)
+{
+    const struct {
+        const char* text;
+        QDate date;   // invalid: no date
+    } cases[] = {
+        {"2011-03-31", QDate(2011, 3, 31)},
+        {" 2011-03-31 ", QDate(2011, 3, 31)},
+        {"2011-03-31 10:20:30", QDate(2011, 3, 31)},
+        {"2012-02-29", QDate(2012, 2, 29)},
+        {"2011-02-29", QDate()},
+        {"2011-13-01", QDate()},
+        {"2011-00-10", QDate()},
+        {"2011-3-31", QDate()},
+        {"20x1-03-31", QDate()},
+        {"2011/03/31", QDate()},
+        {"", QDate()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Value(QString::fromLatin1(c.text)).toDate(), c.date);
+        EXPECT_EQ(Value(QString::fromLatin1(c.text)).toDateTime().date(), c.date);
+    }
+    // Written and read back, every day of a leap year.
+    for (QDate d(2012, 1, 1); d.year() == 2012; d = d.addDays(1))
+        ASSERT_EQ(Value(Value(d).toString()).toDate(), d);
+}
+
 TEST(DbFunctions, AccessFunctionsAnswerAsQueriesExpect)
 {
     QTemporaryDir dir;

@@ -113,6 +113,7 @@ WorkFill PendingBills(db::Connection& year, db::Connection& datSet, const PartyC
     fill.found = !items.empty();
     if (items.empty())
         return fill;
+    fill.rows.reserve(items.size());
     const QHash<int, QString> types = CatalogueDocTypes(datSet);
     const QHash<QString, Paise> adjusting = AdjustingTotals(year, c);
     for (const OutstandingItem& it : items) {
@@ -222,6 +223,7 @@ WorkFill GroupBills(db::Connection& year, db::Connection& master, db::Connection
     fill.found = !items.empty();
     if (items.empty())
         return fill;
+    fill.rows.reserve(items.size());
     const QHash<int, QString> types = CatalogueDocTypes(datSet);
     QHash<std::int32_t, QString> names;
     for (db::Recordset rs = master.OpenRecordset(QStringLiteral("Select ActId, ActName from ActMst where ActGrpId = ?"),
@@ -251,6 +253,7 @@ WorkFill AgeingBills(db::Connection& year, db::Connection& datSet, const PartyCr
     fill.found = !items.empty();
     if (items.empty())
         return fill;
+    fill.rows.reserve(items.size());
     const QHash<int, QString> types = CatalogueDocTypes(datSet);
     for (const OutstandingItem& it : items) {
         if (it.balance == 0)

@@ -50,6 +50,32 @@ QDate parseMonthName(const QString& t)
     return QDate(y, m, d);
 }
 
+// The number written by n digits of t from i; -1 when one of them is not a digit.
+int Digits(const QString& t, qsizetype i, int n)
+{
+    int v = 0;
+    for (qsizetype k = i; k < i + n; ++k) {
+        const char16_t c = t[k].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+
+// The date written "yyyy-MM-dd" at the start of t, as dates are stored; invalid otherwise.
+// Read by hand: every date of every row passes here, and a format parser per call costs
+// more than the row's read.
+QDate StoredDate(const QString& t)
+{
+    if (t.size() < 10 || t[4] != QLatin1Char('-') || t[7] != QLatin1Char('-'))
+        return {};
+    const int y = Digits(t, 0, 4), m = Digits(t, 5, 2), d = Digits(t, 8, 2);
+    if (y < 0 || m < 0 || d < 0)
+        return {};
+    return QDate(y, m, d);
+}
+
 } // namespace
 
 Value::Value(const QDate& d)
@@ -125,11 +151,8 @@ QDate Value::toDate() const
     if (v_.index() != 3)
         return {};
     const QString t = std::get<QString>(v_).trimmed();
-    if (t.size() >= 10 && t[4] == QLatin1Char('-')) {
-        QDate d = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
-        if (d.isValid())
-            return d;
-    }
+    if (const QDate d = StoredDate(t); d.isValid())
+        return d;
     QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
     if (d.isValid())
         return d;
@@ -141,9 +164,11 @@ QDateTime Value::toDateTime() const
     if (v_.index() != 3)
         return {};
     const QString t = std::get<QString>(v_).trimmed();
-    QDateTime dt = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (dt.isValid())
-        return dt;
+    if (t.size() > 10) {
+        QDateTime dt = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (dt.isValid())
+            return dt;
+    }
     QDate d = toDate();
     return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
 }
