@@ -13,9 +13,13 @@
 #include <QFileDialog>
 #include <QFocusEvent>
 #include <QFontDialog>
+#include <QGroupBox>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -23,9 +27,13 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QWindow>
+#include <optional>
 
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Tag.h"
 
@@ -169,6 +177,120 @@ bool SelectingReason(Qt::FocusReason r)
     return DroppingReason(r) || r == Qt::MouseFocusReason;
 }
 
+// ---- Alt+letter inside a form ----
+
+// The form whose controls answer a control's Alt keys: the MDI sub-window the control is in,
+// else its window, unless that window is the frame that holds the MDI area (there the
+// frame's menu bar keeps its Alt keys).
+QWidget* MnemonicForm(QWidget* w)
+{
+    for (QWidget* p = w; p; p = p->parentWidget()) {
+        if (p->windowType() == Qt::SubWindow)
+            return p;
+        if (p->isWindow())
+            return p->findChild<QMdiArea*>() ? nullptr : p;
+    }
+    return nullptr;
+}
+
+// Alt+key of a press with Alt alone among the modifiers, as a mnemonic reads; empty for any
+// other press.
+QKeySequence MnemonicOf(const QKeyEvent* ke)
+{
+    const int key = ke->key();
+    if ((ke->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier || key <= Qt::Key_Space || key >= Qt::Key_Escape)
+        return QKeySequence();
+    return QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(key)));
+}
+
+QKeySequence MnemonicOfText(const QString& text, Qt::TextFormat format = Qt::PlainText)
+{
+    if (format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(text)))
+        return QKeySequence();
+    return QKeySequence::mnemonic(text);
+}
+
+// A control of a form that answers an Alt key, as Qt's mnemonics do: a button (push, check,
+// radio or tool button), a label (for its buddy), a tab of a tab bar, a group box's title.
+struct Mnemonic {
+    QWidget* control = nullptr;
+    int tab = -1;   // the tab of a tab bar
+};
+
+QList<Mnemonic> MnemonicsOf(QWidget* form, const QKeySequence& key)
+{
+    QList<Mnemonic> found;
+    const auto widgets = form->findChildren<QWidget*>();
+    for (QWidget* w : widgets) {
+        if (!w->isVisible() || !w->isEnabled() || MnemonicForm(w) != form)
+            continue;
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            if (b->shortcut() == key)
+                found.append({b});
+        } else if (auto* label = qobject_cast<QLabel*>(w)) {
+            if (label->buddy() && label->buddy()->isEnabled() && MnemonicOfText(label->text(), label->textFormat()) == key)
+                found.append({label});
+        } else if (auto* bar = qobject_cast<QTabBar*>(w)) {
+            for (int i = 0; i < bar->count(); ++i)
+                if (bar->isTabEnabled(i) && bar->isTabVisible(i) && MnemonicOfText(bar->tabText(i)) == key)
+                    found.append({bar, i});
+        } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
+            if (MnemonicOfText(box->title()) == key)
+                found.append({box});
+        }
+    }
+    return found;
+}
+
+// The control of the receiver's form that the Alt key of the press acts on: the one control
+// of the form with that mnemonic, visible and enabled. None when no control or several
+// controls have it (Qt then cycles the focus between them), and none for a group box (Qt's
+// own handling of its title stays).
+std::optional<Mnemonic> FormMnemonic(QWidget* receiver, const QKeyEvent* ke)
+{
+    const QKeySequence key = MnemonicOf(ke);
+    if (key.isEmpty() || !ConventionsApply(receiver))
+        return std::nullopt;
+    QWidget* form = MnemonicForm(receiver);
+    if (!form)
+        return std::nullopt;
+    const QList<Mnemonic> found = MnemonicsOf(form, key);
+    if (found.size() != 1 || qobject_cast<QGroupBox*>(found.first().control))
+        return std::nullopt;
+    return found.first();
+}
+
+// What Qt does for a mnemonic that only one control has: a tab shows, a label gives the
+// focus to its buddy, a check box or radio button takes the focus, and a button is pressed,
+// once its form's grids have stored what is being typed in them (a refused value keeps its
+// editor open, and the button does not act, as with a click).
+void ActOnMnemonic(const Mnemonic& m)
+{
+    if (auto* bar = qobject_cast<QTabBar*>(m.control)) {
+        bar->setCurrentIndex(m.tab);
+        return;
+    }
+    QWidget* target = m.control;
+    if (auto* label = qobject_cast<QLabel*>(target)) {
+        target = label->buddy();
+        if (target->focusPolicy() != Qt::NoFocus)
+            target->setFocus(Qt::ShortcutFocusReason);
+    }
+    auto* b = qobject_cast<QAbstractButton*>(target);
+    if (!b || !b->isEnabled())
+        return;
+    if (QWidget* form = MnemonicForm(b); form && !ui::CommitOpenEdits(form))
+        return;
+    if (b->isCheckable() && (b->focusPolicy() & Qt::ClickFocus))
+        b->setFocus(Qt::ShortcutFocusReason);
+    b->click();
+}
+
+bool TakesTabFocus(const QWidget* w)
+{
+    return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isVisible() && w->isEnabled();
+}
+
 // The control whose Enter press the filter is delivering right now (EnterToTab stays
 // quiet for it: the filter moves on afterwards).
 QWidget* g_enterTarget = nullptr;
@@ -184,8 +306,7 @@ protected:
         case QEvent::KeyPress:
             return keyPress(obj, static_cast<QKeyEvent*>(ev));
         case QEvent::ShortcutOverride:
-            shortcutOverride(obj, static_cast<QKeyEvent*>(ev));
-            return false;
+            return shortcutOverride(obj, static_cast<QKeyEvent*>(ev));
         case QEvent::FocusIn:
             focusIn(obj, static_cast<QFocusEvent*>(ev));
             return false;
@@ -220,10 +341,16 @@ private:
         // (a dialog would press a button Qt chose as default).
         if (ke == copy_)
             return obj != copyTarget_;
-        if (!isPlainEnter(ke))
-            return false;
         auto* w = qobject_cast<QWidget*>(obj);
         if (!w)
+            return false;
+        if (const std::optional<Mnemonic> m = FormMnemonic(w, ke)) {
+            if (!ke->isAutoRepeat())   // held down, it acts once
+                ActOnMnemonic(*m);
+            ke->accept();
+            return true;
+        }
+        if (!isPlainEnter(ke))
             return false;
         // The same press travelling up from a control we left alone (to a parent: a new
         // press made at the same address goes to the control again).
@@ -282,13 +409,21 @@ private:
         return true;
     }
 
-    void shortcutOverride(QObject* obj, QKeyEvent* ke)
+    bool shortcutOverride(QObject* obj, QKeyEvent* ke)
     {
+        auto* w = qobject_cast<QWidget*>(obj);
+        // An Alt key that a control of the form answers comes as a key press to the form,
+        // not as a shortcut shared with the frame's menu bar (Qt would find it ambiguous).
+        if (w && FormMnemonic(w, ke)) {
+            ke->accept();
+            return true;
+        }
         // The open list of a combo box may take Enter already at this stage.
         if (!isPlainEnter(ke))
-            return;
-        if (QComboBox* cb = ComboOfPopup(qobject_cast<QWidget*>(obj)))
+            return false;
+        if (QComboBox* cb = ComboOfPopup(w))
             scheduleMoveAfterPick(cb);
+        return false;
     }
 
     void scheduleMoveAfterPick(QComboBox* cb)
@@ -502,6 +637,21 @@ void MoveFocusNext(QWidget* control)
         return;
     QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
     QCoreApplication::sendEvent(container, &tab);
+}
+
+void FocusFirstControl(QWidget* form)
+{
+    if (!form || !form->isVisible())
+        return;
+    const QWidget* focus = form->window()->focusWidget();
+    if (focus && (focus == form || form->isAncestorOf(focus)) && focus->isVisible() && focus->isEnabled())
+        return;
+    for (QWidget* w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain()) {
+        if (form->isAncestorOf(w) && TakesTabFocus(w)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 void SelAllText(QWidget* box)

@@ -28,6 +28,15 @@
 //    property "NoDrop" = true. A list closed without a choice (Escape, a click elsewhere)
 //    keeps the combo's choice, and a click elsewhere that closes it also reaches what was
 //    clicked: a Save clicked while the list is open saves.
+//  * Alt+letter (Alt alone among the modifiers) while the focus is in a form, that is an
+//    MDI child or a window other than the frame that holds the MDI area, belongs to the
+//    form's own control with that mnemonic ("Add &Main"), ahead of the frame's menu bar
+//    ("&Main"): when exactly one visible, enabled control of the form has it, a button is
+//    pressed (a check box or radio button takes the focus as well), a label's buddy takes
+//    the focus, a tab shows. A button pressed this way acts only once the form's grids have
+//    stored what is being typed in them, as with a click. A disabled control counts as none;
+//    with no such control the menu bar opens its menu, and with several Qt moves the focus
+//    between them. Held down, the key acts once.
 //  * Popups, Qt's standard dialogs (files, message and input boxes, ...) and windows with
 //    the property "NoKeyConventions" = true are left alone.
 //
@@ -62,6 +71,13 @@ bool EnterMovesFocus(const QWidget* control);
 // Moves the focus to the next control in tab order of the control's window (or MDI child),
 // as Tab does.
 void MoveFocusNext(QWidget* control);
+
+// Gives the focus to the form's first control in tab order that can take it (visible,
+// enabled, taking Tab), unless a visible, enabled control inside the form has the focus of
+// its window already (the form chose it).
+// For a form just shown: without it a form whose first controls are disabled would have no
+// focused control, and its Alt keys and Tab would do nothing.
+void FocusFirstControl(QWidget* form);
 
 // Selects the whole text of a line edit, spin box, date edit, editable combo box or text
 // edit, so that typing replaces it.

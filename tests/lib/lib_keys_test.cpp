@@ -2,8 +2,11 @@
 // drop their list, and the controls that keep Enter for themselves keep it.
 
 #include "lib/KeyConventions.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/MsgBox.h"
 #include "platform/ui/Tag.h"
+#include "support/ScriptedBoxes.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -342,6 +345,50 @@ TEST_F(LibKeys, FormHandlerCallingEnterToTabDoesNotMoveTwice)
     QTest::keyClick(w.txtCode, Qt::Key_Return);
     Settle();
     EXPECT_EQ(QApplication::focusWidget(), w.txtName);
+}
+
+// A button pressed by its Alt key while a grid's cell is being edited acts on the stored
+// value, as a click does; a refused value keeps the editor open and the button does not act.
+TEST_F(LibKeys, AButtonsAltKeyActsOnTheGridsStoredValue)
+{
+    QWidget w;
+    auto* layout = new QVBoxLayout(&w);
+    auto* grid = new ui::FlexGrid(&w);
+    auto* cmdSave = new QPushButton(QStringLiteral("&Save"), &w);
+    layout->addWidget(grid);
+    layout->addWidget(cmdSave);
+    grid->SetCols(2);
+    grid->SetRows(2);
+    grid->SetValidator([](int, int, QString& text) {
+        if (text != QStringLiteral("BAD"))
+            return true;
+        ui::MsgBox(QStringLiteral("No such product."), ui::vbOKOnly, QStringLiteral("Validation message"));
+        return false;
+    });
+    QStringList saved;
+    QObject::connect(cmdSave, &QPushButton::clicked, [&] { saved << grid->TextMatrix(1, 1); });
+    ShowActive(&w);
+    ScriptedBoxes boxes;
+    grid->setFocus();
+    grid->SetRowCol(1, 1);
+    auto type = [](const QString& text) {
+        for (QChar ch : text)
+            QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+    };
+
+    type(QStringLiteral("BAD"));
+    ASSERT_TRUE(grid->EditorOpen());
+    boxes.AnswerDefault();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("No such product.")});
+    EXPECT_TRUE(saved.isEmpty());
+    EXPECT_TRUE(grid->EditorOpen());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    type(QStringLiteral("X"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(saved, QStringList{QStringLiteral("BAX")});
+    EXPECT_FALSE(grid->EditorOpen());
 }
 
 // The explicit calls, for windows that handle their own keys without the filter.

@@ -25,6 +25,8 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -46,9 +48,12 @@ protected:
     }
     void TearDown() override
     {
+        shell::FormRegistry::global().SetMdiArea(nullptr);
         lib::RemoveKeyConventions(*qApp);
         MastersTest::TearDown();
     }
+
+    void EscapeClosesEveryWindowTheMenusOpen(QMdiArea* area);
 
     static void Activate(QWidget* window)
     {
@@ -72,10 +77,12 @@ protected:
 
 } // namespace
 
-// Each window as the menu opens it; those that find their list empty say so first, and the
-// product master asks before it quits. (The "Please wait" box, frmMsg, is closed by the
-// copying that shows it, not by the user.)
-TEST_F(WindowKeysTest, EscapeClosesEveryWindowTheMenusOpen)
+// Each window as the menu opens it, on its own or inside the main window's MDI area (the
+// dialogs open over it, as they do on their own); those that find their list empty say so first, and the
+// product master asks before it quits. Each opens with a control of its own focused, and
+// Escape on it closes the window. (The "Please wait" box, frmMsg, is closed by the copying
+// that shows it, not by the user.)
+void WindowKeysTest::EscapeClosesEveryWindowTheMenusOpen(QMdiArea* area)
 {
     struct Case {
         const char* form;
@@ -111,20 +118,44 @@ TEST_F(WindowKeysTest, EscapeClosesEveryWindowTheMenusOpen)
     lib::AppState& s = App::state();
     s.cnDatSet.Open(s.strDatSetPath);
     s.intUserId = 1;
+    shell::FormRegistry::global().SetMdiArea(area);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.form);
         boxes.Clear();
+        if (area)
+            Activate(area->window());
         if (c.boxFirst)
             boxes.Expect(QString::fromLatin1(c.boxFirst));
         QPointer<QWidget> w = shell::FormRegistry::global().Open(shell::OpenRequest(QString::fromLatin1(c.form)));
         ASSERT_FALSE(w.isNull());
+        if (area && w->isWindow()) {
+            delete w.data();   // a dialog: the same as without the area
+            continue;
+        }
         Activate(w->window());
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus && (focus == w || w->isAncestorOf(focus))) << "no control of the window has the focus";
         if (c.askOnEscape)
             boxes.Expect(QString::fromLatin1(c.askOnEscape), ui::vbYes);
         Press(Qt::Key_Escape);
         EXPECT_TRUE(Gone(w)) << "still open after Escape";
         delete w.data();
     }
+}
+
+TEST_F(WindowKeysTest, EscapeClosesEveryWindowTheMenusOpen)
+{
+    EscapeClosesEveryWindowTheMenusOpen(nullptr);
+}
+
+TEST_F(WindowKeysTest, EscapeClosesEveryWindowTheMenusOpenInTheMainWindow)
+{
+    QMainWindow frame;
+    auto* area = new QMdiArea(&frame);
+    frame.setCentralWidget(area);
+    frame.resize(1000, 700);
+    frame.show();
+    EscapeClosesEveryWindowTheMenusOpen(area);
 }
 
 // A master window that is editing: Escape cancels the edit first, then closes the window.

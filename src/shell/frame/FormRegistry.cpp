@@ -1,5 +1,6 @@
 #include "shell/frame/FormRegistry.h"
 
+#include "lib/KeyConventions.h"
 #include "platform/ui/ModalDialog.h"
 #include "platform/ui/MsgBox.h"
 
@@ -351,6 +352,7 @@ void FormRegistry::Show(QWidget* form)
         dialog->show();
         dialog->raise();
         dialog->activateWindow();
+        lib::FocusFirstControl(dialog);
         return;
     }
     if (!area) {
@@ -358,6 +360,7 @@ void FormRegistry::Show(QWidget* form)
         form->show();
         form->raise();
         form->activateWindow();
+        lib::FocusFirstControl(form);
         return;
     }
     QMdiSubWindow* sub = SubWindowOf(form);
@@ -372,6 +375,7 @@ void FormRegistry::Show(QWidget* form)
     else
         sub->show();
     area->setActiveSubWindow(sub);
+    lib::FocusFirstControl(form);
 }
 
 void FormRegistry::ShowModal(QWidget* form)
@@ -381,6 +385,8 @@ void FormRegistry::ShowModal(QWidget* form)
     if (auto* dialog = qobject_cast<QDialog*>(form)) {
         if (!dialog->parentWidget() && owner)
             dialog->setParent(owner, dialog->windowFlags() | Qt::Dialog);
+        // Once shown, inside its own event loop.
+        QMetaObject::invokeMethod(dialog, [guard] { lib::FocusFirstControl(guard); }, Qt::QueuedConnection);
         ui::ExecModal(*dialog);
     } else {
         if (!form->parentWidget() && owner)
@@ -391,6 +397,7 @@ void FormRegistry::ShowModal(QWidget* form)
         form->show();
         form->raise();
         form->activateWindow();
+        lib::FocusFirstControl(form);
         loop.exec(QEventLoop::DialogExec);
     }
     // The window is unloaded once it has closed.

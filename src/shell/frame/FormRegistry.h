@@ -40,7 +40,9 @@
 //
 // Where windows open: a QDialog opens as a top-level dialog over the main window; any other
 // widget opens as a child of the MDI area (top-level when no area is set). Closing a window
-// deletes it, and the next request creates a fresh one.
+// deletes it, and the next request creates a fresh one. A window shown without a focused
+// control of its own gets its first control in tab order focused (lib::FocusFirstControl),
+// so its keys work at once however it was opened.
 //
 // A form name nobody registered opens nothing; Open then shows one box, "This window is not
 // available in this version.", and returns nullptr.
