@@ -5,6 +5,7 @@
 #include "printing/PrintHandOver.h"
 #include "support/Windows.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -199,4 +200,24 @@ TEST_F(SalesWindow, SaveRefusesWithTheChecksAndAsksAboutAnOverIssue)
     EXPECT_EQ(Count(QStringLiteral("AgA1"), QStringLiteral("DocId = 93 and ActId = 31 and DocAmt = 40")), 1);
     EXPECT_EQ(Count(QStringLiteral("SP"), QStringLiteral("DocId = 93 and Act1Id = 31 and Grp1Id = 4 and CNTId = 31")), 1);
     EXPECT_EQ(Count(QStringLiteral("SPDet"), QStringLiteral("Qty = 4")), 1);
+}
+
+TEST_F(SalesWindow, EscapeOnAnOpenListClosesTheListNotTheBill)
+{
+    SetThisComputer();
+    FrmSalesPhrmI* w = Open(kDocRetail, 1);
+    ASSERT_TRUE(w);
+    w->show();
+    w->activateWindow();
+    w->CboPatName->addItem(QStringLiteral("ASHA RAO"));   // a patient of an earlier bill
+    w->CboPatName->setFocus();
+    w->CboPatName->showPopup();
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : popup, Qt::Key_Escape);
+    // No "Are uou sure to exit?" (an unexpected box fails the test): the list is closed, the
+    // bill stays open for entry.
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->cmdSave->isEnabled());
 }
