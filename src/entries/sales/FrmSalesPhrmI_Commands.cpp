@@ -1,18 +1,17 @@
 // The sales invoice window's commands and modes: Edit, Delete, Cancel and Close with their
-// function keys, a saved bill shown on the window, and the bill-wise rows settled before a save.
+// function keys, New (F8), and a saved bill shown on the window.
 
-#include "accounts/billwise/FrmBilAdjDoc.h"
 #include "entries/sales/FrmSalesPhrmI.h"
 #include "entries/sales/SalesDelete.h"
 #include "entries/sales/SalesHeaderFields.h"
 #include "entries/sales/SalesWindowSteps.h"
+#include "entries/sales/TradeDocWriter.h"
 #include "lib/AppState.h"
 #include "lib/KeyConventions.h"
 #include "lib/LibFormState.h"
 #include "lib/LibFun01.h"
 #include "lib/QAUtil01.h"
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/ModalDialog.h"
 #include "shell/frmEdtDelPass.h"
 
 #include <QCheckBox>
@@ -121,6 +120,34 @@ void FrmSalesPhrmI::ShowBill(const SalesBill& bill, const SalesBillKeys& keys)
 
 // --- commands --------------------------------------------------------------------------------
 
+void FrmSalesPhrmI::CmdNew_Click()
+{
+    Step(QStringLiteral("(New Click) "), [&] {
+        lib::AppState& s = App::state();
+        TxtDocNo->setText(QString::number(NextDocNo(s.cnYear, s.intNewId, s.intOldId, intLocalDocId, TxtDocPrefix->text())));
+        if (lngTrnId > 0) {
+            // A saved bill is on the form: the new one starts empty, as a new number typed does.
+            StartNewBill();
+        } else {
+            blnNewBill = true;
+            keys_ = SalesBillKeys();
+            keys_.billDate = DTPDate->date();
+            lib::UnlockForm(this);
+            for (QWidget* w : std::initializer_list<QWidget*>{cmdUp, cmdDown, CmdNew, CmdEdit, CmdDelete, CmdSearch,
+                                                              cmdPrint, TxtDocPrefix, TxtDocNo})
+                w->setEnabled(false);
+        }
+        if (pubSalCash == 1 && intCashActId > 0) {
+            DTPDate->setDate(QDate::currentDate());
+            lib::SelCboItem(CmbParty, intCashActId, QString());
+            partyChosen();
+            if (CboPatName->isEnabled() && !fremDoctor->isHidden())
+                CboPatName->setFocus();
+        }
+        CalBillTot();
+    });
+}
+
 void FrmSalesPhrmI::CmdEdit_Click()
 {
     Step(QStringLiteral("Editing "), [&] {
@@ -201,48 +228,6 @@ void FrmSalesPhrmI::cmdClose_Click()
 {
     if (ui::MsgBox(QStringLiteral("Are uou sure to exit?"), ui::vbYesNo + ui::vbQuestion) == ui::vbYes)
         Unload();
-}
-
-// --- bill-wise rows of a save --------------------------------------------------------------------
-
-bool FrmSalesPhrmI::GatherBillWise(SalesBillWise& billWise)
-{
-    lib::AppState& s = App::state();
-    const SalesHeader& h = bill_.header;
-    const double net = bill_.footer.rndNet;
-    // A cash bill posts to the cash account, which keeps no bill-wise items.
-    const std::int32_t account = h.cash ? kCashActId : h.partyId;
-    bool keeps = false;
-    bool oldKeeps = false;
-    if (const auto err = lib::Attempt([&] {
-            keeps = KeepsBillWise(account);
-            if (!keys_.newBill && keys_.billActId != account)
-                oldKeeps = KeepsBillWise(keys_.billActId);
-        })) {
-        salewin::StepBox(QStringLiteral("(Saving): "), *err);
-        return false;
-    }
-    if (oldKeeps)
-        billWise.release = BillWiseKey(h, keys_.billActId, keys_.file1Id, net);
-    if (!keeps)
-        return true;
-
-    billwise::FrmBilAdjDoc* w = billwise::FrmBilAdjDoc::Load();
-    w->SetDeferredSave(true);
-    const lib::Result<> listed = w->PopGrid(s.cnMaster, s.cnYear, BillWiseKey(h, account, keys_.file1Id, net),
-                                            keys_.newBill ? QStringLiteral("1") : QStringLiteral("2"));
-    if (!listed) {
-        billwise::FrmBilAdjDoc::UnloadInstance();
-        lib::ShowRefusal(listed.refusal());
-        return false;
-    }
-    // A bill that no longer covers what others applied to it is shrunk without the window.
-    billWise.shrink = !keys_.newBill && w->Document().NeedsShrink();
-    if (!billWise.shrink)
-        ui::ExecModal(*w);
-    billWise.doc = w->Document();
-    billwise::FrmBilAdjDoc::UnloadInstance();
-    return true;
 }
 
 } // namespace entries

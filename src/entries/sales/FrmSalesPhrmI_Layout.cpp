@@ -1,0 +1,460 @@
+// The sales invoice window's controls and their layout: the header fields under their captions,
+// the patient frame, the line grid and its columns, the charge boxes with the totals, and the
+// commands; the signals of the window's own controls are connected here.
+#include "entries/sales/FrmSalesPhrmI.h"
+
+#include "entries/sales/FrmSalesPhrmI_Grid.h"
+#include "entries/sales/SalesWindowSteps.h"
+#include "lib/AppState.h"
+#include "lib/LibFun01.h"
+#include "platform/ui/Tag.h"
+#include "shell/EntryBoxes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace entries {
+
+namespace {
+
+using salewin::ItemData;
+using salewin::Step;
+
+using Column = ui::GridColumn<SalesLine, SalCol>;
+
+ui::ColKind Kind(int kind)
+{
+    switch (kind) {
+    case 1: return ui::ColKind::Number;
+    case 2: return ui::ColKind::List;
+    case 3: return ui::ColKind::NoEntry;
+    case 4: return ui::ColKind::Date;
+    default: return ui::ColKind::Text;
+    }
+}
+
+Column TextCol(SalCol id, const QString& caption, int width, int kind, QString SalesLine::*f)
+{
+    Column c = ui::TextColumn(id, caption, width, f, Kind(kind));
+    if (kind == 3)
+        c.write = nullptr;
+    return c;
+}
+
+Column NumCol(SalCol id, const QString& caption, int width, int kind, double SalesLine::*f, int decimals = 2)
+{
+    Column c{id, caption, width, Kind(kind), [f, decimals](const SalesLine& l) { return lib::FmtAmt(l.*f, decimals); },
+             [f](SalesLine& l, const QString& text) { l.*f = db::Val(text); }, Qt::AlignRight | Qt::AlignVCenter};
+    if (kind == 3)
+        c.write = nullptr;
+    return c;
+}
+
+Column IdCol(SalCol id, int width, std::int32_t SalesLine::*f)
+{
+    return Column{id, QString(), width, ui::ColKind::NoEntry,
+                  [f](const SalesLine& l) { return l.*f ? QString::number(l.*f) : QString(); }, nullptr};
+}
+
+} // namespace
+
+FrmSalesPhrmI::FrmSalesPhrmI(QWidget* parent) : ui::Form(parent)
+{
+    setObjectName(QStringLiteral("FrmSalesPhrmI"));
+    resize(ui::TwipsToPixels(11745), ui::TwipsToPixels(7425));
+
+    auto line = [this](const char* name) {
+        auto* b = new QLineEdit(this);
+        b->setObjectName(QString::fromLatin1(name));
+        return b;
+    };
+    auto combo = [this](const char* name, bool editable = false) {
+        auto* c = new QComboBox(this);
+        c->setObjectName(QString::fromLatin1(name));
+        c->setEditable(editable);
+        return c;
+    };
+    auto date = [this](const char* name) {
+        auto* d = new QDateEdit(this);
+        d->setObjectName(QString::fromLatin1(name));
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        d->setCalendarPopup(true);
+        return d;
+    };
+    auto label = [this](const char* name, const char* caption = "") {
+        auto* l = new QLabel(QString::fromLatin1(caption), this);
+        l->setObjectName(QString::fromLatin1(name));
+        return l;
+    };
+
+    TxtDocPrefix = line("TxtDocPrefix");
+    TxtDocNo = line("TxtDocNo");
+    DTPDate = date("DTPDate");
+    // Up steps to the next bill of the series, down to the previous one: they show as
+    // forward and back.
+    cmdUp = ui::NamedButton(this, "cmdUp", ">");
+    cmdUp->setToolTip(QStringLiteral("Next bill of the series (Page Up in Prefix)"));
+    cmdDown = ui::NamedButton(this, "cmdDown", "<");
+    cmdDown->setToolTip(QStringLiteral("Previous bill of the series (Page Down in Prefix)"));
+    optCash = new QRadioButton(QStringLiteral("Cash"), this);
+    optCash->setObjectName(QStringLiteral("optCash"));
+    optCredit = new QRadioButton(QStringLiteral("Credit"), this);
+    optCredit->setObjectName(QStringLiteral("optCredit"));
+    TxtParty = line("TxtParty");
+    CmbParty = combo("CmbParty", true);
+    TxtDueDays = line("TxtDueDays");
+    DTPDueDate = date("DTPDueDate");
+    TxtSalCode = line("TxtSalCode");
+    CboSalName = combo("CboSalName");
+    CboArea = combo("CboArea");
+    CboGdn = combo("CboGdn");
+    CboCost = combo("CboCost");
+    ChkUpStk = new QCheckBox(QStringLiteral("Don't Update Stock"), this);
+    ChkUpStk->setObjectName(QStringLiteral("ChkUpStk"));
+    TxtDcNo = line("TxtDcNo");
+    CmdDC = ui::NamedButton(this, "CmdDC", "...");
+    DTPDCDate = date("DTPDCDate");
+    TxtOrderNo = line("TxtOrderNo");
+    DTPOrderDate = date("DTPOrderDate");
+    TxtDispTrue = line("TxtDispTrue");
+    TxtDispDocNo = line("TxtDispDocNo");
+    DTPDispDocDate = date("DTPDispDocDate");
+    TxtDestination = line("TxtDestination");
+    TxtTermDelevary = line("TxtTermDelevary");
+    txtRmk = line("txtRmk");
+
+    fremDoctor = new QGroupBox(this);
+    fremDoctor->setObjectName(QStringLiteral("fremDoctor"));
+    CboPatName = combo("CboPatName", true);
+    CboDrName = combo("CboDrName", true);
+    TxtAdd1 = line("TxtAdd1");
+    TxtCity = line("TxtCity");
+    TxtPatName = line("TxtPatName");
+    TxtDrName = line("TxtDrName");
+    lblDoctor = label("lblDoctor");
+    lblPatient = label("lblPatient");
+    LblDrName = label("LblDrName", "Doctor");
+    LblPatName = label("LblPatName", "Patient");
+    for (QWidget* w : std::initializer_list<QWidget*>{CboPatName, CboDrName, TxtAdd1, TxtCity, TxtPatName, TxtDrName})
+        w->setParent(fremDoctor);
+    TxtPatName->hide();
+    TxtDrName->hide();
+    {
+        auto* g = new QGridLayout(fremDoctor);
+        const std::pair<const char*, QWidget*> rows[] = {
+            {"Patient Name :", CboPatName}, {"Doctor's Name :", CboDrName}, {"Address :", TxtAdd1}, {"City :", TxtCity}};
+        int r = 0;
+        for (const auto& [caption, w] : rows) {
+            g->addWidget(new QLabel(QString::fromLatin1(caption), fremDoctor), r / 2, (r % 2) * 2);
+            g->addWidget(w, r / 2, (r % 2) * 2 + 1);
+            ++r;
+        }
+    }
+
+    FG = new ui::FlexGrid(this);
+    FG->setObjectName(QStringLiteral("FG"));
+    FG->SetDateFormat(QStringLiteral("dd/MMM/yyyy"));
+    grid_ = std::make_unique<SalesGrid>(*this);
+
+    TxtDiscRate = chargeBox("TxtDiscRate", kChgDiscRate);
+    TxtDiscVal = chargeBox("TxtDiscVal", kChgDiscVal);
+    CboTax = combo("CboTax");
+    TxtSTaxRate = chargeBox("TxtSTaxRate", kChgSTaxRate);
+    TxtSTaxVal = chargeBox("TxtSTaxVal", kChgSTaxVal);
+    TxtAORate = chargeBox("TxtAORate", kChgAORate);
+    TxtAOVal = chargeBox("TxtAOVal", kChgAOVal);
+    TxtLORate = chargeBox("TxtLORate", kChgLORate);
+    TxtLOVal = chargeBox("TxtLOVal", kChgLOVal);
+    TxtFGRate = chargeBox("TxtFGRate", kChgFGRate);
+    TxtFGVal = chargeBox("TxtFGVal", kChgFGVal);
+    CmbFrieghtType = combo("CmbFrieghtType");
+    TxtFrieghtValue = line("TxtFrieghtValue");
+
+    LblGross = label("LblGross");
+    LblNet = label("LblNet");
+    LblRound = label("LblRound");
+    LblRndNet = label("LblRndNet");
+    LblTotMRP = label("LblTotMRP");
+    LblTotFG = label("LblTotFG");
+    LblNetPrft = label("LblNetPrft");
+    lblRateSys = label("lblRateSys");
+    picMsg = label("picMsg");
+    lblFGCaption = label("lblFGCaption", "Add on Free Goods");
+    for (QLabel* l : {LblGross, LblNet, LblRound, LblRndNet, LblTotMRP, LblTotFG, LblNetPrft}) {
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setMinimumWidth(80);
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+    }
+
+    CmdNew = ui::NamedButton(this, "CmdNew", "&New (F8)");
+    CmdEdit = ui::NamedButton(this, "CmdEdit", "&Edit (F2)");
+    CmdDelete = ui::NamedButton(this, "CmdDelete", "&Delete (F3)");
+    cmdPrint = ui::NamedButton(this, "cmdPrint", "&Print (F5)");
+    cmdSave = ui::NamedButton(this, "cmdSave", "&Save (F6)");
+    CmdCancel = ui::NamedButton(this, "CmdCancel", "&Cancel (F7)");
+    CmdSearch = ui::NamedButton(this, "CmdSearch", "Sea&rch (F9)");
+    CmdsavePrint = ui::NamedButton(this, "CmdsavePrint", "S&ave&&Print&&New (F12)");
+    cmdClose = ui::NamedButton(this, "cmdClose", "C&lose");
+
+    // Layout: the header in rows of captioned fields, the patient frame, the grid, the
+    // charge boxes and totals, the commands.
+    auto* header = new QGridLayout;
+    auto row = [&](int r, std::initializer_list<QWidget*> cells) {
+        int c = 0;
+        for (QWidget* w : cells)
+            header->addWidget(w, r, c++);
+    };
+    row(0, {field(TxtDocPrefix, "Prefix"), field(TxtDocNo, "No"), cmdDown, cmdUp, field(DTPDate, "Date"), optCash, optCredit,
+            field(TxtParty, "Party"), CmbParty, field(TxtDueDays, "DueDays"), field(DTPDueDate, "DueDate")});
+    row(2, {field(TxtSalCode, "Sales Man"), CboSalName, field(CboArea, "Sales Area"), field(CboGdn, "Godown"),
+            field(CboCost, "Cost"), ChkUpStk, field(TxtDcNo, "DC No"), CmdDC, field(DTPDCDate, "DC Date")});
+    row(4, {field(TxtOrderNo, "Order No"), field(DTPOrderDate, "Order Date"), field(TxtDispTrue, "Dispatch Through"),
+            field(TxtDispDocNo, "Dispatch Doc No"), field(DTPDispDocDate, "Dispatch Date"),
+            field(TxtDestination, "Destination"), field(TxtTermDelevary, "Terms Of Delivery"), field(txtRmk, "Narration")});
+    // Each captioned field sits under its caption.
+    for (auto& [w, cap] : captions_) {
+        int idx = header->indexOf(w);
+        if (idx < 0)
+            continue;
+        int r = 0, c = 0, rs = 0, cs = 0;
+        header->getItemPosition(idx, &r, &c, &rs, &cs);
+        header->addWidget(cap, r - 1 < 0 ? 0 : r, c);
+    }
+    // Captions row above fields: move the fields one row down.
+    auto* headerBox = new QWidget(this);
+    auto* headerGrid = new QGridLayout(headerBox);
+    headerGrid->setContentsMargins(0, 0, 0, 0);
+    {
+        // Rebuild: caption on one row, field below it.
+        const std::vector<std::vector<QWidget*>> rows = {
+            {TxtDocPrefix, TxtDocNo, cmdDown, cmdUp, DTPDate, optCash, optCredit, TxtParty, CmbParty, TxtDueDays, DTPDueDate},
+            {TxtSalCode, CboSalName, CboArea, CboGdn, CboCost, ChkUpStk, TxtDcNo, CmdDC, DTPDCDate},
+            {TxtOrderNo, DTPOrderDate, TxtDispTrue, TxtDispDocNo, DTPDispDocDate, TxtDestination, TxtTermDelevary, txtRmk}};
+        for (int r = 0; r < int(rows.size()); ++r)
+            for (int c = 0; c < int(rows[size_t(r)].size()); ++c) {
+                QWidget* w = rows[size_t(r)][size_t(c)];
+                if (QLabel* cap = CaptionOf(w))
+                    headerGrid->addWidget(cap, r * 2, c);
+                headerGrid->addWidget(w, r * 2 + 1, c);
+            }
+    }
+    delete header;
+
+    auto* doctorRow = new QHBoxLayout;
+    doctorRow->addWidget(fremDoctor, 1);
+    for (QLabel* l : {lblDoctor, lblPatient, LblDrName, LblPatName})
+        doctorRow->addWidget(l);
+
+    auto* charges = new QGridLayout;
+    auto caption = [this](const char* text) { return new QLabel(QString::fromLatin1(text), this); };
+    charges->addWidget(caption(" Discount "), 0, 0);
+    charges->addWidget(TxtDiscRate, 0, 1);
+    charges->addWidget(TxtDiscVal, 0, 2);
+    charges->addWidget(CboTax, 1, 0);
+    charges->addWidget(TxtSTaxRate, 1, 1);
+    charges->addWidget(TxtSTaxVal, 1, 2);
+    charges->addWidget(caption("Add Other"), 0, 3);
+    charges->addWidget(TxtAORate, 0, 4);
+    charges->addWidget(TxtAOVal, 0, 5);
+    charges->addWidget(caption("Less Other"), 1, 3);
+    charges->addWidget(TxtLORate, 1, 4);
+    charges->addWidget(TxtLOVal, 1, 5);
+    charges->addWidget(lblFGCaption, 2, 0);
+    charges->addWidget(TxtFGRate, 2, 1);
+    charges->addWidget(TxtFGVal, 2, 2);
+    charges->addWidget(field(CmbFrieghtType, "Frieght Type"), 2, 3);
+    charges->addWidget(CmbFrieghtType, 2, 4);
+    charges->addWidget(field(TxtFrieghtValue, "Frieght Value"), 3, 3);
+    charges->addWidget(TxtFrieghtValue, 3, 4);
+
+    auto* totals = new QGridLayout;
+    totals->addWidget(caption("Gross"), 0, 0);
+    totals->addWidget(LblGross, 0, 1);
+    totals->addWidget(caption("Net"), 1, 0);
+    totals->addWidget(LblNet, 1, 1);
+    totals->addWidget(LblRound, 2, 0);
+    totals->addWidget(LblRndNet, 2, 1);
+    totals->addWidget(field(LblTotFG, "Free Goods Total"), 0, 2);
+    totals->addWidget(LblTotFG, 0, 3);
+    totals->addWidget(field(LblNetPrft, "Total Profit"), 1, 2);
+    totals->addWidget(LblNetPrft, 1, 3);
+    totals->addWidget(LblTotMRP, 2, 3);
+    LblTotMRP->hide();
+
+    auto* footer = new QHBoxLayout;
+    footer->addLayout(charges);
+    footer->addStretch();
+    footer->addLayout(totals);
+
+    auto* commands = new QHBoxLayout;
+    for (QPushButton* b : {CmdNew, CmdEdit, CmdDelete, cmdPrint, cmdSave, CmdCancel, CmdSearch, CmdsavePrint, cmdClose})
+        commands->addWidget(b);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(headerBox);
+    layout->addLayout(doctorRow);
+    layout->addWidget(FG, 1);
+    layout->addLayout(footer);
+    auto* notes = new QHBoxLayout;
+    notes->addWidget(picMsg, 1);
+    notes->addWidget(lblRateSys);
+    layout->addLayout(notes);
+    layout->addLayout(commands);
+
+    for (QLineEdit* b : {TxtDocNo, TxtDueDays})
+        b->setValidator(nullptr);
+    connect(cmdSave, &QPushButton::clicked, this, &FrmSalesPhrmI::cmdSave_Click);
+    connect(CmdNew, &QPushButton::clicked, this, &FrmSalesPhrmI::CmdNew_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &FrmSalesPhrmI::cmdClose_Click);
+    connect(CmbParty, &QComboBox::currentIndexChanged, this, [this] { partyChosen(); });
+    connect(CboGdn, &QComboBox::currentIndexChanged, this, [this] { ui::SetTag(CboGdn, QString::number(ItemData(CboGdn))); });
+    connect(CboCost, &QComboBox::currentIndexChanged, this, [this] { ui::SetTag(CboCost, QString::number(ItemData(CboCost))); });
+    connect(CboArea, &QComboBox::currentIndexChanged, this, [this] { ui::SetTag(CboArea, QString::number(ItemData(CboArea))); });
+    connect(CboSalName, &QComboBox::currentIndexChanged, this, [this] { ui::SetTag(TxtSalCode, QString::number(ItemData(CboSalName))); });
+    // The footer tax type: a choice recomputes the bill as a change of the lines does.
+    connect(CboTax, &QComboBox::activated, this, [this] {
+        bill_.footer.chgBox = kChgLines;
+        CalBillTot();
+    });
+    SetCancelButton(cmdClose);
+    ConnectCommands();
+    ConnectHeaderFields();
+    ConnectBrowse();
+    ConnectPatient();
+    ConnectPrint();
+    ConnectChallan();
+}
+
+FrmSalesPhrmI::~FrmSalesPhrmI() = default;
+
+QWidget* FrmSalesPhrmI::field(QWidget* control, const char* caption)
+{
+    auto* l = new QLabel(QString::fromLatin1(caption), this);
+    l->setObjectName(QStringLiteral("lbl") + control->objectName());
+    l->setBuddy(control);
+    captions_[control] = l;
+    return l;
+}
+
+QLabel* FrmSalesPhrmI::CaptionOf(QWidget* f) const
+{
+    const auto it = captions_.find(f);
+    return it == captions_.end() ? nullptr : it->second;
+}
+
+QLineEdit* FrmSalesPhrmI::chargeBox(const char* name, int code)
+{
+    auto* b = new QLineEdit(this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAlignment(Qt::AlignRight);
+    b->setMaximumWidth(90);
+    b->installEventFilter(this);
+    charges_[b] = code;
+    connect(b, &QLineEdit::textChanged, this, [this, code] { chargeChanged(code); });
+    if (code != kChgFGRate)
+        shell::ValidateOnLeave(b, [this, code] {
+            chargeLeft(code);
+            return true;
+        });
+    return b;
+}
+
+// --- the line grid's columns ----------------------------------------------------------------
+
+void FrmSalesPhrmI::SetGridProp()
+{
+    Step(QStringLiteral("Set Prop "), [&] {
+        for (QLabel* l : {LblGross, LblNet, LblTotFG, LblTotMRP, LblRound, LblRndNet, LblNetPrft})
+            ui::SetTag(l, QStringLiteral("val"));
+        ui::SetTag(FG, QString::fromLatin1(ui::kNoEnter));
+        const int ch = qMax(1, fontMetrics().averageCharWidth());
+        const lib::AppState& s = App::state();
+        auto w = [ch](int chars) { return chars * ch; };
+        const QString batchCap = s.strBatchCap.isEmpty() ? QStringLiteral("Batch No.") : s.strBatchCap.trimmed();
+        const QString expCap = s.strExpCap.isEmpty() ? QStringLiteral("Expiry Date") : s.strExpCap.trimmed();
+        std::vector<Column> cols = {
+            TextCol(SalCol::PrdCode, QStringLiteral("Prod.Code"), w(9), 0, &SalesLine::prdCode),
+            TextCol(SalCol::PrdName, QStringLiteral("Product Name"), w(65), 2, &SalesLine::prdName),
+            TextCol(SalCol::Batch, batchCap, w(17), 0, &SalesLine::batch),
+            TextCol(SalCol::Expiry, expCap, w(20), 4, &SalesLine::expiry),
+            TextCol(SalCol::Unit, QStringLiteral("Unit"), w(16), 2, &SalesLine::unit),
+            NumCol(SalCol::Qty, QStringLiteral("Qty"), w(10), 1, &SalesLine::qty),
+            NumCol(SalCol::FreeQty, QStringLiteral("Free Qty"), w(10), 1, &SalesLine::freeQty),
+            NumCol(SalCol::Rate, QStringLiteral("Rate"), w(12), 1, &SalesLine::rate),
+            NumCol(SalCol::ActRate, QStringLiteral("Actual Rate"), w(11), 3, &SalesLine::actRate),
+            NumCol(SalCol::Amount, QStringLiteral("Amount"), w(17), 1, &SalesLine::amount),
+            NumCol(SalCol::DiscRate, QStringLiteral("Disc Rate"), w(9), 1, &SalesLine::discRate),
+            NumCol(SalCol::DiscVal, QStringLiteral("Disc value"), w(11), 1, &SalesLine::discVal),
+            NumCol(SalCol::Disc2Rate, QStringLiteral("Disc Rate 2"), w(11), 1, &SalesLine::disc2Rate, 3),
+            NumCol(SalCol::Disc2Val, QStringLiteral("Disc value 2"), w(13), 1, &SalesLine::disc2Val),
+            TextCol(SalCol::TaxType, QStringLiteral("TaxType"), w(9), 2, &SalesLine::taxType),
+            NumCol(SalCol::STaxRate, QStringLiteral("STax Rate"), w(9), 1, &SalesLine::sTaxRate),
+            NumCol(SalCol::STaxVal, QStringLiteral("STax value"), w(11), 1, &SalesLine::sTaxVal),
+            NumCol(SalCol::AddOnFG, opt_.intAddOthOpt == 1 ? QStringLiteral("Add other") : QStringLiteral("Add On FG"),
+                   w(10), 1, &SalesLine::addOnFG),
+            NumCol(SalCol::AddOth, QStringLiteral("Add Other"), 0, 3, &SalesLine::addOth),
+            NumCol(SalCol::LessOth, QStringLiteral("Less Other"), 0, 3, &SalesLine::lessOth),
+            NumCol(SalCol::TotAmt, QStringLiteral("Tot Amount"), w(17), 3, &SalesLine::totAmt),
+            IdCol(SalCol::PrdId, w(3), &SalesLine::prdId),
+            NumCol(SalCol::BatchBal, QString(), w(3), 3, &SalesLine::batchBal),
+            IdCol(SalCol::UnitId, w(3), &SalesLine::unitId),
+            TextCol(SalCol::NoCtrl, QString(), w(3), 3, &SalesLine::noCtrl),
+            NumCol(SalCol::BatchRate, QString(), w(3), 3, &SalesLine::batchRate),
+            IdCol(SalCol::PrdEntId, w(3), &SalesLine::prdEntId),
+            NumCol(SalCol::MRP, QStringLiteral("MRP"), w(16), 1, &SalesLine::mrp),
+            Column{SalCol::TaxCode, QString(), w(3), ui::ColKind::NoEntry,
+                   [](const SalesLine& l) { return l.taxCode ? QString::number(l.taxCode) : QString(); }, nullptr},
+            NumCol(SalCol::MRPBase, QString(), w(3), 3, &SalesLine::mrpBase),
+            NumCol(SalCol::Profit, QStringLiteral("Profit"), w(12), 3, &SalesLine::profit),
+            NumCol(SalCol::PurRate, QStringLiteral("PurRate"), w(7), 3, &SalesLine::purRate),
+            TextCol(SalCol::DcNo, QStringLiteral("DC No"), w(8), 3, &SalesLine::dcNo),
+            IdCol(SalCol::DcId, w(7), &SalesLine::dcId),
+            NumCol(SalCol::SavedQty, QString(), w(1), 3, &SalesLine::savedQty),
+            NumCol(SalCol::RetlRate, QString(), w(1), 3, &SalesLine::retlRate),
+        };
+        cols[size_t(int(SalCol::DcId) - 1)].caption = QStringLiteral("DCId");
+        for (Column& c : cols)
+            if (c.kind == ui::ColKind::List)
+                c.limitToList = false;
+        FG->SetFixedCols(1);
+        FG->SetFixedRows(1);
+        binding_ = std::make_unique<ui::LineBinding<SalesLine, SalCol>>(FG, bill_.lines, std::move(cols));
+        binding_->Layout();
+        FG->SetTextMatrix(0, 0, QStringLiteral("Sr."));
+        FG->SetColWidth(0, w(3));
+        FG->SetEnterMove(ui::EnterMove::NextRow);
+        binding_->OnEdited([this](size_t, SalCol) {
+            bill_.footer.chgBox = kChgLines;
+            CalBillTot();
+        });
+        binding_->Show();
+        // Always hidden; then by the options.
+        if (pubSalCash == 1)
+            hideCol(SalCol::PrdCode);
+        for (SalCol c : {SalCol::PrdId, SalCol::UnitId, SalCol::BatchRate, SalCol::PrdEntId, SalCol::NoCtrl, SalCol::TaxCode,
+                         SalCol::BatchBal, SalCol::MRPBase, SalCol::PurRate, SalCol::DcId, SalCol::AddOth,
+                         SalCol::LessOth, SalCol::SavedQty})
+            hideCol(c);
+        if (opt_.intAddOthOpt == 0)
+            hideCol(SalCol::AddOnFG);
+        if (opt_.iTaxPos != 2)
+            for (SalCol c : {SalCol::TaxType, SalCol::STaxRate, SalCol::STaxVal})
+                hideCol(c);
+    });
+}
+
+void FrmSalesPhrmI::hideCol(SalCol col)
+{
+    FG->SetColWidth(int(col), 0);
+}
+} // namespace entries
