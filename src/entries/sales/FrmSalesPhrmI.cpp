@@ -69,12 +69,7 @@ void FrmSalesPhrmI::Form_Load()
     SetWalkIn();
     if (pubSalCash == 1) {
         CmdNew_Click();
-        if (intCashActId > 0) {
-            DTPDate->setDate(QDate::currentDate());
-            lib::SelCboItem(CmbParty, intCashActId, QString());
-            if (CboPatName->isEnabled() && !fremDoctor->isHidden())
-                CboPatName->setFocus();
-        }
+        ShowCashParty();
     }
     ShowCalledBill();
 }
@@ -481,12 +476,19 @@ void FrmSalesPhrmI::Activated()
     if (!loaded_ || !blnFirstAct || pubSalCash != 1)
         return;
     blnFirstAct = false;
-    if (intCashActId > 0) {
-        DTPDate->setDate(QDate::currentDate());
-        lib::SelCboItem(CmbParty, intCashActId, QString());
-        if (CboPatName->isEnabled() && !fremDoctor->isHidden())
-            CboPatName->setFocus();
-    }
+    ShowCashParty();
+}
+
+void FrmSalesPhrmI::ShowCashParty(bool tagParty)
+{
+    if (intCashActId <= 0)
+        return;
+    DTPDate->setDate(QDate::currentDate());
+    lib::SelCboItem(CmbParty, intCashActId, QString());
+    if (tagParty)
+        partyChosen();
+    if (CboPatName->isEnabled() && !fremDoctor->isHidden())
+        CboPatName->setFocus();
 }
 
 void FrmSalesPhrmI::keyPressEvent(QKeyEvent* e)

@@ -246,6 +246,9 @@ private:
     void chargeLeft(int code);
     bool chargeKey(int code, int keyAscii);
     void partyChosen();
+    // The walk-in bill's cash account as its party, dated today, the patient name focused;
+    // tagParty also tags the party box at once. Nothing without a cash account.
+    void ShowCashParty(bool tagParty = false);
     void Activated();
     void ConnectCommands();
     void ConnectHeaderFields();

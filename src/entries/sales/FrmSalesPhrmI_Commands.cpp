@@ -137,13 +137,8 @@ void FrmSalesPhrmI::CmdNew_Click()
                                                               cmdPrint, TxtDocPrefix, TxtDocNo})
                 w->setEnabled(false);
         }
-        if (pubSalCash == 1 && intCashActId > 0) {
-            DTPDate->setDate(QDate::currentDate());
-            lib::SelCboItem(CmbParty, intCashActId, QString());
-            partyChosen();
-            if (CboPatName->isEnabled() && !fremDoctor->isHidden())
-                CboPatName->setFocus();
-        }
+        if (pubSalCash == 1)
+            ShowCashParty(true);
         CalBillTot();
     });
 }

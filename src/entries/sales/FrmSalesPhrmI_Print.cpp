@@ -139,12 +139,7 @@ void FrmSalesPhrmI::CmdsavePrint_Click()
         }
         if (intLocalDocId == kDocRetail)
             CmdNew_Click();
-        if (intCashActId > 0) {
-            DTPDate->setDate(QDate::currentDate());
-            lib::SelCboItem(CmbParty, intCashActId, QString());
-            if (CboPatName->isEnabled() && !fremDoctor->isHidden())
-                CboPatName->setFocus();
-        }
+        ShowCashParty();
     });
 }
 
