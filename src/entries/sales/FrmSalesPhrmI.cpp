@@ -31,7 +31,6 @@ namespace {
 
 using salewin::ItemData;
 using salewin::Step;
-using salewin::StepBox;
 using salewin::TagId;
 
 double Num(const QLineEdit* box)
@@ -362,8 +361,7 @@ void FrmSalesPhrmI::CalBillTot()
     const std::vector<lib::LibError> errors = entries::CalBillTot(bill_, opt_, [&s](double net) {
         return lib::RoundNetAmt(App::state().cnSystem, s.intNewId, net);
     });
-    for (const lib::LibError& e : errors)
-        StepBox(QStringLiteral("Validating "), e);
+    salewin::StepBoxes(QStringLiteral("Validating "), errors);
     ShowLines();
     showTotals();
 }

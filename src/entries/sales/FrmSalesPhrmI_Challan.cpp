@@ -18,7 +18,6 @@
 namespace entries {
 
 using salewin::Step;
-using salewin::StepBox;
 using salewin::TagId;
 
 namespace {
@@ -44,8 +43,7 @@ bool FrmSalesPhrmI::DcLines() const
 
 void FrmSalesPhrmI::ShowPulled(const LineErrors& errors)
 {
-    for (const lib::LibError& e : errors)
-        StepBox(pulling_, e);
+    salewin::StepBoxes(pulling_, errors);
     ShowHeader();
     showTotals();
     CalBillTot();

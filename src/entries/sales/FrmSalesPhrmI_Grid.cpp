@@ -1,6 +1,7 @@
 #include "entries/sales/FrmSalesPhrmI_Grid.h"
 
 #include "entries/sales/FrmSalesPhrmI.h"
+#include "entries/sales/SalesWindowSteps.h"
 #include "entries/sales/frmPhrmQtyI.h"
 #include "lib/AppState.h"
 #include "lib/BatchRates.h"
@@ -21,8 +22,6 @@ namespace entries {
 
 namespace {
 
-const QString kGridInfoTitle = QStringLiteral("Inforamtion Message");
-
 // Runtime number of an arithmetic overflow, which the product entry by name passes over.
 constexpr std::int32_t kGridErrOverflow = 6;
 
@@ -30,13 +29,6 @@ void GridBox(const lib::Refusal& box)
 {
     if (!box.text.isEmpty())
         ui::MsgBox(box.text, box.icon, box.title);
-}
-
-// The box of a failed step: "<label><number> <description>".
-void GridStepBoxes(const QString& label, const LineErrors& errors)
-{
-    for (const lib::LibError& e : errors)
-        ui::MsgBox(label + QString::number(e.number) + QLatin1Char(' ') + e.description, ui::vbInformation, kGridInfoTitle);
 }
 
 } // namespace
@@ -205,7 +197,7 @@ void SalesGrid::ShowCellList(int keyAscii)
         const SalesLine* l = Line(fg->Row());
         LineErrors errors;
         units_ = ProductUnits(l ? l->prdId : 0, errors);
-        GridStepBoxes(QStringLiteral("Populating "), errors);
+        salewin::StepBoxes(QStringLiteral("Populating "), errors);
         QStringList names;
         for (const UnitItem& u : units_)
             names << u.name;
@@ -303,7 +295,7 @@ bool SalesGrid::DispatchCell(int row, int col, const QString& text)
     LineErrors errors;
     const LineCtx ctx = Ctx();
     const lib::Result<> r = entries::DispatchCell(SalCol(col), *l, text, ctx, errors);
-    GridStepBoxes(QStringLiteral("Validating "), errors);
+    salewin::StepBoxes(QStringLiteral("Validating "), errors);
     if (!r) {
         GridBox(r.refusal());
         return false;
@@ -319,7 +311,7 @@ bool SalesGrid::CommitUnit(int row, QString& text)
     LineErrors errors;
     const LineCtx ctx = Ctx();
     const lib::Result<> r = SetLineUnit(*l, text, units_, ctx, errors);
-    GridStepBoxes(QStringLiteral("Key Press "), errors);
+    salewin::StepBoxes(QStringLiteral("Key Press "), errors);
     if (!r) {
         GridBox(r.refusal());
         return false;
@@ -351,7 +343,7 @@ void SalesGrid::ShowEntryErrors(const LineErrors& errors, EntryBy by)
                        ui::vbInformation, QStringLiteral("Information message"));
         else if (e.number != kGridErrOverflow)
             ui::MsgBox(QStringLiteral("Show Product ") + QString::number(e.number) + QLatin1Char(' ') + e.description,
-                       ui::vbInformation, kGridInfoTitle);
+                       ui::vbInformation, salewin::kInfoTitle);
     }
 }
 

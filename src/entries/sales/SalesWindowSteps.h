@@ -11,6 +11,7 @@
 #include <QString>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace entries::salewin {
 
@@ -20,6 +21,13 @@ inline const QString kInfoTitle = QStringLiteral("Inforamtion Message");
 inline void StepBox(const QString& label, const lib::LibError& e, const QString& title = kInfoTitle)
 {
     ui::MsgBox(label + QString::number(e.number) + QLatin1Char(' ') + e.description, ui::vbInformation, title);
+}
+
+// The boxes of the failed steps, one after another.
+inline void StepBoxes(const QString& label, const std::vector<lib::LibError>& errors)
+{
+    for (const lib::LibError& e : errors)
+        StepBox(label, e);
 }
 
 // Runs a step of the window; a failure shows its box and the window goes on.
