@@ -46,6 +46,21 @@ void Reading(F&& f)
     Step(QStringLiteral("Validating "), std::forward<F>(f));
 }
 
+// The master id of the name typed in a list, kept in the list's tag: 0 when the master has no
+// such name, -1 (and an empty tag) when none is typed.
+std::int32_t TagByName(QComboBox* box, const QString& name,
+                       std::int32_t (*byName)(db::Connection&, std::int32_t, const QString&))
+{
+    if (name.isEmpty()) {
+        ui::SetTag(box, QString());
+        return -1;
+    }
+    std::int32_t id = 0;
+    Reading([&] { id = byName(App::state().cnMaster, App::state().intNewId, name); });
+    ui::SetTag(box, QString::number(id));
+    return id;
+}
+
 } // namespace
 
 void FrmSalesPhrmI::ConnectHeaderFields()
@@ -307,40 +322,21 @@ bool FrmSalesPhrmI::TxtSalCode_Validate()
 
 bool FrmSalesPhrmI::CboArea_Validate()
 {
-    const QString name = CboArea->currentText().trimmed();
-    if (name.isEmpty()) {
-        ui::SetTag(CboArea, QString());
-        return true;
-    }
-    std::int32_t id = 0;
-    Reading([&] { id = AreaByName(App::state().cnMaster, App::state().intNewId, name); });
-    ui::SetTag(CboArea, QString::number(id));
+    const std::int32_t id = TagByName(CboArea, CboArea->currentText().trimmed(), AreaByName);
     return id != 0 || NotFound("Area Name not found in the master.", kNotFoundTitle);
 }
 
 bool FrmSalesPhrmI::CboCost_Validate()
 {
-    const QString name = CboCost->currentText();
-    if (name.isEmpty()) {
-        ui::SetTag(CboCost, QString());
-        return true;
-    }
-    std::int32_t id = 0;
-    Reading([&] { id = settings::CostIdByName(App::state().cnMaster, App::state().intNewId, name); });
-    ui::SetTag(CboCost, QString::number(id));
+    const std::int32_t id = TagByName(CboCost, CboCost->currentText(), settings::CostIdByName);
     return id != 0 || NotFound("Cost Name not found in the master.", kNotFoundTitleV);
 }
 
 bool FrmSalesPhrmI::CboGdn_Validate()
 {
-    const QString name = CboGdn->currentText();
-    if (name.isEmpty()) {
-        ui::SetTag(CboGdn, QString());
+    const std::int32_t id = TagByName(CboGdn, CboGdn->currentText(), settings::GodownIdByName);
+    if (id < 0)
         return true;
-    }
-    std::int32_t id = 0;
-    Reading([&] { id = settings::GodownIdByName(App::state().cnMaster, App::state().intNewId, name); });
-    ui::SetTag(CboGdn, QString::number(id));
     if (id == 0)
         return NotFound("Godown Name not found in the master.", kNotFoundTitleV);
     if (id == intGdnId || bill_.lines.empty() || intGdnId <= 0) {
