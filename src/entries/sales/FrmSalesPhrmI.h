@@ -262,6 +262,8 @@ private:
     // "Don't Update Stock" ticked and locked.
     void ShowPulled(const std::vector<lib::LibError>& errors);
     void ShowNumberOf(std::int32_t spId);
+    // Off while a bill is entered: the browse controls, the number and the commands of a shown bill.
+    void lockBrowsing();
     // The bill-wise rows of the bill, settled before its save (the bill-wise window, deferred).
     bool GatherBillWise(SalesBillWise& billWise);
     void RefillParties(bool cash);

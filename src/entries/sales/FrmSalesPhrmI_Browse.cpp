@@ -102,6 +102,13 @@ bool FrmSalesPhrmI::TxtDocNo_Validate()
     return true;
 }
 
+void FrmSalesPhrmI::lockBrowsing()
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdUp, cmdDown, CmdNew, CmdEdit, CmdDelete, CmdSearch, cmdPrint,
+                                                      TxtDocPrefix, TxtDocNo})
+        w->setEnabled(false);
+}
+
 void FrmSalesPhrmI::StartNewBill()
 {
     browse_.Close();
@@ -116,9 +123,7 @@ void FrmSalesPhrmI::StartNewBill()
     TxtDocPrefix->setText(prefix);
     TxtDocNo->setText(number);
     showing_ = false;
-    for (QWidget* w : std::initializer_list<QWidget*>{cmdUp, cmdDown, TxtDocPrefix, TxtDocNo, CmdNew, CmdEdit, CmdDelete,
-                                                      CmdSearch, cmdPrint})
-        w->setEnabled(false);
+    lockBrowsing();
     if (DTPDate->isVisible() && DTPDate->isEnabled())
         DTPDate->setFocus();
     blnNewBill = true;

@@ -133,9 +133,7 @@ void FrmSalesPhrmI::CmdNew_Click()
             keys_ = SalesBillKeys();
             keys_.billDate = DTPDate->date();
             lib::UnlockForm(this);
-            for (QWidget* w : std::initializer_list<QWidget*>{cmdUp, cmdDown, CmdNew, CmdEdit, CmdDelete, CmdSearch,
-                                                              cmdPrint, TxtDocPrefix, TxtDocNo})
-                w->setEnabled(false);
+            lockBrowsing();
         }
         if (pubSalCash == 1)
             ShowCashParty(true);
@@ -151,9 +149,7 @@ void FrmSalesPhrmI::CmdEdit_Click()
             return;
         browse_.Close();
         lib::UnlockForm(this);
-        for (QWidget* w : std::initializer_list<QWidget*>{cmdUp, cmdDown, CmdNew, CmdEdit, CmdDelete, CmdSearch, cmdPrint,
-                                                          TxtDocPrefix, TxtDocNo})
-            w->setEnabled(false);
+        lockBrowsing();
         // A bill made from challans keeps "Don't Update Stock" as they left it.
         bool fromChallans = TagId(TxtDcNo) > 0;
         for (const SalesLine& l : bill_.lines)
@@ -164,10 +160,7 @@ void FrmSalesPhrmI::CmdEdit_Click()
             DTPDate->setFocus();
         blnNewBill = false;
         keys_.newBill = false;
-        TxtDocNo->setText(
-            lib::GetScalar(s.cnYear, QStringLiteral("Select DocNo from SP where SPId = ?"), {lngTrnId}).toString());
-        TxtDocPrefix->setText(
-            lib::GetScalar(s.cnYear, QStringLiteral("Select DocPref from SP where SPId = ?"), {lngTrnId}).toString());
+        ShowNumberOf(lngTrnId);
     });
 }
 
@@ -177,10 +170,7 @@ void FrmSalesPhrmI::CmdDelete_Click()
         lib::AppState& s = App::state();
         if (!shell::ChkEdtDelPass(s.intUserId, QDate()))
             return;
-        TxtDocNo->setText(
-            lib::GetScalar(s.cnYear, QStringLiteral("Select DocNo from SP where SPId = ?"), {lngTrnId}).toString());
-        TxtDocPrefix->setText(
-            lib::GetScalar(s.cnYear, QStringLiteral("Select DocPref from SP where SPId = ?"), {lngTrnId}).toString());
+        ShowNumberOf(lngTrnId);
         if (ui::MsgBox(QStringLiteral("Are you sure to delete the bill?"), ui::vbYesNo + ui::vbQuestion) != ui::vbYes)
             return;
         readHeader();
