@@ -82,6 +82,27 @@ ItemFilter PartyFilter(const PartyCriteria& c)
     return f;
 }
 
+// The work rows of the items that carry a balance: each starts from ItemWorkRow and `finish`
+// adds the fill's own amounts. found says whether any item matched at all.
+template <class Finish>
+WorkFill BalanceRows(const std::vector<OutstandingItem>& items, db::Connection& datSet, Finish finish)
+{
+    WorkFill fill;
+    fill.found = !items.empty();
+    if (items.empty())
+        return fill;
+    fill.rows.reserve(items.size());
+    const QHash<int, QString> types = CatalogueDocTypes(datSet);
+    for (const OutstandingItem& it : items) {
+        if (it.balance == 0)
+            continue;
+        WorkRow r = ItemWorkRow(it, types);
+        finish(it, r);
+        fill.rows.push_back(std::move(r));
+    }
+    return fill;
+}
+
 } // namespace
 
 QHash<int, QString> CatalogueDocTypes(db::Connection& datSet)
@@ -109,18 +130,11 @@ WorkFill PendingBills(db::Connection& year, db::Connection& datSet, const PartyC
     ItemFilter f = PartyFilter(c);
     f.docClass = ClassList(c.bills);
     const std::vector<OutstandingItem> items = ReadOutstandingItems(year, f);
-    WorkFill fill;
-    fill.found = !items.empty();
     if (items.empty())
-        return fill;
-    fill.rows.reserve(items.size());
-    const QHash<int, QString> types = CatalogueDocTypes(datSet);
+        return {};
     const QHash<QString, Paise> adjusting = AdjustingTotals(year, c);
-    for (const OutstandingItem& it : items) {
-        if (it.balance == 0)
-            continue;
+    return BalanceRows(items, datSet, [&](const OutstandingItem& it, WorkRow& r) {
         const double sign = it.actEffect == kCredit ? -1.0 : 1.0;
-        WorkRow r = ItemWorkRow(it, types);
         const Paise asAdjusting = adjusting.value(IdentityKey(it.docId, it.docPref, it.docNo), 0);
         r.docAmt = sign * Rupees(std::max(it.docAmt, asAdjusting));
         r.balAmt = sign * Rupees(it.balance);
@@ -132,9 +146,7 @@ WorkFill PendingBills(db::Connection& year, db::Connection& datSet, const PartyC
         r.docNoA = 0;
         r.docDateA = c.today;
         r.adjAmt = 0.0;
-        fill.rows.push_back(std::move(r));
-    }
-    return fill;
+    });
 }
 
 WorkFill AdjustedBills(db::Connection& year, db::Connection& datSet, const PartyCriteria& c)
@@ -219,52 +231,31 @@ WorkFill GroupBills(db::Connection& year, db::Connection& master, db::Connection
             });
         }
     }
-    WorkFill fill;
-    fill.found = !items.empty();
     if (items.empty())
-        return fill;
-    fill.rows.reserve(items.size());
-    const QHash<int, QString> types = CatalogueDocTypes(datSet);
+        return {};
     QHash<std::int32_t, QString> names;
     for (db::Recordset rs = master.OpenRecordset(QStringLiteral("Select ActId, ActName from ActMst where ActGrpId = ?"),
                                                  {c.grpId});
          !rs.EOF_(); rs.MoveNext())
         names.insert(std::int32_t(rs[0].toInt()), rs[1].toString());
-    for (const OutstandingItem& it : items) {
-        if (it.balance == 0)
-            continue;
+    return BalanceRows(items, datSet, [&](const OutstandingItem& it, WorkRow& r) {
         const double sign = it.actEffect == kCredit ? -1.0 : 1.0;
-        WorkRow r = ItemWorkRow(it, types);
         r.docAmt = sign * Rupees(it.docAmt);
         r.balAmt = sign * Rupees(it.balance);
         r.curDate = c.asOn;
         r.account = names.value(it.actId);
-        fill.rows.push_back(std::move(r));
-    }
-    return fill;
+    });
 }
 
 WorkFill AgeingBills(db::Connection& year, db::Connection& datSet, const PartyCriteria& c, const QString& side)
 {
     ItemFilter f = PartyFilter(c);
     f.side = side;
-    const std::vector<OutstandingItem> items = ReadOutstandingItems(year, f);
-    WorkFill fill;
-    fill.found = !items.empty();
-    if (items.empty())
-        return fill;
-    fill.rows.reserve(items.size());
-    const QHash<int, QString> types = CatalogueDocTypes(datSet);
-    for (const OutstandingItem& it : items) {
-        if (it.balance == 0)
-            continue;
-        WorkRow r = ItemWorkRow(it, types);
+    return BalanceRows(ReadOutstandingItems(year, f), datSet, [&](const OutstandingItem& it, WorkRow& r) {
         r.docAmt = Rupees(it.docAmt);
         r.balAmt = Rupees(it.balance);
         r.curDate = c.asOn;
-        fill.rows.push_back(std::move(r));
-    }
-    return fill;
+    });
 }
 
 std::int64_t WriteWorkRun(db::Connection& dataWork, std::int64_t oldKey, const std::vector<WorkRow>& rows)
