@@ -147,11 +147,19 @@ PartyCriteria BillWiseReportFrame::PartyRun() const
     return c;
 }
 
-QRadioButton* BillWiseReportFrame::CriteriaOption(QWidget* parent, const char* name, const char* caption)
+QGroupBox* BillWiseReportFrame::OptionBox(const char* name, const QString& title,
+                                          std::initializer_list<CriteriaOption> options, Qt::Orientation orientation)
 {
-    auto* o = new QRadioButton(QString::fromLatin1(caption), parent);
-    o->setObjectName(QString::fromLatin1(name));
-    return o;
+    auto* box = new QGroupBox(title, this);
+    box->setObjectName(QString::fromLatin1(name));
+    QBoxLayout* layout = orientation == Qt::Vertical ? static_cast<QBoxLayout*>(new QVBoxLayout(box))
+                                                     : new QHBoxLayout(box);
+    for (const CriteriaOption& o : options) {
+        *o.button = new QRadioButton(QString::fromLatin1(o.caption), box);
+        (*o.button)->setObjectName(QString::fromLatin1(o.name));
+        layout->addWidget(*o.button);
+    }
+    return box;
 }
 
 void BillWiseReportFrame::PopActList()

@@ -9,6 +9,7 @@
 #include "lib/ReportOutputWindow.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 
 class QCheckBox;
@@ -56,8 +57,15 @@ protected:
     void LoadFrame(bool fitToYear);
     // The party run of the chosen party as on the as-on date, in the open company year.
     PartyCriteria PartyRun() const;
-    // An option button of the window's criteria.
-    static QRadioButton* CriteriaOption(QWidget* parent, const char* name, const char* caption);
+    // A box of option buttons of the window's criteria, laid out down (or across); each
+    // button is made, named and stored through its pointer. An empty title draws no caption.
+    struct CriteriaOption {
+        QRadioButton** button;
+        const char* name;
+        const char* caption;
+    };
+    QGroupBox* OptionBox(const char* name, const QString& title, std::initializer_list<CriteriaOption> options,
+                         Qt::Orientation orientation = Qt::Vertical);
 
     // The window's check before a run (refused: its box, no run).
     virtual lib::Result<> CheckRun() { return {}; }

@@ -21,13 +21,9 @@ rptBWAgin::rptBWAgin(QWidget* parent) : BillWiseReportFrame(Choice::Accounts, fa
     setObjectName(QStringLiteral("rptBWAgin"));
     setWindowTitle(QStringLiteral("Bill Wise Aging Analysis"));
     SetStartGeometry(2500, 1000, 6945, 6000);
-    auto* frame1 = new QGroupBox(this);
-    frame1->setObjectName(QStringLiteral("Frame1"));
-    optRec = CriteriaOption(frame1, "optRec", "Receivable");
-    optPay = CriteriaOption(frame1, "optPay", "P&ayable");
-    auto* sides = new QHBoxLayout(frame1);
-    sides->addWidget(optRec);
-    sides->addWidget(optPay);
+    QGroupBox* frame1 = OptionBox("Frame1", QString(),
+                                  {{&optRec, "optRec", "Receivable"}, {&optPay, "optPay", "P&ayable"}},
+                                  Qt::Horizontal);
     optRec->setChecked(true);
 
     // Only the full stop, the slash and the digits.

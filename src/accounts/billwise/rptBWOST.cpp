@@ -21,22 +21,14 @@ rptBWOST::rptBWOST(QWidget* parent) : BillWiseReportFrame(Choice::Accounts, fals
     setWindowTitle(QStringLiteral("Bill Wise Outstanding"));
     SetStartGeometry(2500, 1000, 6435, 6000);
 
-    auto* frmRpt = new QGroupBox(QStringLiteral("Report options"), this);
-    frmRpt->setObjectName(QStringLiteral("frmRpt"));
-    optPend = CriteriaOption(frmRpt, "optPend", "P&ending bills.");
-    optAdj = CriteriaOption(frmRpt, "optAdj", "&Adjusted bills");
-    optPendLet = CriteriaOption(frmRpt, "optPendLet", "P&ending bills with letter");
-    auto* reports = new QVBoxLayout(frmRpt);
-    for (QRadioButton* o : {optPend, optAdj, optPendLet})
-        reports->addWidget(o);
-    auto* frame2 = new QGroupBox(QStringLiteral("Bills options"), this);
-    frame2->setObjectName(QStringLiteral("Frame2"));
-    optAll = CriteriaOption(frame2, "optAll", "Show all documents");
-    optSal = CriteriaOption(frame2, "optSal", "Sales bills only");
-    optPur = CriteriaOption(frame2, "optPur", "Purchase bills only");
-    auto* bills = new QVBoxLayout(frame2);
-    for (QRadioButton* o : {optAll, optSal, optPur})
-        bills->addWidget(o);
+    QGroupBox* frmRpt = OptionBox("frmRpt", QStringLiteral("Report options"),
+                                  {{&optPend, "optPend", "P&ending bills."},
+                                   {&optAdj, "optAdj", "&Adjusted bills"},
+                                   {&optPendLet, "optPendLet", "P&ending bills with letter"}});
+    QGroupBox* frame2 = OptionBox("Frame2", QStringLiteral("Bills options"),
+                                  {{&optAll, "optAll", "Show all documents"},
+                                   {&optSal, "optSal", "Sales bills only"},
+                                   {&optPur, "optPur", "Purchase bills only"}});
     chkInt = new QCheckBox(QStringLiteral("Calculate interest by rate"), this);
     chkInt->setObjectName(QStringLiteral("chkInt"));
     txtIntRate = new QLineEdit(this);

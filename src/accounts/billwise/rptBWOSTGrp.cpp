@@ -16,21 +16,13 @@ rptBWOSTGrp::rptBWOSTGrp(QWidget* parent) : BillWiseReportFrame(Choice::Groups, 
     setObjectName(QStringLiteral("rptBWOSTGrp"));
     setWindowTitle(QStringLiteral("Bill Wise Outstanding Group"));
     SetStartGeometry(2500, 1000, 6015, 5505);
-    auto* frame2 = new QGroupBox(QStringLiteral("Recievables or payables"), this);
-    frame2->setObjectName(QStringLiteral("Frame2"));
-    optRec = CriteriaOption(frame2, "optRec", "Receivable");
-    optPay = CriteriaOption(frame2, "optPay", "Payable");
-    OptRecPay = CriteriaOption(frame2, "OptRecPay", "Both");
-    auto* sides = new QVBoxLayout(frame2);
-    for (QRadioButton* o : {optRec, optPay, OptRecPay})
-        sides->addWidget(o);
-    auto* frame3 = new QGroupBox(QStringLiteral("Document options"), this);
-    frame3->setObjectName(QStringLiteral("Frame3"));
-    optSalPur = CriteriaOption(frame3, "optSalPur", "Sales / Purchase bills");
-    optAll = CriteriaOption(frame3, "optAll", "All documents");
-    auto* docs = new QVBoxLayout(frame3);
-    docs->addWidget(optSalPur);
-    docs->addWidget(optAll);
+    QGroupBox* frame2 = OptionBox("Frame2", QStringLiteral("Recievables or payables"),
+                                  {{&optRec, "optRec", "Receivable"},
+                                   {&optPay, "optPay", "Payable"},
+                                   {&OptRecPay, "OptRecPay", "Both"}});
+    QGroupBox* frame3 = OptionBox("Frame3", QStringLiteral("Document options"),
+                                  {{&optSalPur, "optSalPur", "Sales / Purchase bills"},
+                                   {&optAll, "optAll", "All documents"}});
     OptRecPay->setChecked(true);
     optAll->setChecked(true);
     auto* options = new QHBoxLayout;
