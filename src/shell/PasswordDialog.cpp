@@ -2,6 +2,7 @@
 
 #include "lib/AppState.h"
 #include "platform/ui/MsgBox.h"
+#include "shell/PasswordChange.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -108,16 +109,19 @@ void PasswordDialog::SetLimits(int nameLength, int passwordLength)
         box->setMaxLength(passwordLength);
 }
 
-void PasswordDialog::FocusOldPassword()
+bool PasswordDialog::RefuseCheck(const lib::Result<>& check)
 {
-    txtOldPass->setFocus();
-}
-
-void PasswordDialog::FocusNewPassword()
-{
-    txtNewPass->setFocus();
-    txtNewPass->home(false);
-    txtNewPass->end(false);
+    if (check.ok())
+        return false;
+    lib::ShowRefusal(check.refusal());
+    if (check.refused(PwdRefused::WrongOld)) {
+        txtOldPass->setFocus();
+    } else if (!check.refused(PwdRefused::Error)) {
+        txtNewPass->setFocus();
+        txtNewPass->home(false);
+        txtNewPass->end(false);
+    }
+    return true;
 }
 
 void PasswordDialog::cmdCancel_Click()

@@ -2,6 +2,8 @@
 // The layout the two password-change dialogs share: the user name, the old password and the
 // new password typed twice, with "&Save" and "&Close".
 
+#include "lib/Result.h"
+
 #include <QDialog>
 
 class QLineEdit;
@@ -34,9 +36,10 @@ protected:
     // Sets the longest name and password the boxes take.
     void SetLimits(int nameLength, int passwordLength);
 
-    // Where the focus goes after a refused check.
-    void FocusOldPassword();
-    void FocusNewPassword();
+    // A refused password check: its box, then the focus on the box to mend (the old password
+    // after a wrong one, the new one after the other refusals but a failed read). Returns true
+    // when the check was refused.
+    bool RefuseCheck(const lib::Result<>& check);
 
     virtual void cmdSave_Click() = 0;
     void cmdCancel_Click();

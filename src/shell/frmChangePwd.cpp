@@ -43,14 +43,8 @@ void frmChangePwd::cmdSave_Click()
 {
     const QString newPass = txtNewPass->text();
     const lib::Result<> check = ValidatePwdChange(userId_, txtOldPass->text(), newPass, txtConPass->text());
-    if (!check.ok()) {
-        lib::ShowRefusal(check.refusal());
-        if (check.refused(PwdRefused::WrongOld))
-            FocusOldPassword();
-        else if (!check.refused(PwdRefused::Error))
-            FocusNewPassword();
+    if (RefuseCheck(check))
         return;
-    }
     const lib::Result<> save = userId_ == -1 ? SaveSuPwd(newPass) : SaveUserPwd(userId_, newPass);
     if (!save) {
         lib::ShowRefusal(save.refusal());

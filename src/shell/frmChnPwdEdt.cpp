@@ -27,14 +27,8 @@ void frmChnPwdEdt::cmdSave_Click()
     const std::int32_t newId = App::state().intNewId;
     const QString newPass = txtNewPass->text();
     const lib::Result<> check = ValidateEdtDelPwd(newId, txtOldPass->text(), newPass, txtConPass->text());
-    if (!check.ok()) {
-        lib::ShowRefusal(check.refusal());
-        if (check.refused(PwdRefused::WrongOld))
-            FocusOldPassword();
-        else if (!check.refused(PwdRefused::Error))
-            FocusNewPassword();
+    if (RefuseCheck(check))
         return;
-    }
     const lib::Result<> save = SaveEdtDelPwd(newId, newPass);
     if (!save) {
         lib::ShowRefusal(save.refusal());
