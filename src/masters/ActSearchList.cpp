@@ -62,6 +62,22 @@ QString SearchRowId(const QTreeWidget* list)
     return item ? item->text(list->columnCount() - 1) : QString();
 }
 
+void LaySearchDialog(QDialog* dialog, QTreeWidget*& list, QPushButton*& select, QPushButton*& close)
+{
+    list = new QTreeWidget(dialog);
+    list->setObjectName(QStringLiteral("lvS"));
+    select = ui::NamedButton(dialog, "cmdSelect", "&Select");
+    close = ui::NamedButton(dialog, "cmdClose", "&Close");
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(select);
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addWidget(list);
+    layout->addLayout(buttons);
+    ui::SetCancelButton(dialog, close);
+}
+
 // ---------------------------------------------------------------------------------------
 
 SearchListDialog::SearchListDialog(QWidget* owner, const QString& name, const QString& title, int topTwips,
@@ -71,18 +87,7 @@ SearchListDialog::SearchListDialog(QWidget* owner, const QString& name, const QS
 {
     setObjectName(name);
     setWindowTitle(title);
-    lvS = new QTreeWidget(this);
-    lvS->setObjectName(QStringLiteral("lvS"));
-    cmdSelect = ui::NamedButton(this, "cmdSelect", "&Select");
-    cmdClose = ui::NamedButton(this, "cmdClose", "&Close");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdSelect);
-    buttons->addWidget(cmdClose);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lvS);
-    layout->addLayout(buttons);
-    ui::SetCancelButton(this, cmdClose);
+    LaySearchDialog(this, lvS, cmdSelect, cmdClose);
     connect(cmdSelect, &QPushButton::clicked, this, &SearchListDialog::cmdSelect_Click);
     connect(cmdClose, &QPushButton::clicked, this, &SearchListDialog::cmdClose_Click);
     connect(lvS, &QTreeWidget::itemDoubleClicked, this, [this] { cmdSelect_Click(); });

@@ -27,6 +27,9 @@ void SetUpSearchList(QTreeWidget* list, const std::vector<SearchColumn>& columns
 void AddSearchRow(QTreeWidget* list, const QStringList& texts);
 // The hidden id of the current row ("" when none is current).
 QString SearchRowId(const QTreeWidget* list);
+// The face of a search dialog: the list (lvS) over "&Select" and "&Close", Close also the
+// dialog's cancel button.
+void LaySearchDialog(QDialog* dialog, QTreeWidget*& list, QPushButton*& select, QPushButton*& close);
 
 // A modal search list over a master window: Select (or a double click) writes the chosen
 // row's id into the window's id label; Close (also by the title bar) empties the id label

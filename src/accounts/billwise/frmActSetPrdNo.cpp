@@ -6,6 +6,7 @@
 #include "lib/LibErrors.h"
 #include "lib/LibFun01.h"
 #include "lib/QAUtil01.h"
+#include "masters/ActSearchList.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/ModalDialog.h"
 #include "platform/ui/MsgBox.h"
@@ -174,8 +175,7 @@ frmSrchActSet::frmSrchActSet(frmActSetPrdNo* owner, QWidget* parent) : QDialog(p
 {
     setObjectName(QStringLiteral("frmSrchActSet"));
     setWindowTitle(QStringLiteral("Search Accounts Defnition"));
-    lvS = new QTreeWidget(this);
-    lvS->setObjectName(QStringLiteral("lvS"));
+    masters::LaySearchDialog(this, lvS, cmdSelect, cmdClose);
     lvS->setRootIsDecorated(false);
     lvS->setHeaderLabels({QStringLiteral("Definition Date "), QStringLiteral("Document "), QStringLiteral("TaxSet1Id")});
     lvS->setColumnWidth(0, ui::TwipsToPixels(3000));
@@ -185,19 +185,9 @@ frmSrchActSet::frmSrchActSet(frmActSetPrdNo* owner, QWidget* parent) : QDialog(p
     lvS->header()->setSectionsClickable(true);
     connect(lvS->header(), &QHeaderView::sectionClicked, this,
             [this](int col) { lvS->sortItems(col, Qt::AscendingOrder); });
-    cmdSelect = ui::NamedButton(this, "cmdSelect", "&Select");
-    cmdClose = ui::NamedButton(this, "cmdClose", "&Close");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdSelect);
-    buttons->addWidget(cmdClose);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lvS);
-    layout->addLayout(buttons);
     connect(cmdSelect, &QPushButton::clicked, this, &frmSrchActSet::cmdSelect_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmSrchActSet::cmdClose_Click);
     connect(lvS, &QTreeWidget::itemDoubleClicked, this, [this] { cmdSelect_Click(); });
-    ui::SetCancelButton(this, cmdClose);
 
     lib::AppState& s = App::state();
     if (auto err = lib::Attempt([&] {
