@@ -16,21 +16,11 @@ namespace {
 
 const QString kValidation = QStringLiteral("Validation message");
 
-QString TypeOf(const QHash<int, QString>& types, std::int32_t docId)
-{
-    return types.value(docId);
-}
-
-double Rupees(Paise p)
-{
-    return ToRupees(p);
-}
-
 // The row every fill starts from: the item's identity, dates and type.
 WorkRow ItemWorkRow(const OutstandingItem& it, const QHash<int, QString>& types)
 {
     WorkRow r;
-    r.docType = TypeOf(types, it.docId);
+    r.docType = types.value(it.docId);
     r.docPref = it.docPref;
     r.docNo = it.docNo;
     r.docDate = it.docDate;
@@ -136,8 +126,8 @@ WorkFill PendingBills(db::Connection& year, db::Connection& datSet, const PartyC
     return BalanceRows(items, datSet, [&](const OutstandingItem& it, WorkRow& r) {
         const double sign = it.actEffect == kCredit ? -1.0 : 1.0;
         const Paise asAdjusting = adjusting.value(IdentityKey(it.docId, it.docPref, it.docNo), 0);
-        r.docAmt = sign * Rupees(std::max(it.docAmt, asAdjusting));
-        r.balAmt = sign * Rupees(it.balance);
+        r.docAmt = sign * ToRupees(std::max(it.docAmt, asAdjusting));
+        r.balAmt = sign * ToRupees(it.balance);
         r.account = QString();
         r.curDate = c.asOn;
         r.interest = BillInterest(r.balAmt, c.rate, it.dueDate, c.asOn, it.docId);
@@ -166,19 +156,19 @@ WorkFill AdjustedBills(db::Connection& year, db::Connection& datSet, const Party
     for (; !rs.EOF_(); rs.MoveNext()) {
         WorkRow r;
         r.agId = rs[0].toInt();
-        r.docType = TypeOf(types, std::int32_t(rs[1].toInt()));
+        r.docType = types.value(std::int32_t(rs[1].toInt()));
         r.docPref = rs[2].toString();
         r.docNo = rs[3].toInt();
         r.docDate = rs[4].toDate();
         r.dueDate = rs[5].toDate();
         const Paise docAmt = ToPaise(rs[6].toDouble());
-        r.docAmt = Rupees(docAmt);
-        r.docTypeA = TypeOf(types, std::int32_t(rs[7].toInt()));
+        r.docAmt = ToRupees(docAmt);
+        r.docTypeA = types.value(std::int32_t(rs[7].toInt()));
         r.docPrefA = rs[8].toString();
         r.docNoA = rs[9].toInt();
         r.docDateA = rs[10].toDate();
-        r.adjAmt = Rupees(ToPaise(rs[11].toDouble()));
-        r.balAmt = Rupees(docAmt - ToPaise(rs[12].toDouble()));
+        r.adjAmt = ToRupees(ToPaise(rs[11].toDouble()));
+        r.balAmt = ToRupees(docAmt - ToPaise(rs[12].toDouble()));
         fill.rows.push_back(std::move(r));
     }
     return fill;
@@ -240,8 +230,8 @@ WorkFill GroupBills(db::Connection& year, db::Connection& master, db::Connection
         names.insert(std::int32_t(rs[0].toInt()), rs[1].toString());
     return BalanceRows(items, datSet, [&](const OutstandingItem& it, WorkRow& r) {
         const double sign = it.actEffect == kCredit ? -1.0 : 1.0;
-        r.docAmt = sign * Rupees(it.docAmt);
-        r.balAmt = sign * Rupees(it.balance);
+        r.docAmt = sign * ToRupees(it.docAmt);
+        r.balAmt = sign * ToRupees(it.balance);
         r.curDate = c.asOn;
         r.account = names.value(it.actId);
     });
@@ -252,8 +242,8 @@ WorkFill AgeingBills(db::Connection& year, db::Connection& datSet, const PartyCr
     ItemFilter f = PartyFilter(c);
     f.side = side;
     return BalanceRows(ReadOutstandingItems(year, f), datSet, [&](const OutstandingItem& it, WorkRow& r) {
-        r.docAmt = Rupees(it.docAmt);
-        r.balAmt = Rupees(it.balance);
+        r.docAmt = ToRupees(it.docAmt);
+        r.balAmt = ToRupees(it.balance);
         r.curDate = c.asOn;
     });
 }
