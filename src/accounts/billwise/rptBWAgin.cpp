@@ -45,7 +45,7 @@ rptBWAgin::rptBWAgin(QWidget* parent) : BillWiseReportFrame(Choice::Accounts, fa
         *boxes[i] = new QLineEdit(QString::fromLatin1(defaults[i]), this);
         (*boxes[i])->setObjectName(QStringLiteral("txtAge%1").arg(i + 1));
         (*boxes[i])->setValidator(keys);
-        ages->addWidget(*boxes[i], 3, i + (i > 0 ? 0 : 0));
+        ages->addWidget(*boxes[i], 3, i);
     }
     Criteria()->addWidget(frame1);
     Criteria()->addLayout(ages);
