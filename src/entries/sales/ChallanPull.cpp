@@ -29,9 +29,9 @@ ChallanLine ReadChallanLine(const db::Recordset& rs)
     l.typedRate = rs["Qty4"].toDouble();
     l.mrp = rs["MRPRate"].toDouble();
     l.discRate = rs["Disc1Rate"].toDouble();
-    l.taxCode = int(db::Val(StoredText(rs["PrdExt5"]).trimmed().left(1)));
+    l.taxCode = int(db::Val(rs["PrdExt5"].toString().trimmed().left(1)));
     l.taxRate = rs["ExRate"].toDouble();
-    l.batch = StoredText(rs["RgEntNo"]);
+    l.batch = rs["RgEntNo"].toString();
     l.expiry = StoredExpiry(rs["RgPgNo"]);
     return l;
 }
@@ -96,24 +96,24 @@ Challan ReadChallan(std::int32_t spId)
     if (head.EOF_())
         return dc;
     dc.spId = spId;
-    dc.docPref = StoredText(head["DocPref"]);
+    dc.docPref = head["DocPref"].toString();
     dc.docNo = std::int32_t(head["DocNo"].toInt());
-    dc.docDate = StoredDate(head["DocDate"]);
+    dc.docDate = head["DocDate"].toDate();
     dc.partyId = std::int32_t(head["Act1Id"].toInt());
-    dc.destination = StoredText(head["Destination"]);
-    dc.dispDocNo = StoredText(head["DispDocNo"]);
-    dc.dispThrough = StoredText(head["DispThrough"]);
-    dc.dispDocDate = StoredDate(head["DispDocDate"]);
-    dc.poNo = StoredText(head["PONo"]);
-    dc.poDate = StoredDate(head["PODate"]);
-    dc.termsDelivery = StoredText(head["TermsDelevary"]);
+    dc.destination = head["Destination"].toString();
+    dc.dispDocNo = head["DispDocNo"].toString();
+    dc.dispThrough = head["DispThrough"].toString();
+    dc.dispDocDate = head["DispDocDate"].toDate();
+    dc.poNo = head["PONo"].toString();
+    dc.poDate = head["PODate"].toDate();
+    dc.termsDelivery = head["TermsDelevary"].toString();
     dc.costId = std::int32_t(head["CostId"].toInt());
     dc.gdnId = std::int32_t(head["GdnId"].toInt());
     dc.discRate = head["DiscRate"].toDouble();
     dc.sTaxRate = head["STaxRate"].toDouble();
     dc.addOthRate = head["AddOthRate"].toDouble();
     dc.lessOthRate = head["LessOthRate"].toDouble();
-    dc.sTaxType = int(db::Val(StoredText(head["STaxType"])));
+    dc.sTaxType = int(db::Val(head["STaxType"].toString()));
     for (auto rs = s.cnYear.OpenRecordset(QStringLiteral("Select * from SPDet where SPId = ? order by SrNo, SPDetId"),
                                           {spId});
          !rs.EOF_(); rs.MoveNext())
@@ -133,9 +133,9 @@ void CopyDcLines(SalesBill& bill, const SalesOptions& o, const Challan& dc, cons
             QStringLiteral("Select PrdCode, PrdName, PrdNoCtrl from PrdMst where PrdId = ?"), {c.prdId});
         if (rs.EOF_())
             return;
-        l.prdCode = StoredText(rs[0]);
-        l.prdName = StoredText(rs[1]);
-        l.noCtrl = StoredText(rs[2]).trimmed();
+        l.prdCode = rs[0].toString();
+        l.prdName = rs[1].toString();
+        l.noCtrl = rs[2].toString().trimmed();
     });
     l.unitId = c.unitId;
     LineStep(errors, [&] {

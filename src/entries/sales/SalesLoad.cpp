@@ -23,10 +23,10 @@ QString Scalar(db::Connection& cn, const QString& sql, const db::Params& params)
 void ReadHeader(const db::Recordset& rs, SalesHeader& h, SalesFooter& f)
 {
     lib::AppState& s = App::state();
-    h.docPref = StoredText(rs["DocPref"]);
+    h.docPref = rs["DocPref"].toString();
     h.docNo = std::int32_t(rs["DocNo"].toInt());
     h.docNoEmpty = false;
-    h.docDate = StoredDate(rs["DocDate"]);
+    h.docDate = rs["DocDate"].toDate();
     h.dueDays = int(rs["DueDays"].toInt());
     h.dueDate = h.docDate.addDays(h.dueDays);
     h.cash = rs["Act1Id"].toInt() == kCashActId;
@@ -38,19 +38,19 @@ void ReadHeader(const db::Recordset& rs, SalesHeader& h, SalesFooter& f)
     h.costId = std::int32_t(rs["CostId"].toInt());
     h.sManId = std::int32_t(rs["SManId"].toInt());
     h.salCode = h.sManId > 0 ? AccountCode(s.cnMaster, h.sManId) : QString();
-    h.areaId = std::int32_t(db::Val(StoredText(rs["RemvTime"])));
-    h.dontUpdateStock = StoredText(rs["UpStk"]).trimmed() == QLatin1String("2");
-    h.dcNo = StoredText(rs["DcNo"]);
+    h.areaId = std::int32_t(db::Val(rs["RemvTime"].toString()));
+    h.dontUpdateStock = rs["UpStk"].toString().trimmed() == QLatin1String("2");
+    h.dcNo = rs["DcNo"].toString();
     h.dcgrn = std::int32_t(rs["DCGRN"].toInt());
-    h.dcDate = StoredDate(rs["DcDate"]);
-    h.orderNo = StoredText(rs["PONo"]);
-    h.orderDate = StoredDate(rs["PODate"]);
-    h.dispThrough = StoredText(rs["DispThrough"]);
-    h.dispDocNo = StoredText(rs["DispDocNo"]);
-    h.dispDocDate = StoredDate(rs["DispDocDate"]);
-    h.destination = StoredText(rs["Destination"]);
-    h.termsDelivery = StoredText(rs["TermsDelevary"]);
-    h.remark = StoredText(rs["DocRmk"]);
+    h.dcDate = rs["DcDate"].toDate();
+    h.orderNo = rs["PONo"].toString();
+    h.orderDate = rs["PODate"].toDate();
+    h.dispThrough = rs["DispThrough"].toString();
+    h.dispDocNo = rs["DispDocNo"].toString();
+    h.dispDocDate = rs["DispDocDate"].toDate();
+    h.destination = rs["Destination"].toString();
+    h.termsDelivery = rs["TermsDelevary"].toString();
+    h.remark = rs["DocRmk"].toString();
 
     f.Box(kChgDiscRate) = rs["DiscRate"].toDouble();
     f.Box(kChgDiscVal) = rs["DiscVal"].toDouble();
@@ -105,7 +105,7 @@ SalesLine ReadLine(const db::Recordset& rs, const SalesBill& bill, const SalesBi
         if (rs["ExPUnit"].toDouble() > 0 || rs["AddOnFG"].toDouble() > 0)
             otherSettings = true;
     } else {
-        const QString code = StoredText(rs["PrdExt5"]).trimmed().left(1);
+        const QString code = rs["PrdExt5"].toString().trimmed().left(1);
         l.taxCode = int(db::Val(code));
         l.taxType = TaxTypeName(l.taxCode);
         l.sTaxRate = R2(rs["ExRate"].toDouble());
@@ -113,7 +113,7 @@ SalesLine ReadLine(const db::Recordset& rs, const SalesBill& bill, const SalesBi
         l.addOnFG = R2(rs["AddOnFG"].toDouble());
     }
     l.totAmt = R2((addOnNull ? 0 : l.addOnFG) + l.qty * l.rate - (l.discVal + l.disc2Val) + l.sTaxVal);
-    l.batch = StoredText(rs["RgEntNo"]);
+    l.batch = rs["RgEntNo"].toString();
     l.expiry = StoredExpiry(rs["RgPgNo"]);
     if (l.BatchControlled()) {
         // The same batch look-up as the save and the delete: batch number and expiry day.
@@ -129,7 +129,7 @@ SalesLine ReadLine(const db::Recordset& rs, const SalesBill& bill, const SalesBi
     const double purInUnit =
         otherUnit ? lib::GetCnvRateOrThrow(s.intNewId, l.prdId, firstUnit, int(l.unitId), 1, l.purRate) : l.purRate;
     l.profit = R2((l.rate - purInUnit) * l.qty);
-    l.dcNo = StoredText(rs["LnkDocNo"]).trimmed();
+    l.dcNo = rs["LnkDocNo"].toString().trimmed();
     l.dcId = std::int32_t(rs["LnkTrnId"].toInt());
     l.retlRate = rs["Disc2Val"].toDouble();
     return l;
@@ -150,20 +150,10 @@ std::int32_t LinkId(db::Connection& cn, std::int32_t spId, int engnId, std::int3
 
 } // namespace
 
-QString StoredText(const db::Value& v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
-
-QDate StoredDate(const db::Value& v)
-{
-    return v.isNull() ? QDate() : v.toDate();
-}
-
 QString StoredExpiry(const db::Value& stored)
 {
-    const QDate expiry = StoredDate(stored);
-    return expiry.isValid() ? expiry.toString(QStringLiteral("dd/MMM/yyyy")) : StoredText(stored).trimmed();
+    const QDate expiry = stored.toDate();
+    return expiry.isValid() ? expiry.toString(QStringLiteral("dd/MMM/yyyy")) : stored.toString().trimmed();
 }
 
 double LinePurRate(const SalesLine& l, const QDate& date, std::int32_t gdnId)
@@ -230,8 +220,8 @@ std::optional<LoadedBill> LoadBill(std::int32_t spId, const SalesOptions& o)
                                 {spId});
     if (!pat.EOF_()) {
         out.hasPatInfo = true;
-        out.doctor = StoredText(pat[0]).trimmed();
-        out.patient = StoredText(pat[1]).trimmed();
+        out.doctor = pat[0].toString().trimmed();
+        out.patient = pat[1].toString().trimmed();
         bill.header.doctorName = out.doctor;
         bill.header.patientName = out.patient;
     }

@@ -26,9 +26,6 @@ struct LoadedBill {
     bool hasPatInfo = false;
 };
 
-// A stored column as text or date: a Null one as "" or no date.
-QString StoredText(const db::Value& v);
-QDate StoredDate(const db::Value& v);
 // A stored expiry (SPDet.RgPgNo) as a line shows it: "dd/MMM/yyyy" when it reads as a date,
 // else its text trimmed.
 QString StoredExpiry(const db::Value& stored);
