@@ -31,35 +31,25 @@ using salewin::Step;
 
 using Column = ui::GridColumn<SalesLine, SalCol>;
 
-ui::ColKind Kind(int kind)
+// A column of a line field; a NoEntry column is shown only.
+Column TextCol(SalCol id, const QString& caption, int width, ui::ColKind kind, QString SalesLine::*f)
 {
-    switch (kind) {
-    case 1: return ui::ColKind::Number;
-    case 2: return ui::ColKind::List;
-    case 3: return ui::ColKind::NoEntry;
-    case 4: return ui::ColKind::Date;
-    default: return ui::ColKind::Text;
-    }
-}
-
-Column TextCol(SalCol id, const QString& caption, int width, int kind, QString SalesLine::*f)
-{
-    Column c = ui::TextColumn(id, caption, width, f, Kind(kind));
-    if (kind == 3)
+    Column c = ui::TextColumn(id, caption, width, f, kind);
+    if (kind == ui::ColKind::NoEntry)
         c.write = nullptr;
     return c;
 }
 
-Column NumCol(SalCol id, const QString& caption, int width, int kind, double SalesLine::*f, int decimals = 2)
+Column NumCol(SalCol id, const QString& caption, int width, ui::ColKind kind, double SalesLine::*f, int decimals = 2)
 {
-    Column c{id, caption, width, Kind(kind), [f, decimals](const SalesLine& l) { return lib::FmtAmt(l.*f, decimals); },
+    Column c{id, caption, width, kind, [f, decimals](const SalesLine& l) { return lib::FmtAmt(l.*f, decimals); },
              [f](SalesLine& l, const QString& text) { l.*f = db::Val(text); }, Qt::AlignRight | Qt::AlignVCenter};
-    if (kind == 3)
+    if (kind == ui::ColKind::NoEntry)
         c.write = nullptr;
     return c;
 }
 
-Column IdCol(SalCol id, int width, std::int32_t SalesLine::*f)
+Column IdCol(SalCol id, int width, int SalesLine::*f)
 {
     return Column{id, QString(), width, ui::ColKind::NoEntry,
                   [f](const SalesLine& l) { return l.*f ? QString::number(l.*f) : QString(); }, nullptr};
@@ -382,45 +372,46 @@ void FrmSalesPhrmI::SetGridProp()
         auto w = [ch](int chars) { return chars * ch; };
         const QString batchCap = s.strBatchCap.isEmpty() ? QStringLiteral("Batch No.") : s.strBatchCap.trimmed();
         const QString expCap = s.strExpCap.isEmpty() ? QStringLiteral("Expiry Date") : s.strExpCap.trimmed();
+        constexpr ui::ColKind kText = ui::ColKind::Text, kNumber = ui::ColKind::Number, kList = ui::ColKind::List,
+                              kNoEntry = ui::ColKind::NoEntry, kDate = ui::ColKind::Date;
         std::vector<Column> cols = {
-            TextCol(SalCol::PrdCode, QStringLiteral("Prod.Code"), w(9), 0, &SalesLine::prdCode),
-            TextCol(SalCol::PrdName, QStringLiteral("Product Name"), w(65), 2, &SalesLine::prdName),
-            TextCol(SalCol::Batch, batchCap, w(17), 0, &SalesLine::batch),
-            TextCol(SalCol::Expiry, expCap, w(20), 4, &SalesLine::expiry),
-            TextCol(SalCol::Unit, QStringLiteral("Unit"), w(16), 2, &SalesLine::unit),
-            NumCol(SalCol::Qty, QStringLiteral("Qty"), w(10), 1, &SalesLine::qty),
-            NumCol(SalCol::FreeQty, QStringLiteral("Free Qty"), w(10), 1, &SalesLine::freeQty),
-            NumCol(SalCol::Rate, QStringLiteral("Rate"), w(12), 1, &SalesLine::rate),
-            NumCol(SalCol::ActRate, QStringLiteral("Actual Rate"), w(11), 3, &SalesLine::actRate),
-            NumCol(SalCol::Amount, QStringLiteral("Amount"), w(17), 1, &SalesLine::amount),
-            NumCol(SalCol::DiscRate, QStringLiteral("Disc Rate"), w(9), 1, &SalesLine::discRate),
-            NumCol(SalCol::DiscVal, QStringLiteral("Disc value"), w(11), 1, &SalesLine::discVal),
-            NumCol(SalCol::Disc2Rate, QStringLiteral("Disc Rate 2"), w(11), 1, &SalesLine::disc2Rate, 3),
-            NumCol(SalCol::Disc2Val, QStringLiteral("Disc value 2"), w(13), 1, &SalesLine::disc2Val),
-            TextCol(SalCol::TaxType, QStringLiteral("TaxType"), w(9), 2, &SalesLine::taxType),
-            NumCol(SalCol::STaxRate, QStringLiteral("STax Rate"), w(9), 1, &SalesLine::sTaxRate),
-            NumCol(SalCol::STaxVal, QStringLiteral("STax value"), w(11), 1, &SalesLine::sTaxVal),
+            TextCol(SalCol::PrdCode, QStringLiteral("Prod.Code"), w(9), kText, &SalesLine::prdCode),
+            TextCol(SalCol::PrdName, QStringLiteral("Product Name"), w(65), kList, &SalesLine::prdName),
+            TextCol(SalCol::Batch, batchCap, w(17), kText, &SalesLine::batch),
+            TextCol(SalCol::Expiry, expCap, w(20), kDate, &SalesLine::expiry),
+            TextCol(SalCol::Unit, QStringLiteral("Unit"), w(16), kList, &SalesLine::unit),
+            NumCol(SalCol::Qty, QStringLiteral("Qty"), w(10), kNumber, &SalesLine::qty),
+            NumCol(SalCol::FreeQty, QStringLiteral("Free Qty"), w(10), kNumber, &SalesLine::freeQty),
+            NumCol(SalCol::Rate, QStringLiteral("Rate"), w(12), kNumber, &SalesLine::rate),
+            NumCol(SalCol::ActRate, QStringLiteral("Actual Rate"), w(11), kNoEntry, &SalesLine::actRate),
+            NumCol(SalCol::Amount, QStringLiteral("Amount"), w(17), kNumber, &SalesLine::amount),
+            NumCol(SalCol::DiscRate, QStringLiteral("Disc Rate"), w(9), kNumber, &SalesLine::discRate),
+            NumCol(SalCol::DiscVal, QStringLiteral("Disc value"), w(11), kNumber, &SalesLine::discVal),
+            NumCol(SalCol::Disc2Rate, QStringLiteral("Disc Rate 2"), w(11), kNumber, &SalesLine::disc2Rate, 3),
+            NumCol(SalCol::Disc2Val, QStringLiteral("Disc value 2"), w(13), kNumber, &SalesLine::disc2Val),
+            TextCol(SalCol::TaxType, QStringLiteral("TaxType"), w(9), kList, &SalesLine::taxType),
+            NumCol(SalCol::STaxRate, QStringLiteral("STax Rate"), w(9), kNumber, &SalesLine::sTaxRate),
+            NumCol(SalCol::STaxVal, QStringLiteral("STax value"), w(11), kNumber, &SalesLine::sTaxVal),
             NumCol(SalCol::AddOnFG, opt_.intAddOthOpt == 1 ? QStringLiteral("Add other") : QStringLiteral("Add On FG"),
-                   w(10), 1, &SalesLine::addOnFG),
-            NumCol(SalCol::AddOth, QStringLiteral("Add Other"), 0, 3, &SalesLine::addOth),
-            NumCol(SalCol::LessOth, QStringLiteral("Less Other"), 0, 3, &SalesLine::lessOth),
-            NumCol(SalCol::TotAmt, QStringLiteral("Tot Amount"), w(17), 3, &SalesLine::totAmt),
+                   w(10), kNumber, &SalesLine::addOnFG),
+            NumCol(SalCol::AddOth, QStringLiteral("Add Other"), 0, kNoEntry, &SalesLine::addOth),
+            NumCol(SalCol::LessOth, QStringLiteral("Less Other"), 0, kNoEntry, &SalesLine::lessOth),
+            NumCol(SalCol::TotAmt, QStringLiteral("Tot Amount"), w(17), kNoEntry, &SalesLine::totAmt),
             IdCol(SalCol::PrdId, w(3), &SalesLine::prdId),
-            NumCol(SalCol::BatchBal, QString(), w(3), 3, &SalesLine::batchBal),
+            NumCol(SalCol::BatchBal, QString(), w(3), kNoEntry, &SalesLine::batchBal),
             IdCol(SalCol::UnitId, w(3), &SalesLine::unitId),
-            TextCol(SalCol::NoCtrl, QString(), w(3), 3, &SalesLine::noCtrl),
-            NumCol(SalCol::BatchRate, QString(), w(3), 3, &SalesLine::batchRate),
+            TextCol(SalCol::NoCtrl, QString(), w(3), kNoEntry, &SalesLine::noCtrl),
+            NumCol(SalCol::BatchRate, QString(), w(3), kNoEntry, &SalesLine::batchRate),
             IdCol(SalCol::PrdEntId, w(3), &SalesLine::prdEntId),
-            NumCol(SalCol::MRP, QStringLiteral("MRP"), w(16), 1, &SalesLine::mrp),
-            Column{SalCol::TaxCode, QString(), w(3), ui::ColKind::NoEntry,
-                   [](const SalesLine& l) { return l.taxCode ? QString::number(l.taxCode) : QString(); }, nullptr},
-            NumCol(SalCol::MRPBase, QString(), w(3), 3, &SalesLine::mrpBase),
-            NumCol(SalCol::Profit, QStringLiteral("Profit"), w(12), 3, &SalesLine::profit),
-            NumCol(SalCol::PurRate, QStringLiteral("PurRate"), w(7), 3, &SalesLine::purRate),
-            TextCol(SalCol::DcNo, QStringLiteral("DC No"), w(8), 3, &SalesLine::dcNo),
+            NumCol(SalCol::MRP, QStringLiteral("MRP"), w(16), kNumber, &SalesLine::mrp),
+            IdCol(SalCol::TaxCode, w(3), &SalesLine::taxCode),
+            NumCol(SalCol::MRPBase, QString(), w(3), kNoEntry, &SalesLine::mrpBase),
+            NumCol(SalCol::Profit, QStringLiteral("Profit"), w(12), kNoEntry, &SalesLine::profit),
+            NumCol(SalCol::PurRate, QStringLiteral("PurRate"), w(7), kNoEntry, &SalesLine::purRate),
+            TextCol(SalCol::DcNo, QStringLiteral("DC No"), w(8), kNoEntry, &SalesLine::dcNo),
             IdCol(SalCol::DcId, w(7), &SalesLine::dcId),
-            NumCol(SalCol::SavedQty, QString(), w(1), 3, &SalesLine::savedQty),
-            NumCol(SalCol::RetlRate, QString(), w(1), 3, &SalesLine::retlRate),
+            NumCol(SalCol::SavedQty, QString(), w(1), kNoEntry, &SalesLine::savedQty),
+            NumCol(SalCol::RetlRate, QString(), w(1), kNoEntry, &SalesLine::retlRate),
         };
         cols[size_t(int(SalCol::DcId) - 1)].caption = QStringLiteral("DCId");
         for (Column& c : cols)
