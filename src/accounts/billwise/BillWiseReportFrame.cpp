@@ -125,6 +125,9 @@ std::int32_t BillWiseReportFrame::ChosenId() const
 
 void BillWiseReportFrame::LoadFrame(bool fitToYear)
 {
+    if (loaded_)
+        return;
+    loaded_ = true;
     const lib::AppState& s = App::state();
     const QDate today = QDate::currentDate();
     DTPToDt->setDate(fitToYear ? lib::FitDtInYear(s.dtYrFrDt, s.dtYrToDt, today) : today);

@@ -54,6 +54,7 @@ protected:
     // The window's own criteria go into this layout, under the party and dates.
     QVBoxLayout* Criteria() const { return criteria_; }
     // Fills the list and sets the dates; the windows call it at the end of their Form_Load.
+    // Only the first call loads: a later Form_Load keeps what the user chose.
     void LoadFrame(bool fitToYear);
     // The party run of the chosen party as on the as-on date, in the open company year.
     PartyCriteria PartyRun() const;
@@ -88,6 +89,7 @@ private:
 
     Choice choice_;
     QVBoxLayout* criteria_;
+    bool loaded_ = false;
 };
 
 } // namespace billwise

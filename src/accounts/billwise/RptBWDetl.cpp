@@ -15,9 +15,6 @@ RptBWDetl::RptBWDetl(QWidget* parent) : BillWiseReportFrame(Choice::Parties, tru
 
 void RptBWDetl::Form_Load()
 {
-    if (loaded_)
-        return;
-    loaded_ = true;
     LoadFrame(false);
 }
 

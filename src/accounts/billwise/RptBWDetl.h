@@ -18,9 +18,6 @@ protected:
     QString TemplateName() const override { return QStringLiteral("RptAgAAdj"); }
     void AddToRequest(report::Request& rq) override;
     QString FailureLabel() const override { return QStringLiteral("(Reporting) "); }
-
-private:
-    bool loaded_ = false;
 };
 
 } // namespace billwise

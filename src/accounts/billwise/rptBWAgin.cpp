@@ -53,9 +53,6 @@ rptBWAgin::rptBWAgin(QWidget* parent) : BillWiseReportFrame(Choice::Accounts, fa
 
 void rptBWAgin::Form_Load()
 {
-    if (loaded_)
-        return;
-    loaded_ = true;
     LoadFrame(true);
 }
 

@@ -27,9 +27,6 @@ protected:
     QString TemplateName() const override { return QStringLiteral("rptBillWisAge"); }
     void AddToRequest(report::Request& rq) override;
     QString FailureLabel() const override { return QStringLiteral("(Ok Click) "); }
-
-private:
-    bool loaded_ = false;
 };
 
 } // namespace billwise

@@ -50,9 +50,6 @@ rptBWOST::rptBWOST(QWidget* parent) : BillWiseReportFrame(Choice::Accounts, fals
 
 void rptBWOST::Form_Load()
 {
-    if (loaded_)
-        return;
-    loaded_ = true;
     LoadFrame(true);
 }
 

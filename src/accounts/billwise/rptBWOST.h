@@ -28,9 +28,6 @@ protected:
     QString NothingFoundText() const override;
     void AddToRequest(report::Request& rq) override;
     QString FailureLabel() const override { return QStringLiteral("(Printing) "); }
-
-private:
-    bool loaded_ = false;
 };
 
 } // namespace billwise

@@ -33,9 +33,6 @@ rptBWOSTGrp::rptBWOSTGrp(QWidget* parent) : BillWiseReportFrame(Choice::Groups, 
 
 void rptBWOSTGrp::Form_Load()
 {
-    if (loaded_)
-        return;
-    loaded_ = true;
     LoadFrame(true);
 }
 

@@ -23,9 +23,6 @@ protected:
     QString TemplateName() const override { return QStringLiteral("rptBillWisGrp"); }
     QString AccountTitle() const override;
     QString FailureLabel() const override { return QStringLiteral("(Printing) "); }
-
-private:
-    bool loaded_ = false;
 };
 
 } // namespace billwise
