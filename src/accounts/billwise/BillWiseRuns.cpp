@@ -174,6 +174,21 @@ WorkFill AdjustedBills(db::Connection& year, db::Connection& datSet, const Party
     return fill;
 }
 
+std::vector<std::pair<QString, QString>> LetterAddress(db::Connection& master, std::int32_t actId)
+{
+    const std::pair<const char*, const char*> fields[] = {
+        {"ActAdd1", "MAdd1"}, {"ActAdd2", "MAdd2"}, {"ActAdd3", "MAdd3"}, {"ActCity", "MCity"}, {"ActPhone", "MPhoneO"}};
+    std::vector<std::pair<QString, QString>> address;
+    for (const auto& [formula, column] : fields)
+        address.emplace_back(QString::fromLatin1(formula),
+                             lib::GetScalarOrThrow(master,
+                                                   QStringLiteral("Select %1 from ActDet where ActId = ?").arg(QLatin1String(column)),
+                                                   {actId})
+                                 .value()
+                                 .toString());
+    return address;
+}
+
 void UpdAgGrpId(db::Connection& year, db::Connection& master, std::int32_t newId)
 {
     std::vector<std::pair<std::int64_t, std::int64_t>> groups;

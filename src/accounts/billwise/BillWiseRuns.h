@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QString>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -62,6 +63,9 @@ struct PartyCriteria {
 WorkFill PendingBills(db::Connection& year, db::Connection& datSet, const PartyCriteria& c);
 // Adjusted bills: one row per item and adjustment, both dated up to the as-on date. Throws.
 WorkFill AdjustedBills(db::Connection& year, db::Connection& datSet, const PartyCriteria& c);
+// The party's address on the letter of pending bills: the template's formulas ActAdd1, ActAdd2,
+// ActAdd3, ActCity and ActPhone with the party's ActDet texts ("" for none). Throws db::DbError.
+std::vector<std::pair<QString, QString>> LetterAddress(db::Connection& master, std::int32_t actId);
 
 // Interest on a balance from its due date to the as-on date (negative before the due date),
 // kept for a sales bill, negated for a purchase bill, 0 for any other type; two decimals.

@@ -87,16 +87,8 @@ void rptBWOST::AddToRequest(report::Request& rq)
         return;
     }
     // The letter: the party's address.
-    db::Connection& master = App::state().cnMaster;
-    const std::pair<const char*, const char*> fields[] = {
-        {"ActAdd1", "MAdd1"}, {"ActAdd2", "MAdd2"}, {"ActAdd3", "MAdd3"}, {"ActCity", "MCity"}, {"ActPhone", "MPhoneO"}};
-    for (const auto& [formula, column] : fields)
-        rq.formulas.Set(QString::fromLatin1(formula),
-                        lib::GetScalarOrThrow(master,
-                                              QStringLiteral("Select %1 from ActDet where ActId = ?").arg(QLatin1String(column)),
-                                              {ChosenId()})
-                            .value()
-                            .toString());
+    for (const auto& [formula, text] : LetterAddress(App::state().cnMaster, ChosenId()))
+        rq.formulas.Set(formula, text);
 }
 
 } // namespace billwise
