@@ -4,30 +4,21 @@
 #include "lib/ApplyFormDef.h"
 #include "lib/LibErrors.h"
 #include "lib/LibFun01.h"
-#include "lib/QAUtil01.h"
-#include "lib/Result.h"
-#include "masters/FieldValueGrid.h"
 #include "masters/FrmProductMaster.h"
-#include "masters/ProductFieldStore.h"
 #include "masters/ProductGroupStore.h"
 #include "masters/ProductStore.h"
 #include "masters/SmallMst.h"
 #include "masters/UnitStore.h"
-#include "platform/db/Value.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Tag.h"
 #include "shell/frame/FormRegistry.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,18 +31,6 @@
 namespace masters {
 
 namespace {
-
-const QString kSourceDateFormat = QStringLiteral("dd/MMM/yyyy");
-
-lib::AppState& entryState()
-{
-    return App::state();
-}
-
-db::Connection& entryMaster()
-{
-    return App::state().cnMaster;
-}
 
 // Boxes of the window refuse the apostrophe; some take digits, "." and "/" only.
 void noApostrophe(QLineEdit* edit)
@@ -87,22 +66,6 @@ QLabel* entryLabel(QWidget* parent, const char* name, const QString& text)
     if (name)
         l->setObjectName(QString::fromLatin1(name));
     return l;
-}
-
-std::int32_t comboId(const QComboBox* c)
-{
-    return c->currentIndex() < 0 ? 0 : std::int32_t(c->currentData().toInt());
-}
-
-void chooseComboId(QComboBox* c, std::int32_t id)
-{
-    c->setCurrentIndex(id > 0 ? c->findData(id) : -1);
-}
-
-// A failed read or step: the named box, and the window goes on.
-void entryFailed(const char* step, const std::exception& e)
-{
-    lib::ShowNamedInfoBox(QString::fromLatin1(step), e);
 }
 
 } // namespace
@@ -237,151 +200,37 @@ FrmProductAddMaster::FrmProductAddMaster(QWidget* parent) : QDialog(parent)
 
 FrmProductAddMaster::~FrmProductAddMaster() = default;
 
+lib::AppState& FrmProductAddMaster::entryState()
+{
+    return App::state();
+}
+
+db::Connection& FrmProductAddMaster::entryMaster()
+{
+    return App::state().cnMaster;
+}
+
+std::int32_t FrmProductAddMaster::comboId(const QComboBox* c)
+{
+    return c->currentIndex() < 0 ? 0 : std::int32_t(c->currentData().toInt());
+}
+
+void FrmProductAddMaster::chooseComboId(QComboBox* c, std::int32_t id)
+{
+    c->setCurrentIndex(id > 0 ? c->findData(id) : -1);
+}
+
+void FrmProductAddMaster::entryFailed(const char* step, const std::exception& e)
+{
+    lib::ShowNamedInfoBox(QString::fromLatin1(step), e);
+}
+
 FrmProductMaster* FrmProductAddMaster::tree() const
 {
     return qobject_cast<FrmProductMaster*>(shell::FormRegistry::global().Instance(QStringLiteral("FrmProductMaster")));
 }
 
 // --- set-up ------------------------------------------------------------------------------
-
-void FrmProductAddMaster::SetupPrdWindow()
-{
-    // Godown levels: serial, godown name, minimum, maximum, godown id.
-    auto level = [](GdnCol id, const char* caption, QString PrdGodownLine::*field) {
-        ui::GridColumn<PrdGodownLine, GdnCol> c{id, QString::fromLatin1(caption), 75, ui::ColKind::Number,
-                                                [field](const PrdGodownLine& l) { return l.*field; },
-                                                [field](PrdGodownLine& l, const QString& t) { l.*field = t; }};
-        c.alignment = Qt::AlignRight | Qt::AlignVCenter;
-        return c;
-    };
-    ui::GridColumn<PrdGodownLine, GdnCol> godown = ui::TextColumn(GdnCol::Name, QStringLiteral("Godown Name"), 150,
-                                                                  &PrdGodownLine::gdnName, ui::ColKind::List);
-    godown.limitToList = false;
-    gdnLines_ = std::make_unique<ui::LineBinding<PrdGodownLine, GdnCol>>(
-        FgGdn, doc_.godowns,
-        std::vector<ui::GridColumn<PrdGodownLine, GdnCol>>{
-            godown, level(GdnCol::Min, "Min Value", &PrdGodownLine::minLevel),
-            level(GdnCol::Max, "Max Value", &PrdGodownLine::maxLevel),
-            ui::ShownColumn<PrdGodownLine>(GdnCol::Id, QStringLiteral("GdnId"), 0,
-                                           [](const PrdGodownLine& l) {
-                                               return l.gdnId > 0 ? QString::number(l.gdnId) : QString();
-                                           })});
-    gdnLines_->Layout();
-    FgGdn->SetTextMatrix(0, 0, QStringLiteral("Sr."));
-    FgGdn->SetColWidth(0, 36);
-    FgGdn->SetEnterMove(ui::EnterMove::NextRow);
-    FgGdn->SetValidator([this](int row, int col, QString& text) { return GodownCell(row, col, text); });
-    gdnLines_->OnEdited([this](size_t line, GdnCol col) {
-        PrdGodownLine& l = doc_.godowns[line];
-        if (col != GdnCol::Name)
-            return;
-        if (l.gdnName.trimmed().isEmpty()) {
-            // An emptied godown takes its line out.
-            doc_.godowns.erase(doc_.godowns.begin() + std::ptrdiff_t(line));
-            gdnLines_->Show();
-            return;
-        }
-        l.gdnId = pendingGdnId_;
-    });
-    connect(FgGdn, &ui::FlexGrid::EditorKeyPress, this, [this](int& key) {
-        if (FgGdn->Col() != gdnLines_->GridCol(GdnCol::Name) && key >= 32 && (key < 46 || key > 57))
-            key = 0;
-    });
-
-    // Sources: serial, date, account code, account name, supplier code, account id.
-    ui::GridColumn<PrdSourceLine, SrcCol> date{SrcCol::Date, QStringLiteral("Date"), 110, ui::ColKind::Date,
-                                               [](const PrdSourceLine& l) { return l.date.toString(kSourceDateFormat); },
-                                               [](PrdSourceLine& l, const QString& t) {
-                                                   l.date = QDate::fromString(t, kSourceDateFormat);
-                                               }};
-    ui::GridColumn<PrdSourceLine, SrcCol> account =
-        ui::TextColumn(SrcCol::Name, QStringLiteral("Account Name"), 230, &PrdSourceLine::actName, ui::ColKind::List);
-    account.limitToList = false;
-    srcLines_ = std::make_unique<ui::LineBinding<PrdSourceLine, SrcCol>>(
-        fgSource, doc_.sources,
-        std::vector<ui::GridColumn<PrdSourceLine, SrcCol>>{
-            date, ui::TextColumn(SrcCol::Code, QStringLiteral("ActCode"), 80, &PrdSourceLine::actCode), account,
-            ui::TextColumn(SrcCol::Suppl, QStringLiteral("Supplier Code"), 110, &PrdSourceLine::supplCode),
-            ui::ShownColumn<PrdSourceLine>(SrcCol::Id, QStringLiteral("ActId"), 0, [](const PrdSourceLine& l) {
-                return l.actId > 0 ? QString::number(l.actId) : QString();
-            })});
-    srcLines_->Layout();
-    fgSource->SetTextMatrix(0, 0, QStringLiteral("Sr."));
-    fgSource->SetColWidth(0, 36);
-    fgSource->SetDateFormat(kSourceDateFormat);
-    fgSource->SetValidator([this](int row, int col, QString& text) { return SourceCell(row, col, text); });
-    srcLines_->OnEdited([this](size_t line, SrcCol col) {
-        if ((col == SrcCol::Code || col == SrcCol::Name) && pendingAccount_) {
-            PrdSourceLine& l = doc_.sources[line];
-            l.actId = pendingAccount_->id;
-            l.actCode = pendingAccount_->code;
-            l.actName = pendingAccount_->name;
-        }
-        pendingAccount_.reset();
-    });
-    connect(fgSource, &ui::FlexGrid::KeyPress, this, [this](int& key) {
-        // The account and supplier columns of a line without a date take nothing.
-        if ((key != 8 && key < 32) || fgSource->Col() == srcLines_->GridCol(SrcCol::Date))
-            return;
-        const auto line = srcLines_->LineAt(fgSource->Row());
-        if (!line || !doc_.sources[*line].date.isValid()) {
-            key = 0;
-            ui::MsgBox(QStringLiteral("Please enter the date."), ui::vbInformation, QStringLiteral("Validation message"));
-        }
-    });
-    connect(fgSource, &ui::FlexGrid::KeyDown, this, [this](int& key, Qt::KeyboardModifiers) {
-        // Delete on a line's date empties it, which takes the line out.
-        if (key != Qt::Key_Delete || fgSource->Col() != srcLines_->GridCol(SrcCol::Date))
-            return;
-        if (const auto line = srcLines_->LineAt(fgSource->Row())) {
-            key = 0;
-            doc_.sources.erase(doc_.sources.begin() + std::ptrdiff_t(*line));
-            movingRow_ = true;
-            srcLines_->Show();
-            movingRow_ = false;
-            lastSourceRow_ = fgSource->Row();
-        }
-    });
-    connect(fgSource, &ui::FlexGrid::RowColChange, this, &FrmProductAddMaster::SourceRowLeft);
-
-    // Extra fields: serial, field name, value, field id, kind.
-    SetupFieldGrid(FG, ui::ColKind::List, 150, 150);
-    FG->SetColList(kFieldValue, {}, false);
-    FG->SetValidator([this](int row, int col, QString& text) { return FieldCell(row, col, text); });
-    connect(FG, &ui::FlexGrid::CellEdited, this, [this](int row, int col, const QString&, const QString& text) {
-        if (col == kFieldValue && row >= 1 && size_t(row) <= doc_.fields.size())
-            doc_.fields[size_t(row - 1)].value = text;
-    });
-    FieldValueKeys(
-        FG, kFieldValue,
-        [this](int row) { return row >= 1 && size_t(row) <= doc_.fields.size() ? doc_.fields[size_t(row - 1)].kind : QString(); },
-        [this](int row) {
-            if (row < 1 || size_t(row) > doc_.fields.size())
-                return;
-            try {
-                FG->SetColList(kFieldValue, ReadFieldValues(entryMaster(), doc_.fields[size_t(row - 1)].fieldId), false);
-            } catch (const std::exception& e) {
-                entryFailed("FGValName", e);
-            }
-        });
-    ShowGrids();
-}
-
-void FrmProductAddMaster::ShowGrids()
-{
-    movingRow_ = true;
-    gdnLines_->Show();
-    srcLines_->Show();
-    FillFields(doc_.fields);
-    movingRow_ = false;
-    lastSourceRow_ = fgSource->Row();
-}
-
-void FrmProductAddMaster::FillFields(const std::vector<PrdFieldLine>& fields)
-{
-    doc_.fields = fields;
-    ShowFieldLines(FG, fields);
-}
 
 void FrmProductAddMaster::Form_Load()
 {
@@ -656,390 +505,6 @@ void FrmProductAddMaster::TxtDisplay()
     doc_.fields = product->fields;
     ShowGrids();
     owed_ = nullptr;
-}
-
-// --- validation of controls --------------------------------------------------------------
-
-bool FrmProductAddMaster::eventFilter(QObject* watched, QEvent* event)
-{
-    auto* w = qobject_cast<QWidget*>(watched);
-    if (!w)
-        return QDialog::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::FocusIn:
-        if (w == txtName) {
-            // The name box takes the group lists out of the Tab order; either list puts them back.
-            for (QComboBox* c : {cboMGroup, CboGroup})
-                c->setFocusPolicy(Qt::ClickFocus);
-        } else if (w == cboMGroup || w == CboGroup) {
-            for (QComboBox* c : {cboMGroup, CboGroup})
-                c->setFocusPolicy(Qt::StrongFocus);
-        }
-        if (w != txtName && w != CboType)
-            owed_ = w;
-        break;
-    case QEvent::FocusOut: {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason || owed_ != w)
-            break;
-        // Cancel closes without the check; Save runs it itself first. Focus taken by another
-        // window (the conversion window after a save, a box) is not a leave either.
-        QWidget* next = QApplication::focusWidget();
-        if (next == CmdCancel || next == CmdSave || !next || next->window() != w->window())
-            break;
-        Validate(w);
-        break;
-    }
-    case QEvent::KeyPress:
-        if (w == CboType && !static_cast<QKeyEvent*>(event)->text().isEmpty()
-            && static_cast<QKeyEvent*>(event)->text()[0].isPrint())
-            return true;
-        break;
-    default:
-        break;
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-bool FrmProductAddMaster::Validate(QWidget* control)
-{
-    bool ok = true;
-    if (control == cboMGroup)
-        ok = cboMGroup_Validate();
-    else if (control == CboGroup)
-        ok = CboGroup_Validate();
-    else if (control == cmbSpec)
-        cmbSpec_Validate();
-    else
-        for (int i = 0; i < kPartCount; ++i)
-            if (control == cmbPrd[size_t(i)])
-                ok = cmbPrd_Validate(i + 1);
-    if (ok) {
-        if (owed_ == control)
-            owed_ = nullptr;
-    } else {
-        control->setFocus(Qt::OtherFocusReason);
-    }
-    return ok;
-}
-
-bool FrmProductAddMaster::CompleteValidation()
-{
-    return !owed_ || Validate(owed_);
-}
-
-bool FrmProductAddMaster::cmbPrd_Validate(int part)
-{
-    QComboBox* c = cmbPrd[size_t(part - 1)];
-    const QString caption = lbl[size_t(part - 1)]->text();
-    bool ok = true;
-    QString text = c->currentText();
-    try {
-        if (text.trimmed().isEmpty()) {
-            ui::SetTag(c, QString());
-            if (part == 1) {
-                ui::MsgBox(QStringLiteral("Enter ") + caption + QStringLiteral(" of the product."), ui::vbInformation,
-                           QStringLiteral("Validation Message"));
-                ok = false;
-            }
-        } else {
-            if (part == 1) {
-                text = text.toUpper();
-                c->setEditText(text);
-            }
-            if (const auto found = FindPart(entryMaster(), entryState().intNewId, part, text)) {
-                c->setEditText(found->name);
-                ui::SetTag(c, QString::number(found->id));
-            } else if (ui::MsgBox(caption + QStringLiteral(" not found in the master.\nDo you want to add new one?"),
-                                  ui::vbYesNo + ui::vbQuestion)
-                       == ui::vbYes) {
-                const QString name = text.left(kPartNameLength);
-                const lib::Result<PartSaved> saved = SavePart(entryMaster(), entryState().intNewId, part, 0, name);
-                if (saved) {
-                    ui::SetTag(c, QString::number(saved->id));
-                    c->addItem(name);
-                    c->setCurrentIndex(-1);
-                    c->setEditText(name);
-                } else {
-                    lib::ShowRefusal(saved.refusal());
-                    ok = false;
-                }
-            } else {
-                c->setCurrentIndex(-1);
-                c->setEditText(QString());
-                ui::SetTag(c, QString());
-                ok = part != 1;
-            }
-        }
-    } catch (const std::exception& e) {
-        entryFailed("Validating", e);
-    }
-    ComposeName();
-    return ok;
-}
-
-void FrmProductAddMaster::ComposeName()
-{
-    QString name = cmbPrd[0]->currentText();
-    for (int i = 1; i < kPartCount; ++i)
-        if (!cmbPrd[size_t(i)]->currentText().isEmpty())
-            name += QLatin1Char('-') + cmbPrd[size_t(i)]->currentText();
-    txtName->setText(name);
-}
-
-bool FrmProductAddMaster::cboMGroup_Validate()
-{
-    try {
-        if (cboMGroup->currentText() != strMGroup_) {
-            strMGroup_ = cboMGroup->currentText();
-            CboGroup->clear();
-            for (const ProductGroup& g : ReadSubGroups(entryMaster(), entryState().intNewId, comboId(cboMGroup)))
-                CboGroup->addItem(g.name, g.id);
-            if (CboGroup->count() == 0) {
-                ui::MsgBox(QStringLiteral("There are no SubGroups under this group."), ui::vbInformation,
-                           QStringLiteral("Validation Message"));
-                return false;
-            }
-            CboGroup->setCurrentIndex(0);
-        }
-        ProposeCode();
-    } catch (const std::exception& e) {
-        entryFailed("Validating", e);
-    }
-    return true;
-}
-
-bool FrmProductAddMaster::CboGroup_Validate()
-{
-    try {
-        if (CboGroup->currentText() != strGroup_) {
-            strGroup_ = CboGroup->currentText();
-            ProposeCode();
-        }
-    } catch (const std::exception& e) {
-        entryFailed("Validating", e);
-    }
-    return true;
-}
-
-void FrmProductAddMaster::ProposeCode()
-{
-    lngPrdGrpId_ = comboId(CboGroup);
-    strGrpCode_ = lib::GetScalarOrThrow(entryMaster(), QStringLiteral("select PrdGrpCode from PrdGrpMst where PrdGrpId = ?"),
-                                        {lngPrdGrpId_})
-                      .toString();
-    GenPrdCode();
-    txtCode->setText(strNewCode_);
-}
-
-void FrmProductAddMaster::cmbSpec_Validate()
-{
-    txtSpec->setText(cmbSpec->currentText());
-}
-
-// --- grids -------------------------------------------------------------------------------
-
-bool FrmProductAddMaster::GodownCell(int row, int col, QString& text)
-{
-    const auto id = gdnLines_->ColAt(col);
-    if (!id)
-        return true;
-    if (*id == GdnCol::Min || *id == GdnCol::Max) {
-        // An empty box leaves the cell as it was.
-        text = text.isEmpty() ? FgGdn->TextMatrix(row, col) : lib::FmtAmt(db::Val(text));
-        return true;
-    }
-    if (*id != GdnCol::Name || text.trimmed().isEmpty())
-        return true;
-    try {
-        pendingGdnId_ = FindGodownId(entryMaster(), entryState().intNewId, text);
-    } catch (const std::exception& e) {
-        entryFailed("Validating", e);
-        return false;
-    }
-    if (pendingGdnId_ == 0) {
-        ui::MsgBox(QStringLiteral("The following Godowm not found in master.\n") + text, ui::vbInformation,
-                   QStringLiteral("Informative message"));
-        return false;
-    }
-    return true;
-}
-
-bool FrmProductAddMaster::SourceCell(int row, int col, QString& text)
-{
-    const auto id = srcLines_->ColAt(col);
-    pendingAccount_.reset();
-    if (!id || (*id != SrcCol::Code && *id != SrcCol::Name))
-        return true;
-    if (text.trimmed().isEmpty()) {
-        if (*id == SrcCol::Code)
-            text = fgSource->TextMatrix(row, col);   // nothing looked up; on to the name
-        else
-            pendingAccount_ = SourceAccount{};       // the account is taken off the line
-        return true;
-    }
-    SourceLookup found;
-    try {
-        found = FindSourceAccount(entryMaster(), entryState().intNewId, *id == SrcCol::Code ? SourceKey::Code : SourceKey::Name,
-                                  text);
-    } catch (const std::exception& e) {
-        entryFailed("Validating", e);
-        return false;
-    }
-    if (found.found != SourceFound::Found) {
-        const bool noCode = *id == SrcCol::Code && found.found == SourceFound::NotFound;
-        ui::MsgBox(noCode ? QStringLiteral("Account Code not found.") : QStringLiteral("Account Name not found."),
-                   ui::vbInformation, QStringLiteral("Validation Message"));
-        return false;
-    }
-    pendingAccount_ = found.account;
-    text = *id == SrcCol::Code ? found.account.code : found.account.name;
-    return true;
-}
-
-bool FrmProductAddMaster::FieldCell(int row, int col, QString& text)
-{
-    if (col != kFieldValue || row < 1 || size_t(row) > doc_.fields.size())
-        return true;
-    const PrdFieldLine& field = doc_.fields[size_t(row - 1)];
-    if (const lib::Result<> check = CheckFieldValue(field.kind, text); !check) {
-        lib::ShowRefusal(check.refusal());
-        return false;
-    }
-    if (text.isEmpty())
-        return true;
-    try {
-        if (!FieldValueKnown(entryMaster(), field.fieldId, text)
-            && ui::MsgBox(QStringLiteral("Value for field not found.\nDo you want add new one?"),
-                          ui::vbYesNo + ui::vbQuestion)
-                   == ui::vbYes)
-            AddFieldValue(entryMaster(), field.fieldId, text);
-    } catch (const std::exception& e) {
-        entryFailed("Validating", e);
-    }
-    return true;
-}
-
-void FrmProductAddMaster::SourceRowLeft()
-{
-    const int now = fgSource->Row();
-    if (movingRow_ || now == lastSourceRow_) {
-        lastSourceRow_ = now;
-        return;
-    }
-    const auto line = srcLines_->LineAt(lastSourceRow_);
-    if (line && doc_.sources[*line].date.isValid() && doc_.sources[*line].actId == 0) {
-        // A dated line needs its account before the user leaves it.
-        ui::MsgBox(QStringLiteral("Enter Account Name."), ui::vbInformation, QStringLiteral("Validation message"));
-        movingRow_ = true;
-        fgSource->SetRowCol(lastSourceRow_, fgSource->Col());
-        movingRow_ = false;
-        return;
-    }
-    lastSourceRow_ = now;
-}
-
-// --- saving ------------------------------------------------------------------------------
-
-ProductRecord FrmProductAddMaster::Record() const
-{
-    ProductRecord p = doc_;
-    p.id = blnAdd_ ? 0 : lngPrdId;
-    p.groupId = comboId(CboGroup);
-    p.name = txtName->text();
-    p.code = txtCode->text();
-    p.prdSpec = txtSpec->text();
-    p.type = CboType->currentIndex() + 1;
-    p.unit1 = comboId(CboUnit);
-    p.unit2 = comboId(CboUnit2);
-    p.unit3 = comboId(CboUnit3);
-    p.reorder = TxtRecord->text();
-    p.tariff = TxtTrfCls->text();
-    p.chapter = TxtChptHd->text();
-    p.noCtrl = ChEnbCtrl->isChecked();
-    for (int i = 0; i < kPartCount; ++i)
-        p.parts[size_t(i)] = std::int32_t(db::Val(ui::Tag(cmbPrd[size_t(i)])));
-    return p;
-}
-
-void FrmProductAddMaster::CmdSave_Click()
-{
-    // As a click does, Save first finishes with the control being left and the open cell.
-    if (!CompleteValidation() || !ui::CommitOpenEdits(this))
-        return;
-    lib::AppState& s = entryState();
-    const ProductRecord product = Record();
-    try {
-        if (const lib::Result<> first = FormValidating(entryMaster(), s.intNewId, product); !first) {
-            lib::ShowRefusal(this, first.refusal());
-            return;
-        }
-    } catch (const std::exception& e) {
-        entryFailed("FormValidating", e);
-        return;
-    }
-    if (SaveProduct())
-        shell::FormRegistry::global().Open(
-            shell::OpenRequest(QStringLiteral("FrmUnitCnv"), shell::OpenMode::Modal).member("lngPrdIdPub", lngPrdId));
-    if (FrmProductMaster* t = tree())
-        t->setProperty("blnAddOk", true);
-    // The product picker reads its lists afresh.
-    shell::FormRegistry& forms = shell::FormRegistry::global();
-    if (forms.Instance(QStringLiteral("FrmPrdSelect"))) {
-        forms.Unload(QStringLiteral("FrmPrdSelect"));
-        forms.Load(QStringLiteral("FrmPrdSelect"));
-    }
-}
-
-bool FrmProductAddMaster::SaveProduct()
-{
-    lib::AppState& s = entryState();
-    ProductRecord product = Record();
-    if (!blnAdd_) {
-        int warnings = 0;
-        try {
-            warnings = NoCtrlWarnings(s.cnYear, s.intNewId, s.intOldId, product.id, intNoCtrlOld_ == 1, product.noCtrl);
-        } catch (const std::exception& e) {
-            entryFailed("Validating", e);
-        }
-        for (int i = 0; i < warnings; ++i)
-            ui::MsgBox(QString::fromLatin1(kNoCtrlWarning), ui::vbCritical, QString::fromLatin1(kNoCtrlWarningTitle));
-    }
-    if (const lib::Result<int> rules = CheckSaveRules(product); !rules) {
-        ShowRuleRefusal(rules);
-        return false;
-    }
-    const lib::Result<std::int32_t> saved = masters::SaveProduct(entryMaster(), s.intNewId, s.intLocId, s.intUserId, product);
-    if (!saved) {
-        // Nothing was written; what the user typed stays for another try.
-        lib::ShowRefusal(this, saved.refusal());
-        return false;
-    }
-    lngPrdId = saved.value();
-    if (FrmProductMaster* t = tree())
-        t->setProperty("blnAddOk", true);
-    ReloadSharedLists();
-    if (blnAdd_)
-        lib::AddPrdToCbos(lngPrdId, txtName->text());
-    NewProduct();
-    return true;
-}
-
-void FrmProductAddMaster::ShowRuleRefusal(const lib::Result<int>& result)
-{
-    const lib::Refusal& r = result.refusal();
-    ui::FlexGrid* grid = findChild<ui::FlexGrid*>(r.focus);
-    if (!grid) {
-        lib::ShowRefusal(this, r);
-        return;
-    }
-    // A refused grid line: the box, then the grid on that line.
-    lib::ShowRefusal(r);
-    movingRow_ = true;
-    grid->SetRowCol(grid->FixedRows() + result.value(), grid == FG ? int(kFieldValue) : grid->Col());
-    movingRow_ = false;
-    lastSourceRow_ = fgSource->Row();
-    grid->setFocus();
 }
 
 } // namespace masters

@@ -16,6 +16,7 @@
 
 #include <QDialog>
 #include <array>
+#include <exception>
 #include <memory>
 
 class QCheckBox;
@@ -23,6 +24,13 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+namespace db {
+class Connection;
+}
+namespace lib {
+struct AppState;
+}
 
 namespace masters {
 
@@ -86,6 +94,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Helpers the window's files share.
+    static lib::AppState& entryState();
+    static db::Connection& entryMaster();
+    static std::int32_t comboId(const QComboBox* c);
+    static void chooseComboId(QComboBox* c, std::int32_t id);
+    // A failed read or step: the named box, and the window goes on.
+    static void entryFailed(const char* step, const std::exception& e);
+
     FrmProductMaster* tree() const;
     void SetupPrdWindow();
     void Combolist();
