@@ -453,28 +453,33 @@ void FrmProductMaster::CmdEdit_Click()
     FocusTree();
 }
 
+bool FrmProductMaster::DeleteRefused(const lib::Result<>& result)
+{
+    if (result)
+        return false;
+    lib::ShowRefusal(this, result.refusal());
+    FocusTree();
+    return true;
+}
+
+bool FrmProductMaster::DeleteConfirmed()
+{
+    if (ui::MsgBox(QStringLiteral("Are you sure you want to delete?"), ui::vbQuestion + ui::vbYesNo + ui::vbDefaultButton2,
+                   QStringLiteral("Confirmation message"))
+        == ui::vbYes)
+        return true;
+    FocusTree();
+    return false;
+}
+
 void FrmProductMaster::DeleteGroupNode(bool main)
 {
     const GroupLevel level = main ? GroupLevel::Main : GroupLevel::Sub;
     const std::int32_t id = ChosenId();
     db::Connection& cn = App::state().cnMaster;
     try {
-        if (const auto result = CheckDeleteGroup(cn, level, id); !result) {
-            lib::ShowRefusal(this, result.refusal());
-            FocusTree();
+        if (DeleteRefused(CheckDeleteGroup(cn, level, id)) || !DeleteConfirmed() || DeleteRefused(DeleteGroup(cn, level, id)))
             return;
-        }
-        if (ui::MsgBox(QStringLiteral("Are you sure you want to delete?"), ui::vbQuestion + ui::vbYesNo + ui::vbDefaultButton2,
-                       QStringLiteral("Confirmation message"))
-            != ui::vbYes) {
-            FocusTree();
-            return;
-        }
-        if (const auto result = DeleteGroup(cn, level, id); !result) {
-            lib::ShowRefusal(this, result.refusal());
-            FocusTree();
-            return;
-        }
     } catch (const std::exception& e) {
         shell::ShowNamedError(QStringLiteral("(Deleting)"), e);
         return;
@@ -551,27 +556,15 @@ void FrmProductMaster::CmdpDelete_Click()
     const std::int32_t id = ChosenId();
     db::Connection& cn = App::state().cnMaster;
     try {
-        if (const auto result = CanDelPrd(CurrentUseScope(), id); !result) {
-            lib::ShowRefusal(this, result.refusal());
-            FocusTree();
+        if (DeleteRefused(CanDelPrd(CurrentUseScope(), id)))
             return;
-        }
         if (!ProductExists(cn, id)) {
             ui::MsgBox(QStringLiteral("Select Product For Delete"), ui::vbInformation, QString::fromLatin1(kLowerTitle));
             FocusTree();
             return;
         }
-        if (ui::MsgBox(QStringLiteral("Are you sure you want to delete?"), ui::vbQuestion + ui::vbYesNo + ui::vbDefaultButton2,
-                       QStringLiteral("Confirmation message"))
-            != ui::vbYes) {
-            FocusTree();
+        if (!DeleteConfirmed() || DeleteRefused(DeletePrd(cn, id)))
             return;
-        }
-        if (const auto result = DeletePrd(cn, id); !result) {
-            lib::ShowRefusal(this, result.refusal());
-            FocusTree();
-            return;
-        }
     } catch (const std::exception& e) {
         shell::ShowNamedError(QStringLiteral("(Deleting)"), e);
         return;

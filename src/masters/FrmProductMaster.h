@@ -5,6 +5,7 @@
 // product's rates, taxes and conversions or a sub group's conversions are opened. The
 // windows it opens read intId and blnAdd and set blnAddOk; Close only hides it.
 
+#include "lib/Result.h"
 #include "platform/ui/Form.h"
 
 #include <QString>
@@ -95,6 +96,10 @@ private:
                    const char* level);
     void Rebuild();
     void FocusTree();
+    // The steps of a delete: a refusal shows its box and gives the tree the focus (true when
+    // refused); the confirmation, where a No gives the tree the focus (true on Yes).
+    bool DeleteRefused(const lib::Result<>& result);
+    bool DeleteConfirmed();
     void DeleteGroupNode(bool main);
     // Product Rate and Product Tax: the window of the chosen product, modal.
     void OpenProductWindow(const char* form);
