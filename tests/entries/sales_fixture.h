@@ -153,26 +153,24 @@ protected:
     // A line of batch B1 in tablets (or of the cotton roll, without batch).
     entries::SalesLine Tablets(double qty, double rate) const
     {
-        entries::SalesLine l;
-        l.prdId = 1;
-        l.prdName = QStringLiteral("PARACETAMOL-TAB-500MG");
-        l.noCtrl = QStringLiteral("1");
+        entries::SalesLine l = ProductLine(1, QStringLiteral("PARACETAMOL-TAB-500MG"), QStringLiteral("1"), qty, rate);
         l.batch = QStringLiteral("B1");
         l.expiry = QStringLiteral("31/Dec/2012");
         l.prdEntId = batch;
         l.unit = QStringLiteral("TAB");
-        l.unitId = kTab;
-        l.qty = qty;
-        l.rate = rate;
-        l.actRate = rate;
         return l;
     }
     static entries::SalesLine Cotton(double qty, double rate)
     {
+        return ProductLine(2, QStringLiteral("COTTON ROLL"), QStringLiteral("0"), qty, rate);
+    }
+    static entries::SalesLine ProductLine(std::int32_t prdId, const QString& name, const QString& noCtrl, double qty,
+                                          double rate)
+    {
         entries::SalesLine l;
-        l.prdId = 2;
-        l.prdName = QStringLiteral("COTTON ROLL");
-        l.noCtrl = QStringLiteral("0");
+        l.prdId = prdId;
+        l.prdName = name;
+        l.noCtrl = noCtrl;
         l.unitId = kTab;
         l.qty = qty;
         l.rate = rate;
