@@ -367,10 +367,7 @@ void FrmProductAddMaster::Popcombo()
             godowns << g.name;
         FgGdn->SetColList(gdnLines_->GridCol(GdnCol::Name), godowns, false);
         cmbSpec->clear();
-        auto rs = entryMaster().OpenRecordset(
-            QStringLiteral("select distinct PrdSpec from PrdMst where NewId = ? order by PrdSpec"), {s.intNewId});
-        for (; !rs.EOF_(); rs.MoveNext())
-            cmbSpec->addItem(rs[0].toString());
+        cmbSpec->addItems(ReadPrdSpecs(entryMaster(), s.intNewId));
         cmbSpec->setCurrentIndex(-1);
     } catch (const std::exception& e) {
         entryFailed("Popcombo", e);
@@ -476,10 +473,7 @@ void FrmProductAddMaster::TxtDisplay()
             ui::SetTag(cmbPrd[size_t(i)], QString::number(id));
             QString name;
             if (id > 0)
-                name = lib::GetScalarOrThrow(entryMaster(),
-                                             QStringLiteral("select PrdName%1 from PrdMst%1 where PrdId%1 = ?").arg(i + 1),
-                                             {id})
-                           .toString();
+                name = ReadPartName(entryMaster(), i + 1, id);
             cmbPrd[size_t(i)]->setCurrentIndex(-1);
             cmbPrd[size_t(i)]->setEditText(name);
         }

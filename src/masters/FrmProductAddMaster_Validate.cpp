@@ -1,7 +1,6 @@
 #include "masters/FrmProductAddMaster.h"
 
 #include "lib/AppState.h"
-#include "lib/LibFun01.h"
 #include "lib/Result.h"
 #include "masters/ProductGroupStore.h"
 #include "masters/ProductPartStore.h"
@@ -186,9 +185,8 @@ bool FrmProductAddMaster::CboGroup_Validate()
 void FrmProductAddMaster::ProposeCode()
 {
     lngPrdGrpId_ = comboId(CboGroup);
-    strGrpCode_ = lib::GetScalarOrThrow(entryMaster(), QStringLiteral("select PrdGrpCode from PrdGrpMst where PrdGrpId = ?"),
-                                        {lngPrdGrpId_})
-                      .toString();
+    const auto sub = ReadProductGroup(entryMaster(), GroupLevel::Sub, lngPrdGrpId_);
+    strGrpCode_ = sub ? sub->code : QString();
     GenPrdCode();
     txtCode->setText(strNewCode_);
 }

@@ -70,6 +70,13 @@ std::vector<PartRow> ReadPartList(db::Connection& cn, std::int16_t newId, int pa
     return rows;
 }
 
+QString ReadPartName(db::Connection& cn, int part, std::int32_t id)
+{
+    const PartTable t = partTable(part);
+    return lib::GetScalarOrThrow(cn, QStringLiteral("select %1 from %2 where %3 = ?").arg(t.name, t.table, t.id), {id})
+        .toString();
+}
+
 std::optional<PartRow> FindPart(db::Connection& cn, std::int16_t newId, int part, const QString& name)
 {
     const PartTable t = partTable(part);

@@ -40,6 +40,9 @@ struct PartRow {
 // The company's entries of part n (1 to 5) by name. Throws db::DbError.
 std::vector<PartRow> ReadPartList(db::Connection& cn, std::int16_t newId, int part);
 
+// The name of entry id of part n; "" when there is none. Throws db::DbError.
+QString ReadPartName(db::Connection& cn, int part, std::int32_t id);
+
 // The company's entry of part n whose name, trimmed and case-blind, is the text trimmed;
 // nullopt when there is none (or the text is empty). Throws db::DbError.
 std::optional<PartRow> FindPart(db::Connection& cn, std::int16_t newId, int part, const QString& name);

@@ -344,6 +344,15 @@ std::optional<ProductRecord> ReadProduct(db::Connection& cn, std::int16_t newId,
     return p;
 }
 
+QStringList ReadPrdSpecs(db::Connection& cn, std::int16_t newId)
+{
+    QStringList specs;
+    auto rs = cn.OpenRecordset(QStringLiteral("select distinct PrdSpec from PrdMst where NewId = ? order by PrdSpec"), {newId});
+    for (; !rs.EOF_(); rs.MoveNext())
+        specs << rs[0].toString();
+    return specs;
+}
+
 ShownFactors ReadShownFactors(db::Connection& cn, std::int32_t prdId, std::int32_t unit1, std::int32_t unit2)
 {
     ShownFactors shown;

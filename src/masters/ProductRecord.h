@@ -140,6 +140,9 @@ std::vector<PrdFieldLine> ReadFieldLines(db::Connection& cn, std::int16_t newId,
 // Throws db::DbError.
 std::optional<ProductRecord> ReadProduct(db::Connection& cn, std::int16_t newId, std::int32_t prdId);
 
+// The company's distinct product specifications, in order. Throws db::DbError.
+QStringList ReadPrdSpecs(db::Connection& cn, std::int16_t newId);
+
 // The factors the window shows of a product's conversions: from the base to the second unit
 // and from the second to the third ("" when there is no such row). Throws db::DbError.
 struct ShownFactors {
