@@ -1,10 +1,12 @@
 #pragma once
 // The program folder a benchmark runs in: the build's data files written into a temporary
-// folder, and the program state pointing at it for company 1, year 1.
+// folder, and the program state pointing at it for company 1, year 1; writable copies of its
+// template files.
 
 #include "lib/AppState.h"
 #include "schema/Schema.h"
 
+#include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -19,6 +21,13 @@ inline QString StartProgramFolder(const QTemporaryDir& dir)
     s.intNewId = 1;
     s.intOldId = 1;
     return folder;
+}
+
+// A copy of one of the folder's template files (the year's or the master's), writable.
+inline void CopyTemplate(const QString& folder, const QString& name, const QString& to)
+{
+    QFile::copy(folder + QLatin1Char('/') + name, to);
+    QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 } // namespace bench

@@ -2,6 +2,8 @@
 // Small helpers of the benchmarks' raw SQLite side and of their data generators: a failure
 // ends the benchmark with the engine's message.
 
+#include <QString>
+
 #include <cstdio>
 #include <cstdlib>
 #include <sqlite3.h>
@@ -15,6 +17,15 @@ namespace bench {
 {
     std::fprintf(stderr, "%s: %s\n", what.c_str(), db ? sqlite3_errmsg(db) : "?");
     std::exit(EXIT_FAILURE);
+}
+
+// Opens a file (read and write, or as the flags say); a failure ends the benchmark.
+inline sqlite3* Open(const QString& path, int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr) != SQLITE_OK)
+        Fail("open " + path.toStdString(), db);
+    return db;
 }
 
 inline void Exec(sqlite3* db, const std::string& sql)

@@ -6,13 +6,13 @@
 //   1,000 parties and 100,000 items into TmpBW).
 //
 // The result compared is the sum of the balances written.
+#include "BenchFolder.h"
 #include "RawSqlite.h"
 #include "SideBySide.h"
 
 #include "accounts/billwise/BillWiseRuns.h"
 #include "lib/AppState.h"
 #include "platform/db/Connection.h"
-#include "schema/Schema.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -25,11 +25,7 @@
 
 namespace {
 
-using bench::CreateIndexes;
-using bench::DropIndexes;
-using bench::Exec;
-using bench::Fail;
-using bench::Prepare;
+using namespace bench;
 
 constexpr int kParty = 3001;           // the party of the pending fill
 constexpr int kPartyItems = 200;
@@ -39,9 +35,7 @@ const QDate kAsOn(2011, 3, 31);
 
 sqlite3* OpenRaw(const QString& path)
 {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
-        Fail("open " + path.toStdString(), db);
+    sqlite3* db = Open(path);
     sqlite3_busy_timeout(db, 5000);
     return db;
 }
@@ -217,22 +211,16 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    const QString folder = dir.path();
-    schema::BuildProgramFolder(folder, true);
+    const QString folder = bench::StartProgramFolder(dir);
     lib::AppState& s = App::state();
-    s.strAppPath = folder;
-    s.intNewId = 1;
-    s.intOldId = 1;
     s.intLocId = 1;
     s.strMasterPath = folder + QStringLiteral("/M1.sdb");
     const QString small = folder + QStringLiteral("/T11.sdb"), big = folder + QStringLiteral("/T12.sdb"),
                   group = folder + QStringLiteral("/T13.sdb"), dataWork = folder + QStringLiteral("/DataWork.mdb");
     for (const auto& [from, to] : {std::pair{QStringLiteral("QNDATM1.MDB"), s.strMasterPath},
                                    std::pair{QStringLiteral("QNDATF.MDB"), small}, std::pair{QStringLiteral("QNDATF.MDB"), big},
-                                   std::pair{QStringLiteral("QNDATF.MDB"), group}}) {
-        QFile::copy(folder + QLatin1Char('/') + from, to);
-        QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
-    }
+                                   std::pair{QStringLiteral("QNDATF.MDB"), group}})
+        bench::CopyTemplate(folder, from, to);
     Masters(s.strMasterPath);
     // 10,000 rows: the party's 200 items and 100 adjustments, and 48 more parties alike.
     Items(small, kParty, 1 + 32, kPartyItems, 5);

@@ -12,7 +12,6 @@
 #include "lib/AppState.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
-#include "schema/Schema.h"
 #include "settings/DocDataChecks.h"
 
 #include <QCoreApplication>
@@ -30,11 +29,7 @@
 
 namespace {
 
-using bench::CreateIndexes;
-using bench::DropIndexes;
-using bench::Exec;
-using bench::Fail;
-using bench::Prepare;
+using namespace bench;
 
 constexpr int kDocs = 100000;
 constexpr int kDeleted = 1000;
@@ -59,8 +54,7 @@ void Step(sqlite3_stmt* st, std::initializer_list<std::variant<int, std::string>
 
 void Generate(const QString& path)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
+    sqlite3* db = Open(path);
     Exec(db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA cache_size = -200000");
     Exec(db, "BEGIN IMMEDIATE");
     const auto indexes = DropIndexes(db, "'SP', 'SF1', 'SF2', 'File1', 'File2', 'MdlsDefM'");
@@ -111,8 +105,7 @@ class Raw {
 public:
     explicit Raw(const QString& path)
     {
-        if (sqlite3_open(path.toUtf8().constData(), &db_) != SQLITE_OK)
-            Fail("open", db_);
+        db_ = Open(path);
         Exec(db_, "PRAGMA cache_size = -65536");
         std::string stockIds;
         for (int id : settings::StockCheckDocIds(57))
@@ -169,8 +162,7 @@ int main(int argc, char** argv)
     s.intModelCode = 57;
 
     const QString path = folder + QStringLiteral("/T11.sdb");
-    QFile::copy(folder + QStringLiteral("/QNDATF.MDB"), path);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    bench::CopyTemplate(folder, QStringLiteral("QNDATF.MDB"), path);
     Generate(path);
     std::printf("year file of %d documents (%d deleted): %.1f MB\n", kDocs, kDeleted, QFile(path).size() / 1048576.0);
 

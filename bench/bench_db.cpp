@@ -1,6 +1,7 @@
 // The database layer against raw SQLite on the same rows: a 1,000-row insert transaction and
 // the next-key query on a table of 100,000 rows. Raw SQLite prepares each statement once, as
 // the layer's statement cache does.
+#include "RawSqlite.h"
 #include "SideBySide.h"
 
 #include "lib/LibFun01.h"
@@ -14,6 +15,8 @@
 
 namespace {
 
+using namespace bench;
+
 constexpr int kRows = 1000;
 constexpr int kTableRows = 100000;
 const char* const kSchema =
@@ -23,25 +26,12 @@ const char* const kSchema =
 const char* const kInsert = "INSERT INTO SPDet (SPDetId, SPId, PrdId, Qty, Rate, BatchNo) VALUES (?, ?, ?, ?, ?, ?)";
 const char* const kNextId = "Select Max(SPDetId) from SPDet";
 
-[[noreturn]] void Fail(const char* what, sqlite3* db)
-{
-    std::fprintf(stderr, "%s: %s\n", what, sqlite3_errmsg(db));
-    std::exit(EXIT_FAILURE);
-}
-
-void Exec(sqlite3* db, const char* sql)
-{
-    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-        Fail(sql, db);
-}
-
 // One file on raw SQLite, with its statements prepared once.
 class Raw {
 public:
     explicit Raw(const QString& path)
     {
-        if (sqlite3_open(path.toUtf8().constData(), &db_) != SQLITE_OK)
-            Fail("open", db_);
+        db_ = Open(path);
         Exec(db_, kSchema);
         if (sqlite3_prepare_v2(db_, kInsert, -1, &insert_, nullptr) != SQLITE_OK ||
             sqlite3_prepare_v2(db_, kNextId, -1, &next_, nullptr) != SQLITE_OK)

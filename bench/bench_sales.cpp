@@ -13,7 +13,6 @@
 #include "entries/sales/SalesSave.h"
 #include "lib/AppState.h"
 #include "platform/db/Connection.h"
-#include "schema/Schema.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -28,11 +27,7 @@
 
 namespace {
 
-using bench::CreateIndexes;
-using bench::DropIndexes;
-using bench::Exec;
-using bench::Fail;
-using bench::Prepare;
+using namespace bench;
 
 constexpr int kProducts = 2000;
 constexpr int kBatches = 20000;      // batch b belongs to product (b - 1) % kProducts + 1
@@ -73,8 +68,7 @@ double Run(sqlite3_stmt* st, const db::Params& values)
 // The masters (products in tablets, batch-controlled) and the batches with their opening stock.
 void Masters(const QString& master, const QString& year)
 {
-    sqlite3* m = nullptr;
-    sqlite3_open(master.toUtf8().constData(), &m);
+    sqlite3* m = Open(master);
     Exec(m, "BEGIN; insert into UnitMst (UnitId, UnitName, UnitSName) values (1, 'TAB', 'TAB')");
     sqlite3_stmt* p = Prepare(m, "insert into PrdMst (PrdId, NewId, PrdName, PrdUnit1Id, PrdNoCtrl) values (?, 1, ?, 1, '1')");
     for (int i = 1; i <= kProducts; ++i)
@@ -83,8 +77,7 @@ void Masters(const QString& master, const QString& year)
     Exec(m, "COMMIT");
     sqlite3_close(m);
 
-    sqlite3* y = nullptr;
-    sqlite3_open(year.toUtf8().constData(), &y);
+    sqlite3* y = Open(year);
     Exec(y, "BEGIN");
     sqlite3_stmt* b = Prepare(y, "insert into PrdEnt (PrdEntId, NewId, PrdId, RgEntNo, RgPgNo) values (?, 1, ?, ?, ?)");
     sqlite3_stmt* o = Prepare(y, "insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, SPId, "
@@ -103,8 +96,7 @@ void Masters(const QString& master, const QString& year)
 // 100,000 bills of 10 batch lines each, with their stock vouchers, vouchers and links.
 void BigYear(const QString& year)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open(year.toUtf8().constData(), &db);
+    sqlite3* db = Open(year);
     Exec(db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA cache_size = -400000; BEGIN");
     const auto indexes = DropIndexes(db, "'SP', 'SPDet', 'SF1', 'SF2', 'PrdEntDet', 'File1', 'File2', 'MdlsDefM'");
     sqlite3_stmt* sp = Prepare(db, "insert into SP (SPId, DocPref, DocNo, NewId, OldId, DocId, DocDate, UpStk, File1Id) "
@@ -192,8 +184,7 @@ class Raw {
 public:
     Raw(const QString& year, const QString& master, const QString& stockLog)
     {
-        if (sqlite3_open(year.toUtf8().constData(), &db_) != SQLITE_OK)
-            Fail("open", db_);
+        db_ = Open(year);
         Exec(db_, "PRAGMA cache_size = -65536");
         Exec(db_, "ATTACH '" + master.toStdString() + "' AS Mst");
         Exec(db_, "ATTACH '" + stockLog.toStdString() + "' AS SLog");
@@ -342,10 +333,8 @@ int main(int argc, char** argv)
     const QString empty = folder + QStringLiteral("/T11.sdb");
     const QString big = folder + QStringLiteral("/T12.sdb");
     for (const auto& [from, to] : {std::pair{QStringLiteral("QNDATM1.MDB"), s.strMasterPath},
-                                   std::pair{QStringLiteral("QNDATF.MDB"), empty}}) {
-        QFile::copy(folder + QLatin1Char('/') + from, to);
-        QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
-    }
+                                   std::pair{QStringLiteral("QNDATF.MDB"), empty}})
+        bench::CopyTemplate(folder, from, to);
     Masters(s.strMasterPath, empty);
     QFile::copy(empty, big);
     BigYear(big);

@@ -22,7 +22,6 @@
 #include "lib/MdlStock.h"
 #include "lib/StkVal.h"
 #include "platform/db/Connection.h"
-#include "schema/Schema.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -39,11 +38,7 @@
 
 namespace {
 
-using bench::CreateIndexes;
-using bench::DropIndexes;
-using bench::Exec;
-using bench::Fail;
-using bench::Prepare;
+using namespace bench;
 
 constexpr int kLinesPerDoc = 10;
 constexpr int kLinesPerProduct = 500;   // stock lines per product at every size
@@ -75,8 +70,7 @@ void Step(sqlite3_stmt* st)
 
 void Generate(const QString& path, const Size& size)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
+    sqlite3* db = Open(path);
     Exec(db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA cache_size = -200000");
     Exec(db, "BEGIN IMMEDIATE");
     // The template's indexes are built again once the rows are in: one sorted build each is
@@ -256,8 +250,7 @@ void Generate(const QString& path, const Size& size)
 // The company master file of a year file: its products, all counted in unit 1.
 void GenerateMaster(const QString& path, const Size& size)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
+    sqlite3* db = Open(path);
     Exec(db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN IMMEDIATE");
     sqlite3_stmt* prd = Prepare(db, "insert into PrdMst (PrdId, NewId, PrdName, PrdGrpId, PrdUnit1Id, PrdUnit1Id2, "
                                     "PrdUnit1Id3, PrdNoCtrl) values (?, 1, ?, 1, 1, 0, 0, '1')");
@@ -307,13 +300,19 @@ std::string OpStkSql()
 {
     return "Select Sum(BasQty) from OpStk where PrdId = ? And NewId = ? And OldId = ?";
 }
-std::string StockLinesSql()
+// The three sums of stock lines: type-147 lines, in-lines and out-lines before the day bound
+// as `day`.
+std::string StockLineSums(const std::string& day)
 {
     const lib::AppState& s = App::state();
-    return "Select Sum(case when SF1.DocId = 147 then SF2.BasQty end), Sum(case when SF1.DocDate < ? And SF1.DocId "
-           "IN (" + s.strInDocIds.toStdString() + ") then SF2.BasQty end), Sum(case when SF1.DocDate < ? And "
-           "SF1.DocId IN (" + s.strOutDocIds.toStdString() + ") then SF2.BasQty end) from SF2 cross join SF1 on "
-           "SF1.SF1Id = SF2.SF1Id where SF2.PrdId = ? And SF1.NewId = ? And SF1.OldId = ?";
+    return "Sum(case when SF1.DocId = 147 then SF2.BasQty end), Sum(case when SF1.DocDate < " + day +
+           " And SF1.DocId IN (" + s.strInDocIds.toStdString() + ") then SF2.BasQty end), Sum(case when SF1.DocDate < " +
+           day + " And SF1.DocId IN (" + s.strOutDocIds.toStdString() + ") then SF2.BasQty end)";
+}
+std::string StockLinesSql()
+{
+    return "Select " + StockLineSums("?") + " from SF2 cross join SF1 on SF1.SF1Id = SF2.SF1Id where SF2.PrdId = ? And "
+           "SF1.NewId = ? And SF1.OldId = ?";
 }
 std::string OpBalSql()
 {
@@ -352,11 +351,8 @@ std::string GroupedOpeningSql()
 }
 std::string GroupedLinesSql()
 {
-    const lib::AppState& s = App::state();
-    return "Select SF2.PrdId, Sum(case when SF1.DocId = 147 then SF2.BasQty end), Sum(case when SF1.DocDate < ?1 "
-           "And SF1.DocId IN (" + s.strInDocIds.toStdString() + ") then SF2.BasQty end), Sum(case when SF1.DocDate "
-           "< ?1 And SF1.DocId IN (" + s.strOutDocIds.toStdString() + ") then SF2.BasQty end) from SF1 cross join "
-           "SF2 on SF2.SF1Id = SF1.SF1Id where SF1.NewId = 1 And SF1.OldId = 1 Group By SF2.PrdId";
+    return "Select SF2.PrdId, " + StockLineSums("?1") + " from SF1 cross join SF2 on SF2.SF1Id = SF1.SF1Id where "
+           "SF1.NewId = 1 And SF1.OldId = 1 Group By SF2.PrdId";
 }
 std::string LatestLineSql(const char* docIds)
 {
@@ -376,8 +372,7 @@ class Raw {
 public:
     Raw(const QString& path, const Size& size) : size_(size)
     {
-        if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-            Fail("open " + path.toStdString(), db_);
+        db_ = Open(path, SQLITE_OPEN_READONLY);
         // The same page cache as the program's connections.
         Exec(db_, "PRAGMA cache_size = -65536");
         opStk_ = Prepare(db_, OpStkSql());
@@ -441,8 +436,7 @@ public:
     // The statements of the stock value; the product list comes from the master file.
     void PrepareValue(const QString& masterPath)
     {
-        if (sqlite3_open_v2(masterPath.toUtf8().constData(), &master_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-            Fail("open " + masterPath.toStdString(), master_);
+        master_ = Open(masterPath, SQLITE_OPEN_READONLY);
         value_ = {Prepare(master_, "Select PrdId from PrdMst where NewId = 1 order by PrdName"),
                   Prepare(db_, GroupedOpeningSql()),
                   Prepare(db_, GroupedLinesSql()),
@@ -559,8 +553,7 @@ int main(int argc, char** argv)
         auto f = std::make_unique<YearFile>();
         f->size = size;
         f->path = folder + QStringLiteral("/T1_%1.sdb").arg(QString::fromLatin1(size.label));
-        QFile::copy(folder + QStringLiteral("/QNDATF.MDB"), f->path);
-        QFile::setPermissions(f->path, QFile::ReadOwner | QFile::WriteOwner);
+        bench::CopyTemplate(folder, QStringLiteral("QNDATF.MDB"), f->path);
         const auto t0 = std::chrono::steady_clock::now();
         Generate(f->path, size);
         f->buildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -574,8 +567,7 @@ int main(int argc, char** argv)
         f->raw = std::make_unique<Raw>(f->path, size);
         if (&size == &kSizes[std::size(kSizes) - 1]) {
             const QString masterPath = folder + QStringLiteral("/M1_%1.sdb").arg(QString::fromLatin1(size.label));
-            QFile::copy(folder + QStringLiteral("/QNDATM1.MDB"), masterPath);
-            QFile::setPermissions(masterPath, QFile::ReadOwner | QFile::WriteOwner);
+            bench::CopyTemplate(folder, QStringLiteral("QNDATM1.MDB"), masterPath);
             GenerateMaster(masterPath, size);
             f->master.Open(masterPath);
             f->raw->PrepareValue(masterPath);
