@@ -81,6 +81,17 @@ auto firstRow(db::Connection& cn, const QString& sql, const db::Params& params, 
     return make(rs);
 }
 
+// Every row of a query made into a value.
+template <class Make>
+auto allRows(db::Connection& cn, const QString& sql, const db::Params& params, Make make)
+    -> std::vector<decltype(make(std::declval<db::Recordset&>()))>
+{
+    std::vector<decltype(make(std::declval<db::Recordset&>()))> out;
+    for (auto rs = cn.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext())
+        out.push_back(make(rs));
+    return out;
+}
+
 const QString kMenuColumns = QStringLiteral("MenuListId, MenuName, MenuUsrName, DocType");
 const QString kVariantColumns = QStringLiteral("FormListId, FormName, FormUsrName, FormDesc");
 
@@ -90,12 +101,8 @@ const QString kVariantColumns = QStringLiteral("FormListId, FormName, FormUsrNam
 
 std::vector<MenuItem> MenuItems(db::Connection& cnDatSet)
 {
-    std::vector<MenuItem> items;
-    for (auto rs = cnDatSet.OpenRecordset(QStringLiteral("select %1 from MenuList where ProdId = 6 order by MenuListId")
-                                              .arg(kMenuColumns));
-         !rs.EOF_(); rs.MoveNext())
-        items.push_back(menuItemOf(rs));
-    return items;
+    return allRows(cnDatSet, QStringLiteral("select %1 from MenuList where ProdId = 6 order by MenuListId").arg(kMenuColumns),
+                   {}, menuItemOf);
 }
 
 std::optional<MenuItem> MenuItemByCaption(db::Connection& cnDatSet, const QString& caption)
@@ -107,13 +114,9 @@ std::optional<MenuItem> MenuItemByCaption(db::Connection& cnDatSet, const QStrin
 
 std::vector<FormVariant> Variants(db::Connection& cnDatSet, const QString& docType)
 {
-    std::vector<FormVariant> out;
-    for (auto rs = cnDatSet.OpenRecordset(
-             QStringLiteral("select %1 from FormList where upper(trim(DocType)) = ? order by FormListId").arg(kVariantColumns),
-             {docType.trimmed().toUpper()});
-         !rs.EOF_(); rs.MoveNext())
-        out.push_back(variantOf(rs));
-    return out;
+    return allRows(cnDatSet,
+                   QStringLiteral("select %1 from FormList where upper(trim(DocType)) = ? order by FormListId").arg(kVariantColumns),
+                   {docType.trimmed().toUpper()}, variantOf);
 }
 
 std::optional<FormVariant> VariantByCaption(db::Connection& cnDatSet, const QString& caption)
@@ -249,6 +252,12 @@ void FormSettingPanel::loadCheck(Opt o, const QString& ext1, int position)
     c.visible = true;
 }
 
+void FormSettingPanel::loadChecks(std::initializer_list<Opt> opts, const QString& ext1)
+{
+    for (Opt o : opts)
+        loadCheck(o, ext1, positionOf(o));
+}
+
 void FormSettingPanel::loadDecRate(const QString& ext1)
 {
     at(Opt::DecRate).text = OptChar(ext1, formopt::kDecRate);
@@ -259,6 +268,13 @@ void FormSettingPanel::loadPack(const FormRowText& row)
 {
     at(Opt::PackCaption).text = row.capQty1;
     show(Opt::PackCaption);
+}
+
+void FormSettingPanel::loadRatePack(const FormRowText& row)
+{
+    loadDecRate(row.ext1);
+    loadChecks({Opt::PrdList, Opt::Pack}, row.ext1);
+    loadPack(row);
 }
 
 void FormSettingPanel::loadCol1(const FormRowText& row, bool toEnd)
@@ -317,17 +333,11 @@ void FormSettingPanel::ShowStoredPanel(const QString& storedFormName)
         loadEntCol(row.ext1, false);
         loadDisc(row.ext1, kDiscSetB);
         loadTaxOpt(row.ext1);
-        for (Opt o : {Opt::FreeQty, Opt::TaxExump, Opt::Disc2})
-            loadCheck(o, row.ext1, positionOf(o));
-        loadDecRate(row.ext1);
-        for (Opt o : {Opt::PrdList, Opt::Pack})
-            loadCheck(o, row.ext1, positionOf(o));
-        loadPack(row);
-        for (Opt o : {Opt::QtyBreak, Opt::MRP, Opt::Ins, Opt::RateForAdd})
-            loadCheck(o, row.ext1, positionOf(o));
+        loadChecks({Opt::FreeQty, Opt::TaxExump, Opt::Disc2}, row.ext1);
+        loadRatePack(row);
+        loadChecks({Opt::QtyBreak, Opt::MRP, Opt::Ins, Opt::RateForAdd}, row.ext1);
         loadCol1(row);
-        for (Opt o : {Opt::Excise, Opt::DCMore, Opt::Qty2Sys})
-            loadCheck(o, row.ext1, positionOf(o));
+        loadChecks({Opt::Excise, Opt::DCMore, Opt::Qty2Sys}, row.ext1);
     } else if (is({"FrmSalPrdNo"})) {
         loadDisc(read(n).ext1, kDiscSetD);
     } else if (is({"frmDC"})) {
@@ -340,15 +350,10 @@ void FormSettingPanel::ShowStoredPanel(const QString& storedFormName)
         loadTaxOpt(row.ext1);
         loadDisc(row.ext1, kDiscSetC);
         loadEntCol(row.ext1, true);
-        for (Opt o : {Opt::FreeQty, Opt::TaxExump, Opt::AOBT, Opt::Excise, Opt::Ins})
-            loadCheck(o, row.ext1, positionOf(o));
+        loadChecks({Opt::FreeQty, Opt::TaxExump, Opt::AOBT, Opt::Excise, Opt::Ins}, row.ext1);
         loadCol1(row);
-        for (Opt o : {Opt::RateForAdd, Opt::Disc2})
-            loadCheck(o, row.ext1, positionOf(o));
-        loadDecRate(row.ext1);
-        for (Opt o : {Opt::PrdList, Opt::Pack})
-            loadCheck(o, row.ext1, positionOf(o));
-        loadPack(row);
+        loadChecks({Opt::RateForAdd, Opt::Disc2}, row.ext1);
+        loadRatePack(row);
     } else if (is({"frmSalesBill", "FrmSalesNew"})) {
         const FormRowText row = read(n);
         loadTaxOpt(row.ext1);
@@ -379,12 +384,8 @@ void FormSettingPanel::ShowVariantPanel(const QString& caption, const QString& v
         const FormRowText row = read(salBilNew);
         loadEntCol(row.ext1, false);
         loadDisc(row.ext1, kDiscSetA);
-        for (Opt o : {Opt::FreeQty, Opt::TaxExump, Opt::Disc2})
-            loadCheck(o, row.ext1, positionOf(o));
-        loadDecRate(row.ext1);
-        for (Opt o : {Opt::PrdList, Opt::Pack})
-            loadCheck(o, row.ext1, positionOf(o));
-        loadPack(row);
+        loadChecks({Opt::FreeQty, Opt::TaxExump, Opt::Disc2}, row.ext1);
+        loadRatePack(row);
         loadCheck(Opt::MRP, row.ext1, formopt::kMRP);
         loadTaxOpt(row.ext1);
         hideAndEmpty({Opt::TaxWhat});

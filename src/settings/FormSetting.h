@@ -142,8 +142,12 @@ private:
     void loadEntCol(const QString& ext1, bool purchase);
     void loadDisc(const QString& ext1, const ListItems& set);
     void loadCheck(Opt o, const QString& ext1, int position);
+    // Each check box from its own position in the option string.
+    void loadChecks(std::initializer_list<Opt> opts, const QString& ext1);
     void loadDecRate(const QString& ext1);
     void loadPack(const FormRowText& row);
+    // The decimal places of the rate, the product list and pack check boxes and the pack captions.
+    void loadRatePack(const FormRowText& row);
     void loadCol1(const FormRowText& row, bool toEnd = false);
     void loadOth2();
     void pharmaPanel(const QString& formName, bool forStoredRow);
