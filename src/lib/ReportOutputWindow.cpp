@@ -85,11 +85,8 @@ ReportOutputWindow::ReportOutputWindow(QWidget* parent) : QDialog(parent)
     cr_ = new CrControl(this);
     Cr = cr_;
 
-    auto* buttons = new QHBoxLayout;
+    auto* buttons = ui::ButtonRow({cmdOk, cmdClose});
     buttons->setObjectName(QStringLiteral("buttons"));
-    buttons->addStretch();
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdClose);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(fraOutPut);
     layout->addStretch();

@@ -53,10 +53,7 @@ FrmDocCapSet::FrmDocCapSet(QWidget* parent) : ui::Form(parent)
     auto* top = new QHBoxLayout;
     top->addWidget(lblDoc);
     top->addWidget(CboDoc, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(CmdOk);
-    buttons->addWidget(CmdClose);
+    auto* buttons = ui::ButtonRow({CmdOk, CmdClose});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(fields);

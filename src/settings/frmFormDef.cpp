@@ -64,10 +64,7 @@ frmFormDef::frmFormDef(QWidget* parent) : ui::Form(parent)
     top->addWidget(lblDoc);
     top->addWidget(cboDoc, 1);
     top->addWidget(cmdShow);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {cmdSave, cmdReset, cmdClose})
-        buttons->addWidget(b);
+    auto* buttons = ui::ButtonRow({cmdSave, cmdReset, cmdClose});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(SSTab1, 1);

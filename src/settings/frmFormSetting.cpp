@@ -135,10 +135,7 @@ frmFormSetting::frmFormSetting(QWidget* parent) : ui::Form(parent), panel_(readR
     auto* body = new QHBoxLayout;
     body->addLayout(left, 2);
     body->addLayout(right, 3);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdsave);
-    buttons->addWidget(cmdclose);
+    auto* buttons = ui::ButtonRow({cmdsave, cmdclose});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
     layout->addLayout(buttons);

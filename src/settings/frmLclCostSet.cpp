@@ -58,10 +58,7 @@ frmLclCostSet::frmLclCostSet(QWidget* parent) : ui::Form(parent)
         grid->addWidget(label, r, 0);
         grid->addWidget(control, r++, 1);
     }
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdSave);
-    buttons->addWidget(cmdClose);
+    auto* buttons = ui::ButtonRow({cmdSave, cmdClose});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addStretch();

@@ -96,10 +96,7 @@ frmPrdSet::frmPrdSet(QWidget* parent) : ui::Form(parent)
     for (QPushButton* b : {cmdSave, cmdCancel})
         b->setAutoDefault(false);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdSave);
-    buttons->addWidget(cmdCancel);
+    auto* buttons = ui::ButtonRow({cmdSave, cmdCancel});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(SSTab1, 1);
     layout->addLayout(buttons);

@@ -9,6 +9,7 @@
 #include <initializer_list>
 
 class QAbstractButton;
+class QHBoxLayout;
 class QPushButton;
 class QCloseEvent;
 
@@ -36,6 +37,8 @@ QAbstractButton* DefaultButton(const QWidget* window);
 // A push button with its object name and caption that Enter does not press by itself
 // (the window's default button decides).
 QPushButton* NamedButton(QWidget* parent, const char* name, const char* caption);
+// The window's row of push buttons: at its right, in the order given.
+QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons);
 
 // Closes the window; an MDI child closes its sub-window with it.
 // Returns false when the window refused to close.

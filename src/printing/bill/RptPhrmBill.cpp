@@ -65,10 +65,7 @@ RptPhrmBill::RptPhrmBill(QWidget* parent) : QDialog(parent ? parent : QApplicati
     options->addWidget(Pair(this, "Mode", optTextMode, optWinMode));
     optScreen->setChecked(true);   // each pair is exclusive within its own box
     optWinMode->setChecked(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdCancel);
+    auto* buttons = ui::ButtonRow({cmdOk, cmdCancel});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(options);
     layout->addLayout(buttons);
