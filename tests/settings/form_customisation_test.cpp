@@ -16,21 +16,8 @@
 
 namespace formdef_test {
 
-class FormDefTest : public SettingsTest {
+class FormDefTest : public SettingsWindowTest<settings::frmFormDef> {
 protected:
-    void TearDown() override
-    {
-        form.reset();
-        SettingsTest::TearDown();
-    }
-
-    settings::frmFormDef& open()
-    {
-        form = std::make_unique<settings::frmFormDef>();
-        form->Form_Load();
-        form->show();
-        return *form;
-    }
     void choose(const QString& doc) { form->cboDoc->setCurrentIndex(form->cboDoc->findText(doc)); }
 
     QStringList column(ui::FlexGrid* grid, int c) const
@@ -74,8 +61,6 @@ protected:
             QStringLiteral("select Required from FormDef2 where CtrlCaption = ? and FormDef1Id = ?"), {caption, formDef1Id});
         return rs.EOF_() ? db::Value() : rs[0];
     }
-
-    std::unique_ptr<settings::frmFormDef> form;
 };
 
 TEST_F(FormDefTest, ResetRegistersTheFormsAndCopiesTheTemplateThenNOnFreeQtyIsSaved)

@@ -20,21 +20,8 @@ namespace formsetting_test {
 
 using settings::Opt;
 
-class FormSettingTest : public SettingsTest {
+class FormSettingTest : public SettingsWindowTest<settings::frmFormSetting> {
 protected:
-    void TearDown() override
-    {
-        form.reset();
-        SettingsTest::TearDown();
-    }
-
-    settings::frmFormSetting& open()
-    {
-        form = std::make_unique<settings::frmFormSetting>();
-        form->Form_Load();
-        form->show();
-        return *form;
-    }
     void showItem(const QString& caption)
     {
         const auto found = form->lstFrmSet->findItems(caption, Qt::MatchExactly);
@@ -86,8 +73,6 @@ protected:
         r.capCol1 = rs[5].toString();
         return r;
     }
-
-    std::unique_ptr<settings::frmFormSetting> form;
 };
 
 TEST_F(FormSettingTest, WholesaleSwitchedToThePharmaInvoiceKeepsItsRowAndWritesTheShownPositions)

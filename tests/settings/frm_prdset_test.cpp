@@ -30,23 +30,8 @@ using settings::OptChar;
 
 namespace {
 
-class PrdSetTest : public SettingsTest {
+class PrdSetTest : public SettingsWindowTest<frmPrdSet> {
 protected:
-    void TearDown() override
-    {
-        form.reset();
-        SettingsTest::TearDown();
-    }
-
-    // Opens the window as the menu does: created, then loaded.
-    frmPrdSet& open()
-    {
-        form = std::make_unique<frmPrdSet>();
-        form->Form_Load();
-        form->show();
-        return *form;
-    }
-
     // Saves through the button, which ends with one box; returns the boxes shown.
     QStringList save()
     {
@@ -68,7 +53,6 @@ protected:
     void choosePrinter(const QString& name) { form->CboPrinter->setCurrentIndex(form->CboPrinter->findText(name)); }
 
     ScriptedBoxes boxes;
-    std::unique_ptr<frmPrdSet> form;
 };
 
 // Controls with their state, as a readable line per control.

@@ -26,11 +26,11 @@ void reopenSettings()
     cn.Open(file);
 }
 
-class LclCostSetTest : public SettingsTest {
+class LclCostSetTest : public SettingsWindowTest<settings::frmLclCostSet> {
 protected:
     void SetUp() override
     {
-        SettingsTest::SetUp();
+        SettingsWindowTest::SetUp();
         previousName_ = sys::SetComputerNameSource([this] { return computer; });
         // A godown and a cost centre of another company share the master file.
         execute(QStringLiteral("M1.sdb"), QStringLiteral("insert into GdnMst (GdnId, NewId, GdnName) values (2, 2, 'Far Godown')"));
@@ -41,16 +41,9 @@ protected:
     {
         form.reset();
         sys::SetComputerNameSource(std::move(previousName_));
-        SettingsTest::TearDown();
+        SettingsWindowTest::TearDown();
     }
 
-    settings::frmLclCostSet& open()
-    {
-        form = std::make_unique<settings::frmLclCostSet>();
-        form->Form_Load();
-        form->show();
-        return *form;
-    }
     static void choose(QComboBox* list, const QString& text) { list->setCurrentIndex(list->findText(text)); }
 
     // The stored rows as "name|GdnId|CostId", by key.
@@ -67,7 +60,6 @@ protected:
     }
 
     QString computer = QStringLiteral("POS-1");
-    std::unique_ptr<settings::frmLclCostSet> form;
 
 private:
     sys::ComputerNameSource previousName_;
@@ -182,20 +174,8 @@ TEST_F(LclCostSetTest, AFailedSaveShowsTheSavingBoxStoresNothingAndKeepsTheWindo
     EXPECT_EQ(rows(), QStringList());
 }
 
-class DocCapSetTest : public SettingsTest {
+class DocCapSetTest : public SettingsWindowTest<settings::FrmDocCapSet> {
 protected:
-    void TearDown() override
-    {
-        form.reset();
-        SettingsTest::TearDown();
-    }
-    settings::FrmDocCapSet& open()
-    {
-        form = std::make_unique<settings::FrmDocCapSet>();
-        form->Form_Load();
-        form->show();
-        return *form;
-    }
     QStringList shown() const
     {
         return {form->TxtFld2->text(), form->TxtFld3->text(), form->TxtFld4->text(), form->TxtFld5->text()};
@@ -215,8 +195,6 @@ protected:
         }
         return out;
     }
-
-    std::unique_ptr<settings::FrmDocCapSet> form;
 };
 
 TEST_F(DocCapSetTest, OkStoresOneRowOfTheSalesInvoiceAndASecondOkUpdatesIt)

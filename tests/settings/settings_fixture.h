@@ -1,10 +1,12 @@
 #pragma once
 // A company with one open year (CompanyYearTest, a retail shop) and a fixed printer list:
-// Qt's list is replaced for the whole test.
+// Qt's list is replaced for the whole test. SettingsWindowTest adds one settings window.
 
 #include "lib/AppState.h"
 #include "settings/Printers.h"
 #include "support/CompanyYearTest.h"
+
+#include <memory>
 
 class SettingsTest : public CompanyYearTest {
 protected:
@@ -41,4 +43,26 @@ protected:
 
 private:
     settings::PrinterSource previousPrinters_;
+};
+
+// A settings window of the company: open() makes, loads and shows it; it closes before the
+// company does.
+template <class Window>
+class SettingsWindowTest : public SettingsTest {
+protected:
+    void TearDown() override
+    {
+        form.reset();
+        SettingsTest::TearDown();
+    }
+
+    Window& open()
+    {
+        form = std::make_unique<Window>();
+        form->Form_Load();
+        form->show();
+        return *form;
+    }
+
+    std::unique_ptr<Window> form;
 };
