@@ -2,7 +2,7 @@
 
 #include "entries/DocSearchList.h"
 #include "entries/EntryHandOver.h"
-#include "entries/sales/SalesWindowSteps.h"
+#include "entries/document/WindowSteps.h"
 #include "lib/AppState.h"
 #include "lib/LibFun01.h"
 #include "platform/ui/ModalDialog.h"
@@ -55,7 +55,7 @@ FrmMultiDocSrch::FrmMultiDocSrch(int docId, std::int32_t partyId, const QDate& s
 void FrmMultiDocSrch::Fill()
 {
     lvwDoc->clear();
-    salewin::Step(QStringLiteral("Activating "), [&] {
+    docwin::Step(QStringLiteral("Activating "), [&] {
         lib::AppState& s = App::state();
         // Open: no document took it by its lines (LinkId) nor holds it by its number (DCGRN).
         auto rs = s.cnYear.OpenRecordset(

@@ -1,7 +1,7 @@
 #include "entries/RegisterForms.h"
 
 #include "entries/sales/FrmSalesPhrmI.h"
-#include "entries/sales/frmPhrmQtyI.h"
+#include "entries/document/frmPhrmQtyI.h"
 #include "printing/bill/RptPhrmBill.h"
 #include "shell/frame/FormRegistry.h"
 

@@ -2,7 +2,7 @@
 
 #include "entries/DocSearchList.h"
 #include "entries/EntryHandOver.h"
-#include "entries/sales/SalesWindowSteps.h"
+#include "entries/document/WindowSteps.h"
 #include "lib/AppState.h"
 #include "lib/LibErrors.h"
 #include "lib/LibFun01.h"
@@ -56,7 +56,7 @@ void frmSrchPhrmDoc::Fill()
 {
     lvwDoc->clear();
     chosen_ = 0;
-    salewin::Step(QStringLiteral("Activating "), [&] {
+    docwin::Step(QStringLiteral("Activating "), [&] {
         lib::AppState& s = App::state();
         auto rs = s.cnYear.OpenRecordset(QStringLiteral("Select SPId, DocPref, DocNo, DocDate, Act1Id, BillNo from SP "
                                                         "where DocId = ? and NewId = ? and OldId = ? order by SPId"),

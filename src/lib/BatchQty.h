@@ -15,13 +15,15 @@
 #include "platform/db/Connection.h"
 
 #include <QDate>
+#include "lib/DocIds.h"
+
 #include <QString>
 #include <cstdint>
 
 namespace lib {
 
-inline constexpr const char* kBatchInDocIds = "92,94,96,101,117,119,192";
-inline constexpr const char* kBatchOutDocIds = "93,95,97,100,118,120,191,210";
+using doc::kBatchInDocIds;
+using doc::kBatchOutDocIds;
 
 // One component (1, 2 or 3) of the batch's stock; 0 for another component or mode. unitId
 // above 0 converts the base-unit sum into that unit of the batch's product (GetCnvQty).

@@ -1,5 +1,7 @@
 #include "lib/BatchRates.h"
 
+#include "lib/DocIds.h"
+
 #include "lib/AppState.h"
 #include "lib/LibErrors.h"
 #include "lib/LibFun01.h"
@@ -66,7 +68,7 @@ double GetBatchRateOrThrow(std::int16_t newId, std::int16_t oldId, std::int32_t 
                                    QStringLiteral(", UnitId from PrdEntDet where NewId = ? And OldId = ? And "
                                                   "PrdEntId = ?") +
                                    filter +
-                                   QStringLiteral(" And DocId In (92,94,96,99,101,117,119,192) And DocDate < ? "
+                                   QStringLiteral(" And DocId In (") + QLatin1String(doc::kBatchInWithOpeningDocIds) + QStringLiteral(") And DocDate < ? "
                                                   "order by substr(DocDate, 1, 10) desc, Rate1 desc, Rate2 desc "
                                                   "limit 1"),
                                params);
@@ -101,7 +103,7 @@ double GetBatchInRate(db::Connection& cn, std::int16_t newId, std::int16_t oldId
     if (which < 1 || which > 3)
         return 0;
     const auto row = FirstBatchRow(cn, QString::fromLatin1(kColumns[which - 1]), newId, oldId, prdEntId, date, gdnId,
-                                   locId, "92,94,96,99,101,117,119");
+                                   locId, doc::kPurRateInDocIds);
     if (!row)
         return 0;
     return row->first > 0 ? GetCnvRate(newId, prdId, int(row->second), 0, 1, row->first) : row->first;
@@ -111,7 +113,7 @@ double GetBatchSalRate(db::Connection& cn, std::int16_t newId, std::int16_t oldI
                        std::int32_t prdEntId, const QDate& date, std::int16_t gdnId, std::int16_t locId)
 {
     const auto row =
-        FirstBatchRow(cn, QStringLiteral("BasRate"), newId, oldId, prdEntId, date, gdnId, locId, "93,95,97,210");
+        FirstBatchRow(cn, QStringLiteral("BasRate"), newId, oldId, prdEntId, date, gdnId, locId, doc::kBatchSalRateDocIds);
     return row ? row->first : 0;
 }
 
@@ -120,11 +122,11 @@ double GetBatchPurRate(db::Connection& cn, std::int16_t newId, std::int16_t oldI
 {
     if (prdEntId > 0) {
         const auto row =
-            FirstBatchRow(cn, QStringLiteral("BasRate"), newId, oldId, prdEntId, date, gdnId, locId, "92,94,96");
+            FirstBatchRow(cn, QStringLiteral("BasRate"), newId, oldId, prdEntId, date, gdnId, locId, doc::kBatchPurRateDocIds);
         return row ? row->first : 0;
     }
     auto rs = stock::LatestDocLine(cn, QStringLiteral("SPDet.BasRate"), prdId, newId, oldId, date,
-                                   QStringLiteral("92,94,96"), gdnId, locId);
+                                   QLatin1String(doc::kBatchPurRateDocIds), gdnId, locId);
     return rs.EOF_() ? 0.0 : rs[0].toDouble();
 }
 

@@ -1,14 +1,79 @@
 #include "lib/CompanySave.h"
 
 #include "lib/AppState.h"
+#include "lib/LibErrors.h"
+
+#include <sqlite3.h>
 
 namespace lib {
 
-db::CrossFileTransaction BeginCompanySave()
+namespace {
+
+// The engine ended the transaction on its own (after an I/O error or a lock it could not
+// wait out).
+constexpr std::int32_t kErrNoTransaction = std::int32_t(0x8004D00E);
+
+bool LockConflict(const std::exception& e, const LibError& err)
+{
+    if (const auto* d = dynamic_cast<const db::DbError*>(&e)) {
+        const int primary = d->sqliteCode() & 0xff;
+        if (d->sqliteCode() != 0)
+            return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+    }
+    return err.number == kErrNoTransaction;
+}
+
+} // namespace
+
+db::CrossFileTransaction BeginCompanySave(const CompanySaveFiles& files)
 {
     AppState& s = App::state();
-    return db::CrossFileTransaction(s.cnYear, {{db::schema::Master, s.strMasterPath},
-                                               {db::schema::StockLog, s.strStkLogPath}});
+    std::vector<db::AttachedFile> attached{{db::schema::Master, s.strMasterPath, true}};
+    if (files.stockLog)
+        attached.push_back({db::schema::StockLog, s.strStkLogPath, false});
+    if (files.dataWork)
+        attached.push_back({db::schema::DataWork, s.strDataWorkPath, false});
+    if (files.settings)
+        attached.push_back({db::schema::Setting, s.strSettingPath, false});
+    return db::CrossFileTransaction(s.cnYear, attached);
+}
+
+Refusal SaveErrorRefusal(const std::exception& e, const SaveErrorBoxes& b, std::int64_t busyId)
+{
+    const LibError err = LibError::From(e);
+    Refusal r;
+    if (LockConflict(e, err))
+        r = Refuse(b.busyText + QString::number(busyId), b.busyTitle, b.busyIcon);
+    else
+        r = Refuse(QStringLiteral("(Saving): ") + err.description + QLatin1Char(' ') + QString::number(err.number) +
+                       QLatin1Char(' ') + err.source + b.errorTail,
+                   b.errorTitle, b.errorIcon);
+    r.reason = b.reason;
+    r.error = err;
+    return r;
+}
+
+std::optional<Refusal> RunCompanySave(const CompanySaveRun& run)
+{
+    for (int attempt = 0;; ++attempt) {
+        try {
+            std::optional<Refusal> refused;
+            {
+                db::CrossFileTransaction tr = BeginCompanySave(run.files);
+                refused = run.writes(tr.connection());
+                if (!refused)
+                    tr.Commit();
+            }   // a refused run is rolled back here
+            return refused;
+        } catch (const std::exception& e) {
+            if (attempt == 0 && LibError::From(e).number == db::ErrNo::Duplicate) {
+                if (run.beforeRetry)
+                    run.beforeRetry();
+                continue;
+            }
+            return SaveErrorRefusal(e, run.boxes, run.busyId ? run.busyId() : 0);
+        }
+    }
 }
 
 } // namespace lib

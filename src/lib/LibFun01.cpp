@@ -345,4 +345,9 @@ int SplitAmtParts(double)
     return 0;
 }
 
+double R2(double value)
+{
+    return FmtAmt(value, 2).toDouble();
+}
+
 } // namespace lib

@@ -71,6 +71,8 @@ QString FmtAmt(const char (&value)[N], int decimals = 0)
 }
 // Null gives ""; numbers and text as above.
 QString FmtAmt(const db::Value& value, int decimals = 0);
+// A value as a box with two decimals shows it: FmtAmt(value, 2) read back as a number.
+double R2(double value);
 QString FmtAmt(const ScalarValue& value, int decimals = 0);
 
 // True when the text, less surrounding blanks, is one number (sign, digits, one point,

@@ -12,30 +12,43 @@ namespace lib {
 
 namespace {
 
-std::int16_t BaseUnit(OnFail mode, std::int32_t prdId)
+// Where the conversion rows are read: the master connection, or a save's connection that has
+// the master file attached (its tables named "Mst.").
+struct MasterRead {
+    db::Connection& cn;
+    bool attached = false;
+};
+
+MasterRead ProgramMaster()
 {
-    return std::int16_t(GetScalar(mode, App::state().cnMaster,
-                                  QStringLiteral("Select PrdUnit1Id from PrdMst where PrdId = ?"), {prdId})
-                            .toInt());
+    return {App::state().cnMaster, false};
 }
 
-double CnvQty(OnFail mode, std::int16_t newId, std::int32_t prdId, std::int16_t& frUnitId, std::int16_t& toUnitId,
-              double qty)
+std::int16_t BaseUnit(OnFail mode, const MasterRead& m, std::int32_t prdId)
+{
+    static const QString plain = QStringLiteral("Select PrdUnit1Id from PrdMst where PrdId = ?");
+    static const QString attached = QStringLiteral("Select PrdUnit1Id from Mst.PrdMst where PrdId = ?");
+    return std::int16_t(GetScalar(mode, m.cn, m.attached ? attached : plain, {prdId}).toInt());
+}
+
+double CnvQty(OnFail mode, const MasterRead& m, std::int16_t newId, std::int32_t prdId, std::int16_t& frUnitId,
+              std::int16_t& toUnitId, double qty)
 {
     if (frUnitId == 0)
-        frUnitId = BaseUnit(mode, prdId);
+        frUnitId = BaseUnit(mode, m, prdId);
     if (toUnitId == 0)
-        toUnitId = BaseUnit(mode, prdId);
+        toUnitId = BaseUnit(mode, m, prdId);
     if (frUnitId == toUnitId)
         return qty;
 
     // A failed read counts as no rows: the quantity stays unconverted.
     const std::vector<UnitCnvRow> rows = ReadPart(mode, QStringLiteral("GetCnvQty"), std::vector<UnitCnvRow>(), [&] {
+        static const QString plain = QStringLiteral("Select FrUnitId, ToUnitId, Factor from UnitCnv where NewId = ? "
+                                                    "And PrdId = ? order by UnitCnvId");
+        static const QString attached = QStringLiteral("Select FrUnitId, ToUnitId, Factor from Mst.UnitCnv where "
+                                                       "NewId = ? And PrdId = ? order by UnitCnvId");
         std::vector<UnitCnvRow> read;
-        auto rs = App::state().cnMaster.OpenRecordset(
-            QStringLiteral("Select FrUnitId, ToUnitId, Factor from UnitCnv where NewId = ? And PrdId = ? "
-                           "order by UnitCnvId"),
-            {newId, prdId});
+        auto rs = m.cn.OpenRecordset(m.attached ? attached : plain, {newId, prdId});
         for (; !rs.EOF_(); rs.MoveNext())
             read.push_back({int(rs[0].toInt()), int(rs[1].toInt()), rs[2].toDouble()});
         return read;
@@ -87,19 +100,19 @@ std::optional<double> UnitCnvFactor(const std::vector<UnitCnvRow>& rows, int fro
 
 double GetCnvQty(std::int16_t newId, std::int32_t prdId, std::int16_t& frUnitId, std::int16_t& toUnitId, double qty)
 {
-    return CnvQty(OnFail::ShowBox, newId, prdId, frUnitId, toUnitId, qty);
+    return CnvQty(OnFail::ShowBox, ProgramMaster(), newId, prdId, frUnitId, toUnitId, qty);
 }
 
 double GetCnvQty(std::int16_t newId, std::int32_t prdId, int frUnitId, int toUnitId, double qty)
 {
     std::int16_t fr = std::int16_t(frUnitId), to = std::int16_t(toUnitId);
-    return CnvQty(OnFail::ShowBox, newId, prdId, fr, to, qty);
+    return CnvQty(OnFail::ShowBox, ProgramMaster(), newId, prdId, fr, to, qty);
 }
 
 double GetCnvQtyOrThrow(std::int16_t newId, std::int32_t prdId, int frUnitId, int toUnitId, double qty)
 {
     std::int16_t fr = std::int16_t(frUnitId), to = std::int16_t(toUnitId);
-    return CnvQty(OnFail::Throw, newId, prdId, fr, to, qty);
+    return CnvQty(OnFail::Throw, ProgramMaster(), newId, prdId, fr, to, qty);
 }
 
 double GetCnvRate(std::int16_t newId, std::int32_t prdId, std::int16_t& frUnitId, std::int16_t& toUnitId, double qty,
@@ -122,6 +135,22 @@ double GetCnvRateOrThrow(std::int16_t newId, std::int32_t prdId, int frUnitId, i
     if (frUnitId == toUnitId)
         return FmtAmt(rate).toDouble();
     const double c = GetCnvQtyOrThrow(newId, prdId, frUnitId, toUnitId, qty);
+    return c != 0 ? rate / c : rate;
+}
+
+double GetCnvQtyInSave(db::Connection& save, std::int16_t newId, std::int32_t prdId, int frUnitId, int toUnitId,
+                       double qty)
+{
+    std::int16_t fr = std::int16_t(frUnitId), to = std::int16_t(toUnitId);
+    return CnvQty(OnFail::Throw, {save, true}, newId, prdId, fr, to, qty);
+}
+
+double GetCnvRateInSave(db::Connection& save, std::int16_t newId, std::int32_t prdId, int frUnitId, int toUnitId,
+                        double qty, double rate)
+{
+    if (frUnitId == toUnitId)
+        return FmtAmt(rate).toDouble();
+    const double c = GetCnvQtyInSave(save, newId, prdId, frUnitId, toUnitId, qty);
     return c != 0 ? rate / c : rate;
 }
 

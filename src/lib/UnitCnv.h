@@ -9,6 +9,10 @@
 #include <optional>
 #include <vector>
 
+namespace db {
+class Connection;
+}
+
 namespace lib {
 
 // The quantity expressed in the to-unit. A unit id of 0 stands for the product's base unit
@@ -32,6 +36,14 @@ double GetCnvRate(std::int16_t newId, std::int32_t prdId, std::int16_t& frUnitId
 double GetCnvRate(std::int16_t newId, std::int32_t prdId, int frUnitId, int toUnitId, double qty, double rate);
 // The same inside a save: a failing read shows no box and throws db::DbError.
 double GetCnvRateOrThrow(std::int16_t newId, std::int32_t prdId, int frUnitId, int toUnitId, double qty, double rate);
+
+// The same inside a company save (lib::BeginCompanySave), read through the save's connection
+// with the master file attached ("Mst."), so the save sees its own writes and needs no
+// second connection. Throws db::DbError.
+double GetCnvQtyInSave(db::Connection& save, std::int16_t newId, std::int32_t prdId, int frUnitId, int toUnitId,
+                       double qty);
+double GetCnvRateInSave(db::Connection& save, std::int16_t newId, std::int32_t prdId, int frUnitId, int toUnitId,
+                        double qty, double rate);
 
 // Short name (UnitMst.UnitSName) of the product's unit number 1, 2 or 3; "" for another
 // number, a product without a row or a unit without a row.

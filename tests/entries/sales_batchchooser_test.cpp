@@ -1,11 +1,11 @@
-// The batch and expiry chooser: what it lists of a product's batches, the delivery challan's
-// grid as its caller, and Quick Stock from the menu.
+// The batch and expiry chooser: what it lists of a product's batches, a challan's lines as its
+// caller, and Quick Stock from the menu.
 
-#include "entries/sales/BatchChoice.h"
-#include "entries/sales/frmPhrmQtyI.h"
+#include "entries/document/BatchChoice.h"
+#include "entries/document/frmPhrmQtyI.h"
 #include "masters/FrmPrdSelect.h"
 #include "masters/RegisterForms.h"
-#include "platform/ui/FlexGrid.h"
+#include "lib/DocIds.h"
 #include "sales_window_fixture.h"
 #include "support/Windows.h"
 #include "support/ScriptedDialogs.h"
@@ -126,26 +126,48 @@ TEST_F(BatchChooser, ABillBeingEditedSeesWhatItTookBackInTheBalance)
     EXPECT_TRUE(ListBatches(q, errors).rows.empty());
 }
 
-TEST_F(BatchChooser, AChallanTakesTheWholeBatchIntoItsGridColumns)
+namespace {
+
+// A challan-like document as the chooser's caller: its lines hold what a choice puts there.
+struct ChallanLine {
+    QString batch, expiry, unit;
+    std::int32_t unitId = 0, prdEntId = 0, prdId = 1;
+    double qty = 0, rate = 0, balance = 0, mrp = 0;
+    QString purRate;
+};
+class ChallanLines : public BatchLines {
+public:
+    std::vector<ChallanLine> lines = std::vector<ChallanLine>(2);
+    int current = 1;
+    QDate DocDate() const override { return QDate(2010, 5, 20); }
+    int CurrentRow() const override { return current; }
+    int RowCount() const override { return int(lines.size()); }
+    std::int32_t BatchIdAt(int row) const override { return lines[size_t(row - 1)].prdEntId; }
+    void Take(int row, const BatchListing& listing, const BatchRow& b, double qty) override
+    {
+        ChallanLine& l = lines[size_t(row - 1)];
+        l = {b.batch, b.expiryText, listing.unitName, listing.unitId, b.prdEntId, l.prdId, qty, b.OfferedRate(),
+             b.balance, b.mrp, b.purRate};
+    }
+    void InsertRow(int row) override { lines.insert(lines.begin() + (row - 1), ChallanLine()); }
+    void SetQty(int row, double qty) override { lines[size_t(row - 1)].qty = qty; }
+    void Drop(bool expired) override { (expired ? lines[size_t(current - 1)].prdId : lines[size_t(current - 1)].prdEntId) = 0; }
+};
+
+} // namespace
+
+TEST_F(BatchChooser, AChallanTakesTheWholeBatchOntoItsLine)
 {
     const std::int32_t old = AddBatch(1, QStringLiteral("OLD"), QStringLiteral("10/Mar/2010"));
     AddMove(old, 99, 0, QDate(2010, 4, 1), 3);
-    // A stand-in for the challan window: its 28-column grid and its date.
-    QWidget challan;
-    auto* grid = new ui::FlexGrid(&challan);
-    grid->setObjectName(QStringLiteral("FG"));
-    grid->SetCols(28);
-    grid->SetRows(3);
-    auto* date = new QDateEdit(QDate(2010, 5, 20), &challan);
-    date->setObjectName(QStringLiteral("DTPDate"));
-    (new QVBoxLayout(&challan))->addWidget(grid);
+    ChallanLines challan;
 
     auto choose = [&](const QString& no, int row) {
         auto chooser = std::make_unique<frmPhrmQtyI>();
-        chooser->intDocId = kDocChallan;
-        chooser->ParentFrm = &challan;
+        chooser->intDocId = lib::doc::kChallan;
+        chooser->Lines = &challan;
         chooser->Form_Load();
-        grid->SetRow(row);
+        challan.current = row;
         chooser->showPhrmQty(1, QDate(2011, 3, 31), 0, 1, 1, 1, 0, 0, kParty);
         for (int i = 0; i < chooser->lvwClrQty->topLevelItemCount(); ++i)
             if (chooser->lvwClrQty->topLevelItem(i)->text(0) == no)
@@ -155,33 +177,36 @@ TEST_F(BatchChooser, AChallanTakesTheWholeBatchIntoItsGridColumns)
 
     auto chooser = choose(QStringLiteral("B1"), 1);
     chooser->cmdOk->click();
-    const std::pair<int, QString> cells[] = {
-        {3, QStringLiteral("B1")},  {4, QStringLiteral("31/Dec/2012")}, {5, QStringLiteral("TAB")},
-        {6, QStringLiteral("12")},  {8, QStringLiteral("2.50")},        {18, QStringLiteral("12")},
-        {19, QStringLiteral("1")},  {21, QStringLiteral("2.50")},       {22, QString::number(batch)},
-        {23, QStringLiteral("2.50")}, {25, QStringLiteral("2.50")},     {27, QStringLiteral("2.00")},
-    };
-    for (const auto& [col, text] : cells)
-        EXPECT_EQ(grid->TextMatrix(1, col), text) << col;
+    const ChallanLine& first = challan.lines[0];
+    EXPECT_EQ(first.batch, QStringLiteral("B1"));
+    EXPECT_EQ(first.expiry, QStringLiteral("31/Dec/2012"));
+    EXPECT_EQ(first.unit, QStringLiteral("TAB"));
+    EXPECT_EQ(first.unitId, 1);
+    EXPECT_EQ(first.qty, 12);        // the whole balance
+    EXPECT_EQ(first.balance, 12);
+    EXPECT_EQ(first.rate, 2.5);
+    EXPECT_EQ(first.mrp, 2.5);
+    EXPECT_EQ(first.prdEntId, batch);
+    EXPECT_EQ(first.purRate, QStringLiteral("2.00"));
 
-    // The same batch on the next row: refused, the chooser stays.
+    // The same batch on the next line: refused, the chooser stays.
     chooser = choose(QStringLiteral("B1"), 2);
     boxes.Expect(QStringLiteral("Product with same Batch No & expiry date already selected."));
     chooser->show();
     chooser->cmdOk->click();
     EXPECT_TRUE(chooser->isVisible());
-    EXPECT_TRUE(grid->TextMatrix(2, 3).isEmpty());
+    EXPECT_TRUE(challan.lines[1].batch.isEmpty());
 
-    // An expired batch clears the line's product, Cancel its balance.
-    grid->SetTextMatrix(2, 17, QStringLiteral("1"));
+    // An expired batch drops the line's product, Cancel its batch.
     chooser = choose(QStringLiteral("OLD"), 2);
     boxes.Expect(QStringLiteral("This Product is expird."));
     chooser->cmdOk->click();
-    EXPECT_EQ(grid->TextMatrix(2, 17), QStringLiteral("0"));
-    grid->SetTextMatrix(2, 18, QStringLiteral("5"));
+    EXPECT_EQ(challan.lines[1].prdId, 0);
+    challan.lines[1].prdId = 1;
+    challan.lines[1].prdEntId = 5;
     chooser = choose(QStringLiteral("B1"), 2);
     chooser->cmdCancel->click();
-    EXPECT_EQ(grid->TextMatrix(2, 18), QStringLiteral("0"));
+    EXPECT_EQ(challan.lines[1].prdEntId, 0);
 }
 
 TEST_F(BatchChooser, QuickStockListsAProductsBatchesInThisComputersGodown)

@@ -3,7 +3,7 @@
 // a line left, Delete, and a retail bill billed end to end.
 
 #include "entries/sales/FrmSalesPhrmI.h"
-#include "entries/sales/frmPhrmQtyI.h"
+#include "entries/document/frmPhrmQtyI.h"
 #include "masters/FrmPrdSelect.h"
 #include "masters/RegisterForms.h"
 #include "sales_window_fixture.h"

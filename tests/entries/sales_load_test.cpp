@@ -2,6 +2,7 @@
 // browsed along its series, and shown on the window by number entry, the up and down buttons
 // and the ledger drill-down.
 
+#include "entries/document/Patient.h"
 #include "entries/frmSrchPhrmDoc.h"
 #include "entries/sales/SalesLoad.h"
 #include "entries/sales/SalesSave.h"
@@ -424,12 +425,8 @@ TEST_F(SalesLoad, AWalkInBillKeepsItsPatientOnceAndOffersTheDoctorAgain)
     const std::optional<LoadedBill> loaded = LoadBill(spId, w->Options());
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->patient, QStringLiteral("Asha Rao"));
-    w->PatSPId = spId;
-    w->CboPatName->setEditText(loaded->patient);
-    w->CboDrName->setEditText(loaded->doctor);
-    w->TxtAdd1->setText(QStringLiteral("4 Hill Road"));
-    w->TxtCity->setText(QStringLiteral("Pune"));
-    w->SavePatForBill(spId, QDate(2010, 4, 10));
+    SavePatInfo(year(), spId, QDate(2010, 4, 10),
+                {loaded->patient, loaded->doctor, QStringLiteral("4 Hill Road"), QStringLiteral("Pune")});
     EXPECT_EQ(row(), once);
     w->PopCombo();
     EXPECT_EQ(w->CboDrName->count(), 1);

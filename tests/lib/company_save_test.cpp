@@ -1,8 +1,10 @@
 // A save over the open company's year file, master file and StockLog.mdb: one transaction on
-// the year connection, the other two attached under their schema names.
+// the year connection, the other two attached under their schema names; the master file
+// stays attached for the next save, StockLog.mdb only while a save that asks for it runs.
 
 #include "core_fixture.h"
 #include "lib/CompanySave.h"
+#include "platform/db/Transaction.h"
 
 namespace company_save {
 
@@ -41,7 +43,7 @@ TEST_F(CompanySave, AllThreeFilesOrNone)
 {
     const std::int64_t logBefore = LogRows();
     try {
-        auto tr = lib::BeginCompanySave();
+        auto tr = lib::BeginCompanySave({.stockLog = true});
         WriteAll();
         year().Execute(QStringLiteral("insert into SLog.StkLog (StkLogId, NewId) values (1, 1)"));   // same key
         tr.Commit();
@@ -53,17 +55,108 @@ TEST_F(CompanySave, AllThreeFilesOrNone)
     EXPECT_EQ(LogRows(), logBefore);
 
     {
-        auto tr = lib::BeginCompanySave();
+        auto tr = lib::BeginCompanySave({.stockLog = true});
         WriteAll();
         tr.Commit();
     }
     EXPECT_EQ(YearRows(), 1);
     EXPECT_EQ(MasterRows(), 1);
     EXPECT_EQ(LogRows(), logBefore + 1);
-    // The year connection is left as it was: nothing attached, no transaction.
-    EXPECT_TRUE(year().AttachedPath(QLatin1String(db::schema::Master)).isEmpty());
+    // The master file stays attached; StockLog.mdb, one file of every company, does not, and
+    // no transaction is left open.
+    EXPECT_FALSE(year().AttachedPath(QLatin1String(db::schema::Master)).isEmpty());
     EXPECT_TRUE(year().AttachedPath(QLatin1String(db::schema::StockLog)).isEmpty());
     EXPECT_FALSE(year().InTransaction());
+}
+
+TEST_F(CompanySave, AStockLogHeldByAnotherCompanysSaveStopsOnlyTheSavesThatLog)
+{
+    // Another company's over-issue is being logged: StockLog.mdb is held.
+    db::Connection other;
+    other.Open(path(QStringLiteral("StockLog.mdb")));
+    db::Transaction hold(other);
+    year().SetBusyTimeout(50);
+    {
+        auto tr = lib::BeginCompanySave();
+        year().Execute(QStringLiteral("insert into Mst.ActMst (ActId, NewId, ActName, ActGrpId) values (500, 1, 'BANK', 4)"));
+        tr.Commit();
+    }
+    EXPECT_EQ(MasterRows(), 1);
+    EXPECT_THROW(
+        {
+            auto tr = lib::BeginCompanySave({.stockLog = true});
+            year().Execute(QStringLiteral("insert into SLog.StkLog (StkLogId, NewId, IssQty) values (1, 1, 5)"));
+            tr.Commit();
+        },
+        db::DbError);
+    EXPECT_FALSE(year().InTransaction());
+}
+
+TEST_F(CompanySave, TheRunnerRetriesADuplicateKeyOnceAndMapsFailuresToTheDocumentsBoxes)
+{
+    lib::SaveErrorBoxes boxes;
+    boxes.busyText = QStringLiteral("Busy, id ");
+    boxes.busyTitle = QStringLiteral("Busy");
+    boxes.errorTail = QStringLiteral(" Try later.");
+    boxes.errorTitle = QStringLiteral("Failed");
+    boxes.reason = 7;
+
+    // A duplicate at the first run: the box between the runs, then the second run commits.
+    int runs = 0, retried = 0;
+    lib::CompanySaveRun run;
+    run.boxes = boxes;
+    run.beforeRetry = [&] {
+        EXPECT_FALSE(year().InTransaction());
+        ++retried;
+    };
+    run.writes = [&](db::Connection& cn) -> std::optional<lib::Refusal> {
+        cn.Execute(QStringLiteral("insert into Mst.ActMst (ActId, NewId, ActName, ActGrpId) values (?, 1, 'BANK', 4)"),
+                   {++runs == 1 ? 1 : 500});   // account 1 exists: a duplicate key
+        return std::nullopt;
+    };
+    EXPECT_FALSE(lib::RunCompanySave(run));
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(retried, 1);
+    EXPECT_EQ(MasterRows(), 1);
+
+    // A duplicate at both runs: the error box, nothing written.
+    runs = 0;
+    run.writes = [&](db::Connection& cn) -> std::optional<lib::Refusal> {
+        ++runs;
+        cn.Execute(QStringLiteral("insert into Mst.ActMst (ActId, NewId, ActName, ActGrpId) values (501, 1, 'B', 4)"));
+        cn.Execute(QStringLiteral("insert into Mst.ActMst (ActId, NewId, ActName, ActGrpId) values (1, 1, 'C', 4)"));
+        return std::nullopt;
+    };
+    std::optional<lib::Refusal> failed = lib::RunCompanySave(run);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(failed->title, QStringLiteral("Failed"));
+    EXPECT_TRUE(failed->text.startsWith(QStringLiteral("(Saving): "))) << failed->text.toStdString();
+    EXPECT_TRUE(failed->text.endsWith(QStringLiteral(" Try later.")));
+    EXPECT_EQ(failed->reason, 7);
+    EXPECT_EQ(Rows(path(QStringLiteral("M1.sdb")), "select count(*) from ActMst where ActId = 501"), 0);
+
+    // The year file held by another computer: the busy box with the id so far.
+    db::Connection other;
+    other.Open(year().Path());
+    db::Transaction hold(other);
+    year().SetBusyTimeout(50);
+    run.busyId = [] { return std::int64_t(42); };
+    failed = lib::RunCompanySave(run);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->text, QStringLiteral("Busy, id 42"));
+    EXPECT_EQ(failed->title, QStringLiteral("Busy"));
+
+    // A refusal of the writes comes back as it is, rolled back.
+    hold.Rollback();
+    run.writes = [&](db::Connection& cn) -> std::optional<lib::Refusal> {
+        cn.Execute(QStringLiteral("insert into Mst.ActMst (ActId, NewId, ActName, ActGrpId) values (502, 1, 'D', 4)"));
+        return lib::Refuse(QStringLiteral("No."), QStringLiteral("Refused"));
+    };
+    failed = lib::RunCompanySave(run);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->text, QStringLiteral("No."));
+    EXPECT_EQ(Rows(path(QStringLiteral("M1.sdb")), "select count(*) from ActMst where ActId = 502"), 0);
 }
 
 } // namespace company_save

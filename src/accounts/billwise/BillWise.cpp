@@ -1,6 +1,7 @@
 #include "accounts/billwise/BillWise.h"
 
 #include "lib/DocType.h"
+#include "lib/AccountLookup.h"
 #include "lib/LibFun01.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -63,10 +64,7 @@ db::Recordset OpenItems(db::Connection& year, const DocKey& k)
         {k.newId, k.oldId, k.actId, k.qnActEff, k.newId, k.oldId});
 }
 
-QString AccountName(db::Connection& master, std::int32_t actId)
-{
-    return lib::GetScalarOrThrow(master, QStringLiteral("Select ActName from ActMst where ActId = ?"), {actId}).toString();
-}
+using lib::AccountName;
 
 std::int32_t GroupOf(db::Connection& master, std::int32_t actId)
 {

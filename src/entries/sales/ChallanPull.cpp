@@ -2,8 +2,9 @@
 
 #include "entries/sales/BillChecks.h"
 #include "entries/sales/SalesLineEntry.h"
-#include "entries/sales/SalesHeaderFields.h"
+#include "entries/document/HeaderLookups.h"
 #include "entries/sales/SalesLoad.h"
+#include "lib/AccountLookup.h"
 #include "lib/AppState.h"
 #include "lib/LibFun01.h"
 #include "lib/PrdDocVal.h"
@@ -196,7 +197,7 @@ void PullChallanByNo(SalesBill& bill, const SalesOptions& o, const Challan& dc, 
     h.dcDate = dc.docDate;
     LineStep(errors, [&] { h.cash = lib::IsActGrpType(s.cnMaster, dc.partyId, QStringLiteral("'CASH'")); });
     h.partyId = dc.partyId;
-    LineStep(errors, [&] { h.partyName = AccountName(s.cnMaster, dc.partyId); });
+    LineStep(errors, [&] { h.partyName = lib::AccountName(s.cnMaster, dc.partyId); });
     h.destination = dc.destination;
     h.dispDocNo = dc.dispDocNo;
     h.dispThrough = dc.dispThrough;

@@ -1,7 +1,7 @@
 #include "entries/sales/FrmSalesPhrmI.h"
 
 #include "entries/sales/BillTotals.h"
-#include "entries/sales/SalesWindowSteps.h"
+#include "entries/document/WindowSteps.h"
 #include "lib/AppState.h"
 #include "lib/ApplyFormDef.h"
 #include "lib/LibErrors.h"
@@ -29,9 +29,9 @@ namespace entries {
 
 namespace {
 
-using salewin::ItemData;
-using salewin::Step;
-using salewin::TagId;
+using docwin::ItemData;
+using docwin::Step;
+using docwin::TagId;
 
 double Num(const QLineEdit* box)
 {
@@ -361,7 +361,7 @@ void FrmSalesPhrmI::CalBillTot()
     const std::vector<lib::LibError> errors = entries::CalBillTot(bill_, opt_, [&s](double net) {
         return lib::RoundNetAmt(App::state().cnSystem, s.intNewId, net);
     });
-    salewin::StepBoxes(QStringLiteral("Validating "), errors);
+    docwin::StepBoxes(QStringLiteral("Validating "), errors);
     ShowLines();
     showTotals();
 }

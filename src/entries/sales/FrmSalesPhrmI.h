@@ -105,14 +105,12 @@ public:
     std::int32_t PatSPId = 0;
 
     // Patient and doctor (FrmSalesPhrmI_Patient.cpp): the reset of the patient fields (lists,
-    // then the patient of PatSPId; "Walk In" on the walk-in form), the row a walk-in bill
-    // writes after its save, and the doctor label that opens the patient dialog.
+    // then the patient of PatSPId; "Walk In" on the walk-in form; a walk-in bill's save writes
+    // its row), and the doctor label that opens the patient dialog.
     void ResetPatient();
     void PopCombo();
     void ShowPatInfo();
-    void SavePatForBill(std::int32_t spId, const QDate& billDate);
     void lblDoctor_Click();
-    std::int32_t lngSalPatId = 0;
 
     // Printing (FrmSalesPhrmI_Print.cpp): Print (F5) of the bill shown through the print
     // dialog; Save, Print and New (F12) prints the bill saved in the company's print mode

@@ -5,7 +5,7 @@
 #include "entries/frmSrchPhrmDoc.h"
 #include "entries/sales/FrmSalesPhrmI.h"
 #include "entries/sales/SalesLoad.h"
-#include "entries/sales/SalesWindowSteps.h"
+#include "entries/document/WindowSteps.h"
 #include "lib/AppState.h"
 #include "lib/LibFormState.h"
 #include "lib/LibFun01.h"
@@ -23,7 +23,7 @@
 
 namespace entries {
 
-using salewin::Step;
+using docwin::Step;
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "entries/FrmMultiDocSrch.h"
 #include "entries/sales/ChallanPull.h"
 #include "entries/sales/FrmSalesPhrmI.h"
-#include "entries/sales/SalesWindowSteps.h"
+#include "entries/document/WindowSteps.h"
 #include "lib/AppState.h"
 #include "shell/EntryBoxes.h"
 
@@ -17,8 +17,8 @@
 
 namespace entries {
 
-using salewin::Step;
-using salewin::TagId;
+using docwin::Step;
+using docwin::TagId;
 
 namespace {
 
@@ -43,7 +43,7 @@ bool FrmSalesPhrmI::DcLines() const
 
 void FrmSalesPhrmI::ShowPulled(const LineErrors& errors)
 {
-    salewin::StepBoxes(pulling_, errors);
+    docwin::StepBoxes(pulling_, errors);
     ShowHeader();
     showTotals();
     CalBillTot();

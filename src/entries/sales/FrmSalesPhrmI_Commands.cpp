@@ -3,9 +3,10 @@
 
 #include "entries/sales/FrmSalesPhrmI.h"
 #include "entries/sales/SalesDelete.h"
-#include "entries/sales/SalesHeaderFields.h"
-#include "entries/sales/SalesWindowSteps.h"
-#include "entries/sales/TradeDocWriter.h"
+#include "entries/document/HeaderLookups.h"
+#include "entries/document/WindowSteps.h"
+#include "entries/document/TradeDocWriter.h"
+#include "lib/AccountLookup.h"
 #include "lib/AppState.h"
 #include "lib/KeyConventions.h"
 #include "lib/LibFormState.h"
@@ -25,8 +26,8 @@
 
 namespace entries {
 
-using salewin::Step;
-using salewin::TagId;
+using docwin::Step;
+using docwin::TagId;
 
 void FrmSalesPhrmI::ConnectCommands()
 {
@@ -71,7 +72,7 @@ void FrmSalesPhrmI::ShowHeader()
     lib::SelCboItem(CmbParty, h.partyId, QString());
     ui::SetTag(TxtParty, h.partyId > 0 ? QString::number(h.partyId) : QString());
     Step(QStringLiteral("Validating "), [&] {
-        TxtParty->setText(h.cash && h.partyId == kCashActId ? QStringLiteral("CASH") : AccountCode(s.cnMaster, h.partyId));
+        TxtParty->setText(h.cash && h.partyId == kCashActId ? QStringLiteral("CASH") : lib::AccountCode(s.cnMaster, h.partyId));
     });
     lib::SelCboItem(CboGdn, h.gdnId, QString());
     ui::SetTag(CboGdn, QString::number(h.gdnId));

@@ -1,8 +1,9 @@
 #include "entries/sales/FrmSalesPhrmI_Grid.h"
 
 #include "entries/sales/FrmSalesPhrmI.h"
-#include "entries/sales/SalesWindowSteps.h"
-#include "entries/sales/frmPhrmQtyI.h"
+#include "entries/document/WindowSteps.h"
+#include "entries/document/frmPhrmQtyI.h"
+#include "entries/sales/SalesBatchLines.h"
 #include "lib/AppState.h"
 #include "lib/BatchRates.h"
 #include "masters/FrmPrdSelect.h"
@@ -197,7 +198,7 @@ void SalesGrid::ShowCellList(int keyAscii)
         const SalesLine* l = Line(fg->Row());
         LineErrors errors;
         units_ = ProductUnits(l ? l->prdId : 0, errors);
-        salewin::StepBoxes(QStringLiteral("Populating "), errors);
+        docwin::StepBoxes(QStringLiteral("Populating "), errors);
         QStringList names;
         for (const UnitItem& u : units_)
             names << u.name;
@@ -295,7 +296,7 @@ bool SalesGrid::DispatchCell(int row, int col, const QString& text)
     LineErrors errors;
     const LineCtx ctx = Ctx();
     const lib::Result<> r = entries::DispatchCell(SalCol(col), *l, text, ctx, errors);
-    salewin::StepBoxes(QStringLiteral("Validating "), errors);
+    docwin::StepBoxes(QStringLiteral("Validating "), errors);
     if (!r) {
         GridBox(r.refusal());
         return false;
@@ -311,7 +312,7 @@ bool SalesGrid::CommitUnit(int row, QString& text)
     LineErrors errors;
     const LineCtx ctx = Ctx();
     const lib::Result<> r = SetLineUnit(*l, text, units_, ctx, errors);
-    salewin::StepBoxes(QStringLiteral("Key Press "), errors);
+    docwin::StepBoxes(QStringLiteral("Key Press "), errors);
     if (!r) {
         GridBox(r.refusal());
         return false;
@@ -343,7 +344,7 @@ void SalesGrid::ShowEntryErrors(const LineErrors& errors, EntryBy by)
                        ui::vbInformation, QStringLiteral("Information message"));
         else if (e.number != kGridErrOverflow)
             ui::MsgBox(QStringLiteral("Show Product ") + QString::number(e.number) + QLatin1Char(' ') + e.description,
-                       ui::vbInformation, salewin::kInfoTitle);
+                       ui::vbInformation, docwin::kInfoTitle);
     }
 }
 

@@ -3,9 +3,10 @@
 // left; and the key filters of the header boxes.
 
 #include "entries/sales/FrmSalesPhrmI.h"
-#include "entries/sales/SalesHeaderFields.h"
-#include "entries/sales/TradeDocWriter.h"
-#include "entries/sales/SalesWindowSteps.h"
+#include "entries/document/HeaderLookups.h"
+#include "entries/document/TradeDocWriter.h"
+#include "entries/document/WindowSteps.h"
+#include "lib/AccountLookup.h"
 #include "lib/AppState.h"
 #include "lib/KeyConventions.h"
 #include "lib/LibDates.h"
@@ -25,7 +26,7 @@
 
 namespace entries {
 
-using salewin::Step;
+using docwin::Step;
 
 namespace {
 
@@ -213,10 +214,10 @@ bool FrmSalesPhrmI::CmbParty_Validate()
     bool accepted = false;
     QString code;
     Reading([&] {
-        id = AccountByName(s.cnMaster, s.intNewId, name);
+        id = lib::AccountByName(s.cnMaster, s.intNewId, name);
         accepted = id > 0 && AcceptedParty(s.cnMaster, id, cash);
         if (accepted)
-            code = AccountCode(s.cnMaster, id);
+            code = lib::AccountCode(s.cnMaster, id);
     });
     if (accepted) {
         if (blnAddingParty) {
@@ -253,13 +254,13 @@ bool FrmSalesPhrmI::TxtParty_Validate()
     bool accepted = false;
     QString name;
     Reading([&] {
-        id = AccountByCode(s.cnMaster, s.intNewId, code);
+        id = lib::AccountByCode(s.cnMaster, s.intNewId, code);
         // On a cash bill the box holds "CASH" for the cash account, whatever its code.
         if (id == 0 && cash && code.trimmed().compare(QLatin1String("CASH"), Qt::CaseInsensitive) == 0)
             id = kCashActId;
         accepted = id > 0 && AcceptedParty(s.cnMaster, id, cash);
         if (accepted)
-            name = AccountName(s.cnMaster, id);
+            name = lib::AccountName(s.cnMaster, id);
     });
     if (!accepted) {
         ui::MsgBox(QStringLiteral("There is no party with this code."));
@@ -294,7 +295,7 @@ bool FrmSalesPhrmI::CboSalName_Validate()
     Reading([&] {
         id = SalesmanByName(s.cnMaster, s.intNewId, name);
         if (id > 0)
-            code = AccountCode(s.cnMaster, id);
+            code = lib::AccountCode(s.cnMaster, id);
     });
     ui::SetTag(TxtSalCode, QString::number(id));
     if (id == 0)

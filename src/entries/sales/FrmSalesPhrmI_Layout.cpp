@@ -4,7 +4,7 @@
 #include "entries/sales/FrmSalesPhrmI.h"
 
 #include "entries/sales/FrmSalesPhrmI_Grid.h"
-#include "entries/sales/SalesWindowSteps.h"
+#include "entries/document/WindowSteps.h"
 #include "lib/AppState.h"
 #include "lib/LibFun01.h"
 #include "platform/ui/Tag.h"
@@ -26,8 +26,8 @@ namespace entries {
 
 namespace {
 
-using salewin::ItemData;
-using salewin::Step;
+using docwin::ItemData;
+using docwin::Step;
 
 using Column = ui::GridColumn<SalesLine, SalCol>;
 

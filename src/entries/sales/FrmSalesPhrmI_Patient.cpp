@@ -3,8 +3,8 @@
 // the doctor label that opens the patient dialog.
 
 #include "entries/sales/FrmSalesPhrmI.h"
-#include "entries/sales/SalesPatient.h"
-#include "entries/sales/SalesWindowSteps.h"
+#include "entries/document/Patient.h"
+#include "entries/document/WindowSteps.h"
 #include "lib/AppState.h"
 #include "shell/frame/FormRegistry.h"
 
@@ -19,7 +19,7 @@
 
 namespace entries {
 
-using salewin::Step;
+using docwin::Step;
 
 namespace {
 
@@ -83,16 +83,6 @@ void FrmSalesPhrmI::ShowPatInfo()
     CboPatName->setEditText(p->patient);
     TxtAdd1->setText(p->address);
     TxtCity->setText(p->city);
-}
-
-void FrmSalesPhrmI::SavePatForBill(std::int32_t spId, const QDate& billDate)
-{
-    PatSPId = spId;
-    const PatientDetails p{CboPatName->currentText(), CboDrName->currentText(), TxtAdd1->text(), TxtCity->text()};
-    if (const auto err = lib::Attempt([&] { lngSalPatId = SavePatInfo(App::state().cnYear, spId, billDate, p); }))
-        ui::MsgBox(QStringLiteral("(Saving patient) ") + err->description + QLatin1Char(' ') + QString::number(err->number) +
-                       QLatin1Char(' ') + err->source,
-                   ui::vbInformation, QStringLiteral("Information message"));
 }
 
 void FrmSalesPhrmI::lblDoctor_Click()

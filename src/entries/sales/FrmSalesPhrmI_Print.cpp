@@ -4,7 +4,7 @@
 // and give the program's document type back afterwards.
 
 #include "entries/sales/FrmSalesPhrmI.h"
-#include "entries/sales/SalesWindowSteps.h"
+#include "entries/document/WindowSteps.h"
 #include "lib/AppState.h"
 #include "lib/LibFun01.h"
 #include "lib/QAUtil01.h"
@@ -23,7 +23,7 @@
 
 namespace entries {
 
-using salewin::Step;
+using docwin::Step;
 
 namespace {
 
@@ -92,7 +92,7 @@ void FrmSalesPhrmI::cmdPrint_Click()
         h.strAmtInWords = printing::QnToWords(db::Val(LblRndNet->text()), 0);
         const PrintingDocType type(intLocalDocId);
         shell::FormRegistry::global().Open(PrintRequest(
-            {QStringLiteral("Sales Invoice"), salewin::TagId(TxtParty), DTPDate->date(), db::Val(LblNet->text())}));
+            {QStringLiteral("Sales Invoice"), docwin::TagId(TxtParty), DTPDate->date(), db::Val(LblNet->text())}));
     });
 }
 

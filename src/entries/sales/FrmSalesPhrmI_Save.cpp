@@ -4,7 +4,7 @@
 #include "accounts/billwise/FrmBilAdjDoc.h"
 #include "entries/sales/FrmSalesPhrmI.h"
 #include "entries/sales/SalesSave.h"
-#include "entries/sales/SalesWindowSteps.h"
+#include "entries/document/WindowSteps.h"
 #include "lib/AppState.h"
 #include "lib/LibFormState.h"
 #include "platform/ui/FlexGrid.h"
@@ -57,7 +57,10 @@ void FrmSalesPhrmI::SaveBill()
     SalesBillWise billWise;
     if (!GatherBillWise(billWise))
         return;
-    const lib::Result<SalesBillKeys> saved = entries::SaveBill(bill_, keys_, opt_, check.value(), &billWise);
+    // The walk-in bill's patient row is saved with it.
+    const PatientDetails patient{CboPatName->currentText(), CboDrName->currentText(), TxtAdd1->text(), TxtCity->text()};
+    const lib::Result<SalesBillKeys> saved =
+        entries::SaveBill(bill_, keys_, opt_, check.value(), &billWise, pubSalCash == 1 ? &patient : nullptr);
     TxtDocNo->setText(QString::number(bill_.header.docNo));
     if (!saved) {
         lib::ShowRefusal(this, saved.refusal());
@@ -70,7 +73,7 @@ void FrmSalesPhrmI::SaveBill()
     lngTemp = lngTrnId;
     blnSaveOk = true;
     if (pubSalCash == 1)
-        SavePatForBill(lngTrnId, bill_.header.docDate);
+        PatSPId = lngTrnId;
     // Printing hands over the bill and its rounded net in words, the amount it posts.
     printing::PrintHandOver::Get().lngPrnTrnId = lngTrnId;
     printing::PrintHandOver::Get().strAmtInWords = printing::QnToWords(bill_.footer.rndNet, 0);
@@ -96,7 +99,7 @@ bool FrmSalesPhrmI::GatherBillWise(SalesBillWise& billWise)
             if (!keys_.newBill && keys_.billActId != account)
                 oldKeeps = KeepsBillWise(keys_.billActId);
         })) {
-        salewin::StepBox(QStringLiteral("(Saving): "), *err);
+        docwin::StepBox(QStringLiteral("(Saving): "), *err);
         return false;
     }
     if (oldKeeps)

@@ -18,7 +18,7 @@ QString TaxTypeName(int code)
 
 double R2(double value)
 {
-    return lib::FmtAmt(value, 2).toDouble();
+    return lib::R2(value);
 }
 
 SalesOptions ReadSalesOptions(int pubSalCash)

@@ -8,6 +8,8 @@
 // Numbers are kept as the window shows them: a value the rules write into a cell or box is
 // rounded to two decimals (R2), as its text would be.
 
+#include "lib/DocIds.h"
+
 #include <QDate>
 #include <QString>
 #include <cstdint>
@@ -16,9 +18,9 @@
 namespace entries {
 
 // Document types of the sales invoice.
-inline constexpr int kDocWholesale = 93;   // wholesale bill
-inline constexpr int kDocRetail = 210;     // retail walk-in bill
-inline constexpr int kDocChallan = 95;     // delivery challan a bill may take lines from
+inline constexpr int kDocWholesale = lib::doc::kWholesale;   // wholesale bill
+inline constexpr int kDocRetail = lib::doc::kRetail;         // retail walk-in bill
+inline constexpr int kDocChallan = lib::doc::kChallan;       // delivery challan a bill may take lines from
 
 // Fixed accounts and groups of a sales posting.
 inline constexpr std::int32_t kCashActId = 1;     // cash account

@@ -1,6 +1,8 @@
 #include "entries/sales/SalesDelete.h"
 
+#include "entries/document/TradeDocWriter.h"
 #include "entries/sales/SalesBillWise.h"
+#include "entries/sales/SalesSave.h"
 #include "lib/AppState.h"
 #include "lib/PrdDocVal.h"
 #include "platform/db/DbError.h"
@@ -19,10 +21,6 @@ lib::Result<> DeleteBill(const SalesBill& bill, const SalesBillKeys& keys)
         const bool billWise = KeepsBillWise(keys.billActId);
         db::Transaction tr(cn);
 
-        // The challans it took are free to be billed again (only those it holds: a line's
-        // challan that another bill holds stays that bill's).
-        cn.Execute(QStringLiteral("Update SP set LinkId = 0 where DocId = ? and LinkId = ?"), {kDocChallan, keys.spId});
-
         // Its bill-wise rows, within this transaction.
         if (billWise) {
             const lib::Result<> released =
@@ -39,22 +37,7 @@ lib::Result<> DeleteBill(const SalesBill& bill, const SalesBillKeys& keys)
                         lib::GetPrdEntIdOrThrow(l.prdId, s.intNewId, l.batch, l.expiry.trimmed(), cn))
                     lib::DelPrdEntRecOrThrow(prdEntId, cn);
 
-        const std::pair<const char*, db::Params> deletes[] = {
-            {"Delete from SPDet where SPId = ?", {keys.spId}},
-            {"Delete from SP where SPId = ?", {keys.spId}},
-            // Opening stock rows keep their own ids in SPId: only the bill's type goes.
-            {"Delete from PrdEntDet where SPId = ? and DocId = ?", {keys.spId, h.docId}},
-            {"Delete from SF2 where SF1Id = ?", {keys.sf1Id}},
-            {"Delete from SF1 where SF1Id = ?", {keys.sf1Id}},
-            {"Delete from File2 where File1Id = ?", {keys.file1Id}},
-            {"Delete from File1 where File1Id = ?", {keys.file1Id}},
-            {"Delete from MdlsDefM where MdlDefMId = ?", {keys.acctLinkId}},
-            {"Delete from MdlsDefM where MdlDefMId = ?", {keys.stkLinkId}},
-            // Left behind, the patient row would pass to the next bill that takes this SPId.
-            {"Delete from PatInfo where SPId = ?", {keys.spId}},
-        };
-        for (const auto& [sql, params] : deletes)
-            cn.Execute(QString::fromLatin1(sql), params);
+        DeleteTradeDoc(cn, BillKind(), h.docId, {keys.spId, keys.sf1Id, keys.file1Id, keys.acctLinkId, keys.stkLinkId});
         tr.Commit();
     } catch (const std::exception& e) {
         const lib::LibError err = lib::LibError::From(e);

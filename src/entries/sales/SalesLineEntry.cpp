@@ -1,5 +1,6 @@
 #include "entries/sales/SalesLineEntry.h"
 
+#include "lib/DocIds.h"
 #include "lib/AppState.h"
 #include "lib/BatchRates.h"
 #include "lib/LibFun01.h"
@@ -15,7 +16,7 @@ namespace entries {
 namespace {
 
 // Inward document types whose latest line gives the purchase rate per first unit.
-const QString kPurRateDocIds = QStringLiteral("92,94,96,99,101,117,119");
+const QString kPurRateDocIds = QLatin1String(lib::doc::kPurRateInDocIds);
 
 // The tax type (field 11) or tax rate (field 18) of the product's latest line in the bill's own
 // kind of document, else in purchases, else in the opening stock: the first above 0.

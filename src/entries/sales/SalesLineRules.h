@@ -11,6 +11,7 @@
 // A step that cannot be computed (a division by 0) writes nothing; its failure is added to
 // the LineErrors the window shows as "Validating " boxes, and the next step runs.
 
+#include "entries/document/LineErrors.h"
 #include "entries/sales/SalesBill.h"
 #include "lib/LibErrors.h"
 #include "lib/Result.h"
@@ -43,15 +44,6 @@ struct LineCtx {
 };
 LineCtx MakeLineCtx(const SalesBill& bill, const SalesOptions& options);
 
-using LineErrors = std::vector<lib::LibError>;
-
-// Runs one step of a line's look-ups; its failure is added to the errors and the next step runs.
-template <class F>
-void LineStep(LineErrors& errors, F&& step)
-{
-    if (const auto err = lib::Attempt(std::forward<F>(step)))
-        errors.push_back(*err);
-}
 
 // A value as a cell with three decimals shows it (the second discount rate).
 double R3(double value);

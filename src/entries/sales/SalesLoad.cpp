@@ -1,8 +1,12 @@
 #include "entries/sales/SalesLoad.h"
 
+#include "entries/sales/SalesSave.h"
+
+#include "lib/AccountLookup.h"
+#include "lib/DocIds.h"
 #include "entries/sales/BillChecks.h"
 #include "entries/sales/BillTotals.h"
-#include "entries/sales/SalesHeaderFields.h"
+#include "entries/document/HeaderLookups.h"
 #include "lib/AppState.h"
 #include "lib/LibFun01.h"
 #include "lib/PrdDocVal.h"
@@ -13,7 +17,7 @@ namespace entries {
 
 namespace {
 
-const QString kInwardDocIds = QStringLiteral("92,94,96,99,101,117,119");
+const QString kInwardDocIds = QLatin1String(lib::doc::kPurRateInDocIds);
 
 QString Scalar(db::Connection& cn, const QString& sql, const db::Params& params)
 {
@@ -33,11 +37,11 @@ void ReadHeader(const db::Recordset& rs, SalesHeader& h, SalesFooter& f)
     h.partyId = std::int32_t(rs["CNTId"].toInt());
     if (h.partyId == 0)
         h.partyId = std::int32_t(rs["Act1Id"].toInt());
-    h.partyName = AccountName(s.cnMaster, h.partyId);
+    h.partyName = lib::AccountName(s.cnMaster, h.partyId);
     h.gdnId = std::int32_t(rs["GdnId"].toDouble());
     h.costId = std::int32_t(rs["CostId"].toInt());
     h.sManId = std::int32_t(rs["SManId"].toInt());
-    h.salCode = h.sManId > 0 ? AccountCode(s.cnMaster, h.sManId) : QString();
+    h.salCode = h.sManId > 0 ? lib::AccountCode(s.cnMaster, h.sManId) : QString();
     h.areaId = std::int32_t(db::Val(rs["RemvTime"].toString()));
     h.dontUpdateStock = rs["UpStk"].toString().trimmed() == QLatin1String("2");
     h.dcNo = rs["DcNo"].toString();
@@ -135,19 +139,6 @@ SalesLine ReadLine(const db::Recordset& rs, const SalesBill& bill, const SalesBi
     return l;
 }
 
-std::int32_t LinkId(db::Connection& cn, std::int32_t spId, int engnId, std::int32_t& voucherId)
-{
-    auto rs = cn.OpenRecordset(QStringLiteral("Select MdlDefMId, EngnFrTrnId from MdlsDefM where MdlId = 20 And "
-                                              "EngnId = ? And MdlFrTrnId = ? order by MdlDefMId"),
-                               {engnId, spId});
-    if (rs.EOF_()) {
-        voucherId = 0;
-        return 0;
-    }
-    voucherId = std::int32_t(rs[1].toInt());
-    return std::int32_t(rs[0].toInt());
-}
-
 } // namespace
 
 QString StoredExpiry(const db::Value& stored)
@@ -162,9 +153,10 @@ double LinePurRate(const SalesLine& l, const QDate& date, std::int32_t gdnId)
     if (l.BatchControlled())
         return l.prdEntId > 0
                    ? R2(lib::GetScalarOrThrow(s.cnYear,
-                                              QStringLiteral("Select BasRate from PrdEntDet where DocId in "
-                                                             "(92,94,96,99,101,117,119) And PrdEntId = ? And DocDate <= ? "
-                                                             "order by PrdEntDetId"),
+                                              QStringLiteral("Select BasRate from PrdEntDet where DocId in (") +
+                                                  kInwardDocIds +
+                                                  QStringLiteral(") And PrdEntId = ? And DocDate <= ? "
+                                                                 "order by PrdEntDetId"),
                                               {l.prdEntId, date})
                             .toDouble())
                    : 0;
@@ -192,8 +184,11 @@ std::optional<LoadedBill> LoadBill(std::int32_t spId, const SalesOptions& o)
     ReadHeader(head, bill.header, bill.footer);
     keys.newBill = false;
     keys.spId = spId;
-    keys.acctLinkId = LinkId(cn, spId, 1, keys.file1Id);
-    keys.stkLinkId = LinkId(cn, spId, 2, keys.sf1Id);
+    const TradeDocKeys stored = ReadTradeDocKeys(cn, BillKind(), spId);
+    keys.acctLinkId = stored.acctLinkId;
+    keys.file1Id = stored.file1Id;
+    keys.stkLinkId = stored.stkLinkId;
+    keys.sf1Id = stored.sf1Id;
     keys.billActId = std::int32_t(head["Act1Id"].toInt());
     keys.billDate = bill.header.docDate;
 
@@ -226,81 +221,6 @@ std::optional<LoadedBill> LoadBill(std::int32_t spId, const SalesOptions& o)
         bill.header.patientName = out.patient;
     }
     return out;
-}
-
-std::int32_t FindBillId(int docId, const QString& prefix, std::int32_t docNo)
-{
-    lib::AppState& s = App::state();
-    return std::int32_t(
-        lib::GetScalarOrThrow(s.cnYear,
-                              QStringLiteral("Select SP.SPId from SP where SP.NewId = ? And SP.OldId = ? And SP.DocId = ? "
-                                             "And upper(trim(coalesce(SP.DocPref, ''))) = ? And SP.DocNo = ? And exists "
-                                             "(Select 1 from SPDet where SPDet.SPId = SP.SPId) order by SP.SPId"),
-                              {s.intNewId, s.intOldId, docId, prefix.trimmed().toUpper(), docNo})
-            .toInt());
-}
-
-std::vector<SeriesBill> SeriesBills(int docId, const QString& prefix)
-{
-    lib::AppState& s = App::state();
-    QString sql = QStringLiteral("Select SPId, DocNo from SP where DocId = ? And NewId = ? And OldId = ? And exists "
-                                 "(Select 1 from SPDet where SPDet.SPId = SP.SPId)");
-    db::Params params{docId, s.intNewId, s.intOldId};
-    if (!prefix.trimmed().isEmpty()) {
-        sql += QStringLiteral(" And upper(trim(coalesce(DocPref, ''))) = ?");
-        params.push_back(prefix.trimmed().toUpper());
-    }
-    sql += QStringLiteral(" order by SPId");
-    std::vector<SeriesBill> out;
-    for (auto rs = s.cnYear.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext())
-        out.push_back({std::int32_t(rs[0].toInt()), std::int32_t(rs[1].toInt())});
-    return out;
-}
-
-BillBrowse::Move BillBrowse::Step(bool up, int docId, const QString& prefix, std::int32_t docNo)
-{
-    if (open_) {
-        if (up) {
-            if (pos_ + 1 >= bills_.size())
-                return Move::Last;
-            ++pos_;
-        } else {
-            if (pos_ == 0)
-                return Move::First;
-            --pos_;
-        }
-        return Move::Shown;
-    }
-    bills_ = SeriesBills(docId, prefix);
-    if (bills_.empty())
-        return Move::Empty;
-    open_ = true;
-    pos_ = 0;
-    if (docNo != 0) {
-        for (std::size_t i = 0; i < bills_.size(); ++i) {
-            if (bills_[i].docNo != docNo)
-                continue;
-            pos_ = up ? (i + 1) % bills_.size() : (i > 0 ? i - 1 : 0);
-            break;
-        }
-    }
-    return Move::Shown;
-}
-
-void BillBrowse::Reread(int docId, const QString& prefix)
-{
-    if (!open_)
-        return;
-    const std::int32_t current = Current();
-    bills_ = SeriesBills(docId, prefix);
-    if (bills_.empty()) {
-        Close();
-        return;
-    }
-    pos_ = 0;
-    for (std::size_t i = 0; i < bills_.size(); ++i)
-        if (bills_[i].spId <= current)
-            pos_ = i;
 }
 
 } // namespace entries

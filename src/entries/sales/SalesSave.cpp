@@ -4,37 +4,31 @@
 #include "entries/sales/ChallanPull.h"
 #include "lib/AppState.h"
 #include "lib/BatchRates.h"
+#include "entries/document/DocLines.h"
+#include "entries/document/Patient.h"
 #include "lib/CompanySave.h"
 #include "lib/LibFun01.h"
 #include "lib/PrdDocVal.h"
 #include "lib/QAUtil01.h"
-#include "lib/UnitCnv.h"
 #include "platform/ui/MsgBox.h"
 
 namespace entries {
 
 namespace {
 
-constexpr std::int32_t kErrNoTransaction = std::int32_t(0x8004D00E);
-
-// The box of a failed save: another user holding the file or rows, or any other error.
-lib::Refusal SaveErrorRefusal(const lib::LibError& e, std::int32_t spId)
+// The boxes of a failed save of a bill.
+lib::SaveErrorBoxes BillErrorBoxes()
 {
-    lib::Refusal r;
-    if (e.number == db::ErrNo::Busy || e.number == db::ErrNo::Conversion || e.number == kErrNoTransaction) {
-        r = lib::Refuse(SaveRefused::Database,
-                        QStringLiteral("Someone else on network is working on same bill OR same data. Please save this "
-                                       "bill after some time. Id:\r\n") +
-                            QString::number(spId),
-                        QStringLiteral("Help message - Save bill after some time"), ui::vbInformation);
-    } else {
-        r = lib::Refuse(SaveRefused::Database,
-                        QStringLiteral("(Saving): ") + e.description + QLatin1Char(' ') + QString::number(e.number) +
-                            QLatin1Char(' ') + e.source + QStringLiteral("\r\rPlease save this bill after some time."),
-                        QStringLiteral("Informative message"), ui::vbExclamation);
-    }
-    r.error = e;
-    return r;
+    lib::SaveErrorBoxes b;
+    b.busyText = QStringLiteral("Someone else on network is working on same bill OR same data. Please save this bill "
+                                "after some time. Id:\r\n");
+    b.busyTitle = QStringLiteral("Help message - Save bill after some time");
+    b.busyIcon = ui::vbInformation;
+    b.errorTail = QStringLiteral("\r\rPlease save this bill after some time.");
+    b.errorTitle = QStringLiteral("Informative message");
+    b.errorIcon = ui::vbExclamation;
+    b.reason = int(SaveRefused::Database);
+    return b;
 }
 
 QString ExpiryText(const QString& expiry)
@@ -55,28 +49,30 @@ std::vector<std::int32_t> RateAccounts(const SalesHeader& h)
 
 } // namespace
 
-lib::Result<TradeDoc> BillRows(SalesBill& bill, const SalesBillKeys& keys, const SalesOptions& o)
+TradeDocKind BillKind()
+{
+    TradeDocKind k;
+    k.setsDcgrn = true;
+    k.takesDocId = kDocChallan;
+    k.takenBox = ChallanTakenBox(ChallanRefused::HeldByLines);
+    k.patientRow = true;
+    return k;
+}
+
+lib::Result<TradeDoc> BillRows(db::Connection& cn, SalesBill& bill, const SalesOptions& o)
 {
     lib::AppState& s = App::state();
-    db::Connection& cn = s.cnYear;
     SalesHeader& h = bill.header;
     const SalesFooter& f = bill.footer;
     const QDate today = QDate::currentDate();
     const bool stock = !h.dontUpdateStock;
 
     TradeDoc doc;
-    doc.takesDocId = kDocChallan;
-    doc.takenBox = ChallanTakenBox(ChallanRefused::HeldByLines);
+    doc.kind = BillKind();
+    doc.stamp = DocStamp::Current(h.docId, h.docDate, h.docPref, h.docNo, h.gdnId, h.costId);
+    const DocStamp& t = doc.stamp;
     SPRow& sp = doc.sp;
-    sp.docPref = h.docPref;
-    sp.docNo = h.docNo;
-    sp.newId = s.intNewId;
-    sp.oldId = s.intOldId;
-    sp.locId = s.intLocId;
-    sp.gdnId = h.gdnId;
     sp.sManId = h.sManId;
-    sp.docId = h.docId;
-    sp.docDate = h.docDate;
     std::int32_t partyGrp = kCashGrpId;
     if (!h.cash)
         partyGrp = std::int32_t(lib::GetScalarOrThrow(cn, QStringLiteral("Select ActGrpId from Mst.ActMst where ActId = ?"),
@@ -122,21 +118,9 @@ lib::Result<TradeDoc> BillRows(SalesBill& bill, const SalesBillKeys& keys, const
     sp.tptName = h.patientName;
     sp.upStk = stock ? QStringLiteral("1") : QStringLiteral("2");
     sp.dcgrn = h.dcgrn;
-    sp.userId = s.intUserId;
-    sp.costId = h.costId;
 
     if (stock) {
         SF1Row sf1;
-        sf1.docPrefix = h.docPref;
-        sf1.docNo = h.docNo;
-        sf1.newId = s.intNewId;
-        sf1.oldId = s.intOldId;
-        sf1.locId = s.intLocId;
-        sf1.userId = s.intUserId;
-        sf1.gdnId = h.gdnId;
-        sf1.costId = h.costId;
-        sf1.docId = h.docId;
-        sf1.docDate = h.docDate;
         sf1.partyId = h.partyId;
         doc.sf1 = sf1;
     }
@@ -145,17 +129,8 @@ lib::Result<TradeDoc> BillRows(SalesBill& bill, const SalesBillKeys& keys, const
     for (SalesLine& l : bill.lines) {
         ClrCashSalFlds(bill, o, &l);
         ++srNo;
-        // Quantity and rate in the product's first unit.
-        const std::int32_t firstUnit = std::int32_t(
-            lib::GetScalarOrThrow(cn, QStringLiteral("Select PrdUnit1Id from Mst.PrdMst where PrdId = ?"), {l.prdId})
-                .toInt());
         const double moved = l.qty + l.freeQty;
-        double basQty = moved;
-        double basRate = l.rate;
-        if (l.unitId != 0 && l.unitId != firstUnit) {
-            basQty = lib::GetCnvQtyOrThrow(s.intNewId, l.prdId, int(l.unitId), int(firstUnit), moved);
-            basRate = lib::GetCnvRateOrThrow(s.intNewId, l.prdId, int(l.unitId), int(firstUnit), 1, l.rate);
-        }
+        const FirstUnit first = ToFirstUnit(cn, std::int16_t(t.newId), l.prdId, l.unitId, moved, l.rate);
 
         TradeDocLine line;
         SPDetRow& d = line.det;
@@ -164,8 +139,8 @@ lib::Result<TradeDoc> BillRows(SalesBill& bill, const SalesBillKeys& keys, const
         d.qty = l.qty;
         d.unitId = l.unitId;
         d.rate = l.actRate;
-        d.basQty = R2(basQty);
-        d.basRate = R2(basRate);
+        d.basQty = R2(first.qty);
+        d.basRate = R2(first.rate);
         d.mrpRate = l.mrp;
         d.disc1Rate = l.discRate;
         d.disc1Val = l.discVal;
@@ -186,7 +161,6 @@ lib::Result<TradeDoc> BillRows(SalesBill& bill, const SalesBillKeys& keys, const
         d.rgPgNo = ExpiryText(l.expiry);
         d.qty1 = l.freeQty;
         d.qty4 = l.rate;
-        d.pGdnId = h.gdnId;
         d.lnkDocNo = l.dcNo + QLatin1Char(' ');
         d.lnkTrnId = l.dcId;
         d.addOnFG = l.addOnFG;
@@ -203,7 +177,6 @@ lib::Result<TradeDoc> BillRows(SalesBill& bill, const SalesBillKeys& keys, const
         m.rate = l.actRate;
         m.basQty = d.basQty;
         m.basRate = d.basRate;
-        m.pGdnId = h.gdnId;
         m.qty1 = l.freeQty;
 
         if (l.BatchControlled()) {
@@ -216,69 +189,48 @@ lib::Result<TradeDoc> BillRows(SalesBill& bill, const SalesBillKeys& keys, const
                                        .arg(l.batch.trimmed(), expiry, l.prdName),
                                    QStringLiteral("Informative message"), ui::vbExclamation)
                     .Focusing("FG");
-            PrdEntDetRow b;
-            b.prdEntId = prdEntId;
-            b.newId = s.intNewId;
-            b.oldId = s.intOldId;
-            b.gdnId = h.gdnId;
-            b.locId = s.intLocId;
-            b.docId = h.docId;
-            b.docDate = h.docDate;
-            b.docPref = h.docPref;
-            b.docNo = h.docNo;
-            b.prdQty = moved;
-            b.prdRate = l.actRate;
-            b.unitId = l.unitId;
-            b.basQty = basQty;
-            b.basRate = basRate;
-            b.rate1 = R2(lib::GetBatchRateOrThrow(s.intNewId, s.intOldId, prdEntId, h.docDate, std::int16_t(l.unitId),
-                                                  std::int16_t(h.gdnId), s.intLocId, lib::kBatchRate1));
-            b.rate2 = R2(lib::GetBatchRateOrThrow(s.intNewId, s.intOldId, prdEntId, h.docDate, std::int16_t(l.unitId),
-                                                  std::int16_t(h.gdnId), s.intLocId, lib::kBatchRate2));
-            b.mrpRate = l.mrp;
-            b.costId = h.costId;
-            b.userId = s.intUserId;
-            line.batch = b;
+            line.batch = OutwardBatchMove(t, prdEntId, l.unitId, moved, l.actRate, first, l.mrp);
         }
         doc.lines.push_back(line);
     }
 
-    File1Row& v = doc.file1;
-    v.docId = QString::number(h.docId);
-    v.docPref = h.docPref;
-    v.docNo = h.docNo;
-    v.newId = s.intNewId;
-    v.oldId = s.intOldId;
-    v.locId = s.intLocId;
-    v.userId = s.intUserId;
-    v.docDate = h.docDate;
+    File1Row v;
     v.grpId = sp.grp1Id;
     v.actId = sp.act1Id;
     v.actEffect = QStringLiteral("1");
     v.docAmt = f.rndNet;
     v.chqDate = today;
-    v.costId = h.costId;
-    File2Row& w = doc.file2;
+    doc.file1 = v;
+    File2Row w;
     w.grpId = kSalesGrpId;
     w.actId = kSalesActId;
     w.actEffect = QStringLiteral("2");
     w.amt = f.rndNet;
     w.chqDate = today;
-    w.aCostId = h.costId;
-    (void)keys;
+    doc.file2.push_back(w);
     return doc;
 }
 
 namespace {
 
+// The keys a run starts from: a new bill takes all its keys again at each run, an edited one
+// keeps its own.
+TradeDocKeys LoadedKeys(const SalesBillKeys& loaded)
+{
+    return loaded.newBill ? TradeDocKeys{}
+                          : TradeDocKeys{loaded.spId, loaded.sf1Id, loaded.file1Id, loaded.acctLinkId, loaded.stkLinkId};
+}
+
 // One run of the save inside its transaction: the rows, the bill-date balances, the writer,
-// the over-issue log and the rate list. keys receive what the writer takes as it goes.
+// the over-issue log, the rate list, the bill-wise rows and the patient row. keys receive
+// what the writer takes as it goes.
 std::optional<lib::Refusal> SaveRun(db::Connection& cn, SalesBill& bill, const SalesBillKeys& loaded,
                                     const SalesOptions& o, const BillCheck& check, const SalesBillWise* billWise,
-                                    TradeDocKeys& keys)
+                                    const PatientDetails* patient, TradeDocKeys& keys)
 {
     lib::AppState& s = App::state();
     SalesHeader& h = bill.header;
+    keys = LoadedKeys(loaded);
     if (loaded.newBill)
         h.docNo = FreeDocNo(cn, s.intNewId, s.intOldId, h.docId, h.docPref, h.docNo);
 
@@ -294,7 +246,7 @@ std::optional<lib::Refusal> SaveRun(db::Connection& cn, SalesBill& bill, const S
         refused->reason = int(SaveRefused::Balance);
         return refused;
     }
-    lib::Result<TradeDoc> rows = BillRows(bill, loaded, o);
+    lib::Result<TradeDoc> rows = BillRows(cn, bill, o);
     if (!rows)
         return rows.refusal();
     if (auto refused = WriteTradeDoc(cn, rows.value(), keys)) {
@@ -320,49 +272,37 @@ std::optional<lib::Refusal> SaveRun(db::Connection& cn, SalesBill& bill, const S
             refused->reason = int(SaveRefused::BillWise);
             return refused;
         }
+    if (patient)
+        SavePatInfo(cn, keys.spId, h.docDate, *patient);
     return std::nullopt;
 }
 
 } // namespace
 
 lib::Result<SalesBillKeys> SaveBill(SalesBill& bill, const SalesBillKeys& loaded, const SalesOptions& o,
-                                    const BillCheck& check, const SalesBillWise* billWise)
+                                    const BillCheck& check, const SalesBillWise* billWise, const PatientDetails* patient)
 {
-    lib::AppState& s = App::state();
-    for (int run = 0;; ++run) {
-        // A new bill takes all its keys again at each run; an edited one keeps its own.
-        TradeDocKeys keys;
-        if (!loaded.newBill)
-            keys = {loaded.spId, loaded.sf1Id, loaded.file1Id, loaded.acctLinkId, loaded.stkLinkId};
-        try {
-            std::optional<lib::Refusal> refused;
-            {
-                db::CrossFileTransaction tr = lib::BeginCompanySave();
-                refused = SaveRun(s.cnYear, bill, loaded, o, check, billWise, keys);
-                if (!refused)
-                    tr.Commit();
-            }   // a refused run is rolled back here, before its box
-            if (refused)
-                return *refused;
-        } catch (const std::exception& e) {
-            const lib::LibError err = lib::LibError::From(e);
-            if (run == 0 && err.number == db::ErrNo::Duplicate) {
-                ui::MsgBox(QStringLiteral("Primary key constraint"), ui::vbOKOnly, QString());
-                continue;
-            }
-            return SaveErrorRefusal(err, keys.spId);
-        }
-        SalesBillKeys saved = loaded;
-        saved.newBill = false;
-        saved.spId = keys.spId;
-        saved.sf1Id = keys.sf1Id;
-        saved.file1Id = keys.file1Id;
-        saved.acctLinkId = keys.acctLinkId;
-        saved.stkLinkId = keys.stkLinkId;
-        saved.billActId = bill.header.cash ? kCashActId : bill.header.partyId;
-        saved.billDate = bill.header.docDate;
-        return saved;
-    }
+    TradeDocKeys keys = LoadedKeys(loaded);
+    lib::CompanySaveRun run;
+    // StockLog.mdb is written only by a bill that logs an over-issue.
+    run.files.stockLog = !check.overIssues.empty();
+    run.writes = [&](db::Connection& cn) { return SaveRun(cn, bill, loaded, o, check, billWise, patient, keys); };
+    run.boxes = BillErrorBoxes();
+    run.busyId = [&] { return std::int64_t(keys.spId); };
+    // A duplicate key: the box, then a new bill takes all its keys again; an edited one keeps its own.
+    run.beforeRetry = [] { ui::MsgBox(QStringLiteral("Primary key constraint"), ui::vbOKOnly, QString()); };
+    if (auto refused = lib::RunCompanySave(run))
+        return *refused;
+    SalesBillKeys saved = loaded;
+    saved.newBill = false;
+    saved.spId = keys.spId;
+    saved.sf1Id = keys.sf1Id;
+    saved.file1Id = keys.file1Id;
+    saved.acctLinkId = keys.acctLinkId;
+    saved.stkLinkId = keys.stkLinkId;
+    saved.billActId = bill.header.cash ? kCashActId : bill.header.partyId;
+    saved.billDate = bill.header.docDate;
+    return saved;
 }
 
 } // namespace entries

@@ -1,7 +1,7 @@
 #pragma once
 // The save of a sales bill (wholesale 93 and retail walk-in 210 alike), after BillValid has
-// checked it and gathered the user's answers. One transaction on the year file with the
-// master file and StockLog.mdb attached (lib::BeginCompanySave) writes the bill's header,
+// checked it and gathered the user's answers. One company save (lib::RunCompanySave: the year
+// file with the master file attached, and StockLog.mdb when the bill logs an over-issue) writes the bill's header,
 // stock voucher, lines, stock lines, batch movements, accounting voucher, posting links, the
 // over-issues the user accepted (StkLog) and the line rates in the product's rate list
 // (PrtyWRate, by the company's preferences); the commit keeps all of it or none.
@@ -18,7 +18,8 @@
 #include "entries/sales/BillChecks.h"
 #include "entries/sales/SalesBillWise.h"
 #include "entries/sales/SalesBill.h"
-#include "entries/sales/TradeDocWriter.h"
+#include "entries/document/Patient.h"
+#include "entries/document/TradeDocWriter.h"
 #include "lib/Result.h"
 
 namespace entries {
@@ -34,17 +35,23 @@ enum class SaveRefused {
     ChallanTaken,         // a challan of the bill was taken by another bill meanwhile
 };
 
-// The document rows of the bill (the writer's input), read inside the save's transaction:
-// first units, conversions, batch ids and rates, the party's group. Applies the walk-in reset
-// to each line first. A batch that cannot be found refuses. Throws db::DbError.
-lib::Result<TradeDoc> BillRows(SalesBill& bill, const SalesBillKeys& keys, const SalesOptions& options);
+// The rows a bill has (its kind of document for the writer).
+TradeDocKind BillKind();
+
+// The document rows of the bill (the writer's input), read inside the save's transaction on
+// its connection: first units, conversions, batch ids and rates, the party's group. Applies
+// the walk-in reset to each line first. A batch that cannot be found refuses. Throws
+// db::DbError.
+lib::Result<TradeDoc> BillRows(db::Connection& save, SalesBill& bill, const SalesOptions& options);
 
 // Saves the bill. On success the keys are the bill's (the number the bill took is in
 // bill.header.docNo). A refusal has written nothing; its box has not been shown, except the
 // "Primary key constraint" box of the repeated run. An edited bill deleted meanwhile: the
 // box "Can't save. Somebody else has deleted this record.". The bill-wise rows settled before
-// (billWise) are written in the same transaction, under the number and voucher the bill takes.
+// (billWise) are written in the same transaction, under the number and voucher the bill takes,
+// and so is the walk-in bill's patient row (patient).
 lib::Result<SalesBillKeys> SaveBill(SalesBill& bill, const SalesBillKeys& keys, const SalesOptions& options,
-                                    const BillCheck& check, const SalesBillWise* billWise = nullptr);
+                                    const BillCheck& check, const SalesBillWise* billWise = nullptr,
+                                    const PatientDetails* patient = nullptr);
 
 } // namespace entries

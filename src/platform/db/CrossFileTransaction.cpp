@@ -1,18 +1,38 @@
 #include "platform/db/CrossFileTransaction.h"
 
+#include <QFileInfo>
+
 namespace db {
+
+namespace {
+
+bool SameFile(const QString& a, const QString& b)
+{
+    const QFileInfo fa(a), fb(b);
+    return fa.canonicalFilePath() == fb.canonicalFilePath() || fa.absoluteFilePath() == fb.absoluteFilePath();
+}
+
+} // namespace
 
 QString Qualified(const char* schema, const char* table)
 {
     return QLatin1String(schema) + QLatin1Char('.') + QLatin1String(table);
 }
 
-CrossFileTransaction::CrossFileTransaction(Connection& cn, std::initializer_list<AttachedFile> files) : cn_(cn)
+CrossFileTransaction::CrossFileTransaction(Connection& cn, std::initializer_list<AttachedFile> files)
+    : CrossFileTransaction(cn, std::vector<AttachedFile>(files))
+{
+}
+
+CrossFileTransaction::CrossFileTransaction(Connection& cn, const std::vector<AttachedFile>& files) : cn_(cn)
 {
     try {
         for (const AttachedFile& f : files) {
             const QString name = QLatin1String(f.schema);
-            if (cn_.Attach(name, f.path))
+            const QString held = cn_.AttachedPath(name);
+            if (!held.isEmpty() && !SameFile(held, f.path))
+                cn_.Detach(name);   // a kept file of another company or folder
+            if (cn_.Attach(name, f.path) && !f.keep)
                 attached_.push_back(name);
         }
         tr_.emplace(cn_);

@@ -29,6 +29,7 @@ namespace schema {
 constexpr char Master[] = "Mst";      // the company's master file, M<company>.sdb
 constexpr char StockLog[] = "SLog";   // StockLog.mdb, the log of over-issues of every company
 constexpr char Setting[] = "Stg";     // the company's settings file, X<company>.sdb
+constexpr char DataWork[] = "Wrk";    // DataWork.mdb, the work tables of reports and runs
 } // namespace schema
 
 // "<schema>.<table>", for SQL text built around a table of an attached file.
@@ -37,15 +38,21 @@ QString Qualified(const char* schema, const char* table);
 struct AttachedFile {
     const char* schema;   // one of db::schema
     QString path;
+    // Left attached after the transaction, for the next save on the connection (a DETACH
+    // expires every prepared statement of the connection).
+    bool keep = false;
 };
 
 class CrossFileTransaction {
 public:
-    // Attaches the files (those already attached under their names stay) and begins the
-    // transaction. Throws DbError naming the file that could not be attached, or when the
-    // write lock cannot be had; nothing stays attached then.
+    // Attaches the files (those already attached under their names stay; one attached under
+    // the name to another file is replaced) and begins the transaction. Throws DbError naming
+    // the file that could not be attached, or when the write lock cannot be had; nothing the
+    // constructor attached stays attached then.
     CrossFileTransaction(Connection& cn, std::initializer_list<AttachedFile> files);
-    // Rolls back unless committed, then detaches what the constructor attached. Never throws.
+    CrossFileTransaction(Connection& cn, const std::vector<AttachedFile>& files);
+    // Rolls back unless committed, then detaches what the constructor attached, but for the
+    // files it keeps. Never throws.
     ~CrossFileTransaction();
     CrossFileTransaction(const CrossFileTransaction&) = delete;
     CrossFileTransaction& operator=(const CrossFileTransaction&) = delete;

@@ -1,4 +1,4 @@
-#include "entries/sales/SalesPatient.h"
+#include "entries/document/Patient.h"
 
 #include "lib/LibFun01.h"
 #include "platform/db/Transaction.h"

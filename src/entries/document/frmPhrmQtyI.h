@@ -9,14 +9,15 @@
 // The caller's side:
 //
 //   frmPhrmQtyI chooser(this);
-//   chooser.intDocId = 93;              // 93 or 210 the sales invoice, 95 the challan
-//   chooser.ParentFrm = this;           // a challan: its grid FG and date DTPDate are used
-//   chooser.Lines = &lines;             // the invoice: its document's lines (BatchLines)
+//   chooser.intDocId = 93;              // the caller's document type (95: a challan takes
+//                                       // the whole balance of the batch chosen)
+//   chooser.ParentFrm = this;
+//   chooser.Lines = &lines;             // the caller's document's lines (BatchLines)
 //   chooser.Form_Load();
 //   chooser.showPhrmQty(prdId, yearEnd, spId, newId, oldId, gdnId, locId, 0, partyId);
 //   ui::ExecModal(chooser);
 
-#include "entries/sales/BatchChoice.h"
+#include "entries/document/BatchChoice.h"
 
 #include <QDialog>
 #include <memory>
@@ -41,7 +42,7 @@ public:
     QWidget* ParentFrm = nullptr;    // the calling window
     int intDecide = 0;               // 1 Quick Stock, 0 an entry window's line
     int intDocId = 0;                // the caller's document type
-    BatchLines* Lines = nullptr;     // the caller's lines (a challan's: its grid, when not set)
+    BatchLines* Lines = nullptr;     // the caller's lines
 
     // Fills the labels and the list; does not show the window.
     void showPhrmQty(std::int32_t lngPrdId, const QDate& DTPDate, std::int32_t lngSpId, std::int16_t QN_NewId,
@@ -77,11 +78,9 @@ private:
     void DesignLvw();
     void FillList();
     void QtyChanged();
-    BatchLines* CallerLines();
     void Finish(const ChoiceOutcome& outcome);
 
     BatchListing listing_;
-    std::unique_ptr<BatchLines> gridLines_;   // a challan's grid
     std::int16_t lngQSGdnId = 1;
     bool blnQSShown = false;
     bool settingQty_ = false;

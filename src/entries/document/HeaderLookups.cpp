@@ -1,4 +1,4 @@
-#include "entries/sales/SalesHeaderFields.h"
+#include "entries/document/HeaderLookups.h"
 
 #include "lib/LibFun01.h"
 #include "platform/db/Connection.h"
@@ -48,18 +48,6 @@ bool AcceptedParty(db::Connection& master, std::int32_t actId, bool cash)
                                  {actId});
 }
 
-std::int32_t AccountByName(db::Connection& master, std::int32_t newId, const QString& name)
-{
-    return IdOf(master, QStringLiteral("Select ActId from ActMst where NewId = ? And UCASE(TRIM(ActName)) = ?"),
-                {newId, Key(name)});
-}
-
-std::int32_t AccountByCode(db::Connection& master, std::int32_t newId, const QString& code)
-{
-    return IdOf(master, QStringLiteral("Select ActId from ActMst where NewId = ? And UCASE(TRIM(ActUsrCode1)) = ?"),
-                {newId, Key(code)});
-}
-
 std::int32_t SalesmanByName(db::Connection& master, std::int32_t newId, const QString& name)
 {
     return IdOf(master,
@@ -78,17 +66,6 @@ std::int32_t AreaByName(db::Connection& master, std::int32_t newId, const QStrin
 {
     return IdOf(master, QStringLiteral("Select AreaId from AreaMst where NewId = ? And UCASE(TRIM(AreaName)) = ?"),
                 {newId, Key(name)});
-}
-
-QString AccountName(db::Connection& master, std::int32_t actId)
-{
-    return lib::GetScalarOrThrow(master, QStringLiteral("Select ActName from ActMst where ActId = ?"), {actId}).toString();
-}
-
-QString AccountCode(db::Connection& master, std::int32_t actId)
-{
-    return lib::GetScalarOrThrow(master, QStringLiteral("Select ActUsrCode1 from ActMst where ActId = ?"), {actId})
-        .toString();
 }
 
 } // namespace entries

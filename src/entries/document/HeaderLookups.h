@@ -1,8 +1,11 @@
 #pragma once
-// The masters the sales invoice's header names, looked up by name or code (trimmed, any
-// case, values bound): the party of a cash or credit bill, the salesman (an account of group
-// 23), the sales area. Godowns and cost centres are settings/LocalCostSet.h's. Every read
-// throws db::DbError; 0 or "" stands for none.
+// The masters an entry document's header names, looked up by name or code (trimmed, any
+// case, values bound): the party of a cash or credit document, the salesman (an account of
+// group 23), the sales area. Accounts by name or code are lib/AccountLookup.h's, godowns and
+// cost centres settings/LocalCostSet.h's. Every read throws db::DbError; 0 or "" stands for
+// none.
+
+#include "lib/AccountLookup.h"
 
 #include <QString>
 #include <cstdint>
@@ -33,17 +36,10 @@ std::vector<PartyItem> PartyList(db::Connection& master, std::int32_t newId, boo
 // Whether the account is of a group type the bill accepts.
 bool AcceptedParty(db::Connection& master, std::int32_t actId, bool cash);
 
-// The company's account of that name or code (ActUsrCode1); 0 when none.
-std::int32_t AccountByName(db::Connection& master, std::int32_t newId, const QString& name);
-std::int32_t AccountByCode(db::Connection& master, std::int32_t newId, const QString& code);
 // The company's salesman of that name or code; 0 when none.
 std::int32_t SalesmanByName(db::Connection& master, std::int32_t newId, const QString& name);
 std::int32_t SalesmanByCode(db::Connection& master, std::int32_t newId, const QString& code);
 // The company's sales area of that name; 0 when none.
 std::int32_t AreaByName(db::Connection& master, std::int32_t newId, const QString& name);
-
-// An account's name and code ("" when it has none).
-QString AccountName(db::Connection& master, std::int32_t actId);
-QString AccountCode(db::Connection& master, std::int32_t actId);
 
 } // namespace entries

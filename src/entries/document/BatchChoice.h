@@ -2,10 +2,10 @@
 // The batches of one product that still have stock, as the batch chooser frmPhrmQtyI lists
 // them, and what a choice puts on the caller's lines: one batch on the current line, or a
 // typed quantity spread over the batches one line each. No widgets: the window lists, shows
-// the boxes these return and closes as they say; the callers (the sales invoice on its
-// document, the delivery challan on its grid) take the batches through BatchLines.
+// the boxes these return and closes as they say; each caller gives its lines, on its
+// own document, through BatchLines.
 
-#include "entries/sales/SalesLineRules.h"
+#include "entries/document/LineErrors.h"
 #include "lib/Result.h"
 
 #include <QDate>
@@ -109,30 +109,5 @@ ChoiceOutcome SpreadQty(const BatchListing& listing, double typedQty, BatchLines
 // The quantity box holds more than the batches that expire after this month: the box that says
 // so; typed is set back to the cap.
 std::optional<lib::Refusal> CapQty(const BatchListing& listing, double& typed);
-
-// The sales invoice's lines as BatchLines: the chosen batches onto its document, from the
-// line the product was entered on; further batches on new lines right after it.
-class SalesBatchLines : public BatchLines {
-public:
-    SalesBatchLines(SalesBill& bill, size_t current) : bill_(bill), current_(current) {}
-    QDate DocDate() const override { return bill_.header.docDate; }
-    int CurrentRow() const override { return int(current_) + 1; }
-    int RowCount() const override { return int(bill_.lines.size()); }
-    std::int32_t BatchIdAt(int row) const override;
-    void Take(int row, const BatchListing& listing, const BatchRow& batch, double qty) override;
-    void InsertRow(int row) override;
-    void SetQty(int row, double qty) override;
-    void Drop(bool expired) override;
-
-    // The lines the choice wrote a batch or a quantity into, in line order.
-    std::vector<size_t> Touched() const;
-
-private:
-    void Touch(size_t index);
-
-    SalesBill& bill_;
-    size_t current_;
-    std::vector<size_t> touched_;
-};
 
 } // namespace entries

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-namespace entries::salewin {
+namespace entries::docwin {
 
 inline const QString kInfoTitle = QStringLiteral("Inforamtion Message");
 
@@ -50,4 +50,4 @@ inline std::int32_t ItemData(const QComboBox* combo)
     return combo->currentIndex() < 0 ? 0 : combo->currentData().toInt();
 }
 
-} // namespace entries::salewin
+} // namespace entries::docwin

@@ -1,6 +1,7 @@
-#include "entries/sales/frmPhrmQtyI.h"
+#include "entries/document/frmPhrmQtyI.h"
 
 #include "lib/AppState.h"
+#include "lib/DocIds.h"
 #include "lib/LibErrors.h"
 #include "lib/LibFun01.h"
 #include "masters/FrmPrdSelect.h"
@@ -50,46 +51,6 @@ int QtyPx(int twips)
 
 // The columns of the list: caption, width in twips, right-aligned.
 enum LvwCol { kColBatch, kColExpiry, kColQty, kColFreePct, kColPurRate, kColPrdEntId, kColPartyRate, kColMRP, kColRetail };
-
-// A delivery challan's line grid (28 columns) as the chooser's lines.
-class ChallanGridLines : public BatchLines {
-public:
-    // Columns of the challan's grid.
-    enum : int {
-        kBatch = 3, kExpiry = 4, kUnit = 5, kQty = 6, kRate = 8, kPrdId = 17, kBalance = 18, kUnitId = 19,
-        kRateOffered = 21, kBatchId = 22, kMRP = 23, kMRPListed = 25, kPurRate = 27,
-    };
-
-    ChallanGridLines(ui::FlexGrid* grid, QDateEdit* date) : grid_(grid), date_(date) {}
-
-    QDate DocDate() const override { return date_ ? date_->date() : QDate::currentDate(); }
-    int CurrentRow() const override { return grid_->Row(); }
-    int RowCount() const override { return grid_->Rows() - 1; }
-    std::int32_t BatchIdAt(int row) const override { return std::int32_t(db::Val(grid_->TextMatrix(row, kBatchId))); }
-    void Take(int row, const BatchListing& listing, const BatchRow& b, double qty) override
-    {
-        const auto amt = [](double v) { return lib::FmtAmt(v, 2); };
-        grid_->SetTextMatrix(row, kBatch, b.batch);
-        grid_->SetTextMatrix(row, kExpiry, b.expiryText);
-        grid_->SetTextMatrix(row, kUnit, listing.unitName);
-        grid_->SetTextMatrix(row, kQty, lib::NumText(qty));
-        grid_->SetTextMatrix(row, kRate, amt(b.OfferedRate()));
-        grid_->SetTextMatrix(row, kRateOffered, amt(b.OfferedRate()));
-        grid_->SetTextMatrix(row, kBalance, lib::NumText(b.balance));
-        grid_->SetTextMatrix(row, kUnitId, QString::number(listing.unitId));
-        grid_->SetTextMatrix(row, kBatchId, QString::number(b.prdEntId));
-        grid_->SetTextMatrix(row, kMRP, amt(b.mrp));
-        grid_->SetTextMatrix(row, kMRPListed, amt(b.mrp));
-        grid_->SetTextMatrix(row, kPurRate, b.purRate);
-    }
-    void InsertRow(int row) override { grid_->AddItem(QString(), row); }
-    void SetQty(int row, double qty) override { grid_->SetTextMatrix(row, kQty, lib::NumText(qty)); }
-    void Drop(bool expired) override { grid_->SetTextMatrix(grid_->Row(), expired ? kPrdId : kBalance, QStringLiteral("0")); }
-
-private:
-    ui::FlexGrid* grid_;
-    QDateEdit* date_;
-};
 
 } // namespace
 
@@ -223,7 +184,7 @@ void frmPhrmQtyI::showPhrmQty(std::int32_t lngPrdId, const QDate& DTPDate, std::
     q.unitId = QNUnitId;
     q.actId = lActId;
     if (intDecide != 1)
-        if (BatchLines* lines = CallerLines())
+        if (BatchLines* lines = Lines)
             q.docDate = lines->DocDate();
     LineErrors errors;
     listing_ = ListBatches(q, errors);
@@ -265,18 +226,6 @@ void frmPhrmQtyI::FillList()
         lvwClrQty->setCurrentItem(lvwClrQty->topLevelItem(0));
 }
 
-BatchLines* frmPhrmQtyI::CallerLines()
-{
-    if (Lines)
-        return Lines;
-    if (!gridLines_ && ParentFrm) {
-        auto* grid = ParentFrm->findChild<ui::FlexGrid*>(QStringLiteral("FG"));
-        if (grid)
-            gridLines_ = std::make_unique<ChallanGridLines>(grid, ParentFrm->findChild<QDateEdit*>(QStringLiteral("DTPDate")));
-    }
-    return gridLines_.get();
-}
-
 void frmPhrmQtyI::Finish(const ChoiceOutcome& outcome)
 {
     for (const lib::Refusal& box : outcome.boxes)
@@ -294,12 +243,12 @@ void frmPhrmQtyI::cmdOk_Click()
         accept();
         return;
     }
-    BatchLines* lines = CallerLines();
+    BatchLines* lines = Lines;
     if (!lines)
         return;
     ChoiceOutcome outcome;
     const auto err = lib::Attempt([&] {
-        if (intDocId != kDocChallan && db::Val(TxtQty->text()) > 0) {
+        if (intDocId != lib::doc::kChallan && db::Val(TxtQty->text()) > 0) {
             outcome = SpreadQty(listing_, db::Val(TxtQty->text()), *lines);
             return;
         }
@@ -324,7 +273,7 @@ void frmPhrmQtyI::cmdOk_Click()
 void frmPhrmQtyI::cmdCancel_Click()
 {
     if (intDecide != 1)
-        if (BatchLines* lines = CallerLines())
+        if (BatchLines* lines = Lines)
             lines->Drop(false);
     closing_ = true;
     QDialog::reject();

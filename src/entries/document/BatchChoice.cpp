@@ -1,5 +1,6 @@
-#include "entries/sales/BatchChoice.h"
+#include "entries/document/BatchChoice.h"
 
+#include "lib/DocIds.h"
 #include "lib/AppState.h"
 #include "lib/BatchQty.h"
 #include "lib/BatchRates.h"
@@ -18,9 +19,9 @@ namespace {
 const QString kChoiceTitle = QStringLiteral("Message");
 
 // Document types whose batch rows are issues of the document being edited.
-constexpr const char* kOwnIssueDocIds = "93,95,97,118,120,191,210";
+using lib::doc::kOwnIssueDocIds;
 // Document types of the inward lines that carry a batch's rates.
-constexpr const char* kInwardDocIds = "92,94,96,99,101,117,119,192";
+constexpr const char* kInwardDocIds = lib::doc::kBatchInWithOpeningDocIds;
 
 // The godown and location filter of the batch rows.
 QString PlaceFilter(db::Params& params, std::int16_t gdnId, std::int16_t locId)
@@ -243,7 +244,7 @@ ChoiceOutcome ChooseBatch(const BatchListing& listing, const BatchRow& batch, Ba
         out.close = false;
         return out;
     }
-    lines.Take(lines.CurrentRow(), listing, batch, docId == kDocChallan ? batch.balance : 0);
+    lines.Take(lines.CurrentRow(), listing, batch, docId == lib::doc::kChallan ? batch.balance : 0);
     return out;
 }
 
@@ -285,77 +286,6 @@ std::optional<lib::Refusal> CapQty(const BatchListing& listing, double& typed)
     return ChoiceBox(QStringLiteral("Total quantity of product ") + listing.prdName + QStringLiteral(" available for sale is ") +
                    lib::NumText(listing.avlQty) + QLatin1Char('.'),
                ui::vbInformation, QStringLiteral("Information Message"));
-}
-
-// --- the sales invoice's lines -----------------------------------------------------------------
-
-std::int32_t SalesBatchLines::BatchIdAt(int row) const
-{
-    if (row < 1 || row > RowCount())
-        return 0;
-    return bill_.lines[size_t(row - 1)].prdEntId;
-}
-
-void SalesBatchLines::Take(int row, const BatchListing& listing, const BatchRow& batch, double qty)
-{
-    if (row < 1 || row > RowCount())
-        return;
-    SalesLine& l = bill_.lines[size_t(row - 1)];
-    l.prdName = listing.prdName;
-    l.batch = batch.batch;
-    l.expiry = batch.expiryText;
-    l.unit = listing.unitName;
-    l.unitId = listing.unitId;
-    l.qty = qty;
-    l.rate = batch.OfferedRate();
-    l.batchRate = batch.OfferedRate();
-    l.batchBal = batch.balance;
-    l.prdEntId = batch.prdEntId;
-    l.mrp = batch.mrp;
-    l.mrpBase = batch.mrp;
-    l.purRate = batch.purRateVal;
-    l.retlRate = batch.retailRateVal;
-    Touch(size_t(row - 1));
-}
-
-void SalesBatchLines::Touch(size_t index)
-{
-    if (std::find(touched_.begin(), touched_.end(), index) == touched_.end())
-        touched_.push_back(index);
-}
-
-std::vector<size_t> SalesBatchLines::Touched() const
-{
-    std::vector<size_t> sorted = touched_;
-    std::sort(sorted.begin(), sorted.end());
-    return sorted;
-}
-
-void SalesBatchLines::InsertRow(int row)
-{
-    if (row < 1 || row > RowCount() + 1)
-        return;
-    const size_t at = size_t(row - 1);
-    bill_.lines.insert(bill_.lines.begin() + std::ptrdiff_t(at), SalesLine());
-    for (size_t& index : touched_)
-        if (index >= at)
-            ++index;
-    if (current_ >= at)
-        ++current_;
-}
-
-void SalesBatchLines::SetQty(int row, double qty)
-{
-    if (row < 1 || row > RowCount())
-        return;
-    bill_.lines[size_t(row - 1)].qty = qty;
-    Touch(size_t(row - 1));
-}
-
-void SalesBatchLines::Drop(bool)
-{
-    // The line holds no batch: its balance column says so, and the invoice drops it.
-    bill_.lines[current_].batchBal = 0;
 }
 
 } // namespace entries

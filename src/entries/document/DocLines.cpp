@@ -1,0 +1,44 @@
+#include "entries/document/DocLines.h"
+
+#include "lib/BatchRates.h"
+#include "lib/LibFun01.h"
+#include "lib/UnitCnv.h"
+
+namespace entries {
+
+FirstUnit ToFirstUnit(db::Connection& save, std::int16_t newId, std::int32_t prdId, std::int32_t unitId, double qty,
+                      double rate)
+{
+    static const QString sql = QStringLiteral("Select PrdUnit1Id from Mst.PrdMst where PrdId = ?");
+    FirstUnit f;
+    f.unitId = std::int32_t(lib::GetScalarOrThrow(save, sql, {prdId}).toInt());
+    f.qty = qty;
+    f.rate = rate;
+    if (unitId != 0 && unitId != f.unitId) {
+        f.qty = lib::GetCnvQtyInSave(save, newId, prdId, int(unitId), int(f.unitId), qty);
+        f.rate = lib::GetCnvRateInSave(save, newId, prdId, int(unitId), int(f.unitId), 1, rate);
+    }
+    return f;
+}
+
+PrdEntDetRow OutwardBatchMove(const DocStamp& t, std::int32_t prdEntId, std::int32_t unitId, double qty, double rate,
+                              const FirstUnit& first, double mrp)
+{
+    PrdEntDetRow b;
+    b.prdEntId = prdEntId;
+    b.prdQty = qty;
+    b.prdRate = rate;
+    b.unitId = unitId;
+    b.basQty = first.qty;
+    b.basRate = first.rate;
+    const auto batchRate = [&](std::int32_t which) {
+        return lib::R2(lib::GetBatchRateOrThrow(std::int16_t(t.newId), std::int16_t(t.oldId), prdEntId, t.docDate,
+                                                std::int16_t(unitId), std::int16_t(t.gdnId), std::int16_t(t.locId), which));
+    };
+    b.rate1 = batchRate(lib::kBatchRate1);
+    b.rate2 = batchRate(lib::kBatchRate2);
+    b.mrpRate = mrp;
+    return b;
+}
+
+} // namespace entries

@@ -1,0 +1,112 @@
+#include "entries/document/OutwardChecks.h"
+
+#include "lib/AppState.h"
+#include "lib/BatchQty.h"
+#include "lib/LibFun01.h"
+#include "platform/db/CrossFileTransaction.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QDateTime>
+
+namespace entries {
+
+namespace {
+
+const QString kMessage = QStringLiteral("Message");
+
+QString Num(double v)
+{
+    return lib::NumText(v);
+}
+
+} // namespace
+
+double BatchBalanceBeside(std::int32_t prdEntId, std::int32_t gdnId, const QDate& date, int docId, std::int32_t spId,
+                          const QDate& ownUpTo)
+{
+    lib::AppState& s = App::state();
+    const double stock =
+        lib::GetBatchQtysOrThrow(s.cnYear, s.intNewId, s.intOldId, prdEntId, date, std::int16_t(gdnId), s.intLocId,
+                                 QStringLiteral("CL"))
+            .balance();
+    // The document's own stored movements of the batch count back, when they were counted out
+    // (a document saved with "Don't Update Stock" took nothing).
+    const double own =
+        lib::GetScalarOrThrow(s.cnYear,
+                              QStringLiteral("Select sum(d.BasQty) from PrdEntDet d, SP where d.SPId = SP.SPId And "
+                                             "SP.UpStk = '1' And d.DocId = ? And d.PrdEntId = ? And d.GdnId = ? And "
+                                             "d.LocId = ? And d.DocDate < ? And d.SPId = ?"),
+                              {docId, prdEntId, gdnId, s.intLocId, ownUpTo.addDays(1), spId})
+            .toDouble();
+    return lib::R2(stock + own);
+}
+
+std::optional<lib::Refusal> OutwardDateTest(const OutwardDoc& doc, const OutwardLine& l)
+{
+    if (!doc.movesStock)
+        return std::nullopt;
+    const bool earlier = doc.loadedDate.isValid() && doc.docDate < doc.loadedDate;
+    const bool raised = l.Raised();
+    if (!raised && !earlier)
+        return std::nullopt;
+    const double balance = BatchBalanceBeside(l.prdEntId, doc.gdnId, doc.docDate, doc.docId, doc.spId, doc.docDate);
+    if (balance >= l.issue)
+        return std::nullopt;
+    const QString tail = QStringLiteral(" Balance Qty: ") + Num(balance) + QLatin1Char(' ') + doc.issueCaption +
+                         QStringLiteral(": ") + Num(l.issue);
+    if (raised)
+        return lib::Refuse(QStringLiteral("Product Quantity on Date ") + doc.docDate.toString(QStringLiteral("dd-MMM-yyyy")) +
+                               QStringLiteral(" is more than balance quantity. Batch No: ") + l.batch +
+                               QStringLiteral(" Product: ") + l.prdName + tail,
+                           kMessage, ui::vbCritical)
+            .Focusing("FG");
+    return lib::Refuse(QStringLiteral("Product Quantity is more than balance quantity. Product: ") + l.prdName + tail,
+                       kMessage, ui::vbCritical)
+        .Focusing("FG");
+}
+
+OutwardLineCheck CheckOutwardLine(const OutwardDoc& doc, const OutwardLine& l, const OverIssueQuestion& ask)
+{
+    OutwardLineCheck out;
+    if (l.Raised() && doc.movesStock) {
+        lib::AppState& s = App::state();
+        const double balance = BatchBalanceBeside(l.prdEntId, doc.gdnId, s.dtYrToDt, doc.docId, doc.spId, doc.docDate);
+        if (balance < l.issue) {
+            const QString question = QStringLiteral("Issuing quantity is more than balance quantity\r") +
+                                     QStringLiteral("Product Name : ") + l.prdName + QLatin1Char('\r') +
+                                     QStringLiteral("Balance quantity : ") + Num(balance) + QLatin1Char('\r') +
+                                     QStringLiteral("Issuing quantity : ") + Num(l.issue) + QLatin1Char('\r') +
+                                     QStringLiteral("Do you want to continue");
+            if (!ask(question, kMessage)) {
+                out.refusal = lib::Refuse(QString(), QString()).Focusing("FG");
+                return out;
+            }
+            out.overIssue = OverIssue{l.prdName, balance, l.issue};
+        }
+    }
+    out.refusal = OutwardDateTest(doc, l);
+    return out;
+}
+
+void SaveStkLog(db::Connection& cn, const QString& docKind, const QString& prefix, std::int32_t docNo,
+                const QDate& docDate, const QString& party, const QString& /*product*/, double balance, double quantity)
+{
+    lib::AppState& s = App::state();
+    const QString table = db::Qualified(db::schema::StockLog, "StkLog");
+    const std::int64_t id = lib::GetNextIdOrThrow(cn, QStringLiteral("Select Max(StkLogId) from ") + table);
+    const QString user =
+        s.cnSecurity.IsOpen()
+            ? lib::GetScalarOrThrow(s.cnSecurity, QStringLiteral("Select UserName from UserMst where UserId = ?"),
+                                    {s.intUserId})
+                  .toString()
+            : QString();
+    const QDateTime now = QDateTime::currentDateTime();
+    cn.Execute(QStringLiteral("Insert Into ") + table +
+                   QStringLiteral(" (StkLogId, NewId, CompName, DocType, DocPref, DocNo, DocDate, Party, BalQty, IssQty, "
+                                  "EntryDate, EntryTime, UserName) values (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+               {id, s.intNewId, s.strCompName, docKind, prefix, docNo, docDate.toString(QStringLiteral("dd-MM-yyyy")),
+                party, balance, quantity, now.date().toString(QStringLiteral("dd-MM-yyyy")),
+                now.time().toString(QStringLiteral("HH:mm")), user});
+}
+
+} // namespace entries

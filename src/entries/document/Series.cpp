@@ -1,0 +1,83 @@
+#include "entries/document/Series.h"
+
+#include "lib/AppState.h"
+#include "lib/LibFun01.h"
+
+namespace entries {
+
+std::int32_t FindBillId(int docId, const QString& prefix, std::int32_t docNo)
+{
+    lib::AppState& s = App::state();
+    return std::int32_t(
+        lib::GetScalarOrThrow(s.cnYear,
+                              QStringLiteral("Select SP.SPId from SP where SP.NewId = ? And SP.OldId = ? And SP.DocId = ? "
+                                             "And upper(trim(coalesce(SP.DocPref, ''))) = ? And SP.DocNo = ? And exists "
+                                             "(Select 1 from SPDet where SPDet.SPId = SP.SPId) order by SP.SPId"),
+                              {s.intNewId, s.intOldId, docId, prefix.trimmed().toUpper(), docNo})
+            .toInt());
+}
+
+std::vector<SeriesBill> SeriesBills(int docId, const QString& prefix)
+{
+    lib::AppState& s = App::state();
+    QString sql = QStringLiteral("Select SPId, DocNo from SP where DocId = ? And NewId = ? And OldId = ? And exists "
+                                 "(Select 1 from SPDet where SPDet.SPId = SP.SPId)");
+    db::Params params{docId, s.intNewId, s.intOldId};
+    if (!prefix.trimmed().isEmpty()) {
+        sql += QStringLiteral(" And upper(trim(coalesce(DocPref, ''))) = ?");
+        params.push_back(prefix.trimmed().toUpper());
+    }
+    sql += QStringLiteral(" order by SPId");
+    std::vector<SeriesBill> out;
+    for (auto rs = s.cnYear.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext())
+        out.push_back({std::int32_t(rs[0].toInt()), std::int32_t(rs[1].toInt())});
+    return out;
+}
+
+BillBrowse::Move BillBrowse::Step(bool up, int docId, const QString& prefix, std::int32_t docNo)
+{
+    if (open_) {
+        if (up) {
+            if (pos_ + 1 >= bills_.size())
+                return Move::Last;
+            ++pos_;
+        } else {
+            if (pos_ == 0)
+                return Move::First;
+            --pos_;
+        }
+        return Move::Shown;
+    }
+    bills_ = SeriesBills(docId, prefix);
+    if (bills_.empty())
+        return Move::Empty;
+    open_ = true;
+    pos_ = 0;
+    if (docNo != 0) {
+        for (std::size_t i = 0; i < bills_.size(); ++i) {
+            if (bills_[i].docNo != docNo)
+                continue;
+            pos_ = up ? (i + 1) % bills_.size() : (i > 0 ? i - 1 : 0);
+            break;
+        }
+    }
+    return Move::Shown;
+}
+
+void BillBrowse::Reread(int docId, const QString& prefix)
+{
+    if (!open_)
+        return;
+    const std::int32_t current = Current();
+    bills_ = SeriesBills(docId, prefix);
+    if (bills_.empty()) {
+        Close();
+        return;
+    }
+    pos_ = 0;
+    for (std::size_t i = 0; i < bills_.size(); ++i)
+        if (bills_[i].spId <= current)
+            pos_ = i;
+}
+
+} // namespace entries

@@ -1,0 +1,45 @@
+#pragma once
+// The series of an entry document (SP rows of one type and prefix in the open company and
+// year): a document found by its number, and the series in creation order for browsing it up
+// and down. Only documents with at least one line count. Any SP type: the sales invoice, the
+// challan, the returns, the purchases and the rest. Reads cnYear; throws db::DbError.
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+namespace entries {
+
+// The SPId of the document numbered docNo in the series of docId and prefix (trimmed, any case) of
+// the open company and year that has at least one line; 0 when none. Throws db::DbError.
+std::int32_t FindBillId(int docId, const QString& prefix, std::int32_t docNo);
+
+// The documents of a series in creation order (SPId): every prefix when prefix is blank.
+struct SeriesBill {
+    std::int32_t spId = 0;
+    std::int32_t docNo = 0;
+};
+std::vector<SeriesBill> SeriesBills(int docId, const QString& prefix);
+
+// The browse list of the window (kept open between moves).
+class BillBrowse {
+public:
+    enum class Move { Shown, Last, First, Empty };
+    bool IsOpen() const { return open_; }
+    void Close() { open_ = false; bills_.clear(); pos_ = 0; }
+    // One move: up (next bill) or down (previous). A closed list opens on the series first and
+    // starts at the bill numbered docNo (0: none typed), stepping one on from it without a box.
+    // Shown: the current bill is Current(); Last/First: stays and shows its box; Empty: the
+    // series holds no bill, the list stays closed.
+    Move Step(bool up, int docId, const QString& prefix, std::int32_t docNo);
+    std::int32_t Current() const { return open_ && !bills_.empty() ? bills_[pos_].spId : 0; }
+    // After a delete: the list read again; closed when it became empty.
+    void Reread(int docId, const QString& prefix);
+
+private:
+    bool open_ = false;
+    std::vector<SeriesBill> bills_;
+    std::size_t pos_ = 0;
+};
+
+} // namespace entries

@@ -1,0 +1,465 @@
+#include "entries/document/TradeDocWriter.h"
+
+#include "lib/AppState.h"
+#include "lib/LibFun01.h"
+#include "platform/ui/MsgBox.h"
+
+#include <unordered_map>
+#include <utility>
+
+namespace entries {
+
+namespace {
+
+using Fields = std::vector<std::pair<const char*, db::Value>>;
+
+db::Value Opt(const std::optional<double>& v)
+{
+    return v ? db::Value(*v) : db::Value();
+}
+
+Fields SPFields(const SPRow& r, const DocStamp& t)
+{
+    Fields f = {
+        {"NewId", t.newId}, {"OldId", t.oldId}, {"SttsId", r.sttsId}, {"LocId", t.locId}, {"GdnId", t.gdnId},
+        {"SManId", r.sManId}, {"DocId", t.docId}, {"DocDate", t.docDate}, {"Grp1Id", r.grp1Id}, {"Act1Id", r.act1Id},
+        {"Grp2Id", r.grp2Id}, {"Act2Id", r.act2Id}, {"CNTId", r.cntId}, {"DueDays", r.dueDays}, {"DcNo", r.dcNo},
+        {"DcDate", r.dcDate}, {"PONo", r.poNo}, {"PODate", r.poDate}, {"DispThrough", r.dispThrough},
+        {"DispDocNo", r.dispDocNo}, {"DispDocDate", r.dispDocDate}, {"Destination", r.destination},
+        {"TermsDelevary", r.termsDelevary}, {"BillNo", r.billNo}, {"BillDate", r.billDate}, {"DiscRate", r.discRate},
+        {"DiscVal", r.discVal}, {"STaxRate", r.sTaxRate}, {"STaxVal", r.sTaxVal}, {"SurRate", r.surRate},
+        {"SurVal", r.surVal}, {"TOTRate", r.totRate}, {"TOTVal", r.totVal}, {"AddOthRate", r.addOthRate},
+        {"AddOthVal", r.addOthVal}, {"LessOthRate", r.lessOthRate}, {"LessOthVal", r.lessOthVal}, {"AmtRct", r.amtRct},
+        {"RoundUp", r.roundUp}, {"IssDate", r.issDate}, {"IssTime", r.issTime},
+        {"RemvDate", r.remvDate}, {"RemvTime", r.remvTime}, {"DocRmk", r.docRmk}, {"VehNo", r.vehNo},
+        {"LRNo", r.lrNo}, {"LRDate", r.lrDate}};
+    if (r.freightType)
+        f.push_back({"FreightType", *r.freightType});
+    f.insert(f.end(), {{"FreightVal", r.freightVal}, {"TPTName", r.tptName}, {"UpStk", r.upStk},
+                       {"UserId", t.userId}, {"CostId", t.costId}, {"SpExt", r.spExt}});
+    return f;
+}
+
+Fields SPDetFields(const SPDetRow& r, const DocStamp& t)
+{
+    return {{"SrNo", r.srNo}, {"PrdId", r.prdId}, {"Qty", r.qty}, {"UnitId", r.unitId}, {"Rate", r.rate},
+            {"BasQty", r.basQty}, {"BasRate", r.basRate}, {"MRPRate", r.mrpRate}, {"RetlCode", r.retlCode},
+            {"Disc1Rate", r.disc1Rate}, {"Disc1Val", r.disc1Val}, {"Disc2Rate", r.disc2Rate}, {"Disc2Val", r.disc2Val},
+            {"ExRate", Opt(r.exRate)}, {"ExPUnit", Opt(r.exPUnit)}, {"RgEntNo", r.rgEntNo}, {"RgPgNo", r.rgPgNo},
+            {"PrdExt3", r.prdExt3}, {"PrdExt4", r.prdExt4}, {"PrdExt5", r.prdExt5}, {"Qty1", r.qty1},
+            {"Qty2", r.qty2}, {"Qty3", r.qty3}, {"Qty4", r.qty4}, {"SpDetExt", r.spDetExt}, {"PGdnId", r.pGdnId.value_or(t.gdnId)},
+            {"ExumRate", r.exumRate}, {"SalRate", r.salRate}, {"LnkDocNo", r.lnkDocNo}, {"LnkTrnId", r.lnkTrnId},
+            {"AddOnFG", r.addOnFG}, {"AddOth", r.addOth}, {"LessOth", r.lessOth}, {"Disc3Rate", r.disc3Rate},
+            {"Disc3Val", r.disc3Val}};
+}
+
+Fields SF1Fields(const SF1Row& r, const DocStamp& t)
+{
+    return {{"NewId", t.newId}, {"OldId", t.oldId}, {"SManId", r.sManId}, {"LocId", t.locId}, {"UserId", t.userId},
+            {"GdnId", t.gdnId}, {"CostId", t.costId}, {"DocId", t.docId}, {"DocDate", t.docDate},
+            {"PartyId", r.partyId}, {"LinkId", r.linkId}, {"SttsId", r.sttsId}, {"SF1Ext", r.sf1Ext}};
+}
+
+Fields SF2Fields(const SF2Row& r, const DocStamp& t)
+{
+    return {{"SrNo", r.srNo}, {"PrdId", r.prdId}, {"Qty", r.qty}, {"UnitId", r.unitId}, {"Rate", r.rate},
+            {"SF2Ext", r.sf2Ext}, {"BasQty", r.basQty}, {"BasRate", r.basRate}, {"PGdnId", r.pGdnId.value_or(t.gdnId)},
+            {"Qty1", r.qty1}};
+}
+
+Fields PrdEntDetFields(const PrdEntDetRow& r, const DocStamp& t)
+{
+    return {{"PrdEntId", r.prdEntId}, {"NewId", t.newId}, {"OldId", t.oldId}, {"GdnId", r.gdnId.value_or(t.gdnId)},
+            {"LocId", t.locId}, {"DocId", t.docId}, {"DocDate", t.docDate}, {"DocPref", t.docPref},
+            {"DocNo", t.docNo}, {"PrdQty", r.prdQty}, {"UnitId", r.unitId}, {"PrdRate", r.prdRate},
+            {"BasQty", r.basQty}, {"BasRate", r.basRate}, {"Qty1", r.qty1}, {"Qty2", r.qty2}, {"Qty3", r.qty3},
+            {"Rate1", r.rate1}, {"Rate2", r.rate2}, {"MRPRate", r.mrpRate}, {"CostId", t.costId},
+            {"UserId", t.userId}, {"Ext", r.ext}};
+}
+
+Fields File1Fields(const File1Row& r, const DocStamp& t)
+{
+    return {{"NewId", t.newId}, {"OldId", t.oldId}, {"SttsId", r.sttsId}, {"SManId", r.sManId}, {"LocId", t.locId},
+            {"DocDate", t.docDate}, {"DocTime", r.docTime}, {"DocId", QString::number(t.docId)}, {"GrpId", r.grpId},
+            {"ActId", r.actId}, {"ActEffect", r.actEffect}, {"DocAmt", r.docAmt}, {"DocRmk", r.docRmk},
+            {"ChqNo", r.chqNo}, {"ChqDate", r.chqDate}, {"DrawnBank", r.drawnBank}, {"LnId", r.lnId},
+            {"LinkId", r.linkId}, {"UserId", t.userId}, {"CostId", t.costId}, {"File1Ext", r.file1Ext}};
+}
+
+Fields File2Fields(const File2Row& r, const DocStamp& t)
+{
+    return {{"GrpId", r.grpId}, {"ActId", r.actId}, {"ActEffect", r.actEffect}, {"Amt", r.amt}, {"ChqNo", r.chqNo},
+            {"ChqDate", r.chqDate}, {"DrawnBank", r.drawnBank}, {"DocRmk", r.docRmk}, {"File2Ext", r.file2Ext},
+            {"ACostId", r.aCostId.value_or(t.costId)}};
+}
+
+// The link row's columns after its key.
+Fields LinkFields(int mdlId, const QDate& date, std::int32_t spId, int engnId, std::int32_t engnTrnId)
+{
+    return {{"MdlId", mdlId}, {"MdlEntType", "1"}, {"MdlFrDate", date}, {"MdlToDate", date},
+            {"MdlFrTrnId", spId}, {"MdlToTrnId", spId}, {"EngnId", engnId}, {"EngnDat", "FY042003.MDB"},
+            {"EngnEntType", "1"}, {"EngnFrTrnId", engnTrnId}, {"EngnToTrnId", engnTrnId}};
+}
+
+// The SQL text of a statement over a table and a list of columns, made once per shape: the
+// table and column names are string literals, so their addresses name the shape.
+class SqlTexts {
+public:
+    template <class Make>
+    const QString& Get(char kind, const char* table, const char* keyCol, const Fields& fields, Make&& make)
+    {
+        std::uint64_t h = 1469598103934665603ull ^ std::uint64_t(kind);
+        const auto mix = [&h](const void* p) { h = (h ^ std::uint64_t(reinterpret_cast<std::uintptr_t>(p))) * 1099511628211ull; };
+        mix(table);
+        mix(keyCol);
+        for (const auto& f : fields)
+            mix(f.first);
+        Entry& e = texts_[h];
+        if (e.sql.isEmpty() || !e.Same(kind, table, keyCol, fields)) {
+            e.kind = kind;
+            e.table = table;
+            e.keyCol = keyCol;
+            e.cols.clear();
+            for (const auto& f : fields)
+                e.cols.push_back(f.first);
+            e.sql = make();
+        }
+        return e.sql;
+    }
+
+private:
+    struct Entry {
+        char kind = 0;
+        const char* table = nullptr;
+        const char* keyCol = nullptr;
+        std::vector<const char*> cols;
+        QString sql;
+        bool Same(char k, const char* t, const char* key, const Fields& fields) const
+        {
+            if (k != kind || t != table || key != keyCol || cols.size() != fields.size())
+                return false;
+            for (size_t i = 0; i < cols.size(); ++i)
+                if (cols[i] != fields[i].first)
+                    return false;
+            return true;
+        }
+    };
+    std::unordered_map<std::uint64_t, Entry> texts_;
+};
+
+SqlTexts& Texts()
+{
+    static SqlTexts texts;
+    return texts;
+}
+
+void Insert(db::Connection& cn, const char* table, const char* keyCol, std::int64_t key, const Fields& fields)
+{
+    const QString& sql = Texts().Get('I', table, keyCol, fields, [&] {
+        QString cols = QString::fromLatin1(keyCol);
+        QString marks = QStringLiteral("?");
+        for (const auto& f : fields) {
+            cols += QLatin1Char(',') + QLatin1String(f.first);
+            marks += QStringLiteral(",?");
+        }
+        return QStringLiteral("insert into %1 (%2) values (%3)").arg(QLatin1String(table), cols, marks);
+    });
+    db::Params params;
+    params.reserve(fields.size() + 1);
+    params.push_back(key);
+    for (const auto& f : fields)
+        params.push_back(f.second);
+    cn.Execute(sql, params);
+}
+
+void Update(db::Connection& cn, const char* table, const char* keyCol, std::int64_t key, const Fields& fields)
+{
+    const QString& sql = Texts().Get('U', table, keyCol, fields, [&] {
+        QStringList sets;
+        for (const auto& f : fields)
+            sets << QLatin1String(f.first) + QStringLiteral("=?");
+        return QStringLiteral("update %1 set %2 where %3 = ?")
+            .arg(QLatin1String(table), sets.join(QLatin1Char(',')), QLatin1String(keyCol));
+    });
+    db::Params params;
+    params.reserve(fields.size() + 1);
+    for (const auto& f : fields)
+        params.push_back(f.second);
+    params.push_back(key);
+    cn.Execute(sql, params);
+}
+
+std::int32_t NextKey(db::Connection& cn, const char* table, const char* keyCol)
+{
+    const Fields none;
+    const QString& sql = Texts().Get('K', table, keyCol, none, [&] {
+        return QStringLiteral("Select Max(%1) from %2").arg(QLatin1String(keyCol), QLatin1String(table));
+    });
+    return std::int32_t(lib::GetNextIdOrThrow(cn, sql));
+}
+
+bool RowExists(db::Connection& cn, const char* table, const char* keyCol, std::int64_t key)
+{
+    if (key <= 0)
+        return false;
+    const Fields none;
+    const QString& sql = Texts().Get('E', table, keyCol, none, [&] {
+        return QStringLiteral("Select %1 from %2 where %1 = ?").arg(QLatin1String(keyCol), QLatin1String(table));
+    });
+    return lib::RecExistsOrThrow(cn, sql, {key});
+}
+
+// Updates the row when it exists, else adds it under the next key; returns its key.
+std::int32_t Upsert(db::Connection& cn, const char* table, const char* keyCol, std::int32_t key, Fields fields,
+                    const Fields& onCreate)
+{
+    if (RowExists(cn, table, keyCol, key)) {
+        Update(cn, table, keyCol, key, fields);
+        return key;
+    }
+    const std::int32_t newKey = NextKey(cn, table, keyCol);
+    fields.insert(fields.begin(), onCreate.begin(), onCreate.end());
+    Insert(cn, table, keyCol, newKey, fields);
+    return newKey;
+}
+
+
+// The accounting voucher's lines: the stored rows rewritten in order, extra ones added, the
+// rest removed.
+void WriteFile2(db::Connection& cn, std::int32_t file1Id, const std::vector<File2Row>& lines, const DocStamp& t)
+{
+    std::vector<std::int32_t> stored;
+    for (auto rs = cn.OpenRecordset(QStringLiteral("Select File2Id from File2 where File1Id = ? order by File2Id"), {file1Id});
+         !rs.EOF_(); rs.MoveNext())
+        stored.push_back(std::int32_t(rs[0].toInt()));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        Fields f = File2Fields(lines[i], t);
+        if (i < stored.size()) {
+            Update(cn, "File2", "File2Id", stored[i], f);
+        } else {
+            f.insert(f.begin(), {"File1Id", file1Id});
+            Insert(cn, "File2", "File2Id", NextKey(cn, "File2", "File2Id"), f);
+        }
+    }
+    for (size_t i = lines.size(); i < stored.size(); ++i)
+        cn.Execute(QStringLiteral("Delete from File2 where File2Id = ?"), {stored[i]});
+}
+
+void DeleteVoucher(db::Connection& cn, std::int32_t file1Id)
+{
+    cn.Execute(QStringLiteral("Delete from File2 where File1Id = ?"), {file1Id});
+    cn.Execute(QStringLiteral("Delete from File1 where File1Id = ?"), {file1Id});
+}
+
+void DeleteLink(db::Connection& cn, std::int32_t linkId)
+{
+    if (linkId > 0)
+        cn.Execute(QStringLiteral("Delete from MdlsDefM where MdlDefMId = ?"), {linkId});
+}
+
+} // namespace
+
+DocStamp DocStamp::Current(int docId, const QDate& docDate, const QString& docPref, std::int32_t docNo,
+                           std::int32_t gdnId, std::int32_t costId)
+{
+    const lib::AppState& s = App::state();
+    DocStamp t;
+    t.newId = s.intNewId;
+    t.oldId = s.intOldId;
+    t.locId = s.intLocId;
+    t.userId = s.intUserId;
+    t.gdnId = gdnId;
+    t.costId = costId;
+    t.docId = docId;
+    t.docDate = docDate;
+    t.docPref = docPref;
+    t.docNo = docNo;
+    return t;
+}
+
+std::optional<lib::Refusal> WriteTradeDoc(db::Connection& cn, const TradeDoc& doc, TradeDocKeys& keys)
+{
+    const TradeDocKeys in = keys;
+    const TradeDocKind& kind = doc.kind;
+    const DocStamp& t = doc.stamp;
+    const bool newDoc = kind.hasSP ? keys.spId <= 0 : keys.sf1Id <= 0;
+    if (newDoc)
+        keys = TradeDocKeys{};
+    else if (kind.hasSP ? !RowExists(cn, "SP", "SPId", keys.spId) : !RowExists(cn, "SF1", "SF1Id", keys.sf1Id))
+        return lib::Refuse(WriteRefused::DocumentDeleted, QStringLiteral("Can't save. Somebody else has deleted this record."),
+                           QString(), ui::vbExclamation);
+
+    // Header.
+    if (kind.hasSP) {
+        Fields f = SPFields(doc.sp, t);
+        if (newDoc) {
+            keys.spId = NextKey(cn, "SP", "SPId");
+            f.insert(f.begin(), {{"DocPref", t.docPref}, {"DocNo", t.docNo}});
+            f.insert(f.end(), {{"LinkId", 0}, {"DCGRN", doc.sp.dcgrn}, {"File1Id", 0}});
+            Insert(cn, "SP", "SPId", keys.spId, f);
+        } else {
+            if (kind.setsDcgrn)
+                f.push_back({"DCGRN", doc.sp.dcgrn});
+            Update(cn, "SP", "SPId", keys.spId, f);
+        }
+    }
+
+    // Stock voucher header.
+    if (!doc.sf1) {
+        if (keys.sf1Id > 0)
+            cn.Execute(QStringLiteral("Delete from SF1 where SF1Id = ?"), {keys.sf1Id});
+    } else {
+        keys.sf1Id = Upsert(cn, "SF1", "SF1Id", keys.sf1Id, SF1Fields(*doc.sf1, t),
+                            {{"DocPrefix", t.docPref}, {"DocNo", t.docNo}});
+    }
+
+    // An edited document's stored lines go; the documents it took are released.
+    if (!newDoc) {
+        if (kind.hasSP) {
+            cn.Execute(QStringLiteral("Delete from SPDet where SPId = ?"), {keys.spId});
+            // Opening-stock rows carry their own ids in SPId: only this document's type goes.
+            cn.Execute(QStringLiteral("Delete from PrdEntDet where SPId = ? and DocId = ?"), {keys.spId, t.docId});
+        } else if (in.sf1Id > 0) {
+            cn.Execute(QStringLiteral("Delete from PrdEntDet where SF1Id = ? and DocId = ?"), {in.sf1Id, t.docId});
+        }
+        if (in.sf1Id > 0)
+            cn.Execute(QStringLiteral("Delete from SF2 where SF1Id = ?"), {in.sf1Id});
+        if (kind.takesDocId > 0)
+            cn.Execute(QStringLiteral("Update SP set LinkId = 0 where DocId = ? and LinkId = ?"),
+                       {kind.takesDocId, keys.spId});
+    }
+    if (!doc.sf1)
+        keys.sf1Id = 0;
+
+    for (const TradeDocLine& line : doc.lines) {
+        std::int32_t spDetId = 0;
+        if (kind.hasSP) {
+            if (kind.takesDocId > 0 && line.det.lnkTrnId > 0) {
+                // Free: no other document took it by its lines (LinkId) or holds it by number (DCGRN).
+                const int taken = cn.Execute(QStringLiteral("Update SP set LinkId = ? where SPId = ? and DocId = ? and "
+                                                            "coalesce(LinkId, 0) in (0, ?) and not exists (Select 1 from "
+                                                            "SP b where b.DCGRN = SP.SPId and b.SPId <> ?)"),
+                                             {keys.spId, line.det.lnkTrnId, kind.takesDocId, keys.spId, keys.spId});
+                if (taken == 0) {
+                    lib::Refusal refused = kind.takenBox;
+                    refused.reason = int(WriteRefused::DocumentTaken);
+                    return refused;
+                }
+            }
+            spDetId = NextKey(cn, "SPDet", "SPDetId");
+            Fields det = SPDetFields(line.det, t);
+            det.insert(det.begin(), {"SPId", keys.spId});
+            Insert(cn, "SPDet", "SPDetId", spDetId, det);
+        }
+        std::int32_t sf2Id = 0;
+        if (doc.sf1) {
+            sf2Id = NextKey(cn, "SF2", "SF2Id");
+            Fields f = SF2Fields(line.sf2, t);
+            f.insert(f.begin(), {"SF1Id", keys.sf1Id});
+            Insert(cn, "SF2", "SF2Id", sf2Id, f);
+        }
+        if (line.batch) {
+            Fields f = PrdEntDetFields(*line.batch, t);
+            f.insert(f.end(), {{"SPId", keys.spId}, {"SPDetId", spDetId}, {"SF1Id", keys.sf1Id}, {"SF2Id", sf2Id}});
+            Insert(cn, "PrdEntDet", "PrdEntDetId", NextKey(cn, "PrdEntDet", "PrdEntDetId"), f);
+        }
+    }
+
+    // Accounting voucher and posting links: only a document that posts has them.
+    if (!doc.file1) {
+        if (keys.file1Id > 0)
+            DeleteVoucher(cn, keys.file1Id);
+        DeleteLink(cn, keys.acctLinkId);
+        DeleteLink(cn, keys.stkLinkId);
+        keys.file1Id = keys.acctLinkId = keys.stkLinkId = 0;
+        if (kind.hasSP)
+            cn.Execute(QStringLiteral("Update SP set File1Id = 0 where SPId = ?"), {keys.spId});
+        return std::nullopt;
+    }
+    keys.file1Id = Upsert(cn, "File1", "File1Id", keys.file1Id, File1Fields(*doc.file1, t),
+                          {{"DocPref", t.docPref}, {"DocNo", t.docNo}});
+    if (kind.hasSP)
+        cn.Execute(QStringLiteral("Update SP set File1Id = ? where SPId = ?"), {keys.file1Id, keys.spId});
+    WriteFile2(cn, keys.file1Id, doc.file2, t);
+    const std::int32_t docKey = kind.hasSP ? keys.spId : keys.sf1Id;
+    keys.acctLinkId = Upsert(cn, "MdlsDefM", "MdlDefMId", keys.acctLinkId,
+                             LinkFields(kind.mdlId, t.docDate, docKey, 1, keys.file1Id), {});
+    keys.stkLinkId = Upsert(cn, "MdlsDefM", "MdlDefMId", keys.stkLinkId,
+                            LinkFields(kind.mdlId, t.docDate, docKey, 2, keys.sf1Id), {});
+    return std::nullopt;
+}
+
+void DeleteTradeDoc(db::Connection& cn, const TradeDocKind& kind, int docId, const TradeDocKeys& keys)
+{
+    if (kind.hasSP) {
+        // The documents it took are free to be taken again (only those it holds).
+        if (kind.takesDocId > 0)
+            cn.Execute(QStringLiteral("Update SP set LinkId = 0 where DocId = ? and LinkId = ?"),
+                       {kind.takesDocId, keys.spId});
+        cn.Execute(QStringLiteral("Delete from SPDet where SPId = ?"), {keys.spId});
+        cn.Execute(QStringLiteral("Delete from SP where SPId = ?"), {keys.spId});
+        // Opening stock rows keep their own ids in SPId: only the document's type goes.
+        cn.Execute(QStringLiteral("Delete from PrdEntDet where SPId = ? and DocId = ?"), {keys.spId, docId});
+    } else if (keys.sf1Id > 0) {
+        cn.Execute(QStringLiteral("Delete from PrdEntDet where SF1Id = ? and DocId = ?"), {keys.sf1Id, docId});
+    }
+    if (keys.sf1Id > 0) {
+        cn.Execute(QStringLiteral("Delete from SF2 where SF1Id = ?"), {keys.sf1Id});
+        cn.Execute(QStringLiteral("Delete from SF1 where SF1Id = ?"), {keys.sf1Id});
+    }
+    if (keys.file1Id > 0)
+        DeleteVoucher(cn, keys.file1Id);
+    DeleteLink(cn, keys.acctLinkId);
+    DeleteLink(cn, keys.stkLinkId);
+    // Left behind, the patient row would pass to the next document that takes this SPId.
+    if (kind.patientRow && kind.hasSP)
+        cn.Execute(QStringLiteral("Delete from PatInfo where SPId = ?"), {keys.spId});
+}
+
+TradeDocKeys ReadTradeDocKeys(db::Connection& cn, const TradeDocKind& kind, std::int32_t spId)
+{
+    TradeDocKeys keys;
+    keys.spId = spId;
+    auto rs = cn.OpenRecordset(QStringLiteral("Select MdlDefMId, EngnId, EngnFrTrnId from MdlsDefM where MdlId = ? And "
+                                              "EngnId in (1, 2) And MdlFrTrnId = ? order by MdlDefMId"),
+                               {kind.mdlId, spId});
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        const bool acct = rs[1].toInt() == 1;
+        std::int32_t& link = acct ? keys.acctLinkId : keys.stkLinkId;
+        if (link != 0)
+            continue;   // the first of each
+        link = std::int32_t(rs[0].toInt());
+        (acct ? keys.file1Id : keys.sf1Id) = std::int32_t(rs[2].toInt());
+    }
+    return keys;
+}
+
+DocSeriesTable DocSeriesTable::Of(const TradeDocKind& kind)
+{
+    return kind.hasSP ? DocSeriesTable{"SP", "DocPref"} : DocSeriesTable{"SF1", "DocPrefix"};
+}
+
+std::int32_t NextDocNo(db::Connection& cn, std::int32_t newId, std::int32_t oldId, int docId, const QString& prefix,
+                       const DocSeriesTable& series)
+{
+    return std::int32_t(lib::GetNextIdOrThrow(
+        cn,
+        QStringLiteral("Select Max(DocNo) from %1 where NewId = ? and OldId = ? and DocId = ? "
+                       "and UPPER(TRIM(%2)) = ?")
+            .arg(QLatin1String(series.table), QLatin1String(series.prefixCol)),
+        {newId, oldId, docId, prefix.trimmed().toUpper()}));
+}
+
+std::int32_t FreeDocNo(db::Connection& cn, std::int32_t newId, std::int32_t oldId, int docId, const QString& prefix,
+                       std::int32_t wanted, const DocSeriesTable& series)
+{
+    const bool taken = lib::RecExistsOrThrow(
+        cn,
+        QStringLiteral("Select DocNo from %1 where NewId = ? and OldId = ? and DocId = ? "
+                       "and UPPER(TRIM(%2)) = ? and DocNo = ?")
+            .arg(QLatin1String(series.table), QLatin1String(series.prefixCol)),
+        {newId, oldId, docId, prefix.trimmed().toUpper(), wanted});
+    return taken ? NextDocNo(cn, newId, oldId, docId, prefix, series) : wanted;
+}
+
+} // namespace entries

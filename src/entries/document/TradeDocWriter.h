@@ -1,0 +1,244 @@
+#pragma once
+// The writer of an entry document's rows in the year file: the header SP and its lines SPDet,
+// the stock voucher SF1 with its lines SF2, the batch movements PrdEntDet, the accounting
+// voucher File1 with any number of lines File2, and the posting links MdlsDefM (EngnId 1 to
+// the accounting voucher, 2 to the stock voucher). Every entry document writes through it:
+// its kind says which rows it has (a stock adjustment has no SP row, a challan or quotation
+// posts nothing). Its caller fills the rows with the document's own values, the stamp with
+// what every row of the save shares (company, year, location, user, godown, cost centre,
+// type, date, prefix and number), and holds the transaction (lib::RunCompanySave): the
+// writer runs inside it and throws db::DbError on any failure, so the caller's rollback
+// leaves nothing written.
+//
+// Keys are Max(key) + 1 read inside the caller's transaction, whose write lock makes them
+// safe. A new document takes its keys; an edited one keeps them, rewrites its header,
+// vouchers and links in place (its File2 rows in order, extra ones added or removed) and
+// writes its lines, stock lines and batch rows anew. An edit keeps what other documents own
+// of its header: the LinkId another document set when it took this one, and DCGRN unless the
+// kind sets it itself.
+
+#include "lib/Result.h"
+#include "platform/db/Connection.h"
+
+#include <QDate>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace entries {
+
+// What every row of one save shares, filled once per save.
+struct DocStamp {
+    std::int32_t newId = 0, oldId = 0;   // company and year
+    std::int32_t locId = 1;
+    std::int32_t userId = 0;
+    std::int32_t gdnId = 0;
+    std::int32_t costId = 0;
+    int docId = 0;                       // the document type
+    QDate docDate;
+    QString docPref;                     // as typed
+    std::int32_t docNo = 0;
+
+    // The open company, year, location and user, with the document's own values.
+    static DocStamp Current(int docId, const QDate& docDate, const QString& docPref, std::int32_t docNo,
+                            std::int32_t gdnId, std::int32_t costId);
+};
+
+// SP: the columns the writer does not fill from the stamp (SPId; File1Id follows the voucher;
+// DocPref and DocNo are written when the document is created).
+struct SPRow {
+    QString sttsId = QStringLiteral("1");
+    std::int32_t sManId = 0;
+    std::int32_t grp1Id = 0, act1Id = 0, grp2Id = 0, act2Id = 0, cntId = 0;
+    int dueDays = 0;
+    QString dcNo;
+    QDate dcDate;
+    QString poNo;
+    QDate poDate;
+    QString dispThrough, dispDocNo;
+    QDate dispDocDate;
+    QString destination, termsDelevary, billNo;
+    QDate billDate;
+    double discRate = 0, discVal = 0, sTaxRate = 0, sTaxVal = 0, surRate = 0, surVal = 0, totRate = 0, totVal = 0,
+           addOthRate = 0, addOthVal = 0, lessOthRate = 0, lessOthVal = 0, amtRct = 0;
+    double roundUp = 0;
+    QDate issDate;
+    QString issTime;
+    QDate remvDate;
+    QString remvTime;
+    QString docRmk;
+    QString vehNo, lrNo;
+    QDate lrDate;
+    std::optional<int> freightType;   // none: the column is left as it is
+    double freightVal = 0;
+    QString tptName;
+    QString upStk = QStringLiteral("1");   // "2": "Don't Update Stock"
+    std::int32_t dcgrn = 0;                // written when the kind sets it, or at creation
+    QString spExt;
+};
+
+// SPDet: all but SPDetId and SPId.
+struct SPDetRow {
+    int srNo = 0;
+    std::int32_t prdId = 0;
+    double qty = 0;
+    std::int32_t unitId = 0;
+    double rate = 0, basQty = 0, basRate = 0, mrpRate = 0;
+    QString retlCode;
+    double disc1Rate = 0, disc1Val = 0, disc2Rate = 0, disc2Val = 0;
+    std::optional<double> exRate, exPUnit;   // none: left empty
+    QString rgEntNo, rgPgNo, prdExt3, prdExt4, prdExt5;
+    double qty1 = 0, qty2 = 0, qty3 = 0, qty4 = 0;
+    QString spDetExt;
+    std::optional<std::int32_t> pGdnId;   // none: the stamp's godown
+    double exumRate = 0, salRate = 0;
+    QString lnkDocNo;
+    std::int32_t lnkTrnId = 0;
+    double addOnFG = 0, addOth = 0, lessOth = 0, disc3Rate = 0, disc3Val = 0;
+};
+
+// SF1: all but SF1Id and the stamp's columns (DocPrefix and DocNo are written when the voucher
+// is created).
+struct SF1Row {
+    std::int32_t sManId = 0;
+    std::int32_t partyId = 0, linkId = 0;
+    QString sttsId = QStringLiteral("1");
+    QString sf1Ext;
+};
+
+// SF2: all but SF2Id and SF1Id.
+struct SF2Row {
+    int srNo = 0;
+    std::int32_t prdId = 0;
+    double qty = 0;
+    std::int32_t unitId = 0;
+    double rate = 0;
+    QString sf2Ext;
+    double basQty = 0, basRate = 0;
+    std::optional<std::int32_t> pGdnId;   // none: the stamp's godown
+    double qty1 = 0;
+};
+
+// PrdEntDet: all but PrdEntDetId, SPId, SPDetId, SF1Id, SF2Id and the stamp's columns.
+struct PrdEntDetRow {
+    std::int32_t prdEntId = 0;
+    std::optional<std::int32_t> gdnId;   // none: the stamp's godown
+    double prdQty = 0;
+    std::int32_t unitId = 0;
+    double prdRate = 0, basQty = 0, basRate = 0, qty1 = 0, qty2 = 0, qty3 = 0, rate1 = 0, rate2 = 0, mrpRate = 0;
+    QString ext;
+};
+
+// File1: all but File1Id and the stamp's columns (DocId as text; DocPref and DocNo are written
+// when the voucher is created).
+struct File1Row {
+    QString sttsId = QStringLiteral("1");
+    std::int32_t sManId = 0;
+    QString docTime = QStringLiteral("00:00");
+    std::int32_t grpId = 0, actId = 0;
+    QString actEffect;            // "1" debit, "2" credit
+    double docAmt = 0;
+    QString docRmk, chqNo;
+    QDate chqDate;
+    std::int32_t drawnBank = 0, lnId = 0, linkId = 0;
+    QString file1Ext;
+};
+
+// File2: all but File2Id and File1Id.
+struct File2Row {
+    std::int32_t grpId = 0, actId = 0;
+    QString actEffect;
+    double amt = 0;
+    QString chqNo;
+    QDate chqDate;
+    std::int32_t drawnBank = 0;
+    QString docRmk, file2Ext;
+    std::optional<std::int32_t> aCostId;   // none: the stamp's cost centre
+};
+
+// What rows a kind of document has.
+struct TradeDocKind {
+    int mdlId = 20;            // originating module of the links; also the links' key on loading
+    // Whether the document has a header SP with lines SPDet. Without (the stock adjustments
+    // with batches): the stock voucher is the document, and its batch rows carry SPId and
+    // SPDetId 0.
+    bool hasSP = true;
+    // Whether an edit writes DCGRN (the document takes another by number itself).
+    bool setsDcgrn = false;
+    // The document type whose documents this one takes by their lines (SPDet.LnkTrnId): they
+    // get this document's SPId in their LinkId, and a re-save first releases every one of
+    // them it held. A line takes its document only while that one is free or already this
+    // one's (LinkId 0 or this SPId, and no other document names it in DCGRN); one that another
+    // document took meanwhile refuses the write with takenBox. 0: none.
+    int takesDocId = 0;
+    lib::Refusal takenBox;
+    // Whether the document keeps a patient row (PatInfo, by SPId) that goes with it.
+    bool patientRow = false;
+};
+
+struct TradeDocLine {
+    SPDetRow det;                        // written when the kind has SP
+    SF2Row sf2;                          // written when the document moves stock
+    std::optional<PrdEntDetRow> batch;   // a batch-controlled line's movement
+};
+
+struct TradeDoc {
+    TradeDocKind kind;
+    DocStamp stamp;
+    SPRow sp;
+    std::optional<SF1Row> sf1;           // none: the document moves no stock (UpStk "2")
+    std::vector<TradeDocLine> lines;
+    // The accounting voucher and its lines; none: the document posts nothing (no File1, File2
+    // or links). A document that posts has both links, the stock link naming its stock voucher
+    // (0 when it moves no stock).
+    std::optional<File1Row> file1;
+    std::vector<File2Row> file2;
+};
+
+// The keys of a document's rows. 0 for a new document (keys taken by the writer).
+struct TradeDocKeys {
+    std::int32_t spId = 0;
+    std::int32_t sf1Id = 0;
+    std::int32_t file1Id = 0;
+    std::int32_t acctLinkId = 0;
+    std::int32_t stkLinkId = 0;
+};
+
+// Why a write was refused.
+enum class WriteRefused { DocumentDeleted = 1, DocumentTaken };
+
+// Writes the document; keys (0 for a new document) receive the keys it keeps or takes as it
+// goes. An edited document whose header row is gone meanwhile is refused with "Can't save.
+// Somebody else has deleted this record.", a document a line takes that another took
+// meanwhile with the kind's takenBox (nothing written: the caller rolls back).
+// Throws db::DbError.
+std::optional<lib::Refusal> WriteTradeDoc(db::Connection& cn, const TradeDoc& doc, TradeDocKeys& keys);
+
+// Deletes every row the writer wrote for the document (keys as loaded), releases the
+// documents it took and, for a kind that keeps one, its patient row. Runs inside the
+// caller's transaction. Throws db::DbError.
+void DeleteTradeDoc(db::Connection& cn, const TradeDocKind& kind, int docId, const TradeDocKeys& keys);
+
+// The keys of a saved document with an SP row: its links of the kind's module and the vouchers
+// they name. Throws db::DbError.
+TradeDocKeys ReadTradeDocKeys(db::Connection& cn, const TradeDocKind& kind, std::int32_t spId);
+
+// The table a series of documents is numbered in: SP for the documents with a header, SF1 for
+// the stock adjustments with batches.
+struct DocSeriesTable {
+    const char* table = "SP";
+    const char* prefixCol = "DocPref";
+    static DocSeriesTable Of(const TradeDocKind& kind);
+};
+
+// The number a new document takes in its series (company, year, type, prefix trimmed and in
+// any case): the wanted number when no document holds it, else the series' Max + 1. Read
+// inside the caller's transaction. Throws db::DbError.
+std::int32_t FreeDocNo(db::Connection& cn, std::int32_t newId, std::int32_t oldId, int docId, const QString& prefix,
+                       std::int32_t wanted, const DocSeriesTable& series = {});
+// The next number of a series: Max(DocNo) + 1, 1 when it is empty. Throws db::DbError.
+std::int32_t NextDocNo(db::Connection& cn, std::int32_t newId, std::int32_t oldId, int docId, const QString& prefix,
+                       const DocSeriesTable& series = {});
+
+} // namespace entries

@@ -1,0 +1,76 @@
+#include "entries/sales/SalesBatchLines.h"
+
+#include <algorithm>
+
+namespace entries {
+
+std::int32_t SalesBatchLines::BatchIdAt(int row) const
+{
+    if (row < 1 || row > RowCount())
+        return 0;
+    return bill_.lines[size_t(row - 1)].prdEntId;
+}
+
+void SalesBatchLines::Take(int row, const BatchListing& listing, const BatchRow& batch, double qty)
+{
+    if (row < 1 || row > RowCount())
+        return;
+    SalesLine& l = bill_.lines[size_t(row - 1)];
+    l.prdName = listing.prdName;
+    l.batch = batch.batch;
+    l.expiry = batch.expiryText;
+    l.unit = listing.unitName;
+    l.unitId = listing.unitId;
+    l.qty = qty;
+    l.rate = batch.OfferedRate();
+    l.batchRate = batch.OfferedRate();
+    l.batchBal = batch.balance;
+    l.prdEntId = batch.prdEntId;
+    l.mrp = batch.mrp;
+    l.mrpBase = batch.mrp;
+    l.purRate = batch.purRateVal;
+    l.retlRate = batch.retailRateVal;
+    Touch(size_t(row - 1));
+}
+
+void SalesBatchLines::Touch(size_t index)
+{
+    if (std::find(touched_.begin(), touched_.end(), index) == touched_.end())
+        touched_.push_back(index);
+}
+
+std::vector<size_t> SalesBatchLines::Touched() const
+{
+    std::vector<size_t> sorted = touched_;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+}
+
+void SalesBatchLines::InsertRow(int row)
+{
+    if (row < 1 || row > RowCount() + 1)
+        return;
+    const size_t at = size_t(row - 1);
+    bill_.lines.insert(bill_.lines.begin() + std::ptrdiff_t(at), SalesLine());
+    for (size_t& index : touched_)
+        if (index >= at)
+            ++index;
+    if (current_ >= at)
+        ++current_;
+}
+
+void SalesBatchLines::SetQty(int row, double qty)
+{
+    if (row < 1 || row > RowCount())
+        return;
+    bill_.lines[size_t(row - 1)].qty = qty;
+    Touch(size_t(row - 1));
+}
+
+void SalesBatchLines::Drop(bool)
+{
+    // The line holds no batch: its balance column says so, and the invoice drops it.
+    bill_.lines[current_].batchBal = 0;
+}
+
+} // namespace entries

@@ -1,0 +1,36 @@
+#pragma once
+// The sales invoice's lines as the batch chooser's BatchLines.
+
+#include "entries/document/BatchChoice.h"
+#include "entries/sales/SalesBill.h"
+
+#include <vector>
+
+namespace entries {
+
+// The sales invoice's lines as BatchLines: the chosen batches onto its document, from the
+// line the product was entered on; further batches on new lines right after it.
+class SalesBatchLines : public BatchLines {
+public:
+    SalesBatchLines(SalesBill& bill, size_t current) : bill_(bill), current_(current) {}
+    QDate DocDate() const override { return bill_.header.docDate; }
+    int CurrentRow() const override { return int(current_) + 1; }
+    int RowCount() const override { return int(bill_.lines.size()); }
+    std::int32_t BatchIdAt(int row) const override;
+    void Take(int row, const BatchListing& listing, const BatchRow& batch, double qty) override;
+    void InsertRow(int row) override;
+    void SetQty(int row, double qty) override;
+    void Drop(bool expired) override;
+
+    // The lines the choice wrote a batch or a quantity into, in line order.
+    std::vector<size_t> Touched() const;
+
+private:
+    void Touch(size_t index);
+
+    SalesBill& bill_;
+    size_t current_;
+    std::vector<size_t> touched_;
+};
+
+} // namespace entries
