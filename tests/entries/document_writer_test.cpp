@@ -1,0 +1,235 @@
+// The document writer: each kind of document writes exactly the rows its kind has, stamped
+// with the save's company, year, user, godown, cost centre, type, date and number; an edit
+// rewrites them in place and keeps what other documents own; a delete takes all of them.
+
+#include "entries/document/TradeDocWriter.h"
+#include "lib/CompanySave.h"
+#include "lib/DocIds.h"
+#include "sales_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace entries;
+
+namespace docwriter {
+
+struct Shape {
+    const char* name;
+    int docId;
+    bool hasSP;
+    bool stock;        // SF1/SF2
+    bool batch;        // PrdEntDet rows
+    int file2Lines;    // -1: posts nothing
+};
+
+// A sale, a purchase with three posting lines, a challan (no accounting), a stock shortage
+// with batches (no SP row, no accounting), a quotation (no stock, no accounting).
+const Shape kShapes[] = {
+    {"sale", lib::doc::kWholesale, true, true, true, 1},
+    {"purchase", lib::doc::kPurchase, true, true, true, 3},
+    {"challan", lib::doc::kChallan, true, true, true, -1},
+    {"shortage", lib::doc::kShortage, false, true, true, -1},
+    {"quotation", lib::doc::kQuotation, true, false, false, -1},
+};
+
+class DocumentWriter : public SalesDb, public ::testing::WithParamInterface<Shape> {
+protected:
+    TradeDoc Doc(const Shape& shape, int lines, double qty)
+    {
+        TradeDoc d;
+        d.kind.hasSP = shape.hasSP;
+        d.stamp = DocStamp::Current(shape.docId, QDate(2010, 5, 3), QStringLiteral("A"), 7, 2, 3);
+        d.sp.act1Id = kParty;
+        d.sp.upStk = shape.stock ? QStringLiteral("1") : QStringLiteral("2");
+        if (shape.stock)
+            d.sf1 = SF1Row{};
+        for (int i = 1; i <= lines; ++i) {
+            TradeDocLine l;
+            l.det.srNo = i;
+            l.det.prdId = 1;
+            l.det.qty = qty;
+            l.sf2.srNo = i;
+            l.sf2.prdId = 1;
+            l.sf2.qty = qty;
+            if (shape.batch) {
+                PrdEntDetRow b;
+                b.prdEntId = batch;
+                b.prdQty = qty;
+                b.basQty = qty;
+                l.batch = b;
+            }
+            d.lines.push_back(l);
+        }
+        if (shape.file2Lines >= 0) {
+            File1Row v;
+            v.actId = kParty;
+            v.actEffect = QStringLiteral("1");
+            v.docAmt = 100;
+            d.file1 = v;
+            for (int i = 0; i < shape.file2Lines; ++i) {
+                File2Row w;
+                w.actId = 100 + i;
+                w.actEffect = QStringLiteral("2");
+                w.amt = 100.0 / shape.file2Lines;
+                d.file2.push_back(w);
+            }
+        }
+        return d;
+    }
+
+    TradeDocKeys Write(const TradeDoc& d, TradeDocKeys keys = {})
+    {
+        auto tr = lib::BeginCompanySave();
+        EXPECT_FALSE(WriteTradeDoc(year(), d, keys));
+        tr.Commit();
+        return keys;
+    }
+
+    // The first column of a query on the year file with one key bound.
+    std::int64_t Rows(const char* sql, std::int64_t key)
+    {
+        return year().OpenRecordset(QLatin1String(sql), {key})[0].toInt();
+    }
+};
+
+TEST_P(DocumentWriter, WritesTheRowsOfItsKindStampedAndReadsThemBack)
+{
+    const Shape& shape = GetParam();
+    const TradeDocKeys keys = Write(Doc(shape, 2, 4));
+    EXPECT_EQ(keys.spId > 0, shape.hasSP);
+    EXPECT_EQ(keys.sf1Id > 0, shape.stock);
+    EXPECT_EQ(keys.file1Id > 0, shape.file2Lines >= 0);
+
+    EXPECT_EQ(Count(QStringLiteral("SP"), QStringLiteral("DocId = %1").arg(shape.docId)), shape.hasSP ? 1 : 0);
+    EXPECT_EQ(Rows("select count(*) from SPDet where SPId = ?", keys.spId), shape.hasSP ? 2 : 0);
+    EXPECT_EQ(Rows("select count(*) from SF2 where SF1Id = ?", keys.sf1Id), shape.stock ? 2 : 0);
+    EXPECT_EQ(Count(QStringLiteral("PrdEntDet"), QStringLiteral("DocId = %1").arg(shape.docId)), shape.batch ? 2 : 0);
+    EXPECT_EQ(Rows("select count(*) from File2 where File1Id = ?", keys.file1Id), std::max(shape.file2Lines, 0));
+    EXPECT_EQ(Count(QStringLiteral("MdlsDefM")), shape.file2Lines >= 0 ? 2 : 0);
+
+    // The stamp on every row that carries it.
+    if (shape.hasSP) {
+        auto sp = year().OpenRecordset(QStringLiteral("select NewId, OldId, GdnId, CostId, DocDate, DocPref, DocNo, "
+                                                      "UserId, LinkId, File1Id from SP where SPId = ?"),
+                                       {keys.spId});
+        EXPECT_EQ(sp[0].toInt(), 1);
+        EXPECT_EQ(sp[2].toInt(), 2);
+        EXPECT_EQ(sp[3].toInt(), 3);
+        EXPECT_EQ(sp[4].toDate(), QDate(2010, 5, 3));
+        EXPECT_EQ(sp[5].toString(), QStringLiteral("A"));
+        EXPECT_EQ(sp[6].toInt(), 7);
+        EXPECT_EQ(sp[7].toInt(), -1);
+        EXPECT_EQ(sp[8].toInt(), 0);
+        EXPECT_EQ(sp[9].toInt(), keys.file1Id);
+        EXPECT_EQ(Rows("select count(*) from SPDet where SPId = ? and PGdnId = 2", keys.spId), 2);
+    }
+    if (shape.stock) {
+        auto sf1 = year().OpenRecordset(
+            QStringLiteral("select DocId, DocPrefix, DocNo, GdnId, CostId, DocDate from SF1 where SF1Id = ?"), {keys.sf1Id});
+        EXPECT_EQ(sf1[0].toInt(), shape.docId);
+        EXPECT_EQ(sf1[1].toString(), QStringLiteral("A"));
+        EXPECT_EQ(sf1[2].toInt(), 7);
+        EXPECT_EQ(sf1[3].toInt(), 2);
+        EXPECT_EQ(sf1[4].toInt(), 3);
+    }
+    if (shape.batch) {
+        // A movement without an SP row names none; each names its stock line.
+        EXPECT_EQ(Rows("select count(*) from PrdEntDet where SF1Id = ? and SF2Id > 0 and GdnId = 2 and CostId = 3 and "
+                       "DocNo = 7 and DocDate = '2010-05-03'",
+                       keys.sf1Id),
+                  2);
+        EXPECT_EQ(Count(QStringLiteral("PrdEntDet"),
+                        QStringLiteral("SPId = %1 and (SPDetId > 0) = %2").arg(keys.spId).arg(shape.hasSP ? 1 : 0)),
+                  2);
+    }
+    if (shape.file2Lines >= 0) {
+        auto f1 = year().OpenRecordset(QStringLiteral("select DocId, DocPref, DocNo, CostId from File1 where File1Id = ?"),
+                                       {keys.file1Id});
+        EXPECT_EQ(f1[0].toString(), QString::number(shape.docId));
+        EXPECT_EQ(f1[2].toInt(), 7);
+        EXPECT_EQ(Rows("select count(*) from File2 where File1Id = ? and ACostId = 3", keys.file1Id), shape.file2Lines);
+        const std::int64_t docKey = shape.hasSP ? keys.spId : keys.sf1Id;
+        EXPECT_EQ(Rows("select EngnFrTrnId from MdlsDefM where EngnId = 1 and MdlFrTrnId = ?", docKey), keys.file1Id);
+    }
+}
+
+TEST_P(DocumentWriter, AnEditRewritesInPlaceAndADeleteTakesEveryRow)
+{
+    const Shape& shape = GetParam();
+    const TradeDocKeys first = Write(Doc(shape, 3, 4));
+    std::vector<std::int64_t> file2Ids;
+    for (auto rs = year().OpenRecordset(QStringLiteral("select File2Id from File2 where File1Id = ? order by File2Id"),
+                                        {first.file1Id});
+         !rs.EOF_(); rs.MoveNext())
+        file2Ids.push_back(rs[0].toInt());
+
+    // Another document took this one meanwhile; its DCGRN names a document of its own.
+    if (shape.hasSP)
+        year().Execute(QStringLiteral("update SP set LinkId = 99, DCGRN = 98 where SPId = ?"), {first.spId});
+    Shape fewer = shape;
+    if (fewer.file2Lines > 1)
+        fewer.file2Lines -= 1;
+    const TradeDocKeys edited = Write(Doc(fewer, 1, 6), first);
+    EXPECT_EQ(edited.spId, first.spId);
+    EXPECT_EQ(edited.sf1Id, first.sf1Id);
+    EXPECT_EQ(edited.file1Id, first.file1Id);
+    EXPECT_EQ(edited.acctLinkId, first.acctLinkId);
+    EXPECT_EQ(edited.stkLinkId, first.stkLinkId);
+    EXPECT_EQ(Rows("select count(*) from SPDet where SPId = ?", edited.spId), shape.hasSP ? 1 : 0);
+    EXPECT_EQ(Rows("select count(*) from SF2 where SF1Id = ?", edited.sf1Id), shape.stock ? 1 : 0);
+    EXPECT_EQ(Count(QStringLiteral("PrdEntDet"), QStringLiteral("DocId = %1 and PrdQty = 6").arg(shape.docId)),
+              shape.batch ? 1 : 0);
+    EXPECT_EQ(Count(QStringLiteral("PrdEntDet"), QStringLiteral("DocId = %1").arg(shape.docId)), shape.batch ? 1 : 0);
+    // The posting lines kept their keys in order; the one too many went.
+    std::vector<std::int64_t> now;
+    for (auto rs = year().OpenRecordset(QStringLiteral("select File2Id from File2 where File1Id = ? order by File2Id"),
+                                        {first.file1Id});
+         !rs.EOF_(); rs.MoveNext())
+        now.push_back(rs[0].toInt());
+    ASSERT_EQ(int(now.size()), std::max(fewer.file2Lines, 0));
+    for (size_t i = 0; i < now.size(); ++i)
+        EXPECT_EQ(now[i], file2Ids[i]);
+    if (shape.hasSP) {
+        auto sp = year().OpenRecordset(QStringLiteral("select LinkId, DCGRN from SP where SPId = ?"), {first.spId});
+        EXPECT_EQ(sp[0].toInt(), 99);
+        EXPECT_EQ(sp[1].toInt(), 98);
+    }
+
+    {
+        auto tr = lib::BeginCompanySave();
+        DeleteTradeDoc(year(), TradeDocKind{.hasSP = shape.hasSP}, shape.docId, edited);
+        tr.Commit();
+    }
+    for (const char* table : {"SP", "SPDet", "SF1", "SF2", "File1", "File2", "MdlsDefM"})
+        EXPECT_EQ(Count(QLatin1String(table)), 0) << table;
+    EXPECT_EQ(Count(QStringLiteral("PrdEntDet"), QStringLiteral("DocId = %1").arg(shape.docId)), 0);
+}
+
+TEST_P(DocumentWriter, AnEditOfADocumentDeletedMeanwhileIsRefused)
+{
+    const Shape& shape = GetParam();
+    const TradeDocKeys keys = Write(Doc(shape, 1, 4));
+    year().Execute(shape.hasSP ? QStringLiteral("delete from SP") : QStringLiteral("delete from SF1"));
+    TradeDocKeys again = keys;
+    auto tr = lib::BeginCompanySave();
+    const auto refused = WriteTradeDoc(year(), Doc(shape, 1, 5), again);
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(refused->is(WriteRefused::DocumentDeleted));
+    EXPECT_EQ(refused->text, QStringLiteral("Can't save. Somebody else has deleted this record."));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, DocumentWriter, ::testing::ValuesIn(kShapes),
+                         [](const ::testing::TestParamInfo<Shape>& i) { return std::string(i.param.name); });
+
+TEST_F(SalesDb, SeriesNumbersOfADocumentWithoutHeaderComeFromItsStockVoucher)
+{
+    year().Execute(QStringLiteral("insert into SF1 (SF1Id, NewId, OldId, DocId, DocPrefix, DocNo) values "
+                                  "(1, 1, 1, 100, 'A ', 4), (2, 1, 1, 100, 'B', 9)"));
+    const DocSeriesTable sf1 = DocSeriesTable::Of(TradeDocKind{.hasSP = false});
+    EXPECT_EQ(NextDocNo(year(), 1, 1, 100, QStringLiteral("a"), sf1), 5);
+    EXPECT_EQ(FreeDocNo(year(), 1, 1, 100, QStringLiteral("A"), 4, sf1), 5);
+    EXPECT_EQ(FreeDocNo(year(), 1, 1, 100, QStringLiteral("A"), 2, sf1), 2);
+    EXPECT_EQ(NextDocNo(year(), 1, 1, 100, QStringLiteral("A")), 1);   // SP holds none
+}
+
+} // namespace docwriter
