@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: run test bench setup configure build clean
+.PHONY: run test bench setup configure build program clean
 
 setup:
 	@bash scripts/setup
@@ -17,7 +17,11 @@ configure: setup
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The program and its data files only: the test programs are built by `make test`.
+program: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target tarvelo datafiles
+
+run: program
 	$(BUILD)/program/tarvelo
 
 test: build
