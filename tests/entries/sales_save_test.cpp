@@ -3,6 +3,9 @@
 #include "entries/sales/BillChecks.h"
 #include "entries/sales/SalesSave.h"
 #include "sales_fixture.h"
+#include "support/WriteRefusal.h"
+
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -303,4 +306,30 @@ TEST_F(SalesSave, LineRatesGoIntoTheRateListWithTheBill)
         QStringLiteral("select group_concat(RateType || ':' || ActId || ':' || SalRate || ':' || RateDate, ' ') from "
                        "(select * from PrtyWRate order by RateType)"));
     EXPECT_EQ(rs[0].toString(), QStringLiteral("1:0:7.75:2010-04-10 2:31:7.75:2010-04-10"));
+}
+
+TEST_F(SalesSave, AFolderThatRefusesWritesShowsTheEnginesTextNamingTheFileNotTheBusyBox)
+{
+    lib::AppState& s = App::state();
+    const std::int64_t before = Count(QStringLiteral("SP"));
+    SalesBill bill = Bill({Cotton(1, 5)});
+    lib::Result<BillCheck> check = BillValid(bill, {}, [](const QString&, const QString&) { return true; });
+    ASSERT_TRUE(check);
+    lib::Result<SalesBillKeys> refused = lib::Refuse(QString(), QString());
+    {
+        // A read-only share or a full disk: the year file cannot keep its journal.
+        WriteRefusal refusal(folder());
+        s.cnYear.Open(s.strYearPath);
+        refused = SaveBill(bill, {}, salesfx::Wholesale(), check.value());
+        EXPECT_GT(refusal.Refused(), 0);
+    }
+    s.cnYear.Open(s.strYearPath);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.refusal().title, QStringLiteral("Informative message"));
+    EXPECT_TRUE(refused.refusal().text.startsWith(QStringLiteral("(Saving): "))) << refused.refusal().text.toStdString();
+    EXPECT_TRUE(refused.refusal().text.contains(QFileInfo(s.strYearPath).fileName())) << refused.refusal().text.toStdString();
+    EXPECT_TRUE(refused.refusal().text.endsWith(QStringLiteral("Please save this bill after some time.")));
+    EXPECT_EQ(Count(QStringLiteral("SP")), before);
+    // Once the folder takes writes again the same bill saves.
+    EXPECT_TRUE(SaveBill(bill, {}, salesfx::Wholesale(), check.value()));
 }
