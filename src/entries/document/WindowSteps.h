@@ -1,5 +1,5 @@
 #pragma once
-// Small helpers the sales invoice window's files share: the box of a failed step and the
+// Small helpers the entry windows share: the box of a failed step and the
 // reading of ids from tags and lists.
 
 #include "lib/LibErrors.h"

@@ -1,10 +1,11 @@
 #pragma once
 // The save of a sales bill (wholesale 93 and retail walk-in 210 alike), after BillValid has
 // checked it and gathered the user's answers. One company save (lib::RunCompanySave: the year
-// file with the master file attached, and StockLog.mdb when the bill logs an over-issue) writes the bill's header,
-// stock voucher, lines, stock lines, batch movements, accounting voucher, posting links, the
-// over-issues the user accepted (StkLog) and the line rates in the product's rate list
-// (PrtyWRate, by the company's preferences); the commit keeps all of it or none.
+// file with the master file attached, and StockLog.mdb when the bill logs an over-issue)
+// writes the bill's header, stock voucher, lines, stock lines, batch movements, accounting
+// voucher, posting links, the over-issues the user accepted (StkLog), the line rates in the
+// product's rate list (PrtyWRate, by the company's preferences), its bill-wise rows and a
+// walk-in bill's patient row; the commit keeps all of it or none.
 //
 // Inside the transaction, under its write lock: a challan pulled by number that another bill
 // holds meanwhile (or took by its lines) refuses with "Sales Invoice is already prepared from
