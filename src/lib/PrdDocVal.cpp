@@ -143,16 +143,20 @@ std::int32_t PrdEntId(OnFail mode, std::int32_t prdId, std::int16_t newId, const
                       const QString& expiry, db::Connection& cn)
 {
     return ReadPart(mode, QStringLiteral("GetPrdEntId"), std::int32_t(0), [&]() -> std::int32_t {
-        const QDate expiryDay = db::Value(expiry.trimmed()).toDate();
-        if (!expiryDay.isValid())
+        // An empty expiry is a batch without one; other text must hold a date.
+        const QString expiryText = expiry.trimmed();
+        const QDate expiryDay = db::Value(expiryText).toDate();
+        if (!expiryText.isEmpty() && !expiryDay.isValid())
             throw db::DbError(kErrTypeMismatch, QStringLiteral("Type mismatch"), 0, QString::fromUtf8(kLibErrSource));
         // The expiry is kept as text (dd/MMM/yyyy); it is compared as a day once read.
         auto rs = cn.OpenRecordset(QStringLiteral("Select PrdEntId, RgPgNo from PrdEnt where PrdId = ? And NewId = ? "
                                                   "And Trim(Ucase(RgEntNo)) = ? Order By PrdEntId"),
                                    {prdId, newId, batchNo.trimmed().toUpper()});
-        for (; !rs.EOF_(); rs.MoveNext())
-            if (db::Value(rs[1].toString().trimmed()).toDate() == expiryDay)
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            const QString stored = rs[1].toString().trimmed();
+            if (expiryText.isEmpty() ? stored.isEmpty() : db::Value(stored).toDate() == expiryDay)
                 return std::int32_t(rs[0].toInt());
+        }
         return 0;
     });
 }

@@ -38,8 +38,9 @@ double GetPrdDocVal(db::Connection& cn, std::int32_t prdId, int docId, std::int1
 double GetDocNetRate(std::int32_t spId, std::int32_t prdId, db::Connection& cn);
 
 // The batch of a product by batch number (blank-trimmed, case-blind) and expiry day
-// (text holding a date: ISO, dd/MM/yyyy or dd/MMM/yyyy); 0 when none. A failure, or an
-// expiry that holds no date, shows the named box "GetPrdEntId" and gives 0.
+// (text holding a date: ISO, dd/MM/yyyy or dd/MMM/yyyy); an empty (blank) expiry matches a
+// batch without one. 0 when none. A failure, or an expiry that is neither empty nor a date,
+// shows the named box "GetPrdEntId" and gives 0.
 std::int32_t GetPrdEntId(std::int32_t prdId, std::int16_t newId, const QString& batchNo, const QString& expiry,
                          db::Connection& cn);
 // The same inside a save: no box, db::DbError (an expiry without a date too).

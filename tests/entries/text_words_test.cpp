@@ -24,6 +24,16 @@ TEST(AmountInWords, IndianSystemWithItsSpacing)
         {0.5, 1, " Fifty-"},
         {1234567.50, 1, " One Million  Two Hundred  Thirty- Four Thousand  Five Hundred  Sixty- Seven and  Fifty-"},
         {-3, 2, "Conversion Value is incorrect"},
+        // paise that round to a whole rupee carry
+        {0.995, 0, "Rupees One"},
+        {1.999, 0, "Rupees Two"},
+        {99.995, 0, "Rupees One Hundred"},
+        {-1.999, 0, "Negative Rupees Two"},
+        {1.995, 1, " Two"},
+        {1.994, 0, "Rupees One And Paise Ninety- Nine"},
+        // an amount that rounds to nothing is zero
+        {0.004, 0, "Zero Ruppes"},
+        {-0.004, 1, "Zero Ruppes"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(printing::QnToWords(c.amount, c.mode), QString::fromLatin1(c.words)) << c.amount << " mode " << c.mode;

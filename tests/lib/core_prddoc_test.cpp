@@ -123,6 +123,8 @@ TEST_F(CorePrdDoc, BatchByNumberAndExpiryAndItsRemoval)
         {"AB12", "31/Mar/2012", 1}, {" ab12", "2012-03-31", 1}, {"ab12 ", "31/03/2012", 1},
         {"AB12", "2012-04-30", 2},  {"AB12", "2012-03-30", 0},  {"XX", "2012-03-31", 0},
         {"CD34", "2012-03-31", 0},  // a batch without expiry matches no day
+        {"CD34", "", 3},  {" cd34", "   ", 3},  // an empty expiry matches the batch without one
+        {"AB12", "", 0},  // and no batch with an expiry
     };
     for (const Case& c : cases)
         EXPECT_EQ(lib::GetPrdEntId(5, 1, QString::fromLatin1(c.batch), QString::fromLatin1(c.expiry), year()),

@@ -41,4 +41,21 @@ PrdEntDetRow OutwardBatchMove(const DocStamp& t, std::int32_t prdEntId, std::int
     return b;
 }
 
+PrdEntDetRow InwardBatchMove(db::Connection& save, const DocStamp& t, const lib::ReceiptBatch& batch,
+                             std::int32_t unitId, double qty, double rate, const FirstUnit& first,
+                             const ReceiptRates& rates)
+{
+    PrdEntDetRow b;
+    b.prdEntId = lib::MakeBatch(save, std::int16_t(t.newId), batch).prdEntId;
+    b.prdQty = qty;
+    b.prdRate = rate;
+    b.unitId = unitId;
+    b.basQty = first.qty;
+    b.basRate = first.rate;
+    b.mrpRate = rates.mrp;
+    b.rate1 = rates.rate1;
+    b.rate2 = rates.rate2;
+    return b;
+}
+
 } // namespace entries

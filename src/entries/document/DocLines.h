@@ -4,6 +4,7 @@
 // the company save, through its connection (the master file attached as "Mst.").
 
 #include "entries/document/TradeDocWriter.h"
+#include "lib/BatchMaker.h"
 
 #include <cstdint>
 
@@ -25,5 +26,21 @@ FirstUnit ToFirstUnit(db::Connection& save, std::int16_t newId, std::int32_t prd
 // date in its godown. Throws db::DbError.
 PrdEntDetRow OutwardBatchMove(const DocStamp& stamp, std::int32_t prdEntId, std::int32_t unitId, double qty,
                               double rate, const FirstUnit& first, double mrp);
+
+// The rates a receipt line gives its batch: the batch's readers (lib::GetBatchRate and the
+// batch chooser) take them from the inward movement.
+struct ReceiptRates {
+    double mrp = 0;
+    double rate1 = 0;   // stockist rate
+    double rate2 = 0;   // retail rate
+};
+
+// The batch movement of an inward line (purchase, goods received, sales return, opening
+// stock): its batch found or created (lib::MakeBatch, inside the save's transaction on
+// `save`), quantity and rate as entered and in the first unit, and the rates the batch
+// carries from this line on. Throws db::DbError.
+PrdEntDetRow InwardBatchMove(db::Connection& save, const DocStamp& stamp, const lib::ReceiptBatch& batch,
+                             std::int32_t unitId, double qty, double rate, const FirstUnit& first,
+                             const ReceiptRates& rates);
 
 } // namespace entries

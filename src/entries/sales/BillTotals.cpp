@@ -1,5 +1,6 @@
 #include "entries/sales/BillTotals.h"
 
+#include "lib/LineAmount.h"
 #include "lib/TaxCalc.h"
 
 namespace entries {
@@ -127,10 +128,14 @@ private:
 double CalTotAmt(double dblRate, double dblQty, double dblDisc, double dblTax, int intTaxId, int iTaxPos, int iMRPRate,
                  double QNAddOnFG, double /*QNAddOth*/, double /*QNLessOth*/)
 {
-    double amount = dblRate * dblQty - dblDisc;
-    if (iTaxPos == 2 && !(iMRPRate == 1 && intTaxId == kTaxVATI))
-        amount += dblTax;
-    return amount + QNAddOnFG;
+    lib::LineValues v;
+    v.qty = dblQty;
+    v.rate = dblRate;
+    v.disc1Val = dblDisc;
+    v.exPUnit = iTaxPos == 2 ? dblTax : 0;   // the line's tax only while it is in the products
+    v.taxType = intTaxId;
+    v.addOnFG = QNAddOnFG;
+    return lib::LineAmount(kDocWholesale, v, iMRPRate == 1);
 }
 
 void ClrCashSalFlds(SalesBill& bill, const SalesOptions& options, SalesLine* line)
@@ -216,10 +221,14 @@ std::vector<lib::LibError> CalBillTot(SalesBill& bill, const SalesOptions& o, co
 
     Charges(f, o, errors).Apply(f.chgBox);
 
-    double net = f.gross - f.Box(kChgDiscVal) + f.Box(kChgAOVal) - f.Box(kChgLOVal);
-    if (!o.TaxInProducts())
-        net += f.Box(kChgSTaxVal) + f.Box(kChgFGVal);
-    f.net = R2(net);
+    lib::BillCharges charges;
+    charges.discVal = f.Box(kChgDiscVal);
+    charges.addOthVal = f.Box(kChgAOVal);
+    charges.lessOthVal = f.Box(kChgLOVal);
+    charges.taxVal = f.Box(kChgSTaxVal);
+    charges.fgVal = f.Box(kChgFGVal);
+    charges.footerTaxCounted = !o.TaxInProducts();
+    f.net = lib::BillNet(f.gross, charges);
     f.rndNet = R2(rounding ? rounding(f.net) : f.net);
     f.round = R2(f.rndNet - f.net);
     return errors;

@@ -10,9 +10,10 @@
 
 namespace entries {
 
-// The total of one line: rate x quantity - discount, plus the line tax when the tax is in the
-// products (not with tax type 6 on MRP, whose tax lies inside the MRP), plus the add-on free
-// goods. Add other and less other do not enter it.
+// The total of one line (lib::LineAmount of a pharma invoice, rounded to 2): rate x quantity
+// - discount, plus the line tax when the tax is in the products (not with tax type 6 on MRP,
+// whose tax lies inside the MRP), plus the add-on free goods. Add other and less other do not
+// enter it.
 double CalTotAmt(double dblRate, double dblQty, double dblDisc, double dblTax, int intTaxId, int iTaxPos, int iMRPRate,
                  double QNAddOnFG, double QNAddOth, double QNLessOth);
 

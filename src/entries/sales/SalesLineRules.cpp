@@ -3,6 +3,7 @@
 #include "entries/sales/BillTotals.h"
 #include "lib/AppState.h"
 #include "lib/LibFun01.h"
+#include "lib/LineAmount.h"
 #include "lib/TaxCalc.h"
 #include "lib/UnitCnv.h"
 #include "platform/db/Value.h"
@@ -165,8 +166,17 @@ void CalLineTax(SalesLine& l, const LineCtx& c, TaxForm form)
 
 void CalLineTotal(SalesLine& l, const LineCtx& c)
 {
-    l.totAmt = R2(CalTotAmt(l.actRate, l.qty, l.discVal + l.disc2Val, l.sTaxVal, l.taxCode, c.iTaxPos, c.iMRPRate,
-                            l.addOnFG, l.addOth, l.lessOth));
+    // The line as the bill stores it: Rate the actual rate, Disc1Val the discount, Disc3Val
+    // the walk-in bill's second discount, ExPUnit the tax while it is in the products.
+    lib::LineValues v;
+    v.qty = l.qty;
+    v.rate = l.actRate;
+    v.disc1Val = l.discVal;
+    v.disc3Val = l.disc2Val;
+    v.exPUnit = c.iTaxPos == 2 ? l.sTaxVal : 0;
+    v.taxType = l.taxCode;
+    v.addOnFG = l.addOnFG;
+    l.totAmt = lib::LineAmount(c.docId, v, c.iMRPRate == 1);
 }
 
 void CalLine(SalesLine& l, const LineCtx& c, LineErrors& e)

@@ -93,9 +93,16 @@ QString QnToWords(double amount, int mode)
         return QStringLiteral("Zero Ruppes");
     if (mode != 0 && mode != 1)
         return QStringLiteral("Conversion Value is incorrect");
-    const double whole = std::floor(std::fabs(amount));
-    // The paise: the fraction rounded to two decimals, half to even.
-    const double paise = std::nearbyint((std::fabs(amount) - whole) * 100.0);
+    double whole = std::floor(std::fabs(amount));
+    // The paise: the fraction rounded to two decimals, half to even; paise that round to a
+    // whole rupee carry into the rupees (0.995 is "Rupees One").
+    double paise = std::nearbyint((std::fabs(amount) - whole) * 100.0);
+    if (paise >= 100) {
+        whole += 1;
+        paise = 0;
+    }
+    if (whole == 0 && paise == 0)
+        return QStringLiteral("Zero Ruppes");   // an amount that rounds to nothing
     const QString wholeDigits = QString::number(whole, 'f', 0);
     QString paiseDigits;
     if (paise > 0 && paise < 100)

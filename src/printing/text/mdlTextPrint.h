@@ -12,7 +12,9 @@ namespace printing {
 // on each side, a tens word its hyphen: "Twenty- Three"). Mode 1, the international system:
 // the whole part in words, " and " and the paise words, nothing trimmed. 0 gives
 // "Zero Ruppes" in every mode; "Negative " leads a negative amount; any other mode gives
-// "Conversion Value is incorrect". The fraction is rounded to two decimals, half to even.
+// "Conversion Value is incorrect". The fraction is rounded to two decimals, half to even;
+// paise that round to 100 carry into the rupees (1.999 "Rupees Two"), and an amount that
+// rounds to 0 (0.004) is "Zero Ruppes" as 0 is.
 QString QnToWords(double amount, int mode = 0);
 
 // The words of a digit string in Indian numbering (at most 13 digits), each word after one

@@ -1,0 +1,40 @@
+#pragma once
+// The batch (PrdEnt row) of a receipt line: a purchase, goods received note, sales return or
+// opening stock line of a batch-controlled product names its batch by number and expiry, and
+// the save finds that batch of the product in the company or creates it. The rates a batch
+// carries are not kept on PrdEnt but on the inward movement (PrdEntDet) that the document
+// writes for the line (entries::InwardBatchMove).
+
+#include "platform/db/Connection.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace lib {
+
+struct ReceiptBatch {
+    std::int32_t prdId = 0;
+    QString batchNo;   // as typed; compared trimmed and in any case
+    QString expiry;    // a date (ISO, dd/MM/yyyy or dd/MMM/yyyy), or empty for a batch without one
+};
+
+struct MadeBatch {
+    std::int32_t prdEntId = 0;
+    bool created = false;   // false: the batch was there already
+};
+
+// Finds the product's batch of that number and expiry in the company (GetPrdEntIdOrThrow: an
+// empty expiry matches a batch without one), else creates it with PrdEntId Max + 1 read
+// inside the caller's transaction, RgEntNo the batch number trimmed, RgPgNo the expiry as
+// "dd/MMM/yyyy" ("" for none) and empty PrdExt3 to PrdExt5. A batch found is left as it is:
+// other documents hold it. Runs on the save's connection (the year file as its own, `main`)
+// and only inside its transaction, so a later failure of the save takes the new batch back.
+// Throws db::DbError: outside a transaction, for an expiry that holds no date, and on any
+// failure of the database.
+MadeBatch MakeBatch(db::Connection& save, std::int16_t newId, const ReceiptBatch& line);
+
+// The expiry as a batch keeps it: "dd/MMM/yyyy" for a date, "" for none. Throws db::DbError
+// (Type mismatch) for text that holds no date.
+QString BatchExpiryText(const QString& expiry);
+
+} // namespace lib

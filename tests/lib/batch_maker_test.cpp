@@ -1,0 +1,139 @@
+// The batch of a receipt line: found by product, number and expiry (an empty expiry is a batch
+// without one) or created once, with its key read inside the save's transaction, and taken
+// back with the save when the save fails.
+
+#include "core_fixture.h"
+#include "lib/BatchMaker.h"
+#include "lib/CompanySave.h"
+#include "platform/db/Transaction.h"
+
+namespace batch_maker {
+
+class BatchMaker : public CoreDb {
+protected:
+    void SetUp() override
+    {
+        CoreDb::SetUp();
+        App::state().strMasterPath = path(QStringLiteral("M1.sdb"));
+        year().Execute(QStringLiteral("insert into PrdEnt (PrdEntId, NewId, PrdId, RgEntNo, RgPgNo) values "
+                                      "(1, 1, 5, 'AB12', '31/Mar/2012'), (2, 1, 5, 'CD34', ''), "
+                                      "(3, 2, 5, 'EF56', '31/Mar/2012'), (4, 1, 6, 'EF56', '31/Mar/2012')"));
+    }
+
+    lib::MadeBatch Make(const char* batch, const char* expiry, std::int32_t prdId = 5)
+    {
+        return lib::MakeBatch(year(), 1, {prdId, QString::fromLatin1(batch), QString::fromLatin1(expiry)});
+    }
+    // The stored batch: "number|expiry|ext3|ext4|ext5|company|product", "" when there is none.
+    QString Row(std::int32_t prdEntId)
+    {
+        auto rs = year().OpenRecordset(QStringLiteral("select RgEntNo || '|' || RgPgNo || '|' || ifnull(PrdExt3, 'null') "
+                                                      "|| '|' || ifnull(PrdExt4, 'null') || '|' || ifnull(PrdExt5, "
+                                                      "'null') || '|' || NewId || '|' || PrdId from PrdEnt where "
+                                                      "PrdEntId = ?"),
+                                       {prdEntId});
+        return rs.EOF_() ? QString() : rs[0].toString();
+    }
+    std::int64_t Batches() { return year().OpenRecordset(QStringLiteral("select count(*) from PrdEnt"))[0].toInt(); }
+};
+
+TEST_F(BatchMaker, FindsTheBatchOfTheProductAndCompanyElseCreatesIt)
+{
+    struct Case {
+        const char* batch;
+        const char* expiry;
+        std::int32_t prdId;
+        std::int32_t found;    // 0: created
+        const char* stored;    // what a created batch holds
+    };
+    const Case cases[] = {
+        {"AB12", "31/Mar/2012", 5, 1, ""},
+        {" ab12 ", "2012-03-31", 5, 1, ""},   // blanks and case, and another form of the day
+        {"Ab12", "31/03/2012", 5, 1, ""},
+        {"cd34", "", 5, 2, ""},               // an empty expiry matches the batch without one
+        {"CD34 ", "   ", 5, 2, ""},
+        {"AB12", "30/Apr/2012", 5, 0, "AB12|30/Apr/2012||||1|5"},   // another expiry is another batch
+        {"AB12", "", 5, 0, "AB12|||||1|5"},                         // so is none
+        {"CD34", "2012-03-31", 5, 0, "CD34|31/Mar/2012||||1|5"},
+        {"EF56", "31/Mar/2012", 5, 0, "EF56|31/Mar/2012||||1|5"},   // another company's and product's
+        {" gh78 ", "2013-01-15", 7, 0, "gh78|15/Jan/2013||||1|7"},   // kept as typed, trimmed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.batch) + " " + c.expiry);
+        db::Transaction save(year());
+        const lib::MadeBatch made = Make(c.batch, c.expiry, c.prdId);
+        if (c.found) {
+            EXPECT_EQ(made.prdEntId, c.found);
+            EXPECT_FALSE(made.created);
+            EXPECT_EQ(Batches(), 4);
+        } else {
+            EXPECT_EQ(made.prdEntId, 5) << "Max + 1";
+            EXPECT_TRUE(made.created);
+            EXPECT_EQ(Row(made.prdEntId), QLatin1String(c.stored));
+        }
+        // rolled back: each case starts from the four batches
+    }
+    EXPECT_EQ(Batches(), 4);
+    EXPECT_EQ(Row(1), QStringLiteral("AB12|31/Mar/2012|null|null|null|1|5")) << "a batch found is left as it is";
+}
+
+TEST_F(BatchMaker, ABatchIsCreatedOnceAndFoundAfterwards)
+{
+    for (const char* expiry : {"2012-05-31", ""}) {
+        SCOPED_TRACE(expiry);
+        std::int32_t id = 0;
+        {
+            db::Transaction save(year());
+            const lib::MadeBatch first = Make("N1", expiry);
+            const lib::MadeBatch second = Make("n1 ", expiry);   // a second line of the same save
+            EXPECT_TRUE(first.created);
+            EXPECT_FALSE(second.created);
+            EXPECT_EQ(second.prdEntId, first.prdEntId);
+            id = first.prdEntId;
+            save.Commit();
+        }
+        db::Transaction later(year());
+        const lib::MadeBatch again = Make("N1", expiry);
+        EXPECT_FALSE(again.created);
+        EXPECT_EQ(again.prdEntId, id);
+    }
+    EXPECT_EQ(Batches(), 6);
+}
+
+TEST_F(BatchMaker, AnExpiryWithoutADateOrAMissingTransactionIsRefused)
+{
+    {
+        db::Transaction save(year());
+        try {
+            Make("N1", "soon");
+            ADD_FAILURE() << "no error";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.description(), QStringLiteral("Type mismatch"));
+        }
+    }
+    // Max + 1 outside a transaction is no key: another computer may take it meanwhile.
+    EXPECT_THROW(Make("N1", "2012-05-31"), db::DbError);
+    EXPECT_EQ(Batches(), 4);
+}
+
+TEST_F(BatchMaker, AFailureLaterInTheSaveTakesTheNewBatchBack)
+{
+    try {
+        auto tr = lib::BeginCompanySave();
+        EXPECT_TRUE(Make("N1", "2012-05-31").created);
+        year().Execute(QStringLiteral("insert into PrdEnt (PrdEntId) values (1)"));   // a later write fails
+        tr.Commit();
+        ADD_FAILURE() << "no error";
+    } catch (const db::DbError&) {
+    }
+    EXPECT_EQ(Batches(), 4);
+
+    auto tr = lib::BeginCompanySave();
+    const lib::MadeBatch made = Make("N1", "2012-05-31");
+    EXPECT_TRUE(made.created);
+    EXPECT_EQ(made.prdEntId, 5);
+    tr.Commit();
+    EXPECT_EQ(Row(5), QStringLiteral("N1|31/May/2012||||1|5"));
+}
+
+} // namespace batch_maker
