@@ -3,6 +3,7 @@
 #include "lib/LibErrors.h"
 #include "lib/ReportConnections.h"
 #include "platform/report/PrintDialogs.h"
+#include "platform/report/ReportFile.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MsgBox.h"
@@ -130,7 +131,7 @@ bool ReportOutputWindow::cmdOk_Click()
 {
     // The output is checked before anything runs or is written.
     report::Destination destination = report::Destination::Window;
-    const QString fileName = txtFileName->text().trimmed();
+    QString fileName = txtFileName->text().trimmed();
     if (optPrinter->isChecked()) {
         destination = report::Destination::Printer;
     } else if (optFile->isChecked()) {
@@ -140,6 +141,15 @@ bool ReportOutputWindow::cmdOk_Click()
             txtFileName->setFocus();
             return false;
         }
+        // A name without a folder goes to the reports output folder; a data file or a file
+        // of the program folder is never replaced.
+        const report::ReportFile file = report::ResolveReportFile(fileName);
+        if (file.Refused()) {
+            ui::MsgBox(file.refusal, ui::vbExclamation, QStringLiteral("Validation message"));
+            txtFileName->setFocus();
+            return false;
+        }
+        fileName = file.path;
         destination = report::Destination::File;
     }
     try {

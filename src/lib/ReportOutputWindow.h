@@ -44,8 +44,10 @@ public:
     QObject* Cr;              // the report control: what the preview window shows and its state
 
     // Runs the report to the chosen output. Returns false when nothing was produced: no file
-    // name for a file ("Please enter correct file name.", checked before anything runs), no
-    // report to print, or a failure, shown in the box of FailureLabel().
+    // name for a file ("Please enter correct file name.", checked before anything runs), a
+    // file name refused (report::ResolveReportFile: a data file or a file of the program
+    // folder; a relative name goes to the reports output folder), no report to print, or a
+    // failure, shown in the box of FailureLabel().
     bool cmdOk_Click();
     void cmdClose_Click();
 

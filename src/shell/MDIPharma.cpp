@@ -160,11 +160,6 @@ void MDIPharma::mnuExit_Click()
         endProgram();
 }
 
-QWidget* MDIPharma::ShowActDefByDn()
-{
-    return FormRegistry::global().Open(OpenRequest(QStringLiteral("frmActDefByDn")));
-}
-
 void MDIPharma::closeEvent(QCloseEvent* event)
 {
     // Closing is never refused, and the unload runs once however often the window is closed.

@@ -38,9 +38,6 @@ public:
     // "E&xit": asks, then closes the main window.
     void mnuExit_Click();
 
-    // Shows the bye-down account definitions ("frmActDefByDn"), modeless; no menu item offers it.
-    QWidget* ShowActDefByDn();
-
     // The window is the only main window of the process.
     static MDIPharma* Instance();
 

@@ -79,10 +79,10 @@ protected:
     // Runs the report window's Ok to a file and gives its text (PDF read back through pdftotext).
     QString runToFile(lib::ReportOutputWindow* w, const QString& name)
     {
-        const QString file = path(name);
+        const QString file = path(QStringLiteral("reports/output/") + name);
         QFile::remove(file);
         w->optFile->setChecked(true);
-        w->txtFileName->setText(file);
+        w->txtFileName->setText(name);
         EXPECT_TRUE(w->cmdOk_Click());
         if (!QFile::exists(file))
             return QString();

@@ -12,6 +12,7 @@
 #include "support/CompanyYearTest.h"
 #include "support/MenuWindow.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <utility>
 #include <vector>
@@ -72,6 +73,13 @@ TEST_F(HandOverWalk, EveryRequestNamesOnlyWhatItsRegisteredFormDeclares)
     ASSERT_FALSE(drillDown.empty());
     requests.insert(requests.end(), drillDown.begin(), drillDown.end());
     requests.emplace_back(QStringLiteral("user master, Print"), shell::UserListReportRequest());
+
+    // Entries | More Entry Windows is walked with the rest, and its windows are registered.
+    const auto byeDown = std::find_if(requests.begin(), requests.end(),
+                                      [](const Named& r) { return r.first == QLatin1String("mnuActDefByDn2"); });
+    ASSERT_NE(byeDown, requests.end());
+    EXPECT_EQ(byeDown->second.form, QStringLiteral("frmActDefByDn"));
+    EXPECT_TRUE(forms.IsRegistered(byeDown->second.form));
 
     int checked = 0;
     int withMembers = 0;

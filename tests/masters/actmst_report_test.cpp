@@ -46,9 +46,9 @@ protected:
     QString toFile(const QString& name)
     {
         form->optFile->setChecked(true);
-        form->txtFileName->setText(path(name));
+        form->txtFileName->setText(name);
         form->cmdOk->click();
-        return path(name);
+        return path(QStringLiteral("reports/output/") + name);
     }
 
     RptPrdMst* form = nullptr;

@@ -53,9 +53,9 @@ protected:
     // The file output with that file name; returns the PDF's text ("" when none was written).
     QString printToPdf(lib::ReportOutputWindow* w, const QString& name)
     {
-        const QString pdf = path(name);
+        const QString pdf = path(QStringLiteral("reports/output/") + name);
         w->optFile->setChecked(true);
-        w->txtFileName->setText(pdf);
+        w->txtFileName->setText(name);
         w->cmdOk->click();
         if (!QFileInfo::exists(pdf))
             return QString();

@@ -17,7 +17,9 @@
 #include "shell/frame/ReportHandOver.h"
 #include "support/Windows.h"
 #include "support/Reports.h"
+#include "support/FileContents.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -43,9 +45,9 @@ protected:
     // Chooses the file output of the report window, presses Ok and returns the PDF's text.
     QString printToPdf(masters::SmallMstReportWindow* w, const QString& name)
     {
-        const QString pdf = path(name);
+        const QString pdf = path(QStringLiteral("reports/output/") + name);
         w->optFile->setChecked(true);
-        w->txtFileName->setText(pdf);
+        w->txtFileName->setText(name);
         w->cmdOk->click();
         EXPECT_TRUE(QFileInfo::exists(pdf)) << name.toStdString() << " " << boxes.Texts().join('|').toStdString();
         QFile::remove(testsupport::BuildFolder() + QLatin1Char('/') + name);
@@ -161,6 +163,57 @@ TEST_F(SmallMstReportTest, FileOutputNeedsANameAndTheScreenShowsAPreview)
     delete rpt.LastPreview();
 }
 
+// The program runs from its folder, so the working folder is the program folder: a typed
+// name goes to the reports output folder, and the name of a data file or of a file of the
+// program folder is refused before anything is written.
+TEST_F(SmallMstReportTest, AFileNameGoesToTheReportsFolderAndNeverReplacesADataFile)
+{
+    const QString working = QDir::currentPath();
+    QDir::setCurrent(folder());
+    QFile ini(path(QStringLiteral("Tarvelo.ini")));
+    ASSERT_TRUE(ini.exists());
+    const QString dataWork = testsupport::FileContents(path(QStringLiteral("DataWork.mdb")));
+    const QString master = testsupport::FileContents(path(QStringLiteral("M1.sdb")));
+    const QByteArray iniBefore = [&] {
+        ini.open(QIODevice::ReadOnly);
+        return ini.readAll();
+    }();
+    ini.close();
+
+    shell::ReportHandOver::Get().intDocId = 2;
+    masters::RptLocMst rpt;
+    rpt.show();
+    rpt.optFile->setChecked(true);
+    const QString refused[] = {QStringLiteral("DataWork.mdb"), QStringLiteral(" m1.SDB "),
+                               QStringLiteral("Tarvelo.ini"), QStringLiteral("QNSYSDB.tpl"),
+                               QStringLiteral("DataWork.mdb-journal"), path(QStringLiteral("notes.pdf")),
+                               QStringLiteral("../../notes.txt"), path(QStringLiteral("reports/RptGdnMst.rpt.json"))};
+    for (const QString& name : refused) {
+        SCOPED_TRACE(name.toStdString());
+        boxes.Clear();
+        boxes.AnswerDefault();
+        rpt.txtFileName->setText(name);
+        EXPECT_FALSE(rpt.cmdOk_Click());
+        ASSERT_EQ(boxes.boxes().size(), 1);
+        EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("The report is not written to \"%1\": ").arg(name.trimmed())))
+            << boxes.Last().text.toStdString();
+        EXPECT_EQ(boxes.Last().title, QStringLiteral("Validation message"));
+    }
+    EXPECT_EQ(testsupport::FileContents(path(QStringLiteral("DataWork.mdb"))), dataWork);
+    EXPECT_EQ(testsupport::FileContents(path(QStringLiteral("M1.sdb"))), master);
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ini.readAll(), iniBefore);
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("notes.pdf"))));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("notes.txt"))));
+
+    boxes.Clear();
+    rpt.txtFileName->setText(QStringLiteral("godowns.txt"));
+    EXPECT_TRUE(rpt.cmdOk_Click()) << boxes.Texts().join('|').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("reports/output/godowns.txt"))));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("godowns.txt")))) << "never the working folder";
+    QDir::setCurrent(working);
+}
+
 // Answers the output file choice as the user would; an empty answer is Cancel.
 class ChosenFile : public report::PrintDialogs {
 public:
@@ -193,7 +246,7 @@ TEST_F(SmallMstReportTest, TheFileNameButtonFillsTheChosenFileAndCancelKeepsTheT
         EXPECT_EQ(cancel.asked, QStringList{rpt.windowTitle() + QStringLiteral("|typed.pdf")});
         EXPECT_EQ(rpt.txtFileName->text(), QStringLiteral("typed.pdf"));
     }
-    const QString pdf = path(QStringLiteral("godowns.pdf"));
+    const QString pdf = path(QStringLiteral("reports/output/godowns.pdf"));
     ChosenFile chosen{pdf};
     rpt.CmdFile->click();
     EXPECT_EQ(rpt.txtFileName->text(), pdf);

@@ -5,6 +5,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/report/PrintDialogs.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportFile.h"
 #include "platform/report/ReportPreview.h"
 #include "support/ProgramFolder.h"
 #include "support/QtPrinters.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -559,6 +561,87 @@ TEST_F(ReportTest, FileDestinationWritesPdfOrText)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(f.readAll());
     EXPECT_EQ(text, Report::Prepare(accountRequest(), cns_).TextLines().join(QLatin1Char('\n')) + QLatin1Char('\n'));
+}
+
+// The program folder named by TARVELO_HOME, and the working folder, set for one test.
+class ProgramFolderAt {
+public:
+    explicit ProgramFolderAt(const QString& folder)
+        : home_(qgetenv("TARVELO_HOME")), working_(QDir::currentPath())
+    {
+        qputenv("TARVELO_HOME", folder.toUtf8());
+        QDir::setCurrent(folder);
+    }
+    ~ProgramFolderAt()
+    {
+        QDir::setCurrent(working_);
+        if (home_.isNull())
+            qunsetenv("TARVELO_HOME");
+        else
+            qputenv("TARVELO_HOME", home_);
+    }
+
+private:
+    QByteArray home_;
+    QString working_;
+};
+
+TEST_F(ReportTest, AFileNameIsResolvedInTheReportsOutputFolderAndADataFileIsRefused)
+{
+    const ProgramFolderAt here(dir_.path());
+    const QString output = dir_.filePath(QStringLiteral("reports/output"));
+    QTemporaryDir elsewhere;
+    QDir().mkpath(output);
+    ASSERT_TRUE(QFile::link(dir_.filePath(QStringLiteral("M1.sdb")), output + QStringLiteral("/link.txt")));
+
+    struct Case {
+        QString name;
+        QString path;   // empty: refused
+    };
+    const Case cases[] = {
+        {QStringLiteral("sales.pdf"), output + QStringLiteral("/sales.pdf")},
+        {QStringLiteral("  jan/sales.txt "), output + QStringLiteral("/jan/sales.txt")},
+        {QStringLiteral("jan/../feb.txt"), output + QStringLiteral("/feb.txt")},
+        {elsewhere.filePath(QStringLiteral("sales.pdf")), elsewhere.filePath(QStringLiteral("sales.pdf"))},
+        {QStringLiteral(""), QString()},
+        {QStringLiteral("DataWork.mdb"), QString()},
+        {QStringLiteral("datawork.MDB"), QString()},
+        {QStringLiteral("M1.sdb-journal"), QString()},
+        {QStringLiteral("QNSYSDB.tpl"), QString()},
+        {QStringLiteral("tarvelo.INI"), QString()},
+        {elsewhere.filePath(QStringLiteral("Y1.sdb")), QString()},      // a data file wherever it is
+        {dir_.filePath(QStringLiteral("notes.txt")), QString()},         // the program folder itself
+        {QStringLiteral("../../notes.txt"), QString()},
+        {QStringLiteral("../RptActMst.rpt.json"), QString()},            // a report template
+        {QStringLiteral("link.txt"), QString()},                        // leads to a data file
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const ReportFile file = ResolveReportFile(c.name);
+        EXPECT_EQ(file.Refused(), c.path.isEmpty()) << file.refusal.toStdString();
+        if (!c.path.isEmpty())
+            EXPECT_EQ(file.path, c.path);
+    }
+
+    // "M1.sdb" typed as the report's file while the program runs from its folder.
+    QFile data(dir_.filePath(QStringLiteral("M1.sdb")));
+    ASSERT_TRUE(data.open(QIODevice::ReadOnly));
+    const QByteArray before = data.readAll();
+    data.close();
+    try {
+        Render(accountRequest(), cns_, Destination::File, QStringLiteral("M1.sdb"));
+        ADD_FAILURE() << "written";
+    } catch (const ReportError& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("The report is not written to \"M1.sdb\": that is the name of a data file "
+                                           "of the program. Please enter another file name."));
+    }
+    ASSERT_TRUE(data.open(QIODevice::ReadOnly));
+    EXPECT_EQ(data.readAll(), before);
+    EXPECT_EQ(cn_.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM Acc"))[0].toInt(), 7);
+
+    Render(accountRequest(), cns_, Destination::File, QStringLiteral("mar/accounts.txt"));
+    EXPECT_TRUE(QFileInfo::exists(output + QStringLiteral("/mar/accounts.txt")));
+    EXPECT_FALSE(QFileInfo::exists(dir_.filePath(QStringLiteral("mar/accounts.txt"))));
 }
 
 TEST_F(ReportTest, PreviewWindowPagesZoomsPrintsAndSaves)

@@ -60,6 +60,7 @@ const OpensRow kOpens[] = {
     {"mnuDbNt1", "frmJVDbtWP", OpenMode::Single, nullptr},
     {"mnuCrNt1", "frmJVCdtWP", OpenMode::Single, nullptr},
     {"mnuActStk1", "FrmOpenBal", OpenMode::Single, nullptr},
+    {"mnuActDefByDn2", "frmActDefByDn", OpenMode::Single, nullptr},
     {"mnuBWO2", "rptBWOST", OpenMode::Single, nullptr},
     {"mnuBWOGrp2", "rptBWOSTGrp", OpenMode::Single, nullptr},
     {"mnuBWAge2", "rptBWAgin", OpenMode::Single, nullptr},

@@ -1,6 +1,6 @@
 #pragma once
 // "Account Definition - Bye Down": the company's own bye-down account and, per account of a
-// group, its bye-down account (ByeDownDefinitions.h). The main window shows it; no menu does.
+// group, its bye-down account (ByeDownDefinitions.h). Entries | More Entry Windows opens it.
 
 #include "platform/ui/Form.h"
 

@@ -1,6 +1,7 @@
 #include "platform/report/Report.h"
 
 #include "platform/report/PrintDialogs.h"
+#include "platform/report/ReportFile.h"
 #include "platform/report/ReportPreview.h"
 
 #include <QDateTime>
@@ -279,18 +280,23 @@ ReportPreview* Report::Preview(QWidget* parent) const
 ReportPreview* Render(const Request& rq, const Connections& cns, Destination destination, const QString& fileName,
                    QMdiArea* area)
 {
-    if (destination == Destination::File && fileName.trimmed().isEmpty())
-        throw ReportError(QStringLiteral("No file name was given for the report."));
+    ReportFile file;
+    if (destination == Destination::File) {
+        file = ResolveReportFile(fileName);
+        if (file.Refused())
+            throw ReportError(file.refusal);
+    }
     const Report report = Report::Prepare(rq, cns);
     switch (destination) {
     case Destination::Printer:
         report.Print(area ? area->window() : nullptr);
         return nullptr;
     case Destination::File:
-        if (fileName.trimmed().endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-            report.WritePdf(fileName.trimmed());
+        MakeReportFolder(file);
+        if (file.path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+            report.WritePdf(file.path);
         else
-            report.WriteText(fileName.trimmed());
+            report.WriteText(file.path);
         return nullptr;
     case Destination::Window:
         break;

@@ -81,8 +81,10 @@ enum class Destination { Window, Printer, File };
 
 // The report windows' Ok in one call. Window: the preview goes into the MDI area when one
 // is given, else it shows on its own; maximised either way, and it is returned. Printer:
-// asks for the printer. File: a name ending in ".pdf" gets a PDF, any other the text
-// pages. Returns nullptr but for the window. Throws ReportError.
+// asks for the printer. File: the file ResolveReportFile gives for the name (a relative
+// name in the reports output folder; a data file or a file of the program folder refused),
+// a PDF for a name ending in ".pdf", any other the text pages. Returns nullptr but for the
+// window. Throws ReportError (with the refusal's text for a refused name).
 ReportPreview* Render(const Request& rq, const Connections& cns, Destination destination,
                    const QString& fileName = QString(), QMdiArea* area = nullptr);
 

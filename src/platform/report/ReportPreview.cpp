@@ -1,6 +1,7 @@
 #include "platform/report/ReportPreview.h"
 
 #include "platform/report/PrintDialogs.h"
+#include "platform/report/ReportFile.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MsgBox.h"
 
@@ -170,8 +171,14 @@ bool ReportPreview::SaveAsPdf()
     const QString path = CurrentPrintDialogs().ChoosePdfFile(report_.Title() + QStringLiteral(".pdf"), this);
     if (path.isEmpty())
         return false;
+    const ReportFile file = ResolveReportFile(path);
+    if (file.Refused()) {
+        ui::MsgBox(file.refusal, ui::vbExclamation, QStringLiteral("Save as PDF"));
+        return false;
+    }
     try {
-        report_.WritePdf(path);
+        MakeReportFolder(file);
+        report_.WritePdf(file.path);
         return true;
     } catch (const ReportError& e) {
         ui::MsgBox(e.text(), ui::vbCritical, QStringLiteral("Save as PDF"));

@@ -278,6 +278,10 @@ const std::vector<Entry>& MenuTree()
         Item("mnuActStk1", "OthEnt0", "Accounts' &Opening Balance", Opens("FrmOpenBal")),
         Sep("l14l", "OthEnt0"),
         Item("mnuOpStk1", "OthEnt0", "Ope&ning Stock", OpeningStock()),
+        // Entry windows of ours that no other menu item opens.
+        Sep("l30l", "OthEnt0"),
+        Sub("mnuMoreEnt1", "OthEnt0", "&More Entry Windows"),
+        Item("mnuActDefByDn2", "mnuMoreEnt1", "&Bye-Down Account Definitions", Opens("frmActDefByDn")),
 
         Top("mnuReports0", "&Reports  "),
         Sub("mnuBWRpts1", "mnuReports0", "&Bill Wise Reports"),

@@ -1,0 +1,31 @@
+#pragma once
+// Where a report written to a file goes. A report never replaces a file the program keeps:
+// a name without a folder goes to the one reports output folder, never to the working
+// folder (which is the program folder when the program runs from there), and a data file,
+// a template or any file of the program folder itself is refused.
+
+#include <QString>
+
+namespace report {
+
+// The folder a report file named without a folder goes to: "<program folder>/reports/output".
+QString ReportOutputFolder();
+
+struct ReportFile {
+    QString path;       // the file to write, absolute
+    QString refusal;    // why the name is refused; empty when it may be written
+    bool Refused() const { return !refusal.isEmpty(); }
+};
+
+// The file a report typed or chosen under that name goes to: a relative name (blanks
+// trimmed) in ReportOutputFolder(), an absolute one as it is. Refused, with the text of the
+// box that says so: an empty name; a data file wherever it lies (a name ending in .mdb,
+// .sdb or .tpl, any case, or one of their journals, and Tarvelo.ini); a file of the program
+// folder itself or of its report templates folder.
+ReportFile ResolveReportFile(const QString& fileName);
+
+// Makes the folder of a file that goes to the reports output folder (it is made when its
+// first report is written); a file elsewhere needs a folder that exists.
+void MakeReportFolder(const ReportFile& file);
+
+} // namespace report
