@@ -4,6 +4,7 @@
 #include "entries/EntryHandOver.h"
 #include "entries/document/WindowSteps.h"
 #include "lib/AppState.h"
+#include "lib/DocIds.h"
 #include "lib/LibErrors.h"
 #include "lib/LibFun01.h"
 #include "platform/ui/Form.h"
@@ -19,7 +20,6 @@ namespace entries {
 namespace {
 
 const QString kInfo = QStringLiteral("Information Message");
-constexpr int kPurchase = 92;
 
 } // namespace
 
@@ -27,7 +27,7 @@ frmSrchPhrmDoc::frmSrchPhrmDoc(int docId, QWidget* parent)
     : QDialog(parent ? parent : QApplication::activeWindow()), intDocId(docId)
 {
     setObjectName(QStringLiteral("frmSrchPhrmDoc"));
-    const bool purchase = intDocId == kPurchase;
+    const bool purchase = intDocId == lib::doc::kPurchase;
     lvwDoc = doclist::MakeList(this, 2000, 1500, 8250, 6060,
                                {QStringLiteral("Doc No"), QStringLiteral("Patient Name"), QStringLiteral("Doc Date"),
                                 QStringLiteral("SPId"), QStringLiteral("DocDate"), QStringLiteral("Party Name "),

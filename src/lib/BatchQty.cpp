@@ -1,6 +1,7 @@
 #include "lib/BatchQty.h"
 
 #include "lib/AppState.h"
+#include "lib/DocIds.h"
 #include "lib/LibErrors.h"
 #include "lib/LibFun01.h"
 #include "lib/SqlLists.h"
@@ -22,7 +23,10 @@ const QString kBatchFrom = QStringLiteral(
 
 // A document movement counts when its document moves stock; the shortage and excess entries
 // have no document header and always count.
-const QString kCounts = QStringLiteral("(SP.UpStk = '1' Or PrdEntDet.DocId In (100,101))");
+const QString kCounts =
+    QStringLiteral("(SP.UpStk = '1' Or PrdEntDet.DocId In (%1,%2))").arg(doc::kShortage).arg(doc::kExcess);
+// The opening rows of a batch.
+const QString kOpeningRow = QStringLiteral("PrdEntDet.DocId = %1").arg(doc::kOpeningStock);
 
 QString InList(const char* ids)
 {
@@ -60,7 +64,7 @@ double ComponentSum(OnFail mode, db::Connection& cn, int component, std::int16_t
     if (component == 1) {
         // Opening rows need no document header.
         sql.replace(QStringLiteral(" left join SP on SP.SPId = PrdEntDet.SPId"), QString());
-        sql += QStringLiteral(" And PrdEntDet.DocId = 99");
+        sql += QStringLiteral(" And ") + kOpeningRow;
     } else {
         sql += QStringLiteral(" And ") + InList(component == 2 ? kBatchInDocIds : kBatchOutDocIds) +
                QStringLiteral(" And PrdEntDet.DocDate < ? And ") + kCounts;
@@ -95,8 +99,8 @@ BatchQtys QtysBefore(db::Connection& cn, std::int16_t newId, std::int16_t oldId,
                      const db::Value& limit, std::int16_t gdnId, std::int16_t locId)
 {
     db::Params params{limit, limit};
-    const QString sql = QStringLiteral("Select Sum(case when PrdEntDet.DocId = 99 then PrdEntDet.BasQty end), "
-                                       "Sum(case when ") +
+    const QString sql = QStringLiteral("Select Sum(case when ") + kOpeningRow +
+                        QStringLiteral(" then PrdEntDet.BasQty end), Sum(case when ") +
                         InList(kBatchInDocIds) + QStringLiteral(" And PrdEntDet.DocDate < ? And ") + kCounts +
                         QStringLiteral(" then PrdEntDet.BasQty end), Sum(case when ") + InList(kBatchOutDocIds) +
                         QStringLiteral(" And PrdEntDet.DocDate < ? And ") + kCounts +
@@ -119,7 +123,7 @@ double DocumentQty(db::Connection& cn, std::int16_t newId, std::int16_t oldId, s
     const QString ids = IdListForSql(spIds, QStringLiteral("the document's lines"));
     db::Params params;
     const QString sql = QStringLiteral("Select PrdEntDet.BasQty") + BatchWhere(params, prdEntId, newId, oldId, gdnId, locId) +
-                        QStringLiteral(" And PrdEntDet.DocId <> 99 And ") + kCounts +
+                        QStringLiteral(" And Not (") + kOpeningRow + QStringLiteral(") And ") + kCounts +
                         QStringLiteral(" And PrdEntDet.SPId In (") + ids +
                         QStringLiteral(") order by PrdEntDet.PrdEntDetId limit 1");
     return GetScalarOrThrow(cn, sql, params).toDouble();
@@ -212,12 +216,13 @@ bool AllowEditDel(db::Connection& cn, std::int16_t newId, std::int16_t oldId, co
     const auto err = Attempt([&] {
         const double newBase = newQty != 0 ? GetCnvQtyOrThrow(newId, prdId, unitId, 0, newQty) : 0.0;
         const double oldBase =
-            docId == 99 ? GetScalarOrThrow(cn,
-                                           QStringLiteral("Select BasQty from PrdEntDet where NewId = ? And OldId = ? "
-                                                          "And PrdEntId = ? And DocId = 99 order by PrdEntDetId limit 1"),
-                                           {newId, oldId, prdEntId})
-                              .toDouble()
-                        : DocumentQty(cn, newId, oldId, prdEntId, spIds, gdnId, locId);
+            docId == doc::kOpeningStock
+                ? GetScalarOrThrow(cn,
+                                   QStringLiteral("Select BasQty from PrdEntDet where NewId = ? And OldId = ? And "
+                                                  "PrdEntId = ? And DocId = ? order by PrdEntDetId limit 1"),
+                                   {newId, oldId, prdEntId, doc::kOpeningStock})
+                      .toDouble()
+                : DocumentQty(cn, newId, oldId, prdEntId, spIds, gdnId, locId);
         for (const QDate& day : OutwardDays(cn, newId, oldId, prdEntId, docDate, gdnId, locId)) {
             if (ClosingBalance(cn, newId, oldId, prdEntId, day, gdnId, locId) - oldBase + newBase < 0) {
                 allowed = false;

@@ -203,10 +203,10 @@ QString ShowLstSal(std::int32_t prdId, std::int32_t customerId, db::Connection& 
     const auto err = Attempt([&] {
         auto rs = cnYear.OpenRecordset(
             QStringLiteral("Select SPDet.Qty, SPDet.Rate, SP.DocPref, SP.DocNo, SP.DocDate from SP cross join SPDet on "
-                           "SPDet.SPId = SP.SPId where SP.CNTId = ? And SPDet.PrdId = ? And SP.DocId = 93 And "
+                           "SPDet.SPId = SP.SPId where SP.CNTId = ? And SPDet.PrdId = ? And SP.DocId = ? And "
                            "SP.NewId = ? And SP.OldId = ? And SP.DocDate < ? "
                            "order by SP.DocDate desc, SP.SPId desc, SPDet.SPDetId limit 1"),
-            {customerId, prdId, s.intNewId, s.intOldId, stock::DayAfter(date)});
+            {customerId, prdId, doc::kWholesale, s.intNewId, s.intOldId, stock::DayAfter(date)});
         if (rs.EOF_())
             return;
         const db::Value qty = rs[0], rate = rs[1], pref = rs[2], no = rs[3], day = rs[4];

@@ -41,6 +41,7 @@ inline constexpr int kExcess = 101;            // stock excess with batches
 inline constexpr int kSalesAcctLine = 118;     // sales with a sales account per line
 inline constexpr int kSalesAcctHeader = 120;   // sales with a sales account in the header
 inline constexpr int kCounterSale = 135;       // counter billing (cash, retail)
+inline constexpr int kStockAtAllDates = 147;   // special stock type: counts at every date
 inline constexpr int kTransferOut = 191;       // godown transfer, out
 inline constexpr int kTransferIn = 192;        // godown transfer, in
 inline constexpr int kRetail = 210;            // sales invoice, retail walk-in
@@ -55,6 +56,11 @@ inline constexpr const char* kBatchOutDocIds = "93,95,97,100,118,120,191,210";
 inline constexpr const char* kPurRateInDocIds = "92,94,96,99,101,117,119";
 // The outward lines of a batch a document being edited takes back into the batch's balance.
 inline constexpr const char* kOwnIssueDocIds = "93,95,97,118,120,191,210";
+// The opening-stock rows whose rate the valuation reads: the program's own (99) and those of
+// earlier editions (84, 85 imported, 98).
+inline constexpr const char* kOpeningRateDocIds = "84,85,98,99";
+// The special stock type, as a list.
+inline constexpr const char* kStockAtAllDatesDocIds = "147";
 // The latest outward and purchase-side rates of a batch.
 inline constexpr const char* kBatchSalRateDocIds = "93,95,97,210";
 inline constexpr const char* kBatchPurRateDocIds = "92,94,96";

@@ -1,6 +1,7 @@
 #include "lib/MdlStock.h"
 
 #include "lib/AppState.h"
+#include "lib/DocIds.h"
 #include "lib/LibErrors.h"
 #include "lib/SqlLists.h"
 #include "lib/StockSums.h"
@@ -137,7 +138,7 @@ QString LineColumns(const QString& qty, const QString& inIds, const QString& out
         return QStringLiteral("Sum(case when SF1.DocDate < ? And SF1.DocId IN (") + ids + QStringLiteral(") then ") +
                qty + QStringLiteral(" end)");
     };
-    QString cols = QStringLiteral("Sum(case when SF1.DocId = ") + QString::number(kDocIdStockAtAllDates) +
+    QString cols = QStringLiteral("Sum(case when SF1.DocId = ") + QString::number(doc::kStockAtAllDates) +
                    QStringLiteral(" then ") + qty + QStringLiteral(" end), ");
     cols += dated(inIds) + QStringLiteral(", ");
     cols += dated(outIds);

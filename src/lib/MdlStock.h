@@ -24,9 +24,6 @@
 
 namespace lib {
 
-// Document type whose stock-voucher lines count at every date (with the opening rows).
-inline constexpr int kDocIdStockAtAllDates = 147;
-
 // Stock of a product: opening rows + type-147 lines + in-lines - out-lines.
 // posCode "OP" (any case) counts movements dated before opDate, "CL" those up to and
 // including clDate. Any other code has no date condition for the in and out parts: they

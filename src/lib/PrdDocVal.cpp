@@ -1,6 +1,7 @@
 #include "lib/PrdDocVal.h"
 
 #include "lib/AppState.h"
+#include "lib/DocIds.h"
 #include "lib/LibErrors.h"
 #include "lib/StockSums.h"
 
@@ -60,7 +61,7 @@ bool FieldServed(int mode, int field)
 double PrdDocValOrThrow(db::Connection& cn, std::int32_t prdId, int docId, std::int16_t newId, std::int16_t oldId,
                         int mode, int field, const QDate& date)
 {
-    if (docId == kDocIdOpeningStock && (field == kFldTaxType || field == kFldTaxRate)) {
+    if (docId == doc::kOpeningStock && (field == kFldTaxType || field == kFldTaxRate)) {
         auto rs = cn.OpenRecordset(QStringLiteral("Select ") +
                                        (field == kFldTaxType ? QStringLiteral("TaxType") : QStringLiteral("TaxRate")) +
                                        QStringLiteral(" From OpStk Where NewId = ? And PrdId = ? And OldId = ? And "

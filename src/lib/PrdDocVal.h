@@ -17,9 +17,6 @@ enum PrdDocField : int {
     kFldExPUnit = 19, kFldOrderRate = 20,
 };
 
-// Document type of the opening stock, whose tax type and rate come from OpStk.
-inline constexpr int kDocIdOpeningStock = 99;
-
 // One value of a product's line in documents of one type, company and year:
 //  mode 1 the latest document (by DocDate, then the latest line), fields 1-11, 18-20;
 //  mode 2 the earliest document, fields 1-10; mode 3 the documents of `date`, fields 1-11.

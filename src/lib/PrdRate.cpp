@@ -1,6 +1,7 @@
 #include "lib/PrdRate.h"
 
 #include "lib/AppState.h"
+#include "lib/DocIds.h"
 #include "lib/LibErrors.h"
 #include "lib/LibFun01.h"
 #include "lib/StockSums.h"
@@ -175,9 +176,9 @@ double GetLstSalRate(db::Connection& cnYear, const QDate& date, std::int32_t prd
     try {
         auto rs = cnYear.OpenRecordset(
             QStringLiteral("Select SPDet.Rate from SP cross join SPDet on SPDet.SPId = SP.SPId where SPDet.PrdId = ? "
-                           "And SP.NewId = ? And SP.DocId = 7 And SP.DocDate < ? "
+                           "And SP.NewId = ? And SP.DocId = ? And SP.DocDate < ? "
                            "order by SP.DocDate desc, SP.SPId desc, SPDet.SPDetId limit 1"),
-            {prdId, App::state().intNewId, stock::DayAfter(date)});
+            {prdId, App::state().intNewId, doc::kStdSales, stock::DayAfter(date)});
         return rs.EOF_() ? 0.0 : rs[0].toDouble();
     } catch (const std::exception& e) {
         ShowCodedInfoBox(QStringLiteral("Getting sal rate: "), LibError::From(e), ui::vbExclamation,

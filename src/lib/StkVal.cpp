@@ -184,10 +184,11 @@ double LstRvsRate(const QDate& date, std::int32_t prdId, const QString& docIds, 
 double GetOpStkRate(std::int16_t newId, std::int16_t oldId, std::int32_t prdId, std::int16_t unitId)
 {
     return ReadPart(OnFail::ShowBox, QStringLiteral("GetOpStkRate"), 0.0, [&] {
-        auto rs = App::state().cnYear.OpenRecordset(
+        static const QString sql =
             QStringLiteral("Select UnitId, Rate, BasRate from OpStk where NewId = ? And OldId = ? And PrdId = ? And "
-                           "DocId In (84,85,98,99) order by OpStkId limit 1"),
-            {newId, oldId, prdId});
+                           "DocId In (%1) order by OpStkId limit 1")
+                .arg(QLatin1String(doc::kOpeningRateDocIds));
+        auto rs = App::state().cnYear.OpenRecordset(sql, {newId, oldId, prdId});
         if (rs.EOF_())
             return 0.0;
         if (unitId == 0)

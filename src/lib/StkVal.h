@@ -4,6 +4,7 @@
 // rows of the master's rate list (PrtyWRate); quantities from GetPos.
 
 #include "lib/DocIdLists.h"
+#include "lib/DocIds.h"
 #include "platform/db/Connection.h"
 
 #include <QDate>
@@ -15,8 +16,8 @@ class QProgressBar;
 namespace lib {
 
 // Document-type lists of the valuation: the purchases (kPurDocIds), the sales that give a last
-// sales rate (kValSalDocIds) and the special purchase type 147.
-inline constexpr const char* kValSpecialDocIds = "147";
+// sales rate (kValSalDocIds) and the special stock type (doc::kStockAtAllDates).
+inline constexpr const char* kValSpecialDocIds = doc::kStockAtAllDatesDocIds;
 
 // The current rate of a product at a date. Source "Tns" (trimmed, any case): the latest line
 // (by DocDate, SPId, line) of the document types docIds on or before the date, on cn (the year

@@ -1,6 +1,7 @@
 #include "settings/DocDataChecks.h"
 
 #include "lib/AppState.h"
+#include "lib/DocIds.h"
 #include "lib/LibErrors.h"
 #include "lib/SqlLists.h"
 #include "platform/db/Connection.h"
@@ -60,7 +61,8 @@ void runPass(PurgeEngine engine, const PurgeProgress& progress, db::Connection& 
 std::vector<int> StockCheckDocIds(int modelCode)
 {
     if (modelCode == 57)
-        return {95, 93, 210, 96, 94, 92, 97};
+        return {lib::doc::kChallan, lib::doc::kWholesale, lib::doc::kRetail,         lib::doc::kSalesReturn,
+                lib::doc::kGrn,     lib::doc::kPurchase,  lib::doc::kPurchaseReturn};
     return {};
 }
 

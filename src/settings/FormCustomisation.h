@@ -8,6 +8,8 @@
 //
 // Reads and writes throw db::DbError; every write is one transaction.
 
+#include "lib/DocIds.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -26,7 +28,9 @@ struct CustForm {
     int docId;
 };
 inline constexpr std::array<CustForm, 3> kCustForms{{
-    {4, "FrmSalesPhrmI", 93}, {5, "FrmPurPhrmI", 92}, {6, "FrmOpStkPhrm", 99}}};
+    {4, "FrmSalesPhrmI", lib::doc::kWholesale},
+    {5, "FrmPurPhrmI", lib::doc::kPurchase},
+    {6, "FrmOpStkPhrm", lib::doc::kOpeningStock}}};
 
 // The documents of the editor's list, in its order: caption and DocId.
 struct CustDoc {
@@ -34,7 +38,9 @@ struct CustDoc {
     int docId;
 };
 inline constexpr std::array<CustDoc, 3> kCustDocs{{
-    {"Sales Invoice Pharma", 93}, {"Purchase Bill Pharma", 92}, {"Opening Stock Pharma", 99}}};
+    {"Sales Invoice Pharma", lib::doc::kWholesale},
+    {"Purchase Bill Pharma", lib::doc::kPurchase},
+    {"Opening Stock Pharma", lib::doc::kOpeningStock}}};
 
 // The FormDef2 column of grid rows' type.
 inline constexpr const char* kGridCtrlType = "FG";

@@ -23,7 +23,7 @@ const QString kPurRateDocIds = QLatin1String(lib::doc::kPurRateInDocIds);
 double LatestTaxValue(std::int32_t prdId, int docId, int field)
 {
     lib::AppState& s = App::state();
-    for (const int source : {docId, 92, lib::kDocIdOpeningStock}) {
+    for (const int source : {docId, lib::doc::kPurchase, lib::doc::kOpeningStock}) {
         const double v = lib::GetPrdDocVal(s.cnYear, prdId, source, s.intNewId, s.intOldId, 1, field);
         if (field == lib::kFldTaxType ? v >= 1 : v > 0)
             return v;
@@ -51,8 +51,8 @@ double LastPurchaseRate(const SalesLine& l, const EntryEnv& env, int which, Line
     double rate = 0;
     LineStep(errors, [&] {
         rate = lib::GetLastPrdRate(s.cnSystem, s.cnMaster, s.cnYear, s.intNewId, s.intOldId, env.billDate, l.prdId,
-                                   QStringLiteral("92"), env.partyId, env.gdnId, env.locId, std::int16_t(l.unitId),
-                                   which);
+                                   QString::number(lib::doc::kPurchase), env.partyId, env.gdnId, env.locId,
+                                   std::int16_t(l.unitId), which);
     });
     return rate;
 }

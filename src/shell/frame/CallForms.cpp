@@ -1,6 +1,7 @@
 #include "shell/frame/CallForms.h"
 
 #include "lib/AppState.h"
+#include "lib/DocIds.h"
 #include "lib/LibErrors.h"
 #include "lib/LibFun01.h"
 #include "platform/db/Connection.h"
@@ -105,40 +106,40 @@ OpenRequest DrillDownRequest(const DrillDownTarget& target)
 DrillDownTarget DrillDownFor(int docId, bool posted)
 {
     switch (docId) {
-    case 62: return VoucherTarget("frmCashDep");
-    case 63: return VoucherTarget("frmCashWi");
-    case 67:
+    case lib::doc::kCashDeposit: return VoucherTarget("frmCashDep");
+    case lib::doc::kCashWithdrawal: return VoucherTarget("frmCashWi");
+    case lib::doc::kReceipt:
     case 136: return VoucherTarget("frmRecVchrWP");
-    case 68: return VoucherTarget("frmPayVchrWP");
-    case 69:
+    case lib::doc::kPayment: return VoucherTarget("frmPayVchrWP");
+    case lib::doc::kJournal:
     case 138:
     case 139: return VoucherTarget("frmJVWP");
-    case 70:
+    case lib::doc::kDebitNote:
     case 137: return VoucherTarget("frmJVDbtWP");
-    case 71: return VoucherTarget("frmJVCdtWP");
+    case lib::doc::kCreditNote: return VoucherTarget("frmJVCdtWP");
     default: break;
     }
     if (!posted)
         return {};
     switch (docId) {
-    case 7: return VariantTarget("mnuSales1");
-    case 8: return VariantTarget("mnuPurch1");
-    case 10: return VariantTarget("mnuDC1");
-    case 92: {
+    case lib::doc::kStdSales: return VariantTarget("mnuSales1");
+    case lib::doc::kStdPurchase: return VariantTarget("mnuPurch1");
+    case lib::doc::kStdChallan: return VariantTarget("mnuDC1");
+    case lib::doc::kPurchase: {
         DrillDownTarget t = FormTarget("FrmPurPhrmI");
         t.mode = OpenMode::New;
         t.caption = QStringLiteral("Purchase");
-        t.localDocId = 92;
+        t.localDocId = lib::doc::kPurchase;
         return t;
     }
-    case 93: {
+    case lib::doc::kWholesale: {
         // The wholesale bill: the walk-in bill does not open from the ledger.
         DrillDownTarget t = FormTarget("FrmSalesPhrmI");
-        t.members = {{"intLocalDocId", 93}, {"pubSalCash", 0}};
+        t.members = {{"intLocalDocId", lib::doc::kWholesale}, {"pubSalCash", 0}};
         return t;
     }
-    case 96: return FormTarget("FrmSalRetPhrm");
-    case 97: return FormTarget("FrmPurRetPhrm");
+    case lib::doc::kSalesReturn: return FormTarget("FrmSalRetPhrm");
+    case lib::doc::kPurchaseReturn: return FormTarget("FrmPurRetPhrm");
     default: return {};
     }
 }

@@ -1,6 +1,7 @@
 #include "shell/frame/MainMenu.h"
 
 #include "lib/AppState.h"
+#include "lib/DocIds.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/MsgBox.h"
 #include "shell/frame/ReportHandOver.h"
@@ -253,13 +254,13 @@ const std::vector<Entry>& MenuTree()
 
         Top("OthEnt0", "&Entries"),
         Item("mnuDC1", "OthEnt0", "&Delivery Challan", Opens("FrmDCPhrm")),
-        Item("mnuSales1", "OthEnt0", "&Sales Invoice - Wholesale", SalesInvoice(93, 0, false)),
-        Item("mnuSalCNT1", "OthEnt0", "S&ales Invoice - Retail", SalesInvoice(210, 1, true)),
+        Item("mnuSales1", "OthEnt0", "&Sales Invoice - Wholesale", SalesInvoice(lib::doc::kWholesale, 0, false)),
+        Item("mnuSalCNT1", "OthEnt0", "S&ales Invoice - Retail", SalesInvoice(lib::doc::kRetail, 1, true)),
         Item("mnuSalCntr1", "OthEnt0", "Sales Coun&ter - 2", Opens("FrmSalCounter")),
         Item("mnuSalRet1", "OthEnt0", "Sales &Return", Opens("FrmSalRetPhrm")),
         Sep("l12l", "OthEnt0"),
-        Item("mnuMRN1", "OthEnt0", "&Goods Received Note", Purchase(94, "GRN", true)),
-        Item("mnuPurch1", "OthEnt0", "&Purchase", Purchase(92, "Purchase", false)),
+        Item("mnuMRN1", "OthEnt0", "&Goods Received Note", Purchase(lib::doc::kGrn, "GRN", true)),
+        Item("mnuPurch1", "OthEnt0", "&Purchase", Purchase(lib::doc::kPurchase, "Purchase", false)),
         Item("mnuPurRet1", "OthEnt0", "Purchase &Return", Opens("FrmPurRetPhrm")),
         Sep("l22l", "OthEnt0"),
         Item("mnuGdnTrn1", "OthEnt0", "&Inter Godown Transfer", Opens("FrmGdn191")),
