@@ -280,6 +280,19 @@ TEST_F(SalesSave, BatchNotFoundStopsTheSaveNamingProductAndBatch)
     EXPECT_TRUE(refused.refusal().text.contains(QStringLiteral("ZZ9")));
     EXPECT_TRUE(refused.refusal().text.contains(QStringLiteral("PARACETAMOL-TAB-500MG")));
     EXPECT_EQ(Count(QStringLiteral("SP")), 0);
+
+    // A batch-controlled line without an expiry is refused too, even where the product has a
+    // batch of that number without one (the batch maker finds such a batch for a receipt).
+    const std::int32_t noExpiry = AddBatch(1, QStringLiteral("NE1"), QString());
+    AddMove(noExpiry, 99, 0, QDate(2010, 4, 1), 10);
+    l.batch = QStringLiteral("NE1");
+    l.expiry.clear();
+    l.prdEntId = noExpiry;
+    SalesBill blank = Bill({l});
+    refused = SaveBill(blank, {}, salesfx::Wholesale(), none);
+    ASSERT_FALSE(refused);
+    EXPECT_TRUE(refused.refused(SaveRefused::BatchMissing));
+    EXPECT_EQ(Count(QStringLiteral("SP")), 0);
 }
 
 TEST_F(SalesSave, EditedBillDeletedMeanwhileIsRefused)
