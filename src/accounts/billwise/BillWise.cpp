@@ -128,6 +128,16 @@ lib::Refusal Refusal(const char* text, int row = -1)
 
 } // namespace
 
+bool KeepsBillWise(db::Connection& master, std::int32_t actId)
+{
+    return lib::RecExistsOrThrow(master,
+                                 QStringLiteral("Select ActGrpMst.ActGrpId from ActMst, ActGrpMst where "
+                                                "ActMst.ActGrpId = ActGrpMst.ActGrpId and ActId = ? and "
+                                                "Trim(ActGrpType) <> '' and UCASE(Trim(ActGrpType)) not in (") +
+                                     kNoBillWiseTypes + QStringLiteral(")"),
+                                 {actId});
+}
+
 Paise ToPaise(double rupees)
 {
     return std::llround(db::Val(lib::FmtAmt(rupees, 2)) * 100.0);

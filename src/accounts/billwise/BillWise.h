@@ -57,6 +57,11 @@ inline const QString kCredit = QStringLiteral("2");
 // The group types of accounts that keep no bill-wise items, as lib::IsActGrpType takes them.
 inline const QString kNoBillWiseTypes = QStringLiteral("'CASH', 'BANK', 'INCO', 'EXPN', 'SALE', 'PURC'");
 
+// Whether the account keeps bill-wise items: its group has a type, and not one of
+// kNoBillWiseTypes. Read on the master connection; throws db::DbError, so a failed read stops
+// the caller rather than passing for an account without items.
+bool KeepsBillWise(db::Connection& master, std::int32_t actId);
+
 // The arguments a caller hands over (PopGrid's): the document's bill-wise identity, its own
 // side, the side it settles, its voucher header and its party amount.
 struct DocKey {

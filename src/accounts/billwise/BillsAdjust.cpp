@@ -10,8 +10,7 @@ namespace billwise {
 
 namespace {
 
-const QString kNotBillWise =
-    QStringLiteral("ActGrpType NOT in ('CASH','BANK','EXPN','PURC','SALE','INCO')");
+const QString kNotBillWise = QStringLiteral("ActGrpType NOT in (") + kNoBillWiseTypes + QStringLiteral(")");
 
 ListItem ItemOf(const db::Recordset& rs, Paise amount, Paise oriAmt)
 {
@@ -24,15 +23,6 @@ ListItem ItemOf(const db::Recordset& rs, Paise amount, Paise oriAmt)
     item.amount = amount;
     item.oriAmt = oriAmt;
     return item;
-}
-
-bool KeepsBillWise(db::Connection& master, std::int32_t actId)
-{
-    return lib::RecExistsOrThrow(master,
-                                 QStringLiteral("Select ActGrpMst.ActGrpId from ActMst, ActGrpMst where "
-                                                "ActMst.ActGrpId = ActGrpMst.ActGrpId and ActId = ? and ") +
-                                     kNotBillWise,
-                                 {actId});
 }
 
 PartyMatch PartyBy(db::Connection& master, std::int32_t newId, const char* column, const QString& text)

@@ -32,17 +32,6 @@ lib::Refusal OpBalErrorRefusal(const lib::LibError& e)
     return r;
 }
 
-bool KeepsBillWise(db::Connection& master, std::int32_t actId)
-{
-    const QString type = lib::GetScalarOrThrow(master,
-                                               QStringLiteral("Select UCASE(TRIM(ActGrpType)) from ActMst, ActGrpMst "
-                                                              "where ActMst.ActGrpId = ActGrpMst.ActGrpId and ActId = ?"),
-                                               {actId})
-                             .value()
-                             .toString();
-    return !QStringList{"CASH", "BANK", "INCO", "EXPN", "SALE", "PURC"}.contains(type);
-}
-
 void AddRow(db::Connection& year, const OpBalSave& s, std::int32_t costId, std::int32_t actId, double amount,
             const QString& remark)
 {

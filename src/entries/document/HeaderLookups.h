@@ -17,6 +17,8 @@ class Connection;
 
 namespace entries {
 
+// The cash account: the party of a cash document.
+inline constexpr std::int32_t kCashActId = 1;
 // The group of the salesmen and the group a party added from the bill is proposed in.
 inline constexpr std::int32_t kSalesmenGrpId = 23;
 inline constexpr std::int32_t kDebtorsGrpId = 4;

@@ -13,7 +13,7 @@ namespace {
 
 const QString kValidation = QStringLiteral("Validation message");
 const QString kValidationCap = QStringLiteral("Validation Message");
-const QString kMessage = QStringLiteral("Message");
+const QString kBoxTitle = QStringLiteral("Message");
 
 lib::Result<BillCheck> RefuseAt(int line, lib::Refusal r)
 {
@@ -70,7 +70,7 @@ lib::Result<BillCheck> BillValid(SalesBill& bill, const SalesBillKeys& keys, con
     if (h.docNoEmpty)
         return RefuseAt(-1, lib::Refuse(QStringLiteral("Please enter the document number."), kValidation).Focusing("TxtDocNo"));
     if (h.gdnId == 0)
-        return RefuseAt(-1, lib::Refuse(QStringLiteral("Please select Godown."), kMessage).Focusing("CboGdn"));
+        return RefuseAt(-1, lib::Refuse(QStringLiteral("Please select Godown."), kBoxTitle).Focusing("CboGdn"));
     if (bill.lines.empty())
         return RefuseAt(-1, lib::Refuse(QStringLiteral("Please select at least one product."), kValidation).Focusing("FG"));
 

@@ -9,10 +9,8 @@
 #include "lib/LibFun01.h"
 #include "lib/PrnSettings.h"
 #include "lib/QAUtil01.h"
-#include "platform/sys/ProgramFolder.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Tag.h"
-#include "settings/LocalCostSet.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -53,6 +51,15 @@ void FrmSalesPhrmI::Form_Load()
         return;
     loaded_ = true;
     SetCaption(QStringLiteral("Sales Bill\\Invoice"));
+    EntryTexts texts;
+    // The walk-in bill begins a new bill with an unknown number without asking.
+    if (pubSalCash != 1)
+        texts.addNew = QStringLiteral("Do you want to add new Sales bill?");
+    texts.deleteQuestion = QStringLiteral("Are you sure to delete the bill?");
+    texts.lastOfSeries = QStringLiteral("Last Bill of the series");
+    texts.firstOfSeries = QStringLiteral("First Bill of the series");
+    texts.emptyTitle = QStringLiteral("Search Bill");
+    entry_->SetDocument(intLocalDocId, std::move(texts));
     blnFirstAct = true;
     intCashActId = 0;
     MoveFrame(50, 0);
@@ -67,10 +74,10 @@ void FrmSalesPhrmI::Form_Load()
     Step(QStringLiteral("Loading "), [&] { lib::ApplyFormDef(this, kDocWholesale); });
     SetWalkIn();
     if (pubSalCash == 1) {
-        CmdNew_Click();
+        entry_->New();
         ShowCashParty();
     }
-    ShowCalledBill();
+    entry_->ShowCalled();
 }
 
 void FrmSalesPhrmI::ReadFormOpt()
@@ -94,19 +101,13 @@ void FrmSalesPhrmI::PopLists()
 {
     Step(QStringLiteral("Populating "), [&] {
         lib::AppState& s = App::state();
-        for (QComboBox* c : {CboTax, CmbFrieghtType, CboGdn, CboCost, CboArea, CmbParty, CboSalName})
+        for (QComboBox* c : {CboTax, CmbFrieghtType})
             c->clear();
         for (const TaxTypeItem& t : kTaxTypes)
             lib::AddCboItem(CboTax, QString::fromLatin1(t.name), t.code);
         CboTax->setCurrentIndex(0);
         CmbFrieghtType->addItems({QStringLiteral("To Pay"), QStringLiteral("Paid")});
-        auto fill = [&](QComboBox* c, const QString& sql, const char* id, const char* name) {
-            for (auto rs = s.cnMaster.OpenRecordset(sql, {s.intNewId}); !rs.EOF_(); rs.MoveNext())
-                lib::AddCboItem(c, rs[QString::fromLatin1(name)].toString(), std::int32_t(rs[QString::fromLatin1(id)].toInt()));
-        };
-        fill(CboGdn, QStringLiteral("Select * from GdnMst where NewId = ? Order by GdnName"), "GdnId", "GdnName");
-        fill(CboCost, QStringLiteral("Select * from CostMst where NewId = ? Order by CostName"), "CostId", "CostName");
-        fill(CboArea, QStringLiteral("Select * from AreaMst where NewId = ? Order by AreaName"), "AreaId", "AreaName");
+        header_->PopLists();
         // The cash account: the last "Cash Account" in name order among the party accounts.
         for (auto rs = s.cnMaster.OpenRecordset(
                  QStringLiteral("Select ActId, ActName from ActMst, ActGrpMst where ActMst.NewId = ? And "
@@ -116,15 +117,6 @@ void FrmSalesPhrmI::PopLists()
              !rs.EOF_(); rs.MoveNext())
             if (rs[1].toString().trimmed().compare(QLatin1String("Cash Account"), Qt::CaseInsensitive) == 0)
                 intCashActId = int(rs[0].toInt());
-        fill(CmbParty,
-             QStringLiteral("Select ActId, ActName from ActMst, ActGrpMst where ActMst.NewId = ? And "
-                            "ActMst.ActGrpId = ActGrpMst.ActGrpId and ActId <> 13 And "
-                            "ActGrpType in ('ASST', 'LIAB', 'EMPY', 'PRTY', 'CASH') order by ActName"),
-             "ActId", "ActName");
-        fill(CboSalName, QStringLiteral("Select ActId, ActName from ActMst where NewId = ? And ActGrpId = 23 Order by ActName"),
-             "ActId", "ActName");
-        for (QComboBox* c : {CmbParty, CboSalName, CboArea})
-            c->setCurrentIndex(-1);
     });
 }
 
@@ -160,39 +152,6 @@ void FrmSalesPhrmI::SetWalkIn()
     });
 }
 
-void FrmSalesPhrmI::SetCostGdn()
-{
-    Step(QStringLiteral("SetCostGdn "), [&] {
-        lib::AppState& s = App::state();
-        const auto row = settings::FindLclCostSet(s.cnSetting, s.intNewId, sys::ComputerName());
-        if (row) {
-            lib::SelCboItem(CboCost, row->costId, QString());
-            lib::SelCboItem(CboGdn, row->gdnId, QString());
-            ui::SetTag(CboCost, QString::number(row->costId));
-            ui::SetTag(CboGdn, QString::number(row->gdnId));
-            intGdnId = row->gdnId;
-            return;
-        }
-        ui::MsgBox(QStringLiteral("You had set Godown and Cost Center name for this computer. ") +
-                       QStringLiteral("Please goto menu 'Utilities\\Settings - Rounding, Printing & Others' in "
-                                      "'Printer/Other' section ") +
-                       QStringLiteral("and click on 'Computer wise setting'.") +
-                       QStringLiteral("In 'Computer name type your computer name, and select the one godown and cost "
-                                      "center and save"),
-                   ui::vbInformation, QStringLiteral("Information message"));
-        ui::MsgBox(QStringLiteral("You had not set Cost center and Godown for this computer. The first Cost center and "
-                                  "Godown will be considered."),
-                   ui::vbInformation, QStringLiteral("Information message"));
-        if (CboCost->count() > 0)
-            CboCost->setCurrentIndex(0);
-        if (CboGdn->count() > 0)
-            CboGdn->setCurrentIndex(0);
-        ui::SetTag(CboCost, QString::number(ItemData(CboCost)));
-        ui::SetTag(CboGdn, QString::number(ItemData(CboGdn)));
-        intGdnId = ItemData(CboGdn);
-    }, QStringLiteral("Information Message"));
-}
-
 void FrmSalesPhrmI::SetHdrMaxLen()
 {
     const std::pair<QLineEdit*, int> lengths[] = {{TxtDocPrefix, 20}, {TxtOrderNo, 20},    {TxtDispTrue, 50},
@@ -207,9 +166,7 @@ void FrmSalesPhrmI::SetDefault()
     Step(QStringLiteral("Set Default "), [&] {
         lib::AppState& s = App::state();
         fremDoctor->setEnabled(true);
-        for (QWidget* w : std::initializer_list<QWidget*>{cmdUp, cmdDown, TxtDocNo, TxtDocPrefix, CmdNew, cmdClose,
-                                                          CmdSearch, CmdCancel})
-            w->setEnabled(true);
+        entry_->BrowseMode();
         lib::SetDtpDefault(this);
         for (QObject* o : std::initializer_list<QObject*>{TxtDcNo, TxtParty, LblDrName})
             ui::SetTag(o, QString());
@@ -226,22 +183,12 @@ void FrmSalesPhrmI::SetDefault()
         bill_.header.docId = intLocalDocId;
         keys_ = SalesBillKeys();
         lngTrnId = 0;
-        intGdnId = 0;
         binding_->Show();
-        if (CboCost->count() > 0) {
-            CboCost->setCurrentIndex(0);
-            ui::SetTag(CboCost, QString::number(ItemData(CboCost)));
-        }
-        if (CboGdn->count() > 0) {
-            CboGdn->setCurrentIndex(0);
-            ui::SetTag(CboGdn, QString::number(ItemData(CboGdn)));
-            intGdnId = ItemData(CboGdn);
-        }
-        blnNewBill = false;
+        header_->FirstCostGdn();
         CmbFrieghtType->setCurrentIndex(CmbFrieghtType->count() > 0 ? 0 : -1);
         CboTax->setCurrentIndex(CboTax->count() > 0 ? 0 : -1);
         optCash->setChecked(true);
-        optCash_Click();
+        header_->optCash_Click();
         TxtDocPrefix->setText(
             lib::GetScalar(s.cnYear,
                            QStringLiteral("Select DocPref from SP where NewId = ? And OldId = ? And DocId = ? Order by DocDate Desc"),
@@ -249,7 +196,7 @@ void FrmSalesPhrmI::SetDefault()
                 .toString());
         SetWalkIn();
         keys_.billDate = DTPDate->date();
-        SetCostGdn();
+        header_->SetCostGdn();
     });
     ResetPatient();
 }
@@ -432,8 +379,6 @@ bool FrmSalesPhrmI::chargeKey(int code, int keyAscii)
 
 bool FrmSalesPhrmI::eventFilter(QObject* watched, QEvent* e)
 {
-    if (headerKey(watched, e))
-        return true;
     if (e->type() == QEvent::KeyPress) {
         const auto it = charges_.find(qobject_cast<QLineEdit*>(watched));
         if (it != charges_.end()) {
@@ -455,12 +400,6 @@ bool FrmSalesPhrmI::eventFilter(QObject* watched, QEvent* e)
 }
 
 // --- party and activation -------------------------------------------------------------------
-
-void FrmSalesPhrmI::partyChosen()
-{
-    const std::int32_t id = ItemData(CmbParty);
-    ui::SetTag(TxtParty, id > 0 ? QString::number(id) : QString());
-}
 
 bool FrmSalesPhrmI::event(QEvent* e)
 {
@@ -484,14 +423,14 @@ void FrmSalesPhrmI::ShowCashParty(bool tagParty)
     DTPDate->setDate(QDate::currentDate());
     lib::SelCboItem(CmbParty, intCashActId, QString());
     if (tagParty)
-        partyChosen();
+        header_->PartyChosen();
     if (CboPatName->isEnabled() && !fremDoctor->isHidden())
         CboPatName->setFocus();
 }
 
 void FrmSalesPhrmI::keyPressEvent(QKeyEvent* e)
 {
-    if (FunctionKey(e->key()))
+    if (entry_->FunctionKey(e->key()))
         return;
     ui::Form::keyPressEvent(e);
 }

@@ -2,10 +2,14 @@
 // "Sales Bill\Invoice": the pharma sales invoice window, for the wholesale bill (93) and the
 // retail walk-in bill (210). A thin window over the bill document (SalesBill.h): it reads its
 // controls into the document, shows the lines in FG bound by the column enum, runs the totals
-// (BillTotals.h) after every change, and saves through BillValid and SaveBill.
+// (BillTotals.h) after every change, and saves through BillValid and SaveBill. The modes,
+// commands, series and header checks are the entry-window controller's (EntryWindow.h,
+// EntryHeader.h).
 //
 // The opener sets intLocalDocId and pubSalCash before the window loads (Form_Load).
 
+#include "entries/document/EntryHeader.h"
+#include "entries/document/EntryWindow.h"
 #include "entries/sales/BillChecks.h"
 #include "entries/sales/SalesBillWise.h"
 #include "entries/sales/SalesBill.h"
@@ -68,40 +72,21 @@ public:
     // The reset to a new bill.
     void SetDefault();
 
-    // Commands.
-    void CmdNew_Click();
+    // Save (F6): the save, and a walk-in bill starts the next one at once.
     void cmdSave_Click();
-    void cmdClose_Click();
-    // The save: checks, the over-issue question, the one transaction, and the reset.
+    // The save: checks, the over-issue question, the bill-wise rows, the one transaction, and
+    // the reset.
     void SaveBill();
 
-    // Commands, modes and deletion (FrmSalesPhrmI_Commands.cpp). Edit and Delete ask the
-    // edit/delete password first; Delete removes the bill with all its save wrote.
-    void CmdEdit_Click();
-    void CmdDelete_Click();
-    void CmdCancel_Click();
-    // Runs the command of a function key (F2 Edit, F3 Delete, F5 Print, F6 Save, F7 Cancel,
-    // F8 New, F9 Search, F12 Save, Print and New) while its button is enabled; true for those keys.
-    bool FunctionKey(int key);
     // A saved bill on the window (where the load of a saved bill ends): its document and keys
     // in the boxes and the grid, with Edit, Delete and Print enabled.
     void ShowBill(const SalesBill& bill, const SalesBillKeys& keys);
     // The header boxes from the document (the reverse of reading them).
     void ShowHeader();
-
-    // Saved bills (FrmSalesPhrmI_Browse.cpp): the bill of that SPId read and shown (false when
-    // there is none); the number box's entry (a bill of the series, or a new bill with that
-    // number); the up (next) and down (previous) moves along the series; the bill a ledger
-    // line handed over at opening.
+    // The bill of that SPId read and shown (false when there is none).
     bool ShowSavedBill(std::int32_t spId);
+    // The number box's entry: a bill of the series, or a new bill with that number.
     bool TxtDocNo_Validate();
-    // A new bill under the prefix and number in their boxes: the form cleared and reset,
-    // the two boxes kept.
-    void StartNewBill();
-    void Browse(bool up);
-    // Search (F9): the bill picked in "Search for Voucher", or again the bill on screen.
-    void CmdSearch_Click();
-    void ShowCalledBill();
     std::int32_t PatSPId = 0;
 
     // Patient and doctor (FrmSalesPhrmI_Patient.cpp): the reset of the patient fields (lists,
@@ -125,24 +110,23 @@ public:
     void CmdsavePrint_Click();
     void PrintByMode(const PrintedBill_& bill);
 
-    // Header fields and numbering (FrmSalesPhrmI_Header.cpp): each validation refuses with
-    // its box and keeps the focus, or accepts and leaves the resolved id in the field's tag.
+    // Header fields and numbering (FrmSalesPhrmI_Header.cpp, EntryHeader.h): each validation
+    // refuses with its box and keeps the focus, or accepts and leaves the resolved id in the
+    // field's tag.
     bool TxtDocPrefix_Validate();
     bool DTPDate_Validate();
-    bool CmbParty_Validate();
-    bool TxtParty_Validate();
-    bool CboSalName_Validate();
-    bool TxtSalCode_Validate();
-    bool CboArea_Validate();
-    bool CboCost_Validate();
-    bool CboGdn_Validate();
+    bool CmbParty_Validate() { return header_->CmbParty_Validate(); }
+    bool TxtParty_Validate() { return header_->TxtParty_Validate(); }
+    bool CboSalName_Validate() { return header_->CboSalName_Validate(); }
+    bool TxtSalCode_Validate() { return header_->TxtSalCode_Validate(); }
+    bool CboArea_Validate() { return header_->CboArea_Validate(); }
+    bool CboCost_Validate() { return header_->CboCost_Validate(); }
+    bool CboGdn_Validate() { return header_->CboGdn_Validate(); }
+    void TxtParty_GotFocus() { header_->TxtParty_GotFocus(); }
     // Challans (FrmSalesPhrmI_Challan.cpp): the number typed in TxtDcNo pulls that challan into
     // a new bill when it is left; CmdDC pulls the challans ticked in the picker.
     bool TxtDcNo_Validate();
     void CmdDC_Click();
-    void optCash_Click();
-    void optCredit_Click();
-    void TxtParty_GotFocus();
 
     // Controls, by the names the customisation rows and the other windows use.
     QLineEdit* TxtDocPrefix;
@@ -243,14 +227,13 @@ private:
     void chargeChanged(int code);
     void chargeLeft(int code);
     bool chargeKey(int code, int keyAscii);
-    void partyChosen();
     // The walk-in bill's cash account as its party, dated today, the patient name focused;
     // tagParty also tags the party box at once. Nothing without a cash account.
     void ShowCashParty(bool tagParty = false);
     void Activated();
-    void ConnectCommands();
+    // The entry-window controller and the header checks over the window's controls.
+    void ConnectEntry();
     void ConnectHeaderFields();
-    void ConnectBrowse();
     void ConnectPatient();
     void ConnectPrint();
     void ConnectChallan();
@@ -259,31 +242,23 @@ private:
     // A pulled bill on the window: the failures of the pull, header, boxes, lines and totals,
     // "Don't Update Stock" ticked and locked.
     void ShowPulled(const std::vector<lib::LibError>& errors);
-    void ShowNumberOf(std::int32_t spId);
-    // Off while a bill is entered: the browse controls, the number and the commands of a shown bill.
-    void lockBrowsing();
-    // The bill-wise rows of the bill, settled before its save (the bill-wise window, deferred).
-    bool GatherBillWise(SalesBillWise& billWise);
-    void RefillParties(bool cash);
-    bool headerKey(QObject* watched, QEvent* e);
+    // The walk-in form's Search: a bill shown locked, none found cancels.
+    void Searched(bool shown);
 
     SalesBill bill_;
     SalesOptions opt_;
     SalesBillKeys keys_;
-    BillBrowse browse_;
+    EntryWindow* entry_ = nullptr;
+    EntryHeader* header_ = nullptr;
     std::unique_ptr<ui::LineBinding<SalesLine, SalCol>> binding_;
     std::unique_ptr<SalesGrid> grid_;
     std::map<QWidget*, QLabel*> captions_;
     std::map<QLineEdit*, int> charges_;
     int intCashActId = 0;
-    std::int32_t intGdnId = 0;
     bool blnFirstAct = true;
-    bool blnNewBill = false;
     bool blnSaveOk = false;
     bool loaded_ = false;
     bool showing_ = false;    // the window writes its boxes: their change events do not count
-    bool blnAddingParty = false;   // a typed party was handed to the account master
-    bool ctrlDown_ = false;        // a key went down in the party list (for Ctrl+G)
     QString pulling_;              // the label of a challan pull's failure boxes
 };
 

@@ -53,7 +53,7 @@ void FrmSalesPhrmI::ShowPulled(const LineErrors& errors)
 
 bool FrmSalesPhrmI::TxtDcNo_Validate()
 {
-    if (!blnNewBill)
+    if (entry_->Mode() != EntryMode::New)
         return true;
     pulling_ = QStringLiteral("Validating ");
     // The box emptied or no challan of that number: a plain reference, the stock box free.

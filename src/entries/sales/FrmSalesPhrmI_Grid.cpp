@@ -72,7 +72,7 @@ void SalesGrid::Recalc()
 
 bool SalesGrid::Displaying() const
 {
-    return w_.CmdEdit->isEnabled() && !w_.blnNewBill;
+    return w_.CmdEdit->isEnabled() && w_.entry_->Mode() != EntryMode::New;
 }
 
 std::vector<bool> SalesGrid::Shown() const

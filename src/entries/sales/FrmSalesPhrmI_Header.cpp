@@ -1,24 +1,21 @@
-// The sales invoice window's header fields: prefix and next number, date and due days, cash or
-// credit, the party by name or code, salesman, area, cost centre and godown, each checked when
-// left; and the key filters of the header boxes.
+// The sales invoice window's header and saved bills: the entry-window controller and the
+// header checks over its controls, the number and the dates, and a saved bill shown by its
+// number, along its series, from the search list or from a ledger line.
 
 #include "entries/sales/FrmSalesPhrmI.h"
-#include "entries/document/HeaderLookups.h"
-#include "entries/document/TradeDocWriter.h"
+#include "entries/sales/SalesDelete.h"
 #include "entries/document/WindowSteps.h"
-#include "lib/AccountLookup.h"
 #include "lib/AppState.h"
-#include "lib/KeyConventions.h"
 #include "lib/LibDates.h"
-#include "lib/QAUtil01.h"
-#include "masters/AddParty.h"
-#include "settings/LocalCostSet.h"
+#include "lib/LibFormState.h"
+#include "platform/ui/FlexGrid.h"
 #include "shell/EntryBoxes.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QEvent>
-#include <QKeyEvent>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -27,65 +24,75 @@
 namespace entries {
 
 using docwin::Step;
+using docwin::TagId;
 
 namespace {
 
-const QString kNotFoundTitle = QStringLiteral("Message");
-const QString kNotFoundTitleV = QStringLiteral("Validation Message");
-
-bool NotFound(const char* text, const QString& title)
-{
-    ui::MsgBox(QString::fromLatin1(text), ui::vbInformation, title);
-    return false;
-}
-
-// Runs a validation's reads; a failure shows "Validating <number> <description>" and the
-// validation goes on with what it has.
-template <class F>
-void Reading(F&& f)
-{
-    Step(QStringLiteral("Validating "), std::forward<F>(f));
-}
-
-// The master id of the name typed in a list, kept in the list's tag: 0 when the master has no
-// such name, -1 (and an empty tag) when none is typed.
-std::int32_t TagByName(QComboBox* box, const QString& name,
-                       std::int32_t (*byName)(db::Connection&, std::int32_t, const QString&))
-{
-    if (name.isEmpty()) {
-        ui::SetTag(box, QString());
-        return -1;
-    }
-    std::int32_t id = 0;
-    Reading([&] { id = byName(App::state().cnMaster, App::state().intNewId, name); });
-    ui::SetTag(box, QString::number(id));
-    return id;
-}
+const QString kOtherSettings = QStringLiteral(
+    "This bill was saved in different settings. To keep this setting you must edit and save this document, other wise "
+    "the the data will be saved as per earlier setting olny.");
 
 } // namespace
 
+void FrmSalesPhrmI::ConnectEntry()
+{
+    EntrySteps steps;
+    steps.reset = [this] { SetDefault(); };
+    steps.show = [this](std::int32_t id) { return ShowSavedBill(id); };
+    steps.begun = [this](bool cleared) {
+        if (cleared)
+            FG->SetTextMatrix(1, 0, QStringLiteral("1"));
+        keys_ = SalesBillKeys();
+        keys_.billDate = DTPDate->date();
+    };
+    steps.afterNew = [this] {
+        if (pubSalCash == 1)
+            ShowCashParty(true);
+        CalBillTot();
+    };
+    steps.editOpened = [this] {
+        // A bill made from challans keeps "Don't Update Stock" as they left it.
+        ChkUpStk->setEnabled(!DcLines() && TagId(TxtDcNo) <= 0);
+        keys_.newBill = false;
+    };
+    steps.remove = [this] {
+        readHeader();
+        return DeleteBill(bill_, keys_);
+    };
+    steps.cancelled = [this] {
+        if (pubSalCash != 1)
+            return;
+        SetCaption(QStringLiteral("Sales Bill/ Invoice - Walk In"));
+        CboPatName->setCurrentIndex(-1);
+        lib::SelCboItem(CboPatName, 0, QStringLiteral("Walk In"));
+    };
+    steps.searched = [this](bool shown) { Searched(shown); };
+    entry_ = new EntryWindow(this,
+                             {TxtDocPrefix, TxtDocNo, cmdUp, cmdDown, CmdNew, CmdEdit, CmdDelete, cmdPrint, cmdSave,
+                              CmdCancel, CmdSearch, CmdsavePrint, cmdClose, DTPDate},
+                             std::move(steps), lngTrnId);
+    entry_->Connect(cmdSave, [this] { cmdSave_Click(); });
+    header_ = new EntryHeader(this, {optCash, optCredit, TxtParty, CmbParty, TxtSalCode, CboSalName, CboArea, CboCost, CboGdn},
+                              {[this] { return !bill_.lines.empty(); },
+                               [this] {
+                                   FG->CancelEdit();
+                                   bill_.lines.clear();
+                                   ShowLines();
+                                   bill_.footer.chgBox = kChgLines;
+                                   CalBillTot();
+                               }});
+}
+
 void FrmSalesPhrmI::ConnectHeaderFields()
 {
-    for (QWidget* box : std::initializer_list<QWidget*>{TxtDocPrefix, TxtDispTrue, TxtDispDocNo, TxtDestination, TxtParty,
-                                                        TxtSalCode, TxtOrderNo, txtRmk, TxtTermDelevary, CboSalName,
-                                                        CboCost, CboGdn, CmbParty, CboArea})
+    for (QWidget* box : std::initializer_list<QWidget*>{TxtDocPrefix, TxtDispTrue, TxtDispDocNo, TxtDestination, TxtOrderNo,
+                                                        txtRmk, TxtTermDelevary})
         shell::RefuseApostrophe(box);
     for (QLineEdit* box : {TxtDueDays, TxtDocNo})
         box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));
-    for (QComboBox* list : {CboSalName, CboArea, CboGdn, CboCost}) {
-        list->setEditable(true);
-        list->setInsertPolicy(QComboBox::NoInsert);
-    }
-
     shell::ValidateOnLeave(TxtDocPrefix, [this] { return TxtDocPrefix_Validate(); });
+    shell::ValidateOnLeave(TxtDocNo, [this] { return TxtDocNo_Validate(); });
     shell::ValidateOnLeave(DTPDate, [this] { return DTPDate_Validate(); });
-    shell::ValidateOnLeave(CmbParty, [this] { return CmbParty_Validate(); });
-    shell::ValidateOnLeave(TxtParty, [this] { return TxtParty_Validate(); });
-    shell::ValidateOnLeave(CboSalName, [this] { return CboSalName_Validate(); });
-    shell::ValidateOnLeave(TxtSalCode, [this] { return TxtSalCode_Validate(); });
-    shell::ValidateOnLeave(CboArea, [this] { return CboArea_Validate(); });
-    shell::ValidateOnLeave(CboCost, [this] { return CboCost_Validate(); });
-    shell::ValidateOnLeave(CboGdn, [this] { return CboGdn_Validate(); });
 
     // The due days and the due date follow each other.
     connect(TxtDueDays, &QLineEdit::textChanged, this, [this] {
@@ -100,48 +107,19 @@ void FrmSalesPhrmI::ConnectHeaderFields()
         const QSignalBlocker block(TxtDueDays);
         TxtDueDays->setText(QString::number(DTPDate->date().daysTo(DTPDueDate->date())));
     });
-    connect(optCash, &QRadioButton::clicked, this, &FrmSalesPhrmI::optCash_Click);
-    connect(optCredit, &QRadioButton::clicked, this, &FrmSalesPhrmI::optCredit_Click);
-    for (QObject* watched : std::initializer_list<QObject*>{TxtParty, TxtDocPrefix, CmbParty})
-        watched->installEventFilter(this);
-}
-
-bool FrmSalesPhrmI::headerKey(QObject* watched, QEvent* e)
-{
-    if (watched == TxtParty && e->type() == QEvent::FocusIn) {
-        TxtParty_GotFocus();
-        return false;
-    }
-    if (watched == TxtDocPrefix && e->type() == QEvent::KeyPress) {
-        // Page Up and Page Down browse the bills of the series.
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        QPushButton* browse = key == Qt::Key_PageUp ? cmdUp : key == Qt::Key_PageDown ? cmdDown : nullptr;
-        if (browse) {
-            if (browse->isEnabled())
-                browse->click();
-            return true;
-        }
-    }
-    if (watched == CmbParty && (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease)) {
-        const auto* k = static_cast<QKeyEvent*>(e);
-        if (e->type() == QEvent::KeyPress)
-            ctrlDown_ = true;
-        else if (ctrlDown_ && k->key() == Qt::Key_G && (k->modifiers() & Qt::ControlModifier))
-            ui::MsgBox(QStringLiteral("This is ctrl G"));
-    }
-    return false;
 }
 
 // --- number and dates --------------------------------------------------------------------------
 
 bool FrmSalesPhrmI::TxtDocPrefix_Validate()
 {
-    browse_.Close();
-    Reading([&] {
-        lib::AppState& s = App::state();
-        TxtDocNo->setText(QString::number(NextDocNo(s.cnYear, s.intNewId, s.intOldId, intLocalDocId, TxtDocPrefix->text())));
-    });
+    entry_->PrefixEntered();
     return true;
+}
+
+bool FrmSalesPhrmI::TxtDocNo_Validate()
+{
+    return showing_ || entry_->NumberEntered();
 }
 
 bool FrmSalesPhrmI::DTPDate_Validate()
@@ -154,211 +132,81 @@ bool FrmSalesPhrmI::DTPDate_Validate()
     return true;
 }
 
-// --- party -------------------------------------------------------------------------------------
+// --- a saved bill on the window ----------------------------------------------------------
 
-void FrmSalesPhrmI::RefillParties(bool cash)
+void FrmSalesPhrmI::ShowHeader()
 {
-    Step(cash ? QStringLiteral("Cash Click ") : QStringLiteral("Credit click "), [&] {
-        lib::AppState& s = App::state();
-        const std::vector<PartyItem> parties = PartyList(s.cnMaster, s.intNewId, cash);
-        const QSignalBlocker block(CmbParty);
-        CmbParty->clear();
-        for (const PartyItem& p : parties)
-            lib::AddCboItem(CmbParty, p.name, p.actId);
-        CmbParty->setCurrentIndex(-1);
-        CmbParty->setEditText(QString());
-    });
+    const SalesHeader& h = bill_.header;
+    showing_ = true;
+    TxtDocPrefix->setText(h.docPref);
+    TxtDocNo->setText(QString::number(h.docNo));
+    DTPDate->setDate(h.docDate);
+    DTPDueDate->setDate(h.dueDate.isValid() ? h.dueDate : h.docDate);
+    TxtDueDays->setText(QString::number(h.dueDays));
+    header_->Show({h.cash, h.partyId, h.gdnId, h.costId, h.sManId, h.salCode, h.areaId});
+    ChkUpStk->setChecked(h.dontUpdateStock);
+    TxtDcNo->setText(h.dcNo);
+    ui::SetTag(TxtDcNo, h.dcgrn > 0 ? QString::number(h.dcgrn) : QString());
+    DTPDCDate->setDate(h.dcDate.isValid() ? h.dcDate : h.docDate);
+    TxtOrderNo->setText(h.orderNo);
+    DTPOrderDate->setDate(h.orderDate.isValid() ? h.orderDate : h.docDate);
+    TxtDispTrue->setText(h.dispThrough);
+    TxtDispDocNo->setText(h.dispDocNo);
+    DTPDispDocDate->setDate(h.dispDocDate.isValid() ? h.dispDocDate : h.docDate);
+    TxtDestination->setText(h.destination);
+    TxtTermDelevary->setText(h.termsDelivery);
+    txtRmk->setText(h.remark);
+    CboDrName->setEditText(h.doctorName);
+    CboPatName->setEditText(h.patientName);
+    showing_ = false;
 }
 
-void FrmSalesPhrmI::optCash_Click()
+void FrmSalesPhrmI::ShowBill(const SalesBill& bill, const SalesBillKeys& keys)
 {
-    if (optCash->isHidden())
-        return;
-    TxtParty->clear();
-    ui::SetTag(TxtParty, QString());
-    RefillParties(true);
-}
-
-void FrmSalesPhrmI::optCredit_Click()
-{
-    if (optCredit->isHidden())
-        return;
-    TxtParty->clear();
-    ui::SetTag(TxtParty, QString());
-    RefillParties(false);
-}
-
-void FrmSalesPhrmI::TxtParty_GotFocus()
-{
-    if (optCash->isChecked()) {
-        lib::SelCboItem(CmbParty, kCashActId, QString());
-        ui::SetTag(CmbParty, QString::number(kCashActId));
-        ui::SetTag(TxtParty, QString::number(kCashActId));
-        TxtParty->setText(QStringLiteral("CASH"));
-    }
-    lib::SelAllText(TxtParty);
-}
-
-bool FrmSalesPhrmI::CmbParty_Validate()
-{
-    const QString name = CmbParty->currentText();
-    if (name.isEmpty()) {
-        TxtParty->clear();
-        ui::SetTag(TxtParty, QString());
-        blnAddingParty = false;
-        return true;
-    }
-    lib::AppState& s = App::state();
-    const bool cash = optCash->isChecked();
-    std::int32_t id = 0;
-    bool accepted = false;
-    QString code;
-    Reading([&] {
-        id = lib::AccountByName(s.cnMaster, s.intNewId, name);
-        accepted = id > 0 && AcceptedParty(s.cnMaster, id, cash);
-        if (accepted)
-            code = lib::AccountCode(s.cnMaster, id);
-    });
-    if (accepted) {
-        if (blnAddingParty) {
-            lib::AddCboItem(CmbParty, name.toUpper(), id);
-            blnAddingParty = false;
-        }
-        TxtParty->setText(code);
-        ui::SetTag(TxtParty, QString::number(id));
-        return true;
-    }
-    const int answer = ui::MsgBox(QStringLiteral("There is no party with this name.\n Do you want to add new one?"),
-                                  ui::vbYesNo + ui::vbQuestion);
-    if (answer != ui::vbYes) {
-        if (id > 0) {
-            ui::SetTag(TxtParty, QString());
-            TxtParty->clear();
-        }
-        blnAddingParty = false;
-        return false;
-    }
-    blnAddingParty = true;
-    masters::AddParty(name, kDebtorsGrpId);
-    return false;
-}
-
-bool FrmSalesPhrmI::TxtParty_Validate()
-{
-    const QString code = TxtParty->text();
-    if (code.isEmpty())
-        return true;
-    lib::AppState& s = App::state();
-    const bool cash = optCash->isChecked();
-    std::int32_t id = 0;
-    bool accepted = false;
-    QString name;
-    Reading([&] {
-        id = lib::AccountByCode(s.cnMaster, s.intNewId, code);
-        // On a cash bill the box holds "CASH" for the cash account, whatever its code.
-        if (id == 0 && cash && code.trimmed().compare(QLatin1String("CASH"), Qt::CaseInsensitive) == 0)
-            id = kCashActId;
-        accepted = id > 0 && AcceptedParty(s.cnMaster, id, cash);
-        if (accepted)
-            name = lib::AccountName(s.cnMaster, id);
-    });
-    if (!accepted) {
-        ui::MsgBox(QStringLiteral("There is no party with this code."));
-        if (id > 0) {
-            ui::SetTag(TxtParty, QString());
-            CmbParty->setCurrentIndex(-1);
-            CmbParty->setEditText(QString());
-        }
-        return false;
-    }
-    lib::SelCboItem(CmbParty, id, QString());
-    if (CmbParty->currentText().trimmed().compare(name.trimmed(), Qt::CaseInsensitive) != 0)
-        CmbParty->setEditText(name);
-    ui::SetTag(TxtParty, QString::number(id));
-    blnAddingParty = false;
-    return true;
-}
-
-// --- salesman, area, cost centre, godown ---------------------------------------------------
-
-bool FrmSalesPhrmI::CboSalName_Validate()
-{
-    const QString name = CboSalName->currentText().trimmed();
-    if (name.isEmpty()) {
-        ui::SetTag(TxtSalCode, QStringLiteral("0"));
-        TxtSalCode->clear();
-        return true;
-    }
-    lib::AppState& s = App::state();
-    std::int32_t id = 0;
-    QString code;
-    Reading([&] {
-        id = SalesmanByName(s.cnMaster, s.intNewId, name);
-        if (id > 0)
-            code = lib::AccountCode(s.cnMaster, id);
-    });
-    ui::SetTag(TxtSalCode, QString::number(id));
-    if (id == 0)
-        return NotFound("Sales Man Name not found in the master.", kNotFoundTitle);
-    TxtSalCode->setText(code);
-    return true;
-}
-
-bool FrmSalesPhrmI::TxtSalCode_Validate()
-{
-    const QString code = TxtSalCode->text().trimmed();
-    if (code.isEmpty())
-        return true;
-    lib::AppState& s = App::state();
-    std::int32_t id = 0;
-    Reading([&] { id = SalesmanByCode(s.cnMaster, s.intNewId, code); });
-    ui::SetTag(TxtSalCode, QString::number(id));
-    if (id == 0)
-        return NotFound("Sales Man Code not found in the master.", kNotFoundTitle);
-    const QSignalBlocker block(CboSalName);
-    lib::SelCboItem(CboSalName, id, QString());
-    ui::SetTag(TxtSalCode, QString::number(id));
-    return true;
-}
-
-bool FrmSalesPhrmI::CboArea_Validate()
-{
-    const std::int32_t id = TagByName(CboArea, CboArea->currentText().trimmed(), AreaByName);
-    return id != 0 || NotFound("Area Name not found in the master.", kNotFoundTitle);
-}
-
-bool FrmSalesPhrmI::CboCost_Validate()
-{
-    const std::int32_t id = TagByName(CboCost, CboCost->currentText(), settings::CostIdByName);
-    return id != 0 || NotFound("Cost Name not found in the master.", kNotFoundTitleV);
-}
-
-bool FrmSalesPhrmI::CboGdn_Validate()
-{
-    const std::int32_t id = TagByName(CboGdn, CboGdn->currentText(), settings::GodownIdByName);
-    if (id < 0)
-        return true;
-    if (id == 0)
-        return NotFound("Godown Name not found in the master.", kNotFoundTitleV);
-    if (id == intGdnId || bill_.lines.empty() || intGdnId <= 0) {
-        intGdnId = id;
-        return true;
-    }
-    if (ui::MsgBox(QStringLiteral("Changing godown will remove all selected products.Do You want to proceed?"),
-                   ui::vbYesNo + ui::vbQuestion) != ui::vbYes) {
-        // The lines stay in the godown they were entered for.
-        const QSignalBlocker block(CboGdn);
-        lib::SelCboItem(CboGdn, intGdnId, QString());
-        ui::SetTag(CboGdn, QString::number(intGdnId));
-        return false;
-    }
-    intGdnId = id;
-    FG->CancelEdit();
-    bill_.lines.clear();
+    lib::ClearLockForm(this);
+    bill_ = bill;
+    bill_.header.docId = intLocalDocId;
+    keys_ = keys;
+    keys_.newBill = false;
+    lngTrnId = keys.spId;
+    ShowHeader();
     ShowLines();
-    bill_.footer.chgBox = kChgLines;
-    CalBillTot();
+    showTotals();
+    entry_->DocumentShown({fremDoctor, FG});
+}
+
+bool FrmSalesPhrmI::ShowSavedBill(std::int32_t spId)
+{
+    std::optional<LoadedBill> loaded;
+    Step(QStringLiteral("Displaying "), [&] { loaded = LoadBill(spId, opt_); });
+    if (!loaded)
+        return false;
+    ShowBill(loaded->bill, loaded->keys);
+    lngTemp = lngTrnId;
+    PatSPId = lngTrnId;
+    ShowPatInfo();
+    if (loaded->hasPatInfo) {
+        lblDoctor->setText(loaded->doctor);
+        lblPatient->setText(loaded->patient);
+    }
+    if (loaded->otherSettings)
+        ui::MsgBox(kOtherSettings, ui::vbInformation, QStringLiteral("Informative message"));
     return true;
+}
+
+void FrmSalesPhrmI::Searched(bool shown)
+{
+    if (shown) {
+        TxtDcNo->setEnabled(false);
+        if (intLocalDocId == kDocRetail)
+            for (QWidget* w : std::initializer_list<QWidget*>{
+                     CboDrName, CboPatName, TxtAdd1,    TxtCity,    FG,         TxtParty,    CmbParty,  TxtDocPrefix, TxtDocNo,
+                     DTPDate,   LblGross,  txtRmk,     TxtDiscRate, CboTax,    TxtDiscVal,  TxtSTaxVal, TxtSTaxRate,  TxtAORate,
+                     TxtAOVal,  TxtLORate, TxtLOVal,   TxtFGRate,  TxtFGVal,   cmdSave,     CmdsavePrint})
+                w->setEnabled(false);
+    }
+    if (intLocalDocId == kDocRetail && TxtDocNo->text().trimmed().isEmpty())
+        entry_->Cancel();
 }
 
 } // namespace entries

@@ -303,23 +303,14 @@ FrmSalesPhrmI::FrmSalesPhrmI(QWidget* parent) : ui::Form(parent)
 
     for (QLineEdit* b : {TxtDocNo, TxtDueDays})
         b->setValidator(nullptr);
-    connect(cmdSave, &QPushButton::clicked, this, &FrmSalesPhrmI::cmdSave_Click);
-    connect(CmdNew, &QPushButton::clicked, this, &FrmSalesPhrmI::CmdNew_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &FrmSalesPhrmI::cmdClose_Click);
-    connect(CmbParty, &QComboBox::currentIndexChanged, this, [this] { partyChosen(); });
-    connect(CboGdn, &QComboBox::currentIndexChanged, this, [this] { ui::SetTag(CboGdn, QString::number(ItemData(CboGdn))); });
-    connect(CboCost, &QComboBox::currentIndexChanged, this, [this] { ui::SetTag(CboCost, QString::number(ItemData(CboCost))); });
-    connect(CboArea, &QComboBox::currentIndexChanged, this, [this] { ui::SetTag(CboArea, QString::number(ItemData(CboArea))); });
-    connect(CboSalName, &QComboBox::currentIndexChanged, this, [this] { ui::SetTag(TxtSalCode, QString::number(ItemData(CboSalName))); });
     // The footer tax type: a choice recomputes the bill as a change of the lines does.
     connect(CboTax, &QComboBox::activated, this, [this] {
         bill_.footer.chgBox = kChgLines;
         CalBillTot();
     });
     SetCancelButton(cmdClose);
-    ConnectCommands();
+    ConnectEntry();
     ConnectHeaderFields();
-    ConnectBrowse();
     ConnectPatient();
     ConnectPrint();
     ConnectChallan();

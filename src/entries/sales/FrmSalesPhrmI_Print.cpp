@@ -79,14 +79,14 @@ void PrintDirect(const PrintedBill& b, const char* destination, const char* mode
 
 void FrmSalesPhrmI::ConnectPrint()
 {
-    connect(cmdPrint, &QPushButton::clicked, this, &FrmSalesPhrmI::cmdPrint_Click);
-    connect(CmdsavePrint, &QPushButton::clicked, this, &FrmSalesPhrmI::CmdsavePrint_Click);
+    entry_->Connect(cmdPrint, [this] { cmdPrint_Click(); });
+    entry_->Connect(CmdsavePrint, [this] { CmdsavePrint_Click(); });
 }
 
 void FrmSalesPhrmI::cmdPrint_Click()
 {
     Step(QStringLiteral("Printing "), [&] {
-        ShowNumberOf(lngTrnId);
+        entry_->ShowNumberOf(lngTrnId);
         printing::PrintHandOver& h = printing::PrintHandOver::Get();
         h.lngPrnTrnId = lngTrnId;
         h.strAmtInWords = printing::QnToWords(db::Val(LblRndNet->text()), 0);
@@ -112,8 +112,6 @@ void FrmSalesPhrmI::PrintByMode(const PrintedBill_& bill)
 
 void FrmSalesPhrmI::CmdsavePrint_Click()
 {
-    if (!ui::CommitOpenEdits(this))
-        return;
     SaveBill();
     if (!blnSaveOk)
         return;   // refused: nothing printed, the bill stays for correction
@@ -138,7 +136,7 @@ void FrmSalesPhrmI::CmdsavePrint_Click()
                 shell::FormRegistry::global().Open(PrintRequest(b));
         }
         if (intLocalDocId == kDocRetail)
-            CmdNew_Click();
+            entry_->New();
         ShowCashParty();
     });
 }

@@ -1,14 +1,12 @@
 // The sales invoice window's save: Save (F6) checks the bill on the window, settles its
 // bill-wise rows, writes it (SalesSave.h) and clears the window for the next bill; a walk-in
 // bill starts the next one at once.
-#include "accounts/billwise/FrmBilAdjDoc.h"
 #include "entries/sales/FrmSalesPhrmI.h"
 #include "entries/sales/SalesSave.h"
 #include "entries/document/WindowSteps.h"
 #include "lib/AppState.h"
 #include "lib/LibFormState.h"
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/ModalDialog.h"
 #include "printing/PrintHandOver.h"
 #include "printing/text/mdlTextPrint.h"
 
@@ -20,11 +18,9 @@ namespace entries {
 
 void FrmSalesPhrmI::cmdSave_Click()
 {
-    if (!ui::CommitOpenEdits(this))
-        return;
     SaveBill();
     if (intCashActId > 0 && pubSalCash == 1 && blnSaveOk) {
-        CmdNew_Click();
+        entry_->New();
         SetCaption(QStringLiteral("Sales Bill/ Invoice - Walk In"));
         CboPatName->setCurrentIndex(-1);
         CboPatName->setEditText(QStringLiteral("Walk In"));
@@ -54,13 +50,17 @@ void FrmSalesPhrmI::SaveBill()
         focusLine(check->line);
         return;
     }
-    SalesBillWise billWise;
-    if (!GatherBillWise(billWise))
+    // The bill-wise rows, settled before the save: a cash bill posts to the cash account, which
+    // keeps no bill-wise items.
+    const SalesHeader& h = bill_.header;
+    const std::optional<SalesBillWise> billWise = GatherBillWise(
+        {BillWiseKey(h, h.cash ? kCashActId : h.partyId, keys_.file1Id, bill_.footer.rndNet), keys_.newBill, keys_.billActId});
+    if (!billWise)
         return;
     // The walk-in bill's patient row is saved with it.
     const PatientDetails patient{CboPatName->currentText(), CboDrName->currentText(), TxtAdd1->text(), TxtCity->text()};
     const lib::Result<SalesBillKeys> saved =
-        entries::SaveBill(bill_, keys_, opt_, check.value(), &billWise, pubSalCash == 1 ? &patient : nullptr);
+        entries::SaveBill(bill_, keys_, opt_, check.value(), &*billWise, pubSalCash == 1 ? &patient : nullptr);
     TxtDocNo->setText(QString::number(bill_.header.docNo));
     if (!saved) {
         lib::ShowRefusal(this, saved.refusal());
@@ -83,46 +83,6 @@ void FrmSalesPhrmI::SaveBill()
     SetDefault();
     if (TxtDocPrefix->isEnabled() && TxtDocPrefix->isVisible())
         TxtDocPrefix->setFocus();
-}
-
-bool FrmSalesPhrmI::GatherBillWise(SalesBillWise& billWise)
-{
-    lib::AppState& s = App::state();
-    const SalesHeader& h = bill_.header;
-    const double net = bill_.footer.rndNet;
-    // A cash bill posts to the cash account, which keeps no bill-wise items.
-    const std::int32_t account = h.cash ? kCashActId : h.partyId;
-    bool keeps = false;
-    bool oldKeeps = false;
-    if (const auto err = lib::Attempt([&] {
-            keeps = KeepsBillWise(account);
-            if (!keys_.newBill && keys_.billActId != account)
-                oldKeeps = KeepsBillWise(keys_.billActId);
-        })) {
-        docwin::StepBox(QStringLiteral("(Saving): "), *err);
-        return false;
-    }
-    if (oldKeeps)
-        billWise.release = BillWiseKey(h, keys_.billActId, keys_.file1Id, net);
-    if (!keeps)
-        return true;
-
-    billwise::FrmBilAdjDoc* w = billwise::FrmBilAdjDoc::Load();
-    w->SetDeferredSave(true);
-    const lib::Result<> listed = w->PopGrid(s.cnMaster, s.cnYear, BillWiseKey(h, account, keys_.file1Id, net),
-                                            keys_.newBill ? QStringLiteral("1") : QStringLiteral("2"));
-    if (!listed) {
-        billwise::FrmBilAdjDoc::UnloadInstance();
-        lib::ShowRefusal(listed.refusal());
-        return false;
-    }
-    // A bill that no longer covers what others applied to it is shrunk without the window.
-    billWise.shrink = !keys_.newBill && w->Document().NeedsShrink();
-    if (!billWise.shrink)
-        ui::ExecModal(*w);
-    billWise.doc = w->Document();
-    billwise::FrmBilAdjDoc::UnloadInstance();
-    return true;
 }
 
 } // namespace entries

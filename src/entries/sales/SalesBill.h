@@ -8,6 +8,7 @@
 // Numbers are kept as the window shows them: a value the rules write into a cell or box is
 // rounded to two decimals (R2), as its text would be.
 
+#include "entries/document/HeaderLookups.h"
 #include "lib/DocIds.h"
 
 #include <QDate>
@@ -23,7 +24,7 @@ inline constexpr int kDocRetail = lib::doc::kRetail;         // retail walk-in b
 inline constexpr int kDocChallan = lib::doc::kChallan;       // delivery challan a bill may take lines from
 
 // Fixed accounts and groups of a sales posting.
-inline constexpr std::int32_t kCashActId = 1;     // cash account
+// The cash account (kCashActId) is HeaderLookups.h's.
 inline constexpr std::int32_t kCashGrpId = 2;     // its group
 inline constexpr std::int32_t kSalesActId = 2;    // sales account
 inline constexpr std::int32_t kSalesGrpId = 6;    // its group

@@ -18,7 +18,7 @@ lib::Result<> DeleteBill(const SalesBill& bill, const SalesBillKeys& keys)
     const SalesHeader& h = bill.header;
     try {
         // Read before the write lock is taken: the master file is another connection's.
-        const bool billWise = KeepsBillWise(keys.billActId);
+        const bool billWise = billwise::KeepsBillWise(s.cnMaster, keys.billActId);
         db::Transaction tr(cn);
 
         // Its bill-wise rows, within this transaction.

@@ -268,7 +268,7 @@ std::optional<lib::Refusal> SaveRun(db::Connection& cn, SalesBill& bill, const S
         }
     }
     if (billWise)
-        if (auto refused = SaveBillWise(cn, *billWise, h, keys.file1Id)) {
+        if (auto refused = SaveBillWise(cn, *billWise, BillWiseKey(h, 0, keys.file1Id, 0))) {
             refused->reason = int(SaveRefused::BillWise);
             return refused;
         }

@@ -1,0 +1,102 @@
+#pragma once
+// The header fields an entry window shares, checked as the user leaves them: the party of a
+// cash or credit document by name (a list) or by code (a box), the salesman by name or code,
+// the sales area, the cost centre and the godown, and this computer's godown and cost centre
+// (settings/LocalCostSet.h). Each check refuses with its box and keeps the focus, or accepts
+// and leaves the master's id in the tag of the field: the party's in the code box, the
+// salesman's in the salesman code box, the area's, cost centre's and godown's in their lists.
+// The look-ups are entries/document/HeaderLookups.h's.
+//
+// A window makes one over its controls (a control it does not have is left null and its check
+// never runs) and forwards its validations:
+//
+//   header_ = new EntryHeader(this, {optCash, optCredit, TxtParty, CmbParty, ...}, {hasLines, dropLines});
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+class QComboBox;
+class QLineEdit;
+class QRadioButton;
+class QWidget;
+
+namespace entries {
+
+struct HeaderControls {
+    QRadioButton* cash = nullptr;       // optCash: a cash document
+    QRadioButton* credit = nullptr;     // optCredit
+    QLineEdit* partyCode = nullptr;     // TxtParty: the party's code; its tag holds the party
+    QComboBox* partyName = nullptr;     // CmbParty: the parties by name
+    QLineEdit* salCode = nullptr;       // TxtSalCode: the salesman's code; its tag holds him
+    QComboBox* salName = nullptr;       // CboSalName
+    QComboBox* area = nullptr;          // CboArea
+    QComboBox* cost = nullptr;          // CboCost
+    QComboBox* godown = nullptr;        // CboGdn
+};
+
+struct HeaderSteps {
+    // The document holds lines: a change of godown asks before they go.
+    std::function<bool()> hasLines;
+    // The lines go (the godown changed under them).
+    std::function<void()> dropLines;
+};
+
+class EntryHeader : public QObject {
+public:
+    EntryHeader(QWidget* form, HeaderControls controls, HeaderSteps steps);
+
+    // The lists of the company: godowns, cost centres, areas, salesmen, and the parties of a
+    // cash document; nothing chosen in the party, salesman and area lists.
+    void PopLists();
+    // This computer's godown and cost centre chosen (the computer-wise setting); without one,
+    // the two boxes that say so, and the first of each.
+    void SetCostGdn();
+    // The first cost centre and godown chosen (a new document before the computer's setting).
+    void FirstCostGdn();
+    // The godown the lines were entered for (0 none yet).
+    std::int32_t GdnId() const { return gdnId_; }
+    // A saved document's header fields shown, with their tags.
+    struct Values {
+        bool cash = true;
+        std::int32_t partyId = 0;
+        std::int32_t gdnId = 0;
+        std::int32_t costId = 0;
+        std::int32_t sManId = 0;
+        QString salCode;
+        std::int32_t areaId = 0;
+    };
+    void Show(const Values& v);
+
+    // The party chosen in the list tags the code box.
+    void PartyChosen();
+
+    // The checks, by the names of the fields they belong to.
+    void RefillParties(bool cash);
+    void optCash_Click();
+    void optCredit_Click();
+    void TxtParty_GotFocus();
+    bool CmbParty_Validate();
+    bool TxtParty_Validate();
+    bool CboSalName_Validate();
+    bool TxtSalCode_Validate();
+    bool CboArea_Validate();
+    bool CboCost_Validate();
+    bool CboGdn_Validate();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void Connect();
+
+    QWidget* form_;
+    HeaderControls c_;
+    HeaderSteps steps_;
+    std::int32_t gdnId_ = 0;
+    bool addingParty_ = false;   // a typed party was handed to the account master
+    bool ctrlDown_ = false;      // a key went down in the party list (for Ctrl+G)
+};
+
+} // namespace entries

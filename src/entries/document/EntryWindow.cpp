@@ -1,0 +1,372 @@
+#include "entries/document/EntryWindow.h"
+
+#include "entries/document/TradeDocWriter.h"
+#include "entries/document/WindowSteps.h"
+#include "entries/frmSrchPhrmDoc.h"
+#include "lib/AppState.h"
+#include "lib/KeyConventions.h"
+#include "lib/LibFormState.h"
+#include "lib/LibFun01.h"
+#include "platform/db/Value.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/MsgBox.h"
+#include "shell/frame/DrillDownHandOver.h"
+#include "shell/frmEdtDelPass.h"
+
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace entries {
+
+using docwin::Step;
+
+namespace {
+
+void Enable(std::initializer_list<QWidget*> controls, bool on)
+{
+    for (QWidget* w : controls)
+        if (w)
+            w->setEnabled(on);
+}
+
+} // namespace
+
+EntryWindow::EntryWindow(ui::Form* form, EntryControls controls, EntrySteps steps, std::int32_t& shownId)
+    : QObject(form), form_(form), c_(controls), steps_(std::move(steps)), shownId_(shownId)
+{
+    // Page Up and Page Down in the prefix box browse the series.
+    c_.prefix->installEventFilter(this);
+    connect(c_.up, &QPushButton::clicked, this, [this] { Browse(true); });
+    connect(c_.down, &QPushButton::clicked, this, [this] { Browse(false); });
+    Connect(c_.cmdNew, [this] { New(); });
+    Connect(c_.edit, [this] { Edit(); });
+    Connect(c_.del, [this] { Delete(); });
+    Connect(c_.cancel, [this] { Cancel(); });
+    Connect(c_.search, [this] { Search(); });
+    Connect(c_.close, [this] { Close(); });
+}
+
+void EntryWindow::SetDocument(int docId, EntryTexts texts)
+{
+    docId_ = docId;
+    texts_ = std::move(texts);
+}
+
+// --- modes ---------------------------------------------------------------------------------------
+
+void EntryWindow::BrowseMode()
+{
+    mode_ = EntryMode::Browse;
+    Enable({c_.up, c_.down, c_.number, c_.prefix, c_.cmdNew, c_.close, c_.search, c_.cancel}, true);
+}
+
+void EntryWindow::DocumentShown(std::initializer_list<QWidget*> also)
+{
+    BrowseMode();
+    Enable({c_.edit, c_.del, c_.print}, true);
+    Enable(also, true);
+}
+
+void EntryWindow::LockBrowsing()
+{
+    Enable({c_.up, c_.down, c_.cmdNew, c_.edit, c_.del, c_.search, c_.print, c_.prefix, c_.number}, false);
+}
+
+// --- commands ------------------------------------------------------------------------------------
+
+void EntryWindow::Connect(QPushButton* button, std::function<void()> command)
+{
+    const bool discards = button == c_.cancel || button == c_.close;
+    connect(button, &QPushButton::clicked, this, [this, discards, command = std::move(command)] {
+        if (!discards && !ui::CommitOpenEdits(form_))
+            return;
+        command();
+    });
+}
+
+bool EntryWindow::FunctionKey(int key)
+{
+    const std::pair<int, QPushButton*> commands[] = {
+        {Qt::Key_F2, c_.edit},   {Qt::Key_F3, c_.del},    {Qt::Key_F5, c_.print},   {Qt::Key_F6, c_.save},
+        {Qt::Key_F7, c_.cancel}, {Qt::Key_F8, c_.cmdNew}, {Qt::Key_F9, c_.search}, {Qt::Key_F12, c_.savePrint},
+    };
+    for (const auto& [fkey, button] : commands) {
+        if (fkey != key)
+            continue;
+        Step(QStringLiteral("Key Down "), [&] {
+            lib::EnterToTabDtp(form_->focusWidget(), key);
+            if (button && button->isEnabled())
+                button->click();
+        });
+        return true;
+    }
+    return false;
+}
+
+bool EntryWindow::EditDeleteGate()
+{
+    return shell::ChkEdtDelPass(App::state().intUserId, QDate());
+}
+
+void EntryWindow::New()
+{
+    Step(QStringLiteral("(New Click) "), [&] {
+        lib::AppState& s = App::state();
+        c_.number->setText(QString::number(NextDocNo(s.cnYear, s.intNewId, s.intOldId, docId_, c_.prefix->text())));
+        if (shownId_ > 0) {
+            // A saved document is on the form: the new one starts empty, as a new number typed does.
+            StartNew();
+        } else {
+            mode_ = EntryMode::New;
+            if (steps_.begun)
+                steps_.begun(false);
+            lib::UnlockForm(form_);
+            LockBrowsing();
+        }
+        if (steps_.afterNew)
+            steps_.afterNew();
+    });
+}
+
+void EntryWindow::Edit()
+{
+    Step(QStringLiteral("Editing "), [&] {
+        if (!EditDeleteGate())
+            return;
+        browse_.Close();
+        lib::UnlockForm(form_);
+        LockBrowsing();
+        CancelEdits();
+        if (steps_.editOpened)
+            steps_.editOpened();
+        FocusDate();
+        mode_ = EntryMode::Edit;
+        ShowNumberOf(shownId_);
+    });
+}
+
+void EntryWindow::Delete()
+{
+    Step(QStringLiteral("Deleting "), [&] {
+        if (!EditDeleteGate())
+            return;
+        ShowNumberOf(shownId_);
+        if (ui::MsgBox(texts_.deleteQuestion, ui::vbYesNo + ui::vbQuestion) != ui::vbYes)
+            return;
+        if (const lib::Result<> r = steps_.remove(); !r) {
+            lib::ShowRefusal(form_, r.refusal());   // rolled back: the document stays as it is
+            return;
+        }
+        browse_.Reread(docId_, c_.prefix->text());
+        lib::ClearForm(form_);
+        lib::ClearLockForm(form_);
+        shownId_ = 0;
+        steps_.reset();
+        FocusPrefix();
+    });
+}
+
+void EntryWindow::Cancel()
+{
+    Step(QStringLiteral("Cancel Click "), [&] {
+        CancelEdits();
+        browse_.Close();
+        shownId_ = 0;
+        lib::ClearForm(form_);
+        lib::ClearLockForm(form_);
+        steps_.reset();
+        FocusPrefix();
+        mode_ = EntryMode::Browse;
+        if (steps_.cancelled)
+            steps_.cancelled();
+        c_.search->setEnabled(true);
+    });
+}
+
+void EntryWindow::Close()
+{
+    if (ui::MsgBox(QStringLiteral("Are uou sure to exit?"), ui::vbYesNo + ui::vbQuestion) == ui::vbYes)
+        form_->Unload();
+}
+
+// --- the series ----------------------------------------------------------------------------------
+
+void EntryWindow::ShowNumberOf(std::int32_t id)
+{
+    lib::AppState& s = App::state();
+    auto read = [&](const char* column) {
+        return id > 0 ? lib::GetScalar(s.cnYear, QStringLiteral("Select %1 from SP where SPId = ?").arg(QLatin1String(column)),
+                                       {id})
+                            .toString()
+                      : QString();
+    };
+    c_.number->setText(read("DocNo"));
+    c_.prefix->setText(read("DocPref"));
+}
+
+bool EntryWindow::ShowSaved(std::int32_t id)
+{
+    if (!steps_.show(id))
+        return false;
+    Enable({c_.edit, c_.del, c_.print}, true);
+    return true;
+}
+
+bool EntryWindow::NumberEntered()
+{
+    if (!c_.number->isEnabled())
+        return true;
+    if (c_.number->text().trimmed().isEmpty()) {
+        c_.prefix->clear();
+        lib::ClearForm(form_);
+        shownId_ = 0;
+        steps_.reset();
+        c_.prefix->clear();
+        return true;
+    }
+    std::int32_t id = 0;
+    Step(QStringLiteral("Validating "), [&] {
+        id = FindBillId(docId_, c_.prefix->text(), std::int32_t(db::Val(c_.number->text())));
+    });
+    if (id > 0 && ShowSaved(id)) {
+        c_.search->setEnabled(true);
+        return true;
+    }
+    if (!texts_.addNew.isEmpty() &&
+        ui::MsgBox(texts_.addNew, ui::vbQuestion + ui::vbYesNo, QStringLiteral("Question")) != ui::vbYes) {
+        ShowNumberOf(shownId_);
+        c_.number->setFocus();
+        mode_ = EntryMode::Browse;
+        return false;
+    }
+    StartNew();
+    return true;
+}
+
+void EntryWindow::PrefixEntered()
+{
+    browse_.Close();
+    Step(QStringLiteral("Validating "), [&] {
+        lib::AppState& s = App::state();
+        c_.number->setText(QString::number(NextDocNo(s.cnYear, s.intNewId, s.intOldId, docId_, c_.prefix->text())));
+    });
+}
+
+void EntryWindow::StartNew()
+{
+    browse_.Close();
+    c_.savePrint->setEnabled(true);
+    const QString prefix = c_.prefix->text();
+    const QString number = c_.number->text();
+    lib::UnlockForm(form_);
+    lib::ClearForm(form_);
+    shownId_ = 0;
+    steps_.reset();
+    c_.prefix->setText(prefix);
+    c_.number->setText(number);
+    LockBrowsing();
+    FocusDate();
+    mode_ = EntryMode::New;
+    if (steps_.begun)
+        steps_.begun(true);
+}
+
+void EntryWindow::Browse(bool up)
+{
+    Step(up ? QStringLiteral("Up Click ") : QStringLiteral("Down Click"), [&] {
+        switch (browse_.Step(up, docId_, c_.prefix->text(), std::int32_t(db::Val(c_.number->text())))) {
+        case BillBrowse::Move::Last:
+            ui::MsgBox(texts_.lastOfSeries, ui::vbInformation, QString());
+            return;
+        case BillBrowse::Move::First:
+            ui::MsgBox(texts_.firstOfSeries, ui::vbInformation, QString());
+            return;
+        case BillBrowse::Move::Empty:
+            ui::MsgBox(QStringLiteral("No records"), ui::vbInformation, texts_.emptyTitle);
+            lib::ClearForm(form_);
+            if (!up) {
+                shownId_ = 0;
+                steps_.reset();
+            }
+            return;
+        case BillBrowse::Move::Shown:
+            break;
+        }
+        ShowSaved(browse_.Current());
+    });
+}
+
+void EntryWindow::Search()
+{
+    bool shown = false;
+    Step(QStringLiteral("Searching "), [&] {
+        if (c_.number->isEnabled() && c_.number->isVisible())
+            c_.number->setFocus();
+        if (shownId_ > 0)
+            ShowNumberOf(shownId_);
+        mode_ = EntryMode::Browse;
+        // Cancel leaves the document on screen, which is shown again.
+        if (const std::int32_t chosen = frmSrchPhrmDoc::Pick(docId_); chosen > 0)
+            shownId_ = chosen;
+        shown = shownId_ > 0 && ShowSaved(shownId_);
+        if (!shown) {
+            c_.number->clear();
+            FocusPrefix();
+            return;
+        }
+        browse_.Close();
+        c_.prefix->setEnabled(false);
+    });
+    if (steps_.searched)
+        steps_.searched(shown);
+}
+
+void EntryWindow::ShowCalled()
+{
+    auto& handOver = shell::DrillDownHandOver::Get();
+    const std::int32_t called = handOver.lngCallTrnId;
+    handOver.lngCallTrnId = 0;
+    if (called <= 0)
+        return;
+    ShowSaved(called);
+    browse_.Close();
+}
+
+// --- helpers -------------------------------------------------------------------------------------
+
+void EntryWindow::CancelEdits()
+{
+    for (ui::FlexGrid* grid : form_->findChildren<ui::FlexGrid*>())
+        grid->CancelEdit();
+}
+
+void EntryWindow::FocusPrefix()
+{
+    if (c_.prefix->isEnabled() && c_.prefix->isVisible())
+        c_.prefix->setFocus();
+}
+
+void EntryWindow::FocusDate()
+{
+    if (c_.date && c_.date->isVisible() && c_.date->isEnabled())
+        c_.date->setFocus();
+}
+
+bool EntryWindow::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == c_.prefix && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        QPushButton* browse = key == Qt::Key_PageUp ? c_.up : key == Qt::Key_PageDown ? c_.down : nullptr;
+        if (browse) {
+            if (browse->isEnabled())
+                browse->click();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, e);
+}
+
+} // namespace entries
