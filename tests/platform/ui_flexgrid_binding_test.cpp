@@ -1,6 +1,7 @@
 // A document's lines bound to the grid by its column enum: the layout the columns describe,
 // the lines shown, typed cells stored into their lines before the document's rules run, a
-// new line from the empty row, and a Save that reads the document after typing.
+// new line from the empty row, a Save that reads the document after typing, and columns whose
+// entries go through the document's rules.
 #include "platform/ui/FlexGridBinding.h"
 #include "platform/ui/Form.h"
 #include "support/QtPrinters.h"
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -207,4 +209,139 @@ TEST_F(OrderWindow, ARuleThatPlacesTheCursorKeepsItsPlace)
     Key(Qt::Key_Return);
     EXPECT_EQ(grid->Row(), 1);
     EXPECT_EQ(grid->Col(), binding->GridCol(OrderCol::Qty));
+}
+
+// Columns with rules: the document's rule owns each entry of its column (the binding writes
+// nothing there), a refusal keeps the editor and the line as they were, and a rule on the
+// empty row makes a line only when it accepts.
+namespace {
+
+// A rule's answer as a window gives it: accepted, or refused with its box.
+struct Verdict {
+    QString box;
+    explicit operator bool() const { return box.isEmpty(); }
+};
+
+using RuledBinding = ui::LineBinding<OrderLine, OrderCol, Verdict>;
+
+class OrderRules : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto* layout = new QVBoxLayout(&window);
+        grid = new ui::FlexGrid(&window);
+        layout->addWidget(grid);
+        order.lines = {{QStringLiteral("P001"), QStringLiteral("PARACETAMOL 500"), QString(), 10, 1.5, 15}};
+        RuledBinding::Column code = ui::TextColumn<OrderLine, OrderCol, Verdict>(OrderCol::Code, QStringLiteral("Code"), 60,
+                                                                                 &OrderLine::code);
+        // A code of the catalogue puts its product on the line.
+        code.rule = [this](OrderLine& l, const QString& text) {
+            ++ruleRuns;
+            if (text != QLatin1String("P002"))
+                return Verdict{QStringLiteral("There is no product with this code!")};
+            l.code = text;
+            l.name = QStringLiteral("COTTON ROLL");
+            l.rate = 20;
+            return Verdict{};
+        };
+        // Whole units only, at most 100; the amount follows.
+        RuledBinding::Column qty = ui::NumberColumn<OrderLine, OrderCol, Verdict>(
+            OrderCol::Qty, QStringLiteral("Qty"), 50, &OrderLine::qty, [](double v) { return QString::number(v, 'f', 0); });
+        qty.rule = [this](OrderLine& l, const QString& text) {
+            ++ruleRuns;
+            const double v = db::Val(text);
+            if (v > 100)
+                return Verdict{QStringLiteral("Not more than 100.")};
+            l.qty = std::round(v);
+            l.amount = l.qty * l.rate;
+            return Verdict{};
+        };
+        qty.write = [this, write = qty.write](OrderLine& l, const QString& text) {
+            ++qtyWrites;
+            write(l, text);
+        };
+        binding = std::make_unique<RuledBinding>(
+            grid, order.lines,
+            std::vector<RuledBinding::Column>{
+                code, ui::TextColumn<OrderLine, OrderCol, Verdict>(OrderCol::Name, QStringLiteral("Name"), 150, &OrderLine::name),
+                qty,
+                ui::NumberColumn<OrderLine, OrderCol, Verdict>(OrderCol::Rate, QStringLiteral("Rate"), 60, &OrderLine::rate, 2),
+                ui::ShownColumn<OrderLine, OrderCol, Verdict>(OrderCol::Amount, QStringLiteral("Amount"), 80,
+                                                              [](const OrderLine& l) { return QString::number(l.amount, 'f', 2); })});
+        binding->Layout();
+        binding->Show();
+        binding->OnEdited([this](size_t i, OrderCol) { edited << int(i); });
+        binding->OnRefused([this](const Verdict& v) { refused << v.box; });
+        grid->SetValidator([this](int row, int col, QString& text) { return binding->Edit(row, col, text); });
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        grid->setFocus();
+    }
+
+    void Enter(size_t line, OrderCol col, const QString& text)
+    {
+        grid->SetRowCol(binding->GridRow(line), binding->GridCol(col));
+        for (const QChar ch : text)
+            QTest::keyClick(grid->EditorOpen() ? grid->Editor() : static_cast<QWidget*>(grid), ch.toLatin1());
+        QTest::keyClick(grid->Editor(), Qt::Key_Return);
+    }
+    QString Cell(size_t line, OrderCol col) const { return grid->TextMatrix(binding->GridRow(line), binding->GridCol(col)); }
+
+    QWidget window;
+    ui::FlexGrid* grid = nullptr;
+    Order order;
+    std::unique_ptr<RuledBinding> binding;
+    int ruleRuns = 0;
+    int qtyWrites = 0;   // the binding's own writes of the ruled quantity
+    QList<int> edited;
+    QStringList refused;
+};
+
+} // namespace
+
+TEST_F(OrderRules, TheRuleOwnsTheEntryAndTheCellShowsWhatItStored)
+{
+    Enter(0, OrderCol::Qty, QStringLiteral("4.6"));
+    EXPECT_EQ(ruleRuns, 1);
+    EXPECT_EQ(qtyWrites, 0);
+    EXPECT_DOUBLE_EQ(order.lines[0].qty, 5);
+    EXPECT_DOUBLE_EQ(order.lines[0].amount, 7.5);
+    EXPECT_EQ(Cell(0, OrderCol::Qty), QStringLiteral("5"));
+    EXPECT_EQ(Cell(0, OrderCol::Amount), QStringLiteral("7.50"));
+    EXPECT_EQ(edited, QList<int>{0});
+    EXPECT_TRUE(refused.isEmpty());
+    EXPECT_FALSE(grid->EditorOpen());
+}
+
+TEST_F(OrderRules, ARefusalKeepsTheEditorAndTheLineAsTheyWere)
+{
+    Enter(0, OrderCol::Qty, QStringLiteral("150"));
+    EXPECT_EQ(refused, QStringList{"Not more than 100."});
+    EXPECT_TRUE(grid->EditorOpen());
+    EXPECT_DOUBLE_EQ(order.lines[0].qty, 10);
+    EXPECT_EQ(Cell(0, OrderCol::Qty), QStringLiteral("10"));
+    EXPECT_TRUE(edited.isEmpty());
+}
+
+TEST_F(OrderRules, OnTheEmptyRowARuleMakesALineOnlyWhenItAccepts)
+{
+    Enter(1, OrderCol::Code, QStringLiteral("ZZ"));
+    EXPECT_EQ(refused, QStringList{"There is no product with this code!"});
+    EXPECT_EQ(order.lines.size(), 1u);
+    EXPECT_EQ(grid->Rows(), 3);
+
+    grid->CancelEdit();
+    Enter(1, OrderCol::Code, QStringLiteral("P002"));
+    ASSERT_EQ(order.lines.size(), 2u);
+    EXPECT_EQ(order.lines[1].name, QStringLiteral("COTTON ROLL"));
+    EXPECT_EQ(Cell(1, OrderCol::Name), QStringLiteral("COTTON ROLL"));
+    EXPECT_EQ(Cell(1, OrderCol::Rate), QStringLiteral("20.00"));
+    EXPECT_EQ(grid->Rows(), 4) << "a new empty row follows";
+    EXPECT_EQ(edited, QList<int>{1});
+
+    // A column without a rule is written by the binding, its number read as db::Val reads it.
+    Enter(1, OrderCol::Rate, QStringLiteral("22.5"));
+    EXPECT_DOUBLE_EQ(order.lines[1].rate, 22.5);
+    EXPECT_EQ(Cell(1, OrderCol::Rate), QStringLiteral("22.50"));
 }

@@ -19,6 +19,7 @@
 // saves Document() with billwise::SaveAdjustments (or SaveNegative) in its transaction.
 
 #include "accounts/billwise/BillWise.h"
+#include "platform/ui/FlexGridBindingFwd.h"
 
 #include <QDialog>
 #include <memory>
@@ -29,8 +30,6 @@ class QPushButton;
 
 namespace ui {
 class FlexGrid;
-template <class Line, class Col>
-class LineBinding;
 }
 
 namespace billwise {

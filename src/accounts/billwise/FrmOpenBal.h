@@ -4,6 +4,7 @@
 // Dr/Cr and remarks; &Save replaces the cost centre's rows (enabled once a cost centre is shown).
 
 #include "accounts/billwise/OpeningBalances.h"
+#include "platform/ui/FlexGridBindingFwd.h"
 #include "platform/ui/Form.h"
 
 #include <memory>
@@ -16,8 +17,6 @@ class QPushButton;
 
 namespace ui {
 class FlexGrid;
-template <class Line, class Col>
-class LineBinding;
 }
 
 namespace billwise {

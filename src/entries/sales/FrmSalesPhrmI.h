@@ -34,6 +34,9 @@ class QRadioButton;
 namespace entries {
 
 class SalesGrid;
+// The bill's lines in FG: each column's entries go through its rule (SalesGrid::RuleOf).
+using SalesBinding = ui::LineBinding<SalesLine, SalCol, lib::Result<>>;
+using SalesColumn = ui::GridColumn<SalesLine, SalCol, lib::Result<>>;
 
 class FrmSalesPhrmI : public ui::Form {
     Q_OBJECT
@@ -250,7 +253,7 @@ private:
     SalesBillKeys keys_;
     EntryWindow* entry_ = nullptr;
     EntryHeader* header_ = nullptr;
-    std::unique_ptr<ui::LineBinding<SalesLine, SalCol>> binding_;
+    std::unique_ptr<SalesBinding> binding_;
     std::unique_ptr<SalesGrid> grid_;
     std::map<QWidget*, QLabel*> captions_;
     std::map<QLineEdit*, int> charges_;

@@ -49,6 +49,16 @@ SalesGrid::SalesGrid(FrmSalesPhrmI& window) : w_(window)
 
 // --- the document behind the grid ---------------------------------------------------------------
 
+SalCol SalesGrid::Column(int gridCol) const
+{
+    return w_.binding_ ? w_.binding_->ColAt(gridCol).value_or(SalCol::Sr) : SalCol::Sr;
+}
+
+int SalesGrid::GridCol(SalCol col) const
+{
+    return w_.binding_ ? w_.binding_->GridCol(col) : -1;
+}
+
 SalesLine* SalesGrid::Line(int row)
 {
     if (!w_.binding_)
@@ -95,7 +105,7 @@ void SalesGrid::MoveRight()
 
 void SalesGrid::MoveDownToName(int row)
 {
-    w_.FG->SetRowCol(std::min(row + 1, w_.FG->Rows() - 1), int(SalCol::PrdName));
+    w_.FG->SetRowCol(std::min(row + 1, w_.FG->Rows() - 1), GridCol(SalCol::PrdName));
 }
 
 void SalesGrid::FocusNextControl()
@@ -119,9 +129,9 @@ void SalesGrid::KeyDown(int& key)
         return;
     }
     const int row = w_.FG->Row();
-    const int col = w_.FG->Col();
+    const SalCol col = Column(w_.FG->Col());
     const SalesLine* l = Line(row);
-    if ((col != int(SalCol::PrdCode) && col != int(SalCol::PrdName)) || !l || !l->HasProduct())
+    if ((col != SalCol::PrdCode && col != SalCol::PrdName) || !l || !l->HasProduct())
         return;
     key = 0;
     w_.readHeader();
@@ -149,9 +159,8 @@ void SalesGrid::KeyPress(int& keyAscii)
         return;
     }
     const int row = w_.FG->Row();
-    const int col = w_.FG->Col();
     const LineCtx ctx = Ctx();
-    const KeyVerdict verdict = CheckCellKey(Line(row), SalCol(col), typed, ctx, w_.bill_.header);
+    const KeyVerdict verdict = CheckCellKey(Line(row), Column(w_.FG->Col()), typed, ctx, w_.bill_.header);
     switch (verdict.action) {
     case KeyVerdict::Ignore:
         return;
@@ -190,7 +199,7 @@ void SalesGrid::ShowCellList(int keyAscii)
         return;
     if (keyAscii == 8 && fg->Text().isEmpty())
         return;
-    switch (SalCol(col)) {
+    switch (Column(col)) {
     case SalCol::PrdName:
         SetPrdByName(keyAscii);
         return;
@@ -241,7 +250,7 @@ void SalesGrid::CommitByEnter()
 {
     ui::FlexGrid* fg = w_.FG;
     const int row = fg->Row();
-    const SalCol col = SalCol(fg->Col());
+    const SalCol col = Column(fg->Col());
     // Stored without the grid's own move; an empty text editor and a refusal end here.
     if (!fg->CommitOpenEdit() || fg->EditorOpen())
         return;
@@ -259,78 +268,73 @@ void SalesGrid::CommitByEnter()
     }
     if (w_.intLocalDocId == kDocRetail && col == SalCol::Qty)
         MoveDownToName(row);
-    if (fg->Col() == int(SalCol::Rate))
+    if (Column(fg->Col()) == SalCol::Rate)
         MoveDownToName(fg->Row());
 }
 
 bool SalesGrid::Validate(int row, int col, QString& text)
 {
-    const SalCol c = SalCol(col);
-    switch (c) {
-    case SalCol::Unit: return CommitUnit(row, text);
-    case SalCol::TaxType: return CommitTaxType(row, text);
-    case SalCol::Expiry: return true;
-    default: break;
-    }
-    if (text.isEmpty()) {
-        // The handler runs on the empty entry; the cell keeps what the handler left in it.
-        DispatchCell(row, col, text);
+    const SalCol c = Column(col);
+    const bool list = c == SalCol::Unit || c == SalCol::TaxType || c == SalCol::Expiry;
+    if (text.isEmpty() && !list) {
+        // The rule runs on the empty entry; the cell keeps what the rule left in it.
+        w_.binding_->Edit(row, col, text);
         w_.FG->CancelEdit();
         Recalc();
         return false;
     }
-    w_.bill_.footer.chgBox = kChgLines;
-    if (!DispatchCell(row, col, text))
-        return false;
-    text = CellEntryText(c, text);
-    return true;
+    if (!list)
+        w_.bill_.footer.chgBox = kChgLines;
+    return w_.binding_->Edit(row, col, text);
 }
 
-bool SalesGrid::DispatchCell(int row, int col, const QString& text)
+SalesColumn::Rule SalesGrid::RuleOf(SalCol col)
 {
-    if (SalCol(col) == SalCol::PrdCode)
-        return SetPrdByCode(row, text);
-    SalesLine* l = Line(row);
-    if (!l)
-        return true;
-    LineErrors errors;
-    const LineCtx ctx = Ctx();
-    const lib::Result<> r = entries::DispatchCell(SalCol(col), *l, text, ctx, errors);
-    docwin::StepBoxes(QStringLiteral("Validating "), errors);
-    if (!r) {
-        GridBox(r.refusal());
-        return false;
+    switch (col) {
+    case SalCol::PrdCode:
+        return [this](SalesLine& l, const QString& text) {
+            if (SetPrdByCode(w_.binding_->GridRow(w_.binding_->IndexOf(l)), text))
+                return lib::Result<>();
+            return lib::Result<>(lib::Refusal{});   // its boxes are shown
+        };
+    case SalCol::Unit:
+        return [this](SalesLine& l, const QString& text) { return CommitUnit(l, text); };
+    case SalCol::TaxType:
+        return [this](SalesLine& l, const QString& text) { return SetLineTaxType(l, text, Ctx()); };
+    case SalCol::Qty:
+    case SalCol::FreeQty:
+    case SalCol::Rate:
+    case SalCol::Amount:
+    case SalCol::DiscRate:
+    case SalCol::DiscVal:
+    case SalCol::STaxRate:
+    case SalCol::STaxVal:
+    case SalCol::AddOnFG:
+        // The number cells' handlers (SalesLineRules.h).
+        return [this, col](SalesLine& l, const QString& text) {
+            LineErrors errors;
+            const LineCtx ctx = Ctx();
+            const lib::Result<> r = entries::DispatchCell(col, l, text, ctx, errors);
+            docwin::StepBoxes(QStringLiteral("Validating "), errors);
+            return r;
+        };
+    default:
+        return nullptr;
     }
-    return true;
 }
 
-bool SalesGrid::CommitUnit(int row, QString& text)
+void SalesGrid::Refused(const lib::Result<>& r)
 {
-    SalesLine* l = Line(row);
-    if (!l)
-        return false;
+    GridBox(r.refusal());
+}
+
+lib::Result<> SalesGrid::CommitUnit(SalesLine& l, const QString& text)
+{
     LineErrors errors;
     const LineCtx ctx = Ctx();
-    const lib::Result<> r = SetLineUnit(*l, text, units_, ctx, errors);
+    const lib::Result<> r = SetLineUnit(l, text, units_, ctx, errors);
     docwin::StepBoxes(QStringLiteral("Key Press "), errors);
-    if (!r) {
-        GridBox(r.refusal());
-        return false;
-    }
-    text = l->unit;
-    return true;
-}
-
-bool SalesGrid::CommitTaxType(int row, QString& text)
-{
-    SalesLine* l = Line(row);
-    if (!l)
-        return false;
-    const LineCtx ctx = Ctx();
-    if (!SetLineTaxType(*l, text, ctx))
-        return false;
-    text = l->taxType;
-    return true;
+    return r;
 }
 
 // --- products ----------------------------------------------------------------------------------------
@@ -434,7 +438,7 @@ void SalesGrid::SetPrdByName(int keyAscii)
             return;
         w_.bill_.lines.clear();
         w_.ShowLines();
-        fg->SetRowCol(1, int(SalCol::PrdName));
+        fg->SetRowCol(1, GridCol(SalCol::PrdName));
     }
     const masters::PickedName picked = masters::PickProduct(&w_, fg, keyAscii, fg->Text());
     if (picked.name.isEmpty() || picked.id <= 0)
@@ -450,7 +454,7 @@ void SalesGrid::SetPrdByName(int keyAscii)
     if (w_.intLocalDocId == kDocRetail) {
         const SalesLine* l = Line(fg->Row());
         if (l && l->HasProduct())
-            fg->SetCol(int(SalCol::Qty));
+            fg->SetCol(GridCol(SalCol::Qty));
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QString>
 #include <vector>
 
+#include "entries/sales/FrmSalesPhrmI.h"
 #include "entries/sales/SalesLineEntry.h"
 
 namespace entries {
@@ -20,8 +21,11 @@ class SalesGrid : public QObject {
 public:
     explicit SalesGrid(FrmSalesPhrmI& window);
 
-    // The handler of the column for an entry on the row; false: refused (its box shown).
-    bool DispatchCell(int row, int col, const QString& text);
+    // The rule an entry of the column goes through, which the binding runs on its line (none
+    // for a column the binding writes as typed).
+    SalesColumn::Rule RuleOf(SalCol col);
+    // A rule's refusal: its box, when it has one.
+    static void Refused(const lib::Result<>& r);
     // Whether the row may be left; shows the refusal's box.
     bool IsRowValid(int row);
     // The list editor of the current cell, opened by the key (the product picker on the name).
@@ -36,6 +40,9 @@ protected:
 
 private:
     SalesLine* Line(int row);
+    // The document column of a grid column (Sr for the fixed one) and back.
+    SalCol Column(int gridCol) const;
+    int GridCol(SalCol col) const;
     LineCtx Ctx();
     void Recalc();
     bool Displaying() const;
@@ -52,8 +59,7 @@ private:
     void EnterCell();
     bool LeavingGrid();
     bool Validate(int row, int col, QString& text);
-    bool CommitUnit(int row, QString& text);
-    bool CommitTaxType(int row, QString& text);
+    lib::Result<> CommitUnit(SalesLine& l, const QString& text);
     bool SetPrdByCode(int row, const QString& text);
     // Puts the product on the row's line (an entry row becomes a line) and runs the batch
     // chooser for a product kept by batch; false when the chooser took no batch and the line

@@ -29,29 +29,24 @@ namespace {
 using docwin::ItemData;
 using docwin::Step;
 
-using Column = ui::GridColumn<SalesLine, SalCol>;
+using Column = SalesColumn;
 
 // A column of a line field; a NoEntry column is shown only.
 Column TextCol(SalCol id, const QString& caption, int width, ui::ColKind kind, QString SalesLine::*f)
 {
-    Column c = ui::TextColumn(id, caption, width, f, kind);
-    if (kind == ui::ColKind::NoEntry)
-        c.write = nullptr;
-    return c;
+    return ui::TextColumn<SalesLine, SalCol, lib::Result<>>(id, caption, width, f, kind);
 }
 
+// Numbers in the amount format, to two decimals unless told.
 Column NumCol(SalCol id, const QString& caption, int width, ui::ColKind kind, double SalesLine::*f, int decimals = 2)
 {
-    Column c{id, caption, width, kind, [f, decimals](const SalesLine& l) { return lib::FmtAmt(l.*f, decimals); },
-             [f](SalesLine& l, const QString& text) { l.*f = db::Val(text); }, Qt::AlignRight | Qt::AlignVCenter};
-    if (kind == ui::ColKind::NoEntry)
-        c.write = nullptr;
-    return c;
+    return ui::NumberColumn<SalesLine, SalCol, lib::Result<>>(
+        id, caption, width, f, [decimals](double v) { return lib::FmtAmt(v, decimals); }, kind);
 }
 
-Column IdCol(SalCol id, int width, int SalesLine::*f)
+Column IdCol(SalCol id, int width, int SalesLine::*f, const QString& caption = QString())
 {
-    return Column{id, QString(), width, ui::ColKind::NoEntry,
+    return Column{id, caption, width, ui::ColKind::NoEntry,
                   [f](const SalesLine& l) { return l.*f ? QString::number(l.*f) : QString(); }, nullptr};
 }
 
@@ -400,21 +395,23 @@ void FrmSalesPhrmI::SetGridProp()
             NumCol(SalCol::Profit, QStringLiteral("Profit"), w(12), kNoEntry, &SalesLine::profit),
             NumCol(SalCol::PurRate, QStringLiteral("PurRate"), w(7), kNoEntry, &SalesLine::purRate),
             TextCol(SalCol::DcNo, QStringLiteral("DC No"), w(8), kNoEntry, &SalesLine::dcNo),
-            IdCol(SalCol::DcId, w(7), &SalesLine::dcId),
+            IdCol(SalCol::DcId, w(7), &SalesLine::dcId, QStringLiteral("DCId")),
             NumCol(SalCol::SavedQty, QString(), w(1), kNoEntry, &SalesLine::savedQty),
             NumCol(SalCol::RetlRate, QString(), w(1), kNoEntry, &SalesLine::retlRate),
         };
-        cols[size_t(int(SalCol::DcId) - 1)].caption = QStringLiteral("DCId");
-        for (Column& c : cols)
+        for (Column& c : cols) {
             if (c.kind == ui::ColKind::List)
                 c.limitToList = false;
+            c.rule = grid_->RuleOf(c.id);
+        }
         FG->SetFixedCols(1);
         FG->SetFixedRows(1);
-        binding_ = std::make_unique<ui::LineBinding<SalesLine, SalCol>>(FG, bill_.lines, std::move(cols));
+        binding_ = std::make_unique<SalesBinding>(FG, bill_.lines, std::move(cols));
         binding_->Layout();
         FG->SetTextMatrix(0, 0, QStringLiteral("Sr."));
         FG->SetColWidth(0, w(3));
         FG->SetEnterMove(ui::EnterMove::NextRow);
+        binding_->OnRefused(&SalesGrid::Refused);
         binding_->OnEdited([this](size_t, SalCol) {
             bill_.footer.chgBox = kChgLines;
             CalBillTot();
@@ -437,6 +434,6 @@ void FrmSalesPhrmI::SetGridProp()
 
 void FrmSalesPhrmI::hideCol(SalCol col)
 {
-    FG->SetColWidth(int(col), 0);
+    FG->SetColWidth(binding_->GridCol(col), 0);
 }
 } // namespace entries

@@ -23,8 +23,25 @@
 // Typing into the empty row adds a line to the document (and a new empty row). After the
 // handler the edited line is shown again, so fields the rules changed appear in the grid;
 // a handler that changes other lines calls Show() or ShowLine() for them.
+//
+// One owner per edit. A column may carry a rule: the document's rule for an entry in it,
+// which takes the typed text onto the line (the column's own field and whatever follows from
+// it) or refuses it and leaves the line as it was, answering with an Outcome (a bool, or the
+// window's result type: anything that tests true when accepted). The window's cell validator
+// hands each entry to Edit(), which runs the column's rule on the line (a new line for the
+// empty row) and puts the field as the line now holds it into the cell; a refusal goes to
+// OnRefused and keeps the editor open. The binding never writes a column that has a rule; a
+// column without one is written once, by its write, when the grid stores the cell.
+//
+//   binding.OnRefused([](const lib::Result<>& r) { lib::ShowRefusal(r.refusal()); });
+//   FG->SetValidator([&](int row, int col, QString& text) { return binding.Edit(row, col, text); });
+//
+// Number columns read a typed text as db::Val reads it (its leading number) and show the
+// field through the column's format (a fixed count of decimals, or the window's own).
 
+#include "platform/db/Value.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/FlexGridBindingFwd.h"
 
 #include <QObject>
 #include <QString>
@@ -36,8 +53,10 @@
 
 namespace ui {
 
-template <class Line, class Col>
+template <class Line, class Col, class Outcome>
 struct GridColumn {
+    using Rule = std::function<Outcome(Line&, const QString&)>;
+
     Col id;
     QString caption;
     int width = 64;                      // pixels; 0 hides the column
@@ -47,39 +66,57 @@ struct GridColumn {
     Qt::Alignment alignment = {};        // 0: numbers right, text left
     QStringList items = {};              // a List column's items
     bool limitToList = true;
+    Rule rule = {};                      // the document's rule for an entry (none: write stores it)
 };
 
-// A text field, edited as typed.
-template <class Line, class Col>
-GridColumn<Line, Col> TextColumn(Col id, const QString& caption, int width, QString Line::*field,
-                                 ColKind kind = ColKind::Text)
+// A text field, edited as typed; a NoEntry column is shown only.
+template <class Line, class Col, class Outcome = bool>
+GridColumn<Line, Col, Outcome> TextColumn(Col id, const QString& caption, int width, QString Line::*field,
+                                          ColKind kind = ColKind::Text)
 {
-    return {id, caption, width, kind, [field](const Line& line) { return line.*field; },
-            [field](Line& line, const QString& text) { line.*field = text; }};
+    GridColumn<Line, Col, Outcome> c{id, caption, width, kind, [field](const Line& line) { return line.*field; },
+                                     [field](Line& line, const QString& text) { line.*field = text; }};
+    if (kind == ColKind::NoEntry)
+        c.write = nullptr;
+    return c;
 }
 
-// A number field, shown with a fixed count of decimals; an empty cell stores 0.
-template <class Line, class Col>
-GridColumn<Line, Col> NumberColumn(Col id, const QString& caption, int width, double Line::*field, int decimals)
+// A number field shown through the format (the window's amount format, say); a typed text
+// stores its leading number (db::Val), an empty cell 0. A NoEntry column is shown only.
+template <class Line, class Col, class Outcome = bool>
+GridColumn<Line, Col, Outcome> NumberColumn(Col id, const QString& caption, int width, double Line::*field,
+                                            std::function<QString(double)> format, ColKind kind = ColKind::Number)
 {
-    return {id, caption, width, ColKind::Number,
-            [field, decimals](const Line& line) { return QString::number(line.*field, 'f', decimals); },
-            [field](Line& line, const QString& text) { line.*field = text.toDouble(); },
-            Qt::AlignRight | Qt::AlignVCenter};
+    GridColumn<Line, Col, Outcome> c{id, caption, width, kind,
+                                     [field, format = std::move(format)](const Line& line) { return format(line.*field); },
+                                     [field](Line& line, const QString& text) { line.*field = db::Val(text); },
+                                     Qt::AlignRight | Qt::AlignVCenter};
+    if (kind == ColKind::NoEntry)
+        c.write = nullptr;
+    return c;
+}
+
+// A number field shown with a fixed count of decimals.
+template <class Line, class Col, class Outcome = bool>
+GridColumn<Line, Col, Outcome> NumberColumn(Col id, const QString& caption, int width, double Line::*field, int decimals)
+{
+    return NumberColumn<Line, Col, Outcome>(id, caption, width, field, [decimals](double v) {
+        return QString::number(v, 'f', decimals);
+    });
 }
 
 // A column shown from the line (a total, a name looked up) that takes no typing.
-template <class Line, class Col>
-GridColumn<Line, Col> ShownColumn(Col id, const QString& caption, int width,
-                                  std::function<QString(const Line&)> read)
+template <class Line, class Col, class Outcome = bool>
+GridColumn<Line, Col, Outcome> ShownColumn(Col id, const QString& caption, int width,
+                                           std::function<QString(const Line&)> read)
 {
     return {id, caption, width, ColKind::NoEntry, std::move(read), nullptr};
 }
 
-template <class Line, class Col>
+template <class Line, class Col, class Outcome>
 class LineBinding {
 public:
-    using Column = GridColumn<Line, Col>;
+    using Column = GridColumn<Line, Col, Outcome>;
 
     LineBinding(FlexGrid* grid, std::vector<Line>& lines, std::vector<Column> columns)
         : grid_(grid), lines_(lines), columns_(std::move(columns))
@@ -103,7 +140,7 @@ public:
             if (grid_->FixedRows() > 0)
                 grid_->SetTextMatrix(0, col, c.caption);
             grid_->SetColWidth(col, c.width);
-            grid_->SetColKind(col, c.write ? c.kind : ColKind::NoEntry);
+            grid_->SetColKind(col, c.write || c.rule ? c.kind : ColKind::NoEntry);
             grid_->SetColAlignment(col, c.alignment);
             if (c.kind == ColKind::List)
                 grid_->SetColList(col, c.items, c.limitToList);
@@ -162,8 +199,49 @@ public:
         return size_t(i);
     }
 
+    // The line's index in the document.
+    size_t IndexOf(const Line& line) const { return size_t(&line - lines_.data()); }
+
     // Runs after an edited cell was stored into its line.
     void OnEdited(std::function<void(size_t line, Col col)> handler) { onEdited_ = std::move(handler); }
+    // Runs with the answer of a rule that refused an entry.
+    void OnRefused(std::function<void(const Outcome&)> handler) { onRefused_ = std::move(handler); }
+
+    // An entry of the cell on its way into the grid (the grid's validator hands it over): the
+    // column's rule runs on the row's line (on a new line for the empty row, which stays only
+    // when the rule accepts) and text becomes the field as the line holds it. False when the
+    // rule refused: its answer went to OnRefused, the line is as it was. A column without a
+    // rule accepts here; its write stores the text when the grid stores the cell.
+    bool Edit(int row, int gridCol, QString& text)
+    {
+        const std::optional<Col> col = ColAt(gridCol);
+        const int i = row - grid_->FixedRows();
+        if (!col || i < 0 || i > int(lines_.size()))
+            return true;
+        const Column& column = columns_[size_t(gridCol - grid_->FixedCols())];
+        if (!column.rule)
+            return true;
+        const size_t index = size_t(i);
+        const bool made = index == lines_.size();
+        if (made) {
+            if (!entryRow_)
+                return true;
+            lines_.emplace_back();
+        }
+        const size_t count = lines_.size();
+        const Outcome outcome = column.rule(lines_[index], text);
+        if (!outcome) {
+            // The new line goes, unless the rule took the lines in hand itself.
+            if (made && lines_.size() == count)
+                lines_.pop_back();
+            if (onRefused_)
+                onRefused_(outcome);
+            return false;
+        }
+        if (index < lines_.size())
+            text = column.read(lines_[index]);
+        return true;
+    }
 
 private:
     void ClearRow(int row)
@@ -179,17 +257,23 @@ private:
         if (!col || i < 0 || i > int(lines_.size()))
             return;
         const Column& column = columns_[size_t(gridCol - grid_->FixedCols())];
-        if (!column.write)
-            return;
         const size_t index = size_t(i);
-        if (index == lines_.size() && !entryRow_)
-            return;
-        if (index == lines_.size()) {
-            // The empty row becomes a line; a new empty row follows it.
-            lines_.emplace_back();
-            grid_->SetRows(grid_->FixedRows() + int(lines_.size()) + 1);
+        if (column.rule) {
+            // Its rule took the entry in Edit(); the line may have gone with it.
+            if (index >= lines_.size())
+                return;
+        } else {
+            if (!column.write)
+                return;
+            if (index == lines_.size() && !entryRow_)
+                return;
+            if (index == lines_.size())
+                lines_.emplace_back();   // the empty row becomes a line
+            column.write(lines_[index], text);
         }
-        column.write(lines_[index], text);
+        // A new empty row follows the lines.
+        if (entryRow_ && grid_->Rows() < grid_->FixedRows() + int(lines_.size()) + 1)
+            grid_->SetRows(grid_->FixedRows() + int(lines_.size()) + 1);
         if (onEdited_)
             onEdited_(index, *col);
         ShowLine(index);
@@ -199,6 +283,7 @@ private:
     std::vector<Line>& lines_;
     std::vector<Column> columns_;
     std::function<void(size_t, Col)> onEdited_;
+    std::function<void(const Outcome&)> onRefused_;
     QMetaObject::Connection edited_;
     bool entryRow_ = true;
 };
