@@ -178,3 +178,31 @@ TEST_F(SalesPrint, PrintOfABillShownWordsItsRoundedNetAndHandsTheTypeBack)
     EXPECT_TRUE(QFile::exists(printFolder.filePath(QStringLiteral("Bill%1.txt").arg(spId))));
     EXPECT_EQ(w->lngTrnId, spId);
 }
+
+// Print (F5) words the net the bill's voucher posted, as Save, Print and New does, not the net
+// its lines come to under today's rounding.
+TEST_F(SalesPrint, PrintOfABillShownWordsThePostedNetNotARecomputedOne)
+{
+    App::state().cnSystem.Execute(QStringLiteral("update NewMst set NewRes1 = '000610' where NewId = 1"));
+    FrmSalesPhrmI* w = Open(kDocWholesale, 0);
+    ASSERT_TRUE(w);
+    w->CmdNew->click();
+    ui::SetTag(w->TxtParty, QString::number(kParty));
+    w->DTPDate->setDate(QDate(2010, 4, 10));
+    PutLines(w, {Cotton(2, 10.40)});
+    w->cmdSave->click();
+    ASSERT_TRUE(w->SaveOk());
+    const std::int32_t spId = printing::PrintHandOver::Get().lngPrnTrnId;
+    ASSERT_DOUBLE_EQ(year().OpenRecordset(QStringLiteral("select DocAmt from File1"))[0].toDouble(), 21);
+
+    // The company rounds no more: the bill shown comes to 20.80, its voucher still holds 21.00.
+    App::state().cnSystem.Execute(QStringLiteral("update NewMst set NewRes1 = '000000' where NewId = 1"));
+    ASSERT_TRUE(w->ShowSavedBill(spId));
+    w->CalBillTot();
+    ASSERT_EQ(w->LblRndNet->text(), QStringLiteral("20.80"));
+    printing::PrintHandOver::Get().strAmtInWords.clear();
+    dialogs.On<printing::RptPhrmBill>(QStringLiteral("RptPhrmBill"), [](printing::RptPhrmBill& d) { d.cmdCancel->click(); });
+    QTest::keyClick(w, Qt::Key_F5);
+    EXPECT_EQ(printing::PrintHandOver::Get().strAmtInWords, QStringLiteral("Rupees Twenty- One"));
+    EXPECT_EQ(printing::PrintHandOver::Get().lngPrnTrnId, spId);
+}

@@ -1,9 +1,10 @@
 // The sales invoice window's printing: Print (F5) of the bill shown, and Save, Print and New
 // (F12), which prints the bill just saved in the company's print mode. Both hand the bill to
-// the print dialog "RptPhrmBill" through the form registry, with its rounded net in words,
-// and give the program's document type back afterwards.
+// the print dialog "RptPhrmBill" through the form registry, with the rounded net its voucher
+// posted (File1.DocAmt) in words, and give the program's document type back afterwards.
 
 #include "entries/sales/FrmSalesPhrmI.h"
+#include "entries/sales/SalesSave.h"
 #include "entries/document/WindowSteps.h"
 #include "lib/AppState.h"
 #include "lib/LibFun01.h"
@@ -45,6 +46,17 @@ private:
 };
 
 using PrintedBill = FrmSalesPhrmI::PrintedBill_;
+
+// The rounded net the saved bill's voucher posted (nothing when it has no voucher): what its
+// print words, whatever the rounding settings make of its lines now. Throws db::DbError.
+std::optional<double> PostedNet(std::int32_t spId)
+{
+    db::Connection& year = App::state().cnYear;
+    const std::int32_t file1Id = ReadTradeDocKeys(year, BillKind(), spId).file1Id;
+    if (file1Id <= 0)
+        return std::nullopt;
+    return lib::GetScalarOrThrow(year, QStringLiteral("Select DocAmt from File1 where File1Id = ?"), {file1Id}).toDouble();
+}
 
 shell::OpenRequest PrintRequest(const PrintedBill& b)
 {
@@ -89,7 +101,7 @@ void FrmSalesPhrmI::cmdPrint_Click()
         entry_->ShowNumberOf(lngTrnId);
         printing::PrintHandOver& h = printing::PrintHandOver::Get();
         h.lngPrnTrnId = lngTrnId;
-        h.strAmtInWords = printing::QnToWords(db::Val(LblRndNet->text()), 0);
+        h.strAmtInWords = printing::QnToWords(PostedNet(lngTrnId).value_or(db::Val(LblRndNet->text())), 0);
         const PrintingDocType type(intLocalDocId);
         shell::FormRegistry::global().Open(PrintRequest(
             {QStringLiteral("Sales Invoice"), docwin::TagId(TxtParty), DTPDate->date(), db::Val(LblNet->text())}));
@@ -123,11 +135,7 @@ void FrmSalesPhrmI::CmdsavePrint_Click()
         b.partyId = std::int32_t(
             lib::GetScalar(s.cnYear, QStringLiteral("Select Act1Id from SP where SPId = ?"), {spId}).toInt());
         b.date = lib::GetScalar(s.cnYear, QStringLiteral("Select DocDate from SP where SPId = ?"), {spId}).toDate();
-        b.net = lib::GetScalar(s.cnYear,
-                               QStringLiteral("Select DocAmt from File1 where File1Id = (Select EngnFrTrnId from MdlsDefM "
-                                              "where MdlId = 20 And EngnId = 1 And MdlFrTrnId = ?)"),
-                               {spId})
-                    .toDouble();
+        b.net = PostedNet(spId).value_or(0);
         {
             const PrintingDocType type(intLocalDocId);
             PrintByMode(b);
