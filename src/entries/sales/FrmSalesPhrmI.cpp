@@ -196,7 +196,7 @@ void FrmSalesPhrmI::SetDefault()
                 .toString());
         SetWalkIn();
         keys_.billDate = DTPDate->date();
-        header_->SetCostGdn();
+        SetCostGdn();
     });
     ResetPatient();
 }

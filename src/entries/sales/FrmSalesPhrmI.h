@@ -70,7 +70,8 @@ public:
     void SetGridProp();
     void PopLists();
     void SetWalkIn();
-    void SetCostGdn();
+    // This computer's godown and cost centre (the header's, EntryHeader::SetCostGdn).
+    void SetCostGdn() { header_->SetCostGdn(); }
     void SetHdrMaxLen();
     // The reset to a new bill.
     void SetDefault();
