@@ -2,6 +2,7 @@
 // library's critical box, next keys, company options, and a failure inside a save.
 
 #include "lib/AppState.h"
+#include "lib/LibErrors.h"
 #include "lib/LibFun01.h"
 #include "lib/RunKeys.h"
 #include "platform/db/Connection.h"
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <sqlite3.h>
 
 namespace lib {
 void PrintTo(const ScalarValue& v, std::ostream* os)
@@ -343,4 +345,17 @@ TEST_F(LibDbHelpers, RunKeysComeFromOneCounterSharedByEveryConnection)
     // A work file without the counter (it could not be brought up to date) refuses the run.
     a.Execute(QStringLiteral("drop table WorkRunKey"));
     EXPECT_THROW(lib::NewRunKey(b), db::DbError);
+}
+
+// A library error keeps whether it was a lock conflict, also when thrown on again as a
+// database error; a full disk shares the conflict's number but is no conflict.
+TEST_F(LibDbHelpers, ALibraryErrorKeepsWhetherItWasALockConflict)
+{
+    const db::DbError busy(db::ErrNo::Busy, QStringLiteral("database is locked"), SQLITE_BUSY);
+    const db::DbError full(db::ErrNo::Busy, QStringLiteral("database or disk is full"), SQLITE_FULL);
+    EXPECT_TRUE(lib::LibError::From(busy).lockConflict);
+    EXPECT_TRUE(lib::LibError::From(busy).ToDbError().LockConflict());
+    EXPECT_FALSE(lib::LibError::From(full).lockConflict);
+    EXPECT_FALSE(lib::LibError::From(full).ToDbError().LockConflict());
+    EXPECT_EQ(lib::LibError::From(full).ToDbError().number(), db::ErrNo::Busy);
 }

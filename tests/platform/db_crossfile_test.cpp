@@ -3,6 +3,7 @@
 // process is killed in the middle.
 #include "platform/db/Connection.h"
 #include "platform/db/CrossFileTransaction.h"
+#include "support/DiskFull.h"
 #include "support/FileContents.h"
 #include "support/VfsShim.h"
 
@@ -126,6 +127,54 @@ TEST_F(CrossFileTest, FailureAfterTheFirstFileWasWrittenLeavesEveryFileAsItWas)
         EXPECT_EQ(contents(master()), before[1]);
         EXPECT_EQ(contents(stockLog()), before[2]);
     }
+}
+
+// The master file lies on a disk that fills up during the save, at every point from the first
+// write on: the save fails whole, its error is no lock conflict and names the master file,
+// and once there is room the same save goes through.
+TEST_F(CrossFileTest, AFullDiskUnderOneFileFailsTheWholeSaveAndNamesTheFile)
+{
+    QTemporaryDir otherDisk;
+    const QString onFullDisk = otherDisk.filePath(QStringLiteral("M1.sdb"));
+    ASSERT_TRUE(QFile::copy(master(), onFullDisk));
+    const QString before[] = {contents(year()), contents(onFullDisk), contents(stockLog())};
+    const QString note(2000, QLatin1Char('n'));
+    auto save = [&] {
+        Connection cn;
+        cn.Open(year());
+        CrossFileTransaction tr(cn, {{schema::Master, onFullDisk}, {schema::StockLog, stockLog()}});
+        for (int i = 1; i <= 20; ++i) {
+            cn.Execute(QStringLiteral("INSERT INTO Lines VALUES (?, 1, ?)"), {i, note});
+            cn.Execute(QStringLiteral("INSERT INTO Mst.ActMst VALUES (?, ?)"), {10 + i, note + QString::number(i)});
+        }
+        cn.Execute(QStringLiteral("INSERT INTO SLog.StkLog VALUES (2, 7, 1)"));
+        tr.Commit();
+    };
+    int failed = 0;
+    for (std::int64_t room = 0;; room += 8192) {
+        SCOPED_TRACE(room);
+        bool done = false;
+        try {
+            DiskFull disk(otherDisk.path(), room);
+            save();
+            done = true;
+        } catch (const DbError& e) {
+            ++failed;
+            EXPECT_FALSE(e.LockConflict());
+            EXPECT_TRUE(e.description().startsWith(QStringLiteral("database or disk is full")) ||
+                        e.description().startsWith(QStringLiteral("The transaction was rolled back")))
+                << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(onFullDisk)) << e.description().toStdString();
+        }
+        if (done)
+            break;
+        EXPECT_EQ(contents(year()), before[0]);
+        EXPECT_EQ(contents(onFullDisk), before[1]);
+        EXPECT_EQ(contents(stockLog()), before[2]);
+        ASSERT_LT(room, 1 << 20) << "the save never went through";
+    }
+    EXPECT_GT(failed, 3);
+    EXPECT_NE(contents(onFullDisk), before[1]);
 }
 
 TEST_F(CrossFileTest, FilesThatCannotBeAttachedAreRefusedByName)
