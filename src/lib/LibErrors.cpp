@@ -3,6 +3,8 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/MsgBox.h"
 
+#include <sqlite3.h>
+
 namespace lib {
 
 namespace {
@@ -12,7 +14,7 @@ const QString kLf2 = QStringLiteral("\n\n");
 
 LibError LibError::From(const db::DbError& e)
 {
-    return LibError{e.number(), e.description(), e.source()};
+    return LibError{e.number(), e.description(), e.source(), e.LockConflict()};
 }
 
 LibError LibError::From(const std::exception& e)
@@ -29,7 +31,7 @@ LibError LibError::Unknown()
 
 db::DbError LibError::ToDbError() const
 {
-    return db::DbError(number, description, 0, source);
+    return db::DbError(number, description, lockConflict ? SQLITE_BUSY : 0, source);
 }
 
 QString DbErrorRequest()

@@ -30,6 +30,9 @@ struct LibError {
     std::int32_t number = 0;
     QString description;
     QString source;
+    // A conflict with another user's lock (db::DbError::LockConflict), not any other failure
+    // that shares its number.
+    bool lockConflict = false;
 
     static LibError From(const db::DbError& e);
     // A failure that carries no number of its own gets kErrInvalidCall.

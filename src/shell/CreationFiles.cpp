@@ -14,7 +14,6 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <optional>
-#include <sqlite3.h>
 
 namespace shell {
 
@@ -179,11 +178,6 @@ QStringList removeStrays(const QString& folder)
     return removed;
 }
 
-bool lockIsBusy(const db::DbError& e)
-{
-    return (e.sqliteCode() & 0xff) == SQLITE_BUSY;
-}
-
 } // namespace
 
 QString CreationRecordName()
@@ -293,7 +287,7 @@ RecoveryResult RecoverCreation(db::Connection& cnSystem, const QString& folder, 
         lock.emplace(cnSystem);
     } catch (const db::DbError& e) {
         cnSystem.SetBusyTimeout(db::Connection::kBusyTimeoutMs);
-        if (lockIsBusy(e)) {
+        if (e.LockConflict()) {
             r.outcome = RecoveryOutcome::Busy;
             return r;
         }

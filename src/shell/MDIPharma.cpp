@@ -2,8 +2,10 @@
 
 #include "lib/AppState.h"
 #include "lib/CollectDocIds.h"
+#include "platform/db/Journals.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/sys/ProgramFolder.h"
+#include "schema/Schema.h"
 #include "shell/ExitBackup.h"
 #include "shell/frame/FormRegistry.h"
 #include "shell/QNConnect.h"
@@ -116,6 +118,9 @@ bool MDIPharma::MDIForm_Load()
     TimerRpt->start();
     s.blnFirstComp = false;
 
+    // Journals and super-journals left by a program killed in a save, here or on another
+    // computer, go before any data file is opened (those still needed are rolled back first).
+    db::RemoveLeftoverJournals(s.strAppPath);
     if (WriteStartUpFiles() == LoadCheck::EndProgram || CopyMissingFiles() == LoadCheck::EndProgram) {
         endProgram();
         return false;
@@ -136,14 +141,14 @@ bool MDIPharma::MDIForm_Load()
         endProgram();
         return false;
     }
-    trap([&] { s.cnSystem.Open(s.strSystemPath); });
+    trap([&] { schema::OpenDataFile(s.cnSystem, s.strSystemPath, QStringLiteral("QNSYSDB.MDB")); });
     // A company or year creation ended half way (the program killed, the power gone) is
     // finished or undone before the companies are listed.
     trap([&] {
         if (s.cnSystem.IsOpen())
             RecoverCreation(s.cnSystem, s.strAppPath, false);
     });
-    trap([&] { s.cnDatSet.Open(s.strDatSetPath); });
+    trap([&] { schema::OpenDataFile(s.cnDatSet, s.strDatSetPath, QStringLiteral("QNDATSet1.mdb")); });
     lib::CollectDocIds();
     ShowCompanySelection(this);
     return true;

@@ -2,15 +2,19 @@
 // library's critical box, next keys, company options, and a failure inside a save.
 
 #include "lib/AppState.h"
+#include "lib/LibErrors.h"
 #include "lib/LibFun01.h"
+#include "lib/RunKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
+#include "schema/Schema.h"
 #include "support/ScriptedBoxes.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <sqlite3.h>
 
 namespace lib {
 void PrintTo(const ScalarValue& v, std::ostream* os)
@@ -317,3 +321,41 @@ TEST_F(LibDbHelpers, GetPrdFld1ReadsExtraFieldOne)
 }
 
 } // namespace
+
+// Run keys of the work tables come from one counter of the work file, shared by every
+// connection (window or computer): a key goes to one run only. A key taken inside a
+// transaction that rolls back goes back with it, never having been seen by another run.
+TEST_F(LibDbHelpers, RunKeysComeFromOneCounterSharedByEveryConnection)
+{
+    const QString work = dir_.filePath(QStringLiteral("DataWork.mdb"));
+    schema::CreateDataFile(work, QStringLiteral("DataWork.mdb"));
+    db::Connection a, b;
+    a.Open(work);
+    b.Open(work);
+    EXPECT_EQ(lib::NewRunKey(a), 1);
+    EXPECT_EQ(lib::NewRunKey(b), 2);
+    EXPECT_EQ(lib::NewRunKey(a), 3);
+    {
+        db::Transaction tr(b);
+        EXPECT_EQ(lib::NewRunKey(b), 4);
+    }
+    EXPECT_EQ(lib::NewRunKey(a), 4);
+    EXPECT_EQ(a.OpenRecordset(QStringLiteral("select count(*), max(LastKey) from WorkRunKey")).ReadAll(),
+              (std::vector<std::vector<db::Value>>{{db::Value(1), db::Value(4)}}));
+    // A work file without the counter (it could not be brought up to date) refuses the run.
+    a.Execute(QStringLiteral("drop table WorkRunKey"));
+    EXPECT_THROW(lib::NewRunKey(b), db::DbError);
+}
+
+// A library error keeps whether it was a lock conflict, also when thrown on again as a
+// database error; a full disk shares the conflict's number but is no conflict.
+TEST_F(LibDbHelpers, ALibraryErrorKeepsWhetherItWasALockConflict)
+{
+    const db::DbError busy(db::ErrNo::Busy, QStringLiteral("database is locked"), SQLITE_BUSY);
+    const db::DbError full(db::ErrNo::Busy, QStringLiteral("database or disk is full"), SQLITE_FULL);
+    EXPECT_TRUE(lib::LibError::From(busy).lockConflict);
+    EXPECT_TRUE(lib::LibError::From(busy).ToDbError().LockConflict());
+    EXPECT_FALSE(lib::LibError::From(full).lockConflict);
+    EXPECT_FALSE(lib::LibError::From(full).ToDbError().LockConflict());
+    EXPECT_EQ(lib::LibError::From(full).ToDbError().number(), db::ErrNo::Busy);
+}

@@ -1,9 +1,12 @@
 // The database layer: error numbers, Null, case-blind text, transactions, recordsets.
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
+#include "support/DiskFull.h"
+#include "support/WriteRefusal.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
 #include <sqlite3.h>
 
 using namespace db;
@@ -101,6 +104,83 @@ TEST_F(DbTest, ErrorKeepsTheEnginesDescriptionAndNamesTheFiles)
     ASSERT_TRUE(cn.Attach(QStringLiteral("Mst"), other));
     EXPECT_EQ(descriptionOf([&] { cn.Execute(QStringLiteral("SELECT * FROM Mst.NoSuchTable")); }),
               QStringLiteral("no such table: Mst.NoSuchTable (%1, %2)").arg(file, other));
+}
+
+// The program tests the number, which a lock held by another user shares with a full disk,
+// a read-only folder and other I/O errors; LockConflict() tells the conflict apart.
+TEST_F(DbTest, ALockConflictIsToldApartFromAFullDiskAReadOnlyFolderAndOtherFailures)
+{
+    struct Outcome {
+        std::int32_t number = 0;
+        bool conflict = false;
+        QString text;
+    };
+    auto outcome = [](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const DbError& e) {
+            return Outcome{e.number(), e.LockConflict(), e.description()};
+        }
+        return Outcome{};
+    };
+    const QString update = QStringLiteral("UPDATE ActMst SET OpBal = OpBal + 1 WHERE ActId = 1");
+    auto writeThroughNewConnection = [&] {
+        Connection c;
+        c.Open(file);
+        Transaction tr(c);
+        c.Execute(update);
+        tr.Commit();
+    };
+
+    const Outcome full = outcome([&] {
+        DiskFull disk(dir.path());
+        writeThroughNewConnection();
+    });
+    const Outcome readOnly = outcome([&] {
+        WriteRefusal refusal(dir.path());
+        writeThroughNewConnection();
+    });
+    Outcome busy, locked;
+    {
+        Connection other;
+        other.Open(file);
+        other.SetBusyTimeout(0);
+        Transaction holding(cn);
+        cn.Execute(update);
+        busy = outcome([&] { Transaction refused(other); });
+    }
+    {
+        auto reading = cn.OpenRecordset(QStringLiteral("SELECT * FROM ActMst"));
+        locked = outcome([&] { cn.Execute(QStringLiteral("DROP TABLE ActMst")); });
+    }
+    const Outcome duplicate = outcome([&] { cn.Execute(QStringLiteral("INSERT INTO ActMst (ActId, ActName) VALUES (1, 'X')")); });
+    const Outcome missing = outcome([&] { cn.Execute(QStringLiteral("SELECT * FROM NoSuchTable")); });
+
+    const QString own = QStringLiteral(" (%1)").arg(file);
+    struct Case {
+        const char* what;
+        Outcome got;
+        std::int32_t number;
+        bool conflict;
+        QString text;
+    };
+    const Case cases[] = {
+        {"another connection's write lock", busy, ErrNo::Busy, true, QStringLiteral("database is locked") + own},
+        {"a table another statement reads", locked, ErrNo::Busy, true, QStringLiteral("database table is locked") + own},
+        {"a full disk", full, ErrNo::Busy, false, QStringLiteral("database or disk is full") + own},
+        {"a read-only folder", readOnly, ErrNo::Busy, false, QStringLiteral("attempt to write a readonly database") + own},
+        {"a duplicate key", duplicate, ErrNo::Duplicate, false, QString()},
+        {"a missing table", missing, ErrNo::Command, false, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.got.number, c.number);
+        EXPECT_EQ(c.got.conflict, c.conflict);
+        if (!c.text.isEmpty()) {
+            EXPECT_EQ(c.got.text, c.text);
+        }
+    }
+    EXPECT_EQ(cn.OpenRecordset(QStringLiteral("SELECT OpBal FROM ActMst WHERE ActId = 1"))[0].toDouble(), 0.0);
 }
 
 TEST_F(DbTest, AnotherComputerHoldingTheWriteLockGivesBusy)

@@ -36,9 +36,20 @@ std::int32_t DbError::MapSqliteCode(int extendedCode)
     case SQLITE_ERROR:
         return ErrNo::Command;
     default:
-        // Files that cannot be opened, read or written: the generic failure.
+        // Files that cannot be opened, read or written (a full disk, a read-only file or
+        // folder, an I/O error): the generic failure, which LockConflict() tells apart.
         return ErrNo::Busy;
     }
+}
+
+bool DbError::IsLockConflict(int sqliteCode)
+{
+    return (sqliteCode & 0xff) == SQLITE_BUSY || (sqliteCode & 0xff) == SQLITE_LOCKED;
+}
+
+bool DbError::LockConflict() const
+{
+    return IsLockConflict(sqliteCode_);
 }
 
 DbError DbError::FromEngine(sqlite3* db, int rc)

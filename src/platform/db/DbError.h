@@ -28,12 +28,24 @@ public:
     const QString& source() const { return source_; }
     int sqliteCode() const { return sqliteCode_; }   // extended result code, 0 when not from SQLite
 
+    // True for a conflict with another user of the data: another computer or connection
+    // holding the file's lock beyond the wait, or a table another statement holds (SQLite's
+    // busy and locked codes). False for every other failure, among them a full disk, a
+    // read-only file or folder and other I/O errors, although those share the generic number
+    // ErrNo::Busy with a conflict (as the program's tests of the number expect).
+    bool LockConflict() const;
+
     // Maps an SQLite extended result code to the program's error number.
     static std::int32_t MapSqliteCode(int extendedCode);
+    // Whether an SQLite result code is a lock conflict (see LockConflict).
+    static bool IsLockConflict(int sqliteCode);
 
     // The engine's last error on a connection: its number, and its text followed by the files
     // the connection holds (its own, then any attached), so every box that shows the text
-    // names the data file: "attempt to write a readonly database (/data/M1.sdb)".
+    // names the data file: "attempt to write a readonly database (/data/M1.sdb)". The engine
+    // does not tell which of its files a full disk or another I/O error hit (a journal beside
+    // a file, or the super-journal of a save across files): the text names them all, and so
+    // the folder, and with it the disk, that failed.
     static DbError FromEngine(sqlite3* db, int rc);
 
 private:
