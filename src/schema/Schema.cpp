@@ -87,20 +87,27 @@ void writeIni(const QString& path)
     moveInPlace(temp, path);
 }
 
+// One table of def with its indexes, and its seed rows when withRows.
+void createTable(db::Connection& cn, const DataFileDef& def, const TableDef& table, bool withRows)
+{
+    cn.Execute(CreateTableSql(table));
+    for (const QString& sql : CreateIndexSql(table))
+        cn.Execute(sql);
+    if (!withRows)
+        return;
+    insertSeedRows(cn, def, table);
+    // The built-in user's password is only ever stored as a salted hash; a new system
+    // database holds the hash of the empty password.
+    if (table.name.compare(QLatin1String("QNCompSettings"), Qt::CaseInsensitive) == 0)
+        cn.Execute(QStringLiteral("UPDATE QNCompSettings SET usPass = ?"), {sys::HashPassword(QString())});
+}
+
 } // namespace
 
 void CreateTables(db::Connection& cn, const DataFileDef& def)
 {
-    for (const TableDef& table : def.tables) {
-        cn.Execute(CreateTableSql(table));
-        for (const QString& sql : CreateIndexSql(table))
-            cn.Execute(sql);
-        insertSeedRows(cn, def, table);
-        // The built-in user's password is only ever stored as a salted hash; a new system
-        // database holds the hash of the empty password.
-        if (table.name.compare(QLatin1String("QNCompSettings"), Qt::CaseInsensitive) == 0)
-            cn.Execute(QStringLiteral("UPDATE QNCompSettings SET usPass = ?"), {sys::HashPassword(QString())});
-    }
+    for (const TableDef& table : def.tables)
+        createTable(cn, def, table, true);
 }
 
 void BuildDataFile(const QString& path, const DataFileDef& def)
@@ -164,53 +171,146 @@ void BuildProgramFolder(const QString& folder, bool refreshAll)
         writeIni(ini);
 }
 
-int UpdateIndexes(db::Connection& cn, const QString& templateName)
+namespace {
+
+// What a file holds of its schema: its tables with their columns, and the indexes of each,
+// all upper-cased.
+struct HeldSchema {
+    QMap<QString, QStringList> columns;
+    QMap<QString, QStringList> indexes;
+};
+
+HeldSchema readHeldSchema(db::Connection& cn)
+{
+    HeldSchema held;
+    auto rs = cn.OpenRecordset(QStringLiteral(
+        "select 'table', upper(m.name), upper(c.name) from sqlite_master m, pragma_table_info(m.name) c "
+        "where m.type = 'table' "
+        "union all select 'index', upper(tbl_name), upper(name) from sqlite_master where type = 'index'"));
+    for (; !rs.EOF_(); rs.MoveNext())
+        (rs[0].toString() == QLatin1String("table") ? held.columns : held.indexes)[rs[1].toString()]
+            << rs[2].toString();
+    return held;
+}
+
+// The steps that bring a file to the definition, in order: missing tables (with their
+// indexes), missing columns, missing indexes, then the program's own indexes that the
+// definition no longer has.
+struct Step {
+    enum Kind { Table, Column, Index, DropIndex } kind;
+    const TableDef* table;
+    const ColumnDef* column = nullptr;
+    const IndexDef* index = nullptr;
+    QString dropped;   // the index to drop
+};
+
+std::vector<Step> stepsFor(db::Connection& cn, const DataFileDef& def)
+{
+    const HeldSchema held = readHeldSchema(cn);
+    std::vector<Step> steps;
+    for (const TableDef& table : def.tables) {
+        const QString name = table.name.toUpper();
+        const auto columns = held.columns.constFind(name);
+        if (columns == held.columns.constEnd()) {
+            steps.push_back({Step::Table, &table, nullptr, nullptr, {}});
+            continue;
+        }
+        for (const ColumnDef& column : table.columns)
+            if (!columns->contains(column.name.toUpper()))
+                steps.push_back({Step::Column, &table, &column, nullptr, {}});
+        const QStringList indexes = held.indexes.value(name);
+        QStringList wanted;
+        for (const IndexDef& index : table.indexes) {
+            wanted << IndexName(table, index.columns).toUpper();
+            if (!indexes.contains(wanted.back()))
+                steps.push_back({Step::Index, &table, nullptr, &index, {}});
+        }
+        const QString own = IndexName(table, {}).toUpper();
+        for (const QString& index : indexes)
+            if (index.startsWith(own) && !wanted.contains(index))
+                steps.push_back({Step::DropIndex, &table, nullptr, nullptr, index});
+    }
+    return steps;
+}
+
+// A column added to a table that has rows: its kind's type and collation, no default (the
+// rows read Null). A key column cannot be added as the table's key afterwards; it becomes a
+// plain whole number, which the program fills as it fills every key (Max + 1).
+QString addColumnSql(const TableDef& table, const ColumnDef& column)
+{
+    const QString type = column.kind == ColumnKind::Key ? SqlType(ColumnKind::Integer) : SqlType(column.kind);
+    return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table.name, column.name, type);
+}
+
+// The program's own index named in upper case, quoted for a statement.
+QString quotedName(QString name)
+{
+    return QLatin1Char('"') + name.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+// Runs the steps; returns how many changed the file. A unique index that the file's rows
+// already break is passed over (a file of an earlier version keeps working without it).
+int runSteps(db::Connection& cn, const DataFileDef& def, const std::vector<Step>& steps)
+{
+    // Seed rows go only into the program's working files: a company file's rows carry the
+    // company's and the year's ids, which only the company's creation gives them.
+    const bool withRows = def.role == FileRole::WorkingFile;
+    int changed = 0;
+    for (const Step& step : steps) {
+        switch (step.kind) {
+        case Step::Table: createTable(cn, def, *step.table, withRows); break;
+        case Step::Column: cn.Execute(addColumnSql(*step.table, *step.column)); break;
+        case Step::Index:
+            try {
+                cn.Execute(CreateIndexSql(*step.table, *step.index));
+            } catch (const db::DbError& e) {
+                if (!step.index->unique || e.number() != db::ErrNo::Duplicate)
+                    throw;
+                continue;
+            }
+            break;
+        case Step::DropIndex: cn.Execute(QStringLiteral("DROP INDEX ") + quotedName(step.dropped)); break;
+        }
+        ++changed;
+    }
+    return changed;
+}
+
+const DataFileDef& requireDefinition(const QString& templateName)
 {
     const DataFileDef* def = FindDataFile(templateName);
     if (!def)
         throw db::DbError(db::ErrNo::Command,
                           QStringLiteral("No data file is defined under the name %1.").arg(templateName));
-    // The file's tables and the indexes of each, upper-cased.
-    QMap<QString, QStringList> held;
-    {
-        auto rs = cn.OpenRecordset(QStringLiteral(
-            "select type, upper(name), upper(tbl_name) from sqlite_master where type in ('table', 'index')"));
-        for (; !rs.EOF_(); rs.MoveNext()) {
-            QStringList& indexes = held[rs[2].toString()];
-            if (rs[0].toString() == QLatin1String("index"))
-                indexes << rs[1].toString();
-        }
-    }
-    int changed = 0;
-    for (const TableDef& table : def->tables) {
-        const auto found = held.constFind(table.name.toUpper());
-        if (found == held.constEnd())
-            continue;
-        QStringList wanted;
-        for (const IndexDef& index : table.indexes) {
-            wanted << IndexName(table, index.columns).toUpper();
-            if (found->contains(wanted.back()))
-                continue;
-            try {
-                cn.Execute(CreateIndexSql(table, index));
-                ++changed;
-            } catch (const db::DbError& e) {
-                // A file of an earlier version whose rows already repeat what a unique index
-                // refuses keeps working without that index.
-                if (!index.unique || e.number() != db::ErrNo::Duplicate)
-                    throw;
-            }
-        }
-        // The program's own indexes that the definition no longer has.
-        const QString own = IndexName(table, {}).toUpper();
-        for (const QString& index : *found)
-            if (index.startsWith(own) && !wanted.contains(index)) {
-                cn.Execute(QStringLiteral("DROP INDEX \"%1\"").arg(QString(index).replace(QLatin1Char('"'),
-                                                                                          QStringLiteral("\"\""))));
-                ++changed;
-            }
-    }
+    return *def;
+}
+
+} // namespace
+
+int UpdateDataFile(db::Connection& cn, const QString& templateName)
+{
+    const DataFileDef& def = requireDefinition(templateName);
+    if (stepsFor(cn, def).empty())
+        return 0;
+    // Another computer may have brought the file up to date since it was read: the steps are
+    // read again under the write lock.
+    db::Transaction tr(cn);
+    const int changed = runSteps(cn, def, stepsFor(cn, def));
+    tr.Commit();
     return changed;
+}
+
+void OpenDataFile(db::Connection& cn, const QString& path, const QString& templateName)
+{
+    const DataFileDef& def = requireDefinition(templateName);
+    cn.Open(path);
+    try {
+        UpdateDataFile(cn, def.fileName);
+    } catch (const db::DbError&) {
+        // A folder that cannot be written (a read-only share, a full disk) or a file another
+        // computer keeps locked: the file is read with what it has, and follows the
+        // definition at an opening that can write it.
+    }
 }
 
 QStringList DataFileNames()

@@ -29,12 +29,21 @@ void BuildProgramFolder(const QString& folder, bool refreshAll = false);
 // Creates one data file from its definition (file name as above, case-blind), overwriting.
 void CreateDataFile(const QString& path, const QString& templateName);
 
-// Brings the indexes of a data file made from templateName (an open company or year file)
-// to the definition: adds the indexes it lacks and drops the program's own indexes (named
-// IX_<table>_...) that the definition no longer has. Tables the file lacks are passed over,
-// and a file that is up to date is not written. Returns the number of indexes added or
-// dropped. Throws db::DbError.
-int UpdateIndexes(db::Connection& cn, const QString& templateName);
+// Brings a data file made from templateName (as the file is named above) to the definition
+// of the running program: adds the tables, columns and indexes it lacks and drops the
+// program's own indexes (named IX_<table>_...) that the definition no longer has, in one
+// transaction. A new table of a working file gets its seed rows; one of a company file comes
+// empty. A column comes with its kind's type and collation, Null in the rows already there.
+// Tables the definition does not know are left as they are. A file that is up to date is not
+// written at all (not even locked), so it opens read-only or while another computer saves.
+// Returns the number of changes made. Throws db::DbError.
+int UpdateDataFile(db::Connection& cn, const QString& templateName);
+
+// Opens the data file at path and brings it to the definition of templateName. Where the
+// file cannot be brought up to date (a folder that cannot be written, another computer
+// holding the write lock), it is opened with what it has. Throws db::DbError when it cannot
+// be opened, and when templateName is not a data file of the definition.
+void OpenDataFile(db::Connection& cn, const QString& path, const QString& templateName);
 
 // The names of all data files the builder writes, and the tables of one (in definition order).
 QStringList DataFileNames();

@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/MsgBox.h"
+#include "schema/Schema.h"
 #include "shell/CreationFiles.h"
 #include "shell/MainLoad.h"
 
@@ -52,7 +53,7 @@ std::vector<const Template*> readCreationList(const QString& folder, QString* fa
     std::vector<const Template*> list;
     try {
         db::Connection settings;
-        settings.Open(settingsFile(folder));
+        schema::OpenDataFile(settings, settingsFile(folder), QStringLiteral("Settings.mdb"));
         auto rs = settings.OpenRecordset(QStringLiteral("select * from Files where MdlId=12 and FileType = '1'"));
         for (; !rs.EOF_(); rs.MoveNext()) {
             const Template* t = templateNamed(rs[QStringLiteral("FrFile")].toString());

@@ -4,6 +4,7 @@
 #include "lib/SharedListLookup.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/MsgBox.h"
+#include "schema/Schema.h"
 #include "shell/QNConnect.h"
 #include "shell/SubMainPharma.h"
 
@@ -77,7 +78,7 @@ bool OpenCompanyYear(std::int16_t newId, std::int16_t oldId, const QString& comp
         CloseConnections();
         // The catalogue belongs to the program, not to the company: keep it open.
         try {
-            s.cnDatSet.Open(s.strDatSetPath);
+            schema::OpenDataFile(s.cnDatSet, s.strDatSetPath, QStringLiteral("QNDATSet1.mdb"));
         } catch (const db::DbError&) {
         }
         s.intNewId = 0;

@@ -4,6 +4,7 @@
 #include "lib/CollectDocIds.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/sys/ProgramFolder.h"
+#include "schema/Schema.h"
 #include "shell/ExitBackup.h"
 #include "shell/frame/FormRegistry.h"
 #include "shell/QNConnect.h"
@@ -136,14 +137,14 @@ bool MDIPharma::MDIForm_Load()
         endProgram();
         return false;
     }
-    trap([&] { s.cnSystem.Open(s.strSystemPath); });
+    trap([&] { schema::OpenDataFile(s.cnSystem, s.strSystemPath, QStringLiteral("QNSYSDB.MDB")); });
     // A company or year creation ended half way (the program killed, the power gone) is
     // finished or undone before the companies are listed.
     trap([&] {
         if (s.cnSystem.IsOpen())
             RecoverCreation(s.cnSystem, s.strAppPath, false);
     });
-    trap([&] { s.cnDatSet.Open(s.strDatSetPath); });
+    trap([&] { schema::OpenDataFile(s.cnDatSet, s.strDatSetPath, QStringLiteral("QNDATSet1.mdb")); });
     lib::CollectDocIds();
     ShowCompanySelection(this);
     return true;

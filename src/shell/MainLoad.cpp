@@ -53,7 +53,7 @@ LoadCheck CopyMissingFiles()
     QString reason = QStringLiteral("No start-up files are listed in %1.").arg(s.strSettingsMdb);
     try {
         db::Connection cn;
-        cn.Open(s.strSettingsMdb);
+        schema::OpenDataFile(cn, s.strSettingsMdb, QStringLiteral("Settings.mdb"));
         auto rs = cn.OpenRecordset(QStringLiteral("select * from Files where MdlId=16 and FileType = '1'"));
         for (; !rs.EOF_(); rs.MoveNext()) {
             any = true;
@@ -89,7 +89,7 @@ bool ReadServerInfo()
     lib::AppState& s = App::state();
     bool found = false;
     try {
-        s.cnSrvInfo.Open(s.strAppPath + QStringLiteral("/QNiDatDet.MDB"));
+        schema::OpenDataFile(s.cnSrvInfo, s.strAppPath + QStringLiteral("/QNiDatDet.MDB"), QStringLiteral("QNiDatDet.MDB"));
         auto rs = s.cnSrvInfo.OpenRecordset(QStringLiteral("Select * from DataDet"));
         if (rs.EOF_()) {
             ui::MsgBox(QStringLiteral("Server and database information not found."), ui::vbInformation,
@@ -111,8 +111,8 @@ bool ReadServerInfo()
 void OpenSystemDatabases()
 {
     lib::AppState& s = App::state();
-    s.cnSystem.Open(s.strSystemPath);
-    s.cnDatSet.Open(s.strDatSetPath);
+    schema::OpenDataFile(s.cnSystem, s.strSystemPath, QStringLiteral("QNSYSDB.MDB"));
+    schema::OpenDataFile(s.cnDatSet, s.strDatSetPath, QStringLiteral("QNDATSet1.mdb"));
 }
 
 } // namespace shell

@@ -44,16 +44,9 @@ QString OpenCompanyYearJet()
         {&s.cnStkLog, s.strStkLogPath, "StockLog.mdb"},
     };
     try {
+        // Files made by an earlier version get this version's tables, columns and indexes.
         for (const Target& t : targets)
-            t.cn->Open(t.path);
-        // Files made by an earlier version get this version's indexes. Where the folder
-        // cannot be written the files are read with the indexes they have.
-        for (const Target& t : targets) {
-            try {
-                schema::UpdateIndexes(*t.cn, QString::fromLatin1(t.madeFrom));
-            } catch (const db::DbError&) {
-            }
-        }
+            schema::OpenDataFile(*t.cn, t.path, QString::fromLatin1(t.madeFrom));
         // Rows written without a prefix get the empty one, so prefix comparisons find them.
         s.cnYear.Execute(QStringLiteral("Update SP set DocPref = '' where DocPref Is Null"));
         s.cnYear.Execute(QStringLiteral("Update SF1 set DocPrefix = '' where DocPrefix Is Null"));

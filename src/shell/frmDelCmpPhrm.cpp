@@ -6,6 +6,7 @@
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MsgBox.h"
+#include "schema/Schema.h"
 #include "shell/CompanyDeletion.h"
 #include "shell/MDIPharma.h"
 #include "shell/QNChkRgt.h"
@@ -35,7 +36,7 @@ void closeCompanyFiles()
     CloseConnections();
     try {
         if (!s.strDatSetPath.isEmpty())
-            s.cnDatSet.Open(s.strDatSetPath);
+            schema::OpenDataFile(s.cnDatSet, s.strDatSetPath, QStringLiteral("QNDATSet1.mdb"));
     } catch (const db::DbError&) {
     }
 }

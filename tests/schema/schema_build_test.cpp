@@ -7,13 +7,18 @@
 #include "schema/Schema.h"
 #include "schema/SchemaBuild.h"
 #include "schema/SchemaDef.h"
+#include "platform/db/Transaction.h"
+#include "support/FileContents.h"
 #include "support/ProgramFolder.h"
+#include "support/WriteRefusal.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 #include <stdexcept>
 
 using namespace schematest;
@@ -155,7 +160,7 @@ TEST_F(BuiltFolder, AnOlderFileGetsTheIndexesOfTheDefinitionAndAnUpToDateFileIsN
                               "CREATE INDEX IX_OpStk_PrdId_GdnId ON OpStk (PrdId, GdnId); "
                               "CREATE TABLE Extra (ExtraId INTEGER PRIMARY KEY, Code TEXT); "
                               "CREATE INDEX IX_Extra_Code ON Extra (Code)"));
-    EXPECT_EQ(schema::UpdateIndexes(cn, QStringLiteral("qndatf.mdb")), 3);
+    EXPECT_EQ(schema::UpdateDataFile(cn, QStringLiteral("qndatf.mdb")), 3);
     cn.Close();
     const QStringList updated = StoredSchema(year);
     QTemporaryDir fresh;
@@ -170,17 +175,146 @@ TEST_F(BuiltFolder, AnOlderFileGetsTheIndexesOfTheDefinitionAndAnUpToDateFileIsN
     EXPECT_EQ(sorted(updated), sorted(expected));
 
     // Up to date: nothing is written, not even an empty transaction.
-    const QByteArray before = [&] {
-        QFile f(year);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }();
+    const QByteArray before = testsupport::FileBytes(year);
     cn.Open(year);
-    EXPECT_EQ(schema::UpdateIndexes(cn, QStringLiteral("QNDATF.MDB")), 0);
+    EXPECT_EQ(schema::UpdateDataFile(cn, QStringLiteral("QNDATF.MDB")), 0);
     cn.Close();
-    QFile after(year);
-    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
-    EXPECT_EQ(after.readAll(), before);
-    EXPECT_THROW(schema::UpdateIndexes(cn, QStringLiteral("NoSuch.mdb")), db::DbError);
+    EXPECT_EQ(testsupport::FileBytes(year), before);
+    EXPECT_THROW(schema::UpdateDataFile(cn, QStringLiteral("NoSuch.mdb")), db::DbError);
+}
+
+// A file of an earlier version lacks a table, a column and an index of this one. Opening it
+// adds all three in one go and keeps its rows; the added column reads Null in them and
+// compares case-blind like the column of a new file. A new table of a working file comes
+// with its seed rows; one of a company file comes empty (its rows would need the company's
+// ids).
+TEST_F(BuiltFolder, AnOlderFileGetsTheMissingTableColumnAndIndexAndKeepsItsRows)
+{
+    struct Case {
+        const char* file;
+        const char* table;    // dropped, with its rows
+        const char* column;   // dropped from `holder`, which keeps two rows
+        const char* holder;
+        const char* index;    // dropped
+        const char* key;      // the holder's key column
+        bool seeded;          // the dropped table comes back with the seed rows
+    };
+    const Case cases[] = {
+        {"QNDATF.MDB", "TaxDetails", "Destination", "SP", "IX_File1_DocDate", "SPId", false},
+        {"QNDATSet1.mdb", "DocIdDef", "FormDesc", "FormList", "IX_MenuList_MenuName", "FormListId", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString file = path(QString::fromLatin1(c.file));
+        QTemporaryDir freshDir;
+        const QString fresh = freshDir.filePath(QStringLiteral("fresh"));
+        schema::CreateDataFile(fresh, QString::fromLatin1(c.file));
+        const QString table = QString::fromLatin1(c.table), column = QString::fromLatin1(c.column),
+                      holder = QString::fromLatin1(c.holder), key = QString::fromLatin1(c.key);
+        {
+            db::Connection cn;
+            cn.Open(file);
+            cn.Execute(QStringLiteral("DELETE FROM %1").arg(holder));
+            cn.Execute(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (1001, 'kept'), (1002, 'also kept')")
+                           .arg(holder, key, column));
+            cn.Execute(QStringLiteral("DROP TABLE %1").arg(table));
+            cn.Execute(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(holder, column));
+            cn.Execute(QStringLiteral("DROP INDEX %1").arg(QString::fromLatin1(c.index)));
+        }
+        db::Connection cn;
+        schema::OpenDataFile(cn, file, QString::fromLatin1(c.file));
+        EXPECT_EQ(Query(cn, QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1").arg(key, column, holder)),
+                  (Rows{{db::Value(1001), db::Value()}, {db::Value(1002), db::Value()}}));
+        cn.Execute(QStringLiteral("UPDATE %1 SET %2 = 'Lower' WHERE %3 = 1001").arg(holder, column, key));
+        EXPECT_EQ(Query(cn, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 'LOWER'").arg(key, holder, column)).size(), 1u);
+        const int seedRows = Query(fresh, QStringLiteral("SELECT count(*) FROM %1").arg(table))[0][0].toInt();
+        EXPECT_EQ(Query(cn, QStringLiteral("SELECT count(*) FROM %1").arg(table))[0][0].toInt(), c.seeded ? seedRows : 0);
+        if (c.seeded) {
+            EXPECT_GT(seedRows, 0);
+        }
+        cn.Close();
+
+        // Every table, column (with its declared type) and index of a new file is there.
+        const QString shape = QStringLiteral(
+            "SELECT m.type, m.name, coalesce(c.name, ''), coalesce(c.type, '') FROM sqlite_master m "
+            "LEFT JOIN pragma_table_info(m.name) c ON m.type = 'table' ORDER BY 1, 2, 3");
+        EXPECT_EQ(Query(file, shape), Query(fresh, shape));
+        EXPECT_TRUE(Query(file, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"), {holder})[0][0]
+                        .toString()
+                        .endsWith(column + QStringLiteral(" TEXT COLLATE NOCASE)")));
+        EXPECT_EQ(Query(file, QStringLiteral("PRAGMA integrity_check"))[0][0].toString(), QStringLiteral("ok"));
+    }
+}
+
+// A file the program opens that is already up to date is not written, not even locked for
+// writing: it opens where nothing may be written (a read-only share) and while another
+// computer holds the write lock. One that lacks something and cannot be written opens with
+// what it has.
+TEST_F(BuiltFolder, AnUpToDateFileOpensWithoutAWriteAndOneThatCannotBeWrittenOpensAsItIs)
+{
+    QStringList files = schema::DataFileNames();
+    files.erase(std::remove_if(files.begin(), files.end(), [](const QString& f) { return f.endsWith(".tpl"); }),
+                files.end());
+    ASSERT_FALSE(files.isEmpty());
+    std::map<QString, QByteArray> before;
+    for (const QString& f : files)
+        before[f] = testsupport::FileBytes(path(f));
+    {
+        WriteRefusal refusal(folder());
+        for (const QString& f : files) {
+            SCOPED_TRACE(f.toStdString());
+            db::Connection cn;
+            EXPECT_NO_THROW(schema::OpenDataFile(cn, path(f), f));
+            EXPECT_EQ(schema::UpdateDataFile(cn, f), 0);
+        }
+        EXPECT_EQ(refusal.Refused(), 0);
+    }
+    for (const QString& f : files)
+        EXPECT_EQ(testsupport::FileBytes(path(f)), before[f]) << f.toStdString();
+
+    // Another computer's save holds the year file's write lock: the year opens at once.
+    db::Connection other;
+    other.Open(path(QStringLiteral("QNDATF.MDB")));
+    {
+        db::Transaction saving(other);
+        db::Connection cn;
+        schema::OpenDataFile(cn, path(QStringLiteral("QNDATF.MDB")), QStringLiteral("QNDATF.MDB"));
+        cn.SetBusyTimeout(0);
+        EXPECT_EQ(schema::UpdateDataFile(cn, QStringLiteral("QNDATF.MDB")), 0);
+    }
+
+    execute(QStringLiteral("QNDATF.MDB"), QStringLiteral("DROP INDEX IX_File1_DocDate"));
+    {
+        WriteRefusal refusal(folder());
+        db::Connection cn;
+        EXPECT_NO_THROW(schema::OpenDataFile(cn, path(QStringLiteral("QNDATF.MDB")), QStringLiteral("QNDATF.MDB")));
+        EXPECT_GT(refusal.Refused(), 0);
+        EXPECT_TRUE(Query(cn, QStringLiteral("SELECT name FROM sqlite_master WHERE name = 'IX_File1_DocDate'")).empty());
+    }
+    db::Connection cn;
+    schema::OpenDataFile(cn, path(QStringLiteral("QNDATF.MDB")), QStringLiteral("QNDATF.MDB"));
+    EXPECT_EQ(Query(cn, QStringLiteral("SELECT name FROM sqlite_master WHERE name = 'IX_File1_DocDate'")).size(), 1u);
+}
+
+// The steps of one file are one transaction: a step that fails undoes the ones before it.
+TEST_F(BuiltFolder, AnUpdateThatFailsHalfWayLeavesTheFileAsItWas)
+{
+    const QString year = path(QStringLiteral("QNDATF.MDB"));
+    // The table comes first, then the index, whose name another object holds.
+    execute(QStringLiteral("QNDATF.MDB"), QStringLiteral("DROP TABLE TaxDetails; DROP INDEX IX_File1_DocDate; "
+                                                         "CREATE TABLE IX_File1_DocDate (x)"));
+    const QStringList before = StoredSchema(year);
+    db::Connection cn;
+    cn.Open(year);
+    try {
+        schema::UpdateDataFile(cn, QStringLiteral("QNDATF.MDB"));
+        ADD_FAILURE() << "the update went through";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("IX_File1_DocDate"))) << e.description().toStdString();
+    }
+    EXPECT_FALSE(cn.InTransaction());
+    cn.Close();
+    EXPECT_EQ(StoredSchema(year), before);
 }
 
 TEST(SchemaBuild, BuildingTwiceGivesTheSameFiles)
@@ -366,7 +500,7 @@ TEST(SchemaBuild, AnOlderFileWhoseNumbersRepeatOpensWithoutTheUniqueIndex)
     cn.Execute(QStringLiteral("DROP INDEX IX_SP_NewId_OldId_DocId_UPPERTRIMDocPref_DocNo"));
     cn.Execute(QStringLiteral("insert into SP (SPId, NewId, OldId, DocId, DocPref, DocNo) values (1, 1, 1, 93, 'A', 7), "
                               "(2, 1, 1, 93, 'a', 7)"));
-    EXPECT_EQ(schema::UpdateIndexes(cn, QStringLiteral("QNDATF.MDB")), 0);
+    EXPECT_EQ(schema::UpdateDataFile(cn, QStringLiteral("QNDATF.MDB")), 0);
     cn.Execute(QStringLiteral("delete from SP where SPId = 2"));
-    EXPECT_EQ(schema::UpdateIndexes(cn, QStringLiteral("QNDATF.MDB")), 1);
+    EXPECT_EQ(schema::UpdateDataFile(cn, QStringLiteral("QNDATF.MDB")), 1);
 }

@@ -2,7 +2,15 @@
 
 #include "platform/db/Connection.h"
 
+#include <QFile>
+
 namespace testsupport {
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 QString FileContents(const QString& path, const QStringList& skip)
 {

@@ -9,15 +9,16 @@
 //   ... open and read ...
 //   EXPECT_EQ(refusal.Refused(), 0);   // nothing tried to write
 
-#include <QString>
+#include "support/VfsShim.h"
 
-class WriteRefusal {
+class WriteRefusal : private testsupport::VfsShim {
 public:
     explicit WriteRefusal(const QString& folder);
-    ~WriteRefusal();
-    WriteRefusal(const WriteRefusal&) = delete;
-    WriteRefusal& operator=(const WriteRefusal&) = delete;
 
     // How many writes were refused since the refusal began.
-    int Refused() const;
+    int Refused() const { return refused_; }
+
+private:
+    int onOpen(const char* path, int openFlags) override;
+    int refused_ = 0;
 };
