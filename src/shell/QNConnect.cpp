@@ -2,8 +2,11 @@
 
 #include "lib/AppState.h"
 #include "lib/LibFun01.h"
+#include "platform/db/Transaction.h"
 #include "platform/sys/ProgramFolder.h"
 #include "schema/Schema.h"
+
+#include <vector>
 
 namespace shell {
 
@@ -11,6 +14,36 @@ QString CompanyFileName(QChar kind, int newId)
 {
     return QString(kind) + QString::number(newId) + QStringLiteral(".sdb");
 }
+
+namespace {
+
+// Rows of the year written without a prefix get the empty one, so prefix comparisons find
+// them. Written, in one transaction, only when such a row exists: an opening with nothing to
+// mend neither writes nor locks the year.
+void givePrefixesToYearRows(db::Connection& year)
+{
+    static const char* const kPrefixed[][2] = {
+        {"SP", "DocPref"}, {"SF1", "DocPrefix"}, {"OPBal", "DocPref"}, {"File1", "DocPref"}};
+    std::vector<QString> mends;
+    for (const auto& [table, column] : kPrefixed)
+        if (lib::RecExistsOrThrow(year, QStringLiteral("Select 1 from %1 where %2 Is Null limit 1")
+                                            .arg(QLatin1String(table), QLatin1String(column))))
+            mends.push_back(QStringLiteral("Update %1 set %2 = '' where %2 Is Null")
+                                .arg(QLatin1String(table), QLatin1String(column)));
+    if (mends.empty())
+        return;
+    try {
+        db::Transaction tr(year);
+        for (const QString& sql : mends)
+            year.Execute(sql);
+        tr.Commit();
+    } catch (const db::DbError&) {
+        // A year that cannot be written now (a read-only file or share, another computer's
+        // save beyond the wait) is read as it is and mended at an opening that can write.
+    }
+}
+
+} // namespace
 
 QString OpenCompanyYearJet()
 {
@@ -47,11 +80,7 @@ QString OpenCompanyYearJet()
         // Files made by an earlier version get this version's tables, columns and indexes.
         for (const Target& t : targets)
             schema::OpenDataFile(*t.cn, t.path, QString::fromLatin1(t.madeFrom));
-        // Rows written without a prefix get the empty one, so prefix comparisons find them.
-        s.cnYear.Execute(QStringLiteral("Update SP set DocPref = '' where DocPref Is Null"));
-        s.cnYear.Execute(QStringLiteral("Update SF1 set DocPrefix = '' where DocPrefix Is Null"));
-        s.cnYear.Execute(QStringLiteral("Update OPBal set DocPref = '' where DocPref Is Null"));
-        s.cnYear.Execute(QStringLiteral("Update File1 set DocPref = '' where DocPref Is Null"));
+        givePrefixesToYearRows(s.cnYear);
     } catch (const db::DbError& e) {
         for (const Target& t : targets)
             t.cn->Close();

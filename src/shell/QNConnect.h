@@ -6,8 +6,10 @@
 namespace shell {
 
 // Sets the company and year paths from intNewId and intOldId, opens every company and year
-// file and the work and stock-log files, and gives empty prefixes to year rows whose prefix
-// is Null. On failure every connection it opened is closed again, the ids are left to the
+// file and the work and stock-log files (bringing each to the schema definition), and gives
+// empty prefixes to year rows whose prefix is Null. It writes to a file only when something
+// there must change, so a company opens while another computer saves and a read-only year
+// can be viewed. On failure every connection it opened is closed again, the ids are left to the
 // caller, and the reason is returned (empty on success).
 QString OpenCompanyYearJet();
 

@@ -1,9 +1,14 @@
 // Start-up of the main window, company and year opening, login and log-out, driven through
 // the real windows offscreen.
+#include "platform/db/Transaction.h"
+#include "shell/QNConnect.h"
+#include "support/FileContents.h"
 #include "support/ShellTest.h"
+#include "support/WriteRefusal.h"
 
 #include <QTemporaryDir>
 #include <functional>
+#include <map>
 
 using StartUpTest = ShellTest;
 
@@ -227,6 +232,53 @@ TEST_F(StartUpTest, OpeningGivesTheFilesOfAnEarlierVersionTheIndexesOfThisOne)
     EXPECT_EQ(scalar(yearFile, count.arg(QLatin1String("IX_OpStk_PrdId_NewId_OldId_GdnId_CostId"))).toInt(), 1);
     EXPECT_EQ(scalar(yearFile, count.arg(QLatin1String("IX_OpStk_PrdId_GdnId"))).toInt(), 0);
     EXPECT_EQ(scalar(QStringLiteral("M1.sdb"), count.arg(QLatin1String("IX_ActMst_ActGrpId"))).toInt(), 1);
+}
+
+// Opening a company that has nothing to mend writes to none of its files and takes no write
+// lock: it opens where nothing may be written (a read-only share or year) and while another
+// computer saves. A mend that cannot be written does not stop the opening either.
+TEST_F(StartUpTest, OpeningACompanyWithNothingToMendWritesNothing)
+{
+    const QString yearFile = testsupport::MakeCompany(folder());
+    start();
+    ASSERT_TRUE(shell::OpenCompanyYear(1, 1, QStringLiteral("Alpha")));   // mends what the copy lacks
+    shell::CloseConnections();
+    const QStringList files = {yearFile, QStringLiteral("M1.sdb"), QStringLiteral("F1.sdb"), QStringLiteral("X1.sdb"),
+                               QStringLiteral("S1.sdb"), QStringLiteral("DataWork.mdb"), QStringLiteral("StockLog.mdb")};
+    std::map<QString, QByteArray> before;
+    for (const QString& f : files)
+        before[f] = testsupport::FileBytes(path(f));
+    {
+        WriteRefusal refusal(folder());
+        EXPECT_TRUE(shell::OpenCompanyYear(1, 1, QStringLiteral("Alpha")));
+        EXPECT_EQ(refusal.Refused(), 0);
+        shell::CloseConnections();
+    }
+    for (const QString& f : files)
+        EXPECT_EQ(testsupport::FileBytes(path(f)), before[f]) << f.toStdString();
+
+    // Another computer's save holds the year's write lock.
+    db::Connection other;
+    other.Open(path(yearFile));
+    {
+        db::Transaction saving(other);
+        other.Execute(QStringLiteral("update SP set DocNo = DocNo where 0"));
+        EXPECT_TRUE(shell::OpenCompanyYear(1, 1, QStringLiteral("Alpha")));
+        shell::CloseConnections();
+    }
+
+    // A row without a prefix, in a year that cannot be written: the year opens as it is.
+    execute(yearFile, QStringLiteral("insert into SP (SPId, NewId, OldId, DocId, DocNo, DocPref) values (1, 1, 1, 210, 1, NULL)"));
+    {
+        WriteRefusal refusal(folder());
+        EXPECT_TRUE(shell::OpenCompanyYear(1, 1, QStringLiteral("Alpha")));
+        EXPECT_GT(refusal.Refused(), 0);
+        shell::CloseConnections();
+    }
+    EXPECT_TRUE(scalar(yearFile, QStringLiteral("select DocPref from SP where SPId = 1")).isNull());
+    EXPECT_TRUE(shell::OpenCompanyYear(1, 1, QStringLiteral("Alpha")));
+    EXPECT_EQ(scalar(yearFile, QStringLiteral("select DocPref from SP where SPId = 1")).toString(), QString());
+    EXPECT_FALSE(scalar(yearFile, QStringLiteral("select DocPref from SP where SPId = 1")).isNull());
 }
 
 TEST_F(StartUpTest, PreferenceStringGetsItsFirstTwoPositions)

@@ -12,3 +12,11 @@ int WriteRefusal::onOpen(const char*, int openFlags)
     // What the platform's VFS says when the folder does not let it make the journal.
     return SQLITE_READONLY_DIRECTORY;
 }
+
+int WriteRefusal::onLock(const char*, int openFlags, int level)
+{
+    if (!(openFlags & SQLITE_OPEN_MAIN_DB) || level < SQLITE_LOCK_RESERVED)
+        return SQLITE_OK;
+    ++refused_;
+    return SQLITE_READONLY;
+}
