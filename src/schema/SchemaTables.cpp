@@ -120,6 +120,8 @@ std::vector<TableDef> serverInfoTables()
 std::vector<TableDef> workTables()
 {
     return {
+        // the last run key handed out (one row): every run of every work table takes the next
+        T("WorkRunKey", "LastKey int"),
         // account books
         T("ActLedg",
           "ActLedgId int, RowNo int, PageNo int, DocDate date, DocNo text, DocPref text, DocNoRpt int,"

@@ -308,12 +308,14 @@ TEST_F(BackOfficeWindows, OutstandingRunsTakeAKeyAndCloseDeletesTheirRows)
                                  "-2.47", "-200.00", "1300.00"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n" << text.toStdString();
 
-    // Sales bills only: the receipt drops out; the run replaces the window's rows.
+    // Sales bills only: the receipt drops out; the run replaces the window's rows under the
+    // next key.
     w->optSal->setChecked(true);
     w->optScreen->setChecked(true);
     ASSERT_TRUE(w->cmdOk_Click());
+    EXPECT_EQ(w->lngTmpBWId, 2);
     EXPECT_EQ(rowsOf(dataWork(), QStringLiteral("select TmpBWId, count(*) from TmpBW group by TmpBWId")),
-              (QStringList{"1|2"}));
+              (QStringList{"2|2"}));
     ASSERT_NE(w->LastPreview(), nullptr);
     EXPECT_FALSE(w->LastPreview()->report().TextLines().join(QLatin1Char('\n')).contains(QStringLiteral("R1")));
 

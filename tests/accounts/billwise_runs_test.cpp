@@ -190,6 +190,28 @@ TEST_F(BillWiseRunsTest, ARunReplacesTheWindowsPreviousRowsUnderTheNextKey)
     EXPECT_EQ(count(dataWork(), QStringLiteral("select count(*) from TmpBW")), 0);
 }
 
+// A run that writes no rows still owns its key: another window's run (here through another
+// computer's connection to the shared work file) gets a new one, and the first window's close
+// leaves the second one's rows. Rows found under a key just taken (left by a run that never
+// closed, or by an earlier version) are not mixed into the new run.
+TEST_F(BillWiseRunsTest, AnEmptyRunKeepsItsKeyAndItsCloseLeavesAnotherWindowsRows)
+{
+    const std::int64_t empty = billwise::WriteWorkRun(dataWork(), 0, {});
+    db::Connection otherComputer;
+    otherComputer.Open(dataWork().Path());
+    const std::int64_t other = billwise::WriteWorkRun(otherComputer, 0, std::vector<billwise::WorkRow>(2));
+    EXPECT_NE(other, empty);
+    billwise::DeleteWorkRun(dataWork(), empty);
+    EXPECT_EQ(rowsOf(dataWork(), QStringLiteral("select TmpBWId, count(*) from TmpBW group by TmpBWId")),
+              QStringList{QStringLiteral("%1|2").arg(other)});
+
+    const std::int64_t next = other + 1;
+    dataWork().Execute(QStringLiteral("insert into TmpBW (TmpBWId, DocNo) values (?, 99)"), {next});
+    EXPECT_EQ(billwise::WriteWorkRun(dataWork(), 0, std::vector<billwise::WorkRow>(1)), next);
+    EXPECT_EQ(count(dataWork(), QStringLiteral("select count(*) from TmpBW where TmpBWId = %1").arg(next)), 1);
+    EXPECT_EQ(count(dataWork(), QStringLiteral("select count(*) from TmpBW where DocNo = 99")), 0);
+}
+
 TEST_F(BillWiseRunsTest, TheWindowsChecks)
 {
     const lib::Result<> noRate = billwise::ChkIntRate(true, QStringLiteral(" "));

@@ -3,9 +3,11 @@
 
 #include "lib/AppState.h"
 #include "lib/LibFun01.h"
+#include "lib/RunKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
+#include "schema/Schema.h"
 #include "support/ScriptedBoxes.h"
 
 #include <QTemporaryDir>
@@ -317,3 +319,28 @@ TEST_F(LibDbHelpers, GetPrdFld1ReadsExtraFieldOne)
 }
 
 } // namespace
+
+// Run keys of the work tables come from one counter of the work file, shared by every
+// connection (window or computer): a key goes to one run only. A key taken inside a
+// transaction that rolls back goes back with it, never having been seen by another run.
+TEST_F(LibDbHelpers, RunKeysComeFromOneCounterSharedByEveryConnection)
+{
+    const QString work = dir_.filePath(QStringLiteral("DataWork.mdb"));
+    schema::CreateDataFile(work, QStringLiteral("DataWork.mdb"));
+    db::Connection a, b;
+    a.Open(work);
+    b.Open(work);
+    EXPECT_EQ(lib::NewRunKey(a), 1);
+    EXPECT_EQ(lib::NewRunKey(b), 2);
+    EXPECT_EQ(lib::NewRunKey(a), 3);
+    {
+        db::Transaction tr(b);
+        EXPECT_EQ(lib::NewRunKey(b), 4);
+    }
+    EXPECT_EQ(lib::NewRunKey(a), 4);
+    EXPECT_EQ(a.OpenRecordset(QStringLiteral("select count(*), max(LastKey) from WorkRunKey")).ReadAll(),
+              (std::vector<std::vector<db::Value>>{{db::Value(1), db::Value(4)}}));
+    // A work file without the counter (it could not be brought up to date) refuses the run.
+    a.Execute(QStringLiteral("drop table WorkRunKey"));
+    EXPECT_THROW(lib::NewRunKey(b), db::DbError);
+}

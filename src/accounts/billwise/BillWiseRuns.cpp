@@ -3,6 +3,7 @@
 #include "accounts/billwise/OutstandingItems.h"
 #include "lib/DocIdLists.h"
 #include "lib/LibFun01.h"
+#include "lib/RunKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/MsgBox.h"
@@ -265,9 +266,10 @@ WorkFill AgeingBills(db::Connection& year, db::Connection& datSet, const PartyCr
 
 std::int64_t WriteWorkRun(db::Connection& dataWork, std::int64_t oldKey, const std::vector<WorkRow>& rows)
 {
+    const std::int64_t key = lib::NewRunKey(dataWork);
     db::Transaction tr(dataWork);
-    dataWork.Execute(QStringLiteral("Delete from TmpBW where TmpBWId = ?"), {oldKey});
-    const std::int64_t key = lib::GetNextIdOrThrow(dataWork, QStringLiteral("Select Max(TmpBWId) from TmpBW"));
+    // The window's previous rows, and leftovers under the new key (see lib::NewRunKey).
+    dataWork.Execute(QStringLiteral("Delete from TmpBW where TmpBWId in (?, ?)"), {oldKey, key});
     const QString insert = QStringLiteral(
         "Insert into TmpBW (TmpBWId, AgId, Account, DocType, DocPref, DocNo, DocDate, DueDate, DocAmt, DocTypeA, "
         "DocPrefA, DocNoA, DocDateA, AdjAmt, BalAmt, CurDate, Interest, Ext) "

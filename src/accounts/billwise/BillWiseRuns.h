@@ -4,8 +4,10 @@
 // the report windows make before a run. No function here shows a box; the windows show the
 // refusals and the "nothing found" boxes.
 //
-// A window's run replaces its previous rows: WriteWorkRun deletes them, takes the next key
-// and writes the new rows in one transaction, so two computers never take the same key.
+// A window's run replaces its previous rows: WriteWorkRun takes a new key from the work
+// file's one counter (lib::NewRunKey), which never hands a key out twice, then deletes the
+// previous rows and writes the new ones in one transaction; a window's close deletes only
+// the rows of its own key.
 
 #include "accounts/billwise/BillWise.h"
 #include "lib/Result.h"
@@ -94,8 +96,9 @@ WorkFill GroupBills(db::Connection& year, db::Connection& master, db::Connection
 // stored. Throws db::DbError.
 WorkFill AgeingBills(db::Connection& year, db::Connection& datSet, const PartyCriteria& c, const QString& side);
 
-// Replaces the run oldKey by the rows under the next key, in one transaction on DataWork.mdb;
-// returns the new key. Throws db::DbError (nothing changed).
+// Replaces the run oldKey by the rows under a new key (lib::NewRunKey), in one transaction on
+// DataWork.mdb; returns the new key. Throws db::DbError (no row changed; a key taken is not
+// handed out again).
 std::int64_t WriteWorkRun(db::Connection& dataWork, std::int64_t oldKey, const std::vector<WorkRow>& rows);
 // Deletes a run's rows (nothing for key 0). Throws db::DbError.
 void DeleteWorkRun(db::Connection& dataWork, std::int64_t key);
