@@ -2,6 +2,7 @@
 
 #include "lib/AppState.h"
 #include "lib/CollectDocIds.h"
+#include "platform/db/Journals.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/sys/ProgramFolder.h"
 #include "schema/Schema.h"
@@ -117,6 +118,9 @@ bool MDIPharma::MDIForm_Load()
     TimerRpt->start();
     s.blnFirstComp = false;
 
+    // Journals and super-journals left by a program killed in a save, here or on another
+    // computer, go before any data file is opened (those still needed are rolled back first).
+    db::RemoveLeftoverJournals(s.strAppPath);
     if (WriteStartUpFiles() == LoadCheck::EndProgram || CopyMissingFiles() == LoadCheck::EndProgram) {
         endProgram();
         return false;

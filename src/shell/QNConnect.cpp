@@ -2,6 +2,7 @@
 
 #include "lib/AppState.h"
 #include "lib/LibFun01.h"
+#include "platform/db/Journals.h"
 #include "platform/db/Transaction.h"
 #include "platform/sys/ProgramFolder.h"
 #include "schema/Schema.h"
@@ -76,6 +77,8 @@ QString OpenCompanyYearJet()
         {&s.cnSecurity, s.strSecurityPath, "QNDATSEC.MDB"}, {&s.cnDataWork, s.strDataWorkPath, "DataWork.mdb"},
         {&s.cnStkLog, s.strStkLogPath, "StockLog.mdb"},
     };
+    // Leftovers of a save killed since the program started (here or on another computer).
+    db::RemoveLeftoverJournals(s.strAppPath);
     try {
         // Files made by an earlier version get this version's tables, columns and indexes.
         for (const Target& t : targets)

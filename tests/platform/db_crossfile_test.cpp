@@ -4,13 +4,13 @@
 #include "platform/db/Connection.h"
 #include "platform/db/CrossFileTransaction.h"
 #include "support/FileContents.h"
+#include "support/VfsShim.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <sqlite3.h>
@@ -222,77 +222,22 @@ TEST_F(CrossFileTest, NestedSaveOverTheSameFilesIsASavepoint)
 
 namespace {
 
-// A file system layer over the default one that stops the process (SIGSTOP) at the first
-// write to a chosen database file once armed, so the parent can kill it exactly there.
-namespace stopper {
+// Stops the process (SIGSTOP) at the first write to a chosen data file once armed, so the
+// parent can kill it exactly there.
+class Stopper : public testsupport::VfsShim {
+public:
+    Stopper(const QString& folder, const QString& file) : VfsShim(folder), watched_(("/" + file).toUtf8()) {}
+    bool armed = false;
 
-sqlite3_vfs* real = nullptr;
-sqlite3_vfs vfs;
-std::string watched;   // file name the stop waits for
-std::atomic<bool> armed{false};
-
-struct File {
-    sqlite3_file base;
-    sqlite3_file* real;
-    bool watch;
+private:
+    int onWrite(const char* path, int openFlags, int) override
+    {
+        if (armed && (openFlags & SQLITE_OPEN_MAIN_DB) && QByteArray(path).endsWith(watched_))
+            raise(SIGSTOP);
+        return SQLITE_OK;
+    }
+    QByteArray watched_;
 };
-
-sqlite3_file* r(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
-
-int xClose(sqlite3_file* f) { return r(f)->pMethods->xClose(r(f)); }
-int xRead(sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return r(f)->pMethods->xRead(r(f), b, n, o); }
-int xWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o)
-{
-    if (armed && reinterpret_cast<File*>(f)->watch)
-        raise(SIGSTOP);
-    return r(f)->pMethods->xWrite(r(f), b, n, o);
-}
-int xTruncate(sqlite3_file* f, sqlite3_int64 s) { return r(f)->pMethods->xTruncate(r(f), s); }
-int xSync(sqlite3_file* f, int fl) { return r(f)->pMethods->xSync(r(f), fl); }
-int xFileSize(sqlite3_file* f, sqlite3_int64* s) { return r(f)->pMethods->xFileSize(r(f), s); }
-int xLock(sqlite3_file* f, int l) { return r(f)->pMethods->xLock(r(f), l); }
-int xUnlock(sqlite3_file* f, int l) { return r(f)->pMethods->xUnlock(r(f), l); }
-int xCheckReservedLock(sqlite3_file* f, int* o) { return r(f)->pMethods->xCheckReservedLock(r(f), o); }
-int xFileControl(sqlite3_file* f, int op, void* a) { return r(f)->pMethods->xFileControl(r(f), op, a); }
-int xSectorSize(sqlite3_file* f) { return r(f)->pMethods->xSectorSize(r(f)); }
-int xDeviceCharacteristics(sqlite3_file* f) { return r(f)->pMethods->xDeviceCharacteristics(r(f)); }
-int xShmMap(sqlite3_file* f, int i, int s, int e, void volatile** p) { return r(f)->pMethods->xShmMap(r(f), i, s, e, p); }
-int xShmLock(sqlite3_file* f, int o, int n, int fl) { return r(f)->pMethods->xShmLock(r(f), o, n, fl); }
-void xShmBarrier(sqlite3_file* f) { r(f)->pMethods->xShmBarrier(r(f)); }
-int xShmUnmap(sqlite3_file* f, int d) { return r(f)->pMethods->xShmUnmap(r(f), d); }
-int xFetch(sqlite3_file* f, sqlite3_int64 o, int n, void** p) { return r(f)->pMethods->xFetch(r(f), o, n, p); }
-int xUnfetch(sqlite3_file* f, sqlite3_int64 o, void* p) { return r(f)->pMethods->xUnfetch(r(f), o, p); }
-
-const sqlite3_io_methods methods = {3,        xClose,     xRead,       xWrite,   xTruncate,          xSync,
-                                    xFileSize, xLock,     xUnlock,     xCheckReservedLock, xFileControl,
-                                    xSectorSize, xDeviceCharacteristics, xShmMap, xShmLock, xShmBarrier,
-                                    xShmUnmap, xFetch,    xUnfetch};
-
-int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* out)
-{
-    File* p = reinterpret_cast<File*>(f);
-    p->real = reinterpret_cast<sqlite3_file*>(p + 1);
-    const int rc = real->xOpen(real, name, p->real, flags, out);
-    p->base.pMethods = p->real->pMethods ? &methods : nullptr;
-    const std::string n = name ? name : "";
-    p->watch = (flags & SQLITE_OPEN_MAIN_DB) && n.size() >= watched.size() &&
-               n.compare(n.size() - watched.size(), watched.size(), watched) == 0;
-    return rc;
-}
-
-// Makes the layer the default file system of this process.
-void Install(const std::string& file)
-{
-    real = sqlite3_vfs_find(nullptr);
-    vfs = *real;
-    vfs.zName = "stopper";
-    vfs.szOsFile = int(sizeof(File)) + real->szOsFile;
-    vfs.xOpen = xOpen;
-    watched = "/" + file;
-    sqlite3_vfs_register(&vfs, 1);
-}
-
-} // namespace stopper
 
 enum class StopAt {
     FirstFileWritten,    // the year file's rows written (and spilled to disk), the master file not yet
@@ -304,7 +249,7 @@ enum class StopAt {
 {
     int code = 3;
     try {
-        stopper::Install("M1.sdb");
+        Stopper stopper(QFileInfo(year).absolutePath(), QStringLiteral("M1.sdb"));
         Connection cn;
         cn.Open(year);
         // A small page cache, so the year file's changes reach the disk before the commit.
@@ -316,18 +261,12 @@ enum class StopAt {
         if (stop == StopAt::FirstFileWritten)
             raise(SIGSTOP);
         cn.Execute(QStringLiteral("INSERT INTO Mst.ActMst VALUES (3, 'Bank')"));
-        stopper::armed = true;
+        stopper.armed = true;
         tr.Commit();
         code = 4;   // committed: the stop never came
     } catch (...) {
     }
     _exit(code);
-}
-
-QByteArray bytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
@@ -337,8 +276,8 @@ class CrossFileKillTest : public CrossFileTest, public ::testing::WithParamInter
 TEST_P(CrossFileKillTest, SaveKilledInTheMiddleLeavesBothFilesWhole)
 {
     const QString before[] = {contents(year()), contents(master())};
-    const QByteArray yearBytes = bytes(year());
-    const QByteArray masterBytes = bytes(master());
+    const QByteArray yearBytes = testsupport::FileBytes(year());
+    const QByteArray masterBytes = testsupport::FileBytes(master());
 
     const pid_t pid = fork();
     ASSERT_NE(pid, -1);
@@ -359,8 +298,8 @@ TEST_P(CrossFileKillTest, SaveKilledInTheMiddleLeavesBothFilesWhole)
 
     // Where it stopped: the year file changed on disk, the master file not, hot journals
     // beside them, and in the commit the super-journal that ties them together.
-    EXPECT_NE(bytes(year()), yearBytes);
-    EXPECT_EQ(bytes(master()), masterBytes);
+    EXPECT_NE(testsupport::FileBytes(year()), yearBytes);
+    EXPECT_EQ(testsupport::FileBytes(master()), masterBytes);
     const QStringList hot = journals();
     EXPECT_TRUE(hot.contains(QStringLiteral("T11.sdb-journal"))) << hot.join(QLatin1Char(' ')).toStdString();
     if (GetParam() == StopAt::MiddleOfTheCommit) {
@@ -376,7 +315,7 @@ TEST_P(CrossFileKillTest, SaveKilledInTheMiddleLeavesBothFilesWhole)
     EXPECT_EQ(contents(master()), before[1]);
     EXPECT_EQ(contents(year()), before[0]);
     EXPECT_EQ(journals(), QStringList());
-    EXPECT_EQ(bytes(year()), yearBytes);
+    EXPECT_EQ(testsupport::FileBytes(year()), yearBytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(StopPoints, CrossFileKillTest,

@@ -156,7 +156,7 @@ protected:
 
     // The company is there whole (rows, every file, stamped) or not at all (no rows, the
     // folder as before, a deleted company's file as it was), and nothing else is left.
-    void expectWholeOrNone(bool whole, const QStringList& before, bool leftOver, const QStringList& alsoLeft = {})
+    void expectWholeOrNone(bool whole, const QStringList& before, bool leftOver)
     {
         if (whole) {
             EXPECT_EQ(count(kSys, QStringLiteral("select count(*) from NewMst where NewId = 1")), 1);
@@ -168,7 +168,7 @@ protected:
         } else {
             EXPECT_EQ(count(kSys, QStringLiteral("select count(*) from NewMst")), 0);
             EXPECT_EQ(count(kSys, QStringLiteral("select count(*) from OldMst")), 0);
-            EXPECT_EQ(files(), merged(before, alsoLeft));
+            EXPECT_EQ(files(), before);
             if (leftOver) {
                 EXPECT_EQ(read(QStringLiteral("M1.sdb")), kLeftOver);
             }
@@ -295,8 +295,8 @@ TEST_F(CreationRecoveryTest, ProcessKilledDuringACreationIsSettledAtTheNextStart
         main.reset();
         App::state().CloseAll();
         // The system file's journal of the killed transaction is not hot (the kill came before
-        // its commit began): SQLite ignores it and the next write to the file removes it.
-        expectWholeOrNone(c.whole, before, true, c.whole ? QStringList() : QStringList{"QNSYSDB.MDB-journal"});
+        // its commit began): SQLite ignores it, and the start removes it.
+        expectWholeOrNone(c.whole, before, true);
         expectNextCreation(c.whole);
     }
 }

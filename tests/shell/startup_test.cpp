@@ -6,6 +6,8 @@
 #include "support/ShellTest.h"
 #include "support/WriteRefusal.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <functional>
 #include <map>
@@ -279,6 +281,35 @@ TEST_F(StartUpTest, OpeningACompanyWithNothingToMendWritesNothing)
     EXPECT_TRUE(shell::OpenCompanyYear(1, 1, QStringLiteral("Alpha")));
     EXPECT_EQ(scalar(yearFile, QStringLiteral("select DocPref from SP where SPId = 1")).toString(), QString());
     EXPECT_FALSE(scalar(yearFile, QStringLiteral("select DocPref from SP where SPId = 1")).isNull());
+}
+
+// A save killed before its commit synced anything leaves blank journals and a super-journal
+// that nothing needs; the program's start and a company's opening remove them.
+TEST_F(StartUpTest, LeftoversOfAKilledSaveGoAtTheStartAndAtTheOpening)
+{
+    const QString yearFile = testsupport::MakeCompany(folder());
+    auto leave = [&](const QString& name, const QByteArray& content) {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    };
+    auto leftovers = [&] {
+        return QDir(folder()).entryList({QStringLiteral("*-journal"), QStringLiteral("*-mj*")}, QDir::Files);
+    };
+    auto killedSave = [&](const QString& first, const QString& other) {
+        leave(first + QStringLiteral("-journal"), QByteArray(1024, '\0'));
+        leave(other + QStringLiteral("-journal"), QByteArray(1024, '\0'));
+        leave(first + QStringLiteral("-mjA0B1C29D3"),
+              (path(first) + QStringLiteral("-journal")).toUtf8() + '\0' + (path(other) + QStringLiteral("-journal")).toUtf8() + '\0');
+    };
+    killedSave(QStringLiteral("QNSYSDB.MDB"), QStringLiteral("QNDATSet1.mdb"));
+    ASSERT_EQ(leftovers().size(), 3);
+    start();
+    EXPECT_EQ(leftovers(), QStringList());
+
+    killedSave(yearFile, QStringLiteral("StockLog.mdb"));
+    ASSERT_NE(openYear(1), nullptr) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(leftovers(), QStringList());
 }
 
 TEST_F(StartUpTest, PreferenceStringGetsItsFirstTwoPositions)

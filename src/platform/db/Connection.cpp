@@ -147,17 +147,17 @@ Connection::~Connection()
     }
 }
 
-void Connection::Open(const QString& path, bool create)
+void Connection::Open(const QString& path, bool create, int busyTimeoutMs)
 {
-    openWith(path, SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_FULLMUTEX);
+    openWith(path, SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_FULLMUTEX, busyTimeoutMs);
 }
 
 void Connection::OpenReadOnly(const QString& path)
 {
-    openWith(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX);
+    openWith(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX, kBusyTimeoutMs);
 }
 
-void Connection::openWith(const QString& pathIn, int flags)
+void Connection::openWith(const QString& pathIn, int flags, int busyTimeoutMs)
 {
     const QString path = pathIn;   // may be this connection's own path_, which Close() empties
     Close();
@@ -173,7 +173,7 @@ void Connection::openWith(const QString& pathIn, int flags)
         throw withPath(e, path);
     }
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db, busyTimeoutMs);
     // Reading the schema proves the file is a database.
     rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {

@@ -23,8 +23,10 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     // Opens an existing file (create = false) or creates it. Throws DbError when the file
-    // is missing or is not a database. Re-opening closes the file held before.
-    void Open(const QString& path, bool create = false);
+    // is missing or is not a database, or when another computer's commit keeps it from being
+    // read for longer than busyTimeoutMs (which stays the connection's wait for locks).
+    // Re-opening closes the file held before.
+    void Open(const QString& path, bool create = false, int busyTimeoutMs = kBusyTimeoutMs);
     // Opens an existing file for reading only: every write through it fails. Throws DbError.
     void OpenReadOnly(const QString& path);
     void Close();
@@ -78,7 +80,7 @@ private:
     void BeginTrans();
     void CommitTrans();
     void RollbackTrans();
-    void openWith(const QString& path, int flags);
+    void openWith(const QString& path, int flags, int busyTimeoutMs);
     // Throws when a transaction of the guards is open but the engine has already ended it.
     void requireLiveTransaction() const;
     struct StmtCache;
