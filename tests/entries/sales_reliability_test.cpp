@@ -145,6 +145,20 @@ TEST_F(SalesReliability, ProcessKilledAfterAnyStatementLeavesTheWholeBillOrNone)
     EXPECT_GE(killed.whole, 1);
 }
 
+TEST_F(SalesReliability, ProcessKilledInsideTheCommitLeavesTheWholeBillOrNone)
+{
+    testsupport::Atomicity atomic(CreditBillSave({}, 2));
+    const testsupport::CommitKills killed = atomic.KillInsideCommit();
+    // Up to the super-journal's deletion the bill is not saved: the three files' journals, the
+    // super-journal and the three files are synced first.
+    EXPECT_GE(killed.syncs.none, 7);
+    EXPECT_EQ(killed.syncs.whole, 1);   // the run past the last sync
+    EXPECT_EQ(killed.superJournal.none, 1);
+    // From then on it is, whichever journal is left behind (one kill before each file's).
+    EXPECT_EQ(killed.journals.none, 0);
+    EXPECT_GE(killed.journals.whole, 4);
+}
+
 TEST_F(SalesReliability, YearFileHeldByAnotherWriterRefusesWithTheBillsId)
 {
     SalesBill bill = CreditBill();

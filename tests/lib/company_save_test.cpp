@@ -226,6 +226,10 @@ TEST_F(CompanySaveAtomicity, OneTransactionOverTheThreeFilesPassesEverySweep)
     EXPECT_GE(killed.none, 5);
     EXPECT_GE(killed.whole, 1);
     EXPECT_EQ(killed.none + killed.whole, killed.runs);
+    const testsupport::CommitKills inCommit = atomic.KillInsideCommit();
+    EXPECT_EQ(inCommit.syncs.whole, 1);
+    EXPECT_EQ(inCommit.superJournal.none, 1);
+    EXPECT_EQ(inCommit.journals.none, 0);
 }
 
 TEST_F(CompanySaveAtomicity, TheYearFileCommittedOnItsOwnIsCaught)

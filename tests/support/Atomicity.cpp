@@ -1,6 +1,7 @@
 #include "support/Atomicity.h"
 
 #include "lib/AppState.h"
+#include "support/CommitKill.h"
 #include "shell/QNConnect.h"
 #include "shell/SubMainPharma.h"
 #include "support/FileContents.h"
@@ -12,18 +13,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <sqlite3.h>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <malloc.h>
-#include <algorithm>
 #include <cstring>
 #include <list>
+#include <malloc.h>
 #include <map>
 #include <optional>
 #include <poll.h>
@@ -636,6 +637,31 @@ KillCounts Atomicity::KillAfterEachStatement()
     return KillAt(afterStatement);
 }
 
+CommitKills Atomicity::KillInsideCommit()
+{
+    // The CommitKill is made before the run's files are opened, so their connections go through
+    // it, and armed in the saving process, which keeps it.
+    const auto stopAt = [](CommitKill::Point point) {
+        auto made = std::make_shared<CommitKill*>(nullptr);
+        Stopper s;
+        s.beforeOpen = [made](int, int, const QString& folder) -> std::shared_ptr<void> {
+            auto kill = std::make_shared<CommitKill>(folder);
+            *made = kill.get();
+            return kill;
+        };
+        s.beforeSave = [made, point](int n, int fd) -> std::shared_ptr<void> {
+            (*made)->Arm(point, n, [fd] { Stopped(fd); });
+            return nullptr;
+        };
+        return s;
+    };
+    CommitKills kills;
+    kills.syncs = KillAt(stopAt(CommitKill::Sync));
+    kills.superJournal = KillAt(stopAt(CommitKill::SuperJournalDelete));
+    kills.journals = KillAt(stopAt(CommitKill::JournalDelete));
+    return kills;
+}
+
 KillCounts Atomicity::KillAt(const Stopper& stopper)
 {
     Impl& d = *d_;
@@ -645,7 +671,9 @@ KillCounts Atomicity::KillAt(const Stopper& stopper)
         return counts;
     // Tags of a run's report.
     constexpr int kWhole = 1, kNone = 2, kPassed = 4;
-    bool passed = false;
+    constexpr int kNoStop = 100000;
+    int passed = kNoStop;            // the first stop the save never reached
+    std::map<int, int> tags;         // of each run, by its stop
     Runs runs(
         d.save.inFlight,
         [&d, &stopper](int n, Report& report) {
@@ -709,17 +737,21 @@ KillCounts Atomicity::KillAt(const Stopper& stopper)
         },
         [&](int n, const Report& r) {
             ReportFailures(QStringLiteral("killed at stop %1").arg(n), r);
-            ++counts.runs;
-            if (r.tag & kWhole)
-                ++counts.whole;
-            if (r.tag & kNone)
-                ++counts.none;
+            tags[n] = r.tag;
             if (r.tag & kPassed)
-                passed = true;
+                passed = std::min(passed, n);
         });
-    for (int n = 1; !passed && n < 100000; ++n)
+    for (int n = 1; n < passed; ++n)
         runs.Start(n);
     runs.Finish();
+    // Runs started beyond the first that passed every stop passed them too: not counted.
+    for (const auto& [n, tag] : tags)
+        if (n <= passed) {
+            ++counts.runs;
+            counts.whole += (tag & kWhole) ? 1 : 0;
+            counts.none += (tag & kNone) ? 1 : 0;
+        }
+    EXPECT_LT(passed, kNoStop) << "the save never passed every stop";
     return counts;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // Whole or nothing: the checks every document's save goes through, driven by the document's
-// own save. Each run is a process of its own, forked from the test once the state the save
-// starts from is prepared, and works on its own copy of the program folder, so several runs
-// go at once and none has to undo another's files:
+// own save. The test prepares the state the save starts from; its program folder is then
+// copied once, and each run starts from a fresh copy of it of its own, opened on the program's
+// connections, in a few worker processes forked from the test, so several runs go at once and
+// no run has to undo another's files. A run that must be killed saves in a process of its own,
+// forked from its worker.
 //
 //   FailEachStatement     the save fails at statement k, for every k: it reports one of its
 //                         boxes, no transaction is left open, the files are exactly as before,
@@ -10,8 +12,10 @@
 //   KillAfterEachStatement the process is killed after statement k, for every k: the program
 //                         opening the folder again finds the whole document or none, every file
 //                         whole and, when asked, no journal left behind.
-//   KillAt                the same with the process stopped at each stop a Stopper gives (the
-//                         steps of the commit across files, say).
+//   KillInsideCommit      the same with the process killed at each step of the commit across
+//                         files: at every sync, before the super-journal's deletion (the
+//                         moment the save counts as committed) and before each journal's.
+//   KillAt                the same at the stops of any Stopper.
 //   ConcurrentWriters     several processes save documents at once into the one folder.
 //
 //   testsupport::AtomicSave save;
@@ -23,7 +27,8 @@
 //   EXPECT_GT(atomic.FailEachStatement(), 40);
 //
 // Failures a run finds (GoogleTest's EXPECT_ and ASSERT_ inside the callbacks too) are
-// reported against the test, with the run's number.
+// reported against the test, with the run's number. A callback may keep what it needs in the
+// test's fixture: each worker has its own copy of it, as the test left it.
 
 #include "lib/Result.h"
 #include "platform/db/Connection.h"
@@ -77,7 +82,7 @@ struct AtomicSave {
     // The connection the save runs its statements on (the year connection by default).
     std::function<db::Connection&()> connection;
     // After a kill, the program's opening of the folder leaves no journal or super-journal.
-    bool noJournalsAfterKill = false;
+    bool noJournalsAfterKill = true;
     // Runs at once.
     int inFlight = 3;
 };
@@ -100,6 +105,13 @@ struct KillCounts {
     int none = 0;    // the folder was as before the save
 };
 
+// The kills of KillInsideCommit, by the step of the commit they stopped at.
+struct CommitKills {
+    KillCounts syncs;          // at the nth sync of a file of the folder
+    KillCounts superJournal;   // before the super-journal is deleted
+    KillCounts journals;       // before the nth journal is deleted
+};
+
 class Atomicity {
 public:
     // The program's state now (its open connections and their files) is the state every run
@@ -114,6 +126,8 @@ public:
     // Kills the process after statement k of the save, for every k.
     KillCounts KillAfterEachStatement();
     // Kills the process at stop n of the stopper, for every n until a save passes them all.
+    // Kills the process at every step of the save's commit across files.
+    CommitKills KillInsideCommit();
     KillCounts KillAt(const Stopper& stopper);
 
     // The files the save writes, as the prepared state holds them and as a save leaves them.
