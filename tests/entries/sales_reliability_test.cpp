@@ -7,21 +7,17 @@
 #include "lib/BatchQty.h"
 #include "sales_fixture.h"
 #include "platform/db/Transaction.h"
+#include "support/Atomicity.h"
 #include "support/FileContents.h"
-#include "support/StatementProbe.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
+#include <memory>
 #include <set>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace entries;
 
 namespace salesrel {
-
-using testsupport::StatementProbe;
 
 // A function of the year connection that answers 1 once, for a trigger that forces a key taken.
 int armedOnce = 0;
@@ -64,6 +60,17 @@ protected:
         return c.value();
     }
 
+    // The save under test, in one place.
+    lib::Result<SalesBillKeys> Save(SalesBill& bill, const SalesBillKeys& keys, const BillCheck& check,
+                                    const SalesOptions& o)
+    {
+        return SaveBill(bill, keys, o, check);
+    }
+    lib::Result<SalesBillKeys> Save(SalesBill& bill, const SalesBillKeys& keys, const BillCheck& check)
+    {
+        return Save(bill, keys, check, options);
+    }
+
     QStringList Files() const
     {
         const lib::AppState& s = App::state();
@@ -76,35 +83,28 @@ protected:
             all << testsupport::FileContents(f, {QStringLiteral("EntryTime")});
         return all;
     }
-    // Every open connection of the program opened again (a child process must not use its
-    // parent's).
-    static void Reopen()
+
+    // The credit bill (its cotton line of cottonQty) saved over the bill of `keys` (none: a new
+    // bill), as the harness runs it. A failed save leaves the bill as it was, ready to be saved
+    // again.
+    testsupport::AtomicSave CreditBillSave(const SalesBillKeys& keys = {}, double cottonQty = 3)
     {
-        lib::AppState& s = App::state();
-        for (db::Connection* cn : {&s.cnSystem, &s.cnDatSet, &s.cnMaster, &s.cnYear, &s.cnFormat, &s.cnSetting,
-                                   &s.cnSecurity, &s.cnDataWork, &s.cnStkLog})
-            if (cn->IsOpen() && !cn->Path().isEmpty())
-                cn->Open(cn->Path());
-    }
-    void Snapshot()
-    {
-        for (const QString& f : Files()) {
-            QFile::remove(f + QStringLiteral(".keep"));
-            ASSERT_TRUE(QFile::copy(f, f + QStringLiteral(".keep")));
-        }
-    }
-    void Restore()
-    {
-        lib::AppState& s = App::state();
-        for (db::Connection* cn : {&s.cnMaster, &s.cnYear, &s.cnStkLog})
-            cn->Close();
-        for (const QString& f : Files()) {
-            QFile::remove(f);
-            ASSERT_TRUE(QFile::copy(f + QStringLiteral(".keep"), f));
-        }
-        s.cnMaster.Open(s.strMasterPath);
-        s.cnYear.Open(s.strYearPath);
-        s.cnStkLog.Open(s.strStkLogPath);
+        testsupport::AtomicSave save;
+        save.files = Files();
+        save.titles = kSaveTitles;
+        save.document = [this, keys, cottonQty] {
+            auto bill = std::make_shared<SalesBill>(CreditBill(cottonQty));
+            const BillCheck check = Check(*bill, keys);
+            return [this, bill, keys, check, cottonQty] {
+                auto saved = Save(*bill, keys, check);
+                if (!saved) {
+                    EXPECT_EQ(bill->lines.size(), 3u);
+                    EXPECT_EQ(bill->lines[1].qty, cottonQty);
+                }
+                return testsupport::SaveOutcome::Of(saved, saved ? saved->spId : 0);
+            };
+        };
+        return save;
     }
 
     // For every statement k of the save (new bill, or the bill saved before and now edited): a
@@ -115,47 +115,12 @@ protected:
         SalesBillKeys keys;
         if (resave) {
             SalesBill first = CreditBill();
-            auto saved = SaveBill(first, {}, options, Check(first));
+            auto saved = Save(first, {}, Check(first));
             ASSERT_TRUE(saved);
             keys = saved.value();
         }
-        Snapshot();
-        const QStringList before = Contents();
-        SalesBill reference = CreditBill(3);
-        ASSERT_TRUE(SaveBill(reference, keys, options, Check(reference, keys)));
-        const QStringList after = Contents();
-        ASSERT_NE(after, before);
-
-        int k = 1;
-        for (;; ++k) {
-            Restore();
-            SalesBill bill = CreditBill(3);
-            const BillCheck check = Check(bill, keys);
-            StatementProbe probe;
-            probe.failAt = k;
-            probe.Install(year().handle());
-            auto failed = SaveBill(bill, keys, options, check);
-            StatementProbe::Remove(year().handle());
-            if (!probe.fired) {
-                ASSERT_TRUE(failed);
-                break;
-            }
-            SCOPED_TRACE(k);
-            if (failed) {
-                // A statement after the commit (the files detached): the bill is saved whole.
-                EXPECT_EQ(Contents(), after);
-                continue;
-            }
-            EXPECT_TRUE(kSaveTitles.contains(failed.refusal().title)) << failed.refusal().title.toStdString();
-            EXPECT_FALSE(year().InTransaction());
-            EXPECT_EQ(Contents(), before);
-            EXPECT_EQ(bill.lines.size(), 3u);
-            EXPECT_EQ(bill.lines[1].qty, 3);
-            auto again = SaveBill(bill, keys, options, check);
-            ASSERT_TRUE(again) << again.refusal().text.toStdString();
-            EXPECT_EQ(Contents(), after);
-        }
-        EXPECT_GT(k, 40);   // every statement of the save was tried
+        testsupport::Atomicity atomic(CreditBillSave(keys));
+        EXPECT_GT(atomic.FailEachStatement(), 40);   // every statement of the save was tried
     }
 
     SalesOptions options;
@@ -173,66 +138,31 @@ TEST_F(SalesReliability, FailureAtAnyStatementOfASavedBillWritesNothing)
 
 TEST_F(SalesReliability, ProcessKilledAfterAnyStatementLeavesTheWholeBillOrNone)
 {
-    Snapshot();
-    const QStringList before = Contents();
-    {
-        SalesBill bill = CreditBill();
-        ASSERT_TRUE(SaveBill(bill, {}, options, Check(bill)));
-    }
-    const QStringList after = Contents();
-    int wholeBills = 0, none = 0;
-    for (int k = 1;; ++k) {
-        Restore();
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
-            try {
-                Reopen();
-                SalesBill bill = CreditBill();
-                const BillCheck check = Check(bill);
-                StatementProbe probe;
-                probe.stopAfter = k;
-                probe.pipeFd = fds[1];
-                probe.Install(App::state().cnYear.handle());
-                SaveBill(bill, {}, options, check);
-            } catch (const std::exception& e) {
-                fprintf(stderr, "child: %s\n", e.what());
-                _exit(3);
-            }
-            const char done = 2;
-            (void)!write(fds[1], &done, 1);
-            for (;;)
-                pause();
-        }
-        close(fds[1]);
-        char reached = 0;
-        const ssize_t n = ::read(fds[0], &reached, 1);
-        close(fds[0]);
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_EQ(n, 1);
-        Reopen();
-        SCOPED_TRACE(k);
-        const QStringList now = Contents();
-        for (const QString& file : now)
-            EXPECT_TRUE(file.endsWith(QStringLiteral(" ok"))) << file.right(80).toStdString();
-        EXPECT_TRUE(now == before || now == after);
-        (now == after ? wholeBills : none)++;
-        if (reached == 2)
-            break;
-    }
-    EXPECT_GT(none, 40);
-    EXPECT_GE(wholeBills, 1);
+    testsupport::AtomicSave save = CreditBillSave({}, 2);
+    testsupport::Atomicity atomic(save);
+    const testsupport::KillCounts killed = atomic.KillAfterEachStatement();
+    EXPECT_GT(killed.none, 40);
+    EXPECT_GE(killed.whole, 1);
+}
+
+TEST_F(SalesReliability, ProcessKilledInsideTheCommitLeavesTheWholeBillOrNone)
+{
+    testsupport::Atomicity atomic(CreditBillSave({}, 2));
+    const testsupport::CommitKills killed = atomic.KillInsideCommit();
+    // Up to the super-journal's deletion the bill is not saved: the three files' journals, the
+    // super-journal and the three files are synced first.
+    EXPECT_GE(killed.syncs.none, 7);
+    EXPECT_EQ(killed.syncs.whole, 1);   // the run past the last sync
+    EXPECT_EQ(killed.superJournal.none, 1);
+    // From then on it is, whichever journal is left behind (one kill before each file's).
+    EXPECT_EQ(killed.journals.none, 0);
+    EXPECT_GE(killed.journals.whole, 4);
 }
 
 TEST_F(SalesReliability, YearFileHeldByAnotherWriterRefusesWithTheBillsId)
 {
     SalesBill bill = CreditBill();
-    auto saved = SaveBill(bill, {}, options, Check(bill));
+    auto saved = Save(bill, {}, Check(bill));
     ASSERT_TRUE(saved);
     const QStringList before = Contents();
     db::Connection other;
@@ -241,7 +171,7 @@ TEST_F(SalesReliability, YearFileHeldByAnotherWriterRefusesWithTheBillsId)
     year().SetBusyTimeout(50);
     for (const SalesBillKeys& keys : {saved.value(), SalesBillKeys()}) {
         SalesBill again = CreditBill(4);
-        auto refused = SaveBill(again, keys, options, {});
+        auto refused = Save(again, keys, {});
         ASSERT_FALSE(refused);
         EXPECT_EQ(refused.refusal().text,
                   QStringLiteral("Someone else on network is working on same bill OR same data. Please save this bill "
@@ -263,7 +193,7 @@ TEST_F(SalesReliability, DuplicateKeyShowsItsBoxAndSavesUnderNewKeys)
     armedOnce = 1;
     boxes.Expect(QStringLiteral("Primary key constraint"));
     SalesBill bill = CreditBill();
-    auto saved = SaveBill(bill, {}, options, Check(bill));
+    auto saved = Save(bill, {}, Check(bill));
     ASSERT_TRUE(saved) << saved.refusal().text.toStdString();
     EXPECT_EQ(boxes.Last().icon, 0);
     EXPECT_EQ(Count(QStringLiteral("SP"), QStringLiteral("DocId = 93 and DocPref = 'A'")), 1);
@@ -277,7 +207,7 @@ TEST_F(SalesReliability, DuplicateKeyShowsItsBoxAndSavesUnderNewKeys)
     const QStringList before = Contents();
     boxes.Expect(QStringLiteral("Primary key constraint"));
     SalesBill next = Bill({Cotton(1, 5), Cotton(2, 5)});
-    auto refused = SaveBill(next, {}, options, {});
+    auto refused = Save(next, {}, {});
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.refusal().title, QStringLiteral("Informative message"));
     EXPECT_TRUE(refused.refusal().text.startsWith(QStringLiteral("(Saving): ")));
@@ -289,59 +219,33 @@ TEST_F(SalesReliability, TwoComputersSavingAtOnceShareOneSeriesAndOneBatch)
     year().Execute(QStringLiteral("delete from PrdEntDet; delete from SP"));
     AddMove(batch, 99, 0, QDate(2010, 4, 1), 300);
     const QString partText = QStringLiteral("Product Quantity on Date 10-Apr-2010 is more than balance quantity.");
-    pid_t children[2];
-    int fds[2][2];
-    for (int c = 0; c < 2; ++c) {
-        ASSERT_EQ(pipe(fds[c]), 0);
-        children[c] = fork();
-        ASSERT_GE(children[c], 0);
-        if (children[c] == 0) {
-            close(fds[c][0]);
-            int saved = 0, partBox = 0, other = 0;
-            try {
-                Reopen();
-            } catch (const std::exception& e) {
-                fprintf(stderr, "child: %s\n", e.what());
-                _exit(3);
-            }
-            for (int i = 0; i < 200; ++i) {
-                SalesBill bill = Bill({Tablets(1, 1)}, true);
-                bill.header.docNo = NextDocNo(year(), 1, 1, kDocWholesale, QStringLiteral("A"));
-                lib::Result<BillCheck> check = lib::Refuse(QString(), QString());
-                try {
-                    check = BillValid(bill, {}, [](const QString&, const QString&) { return true; });
-                } catch (...) {
-                    _exit(4);
-                }
-                lib::Result<SalesBillKeys> r = check ? SaveBill(bill, {}, salesfx::Wholesale(), check.value())
-                                                     : lib::Result<SalesBillKeys>(check.refusal());
-                if (r)
-                    ++saved;
-                else if (r.refusal().text.startsWith(partText) && r.refusal().icon == ui::vbCritical)
-                    ++partBox;
-                else
-                    ++other;
-            }
-            const int counts[3] = {saved, partBox, other};
-            (void)!write(fds[c][1], counts, sizeof counts);
-            _exit(0);
+    // Two computers sell one tablet each of the batch's 300, 200 bills each, at once.
+    const auto sell = [this](int, int) {
+        SalesBill bill = Bill({Tablets(1, 1)}, true);
+        bill.header.docNo = NextDocNo(year(), 1, 1, kDocWholesale, QStringLiteral("A"));
+        const lib::Result<BillCheck> check = BillValid(bill, {}, [](const QString&, const QString&) { return true; });
+        if (!check)
+            return testsupport::SaveOutcome::Of(check);
+        const lib::Result<SalesBillKeys> saved = Save(bill, {}, check.value(), salesfx::Wholesale());
+        return testsupport::SaveOutcome::Of(saved, saved ? saved->spId : 0);
+    };
+    // A bill is saved whole with its line, or refused for the batch's balance; nothing else.
+    int saved = 0, partBox = 0;
+    const auto bill = [&](int writer, int i, const testsupport::SaveOutcome& o) {
+        SCOPED_TRACE(testing::Message() << "writer " << writer << ", bill " << i);
+        if (o.saved) {
+            ++saved;
+            EXPECT_EQ(Count(QStringLiteral("SP"), QStringLiteral("SPId = %1 and DocId = 93").arg(o.key)), 1);
+            EXPECT_EQ(Count(QStringLiteral("SPDet"), QStringLiteral("SPId = %1").arg(o.key)), 1);
+        } else {
+            ++partBox;
+            EXPECT_TRUE(o.text.startsWith(partText) && o.icon == ui::vbCritical)
+                << o.title.toStdString() << ": " << o.text.toStdString();
         }
-        close(fds[c][1]);
-    }
-    int total[3] = {0, 0, 0};
-    for (int c = 0; c < 2; ++c) {
-        int counts[3] = {0, 0, 0};
-        ASSERT_EQ(::read(fds[c][0], counts, sizeof counts), ssize_t(sizeof counts));
-        close(fds[c][0]);
-        int status = 0;
-        waitpid(children[c], &status, 0);
-        for (int i = 0; i < 3; ++i)
-            total[i] += counts[i];
-    }
-    Reopen();
-    EXPECT_EQ(total[0], 300);
-    EXPECT_EQ(total[1], 100);
-    EXPECT_EQ(total[2], 0);
+    };
+    testsupport::ConcurrentWriters(2, 200, sell, bill);
+    EXPECT_EQ(saved, 300);
+    EXPECT_EQ(partBox, 100);
     std::set<std::int64_t> numbers;
     for (auto rs = year().OpenRecordset(QStringLiteral("select DocNo from SP where DocId = 93 and DocPref = 'A'")); !rs.EOF_();
          rs.MoveNext())

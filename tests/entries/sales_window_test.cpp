@@ -20,6 +20,7 @@ TEST_F(SalesWindow, RetailWindowOpensAWalkInBillWithItsLayoutAndBoxes)
 {
     SetFormOptions(QString());
     boxes.Expect(kTaxMessage).Expect(kCostGdn1).Expect(kCostGdn2);
+    const QDate opening = QDate::currentDate();
     FrmSalesPhrmI* w = Open(kDocRetail, 1);
     ASSERT_TRUE(w);
     EXPECT_EQ(boxes.Titles(), (QStringList{QStringLiteral("Informative message"), QStringLiteral("Information message"),
@@ -40,8 +41,10 @@ TEST_F(SalesWindow, RetailWindowOpensAWalkInBillWithItsLayoutAndBoxes)
     EXPECT_EQ(w->CashActId(), 1);
     EXPECT_EQ(ui::Tag(w->TxtParty), QStringLiteral("1"));
     EXPECT_EQ(w->CmbParty->currentText(), QStringLiteral("Cash Account"));
-    EXPECT_EQ(w->DTPDate->date(), QDate::currentDate() < QDate(2010, 4, 1) ? QDate(2010, 4, 1)
-                                                                           : w->DTPDate->date());
+    // Today's date as the computer has it, outside the year too (the date is fitted into the
+    // year when it is left); a window opened across midnight may show either day.
+    EXPECT_GE(w->DTPDate->date(), opening);
+    EXPECT_LE(w->DTPDate->date(), QDate::currentDate());
     EXPECT_EQ(ui::Tag(w->CboGdn), QStringLiteral("1"));
     EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("1"));
     EXPECT_TRUE(w->cmdSave->isEnabled());

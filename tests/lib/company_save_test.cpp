@@ -5,6 +5,9 @@
 #include "core_fixture.h"
 #include "lib/CompanySave.h"
 #include "platform/db/Transaction.h"
+#include "support/Atomicity.h"
+
+#include <gtest/gtest-spi.h>
 
 namespace company_save {
 
@@ -157,6 +160,86 @@ TEST_F(CompanySave, TheRunnerRetriesADuplicateKeyOnceAndMapsFailuresToTheDocumen
     ASSERT_TRUE(failed);
     EXPECT_EQ(failed->text, QStringLiteral("No."));
     EXPECT_EQ(Rows(path(QStringLiteral("M1.sdb")), "select count(*) from ActMst where ActId = 502"), 0);
+}
+
+// The atomicity harness on the smallest save across the three files, and on one that commits
+// the year file first and the others after: the harness passes the one and catches the other.
+class CompanySaveAtomicity : public CompanySave {
+protected:
+    testsupport::AtomicSave Rows(bool yearFirst)
+    {
+        testsupport::AtomicSave save;
+        save.files = {year().Path(), path(QStringLiteral("M1.sdb")), path(QStringLiteral("StockLog.mdb"))};
+        save.skipColumns = {};
+        save.titles = {QStringLiteral("Informative message")};
+        save.document = [this, yearFirst] {
+            return [this, yearFirst] {
+                try {
+                    if (yearFirst) {
+                        db::Transaction tr(year());
+                        year().Execute(
+                            QStringLiteral("insert into ActMst (ActId, NewId, ActName, ActGrpId) values (500, 1, 'BANK', 4)"));
+                        tr.Commit();
+                    }
+                    auto tr = lib::BeginCompanySave({.stockLog = true});
+                    db::Connection& cn = year();
+                    cn.Execute(QStringLiteral("insert into Mst.ActMst (ActId, NewId, ActName, ActGrpId) values (500, 1, 'BANK', 4)"));
+                    if (!yearFirst)
+                        cn.Execute(QStringLiteral("insert into ActMst (ActId, NewId, ActName, ActGrpId) values (500, 1, 'BANK', 4)"));
+                    cn.Execute(QStringLiteral("insert into SLog.StkLog (StkLogId, NewId, IssQty) values (1, 1, 5)"));
+                    tr.Commit();
+                    testsupport::SaveOutcome saved;
+                    saved.saved = true;
+                    return saved;
+                } catch (const db::DbError& e) {
+                    return testsupport::SaveOutcome::Of(
+                        lib::Result<>(lib::Refuse(e.description(), QStringLiteral("Informative message"))));
+                }
+            };
+        };
+        return save;
+    }
+
+    // The failures the sweep reports, which would fail the test.
+    template <class Sweep>
+    static QStringList Caught(Sweep sweep)
+    {
+        ::testing::TestPartResultArray parts;
+        {
+            ::testing::ScopedFakeTestPartResultReporter reporter(
+                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &parts);
+            sweep();
+        }
+        QStringList failures;
+        for (int i = 0; i < parts.size(); ++i)
+            failures << QString::fromUtf8(parts.GetTestPartResult(i).message());
+        return failures;
+    }
+};
+
+TEST_F(CompanySaveAtomicity, OneTransactionOverTheThreeFilesPassesEverySweep)
+{
+    testsupport::Atomicity atomic(Rows(false));
+    // Attaching the two files, beginning, three rows, the commit.
+    EXPECT_GE(atomic.FailEachStatement(), 7);
+    const testsupport::KillCounts killed = atomic.KillAfterEachStatement();
+    EXPECT_GE(killed.none, 5);
+    EXPECT_GE(killed.whole, 1);
+    EXPECT_EQ(killed.none + killed.whole, killed.runs);
+    const testsupport::CommitKills inCommit = atomic.KillInsideCommit();
+    EXPECT_EQ(inCommit.syncs.whole, 1);
+    EXPECT_EQ(inCommit.superJournal.none, 1);
+    EXPECT_EQ(inCommit.journals.none, 0);
+}
+
+TEST_F(CompanySaveAtomicity, TheYearFileCommittedOnItsOwnIsCaught)
+{
+    testsupport::Atomicity atomic(Rows(true));
+    const QStringList failed = Caught([&] { atomic.FailEachStatement(); });
+    EXPECT_FALSE(failed.filter(QStringLiteral("after the failure: T11.sdb differs")).isEmpty()) << failed.join("\n").toStdString();
+    const QStringList killed = Caught([&] { atomic.KillAfterEachStatement(); });
+    EXPECT_FALSE(killed.filter(QStringLiteral("neither the whole document nor none")).isEmpty())
+        << killed.join("\n").toStdString();
 }
 
 } // namespace company_save

@@ -417,6 +417,7 @@ TEST_F(PrdSetTest, SettingsHeldByAnotherComputerAreReportedAndNothingIsWritten)
     db::Connection other;
     other.Open(path("X1.sdb"));
     std::optional<db::Transaction> hold(std::in_place, other);
+    App::state().cnSystem.SetBusyTimeout(50);   // the save gives up at once instead of waiting
     EXPECT_EQ(save(), QStringList{"Someone else on network is working on same data. Please save the settings after some time."});
     EXPECT_EQ(boxes.Last().title, "Help message - Save settings after some time");
     hold.reset();

@@ -67,8 +67,9 @@ public:
 
     sqlite3* handle() const { return db_; }
 
-    // How long a statement waits for another computer's lock before giving up.
-    static constexpr int kBusyTimeoutMs = 5000;
+    // How long a statement waits for another computer's lock before giving up: long enough
+    // for another computer's save on a loaded machine or a slow share.
+    static constexpr int kBusyTimeoutMs = 30000;
     void SetBusyTimeout(int ms);
 
 private:
