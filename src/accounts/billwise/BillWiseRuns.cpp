@@ -112,7 +112,7 @@ double BillInterest(double balAmt, double rate, const QDate& dueDate, const QDat
         interest = -interest;
     else if (!lib::InDocIdList(lib::kSalDocIds, docId))
         interest = 0;
-    return db::Val(lib::FmtAmt(interest, 2));
+    return lib::RoundAmt(interest, 2);
 }
 
 WorkFill PendingBills(db::Connection& year, db::Connection& datSet, const PartyCriteria& c)
