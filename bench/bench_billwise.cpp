@@ -13,6 +13,7 @@
 #include "accounts/billwise/BillWiseRuns.h"
 #include "lib/AppState.h"
 #include "platform/db/Connection.h"
+#include "platform/sys/Allocator.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -209,6 +210,7 @@ double Sum(const billwise::WorkFill& f)
 
 int main(int argc, char** argv)
 {
+    sys::KeepFreedMemory();
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString folder = bench::StartProgramFolder(dir);

@@ -11,6 +11,7 @@
 
 #include "lib/AppState.h"
 #include "platform/db/Connection.h"
+#include "platform/sys/Allocator.h"
 #include "platform/db/Transaction.h"
 #include "settings/DocDataChecks.h"
 
@@ -155,6 +156,7 @@ private:
 
 int main(int argc, char** argv)
 {
+    sys::KeepFreedMemory();
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString folder = bench::StartProgramFolder(dir);

@@ -28,6 +28,7 @@
 #include "entries/sales/SalesSave.h"
 #include "lib/AppState.h"
 #include "platform/db/Connection.h"
+#include "platform/sys/Allocator.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -611,6 +612,7 @@ struct Year {
 
 int main(int argc, char** argv)
 {
+    sys::KeepFreedMemory();
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString folder = bench::StartProgramFolder(dir);

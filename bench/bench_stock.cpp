@@ -22,6 +22,7 @@
 #include "lib/MdlStock.h"
 #include "lib/StkVal.h"
 #include "platform/db/Connection.h"
+#include "platform/sys/Allocator.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -539,6 +540,7 @@ void PrintPlan(sqlite3* db, const char* what, const std::string& sql)
 
 int main(int argc, char** argv)
 {
+    sys::KeepFreedMemory();
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString folder = bench::StartProgramFolder(dir);
