@@ -424,6 +424,11 @@ QString Connection::AttachedPath(const QString& schema)
     return samePathForm(rs[0].toString());
 }
 
+bool Connection::IsAttached(const char* schema) const
+{
+    return db_ && isSchemaName(QLatin1String(schema)) && sqlite3_db_filename(db_, schema) != nullptr;
+}
+
 void Connection::SetBusyTimeout(int ms)
 {
     requireOpen(db_);

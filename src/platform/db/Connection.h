@@ -57,6 +57,9 @@ public:
     void Detach(const QString& schema);
     // The file attached under the schema name, empty when none.
     QString AttachedPath(const QString& schema);
+    // Whether a file is attached under the schema name: asked of the engine, no query and no
+    // file-system look-up, for a read that a save repeats.
+    bool IsAttached(const char* schema) const;
 
     // True when the file holds a table of that name (case-blind).
     bool TableExists(const QString& table);
