@@ -134,6 +134,9 @@ public:
     {
         Exec(db_, "attach '" + year.toStdString() + "' as y");
         Exec(db_, "attach '" + master.toStdString() + "' as m");
+        // Each file with the page cache the program's connection to it has.
+        for (const char* schema : {"main", "y", "m"})
+            ProgramPageCache(db_, schema);
         const std::string items =
             "select a.DocPref, a.DocNo, a.DocDate, a.DueDate, a.DocAmt, a.ActEffect, a.ActId, "
             "a.DocAmt - ifnull((select sum(g.AdjAmt) from y.AgA2 g where g.AgA1Id = a.AgA1Id and g.DocDate <= ?1), 0) "

@@ -107,7 +107,7 @@ public:
     explicit Raw(const QString& path)
     {
         db_ = Open(path);
-        Exec(db_, "PRAGMA cache_size = -65536");
+        ProgramPageCache(db_);
         std::string stockIds;
         for (int id : settings::StockCheckDocIds(57))
             stockIds += (stockIds.empty() ? "" : ", ") + std::to_string(id);

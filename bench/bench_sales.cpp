@@ -251,7 +251,7 @@ public:
         lib::AppState& s = App::state();
         db_ = bench::Open(files_.year, SQLITE_OPEN_READWRITE);
         sqlite3_busy_timeout(db_, 5000);
-        Exec(db_, "PRAGMA cache_size = -65536");   // the page cache of the program's connections
+        ProgramPageCache(db_);
         Exec(db_, "ATTACH '" + files_.master.toStdString() + "' AS Mst");
         Exec(db_, "ATTACH '" + s.strStkLogPath.toStdString() + "' AS SLog");
 

@@ -375,7 +375,7 @@ public:
     {
         db_ = Open(path, SQLITE_OPEN_READONLY);
         // The same page cache as the program's connections.
-        Exec(db_, "PRAGMA cache_size = -65536");
+        ProgramPageCache(db_);
         opStk_ = Prepare(db_, OpStkSql());
         stkLines_ = Prepare(db_, StockLinesSql());
         opBal_ = Prepare(db_, OpBalSql());

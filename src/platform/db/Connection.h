@@ -70,6 +70,8 @@ public:
 
     // How long a statement waits for another computer's lock before giving up.
     static constexpr int kBusyTimeoutMs = 5000;
+    // The page cache of the connection's own file, in KiB.
+    static constexpr int kPageCacheKiB = 65536;
     void SetBusyTimeout(int ms);
 
 private:
