@@ -5,7 +5,9 @@
 // layer first in even rounds, raw SQLite first in odd ones, so load on the machine falls on
 // both alike. Both sides must give the same result (checked before the timing and again
 // after every run); a difference ends the benchmark with a message. After the runs a table
-// gives each side's median time per call over the rounds: wall-clock time, or the process's
+// gives each side's median time per call over the rounds, and the median of the rounds'
+// ratios (a round's two runs follow each other, so their ratio is steadier than the times on
+// a machine whose load changes): wall-clock time, or the process's
 // CPU time when the table is made with Clock::Cpu (a save that waits for the disk's sync is
 // compared by the work it does, not by the disk).
 //
@@ -32,6 +34,7 @@ namespace bench {
 struct Medians {
     double layer = NAN;   // microseconds per call
     double raw = NAN;
+    double ratio = NAN;   // the median of the rounds' layer / raw
 };
 
 enum class Clock { Real, Cpu };
@@ -41,6 +44,9 @@ public:
     static constexpr int kRounds = 5;
 
     explicit SideBySide(Clock clock = Clock::Real) : clock_(clock) {}
+
+    // The least time of each run (Google Benchmark's own default otherwise).
+    void SetMinTime(double seconds) { minTime_ = seconds; }
 
     // name: a line of the table. tolerance: the largest difference of the two results taken
     // as the same (0: equal). prepare: run before each run of either side, untimed.
@@ -74,9 +80,14 @@ public:
                     clock_ == Clock::Cpu ? "median of the rounds, CPU per call" : "median of the rounds, per call",
                     "layer (us)", "raw SQLite (us)", "layer/raw");
         for (const Pair& p : pairs_) {
-            Medians m{Median(collector.times[Key(p, true)]), Median(collector.times[Key(p, false)])};
+            const std::vector<double>& layer = collector.times[Key(p, true)];
+            const std::vector<double>& raw = collector.times[Key(p, false)];
+            std::vector<double> ratios;
+            for (size_t r = 0; r < layer.size() && r < raw.size(); ++r)
+                ratios.push_back(layer[r] / raw[r]);
+            Medians m{Median(layer), Median(raw), Median(ratios)};
             medians[p.name] = m;
-            std::printf("%-34s %14.3f %18.3f %10.2f\n", p.name.c_str(), m.layer, m.raw, m.layer / m.raw);
+            std::printf("%-34s %14.3f %18.3f %10.2f\n", p.name.c_str(), m.layer, m.raw, m.ratio);
         }
         return medians;
     }
@@ -120,11 +131,11 @@ private:
         return layer;
     }
 
-    static void Register(Pair& p, bool layer, int round)
+    void Register(Pair& p, bool layer, int round)
     {
         Pair* pair = &p;
         const std::string name = Key(p, layer) + kRound + std::to_string(round + 1);
-        benchmark::RegisterBenchmark(name.c_str(),
+        benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(name.c_str(),
                                      [pair, layer](benchmark::State& state) {
                                          const std::function<double()>& f = layer ? pair->layer : pair->raw;
                                          if (pair->prepare)
@@ -137,6 +148,8 @@ private:
                                          Same(*pair, layer ? v : pair->expected, layer ? pair->expected : v);
                                      })
             ->Unit(benchmark::kMicrosecond);
+        if (minTime_ > 0)
+            b->MinTime(minTime_);
     }
 
     static double Median(std::vector<double> v)
@@ -149,6 +162,7 @@ private:
     }
 
     Clock clock_;
+    double minTime_ = 0;
     std::vector<Pair> pairs_;
 };
 

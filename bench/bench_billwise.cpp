@@ -289,7 +289,7 @@ int main(int argc, char** argv)
     const bench::Medians bg = medians.at("pending fill, 1M-row year");
     const bench::Medians gr = medians.at("group run, 1,000 parties");
     std::printf("pending fill, layer on the 1M-row year / on the 10k-row year: %.2f\n", bg.layer / sm.layer);
-    std::printf("group run, layer / raw SQLite: %.2f\n", gr.layer / gr.raw);
+    std::printf("group run, layer / raw SQLite: %.2f\n", gr.ratio);
     s.CloseAll();
     return 0;
 }

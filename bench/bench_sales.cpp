@@ -648,6 +648,7 @@ int main(int argc, char** argv)
     }
 
     bench::SideBySide table(bench::Clock::Cpu);
+    table.SetMinTime(1.5);   // long enough for the page caches to settle, short enough for the empty year
     std::mt19937 programRnd(7), rawRnd(7);
     auto name = [](Kind kind, const Year& y) {
         return std::string(kind == Kind::Cash ? "cash" : "credit") + " bill, " + y.label + " year";

@@ -65,6 +65,9 @@ TEST(DbValue, StoredDatesReadAsWrittenAndAnythingElseIsNoDate)
     // Written and read back, every day of a leap year.
     for (QDate d(2012, 1, 1); d.year() == 2012; d = d.addDays(1))
         ASSERT_EQ(Value(Value(d).toString()).toDate(), d);
+    // Written as the yyyy-MM-dd format writes it, in every century, and beyond four digits.
+    for (QDate d(-20, 1, 1); d.year() <= 10020; d = d.addDays(37))
+        ASSERT_EQ(Value(d).toString(), d.toString(QStringLiteral("yyyy-MM-dd"))) << d.toJulianDay();
 }
 
 TEST(DbValue, DayFirstDatesWithMonthNamesOrNumbers)

@@ -121,8 +121,21 @@ bool HasLetter(const QString& t)
 
 Value::Value(const QDate& d)
 {
-    if (d.isValid())
+    if (!d.isValid())
+        return;
+    // Written by hand for the years of four digits: every date a save or a fill binds passes
+    // here, and the format parser costs more than the row's insert.
+    int y = 0, m = 0, day = 0;
+    d.getDate(&y, &m, &day);
+    if (y < 1000 || y > 9999) {
         v_ = d.toString(QStringLiteral("yyyy-MM-dd"));
+        return;
+    }
+    const char16_t text[10] = {char16_t(u'0' + y / 1000),     char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
+                               char16_t(u'0' + y % 10),       u'-',
+                               char16_t(u'0' + m / 10),       char16_t(u'0' + m % 10),       u'-',
+                               char16_t(u'0' + day / 10),     char16_t(u'0' + day % 10)};
+    v_ = QString(reinterpret_cast<const QChar*>(text), 10);
 }
 
 Value::Value(const QDateTime& d)
