@@ -2,6 +2,8 @@
 // Small helpers of the benchmarks' raw SQLite side and of their data generators: a failure
 // ends the benchmark with the engine's message.
 
+#include "platform/db/Connection.h"
+
 #include <QString>
 
 #include <cstdio>
@@ -32,6 +34,13 @@ inline void Exec(sqlite3* db, const std::string& sql)
 {
     if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
         Fail(sql, db);
+}
+
+// The page cache the program's connection to the file has (db::Connection::kPageCacheKiB), for
+// the file opened or attached under the schema name.
+inline void ProgramPageCache(sqlite3* db, const char* schema = "main")
+{
+    Exec(db, std::string("PRAGMA ") + schema + ".cache_size = -" + std::to_string(db::Connection::kPageCacheKiB));
 }
 
 inline sqlite3_stmt* Prepare(sqlite3* db, const std::string& sql)

@@ -5,11 +5,18 @@
 // layer first in even rounds, raw SQLite first in odd ones, so load on the machine falls on
 // both alike. Both sides must give the same result (checked before the timing and again
 // after every run); a difference ends the benchmark with a message. After the runs a table
-// gives each side's median time per call over the rounds.
+// gives each side's median time per call over the rounds, and the median of the rounds'
+// ratios (a round's two runs follow each other, so their ratio is steadier than the times on
+// a machine whose load changes): wall-clock time, or the process's
+// CPU time when the table is made with Clock::Cpu (a save that waits for the disk's sync is
+// compared by the work it does, not by the disk).
 //
 //   bench::SideBySide table;
 //   table.Add("GetPos, 10k lines", [&] { return layerCall(); }, [&] { return rawCall(); });
 //   const auto medians = table.Run(argc, argv);   // name -> {layer, raw} in microseconds
+//
+// A pair may name a preparation run before each of its runs, outside the timing (for
+// example putting back an empty year that the calls fill).
 
 #include <benchmark/benchmark.h>
 
@@ -27,42 +34,60 @@ namespace bench {
 struct Medians {
     double layer = NAN;   // microseconds per call
     double raw = NAN;
+    double ratio = NAN;   // the median of the rounds' layer / raw
 };
+
+enum class Clock { Real, Cpu };
 
 class SideBySide {
 public:
     static constexpr int kRounds = 5;
 
+    explicit SideBySide(Clock clock = Clock::Real) : clock_(clock) {}
+
+    // The least time of each run (Google Benchmark's own default otherwise).
+    void SetMinTime(double seconds) { minTime_ = seconds; }
+
     // name: a line of the table. tolerance: the largest difference of the two results taken
-    // as the same (0: equal).
-    void Add(std::string name, std::function<double()> layer, std::function<double()> raw, double tolerance = 0)
+    // as the same (0: equal). prepare: run before each run of either side, untimed.
+    void Add(std::string name, std::function<double()> layer, std::function<double()> raw, double tolerance = 0,
+             std::function<void()> prepare = {})
     {
-        pairs_.push_back({std::move(name), std::move(layer), std::move(raw), tolerance});
+        pairs_.push_back({std::move(name), std::move(layer), std::move(raw), tolerance, std::move(prepare)});
     }
 
     // Runs the pairs (command-line flags of Google Benchmark apply) and prints the table.
     std::map<std::string, Medians> Run(int argc, char** argv)
     {
         benchmark::Initialize(&argc, argv);
-        for (Pair& p : pairs_)
+        for (Pair& p : pairs_) {
+            if (p.prepare)
+                p.prepare();
             p.expected = Same(p, p.layer(), p.raw());
+        }
         for (int round = 0; round < kRounds; ++round)
             for (Pair& p : pairs_) {
                 const bool layerFirst = round % 2 == 0;
                 Register(p, layerFirst, round);
                 Register(p, !layerFirst, round);
             }
-        Collector collector;
+        Collector collector(clock_);
         benchmark::RunSpecifiedBenchmarks(&collector);
         benchmark::Shutdown();
 
         std::map<std::string, Medians> medians;
-        std::printf("\n%-34s %14s %18s %10s\n", "median of the rounds, per call", "layer (us)", "raw SQLite (us)",
-                    "layer/raw");
+        std::printf("\n%-34s %14s %18s %10s\n",
+                    clock_ == Clock::Cpu ? "median of the rounds, CPU per call" : "median of the rounds, per call",
+                    "layer (us)", "raw SQLite (us)", "layer/raw");
         for (const Pair& p : pairs_) {
-            Medians m{Median(collector.times[Key(p, true)]), Median(collector.times[Key(p, false)])};
+            const std::vector<double>& layer = collector.times[Key(p, true)];
+            const std::vector<double>& raw = collector.times[Key(p, false)];
+            std::vector<double> ratios;
+            for (size_t r = 0; r < layer.size() && r < raw.size(); ++r)
+                ratios.push_back(layer[r] / raw[r]);
+            Medians m{Median(layer), Median(raw), Median(ratios)};
             medians[p.name] = m;
-            std::printf("%-34s %14.3f %18.3f %10.2f\n", p.name.c_str(), m.layer, m.raw, m.layer / m.raw);
+            std::printf("%-34s %14.3f %18.3f %10.2f\n", p.name.c_str(), m.layer, m.raw, m.ratio);
         }
         return medians;
     }
@@ -72,18 +97,22 @@ private:
         std::string name;
         std::function<double()> layer, raw;
         double tolerance;
+        std::function<void()> prepare;
         double expected = 0;
     };
 
     // Keeps every run's time per iteration, by name, and prints the runs as usual.
     struct Collector : benchmark::ConsoleReporter {
+        explicit Collector(Clock c) : clock(c) {}
+        Clock clock;
         std::map<std::string, std::vector<double>> times;
         void ReportRuns(const std::vector<Run>& runs) override
         {
             for (const Run& r : runs)
                 if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
                     const std::string name = r.run_name.function_name;
-                    times[name.substr(0, name.rfind(kRound))].push_back(r.GetAdjustedRealTime());
+                    times[name.substr(0, name.rfind(kRound))].push_back(clock == Clock::Cpu ? r.GetAdjustedCPUTime()
+                                                                                             : r.GetAdjustedRealTime());
                 }
             ConsoleReporter::ReportRuns(runs);
         }
@@ -102,13 +131,15 @@ private:
         return layer;
     }
 
-    static void Register(Pair& p, bool layer, int round)
+    void Register(Pair& p, bool layer, int round)
     {
         Pair* pair = &p;
         const std::string name = Key(p, layer) + kRound + std::to_string(round + 1);
-        benchmark::RegisterBenchmark(name.c_str(),
+        benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(name.c_str(),
                                      [pair, layer](benchmark::State& state) {
                                          const std::function<double()>& f = layer ? pair->layer : pair->raw;
+                                         if (pair->prepare)
+                                             pair->prepare();
                                          double v = 0;
                                          for (auto _ : state) {
                                              v = f();
@@ -117,6 +148,8 @@ private:
                                          Same(*pair, layer ? v : pair->expected, layer ? pair->expected : v);
                                      })
             ->Unit(benchmark::kMicrosecond);
+        if (minTime_ > 0)
+            b->MinTime(minTime_);
     }
 
     static double Median(std::vector<double> v)
@@ -128,6 +161,8 @@ private:
         return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
     }
 
+    Clock clock_;
+    double minTime_ = 0;
     std::vector<Pair> pairs_;
 };
 

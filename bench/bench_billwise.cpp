@@ -13,6 +13,7 @@
 #include "accounts/billwise/BillWiseRuns.h"
 #include "lib/AppState.h"
 #include "platform/db/Connection.h"
+#include "platform/sys/Allocator.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -133,6 +134,9 @@ public:
     {
         Exec(db_, "attach '" + year.toStdString() + "' as y");
         Exec(db_, "attach '" + master.toStdString() + "' as m");
+        // Each file with the page cache the program's connection to it has.
+        for (const char* schema : {"main", "y", "m"})
+            ProgramPageCache(db_, schema);
         const std::string items =
             "select a.DocPref, a.DocNo, a.DocDate, a.DueDate, a.DocAmt, a.ActEffect, a.ActId, "
             "a.DocAmt - ifnull((select sum(g.AdjAmt) from y.AgA2 g where g.AgA1Id = a.AgA1Id and g.DocDate <= ?1), 0) "
@@ -209,6 +213,7 @@ double Sum(const billwise::WorkFill& f)
 
 int main(int argc, char** argv)
 {
+    sys::KeepFreedMemory();
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString folder = bench::StartProgramFolder(dir);
@@ -284,7 +289,7 @@ int main(int argc, char** argv)
     const bench::Medians bg = medians.at("pending fill, 1M-row year");
     const bench::Medians gr = medians.at("group run, 1,000 parties");
     std::printf("pending fill, layer on the 1M-row year / on the 10k-row year: %.2f\n", bg.layer / sm.layer);
-    std::printf("group run, layer / raw SQLite: %.2f\n", gr.layer / gr.raw);
+    std::printf("group run, layer / raw SQLite: %.2f\n", gr.ratio);
     s.CloseAll();
     return 0;
 }

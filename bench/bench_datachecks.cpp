@@ -11,6 +11,7 @@
 
 #include "lib/AppState.h"
 #include "platform/db/Connection.h"
+#include "platform/sys/Allocator.h"
 #include "platform/db/Transaction.h"
 #include "settings/DocDataChecks.h"
 
@@ -106,7 +107,7 @@ public:
     explicit Raw(const QString& path)
     {
         db_ = Open(path);
-        Exec(db_, "PRAGMA cache_size = -65536");
+        ProgramPageCache(db_);
         std::string stockIds;
         for (int id : settings::StockCheckDocIds(57))
             stockIds += (stockIds.empty() ? "" : ", ") + std::to_string(id);
@@ -155,6 +156,7 @@ private:
 
 int main(int argc, char** argv)
 {
+    sys::KeepFreedMemory();
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString folder = bench::StartProgramFolder(dir);

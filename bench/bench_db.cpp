@@ -6,6 +6,7 @@
 
 #include "lib/LibFun01.h"
 #include "platform/db/Connection.h"
+#include "platform/sys/Allocator.h"
 #include "platform/db/Transaction.h"
 
 #include <QCoreApplication>
@@ -98,6 +99,7 @@ double LayerInsert(db::Connection& cn, int base)
 
 int main(int argc, char** argv)
 {
+    sys::KeepFreedMemory();
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
 

@@ -1,40 +1,185 @@
-// The sales bill save: a bill of 10 batch lines checked (BillValid) and saved (SaveBill) in its
-// one transaction over the year file, the master file and StockLog.mdb, beside raw SQLite doing
-// the same reads and inserts with one BEGIN IMMEDIATE ... COMMIT per bill; on an empty year and
-// on a year of 100,000 bills with 1,000,000 SPDet (and PrdEntDet) lines over 20,000 batches.
+// The sales bill as a shop saves it, through the program and on raw SQLite, in CPU time per
+// bill of 10 batch lines:
+// - a cash bill: the checks (BillValid), the next number, the save (SaveBill) in one
+//   transaction over the year file, the master file and StockLog.mdb;
+// - a credit bill to a party that keeps bill-wise items, with the party and general rate
+//   update on: besides the cash bill's work, the party's open items listed before the save
+//   (the bill-wise window, not shown), and inside the save the bill's own item and the rates
+//   of its lines written to the party's and the general rate list;
+// on an empty year and on years of 10,000, 1,000,000 and (with TARVELO_BENCH_5M=1) 5,000,000
+// lines (SalesYear.h: a fixed catalogue, so the lines of a product and of its busy batches
+// grow with the year).
 //
-// Each call saves one more bill; the result compared is the quantity the bill moved.
+// Raw SQLite does the same reads and writes with statements prepared once, one connection
+// with the master file and StockLog.mdb attached for good, and one BEGIN IMMEDIATE ... COMMIT
+// per bill, writing the same columns with the same values. Each side works on its own copy
+// of the year; before the timing both save the same bills and every row they wrote is read
+// back and compared, column by column: a difference ends the benchmark. The empty and the
+// 10k year are put back before each run, so they stay as small as they are named.
 #include "BenchFolder.h"
 #include "RawSqlite.h"
+#include "SalesYear.h"
 #include "SideBySide.h"
 
+#include "accounts/billwise/BillWise.h"
 #include "entries/sales/BillChecks.h"
 #include "entries/sales/BillTotals.h"
+#include "entries/sales/SalesBillWise.h"
 #include "entries/sales/SalesSave.h"
 #include "lib/AppState.h"
 #include "platform/db/Connection.h"
+#include "platform/sys/Allocator.h"
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
 #include <random>
 #include <sqlite3.h>
-#include <map>
 #include <string>
 #include <vector>
+
+#ifndef TARVELO_BENCH_YEARS
+#define TARVELO_BENCH_YEARS "bench-years"
+#endif
 
 namespace {
 
 using namespace bench;
+using namespace bench::sales;
 
-constexpr int kProducts = 2000;
-constexpr int kBatches = 20000;      // batch b belongs to product (b - 1) % kProducts + 1
-constexpr int kBigBills = 100000;
-constexpr int kLines = 10;
-const QDate kBillDate(2010, 10, 1);
-const char* const kExpiry = "31/Dec/2013";
+const QDate kBillDate(2011, 3, 25);   // after the year's bills
+constexpr double kBillRate = 10.5;    // not the year's rate: the rate lists take it
+
+enum class Kind { Cash, Credit };
+
+// What a bill is made of: the party (1 for cash) and its lines' products and batches.
+struct BillInput {
+    Kind kind = Kind::Cash;
+    int party = 1;
+    std::vector<std::pair<int, int>> lines;   // product, batch of the product (0 newest)
+};
+
+BillInput DrawBill(std::mt19937& rnd, Kind kind)
+{
+    BillInput in;
+    in.kind = kind;
+    if (kind == Kind::Credit)
+        in.party = std::uniform_int_distribution<int>(kFirstParty, kFirstParty + kParties - 1)(rnd);
+    for (int prd : DrawProducts(rnd, kLinesPerBill))
+        in.lines.emplace_back(prd, DrawBatch(rnd));
+    return in;
+}
+
+entries::SalesOptions Options(Kind kind)
+{
+    entries::SalesOptions o;
+    o.iTaxPos = 2;
+    if (kind == Kind::Credit) {
+        o.intPrtyRateUpd = 1;
+        o.intGenRateUpd = 1;
+    }
+    return o;
+}
+
+// The bill as the window hands it to the checks: one tablet per line at kBillRate.
+entries::SalesBill MakeBill(const BillInput& in)
+{
+    entries::SalesBill bill;
+    entries::SalesHeader& h = bill.header;
+    h.docId = entries::kDocWholesale;
+    h.docPref = QStringLiteral("A");
+    h.docNo = 1;
+    h.docDate = kBillDate;
+    h.dueDate = in.kind == Kind::Credit ? kBillDate.addDays(30) : kBillDate;
+    h.cash = in.kind == Kind::Cash;
+    h.partyId = in.party;
+    h.partyName = in.kind == Kind::Cash ? QStringLiteral("Cash Account") : PartyName(in.party);
+    h.gdnId = 1;
+    h.costId = 1;
+    for (const auto& [prd, k] : in.lines) {
+        entries::SalesLine line;
+        line.prdId = prd;
+        line.prdName = QStringLiteral("PRODUCT %1").arg(prd);
+        line.noCtrl = QStringLiteral("1");
+        line.batch = BatchNo(prd, k);
+        line.expiry = Expiry(k);
+        line.prdEntId = BatchId(prd, k);
+        line.unitId = 1;
+        line.qty = 1;
+        line.rate = kBillRate;
+        line.actRate = kBillRate;
+        line.totAmt = kBillRate;
+        bill.lines.push_back(line);
+    }
+    entries::CalBillTot(bill, Options(in.kind), {});
+    return bill;
+}
+
+// The quantity a bill moved: what both sides give back for the comparison of every run.
+double Moved(const BillInput& in)
+{
+    return double(in.lines.size());
+}
+
+// --- the program -----------------------------------------------------------------------
+
+// The open company's year and master files of the program state.
+void UseProgramYear(const YearFiles& files)
+{
+    lib::AppState& s = App::state();
+    if (s.cnYear.IsOpen() && s.strYearPath == files.year)
+        return;
+    s.strYearPath = files.year;
+    s.strMasterPath = files.master;
+    s.cnYear.Open(files.year);
+    s.cnMaster.Open(files.master);
+}
+
+void CloseProgramYear()
+{
+    lib::AppState& s = App::state();
+    s.cnYear.Close();
+    s.cnMaster.Close();
+    s.strYearPath.clear();
+}
+
+// The steps of the window's save: the checks, the next number as New gives it, the bill-wise
+// listing of a credit bill (the window's allocation as listed), the save.
+double ProgramSave(const YearFiles& files, const BillInput& in)
+{
+    lib::AppState& s = App::state();
+    UseProgramYear(files);
+    entries::SalesBill bill = MakeBill(in);
+    entries::SalesBillKeys keys;
+    keys.billDate = bill.header.docDate;
+    const lib::Result<entries::BillCheck> check =
+        entries::BillValid(bill, keys, [](const QString&, const QString&) { return true; });
+    if (!check)
+        Fail("checks: " + check.refusal().text.toStdString(), nullptr);
+    bill.header.docNo = entries::NextDocNo(s.cnYear, 1, 1, entries::kDocWholesale, QStringLiteral("A"));
+    entries::SalesBillWise billWise;
+    if (in.kind == Kind::Credit) {
+        if (!entries::KeepsBillWise(in.party))
+            Fail("the party keeps no bill-wise items", nullptr);
+        billWise.doc = billwise::ListOpenItems(
+            s.cnYear, s.cnMaster, entries::BillWiseKey(bill.header, in.party, 0, bill.footer.rndNet));
+    }
+    const auto saved = entries::SaveBill(bill, keys, Options(in.kind), check.value(),
+                                         in.kind == Kind::Credit ? &billWise : nullptr);
+    if (!saved)
+        Fail("save: " + saved.refusal().text.toStdString(), nullptr);
+    return Moved(in);
+}
+
+// --- raw SQLite --------------------------------------------------------------------------
 
 void Bind(sqlite3_stmt* st, int i, const db::Value& v)
 {
@@ -50,11 +195,18 @@ void Bind(sqlite3_stmt* st, int i, const db::Value& v)
     }
 }
 
+void BindAll(sqlite3_stmt* st, const db::Params& values)
+{
+    if (sqlite3_bind_parameter_count(st) != int(values.size()))
+        Fail(std::string("values for ") + (st ? sqlite3_sql(st) : "no statement"), nullptr);
+    for (size_t i = 0; i < values.size(); ++i)
+        Bind(st, int(i) + 1, values[i]);
+}
+
 // Runs a prepared statement with the values; the first column of its first row (0 for none).
 double Run(sqlite3_stmt* st, const db::Params& values)
 {
-    for (size_t i = 0; i < values.size(); ++i)
-        Bind(st, int(i) + 1, values[i]);
+    BindAll(st, values);
     double first = 0;
     const int rc = sqlite3_step(st);
     if (rc == SQLITE_ROW)
@@ -65,206 +217,167 @@ double Run(sqlite3_stmt* st, const db::Params& values)
     return first;
 }
 
-// The masters (products in tablets, batch-controlled) and the batches with their opening stock.
-void Masters(const QString& master, const QString& year)
+QString Text(sqlite3_stmt* st, int col)
 {
-    sqlite3* m = Open(master);
-    Exec(m, "BEGIN; insert into UnitMst (UnitId, UnitName, UnitSName) values (1, 'TAB', 'TAB')");
-    sqlite3_stmt* p = Prepare(m, "insert into PrdMst (PrdId, NewId, PrdName, PrdUnit1Id, PrdNoCtrl) values (?, 1, ?, 1, '1')");
-    for (int i = 1; i <= kProducts; ++i)
-        Run(p, {i, QStringLiteral("PRODUCT %1").arg(i)});
-    sqlite3_finalize(p);
-    Exec(m, "COMMIT");
-    sqlite3_close(m);
-
-    sqlite3* y = Open(year);
-    Exec(y, "BEGIN");
-    sqlite3_stmt* b = Prepare(y, "insert into PrdEnt (PrdEntId, NewId, PrdId, RgEntNo, RgPgNo) values (?, 1, ?, ?, ?)");
-    sqlite3_stmt* o = Prepare(y, "insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, SPId, "
-                                 "DocDate, PrdQty, UnitId, BasQty, Rate1, Rate2) values (?, ?, 1, 1, 1, 1, 99, 0, "
-                                 "'2010-04-01', 1000000, 1, 1000000, 8, 9)");
-    for (int i = 1; i <= kBatches; ++i) {
-        Run(b, {i, (i - 1) % kProducts + 1, QStringLiteral("B%1").arg(i), QString::fromLatin1(kExpiry)});
-        Run(o, {i, i});
-    }
-    sqlite3_finalize(b);
-    sqlite3_finalize(o);
-    Exec(y, "COMMIT");
-    sqlite3_close(y);
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, col)));
 }
 
-// 100,000 bills of 10 batch lines each, with their stock vouchers, vouchers and links.
-void BigYear(const QString& year)
+// "dd/MMM/yyyy" as a day, for the batch's expiry compared as a day.
+QDate ExpiryDay(const QString& text)
 {
-    sqlite3* db = Open(year);
-    Exec(db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA cache_size = -400000; BEGIN");
-    const auto indexes = DropIndexes(db, "'SP', 'SPDet', 'SF1', 'SF2', 'PrdEntDet', 'File1', 'File2', 'MdlsDefM'");
-    sqlite3_stmt* sp = Prepare(db, "insert into SP (SPId, DocPref, DocNo, NewId, OldId, DocId, DocDate, UpStk, File1Id) "
-                                   "values (?, 'G', ?, 1, 1, 93, ?, '1', ?)");
-    sqlite3_stmt* det = Prepare(db, "insert into SPDet (SPDetId, SPId, SrNo, PrdId, Qty, UnitId, Rate, BasQty, BasRate, "
-                                    "RgEntNo, RgPgNo, PGdnId) values (?, ?, ?, ?, 1, 1, 10, 1, 10, ?, ?, 1)");
-    sqlite3_stmt* s1 = Prepare(db, "insert into SF1 (SF1Id, DocPrefix, DocNo, NewId, OldId, DocId, DocDate, GdnId) "
-                                   "values (?, 'G', ?, 1, 1, 93, ?, 1)");
-    sqlite3_stmt* s2 = Prepare(db, "insert into SF2 (SF2Id, SF1Id, SrNo, PrdId, Qty, UnitId, BasQty, PGdnId) "
-                                   "values (?, ?, ?, ?, 1, 1, 1, 1)");
-    sqlite3_stmt* pd = Prepare(db, "insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, SPId, "
-                                   "SPDetId, SF1Id, SF2Id, DocDate, PrdQty, UnitId, BasQty) values (?, ?, 1, 1, 1, 1, 93, ?, "
-                                   "?, ?, ?, ?, 1, 1, 1)");
-    sqlite3_stmt* f1 = Prepare(db, "insert into File1 (File1Id, DocId, DocPref, DocNo, NewId, OldId, DocDate, ActId, "
-                                   "ActEffect, DocAmt) values (?, '93', 'G', ?, 1, 1, ?, 1, '1', 100)");
-    sqlite3_stmt* f2 = Prepare(db, "insert into File2 (File2Id, File1Id, ActId, ActEffect, Amt) values (?, ?, 2, '2', 100)");
-    sqlite3_stmt* lk = Prepare(db, "insert into MdlsDefM (MdlDefMId, MdlId, MdlFrTrnId, MdlToTrnId, EngnId, EngnFrTrnId, "
-                                   "EngnToTrnId) values (?, 20, ?, ?, ?, ?, ?)");
-    std::mt19937 rnd(20100401);
-    std::uniform_int_distribution<int> day(0, 364), batch(1, kBatches);
-    int line = 0, pdId = kBatches, link = 0;
-    for (int d = 1; d <= kBigBills; ++d) {
-        const QString date = QDate(2010, 4, 1).addDays(day(rnd)).toString(Qt::ISODate);
-        Run(sp, {d, d, date, d});
-        Run(s1, {d, d, date});
-        for (int l = 1; l <= kLines; ++l) {
-            const int b = batch(rnd);
-            ++line;
-            Run(det, {line, d, l, (b - 1) % kProducts + 1, QStringLiteral("B%1").arg(b), QString::fromLatin1(kExpiry)});
-            Run(s2, {line, d, l, (b - 1) % kProducts + 1});
-            Run(pd, {++pdId, b, d, line, d, line, date});
-        }
-        Run(f1, {d, d, date});
-        Run(f2, {d, d});
-        Run(lk, {++link, d, d, 1, d, d});
-        Run(lk, {++link, d, d, 2, d, d});
-    }
-    for (sqlite3_stmt* st : {sp, det, s1, s2, pd, f1, f2, lk})
-        sqlite3_finalize(st);
-    CreateIndexes(db, indexes);
-    Exec(db, "COMMIT");
-    sqlite3_close(db);
+    return QDate::fromString(text.trimmed(), QStringLiteral("d/MMM/yyyy"));
 }
 
-// The bill: 10 lines of distinct random batches, one tablet each at 10.
-entries::SalesBill MakeBill(std::mt19937& rnd)
-{
-    entries::SalesBill bill;
-    entries::SalesHeader& h = bill.header;
-    h.docId = entries::kDocWholesale;
-    h.docPref = QStringLiteral("A");
-    h.docNo = 1;
-    h.docDate = kBillDate;
-    h.dueDate = kBillDate;
-    h.cash = true;
-    h.partyId = 1;
-    h.partyName = QStringLiteral("Cash Account");
-    h.gdnId = 1;
-    h.costId = 1;
-    std::uniform_int_distribution<int> batch(1, kBatches);
-    for (int l = 0; l < kLines; ++l) {
-        const int b = batch(rnd);
-        entries::SalesLine line;
-        line.prdId = (b - 1) % kProducts + 1;
-        line.prdName = QStringLiteral("PRODUCT %1").arg(line.prdId);
-        line.noCtrl = QStringLiteral("1");
-        line.batch = QStringLiteral("B%1").arg(b);
-        line.expiry = QString::fromLatin1(kExpiry);
-        line.prdEntId = b;
-        line.unitId = 1;
-        line.qty = 1;
-        line.rate = 10;
-        line.actRate = 10;
-        line.totAmt = 10;
-        bill.lines.push_back(line);
-    }
-    entries::SalesOptions o;
-    o.iTaxPos = 2;
-    entries::CalBillTot(bill, o, {});
-    return bill;
-}
-
-// Raw SQLite: the reads of the checks, then one transaction of the reads and inserts of the save.
 class Raw {
 public:
-    Raw(const QString& year, const QString& master, const QString& stockLog)
+    explicit Raw(const YearFiles& files) : files_(files) { Open(); }
+    ~Raw() { Close(); }
+
+    void Close()
     {
-        db_ = Open(year);
-        Exec(db_, "PRAGMA cache_size = -65536");
-        Exec(db_, "ATTACH '" + master.toStdString() + "' AS Mst");
-        Exec(db_, "ATTACH '" + stockLog.toStdString() + "' AS SLog");
-        const std::string batchFrom =
-            " from PrdEntDet left join SP on SP.SPId = PrdEntDet.SPId where PrdEntDet.PrdEntId = ? And PrdEntDet.NewId = 1 "
-            "And PrdEntDet.OldId = 1 And PrdEntDet.GdnId = 1 And PrdEntDet.LocId = 1";
+        for (sqlite3_stmt* st : statements_)
+            sqlite3_finalize(st);
+        statements_.clear();
+        rate_.clear();
+        rateRow_.clear();
+        max_.clear();
+        if (db_)
+            sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+    void Open()
+    {
+        lib::AppState& s = App::state();
+        db_ = bench::Open(files_.year, SQLITE_OPEN_READWRITE);
+        sqlite3_busy_timeout(db_, 5000);
+        ProgramPageCache(db_);
+        Exec(db_, "ATTACH '" + files_.master.toStdString() + "' AS Mst");
+        Exec(db_, "ATTACH '" + s.strStkLogPath.toStdString() + "' AS SLog");
+
+        // The checks' and the save's reads.
         const std::string counts = "(SP.UpStk = '1' Or PrdEntDet.DocId In (100,101))";
-        balance_ = Prepare(db_, "Select Sum(case when PrdEntDet.DocId = 99 then PrdEntDet.BasQty end), Sum(case when "
-                                "PrdEntDet.DocId In (92,94,96,101,117,119,192) And PrdEntDet.DocDate < ?1 And " + counts +
-                                " then PrdEntDet.BasQty end), Sum(case when PrdEntDet.DocId In (93,95,97,100,118,120,191,210) "
-                                "And PrdEntDet.DocDate < ?1 And " + counts + " then PrdEntDet.BasQty end)" +
-                                std::string(batchFrom).replace(batchFrom.find("= ?"), 3, "= ?2"));
-        own_ = Prepare(db_, "Select sum(BasQty) from PrdEntDet where DocId = 93 And PrdEntId = ? And GdnId = 1 And LocId = 1 "
-                            "And DocDate < ? And SPId = 0");
-        unit_ = Prepare(db_, "Select PrdUnit1Id from Mst.PrdMst where PrdId = ?");
-        taken_ = Prepare(db_, "Select SPId from SP where NewId = 1 and OldId = 1 and DocId = 93 and UPPER(TRIM(DocPref)) = 'A' "
-                              "and DocNo = ?");
-        nextNo_ = Prepare(db_, "Select Max(DocNo) from SP where NewId = 1 and OldId = 1 and DocId = 93 and "
-                               "UPPER(TRIM(DocPref)) = 'A'");
-        batchId_ = Prepare(db_, "Select PrdEntId, RgPgNo from PrdEnt where PrdId = ? And NewId = 1 And Trim(Upper(RgEntNo)) = ? "
-                                "Order By PrdEntId");
-        rate_ = Prepare(db_, "Select Rate1, UnitId from PrdEntDet where NewId = 1 And OldId = 1 And PrdEntId = ? And GdnId = 1 "
-                             "And LocId = 1 And DocId In (92,94,96,99,101,117,119,192) And DocDate < ? order by "
-                             "substr(DocDate, 1, 10) desc, Rate1 desc, Rate2 desc limit 1");
+        balance_ = Add("Select Sum(case when PrdEntDet.DocId = 99 then PrdEntDet.BasQty end), Sum(case when "
+                       "PrdEntDet.DocId In (92,94,96,101,117,119,192) And PrdEntDet.DocDate < ?1 And " + counts +
+                       " then PrdEntDet.BasQty end), Sum(case when PrdEntDet.DocId In (93,95,97,100,118,120,191,210) "
+                       "And PrdEntDet.DocDate < ?1 And " + counts + " then PrdEntDet.BasQty end) from PrdEntDet left "
+                       "join SP on SP.SPId = PrdEntDet.SPId where PrdEntDet.PrdEntId = ?2 And PrdEntDet.NewId = 1 And "
+                       "PrdEntDet.OldId = 1 And PrdEntDet.GdnId = 1 And PrdEntDet.LocId = 1");
+        own_ = Add("Select sum(d.BasQty) from PrdEntDet d, SP where d.SPId = SP.SPId And SP.UpStk = '1' And d.DocId = 93 "
+                   "And d.PrdEntId = ? And d.GdnId = 1 And d.LocId = 1 And d.DocDate < ? And d.SPId = 0");
+        unit_ = Add("Select PrdUnit1Id from Mst.PrdMst where PrdId = ?");
+        grpType_ = Add("Select IFNULL(ActGrpType, '') from Mst.ActMst, Mst.ActGrpMst where Mst.ActMst.ActGrpId = "
+                       "Mst.ActGrpMst.ActGrpId and ActId = ?");
+        actName_ = Add("Select ActName from Mst.ActMst where ActId = ?");
+        actGrp_ = Add("Select ActGrpId from Mst.ActMst where ActId = ?");
+        openItems_ = Add("Select AgA1Id, DocDate, DocAmt, (Select Sum(AdjAmt) from AgA2 where AgA2.NewId = 1 And "
+                         "AgA2.OldId = 1 And AgA2.AgA1Id = AgA1.AgA1Id) from AgA1 where ActId = ? And ActEffect = '2' And "
+                         "NewId = 1 And OldId = 1 order by DocDate, AgA1Id");
+        taken_ = Add("Select SPId from SP where NewId = 1 and OldId = 1 and DocId = 93 and UPPER(TRIM(DocPref)) = 'A' "
+                     "and DocNo = ?");
+        nextNo_ = Add("Select Max(DocNo) from SP where NewId = 1 and OldId = 1 and DocId = 93 and "
+                      "UPPER(TRIM(DocPref)) = 'A'");
+        batchId_ = Add("Select PrdEntId, RgPgNo from PrdEnt where PrdId = ? And NewId = 1 And Trim(Upper(RgEntNo)) = ? "
+                       "Order By PrdEntId");
+        for (const char* column : {"Rate1", "Rate2"})
+            rate_.push_back(Add(std::string("Select ") + column + ", UnitId from PrdEntDet where NewId = 1 And OldId = 1 "
+                                "And PrdEntId = ? And GdnId = 1 And LocId = 1 And DocId In (92,94,96,99,101,117,119,192) "
+                                "And DocDate < ? order by substr(DocDate, 1, 10) desc, Rate1 desc, Rate2 desc limit 1"));
         for (const char* t : {"SP:SPId", "SF1:SF1Id", "SPDet:SPDetId", "SF2:SF2Id", "PrdEntDet:PrdEntDetId", "File1:File1Id",
-                              "File2:File2Id", "MdlsDefM:MdlDefMId"}) {
+                              "File2:File2Id", "MdlsDefM:MdlDefMId", "AgA1:AgA1Id", "Mst.PrtyWRate:PrtyWRateId"}) {
             const std::string s(t);
             const auto colon = s.find(':');
-            max_[s.substr(0, colon)] = Prepare(db_, "Select Max(" + s.substr(colon + 1) + ") from " + s.substr(0, colon));
+            max_[s.substr(0, colon)] = Add("Select Max(" + s.substr(colon + 1) + ") from " + s.substr(0, colon));
         }
-        insSP_ = Prepare(db_, "insert into SP (SPId, DocPref, DocNo, NewId, OldId, SttsId, LocId, GdnId, SManId, DocId, DocDate, "
-                              "Grp1Id, Act1Id, Grp2Id, Act2Id, CNTId, DueDays, BillDate, IssDate, IssTime, RemvDate, RemvTime, "
-                              "LRDate, FreightVal, UpStk, DCGRN, UserId, CostId, File1Id) values (?, 'A', ?, 1, 1, '1', 1, 1, 0, "
-                              "93, ?, 2, 1, 6, 2, 1, 0, ?, ?, '0', ?, '0', ?, 0, '1', 0, -1, 1, 0)");
-        insSF1_ = Prepare(db_, "insert into SF1 (SF1Id, DocPrefix, DocNo, NewId, OldId, SManId, LocId, UserId, GdnId, CostId, "
-                               "DocId, DocDate, PartyId, LinkId, SttsId) values (?, 'A', ?, 1, 1, 0, 1, -1, 1, 1, 93, ?, 1, 0, '1')");
-        insDet_ = Prepare(db_, "insert into SPDet (SPDetId, SPId, SrNo, PrdId, Qty, UnitId, Rate, BasQty, BasRate, RgEntNo, "
-                               "RgPgNo, PrdExt5, Qty4, PGdnId, LnkDocNo, LnkTrnId) values (?, ?, ?, ?, 1, 1, 10, 1, 10, ?, ?, '', "
-                               "10, 1, ' ', 0)");
-        insSF2_ = Prepare(db_, "insert into SF2 (SF2Id, SF1Id, SrNo, PrdId, Qty, UnitId, Rate, BasQty, BasRate, PGdnId, Qty1) "
-                               "values (?, ?, ?, ?, 1, 1, 10, 1, 10, 1, 0)");
-        insPD_ = Prepare(db_, "insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, DocDate, DocPref, "
-                              "DocNo, PrdQty, UnitId, PrdRate, BasQty, BasRate, Rate1, Rate2, CostId, UserId, SPId, SPDetId, "
-                              "SF1Id, SF2Id) values (?, ?, 1, 1, 1, 1, 93, ?, 'A', ?, 1, 1, 10, 1, 10, ?, ?, 1, -1, ?, ?, ?, ?)");
-        insF1_ = Prepare(db_, "insert into File1 (File1Id, DocPref, DocNo, NewId, OldId, SttsId, SManId, LocId, DocDate, DocTime, "
-                              "DocId, GrpId, ActId, ActEffect, DocAmt, ChqDate, UserId, CostId) values (?, 'A', ?, 1, 1, '1', 0, 1, "
-                              "?, '00:00', '93', 2, 1, '1', ?, ?, -1, 1)");
-        updSP_ = Prepare(db_, "Update SP set File1Id = ? where SPId = ?");
-        file2_ = Prepare(db_, "Select File2Id from File2 where File1Id = ? order by File2Id");
-        insF2_ = Prepare(db_, "insert into File2 (File2Id, File1Id, GrpId, ActId, ActEffect, Amt, ChqDate, ACostId) values "
-                              "(?, ?, 6, 2, '2', ?, ?, 1)");
-        insLk_ = Prepare(db_, "insert into MdlsDefM (MdlDefMId, MdlId, MdlEntType, MdlFrDate, MdlToDate, MdlFrTrnId, MdlToTrnId, "
-                              "EngnId, EngnDat, EngnEntType, EngnFrTrnId, EngnToTrnId) values (?, 20, '1', ?, ?, ?, ?, ?, "
-                              "'FY042003.MDB', '1', ?, ?)");
+        ownItem_ = Add("Select AgA1Id from AgA1 where NewId = 1 And OldId = 1 And LocId = 1 And DocId = 93 And "
+                       "UPPER(TRIM(IFNULL(DocPref, ''))) = 'A' And DocNo = ? And ActId = ? And ActEffect = '1' "
+                       "order by AgA1Id");
+        file2_ = Add("Select File2Id from File2 where File1Id = ? order by File2Id");
+        for (const char* type : {"1", "2"})
+            rateRow_.push_back(Add(std::string("Select PrtyWRateId, RateDate, SalRate from Mst.PrtyWRate where NewId = 1 "
+                                               "And PrdId = ? And RateDate < ?") +
+                                   (type[0] == '2' ? " And ActId = ?3 And RateType = '2'" : " And RateType = '1'") +
+                                   " order by substr(RateDate, 1, 10) desc, PrtyWRateId desc limit 1"));
+
+        // The save's writes: every column the program writes.
+        insSP_ = Add("insert into SP (SPId, DocPref, DocNo, NewId, OldId, SttsId, LocId, GdnId, SManId, DocId, DocDate, "
+                     "Grp1Id, Act1Id, Grp2Id, Act2Id, CNTId, DueDays, DcNo, DcDate, PONo, PODate, DispThrough, DispDocNo, "
+                     "DispDocDate, Destination, TermsDelevary, BillNo, BillDate, DiscRate, DiscVal, STaxRate, STaxVal, "
+                     "SurRate, SurVal, TOTRate, TOTVal, AddOthRate, AddOthVal, LessOthRate, LessOthVal, AmtRct, LinkId, "
+                     "RoundUp, IssDate, IssTime, RemvDate, RemvTime, DocRmk, VehNo, LRNo, LRDate, FreightType, FreightVal, "
+                     "TPTName, UpStk, DCGRN, UserId, CostId, SpExt, File1Id) values (?, 'A', ?, 1, 1, '1', 1, 1, 0, 93, "
+                     "?, ?, ?, 6, 2, ?, ?, '', NULL, '', NULL, '', '', NULL, '', '', '', ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
+                     "0, 0, 0, 0, ?, ?, '0', ?, '0', '', '', '', ?, 1, 0, '', '1', 0, -1, 1, '', 0)");
+        insSF1_ = Add("insert into SF1 (SF1Id, DocPrefix, DocNo, NewId, OldId, SManId, LocId, UserId, GdnId, CostId, "
+                      "DocId, DocDate, PartyId, LinkId, SttsId, SF1Ext) values (?, 'A', ?, 1, 1, 0, 1, -1, 1, 1, 93, ?, ?, 0, "
+                      "'1', '')");
+        insDet_ = Add("insert into SPDet (SPDetId, SPId, SrNo, PrdId, Qty, UnitId, Rate, BasQty, BasRate, MRPRate, RetlCode, "
+                      "Disc1Rate, Disc1Val, Disc2Rate, Disc2Val, ExRate, ExPUnit, RgEntNo, RgPgNo, PrdExt3, PrdExt4, PrdExt5, "
+                      "Qty1, Qty2, Qty3, Qty4, SpDetExt, PGdnId, ExumRate, SalRate, LnkDocNo, LnkTrnId, AddOnFG, AddOth, "
+                      "LessOth, Disc3Rate, Disc3Val) values (?, ?, ?, ?, ?, 1, ?, ?, ?, 0, '', 0, 0, 0, 0, 0, 0, ?, ?, '', "
+                      "'', '', 0, 0, 0, ?, '', 1, 0, 0, ' ', 0, 0, 0, 0, 0, 0)");
+        insSF2_ = Add("insert into SF2 (SF2Id, SF1Id, SrNo, PrdId, Qty, UnitId, Rate, SF2Ext, BasQty, BasRate, PGdnId, Qty1) "
+                      "values (?, ?, ?, ?, ?, 1, ?, '', ?, ?, 1, 0)");
+        insPD_ = Add("insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, DocDate, DocPref, "
+                     "DocNo, PrdQty, UnitId, PrdRate, BasQty, BasRate, Qty1, Qty2, Qty3, Rate1, Rate2, MRPRate, CostId, "
+                     "UserId, Ext, SPId, SPDetId, SF1Id, SF2Id) values (?, ?, 1, 1, 1, 1, 93, ?, 'A', ?, ?, 1, ?, ?, ?, 0, "
+                     "0, 0, ?, ?, 0, 1, -1, '', ?, ?, ?, ?)");
+        insF1_ = Add("insert into File1 (File1Id, DocPref, DocNo, NewId, OldId, SttsId, SManId, LocId, DocDate, DocTime, "
+                     "DocId, GrpId, ActId, ActEffect, DocAmt, DocRmk, ChqNo, ChqDate, DrawnBank, LnId, LinkId, UserId, "
+                     "CostId, File1Ext) values (?, 'A', ?, 1, 1, '1', 0, 1, ?, '00:00', '93', ?, ?, '1', ?, '', '', ?, 0, 0, "
+                     "0, -1, 1, '')");
+        updSP_ = Add("Update SP set File1Id = ? where SPId = ?");
+        insF2_ = Add("insert into File2 (File2Id, File1Id, GrpId, ActId, ActEffect, Amt, ChqNo, ChqDate, DrawnBank, DocRmk, "
+                     "File2Ext, ACostId) values (?, ?, 6, 2, '2', ?, '', ?, 0, '', '', 1)");
+        insLk_ = Add("insert into MdlsDefM (MdlDefMId, MdlId, MdlEntType, MdlFrDate, MdlToDate, MdlFrTrnId, MdlToTrnId, "
+                     "EngnId, EngnDat, EngnEntType, EngnFrTrnId, EngnToTrnId) values (?, 20, '1', ?, ?, ?, ?, ?, "
+                     "'FY042003.MDB', '1', ?, ?)");
+        insRate_ = Add("insert into Mst.PrtyWRate (PrtyWRateId, NewId, PrdId, RateType, RateDate, ActId, SalRate) values "
+                       "(?, 1, ?, ?, ?, ?, ?)");
+        updRate_ = Add("update Mst.PrtyWRate set PrdId = ?, RateType = ?, RateDate = ?, ActId = ?, SalRate = ? where "
+                       "PrtyWRateId = ?");
+        insItem_ = Add("Insert into AgA1 (AgA1Id, NewId, OldId, LocId, DocId, DocPref, DocNo, DocDate, DueDate, File1Id, "
+                       "ActId, GrpId, ActEffect, DocAmt, DocRmk, AgA1Ext) values (?, 1, 1, 1, 93, 'A', ?, ?, ?, ?, ?, ?, "
+                       "'1', ?, '', '')");
     }
 
-    // The checks' and the save's reads of one line's batch on a day (end of the day).
-    double Balance(int prdEntId, const QString& dayAfter)
+    double Save(const BillInput& in)
     {
-        for (int i = 1; i <= 2; ++i)
-            Bind(balance_, i, i == 1 ? db::Value(dayAfter) : db::Value(prdEntId));
-        double q = 0;
-        if (sqlite3_step(balance_) == SQLITE_ROW)
-            q = sqlite3_column_double(balance_, 0) + sqlite3_column_double(balance_, 1) - sqlite3_column_double(balance_, 2);
-        sqlite3_reset(balance_);
-        return q + Run(own_, {prdEntId, dayAfter});
-    }
-
-    double Save(const entries::SalesBill& bill)
-    {
+        const entries::SalesBill bill = MakeBill(in);
+        const bool credit = in.kind == Kind::Credit;
         const QString date = kBillDate.toString(Qt::ISODate);
-        const QString yearEnd = QStringLiteral("2011-04-01");
         const QString dayAfter = kBillDate.addDays(1).toString(Qt::ISODate);
         const QString today = QDate::currentDate().toString(Qt::ISODate);
+        const double net = bill.footer.rndNet;
+
+        // The checks: the batch's balance at the year's end and on the bill's day.
         for (const entries::SalesLine& l : bill.lines) {
             Run(unit_, {l.prdId});
-            if (Balance(l.prdEntId, yearEnd) < 1 || Balance(l.prdEntId, dayAfter) < 1)
+            if (Balance(l.prdEntId, kYearTo.addDays(1).toString(Qt::ISODate)) < l.qty ||
+                Balance(l.prdEntId, dayAfter) < l.qty)
                 Fail("balance", db_);
         }
         int docNo = int(Run(nextNo_, {})) + 1;   // the number the bill asks for, as the window's New gives it
+        // The bill-wise listing: the party's open credit items, allocated in order.
+        struct Open {
+            int agA1Id;
+            double pending;
+        };
+        std::vector<Open> open;
+        int grpId = 2;
+        if (credit) {
+            Run(grpType_, {in.party});
+            Run(actName_, {in.party});
+            grpId = int(Run(actGrp_, {in.party}));
+            BindAll(openItems_, {in.party});
+            while (sqlite3_step(openItems_) == SQLITE_ROW) {
+                const double pending = sqlite3_column_double(openItems_, 2) - sqlite3_column_double(openItems_, 3);
+                if (pending > 0)
+                    open.push_back({sqlite3_column_int(openItems_, 0), pending});
+            }
+            sqlite3_reset(openItems_);
+        }
+
         Exec(db_, "BEGIN IMMEDIATE");
         if (Run(taken_, {docNo}) > 0)
             docNo = int(Run(nextNo_, {})) + 1;
@@ -272,113 +385,293 @@ public:
             Run(unit_, {l.prdId});
             Balance(l.prdEntId, dayAfter);
         }
-        const int spId = int(Run(max_["SP"], {})) + 1;
-        Run(insSP_, {spId, docNo, date, today, today, today, today});
-        const int sf1 = int(Run(max_["SF1"], {})) + 1;
-        Run(insSF1_, {sf1, docNo, date});
-        int sr = 0;
-        double moved = 0;
+        if (credit)
+            Run(actGrp_, {in.party});
+        struct Line {
+            int prdEntId;
+            double rate1, rate2;
+        };
+        std::vector<Line> lines;
         for (const entries::SalesLine& l : bill.lines) {
             Run(unit_, {l.prdId});
-            Bind(batchId_, 1, l.prdId);
-            Bind(batchId_, 2, l.batch.toUpper());
+            BindAll(batchId_, {l.prdId, l.batch.trimmed().toUpper()});
+            const QDate expiry = ExpiryDay(l.expiry);
             int prdEntId = 0;
             while (sqlite3_step(batchId_) == SQLITE_ROW)
-                if (!prdEntId && QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(batchId_, 1))) ==
-                                     l.expiry)
+                if (!prdEntId && ExpiryDay(Text(batchId_, 1)) == expiry)
                     prdEntId = sqlite3_column_int(batchId_, 0);
             sqlite3_reset(batchId_);
-            const double rate1 = Run(rate_, {prdEntId, dayAfter});
-            const double rate2 = Run(rate_, {prdEntId, dayAfter});
-            const int det = int(Run(max_["SPDet"], {})) + 1;
-            Run(insDet_, {det, spId, ++sr, l.prdId, l.batch, l.expiry});
-            const int sf2 = int(Run(max_["SF2"], {})) + 1;
-            Run(insSF2_, {sf2, sf1, sr, l.prdId});
-            const int pd = int(Run(max_["PrdEntDet"], {})) + 1;
-            Run(insPD_, {pd, prdEntId, date, docNo, rate1, rate2, spId, det, sf1, sf2});
-            moved += 1;
+            lines.push_back({prdEntId, Run(rate_[0], {prdEntId, dayAfter}), Run(rate_[1], {prdEntId, dayAfter})});
         }
-        const int f1 = int(Run(max_["File1"], {})) + 1;
-        Run(insF1_, {f1, docNo, date, bill.footer.rndNet, today});
+        const int spId = NextKey("SP");
+        Run(insSP_, {spId, docNo, date, grpId, in.party, in.party, int(kBillDate.daysTo(bill.header.dueDate)), today, bill.footer.round, today,
+                      today, today});
+        const int sf1 = NextKey("SF1");
+        Run(insSF1_, {sf1, docNo, date, in.party});
+        int sr = 0;
+        for (size_t i = 0; i < bill.lines.size(); ++i) {
+            const entries::SalesLine& l = bill.lines[i];
+            ++sr;
+            const int det = NextKey("SPDet");
+            Run(insDet_, {det, spId, sr, l.prdId, l.qty, l.actRate, l.qty, l.rate, l.batch, l.expiry.trimmed(), l.rate});
+            const int sf2 = NextKey("SF2");
+            Run(insSF2_, {sf2, sf1, sr, l.prdId, l.qty, l.actRate, l.qty, l.rate});
+            Run(insPD_, {NextKey("PrdEntDet"), lines[i].prdEntId, date, docNo, l.qty, l.actRate, l.qty, l.rate,
+                         lines[i].rate1, lines[i].rate2, spId, det, sf1, sf2});
+        }
+        const int f1 = NextKey("File1");
+        Run(insF1_, {f1, docNo, date, grpId, in.party, net, today});
         Run(updSP_, {f1, spId});
         Run(file2_, {f1});
-        Run(insF2_, {int(Run(max_["File2"], {})) + 1, f1, bill.footer.rndNet, today});
-        Run(insLk_, {int(Run(max_["MdlsDefM"], {})) + 1, date, date, spId, spId, 1, f1, f1});
-        Run(insLk_, {int(Run(max_["MdlsDefM"], {})) + 1, date, date, spId, spId, 2, sf1, sf1});
+        Run(insF2_, {NextKey("File2"), f1, net, today});
+        Run(insLk_, {NextKey("MdlsDefM"), date, date, spId, spId, 1, f1, f1});
+        Run(insLk_, {NextKey("MdlsDefM"), date, date, spId, spId, 2, sf1, sf1});
+        if (credit) {
+            // The rate lists: the party's rate, then the general one.
+            for (const entries::SalesLine& l : bill.lines)
+                for (const bool party : {true, false})
+                    Rate(party ? rateRow_[1] : rateRow_[0], l.prdId, party ? in.party : 0, l.rate, date, dayAfter);
+            // The bill-wise rows: what is open of the party's credit items is taken in order, the
+            // rest is the bill's own item.
+            if (!open.empty())
+                Fail("the raw side writes no adjustments", db_);
+            Run(ownItem_, {docNo, in.party});
+            Run(insItem_, {NextKey("AgA1"), docNo, date, kBillDate.addDays(30).toString(Qt::ISODate), f1, in.party,
+                           grpId, net});
+        }
         Exec(db_, "COMMIT");
-        return moved;
+        return Moved(in);
     }
 
 private:
+    sqlite3_stmt* Add(const std::string& sql)
+    {
+        statements_.push_back(Prepare(db_, sql));
+        return statements_.back();
+    }
+
+    int NextKey(const std::string& table) { return int(Run(max_.at(table), {})) + 1; }
+
+    double Balance(int prdEntId, const QString& dayAfter)
+    {
+        BindAll(balance_, {dayAfter, prdEntId});
+        double q = 0;
+        if (sqlite3_step(balance_) == SQLITE_ROW)
+            q = sqlite3_column_double(balance_, 0) + sqlite3_column_double(balance_, 1) - sqlite3_column_double(balance_, 2);
+        sqlite3_reset(balance_);
+        return q + Run(own_, {prdEntId, dayAfter});
+    }
+
+    // The latest rate row of the kind up to the bill's day: a row of that day is overwritten,
+    // an older one of another rate gets a new row beside it.
+    void Rate(sqlite3_stmt* read, int prdId, int actId, double rate, const QString& date, const QString& dayAfter)
+    {
+        BindAll(read, actId > 0 ? db::Params{prdId, dayAfter, actId} : db::Params{prdId, dayAfter});
+        int id = 0;
+        QString day;
+        double salRate = 0;
+        bool rateNull = true;
+        if (sqlite3_step(read) == SQLITE_ROW) {
+            id = sqlite3_column_int(read, 0);
+            day = Text(read, 1);
+            rateNull = sqlite3_column_type(read, 2) == SQLITE_NULL;
+            salRate = sqlite3_column_double(read, 2);
+        }
+        sqlite3_reset(read);
+        const QString type = actId > 0 ? QStringLiteral("2") : QStringLiteral("1");
+        if (id > 0 && day.left(10) == date)
+            Run(updRate_, {prdId, type, date, actId, rate, id});
+        else if (id == 0 || (!rateNull && salRate != rate))
+            Run(insRate_, {NextKey("Mst.PrtyWRate"), prdId, type, date, actId, rate});
+    }
+
+    YearFiles files_;
     sqlite3* db_ = nullptr;
-    sqlite3_stmt *balance_, *own_, *unit_, *taken_, *nextNo_, *batchId_, *rate_, *insSP_, *insSF1_, *insDet_, *insSF2_,
-        *insPD_, *insF1_, *updSP_, *file2_, *insF2_, *insLk_;
+    std::vector<sqlite3_stmt*> statements_;
+    sqlite3_stmt *balance_, *own_, *unit_, *grpType_, *actName_, *actGrp_, *openItems_, *taken_, *nextNo_, *batchId_,
+        *ownItem_, *file2_, *insSP_, *insSF1_, *insDet_, *insSF2_, *insPD_, *insF1_, *updSP_, *insF2_, *insLk_, *insRate_,
+        *updRate_, *insItem_;
+    std::vector<sqlite3_stmt*> rate_, rateRow_;
     std::map<std::string, sqlite3_stmt*> max_;
+};
+
+// --- the rows compared ------------------------------------------------------------------
+
+// The tables a bill writes, with their keys, in the year file or the master file (Mst.).
+struct Written {
+    const char* table;
+    const char* key;
+};
+constexpr Written kWritten[] = {{"SP", "SPId"},           {"SPDet", "SPDetId"},       {"SF1", "SF1Id"},
+                                {"SF2", "SF2Id"},         {"PrdEntDet", "PrdEntDetId"}, {"File1", "File1Id"},
+                                {"File2", "File2Id"},     {"MdlsDefM", "MdlDefMId"},  {"AgA1", "AgA1Id"},
+                                {"AgA2", "AgA2Id"},       {"Mst.PrtyWRate", "PrtyWRateId"}, {"SLog.StkLog", "StkLogId"}};
+
+// Every row of the tables above a key, as text: "table key: column=value ...".
+std::vector<std::string> RowsAbove(const YearFiles& files, const std::map<std::string, long long>& above)
+{
+    sqlite3* db = bench::Open(files.year, SQLITE_OPEN_READONLY);
+    Exec(db, "ATTACH '" + files.master.toStdString() + "' AS Mst");
+    Exec(db, "ATTACH '" + App::state().strStkLogPath.toStdString() + "' AS SLog");
+    std::vector<std::string> rows;
+    for (const Written& w : kWritten) {
+        sqlite3_stmt* st = Prepare(db, std::string("select * from ") + w.table + " where " + w.key + " > ? order by " + w.key);
+        sqlite3_bind_int64(st, 1, above.count(w.table) ? above.at(w.table) : 0);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            std::string row = w.table;
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                row += std::string(c ? " " : ": ") + sqlite3_column_name(st, c) + "=";
+                switch (sqlite3_column_type(st, c)) {
+                case SQLITE_NULL: row += "NULL"; break;
+                case SQLITE_INTEGER: row += std::to_string(sqlite3_column_int64(st, c)); break;
+                case SQLITE_FLOAT: {
+                    char buf[40];
+                    std::snprintf(buf, sizeof buf, "%.17g", sqlite3_column_double(st, c));
+                    row += std::string(buf) + "r";
+                    break;
+                }
+                default: row += "'" + std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, c))) + "'";
+                }
+            }
+            rows.push_back(row);
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+// The largest key of every table the bills write.
+std::map<std::string, long long> Keys(const YearFiles& files)
+{
+    sqlite3* db = bench::Open(files.year, SQLITE_OPEN_READONLY);
+    Exec(db, "ATTACH '" + files.master.toStdString() + "' AS Mst");
+    Exec(db, "ATTACH '" + App::state().strStkLogPath.toStdString() + "' AS SLog");
+    std::map<std::string, long long> keys;
+    for (const Written& w : kWritten) {
+        sqlite3_stmt* st = Prepare(db, std::string("select ifnull(max(") + w.key + "), 0) from " + w.table);
+        sqlite3_step(st);
+        keys[w.table] = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return keys;
+}
+
+// One year of the benchmark: its cached files, and each side's working copy.
+struct Year {
+    std::string label;
+    int lines = 0;
+    bool putBack = false;   // the copies are put back before each run
+    YearFiles cached, program, raw;
+    std::unique_ptr<Raw> rawSide;
+
+    void Copy()
+    {
+        if (rawSide)
+            rawSide->Close();
+        if (App::state().strYearPath == program.year)
+            CloseProgramYear();
+        for (const YearFiles* to : {&program, &raw})
+            for (const auto& [from, path] : {std::pair{cached.year, to->year}, std::pair{cached.master, to->master}}) {
+                QFile::remove(path);
+                CopyTemplate(QFileInfo(from).absolutePath(), QFileInfo(from).fileName(), path);
+            }
+        if (rawSide)
+            rawSide->Open();
+        else
+            rawSide = std::make_unique<Raw>(raw);
+    }
+
+    // The same bills saved by both sides, and every row they wrote compared.
+    void Compare()
+    {
+        const auto programKeys = Keys(program), rawKeys = Keys(raw);
+        if (programKeys != rawKeys)
+            Fail(label + " year: the two copies differ before the comparison", nullptr);
+        std::mt19937 a(11), b(11);
+        for (int i = 0; i < 6; ++i) {
+            const Kind kind = i % 2 ? Kind::Credit : Kind::Cash;
+            ProgramSave(program, DrawBill(a, kind));
+            rawSide->Save(DrawBill(b, kind));
+        }
+        const std::vector<std::string> mine = RowsAbove(program, programKeys), theirs = RowsAbove(raw, rawKeys);
+        for (size_t i = 0; i < std::max(mine.size(), theirs.size()); ++i) {
+            const std::string p = i < mine.size() ? mine[i] : "(none)", r = i < theirs.size() ? theirs[i] : "(none)";
+            if (p != r) {
+                std::fprintf(stderr, "%s year: the sides wrote different rows\n  program: %s\n  raw:     %s\n",
+                             label.c_str(), p.c_str(), r.c_str());
+                std::exit(EXIT_FAILURE);
+            }
+        }
+        std::printf("%s year: both sides wrote the same %zu rows for 6 bills\n", label.c_str(), mine.size());
+    }
 };
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    sys::KeepFreedMemory();
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString folder = bench::StartProgramFolder(dir);
     lib::AppState& s = App::state();
     s.intLocId = 1;
     s.intUserId = -1;
-    s.dtYrFrDt = QDate(2010, 4, 1);
-    s.dtYrToDt = QDate(2011, 3, 31);
-    s.strMasterPath = folder + QStringLiteral("/M1.sdb");
+    s.dtYrFrDt = kYearFrom;
+    s.dtYrToDt = kYearTo;
     s.strStkLogPath = folder + QStringLiteral("/StockLog.mdb");
-    const QString empty = folder + QStringLiteral("/T11.sdb");
-    const QString big = folder + QStringLiteral("/T12.sdb");
-    for (const auto& [from, to] : {std::pair{QStringLiteral("QNDATM1.MDB"), s.strMasterPath},
-                                   std::pair{QStringLiteral("QNDATF.MDB"), empty}})
-        bench::CopyTemplate(folder, from, to);
-    Masters(s.strMasterPath, empty);
-    QFile::copy(empty, big);
-    BigYear(big);
-    std::printf("year of %d bills: %.1f MB\n", kBigBills, QFile(big).size() / 1048576.0);
-
     s.cnSystem.Open(folder + QStringLiteral("/QNSYSDB.MDB"));
-    s.cnMaster.Open(s.strMasterPath);
     s.cnStkLog.Open(s.strStkLogPath);
-    QString open;
-    auto layer = [&](const QString& year) {
-        if (open != year) {
-            s.strYearPath = year;
-            s.cnYear.Open(year);
-            open = year;
-        }
-        static std::mt19937 rnd(7);
-        entries::SalesBill bill = MakeBill(rnd);
-        entries::SalesBillKeys keys;
-        keys.billDate = bill.header.docDate;
-        const lib::Result<entries::BillCheck> check =
-            entries::BillValid(bill, keys, [](const QString&, const QString&) { return true; });
-        if (!check)
-            Fail(check.refusal().text.toStdString(), nullptr);
-        bill.header.docNo = entries::NextDocNo(s.cnYear, 1, 1, entries::kDocWholesale, QStringLiteral("A"));
-        const auto saved = entries::SaveBill(bill, keys, entries::SalesOptions(), check.value());
-        if (!saved)
-            Fail(saved.refusal().text.toStdString(), nullptr);
-        double moved = 0;
-        for (const entries::SalesLine& l : bill.lines)
-            moved += l.qty + l.freeQty;
-        return moved;
-    };
-    Raw rawEmpty(empty, s.strMasterPath, s.strStkLogPath);
-    Raw rawBig(big, s.strMasterPath, s.strStkLogPath);
-    std::mt19937 rawRnd(7);
 
-    bench::SideBySide table;
-    table.Add("SaveBill, 10 lines, empty year", [&] { return layer(empty); },
-              [&] { return rawEmpty.Save(MakeBill(rawRnd)); });
-    table.Add("SaveBill, 10 lines, 1M-line year", [&] { return layer(big); }, [&] { return rawBig.Save(MakeBill(rawRnd)); });
+    const QString cacheDir = QStringLiteral(TARVELO_BENCH_YEARS);
+    QDir().mkpath(cacheDir);
+    std::vector<std::pair<int, const char*>> sizes = {{0, "empty"}, {10000, "10k"}, {1000000, "1M"}};
+    if (qEnvironmentVariableIntValue("TARVELO_BENCH_5M") == 1)
+        sizes.emplace_back(5000000, "5M");
+    std::vector<std::unique_ptr<Year>> years;
+    for (const auto& [lines, label] : sizes) {
+        auto y = std::make_unique<Year>();
+        y->label = label;
+        y->lines = lines;
+        y->putBack = lines <= 10000;
+        y->cached = CachedYear(cacheDir, folder, lines);
+        const QString base = folder + QStringLiteral("/Y") + QString::fromLatin1(label);
+        y->program = {base + QStringLiteral("P.sdb"), base + QStringLiteral("PM.sdb")};
+        y->raw = {base + QStringLiteral("R.sdb"), base + QStringLiteral("RM.sdb")};
+        y->Copy();
+        y->Compare();
+        if (y->putBack)
+            y->Copy();
+        years.push_back(std::move(y));
+    }
+
+    bench::SideBySide table(bench::Clock::Cpu);
+    table.SetMinTime(1.5);   // long enough for the page caches to settle, short enough for the empty year
+    std::mt19937 programRnd(7), rawRnd(7);
+    auto name = [](Kind kind, const Year& y) {
+        return std::string(kind == Kind::Cash ? "cash" : "credit") + " bill, " + y.label + " year";
+    };
+    for (const Kind kind : {Kind::Cash, Kind::Credit})
+        for (auto& y : years) {
+            Year* year = y.get();
+            std::function<void()> prepare;
+            if (year->putBack)
+                prepare = [year] { year->Copy(); };
+            table.Add(name(kind, *year), [&, year, kind] { return ProgramSave(year->program, DrawBill(programRnd, kind)); },
+                      [&, year, kind] { return year->rawSide->Save(DrawBill(rawRnd, kind)); }, 0, prepare);
+        }
     const auto medians = table.Run(argc, argv);
-    const bench::Medians e = medians.at("SaveBill, 10 lines, empty year");
-    const bench::Medians b = medians.at("SaveBill, 10 lines, 1M-line year");
-    std::printf("layer per bill, 1M-line year / empty year: %.2f\n", b.layer / e.layer);
+
+    std::printf("\nper bill, the largest year against the empty one:\n");
+    for (const Kind kind : {Kind::Cash, Kind::Credit}) {
+        const bench::Medians e = medians.at(name(kind, *years.front()));
+        const bench::Medians b = medians.at(name(kind, *years.back()));
+        std::printf("  %-6s program %.2f, raw SQLite %.2f\n", kind == Kind::Cash ? "cash" : "credit", b.layer / e.layer,
+                    b.raw / e.raw);
+    }
+    years.clear();
     s.CloseAll();
     return 0;
 }

@@ -22,6 +22,7 @@
 #include "lib/MdlStock.h"
 #include "lib/StkVal.h"
 #include "platform/db/Connection.h"
+#include "platform/sys/Allocator.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -374,7 +375,7 @@ public:
     {
         db_ = Open(path, SQLITE_OPEN_READONLY);
         // The same page cache as the program's connections.
-        Exec(db_, "PRAGMA cache_size = -65536");
+        ProgramPageCache(db_);
         opStk_ = Prepare(db_, OpStkSql());
         stkLines_ = Prepare(db_, StockLinesSql());
         opBal_ = Prepare(db_, OpBalSql());
@@ -539,6 +540,7 @@ void PrintPlan(sqlite3* db, const char* what, const std::string& sql)
 
 int main(int argc, char** argv)
 {
+    sys::KeepFreedMemory();
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString folder = bench::StartProgramFolder(dir);

@@ -1,6 +1,7 @@
 // The program: start-up as the shell describes it, then the event loop.
 #include "app/Forms.h"
 #include "lib/KeyConventions.h"
+#include "platform/sys/Allocator.h"
 #include "shell/frame/FormRegistry.h"
 #include "shell/SubMainPharma.h"
 
@@ -8,6 +9,7 @@
 
 int main(int argc, char** argv)
 {
+    sys::KeepFreedMemory();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvelo Pharma Retail"));
     lib::InstallKeyConventions(app);

@@ -96,7 +96,7 @@ double Balance(OnFail mode, std::int32_t actId, const QDate& date, const QString
 
     const double headers = ReadPart(mode, label, 0.0, [&] { return HeaderSum(cnYear, 0, actId, newId, oldId, v); });
     const double lines = ReadPart(mode, label, 0.0, [&] { return LineSum(cnYear, 0, actId, newId, oldId, v); });
-    return FmtAmt(opening + headers + lines).toDouble();
+    return RoundAmt(opening + headers + lines);
 }
 
 double DebitOrCredit(OnFail mode, std::int32_t actId, const QDate& from, const QDate& to, const QString& side,

@@ -9,6 +9,7 @@
 #include "lib/UnitCnv.h"
 #include "platform/ui/MsgBox.h"
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -33,15 +34,25 @@ QString InList(const char* ids)
     return QStringLiteral("PrdEntDet.DocId In (") + QString::fromLatin1(ids) + QLatin1Char(')');
 }
 
+// The values of the batch's rows and of the godown and location conditions given (the
+// filters of BatchWhereText).
+unsigned BatchParams(db::Params& params, std::int32_t prdEntId, std::int16_t newId, std::int16_t oldId,
+                     std::int32_t gdnId, std::int32_t locId)
+{
+    params.insert(params.end(), {prdEntId, newId, oldId});
+    return stock::AddIdParams(params, {gdnId, locId});
+}
+
+QString BatchWhereText(unsigned filters)
+{
+    return kBatchFrom + stock::IdFilterText(filters, {"PrdEntDet.GdnId", "PrdEntDet.LocId"});
+}
+
 // The batch's rows and the godown and location conditions.
 QString BatchWhere(db::Params& params, std::int32_t prdEntId, std::int16_t newId, std::int16_t oldId,
                    std::int32_t gdnId, std::int32_t locId)
 {
-    QString sql = kBatchFrom;
-    params.insert(params.end(), {prdEntId, newId, oldId});
-    stock::AddIdFilter(sql, params, "PrdEntDet.GdnId", gdnId);
-    stock::AddIdFilter(sql, params, "PrdEntDet.LocId", locId);
-    return sql;
+    return BatchWhereText(BatchParams(params, prdEntId, newId, oldId, gdnId, locId));
 }
 
 // The first day not counted by the mode at the date; Null for an unknown mode.
@@ -98,15 +109,21 @@ double BatchQty(OnFail mode, db::Connection& cn, int component, std::int16_t new
 BatchQtys QtysBefore(db::Connection& cn, std::int16_t newId, std::int16_t oldId, std::int32_t prdEntId,
                      const db::Value& limit, std::int16_t gdnId, std::int16_t locId)
 {
+    // Every line of a save reads it: one text per combination of the filters, made once.
+    static const std::array<QString, 4> kSql = [] {
+        std::array<QString, 4> texts;
+        for (unsigned filters = 0; filters < texts.size(); ++filters)
+            texts[filters] = QStringLiteral("Select Sum(case when ") + kOpeningRow +
+                             QStringLiteral(" then PrdEntDet.BasQty end), Sum(case when ") + InList(kBatchInDocIds) +
+                             QStringLiteral(" And PrdEntDet.DocDate < ? And ") + kCounts +
+                             QStringLiteral(" then PrdEntDet.BasQty end), Sum(case when ") + InList(kBatchOutDocIds) +
+                             QStringLiteral(" And PrdEntDet.DocDate < ? And ") + kCounts +
+                             QStringLiteral(" then PrdEntDet.BasQty end)") + BatchWhereText(filters);
+        return texts;
+    }();
     db::Params params{limit, limit};
-    const QString sql = QStringLiteral("Select Sum(case when ") + kOpeningRow +
-                        QStringLiteral(" then PrdEntDet.BasQty end), Sum(case when ") +
-                        InList(kBatchInDocIds) + QStringLiteral(" And PrdEntDet.DocDate < ? And ") + kCounts +
-                        QStringLiteral(" then PrdEntDet.BasQty end), Sum(case when ") + InList(kBatchOutDocIds) +
-                        QStringLiteral(" And PrdEntDet.DocDate < ? And ") + kCounts +
-                        QStringLiteral(" then PrdEntDet.BasQty end)") +
-                        BatchWhere(params, prdEntId, newId, oldId, gdnId, locId);
-    auto rs = cn.OpenRecordset(sql, params);
+    const unsigned filters = BatchParams(params, prdEntId, newId, oldId, gdnId, locId);
+    auto rs = cn.OpenRecordset(kSql[filters], params);
     BatchQtys q;
     if (!rs.EOF_()) {
         q.opening = rs[0].toDouble();

@@ -12,6 +12,9 @@
 #include "platform/db/Value.h"
 #include "platform/ui/MsgBox.h"
 
+#include <array>
+#include <iterator>
+
 namespace lib {
 
 namespace {
@@ -60,18 +63,26 @@ double GetBatchRateOrThrow(std::int16_t newId, std::int16_t oldId, std::int32_t 
     static const char* const kColumns[] = {"PrdRate", "MRPRate", "Rate1", "Rate2"};
     if (which < kBatchPrdRate || which > kBatchRate2)
         return 0;
+    // A save reads two rates of every line: one text per rate and combination of the filters,
+    // made once.
+    static const auto kSql = [] {
+        std::array<std::array<QString, 4>, std::size(kColumns)> texts;
+        for (size_t c = 0; c < texts.size(); ++c)
+            for (unsigned filters = 0; filters < texts[c].size(); ++filters)
+                texts[c][filters] =
+                    QStringLiteral("Select ") + QString::fromLatin1(kColumns[c]) +
+                    QStringLiteral(", UnitId from PrdEntDet where NewId = ? And OldId = ? And PrdEntId = ?") +
+                    stock::IdFilterText(filters, {"GdnId", "LocId"}) +
+                    QStringLiteral(" And DocId In (") + QLatin1String(doc::kBatchInWithOpeningDocIds) +
+                    QStringLiteral(") And DocDate < ? order by substr(DocDate, 1, 10) desc, Rate1 desc, Rate2 desc "
+                                   "limit 1");
+        return texts;
+    }();
     db::Connection& cn = App::state().cnYear;
     db::Params params{newId, oldId, prdEntId};
-    const QString filter = BatchFilter(params, gdnId, locId);
+    const unsigned filters = stock::AddIdParams(params, {gdnId, locId});
     params.push_back(stock::DayAfter(date));
-    auto rs = cn.OpenRecordset(QStringLiteral("Select ") + QString::fromLatin1(kColumns[which - 1]) +
-                                   QStringLiteral(", UnitId from PrdEntDet where NewId = ? And OldId = ? And "
-                                                  "PrdEntId = ?") +
-                                   filter +
-                                   QStringLiteral(" And DocId In (") + QLatin1String(doc::kBatchInWithOpeningDocIds) + QStringLiteral(") And DocDate < ? "
-                                                  "order by substr(DocDate, 1, 10) desc, Rate1 desc, Rate2 desc "
-                                                  "limit 1"),
-                               params);
+    auto rs = cn.OpenRecordset(kSql[size_t(which - 1)][filters], params);
     if (rs.EOF_())
         return 0;
     double rate = rs[0].toDouble();

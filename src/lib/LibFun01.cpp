@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 namespace lib {
 
@@ -259,6 +260,33 @@ QString FmtAmt(double value, int decimals)
     return QString::fromLatin1(out.data(), qsizetype(out.size()));
 }
 
+double RoundAmt(double value, int decimals)
+{
+    // FmtAmt reads the value as its shortest decimal form of 15 significant digits and rounds
+    // that half away from zero. Scaled to units of the last decimal (x), the 15-digit form
+    // lies within 5e-15 * x of the value and the scaling adds half a unit in the last place:
+    // for x below 1e11 both stay under 6e-4. Away from a half by more than 1e-3, x rounds as
+    // the text does, and the units over the scale are the nearest double to the text's number,
+    // as reading the text gives. Values near a half, large values and odd ones take the text.
+    static constexpr double kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+    const int dec = decimals <= 0 ? 2 : decimals;
+    if (dec < int(std::size(kScale)) && std::isfinite(value)) {
+        const double x = std::fabs(value) * kScale[dec];
+        if (x < 1e11) {
+            const double whole = std::floor(x);
+            const double part = x - whole;
+            if (std::fabs(part - 0.5) > 1e-3) {
+                const double units = part > 0.5 ? whole + 1 : whole;
+                if (units == 0)
+                    return 0.0;   // the text carries no sign
+                const double rounded = units / kScale[dec];
+                return value < 0 ? -rounded : rounded;
+            }
+        }
+    }
+    return FmtAmt(value, decimals).toDouble();
+}
+
 QString FmtAmt(const QString& value, int decimals)
 {
     if (value.isEmpty())
@@ -347,7 +375,7 @@ int SplitAmtParts(double)
 
 double R2(double value)
 {
-    return FmtAmt(value, 2).toDouble();
+    return RoundAmt(value, 2);
 }
 
 } // namespace lib

@@ -71,9 +71,12 @@ QString FmtAmt(const char (&value)[N], int decimals = 0)
 }
 // Null gives ""; numbers and text as above.
 QString FmtAmt(const db::Value& value, int decimals = 0);
-// A value as a box with two decimals shows it: FmtAmt(value, 2) read back as a number.
-double R2(double value);
 QString FmtAmt(const ScalarValue& value, int decimals = 0);
+// The number FmtAmt(value, decimals) writes, as a number (the nearest double to it), without
+// the text: FmtAmt(v, 2).toDouble() for every value, so 2.675 gives 2.68 and 1.005 gives 1.01.
+double RoundAmt(double value, int decimals = 2);
+// A value as a box with two decimals shows it: RoundAmt(value, 2).
+double R2(double value);
 
 // True when the text, less surrounding blanks, is one number (sign, digits, one point,
 // optional exponent); the number goes to *value.

@@ -55,6 +55,31 @@ void AddIdFilter(QString& sql, db::Params& params, const char* column, std::int6
     }
 }
 
+unsigned AddIdParams(db::Params& params, std::initializer_list<std::int64_t> ids)
+{
+    unsigned filters = 0, bit = 1;
+    for (const std::int64_t id : ids) {
+        if (id > 0) {
+            params.emplace_back(id);
+            filters |= bit;
+        }
+        bit <<= 1;
+    }
+    return filters;
+}
+
+QString IdFilterText(unsigned filters, std::initializer_list<const char*> columns)
+{
+    QString sql;
+    unsigned bit = 1;
+    for (const char* column : columns) {
+        if (filters & bit)
+            sql += QStringLiteral(" And ") + QString::fromLatin1(column) + QStringLiteral(" = ?");
+        bit <<= 1;
+    }
+    return sql;
+}
+
 double ConvertedQty(OnFail mode, std::int16_t newId, std::int32_t prdId, std::int16_t fromUnit, std::int16_t toUnit,
                     double qty)
 {

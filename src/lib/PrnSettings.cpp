@@ -45,7 +45,7 @@ double Int(double v)
 
 double Round2(double v)
 {
-    return FmtAmt(v).toDouble();
+    return RoundAmt(v);
 }
 
 } // namespace

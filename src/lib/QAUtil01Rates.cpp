@@ -8,6 +8,8 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/MsgBox.h"
 
+#include <array>
+
 namespace lib {
 
 namespace {
@@ -20,6 +22,39 @@ struct Candidate {
 };
 
 enum class RateMove { Nothing, Add, Overwrite };
+
+// The statements of the rate list, on the connection's own file or, inside a save, on the
+// master file attached to it: made once, as a save runs them for every line.
+struct RateSql {
+    QString latest[2];   // the latest row: general, party
+    QString nextId, insert, update;
+};
+
+const RateSql& RateStatements(bool attached)
+{
+    static const auto kSql = [] {
+        std::array<RateSql, 2> sql;
+        for (const bool inMaster : {false, true}) {
+            const QString table = inMaster ? db::Qualified(db::schema::Master, "PrtyWRate") : QStringLiteral("PrtyWRate");
+            RateSql& s = sql[inMaster];
+            for (const bool party : {false, true})
+                s.latest[party] = QStringLiteral("Select PrtyWRateId, RateDate, SalRate from ") + table +
+                                  QStringLiteral(" where NewId = ? And PrdId = ? And RateDate < ?") +
+                                  (party ? QStringLiteral(" And ActId = ? And RateType = '2'")
+                                         : QStringLiteral(" And RateType = '1'")) +
+                                  QStringLiteral(" order by substr(RateDate, 1, 10) desc, PrtyWRateId desc limit 1");
+            s.nextId = QStringLiteral("Select Max(PrtyWRateId) from ") + table;
+            s.insert = QStringLiteral("insert into ") + table +
+                       QStringLiteral(" (PrtyWRateId, NewId, PrdId, RateType, RateDate, ActId, SalRate) "
+                                      "values (?, ?, ?, ?, ?, ?, ?)");
+            s.update = QStringLiteral("update ") + table +
+                       QStringLiteral(" set PrdId = ?, RateType = ?, RateDate = ?, ActId = ?, SalRate = ? "
+                                      "where PrtyWRateId = ?");
+        }
+        return sql;
+    }();
+    return kSql[attached];
+}
 
 RateMove Decide(const std::optional<Candidate>& row, const QDate& billDate, double rate)
 {
@@ -35,23 +70,16 @@ RateMove Decide(const std::optional<Candidate>& row, const QDate& billDate, doub
 
 // SavePrtyWRate: adds a row under the next key, or overwrites the candidate, in a transaction
 // (a savepoint inside the caller's) that a failure rolls back.
-void SavePrtyWRate(db::Connection& cn, const QString& table, const std::optional<Candidate>& row, RateMove move,
+void SavePrtyWRate(db::Connection& cn, const RateSql& sql, const std::optional<Candidate>& row, RateMove move,
                    std::int16_t newId, std::int32_t prdId, std::int32_t actId, double rate, const QDate& billDate)
 {
     db::Transaction tr(cn);
     const QString rateType = actId < 1 ? QStringLiteral("1") : QStringLiteral("2");
     if (move == RateMove::Add) {
-        const std::int64_t id =
-            GetNextIdOrThrow(cn, QStringLiteral("Select Max(PrtyWRateId) from ") + table);
-        cn.Execute(QStringLiteral("insert into ") + table +
-                       QStringLiteral(" (PrtyWRateId, NewId, PrdId, RateType, RateDate, ActId, SalRate) "
-                                      "values (?, ?, ?, ?, ?, ?, ?)"),
-                   {id, newId, prdId, rateType, billDate, actId, rate});
+        const std::int64_t id = GetNextIdOrThrow(cn, sql.nextId);
+        cn.Execute(sql.insert, {id, newId, prdId, rateType, billDate, actId, rate});
     } else {
-        cn.Execute(QStringLiteral("update ") + table +
-                       QStringLiteral(" set PrdId = ?, RateType = ?, RateDate = ?, ActId = ?, SalRate = ? "
-                                      "where PrtyWRateId = ?"),
-                   {prdId, rateType, billDate, actId, rate, row->id});
+        cn.Execute(sql.update, {prdId, rateType, billDate, actId, rate, row->id});
     }
     tr.Commit();
 }
@@ -71,25 +99,15 @@ std::optional<Refusal> UpRatePrd(db::Connection& cn, std::int32_t prdId, const Q
         if (!first)
             first = r;
     };
-    QString table = QStringLiteral("PrtyWRate");
-    if (!cn.AttachedPath(QString::fromLatin1(db::schema::Master)).isEmpty())
-        table = db::Qualified(db::schema::Master, "PrtyWRate");
+    const RateSql& sql = RateStatements(cn.IsAttached(db::schema::Master));
 
     auto step = [&](bool party) {
         std::optional<Candidate> row;
         const auto readErr = Attempt([&] {
             db::Params params{newId, prdId, stock::DayAfter(billDate)};
-            QString sql = QStringLiteral("Select PrtyWRateId, RateDate, SalRate from ") + table +
-                          QStringLiteral(" where NewId = ? And PrdId = ? And RateDate < ?");
-            if (party) {
-                sql += QStringLiteral(" And ActId = ? And RateType = '2'");
+            if (party)
                 params.emplace_back(actId);
-            } else {
-                sql += QStringLiteral(" And RateType = '1'");
-            }
-            auto rs = cn.OpenRecordset(sql + QStringLiteral(" order by substr(RateDate, 1, 10) desc, PrtyWRateId desc "
-                                                            "limit 1"),
-                                       params);
+            auto rs = cn.OpenRecordset(sql.latest[party], params);
             if (!rs.EOF_())
                 row = Candidate{rs[0].toInt(), rs[1].toDate(), rs[2]};
         });
@@ -103,7 +121,7 @@ std::optional<Refusal> UpRatePrd(db::Connection& cn, std::int32_t prdId, const Q
         if (move == RateMove::Nothing)
             return;
         if (const auto writeErr = Attempt([&] {
-                SavePrtyWRate(cn, table, row, move, newId, prdId, party ? actId : 0, rate, billDate);
+                SavePrtyWRate(cn, sql, row, move, newId, prdId, party ? actId : 0, rate, billDate);
             }))
             fail(Refuse(QStringLiteral("(Util-01/) ") + writeErr->description + QLatin1Char(' ') +
                             QString::number(writeErr->number) + QLatin1Char(' ') + writeErr->source,

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 #include <cstdint>
+#include <initializer_list>
 #include <unordered_map>
 #include <vector>
 
@@ -51,6 +52,13 @@ double NetIn(OnFail mode, const std::vector<UnitNet>& nets, std::int16_t unitId,
 // Appends " And <column> = ?" with the id when the id is above 0 (a godown, location or cost
 // centre that narrows a sum).
 void AddIdFilter(QString& sql, db::Params& params, const char* column, std::int64_t id);
+// The values of such filters without the text: each id above 0 is added, and bit i of the
+// result tells that ids[i] was. A statement that a save runs many times keeps one text per
+// combination of its filters, made once, and picks it by these bits: its text is neither
+// built again at each call nor looked up in the statement cache under a new copy.
+unsigned AddIdParams(db::Params& params, std::initializer_list<std::int64_t> ids);
+// " And <column> = ?" for each column whose bit is set in `filters`, in order.
+QString IdFilterText(unsigned filters, std::initializer_list<const char*> columns);
 
 // " where ..." over trade-document lines (SPDet cross join SP) of the company and year dated
 // on or before the date whose type is one of docIds (a list of numbers: db::DbError when it is

@@ -119,7 +119,7 @@ double GetCnvRate(std::int16_t newId, std::int32_t prdId, std::int16_t& frUnitId
                   double rate)
 {
     if (frUnitId == toUnitId)
-        return FmtAmt(rate).toDouble();
+        return RoundAmt(rate);
     const double c = GetCnvQty(newId, prdId, frUnitId, toUnitId, qty);
     return c != 0 ? rate / c : rate;
 }
@@ -133,7 +133,7 @@ double GetCnvRate(std::int16_t newId, std::int32_t prdId, int frUnitId, int toUn
 double GetCnvRateOrThrow(std::int16_t newId, std::int32_t prdId, int frUnitId, int toUnitId, double qty, double rate)
 {
     if (frUnitId == toUnitId)
-        return FmtAmt(rate).toDouble();
+        return RoundAmt(rate);
     const double c = GetCnvQtyOrThrow(newId, prdId, frUnitId, toUnitId, qty);
     return c != 0 ? rate / c : rate;
 }

@@ -8,6 +8,8 @@
 #include "backoffice_fixture.h"
 #include "platform/ui/MsgBox.h"
 
+#include <sqlite3.h>
+
 namespace billwise_runs_test {
 
 using backoffice_test::BackOfficeTest;
@@ -162,6 +164,39 @@ TEST_F(BillWiseRunsTest, TheGroupRunListsItsPartiesUnderTheirPresentGroupByDueDa
               (QStringList{"PURC P1 -300.00 -300.00 int - D'SOUZA TRADERS"}));
     c.grpId = 23;
     EXPECT_FALSE(billwise::GroupBills(year(), master(), datSet(), c).found);
+}
+
+TEST_F(BillWiseRunsTest, TheGroupRunWritesOnlyAccountsWhoseGroupChanged)
+{
+    const std::int64_t bill = item(93, "W", 1, QDate(2010, 7, 1), QDate(2010, 8, 20), kDebit, 1000);
+    adjust(bill, 15, "R", 1, QDate(2010, 8, 10), 300, 300, kCredit);
+    const std::int64_t other = item(93, "W", 2, QDate(2010, 7, 3), QDate(2010, 8, 15), kDebit, 200, kOtherDebtor);
+    adjust(other, 15, "R", 2, QDate(2010, 8, 11), 50, 50, kCredit);
+    item(92, "P", 1, QDate(2010, 7, 3), QDate(2010, 8, 16), kCredit, 80, kCreditor);   // saved under 4, is in 5
+    sqlite3* file = year().handle();
+    billwise::UpdAgGrpId(year(), master(), 1);
+    EXPECT_EQ(count(year(), QStringLiteral("select count(*) from AgA1 where ActId = %1 and GrpId = 5").arg(kCreditor)), 1);
+
+    // Nothing changed: nothing is written, and no write lock is asked for, so another
+    // computer's save in progress does not hold the run up.
+    db::Connection otherComputer;
+    otherComputer.Open(year().Path());
+    otherComputer.Execute(QStringLiteral("BEGIN IMMEDIATE"));
+    year().SetBusyTimeout(50);
+    const int before = sqlite3_total_changes(file);
+    EXPECT_NO_THROW(billwise::UpdAgGrpId(year(), master(), 1));
+    EXPECT_EQ(sqlite3_total_changes(file), before);
+    otherComputer.Execute(QStringLiteral("ROLLBACK"));
+    otherComputer.Close();
+
+    // One account moved: its item and its adjustment are written, nothing else.
+    master().Execute(QStringLiteral("update ActMst set ActGrpId = 5 where ActId = ?"), {kOtherDebtor});
+    billwise::UpdAgGrpId(year(), master(), 1);
+    EXPECT_EQ(sqlite3_total_changes(file), before + 2);
+    EXPECT_EQ(rowsOf(year(), QStringLiteral("select ActId, GrpId, count(*) from (select ActId, GrpId from AgA1 union all "
+                                            "select ActId, GrpId from AgA2) group by ActId, GrpId order by ActId")),
+              (QStringList{QStringLiteral("%1|4|2").arg(kDebtor), QStringLiteral("%1|5|1").arg(kCreditor),
+                           QStringLiteral("%1|5|2").arg(kOtherDebtor)}));
 }
 
 TEST_F(BillWiseRunsTest, AgeingRowsKeepTheirAmountsAsStored)

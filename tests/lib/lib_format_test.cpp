@@ -4,7 +4,10 @@
 #include "support/ScriptedBoxes.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
+#include <iomanip>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -45,6 +48,64 @@ TEST(LibFmtAmt, NumbersRoundHalfAwayFromZeroOnTheirShortestDecimalForm)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.value << " / " << c.decimals);
         EXPECT_EQ(lib::FmtAmt(c.value, c.decimals), QString::fromUtf8(c.expected));
+    }
+}
+
+// RoundAmt is the number FmtAmt writes: the same value, bit for bit, zero without a sign.
+void ExpectRoundsAsWritten(double value, int decimals)
+{
+    const double text = lib::FmtAmt(value, decimals).toDouble();
+    const double number = lib::RoundAmt(value, decimals);
+    ASSERT_TRUE(number == text && std::signbit(number) == std::signbit(text))
+        << std::setprecision(17) << value << " / " << decimals << ": " << number << " against " << text;
+}
+
+TEST(LibRoundAmt, GivesTheNumberFmtAmtWrites)
+{
+    struct Case {
+        double value;
+        int decimals;
+        double expected;
+    };
+    const Case cases[] = {
+        {1.005, 2, 1.01},          {2.675, 2, 2.68},          {0.285, 2, 0.29},        {2.345, 2, 2.35},
+        {-0.125, 2, -0.13},        {1.45, 1, 1.5},            {-1.45, 1, -1.5},        {99.995, 2, 100},
+        {-99.995, 2, -100},        {0.1 + 0.2, 2, 0.3},       {1.0049999999, 2, 1},    {0.0049, 2, 0},
+        {-0.001, 2, 0},            {-0.0, 2, 0},              {10.5, 2, 10.5},         {1234567.891, 2, 1234567.89},
+        {8.0 / 3, 2, 2.67},        {1.0005, 3, 1.001},        {4.4445, 3, 4.445},      {1e-7, 2, 0},
+        {1e15, 2, 1e15},           {1234567890123.456, 2, 1234567890123.46},
+        {123456789012345678.0, 2, 123456789012346000.0},    {-987654321.987, 1, -987654322},
+        {5, 0, 5},                 {2.345, -1, 2.35},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::setprecision(17) << c.value << " / " << c.decimals);
+        EXPECT_EQ(lib::RoundAmt(c.value, c.decimals), c.expected);
+        ExpectRoundsAsWritten(c.value, c.decimals);
+    }
+    ExpectRoundsAsWritten(std::numeric_limits<double>::infinity(), 2);
+    EXPECT_TRUE(std::isnan(lib::RoundAmt(std::numeric_limits<double>::quiet_NaN(), 2)));
+}
+
+TEST(LibRoundAmt, AgreesWithTheTextOnHalvesAndTheirNeighbours)
+{
+    // Every value of three decimals up to 20 (four decimals up to 2), the doubles either side
+    // of it, and values of every size.
+    for (int decimals : {1, 2, 3}) {
+        const double step = decimals == 3 ? 1e-4 : 1e-3;
+        for (int k = -20000; k <= 20000; ++k) {
+            const double v = k * step;
+            ExpectRoundsAsWritten(v, decimals);
+            ExpectRoundsAsWritten(std::nextafter(v, 1e300), decimals);
+            ExpectRoundsAsWritten(std::nextafter(v, -1e300), decimals);
+        }
+    }
+    std::mt19937_64 rnd(20110331);
+    std::uniform_real_distribution<double> mantissa(1, 10);
+    std::uniform_int_distribution<int> exponent(-4, 14);
+    for (int i = 0; i < 50000; ++i) {
+        const double v = mantissa(rnd) * std::pow(10.0, exponent(rnd)) * (i % 2 ? -1 : 1);
+        ExpectRoundsAsWritten(v, 2);
+        ExpectRoundsAsWritten(std::round(v * 1000) / 1000, 2);   // a value typed with three decimals
     }
 }
 

@@ -181,6 +181,24 @@ TEST_F(DbTest, ALockConflictIsToldApartFromAFullDiskAReadOnlyFolderAndOtherFailu
         }
     }
     EXPECT_EQ(cn.OpenRecordset(QStringLiteral("SELECT OpBal FROM ActMst WHERE ActId = 1"))[0].toDouble(), 0.0);
+TEST_F(DbTest, IsAttachedNamesOnlyTheFilesAttachedNow)
+{
+    const QString other = dir.filePath(QStringLiteral("M1.sdb"));
+    {
+        Connection make;
+        make.Open(other, true);
+    }
+    EXPECT_FALSE(cn.IsAttached("Mst"));
+    ASSERT_TRUE(cn.Attach(QStringLiteral("Mst"), other));
+    EXPECT_TRUE(cn.IsAttached("Mst"));
+    EXPECT_TRUE(cn.IsAttached("mst"));   // schema names are case-blind
+    EXPECT_FALSE(cn.IsAttached("SLog"));
+    EXPECT_FALSE(cn.IsAttached("main"));   // the connection's own file is no attached file
+    EXPECT_FALSE(cn.IsAttached("temp"));
+    cn.Detach(QStringLiteral("Mst"));
+    EXPECT_FALSE(cn.IsAttached("Mst"));
+    cn.Close();
+    EXPECT_FALSE(cn.IsAttached("Mst"));
 }
 
 TEST_F(DbTest, AnotherComputerHoldingTheWriteLockGivesBusy)

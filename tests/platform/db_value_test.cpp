@@ -65,6 +65,53 @@ TEST(DbValue, StoredDatesReadAsWrittenAndAnythingElseIsNoDate)
     // Written and read back, every day of a leap year.
     for (QDate d(2012, 1, 1); d.year() == 2012; d = d.addDays(1))
         ASSERT_EQ(Value(Value(d).toString()).toDate(), d);
+    // Written as the yyyy-MM-dd format writes it, in every century, and beyond four digits.
+    for (QDate d(-20, 1, 1); d.year() <= 10020; d = d.addDays(37))
+        ASSERT_EQ(Value(d).toString(), d.toString(QStringLiteral("yyyy-MM-dd"))) << d.toJulianDay();
+}
+
+TEST(DbValue, DayFirstDatesWithMonthNamesOrNumbers)
+{
+    const struct {
+        const char* text;
+        QDate date;   // invalid: no date
+    } cases[] = {
+        {"31/Dec/2013", QDate(2013, 12, 31)},
+        {"31-DEC-2013", QDate(2013, 12, 31)},
+        {" 1/jan/2012 ", QDate(2012, 1, 1)},
+        {"05 Mar 2011", QDate(2011, 3, 5)},
+        {"31//Dec//2013", QDate(2013, 12, 31)},
+        {"5/December/12", QDate(2012, 12, 5)},
+        {"5/Decxyz/2012", QDate(2012, 12, 5)},
+        {"5/Dec/29", QDate(2029, 12, 5)},
+        {"5/Dec/30", QDate(1930, 12, 5)},
+        {"29/Feb/2012", QDate(2012, 2, 29)},
+        {"29/Feb/2011", QDate()},
+        {"31/Dex/2013", QDate()},
+        {"31/De/2013", QDate()},
+        {"31/Dec", QDate()},
+        {"31/Dec/2013/1", QDate()},
+        {"x1/Dec/2013", QDate()},
+        {"31.Dec.2013", QDate()},
+        {"31/12/2013", QDate(2013, 12, 31)},
+        {"31-12-2013", QDate()},
+        {"00/12/2013", QDate()},
+        {"31/02/2013", QDate()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Value(QString::fromLatin1(c.text)).toDate(), c.date);
+    }
+    // Every day and month number, valid or not, read as the dd/MM/yyyy format reads it.
+    for (int y : {1, 99, 1900, 2011, 2012, 9999})
+        for (int m = 0; m <= 13; ++m)
+            for (int d = 0; d <= 32; ++d) {
+                const QString text = QStringLiteral("%1/%2/%3")
+                                         .arg(d, 2, 10, QLatin1Char('0'))
+                                         .arg(m, 2, 10, QLatin1Char('0'))
+                                         .arg(y, 4, 10, QLatin1Char('0'));
+                ASSERT_EQ(Value(text).toDate(), QDate::fromString(text, QStringLiteral("dd/MM/yyyy"))) << qPrintable(text);
+            }
 }
 
 TEST(DbFunctions, AccessFunctionsAnswerAsQueriesExpect)

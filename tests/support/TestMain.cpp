@@ -1,6 +1,7 @@
 // main() of every test executable: a QApplication on the offscreen platform, boxes that fail
 // the test unless a script answers them, and a clean slate after each test (windows, the
 // form registry, the program state), then GoogleTest.
+#include "platform/sys/Allocator.h"
 #include "platform/sys/PasswordHash.h"
 #include "shell/frame/FormRegistry.h"
 #include "support/ScriptedBoxes.h"
@@ -34,6 +35,7 @@ private:
 
 int main(int argc, char** argv)
 {
+    sys::KeepFreedMemory();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

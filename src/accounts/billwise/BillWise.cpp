@@ -140,7 +140,7 @@ bool KeepsBillWise(db::Connection& master, std::int32_t actId)
 
 Paise ToPaise(double rupees)
 {
-    return std::llround(db::Val(lib::FmtAmt(rupees, 2)) * 100.0);
+    return std::llround(lib::RoundAmt(rupees, 2) * 100.0);
 }
 
 double ToRupees(Paise paise)

@@ -9,6 +9,7 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 
 namespace billwise {
@@ -113,7 +114,7 @@ double BillInterest(double balAmt, double rate, const QDate& dueDate, const QDat
         interest = -interest;
     else if (!lib::InDocIdList(lib::kSalDocIds, docId))
         interest = 0;
-    return db::Val(lib::FmtAmt(interest, 2));
+    return lib::RoundAmt(interest, 2);
 }
 
 WorkFill PendingBills(db::Connection& year, db::Connection& datSet, const PartyCriteria& c)
@@ -192,13 +193,29 @@ std::vector<std::pair<QString, QString>> LetterAddress(db::Connection& master, s
 
 void UpdAgGrpId(db::Connection& year, db::Connection& master, std::int32_t newId)
 {
-    std::vector<std::pair<std::int64_t, std::int64_t>> groups;
-    for (db::Recordset rs = master.OpenRecordset(
-             QStringLiteral("Select ActId, ActGrpId from ActMst where NewId = ? order by ActId"), {newId});
+    QHash<std::int64_t, std::int64_t> groups;
+    for (db::Recordset rs = master.OpenRecordset(QStringLiteral("Select ActId, ActGrpId from ActMst where NewId = ?"),
+                                                 {newId});
          !rs.EOF_(); rs.MoveNext())
-        groups.emplace_back(rs[0].toInt(), rs[1].toInt());
+        groups.insert(rs[0].toInt(), rs[1].toInt());
+
+    // The accounts whose items or adjustments carry another group than their present one, read
+    // without the write lock: a run with nothing to move writes nothing and takes no lock, so
+    // it neither waits for another computer's save nor holds one up.
+    std::vector<std::int64_t> moved;
+    for (const char* sql : {"Select distinct ActId, GrpId from AgA1", "Select distinct ActId, GrpId from AgA2"})
+        for (db::Recordset rs = year.OpenRecordset(QString::fromLatin1(sql)); !rs.EOF_(); rs.MoveNext()) {
+            const auto group = groups.constFind(rs[0].toInt());
+            if (group != groups.cend() && (rs[1].isNull() || rs[1].toInt() != *group))
+                moved.push_back(group.key());
+        }
+    if (moved.empty())
+        return;
+    std::sort(moved.begin(), moved.end());
+    moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
     db::Transaction tr(year);
-    for (const auto& [actId, grpId] : groups) {
+    for (const std::int64_t actId : moved) {
+        const std::int64_t grpId = groups.value(actId);
         year.Execute(QStringLiteral("Update AgA1 set GrpId = ? where ActId = ? And GrpId is not ?"), {grpId, actId, grpId});
         year.Execute(QStringLiteral("Update AgA2 set GrpId = ? where ActId = ? And GrpId is not ?"), {grpId, actId, grpId});
     }

@@ -86,8 +86,9 @@ struct GroupCriteria {
 };
 
 // Puts every account's present group into its items and adjustments of the year file, so an
-// account moved to another group reports under it; rows already right are not written. One
-// transaction on the year file. Throws db::DbError.
+// account moved to another group reports under it. The rows are read first: only the
+// accounts whose rows carry another group are written, in one transaction on the year file;
+// with none, nothing is written and no transaction is begun. Throws db::DbError.
 void UpdAgGrpId(db::Connection& year, db::Connection& master, std::int32_t newId);
 // The group's items by due date with their party's name. Throws db::DbError.
 WorkFill GroupBills(db::Connection& year, db::Connection& master, db::Connection& datSet, const GroupCriteria& c);

@@ -105,7 +105,7 @@ LineCtx MakeLineCtx(const SalesBill& bill, const SalesOptions& o)
 
 double R3(double value)
 {
-    return lib::FmtAmt(value, 3).toDouble();
+    return lib::RoundAmt(value, 3);
 }
 
 lib::LibError DivisionByZero()

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <list>
 #include <sqlite3.h>
+#include <string>
 #include <unordered_map>
 
 namespace db {
@@ -191,7 +192,7 @@ void Connection::openWith(const QString& pathIn, int flags, int busyTimeoutMs)
     }
     // A year of data (a million lines) reads a few thousand pages per product or account;
     // the cache keeps them between reads. Pages are taken only as the file is read.
-    sqlite3_exec(db, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, ("PRAGMA cache_size = -" + std::to_string(kPageCacheKiB)).c_str(), nullptr, nullptr, nullptr);
     RegisterAccessFunctions(db);
     db_ = db;
     path_ = path;
@@ -422,6 +423,11 @@ QString Connection::AttachedPath(const QString& schema)
     if (rs.EOF_())
         return QString();
     return samePathForm(rs[0].toString());
+}
+
+bool Connection::IsAttached(const char* schema) const
+{
+    return db_ && isSchemaName(QLatin1String(schema)) && sqlite3_db_filename(db_, schema) != nullptr;
 }
 
 void Connection::SetBusyTimeout(int ms)

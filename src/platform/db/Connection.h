@@ -59,6 +59,9 @@ public:
     void Detach(const QString& schema);
     // The file attached under the schema name, empty when none.
     QString AttachedPath(const QString& schema);
+    // Whether a file is attached under the schema name: asked of the engine, no query and no
+    // file-system look-up, for a read that a save repeats.
+    bool IsAttached(const char* schema) const;
 
     // True when the file holds a table of that name (case-blind).
     bool TableExists(const QString& table);
@@ -70,6 +73,8 @@ public:
     // How long a statement waits for another computer's lock before giving up: long enough
     // for another computer's save on a loaded machine or a slow share.
     static constexpr int kBusyTimeoutMs = 30000;
+    // The page cache of the connection's own file, in KiB.
+    static constexpr int kPageCacheKiB = 65536;
     void SetBusyTimeout(int ms);
 
 private:

@@ -1,7 +1,6 @@
 #include "platform/db/Value.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 #include <cmath>
 #include <limits>
 
@@ -30,18 +29,41 @@ QString shortest(double v)
     return s;
 }
 
-// dd/MMM/yyyy or dd-MMM-yyyy with an English month abbreviation, any case.
+// dd/MMM/yyyy or dd-MMM-yyyy with an English month abbreviation, any case: three parts
+// between the separators '/', '-' and ' ' (runs of them count as one), the month named by the
+// first three letters of the second. Read by hand: a batch's expiry is read this way for every
+// batch a save looks at.
 QDate parseMonthName(const QString& t)
 {
-    const QStringList parts = t.split(QRegularExpression(QStringLiteral("[/\\- ]")), Qt::SkipEmptyParts);
-    if (parts.size() != 3)
+    QStringView parts[3];
+    int n = 0;
+    const qsizetype size = t.size();
+    for (qsizetype i = 0; i < size;) {
+        auto separator = [&](qsizetype k) {
+            const char16_t c = t[k].unicode();
+            return c == u'/' || c == u'-' || c == u' ';
+        };
+        if (separator(i)) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < size && !separator(end))
+            ++end;
+        if (n == 3)
+            return {};
+        parts[n++] = QStringView(t).mid(i, end - i);
+        i = end;
+    }
+    if (n != 3)
         return {};
     bool okD = false, okY = false;
-    int d = parts[0].toInt(&okD);
+    const int d = parts[0].toInt(&okD);
     int y = parts[2].toInt(&okY);
     int m = 0;
+    const QString month = parts[1].left(3).toString().toUpper();
     for (int i = 0; i < 12; ++i)
-        if (parts[1].left(3).toUpper() == QLatin1String(kMonths[i]))
+        if (month == QLatin1String(kMonths[i]))
             m = i + 1;
     if (!okD || !okY || m == 0)
         return {};
@@ -76,12 +98,44 @@ QDate StoredDate(const QString& t)
     return QDate(y, m, d);
 }
 
+// The date written "dd/MM/yyyy", all digits, as t is; invalid for another day or form.
+QDate DayMonthYear(const QString& t)
+{
+    if (t.size() != 10 || t[2] != QLatin1Char('/') || t[5] != QLatin1Char('/'))
+        return {};
+    const int d = Digits(t, 0, 2), m = Digits(t, 3, 2), y = Digits(t, 6, 4);
+    if (y < 0 || m < 0 || d < 0)
+        return {};
+    return QDate(y, m, d);
+}
+
+bool HasLetter(const QString& t)
+{
+    for (QChar c : t)
+        if ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')))
+            return true;
+    return false;
+}
+
 } // namespace
 
 Value::Value(const QDate& d)
 {
-    if (d.isValid())
+    if (!d.isValid())
+        return;
+    // Written by hand for the years of four digits: every date a save or a fill binds passes
+    // here, and the format parser costs more than the row's insert.
+    int y = 0, m = 0, day = 0;
+    d.getDate(&y, &m, &day);
+    if (y < 1000 || y > 9999) {
         v_ = d.toString(QStringLiteral("yyyy-MM-dd"));
+        return;
+    }
+    const char16_t text[10] = {char16_t(u'0' + y / 1000),     char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
+                               char16_t(u'0' + y % 10),       u'-',
+                               char16_t(u'0' + m / 10),       char16_t(u'0' + m % 10),       u'-',
+                               char16_t(u'0' + day / 10),     char16_t(u'0' + day % 10)};
+    v_ = QString(reinterpret_cast<const QChar*>(text), 10);
 }
 
 Value::Value(const QDateTime& d)
@@ -153,9 +207,13 @@ QDate Value::toDate() const
     const QString t = std::get<QString>(v_).trimmed();
     if (const QDate d = StoredDate(t); d.isValid())
         return d;
-    QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
-    if (d.isValid())
+    if (const QDate d = DayMonthYear(t); d.isValid())
         return d;
+    // A month written as a word is never read by the number format; the format parser is
+    // costly, so only other texts go through it.
+    if (!HasLetter(t))
+        if (const QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy")); d.isValid())
+            return d;
     return parseMonthName(t);
 }
 
