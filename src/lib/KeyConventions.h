@@ -28,6 +28,21 @@
 //    property "NoDrop" = true. A list closed without a choice (Escape, a click elsewhere)
 //    keeps the combo's choice, and a click elsewhere that closes it also reaches what was
 //    clicked: a Save clicked while the list is open saves.
+//  * Digits typed into a date box (a QDateEdit or QDateTimeEdit whose display format has a
+//    two-digit day and month and a two- or four-digit year, as "dd/MM/yyyy" everywhere in the
+//    program, the grid's date editor included) over its whole text, or from its start, fill
+//    day, month and year in the order the format shows them: "01042010" gives 01/04/2010.
+//    While the digits come the box shows them, blanks for the digits of a section begun and
+//    the sections not reached as they were. Backspace takes the last digit back; a separator
+//    ("/", "-", ".") closes a day or month begun with a leading zero ("1/4/2010"); Escape
+//    gives the box its date back. The run ends at its last digit, at any other key, a click
+//    or the focus leaving: the box takes the date typed, a section typed in part counting as
+//    the number typed ("3" then Enter is the 3rd of the month shown, "010410" then Enter a
+//    year of 2010) and the sections not reached keeping the box's date. A day that does not
+//    exist ("31022010", a day or month "00", a year of three digits) or one outside the box's
+//    range is refused: the box keeps the date it had, beeps and selects its whole text for
+//    the date to be typed again; the Enter or Tab that ended a refused run is spent, so the
+//    focus stays. Digits typed into a section chosen by a click or an arrow are Qt's own.
 //  * Alt+letter (Alt alone among the modifiers) while the focus is in a form, that is an
 //    MDI child or a window other than the frame that holds the MDI area, belongs to the
 //    form's own control with that mnemonic ("Add &Main"), ahead of the frame's menu bar

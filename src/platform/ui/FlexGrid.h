@@ -152,7 +152,9 @@ public:
     // last character (nothing on an empty cell), another character that character alone.
     bool ShowCellText(int keyAscii);
     // The date editor over the current cell, on the cell's date (today when it holds none);
-    // Backspace on an empty cell opens nothing.
+    // Backspace on an empty cell opens nothing. A digit is the first digit of a date typed
+    // over the whole date (the application's key conventions
+    // take the digits that follow).
     bool ShowCellDate(int keyAscii);
     // Stores the open editor's value as Enter does; false when refused or none is open.
     bool CommitEdit();

@@ -318,6 +318,14 @@ bool FlexGrid::ShowCellDate(int keyAscii)
         return false;
     if (!ShowEditor(ColKind::Date, QString(), false))
         return false;
+    // A digit is the first of the date typed: over the whole date, as the application's key
+    // conventions take digits typed into a date box (day, month and year in order).
+    if (keyAscii >= '0' && keyAscii <= '9') {
+        QDateEdit* date = editors_->date();
+        date->selectAll();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + (keyAscii - '0'), Qt::NoModifier, QString(QChar(char16_t(keyAscii))));
+        QCoreApplication::sendEvent(date, &press);
+    }
     return true;
 }
 
