@@ -34,6 +34,7 @@
 #include <QTextEdit>
 #include <QValidator>
 #include <QWindow>
+#include <algorithm>
 #include <optional>
 
 #include "platform/ui/FlexGrid.h"
@@ -245,32 +246,71 @@ QList<Mnemonic> MnemonicsOf(QWidget* form, const QKeySequence& key)
     return found;
 }
 
-// The control of the receiver's form that the Alt key of the press acts on: the one control
-// of the form with that mnemonic, visible and enabled. None when no control or several
-// controls have it (Qt then cycles the focus between them), and none for a group box (Qt's
-// own handling of its title stays).
-std::optional<Mnemonic> FormMnemonic(QWidget* receiver, const QKeyEvent* ke)
+// The controls of the receiver's form that the Alt key of the press belongs to: every visible,
+// enabled control of the form with that mnemonic, in the form's tab order. Empty when none
+// has it (the frame's menu bar then has the key).
+QList<Mnemonic> FormMnemonics(QWidget* receiver, const QKeyEvent* ke)
 {
     const QKeySequence key = MnemonicOf(ke);
     if (key.isEmpty() || !ConventionsApply(receiver))
-        return std::nullopt;
+        return {};
     QWidget* form = MnemonicForm(receiver);
     if (!form)
-        return std::nullopt;
-    const QList<Mnemonic> found = MnemonicsOf(form, key);
-    if (found.size() != 1 || qobject_cast<QGroupBox*>(found.first().control))
-        return std::nullopt;
-    return found.first();
+        return {};
+    QList<Mnemonic> found = MnemonicsOf(form, key);
+    if (found.size() > 1) {
+        QList<QWidget*> chain;
+        for (QWidget* w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain())
+            chain << w;
+        auto place = [&chain](const Mnemonic& m) {
+            QWidget* w = m.control;
+            if (auto* label = qobject_cast<QLabel*>(w))
+                w = label->buddy();
+            const qsizetype at = chain.indexOf(w);
+            return at < 0 ? chain.size() : at;
+        };
+        std::stable_sort(found.begin(), found.end(),
+                         [&](const Mnemonic& a, const Mnemonic& b) { return place(a) < place(b); });
+    }
+    return found;
+}
+
+// The first control of a group box that takes the focus.
+QWidget* FirstFocusIn(QWidget* box)
+{
+    for (QWidget* w = box->nextInFocusChain(); w && w != box; w = w->nextInFocusChain())
+        if (box->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled())
+            return w;
+    return nullptr;
+}
+
+// The control a mnemonic gives the focus to: a label's buddy, a group box's first control,
+// the control itself.
+QWidget* FocusTarget(const Mnemonic& m)
+{
+    if (auto* label = qobject_cast<QLabel*>(m.control))
+        return label->buddy();
+    if (qobject_cast<QGroupBox*>(m.control))
+        return FirstFocusIn(m.control);
+    return m.control;
 }
 
 // What Qt does for a mnemonic that only one control has: a tab shows, a label gives the
-// focus to its buddy, a check box or radio button takes the focus, and a button is pressed,
-// once its form's grids have stored what is being typed in them (a refused value keeps its
-// editor open, and the button does not act, as with a click).
+// focus to its buddy, a group box to its first control (a checkable one is toggled), a check
+// box or radio button takes the focus, and a button is pressed, once its form's grids have
+// stored what is being typed in them (a refused value keeps its editor open, and the button
+// does not act, as with a click).
 void ActOnMnemonic(const Mnemonic& m)
 {
     if (auto* bar = qobject_cast<QTabBar*>(m.control)) {
         bar->setCurrentIndex(m.tab);
+        return;
+    }
+    if (auto* box = qobject_cast<QGroupBox*>(m.control)) {
+        if (box->isCheckable())
+            box->setChecked(!box->isChecked());
+        if (QWidget* first = FirstFocusIn(box))
+            first->setFocus(Qt::ShortcutFocusReason);
         return;
     }
     QWidget* target = m.control;
@@ -287,6 +327,32 @@ void ActOnMnemonic(const Mnemonic& m)
     if (b->isCheckable() && (b->focusPolicy() & Qt::ClickFocus))
         b->setFocus(Qt::ShortcutFocusReason);
     b->click();
+}
+
+// What Qt does for a mnemonic several controls share: each press moves the focus on to the
+// next of them (after the one holding it), presses nothing, and comes round again; a tab among
+// them shows.
+void CycleMnemonics(const QList<Mnemonic>& found, QWidget* focus)
+{
+    int current = -1;
+    for (int i = 0; i < found.size() && current < 0; ++i) {
+        const Mnemonic& m = found[i];
+        QWidget* target = FocusTarget(m);
+        const bool holds = focus && ((target && (focus == target || target->isAncestorOf(focus)))
+                                     || (qobject_cast<QTabBar*>(m.control) && focus == m.control
+                                         && static_cast<QTabBar*>(m.control)->currentIndex() == m.tab));
+        if (holds)
+            current = i;
+    }
+    const Mnemonic& next = found[(current + 1) % found.size()];
+    if (auto* bar = qobject_cast<QTabBar*>(next.control)) {
+        bar->setCurrentIndex(next.tab);
+        if (bar->focusPolicy() != Qt::NoFocus)
+            bar->setFocus(Qt::ShortcutFocusReason);
+        return;
+    }
+    if (QWidget* target = FocusTarget(next); target && target->focusPolicy() != Qt::NoFocus)
+        target->setFocus(Qt::ShortcutFocusReason);
 }
 
 // ---- digits typed into a date box ----
@@ -498,9 +564,13 @@ private:
             return false;
         if (dateKey(w, ke))
             return true;
-        if (const std::optional<Mnemonic> m = FormMnemonic(w, ke)) {
-            if (!ke->isAutoRepeat())   // held down, it acts once
-                ActOnMnemonic(*m);
+        if (const QList<Mnemonic> found = FormMnemonics(w, ke); !found.isEmpty()) {
+            if (!ke->isAutoRepeat()) {   // held down, it acts once
+                if (found.size() == 1)
+                    ActOnMnemonic(found.first());
+                else
+                    CycleMnemonics(found, QApplication::focusWidget());
+            }
             ke->accept();
             return true;
         }
@@ -721,7 +791,7 @@ private:
         auto* w = qobject_cast<QWidget*>(obj);
         // An Alt key that a control of the form answers comes as a key press to the form,
         // not as a shortcut shared with the frame's menu bar (Qt would find it ambiguous).
-        if (w && FormMnemonic(w, ke)) {
+        if (w && !FormMnemonics(w, ke).isEmpty()) {
             ke->accept();
             return true;
         }

@@ -45,13 +45,16 @@
 //    focus stays. Digits typed into a section chosen by a click or an arrow are Qt's own.
 //  * Alt+letter (Alt alone among the modifiers) while the focus is in a form, that is an
 //    MDI child or a window other than the frame that holds the MDI area, belongs to the
-//    form's own control with that mnemonic ("Add &Main"), ahead of the frame's menu bar
-//    ("&Main"): when exactly one visible, enabled control of the form has it, a button is
-//    pressed (a check box or radio button takes the focus as well), a label's buddy takes
-//    the focus, a tab shows. A button pressed this way acts only once the form's grids have
-//    stored what is being typed in them, as with a click. A disabled control counts as none;
-//    with no such control the menu bar opens its menu, and with several Qt moves the focus
-//    between them. Held down, the key acts once.
+//    form's own controls with that mnemonic ("Add &Main"), ahead of the frame's menu bar
+//    ("&Main"), however many of them share it: the menu bar opens its menu only for a letter
+//    no visible, enabled control of the form has. With one such control a button is pressed
+//    (a check box or radio button takes the focus as well), a label's buddy takes the focus,
+//    a tab shows, a group box gives the focus to its first control (a checkable one is
+//    ticked or cleared first). A button pressed this way acts only once the form's grids
+//    have stored what is being typed in them, as with a click. With several ("Edit S&ub" and
+//    "&Unit Conversion"), each press moves the focus on to the next of them in tab order and
+//    round again, pressing nothing (a tab among them shows). A disabled control counts as
+//    none. Held down, the key acts once.
 //  * Popups, Qt's standard dialogs (files, message and input boxes, ...) and windows with
 //    the property "NoKeyConventions" = true are left alone.
 //
