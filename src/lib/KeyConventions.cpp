@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -40,6 +41,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Tag.h"
+#include "platform/ui/WindowFit.h"
 
 namespace lib {
 
@@ -538,8 +540,17 @@ protected:
             mouseRelease(obj);
             return false;
         case QEvent::Show:
-            if (!ev->spontaneous())
+            if (!ev->spontaneous()) {
                 noteOwnDefaults(obj);
+                scheduleFit(obj);
+            }
+            return false;
+        case QEvent::Resize:
+            scheduleFit(obj);
+            return false;
+        case QEvent::Polish:
+            if (auto* combo = qobject_cast<QComboBox*>(obj))
+                ui::KeepComboNarrow(combo);
             return false;
         default:
             return false;
@@ -930,6 +941,30 @@ private:
             Qt::QueuedConnection);
     }
 
+    // A window shown or resized is fitted into its room once the events at hand are done (its
+    // layout has sized it by then).
+    void scheduleFit(QObject* obj)
+    {
+        auto* w = qobject_cast<QWidget*>(obj);
+        if (!w || (!w->isWindow() && !qobject_cast<QMdiSubWindow*>(w)))
+            return;
+        const Qt::WindowType type = w->windowType();
+        if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop || type == Qt::SplashScreen
+            || !ConventionsApply(w) || fitPending_.contains(w))
+            return;
+        fitPending_.append(w);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                const QList<QPointer<QWidget>> windows = fitPending_;
+                fitPending_.clear();
+                for (const QPointer<QWidget>& window : windows)
+                    if (window && window->isVisible())
+                        ui::FitWindow(window);
+            },
+            Qt::QueuedConnection);
+    }
+
     // At a dialog's first show, before Qt picks a default button by itself, the buttons
     // already default are the ones its own code chose.
     static void noteOwnDefaults(QObject* obj)
@@ -957,6 +992,7 @@ private:
     QPointer<QWidget> selectOnRelease_;
     QPointer<QComboBox> pickPending_;
     DateRun run_;
+    QList<QPointer<QWidget>> fitPending_;
 };
 
 QPointer<KeyConventionsFilter> g_filter;

@@ -55,6 +55,10 @@
 //    "&Unit Conversion"), each press moves the focus on to the next of them in tab order and
 //    round again, pressing nothing (a tab among them shows). A disabled control counts as
 //    none. Held down, the key acts once.
+//  * Windows keep to the screen (platform/ui/WindowFit.h): a combo box with an item longer
+//    than ui::kLongTextChars characters is sized for its other items, and a window shown or
+//    resized larger than its room (the screen's available area, the MDI area for a
+//    sub-window) is fitted into it, over-long labels giving up their width.
 //  * Popups, Qt's standard dialogs (files, message and input boxes, ...) and windows with
 //    the property "NoKeyConventions" = true are left alone.
 //

@@ -3,6 +3,7 @@
 #include "company_fixture.h"
 #include "lib/KeyConventions.h"
 #include "shell/CompanyCreation.h"
+#include "shell/CompanyFields.h"
 #include "shell/frmCompInfo.h"
 #include "support/Windows.h"
 
@@ -207,6 +208,24 @@ TEST_F(CompanyCreationTest, APeriodTypedAsDigitsIsTheYearsPeriod)
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(scalar(kSys, QStringLiteral("select OldFrDt || ' ' || OldToDt from OldMst where OldId = 1")).toString(),
               QStringLiteral("2010-04-01 2011-03-31"));
+}
+
+// The company's boxes take at most the characters of their columns: a name typed longer is
+// stored as far as the box took it.
+TEST_F(CompanyCreationTest, TheBoxesTakeAtMostTheirColumnsWidth)
+{
+    shell::frmCompInfo* f = openFromLogIn();
+    ASSERT_NE(f, nullptr);
+    fill(f, QString(), "Retail Shop", kApr2010, kMar2011);
+    const QString typed = QStringLiteral("SHREE GANESH MEDICAL AND GENERAL STORES ").repeated(3);
+    QTest::keyClicks(f->fields.txtname, typed);
+    QTest::keyClicks(f->fields.txtpin, QStringLiteral("411001411001"));
+    f->cmdsave->click();
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(scalar(kSys, QStringLiteral("select NewName from NewMst where NewId = 1")).toString(),
+              typed.left(shell::kCompanyNameLength));
+    EXPECT_EQ(scalar(kSys, QStringLiteral("select NewZip from NewMst where NewId = 1")).toString(),
+              QStringLiteral("4110014110"));
 }
 
 TEST_F(CompanyCreationTest, PeriodOverOneYearIsRefusedWithItsBox)
