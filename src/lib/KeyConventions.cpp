@@ -19,7 +19,9 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -27,15 +29,19 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QValidator>
 #include <QWindow>
+#include <algorithm>
 #include <optional>
 
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Tag.h"
+#include "platform/ui/WindowFit.h"
 
 namespace lib {
 
@@ -242,32 +248,71 @@ QList<Mnemonic> MnemonicsOf(QWidget* form, const QKeySequence& key)
     return found;
 }
 
-// The control of the receiver's form that the Alt key of the press acts on: the one control
-// of the form with that mnemonic, visible and enabled. None when no control or several
-// controls have it (Qt then cycles the focus between them), and none for a group box (Qt's
-// own handling of its title stays).
-std::optional<Mnemonic> FormMnemonic(QWidget* receiver, const QKeyEvent* ke)
+// The controls of the receiver's form that the Alt key of the press belongs to: every visible,
+// enabled control of the form with that mnemonic, in the form's tab order. Empty when none
+// has it (the frame's menu bar then has the key).
+QList<Mnemonic> FormMnemonics(QWidget* receiver, const QKeyEvent* ke)
 {
     const QKeySequence key = MnemonicOf(ke);
     if (key.isEmpty() || !ConventionsApply(receiver))
-        return std::nullopt;
+        return {};
     QWidget* form = MnemonicForm(receiver);
     if (!form)
-        return std::nullopt;
-    const QList<Mnemonic> found = MnemonicsOf(form, key);
-    if (found.size() != 1 || qobject_cast<QGroupBox*>(found.first().control))
-        return std::nullopt;
-    return found.first();
+        return {};
+    QList<Mnemonic> found = MnemonicsOf(form, key);
+    if (found.size() > 1) {
+        QList<QWidget*> chain;
+        for (QWidget* w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain())
+            chain << w;
+        auto place = [&chain](const Mnemonic& m) {
+            QWidget* w = m.control;
+            if (auto* label = qobject_cast<QLabel*>(w))
+                w = label->buddy();
+            const qsizetype at = chain.indexOf(w);
+            return at < 0 ? chain.size() : at;
+        };
+        std::stable_sort(found.begin(), found.end(),
+                         [&](const Mnemonic& a, const Mnemonic& b) { return place(a) < place(b); });
+    }
+    return found;
+}
+
+// The first control of a group box that takes the focus.
+QWidget* FirstFocusIn(QWidget* box)
+{
+    for (QWidget* w = box->nextInFocusChain(); w && w != box; w = w->nextInFocusChain())
+        if (box->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled())
+            return w;
+    return nullptr;
+}
+
+// The control a mnemonic gives the focus to: a label's buddy, a group box's first control,
+// the control itself.
+QWidget* FocusTarget(const Mnemonic& m)
+{
+    if (auto* label = qobject_cast<QLabel*>(m.control))
+        return label->buddy();
+    if (qobject_cast<QGroupBox*>(m.control))
+        return FirstFocusIn(m.control);
+    return m.control;
 }
 
 // What Qt does for a mnemonic that only one control has: a tab shows, a label gives the
-// focus to its buddy, a check box or radio button takes the focus, and a button is pressed,
-// once its form's grids have stored what is being typed in them (a refused value keeps its
-// editor open, and the button does not act, as with a click).
+// focus to its buddy, a group box to its first control (a checkable one is toggled), a check
+// box or radio button takes the focus, and a button is pressed, once its form's grids have
+// stored what is being typed in them (a refused value keeps its editor open, and the button
+// does not act, as with a click).
 void ActOnMnemonic(const Mnemonic& m)
 {
     if (auto* bar = qobject_cast<QTabBar*>(m.control)) {
         bar->setCurrentIndex(m.tab);
+        return;
+    }
+    if (auto* box = qobject_cast<QGroupBox*>(m.control)) {
+        if (box->isCheckable())
+            box->setChecked(!box->isChecked());
+        if (QWidget* first = FirstFocusIn(box))
+            first->setFocus(Qt::ShortcutFocusReason);
         return;
     }
     QWidget* target = m.control;
@@ -284,6 +329,176 @@ void ActOnMnemonic(const Mnemonic& m)
     if (b->isCheckable() && (b->focusPolicy() & Qt::ClickFocus))
         b->setFocus(Qt::ShortcutFocusReason);
     b->click();
+}
+
+// What Qt does for a mnemonic several controls share: each press moves the focus on to the
+// next of them (after the one holding it), presses nothing, and comes round again; a tab among
+// them shows.
+void CycleMnemonics(const QList<Mnemonic>& found, QWidget* focus)
+{
+    int current = -1;
+    for (int i = 0; i < found.size() && current < 0; ++i) {
+        const Mnemonic& m = found[i];
+        QWidget* target = FocusTarget(m);
+        const bool holds = focus && ((target && (focus == target || target->isAncestorOf(focus)))
+                                     || (qobject_cast<QTabBar*>(m.control) && focus == m.control
+                                         && static_cast<QTabBar*>(m.control)->currentIndex() == m.tab));
+        if (holds)
+            current = i;
+    }
+    const Mnemonic& next = found[(current + 1) % found.size()];
+    if (auto* bar = qobject_cast<QTabBar*>(next.control)) {
+        bar->setCurrentIndex(next.tab);
+        if (bar->focusPolicy() != Qt::NoFocus)
+            bar->setFocus(Qt::ShortcutFocusReason);
+        return;
+    }
+    if (QWidget* target = FocusTarget(next); target && target->focusPolicy() != Qt::NoFocus)
+        target->setFocus(Qt::ShortcutFocusReason);
+}
+
+// ---- digits typed into a date box ----
+
+// The digit sections of a date box's display format, in the order it shows them: "dd/MM/yyyy"
+// is day 2, month 2, year 4. Only formats of two-digit days and months and two- or four-digit
+// years, each once, take typed runs; any other leaves the box to Qt.
+struct DateSection {
+    char kind = 0;   // 'd', 'M' or 'y'
+    int width = 0;
+};
+
+struct DateMask {
+    QList<DateSection> sections;
+    int digits = 0;
+};
+
+std::optional<DateMask> MaskOf(const QString& format)
+{
+    DateMask mask;
+    QString seen;
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format[i];
+        qsizetype run = 1;
+        while (i + run < format.size() && format[i + run] == c)
+            ++run;
+        i += run;
+        if (c == QLatin1Char('\'') || (c.isLetter() && c != QLatin1Char('d') && c != QLatin1Char('M') && c != QLatin1Char('y')))
+            return std::nullopt;   // quoted text, times, names
+        if (!c.isLetter())
+            continue;
+        const bool fits = c == QLatin1Char('y') ? (run == 2 || run == 4) : run == 2;
+        if (!fits || seen.contains(c))
+            return std::nullopt;
+        seen += c;
+        mask.sections.append({char(c.toLatin1()), int(run)});
+        mask.digits += int(run);
+    }
+    if (seen.size() != 3)
+        return std::nullopt;
+    return mask;
+}
+
+// A run of digits typed into a date box from its start: they fill its sections in order.
+struct DateRun {
+    QPointer<QDateTimeEdit> edit;
+    DateMask mask;
+    QString digits;   // typed so far
+    QString shown;    // the text the box shows for them
+    QDate before;     // the box's date when the run began
+};
+
+// The digits typed for each section (a section not reached has none).
+QStringList SectionDigits(const DateRun& run)
+{
+    QStringList parts;
+    int at = 0;
+    for (const DateSection& s : run.mask.sections) {
+        parts << run.digits.mid(at, s.width);
+        at += s.width;
+    }
+    return parts;
+}
+
+// The box's text while the run goes on: the sections typed, a section begun with blanks for
+// the digits to come, the sections not reached as the box had them. `cursor` is set after the
+// last digit typed, or at the next section once the one typed is full.
+QString RunText(const DateRun& run, int& cursor)
+{
+    const QString format = run.edit->displayFormat();
+    const QStringList parts = SectionDigits(run);
+    QString text;
+    QList<int> starts;   // where each section begins in the text
+    int section = 0;
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format[i];
+        qsizetype width = 1;
+        while (i + width < format.size() && format[i + width] == c)
+            ++width;
+        if (c == QLatin1Char('d') || c == QLatin1Char('M') || c == QLatin1Char('y')) {
+            starts << int(text.size());
+            const QString& typed = parts[section++];
+            text += typed.isEmpty() ? QLocale::c().toString(run.before, format.mid(i, width))
+                                    : typed + QString(width - typed.size(), QLatin1Char(' '));
+        } else {
+            text += format.mid(i, width);
+        }
+        i += width;
+    }
+    cursor = 0;
+    for (int k = 0; k < parts.size(); ++k) {
+        if (parts[k].isEmpty())
+            break;
+        const bool full = parts[k].size() == run.mask.sections[k].width;
+        cursor = full && k + 1 < starts.size() ? starts[k + 1] : starts[k] + int(parts[k].size());
+    }
+    return text;
+}
+
+// The date the digits typed so far give: a section typed in part counts as the number typed
+// ("3" is the 3rd), a year of one or two digits is of this century, one of three is no year;
+// sections not reached keep the box's date. Invalid when no such day exists.
+QDate RunDate(const DateRun& run)
+{
+    const QStringList parts = SectionDigits(run);
+    int day = run.before.day(), month = run.before.month(), year = run.before.year();
+    for (int i = 0; i < parts.size(); ++i) {
+        const QString& typed = parts[i];
+        if (typed.isEmpty())
+            continue;
+        const int n = typed.toInt();
+        switch (run.mask.sections[i].kind) {
+        case 'd':
+            day = n;
+            break;
+        case 'M':
+            month = n;
+            break;
+        default:
+            if (typed.size() == 3)
+                return QDate();
+            year = typed.size() <= 2 ? 2000 + n : n;
+            break;
+        }
+    }
+    return QDate(year, month, day);
+}
+
+bool IsDigitKey(const QKeyEvent* ke)
+{
+    const QString text = ke->text();
+    return text.size() == 1 && text[0] >= QLatin1Char('0') && text[0] <= QLatin1Char('9')
+        && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+// Shows the date in the box (setting the date it holds already leaves a typed text standing).
+void ShowDate(QDateTimeEdit* edit, const QDate& date)
+{
+    edit->setDate(date);
+    const QString text = edit->locale().toString(edit->date(), edit->displayFormat());
+    if (QLineEdit* le = LineEditOf(edit); le && le->text() != text) {
+        const QSignalBlocker block(le);
+        le->setText(text);
+    }
 }
 
 bool TakesTabFocus(const QWidget* w)
@@ -313,15 +528,29 @@ protected:
         case QEvent::FocusOut:
             if (obj == selectOnRelease_.data())
                 selectOnRelease_.clear();
+            leaveRun(obj);
             return false;
         case QEvent::MouseButtonPress:
+            leaveRun(obj);
             return pressOutsideList(obj, static_cast<QMouseEvent*>(ev));
+        case QEvent::Wheel:
+            leaveRun(obj);
+            return false;
         case QEvent::MouseButtonRelease:
             mouseRelease(obj);
             return false;
         case QEvent::Show:
-            if (!ev->spontaneous())
+            if (!ev->spontaneous()) {
                 noteOwnDefaults(obj);
+                scheduleFit(obj);
+            }
+            return false;
+        case QEvent::Resize:
+            scheduleFit(obj);
+            return false;
+        case QEvent::Polish:
+            if (auto* combo = qobject_cast<QComboBox*>(obj))
+                ui::KeepComboNarrow(combo);
             return false;
         default:
             return false;
@@ -344,9 +573,15 @@ private:
         auto* w = qobject_cast<QWidget*>(obj);
         if (!w)
             return false;
-        if (const std::optional<Mnemonic> m = FormMnemonic(w, ke)) {
-            if (!ke->isAutoRepeat())   // held down, it acts once
-                ActOnMnemonic(*m);
+        if (dateKey(w, ke))
+            return true;
+        if (const QList<Mnemonic> found = FormMnemonics(w, ke); !found.isEmpty()) {
+            if (!ke->isAutoRepeat()) {   // held down, it acts once
+                if (found.size() == 1)
+                    ActOnMnemonic(found.first());
+                else
+                    CycleMnemonics(found, QApplication::focusWidget());
+            }
             ke->accept();
             return true;
         }
@@ -409,12 +644,165 @@ private:
         return true;
     }
 
+    // ---- digits typed into a date box ----
+
+    // A key pressed in a date box. Digits typed over its whole text, or from its start, begin
+    // a run that fills the sections in order; Backspace takes the last digit back, a separator
+    // fills the section begun with leading zeros, Escape gives the box its date back. Any other
+    // key ends the run first (Enter and Tab are spent when the run is refused, so the box keeps
+    // the focus). True when the key is spent.
+    bool dateKey(QWidget* w, QKeyEvent* ke)
+    {
+        auto* edit = qobject_cast<QDateTimeEdit*>(ControlOf(w));
+        if (!edit || !ConventionsApply(edit))
+            return false;
+        const bool inRun = runGoesOn(edit);
+        if (IsDigitKey(ke)) {
+            if (!inRun && !startRun(edit))
+                return false;
+            run_.digits += ke->text();
+            if (run_.digits.size() == run_.mask.digits)
+                endRun();
+            else
+                showRun();
+            return true;
+        }
+        if (!inRun) {
+            if (run_.edit == edit)
+                run_ = DateRun();   // the box changed under the run
+            return false;
+        }
+        const int key = ke->key();
+        if (key == Qt::Key_Backspace) {
+            run_.digits.chop(1);
+            if (run_.digits.isEmpty())
+                cancelRun();
+            else
+                showRun();
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            cancelRun();
+            return true;
+        }
+        const QString text = ke->text();
+        if (text.size() == 1 && text[0].isPunct() && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            padSection();
+            return true;
+        }
+        const bool taken = endRun();
+        return !taken
+            && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab);
+    }
+
+    bool runGoesOn(const QDateTimeEdit* edit) const
+    {
+        if (run_.edit != edit || run_.digits.isEmpty())
+            return false;
+        const QLineEdit* le = LineEditOf(const_cast<QDateTimeEdit*>(edit));
+        return le && le->text() == run_.shown;
+    }
+
+    bool startRun(QDateTimeEdit* edit)
+    {
+        QLineEdit* le = LineEditOf(edit);
+        const std::optional<DateMask> mask = MaskOf(edit->displayFormat());
+        if (!le || !mask || edit->isReadOnly() || !edit->isEnabled())
+            return false;
+        const bool whole = le->hasSelectedText() && le->selectedText() == le->text();
+        const bool atStart = !le->hasSelectedText() && le->cursorPosition() == 0;
+        if (!whole && !atStart)
+            return false;   // typed into a section: Qt's own typing
+        run_ = DateRun{edit, *mask, QString(), QString(), edit->date()};
+        return true;
+    }
+
+    void showRun()
+    {
+        QLineEdit* le = LineEditOf(run_.edit);
+        int cursor = 0;
+        run_.shown = RunText(run_, cursor);
+        // The box's validator would read the text as a date (and mend "31/04" to "30/04")
+        // before the run has ended.
+        const QSignalBlocker block(le);
+        const QValidator* validator = le->validator();
+        le->setValidator(nullptr);
+        le->setText(run_.shown);
+        le->setCursorPosition(cursor);
+        le->setValidator(validator);
+    }
+
+    // A separator: the section begun is filled with leading zeros ("1/" is the 1st). A year,
+    // a section full or not begun takes none.
+    void padSection()
+    {
+        const QStringList parts = SectionDigits(run_);
+        int k = int(parts.size()) - 1;
+        while (k > 0 && parts[k].isEmpty())
+            --k;
+        const DateSection& section = run_.mask.sections[k];
+        const int typed = int(parts[k].size());
+        if (section.kind == 'y' || typed == 0 || typed == section.width)
+            return;
+        run_.digits.insert(run_.digits.size() - typed, QString(section.width - typed, QLatin1Char('0')));
+        if (run_.digits.size() == run_.mask.digits)
+            endRun();
+        else
+            showRun();
+    }
+
+    // Ends the run: the box takes the date typed, or, when no such day exists or the box does
+    // not take it, keeps the date it had (with a beep). Either way its whole text is selected,
+    // so the next digit begins a new run. False when refused.
+    bool endRun()
+    {
+        const QPointer<QDateTimeEdit> edit = run_.edit;
+        const QDate typed = RunDate(run_);
+        const QDate before = run_.before;
+        run_ = DateRun();
+        if (!edit)
+            return true;
+        const bool ok = typed.isValid() && typed >= edit->minimumDate() && typed <= edit->maximumDate();
+        if (!ok)
+            QApplication::beep();
+        ShowDate(edit, ok ? typed : before);
+        if (edit)
+            edit->selectAll();
+        return ok;
+    }
+
+    void cancelRun()
+    {
+        const QPointer<QDateTimeEdit> edit = run_.edit;
+        const QDate before = run_.before;
+        run_ = DateRun();
+        if (!edit)
+            return;
+        ShowDate(edit, before);
+        if (edit)
+            edit->selectAll();
+    }
+
+    // The focus or the mouse leaves a box in a run: the run ends there.
+    void leaveRun(QObject* obj)
+    {
+        if (!run_.edit)
+            return;
+        auto* w = qobject_cast<QWidget*>(obj);
+        if (!w || ControlOf(w) != run_.edit)
+            return;
+        if (runGoesOn(run_.edit))
+            endRun();
+        else
+            run_ = DateRun();
+    }
+
     bool shortcutOverride(QObject* obj, QKeyEvent* ke)
     {
         auto* w = qobject_cast<QWidget*>(obj);
         // An Alt key that a control of the form answers comes as a key press to the form,
         // not as a shortcut shared with the frame's menu bar (Qt would find it ambiguous).
-        if (w && FormMnemonic(w, ke)) {
+        if (w && !FormMnemonics(w, ke).isEmpty()) {
             ke->accept();
             return true;
         }
@@ -553,6 +941,30 @@ private:
             Qt::QueuedConnection);
     }
 
+    // A window shown or resized is fitted into its room once the events at hand are done (its
+    // layout has sized it by then).
+    void scheduleFit(QObject* obj)
+    {
+        auto* w = qobject_cast<QWidget*>(obj);
+        if (!w || (!w->isWindow() && !qobject_cast<QMdiSubWindow*>(w)))
+            return;
+        const Qt::WindowType type = w->windowType();
+        if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop || type == Qt::SplashScreen
+            || !ConventionsApply(w) || fitPending_.contains(w))
+            return;
+        fitPending_.append(w);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                const QList<QPointer<QWidget>> windows = fitPending_;
+                fitPending_.clear();
+                for (const QPointer<QWidget>& window : windows)
+                    if (window && window->isVisible())
+                        ui::FitWindow(window);
+            },
+            Qt::QueuedConnection);
+    }
+
     // At a dialog's first show, before Qt picks a default button by itself, the buttons
     // already default are the ones its own code chose.
     static void noteOwnDefaults(QObject* obj)
@@ -579,6 +991,8 @@ private:
     QPointer<QWidget> lastReceiver_;
     QPointer<QWidget> selectOnRelease_;
     QPointer<QComboBox> pickPending_;
+    DateRun run_;
+    QList<QPointer<QWidget>> fitPending_;
 };
 
 QPointer<KeyConventionsFilter> g_filter;

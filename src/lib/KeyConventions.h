@@ -28,15 +28,37 @@
 //    property "NoDrop" = true. A list closed without a choice (Escape, a click elsewhere)
 //    keeps the combo's choice, and a click elsewhere that closes it also reaches what was
 //    clicked: a Save clicked while the list is open saves.
+//  * Digits typed into a date box (a QDateEdit or QDateTimeEdit whose display format has a
+//    two-digit day and month and a two- or four-digit year, as "dd/MM/yyyy" everywhere in the
+//    program, the grid's date editor included) over its whole text, or from its start, fill
+//    day, month and year in the order the format shows them: "01042010" gives 01/04/2010.
+//    While the digits come the box shows them, blanks for the digits of a section begun and
+//    the sections not reached as they were. Backspace takes the last digit back; a separator
+//    ("/", "-", ".") closes a day or month begun with a leading zero ("1/4/2010"); Escape
+//    gives the box its date back. The run ends at its last digit, at any other key, a click
+//    or the focus leaving: the box takes the date typed, a section typed in part counting as
+//    the number typed ("3" then Enter is the 3rd of the month shown, "010410" then Enter a
+//    year of 2010) and the sections not reached keeping the box's date. A day that does not
+//    exist ("31022010", a day or month "00", a year of three digits) or one outside the box's
+//    range is refused: the box keeps the date it had, beeps and selects its whole text for
+//    the date to be typed again; the Enter or Tab that ended a refused run is spent, so the
+//    focus stays. Digits typed into a section chosen by a click or an arrow are Qt's own.
 //  * Alt+letter (Alt alone among the modifiers) while the focus is in a form, that is an
 //    MDI child or a window other than the frame that holds the MDI area, belongs to the
-//    form's own control with that mnemonic ("Add &Main"), ahead of the frame's menu bar
-//    ("&Main"): when exactly one visible, enabled control of the form has it, a button is
-//    pressed (a check box or radio button takes the focus as well), a label's buddy takes
-//    the focus, a tab shows. A button pressed this way acts only once the form's grids have
-//    stored what is being typed in them, as with a click. A disabled control counts as none;
-//    with no such control the menu bar opens its menu, and with several Qt moves the focus
-//    between them. Held down, the key acts once.
+//    form's own controls with that mnemonic ("Add &Main"), ahead of the frame's menu bar
+//    ("&Main"), however many of them share it: the menu bar opens its menu only for a letter
+//    no visible, enabled control of the form has. With one such control a button is pressed
+//    (a check box or radio button takes the focus as well), a label's buddy takes the focus,
+//    a tab shows, a group box gives the focus to its first control (a checkable one is
+//    ticked or cleared first). A button pressed this way acts only once the form's grids
+//    have stored what is being typed in them, as with a click. With several ("Edit S&ub" and
+//    "&Unit Conversion"), each press moves the focus on to the next of them in tab order and
+//    round again, pressing nothing (a tab among them shows). A disabled control counts as
+//    none. Held down, the key acts once.
+//  * Windows keep to the screen (platform/ui/WindowFit.h): a combo box with an item longer
+//    than ui::kLongTextChars characters is sized for its other items, and a window shown or
+//    resized larger than its room (the screen's available area, the MDI area for a
+//    sub-window) is fitted into it, over-long labels giving up their width.
 //  * Popups, Qt's standard dialogs (files, message and input boxes, ...) and windows with
 //    the property "NoKeyConventions" = true are left alone.
 //

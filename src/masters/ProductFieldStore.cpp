@@ -1,6 +1,7 @@
 #include "masters/ProductFieldStore.h"
 
 #include "lib/LibFun01.h"
+#include "lib/TextWidth.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 
@@ -60,6 +61,9 @@ lib::Result<std::int32_t> SaveField(db::Connection& cn, std::int16_t newId, cons
 {
     if (field.name.trimmed().isEmpty())
         return lib::Refuse(QStringLiteral("Enter Field Name."), QStringLiteral("Validation Message")).Focusing("txtFld");
+    if (const QString tooLong = lib::TooLongText(QStringLiteral("The field name"), field.name, kFieldNameLength);
+        !tooLong.isEmpty())
+        return lib::Refuse(tooLong, QStringLiteral("Validation Message")).Focusing("txtFld");
     const int valId = field.valId < 0 || field.valId > 4 ? 0 : field.valId;
     db::Transaction tr(cn);
     if (lib::Result<> check = CheckFieldName(cn, newId, field.id, field.name); !check)

@@ -22,6 +22,9 @@ namespace masters {
 const std::array<QString, 5>& FieldTypeEntryCaptions();
 const std::array<QString, 5>& FieldTypeListCaptions();
 
+// Characters a field's name takes (the field dialog's box; the store refuses more).
+inline constexpr int kFieldNameLength = 50;
+
 struct FieldRow {
     std::int32_t id = 0;       // 0: not saved yet
     QString name;

@@ -230,6 +230,11 @@ lib::Result<> SaveCaptions(db::Connection& cn, std::int16_t newId, std::int16_t 
     if (captions[0].trimmed().isEmpty())
         return lib::Refuse(QStringLiteral("Enter Caption Name."), QStringLiteral("Validation Message"))
             .Focusing("txtCap1");
+    for (int i = 0; i < kPartCount; ++i)
+        if (const QString tooLong = lib::TooLongText(QStringLiteral("The caption"), captions[size_t(i)], kPartCaptionLength);
+            !tooLong.isEmpty())
+            return lib::Refuse(tooLong, QStringLiteral("Validation Message"))
+                .Focusing(QStringLiteral("txtCap%1").arg(i + 1));
     db::Transaction tr(cn);
     const auto existing = lib::GetScalarOrThrow(
         cn, QStringLiteral("select PrdCapId from PrdCaption where NewId = ? order by PrdCapId"), {newId});

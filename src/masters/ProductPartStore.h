@@ -21,6 +21,9 @@ inline constexpr int kPartCount = 5;
 inline constexpr int kPartNameLength = 40;
 
 using PartCaptions = std::array<QString, kPartCount>;
+// Characters a part's caption takes (the caption window's boxes; SaveCaptions refuses more):
+// the caption labels the part's box in the product entry window.
+inline constexpr int kPartCaptionLength = 20;
 
 // The captions the part labels of the windows show when the company has no caption row:
 // "Unit", "Type", "Min Level", "Record", "Max Level".

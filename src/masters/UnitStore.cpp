@@ -1,6 +1,7 @@
 #include "masters/UnitStore.h"
 
 #include "lib/LibFun01.h"
+#include "lib/TextWidth.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/Value.h"
@@ -101,10 +102,17 @@ lib::Result<std::int32_t> SaveUnit(db::Connection& cn, const UnitRow& unit)
     const QString title = QStringLiteral("Validation Message");
     if (unit.name.trimmed().isEmpty())
         return lib::Refuse(QStringLiteral("Enter Unit Name."), title).Focusing("txtUnit(0)");
+    if (const QString tooLong = lib::TooLongText(QStringLiteral("The unit name"), unit.name, kUnitNameLength);
+        !tooLong.isEmpty())
+        return lib::Refuse(tooLong, title).Focusing("txtUnit(0)");
     if (lib::Result<> taken = CheckUnitName(cn, unit.id, unit.name); !taken)
         return taken.refusal();
     if (unit.shortName.trimmed().isEmpty())
         return lib::Refuse(QStringLiteral("Enter Unit's Short Name."), title).Focusing("txtUnit(1)");
+    if (const QString tooLong =
+            lib::TooLongText(QStringLiteral("The unit's short name"), unit.shortName, kUnitShortNameLength);
+        !tooLong.isEmpty())
+        return lib::Refuse(tooLong, title).Focusing("txtUnit(1)");
     if (lib::Result<> taken = CheckUnitShortName(cn, unit.id, unit.shortName); !taken)
         return taken.refusal();
     std::int32_t id = unit.id;

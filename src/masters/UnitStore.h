@@ -18,6 +18,11 @@ class Connection;
 
 namespace masters {
 
+// Characters a unit's name and short name take (the unit dialog's boxes; the store refuses
+// more).
+inline constexpr int kUnitNameLength = 50;
+inline constexpr int kUnitShortNameLength = 20;
+
 struct UnitRow {
     std::int32_t id = 0;      // 0: not saved yet
     QString name;
@@ -34,8 +39,8 @@ std::optional<UnitRow> ReadUnit(db::Connection& cn, std::int32_t id);
 lib::Result<> CheckUnitName(db::Connection& cn, std::int32_t id, const QString& name);
 lib::Result<> CheckUnitShortName(db::Connection& cn, std::int32_t id, const QString& shortName);
 
-// SaveUnit: the checks in order (name required, name free, short name required, short name
-// free) and the write, in one transaction; a new unit takes Max(UnitId) + 1.
+// SaveUnit: the checks in order (name required and at most kUnitNameLength characters, name
+// free, short name required and at most kUnitShortNameLength, short name free) and the write, in one transaction; a new unit takes Max(UnitId) + 1.
 // Throws db::DbError after rolling back.
 lib::Result<std::int32_t> SaveUnit(db::Connection& cn, const UnitRow& unit);
 

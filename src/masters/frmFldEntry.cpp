@@ -19,6 +19,7 @@ frmFldEntry::frmFldEntry(frmFldMaster* list)
 {
     txtFld = new QLineEdit(this);
     txtFld->setObjectName(QStringLiteral("txtFld"));
+    txtFld->setMaxLength(kFieldNameLength);
     shell::RefuseApostrophe(txtFld);
     shell::ValidateOnLeave(txtFld, [this] { return CheckNameOnLeave(); });
     cmbFldValid = new QComboBox(this);

@@ -28,6 +28,7 @@ frmPrdCap::frmPrdCap(QWidget* parent) : ui::Form(parent)
     for (int i = 0; i < kPartCount; ++i) {
         txtCap[size_t(i)] = new QLineEdit(this);
         txtCap[size_t(i)]->setObjectName(QStringLiteral("txtCap%1").arg(i + 1));
+        txtCap[size_t(i)]->setMaxLength(kPartCaptionLength);
         shell::RefuseApostrophe(txtCap[size_t(i)]);
         auto* label = new QLabel(QStringLiteral("Caption %1 :").arg(i + 1), this);
         label->setBuddy(txtCap[size_t(i)]);

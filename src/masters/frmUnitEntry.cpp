@@ -21,6 +21,7 @@ frmUnitEntry::frmUnitEntry(frmUnitMaster* list)
         txtUnit[size_t(i)] = new QLineEdit(this);
         txtUnit[size_t(i)]->setObjectName(QStringLiteral("txtUnit(%1)").arg(i));
         txtUnit[size_t(i)]->setProperty("Index", i);
+        txtUnit[size_t(i)]->setMaxLength(i == 0 ? kUnitNameLength : kUnitShortNameLength);
         shell::RefuseApostrophe(txtUnit[size_t(i)]);
         shell::ValidateOnLeave(txtUnit[size_t(i)], [this, i] { return CheckOnLeave(i); });
     }

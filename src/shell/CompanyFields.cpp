@@ -9,10 +9,12 @@ namespace shell {
 
 namespace {
 
-QLineEdit* textBox(QWidget* form, const char* name)
+// A box of the company's details that takes at most `width` characters.
+QLineEdit* textBox(QWidget* form, const char* name, int width)
 {
     auto* box = new QLineEdit(form);
     box->setObjectName(QString::fromLatin1(name));
+    box->setMaxLength(width);
     return box;
 }
 
@@ -21,28 +23,28 @@ QLineEdit* textBox(QWidget* form, const char* name)
 CompanyFields::CompanyFields(QWidget* form) : grid(new QGridLayout)
 {
     // Created in tab order: the left column top to bottom, then the right one, then the type.
-    txtname = textBox(form, "txtname");
-    txtsname = textBox(form, "txtsname");
-    txtaddr = textBox(form, "txtaddr");
-    txtAddr2 = textBox(form, "txtAddr2");
-    txtcity = textBox(form, "txtcity");
-    txtpin = textBox(form, "txtpin");
-    txtstate = textBox(form, "txtstate");
-    txtphone = textBox(form, "txtphone");
-    txtfax = textBox(form, "txtfax");
-    txtemail = textBox(form, "txtemail");
-    txturl = textBox(form, "txturl");
-    txtregadd = textBox(form, "txtregadd");
-    txtRegAdd2 = textBox(form, "txtRegAdd2");
-    txtregcity = textBox(form, "txtregcity");
-    txtregpin = textBox(form, "txtregpin");
-    txteccno = textBox(form, "txteccno");
-    txtexrgno = textBox(form, "txtexrgno");
-    txtexrange = textBox(form, "txtexrange");
-    txtexdiv = textBox(form, "txtexdiv");
-    txtexcomm = textBox(form, "txtexcomm");
-    txtcstno = textBox(form, "txtcstno");
-    txtmstno = textBox(form, "txtmstno");
+    txtname = textBox(form, "txtname", kCompanyNameLength);
+    txtsname = textBox(form, "txtsname", 20);
+    txtaddr = textBox(form, "txtaddr", 50);
+    txtAddr2 = textBox(form, "txtAddr2", 50);
+    txtcity = textBox(form, "txtcity", 30);
+    txtpin = textBox(form, "txtpin", 10);
+    txtstate = textBox(form, "txtstate", 30);
+    txtphone = textBox(form, "txtphone", 30);
+    txtfax = textBox(form, "txtfax", 30);
+    txtemail = textBox(form, "txtemail", 50);
+    txturl = textBox(form, "txturl", 50);
+    txtregadd = textBox(form, "txtregadd", 50);
+    txtRegAdd2 = textBox(form, "txtRegAdd2", 50);
+    txtregcity = textBox(form, "txtregcity", 30);
+    txtregpin = textBox(form, "txtregpin", 10);
+    txteccno = textBox(form, "txteccno", 30);
+    txtexrgno = textBox(form, "txtexrgno", 30);
+    txtexrange = textBox(form, "txtexrange", 30);
+    txtexdiv = textBox(form, "txtexdiv", 30);
+    txtexcomm = textBox(form, "txtexcomm", 30);
+    txtcstno = textBox(form, "txtcstno", 30);
+    txtmstno = textBox(form, "txtmstno", 30);
     cboType = new QComboBox(form);
     cboType->setObjectName(QStringLiteral("cboType"));
     for (const CompanyTypeItem& t : kCompanyTypes)

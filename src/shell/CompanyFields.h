@@ -2,7 +2,9 @@
 // The company detail controls shared by the company creation and company edit windows: the
 // text boxes of NewMst's columns and the company type list, with their labels, laid out in
 // two columns (the company's own address on the left, the registered office and the
-// registration numbers on the right).
+// registration numbers on the right). Each box takes at most the characters of its column:
+// the name kCompanyNameLength, short name 20, address lines, email and URL 50, pin codes 10,
+// the other boxes 30.
 
 #include "shell/CompanyCreation.h"
 
@@ -12,6 +14,8 @@ class QLineEdit;
 class QWidget;
 
 namespace shell {
+
+inline constexpr int kCompanyNameLength = 50;
 
 struct CompanyFields {
     // Creates the controls as children of the form, in tab order, and lays them out in the

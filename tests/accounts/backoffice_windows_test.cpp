@@ -31,6 +31,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -437,6 +438,52 @@ TEST_F(BackOfficeWindows, ReminderLettersListDebtorsInDebitAndReplaceTheirRows)
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(count(dataWork(), QStringLiteral("select count(*) from RemLet")), 0);
+}
+
+// A reminder letter shows the whole request to pay, on the screen and in the PDF; the group
+// line of the adjusted bills gives the bill's date and amounts as the report's columns do.
+TEST_F(BackOfficeWindows, LettersAreWholeAndAdjustedBillsReadAsTheRestOfTheReport)
+{
+    year().Execute(QStringLiteral("insert into OpBal (OpBalId, NewId, OldId, LocId, CostId, ActId, OpAmt, DocDate) values "
+                                  "(1, 1, 1, 1, 1, 31, 500, '2010-04-01')"));
+    auto* letters = open<billwise::RptRmndLtr>();
+    letters->CmdShow->click();
+    ASSERT_EQ(letters->LVWAct->topLevelItemCount(), 1);
+    letters->LVWAct->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    ASSERT_TRUE(letters->CmdPreVw_Click());
+    ASSERT_NE(letters->LastPreview(), nullptr);
+    const report::Report& letter = letters->LastPreview()->report();
+    const QString request = QStringLiteral("Kindly arrange the payment at the earliest.");
+    QString screen = letter.TextLines().join(QLatin1Char(' '));
+    screen.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+    EXPECT_TRUE(screen.contains(request)) << screen.toStdString();
+    const QString pdf = path(QStringLiteral("RptRemLet.pdf"));
+    letter.WritePdf(pdf);
+    QFile::remove(testsupport::BuildFolder() + QStringLiteral("/RptRemLet.pdf"));
+    QFile::copy(pdf, testsupport::BuildFolder() + QStringLiteral("/RptRemLet.pdf"));
+    QString text = testsupport::PdfText(pdf);
+    EXPECT_FALSE(text.contains(QChar(0x2026))) << "the letter is cut short\n" << text.toStdString();
+    text.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+    for (const char* part : {"We wish to bring to your notice that an amount of Rs. 500.00",
+                             "Kindly arrange the payment at the earliest."})
+        EXPECT_TRUE(text.contains(QLatin1String(part))) << part << "\n" << text.toStdString();
+    letters->close();
+
+    const QDate asOn(2010, 8, 31);
+    const std::int64_t bill = item(93, "W", 1, QDate(2010, 5, 1), QDate(2010, 5, 31), billwise::kDebit, 1200);
+    year().Execute(QStringLiteral("insert into AgA2 (AgA2Id, AgA1Id, NewId, OldId, LocId, DocId, DocPref, DocNo, DocDate, "
+                                  "ActId, ActEffect, DocAmt, AdjAmt) values (1, ?, 1, 1, 1, 15, 'R', 7, '2010-06-10', 31, "
+                                  "'2', 500, 500)"),
+                   {bill});
+    expectDateFitted();
+    auto* w = open<billwise::rptBWOST>();
+    chooseParty(w, "DS01");
+    w->DTPToDt->setDate(asOn);
+    w->optAdj->setChecked(true);
+    const QString adjusted = runToFile(w, QStringLiteral("rptBillWRAdj.txt"));
+    for (const char* expected : {"SALE W1 dated 01-05-2010 for 1200.00, balance", "10-06-2010", "500.00"})
+        EXPECT_TRUE(adjusted.contains(QString::fromLatin1(expected))) << expected << "\n" << adjusted.toStdString();
+    EXPECT_FALSE(adjusted.contains(QStringLiteral("2010-05-01"))) << adjusted.toStdString();
 }
 
 TEST_F(BackOfficeWindows, RenumberingFromTheWindow)

@@ -391,6 +391,98 @@ TEST_F(LibKeys, AButtonsAltKeyActsOnTheGridsStoredValue)
     EXPECT_FALSE(grid->EditorOpen());
 }
 
+// Digits typed into a date box fill day, month and year in order; partial runs take what was
+// typed, impossible days are refused and the box keeps its date.
+TEST_F(LibKeys, DigitsTypedIntoADateBoxFillDayMonthAndYear)
+{
+    Window<QWidget> w;
+    ShowActive(&w);
+    QLineEdit* text = w.dtpDate->findChild<QLineEdit*>();
+    struct Case {
+        const char* name;
+        bool fromStart;      // the cursor at the start instead of the whole text selected
+        const char* keys;    // '<' Backspace, '!' Escape, '\n' Enter; others typed
+        QDate date;          // the box's date afterwards
+        bool movedOn;        // the focus went on to the next control
+    } cases[] = {
+        {"eight digits over the selected date", false, "01042010", QDate(2010, 4, 1), false},
+        {"eight digits from the start", true, "15082011", QDate(2011, 8, 15), false},
+        {"then Enter moves on", false, "01042010\n", QDate(2010, 4, 1), true},
+        {"a day alone", false, "3\n", QDate(2024, 4, 3), true},
+        {"day and month", false, "0712\n", QDate(2024, 12, 7), true},
+        {"a two-digit year", false, "010410\n", QDate(2010, 4, 1), true},
+        {"separators pad a day and a month", false, "1/4/2010", QDate(2010, 4, 1), false},
+        {"Backspace takes a digit back", false, "0105<6\n", QDate(2024, 6, 1), true},
+        {"Escape gives the date back", false, "1508!", QDate(2024, 4, 1), false},
+        {"no 31 February", false, "31022010", QDate(2024, 4, 1), false},
+        {"no 31 April: Enter is spent", false, "3104\n", QDate(2024, 4, 1), false},
+        {"no month 13", false, "011320\n", QDate(2024, 4, 1), false},
+        {"no three-digit year", false, "0101201\n", QDate(2024, 4, 1), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        w.dtpDate->setDate(QDate(2024, 4, 1));
+        FocusBy(w.dtpDate, Qt::TabFocusReason);
+        if (c.fromStart) {
+            text->deselect();
+            text->setCursorPosition(0);
+        }
+        ASSERT_EQ(QApplication::focusWidget(), w.dtpDate);
+        for (const char* k = c.keys; *k; ++k) {
+            QWidget* target = QApplication::focusWidget();
+            if (*k == '<')
+                QTest::keyClick(target, Qt::Key_Backspace);
+            else if (*k == '!')
+                QTest::keyClick(target, Qt::Key_Escape);
+            else if (*k == '\n')
+                QTest::keyClick(target, Qt::Key_Return);
+            else
+                QTest::keyClick(target, *k);
+        }
+        Settle();
+        EXPECT_EQ(w.dtpDate->date(), c.date);
+        EXPECT_EQ(text->text(), c.date.toString(QStringLiteral("dd/MM/yyyy")));
+        EXPECT_EQ(QApplication::focusWidget(), c.movedOn ? static_cast<QWidget*>(w.txtCell) : w.dtpDate);
+        if (!c.movedOn) {
+            EXPECT_EQ(text->selectedText(), text->text()) << "selected whole for the next date";
+        }
+    }
+
+    // While the digits come the box shows them, with blanks for those of the section begun.
+    w.dtpDate->setDate(QDate(2024, 4, 1));
+    FocusBy(w.dtpDate, Qt::TabFocusReason);
+    QTest::keyClick(w.dtpDate, '3');
+    EXPECT_EQ(text->text(), QStringLiteral("3 /04/2024"));
+    QTest::keyClicks(w.dtpDate, QStringLiteral("0052"));
+    EXPECT_EQ(text->text(), QStringLiteral("30/05/2   "));
+    EXPECT_EQ(w.dtpDate->date(), QDate(2024, 4, 1)) << "nothing is taken before the run ends";
+    // Leaving the box ends the run with what was typed.
+    FocusBy(w.txtRate, Qt::TabFocusReason);
+    EXPECT_EQ(w.dtpDate->date(), QDate(2002, 5, 30));
+}
+
+// The grid's date editor takes the digits typed on a date cell, the first one included.
+TEST_F(LibKeys, DigitsTypedOnAGridDateCellFillItsDate)
+{
+    QWidget w;
+    auto* layout = new QVBoxLayout(&w);
+    auto* grid = new ui::FlexGrid(&w);
+    layout->addWidget(grid);
+    grid->SetCols(2);
+    grid->SetRows(2);
+    grid->SetColKind(1, ui::ColKind::Date);
+    ShowActive(&w);
+    grid->setFocus();
+    grid->SetRowCol(1, 1);
+    grid->SetText(QStringLiteral("15/08/2011"));
+    for (char ch : QByteArray("01042010"))
+        QTest::keyClick(QApplication::focusWidget(), ch);
+    ASSERT_EQ(grid->Editor(), grid->DateEditor());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(grid->EditorOpen());
+    EXPECT_EQ(grid->TextMatrix(1, 1), QStringLiteral("01/04/2010"));
+}
+
 // The explicit calls, for windows that handle their own keys without the filter.
 TEST(LibEnterToTab, MovesOnAfterTheKeyEventUnlessNoEnter)
 {

@@ -3,6 +3,7 @@
 // the grids' editors, editing, and the company's customisation of the window.
 #include "prodentry_fixture.h"
 
+#include "lib/KeyConventions.h"
 #include "lib/SharedListLookup.h"
 #include "masters/FrmUnitCnv.h"
 #include "platform/db/Transaction.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QScreen>
 
 namespace prodentry_window {
 
@@ -353,6 +355,31 @@ TEST_F(ProdEntryWindowTest, TheCompanysCustomisationHidesTheValueColumnAndRecapt
         EXPECT_TRUE(w.lbl[0]->isVisible());
         testsupport::ExpectPictureShows(&w, QStringLiteral("FrmProductAddMaster"),
                                         {w.cmbPrd[0], w.txtName, w.FgGdn, w.fgSource, w.CmdSave});
+        w.CmdCancel->click();
+    });
+}
+
+// A unit stored with a very long name (before its box took at most 50 characters) neither
+// widens the unit lists nor pushes the window past the screen: Save and Cancel stay on it.
+TEST_F(ProdEntryWindowTest, ALongStoredUnitNameKeepsTheWindowOnTheScreen)
+{
+    lib::InstallKeyConventions(*qApp);
+    struct Remove {
+        ~Remove() { lib::RemoveKeyConventions(*qApp); }
+    } remove;
+    const QString longName = QStringLiteral("CARTON OF TWELVE ").repeated(18).left(300);
+    addUnit(3, longName, QStringLiteral("CTN"));
+    onAdd([&](masters::FrmProductAddMaster& w) {
+        QCoreApplication::processEvents();
+        const QRect screen = w.screen()->availableGeometry();
+        EXPECT_LE(w.frameGeometry().width(), screen.width());
+        EXPECT_TRUE(screen.contains(w.frameGeometry())) << "the window is on the screen";
+        for (QWidget* button : {static_cast<QWidget*>(w.CmdSave), static_cast<QWidget*>(w.CmdCancel)}) {
+            const QRect at(button->mapTo(&w, QPoint(0, 0)), button->size());
+            EXPECT_TRUE(w.rect().contains(at)) << button->objectName().toStdString() << " is off the window";
+        }
+        EXPECT_LT(w.CboUnit->width(), screen.width() / 2);
+        EXPECT_NE(w.CboUnit->findText(longName), -1) << "the unit is still offered";
         w.CmdCancel->click();
     });
 }

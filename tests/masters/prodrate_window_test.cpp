@@ -3,6 +3,7 @@
 // delete; and the rate look-up of the entry lines over what the window saved.
 #include "prodrate_fixture.h"
 
+#include "lib/KeyConventions.h"
 #include "lib/PrdRate.h"
 #include "masters/ProductRateStore.h"
 #include "masters/frmSearchRate.h"
@@ -275,6 +276,28 @@ TEST_F(ProdRateWindowTest, LeavingTheDateAsksButLeavingItForCancelDoesNot)
     w->dtpDate->setDate(QDate(2010, 6, 1));
     w->cmdCancel->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(boxes.boxes().size(), 1) << "no question on the way to Cancel";
+}
+
+// The date typed as its digits, as a clerk types it, is the date of the set saved.
+TEST_F(ProdRateWindowTest, ADateTypedAsDigitsIsTheDateOfTheSet)
+{
+    lib::InstallKeyConventions(*qApp);
+    struct Remove {
+        ~Remove() { lib::RemoveKeyConventions(*qApp); }
+    } remove;
+    auto w = openFor<masters::frmPrdRate>(kCetirizine);
+    w->dtpDate->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    boxes.Expect(QStringLiteral("Do you want to add rate entries for this date?"), ui::vbYes);
+    QTest::keyClicks(w->dtpDate, QStringLiteral("01042010"));
+    EXPECT_EQ(w->dtpDate->date(), QDate(2010, 4, 1));
+    QTest::keyClick(w->dtpDate, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), w->txtPurRate);
+    QTest::keyClicks(w->txtPurRate, QStringLiteral("6"));
+    QTest::keyClick(w->txtPurRate, Qt::Key_Tab);
+    QTest::keyClicks(w->txtSalRate, QStringLiteral("8"));
+    w->cmdSave->click();
+    EXPECT_EQ(rateRows(), QStringList{QStringLiteral("1|0|1|2010-04-01|6|8")});
 }
 
 // The rate of an entry line from the set the window saved.

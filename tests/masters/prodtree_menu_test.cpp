@@ -6,6 +6,7 @@
 #include "masters/RegisterForms.h"
 #include "masters/frmPrdCap.h"
 #include "masters/frmUnitMaster.h"
+#include "lib/KeyConventions.h"
 #include "shell/frame/FormRegistry.h"
 #include "shell/frame/MainMenu.h"
 
@@ -14,6 +15,8 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QTest>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <memory>
@@ -58,6 +61,51 @@ TEST_F(ProdTreeMenuTest, MenuOpensEachWindowInTheMainWindow)
     units->Command1[3]->click();
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("This window is not available in this version.")});
     EXPECT_TRUE(boxes.PendingAnswers() == 0);
+}
+
+// Alt+U, which "Edit S&ub" and "&Unit Conversion" share with the menu bar's "&Utilities":
+// each press moves between the two buttons and none opens the menu or presses a button.
+TEST_F(ProdTreeMenuTest, TheTreesButtonsKeepTheAltKeyTheyShareWithTheMenuBar)
+{
+    lib::InstallKeyConventions(*qApp);
+    struct Remove {
+        ~Remove() { lib::RemoveKeyConventions(*qApp); }
+    } remove;
+    addParacetamol();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    choose("mnuPrdmst1");
+    auto* tree = qobject_cast<masters::FrmProductMaster*>(forms.Instance(QStringLiteral("FrmProductMaster")));
+    ASSERT_NE(tree, nullptr);
+    QTreeWidgetItem* tablets = nullptr;
+    for (QTreeWidgetItemIterator it(tree->TView1); *it; ++it)
+        if ((*it)->text(0) == QLatin1String("Tablets"))
+            tablets = *it;
+    ASSERT_NE(tablets, nullptr);
+    tree->TView1->setFocus();
+    tree->TView1->setCurrentItem(tablets);
+    ASSERT_TRUE(tree->CmdEdit->isEnabled());
+    ASSERT_TRUE(tree->CmdUnitCnv->isEnabled());
+
+    int pressed = 0;
+    for (QPushButton* b : {tree->CmdEdit, tree->CmdUnitCnv})
+        QObject::connect(b, &QPushButton::clicked, [&pressed] { ++pressed; });
+    const QList<QWidget*> expected{tree->CmdEdit, tree->CmdUnitCnv, tree->CmdEdit, tree->CmdUnitCnv};
+    for (int i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_U, Qt::AltModifier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu opened";
+        EXPECT_EQ(QApplication::focusWidget(), expected[i]);
+    }
+    EXPECT_EQ(pressed, 0);
+    // A letter the tree's controls lack is the menu bar's.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->objectName(), QStringLiteral("mnuWind"));
+    menu->close();
 }
 
 TEST_F(ProdTreeMenuTest, TheTreeLoadedAtLoginIsShownAndHiddenAndKeepsItsContent)

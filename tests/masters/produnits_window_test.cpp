@@ -8,6 +8,7 @@
 #include "masters/frmFldEntry.h"
 #include "masters/frmFldMaster.h"
 #include "masters/frmUnitEntry.h"
+#include "masters/UnitStore.h"
 #include "masters/frmUnitMaster.h"
 
 #include <QComboBox>
@@ -172,6 +173,21 @@ TEST_F(UnitWindowTest, UnitsConversionsAndTheirGuards)
     EXPECT_EQ(sub.pb->value(), 1);
     EXPECT_EQ(masterCount(QStringLiteral("UnitCnv")), 1);
     EXPECT_DOUBLE_EQ(lib::GetCnvQty(1, 31, 1, 2, 1.0), 12.0);
+}
+
+// The unit boxes take at most the characters the unit's columns keep: a name typed longer is
+// saved as far as the box took it.
+TEST_F(UnitWindowTest, UnitBoxesTakeAtMostTheirColumnsWidth)
+{
+    boxes.Answer(ui::vbOK);
+    auto list = open<masters::frmUnitMaster>();
+    boxes.Clear();
+    const QString typed = QStringLiteral("CARTON OF TWELVE BOTTLES ").repeated(12);
+    newUnit(*list, typed, QStringLiteral("CARTON-OF-TWELVE-BOTTLES"));
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Unit Entry Saved.")});
+    EXPECT_EQ(masterCount(QStringLiteral("UnitMst"), QStringLiteral("UnitName = ? and UnitSName = ?"),
+                          {typed.left(masters::kUnitNameLength), QStringLiteral("CARTON-OF-TWELVE-BOT")}),
+              1);
 }
 
 TEST_F(UnitWindowTest, AConversionSaveThatFailsSaysSoAndKeepsTheWindow)

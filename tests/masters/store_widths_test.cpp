@@ -3,7 +3,10 @@
 #include "actmst_fixture.h"
 #include "masters/AccountGroupStore.h"
 #include "masters/AccountStore.h"
+#include "masters/ProductFieldStore.h"
+#include "masters/ProductPartStore.h"
 #include "masters/SmallMst.h"
+#include "masters/UnitStore.h"
 
 #include <functional>
 
@@ -37,6 +40,23 @@ protected:
             g.type = QStringLiteral("ASST");
             masters::AccountGroupStore store(master(), 1, 1);
             const auto saved = store.Save(g, true);
+            return saved ? QString() : saved.refusal().text;
+        };
+    }
+    Save unit(bool shortName)
+    {
+        return [shortName, n = 0](const QString& text) mutable {
+            ++n;
+            const masters::UnitRow row{0, shortName ? QStringLiteral("Unit %1").arg(n) : text,
+                                       shortName ? text : QStringLiteral("U%1").arg(n)};
+            const auto saved = masters::SaveUnit(master(), row);
+            return saved ? QString() : saved.refusal().text;
+        };
+    }
+    Save field()
+    {
+        return [](const QString& text) {
+            const auto saved = masters::SaveField(master(), 1, masters::FieldRow{0, text, 0});
             return saved ? QString() : saved.refusal().text;
         };
     }
@@ -84,6 +104,12 @@ TEST_F(StoreWidthsTest, TextLongerThanTheWindowTakesIsRefusedAndNothingIsWritten
          "AreaName"},
         {"area code", small(SmallMstKind::Area, true), 20, "Area Code can have at most 20 characters.", "AreaMst",
          "AreaCode"},
+        {"unit name", unit(false), masters::kUnitNameLength, "The unit name can have at most 50 characters.",
+         "UnitMst", "UnitName"},
+        {"unit short name", unit(true), masters::kUnitShortNameLength,
+         "The unit's short name can have at most 20 characters.", "UnitMst", "UnitSName"},
+        {"product field name", field(), masters::kFieldNameLength, "The field name can have at most 50 characters.",
+         "PrdFld", "PrdFldName"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -104,6 +130,17 @@ TEST_F(StoreWidthsTest, TextLongerThanTheWindowTakesIsRefusedAndNothingIsWritten
                         {full}),
                   1);
     }
+    // The captions of the product's parts: one row, each caption at most 20 characters.
+    masters::PartCaptions captions{QStringLiteral("Molecule"), QStringLiteral("Form"), QString(), QString(), QString()};
+    captions[1] = QStringLiteral("F").repeated(masters::kPartCaptionLength + 1);
+    const auto refused = masters::SaveCaptions(master(), 1, 1, captions);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.refusal().text, QStringLiteral("The caption can have at most 20 characters."));
+    EXPECT_EQ(count(master(), QStringLiteral("select count(*) from PrdCaption where Cap2 = ?"), {captions[1]}), 0);
+    captions[1].chop(1);
+    EXPECT_TRUE(masters::SaveCaptions(master(), 1, 1, captions));
+    EXPECT_EQ(count(master(), QStringLiteral("select count(*) from PrdCaption where Cap2 = ?"), {captions[1]}), 1);
+
     // Terms keep names of any length, as their window does.
     EXPECT_EQ(small(masters::SmallMstKind::Term, false)(QStringLiteral("T").repeated(303)), QString());
 }

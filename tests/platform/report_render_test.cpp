@@ -275,6 +275,59 @@ TEST_F(ReportTest, PdfHoldsTheSameReport)
     QFile::copy(pdf, testsupport::BuildFolder() + QStringLiteral("/report_sample.pdf"));
 }
 
+// A column that wraps shows the whole of its text over as many lines as its width takes, on
+// the screen, in the text export and in the PDF; fields placed in a group's header read in
+// the formats the template gives them.
+TEST_F(ReportTest, AWrappedColumnShowsItsWholeTextAndHeaderFieldsTakeTheirFormats)
+{
+    writeTemplate(QStringLiteral("RptLetters"), R"json({
+      "title": "Letters",
+      "source": {"connection": "master",
+                 "sql": ["SELECT ActId, ActName, OpBal, OpenedOn,",
+                         "'We wish to bring to your notice that an amount of Rs. ' || printf('%.2f', OpBal) ||",
+                         "' is outstanding in your account. Kindly arrange the payment at the earliest.' AS Letter",
+                         "FROM Acc WHERE Active = 1 AND NewId = 1"],
+                 "orderBy": ["ActId"]},
+      "columns": [{"field": "Letter", "caption": " ", "width": 70, "wrap": true},
+                  {"field": "ActId", "caption": "Code", "width": 15}],
+      "fields": [{"field": "OpenedOn", "dateFormat": "dd-MM-yyyy"}, {"field": "OpBal", "format": "0.00"}],
+      "groups": [{"field": "ActId", "header": "{ActName} since {OpenedOn} owes {OpBal}"}]
+    })json");
+    Request rq(QStringLiteral("RptLetters"));
+    rq.templateFolder = reports();
+    const Report r = Report::Prepare(rq, cns_);
+    ASSERT_EQ(r.RowCount(), 4);
+    const QString all = r.TextLines().join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QStringLiteral("Anand Traders since 15-05-2010 owes 1250.50"))) << all.toStdString();
+
+    // Each letter takes several lines, its code beside the first; the words come back whole.
+    const QString letter = QStringLiteral("We wish to bring to your notice that an amount of Rs. 1250.50 is outstanding in "
+                                          "your account. Kindly arrange the payment at the earliest.");
+    QStringList anand;
+    bool inAnand = false;
+    for (const Item& it : r.LaidOut().pages[0].items) {
+        if (it.kind == ItemKind::GroupHeader)
+            inAnand = it.cells.value(0).text.startsWith(QStringLiteral("Anand"));
+        else if (it.kind == ItemKind::Detail && inAnand)
+            anand << it.cells.value(0).text;
+    }
+    ASSERT_GE(anand.size(), 2) << all.toStdString();
+    EXPECT_EQ(anand.join(QLatin1Char(' ')), letter);
+    const QStringList lines = r.TextLines();
+    const int first = IndexOf(lines, QStringLiteral("We wish"), IndexOf(lines, QStringLiteral("Anand Traders")));
+    ASSERT_GE(first, 0);
+    EXPECT_TRUE(lines[first].trimmed().endsWith(QStringLiteral(" 12"))) << lines[first].toStdString();
+
+    const QString pdf = dir_.filePath(QStringLiteral("letters.pdf"));
+    r.WritePdf(pdf);
+    QString text = testsupport::PdfText(pdf);
+    EXPECT_FALSE(text.contains(QChar(0x2026))) << "nothing is cut short";
+    text.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+    for (const QString& line : anand)
+        EXPECT_TRUE(text.contains(line)) << line.toStdString() << "\n" << text.toStdString();
+    EXPECT_TRUE(r.PageImage(0, 110).save(testsupport::BuildFolder() + QStringLiteral("/report_wrapped_page1.png")));
+}
+
 TEST_F(ReportTest, RowsFillPagesWithoutLosingOrRepeatingAny)
 {
     addItems(200);

@@ -60,7 +60,14 @@ TEST(ReportTemplateJson, TemplateBuiltInCodeSurvivesItsFile)
     exp.field = QStringLiteral("ExpDate");
     exp.caption = QStringLiteral("Expiry");
     exp.dateFormat = QStringLiteral("MMM-yyyy");
-    t.columns = {qty, exp};
+    Column note;
+    note.field = QStringLiteral("Note");
+    note.wrap = true;
+    t.columns = {qty, exp, note};
+    Column since;
+    since.field = QStringLiteral("Since");
+    since.dateFormat = QStringLiteral("dd-MM-yyyy");
+    t.fields = {since};
     Group g;
     g.field = QStringLiteral("GrpName");
     g.sortBy = QStringLiteral("GrpId");
@@ -82,6 +89,8 @@ TEST(ReportTemplateJson, TemplateBuiltInCodeSurvivesItsFile)
     EXPECT_TRUE(back->page.landscape);
     EXPECT_EQ(back->source.attach.value(QStringLiteral("m")), QStringLiteral("master"));
     EXPECT_EQ(back->columns[0].format, QStringLiteral("0.000"));
+    EXPECT_TRUE(back->columns[2].wrap);
+    EXPECT_EQ(back->fields.value(0).dateFormat, QStringLiteral("dd-MM-yyyy"));
     EXPECT_TRUE(back->groups[0].newPage);
     EXPECT_EQ(back->pageFooterLeft, QString());
     EXPECT_TRUE(path.endsWith(QStringLiteral("/RptStkVal.rpt.json")));

@@ -851,6 +851,28 @@ TEST_F(GridWindow, DateColumnStoresTheDateInItsFormat)
     EXPECT_EQ(grid->TextMatrix(1, 2), QDate(2025, 1, 31).toString(QStringLiteral("dd/MMM/yyyy")));
 }
 
+// The two openers the grid's keys go through: each opens its own kind of column only.
+TEST_F(GridWindow, ShowCellTextAndShowCellDateOpenTheirOwnColumnsOnly)
+{
+    grid->SetColKind(3, ColKind::Date);
+    grid->SetRowCol(1, 3);
+    EXPECT_FALSE(grid->ShowCellDate(8)) << "Backspace on an empty date cell";
+    EXPECT_FALSE(grid->ShowCellText(' ')) << "a date column takes no text editor";
+    grid->SetText(QStringLiteral("05/03/2024"));
+    ASSERT_TRUE(grid->ShowCellDate(' '));
+    EXPECT_EQ(grid->Editor(), grid->DateEditor());
+    EXPECT_EQ(grid->DateEditor()->date(), QDate(2024, 3, 5));
+    EXPECT_FALSE(grid->ShowCellText(' ')) << "one editor at a time";
+    grid->CancelEdit();
+
+    grid->SetRowCol(1, 2);
+    grid->SetText(QStringLiteral("ASPIRIN"));
+    EXPECT_FALSE(grid->ShowCellDate(' '));
+    ASSERT_TRUE(grid->ShowCellText(8));
+    EXPECT_EQ(grid->Editor(), grid->TextEditor());
+    EXPECT_EQ(EditorText(), QStringLiteral("ASPIRI"));
+}
+
 TEST_F(GridWindow, StructuralChangesCloseTheEditor)
 {
     Type(QStringLiteral("abc"));

@@ -1,9 +1,12 @@
 // Forms: cancel and default buttons, closing, children of the main window's MDI area.
 #include "platform/ui/Form.h"
 #include "platform/ui/Tag.h"
+#include "platform/ui/WindowFit.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -238,4 +241,53 @@ TEST(MdiChild, EachChildsEscapePressesItsOwnCancelButton)
     QTest::keyClick(second->txtName, Qt::Key_Escape);
     EXPECT_EQ(second->cancels, 1);
     EXPECT_EQ(first->cancels, 1);
+}
+
+// ---- windows that keep to the screen ------------------------------------------------------
+
+// A combo box sized for its items keeps that size when an over-long item comes, before or
+// after it is shown; its items stay whole.
+TEST(WindowFit, AComboBoxIsSizedForItsItemsThatAreNotOverLong)
+{
+    QComboBox before;
+    before.addItems({QStringLiteral("Strip"), QStringLiteral("Bottle of sixty")});
+    const int width = before.sizeHint().width();
+    const QString overLong = QStringLiteral("W").repeated(300);
+
+    QComboBox filledFirst;
+    filledFirst.addItems({QStringLiteral("Strip"), overLong, QStringLiteral("Bottle of sixty")});
+    ui::KeepComboNarrow(&filledFirst);
+    QComboBox filledLater;
+    filledLater.addItem(QStringLiteral("Strip"));
+    ui::KeepComboNarrow(&filledLater);
+    filledLater.addItems({overLong, QStringLiteral("Bottle of sixty")});
+    for (QComboBox* c : {&filledFirst, &filledLater}) {
+        EXPECT_LE(c->sizeHint().width(), width + c->fontMetrics().horizontalAdvance(QLatin1Char('X')));
+        EXPECT_EQ(c->itemText(1), overLong);
+    }
+}
+
+// A window whose label carries a line wider than the screen is fitted onto it, its buttons
+// inside it; a window that fits is left as it is.
+TEST(WindowFit, AWindowLargerThanTheScreenIsFittedOntoIt)
+{
+    QWidget w;
+    auto* layout = new QVBoxLayout(&w);
+    auto* label = new QLabel(QStringLiteral("CARTON OF TWELVE ").repeated(40), &w);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &w);
+    layout->addWidget(label);
+    layout->addWidget(ok);
+    w.show();
+    const QRect room = ui::WindowRoom(&w);
+    ASSERT_GT(w.frameGeometry().width(), room.width());
+    EXPECT_TRUE(ui::FitWindow(&w));
+    EXPECT_TRUE(room.contains(w.frameGeometry()));
+    EXPECT_TRUE(w.rect().contains(QRect(ok->mapTo(&w, QPoint(0, 0)), ok->size())));
+
+    QWidget small;
+    small.resize(200, 100);
+    small.show();
+    const QRect at = small.geometry();
+    EXPECT_TRUE(ui::FitWindow(&small));
+    EXPECT_EQ(small.geometry(), at);
 }

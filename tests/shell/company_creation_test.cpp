@@ -1,7 +1,9 @@
 // Company and financial-year creation: through the "Company Information" window and through
 // the creation logic itself.
 #include "company_fixture.h"
+#include "lib/KeyConventions.h"
 #include "shell/CompanyCreation.h"
+#include "shell/CompanyFields.h"
 #include "shell/frmCompInfo.h"
 #include "support/Windows.h"
 
@@ -173,6 +175,57 @@ TEST_F(CompanyCreationTest, PeriodIsAtMostOneYear)
     };
     for (const auto& c : cases)
         EXPECT_EQ(shell::LatestPeriodEnd(c.from), c.latest) << c.from.toString().toStdString();
+}
+
+// The period typed as digits, as a clerk types it, is the period of the year made.
+TEST_F(CompanyCreationTest, APeriodTypedAsDigitsIsTheYearsPeriod)
+{
+    lib::InstallKeyConventions(*qApp);
+    struct Remove {
+        ~Remove() { lib::RemoveKeyConventions(*qApp); }
+    } remove;
+    shell::frmCompInfo* f = openFromLogIn();
+    ASSERT_NE(f, nullptr);
+    f->fields.txtname->setText(QStringLiteral("Alpha"));
+    // The main window on screen, the company window in it active.
+    main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    f->dtpFinDate->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("01042010"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), f->DTPToDt);
+    // A day that does not exist is refused and the box keeps its date.
+    const QDate shown = f->DTPToDt->date();
+    QTest::keyClicks(f->DTPToDt, QStringLiteral("31022011"));
+    EXPECT_EQ(f->DTPToDt->date(), shown);
+    QTest::keyClicks(f->DTPToDt, QStringLiteral("31032011"));
+    EXPECT_EQ(f->dtpFinDate->date(), kApr2010);
+    EXPECT_EQ(f->DTPToDt->date(), kMar2011);
+    f->cmdsave->click();
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(scalar(kSys, QStringLiteral("select OldFrDt || ' ' || OldToDt from OldMst where OldId = 1")).toString(),
+              QStringLiteral("2010-04-01 2011-03-31"));
+}
+
+// The company's boxes take at most the characters of their columns: a name typed longer is
+// stored as far as the box took it.
+TEST_F(CompanyCreationTest, TheBoxesTakeAtMostTheirColumnsWidth)
+{
+    shell::frmCompInfo* f = openFromLogIn();
+    ASSERT_NE(f, nullptr);
+    fill(f, QString(), "Retail Shop", kApr2010, kMar2011);
+    const QString typed = QStringLiteral("SHREE GANESH MEDICAL AND GENERAL STORES ").repeated(3);
+    QTest::keyClicks(f->fields.txtname, typed);
+    QTest::keyClicks(f->fields.txtpin, QStringLiteral("411001411001"));
+    f->cmdsave->click();
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(scalar(kSys, QStringLiteral("select NewName from NewMst where NewId = 1")).toString(),
+              typed.left(shell::kCompanyNameLength));
+    EXPECT_EQ(scalar(kSys, QStringLiteral("select NewZip from NewMst where NewId = 1")).toString(),
+              QStringLiteral("4110014110"));
 }
 
 TEST_F(CompanyCreationTest, PeriodOverOneYearIsRefusedWithItsBox)

@@ -7,6 +7,7 @@
 #include "support/ScriptedDialogs.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -117,7 +118,7 @@ TEST_F(FormKeysTest, TheFormsOwnAltKeyWinsOverTheMenuBar)
         QList<std::pair<QString, bool>> buttons;
         Qt::Key key;
         QList<int> clicks;
-        const char* menu;   // the menu that opens; nullptr: any or none, the test does not look
+        const char* menu;   // the menu that opens ("" none)
     } cases[] = {
         {"Add Main against the Main menu", {{S("Add &Main"), true}, {S("&Edit Product"), true}}, Qt::Key_M, {1, 0}, ""},
         {"Edit Product against the Entries menu", {{S("Add &Main"), true}, {S("&Edit Product"), true}}, Qt::Key_E,
@@ -125,7 +126,7 @@ TEST_F(FormKeysTest, TheFormsOwnAltKeyWinsOverTheMenuBar)
         {"a letter no control has", {{S("Add &Main"), true}}, Qt::Key_R, {0}, "mnuReports0"},
         {"a disabled button counts as none", {{S("Add &Main"), false}, {S("&Edit Product"), true}}, Qt::Key_M, {0, 0},
          "mnuMain0"},
-        {"two buttons with one letter", {{S("Add &Main"), true}, {S("&Member"), true}}, Qt::Key_M, {0, 0}, nullptr},
+        {"two buttons with one letter", {{S("Add &Main"), true}, {S("&Member"), true}}, Qt::Key_M, {0, 0}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,16 +138,14 @@ TEST_F(FormKeysTest, TheFormsOwnAltKeyWinsOverTheMenuBar)
 
         Press(c.key, Qt::AltModifier);
         EXPECT_EQ(form->clicks, c.clicks);
-        if (c.menu) {
-            EXPECT_EQ(OpenMenu(), QString::fromLatin1(c.menu));
-        }
+        EXPECT_EQ(OpenMenu(), QString::fromLatin1(c.menu));
         if (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
     }
 }
 
-// Check boxes, radio buttons, labels and tabs of a form answer their Alt keys too, as Qt has
-// them answer an Alt key that only they have.
+// Check boxes, radio buttons, labels, tabs and group boxes of a form answer their Alt keys
+// too, as Qt has them answer an Alt key that only they have.
 TEST_F(FormKeysTest, OtherControlsOfTheFormTakeTheirAltKeys)
 {
     auto* form = new QWidget;
@@ -161,7 +160,10 @@ TEST_F(FormKeysTest, OtherControlsOfTheFormTakeTheirAltKeys)
     auto* tabs = new QTabWidget(form);
     tabs->addTab(new QWidget, S("General"));
     tabs->addTab(new QWidget, S("&Utilities"));
-    for (QWidget* w : std::initializer_list<QWidget*>{chkMain, optEntries, optOther, lblRate, txtRate, tabs})
+    auto* fraReports = new QGroupBox(S("&Reports"), form);
+    auto* txtHeading = new QLineEdit(fraReports);
+    (new QVBoxLayout(fraReports))->addWidget(txtHeading);
+    for (QWidget* w : std::initializer_list<QWidget*>{chkMain, optEntries, optOther, lblRate, txtRate, tabs, fraReports})
         layout->addWidget(w);
     forms.Register(QStringLiteral("frmActMst"), [form] { return form; });
     menus.Choose(QStringLiteral("mnuActMst1"));
@@ -177,6 +179,10 @@ TEST_F(FormKeysTest, OtherControlsOfTheFormTakeTheirAltKeys)
     EXPECT_EQ(QApplication::focusWidget(), txtRate);
     Press(Qt::Key_U, Qt::AltModifier);
     EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_EQ(OpenMenu(), QString());
+    // A group box gives the focus to its first control.
+    Press(Qt::Key_R, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), txtHeading);
     EXPECT_EQ(OpenMenu(), QString());
 
     // Held down, the check box toggles once.

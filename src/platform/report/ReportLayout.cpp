@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QPageSize>
 #include <QRegularExpression>
+#include <QTextLayout>
 #include <cmath>
 
 namespace report {
@@ -318,10 +319,18 @@ private:
         if (row >= 0) {
             const int idx = rows_.ColumnIndex(n);
             if (idx >= 0) {
+                // Formatted as its column, else as the template's fields say.
                 Column def;
+                bool shown = false;
                 for (const Col& c : cols_) {
-                    if (c.index == idx)
+                    if (c.index == idx) {
                         def = c.def;
+                        shown = true;
+                    }
+                }
+                for (const Column& f : tpl_.fields) {
+                    if (!shown && f.field.compare(n, Qt::CaseInsensitive) == 0)
+                        def = f;
                 }
                 return FormatValue(valueAt(rows_.rows[row], idx), def);
             }
@@ -356,24 +365,59 @@ private:
             placeGroupHeader(level, false);
         }
 
-        ensureRoom(rowH_);
-        Item it = band(ItemKind::Detail, rowH_);
-        for (int i = 0; i < cols_.size(); ++i) {
-            const Col& c = cols_[i];
-            const db::Value& v = valueAt(row, c.index);
-            it.cells << Cell{cellRect(c, it.rect.top(), it.rect.height()), FormatValue(v, c.def), c.align};
-            if (c.def.total) {
-                const double d = v.toDouble();
-                totalSums_[i] += d;
-                for (OpenGroup& g : open_)
-                    g.sums[i] += d;
+        // The texts of the row's cells; a wrapped column's in the lines its width takes.
+        QList<QStringList> texts;
+        qsizetype lines = 1;
+        for (const Col& c : std::as_const(cols_)) {
+            const QString text = FormatValue(valueAt(row, c.index), c.def);
+            texts << (c.def.wrap ? wrapLines(text, cellRect(c, 0, rowH_).width()) : QStringList{text});
+            lines = std::max(lines, texts.last().size());
+        }
+        // A row kept whole on one page when it can be; a longer one goes on over the next.
+        const double whole = rowH_ * double(lines);
+        ensureRoom(whole <= (bottom_ - layout_.body.top()) / 2 ? whole : rowH_);
+        for (qsizetype line = 0; line < lines; ++line) {
+            if (line > 0)
+                ensureRoom(rowH_);
+            Item it = band(ItemKind::Detail, rowH_);
+            for (int i = 0; i < cols_.size(); ++i) {
+                if (line < texts[i].size())
+                    it.cells << Cell{cellRect(cols_[i], it.rect.top(), it.rect.height()), texts[i][line], cols_[i].align};
             }
+            add(it);
+            hasBody_ = true;
+        }
+        for (int i = 0; i < cols_.size(); ++i) {
+            if (!cols_[i].def.total)
+                continue;
+            const double d = valueAt(row, cols_[i].index).toDouble();
+            totalSums_[i] += d;
+            for (OpenGroup& g : open_)
+                g.sums[i] += d;
         }
         for (OpenGroup& g : open_)
             ++g.count;
         ++totalCount_;
-        add(it);
-        hasBody_ = true;
+    }
+
+    // The text in lines no wider than `width`, broken between words (inside a word only when
+    // one word is wider than the line).
+    QStringList wrapLines(const QString& text, double width) const
+    {
+        QStringList lines;
+        QTextLayout layout(text, LayoutFont(TextStyle::Normal, false, tpl_.page.fontSize));
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width * 0.97);   // room for the rounding of the device the page is drawn on
+            lines << text.mid(line.textStart(), line.textLength()).trimmed();
+        }
+        layout.endLayout();
+        if (lines.isEmpty())
+            lines << QString();
+        return lines;
     }
 
     double groupHeaderHeight(int level) const

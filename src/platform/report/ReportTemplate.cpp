@@ -250,8 +250,8 @@ ReportTemplate TemplateFromJson(const QByteArray& json, const QString& name, con
         throw ReportError(QStringLiteral("The report template %1 is not valid: it must hold one object.").arg(path));
 
     const Reader top(doc.object(), QString(), path);
-    top.allow({"name", "title", "page", "source", "heading", "headingOnEveryPage", "columns", "groups", "totals",
-               "pageFooter", "emptyText"});
+    top.allow({"name", "title", "page", "source", "heading", "headingOnEveryPage", "columns", "fields", "groups",
+               "totals", "pageFooter", "emptyText"});
 
     ReportTemplate t;
     // The file's own name is the report's name; a "name" inside is only informative.
@@ -315,23 +315,30 @@ ReportTemplate TemplateFromJson(const QByteArray& json, const QString& name, con
     }
     t.headingOnEveryPage = top.boolean("headingOnEveryPage", t.headingOnEveryPage);
 
-    const QJsonArray columns = top.array("columns");
-    for (int i = 0; i < columns.size(); ++i) {
-        const Reader c = top.objectOf(columns[i], QStringLiteral("columns[%1]").arg(i));
-        c.allow({"field", "caption", "width", "align", "format", "dateFormat", "total", "blankWhenZero"});
-        Column col;
-        col.field = c.text("field").trimmed();
-        if (col.field.isEmpty())
-            c.fail(QStringLiteral("\"field\" is missing"));
-        col.caption = c.text("caption", col.field);
-        col.width = c.number("width", 0);
-        col.align = alignOf(c, "align", Align::Auto);
-        col.format = c.text("format").trimmed();
-        col.dateFormat = c.text("dateFormat").trimmed();
-        col.total = c.boolean("total", false);
-        col.blankWhenZero = c.boolean("blankWhenZero", false);
-        t.columns << col;
-    }
+    auto columnsOf = [&top](const char* key) {
+        QList<Column> out;
+        const QJsonArray list = top.array(key);
+        for (int i = 0; i < list.size(); ++i) {
+            const Reader c = top.objectOf(list[i], QStringLiteral("%1[%2]").arg(QLatin1String(key)).arg(i));
+            c.allow({"field", "caption", "width", "align", "format", "dateFormat", "total", "blankWhenZero", "wrap"});
+            Column col;
+            col.field = c.text("field").trimmed();
+            if (col.field.isEmpty())
+                c.fail(QStringLiteral("\"field\" is missing"));
+            col.caption = c.text("caption", col.field);
+            col.width = c.number("width", 0);
+            col.align = alignOf(c, "align", Align::Auto);
+            col.format = c.text("format").trimmed();
+            col.dateFormat = c.text("dateFormat").trimmed();
+            col.total = c.boolean("total", false);
+            col.blankWhenZero = c.boolean("blankWhenZero", false);
+            col.wrap = c.boolean("wrap", false);
+            out << col;
+        }
+        return out;
+    };
+    t.columns = columnsOf("columns");
+    t.fields = columnsOf("fields");
 
     const QJsonArray groups = top.array("groups");
     for (int i = 0; i < groups.size(); ++i) {
@@ -406,25 +413,32 @@ QByteArray TemplateToJson(const ReportTemplate& t)
         top.insert(QStringLiteral("heading"), heading);
     top.insert(QStringLiteral("headingOnEveryPage"), t.headingOnEveryPage);
 
-    QJsonArray columns;
-    for (const Column& c : t.columns) {
-        QJsonObject o{{QStringLiteral("field"), c.field}, {QStringLiteral("caption"), c.caption}};
-        if (c.width > 0)
-            o.insert(QStringLiteral("width"), c.width);
-        if (c.align != Align::Auto)
-            o.insert(QStringLiteral("align"), alignName(c.align));
-        if (!c.format.isEmpty())
-            o.insert(QStringLiteral("format"), c.format);
-        if (!c.dateFormat.isEmpty())
-            o.insert(QStringLiteral("dateFormat"), c.dateFormat);
-        if (c.total)
-            o.insert(QStringLiteral("total"), true);
-        if (c.blankWhenZero)
-            o.insert(QStringLiteral("blankWhenZero"), true);
-        columns.append(o);
-    }
-    if (!columns.isEmpty())
-        top.insert(QStringLiteral("columns"), columns);
+    auto columnsJson = [](const QList<Column>& list) {
+        QJsonArray out;
+        for (const Column& c : list) {
+            QJsonObject o{{QStringLiteral("field"), c.field}, {QStringLiteral("caption"), c.caption}};
+            if (c.width > 0)
+                o.insert(QStringLiteral("width"), c.width);
+            if (c.align != Align::Auto)
+                o.insert(QStringLiteral("align"), alignName(c.align));
+            if (!c.format.isEmpty())
+                o.insert(QStringLiteral("format"), c.format);
+            if (!c.dateFormat.isEmpty())
+                o.insert(QStringLiteral("dateFormat"), c.dateFormat);
+            if (c.total)
+                o.insert(QStringLiteral("total"), true);
+            if (c.blankWhenZero)
+                o.insert(QStringLiteral("blankWhenZero"), true);
+            if (c.wrap)
+                o.insert(QStringLiteral("wrap"), true);
+            out.append(o);
+        }
+        return out;
+    };
+    if (!t.columns.isEmpty())
+        top.insert(QStringLiteral("columns"), columnsJson(t.columns));
+    if (!t.fields.isEmpty())
+        top.insert(QStringLiteral("fields"), columnsJson(t.fields));
 
     QJsonArray groups;
     for (const Group& g : t.groups) {

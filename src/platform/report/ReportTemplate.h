@@ -3,6 +3,9 @@
 // heading lines that take the caller's formula values. A template is a JSON file
 // `<program folder>/reports/<name>.rpt.json`, or built in code with the same structure.
 //
+// A column with "wrap": true shows the whole of its text, over as many lines as its width
+// asks; the row grows with it. "fields" gives the formats of fields placed in texts.
+//
 // Texts of headings, group headers and footers, totals and page footers may hold
 // placeholders in braces: one of {Title}, {Report}, {Page}, {Pages}, {Count}, {PrintDate};
 // a field of the row at hand (a group's first row in its header and footer, the first row
@@ -38,6 +41,8 @@ struct Column {
     QString dateFormat;       // dates: "dd/MM/yyyy", "dd-MMM-yyyy", ...
     bool total = false;       // summed in group footers and report totals
     bool blankWhenZero = false;
+    bool wrap = false;        // the text goes on over as many lines as it needs, at word
+                              // breaks, instead of being cut at the column's width
 };
 
 struct Group {
@@ -70,6 +75,9 @@ struct ReportTemplate {
     QList<TextLine> heading;          // empty: the formula values, one a line, then the title
     bool headingOnEveryPage = true;
     QList<Column> columns;            // empty: every result column, plainly
+    // How fields that are no column read in placeholders ({DocDate} of a group header): their
+    // format and dateFormat, as a column's; a field shown as a column reads as the column.
+    QList<Column> fields;
     QList<Group> groups;              // outermost first
     bool totals = true;               // report totals line when a column has total
     QString totalsLabel = QStringLiteral("Total");

@@ -144,9 +144,18 @@ public:
     void SetEnterMove(EnterMove move) { enterMove_ = move; }
     EnterMove GetEnterMove() const { return enterMove_; }
 
-    // Opens the current cell's editor as the key would (0 = as Space). False when the cell
-    // takes no editor.
+    // Opens the current cell's editor as the key would (0 = as Space): ShowCellDate for a
+    // date column, ShowCellText for the others. False when the cell takes no editor.
     bool OpenEditor(int keyAscii = 0);
+    // The text editor (text, number and list columns) over the current cell, opened with the
+    // typed key: Space (or 0) the cell's text selected, Backspace the cell's text without its
+    // last character (nothing on an empty cell), another character that character alone.
+    bool ShowCellText(int keyAscii);
+    // The date editor over the current cell, on the cell's date (today when it holds none);
+    // Backspace on an empty cell opens nothing. A digit is the first digit of a date typed
+    // over the whole date (the application's key conventions
+    // take the digits that follow).
+    bool ShowCellDate(int keyAscii);
     // Stores the open editor's value as Enter does; false when refused or none is open.
     bool CommitEdit();
     // Stores the open editor's value without moving on: true when none is open or the value
@@ -202,6 +211,8 @@ private:
     friend class FlexGridDelegate;
 
     bool IsDataCell(int row, int col) const;
+    bool CanOpenEditor() const;
+    bool ShowEditor(ColKind kind, const QString& start, bool selectAll);
     bool IsHighlighted(const QModelIndex& index) const;
     Qt::Alignment CellAlignment(int col, const QString& text) const;
     QTableWidgetItem* ItemAt(int row, int col) const;

@@ -274,14 +274,24 @@ QDateEdit* FlexGrid::DateEditor() const
     return editors_->date();
 }
 
+bool FlexGrid::CanOpenEditor() const
+{
+    return !editor_ && isEnabled() && IsDataCell(row_, col_) && !isColumnHidden(col_)
+        && ColumnKind(col_) != ColKind::NoEntry;
+}
+
 bool FlexGrid::OpenEditor(int keyAscii)
 {
-    if (editor_ || !isEnabled() || !IsDataCell(row_, col_) || isColumnHidden(col_))
+    if (!CanOpenEditor())
+        return false;
+    return ColumnKind(col_) == ColKind::Date ? ShowCellDate(keyAscii) : ShowCellText(keyAscii);
+}
+
+bool FlexGrid::ShowCellText(int keyAscii)
+{
+    if (!CanOpenEditor() || ColumnKind(col_) == ColKind::Date)
         return false;
     const ColKind kind = ColumnKind(col_);
-    if (kind == ColKind::NoEntry)
-        return false;
-
     const QString cell = Text();
     QString start;
     bool selectAll = false;
@@ -297,8 +307,31 @@ bool FlexGrid::OpenEditor(int keyAscii)
         if (kind == ColKind::Number && !IsNumberInput(start))
             start.clear();
     }
+    return ShowEditor(kind, start, selectAll);
+}
 
-    QWidget* editor = editors_->Fill(kind, start, selectAll, ColList(col_), cell, dateFormat_);
+bool FlexGrid::ShowCellDate(int keyAscii)
+{
+    if (!CanOpenEditor() || ColumnKind(col_) != ColKind::Date)
+        return false;
+    if (keyAscii == 8 && Text().isEmpty())
+        return false;
+    if (!ShowEditor(ColKind::Date, QString(), false))
+        return false;
+    // A digit is the first of the date typed: over the whole date, as the application's key
+    // conventions take digits typed into a date box (day, month and year in order).
+    if (keyAscii >= '0' && keyAscii <= '9') {
+        QDateEdit* date = editors_->date();
+        date->selectAll();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + (keyAscii - '0'), Qt::NoModifier, QString(QChar(char16_t(keyAscii))));
+        QCoreApplication::sendEvent(date, &press);
+    }
+    return true;
+}
+
+bool FlexGrid::ShowEditor(ColKind kind, const QString& start, bool selectAll)
+{
+    QWidget* editor = editors_->Fill(kind, start, selectAll, ColList(col_), Text(), dateFormat_);
     if (!editor)
         return false;
     editRow_ = row_;
