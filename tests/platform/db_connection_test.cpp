@@ -181,6 +181,8 @@ TEST_F(DbTest, ALockConflictIsToldApartFromAFullDiskAReadOnlyFolderAndOtherFailu
         }
     }
     EXPECT_EQ(cn.OpenRecordset(QStringLiteral("SELECT OpBal FROM ActMst WHERE ActId = 1"))[0].toDouble(), 0.0);
+}
+
 TEST_F(DbTest, IsAttachedNamesOnlyTheFilesAttachedNow)
 {
     const QString other = dir.filePath(QStringLiteral("M1.sdb"));
