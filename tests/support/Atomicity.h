@@ -125,9 +125,9 @@ public:
     int FailEachStatement();
     // Kills the process after statement k of the save, for every k.
     KillCounts KillAfterEachStatement();
-    // Kills the process at stop n of the stopper, for every n until a save passes them all.
     // Kills the process at every step of the save's commit across files.
     CommitKills KillInsideCommit();
+    // Kills the process at stop n of the stopper, for every n until a save passes them all.
     KillCounts KillAt(const Stopper& stopper);
 
     // The files the save writes, as the prepared state holds them and as a save leaves them.
