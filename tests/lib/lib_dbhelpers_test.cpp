@@ -12,6 +12,7 @@
 #include "support/ScriptedBoxes.h"
 
 #include <QTemporaryDir>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <sqlite3.h>
@@ -253,8 +254,10 @@ TEST_F(LibDbHelpers, FailedKeyInsideASaveRollsBackEverything)
     EXPECT_FALSE(SaveWithThrowingKey(cn_, bad));
     EXPECT_TRUE(boxes_.boxes().isEmpty());
     boxes_.AnswerDefault();
-    EXPECT_FALSE(SaveWithCheckedKey(cn_, bad));
-    EXPECT_EQ(boxes_.boxes().size(), 1);   // the helper's own box, then the save stops
+    // The helper's own box, then the save stops. A box inside a save keeps the file locked
+    // while the user reads it: the tests' guard reports it (a save takes the throwing helper).
+    EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(SaveWithCheckedKey(cn_, bad)), "transaction(s) are open");
+    EXPECT_EQ(boxes_.boxes().size(), 1);
     EXPECT_FALSE(cn_.InTransaction());
     EXPECT_EQ(Count(QStringLiteral("Doc")), 0);
     EXPECT_EQ(Count(QStringLiteral("NewMst")), 0);

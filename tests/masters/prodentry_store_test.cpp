@@ -4,6 +4,7 @@
 
 #include "lib/MasterCopies.h"
 #include "platform/db/Transaction.h"
+#include "support/OtherComputerSave.h"
 
 namespace prodentry_store {
 
@@ -256,11 +257,9 @@ TEST_F(ProdEntryStoreTest, SaveWritesTheProductItsRowsAndTheStaleFlag)
 TEST_F(ProdEntryStoreTest, ASaveTheDatabaseRefusesWritesNothing)
 {
     // Another computer holds the master file's write lock.
-    db::Connection other;
-    other.Open(path(QString::fromLatin1(kMaster)));
     cn().SetBusyTimeout(50);
     {
-        db::Transaction lock(other);
+        testsupport::OtherComputerSave lock(path(QString::fromLatin1(kMaster)));
         const lib::Result<std::int32_t> r = masters::SaveProduct(cn(), 1, 1, 0, record(QStringLiteral("ASPIRIN")));
         ASSERT_FALSE(r);
         EXPECT_TRUE(r.refused(masters::PrdRefused::Busy));

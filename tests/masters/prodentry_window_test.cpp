@@ -6,10 +6,10 @@
 #include "lib/KeyConventions.h"
 #include "lib/SharedListLookup.h"
 #include "masters/FrmUnitCnv.h"
-#include "platform/db/Transaction.h"
 #include "platform/ui/Tag.h"
 #include "shell/CompanyOpening.h"
 #include "support/ScriptedDialogs.h"
+#include "support/OtherComputerSave.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -177,16 +177,14 @@ TEST_F(ProdEntryWindowTest, AnEmptyKindThreeFieldIsRefusedAtSave)
 TEST_F(ProdEntryWindowTest, ASaveAnotherComputerHoldsUpWritesNothingAndKeepsTheWindow)
 {
     addPart(1, 1, QStringLiteral("ASPIRIN"));
-    db::Connection other;
-    other.Open(path(QString::fromLatin1(kMaster)));
     onAdd([&](masters::FrmProductAddMaster& w) {
         typePart(w, 1, QStringLiteral("aspirin"));
         state().cnMaster.SetBusyTimeout(50);
-        db::Transaction lock(other);
+        testsupport::OtherComputerSave lock(path(QString::fromLatin1(kMaster)));
         boxes.Expect(QStringLiteral("Someone else on network is working on same Master Entery"));
         EXPECT_EQ(saveAndSeeConversion(w), -1);
         EXPECT_EQ(boxes.Last().title, QStringLiteral("Help message - Save entry after some time"));
-        lock.Rollback();
+        lock.Release();
         EXPECT_EQ(w.txtName->text(), QStringLiteral("ASPIRIN"));
         EXPECT_EQ(w.txtCode->text(), QStringLiteral("0101001"));
         w.CmdCancel->click();

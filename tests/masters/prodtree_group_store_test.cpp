@@ -3,8 +3,8 @@
 
 #include "masters/ProductGroupStore.h"
 #include "masters/ProductStore.h"
-#include "platform/db/Transaction.h"
 #include "support/CompanyFixture.h"
+#include "support/OtherComputerSave.h"
 
 #include <QFile>
 
@@ -131,13 +131,10 @@ TEST_F(ProductGroupStoreTest, EditingAGroupDeletedElsewhereWritesNothing)
 
 TEST_F(ProductGroupStoreTest, SaveWhileAnotherComputerHoldsTheFileThrowsAndWritesNothing)
 {
-    db::Connection other;
-    other.Open(path(QString::fromLatin1(kMaster)));
-    other.SetBusyTimeout(0);
     state().cnMaster.SetBusyTimeout(50);
-    db::Transaction lock(other);
+    testsupport::OtherComputerSave lock(path(QString::fromLatin1(kMaster)));
     EXPECT_THROW(saveMain(QStringLiteral("Analgesics"), QStringLiteral("01")), db::DbError);
-    lock.Rollback();
+    lock.Release();
     EXPECT_EQ(masterCount(QStringLiteral("PrdGrpMn")), 0);
 }
 

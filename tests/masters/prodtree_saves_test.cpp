@@ -7,7 +7,7 @@
 #include "masters/frmFldMaster.h"
 #include "masters/frmPrdMst.h"
 #include "masters/frmUnitMaster.h"
-#include "platform/db/Transaction.h"
+#include "support/OtherComputerSave.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -30,12 +30,9 @@ protected:
     // Runs act while another computer holds the master file's write lock.
     void whileLocked(const std::function<void()>& act)
     {
-        db::Connection other;
-        other.Open(path(QString::fromLatin1(kMaster)));
         state().cnMaster.SetBusyTimeout(50);
-        db::Transaction lock(other);
+        testsupport::OtherComputerSave lock(path(QString::fromLatin1(kMaster)));
         act();
-        lock.Rollback();
     }
 };
 

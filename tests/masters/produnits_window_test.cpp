@@ -2,7 +2,7 @@
 #include "prodtree_window_fixture.h"
 
 #include "lib/UnitCnv.h"
-#include "platform/db/Transaction.h"
+#include "support/OtherComputerSave.h"
 #include "masters/FrmUnitCnv.h"
 #include "masters/FrmUnitCnvSubGrpNew.h"
 #include "masters/frmFldEntry.h"
@@ -197,14 +197,11 @@ TEST_F(UnitWindowTest, AConversionSaveThatFailsSaysSoAndKeepsTheWindow)
     w.lngPrdIdPub = 31;
     w.Form_Load();
     w.show();
-    db::Connection other;
-    other.Open(path(QString::fromLatin1(kMaster)));
     state().cnMaster.SetBusyTimeout(50);
     {
-        db::Transaction lock(other);
+        testsupport::OtherComputerSave lock(path(QString::fromLatin1(kMaster)));
         boxes.Answer(ui::vbOK);
         define(w, QStringLiteral("Box"), QStringLiteral("10"), QStringLiteral("Strip"));
-        lock.Rollback();
     }
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("Saving ")));

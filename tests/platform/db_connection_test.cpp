@@ -480,3 +480,70 @@ TEST_F(DbTest, ClosingGathersStatisticsOfTheTablesSearchedByAnIndex)
     EXPECT_EQ(stat("IX_Line_PrdId"), QStringLiteral("2000 20"));
     EXPECT_EQ(stat("IX_Other_Code"), QString());   // never searched
 }
+
+// Only a db::Transaction guard begins and ends a transaction: Execute and OpenRecordset refuse
+// any statement that would, in whatever case, after white space or a comment, and in a
+// script; a word that merely starts so, or a trigger's BEGIN ... END, is no such statement.
+TEST_F(DbTest, OnlyTheGuardControlsTransactions)
+{
+    const char* refused[] = {
+        "BEGIN", "begin immediate", "  BEGIN TRANSACTION", "-- a note\n COMMIT", "/* x */ end", "END TRANSACTION",
+        "ROLLBACK", "rollback to tr0", "SAVEPOINT a", "RELEASE a", "Release Savepoint a",
+    };
+    for (const char* sql : refused) {
+        SCOPED_TRACE(sql);
+        EXPECT_EQ(errorOf([&] { cn.Execute(QString::fromLatin1(sql)); }), ErrNo::Command);
+        EXPECT_EQ(errorOf([&] { cn.OpenRecordset(QString::fromLatin1(sql)); }), ErrNo::Command);
+        EXPECT_TRUE(sqlite3_get_autocommit(cn.handle()));
+    }
+    EXPECT_EQ(errorOf([&] { cn.Execute(QStringLiteral("UPDATE ActMst SET OpBal = 2; BEGIN; UPDATE ActMst SET OpBal = 3")); }),
+              ErrNo::Command);
+    EXPECT_TRUE(sqlite3_get_autocommit(cn.handle()));
+    // The script's statements before the refused one ran on their own, as a script's do.
+    EXPECT_EQ(cn.OpenRecordset(QStringLiteral("SELECT OpBal FROM ActMst WHERE ActId = 1"))[0].toDouble(), 2.0);
+
+    cn.Execute(QStringLiteral("CREATE TABLE Ending (Endorse TEXT, Begins TEXT)"));
+    cn.Execute(QStringLiteral("CREATE TRIGGER Kept AFTER INSERT ON Ending BEGIN UPDATE Ending SET Begins = 'x'; END"));
+    cn.Execute(QStringLiteral("INSERT INTO Ending (Endorse) VALUES ('BEGIN')"));
+    EXPECT_EQ(cn.OpenRecordset(QStringLiteral("SELECT Begins FROM Ending"))[0].toString(), QStringLiteral("x"));
+
+    // The guard's own statements stay its own after it has used them.
+    {
+        Transaction tr(cn);
+        EXPECT_EQ(errorOf([&] { cn.Execute(QStringLiteral("COMMIT")); }), ErrNo::Command);
+        EXPECT_TRUE(cn.InTransaction());
+        tr.Commit();
+    }
+    EXPECT_EQ(errorOf([&] { cn.Execute(QStringLiteral("BEGIN IMMEDIATE")); }), ErrNo::Command);
+    EXPECT_EQ(cn.TransLevel(), 0);
+}
+
+// The process keeps count of the transactions open through guards, savepoints included,
+// however each ends: committed, rolled back, or closed with its file.
+TEST_F(DbTest, TheProcessCountsItsOpenTransactions)
+{
+    EXPECT_EQ(OpenTransactions(), 0);
+    {
+        Transaction outer(cn);
+        Transaction inner(cn);
+        EXPECT_EQ(OpenTransactions(), 2);
+        inner.Commit();
+        EXPECT_EQ(OpenTransactions(), 1);
+        Connection other;
+        other.Open(dir.filePath(QStringLiteral("O.sdb")), true);
+        Transaction second(other);
+        EXPECT_EQ(OpenTransactions(), 2);
+        other.Close();   // its transaction ends with the file
+        EXPECT_EQ(OpenTransactions(), 1);
+        second.Rollback();
+        EXPECT_EQ(OpenTransactions(), 1);
+    }
+    EXPECT_EQ(OpenTransactions(), 0);
+    Connection other;
+    other.Open(file);
+    other.SetBusyTimeout(0);
+    Transaction holding(cn);
+    EXPECT_THROW(Transaction refused(other), DbError);   // never begun: not counted
+    EXPECT_EQ(OpenTransactions(), 1);
+}
+

@@ -2,13 +2,19 @@
 // dialog is up and modal, and ExecModal returns the dialog's result.
 
 #include "platform/ui/ModalDialog.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/MsgBox.h"
+#include "support/ScriptedBoxes.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -69,5 +75,32 @@ TEST(ModalDialogSeam, TheHandlerInPlaceBeforeIsBackWhenTheScriptGoes)
 }
 
 } // namespace
+
+// A box or a modal dialog waits for the user; shown while a transaction is open it would keep
+// the files locked for every other computer meanwhile. The tests' seams fail such a test.
+TEST(ModalDialogSeam, ABoxOrDialogShownInsideATransactionFailsTheTest)
+{
+    QTemporaryDir dir;
+    db::Connection cn;
+    cn.Open(dir.filePath(QStringLiteral("T.sdb")), true);
+    ScriptedBoxes boxes;
+    ScriptedDialogs dialogs;
+    dialogs.On(QStringLiteral("dlgAsk"), [](QDialog& d) { d.reject(); });
+    QDialog dialog;
+    dialog.setObjectName(QStringLiteral("dlgAsk"));
+    boxes.AnswerDefault(2).AnswerInput(QStringLiteral("7"));
+    {
+        db::Transaction tr(cn);
+        EXPECT_NONFATAL_FAILURE(ui::MsgBox(QStringLiteral("Save it?"), ui::vbYesNo, QStringLiteral("Question")),
+                                "transaction(s) are open");
+        EXPECT_NONFATAL_FAILURE(ui::InputBox(QStringLiteral("How many?"), QStringLiteral("Question")),
+                                "transaction(s) are open");
+        EXPECT_NONFATAL_FAILURE(ui::ExecModal(dialog), "transaction(s) are open");
+    }
+    // Asked before the transaction: no failure.
+    ui::MsgBox(QStringLiteral("Save it?"), ui::vbYesNo, QStringLiteral("Question"));
+    ui::ExecModal(dialog);
+    EXPECT_EQ(dialogs.Shown(), (QStringList{"dlgAsk", "dlgAsk"}));
+}
 
 #include "ui_modal_test.moc"

@@ -7,10 +7,10 @@
 #include "schema/Schema.h"
 #include "schema/SchemaBuild.h"
 #include "schema/SchemaDef.h"
-#include "platform/db/Transaction.h"
 #include "support/FileContents.h"
 #include "support/ProgramFolder.h"
 #include "support/WriteRefusal.h"
+#include "support/OtherComputerSave.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -273,10 +273,8 @@ TEST_F(BuiltFolder, AnUpToDateFileOpensWithoutAWriteAndOneThatCannotBeWrittenOpe
         EXPECT_EQ(testsupport::FileBytes(path(f)), before[f]) << f.toStdString();
 
     // Another computer's save holds the year file's write lock: the year opens at once.
-    db::Connection other;
-    other.Open(path(QStringLiteral("QNDATF.MDB")));
     {
-        db::Transaction saving(other);
+        testsupport::OtherComputerSave saving(path(QStringLiteral("QNDATF.MDB")));
         db::Connection cn;
         schema::OpenDataFile(cn, path(QStringLiteral("QNDATF.MDB")), QStringLiteral("QNDATF.MDB"));
         cn.SetBusyTimeout(0);

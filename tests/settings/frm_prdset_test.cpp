@@ -2,7 +2,6 @@
 // string and printer row, what its Save writes, its checks and messages, the rounding and
 // printer boxes, the heading lines and the folder list.
 
-#include "platform/db/Transaction.h"
 #include "lib/KeyConventions.h"
 #include "settings/RegisterForms.h"
 #include "settings/frmLclCostSet.h"
@@ -10,6 +9,7 @@
 #include "settings_fixture.h"
 #include "shell/frame/FormRegistry.h"
 #include "support/Windows.h"
+#include "support/OtherComputerSave.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -414,9 +414,7 @@ TEST_F(PrdSetTest, SettingsHeldByAnotherComputerAreReportedAndNothingIsWritten)
     choosePrinter("LPT1");
     f.ChkPurRate->click();
     // Another computer is in the middle of writing the settings file.
-    db::Connection other;
-    other.Open(path("X1.sdb"));
-    std::optional<db::Transaction> hold(std::in_place, other);
+    std::optional<testsupport::OtherComputerSave> hold(std::in_place, path("X1.sdb"));
     App::state().cnSystem.SetBusyTimeout(50);   // the save gives up at once instead of waiting
     EXPECT_EQ(save(), QStringList{"Someone else on network is working on same data. Please save the settings after some time."});
     EXPECT_EQ(boxes.Last().title, "Help message - Save settings after some time");

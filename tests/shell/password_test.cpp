@@ -1,6 +1,5 @@
 // Changing the login passwords and the edit/delete password through the real dialogs, then
 // checking them the way the login and the edit/delete gate check them.
-#include "platform/db/Transaction.h"
 #include "platform/sys/PasswordHash.h"
 #include "shell/frame/FormRegistry.h"
 #include "shell/frame/MainMenu.h"
@@ -11,12 +10,14 @@
 #include "support/ShellTest.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Windows.h"
+#include "support/OtherComputerSave.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <optional>
+#include <sqlite3.h>
 
 namespace {
 
@@ -376,9 +377,7 @@ TEST_F(PasswordTest, SaveThatCannotWriteReportsAndKeepsTheOldPassword)
     QPointer<shell::frmChangePwd> d = openByMenu<shell::frmChangePwd>("mnuChPWD1");
     ASSERT_NE(d.data(), nullptr);
     // Another computer holds the user file's write lock.
-    db::Connection other;
-    other.Open(path(QStringLiteral("S1.sdb")));
-    std::optional<db::Transaction> hold(std::in_place, other);
+    std::optional<testsupport::OtherComputerSave> hold(std::in_place, path(QStringLiteral("S1.sdb")));
     App::state().cnSecurity.SetBusyTimeout(50);
     fill(d, QStringLiteral("old pw"), QStringLiteral("next"), QStringLiteral("next"));
     boxes.AnswerDefault();
@@ -408,12 +407,12 @@ TEST_F(PasswordTest, StoredPasswordThatCannotBeReadStopsTheChange)
     // Another computer holds the system file exclusively, so not even a read gets through.
     db::Connection other;
     other.Open(path(QStringLiteral("QNSYSDB.MDB")));
-    other.Execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    ASSERT_EQ(sqlite3_exec(other.handle(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     App::state().cnSystem.SetBusyTimeout(50);
     fill(d, QString(), QStringLiteral("Lock 7"), QStringLiteral("Lock 7"));
     boxes.AnswerDefault();
     d->cmdSave->click();
-    other.Execute(QStringLiteral("ROLLBACK"));
+    sqlite3_exec(other.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
     ASSERT_EQ(boxes.boxes().size(), 1) << boxes.Texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(boxes.Last().title, QStringLiteral("Validation error"));
     EXPECT_EQ(boxes.Last().icon, 0);

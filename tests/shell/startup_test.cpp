@@ -1,10 +1,10 @@
 // Start-up of the main window, company and year opening, login and log-out, driven through
 // the real windows offscreen.
-#include "platform/db/Transaction.h"
 #include "shell/QNConnect.h"
 #include "support/FileContents.h"
 #include "support/ShellTest.h"
 #include "support/WriteRefusal.h"
+#include "support/OtherComputerSave.h"
 
 #include <QDir>
 #include <QFile>
@@ -260,11 +260,8 @@ TEST_F(StartUpTest, OpeningACompanyWithNothingToMendWritesNothing)
         EXPECT_EQ(testsupport::FileBytes(path(f)), before[f]) << f.toStdString();
 
     // Another computer's save holds the year's write lock.
-    db::Connection other;
-    other.Open(path(yearFile));
     {
-        db::Transaction saving(other);
-        other.Execute(QStringLiteral("update SP set DocNo = DocNo where 0"));
+        testsupport::OtherComputerSave saving(path(yearFile));
         EXPECT_TRUE(shell::OpenCompanyYear(1, 1, QStringLiteral("Alpha")));
         shell::CloseConnections();
     }

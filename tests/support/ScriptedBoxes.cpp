@@ -1,5 +1,7 @@
 #include "ScriptedBoxes.h"
 
+#include "platform/db/Connection.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,6 +37,13 @@ public:
 } // namespace
 
 namespace testsupport {
+
+void RequireNoOpenTransaction(const std::string& what)
+{
+    if (const int open = db::OpenTransactions(); open > 0)
+        ADD_FAILURE() << what << " shown while " << open
+                      << " transaction(s) are open: the files stay locked while the user reads it";
+}
 
 ui::BoxHandler& UnscriptedBoxes()
 {
@@ -134,6 +143,7 @@ void ScriptedBoxes::Clear()
 int ScriptedBoxes::Show(const ui::BoxRequest& box)
 {
     boxes_.append(box);
+    testsupport::RequireNoOpenTransaction("box " + Describe(box));
     if (onBox_)
         onBox_(box);
     if (answers_.empty()) {
@@ -159,6 +169,7 @@ int ScriptedBoxes::Show(const ui::BoxRequest& box)
 QString ScriptedBoxes::Input(const ui::InputRequest& box, bool* ok)
 {
     inputs_.append(box);
+    testsupport::RequireNoOpenTransaction("input box " + Describe(box));
     if (inputAnswers_.empty()) {
         ADD_FAILURE() << "input box " << Describe(box) << " shown with no answer queued for it";
         if (ok)

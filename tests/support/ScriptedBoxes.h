@@ -23,6 +23,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <string>
 
 class ScriptedBoxes : public ui::BoxHandler {
 public:
@@ -97,5 +98,10 @@ namespace testsupport {
 
 // The handler of a test executable outside any ScriptedBoxes: every box fails the test.
 ui::BoxHandler& UnscriptedBoxes();
+
+// Fails the test when a db::Transaction is open: no box or modal dialog may wait for the user
+// inside a save. what names the box or dialog in the failure. ScriptedBoxes and
+// ScriptedDialogs call it for everything they are shown.
+void RequireNoOpenTransaction(const std::string& what);
 
 } // namespace testsupport

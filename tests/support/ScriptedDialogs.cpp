@@ -1,5 +1,7 @@
 #include "support/ScriptedDialogs.h"
 
+#include "support/ScriptedBoxes.h"
+
 #include <gtest/gtest.h>
 
 ScriptedDialogs::ScriptedDialogs() : previous_(ui::SetDialogHandler(this))
@@ -24,6 +26,7 @@ void ScriptedDialogs::Shown(QDialog& dialog)
 {
     const QString name = dialog.objectName();
     shown_ << name;
+    testsupport::RequireNoOpenTransaction("modal dialog \"" + name.toStdString() + "\"");
     const auto it = actions_.constFind(name);
     if (it == actions_.constEnd())
         return;

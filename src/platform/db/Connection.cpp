@@ -3,7 +3,10 @@
 #include "platform/db/AccessFunctions.h"
 
 #include <QFileInfo>
+#include <algorithm>
+#include <atomic>
 #include <list>
+#include <type_traits>
 #include <sqlite3.h>
 #include <string>
 #include <unordered_map>
@@ -83,6 +86,72 @@ void requireRollbackJournal(sqlite3* db, const QString& schema, const QString& p
                       SQLITE_BUSY);
 }
 
+// True when the statement from p to end begins a transaction control (BEGIN, COMMIT, END,
+// ROLLBACK, SAVEPOINT, RELEASE), after any white space and comments. Ch is the text's code
+// unit (UTF-8 of a script, UTF-16 of a QString).
+template <class Ch>
+bool controlsTransaction(const Ch* p, const Ch* end)
+{
+    auto at = [&](const Ch* q, char c) { return q < end && *q == Ch(c); };
+    for (;;) {
+        while (p < end && (*p == Ch(' ') || *p == Ch('\t') || *p == Ch('\n') || *p == Ch('\r') || *p == Ch('\f')))
+            ++p;
+        if (at(p, '-') && at(p + 1, '-')) {
+            while (p < end && *p != Ch('\n'))
+                ++p;
+        } else if (at(p, '/') && at(p + 1, '*')) {
+            p += 2;
+            while (p < end && !(at(p, '*') && at(p + 1, '/')))
+                ++p;
+            p = p < end ? p + 2 : end;
+        } else {
+            break;
+        }
+    }
+    static constexpr const char* kWords[] = {"BEGIN", "COMMIT", "END", "ROLLBACK", "SAVEPOINT", "RELEASE"};
+    for (const char* word : kWords) {
+        const Ch* q = p;
+        const char* w = word;
+        while (*w && q < end && (*q == Ch(*w) || *q == Ch(*w - 'A' + 'a'))) {
+            ++q;
+            ++w;
+        }
+        if (*w)
+            continue;
+        // The whole word, not the start of a longer name ("ENDING").
+        const bool more = q < end && ((*q >= Ch('0') && *q <= Ch('9')) || (*q >= Ch('A') && *q <= Ch('Z')) ||
+                                      (*q >= Ch('a') && *q <= Ch('z')) || *q == Ch('_') ||
+                                      static_cast<std::make_unsigned_t<Ch>>(*q) >= 0x80);
+        if (!more)
+            return true;
+    }
+    return false;
+}
+
+QString statementText(const char* p, const char* end)
+{
+    return QString::fromUtf8(p, std::min<qsizetype>(end - p, 200));
+}
+
+QString statementText(const char16_t* p, const char16_t* end)
+{
+    return QString(reinterpret_cast<const QChar*>(p), std::min<qsizetype>(end - p, 200));
+}
+
+template <class Ch>
+void refuseTransactionControl(const Ch* p, const Ch* end)
+{
+    if (controlsTransaction(p, end))
+        throw DbError(ErrNo::Command, QStringLiteral("Transactions are begun and ended only through db::Transaction: %1")
+                                          .arg(statementText(p, end).simplified().left(60)));
+}
+
+void refuseTransactionControl(const QString& sql)
+{
+    const auto* p = reinterpret_cast<const char16_t*>(sql.utf16());
+    refuseTransactionControl(p, p + sql.size());
+}
+
 bool isSchemaName(const QString& schema)
 {
     if (schema.isEmpty() || schema.at(0).isDigit())
@@ -101,7 +170,14 @@ QString samePathForm(const QString& path)
     return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
 }
 
+std::atomic<int> g_openTransactions{0};
+
 } // namespace
+
+int OpenTransactions()
+{
+    return g_openTransactions.load();
+}
 
 // Prepared statements kept for reuse, keyed by their SQL text. A statement is taken out
 // while a recordset or an Execute uses it and put back when done, so one text may be
@@ -207,6 +283,7 @@ void Connection::Close()
     cache_->clear();
     if (transLevel_ > 0)
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    g_openTransactions -= transLevel_;
     transLevel_ = 0;
     // Statistics for the query planner of the next opening, as SQLite advises at close: only
     // tables this connection searched by an index and whose statistics are missing or old are
@@ -238,6 +315,11 @@ void Connection::requireLiveTransaction() const
 
 int Connection::Execute(const QString& sql, const Params& params)
 {
+    return run(sql, params, true);
+}
+
+int Connection::run(const QString& sql, const Params& params, bool refuseControl)
+{
     requireOpen(db_);
     requireLiveTransaction();
     const QByteArray text = sql.toUtf8();
@@ -246,6 +328,8 @@ int Connection::Execute(const QString& sql, const Params& params)
         const char* tail = text.constData();
         int changed = 0;
         while (tail && *tail) {
+            if (refuseControl)
+                refuseTransactionControl(tail, text.constData() + text.size());
             sqlite3_stmt* st = nullptr;
             const char* next = nullptr;
             int rc = sqlite3_prepare_v2(db_, tail, -1, &st, &next);
@@ -267,6 +351,9 @@ int Connection::Execute(const QString& sql, const Params& params)
         return changed;
     }
 
+    // Checked before the cache, which holds the guards' own statements.
+    if (refuseControl)
+        refuseTransactionControl(sql);
     sqlite3_stmt* st = cache_->take(sql);
     if (!st) {
         int rc = sqlite3_prepare_v3(db_, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &st,
@@ -299,6 +386,7 @@ Recordset Connection::OpenRecordset(const QString& sql, const Params& params)
 {
     requireOpen(db_);
     requireLiveTransaction();
+    refuseTransactionControl(sql);
     sqlite3_stmt* st = cache_->take(sql);
     if (!st) {
         const QByteArray text = sql.toUtf8();
@@ -332,10 +420,11 @@ void Connection::BeginTrans()
 {
     requireOpen(db_);
     if (transLevel_ == 0)
-        Execute(QStringLiteral("BEGIN IMMEDIATE"));
+        run(QStringLiteral("BEGIN IMMEDIATE"), {}, false);
     else
-        Execute(QStringLiteral("SAVEPOINT tr%1").arg(transLevel_));
+        run(QStringLiteral("SAVEPOINT tr%1").arg(transLevel_), {}, false);
     ++transLevel_;
+    ++g_openTransactions;
 }
 
 void Connection::CommitTrans()
@@ -344,10 +433,11 @@ void Connection::CommitTrans()
     if (transLevel_ == 0)
         throw DbError(ErrNo::Command, QStringLiteral("No transaction is active."));
     if (transLevel_ == 1)
-        Execute(QStringLiteral("COMMIT"));   // on failure the transaction stays open for a rollback
+        run(QStringLiteral("COMMIT"), {}, false);   // on failure the transaction stays open for a rollback
     else
-        Execute(QStringLiteral("RELEASE tr%1").arg(transLevel_ - 1));
+        run(QStringLiteral("RELEASE tr%1").arg(transLevel_ - 1), {}, false);
     --transLevel_;
+    --g_openTransactions;
 }
 
 void Connection::RollbackTrans()
@@ -356,13 +446,14 @@ void Connection::RollbackTrans()
     if (transLevel_ == 0)
         throw DbError(ErrNo::Command, QStringLiteral("No transaction is active."));
     --transLevel_;
+    --g_openTransactions;
     if (transLevel_ == 0) {
         // The engine may already have rolled back after an I/O or full-disk error.
         if (!sqlite3_get_autocommit(db_))
-            Execute(QStringLiteral("ROLLBACK"));
+            run(QStringLiteral("ROLLBACK"), {}, false);
     } else if (!sqlite3_get_autocommit(db_)) {
-        Execute(QStringLiteral("ROLLBACK TO tr%1").arg(transLevel_));
-        Execute(QStringLiteral("RELEASE tr%1").arg(transLevel_));
+        run(QStringLiteral("ROLLBACK TO tr%1").arg(transLevel_), {}, false);
+        run(QStringLiteral("RELEASE tr%1").arg(transLevel_), {}, false);
     }
 }
 

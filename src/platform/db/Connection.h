@@ -15,6 +15,13 @@ struct sqlite3_stmt;
 
 namespace db {
 
+// How many transactions are open in the process: the levels begun through db::Transaction
+// guards (savepoints included) on every connection, not yet committed, rolled back or closed
+// with their file. No window may wait for the user while one is open (the file stays locked
+// for every other computer meanwhile); the tests' box and dialog seams fail a test that shows
+// one then.
+int OpenTransactions();
+
 class Connection {
 public:
     Connection();
@@ -34,10 +41,13 @@ public:
     const QString& Path() const { return path_; }
 
     // Runs a statement (or, without parameters, several separated by ';') and returns the
-    // number of rows it changed. Throws DbError.
+    // number of rows it changed. Throws DbError; ErrNo::Command for a statement that begins
+    // or ends a transaction or savepoint (BEGIN, COMMIT, END, ROLLBACK, SAVEPOINT, RELEASE),
+    // which only a db::Transaction guard may do.
     int Execute(const QString& sql, const Params& params = {});
 
-    // Opens a forward-only recordset on a SELECT. Throws DbError.
+    // Opens a forward-only recordset on a SELECT. Throws DbError (as Execute, also for a
+    // statement that controls a transaction).
     Recordset OpenRecordset(const QString& sql, const Params& params = {});
 
     // Depth of the transactions open through db::Transaction guards (0 when none).
@@ -86,6 +96,8 @@ private:
     void CommitTrans();
     void RollbackTrans();
     void openWith(const QString& path, int flags, int busyTimeoutMs);
+    // Execute, with or without the refusal of transaction control (the guards' own statements).
+    int run(const QString& sql, const Params& params, bool refuseControl);
     // Throws when a transaction of the guards is open but the engine has already ended it.
     void requireLiveTransaction() const;
     struct StmtCache;
