@@ -1,6 +1,7 @@
 // The fills of the bill-wise reports: pending bills with interest, adjusted bills, the group
 // and the ageing rows, as on a date; the run key of the work table; the windows' checks.
 
+#include "support/OtherComputerSave.h"
 #include "accounts/billwise/BillWiseRuns.h"
 #include "accounts/billwise/BillWiseTemplates.h"
 #include "lib/ReportConnections.h"
@@ -8,6 +9,7 @@
 #include "backoffice_fixture.h"
 #include "platform/ui/MsgBox.h"
 
+#include <optional>
 #include <sqlite3.h>
 
 namespace billwise_runs_test {
@@ -179,15 +181,12 @@ TEST_F(BillWiseRunsTest, TheGroupRunWritesOnlyAccountsWhoseGroupChanged)
 
     // Nothing changed: nothing is written, and no write lock is asked for, so another
     // computer's save in progress does not hold the run up.
-    db::Connection otherComputer;
-    otherComputer.Open(year().Path());
-    otherComputer.Execute(QStringLiteral("BEGIN IMMEDIATE"));
+    std::optional<testsupport::OtherComputerSave> otherComputer(std::in_place, year().Path());
     year().SetBusyTimeout(50);
     const int before = sqlite3_total_changes(file);
     EXPECT_NO_THROW(billwise::UpdAgGrpId(year(), master(), 1));
     EXPECT_EQ(sqlite3_total_changes(file), before);
-    otherComputer.Execute(QStringLiteral("ROLLBACK"));
-    otherComputer.Close();
+    otherComputer.reset();
 
     // One account moved: its item and its adjustment are written, nothing else.
     master().Execute(QStringLiteral("update ActMst set ActGrpId = 5 where ActId = ?"), {kOtherDebtor});
