@@ -167,7 +167,7 @@ double ProgramSave(const YearFiles& files, const BillInput& in)
     bill.header.docNo = entries::NextDocNo(s.cnYear, 1, 1, entries::kDocWholesale, QStringLiteral("A"));
     entries::SalesBillWise billWise;
     if (in.kind == Kind::Credit) {
-        if (!entries::KeepsBillWise(in.party))
+        if (!billwise::KeepsBillWise(s.cnMaster, in.party))
             Fail("the party keeps no bill-wise items", nullptr);
         billWise.doc = billwise::ListOpenItems(
             s.cnYear, s.cnMaster, entries::BillWiseKey(bill.header, in.party, 0, bill.footer.rndNet));

@@ -149,7 +149,7 @@ double GetCnvRateInSave(db::Connection& save, std::int16_t newId, std::int32_t p
                         double qty, double rate)
 {
     if (frUnitId == toUnitId)
-        return FmtAmt(rate).toDouble();
+        return RoundAmt(rate);
     const double c = GetCnvQtyInSave(save, newId, prdId, frUnitId, toUnitId, qty);
     return c != 0 ? rate / c : rate;
 }
