@@ -66,10 +66,10 @@ void ShowCodedInfoBox(const QString& code, const LibError& err, int icon, const 
                icon, title);
 }
 
-void ShowNamedInfoBox(const QString& label, const LibError& err)
+void ShowNamedInfoBox(const QString& label, const LibError& err, const QString& title)
 {
     ui::MsgBox(label + QLatin1Char(' ') + QString::number(err.number) + QLatin1Char(' ') + err.description,
-               ui::vbInformation, QStringLiteral("Information Message"));
+               ui::vbInformation, title.isEmpty() ? QStringLiteral("Information Message") : title);
 }
 
 void ShowNamedInfoBox(const QString& label, const std::exception& e)

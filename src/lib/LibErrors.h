@@ -68,7 +68,8 @@ void ShowCodedInfoBox(const QString& code, const LibError& err);
 // icon and "Informative message").
 void ShowCodedInfoBox(const QString& code, const LibError& err, int icon, const QString& title);
 // Kind 3: label such as "GetMonthDays", information icon, title "Information Message".
-void ShowNamedInfoBox(const QString& label, const LibError& err);
+// The title is "Information Message" unless a window's own spelling is given.
+void ShowNamedInfoBox(const QString& label, const LibError& err, const QString& title = QString());
 // Kind 3 for a caught failure (a database error keeps its number).
 void ShowNamedInfoBox(const QString& label, const std::exception& e);
 // Kind 4: critical icon, the given title (e.g. "Kestrova Libraty Procedure 01/02 Error").

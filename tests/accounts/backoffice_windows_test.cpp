@@ -224,6 +224,39 @@ TEST_F(BackOfficeWindows, PostingDefinitionsAreShownSavedAndCleared)
     EXPECT_FALSE(billwise::PostDefFor(setting(), 1, 1, 93, QDate(2010, 3, 31)));
 }
 
+// Search lists the definitions; a pick that cannot be read says so in the search's own box
+// ("(Searching) " number description, its title as the window spells it) and the window goes on.
+TEST_F(BackOfficeWindows, ASearchWhosePickCannotBeReadSaysSoInItsOwnBox)
+{
+    expectDateFitted();
+    auto* w = open<billwise::frmActSetPrdNo>();
+    w->cboDocId->setCurrentIndex(w->cboDocId->findData(93));
+    w->DTPDate->setDate(QDate(2010, 4, 1));
+    w->accounts[0]->setCurrentIndex(w->accounts[0]->findData(kIncome));
+    boxes.Expect(QStringLiteral("Definition saved."));
+    ASSERT_TRUE(w->cmdSave_Click());
+
+    ScriptedDialogs dialogs;
+    dialogs.On<billwise::frmSrchActSet>(QStringLiteral("frmSrchActSet"), [&](billwise::frmSrchActSet& search) {
+        ASSERT_EQ(search.lvS->topLevelItemCount(), 1);
+        setting().Execute(QStringLiteral("alter table TaxSet1 rename column DocId to DocKind"));
+        search.cmdSelect->click();
+    });
+    QStringList texts;
+    boxes.OnBox([&](const ui::BoxRequest& box) { texts << box.title + QStringLiteral(": ") + box.text; });
+    boxes.AnswerDefault(2);
+    w->CmdSearch->click();
+    ASSERT_EQ(dialogs.Shown(), QStringList{QStringLiteral("frmSrchActSet")});
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Information Messgae: (Searching) -2147217900 ")))
+        << texts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(texts[0].contains(QStringLiteral("DocId"))) << texts[0].toStdString();
+    // The window goes on: the definition picked is shown, which reads the same column.
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_TRUE(texts[1].startsWith(QStringLiteral("Information Message: Showing "))) << texts[1].toStdString();
+    EXPECT_TRUE(w->isVisible());
+}
+
 TEST_F(BackOfficeWindows, ByeDownAccountsAreCheckedAndEachAccountKeepsOneRow)
 {
     auto* w = open<billwise::frmActDefByDn>();

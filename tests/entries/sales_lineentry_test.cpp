@@ -4,6 +4,7 @@
 
 #include "entries/sales/FrmSalesPhrmI.h"
 #include "entries/document/frmPhrmQtyI.h"
+#include "entries/sales/SalesLineEntry.h"
 #include "masters/FrmPrdSelect.h"
 #include "masters/RegisterForms.h"
 #include "sales_window_fixture.h"
@@ -632,6 +633,11 @@ TEST_F(SalesLineEntry, EnterWalksTheWholesaleBillAndTheEditorsTakeTheirCells)
     for (int i = 0; i < w->FG->ListEditor()->count(); ++i)
         units << w->FG->ListEditor()->itemText(i);
     EXPECT_EQ(units, (QStringList{QStringLiteral("TAB"), QStringLiteral("STRIP"), QStringLiteral("BOX")}));
+    LineErrors errors;
+    QStringList filled;
+    for (const UnitItem& u : FillPrdUnits(w->Bill().lines[0].prdId, errors))
+        filled << u.name;
+    EXPECT_EQ(filled, units);
     w->FG->CancelEdit();
 
     // A product without batches takes a batch typed and an expiry picked.

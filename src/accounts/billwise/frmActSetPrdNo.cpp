@@ -218,7 +218,7 @@ void frmSrchActSet::cmdSelect_Click()
                                           .value()
                                           .toString());
         }))
-        lib::ShowNamedInfoBox(QStringLiteral("Searching"), *err);
+        lib::ShowNamedInfoBox(QStringLiteral("(Searching)"), *err, QStringLiteral("Information Messgae"));
     accept();
 }
 

@@ -58,13 +58,29 @@ lib::Result<> rptBWOST::CheckRun()
     return ChkIntRate(chkInt->isChecked(), txtIntRate->text());
 }
 
-std::optional<WorkFill> rptBWOST::Fill()
+PartyCriteria rptBWOST::RunCriteria() const
 {
-    lib::AppState& s = App::state();
     PartyCriteria c = PartyRun();
     c.bills = optSal->isChecked() ? BillClass::Sales : optPur->isChecked() ? BillClass::Purchase : BillClass::All;
     c.rate = db::Val(txtIntRate->text());
-    return optAdj->isChecked() ? AdjustedBills(s.cnYear, s.cnDatSet, c) : PendingBills(s.cnYear, s.cnDatSet, c);
+    return c;
+}
+
+WorkFill rptBWOST::FillPendBills()
+{
+    lib::AppState& s = App::state();
+    return PendingBills(s.cnYear, s.cnDatSet, RunCriteria());
+}
+
+WorkFill rptBWOST::ProsRptAd()
+{
+    lib::AppState& s = App::state();
+    return AdjustedBills(s.cnYear, s.cnDatSet, RunCriteria());
+}
+
+std::optional<WorkFill> rptBWOST::Fill()
+{
+    return optAdj->isChecked() ? ProsRptAd() : FillPendBills();
 }
 
 QString rptBWOST::TemplateName() const

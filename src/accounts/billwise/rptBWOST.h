@@ -28,6 +28,14 @@ protected:
     QString NothingFoundText() const override;
     void AddToRequest(report::Request& rq) override;
     QString FailureLabel() const override { return QStringLiteral("(Printing) "); }
+
+private:
+    // The run's criteria as the window shows them.
+    PartyCriteria RunCriteria() const;
+    // The two fills of the run: the pending bills (for the list and the letter) and the
+    // adjusted bills.
+    WorkFill FillPendBills();
+    WorkFill ProsRptAd();
 };
 
 } // namespace billwise

@@ -105,6 +105,11 @@ ChoiceOutcome ChooseBatch(const BatchListing& listing, const BatchRow& batch, Ba
 // the current row on (rows that hold a batch already get their share), with a box when the
 // batches do not cover it.
 ChoiceOutcome SpreadQty(const BatchListing& listing, double typedQty, BatchLines& lines);
+// BatchWseRowSplit: the chooser's OK with a quantity typed, as the window runs it.
+inline ChoiceOutcome BatchWseRowSplit(const BatchListing& listing, double typedQty, BatchLines& lines)
+{
+    return SpreadQty(listing, typedQty, lines);
+}
 
 // The quantity box holds more than the batches that expire after this month: the box that says
 // so; typed is set back to the cap.

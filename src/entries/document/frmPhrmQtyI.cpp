@@ -249,7 +249,7 @@ void frmPhrmQtyI::cmdOk_Click()
     ChoiceOutcome outcome;
     const auto err = lib::Attempt([&] {
         if (intDocId != lib::doc::kChallan && db::Val(TxtQty->text()) > 0) {
-            outcome = SpreadQty(listing_, db::Val(TxtQty->text()), *lines);
+            outcome = BatchWseRowSplit(listing_, db::Val(TxtQty->text()), *lines);
             return;
         }
         const QTreeWidgetItem* item = lvwClrQty->currentItem();

@@ -63,8 +63,19 @@ std::optional<double> SystemRate(const SalesLine& l, const EntryEnv& env);
 // batch's.
 void CompleteBatchLines(SalesBill& bill, size_t current, const std::vector<size_t>& touched, const EntryEnv& env,
                         EntryBy by, LineErrors& errors);
+// SetBatchWseRwos: the line carried over the batch rows the chooser wrote.
+inline void SetBatchWseRwos(SalesBill& bill, size_t current, const std::vector<size_t>& touched, const EntryEnv& env,
+                            EntryBy by, LineErrors& errors)
+{
+    CompleteBatchLines(bill, current, touched, env, by, errors);
+}
 
 // The units of the product for the unit list: first, second and third, each once.
 std::vector<UnitItem> ProductUnits(std::int32_t prdId, LineErrors& errors);
+// FillPrdUnits: the items of the unit list opened over a line's unit cell.
+inline std::vector<UnitItem> FillPrdUnits(std::int32_t prdId, LineErrors& errors)
+{
+    return ProductUnits(prdId, errors);
+}
 
 } // namespace entries

@@ -165,6 +165,12 @@ double LinePurRate(const SalesLine& l, const QDate& date, std::int32_t gdnId)
                                 std::int16_t(s.intLocId), 0));
 }
 
+void FillBillGrid(db::Recordset& lines, LoadedBill& out, const SalesOptions& o)
+{
+    for (; !lines.EOF_(); lines.MoveNext())
+        out.bill.lines.push_back(ReadLine(lines, out.bill, out.keys, o, out.otherSettings));
+}
+
 std::optional<LoadedBill> LoadBill(std::int32_t spId, const SalesOptions& o)
 {
     lib::AppState& s = App::state();
@@ -192,8 +198,7 @@ std::optional<LoadedBill> LoadBill(std::int32_t spId, const SalesOptions& o)
     keys.billActId = std::int32_t(head["Act1Id"].toInt());
     keys.billDate = bill.header.docDate;
 
-    for (; !lines.EOF_(); lines.MoveNext())
-        bill.lines.push_back(ReadLine(lines, bill, keys, o, out.otherSettings));
+    FillBillGrid(lines, out, o);
 
     // The figures beside the boxes come from the lines; the boxes and the net stay as stored.
     SalesBill figures = bill;

@@ -14,6 +14,10 @@
 #include <optional>
 #include <vector>
 
+namespace db {
+class Recordset;
+}
+
 namespace entries {
 
 struct LoadedBill {
@@ -35,6 +39,13 @@ QString StoredExpiry(const db::Value& stored);
 // the rate of its batch's first inward row dated on or before the date (0 without a batch id),
 // else the product's latest inward rate in the godown. Throws db::DbError.
 double LinePurRate(const SalesLine& l, const QDate& date, std::int32_t gdnId);
+
+// FillBillGrid: the bill's stored lines (the SPDet rows of `lines`, read to their end) onto
+// out.bill as the grid shows them, each with what the window shows beside it (batch balance
+// with the bill's own issue counted back, purchase rate, profit, MRP per first unit); notes
+// out.otherSettings for a line saved with tax per line while the form keeps the tax in the
+// footer. out.bill's header and out.keys are read already. Throws db::DbError.
+void FillBillGrid(db::Recordset& lines, LoadedBill& out, const SalesOptions& options);
 
 // The bill with SPId spId of the open company and year; none when there is no such bill or it
 // has no line. Throws db::DbError.
