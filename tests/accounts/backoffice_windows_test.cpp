@@ -14,6 +14,7 @@
 #include "accounts/billwise/rptBWOST.h"
 #include "accounts/billwise/rptBWOSTGrp.h"
 #include "backoffice_fixture.h"
+#include "lib/KeyConventions.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/FlexGrid.h"
 #include "shell/frame/FormRegistry.h"
@@ -22,6 +23,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/Windows.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -341,6 +343,68 @@ TEST_F(BackOfficeWindows, OutstandingRunsTakeAKeyAndCloseDeletesTheirRows)
     w->cmdClose->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(count(dataWork(), QStringLiteral("select count(*) from TmpBW")), 0);
+}
+
+// A code typed into a report window's party box, then Return or Tab: the name list drops open
+// on the way with that party as its choice (not the party shown before), Return there keeps it,
+// and the run lists that party's bills.
+TEST_F(BackOfficeWindows, AReportTakesThePartyTypedByCode)
+{
+    item(93, "W", 1, QDate(2010, 6, 1), QDate(2010, 6, 1), billwise::kDebit, 1000);
+    item(93, "W", 2, QDate(2010, 6, 2), QDate(2010, 6, 2), billwise::kDebit, 500, kOtherDebtor);
+    lib::InstallKeyConventions(*qApp);
+    expectDateFitted();
+    auto* w = open<billwise::rptBWOST>();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    const struct {
+        const char* code;
+        Qt::Key leave;
+        std::int32_t id;
+        const char* name;
+    } typed[] = {{"bs01", Qt::Key_Return, kOtherDebtor, "BETA STORES"}, {"DS01", Qt::Key_Tab, kDebtor, "D'SOUZA TRADERS"}};
+    for (const auto& t : typed) {
+        SCOPED_TRACE(t.code);
+        w->txtActCode->setFocus(Qt::TabFocusReason);
+        w->txtActCode->clear();
+        QTest::keyClicks(w->txtActCode, QString::fromLatin1(t.code));
+        QTest::keyClick(w->txtActCode, t.leave);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(w->cmbActName->view()->isVisible());
+        EXPECT_EQ(w->cmbActName->view()->currentIndex().data().toString(), QString::fromLatin1(t.name));
+        QTest::keyClick(w->cmbActName->view(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w->ChosenId(), t.id);
+        EXPECT_EQ(w->cmbActName->currentText(), QString::fromLatin1(t.name));
+    }
+    lib::RemoveKeyConventions(*qApp);
+    w->DTPToDt->setDate(QDate(2010, 8, 31));
+    w->optScreen->setChecked(true);
+    ASSERT_TRUE(w->cmdOk_Click());
+    const QString lines = w->LastPreview()->report().TextLines().join(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.contains(QStringLiteral("W1"))) << lines.toStdString();
+    EXPECT_FALSE(lines.contains(QStringLiteral("W2"))) << lines.toStdString();
+}
+
+// "Sales / Purchase bills" of the group report counts a retail credit bill (210) as a sales
+// bill: receivables are the sales bills, the retail ones among them; the receipt stays out.
+TEST_F(BackOfficeWindows, TheGroupReportCountsRetailCreditBillsAsSalesBills)
+{
+    const QDate asOn(2010, 8, 31);
+    item(93, "W", 1, QDate(2010, 6, 1), QDate(2010, 6, 1), billwise::kDebit, 1000);
+    item(210, "", 7, QDate(2010, 7, 1), QDate(2010, 7, 1), billwise::kDebit, 850, kOtherDebtor);
+    item(15, "R", 1, QDate(2010, 7, 5), QDate(2010, 7, 5), billwise::kCredit, 200);
+    expectDateFitted();
+    auto* grp = open<billwise::rptBWOSTGrp>();
+    grp->txtActCode->setText(QStringLiteral("SDR"));
+    ASSERT_TRUE(grp->txtActCode_Validate());
+    grp->DTPToDt->setDate(asOn);
+    grp->optRec->setChecked(true);
+    grp->optSalPur->setChecked(true);
+    grp->optScreen->setChecked(true);
+    ASSERT_TRUE(grp->cmdOk_Click());
+    EXPECT_EQ(rowsOf(dataWork(), QStringLiteral("select DocPref || DocNo, Account, BalAmt from TmpBW order by DocDate")),
+              (QStringList{"W1|D'SOUZA TRADERS|1000", "7|BETA STORES|850"}));
 }
 
 TEST_F(BackOfficeWindows, TheGroupAgeingAndDetailWindows)

@@ -275,10 +275,8 @@ void FrmOpenBal::CellEdited(size_t line, OpBalCol col)
 
 void FrmOpenBal::GridKeyPress(int& key)
 {
-    if (key == 39) {   // the apostrophe
-        key = 0;
-        return;
-    }
+    // An apostrophe is typed as any other character: an account's name may hold one, and every
+    // look-up binds what is typed.
     const std::optional<OpBalCol> c = binding_->ColAt(FG->Col());
     if (!c || key == 13)
         return;
