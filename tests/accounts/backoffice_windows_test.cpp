@@ -3,6 +3,7 @@
 // the renumbering; reports read back as text or PDF.
 
 #include "accounts/RegisterForms.h"
+#include "accounts/billwise/FrmBilAdjDoc.h"
 #include "accounts/billwise/FrmOpenBal.h"
 #include "accounts/billwise/FrmReNumVchr.h"
 #include "accounts/billwise/RptBWDetl.h"
@@ -115,6 +116,7 @@ protected:
 
 TEST_F(BackOfficeWindows, OpeningBalancesShownTypedSavedAndPrinted)
 {
+    item(15, "R", 1, QDate(2010, 5, 1), QDate(2010, 5, 1), billwise::kCredit, 400);   // the debtor's receipt on account
     auto* w = open<billwise::FrmOpenBal>();
     EXPECT_FALSE(w->cmdSave->isEnabled());   // nothing shown yet
     EXPECT_EQ(w->CboCost->currentText(), QStringLiteral("Branch"));
@@ -148,15 +150,52 @@ TEST_F(BackOfficeWindows, OpeningBalancesShownTypedSavedAndPrinted)
     EXPECT_EQ(w->lblOpDiff->text(), QStringLiteral("50.00 Dr"));
     testsupport::ExpectPictureShows(w, QStringLiteral("FrmOpenBal"), {w->FG, w->CboCost, w->lblOpDiff, w->cmdSave});
 
-    boxes.Expect(QStringLiteral("Records Saved."));
-    ASSERT_TRUE(w->cmdSave_Click());
+    // "&Save": the bill-wise window for each party first, before anything is written. The
+    // debtor's opening debit is offered against the open receipt; Alt+T puts it all on account
+    // and Alt+S closes the window.
+    {
+        ScriptedDialogs adjust;
+        QStringList shown;
+        adjust.On<billwise::FrmBilAdjDoc>(QStringLiteral("FrmBilAdjDoc"), [&](billwise::FrmBilAdjDoc& d) {
+            d.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            shown << d.lblAccount->text() + QLatin1Char(' ') + d.lblTotal->text() + QLatin1Char(' ') + d.lblAdjust->text();
+            EXPECT_FALSE(year().InTransaction());
+            EXPECT_EQ(opBal(), QStringList());
+            if (d.Document().key.actId == kDebtor) {
+                EXPECT_EQ(d.FG->TextMatrix(1, 2), QStringLiteral("R1"));
+                QTest::keyClick(&d, Qt::Key_T, Qt::AltModifier);
+                QTRY_VERIFY(d.ChZero->isChecked());
+            }
+            QTest::keyClick(&d, Qt::Key_S, Qt::AltModifier);
+        });
+        boxes.Expect(QStringLiteral("Records Saved."));
+        ASSERT_TRUE(w->cmdSave_Click());
+        EXPECT_EQ(shown, (QStringList{"D'SOUZA TRADERS 1000.00 400.00", "ALPHA AGENCIES 1200.00 0.00"}));
+    }
     EXPECT_EQ(opBal(), (QStringList{"31 1 1000.00", "32 1 -1200.00", "13 1 50.00", "14 1 150.00"}));
-    EXPECT_EQ(rowsOf(year(), QStringLiteral("select DocId, DocPref, DocNo, ActEffect, DocAmt from AgA1 where ActId = 31")),
-              (QStringList{"-1||0|1|1000"}));
-    boxes.Expect(QStringLiteral("Records Saved."));
-    ASSERT_TRUE(w->cmdSave_Click());
+    EXPECT_EQ(rowsOf(year(), QStringLiteral("select DocId, DocPref, DocNo, ActEffect, DocAmt from AgA1 where ActId = 31 "
+                                            "order by AgA1Id")),
+              (QStringList{"15|R|1|2|400", "-1||0|1|1000"}));
+    EXPECT_EQ(count(year(), QStringLiteral("select count(*) from AgA2")), 0);   // the receipt stays open
+
+    // Saved again: the windows show the items as saved (nothing allocated) and nothing changes.
+    {
+        ScriptedDialogs adjust;
+        QStringList shown;
+        adjust.On<billwise::FrmBilAdjDoc>(QStringLiteral("FrmBilAdjDoc"), [&](billwise::FrmBilAdjDoc& d) {
+            d.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            shown << d.lblAccount->text() + QLatin1Char(' ') + d.lblAdjust->text();
+            QTest::keyClick(&d, Qt::Key_S, Qt::AltModifier);
+        });
+        boxes.Expect(QStringLiteral("Records Saved."));
+        ASSERT_TRUE(w->cmdSave_Click());
+        EXPECT_EQ(shown, (QStringList{"D'SOUZA TRADERS 0.00", "ALPHA AGENCIES 0.00"}));
+    }
     EXPECT_EQ(opBal().size(), 4);
-    EXPECT_EQ(count(year(), QStringLiteral("select count(*) from AgA1")), 2);
+    EXPECT_EQ(count(year(), QStringLiteral("select count(*) from AgA1")), 3);
+    EXPECT_EQ(count(year(), QStringLiteral("select count(*) from AgA2")), 0);
 
     // Shown again: the rows come back as saved.
     w->cmdShow->click();

@@ -25,7 +25,7 @@ namespace {
 
 const QString kOpBalValidation = QStringLiteral("Validation message");
 
-QLabel* TotalLabel(QWidget* parent, const char* name)
+QLabel* BalanceLabel(QWidget* parent, const char* name)
 {
     auto* l = new QLabel(AmtText(0), parent);
     l->setObjectName(QString::fromLatin1(name));
@@ -51,9 +51,9 @@ FrmOpenBal::FrmOpenBal(QWidget* parent) : ui::Form(parent)
     CboCost->setMinimumWidth(ui::TwipsToPixels(3000));
     txtOpStkVal = new QLineEdit(this);
     txtOpStkVal->setObjectName(QStringLiteral("txtOpStkVal"));
-    lblDrTotal = TotalLabel(this, "lblDrTotal");
-    lblCrTotal = TotalLabel(this, "lblCrTotal");
-    lblOpDiff = TotalLabel(this, "lblOpDiff");
+    lblDrTotal = BalanceLabel(this, "lblDrTotal");
+    lblCrTotal = BalanceLabel(this, "lblCrTotal");
+    lblOpDiff = BalanceLabel(this, "lblOpDiff");
     lblOpDiff->setText(lib::FmtDrCr(0));
     pg = new QProgressBar(this);
     pg->setObjectName(QStringLiteral("pg"));
@@ -313,7 +313,11 @@ bool FrmOpenBal::cmdSave_Click()
         if (l.actId > 0)
             save.lines.push_back(l);
     save.stockText = txtOpStkVal->text();
-    const lib::Result<> r = SaveOpeningBalances(s.cnYear, s.cnMaster, save);
+    // Each party's opening item in the bill-wise window first, then the one save.
+    const std::optional<std::vector<OpeningItemRows>> items = SettleOpeningItems(save);
+    if (!items)
+        return false;
+    const lib::Result<> r = SaveOpeningBalances(s.cnYear, s.cnMaster, save, *items);
     if (!r) {
         lib::ShowRefusal(this, r.refusal());
         return false;
