@@ -46,6 +46,12 @@ inline constexpr int kTransferOut = 191;       // godown transfer, out
 inline constexpr int kTransferIn = 192;        // godown transfer, in
 inline constexpr int kRetail = 210;            // sales invoice, retail walk-in
 
+// Every sales invoice type, the retail bill (210) among them, and every purchase type, as SQL
+// lists ("DocId in (" + kSalDocIds + ")"): the classes the bill-wise reports and the rate and
+// valuation look-ups select by.
+inline constexpr const char* kSalDocIds = "2,5,7,14,87,93,108,110,112,114,116,118,120,122,124,135,141,146,148,186,210";
+inline constexpr const char* kPurDocIds = "1,6,8,13,86,92,107,109,111,113,115,117,119,121,123,134,150,151,170";
+
 // Batch movements (PrdEntDet rows of documents that move stock, SP.UpStk "1"): the inward
 // types with and without the opening stock, and the outward types.
 inline constexpr const char* kBatchInDocIds = "92,94,96,101,117,119,192";

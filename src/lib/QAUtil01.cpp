@@ -170,6 +170,17 @@ void SelCboItem(QComboBox* combo, std::int32_t itemData, const QString& text)
     SelectNone(combo);
 }
 
+void ShowFoundItem(QComboBox* combo, std::int32_t itemData, const QString& name)
+{
+    if (!combo)
+        return;
+    SelCboItem(combo, itemData, QString());
+    if (itemData > 0 && combo->currentIndex() >= 0 && combo->currentData().toLongLong() == itemData)
+        return;
+    SelectNone(combo);
+    combo->setEditText(name);
+}
+
 void SetDtpDefault(QWidget* form)
 {
     const AppState& s = App::state();

@@ -38,6 +38,11 @@ inline constexpr const char* kSortedProperty = "Sorted";
 // Only the chosen item becomes current, so the combo's change handlers run once.
 void SelCboItem(QComboBox* combo, std::int32_t itemData, const QString& text);
 
+// Shows in an editable name list what was found for a code typed beside it: the item carrying
+// the id becomes current, so the list dropped open on the way on highlights it and Enter there
+// keeps it; an id that no item carries shows the name with no current item.
+void ShowFoundItem(QComboBox* combo, std::int32_t itemData, const QString& name);
+
 // Gives every date picker of the form (QDateTimeEdit) the starting date of a document:
 // dtWorkDate when inside the open year, else today when inside, else the year's first day
 // when today is before the year and its last day when after (see DefaultDocDate). With no

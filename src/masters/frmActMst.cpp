@@ -40,8 +40,9 @@ QLineEdit* Box(QWidget* parent, const char* name, int length)
     return b;
 }
 
-// The account window's typing rules: text boxes drop the apostrophe and the party-kind list
-// takes no typed characters (the name box raises its letters through lib::UpperCaseTyping).
+// The party-kind list takes no typed characters: it is chosen from its list only. (Text boxes
+// take every character, the apostrophe too: names such as D'SOUZA MEDICALS are stored as typed,
+// every value travelling bound; the name box raises its letters through lib::UpperCaseTyping.)
 class AccountKeys : public QObject {
 public:
     using QObject::QObject;
@@ -49,15 +50,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::KeyPress)
+        if (event->type() != QEvent::KeyPress || !qobject_cast<QComboBox*>(watched))
             return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const QString text = key->text();
-        if (text.size() != 1 || !text.at(0).isPrint())
-            return false;
-        if (qobject_cast<QComboBox*>(watched))
-            return true;   // the party-kind list: choice from the list only
-        return text == QLatin1String("'");
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        return text.size() == 1 && text.at(0).isPrint();
     }
 };
 
@@ -151,12 +147,7 @@ frmActMst::frmActMst(QWidget* parent) : ui::Form(parent)
     setTabOrder(previous, cmdNew);
 
     lib::UpperCaseTyping(txtActName);
-    auto* keys = new AccountKeys(this);
-    txtActName->installEventFilter(keys);
-    txtActCode->installEventFilter(keys);
-    for (QLineEdit* box : detailBoxes_)
-        box->installEventFilter(keys);
-    CboMType->installEventFilter(keys);
+    CboMType->installEventFilter(new AccountKeys(this));
 
     connect(cmdNew, &QPushButton::clicked, this, &frmActMst::CmdNew_Click);
     connect(cmdEdit, &QPushButton::clicked, this, &frmActMst::cmdEdit_Click);

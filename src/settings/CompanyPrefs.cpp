@@ -43,9 +43,10 @@ void ApplyPrefString(const QString& res1, CompanyPrefs& p)
     if (code == QLatin1String("1") || code == QLatin1String("2") || code == QLatin1String("3"))
         p.prdCodeScheme = code;
 
+    // The sales invoice picks the rate from the purchase for any character but "9" and "A",
+    // so that option shows for them (a new company's string is shorter than position 18).
     const QString rate = OptChar(res1, pref::kSalesRateSystem);
-    if (rate == QLatin1String("9") || rate == QLatin1String("A") || rate == QLatin1String("0"))
-        p.salesRateSystem = rate;
+    p.salesRateSystem = (rate == QLatin1String("9") || rate == QLatin1String("A")) ? rate : QStringLiteral("0");
 
     const QString party = OptChar(res1, pref::kPartyRateUpdate);
     if (party == kOne)

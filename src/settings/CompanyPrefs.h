@@ -75,7 +75,9 @@ struct CompanyPrefs {
 };
 
 // Shows a stored preference string in the choices. A group whose character names none of its
-// options keeps its choice (position 11 excepted: anything but "1" chooses the master rate);
+// options keeps its choice (position 11 excepted: anything but "1" chooses the master rate;
+// position 18 excepted: anything but "9" and "A" chooses the rate from the purchase, which is
+// what the sales invoice then does);
 // a rounding step other than 1 to 6 turns rounding off, and a style other than 1 or 2 leaves
 // the style unchosen.
 void ApplyPrefString(const QString& res1, CompanyPrefs& prefs);

@@ -4,8 +4,6 @@
 #include "lib/LibFun01.h"
 #include "platform/db/Connection.h"
 
-#include <algorithm>
-
 namespace settings {
 
 namespace {
@@ -71,12 +69,14 @@ QString ComposeFormExt1(const FormOptChoices& c)
 QString ComposeFormExt1Over(const QString& stored, const FormOptChoices& choices, const std::vector<int>& shown)
 {
     const QString all = ComposeFormExt1(choices);
-    QString out = stored.left(formopt::kLength).leftJustified(formopt::kLength, QLatin1Char(' '));
-    auto fixed = [](int p) { return (p >= 7 && p <= 9) || p == 13 || p == 21 || p >= 26; };
-    for (int p = 1; p <= formopt::kLength; ++p)
-        if (fixed(p) || std::find(shown.begin(), shown.end(), p) != shown.end())
-            out[p - 1] = all[p - 1];
-    out[formopt::kEntColsCopy - 1] = out[formopt::kEntCols - 1];
+    QString out = stored;
+    for (const int p : shown) {
+        if (p < 1 || p > formopt::kLength)
+            continue;
+        if (out.size() < p)
+            out = out.leftJustified(p, QLatin1Char(' '));
+        out[p - 1] = all[p - 1];
+    }
     return out;
 }
 

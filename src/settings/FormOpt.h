@@ -13,8 +13,9 @@
 // company and the year; the first row (lowest FormDefId) serves when two menu items store the
 // same form name. A year without a row reads as "" and every position as empty / 0.
 //
-// Writing: ComposeFormExt1 builds the 50-character string from the settings window's choices,
-// ComposeCapCol1 the fixed-width CapCol1 column beside it.
+// Writing: ComposeFormExt1 builds the 50-character string of every choice, ComposeFormExt1Over
+// the string a save stores (the shown positions over the stored string), ComposeCapCol1 the
+// fixed-width CapCol1 column beside it.
 
 #include "settings/OptString.h"
 
@@ -107,9 +108,10 @@ struct FormOptChoices {
 QString ComposeFormExt1(const FormOptChoices& choices);
 
 // The string a save stores over the row's own stored string: the positions listed in `shown`
-// (those whose controls the settings window shows) and the fixed positions (blanks at 7-9
-// and 26-50, "0" at 13 and 21) come from the choices, every other position keeps the stored
-// character (a blank past its end); position 3 always equals position 1. 50 characters.
+// (those whose controls the settings window shows) take the choices' characters, and every
+// other stored character stays as it is. The string grows with blanks only as far as a shown
+// position past its end needs; it is not padded or cut otherwise. Positions 1 and 3 are both
+// shown or both not (the entry-columns list writes both).
 QString ComposeFormExt1Over(const QString& stored, const FormOptChoices& choices, const std::vector<int>& shown);
 
 // The choices a stored string records (the reverse of ComposeFormExt1).

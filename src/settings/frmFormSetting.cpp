@@ -18,6 +18,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace settings {
 
 namespace {
@@ -41,7 +43,6 @@ frmFormSetting::frmFormSetting(QWidget* parent) : ui::Form(parent), panel_(readR
 {
     setObjectName(QStringLiteral("frmFormSetting"));
     SetCaption(QStringLiteral("Form Setting"));
-    resize(ui::TwipsToPixels(10800), ui::TwipsToPixels(6690));
 
     lstFrmSet = withName(new QListWidget(this), "lstFrmSet");
     cboFrmSet = withName(new QComboBox(this), "cboFrmSet");
@@ -107,38 +108,65 @@ frmFormSetting::frmFormSetting(QWidget* parent) : ui::Form(parent), panel_(readR
     labels_ = {{Opt::EntColOpt, lblEntColOpt}, {Opt::DiscOpt, lblDiscOpt}, {Opt::TaxOpt, lblTaxOpt},
                {Opt::TaxWhat, lblTaxWhat}, {Opt::DecRate, lblDecRate}};
 
-    // Layout: the menu items on the left, the variant, its description and the options on the right.
+    // Layout: the menu items on the left, the variant, its description and the option lists on
+    // the right; the check boxes in two columns under them, then the caption boxes. Every option
+    // keeps its place while hidden, so the window opens at the size its largest panel needs and
+    // no panel is squashed, whichever one shows.
+    for (auto& [opt, widget] : controls_) {
+        QSizePolicy policy = widget->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        widget->setSizePolicy(policy);
+        if (auto it = labels_.find(opt); it != labels_.end()) {
+            QSizePolicy lp = it->second->sizePolicy();
+            lp.setRetainSizeWhenHidden(true);
+            it->second->setSizePolicy(lp);
+        }
+    }
     auto* left = new QVBoxLayout;
     left->addWidget(withName(new QLabel(QStringLiteral("Document Name"), this), "lblDoc"));
     left->addWidget(lstFrmSet, 1);
-    auto* right = new QGridLayout;
+    auto* lists = new QGridLayout;
     int r = 0;
-    right->addWidget(withName(new QLabel(QStringLiteral("Entry Screen"), this), "lblScreen"), r, 0);
-    right->addWidget(cboFrmSet, r++, 1, 1, 2);
-    right->addWidget(withName(new QLabel(QStringLiteral("Description"), this), "lblDesc"), r, 0);
-    right->addWidget(txtFrmSet, r++, 1, 1, 2);
+    lists->addWidget(withName(new QLabel(QStringLiteral("Entry Screen"), this), "lblScreen"), r, 0);
+    lists->addWidget(cboFrmSet, r++, 1);
+    lists->addWidget(withName(new QLabel(QStringLiteral("Description"), this), "lblDesc"), r, 0);
+    lists->addWidget(txtFrmSet, r++, 1);
     for (auto [lbl, box] : {std::pair<QLabel*, QWidget*>{lblEntColOpt, cboEntColOpt}, {lblDiscOpt, cboDiscOpt},
                             {lblTaxOpt, cboTaxOpt}, {lblTaxWhat, cboTaxWhat}, {lblDecRate, txtDecRate}}) {
-        right->addWidget(lbl, r, 0);
-        right->addWidget(box, r++, 1, 1, 2, Qt::AlignLeft);
+        lists->addWidget(lbl, r, 0);
+        lists->addWidget(box, r++, 1, Qt::AlignLeft);
     }
-    for (QCheckBox* box : {chkFreeQty, chkTaxExump, chkMRP, chkAOBT, chkExcise, chkDisc2, chkPrdList, chkRateForAdd, chkDCMore,
-                           chkQty2Sys, chkQtyBreak})
-        right->addWidget(box, r++, 0, 1, 3);
-    right->addWidget(chkPack, r, 0);
-    right->addWidget(txtPack, r++, 1);
-    right->addWidget(chkIns, r, 0);
-    right->addWidget(txtCol1, r, 1);
-    right->addWidget(chkAddInTot, r++, 2);
-    right->addWidget(Frame2, r++, 0, 1, 3);
-    right->setRowStretch(r, 1);
-    auto* body = new QHBoxLayout;
-    body->addLayout(left, 2);
-    body->addLayout(right, 3);
+    lists->addWidget(Frame2, r++, 0, 1, 2);
+    lists->setRowStretch(r, 1);
+    lists->setColumnStretch(1, 1);
+    auto* top = new QHBoxLayout;
+    top->addLayout(left, 2);
+    top->addLayout(lists, 3);
+
+    auto* checks = new QGridLayout;
+    QCheckBox* const boxes[] = {chkFreeQty, chkTaxExump, chkMRP,    chkAOBT,    chkExcise,  chkDisc2,
+                                chkPrdList, chkRateForAdd, chkDCMore, chkQty2Sys, chkQtyBreak};
+    const int perColumn = int(std::size(boxes) + 1) / 2;
+    for (int i = 0; i < int(std::size(boxes)); ++i)
+        checks->addWidget(boxes[i], i % perColumn, i / perColumn);
+    checks->setColumnStretch(0, 1);
+    checks->setColumnStretch(1, 1);
+    auto* captions = new QGridLayout;
+    captions->addWidget(chkPack, 0, 0);
+    captions->addWidget(txtPack, 0, 1);
+    captions->addWidget(chkIns, 1, 0);
+    captions->addWidget(txtCol1, 1, 1);
+    captions->addWidget(chkAddInTot, 1, 2);
+    captions->setColumnStretch(3, 1);
+
     auto* buttons = ui::ButtonRow({cmdsave, cmdclose});
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(body, 1);
+    layout->addLayout(top, 1);
+    layout->addLayout(checks);
+    layout->addLayout(captions);
     layout->addLayout(buttons);
+    // The documented size, or what the largest panel needs.
+    resize(sizeHint().expandedTo(QSize(ui::TwipsToPixels(10800), ui::TwipsToPixels(6690))));
 
     connect(lstFrmSet, &QListWidget::currentRowChanged, this, [this] { ShowMenuItem(); });
     connect(cboFrmSet, &QComboBox::activated, this, [this] { ShowVariantPanel(); });

@@ -88,6 +88,8 @@ void frmLclCostSet::Form_Load()
     loaded_ = true;
     MoveFrame(3200, 3500);
     LoadGdnCostLists();
+    // The box proposes this computer's name; its stored row shows the name as saved.
+    TxtComp->setText(environmentName_.left(kCompNameLength));
     DispInfo(environmentName_);
 }
 

@@ -16,7 +16,8 @@ class frmLclCostSet : public ui::Form {
 public:
     explicit frmLclCostSet(QWidget* parent = nullptr);
 
-    // Fills the lists and shows the row of this computer.
+    // Fills the lists and shows this computer's name with its row (the lists without a choice
+    // when it has none).
     Q_INVOKABLE void Form_Load();
 
     QLineEdit* TxtComp;

@@ -343,21 +343,23 @@ void frmPrdSet::LoadPrintSet()
         return;
     }
     CboPrinter->setCurrentIndex(-1);
-    if (!row) {
-        TxtFldr->clear();
+    TxtFldr->setText(row ? row->locFldr : QString());
+    if (!row || row->printName.isEmpty()) {
+        // A company that never chose a printer is shown the one its text printing takes: the
+        // system's default printer, else the port. So the list never opens empty with an item
+        // merely highlighted, which a click elsewhere (Computer Wise Setting) would drop.
+        const int byDefault = defaultPrinter_.isEmpty() ? -1 : CboPrinter->findText(defaultPrinter_, Qt::MatchExactly);
+        CboPrinter->setCurrentIndex(byDefault >= 0 ? byDefault
+                                                   : CboPrinter->findText(QString::fromLatin1(kPrinterPort), Qt::MatchExactly));
         return;
     }
-    TxtFldr->setText(row->locFldr);
-    for (int i = 0; i < CboPrinter->count(); ++i) {
-        if (CboPrinter->itemText(i) == row->printName) {
-            CboPrinter->setCurrentIndex(i);
-            return;
-        }
+    const int stored = CboPrinter->findText(row->printName, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (stored >= 0) {
+        CboPrinter->setCurrentIndex(stored);
+        return;
     }
-    // A company that never chose a printer has nothing to report.
-    if (!row->printName.isEmpty())
-        ui::MsgBox(QStringLiteral("Printer ") + row->printName + QStringLiteral(" not found in the collection."),
-                   ui::vbCritical, kMessageTitle);
+    ui::MsgBox(QStringLiteral("Printer ") + row->printName + QStringLiteral(" not found in the collection."),
+               ui::vbCritical, kMessageTitle);
 }
 
 CompanyPrefs frmPrdSet::Choices() const

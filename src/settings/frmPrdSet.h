@@ -72,6 +72,8 @@ public:
 
     void FillPrefLists();
     void LoadPreferences();
+    // Shows the company's printer row; a company without a printer is shown the system's
+    // default printer, else "LPT1" (what its text printing takes).
     void LoadPrintSet();
     bool ValidatePreferences();
     // Saves in one transaction; true after the commit (and its message).

@@ -3,6 +3,7 @@
 // the renumbering; reports read back as text or PDF.
 
 #include "accounts/RegisterForms.h"
+#include "accounts/billwise/FrmBilAdjDoc.h"
 #include "accounts/billwise/FrmOpenBal.h"
 #include "accounts/billwise/FrmReNumVchr.h"
 #include "accounts/billwise/RptBWDetl.h"
@@ -14,6 +15,7 @@
 #include "accounts/billwise/rptBWOST.h"
 #include "accounts/billwise/rptBWOSTGrp.h"
 #include "backoffice_fixture.h"
+#include "lib/KeyConventions.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/FlexGrid.h"
 #include "shell/frame/FormRegistry.h"
@@ -22,6 +24,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/Windows.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -113,6 +116,7 @@ protected:
 
 TEST_F(BackOfficeWindows, OpeningBalancesShownTypedSavedAndPrinted)
 {
+    item(15, "R", 1, QDate(2010, 5, 1), QDate(2010, 5, 1), billwise::kCredit, 400);   // the debtor's receipt on account
     auto* w = open<billwise::FrmOpenBal>();
     EXPECT_FALSE(w->cmdSave->isEnabled());   // nothing shown yet
     EXPECT_EQ(w->CboCost->currentText(), QStringLiteral("Branch"));
@@ -146,15 +150,52 @@ TEST_F(BackOfficeWindows, OpeningBalancesShownTypedSavedAndPrinted)
     EXPECT_EQ(w->lblOpDiff->text(), QStringLiteral("50.00 Dr"));
     testsupport::ExpectPictureShows(w, QStringLiteral("FrmOpenBal"), {w->FG, w->CboCost, w->lblOpDiff, w->cmdSave});
 
-    boxes.Expect(QStringLiteral("Records Saved."));
-    ASSERT_TRUE(w->cmdSave_Click());
+    // "&Save": the bill-wise window for each party first, before anything is written. The
+    // debtor's opening debit is offered against the open receipt; Alt+T puts it all on account
+    // and Alt+S closes the window.
+    {
+        ScriptedDialogs adjust;
+        QStringList shown;
+        adjust.On<billwise::FrmBilAdjDoc>(QStringLiteral("FrmBilAdjDoc"), [&](billwise::FrmBilAdjDoc& d) {
+            d.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            shown << d.lblAccount->text() + QLatin1Char(' ') + d.lblTotal->text() + QLatin1Char(' ') + d.lblAdjust->text();
+            EXPECT_FALSE(year().InTransaction());
+            EXPECT_EQ(opBal(), QStringList());
+            if (d.Document().key.actId == kDebtor) {
+                EXPECT_EQ(d.FG->TextMatrix(1, 2), QStringLiteral("R1"));
+                QTest::keyClick(&d, Qt::Key_T, Qt::AltModifier);
+                QTRY_VERIFY(d.ChZero->isChecked());
+            }
+            QTest::keyClick(&d, Qt::Key_S, Qt::AltModifier);
+        });
+        boxes.Expect(QStringLiteral("Records Saved."));
+        ASSERT_TRUE(w->cmdSave_Click());
+        EXPECT_EQ(shown, (QStringList{"D'SOUZA TRADERS 1000.00 400.00", "ALPHA AGENCIES 1200.00 0.00"}));
+    }
     EXPECT_EQ(opBal(), (QStringList{"31 1 1000.00", "32 1 -1200.00", "13 1 50.00", "14 1 150.00"}));
-    EXPECT_EQ(rowsOf(year(), QStringLiteral("select DocId, DocPref, DocNo, ActEffect, DocAmt from AgA1 where ActId = 31")),
-              (QStringList{"-1||0|1|1000"}));
-    boxes.Expect(QStringLiteral("Records Saved."));
-    ASSERT_TRUE(w->cmdSave_Click());
+    EXPECT_EQ(rowsOf(year(), QStringLiteral("select DocId, DocPref, DocNo, ActEffect, DocAmt from AgA1 where ActId = 31 "
+                                            "order by AgA1Id")),
+              (QStringList{"15|R|1|2|400", "-1||0|1|1000"}));
+    EXPECT_EQ(count(year(), QStringLiteral("select count(*) from AgA2")), 0);   // the receipt stays open
+
+    // Saved again: the windows show the items as saved (nothing allocated) and nothing changes.
+    {
+        ScriptedDialogs adjust;
+        QStringList shown;
+        adjust.On<billwise::FrmBilAdjDoc>(QStringLiteral("FrmBilAdjDoc"), [&](billwise::FrmBilAdjDoc& d) {
+            d.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            shown << d.lblAccount->text() + QLatin1Char(' ') + d.lblAdjust->text();
+            QTest::keyClick(&d, Qt::Key_S, Qt::AltModifier);
+        });
+        boxes.Expect(QStringLiteral("Records Saved."));
+        ASSERT_TRUE(w->cmdSave_Click());
+        EXPECT_EQ(shown, (QStringList{"D'SOUZA TRADERS 0.00", "ALPHA AGENCIES 0.00"}));
+    }
     EXPECT_EQ(opBal().size(), 4);
-    EXPECT_EQ(count(year(), QStringLiteral("select count(*) from AgA1")), 2);
+    EXPECT_EQ(count(year(), QStringLiteral("select count(*) from AgA1")), 3);
+    EXPECT_EQ(count(year(), QStringLiteral("select count(*) from AgA2")), 0);
 
     // Shown again: the rows come back as saved.
     w->cmdShow->click();
@@ -374,6 +415,68 @@ TEST_F(BackOfficeWindows, OutstandingRunsTakeAKeyAndCloseDeletesTheirRows)
     w->cmdClose->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(count(dataWork(), QStringLiteral("select count(*) from TmpBW")), 0);
+}
+
+// A code typed into a report window's party box, then Return or Tab: the name list drops open
+// on the way with that party as its choice (not the party shown before), Return there keeps it,
+// and the run lists that party's bills.
+TEST_F(BackOfficeWindows, AReportTakesThePartyTypedByCode)
+{
+    item(93, "W", 1, QDate(2010, 6, 1), QDate(2010, 6, 1), billwise::kDebit, 1000);
+    item(93, "W", 2, QDate(2010, 6, 2), QDate(2010, 6, 2), billwise::kDebit, 500, kOtherDebtor);
+    lib::InstallKeyConventions(*qApp);
+    expectDateFitted();
+    auto* w = open<billwise::rptBWOST>();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    const struct {
+        const char* code;
+        Qt::Key leave;
+        std::int32_t id;
+        const char* name;
+    } typed[] = {{"bs01", Qt::Key_Return, kOtherDebtor, "BETA STORES"}, {"DS01", Qt::Key_Tab, kDebtor, "D'SOUZA TRADERS"}};
+    for (const auto& t : typed) {
+        SCOPED_TRACE(t.code);
+        w->txtActCode->setFocus(Qt::TabFocusReason);
+        w->txtActCode->clear();
+        QTest::keyClicks(w->txtActCode, QString::fromLatin1(t.code));
+        QTest::keyClick(w->txtActCode, t.leave);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(w->cmbActName->view()->isVisible());
+        EXPECT_EQ(w->cmbActName->view()->currentIndex().data().toString(), QString::fromLatin1(t.name));
+        QTest::keyClick(w->cmbActName->view(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w->ChosenId(), t.id);
+        EXPECT_EQ(w->cmbActName->currentText(), QString::fromLatin1(t.name));
+    }
+    lib::RemoveKeyConventions(*qApp);
+    w->DTPToDt->setDate(QDate(2010, 8, 31));
+    w->optScreen->setChecked(true);
+    ASSERT_TRUE(w->cmdOk_Click());
+    const QString lines = w->LastPreview()->report().TextLines().join(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.contains(QStringLiteral("W1"))) << lines.toStdString();
+    EXPECT_FALSE(lines.contains(QStringLiteral("W2"))) << lines.toStdString();
+}
+
+// "Sales / Purchase bills" of the group report counts a retail credit bill (210) as a sales
+// bill: receivables are the sales bills, the retail ones among them; the receipt stays out.
+TEST_F(BackOfficeWindows, TheGroupReportCountsRetailCreditBillsAsSalesBills)
+{
+    const QDate asOn(2010, 8, 31);
+    item(93, "W", 1, QDate(2010, 6, 1), QDate(2010, 6, 1), billwise::kDebit, 1000);
+    item(210, "", 7, QDate(2010, 7, 1), QDate(2010, 7, 1), billwise::kDebit, 850, kOtherDebtor);
+    item(15, "R", 1, QDate(2010, 7, 5), QDate(2010, 7, 5), billwise::kCredit, 200);
+    expectDateFitted();
+    auto* grp = open<billwise::rptBWOSTGrp>();
+    grp->txtActCode->setText(QStringLiteral("SDR"));
+    ASSERT_TRUE(grp->txtActCode_Validate());
+    grp->DTPToDt->setDate(asOn);
+    grp->optRec->setChecked(true);
+    grp->optSalPur->setChecked(true);
+    grp->optScreen->setChecked(true);
+    ASSERT_TRUE(grp->cmdOk_Click());
+    EXPECT_EQ(rowsOf(dataWork(), QStringLiteral("select DocPref || DocNo, Account, BalAmt from TmpBW order by DocDate")),
+              (QStringList{"W1|D'SOUZA TRADERS|1000", "7|BETA STORES|850"}));
 }
 
 TEST_F(BackOfficeWindows, TheGroupAgeingAndDetailWindows)

@@ -5,9 +5,11 @@
 #include "accounts/RegisterForms.h"
 #include "accounts/billwise/FrmBilAdjAct.h"
 #include "billwise_fixture.h"
+#include "lib/KeyConventions.h"
 #include "support/MenuWindow.h"
 #include "support/Windows.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -155,6 +157,66 @@ TEST_F(BillsAdjustTest, ADebitItemSettledByTwoCreditsAndTheSettlementRemoved)
     EXPECT_EQ(scalar(yearFile, QStringLiteral("select count(*) from AgA1 where AgA1Ext = '        ' and DueDate is null")).toInt(), 2);
     EXPECT_EQ(lines(w.LUnAdCr), (QStringList{"1 02-05-2010 R1 RCPT 300.00/300.00", "2 03-05-2010 R2 RCPT 500.00/500.00"}));
     EXPECT_EQ(lines(w.LToAd), QStringList());
+}
+
+// A code typed into the party box, then Tab or Return: the name list drops open on the way
+// with the party of the code as its choice, so Return there keeps that party (not the party
+// shown before, nor the list's first); its items are listed and a settlement is stored under it.
+// A name typed with its apostrophe finds the party too.
+TEST_F(BillsAdjustTest, ThePartyTypedByCodeIsThePartyTaken)
+{
+    addDebitAndTwoCredits();
+    addItem(93, QStringLiteral("A"), 9, QDate(2010, 5, 1), kDebit, 700, billwise_test::kCreditor);
+    lib::InstallKeyConventions(*qApp);
+    FrmBilAdjAct& w = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&menus->window));
+    const auto type = [&](const QString& code, Qt::Key leave) {
+        w.TxtParty->setFocus(Qt::TabFocusReason);
+        w.TxtParty->clear();
+        QTest::keyClicks(w.TxtParty, code);
+        QTest::keyClick(w.TxtParty, leave);
+        QCoreApplication::processEvents();
+    };
+    // Return in the name list that dropped open on the way picks its highlighted party.
+    const auto pickInDroppedList = [&] {
+        ASSERT_TRUE(w.CboParty->view()->isVisible());
+        QTest::keyClick(w.CboParty->view(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    };
+
+    type(QStringLiteral("aa01"), Qt::Key_Return);
+    pickInDroppedList();
+    EXPECT_EQ(w.PartyId(), billwise_test::kCreditor);
+    EXPECT_EQ(w.CboParty->currentText(), QStringLiteral("ALPHA AGENCIES"));
+    EXPECT_EQ(lines(w.LUnAdDr), QStringList{"1 01-05-2010 A9 SALE 700.00/700.00"});
+
+    type(QStringLiteral("DS01"), Qt::Key_Tab);
+    EXPECT_EQ(w.CboParty->view()->currentIndex().data().toString(), QStringLiteral("D'SOUZA TRADERS"));
+    pickInDroppedList();
+    EXPECT_EQ(w.PartyId(), billwise_test::kDebtor);
+    EXPECT_EQ(w.CboParty->currentText(), QStringLiteral("D'SOUZA TRADERS"));
+    EXPECT_EQ(lines(w.LUnAdDr), QStringList{"1 01-05-2010 B1 SALE 1000.00/1000.00"});
+
+    check(w.LUnAdDr, 0);
+    check(w.LUnAdCr, 0);
+    w.CmdAdjust->click();
+    EXPECT_EQ(adjustments(), QStringList{"15 R1 2 -> 93 B1: 1000.00 300.00"});
+    EXPECT_EQ(scalar(yearFile, QStringLiteral("select group_concat(distinct ActId) from AgA2")).toInt(), billwise_test::kDebtor);
+
+    // The name typed into the list, apostrophe and all.
+    type(QStringLiteral("aa01"), Qt::Key_Tab);
+    pickInDroppedList();
+    ASSERT_EQ(w.PartyId(), billwise_test::kCreditor);
+    w.CboParty->setFocus(Qt::MouseFocusReason);
+    w.CboParty->lineEdit()->selectAll();
+    QTest::keyClicks(w.CboParty->lineEdit(), QStringLiteral("d'souza traders"));
+    EXPECT_EQ(w.CboParty->currentText().toUpper(), QStringLiteral("D'SOUZA TRADERS"));
+    QTest::keyClick(w.CboParty->lineEdit(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.PartyId(), billwise_test::kDebtor);
+    EXPECT_EQ(w.TxtParty->text(), QStringLiteral("DS01"));
+    lib::RemoveKeyConventions(*qApp);
 }
 
 TEST_F(BillsAdjustTest, TypedAmountsAreCheckedAndALoweredAmountLeavesTheRestOpen)

@@ -69,7 +69,7 @@ TEST_F(AccountWindowTest, LoadsInViewModeWithItsListsAndBoxes)
         EXPECT_NE(form->findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
 }
 
-TEST_F(AccountWindowTest, TypingCapitalisesTheNameAndDropsApostrophes)
+TEST_F(AccountWindowTest, TypingCapitalisesTheNameAndKeepsApostrophes)
 {
     form->cmdNew->click();
     expectButtons({false, false, false, false, true, true});
@@ -77,14 +77,23 @@ TEST_F(AccountWindowTest, TypingCapitalisesTheNameAndDropsApostrophes)
     EXPECT_TRUE(form->CboMType->isEnabled());
     EXPECT_EQ(form->CboMType->currentText(), QStringLiteral("None"));
     EXPECT_EQ(form->cboActType->currentText(), QStringLiteral("Super Stockist"));
-    QTest::keyClicks(form->txtActName, QStringLiteral("abc's 1"));
-    EXPECT_EQ(form->txtActName->text(), QStringLiteral("ABCS 1"));
+    QTest::keyClicks(form->txtActName, QStringLiteral("d'souza medicals"));
+    EXPECT_EQ(form->txtActName->text(), QStringLiteral("D'SOUZA MEDICALS"));
+    QTest::keyClicks(form->txtActCode, QStringLiteral("DM1"));
+    chooseGroup("Sundry Debtors");
     QTest::keyClicks(box("TxtCity"), QStringLiteral("O'Pune"));
-    EXPECT_EQ(box("TxtCity")->text(), QStringLiteral("OPune"));
+    EXPECT_EQ(box("TxtCity")->text(), QStringLiteral("O'Pune"));
     // The party kind is chosen from its list only.
     choose(form->CboMType, "Importer");
     QTest::keyClicks(form->CboMType, QStringLiteral("ms"));
     EXPECT_EQ(form->CboMType->currentText(), QStringLiteral("Importer"));
+
+    // Stored as typed: every value is bound, so the apostrophe is part of the name.
+    form->cmdSave->click();
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(scalar(master(), QStringLiteral("select ActName from ActMst where ActId = 31")).toString(),
+              QStringLiteral("D'SOUZA MEDICALS"));
+    EXPECT_EQ(det(31, "MCity"), QStringLiteral("O'Pune"));
 }
 
 // Every letter raises as it is typed or pasted, not only a to z, and what the box shows is

@@ -43,7 +43,7 @@ TEST(PrefString, NewCompanyShowsDefaultsAndSavesThirtyFourCharacters)
     EXPECT_TRUE(p.dupPrdAllowed);
     EXPECT_TRUE(p.masterRate);
     EXPECT_EQ(p.prdCodeScheme, "");
-    EXPECT_EQ(p.salesRateSystem, "");
+    EXPECT_EQ(p.salesRateSystem, "0");   // the rate from the purchase, as the sales invoice picks it
     EXPECT_FALSE(p.partyRateUpdate);
     EXPECT_EQ(p.printMode, "");
 
@@ -143,14 +143,15 @@ TEST(PrefString, ShowingKeepsGroupsWhoseCharacterNamesNoOption)
     p.salesRateSystem = "A";
     p.partyRateUpdate = true;
     p.printMode = "2";
-    // 12 "7", 18 "5", 24 "X", 35 "9": none names an option.
+    // 12 "7", 24 "X", 35 "9": none names an option. 18 "5": the rate from the purchase, which
+    // the sales invoice picks for any character but "9" and "A".
     QString odd = QString(34, QLatin1Char('0')) + "9";
     odd[11] = '7';
     odd[17] = '5';
     odd[23] = 'X';
     ApplyPrefString(odd, p);
     EXPECT_EQ(p.prdCodeScheme, "3");
-    EXPECT_EQ(p.salesRateSystem, "A");
+    EXPECT_EQ(p.salesRateSystem, "0");
     EXPECT_TRUE(p.partyRateUpdate);
     EXPECT_EQ(p.printMode, "2");
 

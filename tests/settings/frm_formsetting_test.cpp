@@ -4,14 +4,19 @@
 #include "settings/FormOpt.h"
 #include "settings/FormSetting.h"
 #include "settings/frmFormSetting.h"
+#include "lib/KeyConventions.h"
 #include "settings_fixture.h"
+#include "shell/frame/FormRegistry.h"
 #include "support/Windows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QAbstractItemView>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -105,17 +110,9 @@ TEST_F(FormSettingTest, WholesaleSwitchedToThePharmaInvoiceKeepsItsRowAndWritesT
     EXPECT_EQ(r.formDefId, 1);
     EXPECT_EQ(r.formListId, 7);
     EXPECT_EQ(r.formName, QStringLiteral("FrmSalesPhrmI"));
-    ASSERT_EQ(r.ext1.size(), 50);
-    EXPECT_EQ(r.ext1.mid(3, 1), QStringLiteral("1"));
-    EXPECT_EQ(r.ext1.mid(5, 1), QStringLiteral("2"));
-    EXPECT_EQ(r.ext1.mid(6, 3), QStringLiteral("   "));
-    EXPECT_EQ(r.ext1.mid(12, 1), QStringLiteral("0"));
-    EXPECT_EQ(r.ext1.mid(20, 1), QStringLiteral("0"));
-    EXPECT_EQ(r.ext1.mid(25), QString(25, QLatin1Char(' ')));
-    // The positions no control showed keep the stored characters ("112221222221000020020"),
-    // position 3 following position 1.
-    EXPECT_EQ(r.ext1.left(3) + r.ext1.mid(4, 1) + r.ext1.mid(9, 3) + r.ext1.mid(13, 7),
-              QStringLiteral("111") + QStringLiteral("2") + QStringLiteral("221") + QStringLiteral("0002002"));
+    // Positions 4 and 6 take the choices; every other stored character stays
+    // ("112221222221000020020").
+    EXPECT_EQ(r.ext1, QStringLiteral("112122222221000020020"));
     EXPECT_EQ(settings::ReadFormOpts(QStringLiteral("FrmSalesPhrmI")).Digit(settings::formopt::kTaxPos), 1);
 
     // Shown again, the item's stored pharma invoice shows the frame of the add-other column.
@@ -152,9 +149,8 @@ TEST_F(FormSettingTest, SaveWithoutAVariantIsRefusedAndAFirstSaveAddsTheRow)
     const Row added = row(QStringLiteral("mnuQtn1"));
     EXPECT_EQ(added.formDefId, 12);
     EXPECT_EQ(added.formName, QStringLiteral("frmQuatation"));
-    // Nothing showed: a new row's string is blank but for the fixed positions.
-    EXPECT_EQ(added.ext1, QString(12, QLatin1Char(' ')) + QLatin1Char('0') + QString(7, QLatin1Char(' ')) + QLatin1Char('0')
-                              + QString(29, QLatin1Char(' ')));
+    // Nothing showed: a new row's string has no character.
+    EXPECT_EQ(added.ext1, QString());
     save();
     EXPECT_EQ(row(QStringLiteral("mnuQtn1")).formDefId, 12);
     EXPECT_EQ(scalar(QStringLiteral("X1.sdb"), QStringLiteral("select count(*) from FormDef")).toInt(), 11);
@@ -316,20 +312,23 @@ TEST(ComposeFormExt1Over, OnlyTheShownPositionsReplaceTheStoredCharacters)
     c.freeQty = true;
     c.excise = true;
     c.addOth = 2;
-    const QString stored = QStringLiteral("21222X222222999929992");
     const struct {
+        const char* stored;
         std::vector<int> shown;
         const char* expected;
     } cases[] = {
-        {{}, "21222X   222099929990"},
-        {{1, 3, 4}, "41412X   222099929990"},
-        {{5, 14, 20}, "21221X   222019929920"},
+        // Nothing shown: the stored string as it is, with its length and its characters at 3, 7-9.
+        {"21222X222222999929992", {}, "21222X222222999929992"},
+        {"21222X222222999929992", {1, 3, 4}, "41412X222222999929992"},
+        {"21222X222222999929992", {4}, "21212X222222999929992"},
+        {"21222X222222999929992", {5, 14, 20}, "21221X222222919929922"},
+        // A shown position past the end: blanks up to it, nothing after it.
+        {"12", {4}, "12 1"},
+        {"", {}, ""},
     };
     for (const auto& k : cases) {
-        const QString out = settings::ComposeFormExt1Over(stored, c, k.shown);
-        EXPECT_EQ(out.size(), 50);
-        EXPECT_EQ(out.left(21), QString::fromLatin1(k.expected));
-        EXPECT_EQ(out.mid(21), QString(29, QLatin1Char(' ')));   // past the stored string, and 26-50
+        SCOPED_TRACE(k.expected);
+        EXPECT_EQ(settings::ComposeFormExt1Over(QString::fromLatin1(k.stored), c, k.shown), QString::fromLatin1(k.expected));
     }
 }
 
@@ -346,6 +345,88 @@ TEST_F(FormSettingTest, ACatalogueWithoutMenuItemsSaysSoAndSaveAsksForAnItem)
     EXPECT_EQ(w.lstFrmSet->count(), 0);
     boxes.Expect(QStringLiteral("Select one item form list "));
     w.cmdsave->click();
+}
+
+} // namespace formsetting_test
+
+namespace formsetting_test {
+
+// The wholesale item's tax position changed by keys in its dropped list and saved with Alt+S:
+// the stored string changes at position 4 alone; its characters at 3 and 7 to 9 and its length
+// stay as stored ("112221222221000020020").
+TEST_F(FormSettingTest, ATaxPositionChangedByKeysWritesThatPositionAlone)
+{
+    lib::InstallKeyConventions(*qApp);
+    settings::frmFormSetting& w = open();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_EQ(w.lstFrmSet->currentItem()->text(), QStringLiteral("Sales Invoice - Wholesale"));
+    ASSERT_EQ(w.cboTaxOpt->currentText(), QStringLiteral("Tax in products"));
+    w.cboTaxOpt->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w.cboTaxOpt->view()->isVisible());
+    QTest::keyClick(w.cboTaxOpt->view(), Qt::Key_Up);
+    QTest::keyClick(w.cboTaxOpt->view(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.cboTaxOpt->currentText(), QStringLiteral("Tax in footer."));
+    boxes.Expect(QString::fromLatin1(settings::kFormSavedText));
+    boxes.Expect(settings::FormSavedHelpText());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    lib::RemoveKeyConventions(*qApp);
+    EXPECT_EQ(boxes.Texts().size(), 2);
+    EXPECT_EQ(row(QStringLiteral("mnuSales1")).ext1, QStringLiteral("112121222221000020020"));
+    EXPECT_EQ(settings::ReadFormOpts(QStringLiteral("frmSalesBill")).Digit(settings::formopt::kTaxPos), 1);
+}
+
+// Opened in the main window at its own size, every panel shows each of its controls whole:
+// none shorter or narrower than it needs, none over another. The pictures go to the build
+// folder (frmFormSetting-<item>.png).
+TEST_F(FormSettingTest, EachPanelIsReadableAtTheOpeningSize)
+{
+    shell::FormRegistry& forms = shell::FormRegistry::global();
+    forms.Register(QStringLiteral("frmFormSetting"), [] { return new settings::frmFormSetting; });
+    QMainWindow main;
+    auto* area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    main.resize(1280, 900);
+    forms.SetMdiArea(area);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    auto* w = qobject_cast<settings::frmFormSetting*>(forms.Open(shell::OpenRequest(QStringLiteral("frmFormSetting"))));
+    ASSERT_NE(w, nullptr);
+    // It opens inside the main window at the size its largest panel needs, and keeps it.
+    const QSize opening = w->size();
+    EXPECT_TRUE(area->rect().contains(QRect(w->mapTo(area, QPoint(0, 0)), opening)));
+
+    const auto shownControls = [w] {
+        QList<QWidget*> out;
+        for (QWidget* c : testsupport::Controls(w))
+            if (c->isVisibleTo(w) && !qobject_cast<QGroupBox*>(c->parentWidget()))
+                out << c;
+        return out;
+    };
+    for (const char* item : {"Sales Invoice - Standard", "Purchase", "Sales Invoice - Retail", "Delivery Challan"}) {
+        SCOPED_TRACE(item);
+        const auto found = w->lstFrmSet->findItems(QString::fromLatin1(item), Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        w->lstFrmSet->setCurrentItem(found.first());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w->size(), opening);
+        const QList<QWidget*> controls = shownControls();
+        testsupport::ExpectPictureShows(w, QStringLiteral("frmFormSetting-") + QString::fromLatin1(item).remove(QLatin1Char(' ')),
+                                        controls);
+        for (QWidget* c : controls) {
+            const QSize need = c->minimumSizeHint();
+            EXPECT_GE(c->height(), need.height()) << c->objectName().toStdString() << " is squashed";
+            EXPECT_GE(c->width(), need.width()) << c->objectName().toStdString() << " is cut";
+            const QRect area(c->mapTo(w, QPoint(0, 0)), c->size());
+            for (QWidget* other : controls)
+                if (other != c && !other->isAncestorOf(c) && !c->isAncestorOf(other))
+                    EXPECT_FALSE(area.intersects(QRect(other->mapTo(w, QPoint(0, 0)), other->size())))
+                        << c->objectName().toStdString() << " lies over " << other->objectName().toStdString();
+        }
+    }
 }
 
 } // namespace formsetting_test

@@ -3,6 +3,7 @@
 // printer boxes, the heading lines and the folder list.
 
 #include "lib/KeyConventions.h"
+#include "platform/sys/ProgramFolder.h"
 #include "settings/RegisterForms.h"
 #include "settings/frmLclCostSet.h"
 #include "settings/frmPrdSet.h"
@@ -17,6 +18,8 @@
 #include <QAbstractItemView>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -112,11 +115,13 @@ TEST_F(PrdSetTest, CaptionsTabsAndLists)
 TEST_F(PrdSetTest, NewCompanyOpensWithItsDefaultsAndSavesThem)
 {
     frmPrdSet& f = open();
-    EXPECT_EQ(checkStates(f), (QStringList{"ChDupPrd+", "ChEnbNoCtrl-", "ChPrdCode+", "ChRound-", "ChkPrn-",
-                                           "ChkPurRate-", "OptMstRate", "chkUpRatePrty-"}));
+    // The sales rate shows the pick-up the sales invoice makes of a string without position 18.
+    // So does the printer: the system's default one ("Billing"), which its text printing takes.
+    EXPECT_EQ(checkStates(f), (QStringList{"ChDupPrd+", "ChEnbNoCtrl-", "ChPrdCode+", "ChRound-", "ChkPrn+",
+                                           "ChkPurRate-", "OptMstRate", "chkUpRatePrty-", "optFromPur"}));
     EXPECT_FALSE(f.CboRound->isEnabled());
     EXPECT_FALSE(f.CboRndStyle->isEnabled());
-    EXPECT_EQ(f.CboPrinter->currentIndex(), -1);
+    EXPECT_EQ(f.CboPrinter->currentText(), "Billing");
     EXPECT_EQ(f.TxtFldr->text(), "");
     EXPECT_TRUE(boxes.boxes().isEmpty());
 
@@ -134,7 +139,8 @@ TEST_F(PrdSetTest, ShowsEachStoredPosition)
         const char* res1;
         QStringList states;
     };
-    const QStringList base{"ChDupPrd+", "ChEnbNoCtrl-", "ChPrdCode+", "ChRound-", "ChkPrn-", "ChkPurRate-", "chkUpRatePrty-"};
+    // Without a printer row the default printer is shown, so "Default Printer" is ticked.
+    const QStringList base{"ChDupPrd+", "ChEnbNoCtrl-", "ChPrdCode+", "ChRound-", "ChkPrn+", "ChkPurRate-", "chkUpRatePrty-"};
     auto with = [&](QStringList changes) {
         QStringList out = base;
         for (const QString& c : changes) {
@@ -149,17 +155,19 @@ TEST_F(PrdSetTest, ShowsEachStoredPosition)
         return out;
     };
     const std::vector<Case> cases = {
-        {"1", with({"ChPrdCode-", "OptMstRate"})},
-        {"01", with({"ChEnbNoCtrl+", "OptMstRate"})},
-        {"001", with({"ChkPurRate+", "OptMstRate"})},
-        {"0000001", with({"ChDupPrd-", "OptMstRate"})},
-        {"00000000001", with({"OptPurRate"})},
-        {"000000000021", with({"OptMstRate", "optPrdCode7"})},
-        {"000000000023", with({"OptMstRate", "optPrdCode8"})},
-        {"000000000022", with({"OptMstRate", "optPrdCodeNo"})},
+        {"1", with({"ChPrdCode-", "OptMstRate", "optFromPur"})},
+        {"01", with({"ChEnbNoCtrl+", "OptMstRate", "optFromPur"})},
+        {"001", with({"ChkPurRate+", "OptMstRate", "optFromPur"})},
+        {"0000001", with({"ChDupPrd-", "OptMstRate", "optFromPur"})},
+        {"00000000001", with({"OptPurRate", "optFromPur"})},
+        {"000000000021", with({"OptMstRate", "optPrdCode7", "optFromPur"})},
+        {"000000000023", with({"OptMstRate", "optPrdCode8", "optFromPur"})},
+        {"000000000022", with({"OptMstRate", "optPrdCodeNo", "optFromPur"})},
         {"000000000000000009", with({"OptMstRate", "optRateSys7"})},
         {"00000000000000000A", with({"OptMstRate", "optRateSys8"})},
         {"000000000000000000", with({"OptMstRate", "optFromPur"})},
+        // Any other character at 18 is the rate from the purchase too: what the sales invoice does.
+        {"00000000000000000B", with({"OptMstRate", "optFromPur"})},
         {"000000000000000000000001", with({"OptMstRate", "optFromPur", "chkUpRatePrty+"})},
         {"00000000000000000000000000000000000", with({"OptMstRate", "optFromPur", "optPrnTxt"})},
         {"00000000000000000000000000000000001", with({"OptMstRate", "optFromPur", "optPrnWP"})},
@@ -312,6 +320,7 @@ TEST_F(PrdSetTest, AStoredPrinterNotInstalledIsReported)
 TEST_F(PrdSetTest, SaveChecksShowTheirTabAndStop)
 {
     frmPrdSet& f = open();
+    f.CboPrinter->setCurrentIndex(-1);
     f.SSTab1->setCurrentIndex(3);
     EXPECT_EQ(save(), QStringList{"Select Printer Nmae"});
     EXPECT_EQ(boxes.Last().title, "Message");
@@ -520,4 +529,57 @@ TEST_F(PrdSetTest, EachTabShowsAllItsControls)
         testsupport::ExpectPictureShows(&f, QStringLiteral("frmPrdSet-%1").arg(tab),
                                         controls + QList<QWidget*>{f.SSTab1->tabBar(), f.cmdSave, f.cmdCancel});
     }
+}
+
+// The trial's path: a new company's preferences, Alt+P to the printer tab, its printer list
+// dropped open, then a click on "C&omputer Wise Setting". The list shows the printer
+// text printing takes (the default one), so closing it keeps that choice and Save stores it;
+// the per-computer window proposes this computer's name.
+TEST_F(PrdSetTest, TheComputerWiseSettingKeepsThePrinterChoice)
+{
+    const sys::ComputerNameSource previousName = sys::SetComputerNameSource([] { return QStringLiteral("COUNTER-2"); });
+    lib::InstallKeyConventions(*qApp);
+    shell::FormRegistry& forms = shell::FormRegistry::global();
+    settings::RegisterForms(forms);
+    QMainWindow main;
+    auto* area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    main.resize(1200, 800);
+    forms.SetMdiArea(area);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    // Keys go where the program gets them: to an open list first, else to the focused control.
+    const auto key = [](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* popup = QApplication::activePopupWidget();
+        QTest::keyClick(popup ? popup : QApplication::focusWidget(), k, modifiers);
+        QCoreApplication::processEvents();
+    };
+
+    auto* f = qobject_cast<frmPrdSet*>(forms.Open(shell::OpenRequest(QStringLiteral("frmPrdSet"))));
+    ASSERT_NE(f, nullptr);
+    key(Qt::Key_P, Qt::AltModifier);   // " &Printer / Other"
+    ASSERT_EQ(f->SSTab1->currentIndex(), 1);
+    EXPECT_EQ(f->CboPrinter->currentText(), QStringLiteral("Billing"));
+    f->CboPrinter->setFocus(Qt::TabFocusReason);   // the list drops open, its choice highlighted
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(f->CboPrinter->view()->isVisible());
+
+    // A click on "C&omputer Wise Setting" while the list is open closes it and opens the window.
+    QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {}, f->cmdCompSet->mapTo(&main, f->cmdCompSet->rect().center()));
+    QCoreApplication::processEvents();
+    auto* local = qobject_cast<settings::frmLclCostSet*>(forms.Instance(QStringLiteral("frmLclCostSet")));
+    ASSERT_NE(local, nullptr);
+    EXPECT_EQ(local->TxtComp->text(), QStringLiteral("COUNTER-2"));
+    EXPECT_EQ(f->CboPrinter->currentText(), QStringLiteral("Billing"));
+    QPointer<QWidget> closed(local);
+    local->cmdClose->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(!closed || !closed->isVisible());
+    EXPECT_EQ(f->CboPrinter->currentText(), QStringLiteral("Billing"));
+
+    boxes.Expect(QStringLiteral("Settings Saved"));
+    f->cmdSave->click();
+    lib::RemoveKeyConventions(*qApp);
+    sys::SetComputerNameSource(previousName);
+    EXPECT_EQ(scalar("X1.sdb", "select PrintName from PrintSet where NewId = 1").toString(), "Billing");
 }

@@ -69,13 +69,13 @@ TEST_F(LclCostSetTest, SavedOnOneComputerIsShownToItUnderAnyCaseAndTheWindowClos
 {
     settings::frmLclCostSet& w = open();
     EXPECT_EQ(w.Caption(), QStringLiteral("Local Settings"));
-    EXPECT_EQ(w.TxtComp->text(), QString());
+    // This computer has no row yet: its name is proposed, with no godown or cost centre.
+    EXPECT_EQ(w.TxtComp->text(), QStringLiteral("POS-1"));
     EXPECT_EQ(w.CmbGdn->currentIndex(), -1);
     EXPECT_EQ(w.CmbCost->currentIndex(), -1);
     // Every godown of the file is listed, another company's too.
     EXPECT_EQ(w.CmbGdn->count(), 3);
 
-    w.TxtComp->setText(QStringLiteral("POS-1"));
     choose(w.CmbGdn, QStringLiteral("Main Godown"));
     choose(w.CmbCost, QStringLiteral("Main Cost Centre"));
     QPointer<settings::frmLclCostSet> alive(&w);

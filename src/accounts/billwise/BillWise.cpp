@@ -52,16 +52,20 @@ AdjRow ItemRow(const db::Recordset& rs)
 }
 
 // The party's items of the side to settle, oldest first, with their adjusted sums of the
-// company and year.
+// company and year. The document's own items (its identity, any side: an item its save
+// releases when its side turned) are not among them: a document never settles itself.
 db::Recordset OpenItems(db::Connection& year, const DocKey& k)
 {
+    db::Params p{k.newId, k.oldId, k.actId, k.qnActEff, k.newId, k.oldId};
+    const db::Params own = IdentityParams(k, false);
+    p.insert(p.end(), own.begin(), own.end());
     return year.OpenRecordset(
         QStringLiteral("Select AgA1Id, DocDate, DocPref, DocNo, DocId, ActEffect, DocAmt, "
                        "(Select Sum(AdjAmt) from AgA2 where AgA2.NewId = ? And AgA2.OldId = ? "
                        "And AgA2.AgA1Id = AgA1.AgA1Id) as Adj "
-                       "from AgA1 where ActId = ? And ActEffect = ? And NewId = ? And OldId = ? "
-                       "order by DocDate, AgA1Id"),
-        {k.newId, k.oldId, k.actId, k.qnActEff, k.newId, k.oldId});
+                       "from AgA1 where ActId = ? And ActEffect = ? And NewId = ? And OldId = ? And Not Coalesce((") +
+            IdentityWhere(false) + QStringLiteral("), 0) order by DocDate, AgA1Id"),
+        p);
 }
 
 using lib::AccountName;

@@ -6,6 +6,7 @@
 #include "lib/LibErrors.h"
 #include "lib/LibFormState.h"
 #include "lib/LibFun01.h"
+#include "lib/QAUtil01.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MsgBox.h"
@@ -98,8 +99,6 @@ BillWiseReportFrame::BillWiseReportFrame(Choice choice, bool fromDate, QWidget* 
     outer->insertWidget(3, frPrMode);
     outer->insertWidget(4, pg);
 
-    shell::RefuseApostrophe(txtActCode);
-    shell::RefuseApostrophe(cmbActName);
     shell::ValidateOnLeave(txtActCode, [this] { return txtActCode_Validate(); });
     shell::ValidateOnLeave(cmbActName, [this] { return cmbActName_Validate(); });
     for (QRadioButton* o : {optScreen, optPrinter, optFile})
@@ -257,9 +256,10 @@ bool BillWiseReportFrame::Lookup(bool byCode)
     }
     ui::SetTag(txtActCode, QString::number(found.id));
     ui::SetTag(cmbActName, QString::number(found.grp));
-    if (byCode)
-        cmbActName->setEditText(found.name);
-    else
+    // The list shows the account found as its current item, so dropped open it highlights
+    // that account and Enter there keeps it.
+    lib::ShowFoundItem(cmbActName, std::int32_t(found.id), found.name);
+    if (!byCode)
         txtActCode->setText(found.code);
     return true;
 }

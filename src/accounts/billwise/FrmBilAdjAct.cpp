@@ -185,9 +185,9 @@ FrmBilAdjAct::FrmBilAdjAct(QWidget* parent) : ui::Form(parent)
     setTabOrder(CmdAdjust, CmdRemove);
     setTabOrder(CmdRemove, CmdClose);
 
-    for (QWidget* box : {static_cast<QWidget*>(TxtParty), static_cast<QWidget*>(CboParty),
-                         static_cast<QWidget*>(TxtDr), static_cast<QWidget*>(txtGrid)})
-        shell::RefuseApostrophe(box);
+    // The party boxes take the apostrophe of a name (D'SOUZA TRADERS): the look-ups bind it.
+    for (QLineEdit* editor : {TxtDr, txtGrid})
+        shell::RefuseApostrophe(editor);
     shell::ValidateOnLeave(TxtParty, [this] { return TxtParty_Validate(); });
     shell::ValidateOnLeave(CboParty, [this] { return CboParty_Validate(); });
     for (QTreeWidget* list : {LUnAdDr, LUnAdCr}) {
@@ -289,7 +289,9 @@ bool FrmBilAdjAct::TxtParty_Validate()
     const std::optional<PartyMatch> party = FindParty(true, TxtParty->text());
     if (!party)
         return false;
-    CboParty->setEditText(party->name);
+    // The name list's current item is the party found: dropped open on the way on, it
+    // highlights that party and Enter there keeps it.
+    lib::ShowFoundItem(CboParty, party->actId, party->name);
     ShowPartyFound(party->actId);
     return true;
 }
@@ -304,6 +306,7 @@ bool FrmBilAdjAct::CboParty_Validate()
     const std::optional<PartyMatch> party = FindParty(false, CboParty->currentText());
     if (!party)
         return false;
+    lib::ShowFoundItem(CboParty, party->actId, party->name);
     TxtParty->setText(party->code);
     ShowPartyFound(party->actId);
     return true;

@@ -25,7 +25,7 @@ namespace {
 
 const QString kOpBalValidation = QStringLiteral("Validation message");
 
-QLabel* TotalLabel(QWidget* parent, const char* name)
+QLabel* BalanceLabel(QWidget* parent, const char* name)
 {
     auto* l = new QLabel(AmtText(0), parent);
     l->setObjectName(QString::fromLatin1(name));
@@ -51,9 +51,9 @@ FrmOpenBal::FrmOpenBal(QWidget* parent) : ui::Form(parent)
     CboCost->setMinimumWidth(ui::TwipsToPixels(3000));
     txtOpStkVal = new QLineEdit(this);
     txtOpStkVal->setObjectName(QStringLiteral("txtOpStkVal"));
-    lblDrTotal = TotalLabel(this, "lblDrTotal");
-    lblCrTotal = TotalLabel(this, "lblCrTotal");
-    lblOpDiff = TotalLabel(this, "lblOpDiff");
+    lblDrTotal = BalanceLabel(this, "lblDrTotal");
+    lblCrTotal = BalanceLabel(this, "lblCrTotal");
+    lblOpDiff = BalanceLabel(this, "lblOpDiff");
     lblOpDiff->setText(lib::FmtDrCr(0));
     pg = new QProgressBar(this);
     pg->setObjectName(QStringLiteral("pg"));
@@ -275,10 +275,8 @@ void FrmOpenBal::CellEdited(size_t line, OpBalCol col)
 
 void FrmOpenBal::GridKeyPress(int& key)
 {
-    if (key == 39) {   // the apostrophe
-        key = 0;
-        return;
-    }
+    // An apostrophe is typed as any other character: an account's name may hold one, and every
+    // look-up binds what is typed.
     const std::optional<OpBalCol> c = binding_->ColAt(FG->Col());
     if (!c || key == 13)
         return;
@@ -315,7 +313,11 @@ bool FrmOpenBal::cmdSave_Click()
         if (l.actId > 0)
             save.lines.push_back(l);
     save.stockText = txtOpStkVal->text();
-    const lib::Result<> r = SaveOpeningBalances(s.cnYear, s.cnMaster, save);
+    // Each party's opening item in the bill-wise window first, then the one save.
+    const std::optional<std::vector<OpeningItemRows>> items = SettleOpeningItems(save);
+    if (!items)
+        return false;
+    const lib::Result<> r = SaveOpeningBalances(s.cnYear, s.cnMaster, save, *items);
     if (!r) {
         lib::ShowRefusal(this, r.refusal());
         return false;

@@ -1,7 +1,8 @@
 #pragma once
 // "Account Opening Balance": the opening balances of one cost centre (OpeningBalances.h). S&how
 // loads the cost centre chosen; the grid takes the accounts by code or name with their amounts,
-// Dr/Cr and remarks; &Save replaces the cost centre's rows (enabled once a cost centre is shown).
+// Dr/Cr and remarks; &Save (enabled once a cost centre is shown) shows the bill-wise window for
+// each party whose opening item changes, then replaces the cost centre's rows.
 
 #include "accounts/billwise/OpeningBalances.h"
 #include "platform/ui/FlexGridBindingFwd.h"

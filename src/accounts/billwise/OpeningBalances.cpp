@@ -1,9 +1,12 @@
 #include "accounts/billwise/OpeningBalances.h"
 
+#include "lib/AppState.h"
+#include "lib/LibErrors.h"
 #include "lib/LibFun01.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/MsgBox.h"
 
 #include <set>
 
@@ -41,9 +44,8 @@ void AddRow(db::Connection& year, const OpBalSave& s, std::int32_t costId, std::
                  {id, s.newId, s.oldId, s.locId, costId, s.userId, s.sttsId, s.yearStart, actId, amount, remark});
 }
 
-// The party's opening item: removed, then made again from the net of its rows of every cost
-// centre, allocated against its open items of the other side.
-lib::Result<> RenewOpeningItem(db::Connection& year, db::Connection& master, const OpBalSave& s, std::int32_t actId)
+// The party's opening identity with the side and amount of its net.
+DocKey OpeningKey(const OpBalSave& s, std::int32_t actId, Paise net)
 {
     DocKey k;
     k.newId = s.newId;
@@ -55,22 +57,110 @@ lib::Result<> RenewOpeningItem(db::Connection& year, db::Connection& master, con
     k.docDate = s.yearStart;
     k.dueDate = s.today;
     k.file1Id = 0;
-    if (lib::Result<> r = ReleaseDocItems(year, k); !r)
-        return r;
-    const Paise net = ToPaise(
-        lib::GetScalarOrThrow(year, QStringLiteral("Select Sum(OpAmt) from OpBal where ActId = ? And NewId = ? And OldId = ?"),
-                              {actId, s.newId, s.oldId})
-            .toDouble());
-    if (net == 0)
-        return {};
     k.svActEff = net < 0 ? kCredit : kDebit;
     k.qnActEff = net < 0 ? kDebit : kCredit;
     k.amount = net < 0 ? -net : net;
-    const AdjDoc doc = ListOpenItems(year, master, k);
-    return SaveAdjustments(year, doc);
+    return k;
+}
+
+std::int32_t CostCentreOf(const OpBalSave& s)
+{
+    return s.costId > 0 ? s.costId : 1;
+}
+
+// The parties of the cost centre's stored rows.
+std::set<std::int32_t> StoredParties(db::Connection& year, const OpBalSave& s)
+{
+    std::set<std::int32_t> parties;
+    for (db::Recordset rs = year.OpenRecordset(QStringLiteral("Select ActId from OpBal where NewId = ? And OldId = ? And "
+                                                              "CostId = ? And ActId <> 13 And ActId <> 14"),
+                                               {s.newId, s.oldId, CostCentreOf(s)});
+         !rs.EOF_(); rs.MoveNext())
+        parties.insert(std::int32_t(rs[0].toInt()));
+    return parties;
+}
+
+// Those parties with the parties of the lines: the parties whose opening items the save renews
+// once those that keep no bill-wise items are left out, in account order.
+std::vector<std::int32_t> RenewedParties(db::Connection& year, db::Connection& master, const OpBalSave& s)
+{
+    std::set<std::int32_t> parties = StoredParties(year, s);
+    for (const OpBalLine& l : s.lines)
+        if (l.actId > 0)
+            parties.insert(l.actId);
+    std::vector<std::int32_t> out;
+    for (const std::int32_t actId : parties)
+        if (KeepsBillWise(master, actId))
+            out.push_back(actId);
+    return out;
+}
+
+Paise SumOpAmt(db::Connection& year, const QString& where, const db::Params& params)
+{
+    return ToPaise(lib::GetScalarOrThrow(year, QStringLiteral("Select Sum(OpAmt) from OpBal where ") + where, params).toDouble());
+}
+
+lib::Refusal ChangedRefusal()
+{
+    return lib::Refuse(kOpBalChangedText, QStringLiteral("Informative message"), ui::vbExclamation);
 }
 
 } // namespace
+
+std::vector<OpeningItem> OpeningItems(db::Connection& year, db::Connection& master, const OpBalSave& s)
+{
+    std::vector<OpeningItem> items;
+    for (const std::int32_t actId : RenewedParties(year, master, s)) {
+        // The net once the save's lines replace the cost centre's rows.
+        Paise net = SumOpAmt(year, QStringLiteral("ActId = ? And NewId = ? And OldId = ? And CostId <> ?"),
+                             {actId, s.newId, s.oldId, CostCentreOf(s)});
+        for (const OpBalLine& l : s.lines)
+            if (l.actId == actId)
+                net += ToPaise(l.Signed());
+        OpeningItem item;
+        item.key = OpeningKey(s, actId, net);
+        for (db::Recordset rs = year.OpenRecordset(
+                 QStringLiteral("Select Distinct ActEffect from AgA1 where NewId = ? And OldId = ? And LocId = ? And "
+                                "DocId = -1 And DocNo = 0 And ActId = ? And ") +
+                     PrefixCondition(),
+                 {s.newId, s.oldId, s.locId, actId, PrefixKey(QString())});
+             !rs.EOF_(); rs.MoveNext()) {
+            item.saved = true;
+            const QString side = rs[0].toString();
+            if (side != item.key.svActEff)
+                item.otherSide = side;
+        }
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+std::optional<std::vector<OpeningItemRows>> SettleOpeningItems(const OpBalSave& save)
+{
+    lib::AppState& st = App::state();
+    const StepReadFailure box = [](const lib::LibError& e) { lib::ShowNamedInfoBox(QStringLiteral("Saving"), e); };
+    std::vector<OpeningItem> items;
+    if (const auto err = lib::Attempt([&] { items = OpeningItems(st.cnYear, st.cnMaster, save); })) {
+        box(*err);
+        return std::nullopt;
+    }
+    std::vector<OpeningItemRows> settled;
+    for (const OpeningItem& item : items) {
+        OpeningItemRows r{item, {}};
+        if (item.key.amount == 0) {
+            if (item.saved)
+                r.rows.release = item.key;   // the party's item goes; nothing to settle
+        } else {
+            std::optional<BillWiseRows> rows =
+                GatherBillWise(BillWiseSide{item.key, !item.saved, item.key.actId, item.otherSide}, box);
+            if (!rows)
+                return std::nullopt;
+            r.rows = std::move(*rows);
+        }
+        settled.push_back(std::move(r));
+    }
+    return settled;
+}
 
 OpTotals CalcOpTotals(const std::vector<OpBalLine>& lines, const QString& stockText)
 {
@@ -171,20 +261,18 @@ QString OpStockValue(db::Connection& year, std::int32_t newId, std::int32_t oldI
     return v.isNull() ? QString() : lib::NumText(v.toDouble());
 }
 
-lib::Result<> SaveOpeningBalances(db::Connection& year, db::Connection& master, const OpBalSave& s)
+lib::Result<> SaveOpeningBalances(db::Connection& year, db::Connection& master, const OpBalSave& s,
+                                  const std::vector<OpeningItemRows>& items)
 {
     try {
         db::Transaction tr(year);
-        const std::int32_t costId = s.costId > 0 ? s.costId : 1;
+        const std::int32_t costId = CostCentreOf(s);
 
-        // The parties whose opening item may change: those the cost centre had and has.
-        std::set<std::int32_t> parties;
-        for (db::Recordset rs = year.OpenRecordset(QStringLiteral("Select ActId from OpBal where NewId = ? And "
-                                                                  "OldId = ? And CostId = ? And ActId <> 13 And "
-                                                                  "ActId <> 14"),
-                                                   {s.newId, s.oldId, costId});
-             !rs.EOF_(); rs.MoveNext())
-            parties.insert(std::int32_t(rs[0].toInt()));
+        // The parties whose opening items change, read under the write lock: the items settled
+        // before must be theirs, with the nets the save makes.
+        const std::vector<std::int32_t> parties = RenewedParties(year, master, s);
+        if (parties.size() != items.size())
+            return ChangedRefusal();
 
         year.Execute(QStringLiteral("Delete from OpBal where NewId = ? And OldId = ? And CostId = ?"),
                      {s.newId, s.oldId, costId});
@@ -192,7 +280,6 @@ lib::Result<> SaveOpeningBalances(db::Connection& year, db::Connection& master, 
             if (l.actId <= 0)
                 continue;
             AddRow(year, s, costId, l.actId, ToRupees(ToPaise(l.Signed())), l.remark);
-            parties.insert(l.actId);
         }
         const OpTotals t = CalcOpTotals(s.lines, s.stockText);
         if (ToPaise(t.diff) != 0)
@@ -201,13 +288,19 @@ lib::Result<> SaveOpeningBalances(db::Connection& year, db::Connection& master, 
         if (stock != 0)
             AddRow(year, s, costId, kStockAccount, ToRupees(stock), QString());
 
-        for (const std::int32_t actId : parties) {
-            if (!KeepsBillWise(master, actId))
-                continue;
-            if (lib::Result<> r = RenewOpeningItem(year, master, s, actId); !r) {
-                if (r.refusal().error)
-                    return OpBalErrorRefusal(*r.refusal().error);
-                return r;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const OpeningItemRows& it = items[i];
+            const DocKey now = OpeningKey(s, parties[i],
+                                          SumOpAmt(year, QStringLiteral("ActId = ? And NewId = ? And OldId = ?"),
+                                                   {parties[i], s.newId, s.oldId}));
+            const DocKey& settled = it.item.key;
+            if (settled.actId != now.actId || settled.amount != now.amount ||
+                (now.amount != 0 && settled.svActEff != now.svActEff))
+                return ChangedRefusal();
+            if (const std::optional<lib::Refusal> refused = SaveBillWise(year, it.rows, settled)) {
+                if (refused->error)
+                    return OpBalErrorRefusal(*refused->error);
+                return *refused;
             }
         }
         tr.Commit();

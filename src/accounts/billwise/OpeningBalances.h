@@ -6,11 +6,19 @@
 // its opening bill-wise item (DocId -1, no prefix, number 0), carrying the net of its rows of
 // every cost centre.
 //
-// The save replaces the cost centre's rows and renews the opening items of the parties it
-// touches in one transaction on the year file; the bill-wise service runs inside it, each
-// item allocated oldest first against the party's open items of the other side.
+// A save of a cost centre renews the opening items of the parties it had and has. Each one is
+// settled first in the bill-wise window (the shared bill-wise step, BillWiseStep.h), one party
+// after another, while no transaction is open: a new item lists the party's open items of the
+// other side allocated oldest first, an item saved before its own allocations as stored. Then
+// one transaction on the year file replaces the cost centre's rows and writes every party's
+// rows as settled:
+//
+//   std::optional<std::vector<OpeningItemRows>> items = SettleOpeningItems(save);
+//   if (!items) return;                                        // its box was shown
+//   lib::Result<> r = SaveOpeningBalances(year, master, save, *items);
 
 #include "accounts/billwise/BillWise.h"
+#include "accounts/billwise/BillWiseStep.h"
 #include "lib/Result.h"
 
 #include <QDate>
@@ -98,11 +106,48 @@ struct OpBalSave {
 
 // Titles of the save's boxes.
 inline const QString kOpBalSavedText = QStringLiteral("Records Saved.");
+// The refusal of a save whose parties' balances another computer changed after they were
+// settled.
+inline const QString kOpBalChangedText =
+    QStringLiteral("The opening balances of these parties were changed on another computer meanwhile. "
+                   "Please show the cost centre again and save it.");
+
+// The opening item of a party that keeps bill-wise items, as the save of a cost centre makes it.
+struct OpeningItem {
+    // The party's opening identity (DocId -1, no prefix, number 0, the year's first day, due
+    // today) with the side and amount of the net of its rows of every cost centre once the
+    // cost centre's rows are the save's; amount 0: the party has no opening item then.
+    DocKey key;
+    // It has an opening item now (of either side).
+    bool saved = false;
+    // The side of the item it has now when that is not the key's side (the item is released
+    // and made anew); "" when it has none or only the key's side.
+    QString otherSide;
+};
+
+// The parties whose opening items a save renews: each party of the cost centre's stored rows
+// and of the save's lines that keeps bill-wise items, in account order. Read before the save,
+// with no transaction open. Throws db::DbError.
+std::vector<OpeningItem> OpeningItems(db::Connection& year, db::Connection& master, const OpBalSave& save);
+
+// A party's opening item with its bill-wise rows as settled.
+struct OpeningItemRows {
+    OpeningItem item;
+    BillWiseRows rows;
+};
+
+// Before the save, with no transaction open: OpeningItems, each with a net settled in the
+// bill-wise window (modal, one party after another; an item saved before and now 0 is released
+// without it). Nothing when a read failed or a listing was refused (the box is shown).
+std::optional<std::vector<OpeningItemRows>> SettleOpeningItems(const OpBalSave& save);
 
 // Replaces the cost centre's rows by the lines, the row of account 13 (when the difference is
-// not 0) and of account 14 (when the stock value is above 0), and renews the opening item of
-// every party the cost centre had or has. One transaction: a failure leaves the previous rows
-// and comes back as the save's refusal.
-lib::Result<> SaveOpeningBalances(db::Connection& year, db::Connection& master, const OpBalSave& save);
+// not 0) and of account 14 (when the stock value is above 0), and writes the settled opening
+// items. One transaction: a failure leaves the previous rows and comes back as the save's
+// refusal. The parties and their nets are read again inside it: items that no longer match
+// (another computer changed the balances since they were settled) are refused with
+// kOpBalChangedText and nothing is written.
+lib::Result<> SaveOpeningBalances(db::Connection& year, db::Connection& master, const OpBalSave& save,
+                                  const std::vector<OpeningItemRows>& items);
 
 } // namespace billwise

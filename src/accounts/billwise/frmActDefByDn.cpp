@@ -3,6 +3,7 @@
 #include "accounts/billwise/ByeDownDefinitions.h"
 #include "lib/AppState.h"
 #include "lib/LibErrors.h"
+#include "lib/QAUtil01.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Tag.h"
@@ -102,8 +103,6 @@ frmActDefByDn::frmActDefByDn(QWidget* parent) : ui::Form(parent)
     layout->addLayout(form);
     layout->addLayout(buttons);
 
-    for (QWidget* w : std::initializer_list<QWidget*>{txtActGrp, cmbActName, txtByDnAct, cmbByDnAct, txtOwnAct, cmbOwnAct})
-        shell::RefuseApostrophe(w);
     shell::ValidateOnLeave(txtActGrp, [this] { return txtActGrp_Validate(); });
     shell::ValidateOnLeave(cmbActName, [this] { return cmbActName_Validate(); });
     shell::ValidateOnLeave(txtByDnAct, [this] { return txtByDnAct_Validate(); });
@@ -196,7 +195,7 @@ bool frmActDefByDn::txtActGrp_Validate()
         return false;
     }
     ui::SetTag(txtActGrp, QString::number(g->id));
-    cmbActName->setEditText(g->name);
+    lib::ShowFoundItem(cmbActName, g->id, g->name);
     FillAccounts(g->id);
     ShowByDn(0);
     return true;
@@ -272,9 +271,8 @@ bool ValidateAccountPair(QLineEdit* code, QComboBox* name, bool byCode, const QS
         return false;
     }
     ui::SetTag(code, QString::number(found->account.id));
-    if (byCode)
-        name->setEditText(found->account.name);
-    else
+    lib::ShowFoundItem(name, found->account.id, found->account.name);
+    if (!byCode)
         code->setText(found->account.code);
     return true;
 }

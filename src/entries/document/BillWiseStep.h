@@ -1,63 +1,27 @@
 #pragma once
-// The bill-wise step of an entry document's save (accounts/billwise): for each party the
-// document posts to, the party's open items allocated in the bill-wise window before the save,
-// while no transaction is open, and the rows written inside the save's transaction with the
-// number and voucher the document takes there, so a document and its bill-wise rows are
-// committed together or not at all.
-//
-// A party is one side of the document: the debit side settles the party's credit items (a
-// sales bill, a payment), the credit side its debit items (a purchase, a receipt). A document
-// with two parties (a journal, a transfer between parties) takes the step once per side and
-// writes both:
+// The bill-wise step of an entry document's save: the shared step of accounts/billwise
+// (BillWiseStep.h there, which the opening balances take too), with the entry windows' box of
+// a failed read. For each party the document posts to, the party's open items are allocated
+// in the bill-wise window before the save, while no transaction is open, and the rows are
+// written inside the save's transaction with the number and voucher the document takes there:
 //
 //   std::optional<BillWiseRows> dr = GatherBillWise({debitKey, isNew, savedDebitActId});
 //   if (!dr) return;                                   // its box was shown
 //   std::optional<BillWiseRows> cr = GatherBillWise({creditKey, isNew, savedCreditActId});
 //   if (!cr) return;
 //   ... inside the save:  SaveBillWise(cn, *dr, finalKey); SaveBillWise(cn, *cr, finalKey);
-//
-// An account of a cash, bank, income, expense, sales or purchase group keeps no items
-// (billwise::KeepsBillWise): the step passes over it without the window.
 
-#include "accounts/billwise/BillWise.h"
+#include "accounts/billwise/BillWiseStep.h"
 
 #include <optional>
 
 namespace entries {
 
-// One side of a document as the step takes it.
-struct BillWiseSide {
-    // The document under its party as it stands: the party, its own side and the side it
-    // settles, the document's identity, voucher and party amount.
-    billwise::DocKey key;
-    // A document being entered (the window lists the open items allocated), else a saved one
-    // being edited (its own allocations listed).
-    bool newDocument = true;
-    // An edited document: the party it was saved under on this side (0 none).
-    std::int32_t savedActId = 0;
-};
+using billwise::BillWiseRows;
+using billwise::BillWiseSide;
+using billwise::SaveBillWise;
 
-// What a save writes of one side's bill-wise rows, settled before it.
-struct BillWiseRows {
-    // An edited document whose party changed: the rows it keeps under the old party, released.
-    std::optional<billwise::DocKey> release;
-    // The party's rows as settled: a new document's allocation, or an edited one's.
-    std::optional<billwise::AdjDoc> doc;
-    // The edited document no longer covers what others applied to it: its rows are shrunk
-    // without the window.
-    bool shrink = false;
-};
-
-// Before the save's transaction: the side's release, and for a party that keeps bill-wise
-// items the bill-wise window shown modally (deferred: it writes nothing). Nothing when a read
-// failed or the items could not be listed; the box ("(Saving): " and the error, or the
-// listing's refusal) is shown then, and the save does not go on.
+// billwise::GatherBillWise with the box "(Saving): <number> <description>" of a failed read.
 std::optional<BillWiseRows> GatherBillWise(const BillWiseSide& side);
-
-// Inside the save's transaction: the release, then the party's rows under the document's final
-// identity (company, year, location, type, prefix, number, dates and voucher of `final`; the
-// party, sides and amount stay as gathered). A refusal carries the bill-wise save's box.
-std::optional<lib::Refusal> SaveBillWise(db::Connection& year, const BillWiseRows& rows,
-                                         const billwise::DocKey& final);
 
 } // namespace entries

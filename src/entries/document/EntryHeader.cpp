@@ -73,8 +73,8 @@ EntryHeader::EntryHeader(QWidget* form, HeaderControls controls, HeaderSteps ste
 
 void EntryHeader::Connect()
 {
-    for (QWidget* box : std::initializer_list<QWidget*>{c_.partyCode, c_.salCode, c_.salName, c_.cost, c_.godown,
-                                                        c_.partyName, c_.area})
+    // The party boxes take the apostrophe of a name (D'SOUZA TRADERS): the look-ups bind it.
+    for (QWidget* box : std::initializer_list<QWidget*>{c_.salCode, c_.salName, c_.cost, c_.godown, c_.area})
         if (box)
             shell::RefuseApostrophe(box);
     for (QComboBox* list : {c_.salName, c_.area, c_.godown, c_.cost}) {
