@@ -59,6 +59,8 @@
 //    than ui::kLongTextChars characters is sized for its other items, and a window shown or
 //    resized larger than its room (the screen's available area, the MDI area for a
 //    sub-window) is fitted into it, over-long labels giving up their width.
+//  * Escape while a list is open (a combo box's list, a completer's) closes that list and
+//    nothing else: the window's cancel button is not pressed by it.
 //  * Popups, Qt's standard dialogs (files, message and input boxes, ...) and windows with
 //    the property "NoKeyConventions" = true are left alone.
 //
