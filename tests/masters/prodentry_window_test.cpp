@@ -8,6 +8,8 @@
 #include "masters/FrmUnitCnv.h"
 #include "platform/ui/Tag.h"
 #include "shell/CompanyOpening.h"
+#include "lib/KeyConventions.h"
+#include "support/Keyboard.h"
 #include "support/ScriptedDialogs.h"
 #include "support/OtherComputerSave.h"
 
@@ -209,6 +211,40 @@ TEST_F(ProdEntryWindowTest, F12SavesWithThePartTypedButNotLeft)
     });
     EXPECT_EQ(masterScalar(QStringLiteral("select PrdName from PrdMst")).toString(), QStringLiteral("IBUPROFEN"));
     EXPECT_EQ(conversionFor, int(masterScalar(QStringLiteral("select PrdId from PrdMst")).toInt()));
+}
+
+// Escape on a product being typed asks before the window goes (No the default, so Escape then
+// Enter keeps it); Yes closes it with nothing stored. A window left as it opened closes at
+// once, and the Cancel button never asks.
+TEST_F(ProdEntryWindowTest, EscapeAsksBeforeTheProductTypedIsThrownAway)
+{
+    lib::InstallKeyConventions(*qApp);
+    const QString exit = QStringLiteral("Are uou sure to exit?");
+    bool keptByNo = false, closedByYes = false, closedUntouched = false;
+    onAdd([&](masters::FrmProductAddMaster& w) {
+        QTest::mouseClick(w.cmbPrd[0]->lineEdit(), Qt::LeftButton);
+        testsupport::Settle();
+        testsupport::Type(QStringLiteral("IBUPROFEN"));
+        boxes.Expect(exit);   // Enter: the default button
+        testsupport::Press(Qt::Key_Escape);
+        EXPECT_EQ(boxes.Last().defaultButton, 1);
+        keptByNo = w.isVisible() && w.cmbPrd[0]->currentText() == QStringLiteral("IBUPROFEN");
+        boxes.Expect(exit, ui::vbYes);
+        testsupport::Press(Qt::Key_Escape);
+        closedByYes = !w.isVisible();
+    });
+    masters::FrmProductMaster* tree = qobject_cast<masters::FrmProductMaster*>(
+        shell::FormRegistry::global().Instance(QStringLiteral("FrmProductMaster")));
+    onEntryWindow(tree, QStringLiteral("Tablets"), tree->CmdPAdd, [&](masters::FrmProductAddMaster& w) {
+        testsupport::Press(Qt::Key_Escape);
+        closedUntouched = !w.isVisible();
+    });
+    lib::RemoveKeyConventions(*qApp);
+    EXPECT_TRUE(keptByNo);
+    EXPECT_TRUE(closedByYes);
+    EXPECT_TRUE(closedUntouched);
+    EXPECT_EQ(masterCount(QStringLiteral("PrdMst")), 0);
+    EXPECT_EQ(masterCount(QStringLiteral("PrdMst1")), 0);
 }
 
 TEST_F(ProdEntryWindowTest, PartsRefusedOrDeclinedLeaveTheNameWithoutThem)

@@ -18,6 +18,7 @@
 #include "shell/frmUserMaster.h"
 #include "shell/SubMainPharma.h"
 #include "support/CompanyFixture.h"
+#include "support/Keyboard.h"
 #include "support/QtPrinters.h"
 
 #include <QAction>
@@ -185,6 +186,54 @@ TEST_F(WindowKeysTest, EscapeCancelsAMastersEditThenClosesIt)
         EXPECT_TRUE(Gone(w));
         delete w.data();
     }
+}
+
+// An account being typed: Return walks to the group list, which drops open; the Escape that
+// closes the list leaves the account as typed. Escape with the list closed asks before the
+// typed account goes (No the default); No keeps it, Yes clears it and stores nothing.
+TEST_F(WindowKeysTest, TheEscapeThatClosesAListKeepsTheAccountTyped)
+{
+    QPointer<masters::frmActMst> w = qobject_cast<masters::frmActMst*>(
+        shell::FormRegistry::global().Open(shell::OpenRequest(QStringLiteral("frmActMst"))));
+    ASSERT_FALSE(w.isNull());
+    Activate(w);
+    w->cmdNew->click();
+    testsupport::Settle();
+    testsupport::Type(QStringLiteral("CITY HOSPITAL"));
+    testsupport::Press(Qt::Key_Return);
+    testsupport::Type(QStringLiteral("CH1"));
+    testsupport::Press(Qt::Key_Return);
+    testsupport::Settle();
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "the group list drops open";
+
+    testsupport::Press(Qt::Key_Escape);
+    testsupport::Settle();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(w->cmbGrp->hasFocus());
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join('|').toStdString();
+    EXPECT_EQ(w->txtActName->text(), QStringLiteral("CITY HOSPITAL"));
+    EXPECT_EQ(w->txtActCode->text(), QStringLiteral("CH1"));
+    EXPECT_TRUE(w->cmdSave->isEnabled());
+
+    boxes.Expect(QStringLiteral("Are uou sure to exit?"));   // Enter: the default button
+    testsupport::Press(Qt::Key_Escape);
+    EXPECT_EQ(boxes.Last().defaultButton, 1);
+    EXPECT_EQ(w->txtActName->text(), QStringLiteral("CITY HOSPITAL"));
+    EXPECT_TRUE(w->cmdSave->isEnabled());
+
+    boxes.Expect(QStringLiteral("Are uou sure to exit?"), ui::vbYes);
+    testsupport::Press(Qt::Key_Escape);
+    EXPECT_TRUE(w->txtActName->text().isEmpty());
+    EXPECT_FALSE(w->cmdSave->isEnabled());
+    EXPECT_EQ(count(master(), QStringLiteral("select count(*) from ActMst where ActName = 'CITY HOSPITAL'")), 0);
+
+    // Nothing typed: Escape cancels, then closes, without a question.
+    w->cmdNew->click();
+    testsupport::Press(Qt::Key_Escape);
+    EXPECT_FALSE(w->cmdSave->isEnabled());
+    testsupport::Press(Qt::Key_Escape);
+    EXPECT_TRUE(Gone(QPointer<QWidget>(w.data())));
+    delete w.data();
 }
 
 // Enter on a row of a list does what a double-click on it does.

@@ -169,8 +169,16 @@ void EntryWindow::Delete()
     });
 }
 
+bool EntryWindow::HoldsTypedLines() const
+{
+    return Entering() && steps_.holdsLines && steps_.holdsLines();
+}
+
 void EntryWindow::Cancel()
 {
+    if (HoldsTypedLines() &&
+        ui::MsgBox(texts_.cancelQuestion, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2) != ui::vbYes)
+        return;
     Step(QStringLiteral("Cancel Click "), [&] {
         CancelEdits();
         browse_.Close();
@@ -188,7 +196,9 @@ void EntryWindow::Cancel()
 
 void EntryWindow::Close()
 {
-    if (ui::MsgBox(QStringLiteral("Are uou sure to exit?"), ui::vbYesNo + ui::vbQuestion) == ui::vbYes)
+    // Escape by habit, then Enter, must not throw typed lines away.
+    const int keep = HoldsTypedLines() ? ui::vbDefaultButton2 : ui::vbDefaultButton1;
+    if (ui::MsgBox(QStringLiteral("Are uou sure to exit?"), ui::vbYesNo + ui::vbQuestion + keep) == ui::vbYes)
         form_->Unload();
 }
 

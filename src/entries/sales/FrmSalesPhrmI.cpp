@@ -59,6 +59,7 @@ void FrmSalesPhrmI::Form_Load()
     texts.lastOfSeries = QStringLiteral("Last Bill of the series");
     texts.firstOfSeries = QStringLiteral("First Bill of the series");
     texts.emptyTitle = QStringLiteral("Search Bill");
+    texts.cancelQuestion = QStringLiteral("Are you sure to cancel the bill? The lines typed will be lost.");
     entry_->SetDocument(intLocalDocId, std::move(texts));
     blnFirstAct = true;
     intCashActId = 0;
