@@ -38,6 +38,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/ui/ComboList.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Tag.h"
@@ -877,8 +878,8 @@ private:
                 cb,
                 [guard] {
                     if (guard && guard->isVisible() && guard->isEnabled() && HoldsFocus(guard)
-                        && !guard->view()->isVisible())
-                        guard->showPopup();
+                        && !QApplication::activePopupWidget())
+                        ui::DropList(guard);
                 },
                 Qt::QueuedConnection);
         }

@@ -25,7 +25,8 @@
 //  * A combo box drops its list open when it gets the focus by Tab, Backtab, a shortcut or
 //    setFocus(); not when the focus comes back from a popup or from another window, not on
 //    a click (the click opens it already), not when it has no items, and not with the
-//    property "NoDrop" = true. A list closed without a choice (Escape, a click elsewhere)
+//    property "NoDrop" = true. An editable combo's list follows what is typed into its box
+//    (ui::DropList: Enter takes the item the typing found, or the text as typed). A list closed without a choice (Escape, a click elsewhere)
 //    keeps the combo's choice, and a click elsewhere that closes it also reaches what was
 //    clicked: a Save clicked while the list is open saves.
 //  * Digits typed into a date box (a QDateEdit or QDateTimeEdit whose display format has a

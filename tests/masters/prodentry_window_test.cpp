@@ -247,6 +247,42 @@ TEST_F(ProdEntryWindowTest, EscapeAsksBeforeTheProductTypedIsThrownAway)
     EXPECT_EQ(masterCount(QStringLiteral("PrdMst1")), 0);
 }
 
+// A name part typed into a part box whose list dropped open (with "500MG", the box's choice,
+// highlighted) is taken as typed: "400MG" and Enter asks whether to add it, and the part
+// stored is 400MG; a beginning the list knows ("50") takes the item the typing found.
+TEST_F(ProdEntryWindowTest, APartTypedIntoItsOpenListIsTakenAsTyped)
+{
+    addPart(3, 1, QStringLiteral("500MG"));
+    lib::InstallKeyConventions(*qApp);
+    struct Case {
+        const char* typed;
+        const char* taken;
+        bool asksToAdd;
+    } cases[] = {{"400MG", "400MG", true}, {"50", "500MG", false}};
+    QStringList taken;
+    onAdd([&](masters::FrmProductAddMaster& w) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.typed);
+            QComboBox* part = w.cmbPrd[2];
+            part->setCurrentIndex(part->findText(QStringLiteral("500MG")));
+            w.cmbPrd[1]->setFocus(Qt::MouseFocusReason);
+            testsupport::Press(Qt::Key_Tab);
+            testsupport::Settle();
+            EXPECT_NE(QApplication::activePopupWidget(), nullptr) << "the list drops open";
+            testsupport::Type(QString::fromLatin1(c.typed));
+            if (c.asksToAdd)
+                boxes.Expect(QStringLiteral("Capacity not found in the master.\nDo you want to add new one?"), ui::vbYes);
+            testsupport::Press(Qt::Key_Return);
+            testsupport::Settle();
+            taken << part->currentText();
+        }
+    });
+    lib::RemoveKeyConventions(*qApp);
+    EXPECT_EQ(taken, (QStringList{QStringLiteral("400MG"), QStringLiteral("500MG")}));
+    EXPECT_EQ(masterCount(QStringLiteral("PrdMst3"), QStringLiteral("PrdName3 = '400MG'")), 1);
+    EXPECT_EQ(masterCount(QStringLiteral("PrdMst3")), 2);
+}
+
 TEST_F(ProdEntryWindowTest, PartsRefusedOrDeclinedLeaveTheNameWithoutThem)
 {
     onAdd([&](masters::FrmProductAddMaster& w) {
