@@ -1,14 +1,18 @@
 // The sales invoice window as a counter clerk types at it: the program's keyboard conventions
 // on, and the keys sent through the window system (support/Keyboard.h), so the open lists,
 // the shortcuts and the modal windows take them as they do at a desktop. Escape and the lists,
-// Cancel and the exit question while lines are typed.
+// Cancel and the exit question while lines are typed, a product typed by name at speed.
 
 #include "lib/KeyConventions.h"
+#include "masters/FrmPrdSelect.h"
+#include "masters/RegisterForms.h"
 #include "sales_window_fixture.h"
 #include "support/Keyboard.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QPointer>
 
 using testsupport::Press;
@@ -44,6 +48,7 @@ protected:
         if (docId != kDocRetail)
             Press(Qt::Key_F8);
         Settle();
+        w->DTPDate->setDate(QDate(2010, 4, 10));   // the walk-in bill is dated today: in the year
         return w;
     }
     static bool ListOpen() { return QApplication::activePopupWidget() != nullptr; }
@@ -128,4 +133,50 @@ TEST_F(SalesTyping, CancelAsksBeforeItDropsTheLinesTyped)
     Press(Qt::Key_F7);
     EXPECT_TRUE(w->CmdNew->isEnabled());
     EXPECT_EQ(Count(QStringLiteral("SP")), 0);
+}
+
+// A product typed by name at typing speed: the first letter opens the picker, and the letters
+// after it, all typed before the picker is up, go into its search box in order. The list
+// finds PARACETAMOL 500 (not the list's type-ahead on AMOXICILLIN 250), Enter takes it, and
+// the bill saved holds it.
+TEST_F(SalesTyping, AProductNameTypedAtSpeedGoesWholeIntoThePickersSearchBox)
+{
+    master().Execute(QStringLiteral("insert into PrdMst (PrdId, NewId, PrdName, PrdCode, PrdUnit1Id, PrdNoCtrl) values "
+                                    "(3, 1, 'AMOXICILLIN 250', '0101003', 1, '0'), (4, 1, 'PARACETAMOL 500', '0101004', 1, '0'), "
+                                    "(5, 1, 'PARACETAMOL 650', '0101005', 1, '0')"));
+    masters::RegisterForms(shell::FormRegistry::global());
+    shell::FormRegistry::global().Unload(QStringLiteral("FrmPrdSelect"));   // its lists read afresh
+    FrmSalesPhrmI* w = NewBill(kDocRetail);
+    ASSERT_TRUE(w);
+    w->FG->setFocus();
+    w->FG->SetRowCol(1, int(SalCol::PrdName));
+    QString box, found;
+    dialogs.On<masters::FrmPrdSelect>(QStringLiteral("FrmPrdSelect"), [&](masters::FrmPrdSelect& picker) {
+        Settle();   // its list drops open
+        box = picker.cmbPrd->currentText();
+        found = picker.cmbPrd->completer()->popup()->currentIndex().data().toString();
+        Press(Qt::Key_Return);
+    });
+    QTest::keyClicks(w->FG, QStringLiteral("PARACETAMOL 5"));   // one burst
+    EXPECT_TRUE(dialogs.Shown().isEmpty()) << "the picker is not up before the burst is in";
+    Settle();
+    // The window is active again once the picker has gone (the window system's part).
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_EQ(box, QStringLiteral("PARACETAMOL 5"));
+    EXPECT_EQ(found, QStringLiteral("PARACETAMOL 500"));
+    ASSERT_EQ(w->Bill().lines.size(), 1u);
+    EXPECT_EQ(w->Bill().lines[0].prdId, 4);
+    EXPECT_EQ(Cell(w, 1, SalCol::PrdName), QStringLiteral("PARACETAMOL 500"));
+
+    // The product has no rate of its own: the rate, then the quantity, which moves on.
+    TypeCell(w, 1, SalCol::Rate, QStringLiteral("12.5"), false);
+    ASSERT_TRUE(w->FG->CommitOpenEdit());
+    TypeCell(w, 1, SalCol::Qty, QStringLiteral("2"));
+    // The next walk-in bill, begun at once, is dated today, which the 2010 year fits.
+    boxes.Expect(QStringLiteral("Date is after the selected financial year. 31-03-2011 will be assigned."));
+    Press(Qt::Key_F6);
+    ASSERT_TRUE(w->SaveOk());
+    EXPECT_EQ(Count(QStringLiteral("SPDet"), QStringLiteral("PrdId = 4 and Qty = 2")), 1);
+    EXPECT_EQ(Count(QStringLiteral("SPDet")), 1);
 }
