@@ -17,7 +17,6 @@
 
 using testsupport::Press;
 using testsupport::Settle;
-using testsupport::Type;
 
 class SalesTyping : public SalesWindow {
 protected:
@@ -179,4 +178,110 @@ TEST_F(SalesTyping, AProductNameTypedAtSpeedGoesWholeIntoThePickersSearchBox)
     ASSERT_TRUE(w->SaveOk());
     EXPECT_EQ(Count(QStringLiteral("SPDet"), QStringLiteral("PrdId = 4 and Qty = 2")), 1);
     EXPECT_EQ(Count(QStringLiteral("SPDet")), 1);
+}
+
+// Cancel with a line whose amount is 0 (a product typed, no rate yet): the window is reset
+// whole and browses, with no box about the line.
+TEST_F(SalesTyping, CancelWithALineOfNoAmountLeavesTheWindowBrowsing)
+{
+    FrmSalesPhrmI* w = NewBill();
+    ASSERT_TRUE(w);
+    w->FG->setFocus();
+    TypeCell(w, 1, SalCol::PrdCode, QStringLiteral("0101002"));
+    ASSERT_EQ(w->Bill().lines.size(), 1u);
+    ASSERT_EQ(w->Bill().lines[0].totAmt, 0);
+    Settle();
+    boxes.Expect(saleswin::kCancelBill, ui::vbYes);
+    Press(Qt::Key_F7);
+    Settle();
+    EXPECT_TRUE(w->Bill().lines.empty());
+    EXPECT_EQ(w->FG->TextMatrix(1, int(SalCol::PrdName)), QString());
+    EXPECT_TRUE(w->CmdNew->isEnabled());
+    EXPECT_TRUE(w->TxtDocNo->isEnabled());
+    EXPECT_TRUE(w->TxtDocPrefix->isEnabled());
+    EXPECT_FALSE(w->cmdSave->isEnabled());
+    EXPECT_FALSE(w->FG->isEnabled());
+    EXPECT_EQ(w->TxtDocNo->text(), QString());
+    EXPECT_EQ(boxes.Texts(), QStringList{saleswin::kCancelBill});
+    EXPECT_EQ(Count(QStringLiteral("SP")), 0);
+}
+
+// The footer boxes: Tab and Shift+Tab move between them as Enter does, and a box entered has
+// its text selected, so "5", Tab, Shift+Tab, "2" leaves a discount of 2 % (not 52 % or 521 %
+// piled into one box). The bill saved carries it.
+TEST_F(SalesTyping, TabAndShiftTabWalkTheFooterBoxesSelectingWhatEachHolds)
+{
+    FrmSalesPhrmI* w = NewBill();
+    ASSERT_TRUE(w);
+    w->TxtParty_GotFocus();   // the cash account
+    PutLines(w, {Cotton(10, 100)});
+    ASSERT_EQ(w->LblGross->text(), QStringLiteral("1000.00"));
+    w->TxtDiscRate->setFocus(Qt::TabFocusReason);
+    Settle();
+    testsupport::Type(QStringLiteral("5"));
+    Press(Qt::Key_Tab);
+    Settle();
+    EXPECT_TRUE(w->TxtDiscVal->hasFocus());
+    EXPECT_EQ(w->TxtDiscVal->text(), QStringLiteral("50.00"));
+    EXPECT_EQ(w->TxtDiscVal->selectedText(), w->TxtDiscVal->text());
+    Press(Qt::Key_Tab, Qt::ShiftModifier);
+    Settle();
+    ASSERT_TRUE(w->TxtDiscRate->hasFocus());
+    EXPECT_EQ(w->TxtDiscRate->selectedText(), QStringLiteral("5.00"));
+    testsupport::Type(QStringLiteral("2"));
+    Press(Qt::Key_Tab);
+    Settle();
+    EXPECT_EQ(w->TxtDiscRate->text(), QStringLiteral("2.00"));
+    EXPECT_EQ(w->TxtDiscVal->text(), QStringLiteral("20.00"));
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("980.00"));
+    Press(Qt::Key_F6);
+    ASSERT_TRUE(w->SaveOk());
+    EXPECT_EQ(Count(QStringLiteral("SP"), QStringLiteral("DiscRate = 2")), 1);
+    EXPECT_EQ(Count(QStringLiteral("File1"), QStringLiteral("DocAmt = 980")), 1);
+}
+
+// A discount rate above 100, or a charge that makes the net negative, is refused with a box as
+// the box is left: the box gets back what it held, the net stands as before, and the focus
+// stays there. Save refuses such a footer too, before anything is written.
+TEST_F(SalesTyping, AFooterThatBreaksTheBillIsRefused)
+{
+    const QString overRate = QStringLiteral("Discount rate should not be more than 100.");
+    const QString negative = QStringLiteral("Net amount should not be less than zero.");
+    FrmSalesPhrmI* w = NewBill();
+    ASSERT_TRUE(w);
+    w->TxtParty_GotFocus();
+    PutLines(w, {Cotton(10, 100)});
+    struct Case {
+        QLineEdit* box;
+        const char* typed;
+        QString refusal;
+    } cases[] = {{w->TxtDiscRate, "5215", overRate},
+                 {w->TxtDiscVal, "1200", overRate},   // 120 % of the gross
+                 {w->TxtLORate, "150", negative},
+                 {w->TxtLOVal, "1500", negative}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        c.box->setFocus(Qt::TabFocusReason);
+        Settle();
+        const QString held = c.box->text();
+        testsupport::Type(QString::fromLatin1(c.typed));
+        boxes.Expect(c.refusal);
+        Press(Qt::Key_Tab);
+        Settle();
+        EXPECT_EQ(boxes.Last().title, QStringLiteral("Validation message"));
+        EXPECT_TRUE(c.box->hasFocus());
+        EXPECT_EQ(c.box->text(), held);
+        EXPECT_EQ(w->LblNet->text(), QStringLiteral("1000.00"));
+    }
+
+    // Typed and saved at once by F6, without leaving the box.
+    w->TxtDiscRate->setFocus(Qt::TabFocusReason);
+    Settle();
+    testsupport::Type(QStringLiteral("150"));
+    boxes.Expect(overRate);
+    Press(Qt::Key_F6);
+    EXPECT_FALSE(w->SaveOk());
+    EXPECT_TRUE(w->TxtDiscRate->hasFocus());
+    EXPECT_EQ(Count(QStringLiteral("SP")), 0);
+    EXPECT_EQ(Count(QStringLiteral("File1")), 0);
 }

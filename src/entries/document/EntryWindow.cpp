@@ -12,6 +12,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/MsgBox.h"
 #include "shell/frame/DrillDownHandOver.h"
+#include "shell/EntryBoxes.h"
 #include "shell/frmEdtDelPass.h"
 
 #include <QDateEdit>
@@ -179,6 +180,8 @@ void EntryWindow::Cancel()
     if (HoldsTypedLines() &&
         ui::MsgBox(texts_.cancelQuestion, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2) != ui::vbYes)
         return;
+    // What is typed goes: no box checks a value as the focus leaves it.
+    const shell::LeaveChecksOff quiet(form_);
     Step(QStringLiteral("Cancel Click "), [&] {
         CancelEdits();
         browse_.Close();
