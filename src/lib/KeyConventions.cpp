@@ -173,15 +173,16 @@ QComboBox* ComboOfPopup(QWidget* w)
     return qobject_cast<QComboBox*>(win->parentWidget());
 }
 
+// Shift+Tab passes a combo box on its way back without dropping its list (an open list would
+// take the next Shift+Tab and keep the focus there).
 bool DroppingReason(Qt::FocusReason r)
 {
-    return r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::ShortcutFocusReason
-        || r == Qt::OtherFocusReason;
+    return r == Qt::TabFocusReason || r == Qt::ShortcutFocusReason || r == Qt::OtherFocusReason;
 }
 
 bool SelectingReason(Qt::FocusReason r)
 {
-    return DroppingReason(r) || r == Qt::MouseFocusReason;
+    return DroppingReason(r) || r == Qt::BacktabFocusReason || r == Qt::MouseFocusReason;
 }
 
 // ---- Alt+letter inside a form ----
