@@ -1,8 +1,10 @@
 // The sales invoice window as a counter clerk types at it: the program's keyboard conventions
 // on, and the keys sent through the window system (support/Keyboard.h), so the open lists,
 // the shortcuts and the modal windows take them as they do at a desktop. Escape and the lists,
-// Cancel and the exit question while lines are typed, a product typed by name at speed.
+// Cancel and the exit question while lines are typed, a product typed by name at speed, the
+// footer boxes, and where the focus goes.
 
+#include "entries/document/frmPhrmQtyI.h"
 #include "lib/KeyConventions.h"
 #include "masters/FrmPrdSelect.h"
 #include "masters/RegisterForms.h"
@@ -13,6 +15,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
+#include <QTreeWidget>
 #include <QPointer>
 
 using testsupport::Press;
@@ -51,6 +54,11 @@ protected:
         return w;
     }
     static bool ListOpen() { return QApplication::activePopupWidget() != nullptr; }
+    // A click on the option's circle.
+    static void ClickOption(QRadioButton* option)
+    {
+        QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+    }
 
     ScriptedDialogs dialogs;
 };
@@ -284,4 +292,107 @@ TEST_F(SalesTyping, AFooterThatBreaksTheBillIsRefused)
     EXPECT_TRUE(w->TxtDiscRate->hasFocus());
     EXPECT_EQ(Count(QStringLiteral("SP")), 0);
     EXPECT_EQ(Count(QStringLiteral("File1")), 0);
+}
+
+// After the batch chooser the focus is on the bill's line, at the cell the window's walk gives
+// (the walk-in bill's quantity after a name; a code stays for Enter to walk on), with no list
+// open.
+TEST_F(SalesTyping, AfterTheBatchChooserTheFocusIsOnTheLinesNextCell)
+{
+    masters::RegisterForms(shell::FormRegistry::global());
+    App::state().cnYear.Execute(QStringLiteral("update PrdEntDet set BasRate = 2, MRPRate = 2.5, Rate1 = 2, Rate2 = 2.5"));
+    dialogs.On<masters::FrmPrdSelect>(QStringLiteral("FrmPrdSelect"), [](masters::FrmPrdSelect& picker) {
+        picker.cmbPrd->setEditText(QStringLiteral("PARACETAMOL-TAB-500MG"));
+        picker.CmdSelect->click();
+    });
+    dialogs.On<frmPhrmQtyI>(QStringLiteral("frmPhrmQtyI"), [](frmPhrmQtyI& chooser) {
+        chooser.lvwClrQty->setCurrentItem(chooser.lvwClrQty->topLevelItem(0));
+        chooser.cmdOk->click();
+    });
+    struct Case {
+        const char* how;
+        int docId;
+        SalCol typedIn;
+        SalCol next;
+    } cases[] = {{"by name", kDocRetail, SalCol::PrdName, SalCol::Qty}, {"by code", kDocWholesale, SalCol::PrdCode, SalCol::PrdCode}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        FrmSalesPhrmI* w = NewBill(c.docId);
+        ASSERT_TRUE(w);
+        w->TxtParty_GotFocus();
+        w->FG->setFocus();
+        if (c.typedIn == SalCol::PrdName) {
+            w->FG->SetRowCol(1, int(c.typedIn));
+            QTest::keyClick(w->FG, Qt::Key_P);
+            Settle();
+        } else {
+            TypeCell(w, 1, c.typedIn, QStringLiteral("0101001"));
+        }
+        // The window is active again once the chooser has gone (the window system's part).
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        Settle();
+        ASSERT_EQ(w->Bill().lines.size(), 1u);
+        EXPECT_EQ(w->Bill().lines[0].batch, QStringLiteral("B1"));
+        EXPECT_EQ(QApplication::focusWidget(), w->FG);
+        EXPECT_FALSE(ListOpen());
+        EXPECT_EQ(std::make_pair(w->FG->Row(), w->FG->Col()), std::make_pair(1, int(c.next)));
+        delete window_;
+        window_ = nullptr;
+    }
+}
+
+// Shift+Tab passes a combo on its way back without dropping its list: the next Shift+Tab goes
+// on to the control before it (an editable combo, a list-only one).
+TEST_F(SalesTyping, ShiftTabPassesACombo)
+{
+    FrmSalesPhrmI* w = NewBill();
+    ASSERT_TRUE(w);
+    struct Case {
+        QWidget* after;
+        QComboBox* combo;
+    } cases[] = {{w->TxtDueDays, w->CmbParty}, {w->TxtFrieghtValue, w->CmbFrieghtType}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.combo->objectName().toStdString());
+        c.after->setFocus(Qt::TabFocusReason);
+        Settle();
+        Press(Qt::Key_Tab, Qt::ShiftModifier);
+        Settle();
+        EXPECT_TRUE(c.combo->hasFocus());
+        EXPECT_FALSE(ListOpen());
+        Press(Qt::Key_Tab, Qt::ShiftModifier);
+        Settle();
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus && focus != c.combo && !c.combo->isAncestorOf(focus));
+        EXPECT_FALSE(ListOpen());
+    }
+}
+
+// A click on the Cash option already chosen keeps the cash account; the bill saved is the
+// cash account's. Choosing the other option and back empties the party, as it should.
+TEST_F(SalesTyping, AClickOnTheChosenCashOptionKeepsTheAccount)
+{
+    FrmSalesPhrmI* w = NewBill();
+    ASSERT_TRUE(w);
+    w->TxtParty_GotFocus();
+    ASSERT_EQ(ui::Tag(w->TxtParty), QStringLiteral("1"));
+    ClickOption(w->optCash);
+    EXPECT_TRUE(w->optCash->isChecked());
+    EXPECT_EQ(w->TxtParty->text(), QStringLiteral("CASH"));
+    EXPECT_EQ(ui::Tag(w->TxtParty), QStringLiteral("1"));
+    EXPECT_EQ(w->CmbParty->currentText(), QStringLiteral("Cash Account"));
+
+    PutLines(w, {Cotton(2, 10)});
+    Press(Qt::Key_F6);
+    ASSERT_TRUE(w->SaveOk());
+    EXPECT_EQ(Count(QStringLiteral("SP"), QStringLiteral("Act1Id = 1")), 1);
+
+    Press(Qt::Key_F8);
+    w->TxtParty_GotFocus();
+    ClickOption(w->optCredit);
+    EXPECT_EQ(ui::Tag(w->TxtParty), QString());
+    w->TxtParty_GotFocus();   // a credit bill: the code box is left for the user
+    ClickOption(w->optCash);
+    EXPECT_TRUE(w->TxtParty->text().isEmpty());
+    EXPECT_EQ(ui::Tag(w->TxtParty), QString());
 }

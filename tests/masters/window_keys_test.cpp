@@ -353,6 +353,47 @@ TEST_F(WindowKeysTest, ThePasswordPromptTakesEnterAndEscape)
     }
 }
 
+// A report's preview shown in the main window, among its other windows: closed, it gives the
+// focus back to the report window that asked for it, so what is typed next goes there and not
+// into another window of the main window.
+TEST_F(WindowKeysTest, ClosingAPreviewGivesTheFocusBackToItsReportWindow)
+{
+    shell::ReportHandOver::Get().intDocId = 1;
+    ASSERT_TRUE(shell::LoadCompanyInfo(1, App::state().cnSystem));
+    QMainWindow frame;
+    auto* area = new QMdiArea(&frame);
+    frame.setCentralWidget(area);
+    frame.resize(1000, 700);
+    frame.show();
+    shell::FormRegistry& forms = shell::FormRegistry::global();
+    forms.SetMdiArea(area);
+    Activate(&frame);
+    auto* accounts = qobject_cast<masters::frmActMst*>(forms.Open(shell::OpenRequest(QStringLiteral("frmActMst"))));
+    ASSERT_NE(accounts, nullptr);
+    accounts->cmdNew->click();
+    auto* output = qobject_cast<masters::RptPrdMst*>(forms.Open(shell::OpenRequest(QStringLiteral("RptPrdMst"))));
+    ASSERT_NE(output, nullptr);
+    Activate(output);
+    output->optFile->setChecked(true);
+    output->txtFileName->setFocus();
+    output->optScreen->setChecked(true);
+    output->cmdOk->click();
+    QPointer<QWidget> preview = output->LastPreview();
+    ASSERT_FALSE(preview.isNull());
+    Activate(preview->window());
+    preview->findChild<QAction*>(QStringLiteral("actClose"))->trigger();
+    ASSERT_TRUE(Gone(preview));
+    // The window system gives the activation to the main window, whose window just closed.
+    frame.activateWindow();
+    testsupport::Settle();
+    EXPECT_EQ(QApplication::activeWindow(), output);
+    EXPECT_EQ(QApplication::focusWidget(), output->txtFileName);
+    testsupport::Type(QStringLiteral("X"));
+    EXPECT_EQ(output->txtFileName->text(), QStringLiteral("X"));
+    EXPECT_TRUE(accounts->txtActName->text().isEmpty());
+    delete output;
+}
+
 // The preview closes by Escape and by its Close button; the output window that asked for it
 // steps aside while it is open and comes back when it closes.
 TEST_F(WindowKeysTest, ThePreviewClosesByEscapeAndItsOutputWindowWaitsBehindIt)
