@@ -38,6 +38,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/ui/ComboList.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Tag.h"
@@ -172,15 +173,16 @@ QComboBox* ComboOfPopup(QWidget* w)
     return qobject_cast<QComboBox*>(win->parentWidget());
 }
 
+// Shift+Tab passes a combo box on its way back without dropping its list (an open list would
+// take the next Shift+Tab and keep the focus there).
 bool DroppingReason(Qt::FocusReason r)
 {
-    return r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::ShortcutFocusReason
-        || r == Qt::OtherFocusReason;
+    return r == Qt::TabFocusReason || r == Qt::ShortcutFocusReason || r == Qt::OtherFocusReason;
 }
 
 bool SelectingReason(Qt::FocusReason r)
 {
-    return DroppingReason(r) || r == Qt::MouseFocusReason;
+    return DroppingReason(r) || r == Qt::BacktabFocusReason || r == Qt::MouseFocusReason;
 }
 
 // ---- Alt+letter inside a form ----
@@ -570,6 +572,8 @@ private:
         // (a dialog would press a button Qt chose as default).
         if (ke == copy_)
             return obj != copyTarget_;
+        if (escapeOfList(ke, false))
+            return true;
         auto* w = qobject_cast<QWidget*>(obj);
         if (!w)
             return false;
@@ -799,6 +803,8 @@ private:
 
     bool shortcutOverride(QObject* obj, QKeyEvent* ke)
     {
+        if (escapeOfList(ke, true))
+            return false;
         auto* w = qobject_cast<QWidget*>(obj);
         // An Alt key that a control of the form answers comes as a key press to the form,
         // not as a shortcut shared with the frame's menu bar (Qt would find it ambiguous).
@@ -812,6 +818,24 @@ private:
         if (QComboBox* cb = ComboOfPopup(w))
             scheduleMoveAfterPick(cb);
         return false;
+    }
+
+    // Escape while a list is open (a combo box's, a completer's) is the list's alone: it is
+    // taken away from the window's shortcuts (its cancel button) as it comes, and when the
+    // list closed itself on it already, its key press goes nowhere else. True for the press
+    // to drop.
+    bool escapeOfList(QKeyEvent* ke, bool asShortcut)
+    {
+        const bool escape = ke->key() == Qt::Key_Escape && ke->modifiers() == Qt::NoModifier;
+        if (asShortcut) {
+            escapeOfList_ = escape && QApplication::activePopupWidget();
+            if (escapeOfList_)
+                ke->accept();
+            return escapeOfList_;
+        }
+        const bool listsOwn = escape && escapeOfList_;
+        escapeOfList_ = false;
+        return listsOwn && !QApplication::activePopupWidget();
     }
 
     void scheduleMoveAfterPick(QComboBox* cb)
@@ -855,8 +879,8 @@ private:
                 cb,
                 [guard] {
                     if (guard && guard->isVisible() && guard->isEnabled() && HoldsFocus(guard)
-                        && !guard->view()->isVisible())
-                        guard->showPopup();
+                        && !QApplication::activePopupWidget())
+                        ui::DropList(guard);
                 },
                 Qt::QueuedConnection);
         }
@@ -993,6 +1017,7 @@ private:
     QPointer<QComboBox> pickPending_;
     DateRun run_;
     QList<QPointer<QWidget>> fitPending_;
+    bool escapeOfList_ = false;
 };
 
 QPointer<KeyConventionsFilter> g_filter;

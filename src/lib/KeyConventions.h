@@ -22,12 +22,14 @@
 //    whole text when it gets the focus by Tab, Backtab, a shortcut, setFocus() or a mouse
 //    click (after the click's release). Not for controls tagged "NOENTER" (in-cell
 //    editors that open with a typed character) nor with the property "NoSelAll" = true.
-//  * A combo box drops its list open when it gets the focus by Tab, Backtab, a shortcut or
-//    setFocus(); not when the focus comes back from a popup or from another window, not on
-//    a click (the click opens it already), not when it has no items, and not with the
-//    property "NoDrop" = true. A list closed without a choice (Escape, a click elsewhere)
-//    keeps the combo's choice, and a click elsewhere that closes it also reaches what was
-//    clicked: a Save clicked while the list is open saves.
+//  * A combo box drops its list open when it gets the focus by Tab, a shortcut or setFocus();
+//    not by Shift+Tab (going back passes it), not when the focus comes back from a popup or
+//    from another window, not on a click (the click opens it already), not when it has no
+//    items, and not with the property "NoDrop" = true. An editable combo's list follows what
+//    is typed into its box (ui::DropList: Enter takes the item the typing found, or the text
+//    as typed). A list closed without a choice (Escape, a click elsewhere) keeps the combo's
+//    choice, and a click elsewhere that closes it also reaches what was clicked: a Save
+//    clicked while the list is open saves.
 //  * Digits typed into a date box (a QDateEdit or QDateTimeEdit whose display format has a
 //    two-digit day and month and a two- or four-digit year, as "dd/MM/yyyy" everywhere in the
 //    program, the grid's date editor included) over its whole text, or from its start, fill
@@ -59,6 +61,8 @@
 //    than ui::kLongTextChars characters is sized for its other items, and a window shown or
 //    resized larger than its room (the screen's available area, the MDI area for a
 //    sub-window) is fitted into it, over-long labels giving up their width.
+//  * Escape while a list is open (a combo box's list, a completer's) closes that list and
+//    nothing else: the window's cancel button is not pressed by it.
 //  * Popups, Qt's standard dialogs (files, message and input boxes, ...) and windows with
 //    the property "NoKeyConventions" = true are left alone.
 //

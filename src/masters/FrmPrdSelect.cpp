@@ -4,10 +4,12 @@
 #include "lib/LibErrors.h"
 #include "lib/QAUtil01.h"
 #include "masters/ProductSearch.h"
+#include "platform/ui/ComboList.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ModalDialog.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Tag.h"
+#include "platform/ui/TypeAhead.h"
 #include "shell/frame/FormRegistry.h"
 
 #include <QComboBox>
@@ -16,7 +18,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPointer>
 #include <QShortcut>
+#include <QTimer>
 #include <algorithm>
 
 namespace masters {
@@ -124,8 +128,11 @@ FrmPrdSelect::FrmPrdSelect(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::F
     CmdSelect->setGeometry(pickerPx(kPickerListLeft) + 150, buttonTop, 100, 26);
     CmdClose->setGeometry(pickerPx(kPickerListLeft) + 260, buttonTop, 100, 26);
 
-    for (QComboBox* c : {cmbPrd, CmbPrdAdv})
+    for (QComboBox* c : {cmbPrd, CmbPrdAdv}) {
         ui::SetTag(c, QString::fromLatin1(ui::kNoEnter));
+        // The product box is a search box: what is typed goes into it, and the list follows.
+        ui::ListFollowsTyping(c);
+    }
     for (QComboBox* c : {cmbPrd, CmbPrdAdv, CmbMGroup, CmbGroup})
         c->installEventFilter(this);
 
@@ -299,7 +306,15 @@ void FrmPrdSelect::CmdSelect_Click()
 {
     QComboBox* shown = visibleList();
     if (shown) {
-        const QString text = shown->currentText();
+        QString text = shown->currentText();
+        // The search box finds: a text that names no product takes the first product of the
+        // list that begins with it, the one the list shows for it.
+        if (const int found = shown->findText(text.trimmed(), Qt::MatchStartsWith);
+            found >= 0 && !text.trimmed().isEmpty() &&
+            shown->findText(text.trimmed(), Qt::MatchFixedString) < 0) {
+            text = shown->itemText(found);
+            shown->setEditText(text);
+        }
         txtPrd->setText(text);
         std::int32_t id = 0;
         try {
@@ -366,15 +381,21 @@ bool FrmPrdSelect::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-PickedName PickProduct(QWidget* caller, ui::FlexGrid* grid, int keyAscii, const QString& cellText)
+namespace {
+
+// The picker seeded with the start text, laid over the caller, shown and read back; the keys
+// typed ahead of it (rest) reach its box once it is up.
+PickedName Pick(QWidget* caller, ui::FlexGrid* grid, const QString& start, const ui::TypeAhead* rest)
 {
     auto* picker =
         qobject_cast<FrmPrdSelect*>(shell::FormRegistry::global().Load(QStringLiteral("FrmPrdSelect")));
     if (!picker)
         return {};
-    picker->txtPrd->setText(FrmPrdSelect::StartText(keyAscii, cellText));
+    picker->txtPrd->setText(start);
     picker->frmMe = caller;
     picker->fgMe = grid;
+    if (rest)
+        rest->PostRest(picker->cmbPrd);
     picker->ShowPicker();
     PickedName picked;
     picked.name = picker->txtPrd->text();
@@ -385,6 +406,30 @@ PickedName PickProduct(QWidget* caller, ui::FlexGrid* grid, int keyAscii, const 
         picked.noCtrl = picker->TxtNoCtl->text();
     }
     return picked;
+}
+
+} // namespace
+
+PickedName PickProduct(QWidget* caller, ui::FlexGrid* grid, int keyAscii, const QString& cellText)
+{
+    return Pick(caller, grid, FrmPrdSelect::StartText(keyAscii, cellText), nullptr);
+}
+
+void PickProductTyped(QWidget* caller, ui::FlexGrid* grid, int keyAscii, const QString& cellText,
+                      std::function<void(const PickedName&)> done)
+{
+    QPointer<ui::TypeAhead> ahead = new ui::TypeAhead(caller);
+    const QString start = FrmPrdSelect::StartText(keyAscii, cellText);
+    QPointer<QWidget> window = caller;
+    QTimer::singleShot(0, caller, [window, grid, start, ahead, done = std::move(done)] {
+        // The window takes its keys again; those typed meanwhile go to the picker: the
+        // characters into its box, the keys after them (Enter, Escape, ...) once it is up.
+        ahead->Stop();
+        const PickedName picked = Pick(window, grid, ahead->Text(start), ahead);
+        delete ahead.data();
+        if (window)
+            done(picked);
+    });
 }
 
 } // namespace masters

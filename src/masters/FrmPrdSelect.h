@@ -2,8 +2,9 @@
 // "Product Selection": the product chooser of the batch-wise entry forms. A frameless window
 // laid over the caller's grid cell (or under its label lblPrdName), so the user seems to type
 // into the cell: a list of every product name, or with F2 lists narrowed by main and sub
-// group. Select hands the product back through hidden boxes; Close or Escape hands back
-// nothing. The window is loaded hidden at login, unloaded at a change of company and loaded
+// group. The product box is a search box: typing goes into it and the list follows; Select
+// takes the product it names or, for a text naming none, the first the list shows for it, and
+// hands the product back through hidden boxes; Close or Escape hands back nothing. The window is loaded hidden at login, unloaded at a change of company and loaded
 // anew after every product save, so its lists are read only then.
 //
 // The caller's side, in one call:
@@ -20,6 +21,7 @@
 #include <QDialog>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -106,5 +108,10 @@ struct PickedName {
 // Loads the picker when needed, seeds it from the key, lays it over the grid's current cell
 // (grid given) or under the caller's lblPrdName, shows it and reads what it handed back.
 PickedName PickProduct(QWidget* caller, ui::FlexGrid* grid, int keyAscii, const QString& cellText);
+// The same once the event loop runs again, for a key typed into a cell: the keys typed at the
+// caller's window until then go to the picker in order (a quick typist's "PARACETAMOL 5"
+// reaches its search box whole), and done gets what was picked (unless the window is gone).
+void PickProductTyped(QWidget* caller, ui::FlexGrid* grid, int keyAscii, const QString& cellText,
+                      std::function<void(const PickedName&)> done);
 
 } // namespace masters

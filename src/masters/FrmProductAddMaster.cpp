@@ -116,6 +116,7 @@ FrmProductAddMaster::FrmProductAddMaster(QWidget* parent) : QDialog(parent)
     CmdSave = ui::NamedButton(this, "CmdSave", "&Save(F12)");
     CmdCancel = ui::NamedButton(this, "CmdCancel", "&Cancel");
     ui::SetCancelButton(this, CmdCancel);
+    ui::AskBeforeEscape(this, [this] { return typed_.Typed(); });
 
     // Layout.
     auto* top = new QGridLayout;
@@ -268,6 +269,7 @@ void FrmProductAddMaster::Form_Load()
         SetGroupsLocked(txtCode->isReadOnly());
     }
     lib::ApplyFormDef(this, 0);
+    typed_.Mark();
 }
 
 void FrmProductAddMaster::Combolist()
@@ -444,6 +446,7 @@ void FrmProductAddMaster::TxtDisplay()
     }
     if (!product) {
         ShowGrids();
+        typed_.Mark();
         return;
     }
     try {
@@ -499,6 +502,7 @@ void FrmProductAddMaster::TxtDisplay()
     doc_.fields = product->fields;
     ShowGrids();
     owed_ = nullptr;
+    typed_.Mark();
 }
 
 } // namespace masters

@@ -13,6 +13,7 @@
 
 #include "masters/ProductRecord.h"
 #include "platform/ui/FlexGridBinding.h"
+#include "platform/ui/TypedWork.h"
 
 #include <QDialog>
 #include <array>
@@ -150,6 +151,9 @@ private:
     std::optional<SourceAccount> pendingAccount_;
     int lastSourceRow_ = 1;
     bool movingRow_ = false;
+    // What the window showed once loaded, shown for editing or saved: Escape asks before it
+    // throws anything typed since away.
+    ui::TypedWork typed_{this};
 };
 
 } // namespace masters

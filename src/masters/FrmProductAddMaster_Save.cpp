@@ -101,6 +101,7 @@ bool FrmProductAddMaster::SaveProduct()
     if (blnAdd_)
         lib::AddPrdToCbos(lngPrdId, txtName->text());
     NewProduct();
+    typed_.Mark();
     return true;
 }
 

@@ -24,6 +24,7 @@
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace masters {
 
@@ -657,7 +658,8 @@ void FrmProductMaster::CmdClose_Click()
 {
     if (ui::MsgBox(QStringLiteral("Are you sure to Quit?"), ui::vbQuestion + ui::vbYesNo + ui::vbDefaultButton2) != ui::vbYes)
         return;
-    // Hidden, not closed: the tree keeps its content until the menu shows it again.
+    // Hidden, not closed; the menu shows it again with the tree read afresh.
+    closed_ = true;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
         sub->hide();
     else
@@ -667,6 +669,11 @@ void FrmProductMaster::CmdClose_Click()
 void FrmProductMaster::showEvent(QShowEvent* event)
 {
     ui::Form::showEvent(event);
+    if (std::exchange(closed_, false)) {
+        // Products and groups added meanwhile, from here or from another window, are in it.
+        Rebuild();
+        FocusTree();
+    }
     if (placed_)
         return;
     placed_ = true;

@@ -110,6 +110,7 @@ private:
     int lngNodeIdx_ = -1;
     bool selectingByCommand_ = false;
     bool placed_ = false;
+    bool closed_ = false;   // hidden by Close: shown again, the tree is read afresh
 };
 
 } // namespace masters

@@ -158,6 +158,7 @@ frmActMst::frmActMst(QWidget* parent) : ui::Form(parent)
     connect(cmdClose, &QPushButton::clicked, this, &frmActMst::cmdClose_Click);
     // Escape cancels an edit, else closes the window.
     ui::SetCancelButtons(this, {cmdCancel, cmdClose});
+    ui::AskBeforeEscape(this, [this] { return cmdSave->isEnabled() && typed_.Typed(); });
     connect(cmbGrp, &QComboBox::activated, this, &frmActMst::cmbGrp_Click);
     connect(cmbGrp->lineEdit(), &QLineEdit::textEdited, this, &frmActMst::cmbGrp_Change);
 
@@ -336,6 +337,7 @@ void frmActMst::CmdNew_Click()
     txtActName->setFocus();
     CboMType->setEnabled(true);
     lblId->clear();
+    typed_.Mark();
 }
 
 void frmActMst::cmdEdit_Click()
@@ -354,6 +356,7 @@ void frmActMst::cmdEdit_Click()
     CboMType->setEnabled(true);
     SetButtons(false, false, false, false, true, true);
     txtActName->setFocus();
+    typed_.Mark();
 }
 
 void frmActMst::cmdDel_Click()

@@ -6,6 +6,7 @@
 #include "masters/AccountStore.h"
 #include "masters/ActSearchList.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/TypedWork.h"
 
 #include <QDialog>
 
@@ -83,6 +84,8 @@ private:
     // stored values when the account is saved.
     std::optional<Account> stored_;
     std::optional<AccountEntry> shown_;
+    // The boxes as New or Edit left them: Escape asks before it clears what was typed since.
+    ui::TypedWork typed_{this};
 };
 
 // The search list of accounts: Select (or a double click) writes the chosen id into the

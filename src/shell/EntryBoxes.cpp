@@ -13,6 +13,8 @@ namespace shell {
 
 namespace {
 
+constexpr const char* kLeaveChecksOff = "shell_LeaveChecksOff";
+
 class ApostropheFilter : public QObject {
 public:
     using QObject::QObject;
@@ -36,7 +38,8 @@ public:
             const bool leavesWindow = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason
                 || !next || next->window() != box_->window();
             const bool clickedButton = reason == Qt::MouseFocusReason && qobject_cast<QAbstractButton*>(next);
-            if (!leavesWindow && !clickedButton) {
+            const bool off = box_ && box_->window()->property(kLeaveChecksOff).toBool();
+            if (!leavesWindow && !clickedButton && !off) {
                 busy_ = true;
                 const bool ok = check_();
                 busy_ = false;
@@ -60,6 +63,16 @@ private:
 };
 
 } // namespace
+
+LeaveChecksOff::LeaveChecksOff(QWidget* window) : window_(window->window()), was_(window_->property(kLeaveChecksOff).toBool())
+{
+    window_->setProperty(kLeaveChecksOff, true);
+}
+
+LeaveChecksOff::~LeaveChecksOff()
+{
+    window_->setProperty(kLeaveChecksOff, was_);
+}
 
 void RefuseApostrophe(QWidget* box)
 {

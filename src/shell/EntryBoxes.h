@@ -17,4 +17,18 @@ void RefuseApostrophe(QWidget* box);
 // focus in the box.
 void ValidateOnLeave(QWidget* box, std::function<bool()> check);
 
+// While it lives, no check of ValidateOnLeave runs in the window: what is typed there is being
+// thrown away (a Cancel clearing and locking the boxes moves the focus out of them).
+class LeaveChecksOff {
+public:
+    explicit LeaveChecksOff(QWidget* window);
+    ~LeaveChecksOff();
+    LeaveChecksOff(const LeaveChecksOff&) = delete;
+    LeaveChecksOff& operator=(const LeaveChecksOff&) = delete;
+
+private:
+    QWidget* window_;
+    bool was_;
+};
+
 } // namespace shell

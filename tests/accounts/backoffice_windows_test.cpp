@@ -25,6 +25,7 @@
 #include "support/Windows.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -37,6 +38,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTreeWidget>
+#include <functional>
 
 namespace backoffice_windows_test {
 
@@ -477,6 +479,44 @@ TEST_F(BackOfficeWindows, TheGroupReportCountsRetailCreditBillsAsSalesBills)
     ASSERT_TRUE(grp->cmdOk_Click());
     EXPECT_EQ(rowsOf(dataWork(), QStringLiteral("select DocPref || DocNo, Account, BalAmt from TmpBW order by DocDate")),
               (QStringList{"W1|D'SOUZA TRADERS|1000", "7|BETA STORES|850"}));
+}
+
+// Each bill-wise report window opens with the focus in its first box, the party's code, and
+// refuses Ok while no party (group) is chosen: its box, the focus back on that box, no run.
+TEST_F(BackOfficeWindows, ABillWiseReportWindowOpensOnItsPartyAndNeedsOne)
+{
+    item(93, "W", 1, QDate(2010, 7, 1), QDate(2010, 7, 1), billwise::kDebit, 1000);
+    struct Case {
+        const char* name;
+        std::function<billwise::BillWiseReportFrame*()> open;
+        bool datesFitted;
+        const char* refusal;
+    } cases[] = {
+        {"rptBWOST", [this] { return open<billwise::rptBWOST>(); }, true, "Please select the account."},
+        {"rptBWAgin", [this] { return open<billwise::rptBWAgin>(); }, true, "Please select the account."},
+        {"RptBWDetl", [this] { return open<billwise::RptBWDetl>(); }, false, "Please select the account."},
+        {"rptBWOSTGrp", [this] { return open<billwise::rptBWOSTGrp>(); }, true, "Please select the account group."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.datesFitted)
+            expectDateFitted();
+        billwise::BillWiseReportFrame* w = c.open();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        EXPECT_EQ(QApplication::focusWidget(), w->txtActCode);
+
+        w->optScreen->setChecked(true);
+        w->cmdOk->setFocus();
+        boxes.Expect(QString::fromLatin1(c.refusal));
+        EXPECT_FALSE(w->cmdOk_Click());
+        EXPECT_EQ(boxes.Last().title, QStringLiteral("Validation message"));
+        EXPECT_EQ(QApplication::focusWidget(), w->txtActCode);
+        EXPECT_EQ(w->LastPreview(), nullptr);
+        EXPECT_EQ(w->lngTmpBWId, 0);
+        EXPECT_EQ(count(dataWork(), QStringLiteral("select count(*) from TmpBW")), 0);
+        delete w;
+    }
 }
 
 TEST_F(BackOfficeWindows, TheGroupAgeingAndDetailWindows)

@@ -364,6 +364,7 @@ TEST_F(SalesChallan, ANumberThatFindsNoOneChallanCopiesNothing)
     }
     // Only a new bill is filled from a challan.
     ChallanOf(5, QDate(2010, 4, 5));
+    boxes.Expect(saleswin::kCancelBill, ui::vbYes);
     w->CmdCancel->click();
     EXPECT_TRUE(PullByNo(w, QStringLiteral("DC5")));
     EXPECT_EQ(ui::Tag(w->TxtDcNo), QString());
@@ -525,6 +526,7 @@ TEST_F(SalesChallan, AChallanTakenByAnotherBillMeanwhileRefusesTheSave)
         EXPECT_EQ(LinkOf(free), 0);
         // The bill stays on the window to be changed.
         EXPECT_FALSE(w->Bill().lines.empty());
+        boxes.Expect(saleswin::kCancelBill, ui::vbYes);
         w->CmdCancel->click();
     }
 }

@@ -94,6 +94,7 @@ TEST_F(SalesCommands, FunctionKeysActOnlyWhileTheirButtonsAreEnabled)
     Key(w, Qt::Key_F8);
     EXPECT_EQ(w->Bill().lines.size(), 1u);
 
+    boxes.Expect(saleswin::kCancelBill, ui::vbYes);
     Key(w, Qt::Key_F7);
     EXPECT_TRUE(w->Bill().lines.empty());
     EXPECT_TRUE(w->CmdNew->isEnabled());
@@ -107,6 +108,7 @@ TEST_F(SalesCommands, CancelOnTheWalkInFormStartsOverWithTheWalkInPatient)
     FrmSalesPhrmI* w = Open(kDocRetail, 1);
     ASSERT_TRUE(w);
     PutLines(w, {Tablets(2, 10)});
+    boxes.Expect(saleswin::kCancelBill, ui::vbYes);
     w->CmdCancel->click();
     EXPECT_EQ(w->Caption(), QStringLiteral("Sales Bill/ Invoice - Walk In"));
     EXPECT_EQ(w->CboPatName->currentText(), QStringLiteral("Walk In"));
@@ -272,6 +274,7 @@ TEST_F(SalesCommands, ABillMadeFromChallansKeepsDontUpdateStockLockedInEdit)
         w->CmdEdit->click();
         EXPECT_TRUE(w->cmdSave->isEnabled());
         EXPECT_FALSE(w->ChkUpStk->isEnabled());
+        boxes.Expect(saleswin::kCancelBill, ui::vbYes);
         w->CmdCancel->click();
     }
 }

@@ -8,6 +8,7 @@
 #include "masters/FrmPrdSelect.h"
 #include "masters/RegisterForms.h"
 #include "sales_window_fixture.h"
+#include "support/Keyboard.h"
 #include "support/Windows.h"
 #include "support/ScriptedDialogs.h"
 
@@ -504,6 +505,7 @@ TEST_F(SalesLineEntry, ARetailBillIsBilledByKeysFromTheNameToTheSave)
     w->FG->setFocus();
     w->FG->SetRowCol(1, int(SalCol::PrdName));
     QTest::keyClick(w->FG, Qt::Key_P);
+    testsupport::Settle();   // the picker opens once the keys typed are in
     EXPECT_EQ(dialogs.Shown(), (QStringList{QStringLiteral("FrmPrdSelect"), QStringLiteral("frmPhrmQtyI")}));
     ASSERT_EQ(w->Bill().lines.size(), 1u);
     EXPECT_EQ(Cell(w, 1, SalCol::Batch), QStringLiteral("B1"));
@@ -553,6 +555,7 @@ TEST_F(SalesLineEntry, ByNameALineTakesTheTaxOfEarlierBillsAndShowsThePartysLast
     });
     w->FG->SetRowCol(1, int(SalCol::PrdName));
     QTest::keyClick(w->FG, Qt::Key_C);
+    testsupport::Settle();   // the picker opens once the keys typed are in
     EXPECT_EQ(seed, QStringLiteral("C"));
     ASSERT_EQ(w->Bill().lines.size(), 1u);
     EXPECT_EQ(Cell(w, 1, SalCol::PrdCode), QStringLiteral("0101002"));
@@ -570,6 +573,7 @@ TEST_F(SalesLineEntry, ByNameALineTakesTheTaxOfEarlierBillsAndShowsThePartysLast
         "to continue?");
     boxes.Expect(question, ui::vbNo);
     QTest::keyClick(w->FG, Qt::Key_P);
+    testsupport::Settle();   // the picker opens once the keys typed are in
     EXPECT_EQ(boxes.Last().buttons, int(ui::vbYesNo));
     EXPECT_EQ(w->Bill().lines.size(), 1u);
     // Yes empties the grid; the picker closed leaves one empty line.
@@ -577,6 +581,7 @@ TEST_F(SalesLineEntry, ByNameALineTakesTheTaxOfEarlierBillsAndShowsThePartysLast
                                       [](masters::FrmPrdSelect& p) { p.CmdClose->click(); });
     boxes.Expect(question, ui::vbYes);
     QTest::keyClick(w->FG, Qt::Key_P);
+    testsupport::Settle();   // the picker opens once the keys typed are in
     EXPECT_TRUE(w->Bill().lines.empty());
     EXPECT_EQ(w->FG->Rows(), 2);
     EXPECT_EQ(w->FG->Row(), 1);
@@ -593,6 +598,7 @@ TEST_F(SalesLineEntry, ByNameThePartysRateReplacesTheBatchsInTheLinesUnit)
     ChooseBatch(QStringLiteral("B1"));
     w->FG->SetRowCol(1, int(SalCol::PrdName));
     QTest::keyClick(w->FG, Qt::Key_P);
+    testsupport::Settle();   // the picker opens once the keys typed are in
     EXPECT_EQ(Cell(w, 1, SalCol::Rate), QStringLiteral("0.00"));   // no rate of the party: none
 
     master().Execute(QStringLiteral("insert into PrtyWRate (PrtyWRateId, NewId, PrdId, RateType, RateDate, ActId, SalRate, "
@@ -602,6 +608,7 @@ TEST_F(SalesLineEntry, ByNameThePartysRateReplacesTheBatchsInTheLinesUnit)
                                 "products, do you want to continue?"),
                  ui::vbYes);
     QTest::keyClick(w->FG, Qt::Key_P);
+    testsupport::Settle();   // the picker opens once the keys typed are in
     ASSERT_EQ(w->Bill().lines.size(), 1u);
     EXPECT_EQ(Cell(w, 1, SalCol::Batch), QStringLiteral("B1"));
     EXPECT_EQ(Cell(w, 1, SalCol::Unit), QStringLiteral("TAB"));

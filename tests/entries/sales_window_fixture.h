@@ -35,6 +35,9 @@ const QString kCostGdn1 = QStringLiteral(
 const QString kCostGdn2 = QStringLiteral(
     "You had not set Cost center and Godown for this computer. The first Cost center and Godown will be considered.");
 
+// Cancel asks this before it drops the lines of a bill being entered or edited.
+const QString kCancelBill = QStringLiteral("Are you sure to cancel the bill? The lines typed will be lost.");
+
 } // namespace saleswin
 
 class SalesWindow : public SalesDb {

@@ -8,6 +8,8 @@
 #include "masters/FrmUnitCnv.h"
 #include "platform/ui/Tag.h"
 #include "shell/CompanyOpening.h"
+#include "lib/KeyConventions.h"
+#include "support/Keyboard.h"
 #include "support/ScriptedDialogs.h"
 #include "support/OtherComputerSave.h"
 
@@ -209,6 +211,76 @@ TEST_F(ProdEntryWindowTest, F12SavesWithThePartTypedButNotLeft)
     });
     EXPECT_EQ(masterScalar(QStringLiteral("select PrdName from PrdMst")).toString(), QStringLiteral("IBUPROFEN"));
     EXPECT_EQ(conversionFor, int(masterScalar(QStringLiteral("select PrdId from PrdMst")).toInt()));
+}
+
+// Escape on a product being typed asks before the window goes (No the default, so Escape then
+// Enter keeps it); Yes closes it with nothing stored. A window left as it opened closes at
+// once, and the Cancel button never asks.
+TEST_F(ProdEntryWindowTest, EscapeAsksBeforeTheProductTypedIsThrownAway)
+{
+    lib::InstallKeyConventions(*qApp);
+    const QString exit = QStringLiteral("Are uou sure to exit?");
+    bool keptByNo = false, closedByYes = false, closedUntouched = false;
+    onAdd([&](masters::FrmProductAddMaster& w) {
+        QTest::mouseClick(w.cmbPrd[0]->lineEdit(), Qt::LeftButton);
+        testsupport::Settle();
+        testsupport::Type(QStringLiteral("IBUPROFEN"));
+        boxes.Expect(exit);   // Enter: the default button
+        testsupport::Press(Qt::Key_Escape);
+        EXPECT_EQ(boxes.Last().defaultButton, 1);
+        keptByNo = w.isVisible() && w.cmbPrd[0]->currentText() == QStringLiteral("IBUPROFEN");
+        boxes.Expect(exit, ui::vbYes);
+        testsupport::Press(Qt::Key_Escape);
+        closedByYes = !w.isVisible();
+    });
+    masters::FrmProductMaster* tree = qobject_cast<masters::FrmProductMaster*>(
+        shell::FormRegistry::global().Instance(QStringLiteral("FrmProductMaster")));
+    onEntryWindow(tree, QStringLiteral("Tablets"), tree->CmdPAdd, [&](masters::FrmProductAddMaster& w) {
+        testsupport::Press(Qt::Key_Escape);
+        closedUntouched = !w.isVisible();
+    });
+    lib::RemoveKeyConventions(*qApp);
+    EXPECT_TRUE(keptByNo);
+    EXPECT_TRUE(closedByYes);
+    EXPECT_TRUE(closedUntouched);
+    EXPECT_EQ(masterCount(QStringLiteral("PrdMst")), 0);
+    EXPECT_EQ(masterCount(QStringLiteral("PrdMst1")), 0);
+}
+
+// A name part typed into a part box whose list dropped open (with "500MG", the box's choice,
+// highlighted) is taken as typed: "400MG" and Enter asks whether to add it, and the part
+// stored is 400MG; a beginning the list knows ("50") takes the item the typing found.
+TEST_F(ProdEntryWindowTest, APartTypedIntoItsOpenListIsTakenAsTyped)
+{
+    addPart(3, 1, QStringLiteral("500MG"));
+    lib::InstallKeyConventions(*qApp);
+    struct Case {
+        const char* typed;
+        const char* taken;
+        bool asksToAdd;
+    } cases[] = {{"400MG", "400MG", true}, {"50", "500MG", false}};
+    QStringList taken;
+    onAdd([&](masters::FrmProductAddMaster& w) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.typed);
+            QComboBox* part = w.cmbPrd[2];
+            part->setCurrentIndex(part->findText(QStringLiteral("500MG")));
+            w.cmbPrd[1]->setFocus(Qt::MouseFocusReason);
+            testsupport::Press(Qt::Key_Tab);
+            testsupport::Settle();
+            EXPECT_NE(QApplication::activePopupWidget(), nullptr) << "the list drops open";
+            testsupport::Type(QString::fromLatin1(c.typed));
+            if (c.asksToAdd)
+                boxes.Expect(QStringLiteral("Capacity not found in the master.\nDo you want to add new one?"), ui::vbYes);
+            testsupport::Press(Qt::Key_Return);
+            testsupport::Settle();
+            taken << part->currentText();
+        }
+    });
+    lib::RemoveKeyConventions(*qApp);
+    EXPECT_EQ(taken, (QStringList{QStringLiteral("400MG"), QStringLiteral("500MG")}));
+    EXPECT_EQ(masterCount(QStringLiteral("PrdMst3"), QStringLiteral("PrdName3 = '400MG'")), 1);
+    EXPECT_EQ(masterCount(QStringLiteral("PrdMst3")), 2);
 }
 
 TEST_F(ProdEntryWindowTest, PartsRefusedOrDeclinedLeaveTheNameWithoutThem)

@@ -174,8 +174,9 @@ TEST_F(ProdPickerTest, ThePickerOverAGridCellHandsBackTheProductChosen)
         startText = picker->cmbPrd->currentText();
         placedAt = picker->pos();
         cellAt = grid->viewport()->mapToGlobal(grid->CellRect().topLeft());
-        boxes.Expect(QStringLiteral("The following product not found in master.\nPARA"));
-        picker->cmbPrd->setEditText(QStringLiteral("PARA"));
+        // A text no product begins with is refused; the picker stays.
+        boxes.Expect(QStringLiteral("The following product not found in master.\nPARX"));
+        picker->cmbPrd->setEditText(QStringLiteral("PARX"));
         picker->CmdSelect->click();
         stayedOpen = picker->isVisible();
         picker->cmbPrd->setEditText(QStringLiteral(" paracetamol-tab-500mg"));
@@ -206,6 +207,24 @@ TEST_F(ProdPickerTest, ThePickerOverAGridCellHandsBackTheProductChosen)
     EXPECT_EQ(picked.name, QString());
     EXPECT_EQ(picked.id, 0);
     EXPECT_EQ(picker->fgMe, nullptr);
+
+    // The box is a search box: the beginning of a name takes the first product the list shows
+    // for it.
+    struct Case {
+        const char* typed;
+        int id;
+        const char* name;
+    } cases[] = {{"PARA", kParacetamol, "PARACETAMOL-TAB-500MG"}, {"paraf", kParaffin, "PARAFFIN-LIQ"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        dialogs.On<masters::FrmPrdSelect>(QStringLiteral("FrmPrdSelect"), [&](masters::FrmPrdSelect& shown) {
+            shown.cmbPrd->setEditText(QString::fromLatin1(c.typed));
+            shown.CmdSelect->click();
+        });
+        QTest::keyClick(grid, Qt::Key_P);
+        EXPECT_EQ(picked.id, c.id);
+        EXPECT_EQ(picked.name, QString::fromLatin1(c.name));
+    }
 }
 
 TEST_F(ProdPickerTest, TheAdvancedLayoutNarrowsTheListByGroup)

@@ -119,7 +119,7 @@ TEST_F(ProdTreeMenuTest, TheTreeLoadedAtLoginIsShownAndHiddenAndKeepsItsContent)
     EXPECT_EQ(forms.Instance(QStringLiteral("FrmProductMaster")), tree);
     EXPECT_TRUE(tree->isVisible());
 
-    // A product added elsewhere shows after the next rebuild only.
+    // A product added elsewhere meanwhile shows once the closed tree is shown again.
     addProduct(32, QStringLiteral("ASPIRIN"), 5);
     boxes.Answer(ui::vbYes);
     tree->CmdClose->click();
@@ -127,7 +127,7 @@ TEST_F(ProdTreeMenuTest, TheTreeLoadedAtLoginIsShownAndHiddenAndKeepsItsContent)
     choose("mnuPrdmst1");
     EXPECT_TRUE(tree->isVisible());
     EXPECT_EQ(forms.Instance(QStringLiteral("FrmProductMaster")), tree);
-    EXPECT_EQ(tree->lblPrd->text(), QStringLiteral("Total Products = 1"));
+    EXPECT_EQ(tree->lblPrd->text(), QStringLiteral("Total Products = 2"));
     EXPECT_EQ(area->subWindowList().size(), 1);
 }
 

@@ -18,6 +18,7 @@
 #include "shell/frmUserMaster.h"
 #include "shell/SubMainPharma.h"
 #include "support/CompanyFixture.h"
+#include "support/Keyboard.h"
 #include "support/QtPrinters.h"
 
 #include <QAction>
@@ -187,6 +188,54 @@ TEST_F(WindowKeysTest, EscapeCancelsAMastersEditThenClosesIt)
     }
 }
 
+// An account being typed: Return walks to the group list, which drops open; the Escape that
+// closes the list leaves the account as typed. Escape with the list closed asks before the
+// typed account goes (No the default); No keeps it, Yes clears it and stores nothing.
+TEST_F(WindowKeysTest, TheEscapeThatClosesAListKeepsTheAccountTyped)
+{
+    QPointer<masters::frmActMst> w = qobject_cast<masters::frmActMst*>(
+        shell::FormRegistry::global().Open(shell::OpenRequest(QStringLiteral("frmActMst"))));
+    ASSERT_FALSE(w.isNull());
+    Activate(w);
+    w->cmdNew->click();
+    testsupport::Settle();
+    testsupport::Type(QStringLiteral("CITY HOSPITAL"));
+    testsupport::Press(Qt::Key_Return);
+    testsupport::Type(QStringLiteral("CH1"));
+    testsupport::Press(Qt::Key_Return);
+    testsupport::Settle();
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "the group list drops open";
+
+    testsupport::Press(Qt::Key_Escape);
+    testsupport::Settle();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(w->cmbGrp->hasFocus());
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join('|').toStdString();
+    EXPECT_EQ(w->txtActName->text(), QStringLiteral("CITY HOSPITAL"));
+    EXPECT_EQ(w->txtActCode->text(), QStringLiteral("CH1"));
+    EXPECT_TRUE(w->cmdSave->isEnabled());
+
+    boxes.Expect(QStringLiteral("Are uou sure to exit?"));   // Enter: the default button
+    testsupport::Press(Qt::Key_Escape);
+    EXPECT_EQ(boxes.Last().defaultButton, 1);
+    EXPECT_EQ(w->txtActName->text(), QStringLiteral("CITY HOSPITAL"));
+    EXPECT_TRUE(w->cmdSave->isEnabled());
+
+    boxes.Expect(QStringLiteral("Are uou sure to exit?"), ui::vbYes);
+    testsupport::Press(Qt::Key_Escape);
+    EXPECT_TRUE(w->txtActName->text().isEmpty());
+    EXPECT_FALSE(w->cmdSave->isEnabled());
+    EXPECT_EQ(count(master(), QStringLiteral("select count(*) from ActMst where ActName = 'CITY HOSPITAL'")), 0);
+
+    // Nothing typed: Escape cancels, then closes, without a question.
+    w->cmdNew->click();
+    testsupport::Press(Qt::Key_Escape);
+    EXPECT_FALSE(w->cmdSave->isEnabled());
+    testsupport::Press(Qt::Key_Escape);
+    EXPECT_TRUE(Gone(QPointer<QWidget>(w.data())));
+    delete w.data();
+}
+
 // Enter on a row of a list does what a double-click on it does.
 TEST_F(WindowKeysTest, EnterOnARowOfTheSearchListsChoosesIt)
 {
@@ -302,6 +351,47 @@ TEST_F(WindowKeysTest, ThePasswordPromptTakesEnterAndEscape)
         EXPECT_EQ(shell::ChkEdtDelPass(1), c.allowed);
         EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join('|').toStdString();
     }
+}
+
+// A report's preview shown in the main window, among its other windows: closed, it gives the
+// focus back to the report window that asked for it, so what is typed next goes there and not
+// into another window of the main window.
+TEST_F(WindowKeysTest, ClosingAPreviewGivesTheFocusBackToItsReportWindow)
+{
+    shell::ReportHandOver::Get().intDocId = 1;
+    ASSERT_TRUE(shell::LoadCompanyInfo(1, App::state().cnSystem));
+    QMainWindow frame;
+    auto* area = new QMdiArea(&frame);
+    frame.setCentralWidget(area);
+    frame.resize(1000, 700);
+    frame.show();
+    shell::FormRegistry& forms = shell::FormRegistry::global();
+    forms.SetMdiArea(area);
+    Activate(&frame);
+    auto* accounts = qobject_cast<masters::frmActMst*>(forms.Open(shell::OpenRequest(QStringLiteral("frmActMst"))));
+    ASSERT_NE(accounts, nullptr);
+    accounts->cmdNew->click();
+    auto* output = qobject_cast<masters::RptPrdMst*>(forms.Open(shell::OpenRequest(QStringLiteral("RptPrdMst"))));
+    ASSERT_NE(output, nullptr);
+    Activate(output);
+    output->optFile->setChecked(true);
+    output->txtFileName->setFocus();
+    output->optScreen->setChecked(true);
+    output->cmdOk->click();
+    QPointer<QWidget> preview = output->LastPreview();
+    ASSERT_FALSE(preview.isNull());
+    Activate(preview->window());
+    preview->findChild<QAction*>(QStringLiteral("actClose"))->trigger();
+    ASSERT_TRUE(Gone(preview));
+    // The window system gives the activation to the main window, whose window just closed.
+    frame.activateWindow();
+    testsupport::Settle();
+    EXPECT_EQ(QApplication::activeWindow(), output);
+    EXPECT_EQ(QApplication::focusWidget(), output->txtFileName);
+    testsupport::Type(QStringLiteral("X"));
+    EXPECT_EQ(output->txtFileName->text(), QStringLiteral("X"));
+    EXPECT_TRUE(accounts->txtActName->text().isEmpty());
+    delete output;
 }
 
 // The preview closes by Escape and by its Close button; the output window that asked for it

@@ -273,8 +273,8 @@ TEST_F(PrdSetTest, ThePrinterRow)
     EXPECT_TRUE(f.ChkPrn->isChecked());
 }
 
-// Tabbed into (back from the default-printer box), the printer list drops open; Save clicked while it is open saves the printer
-// chosen before.
+// Tabbed into, the printer list drops open; Save clicked while it is open saves the printer chosen
+// before.
 TEST_F(PrdSetTest, SaveClickedWhileThePrinterListIsOpenSavesTheChosenPrinter)
 {
     lib::InstallKeyConventions(*qApp);
@@ -283,8 +283,7 @@ TEST_F(PrdSetTest, SaveClickedWhileThePrinterListIsOpenSavesTheChosenPrinter)
     choosePrinter("Counter-Printer");
     f.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    f.ChkPrn->setFocus();
-    QTest::keyClick(f.ChkPrn, Qt::Key_Backtab, Qt::ShiftModifier);
+    f.CboPrinter->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
     const bool dropped = f.focusWidget() == f.CboPrinter && f.CboPrinter->view()->isVisible();
 

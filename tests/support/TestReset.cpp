@@ -3,6 +3,7 @@
 #include "lib/AppState.h"
 #include "shell/frame/FormRegistry.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QPointer>
 #include <QWidget>
@@ -14,7 +15,9 @@ void TakeDownWhatTheTestLeft(const QStringList& formsBefore)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QList<QPointer<QWidget>> windows;
     for (QWidget* w : QApplication::topLevelWidgets())
-        windows.append(w);
+        // A completer's list (a popup of no parent) is deleted by its completer, with its box.
+        if (!(w->windowType() == Qt::Popup && qobject_cast<QAbstractItemView*>(w)))
+            windows.append(w);
     for (const QPointer<QWidget>& w : windows)
         delete w.data();   // a window's own windows go with it: their pointers are null by then
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -24,6 +24,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace billwise {
 
@@ -274,8 +275,25 @@ QString BillWiseReportFrame::AccountTitle() const
     return cmbActName->currentText();
 }
 
+void BillWiseReportFrame::showEvent(QShowEvent* event)
+{
+    lib::ReportOutputWindow::showEvent(event);
+    if (std::exchange(shown_, true))
+        return;
+    if (txtActCode->isVisible() && txtActCode->isEnabled())
+        txtActCode->setFocus(Qt::OtherFocusReason);
+}
+
 std::optional<report::Request> BillWiseReportFrame::ReportRequest()
 {
+    if (ChosenId() <= 0) {
+        // Without a party the run would list nothing and show a blank report.
+        lib::ShowRefusal(this, lib::Refuse(choice_ == Choice::Groups ? QStringLiteral("Please select the account group.")
+                                                                     : QStringLiteral("Please select the account."),
+                                           QStringLiteral("Validation message"), ui::vbExclamation)
+                                   .Focusing("txtActCode"));
+        return std::nullopt;
+    }
     if (const lib::Result<> check = CheckRun(); !check) {
         lib::ShowRefusal(this, check.refusal());
         return std::nullopt;

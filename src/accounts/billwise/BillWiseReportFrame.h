@@ -80,7 +80,10 @@ protected:
     // The window's own formula values and, for a window without work rows, its selection.
     virtual void AddToRequest(report::Request& rq) {}
 
+    // A run needs the party (group): Ok without one chosen refuses with its box.
     std::optional<report::Request> ReportRequest() override;
+    // The window opens with the focus in its first box, the party's code.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void PopActList();
@@ -90,6 +93,7 @@ private:
     Choice choice_;
     QVBoxLayout* criteria_;
     bool loaded_ = false;
+    bool shown_ = false;
 };
 
 } // namespace billwise

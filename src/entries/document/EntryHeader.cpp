@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <utility>
 
 namespace entries {
 
@@ -110,10 +111,23 @@ void EntryHeader::Connect()
         shell::ValidateOnLeave(c_.godown, [this] { return CboGdn_Validate(); });
         connect(c_.godown, &QComboBox::currentIndexChanged, this, [this] { TagChosen(c_.godown, c_.godown); });
     }
-    if (c_.cash)
-        connect(c_.cash, &QRadioButton::clicked, this, &EntryHeader::optCash_Click);
-    if (c_.credit)
-        connect(c_.credit, &QRadioButton::clicked, this, &EntryHeader::optCredit_Click);
+    // A click on the option already chosen changes nothing: the party stays. (A click that
+    // chooses the option toggles it first.)
+    for (QRadioButton* option : {c_.cash, c_.credit}) {
+        if (!option)
+            continue;
+        connect(option, &QRadioButton::pressed, this, [this] { optionChanged_ = false; });
+        connect(option, &QRadioButton::toggled, this, [this](bool on) { optionChanged_ = optionChanged_ || on; });
+        connect(option, &QRadioButton::clicked, this, [this, option] {
+            const bool changed = std::exchange(optionChanged_, false);
+            if (!changed)
+                return;
+            if (option == c_.cash)
+                optCash_Click();
+            else
+                optCredit_Click();
+        });
+    }
 }
 
 bool EntryHeader::eventFilter(QObject* watched, QEvent* e)

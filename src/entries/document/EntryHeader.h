@@ -97,6 +97,7 @@ private:
     std::int32_t gdnId_ = 0;
     bool addingParty_ = false;   // a typed party was handed to the account master
     bool ctrlDown_ = false;      // a key went down in the party list (for Ctrl+G)
+    bool optionChanged_ = false; // the cash or credit option clicked was not chosen before
 };
 
 } // namespace entries

@@ -12,6 +12,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/MsgBox.h"
 #include "shell/frame/DrillDownHandOver.h"
+#include "shell/EntryBoxes.h"
 #include "shell/frmEdtDelPass.h"
 
 #include <QDateEdit>
@@ -169,8 +170,18 @@ void EntryWindow::Delete()
     });
 }
 
+bool EntryWindow::HoldsTypedLines() const
+{
+    return Entering() && steps_.holdsLines && steps_.holdsLines();
+}
+
 void EntryWindow::Cancel()
 {
+    if (HoldsTypedLines() &&
+        ui::MsgBox(texts_.cancelQuestion, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2) != ui::vbYes)
+        return;
+    // What is typed goes: no box checks a value as the focus leaves it.
+    const shell::LeaveChecksOff quiet(form_);
     Step(QStringLiteral("Cancel Click "), [&] {
         CancelEdits();
         browse_.Close();
@@ -188,7 +199,9 @@ void EntryWindow::Cancel()
 
 void EntryWindow::Close()
 {
-    if (ui::MsgBox(QStringLiteral("Are uou sure to exit?"), ui::vbYesNo + ui::vbQuestion) == ui::vbYes)
+    // Escape by habit, then Enter, must not throw typed lines away.
+    const int keep = HoldsTypedLines() ? ui::vbDefaultButton2 : ui::vbDefaultButton1;
+    if (ui::MsgBox(QStringLiteral("Are uou sure to exit?"), ui::vbYesNo + ui::vbQuestion + keep) == ui::vbYes)
         form_->Unload();
 }
 

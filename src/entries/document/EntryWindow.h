@@ -72,6 +72,7 @@ struct EntryTexts {
     QString lastOfSeries;      // up past the last document
     QString firstOfSeries;     // down past the first
     QString emptyTitle;        // title of "No records" (the series holds none)
+    QString cancelQuestion;    // asked before Cancel drops the lines typed
 };
 
 // The steps that are the document's own; all but reset and show may be left empty.
@@ -94,6 +95,9 @@ struct EntrySteps {
     std::function<void()> cancelled;
     // Search's last steps: shown is true when a document is on the window.
     std::function<void(bool shown)> searched;
+    // The document being entered holds lines: Cancel asks texts.cancelQuestion first, and the
+    // exit question has No as its default button.
+    std::function<bool()> holdsLines;
 };
 
 class EntryWindow : public QObject {
@@ -135,10 +139,13 @@ public:
     void Edit();
     // Delete (F3): behind the gate and the question, the document removed and the window reset.
     void Delete();
-    // Cancel (F7): what is typed goes and the window is reset.
+    // Cancel (F7): what is typed goes and the window is reset; while lines are typed, only
+    // after Yes to texts.cancelQuestion (No the default).
     void Cancel();
-    // Close: asked, then the window unloads.
+    // Close: asked (No the default while lines are typed), then the window unloads.
     void Close();
+    // Lines of a document being entered or edited are on the window.
+    bool HoldsTypedLines() const;
 
     // --- the series ---
     // The number box left: empty resets the window; a number of the series shows it; another

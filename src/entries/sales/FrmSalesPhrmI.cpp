@@ -1,6 +1,7 @@
 #include "entries/sales/FrmSalesPhrmI.h"
 
 #include "entries/sales/BillTotals.h"
+#include "entries/document/FooterBoxes.h"
 #include "entries/document/WindowSteps.h"
 #include "lib/AppState.h"
 #include "lib/ApplyFormDef.h"
@@ -59,6 +60,7 @@ void FrmSalesPhrmI::Form_Load()
     texts.lastOfSeries = QStringLiteral("Last Bill of the series");
     texts.firstOfSeries = QStringLiteral("First Bill of the series");
     texts.emptyTitle = QStringLiteral("Search Bill");
+    texts.cancelQuestion = QStringLiteral("Are you sure to cancel the bill? The lines typed will be lost.");
     entry_->SetDocument(intLocalDocId, std::move(texts));
     blnFirstAct = true;
     intCashActId = 0;
@@ -366,6 +368,8 @@ bool FrmSalesPhrmI::chargeKey(int code, int keyAscii)
     const bool enter = keyAscii == 13;
     if (!enter)
         bill_.footer.chgBox = code;
+    if (keyAscii == 127)
+        return true;   // Delete
     const bool inclusiveFooter = opt_.TaxInFooter() && ItemData(CboTax) == kTaxVATI;
     if ((code == kChgDiscRate || code == kChgDiscVal) && inclusiveFooter)
         return false;
@@ -374,29 +378,13 @@ bool FrmSalesPhrmI::chargeKey(int code, int keyAscii)
         return false;
     if (code == kChgFGVal && db::Val(LblTotFG->text()) == 0)
         return false;
-    return enter || keyAscii == 8 || (keyAscii >= 46 && keyAscii <= 57);
+    return true;   // the footer boxes take the characters of a number
 }
 
-bool FrmSalesPhrmI::eventFilter(QObject* watched, QEvent* e)
+lib::Result<> FrmSalesPhrmI::footerCheck()
 {
-    if (e->type() == QEvent::KeyPress) {
-        const auto it = charges_.find(qobject_cast<QLineEdit*>(watched));
-        if (it != charges_.end()) {
-            auto* k = static_cast<QKeyEvent*>(e);
-            if (k->key() == Qt::Key_Delete) {
-                bill_.footer.chgBox = it->second;
-                return false;
-            }
-            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
-                return false;
-            const QString text = k->text();
-            if (text.isEmpty())
-                return false;   // arrows, function keys: not characters
-            const int code = k->key() == Qt::Key_Backspace ? 8 : text.at(0).unicode();
-            return !chargeKey(it->second, code);
-        }
-    }
-    return ui::Form::eventFilter(watched, e);
+    CalBillTot();
+    return FooterRefusal(bill_.footer.Box(kChgDiscRate), bill_.footer.net);
 }
 
 // --- party and activation -------------------------------------------------------------------

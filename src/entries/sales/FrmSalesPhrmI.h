@@ -33,6 +33,7 @@ class QRadioButton;
 
 namespace entries {
 
+class FooterBoxes;
 class SalesGrid;
 // The bill's lines in FG: each column's entries go through its rule (SalesGrid::RuleOf).
 using SalesBinding = ui::LineBinding<SalesLine, SalCol, lib::Result<>>;
@@ -211,7 +212,6 @@ public:
 
 protected:
     bool event(QEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
@@ -231,6 +231,7 @@ private:
     void chargeChanged(int code);
     void chargeLeft(int code);
     bool chargeKey(int code, int keyAscii);
+    lib::Result<> footerCheck();
     // The walk-in bill's cash account as its party, dated today, the patient name focused;
     // tagParty also tags the party box at once. Nothing without a cash account.
     void ShowCashParty(bool tagParty = false);
@@ -254,6 +255,7 @@ private:
     SalesBillKeys keys_;
     EntryWindow* entry_ = nullptr;
     EntryHeader* header_ = nullptr;
+    FooterBoxes* footer_ = nullptr;   // the charge boxes' keys and checks
     std::unique_ptr<SalesBinding> binding_;
     std::unique_ptr<SalesGrid> grid_;
     std::map<QWidget*, QLabel*> captions_;

@@ -440,7 +440,13 @@ void SalesGrid::SetPrdByName(int keyAscii)
         w_.ShowLines();
         fg->SetRowCol(1, GridCol(SalCol::PrdName));
     }
-    const masters::PickedName picked = masters::PickProduct(&w_, fg, keyAscii, fg->Text());
+    // The picker opens once the keys typed after this one are in: they go to its search box.
+    masters::PickProductTyped(&w_, fg, keyAscii, fg->Text(), [this](const masters::PickedName& picked) { TakeByName(picked); });
+}
+
+void SalesGrid::TakeByName(const masters::PickedName& picked)
+{
+    ui::FlexGrid* fg = w_.FG;
     if (picked.name.isEmpty() || picked.id <= 0)
         return;
     LineErrors errors;
@@ -456,6 +462,8 @@ void SalesGrid::SetPrdByName(int keyAscii)
         if (l && l->HasProduct())
             fg->SetCol(GridCol(SalCol::Qty));
     }
+    // Back on the line for the next key, whatever the closed windows left focused.
+    fg->setFocus();
 }
 
 void SalesGrid::DelGridRow(int row)

@@ -12,6 +12,7 @@
 
 #include "entries/sales/FrmSalesPhrmI.h"
 #include "entries/sales/SalesLineEntry.h"
+#include "masters/FrmPrdSelect.h"
 
 namespace entries {
 
@@ -30,8 +31,10 @@ public:
     bool IsRowValid(int row);
     // The list editor of the current cell, opened by the key (the product picker on the name).
     void ShowCellList(int keyAscii);
-    // The product picker seeded by the key, and the line filled with the product chosen.
+    // The product picker seeded by the key (and the keys typed after it), and the line filled
+    // with the product chosen (TakeByName, once the picker is closed).
     void SetPrdByName(int keyAscii);
+    void TakeByName(const masters::PickedName& picked);
     // Removes the row's line and recomputes the bill.
     void DelGridRow(int row);
 

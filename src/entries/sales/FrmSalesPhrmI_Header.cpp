@@ -67,6 +67,7 @@ void FrmSalesPhrmI::ConnectEntry()
         lib::SelCboItem(CboPatName, 0, QStringLiteral("Walk In"));
     };
     steps.searched = [this](bool shown) { Searched(shown); };
+    steps.holdsLines = [this] { return !bill_.lines.empty(); };
     entry_ = new EntryWindow(this,
                              {TxtDocPrefix, TxtDocNo, cmdUp, cmdDown, CmdNew, CmdEdit, CmdDelete, cmdPrint, cmdSave,
                               CmdCancel, CmdSearch, CmdsavePrint, cmdClose, DTPDate},

@@ -4,6 +4,7 @@
 #include "entries/sales/FrmSalesPhrmI.h"
 
 #include "entries/sales/FrmSalesPhrmI_Grid.h"
+#include "entries/document/FooterBoxes.h"
 #include "entries/document/WindowSteps.h"
 #include "lib/AppState.h"
 #include "lib/LibFun01.h"
@@ -150,6 +151,8 @@ FrmSalesPhrmI::FrmSalesPhrmI(QWidget* parent) : ui::Form(parent)
     FG->SetDateFormat(QStringLiteral("dd/MMM/yyyy"));
     grid_ = std::make_unique<SalesGrid>(*this);
 
+    footer_ = new FooterBoxes(this, {[this](int code, int key) { return chargeKey(code, key); },
+                                     [this](int code) { chargeLeft(code); }, [this] { return footerCheck(); }});
     TxtDiscRate = chargeBox("TxtDiscRate", kChgDiscRate);
     TxtDiscVal = chargeBox("TxtDiscVal", kChgDiscVal);
     CboTax = combo("CboTax");
@@ -334,14 +337,10 @@ QLineEdit* FrmSalesPhrmI::chargeBox(const char* name, int code)
     b->setObjectName(QString::fromLatin1(name));
     b->setAlignment(Qt::AlignRight);
     b->setMaximumWidth(90);
-    b->installEventFilter(this);
     charges_[b] = code;
     connect(b, &QLineEdit::textChanged, this, [this, code] { chargeChanged(code); });
-    if (code != kChgFGRate)
-        shell::ValidateOnLeave(b, [this, code] {
-            chargeLeft(code);
-            return true;
-        });
+    // The free goods rate is not checked as it is left.
+    footer_->Add(b, code, code != kChgFGRate);
     return b;
 }
 

@@ -3,6 +3,7 @@
 // bill starts the next one at once.
 #include "entries/sales/FrmSalesPhrmI.h"
 #include "entries/sales/SalesSave.h"
+#include "entries/document/FooterBoxes.h"
 #include "entries/document/WindowSteps.h"
 #include "lib/AppState.h"
 #include "lib/LibFormState.h"
@@ -31,6 +32,8 @@ void FrmSalesPhrmI::SaveBill()
 {
     blnSaveOk = false;
     FG->CancelEdit();
+    if (!footer_->Check(bill_.footer.chgBox))
+        return;
     readHeader();
     readCharges();
     lib::Result<BillCheck> check = BillValid(bill_, keys_, [](const QString& text, const QString& title) {

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QTimer>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QHBoxLayout>
@@ -195,14 +196,25 @@ void StepAsideWhilePreviewing(QWidget* asker, ReportPreview* preview)
 {
     if (!asker || !preview || asker->isModal() || asker == preview || asker->isAncestorOf(preview))
         return;
+    // The control that had the focus gets it back, once the preview's own going is over (the
+    // main window would otherwise give it to another of its windows).
+    QPointer<QWidget> focus = asker->focusWidget();
     asker->hide();
     QPointer<QWidget> back(asker);
-    QObject::connect(preview, &QObject::destroyed, asker, [back] {
+    QObject::connect(preview, &QObject::destroyed, asker, [back, focus] {
         if (!back || QCoreApplication::closingDown())
             return;
+        auto comeBack = [back, focus] {
+            if (!back || !back->isVisible())
+                return;
+            back->raise();
+            back->activateWindow();
+            if (focus && back->isAncestorOf(focus) && focus->isEnabled() && focus->isVisible())
+                focus->setFocus(Qt::ActiveWindowFocusReason);
+        };
         back->show();
-        back->raise();
-        back->activateWindow();
+        comeBack();
+        QTimer::singleShot(0, back, comeBack);
     });
 }
 

@@ -424,8 +424,10 @@ void FlexGrid::HideEditor()
     editors_->WatchOutside(nullptr, nullptr, nullptr);
     if (!editor)
         return;
-    // Give the focus back before hiding, so it does not wander to the next control.
-    QWidget* focus = QApplication::focusWidget();
+    // Give the focus back before hiding, so it does not wander to the next control; also
+    // while the window is not active (a modal window of the edit just closed): the grid then
+    // has it when the window is active again.
+    QWidget* focus = window()->focusWidget();
     if (focus && (focus == editor || editor->isAncestorOf(focus)) && isEnabled())
         setFocus(Qt::OtherFocusReason);
     editor->hide();

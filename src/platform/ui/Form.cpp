@@ -1,6 +1,7 @@
 #include "platform/ui/Form.h"
 
 #include "platform/ui/Tag.h"
+#include "platform/ui/TypedWork.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -68,8 +69,12 @@ private:
                 return;
             }
         }
-        if (QAbstractButton* b = button(); CanPress(b))
-            b->click();
+        QAbstractButton* b = button();
+        if (!CanPress(b))
+            return;
+        if (!isDefault_ && !EscapeMayDiscard(parentWidget()))
+            return;
+        b->click();
     }
     QWidget* parentWidget() const { return static_cast<QWidget*>(parent()); }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/ModalDialog.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
@@ -23,6 +24,17 @@ DialogHandler* CurrentDialogHandler()
 
 int ExecModal(QDialog& dialog)
 {
+    // The control that had the focus gets it back when the dialog is done (its window being
+    // active again is the window system's part): a line typed on goes on where it was.
+    QPointer<QWidget> focus = QApplication::focusWidget();
+    struct GiveBack {
+        QPointer<QWidget>& focus;
+        ~GiveBack()
+        {
+            if (focus && focus->isVisible() && focus->isEnabled())
+                focus->setFocus(Qt::ActiveWindowFocusReason);
+        }
+    } giveBack{focus};
     if (DialogHandler* handler = g_dialogHandler) {
         // Once the dialog's own event loop runs, with the dialog shown.
         QPointer<QDialog> guard(&dialog);

@@ -26,7 +26,8 @@ public:
 DialogHandler* SetDialogHandler(DialogHandler* handler);
 DialogHandler* CurrentDialogHandler();
 
-// Shows the dialog modal and returns its result (QDialog::Accepted or Rejected).
+// Shows the dialog modal and returns its result (QDialog::Accepted or Rejected); the control
+// that had the focus before has it again afterwards.
 int ExecModal(QDialog& dialog);
 
 } // namespace ui

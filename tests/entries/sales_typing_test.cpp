@@ -1,0 +1,398 @@
+// The sales invoice window as a counter clerk types at it: the program's keyboard conventions
+// on, and the keys sent through the window system (support/Keyboard.h), so the open lists,
+// the shortcuts and the modal windows take them as they do at a desktop. Escape and the lists,
+// Cancel and the exit question while lines are typed, a product typed by name at speed, the
+// footer boxes, and where the focus goes.
+
+#include "entries/document/frmPhrmQtyI.h"
+#include "lib/KeyConventions.h"
+#include "masters/FrmPrdSelect.h"
+#include "masters/RegisterForms.h"
+#include "sales_window_fixture.h"
+#include "support/Keyboard.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCompleter>
+#include <QTreeWidget>
+#include <QPointer>
+
+using testsupport::Press;
+using testsupport::Settle;
+
+class SalesTyping : public SalesWindow {
+protected:
+    void SetUp() override
+    {
+        SalesWindow::SetUp();
+        lib::InstallKeyConventions(*qApp);
+        SetFormOptions(QStringLiteral("000102000000000000000"));
+        SetThisComputer();
+        App::state().dtWorkDate = QDate(2010, 4, 10);
+    }
+    void TearDown() override
+    {
+        lib::RemoveKeyConventions(*qApp);
+        SalesWindow::TearDown();
+    }
+
+    // The window opened from its menu item, shown and active, with a new bill begun by F8
+    // (the walk-in bill begins one itself).
+    FrmSalesPhrmI* NewBill(int docId = kDocWholesale)
+    {
+        FrmSalesPhrmI* w = Open(docId, docId == kDocRetail ? 1 : 0);
+        if (!w)
+            return nullptr;
+        w->show();
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        if (docId != kDocRetail)
+            Press(Qt::Key_F8);
+        Settle();
+        w->DTPDate->setDate(QDate(2010, 4, 10));   // the walk-in bill is dated today: in the year
+        return w;
+    }
+    static bool ListOpen() { return QApplication::activePopupWidget() != nullptr; }
+    // A click on the option's circle.
+    static void ClickOption(QRadioButton* option)
+    {
+        QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+    }
+
+    ScriptedDialogs dialogs;
+};
+
+const QString kExit = QStringLiteral("Are uou sure to exit?");
+
+// Escape on a list that dropped open (a list-only one, an editable one) closes that list and
+// nothing else: no exit question, the bill stays on the window.
+TEST_F(SalesTyping, EscapeOnAnOpenListClosesOnlyTheList)
+{
+    FrmSalesPhrmI* w = NewBill();
+    ASSERT_TRUE(w);
+    PutLines(w, {Cotton(2, 10)});
+    for (QComboBox* list : {w->CmbFrieghtType, w->CmbParty}) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        list->setFocus(Qt::TabFocusReason);
+        Settle();
+        ASSERT_TRUE(ListOpen()) << "the list drops open as the focus comes";
+        Press(Qt::Key_Escape);
+        Settle();
+        EXPECT_FALSE(ListOpen());
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(w->cmdSave->isEnabled()) << "the bill is still being entered";
+        EXPECT_EQ(w->Bill().lines.size(), 1u);
+        EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join('|').toStdString();
+    }
+}
+
+// The exit question keeps the window by default while the bill holds typed lines, so Escape
+// then Enter out of habit loses nothing; with nothing typed, Yes stays its default.
+TEST_F(SalesTyping, TheExitQuestionDefaultsToNoWhileLinesAreTyped)
+{
+    struct Case {
+        const char* name;
+        bool lines;
+        int defaultButton;   // 1: No
+        bool closes;         // Enter on the question closes the window
+    } cases[] = {{"lines typed", true, 1, false}, {"no lines", false, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<FrmSalesPhrmI> w = NewBill();
+        ASSERT_TRUE(w);
+        if (c.lines)
+            PutLines(w, {Cotton(2, 10)});
+        boxes.Expect(kExit);   // Enter: the default button
+        Press(Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(boxes.Last().defaultButton, c.defaultButton);
+        EXPECT_EQ(!w || !w->isVisible(), c.closes);
+        if (w && c.lines)
+            EXPECT_EQ(w->Bill().lines.size(), 1u);
+        delete w.data();
+        window_ = nullptr;
+    }
+}
+
+// Cancel (F7) on a bill with lines asks first, with No the default: No keeps the bill as it
+// is, Yes clears it and leaves the window browsing. Nothing is stored either way.
+TEST_F(SalesTyping, CancelAsksBeforeItDropsTheLinesTyped)
+{
+    FrmSalesPhrmI* w = NewBill();
+    ASSERT_TRUE(w);
+    PutLines(w, {Cotton(2, 10)});
+    boxes.Expect(saleswin::kCancelBill, ui::vbNo);
+    Press(Qt::Key_F7);
+    EXPECT_EQ(boxes.Last().defaultButton, 1);
+    EXPECT_EQ(w->Bill().lines.size(), 1u);
+    EXPECT_TRUE(w->cmdSave->isEnabled());
+
+    boxes.Expect(saleswin::kCancelBill, ui::vbYes);
+    Press(Qt::Key_F7);
+    EXPECT_TRUE(w->Bill().lines.empty());
+    EXPECT_FALSE(w->cmdSave->isEnabled());
+    EXPECT_TRUE(w->CmdNew->isEnabled());
+    EXPECT_TRUE(w->TxtDocNo->isEnabled());
+
+    // A new bill without lines: Cancel asks nothing.
+    Press(Qt::Key_F8);
+    Press(Qt::Key_F7);
+    EXPECT_TRUE(w->CmdNew->isEnabled());
+    EXPECT_EQ(Count(QStringLiteral("SP")), 0);
+}
+
+// A product typed by name at typing speed: the first letter opens the picker, and the letters
+// after it, all typed before the picker is up, go into its search box in order. The list
+// finds PARACETAMOL 500 (not the list's type-ahead on AMOXICILLIN 250), Enter takes it, and
+// the bill saved holds it.
+TEST_F(SalesTyping, AProductNameTypedAtSpeedGoesWholeIntoThePickersSearchBox)
+{
+    master().Execute(QStringLiteral("insert into PrdMst (PrdId, NewId, PrdName, PrdCode, PrdUnit1Id, PrdNoCtrl) values "
+                                    "(3, 1, 'AMOXICILLIN 250', '0101003', 1, '0'), (4, 1, 'PARACETAMOL 500', '0101004', 1, '0'), "
+                                    "(5, 1, 'PARACETAMOL 650', '0101005', 1, '0')"));
+    masters::RegisterForms(shell::FormRegistry::global());
+    shell::FormRegistry::global().Unload(QStringLiteral("FrmPrdSelect"));   // its lists read afresh
+    FrmSalesPhrmI* w = NewBill(kDocRetail);
+    ASSERT_TRUE(w);
+    w->FG->setFocus();
+    w->FG->SetRowCol(1, int(SalCol::PrdName));
+    QString box, found;
+    dialogs.On<masters::FrmPrdSelect>(QStringLiteral("FrmPrdSelect"), [&](masters::FrmPrdSelect& picker) {
+        Settle();   // its list drops open
+        box = picker.cmbPrd->currentText();
+        found = picker.cmbPrd->completer()->popup()->currentIndex().data().toString();
+        Press(Qt::Key_Return);
+    });
+    QTest::keyClicks(w->FG, QStringLiteral("PARACETAMOL 5"));   // one burst
+    EXPECT_TRUE(dialogs.Shown().isEmpty()) << "the picker is not up before the burst is in";
+    Settle();
+    // The window is active again once the picker has gone (the window system's part).
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_EQ(box, QStringLiteral("PARACETAMOL 5"));
+    EXPECT_EQ(found, QStringLiteral("PARACETAMOL 500"));
+    ASSERT_EQ(w->Bill().lines.size(), 1u);
+    EXPECT_EQ(w->Bill().lines[0].prdId, 4);
+    EXPECT_EQ(Cell(w, 1, SalCol::PrdName), QStringLiteral("PARACETAMOL 500"));
+
+    // The product has no rate of its own: the rate, then the quantity, which moves on.
+    TypeCell(w, 1, SalCol::Rate, QStringLiteral("12.5"), false);
+    ASSERT_TRUE(w->FG->CommitOpenEdit());
+    TypeCell(w, 1, SalCol::Qty, QStringLiteral("2"));
+    // The next walk-in bill, begun at once, is dated today, which the 2010 year fits.
+    boxes.Expect(QStringLiteral("Date is after the selected financial year. 31-03-2011 will be assigned."));
+    Press(Qt::Key_F6);
+    ASSERT_TRUE(w->SaveOk());
+    EXPECT_EQ(Count(QStringLiteral("SPDet"), QStringLiteral("PrdId = 4 and Qty = 2")), 1);
+    EXPECT_EQ(Count(QStringLiteral("SPDet")), 1);
+}
+
+// Cancel with a line whose amount is 0 (a product typed, no rate yet): the window is reset
+// whole and browses, with no box about the line.
+TEST_F(SalesTyping, CancelWithALineOfNoAmountLeavesTheWindowBrowsing)
+{
+    FrmSalesPhrmI* w = NewBill();
+    ASSERT_TRUE(w);
+    w->FG->setFocus();
+    TypeCell(w, 1, SalCol::PrdCode, QStringLiteral("0101002"));
+    ASSERT_EQ(w->Bill().lines.size(), 1u);
+    ASSERT_EQ(w->Bill().lines[0].totAmt, 0);
+    Settle();
+    boxes.Expect(saleswin::kCancelBill, ui::vbYes);
+    Press(Qt::Key_F7);
+    Settle();
+    EXPECT_TRUE(w->Bill().lines.empty());
+    EXPECT_EQ(w->FG->TextMatrix(1, int(SalCol::PrdName)), QString());
+    EXPECT_TRUE(w->CmdNew->isEnabled());
+    EXPECT_TRUE(w->TxtDocNo->isEnabled());
+    EXPECT_TRUE(w->TxtDocPrefix->isEnabled());
+    EXPECT_FALSE(w->cmdSave->isEnabled());
+    EXPECT_FALSE(w->FG->isEnabled());
+    EXPECT_EQ(w->TxtDocNo->text(), QString());
+    EXPECT_EQ(boxes.Texts(), QStringList{saleswin::kCancelBill});
+    EXPECT_EQ(Count(QStringLiteral("SP")), 0);
+}
+
+// The footer boxes: Tab and Shift+Tab move between them as Enter does, and a box entered has
+// its text selected, so "5", Tab, Shift+Tab, "2" leaves a discount of 2 % (not 52 % or 521 %
+// piled into one box). The bill saved carries it.
+TEST_F(SalesTyping, TabAndShiftTabWalkTheFooterBoxesSelectingWhatEachHolds)
+{
+    FrmSalesPhrmI* w = NewBill();
+    ASSERT_TRUE(w);
+    w->TxtParty_GotFocus();   // the cash account
+    PutLines(w, {Cotton(10, 100)});
+    ASSERT_EQ(w->LblGross->text(), QStringLiteral("1000.00"));
+    w->TxtDiscRate->setFocus(Qt::TabFocusReason);
+    Settle();
+    testsupport::Type(QStringLiteral("5"));
+    Press(Qt::Key_Tab);
+    Settle();
+    EXPECT_TRUE(w->TxtDiscVal->hasFocus());
+    EXPECT_EQ(w->TxtDiscVal->text(), QStringLiteral("50.00"));
+    EXPECT_EQ(w->TxtDiscVal->selectedText(), w->TxtDiscVal->text());
+    Press(Qt::Key_Tab, Qt::ShiftModifier);
+    Settle();
+    ASSERT_TRUE(w->TxtDiscRate->hasFocus());
+    EXPECT_EQ(w->TxtDiscRate->selectedText(), QStringLiteral("5.00"));
+    testsupport::Type(QStringLiteral("2"));
+    Press(Qt::Key_Tab);
+    Settle();
+    EXPECT_EQ(w->TxtDiscRate->text(), QStringLiteral("2.00"));
+    EXPECT_EQ(w->TxtDiscVal->text(), QStringLiteral("20.00"));
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("980.00"));
+    Press(Qt::Key_F6);
+    ASSERT_TRUE(w->SaveOk());
+    EXPECT_EQ(Count(QStringLiteral("SP"), QStringLiteral("DiscRate = 2")), 1);
+    EXPECT_EQ(Count(QStringLiteral("File1"), QStringLiteral("DocAmt = 980")), 1);
+}
+
+// A discount rate above 100, or a charge that makes the net negative, is refused with a box as
+// the box is left: the box gets back what it held, the net stands as before, and the focus
+// stays there. Save refuses such a footer too, before anything is written.
+TEST_F(SalesTyping, AFooterThatBreaksTheBillIsRefused)
+{
+    const QString overRate = QStringLiteral("Discount rate should not be more than 100.");
+    const QString negative = QStringLiteral("Net amount should not be less than zero.");
+    FrmSalesPhrmI* w = NewBill();
+    ASSERT_TRUE(w);
+    w->TxtParty_GotFocus();
+    PutLines(w, {Cotton(10, 100)});
+    struct Case {
+        QLineEdit* box;
+        const char* typed;
+        QString refusal;
+    } cases[] = {{w->TxtDiscRate, "5215", overRate},
+                 {w->TxtDiscVal, "1200", overRate},   // 120 % of the gross
+                 {w->TxtLORate, "150", negative},
+                 {w->TxtLOVal, "1500", negative}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        c.box->setFocus(Qt::TabFocusReason);
+        Settle();
+        const QString held = c.box->text();
+        testsupport::Type(QString::fromLatin1(c.typed));
+        boxes.Expect(c.refusal);
+        Press(Qt::Key_Tab);
+        Settle();
+        EXPECT_EQ(boxes.Last().title, QStringLiteral("Validation message"));
+        EXPECT_TRUE(c.box->hasFocus());
+        EXPECT_EQ(c.box->text(), held);
+        EXPECT_EQ(w->LblNet->text(), QStringLiteral("1000.00"));
+    }
+
+    // Typed and saved at once by F6, without leaving the box.
+    w->TxtDiscRate->setFocus(Qt::TabFocusReason);
+    Settle();
+    testsupport::Type(QStringLiteral("150"));
+    boxes.Expect(overRate);
+    Press(Qt::Key_F6);
+    EXPECT_FALSE(w->SaveOk());
+    EXPECT_TRUE(w->TxtDiscRate->hasFocus());
+    EXPECT_EQ(Count(QStringLiteral("SP")), 0);
+    EXPECT_EQ(Count(QStringLiteral("File1")), 0);
+}
+
+// After the batch chooser the focus is on the bill's line, at the cell the window's walk gives
+// (the walk-in bill's quantity after a name; a code stays for Enter to walk on), with no list
+// open.
+TEST_F(SalesTyping, AfterTheBatchChooserTheFocusIsOnTheLinesNextCell)
+{
+    masters::RegisterForms(shell::FormRegistry::global());
+    App::state().cnYear.Execute(QStringLiteral("update PrdEntDet set BasRate = 2, MRPRate = 2.5, Rate1 = 2, Rate2 = 2.5"));
+    dialogs.On<masters::FrmPrdSelect>(QStringLiteral("FrmPrdSelect"), [](masters::FrmPrdSelect& picker) {
+        picker.cmbPrd->setEditText(QStringLiteral("PARACETAMOL-TAB-500MG"));
+        picker.CmdSelect->click();
+    });
+    dialogs.On<frmPhrmQtyI>(QStringLiteral("frmPhrmQtyI"), [](frmPhrmQtyI& chooser) {
+        chooser.lvwClrQty->setCurrentItem(chooser.lvwClrQty->topLevelItem(0));
+        chooser.cmdOk->click();
+    });
+    struct Case {
+        const char* how;
+        int docId;
+        SalCol typedIn;
+        SalCol next;
+    } cases[] = {{"by name", kDocRetail, SalCol::PrdName, SalCol::Qty}, {"by code", kDocWholesale, SalCol::PrdCode, SalCol::PrdCode}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        FrmSalesPhrmI* w = NewBill(c.docId);
+        ASSERT_TRUE(w);
+        w->TxtParty_GotFocus();
+        w->FG->setFocus();
+        if (c.typedIn == SalCol::PrdName) {
+            w->FG->SetRowCol(1, int(c.typedIn));
+            QTest::keyClick(w->FG, Qt::Key_P);
+            Settle();
+        } else {
+            TypeCell(w, 1, c.typedIn, QStringLiteral("0101001"));
+        }
+        // The window is active again once the chooser has gone (the window system's part).
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        Settle();
+        ASSERT_EQ(w->Bill().lines.size(), 1u);
+        EXPECT_EQ(w->Bill().lines[0].batch, QStringLiteral("B1"));
+        EXPECT_EQ(QApplication::focusWidget(), w->FG);
+        EXPECT_FALSE(ListOpen());
+        EXPECT_EQ(std::make_pair(w->FG->Row(), w->FG->Col()), std::make_pair(1, int(c.next)));
+        delete window_;
+        window_ = nullptr;
+    }
+}
+
+// Shift+Tab passes a combo on its way back without dropping its list: the next Shift+Tab goes
+// on to the control before it (an editable combo, a list-only one).
+TEST_F(SalesTyping, ShiftTabPassesACombo)
+{
+    FrmSalesPhrmI* w = NewBill();
+    ASSERT_TRUE(w);
+    struct Case {
+        QWidget* after;
+        QComboBox* combo;
+    } cases[] = {{w->TxtDueDays, w->CmbParty}, {w->TxtFrieghtValue, w->CmbFrieghtType}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.combo->objectName().toStdString());
+        c.after->setFocus(Qt::TabFocusReason);
+        Settle();
+        Press(Qt::Key_Tab, Qt::ShiftModifier);
+        Settle();
+        EXPECT_TRUE(c.combo->hasFocus());
+        EXPECT_FALSE(ListOpen());
+        Press(Qt::Key_Tab, Qt::ShiftModifier);
+        Settle();
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus && focus != c.combo && !c.combo->isAncestorOf(focus));
+        EXPECT_FALSE(ListOpen());
+    }
+}
+
+// A click on the Cash option already chosen keeps the cash account; the bill saved is the
+// cash account's. Choosing the other option and back empties the party, as it should.
+TEST_F(SalesTyping, AClickOnTheChosenCashOptionKeepsTheAccount)
+{
+    FrmSalesPhrmI* w = NewBill();
+    ASSERT_TRUE(w);
+    w->TxtParty_GotFocus();
+    ASSERT_EQ(ui::Tag(w->TxtParty), QStringLiteral("1"));
+    ClickOption(w->optCash);
+    EXPECT_TRUE(w->optCash->isChecked());
+    EXPECT_EQ(w->TxtParty->text(), QStringLiteral("CASH"));
+    EXPECT_EQ(ui::Tag(w->TxtParty), QStringLiteral("1"));
+    EXPECT_EQ(w->CmbParty->currentText(), QStringLiteral("Cash Account"));
+
+    PutLines(w, {Cotton(2, 10)});
+    Press(Qt::Key_F6);
+    ASSERT_TRUE(w->SaveOk());
+    EXPECT_EQ(Count(QStringLiteral("SP"), QStringLiteral("Act1Id = 1")), 1);
+
+    Press(Qt::Key_F8);
+    w->TxtParty_GotFocus();
+    ClickOption(w->optCredit);
+    EXPECT_EQ(ui::Tag(w->TxtParty), QString());
+    w->TxtParty_GotFocus();   // a credit bill: the code box is left for the user
+    ClickOption(w->optCash);
+    EXPECT_TRUE(w->TxtParty->text().isEmpty());
+    EXPECT_EQ(ui::Tag(w->TxtParty), QString());
+}

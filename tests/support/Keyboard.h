@@ -1,0 +1,24 @@
+#pragma once
+// Keys as a keyboard at a desktop sends them: each to the window that has the focus, through
+// the window system, so Qt's shortcuts, the open lists (popups) and the blocking of windows
+// under a modal one act on them as they do for a user; what the program posted runs before
+// each key, as it does between a typist's keys. (A burst typed faster than the program runs
+// is QTest::keyClicks on the focused control.)
+//
+//   testsupport::Type(QStringLiteral("CITY HOSPITAL"));
+//   testsupport::Press(Qt::Key_Tab, Qt::ShiftModifier);
+//   testsupport::Settle();   // what the last key started (a list dropping open) runs
+
+#include <QString>
+#include <Qt>
+
+namespace testsupport {
+
+// The key pressed and released on the window with the focus (none: the test fails).
+void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Each character of the text pressed in turn.
+void Type(const QString& text);
+// Lets the event loop run what the program posted (lists dropped open, windows opened later).
+void Settle();
+
+} // namespace testsupport
