@@ -19,6 +19,7 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/FlexGrid.h"
 #include "shell/frame/FormRegistry.h"
+#include "support/Keyboard.h"
 #include "support/ProgramFolder.h"
 #include "support/Reports.h"
 #include "support/ScriptedDialogs.h"
@@ -444,9 +445,9 @@ TEST_F(BackOfficeWindows, AReportTakesThePartyTypedByCode)
         QTest::keyClicks(w->txtActCode, QString::fromLatin1(t.code));
         QTest::keyClick(w->txtActCode, t.leave);
         QCoreApplication::processEvents();
-        ASSERT_TRUE(w->cmbActName->view()->isVisible());
-        EXPECT_EQ(w->cmbActName->view()->currentIndex().data().toString(), QString::fromLatin1(t.name));
-        QTest::keyClick(w->cmbActName->view(), Qt::Key_Return);
+        ASSERT_TRUE(testsupport::DroppedList(w->cmbActName)->isVisible());
+        EXPECT_EQ(testsupport::DroppedList(w->cmbActName)->currentIndex().data().toString(), QString::fromLatin1(t.name));
+        QTest::keyClick(testsupport::DroppedList(w->cmbActName), Qt::Key_Return);
         QCoreApplication::processEvents();
         EXPECT_EQ(w->ChosenId(), t.id);
         EXPECT_EQ(w->cmbActName->currentText(), QString::fromLatin1(t.name));

@@ -6,6 +6,7 @@
 #include "accounts/billwise/FrmBilAdjAct.h"
 #include "billwise_fixture.h"
 #include "lib/KeyConventions.h"
+#include "support/Keyboard.h"
 #include "support/MenuWindow.h"
 #include "support/Windows.h"
 
@@ -179,8 +180,8 @@ TEST_F(BillsAdjustTest, ThePartyTypedByCodeIsThePartyTaken)
     };
     // Return in the name list that dropped open on the way picks its highlighted party.
     const auto pickInDroppedList = [&] {
-        ASSERT_TRUE(w.CboParty->view()->isVisible());
-        QTest::keyClick(w.CboParty->view(), Qt::Key_Return);
+        ASSERT_TRUE(testsupport::DroppedList(w.CboParty)->isVisible());
+        QTest::keyClick(testsupport::DroppedList(w.CboParty), Qt::Key_Return);
         QCoreApplication::processEvents();
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     };
@@ -192,7 +193,7 @@ TEST_F(BillsAdjustTest, ThePartyTypedByCodeIsThePartyTaken)
     EXPECT_EQ(lines(w.LUnAdDr), QStringList{"1 01-05-2010 A9 SALE 700.00/700.00"});
 
     type(QStringLiteral("DS01"), Qt::Key_Tab);
-    EXPECT_EQ(w.CboParty->view()->currentIndex().data().toString(), QStringLiteral("D'SOUZA TRADERS"));
+    EXPECT_EQ(testsupport::DroppedList(w.CboParty)->currentIndex().data().toString(), QStringLiteral("D'SOUZA TRADERS"));
     pickInDroppedList();
     EXPECT_EQ(w.PartyId(), billwise_test::kDebtor);
     EXPECT_EQ(w.CboParty->currentText(), QStringLiteral("D'SOUZA TRADERS"));
@@ -212,8 +213,8 @@ TEST_F(BillsAdjustTest, ThePartyTypedByCodeIsThePartyTaken)
     w.CboParty->lineEdit()->selectAll();
     QTest::keyClicks(w.CboParty->lineEdit(), QStringLiteral("d'souza traders"));
     EXPECT_EQ(w.CboParty->currentText().toUpper(), QStringLiteral("D'SOUZA TRADERS"));
-    QTest::keyClick(w.CboParty->lineEdit(), Qt::Key_Tab);
-    QCoreApplication::processEvents();
+    testsupport::Press(Qt::Key_Tab);   // to the list that follows the typing, as a typist's key goes
+    testsupport::Settle();
     EXPECT_EQ(w.PartyId(), billwise_test::kDebtor);
     EXPECT_EQ(w.TxtParty->text(), QStringLiteral("DS01"));
     lib::RemoveKeyConventions(*qApp);

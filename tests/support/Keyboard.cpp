@@ -1,5 +1,8 @@
 #include "support/Keyboard.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTest>
@@ -28,6 +31,13 @@ void Settle()
 {
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
+}
+
+QAbstractItemView* DroppedList(QComboBox* combo)
+{
+    if (combo->isEditable() && combo->completer())
+        return combo->completer()->popup();
+    return combo->view();
 }
 
 } // namespace testsupport

@@ -12,6 +12,9 @@
 #include <QString>
 #include <Qt>
 
+class QAbstractItemView;
+class QComboBox;
+
 namespace testsupport {
 
 // The key pressed and released on the window with the focus (none: the test fails).
@@ -20,5 +23,8 @@ void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void Type(const QString& text);
 // Lets the event loop run what the program posted (lists dropped open, windows opened later).
 void Settle();
+// The list a combo box shows dropped open: an editable combo's follows its typing (its
+// completer's list), a list-only combo's is its own.
+QAbstractItemView* DroppedList(QComboBox* combo);
 
 } // namespace testsupport
