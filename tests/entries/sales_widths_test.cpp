@@ -6,6 +6,9 @@
 #include "sales_window_fixture.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace entries;
@@ -57,4 +60,22 @@ TEST_F(SalesWidths, AVeryLongStoredPatientNameSqueezesNoBoxOfTheNextBill)
         QStringLiteral("insert into PatInfo (PatInfoId, SPId, PatName, DrName) values (2, 0, ?, 'DR MEHTA')"), {longName});
     const QList<int> after = HeaderWidths();
     EXPECT_EQ(after, before) << "doctor, patient, address, city";
+}
+
+// A patient or doctor name typed past 49 characters stops there and can still be shortened.
+TEST_F(SalesWidths, ANameTypedPastItsLengthStopsAndCanBeShortened)
+{
+    boxes.Expect(kTaxMessage).Expect(kCostGdn1).Expect(kCostGdn2);
+    FrmSalesPhrmI* w = Open(kDocRetail, 1);
+    ASSERT_TRUE(w);
+    for (QComboBox* name : {w->CboPatName, w->CboDrName}) {
+        SCOPED_TRACE(name->objectName().toStdString());
+        QLineEdit* box = name->lineEdit();
+        ASSERT_TRUE(box);
+        box->clear();
+        QTest::keyClicks(box, QStringLiteral("A").repeated(60));
+        EXPECT_EQ(box->text().size(), 49);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        EXPECT_EQ(box->text().size(), 48);
+    }
 }

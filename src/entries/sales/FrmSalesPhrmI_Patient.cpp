@@ -23,6 +23,8 @@ using docwin::Step;
 
 namespace {
 
+constexpr int kPatNameKeyLength = 48;
+
 // Runs an action when the label is clicked.
 class LabelClick : public QObject {
 public:
@@ -50,6 +52,11 @@ void FrmSalesPhrmI::ConnectPatient()
     new LabelClick(lblDoctor, [this] { lblDoctor_Click(); });
     TxtAdd1->setMaxLength(100);
     TxtCity->setMaxLength(30);
+    // A name grows to 49 characters: keys are taken while it holds 48 or fewer. Deleting
+    // keys are always taken, so a long name can be shortened.
+    for (QComboBox* name : {CboPatName, CboDrName})
+        if (name->lineEdit())
+            name->lineEdit()->setMaxLength(kPatNameKeyLength + 1);
 }
 
 void FrmSalesPhrmI::ResetPatient()
