@@ -108,8 +108,9 @@ TEST_F(SalesTyping, TheExitQuestionDefaultsToNoWhileLinesAreTyped)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(boxes.Last().defaultButton, c.defaultButton);
         EXPECT_EQ(!w || !w->isVisible(), c.closes);
-        if (w && c.lines)
+        if (w && c.lines) {
             EXPECT_EQ(w->Bill().lines.size(), 1u);
+        }
         delete w.data();
         window_ = nullptr;
     }

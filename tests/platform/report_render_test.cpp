@@ -672,8 +672,9 @@ TEST_F(ReportTest, AFileNameIsResolvedInTheReportsOutputFolderAndADataFileIsRefu
         SCOPED_TRACE(c.name.toStdString());
         const ReportFile file = ResolveReportFile(c.name);
         EXPECT_EQ(file.Refused(), c.path.isEmpty()) << file.refusal.toStdString();
-        if (!c.path.isEmpty())
+        if (!c.path.isEmpty()) {
             EXPECT_EQ(file.path, c.path);
+        }
     }
 
     // "M1.sdb" typed as the report's file while the program runs from its folder.

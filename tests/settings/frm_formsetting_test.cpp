@@ -422,9 +422,10 @@ TEST_F(FormSettingTest, EachPanelIsReadableAtTheOpeningSize)
             EXPECT_GE(c->width(), need.width()) << c->objectName().toStdString() << " is cut";
             const QRect area(c->mapTo(w, QPoint(0, 0)), c->size());
             for (QWidget* other : controls)
-                if (other != c && !other->isAncestorOf(c) && !c->isAncestorOf(other))
+                if (other != c && !other->isAncestorOf(c) && !c->isAncestorOf(other)) {
                     EXPECT_FALSE(area.intersects(QRect(other->mapTo(w, QPoint(0, 0)), other->size())))
                         << c->objectName().toStdString() << " lies over " << other->objectName().toStdString();
+                }
         }
     }
 }
