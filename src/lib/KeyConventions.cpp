@@ -173,6 +173,19 @@ QComboBox* ComboOfPopup(QWidget* w)
     return qobject_cast<QComboBox*>(win->parentWidget());
 }
 
+// The control whose list w lies in, while a list is dropped open: the combo box of its own
+// list, or the box a completer's list stands under (it keeps the focus meanwhile).
+QWidget* PopupOwner(QWidget* w)
+{
+    QWidget* win = w ? w->window() : nullptr;
+    if (!win || win->windowType() != Qt::Popup || win != QApplication::activePopupWidget())
+        return nullptr;
+    if (QComboBox* cb = ComboOfPopup(w))
+        return cb;
+    QWidget* focus = QApplication::focusWidget();
+    return focus && focus->window() != win ? focus : nullptr;
+}
+
 // Shift+Tab passes a combo box on its way back without dropping its list (an open list would
 // take the next Shift+Tab and keep the focus there).
 bool DroppingReason(Qt::FocusReason r)
@@ -579,6 +592,15 @@ private:
             return false;
         if (dateKey(w, ke))
             return true;
+        // An Alt key pressed while a list is dropped open belongs to the list's form: the list
+        // closes and the key acts there, as it would have with the list closed.
+        if (QWidget* owner = PopupOwner(w); owner && !MnemonicOf(ke).isEmpty()) {
+            if (FormMnemonics(owner, ke).isEmpty())
+                return false;
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+            w = owner;
+        }
         if (const QList<Mnemonic> found = FormMnemonics(w, ke); !found.isEmpty()) {
             if (!ke->isAutoRepeat()) {   // held down, it acts once
                 if (found.size() == 1)

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include "support/Keyboard.h"
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -239,6 +240,26 @@ TEST_F(LibKeys, ComboDoesNotDropWhenFocusReturnsFromAPopupOrIsOptedOut)
     w.cboUnit->setProperty(lib::kNoDropProperty, true);
     FocusBy(w.cboUnit, Qt::TabFocusReason);
     EXPECT_FALSE(w.cboUnit->view()->isVisible());
+}
+
+// An Alt key of the window pressed while a combo's list is dropped open closes the list and
+// acts on the window, whether the list is the combo's own or the one following its typing.
+TEST_F(LibKeys, AnAltKeyWhileAListIsOpenActsOnTheWindow)
+{
+    for (const bool editable : {false, true}) {
+        SCOPED_TRACE(editable ? "editable" : "list only");
+        Window<QWidget> w;
+        int saves = 0;
+        QObject::connect(w.cmdSave, &QPushButton::clicked, [&saves] { ++saves; });
+        w.cboUnit->setEditable(editable);
+        ShowActive(&w);
+        FocusBy(w.cboUnit, Qt::TabFocusReason);
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+        testsupport::Press(Qt::Key_S, Qt::AltModifier);
+        Settle();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(saves, 1);
+    }
 }
 
 // A click elsewhere while the dropped list is open closes it and reaches what was clicked;
