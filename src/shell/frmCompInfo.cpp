@@ -1,4 +1,6 @@
 #include "shell/frmCompInfo.h"
+#include "shell/MDIPharma.h"
+#include "shell/frmSelAccPhrm.h"
 
 #include "lib/LibErrors.h"
 #include "lib/AppState.h"
@@ -149,8 +151,11 @@ void frmCompInfo::cmdsave_Click()
     const lib::Result<CreatedCompany> r = creation.Create(company);
     if (r) {
         // The company that was open, if any, stays open: the new one is opened through the
-        // company and year selection.
+        // company and year selection, which comes up at once when no company is open.
+        const bool noneOpen = s.intNewId <= 0;
         Unload();
+        if (noneOpen)
+            QTimer::singleShot(0, [] { ShowCompanySelection(MDIPharma::Instance()); });
         return;
     }
     lib::ShowRefusal(this, r.refusal());

@@ -5,6 +5,7 @@
 #include "shell/CompanyCreation.h"
 #include "shell/CompanyFields.h"
 #include "shell/frmCompInfo.h"
+#include "shell/frmSelAccPhrm.h"
 #include "support/Windows.h"
 
 #include <QComboBox>
@@ -124,9 +125,39 @@ TEST_F(CompanyCreationTest, FirstCompanyFromLogInMakesItsRowsAndFiles)
     for (const QString& f0 : before)
         made.removeOne(f0);
     EXPECT_EQ(made, QStringList({"F1.sdb", "M1.sdb", "P1.sdb", "S1.sdb", "T11.sdb", "X1.sdb"}));
-    // No company is open afterwards; it is opened through the selection.
+    // No company is open afterwards; it is opened through the selection, which comes up.
     EXPECT_EQ(App::state().intNewId, 0);
     EXPECT_EQ(App::state().intOldId, 0);
+    QCoreApplication::processEvents();
+    auto* selection = window<shell::frmSelAccPhrm>("frmSelAccPhrm");
+    ASSERT_NE(selection, nullptr);
+    EXPECT_TRUE(isOpen("frmSelAccPhrm"));
+    ASSERT_EQ(selection->TvwNewOld->topLevelItemCount(), 1);
+    EXPECT_TRUE(selection->TvwNewOld->topLevelItem(0)->text(0).contains(QStringLiteral("Alpha")));
+}
+
+// At the first start the selection comes up empty; closed by the user, it comes up again with
+// the first company once that is made (left open, it lists it: the test above).
+TEST_F(CompanyCreationTest, TheSelectionClosedAtTheFirstStartComesBackWithTheFirstCompany)
+{
+    start();
+    boxes.Clear();
+    auto* selection = window<shell::frmSelAccPhrm>("frmSelAccPhrm");
+    ASSERT_NE(selection, nullptr);
+    EXPECT_EQ(selection->TvwNewOld->topLevelItemCount(), 0);
+    selection->cmdCancel->click();
+    EXPECT_FALSE(isOpen("frmSelAccPhrm"));
+
+    trigger("mnuLogIn");
+    auto* f = window<shell::frmCompInfo>("frmCompInfo");
+    ASSERT_NE(f, nullptr);
+    fill(f, QStringLiteral("Alpha"), "Retail Shop", kApr2010, kMar2011);
+    f->cmdsave->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(isOpen("frmSelAccPhrm"));
+    selection = window<shell::frmSelAccPhrm>("frmSelAccPhrm");
+    ASSERT_NE(selection, nullptr);
+    EXPECT_EQ(selection->TvwNewOld->topLevelItemCount(), 1);
 }
 
 // The window shows every control it has, laid out inside it, with what was typed.
