@@ -37,7 +37,7 @@ const QDate kAsOn(2011, 3, 31);
 sqlite3* OpenRaw(const QString& path)
 {
     sqlite3* db = Open(path);
-    sqlite3_busy_timeout(db, 5000);
+    sqlite3_busy_timeout(db, db::Connection::kBusyTimeoutMs);
     return db;
 }
 

@@ -250,7 +250,7 @@ public:
     {
         lib::AppState& s = App::state();
         db_ = bench::Open(files_.year, SQLITE_OPEN_READWRITE);
-        sqlite3_busy_timeout(db_, 5000);
+        sqlite3_busy_timeout(db_, db::Connection::kBusyTimeoutMs);
         ProgramPageCache(db_);
         Exec(db_, "ATTACH '" + files_.master.toStdString() + "' AS Mst");
         Exec(db_, "ATTACH '" + s.strStkLogPath.toStdString() + "' AS SLog");
