@@ -1,11 +1,43 @@
 #include "printing/text/mdlTextPrint.h"
 
+#include "lib/LibErrors.h"
+#include "lib/LibFun01.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace printing {
 
 namespace {
+
+// The refusal of an alignment other than 0, 1 or 2.
+QString RefuseAlignment()
+{
+    ui::MsgBox(QStringLiteral("Alignment value is wrong 0=Left , 1=Right , 2=Center"), ui::vbCritical,
+               QStringLiteral("Error"));
+    return QString();
+}
+
+// The box of a failure inside one of the procedures: "(<name>) <number> <description>".
+void ReportFailure(const char* name, std::int32_t number, const char* description)
+{
+    lib::ShowNamedInfoBox(QStringLiteral("(%1)").arg(QLatin1String(name)),
+                          lib::LibError{number, QString::fromLatin1(description), QString::fromLatin1(lib::kLibErrSource)});
+}
+
+// A negative width cannot cut a text: reported as the runtime's invalid call.
+bool RefuseNegativeWidth(const char* name, int width)
+{
+    if (width >= 0)
+        return false;
+    ReportFailure(name, lib::kErrInvalidCall, "Invalid procedure call or argument");
+    return true;
+}
 
 bool IsTensPlace(int place)
 {
@@ -26,7 +58,8 @@ QString GroupWord(int place)
     }
 }
 
-// One word: a tens or teens word at a tens place, a units word elsewhere.
+} // namespace
+
 QString ToWd(int value, int place)
 {
     static const char* const units[] = {"", "One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight", "Nine"};
@@ -44,7 +77,6 @@ QString ToWd(int value, int place)
     return value >= 1 && value <= 9 ? QString::fromLatin1(units[value]) : QString();
 }
 
-// International numbering: groups of three digits from the right, each read by ToText.
 QString TowMillion(const QString& digits)
 {
     static const char* const groups[] = {"", " Thousand ", " Million ", " Billion ",
@@ -61,18 +93,25 @@ QString TowMillion(const QString& digits)
     return result;
 }
 
-} // namespace
-
 QString ToText(const QString& digits)
 {
+    // A character that is no digit is reported once where it stands and reads as nothing.
+    const auto digitAt = [&digits](qsizetype i) {
+        const int d = digits.at(i).digitValue();
+        if (d < 0 || d > 9) {
+            ReportFailure("ToText", lib::kErrTypeMismatch, "Type mismatch");
+            return 0;
+        }
+        return d;
+    };
     QString result;
     int place = int(digits.size());
-    for (int i = 0; i < digits.size(); ++i, --place) {
-        const int d = digits.at(i).digitValue();
+    for (qsizetype i = 0; i < digits.size(); ++i, --place) {
+        const int d = digitAt(i);
         if (d > 0) {
             QString word;
             if (d == 1 && IsTensPlace(place) && i + 1 < digits.size()) {
-                word = ToWd(10 + digits.at(i + 1).digitValue(), place);
+                word = ToWd(10 + digitAt(i + 1), place);
                 ++i;
                 --place;
             } else {
@@ -93,20 +132,30 @@ QString QnToWords(double amount, int mode)
         return QStringLiteral("Zero Ruppes");
     if (mode != 0 && mode != 1)
         return QStringLiteral("Conversion Value is incorrect");
-    double whole = std::floor(std::fabs(amount));
+    // Money is kept to four decimals: the amount as ten-thousandths, so the rounding of the
+    // paise works on the decimal digits and not on the nearest binary fraction.
+    constexpr double kMoneyLimit = 922337203685477.0;
+    if (!(std::fabs(amount) < kMoneyLimit)) {
+        ReportFailure("QnToWords", 6, "Overflow");
+        return QString();
+    }
+    const std::int64_t units = std::llabs(std::llround(amount * 10000.0));
+    std::int64_t whole = units / 10000;
+    const std::int64_t fraction = units % 10000;
     // The paise: the fraction rounded to two decimals, half to even; paise that round to a
     // whole rupee carry into the rupees (0.995 is "Rupees One").
-    double paise = std::nearbyint((std::fabs(amount) - whole) * 100.0);
-    if (paise >= 100) {
+    std::int64_t paise = fraction / 100;
+    const std::int64_t rest = fraction % 100;
+    if (rest > 50 || (rest == 50 && paise % 2 == 1))
+        ++paise;
+    if (paise == 100) {
         whole += 1;
         paise = 0;
     }
     if (whole == 0 && paise == 0)
         return QStringLiteral("Zero Ruppes");   // an amount that rounds to nothing
-    const QString wholeDigits = QString::number(whole, 'f', 0);
-    QString paiseDigits;
-    if (paise > 0 && paise < 100)
-        paiseDigits = QStringLiteral("%1").arg(int(paise), 2, 10, QLatin1Char('0'));
+    const QString wholeDigits = QString::number(whole);
+    const QString paiseDigits = paise > 0 ? QStringLiteral("%1").arg(paise, 2, 10, QLatin1Char('0')) : QString();
     QString rupees = whole > 0 ? (mode == 0 ? ToText(wholeDigits) : TowMillion(wholeDigits)) : QString();
     QString paiseWords = paiseDigits.isEmpty() ? QString() : ToText(paiseDigits);
     QString result;
@@ -128,16 +177,97 @@ QString QnToWords(double amount, int mode)
     return amount < 0 ? QStringLiteral("Negative ") + result : result;
 }
 
+QString RhtPad(int width, const QString& text, const QString& fill)
+{
+    if (RefuseNegativeWidth("RhtPad", width))
+        return QString();
+    if (text.size() > width)
+        return text.left(width);
+    return text + lib::RepeatStr(fill, width - int(text.size()));
+}
+
+QString LftPad(int width, const QString& text, const QString& fill)
+{
+    if (RefuseNegativeWidth("LftPad", width))
+        return QString();
+    if (text.size() > width)
+        return text.left(width);
+    return lib::RepeatStr(fill, width - int(text.size())) + text;
+}
+
 QString QnSpcmnge(int width, const QString& text, int alignment)
 {
-    const QString cut = text.left(std::max(width, 0));
-    const int pad = std::max(width, 0) - int(cut.size());
+    if (RefuseNegativeWidth("QnSpcmnge", width))
+        return QString();
+    const QString cut = text.left(width);
+    const int pad = width - int(cut.size());
     switch (alignment) {
-    case 0: return cut + QString(pad, QLatin1Char(' '));
-    case 1: return QString(pad, QLatin1Char(' ')) + cut;
-    case 2: return QString(pad / 2, QLatin1Char(' ')) + cut + QString(pad / 2, QLatin1Char(' '));
-    default: return QString();
+    case 0: return cut + lib::GetSpaces(pad);
+    case 1: return lib::GetSpaces(pad) + cut;
+    case 2: return lib::GetSpaces(pad / 2) + cut + lib::GetSpaces(pad / 2);
+    default: return RefuseAlignment();
     }
+}
+
+QString QncndSpcMng(int width, const QString& text, int alignment)
+{
+    QString even = text;
+    if (even.size() % 2 == 1)
+        even = alignment == 0 ? even + QLatin1Char(' ') : QLatin1Char(' ') + even;
+    const int spare = width - int(even.size() / 2);
+    switch (alignment) {
+    case 0: return even + lib::GetSpaces(2 * spare);
+    case 1: return lib::GetSpaces(2 * spare) + even;
+    case 2: return lib::GetSpaces(spare) + even + lib::GetSpaces(spare);
+    default: return RefuseAlignment();
+    }
+}
+
+double PagePrinter::TextWidth(const QString& text) const
+{
+    QPaintDevice* device = painter ? painter->device() : nullptr;
+    if (!device || device->logicalDpiX() <= 0)
+        return -1;
+    return QFontMetricsF(painter->font(), device).horizontalAdvance(text) * 1440.0 / device->logicalDpiX();
+}
+
+QString QNSpcMngW(PagePrinter& printer, int x, int width, const QString& text, int alignment, int y)
+{
+    const double textWidth = printer.TextWidth(text);
+    if (textWidth < 0) {
+        ReportFailure("QNSpcMngW", 482, "Printer error");
+        return QString();
+    }
+    if (textWidth < width) {
+        double left = 0;
+        switch (alignment) {
+        case 0: left = x; break;
+        case 1: left = x + width - textWidth; break;
+        case 2: left = x + (width - textWidth) / 2; break;
+        default: return RefuseAlignment();
+        }
+        printer.CurrentX = left;
+        printer.CurrentY = y;
+        return text;
+    }
+    // Cut: the first start whose measure, rounded to a whole twip, reaches the width ends it;
+    // a start that fills the column exactly is kept, one that passes it loses its last character.
+    printer.CurrentX = x;
+    printer.CurrentY = y;
+    for (qsizetype i = 1; i <= text.size(); ++i) {
+        const double measure = std::nearbyint(printer.TextWidth(text.left(i)));
+        if (measure >= width)
+            return text.left(measure > width ? i - 1 : i);
+    }
+    return text;
+}
+
+QString QnRemSpc(const QString& text)
+{
+    QString line = text;
+    for (qsizetype at = line.indexOf(QLatin1Char('\r')); at >= 0; at = line.indexOf(QLatin1Char('\r'), at))
+        line.replace(at, std::min<qsizetype>(2, line.size() - at), QStringLiteral(" "));
+    return line;
 }
 
 } // namespace printing
