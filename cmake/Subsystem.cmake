@@ -17,11 +17,15 @@ target_link_libraries(tarvelo_pch PUBLIC ${TARVELO_PCH_LIBS})
 target_precompile_headers(tarvelo_pch PRIVATE ${TARVELO_PCH_HEADERS})
 set_target_properties(tarvelo_pch PROPERTIES AUTOMOC OFF UNITY_BUILD OFF)
 
+# A subfolder named in EXCLUDE is a library of its own (it adds its own CMakeLists.txt).
 function(tarvelo_subsystem name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   list(FILTER srcs INCLUDE REGEX "\\.(cpp|h|qrc)$")
+  foreach(dir ${ARG_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${dir}/")
+  endforeach()
   set(cpps ${srcs})
   list(FILTER cpps INCLUDE REGEX "\\.cpp$")
   if(NOT cpps)

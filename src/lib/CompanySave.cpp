@@ -42,8 +42,10 @@ Refusal SaveErrorRefusal(const std::exception& e, const SaveErrorBoxes& b, std::
 {
     const LibError err = LibError::From(e);
     Refusal r;
-    if (LockConflict(e, err))
-        r = Refuse(b.busyText + QString::number(busyId), b.busyTitle, b.busyIcon);
+    if (!b.endedText.isEmpty() && err.number == kErrNoTransaction)
+        r = Refuse(b.endedText, b.busyTitle, b.busyIcon);
+    else if (LockConflict(e, err))
+        r = Refuse(b.busyText + (b.busyNamesId ? QString::number(busyId) : QString()), b.busyTitle, b.busyIcon);
     else
         r = Refuse(QStringLiteral("(Saving): ") + err.description + QLatin1Char(' ') + QString::number(err.number) +
                        QLatin1Char(' ') + err.source + b.errorTail,

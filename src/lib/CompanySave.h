@@ -42,6 +42,11 @@ struct SaveErrorBoxes {
     QString busyText;
     QString busyTitle;
     int busyIcon = 0;
+    // Whether the busy text ends with the document's id.
+    bool busyNamesId = true;
+    // The engine ended the transaction on its own (0x8004D00E): this text under the busy title
+    // and icon ("": the busy box).
+    QString endedText;
     // Any other failure (a full disk, a read-only file, a second duplicate key ...):
     // "(Saving): <the engine's text, naming the file> <number> <source>" and this tail.
     QString errorTail;

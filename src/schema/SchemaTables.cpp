@@ -403,7 +403,8 @@ std::vector<TableDef> yearTables()
           "LocId int, DocDate date, DocTime text, GrpId int, ActId int, ActEffect text, DocAmt real,"
           "DocRmk text, ChqNo text, ChqDate date, DrawnBank int, LnId int, LinkId int, UserId int,"
           "CostId int, File1Ext text",
-          "NewId,OldId,DocId,DocNo | DocDate | ActId,DocDate,ActEffect,DocAmt,NewId,OldId,CostId | GrpId | LinkId"),
+          "NewId,OldId,DocId,DocNo | DocDate | ActId,DocDate,ActEffect,DocAmt,NewId,OldId,CostId | GrpId | LinkId"
+          " | NewId,OldId,DocId,UPPER(TRIM(DocPref)),DocNo"),
         T("File2",
           "File2Id key, File1Id int, GrpId int, ActId int, ActEffect text, Amt real, ChqNo text,"
           "ChqDate date, DrawnBank int, DocRmk text, File2Ext text, ACostId int",

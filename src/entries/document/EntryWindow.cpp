@@ -56,6 +56,12 @@ void EntryWindow::SetDocument(int docId, EntryTexts texts)
     texts_ = std::move(texts);
 }
 
+void EntryWindow::SetSeries(const DocSeriesTable& series)
+{
+    series_ = series;
+    browse_.SetTable(series);
+}
+
 // --- modes ---------------------------------------------------------------------------------------
 
 void EntryWindow::BrowseMode()
@@ -114,9 +120,16 @@ bool EntryWindow::EditDeleteGate()
 
 void EntryWindow::New()
 {
+    if (texts_.newThroughNumber) {
+        PrefixEntered();
+        if (NumberEntered() && Entering() && steps_.afterNew)
+            steps_.afterNew();
+        return;
+    }
     Step(QStringLiteral("(New Click) "), [&] {
         lib::AppState& s = App::state();
-        c_.number->setText(QString::number(NextDocNo(s.cnYear, s.intNewId, s.intOldId, docId_, c_.prefix->text())));
+        c_.number->setText(
+            QString::number(NextDocNo(s.cnYear, s.intNewId, s.intOldId, docId_, c_.prefix->text(), series_)));
         if (shownId_ > 0) {
             // A saved document is on the form: the new one starts empty, as a new number typed does.
             StartNew();
@@ -137,6 +150,8 @@ void EntryWindow::Edit()
     Step(QStringLiteral("Editing "), [&] {
         if (!EditDeleteGate())
             return;
+        if (steps_.mayEdit && !steps_.mayEdit())
+            return;
         browse_.Close();
         lib::UnlockForm(form_);
         LockBrowsing();
@@ -155,13 +170,18 @@ void EntryWindow::Delete()
         if (!EditDeleteGate())
             return;
         ShowNumberOf(shownId_);
-        if (ui::MsgBox(texts_.deleteQuestion, ui::vbYesNo + ui::vbQuestion) != ui::vbYes)
+        if (steps_.confirmDelete && !steps_.confirmDelete())
+            return;
+        const int noDefault = texts_.deleteNoDefault ? ui::vbDefaultButton2 : 0;
+        if (ui::MsgBox(texts_.deleteQuestion, ui::vbYesNo + ui::vbQuestion + noDefault, texts_.deleteTitle) != ui::vbYes)
             return;
         if (const lib::Result<> r = steps_.remove(); !r) {
             lib::ShowRefusal(form_, r.refusal());   // rolled back: the document stays as it is
             return;
         }
-        browse_.Reread(docId_, c_.prefix->text());
+        if (!texts_.deletedText.isEmpty())
+            ui::MsgBox(texts_.deletedText, ui::vbInformation, QString());
+        browse_.Reread(docId_, c_.prefix->text(), texts_.rereadToFirst);
         lib::ClearForm(form_);
         lib::ClearLockForm(form_);
         shownId_ = 0;
@@ -201,7 +221,7 @@ void EntryWindow::Close()
 {
     // Escape by habit, then Enter, must not throw typed lines away.
     const int keep = HoldsTypedLines() ? ui::vbDefaultButton2 : ui::vbDefaultButton1;
-    if (ui::MsgBox(QStringLiteral("Are uou sure to exit?"), ui::vbYesNo + ui::vbQuestion + keep) == ui::vbYes)
+    if (ui::MsgBox(texts_.closeQuestion, ui::vbYesNo + ui::vbQuestion + keep) == ui::vbYes)
         form_->Unload();
 }
 
@@ -211,13 +231,16 @@ void EntryWindow::ShowNumberOf(std::int32_t id)
 {
     lib::AppState& s = App::state();
     auto read = [&](const char* column) {
-        return id > 0 ? lib::GetScalar(s.cnYear, QStringLiteral("Select %1 from SP where SPId = ?").arg(QLatin1String(column)),
+        return id > 0 ? lib::GetScalar(s.cnYear,
+                                       QStringLiteral("Select %1 from %2 where %3 = ?")
+                                           .arg(QLatin1String(column), QLatin1String(series_.table),
+                                                QLatin1String(series_.keyCol)),
                                        {id})
                             .toString()
                       : QString();
     };
     c_.number->setText(read("DocNo"));
-    c_.prefix->setText(read("DocPref"));
+    c_.prefix->setText(read(series_.prefixCol));
 }
 
 bool EntryWindow::ShowSaved(std::int32_t id)
@@ -242,14 +265,14 @@ bool EntryWindow::NumberEntered()
     }
     std::int32_t id = 0;
     Step(QStringLiteral("Validating "), [&] {
-        id = FindBillId(docId_, c_.prefix->text(), std::int32_t(db::Val(c_.number->text())));
+        id = FindBillId(docId_, c_.prefix->text(), std::int32_t(db::Val(c_.number->text())), series_);
     });
     if (id > 0 && ShowSaved(id)) {
         c_.search->setEnabled(true);
         return true;
     }
     if (!texts_.addNew.isEmpty() &&
-        ui::MsgBox(texts_.addNew, ui::vbQuestion + ui::vbYesNo, QStringLiteral("Question")) != ui::vbYes) {
+        ui::MsgBox(texts_.addNew, ui::vbQuestion + ui::vbYesNo, texts_.addNewTitle) != ui::vbYes) {
         ShowNumberOf(shownId_);
         c_.number->setFocus();
         mode_ = EntryMode::Browse;
@@ -264,7 +287,8 @@ void EntryWindow::PrefixEntered()
     browse_.Close();
     Step(QStringLiteral("Validating "), [&] {
         lib::AppState& s = App::state();
-        c_.number->setText(QString::number(NextDocNo(s.cnYear, s.intNewId, s.intOldId, docId_, c_.prefix->text())));
+        c_.number->setText(
+            QString::number(NextDocNo(s.cnYear, s.intNewId, s.intOldId, docId_, c_.prefix->text(), series_)));
     });
 }
 
@@ -322,7 +346,8 @@ void EntryWindow::Search()
             ShowNumberOf(shownId_);
         mode_ = EntryMode::Browse;
         // Cancel leaves the document on screen, which is shown again.
-        if (const std::int32_t chosen = frmSrchPhrmDoc::Pick(docId_); chosen > 0)
+        const std::int32_t chosen = steps_.pick ? steps_.pick(docId_) : frmSrchPhrmDoc::Pick(docId_);
+        if (chosen > 0)
             shownId_ = chosen;
         shown = shownId_ > 0 && ShowSaved(shownId_);
         if (!shown) {

@@ -73,6 +73,16 @@ struct EntryTexts {
     QString firstOfSeries;     // down past the first
     QString emptyTitle;        // title of "No records" (the series holds none)
     QString cancelQuestion;    // asked before Cancel drops the lines typed
+    QString addNewTitle = QStringLiteral("Question");
+    QString deleteTitle;       // title of the delete question
+    bool deleteNoDefault = false;   // No is the delete question's default button
+    QString deletedText;       // shown once a delete is committed ("": nothing)
+    QString closeQuestion = QStringLiteral("Are uou sure to exit?");
+    // New runs the prefix box's and the number box's checks, as leaving each does (the number
+    // box then asks addNew), instead of beginning the document at once.
+    bool newThroughNumber = false;
+    // After a delete the open series stands on its first document.
+    bool rereadToFirst = false;
 };
 
 // The steps that are the document's own; all but reset and show may be left empty.
@@ -95,6 +105,13 @@ struct EntrySteps {
     std::function<void()> cancelled;
     // Search's last steps: shown is true when a document is on the window.
     std::function<void(bool shown)> searched;
+    // The search dialog of the document type: the id picked, 0 for none (default: "Search for
+    // Voucher" of the trade documents).
+    std::function<std::int32_t(int docId)> pick;
+    // Edit past the gate: false stops it with the document's own box (before anything changes).
+    std::function<bool()> mayEdit;
+    // Delete past the gate, before its question: false stops it (the document's own warning).
+    std::function<bool()> confirmDelete;
     // The document being entered holds lines: Cancel asks texts.cancelQuestion first, and the
     // exit question has No as its default button.
     std::function<bool()> holdsLines;
@@ -108,6 +125,8 @@ public:
     // The document type of the series and the document's words (at the window's loading, once
     // its opener handed them over).
     void SetDocument(int docId, EntryTexts texts);
+    // The table the document's series is numbered in (SP unless set).
+    void SetSeries(const DocSeriesTable& series);
 
     EntryMode Mode() const { return mode_; }
     bool Entering() const { return mode_ != EntryMode::Browse; }
@@ -180,6 +199,7 @@ private:
     EntryTexts texts_;
     EntrySteps steps_;
     int docId_ = 0;
+    DocSeriesTable series_;
     std::int32_t& shownId_;
     EntryMode mode_ = EntryMode::Browse;
     BillBrowse browse_;

@@ -5,9 +5,18 @@
 
 namespace entries {
 
-std::int32_t FindBillId(int docId, const QString& prefix, std::int32_t docNo)
+std::int32_t FindBillId(int docId, const QString& prefix, std::int32_t docNo, const DocSeriesTable& series)
 {
     lib::AppState& s = App::state();
+    if (!series.IsSP())
+        return std::int32_t(
+            lib::GetScalarOrThrow(s.cnYear,
+                                  QStringLiteral("Select %1 from %2 where NewId = ? And OldId = ? And DocId = ? And "
+                                                 "upper(trim(coalesce(%3, ''))) = ? And DocNo = ? order by %1")
+                                      .arg(QLatin1String(series.keyCol), QLatin1String(series.table),
+                                           QLatin1String(series.prefixCol)),
+                                  {s.intNewId, s.intOldId, docId, prefix.trimmed().toUpper(), docNo})
+                .toInt());
     return std::int32_t(
         lib::GetScalarOrThrow(s.cnYear,
                               QStringLiteral("Select SP.SPId from SP where SP.NewId = ? And SP.OldId = ? And SP.DocId = ? "
@@ -17,17 +26,19 @@ std::int32_t FindBillId(int docId, const QString& prefix, std::int32_t docNo)
             .toInt());
 }
 
-std::vector<SeriesBill> SeriesBills(int docId, const QString& prefix)
+std::vector<SeriesBill> SeriesBills(int docId, const QString& prefix, const DocSeriesTable& series)
 {
     lib::AppState& s = App::state();
-    QString sql = QStringLiteral("Select SPId, DocNo from SP where DocId = ? And NewId = ? And OldId = ? And exists "
-                                 "(Select 1 from SPDet where SPDet.SPId = SP.SPId)");
+    QString sql = QStringLiteral("Select %1, DocNo from %2 where DocId = ? And NewId = ? And OldId = ?")
+                      .arg(QLatin1String(series.keyCol), QLatin1String(series.table));
+    if (series.IsSP())
+        sql += QStringLiteral(" And exists (Select 1 from SPDet where SPDet.SPId = SP.SPId)");
     db::Params params{docId, s.intNewId, s.intOldId};
     if (!prefix.trimmed().isEmpty()) {
-        sql += QStringLiteral(" And upper(trim(coalesce(DocPref, ''))) = ?");
+        sql += QStringLiteral(" And upper(trim(coalesce(%1, ''))) = ?").arg(QLatin1String(series.prefixCol));
         params.push_back(prefix.trimmed().toUpper());
     }
-    sql += QStringLiteral(" order by SPId");
+    sql += QStringLiteral(" order by %1").arg(QLatin1String(series.keyCol));
     std::vector<SeriesBill> out;
     for (auto rs = s.cnYear.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext())
         out.push_back({std::int32_t(rs[0].toInt()), std::int32_t(rs[1].toInt())});
@@ -48,7 +59,7 @@ BillBrowse::Move BillBrowse::Step(bool up, int docId, const QString& prefix, std
         }
         return Move::Shown;
     }
-    bills_ = SeriesBills(docId, prefix);
+    bills_ = SeriesBills(docId, prefix, series_);
     if (bills_.empty())
         return Move::Empty;
     open_ = true;
@@ -64,18 +75,18 @@ BillBrowse::Move BillBrowse::Step(bool up, int docId, const QString& prefix, std
     return Move::Shown;
 }
 
-void BillBrowse::Reread(int docId, const QString& prefix)
+void BillBrowse::Reread(int docId, const QString& prefix, bool toFirst)
 {
     if (!open_)
         return;
     const std::int32_t current = Current();
-    bills_ = SeriesBills(docId, prefix);
+    bills_ = SeriesBills(docId, prefix, series_);
     if (bills_.empty()) {
         Close();
         return;
     }
     pos_ = 0;
-    for (std::size_t i = 0; i < bills_.size(); ++i)
+    for (std::size_t i = 0; i < bills_.size() && !toFirst; ++i)
         if (bills_[i].spId <= current)
             pos_ = i;
 }

@@ -2,7 +2,11 @@
 // The series of an entry document (SP rows of one type and prefix in the open company and
 // year): a document found by its number, and the series in creation order for browsing it up
 // and down. Only documents with at least one line count. Any SP type: the sales invoice, the
-// challan, the returns, the purchases and the rest. Reads cnYear; throws db::DbError.
+// challan, the returns, the purchases and the rest; and the vouchers, whose series are their
+// File1 rows (DocSeriesTable::File1()), every voucher counting. Reads cnYear; throws
+// db::DbError.
+
+#include "entries/document/TradeDocWriter.h"
 
 #include <QString>
 #include <cstdint>
@@ -12,19 +16,21 @@ namespace entries {
 
 // The SPId of the document numbered docNo in the series of docId and prefix (trimmed, any case) of
 // the open company and year that has at least one line; 0 when none. Throws db::DbError.
-std::int32_t FindBillId(int docId, const QString& prefix, std::int32_t docNo);
+std::int32_t FindBillId(int docId, const QString& prefix, std::int32_t docNo, const DocSeriesTable& series = {});
 
 // The documents of a series in creation order (SPId): every prefix when prefix is blank.
 struct SeriesBill {
     std::int32_t spId = 0;
     std::int32_t docNo = 0;
 };
-std::vector<SeriesBill> SeriesBills(int docId, const QString& prefix);
+std::vector<SeriesBill> SeriesBills(int docId, const QString& prefix, const DocSeriesTable& series = {});
 
 // The browse list of the window (kept open between moves).
 class BillBrowse {
 public:
     enum class Move { Shown, Last, First, Empty };
+    // The table the series is read from (SP unless set).
+    void SetTable(const DocSeriesTable& series) { series_ = series; }
     bool IsOpen() const { return open_; }
     void Close() { open_ = false; bills_.clear(); pos_ = 0; }
     // One move: up (next bill) or down (previous). A closed list opens on the series first and
@@ -33,10 +39,12 @@ public:
     // series holds no bill, the list stays closed.
     Move Step(bool up, int docId, const QString& prefix, std::int32_t docNo);
     std::int32_t Current() const { return open_ && !bills_.empty() ? bills_[pos_].spId : 0; }
-    // After a delete: the list read again; closed when it became empty.
-    void Reread(int docId, const QString& prefix);
+    // After a delete: the list read again, standing where it stood (on its first document when
+    // toFirst); closed when it became empty.
+    void Reread(int docId, const QString& prefix, bool toFirst = false);
 
 private:
+    DocSeriesTable series_;
     bool open_ = false;
     std::vector<SeriesBill> bills_;
     std::size_t pos_ = 0;

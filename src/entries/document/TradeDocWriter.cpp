@@ -416,6 +416,44 @@ void DeleteTradeDoc(db::Connection& cn, const TradeDocKind& kind, int docId, con
         cn.Execute(QStringLiteral("Delete from PatInfo where SPId = ?"), {keys.spId});
 }
 
+std::optional<lib::Refusal> WriteVoucher(db::Connection& cn, const DocStamp& t, const File1Row& head,
+                                         const std::vector<VoucherLineRows>& lines, std::int32_t& file1Id,
+                                         const lib::Refusal& deletedBox)
+{
+    if (file1Id > 0) {
+        if (!RowExists(cn, "File1", "File1Id", file1Id))
+            return deletedBox;
+        Update(cn, "File1", "File1Id", file1Id, File1Fields(head, t));
+        cn.Execute(QStringLiteral("Delete from File2 where File1Id = ?"), {file1Id});
+        cn.Execute(QStringLiteral("Delete from File3 where File1Id = ?"), {file1Id});
+    } else {
+        file1Id = NextKey(cn, "File1", "File1Id");
+        Fields f = File1Fields(head, t);
+        f.insert(f.begin(), {{"DocPref", t.docPref}, {"DocNo", t.docNo}});
+        Insert(cn, "File1", "File1Id", file1Id, f);
+    }
+    for (const VoucherLineRows& line : lines) {
+        const std::int32_t file2Id = NextKey(cn, "File2", "File2Id");
+        Fields f = File2Fields(line.file2, t);
+        f.insert(f.begin(), {"File1Id", file1Id});
+        Insert(cn, "File2", "File2Id", file2Id, f);
+        if (!line.split)
+            continue;
+        const File3Row& r = *line.split;
+        Insert(cn, "File3", "File3Id", NextKey(cn, "File3", "File3Id"),
+               {{"File2Id", file2Id}, {"File1Id", file1Id}, {"PersId", r.persId}, {"ActEffect", r.actEffect},
+                {"Amt", r.amt}, {"ChqNo", r.chqNo}, {"ChqDate", r.chqDate}, {"DrawnBank", r.drawnBank},
+                {"File3Ext", r.file3Ext}});
+    }
+    return std::nullopt;
+}
+
+void DeleteVoucherRows(db::Connection& cn, std::int32_t file1Id)
+{
+    cn.Execute(QStringLiteral("Delete from File3 where File1Id = ?"), {file1Id});
+    DeleteVoucher(cn, file1Id);
+}
+
 TradeDocKeys ReadTradeDocKeys(db::Connection& cn, const TradeDocKind& kind, std::int32_t spId)
 {
     TradeDocKeys keys;
@@ -436,7 +474,7 @@ TradeDocKeys ReadTradeDocKeys(db::Connection& cn, const TradeDocKind& kind, std:
 
 DocSeriesTable DocSeriesTable::Of(const TradeDocKind& kind)
 {
-    return kind.hasSP ? DocSeriesTable{"SP", "DocPref"} : DocSeriesTable{"SF1", "DocPrefix"};
+    return kind.hasSP ? DocSeriesTable{"SP", "DocPref", "SPId"} : DocSeriesTable{"SF1", "DocPrefix", "SF1Id"};
 }
 
 std::int32_t NextDocNo(db::Connection& cn, std::int32_t newId, std::int32_t oldId, int docId, const QString& prefix,

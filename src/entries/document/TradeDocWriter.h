@@ -157,6 +157,25 @@ struct File2Row {
     std::optional<std::int32_t> aCostId;   // none: the stamp's cost centre
 };
 
+// File3: the personal account behind a voucher line posted to a control account; all but
+// File3Id, File2Id and File1Id.
+struct File3Row {
+    std::int32_t persId = 0;
+    QString actEffect;            // the side of the File2 row it splits
+    double amt = 0;
+    QString chqNo;
+    QDate chqDate;
+    std::int32_t drawnBank = 0;
+    QString file3Ext;
+};
+
+// One line of a voucher written on its own: its File2 row and, for a line posted to a control
+// account, the File3 row naming the personal account.
+struct VoucherLineRows {
+    File2Row file2;
+    std::optional<File3Row> split;
+};
+
 // What rows a kind of document has.
 struct TradeDocKind {
     int mdlId = 20;            // originating module of the links; also the links' key on loading
@@ -224,12 +243,29 @@ void DeleteTradeDoc(db::Connection& cn, const TradeDocKind& kind, int docId, con
 // they name. Throws db::DbError.
 TradeDocKeys ReadTradeDocKeys(db::Connection& cn, const TradeDocKind& kind, std::int32_t spId);
 
+// A voucher that is a document of its own (receipt, payment, journal, debit and credit note):
+// File1 with its File2 lines and their File3 splits, no SP and no links. A new voucher
+// (file1Id 0) takes its keys and the stamp's type, prefix and number; an edited one keeps its
+// File1 row's key, type, prefix and number, rewrites its other columns, and its lines and
+// splits are deleted and written anew under new keys. file1Id receives the voucher's key. An
+// edited voucher whose File1 row is gone meanwhile is refused with `deletedBox` (nothing
+// written). Runs inside the caller's transaction; throws db::DbError.
+std::optional<lib::Refusal> WriteVoucher(db::Connection& cn, const DocStamp& stamp, const File1Row& head,
+                                         const std::vector<VoucherLineRows>& lines, std::int32_t& file1Id,
+                                         const lib::Refusal& deletedBox);
+// Deletes a voucher's File3, File2 and File1 rows, in that order. Throws db::DbError.
+void DeleteVoucherRows(db::Connection& cn, std::int32_t file1Id);
+
 // The table a series of documents is numbered in: SP for the documents with a header, SF1 for
-// the stock adjustments with batches.
+// the stock adjustments with batches, File1 for the vouchers.
 struct DocSeriesTable {
     const char* table = "SP";
     const char* prefixCol = "DocPref";
+    const char* keyCol = "SPId";
     static DocSeriesTable Of(const TradeDocKind& kind);
+    // The vouchers that are documents of their own, numbered in File1.
+    static DocSeriesTable File1() { return {"File1", "DocPref", "File1Id"}; }
+    bool IsSP() const { return QLatin1String(table) == QLatin1String("SP"); }
 };
 
 // The number a new document takes in its series (company, year, type, prefix trimmed and in

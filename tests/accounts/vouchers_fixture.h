@@ -1,0 +1,108 @@
+#pragma once
+// A company year with two parties of Sundry Debtors, Apex Chemists (A01) and Brio Stores (B01),
+// a bank, an expense and a personal account, for the vouchers.
+
+#include "accounts/vouchers/VoucherSave.h"
+#include "lib/AppState.h"
+#include "support/CompanyYearTest.h"
+
+#include <QStringList>
+
+namespace vchtest {
+
+inline constexpr std::int32_t kCash = 1;
+inline constexpr std::int32_t kApex = 31;
+inline constexpr std::int32_t kBrio = 32;
+inline constexpr std::int32_t kBank = 33;
+inline constexpr std::int32_t kRent = 34;
+inline constexpr std::int32_t kPersGroup = 31;
+inline constexpr std::int32_t kPerson = 35;    // a personal account (group type PERS)
+inline constexpr std::int32_t kDsouza = 36;
+
+class VoucherTest : public CompanyYearTest {
+protected:
+    void SetUp() override
+    {
+        CompanyYearTest::SetUp();
+        master().Execute(QStringLiteral("insert into ActGrpMst (ActGrpId, NewId, OldId, MnGrpId, ActGrpName, ActGrpType) "
+                                        "values (?, 1, 1, 0, 'Staff', 'PERS')"),
+                         {kPersGroup});
+        addAccount(kApex, QStringLiteral("Apex Chemists"), QStringLiteral("A01"), 4);
+        addAccount(kBrio, QStringLiteral("Brio Stores"), QStringLiteral("B01"), 4);
+        addAccount(kBank, QStringLiteral("City Bank"), QStringLiteral("BK1"), 22);
+        addAccount(kRent, QStringLiteral("Shop Rent"), QStringLiteral("EX1"), 9);
+        addAccount(kPerson, QStringLiteral("Ravi Kumar"), QStringLiteral("P01"), kPersGroup);
+        addAccount(kDsouza, QStringLiteral("D'Souza Traders"), QStringLiteral("DS1"), 4);
+    }
+
+    db::Connection& year() { return App::state().cnYear; }
+    db::Connection& master() { return App::state().cnMaster; }
+
+    void addAccount(std::int32_t id, const QString& name, const QString& code, std::int32_t group)
+    {
+        master().Execute(QStringLiteral("insert into ActMst (ActId, NewId, OldId, LocId, ActName, ActGrpId, ActUsrCode1) "
+                                        "values (?, 1, 1, 1, ?, ?, ?)"),
+                         {id, name, group, code});
+    }
+
+    static vouchers::VoucherLine Line(std::int32_t actId, double amount, std::int32_t underActId = 0)
+    {
+        vouchers::VoucherLine l;
+        l.actId = actId;
+        l.amount = amount;
+        l.underActId = underActId;
+        if (underActId > 0)
+            l.grpType = QStringLiteral("PERS");
+        return l;
+    }
+
+    // A voucher of the type with prefix R (or pref), the header account and lines, dated 10 May 2010.
+    static vouchers::Voucher Make(vouchers::VchType type, std::int32_t header, std::vector<vouchers::VoucherLine> lines,
+                                  const QString& pref = QStringLiteral("R"), std::int32_t no = 1)
+    {
+        vouchers::Voucher v;
+        v.type = type;
+        v.h.docPref = pref;
+        v.h.docNo = no;
+        v.h.docDate = QDate(2010, 5, 10);
+        v.h.actId = header;
+        v.h.grpId = header == kCash ? 2 : header == kBank ? 22 : 4;
+        v.h.costId = 1;
+        v.lines = std::move(lines);
+        v.h.amount = v.Total();
+        return v;
+    }
+
+    // Saves a new voucher with its bill-wise rows as listed (all allocated oldest first).
+    vouchers::SavedVoucher SaveNew(const vouchers::Voucher& v)
+    {
+        const vouchers::VoucherState st;
+        std::vector<billwise::BillWiseRows> rows;
+        for (const vouchers::BillWiseCall& c : vouchers::BillWisePlan(v, st, {})) {
+            billwise::BillWiseRows r;
+            r.doc = billwise::ListOpenItems(year(), master(), c.key);
+            rows.push_back(r);
+        }
+        auto saved = vouchers::SaveVoucher(v, st, rows);
+        EXPECT_TRUE(saved) << (saved ? "" : saved.refusal().text.toStdString());
+        return saved ? saved.value() : vouchers::SavedVoucher{};
+    }
+
+    QStringList Rows(const QString& sql, const db::Params& params = {})
+    {
+        QStringList out;
+        for (auto rs = year().OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext()) {
+            QStringList fields;
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                fields << rs[i].toString();
+            out << fields.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+    int Count(const QString& table)
+    {
+        return int(year().OpenRecordset(QStringLiteral("select count(*) from ") + table)[0].toInt());
+    }
+};
+
+} // namespace vchtest
