@@ -1,6 +1,7 @@
 #include "app/Forms.h"
 
 #include "accounts/RegisterForms.h"
+#include "accounts/vouchers/RegisterForms.h"
 #include "entries/RegisterForms.h"
 #include "maintenance/RegisterForms.h"
 #include "masters/RegisterForms.h"
@@ -17,6 +18,7 @@ void RegisterForms(shell::FormRegistry& forms)
     masters::RegisterForms(forms);
     maintenance::RegisterForms(forms);
     accounts::RegisterForms(forms);
+    vouchers::RegisterForms(forms);
     entries::RegisterForms(forms);
 }
 

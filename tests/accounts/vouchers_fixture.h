@@ -24,6 +24,9 @@ protected:
     void SetUp() override
     {
         CompanyYearTest::SetUp();
+        lib::AppState& s = App::state();
+        s.dtYrFrDt = QDate(2010, 4, 1);
+        s.dtYrToDt = QDate(2011, 3, 31);
         master().Execute(QStringLiteral("insert into ActGrpMst (ActGrpId, NewId, OldId, MnGrpId, ActGrpName, ActGrpType) "
                                         "values (?, 1, 1, 0, 'Staff', 'PERS')"),
                          {kPersGroup});

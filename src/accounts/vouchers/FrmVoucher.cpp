@@ -1,0 +1,855 @@
+#include "accounts/vouchers/FrmVoucher.h"
+
+#include "accounts/vouchers/VoucherSave.h"
+#include "entries/document/EntryWindow.h"
+#include "entries/document/WindowSteps.h"
+#include "lib/AppState.h"
+#include "lib/LibDates.h"
+#include "lib/LibErrors.h"
+#include "lib/LibFormState.h"
+#include "lib/LibFun01.h"
+#include "lib/QAUtil01.h"
+#include "platform/db/Value.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MsgBox.h"
+#include "shell/EntryBoxes.h"
+#include "shell/frame/FormRegistry.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace vouchers {
+
+namespace {
+
+using entries::docwin::Step;
+
+const QString kNoCost = QStringLiteral("Plesae check whether you have selected the cost center? If not then please select "
+                                       "the cost center then proceed.");
+
+QString Amt(double v)
+{
+    return lib::FmtAmt(v, 2);
+}
+
+QDateEdit* DateBox(QWidget* parent, const char* name)
+{
+    auto* d = new QDateEdit(parent);
+    d->setObjectName(QString::fromLatin1(name));
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    d->setCalendarPopup(true);
+    return d;
+}
+
+} // namespace
+
+FrmVoucher::FrmVoucher(VchType type, QWidget* parent) : ui::Form(parent), type_(type)
+{
+    v_.type = type;
+    setObjectName(QString::fromLatin1(FormOf(type).formName));
+    Build();
+    BindGrid();
+    ConnectEntry();
+    ConnectHeader();
+}
+
+FrmVoucher::~FrmVoucher() = default;
+
+// --- layout ---------------------------------------------------------------------------------
+
+void FrmVoucher::Build()
+{
+    const VoucherForm& f = FormOf(type_);
+    SetCaption(f.caption);
+    auto* top = new QGridLayout;
+    auto label = [this](const QString& text) { return new QLabel(text, this); };
+    auto box = [this](const char* name) {
+        auto* b = new QLineEdit(this);
+        b->setObjectName(QString::fromLatin1(name));
+        return b;
+    };
+    auto combo = [this](const char* name, bool editable) {
+        auto* c = new QComboBox(this);
+        c->setObjectName(QString::fromLatin1(name));
+        c->setEditable(editable);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->setMinimumContentsLength(18);
+        return c;
+    };
+
+    txtDocNo0 = box("txtDocNo(0)");
+    txtDocNo1 = box("txtDocNo(1)");
+    txtDocNo0->setMaxLength(20);
+    txtDocNo1->setMaxLength(20);
+    txtDocNo0->setMaximumWidth(70);
+    txtDocNo1->setMaximumWidth(110);
+    txtDocNo1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), txtDocNo1));
+    cmdUp = new QPushButton(QString(QChar(0x25B2)), this);     // an upward triangle: the next voucher
+    cmdDown = new QPushButton(QString(QChar(0x25BC)), this);   // a downward one: the previous
+    cmdUp->setObjectName(QStringLiteral("cmdUp"));
+    cmdDown->setObjectName(QStringLiteral("cmdDown"));
+    for (QPushButton* b : {cmdUp, cmdDown}) {
+        b->setFixedWidth(28);
+        b->setFocusPolicy(Qt::NoFocus);
+    }
+    DTPDate = DateBox(this, "DTPDate");
+    CboCost = combo("CboCost", true);
+    auto* numberRow = new QHBoxLayout;
+    numberRow->addWidget(txtDocNo0);
+    numberRow->addWidget(txtDocNo1);
+    numberRow->addWidget(cmdUp);
+    numberRow->addWidget(cmdDown);
+    numberRow->addStretch();
+    int row = 0;
+    top->addWidget(label(QStringLiteral("Voucher No. :")), row, 0);
+    top->addLayout(numberRow, row, 1);
+    top->addWidget(label(QStringLiteral("Date :")), row, 2);
+    top->addWidget(DTPDate, row, 3);
+    ++row;
+    if (type_ == VchType::Journal) {
+        cmbCrDr = combo("cmbCrDr", false);
+        top->addWidget(label(QStringLiteral("Cr / Dr :")), row, 0);
+        top->addWidget(cmbCrDr, row, 1, Qt::AlignLeft);
+        ++row;
+    }
+    txtActCode = box("txtActCode");
+    txtActCode->setMaximumWidth(110);
+    cmbActName = combo("cmbActName", true);
+    lblBalance = label(QString());
+    lblBalance->setObjectName(QStringLiteral("lblBalance"));
+    lblBalance->setMinimumWidth(130);
+    auto* actRow = new QHBoxLayout;
+    actRow->addWidget(txtActCode);
+    actRow->addWidget(cmbActName, 1);
+    top->addWidget(label(f.headerCaption), row, 0);
+    top->addLayout(actRow, row, 1);
+    top->addWidget(label(QStringLiteral("Balance :")), row, 2);
+    top->addWidget(lblBalance, row, 3);
+    ++row;
+    if (f.cheque) {
+        txtChqNo = box("txtChqNo");
+        dtpCheque = DateBox(this, "dtpCheque");
+        top->addWidget(label(QStringLiteral("Cheque No. :")), row, 0);
+        top->addWidget(txtChqNo, row, 1);
+        top->addWidget(label(QStringLiteral("Cheque Date :")), row, 2);
+        top->addWidget(dtpCheque, row, 3);
+        ++row;
+    }
+    if (f.drawnBank) {
+        txtBnkCode = box("txtBnkCode");
+        txtBnkCode->setMaximumWidth(110);
+        cmbBnkName = combo("cmbBnkName", true);
+        cboBnkList = combo("cboBnkList", false);
+        auto* bankRow = new QHBoxLayout;
+        bankRow->addWidget(txtBnkCode);
+        bankRow->addWidget(cmbBnkName, 1);
+        top->addWidget(label(QStringLiteral("Drawn On Bank :")), row, 0);
+        top->addLayout(bankRow, row, 1);
+        top->addWidget(label(QStringLiteral("Bank List :")), row, 2);
+        top->addWidget(cboBnkList, row, 3);
+        ++row;
+    }
+    if (f.amountBox) {
+        txtAmt = box("txtAmt");
+        txtAmt->setMaximumWidth(130);
+        txtAmt->setAlignment(Qt::AlignRight);
+        top->addWidget(label(QStringLiteral("Amount :")), row, 0);
+        top->addWidget(txtAmt, row, 1, Qt::AlignLeft);
+        ++row;
+    }
+    top->addWidget(label(QStringLiteral("Cost Center :")), row, 0);
+    top->addWidget(CboCost, row, 1, Qt::AlignLeft);
+    top->setColumnStretch(1, 1);
+
+    FG = new ui::FlexGrid(this);
+    FG->setObjectName(QStringLiteral("FG"));
+    FG->setMinimumHeight(180);
+
+    txtRmk = box("txtRmk");
+    txtRmk->setMaxLength(250);
+    lblTotal = label(QString());
+    lblTotal->setObjectName(QStringLiteral("lblTotal"));
+    lblTotal->setMinimumWidth(110);
+    lblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* foot = new QHBoxLayout;
+    foot->addWidget(label(QStringLiteral("Narration :")));
+    foot->addWidget(txtRmk, 1);
+    foot->addWidget(label(QStringLiteral("Total :")));
+    foot->addWidget(lblTotal);
+
+    const char* captions[9] = {"&New", "&Edit", "&Delete", "Sea&rch", "&Print", "S&ave && Print", "&Save", "&Cancel", "C&lose"};
+    auto* buttons = new QHBoxLayout;
+    for (int i = 0; i < 9; ++i) {
+        cmdVchr[i] = new QPushButton(QString::fromLatin1(captions[i]), this);
+        cmdVchr[i]->setObjectName(QStringLiteral("cmdVchr(%1)").arg(i));
+        buttons->addWidget(cmdVchr[i]);
+    }
+    auto* all = new QVBoxLayout(this);
+    all->addLayout(top);
+    all->addWidget(FG, 1);
+    all->addLayout(foot);
+    all->addLayout(buttons);
+    resize(820, 520);
+}
+
+void FrmVoucher::BindGrid()
+{
+    const VoucherForm& f = FormOf(type_);
+    using Col = ui::GridColumn<VoucherLine, VchCol, lib::Result<>>;
+    auto index = [this](const VoucherLine& l) { return binding_->IndexOf(l); };
+    auto hidden = [](VchCol id, const char* caption, std::function<QString(const VoucherLine&)> read) {
+        return Col{id, QString::fromLatin1(caption), 0, ui::ColKind::NoEntry, std::move(read), nullptr};
+    };
+    std::vector<Col> cols;
+    Col code{VchCol::Code, QStringLiteral("Acct. Code"), 90, ui::ColKind::Text, [](const VoucherLine& l) { return l.code; },
+             nullptr};
+    code.rule = [this, index](VoucherLine& l, const QString& t) { return LineByCode(v_, index(l), t); };
+    Col name{VchCol::Name, f.nameCaption, 300, ui::ColKind::List, [](const VoucherLine& l) { return l.name; }, nullptr};
+    name.limitToList = false;
+    name.rule = [this, index](VoucherLine& l, const QString& t) { return LineByName(v_, index(l), t); };
+    Col balance{VchCol::Balance, QStringLiteral("Balance Amount"), 120, ui::ColKind::NoEntry,
+                [](const VoucherLine& l) { return l.balance; }, nullptr, Qt::AlignRight | Qt::AlignVCenter};
+    Col amount{VchCol::Amount, f.amountCaption, 130, ui::ColKind::Number,
+               [](const VoucherLine& l) { return l.amount > 0 ? Amt(l.amount) : QString(); }, nullptr,
+               Qt::AlignRight | Qt::AlignVCenter};
+    amount.rule = [this, index](VoucherLine& l, const QString& t) { return LineAmount(v_, index(l), t); };
+    cols = {code, name, balance, amount};
+    if (!f.receiptGrid) {
+        Col underCode{VchCol::UnderCode, QStringLiteral("Under Acct. Code"), 0, ui::ColKind::Text,
+                      [](const VoucherLine& l) { return l.underCode; }, nullptr};
+        underCode.rule = [this, index](VoucherLine& l, const QString& t) { return UnderByCode(v_, index(l), t); };
+        Col underName{VchCol::UnderName, QStringLiteral("Under Account Name"), 0, ui::ColKind::List,
+                      [](const VoucherLine& l) { return l.underName; }, nullptr};
+        underName.limitToList = false;
+        underName.rule = [this, index](VoucherLine& l, const QString& t) { return UnderByName(v_, index(l), t); };
+        cols.push_back(underCode);
+        cols.push_back(underName);
+        cols.push_back(hidden(VchCol::UnderBalance, "Balance Amount", [](const VoucherLine& l) { return l.underBalance; }));
+    }
+    cols.push_back(hidden(VchCol::ActId, "Act Id", [](const VoucherLine& l) { return QString::number(l.actId); }));
+    cols.push_back(hidden(VchCol::UnderActId, "Under Act Id", [](const VoucherLine& l) { return QString::number(l.underActId); }));
+    cols.push_back(hidden(VchCol::GrpType, "Grp Type", [](const VoucherLine& l) { return l.grpType; }));
+    cols.push_back(hidden(VchCol::Loaded, "", [](const VoucherLine& l) { return QString::number(l.loaded); }));
+
+    FG->SetRows(2);
+    FG->SetFixedRows(1);
+    FG->SetCols(1 + int(cols.size()));
+    FG->SetFixedCols(1);
+    FG->SetTextMatrix(0, 0, QStringLiteral("Sr."));
+    FG->SetColWidth(0, 36);
+    binding_ = std::make_unique<VoucherBinding>(FG, v_.lines, std::move(cols));
+    binding_->Layout();
+    binding_->Show();
+    FG->SetValidator([this](int row, int col, QString& text) { return binding_->Edit(row, col, text); });
+    binding_->OnRefused([this](const lib::Result<>& r) { lib::ShowRefusal(this, r.refusal()); });
+    binding_->OnEdited([this](std::size_t line, VchCol col) { Edited(line, col); });
+
+    // The grid takes keys only while a voucher is entered; a voucher made from another document
+    // only in its amounts; past the name, only on a line with an account.
+    connect(FG, &ui::FlexGrid::KeyPress, this, [this](int& key) {
+        if (key == 0)
+            return;
+        if (!entry_->Entering()) {
+            key = 0;
+            return;
+        }
+        const std::optional<VchCol> col = binding_->ColAt(FG->Col());
+        const std::optional<std::size_t> line = binding_->LineAt(FG->Row());
+        if (blnBillEdit && col != VchCol::Amount) {
+            key = 0;
+            return;
+        }
+        if (key == '\'' )
+            key = '0';
+        if (col && *col != VchCol::Code && *col != VchCol::Name && key != '\r' && (!line || v_.lines[*line].actId <= 0)) {
+            key = 0;
+            ui::MsgBox(QStringLiteral("Please select the Account first."), ui::vbExclamation, kValidationMessageLower);
+        }
+    });
+    connect(FG, &ui::FlexGrid::KeyDown, this, [this](int& key, Qt::KeyboardModifiers) {
+        if (key != Qt::Key_Delete || !entry_->Entering() || blnBillEdit)
+            return;
+        const std::optional<VchCol> col = binding_->ColAt(FG->Col());
+        const std::optional<std::size_t> line = binding_->LineAt(FG->Row());
+        if (!line || !col || (*col != VchCol::Code && *col != VchCol::Name) || v_.lines[*line].actId <= 0)
+            return;
+        key = 0;
+        if (ui::MsgBox(QStringLiteral("Are you sure to delete the account entry?"),
+                       ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2) == ui::vbYes) {
+            v_.lines.erase(v_.lines.begin() + std::ptrdiff_t(*line));
+            ShowLines();
+        }
+        FG->setFocus();
+    });
+}
+
+void FrmVoucher::NumberEntryRow()
+{
+    FG->SetTextMatrix(FG->Rows() - 1, 0, QString::number(FG->Rows() - 1));
+}
+
+void FrmVoucher::Edited(std::size_t line, VchCol col)
+{
+    NumberEntryRow();
+    // A line whose account was blanked goes at once; the lines after it move up.
+    if ((col == VchCol::Code || col == VchCol::Name) && line < v_.lines.size() && v_.lines[line].actId <= 0) {
+        v_.lines.erase(v_.lines.begin() + std::ptrdiff_t(line));
+        QMetaObject::invokeMethod(this, [this] { ShowLines(); }, Qt::QueuedConnection);
+        return;
+    }
+    if (col == VchCol::Code || col == VchCol::Name) {
+        FG->SetCol(binding_->GridCol(VchCol::Amount));
+    } else if (col == VchCol::Amount) {
+        ShowVoucherTotal();
+        // On to the next line's code.
+        QMetaObject::invokeMethod(this, [this, line] {
+            FG->SetRowCol(binding_->GridRow(line + 1), binding_->GridCol(VchCol::Code));
+        }, Qt::QueuedConnection);
+    }
+}
+
+void FrmVoucher::ShowLines()
+{
+    binding_->Show();
+    NumberEntryRow();
+    ShowVoucherTotal();
+}
+
+void FrmVoucher::ShowVoucherTotal()
+{
+    lblTotal->setText(Amt(v_.Total()));
+}
+
+// --- the entry frame ---------------------------------------------------------------------------
+
+void FrmVoucher::ConnectEntry()
+{
+    entries::EntrySteps steps;
+    steps.reset = [this] { ResetVoucher(); };
+    steps.show = [this](std::int32_t id) {
+        lngFile1Id = id;
+        return ShowVoucher();
+    };
+    steps.begun = [this](bool) {
+        const QString pref = txtDocNo0->text();
+        const std::int32_t no = std::int32_t(db::Val(txtDocNo1->text()));
+        v_ = Voucher{};
+        v_.type = type_;
+        st_ = VoucherState{};
+        ShowHeader();
+        ShowLines();
+        txtDocNo0->setText(pref);
+        txtDocNo1->setText(QString::number(no));
+        lblTotal->clear();
+        lblBalance->clear();
+        if (CboCost->count() > 0)
+            CboCost->setCurrentIndex(0);
+        if (cmbCrDr)
+            cmbCrDr->setCurrentIndex(0);
+        SetSide();
+        SetChequeFields();
+        blnBillEdit = false;
+        blnNewVchr = true;
+    };
+    steps.mayEdit = [this] {
+        if (type_ == VchType::Journal && v_.links.linkSpId > 0 && v_.h.linkId == 5) {
+            ui::MsgBox(QStringLiteral("Can't Edit. This voucher is entered from Sales Bill '") + v_.links.linkBillNo +
+                           QLatin1Char('\''),
+                       ui::vbCritical, QStringLiteral("Edit Message"));
+            return false;
+        }
+        return true;
+    };
+    steps.editOpened = [this] { EditOpened(); };
+    steps.remove = [this] { return DeleteVoucher(v_, st_); };
+    steps.confirmDelete = [this] { return ConfirmLinkedDelete(); };
+    steps.pick = [this](int) {
+        // The voucher search hands its pick back through lngFile1Id.
+        shell::OpenRequest request(QStringLiteral("frmSearchVchrWP"), shell::OpenMode::Modal);
+        request.member("intDocId", FormOf(type_).docId);
+        shell::FormRegistry::global().Open(request);
+        return lngFile1Id;
+    };
+    entry_ = new entries::EntryWindow(this,
+                                      {txtDocNo0, txtDocNo1, cmdUp, cmdDown, cmdVchr[0], cmdVchr[1], cmdVchr[2], cmdVchr[4],
+                                       cmdVchr[6], cmdVchr[7], cmdVchr[3], cmdVchr[5], cmdVchr[8], DTPDate},
+                                      std::move(steps), lngFile1Id);
+    entries::EntryTexts texts;
+    texts.addNew = QStringLiteral("Do you want to add new voucher?");
+    texts.addNewTitle = QStringLiteral("New Voucher");
+    texts.deleteQuestion = QStringLiteral("Are you sure to delete this Voucher?");
+    texts.deleteTitle = QStringLiteral("Confirmation Message");
+    texts.deleteNoDefault = true;
+    texts.deletedText = QStringLiteral("Voucher Deleted.");
+    texts.lastOfSeries = QStringLiteral("Last record of the series");
+    texts.firstOfSeries = QStringLiteral("First record of the series");
+    texts.closeQuestion = QStringLiteral("Are you sure to quit?");
+    texts.newThroughNumber = true;
+    texts.rereadToFirst = true;
+    entry_->SetDocument(FormOf(type_).docId, texts);
+    entry_->SetSeries(entries::DocSeriesTable::File1());
+    entry_->Connect(cmdVchr[6], [this] { SaveVoucher(); });
+    entry_->Connect(cmdVchr[5], [this] { SavePrint(); });
+    entry_->Connect(cmdVchr[4], [this] { Print(); });
+}
+
+void FrmVoucher::ConnectHeader()
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{txtDocNo0, txtActCode, cmbActName, txtRmk})
+        shell::RefuseApostrophe(w);
+    shell::ValidateOnLeave(txtDocNo0, [this] {
+        entry_->PrefixEntered();
+        return true;
+    });
+    shell::ValidateOnLeave(txtDocNo1, [this] { return Number_Validate(); });
+    shell::ValidateOnLeave(DTPDate, [this] {
+        const lib::AppState& s = App::state();
+        DTPDate->setDate(lib::FitDtInYear(s.dtYrFrDt, s.dtYrToDt, DTPDate->date()));
+        return true;
+    });
+    shell::ValidateOnLeave(txtActCode, [this] { return HeaderCode_Validate(); });
+    shell::ValidateOnLeave(cmbActName, [this] { return HeaderName_Validate(); });
+    if (txtBnkCode) {
+        shell::ValidateOnLeave(txtBnkCode, [this] { return BankCode_Validate(); });
+        shell::ValidateOnLeave(cmbBnkName, [this] { return BankName_Validate(); });
+    }
+    if (cmbCrDr)
+        connect(cmbCrDr, &QComboBox::currentIndexChanged, this, [this] { SetSide(); });
+    if (txtAmt)
+        shell::ValidateOnLeave(txtAmt, [this] {
+            if (!txtAmt->text().isEmpty())
+                txtAmt->setText(Amt(db::Val(txtAmt->text())));
+            return true;
+        });
+    // Enter moves to the next control.
+    for (QWidget* w : std::initializer_list<QWidget*>{FG})
+        w->setProperty("Tag", QStringLiteral("NOENTER"));
+}
+
+void FrmVoucher::Form_Load()
+{
+    if (loaded_)
+        return;
+    loaded_ = true;
+    FillVoucherLists();
+    ClearVoucher();
+    entry_->ShowCalled();
+}
+
+void FrmVoucher::FillVoucherLists()
+{
+    Step(QStringLiteral("Populating "), [&] {
+        lib::AppState& s = App::state();
+        CboCost->clear();
+        for (auto rs = s.cnMaster.OpenRecordset(QStringLiteral("Select CostId, CostName from CostMst where NewId = ? "
+                                                                "Order by CostName"),
+                                                {s.intNewId});
+             !rs.EOF_(); rs.MoveNext())
+            CboCost->addItem(rs[1].toString(), int(rs[0].toInt()));
+        auto fill = [&](QComboBox* c, const lib::GroupTypes& types) {
+            c->clear();
+            for (const lib::AccountItem& a : lib::AccountList(s.cnMaster, s.intNewId, types))
+                c->addItem(a.name, a.actId);
+        };
+        fill(cmbActName, FormOf(type_).headerTypes);
+        QStringList names;
+        for (const lib::AccountItem& a : lib::AccountList(s.cnMaster, s.intNewId, lib::GroupTypes::NotIn({QStringLiteral("PERS")})))
+            names << a.name;
+        FG->SetColList(binding_->GridCol(VchCol::Name), names, false);
+        if (!FormOf(type_).receiptGrid) {
+            QStringList under;
+            for (const lib::AccountItem& a : lib::AccountList(
+                     s.cnMaster, s.intNewId,
+                     lib::GroupTypes::NotIn({QStringLiteral("CASH"), QStringLiteral("BANK"), QStringLiteral("PERS")})))
+                under << a.name;
+            FG->SetColList(binding_->GridCol(VchCol::UnderName), under, false);
+        }
+        if (cmbBnkName)
+            fill(cmbBnkName, lib::GroupTypes::In({QStringLiteral("BANK")}));
+        if (cboBnkList) {
+            cboBnkList->clear();
+            for (int i = 1; i <= 3; ++i)
+                cboBnkList->addItem(QStringLiteral("List - %1").arg(i), i);
+        }
+        if (cmbCrDr) {
+            cmbCrDr->clear();
+            cmbCrDr->addItems({QStringLiteral("Credit"), QStringLiteral("Debit")});
+        }
+    });
+}
+
+void FrmVoucher::ClearVoucher()
+{
+    lib::ClearLockForm(this);
+    lib::ClearForm(this);
+    ResetVoucher();
+}
+
+void FrmVoucher::ResetVoucher()
+{
+    const QSignalBlocker block(cmbCrDr);
+    v_ = Voucher{};
+    v_.type = type_;
+    st_ = VoucherState{};
+    binding_->Show();
+    NumberEntryRow();
+    entry_->BrowseMode();
+    FG->CancelEdit();
+    DTPDate->setDate(QDate::currentDate());
+    if (dtpCheque)
+        dtpCheque->setDate(QDate::currentDate());
+    lblTotal->clear();
+    lblBalance->clear();
+    lngFile1Id = 0;
+    blnNewVchr = false;
+    blnBillEdit = false;
+    if (CboCost->count() > 0)
+        CboCost->setCurrentIndex(0);
+    if (cmbCrDr) {
+        cmbCrDr->setCurrentIndex(0);
+        SetSide();
+    }
+    if (type_ == VchType::Payment)
+        entry_->Series().Close();
+    Step(QStringLiteral("Set Default "), [&] { txtDocNo0->setText(LatestPrefix(type_)); });
+}
+
+// --- header -------------------------------------------------------------------------------------
+
+void FrmVoucher::ReadHeader()
+{
+    VoucherHeader& h = v_.h;
+    h.docPref = txtDocNo0->text();
+    h.docNo = std::int32_t(db::Val(txtDocNo1->text()));
+    h.docDate = DTPDate->date();
+    h.rmk = txtRmk->text();
+    h.costId = entries::docwin::ItemData(CboCost);
+    if (txtChqNo) {
+        h.chqNo = txtChqNo->text();
+        h.chqDate = dtpCheque->date();
+    }
+    if (cboBnkList)
+        h.bankList = entries::docwin::ItemData(cboBnkList);
+    if (txtAmt)
+        h.amount = db::Val(txtAmt->text());
+}
+
+void FrmVoucher::ShowHeader()
+{
+    const VoucherHeader& h = v_.h;
+    txtDocNo0->setText(h.docPref);
+    txtDocNo1->setText(h.docNo > 0 ? QString::number(h.docNo) : QString());
+    if (h.docDate.isValid())
+        DTPDate->setDate(h.docDate);
+    txtActCode->setText(h.code);
+    cmbActName->setEditText(h.name);
+    txtRmk->setText(h.rmk);
+    if (h.costId > 0)
+        lib::SelCboItem(CboCost, h.costId, QString());
+    if (txtChqNo) {
+        txtChqNo->setText(h.chqNo);
+        if (h.chqDate.isValid())
+            dtpCheque->setDate(h.chqDate);
+    }
+    if (txtBnkCode) {
+        lib::AppState& s = App::state();
+        txtBnkCode->setText(h.drawnBank > 0 ? lib::AccountCode(s.cnMaster, h.drawnBank) : QString());
+        cmbBnkName->setEditText(h.drawnBank > 0 ? lib::AccountName(s.cnMaster, h.drawnBank) : QString());
+        cboBnkList->setCurrentIndex(h.bankList > 0 ? cboBnkList->findData(h.bankList) : -1);
+    }
+    if (txtAmt)
+        txtAmt->setText(h.amount > 0 ? Amt(h.amount) : QString());
+    if (cmbCrDr) {
+        const QSignalBlocker block(cmbCrDr);
+        cmbCrDr->setCurrentIndex(h.side == kDebit ? 1 : 0);
+        SetSide();
+    }
+}
+
+void FrmVoucher::SetSide()
+{
+    if (!cmbCrDr)
+        return;
+    v_.h.side = cmbCrDr->currentText() == QLatin1String("Debit") ? kDebit : kCredit;
+    FG->SetTextMatrix(0, binding_->GridCol(VchCol::Amount),
+                      v_.h.side == kDebit ? QStringLiteral("Credit Amount") : QStringLiteral("Debit Amount"));
+}
+
+void FrmVoucher::SetChequeFields()
+{
+    if (!txtChqNo)
+        return;
+    bool bank = false;
+    Step(QStringLiteral("(Bank selection) "), [&] { bank = v_.h.actId > 0 && GroupType(v_.h.actId) == QLatin1String("BANK"); });
+    const bool open = bank && entry_->Entering() && !blnBillEdit;
+    for (QWidget* w : std::initializer_list<QWidget*>{txtChqNo, dtpCheque, txtBnkCode, cmbBnkName})
+        if (w)
+            w->setEnabled(open);
+    if (!bank) {
+        txtChqNo->clear();
+        dtpCheque->setDate(QDate::currentDate());
+        if (txtBnkCode) {
+            txtBnkCode->clear();
+            cmbBnkName->setEditText(QString());
+            v_.h.drawnBank = 0;
+        }
+    }
+}
+
+bool FrmVoucher::CostChosen()
+{
+    if (CboCost->currentIndex() >= 0 && CboCost->currentText() == CboCost->itemText(CboCost->currentIndex()))
+        return true;
+    ui::MsgBox(kNoCost, ui::vbExclamation, QStringLiteral("Informative message"));
+    return false;
+}
+
+bool FrmVoucher::Refused(const lib::Result<>& r)
+{
+    if (r)
+        return false;
+    lib::ShowRefusal(this, r.refusal());
+    return true;
+}
+
+bool FrmVoucher::HeaderCode_Validate()
+{
+    ReadHeader();
+    bool ok = true;
+    Step(QStringLiteral("(Bank selection) "), [&] {
+        const lib::Result<> r = HeaderByCode(v_, txtActCode->text());
+        if (Refused(r)) {
+            txtActCode->selectAll();
+            ok = false;
+            return;
+        }
+        if (v_.h.actId <= 0)
+            return;
+        cmbActName->setEditText(v_.h.name);
+        if (!CostChosen())
+            return;
+        lblBalance->setText(HeaderBalance(v_));
+        SetChequeFields();
+    });
+    return ok;
+}
+
+bool FrmVoucher::HeaderName_Validate()
+{
+    ReadHeader();
+    bool ok = true;
+    Step(QStringLiteral("(Bank selection) "), [&] {
+        if (Refused(HeaderByName(v_, cmbActName->currentText()))) {
+            ok = false;
+            return;
+        }
+        txtActCode->setText(v_.h.code);
+        if (v_.h.actId <= 0) {
+            lblBalance->clear();
+            SetChequeFields();
+            return;
+        }
+        if (!CostChosen())
+            return;
+        lblBalance->setText(HeaderBalance(v_));
+        SetChequeFields();
+    });
+    return ok;
+}
+
+bool FrmVoucher::BankCode_Validate()
+{
+    const QString code = txtBnkCode->text().trimmed();
+    if (code.isEmpty())
+        return true;
+    lib::AppState& s = App::state();
+    std::int32_t id = 0;
+    Step(QStringLiteral("Validating "), [&] {
+        id = lib::AccountByCode(s.cnMaster, s.intNewId, code, lib::GroupTypes::In({QStringLiteral("CASH"), QStringLiteral("BANK")}));
+    });
+    if (id <= 0) {
+        ui::MsgBox(QStringLiteral("There is no Account with this code!"), ui::vbExclamation, kValidationMessageLower);
+        return false;
+    }
+    v_.h.drawnBank = id;
+    cmbBnkName->setEditText(lib::AccountName(s.cnMaster, id));
+    return true;
+}
+
+bool FrmVoucher::BankName_Validate()
+{
+    const QString name = cmbBnkName->currentText();
+    if (name.trimmed().isEmpty()) {
+        txtBnkCode->clear();
+        v_.h.drawnBank = 0;
+        return true;
+    }
+    lib::AppState& s = App::state();
+    std::int32_t id = 0;
+    Step(QStringLiteral("Validating "), [&] {
+        id = lib::AccountByName(s.cnMaster, s.intNewId, name, lib::GroupTypes::In({QStringLiteral("BANK")}));
+    });
+    if (id <= 0) {
+        ui::MsgBox(QStringLiteral("There is no Account with this name!"), ui::vbExclamation, kValidationMessageLower);
+        return false;
+    }
+    v_.h.drawnBank = id;
+    txtBnkCode->setText(lib::AccountCode(s.cnMaster, id));
+    return true;
+}
+
+bool FrmVoucher::Number_Validate()
+{
+    // DocNo is a 32-bit number: a longer one can be no voucher's.
+    if (db::Val(txtDocNo1->text()) > 2147483647.0) {
+        ui::MsgBox(QStringLiteral("The voucher number can not be above 2147483647."), ui::vbExclamation, kValidationMessage);
+        return false;
+    }
+    const bool ok = entry_->NumberEntered();
+    blnNewVchr = entry_->Mode() == entries::EntryMode::New;
+    return ok;
+}
+
+// --- showing ------------------------------------------------------------------------------------
+
+bool FrmVoucher::ShowVoucher()
+{
+    std::optional<LoadedVoucher> loaded;
+    Step(QStringLiteral("Show Voucher "), [&] { loaded = LoadVoucher(type_, lngFile1Id); });
+    if (!loaded) {
+        // No such voucher: nothing to edit, delete or print.
+        ClearVoucher();
+        for (int i : {1, 2, 4})
+            cmdVchr[i]->setEnabled(false);
+        return false;
+    }
+    v_ = loaded->voucher;
+    st_ = loaded->state;
+    const std::int32_t id = lngFile1Id;
+    {
+        const QSignalBlocker block(cmbCrDr);
+        ShowHeader();
+    }
+    Step(QStringLiteral("Show Voucher "), [&] {
+        lblBalance->setText(HeaderBalance(v_));
+    });
+    ShowLines();
+    lngFile1Id = id;
+    lngPrnTrnId = id;
+    blnBillEdit = false;
+    blnNewVchr = false;
+    entry_->DocumentShown({FG});
+    return true;
+}
+
+void FrmVoucher::EditOpened()
+{
+    blnNewVchr = false;
+    st_.isNew = false;
+    SetChequeFields();
+    const VoucherForm& f = FormOf(type_);
+    if (!v_.links.Linked(type_))
+        return;
+    if (f.salesLink)
+        ui::MsgBox(QStringLiteral("This voucher is entered from Sales Bill '") + v_.links.linkBillNo +
+                       QStringLiteral("' ; Editing this amount, will also change amount in Bill."),
+                   ui::vbExclamation, QStringLiteral("Warning"));
+    else if (v_.links.linkMdlId == 17)
+        ui::MsgBox(QStringLiteral("This Voucher is entered from Commission entry of date '") + v_.links.commDate +
+                       QStringLiteral("' ; Editing this amount, will also change amount in Bill."),
+                   ui::vbExclamation, QStringLiteral("Warning"));
+    for (QWidget* w : std::initializer_list<QWidget*>{txtRmk, txtDocNo0, txtDocNo1, DTPDate, txtActCode, cmbActName, txtChqNo,
+                                                      txtBnkCode, dtpCheque, cmbBnkName, cmbCrDr})
+        if (w)
+            w->setEnabled(false);
+    blnBillEdit = true;
+}
+
+bool FrmVoucher::ConfirmLinkedDelete()
+{
+    QString text;
+    if (FormOf(type_).salesLink && v_.links.linkSpId > 0)
+        text = QStringLiteral("This Voucher is entered from Sales Bill '") + v_.links.linkBillNo +
+               QStringLiteral("' ; Deleting this will also change amount in Bill.");
+    else if (type_ == VchType::Payment && v_.links.commEntId > 0)
+        text = v_.links.linkMdlId == 17
+                   ? QStringLiteral("This Voucher is entered from Commission of Date '") + v_.links.commDate +
+                         QStringLiteral("' ; Deleting this will also delete commission entry.")
+                   : QStringLiteral("This Voucher is entered from another document.");
+    if (text.isEmpty())
+        return true;
+    return ui::MsgBox(text + QStringLiteral("\n Continue Process?"), ui::vbYesNo + ui::vbExclamation + ui::vbDefaultButton2,
+                      QStringLiteral("Warning")) == ui::vbYes;
+}
+
+// --- save and print -------------------------------------------------------------------------------
+
+void FrmVoucher::SaveVoucher()
+{
+    blnVchrSaved = false;
+    const lib::AppState& s = App::state();
+    DTPDate->setDate(lib::FitDtInYear(s.dtYrFrDt, s.dtYrToDt, DTPDate->date()));
+    ReadHeader();
+    const VoucherState state = st_;
+    if (Refused(CheckVoucher(v_))) {
+        SetChequeFields();
+        return;
+    }
+    std::vector<BillWiseCall> plan;
+    if (const auto err = lib::Attempt([&] {
+            plan = BillWisePlan(v_, state, state.isNew ? std::vector<StoredLine>{} : StoredLines(state.file1Id));
+        })) {
+        entries::docwin::StepBox(QStringLiteral("(Saving): "), *err);
+        return;
+    }
+    const std::optional<std::vector<billwise::BillWiseRows>> rows = GatherVoucherBillWise(plan);
+    if (!rows)
+        return;
+    const lib::Result<SavedVoucher> saved = vouchers::SaveVoucher(v_, state, *rows);
+    if (Refused(saved.ok() ? lib::Result<>() : lib::Result<>(saved.refusal())))
+        return;
+    blnVchrSaved = true;
+    lngPrnTrnId = saved->file1Id;
+    strAmtInWords = saved->amountInWords;
+    ui::MsgBox(FormOf(type_).savedText, ui::vbInformation, QString());
+    lngFile1Id = 0;
+    entry_->Series().Close();
+    ClearVoucher();
+    if (txtDocNo0->isEnabled())
+        txtDocNo0->setFocus();
+}
+
+void FrmVoucher::SavePrint()
+{
+    SaveVoucher();
+    if (blnVchrSaved)
+        Print();
+}
+
+void FrmVoucher::Print()
+{
+    if (!blnVchrSaved)
+        strAmtInWords = AmountInWords(db::Val(lblTotal->text()));
+    shell::OpenRequest request(QStringLiteral("RptVoucherWP"), shell::OpenMode::Modal);
+    request.member("intDocId", FormOf(type_).docId)
+        .member("lngPrnTrnId", lngPrnTrnId)
+        .member("strAmtInWords", strAmtInWords);
+    shell::FormRegistry::global().Open(request);
+    blnVchrSaved = false;
+}
+
+void FrmVoucher::keyPressEvent(QKeyEvent* e)
+{
+    if (!entry_->FunctionKey(e->key()))
+        ui::Form::keyPressEvent(e);
+}
+
+} // namespace vouchers

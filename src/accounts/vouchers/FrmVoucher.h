@@ -1,0 +1,122 @@
+#pragma once
+// The voucher window the five voucher forms share: a thin layer over the voucher document
+// (Voucher.h) and its files (VoucherSave.h). Its modes, commands and number series are the
+// entry-window controller's (entries/document/EntryWindow.h) over File1; the lines stand in FG
+// bound by their columns. Each form (frmRecVchrWP, frmPayVchrWP, frmJVWP, frmJVDbtWP,
+// frmJVCdtWP) is this window with its form's table.
+//
+// A search dialog hands the voucher it picked back through lngFile1Id; a ledger line hands one
+// over at opening (the drill-down's lngCallTrnId).
+
+#include "accounts/vouchers/Voucher.h"
+#include "platform/ui/FlexGridBinding.h"
+#include "platform/ui/Form.h"
+
+#include <memory>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace entries {
+class EntryWindow;
+}
+
+namespace vouchers {
+
+// The grid's columns after the serial number, by what they hold.
+enum class VchCol { Code, Name, Balance, Amount, UnderCode, UnderName, UnderBalance, ActId, UnderActId, GrpType, Loaded };
+
+using VoucherBinding = ui::LineBinding<VoucherLine, VchCol, lib::Result<>>;
+
+class FrmVoucher : public ui::Form {
+    Q_OBJECT
+    Q_PROPERTY(int lngFile1Id MEMBER lngFile1Id)
+public:
+    explicit FrmVoucher(VchType type, QWidget* parent = nullptr);
+    ~FrmVoucher() override;
+
+    Q_INVOKABLE void Form_Load();
+
+    std::int32_t lngFile1Id = 0;
+    std::int32_t lngPrnTrnId = 0;
+    QString strAmtInWords;
+    bool blnVchrSaved = false;
+    bool blnNewVchr = false;
+    bool blnBillEdit = false;
+
+    const Voucher& Document() const { return v_; }
+    const VoucherState& State() const { return st_; }
+
+    // Save (and Save & Print): the check, the bill-wise windows, the one transaction, the box
+    // and the cleared window.
+    void SaveVoucher();
+    // The voucher lngFile1Id on the window; an id without a row clears it.
+    bool ShowVoucher();
+    // The browse state, empty, with the prefix of the type's latest voucher.
+    void ClearVoucher();
+    // The window's values reset to no voucher, its controls left as the entry frame set them.
+    void ResetVoucher();
+
+    QLineEdit* txtDocNo0;          // txtDocNo(0): the prefix
+    QLineEdit* txtDocNo1;          // txtDocNo(1): the number
+    QPushButton* cmdUp;
+    QPushButton* cmdDown;
+    QDateEdit* DTPDate;
+    QComboBox* cmbCrDr = nullptr;  // the journal's side
+    QLineEdit* txtActCode;
+    QComboBox* cmbActName;
+    QLabel* lblBalance;
+    QLineEdit* txtChqNo = nullptr;
+    QDateEdit* dtpCheque = nullptr;
+    QLineEdit* txtBnkCode = nullptr;
+    QComboBox* cmbBnkName = nullptr;
+    QComboBox* cboBnkList = nullptr;
+    QLineEdit* txtAmt = nullptr;
+    QComboBox* CboCost;
+    QLineEdit* txtRmk;
+    ui::FlexGrid* FG;
+    QLabel* lblTotal;
+    QPushButton* cmdVchr[9];
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void Build();
+    void BindGrid();
+    void ConnectEntry();
+    void ConnectHeader();
+    void FillVoucherLists();
+    void ReadHeader();
+    void ShowHeader();
+    void ShowLines();
+    // The blank entry row after the lines carries its number.
+    void NumberEntryRow();
+    void ShowVoucherTotal();
+    void SetChequeFields();
+    void SetSide();
+    bool HeaderCode_Validate();
+    bool HeaderName_Validate();
+    bool BankCode_Validate();
+    bool BankName_Validate();
+    bool Number_Validate();
+    bool Refused(const lib::Result<>& r);
+    void Edited(std::size_t line, VchCol col);
+    bool ConfirmLinkedDelete();
+    void EditOpened();
+    void Print();
+    void SavePrint();
+    bool CostChosen();
+
+    VchType type_;
+    Voucher v_;
+    VoucherState st_;
+    entries::EntryWindow* entry_ = nullptr;
+    std::unique_ptr<VoucherBinding> binding_;
+    bool loaded_ = false;
+};
+
+} // namespace vouchers

@@ -1,0 +1,14 @@
+#pragma once
+// The debit note window: the voucher window with the debit note's table.
+
+#include "accounts/vouchers/FrmVoucher.h"
+
+namespace vouchers {
+
+class frmJVDbtWP : public FrmVoucher {
+    Q_OBJECT
+public:
+    explicit frmJVDbtWP(QWidget* parent = nullptr) : FrmVoucher(VchType::DebitNote, parent) {}
+};
+
+} // namespace vouchers

@@ -1,0 +1,14 @@
+#pragma once
+// The journal voucher window: the voucher window with the journal voucher's table.
+
+#include "accounts/vouchers/FrmVoucher.h"
+
+namespace vouchers {
+
+class frmJVWP : public FrmVoucher {
+    Q_OBJECT
+public:
+    explicit frmJVWP(QWidget* parent = nullptr) : FrmVoucher(VchType::Journal, parent) {}
+};
+
+} // namespace vouchers

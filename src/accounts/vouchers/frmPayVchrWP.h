@@ -1,0 +1,14 @@
+#pragma once
+// The payment voucher window: the voucher window with the payment voucher's table.
+
+#include "accounts/vouchers/FrmVoucher.h"
+
+namespace vouchers {
+
+class frmPayVchrWP : public FrmVoucher {
+    Q_OBJECT
+public:
+    explicit frmPayVchrWP(QWidget* parent = nullptr) : FrmVoucher(VchType::Payment, parent) {}
+};
+
+} // namespace vouchers

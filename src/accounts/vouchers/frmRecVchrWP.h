@@ -1,0 +1,14 @@
+#pragma once
+// The receipt voucher window: the voucher window with the receipt voucher's table.
+
+#include "accounts/vouchers/FrmVoucher.h"
+
+namespace vouchers {
+
+class frmRecVchrWP : public FrmVoucher {
+    Q_OBJECT
+public:
+    explicit frmRecVchrWP(QWidget* parent = nullptr) : FrmVoucher(VchType::Receipt, parent) {}
+};
+
+} // namespace vouchers

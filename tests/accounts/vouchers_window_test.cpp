@@ -1,0 +1,326 @@
+// The voucher windows through their keys: a receipt begun by its number, its header and lines
+// typed, saved with the bill-wise window shown for each party; the vouchers shown by number and
+// stepped; a delete behind the password and the question.
+
+#include "accounts/billwise/FrmBilAdjDoc.h"
+#include "accounts/vouchers/FrmVoucher.h"
+#include "accounts/vouchers/RegisterForms.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MsgBox.h"
+#include "shell/frame/FormRegistry.h"
+#include "shell/frmEdtDelPass.h"
+#include "support/Keyboard.h"
+#include "support/ScriptedDialogs.h"
+#include "support/Windows.h"
+#include "platform/sys/PasswordHash.h"
+#include "vouchers_fixture.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace vouchers;
+using namespace vchtest;
+using testsupport::Press;
+using testsupport::Settle;
+using testsupport::Type;
+
+namespace {
+
+const QString kWrongPassword = QStringLiteral("Sorry your passward for Edit / Delete is not correct!");
+
+} // namespace
+
+class VoucherWindow : public VoucherTest {
+protected:
+    void SetUp() override
+    {
+        VoucherTest::SetUp();
+        vouchers::RegisterForms(forms);
+        App::state().cnSystem.Execute(QStringLiteral("update NewMst set EdtDelPass = ? where NewId = 1"),
+                                      {sys::HashPassword(QStringLiteral("Lock 7"))});
+        // Each party's window: the accounts in the order shown, allocations left as listed.
+        dialogs.On<billwise::FrmBilAdjDoc>(QStringLiteral("FrmBilAdjDoc"), [this](billwise::FrmBilAdjDoc& d) {
+            adjusted << d.lblAccount->text();
+            d.CmdSaveClose->click();
+        });
+    }
+    void TearDown() override
+    {
+        delete window_;
+        VoucherTest::TearDown();
+    }
+
+    FrmVoucher* Open(const char* form)
+    {
+        shell::OpenRequest request(QString::fromLatin1(form), shell::OpenMode::New);
+        window_ = qobject_cast<FrmVoucher*>(forms.Open(request));
+        if (!window_)
+            return nullptr;
+        window_->show();
+        window_->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window_));
+        Settle();
+        return window_;
+    }
+
+    void Password(const QString& typed)
+    {
+        dialogs.On<shell::frmEdtDelPass>(QStringLiteral("frmEdtDelPass"), [typed](shell::frmEdtDelPass& box) {
+            box.txtPassword->setText(typed);
+            box.cmdOK->click();
+        });
+    }
+
+    static void Activate(QWidget* w)
+    {
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+
+    // Leaves `from` for `to` as Tab does.
+    static void Leave(QWidget* to)
+    {
+        to->setFocus(Qt::TabFocusReason);
+        Settle();
+    }
+
+    // A code and an amount typed into the grid's entry row.
+    static void TypeLine(FrmVoucher* w, const QString& code, const QString& amount)
+    {
+        w->FG->setFocus();
+        w->FG->SetRowCol(w->FG->Rows() - 1, 1);
+        Settle();
+        Type(code);
+        Press(Qt::Key_Return);
+        Settle();
+        Type(amount);
+        Press(Qt::Key_Return);
+        Settle();
+    }
+
+    // A receipt begun under prefix R by the keys, dated in the year, its header the cash account.
+    void BeginReceipt(FrmVoucher* w)
+    {
+        // The bill-wise window of a save before took the activation with it.
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        w->txtDocNo0->setFocus();
+        w->txtDocNo0->selectAll();
+        Type(QStringLiteral("R"));
+        Press(Qt::Key_Tab);
+        Settle();
+        boxes.Expect(QStringLiteral("Do you want to add new voucher?"), ui::vbYes);
+        Press(Qt::Key_Tab);
+        Settle();
+        w->DTPDate->setDate(QDate(2010, 5, 10));
+        w->cmbActName->setFocus();
+        w->cmbActName->setEditText(QStringLiteral("Cash Account"));
+        Leave(w->txtRmk);
+    }
+
+    void SaveReceipt(FrmVoucher* w, double second)
+    {
+        BeginReceipt(w);
+        TypeLine(w, QStringLiteral("A01"), QStringLiteral("500"));
+        TypeLine(w, QStringLiteral("B01"), QString::number(second));
+        boxes.Expect(QStringLiteral("Voucher Saved."));
+        Press(Qt::Key_F6);
+        Settle();
+    }
+
+    shell::FormRegistry forms;
+    ScriptedDialogs dialogs;
+    QStringList adjusted;
+    QPointer<FrmVoucher> window_;
+};
+
+TEST_F(VoucherWindow, AReceiptTypedThroughTheWindowIsSaved)
+{
+    FrmVoucher* w = Open("frmRecVchrWP");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Receipt Voucher (WP)"));
+    w->txtDocNo0->setFocus();
+    Type(QStringLiteral("R"));
+    Press(Qt::Key_Tab);
+    Settle();
+    EXPECT_EQ(w->txtDocNo1->text(), QStringLiteral("1"));
+    boxes.Expect(QStringLiteral("Do you want to add new voucher?"), ui::vbYes);
+    Press(Qt::Key_Tab);
+    Settle();
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("New Voucher"));
+    EXPECT_FALSE(w->txtDocNo0->isEnabled());
+    EXPECT_TRUE(w->cmdVchr[6]->isEnabled());
+    w->DTPDate->setDate(QDate(2010, 5, 10));
+    w->cmbActName->setFocus();
+    w->cmbActName->setEditText(QStringLiteral("Cash Account"));
+    Leave(w->txtRmk);
+    EXPECT_EQ(w->lblBalance->text(), QStringLiteral("0.00 Dr"));
+    EXPECT_FALSE(w->txtChqNo->isEnabled());   // a cash account takes no cheque
+    TypeLine(w, QStringLiteral("A01"), QStringLiteral("500"));
+    TypeLine(w, QStringLiteral("b01"), QStringLiteral("250.50"));
+    EXPECT_EQ(w->FG->TextMatrix(2, 2), QStringLiteral("Brio Stores"));
+    EXPECT_EQ(w->FG->TextMatrix(3, 0), QStringLiteral("3"));   // the next entry row
+    EXPECT_EQ(w->lblTotal->text(), QStringLiteral("750.50"));
+
+    // A window of the other size: a picture to look at.
+    testsupport::ExpectPictureShows(w, QStringLiteral("receipt_voucher_two_lines"),
+                                    {w->txtDocNo0, w->cmbActName, w->FG, w->cmdVchr[0], w->cmdVchr[8], w->lblTotal});
+
+    boxes.Expect(QStringLiteral("Voucher Saved."));
+    Press(Qt::Key_F6);
+    Settle();
+    EXPECT_EQ(adjusted, (QStringList{"Apex Chemists", "Brio Stores"}));
+    EXPECT_EQ(Rows(QStringLiteral("select DocId, DocPref, DocNo, ActId, GrpId, ActEffect, DocAmt, DocTime, ChqNo, DrawnBank, "
+                                  "File1Ext from File1")),
+              QStringList{"67|R|1|1|2|1|750.5|00:00||0|"});
+    EXPECT_EQ(Rows(QStringLiteral("select ActEffect, Amt from File2 order by File2Id")), (QStringList{"2|500", "2|250.5"}));
+    EXPECT_EQ(Count(QStringLiteral("File3")), 0);
+    EXPECT_EQ(w->strAmtInWords, QStringLiteral("Rupees Seven Hundred  Fifty- And Paise Fifty- Only"));
+    EXPECT_TRUE(w->blnVchrSaved);
+    // Back to browsing, empty, under the latest prefix.
+    EXPECT_EQ(w->txtDocNo0->text(), QStringLiteral("R"));
+    EXPECT_TRUE(w->txtDocNo0->isEnabled());
+    EXPECT_FALSE(w->cmdVchr[6]->isEnabled());
+    EXPECT_EQ(w->FG->TextMatrix(1, 2), QString());
+}
+
+TEST_F(VoucherWindow, TheLinesRefuseWhatTheFormDoesNotTake)
+{
+    FrmVoucher* w = Open("frmRecVchrWP");
+    ASSERT_TRUE(w);
+    BeginReceipt(w);
+    TypeLine(w, QStringLiteral("A01"), QStringLiteral("500"));
+    // A party twice, then an unknown code: the editor stays open with the text.
+    const struct {
+        const char* code;
+        const char* text;
+    } cases[] = {{"A01", "This account is already selected."}, {"ZZ", "There is no Account with this code!"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        w->FG->setFocus();
+        w->FG->SetRowCol(2, 1);
+        Settle();
+        Type(QString::fromLatin1(c.code));
+        boxes.Expect(QString::fromLatin1(c.text));
+        Press(Qt::Key_Return);
+        Settle();
+        EXPECT_TRUE(w->FG->EditorOpen());
+        Press(Qt::Key_Escape);
+        Settle();
+    }
+    EXPECT_EQ(w->Document().lines.size(), 1u);
+    // A save without the header's account.
+    w->cmbActName->setFocus();
+    w->cmbActName->setEditText(QString());
+    Leave(w->txtRmk);
+    boxes.Expect(QStringLiteral("Enter Account name."));
+    Press(Qt::Key_F6);
+    Settle();
+    EXPECT_EQ(Count(QStringLiteral("File1")), 0);
+}
+
+TEST_F(VoucherWindow, SavedReceiptsAreShownByNumberAndStepped)
+{
+    FrmVoucher* w = Open("frmRecVchrWP");
+    ASSERT_TRUE(w);
+    for (double second : {250.5, 300.0, 310.0})
+        SaveReceipt(w, second);
+    ASSERT_EQ(Count(QStringLiteral("File1")), 3);
+    Activate(w);
+    w->txtDocNo1->setFocus();
+    w->txtDocNo1->setText(QStringLiteral("2"));
+    Leave(w->txtRmk->isEnabled() ? static_cast<QWidget*>(w->txtRmk) : w->txtDocNo0);
+    EXPECT_EQ(w->txtDocNo0->text(), QStringLiteral("R"));
+    EXPECT_EQ(w->FG->TextMatrix(1, 4), QStringLiteral("500.00"));
+    EXPECT_TRUE(w->FG->TextMatrix(1, 3).endsWith(QStringLiteral(" Cr")));
+    EXPECT_EQ(w->FG->TextMatrix(2, 4), QStringLiteral("300.00"));
+    EXPECT_EQ(w->FG->TextMatrix(3, 0), QStringLiteral("3"));
+    EXPECT_EQ(w->FG->TextMatrix(3, 1), QString());
+    EXPECT_EQ(w->lblTotal->text(), QStringLiteral("800.00"));
+    EXPECT_TRUE(w->cmdVchr[1]->isEnabled());
+
+    // With 1 typed, down shows R/1 and then reaches the first of the series.
+    w->txtDocNo1->setText(QStringLiteral("1"));
+    w->cmdDown->click();
+    Settle();
+    EXPECT_EQ(w->txtDocNo1->text(), QStringLiteral("1"));
+    EXPECT_EQ(w->FG->TextMatrix(2, 4), QStringLiteral("250.50"));
+    boxes.Expect(QStringLiteral("First record of the series"));
+    w->cmdDown->click();
+    Settle();
+    EXPECT_EQ(w->txtDocNo1->text(), QStringLiteral("1"));
+
+    // An id without a voucher: nothing to edit, delete or print.
+    w->lngFile1Id = 99;
+    EXPECT_FALSE(w->ShowVoucher());
+    EXPECT_FALSE(w->cmdVchr[1]->isEnabled());
+    EXPECT_FALSE(w->cmdVchr[2]->isEnabled());
+    EXPECT_FALSE(w->cmdVchr[4]->isEnabled());
+}
+
+TEST_F(VoucherWindow, ADeleteTakesThePasswordAndTheQuestion)
+{
+    FrmVoucher* w = Open("frmRecVchrWP");
+    ASSERT_TRUE(w);
+    SaveReceipt(w, 250.5);
+    SaveReceipt(w, 300);
+    ASSERT_EQ(Count(QStringLiteral("AgA1")), 4);
+    auto show2 = [&] {
+        Activate(w);
+        w->txtDocNo0->setText(QStringLiteral("R"));
+        w->txtDocNo1->setFocus();
+        w->txtDocNo1->setText(QStringLiteral("2"));
+        Leave(w->txtDocNo0);
+        ASSERT_TRUE(w->cmdVchr[2]->isEnabled());
+    };
+    show2();
+    Password(QStringLiteral("wrong"));
+    boxes.Expect(kWrongPassword);
+    w->cmdVchr[2]->click();
+    Settle();
+    EXPECT_EQ(Count(QStringLiteral("File1")), 2);
+
+    Password(QStringLiteral("Lock 7"));
+    boxes.Expect(QStringLiteral("Are you sure to delete this Voucher?"), ui::vbNo);
+    w->cmdVchr[2]->click();
+    Settle();
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Confirmation Message"));
+    EXPECT_EQ(Count(QStringLiteral("File1")), 2);
+
+    boxes.Expect(QStringLiteral("Are you sure to delete this Voucher?"), ui::vbYes);
+    boxes.Expect(QStringLiteral("Voucher Deleted."));
+    w->cmdVchr[2]->click();
+    Settle();
+    EXPECT_EQ(Rows(QStringLiteral("select DocNo from File1")), QStringList{"1"});
+    EXPECT_EQ(Count(QStringLiteral("File2")), 2);
+    EXPECT_EQ(Rows(QStringLiteral("select DocNo from AgA1 order by AgA1Id")), (QStringList{"1", "1"}));
+    EXPECT_EQ(w->txtDocNo0->text(), QStringLiteral("R"));
+    EXPECT_EQ(w->txtDocNo1->text(), QString());
+    EXPECT_EQ(w->FG->TextMatrix(1, 2), QString());
+    EXPECT_FALSE(w->cmdVchr[2]->isEnabled());
+}
+
+TEST_F(VoucherWindow, EveryVoucherFormOpensUnderItsName)
+{
+    const struct {
+        const char* form;
+        const char* caption;
+        int cols;
+    } cases[] = {{"frmRecVchrWP", "Receipt Voucher (WP)", 9}, {"frmPayVchrWP", "Payment Voucher (WP)", 12},
+                 {"frmJVWP", "Journal Voucher (WP)", 12},     {"frmJVDbtWP", "Debit Note (WP)", 12},
+                 {"frmJVCdtWP", "Credit Note (WP)", 12}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        FrmVoucher* w = Open(c.form);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->windowTitle(), QString::fromLatin1(c.caption));
+        EXPECT_EQ(w->FG->Cols(), c.cols);
+        delete window_;
+    }
+}
