@@ -9,12 +9,15 @@
 #include "printing/text/mdlTextPrint.h"
 #include "sales_window_fixture.h"
 #include "shell/frame/FormRegistry.h"
+#include "platform/sys/ProgramFolder.h"
+#include "support/FileContents.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Windows.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -29,7 +32,12 @@ protected:
         SetThisComputer();
         entries::RegisterForms(shell::FormRegistry::global());
         ASSERT_TRUE(printFolder.isValid());
-        App::state().strTxtPath = printFolder.path();
+        // Text pages go to the print folder and on to the port LPT1, a file here.
+        App::state().cnSetting.Execute(QStringLiteral("insert into PrintSet (PrintSetId, NewId, PrintName, LocFldr) "
+                                                      "values (1, 1, 'LPT1', ?)"),
+                                       {printFolder.path()});
+        QSettings ini(sys::InProgramFolder(QStringLiteral("Tarvelo.ini")), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Printing/LPT1"), printFolder.filePath(QStringLiteral("lpt1.out")));
         printing::PrintHandOver::Get().intDocId = 77;
     }
     void TearDown() override
@@ -100,6 +108,9 @@ TEST_F(SalesPrint, ModeZeroWritesTheBillAsTextPagesInThePrintFolder)
                                  "Sales Invoice Report"})
         EXPECT_TRUE(pages.contains(QString::fromLatin1(expected))) << expected << "\n" << pages.toStdString();
     EXPECT_TRUE(pages.contains(printing::PrintHandOver::Get().strAmtInWords)) << pages.toStdString();
+    EXPECT_TRUE(pages.contains(QStringLiteral("\r\n")));
+    // The same bytes went to the printer port.
+    EXPECT_EQ(testsupport::FileBytes(printFolder.filePath(QStringLiteral("lpt1.out"))), testsupport::FileBytes(text.fileName()));
     EXPECT_EQ(Previews(), 0);
     EXPECT_EQ(printing::PrintHandOver::Get().intDocId, 77);
 }

@@ -10,6 +10,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/MsgBox.h"
 #include "printing/PrintHandOver.h"
+#include "printing/text/TextPrintJob.h"
 
 #include <QApplication>
 #include <QDir>
@@ -103,11 +104,14 @@ bool RptPhrmBill::cmdOk_Click()
             .Set(QStringLiteral("AmtInWords"), h.strAmtInWords);
         const report::Connections cns = lib::ReportConnections();
         if (optTextMode->isChecked()) {
-            QDir folder(s.strTxtPath.isEmpty() ? QDir::tempPath() : s.strTxtPath);
-            folder.mkpath(QStringLiteral("."));
-            lastText_ = folder.filePath(QStringLiteral("Bill%1.txt").arg(h.lngPrnTrnId));
-            report::Report::Prepare(rq, cns).WriteText(lastText_);
-            return true;
+            const QStringList lines = report::Report::Prepare(rq, cns).TextLines();
+            TextPrintJob job;
+            if (!job.OpenInPrintFolder(QStringLiteral("Bill%1.txt").arg(h.lngPrnTrnId)))
+                return false;
+            lastText_ = job.Path();
+            for (const QString& line : lines)
+                job.Line(line);
+            return job.Finish();
         }
         report::ReportPreview* shown =
             report::Render(rq, cns, optPrinter->isChecked() ? report::Destination::Printer : report::Destination::Window);

@@ -2,9 +2,9 @@
 // "Report View": the print dialog of a pharma document. The caller hands over the document
 // (PrintHandOver: lngPrnTrnId, intDocId, strAmtInWords) and sets the party, date and net;
 // Ok prints it on the screen or the printer, in window mode through the bill template
-// RptPhrmBill.rpt.json, in text mode as the same pages written as text into the company's
-// print folder. The program's layouts per document type come with the printing of the
-// documents; this plain bill serves until then.
+// RptPhrmBill.rpt.json, in text mode as the same pages written as a text page file into the
+// company's print folder and sent to its text printer (TextPrintJob). The program's layouts per
+// document type come with the printing of the documents; this plain bill serves until then.
 
 #include <QDate>
 #include <QDialog>
