@@ -5,6 +5,8 @@
 #include "settings/frmFormSetting.h"
 #include "settings/frmLclCostSet.h"
 #include "settings/frmPrdSet.h"
+#include "settings/frmPrnFrmt.h"
+#include "settings/frmPrntFrmt.h"
 #include "shell/frame/FormRegistry.h"
 
 namespace settings {
@@ -16,6 +18,8 @@ void RegisterForms(shell::FormRegistry& forms)
     forms.Register(QStringLiteral("FrmDocCapSet"), [] { return new FrmDocCapSet; });
     forms.Register(QStringLiteral("frmFormDef"), [] { return new frmFormDef; });
     forms.Register(QStringLiteral("frmFormSetting"), [] { return new frmFormSetting; });
+    forms.Register(QStringLiteral("frmPrntFrmt"), [] { return new frmPrntFrmt; });
+    forms.Register(QStringLiteral("frmPrnFrmt"), [] { return new frmPrnFrmt; });
 }
 
 } // namespace settings
