@@ -1,0 +1,183 @@
+// List printing of a list window: the text page file with the company block, the Tag's
+// heading lines, the page number, columns of 10 characters to the inch (condensed past 80),
+// right-aligned numbers with two decimals, group headings, page turns and the fill of the last
+// page; the copy to the printer port; and the same list drawn as graphics pages into a PDF.
+
+#include "lib/AppState.h"
+#include "platform/report/PrintDialogs.h"
+#include "platform/sys/ProgramFolder.h"
+#include "platform/ui/Tag.h"
+#include "printing/text/mdlQNWLvwPrnt.h"
+#include "printing/text/mdlTextPrint.h"
+#include "support/CompanyYearTest.h"
+#include "support/FileContents.h"
+#include "support/Reports.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QPrinter>
+#include <QSettings>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QChar SO(14), SI(15), DC2(18);
+
+class PdfDialogs : public report::PrintDialogs {
+public:
+    explicit PdfDialogs(QString file) : file_(std::move(file)) { previous_ = report::SetPrintDialogs(this); }
+    ~PdfDialogs() override { report::SetPrintDialogs(previous_); }
+    bool ChoosePrinter(QPrinter& printer, QWidget*) override
+    {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file_);
+        return true;
+    }
+    QString ChoosePdfFile(const QString&, QWidget*) override { return {}; }
+    QString ChooseSaveFile(const QString&, const QString&, const QString&, QWidget*) override { return {}; }
+
+private:
+    QString file_;
+    report::PrintDialogs* previous_ = nullptr;
+};
+
+class ListPrinting : public CompanyYearTest {
+protected:
+    void SetUp() override
+    {
+        CompanyYearTest::SetUp();
+        lib::AppState& s = App::state();
+        s.strCompName = QStringLiteral("Sunrise Chemists");
+        s.strCompAdd1 = QStringLiteral("12 Market Road");
+        s.strCompAdd2 = QStringLiteral("Near Bus Stand");
+        s.strCompCity = QStringLiteral("Pune");
+        s.strCompPin = QStringLiteral("411001");
+        s.strCompState = QStringLiteral("MH");
+        s.strCompAdd3.clear();
+        s.strCompPhone = QStringLiteral("2345678");
+        s.strCompPhone2.clear();
+        QSettings(sys::InProgramFolder(QStringLiteral("Tarvelo.ini")), QSettings::IniFormat)
+            .setValue(QStringLiteral("Printing/LPT1"), port());
+    }
+    QString port() const { return path(QStringLiteral("lpt1.out")); }
+    QString page() const { return path(QString::fromLatin1(printing::kLvwPrintFile)); }
+
+    // A list of `columns` columns of `twips` each (15 twips to a pixel); columns 1 and 2 right-aligned.
+    std::unique_ptr<QTreeWidget> makeList(int columns, int twips, const QString& tag)
+    {
+        auto list = std::make_unique<QTreeWidget>();
+        list->setColumnCount(columns);
+        QStringList captions;
+        for (int i = 0; i < columns; ++i)
+            captions << QStringLiteral("Col%1").arg(i);
+        list->setHeaderLabels(captions);
+        for (int i = 0; i < columns; ++i) {
+            list->header()->setMinimumSectionSize(0);
+            list->setColumnWidth(i, twips / 15);
+            if (i == 1 || i == 2)
+                list->headerItem()->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
+        }
+        ui::SetTag(list.get(), tag);
+        return list;
+    }
+    static void addRow(QTreeWidget& list, const QStringList& cells, bool bold = false)
+    {
+        auto* item = new QTreeWidgetItem(&list, cells);
+        QFont f = item->font(0);
+        f.setBold(bold);
+        item->setFont(0, f);
+    }
+    QStringList lines() const
+    {
+        QString text = QString::fromLatin1(testsupport::FileBytes(page()));
+        EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n")));
+        text.chop(2);
+        return text.split(QStringLiteral("\r\n"));
+    }
+};
+
+TEST_F(ListPrinting, TenColumnsPrintCondensedUnderTheHeadingAndPageNumber)
+{
+    auto list = makeList(10, 1440, QStringLiteral("Ledger of Cash Account~From 01/04/2010 To 31/03/2011~"));
+    addRow(*list, {"Cash", "1234.5", "234.50 Dr", "x"});
+    addRow(*list, {"Sundry Debtors", "", "", ""}, true);          // a group heading
+    addRow(*list, {"Bold total", "99", "", ""}, true);            // bold, but not blank: a row
+    ASSERT_TRUE(printing::PrintLvw(list.get(), printing::kLvwText, 0));
+
+    const QStringList l = lines();
+    ASSERT_GT(l.size(), 16);
+    EXPECT_EQ(l[0], QString());
+    EXPECT_EQ(l[1], QString());
+    EXPECT_EQ(l[2], QString(20, QLatin1Char(' ')) + SO + "Sunrise Chemists");   // CInt(19.5), half to even
+    EXPECT_EQ(l[3], DC2 + QString(25, QLatin1Char(' ')) + "12 Market Road Near Bus Stand" + QString(25, QLatin1Char(' ')));
+    EXPECT_EQ(l[4], DC2 + printing::QnSpcmnge(80, QStringLiteral("Pune-411001, MH, . Phone: 2345678, "), 2));
+    EXPECT_EQ(l[6], DC2 + QStringLiteral("Ledger of Cash Account").leftJustified(80));
+    EXPECT_EQ(l[7], DC2 + QStringLiteral("From 01/04/2010 To 31/03/2011").leftJustified(80));
+    EXPECT_EQ(l[8], DC2 + QString(65, QLatin1Char(' ')) + "Page No - 1");
+    EXPECT_EQ(l[9], DC2 + QString(80, QLatin1Char('-')));
+    EXPECT_TRUE(l[10].startsWith(SI + QStringLiteral("Col0      ") + QStringLiteral("     Col1 ")));
+    EXPECT_EQ(l[11], l[9]);
+    // Columns of 9 characters and a blank; numbers of right-aligned columns with two decimals.
+    EXPECT_EQ(l[12], SI + QStringLiteral("Cash      ") + "  1234.50 " + "234.50 Dr " + "x         " +
+                         QString(60, QLatin1Char(' ')));
+    EXPECT_EQ(l[13], QString(SO) + SI + "Sundry Debtors");
+    EXPECT_TRUE(l[14].startsWith(SI + QStringLiteral("Bold tota     99.00 ")));   // cut to its column
+    EXPECT_EQ(l[15], l[9]);   // the foot rule
+    // The last page is filled with empty lines to its length (the count starts at 11).
+    EXPECT_EQ(l.size(), 16 + printing::LvwTextPageLines() - 14);
+    EXPECT_EQ(testsupport::FileBytes(port()), testsupport::FileBytes(page()));
+}
+
+TEST_F(ListPrinting, NarrowListsPrintInNormalPitchAndLongHeadingsCondensed)
+{
+    auto list = makeList(3, 1440 * 2, QStringLiteral("x~") + QString(85, QLatin1Char('H')) + "~tail without end");
+    addRow(*list, {"Item", "5", "6"});
+    ASSERT_TRUE(printing::PrintLvw(list.get(), printing::kLvwText, 1));   // no copy
+    const QStringList l = lines();
+    EXPECT_EQ(l[6], DC2 + QStringLiteral("x").leftJustified(80));
+    EXPECT_EQ(l[7], SI + QString(85, QLatin1Char('H')).leftJustified(130));
+    EXPECT_EQ(l[8], DC2 + QString(65, QLatin1Char(' ')) + "Page No - 1");   // nothing of the unended part
+    EXPECT_EQ(l[12], DC2 + QStringLiteral("Item").leftJustified(19) + " " + QStringLiteral("5.00").rightJustified(19) +
+                         " " + QStringLiteral("6.00").rightJustified(19) + " ");
+    EXPECT_FALSE(QFile::exists(port()));
+}
+
+TEST_F(ListPrinting, AFullPageEndsWithItsRuleAndTheNextRepeatsTheHeading)
+{
+    auto list = makeList(2, 1440, QString());
+    const int pageLines = printing::LvwTextPageLines();
+    const int rows = pageLines;   // more than one page holds
+    for (int i = 0; i < rows; ++i)
+        addRow(*list, {QString::number(i), QString::number(i)});
+    ASSERT_TRUE(printing::PrintLvw(list.get(), printing::kLvwText, 0));
+    const QStringList l = lines();
+    const QString rule = DC2 + QString(80, QLatin1Char('-'));
+    // Without heading lines the header is 10 lines (counted as 11); a page holds pageLines - 13
+    // rows, then its rule.
+    const int perPage = pageLines - 13;
+    EXPECT_EQ(l[10 + perPage], rule);
+    EXPECT_EQ(l[10 + perPage + 1 + 6], DC2 + QString(65, QLatin1Char(' ')) + "Page No - 2");
+    EXPECT_TRUE(l[10 + perPage + 1 + 10].startsWith(DC2 + QString::number(perPage) + " "));
+    EXPECT_EQ(l.count(DC2 + QString(65, QLatin1Char(' ')) + "Page No - 3"), 0);
+}
+
+TEST_F(ListPrinting, GraphicsModeDrawsTheHeadingPageNumberAndCaptionsIntoThePdf)
+{
+    const QString pdf = path(QStringLiteral("list.pdf"));
+    PdfDialogs dialogs(pdf);
+    auto list = makeList(10, 1440, QStringLiteral("Ledger of Cash Account~"));
+    list->headerItem()->setText(0, QStringLiteral("Particulars"));
+    list->headerItem()->setText(1, QStringLiteral("Debit"));
+    addRow(*list, {"Cash", "1234.5", "234.50 Dr"});
+    ASSERT_TRUE(printing::PrintLvw(list.get(), printing::kLvwGraphics, 0));
+    const QString text = testsupport::PdfText(pdf);
+    for (const char* expected : {"Sunrise Chemists", "Ledger of Cash Account", "Page No:-1", "Particulars", "Debit",
+                                 "1234.50", "234.50 Dr"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n" << text.toStdString();
+    EXPECT_FALSE(QFile::exists(page()));
+}
+
+} // namespace
