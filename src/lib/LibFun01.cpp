@@ -5,6 +5,7 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QLocale>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -166,9 +167,25 @@ bool IsNumericText(const QString& text, double* value)
         if (!(c.isDigit() || c == u'.' || c == u'+' || c == u'-' || c == u'e' || c == u'E'))
             return false;
     }
-    bool ok = false;
-    const double d = QLocale::c().toDouble(t, &ok);
-    if (!ok || !std::isfinite(d))
+    // The common plain number is read straight from its characters; anything from_chars does
+    // not take whole (a leading "+", a lone sign or exponent) goes to the locale's reading.
+    double d = 0;
+    char latin[64];
+    const qsizetype n = t.size();
+    bool read = false;
+    if (n < qsizetype(sizeof latin) && t.at(0) != u'+') {
+        for (qsizetype i = 0; i < n; ++i)
+            latin[i] = char(t.at(i).unicode());
+        const auto [end, ec] = std::from_chars(latin, latin + n, d);
+        read = ec == std::errc() && end == latin + n;
+    }
+    if (!read) {
+        bool ok = false;
+        d = QLocale::c().toDouble(t, &ok);
+        if (!ok)
+            return false;
+    }
+    if (!std::isfinite(d))
         return false;
     if (value)
         *value = d;
@@ -199,8 +216,10 @@ QString FmtAmt(double value, int decimals)
     const int dec = decimals <= 0 ? 2 : decimals;
 
     // Shortest decimal form with at most 15 significant digits: d.dddddddddddddd e exp.
+    // The digits as printf's "%.14e" gives them (to_chars rounds the same, correctly, and faster).
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.14e", value);
+    const auto written = std::to_chars(buf, buf + sizeof buf - 1, value, std::chars_format::scientific, 14);
+    *written.ptr = '\0';
     const bool negative = buf[0] == '-';
     const char* p = buf + (negative ? 1 : 0);
     std::string digits;
