@@ -27,15 +27,30 @@ constexpr qsizetype kFlushAt = 64 * 1024;
 QByteArray ToSingleByte(const QString& text)
 {
     QByteArray out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        // A character outside the basic plane takes two units and is one "?".
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            ++i;
-        out += c.isSurrogate() ? '?' : SingleByte(c.unicode());
-    }
+    AppendSingleByte(out, text);
     return out;
+}
+
+void AppendSingleByte(QByteArray& out, const QString& text)
+{
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char* to = out.data() + start;
+    const char16_t* from = reinterpret_cast<const char16_t*>(text.utf16());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = from[i];
+        if (c < 0x80) {
+            *to++ = char(c);
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(from[i + 1])) {
+            // A character outside the basic plane takes two units and is one "?".
+            *to++ = '?';
+            ++i;
+        } else {
+            *to++ = QChar::isSurrogate(c) ? '?' : SingleByte(c);
+        }
+    }
+    out.truncate(to - out.data());
 }
 
 PageFile::~PageFile()
@@ -48,7 +63,8 @@ bool PageFile::Open(const QString& path)
 {
     if (file_.isOpen())
         file_.close();
-    buffer_.clear();
+    buffer_.resize(0);
+    buffer_.reserve(kFlushAt + 1024);
     failed_ = false;
     error_.clear();
     lines_ = 0;
@@ -78,13 +94,13 @@ void PageFile::WriteLine(const QString& line)
 {
     if (failed_ || !file_.isOpen())
         return;
-    buffer_ += ToSingleByte(line);
+    AppendSingleByte(buffer_, line);
     buffer_ += "\r\n";
     ++lines_;
     if (buffer_.size() >= kFlushAt) {
         if (file_.write(buffer_) != buffer_.size())
             fail();
-        buffer_.clear();
+        buffer_.resize(0);   // keeps its room for the next lines
     }
 }
 

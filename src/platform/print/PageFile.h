@@ -13,6 +13,8 @@ namespace print {
 
 // The text in the printer's single-byte code page (Windows-1252); "?" for a character outside it.
 QByteArray ToSingleByte(const QString& text);
+// The same bytes added to the end of `out`.
+void AppendSingleByte(QByteArray& out, const QString& text);
 
 class PageFile {
 public:

@@ -40,28 +40,12 @@ int CharWidth(int twips)
     return std::max(0, CInt(twips / 1440.0 * 10 - 1));
 }
 
-// A text that reads as a number (as IsNumeric takes it: blanks around, a sign, decimals).
-bool IsNumericText(const QString& text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return false;
-    bool ok = false;
-    t.toDouble(&ok);
-    return ok;
-}
-
 struct LvwColumn {
     int twips = 0;
     int align = 0;   // 0 left, 1 right, 2 centre
     QString caption;
 };
 
-struct LvwRow {
-    QString text;
-    QStringList subItems;
-    bool bold = false;
-};
 
 // What is printed of the list, read once.
 struct LvwContent {
@@ -93,33 +77,29 @@ LvwContent ReadList(QTreeWidget* list)
     return c;
 }
 
-LvwRow ReadRow(const QTreeWidgetItem* item, int columns)
+bool IsBold(const QTreeWidgetItem* item)
 {
-    LvwRow r;
-    r.text = item->text(0);
-    for (int i = 1; i < columns; ++i)
-        r.subItems << item->text(i);
-    r.bold = item->font(0).bold();
-    return r;
+    const QVariant font = item->data(0, Qt::FontRole);
+    return font.isValid() && font.value<QFont>().bold();
 }
 
 // A bold row whose other columns (those at least one character wide) are blank.
-bool IsGroupHeading(const LvwRow& row, const std::vector<int>& widths)
+bool IsGroupHeading(const QTreeWidgetItem* item, const std::vector<int>& widths)
 {
-    if (!row.bold)
+    if (!IsBold(item))
         return false;
     for (int i = 1; i < int(widths.size()); ++i)
-        if (widths[i] >= 1 && !row.subItems.value(i - 1).trimmed().isEmpty())
+        if (widths[i] >= 1 && !item->text(i).trimmed().isEmpty())
             return false;
     return true;
 }
 
-QString CellText(const LvwRow& row, int column, int align)
+// The cell's text (a column the row has no text for is empty); a number in a right-aligned
+// column with two decimals.
+QString CellText(const QTreeWidgetItem* item, int column, int align)
 {
-    const QString text = column == 0 ? row.text : row.subItems.value(column - 1);
-    if (align == 1 && IsNumericText(text))
-        return lib::FmtAmt(text.trimmed().toDouble(), 2);
-    return text;
+    const QString text = item->text(column);
+    return align == 1 ? lib::FmtAmt(text, 2) : text;
 }
 
 QString ContactLine(const lib::AppState& s)
@@ -164,18 +144,19 @@ public:
         lines_ = 11;
     }
 
-    void Row(const LvwRow& row)
+    void Row(const QTreeWidgetItem* row)
     {
         if (IsGroupHeading(row, widths_)) {
-            job_.Line(QString(kSO) + kSI + row.text);
+            job_.Line(QString(kSO) + kSI + row->text(0));
         } else {
-            QString line(condensed_ ? kSI : kDC2);
+            line_.clear();
+            line_ += condensed_ ? kSI : kDC2;
             for (size_t i = 0; i < widths_.size(); ++i) {
                 const int align = content_.columns[i].align;
-                line += QnSpcmnge(widths_[i], CellText(row, int(i), align), align);
-                line += QLatin1Char(' ');
+                AppendSpcmnge(line_, widths_[i], CellText(row, int(i), align), align);
+                line_ += QLatin1Char(' ');
             }
-            job_.Line(line);
+            job_.Line(line_);
         }
         PageBreak();
     }
@@ -208,6 +189,7 @@ private:
     const LvwContent& content_;
     int pageLines_;
     std::vector<int> widths_;
+    QString line_;
     bool condensed_ = false;
     int lines_ = 0;
     int page_ = 1;
@@ -256,11 +238,11 @@ public:
         for (const LvwColumn& c : content_.columns)
             widths.push_back(CharWidth(c.twips));
         for (int r = 0; r < list->topLevelItemCount(); ++r) {
-            const LvwRow row = ReadRow(list->topLevelItem(r), int(content_.columns.size()));
-            SetFont(9, row.bold);
+            const QTreeWidgetItem* row = list->topLevelItem(r);
+            SetFont(9, IsBold(row));
             const double y = y_;
             if (IsGroupHeading(row, widths) && !content_.columns.empty()) {
-                Draw(QNSpcMngW(at_, kLeft, content_.columns[0].twips, row.text, 0, int(y)));
+                Draw(QNSpcMngW(at_, kLeft, content_.columns[0].twips, row->text(0), 0, int(y)));
             } else {
                 double x = kLeft;
                 for (size_t i = 0; i < content_.columns.size(); ++i) {
@@ -344,9 +326,8 @@ bool PrintText(QTreeWidget* list, const LvwContent& content, int noCopy)
         return false;
     TextLvw text(job, content, LvwTextPageLines());
     text.Head();
-    const int columns = int(content.columns.size());
     for (int r = 0; r < list->topLevelItemCount(); ++r)
-        text.Row(ReadRow(list->topLevelItem(r), columns));
+        text.Row(list->topLevelItem(r));
     text.Foot(true);
     return job.Finish(noCopy == 0);
 }

@@ -197,16 +197,29 @@ QString LftPad(int width, const QString& text, const QString& fill)
 
 QString QnSpcmnge(int width, const QString& text, int alignment)
 {
+    QString column;
+    AppendSpcmnge(column, width, text, alignment);
+    return column;
+}
+
+void AppendSpcmnge(QString& line, int width, const QString& text, int alignment)
+{
     if (RefuseNegativeWidth("QnSpcmnge", width))
-        return QString();
-    const QString cut = text.left(width);
-    const int pad = width - int(cut.size());
-    switch (alignment) {
-    case 0: return cut + lib::GetSpaces(pad);
-    case 1: return lib::GetSpaces(pad) + cut;
-    case 2: return lib::GetSpaces(pad / 2) + cut + lib::GetSpaces(pad / 2);
-    default: return RefuseAlignment();
+        return;
+    if (alignment < 0 || alignment > 2) {
+        line += RefuseAlignment();
+        return;
     }
+    const QStringView cut = QStringView(text).left(width);
+    const qsizetype pad = width - cut.size();
+    const qsizetype before = alignment == 1 ? pad : alignment == 2 ? pad / 2 : 0;
+    const qsizetype after = alignment == 0 ? pad : alignment == 2 ? pad / 2 : 0;
+    line.reserve(line.size() + before + cut.size() + after);
+    if (before > 0)
+        line.resize(line.size() + before, u' ');
+    line.append(cut);
+    if (after > 0)
+        line.resize(line.size() + after, u' ');
 }
 
 QString QncndSpcMng(int width, const QString& text, int alignment)

@@ -49,6 +49,8 @@ QString LftPad(int width, const QString& text, const QString& fill);
 // blanks after it (alignment 0, left), before it (1, right) or Int((width - length) / 2) on
 // each side (2, centred: an odd difference leaves the column one short).
 QString QnSpcmnge(int width, const QString& text, int alignment);
+// The same column added to the end of a line (what QnSpcmnge gives, without a text of its own).
+void AppendSpcmnge(QString& line, int width, const QString& text, int alignment);
 
 // A column for condensed print, its width counted in pairs of characters: a text of odd length
 // first gets one blank (after it for alignment 0, before it otherwise); then 2 x (width - pairs)
