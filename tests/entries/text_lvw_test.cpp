@@ -105,6 +105,7 @@ TEST_F(ListPrinting, TenColumnsPrintCondensedUnderTheHeadingAndPageNumber)
     addRow(*list, {"Cash", "1234.5", "234.50 Dr", "x"});
     addRow(*list, {"Sundry Debtors", "", "", ""}, true);          // a group heading
     addRow(*list, {"Bold total", "99", "", ""}, true);            // bold, but not blank: a row
+    addRow(*list, {"Balance", "", "1234.50 Dr"});                 // no number: cut to its 9 characters, not reformatted
     ASSERT_TRUE(printing::PrintLvw(list.get(), printing::kLvwText, 0));
 
     const QStringList l = lines();
@@ -125,9 +126,10 @@ TEST_F(ListPrinting, TenColumnsPrintCondensedUnderTheHeadingAndPageNumber)
                          QString(60, QLatin1Char(' ')));
     EXPECT_EQ(l[13], QString(SO) + SI + "Sundry Debtors");
     EXPECT_TRUE(l[14].startsWith(SI + QStringLiteral("Bold tota     99.00 ")));   // cut to its column
-    EXPECT_EQ(l[15], l[9]);   // the foot rule
+    EXPECT_TRUE(l[15].startsWith(SI + QStringLiteral("Balance   ") + QString(10, QLatin1Char(' ')) + "1234.50 D "));
+    EXPECT_EQ(l[16], l[9]);   // the foot rule
     // The last page is filled with empty lines to its length (the count starts at 11).
-    EXPECT_EQ(l.size(), 16 + printing::LvwTextPageLines() - 14);
+    EXPECT_EQ(l.size(), 17 + printing::LvwTextPageLines() - 15);
     EXPECT_EQ(testsupport::FileBytes(port()), testsupport::FileBytes(page()));
 }
 
@@ -178,6 +180,24 @@ TEST_F(ListPrinting, GraphicsModeDrawsTheHeadingPageNumberAndCaptionsIntoThePdf)
                                  "1234.50", "234.50 Dr"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n" << text.toStdString();
     EXPECT_FALSE(QFile::exists(page()));
+}
+
+TEST_F(ListPrinting, GraphicsPagesTurnBeforeTheFootAndRepeatTheHeading)
+{
+    const QString pdf = path(QStringLiteral("long.pdf"));
+    PdfDialogs dialogs(pdf);
+    auto list = makeList(3, 2000, QStringLiteral("Stock Ledger~"));
+    for (int i = 0; i < 150; ++i)
+        addRow(*list, {QStringLiteral("Row %1").arg(i), QString::number(i), QString()});
+    ASSERT_TRUE(printing::PrintLvw(list.get(), printing::kLvwGraphics, 0));
+    const QStringList pages = testsupport::PdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_GE(pages.size(), 2);
+    for (int p = 0; p < pages.size(); ++p) {
+        EXPECT_TRUE(pages[p].contains(QStringLiteral("Page No:-%1").arg(p + 1))) << p;
+        EXPECT_TRUE(pages[p].contains(QStringLiteral("Stock Ledger"))) << p;
+    }
+    EXPECT_TRUE(pages.last().contains(QStringLiteral("Row 149")));
+    EXPECT_EQ(testsupport::PdfText(pdf).count(QStringLiteral("Row 75 ")) + testsupport::PdfText(pdf).count(QStringLiteral("Row 75\n")), 1);
 }
 
 } // namespace
