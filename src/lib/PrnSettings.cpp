@@ -130,7 +130,8 @@ bool SetPrnFolder(std::int16_t newId)
     }
     if (QFileInfo(s.strTxtPath).isDir())
         return true;
-    return QDir().mkdir(s.strTxtPath);
+    // A folder named without its full path would be made wherever the program happens to run.
+    return QDir::isAbsolutePath(s.strTxtPath) && QDir().mkdir(s.strTxtPath);
 }
 
 double RoundToStep(double step, double amount, int& style)

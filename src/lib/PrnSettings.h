@@ -46,9 +46,9 @@ InstalledPrintersSource SetInstalledPrintersSource(InstalledPrintersSource sourc
 PrinterList InstalledPrinters();
 QStringList InstalledPrinterNames();
 
-// Sets strTxtPath: the company's PrintSet.LocFldr, created (one level) when missing, or
-// the program folder when the setting is blank. Returns false when the folder neither
-// exists nor could be created; strTxtPath then still holds the setting, and the print
+// Sets strTxtPath: the company's PrintSet.LocFldr, created (one level, and only when it is
+// a full path) when missing, or the program folder when the setting is blank. Returns false
+// when the folder neither exists nor could be created; strTxtPath then still holds the setting, and the print
 // routine that writes into it reports the failure.
 bool SetPrnFolder(std::int16_t newId);
 

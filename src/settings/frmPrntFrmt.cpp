@@ -91,7 +91,7 @@ frmPrntFrmt::frmPrntFrmt(QWidget* parent) : ui::Form(parent)
     setTabOrder(cboText, cmdsave);
     setTabOrder(cmdsave, cmdclose);
 
-    connect(lstPrnt, &QListWidget::itemClicked, this, [this] { ShowDocFrmts(); });
+    // A choice in the list, by mouse or keys, shows the variant's formats (once).
     connect(lstPrnt, &QListWidget::currentRowChanged, this, [this] { ShowDocFrmts(); });
     connect(cboPrnt, &QComboBox::activated, this, [this] { cboPrnt_Click(); });
     shell::ValidateOnLeave(cboPrnt, [this] {

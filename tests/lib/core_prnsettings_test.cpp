@@ -180,6 +180,13 @@ TEST_F(CorePrintSettings, PrintFolderIsTheSettingOrTheProgramFolder)
     EXPECT_FALSE(lib::SetPrnFolder(1));  // one level only: the caller reports it
     EXPECT_EQ(s.strTxtPath, deep);
     EXPECT_FALSE(QDir(deep).exists());
+
+    // A folder without its full path is not made in whatever folder the program runs in.
+    const QString relative = QStringLiteral("print-folder-of-no-path");
+    set.Execute(QStringLiteral("update PrintSet set LocFldr = ?"), {relative});
+    EXPECT_FALSE(lib::SetPrnFolder(1));
+    EXPECT_EQ(s.strTxtPath, relative);
+    EXPECT_FALSE(QDir::current().exists(relative));
 }
 
 TEST_F(CorePrintSettings, CatalogueListsAndFormSettings)
