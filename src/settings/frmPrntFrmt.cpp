@@ -185,11 +185,6 @@ void frmPrntFrmt::ShowDocFrmts()
     }
 }
 
-void frmPrntFrmt::FillTextFrmts()
-{
-    ShowDocFrmts();
-}
-
 void frmPrntFrmt::cboPrnt_Click()
 {
     const std::int32_t id = ChosenFormat(cboPrnt);

@@ -38,7 +38,6 @@ public:
     void FillDocForms();
     // Shows the formats of the variant chosen in the list and the company's stored choice.
     void ShowDocFrmts();
-    void FillTextFrmts();
     // A window format chosen: its description, file and the stored heading of that format.
     void cboPrnt_Click();
     // Leaving the window-format list remembers its choice.

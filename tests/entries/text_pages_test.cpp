@@ -69,7 +69,7 @@ struct ToyLayout {
         QString name;
         double amount;
     };
-    static QStringList Print(printing::TextPrintJob& job, const std::vector<Row>& rows)
+    static void Print(printing::TextPrintJob& job, const std::vector<Row>& rows)
     {
         printing::TextPager pager(job, printing::Margins{1, 1}, 12);
         double total = 0;
@@ -98,7 +98,6 @@ struct ToyLayout {
         pager.Fixed(QStringLiteral("TOTAL ") + lib::FmtAmt(total, 2));
         pager.Fixed(QStringLiteral("END"));
         pager.BottomMargin();
-        return {};
     }
 };
 
