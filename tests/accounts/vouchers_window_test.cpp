@@ -324,3 +324,42 @@ TEST_F(VoucherWindow, EveryVoucherFormOpensUnderItsName)
         delete window_;
     }
 }
+
+TEST_F(VoucherWindow, ALineIsCheckedWhenTheUserLeavesIt)
+{
+    FrmVoucher* w = Open("frmRecVchrWP");
+    ASSERT_TRUE(w);
+    BeginReceipt(w);
+    w->FG->setFocus();
+    w->FG->SetRowCol(1, 1);
+    Settle();
+    Type(QStringLiteral("A01"));
+    Press(Qt::Key_Return);
+    Settle();
+    ASSERT_EQ(w->FG->Col(), 4);   // on to the amount of the line
+    // Down to the entry row, then out of the grid: the line without its amount keeps the cursor.
+    boxes.Expect(QStringLiteral("Enter the Credit Amount."));
+    Press(Qt::Key_Down);
+    Settle();
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Validation message"));
+    EXPECT_EQ(w->FG->Row(), 1);
+    boxes.Expect(QStringLiteral("Enter the Credit Amount."));
+    Leave(w->txtRmk);
+    EXPECT_EQ(w->FG->Row(), 1);
+    EXPECT_TRUE(w->FG->hasFocus());
+    // With its amount the line is left freely.
+    w->FG->SetRowCol(1, 4);
+    Type(QStringLiteral("500"));
+    Press(Qt::Key_Return);
+    Settle();
+    Press(Qt::Key_Up);
+    Press(Qt::Key_Down);
+    Settle();
+    EXPECT_EQ(w->FG->Row(), 2);
+    Leave(w->txtRmk);
+    EXPECT_TRUE(w->txtRmk->hasFocus());
+    boxes.Expect(QStringLiteral("Voucher Saved."));
+    Press(Qt::Key_F6);
+    Settle();
+    EXPECT_EQ(Rows(QStringLiteral("select ActId, Amt from File2")), QStringList{"31|500"});
+}

@@ -15,6 +15,7 @@
 #include "shell/EntryBoxes.h"
 #include "shell/frame/FormRegistry.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -274,6 +275,11 @@ void FrmVoucher::BindGrid()
             ui::MsgBox(QStringLiteral("Please select the Account first."), ui::vbExclamation, kValidationMessageLower);
         }
     });
+    // The row left is checked (CheckGridRow) when the cursor reaches another row or the focus
+    // another control; a refused row takes the cursor back.
+    connect(FG, &ui::FlexGrid::LeaveCell, this, [this] { leftRow_ = FG->Row(); });
+    connect(FG, &ui::FlexGrid::EnterCell, this, [this] { RowEntered(); });
+    shell::ValidateOnLeave(FG, [this] { return GridLeft(); });
     connect(FG, &ui::FlexGrid::KeyDown, this, [this](int& key, Qt::KeyboardModifiers) {
         if (key != Qt::Key_Delete || !entry_->Entering() || blnBillEdit)
             return;
@@ -289,6 +295,33 @@ void FrmVoucher::BindGrid()
         }
         FG->setFocus();
     });
+}
+
+bool FrmVoucher::RowChecked(int row)
+{
+    const std::optional<std::size_t> line = binding_->LineAt(row);
+    if (!line || !entry_->Entering())
+        return true;
+    return !Refused(CheckGridRow(v_, v_.lines[*line]));
+}
+
+void FrmVoucher::RowEntered()
+{
+    if (checkingRow_ || FG->Row() == leftRow_ || RowChecked(leftRow_))
+        return;
+    // Back to the row refused.
+    checkingRow_ = true;
+    FG->SetRow(leftRow_);
+    checkingRow_ = false;
+    FG->setFocus();
+}
+
+bool FrmVoucher::GridLeft()
+{
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus && (focus == FG || FG->isAncestorOf(focus)))
+        return true;
+    return RowChecked(FG->Row());
 }
 
 void FrmVoucher::NumberEntryRow()
@@ -579,8 +612,7 @@ void FrmVoucher::SetSide()
     if (!cmbCrDr)
         return;
     v_.h.side = cmbCrDr->currentText() == QLatin1String("Debit") ? kDebit : kCredit;
-    FG->SetTextMatrix(0, binding_->GridCol(VchCol::Amount),
-                      v_.h.side == kDebit ? QStringLiteral("Credit Amount") : QStringLiteral("Debit Amount"));
+    FG->SetTextMatrix(0, binding_->GridCol(VchCol::Amount), v_.AmountCaption());
 }
 
 void FrmVoucher::SetChequeFields()

@@ -96,6 +96,10 @@ private:
     // The blank entry row after the lines carries its number.
     void NumberEntryRow();
     void ShowVoucherTotal();
+    // CheckGridRow of the grid row (true for a row without a line or while browsing).
+    bool RowChecked(int row);
+    void RowEntered();
+    bool GridLeft();
     void SetChequeFields();
     void SetSide();
     bool HeaderCode_Validate();
@@ -117,6 +121,8 @@ private:
     entries::EntryWindow* entry_ = nullptr;
     std::unique_ptr<VoucherBinding> binding_;
     bool loaded_ = false;
+    int leftRow_ = 1;              // the row the cursor left last
+    bool checkingRow_ = false;
 };
 
 } // namespace vouchers

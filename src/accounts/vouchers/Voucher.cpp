@@ -208,6 +208,13 @@ double Voucher::Total() const
     return lib::RoundAmt(total, 2);
 }
 
+QString Voucher::AmountCaption() const
+{
+    if (type == VchType::Journal)
+        return LineSide() == kCredit ? kCreditAmount : kDebitAmount;
+    return Form().amountCaption;
+}
+
 QString GroupType(std::int32_t actId)
 {
     return lib::AccountGroupType(S().cnMaster, actId);
@@ -251,7 +258,7 @@ lib::Result<> CheckVoucher(Voucher& v)
         return Box(f.noLineText, kValidationMessageSmall, "FG");
     for (const VoucherLine& l : v.lines)
         if (l.amount <= 0)
-            return Box(QStringLiteral("Enter the ") + f.amountCaption + QStringLiteral("."), kValidationMessage, "FG");
+            return Box(QStringLiteral("Enter the ") + v.AmountCaption() + QStringLiteral("."), kValidationMessage, "FG");
     return {};
 }
 
@@ -389,7 +396,7 @@ lib::Result<> LineAmount(Voucher& v, std::size_t index, const QString& text)
 lib::Result<> CheckGridRow(const Voucher& v, const VoucherLine& l)
 {
     if (l.actId > 0 && l.amount <= 0)
-        return Box(QStringLiteral("Enter the ") + v.Form().amountCaption + QStringLiteral("."), kValidationMessageLower);
+        return Box(QStringLiteral("Enter the ") + v.AmountCaption() + QStringLiteral("."), kValidationMessageLower);
     if (!v.Form().receiptGrid && l.grpType == QLatin1String("PERS") && l.underActId <= 0)
         return Box(QStringLiteral("Enter Under Account name."), kValidationMessage);
     return {};

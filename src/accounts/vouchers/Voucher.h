@@ -110,6 +110,8 @@ struct Voucher {
     QString LineSide() const;
     // The sum of the lines' amounts.
     double Total() const;
+    // The lines' amount column as captioned: the journal's names the side of its lines.
+    QString AmountCaption() const;
 };
 
 // What the form knows of the saved voucher in hand.
