@@ -363,3 +363,84 @@ TEST_F(VoucherWindow, ALineIsCheckedWhenTheUserLeavesIt)
     Settle();
     EXPECT_EQ(Rows(QStringLiteral("select ActId, Amt from File2")), QStringList{"31|500"});
 }
+
+TEST_F(VoucherWindow, APersonalLineTakesItsUnderAccountInTheGrid)
+{
+    // P/1: Ravi Kumar (personal) paid 200 under Shop Rent.
+    SaveNew(Make(VchType::Payment, kCash, {Line(kPerson, 200, kRent)}, QStringLiteral("P")));
+    FrmVoucher* w = Open("frmPayVchrWP");
+    ASSERT_TRUE(w);
+    w->txtDocNo0->setText(QStringLiteral("P"));
+    w->txtDocNo1->setFocus();
+    w->txtDocNo1->setText(QStringLiteral("1"));
+    Leave(w->txtDocNo0);
+    ASSERT_EQ(w->FG->TextMatrix(1, 2), QStringLiteral("Ravi Kumar"));
+    EXPECT_GT(w->FG->ColWidth(5), 0);
+    EXPECT_GT(w->FG->ColWidth(6), 0);
+    EXPECT_EQ(w->FG->TextMatrix(1, 5), QStringLiteral("EX1"));
+    EXPECT_EQ(w->FG->TextMatrix(1, 6), QStringLiteral("Shop Rent"));
+    Password(QStringLiteral("Lock 7"));
+    w->cmdVchr[1]->click();
+    Settle();
+    ASSERT_TRUE(w->cmdVchr[6]->isEnabled());
+    Activate(w);
+
+    // A bank is no under account; the under code blanked, the line may not be left.
+    w->FG->setFocus();
+    w->FG->SetRowCol(1, 5);
+    Settle();
+    Type(QStringLiteral("BK1"));
+    EXPECT_TRUE(w->FG->findChild<QLineEdit*>(QStringLiteral("txtGrid"))->isVisible());
+    boxes.Expect(QStringLiteral("There is no Account with this code!"));
+    Press(Qt::Key_Return);
+    Settle();
+    Press(Qt::Key_Escape);
+    Press(Qt::Key_Space);
+    Press(Qt::Key_Backspace);
+    Press(Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(w->FG->TextMatrix(1, 6), QString());
+    boxes.Expect(QStringLiteral("Enter Under Account name."));
+    Press(Qt::Key_Down);
+    Settle();
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Validation Message"));
+    EXPECT_EQ(w->FG->Row(), 1);
+
+    // By name in cmbUnderAct, typed in another case: the stored code comes beside it.
+    w->FG->SetRowCol(1, 6);
+    Settle();
+    Type(QStringLiteral("shop rent"));
+    auto* under = w->FG->findChild<QComboBox*>(QStringLiteral("cmbUnderAct"));
+    ASSERT_TRUE(under);
+    EXPECT_TRUE(under->isVisible());
+    Press(Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(w->FG->TextMatrix(1, 5), QStringLiteral("EX1"));
+    EXPECT_EQ(w->Document().lines[0].underActId, kRent);
+
+    // A party line by name in cmbAct; its under-account cells take no keys.
+    w->FG->SetRowCol(2, 2);
+    Settle();
+    Type(QStringLiteral("Apex Chemists"));
+    auto* act = w->FG->findChild<QComboBox*>(QStringLiteral("cmbAct"));
+    ASSERT_TRUE(act);
+    EXPECT_TRUE(act->isVisible());
+    Press(Qt::Key_Return);
+    Settle();
+    Type(QStringLiteral("100"));
+    Press(Qt::Key_Return);
+    Settle();
+    w->FG->SetRowCol(2, 5);
+    Settle();
+    boxes.Expect(QStringLiteral("Selected account is not Personal account."));
+    Type(QStringLiteral("E"));
+    Settle();
+    EXPECT_FALSE(w->FG->EditorOpen());
+
+    boxes.Expect(QStringLiteral("Voucher Saved."));
+    Press(Qt::Key_F6);
+    Settle();
+    EXPECT_EQ(Rows(QStringLiteral("select ActId, ActEffect, Amt from File2 order by File2Id")),
+              (QStringList{"34|1|200", "31|1|100"}));
+    EXPECT_EQ(Rows(QStringLiteral("select PersId, Amt from File3")), QStringList{"35|200"});
+}

@@ -837,6 +837,33 @@ TEST_F(GridWindow, ListColumnStoresTheItemsSpellingAndRefusesOthers)
     EXPECT_EQ(grid->TextMatrix(1, 2), QStringLiteral("Store"));
 }
 
+TEST_F(GridWindow, AnEditorGoesByItsColumnsNameWhileOpen)
+{
+    // Two list columns share the one list editor under their own names; a column without a
+    // name opens it under its own.
+    grid->SetColKind(2, ColKind::List);
+    grid->SetColKind(3, ColKind::List);
+    grid->SetColEditorName(2, QStringLiteral("cmbAct"));
+    grid->SetColEditorName(3, QStringLiteral("cmbUnderAct"));
+    const struct {
+        int col;
+        const char* name;
+    } cases[] = {{2, "cmbAct"}, {3, "cmbUnderAct"}, {1, "txtFlexEdit"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->SetRowCol(1, c.col);
+        grid->setFocus();
+        Type(QStringLiteral("a"));
+        ASSERT_TRUE(grid->EditorOpen());
+        EXPECT_EQ(grid->Editor()->objectName(), QString::fromLatin1(c.name));
+        EXPECT_EQ(grid->findChild<QWidget*>(QString::fromLatin1(c.name)), grid->Editor());
+        Key(Qt::Key_Escape);
+    }
+    // Closed, the list editor is its own again.
+    EXPECT_EQ(grid->ListEditor()->objectName(), QStringLiteral("cboFlexEdit"));
+    EXPECT_EQ(grid->findChild<QWidget*>(QStringLiteral("cmbAct")), nullptr);
+}
+
 TEST_F(GridWindow, DateColumnStoresTheDateInItsFormat)
 {
     grid->SetColKind(2, ColKind::Date);

@@ -198,7 +198,7 @@ void FrmVoucher::Build()
     all->addWidget(FG, 1);
     all->addLayout(foot);
     all->addLayout(buttons);
-    resize(820, 520);
+    resize(f.receiptGrid ? 820 : 1060, 520);
 }
 
 void FrmVoucher::BindGrid()
@@ -213,7 +213,8 @@ void FrmVoucher::BindGrid()
     Col code{VchCol::Code, QStringLiteral("Acct. Code"), 90, ui::ColKind::Text, [](const VoucherLine& l) { return l.code; },
              nullptr};
     code.rule = [this, index](VoucherLine& l, const QString& t) { return LineByCode(v_, index(l), t); };
-    Col name{VchCol::Name, f.nameCaption, 300, ui::ColKind::List, [](const VoucherLine& l) { return l.name; }, nullptr};
+    Col name{VchCol::Name, f.nameCaption, f.receiptGrid ? 300 : 220, ui::ColKind::List,
+             [](const VoucherLine& l) { return l.name; }, nullptr};
     name.limitToList = false;
     name.rule = [this, index](VoucherLine& l, const QString& t) { return LineByName(v_, index(l), t); };
     Col balance{VchCol::Balance, QStringLiteral("Balance Amount"), 120, ui::ColKind::NoEntry,
@@ -224,16 +225,20 @@ void FrmVoucher::BindGrid()
     amount.rule = [this, index](VoucherLine& l, const QString& t) { return LineAmount(v_, index(l), t); };
     cols = {code, name, balance, amount};
     if (!f.receiptGrid) {
-        Col underCode{VchCol::UnderCode, QStringLiteral("Under Acct. Code"), 0, ui::ColKind::Text,
+        // The under (control) account of a personal line is shown beside it, so that it can be
+        // entered where it is seen.
+        Col underCode{VchCol::UnderCode, QStringLiteral("Under Acct. Code"), 90, ui::ColKind::Text,
                       [](const VoucherLine& l) { return l.underCode; }, nullptr};
         underCode.rule = [this, index](VoucherLine& l, const QString& t) { return UnderByCode(v_, index(l), t); };
-        Col underName{VchCol::UnderName, QStringLiteral("Under Account Name"), 0, ui::ColKind::List,
+        Col underName{VchCol::UnderName, QStringLiteral("Under Account Name"), 200, ui::ColKind::List,
                       [](const VoucherLine& l) { return l.underName; }, nullptr};
         underName.limitToList = false;
         underName.rule = [this, index](VoucherLine& l, const QString& t) { return UnderByName(v_, index(l), t); };
+        Col underBalance{VchCol::UnderBalance, QStringLiteral("Balance Amount"), 120, ui::ColKind::NoEntry,
+                         [](const VoucherLine& l) { return l.underBalance; }, nullptr, Qt::AlignRight | Qt::AlignVCenter};
         cols.push_back(underCode);
         cols.push_back(underName);
-        cols.push_back(hidden(VchCol::UnderBalance, "Balance Amount", [](const VoucherLine& l) { return l.underBalance; }));
+        cols.push_back(underBalance);
     }
     cols.push_back(hidden(VchCol::ActId, "Act Id", [](const VoucherLine& l) { return QString::number(l.actId); }));
     cols.push_back(hidden(VchCol::UnderActId, "Under Act Id", [](const VoucherLine& l) { return QString::number(l.underActId); }));
@@ -250,6 +255,12 @@ void FrmVoucher::BindGrid()
     binding_->Layout();
     binding_->Show();
     FG->SetValidator([this](int row, int col, QString& text) { return binding_->Edit(row, col, text); });
+    // The cell editors go by the names of the window's own: the text editor, the account list
+    // and the under-account list.
+    for (VchCol c : {VchCol::Code, VchCol::Amount, VchCol::UnderCode})
+        FG->SetColEditorName(binding_->GridCol(c), QStringLiteral("txtGrid"));
+    FG->SetColEditorName(binding_->GridCol(VchCol::Name), QStringLiteral("cmbAct"));
+    FG->SetColEditorName(binding_->GridCol(VchCol::UnderName), QStringLiteral("cmbUnderAct"));
     binding_->OnRefused([this](const lib::Result<>& r) { lib::ShowRefusal(this, r.refusal()); });
     binding_->OnEdited([this](std::size_t line, VchCol col) { Edited(line, col); });
 
@@ -273,6 +284,13 @@ void FrmVoucher::BindGrid()
         if (col && *col != VchCol::Code && *col != VchCol::Name && key != '\r' && (!line || v_.lines[*line].actId <= 0)) {
             key = 0;
             ui::MsgBox(QStringLiteral("Please select the Account first."), ui::vbExclamation, kValidationMessageLower);
+            return;
+        }
+        // Only a personal line takes an under account.
+        if ((col == VchCol::UnderCode || col == VchCol::UnderName) && key != '\r' && line &&
+            v_.lines[*line].grpType != QLatin1String("PERS")) {
+            key = 0;
+            ui::MsgBox(QStringLiteral("Selected account is not Personal account."), ui::vbExclamation, kValidationMessage);
         }
     });
     // The row left is checked (CheckGridRow) when the cursor reaches another row or the focus
@@ -342,9 +360,14 @@ void FrmVoucher::Edited(std::size_t line, VchCol col)
         FG->SetCol(binding_->GridCol(VchCol::Amount));
     } else if (col == VchCol::Amount) {
         ShowVoucherTotal();
-        // On to the next line's code.
-        QMetaObject::invokeMethod(this, [this, line] {
-            FG->SetRowCol(binding_->GridRow(line + 1), binding_->GridCol(VchCol::Code));
+        // On to the under account of a personal line that has none, else to the next line's code.
+        const bool under = binding_->GridCol(VchCol::UnderCode) > 0 && line < v_.lines.size() &&
+                           v_.lines[line].grpType == QLatin1String("PERS") && v_.lines[line].underActId <= 0;
+        QMetaObject::invokeMethod(this, [this, line, under] {
+            if (under)
+                FG->SetRowCol(binding_->GridRow(line), binding_->GridCol(VchCol::UnderCode));
+            else
+                FG->SetRowCol(binding_->GridRow(line + 1), binding_->GridCol(VchCol::Code));
         }, Qt::QueuedConnection);
     }
 }

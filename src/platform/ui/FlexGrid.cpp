@@ -281,6 +281,7 @@ void FlexGrid::ResizeColumnTables()
     alignments_.resize(cols, Qt::Alignment());
     lists_.resize(cols);
     limitToList_.resize(cols, true);
+    editorNames_.resize(cols);
 }
 
 // ---- current cell ------------------------------------------------------------------------
@@ -591,6 +592,13 @@ void FlexGrid::SetColList(int col, const QStringList& items, bool limitToList)
         return;
     lists_[size_t(col)] = items;
     limitToList_[size_t(col)] = limitToList;
+}
+
+void FlexGrid::SetColEditorName(int col, const QString& name)
+{
+    if (col < 0 || col >= Cols())
+        return;
+    editorNames_[size_t(col)] = name;
 }
 
 QStringList FlexGrid::ColList(int col) const

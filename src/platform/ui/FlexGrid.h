@@ -134,6 +134,9 @@ public:
     // item's spelling is stored) or empty.
     void SetColList(int col, const QStringList& items, bool limitToList = true);
     QStringList ColList(int col) const;
+    // The name the editor opened over the column goes by while it is open (a form's own name
+    // for its cell editor); empty: the editor's own name.
+    void SetColEditorName(int col, const QString& name);
     // Text form of the dates a Date column stores (default "dd/MM/yyyy").
     void SetDateFormat(const QString& format);
     QString DateFormat() const { return dateFormat_; }
@@ -240,6 +243,7 @@ private:
     std::vector<Qt::Alignment> alignments_;
     std::vector<QStringList> lists_;
     std::vector<bool> limitToList_;
+    std::vector<QString> editorNames_;
     QString dateFormat_ = QStringLiteral("dd/MM/yyyy");
     CellValidator validator_;
     EnterMove enterMove_ = EnterMove::RowStart;

@@ -87,16 +87,15 @@ int KeyAsciiOf(const QKeyEvent* event)
 CellEditors::CellEditors(QWidget* viewport, QObject* filter) : QObject(viewport), filter_(filter)
 {
     text_ = new QLineEdit(viewport);
-    text_->setObjectName(QStringLiteral("txtFlexEdit"));
     text_->setFrame(false);
     list_ = new QComboBox(viewport);
-    list_->setObjectName(QStringLiteral("cboFlexEdit"));
     list_->setEditable(true);
     list_->setInsertPolicy(QComboBox::NoInsert);
     date_ = new QDateEdit(viewport);
-    date_->setObjectName(QStringLiteral("dtpFlexEdit"));
     date_->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     number_ = new QRegularExpressionValidator(NumberPattern(), this);
+    for (QWidget* editor : {static_cast<QWidget*>(text_), static_cast<QWidget*>(list_), static_cast<QWidget*>(date_)})
+        Name(editor, QString());
     for (QWidget* editor : {static_cast<QWidget*>(text_), static_cast<QWidget*>(list_),
                             static_cast<QWidget*>(date_), static_cast<QWidget*>(list_->lineEdit())}) {
         SetTag(editor, QLatin1String(kNoEnter));
@@ -252,6 +251,18 @@ void CellEditors::Insert(QWidget* editor, const QString& text)
         list_->lineEdit()->insert(text);
 }
 
+void CellEditors::Name(QWidget* editor, const QString& name)
+{
+    if (!name.isEmpty())
+        editor->setObjectName(name);
+    else if (editor == text_)
+        editor->setObjectName(QStringLiteral("txtFlexEdit"));
+    else if (editor == list_)
+        editor->setObjectName(QStringLiteral("cboFlexEdit"));
+    else if (editor == date_)
+        editor->setObjectName(QStringLiteral("dtpFlexEdit"));
+}
+
 bool CellEditors::IsEditorObject(const QObject* object) const
 {
     return object == text_ || object == list_ || object == date_ || object == list_->lineEdit();
@@ -337,6 +348,7 @@ bool FlexGrid::ShowEditor(ColKind kind, const QString& start, bool selectAll)
     editRow_ = row_;
     editCol_ = col_;
     editor_ = editor;
+    editors_->Name(editor, editorNames_[size_t(col_)]);
     scrollTo(model()->index(row_ - fixedRows_, col_));
     PositionEditor();
     editor_->show();
@@ -424,6 +436,7 @@ void FlexGrid::HideEditor()
     editors_->WatchOutside(nullptr, nullptr, nullptr);
     if (!editor)
         return;
+    editors_->Name(editor, QString());
     // Give the focus back before hiding, so it does not wander to the next control; also
     // while the window is not active (a modal window of the edit just closed): the grid then
     // has it when the window is active again.

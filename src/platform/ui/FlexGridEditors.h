@@ -52,6 +52,9 @@ public:
                const QString& dateFormat, QString& text) const;
     // Types a character into the editor, in place of a key that was replaced.
     void Insert(QWidget* editor, const QString& text);
+    // Names an editor: `name`, or its own name ("txtFlexEdit", "cboFlexEdit", "dtpFlexEdit")
+    // when empty.
+    void Name(QWidget* editor, const QString& name);
     // One of the editors or the combo box's inner line edit.
     bool IsEditorObject(const QObject* object) const;
     // The grid is going away: no more events to it.
