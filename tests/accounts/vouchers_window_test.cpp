@@ -444,3 +444,55 @@ TEST_F(VoucherWindow, APersonalLineTakesItsUnderAccountInTheGrid)
               (QStringList{"34|1|200", "31|1|100"}));
     EXPECT_EQ(Rows(QStringLiteral("select PersId, Amt from File3")), QStringList{"35|200"});
 }
+
+TEST_F(VoucherWindow, F5InTheNarrationListsTheReceiptsNarrations)
+{
+    for (const char* rmk : {"Cash received", "Cheque cleared"}) {
+        Voucher v = Make(VchType::Receipt, kCash, {Line(kApex, 100)}, QStringLiteral("R"), int(Count(QStringLiteral("File1"))) + 1);
+        v.h.rmk = QString::fromLatin1(rmk);
+        SaveNew(v);
+    }
+    // A payment's narration is not the receipt's.
+    Voucher p = Make(VchType::Payment, kCash, {Line(kBrio, 50)}, QStringLiteral("P"));
+    p.h.rmk = QStringLiteral("Paid out");
+    SaveNew(p);
+    FrmVoucher* w = Open("frmRecVchrWP");
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->cmbRmk);
+    EXPECT_FALSE(w->cmbRmk->isVisible());
+    QStringList items;
+    for (int i = 0; i < w->cmbRmk->count(); ++i)
+        items << w->cmbRmk->itemText(i);
+    EXPECT_EQ(items, (QStringList{"Cash received", "Cheque cleared"}));
+
+    BeginReceipt(w);
+    TypeLine(w, QStringLiteral("B01"), QStringLiteral("75"));
+    w->txtRmk->setFocus();
+    Settle();
+    Press(Qt::Key_F5);
+    Settle();
+    ASSERT_TRUE(w->cmbRmk->isVisible());
+    EXPECT_TRUE(w->cmbRmk->hasFocus());
+    Type(QStringLiteral("Che"));
+    Press(Qt::Key_Return);
+    Settle();
+    EXPECT_FALSE(w->cmbRmk->isVisible());
+    EXPECT_EQ(w->txtRmk->text(), QStringLiteral("Cheque cleared"));
+    EXPECT_TRUE(w->txtRmk->hasFocus());
+
+    // Leaving the list takes its text as well.
+    Press(Qt::Key_F5);
+    Settle();
+    ASSERT_TRUE(w->cmbRmk->isVisible());
+    Press(Qt::Key_Escape);   // the list closed, the box open
+    Settle();
+    w->cmbRmk->setEditText(QStringLiteral("Part payment"));
+    Leave(w->FG);
+    EXPECT_FALSE(w->cmbRmk->isVisible());
+    EXPECT_EQ(w->txtRmk->text(), QStringLiteral("Part payment"));
+
+    boxes.Expect(QStringLiteral("Voucher Saved."));
+    Press(Qt::Key_F6);
+    Settle();
+    EXPECT_EQ(Rows(QStringLiteral("select DocRmk from File1 where DocId = '67' and DocNo = 3")), QStringList{"Part payment"});
+}

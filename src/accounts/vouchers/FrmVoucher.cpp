@@ -10,8 +10,10 @@
 #include "lib/LibFun01.h"
 #include "lib/QAUtil01.h"
 #include "platform/db/Value.h"
+#include "platform/ui/ComboList.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/Tag.h"
 #include "shell/EntryBoxes.h"
 #include "shell/frame/FormRegistry.h"
 
@@ -183,6 +185,14 @@ void FrmVoucher::Build()
     auto* foot = new QHBoxLayout;
     foot->addWidget(label(QStringLiteral("Narration :")));
     foot->addWidget(txtRmk, 1);
+    if (type_ == VchType::Receipt) {
+        // The narrations of the receipts so far, shown over the narration box by F5.
+        cmbRmk = combo("cmbRmk", true);
+        cmbRmk->hide();
+        ui::SetTag(cmbRmk, QLatin1String(ui::kNoEnter));
+        cmbRmk->installEventFilter(this);
+        cmbRmk->lineEdit()->installEventFilter(this);
+    }
     foot->addWidget(label(QStringLiteral("Total :")));
     foot->addWidget(lblTotal);
 
@@ -479,6 +489,11 @@ void FrmVoucher::ConnectHeader()
     }
     if (cmbCrDr)
         connect(cmbCrDr, &QComboBox::currentIndexChanged, this, [this] { SetSide(); });
+    if (cmbRmk)
+        shell::ValidateOnLeave(cmbRmk, [this] {
+            RemarkChosen();
+            return true;
+        });
     if (txtAmt)
         shell::ValidateOnLeave(txtAmt, [this] {
             if (!txtAmt->text().isEmpty())
@@ -534,6 +549,14 @@ void FrmVoucher::FillVoucherLists()
             cboBnkList->clear();
             for (int i = 1; i <= 3; ++i)
                 cboBnkList->addItem(QStringLiteral("List - %1").arg(i), i);
+        }
+        if (cmbRmk) {
+            cmbRmk->clear();
+            for (auto rs = s.cnYear.OpenRecordset(QStringLiteral("Select DocRmk from File1 where NewId = ? and DocId = ? "
+                                                                 "order by File1Id"),
+                                                  {s.intNewId, QString::number(FormOf(type_).docId)});
+                 !rs.EOF_(); rs.MoveNext())
+                cmbRmk->addItem(rs[0].toString());
         }
         if (cmbCrDr) {
             cmbCrDr->clear();
@@ -901,8 +924,46 @@ void FrmVoucher::Print()
     blnVchrSaved = false;
 }
 
+void FrmVoucher::ShowRemarks()
+{
+    cmbRmk->setGeometry(txtRmk->geometry());
+    cmbRmk->setEditText(txtRmk->text());
+    cmbRmk->show();
+    cmbRmk->raise();
+    rmkOpen_ = true;
+    cmbRmk->setFocus(Qt::OtherFocusReason);
+    ui::DropList(cmbRmk);
+}
+
+void FrmVoucher::RemarkChosen()
+{
+    if (!rmkOpen_)
+        return;
+    rmkOpen_ = false;
+    txtRmk->setText(cmbRmk->currentText());
+    txtRmk->setFocus(Qt::OtherFocusReason);
+    cmbRmk->hide();
+}
+
+bool FrmVoucher::eventFilter(QObject* watched, QEvent* e)
+{
+    if (cmbRmk && (watched == cmbRmk || watched == cmbRmk->lineEdit()) && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            RemarkChosen();
+            return true;
+        }
+    }
+    return ui::Form::eventFilter(watched, e);
+}
+
 void FrmVoucher::keyPressEvent(QKeyEvent* e)
 {
+    // F5 in the receipt's narration box: the narrations so far to pick from.
+    if (cmbRmk && e->key() == Qt::Key_F5 && txtRmk->hasFocus() && txtRmk->isEnabled()) {
+        ShowRemarks();
+        return;
+    }
     if (!entry_->FunctionKey(e->key()))
         ui::Form::keyPressEvent(e);
 }

@@ -77,12 +77,14 @@ public:
     QLineEdit* txtAmt = nullptr;
     QComboBox* CboCost;
     QLineEdit* txtRmk;
+    QComboBox* cmbRmk = nullptr;   // the receipt's narrations so far (F5 in txtRmk)
     ui::FlexGrid* FG;
     QLabel* lblTotal;
     QPushButton* cmdVchr[9];
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void Build();
@@ -114,6 +116,9 @@ private:
     void Print();
     void SavePrint();
     bool CostChosen();
+    void ShowRemarks();
+    // The narration picked in cmbRmk into txtRmk; the list hidden again.
+    void RemarkChosen();
 
     VchType type_;
     Voucher v_;
@@ -123,6 +128,7 @@ private:
     bool loaded_ = false;
     int leftRow_ = 1;              // the row the cursor left last
     bool checkingRow_ = false;
+    bool rmkOpen_ = false;
 };
 
 } // namespace vouchers
