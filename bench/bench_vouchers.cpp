@@ -63,7 +63,7 @@ void Year(const QString& year, int lines)
                                    "LnId, LinkId, UserId, CostId, File1Ext) values (?, '68', 'P', ?, 1, 1, '1', 0, 1, ?, "
                                    "'00:00', 2, 1, '2', 100, '', '', ?, 0, 0, 0, -1, 1, '')");
     sqlite3_stmt* f2 = Prepare(db, "insert into File2 (File2Id, File1Id, GrpId, ActId, ActEffect, Amt, ChqNo, ChqDate, "
-                                   "DrawnBank, DocRmk, File2Ext, ACostId) values (?, ?, 9, ?, '1', 10, '', ?, 0, '', '', 1)");
+                                   "DrawnBank, DocRmk, File2Ext) values (?, ?, 9, ?, '1', 10, '', ?, 0, '', '')");
     int file2Id = 0;
     for (int v = 1; v <= lines / kLines; ++v) {
         const std::string day = Day(v / 300);
@@ -130,7 +130,7 @@ public:
                              "LinkId, UserId, CostId, File1Ext) values (?, 'P', ?, 1, 1, '1', 0, 1, '2011-03-25', '00:00', "
                              "'68', 2, 1, '2', ?, '', '', '2011-03-25', 0, 0, 0, -1, 1, '')");
         ins2_ = Prepare(db_, "insert into File2 (File2Id, File1Id, GrpId, ActId, ActEffect, Amt, ChqNo, ChqDate, DrawnBank, "
-                             "DocRmk, File2Ext, ACostId) values (?, ?, ?, ?, '1', ?, '', '2011-03-25', 0, '', '', 1)");
+                             "DocRmk, File2Ext) values (?, ?, ?, ?, '1', ?, '', '2011-03-25', 0, '', '')");
     }
     ~Raw()
     {

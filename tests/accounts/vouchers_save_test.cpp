@@ -36,8 +36,9 @@ TEST_F(VoucherSave, AReceiptWritesItsHeaderAndLinesAndHandsEachPartyToTheBillWis
     EXPECT_EQ(Rows(QStringLiteral("select DocId, DocPref, DocNo, ActId, GrpId, ActEffect, DocAmt, DocTime, ChqNo, DrawnBank, "
                                   "File1Ext, NewId, OldId, SttsId, LinkId, CostId from File1")),
               QStringList{"67|R|1|1|2|1|750.5|00:00||0||1|1|1|0|1"});
-    EXPECT_EQ(Rows(QStringLiteral("select File1Id, ActId, GrpId, ActEffect, Amt from File2 order by File2Id")),
-              (QStringList{"1|31|4|2|500", "1|32|4|2|250.5"}));
+    // The lines carry no cost centre of their own (ACostId left empty; File1's is cost centre 1).
+    EXPECT_EQ(Rows(QStringLiteral("select File1Id, ActId, GrpId, ActEffect, Amt, ACostId is null from File2 order by File2Id")),
+              (QStringList{"1|31|4|2|500|1", "1|32|4|2|250.5|1"}));
     EXPECT_EQ(Count(QStringLiteral("File3")), 0);
     // The parties' receipts stand on account as their own open items.
     EXPECT_EQ(Rows(QStringLiteral("select DocId, DocPref, DocNo, ActId, ActEffect, DocAmt, File1Id from AgA1 order by AgA1Id")),
@@ -144,8 +145,8 @@ TEST_F(VoucherSave, AnEditKeepsTheVouchersKeyAndNumberAndWritesItsLinesAnew)
     ASSERT_TRUE(saved) << saved.refusal().text.toStdString();
     EXPECT_EQ(saved->file1Id, first.file1Id);
     EXPECT_EQ(Rows(QStringLiteral("select File1Id, DocPref, DocNo, DocAmt from File1")), QStringList{"1|R|1|800"});
-    EXPECT_EQ(Rows(QStringLiteral("select File1Id, ActId, Amt from File2 order by File2Id")),
-              (QStringList{"1|31|500", "1|32|300"}));
+    EXPECT_EQ(Rows(QStringLiteral("select File1Id, ActId, Amt, ACostId is null from File2 order by File2Id")),
+              (QStringList{"1|31|500|1", "1|32|300|1"}));
     EXPECT_EQ(Rows(QStringLiteral("select ActId, DocAmt from AgA1 order by AgA1Id")), (QStringList{"31|500", "32|300"}));
 }
 

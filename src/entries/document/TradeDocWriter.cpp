@@ -86,11 +86,14 @@ Fields File1Fields(const File1Row& r, const DocStamp& t)
             {"LinkId", r.linkId}, {"UserId", t.userId}, {"CostId", t.costId}, {"File1Ext", r.file1Ext}};
 }
 
-Fields File2Fields(const File2Row& r, const DocStamp& t)
+// lineCost: the line's cost centre (ACostId) is written; without it the column is left empty.
+Fields File2Fields(const File2Row& r, const DocStamp& t, bool lineCost = true)
 {
-    return {{"GrpId", r.grpId}, {"ActId", r.actId}, {"ActEffect", r.actEffect}, {"Amt", r.amt}, {"ChqNo", r.chqNo},
-            {"ChqDate", r.chqDate}, {"DrawnBank", r.drawnBank}, {"DocRmk", r.docRmk}, {"File2Ext", r.file2Ext},
-            {"ACostId", r.aCostId.value_or(t.costId)}};
+    Fields f = {{"GrpId", r.grpId}, {"ActId", r.actId}, {"ActEffect", r.actEffect}, {"Amt", r.amt}, {"ChqNo", r.chqNo},
+                {"ChqDate", r.chqDate}, {"DrawnBank", r.drawnBank}, {"DocRmk", r.docRmk}, {"File2Ext", r.file2Ext}};
+    if (lineCost)
+        f.emplace_back("ACostId", r.aCostId.value_or(t.costId));
+    return f;
 }
 
 // The link row's columns after its key.
@@ -434,7 +437,8 @@ std::optional<lib::Refusal> WriteVoucher(db::Connection& cn, const DocStamp& t, 
     }
     for (const VoucherLineRows& line : lines) {
         const std::int32_t file2Id = NextKey(cn, "File2", "File2Id");
-        Fields f = File2Fields(line.file2, t);
+        // A voucher's lines carry no cost centre of their own.
+        Fields f = File2Fields(line.file2, t, false);
         f.insert(f.begin(), {"File1Id", file1Id});
         Insert(cn, "File2", "File2Id", file2Id, f);
         if (!line.split)

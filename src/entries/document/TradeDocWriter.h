@@ -154,7 +154,7 @@ struct File2Row {
     QDate chqDate;
     std::int32_t drawnBank = 0;
     QString docRmk, file2Ext;
-    std::optional<std::int32_t> aCostId;   // none: the stamp's cost centre
+    std::optional<std::int32_t> aCostId;   // none: the stamp's cost centre (WriteVoucher: not written)
 };
 
 // File3: the personal account behind a voucher line posted to a control account; all but
@@ -247,9 +247,10 @@ TradeDocKeys ReadTradeDocKeys(db::Connection& cn, const TradeDocKind& kind, std:
 // File1 with its File2 lines and their File3 splits, no SP and no links. A new voucher
 // (file1Id 0) takes its keys and the stamp's type, prefix and number; an edited one keeps its
 // File1 row's key, type, prefix and number, rewrites its other columns, and its lines and
-// splits are deleted and written anew under new keys. file1Id receives the voucher's key. An
-// edited voucher whose File1 row is gone meanwhile is refused with `deletedBox` (nothing
-// written). Runs inside the caller's transaction; throws db::DbError.
+// splits are deleted and written anew under new keys. Its File2 lines leave ACostId empty
+// (File2Row::aCostId is not read): the cost centre is the File1 row's. file1Id receives the
+// voucher's key. An edited voucher whose File1 row is gone meanwhile is refused with
+// `deletedBox` (nothing written). Runs inside the caller's transaction; throws db::DbError.
 std::optional<lib::Refusal> WriteVoucher(db::Connection& cn, const DocStamp& stamp, const File1Row& head,
                                          const std::vector<VoucherLineRows>& lines, std::int32_t& file1Id,
                                          const lib::Refusal& deletedBox);
