@@ -124,6 +124,61 @@ protected:
         Leave(w->txtRmk);
     }
 
+    // A voucher begun under the prefix by the keys, dated in the year.
+    void Begin(FrmVoucher* w, const QString& pref)
+    {
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        w->txtDocNo0->setFocus();
+        w->txtDocNo0->selectAll();
+        Type(pref);
+        Press(Qt::Key_Tab);
+        Settle();
+        boxes.Expect(QStringLiteral("Do you want to add new voucher?"), ui::vbYes);
+        Press(Qt::Key_Tab);
+        Settle();
+        w->DTPDate->setDate(QDate(2010, 5, 10));
+    }
+
+    // The header account by its code typed.
+    static void HeaderCode(FrmVoucher* w, const QString& code)
+    {
+        w->txtActCode->setFocus();
+        w->txtActCode->selectAll();
+        Type(code);
+        Leave(w->txtRmk);
+    }
+
+    // The saved voucher of that number shown.
+    void ShowNo(FrmVoucher* w, const QString& pref, int no)
+    {
+        Activate(w);
+        w->txtDocNo0->setText(pref);
+        w->txtDocNo1->setFocus();
+        w->txtDocNo1->setText(QString::number(no));
+        Leave(w->txtDocNo0);
+    }
+
+    // Edit with the right password.
+    void EditShown(FrmVoucher* w)
+    {
+        Password(QStringLiteral("Lock 7"));
+        w->cmdVchr[1]->click();
+        Settle();
+        Activate(w);
+    }
+
+    // The amount of a grid line retyped.
+    static void RetypeAmount(FrmVoucher* w, int row, const QString& amount)
+    {
+        w->FG->setFocus();
+        w->FG->SetRowCol(row, 4);
+        Settle();
+        Type(amount);
+        Press(Qt::Key_Return);
+        Settle();
+    }
+
     void SaveReceipt(FrmVoucher* w, double second)
     {
         BeginReceipt(w);
@@ -495,4 +550,230 @@ TEST_F(VoucherWindow, F5InTheNarrationListsTheReceiptsNarrations)
     Press(Qt::Key_F6);
     Settle();
     EXPECT_EQ(Rows(QStringLiteral("select DocRmk from File1 where DocId = '67' and DocNo = 3")), QStringList{"Part payment"});
+}
+
+TEST_F(VoucherWindow, AnEditedReceiptIsSavedOverItself)
+{
+    FrmVoucher* w = Open("frmRecVchrWP");
+    ASSERT_TRUE(w);
+    SaveReceipt(w, 250.5);
+    adjusted.clear();
+    ShowNo(w, QStringLiteral("R"), 1);
+    ASSERT_TRUE(w->cmdVchr[1]->isEnabled());
+    // A wrong password opens nothing.
+    Password(QStringLiteral("wrong"));
+    boxes.Expect(kWrongPassword);
+    w->cmdVchr[1]->click();
+    Settle();
+    EXPECT_FALSE(w->cmdVchr[6]->isEnabled());
+
+    EditShown(w);
+    ASSERT_TRUE(w->cmdVchr[6]->isEnabled());
+    EXPECT_FALSE(w->txtDocNo1->isEnabled());
+    RetypeAmount(w, 2, QStringLiteral("300"));
+    EXPECT_EQ(w->lblTotal->text(), QStringLiteral("800.00"));
+    boxes.Expect(QStringLiteral("Voucher Saved."));
+    Press(Qt::Key_F6);
+    Settle();
+    EXPECT_EQ(adjusted, (QStringList{"Apex Chemists", "Brio Stores"}));
+    EXPECT_EQ(Rows(QStringLiteral("select File1Id, DocPref, DocNo, DocAmt from File1")), QStringList{"1|R|1|800"});
+    // The lines written anew, the old ones gone.
+    EXPECT_EQ(Rows(QStringLiteral("select File1Id, ActId, Amt from File2 order by File2Id")),
+              (QStringList{"1|31|500", "1|32|300"}));
+    EXPECT_EQ(Rows(QStringLiteral("select ActId, DocAmt from AgA1 order by AgA1Id")), (QStringList{"31|500", "32|300"}));
+    // Back to browsing: saving again is a new voucher's business.
+    EXPECT_FALSE(w->cmdVchr[6]->isEnabled());
+}
+
+TEST_F(VoucherWindow, VouchersMadeFromAnotherDocumentWarnBeforeAnEditOrADelete)
+{
+    struct Case {
+        const char* form;
+        VchType type;
+        const char* link;        // the link row (MdlId, MdlFrTrnId)
+        const char* deleteText;
+        const char* editText;
+        const char* linked;      // what the edited amount did to the document
+        const char* linkedAfter;
+    } cases[] = {
+        {"frmRecVchrWP", VchType::Receipt, "20, 7",
+         "This Voucher is entered from Sales Bill 'S 12' ; Deleting this will also change amount in Bill.\n Continue Process?",
+         "This voucher is entered from Sales Bill 'S 12' ; Editing this amount, will also change amount in Bill.",
+         "select AmtRct from SP", "450"},
+        {"frmPayVchrWP", VchType::Payment, "17, 4",
+         "This Voucher is entered from Commission of Date '08/05/2010' ; Deleting this will also delete commission entry.\n"
+         " Continue Process?",
+         "This Voucher is entered from Commission entry of date '08/05/2010' ; Editing this amount, will also change amount "
+         "in Bill.",
+         "select Commission from CommEnt", "450"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        year().Execute(QStringLiteral("delete from SP; delete from CommEnt; delete from File1; delete from File2; "
+                                      "delete from MdlsDefM; delete from AgA1; delete from AgA2"));
+        year().Execute(QStringLiteral("insert into SP (SPId, NewId, OldId, DocId, DocPref, DocNo, AmtRct) values "
+                                      "(7, 1, 1, 93, 'S', 12, 500)"));
+        year().Execute(QStringLiteral("insert into CommEnt (CommEntId, NewId, OldId, SpId, CommDate, ActId, Commission) "
+                                      "values (4, 1, 1, 0, '2010-05-08', 31, 500)"));
+        const SavedVoucher saved = SaveNew(Make(c.type, kCash, {Line(kApex, 500)}, QStringLiteral("L")));
+        year().Execute(QStringLiteral("insert into MdlsDefM (MdlDefMId, MdlId, MdlFrTrnId, EngnId, EngnFrTrnId) values "
+                                      "(9, %1, 1, ?)").arg(QString::fromLatin1(c.link)),
+                       {saved.file1Id});
+        FrmVoucher* w = Open(c.form);
+        ASSERT_TRUE(w);
+        ShowNo(w, QStringLiteral("L"), 1);
+        ASSERT_TRUE(w->cmdVchr[2]->isEnabled());
+
+        // Delete: the warning, answered No, keeps all.
+        Password(QStringLiteral("Lock 7"));
+        boxes.Expect(QString::fromLatin1(c.deleteText), ui::vbNo);
+        w->cmdVchr[2]->click();
+        Settle();
+        EXPECT_EQ(boxes.Last().title, QStringLiteral("Warning"));
+        EXPECT_EQ(Count(QStringLiteral("File1")), 1);
+        EXPECT_EQ(Count(QStringLiteral("MdlsDefM")), 1);
+
+        // Edit: the warning, then only the amounts take keys.
+        boxes.Expect(QString::fromLatin1(c.editText));
+        EditShown(w);
+        EXPECT_EQ(boxes.Last().title, QStringLiteral("Warning"));
+        EXPECT_FALSE(w->txtActCode->isEnabled());
+        EXPECT_FALSE(w->txtRmk->isEnabled());
+        w->FG->setFocus();
+        w->FG->SetRowCol(1, 1);
+        Settle();
+        Type(QStringLiteral("B01"));
+        EXPECT_FALSE(w->FG->EditorOpen());
+        RetypeAmount(w, 1, QStringLiteral("450"));
+        boxes.Expect(QStringLiteral("Voucher Saved."));
+        Press(Qt::Key_F6);
+        Settle();
+        EXPECT_EQ(Rows(QStringLiteral("select ActId, Amt from File2")), QStringList{"31|450"});
+        EXPECT_EQ(Rows(QString::fromLatin1(c.linked)), QStringList{QString::fromLatin1(c.linkedAfter)});
+        delete window_;
+    }
+}
+
+TEST_F(VoucherWindow, AJournalMadeByASalesBillCannotBeEdited)
+{
+    year().Execute(QStringLiteral("insert into SP (SPId, NewId, OldId, DocId, DocPref, DocNo, LinkId) values "
+                                  "(7, 1, 1, 93, 'S', 12, 4)"));
+    Voucher j = Make(VchType::Journal, kRent, {Line(kBank, 9)}, QStringLiteral("J"));
+    j.h.linkId = 5;
+    const SavedVoucher saved = SaveNew(j);
+    year().Execute(QStringLiteral("insert into MdlsDefM (MdlDefMId, MdlId, MdlFrTrnId, EngnId, EngnFrTrnId) values "
+                                  "(1, 20, 7, 1, ?)"),
+                   {saved.file1Id});
+    FrmVoucher* w = Open("frmJVWP");
+    ASSERT_TRUE(w);
+    ShowNo(w, QStringLiteral("J"), 1);
+    ASSERT_EQ(w->FG->TextMatrix(1, 2), QStringLiteral("City Bank"));
+    boxes.Expect(QStringLiteral("Can't Edit. This voucher is entered from Sales Bill 'S12'"));
+    EditShown(w);
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Edit Message"));
+    EXPECT_FALSE(w->cmdVchr[6]->isEnabled());
+    EXPECT_TRUE(w->txtDocNo0->isEnabled());
+}
+
+TEST_F(VoucherWindow, AChequeAndItsDrawnOnBankAreStoredWithABankVoucher)
+{
+    addAccount(37, QStringLiteral("Metro Bank"), QStringLiteral("BK2"), 22);
+    struct Case {
+        const char* form;
+        const char* pref;
+        bool drawnBank;
+        const char* file1;
+    } cases[] = {{"frmRecVchrWP", "R", true, "67|33|004512|37"}, {"frmPayVchrWP", "P", false, "68|33|004512|0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        FrmVoucher* w = Open(c.form);
+        ASSERT_TRUE(w);
+        Begin(w, QString::fromLatin1(c.pref));
+        EXPECT_FALSE(w->txtChqNo->isEnabled());
+        HeaderCode(w, QStringLiteral("BK1"));
+        ASSERT_TRUE(w->txtChqNo->isEnabled());   // a bank header takes the cheque
+        TypeLine(w, QStringLiteral("A01"), QStringLiteral("500"));
+        boxes.Expect(QStringLiteral("Enter Cheque No."));
+        Press(Qt::Key_F6);
+        Settle();
+        w->txtChqNo->setFocus();
+        Type(QStringLiteral("004512"));
+        if (c.drawnBank) {
+            boxes.Expect(QStringLiteral("Enter Bank Name."));
+            Press(Qt::Key_F6);
+            Settle();
+            w->txtBnkCode->setFocus();
+            Type(QStringLiteral("bk2"));
+            Leave(w->txtRmk);
+            EXPECT_EQ(w->cmbBnkName->currentText(), QStringLiteral("Metro Bank"));
+        }
+        boxes.Expect(QStringLiteral("Voucher Saved."));
+        Press(Qt::Key_F6);
+        Settle();
+        EXPECT_EQ(Rows(QStringLiteral("select DocId, ActId, ChqNo, DrawnBank from File1 where DocPref = ?"),
+                       {QString::fromLatin1(c.pref)}),
+                  QStringList{QString::fromLatin1(c.file1)});
+        delete window_;
+    }
+}
+
+TEST_F(VoucherWindow, EachVoucherFormSavesAVoucherThroughItsWindow)
+{
+    struct Case {
+        const char* form;
+        const char* pref;
+        const char* side;        // the journal's cmbCrDr; "" the form's own side
+        const char* header;      // the header's code ("" Cash Account by name)
+        const char* caption;     // of the amount column
+        const char* saved;
+        const char* file1;       // DocId, ActId, ActEffect, DocAmt
+        const char* file2;       // ActId, ActEffect, Amt
+    } cases[] = {
+        {"frmPayVchrWP", "P", "", "", "Debit Amount", "Voucher Saved.", "68|1|2|500", "31|1|500"},
+        {"frmJVWP", "J", "Credit", "EX1", "Debit Amount", "Voucher Saved.", "69|34|2|500", "31|1|500"},
+        {"frmJVWP", "K", "Debit", "EX1", "Credit Amount", "Voucher Saved.", "69|34|1|500", "31|2|500"},
+        {"frmJVDbtWP", "D", "", "EX1", "Credit Amount", "Debit Note Saved.", "70|34|1|500", "31|2|500"},
+        {"frmJVCdtWP", "C", "", "EX1", "Debit Amount", "Credit Note Saved.", "71|34|2|500", "31|1|500"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.form) + " " + c.side);
+        FrmVoucher* w = Open(c.form);
+        ASSERT_TRUE(w);
+        Begin(w, QString::fromLatin1(c.pref));
+        if (*c.side) {
+            ASSERT_TRUE(w->cmbCrDr);
+            EXPECT_EQ(w->cmbCrDr->currentText(), QStringLiteral("Credit"));
+            w->cmbCrDr->setFocus();
+            if (QString::fromLatin1(c.side) == QLatin1String("Debit"))
+                Press(Qt::Key_Down);
+            Settle();
+            EXPECT_EQ(w->cmbCrDr->currentText(), QString::fromLatin1(c.side));
+        }
+        if (*c.header) {
+            HeaderCode(w, QString::fromLatin1(c.header));
+        } else {
+            w->cmbActName->setFocus();
+            w->cmbActName->setEditText(QStringLiteral("Cash Account"));
+            Leave(w->txtRmk);
+        }
+        EXPECT_EQ(w->FG->TextMatrix(0, 4), QString::fromLatin1(c.caption));
+        if (w->txtAmt) {
+            w->txtAmt->setFocus();
+            Type(QStringLiteral("500"));
+            Leave(w->txtRmk);
+            EXPECT_EQ(w->txtAmt->text(), QStringLiteral("500.00"));
+        }
+        TypeLine(w, QStringLiteral("A01"), QStringLiteral("500"));
+        boxes.Expect(QString::fromLatin1(c.saved));
+        Press(Qt::Key_F6);
+        Settle();
+        EXPECT_EQ(Rows(QStringLiteral("select DocId, ActId, ActEffect, DocAmt from File1 where DocPref = ?"),
+                       {QString::fromLatin1(c.pref)}),
+                  QStringList{QString::fromLatin1(c.file1)});
+        EXPECT_EQ(Rows(QStringLiteral("select File2.ActId, File2.ActEffect, Amt from File2 join File1 using (File1Id) "
+                                      "where DocPref = ?"),
+                       {QString::fromLatin1(c.pref)}),
+                  QStringList{QString::fromLatin1(c.file2)});
+        delete window_;
+    }
 }
