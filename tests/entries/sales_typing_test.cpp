@@ -257,6 +257,54 @@ TEST_F(SalesTyping, AProductNameTypedKeyByKeyKeepsItsFirstLetter)
     }
 }
 
+// A walk-in bill typed as a clerk types it, one key at a time: the product's name, Enter,
+// the quantity, Enter, and as the product has no rate yet the cursor goes on to the rate
+// (the line could not be left without one), the rate, Enter, the next line's name. The bill
+// saved holds the lines as typed.
+TEST_F(SalesTyping, AClerkTypesNameQuantityEnterRateEnter)
+{
+    AddNamedProducts();
+    FrmSalesPhrmI* w = NewBill(kDocRetail);
+    ASSERT_TRUE(w);
+    w->FG->setFocus();
+    w->FG->SetRowCol(1, int(SalCol::PrdName));
+    Settle();
+    struct Line {
+        QString typed;
+        int prdId;
+        QString qty, rate;
+    } lines[] = {{QStringLiteral("PARACETAMOL 5"), 4, QStringLiteral("2"), QStringLiteral("12.5")},
+                 {QStringLiteral("AMOX"), 3, QStringLiteral("3"), QStringLiteral("40")}};
+    int row = 1;
+    for (const Line& l : lines) {
+        SCOPED_TRACE(l.typed.toStdString());
+        PickByName(w, l.typed);
+        ASSERT_EQ(w->Bill().lines.size(), size_t(row));
+        ASSERT_EQ(w->Bill().lines.back().prdId, l.prdId);
+        ASSERT_EQ(std::make_pair(w->FG->Row(), w->FG->Col()), std::make_pair(row, int(SalCol::Qty)));
+        testsupport::Type(l.qty);
+        Press(Qt::Key_Return);
+        Settle();
+        EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join('|').toStdString();
+        ASSERT_EQ(std::make_pair(w->FG->Row(), w->FG->Col()), std::make_pair(row, int(SalCol::Rate)));
+        testsupport::Type(l.rate);
+        Press(Qt::Key_Return);
+        Settle();
+        EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join('|').toStdString();
+        ++row;
+        ASSERT_EQ(std::make_pair(w->FG->Row(), w->FG->Col()), std::make_pair(row, int(SalCol::PrdName)));
+    }
+    boxes.Expect(QStringLiteral("Date is after the selected financial year. 31-03-2011 will be assigned."));
+    Press(Qt::Key_F6);
+    ASSERT_TRUE(w->SaveOk());
+    EXPECT_EQ(Count(QStringLiteral("SPDet")), 2);
+    for (const Line& l : lines)
+        EXPECT_EQ(Count(QStringLiteral("SPDet"),
+                        QStringLiteral("PrdId = %1 and Qty = %2 and Rate = %3").arg(l.prdId).arg(l.qty, l.rate)),
+                  1)
+            << l.typed.toStdString();
+}
+
 // Cancel with a line whose amount is 0 (a product typed, no rate yet): the window is reset
 // whole and browses, with no box about the line.
 TEST_F(SalesTyping, CancelWithALineOfNoAmountLeavesTheWindowBrowsing)
