@@ -188,6 +188,16 @@ QWidget* PopupOwner(QWidget* w)
 
 // Shift+Tab passes a combo box on its way back without dropping its list (an open list would
 // take the next Shift+Tab and keep the focus there).
+// The control's window is the one the user is at: the active window, with no modal window of
+// another over it (a window that opened meanwhile, as a question after a save, takes the keys
+// typed next, and a list dropped open under it would take them instead).
+bool AtHand(const QWidget* control)
+{
+    const QWidget* win = control->window();
+    const QWidget* modal = QApplication::activeModalWidget();
+    return win->isActiveWindow() && (!modal || modal == win);
+}
+
 bool DroppingReason(Qt::FocusReason r)
 {
     return r == Qt::TabFocusReason || r == Qt::ShortcutFocusReason || r == Qt::OtherFocusReason;
@@ -901,7 +911,7 @@ private:
                 cb,
                 [guard] {
                     if (guard && guard->isVisible() && guard->isEnabled() && HoldsFocus(guard)
-                        && !QApplication::activePopupWidget())
+                        && !QApplication::activePopupWidget() && AtHand(guard))
                         ui::DropList(guard);
                 },
                 Qt::QueuedConnection);

@@ -25,7 +25,9 @@
 //  * A combo box drops its list open when it gets the focus by Tab, a shortcut or setFocus();
 //    not by Shift+Tab (going back passes it), not when the focus comes back from a popup or
 //    from another window, not on a click (the click opens it already), not when it has no
-//    items, and not with the property "NoDrop" = true. An editable combo's list follows what
+//    items, and not with the property "NoDrop" = true. The list drops once the events at hand
+//    are done, and only if the combo's window is then the active window with no modal window
+//    of another open (a window opened meanwhile takes the keys typed next, not the list). An editable combo's list follows what
 //    is typed into its box (ui::DropList: Enter takes the item the typing found, or the text
 //    as typed). A list closed without a choice (Escape, a click elsewhere) keeps the combo's
 //    choice, and a click elsewhere that closes it also reaches what was clicked: a Save

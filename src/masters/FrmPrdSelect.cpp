@@ -353,6 +353,18 @@ void FrmPrdSelect::CmdClose_Click()
     QDialog::reject();
 }
 
+void FrmPrdSelect::setVisible(bool visible)
+{
+    QDialog::setVisible(visible);
+    if (!visible)
+        return;
+    for (QComboBox* c : {cmbPrd, CmbPrdAdv})
+        if (QLineEdit* box = c->lineEdit(); box && c->isVisibleTo(this)) {
+            box->deselect();
+            box->end(false);
+        }
+}
+
 void FrmPrdSelect::reject()
 {
     CmdClose_Click();

@@ -86,6 +86,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void reject() override;
 
+public:
+    // Shown, the product box holds the text typed so far with the caret after it and nothing
+    // selected, so the next letter typed goes on after it (the dialog's own focus on showing
+    // would select it all, and that letter would replace it).
+    void setVisible(bool visible) override;
+
 private:
     void FillSelLists();
     void ShowAdvancedList(bool advancedList);

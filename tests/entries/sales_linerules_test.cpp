@@ -341,22 +341,28 @@ TEST_F(SalesLineRules, EnterOnTheGridMovesAsTheBillWalksItsCells)
     struct Case {
         const char* what;
         int docId, row, col, rows;
-        bool product;
+        bool product, noRate;
         CellMove to;
     };
     const Case cases[] = {
-        {"retail, from the quantity to the next name", kDocRetail, 1, 6, 3, true, {2, 2, false}},
-        {"wholesale, from the quantity one cell right", kDocWholesale, 1, 6, 3, true, {1, 7, false}},
-        {"the empty name of a new line leaves the grid", kDocWholesale, 2, 2, 3, false, {2, 3, true}},
-        {"the name of the only line does not", kDocWholesale, 1, 2, 2, false, {1, 3, false}},
-        {"the last shown column wraps to the next row", kDocWholesale, 1, 8, 3, true, {2, 1, false}},
-        {"on the last row it stays on that row", kDocWholesale, 2, 8, 3, true, {2, 1, false}},
+        {"retail, from the quantity to the next name", kDocRetail, 1, 6, 3, true, false, {2, 2, false}},
+        {"retail, from the quantity to the rate still missing", kDocRetail, 1, 6, 3, true, true, {1, 8, false}},
+        {"wholesale, from the quantity one cell right", kDocWholesale, 1, 6, 3, true, false, {1, 7, false}},
+        {"wholesale, the same without a rate", kDocWholesale, 1, 6, 3, true, true, {1, 7, false}},
+        {"the empty name of a new line leaves the grid", kDocWholesale, 2, 2, 3, false, false, {2, 3, true}},
+        {"the name of the only line does not", kDocWholesale, 1, 2, 2, false, false, {1, 3, false}},
+        {"the last shown column wraps to the next row", kDocWholesale, 1, 8, 3, true, false, {2, 1, false}},
+        {"on the last row it stays on that row", kDocWholesale, 2, 8, 3, true, false, {2, 1, false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const CellMove m = EnterOnGrid(c.docId, c.row, c.col, c.rows, c.product, shown);
+        const CellMove m = EnterOnGrid(c.docId, c.row, c.col, c.rows, c.product, c.noRate, shown);
         EXPECT_EQ(m.row, c.to.row);
         EXPECT_EQ(m.col, c.to.col);
         EXPECT_EQ(m.leaveGrid, c.to.leaveGrid);
     }
+    // With the rate hidden there is no rate to go to: the next line's name.
+    shown[size_t(SalCol::Rate)] = false;
+    const CellMove m = EnterOnGrid(kDocRetail, 1, 6, 3, true, true, shown);
+    EXPECT_EQ(std::make_pair(m.row, m.col), std::make_pair(2, 2));
 }

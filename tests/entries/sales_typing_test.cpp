@@ -60,6 +60,45 @@ protected:
         QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
     }
 
+    // Products to pick by name, the picker's lists read afresh.
+    void AddNamedProducts()
+    {
+        master().Execute(QStringLiteral(
+            "insert into PrdMst (PrdId, NewId, PrdName, PrdCode, PrdUnit1Id, PrdNoCtrl) values "
+            "(3, 1, 'AMOXICILLIN 250', '0101003', 1, '0'), (4, 1, 'PARACETAMOL 500', '0101004', 1, '0'), "
+            "(5, 1, 'PARACETAMOL 650', '0101005', 1, '0')"));
+        masters::RegisterForms(shell::FormRegistry::global());
+        shell::FormRegistry::global().Unload(QStringLiteral("FrmPrdSelect"));
+    }
+    // What the picker's search box held once the name was typed into it.
+    struct PickerSeen {
+        QString box, selected;
+        int caret = -1;
+    };
+    // A name typed on the bill's name cell one key at a time: the first letter opens the
+    // picker, the rest go into it, Enter takes what its list found. The window is active
+    // again afterwards (the window system's part).
+    PickerSeen PickByName(FrmSalesPhrmI* w, const QString& typed)
+    {
+        PickerSeen seen;
+        dialogs.On<masters::FrmPrdSelect>(QStringLiteral("FrmPrdSelect"), [&](masters::FrmPrdSelect& picker) {
+            Settle();   // the box takes the focus, its list drops open
+            testsupport::Type(typed.mid(1));
+            Settle();
+            seen.box = picker.cmbPrd->currentText();
+            seen.selected = picker.cmbPrd->lineEdit()->selectedText();
+            seen.caret = picker.cmbPrd->lineEdit()->cursorPosition();
+            Press(Qt::Key_Return);
+        });
+        testsupport::Type(typed.left(1));
+        Settle();
+        dialogs.On(QStringLiteral("FrmPrdSelect"), {});
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        Settle();
+        return seen;
+    }
+
     ScriptedDialogs dialogs;
 };
 
@@ -149,11 +188,7 @@ TEST_F(SalesTyping, CancelAsksBeforeItDropsTheLinesTyped)
 // the bill saved holds it.
 TEST_F(SalesTyping, AProductNameTypedAtSpeedGoesWholeIntoThePickersSearchBox)
 {
-    master().Execute(QStringLiteral("insert into PrdMst (PrdId, NewId, PrdName, PrdCode, PrdUnit1Id, PrdNoCtrl) values "
-                                    "(3, 1, 'AMOXICILLIN 250', '0101003', 1, '0'), (4, 1, 'PARACETAMOL 500', '0101004', 1, '0'), "
-                                    "(5, 1, 'PARACETAMOL 650', '0101005', 1, '0')"));
-    masters::RegisterForms(shell::FormRegistry::global());
-    shell::FormRegistry::global().Unload(QStringLiteral("FrmPrdSelect"));   // its lists read afresh
+    AddNamedProducts();
     FrmSalesPhrmI* w = NewBill(kDocRetail);
     ASSERT_TRUE(w);
     w->FG->setFocus();
@@ -187,6 +222,87 @@ TEST_F(SalesTyping, AProductNameTypedAtSpeedGoesWholeIntoThePickersSearchBox)
     ASSERT_TRUE(w->SaveOk());
     EXPECT_EQ(Count(QStringLiteral("SPDet"), QStringLiteral("PrdId = 4 and Qty = 2")), 1);
     EXPECT_EQ(Count(QStringLiteral("SPDet")), 1);
+}
+
+// A product's name typed one key at a time, the program running between keys as it does for
+// a typist: the first letter opens the picker holding it, and the next letters go on after
+// it, the caret at the end and nothing selected (the picker's own focus on showing would
+// select the letter, and the next one would replace it). The picker opened a second time
+// of another bill does the same. Enter takes the product the list found.
+TEST_F(SalesTyping, AProductNameTypedKeyByKeyKeepsItsFirstLetter)
+{
+    AddNamedProducts();
+    struct Case {
+        QString typed, product;
+        int prdId;
+    } cases[] = {{QStringLiteral("PARACETAMOL 5"), QStringLiteral("PARACETAMOL 500"), 4},
+                 {QStringLiteral("PARACETAMOL 6"), QStringLiteral("PARACETAMOL 650"), 5},
+                 {QStringLiteral("AMOX"), QStringLiteral("AMOXICILLIN 250"), 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        FrmSalesPhrmI* w = NewBill(kDocRetail);
+        ASSERT_TRUE(w);
+        w->FG->setFocus();
+        w->FG->SetRowCol(1, int(SalCol::PrdName));
+        Settle();
+        const PickerSeen seen = PickByName(w, c.typed);
+        EXPECT_EQ(seen.box, c.typed);
+        EXPECT_EQ(seen.selected, QString());
+        EXPECT_EQ(seen.caret, int(c.typed.size()));
+        EXPECT_EQ(Cell(w, 1, SalCol::PrdName), c.product);
+        ASSERT_EQ(w->Bill().lines.size(), 1u);
+        EXPECT_EQ(w->Bill().lines[0].prdId, c.prdId);
+        delete window_;
+        window_ = nullptr;
+    }
+}
+
+// A walk-in bill typed as a clerk types it, one key at a time: the product's name, Enter,
+// the quantity, Enter, and as the product has no rate yet the cursor goes on to the rate
+// (the line could not be left without one), the rate, Enter, the next line's name. The bill
+// saved holds the lines as typed.
+TEST_F(SalesTyping, AClerkTypesNameQuantityEnterRateEnter)
+{
+    AddNamedProducts();
+    FrmSalesPhrmI* w = NewBill(kDocRetail);
+    ASSERT_TRUE(w);
+    w->FG->setFocus();
+    w->FG->SetRowCol(1, int(SalCol::PrdName));
+    Settle();
+    struct Line {
+        QString typed;
+        int prdId;
+        QString qty, rate;
+    } lines[] = {{QStringLiteral("PARACETAMOL 5"), 4, QStringLiteral("2"), QStringLiteral("12.5")},
+                 {QStringLiteral("AMOX"), 3, QStringLiteral("3"), QStringLiteral("40")}};
+    int row = 1;
+    for (const Line& l : lines) {
+        SCOPED_TRACE(l.typed.toStdString());
+        PickByName(w, l.typed);
+        ASSERT_EQ(w->Bill().lines.size(), size_t(row));
+        ASSERT_EQ(w->Bill().lines.back().prdId, l.prdId);
+        ASSERT_EQ(std::make_pair(w->FG->Row(), w->FG->Col()), std::make_pair(row, int(SalCol::Qty)));
+        testsupport::Type(l.qty);
+        Press(Qt::Key_Return);
+        Settle();
+        EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join('|').toStdString();
+        ASSERT_EQ(std::make_pair(w->FG->Row(), w->FG->Col()), std::make_pair(row, int(SalCol::Rate)));
+        testsupport::Type(l.rate);
+        Press(Qt::Key_Return);
+        Settle();
+        EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join('|').toStdString();
+        ++row;
+        ASSERT_EQ(std::make_pair(w->FG->Row(), w->FG->Col()), std::make_pair(row, int(SalCol::PrdName)));
+    }
+    boxes.Expect(QStringLiteral("Date is after the selected financial year. 31-03-2011 will be assigned."));
+    Press(Qt::Key_F6);
+    ASSERT_TRUE(w->SaveOk());
+    EXPECT_EQ(Count(QStringLiteral("SPDet")), 2);
+    for (const Line& l : lines)
+        EXPECT_EQ(Count(QStringLiteral("SPDet"),
+                        QStringLiteral("PrdId = %1 and Qty = %2 and Rate = %3").arg(l.prdId).arg(l.qty, l.rate)),
+                  1)
+            << l.typed.toStdString();
 }
 
 // Cancel with a line whose amount is 0 (a product typed, no rate yet): the window is reset

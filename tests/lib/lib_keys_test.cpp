@@ -20,6 +20,7 @@
 #include <QTest>
 #include "support/Keyboard.h"
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -239,6 +240,36 @@ TEST_F(LibKeys, ComboDoesNotDropWhenFocusReturnsFromAPopupOrIsOptedOut)
     FocusBy(w.txtCode, Qt::OtherFocusReason);
     w.cboUnit->setProperty(lib::kNoDropProperty, true);
     FocusBy(w.cboUnit, Qt::TabFocusReason);
+    EXPECT_FALSE(w.cboUnit->view()->isVisible());
+}
+
+// A combo given the focus just before a modal window opens over its window (a question
+// after a save, the next entry's first box already focused) keeps its list closed: the keys
+// typed go into the modal window, not into the combo under it. Back in its window the combo
+// holds what it held.
+TEST_F(LibKeys, ComboDoesNotDropUnderAModalWindowOpenedMeanwhile)
+{
+    Window<QWidget> w;
+    ShowActive(&w);
+    FocusBy(w.txtName, Qt::OtherFocusReason);
+    QDialog modal;
+    auto* box = new QLineEdit(&modal);
+    (new QVBoxLayout(&modal))->addWidget(box);
+    bool listOpen = true;
+    QString typed;
+    QTimer::singleShot(0, &modal, [&] {
+        Settle();
+        listOpen = w.cboUnit->view()->isVisible() || QApplication::activePopupWidget();
+        testsupport::Type(QStringLiteral("BOX"));
+        typed = box->text();
+        modal.accept();
+    });
+    w.cboUnit->setFocus(Qt::TabFocusReason);   // its list would drop once the events at hand are done
+    modal.exec();
+    Settle();
+    EXPECT_FALSE(listOpen);
+    EXPECT_EQ(typed, QStringLiteral("BOX"));
+    EXPECT_EQ(w.cboUnit->currentText(), QStringLiteral("Strip"));
     EXPECT_FALSE(w.cboUnit->view()->isVisible());
 }
 

@@ -6,6 +6,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/MsgBox.h"
 #include "support/ScriptedBoxes.h"
+#include "support/Keyboard.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -72,6 +74,35 @@ TEST(ModalDialogSeam, TheHandlerInPlaceBeforeIsBackWhenTheScriptGoes)
         EXPECT_EQ(ui::CurrentDialogHandler(), &outer);
     }
     EXPECT_EQ(ui::CurrentDialogHandler(), nullptr);
+}
+
+// A dialog done, the window it was opened from is the active window again with the focus
+// where it was, so the keys typed next go there; the window system (a window manager that
+// focuses nothing once a box and its dialog close together) is not left to decide it.
+TEST(ModalDialogSeam, TheWindowUnderADialogDoneTakesTheKeysAgain)
+{
+    QWidget window;
+    auto* txtCity = new QLineEdit(&window);
+    (new QVBoxLayout(&window))->addWidget(txtCity);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    txtCity->setFocus();
+    ScriptedDialogs dialogs;
+    dialogs.On<NameDialog>(QStringLiteral("frmName"), [](NameDialog& d) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        testsupport::Settle();
+        testsupport::Type(QStringLiteral("Asha"));
+        d.cmdOK->click();
+    });
+    NameDialog d;
+    d.setParent(&window, d.windowFlags());
+    ASSERT_EQ(ui::ExecModal(d), int(QDialog::Accepted));
+    EXPECT_EQ(d.txtName->text(), QStringLiteral("Asha"));
+    testsupport::Settle();
+    EXPECT_TRUE(window.isActiveWindow());
+    testsupport::Type(QStringLiteral("Pune"));
+    EXPECT_EQ(txtCity->text(), QStringLiteral("Pune"));
 }
 
 } // namespace

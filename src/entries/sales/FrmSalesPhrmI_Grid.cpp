@@ -185,7 +185,8 @@ void SalesGrid::EnterOnCell()
 {
     const int row = w_.FG->Row();
     const SalesLine* l = Line(row);
-    const CellMove m = EnterOnGrid(w_.intLocalDocId, row, w_.FG->Col(), w_.FG->Rows(), l && l->HasProduct(), Shown());
+    const CellMove m = EnterOnGrid(w_.intLocalDocId, row, w_.FG->Col(), w_.FG->Rows(), l && l->HasProduct(),
+                                   l && l->rate == 0, Shown());
     w_.FG->SetRowCol(m.row, m.col);
     if (m.leaveGrid)
         FocusNextControl();
@@ -249,7 +250,6 @@ void SalesGrid::EditorKey(int& keyAscii)
 void SalesGrid::CommitByEnter()
 {
     ui::FlexGrid* fg = w_.FG;
-    const int row = fg->Row();
     const SalCol col = Column(fg->Col());
     // Stored without the grid's own move; an empty text editor and a refusal end here.
     if (!fg->CommitOpenEdit() || fg->EditorOpen())
@@ -266,8 +266,10 @@ void SalesGrid::CommitByEnter()
     default:
         break;
     }
-    if (w_.intLocalDocId == kDocRetail && col == SalCol::Qty)
-        MoveDownToName(row);
+    if (w_.intLocalDocId == kDocRetail && col == SalCol::Qty) {
+        EnterOnCell();   // the next line's name, or the rate still missing
+        return;
+    }
     if (Column(fg->Col()) == SalCol::Rate)
         MoveDownToName(fg->Row());
 }

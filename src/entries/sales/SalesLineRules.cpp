@@ -564,11 +564,15 @@ bool IsLastCol(const std::vector<bool>& shown, int col)
     return true;
 }
 
-CellMove EnterOnGrid(int docId, int row, int col, int rows, bool rowHasProduct, const std::vector<bool>& shown)
+CellMove EnterOnGrid(int docId, int row, int col, int rows, bool rowHasProduct, bool rowHasNoRate,
+                     const std::vector<bool>& shown)
 {
     const int below = std::min(row + 1, rows - 1);
-    if (docId == kDocRetail && col == int(SalCol::Qty))
+    if (docId == kDocRetail && col == int(SalCol::Qty)) {
+        if (rowHasProduct && rowHasNoRate && shown[size_t(SalCol::Rate)])
+            return {row, int(SalCol::Rate), false};
         return {below, int(SalCol::PrdName), false};
+    }
     CellMove m{row, col, false};
     for (int n = col + 1; n < int(shown.size()); ++n)
         if (shown[size_t(n)]) {

@@ -140,13 +140,16 @@ KeyVerdict CheckCellKey(const SalesLine* line, SalCol col, int keyAscii, const L
 lib::Refusal ChallanLineRefusal(const QString& dcNo);
 
 // Where Enter on the grid (no editor open) moves the current cell. shown[c]: column c is
-// visible; rows counts the caption row and the empty entry row.
+// visible; rows counts the caption row and the empty entry row; rowHasNoRate: the row's
+// product has no rate yet. On the walk-in bill Enter on the quantity goes to the next line's
+// name, or to the rate while the line has none (the line could not be left without one).
 struct CellMove {
     int row = 0;
     int col = 0;
     bool leaveGrid = false;     // the focus goes on to the next control of the window
 };
-CellMove EnterOnGrid(int docId, int row, int col, int rows, bool rowHasProduct, const std::vector<bool>& shown);
+CellMove EnterOnGrid(int docId, int row, int col, int rows, bool rowHasProduct, bool rowHasNoRate,
+                     const std::vector<bool>& shown);
 // No visible column lies right of col.
 bool IsLastCol(const std::vector<bool>& shown, int col);
 

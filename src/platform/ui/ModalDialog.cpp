@@ -24,15 +24,20 @@ DialogHandler* CurrentDialogHandler()
 
 int ExecModal(QDialog& dialog)
 {
-    // The control that had the focus gets it back when the dialog is done (its window being
-    // active again is the window system's part): a line typed on goes on where it was.
+    // The control that had the focus gets it back when the dialog is done, and its window is
+    // the active window again: a line typed on goes on where it was. (Left to the window
+    // system, a window manager may focus no window at all once a box and its dialog close
+    // one after the other, and every key typed next is lost.)
     QPointer<QWidget> focus = QApplication::focusWidget();
     struct GiveBack {
         QPointer<QWidget>& focus;
         ~GiveBack()
         {
-            if (focus && focus->isVisible() && focus->isEnabled())
-                focus->setFocus(Qt::ActiveWindowFocusReason);
+            if (!focus || !focus->isVisible() || !focus->isEnabled())
+                return;
+            focus->setFocus(Qt::ActiveWindowFocusReason);
+            if (QWidget* window = focus->window(); !window->isActiveWindow())
+                window->activateWindow();
         }
     } giveBack{focus};
     if (DialogHandler* handler = g_dialogHandler) {
