@@ -54,6 +54,23 @@ QDateEdit* DateBox(QWidget* parent, const char* name)
 
 } // namespace
 
+entries::EntryTexts VoucherEntryTexts()
+{
+    entries::EntryTexts texts;
+    texts.addNew = QStringLiteral("Do you want to add new voucher?");
+    texts.addNewTitle = QStringLiteral("New Voucher");
+    texts.deleteQuestion = QStringLiteral("Are you sure to delete this Voucher?");
+    texts.deleteTitle = QStringLiteral("Confirmation Message");
+    texts.deleteNoDefault = true;
+    texts.deletedText = QStringLiteral("Voucher Deleted.");
+    texts.lastOfSeries = QStringLiteral("Last record of the series");
+    texts.firstOfSeries = QStringLiteral("First record of the series");
+    texts.closeQuestion = QStringLiteral("Are you sure to quit?");
+    texts.newThroughNumber = true;
+    texts.rereadToFirst = true;
+    return texts;
+}
+
 FrmVoucher::FrmVoucher(VchType type, QWidget* parent) : ui::Form(parent), type_(type)
 {
     v_.type = type;
@@ -448,19 +465,7 @@ void FrmVoucher::ConnectEntry()
                                       {txtDocNo0, txtDocNo1, cmdUp, cmdDown, cmdVchr[0], cmdVchr[1], cmdVchr[2], cmdVchr[4],
                                        cmdVchr[6], cmdVchr[7], cmdVchr[3], cmdVchr[5], cmdVchr[8], DTPDate},
                                       std::move(steps), lngFile1Id);
-    entries::EntryTexts texts;
-    texts.addNew = QStringLiteral("Do you want to add new voucher?");
-    texts.addNewTitle = QStringLiteral("New Voucher");
-    texts.deleteQuestion = QStringLiteral("Are you sure to delete this Voucher?");
-    texts.deleteTitle = QStringLiteral("Confirmation Message");
-    texts.deleteNoDefault = true;
-    texts.deletedText = QStringLiteral("Voucher Deleted.");
-    texts.lastOfSeries = QStringLiteral("Last record of the series");
-    texts.firstOfSeries = QStringLiteral("First record of the series");
-    texts.closeQuestion = QStringLiteral("Are you sure to quit?");
-    texts.newThroughNumber = true;
-    texts.rereadToFirst = true;
-    entry_->SetDocument(FormOf(type_).docId, texts);
+    entry_->SetDocument(FormOf(type_).docId, VoucherEntryTexts());
     entry_->SetSeries(entries::DocSeriesTable::File1());
     entry_->Connect(cmdVchr[6], [this] { SaveVoucher(); });
     entry_->Connect(cmdVchr[5], [this] { SavePrint(); });

@@ -22,9 +22,13 @@ class QPushButton;
 
 namespace entries {
 class EntryWindow;
+struct EntryTexts;
 }
 
 namespace vouchers {
+
+// The words of every voucher window's series, delete and close boxes.
+entries::EntryTexts VoucherEntryTexts();
 
 // The grid's columns after the serial number, by what they hold.
 enum class VchCol { Code, Name, Balance, Amount, UnderCode, UnderName, UnderBalance, ActId, UnderActId, GrpType, Loaded };

@@ -5,6 +5,8 @@
 #include "accounts/vouchers/frmJVWP.h"
 #include "accounts/vouchers/frmJVDbtWP.h"
 #include "accounts/vouchers/frmJVCdtWP.h"
+#include "accounts/vouchers/frmCashDep.h"
+#include "accounts/vouchers/frmCashWi.h"
 #include "shell/frame/FormRegistry.h"
 
 namespace vouchers {
@@ -16,6 +18,8 @@ void RegisterForms(shell::FormRegistry& forms)
     forms.Register(QStringLiteral("frmJVWP"), [] { return new frmJVWP; });
     forms.Register(QStringLiteral("frmJVDbtWP"), [] { return new frmJVDbtWP; });
     forms.Register(QStringLiteral("frmJVCdtWP"), [] { return new frmJVCdtWP; });
+    forms.Register(QStringLiteral("frmCashDep"), [] { return new frmCashDep; });
+    forms.Register(QStringLiteral("frmCashWi"), [] { return new frmCashWi; });
 }
 
 } // namespace vouchers

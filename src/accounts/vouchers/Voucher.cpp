@@ -9,6 +9,7 @@
 #include "platform/ui/MsgBox.h"
 #include "printing/text/mdlTextPrint.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vouchers {
@@ -26,6 +27,7 @@ VoucherForm Make(VchType type, int docId, const char* name, const char* caption,
     VoucherForm f{type, docId, name, QString::fromLatin1(caption), std::move(headerSide), receiptGrid, std::move(headerTypes)};
     f.cheque = f.drawnBank = f.amountBox = f.headerBillWise = f.lineOnce = false;
     f.underByNamePers = f.costOneByName = f.costOneHeader = f.salesLink = f.commLink = false;
+    f.cash = f.notes = false;
     f.headerCaption = QStringLiteral("Account :");
     f.nameCaption = QStringLiteral("Account Name");
     f.busyText = kBusy + QLatin1Char(' ');
@@ -69,7 +71,16 @@ std::vector<VoucherForm> MakeForms()
     c.amountCaption = kDebitAmount;
     c.noLineText = QStringLiteral("Enter atleast one debit transaction.");
     c.savedText = QStringLiteral("Credit Note Saved.");
-    return {r, p, j, d, c};
+
+    const lib::GroupTypes bank = lib::GroupTypes::In({QStringLiteral("BANK")});
+    VoucherForm cd = Make(VchType::CashDeposit, lib::doc::kCashDeposit, "frmCashDep", "Cash Deposit", kDebit, false, bank);
+    cd.cash = cd.notes = cd.amountBox = true;
+    cd.headerCaption = QStringLiteral("Bank :");
+
+    VoucherForm cw = Make(VchType::CashWithdrawal, lib::doc::kCashWithdrawal, "frmCashWi", "Cash Withdraw", kCredit, false, bank);
+    cw.cash = cw.cheque = cw.amountBox = true;
+    cw.headerCaption = QStringLiteral("Bank :");
+    return {r, p, j, d, c, cd, cw};
 }
 
 lib::AppState& S()
@@ -176,7 +187,8 @@ const VoucherForm& FormOf(VchType type)
 
 const VoucherForm& FormOfDoc(int docId)
 {
-    for (VchType t : {VchType::Receipt, VchType::Payment, VchType::Journal, VchType::DebitNote, VchType::CreditNote})
+    for (VchType t : {VchType::Receipt, VchType::Payment, VchType::Journal, VchType::DebitNote, VchType::CreditNote,
+                      VchType::CashDeposit, VchType::CashWithdrawal})
         if (FormOf(t).docId == docId)
             return FormOf(t);
     return FormOf(VchType::Receipt);
@@ -232,9 +244,67 @@ QString HeaderBalance(const Voucher& v)
     return BalanceText(v.h.actId, v.h.docDate, v.Form().costOneHeader ? 1 : v.h.costId);
 }
 
+namespace {
+
+lib::Result<> CheckCashVoucher(const Voucher& v)
+{
+    const VoucherForm& f = v.Form();
+    if (v.h.actId <= 0)
+        return Box(QStringLiteral("Enter Account name."), kValidationMessage, "txtBnkCode");
+    if (v.h.amount <= 0)
+        return Box(QStringLiteral("Amount can not be zero."), kValidationMessage, "txtAmt");
+    if (f.notes) {
+        const double notes = NotesTotal(v.notes);
+        if (notes != 0 && notes != lib::RoundAmt(v.h.amount, 2))
+            return Box(QStringLiteral("Total Amount is not matching."), kValidationMessage, "txtAmt");
+    }
+    if (f.cheque && v.h.chqNo.trimmed().isEmpty())
+        return Box(QStringLiteral("Enter Cheque No."), kValidationMessage, "txtChq");
+    return {};
+}
+
+} // namespace
+
+std::vector<NoteLine> NoteLines()
+{
+    std::vector<NoteLine> out;
+    for (auto rs = S().cnMaster.OpenRecordset(QStringLiteral("Select Note from NoteMst order by Note desc")); !rs.EOF_();
+         rs.MoveNext())
+        out.push_back({rs[0].toDouble(), 0});
+    return out;
+}
+
+void CompleteNotes(std::vector<NoteLine>& notes)
+{
+    for (const NoteLine& n : NoteLines())
+        if (std::none_of(notes.begin(), notes.end(), [&](const NoteLine& l) { return l.note == n.note; }))
+            notes.push_back(n);
+}
+
+double NotesTotal(const std::vector<NoteLine>& notes)
+{
+    double total = 0;
+    for (const NoteLine& n : notes)
+        total += n.Amount();
+    return lib::RoundAmt(total, 2);
+}
+
+void SetCashLine(Voucher& v)
+{
+    v.lines.clear();
+    if (v.h.amount <= 0)
+        return;
+    VoucherLine l;
+    l.actId = kCashActId;
+    l.amount = lib::RoundAmt(v.h.amount, 2);
+    v.lines.push_back(l);
+}
+
 lib::Result<> CheckVoucher(Voucher& v)
 {
     const VoucherForm& f = v.Form();
+    if (f.cash)
+        return CheckCashVoucher(v);
     if (v.h.actId <= 0)
         return Box(QStringLiteral("Enter Account name."), kValidationMessage, "txtActCode");
     if (f.cheque) {

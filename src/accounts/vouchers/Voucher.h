@@ -1,8 +1,10 @@
 #pragma once
 // The accounting vouchers entered on their own: receipt (67), payment (68), journal (69),
-// debit note (70) and credit note (71). One document for all five: a header account on one
-// side against any number of lines on the other; what each form does differently is the
-// row of its table (VoucherForm), never a branch on the form's name.
+// debit note (70), credit note (71), cash deposit in bank (62) and cash withdrawal from bank
+// (63). One document for all: a header account on one side against lines on the other; what
+// each form does differently is the row of its table (VoucherForm), never a branch on the
+// form's name. The cash forms' header is a bank and their one line the cash account, for the
+// amount typed; the deposit also keeps the notes and coins paid in (File4).
 //
 // The document is plain data; the rules below take a typed code, name or amount onto it or
 // refuse it with the form's box (nothing changed then). Look-ups read the company's accounts
@@ -18,7 +20,10 @@
 
 namespace vouchers {
 
-enum class VchType { Receipt, Payment, Journal, DebitNote, CreditNote };
+enum class VchType { Receipt, Payment, Journal, DebitNote, CreditNote, CashDeposit, CashWithdrawal };
+
+// The cash account every cash voucher's line is posted to.
+inline constexpr std::int32_t kCashActId = 1;
 
 inline const QString kDebit = QStringLiteral("1");
 inline const QString kCredit = QStringLiteral("2");
@@ -42,6 +47,8 @@ struct VoucherForm {
     bool costOneHeader;           // the header balance is that of cost centre 1
     bool salesLink;               // made from a sales bill (receipt, journal)
     bool commLink;                // made from a commission entry (payment)
+    bool cash;                    // one cash line for the amount against a bank; no bill-wise
+    bool notes;                   // the notes and coins paid in (File4)
     QString headerCaption;        // "Received By Account :"
     QString nameCaption;          // grid column 2
     QString amountCaption;        // grid column 4 (the journal's on the credit side)
@@ -53,6 +60,23 @@ struct VoucherForm {
 const VoucherForm& FormOf(VchType type);
 // The form of a document type (67 to 71); the receipt's for any other.
 const VoucherForm& FormOfDoc(int docId);
+
+// One denomination paid in: a note of `note` rupees (kCoins: the coins) and how many, or for
+// the coins their rupee amount.
+struct NoteLine {
+    static constexpr double kCoins = -1;
+    double note = 0;
+    double nos = 0;
+    bool Coins() const { return note == kCoins; }
+    double Amount() const { return Coins() ? nos : note * nos; }
+};
+
+// The denominations of the company (NoteMst, highest first), each with 0. Throws db::DbError.
+std::vector<NoteLine> NoteLines();
+// The denominations a deposit's edit adds: every NoteMst one the lines lack, after them, with 0.
+void CompleteNotes(std::vector<NoteLine>& notes);
+// The sum of the denominations' amounts, rounded to paise.
+double NotesTotal(const std::vector<NoteLine>& notes);
 
 // One line of the grid.
 struct VoucherLine {
@@ -104,6 +128,7 @@ struct Voucher {
     VoucherHeader h;
     std::vector<VoucherLine> lines;
     VoucherLinks links;
+    std::vector<NoteLine> notes;   // the deposit's denominations
 
     const VoucherForm& Form() const { return FormOf(type); }
     QString HeaderSide() const;
@@ -133,8 +158,9 @@ inline const QString kValidationMessageSmall = QStringLiteral("validation Messag
 
 // The check before the save (CheckVoucher from its second step; the window fits the date into
 // the year first): the header account, the cheque of a BANK header (the cheque fields of any
-// other header emptied, its date today), the amount box, the lines and their amounts. A
-// refusal names the control that takes the focus.
+// other header emptied, its date today), the amount box, the lines and their amounts. The cash
+// forms: the bank, the amount, then the deposit's notes (a total other than 0 must be the
+// amount) or the withdrawal's cheque number. A refusal names the control that takes the focus.
 lib::Result<> CheckVoucher(Voucher& v);
 
 // The group type of an account, trimmed and upper-cased ("" none).
@@ -162,6 +188,9 @@ lib::Result<> UnderByName(Voucher& v, std::size_t index, const QString& name);
 lib::Result<> LineAmount(Voucher& v, std::size_t index, const QString& text);
 // The check of a row left: an account needs an amount above 0, a personal line an under account.
 lib::Result<> CheckGridRow(const Voucher& v, const VoucherLine& line);
+
+// A cash voucher's one line: the cash account for the amount typed (none for no amount).
+void SetCashLine(Voucher& v);
 
 // The amount in words printed with the voucher: "Rupees ... Only".
 QString AmountInWords(double total);

@@ -71,7 +71,8 @@ entries::File1Row HeaderRow(const Voucher& v)
     r.docAmt = v.Total();
     r.docRmk = v.h.rmk;
     r.chqNo = f.cheque ? v.h.chqNo : QString();
-    r.chqDate = f.cheque && v.h.chqDate.isValid() ? v.h.chqDate : today;
+    // A cash withdrawal's cheque has no date of its own: the day of the save.
+    r.chqDate = f.cheque && !f.cash && v.h.chqDate.isValid() ? v.h.chqDate : today;
     r.drawnBank = f.drawnBank ? v.h.drawnBank : 0;
     r.linkId = v.type == VchType::Journal ? v.h.linkId : 0;
     if (f.drawnBank && v.h.bankList > 0)
@@ -102,6 +103,23 @@ std::vector<entries::VoucherLineRows> LineRows(db::Connection& cn, const Voucher
             row.split = split;
         }
         rows.push_back(row);
+    }
+    return rows;
+}
+
+// A deposit's denominations as stored: those paid in, in their order; without any, one coins
+// row of 0. None for the other forms (no File4 rows).
+std::optional<std::vector<entries::File4Row>> NoteRows(const Voucher& v)
+{
+    if (!v.Form().notes)
+        return std::nullopt;
+    std::vector<entries::File4Row> rows;
+    if (NotesTotal(v.notes) != 0) {
+        for (const NoteLine& n : v.notes)
+            if (n.nos > 0)
+                rows.push_back({n.note, n.nos});
+    } else {
+        rows.push_back({NoteLine::kCoins, 0});
     }
     return rows;
 }
@@ -154,6 +172,8 @@ std::vector<BillWiseCall> BillWisePlan(const Voucher& v, const VoucherState& st,
     const VoucherForm& f = v.Form();
     const double total = v.Total();
     std::vector<BillWiseCall> plan;
+    if (f.cash)
+        return plan;   // a bank against cash: no party
     auto add = [&](std::int32_t actId, const QString& side, double amount, const QString& status,
                    std::int32_t savedActId = 0, const QString& savedSide = QString()) {
         if (actId <= 0 || !billwise::KeepsBillWise(master, actId))
@@ -223,7 +243,7 @@ lib::Result<SavedVoucher> SaveVoucher(const Voucher& v, const VoucherState& st,
                         QStringLiteral("This voucher has been deleted by another user. Nothing is saved."),
                         QStringLiteral("Informative message"), ui::vbExclamation);
         if (auto refused = entries::WriteVoucher(cn, StampOf(v, saved.docNo), HeaderRow(v), LineRows(cn, v),
-                                                 saved.file1Id, deleted))
+                                                 saved.file1Id, deleted, NoteRows(v)))
             return refused;
         if (!st.isNew) {
             // The stored number is the voucher's identity for its bill-wise rows.
@@ -313,6 +333,12 @@ std::optional<LoadedVoucher> LoadVoucher(VchType type, std::int32_t file1Id)
         v.lines.push_back(l);
     }
 
+    if (f.notes)
+        for (auto ns = s.cnYear.OpenRecordset(QStringLiteral("Select Note, Nos from File4 where File1Id = ? order by File4Id"),
+                                              {file1Id});
+             !ns.EOF_(); ns.MoveNext())
+            v.notes.push_back({ns[0].toDouble(), ns[1].toDouble()});
+
     VoucherLinks& k = v.links;
     if (f.salesLink || f.commLink) {
         auto link = s.cnYear.OpenRecordset(
@@ -376,10 +402,11 @@ lib::Result<> DeleteVoucher(const Voucher& v, const VoucherState& st)
             releases.push_back(KeyOf(v, st, actId, side, amount));
     };
     try {
-        if (f.headerBillWise)
+        if (!f.cash && f.headerBillWise)
             release(st.oldActId, v.HeaderSide(), v.Total());
-        for (const StoredLine& l : StoredLines(st.file1Id))
-            release(l.actId, l.side, l.amt);
+        if (!f.cash)
+            for (const StoredLine& l : StoredLines(st.file1Id))
+                release(l.actId, l.side, l.amt);
     } catch (const std::exception& e) {
         return lib::SaveErrorRefusal(e, ErrorBoxes(f), 0);
     }

@@ -421,7 +421,7 @@ void DeleteTradeDoc(db::Connection& cn, const TradeDocKind& kind, int docId, con
 
 std::optional<lib::Refusal> WriteVoucher(db::Connection& cn, const DocStamp& t, const File1Row& head,
                                          const std::vector<VoucherLineRows>& lines, std::int32_t& file1Id,
-                                         const lib::Refusal& deletedBox)
+                                         const lib::Refusal& deletedBox, const std::optional<std::vector<File4Row>>& notes)
 {
     if (file1Id > 0) {
         if (!RowExists(cn, "File1", "File1Id", file1Id))
@@ -429,6 +429,8 @@ std::optional<lib::Refusal> WriteVoucher(db::Connection& cn, const DocStamp& t, 
         Update(cn, "File1", "File1Id", file1Id, File1Fields(head, t));
         cn.Execute(QStringLiteral("Delete from File2 where File1Id = ?"), {file1Id});
         cn.Execute(QStringLiteral("Delete from File3 where File1Id = ?"), {file1Id});
+        if (notes)
+            cn.Execute(QStringLiteral("Delete from File4 where File1Id = ?"), {file1Id});
     } else {
         file1Id = NextKey(cn, "File1", "File1Id");
         Fields f = File1Fields(head, t);
@@ -449,11 +451,16 @@ std::optional<lib::Refusal> WriteVoucher(db::Connection& cn, const DocStamp& t, 
                 {"Amt", r.amt}, {"ChqNo", r.chqNo}, {"ChqDate", r.chqDate}, {"DrawnBank", r.drawnBank},
                 {"File3Ext", r.file3Ext}});
     }
+    if (notes)
+        for (const File4Row& n : *notes)
+            Insert(cn, "File4", "File4Id", NextKey(cn, "File4", "File4Id"),
+                   {{"File1Id", file1Id}, {"Note", n.note}, {"Nos", n.nos}});
     return std::nullopt;
 }
 
 void DeleteVoucherRows(db::Connection& cn, std::int32_t file1Id)
 {
+    cn.Execute(QStringLiteral("Delete from File4 where File1Id = ?"), {file1Id});
     cn.Execute(QStringLiteral("Delete from File3 where File1Id = ?"), {file1Id});
     DeleteVoucher(cn, file1Id);
 }

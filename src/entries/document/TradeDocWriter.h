@@ -176,6 +176,12 @@ struct VoucherLineRows {
     std::optional<File3Row> split;
 };
 
+// File4: one denomination of a cash deposit; all but File4Id and File1Id.
+struct File4Row {
+    double note = 0;              // -1: the coins
+    double nos = 0;               // the count of notes; for the coins their rupee amount
+};
+
 // What rows a kind of document has.
 struct TradeDocKind {
     int mdlId = 20;            // originating module of the links; also the links' key on loading
@@ -250,11 +256,14 @@ TradeDocKeys ReadTradeDocKeys(db::Connection& cn, const TradeDocKind& kind, std:
 // splits are deleted and written anew under new keys. Its File2 lines leave ACostId empty
 // (File2Row::aCostId is not read): the cost centre is the File1 row's. file1Id receives the
 // voucher's key. An edited voucher whose File1 row is gone meanwhile is refused with
-// `deletedBox` (nothing written). Runs inside the caller's transaction; throws db::DbError.
+// `deletedBox` (nothing written). A cash deposit hands its denominations (`notes`): its File4
+// rows are deleted and written anew in their order. Runs inside the caller's transaction;
+// throws db::DbError.
 std::optional<lib::Refusal> WriteVoucher(db::Connection& cn, const DocStamp& stamp, const File1Row& head,
                                          const std::vector<VoucherLineRows>& lines, std::int32_t& file1Id,
-                                         const lib::Refusal& deletedBox);
-// Deletes a voucher's File3, File2 and File1 rows, in that order. Throws db::DbError.
+                                         const lib::Refusal& deletedBox,
+                                         const std::optional<std::vector<File4Row>>& notes = std::nullopt);
+// Deletes a voucher's File4, File3, File2 and File1 rows, in that order. Throws db::DbError.
 void DeleteVoucherRows(db::Connection& cn, std::int32_t file1Id);
 
 // The table a series of documents is numbered in: SP for the documents with a header, SF1 for
