@@ -318,9 +318,10 @@ TEST_P(CashVoucherForms, AVoucherIsShownByItsNumberEditedAndSavedOverItself)
     Settle();
     EXPECT_EQ(Rows(QStringLiteral("select File1Id, DocPref, DocNo, DocAmt from File1")), QStringList{QStringLiteral("1|C|1|1612.5")});
     EXPECT_EQ(Rows(QStringLiteral("select Amt from File2")), QStringList{QStringLiteral("1612.5")});
-    if (c.file4Rows > 0)
+    if (c.file4Rows > 0) {
         EXPECT_EQ(Rows(QStringLiteral("select Note, Nos from File4 order by File4Id")),
                   (QStringList{QStringLiteral("500|3"), QStringLiteral("-1|12.5"), QStringLiteral("100|1")}));
+    }
 }
 
 TEST_P(CashVoucherForms, AVoucherDeletedMeanwhileIsReportedAndNotWrittenAgain)
