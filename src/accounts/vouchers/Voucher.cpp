@@ -375,36 +375,36 @@ lib::Result<> HeaderByName(Voucher& v, const QString& name)
     return {};
 }
 
-lib::Result<> LineByCode(Voucher& v, std::size_t index, const QString& code)
+namespace {
+
+// A line's account taken by its code or its name as typed; an empty text clears the line.
+lib::Result<> LineByText(Voucher& v, std::size_t index, const QString& text, bool byName)
 {
-    if (code.trimmed().isEmpty()) {
+    if (text.trimmed().isEmpty()) {
         ClearLineAccount(v, index);
         return {};
     }
     lib::AppState& s = S();
-    const std::int32_t id = lib::AccountByCode(s.cnMaster, s.intNewId, code, LineTypes());
-    if (auto r = CheckLineAccount(v, index, id, false); !r)
+    const std::int32_t id = byName ? lib::AccountByName(s.cnMaster, s.intNewId, text, LineTypes())
+                                   : lib::AccountByCode(s.cnMaster, s.intNewId, text, LineTypes());
+    if (auto r = CheckLineAccount(v, index, id, byName); !r)
         return r;
     VoucherLine& l = LineAt(v, index);
-    l.code = code;
-    TakeLineAccount(v, l, id, false);
+    (byName ? l.name : l.code) = text;
+    TakeLineAccount(v, l, id, byName);
     return {};
+}
+
+} // namespace
+
+lib::Result<> LineByCode(Voucher& v, std::size_t index, const QString& code)
+{
+    return LineByText(v, index, code, false);
 }
 
 lib::Result<> LineByName(Voucher& v, std::size_t index, const QString& name)
 {
-    if (name.trimmed().isEmpty()) {
-        ClearLineAccount(v, index);
-        return {};
-    }
-    lib::AppState& s = S();
-    const std::int32_t id = lib::AccountByName(s.cnMaster, s.intNewId, name, LineTypes());
-    if (auto r = CheckLineAccount(v, index, id, true); !r)
-        return r;
-    VoucherLine& l = LineAt(v, index);
-    l.name = name;
-    TakeLineAccount(v, l, id, true);
-    return {};
+    return LineByText(v, index, name, true);
 }
 
 lib::Result<> UnderByCode(Voucher& v, std::size_t index, const QString& code)
