@@ -47,6 +47,8 @@ public:
 
     // The least time of each run (Google Benchmark's own default otherwise).
     void SetMinTime(double seconds) { minTime_ = seconds; }
+    // What the raw side is, for the table ("raw SQLite" unless told).
+    void SetRawName(std::string name) { rawName_ = std::move(name); }
 
     // name: a line of the table. tolerance: the largest difference of the two results taken
     // as the same (0: equal). prepare: run before each run of either side, untimed.
@@ -78,7 +80,7 @@ public:
         std::map<std::string, Medians> medians;
         std::printf("\n%-34s %14s %18s %10s\n",
                     clock_ == Clock::Cpu ? "median of the rounds, CPU per call" : "median of the rounds, per call",
-                    "layer (us)", "raw SQLite (us)", "layer/raw");
+                    "layer (us)", (rawName_ + " (us)").c_str(), "layer/raw");
         for (const Pair& p : pairs_) {
             const std::vector<double>& layer = collector.times[Key(p, true)];
             const std::vector<double>& raw = collector.times[Key(p, false)];
@@ -120,12 +122,12 @@ private:
 
     static constexpr const char* kRound = " | round ";
 
-    static std::string Key(const Pair& p, bool layer) { return p.name + (layer ? " | layer" : " | raw SQLite"); }
+    std::string Key(const Pair& p, bool layer) const { return p.name + (layer ? " | layer" : " | " + rawName_); }
 
-    static double Same(const Pair& p, double layer, double raw)
+    double Same(const Pair& p, double layer, double raw) const
     {
         if (!(std::fabs(layer - raw) <= p.tolerance)) {
-            std::fprintf(stderr, "%s: the layer gives %.17g, raw SQLite %.17g\n", p.name.c_str(), layer, raw);
+            std::fprintf(stderr, "%s: the layer gives %.17g, %s %.17g\n", p.name.c_str(), layer, rawName_.c_str(), raw);
             std::exit(EXIT_FAILURE);
         }
         return layer;
@@ -136,7 +138,7 @@ private:
         Pair* pair = &p;
         const std::string name = Key(p, layer) + kRound + std::to_string(round + 1);
         benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(name.c_str(),
-                                     [pair, layer](benchmark::State& state) {
+                                     [this, pair, layer](benchmark::State& state) {
                                          const std::function<double()>& f = layer ? pair->layer : pair->raw;
                                          if (pair->prepare)
                                              pair->prepare();
@@ -163,6 +165,7 @@ private:
 
     Clock clock_;
     double minTime_ = 0;
+    std::string rawName_ = "raw SQLite";
     std::vector<Pair> pairs_;
 };
 

@@ -195,6 +195,7 @@ int main(int argc, char** argv)
     std::printf("%d rows of %d columns: %.0f bytes\n", kRows, kColumns, FileSize(page));
 
     bench::SideBySide table;
+    table.SetRawName("plain writing");
     table.Add(
         "PrintLvw text, 100k rows x 8 columns",
         [&] {
