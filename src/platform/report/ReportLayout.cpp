@@ -272,6 +272,13 @@ private:
     {
         bool any = false;
         for (const TextLine& line : headingLines()) {
+            if (!line.when.isEmpty()) {
+                const std::optional<QString> v = lookup(line.when, row_, nullptr, true);
+                bool number = false;
+                const double d = v ? v->trimmed().toDouble(&number) : 0;
+                if (!v || v->trimmed().isEmpty() || (number && d == 0))
+                    continue;   // a line of a value the document does not have
+            }
             const QString text = Substitute(line.text, [this](const QString& n) { return lookup(n, row_, nullptr, true); });
             if (text.trimmed().isEmpty() && hasPlaceholder(line.text))
                 continue;   // a line whose values are all empty is left out

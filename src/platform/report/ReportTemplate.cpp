@@ -306,8 +306,9 @@ ReportTemplate TemplateFromJson(const QByteArray& json, const QString& name, con
             line.text = heading[i].toString();
         } else {
             const Reader h = top.objectOf(heading[i], QStringLiteral("heading[%1]").arg(i));
-            h.allow({"text", "style", "align"});
+            h.allow({"text", "style", "align", "when"});
             line.text = h.text("text");
+            line.when = h.text("when").trimmed();
             line.style = styleOf(h);
             line.align = alignOf(h, "align", Align::Center);
         }
@@ -405,9 +406,12 @@ QByteArray TemplateToJson(const ReportTemplate& t)
 
     QJsonArray heading;
     for (const TextLine& l : t.heading) {
-        heading.append(QJsonObject{{QStringLiteral("text"), l.text},
-                                   {QStringLiteral("style"), styleName(l.style)},
-                                   {QStringLiteral("align"), alignName(l.align)}});
+        QJsonObject line{{QStringLiteral("text"), l.text},
+                         {QStringLiteral("style"), styleName(l.style)},
+                         {QStringLiteral("align"), alignName(l.align)}};
+        if (!l.when.isEmpty())
+            line.insert(QStringLiteral("when"), l.when);
+        heading.append(line);
     }
     if (!heading.isEmpty())
         top.insert(QStringLiteral("heading"), heading);
