@@ -250,6 +250,52 @@ TEST_F(VoucherPrint, ANameEndingPastThePageGoesOnUnderTheBroughtForwardLine)
     }
 }
 
+TEST_F(VoucherPrint, MarginsThatLeaveNoRowAreaTurnNoPage)
+{
+    App::state().cnFormat.Execute(QStringLiteral("update Frmt1 set TopMargin = 5, BotMargin = 4 where DocId = 71"));
+    const std::int32_t id = Voucher(71, QStringLiteral("CN"), 1, vchtest::kApex, 3,
+                                    {{vchtest::kBrio, 1.0, QStringLiteral("1")}, {vchtest::kBrio, 1.0, QStringLiteral("1")},
+                                     {vchtest::kBrio, 1.0, QStringLiteral("1")}});
+    const QStringList printed = FileLines(printing::PrintVoucherText(71, id, VoucherPitch::Wide8x6));
+    // 5 + 7 heading + 4 party + 3 head + 3 rows + 14 footer + 4: past the 36 lines, on one page.
+    EXPECT_EQ(printed.size(), 40);
+    EXPECT_TRUE(printed.filter(QStringLiteral("C/F")).isEmpty());
+    EXPECT_EQ(printed[35], Dash(80));
+}
+
+// The journal's own account is row 1; its page turn carries both sums, and the next page brings
+// them forward only when the credit sum is above 0.
+TEST_F(VoucherPrint, JournalCarriesDebitAndCreditSumsOverThePage)
+{
+    struct Case {
+        const char* side;     // of the fifteen lines under a debit header of 15.00
+        const char* carried;  // the C/F line's sums
+        bool broughtForward;
+    } cases[] = {
+        {"2", "15.00          14.00", true},
+        {"1", "29.00           0.00", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.side);
+        std::vector<std::tuple<std::int32_t, double, QString>> lines(15, {vchtest::kBrio, 1.0, QString::fromLatin1(c.side)});
+        const std::int32_t id = Voucher(69, QStringLiteral("J"), 1, vchtest::kRent, 15, lines);
+        const QStringList printed = FileLines(printing::PrintVoucherText(69, id, VoucherPitch::Wide8x6));
+        ASSERT_EQ(printed.size(), 72);
+        EXPECT_EQ(printed[10], Sp(7) + QStringLiteral("1  Shop Rent") + Sp(26) + Sp(10) + QStringLiteral("15.00"));
+        EXPECT_EQ(printed[26], Sp(10) + Sp(30) + QStringLiteral("C/F  ") + Sp(10) + QString::fromLatin1(c.carried));
+        EXPECT_EQ(printed[35], Sp(65) + QStringLiteral("Page No 1"));
+        const QString row16 = Sp(7) + QStringLiteral("16 Brio Stores") + Sp(24) +
+                              (c.broughtForward ? Sp(15) + Sp(11) : Sp(11)) + QStringLiteral("1.00");
+        if (c.broughtForward) {
+            EXPECT_EQ(printed[44], Sp(10) + Sp(30) + QStringLiteral("B/F  ") + Sp(10) + QString::fromLatin1(c.carried));
+            EXPECT_EQ(printed[45], row16);
+        } else {
+            EXPECT_EQ(printed[44], row16);
+        }
+        EXPECT_EQ(printed[62], Sp(48) + QStringLiteral("Total: 15.00") + Sp(10) + QStringLiteral("15.00"));
+    }
+}
+
 // The 5x6 pages: the heading on 50 columns, the body condensed and the pitch set back at the end.
 TEST_F(VoucherPrint, TheFiveBySixPagesSetTheHeadingOnFiftyColumnsAndTheBodyCondensed)
 {
