@@ -344,7 +344,7 @@ ReportTemplate TemplateFromJson(const QByteArray& json, const QString& name, con
     const QJsonArray groups = top.array("groups");
     for (int i = 0; i < groups.size(); ++i) {
         const Reader g = top.objectOf(groups[i], QStringLiteral("groups[%1]").arg(i));
-        g.allow({"field", "sortBy", "header", "footer", "newPage"});
+        g.allow({"field", "sortBy", "header", "footer", "newPage", "when"});
         Group grp;
         grp.field = g.text("field").trimmed();
         if (grp.field.isEmpty())
@@ -353,6 +353,7 @@ ReportTemplate TemplateFromJson(const QByteArray& json, const QString& name, con
         grp.header = g.text("header");
         grp.footer = g.text("footer");
         grp.newPage = g.boolean("newPage", false);
+        grp.when = g.text("when").trimmed();
         t.groups << grp;
     }
 
@@ -455,6 +456,8 @@ QByteArray TemplateToJson(const ReportTemplate& t)
             o.insert(QStringLiteral("footer"), g.footer);
         if (g.newPage)
             o.insert(QStringLiteral("newPage"), true);
+        if (!g.when.isEmpty())
+            o.insert(QStringLiteral("when"), g.when);
         groups.append(o);
     }
     if (!groups.isEmpty())

@@ -53,6 +53,7 @@ struct Group {
     QString header;           // empty: the group's value
     QString footer;           // empty: no footer line; shows the subtotals of total columns
     bool newPage = false;     // each group of this level starts on a new page
+    QString when;             // a field: header and footer left out when it is empty or zero
 };
 
 struct DataSource {
