@@ -296,6 +296,43 @@ TEST_F(VoucherPrint, JournalCarriesDebitAndCreditSumsOverThePage)
     }
 }
 
+// The cash deposit lists its notes, highest first and the coins last, on one page without a turn;
+// the withdrawal's page ends after its fourteen lines.
+TEST_F(VoucherPrint, CashDepositListsItsNotesAndTheWithdrawalEndsAfterItsLines)
+{
+    const std::int32_t dep = Voucher(62, QStringLiteral("CD"), 1, vchtest::kBank, 1712.5, {});
+    for (const auto& [note, nos] : {std::pair{100.0, 2.0}, std::pair{-1.0, 12.5}, std::pair{500.0, 3.0}, std::pair{50.0, 0.0}})
+        year().Execute(QStringLiteral("insert into File4 (File1Id, Note, Nos) values (?, ?, ?)"), {dep, note, nos});
+    const QStringList printed = FileLines(printing::PrintVoucherText(62, dep, VoucherPitch::Wide8x6));
+    ASSERT_EQ(printed.size(), 36);
+    EXPECT_EQ(printed[4], DC2 + Sp(33) + SO + SI + QStringLiteral("CASH DEPOSIT") + DC2);
+    EXPECT_EQ(printed[7], QStringLiteral("     Bank Name: City Bank"));
+    auto note = [](const char* n, const char* count, const char* amount) {
+        auto r = [](int w, const QString& t) { return Sp(w - int(t.size())) + t; };
+        return Sp(20) + r(15, QString::fromLatin1(n)) + QStringLiteral("    X") + r(15, QString::fromLatin1(count)) +
+               QStringLiteral("    =") + r(15, QString::fromLatin1(amount));
+    };
+    EXPECT_EQ(printed.mid(12, 4), (QStringList{note("500", "3", "1500.00"), note("100", "2", "200.00"),
+                                               note("50", "", "0.00"), note("Coins", "", "12.50")}));
+    EXPECT_EQ(printed[16], QString());
+    EXPECT_EQ(printed[26], Sp(61) + QStringLiteral("Total: 1712.50"));
+    EXPECT_TRUE(printed[28].startsWith(DC2 + QStringLiteral("     In Words: Rupees One Thousand")));
+    EXPECT_EQ(printed[34], DC2 + Sp(50) + QStringLiteral("Signature"));
+
+    const std::int32_t wd = Voucher(63, QStringLiteral("CW"), 1, vchtest::kBank, 250, {}, QStringLiteral("Petty cash"));
+    year().Execute(QStringLiteral("update File1 set ChqNo = '778899' where File1Id = ?"), {wd});
+    const QStringList slip = FileLines(printing::PrintVoucherText(63, wd, VoucherPitch::Narrow5x6));
+    ASSERT_EQ(slip.size(), 21);
+    EXPECT_TRUE(printDir.filePath(QStringLiteral("RptCW5.txt")) == printing::PrintVoucherText(63, wd, VoucherPitch::Narrow5x6));
+    EXPECT_EQ(slip[7], SI + QStringLiteral("     Withdrawal from Bank: City Bank"));
+    EXPECT_EQ(slip[8], SI + QStringLiteral("     By Cheque No.: 778899"));
+    EXPECT_EQ(slip[15], SI + Sp(10) + QStringLiteral("Petty cash"));
+    EXPECT_EQ(slip[16], SI + Sp(10));
+    EXPECT_EQ(slip[18], QString());
+    EXPECT_EQ(slip[19], SI + Sp(50) + QStringLiteral("Signature"));
+    EXPECT_EQ(slip[20], DC2 + Dash(80));
+}
+
 // The 5x6 pages: the heading on 50 columns, the body condensed and the pitch set back at the end.
 TEST_F(VoucherPrint, TheFiveBySixPagesSetTheHeadingOnFiftyColumnsAndTheBodyCondensed)
 {

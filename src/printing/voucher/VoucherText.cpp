@@ -357,8 +357,8 @@ private:
         int lines = 0;
         for (const Note& n : notes) {
             const bool coins = n.note == -1;
-            const QString noteText = coins ? QStringLiteral("Coins") : lib::FmtAmt(n.note);
-            const QString count = coins || n.nos == 0 ? QString() : lib::FmtAmt(n.nos);
+            const QString noteText = coins ? QStringLiteral("Coins") : QString::number(n.note, 'g', 15);
+            const QString count = coins || n.nos == 0 ? QString() : QString::number(n.nos, 'g', 15);
             const double amount = coins ? n.nos : n.note * n.nos;
             // This body never turns the page: a long deposit runs past the page.
             pager_.Fixed(Body(B(20) + R(15, noteText) + QStringLiteral("    X") + R(15, count) + QStringLiteral("    =") +
