@@ -5,6 +5,7 @@
 #include "lib/AppState.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/sys/ProgramFolder.h"
+#include "printing/RegisterForms.h"
 #include "printing/voucher/RptVoucherWP.h"
 #include "printing/voucher/VoucherText.h"
 #include "printing/voucher/frmSearchVchrWP.h"
@@ -461,6 +462,26 @@ TEST_F(VoucherPrint, SearchListsTheKindsVouchersAndHandsThePickBack)
     list->cmdOk_Click();
     EXPECT_EQ(form->property("lngFile1Id").toInt(), ten);
     forms.Unload(QStringLiteral("frmRecVchrWP"));
+}
+
+} // namespace
+
+namespace {
+
+// What the voucher windows hand to the dialog and the search list, checked as the registry
+// checks a request before it opens the window.
+TEST_F(VoucherPrint, TheVoucherWindowsRequestsAreTakenByTheDialogAndTheList)
+{
+    shell::FormRegistry forms;
+    printing::RegisterForms(forms);
+    EXPECT_EQ(forms.CheckRequest(shell::OpenRequest(QStringLiteral("RptVoucherWP"), shell::OpenMode::Modal)
+                                     .member("intDocId", 67)
+                                     .member("lngPrnTrnId", std::int32_t(12))
+                                     .member("strAmtInWords", QStringLiteral("Rupees Ten Only"))),
+              QString());
+    EXPECT_EQ(forms.CheckRequest(shell::OpenRequest(QStringLiteral("frmSearchVchrWP"), shell::OpenMode::Modal)
+                                     .member("intDocId", 62)),
+              QString());
 }
 
 } // namespace
