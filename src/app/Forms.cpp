@@ -5,6 +5,7 @@
 #include "entries/RegisterForms.h"
 #include "maintenance/RegisterForms.h"
 #include "masters/RegisterForms.h"
+#include "printing/RegisterForms.h"
 #include "settings/RegisterForms.h"
 #include "shell/frame/FormRegistry.h"
 #include "shell/ShellForms.h"
@@ -20,6 +21,7 @@ void RegisterForms(shell::FormRegistry& forms)
     accounts::RegisterForms(forms);
     vouchers::RegisterForms(forms);
     entries::RegisterForms(forms);
+    printing::RegisterForms(forms);
 }
 
 } // namespace app

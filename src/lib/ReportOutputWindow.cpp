@@ -129,6 +129,8 @@ ReportWindow& ReportOutputWindow::ReportControl()
 
 bool ReportOutputWindow::cmdOk_Click()
 {
+    if (const std::optional<bool> done = PrintOtherwise())
+        return *done;
     // The output is checked before anything runs or is written.
     report::Destination destination = report::Destination::Window;
     QString fileName = txtFileName->text().trimmed();

@@ -62,6 +62,10 @@ protected:
     virtual std::optional<report::Request> ReportRequest() = 0;
     // What a run does first (set the report control up, write a template). May throw.
     virtual void PrepareRun() {}
+    // A window that prints some of its choices its own way (text pages to the text printer)
+    // does so here, before the output is checked, and gives the result of Ok; nullopt runs
+    // the report.
+    virtual std::optional<bool> PrintOtherwise() { return std::nullopt; }
     // The label of the box of a failed run.
     virtual QString FailureLabel() const;
 

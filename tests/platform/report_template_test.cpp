@@ -46,7 +46,7 @@ TEST(ReportTemplateJson, TemplateBuiltInCodeSurvivesItsFile)
     t.source.sql = QStringLiteral("SELECT * FROM TempTbl1 WHERE RunId = :RunId");
     t.source.orderBy = QStringList{QStringLiteral("PrdName"), QStringLiteral("Qty DESC")};
     t.heading = {TextLine{QStringLiteral("{CompName}"), TextStyle::Title, Align::Center},
-                 TextLine{QStringLiteral("{RptHdng}"), TextStyle::Normal, Align::Left}};
+                 TextLine{QStringLiteral("{RptHdng}"), TextStyle::Normal, Align::Left, QStringLiteral("RptHdng")}};
     t.headingOnEveryPage = false;
     Column qty;
     qty.field = QStringLiteral("Qty");
@@ -74,6 +74,7 @@ TEST(ReportTemplateJson, TemplateBuiltInCodeSurvivesItsFile)
     g.header = QStringLiteral("Group {GrpName}");
     g.footer = QStringLiteral("Total {GrpName}");
     g.newPage = true;
+    g.when = QStringLiteral("GrpId");
     t.groups = {g};
     t.totals = false;
     t.totalsLabel = QStringLiteral("All");
@@ -92,6 +93,8 @@ TEST(ReportTemplateJson, TemplateBuiltInCodeSurvivesItsFile)
     EXPECT_TRUE(back->columns[2].wrap);
     EXPECT_EQ(back->fields.value(0).dateFormat, QStringLiteral("dd-MM-yyyy"));
     EXPECT_TRUE(back->groups[0].newPage);
+    EXPECT_EQ(back->heading[1].when, QStringLiteral("RptHdng"));
+    EXPECT_EQ(back->groups[0].when, QStringLiteral("GrpId"));
     EXPECT_EQ(back->pageFooterLeft, QString());
     EXPECT_TRUE(path.endsWith(QStringLiteral("/RptStkVal.rpt.json")));
 }
@@ -282,4 +285,45 @@ TEST(ReportFromRows, RowsHeldByTheCallerAreCheckedAgainstTheTemplate)
     t.groups.clear();
     t.columns << column("Balance");
     EXPECT_THROW(Report::FromRows(t, rows, FormulaValues()), ReportError);
+}
+
+// A heading line or a group's lines tied to a value ("when") are left out when the value is
+// empty or zero: a voucher's cheque line without a cheque, a discount of 0.00.
+TEST(ReportFromRows, LinesOfAValueTheDocumentLacksAreLeftOut)
+{
+    ReportTemplate t = PlainTemplate(QStringLiteral("RptVch"), QStringLiteral("year"), QStringLiteral("unused"));
+    Column amt;
+    amt.field = QStringLiteral("Amt");
+    amt.format = QStringLiteral("0.00");
+    amt.total = true;
+    Column name;
+    name.field = QStringLiteral("ActName");
+    t.columns = {name, amt};
+    t.heading = {TextLine{QStringLiteral("Voucher"), TextStyle::Title, Align::Center},
+                 TextLine{QStringLiteral("Cheque No. {ChqNo}"), TextStyle::Normal, Align::Left, QStringLiteral("ChqNo")},
+                 TextLine{QStringLiteral("Discount {Disc}"), TextStyle::Normal, Align::Left, QStringLiteral("Disc")},
+                 TextLine{QStringLiteral("Drawn on {DrawnOn}"), TextStyle::Normal, Align::Left, QStringLiteral("DrawnOn")}};
+    Group bank;
+    bank.field = QStringLiteral("Bank");
+    bank.header = QStringLiteral("Via {Bank}");
+    bank.footer = QStringLiteral("Through bank");
+    bank.when = QStringLiteral("Bank");
+    t.groups = {bank};
+    ReportRows rows;
+    rows.columns = {QStringLiteral("Bank"), QStringLiteral("ChqNo"), QStringLiteral("DrawnOn"), QStringLiteral("ActName"),
+                    QStringLiteral("Amt")};
+    rows.rows = {{db::Value(QString()), db::Value(QStringLiteral("445566")), db::Value(QString()),
+                  db::Value(QStringLiteral("Apex")), db::Value(1.5)},
+                 {db::Value(QStringLiteral("City Bank")), db::Value(QStringLiteral("445566")), db::Value(QString()),
+                  db::Value(QStringLiteral("Brio")), db::Value(2)}};
+    FormulaValues formulas;
+    formulas.Set(QStringLiteral("Disc"), QStringLiteral("0.00"));
+    const QString text = Report::FromRows(t, rows, formulas).TextLines().join(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains(QStringLiteral("Cheque No. 445566"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Discount")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Drawn on")));
+    EXPECT_EQ(text.count(QStringLiteral("Via")), 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("Via City Bank")));
+    EXPECT_EQ(text.count(QStringLiteral("Through bank")), 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("Apex")));
 }

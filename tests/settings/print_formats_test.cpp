@@ -115,7 +115,8 @@ protected:
     void SetUp() override
     {
         SettingsWindowTest<frmPrntFrmt>::SetUp();
-        // A graphics format of the receipt voucher, as the voucher templates bring them.
+        // Graphics formats of the receipt voucher in place of the program's own voucher formats.
+        App::state().cnDatSet.Execute(QStringLiteral("delete from FrmtList where WinText = 'W' and DocId between 62 and 71"));
         App::state().cnDatSet.Execute(QStringLiteral(
             "insert into FrmtList (FrmtListId, DocId, FormName, FrmtName, FrmtUsrName, FrmtDesc, WinText) values "
             "(900, 67, 'Receipt Voucher', 'RptRVWP.rpt', 'Receipt Voucher (WP)', 'Receipt voucher on plain paper', 'W'), "
@@ -153,6 +154,7 @@ protected:
 
 TEST_F(FormatWindow, AnEmptyCatalogueSaysSoAndSaveAsksForADocument)
 {
+    App::state().cnSetting.Execute(QStringLiteral("delete from PrnFrmt"));
     App::state().cnDatSet.Execute(QStringLiteral("delete from FormList"));
     boxes.Expect(QStringLiteral("Sorry no records"));
     frmPrntFrmt& f = open();

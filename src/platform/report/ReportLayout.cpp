@@ -272,6 +272,8 @@ private:
     {
         bool any = false;
         for (const TextLine& line : headingLines()) {
+            if (!line.when.isEmpty() && EmptyOrZero(lookup(line.when, row_, nullptr, true)))
+                continue;   // a line of a value the document does not have
             const QString text = Substitute(line.text, [this](const QString& n) { return lookup(n, row_, nullptr, true); });
             if (text.trimmed().isEmpty() && hasPlaceholder(line.text))
                 continue;   // a line whose values are all empty is left out
@@ -359,7 +361,7 @@ private:
             g.sums.assign(cols_.size(), 0.0);
             if (tpl_.groups[level].newPage && hasBody_)
                 breakPage();
-            else
+            else if (groupLinesShown(level, r))
                 ensureRoom(groupHeaderHeight(level), rowH_);   // a header never stands alone at a page's foot
             open_.push_back(g);
             placeGroupHeader(level, false);
@@ -425,10 +427,30 @@ private:
         return rowH_ * (level == 0 ? 1.5 : 1.25);
     }
 
+    // A value that is not there, blank or a number equal to 0.
+    static bool EmptyOrZero(const std::optional<QString>& value)
+    {
+        if (!value || value->trimmed().isEmpty())
+            return true;
+        bool number = false;
+        const double d = value->trimmed().toDouble(&number);
+        return number && d == 0;
+    }
+
+    // False when the group's "when" field is empty or zero for its first row: its header and
+    // footer are left out.
+    bool groupLinesShown(int level, int firstRow) const
+    {
+        const Group& g = tpl_.groups[level];
+        return g.when.isEmpty() || !EmptyOrZero(lookup(g.when, firstRow, nullptr));
+    }
+
     void placeGroupHeader(int level, bool continued)
     {
         const Group& g = tpl_.groups[level];
         const OpenGroup& og = open_[level];
+        if (!groupLinesShown(level, og.firstRow))
+            return;
         const QString pattern = g.header.isEmpty() ? QLatin1Char('{') + g.field + QLatin1Char('}') : g.header;
         QString text = Substitute(pattern, [&](const QString& n) { return lookup(n, og.firstRow, &og); });
         if (continued)
@@ -448,7 +470,7 @@ private:
         while (int(open_.size()) > level) {
             const int lv = int(open_.size()) - 1;
             const Group& g = tpl_.groups[lv];
-            if (!g.footer.isEmpty()) {
+            if (!g.footer.isEmpty() && groupLinesShown(lv, open_.back().firstRow)) {
                 const OpenGroup& og = open_.back();
                 const QString label = Substitute(g.footer, [&](const QString& n) { return lookup(n, og.firstRow, &og); });
                 placeSums(ItemKind::GroupFooter, label, og.sums, lv * 4 * kUnitsPerMm);

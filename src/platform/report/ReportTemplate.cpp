@@ -306,8 +306,9 @@ ReportTemplate TemplateFromJson(const QByteArray& json, const QString& name, con
             line.text = heading[i].toString();
         } else {
             const Reader h = top.objectOf(heading[i], QStringLiteral("heading[%1]").arg(i));
-            h.allow({"text", "style", "align"});
+            h.allow({"text", "style", "align", "when"});
             line.text = h.text("text");
+            line.when = h.text("when").trimmed();
             line.style = styleOf(h);
             line.align = alignOf(h, "align", Align::Center);
         }
@@ -343,7 +344,7 @@ ReportTemplate TemplateFromJson(const QByteArray& json, const QString& name, con
     const QJsonArray groups = top.array("groups");
     for (int i = 0; i < groups.size(); ++i) {
         const Reader g = top.objectOf(groups[i], QStringLiteral("groups[%1]").arg(i));
-        g.allow({"field", "sortBy", "header", "footer", "newPage"});
+        g.allow({"field", "sortBy", "header", "footer", "newPage", "when"});
         Group grp;
         grp.field = g.text("field").trimmed();
         if (grp.field.isEmpty())
@@ -352,6 +353,7 @@ ReportTemplate TemplateFromJson(const QByteArray& json, const QString& name, con
         grp.header = g.text("header");
         grp.footer = g.text("footer");
         grp.newPage = g.boolean("newPage", false);
+        grp.when = g.text("when").trimmed();
         t.groups << grp;
     }
 
@@ -405,9 +407,12 @@ QByteArray TemplateToJson(const ReportTemplate& t)
 
     QJsonArray heading;
     for (const TextLine& l : t.heading) {
-        heading.append(QJsonObject{{QStringLiteral("text"), l.text},
-                                   {QStringLiteral("style"), styleName(l.style)},
-                                   {QStringLiteral("align"), alignName(l.align)}});
+        QJsonObject line{{QStringLiteral("text"), l.text},
+                         {QStringLiteral("style"), styleName(l.style)},
+                         {QStringLiteral("align"), alignName(l.align)}};
+        if (!l.when.isEmpty())
+            line.insert(QStringLiteral("when"), l.when);
+        heading.append(line);
     }
     if (!heading.isEmpty())
         top.insert(QStringLiteral("heading"), heading);
@@ -451,6 +456,8 @@ QByteArray TemplateToJson(const ReportTemplate& t)
             o.insert(QStringLiteral("footer"), g.footer);
         if (g.newPage)
             o.insert(QStringLiteral("newPage"), true);
+        if (!g.when.isEmpty())
+            o.insert(QStringLiteral("when"), g.when);
         groups.append(o);
     }
     if (!groups.isEmpty())

@@ -12,7 +12,8 @@
 // of the page in the heading), so a bill's heading can show its party; or a formula value
 // ({CompName}). Headings look in the formula values first, everything else in the fields.
 // A placeholder without a value becomes empty text; a heading line that is left blank by
-// its placeholders is not printed.
+// its placeholders is not printed, nor one whose "when" field or formula is empty or zero
+// (a voucher's cheque line without a cheque).
 
 #include <QList>
 #include <QMap>
@@ -30,6 +31,7 @@ struct TextLine {
     QString text;
     TextStyle style = TextStyle::Normal;
     Align align = Align::Center;
+    QString when;             // a field or formula: the line is left out when it is empty or zero
 };
 
 struct Column {
@@ -51,6 +53,7 @@ struct Group {
     QString header;           // empty: the group's value
     QString footer;           // empty: no footer line; shows the subtotals of total columns
     bool newPage = false;     // each group of this level starts on a new page
+    QString when;             // a field: header and footer left out when it is empty or zero
 };
 
 struct DataSource {

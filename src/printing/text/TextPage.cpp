@@ -31,7 +31,8 @@ TextPager::TextPager(TextPrintJob& job, const Margins& margins, int pageLength)
 void TextPager::Item(const QString& line)
 {
     // The page start writes its B/F line through Item into an empty area: no second turn.
-    if (!turning_ && itemLines_ > 0 && ItemAreaFull())
+    // Fixed lines that leave no item area at all never turn the page: it runs long.
+    if (!turning_ && itemLines_ > 0 && ItemArea() > 0 && ItemAreaFull())
         TurnPage();
     job_.Line(line);
     ++itemLines_;

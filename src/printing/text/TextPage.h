@@ -7,7 +7,8 @@
 // next page's top margin and the layout's page start (its continuation heading and the
 // brought-forward line, the first line of the new item area). So a page turns only when a line
 // is still to print, the last line of a document included, and a name wrapped over several
-// lines goes on under the brought-forward line of the next page.
+// lines goes on under the brought-forward line of the next page. Margins and fixed lines that
+// leave no item area turn no page: the items run past the page end.
 
 #include "platform/db/Connection.h"
 #include "printing/text/TextPrintJob.h"

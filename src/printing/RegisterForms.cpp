@@ -1,0 +1,15 @@
+#include "printing/RegisterForms.h"
+
+#include "printing/voucher/RptVoucherWP.h"
+#include "printing/voucher/frmSearchVchrWP.h"
+#include "shell/frame/FormRegistry.h"
+
+namespace printing {
+
+void RegisterForms(shell::FormRegistry& forms)
+{
+    forms.Register(QStringLiteral("RptVoucherWP"), [] { return new RptVoucherWP; });
+    forms.Register(QStringLiteral("frmSearchVchrWP"), [] { return new frmSearchVchrWP; });
+}
+
+} // namespace printing
