@@ -396,8 +396,9 @@ TEST_F(VoucherPrint, DialogRefusesWhatItCannotPrint)
         if (*c.box)
             boxes.Expect(QString::fromLatin1(c.box));
         EXPECT_FALSE(w->cmdOk_Click());
-        if (*c.box)
+        if (*c.box) {
             EXPECT_EQ(boxes.Last().title, QString::fromLatin1(c.title));
+        }
         EXPECT_FALSE(QFile::exists(printDir.filePath(QStringLiteral("RptRVWP.txt"))));
         EXPECT_EQ(w->LastPreview(), nullptr);
     }
