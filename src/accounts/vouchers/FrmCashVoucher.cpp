@@ -4,16 +4,13 @@
 #include "entries/document/EntryWindow.h"
 #include "entries/document/WindowSteps.h"
 #include "lib/AppState.h"
-#include "lib/LibDates.h"
 #include "lib/LibErrors.h"
-#include "lib/LibFormState.h"
 #include "lib/LibFun01.h"
 #include "lib/QAUtil01.h"
 #include "platform/db/Value.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "shell/EntryBoxes.h"
-#include "shell/frame/FormRegistry.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -53,10 +50,8 @@ const lib::GroupTypes& BankCodeTypes()
 
 } // namespace
 
-FrmCashVoucher::FrmCashVoucher(VchType type, QWidget* parent) : ui::Form(parent), type_(type)
+FrmCashVoucher::FrmCashVoucher(VchType type, QWidget* parent) : VoucherEntryForm(type, parent)
 {
-    v_.type = type;
-    setObjectName(QString::fromLatin1(FormOf(type).formName));
     Build();
     BindGrid();
     ConnectEntry();
@@ -71,62 +66,24 @@ void FrmCashVoucher::Build()
 {
     const VoucherForm& f = FormOf(type_);
     SetCaption(f.caption);
-    auto label = [this](const QString& text) { return new QLabel(text, this); };
-    auto box = [this](const char* name) {
-        auto* b = new QLineEdit(this);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
-    auto combo = [this](const char* name) {
-        auto* c = new QComboBox(this);
-        c->setObjectName(QString::fromLatin1(name));
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
-        c->setMinimumContentsLength(18);
-        return c;
-    };
-    txtDocNo0 = box("txtDocNo(0)");
-    txtDocNo1 = box("txtDocNo(1)");
-    for (QLineEdit* b : {txtDocNo0, txtDocNo1})
-        b->setMaxLength(20);
-    txtDocNo0->setMaximumWidth(70);
-    txtDocNo1->setMaximumWidth(110);
-    txtDocNo1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), txtDocNo1));
-    cmdUp = new QPushButton(QString(QChar(0x25B2)), this);
-    cmdDown = new QPushButton(QString(QChar(0x25BC)), this);
-    cmdUp->setObjectName(QStringLiteral("cmdUp"));
-    cmdDown->setObjectName(QStringLiteral("cmdDown"));
-    for (QPushButton* b : {cmdUp, cmdDown}) {
-        b->setFixedWidth(28);
-        b->setFocusPolicy(Qt::NoFocus);
-        // Only the deposit steps along its series by buttons.
+    auto label = [this](const QString& text) { return Label(text); };
+    auto box = [this](const char* name) { return Box(name); };
+    auto combo = [this](const char* name) { return Combo(name, true); };
+    QHBoxLayout* numberRow = BuildNumber();
+    // Only the deposit steps along its series by buttons.
+    for (QPushButton* b : {cmdUp, cmdDown})
         b->setVisible(f.notes);
-    }
-    DTPDate = new QDateEdit(this);
-    DTPDate->setObjectName(QStringLiteral("DTPDate"));
-    DTPDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    DTPDate->setCalendarPopup(true);
     txtBnkCode = box("txtBnkCode");
     txtBnkCode->setMaximumWidth(110);
     cmbBnkName = combo("cmbBnkName");
-    lblBalance = label(QString());
-    lblBalance->setObjectName(QStringLiteral("lblBalance"));
-    lblBalance->setMinimumWidth(130);
-    txtAmt = box("txtAmt");
-    txtAmt->setMaximumWidth(130);
-    txtAmt->setAlignment(Qt::AlignRight);
+    BuildBalance();
+    BuildAmount();
     txtAmt->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), txtAmt));
     CboCost = combo("CboCost");
     txtRmk = box("txtRmk");
     txtRmk->setMaxLength(250);
 
     auto* top = new QGridLayout;
-    auto* numberRow = new QHBoxLayout;
-    numberRow->addWidget(txtDocNo0);
-    numberRow->addWidget(txtDocNo1);
-    numberRow->addWidget(cmdUp);
-    numberRow->addWidget(cmdDown);
-    numberRow->addStretch();
     top->addWidget(label(QStringLiteral("Voucher No. :")), 0, 0);
     top->addLayout(numberRow, 0, 1);
     top->addWidget(label(QStringLiteral("Date :")), 0, 2);
@@ -176,14 +133,7 @@ void FrmCashVoucher::Build()
     } else {
         all->addStretch();
     }
-    const char* captions[9] = {"&New", "&Edit", "&Delete", "Sea&rch", "&Print", "S&ave && Print", "&Save", "&Cancel", "C&lose"};
-    auto* buttons = new QHBoxLayout;
-    for (int i = 0; i < 9; ++i) {
-        cmdVchr[i] = new QPushButton(QString::fromLatin1(captions[i]), this);
-        cmdVchr[i]->setObjectName(QStringLiteral("cmdVchr(%1)").arg(i));
-        buttons->addWidget(cmdVchr[i]);
-    }
-    all->addLayout(buttons);
+    all->addLayout(BuildButtons());
     resize(720, f.notes ? 520 : 300);
 }
 
@@ -260,27 +210,13 @@ void FrmCashVoucher::ConnectEntry()
 {
     const VoucherForm& f = FormOf(type_);
     entries::EntrySteps steps;
-    steps.reset = [this] { ResetVoucher(); };
-    steps.show = [this](std::int32_t id) {
-        lngFile1Id = id;
-        return ShowVoucher();
-    };
     steps.begun = [this](bool) {
-        const QString pref = txtDocNo0->text();
-        const std::int32_t no = std::int32_t(db::Val(txtDocNo1->text()));
-        v_ = Voucher{};
-        v_.type = type_;
-        st_ = VoucherState{};
-        if (FG)
-            Step(QStringLiteral("Populating "), [&] { v_.notes = NoteLines(); });
-        ShowHeader();
-        ShowNotes();
-        txtDocNo0->setText(pref);
-        txtDocNo1->setText(QString::number(no));
-        lblBalance->clear();
-        if (CboCost->count() > 0)
-            CboCost->setCurrentIndex(0);
-        blnNewVchr = true;
+        BeginVoucher([this] {
+            if (FG)
+                Step(QStringLiteral("Populating "), [&] { v_.notes = NoteLines(); });
+            ShowHeader();
+            ShowNotes();
+        });
     };
     steps.editOpened = [this] {
         blnNewVchr = false;
@@ -290,25 +226,9 @@ void FrmCashVoucher::ConnectEntry()
             ShowNotes();
         }
     };
-    steps.remove = [this] { return DeleteVoucher(v_, st_); };
-    steps.pick = [this](int) {
-        // The voucher search hands its pick back through lngFile1Id.
-        shell::OpenRequest request(QStringLiteral("frmSearchVchrWP"), shell::OpenMode::Modal);
-        request.member("intDocId", FormOf(type_).docId);
-        shell::FormRegistry::global().Open(request);
-        return lngFile1Id;
-    };
-    entry_ = new entries::EntryWindow(this,
-                                      {txtDocNo0, txtDocNo1, cmdUp, cmdDown, cmdVchr[0], cmdVchr[1], cmdVchr[2], cmdVchr[4],
-                                       cmdVchr[6], cmdVchr[7], cmdVchr[3], cmdVchr[5], cmdVchr[8], DTPDate},
-                                      std::move(steps), lngFile1Id);
     entries::EntryTexts texts = VoucherEntryTexts();
     texts.emptyTitle = QStringLiteral("Search ") + f.caption;
-    entry_->SetDocument(f.docId, texts);
-    entry_->SetSeries(entries::DocSeriesTable::File1());
-    entry_->Connect(cmdVchr[6], [this] { SaveVoucher(); });
-    entry_->Connect(cmdVchr[5], [this] { SavePrint(); });
-    entry_->Connect(cmdVchr[4], [this] { Print(); });
+    ConnectEntrySteps(std::move(steps), texts);
 }
 
 void FrmCashVoucher::ConnectHeader()
@@ -316,55 +236,17 @@ void FrmCashVoucher::ConnectHeader()
     for (QWidget* w : std::initializer_list<QWidget*>{txtDocNo0, txtBnkCode, cmbBnkName, txtRmk, txtChq, CboCost})
         if (w)
             shell::RefuseApostrophe(w);
-    shell::ValidateOnLeave(txtDocNo0, [this] {
-        entry_->PrefixEntered();
-        return true;
-    });
-    shell::ValidateOnLeave(txtDocNo1, [this] {
-        if (db::Val(txtDocNo1->text()) > 2147483647.0) {
-            ui::MsgBox(QStringLiteral("The voucher number can not be above 2147483647."), ui::vbExclamation,
-                       kValidationMessage);
-            return false;
-        }
-        const bool ok = entry_->NumberEntered();
-        blnNewVchr = entry_->Mode() == entries::EntryMode::New;
-        return ok;
-    });
-    shell::ValidateOnLeave(DTPDate, [this] {
-        const lib::AppState& s = App::state();
-        DTPDate->setDate(lib::FitDtInYear(s.dtYrFrDt, s.dtYrToDt, DTPDate->date()));
-        return true;
-    });
+    ConnectNumber();
     shell::ValidateOnLeave(txtBnkCode, [this] { return BankCode_Validate(); });
     shell::ValidateOnLeave(cmbBnkName, [this] { return BankName_Validate(); });
     shell::ValidateOnLeave(CboCost, [this] { return Cost_Validate(); });
-    shell::ValidateOnLeave(txtAmt, [this] {
-        if (!txtAmt->text().isEmpty())
-            txtAmt->setText(CashAmt(db::Val(txtAmt->text())));
-        return true;
-    });
-}
-
-void FrmCashVoucher::Form_Load()
-{
-    if (loaded_)
-        return;
-    loaded_ = true;
-    FillVoucherLists();
-    ClearVoucher();
-    entry_->ShowCalled();
 }
 
 void FrmCashVoucher::FillVoucherLists()
 {
     Step(QStringLiteral("Populating "), [&] {
         lib::AppState& s = App::state();
-        CboCost->clear();
-        for (auto rs = s.cnMaster.OpenRecordset(QStringLiteral("Select CostId, CostName from CostMst where NewId = ? "
-                                                                "Order by CostName"),
-                                                {s.intNewId});
-             !rs.EOF_(); rs.MoveNext())
-            CboCost->addItem(rs[1].toString(), int(rs[0].toInt()));
+        FillCostCentres();
         // This company's banks only, in both forms.
         cmbBnkName->clear();
         for (const lib::AccountItem& a : lib::AccountList(s.cnMaster, s.intNewId, BankTypes()))
@@ -372,18 +254,9 @@ void FrmCashVoucher::FillVoucherLists()
     });
 }
 
-void FrmCashVoucher::ClearVoucher()
-{
-    lib::ClearLockForm(this);
-    lib::ClearForm(this);
-    ResetVoucher();
-}
-
 void FrmCashVoucher::ResetVoucher()
 {
-    v_ = Voucher{};
-    v_.type = type_;
-    st_ = VoucherState{};
+    EmptyDocument();
     if (FG) {
         Step(QStringLiteral("Populating "), [&] { v_.notes = NoteLines(); });
         FG->CancelEdit();
@@ -397,19 +270,15 @@ void FrmCashVoucher::ResetVoucher()
     blnNewVchr = false;
     if (CboCost->count() > 0)
         CboCost->setCurrentIndex(0);
-    Step(QStringLiteral("Set Default "), [&] { txtDocNo0->setText(LatestPrefix(type_)); });
+    ShowLatestPrefix();
 }
 
 // --- header -------------------------------------------------------------------------------------
 
 void FrmCashVoucher::ReadHeader()
 {
+    ReadNumberHeader();
     VoucherHeader& h = v_.h;
-    h.docPref = txtDocNo0->text();
-    h.docNo = std::int32_t(db::Val(txtDocNo1->text()));
-    h.docDate = DTPDate->date();
-    h.rmk = txtRmk->text();
-    h.costId = entries::docwin::ItemData(CboCost);
     h.amount = lib::RoundAmt(db::Val(txtAmt->text()), 2);
     if (txtChq)
         h.chqNo = txtChq->text();
@@ -418,11 +287,8 @@ void FrmCashVoucher::ReadHeader()
 
 void FrmCashVoucher::ShowHeader()
 {
+    ShowNumber();
     const VoucherHeader& h = v_.h;
-    txtDocNo0->setText(h.docPref);
-    txtDocNo1->setText(h.docNo > 0 ? QString::number(h.docNo) : QString());
-    if (h.docDate.isValid())
-        DTPDate->setDate(h.docDate);
     txtBnkCode->setText(h.code);
     cmbBnkName->setEditText(h.name);
     txtAmt->setText(h.amount > 0 ? CashAmt(h.amount) : QString());
@@ -446,23 +312,30 @@ void FrmCashVoucher::TakeBank(std::int32_t actId)
     lblBalance->setText(actId > 0 ? BalanceText(actId, DTPDate->date(), 1) : QString());
 }
 
-bool FrmCashVoucher::BankCode_Validate()
+bool FrmCashVoucher::TakeFoundBank(const std::function<std::int32_t()>& find, const QString& missing)
 {
-    const QString code = txtBnkCode->text();
-    if (code.trimmed().isEmpty())
-        return true;
     bool ok = true;
     Step(QStringLiteral("Validating "), [&] {
-        lib::AppState& s = App::state();
-        const std::int32_t id = lib::AccountByCode(s.cnMaster, s.intNewId, code, BankCodeTypes());
+        const std::int32_t id = find();
         if (id <= 0) {
-            ui::MsgBox(QStringLiteral("There is no Account with this code!"), ui::vbExclamation, kValidationMessageLower);
+            ui::MsgBox(missing, ui::vbExclamation, kValidationMessageLower);
             ok = false;
             return;
         }
         TakeBank(id);
     });
     return ok;
+}
+
+bool FrmCashVoucher::BankCode_Validate()
+{
+    const QString code = txtBnkCode->text();
+    if (code.trimmed().isEmpty())
+        return true;
+    return TakeFoundBank([&] {
+        lib::AppState& s = App::state();
+        return lib::AccountByCode(s.cnMaster, s.intNewId, code, BankCodeTypes());
+    }, QStringLiteral("There is no Account with this code!"));
 }
 
 bool FrmCashVoucher::BankName_Validate()
@@ -472,18 +345,10 @@ bool FrmCashVoucher::BankName_Validate()
         TakeBank(0);
         return true;
     }
-    bool ok = true;
-    Step(QStringLiteral("Validating "), [&] {
+    return TakeFoundBank([&] {
         lib::AppState& s = App::state();
-        const std::int32_t id = lib::AccountByName(s.cnMaster, s.intNewId, name, BankTypes());
-        if (id <= 0) {
-            ui::MsgBox(QStringLiteral("There is no Account with this name!"), ui::vbExclamation, kValidationMessageLower);
-            ok = false;
-            return;
-        }
-        TakeBank(id);
-    });
-    return ok;
+        return lib::AccountByName(s.cnMaster, s.intNewId, name, BankTypes());
+    }, QStringLiteral("There is no Account with this name!"));
 }
 
 bool FrmCashVoucher::Cost_Validate()
@@ -504,17 +369,9 @@ bool FrmCashVoucher::Cost_Validate()
 
 bool FrmCashVoucher::ShowVoucher()
 {
-    std::optional<LoadedVoucher> loaded;
-    Step(QStringLiteral("Show Voucher "), [&] { loaded = LoadVoucher(type_, lngFile1Id); });
-    if (!loaded) {
-        ClearVoucher();
-        for (int i : {1, 2, 4})
-            cmdVchr[i]->setEnabled(false);
+    if (!LoadShown())
         return false;
-    }
     const std::int32_t id = lngFile1Id;
-    v_ = loaded->voucher;
-    st_ = loaded->state;
     ShowHeader();
     Step(QStringLiteral("Show Voucher "), [&] { lblBalance->setText(BalanceText(v_.h.actId, v_.h.docDate, 1)); });
     ShowNotes();
@@ -533,8 +390,7 @@ bool FrmCashVoucher::ShowVoucher()
 void FrmCashVoucher::SaveVoucher()
 {
     blnVchrSaved = false;
-    const lib::AppState& s = App::state();
-    DTPDate->setDate(lib::FitDtInYear(s.dtYrFrDt, s.dtYrToDt, DTPDate->date()));
+    FitDate();
     ReadHeader();
     const lib::Result<> checked = CheckVoucher(v_);
     if (!checked) {
@@ -546,15 +402,7 @@ void FrmCashVoucher::SaveVoucher()
         lib::ShowRefusal(this, saved.refusal());
         return;
     }
-    blnVchrSaved = true;
-    lngPrnTrnId = saved->file1Id;
-    strAmtInWords = saved->amountInWords;
-    ui::MsgBox(FormOf(type_).savedText, ui::vbInformation, QString());
-    lngFile1Id = 0;
-    entry_->Series().Close();
-    ClearVoucher();
-    if (txtDocNo0->isEnabled())
-        txtDocNo0->setFocus();
+    Saved(saved.value());
 }
 
 void FrmCashVoucher::SavePrint()
@@ -565,22 +413,9 @@ void FrmCashVoucher::SavePrint()
         Print();
 }
 
-void FrmCashVoucher::Print()
+double FrmCashVoucher::ShownAmount() const
 {
-    if (!blnVchrSaved)
-        strAmtInWords = AmountInWords(db::Val(txtAmt->text()));
-    shell::OpenRequest request(QStringLiteral("RptVoucherWP"), shell::OpenMode::Modal);
-    request.member("intDocId", FormOf(type_).docId)
-        .member("lngPrnTrnId", lngPrnTrnId)
-        .member("strAmtInWords", strAmtInWords);
-    shell::FormRegistry::global().Open(request);
-    blnVchrSaved = false;
-}
-
-void FrmCashVoucher::keyPressEvent(QKeyEvent* e)
-{
-    if (!entry_->FunctionKey(e->key()))
-        ui::Form::keyPressEvent(e);
+    return db::Val(txtAmt->text());
 }
 
 } // namespace vouchers

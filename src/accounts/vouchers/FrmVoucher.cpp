@@ -4,9 +4,7 @@
 #include "entries/document/EntryWindow.h"
 #include "entries/document/WindowSteps.h"
 #include "lib/AppState.h"
-#include "lib/LibDates.h"
 #include "lib/LibErrors.h"
-#include "lib/LibFormState.h"
 #include "lib/LibFun01.h"
 #include "lib/QAUtil01.h"
 #include "platform/db/Value.h"
@@ -15,7 +13,6 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Tag.h"
 #include "shell/EntryBoxes.h"
-#include "shell/frame/FormRegistry.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -26,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace vouchers {
@@ -41,15 +37,6 @@ const QString kNoCost = QStringLiteral("Plesae check whether you have selected t
 QString Amt(double v)
 {
     return lib::FmtAmt(v, 2);
-}
-
-QDateEdit* DateBox(QWidget* parent, const char* name)
-{
-    auto* d = new QDateEdit(parent);
-    d->setObjectName(QString::fromLatin1(name));
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    d->setCalendarPopup(true);
-    return d;
 }
 
 } // namespace
@@ -71,10 +58,8 @@ entries::EntryTexts VoucherEntryTexts()
     return texts;
 }
 
-FrmVoucher::FrmVoucher(VchType type, QWidget* parent) : ui::Form(parent), type_(type)
+FrmVoucher::FrmVoucher(VchType type, QWidget* parent) : VoucherEntryForm(type, parent)
 {
-    v_.type = type;
-    setObjectName(QString::fromLatin1(FormOf(type).formName));
     Build();
     BindGrid();
     ConnectEntry();
@@ -90,44 +75,12 @@ void FrmVoucher::Build()
     const VoucherForm& f = FormOf(type_);
     SetCaption(f.caption);
     auto* top = new QGridLayout;
-    auto label = [this](const QString& text) { return new QLabel(text, this); };
-    auto box = [this](const char* name) {
-        auto* b = new QLineEdit(this);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
-    auto combo = [this](const char* name, bool editable) {
-        auto* c = new QComboBox(this);
-        c->setObjectName(QString::fromLatin1(name));
-        c->setEditable(editable);
-        c->setInsertPolicy(QComboBox::NoInsert);
-        c->setMinimumContentsLength(18);
-        return c;
-    };
+    auto label = [this](const QString& text) { return Label(text); };
+    auto box = [this](const char* name) { return Box(name); };
+    auto combo = [this](const char* name, bool editable) { return Combo(name, editable); };
 
-    txtDocNo0 = box("txtDocNo(0)");
-    txtDocNo1 = box("txtDocNo(1)");
-    txtDocNo0->setMaxLength(20);
-    txtDocNo1->setMaxLength(20);
-    txtDocNo0->setMaximumWidth(70);
-    txtDocNo1->setMaximumWidth(110);
-    txtDocNo1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), txtDocNo1));
-    cmdUp = new QPushButton(QString(QChar(0x25B2)), this);     // an upward triangle: the next voucher
-    cmdDown = new QPushButton(QString(QChar(0x25BC)), this);   // a downward one: the previous
-    cmdUp->setObjectName(QStringLiteral("cmdUp"));
-    cmdDown->setObjectName(QStringLiteral("cmdDown"));
-    for (QPushButton* b : {cmdUp, cmdDown}) {
-        b->setFixedWidth(28);
-        b->setFocusPolicy(Qt::NoFocus);
-    }
-    DTPDate = DateBox(this, "DTPDate");
+    QHBoxLayout* numberRow = BuildNumber();
     CboCost = combo("CboCost", true);
-    auto* numberRow = new QHBoxLayout;
-    numberRow->addWidget(txtDocNo0);
-    numberRow->addWidget(txtDocNo1);
-    numberRow->addWidget(cmdUp);
-    numberRow->addWidget(cmdDown);
-    numberRow->addStretch();
     int row = 0;
     top->addWidget(label(QStringLiteral("Voucher No. :")), row, 0);
     top->addLayout(numberRow, row, 1);
@@ -143,9 +96,7 @@ void FrmVoucher::Build()
     txtActCode = box("txtActCode");
     txtActCode->setMaximumWidth(110);
     cmbActName = combo("cmbActName", true);
-    lblBalance = label(QString());
-    lblBalance->setObjectName(QStringLiteral("lblBalance"));
-    lblBalance->setMinimumWidth(130);
+    BuildBalance();
     auto* actRow = new QHBoxLayout;
     actRow->addWidget(txtActCode);
     actRow->addWidget(cmbActName, 1);
@@ -156,7 +107,7 @@ void FrmVoucher::Build()
     ++row;
     if (f.cheque) {
         txtChqNo = box("txtChqNo");
-        dtpCheque = DateBox(this, "dtpCheque");
+        dtpCheque = DateBox("dtpCheque");
         top->addWidget(label(QStringLiteral("Cheque No. :")), row, 0);
         top->addWidget(txtChqNo, row, 1);
         top->addWidget(label(QStringLiteral("Cheque Date :")), row, 2);
@@ -178,9 +129,7 @@ void FrmVoucher::Build()
         ++row;
     }
     if (f.amountBox) {
-        txtAmt = box("txtAmt");
-        txtAmt->setMaximumWidth(130);
-        txtAmt->setAlignment(Qt::AlignRight);
+        BuildAmount();
         top->addWidget(label(QStringLiteral("Amount :")), row, 0);
         top->addWidget(txtAmt, row, 1, Qt::AlignLeft);
         ++row;
@@ -213,13 +162,7 @@ void FrmVoucher::Build()
     foot->addWidget(label(QStringLiteral("Total :")));
     foot->addWidget(lblTotal);
 
-    const char* captions[9] = {"&New", "&Edit", "&Delete", "Sea&rch", "&Print", "S&ave && Print", "&Save", "&Cancel", "C&lose"};
-    auto* buttons = new QHBoxLayout;
-    for (int i = 0; i < 9; ++i) {
-        cmdVchr[i] = new QPushButton(QString::fromLatin1(captions[i]), this);
-        cmdVchr[i]->setObjectName(QStringLiteral("cmdVchr(%1)").arg(i));
-        buttons->addWidget(cmdVchr[i]);
-    }
+    QHBoxLayout* buttons = BuildButtons();
     auto* all = new QVBoxLayout(this);
     all->addLayout(top);
     all->addWidget(FG, 1);
@@ -416,31 +359,17 @@ void FrmVoucher::ShowVoucherTotal()
 void FrmVoucher::ConnectEntry()
 {
     entries::EntrySteps steps;
-    steps.reset = [this] { ResetVoucher(); };
-    steps.show = [this](std::int32_t id) {
-        lngFile1Id = id;
-        return ShowVoucher();
-    };
     steps.begun = [this](bool) {
-        const QString pref = txtDocNo0->text();
-        const std::int32_t no = std::int32_t(db::Val(txtDocNo1->text()));
-        v_ = Voucher{};
-        v_.type = type_;
-        st_ = VoucherState{};
-        ShowHeader();
-        ShowLines();
-        txtDocNo0->setText(pref);
-        txtDocNo1->setText(QString::number(no));
+        BeginVoucher([this] {
+            ShowHeader();
+            ShowLines();
+        });
         lblTotal->clear();
-        lblBalance->clear();
-        if (CboCost->count() > 0)
-            CboCost->setCurrentIndex(0);
         if (cmbCrDr)
             cmbCrDr->setCurrentIndex(0);
         SetSide();
         SetChequeFields();
         blnBillEdit = false;
-        blnNewVchr = true;
     };
     steps.mayEdit = [this] {
         if (type_ == VchType::Journal && v_.links.linkSpId > 0 && v_.h.linkId == 5) {
@@ -452,40 +381,15 @@ void FrmVoucher::ConnectEntry()
         return true;
     };
     steps.editOpened = [this] { EditOpened(); };
-    steps.remove = [this] { return DeleteVoucher(v_, st_); };
     steps.confirmDelete = [this] { return ConfirmLinkedDelete(); };
-    steps.pick = [this](int) {
-        // The voucher search hands its pick back through lngFile1Id.
-        shell::OpenRequest request(QStringLiteral("frmSearchVchrWP"), shell::OpenMode::Modal);
-        request.member("intDocId", FormOf(type_).docId);
-        shell::FormRegistry::global().Open(request);
-        return lngFile1Id;
-    };
-    entry_ = new entries::EntryWindow(this,
-                                      {txtDocNo0, txtDocNo1, cmdUp, cmdDown, cmdVchr[0], cmdVchr[1], cmdVchr[2], cmdVchr[4],
-                                       cmdVchr[6], cmdVchr[7], cmdVchr[3], cmdVchr[5], cmdVchr[8], DTPDate},
-                                      std::move(steps), lngFile1Id);
-    entry_->SetDocument(FormOf(type_).docId, VoucherEntryTexts());
-    entry_->SetSeries(entries::DocSeriesTable::File1());
-    entry_->Connect(cmdVchr[6], [this] { SaveVoucher(); });
-    entry_->Connect(cmdVchr[5], [this] { SavePrint(); });
-    entry_->Connect(cmdVchr[4], [this] { Print(); });
+    ConnectEntrySteps(std::move(steps), VoucherEntryTexts());
 }
 
 void FrmVoucher::ConnectHeader()
 {
     for (QWidget* w : std::initializer_list<QWidget*>{txtDocNo0, txtActCode, cmbActName, txtRmk})
         shell::RefuseApostrophe(w);
-    shell::ValidateOnLeave(txtDocNo0, [this] {
-        entry_->PrefixEntered();
-        return true;
-    });
-    shell::ValidateOnLeave(txtDocNo1, [this] { return Number_Validate(); });
-    shell::ValidateOnLeave(DTPDate, [this] {
-        const lib::AppState& s = App::state();
-        DTPDate->setDate(lib::FitDtInYear(s.dtYrFrDt, s.dtYrToDt, DTPDate->date()));
-        return true;
-    });
+    ConnectNumber();
     shell::ValidateOnLeave(txtActCode, [this] { return HeaderCode_Validate(); });
     shell::ValidateOnLeave(cmbActName, [this] { return HeaderName_Validate(); });
     if (txtBnkCode) {
@@ -499,37 +403,16 @@ void FrmVoucher::ConnectHeader()
             RemarkChosen();
             return true;
         });
-    if (txtAmt)
-        shell::ValidateOnLeave(txtAmt, [this] {
-            if (!txtAmt->text().isEmpty())
-                txtAmt->setText(Amt(db::Val(txtAmt->text())));
-            return true;
-        });
     // Enter moves to the next control.
     for (QWidget* w : std::initializer_list<QWidget*>{FG})
         w->setProperty("Tag", QStringLiteral("NOENTER"));
-}
-
-void FrmVoucher::Form_Load()
-{
-    if (loaded_)
-        return;
-    loaded_ = true;
-    FillVoucherLists();
-    ClearVoucher();
-    entry_->ShowCalled();
 }
 
 void FrmVoucher::FillVoucherLists()
 {
     Step(QStringLiteral("Populating "), [&] {
         lib::AppState& s = App::state();
-        CboCost->clear();
-        for (auto rs = s.cnMaster.OpenRecordset(QStringLiteral("Select CostId, CostName from CostMst where NewId = ? "
-                                                                "Order by CostName"),
-                                                {s.intNewId});
-             !rs.EOF_(); rs.MoveNext())
-            CboCost->addItem(rs[1].toString(), int(rs[0].toInt()));
+        FillCostCentres();
         auto fill = [&](QComboBox* c, const lib::GroupTypes& types) {
             c->clear();
             for (const lib::AccountItem& a : lib::AccountList(s.cnMaster, s.intNewId, types))
@@ -570,19 +453,10 @@ void FrmVoucher::FillVoucherLists()
     });
 }
 
-void FrmVoucher::ClearVoucher()
-{
-    lib::ClearLockForm(this);
-    lib::ClearForm(this);
-    ResetVoucher();
-}
-
 void FrmVoucher::ResetVoucher()
 {
     const QSignalBlocker block(cmbCrDr);
-    v_ = Voucher{};
-    v_.type = type_;
-    st_ = VoucherState{};
+    EmptyDocument();
     binding_->Show();
     NumberEntryRow();
     entry_->BrowseMode();
@@ -603,19 +477,15 @@ void FrmVoucher::ResetVoucher()
     }
     if (type_ == VchType::Payment)
         entry_->Series().Close();
-    Step(QStringLiteral("Set Default "), [&] { txtDocNo0->setText(LatestPrefix(type_)); });
+    ShowLatestPrefix();
 }
 
 // --- header -------------------------------------------------------------------------------------
 
 void FrmVoucher::ReadHeader()
 {
+    ReadNumberHeader();
     VoucherHeader& h = v_.h;
-    h.docPref = txtDocNo0->text();
-    h.docNo = std::int32_t(db::Val(txtDocNo1->text()));
-    h.docDate = DTPDate->date();
-    h.rmk = txtRmk->text();
-    h.costId = entries::docwin::ItemData(CboCost);
     if (txtChqNo) {
         h.chqNo = txtChqNo->text();
         h.chqDate = dtpCheque->date();
@@ -628,11 +498,8 @@ void FrmVoucher::ReadHeader()
 
 void FrmVoucher::ShowHeader()
 {
+    ShowNumber();
     const VoucherHeader& h = v_.h;
-    txtDocNo0->setText(h.docPref);
-    txtDocNo1->setText(h.docNo > 0 ? QString::number(h.docNo) : QString());
-    if (h.docDate.isValid())
-        DTPDate->setDate(h.docDate);
     txtActCode->setText(h.code);
     cmbActName->setEditText(h.name);
     txtRmk->setText(h.rmk);
@@ -789,33 +656,12 @@ bool FrmVoucher::BankName_Validate()
     return true;
 }
 
-bool FrmVoucher::Number_Validate()
-{
-    // DocNo is a 32-bit number: a longer one can be no voucher's.
-    if (db::Val(txtDocNo1->text()) > 2147483647.0) {
-        ui::MsgBox(QStringLiteral("The voucher number can not be above 2147483647."), ui::vbExclamation, kValidationMessage);
-        return false;
-    }
-    const bool ok = entry_->NumberEntered();
-    blnNewVchr = entry_->Mode() == entries::EntryMode::New;
-    return ok;
-}
-
 // --- showing ------------------------------------------------------------------------------------
 
 bool FrmVoucher::ShowVoucher()
 {
-    std::optional<LoadedVoucher> loaded;
-    Step(QStringLiteral("Show Voucher "), [&] { loaded = LoadVoucher(type_, lngFile1Id); });
-    if (!loaded) {
-        // No such voucher: nothing to edit, delete or print.
-        ClearVoucher();
-        for (int i : {1, 2, 4})
-            cmdVchr[i]->setEnabled(false);
+    if (!LoadShown())
         return false;
-    }
-    v_ = loaded->voucher;
-    st_ = loaded->state;
     const std::int32_t id = lngFile1Id;
     {
         const QSignalBlocker block(cmbCrDr);
@@ -878,8 +724,7 @@ bool FrmVoucher::ConfirmLinkedDelete()
 void FrmVoucher::SaveVoucher()
 {
     blnVchrSaved = false;
-    const lib::AppState& s = App::state();
-    DTPDate->setDate(lib::FitDtInYear(s.dtYrFrDt, s.dtYrToDt, DTPDate->date()));
+    FitDate();
     ReadHeader();
     const VoucherState state = st_;
     if (Refused(CheckVoucher(v_))) {
@@ -899,15 +744,7 @@ void FrmVoucher::SaveVoucher()
     const lib::Result<SavedVoucher> saved = vouchers::SaveVoucher(v_, state, *rows);
     if (Refused(saved.ok() ? lib::Result<>() : lib::Result<>(saved.refusal())))
         return;
-    blnVchrSaved = true;
-    lngPrnTrnId = saved->file1Id;
-    strAmtInWords = saved->amountInWords;
-    ui::MsgBox(FormOf(type_).savedText, ui::vbInformation, QString());
-    lngFile1Id = 0;
-    entry_->Series().Close();
-    ClearVoucher();
-    if (txtDocNo0->isEnabled())
-        txtDocNo0->setFocus();
+    Saved(saved.value());
 }
 
 void FrmVoucher::SavePrint()
@@ -917,16 +754,9 @@ void FrmVoucher::SavePrint()
         Print();
 }
 
-void FrmVoucher::Print()
+double FrmVoucher::ShownAmount() const
 {
-    if (!blnVchrSaved)
-        strAmtInWords = AmountInWords(db::Val(lblTotal->text()));
-    shell::OpenRequest request(QStringLiteral("RptVoucherWP"), shell::OpenMode::Modal);
-    request.member("intDocId", FormOf(type_).docId)
-        .member("lngPrnTrnId", lngPrnTrnId)
-        .member("strAmtInWords", strAmtInWords);
-    shell::FormRegistry::global().Open(request);
-    blnVchrSaved = false;
+    return db::Val(lblTotal->text());
 }
 
 void FrmVoucher::ShowRemarks()
@@ -969,8 +799,7 @@ void FrmVoucher::keyPressEvent(QKeyEvent* e)
         ShowRemarks();
         return;
     }
-    if (!entry_->FunctionKey(e->key()))
-        ui::Form::keyPressEvent(e);
+    VoucherEntryForm::keyPressEvent(e);
 }
 
 } // namespace vouchers

@@ -3,14 +3,15 @@
 // (Voucher.h) and its files (VoucherSave.h). Its modes, commands and number series are the
 // entry-window controller's (entries/document/EntryWindow.h) over File1; the lines stand in FG
 // bound by their columns. Each form (frmRecVchrWP, frmPayVchrWP, frmJVWP, frmJVDbtWP,
-// frmJVCdtWP) is this window with its form's table.
+// frmJVCdtWP) is this window with its form's table; what it shares with the cash voucher window
+// is VoucherEntryForm's (VoucherWindowParts.h).
 //
 // A search dialog hands the voucher it picked back through lngFile1Id; a ledger line hands one
 // over at opening (the drill-down's lngCallTrnId).
 
 #include "accounts/vouchers/Voucher.h"
+#include "accounts/vouchers/VoucherWindowParts.h"
 #include "platform/ui/FlexGridBinding.h"
-#include "platform/ui/Form.h"
 
 #include <memory>
 
@@ -35,56 +36,33 @@ enum class VchCol { Code, Name, Balance, Amount, UnderCode, UnderName, UnderBala
 
 using VoucherBinding = ui::LineBinding<VoucherLine, VchCol, lib::Result<>>;
 
-class FrmVoucher : public ui::Form {
+class FrmVoucher : public VoucherEntryForm {
     Q_OBJECT
-    Q_PROPERTY(int lngFile1Id MEMBER lngFile1Id)
 public:
     explicit FrmVoucher(VchType type, QWidget* parent = nullptr);
     ~FrmVoucher() override;
 
-    Q_INVOKABLE void Form_Load();
-
-    std::int32_t lngFile1Id = 0;
-    std::int32_t lngPrnTrnId = 0;
-    QString strAmtInWords;
-    bool blnVchrSaved = false;
-    bool blnNewVchr = false;
     bool blnBillEdit = false;
 
-    const Voucher& Document() const { return v_; }
     const VoucherState& State() const { return st_; }
 
     // Save (and Save & Print): the check, the bill-wise windows, the one transaction, the box
     // and the cleared window.
-    void SaveVoucher();
-    // The voucher lngFile1Id on the window; an id without a row clears it.
-    bool ShowVoucher();
-    // The browse state, empty, with the prefix of the type's latest voucher.
-    void ClearVoucher();
-    // The window's values reset to no voucher, its controls left as the entry frame set them.
-    void ResetVoucher();
+    void SaveVoucher() override;
+    bool ShowVoucher() override;
+    void ResetVoucher() override;
 
-    QLineEdit* txtDocNo0;          // txtDocNo(0): the prefix
-    QLineEdit* txtDocNo1;          // txtDocNo(1): the number
-    QPushButton* cmdUp;
-    QPushButton* cmdDown;
-    QDateEdit* DTPDate;
     QComboBox* cmbCrDr = nullptr;  // the journal's side
     QLineEdit* txtActCode;
     QComboBox* cmbActName;
-    QLabel* lblBalance;
     QLineEdit* txtChqNo = nullptr;
     QDateEdit* dtpCheque = nullptr;
     QLineEdit* txtBnkCode = nullptr;
     QComboBox* cmbBnkName = nullptr;
     QComboBox* cboBnkList = nullptr;
-    QLineEdit* txtAmt = nullptr;
-    QComboBox* CboCost;
-    QLineEdit* txtRmk;
     QComboBox* cmbRmk = nullptr;   // the receipt's narrations so far (F5 in txtRmk)
     ui::FlexGrid* FG;
     QLabel* lblTotal;
-    QPushButton* cmdVchr[9];
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -95,7 +73,7 @@ private:
     void BindGrid();
     void ConnectEntry();
     void ConnectHeader();
-    void FillVoucherLists();
+    void FillVoucherLists() override;
     void ReadHeader();
     void ShowHeader();
     void ShowLines();
@@ -112,24 +90,18 @@ private:
     bool HeaderName_Validate();
     bool BankCode_Validate();
     bool BankName_Validate();
-    bool Number_Validate();
     bool Refused(const lib::Result<>& r);
     void Edited(std::size_t line, VchCol col);
     bool ConfirmLinkedDelete();
     void EditOpened();
-    void Print();
-    void SavePrint();
+    void SavePrint() override;
+    double ShownAmount() const override;
     bool CostChosen();
     void ShowRemarks();
     // The narration picked in cmbRmk into txtRmk; the list hidden again.
     void RemarkChosen();
 
-    VchType type_;
-    Voucher v_;
-    VoucherState st_;
-    entries::EntryWindow* entry_ = nullptr;
     std::unique_ptr<VoucherBinding> binding_;
-    bool loaded_ = false;
     int leftRow_ = 1;              // the row the cursor left last
     bool checkingRow_ = false;
     bool rmkOpen_ = false;
