@@ -35,19 +35,6 @@ QString CashAmt(double v)
     return lib::FmtAmt(v, 2);
 }
 
-const lib::GroupTypes& BankTypes()
-{
-    static const lib::GroupTypes t = lib::GroupTypes::In({QStringLiteral("BANK")});
-    return t;
-}
-
-// A bank's code may also name the cash account: the same look-up as the other vouchers' banks.
-const lib::GroupTypes& BankCodeTypes()
-{
-    static const lib::GroupTypes t = lib::GroupTypes::In({QStringLiteral("CASH"), QStringLiteral("BANK")});
-    return t;
-}
-
 } // namespace
 
 FrmCashVoucher::FrmCashVoucher(VchType type, QWidget* parent) : VoucherEntryForm(type, parent)
@@ -66,50 +53,47 @@ void FrmCashVoucher::Build()
 {
     const VoucherForm& f = FormOf(type_);
     SetCaption(f.caption);
-    auto label = [this](const QString& text) { return Label(text); };
-    auto box = [this](const char* name) { return Box(name); };
-    auto combo = [this](const char* name) { return Combo(name, true); };
     QHBoxLayout* numberRow = BuildNumber();
     // Only the deposit steps along its series by buttons.
     for (QPushButton* b : {cmdUp, cmdDown})
         b->setVisible(f.notes);
-    txtBnkCode = box("txtBnkCode");
+    txtBnkCode = Box("txtBnkCode");
     txtBnkCode->setMaximumWidth(110);
-    cmbBnkName = combo("cmbBnkName");
+    cmbBnkName = Combo("cmbBnkName", true);
     BuildBalance();
     BuildAmount();
     txtAmt->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), txtAmt));
-    CboCost = combo("CboCost");
-    txtRmk = box("txtRmk");
+    CboCost = Combo("CboCost", true);
+    txtRmk = Box("txtRmk");
     txtRmk->setMaxLength(250);
 
     auto* top = new QGridLayout;
-    top->addWidget(label(QStringLiteral("Voucher No. :")), 0, 0);
+    top->addWidget(Label(QStringLiteral("Voucher No. :")), 0, 0);
     top->addLayout(numberRow, 0, 1);
-    top->addWidget(label(QStringLiteral("Date :")), 0, 2);
+    top->addWidget(Label(QStringLiteral("Date :")), 0, 2);
     top->addWidget(DTPDate, 0, 3);
     auto* bankRow = new QHBoxLayout;
     bankRow->addWidget(txtBnkCode);
     bankRow->addWidget(cmbBnkName, 1);
-    top->addWidget(label(f.headerCaption), 1, 0);
+    top->addWidget(Label(f.headerCaption), 1, 0);
     top->addLayout(bankRow, 1, 1);
-    top->addWidget(label(QStringLiteral("Balance :")), 1, 2);
+    top->addWidget(Label(QStringLiteral("Balance :")), 1, 2);
     top->addWidget(lblBalance, 1, 3);
-    top->addWidget(label(QStringLiteral("Amount :")), 2, 0);
+    top->addWidget(Label(QStringLiteral("Amount :")), 2, 0);
     top->addWidget(txtAmt, 2, 1, Qt::AlignLeft);
     int row = 3;
     if (f.cheque) {
-        txtChq = box("txtChq");
+        txtChq = Box("txtChq");
         txtChq->setMaxLength(20);
         txtChq->setMaximumWidth(160);
-        top->addWidget(label(QStringLiteral("Check No. :")), row, 0);
+        top->addWidget(Label(QStringLiteral("Check No. :")), row, 0);
         top->addWidget(txtChq, row, 1, Qt::AlignLeft);
         ++row;
     }
-    top->addWidget(label(QStringLiteral("Cost Center :")), row, 0);
+    top->addWidget(Label(QStringLiteral("Cost Center :")), row, 0);
     top->addWidget(CboCost, row, 1, Qt::AlignLeft);
     ++row;
-    top->addWidget(label(QStringLiteral("Narration :")), row, 0);
+    top->addWidget(Label(QStringLiteral("Narration :")), row, 0);
     top->addWidget(txtRmk, row, 1, 1, 3);
     top->setColumnStretch(1, 1);
 
@@ -120,13 +104,13 @@ void FrmCashVoucher::Build()
         FG->setObjectName(QStringLiteral("FG"));
         FG->setMinimumHeight(200);
         FG->setProperty("Tag", QStringLiteral("NOENTER"));
-        lblTotal = label(QString());
+        lblTotal = Label(QString());
         lblTotal->setObjectName(QStringLiteral("lblTotal"));
         lblTotal->setMinimumWidth(110);
         lblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         auto* foot = new QHBoxLayout;
         foot->addStretch();
-        foot->addWidget(label(QStringLiteral("Total :")));
+        foot->addWidget(Label(QStringLiteral("Total :")));
         foot->addWidget(lblTotal);
         all->addWidget(FG, 1);
         all->addLayout(foot);
@@ -245,12 +229,9 @@ void FrmCashVoucher::ConnectHeader()
 void FrmCashVoucher::FillVoucherLists()
 {
     Step(QStringLiteral("Populating "), [&] {
-        lib::AppState& s = App::state();
         FillCostCentres();
         // This company's banks only, in both forms.
-        cmbBnkName->clear();
-        for (const lib::AccountItem& a : lib::AccountList(s.cnMaster, s.intNewId, BankTypes()))
-            cmbBnkName->addItem(a.name, a.actId);
+        FillBanks(cmbBnkName);
     });
 }
 
@@ -312,13 +293,13 @@ void FrmCashVoucher::TakeBank(std::int32_t actId)
     lblBalance->setText(actId > 0 ? BalanceText(actId, DTPDate->date(), 1) : QString());
 }
 
-bool FrmCashVoucher::TakeFoundBank(const std::function<std::int32_t()>& find, const QString& missing)
+bool FrmCashVoucher::TakeFoundBank(bool byCode, const QString& text)
 {
     bool ok = true;
     Step(QStringLiteral("Validating "), [&] {
-        const std::int32_t id = find();
+        const std::int32_t id = byCode ? BankByCode(text) : BankByName(text);
         if (id <= 0) {
-            ui::MsgBox(missing, ui::vbExclamation, kValidationMessageLower);
+            NoBankBox(byCode);
             ok = false;
             return;
         }
@@ -332,10 +313,7 @@ bool FrmCashVoucher::BankCode_Validate()
     const QString code = txtBnkCode->text();
     if (code.trimmed().isEmpty())
         return true;
-    return TakeFoundBank([&] {
-        lib::AppState& s = App::state();
-        return lib::AccountByCode(s.cnMaster, s.intNewId, code, BankCodeTypes());
-    }, QStringLiteral("There is no Account with this code!"));
+    return TakeFoundBank(true, code);
 }
 
 bool FrmCashVoucher::BankName_Validate()
@@ -345,10 +323,7 @@ bool FrmCashVoucher::BankName_Validate()
         TakeBank(0);
         return true;
     }
-    return TakeFoundBank([&] {
-        lib::AppState& s = App::state();
-        return lib::AccountByName(s.cnMaster, s.intNewId, name, BankTypes());
-    }, QStringLiteral("There is no Account with this name!"));
+    return TakeFoundBank(false, name);
 }
 
 bool FrmCashVoucher::Cost_Validate()

@@ -16,7 +16,6 @@
 #include "accounts/vouchers/VoucherWindowParts.h"
 #include "platform/ui/FlexGridBinding.h"
 
-#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -62,8 +61,8 @@ private:
     void ShowNoteTotal();
     // The bank taken by id (0: none) with its code, name and balance.
     void TakeBank(std::int32_t actId);
-    // The bank find() looks up taken, in a validating step; the box missing without one.
-    bool TakeFoundBank(const std::function<std::int32_t()>& find, const QString& missing);
+    // The bank of the code (or name) taken, in a validating step; a box without one.
+    bool TakeFoundBank(bool byCode, const QString& text);
     bool BankCode_Validate();
     bool BankName_Validate();
     bool Cost_Validate();

@@ -75,66 +75,62 @@ void FrmVoucher::Build()
     const VoucherForm& f = FormOf(type_);
     SetCaption(f.caption);
     auto* top = new QGridLayout;
-    auto label = [this](const QString& text) { return Label(text); };
-    auto box = [this](const char* name) { return Box(name); };
-    auto combo = [this](const char* name, bool editable) { return Combo(name, editable); };
-
     QHBoxLayout* numberRow = BuildNumber();
-    CboCost = combo("CboCost", true);
+    CboCost = Combo("CboCost", true);
     int row = 0;
-    top->addWidget(label(QStringLiteral("Voucher No. :")), row, 0);
+    top->addWidget(Label(QStringLiteral("Voucher No. :")), row, 0);
     top->addLayout(numberRow, row, 1);
-    top->addWidget(label(QStringLiteral("Date :")), row, 2);
+    top->addWidget(Label(QStringLiteral("Date :")), row, 2);
     top->addWidget(DTPDate, row, 3);
     ++row;
     if (type_ == VchType::Journal) {
-        cmbCrDr = combo("cmbCrDr", false);
-        top->addWidget(label(QStringLiteral("Cr / Dr :")), row, 0);
+        cmbCrDr = Combo("cmbCrDr", false);
+        top->addWidget(Label(QStringLiteral("Cr / Dr :")), row, 0);
         top->addWidget(cmbCrDr, row, 1, Qt::AlignLeft);
         ++row;
     }
-    txtActCode = box("txtActCode");
+    txtActCode = Box("txtActCode");
     txtActCode->setMaximumWidth(110);
-    cmbActName = combo("cmbActName", true);
+    cmbActName = Combo("cmbActName", true);
     BuildBalance();
     auto* actRow = new QHBoxLayout;
     actRow->addWidget(txtActCode);
     actRow->addWidget(cmbActName, 1);
-    top->addWidget(label(f.headerCaption), row, 0);
+    top->addWidget(Label(f.headerCaption), row, 0);
     top->addLayout(actRow, row, 1);
-    top->addWidget(label(QStringLiteral("Balance :")), row, 2);
+    top->addWidget(Label(QStringLiteral("Balance :")), row, 2);
     top->addWidget(lblBalance, row, 3);
     ++row;
     if (f.cheque) {
-        txtChqNo = box("txtChqNo");
+        txtChqNo = Box("txtChqNo");
         dtpCheque = DateBox("dtpCheque");
-        top->addWidget(label(QStringLiteral("Cheque No. :")), row, 0);
+        top->addWidget(Label(QStringLiteral("Cheque No. :")), row, 0);
         top->addWidget(txtChqNo, row, 1);
-        top->addWidget(label(QStringLiteral("Cheque Date :")), row, 2);
+        top->addWidget(Label(QStringLiteral("Cheque Date :")), row, 2);
         top->addWidget(dtpCheque, row, 3);
         ++row;
     }
     if (f.drawnBank) {
-        txtBnkCode = box("txtBnkCode");
+        txtBnkCode = Box("txtBnkCode");
         txtBnkCode->setMaximumWidth(110);
-        cmbBnkName = combo("cmbBnkName", true);
-        cboBnkList = combo("cboBnkList", false);
+        cmbBnkName = Combo("cmbBnkName", true);
+        cboBnkList = Combo("cboBnkList", false);
         auto* bankRow = new QHBoxLayout;
         bankRow->addWidget(txtBnkCode);
         bankRow->addWidget(cmbBnkName, 1);
-        top->addWidget(label(QStringLiteral("Drawn On Bank :")), row, 0);
+        top->addWidget(Label(QStringLiteral("Drawn On Bank :")), row, 0);
         top->addLayout(bankRow, row, 1);
-        top->addWidget(label(QStringLiteral("Bank List :")), row, 2);
+        top->addWidget(Label(QStringLiteral("Bank List :")), row, 2);
         top->addWidget(cboBnkList, row, 3);
         ++row;
     }
     if (f.amountBox) {
         BuildAmount();
-        top->addWidget(label(QStringLiteral("Amount :")), row, 0);
+        top->addWidget(Label(QStringLiteral("Amount :")), row, 0);
         top->addWidget(txtAmt, row, 1, Qt::AlignLeft);
         ++row;
     }
-    top->addWidget(label(QStringLiteral("Cost Center :")), row, 0);
+    top->addWidget(Label(QStringLiteral("Cost Center :")), row, 0);
     top->addWidget(CboCost, row, 1, Qt::AlignLeft);
     top->setColumnStretch(1, 1);
 
@@ -142,24 +138,24 @@ void FrmVoucher::Build()
     FG->setObjectName(QStringLiteral("FG"));
     FG->setMinimumHeight(180);
 
-    txtRmk = box("txtRmk");
+    txtRmk = Box("txtRmk");
     txtRmk->setMaxLength(250);
-    lblTotal = label(QString());
+    lblTotal = Label(QString());
     lblTotal->setObjectName(QStringLiteral("lblTotal"));
     lblTotal->setMinimumWidth(110);
     lblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* foot = new QHBoxLayout;
-    foot->addWidget(label(QStringLiteral("Narration :")));
+    foot->addWidget(Label(QStringLiteral("Narration :")));
     foot->addWidget(txtRmk, 1);
     if (type_ == VchType::Receipt) {
         // The narrations of the receipts so far, shown over the narration box by F5.
-        cmbRmk = combo("cmbRmk", true);
+        cmbRmk = Combo("cmbRmk", true);
         cmbRmk->hide();
         ui::SetTag(cmbRmk, QLatin1String(ui::kNoEnter));
         cmbRmk->installEventFilter(this);
         cmbRmk->lineEdit()->installEventFilter(this);
     }
-    foot->addWidget(label(QStringLiteral("Total :")));
+    foot->addWidget(Label(QStringLiteral("Total :")));
     foot->addWidget(lblTotal);
 
     QHBoxLayout* buttons = BuildButtons();
@@ -432,7 +428,7 @@ void FrmVoucher::FillVoucherLists()
             FG->SetColList(binding_->GridCol(VchCol::UnderName), under, false);
         }
         if (cmbBnkName)
-            fill(cmbBnkName, lib::GroupTypes::In({QStringLiteral("BANK")}));
+            FillBanks(cmbBnkName);
         if (cboBnkList) {
             cboBnkList->clear();
             for (int i = 1; i <= 3; ++i)
@@ -620,15 +616,13 @@ bool FrmVoucher::BankCode_Validate()
     const QString code = txtBnkCode->text().trimmed();
     if (code.isEmpty())
         return true;
-    lib::AppState& s = App::state();
     std::int32_t id = 0;
-    Step(QStringLiteral("Validating "), [&] {
-        id = lib::AccountByCode(s.cnMaster, s.intNewId, code, lib::GroupTypes::In({QStringLiteral("CASH"), QStringLiteral("BANK")}));
-    });
+    Step(QStringLiteral("Validating "), [&] { id = BankByCode(code); });
     if (id <= 0) {
-        ui::MsgBox(QStringLiteral("There is no Account with this code!"), ui::vbExclamation, kValidationMessageLower);
+        NoBankBox(true);
         return false;
     }
+    lib::AppState& s = App::state();
     v_.h.drawnBank = id;
     cmbBnkName->setEditText(lib::AccountName(s.cnMaster, id));
     return true;
@@ -642,15 +636,13 @@ bool FrmVoucher::BankName_Validate()
         v_.h.drawnBank = 0;
         return true;
     }
-    lib::AppState& s = App::state();
     std::int32_t id = 0;
-    Step(QStringLiteral("Validating "), [&] {
-        id = lib::AccountByName(s.cnMaster, s.intNewId, name, lib::GroupTypes::In({QStringLiteral("BANK")}));
-    });
+    Step(QStringLiteral("Validating "), [&] { id = BankByName(name); });
     if (id <= 0) {
-        ui::MsgBox(QStringLiteral("There is no Account with this name!"), ui::vbExclamation, kValidationMessageLower);
+        NoBankBox(false);
         return false;
     }
+    lib::AppState& s = App::state();
     v_.h.drawnBank = id;
     txtBnkCode->setText(lib::AccountCode(s.cnMaster, id));
     return true;

@@ -236,6 +236,32 @@ void VoucherEntryForm::ShowLatestPrefix()
 
 // --- header -------------------------------------------------------------------------------------
 
+std::int32_t VoucherEntryForm::BankByCode(const QString& code)
+{
+    lib::AppState& s = App::state();
+    return lib::AccountByCode(s.cnMaster, s.intNewId, code, lib::GroupTypes::In({QStringLiteral("CASH"), QStringLiteral("BANK")}));
+}
+
+std::int32_t VoucherEntryForm::BankByName(const QString& name)
+{
+    lib::AppState& s = App::state();
+    return lib::AccountByName(s.cnMaster, s.intNewId, name, lib::GroupTypes::In({QStringLiteral("BANK")}));
+}
+
+void VoucherEntryForm::FillBanks(QComboBox* list)
+{
+    lib::AppState& s = App::state();
+    list->clear();
+    for (const lib::AccountItem& a : lib::AccountList(s.cnMaster, s.intNewId, lib::GroupTypes::In({QStringLiteral("BANK")})))
+        list->addItem(a.name, a.actId);
+}
+
+void VoucherEntryForm::NoBankBox(bool byCode)
+{
+    ui::MsgBox(byCode ? QStringLiteral("There is no Account with this code!") : QStringLiteral("There is no Account with this name!"),
+               ui::vbExclamation, kValidationMessageLower);
+}
+
 void VoucherEntryForm::FitDate()
 {
     const lib::AppState& s = App::state();

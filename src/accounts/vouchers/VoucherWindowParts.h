@@ -9,6 +9,8 @@
 #include "accounts/vouchers/VoucherSave.h"
 #include "platform/ui/Form.h"
 
+#include <functional>
+
 class QComboBox;
 class QDateEdit;
 class QHBoxLayout;
@@ -106,6 +108,13 @@ protected:
     // After a save: the saved box, the series closed and the cleared window.
     void Saved(const SavedVoucher& saved);
     void ShowLatestPrefix();
+    // A bank by its code (which may also name the cash account) or by its name; 0 without one.
+    static std::int32_t BankByCode(const QString& code);
+    static std::int32_t BankByName(const QString& name);
+    // This company's banks in the list.
+    static void FillBanks(QComboBox* list);
+    // The box of a bank code (or name) that names no account.
+    static void NoBankBox(bool byCode);
 
     VchType type_;
     Voucher v_;
