@@ -67,45 +67,8 @@ const FormCase kForms[] = {
 
 } // namespace
 
-class CashVoucherWindow : public VoucherTest {
+class CashVoucherWindow : public VoucherWindowTest<FrmCashVoucher> {
 protected:
-    void SetUp() override
-    {
-        VoucherTest::SetUp();
-        vouchers::RegisterForms(forms);
-        App::state().cnSystem.Execute(QStringLiteral("update NewMst set EdtDelPass = ? where NewId = 1"),
-                                      {sys::HashPassword(QStringLiteral("Lock 7"))});
-    }
-    void TearDown() override
-    {
-        delete window_;
-        VoucherTest::TearDown();
-    }
-
-    FrmCashVoucher* Open(const char* form)
-    {
-        shell::OpenRequest request(QString::fromLatin1(form), shell::OpenMode::New);
-        window_ = qobject_cast<FrmCashVoucher*>(forms.Open(request));
-        if (!window_)
-            return nullptr;
-        window_->show();
-        Activate(window_);
-        Settle();
-        return window_;
-    }
-
-    static void Activate(QWidget* w)
-    {
-        w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-    }
-
-    static void Leave(QWidget* to)
-    {
-        to->setFocus(Qt::TabFocusReason);
-        Settle();
-    }
-
     // A voucher begun under the prefix by the keys, dated in the year, the bank by its code.
     void Begin(FrmCashVoucher* w, const QString& pref)
     {
@@ -156,18 +119,6 @@ protected:
         w->txtDocNo1->setText(QString::number(no));
         Leave(w->txtDocNo0);
     }
-
-    void Password(const QString& typed)
-    {
-        dialogs.On<shell::frmEdtDelPass>(QStringLiteral("frmEdtDelPass"), [typed](shell::frmEdtDelPass& box) {
-            box.txtPassword->setText(typed);
-            box.cmdOK->click();
-        });
-    }
-
-    shell::FormRegistry forms;
-    ScriptedDialogs dialogs;
-    QPointer<FrmCashVoucher> window_;
 };
 
 TEST_F(CashVoucherWindow, ADepositTypedWithItsNotesAndCoinsIsSavedOnlyWhenTheNotesMakeUpTheAmount)

@@ -2,11 +2,21 @@
 // A company year with two parties of Sundry Debtors, Apex Chemists (A01) and Brio Stores (B01),
 // a bank, an expense and a personal account, for the vouchers.
 
+#include "accounts/vouchers/RegisterForms.h"
 #include "accounts/vouchers/VoucherSave.h"
 #include "lib/AppState.h"
+#include "platform/sys/PasswordHash.h"
+#include "shell/frame/FormRegistry.h"
+#include "shell/frmEdtDelPass.h"
 #include "support/CompanyYearTest.h"
+#include "support/Keyboard.h"
+#include "support/ScriptedDialogs.h"
 
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QStringList>
+#include <QTest>
 
 namespace vchtest {
 
@@ -106,6 +116,63 @@ protected:
     {
         return int(year().OpenRecordset(QStringLiteral("select count(*) from ") + table)[0].toInt());
     }
+};
+
+// A voucher window of the kind Window opened by its form's name, as the menu opens it, with the
+// edit and delete password "Lock 7".
+template <class Window>
+class VoucherWindowTest : public VoucherTest {
+protected:
+    void SetUp() override
+    {
+        VoucherTest::SetUp();
+        vouchers::RegisterForms(forms);
+        App::state().cnSystem.Execute(QStringLiteral("update NewMst set EdtDelPass = ? where NewId = 1"),
+                                      {sys::HashPassword(QStringLiteral("Lock 7"))});
+    }
+    void TearDown() override
+    {
+        delete window_;
+        VoucherTest::TearDown();
+    }
+
+    Window* Open(const char* form)
+    {
+        shell::OpenRequest request(QString::fromLatin1(form), shell::OpenMode::New);
+        window_ = qobject_cast<Window*>(forms.Open(request));
+        if (!window_)
+            return nullptr;
+        window_->show();
+        Activate(window_);
+        testsupport::Settle();
+        return window_;
+    }
+
+    static void Activate(QWidget* w)
+    {
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+
+    // Leaves the focused control for `to` as Tab does.
+    static void Leave(QWidget* to)
+    {
+        to->setFocus(Qt::TabFocusReason);
+        testsupport::Settle();
+    }
+
+    // The password box answered with the typed password.
+    void Password(const QString& typed)
+    {
+        dialogs.On<shell::frmEdtDelPass>(QStringLiteral("frmEdtDelPass"), [typed](shell::frmEdtDelPass& box) {
+            box.txtPassword->setText(typed);
+            box.cmdOK->click();
+        });
+    }
+
+    shell::FormRegistry forms;
+    ScriptedDialogs dialogs;
+    QPointer<Window> window_;
 };
 
 } // namespace vchtest

@@ -36,60 +36,17 @@ const QString kWrongPassword = QStringLiteral("Sorry your passward for Edit / De
 
 } // namespace
 
-class VoucherWindow : public VoucherTest {
+class VoucherWindow : public VoucherWindowTest<FrmVoucher> {
 protected:
     void SetUp() override
     {
-        VoucherTest::SetUp();
-        vouchers::RegisterForms(forms);
-        App::state().cnSystem.Execute(QStringLiteral("update NewMst set EdtDelPass = ? where NewId = 1"),
-                                      {sys::HashPassword(QStringLiteral("Lock 7"))});
+        VoucherWindowTest::SetUp();
         // Each party's window: the accounts in the order shown, allocations left as listed.
         dialogs.On<billwise::FrmBilAdjDoc>(QStringLiteral("FrmBilAdjDoc"), [this](billwise::FrmBilAdjDoc& d) {
             adjusted << d.lblAccount->text();
             d.CmdSaveClose->click();
         });
     }
-    void TearDown() override
-    {
-        delete window_;
-        VoucherTest::TearDown();
-    }
-
-    FrmVoucher* Open(const char* form)
-    {
-        shell::OpenRequest request(QString::fromLatin1(form), shell::OpenMode::New);
-        window_ = qobject_cast<FrmVoucher*>(forms.Open(request));
-        if (!window_)
-            return nullptr;
-        window_->show();
-        window_->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window_));
-        Settle();
-        return window_;
-    }
-
-    void Password(const QString& typed)
-    {
-        dialogs.On<shell::frmEdtDelPass>(QStringLiteral("frmEdtDelPass"), [typed](shell::frmEdtDelPass& box) {
-            box.txtPassword->setText(typed);
-            box.cmdOK->click();
-        });
-    }
-
-    static void Activate(QWidget* w)
-    {
-        w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-    }
-
-    // Leaves `from` for `to` as Tab does.
-    static void Leave(QWidget* to)
-    {
-        to->setFocus(Qt::TabFocusReason);
-        Settle();
-    }
-
     // A code and an amount typed into the grid's entry row.
     static void TypeLine(FrmVoucher* w, const QString& code, const QString& amount)
     {
@@ -189,10 +146,7 @@ protected:
         Settle();
     }
 
-    shell::FormRegistry forms;
-    ScriptedDialogs dialogs;
     QStringList adjusted;
-    QPointer<FrmVoucher> window_;
 };
 
 TEST_F(VoucherWindow, AReceiptTypedThroughTheWindowIsSaved)
