@@ -72,16 +72,7 @@ protected:
     // A voucher begun under the prefix by the keys, dated in the year, the bank by its code.
     void Begin(FrmCashVoucher* w, const QString& pref)
     {
-        Activate(w);
-        w->txtDocNo0->setFocus();
-        w->txtDocNo0->selectAll();
-        Type(pref);
-        Press(Qt::Key_Tab);
-        Settle();
-        boxes.Expect(QStringLiteral("Do you want to add new voucher?"), ui::vbYes);
-        Press(Qt::Key_Tab);
-        Settle();
-        w->DTPDate->setDate(QDate(2010, 5, 10));
+        VoucherWindowTest::Begin(w, pref);
         w->txtBnkCode->setFocus();
         Type(QStringLiteral("bk1"));
         Leave(w->txtRmk);
@@ -111,14 +102,6 @@ protected:
         ADD_FAILURE() << "no line " << note.toStdString();
     }
 
-    void ShowNo(FrmCashVoucher* w, const QString& pref, int no)
-    {
-        Activate(w);
-        w->txtDocNo0->setText(pref);
-        w->txtDocNo1->setFocus();
-        w->txtDocNo1->setText(QString::number(no));
-        Leave(w->txtDocNo0);
-    }
 };
 
 TEST_F(CashVoucherWindow, ADepositTypedWithItsNotesAndCoinsIsSavedOnlyWhenTheNotesMakeUpTheAmount)

@@ -11,6 +11,9 @@
 #include "support/CompanyYearTest.h"
 #include "support/Keyboard.h"
 #include "support/ScriptedDialogs.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QDateEdit>
 
 #include <QLineEdit>
 #include <QPointer>
@@ -159,6 +162,31 @@ protected:
     {
         to->setFocus(Qt::TabFocusReason);
         testsupport::Settle();
+    }
+
+    // A voucher begun under the prefix by the keys, dated in the year.
+    void Begin(Window* w, const QString& pref)
+    {
+        Activate(w);
+        w->txtDocNo0->setFocus();
+        w->txtDocNo0->selectAll();
+        testsupport::Type(pref);
+        testsupport::Press(Qt::Key_Tab);
+        testsupport::Settle();
+        boxes.Expect(QStringLiteral("Do you want to add new voucher?"), ui::vbYes);
+        testsupport::Press(Qt::Key_Tab);
+        testsupport::Settle();
+        w->DTPDate->setDate(QDate(2010, 5, 10));
+    }
+
+    // The saved voucher of that number shown.
+    void ShowNo(Window* w, const QString& pref, int no)
+    {
+        Activate(w);
+        w->txtDocNo0->setText(pref);
+        w->txtDocNo1->setFocus();
+        w->txtDocNo1->setText(QString::number(no));
+        Leave(w->txtDocNo0);
     }
 
     // The password box answered with the typed password.

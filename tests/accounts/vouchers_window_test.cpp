@@ -64,37 +64,11 @@ protected:
     // A receipt begun under prefix R by the keys, dated in the year, its header the cash account.
     void BeginReceipt(FrmVoucher* w)
     {
-        // The bill-wise window of a save before took the activation with it.
-        w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        w->txtDocNo0->setFocus();
-        w->txtDocNo0->selectAll();
-        Type(QStringLiteral("R"));
-        Press(Qt::Key_Tab);
-        Settle();
-        boxes.Expect(QStringLiteral("Do you want to add new voucher?"), ui::vbYes);
-        Press(Qt::Key_Tab);
-        Settle();
-        w->DTPDate->setDate(QDate(2010, 5, 10));
+        // The bill-wise window of a save before took the activation with it: Begin activates it.
+        Begin(w, QStringLiteral("R"));
         w->cmbActName->setFocus();
         w->cmbActName->setEditText(QStringLiteral("Cash Account"));
         Leave(w->txtRmk);
-    }
-
-    // A voucher begun under the prefix by the keys, dated in the year.
-    void Begin(FrmVoucher* w, const QString& pref)
-    {
-        w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        w->txtDocNo0->setFocus();
-        w->txtDocNo0->selectAll();
-        Type(pref);
-        Press(Qt::Key_Tab);
-        Settle();
-        boxes.Expect(QStringLiteral("Do you want to add new voucher?"), ui::vbYes);
-        Press(Qt::Key_Tab);
-        Settle();
-        w->DTPDate->setDate(QDate(2010, 5, 10));
     }
 
     // The header account by its code typed.
@@ -104,16 +78,6 @@ protected:
         w->txtActCode->selectAll();
         Type(code);
         Leave(w->txtRmk);
-    }
-
-    // The saved voucher of that number shown.
-    void ShowNo(FrmVoucher* w, const QString& pref, int no)
-    {
-        Activate(w);
-        w->txtDocNo0->setText(pref);
-        w->txtDocNo1->setFocus();
-        w->txtDocNo1->setText(QString::number(no));
-        Leave(w->txtDocNo0);
     }
 
     // Edit with the right password.
