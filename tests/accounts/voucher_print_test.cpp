@@ -6,6 +6,7 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/sys/ProgramFolder.h"
 #include "printing/RegisterForms.h"
+#include "platform/report/ShippedTemplates.h"
 #include "printing/voucher/RptVoucherWP.h"
 #include "printing/voucher/VoucherText.h"
 #include "printing/voucher/frmSearchVchrWP.h"
@@ -420,15 +421,38 @@ TEST_F(VoucherPrint, ReceiptToAPdfFileShowsTheCompanyNumberPartiesAmountAndWords
                                     QStringLiteral("Apex Chemists"), QStringLiteral("Brio Stores"), QStringLiteral("750.50"),
                                     saved.amountInWords.simplified().left(30)})
         EXPECT_TRUE(text.simplified().contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
-    // A cash receipt has no cheque: its cheque line is left out; with a cheque it prints.
+    // The voucher closes with its total and the lines under it, in this order.
+    const QString flat = text.simplified();
+    const qsizetype total = flat.indexOf(QStringLiteral("Total 750.50"));
+    const qsizetype words = flat.indexOf(QStringLiteral("In Words: ") + saved.amountInWords.simplified().left(20));
+    const qsizetype signatory = flat.indexOf(QStringLiteral("Authorised Signatory"));
+    EXPECT_TRUE(total >= 0 && words > total && signatory > words) << flat.toStdString();
+    // A cash receipt has no cheque: its cheque lines are left out; with a cheque they print.
     EXPECT_FALSE(text.contains(QStringLiteral("Cheque No.")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Subject to realisation")));
     year().Execute(QStringLiteral("update File1 set ChqNo = '445566', ChqDate = '2010-05-12' where File1Id = ?"),
                    {saved.file1Id});
     w->txtFileName->setText(QStringLiteral("rv2.pdf"));
     ASSERT_TRUE(w->cmdOk_Click());
-    EXPECT_TRUE(testsupport::PdfText(path(QStringLiteral("reports/output/rv2.pdf")))
-                    .simplified()
-                    .contains(QStringLiteral("Cheque No.: 445566 Dated: 12/05/2010")));
+    const QString withCheque = testsupport::PdfText(path(QStringLiteral("reports/output/rv2.pdf"))).simplified();
+    EXPECT_TRUE(withCheque.contains(QStringLiteral("Cheque No.: 445566 Dated: 12/05/2010")));
+    EXPECT_TRUE(withCheque.contains(QStringLiteral("Subject to realisation of cheque")));
+}
+
+// Every voucher template the program ships reads back; those whose voucher closes with words,
+// narration and signatures carry them as lines under the voucher's total.
+TEST(VoucherTemplates, ShippedTemplatesReadAndCloseWithTheirFooterLines)
+{
+    const QString folder = QStringLiteral(":/printing/voucher");
+    for (const char* name : {"RptCD", "RptCW", "RptChqPrn"})
+        EXPECT_NO_THROW(report::ShippedTemplate(folder, QString::fromLatin1(name))) << name;
+    for (const char* name : {"RptRVWP", "RptPVWP", "RptJVWP", "RptDrNtWP", "RptCrNtWP"}) {
+        const report::ReportTemplate t = report::ShippedTemplate(folder, QString::fromLatin1(name));
+        ASSERT_EQ(t.groups.size(), 1) << name;
+        EXPECT_EQ(t.groups[0].footer, QStringLiteral("Total")) << name;
+        EXPECT_GE(t.groups[0].footerLines.size(), 3) << name;
+        EXPECT_FALSE(t.totals) << name << ": the voucher's total is its group's";
+    }
 }
 
 TEST_F(VoucherPrint, SearchListsTheKindsVouchersAndHandsThePickBack)

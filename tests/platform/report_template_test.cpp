@@ -73,6 +73,8 @@ TEST(ReportTemplateJson, TemplateBuiltInCodeSurvivesItsFile)
     g.sortBy = QStringLiteral("GrpId");
     g.header = QStringLiteral("Group {GrpName}");
     g.footer = QStringLiteral("Total {GrpName}");
+    g.footerLines = {TextLine{QStringLiteral("{Count} items of {GrpName}"), TextStyle::Normal, Align::Left},
+                     TextLine{QStringLiteral("Note: {GrpNote}"), TextStyle::Small, Align::Right, QStringLiteral("GrpNote")}};
     g.newPage = true;
     g.when = QStringLiteral("GrpId");
     t.groups = {g};
@@ -95,6 +97,9 @@ TEST(ReportTemplateJson, TemplateBuiltInCodeSurvivesItsFile)
     EXPECT_TRUE(back->groups[0].newPage);
     EXPECT_EQ(back->heading[1].when, QStringLiteral("RptHdng"));
     EXPECT_EQ(back->groups[0].when, QStringLiteral("GrpId"));
+    ASSERT_EQ(back->groups[0].footerLines.size(), 2);
+    EXPECT_EQ(back->groups[0].footerLines[1].when, QStringLiteral("GrpNote"));
+    EXPECT_EQ(back->groups[0].footerLines[1].align, Align::Right);
     EXPECT_EQ(back->pageFooterLeft, QString());
     EXPECT_TRUE(path.endsWith(QStringLiteral("/RptStkVal.rpt.json")));
 }
@@ -141,6 +146,11 @@ TEST(ReportTemplateJson, FaultsAreReportedWithWhereTheyAre)
          "\"orientation\" must be"},
         {"{\"source\": {\"connection\": \"m\", \"sql\": \"SELECT 1\"}, \"groups\": [{\"header\": \"x\"}]}",
          "groups[0]: \"field\" is missing"},
+        {"{\"source\": {\"connection\": \"m\", \"sql\": \"SELECT 1\"}, \"groups\": [{\"field\": \"A\", \"footerLines\": "
+         "[\"x\", {\"text\": \"y\", \"style\": \"huge\"}]}]}",
+         "groups[0].footerLines[1]: \"style\" must be"},
+        {"{\"source\": {\"connection\": \"m\", \"sql\": \"SELECT 1\"}, \"groups\": [{\"field\": \"A\", \"footerLines\": \"x\"}]}",
+         "\"footerLines\" must be a list"},
     };
     for (const Case& c : cases) {
         try {
@@ -326,4 +336,62 @@ TEST(ReportFromRows, LinesOfAValueTheDocumentLacksAreLeftOut)
     EXPECT_TRUE(text.contains(QStringLiteral("Via City Bank")));
     EXPECT_EQ(text.count(QStringLiteral("Through bank")), 1);
     EXPECT_TRUE(text.contains(QStringLiteral("Apex")));
+}
+
+// A group closes with its footer line and then lines of its own, each with the group's
+// fields: a voucher's amount in words, narration and signatures under its total. A line
+// tied to an empty value, or left blank by its placeholders, is not printed.
+TEST(ReportFromRows, GroupEndsWithSeveralFooterLinesOfItsFields)
+{
+    ReportTemplate t = PlainTemplate(QStringLiteral("RptVch"), QStringLiteral("year"), QStringLiteral("unused"));
+    Column name;
+    name.field = QStringLiteral("ActName");
+    Column amt;
+    amt.field = QStringLiteral("Amt");
+    amt.format = QStringLiteral("0.00");
+    amt.total = true;
+    t.columns = {name, amt};
+    t.totals = false;
+    Group vch;
+    vch.field = QStringLiteral("DocNo");
+    vch.header = QStringLiteral("Voucher {DocNo}");
+    vch.footer = QStringLiteral("Total");
+    vch.footerLines = {TextLine{QStringLiteral("Rupees {Words} Only"), TextStyle::Normal, Align::Left},
+                       TextLine{QStringLiteral("Narration: {Narration}"), TextStyle::Normal, Align::Left,
+                                QStringLiteral("Narration")},
+                       TextLine{QStringLiteral("{Remark}"), TextStyle::Small, Align::Left},
+                       TextLine{QStringLiteral("{Count} lines   For, {CompName}"), TextStyle::Bold, Align::Right}};
+    t.groups = {vch};
+    ReportRows rows;
+    rows.columns = {QStringLiteral("DocNo"), QStringLiteral("Words"), QStringLiteral("Narration"), QStringLiteral("Remark"),
+                    QStringLiteral("ActName"), QStringLiteral("Amt")};
+    auto row = [](int no, const char* words, const char* narration, const char* account, double amt) {
+        return std::vector<db::Value>{db::Value(qint64(no)), db::Value(QString::fromLatin1(words)),
+                                      db::Value(QString::fromLatin1(narration)), db::Value(QString()),
+                                      db::Value(QString::fromLatin1(account)), db::Value(amt)};
+    };
+    rows.rows = {row(1, "Ten", "Rent for May", "Apex", 4), row(1, "Ten", "Rent for May", "Brio", 6),
+                 row(2, "Five", "", "Cato", 5)};
+    FormulaValues formulas;
+    formulas.Set(QStringLiteral("CompName"), QStringLiteral("Tarvelo Chemists"));
+    const QStringList lines = Report::FromRows(t, rows, formulas).TextLines();
+    const QString text = lines.join(QLatin1Char('\n'));
+
+    // Each voucher's lines come after its total, in the template's order, before the next voucher.
+    const QStringList order{QStringLiteral("Voucher 1"), QStringLiteral("10.00"), QStringLiteral("Rupees Ten Only"),
+                            QStringLiteral("Narration: Rent for May"), QStringLiteral("2 lines   For, Tarvelo Chemists"),
+                            QStringLiteral("Voucher 2"), QStringLiteral("Rupees Five Only"),
+                            QStringLiteral("1 lines   For, Tarvelo Chemists")};
+    qsizetype at = 0;
+    for (const QString& want : order) {
+        const qsizetype found = text.indexOf(want, at);
+        ASSERT_GE(found, 0) << want.toStdString() << " in order in\n" << text.toStdString();
+        at = found + want.size();
+    }
+    EXPECT_EQ(text.count(QStringLiteral("Narration:")), 1) << "the second voucher has no narration";
+    ReportTemplate noRemark = t;
+    noRemark.groups[0].footerLines.removeAt(2);
+    EXPECT_EQ(Report::FromRows(noRemark, rows, formulas).TextLines().size(), lines.size())
+        << "a remark line left blank takes no line";
+    EXPECT_EQ(text.count(QStringLiteral("For, Tarvelo Chemists")), 2);
 }

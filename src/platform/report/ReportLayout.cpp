@@ -470,13 +470,42 @@ private:
         while (int(open_.size()) > level) {
             const int lv = int(open_.size()) - 1;
             const Group& g = tpl_.groups[lv];
-            if (!g.footer.isEmpty() && groupLinesShown(lv, open_.back().firstRow)) {
-                const OpenGroup& og = open_.back();
-                const QString label = Substitute(g.footer, [&](const QString& n) { return lookup(n, og.firstRow, &og); });
-                placeSums(ItemKind::GroupFooter, label, og.sums, lv * 4 * kUnitsPerMm);
+            const OpenGroup& og = open_.back();
+            if (groupLinesShown(lv, og.firstRow)) {
+                if (!g.footer.isEmpty()) {
+                    const QString label = Substitute(g.footer, [&](const QString& n) { return lookup(n, og.firstRow, &og); });
+                    placeSums(ItemKind::GroupFooter, label, og.sums, lv * 4 * kUnitsPerMm);
+                }
+                placeGroupFooterLines(lv, og);
             }
             open_.pop_back();
         }
+    }
+
+    // The group's lines under its footer, each with the group's fields; a line whose "when"
+    // is empty or zero, or that its placeholders leave blank, is left out.
+    void placeGroupFooterLines(int level, const OpenGroup& og)
+    {
+        const auto look = [&](const QString& n) { return lookup(n, og.firstRow, &og); };
+        const double indent = level * 4 * kUnitsPerMm + kCellPadMm * kUnitsPerMm;
+        bool any = false;
+        for (const TextLine& line : tpl_.groups[level].footerLines) {
+            if (!line.when.isEmpty() && EmptyOrZero(look(line.when)))
+                continue;
+            const QString text = Substitute(line.text, look);
+            if (text.trimmed().isEmpty() && hasPlaceholder(line.text))
+                continue;
+            const double h = lineHeight(LayoutFont(line.style, false, tpl_.page.fontSize));
+            ensureRoom(h);
+            Item it = band(ItemKind::GroupFooter, h, line.style);
+            const QRectF r(it.rect.left() + indent, it.rect.top(), it.rect.width() - indent - kCellPadMm * kUnitsPerMm, h);
+            it.cells << Cell{r, text, line.align == Align::Auto ? Align::Left : line.align};
+            add(it);
+            any = true;
+            hasBody_ = true;
+        }
+        if (any)
+            y_ += rowH_ * 0.3;
     }
 
     void placeTotals()

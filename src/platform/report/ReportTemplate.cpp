@@ -188,6 +188,44 @@ QString canonicalPaper(const QString& paper)
     return paper.toUpper();
 }
 
+// A list of text lines: each a text, or an object of text, style, align and when.
+QList<TextLine> textLinesOf(const Reader& parent, const char* key, Align defaultAlign)
+{
+    QList<TextLine> out;
+    const QJsonArray list = parent.array(key);
+    for (int i = 0; i < list.size(); ++i) {
+        TextLine line;
+        line.align = defaultAlign;
+        if (list[i].isString()) {
+            line.text = list[i].toString();
+        } else {
+            const QString prefix = parent.where().isEmpty() ? QString() : parent.where() + QLatin1Char('.');
+            const Reader h = parent.objectOf(list[i], QStringLiteral("%1%2[%3]").arg(prefix, QLatin1String(key)).arg(i));
+            h.allow({"text", "style", "align", "when"});
+            line.text = h.text("text");
+            line.when = h.text("when").trimmed();
+            line.style = styleOf(h);
+            line.align = alignOf(h, "align", defaultAlign);
+        }
+        out << line;
+    }
+    return out;
+}
+
+QJsonArray textLinesJson(const QList<TextLine>& lines)
+{
+    QJsonArray out;
+    for (const TextLine& l : lines) {
+        QJsonObject line{{QStringLiteral("text"), l.text},
+                         {QStringLiteral("style"), styleName(l.style)},
+                         {QStringLiteral("align"), alignName(l.align)}};
+        if (!l.when.isEmpty())
+            line.insert(QStringLiteral("when"), l.when);
+        out.append(line);
+    }
+    return out;
+}
+
 } // namespace
 
 QString BaseReportName(const QString& reportName)
@@ -299,21 +337,7 @@ ReportTemplate TemplateFromJson(const QByteArray& json, const QString& name, con
         t.source.orderBy << v.toString().trimmed();
     }
 
-    const QJsonArray heading = top.array("heading");
-    for (int i = 0; i < heading.size(); ++i) {
-        TextLine line;
-        if (heading[i].isString()) {
-            line.text = heading[i].toString();
-        } else {
-            const Reader h = top.objectOf(heading[i], QStringLiteral("heading[%1]").arg(i));
-            h.allow({"text", "style", "align", "when"});
-            line.text = h.text("text");
-            line.when = h.text("when").trimmed();
-            line.style = styleOf(h);
-            line.align = alignOf(h, "align", Align::Center);
-        }
-        t.heading << line;
-    }
+    t.heading = textLinesOf(top, "heading", Align::Center);
     t.headingOnEveryPage = top.boolean("headingOnEveryPage", t.headingOnEveryPage);
 
     auto columnsOf = [&top](const char* key) {
@@ -344,7 +368,7 @@ ReportTemplate TemplateFromJson(const QByteArray& json, const QString& name, con
     const QJsonArray groups = top.array("groups");
     for (int i = 0; i < groups.size(); ++i) {
         const Reader g = top.objectOf(groups[i], QStringLiteral("groups[%1]").arg(i));
-        g.allow({"field", "sortBy", "header", "footer", "newPage", "when"});
+        g.allow({"field", "sortBy", "header", "footer", "footerLines", "newPage", "when"});
         Group grp;
         grp.field = g.text("field").trimmed();
         if (grp.field.isEmpty())
@@ -352,6 +376,7 @@ ReportTemplate TemplateFromJson(const QByteArray& json, const QString& name, con
         grp.sortBy = g.text("sortBy").trimmed();
         grp.header = g.text("header");
         grp.footer = g.text("footer");
+        grp.footerLines = textLinesOf(g, "footerLines", Align::Left);
         grp.newPage = g.boolean("newPage", false);
         grp.when = g.text("when").trimmed();
         t.groups << grp;
@@ -405,15 +430,7 @@ QByteArray TemplateToJson(const ReportTemplate& t)
         src.insert(QStringLiteral("orderBy"), QJsonArray::fromStringList(t.source.orderBy));
     top.insert(QStringLiteral("source"), src);
 
-    QJsonArray heading;
-    for (const TextLine& l : t.heading) {
-        QJsonObject line{{QStringLiteral("text"), l.text},
-                         {QStringLiteral("style"), styleName(l.style)},
-                         {QStringLiteral("align"), alignName(l.align)}};
-        if (!l.when.isEmpty())
-            line.insert(QStringLiteral("when"), l.when);
-        heading.append(line);
-    }
+    const QJsonArray heading = textLinesJson(t.heading);
     if (!heading.isEmpty())
         top.insert(QStringLiteral("heading"), heading);
     top.insert(QStringLiteral("headingOnEveryPage"), t.headingOnEveryPage);
@@ -454,6 +471,8 @@ QByteArray TemplateToJson(const ReportTemplate& t)
             o.insert(QStringLiteral("header"), g.header);
         if (!g.footer.isEmpty())
             o.insert(QStringLiteral("footer"), g.footer);
+        if (!g.footerLines.isEmpty())
+            o.insert(QStringLiteral("footerLines"), textLinesJson(g.footerLines));
         if (g.newPage)
             o.insert(QStringLiteral("newPage"), true);
         if (!g.when.isEmpty())

@@ -52,6 +52,10 @@ struct Group {
     QString sortBy;           // field that orders the groups; empty: field itself
     QString header;           // empty: the group's value
     QString footer;           // empty: no footer line; shows the subtotals of total columns
+    // Lines under the footer line, with the group's fields (its first row's) and {Count}: a
+    // voucher's amount in words, narration and signatures. Each is left out as a heading
+    // line is: when its "when" is empty or zero, or when its placeholders leave it blank.
+    QList<TextLine> footerLines;
     bool newPage = false;     // each group of this level starts on a new page
     QString when;             // a field: header and footer left out when it is empty or zero
 };
