@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QPainter>
 #include <QPrinter>
 #include <QSettings>
 #include <QTreeWidget>
@@ -198,6 +199,62 @@ TEST_F(ListPrinting, GraphicsPagesTurnBeforeTheFootAndRepeatTheHeading)
     }
     EXPECT_TRUE(pages.last().contains(QStringLiteral("Row 149")));
     EXPECT_EQ(testsupport::PdfText(pdf).count(QStringLiteral("Row 75 ")) + testsupport::PdfText(pdf).count(QStringLiteral("Row 75\n")), 1);
+}
+
+// The graphics page heading on its own: what it draws on the page, in order, and what it
+// records for the rows under it.
+TEST_F(ListPrinting, PageHeadingDrawsTheCompanyHeadingsPageAndCaptionsAndRecordsTheColumns)
+{
+    auto list = makeList(4, 1500, QStringLiteral("Sales Register~From 01/04/2010 to 31/03/2011~"));
+    list->headerItem()->setText(0, QStringLiteral("Party"));
+    list->headerItem()->setText(1, QStringLiteral("Amount"));
+    list->headerItem()->setText(2, QStringLiteral("Particulars of the transaction"));   // wider than 1500 twips
+    list->headerItem()->setText(3, QStringLiteral("Days"));
+    list->headerItem()->setTextAlignment(3, Qt::AlignHCenter | Qt::AlignVCenter);
+
+    // The heading of page `pageNo` alone in a PDF: its text and what it recorded.
+    auto draw = [&](const QString& file, int pageNo) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path(file));
+        QPainter painter(&printer);
+        const printing::LvwGraphicsHead head = printing::PrintWHead(printer, painter, list.get(), pageNo);
+        painter.end();
+        return std::make_pair(testsupport::PdfText(path(file)), head);
+    };
+
+    const auto [text, head] = draw(QStringLiteral("head.pdf"), 7);
+    QStringList lines;
+    for (const QString& l : text.split(QLatin1Char('\n'))) {
+        if (!l.trimmed().isEmpty())
+            lines << l.simplified();
+    }
+    ASSERT_GE(lines.size(), 7) << text.toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("Sunrise Chemists"));
+    EXPECT_EQ(lines[1], QStringLiteral("12 Market Road Near Bus Stand"));
+    EXPECT_EQ(lines[2], QStringLiteral("Pune-411001, MH, . Phone: 2345678,"));
+    EXPECT_EQ(lines[3], QStringLiteral("Sales Register"));
+    EXPECT_EQ(lines[4], QStringLiteral("From 01/04/2010 to 31/03/2011"));
+    EXPECT_EQ(lines[5], QStringLiteral("Page No:-7"));
+    // The captions stand on one line, the one too wide for its column cut to fit it.
+    const QString& captions = lines[6];
+    EXPECT_TRUE(captions.startsWith(QStringLiteral("Party")) && captions.endsWith(QStringLiteral("Days")) &&
+                captions.indexOf(QStringLiteral("Amount")) < captions.indexOf(QStringLiteral("Particulars")))
+        << captions.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("transaction")));
+
+    EXPECT_EQ(head.colWidth, (std::vector<int>{1500, 1500, 1500, 1500}));
+    EXPECT_EQ(head.colAlign, (std::vector<int>{0, 1, 1, 2}));
+    EXPECT_EQ(head.curX, 360);
+
+    // Each heading line of the Tag moves the rows down by one line of the same height.
+    ui::SetTag(list.get(), QStringLiteral("Sales Register~"));
+    const double one = draw(QStringLiteral("one.pdf"), 1).second.curY;
+    ui::SetTag(list.get(), QString());
+    const double none = draw(QStringLiteral("none.pdf"), 1).second.curY;
+    EXPECT_GT(none, 360 + 4 * 100.0) << "below the company block, page number and captions";
+    EXPECT_GT(one, none);
+    EXPECT_NEAR(head.curY - one, one - none, 1.0);
 }
 
 } // namespace

@@ -207,7 +207,13 @@ public:
         height_ = ToTwips(page.height());
     }
 
-    void Head()
+    void SetPage(int pageNo) { page_ = pageNo; }
+
+    // The page heading, drawn from the top of the page: the company's name, address and
+    // contact line, the list's heading lines, the page number, a rule, the column captions on
+    // one line (each cut to its column) and a second rule. It records each column's width and
+    // alignment, which the rows are placed by, and leaves y at the first row's line.
+    LvwGraphicsHead PrintWHead()
     {
         const lib::AppState& s = App::state();
         SetFont(12, true);
@@ -219,16 +225,22 @@ public:
         for (const QString& h : content_.headings)
             Place(kLeft, kBand, h, 0, y_);
         SetFont(9, false);
-        Place(kLeft, kBand, QStringLiteral(" Page No:-") + QString::number(page_), 0, y_);
+        Print(kLeft, QStringLiteral(" Page No:-") + QString::number(page_));
         SetFont(9, true);
         Rule(y_);
+        head_ = LvwGraphicsHead{};
+        head_.curX = kLeft;
         double x = kLeft;
         for (const LvwColumn& c : content_.columns) {
+            head_.colWidth.push_back(c.twips);
+            head_.colAlign.push_back(c.align);
             Draw(QNSpcMngW(at_, int(x), c.twips, c.caption, c.align, int(y_)));
             x += c.twips;
         }
         y_ += LineHeight();
         Rule(y_);
+        head_.curY = y_;
+        return head_;
     }
 
     void Rows(QTreeWidget* list)
@@ -241,14 +253,14 @@ public:
             const QTreeWidgetItem* row = list->topLevelItem(r);
             SetFont(9, IsBold(row));
             const double y = y_;
-            if (IsGroupHeading(row, widths) && !content_.columns.empty()) {
-                Draw(QNSpcMngW(at_, kLeft, content_.columns[0].twips, row->text(0), 0, int(y)));
+            if (IsGroupHeading(row, widths) && !head_.colWidth.empty()) {
+                Draw(QNSpcMngW(at_, kLeft, head_.colWidth[0], row->text(0), 0, int(y)));
             } else {
-                double x = kLeft;
-                for (size_t i = 0; i < content_.columns.size(); ++i) {
-                    const LvwColumn& c = content_.columns[i];
-                    Draw(QNSpcMngW(at_, int(x), c.twips, CellText(row, int(i), c.align), c.align, int(y)));
-                    x += c.twips;
+                double x = head_.curX;
+                for (size_t i = 0; i < head_.colWidth.size(); ++i) {
+                    const int align = head_.colAlign[i];
+                    Draw(QNSpcMngW(at_, int(x), head_.colWidth[i], CellText(row, int(i), align), align, int(y)));
+                    x += head_.colWidth[i];
                 }
             }
             y_ = y + LineHeight();
@@ -292,6 +304,14 @@ private:
         y_ = y + LineHeight();
     }
     void Centred(const QString& text, double y) { Place(kLeft, kBand, text, 2, y); }
+    // Printed as it is from x on the current line, and on to the next line.
+    void Print(int x, const QString& text)
+    {
+        at_.CurrentX = x;
+        at_.CurrentY = y_;
+        Draw(text);
+        y_ += LineHeight();
+    }
     void Rule(double y)
     {
         painter_.setPen(QPen(Qt::black, 0));
@@ -306,7 +326,7 @@ private:
         printer_.newPage();
         ++page_;
         y_ = kLeft;
-        Head();
+        PrintWHead();
         SetFont(9, false);
     }
 
@@ -317,6 +337,7 @@ private:
     double height_ = 0;
     double y_ = kLeft;
     int page_ = 1;
+    LvwGraphicsHead head_;
 };
 
 bool PrintText(QTreeWidget* list, const LvwContent& content, int noCopy)
@@ -341,7 +362,7 @@ bool PrintGraphics(QTreeWidget* list, const LvwContent& content)
     if (!painter.begin(&printer))
         return false;
     GraphicLvw g(printer, painter, content);
-    g.Head();
+    g.PrintWHead();
     g.Rows(list);
     g.Foot();
     painter.end();
@@ -349,6 +370,14 @@ bool PrintGraphics(QTreeWidget* list, const LvwContent& content)
 }
 
 } // namespace
+
+LvwGraphicsHead PrintWHead(QPrinter& printer, QPainter& painter, QTreeWidget* list, int pageNo)
+{
+    const LvwContent content = ReadList(list);
+    GraphicLvw g(printer, painter, content);
+    g.SetPage(pageNo);
+    return g.PrintWHead();
+}
 
 int LvwTextPageLines()
 {

@@ -12,7 +12,10 @@
 // widths are in twips, 15 to a pixel of the list's columns.
 
 #include <QString>
+#include <vector>
 
+class QPainter;
+class QPrinter;
 class QTreeWidget;
 
 namespace printing {
@@ -25,6 +28,23 @@ inline constexpr const char* kLvwPrintFile = "LvwPrint.txt";
 // noCopy other than 0 leaves the text file unsent in the program folder. False after a box
 // (or when the printer choice was cancelled).
 bool PrintLvw(QTreeWidget* list, int mode, int noCopy = 0);
+
+// What the graphics page heading leaves for the rows under it: each column's width in twips
+// and alignment (0 left, 1 right, 2 centre) as its caption has them, the x of the first
+// column and the y (twips from the page's top) of the first row's line.
+struct LvwGraphicsHead {
+    std::vector<int> colWidth;
+    std::vector<int> colAlign;
+    int curX = 0;
+    double curY = 0;
+};
+
+// The graphics page heading of the list on the painter's current page of the printer: at
+// 360 twips from the top and left the company's name (bold, 12 points) centred in a band of
+// 11520 twips, its address and contact line, the list's heading lines in bold, " Page No:-"
+// and the page number, a rule, the column captions on one line, each cut to its column's
+// width, and a second rule. PrintLvw draws it on every page of graphics mode.
+LvwGraphicsHead PrintWHead(QPrinter& printer, QPainter& painter, QTreeWidget* list, int pageNo);
 
 // Lines of a text page: 6 to the inch of the default printer's printable height; 70 without one.
 int LvwTextPageLines();
