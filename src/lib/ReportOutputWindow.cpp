@@ -3,6 +3,7 @@
 #include "lib/LibErrors.h"
 #include "lib/ReportConnections.h"
 #include "platform/report/PrintDialogs.h"
+#include "platform/report/ReportError.h"
 #include "platform/report/ReportFile.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/Form.h"
@@ -173,6 +174,13 @@ bool ReportOutputWindow::cmdOk_Click()
         } else {
             Show(report::Render(*rq, cns, destination, fileName, PreviewArea(this)));
         }
+    } catch (const report::MissingTemplateError& e) {
+        if (NamesMissingTemplate())
+            ui::MsgBox(QStringLiteral("Following file is missing.\n\n") + e.path(),
+                       ui::vbInformation, QStringLiteral("Information message"));
+        else
+            ShowNamedInfoBox(FailureLabel(), LibError::From(e));
+        return false;
     } catch (const std::exception& e) {
         ShowNamedInfoBox(FailureLabel(), LibError::From(e));
         return false;

@@ -47,7 +47,8 @@ public:
     // name for a file ("Please enter correct file name.", checked before anything runs), a
     // file name refused (report::ResolveReportFile: a data file or a file of the program
     // folder; a relative name goes to the reports output folder), no report to print, or a
-    // failure, shown in the box of FailureLabel().
+    // failure, shown in the box of FailureLabel() (a missing template in its own box when
+    // NamesMissingTemplate()).
     bool cmdOk_Click();
     void cmdClose_Click();
 
@@ -68,6 +69,9 @@ protected:
     virtual std::optional<bool> PrintOtherwise() { return std::nullopt; }
     // The label of the box of a failed run.
     virtual QString FailureLabel() const;
+    // True: a report whose template file is not there (and that has none to fall back on)
+    // shows "Following file is missing." and the file's full name instead of the failure box.
+    virtual bool NamesMissingTemplate() const { return false; }
 
     // The window's size, and the place it takes when first shown, in twips.
     void SetStartGeometry(int leftTwips, int topTwips, int widthTwips, int heightTwips);

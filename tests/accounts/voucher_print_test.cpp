@@ -384,6 +384,16 @@ TEST_F(VoucherPrint, DialogRefusesWhatItCannotPrint)
         {"a file without its name",
          [](printing::RptVoucherWP* w) { w->optFile->setChecked(true); }, "Please enter correct file name.",
          "Validation message"},
+        // A format naming a file of the program folder that is no template: the template it
+        // stands for is looked for, and missed, among the reports.
+        {"a format whose template file is missing",
+         [&](printing::RptVoucherWP*) {
+             QFile custom(path(QStringLiteral("Custom.rpt")));
+             ASSERT_TRUE(custom.open(QIODevice::WriteOnly));
+             App::state().cnSetting.Execute(
+                 QStringLiteral("update PrnFrmt set FrmtName = 'Custom.rpt' where DocId = 67 and OldId = 1"));
+         },
+         "", "Information message"},
         {"screen without a template of the kind",
          [](printing::RptVoucherWP*) {
              App::state().cnSetting.Execute(QStringLiteral("delete from PrnFrmt where DocId = 67 and OldId = 1"));
@@ -394,10 +404,13 @@ TEST_F(VoucherPrint, DialogRefusesWhatItCannotPrint)
         SCOPED_TRACE(c.what);
         printing::RptVoucherWP* w = Dialog(67, id);
         c.arrange(w);
-        if (*c.box)
-            boxes.Expect(QString::fromLatin1(c.box));
+        const QString box = *c.box || !*c.title
+                                ? QString::fromLatin1(c.box)
+                                : QStringLiteral("Following file is missing.\n\n") + path(QStringLiteral("reports/Custom.rpt.json"));
+        if (!box.isEmpty())
+            boxes.Expect(box);
         EXPECT_FALSE(w->cmdOk_Click());
-        if (*c.box) {
+        if (!box.isEmpty()) {
             EXPECT_EQ(boxes.Last().title, QString::fromLatin1(c.title));
         }
         EXPECT_FALSE(QFile::exists(printDir.filePath(QStringLiteral("RptRVWP.txt"))));

@@ -63,8 +63,7 @@ Report Report::Prepare(const Request& rq, const Connections& cns)
     const bool fromFile = tpl.has_value();
     if (!tpl) {
         if (!rq.fallback) {
-            throw ReportError(QStringLiteral("The report template %1 is missing.")
-                                  .arg(TemplatePath(rq.report, rq.templateFolder)));
+            throw MissingTemplateError(TemplatePath(rq.report, rq.templateFolder));
         }
         tpl = rq.fallback;
         if (tpl->name.isEmpty())

@@ -7,4 +7,9 @@ ReportError::ReportError(const QString& text)
 {
 }
 
+MissingTemplateError::MissingTemplateError(const QString& path)
+    : ReportError(QStringLiteral("The report template %1 is missing.").arg(path)), path_(path)
+{
+}
+
 } // namespace report

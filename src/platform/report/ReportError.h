@@ -17,4 +17,14 @@ private:
     QString text_;
 };
 
+// The template file of a report is not there, and the report has no template to fall back on.
+class MissingTemplateError : public ReportError {
+public:
+    explicit MissingTemplateError(const QString& path);
+    const QString& path() const { return path_; }   // the file looked for
+
+private:
+    QString path_;
+};
+
 } // namespace report

@@ -45,6 +45,7 @@ protected:
     std::optional<report::Request> ReportRequest() override;
     std::optional<bool> PrintOtherwise() override;
     QString FailureLabel() const override;
+    bool NamesMissingTemplate() const override { return true; }
     void showEvent(QShowEvent* event) override;
 
 private:
