@@ -165,15 +165,7 @@ std::optional<PrintSettings> CompanyPrefsStore::PrintSet()
 
 Headings CompanyPrefsStore::RptHead(int docId)
 {
-    Headings lines;
-    auto rs = cnSetting_.OpenRecordset(
-        QStringLiteral("Select Line1, Line2, Line3, Line4, Line5 from RptHead where NewId = ? And DocId = ? "
-                       "order by RptHeadId"),
-        {newId_, docId});
-    if (!rs.EOF_())
-        for (int i = 0; i < 5; ++i)
-            lines[i] = rs[i].toString();
-    return lines;
+    return lib::ReadRptHead(cnSetting_, newId_, docId);
 }
 
 lib::Result<QString> CompanyPrefsStore::Save(const CompanyPrefs& prefs, const PrintSettings& print,

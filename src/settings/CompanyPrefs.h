@@ -14,6 +14,7 @@
 // checks of its save) and CompanyPrefsStore (loading and the one-transaction save).
 
 #include "lib/LibErrors.h"
+#include "lib/PrintCaptions.h"
 #include "lib/Result.h"
 #include "settings/OptString.h"
 
@@ -96,7 +97,7 @@ struct PrintSettings {
 };
 
 // The five heading lines of a document type.
-using Headings = std::array<QString, 5>;
+using Headings = lib::Headings;
 inline constexpr int kHeadingMaxLength = 100;
 
 // Title of the preference window's boxes.

@@ -11,16 +11,6 @@ const QString kFindCapSetRow = QStringLiteral(
     "Select CapSetId, FldCap2, FldCap3, FldCap4, FldCap5 from CapSet where NewId = ? And DocId = ? order by CapSetId");
 }
 
-FooterCaptions ReadFooterCaptions(db::Connection& cnSetting, std::int32_t newId, int docId)
-{
-    FooterCaptions caps;
-    auto rs = cnSetting.OpenRecordset(kFindCapSetRow, {newId, docId});
-    if (!rs.EOF_())
-        for (int i = 0; i < 4; ++i)
-            caps[size_t(i)] = rs[i + 1].isNull() ? QString() : rs[i + 1].toString();
-    return caps;
-}
-
 std::int32_t SaveFooterCaptions(db::Connection& cnSetting, std::int32_t newId, int docId, const FooterCaptions& c)
 {
     db::Transaction tr(cnSetting);

@@ -5,6 +5,8 @@
 // tax, FldCap3 the add-other and FldCap4 the less-other amount. FldCap1 is written empty.
 // Reads and the save throw db::DbError.
 
+#include "lib/PrintCaptions.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -17,7 +19,7 @@ class Connection;
 namespace settings {
 
 // The captions FldCap2 to FldCap5.
-using FooterCaptions = std::array<QString, 4>;
+using FooterCaptions = lib::FooterCaptions;
 inline constexpr int kFooterCaptionLength = 15;
 
 // The documents of the caption window, in its order: name and DocId.
@@ -26,7 +28,7 @@ inline constexpr std::array<std::pair<const char*, int>, 6> kCapDocs{{
     {"Purchase Voucher 150", 150}, {"Purchase Return", 12}, {"Sales Return", 11}}};
 
 // The stored captions of the company and document type; four empty texts without a row.
-FooterCaptions ReadFooterCaptions(db::Connection& cnSetting, std::int32_t newId, int docId);
+using lib::ReadFooterCaptions;
 
 // Stores the captions in one transaction: the row of the company and document type is
 // updated, or added under the next key; FldCap1 becomes "". Returns the row's key.
