@@ -1,5 +1,6 @@
 #include "printing/RegisterForms.h"
 
+#include "printing/sales/RptSales.h"
 #include "printing/voucher/RptVoucherWP.h"
 #include "printing/voucher/frmSearchVchrWP.h"
 #include "shell/frame/FormRegistry.h"
@@ -8,6 +9,7 @@ namespace printing {
 
 void RegisterForms(shell::FormRegistry& forms)
 {
+    forms.Register(QStringLiteral("RptSales"), [] { return new RptSales; });
     forms.Register(QStringLiteral("RptVoucherWP"), [] { return new RptVoucherWP; });
     forms.Register(QStringLiteral("frmSearchVchrWP"), [] { return new frmSearchVchrWP; });
 }

@@ -1,0 +1,196 @@
+#include "printing/sales/RptSales.h"
+
+#include "lib/AppState.h"
+#include "lib/LibFun01.h"
+#include "lib/LineAmount.h"
+#include "lib/PrintCaptions.h"
+#include "lib/PrnSettings.h"
+#include "platform/db/Connection.h"
+#include "platform/report/ShippedTemplates.h"
+#include "platform/ui/MsgBox.h"
+#include "shell/frame/FormRegistry.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+// The sales bill template is compiled into the printing library.
+static void InitSalesReportResources()
+{
+    Q_INIT_RESOURCE(SalesReports);
+}
+
+namespace printing {
+
+namespace salesprint {
+
+const QString kResources = QStringLiteral(":/printing/sales");
+const char* const kNotAllowed = "Printing format is not allowd here.";
+const char* const kNoFormat = "Either selected printing format is not valid OR format not selected.";
+
+// The bill's net as it was saved: its lines by the standard bill's line rule, the footer
+// charges, and the round-off.
+QString SavedNet(db::Connection& cnYear, std::int32_t spId)
+{
+    std::vector<lib::LineValues> lines;
+    auto rd = cnYear.OpenRecordset(
+        QStringLiteral("Select Qty, Rate, Disc1Val, Disc2Val from SPDet where SPId = ? order by SrNo"), {spId});
+    for (; !rd.EOF_(); rd.MoveNext()) {
+        lib::LineValues l;
+        l.qty = rd[0].toDouble();
+        l.rate = rd[1].toDouble();
+        l.disc1Val = rd[2].toDouble();
+        l.disc2Val = rd[3].toDouble();
+        lines.push_back(l);
+    }
+    auto rs = cnYear.OpenRecordset(
+        QStringLiteral("Select DiscVal, AddOthVal, LessOthVal, STaxVal, RoundUp from SP where SPId = ?"), {spId});
+    if (rs.EOF_())
+        return QString();
+    lib::BillCharges c;
+    c.discVal = rs[0].toDouble();
+    c.addOthVal = rs[1].toDouble();
+    c.lessOthVal = rs[2].toDouble();
+    c.taxVal = rs[3].toDouble();   // a bill with its tax in the lines keeps no footer tax
+    const double net = lib::BillNet(lib::BillGross(7, lines, false), c) + rs[4].toDouble();
+    return QString::number(net, 'f', 2);
+}
+
+} // namespace salesprint
+
+
+const std::vector<RptSales::TextLayout>& RptSales::TextLayouts()
+{
+    // The layouts of the codes come one by one; until then their code shows the registry's box.
+    static const std::vector<TextLayout> table{
+        {"1", {}},  {"2", {}, salesprint::kNotAllowed}, {"3", {}, salesprint::kNotAllowed}, {"4", {}},  {"5", {}},
+        {"6", {}},  {"7", {}},              {"10", {}},             {"14", {}}, {"16", {}},
+        {"17", {}}, {"18", {}},             {"19", {}},             {"20", {}}, {"21", {}},
+        {"25", {}},
+    };
+    return table;
+}
+
+QString RptSales::ShippedTemplateName()
+{
+    return QStringLiteral("RPTPI");
+}
+
+RptSales::RptSales(QWidget* parent) : lib::ReportOutputWindow(parent)
+{
+    setObjectName(QStringLiteral("RptSales"));
+    setWindowTitle(QStringLiteral("Sales Invoice Report"));
+    frPrMode = new QGroupBox(QStringLiteral("Print Mode"), this);
+    frPrMode->setObjectName(QStringLiteral("frPrMode"));
+    optTextMode = new QRadioButton(QStringLiteral("Text Mode"), frPrMode);
+    optTextMode->setObjectName(QStringLiteral("optTextMode"));
+    optWinMode = new QRadioButton(QStringLiteral("Window Mode"), frPrMode);
+    optWinMode->setObjectName(QStringLiteral("optWinMode"));
+    OptText66 = new QRadioButton(QStringLiteral("Text Mode (6 X 6)"), frPrMode);
+    OptText66->setObjectName(QStringLiteral("OptText66"));
+    auto* modes = new QVBoxLayout(frPrMode);
+    modes->addWidget(optTextMode);
+    modes->addWidget(optWinMode);
+    modes->addWidget(OptText66);
+    if (auto* box = qobject_cast<QVBoxLayout*>(layout()))
+        box->insertWidget(1, frPrMode);
+    optScreen->setChecked(true);
+    optTextMode->setChecked(true);
+    for (QRadioButton* b : {optScreen, optPrinter, optFile})
+        connect(b, &QRadioButton::toggled, this, [this] { SetOutputControls(); });
+    SetOutputControls();
+    SetStartGeometry(2500, 2500, 4800, 4200);
+}
+
+void RptSales::Form_Load()
+{
+    setWindowTitle(QStringLiteral("Sales Invoice Report"));
+}
+
+void RptSales::SetOutputControls()
+{
+    txtFileName->setEnabled(optFile->isChecked());
+    frPrMode->setEnabled(optPrinter->isChecked());
+}
+
+QString RptSales::FailureLabel() const
+{
+    return QStringLiteral("Printing");
+}
+
+std::optional<bool> RptSales::PrintOtherwise()
+{
+    if (!optPrinter->isChecked() || !optTextMode->isChecked())
+        return std::nullopt;
+    return PrintText();
+}
+
+bool RptSales::PrintText()
+{
+    const QString code = lib::GetPrnFrmt(intDocId, lib::kPrnModeText).value(0).trimmed();
+    for (const TextLayout& layout : TextLayouts()) {
+        if (code != QLatin1String(layout.code))
+            continue;
+        if (layout.refusal) {
+            ui::MsgBox(QString::fromLatin1(layout.refusal), ui::vbInformation, QStringLiteral("Validation message"));
+            return false;
+        }
+        if (!layout.print) {
+            shell::ShowFormNotAvailable();
+            return false;
+        }
+        return layout.print(*this);
+    }
+    ui::MsgBox(QString::fromLatin1(salesprint::kNoFormat), ui::vbInformation);
+    return false;
+}
+
+void RptSales::PrepareRun()
+{
+    // A new company prints its bills at once: the program's template goes into the reports
+    // folder when it is not there (a folder that cannot be written leaves it out).
+    InitSalesReportResources();
+    try {
+        report::EnsureShippedTemplate(salesprint::kResources, ShippedTemplateName());
+    } catch (const std::exception&) {
+    }
+}
+
+std::optional<report::Request> RptSales::ReportRequest()
+{
+    lib::AppState& s = App::state();
+    const QString name = lib::GetPrnFrmt(intDocId, lib::kPrnModeTemplate).value(0).trimmed();
+    if (name.isEmpty()) {
+        ui::MsgBox(QStringLiteral("Report file name not found"), ui::vbInformation, QStringLiteral("Validation Message"));
+        return std::nullopt;
+    }
+    report::Request rq(name);
+    rq.filter.Where(QStringLiteral("SPId"), report::Op::Equal, db::Value(std::int32_t(lngPrnTrnId)));
+    // A bill of the head office ("1") carries the company's address, any other the
+    // registered office's.
+    const bool headOffice =
+        lib::GetScalarOrThrow(s.cnYear, QStringLiteral("Select SttsId from SP where SPId = ?"), {lngPrnTrnId})
+            .toString()
+            .trimmed() == QLatin1String("1");
+    const lib::Headings head = lib::ReadRptHead(s.cnSetting, s.intNewId, intDocId);
+    rq.formulas.Set(QStringLiteral("CompName"), s.strCompName)
+        .Set(QStringLiteral("CompAdd1"), headOffice ? s.strCompAdd1 : s.strCompROAdd1)
+        .Set(QStringLiteral("CompAdd2"), headOffice ? s.strCompAdd2 : s.strCompROAdd2)
+        .Set(QStringLiteral("CompCity"), headOffice ? s.strCompCity : s.strCompROCity)
+        .Set(QStringLiteral("CompPin"), headOffice ? s.strCompPin : s.strCompROZip)
+        .Set(QStringLiteral("CompState"), s.strCompState)
+        .Set(QStringLiteral("CompPhone"), s.strCompPhone + QStringLiteral(" / ") + s.strCompPhone2)
+        .Set(QStringLiteral("LST"), s.strCompSSTNo)
+        .Set(QStringLiteral("CST"), s.strCompCSTNo)
+        .Set(QStringLiteral("NetAmt"), salesprint::SavedNet(s.cnYear, lngPrnTrnId))
+        .Set(QStringLiteral("AmtInWords"), strAmtInWords);
+    for (int i = 0; i < 5; ++i)
+        rq.formulas.Set(QStringLiteral("txtLine%1").arg(i + 1), head[size_t(i)]);
+    InitSalesReportResources();
+    if (report::BaseReportName(name).compare(ShippedTemplateName(), Qt::CaseInsensitive) == 0)
+        rq.fallback = report::ShippedTemplate(salesprint::kResources, ShippedTemplateName());
+    return rq;
+}
+
+} // namespace printing
