@@ -44,7 +44,7 @@ protected:
         db::Connection& cn = App::state().cnSetting;
         cn.Execute(QStringLiteral("delete from PrnFrmt where DocId = 7"));
         cn.Execute(QStringLiteral("insert into PrnFrmt (PrnFrmtId, NewId, OldId, DocId, FrmtName) values "
-                                  "(901, 1, 1, 7, 'RPTPI.rpt'), (902, 1, 2, 7, '14')"));
+                                  "(901, 1, 1, 7, 'RPTPI.RPT'), (902, 1, 2, 7, '14')"));
     }
     void TearDown() override
     {
@@ -118,6 +118,9 @@ TEST_F(RptSalesTest, OkRefusesWhatItCannotPrint)
              App::state().cnSetting.Execute(QStringLiteral("delete from PrnFrmt where DocId = 7 and OldId = 1"));
          },
          QStringLiteral("Report file name not found"), QStringLiteral("Validation Message")},
+        {"a bill deleted since it was handed over",
+         [&](printing::RptSales*) { year().Execute(QStringLiteral("delete from SP where SPId = ?"), {sp}); },
+         QStringLiteral("Bill is deleted by somebody."), QStringLiteral("Message")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -181,6 +184,16 @@ TEST_F(RptSalesTest, TheBillToAPdfFileShowsTheCompanyNumberPartyProductsAndNet)
     ASSERT_TRUE(w->cmdOk_Click());
     const QString other = testsupport::PdfText(path(QStringLiteral("reports/output/sb2.pdf"))).simplified();
     EXPECT_TRUE(other.contains(QStringLiteral("Nashik"))) << other.toStdString();
+}
+
+// A settings file without its formats: one box when the dialog loads, and Ok cannot be pressed.
+TEST_F(RptSalesTest, AnUnreadableSettingsFileDisablesOk)
+{
+    App::state().cnSetting.Execute(QStringLiteral("drop table PrnFrmt"));
+    boxes.AnswerDefault();
+    printing::RptSales* w = Dialog(WriteBill());
+    EXPECT_EQ(boxes.boxes().size(), 1);
+    EXPECT_FALSE(w->cmdOk->isEnabled());
 }
 
 TEST(RptSalesTemplate, TheShippedTemplateReadsAndGroupsItsRowsByTheBill)

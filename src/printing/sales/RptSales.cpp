@@ -1,7 +1,7 @@
 #include "printing/sales/RptSales.h"
 
 #include "lib/AppState.h"
-#include "lib/LibFun01.h"
+#include "lib/LibErrors.h"
 #include "lib/LineAmount.h"
 #include "lib/PrintCaptions.h"
 #include "lib/PrnSettings.h"
@@ -106,6 +106,17 @@ RptSales::RptSales(QWidget* parent) : lib::ReportOutputWindow(parent)
 void RptSales::Form_Load()
 {
     setWindowTitle(QStringLiteral("Sales Invoice Report"));
+    // The formats and heading lines come from the company's settings file: when it cannot be
+    // read the dialog says so once and prints nothing.
+    try {
+        App::state().cnSetting.OpenRecordset(
+            QStringLiteral("Select count(*) from PrnFrmt where NewId = ? And DocId = ?"), {App::state().intNewId, intDocId});
+        App::state().cnSetting.OpenRecordset(QStringLiteral("Select count(*) from RptHead"));
+        cmdOk->setEnabled(true);
+    } catch (const std::exception& e) {
+        lib::ShowNamedInfoBox(QStringLiteral("Settings"), e);
+        cmdOk->setEnabled(false);
+    }
 }
 
 void RptSales::SetOutputControls()
@@ -165,14 +176,17 @@ std::optional<report::Request> RptSales::ReportRequest()
         ui::MsgBox(QStringLiteral("Report file name not found"), ui::vbInformation, QStringLiteral("Validation Message"));
         return std::nullopt;
     }
-    report::Request rq(name);
-    rq.filter.Where(QStringLiteral("SPId"), report::Op::Equal, db::Value(std::int32_t(lngPrnTrnId)));
+    // The bill may have been deleted on another computer since its window handed it over.
+    auto bill = s.cnYear.OpenRecordset(QStringLiteral("Select SttsId from SP where SPId = ?"), {lngPrnTrnId});
+    if (bill.EOF_()) {
+        ui::MsgBox(QStringLiteral("Bill is deleted by somebody."), ui::vbInformation, QStringLiteral("Message"));
+        return std::nullopt;
+    }
     // A bill of the head office ("1") carries the company's address, any other the
     // registered office's.
-    const bool headOffice =
-        lib::GetScalarOrThrow(s.cnYear, QStringLiteral("Select SttsId from SP where SPId = ?"), {lngPrnTrnId})
-            .toString()
-            .trimmed() == QLatin1String("1");
+    const bool headOffice = bill[0].toString().trimmed() == QLatin1String("1");
+    report::Request rq(name);
+    rq.filter.Where(QStringLiteral("SPId"), report::Op::Equal, db::Value(std::int32_t(lngPrnTrnId)));
     const lib::Headings head = lib::ReadRptHead(s.cnSetting, s.intNewId, intDocId);
     rq.formulas.Set(QStringLiteral("CompName"), s.strCompName)
         .Set(QStringLiteral("CompAdd1"), headOffice ? s.strCompAdd1 : s.strCompROAdd1)
