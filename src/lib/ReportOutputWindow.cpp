@@ -103,6 +103,34 @@ ReportOutputWindow::ReportOutputWindow(QWidget* parent) : QDialog(parent)
 
 ReportOutputWindow::~ReportOutputWindow() = default;
 
+std::vector<QRadioButton*> ReportOutputWindow::AddPrintModes(
+    std::initializer_list<std::pair<const char*, const char*>> modes)
+{
+    frPrMode = new QGroupBox(QStringLiteral("Print Mode"), this);
+    frPrMode->setObjectName(QStringLiteral("frPrMode"));
+    auto* column = new QVBoxLayout(frPrMode);
+    std::vector<QRadioButton*> made;
+    for (const auto& [name, caption] : modes) {
+        auto* option = new QRadioButton(QString::fromLatin1(caption), frPrMode);
+        option->setObjectName(QString::fromLatin1(name));
+        column->addWidget(option);
+        made.push_back(option);
+    }
+    if (auto* box = qobject_cast<QVBoxLayout*>(layout()))
+        box->insertWidget(1, frPrMode);
+    optScreen->setChecked(true);
+    if (!made.empty())
+        made.front()->setChecked(true);
+    const auto follow = [this] {
+        txtFileName->setEnabled(optFile->isChecked());
+        frPrMode->setEnabled(optPrinter->isChecked());
+    };
+    for (QRadioButton* b : {optScreen, optPrinter, optFile})
+        connect(b, &QRadioButton::toggled, this, follow);
+    follow();
+    return made;
+}
+
 void ReportOutputWindow::SetStartGeometry(int leftTwips, int topTwips, int widthTwips, int heightTwips)
 {
     resize(ui::TwipsToPixels(widthTwips), ui::TwipsToPixels(heightTwips));

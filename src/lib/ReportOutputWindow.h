@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QString>
 #include <optional>
+#include <vector>
 
 class QGroupBox;
 class QLineEdit;
@@ -42,6 +43,7 @@ public:
     QPushButton* cmdOk;
     QPushButton* cmdClose;
     QObject* Cr;              // the report control: what the preview window shows and its state
+    QGroupBox* frPrMode = nullptr;   // "Print Mode", for a window that has one (AddPrintModes)
 
     // Runs the report to the chosen output. Returns false when nothing was produced: no file
     // name for a file ("Please enter correct file name.", checked before anything runs), a
@@ -72,6 +74,11 @@ protected:
     // True: a report whose template file is not there (and that has none to fall back on)
     // shows "Following file is missing." and the file's full name instead of the failure box.
     virtual bool NamesMissingTemplate() const { return false; }
+
+    // A "Print Mode" box under the output choices with these options (object name, caption),
+    // in order: it is enabled only while the printer is chosen, and the file name box only
+    // while "File" is. Screen and the first given option start chosen.
+    std::vector<QRadioButton*> AddPrintModes(std::initializer_list<std::pair<const char*, const char*>> modes);
 
     // The window's size, and the place it takes when first shown, in twips.
     void SetStartGeometry(int leftTwips, int topTwips, int widthTwips, int heightTwips);

@@ -81,25 +81,11 @@ RptSales::RptSales(QWidget* parent) : lib::ReportOutputWindow(parent)
 {
     setObjectName(QStringLiteral("RptSales"));
     setWindowTitle(QStringLiteral("Sales Invoice Report"));
-    frPrMode = new QGroupBox(QStringLiteral("Print Mode"), this);
-    frPrMode->setObjectName(QStringLiteral("frPrMode"));
-    optTextMode = new QRadioButton(QStringLiteral("Text Mode"), frPrMode);
-    optTextMode->setObjectName(QStringLiteral("optTextMode"));
-    optWinMode = new QRadioButton(QStringLiteral("Window Mode"), frPrMode);
-    optWinMode->setObjectName(QStringLiteral("optWinMode"));
-    OptText66 = new QRadioButton(QStringLiteral("Text Mode (6 X 6)"), frPrMode);
-    OptText66->setObjectName(QStringLiteral("OptText66"));
-    auto* modes = new QVBoxLayout(frPrMode);
-    modes->addWidget(optTextMode);
-    modes->addWidget(optWinMode);
-    modes->addWidget(OptText66);
-    if (auto* box = qobject_cast<QVBoxLayout*>(layout()))
-        box->insertWidget(1, frPrMode);
-    optScreen->setChecked(true);
-    optTextMode->setChecked(true);
-    for (QRadioButton* b : {optScreen, optPrinter, optFile})
-        connect(b, &QRadioButton::toggled, this, [this] { SetOutputControls(); });
-    SetOutputControls();
+    const std::vector<QRadioButton*> modes = AddPrintModes(
+        {{"optTextMode", "Text Mode"}, {"optWinMode", "Window Mode"}, {"OptText66", "Text Mode (6 X 6)"}});
+    optTextMode = modes[0];
+    optWinMode = modes[1];
+    OptText66 = modes[2];
     SetStartGeometry(2500, 2500, 4800, 4200);
 }
 
@@ -117,12 +103,6 @@ void RptSales::Form_Load()
         lib::ShowNamedInfoBox(QStringLiteral("Settings"), e);
         cmdOk->setEnabled(false);
     }
-}
-
-void RptSales::SetOutputControls()
-{
-    txtFileName->setEnabled(optFile->isChecked());
-    frPrMode->setEnabled(optPrinter->isChecked());
 }
 
 QString RptSales::FailureLabel() const

@@ -31,7 +31,6 @@ public:
     int lngPrnTrnId = 0;
     QString strAmtInWords;
 
-    QGroupBox* frPrMode;
     QRadioButton* optTextMode;
     QRadioButton* optWinMode;
     QRadioButton* OptText66;
@@ -59,7 +58,6 @@ protected:
     bool NamesMissingTemplate() const override { return true; }
 
 private:
-    void SetOutputControls();
     bool PrintText();
 };
 

@@ -53,22 +53,11 @@ RptVoucherWP::RptVoucherWP(QWidget* parent) : lib::ReportOutputWindow(parent)
 {
     setObjectName(QStringLiteral("RptVoucherWP"));
     setWindowTitle(QStringLiteral("Report View"));
-    frPrMode = new QGroupBox(QStringLiteral("Print Mode"), this);
-    frPrMode->setObjectName(QStringLiteral("frPrMode"));
-    optWinMode = new QRadioButton(QStringLiteral("Window Mode"), frPrMode);
-    optWinMode->setObjectName(QStringLiteral("optWinMode"));
-    optTextMode = new QRadioButton(QStringLiteral("Text Mode"), frPrMode);
-    optTextMode->setObjectName(QStringLiteral("optTextMode"));
-    auto* modes = new QVBoxLayout(frPrMode);
-    modes->addWidget(optWinMode);
-    modes->addWidget(optTextMode);
-    if (auto* box = qobject_cast<QVBoxLayout*>(layout()))
-        box->insertWidget(1, frPrMode);
-    optScreen->setChecked(true);
+    const std::vector<QRadioButton*> modes =
+        AddPrintModes({{"optWinMode", "Window Mode"}, {"optTextMode", "Text Mode"}});
+    optWinMode = modes[0];
+    optTextMode = modes[1];
     optTextMode->setChecked(true);
-    for (QRadioButton* b : {optScreen, optPrinter, optFile})
-        connect(b, &QRadioButton::toggled, this, [this] { SetOutputControls(); });
-    SetOutputControls();
 }
 
 void RptVoucherWP::Form_Load()
@@ -80,12 +69,6 @@ void RptVoucherWP::showEvent(QShowEvent* event)
 {
     setWindowTitle(CaptionOf(intDocId));
     lib::ReportOutputWindow::showEvent(event);
-}
-
-void RptVoucherWP::SetOutputControls()
-{
-    txtFileName->setEnabled(optFile->isChecked());
-    frPrMode->setEnabled(optPrinter->isChecked());
 }
 
 QString RptVoucherWP::FailureLabel() const

@@ -29,7 +29,6 @@ public:
     QString strAmtInWords;
     bool blnChqPrn = false;
 
-    QGroupBox* frPrMode;
     QRadioButton* optWinMode;
     QRadioButton* optTextMode;
 
@@ -49,7 +48,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void SetOutputControls();
     QString lastText_;
 };
 
