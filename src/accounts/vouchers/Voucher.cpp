@@ -407,33 +407,14 @@ lib::Result<> LineByName(Voucher& v, std::size_t index, const QString& name)
     return LineByText(v, index, name, true);
 }
 
-lib::Result<> UnderByCode(Voucher& v, std::size_t index, const QString& code)
-{
-    VoucherLine& l = LineAt(v, index);
-    if (code.trimmed().isEmpty()) {
-        l.underCode.clear();
-        l.underName.clear();
-        l.underBalance.clear();
-        l.underActId = 0;
-        return {};
-    }
-    lib::AppState& s = S();
-    const std::int32_t id = lib::AccountByCode(
-        s.cnMaster, s.intNewId, code,
-        lib::GroupTypes::NotIn({QStringLiteral("CASH"), QStringLiteral("BANK"), QStringLiteral("PERS")}));
-    if (id <= 0)
-        return NoCode();
-    l.underActId = id;
-    l.underCode = code;
-    l.underName = lib::AccountName(s.cnMaster, id);
-    l.underBalance = BalanceText(id, v.h.docDate, v.h.costId);
-    return {};
-}
+namespace {
 
-lib::Result<> UnderByName(Voucher& v, std::size_t index, const QString& name)
+// A personal line's under account by its code or its name as typed: never a cash or bank
+// account, nor a personal one unless the form takes it by name; an empty text clears it.
+lib::Result<> UnderByText(Voucher& v, std::size_t index, const QString& text, bool byName)
 {
     VoucherLine& l = LineAt(v, index);
-    if (name.trimmed().isEmpty()) {
+    if (text.trimmed().isEmpty()) {
         l.underCode.clear();
         l.underName.clear();
         l.underBalance.clear();
@@ -442,16 +423,30 @@ lib::Result<> UnderByName(Voucher& v, std::size_t index, const QString& name)
     }
     lib::AppState& s = S();
     QStringList types{QStringLiteral("CASH"), QStringLiteral("BANK")};
-    if (!v.Form().underByNamePers)
+    if (!byName || !v.Form().underByNamePers)
         types << QStringLiteral("PERS");
-    const std::int32_t id = lib::AccountByName(s.cnMaster, s.intNewId, name, lib::GroupTypes::NotIn(types));
+    const lib::GroupTypes under = lib::GroupTypes::NotIn(types);
+    const std::int32_t id = byName ? lib::AccountByName(s.cnMaster, s.intNewId, text, under)
+                                   : lib::AccountByCode(s.cnMaster, s.intNewId, text, under);
     if (id <= 0)
-        return NoName();
+        return byName ? NoName() : NoCode();
     l.underActId = id;
-    l.underName = name;
-    l.underCode = lib::AccountCode(s.cnMaster, id);
-    l.underBalance = LineBalance(v, id, true);
+    l.underCode = byName ? lib::AccountCode(s.cnMaster, id) : text;
+    l.underName = byName ? text : lib::AccountName(s.cnMaster, id);
+    l.underBalance = LineBalance(v, id, byName);
     return {};
+}
+
+} // namespace
+
+lib::Result<> UnderByCode(Voucher& v, std::size_t index, const QString& code)
+{
+    return UnderByText(v, index, code, false);
+}
+
+lib::Result<> UnderByName(Voucher& v, std::size_t index, const QString& name)
+{
+    return UnderByText(v, index, name, true);
 }
 
 lib::Result<> LineAmount(Voucher& v, std::size_t index, const QString& text)
