@@ -90,25 +90,24 @@ TEST_F(SalesPrint, ModeTwoSavesShowsThePreviewAndStartsTheNextRetailBill)
               printing::QnToWords(w->Bill().footer.rndNet == 0 ? 20.80 : w->Bill().footer.rndNet, 0));
 }
 
-TEST_F(SalesPrint, ModeZeroWritesTheBillAsTextPagesInThePrintFolder)
+TEST_F(SalesPrint, ModeZeroPrintsTheBillInTheCompanysTextLayout)
 {
     PrintMode(0);
+    App::state().cnSetting.Execute(QStringLiteral("insert into PrnFrmt (PrnFrmtId, NewId, OldId, DocId, FrmtName) values "
+                                                  "(990, 1, 2, 210, '2')"));
     FrmSalesPhrmI* w = WalkInWithLine();
     ASSERT_TRUE(w);
-    w->CboPatName->setEditText(QStringLiteral("Asha Rao"));
-    w->CboDrName->setEditText(QStringLiteral("Dr. Menon"));
     w->CmdsavePrint->click();
     const std::int32_t spId = printing::PrintHandOver::Get().lngPrnTrnId;
     ASSERT_GT(spId, 0);
-    QFile text(printFolder.filePath(QStringLiteral("Bill%1.txt").arg(spId)));
+    QFile text(printFolder.filePath(QStringLiteral("Bill8X6.txt")));
     ASSERT_TRUE(text.open(QIODevice::ReadOnly));
-    const QString pages = QString::fromUtf8(text.readAll());
-    // The line with its amounts in rupees and paise, the patient and doctor of the walk-in bill.
-    for (const char* expected : {"COTTON ROLL", "2.00", "10.40", "20.80", "Patient Asha Rao    Doctor Dr. Menon",
-                                 "Sales Invoice Report"})
+    const QString pages = QString::fromLatin1(text.readAll());
+    // The line with its amounts in rupees and paise, and the net the bill posted in words.
+    for (const char* expected : {"COTTON ROLL", "2.00", "10.40", "20.80", "CASH TAX INVOICE"})
         EXPECT_TRUE(pages.contains(QString::fromLatin1(expected))) << expected << "\n" << pages.toStdString();
-    EXPECT_TRUE(pages.contains(printing::PrintHandOver::Get().strAmtInWords)) << pages.toStdString();
-    EXPECT_TRUE(pages.contains(QStringLiteral("\r\n")));
+    EXPECT_TRUE(pages.contains(printing::PrintHandOver::Get().strAmtInWords.left(45))) << pages.toStdString();
+    EXPECT_EQ(pages.count(QStringLiteral("\r\n")), 36);
     // The same bytes went to the printer port.
     EXPECT_EQ(testsupport::FileBytes(printFolder.filePath(QStringLiteral("lpt1.out"))), testsupport::FileBytes(text.fileName()));
     EXPECT_EQ(Previews(), 0);
@@ -133,7 +132,7 @@ TEST_F(SalesPrint, ModeThreeOnTheWholesaleFormShowsTheDialogTwice)
         EXPECT_DOUBLE_EQ(d.dblBilAmt, 20);
         EXPECT_EQ(d.dtDocDate1, QDate(2010, 4, 10));
         testsupport::SavePicture(&d, QStringLiteral("RptPhrmBill"));
-        d.cmdCancel->click();
+        d.cmdClose->click();
     });
     w->CmdsavePrint->click();
     EXPECT_EQ(shown, 2);
@@ -178,15 +177,33 @@ TEST_F(SalesPrint, PrintOfABillShownWordsItsRoundedNetAndHandsTheTypeBack)
     dialogs.On<printing::RptPhrmBill>(QStringLiteral("RptPhrmBill"), [&](printing::RptPhrmBill& d) {
         ++shown;
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Sales Invoice"));
+        d.optPrinter->setChecked(true);
         d.optTextMode->setChecked(true);
         d.cmdOk->click();
+        d.cmdClose->click();
     });
-    QTest::keyClick(w, Qt::Key_F5);
-    EXPECT_EQ(shown, 1);
+    // The net and its words in every layout are the posted 21.00, the round-off included.
+    const struct {
+        const char* code;
+        const char* file;
+    } layouts[] = {{"2", "Bill8X6.txt"}};
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.code);
+        App::state().cnSetting.Execute(QStringLiteral("delete from PrnFrmt where DocId = 93 and OldId = 2"));
+        App::state().cnSetting.Execute(QStringLiteral("insert into PrnFrmt (PrnFrmtId, NewId, OldId, DocId, FrmtName) "
+                                                      "values (991, 1, 2, 93, ?)"),
+                                       {QString::fromLatin1(layout.code)});
+        QTest::keyClick(w, Qt::Key_F5);
+        QFile text(printFolder.filePath(QString::fromLatin1(layout.file)));
+        ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+        const QString page = QString::fromLatin1(text.readAll());
+        EXPECT_TRUE(page.contains(QStringLiteral("21.00"))) << page.toStdString();
+        EXPECT_TRUE(page.contains(QStringLiteral("Rupees Twenty- One"))) << page.toStdString();
+    }
+    EXPECT_EQ(shown, int(std::size(layouts)));
     EXPECT_EQ(printing::PrintHandOver::Get().strAmtInWords, QStringLiteral("Rupees Twenty- One"));
     EXPECT_EQ(printing::PrintHandOver::Get().lngPrnTrnId, spId);
     EXPECT_EQ(printing::PrintHandOver::Get().intDocId, 77);
-    EXPECT_TRUE(QFile::exists(printFolder.filePath(QStringLiteral("Bill%1.txt").arg(spId))));
     EXPECT_EQ(w->lngTrnId, spId);
 }
 
@@ -212,7 +229,7 @@ TEST_F(SalesPrint, PrintOfABillShownWordsThePostedNetNotARecomputedOne)
     w->CalBillTot();
     ASSERT_EQ(w->LblRndNet->text(), QStringLiteral("20.80"));
     printing::PrintHandOver::Get().strAmtInWords.clear();
-    dialogs.On<printing::RptPhrmBill>(QStringLiteral("RptPhrmBill"), [](printing::RptPhrmBill& d) { d.cmdCancel->click(); });
+    dialogs.On<printing::RptPhrmBill>(QStringLiteral("RptPhrmBill"), [](printing::RptPhrmBill& d) { d.cmdClose->click(); });
     QTest::keyClick(w, Qt::Key_F5);
     EXPECT_EQ(printing::PrintHandOver::Get().strAmtInWords, QStringLiteral("Rupees Twenty- One"));
     EXPECT_EQ(printing::PrintHandOver::Get().lngPrnTrnId, spId);

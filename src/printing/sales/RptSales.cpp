@@ -8,6 +8,7 @@
 #include "platform/db/Connection.h"
 #include "platform/report/ShippedTemplates.h"
 #include "platform/ui/MsgBox.h"
+#include "printing/pharma/PharmaLayouts.h"
 #include "shell/frame/FormRegistry.h"
 
 #include <QGroupBox>
@@ -64,7 +65,8 @@ const std::vector<RptSales::TextLayout>& RptSales::TextLayouts()
 {
     // The layouts of the codes come one by one; until then their code shows the registry's box.
     static const std::vector<TextLayout> table{
-        {"1", {}},  {"2", {}, salesprint::kNotAllowed}, {"3", {}, salesprint::kNotAllowed}, {"4", {}},  {"5", {}},
+        {"1", [](RptSales& w) { return pharma::PrintBill(QStringLiteral("1"), {w.intDocId, w.lngPrnTrnId}); }},
+        {"2", {}, salesprint::kNotAllowed}, {"3", {}, salesprint::kNotAllowed}, {"4", {}},  {"5", {}},
         {"6", {}},  {"7", {}},              {"10", {}},             {"14", {}}, {"16", {}},
         {"17", {}}, {"18", {}},             {"19", {}},             {"20", {}}, {"21", {}},
         {"25", {}},

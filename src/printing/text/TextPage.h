@@ -54,7 +54,13 @@ public:
     void Items(const QStringList& lines);
 
     void TopMargin() { job_.Blank(margins_.top); }
-    void BottomMargin() { job_.Blank(margins_.bottom); }
+    void BottomMargin()
+    {
+        for (int i = 0; i < margins_.bottom; ++i)
+            job_.Line(bottomMarginLine);
+    }
+    // What each bottom-margin line holds (empty by default; some layouts end condensed print).
+    QString bottomMarginLine;
     // Ends the page and opens the next one as a full item area does.
     void TurnPage();
     // Empty lines to the end of the item area (none when it is full or over).

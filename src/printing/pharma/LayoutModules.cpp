@@ -1,0 +1,24 @@
+#include "printing/pharma/LayoutModules.h"
+
+#include "printing/pharma/BillDb.h"
+#include "printing/pharma/Brevant8X6.h"
+#include "printing/pharma/Cntr8X6Ph.h"
+#include "printing/pharma/Dovrin.h"
+#include "printing/pharma/PhBill8X6.h"
+#include "printing/pharma/SmallMemos.h"
+
+namespace printing::pharma {
+
+void RegisterPharmaLayouts()
+{
+    RegisterLayout(QStringLiteral("1"), PrintBillDb);
+    RegisterLayout(QStringLiteral("2"), PrintPhBill8X6);
+    RegisterLayout(QStringLiteral("3"), PrintCntr8X6Ph);
+    RegisterLayout(QStringLiteral("4"), PrintBrevant8X6);
+    RegisterLayout(QStringLiteral("5"), PrintDovrin8X6);
+    RegisterLayout(QStringLiteral("6"), PrintDovrin5X6);
+    RegisterLayout(QStringLiteral("10"), PrintTravikMedCash);
+    RegisterLayout(QStringLiteral("15"), PrintFeltomb4X6);
+}
+
+} // namespace printing::pharma

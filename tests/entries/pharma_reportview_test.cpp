@@ -1,0 +1,118 @@
+// Report View, the print dialog of the pharma documents: its controls, the text road through the
+// company's layout code to the text printer, and the window road to a PDF file with the same net.
+
+#include "pharma_fixture.h"
+#include "platform/report/ReportPreview.h"
+#include "printing/PrintHandOver.h"
+#include "printing/bill/RptPhrmBill.h"
+#include "printing/pharma/PharmaLayouts.h"
+#include "support/Reports.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ReportView : public PharmaPrintDb {
+protected:
+    void TearDown() override
+    {
+        delete dialog_.data();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<report::ReportPreview*>(w))
+                delete w;
+        PharmaPrintDb::TearDown();
+    }
+    // The cash bill CB7 of two lines (126.25 + 2.00), its voucher's net 128.00.
+    printing::RptPhrmBill* Dialog()
+    {
+        Bill b;
+        b.roundUp = -0.25;
+        b.posted = 128.00;
+        const std::int32_t sp = WriteBill(b, {Paracetamol(), Cotton(2)});
+        printing::PrintHandOver& h = printing::PrintHandOver::Get();
+        h.intDocId = 210;
+        h.lngPrnTrnId = sp;
+        h.strAmtInWords = printing::QnToWords(128.00, 0);
+        dialog_ = new printing::RptPhrmBill;
+        dialog_->lngPartyId = 1;
+        dialog_->dtDocDate1 = QDate(2010, 4, 10);
+        dialog_->dblBilAmt = 128.00;
+        return dialog_;
+    }
+
+    QPointer<printing::RptPhrmBill> dialog_;
+};
+
+TEST_F(ReportView, HasTheControlsOfTheForm)
+{
+    printing::RptPhrmBill* w = Dialog();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Report View"));
+    const struct {
+        QAbstractButton* button;
+        const char* caption;
+    } buttons[] = {{w->optScreen, "&Screen"},       {w->optPrinter, "&Printer"}, {w->optFile, "&File"},
+                   {w->optWinMode, "Window Mode"},  {w->optTextMode, "Text Mode"}, {w->cmdOk, "&Ok"},
+                   {w->cmdClose, "&Close"}};
+    for (const auto& b : buttons)
+        EXPECT_EQ(b.button->text(), QString::fromLatin1(b.caption));
+    ASSERT_TRUE(w->frPrMode);
+    EXPECT_EQ(w->frPrMode->title(), QStringLiteral("Print Mode"));
+    EXPECT_EQ(w->fraOutPut->title(), QStringLiteral("Out Put"));
+    // The print mode is open only for the printer, the file name only for a file.
+    EXPECT_FALSE(w->frPrMode->isEnabled());
+    w->optPrinter->setChecked(true);
+    EXPECT_TRUE(w->frPrMode->isEnabled());
+    EXPECT_FALSE(w->txtFileName->isEnabled());
+    w->optFile->setChecked(true);
+    EXPECT_TRUE(w->txtFileName->isEnabled());
+}
+
+TEST_F(ReportView, PrinterInTextModePrintsTheLayoutOfTheCompanysCode)
+{
+    SetCode(210, QStringLiteral("4"));
+    printing::RptPhrmBill* w = Dialog();
+    w->optPrinter->setChecked(true);
+    w->optTextMode->setChecked(true);
+    w->cmdOk->click();
+    const QString page = QString::fromLatin1(Page(QStringLiteral("Brevant.txt")));
+    EXPECT_TRUE(page.contains(QStringLiteral("TERM:CASH"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("Net Amount:     128.00"))) << page.toStdString();
+    EXPECT_EQ(testsupport::FileBytes(Port()), Page(QStringLiteral("Brevant.txt")));
+}
+
+TEST_F(ReportView, AnUnknownCodeShowsItsBoxAndPrintsNothing)
+{
+    SetCode(210, QStringLiteral("99"));
+    printing::RptPhrmBill* w = Dialog();
+    w->optPrinter->setChecked(true);
+    w->optTextMode->setChecked(true);
+    boxes.Expect(QString::fromLatin1(printing::pharma::kNoLayoutText));
+    EXPECT_FALSE(w->cmdOk_Click());
+    EXPECT_FALSE(QFile::exists(Port()));
+}
+
+TEST_F(ReportView, FileInWindowModeWritesAPdfWithTheBillNumberAndTheNetOfTheTextPage)
+{
+    SetCode(210, QStringLiteral("2"));
+    printing::RptPhrmBill* w = Dialog();
+    w->optFile->setChecked(true);
+    w->txtFileName->setText(QStringLiteral("b.pdf"));
+    ASSERT_TRUE(w->cmdOk_Click());
+    const QString text = testsupport::PdfText(path(QStringLiteral("reports/output/b.pdf"))).simplified();
+    EXPECT_TRUE(text.contains(QStringLiteral("CB7"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("128.00"))) << text.toStdString();
+
+    w->optPrinter->setChecked(true);
+    w->optTextMode->setChecked(true);
+    ASSERT_TRUE(w->cmdOk_Click());
+    EXPECT_TRUE(QString::fromLatin1(Page(QStringLiteral("Bill8X6.txt"))).contains(QStringLiteral("128.00")));
+}
+
+} // namespace
