@@ -186,7 +186,7 @@ TEST_F(SalesPrint, PrintOfABillShownWordsItsRoundedNetAndHandsTheTypeBack)
     const struct {
         const char* code;
         const char* file;
-    } layouts[] = {{"2", "Bill8X6.txt"}};
+    } layouts[] = {{"2", "Bill8X6.txt"}, {"3", "Cntr8X6.txt"}, {"4", "Brevant.txt"}};
     for (const auto& layout : layouts) {
         SCOPED_TRACE(layout.code);
         App::state().cnSetting.Execute(QStringLiteral("delete from PrnFrmt where DocId = 93 and OldId = 2"));
