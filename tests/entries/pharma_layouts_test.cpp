@@ -4,6 +4,10 @@
 #include "pharma_fixture.h"
 #include "platform/sys/ProgramFolder.h"
 #include "printing/pharma/PharmaLayouts.h"
+#include "printing/sales/RptSales.h"
+
+#include <QRadioButton>
+#include <memory>
 #include "printing/text/mdlTextPrint.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +115,27 @@ TEST_F(PharmaLayouts, PlainBillFillsItsItemAreaAndNetsTheRoundOff)
     const QString words = printing::QnToWords(26.40, 0);
     EXPECT_TRUE(words.contains(QStringLiteral("Paise")));
     EXPECT_EQ(lines[47].mid(2, 43).trimmed(), words.left(43).trimmed());
+}
+
+// The standard bill's print dialog prints its code "1" through the same plain layout.
+TEST_F(PharmaLayouts, TheStandardBillDialogPrintsCodeOneInThePlainLayout)
+{
+    SetCode(7, QStringLiteral("1"));
+    Bill b;
+    b.docId = 7;
+    b.party = kParty;
+    const std::int32_t sp = WriteBill(b, {Cotton(2)});
+    auto w = std::make_unique<printing::RptSales>();
+    w->intDocId = 7;
+    w->lngPrnTrnId = sp;
+    w->Form_Load();
+    w->optPrinter->setChecked(true);
+    w->optTextMode->setChecked(true);
+    EXPECT_TRUE(w->cmdOk_Click());
+    const QStringList lines = PageLines(QStringLiteral("pur.txt"));
+    ASSERT_EQ(lines.size(), 18 + 1 + 24 + 1 + 20);
+    EXPECT_TRUE(lines[18].startsWith(QStringLiteral("  1  COTTON ROLL")));
+    EXPECT_EQ(testsupport::FileBytes(Port()), Page(QStringLiteral("pur.txt")));
 }
 
 // Every layout prints the net the bill's voucher posted, round-off included.
