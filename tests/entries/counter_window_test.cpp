@@ -155,3 +155,39 @@ TEST_F(CounterWindow, TheTickerScrollsAndItsSettingsRebuildIt)
     EXPECT_EQ(w->iExpMnth, 3);
     EXPECT_EQ(w->Timer1->interval(), 125);
 }
+
+TEST_F(CounterWindow, TheFooterWorksValuesFromRatesUntilAValueIsTyped)
+{
+    const std::int32_t t = Customer();
+    TicketLine cotton;
+    cotton.salCntId = t;
+    cotton.prdId = 2;
+    cotton.unitId = kTab;
+    cotton.qty = 10;
+    cotton.rate = 20;
+    cotton.noCtrl = QStringLiteral("0");
+    SaveTicketLine(Work(), cotton);
+    w->CmdStart_Click();
+    w->TxtCustNo->setText(QStringLiteral("1"));
+    w->CmdFinBil_Click();
+    EXPECT_EQ(w->LblGross->text(), QStringLiteral("200.00"));
+    auto type = [](QLineEdit* box, const char* text) {
+        box->setText(QString::fromLatin1(text));
+        emit box->editingFinished();
+    };
+    type(w->TxtDiscRate, "10");
+    EXPECT_EQ(w->TxtDiscVal->text(), QStringLiteral("20.00"));
+    type(w->TxtSTaxRate, "5");
+    EXPECT_EQ(w->TxtSTaxVal->text(), QStringLiteral("9.00"));
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("189.00"));
+    type(w->TxtDiscVal, "30");
+    EXPECT_EQ(w->TxtDiscRate->text(), QStringLiteral("15.00"));
+    EXPECT_EQ(w->TxtSTaxVal->text(), QStringLiteral("8.50"));
+    EXPECT_EQ(w->TxtSTaxRate->text(), QStringLiteral("5.00"));
+    w->CmdSave_Click();
+    EXPECT_EQ(Year(QStringLiteral("select DiscRate || '|' || DiscVal || '|' || STaxVal || '|' || File1Id from SP where DocId = 93"))
+                  .toString()
+                  .section(QLatin1Char('|'), 0, 2),
+              QStringLiteral("15.0|30.0|8.5"));
+    EXPECT_EQ(Year(QStringLiteral("select DocAmt from File1")).toDouble(), 178.5);
+}

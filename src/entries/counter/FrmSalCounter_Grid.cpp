@@ -63,6 +63,8 @@ void FrmSalCounter::SetupCounterGrid()
         Fg->SetColKind(c, ui::ColKind::Number);
     Fg->SetColKind(kColCode, ui::ColKind::Text);
     Fg->SetColKind(kColBatch, ui::ColKind::Text);
+    Fg->SetColKind(kColExpiry, ui::ColKind::Date);
+    Fg->SetDateFormat(QStringLiteral("dd/MMM/yyyy"));
     Fg->SetColKind(kColName, ui::ColKind::List);
     Fg->SetColKind(kColTaxType, ui::ColKind::List);
     Fg->SetColList(kColTaxType, {TaxTypeName(1), TaxTypeName(2), TaxTypeName(3), TaxTypeName(4), TaxTypeName(6)});
@@ -246,6 +248,13 @@ bool FrmSalCounter::CheckCell(int row, int col, QString& text)
         (col == kColQty ? l.qty : l.qty1) = value;
         return true;
     }
+    case kColBatch:
+    case kColExpiry:
+        // A batch line takes its batch from the chooser; another line's may be typed.
+        if (l.noCtrl == QLatin1String("1"))
+            return false;
+        (col == kColBatch ? l.batchNo : l.expDate) = text.trimmed();
+        return true;
     case kColRate:
         if (value <= 0)
             return false;
