@@ -191,3 +191,22 @@ TEST_F(CounterWindow, TheFooterWorksValuesFromRatesUntilAValueIsTyped)
               QStringLiteral("15.0|30.0|8.5"));
     EXPECT_EQ(Year(QStringLiteral("select DocAmt from File1")).toDouble(), 178.5);
 }
+
+TEST_F(CounterWindow, AnotherUnitTakesTheFreeQuantityRateAndMRPConverted)
+{
+    Customer();
+    w->CmdStart_Click();
+    Type(1, kColCustNo, QStringLiteral("1"));
+    Type(1, kColCode, QStringLiteral("0101001"));
+    Type(1, kColUnit, QStringLiteral("STRIP"));
+    EXPECT_EQ(Cell(1, kColUnit), QStringLiteral("STRIP"));
+    EXPECT_EQ(Cell(1, kColQty), QStringLiteral("5"));
+    EXPECT_EQ(Cell(1, kColRate), QStringLiteral("300.00"));
+    EXPECT_EQ(Cell(1, kColMRP), QStringLiteral("300.00"));
+    // 6 strips are 60 tablets: more than the 50 free.
+    boxes.Expect(QStringLiteral("This is more than balance quantity!"));
+    Type(1, kColQty, QStringLiteral("6"));
+    w->Fg->CancelEdit();
+    w->Fg->SetRowCol(2, kColCustNo);
+    EXPECT_EQ(Wrk(QStringLiteral("select BasQty || '|' || UnitId from SalCntDet")).toString(), QStringLiteral("50.0|2"));
+}

@@ -11,6 +11,7 @@
 #include "lib/LibFun01.h"
 #include "lib/PrdRate.h"
 #include "lib/TaxCalc.h"
+#include "lib/UnitCnv.h"
 #include "platform/db/Value.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalDialog.h"
@@ -42,6 +43,32 @@ void Box(const QString& text, const QString& title = kValidation)
     ui::MsgBox(text, ui::vbInformation, title);
 }
 
+struct Unit {
+    int id = 0;
+    QString name;
+};
+
+// The product's units with their short names, its first unit first.
+std::vector<Unit> ProductUnits(std::int32_t prdId)
+{
+    std::vector<Unit> units;
+    Step(QStringLiteral("Validating "), [&] {
+        db::Connection& cn = App::state().cnMaster;
+        auto rs = cn.OpenRecordset(QStringLiteral("Select PrdUnit1Id, PrdUnit1Id2, PrdUnit1Id3 from PrdMst where PrdId = ?"),
+                                   {prdId});
+        if (rs.EOF_())
+            return;
+        for (int i = 0; i < 3; ++i) {
+            const int id = int(rs[i].toInt());
+            if (id != 0)
+                units.push_back({id, lib::GetScalarOrThrow(cn, QStringLiteral("Select UnitSName from UnitMst where UnitId = ?"),
+                                                           {id})
+                                         .toString()});
+        }
+    }, kCounterStepTitle);
+    return units;
+}
+
 } // namespace
 
 void FrmSalCounter::SetupCounterGrid()
@@ -67,6 +94,7 @@ void FrmSalCounter::SetupCounterGrid()
     Fg->SetDateFormat(QStringLiteral("dd/MMM/yyyy"));
     Fg->SetColKind(kColName, ui::ColKind::List);
     Fg->SetColKind(kColTaxType, ui::ColKind::List);
+    Fg->SetColKind(kColUnit, ui::ColKind::List);
     Fg->SetColList(kColTaxType, {TaxTypeName(1), TaxTypeName(2), TaxTypeName(3), TaxTypeName(4), TaxTypeName(6)});
     Fg->SetEnterMove(ui::EnterMove::RowStart);
     QStringList products;
@@ -90,6 +118,16 @@ void FrmSalCounter::SetupCounterGrid()
             return;
         }
         intPrevRow = Fg->Row();
+    });
+    // The unit list holds the units of the row's product.
+    connect(Fg, &ui::FlexGrid::EnterCell, this, [this] {
+        const int row = Fg->Row();
+        if (Fg->Col() != kColUnit || row < 1 || row > int(lines_.size()))
+            return;
+        QStringList names;
+        for (const Unit& u : ProductUnits(lines_[std::size_t(row - 1)].prdId))
+            names << u.name;
+        Fg->SetColList(kColUnit, names);
     });
     connect(Fg, &ui::FlexGrid::KeyDown, this, [this](int& key, Qt::KeyboardModifiers) {
         if (key == Qt::Key_F3) {
@@ -238,7 +276,10 @@ bool FrmSalCounter::CheckCell(int row, int col, QString& text)
         if ((col == kColQty && value <= 0) || value < 0)
             return false;
         if (l.noCtrl == QLatin1String("1")) {
-            const double asked = value + (col == kColQty ? l.qty1 : l.qty);
+            const std::vector<Unit> units = ProductUnits(l.prdId);
+            double asked = value + (col == kColQty ? l.qty1 : l.qty);
+            if (!units.empty() && units.front().id != l.unitId)
+                asked = lib::GetCnvQty(std::int16_t(App::state().intNewId), l.prdId, int(l.unitId), units.front().id, asked);
             if (asked > l.totQty) {
                 Box(col == kColQty ? QStringLiteral("This is more than balance quantity!")
                                    : QStringLiteral("This is more than balance quantity! ") + Plain(l.totQty));
@@ -255,6 +296,25 @@ bool FrmSalCounter::CheckCell(int row, int col, QString& text)
             return false;
         (col == kColBatch ? l.batchNo : l.expDate) = text.trimmed();
         return true;
+    case kColUnit: {
+        // Quantity, rate and MRP are worked out again in the unit from the batch's free
+        // quantity and MRP per first unit.
+        const std::vector<Unit> units = ProductUnits(l.prdId);
+        for (const Unit& u : units) {
+            if (u.name.trimmed().compare(text.trimmed(), Qt::CaseInsensitive) != 0)
+                continue;
+            const auto newId = std::int16_t(App::state().intNewId);
+            const int first = units.front().id;
+            l.unitId = u.id;
+            l.qty = lib::GetCnvQty(newId, l.prdId, first, u.id, l.totQty);
+            l.qty1 = 0;
+            l.rate = lib::R2(lib::GetCnvRate(newId, l.prdId, first, u.id, 1, l.basMRP));
+            l.mrpRate = l.rate;
+            return true;
+        }
+        Box(QStringLiteral("The following Unit not found in master.\n") + text, QStringLiteral("Informative message"));
+        return false;
+    }
     case kColRate:
         if (value <= 0)
             return false;
