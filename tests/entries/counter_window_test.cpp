@@ -4,6 +4,7 @@
 #include "counter_fixture.h"
 #include "entries/counter/FrmPatInfo.h"
 #include "entries/counter/FrmSalCounter.h"
+#include "entries/counter/FrmScrollSet.h"
 #include "entries/counter/frmSalCntBalQty.h"
 #include "platform/ui/FlexGrid.h"
 #include "support/ScriptedDialogs.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -149,11 +151,45 @@ TEST_F(CounterWindow, FinaliseWithoutANumberOrWithoutLinesEnablesNothing)
 
 TEST_F(CounterWindow, TheTickerScrollsAndItsSettingsRebuildIt)
 {
-    EXPECT_TRUE(w->lblExpiring->text().startsWith(QStringLiteral("Expiring By:")));
+    EXPECT_EQ(w->lblExpiring->text(), ExpiringCaption(QDate::currentDate(), 3));
+    EXPECT_EQ(w->Timer1->interval(), 125);
     dialogs.On(QStringLiteral("FrmScrollSet"), [](QDialog& d) { d.reject(); });
     w->lblExpiring_Click();
     EXPECT_EQ(w->iExpMnth, 3);
     EXPECT_EQ(w->Timer1->interval(), 125);
+    // An empty months box gives 0; Fast ticks every 75 ms.
+    dialogs.On<FrmScrollSet>(QStringLiteral("FrmScrollSet"), [](FrmScrollSet& d) {
+        EXPECT_TRUE(d.optMedium->isChecked());
+        d.optFast->setChecked(true);
+        d.cmdOk_Click();
+    });
+    w->lblExpiring_Click();
+    EXPECT_EQ(w->iExpMnth, 0);
+    EXPECT_EQ(w->Timer1->interval(), 75);
+    EXPECT_EQ(w->lblExpiring->text(), ExpiringCaption(QDate::currentDate(), 0));
+}
+
+TEST_F(CounterWindow, AnUnknownCustomerNumberLeavesTheRowAndDeleteRemovesAStoredLine)
+{
+    const std::int32_t t = Customer();
+    B1Line(t, 2);
+    B1Line(t, 3);
+    w->CmdStart_Click();
+    ASSERT_EQ(w->Lines().size(), 2u);
+    boxes.Expect(QStringLiteral("Customer No. not found."));
+    Type(3, kColCustNo, QStringLiteral("7"));
+    w->Fg->CancelEdit();
+    EXPECT_TRUE(Cell(3, kColCustNo).isEmpty());
+
+    w->Fg->setFocus();
+    w->Fg->SetRowCol(1, kColQty);
+    boxes.Expect(QStringLiteral("Are you sure to delete the product?"), ui::vbYes);
+    QTest::keyClick(w->Fg, Qt::Key_Delete);
+    ASSERT_EQ(w->Lines().size(), 1u);
+    EXPECT_EQ(Cell(1, kColSr), QStringLiteral("1"));
+    EXPECT_EQ(Cell(1, kColQty), QStringLiteral("3"));
+    EXPECT_EQ(Wrk(QStringLiteral("select group_concat(Qty) from SalCntDet")).toString(), QStringLiteral("3.0"));
+    EXPECT_EQ(w->LVWCust->topLevelItem(0)->text(3), QStringLiteral("94.50"));
 }
 
 TEST_F(CounterWindow, TheFooterWorksValuesFromRatesUntilAValueIsTyped)

@@ -218,21 +218,30 @@ bool FrmSalCounter::CheckCell(int row, int col, QString& text)
 {
     if (row < 1)
         return false;
-    if (row > int(lines_.size())) {
+    // The empty last row becomes a line once it takes a customer.
+    const bool added = row > int(lines_.size());
+    if (added) {
         lines_.resize(std::size_t(row));
         Fg->SetRows(int(lines_.size()) + 2);
         ShowRow(row + 1);
     }
+    const auto unattached = [&] {
+        if (added) {
+            lines_.pop_back();
+            Fg->SetRows(int(lines_.size()) + 2);
+        }
+        return false;
+    };
     TicketLine& l = lines_[std::size_t(row - 1)];
     const double value = db::Val(text);
     if (col == kColCustNo) {
         std::int32_t id = 0;
         Step(QStringLiteral("Validating "), [&] { id = FindOpenTicket(Queue::Work(), Day(), int(value)); }, kCounterStepTitle);
         if (value <= 0)
-            return false;
+            return unattached();
         if (id <= 0) {
             Box(QStringLiteral("Customer No. not found."), QStringLiteral("Message"));
-            return false;
+            return unattached();
         }
         lngSalCntId = id;
         l.salCntId = id;
@@ -241,7 +250,7 @@ bool FrmSalCounter::CheckCell(int row, int col, QString& text)
     }
     // A row without a customer takes nothing else.
     if (l.salCntId <= 0)
-        return false;
+        return unattached();
     switch (col) {
     case kColCode:
     case kColName: {
