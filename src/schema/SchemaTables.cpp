@@ -190,11 +190,11 @@ std::vector<TableDef> workTables()
           "PrdPrftId"),
         // VAT reports
         T("TempTax", "TempId int, PrdId int, TaxType text, TaxRate real, PrdGrpId int", "TempId,PrdId"),
-        // counter sales queue
+        // counter sales queue, one per company (NewId) and year (OldId)
         T("SalCnt",
           "SalCntId key, DocDate date, DayNo int, SrNo int, CustName text, PatName text, DrName text,"
-          "DrActId int, PatAge real, PatInfoId int, Billed text, BillAmt real",
-          "DocDate,SrNo"),
+          "DrActId int, PatAge real, PatInfoId int, Billed text, BillAmt real, NewId int, OldId int",
+          "NewId,OldId,DocDate,SrNo"),
         T("SalCntDet",
           "SalCntDetId key, SalCntId int, SrNo int, PrdId int, BatchNo text, ExpDate text, BarCode text,"
           "Qty real, UnitId int, Rate real, MRPRate real, Qty1 real, Qty2 real, Disc1Rate real,"

@@ -7,6 +7,7 @@
 #include "platform/sys/PasswordHash.h"
 #include "sales_window_fixture.h"
 #include "shell/frmEdtDelPass.h"
+#include "entries/counter/FrmPatInfo.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QCheckBox>
@@ -301,4 +302,35 @@ TEST_F(SalesCommands, AnEditedBillOfAnotherPartyReleasesTheFirstPartysRows)
     EXPECT_EQ(dialogs.Shown(), (QStringList{"frmEdtDelPass", "FrmBilAdjDoc"}));
     // The receipt's 400 went back to it; the bill is Alpha's item now.
     EXPECT_EQ(BillWiseRows(), (QStringList{"item A1 32 1000", "item R1 31 400"}));
+}
+
+TEST_F(SalesCommands, TheDoctorLabelOfABillInEditRecordsItsPatientThroughThePatientDialog)
+{
+    SalesBill bill = Bill({Cotton(1, 100)});
+    const SalesBillKeys keys = SaveCredit(bill);
+    FrmSalesPhrmI* w = Open(kDocWholesale, 0);
+    ASSERT_TRUE(w);
+    w->ShowBill(bill, keys);
+    Password(QStringLiteral("Lock 7"));
+    Key(w, Qt::Key_F2);
+    ASSERT_TRUE(w->cmdSave->isEnabled());
+    std::int32_t recorded = 0;
+    entries::RegisterForms(shell::FormRegistry::global());
+    dialogs.On<counter::FrmPatInfo>(QStringLiteral("FrmPatInfo"), [&](counter::FrmPatInfo& d) {
+        EXPECT_EQ(d.intDecide, 2);
+        EXPECT_EQ(d.PatSPId, keys.spId);
+        EXPECT_EQ(d.MedDate, w->DTPDate->date());
+        d.CboPatName->setEditText(QStringLiteral("Asha"));
+        d.CboDrName->setEditText(QStringLiteral("Dr Sen"));
+        d.CmdSave_Click();
+        recorded = d.lngSalPatId;
+        d.CmdCancel_Click();
+    });
+    QTest::mouseClick(w->lblDoctor, Qt::LeftButton);
+    EXPECT_EQ(dialogs.Shown().count(QStringLiteral("FrmPatInfo")), 1);
+    EXPECT_GT(recorded, 0);
+    EXPECT_EQ(year()
+                  .OpenRecordset(QStringLiteral("select PatName || '|' || DrName from PatInfo where SPId = ?"), {keys.spId})[0]
+                  .toString(),
+              QStringLiteral("Asha |Dr Sen "));
 }

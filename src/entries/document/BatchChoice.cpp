@@ -20,6 +20,7 @@ const QString kChoiceTitle = QStringLiteral("Message");
 
 // Document types whose batch rows are issues of the document being edited.
 using lib::doc::kOwnIssueDocIds;
+using lib::R2;
 // Document types of the inward lines that carry a batch's rates.
 constexpr const char* kInwardDocIds = lib::doc::kBatchInWithOpeningDocIds;
 

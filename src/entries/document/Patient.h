@@ -19,6 +19,7 @@ struct PatientDetails {
     QString doctor;
     QString address;
     QString city;
+    QString address2, address3;   // the patient dialog's further address lines
 };
 
 // The doctors and patients recorded, each name once, trimmed, blanks left out, sorted.
@@ -32,7 +33,12 @@ PatientLists ReadPatientLists(db::Connection& cnYear);
 std::optional<PatientDetails> ReadPatient(db::Connection& cnYear, std::int32_t spId);
 
 // Writes the bill's patient row in a transaction of its own: the row of spId when there is
-// one (its PatInfoId kept), else a new row (Max + 1). Returns the PatInfoId. Throws db::DbError.
+// one (its PatInfoId kept), else a new row (Max + 1); a bill not saved yet (spId 0) always
+// gets a new row. Returns the PatInfoId. Throws db::DbError.
 std::int32_t SavePatInfo(db::Connection& cnYear, std::int32_t spId, const QDate& billDate, const PatientDetails& p);
+
+// A new patient row of a counter customer (SPId 0 until the ticket is billed), in a transaction
+// of its own. Returns the PatInfoId. Throws db::DbError.
+std::int32_t AddPatInfo(db::Connection& cnYear, int custNo, const QDate& medDate, const PatientDetails& p);
 
 } // namespace entries

@@ -99,8 +99,12 @@ void FrmSalesPhrmI::lblDoctor_Click()
                    QStringLiteral("Control message"));
         return;
     }
-    shell::FormRegistry::global().Open(
-        shell::OpenRequest(QStringLiteral("FrmPatInfo"), shell::OpenMode::Modal).member("intDecide", 2).member("PatSPId", lngTrnId));
+    shell::FormRegistry::global().Open(shell::OpenRequest(QStringLiteral("FrmPatInfo"), shell::OpenMode::Modal)
+                                           .member("intDecide", 2)
+                                           .member("PatSPId", lngTrnId)
+                                           .member("MedDate", DTPDate->date()));
+    // What the dialog recorded for the bill.
+    ShowPatInfo();
 }
 
 } // namespace entries

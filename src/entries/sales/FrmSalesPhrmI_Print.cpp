@@ -5,6 +5,7 @@
 
 #include "entries/sales/FrmSalesPhrmI.h"
 #include "entries/sales/SalesSave.h"
+#include "entries/document/BillPrint.h"
 #include "entries/document/WindowSteps.h"
 #include "lib/AppState.h"
 #include "lib/LibFun01.h"
@@ -28,7 +29,7 @@ using docwin::Step;
 
 namespace {
 
-const QString kPrintForm = QStringLiteral("RptPhrmBill");
+const QString kPrintForm = kBillPrintForm;
 
 // The document type the print dialog prints, held for the time of a print.
 class PrintingDocType {
@@ -70,21 +71,7 @@ shell::OpenRequest PrintRequest(const PrintedBill& b)
 // Prints without the dialog: destination and mode chosen, Ok run, the dialog unloaded.
 void PrintDirect(const PrintedBill& b, const char* destination, const char* mode)
 {
-    shell::FormRegistry& forms = shell::FormRegistry::global();
-    QWidget* w = forms.Load(kPrintForm);
-    if (!w) {
-        shell::ShowFormNotAvailable();
-        return;
-    }
-    w->setWindowTitle(b.caption);
-    w->setProperty("lngPartyId", b.partyId);
-    w->setProperty("dtDocDate1", b.date);
-    w->setProperty("dblBilAmt", b.net);
-    for (const char* option : {destination, mode})
-        if (auto* button = w->findChild<QRadioButton*>(QString::fromLatin1(option)))
-            button->setChecked(true);
-    QMetaObject::invokeMethod(w, "cmdOk_Click");
-    forms.Unload(kPrintForm);
+    PrintBillDirect({b.caption, b.partyId, b.date, b.net}, destination, mode);
 }
 
 } // namespace

@@ -1,0 +1,291 @@
+#include "entries/counter/CounterBill.h"
+
+#include "entries/document/DocLines.h"
+#include "entries/document/HeaderLookups.h"
+#include "entries/sales/SalesBill.h"
+#include "lib/AppState.h"
+#include "lib/BatchQty.h"
+#include "lib/CompanySave.h"
+#include "lib/DocIds.h"
+#include "lib/LibFun01.h"
+#include "lib/PrdDocVal.h"
+#include "lib/TaxCalc.h"
+#include "platform/ui/MsgBox.h"
+
+#include <set>
+
+namespace entries::counter {
+
+namespace {
+
+constexpr std::int32_t kCostCentre = 1;
+
+QString BusyText()
+{
+    return QStringLiteral("Someone else on network is working on same bill OR same data. Please save this bill after "
+                          "some time.");
+}
+
+lib::SaveErrorBoxes CounterErrorBoxes()
+{
+    lib::SaveErrorBoxes b;
+    b.busyText = BusyText() + QStringLiteral(" Id:\r\n");
+    b.busyTitle = QStringLiteral("Help message - Save bill after some time");
+    b.busyIcon = ui::vbInformation;
+    b.errorTail = QStringLiteral("\r\rPlease save this bill after some time.");
+    b.errorTitle = QStringLiteral("Informative message");
+    b.errorIcon = ui::vbExclamation;
+    b.reason = int(CounterRefused::Database);
+    return b;
+}
+
+// The lines the bill takes: those of the finalised ticket.
+std::vector<const TicketLine*> BilledLines(const CounterBill& bill)
+{
+    std::vector<const TicketLine*> out;
+    for (const TicketLine& l : bill.lines)
+        if (l.prdId > 0 && l.salCntId == bill.salCntId)
+            out.push_back(&l);
+    return out;
+}
+
+std::vector<TicketLine> Copies(const std::vector<const TicketLine*>& lines)
+{
+    std::vector<TicketLine> out;
+    for (const TicketLine* l : lines)
+        out.push_back(*l);
+    return out;
+}
+
+lib::Refusal Validation(CounterRefused reason, const QString& text, const QString& title, int icon = ui::vbInformation)
+{
+    return lib::Refuse(reason, text, title, icon).Focusing("Fg");
+}
+
+} // namespace
+
+double LineTotal(const TicketLine& l)
+{
+    const double amount = lib::R2(l.qty * l.rate);
+    if (l.taxType == lib::kTaxTypeInclusive)
+        return lib::R2(amount - l.disc1Val);
+    return lib::R2(amount - l.disc1Val + l.taxVal);
+}
+
+double Gross(const std::vector<TicketLine>& lines)
+{
+    double gross = 0;
+    for (const TicketLine& l : lines)
+        if (l.prdId > 0)
+            gross += LineTotal(l);
+    return lib::R2(gross);
+}
+
+double Net(double gross, const CounterFooter& f)
+{
+    return lib::R2(gross - f.discVal + f.sTaxVal + f.aoVal - f.loVal);
+}
+
+std::optional<lib::Refusal> ValidateCounterBill(const CounterBill& bill, int& row)
+{
+    lib::AppState& s = App::state();
+    row = -1;
+    const std::vector<const TicketLine*> lines = BilledLines(bill);
+    if (lines.empty())
+        return Validation(CounterRefused::NoLine, QStringLiteral("Please select at least one product."),
+                          QStringLiteral("Validation message"));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const TicketLine& l = *lines[i];
+        row = int(i);
+        if (LineTotal(l) <= 0)
+            return Validation(CounterRefused::ZeroTotal, QStringLiteral("Total Amount can not be zero."),
+                              QStringLiteral("Validation Message"));
+        if (l.noCtrl != QLatin1String("1"))
+            continue;
+        for (std::size_t j = 0; j < lines.size(); ++j)
+            if (j != i && lines[j]->noCtrl == QLatin1String("1") && lines[j]->prdEntId == l.prdEntId)
+                return Validation(CounterRefused::SameBatch, QStringLiteral("Product with same Batch no & Expiry date."),
+                                  QStringLiteral("Validation Message"));
+        // Quantity and free quantity both leave the batch.
+        const FirstUnit first = ToFirstUnit(s.cnYear, std::int16_t(s.intNewId), l.prdId, l.unitId, l.qty + l.qty1, l.rate);
+        const double balance = lib::GetBatchQtysOrThrow(s.cnYear, std::int16_t(bill.day.newId), std::int16_t(bill.day.oldId),
+                                                        l.prdEntId, s.dtYrToDt, kCounterGodown, std::int16_t(s.intLocId),
+                                                        QStringLiteral("CL"))
+                                   .balance();
+        if (lib::R2(balance) < lib::R2(first.qty))
+            return Validation(CounterRefused::Balance, QStringLiteral("Product Quantity is more than balance quantity"),
+                              QStringLiteral("Message"), ui::vbCritical);
+    }
+    row = -1;
+    const double gross = Gross(Copies(lines));
+    if (gross <= 0)
+        return Validation(CounterRefused::ZeroGross, QStringLiteral("The gross value of voucher is zero."),
+                          QStringLiteral("Validation message"));
+    if (Net(gross, bill.footer) <= 0)
+        return Validation(CounterRefused::ZeroNet, QStringLiteral("The net value is zero."),
+                          QStringLiteral("Validation message"));
+    return std::nullopt;
+}
+
+namespace {
+
+// The bill's rows, read inside the save's transaction. A batch line whose batch (by number and
+// expiry) is not found refuses.
+lib::Result<TradeDoc> CounterRows(db::Connection& cn, const CounterBill& bill, const Ticket& ticket, std::int32_t docNo,
+                                  double net)
+{
+    const QDate today = QDate::currentDate();
+    TradeDoc doc;
+    doc.stamp = DocStamp::Current(lib::doc::kWholesale, bill.day.date, QString(), docNo, kCounterGodown, kCostCentre);
+    SPRow& sp = doc.sp;
+    sp.sttsId = App::state().strSttsId;
+    sp.grp1Id = kCashGrpId;
+    sp.act1Id = kCashActId;
+    sp.grp2Id = kSalesGrpId;
+    sp.act2Id = kSalesActId;
+    sp.cntId = kCashActId;
+    sp.dcDate = sp.poDate = sp.dispDocDate = sp.billDate = sp.issDate = sp.remvDate = sp.lrDate = today;
+    sp.discRate = bill.footer.discRate;
+    sp.discVal = bill.footer.discVal;
+    sp.sTaxRate = bill.footer.sTaxRate;
+    sp.sTaxVal = bill.footer.sTaxVal;
+    sp.addOthRate = bill.footer.aoRate;
+    sp.addOthVal = bill.footer.aoVal;
+    sp.lessOthRate = bill.footer.loRate;
+    sp.lessOthVal = bill.footer.loVal;
+    sp.issTime = QString::number(ticket.drActId);
+    sp.remvTime = QStringLiteral("00:00");
+    sp.docRmk = bill.remark;
+    sp.vehNo = ticket.drName.left(20);
+    sp.tptName = ticket.patName.left(50);
+
+    SF1Row sf1;
+    sf1.partyId = kCashActId;
+    doc.sf1 = sf1;
+
+    const std::int16_t newId = std::int16_t(doc.stamp.newId);
+    int srNo = 0;
+    for (const TicketLine* lp : BilledLines(bill)) {
+        const TicketLine& l = *lp;
+        ++srNo;
+        const double moved = l.qty + l.qty1;
+        const FirstUnit first = ToFirstUnit(cn, newId, l.prdId, l.unitId, moved, l.rate);
+        TradeDocLine line;
+        SPDetRow& d = line.det;
+        d.srNo = srNo;
+        d.prdId = l.prdId;
+        d.qty = l.qty;
+        d.unitId = l.unitId;
+        d.rate = l.rate;
+        d.disc1Rate = l.disc1Rate;
+        d.disc1Val = l.disc1Val;
+        d.exRate = l.taxRate;
+        d.exPUnit = l.taxVal;
+        d.rgEntNo = l.batchNo;
+        const QDate expiry = db::Value(l.expDate).toDate();
+        d.rgPgNo = expiry.isValid() ? expiry.toString(QStringLiteral("dd/MMM/yyyy")) : QString();
+        d.prdExt5 = l.taxType > 0 ? QString::number(l.taxType) : QString();
+        d.mrpRate = l.mrpRate;
+        d.qty1 = l.qty1;
+        d.basQty = lib::R2(first.qty);
+        d.basRate = lib::R2(first.rate);
+        d.pGdnId = kCounterGodown;
+
+        SF2Row& m = line.sf2;
+        m.srNo = srNo;
+        m.prdId = l.prdId;
+        m.qty = moved;
+        m.unitId = l.unitId;
+        m.rate = l.rate;
+        m.basQty = d.basQty;
+        m.basRate = d.basRate;
+        m.pGdnId = kCounterGodown;
+
+        if (l.noCtrl == QLatin1String("1")) {
+            const std::int32_t prdEntId =
+                d.rgPgNo.isEmpty() ? 0 : lib::GetPrdEntIdOrThrow(l.prdId, newId, l.batchNo, d.rgPgNo, cn);
+            if (prdEntId <= 0)
+                return lib::Refuse(CounterRefused::BatchMissing,
+                                   QStringLiteral("The batch \"%1\" %2 is not in the batch list. The bill is not saved.")
+                                       .arg(l.batchNo.trimmed(), d.rgPgNo),
+                                   QStringLiteral("Informative message"), ui::vbExclamation)
+                    .Focusing("Fg");
+            PrdEntDetRow b;
+            b.prdEntId = prdEntId;
+            b.prdQty = moved;
+            b.prdRate = l.rate;
+            b.unitId = l.unitId;
+            b.basQty = first.qty;
+            b.basRate = first.rate;
+            b.mrpRate = l.mrpRate;
+            line.batch = b;
+        }
+        doc.lines.push_back(line);
+    }
+
+    File1Row v;
+    v.sttsId = App::state().strSttsId;
+    v.grpId = kCashGrpId;
+    v.actId = kCashActId;
+    v.actEffect = QStringLiteral("1");
+    v.docAmt = net;
+    v.chqDate = today;
+    doc.file1 = v;
+    File2Row w;
+    w.grpId = kSalesGrpId;
+    w.actId = kSalesActId;
+    w.actEffect = QStringLiteral("2");
+    w.amt = net;
+    w.chqDate = today;
+    w.aCostId = kCostCentre;
+    doc.file2.push_back(w);
+    return doc;
+}
+
+lib::Refusal TicketTaken()
+{
+    return lib::Refuse(CounterRefused::TicketTaken, BusyText(), QStringLiteral("Help message - Save bill after some time"));
+}
+
+} // namespace
+
+lib::Result<CounterBillSaved> SaveCounterBill(const CounterBill& bill)
+{
+    CounterBillSaved saved;
+    saved.net = Net(Gross(Copies(BilledLines(bill))), bill.footer);
+    lib::CompanySaveRun run;
+    run.files.dataWork = true;
+    run.writes = [&](db::Connection& cn) -> std::optional<lib::Refusal> {
+        const Queue q = Queue::Attached(cn);
+        saved.keys = TradeDocKeys{};
+        const std::optional<Ticket> ticket = ReadTicket(q, bill.salCntId);
+        if (!ticket || !ticket->open)
+            return TicketTaken();
+        saved.docNo = NextDocNo(cn, bill.day.newId, bill.day.oldId, lib::doc::kWholesale, QString());
+        lib::Result<TradeDoc> rows = CounterRows(cn, bill, *ticket, saved.docNo, saved.net);
+        if (!rows)
+            return rows.refusal();
+        if (auto refused = WriteTradeDoc(cn, rows.value(), saved.keys))
+            return refused;
+        if (ticket->patInfoId > 0)
+            cn.Execute(QStringLiteral("Update PatInfo set SPId = ?, BillAmt = ? where PatInfoId = ?"),
+                       {saved.keys.spId, saved.net, ticket->patInfoId});
+        // Marked only while still open: a ticket billed on another computer since it was read
+        // changes no row, and the whole bill goes back.
+        const int marked = cn.Execute(QStringLiteral("Update %1 set BillAmt = ?, Billed = '1' where SalCntId = ? and "
+                                                     "Billed = '2' and NewId = ? and OldId = ?")
+                                          .arg(q.SalCnt()),
+                                      {saved.net, bill.salCntId, bill.day.newId, bill.day.oldId});
+        if (marked == 0)
+            return TicketTaken();
+        return std::nullopt;
+    };
+    run.boxes = CounterErrorBoxes();
+    run.busyId = [&] { return std::int64_t(saved.keys.spId); };
+    run.beforeRetry = [] { ui::MsgBox(QStringLiteral("Primary key constraint"), ui::vbOKOnly, QString()); };
+    if (auto refused = lib::RunCompanySave(run))
+        return *refused;
+    return saved;
+}
+
+} // namespace entries::counter
