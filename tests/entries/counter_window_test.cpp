@@ -6,7 +6,9 @@
 #include "entries/counter/FrmSalCounter.h"
 #include "entries/counter/FrmScrollSet.h"
 #include "entries/counter/frmSalCntBalQty.h"
+#include "platform/sys/ProgramFolder.h"
 #include "platform/ui/FlexGrid.h"
+#include "support/FileContents.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QComboBox>
@@ -15,6 +17,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -132,6 +136,33 @@ TEST_F(CounterWindow, SaveAndPrintWithoutAFormatCodeKeepsTheBillAndSaysSo)
     w->CmdPrint_Click();
     EXPECT_EQ(Count(QStringLiteral("SP"), QStringLiteral("DocId = 93")), 1);
     EXPECT_EQ(w->LblToDayAmt->text(), QStringLiteral("63"));
+}
+
+TEST_F(CounterWindow, SaveAndPrintPrintsTheBillInTheCompanysLayoutOfTheWholesaleBill)
+{
+    // The company prints its wholesale bills in the counter layout "3" to a print folder whose
+    // port LPT1 is a file.
+    QTemporaryDir printFolder;
+    ASSERT_TRUE(printFolder.isValid());
+    lib::AppState& s = App::state();
+    s.cnSetting.Execute(QStringLiteral("insert into PrintSet (PrintSetId, NewId, PrintName, LocFldr) values (1, 1, 'LPT1', ?)"),
+                        {printFolder.path()});
+    QSettings(sys::InProgramFolder(QStringLiteral("Tarvelo.ini")), QSettings::IniFormat)
+        .setValue(QStringLiteral("Printing/LPT1"), printFolder.filePath(QStringLiteral("lpt1.out")));
+    s.cnSetting.Execute(QStringLiteral("delete from PrnFrmt where DocId = 93 and OldId = 2"));
+    s.cnSetting.Execute(QStringLiteral("insert into PrnFrmt (PrnFrmtId, NewId, OldId, DocId, FrmtName) values "
+                                       "((select coalesce(max(PrnFrmtId), 0) + 1 from PrnFrmt), 1, 2, 93, '3')"));
+    const std::int32_t t = Customer();
+    B1Line(t, 2);
+    w->CmdStart_Click();
+    w->TxtCustNo->setText(QStringLiteral("1"));
+    w->CmdFinBil_Click();
+    w->CmdPrint_Click();
+    ASSERT_EQ(Count(QStringLiteral("SP"), QStringLiteral("DocId = 93")), 1);
+    const QByteArray page = testsupport::FileBytes(printFolder.filePath(QStringLiteral("Cntr8X6.txt")));
+    EXPECT_TRUE(page.contains("Patient Name: Ravi")) << page.toStdString();
+    EXPECT_TRUE(page.contains("Dr Rao"));
+    EXPECT_EQ(testsupport::FileBytes(printFolder.filePath(QStringLiteral("lpt1.out"))), page);
 }
 
 TEST_F(CounterWindow, FinaliseWithoutANumberOrWithoutLinesEnablesNothing)

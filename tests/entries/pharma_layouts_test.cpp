@@ -159,8 +159,9 @@ TEST_F(PharmaLayouts, EveryLayoutPrintsThePostedNet)
         const QString page = QString::fromLatin1(Page(QString::fromLatin1(c.file)));
         EXPECT_TRUE(page.contains(QString::fromLatin1(c.net))) << page.toStdString();
         EXPECT_EQ(testsupport::FileBytes(Port()), Page(QString::fromLatin1(c.file)));
-        if (QLatin1String(c.code) != QLatin1String("10"))
+        if (QLatin1String(c.code) != QLatin1String("10")) {
             EXPECT_TRUE(page.contains(printing::QnToWords(6.40, 0).left(40))) << page.toStdString();
+        }
     }
 }
 

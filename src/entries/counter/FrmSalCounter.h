@@ -120,7 +120,7 @@ private:
     bool ProductFill(int row, std::int32_t prdId);
     bool ChooseBatch(int row);
     bool SaveBill(bool print);
-    void PrintBill(std::int32_t spId, double net);
+    void PrintBill(std::int32_t spId);
     void FillExpList();
     void TickerTick();
 

@@ -4,7 +4,6 @@
 #include "entries/counter/FrmSalCounter.h"
 
 #include "entries/counter/FrmScrollSet.h"
-#include "entries/document/BillPrint.h"
 #include "entries/document/HeaderLookups.h"
 #include "entries/document/WindowSteps.h"
 #include "lib/AppState.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/ModalDialog.h"
 #include "platform/ui/MsgBox.h"
 #include "printing/PrintHandOver.h"
+#include "printing/pharma/PharmaLayouts.h"
 #include "printing/text/mdlTextPrint.h"
 
 #include <QDateEdit>
@@ -97,11 +97,11 @@ bool FrmSalCounter::SaveBill(bool print)
     h.strAmtInWords = printing::QnToWords(saved->net, 0);
     ResetCounter();
     if (print)
-        PrintBill(saved->keys.spId, saved->net);
+        PrintBill(saved->keys.spId);
     return true;
 }
 
-void FrmSalCounter::PrintBill(std::int32_t spId, double net)
+void FrmSalCounter::PrintBill(std::int32_t spId)
 {
     lib::AppState& s = App::state();
     QString code;
@@ -112,21 +112,13 @@ void FrmSalCounter::PrintBill(std::int32_t spId, double net)
                    .toString();
     }, kCounterStepTitle);
     if (!KnownLayout(code)) {
-        ui::MsgBox(QStringLiteral("Either selected printing format is not valid OR format not selected."), ui::vbInformation,
-                   QString());
+        ui::MsgBox(QString::fromLatin1(printing::pharma::kNoLayoutText), ui::vbInformation, QString());
         return;
     }
-    printing::PrintHandOver& h = printing::PrintHandOver::Get();
-    const int savedDocId = h.intDocId;
-    h.intDocId = lib::doc::kWholesale;
-    h.lngPrnTrnId = spId;
-    // Until the layouts of the pharma bills come, every format code prints the bill's text
-    // pages through the print dialog's text mode.
+    // The counter prints the wholesale bill in the company's layout of type 93 (codes 1 to 10).
     Step(QStringLiteral("Printing "), [&] {
-        PrintBillDirect({QStringLiteral("Sales Invoice Report"), kCashActId, DTPDate->date(), net}, "optPrinter",
-                        "optTextMode");
+        printing::pharma::PrintBill(code, {lib::doc::kWholesale, spId});
     }, kCounterStepTitle);
-    h.intDocId = savedDocId;
 }
 
 void FrmSalCounter::FillExpList()
