@@ -2,6 +2,8 @@
 
 #include "entries/sales/FrmSalesPhrmI.h"
 #include "entries/document/frmPhrmQtyI.h"
+#include "entries/document/frmPhrmQtyNew.h"
+#include "entries/returns/FrmRetPhrm.h"
 #include "printing/bill/RptPhrmBill.h"
 #include "shell/frame/FormRegistry.h"
 
@@ -11,6 +13,9 @@ void RegisterForms(shell::FormRegistry& forms)
 {
     forms.Register(QStringLiteral("FrmSalesPhrmI"), [] { return new FrmSalesPhrmI; });
     forms.Register(QStringLiteral("frmPhrmQtyI"), [] { return new frmPhrmQtyI; });
+    forms.Register(QStringLiteral("frmPhrmQtyNew"), [] { return new frmPhrmQtyNew; });
+    forms.Register(QStringLiteral("FrmSalRetPhrm"), [] { return new FrmSalRetPhrm; });
+    forms.Register(QStringLiteral("FrmPurRetPhrm"), [] { return new FrmPurRetPhrm; });
     // The plain bill print until the pharma document printing registers its own dialog.
     if (!forms.IsRegistered(QStringLiteral("RptPhrmBill")))
         forms.Register(QStringLiteral("RptPhrmBill"), [] { return new printing::RptPhrmBill; });

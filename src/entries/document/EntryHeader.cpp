@@ -335,7 +335,7 @@ bool EntryHeader::CmbParty_Validate()
         return false;
     }
     addingParty_ = true;
-    masters::AddParty(name, kDebtorsGrpId);
+    masters::AddParty(name, steps_.newPartyGrpId > 0 ? steps_.newPartyGrpId : kDebtorsGrpId);
     return false;
 }
 
