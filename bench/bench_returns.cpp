@@ -352,9 +352,7 @@ int main(int argc, char** argv)
         Batches(f.year, rows);
         return f;
     };
-    const entries::SalesOptions options = entries::ReadReturnOptions(entries::PurchaseReturnKind()).iTaxPos > 0
-                                              ? entries::ReadReturnOptions(entries::PurchaseReturnKind())
-                                              : Options();
+    const entries::SalesOptions options = Options();
     // The return year: 10,000 returns of 10 lines saved through the layer, then copied for raw.
     const Files returns = make("Ret", 0);
     s.cnYear.Open(returns.year);

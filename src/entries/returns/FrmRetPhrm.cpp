@@ -331,7 +331,6 @@ void FrmRetPhrm::SetFormDefault()
         doc_.kind = kind_;
         keys_ = ReturnKeys();
         lngTrnId = 0;
-        blnSaved = false;
         header_->FirstCostGdn();
         TxtDocPrefix->setText(
             lib::GetScalar(s.cnYear,
