@@ -128,3 +128,40 @@ TEST_F(ReturnWindow, ALedgerLineOpensItsSalesReturn)
     EXPECT_EQ(window_->Fg->TextMatrix(1, 3), QStringLiteral("B9"));
     EXPECT_EQ(window_->LblRndNet->text(), QStringLiteral("20.00"));
 }
+
+// "Old Bill No :" on the sales return: the bill found, Yes to the copy, the expired line named
+// and left out, the others on the grid with the near-expiry deduction; a blank inside the
+// number finds nothing and asks nothing.
+TEST_F(ReturnWindow, TheSalesReturnCopiesTheReturnedBill)
+{
+    master().Execute(QStringLiteral("insert into PrdMst (PrdId, NewId, PrdName, PrdCode, PrdUnit1Id, PrdNoCtrl) values "
+                                    "(3, 1, 'SYRUP-A', '0101003', 1, '1'), (4, 1, 'SYRUP-B', '0101004', 1, '1')"));
+    year().Execute(QStringLiteral("insert into SP (SPId, DocId, NewId, OldId, DocPref, DocNo, DocDate, CNTId, GdnId, "
+                                  "CostId, UpStk) values (50, 93, 1, 1, 'A', 7, '2010-05-01', ?, 1, 1, '1')"),
+                   {kParty});
+    const char* expiries[] = {"15/Feb/2011", "15/Jul/2010", "15/Apr/2010"};
+    for (int i = 0; i < 3; ++i)
+        year().Execute(QStringLiteral("insert into SPDet (SPDetId, SPId, SrNo, PrdId, UnitId, Qty, Qty1, Rate, MRPRate, "
+                                      "Disc1Rate, ExRate, PrdExt5, RgEntNo, RgPgNo) values (?, 50, ?, ?, 1, 10, 0, 5, 8, "
+                                      "2, 5, '1', 'C1', ?)"),
+                       {51 + i, i + 1, i == 0 ? 1 : i + 2, QString::fromLatin1(expiries[i])});
+    FrmRetPhrm* w = Open(QStringLiteral("FrmSalRetPhrm"));
+    ASSERT_NE(w, nullptr);
+    w->CmdNew->click();
+    w->DTPDate->setDate(QDate(2010, 9, 15));
+
+    w->TxtBillNo->setText(QStringLiteral("A 7"));
+    EXPECT_TRUE(w->TxtBillNo_Validate());
+    EXPECT_TRUE(w->Doc().bill.lines.empty());
+
+    boxes.Expect(QStringLiteral("Do you want to copy the contents of the bill?"), ui::vbYes);
+    boxes.Expect(QStringLiteral("Can't return. Following Medicine is expired before 3 months.\n'SYRUP-B'"));
+    w->TxtBillNo->setText(QStringLiteral("a7"));
+    EXPECT_TRUE(w->TxtBillNo_Validate());
+    ASSERT_EQ(w->Doc().bill.lines.size(), 2u);
+    EXPECT_EQ(w->Fg->TextMatrix(1, 11), QStringLiteral("2.00"));
+    EXPECT_EQ(w->Fg->TextMatrix(2, 11), QStringLiteral("32.00"));
+    EXPECT_EQ(w->Fg->TextMatrix(2, 2), QStringLiteral("SYRUP-A"));
+    EXPECT_EQ(ui::Tag(w->TxtParty), QString::number(kParty));
+    EXPECT_EQ(w->dtpBillDt->date(), QDate(2010, 5, 1));
+}
