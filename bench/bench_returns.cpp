@@ -280,6 +280,9 @@ public:
         return kLines;
     }
 
+    // The fill of a year: no wait for the disk at each commit.
+    void NoSync() { Exec(db_, "PRAGMA synchronous = OFF"); }
+
     double Available()
     {
         sqlite3_bind_int(avail_, 1, 1);
@@ -353,8 +356,17 @@ int main(int argc, char** argv)
         return f;
     };
     const entries::SalesOptions options = Options();
-    // The return year: 10,000 returns of 10 lines saved through the layer, then copied for raw.
+    // The return year: 10,000 returns of 10 lines, written by the raw side's save without
+    // waiting for the disk, then copied for each side.
     const Files returns = make("Ret", 0);
+    {
+        Raw fill(returns.year, returns.master);
+        fill.NoSync();
+        for (int i = 0; i < 10000; ++i)
+            fill.Save();
+    }
+    QFile::copy(returns.year, returns.rawYear);
+    QFile::copy(returns.master, returns.rawMaster);
     s.cnYear.Open(returns.year);
     s.cnMaster.Open(returns.master);
     s.strYearPath = returns.year;
@@ -369,13 +381,6 @@ int main(int argc, char** argv)
         }
         return double(kLines);
     };
-    for (int i = 0; i < 10000; ++i)
-        layerSave();
-    s.CloseAll();
-    QFile::copy(returns.year, returns.rawYear);
-    QFile::copy(returns.master, returns.rawMaster);
-    s.cnYear.Open(returns.year);
-    s.cnMaster.Open(returns.master);
 
     // The availability year: 1,000,000 batch rows.
     const Files rows = make("Rows", 1000000);
