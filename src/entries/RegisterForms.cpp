@@ -4,6 +4,8 @@
 #include "entries/counter/FrmSalCounter.h"
 #include "entries/sales/FrmSalesPhrmI.h"
 #include "entries/document/frmPhrmQtyI.h"
+#include "entries/document/frmPhrmQtyNew.h"
+#include "entries/returns/FrmRetPhrm.h"
 #include "printing/bill/RptPhrmBill.h"
 #include "shell/frame/FormRegistry.h"
 
@@ -15,6 +17,9 @@ void RegisterForms(shell::FormRegistry& forms)
     forms.Register(QStringLiteral("frmPhrmQtyI"), [] { return new frmPhrmQtyI; });
     forms.Register(QStringLiteral("FrmPatInfo"), [] { return new counter::FrmPatInfo; });
     forms.Register(QStringLiteral("FrmSalCounter"), [] { return new counter::FrmSalCounter; });
+    forms.Register(QStringLiteral("frmPhrmQtyNew"), [] { return new frmPhrmQtyNew; });
+    forms.Register(QStringLiteral("FrmSalRetPhrm"), [] { return new FrmSalRetPhrm; });
+    forms.Register(QStringLiteral("FrmPurRetPhrm"), [] { return new FrmPurRetPhrm; });
     // The plain bill print until the pharma document printing registers its own dialog.
     if (!forms.IsRegistered(QStringLiteral("RptPhrmBill")))
         forms.Register(QStringLiteral("RptPhrmBill"), [] { return new printing::RptPhrmBill; });

@@ -285,4 +285,41 @@ bool AllowDtChange(db::Connection& cn, std::int16_t newId, std::int16_t oldId, c
     return allowed;
 }
 
+double BatchAvailableOrThrow(db::Connection& cn, std::int16_t newId, std::int16_t oldId, std::int32_t prdEntId,
+                             const QDate& date, std::int16_t gdnId, std::int16_t locId, std::int32_t ownSpId,
+                             int ownDocId)
+{
+    // One text per combination of the godown and location filters, made once.
+    static const std::array<QString, 4> kSql = [] {
+        std::array<QString, 4> texts;
+        const QString in = InList(kBatchInDocIds) + QStringLiteral(" And ") + kCounts;
+        const QString out = InList(kBatchOutDocIds) + QStringLiteral(" And ") + kCounts;
+        for (unsigned filters = 0; filters < texts.size(); ++filters)
+            texts[filters] =
+                // Each day's net movement (the opening rows on no day, before every other) and
+                // whether anything went out on it ...
+                QStringLiteral("With Moves as (Select case when ") + kOpeningRow +
+                QStringLiteral(" then '' else substr(PrdEntDet.DocDate, 1, 10) end as Day, Sum(case when ") +
+                kOpeningRow + QStringLiteral(" then PrdEntDet.BasQty when ") + in +
+                QStringLiteral(" then PrdEntDet.BasQty when ") + out +
+                QStringLiteral(" then -PrdEntDet.BasQty else 0 end) as Net, Max(case when ") + out +
+                QStringLiteral(" then 1 else 0 end) as Issued") + BatchWhereText(filters) +
+                QStringLiteral(" And Not (PrdEntDet.SPId = ? And PrdEntDet.DocId = ?) Group by 1), "
+                               // ... the closing balance of each day ...
+                               "Closing as (Select Day, Issued, Sum(Net) over (order by Day rows unbounded preceding) "
+                               "as Bal from Moves) "
+                               // ... at the date, and at every later day with an issue.
+                               "Select Min(Bal) from (Select coalesce((Select Bal from Closing where Day < ? order by "
+                               "Day desc limit 1), 0) as Bal union all Select Bal from Closing where Day >= ? And "
+                               "Issued = 1)");
+        return texts;
+    }();
+    db::Params params;
+    const unsigned filters = BatchParams(params, prdEntId, newId, oldId, gdnId, locId);
+    const db::Value after = stock::DayAfter(date);
+    params.insert(params.end(), {ownSpId > 0 ? ownSpId : -1, ownDocId, after, after});
+    auto rs = cn.OpenRecordset(kSql[filters], params);
+    return rs.EOF_() ? 0 : rs[0].toDouble();
+}
+
 } // namespace lib

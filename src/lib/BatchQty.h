@@ -72,4 +72,13 @@ bool AllowDtChange(db::Connection& cn, std::int16_t newId, std::int16_t oldId, c
                    const QDate& newDate, std::int16_t gdnId, std::int16_t locId, std::int16_t unitId,
                    std::int32_t prdId, std::int32_t prdEntId, const QString& spIds, int docId);
 
+// What an outward line dated `date` may take from the batch: the smallest closing balance of
+// the batch at `date` and at each later date on which it goes out, in base units. The rows of
+// the document being saved (its SPId and type; ownSpId 0 for a new one) are left out, so an
+// edited document sees what it took itself. One query: the running sum of the batch's
+// movements by day, read at the date and at every later day with an issue. Throws db::DbError.
+double BatchAvailableOrThrow(db::Connection& cn, std::int16_t newId, std::int16_t oldId, std::int32_t prdEntId,
+                             const QDate& date, std::int16_t gdnId, std::int16_t locId, std::int32_t ownSpId,
+                             int ownDocId);
+
 } // namespace lib

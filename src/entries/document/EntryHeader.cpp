@@ -237,11 +237,17 @@ void EntryHeader::Show(const Values& v)
     gdnId_ = v.gdnId;
     lib::SelCboItem(c_.cost, v.costId, QString());
     ui::SetTag(c_.cost, QString::number(v.costId));
-    lib::SelCboItem(c_.salName, v.sManId, QString());
-    ui::SetTag(c_.salCode, QString::number(v.sManId));
-    c_.salCode->setText(v.salCode);
-    lib::SelCboItem(c_.area, v.areaId, QString());
-    ui::SetTag(c_.area, v.areaId > 0 ? QString::number(v.areaId) : QString());
+    // A window without salesman or area fields leaves them null.
+    if (c_.salName)
+        lib::SelCboItem(c_.salName, v.sManId, QString());
+    if (c_.salCode) {
+        ui::SetTag(c_.salCode, QString::number(v.sManId));
+        c_.salCode->setText(v.salCode);
+    }
+    if (c_.area) {
+        lib::SelCboItem(c_.area, v.areaId, QString());
+        ui::SetTag(c_.area, v.areaId > 0 ? QString::number(v.areaId) : QString());
+    }
 }
 
 // --- party -------------------------------------------------------------------------------------
@@ -335,7 +341,7 @@ bool EntryHeader::CmbParty_Validate()
         return false;
     }
     addingParty_ = true;
-    masters::AddParty(name, kDebtorsGrpId);
+    masters::AddParty(name, steps_.newPartyGrpId > 0 ? steps_.newPartyGrpId : kDebtorsGrpId);
     return false;
 }
 

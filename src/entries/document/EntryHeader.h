@@ -41,6 +41,8 @@ struct HeaderSteps {
     std::function<bool()> hasLines;
     // The lines go (the godown changed under them).
     std::function<void()> dropLines;
+    // The group a party added from the name box is proposed in (debtors unless set).
+    std::int32_t newPartyGrpId = 0;
 };
 
 class EntryHeader : public QObject {

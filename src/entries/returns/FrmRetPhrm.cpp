@@ -1,0 +1,550 @@
+#include "entries/returns/FrmRetPhrm.h"
+
+#include "entries/document/EntryHeader.h"
+#include "entries/document/EntryWindow.h"
+#include "entries/document/FooterBoxes.h"
+#include "entries/document/WindowSteps.h"
+#include "entries/returns/ReturnChecks.h"
+#include "entries/returns/ReturnCopy.h"
+#include "entries/returns/ReturnDelete.h"
+#include "entries/returns/ReturnGrid.h"
+#include "entries/returns/ReturnLoad.h"
+#include "entries/returns/ReturnSave.h"
+#include "lib/AppState.h"
+#include "lib/LibFun01.h"
+#include "lib/LibFormState.h"
+#include "lib/QAUtil01.h"
+#include "platform/db/Value.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/Tag.h"
+#include "printing/PrintHandOver.h"
+#include "printing/text/mdlTextPrint.h"
+#include "shell/EntryBoxes.h"
+#include "shell/frame/FormRegistry.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace entries {
+
+using docwin::Step;
+using docwin::TagId;
+
+namespace {
+
+QString WinAmt(double v)
+{
+    return lib::FmtAmt(v, 2);
+}
+
+QLineEdit* WinBox(QWidget* parent, const char* name)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+QLabel* WinFigure(QWidget* parent, const char* name)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    ui::SetTag(label, QStringLiteral("val"));
+    return label;
+}
+
+QDateEdit* WinDateBox(QWidget* parent, const char* name)
+{
+    auto* d = new QDateEdit(parent);
+    d->setObjectName(QString::fromLatin1(name));
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    return d;
+}
+
+QPushButton* WinButton(QWidget* parent, const char* name, const char* caption)
+{
+    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+} // namespace
+
+FrmRetPhrm::FrmRetPhrm(const ReturnKind& kind, QWidget* parent) : ui::Form(parent), kind_(&kind)
+{
+    setObjectName(QString::fromLatin1(kind.formName));
+    doc_.kind = kind_;
+    BuildLayout();
+    ConnectEntry();
+}
+
+FrmRetPhrm::~FrmRetPhrm() = default;
+
+FrmSalRetPhrm::FrmSalRetPhrm(QWidget* parent) : FrmRetPhrm(SalesReturnKind(), parent) {}
+FrmPurRetPhrm::FrmPurRetPhrm(QWidget* parent) : FrmRetPhrm(PurchaseReturnKind(), parent) {}
+
+void FrmRetPhrm::BuildLayout()
+{
+    const bool sales = kind_->IsSales();
+    auto* top = new QVBoxLayout(this);
+    auto* head = new QGridLayout;
+    top->addLayout(head);
+    TxtDocPrefix = WinBox(this, "TxtDocPrefix");
+    TxtDocNo = WinBox(this, "TxtDocNo");
+    cmdUp = WinButton(this, "cmdUp", "p");
+    cmdDown = WinButton(this, "cmdDown", "q");
+    DTPDate = WinDateBox(this, "DTPDate");
+    TxtParty = WinBox(this, "TxtParty");
+    CmbParty = new QComboBox(this);
+    CmbParty->setObjectName(QStringLiteral("CmbParty"));
+    CmbParty->setEditable(true);
+    TxtDueDays = WinBox(this, "TxtDueDays");
+    DTPDueDate = WinDateBox(this, "DTPDueDate");
+    CboGdn = new QComboBox(this);
+    CboGdn->setObjectName(QStringLiteral("CboGdn"));
+    CboCost = new QComboBox(this);
+    CboCost->setObjectName(QStringLiteral("CboCost"));
+    optCash_ = new QRadioButton(this);
+    optCredit_ = new QRadioButton(this);
+    optCash_->hide();
+    optCredit_->hide();
+    optCredit_->setChecked(true);
+    int c = 0;
+    const auto add = [&](const char* caption, QWidget* w, int row) {
+        head->addWidget(new QLabel(QString::fromLatin1(caption), this), row, c++);
+        head->addWidget(w, row, c++);
+    };
+    add("Prefix", TxtDocPrefix, 0);
+    add("No", TxtDocNo, 0);
+    head->addWidget(cmdUp, 0, c++);
+    head->addWidget(cmdDown, 0, c++);
+    add("Date", DTPDate, 0);
+    c = 0;
+    add("Party", TxtParty, 1);
+    head->addWidget(CmbParty, 1, c++, 1, 3);
+    c += 2;
+    add("DueDays", TxtDueDays, 1);
+    add("DueDate", DTPDueDate, 1);
+    c = 0;
+    add("Godown", CboGdn, 2);
+    add("Cost", CboCost, 2);
+    if (sales) {
+        TxtBillNo = WinBox(this, "TxtBillNo");
+        TxtBillNo->setMaxLength(20);
+        dtpBillDt = WinDateBox(this, "dtpBillDt");
+        add("Old Bill No :", TxtBillNo, 2);
+        add("Bill Date", dtpBillDt, 2);
+    }
+
+    Fg = new ui::FlexGrid(this);
+    Fg->setObjectName(QStringLiteral("Fg"));
+    top->addWidget(Fg, 1);
+
+    auto* foot = new QGridLayout;
+    top->addLayout(foot);
+    txtRmk = WinBox(this, "txtRmk");
+    LblGross = WinFigure(this, "LblGross");
+    TxtDiscRate = WinBox(this, "TxtDiscRate");
+    TxtDiscVal = WinBox(this, "TxtDiscVal");
+    TxtSTaxRate = WinBox(this, "TxtSTaxRate");
+    TxtSTaxVal = WinBox(this, "TxtSTaxVal");
+    TxtAORate = WinBox(this, "TxtAORate");
+    TxtAOVal = WinBox(this, "TxtAOVal");
+    TxtLORate = WinBox(this, "TxtLORate");
+    TxtLOVal = WinBox(this, "TxtLOVal");
+    LblNet = WinFigure(this, "LblNet");
+    LblTotMRP = WinFigure(this, "LblTotMRP");
+    foot->addWidget(new QLabel(QStringLiteral("Narration"), this), 0, 0);
+    foot->addWidget(txtRmk, 0, 1, 1, 3);
+    foot->addWidget(new QLabel(QStringLiteral("Gross"), this), 0, 4);
+    foot->addWidget(LblGross, 0, 5);
+    const auto pair = [&](const char* caption, QLineEdit* rate, QLineEdit* val, int row) {
+        foot->addWidget(new QLabel(QString::fromLatin1(caption), this), row, 0);
+        foot->addWidget(rate, row, 1);
+        foot->addWidget(val, row, 2);
+    };
+    pair(" Discount ", TxtDiscRate, TxtDiscVal, 1);
+    pair("Tax", TxtSTaxRate, TxtSTaxVal, 2);
+    pair("Add Other", TxtAORate, TxtAOVal, 3);
+    pair("Less Other", TxtLORate, TxtLOVal, 4);
+    if (sales) {
+        TxtFGRate = WinBox(this, "TxtFGRate");
+        TxtFGVal = WinBox(this, "TxtFGVal");
+        pair("Add on Free Goods", TxtFGRate, TxtFGVal, 5);
+        LblRndNet = WinFigure(this, "LblRndNet");
+        LblRound = WinFigure(this, "LblRound");
+        foot->addWidget(new QLabel(QStringLiteral("Rounded Net"), this), 2, 4);
+        foot->addWidget(LblRndNet, 2, 5);
+        foot->addWidget(LblRound, 3, 5);
+    }
+    foot->addWidget(new QLabel(QStringLiteral("Net"), this), 1, 4);
+    foot->addWidget(LblNet, 1, 5);
+    foot->addWidget(LblTotMRP, 4, 5);
+
+    auto* cmds = new QHBoxLayout;
+    top->addLayout(cmds);
+    CmdNew = WinButton(this, "CmdNew", "&New");
+    CmdEdit = WinButton(this, "CmdEdit", "&Edit");
+    CmdDelete = WinButton(this, "CmdDelete", "&Delete");
+    CmdSearch = WinButton(this, "CmdSearch", "Sea&rch");
+    CmdSave = WinButton(this, "CmdSave", "&Save");
+    CmdsavePrint = WinButton(this, "CmdsavePrint", "S&ave&&Print");
+    CmdPrint = WinButton(this, "CmdPrint", "&Print");
+    CmdCancel = WinButton(this, "CmdCancel", "&Cancel");
+    CmdClose = WinButton(this, "CmdClose", "C&lose");
+    for (QPushButton* b : {CmdNew, CmdEdit, CmdDelete, CmdSearch, CmdSave, CmdsavePrint, CmdPrint, CmdCancel, CmdClose})
+        cmds->addWidget(b);
+
+    for (QWidget* box : std::initializer_list<QWidget*>{TxtDocPrefix, txtRmk, CmbParty, TxtParty})
+        shell::RefuseApostrophe(box);
+    if (TxtBillNo)
+        shell::RefuseApostrophe(TxtBillNo);
+    for (QLineEdit* box : {TxtDueDays, TxtDocNo})
+        box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));
+}
+
+void FrmRetPhrm::ConnectEntry()
+{
+    EntrySteps steps;
+    steps.reset = [this] { SetFormDefault(); };
+    steps.show = [this](std::int32_t id) { return ShowSaved(id); };
+    steps.begun = [this](bool) {
+        keys_ = ReturnKeys();
+        keys_.billDate = DTPDate->date();
+    };
+    steps.afterNew = [this] { CalcTotals(); };
+    steps.editOpened = [this] { keys_.newBill = false; };
+    steps.remove = [this]() -> lib::Result<> {
+        ReadDoc();
+        if (lib::Result<> may = ChkDelReturn(doc_, keys_); !may)
+            return may;
+        return DeleteReturn(doc_, keys_);
+    };
+    steps.holdsLines = [this] { return !doc_.bill.lines.empty(); };
+    entry_ = new EntryWindow(this,
+                             {TxtDocPrefix, TxtDocNo, cmdUp, cmdDown, CmdNew, CmdEdit, CmdDelete, CmdPrint, CmdSave,
+                              CmdCancel, CmdSearch, CmdsavePrint, CmdClose, DTPDate},
+                             std::move(steps), lngTrnId);
+    entry_->Connect(CmdSave, [this] { CmdSave_Click(); });
+    entry_->Connect(CmdsavePrint, [this] { CmdsavePrint_Click(); });
+    entry_->Connect(CmdPrint, [this] { CmdPrint_Click(); });
+    HeaderSteps hs{[this] { return !doc_.bill.lines.empty(); },
+                   [this] {
+                       Fg->CancelEdit();
+                       doc_.bill.lines.clear();
+                       grid_->ShowLines();
+                       CalcTotals();
+                   },
+                   kind_->newPartyGrpId};
+    header_ = new EntryHeader(this, {optCash_, optCredit_, TxtParty, CmbParty, nullptr, nullptr, nullptr, CboCost, CboGdn},
+                              std::move(hs));
+    grid_ = new ReturnGrid(this);
+
+    shell::ValidateOnLeave(TxtDocPrefix, [this] {
+        entry_->PrefixEntered();
+        return true;
+    });
+    shell::ValidateOnLeave(TxtDocNo, [this] { return showing_ || entry_->NumberEntered(); });
+    if (TxtBillNo)
+        shell::ValidateOnLeave(TxtBillNo, [this] { return TxtBillNo_Validate(); });
+    connect(TxtDueDays, &QLineEdit::textChanged, this, [this] {
+        if (showing_)
+            return;
+        const QSignalBlocker block(DTPDueDate);
+        DTPDueDate->setDate(DTPDate->date().addDays(int(db::Val(TxtDueDays->text()))));
+    });
+
+    FooterSteps fs;
+    fs.left = [this](int code) {
+        doc_.bill.footer.box[code] = db::Val(footer_->Box(code)->text());
+        doc_.bill.footer.chgBox = code;
+        CalcTotals();
+    };
+    fs.check = [] { return lib::Result<>(); };
+    footer_ = new FooterBoxes(this, std::move(fs));
+    footer_->Add(TxtDiscRate, kChgDiscRate);
+    footer_->Add(TxtDiscVal, kChgDiscVal);
+    footer_->Add(TxtSTaxRate, kChgSTaxRate);
+    footer_->Add(TxtSTaxVal, kChgSTaxVal);
+    footer_->Add(TxtAORate, kChgAORate);
+    footer_->Add(TxtAOVal, kChgAOVal);
+    footer_->Add(TxtLORate, kChgLORate);
+    footer_->Add(TxtLOVal, kChgLOVal);
+    if (TxtFGRate) {
+        footer_->Add(TxtFGRate, kChgFGRate);
+        footer_->Add(TxtFGVal, kChgFGVal);
+    }
+}
+
+void FrmRetPhrm::Form_Load()
+{
+    if (loaded_)
+        return;
+    loaded_ = true;
+    SetCaption(QString::fromLatin1(kind_->caption));
+    EntryTexts texts;
+    texts.deleteQuestion = kind_->IsSales() ? QStringLiteral("Are you sure to delete the document?")
+                                            : QStringLiteral("Are you sure to delete the bill?");
+    texts.lastOfSeries = QStringLiteral("Last document of the series");
+    texts.firstOfSeries = QStringLiteral("First document of the series");
+    texts.emptyTitle = QString::fromLatin1(kind_->caption);
+    entry_->SetDocument(kind_->docId, std::move(texts));
+    MoveFrame(kind_->IsSales() ? 20 : 50, 0);
+    Step(kind_->IsSales() ? QStringLiteral("GetSetting ") : QStringLiteral("Get Setting "), [&] {
+        opt_ = ReadReturnOptions(*kind_);
+        if (opt_.iTaxPos <= 0)
+            ui::MsgBox(QStringLiteral("You had not defined where you want tax, in footer or in products.Please go the "
+                                      "menu 'Utilities\\Entry Form Settings' and select 'Discount options'"),
+                       ui::vbInformation, QStringLiteral("Informative message"));
+    });
+    for (QWidget* w : std::initializer_list<QWidget*>{TxtSTaxRate, TxtSTaxVal})
+        w->setHidden(opt_.TaxInProducts());
+    grid_->SetProperties();
+    Step(QStringLiteral("Populating "), [&] { header_->PopLists(); });
+    lib::ClearLockForm(this);
+    SetFormDefault();
+    entry_->ShowCalled();
+}
+
+void FrmRetPhrm::SetFormDefault()
+{
+    Step(kind_->IsSales() ? QStringLiteral("SetFormDefault ") : QStringLiteral("SetDefault "), [&] {
+        lib::AppState& s = App::state();
+        entry_->BrowseMode();
+        lib::SetDtpDefault(this);
+        ui::SetTag(TxtParty, QString());
+        CmbParty->setCurrentIndex(-1);
+        CmbParty->setEditText(QString());
+        doc_ = ReturnDoc();
+        doc_.kind = kind_;
+        keys_ = ReturnKeys();
+        lngTrnId = 0;
+        header_->FirstCostGdn();
+        TxtDocPrefix->setText(
+            lib::GetScalar(s.cnYear,
+                           QStringLiteral("Select DocPref from SP where NewId = ? And OldId = ? And DocId = ? Order by "
+                                          "DocDate Desc"),
+                           {s.intNewId, s.intOldId, kind_->docId})
+                .toString());
+        keys_.billDate = DTPDate->date();
+        grid_->ShowLines();
+        ShowFooter();
+    });
+}
+
+ReturnDoc& FrmRetPhrm::ReadDoc()
+{
+    SalesHeader& h = doc_.bill.header;
+    h.docId = kind_->docId;
+    h.cash = false;
+    h.docPref = TxtDocPrefix->text();
+    h.docNo = std::int32_t(db::Val(TxtDocNo->text()));
+    h.docNoEmpty = TxtDocNo->text().trimmed().isEmpty();
+    h.docDate = DTPDate->date();
+    h.dueDate = DTPDueDate->date();
+    h.dueDays = int(db::Val(TxtDueDays->text()));
+    h.partyId = TagId(TxtParty);
+    h.partyName = CmbParty->currentText();
+    h.gdnId = TagId(CboGdn);
+    h.costId = TagId(CboCost);
+    h.remark = txtRmk->text();
+    if (TxtBillNo) {
+        doc_.oldBillNo = TxtBillNo->text().trimmed();
+        doc_.oldBillDate = dtpBillDt->date();
+    }
+    return doc_;
+}
+
+void FrmRetPhrm::CalcTotals()
+{
+    ReadDoc();
+    docwin::StepBoxes(QStringLiteral("Validating "), entries::CalcTotals(doc_, opt_));
+    grid_->ShowLines();
+    ShowFooter();
+}
+
+void FrmRetPhrm::ShowFooter()
+{
+    const SalesFooter& f = doc_.bill.footer;
+    const bool any = !doc_.bill.lines.empty();
+    LblGross->setText(any ? WinAmt(f.gross) : QString());
+    LblNet->setText(any ? WinAmt(f.net) : QString());
+    LblTotMRP->setText(any ? WinAmt(f.totMRP) : QString());
+    if (LblRndNet) {
+        LblRndNet->setText(any ? WinAmt(f.rndNet) : QString());
+        LblRound->setText(any ? WinAmt(f.round) : QString());
+    }
+    const std::pair<QLineEdit*, int> boxes[] = {{TxtDiscRate, kChgDiscRate}, {TxtDiscVal, kChgDiscVal},
+                                                {TxtSTaxRate, kChgSTaxRate}, {TxtSTaxVal, kChgSTaxVal},
+                                                {TxtAORate, kChgAORate},     {TxtAOVal, kChgAOVal},
+                                                {TxtLORate, kChgLORate},     {TxtLOVal, kChgLOVal},
+                                                {TxtFGRate, kChgFGRate},     {TxtFGVal, kChgFGVal}};
+    for (const auto& [box, code] : boxes)
+        if (box && !box->hasFocus())
+            box->setText(WinAmt(f.Box(code)));
+}
+
+bool FrmRetPhrm::ShowSaved(std::int32_t spId)
+{
+    std::optional<LoadedReturn> loaded;
+    Step(QStringLiteral("Displaying "), [&] { loaded = LoadReturn(spId, *kind_, opt_); });
+    if (!loaded)
+        return false;
+    showing_ = true;
+    doc_ = std::move(loaded->doc);
+    keys_ = loaded->keys;
+    lngTrnId = lngTemp = spId;
+    const SalesHeader& h = doc_.bill.header;
+    TxtDocPrefix->setText(h.docPref);
+    TxtDocNo->setText(QString::number(h.docNo));
+    DTPDate->setDate(h.docDate);
+    DTPDueDate->setDate(h.dueDate.isValid() ? h.dueDate : h.docDate);
+    TxtDueDays->setText(QString::number(h.dueDays));
+    txtRmk->setText(h.remark);
+    header_->Show({false, h.partyId, h.gdnId, h.costId, 0, QString(), 0});
+    if (TxtBillNo) {
+        TxtBillNo->setText(doc_.oldBillNo);
+        if (doc_.oldBillDate.isValid())
+            dtpBillDt->setDate(doc_.oldBillDate);
+    }
+    grid_->ShowLines();
+    ShowFooter();
+    entry_->DocumentShown({Fg});
+    showing_ = false;
+    return true;
+}
+
+bool FrmRetPhrm::TxtBillNo_Validate()
+{
+    if (showing_ || TxtBillNo->text().trimmed().isEmpty()) {
+        ui::SetTag(TxtBillNo, QStringLiteral("0"));
+        return true;
+    }
+    Step(QStringLiteral("Validating "), [&] {
+        const std::int32_t spId = FindReturnedBill(TxtBillNo->text());
+        ui::SetTag(TxtBillNo, QString::number(spId));
+        if (spId <= 0)
+            return;
+        if (ui::MsgBox(QStringLiteral("Do you want to copy the contents of the bill?"), ui::vbYesNo | ui::vbQuestion) !=
+            ui::vbYes) {
+            ui::SetTag(TxtBillNo, QString());
+            return;
+        }
+        ReadDoc();
+        const CopiedBill bill = ReadReturnedBill(spId, DTPDate->date());
+        if (doc_.bill.header.partyId > 0 && doc_.bill.header.partyId != bill.partyId &&
+            ui::MsgBox(QStringLiteral("This Bill no. is not of selected party. Do you want to copy and change the party "
+                                      "name."),
+                       ui::vbYesNo | ui::vbQuestion) != ui::vbYes) {
+            ui::SetTag(TxtBillNo, QString());
+            return;
+        }
+        for (const QString& product : bill.expired)
+            lib::ShowRefusal(ExpiredRefusal(product));
+        header_->Show({false, bill.partyId, bill.gdnId, bill.costId, 0, QString(), 0});
+        dtpBillDt->setDate(bill.billDate);
+        ReadDoc();
+        ApplyCopy(doc_, bill, opt_);
+        grid_->ShowLines();
+        ShowFooter();
+    });
+    return true;
+}
+
+bool FrmRetPhrm::SaveDoc()
+{
+    blnSaved = false;
+    ReadDoc();
+    std::optional<lib::Refusal> refused;
+    Step(QStringLiteral("Validating "), [&] { refused = ValidateReturn(doc_, keys_, doc_.bill.header.docNoEmpty); });
+    if (refused) {
+        lib::ShowRefusal(this, *refused);
+        return false;
+    }
+    // The party's bill-wise rows, settled before the save (none for a party that keeps none).
+    const std::optional<BillWiseRows> billWise = GatherBillWise(
+        {ReturnBillWiseKey(doc_, doc_.bill.header.partyId, keys_.file1Id), keys_.newBill, keys_.billActId});
+    if (!billWise)
+        return false;
+    const lib::Result<ReturnKeys> saved = SaveReturn(doc_, keys_, opt_, &*billWise);
+    TxtDocNo->setText(QString::number(doc_.bill.header.docNo));
+    if (!saved) {
+        lib::ShowRefusal(this, saved.refusal());
+        return false;
+    }
+    keys_ = saved.value();
+    lngTrnId = lngTemp = keys_.spId;
+    blnSaved = true;
+    return true;
+}
+
+void FrmRetPhrm::CmdSave_Click()
+{
+    if (!SaveDoc())
+        return;
+    lib::ClearForm(this);
+    SetFormDefault();
+    TxtDocPrefix->setFocus();
+}
+
+void FrmRetPhrm::CmdsavePrint_Click()
+{
+    if (!SaveDoc())
+        return;
+    const std::int32_t spId = keys_.spId;
+    lib::ClearForm(this);
+    SetFormDefault();
+    Print(spId);
+}
+
+void FrmRetPhrm::CmdPrint_Click()
+{
+    entry_->ShowNumberOf(lngTrnId);
+    Print(lngTrnId);
+}
+
+// The return through the print dialog "RptPhrmBill", as the sales invoice prints: the document,
+// its posted net in words and its type handed over, the type given back afterwards.
+void FrmRetPhrm::Print(std::int32_t spId)
+{
+    Step(QStringLiteral("Printing "), [&] {
+        printing::PrintHandOver& h = printing::PrintHandOver::Get();
+        const int savedType = h.intDocId;
+        const std::int32_t file1Id = ReadTradeDocKeys(App::state().cnYear, ReturnDocKind(), spId).file1Id;
+        const double net = lib::GetScalar(App::state().cnYear,
+                                          QStringLiteral("Select DocAmt from File1 where File1Id = ?"), {file1Id})
+                               .toDouble();
+        h.lngPrnTrnId = spId;
+        h.strAmtInWords = printing::QnToWords(net, 0);
+        h.intDocId = kind_->docId;
+        shell::FormRegistry::global().Open(shell::OpenRequest(QStringLiteral("RptPhrmBill"), shell::OpenMode::Modal)
+                                               .caption(QString::fromLatin1(kind_->caption)));
+        h.intDocId = savedType;
+    });
+}
+
+void FrmRetPhrm::keyPressEvent(QKeyEvent* e)
+{
+    if (entry_->FunctionKey(e->key()))
+        return;
+    ui::Form::keyPressEvent(e);
+}
+
+bool FrmRetPhrm::QueryUnload()
+{
+    return true;
+}
+
+} // namespace entries

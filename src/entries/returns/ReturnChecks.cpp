@@ -1,0 +1,53 @@
+#include "entries/returns/ReturnChecks.h"
+
+#include "entries/returns/ReturnSave.h"
+#include "lib/AppState.h"
+#include "platform/ui/MsgBox.h"
+
+#include <set>
+
+namespace entries {
+
+namespace {
+
+const QString kCheckTitle = QStringLiteral("Validation message");
+
+lib::Refusal CheckBox(const QString& text, const char* focus, const QString& title = kCheckTitle, int icon = ui::vbInformation)
+{
+    return lib::Refuse(text, title, icon).Focusing(focus);
+}
+
+} // namespace
+
+std::optional<lib::Refusal> ValidateReturn(const ReturnDoc& doc, const ReturnKeys& keys, bool docNoEmpty)
+{
+    const SalesHeader& h = doc.bill.header;
+    const SalesFooter& f = doc.bill.footer;
+    if (h.partyId <= 0)
+        return CheckBox(QStringLiteral("Please select the party."), "TxtParty");
+    if (docNoEmpty)
+        return CheckBox(QStringLiteral("Please enter the document number."), "TxtDocNo");
+    if (h.gdnId <= 0)
+        return CheckBox(QStringLiteral("Please select Godown."), "CboGdn", QStringLiteral("Message"));
+    if (doc.bill.lines.empty())
+        return CheckBox(QStringLiteral("Please select at least one product."), "Fg");
+    if (f.gross <= 0)
+        return CheckBox(QStringLiteral("The gross value of voucher is zero."), "Fg");
+    if (f.net <= 0)
+        return CheckBox(QStringLiteral("The net value is zero."), "Fg");
+    if (h.dueDate.isValid() && h.dueDate < h.docDate)
+        return CheckBox(QStringLiteral("The due date should be greather than or equal to document date"), "DTPDueDate");
+    std::set<std::int32_t> batches;
+    for (const SalesLine& l : doc.bill.lines) {
+        if (l.amount <= 0)
+            return CheckBox(QStringLiteral("Amount can not be zero."), "Fg", QStringLiteral("Validation Message"));
+        if (l.totAmt <= 0)
+            return CheckBox(QStringLiteral("Total Amount can not be zero."), "Fg", QStringLiteral("Validation Message"));
+        if (!doc.kind->inward && l.BatchControlled() && l.prdEntId > 0 && !batches.insert(l.prdEntId).second)
+            return CheckBox(QStringLiteral("Product with same Batch no & Expiry date."), "Fg",
+                       QStringLiteral("Validation Message"));
+    }
+    return ReturnBalanceRefusal(App::state().cnYear, doc, keys.newBill ? 0 : keys.spId);
+}
+
+} // namespace entries

@@ -1,0 +1,32 @@
+#include "entries/returns/ReturnKind.h"
+
+namespace entries {
+
+namespace {
+
+constexpr ReturnKind kKinds[] = {
+    {kDocSalesReturn, "FrmSalRetPhrm", "Sales Return", "2", "1", 6, 2, 4, true, true, false, true},
+    {kDocPurchaseReturn, "FrmPurRetPhrm", "Purchase Return", "1", "2", 7, 3, 5, false, false, true, false},
+};
+
+} // namespace
+
+const ReturnKind& SalesReturnKind()
+{
+    return kKinds[0];
+}
+
+const ReturnKind& PurchaseReturnKind()
+{
+    return kKinds[1];
+}
+
+const ReturnKind* ReturnKindOf(int docId)
+{
+    for (const ReturnKind& k : kKinds)
+        if (k.docId == docId)
+            return &k;
+    return nullptr;
+}
+
+} // namespace entries

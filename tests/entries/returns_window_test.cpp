@@ -1,0 +1,167 @@
+// The purchase return window as a user works it: opened by its registry name, a product code
+// typed on the grid, the batch from the picker, a quantity over the batch's dated balance
+// refused, then saved; and the sales return window showing a saved return from a ledger line.
+
+#include "entries/RegisterForms.h"
+#include "entries/document/frmPhrmQtyNew.h"
+#include "entries/returns/FrmRetPhrm.h"
+#include "platform/sys/ProgramFolder.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Tag.h"
+#include "returns_fixture.h"
+#include "settings/LocalCostSet.h"
+#include "shell/frame/CallForms.h"
+#include "shell/frame/FormRegistry.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace entries;
+
+class ReturnWindow : public ReturnsDb {
+protected:
+    void SetUp() override
+    {
+        ReturnsDb::SetUp();
+        previousName_ = sys::SetComputerNameSource([] { return QStringLiteral("COUNTER-1"); });
+        settings::SaveLclCostSet(App::state().cnSetting, 1, QStringLiteral("COUNTER-1"), 1, 1);
+        entries::RegisterForms(forms);
+        b3 = AddBatch(1, QStringLiteral("B3"), QStringLiteral("31/Dec/2012"));
+        Move(b3, 92, QDate(2010, 6, 1), 50, 6);
+        Move(b3, 92, QDate(2010, 7, 1), 40, 6);
+        dialogs.On(QStringLiteral("FrmBilAdjDoc"), [](QDialog& shown) {
+            shown.findChild<QPushButton*>(QStringLiteral("CmdSaveClose"))->click();
+        });
+    }
+    void TearDown() override
+    {
+        delete window_;
+        sys::SetComputerNameSource(std::move(previousName_));
+        ReturnsDb::TearDown();
+    }
+    FrmRetPhrm* Open(const QString& name)
+    {
+        window_ = qobject_cast<FrmRetPhrm*>(forms.Open(shell::OpenRequest(name, shell::OpenMode::New)));
+        return window_;
+    }
+    static void TypeCell(FrmRetPhrm* w, int row, int col, const QString& text)
+    {
+        w->Fg->CancelEdit();
+        w->Fg->SetRowCol(row, col);
+        for (const QChar ch : text)
+            QTest::keyClick(w->Fg->EditorOpen() ? w->Fg->Editor() : static_cast<QWidget*>(w->Fg), ch.toLatin1());
+        QTest::keyClick(w->Fg->EditorOpen() ? w->Fg->Editor() : static_cast<QWidget*>(w->Fg), Qt::Key_Return);
+    }
+
+    shell::FormRegistry forms;
+    ScriptedDialogs dialogs;
+    FrmRetPhrm* window_ = nullptr;
+    std::int32_t b3 = 0;
+
+private:
+    sys::ComputerNameSource previousName_;
+};
+
+TEST_F(ReturnWindow, APurchaseReturnIsTypedWithThePickerAndSaved)
+{
+    FrmRetPhrm* w = Open(QStringLiteral("FrmPurRetPhrm"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Purchase Return"));
+    w->CmdNew->click();
+    w->TxtDocPrefix->setText(QStringLiteral("PR"));
+    w->TxtDocNo->setText(QStringLiteral("1"));
+    w->DTPDate->setDate(QDate(2010, 6, 10));
+    w->DTPDueDate->setDate(QDate(2010, 6, 10));
+    ui::SetTag(w->TxtParty, QString::number(kSupplier));
+
+    QStringList listed;
+    dialogs.On<frmPhrmQtyNew>(QStringLiteral("frmPhrmQtyNew"), [&](frmPhrmQtyNew& p) {
+        for (int i = 0; i < p.lvwClrQty->topLevelItemCount(); ++i) {
+            listed << p.lvwClrQty->topLevelItem(i)->text(0) + QLatin1Char(' ') + p.lvwClrQty->topLevelItem(i)->text(2);
+            if (p.lvwClrQty->topLevelItem(i)->text(0) == QLatin1String("B3"))
+                p.lvwClrQty->setCurrentItem(p.lvwClrQty->topLevelItem(i));
+        }
+        p.cmdOk->click();
+    });
+    TypeCell(w, 1, 1, QStringLiteral("0101001"));
+    EXPECT_TRUE(listed.contains(QStringLiteral("B3 50.00"))) << listed.join(QLatin1Char(',')).toStdString();
+    ASSERT_EQ(w->Doc().bill.lines.size(), 1u);
+    EXPECT_EQ(w->Fg->TextMatrix(1, 3), QStringLiteral("B3"));
+    EXPECT_EQ(w->Fg->TextMatrix(1, 6), QStringLiteral("50"));
+
+    boxes.Expect(QStringLiteral("This is more than balance quantity!"));
+    TypeCell(w, 1, 6, QStringLiteral("60"));
+    EXPECT_DOUBLE_EQ(w->Doc().bill.lines[0].qty, 50);
+    TypeCell(w, 1, 6, QStringLiteral("20"));
+    EXPECT_DOUBLE_EQ(w->Doc().bill.lines[0].qty, 20);
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("120.00"));
+
+    w->CmdSave_Click();
+    EXPECT_TRUE(w->Saved());
+    EXPECT_TRUE(w->Doc().bill.lines.empty());   // the window cleared for the next return
+    EXPECT_EQ(Row(QStringLiteral("select DocId, ActId, ActEffect, DocAmt from File1")),
+              (QStringList{"97", "41", "1", "120.00"}));
+    EXPECT_EQ(Row(QStringLiteral("select DocId, BasQty, PrdEntId from PrdEntDet where DocId = 97")),
+              (QStringList{"97", "20.00", QString::number(b3)}));
+}
+
+TEST_F(ReturnWindow, ALedgerLineOpensItsSalesReturn)
+{
+    SalesLine l = ProductLine(1, QStringLiteral("PARACETAMOL-TAB-500MG"), QStringLiteral("1"), 4, 5);
+    l.batch = QStringLiteral("B9");
+    l.expiry = QStringLiteral("31/Dec/2012");
+    ReturnDoc d = Return(SalesReturnKind(), QDate(2010, 4, 10), kParty, {l});
+    const lib::Result<ReturnKeys> k = SaveReturn(d, {}, options);
+    ASSERT_TRUE(k);
+    QWidget* shown = shell::CallForms(k.value().file1Id, year(), master(), forms);
+    window_ = qobject_cast<FrmRetPhrm*>(shown);
+    ASSERT_NE(window_, nullptr);
+    EXPECT_EQ(window_->windowTitle(), QStringLiteral("Sales Return"));
+    EXPECT_EQ(window_->lngTrnId, k.value().spId);
+    EXPECT_EQ(window_->TxtDocPrefix->text(), QStringLiteral("SR"));
+    EXPECT_EQ(window_->Fg->TextMatrix(1, 3), QStringLiteral("B9"));
+    EXPECT_EQ(window_->LblRndNet->text(), QStringLiteral("20.00"));
+}
+
+// "Old Bill No :" on the sales return: the bill found, Yes to the copy, the expired line named
+// and left out, the others on the grid with the near-expiry deduction; a blank inside the
+// number finds nothing and asks nothing.
+TEST_F(ReturnWindow, TheSalesReturnCopiesTheReturnedBill)
+{
+    master().Execute(QStringLiteral("insert into PrdMst (PrdId, NewId, PrdName, PrdCode, PrdUnit1Id, PrdNoCtrl) values "
+                                    "(3, 1, 'SYRUP-A', '0101003', 1, '1'), (4, 1, 'SYRUP-B', '0101004', 1, '1')"));
+    year().Execute(QStringLiteral("insert into SP (SPId, DocId, NewId, OldId, DocPref, DocNo, DocDate, CNTId, GdnId, "
+                                  "CostId, UpStk) values (50, 93, 1, 1, 'A', 7, '2010-05-01', ?, 1, 1, '1')"),
+                   {kParty});
+    const char* expiries[] = {"15/Feb/2011", "15/Jul/2010", "15/Apr/2010"};
+    for (int i = 0; i < 3; ++i)
+        year().Execute(QStringLiteral("insert into SPDet (SPDetId, SPId, SrNo, PrdId, UnitId, Qty, Qty1, Rate, MRPRate, "
+                                      "Disc1Rate, ExRate, PrdExt5, RgEntNo, RgPgNo) values (?, 50, ?, ?, 1, 10, 0, 5, 8, "
+                                      "2, 5, '1', 'C1', ?)"),
+                       {51 + i, i + 1, i == 0 ? 1 : i + 2, QString::fromLatin1(expiries[i])});
+    FrmRetPhrm* w = Open(QStringLiteral("FrmSalRetPhrm"));
+    ASSERT_NE(w, nullptr);
+    w->CmdNew->click();
+    w->DTPDate->setDate(QDate(2010, 9, 15));
+
+    w->TxtBillNo->setText(QStringLiteral("A 7"));
+    EXPECT_TRUE(w->TxtBillNo_Validate());
+    EXPECT_TRUE(w->Doc().bill.lines.empty());
+
+    boxes.Expect(QStringLiteral("Do you want to copy the contents of the bill?"), ui::vbYes);
+    boxes.Expect(QStringLiteral("Can't return. Following Medicine is expired before 3 months.\n'SYRUP-B'"));
+    w->TxtBillNo->setText(QStringLiteral("a7"));
+    EXPECT_TRUE(w->TxtBillNo_Validate());
+    ASSERT_EQ(w->Doc().bill.lines.size(), 2u);
+    EXPECT_EQ(w->Fg->TextMatrix(1, 11), QStringLiteral("2.00"));
+    EXPECT_EQ(w->Fg->TextMatrix(2, 11), QStringLiteral("32.00"));
+    EXPECT_EQ(w->Fg->TextMatrix(2, 2), QStringLiteral("SYRUP-A"));
+    EXPECT_EQ(ui::Tag(w->TxtParty), QString::number(kParty));
+    EXPECT_EQ(w->dtpBillDt->date(), QDate(2010, 5, 1));
+}
