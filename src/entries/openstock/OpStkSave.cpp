@@ -9,6 +9,8 @@
 #include "lib/UnitCnv.h"
 #include "platform/ui/MsgBox.h"
 
+#include <map>
+
 namespace entries {
 
 namespace {
@@ -112,11 +114,20 @@ struct BaseQty {
     double rate = 0;
 };
 
-BaseQty ToBaseUnit(db::Connection& cn, const lib::AppState& s, const OpStkLine& l)
+// The product's first unit, read once a save.
+using FirstUnits = std::map<std::int32_t, std::int64_t>;
+
+BaseQty ToBaseUnit(db::Connection& cn, const lib::AppState& s, const OpStkLine& l, FirstUnits& firstUnits)
 {
-    const std::int64_t first =
-        lib::GetScalarOrThrow(cn, QStringLiteral("Select PrdUnit1Id from Mst.PrdMst where PrdId = ?"), {l.prdId})
-            .toInt();
+    auto known = firstUnits.find(l.prdId);
+    if (known == firstUnits.end())
+        known = firstUnits
+                    .emplace(l.prdId, lib::GetScalarOrThrow(cn, QStringLiteral("Select PrdUnit1Id from Mst.PrdMst "
+                                                                               "where PrdId = ?"),
+                                                            {l.prdId})
+                                          .toInt())
+                    .first;
+    const std::int64_t first = known->second;
     if (first <= 0)
         Fail(QStringLiteral("The product ") + l.prdName.trimmed() + QStringLiteral(" has no first unit."));
     if (l.unitId == first)
@@ -154,6 +165,33 @@ void WriteRow(db::Connection& cn, const lib::AppState& s, const OpStkSaveInput& 
     p.push_back(id);
     if (cn.Execute(sql, p) != 1)
         Fail(QStringLiteral("The opening stock row ") + QString::number(id) + QStringLiteral(" is no longer there."));
+}
+
+// A new row, whole.
+void InsertRow(db::Connection& cn, const lib::AppState& s, const OpStkSaveInput& in, const OpStkLine& l, int srNo,
+               std::int64_t id, const BaseQty& base)
+{
+    cn.Execute(QStringLiteral("Insert into OpStk (OpStkId, NewId, OldId, GdnId, LocId, DocId, SrNo, PrdId, PrdExt1, "
+                              "PrdExt2, Qty, UnitId, Rate, BasQty, BasRate, TaxType, TaxRate, TaxVal, RefId, PrdExt3, "
+                              "PrdExt4, PrdExt5, Rmk, CostId, UserId, Rate1, Rate2, Rate3, Rate4, Rate5, Qty1) values "
+                              "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, '', '', '', '', ?, ?, ?, ?, ?, "
+                              "0, 0, ?)"),
+               {id, s.intNewId, s.intOldId, in.gdnId, s.intLocId, kOpStkDoc, srNo, l.prdId, l.batch, l.expiry.trimmed(),
+                l.qty, l.unitId, l.rate, base.qty, base.rate,
+                l.taxType > 0 ? QString::number(l.taxType) : QString(), l.taxRate, l.taxVal, in.costId, s.intUserId,
+                l.rate1, l.rate2, l.mrp, l.freeQty});
+}
+
+// The opening movement of a new row.
+void InsertMove(db::Connection& cn, const lib::AppState& s, const OpStkSaveInput& in, const OpStkLine& l,
+                std::int64_t moveId, std::int64_t opStkId, std::int32_t prdEntId, const BaseQty& base)
+{
+    cn.Execute(QStringLiteral("Insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, SPId, "
+                              "SPDetId, SF1Id, SF2Id, DocDate, DocPref, DocNo, PrdQty, UnitId, PrdRate, BasQty, BasRate, "
+                              "Qty1, Qty2, Qty3, Rate1, Rate2, MRPRate, CostId, UserId, Ext) values (?, ?, ?, ?, ?, ?, ?, "
+                              "?, 0, 0, 0, ?, '', 0, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, ?, ?, ?, '')"),
+               {moveId, prdEntId, s.intNewId, s.intOldId, in.gdnId, s.intLocId, kOpStkDoc, opStkId, s.dtYrFrDt, l.qty,
+                l.unitId, l.rate, base.qty, base.rate, l.rate1, l.rate2, l.mrp, in.costId, s.intUserId});
 }
 
 // The line's one opening movement: the one it came with, else the row's own, rewritten; any
@@ -247,25 +285,31 @@ lib::Result<std::vector<std::int64_t>> SaveOpStk(const OpStkSaveInput& in)
                 cn.Execute(QStringLiteral("Delete from PrdEntDet where PrdEntDetId = ? And DocId = ?"),
                            {r.moveId, kOpStkDoc});
         }
+        // New keys are Max + 1, read once: the save holds the write lock from its first statement.
+        std::int64_t lastRow = 0, lastMove = 0;
+        FirstUnits firstUnits;
         for (std::size_t i = 0; i < in.lines.size(); ++i) {
             const OpStkLine& l = in.lines[i];
             if (l.prdId <= 0)
                 continue;
-            const BaseQty base = ToBaseUnit(cn, s, l);
-            std::int64_t id = 0;
-            bool matched = false;
-            if (l.opStkId > 0) {
-                id = l.opStkId;
-            } else if ((id = MatchRow(cn, s, in.gdnId, in.costId, l)) > 0) {
-                matched = true;
+            const BaseQty base = ToBaseUnit(cn, s, l, firstUnits);
+            std::int64_t id = l.opStkId;
+            const bool matched = id <= 0 && (id = MatchRow(cn, s, in.gdnId, in.costId, l)) > 0;
+            const bool isNew = id <= 0;
+            if (isNew) {
+                id = lastRow = lastRow > 0 ? lastRow + 1 : NextId(cn, QStringLiteral("Select Max(OpStkId) from OpStk"));
+                InsertRow(cn, s, in, l, int(i + 1), id, base);
             } else {
-                id = NextId(cn, QStringLiteral("Select Max(OpStkId) from OpStk"));
-                cn.Execute(QStringLiteral("Insert into OpStk (OpStkId, NewId, OldId) values (?, ?, ?)"),
-                           {id, s.intNewId, s.intOldId});
+                WriteRow(cn, s, in, l, int(i + 1), id, base, matched);
             }
-            WriteRow(cn, s, in, l, int(i + 1), id, base, matched);
             const lib::MadeBatch batch = lib::MakeBatch(cn, s.intNewId, {l.prdId, l.batch, l.expiry});
-            WriteMove(cn, s, in, l, id, batch.prdEntId, base);
+            if (isNew) {
+                lastMove = lastMove > 0 ? lastMove + 1 : NextId(cn, QStringLiteral("Select Max(PrdEntDetId) from PrdEntDet"));
+                InsertMove(cn, s, in, l, lastMove, id, batch.prdEntId, base);
+            } else {
+                WriteMove(cn, s, in, l, id, batch.prdEntId, base);
+                lastMove = 0;   // a movement may have been added: read the key again
+            }
             ids[i] = id;
         }
         WriteStockValue(cn, s);
