@@ -1,6 +1,7 @@
 #include "entries/RegisterForms.h"
 
 #include "entries/sales/FrmSalesPhrmI.h"
+#include "entries/stockadj/FrmModPrd.h"
 #include "entries/document/frmPhrmQtyI.h"
 #include "printing/bill/RptPhrmBill.h"
 #include "shell/frame/FormRegistry.h"
@@ -11,6 +12,7 @@ void RegisterForms(shell::FormRegistry& forms)
 {
     forms.Register(QStringLiteral("FrmSalesPhrmI"), [] { return new FrmSalesPhrmI; });
     forms.Register(QStringLiteral("frmPhrmQtyI"), [] { return new frmPhrmQtyI; });
+    forms.Register(QStringLiteral("FrmModPrd"), [] { return new FrmModPrd; });
     // The plain bill print until the pharma document printing registers its own dialog.
     if (!forms.IsRegistered(QStringLiteral("RptPhrmBill")))
         forms.Register(QStringLiteral("RptPhrmBill"), [] { return new printing::RptPhrmBill; });

@@ -3,8 +3,12 @@
 #include "openstock_fixture.h"
 
 #include "entries/stockadj/BatchCorrection.h"
+#include "entries/stockadj/FrmModPrd.h"
 #include "support/OtherComputerSave.h"
 
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 using entries::BatchFixRefused;
@@ -127,4 +131,33 @@ TEST_F(BatchFixTest, AFailureRollsBackEverything)
     EXPECT_TRUE(r.refused(BatchFixRefused::Database));
     EXPECT_TRUE(r.refusal().text.startsWith("(Modify Product): "));
     EXPECT_EQ(Count(QStringLiteral("PrdEnt"), QStringLiteral("RgEntNo = 'AX1'")), 1);
+}
+
+TEST_F(BatchFixTest, WindowModifiesTheChosenBatch)
+{
+    entries::FrmModPrd form;
+    auto* list = form.findChild<QTreeWidget*>(QStringLiteral("LVWPrd"));
+    auto* batchBox = form.findChild<QLineEdit*>(QStringLiteral("TxtBtchNo"));
+    auto* expiryBox = form.findChild<QDateEdit*>(QStringLiteral("DTPExpDt"));
+    ASSERT_TRUE(list && batchBox && expiryBox);
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(list->topLevelItem(0)->text(3), "Jun/2027");
+    list->setCurrentItem(list->topLevelItem(0));
+    EXPECT_EQ(batchBox->text(), "AX1");
+    EXPECT_EQ(expiryBox->date(), QDate(2027, 6, 30));
+
+    batchBox->setText(QStringLiteral("AX1A"));
+    expiryBox->setDate(QDate(2027, 7, 15));
+    boxes.Expect(QStringLiteral("Product entry modified."));
+    form.CmdModify_Click();
+    EXPECT_EQ(list->topLevelItem(0)->text(2), "AX1A");
+    EXPECT_EQ(list->topLevelItem(0)->text(3), "15/Jul/2027");
+    EXPECT_TRUE(batchBox->text().isEmpty());
+    EXPECT_EQ(Count(QStringLiteral("OpStk"), QStringLiteral("PrdExt1 = 'AX1A' and PrdExt2 = '15/Jul/2027'")), 2);
+    EXPECT_EQ(Count(QStringLiteral("SPDet"), QStringLiteral("SPId = %1 and RgEntNo = 'AX1A'").arg(sale)), 1);
+
+    // Pressed again with the emptied box: refused, nothing written.
+    boxes.Expect(QStringLiteral("Please enter Batch No."));
+    form.CmdModify_Click();
+    EXPECT_EQ(Count(QStringLiteral("PrdEnt"), QStringLiteral("RgEntNo = 'AX1A'")), 1);
 }
