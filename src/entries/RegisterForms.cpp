@@ -3,6 +3,7 @@
 #include "entries/counter/FrmPatInfo.h"
 #include "entries/counter/FrmSalCounter.h"
 #include "entries/sales/FrmSalesPhrmI.h"
+#include "entries/stockadj/FrmModPrd.h"
 #include "entries/document/frmPhrmQtyI.h"
 #include "entries/document/frmPhrmQtyNew.h"
 #include "entries/returns/FrmRetPhrm.h"
@@ -20,6 +21,7 @@ void RegisterForms(shell::FormRegistry& forms)
     forms.Register(QStringLiteral("frmPhrmQtyNew"), [] { return new frmPhrmQtyNew; });
     forms.Register(QStringLiteral("FrmSalRetPhrm"), [] { return new FrmSalRetPhrm; });
     forms.Register(QStringLiteral("FrmPurRetPhrm"), [] { return new FrmPurRetPhrm; });
+    forms.Register(QStringLiteral("FrmModPrd"), [] { return new FrmModPrd; });
     // The plain bill print until the pharma document printing registers its own dialog.
     if (!forms.IsRegistered(QStringLiteral("RptPhrmBill")))
         forms.Register(QStringLiteral("RptPhrmBill"), [] { return new printing::RptPhrmBill; });

@@ -233,7 +233,13 @@ bool AllowEditDel(db::Connection& cn, std::int16_t newId, std::int16_t oldId, co
     const auto err = Attempt([&] {
         const double newBase = newQty != 0 ? GetCnvQtyOrThrow(newId, prdId, unitId, 0, newQty) : 0.0;
         const double oldBase =
-            docId == doc::kOpeningStock
+            docId == doc::kOpeningStock && !spIds.trimmed().isEmpty()
+                ? GetScalarOrThrow(cn,
+                                   QStringLiteral("Select BasQty from PrdEntDet where PrdEntDetId = ? And PrdEntId = ? "
+                                                  "And DocId = ?"),
+                                   {spIds.trimmed().toLongLong(), prdEntId, doc::kOpeningStock})
+                      .toDouble()
+            : docId == doc::kOpeningStock
                 ? GetScalarOrThrow(cn,
                                    QStringLiteral("Select BasQty from PrdEntDet where NewId = ? And OldId = ? And "
                                                   "PrdEntId = ? And DocId = ? order by PrdEntDetId limit 1"),

@@ -55,7 +55,9 @@ double GetBatchRecIss(db::Connection& cn, std::int16_t newId, std::int16_t oldId
                       std::int32_t prdEntId, int kind, std::int16_t unitId);
 
 // Whether a line of an inward document (its SP ids in spIds, a list of numbers; DocId 99 for
-// opening stock) may take newQty in unitId (0 = the line is deleted): false when at any
+// opening stock, where spIds may name the line's own opening movement by its PrdEntDetId,
+// else the batch's first opening movement counts) may take newQty in unitId (0 = the line is
+// deleted): false when at any
 // outward movement of the batch from docDate on the balance less the line's old quantity plus
 // the new one would go below 0, after the box "Stock of batch No. <batch> <expiry> will go
 // negative.". A failing read answers false after the box "(AllowEditDel) ".

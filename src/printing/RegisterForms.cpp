@@ -1,6 +1,7 @@
 #include "printing/RegisterForms.h"
 
 #include "printing/sales/RptSales.h"
+#include "printing/stock/RptStockWindows.h"
 #include "printing/voucher/RptVoucherWP.h"
 #include "printing/voucher/frmSearchVchrWP.h"
 #include "shell/frame/FormRegistry.h"
@@ -11,6 +12,8 @@ void RegisterForms(shell::FormRegistry& forms)
 {
     forms.Register(QStringLiteral("RptSales"), [] { return new RptSales; });
     forms.Register(QStringLiteral("RptVoucherWP"), [] { return new RptVoucherWP; });
+    forms.Register(QStringLiteral("RptStock"), [] { return new RptStock; });
+    forms.Register(QStringLiteral("RptPhrmStock"), [] { return new RptPhrmStock; });
     forms.Register(QStringLiteral("frmSearchVchrWP"), [] { return new frmSearchVchrWP; });
 }
 

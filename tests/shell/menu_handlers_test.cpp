@@ -61,6 +61,8 @@ const OpensRow kOpens[] = {
     {"mnuCrNt1", "frmJVCdtWP", OpenMode::Single, nullptr},
     {"mnuActStk1", "FrmOpenBal", OpenMode::Single, nullptr},
     {"mnuActDefByDn2", "frmActDefByDn", OpenMode::Single, nullptr},
+    {"mnuRptStock2", "RptStock", OpenMode::Modal, nullptr},
+    {"mnuRptPhrmStock2", "RptPhrmStock", OpenMode::Modal, "Opening Stock Report"},
     {"mnuBWO2", "rptBWOST", OpenMode::Single, nullptr},
     {"mnuBWOGrp2", "rptBWOSTGrp", OpenMode::Single, nullptr},
     {"mnuBWAge2", "rptBWAgin", OpenMode::Single, nullptr},
@@ -195,6 +197,8 @@ struct HandOverRow {
 
 // The hand-over values each item sets; every other item leaves both alone.
 const HandOverRow kHandOver[] = {
+    {"mnuRptStock2", 82, kUnchanged},
+    {"mnuRptPhrmStock2", 99, kUnchanged},
     {"mnuDCReg2", 95, kUnchanged},
     {"mnuDCPartyWise2", 95, kUnchanged},
     {"mnuDCPrdWise2", 95, kUnchanged},

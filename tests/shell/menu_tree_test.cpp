@@ -84,6 +84,8 @@ const MenuRow kMenuTree[] = {
     {'-', "l30l", "OthEnt0", "-", ""},
     {'S', "mnuMoreEnt1", "OthEnt0", "&More Entry Windows", ""},
     {'I', "mnuActDefByDn2", "mnuMoreEnt1", "&Bye-Down Account Definitions", ""},
+    {'I', "mnuRptStock2", "mnuMoreEnt1", "Stock Adjustment Pri&nt", ""},
+    {'I', "mnuRptPhrmStock2", "mnuMoreEnt1", "Opening / Batch Stoc&k Print", ""},
     {'T', "mnuReports0", "", "&Reports  ", ""},
     {'S', "mnuBWRpts1", "mnuReports0", "&Bill Wise Reports", ""},
     {'I', "mnuBWO2", "mnuBWRpts1", "Bill Wise &Outstanding", ""},

@@ -283,6 +283,9 @@ const std::vector<Entry>& MenuTree()
         Sep("l30l", "OthEnt0"),
         Sub("mnuMoreEnt1", "OthEnt0", "&More Entry Windows"),
         Item("mnuActDefByDn2", "mnuMoreEnt1", "&Bye-Down Account Definitions", Opens("frmActDefByDn")),
+        Item("mnuRptStock2", "mnuMoreEnt1", "Stock Adjustment Pri&nt", DocReport(82, nullptr, "RptStock", OpenMode::Modal)),
+        Item("mnuRptPhrmStock2", "mnuMoreEnt1", "Opening / Batch Stoc&k Print",
+             DocReport(99, "Opening Stock Report", "RptPhrmStock", OpenMode::Modal)),
 
         Top("mnuReports0", "&Reports  "),
         Sub("mnuBWRpts1", "mnuReports0", "&Bill Wise Reports"),

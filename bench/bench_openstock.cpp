@@ -1,0 +1,281 @@
+// The opening stock save and Show: 10,000 opening lines saved (SaveOpStk, across the year
+// and settings files) into a year file already holding 1,000,000 batch movements, beside raw
+// SQLite inserting the same OpStk, PrdEnt and PrdEntDet rows in one transaction with prepared
+// statements; and a page of fifteen stored lines (LoadOpStkPage) of a godown holding 20,000,
+// first, middle and last page, beside the same select on raw SQLite.
+//
+// Every run saves into a godown of its own with batch numbers of its own, so each run adds
+// new rows on both sides, as a first save of a godown's opening stock does.
+#include "BenchFolder.h"
+#include "RawSqlite.h"
+#include "SideBySide.h"
+
+#include "entries/openstock/OpeningStock.h"
+#include "lib/AppState.h"
+#include "platform/sys/Allocator.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <random>
+#include <sqlite3.h>
+#include <string>
+
+namespace {
+
+using namespace bench;
+
+constexpr int kProducts = 2000;
+constexpr int kBatchesPerProduct = 10;
+constexpr int kMovements = 1000000;
+constexpr int kSaveLines = 10000;
+constexpr int kShowLines = 20000;
+constexpr int kShowGodown = 50;
+const QDate kYearFrom(2025, 4, 1);
+
+void Step(sqlite3_stmt* st)
+{
+    if (sqlite3_step(st) != SQLITE_DONE)
+        Fail("insert", sqlite3_db_handle(st));
+    sqlite3_reset(st);
+}
+
+// The master: products 1..kProducts in unit 1.
+void GenerateMaster(const QString& path)
+{
+    sqlite3* db = Open(path);
+    Exec(db, "BEGIN IMMEDIATE");
+    Exec(db, "insert into UnitMst (UnitId, UnitName, UnitSName) values (1, 'STRIP', 'STRIP')");
+    sqlite3_stmt* p = Prepare(db, "insert into PrdMst (PrdId, NewId, PrdName, PrdCode, PrdUnit1Id) values (?, 1, ?, ?, 1)");
+    for (int i = 1; i <= kProducts; ++i) {
+        const std::string name = "PRODUCT " + std::to_string(i);
+        sqlite3_bind_int(p, 1, i);
+        sqlite3_bind_text(p, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(p, 3, std::to_string(i).c_str(), -1, SQLITE_TRANSIENT);
+        Step(p);
+    }
+    sqlite3_finalize(p);
+    Exec(db, "COMMIT");
+    sqlite3_close(db);
+}
+
+// The year: 20,000 batches and a million sale movements of them.
+void GenerateYear(const QString& path)
+{
+    sqlite3* db = Open(path);
+    Exec(db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF");
+    Exec(db, "BEGIN IMMEDIATE");
+    const auto indexes = DropIndexes(db, "'PrdEnt', 'PrdEntDet'");
+    sqlite3_stmt* ent = Prepare(db, "insert into PrdEnt (PrdEntId, NewId, PrdId, RgEntNo, RgPgNo) values (?, 1, ?, ?, "
+                                    "'31/Dec/2027')");
+    for (int b = 1; b <= kProducts * kBatchesPerProduct; ++b) {
+        sqlite3_bind_int(ent, 1, b);
+        sqlite3_bind_int(ent, 2, (b - 1) / kBatchesPerProduct + 1);
+        sqlite3_bind_text(ent, 3, ("B" + std::to_string(b)).c_str(), -1, SQLITE_TRANSIENT);
+        Step(ent);
+    }
+    sqlite3_finalize(ent);
+    sqlite3_stmt* mv = Prepare(db, "insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, SPId, "
+                                   "SPDetId, DocDate, PrdQty, UnitId, BasQty) values (?, ?, 1, 1, 1, 1, 93, ?, ?, ?, 1, 1, "
+                                   "1)");
+    std::mt19937 rnd(20250401);
+    std::uniform_int_distribution<int> batch(1, kProducts * kBatchesPerProduct), day(0, 364);
+    for (int i = 1; i <= kMovements; ++i) {
+        sqlite3_bind_int(mv, 1, i);
+        sqlite3_bind_int(mv, 2, batch(rnd));
+        sqlite3_bind_int(mv, 3, (i - 1) / 10 + 1);
+        sqlite3_bind_int(mv, 4, i);
+        sqlite3_bind_text(mv, 5, kYearFrom.addDays(day(rnd)).toString(Qt::ISODate).toUtf8().constData(), -1,
+                          SQLITE_TRANSIENT);
+        Step(mv);
+    }
+    sqlite3_finalize(mv);
+    CreateIndexes(db, indexes);
+    Exec(db, "COMMIT");
+    Exec(db, "ANALYZE");
+    sqlite3_close(db);
+}
+
+entries::OpStkLine Line(int run, int i)
+{
+    entries::OpStkLine l;
+    l.prdId = i % kProducts + 1;
+    l.batch = QStringLiteral("R%1L%2").arg(run).arg(i);
+    l.expiry = QStringLiteral("31/Dec/2027");
+    l.qty = 10;
+    l.unitId = 1;
+    l.rate = 5;
+    l.mrp = 8;
+    l.taxType = 1;
+    l.taxRate = 5;
+    l.taxVal = 2.5;
+    return l;
+}
+
+entries::OpStkSaveInput Input(int run, int gdnId, int lines)
+{
+    entries::OpStkSaveInput in;
+    in.gdnId = gdnId;
+    in.costId = 1;
+    for (int i = 0; i < lines; ++i)
+        in.lines.push_back(Line(run, i));
+    return in;
+}
+
+// The raw side: the same rows by prepared inserts in one transaction.
+struct Raw {
+    sqlite3* db = nullptr;
+    sqlite3_stmt *op = nullptr, *ent = nullptr, *mv = nullptr, *page = nullptr;
+
+    explicit Raw(const QString& path)
+    {
+        db = Open(path);
+        ProgramPageCache(db);
+        op = Prepare(db, "insert into OpStk (OpStkId, NewId, OldId, GdnId, LocId, DocId, SrNo, PrdId, PrdExt1, PrdExt2, "
+                         "Qty, UnitId, Rate, BasQty, BasRate, TaxType, TaxRate, TaxVal, RefId, PrdExt3, PrdExt4, "
+                         "PrdExt5, Rmk, CostId, UserId, Rate1, Rate2, Rate3, Rate4, Rate5, Qty1) values (?, 1, 1, ?, 1, "
+                         "99, ?, ?, ?, ?, ?, 1, ?, ?, ?, '1', ?, ?, 1, '', '', '', '', 1, -1, 0, 0, ?, 0, 0, 0)");
+        ent = Prepare(db, "insert into PrdEnt (PrdEntId, NewId, PrdId, RgEntNo, RgPgNo, PrdExt3, PrdExt4, PrdExt5) "
+                          "values (?, 1, ?, ?, ?, '', '', '')");
+        mv = Prepare(db, "insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, SPId, SPDetId, "
+                         "SF1Id, SF2Id, DocDate, DocPref, DocNo, PrdQty, UnitId, PrdRate, BasQty, BasRate, Qty1, Qty2, "
+                         "Qty3, Rate1, Rate2, MRPRate, CostId, UserId, Ext) values (?, ?, 1, 1, ?, 1, 99, ?, 0, 0, 0, "
+                         "?, '', 0, ?, 1, ?, ?, ?, 0, 0, 0, 0, 0, ?, 1, -1, '')");
+        page = Prepare(db, "select OpStkId, PrdId, PrdExt1, PrdExt2, Qty, Qty1, UnitId, Rate, Rate1, Rate2, Rate3, "
+                           "TaxType, TaxRate, TaxVal from OpStk where DocId = 99 and NewId = 1 and OldId = 1 and RefId = 1 "
+                           "and CostId = 1 and GdnId = ? and LocId = 1 order by OpStkId limit 15 offset ?");
+    }
+    ~Raw()
+    {
+        for (sqlite3_stmt* st : {op, ent, mv, page})
+            sqlite3_finalize(st);
+        sqlite3_close(db);
+    }
+    std::int64_t Max(const char* sql)
+    {
+        sqlite3_stmt* st = Prepare(db, sql);
+        sqlite3_step(st);
+        const std::int64_t v = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        return v;
+    }
+    double Save(const entries::OpStkSaveInput& in)
+    {
+        Exec(db, "BEGIN IMMEDIATE");
+        std::int64_t opId = Max("select coalesce(max(OpStkId), 0) from OpStk");
+        std::int64_t entId = Max("select coalesce(max(PrdEntId), 0) from PrdEnt");
+        std::int64_t mvId = Max("select coalesce(max(PrdEntDetId), 0) from PrdEntDet");
+        int sr = 0;
+        for (const entries::OpStkLine& l : in.lines) {
+            const QByteArray batch = l.batch.toUtf8(), expiry = l.expiry.toUtf8();
+            sqlite3_bind_int64(op, 1, ++opId);
+            sqlite3_bind_int(op, 2, in.gdnId);
+            sqlite3_bind_int(op, 3, ++sr);
+            sqlite3_bind_int(op, 4, l.prdId);
+            sqlite3_bind_text(op, 5, batch.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(op, 6, expiry.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_double(op, 7, l.qty);
+            sqlite3_bind_double(op, 8, l.rate);
+            sqlite3_bind_double(op, 9, l.qty);
+            sqlite3_bind_double(op, 10, l.rate);
+            sqlite3_bind_double(op, 11, l.taxRate);
+            sqlite3_bind_double(op, 12, l.taxVal);
+            sqlite3_bind_double(op, 13, l.mrp);
+            Step(op);
+            sqlite3_bind_int64(ent, 1, ++entId);
+            sqlite3_bind_int(ent, 2, l.prdId);
+            sqlite3_bind_text(ent, 3, batch.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(ent, 4, expiry.constData(), -1, SQLITE_TRANSIENT);
+            Step(ent);
+            sqlite3_bind_int64(mv, 1, ++mvId);
+            sqlite3_bind_int64(mv, 2, entId);
+            sqlite3_bind_int(mv, 3, in.gdnId);
+            sqlite3_bind_int64(mv, 4, opId);
+            sqlite3_bind_text(mv, 5, "2025-04-01", -1, SQLITE_STATIC);
+            sqlite3_bind_double(mv, 6, l.qty);
+            sqlite3_bind_double(mv, 7, l.rate);
+            sqlite3_bind_double(mv, 8, l.qty);
+            sqlite3_bind_double(mv, 9, l.rate);
+            sqlite3_bind_double(mv, 10, l.mrp);
+            Step(mv);
+        }
+        Exec(db, "COMMIT");
+        return double(in.lines.size());
+    }
+    double Page(int gdnId, int from)
+    {
+        sqlite3_bind_int(page, 1, gdnId);
+        sqlite3_bind_int(page, 2, from);
+        int rows = 0;
+        while (sqlite3_step(page) == SQLITE_ROW)
+            ++rows;
+        sqlite3_reset(page);
+        return rows;
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    sys::KeepFreedMemory();
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString folder = bench::StartProgramFolder(dir);
+    lib::AppState& s = App::state();
+    s.intLocId = 1;
+    s.intUserId = -1;
+    s.dtYrFrDt = kYearFrom;
+    s.dtYrToDt = kYearFrom.addYears(1).addDays(-1);
+
+    const QString master = folder + QStringLiteral("/OSM.sdb"), settings = folder + QStringLiteral("/OSX.sdb");
+    const QString programYear = folder + QStringLiteral("/OSP.sdb"), rawYear = folder + QStringLiteral("/OSR.sdb");
+    CopyTemplate(folder, QStringLiteral("QNDATM1.MDB"), master);
+    CopyTemplate(folder, QStringLiteral("QNDATS.MDB"), settings);
+    CopyTemplate(folder, QStringLiteral("QNDATF.MDB"), programYear);
+    GenerateMaster(master);
+    GenerateYear(programYear);
+    QFile::copy(programYear, rawYear);
+    std::printf("year files of %d batch movements made\n", kMovements);
+
+    s.strMasterPath = master;
+    s.strSettingPath = settings;
+    s.strYearPath = programYear;
+    s.cnMaster.Open(master);
+    s.cnSetting.Open(settings);
+    s.cnYear.Open(programYear);
+    Raw raw(rawYear);
+
+    // The godown that Show pages through, on both sides.
+    for (int part = 0; part < kShowLines / kSaveLines; ++part) {
+        const auto in = Input(1000 + part, kShowGodown, kSaveLines);
+        if (!entries::SaveOpStk(in).ok())
+            Fail("the program's save of the Show godown", nullptr);
+        raw.Save(in);
+    }
+
+    int programRun = 0, rawRun = 0;
+    bench::SideBySide table(bench::Clock::Real);
+    table.SetMinTime(0.05);
+    table.Add("save 10,000 lines, 1M movements",
+              [&] {
+                  ++programRun;
+                  const auto r = entries::SaveOpStk(Input(programRun, 100 + programRun, kSaveLines));
+                  if (!r.ok())
+                      Fail("the program's save: " + r.refusal().text.toStdString(), nullptr);
+                  return double(r.value().size());
+              },
+              [&] {
+                  ++rawRun;
+                  return raw.Save(Input(rawRun, 100 + rawRun, kSaveLines));
+              });
+    for (const auto& [label, from] : {std::pair{"Show page 1 of 20,000 lines", 0},
+                                      std::pair{"Show page 667 of 20,000 lines", 9990},
+                                      std::pair{"Show last page of 20,000 lines", kShowLines - 15}})
+        table.Add(label, [from] { return double(entries::LoadOpStkPage(kShowGodown, 1, from, 15).size()); },
+                  [&raw, from] { return raw.Page(kShowGodown, from); });
+    table.Run(argc, argv);
+    s.CloseAll();
+    return 0;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The import of opening stock lines from OpeningStock.xls in the program folder: rows From
+// to To of its first worksheet, one line a row (A code, B name, C batch, D expiry, E quantity,
+// F unit, G rate, H stockist rate, I retailer rate, J MRP, K tax type, L tax %, M tax value,
+// N sub group, O main group). Missing main groups, sub groups, units and products are added
+// to the master as the rows are read; they stay there when a later row stops the run.
+
+#include "entries/openstock/OpeningStock.h"
+
+namespace entries {
+
+enum class OpStkImportRefused { None, NoRows, NoFile, BadFile, MissingValue, NoName, CodeTaken, Database };
+
+// The lines of rows from..to (To equal to From imports that one row). Refused with the
+// window's box: To before From ("There is no record to import"), no file, a row without main
+// group, sub group or unit (naming the product), a row without a name or with the code of
+// another product (naming the row), or a failure of the master file.
+lib::Result<std::vector<OpStkLine>> PopulateExcelData(int from, int to);
+
+// The five name parts of a product name (40 characters each; "" past the name's end).
+QStringList PrdNameParts(const QString& name);
+
+} // namespace entries

@@ -1,0 +1,324 @@
+#include "entries/openstock/OpeningStock.h"
+
+#include "lib/AppState.h"
+#include "lib/BatchMaker.h"
+#include "lib/CompanySave.h"
+#include "lib/DocIds.h"
+#include "lib/LibErrors.h"
+#include "lib/LibFun01.h"
+#include "lib/UnitCnv.h"
+#include "platform/ui/MsgBox.h"
+
+#include <map>
+
+namespace entries {
+
+namespace {
+
+constexpr int kOpStkDoc = lib::doc::kOpeningStock;
+
+lib::SaveErrorBoxes OpStkErrorBoxes()
+{
+    lib::SaveErrorBoxes b;
+    b.busyText = QStringLiteral("Someone else on network is working on same bill OR same data. Please save this bill "
+                                "after some time.");
+    b.busyNamesId = false;
+    b.busyTitle = QStringLiteral("Help message - Save bill after some time");
+    b.busyIcon = ui::vbInformation;
+    b.endedText = QStringLiteral("\nData not saved, try saving later on");
+    b.errorTail = QStringLiteral("\r\rPlease save this bill after some time.");
+    b.errorTitle = QStringLiteral("Informative message");
+    b.errorIcon = ui::vbExclamation;
+    b.reason = int(OpStkRefused::Database);
+    return b;
+}
+
+lib::Refusal Validation(OpStkRefused why, const QString& text, const char* focus)
+{
+    return lib::Refuse(why, text, QStringLiteral("Validation Message")).Focusing(focus);
+}
+
+QDate ExpiryDay(const QString& expiry)
+{
+    return db::Value(expiry.trimmed()).toDate();
+}
+
+// Two lines that would be one stored row: the same product, batch, expiry day and MRP.
+bool SameRow(const OpStkLine& a, const OpStkLine& b)
+{
+    return a.prdId == b.prdId && a.batch.trimmed().compare(b.batch.trimmed(), Qt::CaseInsensitive) == 0 &&
+           ExpiryDay(a.expiry) == ExpiryDay(b.expiry) && a.expiry.trimmed().isEmpty() == b.expiry.trimmed().isEmpty() &&
+           a.mrp == b.mrp;
+}
+
+std::optional<lib::Refusal> CheckLines(const OpStkSaveInput& in)
+{
+    if (in.gdnId <= 0)
+        return Validation(OpStkRefused::NoGodown, QStringLiteral("Select Godown of the product."), "CboGdn");
+    if (in.costId <= 0)
+        return Validation(OpStkRefused::NoCostCentre, QStringLiteral("Select cost enter."), "CboCost");
+    for (std::size_t i = 0; i < in.lines.size(); ++i) {
+        const OpStkLine& l = in.lines[i];
+        if (l.prdId <= 0)
+            continue;
+        if (l.batch.trimmed().isEmpty())
+            return Validation(OpStkRefused::NoBatch,
+                              QStringLiteral("Please enter Batch No. for Product - ") + l.prdName.trimmed() +
+                                  QStringLiteral(" (line ") + QString::number(i + 1) + QLatin1Char(')'),
+                              "FG");
+        if (!l.expiry.trimmed().isEmpty() && !ExpiryDay(l.expiry).isValid())
+            return Validation(OpStkRefused::NoBatch,
+                              QStringLiteral("Please enter correct Expiry Date for Product - ") + l.prdName.trimmed() +
+                                  QStringLiteral(" (line ") + QString::number(i + 1) + QLatin1Char(')'),
+                              "FG");
+        for (std::size_t j = 0; j < i; ++j) {
+            if (in.lines[j].prdId > 0 && SameRow(in.lines[j], l))
+                return Validation(OpStkRefused::TwinLines,
+                                  QStringLiteral("Lines ") + QString::number(j + 1) + QStringLiteral(" and ") +
+                                      QString::number(i + 1) +
+                                      QStringLiteral(" have the same product, batch, expiry date and MRP: ") +
+                                      l.prdName.trimmed() + QLatin1Char(' ') + l.batch.trimmed(),
+                                  "FG");
+        }
+    }
+    return std::nullopt;
+}
+
+[[noreturn]] void Fail(const QString& text)
+{
+    throw db::DbError(0, text, 0, QStringLiteral("SaveOpStk"));
+}
+
+// The stored row a line without one of its own takes over: same company, year, godown, cost
+// centre, product, batch, expiry day and MRP, of the opening rows (DocId 99, RefId 1).
+std::int64_t MatchRow(db::Connection& cn, const lib::AppState& s, std::int32_t gdnId, std::int32_t costId,
+                      const OpStkLine& l)
+{
+    auto rs = cn.OpenRecordset(QStringLiteral("Select OpStkId, PrdExt2 from OpStk where NewId = ? And OldId = ? And "
+                                              "DocId = ? And RefId = 1 And GdnId = ? And CostId = ? And LocId = ? And "
+                                              "PrdId = ? And Trim(Ucase(PrdExt1)) = ? And Rate3 = ? "
+                                              "Order By OpStkId"),
+                               {s.intNewId, s.intOldId, kOpStkDoc, gdnId, costId, s.intLocId, l.prdId,
+                                l.batch.trimmed().toUpper(), l.mrp});
+    const QString expiry = l.expiry.trimmed();
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        const QString stored = rs[1].toString().trimmed();
+        if (expiry.isEmpty() ? stored.isEmpty() : ExpiryDay(stored) == ExpiryDay(expiry))
+            return rs[0].toInt();
+    }
+    return 0;
+}
+
+struct BaseQty {
+    double qty = 0;
+    double rate = 0;
+};
+
+// The product's first unit, read once a save.
+using FirstUnits = std::map<std::int32_t, std::int64_t>;
+
+BaseQty ToBaseUnit(db::Connection& cn, const lib::AppState& s, const OpStkLine& l, FirstUnits& firstUnits)
+{
+    auto known = firstUnits.find(l.prdId);
+    if (known == firstUnits.end())
+        known = firstUnits
+                    .emplace(l.prdId, lib::GetScalarOrThrow(cn, QStringLiteral("Select PrdUnit1Id from Mst.PrdMst "
+                                                                               "where PrdId = ?"),
+                                                            {l.prdId})
+                                          .toInt())
+                    .first;
+    const std::int64_t first = known->second;
+    if (first <= 0)
+        Fail(QStringLiteral("The product ") + l.prdName.trimmed() + QStringLiteral(" has no first unit."));
+    if (l.unitId == first)
+        return {l.qty, l.rate};
+    return {lib::GetCnvQtyInSave(cn, s.intNewId, l.prdId, l.unitId, int(first), l.qty),
+            lib::GetCnvRateInSave(cn, s.intNewId, l.prdId, l.unitId, int(first), 1, l.rate)};
+}
+
+std::int64_t NextId(db::Connection& cn, const QString& sql)
+{
+    const std::int64_t id = lib::GetNextIdOrThrow(cn, sql);
+    if (id <= 0)
+        Fail(QStringLiteral("No next id: ") + sql);
+    return id;
+}
+
+// Writes the row's columns that a shown or new line sets; a matched row keeps its free
+// quantity, remark and spare columns.
+void WriteRow(db::Connection& cn, const lib::AppState& s, const OpStkSaveInput& in, const OpStkLine& l, int srNo,
+              std::int64_t id, const BaseQty& base, bool matched)
+{
+    db::Params p{s.intNewId, s.intOldId, in.gdnId, s.intLocId, kOpStkDoc, srNo, l.prdId,
+                 matched ? l.batch.trimmed() : l.batch, l.expiry.trimmed(), l.qty, l.unitId, l.rate, base.qty,
+                 base.rate, l.taxType > 0 ? QString::number(l.taxType) : QString(), l.taxRate, l.taxVal, in.costId,
+                 s.intUserId, l.rate1, l.rate2, l.mrp};
+    QString sql = QStringLiteral("Update OpStk set NewId = ?, OldId = ?, GdnId = ?, LocId = ?, DocId = ?, SrNo = ?, "
+                                 "PrdId = ?, PrdExt1 = ?, PrdExt2 = ?, Qty = ?, UnitId = ?, Rate = ?, BasQty = ?, "
+                                 "BasRate = ?, TaxType = ?, TaxRate = ?, TaxVal = ?, RefId = 1, CostId = ?, UserId = ?, "
+                                 "Rate1 = ?, Rate2 = ?, Rate3 = ?");
+    if (!matched) {
+        sql += QStringLiteral(", PrdExt3 = '', PrdExt4 = '', PrdExt5 = '', Rmk = '', Rate4 = 0, Rate5 = 0, Qty1 = ?");
+        p.push_back(l.freeQty);
+    }
+    sql += QStringLiteral(" where OpStkId = ?");
+    p.push_back(id);
+    if (cn.Execute(sql, p) != 1)
+        Fail(QStringLiteral("The opening stock row ") + QString::number(id) + QStringLiteral(" is no longer there."));
+}
+
+// A new row, whole.
+void InsertRow(db::Connection& cn, const lib::AppState& s, const OpStkSaveInput& in, const OpStkLine& l, int srNo,
+               std::int64_t id, const BaseQty& base)
+{
+    cn.Execute(QStringLiteral("Insert into OpStk (OpStkId, NewId, OldId, GdnId, LocId, DocId, SrNo, PrdId, PrdExt1, "
+                              "PrdExt2, Qty, UnitId, Rate, BasQty, BasRate, TaxType, TaxRate, TaxVal, RefId, PrdExt3, "
+                              "PrdExt4, PrdExt5, Rmk, CostId, UserId, Rate1, Rate2, Rate3, Rate4, Rate5, Qty1) values "
+                              "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, '', '', '', '', ?, ?, ?, ?, ?, "
+                              "0, 0, ?)"),
+               {id, s.intNewId, s.intOldId, in.gdnId, s.intLocId, kOpStkDoc, srNo, l.prdId, l.batch, l.expiry.trimmed(),
+                l.qty, l.unitId, l.rate, base.qty, base.rate,
+                l.taxType > 0 ? QString::number(l.taxType) : QString(), l.taxRate, l.taxVal, in.costId, s.intUserId,
+                l.rate1, l.rate2, l.mrp, l.freeQty});
+}
+
+// The opening movement of a new row.
+void InsertMove(db::Connection& cn, const lib::AppState& s, const OpStkSaveInput& in, const OpStkLine& l,
+                std::int64_t moveId, std::int64_t opStkId, std::int32_t prdEntId, const BaseQty& base)
+{
+    cn.Execute(QStringLiteral("Insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, SPId, "
+                              "SPDetId, SF1Id, SF2Id, DocDate, DocPref, DocNo, PrdQty, UnitId, PrdRate, BasQty, BasRate, "
+                              "Qty1, Qty2, Qty3, Rate1, Rate2, MRPRate, CostId, UserId, Ext) values (?, ?, ?, ?, ?, ?, ?, "
+                              "?, 0, 0, 0, ?, '', 0, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, ?, ?, ?, '')"),
+               {moveId, prdEntId, s.intNewId, s.intOldId, in.gdnId, s.intLocId, kOpStkDoc, opStkId, s.dtYrFrDt, l.qty,
+                l.unitId, l.rate, base.qty, base.rate, l.rate1, l.rate2, l.mrp, in.costId, s.intUserId});
+}
+
+// The line's one opening movement: the one it came with, else the row's own, rewritten; any
+// other opening movement of the row goes.
+void WriteMove(db::Connection& cn, const lib::AppState& s, const OpStkSaveInput& in, const OpStkLine& l,
+               std::int64_t opStkId, std::int32_t prdEntId, const BaseQty& base)
+{
+    std::int64_t moveId = 0;
+    if (l.moveId > 0)
+        moveId = lib::GetScalarOrThrow(cn, QStringLiteral("Select PrdEntDetId from PrdEntDet where PrdEntDetId = ? And "
+                                                          "DocId = ? And SPId = ?"),
+                                       {l.moveId, kOpStkDoc, opStkId})
+                     .toInt();
+    if (moveId <= 0)
+        moveId = lib::GetScalarOrThrow(cn, QStringLiteral("Select Min(PrdEntDetId) from PrdEntDet where DocId = ? And "
+                                                          "SPId = ? And NewId = ? And OldId = ?"),
+                                       {kOpStkDoc, opStkId, s.intNewId, s.intOldId})
+                     .toInt();
+    if (moveId <= 0) {
+        moveId = NextId(cn, QStringLiteral("Select Max(PrdEntDetId) from PrdEntDet"));
+        cn.Execute(QStringLiteral("Insert into PrdEntDet (PrdEntDetId, NewId, OldId) values (?, ?, ?)"),
+                   {moveId, s.intNewId, s.intOldId});
+    }
+    cn.Execute(QStringLiteral("Delete from PrdEntDet where DocId = ? And SPId = ? And NewId = ? And OldId = ? And "
+                              "PrdEntDetId <> ?"),
+               {kOpStkDoc, opStkId, s.intNewId, s.intOldId, moveId});
+    cn.Execute(QStringLiteral("Update PrdEntDet set PrdEntId = ?, GdnId = ?, LocId = ?, DocId = ?, SPId = ?, SPDetId = 0, "
+                              "SF1Id = 0, SF2Id = 0, DocDate = ?, DocPref = '', DocNo = 0, PrdQty = ?, UnitId = ?, "
+                              "PrdRate = ?, BasQty = ?, BasRate = ?, Qty1 = 0, Qty2 = 0, Qty3 = 0, Rate1 = ?, Rate2 = ?, "
+                              "MRPRate = ?, CostId = ?, UserId = ?, Ext = '' where PrdEntDetId = ?"),
+               {prdEntId, in.gdnId, s.intLocId, kOpStkDoc, opStkId, s.dtYrFrDt, l.qty, l.unitId, l.rate, base.qty,
+                base.rate, l.rate1, l.rate2, l.mrp, in.costId, s.intUserId, moveId});
+}
+
+// The year's opening stock value in the settings file.
+void WriteStockValue(db::Connection& cn, const lib::AppState& s)
+{
+    const double value = lib::GetScalarOrThrow(cn, QStringLiteral("Select Coalesce(Sum(Qty * Rate), 0) from OpStk "
+                                                                  "where NewId = ? And OldId = ?"),
+                                               {s.intNewId, s.intOldId})
+                             .toDouble();
+    std::int64_t id = lib::GetScalarOrThrow(cn, QStringLiteral("Select Min(StkSetId) from Stg.StkSet where NewId = ? "
+                                                               "And OldId = ?"),
+                                            {s.intNewId, s.intOldId})
+                          .toInt();
+    if (id <= 0) {
+        id = NextId(cn, QStringLiteral("Select Max(StkSetId) from Stg.StkSet"));
+        cn.Execute(QStringLiteral("Insert into Stg.StkSet (StkSetId, NewId, OldId) values (?, ?, ?)"),
+                   {id, s.intNewId, s.intOldId});
+    }
+    cn.Execute(QStringLiteral("Update Stg.StkSet set OpStkValBS = ?, OpStkVal = 0, ClStkVal = 0 where StkSetId = ?"),
+               {value, id});
+}
+
+} // namespace
+
+const std::vector<OpStkTaxType>& OpStkTaxTypes()
+{
+    static const std::vector<OpStkTaxType> types{{"VATE", 1}, {"CST", 2}, {"LST", 3}, {"RST", 4}, {"VATI", 6}};
+    return types;
+}
+
+QString OpStkTaxName(int id)
+{
+    for (const OpStkTaxType& t : OpStkTaxTypes())
+        if (t.id == id)
+            return QString::fromLatin1(t.name);
+    return QString();
+}
+
+lib::Result<std::vector<std::int64_t>> SaveOpStk(const OpStkSaveInput& in)
+{
+    if (auto refused = CheckLines(in))
+        return *refused;
+    const lib::AppState& s = App::state();
+    std::vector<std::int64_t> ids;
+    lib::CompanySaveRun run;
+    run.files.settings = true;
+    run.boxes = OpStkErrorBoxes();
+    run.writes = [&](db::Connection& cn) -> std::optional<lib::Refusal> {
+        ids.assign(in.lines.size(), 0);
+        for (const OpStkRemoved& r : in.removed) {
+            if (r.opStkId > 0) {
+                cn.Execute(QStringLiteral("Delete from OpStk where OpStkId = ? And NewId = ? And OldId = ?"),
+                           {r.opStkId, s.intNewId, s.intOldId});
+                cn.Execute(QStringLiteral("Delete from PrdEntDet where DocId = ? And SPId = ? And NewId = ? And "
+                                          "OldId = ?"),
+                           {kOpStkDoc, r.opStkId, s.intNewId, s.intOldId});
+            }
+            if (r.moveId > 0)
+                cn.Execute(QStringLiteral("Delete from PrdEntDet where PrdEntDetId = ? And DocId = ?"),
+                           {r.moveId, kOpStkDoc});
+        }
+        // New keys are Max + 1, read once: the save holds the write lock from its first statement.
+        std::int64_t lastRow = 0, lastMove = 0;
+        FirstUnits firstUnits;
+        for (std::size_t i = 0; i < in.lines.size(); ++i) {
+            const OpStkLine& l = in.lines[i];
+            if (l.prdId <= 0)
+                continue;
+            const BaseQty base = ToBaseUnit(cn, s, l, firstUnits);
+            std::int64_t id = l.opStkId;
+            const bool matched = id <= 0 && (id = MatchRow(cn, s, in.gdnId, in.costId, l)) > 0;
+            const bool isNew = id <= 0;
+            if (isNew) {
+                id = lastRow = lastRow > 0 ? lastRow + 1 : NextId(cn, QStringLiteral("Select Max(OpStkId) from OpStk"));
+                InsertRow(cn, s, in, l, int(i + 1), id, base);
+            } else {
+                WriteRow(cn, s, in, l, int(i + 1), id, base, matched);
+            }
+            const lib::MadeBatch batch = lib::MakeBatch(cn, s.intNewId, {l.prdId, l.batch, l.expiry});
+            if (isNew) {
+                lastMove = lastMove > 0 ? lastMove + 1 : NextId(cn, QStringLiteral("Select Max(PrdEntDetId) from PrdEntDet"));
+                InsertMove(cn, s, in, l, lastMove, id, batch.prdEntId, base);
+            } else {
+                WriteMove(cn, s, in, l, id, batch.prdEntId, base);
+                lastMove = 0;   // a movement may have been added: read the key again
+            }
+            ids[i] = id;
+        }
+        WriteStockValue(cn, s);
+        cn.Execute(QStringLiteral("Update OpStk set CostId = 1 where CostId = 0"));
+        return std::nullopt;
+    };
+    if (auto refused = lib::RunCompanySave(run))
+        return *refused;
+    return ids;
+}
+
+} // namespace entries

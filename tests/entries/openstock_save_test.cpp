@@ -1,0 +1,266 @@
+// The opening stock save: rows, batches, opening movements and the year's stock value, the
+// matching of typed lines to stored rows, removed lines, refusals, a busy file, and the
+// stored-batch check of a shown line.
+
+#include "openstock_fixture.h"
+
+#include "support/OtherComputerSave.h"
+
+#include <gtest/gtest.h>
+
+using entries::OpStkLine;
+using entries::OpStkRefused;
+
+namespace {
+
+struct RowOf {
+    std::int64_t id;
+    std::int64_t gdn;
+    double qty, basQty, basRate;
+};
+
+} // namespace
+
+class OpStkSaveTest : public OpStkDb {
+protected:
+    RowOf Row(std::int64_t id)
+    {
+        auto rs = year().OpenRecordset(QStringLiteral("select OpStkId, GdnId, Qty, BasQty, BasRate from OpStk where "
+                                                      "OpStkId = ?"),
+                                       {id});
+        if (rs.EOF_())
+            return {0, 0, 0, 0, 0};
+        return {rs[0].toInt(), rs[1].toInt(), rs[2].toDouble(), rs[3].toDouble(), rs[4].toDouble()};
+    }
+    double StockValue()
+    {
+        return Scalar(settings(), QStringLiteral("select OpStkValBS from StkSet where NewId = 1 and OldId = 1")).toDouble();
+    }
+};
+
+TEST_F(OpStkSaveTest, FirstLineWritesRowBatchMovementAndValue)
+{
+    const auto ids = Save(In(kMain, {Ax1()}));
+    ASSERT_EQ(ids.size(), 1u);
+    auto rs = year().OpenRecordset(QStringLiteral("select * from OpStk"));
+    ASSERT_FALSE(rs.EOF_());
+    EXPECT_EQ(rs[QStringLiteral("OpStkId")].toInt(), ids[0]);
+    EXPECT_EQ(rs[QStringLiteral("DocId")].toInt(), 99);
+    EXPECT_EQ(rs[QStringLiteral("RefId")].toInt(), 1);
+    EXPECT_EQ(rs[QStringLiteral("GdnId")].toInt(), kMain);
+    EXPECT_EQ(rs[QStringLiteral("CostId")].toInt(), kGeneral);
+    EXPECT_EQ(rs[QStringLiteral("PrdExt1")].toString(), "AX1");
+    EXPECT_EQ(rs[QStringLiteral("PrdExt2")].toString(), "30/Jun/2027");
+    EXPECT_EQ(rs[QStringLiteral("Qty")].toDouble(), 20);
+    EXPECT_EQ(rs[QStringLiteral("Qty1")].toDouble(), 2);
+    EXPECT_EQ(rs[QStringLiteral("BasQty")].toDouble(), 20);
+    EXPECT_EQ(rs[QStringLiteral("Rate3")].toDouble(), 6);
+    EXPECT_EQ(rs[QStringLiteral("TaxType")].toString(), "1");
+    EXPECT_EQ(rs[QStringLiteral("TaxVal")].toDouble(), 4);
+    EXPECT_EQ(Count(QStringLiteral("OpStk")), 1);
+
+    EXPECT_EQ(Count(QStringLiteral("PrdEnt")), 1);
+    auto b = year().OpenRecordset(QStringLiteral("select PrdEntId, RgEntNo, RgPgNo from PrdEnt"));
+    EXPECT_EQ(b[1].toString(), "AX1");
+    EXPECT_EQ(b[2].toString(), "30/Jun/2027");
+
+    ASSERT_EQ(Count(QStringLiteral("PrdEntDet")), 1);
+    auto m = year().OpenRecordset(QStringLiteral("select * from PrdEntDet"));
+    EXPECT_EQ(m[QStringLiteral("PrdEntId")].toInt(), b[0].toInt());
+    EXPECT_EQ(m[QStringLiteral("SPId")].toInt(), ids[0]);
+    EXPECT_EQ(m[QStringLiteral("DocId")].toInt(), 99);
+    EXPECT_EQ(m[QStringLiteral("DocDate")].toDate(), QDate(2025, 4, 1));
+    EXPECT_EQ(m[QStringLiteral("GdnId")].toInt(), kMain);
+    EXPECT_EQ(m[QStringLiteral("BasQty")].toDouble(), 20);
+    EXPECT_EQ(m[QStringLiteral("MRPRate")].toDouble(), 6);
+
+    EXPECT_EQ(StockValue(), 80);
+}
+
+TEST_F(OpStkSaveTest, GodownsKeepTheirOwnRowsAndARetypedLineRewritesItsGodownsRow)
+{
+    const std::int64_t mainId = Save(In(kMain, {Ax1()})).at(0);
+    OpStkLine boxes = Ax1(3);
+    boxes.unitId = kBox;
+    boxes.rate = 40;
+    boxes.taxVal = 0;
+    const std::int64_t storeId = Save(In(kStore2, {boxes})).at(0);
+    ASSERT_NE(storeId, mainId);
+    const RowOf store = Row(storeId);
+    EXPECT_EQ(store.basQty, 30);
+    EXPECT_EQ(store.basRate, 4);
+    EXPECT_EQ(Scalar(year(), QStringLiteral("select BasQty from PrdEntDet where SPId = ?"), {storeId}).toDouble(), 30);
+    EXPECT_EQ(Scalar(year(), QStringLiteral("select BasRate from PrdEntDet where SPId = ?"), {storeId}).toDouble(), 4);
+    EXPECT_EQ(Count(QStringLiteral("PrdEnt")), 1) << "one batch for both godowns";
+
+    // Typed again in MAIN, in another case and with blanks round the batch.
+    OpStkLine again = Ax1(25);
+    again.batch = QStringLiteral(" ax1 ");
+    const std::int64_t retyped = Save(In(kMain, {again})).at(0);
+    EXPECT_EQ(retyped, mainId);
+    EXPECT_EQ(Count(QStringLiteral("OpStk")), 2);
+    EXPECT_EQ(Count(QStringLiteral("PrdEntDet"), QStringLiteral("SPId = %1").arg(mainId)), 1);
+    EXPECT_EQ(Scalar(year(), QStringLiteral("select PrdQty from PrdEntDet where SPId = ?"), {mainId}).toDouble(), 25);
+    EXPECT_EQ(Scalar(year(), QStringLiteral("select Qty1 from OpStk where OpStkId = ?"), {mainId}).toDouble(), 2)
+        << "a matched row keeps its free quantity";
+    EXPECT_EQ(Row(storeId).gdn, kStore2);
+    EXPECT_EQ(Row(storeId).qty, 3);
+    EXPECT_EQ(StockValue(), 25 * 4 + 3 * 40);
+}
+
+TEST_F(OpStkSaveTest, AnotherMrpOrExpiryIsAnotherRow)
+{
+    Save(In(kMain, {Ax1()}));
+    OpStkLine mrp = Ax1();
+    mrp.mrp = 7;
+    OpStkLine day = Ax1();
+    day.expiry = QStringLiteral("29/Jun/2027");
+    Save(In(kMain, {mrp, day}));
+    EXPECT_EQ(Count(QStringLiteral("OpStk")), 3);
+    EXPECT_EQ(Count(QStringLiteral("PrdEntDet")), 3);
+    EXPECT_EQ(Count(QStringLiteral("PrdEnt")), 2) << "the MRP is no part of a batch";
+}
+
+TEST_F(OpStkSaveTest, ShownLineRewritesItsRowAndRemovedLinesGoWithTheirMovements)
+{
+    OpStkLine second = Ax1(5);
+    second.batch = QStringLiteral("AX2");
+    Save(In(kMain, {Ax1(), second}));
+    auto page = entries::LoadOpStkPage(kMain, kGeneral, 0, 15);
+    ASSERT_EQ(page.size(), 2u);
+    EXPECT_EQ(page[0].prdName, "AMOX 250");
+    EXPECT_EQ(page[0].unit, "STRIP");
+    EXPECT_EQ(page[0].taxName, "VATE");
+    EXPECT_GT(page[0].moveId, 0);
+    EXPECT_GT(page[0].prdEntId, 0);
+
+    // The first line is removed; the second, shown, now stands first with a new quantity.
+    OpStkLine kept = page[1];
+    kept.qty = 7;
+    const auto ids = Save(In(kMain, {kept}, {{page[0].opStkId, page[0].moveId}}));
+    EXPECT_EQ(ids.at(0), page[1].opStkId);
+    EXPECT_EQ(Count(QStringLiteral("OpStk")), 1);
+    EXPECT_EQ(Count(QStringLiteral("PrdEntDet")), 1);
+    EXPECT_EQ(Count(QStringLiteral("PrdEnt")), 2) << "a batch row stays";
+    EXPECT_EQ(Scalar(year(), QStringLiteral("select SrNo from OpStk")).toInt(), 1);
+    EXPECT_EQ(Scalar(year(), QStringLiteral("select PrdQty from PrdEntDet")).toDouble(), 7);
+}
+
+TEST_F(OpStkSaveTest, PagesOfStoredLinesAndTheirTotals)
+{
+    std::vector<OpStkLine> lines;
+    for (int i = 1; i <= 20; ++i) {
+        OpStkLine l = Ax1(i);
+        l.batch = QStringLiteral("B%1").arg(i);
+        lines.push_back(l);
+    }
+    Save(In(kMain, lines));
+    EXPECT_EQ(entries::LoadOpStkPage(kMain, kGeneral, 0, 15).size(), 15u);
+    const auto rest = entries::LoadOpStkPage(kMain, kGeneral, 15, 15);
+    ASSERT_EQ(rest.size(), 5u);
+    EXPECT_EQ(rest[0].batch, "B16");
+    EXPECT_TRUE(entries::LoadOpStkPage(kStore2, kGeneral, 0, 15).empty());
+    const entries::OpStkTotals t = entries::LoadOpStkTotals(kMain, kGeneral);
+    EXPECT_EQ(t.qty, 210);
+    EXPECT_EQ(t.amount, 840) << "Show's amount leaves the tax out";
+    EXPECT_EQ(t.lines, 20);
+}
+
+TEST_F(OpStkSaveTest, RefusedSavesWriteNothing)
+{
+    OpStkLine noBatch = Ax1();
+    noBatch.batch = QStringLiteral("  ");
+    OpStkLine twin = Ax1(3);
+    twin.batch = QStringLiteral("ax1");
+    struct Case {
+        const char* name;
+        entries::OpStkSaveInput in;
+        OpStkRefused why;
+        QString text;
+    } cases[] = {
+        {"no godown", In(0, {Ax1()}), OpStkRefused::NoGodown, QStringLiteral("Select Godown of the product.")},
+        {"no cost centre", [] { auto in = In(kMain, {Ax1()}); in.costId = 0; return in; }(),
+         OpStkRefused::NoCostCentre, QStringLiteral("Select cost enter.")},
+        {"empty batch", In(kMain, {noBatch}), OpStkRefused::NoBatch,
+         QStringLiteral("Please enter Batch No. for Product - AMOX 250 (line 1)")},
+        {"twin lines", In(kMain, {Ax1(), twin}), OpStkRefused::TwinLines,
+         QStringLiteral("Lines 1 and 2 have the same product, batch, expiry date and MRP: AMOX 250 ax1")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto r = entries::SaveOpStk(c.in);
+        ASSERT_FALSE(r.ok());
+        EXPECT_TRUE(r.refused(c.why));
+        EXPECT_EQ(r.refusal().text, c.text);
+        EXPECT_EQ(r.refusal().title, "Validation Message");
+    }
+    EXPECT_EQ(Count(QStringLiteral("OpStk")), 0);
+    EXPECT_TRUE(Scalar(settings(), QStringLiteral("select count(*) from StkSet")).toInt() == 0);
+}
+
+TEST_F(OpStkSaveTest, LinesWithoutProductAreSkippedAndCostCentreZeroBecomesOne)
+{
+    year().Execute(QStringLiteral("insert into OpStk (OpStkId, NewId, OldId, GdnId, DocId, PrdId, Qty, Rate, CostId) "
+                                  "values (50, 1, 1, 1, 85, 1, 2, 10, 0)"));
+    OpStkLine emptied = Ax1();
+    emptied.prdId = 0;
+    emptied.prdCode.clear();
+    emptied.prdName.clear();
+    Save(In(kMain, {emptied}));
+    EXPECT_EQ(Count(QStringLiteral("OpStk")), 1);
+    EXPECT_EQ(Count(QStringLiteral("PrdEntDet")), 0);
+    EXPECT_EQ(Scalar(year(), QStringLiteral("select CostId from OpStk where OpStkId = 50")).toInt(), 1);
+    EXPECT_EQ(StockValue(), 20) << "every row of the year counts";
+}
+
+TEST_F(OpStkSaveTest, ProductWithoutFirstUnitRollsEverythingBack)
+{
+    master().Execute(QStringLiteral("insert into PrdMst (PrdId, NewId, PrdName, PrdCode, PrdUnit1Id) values "
+                                    "(2, 1, 'NO UNIT', 'NU', 0)"));
+    OpStkLine bad = Ax1();
+    bad.prdId = 2;
+    bad.prdName = QStringLiteral("NO UNIT");
+    const auto r = entries::SaveOpStk(In(kMain, {Ax1(), bad}));
+    ASSERT_FALSE(r.ok());
+    EXPECT_TRUE(r.refused(OpStkRefused::Database));
+    EXPECT_TRUE(r.refusal().text.startsWith("(Saving): The product NO UNIT has no first unit."));
+    EXPECT_EQ(r.refusal().title, "Informative message");
+    EXPECT_EQ(Count(QStringLiteral("OpStk")), 0);
+    EXPECT_EQ(Count(QStringLiteral("PrdEnt")), 0);
+}
+
+TEST_F(OpStkSaveTest, AnotherComputerHoldingTheYearFileGetsTheBusyBox)
+{
+    testsupport::OtherComputerSave other(year().Path());
+    year().SetBusyTimeout(50);
+    const auto r = entries::SaveOpStk(In(kMain, {Ax1()}));
+    other.Release();
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.refusal().text, "Someone else on network is working on same bill OR same data. Please save this bill "
+                                "after some time.");
+    EXPECT_EQ(r.refusal().title, "Help message - Save bill after some time");
+    EXPECT_EQ(Count(QStringLiteral("OpStk")), 0);
+}
+
+TEST_F(OpStkSaveTest, StoredBatchCheckTakesTheLinesOwnMovement)
+{
+    OpStkLine inBoxes = Ax1(3);
+    inBoxes.unitId = kBox;
+    inBoxes.rate = 40;
+    Save(In(kStore2, {inBoxes}));   // the batch's first opening movement: 30 strips in STORE2
+    Save(In(kMain, {Ax1(25)}));
+    const OpStkLine shown = entries::LoadOpStkPage(kMain, kGeneral, 0, 15).at(0);
+    Sale(shown.prdEntId, 15, QStringLiteral("AX1"), QStringLiteral("30/Jun/2027"));
+
+    struct Case {
+        double qty;
+        bool allowed;
+    } cases[] = {{16, true}, {15, true}, {10, false}, {0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.qty);
+        if (!c.allowed)
+            this->boxes.Expect(QStringLiteral("Stock of batch No. AX1 30/Jun/2027 will go negative."));
+        EXPECT_EQ(entries::OpStkBatchAllows(shown, kMain, kStrip, c.qty), c.allowed);
+    }
+    EXPECT_EQ(this->boxes.boxes().size(), 2);
+}
