@@ -61,6 +61,7 @@ const OpensRow kOpens[] = {
     {"mnuCrNt1", "frmJVCdtWP", OpenMode::Single, nullptr},
     {"mnuActStk1", "FrmOpenBal", OpenMode::Single, nullptr},
     {"mnuActDefByDn2", "frmActDefByDn", OpenMode::Single, nullptr},
+    {"mnuPurPhrmDG2", "FrmPurPhrmDG", OpenMode::Single, nullptr},
     {"mnuBWO2", "rptBWOST", OpenMode::Single, nullptr},
     {"mnuBWOGrp2", "rptBWOSTGrp", OpenMode::Single, nullptr},
     {"mnuBWAge2", "rptBWAgin", OpenMode::Single, nullptr},

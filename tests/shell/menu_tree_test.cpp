@@ -84,6 +84,7 @@ const MenuRow kMenuTree[] = {
     {'-', "l30l", "OthEnt0", "-", ""},
     {'S', "mnuMoreEnt1", "OthEnt0", "&More Entry Windows", ""},
     {'I', "mnuActDefByDn2", "mnuMoreEnt1", "&Bye-Down Account Definitions", ""},
+    {'I', "mnuPurPhrmDG2", "mnuMoreEnt1", "&Purchase - Godown per Line", ""},
     {'T', "mnuReports0", "", "&Reports  ", ""},
     {'S', "mnuBWRpts1", "mnuReports0", "&Bill Wise Reports", ""},
     {'I', "mnuBWO2", "mnuBWRpts1", "Bill Wise &Outstanding", ""},

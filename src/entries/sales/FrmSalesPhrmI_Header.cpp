@@ -8,6 +8,7 @@
 #include "lib/AppState.h"
 #include "lib/LibDates.h"
 #include "lib/LibFormState.h"
+#include "lib/QAUtil01.h"
 #include "platform/ui/FlexGrid.h"
 #include "shell/EntryBoxes.h"
 

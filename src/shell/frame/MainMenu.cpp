@@ -283,6 +283,7 @@ const std::vector<Entry>& MenuTree()
         Sep("l30l", "OthEnt0"),
         Sub("mnuMoreEnt1", "OthEnt0", "&More Entry Windows"),
         Item("mnuActDefByDn2", "mnuMoreEnt1", "&Bye-Down Account Definitions", Opens("frmActDefByDn")),
+        Item("mnuPurPhrmDG2", "mnuMoreEnt1", "&Purchase - Godown per Line", Opens("FrmPurPhrmDG")),
 
         Top("mnuReports0", "&Reports  "),
         Sub("mnuBWRpts1", "mnuReports0", "&Bill Wise Reports"),
