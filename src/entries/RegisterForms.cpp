@@ -2,6 +2,7 @@
 
 #include "entries/counter/FrmPatInfo.h"
 #include "entries/counter/FrmSalCounter.h"
+#include "entries/purchase/FrmPurPhrmI.h"
 #include "entries/sales/FrmSalesPhrmI.h"
 #include "entries/stockadj/FrmModPrd.h"
 #include "entries/document/frmPhrmQtyI.h"
@@ -22,6 +23,10 @@ void RegisterForms(shell::FormRegistry& forms)
     forms.Register(QStringLiteral("FrmSalRetPhrm"), [] { return new FrmSalRetPhrm; });
     forms.Register(QStringLiteral("FrmPurRetPhrm"), [] { return new FrmPurRetPhrm; });
     forms.Register(QStringLiteral("FrmModPrd"), [] { return new FrmModPrd; });
+    forms.Register(QStringLiteral("FrmPurPhrmI"), [] { return new FrmPurPhrmI; });
+    forms.Register(QStringLiteral("FrmPurPhrmDG"), [] { return new FrmPurPhrmDG; });
+    forms.Register(QStringLiteral("FrmPurRetPhrmDG"), [] { return new FrmPurRetPhrmDG; });
+    forms.Register(QStringLiteral("FrmDCPhrmDG"), [] { return new FrmDCPhrmDG; });
     // The plain bill print until the pharma document printing registers its own dialog.
     if (!forms.IsRegistered(QStringLiteral("RptPhrmBill")))
         forms.Register(QStringLiteral("RptPhrmBill"), [] { return new printing::RptPhrmBill; });

@@ -63,6 +63,7 @@ const OpensRow kOpens[] = {
     {"mnuActDefByDn2", "frmActDefByDn", OpenMode::Single, nullptr},
     {"mnuRptStock2", "RptStock", OpenMode::Modal, nullptr},
     {"mnuRptPhrmStock2", "RptPhrmStock", OpenMode::Modal, "Opening Stock Report"},
+    {"mnuPurPhrmDG2", "FrmPurPhrmDG", OpenMode::Single, nullptr},
     {"mnuBWO2", "rptBWOST", OpenMode::Single, nullptr},
     {"mnuBWOGrp2", "rptBWOSTGrp", OpenMode::Single, nullptr},
     {"mnuBWAge2", "rptBWAgin", OpenMode::Single, nullptr},

@@ -86,6 +86,7 @@ const MenuRow kMenuTree[] = {
     {'I', "mnuActDefByDn2", "mnuMoreEnt1", "&Bye-Down Account Definitions", ""},
     {'I', "mnuRptStock2", "mnuMoreEnt1", "Stock Adjustment Pri&nt", ""},
     {'I', "mnuRptPhrmStock2", "mnuMoreEnt1", "Opening / Batch Stoc&k Print", ""},
+    {'I', "mnuPurPhrmDG2", "mnuMoreEnt1", "&Purchase - Godown per Line", ""},
     {'T', "mnuReports0", "", "&Reports  ", ""},
     {'S', "mnuBWRpts1", "mnuReports0", "&Bill Wise Reports", ""},
     {'I', "mnuBWO2", "mnuBWRpts1", "Bill Wise &Outstanding", ""},

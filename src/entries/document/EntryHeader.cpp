@@ -224,18 +224,23 @@ void EntryHeader::FirstCostGdn()
 
 void EntryHeader::Show(const Values& v)
 {
-    (v.cash ? c_.cash : c_.credit)->setChecked(true);
+    // A control the window does not have is passed over.
+    if (QRadioButton* side = v.cash ? c_.cash : c_.credit)
+        side->setChecked(true);
     RefillParties(v.cash);
-    lib::SelCboItem(c_.partyName, v.partyId, QString());
+    if (c_.partyName)
+        lib::SelCboItem(c_.partyName, v.partyId, QString());
     ui::SetTag(c_.partyCode, v.partyId > 0 ? QString::number(v.partyId) : QString());
     Reading([&] {
         c_.partyCode->setText(v.cash && v.partyId == kCashActId ? QStringLiteral("CASH")
                                                                 : lib::AccountCode(App::state().cnMaster, v.partyId));
     });
-    lib::SelCboItem(c_.godown, v.gdnId, QString());
+    if (c_.godown)
+        lib::SelCboItem(c_.godown, v.gdnId, QString());
     ui::SetTag(c_.godown, QString::number(v.gdnId));
     gdnId_ = v.gdnId;
-    lib::SelCboItem(c_.cost, v.costId, QString());
+    if (c_.cost)
+        lib::SelCboItem(c_.cost, v.costId, QString());
     ui::SetTag(c_.cost, QString::number(v.costId));
     // A window without salesman or area fields leaves them null.
     if (c_.salName)

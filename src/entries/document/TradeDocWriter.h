@@ -200,6 +200,9 @@ struct TradeDocKind {
     lib::Refusal takenBox;
     // Whether the document keeps a patient row (PatInfo, by SPId) that goes with it.
     bool patientRow = false;
+    // Whether a document that posts nothing keeps its stock link (EngnId 2, naming its stock
+    // voucher) all the same: the goods received note.
+    bool stockLinkOnly = false;
 };
 
 struct TradeDocLine {

@@ -286,6 +286,7 @@ const std::vector<Entry>& MenuTree()
         Item("mnuRptStock2", "mnuMoreEnt1", "Stock Adjustment Pri&nt", DocReport(82, nullptr, "RptStock", OpenMode::Modal)),
         Item("mnuRptPhrmStock2", "mnuMoreEnt1", "Opening / Batch Stoc&k Print",
              DocReport(99, "Opening Stock Report", "RptPhrmStock", OpenMode::Modal)),
+        Item("mnuPurPhrmDG2", "mnuMoreEnt1", "&Purchase - Godown per Line", Opens("FrmPurPhrmDG")),
 
         Top("mnuReports0", "&Reports  "),
         Sub("mnuBWRpts1", "mnuReports0", "&Bill Wise Reports"),

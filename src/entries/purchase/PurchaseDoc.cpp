@@ -1,0 +1,67 @@
+#include "entries/purchase/PurchaseDoc.h"
+
+#include "lib/LibFun01.h"
+#include "settings/FormOpt.h"
+
+namespace entries {
+
+PurchaseOptions ReadPurchaseOptions()
+{
+    const settings::FormOpts form = settings::ReadFormOpts(QStringLiteral("FrmPurPhrmI"));
+    PurchaseOptions o;
+    o.iTaxPos = form.Digit(settings::formopt::kTaxPos);
+    o.iMRPRate = form.Digit(settings::formopt::kTaxWhat);
+    return o;
+}
+
+void ApplyLineRule(PurchaseLine& l, const PurchaseOptions& o, bool amountTyped)
+{
+    using lib::R2;
+    if (amountTyped && l.qty != 0)
+        l.rate = R2(l.amount / l.qty);
+    l.amount = R2(l.qty * l.rate);
+    if (l.discRate != 0)
+        l.discVal = R2(l.amount * l.discRate / 100);
+    const double afterFirst = l.amount - l.discVal;
+    if (l.disc2Rate != 0)
+        l.disc2Val = R2(afterFirst * l.disc2Rate / 100);
+    const double taxable = afterFirst - l.disc2Val;
+    if (o.TaxInProducts()) {
+        const double base = o.TaxOnMrp() ? R2(l.qty * l.mrp) : taxable;
+        l.taxVal = R2(base * l.taxRate / 100);
+    } else {
+        l.taxVal = 0;
+    }
+    l.total = R2(taxable + l.taxVal);
+}
+
+namespace {
+
+// A per cent box: its rate gives the value over the base; a base of 0 leaves the value.
+void PurPerCent(double rate, double& value, double base)
+{
+    if (rate != 0 && base != 0)
+        value = lib::R2(base * rate / 100);
+}
+
+} // namespace
+
+void PurchaseTotals(PurchaseDoc& doc, const PurchaseOptions& o)
+{
+    PurchaseFooter& f = doc.footer;
+    double gross = 0;
+    for (const PurchaseLine& l : doc.lines)
+        gross += l.total;
+    f.gross = lib::R2(gross);
+    PurPerCent(f.discRate, f.discVal, f.gross);
+    const double afterDisc = f.gross - f.discVal;
+    if (o.TaxInFooter())
+        PurPerCent(f.taxRate, f.taxVal, afterDisc);
+    else
+        f.taxRate = f.taxVal = 0;
+    PurPerCent(f.addOthRate, f.addOthVal, afterDisc);
+    PurPerCent(f.lessOthRate, f.lessOthVal, afterDisc);
+    f.net = lib::R2(afterDisc + f.taxVal + f.addOthVal - f.lessOthVal);
+}
+
+} // namespace entries

@@ -1,0 +1,360 @@
+// The purchase and goods received note saved, edited and deleted through SavePurchase and
+// DeletePurchase: the rows each writes, the batch guards of a saved document, and a failure
+// inside the save leaving nothing behind.
+
+#include "entries/purchase/PurchaseLoad.h"
+#include "lib/BatchQty.h"
+#include "purchase_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace entries;
+
+namespace {
+
+class PurchaseSave : public PurchaseDb {};
+
+TEST_F(PurchaseSave, APurchaseWritesItsHeaderLinesBatchVoucherAndLinks)
+{
+    PurchaseDoc d = Doc({Azit("AZ7", 5, 1)});
+    EXPECT_DOUBLE_EQ(d.lines[0].amount, 300.00);
+    EXPECT_DOUBLE_EQ(d.lines[0].taxVal, 15.00);
+    EXPECT_DOUBLE_EQ(d.lines[0].total, 315.00);
+    EXPECT_DOUBLE_EQ(d.footer.net, 315.00);
+    const PurchaseKeys k = Save(d);
+    ASSERT_GT(k.spId, 0);
+
+    auto sp = Row(QStringLiteral("select DocId, Grp1Id, Act1Id, Grp2Id, Act2Id, GdnId, BillNo, File1Id, UpStk from SP "
+                                 "where SPId = ?"),
+                  {k.spId});
+    EXPECT_EQ(sp[0].toInt(), 92);
+    EXPECT_EQ(sp[1].toInt(), 5);
+    EXPECT_EQ(sp[2].toInt(), kSupplier);
+    EXPECT_EQ(sp[3].toInt(), 7);
+    EXPECT_EQ(sp[4].toInt(), 3);
+    EXPECT_EQ(sp[5].toInt(), kMain);
+    EXPECT_EQ(sp[6].toString(), QStringLiteral("MD/771"));
+    EXPECT_EQ(sp[7].toInt(), k.file1Id);
+    EXPECT_EQ(sp[8].toString(), QStringLiteral("1"));
+
+    auto det = Row(QStringLiteral("select Qty, Qty1, BasQty, BasRate, Disc2Rate, Disc2Val, MRPRate, ExRate, ExPUnit, "
+                                  "PGdnId, Qty4, RgEntNo, RgPgNo, UnitId from SPDet where SPId = ?"),
+                   {k.spId});
+    EXPECT_DOUBLE_EQ(det[0].toDouble(), 5);
+    EXPECT_DOUBLE_EQ(det[1].toDouble(), 1);
+    EXPECT_DOUBLE_EQ(det[2].toDouble(), 60);
+    EXPECT_DOUBLE_EQ(det[3].toDouble(), 6);
+    EXPECT_DOUBLE_EQ(det[4].toDouble(), 70);
+    EXPECT_DOUBLE_EQ(det[5].toDouble(), 80);
+    EXPECT_DOUBLE_EQ(det[6].toDouble(), 95);
+    EXPECT_DOUBLE_EQ(det[7].toDouble(), 5);
+    EXPECT_DOUBLE_EQ(det[8].toDouble(), 15);
+    EXPECT_EQ(det[9].toInt(), kMain);
+    EXPECT_DOUBLE_EQ(det[10].toDouble(), 60);
+    EXPECT_EQ(det[11].toString(), QStringLiteral("AZ7"));
+    EXPECT_EQ(det[12].toString(), QStringLiteral("30/Sep/2027"));
+    EXPECT_EQ(det[13].toInt(), kBox);
+
+    EXPECT_DOUBLE_EQ(Row(QStringLiteral("select Qty from SF2 where SF1Id = ?"), {k.sf1Id})[0].toDouble(), 6);
+    EXPECT_EQ(Count(QStringLiteral("PrdEnt")), 1);
+    const std::int32_t az7 = BatchId("AZ7");
+    EXPECT_EQ(Row(QStringLiteral("select RgPgNo from PrdEnt where PrdEntId = ?"), {az7})[0].toString(),
+              QStringLiteral("30/Sep/2027"));
+    auto move = Row(QStringLiteral("select PrdQty, BasQty, GdnId, Rate1, Rate2, MRPRate, SF1Id from PrdEntDet where "
+                                   "PrdEntId = ?"),
+                    {az7});
+    EXPECT_DOUBLE_EQ(move[0].toDouble(), 6);
+    EXPECT_DOUBLE_EQ(move[1].toDouble(), 60);
+    EXPECT_EQ(move[2].toInt(), kMain);
+    EXPECT_DOUBLE_EQ(move[3].toDouble(), 70);
+    EXPECT_DOUBLE_EQ(move[4].toDouble(), 80);
+    EXPECT_DOUBLE_EQ(move[5].toDouble(), 95);
+    EXPECT_EQ(move[6].toInt(), k.sf1Id);
+
+    auto v = Row(QStringLiteral("select ActId, ActEffect, DocAmt, DocId from File1 where File1Id = ?"), {k.file1Id});
+    EXPECT_EQ(v[0].toInt(), kSupplier);
+    EXPECT_EQ(v[1].toString(), QStringLiteral("2"));
+    EXPECT_DOUBLE_EQ(v[2].toDouble(), 315);
+    auto w = Row(QStringLiteral("select ActId, ActEffect, Amt from File2 where File1Id = ?"), {k.file1Id});
+    EXPECT_EQ(w[0].toInt(), 3);
+    EXPECT_EQ(w[1].toString(), QStringLiteral("1"));
+    EXPECT_DOUBLE_EQ(w[2].toDouble(), 315);
+    EXPECT_EQ(Count(QStringLiteral("MdlsDefM"), QStringLiteral("MdlFrTrnId = %1 and EngnId = 1 and EngnFrTrnId = %2")
+                                                    .arg(k.spId)
+                                                    .arg(k.file1Id)),
+              1);
+    EXPECT_EQ(Count(QStringLiteral("MdlsDefM"), QStringLiteral("MdlFrTrnId = %1 and EngnId = 2 and EngnFrTrnId = %2")
+                                                    .arg(k.spId)
+                                                    .arg(k.sf1Id)),
+              1);
+    EXPECT_DOUBLE_EQ(lib::GetBatchQtysOrThrow(year(), 1, 1, az7, QDate(2025, 5, 1), kMain, 1, QStringLiteral("CL"))
+                         .balance(),
+                     60);
+}
+
+TEST_F(PurchaseSave, AGoodsReceivedNoteMovesStockAndPostsNothing)
+{
+    PurchaseDoc d = Doc({Azit("AZ8", 3)}, kDocGrn);
+    const PurchaseKeys k = Save(d);
+    auto sp = Row(QStringLiteral("select DocId, File1Id from SP where SPId = ?"), {k.spId});
+    EXPECT_EQ(sp[0].toInt(), 94);
+    EXPECT_EQ(sp[1].toInt(), 0);
+    EXPECT_EQ(Count(QStringLiteral("MdlsDefM")), 1);
+    EXPECT_EQ(Count(QStringLiteral("MdlsDefM"), QStringLiteral("EngnId = 2 and EngnFrTrnId = %1").arg(k.sf1Id)), 1);
+    EXPECT_EQ(Count(QStringLiteral("File1")), 0);
+    EXPECT_EQ(Count(QStringLiteral("File2")), 0);
+    EXPECT_EQ(Count(QStringLiteral("AgA1")), 0);
+    EXPECT_DOUBLE_EQ(lib::GetBatchQtysOrThrow(year(), 1, 1, BatchId("AZ8"), QDate(2025, 5, 1), kMain, 1,
+                                              QStringLiteral("CL"))
+                         .balance(),
+                     30);
+
+    // Saved again as it was loaded: still the one stock link.
+    std::optional<LoadedPurchase> loaded = LoadPurchase(year(), k.spId, kDocGrn);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->keys.stkLinkId, k.stkLinkId);
+    Save(loaded->doc, loaded->keys);
+    EXPECT_EQ(Count(QStringLiteral("MdlsDefM")), 1);
+    EXPECT_EQ(Count(QStringLiteral("SP")), 1);
+}
+
+TEST_F(PurchaseSave, DontUpdateStockWritesNoStockVoucherButPosts)
+{
+    PurchaseDoc d = Doc({Azit("AZ7", 5)});
+    d.header.dontUpdateStock = true;
+    const PurchaseKeys k = Save(d);
+    EXPECT_EQ(Count(QStringLiteral("SF1")), 0);
+    EXPECT_EQ(Count(QStringLiteral("SF2")), 0);
+    EXPECT_EQ(Row(QStringLiteral("select UpStk from SP"))[0].toString(), QStringLiteral("2"));
+    EXPECT_EQ(Row(QStringLiteral("select SF1Id, SF2Id from PrdEntDet"))[0].toInt(), 0);
+    EXPECT_EQ(Count(QStringLiteral("File1")), 1);
+    EXPECT_EQ(Count(QStringLiteral("MdlsDefM"), QStringLiteral("EngnId = 2 and EngnFrTrnId = 0")), 1);
+    EXPECT_GT(k.file1Id, 0);
+}
+
+class PurchaseAfterSale : public PurchaseDb {
+protected:
+    void SetUp() override
+    {
+        PurchaseDb::SetUp();
+        doc = Doc({Azit("AZ7", 5, 1)});
+        const PurchaseKeys k = Save(doc);
+        loaded = *LoadPurchase(year(), k.spId, kDocPurchase);
+        Sale(BatchId("AZ7"), QDate(2025, 6, 1), 50);
+    }
+    PurchaseDoc doc;
+    LoadedPurchase loaded;
+};
+
+TEST_F(PurchaseAfterSale, ASmallerQuantityOnTheSavedLineIsRefused)
+{
+    const PurchaseLine& l = loaded.doc.lines.at(0);
+    EXPECT_EQ(l.prdEntId, BatchId("AZ7"));
+    boxes.Expect(QStringLiteral("Stock of batch No. AZ7 30/Sep/2027 will go negative."));
+    const auto refused = CheckSavedLineQty(loaded.doc, loaded.keys, l, 3 + l.freeQty);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->text, QStringLiteral("New Quantity results in  negative stock."));
+    EXPECT_EQ(refused->title, QStringLiteral("Message"));
+    // Five boxes and one free cover the sale.
+    EXPECT_FALSE(CheckSavedLineQty(loaded.doc, loaded.keys, l, 5 + l.freeQty));
+}
+
+TEST_F(PurchaseAfterSale, DeleteIsRefusedWhileTheSaleUsesTheBatch)
+{
+    boxes.Expect(QStringLiteral("Stock of batch No. AZ7 30/Sep/2027 will go negative."));
+    const auto refused = CheckBatchesForDelete(loaded.doc, loaded.keys);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->text, QStringLiteral("Can't Delete. Some Transactions are using this entry."));
+    EXPECT_EQ(refused->icon, ui::vbCritical);
+}
+
+TEST_F(PurchaseAfterSale, ADateAfterTheSaleIsRefusedAnEarlierOneIsNot)
+{
+    PurchaseDoc later = loaded.doc;
+    later.header.docDate = later.header.dueDate = QDate(2025, 6, 2);
+    const auto refused = ValidatePurchase(later, loaded.keys);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->text, QStringLiteral("Date can not be changed. Balance quantity is becoming 'Negative'"));
+    EXPECT_EQ(refused->title, QStringLiteral("Message"));
+    EXPECT_EQ(refused->icon, ui::vbCritical);
+
+    PurchaseDoc earlier = loaded.doc;
+    earlier.header.docDate = earlier.header.dueDate = QDate(2025, 4, 20);
+    EXPECT_FALSE(ValidatePurchase(earlier, loaded.keys));
+}
+
+TEST_F(PurchaseSave, DeletingAPurchaseRemovesItsRowsAndItsOwnBatch)
+{
+    PurchaseDoc d = Doc({Azit("AZ9", 2)});
+    const PurchaseKeys k = Save(d);
+    ASSERT_GT(BatchId("AZ9"), 0);
+    const LoadedPurchase loaded = *LoadPurchase(year(), k.spId, kDocPurchase);
+    EXPECT_FALSE(CheckBatchesForDelete(loaded.doc, loaded.keys));
+    ASSERT_TRUE(DeletePurchase(loaded.doc, loaded.keys).ok());
+    for (const char* table : {"SP", "SPDet", "SF1", "SF2", "PrdEntDet", "File1", "File2", "MdlsDefM", "PrdEnt"})
+        EXPECT_EQ(Count(QString::fromLatin1(table)), 0) << table;
+}
+
+TEST_F(PurchaseSave, AnEditThatChangesTheBatchRemovesTheOldBatchNoMovementUses)
+{
+    PurchaseDoc d = Doc({Azit("AZ7", 2)});
+    const PurchaseKeys k = Save(d);
+    LoadedPurchase loaded = *LoadPurchase(year(), k.spId, kDocPurchase);
+    loaded.doc.lines[0].batch = QStringLiteral("AZ10");
+    const PurchaseKeys again = Save(loaded.doc, loaded.keys);
+    EXPECT_EQ(again.spId, k.spId);
+    EXPECT_EQ(again.file1Id, k.file1Id);
+    EXPECT_EQ(BatchId("AZ7"), 0);
+    EXPECT_GT(BatchId("AZ10"), 0);
+    EXPECT_EQ(Count(QStringLiteral("PrdEntDet")), 1);
+    EXPECT_EQ(Count(QStringLiteral("MdlsDefM")), 2);
+}
+
+TEST_F(PurchaseSave, OnlyADocumentOfTheWindowsTypeLoads)
+{
+    PurchaseDoc d = Doc({Azit("AZ7", 5, 1)});
+    const PurchaseKeys k = Save(d);
+    Sale(BatchId("AZ7"), QDate(2025, 6, 1), 5);
+    const auto saleId = std::int32_t(Row(QStringLiteral("select SPId from SP where DocId = 93"))[0].toInt());
+    EXPECT_FALSE(LoadPurchase(year(), saleId, kDocPurchase));
+    EXPECT_FALSE(LoadPurchase(year(), k.spId, kDocGrn));
+    std::optional<LoadedPurchase> loaded = LoadPurchase(year(), k.spId, kDocPurchase);
+    ASSERT_TRUE(loaded);
+    EXPECT_DOUBLE_EQ(loaded->doc.footer.net, 315);
+    EXPECT_EQ(loaded->doc.header.billNo, QStringLiteral("MD/771"));
+    EXPECT_EQ(loaded->doc.lines.at(0).expiry, QStringLiteral("30/Sep/2027"));
+    EXPECT_EQ(FindPurchase(year(), kDocPurchase, QString(), 1), k.spId);
+}
+
+TEST_F(PurchaseSave, GodownPerLineKeepsEachLinesGodown)
+{
+    PurchaseDoc d = Doc({Azit("AZ7", 1, 0, 60, kMain), Azit("AZ8", 2, 0, 60, kG2)});
+    d.godownPerLine = true;
+    d.header.gdnId = 0;
+    ASSERT_FALSE(ValidatePurchase(d, {}));
+    const PurchaseKeys k = Save(d);
+    EXPECT_EQ(Row(QStringLiteral("select GdnId from SP where SPId = ?"), {k.spId})[0].toInt(), kMain);
+    for (const char* sql : {"select PGdnId from SPDet order by SrNo", "select PGdnId from SF2 order by SrNo",
+                            "select GdnId from PrdEntDet order by PrdEntDetId"}) {
+        auto rs = Row(QString::fromLatin1(sql));
+        EXPECT_EQ(rs[0].toInt(), kMain) << sql;
+        rs.MoveNext();
+        EXPECT_EQ(rs[0].toInt(), kG2) << sql;
+    }
+    EXPECT_DOUBLE_EQ(lib::GetBatchQtysOrThrow(year(), 1, 1, BatchId("AZ8"), QDate(2025, 5, 1), kG2, 1,
+                                              QStringLiteral("CL"))
+                         .balance(),
+                     20);
+}
+
+TEST_F(PurchaseSave, TheChecksRefuseInTheirOrder)
+{
+    struct Case {
+        const char* what;
+        std::function<void(PurchaseDoc&)> spoil;
+        const char* text;
+        const char* focus;
+        int row;
+    };
+    const Case cases[] = {
+        {"no party", [](PurchaseDoc& d) { d.header.partyId = 0; }, "Please select the party.", "TxtParty", -1},
+        {"no number", [](PurchaseDoc& d) { d.header.docNo = 0; }, "Please enter the document number.", "TxtDocNo", -1},
+        {"no line", [](PurchaseDoc& d) { d.lines.clear(); }, "Please select at least one product.", "FG", -1},
+        {"line without godown", [](PurchaseDoc& d) { d.lines[1].gdnId = 0; }, "Select Godown of the product.", "FG", 1},
+        {"line total 0", [](PurchaseDoc& d) { d.lines[1].total = 0; }, "Total Amount can not be zero.", "FG", 1},
+        {"net 0", [](PurchaseDoc& d) { d.footer.net = 0; }, "The net value is zero.", "FG", -1},
+        {"due date before", [](PurchaseDoc& d) { d.header.dueDate = d.header.docDate.addDays(-1); },
+         "The due date should be greather than or equal to document date", "DTPDueDate", -1},
+    };
+    for (const Case& c : cases) {
+        PurchaseDoc d = Doc({Azit("AZ7", 1, 0, 60, kMain), Azit("AZ8", 1, 0, 60, kG2)});
+        d.godownPerLine = true;
+        c.spoil(d);
+        int row = -2;
+        const auto refused = ValidatePurchase(d, {}, &row);
+        ASSERT_TRUE(refused) << c.what;
+        EXPECT_EQ(refused->text, QString::fromUtf8(c.text)) << c.what;
+        EXPECT_EQ(refused->focus, QString::fromLatin1(c.focus)) << c.what;
+        EXPECT_EQ(row, c.row) << c.what;
+    }
+}
+
+TEST_F(PurchaseSave, AFailedVoucherLineLeavesNothingAndTheDocumentAsItWas)
+{
+    year().Execute(QStringLiteral("create temp trigger FailFile2 before insert on main.File2 begin select "
+                                  "raise(abort, 'no room for the voucher line'); end"));
+    PurchaseDoc d = Doc({Azit("AZ7", 5, 1)});
+    const lib::Result<PurchaseKeys> r = SavePurchase(d, {});
+    ASSERT_FALSE(r.ok());
+    EXPECT_TRUE(r.refused(PurchaseRefused::Database));
+    EXPECT_TRUE(r.refusal().text.contains(QStringLiteral("no room for the voucher line"))) << r.refusal().text.toStdString();
+    for (const char* table : {"SP", "SPDet", "SF1", "SF2", "PrdEntDet", "PrdEnt", "File1", "File2", "MdlsDefM"})
+        EXPECT_EQ(Count(QString::fromLatin1(table)), 0) << table;
+    ASSERT_EQ(d.lines.size(), 1u);
+    EXPECT_EQ(d.lines[0].batch, QStringLiteral("AZ7"));
+}
+
+struct RuleCase {
+    const char* what;
+    double qty, rate, amount;
+    bool amountTyped;
+    double discRate, disc2Rate, taxRate, mrp;
+    int taxPos, taxWhat;
+    double wantRate, wantAmount, wantTax, wantTotal;
+};
+
+TEST(PurchaseLineRule, AmountsDiscountsAndTax)
+{
+    const RuleCase cases[] = {
+        {"rate x qty, tax on rate", 5, 60, 0, false, 0, 0, 5, 95, 2, 2, 60, 300, 15, 315},
+        {"typed amount gives the rate", 3, 0, 100, true, 0, 0, 0, 0, 2, 2, 33.33, 99.99, 0, 99.99},
+        {"two discounts then tax", 10, 10, 0, false, 10, 10, 5, 0, 2, 2, 10, 100, 4.05, 85.05},
+        {"tax on the MRP", 2, 40, 0, false, 0, 0, 12, 50, 2, 1, 40, 80, 12, 92},
+        {"tax in the footer: none on the line", 2, 40, 0, false, 0, 0, 12, 50, 1, 2, 40, 80, 0, 80},
+    };
+    for (const RuleCase& c : cases) {
+        PurchaseLine l;
+        l.qty = c.qty;
+        l.rate = c.rate;
+        l.amount = c.amount;
+        l.discRate = c.discRate;
+        l.disc2Rate = c.disc2Rate;
+        l.taxRate = c.taxRate;
+        l.mrp = c.mrp;
+        PurchaseOptions o;
+        o.iTaxPos = c.taxPos;
+        o.iMRPRate = c.taxWhat;
+        ApplyLineRule(l, o, c.amountTyped);
+        EXPECT_DOUBLE_EQ(l.rate, c.wantRate) << c.what;
+        EXPECT_DOUBLE_EQ(l.amount, c.wantAmount) << c.what;
+        EXPECT_DOUBLE_EQ(l.taxVal, c.wantTax) << c.what;
+        EXPECT_DOUBLE_EQ(l.total, c.wantTotal) << c.what;
+    }
+}
+
+TEST(PurchaseTotalsRule, FooterBoxesOverTheGross)
+{
+    PurchaseDoc d;
+    PurchaseLine l;
+    l.total = 200;
+    d.lines = {l};
+    d.footer.discRate = 10;
+    d.footer.addOthVal = 5;
+    d.footer.taxRate = 5;
+    PurchaseOptions footerTax;
+    footerTax.iTaxPos = 1;
+    PurchaseTotals(d, footerTax);
+    EXPECT_DOUBLE_EQ(d.footer.gross, 200);
+    EXPECT_DOUBLE_EQ(d.footer.discVal, 20);
+    EXPECT_DOUBLE_EQ(d.footer.taxVal, 9);
+    EXPECT_DOUBLE_EQ(d.footer.net, 194);
+
+    // A per cent over a gross of 0 leaves its value as it was.
+    PurchaseDoc empty;
+    empty.footer.discRate = 10;
+    empty.footer.discVal = 3;
+    PurchaseTotals(empty, footerTax);
+    EXPECT_DOUBLE_EQ(empty.footer.discVal, 3);
+}
+
+} // namespace
