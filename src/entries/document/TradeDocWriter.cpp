@@ -373,8 +373,14 @@ std::optional<lib::Refusal> WriteTradeDoc(db::Connection& cn, const TradeDoc& do
         if (keys.file1Id > 0)
             DeleteVoucher(cn, keys.file1Id);
         DeleteLink(cn, keys.acctLinkId);
-        DeleteLink(cn, keys.stkLinkId);
-        keys.file1Id = keys.acctLinkId = keys.stkLinkId = 0;
+        if (kind.stockLinkAlone && doc.sf1) {
+            keys.stkLinkId = Upsert(cn, "MdlsDefM", "MdlDefMId", keys.stkLinkId,
+                                    LinkFields(kind.mdlId, t.docDate, kind.hasSP ? keys.spId : keys.sf1Id, 2, keys.sf1Id), {});
+        } else {
+            DeleteLink(cn, keys.stkLinkId);
+            keys.stkLinkId = 0;
+        }
+        keys.file1Id = keys.acctLinkId = 0;
         if (kind.hasSP)
             cn.Execute(QStringLiteral("Update SP set File1Id = 0 where SPId = ?"), {keys.spId});
         return std::nullopt;

@@ -200,6 +200,9 @@ struct TradeDocKind {
     lib::Refusal takenBox;
     // Whether the document keeps a patient row (PatInfo, by SPId) that goes with it.
     bool patientRow = false;
+    // Whether a document that posts nothing (no File1) keeps the stock link to its stock
+    // voucher all the same (the delivery challan); else it has no links.
+    bool stockLinkAlone = false;
 };
 
 struct TradeDocLine {
