@@ -5,6 +5,9 @@
 #include "entries/sales/BillTotals.h"
 #include "entries/sales/SalesLineRules.h"
 #include "sales_fixture.h"
+#include "support/Atomicity.h"
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -255,4 +258,39 @@ TEST_F(ChallanSave, AnEditKeepsItsKeysAndTheDeleteRemovesEveryRowItWrote)
     for (const char* table : {"SP", "SPDet", "SF1", "SF2", "MdlsDefM"})
         EXPECT_EQ(Count(QLatin1String(table)), 0) << table;
     EXPECT_EQ(Count(QStringLiteral("PrdEntDet")), otherMoves);
+}
+
+// Whole or nothing: a failure at any statement of the save (a new challan with an accepted
+// over-issue, logged in StockLog.mdb) or of the delete leaves every file as it was.
+class ChallanReliability : public ChallanSave {
+protected:
+    testsupport::AtomicSave OverIssueSave(const SalesBillKeys& keys = {})
+    {
+        const lib::AppState& s = App::state();
+        testsupport::AtomicSave save;
+        save.files = {s.strYearPath, s.strMasterPath, s.strStkLogPath};
+        save.titles = {QStringLiteral("Help message - Save bill after some time"), QStringLiteral("Informative message")};
+        save.document = [this, keys] {
+            auto dc = std::make_shared<SalesBill>(Challan({Tablets(120, 5), Q(1, 80)}, 5));
+            lib::Result<BillCheck> check = BillValid(*dc, keys, [](const QString&, const QString&) { return true; });
+            EXPECT_TRUE(check);
+            const BillCheck c = check.value();
+            return [dc, keys, c] {
+                auto saved = SaveChallan(*dc, keys, ChallanOptions(), c);
+                if (!saved) {
+                    EXPECT_EQ(dc->lines.size(), 2u);
+                }
+                return testsupport::SaveOutcome::Of(saved, saved ? saved->spId : 0);
+            };
+        };
+        return save;
+    }
+};
+
+TEST_F(ChallanReliability, FailureAtAnyStatementOfTheSaveWritesNothing)
+{
+    AddDocMove(92, QDate(2010, 4, 2), 30);   // 130 on the challan's date, 120 asked: an over-issue at the year end
+    AddDocMove(93, QDate(2010, 5, 2), 20);
+    testsupport::Atomicity atomic(OverIssueSave());
+    EXPECT_GT(atomic.FailEachStatement(), 15);
 }

@@ -2,6 +2,10 @@
 
 #include "entries/quotation/Quotation.h"
 #include "sales_fixture.h"
+#include "support/Atomicity.h"
+
+#include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -156,4 +160,26 @@ TEST_F(QuotationSave, ChecksRefuseInTheirOrder)
         EXPECT_EQ(r.refusal().title, QStringLiteral("Validation message"));
         EXPECT_EQ(r.value().line, c.line) << c.text;
     }
+}
+
+TEST_F(QuotationSave, FailureAtAnyStatementOfAnEditWritesNothing)
+{
+    Quotation first = Offer();
+    auto saved = SaveQuotation(first, 0);
+    ASSERT_TRUE(saved);
+    const std::int32_t spId = saved.value();
+    const lib::AppState& s = App::state();
+    testsupport::AtomicSave save;
+    save.files = {s.strYearPath, s.strMasterPath};
+    save.titles = {QStringLiteral("Help message - Save bill after some time"), QStringLiteral("Informative message")};
+    save.document = [this, spId] {
+        auto q = std::make_shared<Quotation>(Offer());
+        q->terms.push_back(QuotTerm{2, QStringLiteral("Delivery"), QStringLiteral("a week")});
+        return [q, spId] {
+            auto r = SaveQuotation(*q, spId);
+            return testsupport::SaveOutcome::Of(r, r ? r.value() : 0);
+        };
+    };
+    testsupport::Atomicity atomic(save);
+    EXPECT_GT(atomic.FailEachStatement(), 8);
 }
