@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <ctime>
 #include <map>
 #include <random>
 #include <sqlite3.h>
@@ -260,8 +261,14 @@ int main(int argc, char** argv)
     table.Add("challan of 10 batch lines, 1M year",
               [&] { ++programSaved; return ProgramSave(DrawChallan(programRnd)); },
               [&] { ++rawSaved; return rawSide.Save(DrawChallan(rawRnd)); });
-    // Rounds long enough that each side saves the count over them.
-    table.SetMinTime(std::max(0.5, challans * 0.0025 / bench::SideBySide::kRounds));
+    // Rounds long enough that each side saves the count over them, by the CPU time of a
+    // few saves of the program (the slower side) measured first.
+    std::mt19937 probeRnd(3);
+    const std::clock_t started = std::clock();
+    for (int i = 0; i < 20; ++i)
+        ProgramSave(DrawChallan(probeRnd));
+    const double perSave = double(std::clock() - started) / CLOCKS_PER_SEC / 20;
+    table.SetMinTime(std::max(0.5, challans * perSave / bench::SideBySide::kRounds));
     table.Run(argc, argv);
     std::printf("\nchallans saved: program %d, raw SQLite %d\n", programSaved, rawSaved);
     s.CloseAll();
