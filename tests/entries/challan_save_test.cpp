@@ -194,6 +194,22 @@ TEST_F(ChallanSave, AnOverIssueIsAskedAndLoggedOnlyWithTheSave)
     EXPECT_DOUBLE_EQ(rs[2].toDouble(), 7);
 }
 
+TEST_F(ChallanSave, ATypedAmountSetsATwoDecimalRateAndTheAmountFollowsIt)
+{
+    SalesBill dc = Challan({Q(3, 80)});
+    const LineCtx ctx = MakeLineCtx(dc, ChallanOptions());
+    SalesLine& l = dc.lines[0];
+    LineErrors e;
+    ASSERT_TRUE(SetLineAmt(l, 10, ctx, e));
+    EXPECT_DOUBLE_EQ(l.actRate, 3.33);
+    EXPECT_DOUBLE_EQ(l.amount, 9.99);
+    // The sales bill keeps the amount typed.
+    SalesBill bill = Bill({Q(3, 80)});
+    LineErrors e2;
+    ASSERT_TRUE(SetLineAmt(bill.lines[0], 10, MakeLineCtx(bill, ChallanOptions()), e2));
+    EXPECT_DOUBLE_EQ(bill.lines[0].amount, 10);
+}
+
 TEST_F(ChallanSave, TwoLinesOfOneBatchAreRefused)
 {
     SalesBill dc = Challan({Tablets(1, 5), Tablets(2, 5)});
