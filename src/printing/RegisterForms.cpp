@@ -1,5 +1,6 @@
 #include "printing/RegisterForms.h"
 
+#include "printing/quotation/RptQuotBill.h"
 #include "printing/sales/RptSales.h"
 #include "printing/stock/RptStockWindows.h"
 #include "printing/voucher/RptVoucherWP.h"
@@ -10,6 +11,7 @@ namespace printing {
 
 void RegisterForms(shell::FormRegistry& forms)
 {
+    forms.Register(QStringLiteral("RptQuotBill"), [] { return new RptQuotBill; });
     forms.Register(QStringLiteral("RptSales"), [] { return new RptSales; });
     forms.Register(QStringLiteral("RptVoucherWP"), [] { return new RptVoucherWP; });
     forms.Register(QStringLiteral("RptStock"), [] { return new RptStock; });

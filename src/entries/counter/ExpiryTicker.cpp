@@ -1,5 +1,7 @@
 #include "entries/counter/ExpiryTicker.h"
 
+#include "entries/counter/CounterQueue.h"
+
 #include "lib/AppState.h"
 #include "lib/BatchQty.h"
 #include "lib/LibFun01.h"

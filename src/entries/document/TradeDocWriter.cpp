@@ -374,7 +374,7 @@ std::optional<lib::Refusal> WriteTradeDoc(db::Connection& cn, const TradeDoc& do
             DeleteVoucher(cn, keys.file1Id);
         DeleteLink(cn, keys.acctLinkId);
         keys.file1Id = keys.acctLinkId = 0;
-        if (kind.stockLinkOnly) {
+        if (kind.stockLinkOnly && doc.sf1) {
             keys.stkLinkId = Upsert(cn, "MdlsDefM", "MdlDefMId", keys.stkLinkId,
                                     LinkFields(kind.mdlId, t.docDate, kind.hasSP ? keys.spId : keys.sf1Id, 2, keys.sf1Id),
                                     {});

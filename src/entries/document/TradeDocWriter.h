@@ -200,8 +200,8 @@ struct TradeDocKind {
     lib::Refusal takenBox;
     // Whether the document keeps a patient row (PatInfo, by SPId) that goes with it.
     bool patientRow = false;
-    // Whether a document that posts nothing keeps its stock link (EngnId 2, naming its stock
-    // voucher) all the same: the goods received note.
+    // Whether a document that posts nothing (no File1) keeps its stock link (EngnId 2, naming
+    // its stock voucher) all the same: the goods received note and the delivery challan.
     bool stockLinkOnly = false;
 };
 

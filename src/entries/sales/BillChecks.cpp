@@ -1,5 +1,7 @@
 #include "entries/sales/BillChecks.h"
 
+#include <algorithm>
+
 #include "lib/AppState.h"
 #include "lib/BatchQty.h"
 #include "lib/LibDates.h"
@@ -39,6 +41,8 @@ OutwardDoc Outward(const SalesBill& bill, const SalesBillKeys& keys)
     d.docDate = h.docDate;
     d.loadedDate = keys.billDate;
     d.movesStock = !h.dontUpdateStock;
+    if (h.docId == kDocChallan)
+        d.issueCaption = QStringLiteral("Challan Qty");
     return d;
 }
 
@@ -74,14 +78,21 @@ lib::Result<BillCheck> BillValid(SalesBill& bill, const SalesBillKeys& keys, con
     if (bill.lines.empty())
         return RefuseAt(-1, lib::Refuse(QStringLiteral("Please select at least one product."), kValidation).Focusing("FG"));
 
+    // A challan (goods sent before they are billed) may go at no price; two of its lines may
+    // not issue the same batch.
+    const bool challan = h.docId == kDocChallan;
     for (int i = 0; i < int(bill.lines.size()); ++i) {
         const SalesLine& l = bill.lines[size_t(i)];
         if (l.qty == 0 && l.freeQty == 0)
             return RefuseAt(i, lib::Refuse(QStringLiteral("Qty and Free Qty can not be zero."), kValidationCap).Focusing("FG"));
-        if (l.qty > 0 && l.totAmt <= 0)
+        if (!challan && l.qty > 0 && l.totAmt <= 0)
             return RefuseAt(i, lib::Refuse(QStringLiteral("Total Amount can not be zero."), kValidationCap).Focusing("FG"));
         if (!l.BatchControlled())
             continue;
+        if (challan && std::count_if(bill.lines.begin(), bill.lines.end(),
+                                     [&l](const SalesLine& o) { return o.prdEntId == l.prdEntId; }) > 1)
+            return RefuseAt(i, lib::Refuse(QStringLiteral("Product with same Batch no & Expiry date."), kValidationCap)
+                                   .Focusing("FG"));
         try {
             const OutwardLineCheck c = CheckOutwardLine(Outward(bill, keys), OutLine(l), ask);
             if (c.overIssue)
@@ -95,7 +106,7 @@ lib::Result<BillCheck> BillValid(SalesBill& bill, const SalesBillKeys& keys, con
         }
     }
 
-    if (bill.footer.net <= 0)
+    if (!challan && bill.footer.net <= 0)
         return RefuseAt(-1, lib::Refuse(QStringLiteral("The net value is zero."), kValidation).Focusing("FG"));
     if (h.dueDateShown && h.dueDate.isValid() && h.dueDate < h.docDate)
         return RefuseAt(-1, lib::Refuse(QStringLiteral("The due date should be greather than or equal to document date"),

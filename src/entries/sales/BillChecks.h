@@ -31,7 +31,8 @@ struct BillCheck {
 // at the year end, where the question is asked, and on the bill date), the net and the due
 // date. The first refusal comes back with its box; a refusal whose text is empty is an
 // over-issue the user declined (the question was its box). A failing read refuses with the
-// box "Validating <number> <description>".
+// box "Validating <number> <description>". A delivery challan (docId 95) is checked on the
+// same frame without the amount and net tests, and two of its lines issuing one batch refuse.
 lib::Result<BillCheck> BillValid(SalesBill& bill, const SalesBillKeys& keys, const OverIssueQuestion& ask);
 
 // The bill-date balance tests alone (a line issuing more than when loaded, and every line

@@ -251,6 +251,9 @@ lib::Result<> SetLineAmt(SalesLine& l, double v, const LineCtx& c, LineErrors& e
         e.push_back(DivisionByZero());
     else
         l.actRate = R2(v / l.qty);
+    // A challan keeps what its stored lines give back: quantity times the rounded rate.
+    if (c.docId == kDocChallan && !RuleIsZero(l.qty))
+        l.amount = R2(l.qty * l.actRate);
     ClrInclDisc(l, c);
     l.discVal = R2(l.amount * l.discRate / 100.0);
     if (c.TaxInFooter()) {

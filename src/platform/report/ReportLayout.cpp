@@ -86,29 +86,68 @@ public:
         const QMarginsF m = tpl_.page.margins * kUnitsPerMm;
         layout_.body = QRectF(QPointF(0, 0), layout_.paper).marginsRemoved(m);
         layout_.fontSize = tpl_.page.fontSize;
+        setUp();
+        newPage();
+        placeRows();
+        placeSubreports();
+        placeFooters();
+        layout_.rowCount = int(rows_.rows.size());
+        return layout_;
+    }
+
+    // A subreport's rows laid out below what the report placed, from y on its last page;
+    // further pages as they are needed. A subreport without rows and without an empty text
+    // leaves nothing.
+    Layout continueFrom(Layout laid, double y, double* yEnd)
+    {
+        layout_ = std::move(laid);
+        *yEnd = y;
+        if (rows_.rows.empty() && tpl_.emptyText.isEmpty())
+            return std::move(layout_);
+        setUp();
+        y_ = y + rowH_;
+        hasBody_ = true;
+        ensureRoom(rowH_ * 5);   // its heading and captions with a first row, else on a new page
+        placeHeading();
+        placeColumnHeader();
+        placeRows();
+        *yEnd = y_;
+        return std::move(layout_);
+    }
+
+private:
+    void setUp()
+    {
         rowH_ = lineHeight(LayoutFont(TextStyle::Normal, false, tpl_.page.fontSize));
         footerH_ = lineHeight(LayoutFont(TextStyle::Small, false, tpl_.page.fontSize)) + rowH_ * 0.5;
         bottom_ = layout_.body.bottom() - footerH_;
-
         resolveColumns();
         for (const Group& g : tpl_.groups)
             groupIndex_.push_back(rows_.ColumnIndex(g.field));
         totalSums_.assign(cols_.size(), 0.0);
-
         row_ = rows_.rows.empty() ? -1 : 0;
-        newPage();
+    }
+
+    void placeRows()
+    {
         for (int r = 0; r < int(rows_.rows.size()); ++r)
             addRow(r);
         if (rows_.rows.empty())
             placeEmpty();
         closeGroups(0);
         placeTotals();
-        placeFooters();
-        layout_.rowCount = int(rows_.rows.size());
-        return layout_;
     }
 
-private:
+    void placeSubreports()
+    {
+        for (size_t i = 0; i < tpl_.subreports.size() && i < rows_.subreports.size(); ++i) {
+            ReportTemplate onPage = tpl_.subreports[i];
+            onPage.page = tpl_.page;   // a subreport prints on the report's paper, in its font
+            Builder sub(onPage, rows_.subreports[i], formulas_, printedAt_);
+            layout_ = sub.continueFrom(std::move(layout_), y_, &y_);
+        }
+    }
+
     // Columns, their alignment and their widths across the printable band.
     void resolveColumns()
     {
@@ -614,101 +653,7 @@ private:
     int row_ = -1;           // the row being laid out: headings of a new page take its fields
 };
 
-QString groupedDigits(const QString& digits, bool lakhs)
-{
-    QString out;
-    const int n = int(digits.size());
-    for (int i = 0; i < n; ++i) {
-        const int left = n - i;   // digits from here to the end
-        out += digits[i];
-        const int rest = left - 1;
-        if (rest <= 0)
-            continue;
-        if (lakhs ? (rest == 3 || (rest > 3 && (rest - 3) % 2 == 0)) : rest % 3 == 0)
-            out += QLatin1Char(',');
-    }
-    return out;
-}
-
 } // namespace
-
-QString FormatNumber(double value, const QString& format)
-{
-    const int point = int(format.indexOf(QLatin1Char('.')));
-    int decimals = 0;
-    if (point >= 0) {
-        for (int i = point + 1; i < format.size() && (format[i] == QLatin1Char('0') || format[i] == QLatin1Char('#'));
-             ++i)
-            ++decimals;
-    }
-    const QString whole = point >= 0 ? format.left(point) : format;
-    const bool grouped = whole.contains(QLatin1Char(','));
-    const bool lakhs = whole.count(QLatin1Char(',')) >= 2;
-
-    const double scale = std::pow(10.0, decimals);
-    double scaled = std::fabs(value) * scale;
-    // Half away from zero, with room for the binary error of values like 2.675.
-    scaled = std::floor(scaled + 0.5 + 1e-9 * std::max(1.0, scaled));
-    const bool negative = value < 0 && scaled > 0;
-    QString text = QString::number(scaled / scale, 'f', decimals);
-    QString intPart = text;
-    QString frac;
-    const int dot = int(text.indexOf(QLatin1Char('.')));
-    if (dot >= 0) {
-        intPart = text.left(dot);
-        frac = text.mid(dot);
-    }
-    if (grouped)
-        intPart = groupedDigits(intPart, lakhs);
-    return (negative ? QStringLiteral("-") : QString()) + intPart + frac;
-}
-
-QString FormatValue(const db::Value& value, const Column& column)
-{
-    if (value.isNull())
-        return QString();
-    if (!column.dateFormat.isEmpty()) {
-        const QDate d = value.toDate();
-        if (d.isValid())
-            return QLocale::c().toString(d, column.dateFormat);
-        return value.toString();
-    }
-    if (!column.format.isEmpty()) {
-        bool numeric = value.isNumber();
-        if (!numeric) {
-            bool ok = false;
-            value.toString().trimmed().toDouble(&ok);
-            numeric = ok;
-        }
-        if (numeric) {
-            const double d = value.isNumber() ? value.toDouble() : value.toString().trimmed().toDouble();
-            if (column.blankWhenZero && FormatNumber(d, column.format) == FormatNumber(0, column.format))
-                return QString();
-            return FormatNumber(d, column.format);
-        }
-    }
-    if (column.blankWhenZero && value.isNumber() && value.toDouble() == 0)
-        return QString();
-    QString text = value.toString();
-    text.replace(QLatin1Char('\n'), QLatin1Char(' ')).remove(QLatin1Char('\r'));
-    return text;
-}
-
-QString Substitute(const QString& text, const std::function<std::optional<QString>(const QString&)>& lookup)
-{
-    static const QRegularExpression re(QStringLiteral("\\{([A-Za-z_][A-Za-z0-9_ .]*)\\}"));
-    QString out;
-    qsizetype last = 0;
-    auto it = re.globalMatch(text);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        out += text.mid(last, m.capturedStart() - last);
-        out += lookup(m.captured(1)).value_or(QString());
-        last = m.capturedEnd();
-    }
-    out += text.mid(last);
-    return out;
-}
 
 QFont LayoutFont(TextStyle style, bool bold, double fontSize)
 {

@@ -252,7 +252,25 @@ QueryText BuildRowQuery(const ReportTemplate& tpl, const Request& rq, const Quer
     return q;
 }
 
-ReportRows FetchRows(const ReportTemplate& tpl, const Request& rq, const Connections& cns)
+namespace {
+
+// The caller's filter as it reaches a subreport: its conditions on the fields that query
+// returns.
+Request reachingSubreport(const Request& rq, const QStringList& columns)
+{
+    auto has = [&columns](const QString& f) { return columns.contains(f.trimmed(), Qt::CaseInsensitive); };
+    Request out = rq;
+    out.filter.conditions.clear();
+    for (const Condition& c : rq.filter.conditions) {
+        if (has(c.field))
+            out.filter.conditions << c;
+    }
+    if (out.filter.dates && !has(out.filter.dates->field))
+        out.filter.dates.reset();
+    return out;
+}
+
+ReportRows fetchRows(const ReportTemplate& tpl, const Request& rq, const Connections& cns, bool sub)
 {
     const QString name = tpl.name;
     db::Connection* main = openConnection(cns, tpl.source.connection, name);
@@ -291,11 +309,24 @@ ReportRows FetchRows(const ReportTemplate& tpl, const Request& rq, const Connect
                                   inner.params);
             out.columns = probe.FieldNames();
         }
-        const QueryText q = BuildRowQuery(tpl, rq, inner, out.columns);
+        const QueryText q = BuildRowQuery(tpl, sub ? reachingSubreport(rq, out.columns) : rq, inner, out.columns);
         db::Recordset rs = cn->OpenRecordset(q.sql, q.params);
         out.rows = rs.ReadAll();
     } catch (const db::DbError& e) {
         runFailed(name, e);
+    }
+    return out;
+}
+
+} // namespace
+
+ReportRows FetchRows(const ReportTemplate& tpl, const Request& rq, const Connections& cns)
+{
+    ReportRows out = fetchRows(tpl, rq, cns, false);
+    for (const ReportTemplate& s : tpl.subreports) {
+        ReportTemplate named = s;
+        named.name = tpl.name + QLatin1Char('.') + s.name;   // error texts tell which query failed
+        out.subreports.push_back(fetchRows(named, rq, cns, true));
     }
     return out;
 }

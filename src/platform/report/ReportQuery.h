@@ -21,6 +21,7 @@ struct QueryText {
 struct ReportRows {
     QStringList columns;                          // result columns, as the query names them
     std::vector<std::vector<db::Value>> rows;
+    std::vector<ReportRows> subreports;           // the template's subreports', in its order
     int ColumnIndex(const QString& field) const;  // case-blind; -1 when absent
 };
 
@@ -33,7 +34,8 @@ QueryText BindNamedParams(const QString& sql, const QHash<QString, db::Value>& v
 QueryText BuildRowQuery(const ReportTemplate& tpl, const Request& rq, const QueryText& inner,
                         const QStringList& resultColumns);
 
-// Runs the report's query on the caller's connections. Throws ReportError.
+// Runs the report's query on the caller's connections, and each subreport's with the
+// conditions of the filter on fields it returns. Throws ReportError.
 ReportRows FetchRows(const ReportTemplate& tpl, const Request& rq, const Connections& cns);
 
 } // namespace report

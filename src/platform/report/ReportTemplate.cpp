@@ -272,6 +272,11 @@ std::optional<ReportTemplate> LoadTemplate(const QString& reportName, const QStr
     return TemplateFromJson(f.readAll(), BaseReportName(reportName), path);
 }
 
+namespace {
+ReportTemplate templateOf(const Reader& top, const QString& name, bool sub);
+QJsonObject templateJson(const ReportTemplate& t, bool sub);
+} // namespace
+
 ReportTemplate TemplateFromJson(const QByteArray& json, const QString& name, const QString& where)
 {
     const QString path = where.isEmpty() ? name : where;
@@ -287,14 +292,36 @@ ReportTemplate TemplateFromJson(const QByteArray& json, const QString& name, con
     if (!doc.isObject())
         throw ReportError(QStringLiteral("The report template %1 is not valid: it must hold one object.").arg(path));
 
-    const Reader top(doc.object(), QString(), path);
-    top.allow({"name", "title", "page", "source", "heading", "headingOnEveryPage", "columns", "fields", "groups",
-               "totals", "pageFooter", "emptyText"});
+    // The file's own name is the report's name; a "name" inside is only informative.
+    return templateOf(Reader(doc.object(), QString(), path), name, false);
+}
+
+namespace {
+
+// One template object: the report's, or one of its subreports (which has no page, page
+// footer or subreports of its own, and whose "name" is what callers find it by).
+ReportTemplate templateOf(const Reader& top, const QString& name, bool sub)
+{
+    if (sub)
+        top.allow({"name", "title", "source", "heading", "headingOnEveryPage", "columns", "fields", "groups", "totals",
+                   "emptyText"});
+    else
+        top.allow({"name", "title", "page", "source", "heading", "headingOnEveryPage", "columns", "fields", "groups",
+                   "totals", "pageFooter", "emptyText", "subreports"});
 
     ReportTemplate t;
-    // The file's own name is the report's name; a "name" inside is only informative.
-    t.name = name.isEmpty() ? top.text("name") : name;
+    t.name = name.isEmpty() ? top.text("name").trimmed() : name;
     t.title = top.text("title");
+    const QString prefix = top.where().isEmpty() ? QString() : top.where() + QLatin1Char('.');
+    if (sub) {
+        if (t.name.isEmpty())
+            top.fail(QStringLiteral("\"name\" is missing"));
+        t.heading = {TextLine{QStringLiteral("{Title}"), TextStyle::Bold, Align::Left}};
+        t.headingOnEveryPage = false;
+        t.pageFooterLeft.clear();
+        t.pageFooterRight.clear();
+        t.emptyText.clear();
+    }
 
     const Reader page = top.object("page");
     page.allow({"paper", "orientation", "margins", "fontSize"});
@@ -337,14 +364,15 @@ ReportTemplate TemplateFromJson(const QByteArray& json, const QString& name, con
         t.source.orderBy << v.toString().trimmed();
     }
 
-    t.heading = textLinesOf(top, "heading", Align::Center);
+    if (top.has("heading") || !sub)
+        t.heading = textLinesOf(top, "heading", Align::Center);
     t.headingOnEveryPage = top.boolean("headingOnEveryPage", t.headingOnEveryPage);
 
-    auto columnsOf = [&top](const char* key) {
+    auto columnsOf = [&top, &prefix](const char* key) {
         QList<Column> out;
         const QJsonArray list = top.array(key);
         for (int i = 0; i < list.size(); ++i) {
-            const Reader c = top.objectOf(list[i], QStringLiteral("%1[%2]").arg(QLatin1String(key)).arg(i));
+            const Reader c = top.objectOf(list[i], QStringLiteral("%1%2[%3]").arg(prefix, QLatin1String(key)).arg(i));
             c.allow({"field", "caption", "width", "align", "format", "dateFormat", "total", "blankWhenZero", "wrap"});
             Column col;
             col.field = c.text("field").trimmed();
@@ -367,7 +395,7 @@ ReportTemplate TemplateFromJson(const QByteArray& json, const QString& name, con
 
     const QJsonArray groups = top.array("groups");
     for (int i = 0; i < groups.size(); ++i) {
-        const Reader g = top.objectOf(groups[i], QStringLiteral("groups[%1]").arg(i));
+        const Reader g = top.objectOf(groups[i], QStringLiteral("%1groups[%2]").arg(prefix).arg(i));
         g.allow({"field", "sortBy", "header", "footer", "footerLines", "newPage", "when"});
         Group grp;
         grp.field = g.text("field").trimmed();
@@ -399,17 +427,36 @@ ReportTemplate TemplateFromJson(const QByteArray& json, const QString& name, con
         t.pageFooterRight = pf.text("right");
     }
     t.emptyText = top.text("emptyText", t.emptyText);
+
+    const QJsonArray subs = top.array("subreports");
+    for (int i = 0; i < subs.size(); ++i) {
+        ReportTemplate s = templateOf(top.objectOf(subs[i], QStringLiteral("subreports[%1]").arg(i)), QString(), true);
+        if (FindSubreport(t, s.name))
+            top.fail(QStringLiteral("two subreports are named \"%1\"").arg(s.name));
+        s.page = t.page;
+        t.subreports.push_back(std::move(s));
+    }
     return t;
 }
 
+} // namespace
+
 QByteArray TemplateToJson(const ReportTemplate& t)
+{
+    return QJsonDocument(templateJson(t, false)).toJson(QJsonDocument::Indented);
+}
+
+namespace {
+
+QJsonObject templateJson(const ReportTemplate& t, bool sub)
 {
     QJsonObject top;
     top.insert(QStringLiteral("name"), t.name);
     top.insert(QStringLiteral("title"), t.title);
 
     const QMarginsF m = t.page.margins;
-    top.insert(QStringLiteral("page"),
+    if (!sub)
+        top.insert(QStringLiteral("page"),
                QJsonObject{{QStringLiteral("paper"), t.page.paper},
                            {QStringLiteral("orientation"),
                             t.page.landscape ? QStringLiteral("landscape") : QStringLiteral("portrait")},
@@ -484,11 +531,20 @@ QByteArray TemplateToJson(const ReportTemplate& t)
 
     top.insert(QStringLiteral("totals"),
                QJsonObject{{QStringLiteral("show"), t.totals}, {QStringLiteral("label"), t.totalsLabel}});
-    top.insert(QStringLiteral("pageFooter"), QJsonObject{{QStringLiteral("left"), t.pageFooterLeft},
-                                                         {QStringLiteral("right"), t.pageFooterRight}});
+    if (!sub)
+        top.insert(QStringLiteral("pageFooter"), QJsonObject{{QStringLiteral("left"), t.pageFooterLeft},
+                                                             {QStringLiteral("right"), t.pageFooterRight}});
     top.insert(QStringLiteral("emptyText"), t.emptyText);
-    return QJsonDocument(top).toJson(QJsonDocument::Indented);
+    if (!sub && !t.subreports.empty()) {
+        QJsonArray subs;
+        for (const ReportTemplate& s : t.subreports)
+            subs.append(templateJson(s, true));
+        top.insert(QStringLiteral("subreports"), subs);
+    }
+    return top;
 }
+
+} // namespace
 
 QString SaveTemplate(const ReportTemplate& tpl, const QString& folder)
 {
@@ -502,6 +558,15 @@ QString SaveTemplate(const ReportTemplate& tpl, const QString& folder)
     if (!f.open(QIODevice::WriteOnly) || f.write(TemplateToJson(tpl)) < 0 || !f.commit())
         throw ReportError(QStringLiteral("The report template %1 cannot be written: %2.").arg(path, f.errorString()));
     return path;
+}
+
+const ReportTemplate* FindSubreport(const ReportTemplate& tpl, const QString& name)
+{
+    for (const ReportTemplate& s : tpl.subreports) {
+        if (s.name.compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+            return &s;
+    }
+    return nullptr;
 }
 
 ReportTemplate PlainTemplate(const QString& reportName, const QString& connection, const QString& sql)

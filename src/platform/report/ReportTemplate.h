@@ -21,6 +21,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 namespace report {
 
@@ -91,6 +92,13 @@ struct ReportTemplate {
     QString pageFooterLeft = QStringLiteral("Printed on {PrintDate}");
     QString pageFooterRight = QStringLiteral("Page {Page} of {Pages}");
     QString emptyText = QStringLiteral("There are no rows to show.");
+    // Sections laid out after the report's rows and totals, each from a query of its own:
+    // the terms of a quotation, the tax summary of a bill. A subreport is a template without
+    // page, page footer or subreports of its own (it takes the report's); its heading
+    // defaults to its title. The caller's filter reaches it by field name: a condition or
+    // date range on a field its query returns applies to it, any other is left out there.
+    // The named parameters of the request are bound in its query as in the report's.
+    std::vector<ReportTemplate> subreports;
 };
 
 // "RptActMst.rpt", "RptActMst", "\RptActMst.rpt" or a full path -> "RptActMst".
@@ -114,6 +122,9 @@ QByteArray TemplateToJson(const ReportTemplate& tpl);
 // Writes the template as its JSON file (creating the folder); returns the path written.
 // Throws ReportError when the file cannot be written.
 QString SaveTemplate(const ReportTemplate& tpl, const QString& folder = QString());
+
+// The subreport of that name (case-blind), or nullptr.
+const ReportTemplate* FindSubreport(const ReportTemplate& tpl, const QString& name);
 
 // The least a caller asks of a report without a template file: every row of the query
 // plainly, the formula values as the heading.
