@@ -283,6 +283,10 @@ const std::vector<Entry>& MenuTree()
         Sep("l30l", "OthEnt0"),
         Sub("mnuMoreEnt1", "OthEnt0", "&More Entry Windows"),
         Item("mnuActDefByDn2", "mnuMoreEnt1", "&Bye-Down Account Definitions", Opens("frmActDefByDn")),
+        Item("mnuShortStk2", "mnuMoreEnt1", "Shortage of Stock", Opens("FrmShortStk")),
+        Item("mnuExcsStk2", "mnuMoreEnt1", "Excess Of Stock", Opens("FrmExcsStk")),
+        Item("mnuShortStkPhrm2", "mnuMoreEnt1", "Shortage of Stock - Batch", Opens("FrmShortStkPhrm")),
+        Item("mnuExcsStkPhrm2", "mnuMoreEnt1", "Excess Of Stock - Batch", Opens("FrmExcsStkPhrm")),
 
         Top("mnuReports0", "&Reports  "),
         Sub("mnuBWRpts1", "mnuReports0", "&Bill Wise Reports"),
