@@ -291,3 +291,56 @@ TEST_F(StockAdjWindow, PrintHandsTheDocumentToItsPrintWindow)
     EXPECT_EQ(docId, 100);
     EXPECT_EQ(trnId, saved->sf1Id);
 }
+
+// Edit behind the gate rewrites the shown document under its key and number.
+TEST_F(StockAdjWindow, EditRewritesTheShownDocument)
+{
+    const auto first = SaveStockAdj(Doc(101, {Line(2)}, 3, QStringLiteral("E")));
+    ASSERT_TRUE(first.ok());
+    FrmShortStk* w = Open("FrmExcsStkPhrm");
+    ASSERT_TRUE(w);
+    w->TxtDocPrefix->setText(QStringLiteral("e"));
+    w->TxtDocNo->setText(QStringLiteral("3"));
+    ASSERT_TRUE(w->Entry().NumberEntered());
+    // Typing on a shown document changes nothing.
+    TypeCell(w, 1, AdjCol::Qty, QStringLiteral("9"));
+    EXPECT_EQ(Cell(w, 1, AdjCol::Qty), QStringLiteral("2.00"));
+
+    App::state().cnSystem.Execute(QStringLiteral("update NewMst set EdtDelPass = ? where NewId = 1"),
+                                  {sys::HashPassword(QStringLiteral("Lock 7"))});
+    Password(QStringLiteral("Lock 7"));
+    w->CmdEdit->click();
+    EXPECT_EQ(w->Entry().Mode(), entries::EntryMode::Edit);
+    TypeCell(w, 1, AdjCol::Qty, QStringLiteral("5"));
+    EXPECT_EQ(Cell(w, 1, AdjCol::Qty), QStringLiteral("5.00"));
+    boxes.Expect(QStringLiteral("Record Saved."));
+    w->CmdSave->click();
+    auto h = year().OpenRecordset(QStringLiteral("select SF1Id, DocNo, DocPrefix from SF1"));
+    EXPECT_EQ(h[0].toInt(), first->sf1Id);
+    EXPECT_EQ(h[1].toInt(), 3);
+    EXPECT_EQ(h[2].toString(), QStringLiteral("E"));
+    EXPECT_DOUBLE_EQ(Balance(cz9), 45);
+    EXPECT_EQ(App::state().dtWorkDate, QDate(2025, 6, 1));   // the excess with batches keeps its date
+}
+
+// Close: the plain windows ask first, the batch windows close at once.
+TEST_F(StockAdjWindow, CloseAsksInThePlainWindowsOnly)
+{
+    FrmShortStk* w = Open("FrmShortStk");
+    ASSERT_TRUE(w);
+    boxes.Expect(QStringLiteral("Are you sure to Quit?"), ui::vbNo);
+    w->CmdClose->click();
+    EXPECT_TRUE(forms.Instance(QStringLiteral("FrmShortStk")));
+    boxes.Expect(QStringLiteral("Are you sure to Quit?"), ui::vbYes);
+    w->CmdClose->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    window_ = nullptr;
+    EXPECT_FALSE(forms.Instance(QStringLiteral("FrmShortStk")));
+
+    FrmShortStk* b = Open("FrmShortStkPhrm");
+    ASSERT_TRUE(b);
+    b->CmdClose->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    window_ = nullptr;
+    EXPECT_FALSE(forms.Instance(QStringLiteral("FrmShortStkPhrm")));
+}
