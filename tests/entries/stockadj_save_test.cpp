@@ -2,6 +2,8 @@
 
 #include "entries/stockadj/StockAdjLoad.h"
 #include "entries/stockadj/StockAdjSave.h"
+#include "lib/CollectDocIds.h"
+#include "lib/MdlStock.h"
 #include "stockadj_fixture.h"
 
 #include <gtest/gtest.h>
@@ -298,4 +300,22 @@ TEST_F(StockAdjSave, EditRewritesLines)
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.refusal().text, QStringLiteral("Can't save. Somebody else has deleted this record."));
     EXPECT_EQ(Count(QStringLiteral("SF2")), 1);
+}
+
+// The plain documents move the product's stock by the direction of their type in DocIdDef.
+TEST_F(StockAdjSave, PlainDocumentsMoveTheProductsStock)
+{
+    lib::AppState& s = App::state();
+    s.cnDatSet.Open(s.strAppPath + QStringLiteral("/QNDATSet1.mdb"));
+    lib::CollectDocIds();
+    auto position = [&] {
+        return lib::GetPosOrThrow(QDate(2025, 4, 1), QDate(2026, 3, 31), kCetz, year(), QStringLiteral("CL"), 1, 1,
+                                  std::int16_t(kMain), 0, 0, 0);
+    };
+    const double before = position();
+    EXPECT_DOUBLE_EQ(before, 40);   // the opening stock
+    Saved(Doc(83, {Line(3, kBox, QString(), QString(), 20)}));
+    EXPECT_DOUBLE_EQ(position(), before + 30);
+    Saved(Doc(82, {Line(1, kBox)}));
+    EXPECT_DOUBLE_EQ(position(), before + 20);
 }
