@@ -57,13 +57,13 @@ void MakeButtons(QDialog* dialog, QTreeWidget* list, QPushButton*& ok, QPushButt
     layout->addLayout(row);
 }
 
-bool NoVoucher(QTreeWidget* list, QPushButton* ok)
+bool NoVoucher(QTreeWidget* list, QPushButton* ok, const QString& text)
 {
     if (list->topLevelItemCount() > 0) {
         list->setCurrentItem(list->topLevelItem(0));
         return false;
     }
-    ui::MsgBox(QStringLiteral("There is no Voucher."), ui::vbInformation, kTitle);
+    ui::MsgBox(text, ui::vbInformation, kTitle);
     list->setEnabled(false);
     ok->setEnabled(false);
     return true;

@@ -30,8 +30,8 @@ QTreeWidget* MakeList(QDialog* dialog, int left, int top, int width, int height,
 void SortBy(QTreeWidget* list, int column, int dateCol, int dateKeyCol);
 // "&Ok" and "&Cancel" under the list of the dialog, named cmdOk and cmdCancel.
 void MakeButtons(QDialog* dialog, QTreeWidget* list, QPushButton*& ok, QPushButton*& cancel);
-// The list empty: "There is no Voucher." under kTitle, the list and "&Ok" disabled. False when
-// the list has rows (the first one current).
-bool NoVoucher(QTreeWidget* list, QPushButton* ok);
+// The list empty: the text ("There is no Voucher." unless given) under kTitle, the list and
+// "&Ok" disabled. False when the list has rows (the first one current).
+bool NoVoucher(QTreeWidget* list, QPushButton* ok, const QString& text = QStringLiteral("There is no Voucher."));
 
 } // namespace entries::doclist

@@ -5,6 +5,7 @@
 #include "entries/purchase/FrmPurPhrmI.h"
 #include "entries/sales/FrmSalesPhrmI.h"
 #include "entries/stockadj/FrmModPrd.h"
+#include "entries/stockadj/FrmShortStk.h"
 #include "entries/document/frmPhrmQtyI.h"
 #include "entries/document/frmPhrmQtyNew.h"
 #include "entries/returns/FrmRetPhrm.h"
@@ -27,6 +28,7 @@ void RegisterForms(shell::FormRegistry& forms)
     forms.Register(QStringLiteral("FrmPurPhrmDG"), [] { return new FrmPurPhrmDG; });
     forms.Register(QStringLiteral("FrmPurRetPhrmDG"), [] { return new FrmPurRetPhrmDG; });
     forms.Register(QStringLiteral("FrmDCPhrmDG"), [] { return new FrmDCPhrmDG; });
+    stockadj::RegisterStockAdjForms(forms);
     // The plain bill print until the pharma document printing registers its own dialog.
     if (!forms.IsRegistered(QStringLiteral("RptPhrmBill")))
         forms.Register(QStringLiteral("RptPhrmBill"), [] { return new printing::RptPhrmBill; });

@@ -266,6 +266,15 @@ bool AllowEditDel(db::Connection& cn, std::int16_t newId, std::int16_t oldId, co
     return allowed;
 }
 
+bool BatchCoversIssuesOrThrow(db::Connection& cn, std::int16_t newId, std::int16_t oldId, std::int32_t prdEntId,
+                              const QDate& from, std::int16_t gdnId, std::int16_t locId)
+{
+    for (const QDate& day : OutwardDays(cn, newId, oldId, prdEntId, from, gdnId, locId))
+        if (ClosingBalance(cn, newId, oldId, prdEntId, day, gdnId, locId) < -0.0000001)
+            return false;
+    return true;
+}
+
 bool AllowDtChange(db::Connection& cn, std::int16_t newId, std::int16_t oldId, const QDate& oldDate,
                    const QDate& newDate, std::int16_t gdnId, std::int16_t locId, std::int16_t, std::int32_t,
                    std::int32_t prdEntId, const QString& spIds, int)

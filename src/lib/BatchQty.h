@@ -65,6 +65,12 @@ bool AllowEditDel(db::Connection& cn, std::int16_t newId, std::int16_t oldId, co
                   std::int16_t gdnId, std::int16_t locId, std::int16_t unitId, std::int32_t prdId,
                   std::int32_t prdEntId, const QString& spIds, int docId, double newQty);
 
+// Whether the batch covers every outward movement from `from` on: its closing balance at each
+// day that has one is not below 0, the documents counted as they stand (inside a save, its own
+// rows already written). Throws db::DbError.
+bool BatchCoversIssuesOrThrow(db::Connection& cn, std::int16_t newId, std::int16_t oldId, std::int32_t prdEntId,
+                              const QDate& from, std::int16_t gdnId, std::int16_t locId);
+
 // Whether the inward document (spIds) may move from oldDate to newDate: an earlier date always
 // may; a later one may when at every outward movement dated from oldDate to the day before
 // newDate the batch covers its issues without the document's quantity. Shows no box of its own

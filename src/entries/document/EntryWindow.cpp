@@ -219,6 +219,10 @@ void EntryWindow::Cancel()
 
 void EntryWindow::Close()
 {
+    if (texts_.closeQuestion.isEmpty()) {
+        form_->Unload();
+        return;
+    }
     // Escape by habit, then Enter, must not throw typed lines away.
     const int keep = HoldsTypedLines() ? ui::vbDefaultButton2 : ui::vbDefaultButton1;
     if (ui::MsgBox(texts_.closeQuestion, ui::vbYesNo + ui::vbQuestion + keep) == ui::vbYes)

@@ -77,7 +77,7 @@ struct EntryTexts {
     QString deleteTitle;       // title of the delete question
     bool deleteNoDefault = false;   // No is the delete question's default button
     QString deletedText;       // shown once a delete is committed ("": nothing)
-    QString closeQuestion = QStringLiteral("Are uou sure to exit?");
+    QString closeQuestion = QStringLiteral("Are uou sure to exit?");   // "": Close unloads at once
     // New runs the prefix box's and the number box's checks, as leaving each does (the number
     // box then asks addNew), instead of beginning the document at once.
     bool newThroughNumber = false;

@@ -287,6 +287,10 @@ const std::vector<Entry>& MenuTree()
         Item("mnuRptPhrmStock2", "mnuMoreEnt1", "Opening / Batch Stoc&k Print",
              DocReport(99, "Opening Stock Report", "RptPhrmStock", OpenMode::Modal)),
         Item("mnuPurPhrmDG2", "mnuMoreEnt1", "&Purchase - Godown per Line", Opens("FrmPurPhrmDG")),
+        Item("mnuShortStk2", "mnuMoreEnt1", "Shortage of Stock", Opens("FrmShortStk")),
+        Item("mnuExcsStk2", "mnuMoreEnt1", "Excess Of Stock", Opens("FrmExcsStk")),
+        Item("mnuShortStkPhrm2", "mnuMoreEnt1", "Shortage of Stock - Batch", Opens("FrmShortStkPhrm")),
+        Item("mnuExcsStkPhrm2", "mnuMoreEnt1", "Excess Of Stock - Batch", Opens("FrmExcsStkPhrm")),
 
         Top("mnuReports0", "&Reports  "),
         Sub("mnuBWRpts1", "mnuReports0", "&Bill Wise Reports"),

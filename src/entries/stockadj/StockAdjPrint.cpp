@@ -1,0 +1,27 @@
+#include "entries/stockadj/StockAdjPrint.h"
+
+#include "printing/PrintHandOver.h"
+#include "shell/frame/FormRegistry.h"
+
+namespace entries::stockadj {
+
+QString PrintFormOf(const StockAdjType& type)
+{
+    return type.batches ? QStringLiteral("RptPhrmStock") : QStringLiteral("RptStock");
+}
+
+void PrintStockAdj(const StockAdjType& type, std::int32_t sf1Id)
+{
+    printing::PrintHandOver& h = printing::PrintHandOver::Get();
+    h.intDocId = type.docId;
+    h.lngPrnTrnId = sf1Id;
+    shell::FormRegistry& forms = shell::FormRegistry::global();
+    const QString name = PrintFormOf(type);
+    if (!forms.IsRegistered(name)) {
+        shell::ShowFormNotAvailable();
+        return;
+    }
+    forms.Open(shell::OpenRequest(name, shell::OpenMode::Modal).caption(QString::fromLatin1(type.printCaption)));
+}
+
+} // namespace entries::stockadj

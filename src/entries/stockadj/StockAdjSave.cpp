@@ -1,0 +1,249 @@
+#include "entries/stockadj/StockAdjSave.h"
+
+#include "lib/AppState.h"
+#include "lib/BatchMaker.h"
+#include "lib/BatchQty.h"
+#include "lib/CompanySave.h"
+#include "lib/LibFun01.h"
+#include "lib/UnitCnv.h"
+#include "platform/ui/MsgBox.h"
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <utility>
+
+namespace entries::stockadj {
+
+namespace {
+
+double Round2(double v)
+{
+    return std::round(v * 100.0) / 100.0;
+}
+
+lib::SaveErrorBoxes ErrorBoxes()
+{
+    lib::SaveErrorBoxes b;
+    b.busyText = QStringLiteral("Someone else on network is working on same data. Please save after some time. Id:\r\n");
+    b.busyTitle = QStringLiteral("Message");
+    b.busyIcon = ui::vbInformation;
+    b.errorTail = QStringLiteral("\r\rPlease save after some time.");
+    b.errorTitle = QStringLiteral("Informative message");
+    b.errorIcon = ui::vbExclamation;
+    b.reason = int(StockAdjRefused::Database);
+    return b;
+}
+
+// The batches a document's stored movements use, with the godown and day of each.
+struct StoredMove {
+    std::int32_t prdEntId = 0;
+    std::int32_t gdnId = 0;
+    QDate date;
+};
+std::vector<StoredMove> StoredMoves(db::Connection& cn, int docId, std::int32_t sf1Id)
+{
+    std::vector<StoredMove> moves;
+    if (sf1Id <= 0)
+        return moves;
+    auto rs = cn.OpenRecordset(QStringLiteral("Select PrdEntId, GdnId, DocDate from PrdEntDet where SF1Id = ? And DocId = ?"),
+                               {sf1Id, docId});
+    for (; !rs.EOF_(); rs.MoveNext())
+        moves.push_back({std::int32_t(rs[0].toInt()), std::int32_t(rs[1].toInt()), rs[2].toDate()});
+    return moves;
+}
+
+// An excess's batches must still cover their issues from the earliest day either version of
+// the document stood on, in either godown.
+bool ExcessStillCovers(db::Connection& cn, const std::vector<StoredMove>& before, const std::vector<StoredMove>& after)
+{
+    lib::AppState& s = App::state();
+    std::set<std::pair<std::int32_t, std::int32_t>> batches;
+    QDate from;
+    for (const auto* list : {&before, &after})
+        for (const StoredMove& m : *list) {
+            batches.insert({m.prdEntId, m.gdnId});
+            if (!from.isValid() || m.date < from)
+                from = m.date;
+        }
+    for (const auto& [prdEntId, gdnId] : batches)
+        if (!lib::BatchCoversIssuesOrThrow(cn, s.intNewId, s.intOldId, prdEntId, from, std::int16_t(gdnId), 0))
+            return false;
+    return true;
+}
+
+// The rows of the document, its batches found or made inside the save.
+TradeDoc Rows(db::Connection& cn, const StockAdjDoc& doc, const StockAdjType& type, std::int32_t docNo)
+{
+    lib::AppState& s = App::state();
+    const StockAdjHeader& h = doc.header;
+    TradeDoc rows;
+    rows.kind = StockAdjKind();
+    rows.stamp = DocStamp::Current(doc.docId, h.docDate, h.docPref, docNo, h.gdnId, h.costId);
+    rows.sf1 = SF1Row{};
+    int srNo = 0;
+    for (const StockAdjLine& l : doc.lines) {
+        const auto baseUnit = std::int32_t(
+            lib::GetScalarOrThrow(cn, QStringLiteral("Select PrdUnit1Id from Mst.PrdMst where PrdId = ?"), {l.prdId})
+                .toInt());
+        double basQty = l.qty, basRate = l.rate;
+        if (l.unitId != baseUnit) {
+            basQty = lib::GetCnvQtyInSave(cn, s.intNewId, l.prdId, l.unitId, baseUnit, l.qty);
+            basRate = lib::GetCnvRateInSave(cn, s.intNewId, l.prdId, l.unitId, baseUnit, 1, l.rate);
+        }
+        TradeDocLine line;
+        line.sf2.srNo = ++srNo;
+        line.sf2.prdId = l.prdId;
+        line.sf2.qty = l.qty;
+        line.sf2.unitId = l.unitId;
+        line.sf2.rate = l.rate;
+        line.sf2.basQty = Round2(basQty);
+        line.sf2.basRate = Round2(basRate);
+        if (type.batches) {
+            PrdEntDetRow b;
+            b.prdEntId = lib::MakeBatch(cn, s.intNewId, {l.prdId, l.batchNo, l.expiry.trimmed()}).prdEntId;
+            b.prdQty = l.qty;
+            b.unitId = l.unitId;
+            b.prdRate = type.shortage ? 0.0 : l.rate;
+            b.basQty = line.sf2.basQty;
+            b.basRate = line.sf2.basRate;
+            line.batch = b;
+        }
+        rows.lines.push_back(std::move(line));
+    }
+    return rows;
+}
+
+// A shortage's batches at the document date, its own rows written: none below 0.
+bool ShortageCovered(db::Connection& cn, const TradeDoc& rows, const StockAdjHeader& h)
+{
+    lib::AppState& s = App::state();
+    std::set<std::int32_t> batches;
+    for (const TradeDocLine& l : rows.lines)
+        if (l.batch)
+            batches.insert(l.batch->prdEntId);
+    for (const std::int32_t prdEntId : batches)
+        if (lib::GetBatchQtysOrThrow(cn, s.intNewId, s.intOldId, prdEntId, h.docDate, std::int16_t(h.gdnId), 0,
+                                     QStringLiteral("CL"))
+                .balance() < -0.0000001)
+            return false;
+    return true;
+}
+
+std::optional<lib::Refusal> SaveRun(db::Connection& cn, const StockAdjDoc& doc, const StockAdjType& type,
+                                    SavedStockAdj& saved)
+{
+    lib::AppState& s = App::state();
+    saved = SavedStockAdj{doc.sf1Id, doc.header.docNo};
+    if (doc.sf1Id <= 0)
+        saved.docNo = FreeDocNo(cn, s.intNewId, s.intOldId, doc.docId, doc.header.docPref, doc.header.docNo,
+                                StockAdjSeries());
+    const std::vector<StoredMove> before = StoredMoves(cn, doc.docId, doc.sf1Id);
+    const TradeDoc rows = Rows(cn, doc, type, saved.docNo);
+    TradeDocKeys keys;
+    keys.sf1Id = doc.sf1Id;
+    if (auto refused = WriteTradeDoc(cn, rows, keys)) {
+        refused->reason = int(StockAdjRefused::Deleted);
+        return refused;
+    }
+    saved.sf1Id = keys.sf1Id;
+    if (type.batches && type.shortage && !ShortageCovered(cn, rows, doc.header))
+        return lib::Refuse(StockAdjRefused::Balance, QStringLiteral("Product Quantity is more than balance quantity"),
+                           QStringLiteral("Message"), ui::vbCritical)
+            .Focusing("FG");
+    if (type.batches && !type.shortage && !ExcessStillCovers(cn, before, StoredMoves(cn, doc.docId, keys.sf1Id)))
+        return lib::Refuse(StockAdjRefused::NegativeStock, QStringLiteral("New Quantity results in  negative stock."),
+                           QString(), ui::vbInformation)
+            .Focusing("FG");
+    return std::nullopt;
+}
+
+} // namespace
+
+lib::Result<> CheckStockAdj(const StockAdjDoc& doc, int* badLine)
+{
+    if (doc.lines.empty())
+        return lib::Refuse(StockAdjRefused::NoLines, QStringLiteral("Please select at least one product."),
+                           QStringLiteral("Validation message"))
+            .Focusing("FG");
+    for (std::size_t i = 0; i < doc.lines.size(); ++i)
+        if (doc.lines[i].qty <= 0) {
+            if (badLine)
+                *badLine = int(i);
+            return lib::Refuse(StockAdjRefused::ZeroQty, QStringLiteral("Quantity can not be zero."),
+                               QStringLiteral("Validation Message"))
+                .Focusing("FG");
+        }
+    if (doc.header.gdnId <= 0)
+        return lib::Refuse(StockAdjRefused::NoGodown, QStringLiteral("Select Godown of the product."),
+                           QStringLiteral("Validation Message"))
+            .Focusing("CboGdn");
+    if (doc.header.costId <= 0)
+        return lib::Refuse(StockAdjRefused::NoCost, QStringLiteral("Select cost enter."),
+                           QStringLiteral("Validation Message"))
+            .Focusing("CboCost");
+    for (std::size_t i = 0; i < doc.lines.size(); ++i) {
+        const StockAdjLine& l = doc.lines[i];
+        bool own = false;
+        for (const ProductUnit& u : ProductUnits(l.prdId))
+            own = own || u.unitId == l.unitId;
+        if (!own) {
+            if (badLine)
+                *badLine = int(i);
+            lib::Refusal r = UnitNotFound(l.unitName).Focusing("FG");
+            r.reason = int(StockAdjRefused::UnitNotProducts);
+            return r;
+        }
+    }
+    return {};
+}
+
+lib::Result<SavedStockAdj> SaveStockAdj(const StockAdjDoc& doc)
+{
+    const StockAdjType* type = StockAdjTypeOf(doc.docId);
+    if (!type)
+        return lib::Refuse(StockAdjRefused::Database, QStringLiteral("Not a stock adjustment."), QString());
+    try {
+        if (auto checked = CheckStockAdj(doc); !checked)
+            return checked.refusal();
+    } catch (const std::exception& e) {
+        return lib::SaveErrorRefusal(e, ErrorBoxes(), doc.sf1Id);
+    }
+    SavedStockAdj saved;
+    lib::CompanySaveRun run;
+    run.writes = [&](db::Connection& cn) { return SaveRun(cn, doc, *type, saved); };
+    run.boxes = ErrorBoxes();
+    run.busyId = [&] { return std::int64_t(saved.sf1Id); };
+    if (auto refused = lib::RunCompanySave(run))
+        return *refused;
+    return saved;
+}
+
+lib::Result<> DeleteStockAdj(int docId, std::int32_t sf1Id)
+{
+    const StockAdjType* type = StockAdjTypeOf(docId);
+    if (!type || sf1Id <= 0)
+        return {};
+    lib::CompanySaveRun run;
+    run.writes = [&](db::Connection& cn) -> std::optional<lib::Refusal> {
+        // Only a document of this type; one deleted meanwhile deletes nothing.
+        if (!lib::RecExistsOrThrow(cn, QStringLiteral("Select SF1Id from SF1 where SF1Id = ? And DocId = ?"),
+                                   {sf1Id, docId}))
+            return std::nullopt;
+        const std::vector<StoredMove> before = StoredMoves(cn, docId, sf1Id);
+        TradeDocKeys keys;
+        keys.sf1Id = sf1Id;
+        DeleteTradeDoc(cn, StockAdjKind(), docId, keys);
+        if (type->batches && !type->shortage && !ExcessStillCovers(cn, before, {}))
+            return lib::Refuse(StockAdjRefused::InUse, QStringLiteral("Can't Delete. Some Transactions are using this entry."),
+                               QString(), ui::vbInformation);
+        return std::nullopt;
+    };
+    run.boxes = ErrorBoxes();
+    run.busyId = [&] { return std::int64_t(sf1Id); };
+    if (auto refused = lib::RunCompanySave(run))
+        return *refused;
+    return {};
+}
+
+} // namespace entries::stockadj
