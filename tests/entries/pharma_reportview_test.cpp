@@ -6,6 +6,7 @@
 #include "printing/PrintHandOver.h"
 #include "printing/bill/RptPhrmBill.h"
 #include "printing/pharma/PharmaLayouts.h"
+#include "printing/text/mdlTextPrint.h"
 #include "support/Reports.h"
 
 #include <QAbstractButton>
