@@ -1,0 +1,182 @@
+// The wholesale 8x6 text bill of a saved sales bill: a two-page bill against its golden file
+// (and the same bytes on LPT1), the same bill to a PDF through the report template, page
+// turns inside a wrapped name, margins, the memo heading and discount label, and the refusals.
+
+#include "printing/sales/Print8X6.h"
+#include "printing/sales/RptSales.h"
+#include "sales_textbill_fixture.h"
+#include "support/Reports.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace textbill;
+
+QByteArray Golden(const char* name)
+{
+    QFile f(QStringLiteral(TARVELO_ENTRIES_TEST_DIR "/golden/") + QLatin1String(name));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    return f.readAll();
+}
+
+class Text8X6 : public SalesTextBill {
+protected:
+    void SetUp() override
+    {
+        SalesTextBill::SetUp();
+        lib::AppState& s = App::state();
+        s.cnSetting.Execute(QStringLiteral("delete from PrnFrmt where DocId = 7"));
+        s.cnSetting.Execute(QStringLiteral("insert into PrnFrmt (PrnFrmtId, NewId, OldId, DocId, FrmtName) values "
+                                           "(901, 1, 1, 7, 'RPTPI.RPT'), (902, 1, 2, 7, '14')"));
+    }
+    void TearDown() override
+    {
+        delete dialog_;
+        SalesTextBill::TearDown();
+    }
+    // 18 one-line rows: row i is i of "ITEM i TABLETS 10S" at 10 + i.
+    std::int32_t EighteenRows()
+    {
+        std::vector<Row> rows;
+        for (int i = 1; i <= 18; ++i)
+            rows.push_back({Product(QStringLiteral("ITEM %1 TABLETS 10S").arg(i, 2, 10, QLatin1Char('0'))), double(i), 10.0 + i});
+        return WriteBill(Head{}, rows);
+    }
+    printing::RptSales* Dialog(std::int32_t sp)
+    {
+        dialog_ = new printing::RptSales;
+        dialog_->intDocId = 7;
+        dialog_->lngPrnTrnId = sp;
+        dialog_->Form_Load();
+        dialog_->show();
+        return dialog_;
+    }
+    printing::RptSales* dialog_ = nullptr;
+};
+
+TEST_F(Text8X6, EighteenRowsPrintTwoPagesAsTheGoldenFileAndTheSameBytesGoToLpt1)
+{
+    printing::RptSales* w = Dialog(EighteenRows());
+    w->optPrinter->setChecked(true);
+    w->optTextMode->setChecked(true);
+    ASSERT_TRUE(w->cmdOk_Click()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(w->isVisible());
+    const QByteArray bytes = testsupport::FileBytes(printed(QStringLiteral("Bill8X6.txt")));
+    const QByteArray golden = Golden("Bill8X6.txt");
+    EXPECT_EQ(Lines(QStringLiteral("Bill8X6.txt")).size(), 72);
+    if (bytes != golden) {
+        const QList<QByteArray> got = bytes.split('\n'), want = golden.split('\n');
+        for (qsizetype i = 0; i < std::min(got.size(), want.size()); ++i)
+            EXPECT_EQ(got[i].toStdString(), want[i].toStdString()) << "line " << i + 1;
+        FAIL() << "the page file differs from the golden file";
+    }
+    EXPECT_EQ(testsupport::FileBytes(port()), golden);
+}
+
+TEST_F(Text8X6, TheSameBillToAPdfFileShowsTheCompanyNumberPartyEveryProductAndTheNet)
+{
+    printing::RptSales* w = Dialog(EighteenRows());
+    w->optFile->setChecked(true);
+    w->txtFileName->setText(QStringLiteral("sb.pdf"));
+    ASSERT_TRUE(w->cmdOk_Click()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    const QString text = testsupport::PdfText(path(QStringLiteral("reports/output/sb.pdf"))).simplified();
+    QStringList expected{QStringLiteral("Sam's Pharma"), QStringLiteral("SB1"), QStringLiteral("Apex Chemists"),
+                         QStringLiteral("Net Amount: 3819.00")};
+    for (int i = 1; i <= 18; ++i)
+        expected << QStringLiteral("ITEM %1 TABLETS 10S").arg(i, 2, 10, QLatin1Char('0'));
+    for (const QString& e : expected)
+        EXPECT_TRUE(text.contains(e)) << e.toStdString() << "\n" << text.toStdString();
+}
+
+// Where a page turns: after a full item area only while a line is still to print, the rest of
+// a wrapped name under the next page's B/F line; the margins on every page.
+TEST_F(Text8X6, PagesTurnOnlyForALineStillToPrintAndKeepTheirMargins)
+{
+    const QString longName = QStringLiteral("A").repeated(35) + QStringLiteral("B").repeated(30);
+    struct Case {
+        const char* what;
+        int rows;           // one-line rows before the last
+        bool lastWrapped;   // the last row's name runs onto a second line
+        int top, bottom;
+        int lines;          // of the page file
+        int pageNos;        // "Page No" lines
+    } cases[] = {
+        {"17 rows fill the page exactly: one page, no page number", 16, false, 0, 0, 36, 0},
+        {"the 17th row's name runs on: its rest opens page 2", 16, true, 0, 0, 72, 2},
+        {"margins 2 and 1: 14 rows a page, the 15th turns it", 14, false, 2, 1, 72, 2},
+    };
+    int no = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetMargins(7, c.top, c.bottom);
+        std::vector<Row> rows(size_t(c.rows), Row{2, 1, 10});
+        rows.push_back({c.lastWrapped ? Product(longName) : 2, 1, 10});
+        Head h;
+        h.no = ++no;
+        ASSERT_TRUE(printing::PrintBill8X6(7, WriteBill(h, rows))) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+        const QStringList lines = Lines(QStringLiteral("Bill8X6.txt"));
+        EXPECT_EQ(lines.size(), c.lines);
+        EXPECT_EQ(lines.filter(QStringLiteral("Page No")).size(), c.pageNos);
+        for (qsizetype page = 0; page * 36 < lines.size(); ++page) {
+            for (int i = 0; i < c.top; ++i)
+                EXPECT_TRUE(lines[page * 36 + i].isEmpty());
+            for (int i = 0; i < c.bottom; ++i)
+                EXPECT_TRUE(lines[page * 36 + 35 - i].isEmpty());
+        }
+        if (c.lastWrapped) {
+            const qsizetype bf = lines.indexOf(Right(40, QStringLiteral(" B/F ")) + Right(7, QStringLiteral("17.00")) + Sp(18) +
+                                               Right(12, QStringLiteral("170.00")));
+            ASSERT_EQ(bf, 36 + 8);
+            EXPECT_EQ(lines[bf + 1], Sp(5) + Left(35, QStringLiteral("B").repeated(30)));
+        }
+    }
+}
+
+TEST_F(Text8X6, ACashPartyGetsACashMemoAndADiscountLeadsTheTotalLine)
+{
+    master().Execute(QStringLiteral("insert into ActMst (ActId, NewId, ActName, ActGrpId) values (40, 1, 'Counter Cash', 2)"));
+    Head h;
+    h.party = 40;
+    h.discVal = 5;
+    ASSERT_TRUE(printing::PrintBill8X6(7, WriteBill(h, {{2, 3, 10, 2.5}})));
+    const QStringList lines = Lines(QStringLiteral("Bill8X6.txt"));
+    ASSERT_EQ(lines.size(), 36);
+    EXPECT_EQ(lines[0].trimmed(), QStringLiteral("CASH MEMO"));
+    // 3 x 10 less 2.50, less the bill's 5.00; the discounts 2.50 + 5.00 lead the total line.
+    EXPECT_EQ(lines[26], Right(40, QStringLiteral("Discount: 7.50  Total: ")) + Right(7, QStringLiteral("3.00")) + Sp(18) +
+                             Right(12, QStringLiteral("22.50")));
+    EXPECT_EQ(lines[29], DC2 + QStringLiteral("  ") + SI + QStringLiteral("Rupees Twenty- Two And Paise Fifty- Only"));
+}
+
+TEST_F(Text8X6, WhatTheLayoutCannotPrintIsRefusedWithABoxAndNothingSent)
+{
+    const std::int32_t sp = WriteBill(Head{}, {{2, 1, 10}});
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        int docId;
+        QString box;
+    } cases[] = {
+        {"a document type of no heading", [] {}, 95, QString()},
+        {"no margins for the type", [&] { App::state().cnFormat.Execute(QStringLiteral("delete from Frmt1 where DocId = 7")); }, 7,
+         QStringLiteral("Printing format margin is not defined.")},
+        {"a bill deleted since", [&] { year().Execute(QStringLiteral("delete from SP where SPId = ?"), {sp}); }, 7,
+         QStringLiteral("Bill is deleted by somebody.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetMargins(7, 0, 0);
+        c.arrange();
+        boxes.Expect(c.box.isEmpty() ? QStringLiteral("This text layout does not print this kind of document. Nothing was printed.")
+                                     : c.box);
+        EXPECT_FALSE(printing::PrintBill8X6(c.docId, sp));
+        EXPECT_FALSE(QFile::exists(printed(QStringLiteral("Bill8X6.txt"))));
+        EXPECT_FALSE(QFile::exists(port()));
+    }
+}
+
+} // namespace
