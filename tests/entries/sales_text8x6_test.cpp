@@ -152,6 +152,62 @@ TEST_F(Text8X6, ACashPartyGetsACashMemoAndADiscountLeadsTheTotalLine)
     EXPECT_EQ(lines[29], DC2 + QStringLiteral("  ") + SI + QStringLiteral("Rupees Twenty- Two And Paise Fifty- Only"));
 }
 
+// The other documents' headings, page ends and footers.
+TEST_F(Text8X6, OtherDocumentsPrintTheirOwnHeadingsPageEndsAndFooters)
+{
+    const QString rule = QString(80, QLatin1Char('-'));
+    struct Case {
+        int docId;
+        int rows;
+        int lines;
+        std::function<void(const QStringList&)> check;
+    } cases[] = {
+        {11, 18, 72,
+         [&](const QStringList& l) {
+             EXPECT_EQ(l[0], Sp(27) + SO + QStringLiteral("SALES RETURN") + DC2);
+             EXPECT_EQ(l[3], QStringLiteral("  No.            : ") + Left(20, QStringLiteral("SB1")) + Sp(20) +
+                                 QStringLiteral("Date: 10/04/2010"));
+             EXPECT_EQ(l[36 + 3], QStringLiteral("  Doc No.  : ") + Left(20, QStringLiteral("SB1")) + Sp(20) +
+                                      QStringLiteral("Date: 10/04/2010"));
+             EXPECT_EQ(l[36 + 4], QStringLiteral("  Customer : Apex Chemists"));
+             EXPECT_TRUE(l[36 + 6].contains(QStringLiteral(" UNIT ")));
+             EXPECT_TRUE(l[36 + 31].isEmpty());   // no dispatch line on a return
+         }},
+        {77, 22, 72,
+         [&](const QStringList& l) {
+             EXPECT_EQ(l[0], Sp(30) + SO + QStringLiteral("QUOTATION") + DC2);
+             // 21 item lines, then the 7-line page end whose last line is condensed.
+             EXPECT_EQ(l[29], DC2 + rule);
+             EXPECT_EQ(l[35], SI + Sp(45) + Right(57, QStringLiteral("Page No 1")) + DC2);
+             EXPECT_EQ(l[36], DC2 + Sp(34) + QStringLiteral("QUOTATION") + Sp(34));
+             EXPECT_TRUE(l[71].startsWith(SI) && l[71].endsWith(Right(57, QStringLiteral("Page No 2")) + DC2));
+         }},
+        {171, 5, 35,
+         [&](const QStringList& l) {
+             EXPECT_EQ(l[0], DC2 + QStringLiteral("  Bill No.       : ") + Left(20, QStringLiteral("SB1")) + Sp(20) +
+                                 QStringLiteral("Date: 10/04/2010"));
+             EXPECT_EQ(l[2], Sp(23) + SO + QStringLiteral("DELIVERY CHALLAN") + DC2);
+             EXPECT_EQ(l[28], DC2 + rule);   // 22 item lines, then the footer
+         }},
+    };
+    int no = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.docId);
+        SetMargins(c.docId, 0, 0);
+        Head h;
+        h.docId = c.docId;
+        h.no = ++no;
+        h.pref = QStringLiteral("SB");
+        std::vector<Row> rows(size_t(c.rows), Row{2, 1, 10});
+        const std::int32_t sp = WriteBill(h, rows);
+        year().Execute(QStringLiteral("update SP set DocNo = 1, DocPref = 'SB' where SPId = ?"), {sp});
+        ASSERT_TRUE(printing::PrintBill8X6(c.docId, sp)) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+        const QStringList lines = Lines(QStringLiteral("Bill8X6.txt"));
+        ASSERT_EQ(lines.size(), c.lines);
+        c.check(lines);
+    }
+}
+
 TEST_F(Text8X6, WhatTheLayoutCannotPrintIsRefusedWithABoxAndNothingSent)
 {
     const std::int32_t sp = WriteBill(Head{}, {{2, 1, 10}});
