@@ -2,6 +2,7 @@
 // column bill (16) and its refusal of a return, the Wemsly bill with its linked return (21)
 // and without (18), the retail 5x6 memo (10), the counter strip (4) and the Fendrax bill (6).
 
+#include "printing/sales/Print6X6.h"
 #include "printing/sales/Print8X6Disc.h"
 #include "printing/sales/RptSales.h"
 #include "printing/text/mdlTextPrint.h"
@@ -169,6 +170,41 @@ TEST_F(TextLayouts, UmbrisaKeepsTheSidePanelOnItsPlacesThroughTheFill)
     EXPECT_EQ(lines[17], fill + side + QStringLiteral("2.00"));
     EXPECT_EQ(lines[27], fill);
     EXPECT_EQ(lines[34], Sp(82) + Right(18, QStringLiteral("30.00")));
+}
+
+TEST_F(TextLayouts, SixBySixBillAndQuotationNumberTheirPagesOnlyWhenThereAreSeveral)
+{
+    // The sales bill through the dialog's code "5".
+    const std::int32_t bill = WriteBill(Head{}, {{2, 2, 15}});
+    const QStringList billLines = PrintCode(QStringLiteral("5"), bill, QStringLiteral("Bill6X6.txt"));
+    ASSERT_EQ(billLines.size(), 36);
+    EXPECT_EQ(billLines[3], QStringLiteral("  Bill No.:SB1          Date: 10/04/2010"));
+    EXPECT_EQ(billLines[8], SI + QStringLiteral("    1 ") + Left(43, QStringLiteral("COTTON ROLL")) + Right(9, QStringLiteral("2.00")) +
+                                Right(12, QStringLiteral("15.00")) + Right(13, QStringLiteral("30.00")));
+    EXPECT_TRUE(billLines.filter(QStringLiteral("Page No")).isEmpty());
+
+    // Quotations: 20 rows fill one page, the 21st turns it.
+    SetMargins(77, 0, 0);
+    for (int rows : {20, 21}) {
+        SCOPED_TRACE(rows);
+        Head h;
+        h.docId = 77;
+        h.no = rows;
+        const std::int32_t sp = WriteBill(h, std::vector<Row>(size_t(rows), Row{2, 1, 10}));
+        ASSERT_TRUE(printing::PrintBill6X6(77, sp)) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+        const QStringList lines = Lines(QStringLiteral("Bill6X6.txt"));
+        ASSERT_EQ(lines.size(), rows == 20 ? 36 : 72);
+        EXPECT_EQ(lines[0], Sp(15) + SO + QStringLiteral("QUOTATION") + DC2);
+        if (rows == 20) {
+            EXPECT_EQ(lines[31], QStringLiteral("  Amount In Words : "));
+            EXPECT_TRUE(lines.filter(QStringLiteral("Page No")).isEmpty());
+        } else {
+            EXPECT_EQ(lines[29], Right(27, QStringLiteral(" C/F ")) + Right(7, QStringLiteral("20.00")) +
+                                     Right(15, QStringLiteral("200.00")));
+            EXPECT_EQ(lines[31], Right(48, QStringLiteral("Page No 1")));
+            EXPECT_EQ(lines[67], QStringLiteral("  Amount In Words : ") + Right(27, QStringLiteral("Page No 2")));
+        }
+    }
 }
 
 TEST_F(TextLayouts, CounterStripPrintsTheSavedRatesAndTheBillsTotals)

@@ -10,6 +10,7 @@
 #include "platform/ui/MsgBox.h"
 #include "printing/pharma/PharmaLayouts.h"
 #include "printing/sales/BillText.h"
+#include "printing/sales/Print6X6.h"
 #include "printing/sales/Print8X6.h"
 #include "printing/sales/Print8X6Disc.h"
 #include "printing/sales/PrintFendrax.h"
@@ -54,7 +55,7 @@ const std::vector<RptSales::TextLayout>& RptSales::TextLayouts()
         {"2", {}, salesprint::kNotAllowed},
         {"3", {}, salesprint::kNotAllowed},
         {"4", salesprint::Layout(PrintSalesBill99)},
-        {"5", {}},
+        {"5", salesprint::Layout(PrintBill6X6)},
         {"6", salesprint::Layout(PrintBillFendrax)},
         {"7", {}},
         {"10", salesprint::Layout(PrintRetl5X6)},
