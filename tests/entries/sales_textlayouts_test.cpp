@@ -207,6 +207,31 @@ TEST_F(TextLayouts, SixBySixBillAndQuotationNumberTheirPagesOnlyWhenThereAreSeve
     }
 }
 
+// 22 one-line rows: 21 fill page 1, whose page end is as long as the footer.
+TEST_F(TextLayouts, FiveBySixTurnsAfterRow21OnA36LinePageAndEndsWithTheMessageAndThanks)
+{
+    master().Execute(QStringLiteral("insert into MsgMst (NewId, DocId, Msg) values (1, 7, 'Get well soon')"));
+    const std::int32_t sp = WriteBill(Head{}, std::vector<Row>(22, Row{2, 1, 10}));
+    const QStringList lines = PrintCode(QStringLiteral("7"), sp, QStringLiteral("BillZelmoor.txt"));
+    ASSERT_EQ(lines.size(), 72);
+    EXPECT_EQ(lines[5], QStringLiteral(" ") + Left(23, QStringLiteral("Apex Chemists")) + QStringLiteral("Date:     10-04-2010     "));
+    EXPECT_TRUE(lines[29].startsWith(DC2 + QStringLiteral(" ") + SI + QStringLiteral("21 ")));
+    EXPECT_EQ(lines[30], DC2 + Right(20, QStringLiteral(" C/F ")) + Right(7, QStringLiteral("21.00")) + Right(21, QStringLiteral("210.00")));
+    EXPECT_EQ(lines[32], DC2 + Right(47, QStringLiteral("Page No 1")));
+    EXPECT_EQ(lines[45], DC2 + Right(20, QStringLiteral(" B/F ")) + Right(7, QStringLiteral("21.00")) + Right(21, QStringLiteral("210.00")));
+    EXPECT_EQ(lines[68], Left(15, QStringLiteral("Amount In Words")) + QStringLiteral("  ") +
+                             Right(33, QStringLiteral("Net Amount: 220.00")));
+    EXPECT_EQ(lines[70], QStringLiteral("  ") + SI + QStringLiteral("Get well soon"));
+    EXPECT_EQ(lines[71], DC2 + Sp(30) + QStringLiteral("Thanks! Visit Again"));
+
+    year().Execute(QStringLiteral("delete from SP where SPId = ?"), {sp});
+    QFile::remove(printed(QStringLiteral("BillZelmoor.txt")));
+    boxes.Expect(QStringLiteral("Bill not found."));
+    EXPECT_FALSE(dialog_->cmdOk_Click());
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Message"));
+    EXPECT_FALSE(QFile::exists(printed(QStringLiteral("BillZelmoor.txt"))));
+}
+
 TEST_F(TextLayouts, CounterStripPrintsTheSavedRatesAndTheBillsTotals)
 {
     // No margins are needed: the strip has no pages.

@@ -10,6 +10,7 @@
 #include "platform/ui/MsgBox.h"
 #include "printing/pharma/PharmaLayouts.h"
 #include "printing/sales/BillText.h"
+#include "printing/sales/Print5X6.h"
 #include "printing/sales/Print6X6.h"
 #include "printing/sales/Print8X6.h"
 #include "printing/sales/Print8X6Disc.h"
@@ -57,7 +58,7 @@ const std::vector<RptSales::TextLayout>& RptSales::TextLayouts()
         {"4", salesprint::Layout(PrintSalesBill99)},
         {"5", salesprint::Layout(PrintBill6X6)},
         {"6", salesprint::Layout(PrintBillFendrax)},
-        {"7", {}},
+        {"7", salesprint::Layout(PrintBill5X6)},
         {"10", salesprint::Layout(PrintRetl5X6)},
         {"14", salesprint::Layout(PrintBill8X6)},
         {"16", salesprint::Layout(PrintBill8X6Disc)},
