@@ -109,7 +109,7 @@ TEST_F(RptSalesTest, OkRefusesWhatItCannotPrint)
          QStringLiteral("Either selected printing format is not valid OR format not selected."), kProgramTitle},
         {"a code of no known layout", [&](printing::RptSales* w) { SetTextCode(QStringLiteral("99")); printer(w); },
          QStringLiteral("Either selected printing format is not valid OR format not selected."), kProgramTitle},
-        {"a code whose layout is not in this version", [&](printing::RptSales* w) { SetTextCode(QStringLiteral("19")); printer(w); },
+        {"a code whose layout is not in this version", [&](printing::RptSales* w) { SetTextCode(QStringLiteral("1")); printer(w); },
          QString::fromLatin1(shell::kFormNotAvailableText), QString::fromLatin1(shell::kFormNotAvailableTitle)},
         {"a file without its name", [](printing::RptSales* w) { w->optFile->setChecked(true); },
          QStringLiteral("Please enter correct file name."), QStringLiteral("Validation message")},

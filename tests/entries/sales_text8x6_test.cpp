@@ -3,6 +3,7 @@
 // turns inside a wrapped name, margins, the memo heading and discount label, and the refusals.
 
 #include "printing/sales/Print8X6.h"
+#include "printing/sales/PrintHolvane8X6.h"
 #include "printing/sales/RptSales.h"
 #include "sales_textbill_fixture.h"
 #include "support/Reports.h"
@@ -90,6 +91,96 @@ TEST_F(Text8X6, TheSameBillToAPdfFileShowsTheCompanyNumberPartyEveryProductAndTh
         expected << QStringLiteral("ITEM %1 TABLETS 10S").arg(i, 2, 10, QLatin1Char('0'));
     for (const QString& e : expected)
         EXPECT_TRUE(text.contains(e)) << e.toStdString() << "\n" << text.toStdString();
+}
+
+// The Holvane tax invoice (code 19): ten rows and one exempt-rate line fill the 11-line item
+// area; the VAT label by the bill's tax type and rate; no CapSet row gives "Add Other".
+TEST_F(Text8X6, TaxInvoiceOfOneFullPageIsTheGoldenFile)
+{
+    lib::AppState& s = App::state();
+    s.strCompAdd1 = QStringLiteral("12 Main Road");
+    s.strCompAdd2 = QStringLiteral("Ward 4");
+    s.strCompAdd3.clear();
+    s.strCompPin = QStringLiteral("411001");
+    s.strCompState = QStringLiteral("MH");
+    s.cnSetting.Execute(QStringLiteral("insert into RptHead (RptHeadId, NewId, DocId, Line1) values (1, 1, 7, 'Drug Licence 20B-4411')"));
+    s.cnSetting.Execute(QStringLiteral("update PrnFrmt set FrmtName = '19' where DocId = 7 and OldId = 2"));
+    master().Execute(QStringLiteral("insert into ActDet (ActId, MAdd1, MCity, CSTNo, BSTNo) values (?, '5 Station Road', 'Pune', 'C-77', 'B-88')"),
+                     {kApex});
+    std::vector<Row> rows;
+    for (int i = 1; i <= 10; ++i)
+        rows.push_back({Product(QStringLiteral("ITEM %1 TABLETS 10S").arg(i, 2, 10, QLatin1Char('0'))), 1, 10.0 * i});
+    Head h;
+    h.sTaxVal = 68.75;
+    const std::int32_t sp = WriteBill(h, rows);
+    year().Execute(QStringLiteral("update SP set STaxType = '1', STaxRate = 12.5 where SPId = ?"), {sp});
+    year().Execute(QStringLiteral("update SPDet set ExumRate = 5 where SPId = ? and SrNo = 3"), {sp});
+    printing::RptSales* w = Dialog(sp);
+    w->optPrinter->setChecked(true);
+    ASSERT_TRUE(w->cmdOk_Click()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    const QByteArray bytes = testsupport::FileBytes(printed(QStringLiteral("Holvane8X6.txt")));
+    const QByteArray golden = Golden("Holvane8X6.txt");
+    if (bytes != golden) {
+        const QList<QByteArray> got = bytes.split('\n'), want = golden.split('\n');
+        EXPECT_EQ(got.size(), want.size());
+        for (qsizetype i = 0; i < std::min(got.size(), want.size()); ++i)
+            EXPECT_EQ(got[i].toStdString(), want[i].toStdString()) << "line " << i + 1;
+        FAIL() << "the page file differs from the golden file";
+    }
+    EXPECT_EQ(testsupport::FileBytes(port()), golden);
+}
+
+// A return's first page has its own 8-line heading and so 15 item lines: every page 36 lines,
+// the next one under the tax invoice's heading.
+TEST_F(Text8X6, TaxInvoiceReturnKeepsEveryPageAt36Lines)
+{
+    SetMargins(11, 0, 0);
+    Head h;
+    h.docId = 11;
+    const std::int32_t sp = WriteBill(h, std::vector<Row>(16, Row{2, 1, 10}));
+    ASSERT_TRUE(printing::PrintBillHolvane8X6(11, sp)) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    const QStringList lines = Lines(QStringLiteral("Holvane8X6.txt"));
+    ASSERT_EQ(lines.size(), 72);
+    EXPECT_EQ(lines[0], Sp(27) + SO + QStringLiteral("SALES RETURN") + DC2);
+    EXPECT_TRUE(lines[22].startsWith(QStringLiteral("  15 ")));
+    EXPECT_EQ(lines[35], SI + Sp(45) + Right(57, QStringLiteral("Page No 1")) + DC2);
+    EXPECT_EQ(lines[40], SO + Sp(14) + QStringLiteral("TAX INVOICE") + Sp(14));
+    EXPECT_EQ(lines[48], Right(40, QStringLiteral(" B/F ")) + Right(7, QStringLiteral("15.00")) + Sp(18) +
+                             Right(12, QStringLiteral("150.00")));
+    EXPECT_EQ(lines[71], SI + Right(57, QStringLiteral("Page No 2")) + DC2);
+}
+
+// Korvel (20) and Caldro (25): a bill and a return of 14 rows of quantity 1, each row at 10.00
+// less 1.00; every page 36 lines.
+TEST_F(Text8X6, KorvelAndCaldroKeepEveryPageAt36Lines)
+{
+    SetMargins(11, 0, 0);
+    struct Case {
+        bool korvel;
+        int docId;
+        int lines;
+    } cases[] = {{true, 7, 72}, {true, 11, 72}, {false, 7, 72}, {false, 11, 36}};
+    int no = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.korvel ? "Korvel " : "Caldro ") + std::to_string(c.docId));
+        Head h;
+        h.docId = c.docId;
+        h.no = ++no;
+        const std::int32_t sp = WriteBill(h, std::vector<Row>(14, Row{2, 1, 10, 1}));
+        ASSERT_TRUE(c.korvel ? printing::PrintBillKorvel8X6(c.docId, sp) : printing::PrintBillCaldro8X6(c.docId, sp))
+            << boxes.Texts().join(QLatin1Char('|')).toStdString();
+        const QStringList lines = Lines(QStringLiteral("Holvane8X6.txt"));
+        ASSERT_EQ(lines.size(), c.lines);
+        EXPECT_EQ(lines.filter(QStringLiteral("TAX INVOICE")).size(), c.docId == 7 ? c.lines / 36 : c.lines / 36 - 1);
+        if (c.korvel) {
+            // The amount column before the line discount; the quantity total plainly.
+            EXPECT_TRUE(lines.filter(QStringLiteral("COTTON ROLL")).first().endsWith(QStringLiteral("0.00") + Sp(4) +
+                                                                                        QStringLiteral("10.00") + Sp(8) +
+                                                                                        QStringLiteral("10.00")));
+            EXPECT_TRUE(lines.filter(QStringLiteral("  Total:Qty=")).first().startsWith(DC2 + QStringLiteral("  Total:Qty=14    ,Ltr=0      ")));
+            EXPECT_EQ(lines.filter(QStringLiteral("Net Amount   :")).first().right(12), Right(12, QStringLiteral("126.00")));
+        }
+    }
 }
 
 // Where a page turns: after a full item area only while a line is still to print, the rest of

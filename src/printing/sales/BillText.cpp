@@ -55,7 +55,7 @@ std::optional<BillDoc> ReadBillDoc(db::Connection& cnYear, std::int32_t spId)
     auto rs = cnYear.OpenRecordset(
         QStringLiteral("Select DocId, DocPref, DocNo, SttsId, DocDate, Act1Id, CNTId, LinkId, Grp1Id, SManId, "
                        "Destination, DispThrough, DcNo, PONo, DocRmk, FreightType, DcDate, PODate, DiscVal, STaxVal, "
-                       "AddOthVal, LessOthVal, TOTVal, SurVal, RoundUp, FreightVal, DueDays from SP where SPId = ?"),
+                       "AddOthVal, LessOthVal, TOTVal, SurVal, RoundUp, FreightVal, DueDays, STaxType, STaxRate from SP where SPId = ?"),
         {spId});
     if (rs.EOF_())
         return std::nullopt;
@@ -88,6 +88,8 @@ std::optional<BillDoc> ReadBillDoc(db::Connection& cnYear, std::int32_t spId)
     d.roundUp = rs[24].toDouble();
     d.freightVal = rs[25].toDouble();
     d.dueDays = int(rs[26].toInt());
+    d.sTaxType = rs[27].toString().trimmed();
+    d.sTaxRate = rs[28].toDouble();
     return d;
 }
 
@@ -95,7 +97,7 @@ std::vector<BillRow> ReadBillRows(db::Connection& cnYear, db::Connection& cnMast
 {
     std::vector<BillRow> rows;
     auto rs = cnYear.OpenRecordset(
-        QStringLiteral("Select PrdId, UnitId, Qty, Rate, MRPRate, Disc1Rate, Disc1Val, Disc2Val from SPDet "
+        QStringLiteral("Select PrdId, UnitId, Qty, Rate, MRPRate, Disc1Rate, Disc1Val, Disc2Val, ExumRate, Qty2 from SPDet "
                        "where SPId = ? order by SrNo, SPDetId"),
         {spId});
     for (; !rs.EOF_(); rs.MoveNext()) {
@@ -111,6 +113,8 @@ std::vector<BillRow> ReadBillRows(db::Connection& cnYear, db::Connection& cnMast
         r.disc1Rate = rs[5].toDouble();
         r.disc1Val = rs[6].toDouble();
         r.disc2Val = rs[7].toDouble();
+        r.exumRate = rs[8].toDouble();
+        r.qty2 = rs[9].toDouble();
         lib::LineValues v;
         v.qty = r.qty;
         v.rate = r.rate;
@@ -182,6 +186,26 @@ QString WordsPart1(const QString& words, int width)
 QString WordsPart2(const QString& words, int width)
 {
     return words.mid(width, width);
+}
+
+QString ColumnHeading8X6(const QString& unitWord)
+{
+    return kDC2 + QStringLiteral("  Sr ") + L(35, QStringLiteral("PARTICULARS")) + QLatin1Char(' ') + R(6, QStringLiteral("QTY")) +
+           QLatin1Char(' ') + L(5, unitWord) + QLatin1Char(' ') + R(10, QStringLiteral("RATE")) + QLatin1Char(' ') +
+           R(12, QStringLiteral("AMOUNT"));
+}
+
+QStringList DocHeading8X6(const BillDoc& doc, const QString& title, const QString& party)
+{
+    const lib::AppState& s = App::state();
+    return {B(39 - int(title.size())) + kSO + title + kDC2,
+            WideName(s.strCompName, 78),
+            kDC2 + C(78, s.strCompCity + QStringLiteral("  Ph : ") + s.strCompPhone + QStringLiteral(", ") + s.strCompPhone2),
+            QStringLiteral("  No.            : ") + L(20, doc.BillNo()) + B(20) + QStringLiteral("Date: ") + D(doc.date),
+            QStringLiteral("  Customer/Party : ") + party,
+            Rule(),
+            ColumnHeading8X6(QStringLiteral("Unit")),
+            kDC2 + Rule()};
 }
 
 QString CreditText()

@@ -48,6 +48,8 @@ struct BillDoc {
     double discVal = 0, sTaxVal = 0, addOthVal = 0, lessOthVal = 0, totVal = 0, surVal = 0, roundUp = 0;
     double freightVal = 0;
     int dueDays = 0;
+    QString sTaxType;
+    double sTaxRate = 0;
 
     QString BillNo() const { return pref + no; }
 };
@@ -56,7 +58,7 @@ struct BillDoc {
 struct BillRow {
     std::int32_t prdId = 0;
     QString name, unit;
-    double qty = 0, rate = 0, mrpRate = 0, disc1Rate = 0, disc1Val = 0, disc2Val = 0;
+    double qty = 0, rate = 0, mrpRate = 0, disc1Rate = 0, disc1Val = 0, disc2Val = 0, exumRate = 0, qty2 = 0;
     double amount = 0;   // lib::LineAmount of the standard bill
 };
 
@@ -84,6 +86,13 @@ QString WordsOnly(double net);
 // the words run on.
 QString WordsPart1(const QString& words, int width);
 QString WordsPart2(const QString& words, int width);
+
+// The 8-line first-page heading of a sales return, quotation or goods received note in 80
+// columns: the title in double width, the company, the number and date, the party, the
+// column heading (unit word "Unit").
+QStringList DocHeading8X6(const BillDoc& doc, const QString& title, const QString& party);
+// The column heading of the 80-column bills.
+QString ColumnHeading8X6(const QString& unitWord);
 
 // The line each layout's footer ends with before the page number.
 QString CreditText();

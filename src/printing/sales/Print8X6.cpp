@@ -24,13 +24,6 @@ int FixedCount(int docId)
     }
 }
 
-QString Heading(const QString& unitWord)
-{
-    return kDC2 + QStringLiteral("  Sr ") + L(35, QStringLiteral("PARTICULARS")) + QLatin1Char(' ') + R(6, QStringLiteral("QTY")) +
-           QLatin1Char(' ') + L(5, unitWord) + QLatin1Char(' ') + R(10, QStringLiteral("RATE")) + QLatin1Char(' ') +
-           R(12, QStringLiteral("AMOUNT"));
-}
-
 // The carried- or brought-forward sums, and the footer's total line, in the same columns.
 QString SumLine(const QString& label, double qty, double amount)
 {
@@ -123,7 +116,7 @@ private:
         Fixed(BillLine());
         Fixed(CustomerLine());
         Fixed(Rule());
-        Fixed(Heading(QStringLiteral("UNIT")));
+        Fixed(ColumnHeading8X6(QStringLiteral("UNIT")));
         Fixed(kDC2 + Rule());
     }
 
@@ -133,14 +126,8 @@ private:
         pager_.TopMargin();
         party_ = ActName(doc_.act1Id);
         title_ = Title();
-        Fixed(B(39 - int(title_.size())) + kSO + title_ + kDC2);
-        Fixed(nameLine_);
-        Fixed(cityLine_);
-        Fixed(QStringLiteral("  No.            : ") + L(20, doc_.BillNo()) + B(20) + QStringLiteral("Date: ") + Date());
-        Fixed(QStringLiteral("  Customer/Party : ") + party_);
-        Fixed(Rule());
-        Fixed(Heading(QStringLiteral("Unit")));
-        Fixed(kDC2 + Rule());
+        for (const QString& line : DocHeading8X6(doc_, title_, party_))
+            Fixed(line);
     }
 
     QString ChallanTitleLine() const { return B(23) + kSO + title_ + kDC2; }
@@ -154,7 +141,7 @@ private:
         Fixed(QStringLiteral("  Customer/Party : ") + party_);
         Fixed(ChallanTitleLine());
         Fixed(Rule());
-        Fixed(Heading(QStringLiteral("UNIT")));
+        Fixed(ColumnHeading8X6(QStringLiteral("UNIT")));
         Fixed(kDC2 + Rule());
     }
 
@@ -196,7 +183,7 @@ private:
             }
         }
         Fixed(Rule());
-        Fixed(Heading(docId == 7 ? QStringLiteral("Unit") : QStringLiteral("UNIT")));
+        Fixed(ColumnHeading8X6(docId == 7 ? QStringLiteral("Unit") : QStringLiteral("UNIT")));
         Fixed(kDC2 + Rule());
         pager_.Item(SumLine(QStringLiteral(" B/F "), totals_.qty, totals_.amount));
     }
@@ -260,15 +247,18 @@ private:
 
 } // namespace print8x6
 
-bool PrintBill8X6(int docId, std::int32_t spId)
+bool PrintBill8X6As(int docId, std::int32_t spId, const QString& fileName)
 {
     if (print8x6::FixedCount(docId) < 0) {
         ui::MsgBox(billtext::NotPrintedHere(), ui::vbInformation, QStringLiteral("Message"));
         return false;
     }
-    return billtext::RunBillText(docId, spId, QStringLiteral("Bill8X6.txt"), [](billtext::BillPrint& p) {
-        print8x6::Bill8X6(p).Print();
-    });
+    return billtext::RunBillText(docId, spId, fileName, [](billtext::BillPrint& p) { print8x6::Bill8X6(p).Print(); });
+}
+
+bool PrintBill8X6(int docId, std::int32_t spId)
+{
+    return PrintBill8X6As(docId, spId, QStringLiteral("Bill8X6.txt"));
 }
 
 } // namespace printing

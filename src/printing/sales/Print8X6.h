@@ -8,6 +8,7 @@
 // page opens with its heading and the brought-forward sums. Challan 171 never turns a page.
 // Any other document type is refused with a box and nothing is printed.
 
+#include <QString>
 #include <cstdint>
 
 namespace printing {
@@ -15,5 +16,8 @@ namespace printing {
 // Prints the saved document spId of type docId and sends it to the text printer. True when
 // sent.
 bool PrintBill8X6(int docId, std::int32_t spId);
+// The same pages into another layout's page file (the tax invoices print the documents that
+// are no bill or return so).
+bool PrintBill8X6As(int docId, std::int32_t spId, const QString& fileName);
 
 } // namespace printing

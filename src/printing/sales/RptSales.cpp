@@ -15,6 +15,7 @@
 #include "printing/sales/Print8X6.h"
 #include "printing/sales/Print8X6Disc.h"
 #include "printing/sales/PrintFendrax.h"
+#include "printing/sales/PrintHolvane8X6.h"
 #include "printing/sales/PrintRetl5X6.h"
 #include "printing/sales/PrintRetlUmbrisa.h"
 #include "printing/sales/PrintSalesBill99.h"
@@ -65,10 +66,10 @@ const std::vector<RptSales::TextLayout>& RptSales::TextLayouts()
         {"17", salesprint::Layout(PrintRetlUmbrisa)},
         // The Wemsly layouts hand the printed net's words back to the dialog.
         {"18", [](RptSales& w) { return PrintBillWemsly(w.intDocId, w.lngPrnTrnId, &w.strAmtInWords); }},
-        {"19", {}},
-        {"20", {}},
+        {"19", salesprint::Layout(PrintBillHolvane8X6)},
+        {"20", salesprint::Layout(PrintBillKorvel8X6)},
         {"21", [](RptSales& w) { return PrintBillWemslySNR(w.intDocId, w.lngPrnTrnId, &w.strAmtInWords); }},
-        {"25", {}},
+        {"25", salesprint::Layout(PrintBillCaldro8X6)},
     };
     return table;
 }
