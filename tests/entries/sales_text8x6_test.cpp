@@ -128,6 +128,13 @@ TEST_F(Text8X6, TaxInvoiceOfOneFullPageIsTheGoldenFile)
         FAIL() << "the page file differs from the golden file";
     }
     EXPECT_EQ(testsupport::FileBytes(port()), golden);
+
+    // The same bill to a PDF file through the bill's template: its number and grand total.
+    w->optFile->setChecked(true);
+    w->txtFileName->setText(QStringLiteral("tax.pdf"));
+    ASSERT_TRUE(w->cmdOk_Click()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    const QString pdf = testsupport::PdfText(path(QStringLiteral("reports/output/tax.pdf"))).simplified();
+    EXPECT_TRUE(pdf.contains(QStringLiteral("SB1")) && pdf.contains(QStringLiteral("618.75"))) << pdf.toStdString();
 }
 
 // A return's first page has its own 8-line heading and so 15 item lines: every page 36 lines,

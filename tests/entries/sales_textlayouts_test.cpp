@@ -125,6 +125,24 @@ TEST_F(TextLayouts, WemslyWithTheLinkedReturnNetsItOffAndHandsTheWordsBack)
     EXPECT_EQ(printing::QnToWords(525, 0), QStringLiteral("Rupees Five Hundred  Twenty- Five"));
 }
 
+// The divider needs three lines: with two left the page is filled and turned (36 lines each).
+TEST_F(TextLayouts, WemslyReturnDividerOpensTheNextPageWhenTwoLinesAreLeft)
+{
+    Head r;
+    r.docId = 11;
+    r.pref = QStringLiteral("SR");
+    const std::int32_t ret = WriteBill(r, {{2, 1, 50}});
+    Head h;
+    h.linkId = ret;
+    const std::int32_t sp = WriteBill(h, std::vector<Row>(21, Row{2, 1, 10}));
+    const QStringList lines = PrintCode(QStringLiteral("21"), sp, QStringLiteral("WemslyBill.txt"));
+    ASSERT_EQ(lines.size(), 72);
+    EXPECT_TRUE(lines[30].isEmpty() && lines[31].isEmpty());
+    EXPECT_EQ(lines[33], SI + Sp(55) + Left(15, QStringLiteral("C/F")) + Right(15, QStringLiteral("210.00")));
+    EXPECT_EQ(lines[36 + 9], SI + Sp(55) + Left(15, QStringLiteral("B/F")) + Right(15, QStringLiteral("210.00")));
+    EXPECT_EQ(lines[36 + 10], DC2 + Sp(15) + QString(20, QLatin1Char('-')) + Sp(15));
+}
+
 TEST_F(TextLayouts, RetailMemoOfABankGroupIsACardMemoWithTheMessageAndTheSalesman)
 {
     lib::AppState& s = App::state();

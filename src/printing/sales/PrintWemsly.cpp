@@ -73,11 +73,15 @@ private:
             Fixed(QString());
     }
 
+    // With the salesman's line the footer is one line longer: so is the page end, so every page
+    // is 36 lines.
     void PageEnd()
     {
         Fixed(QString());
         Fixed(ForwardLine(QStringLiteral("C/F"), amount_));
         Fixed(QString());
+        if (withReturn_)
+            Fixed(QString());
     }
 
     // The rows of the bill (sign +1) or of its return (-1): the return's amounts come off the

@@ -8,7 +8,7 @@
 // The variant with the linked return (PrintBillWemslySNR) prints after the bill's lines the
 // sales return whose SPId is the bill's SP.LinkId under a "Sales Return" divider (its rows
 // numbered from 1), nets the return off the bill, and names the salesman under the footer;
-// a row without its unit prints the product's base unit.
+// a row without its unit prints the product's base unit. Every page is 36 lines.
 
 #include <QString>
 #include <cstdint>
