@@ -79,6 +79,29 @@ TEST_F(TextLayouts, ASalesReturnSentToTheDiscountBillIsRefusedAndNothingQueued)
     EXPECT_FALSE(QFile::exists(port()));
 }
 
+// A challan of 19 rows, each 10.00 less 1.00: 18 fill page 1, the 19th turns it.
+TEST_F(TextLayouts, DiscountLayoutPrintsAChallanWithItsDiscountsAndTheReceiversSignature)
+{
+    SetMargins(10, 0, 0);
+    Head h;
+    h.docId = 10;
+    const std::int32_t sp = WriteBill(h, std::vector<Row>(19, Row{2, 1, 10, 1}));
+    ASSERT_TRUE(printing::PrintBill8X6Disc(10, sp)) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    const QStringList lines = Lines(QStringLiteral("BillDisc8X6.txt"));
+    ASSERT_EQ(lines.size(), 72);
+    EXPECT_EQ(lines[0].trimmed(), QStringLiteral("DELIVERY CHALLAN"));
+    EXPECT_EQ(lines[3], QStringLiteral(" DC No.: ") + Left(15, QStringLiteral("SB1")) + QStringLiteral(" Date: 10/04/2010"));
+    EXPECT_EQ(lines[27], Right(40, QStringLiteral(" C/F ")) + Right(7, QStringLiteral("18.00")) + Sp(18) +
+                             Right(12, QStringLiteral("162.00")));
+    EXPECT_EQ(lines[35], SI + Sp(45) + Right(57, QStringLiteral("Page No 1")) + DC2);
+    EXPECT_EQ(lines[44], Right(40, QStringLiteral(" B/F ")) + Right(7, QStringLiteral("18.00")) + Sp(18) +
+                             Right(12, QStringLiteral("162.00")));
+    EXPECT_EQ(lines[63], Right(40, QStringLiteral("Discount: 19.00  Total: ")) + Right(7, QStringLiteral("19.00")) + Sp(18) +
+                             Right(12, QStringLiteral("171.00")));
+    EXPECT_TRUE(lines[67].endsWith(DC2 + QStringLiteral("  Receivers Signature")));
+    EXPECT_TRUE(lines[71].endsWith(Right(57, QStringLiteral("Page No 2")) + DC2));
+}
+
 // Invoice rows of 100, 200 and 300 and a return of 50 and 25 linked by SP.LinkId.
 TEST_F(TextLayouts, WemslyWithTheLinkedReturnNetsItOffAndHandsTheWordsBack)
 {

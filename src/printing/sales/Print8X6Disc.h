@@ -3,8 +3,9 @@
 // a standard sales bill (7) with the line discount per cent beside the rate, the name 30
 // characters a line, and a 13-line footer that prints the tax (under the company's caption
 // FldCap2 of the sales bill), the round-off and the net apart from the total of the lines.
-// Any other document type, a sales return included, is refused with a box and nothing is
-// printed.
+// The delivery challans (10, 171) print the 8x6 bill's columns, the discounts in the total line
+// and a receiver's signature. Any other document type, a sales return included, is refused
+// with a box and nothing is printed.
 
 #include <cstdint>
 
