@@ -4,6 +4,7 @@
 
 #include "printing/sales/Print6X6.h"
 #include "printing/sales/Print8X6Disc.h"
+#include "printing/sales/PrintTovasco.h"
 #include "printing/sales/RptSales.h"
 #include "printing/text/mdlTextPrint.h"
 #include "sales_textbill_fixture.h"
@@ -100,6 +101,49 @@ TEST_F(TextLayouts, DiscountLayoutPrintsAChallanWithItsDiscountsAndTheReceiversS
                              Right(12, QStringLiteral("171.00")));
     EXPECT_TRUE(lines[67].endsWith(DC2 + QStringLiteral("  Receivers Signature")));
     EXPECT_TRUE(lines[71].endsWith(Right(57, QStringLiteral("Page No 2")) + DC2));
+}
+
+// The Tovasco formats: a return in the standard format "33", a bill on the pre-printed "48".
+TEST_F(TextLayouts, TovascoPrintsTheOtherChargesUnderTheCaptionsAndTheNetWithoutTheTax)
+{
+    SetMargins(11, 0, 0);
+    App::state().cnSetting.Execute(
+        QStringLiteral("insert into CapSet (CapSetId, NewId, DocId, FldCap3, FldCap4) values (1, 1, 7, 'Freight', 'Rebate')"));
+    master().Execute(QStringLiteral("insert into ActDet (ActId, MAdd1) values (?, '5 Station Road')"), {kApex});
+    Head r;
+    r.docId = 11;
+    r.addOthVal = 5;
+    r.sTaxVal = 3;   // never in this layout's net
+    const std::int32_t ret = WriteBill(r, {{2, 4, 20, 10, 12.5}});
+    ASSERT_TRUE(printing::PrintSal8X6Tovasco(11, ret, QStringLiteral("33"))) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    QStringList lines = Lines(QStringLiteral("BillDisc8X6.txt"));
+    ASSERT_EQ(lines.size(), 36);
+    EXPECT_EQ(lines[0].trimmed(), QStringLiteral("Sales Return"));
+    EXPECT_EQ(lines[3], QStringLiteral(" Customer: ") + Left(34, QStringLiteral("Apex Chemists")) + Sp(8) + QStringLiteral(" Bill No.: ") +
+                            Left(15, QStringLiteral("SB1")));
+    EXPECT_EQ(lines[4], Sp(11) + Left(40, QStringLiteral("5 Station Road")) + Sp(7) + QStringLiteral(" Date: 10/04/2010"));
+    EXPECT_EQ(lines[8], QStringLiteral("  1 ") + Left(30, QStringLiteral("COTTON ROLL")) + QStringLiteral("   4.00 TAB  ") +
+                            Right(8, QStringLiteral("20.00")) + QStringLiteral(" 12.50   10.00      70.00"));
+    EXPECT_EQ(lines[24], Right(35, QStringLiteral(" Total: ")) + Right(7, QStringLiteral("4.00")) + Right(23, QStringLiteral("Amount: ")) +
+                             Right(13, QStringLiteral("70.00")));
+    EXPECT_EQ(lines[25], Right(66, QStringLiteral("Freight:  ")) + Right(12, QStringLiteral("5.00")));
+    EXPECT_EQ(lines[26], Right(66, QStringLiteral("Rebate:  ")) + Right(12, QStringLiteral("0.00")));
+    EXPECT_EQ(lines[27], Right(66, QStringLiteral("Net Amount:  ")) + Right(12, QStringLiteral("75.00")));
+    EXPECT_TRUE(lines[31].isEmpty());
+
+    Head h;
+    h.no = 2;
+    h.addOthVal = 5;
+    const std::int32_t bill = WriteBill(h, {{2, 4, 20, 10, 12.5}});
+    ASSERT_TRUE(printing::PrintSal8X6Tovasco(7, bill, QStringLiteral("48")));
+    lines = Lines(QStringLiteral("BillDisc8X6.txt"));
+    ASSERT_EQ(lines.size(), 30);
+    EXPECT_EQ(lines[0], Sp(8) + Left(34, QStringLiteral("Apex Chemists")) + Sp(35) + Left(15, QStringLiteral("SB2")));
+    EXPECT_EQ(lines[4], QStringLiteral("  1 ") + Left(40, QStringLiteral("COTTON ROLL")) + QStringLiteral("   4.00   20.00  12.50   10.00") +
+                            Right(11, QStringLiteral("70.00")));
+    EXPECT_EQ(lines[20], Sp(13) + Left(51, QStringLiteral("Seventy- Five Only")) + Right(12, QStringLiteral(" Freight")) +
+                             Right(9, QStringLiteral("5.00")));
+    EXPECT_EQ(lines[26], Sp(73) + Right(12, QStringLiteral("75.00")));
 }
 
 // Invoice rows of 100, 200 and 300 and a return of 50 and 25 linked by SP.LinkId.
