@@ -3,6 +3,7 @@
 #include "lib/DocIds.h"
 #include "lib/LibFun01.h"
 #include "lib/TaxCalc.h"
+#include "platform/db/AccessFunctions.h"
 
 namespace lib {
 
@@ -30,6 +31,18 @@ double BillNet(double gross, const BillCharges& c)
     if (c.footerTaxCounted)
         net += c.taxVal + c.fgVal;
     return R2(net);
+}
+
+void RegisterLineAmountSql()
+{
+    db::AddNumberFunction("STDLINEAMOUNT", 4, [](const double* a, int) {
+        LineValues l;
+        l.qty = a[0];
+        l.rate = a[1];
+        l.disc1Val = a[2];
+        l.disc2Val = a[3];
+        return LineAmount(doc::kStdSales, l, false);
+    });
 }
 
 } // namespace lib

@@ -49,4 +49,9 @@ struct BillCharges {
 // is this plus the round-off (SP.RoundUp); it is what the bill posts (File1.DocAmt).
 double BillNet(double gross, const BillCharges& charges);
 
+// Makes LineAmount of the standard sales bill a SQL function, STDLINEAMOUNT(Qty, Rate, Disc1Val,
+// Disc2Val), on every connection opened after the call, so a report template that lists the
+// stored lines shows the amounts of this rule.
+void RegisterLineAmountSql();
+
 } // namespace lib

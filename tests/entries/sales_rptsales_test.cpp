@@ -109,8 +109,6 @@ TEST_F(RptSalesTest, OkRefusesWhatItCannotPrint)
          QStringLiteral("Either selected printing format is not valid OR format not selected."), kProgramTitle},
         {"a code of no known layout", [&](printing::RptSales* w) { SetTextCode(QStringLiteral("99")); printer(w); },
          QStringLiteral("Either selected printing format is not valid OR format not selected."), kProgramTitle},
-        {"a code whose layout is not in this version", [&](printing::RptSales* w) { SetTextCode(QStringLiteral("14")); printer(w); },
-         QString::fromLatin1(shell::kFormNotAvailableText), QString::fromLatin1(shell::kFormNotAvailableTitle)},
         {"a file without its name", [](printing::RptSales* w) { w->optFile->setChecked(true); },
          QStringLiteral("Please enter correct file name."), QStringLiteral("Validation message")},
         {"screen without a template row",
@@ -194,6 +192,14 @@ TEST_F(RptSalesTest, AnUnreadableSettingsFileDisablesOk)
     printing::RptSales* w = Dialog(WriteBill());
     EXPECT_EQ(boxes.boxes().size(), 1);
     EXPECT_FALSE(w->cmdOk->isEnabled());
+}
+
+// Every code of the dialog's table now has its layout or its refusal: none is left to the
+// registry's not-available box.
+TEST(RptSalesCodes, EveryCodePrintsOrIsRefused)
+{
+    for (const printing::RptSales::TextLayout& layout : printing::RptSales::TextLayouts())
+        EXPECT_TRUE(layout.print || layout.refusal) << layout.code;
 }
 
 TEST(RptSalesTemplate, TheShippedTemplateReadsAndGroupsItsRowsByTheBill)

@@ -3,7 +3,10 @@
 
 #include "lib/DocIds.h"
 #include "lib/LineAmount.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -51,3 +54,17 @@ TEST(BillNet, TheFooterTaxAndFreeGoodsOnlyWhenCounted)
 }
 
 } // namespace
+
+// A template listing stored lines reads their amounts through the SQL function of the rule,
+// Null columns counting as 0, on every connection opened after it is registered.
+TEST(LineAmountSql, GivesTheStandardBillsRuleOnANewConnection)
+{
+    lib::RegisterLineAmountSql();
+    lib::RegisterLineAmountSql();   // a second call adds nothing
+    QTemporaryDir dir;
+    db::Connection cn;
+    cn.Open(dir.filePath(QStringLiteral("t.db")), true);
+    auto rs = cn.OpenRecordset(QStringLiteral("select STDLINEAMOUNT(2, 100, 20, 9), STDLINEAMOUNT(3, 33.333, null, null)"));
+    EXPECT_DOUBLE_EQ(rs[0].toDouble(), 189.00);
+    EXPECT_DOUBLE_EQ(rs[1].toDouble(), 100.00);
+}

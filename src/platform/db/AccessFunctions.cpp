@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QString>
 #include <cmath>
+#include <vector>
 #include <sqlite3.h>
 
 namespace db {
@@ -246,13 +247,45 @@ const Fn kFunctions[] = {
     {"CSTR", 1, fnCstr},   {"INT", 1, fnInt},     {"FORMAT", 1, fnFormat}, {"FORMAT", 2, fnFormat},
 };
 
+struct NumberFn {
+    QByteArray name;
+    int args;
+    NumberFunction fn;
+};
+
+std::vector<NumberFn>& numberFunctions()
+{
+    static std::vector<NumberFn> list;
+    return list;
+}
+
+void fnNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    const auto fn = reinterpret_cast<NumberFunction>(sqlite3_user_data(ctx));
+    std::vector<double> args(size_t(argc), 0.0);
+    for (int i = 0; i < argc; ++i)
+        args[size_t(i)] = sqlite3_value_double(argv[i]);
+    sqlite3_result_double(ctx, fn(args.data(), argc));
+}
+
 } // namespace
+
+void AddNumberFunction(const char* name, int args, NumberFunction fn)
+{
+    for (const NumberFn& f : numberFunctions())
+        if (f.name.compare(name, Qt::CaseInsensitive) == 0 && f.args == args)
+            return;
+    numberFunctions().push_back({QByteArray(name), args, fn});
+}
 
 void RegisterAccessFunctions(sqlite3* db)
 {
     for (const Fn& f : kFunctions)
         sqlite3_create_function_v2(db, f.name, f.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, f.fn, nullptr,
                                    nullptr, nullptr);
+    for (const NumberFn& f : numberFunctions())
+        sqlite3_create_function_v2(db, f.name.constData(), f.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                   reinterpret_cast<void*>(f.fn), fnNumber, nullptr, nullptr, nullptr);
 }
 
 } // namespace db

@@ -9,6 +9,17 @@
 #include "platform/report/ShippedTemplates.h"
 #include "platform/ui/MsgBox.h"
 #include "printing/pharma/PharmaLayouts.h"
+#include "printing/sales/BillText.h"
+#include "printing/sales/Print5X6.h"
+#include "printing/sales/Print6X6.h"
+#include "printing/sales/Print8X6.h"
+#include "printing/sales/Print8X6Disc.h"
+#include "printing/sales/PrintFendrax.h"
+#include "printing/sales/PrintHolvane8X6.h"
+#include "printing/sales/PrintRetl5X6.h"
+#include "printing/sales/PrintRetlUmbrisa.h"
+#include "printing/sales/PrintSalesBill99.h"
+#include "printing/sales/PrintWemsly.h"
 #include "shell/frame/FormRegistry.h"
 
 #include <QGroupBox>
@@ -30,46 +41,35 @@ const QString kResources = QStringLiteral(":/printing/sales");
 const char* const kNotAllowed = "Printing format is not allowd here.";
 const char* const kNoFormat = "Either selected printing format is not valid OR format not selected.";
 
-// The bill's net as it was saved: its lines by the standard bill's line rule, the footer
-// charges, and the round-off.
-QString SavedNet(db::Connection& cnYear, std::int32_t spId)
+// A layout entry of the saved bill the dialog was handed.
+std::function<bool(RptSales&)> Layout(bool (*print)(int, std::int32_t))
 {
-    std::vector<lib::LineValues> lines;
-    auto rd = cnYear.OpenRecordset(
-        QStringLiteral("Select Qty, Rate, Disc1Val, Disc2Val from SPDet where SPId = ? order by SrNo"), {spId});
-    for (; !rd.EOF_(); rd.MoveNext()) {
-        lib::LineValues l;
-        l.qty = rd[0].toDouble();
-        l.rate = rd[1].toDouble();
-        l.disc1Val = rd[2].toDouble();
-        l.disc2Val = rd[3].toDouble();
-        lines.push_back(l);
-    }
-    auto rs = cnYear.OpenRecordset(
-        QStringLiteral("Select DiscVal, AddOthVal, LessOthVal, STaxVal, RoundUp from SP where SPId = ?"), {spId});
-    if (rs.EOF_())
-        return QString();
-    lib::BillCharges c;
-    c.discVal = rs[0].toDouble();
-    c.addOthVal = rs[1].toDouble();
-    c.lessOthVal = rs[2].toDouble();
-    c.taxVal = rs[3].toDouble();   // a bill with its tax in the lines keeps no footer tax
-    const double net = lib::BillNet(lib::BillGross(7, lines, false), c) + rs[4].toDouble();
-    return QString::number(net, 'f', 2);
+    return [print](RptSales& w) { return print(w.intDocId, w.lngPrnTrnId); };
 }
 
 } // namespace salesprint
 
-
 const std::vector<RptSales::TextLayout>& RptSales::TextLayouts()
 {
-    // The layouts of the codes come one by one; until then their code shows the registry's box.
+    // A code whose layout is not in this version shows the registry's box.
     static const std::vector<TextLayout> table{
         {"1", [](RptSales& w) { return pharma::PrintBill(QStringLiteral("1"), {w.intDocId, w.lngPrnTrnId}); }},
-        {"2", {}, salesprint::kNotAllowed}, {"3", {}, salesprint::kNotAllowed}, {"4", {}},  {"5", {}},
-        {"6", {}},  {"7", {}},              {"10", {}},             {"14", {}}, {"16", {}},
-        {"17", {}}, {"18", {}},             {"19", {}},             {"20", {}}, {"21", {}},
-        {"25", {}},
+        {"2", {}, salesprint::kNotAllowed},
+        {"3", {}, salesprint::kNotAllowed},
+        {"4", salesprint::Layout(PrintSalesBill99)},
+        {"5", salesprint::Layout(PrintBill6X6)},
+        {"6", salesprint::Layout(PrintBillFendrax)},
+        {"7", salesprint::Layout(PrintBill5X6)},
+        {"10", salesprint::Layout(PrintRetl5X6)},
+        {"14", salesprint::Layout(PrintBill8X6)},
+        {"16", salesprint::Layout(PrintBill8X6Disc)},
+        {"17", salesprint::Layout(PrintRetlUmbrisa)},
+        // The Wemsly layouts hand the printed net's words back to the dialog.
+        {"18", [](RptSales& w) { return PrintBillWemsly(w.intDocId, w.lngPrnTrnId, &w.strAmtInWords); }},
+        {"19", salesprint::Layout(PrintBillHolvane8X6)},
+        {"20", salesprint::Layout(PrintBillKorvel8X6)},
+        {"21", [](RptSales& w) { return PrintBillWemslySNR(w.intDocId, w.lngPrnTrnId, &w.strAmtInWords); }},
+        {"25", salesprint::Layout(PrintBillCaldro8X6)},
     };
     return table;
 }
@@ -144,6 +144,8 @@ void RptSales::PrepareRun()
     // A new company prints its bills at once: the program's template goes into the reports
     // folder when it is not there (a folder that cannot be written leaves it out).
     InitSalesReportResources();
+    // The template's line amounts come from the one line rule.
+    lib::RegisterLineAmountSql();
     try {
         report::EnsureShippedTemplate(salesprint::kResources, ShippedTemplateName());
     } catch (const std::exception&) {
@@ -179,7 +181,7 @@ std::optional<report::Request> RptSales::ReportRequest()
         .Set(QStringLiteral("CompPhone"), s.strCompPhone + QStringLiteral(" / ") + s.strCompPhone2)
         .Set(QStringLiteral("LST"), s.strCompSSTNo)
         .Set(QStringLiteral("CST"), s.strCompCSTNo)
-        .Set(QStringLiteral("NetAmt"), salesprint::SavedNet(s.cnYear, lngPrnTrnId))
+        .Set(QStringLiteral("NetAmt"), billtext::SavedNet(s.cnYear, lngPrnTrnId))
         .Set(QStringLiteral("AmtInWords"), strAmtInWords);
     for (int i = 0; i < 5; ++i)
         rq.formulas.Set(QStringLiteral("txtLine%1").arg(i + 1), head[size_t(i)]);
