@@ -16,6 +16,10 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QTest>
+#include "platform/sys/ProgramFolder.h"
+#include "support/FileContents.h"
+#include <QSettings>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -52,7 +56,6 @@ protected:
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<report::ReportPreview*>(w))
                 delete w;
-        printing::RptQuotBill::Layout6X6() = nullptr;
         SalesDb::TearDown();
     }
     printing::RptQuotBill* Dialog()
@@ -85,21 +88,34 @@ TEST_F(RptQuotBillTest, OpensOnScreenWithSixBySixAndTheStandardTextModeDisabled)
     EXPECT_FALSE(w->isVisible());
 }
 
-TEST_F(RptQuotBillTest, TextLayoutsPrintThroughTheirHookAndShowTheNotAvailableBoxWithoutOne)
+TEST_F(RptQuotBillTest, TheTextOptionsPrintTheQuotationInTheSixBySixAndEightBySixLayouts)
 {
-    printing::RptQuotBill* w = Dialog();
-    w->optPrinter->setChecked(true);
-    boxes.Expect(QString::fromLatin1(shell::kFormNotAvailableText));
-    EXPECT_FALSE(w->cmdOk_Click());
-
-    int printed = 0;
-    printing::RptQuotBill::Layout6X6() = [&](int id) {
-        printed = id;
-        return true;
-    };
-    EXPECT_TRUE(w->cmdOk_Click());
-    EXPECT_EQ(printed, spId);
-    EXPECT_EQ(w->LastPreview(), nullptr);
+    QTemporaryDir printFolder;
+    ASSERT_TRUE(printFolder.isValid());
+    lib::AppState& s = App::state();
+    s.cnSetting.Execute(QStringLiteral("delete from PrintSet"));
+    s.cnSetting.Execute(QStringLiteral("insert into PrintSet (PrintSetId, NewId, PrintName, LocFldr) values (1, 1, 'LPT1', ?)"),
+                        {printFolder.path()});
+    QSettings(sys::InProgramFolder(QStringLiteral("Tarvelo.ini")), QSettings::IniFormat)
+        .setValue(QStringLiteral("Printing/LPT1"), printFolder.filePath(QStringLiteral("lpt1.out")));
+    s.cnFormat.Execute(QStringLiteral("delete from Frmt1 where DocId = 77"));
+    s.cnFormat.Execute(QStringLiteral("insert into Frmt1 (FrmtId, DocId, FrmtName, TopMargin, BotMargin) values (977, 77, 'F', 0, 0)"));
+    const struct {
+        bool eightBySix;
+        const char* file;
+    } cases[] = {{false, "Bill6X6.txt"}, {true, "Bill8X6.txt"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        printing::RptQuotBill* w = Dialog();
+        w->optPrinter->setChecked(true);
+        (c.eightBySix ? w->OptText86 : w->OptText66)->setChecked(true);
+        EXPECT_TRUE(w->cmdOk_Click());
+        EXPECT_EQ(w->LastPreview(), nullptr);
+        const QByteArray page = testsupport::FileBytes(printFolder.filePath(QString::fromLatin1(c.file)));
+        EXPECT_TRUE(page.contains("QUOTATION")) << page.toStdString();
+        EXPECT_TRUE(page.contains("9.99")) << page.toStdString();
+        EXPECT_EQ(testsupport::FileBytes(printFolder.filePath(QStringLiteral("lpt1.out"))), page);
+    }
 }
 
 TEST_F(RptQuotBillTest, WithoutAPrintFormatNothingPrints)

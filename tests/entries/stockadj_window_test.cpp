@@ -9,13 +9,18 @@
 #include "platform/sys/PasswordHash.h"
 #include "platform/ui/FlexGrid.h"
 #include "printing/PrintHandOver.h"
+#include "printing/stock/RptStockWindows.h"
 #include "shell/frame/FormRegistry.h"
 #include "shell/frmEdtDelPass.h"
 #include "stockadj_fixture.h"
+#include "support/Reports.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
+#include <QRadioButton>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -259,27 +264,26 @@ TEST_F(StockAdjWindow, SearchListsTheTypeOnly)
     EXPECT_TRUE(b->CmdPrint->isEnabled());
 }
 
-// "&Print" hands the shown document and its type to the type's print window, with its caption.
-TEST_F(StockAdjWindow, PrintHandsTheDocumentToItsPrintWindow)
+// "&Print" of a shortage with batches hands the shown document and its type to the type's
+// print window, with its caption, which renders the document's lines.
+TEST_F(StockAdjWindow, PrintOfAShortageRendersItsLinesToAPdf)
 {
-    StockAdjDoc d = Doc(100, {Line(1)}, 1, QStringLiteral("S"));
-    const auto saved = SaveStockAdj(d);
+    const auto saved = SaveStockAdj(Doc(100, {Line(1)}, 1, QStringLiteral("S")));
     ASSERT_TRUE(saved.ok());
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("short.pdf"));
     QString caption;
-    int docId = 0;
-    std::int32_t trnId = 0;
+    qlonglong handedSf1Id = 0;
     shell::FormRegistry& global = shell::FormRegistry::global();
-    global.Register(QStringLiteral("RptPhrmStock"), [&] {
-        auto* f = new QDialog;
-        f->setObjectName(QStringLiteral("RptPhrmStock"));
-        QObject::connect(f, &QWidget::windowTitleChanged, f, [&](const QString& t) {
-            caption = t;
-            docId = printing::PrintHandOver::Get().intDocId;
-            trnId = printing::PrintHandOver::Get().lngPrnTrnId;
-        });
-        return f;
+    global.Register(QStringLiteral("RptPhrmStock"), [] { return new printing::RptPhrmStock; });
+    dialogs.On<printing::RptPhrmStock>(QStringLiteral("RptPhrmStock"), [&](printing::RptPhrmStock& p) {
+        caption = p.windowTitle();
+        handedSf1Id = p.lngTemp;
+        p.optFile->setChecked(true);
+        p.txtFileName->setText(pdf);
+        p.cmdOk_Click();
+        p.close();
     });
-    dialogs.On(QStringLiteral("RptPhrmStock"), [](QDialog& dlg) { dlg.reject(); });
     FrmShortStk* w = Open("FrmShortStkPhrm");
     ASSERT_TRUE(w);
     w->TxtDocPrefix->setText(QStringLiteral("s"));
@@ -287,9 +291,13 @@ TEST_F(StockAdjWindow, PrintHandsTheDocumentToItsPrintWindow)
     ASSERT_TRUE(w->Entry().NumberEntered());
     w->CmdPrint->click();
     global.Unregister(QStringLiteral("RptPhrmStock"));
-    EXPECT_EQ(caption, QStringLiteral("Shortage Stock Report"));
-    EXPECT_EQ(docId, 100);
-    EXPECT_EQ(trnId, saved->sf1Id);
+    EXPECT_EQ(caption, QStringLiteral("Shortage Of Stock"));
+    EXPECT_EQ(handedSf1Id, saved->sf1Id);
+    EXPECT_EQ(printing::PrintHandOver::Get().intDocId, 100);
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QString text = testsupport::PdfText(pdf);
+    for (const char* expected : {"Shortage Of Stock", "CETZ 10", "CZ9"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n" << text.toStdString();
 }
 
 // Edit behind the gate rewrites the shown document under its key and number.

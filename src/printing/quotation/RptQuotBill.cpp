@@ -1,4 +1,6 @@
 #include "printing/quotation/RptQuotBill.h"
+#include "printing/sales/Print6X6.h"
+#include "printing/sales/Print8X6.h"
 
 #include "lib/AppState.h"
 #include "lib/PrnSettings.h"
@@ -19,28 +21,7 @@ namespace {
 
 const QString kQuotResources = QStringLiteral(":/printing/quotation");
 
-bool PrintQuotLayout(const std::function<bool(int)>& layout, int spId)
-{
-    if (!layout) {
-        shell::ShowFormNotAvailable();
-        return false;
-    }
-    return layout(spId);
-}
-
 } // namespace
-
-std::function<bool(int)>& RptQuotBill::Layout6X6()
-{
-    static std::function<bool(int)> layout;
-    return layout;
-}
-
-std::function<bool(int)>& RptQuotBill::Layout8X6()
-{
-    static std::function<bool(int)> layout;
-    return layout;
-}
 
 QString RptQuotBill::ShippedTemplateName()
 {
@@ -80,7 +61,8 @@ std::optional<bool> RptQuotBill::PrintOtherwise()
 {
     if (!optPrinter->isChecked() || optWinMode->isChecked())
         return std::nullopt;
-    return PrintQuotLayout(OptText86->isChecked() ? Layout8X6() : Layout6X6(), lngPrnTrnId);
+    // The quotation prints in the standard bill's 8 x 6 or 6 x 6 text layout.
+    return OptText86->isChecked() ? PrintBill8X6(intDocId, lngPrnTrnId) : PrintBill6X6(intDocId, lngPrnTrnId);
 }
 
 void RptQuotBill::PrepareRun()

@@ -33,11 +33,6 @@ public:
 
     Q_INVOKABLE void Form_Load();
 
-    // The text layouts of the quotation, by the option that prints them; an empty one shows
-    // the registry's not-available box.
-    static std::function<bool(int spId)>& Layout6X6();
-    static std::function<bool(int spId)>& Layout8X6();
-
     static QString ShippedTemplateName();   // "RPTQUOT"
 
 protected:
