@@ -293,3 +293,22 @@ TEST_F(TransferSaveTest, FailureAtAnyStatementSavesNeitherDocument)
     testsupport::Atomicity atomic(save);
     EXPECT_GT(atomic.FailEachStatement(), 30);
 }
+
+TEST_F(TransferSaveTest, ProcessKilledAfterAnyStatementLeavesThePairWholeOrNone)
+{
+    testsupport::AtomicSave save;
+    const lib::AppState& s = App::state();
+    save.files = {s.strYearPath, s.strMasterPath};
+    save.titles = {QStringLiteral("Informative message")};
+    save.document = [this] {
+        auto doc = std::make_shared<TransferDoc>(T1());
+        return [doc] {
+            const lib::Result<TransferKeys> saved = SaveTransfer(*doc);
+            return testsupport::SaveOutcome::Of(saved, saved ? saved.value().out.spId : 0);
+        };
+    };
+    testsupport::Atomicity atomic(save);
+    const testsupport::KillCounts killed = atomic.KillAfterEachStatement();
+    EXPECT_GT(killed.none, 30);
+    EXPECT_GE(killed.whole, 1);
+}
