@@ -211,4 +211,25 @@ TEST_F(ReportView, TemplateValuesAreTypedAndBalancesAreThePrintedDocumentsParty)
     }
 }
 
+// The bill templates with a tax summary print it after the lines, from the bill's own lines:
+// the 5 % line's goods and tax, and the untaxed line.
+TEST_F(ReportView, TheSummarySubreportShowsTheBillsTaxByRate)
+{
+    SetTemplate(210, QStringLiteral("RptLestwickBill.rpt"));
+    printing::RptPhrmBill* w = Dialog();
+    Bill other;
+    other.no = 8;
+    WriteBill(other, {Cotton(7)});   // another bill's lines stay out of the summary
+    w->optFile->setChecked(true);
+    w->txtFileName->setText(QStringLiteral("s.pdf"));
+    ASSERT_TRUE(w->cmdOk_Click());
+    const QString text = testsupport::PdfText(path(QStringLiteral("reports/output/s.pdf"))).simplified();
+    const qsizetype summary = text.indexOf(QStringLiteral("Tax Summary"));
+    ASSERT_GE(summary, 0) << text.toStdString();
+    const QString tail = text.mid(summary);
+    EXPECT_TRUE(tail.contains(QStringLiteral("5.00 1 120.00 6.25"))) << tail.toStdString();
+    EXPECT_TRUE(tail.contains(QStringLiteral("0.00 1 2.00 0.00"))) << tail.toStdString();
+    EXPECT_FALSE(tail.contains(QStringLiteral("7.00"))) << tail.toStdString();
+}
+
 } // namespace
