@@ -37,6 +37,8 @@ protected:
         s.strCompSSTNo = QStringLiteral("27-1111");
         s.strCompCSTNo = QStringLiteral("27-2222");
         s.strCompExRegNo = QStringLiteral("20B-4411");
+        for (int docId : {93, 210})
+            SetTemplate(docId, QStringLiteral("RptPhrmSalBil01.rpt"));
     }
 
     QString Port() const { return printFolder.filePath(QStringLiteral("lpt1.out")); }
@@ -59,6 +61,17 @@ protected:
         cn.Execute(QStringLiteral("insert into PrnFrmt (PrnFrmtId, NewId, OldId, DocId, FrmtName) values "
                                   "((select coalesce(max(PrnFrmtId), 0) + 1 from PrnFrmt), 1, 2, ?, ?)"),
                    {docId, code});
+    }
+
+    // The company's report template of the document type (PrnFrmt, mode 1); none: no row.
+    void SetTemplate(int docId, const std::optional<QString>& name, const QString& heading = QStringLiteral("Tax Invoice"))
+    {
+        db::Connection& cn = App::state().cnSetting;
+        cn.Execute(QStringLiteral("delete from PrnFrmt where DocId = ? and OldId = 1"), {docId});
+        if (name)
+            cn.Execute(QStringLiteral("insert into PrnFrmt (PrnFrmtId, NewId, OldId, DocId, FrmtName, RptHdng) values "
+                                      "((select coalesce(max(PrnFrmtId), 0) + 1 from PrnFrmt), 1, 1, ?, ?, ?)"),
+                       {docId, *name, heading});
     }
 
     struct Line {

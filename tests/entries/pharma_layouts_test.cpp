@@ -165,13 +165,13 @@ TEST_F(PharmaLayouts, EveryLayoutPrintsThePostedNet)
     }
 }
 
-// A layout that prints sales invoices only refuses another pharma document with one box.
+// A layout that prints sales invoices only refuses a challan with one box (the plain bill prints it).
 TEST_F(PharmaLayouts, AChallanInAnInvoiceLayoutIsRefused)
 {
     Bill b;
     b.docId = 95;
     const std::int32_t sp = CottonBill(2, b);
-    for (const char* code : {"1", "2", "3", "4", "5", "6", "10"}) {
+    for (const char* code : {"2", "3", "4", "5", "6", "10"}) {
         SCOPED_TRACE(code);
         SetCode(95, QString::fromLatin1(code));
         QFile::remove(Port());

@@ -38,6 +38,9 @@ protected:
                                        {printFolder.path()});
         QSettings ini(sys::InProgramFolder(QStringLiteral("Tarvelo.ini")), QSettings::IniFormat);
         ini.setValue(QStringLiteral("Printing/LPT1"), printFolder.filePath(QStringLiteral("lpt1.out")));
+        // The bills' report template (PrnFrmt, mode 1).
+        App::state().cnSetting.Execute(QStringLiteral("insert into PrnFrmt (PrnFrmtId, NewId, OldId, DocId, FrmtName) values "
+                                                      "(901, 1, 1, 93, 'RptPhrmSalBil01.rpt'), (902, 1, 1, 210, 'RptPhrmSalBil01.rpt')"));
         printing::PrintHandOver::Get().intDocId = 77;
     }
     void TearDown() override

@@ -1,11 +1,17 @@
 // The plain text bill (code "1", page file pur.txt): 80 columns in normal pitch, no margins and
-// no page turn; the heading, an item area of at least 25 lines and the 20-line footer follow
-// each other once however long the bill is.
+// no page turn; the heading, an item area of at least 25 lines and the footer follow each other
+// once however long the bill is. Invoices, purchases, goods received notes, challans and returns,
+// standard and pharma, each with its own heading; the notes and challans with the short footer.
 
 #include "printing/pharma/BillDb.h"
 
 #include "lib/AppState.h"
+#include "lib/DocIds.h"
+#include "printing/pharma/DocHeads.h"
 #include "printing/pharma/PharmaBill.h"
+
+#include <functional>
+#include <optional>
 
 namespace printing::pharma {
 
@@ -19,63 +25,63 @@ public:
 
     bool Print()
     {
-        if (!b_.Open(QStringLiteral("pur.txt"), {7, 93, 210}, kTextPageLines, false))
+        const std::optional<Sections> sections = SectionsOf(b_.DocId());
+        // A type without sections is refused by Open with its box.
+        const QString file = QStringLiteral("pur.txt");
+        if (!(sections ? b_.Open(file, {b_.DocId()}, kTextPageLines, false) : b_.Open(file, {}, kTextPageLines, false)))
             return false;
-        InvHead();
+        for (const QString& line : sections->head(b_))
+            b_.Out(line);
         DocLines();
-        InvFoot();
+        if (sections->foot == Foot::Invoice)
+            InvFoot();
+        else
+            ChallanFoot();
         return b_.Send();
     }
 
 private:
-    // The two-column block: the left text in 38 columns between blanks, a label and its value.
-    static QString Row(const QString& left, const char* label, const QString& value, const char* colon = ": ")
-    {
-        return B(2) + L(38, left) + B(2) + L(18, QString::fromLatin1(label)) + QString::fromLatin1(colon) + L(18, value);
-    }
-    static QString Row42(const char* label, const QString& value)
-    {
-        return B(42) + L(18, QString::fromLatin1(label)) + ": " + L(18, value);
-    }
-    QString Dated(const char* no, const char* date) const
-    {
-        return b_.SpText(no).trimmed().isEmpty() ? QString() : D(b_.Sp(date));
-    }
+    enum class Foot { Invoice, Challan };
+    struct Sections {
+        std::function<QStringList(const PharmaBill&)> head;
+        Foot foot = Foot::Invoice;
+    };
 
-    void InvHead()
+    // The sections of each type the layout prints: the standard documents and the pharma
+    // documents of the same kind alike.
+    static std::optional<Sections> SectionsOf(int docId)
     {
-        const lib::AppState& s = App::state();
-        const BillParty& party = b_.Party();
-        b_.Out();
-        if (b_.DocId() == 7)
-            b_.Out(B(25) + SO + QStringLiteral("SALES INVOICE"));
-        b_.Out(Rule('-', 80));
-        b_.Out(SO + SI + B(2) + s.strCompName);
-        b_.Out(DC2 + Row(s.strCompAdd1, "DocNo", b_.SpText("DocPref") + " " + b_.SpText("DocNo")));
-        b_.Out(Row(s.strCompAdd2, "Dated", D(b_.Sp("DocDate"))));
-        b_.Out(Row(s.strCompCity + " - " + s.strCompPin, "Delivery Note", b_.SpText("DcNo") + " " + Dated("DcNo", "DcDate")));
-        b_.Out(Row("Phone : " + s.strCompPhone + ", " + s.strCompPhone2, "Terms Of Payment", QString::number(b_.Sp("DueDays").toInt())));
-        b_.Out(Rule('-', 40) + B(2) + L(18, QStringLiteral("Buyer's Order No")) + ":  " + L(18, b_.SpText("PONo")));
-        b_.Out(Row(QStringLiteral("Consignee"), "Dated", Dated("PONo", "PODate")));
-        b_.Out(Row(" M/s. " + party.name, "Dispatch Doc No", b_.SpText("DispDocNo")));
-        const QString dispDate = Dated("DispDocNo", "DispDocDate");
-        if (party.hasDet) {
-            b_.Out(Row(" " + party.add1, "Dated", dispDate));
-            b_.Out(Row(" " + party.add2, "Dispatch Through", b_.SpText("DispThrough")));
-            b_.Out(Row(" " + party.city + " - " + party.pin, "Destination", b_.SpText("Destination")));
-        } else {
-            b_.Out(Row42("Dated", dispDate));
-            b_.Out(Row42("Dispatch Through", b_.SpText("DispThrough")));
-            b_.Out(Row42("Destination", b_.SpText("Destination")));
+        using lib::doc::kChallan, lib::doc::kGrn, lib::doc::kPurchase, lib::doc::kPurchaseReturn, lib::doc::kSalesReturn;
+        const auto invoice = [](const char* title) {
+            return [t = QString::fromLatin1(title)](const PharmaBill& b) { return InvoiceHead(b, t); };
+        };
+        const auto receipt = [](ReceiptKind kind) {
+            return [kind](const PharmaBill& b) { return ReceiptHead(b, kind, PlainColumns()); };
+        };
+        switch (docId) {
+        case lib::doc::kStdSales:
+            return Sections{invoice("SALES INVOICE")};
+        case lib::doc::kStdPurchaseReturn:
+        case kPurchaseReturn:
+            return Sections{invoice("PURCHASE RETURN")};
+        case lib::doc::kWholesale:
+        case lib::doc::kRetail:
+            return Sections{invoice("")};
+        case lib::doc::kStdPurchase:
+        case kPurchase:
+            return Sections{receipt(ReceiptKind::Purchase)};
+        case lib::doc::kStdGrn:
+        case kGrn:
+            return Sections{receipt(ReceiptKind::Grn), Foot::Challan};
+        case lib::doc::kStdSalesReturn:
+        case kSalesReturn:
+            return Sections{receipt(ReceiptKind::SalesReturn)};
+        case lib::doc::kStdChallan:
+        case kChallan:
+            return Sections{[](const PharmaBill& b) { return ChallanHead(b, PlainColumns()); }, Foot::Challan};
+        default:
+            return std::nullopt;
         }
-        const QString terms = b_.SpText("TermsDelevary");
-        b_.Out(Row42("Terms of Delivery", terms.left(18)));
-        if (terms.size() > 18)
-            b_.Out(B(50) + terms.mid(18));
-        b_.Out(Rule('-', 80));
-        b_.Out(R(5, QStringLiteral(" Sr ")) + L(40, QStringLiteral("Particulars")) + R(7, QStringLiteral("Qty")) +
-               R(12, QStringLiteral("Rate")) + R(13, QStringLiteral("Amount")));
-        b_.Out(Rule('-', 80));
     }
 
     void DocLines()
@@ -123,6 +129,29 @@ private:
         for (const char* text : {"  Declaration : ", "  We declare that this invoice shows the actual price of",
                                  "  the goods described and that all particulars are true and correct"})
             b_.Out(SI + QString::fromLatin1(text));
+        Signature(s);
+    }
+
+    // The goods received note's and the challan's footer: the lines' total, the net in words.
+    void ChallanFoot()
+    {
+        const lib::AppState& s = App::state();
+        const QString words = b_.NetWords();
+        b_.Out(R(45, QStringLiteral("Total : ")) + R(7, N(totQty_)) + R(12, QStringLiteral("Net Amount : ")) + R(13, N(b_.Gross())));
+        b_.Out(Rule('-', 80));
+        b_.Out(L(70, QStringLiteral("  Amount Chargable (In Words)")));
+        b_.Out(L(70, "  " + words.left(65)));
+        b_.Out(L(70, "   " + words.mid(65, 65)));
+        b_.Out(L(70, "   " + words.mid(130)));
+        b_.Out(L(70, QStringLiteral("  Received in good condition")));
+        b_.Out(Rule('-', 80));
+        for (int i = 0; i < 4; ++i)
+            b_.Out();
+        Signature(s);
+    }
+
+    void Signature(const lib::AppState& s)
+    {
         b_.Out(DC2 + B(2) + L(45, "Subject to " + s.strCompCity + " Jurisdiction") + R(35, QStringLiteral("Authorised Signatory  ")));
         b_.Out(DC2 + B(2) + R(80, s.strCompName + B(2)));
         b_.Out(Rule('-', 80));

@@ -9,7 +9,11 @@
 #include "printing/text/mdlTextPrint.h"
 #include "settings/FormOpt.h"
 
+#include "lib/SqlLists.h"
+
 #include <algorithm>
+#include <array>
+#include <set>
 #include <cmath>
 
 namespace printing::pharma {
@@ -198,6 +202,55 @@ QString PharmaBill::NetWords() const
     return QnToWords(net_, 0);
 }
 
+void PharmaBill::ReadProducts(const std::vector<std::int32_t>& unitIds)
+{
+    // The products and units of the bill, each read once: a long bill reads its names in two
+    // queries, not three a line.
+    db::Connection& cn = App::state().cnMaster;
+    std::map<std::int32_t, std::array<QString, 6>> products;   // PrdName, PrdName1 .. PrdName5
+    std::map<std::int32_t, QString> units;
+    db::Params prdIds, unitParams;
+    for (const BillLine& l : lines_)
+        if (products.emplace(l.prdId, std::array<QString, 6>{}).second)
+            prdIds.push_back(l.prdId);
+    for (std::int32_t id : unitIds)
+        if (units.emplace(id, QString()).second)
+            unitParams.push_back(id);
+    std::set<std::int32_t> found;
+    if (!prdIds.empty()) {
+        auto prd = cn.OpenRecordset(
+            QStringLiteral("Select p.PrdId, p.PrdName, m1.PrdName1, m2.PrdName2, m3.PrdName3, m4.PrdName4, m5.PrdName5 "
+                           "from PrdMst p left join PrdMst1 m1 on m1.PrdId1 = p.PrdId1 left join PrdMst2 m2 on m2.PrdId2 = "
+                           "p.PrdId2 left join PrdMst3 m3 on m3.PrdId3 = p.PrdId3 left join PrdMst4 m4 on m4.PrdId4 = p.PrdId4 "
+                           "left join PrdMst5 m5 on m5.PrdId5 = p.PrdId5 where p.PrdId in (") +
+                lib::Placeholders(qsizetype(prdIds.size())) + QStringLiteral(")"),
+            prdIds);
+        for (; !prd.EOF_(); prd.MoveNext()) {
+            const auto id = std::int32_t(prd[0].toInt());
+            found.insert(id);
+            for (int i = 0; i < 6; ++i)
+                products[id][size_t(i)] = prd[i + 1].toString();
+        }
+    }
+    if (!unitParams.empty()) {
+        auto rs = cn.OpenRecordset(QStringLiteral("Select UnitId, UnitSName from UnitMst where UnitId in (") +
+                                       lib::Placeholders(qsizetype(unitParams.size())) + QStringLiteral(")"),
+                                   unitParams);
+        for (; !rs.EOF_(); rs.MoveNext())
+            units[std::int32_t(rs[0].toInt())] = rs[1].toString();
+    }
+    for (size_t k = 0; k < lines_.size(); ++k) {
+        BillLine& l = lines_[k];
+        const std::array<QString, 6>& p = products[l.prdId];
+        l.prdName = p[0];
+        l.hasProduct = found.count(l.prdId) > 0;
+        if (l.hasProduct)
+            for (int i = 0; i < 5; ++i)
+                l.parts[i] = p[size_t(i) + 1];
+        l.unitSName = units[unitIds[k]];
+    }
+}
+
 void PharmaBill::ReadBill()
 {
     lib::AppState& s = App::state();
@@ -207,6 +260,7 @@ void PharmaBill::ReadBill()
                        "AddOnFG, PrdExt5, RgEntNo, RgPgNo, LnkTrnId, LnkDocNo, Disc2Val from SPDet where SPId = ? order by SrNo"),
         {bill_.spId});
     std::vector<lib::LineValues> values;
+    std::vector<std::int32_t> unitIds;
     for (; !rd.EOF_(); rd.MoveNext()) {
         BillLine l;
         l.srNo = int(rd[0].toInt());
@@ -225,19 +279,7 @@ void PharmaBill::ReadBill()
         l.expiry = rd[14].toString();
         l.lnkTrnId = std::int32_t(rd[15].toInt());
         l.lnkDocNo = rd[16].toString();
-        l.prdName = Name(s.cnMaster, QStringLiteral("Select PrdName from PrdMst where PrdId = ?"), l.prdId);
-        auto prd = s.cnMaster.OpenRecordset(
-            QStringLiteral("Select p.PrdId, m1.PrdName1, m2.PrdName2, m3.PrdName3, m4.PrdName4, m5.PrdName5 from PrdMst p "
-                           "left join PrdMst1 m1 on m1.PrdId1 = p.PrdId1 left join PrdMst2 m2 on m2.PrdId2 = p.PrdId2 "
-                           "left join PrdMst3 m3 on m3.PrdId3 = p.PrdId3 left join PrdMst4 m4 on m4.PrdId4 = p.PrdId4 "
-                           "left join PrdMst5 m5 on m5.PrdId5 = p.PrdId5 where p.PrdId = ?"),
-            {l.prdId});
-        l.hasProduct = !prd.EOF_();
-        if (l.hasProduct)
-            for (int i = 0; i < 5; ++i)
-                l.parts[i] = prd[i + 1].toString();
-        prd.Close();
-        l.unitSName = Name(s.cnMaster, QStringLiteral("Select UnitSName from UnitMst where UnitId = ?"), unitId);
+        unitIds.push_back(unitId);
         lib::LineValues v;
         v.qty = l.qty;
         v.rate = l.rate;
@@ -251,6 +293,9 @@ void PharmaBill::ReadBill()
         values.push_back(v);
         lines_.push_back(l);
     }
+
+    rd.Close();
+    ReadProducts(unitIds);
 
     party_.actId = std::int32_t(Sp("Act1Id").toInt());
     party_.name = Name(s.cnMaster, QStringLiteral("Select ActName from ActMst where ActId = ?"), party_.actId);

@@ -167,6 +167,7 @@ private:
     friend std::optional<double> SavedNet(const BillToPrint& bill);
     bool ReadSpRow();
     void ReadBill();
+    void ReadProducts(const std::vector<std::int32_t>& unitIds);
 
     BillToPrint bill_;
     QString folder_;
