@@ -3,6 +3,7 @@
 #include "entries/counter/FrmPatInfo.h"
 #include "entries/counter/FrmSalCounter.h"
 #include "entries/purchase/FrmPurPhrmI.h"
+#include "entries/openstock/FrmOpStkPhrm.h"
 #include "entries/sales/FrmSalesPhrmI.h"
 #include "entries/stockadj/FrmModPrd.h"
 #include "entries/stockadj/FrmShortStk.h"
@@ -29,6 +30,7 @@ void RegisterForms(shell::FormRegistry& forms)
     forms.Register(QStringLiteral("FrmPurRetPhrmDG"), [] { return new FrmPurRetPhrmDG; });
     forms.Register(QStringLiteral("FrmDCPhrmDG"), [] { return new FrmDCPhrmDG; });
     stockadj::RegisterStockAdjForms(forms);
+    forms.Register(QStringLiteral("FrmOpStkPhrm"), [] { return new FrmOpStkPhrm; });
     // The plain bill print until the pharma document printing registers its own dialog.
     if (!forms.IsRegistered(QStringLiteral("RptPhrmBill")))
         forms.Register(QStringLiteral("RptPhrmBill"), [] { return new printing::RptPhrmBill; });

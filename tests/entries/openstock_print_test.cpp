@@ -65,8 +65,9 @@ TEST(StockPrintTable, FiveRows)
         EXPECT_STREQ(row->window, c.window);
         EXPECT_STREQ(row->templateName, c.templateName);
         EXPECT_EQ(row->heading == nullptr, c.heading == nullptr);
-        if (c.heading)
+        if (c.heading) {
             EXPECT_STREQ(row->heading, c.heading);
+        }
     }
     EXPECT_EQ(printing::StockPrintRowOf(93), nullptr);
 }

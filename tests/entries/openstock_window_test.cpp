@@ -1,0 +1,205 @@
+// The opening stock window as a user works it at the keyboard: a line typed from its product
+// code and saved, a stored line whose batch was sold guarded against a lower quantity and
+// against removal, and a free stored line removed and deleted by the save.
+
+#include "entries/RegisterForms.h"
+#include "entries/openstock/FrmOpStkPhrm.h"
+#include "openstock_fixture.h"
+#include "platform/ui/FlexGrid.h"
+#include "shell/frame/FormRegistry.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using entries::FrmOpStkPhrm;
+
+class OpStkWindow : public OpStkDb {
+protected:
+    void SetUp() override
+    {
+        OpStkDb::SetUp();
+        App::state().intBackEnd = 4;
+        master().Execute(QStringLiteral("insert into PrtyWRate (PrtyWRateId, NewId, PrdId, RateType, RateDate, ActId, "
+                                        "PurRate, UnitId) values (1, 1, 1, '1', '2025-04-01', 0, 4, 1)"));
+        entries::RegisterForms(forms);
+    }
+    void TearDown() override
+    {
+        delete window_;
+        OpStkDb::TearDown();
+    }
+    FrmOpStkPhrm* Open()
+    {
+        window_ = qobject_cast<FrmOpStkPhrm*>(forms.Open(shell::OpenRequest(QStringLiteral("FrmOpStkPhrm"))));
+        return window_;
+    }
+    QWidget* KeyTarget() const
+    {
+        return window_->FG->EditorOpen() ? window_->FG->Editor() : static_cast<QWidget*>(window_->FG);
+    }
+    // The keys of a cell typed and Enter.
+    void TypeCell(int row, int col, const QString& text)
+    {
+        window_->FG->CancelEdit();
+        window_->FG->SetRowCol(row, col);
+        for (const QChar ch : text)
+            QTest::keyClick(KeyTarget(), ch.toLatin1());
+        QTest::keyClick(KeyTarget(), Qt::Key_Return);
+    }
+    QString Cell(int row, int col) const { return window_->FG->TextMatrix(row, col); }
+
+    shell::FormRegistry forms;
+    FrmOpStkPhrm* window_ = nullptr;
+};
+
+TEST_F(OpStkWindow, ALineTypedFromItsCodeIsSaved)
+{
+    FrmOpStkPhrm* w = Open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Opening Stock"));
+    // A stockist company: no stockist rate, the retailer rate stays.
+    EXPECT_EQ(w->FG->ColWidth(9), 0);
+    EXPECT_GT(w->FG->ColWidth(10), 0);
+    EXPECT_EQ(w->CboGdn->currentText(), QStringLiteral("MAIN"));
+    EXPECT_EQ(w->CboCost->currentText(), QStringLiteral("GENERAL"));
+
+    TypeCell(1, 1, QStringLiteral("a250"));
+    EXPECT_EQ(Cell(1, 2), QStringLiteral("AMOX 250"));
+    EXPECT_EQ(Cell(1, 5), QStringLiteral("1"));
+    EXPECT_EQ(Cell(1, 7), QStringLiteral("STRIP"));
+    EXPECT_EQ(Cell(1, 8), QStringLiteral("4.00"));
+    EXPECT_EQ(w->FG->Rows(), 3);   // the empty row for the next line
+
+    TypeCell(1, 3, QStringLiteral("AX1"));
+    w->FG->CancelEdit();
+    w->FG->SetRowCol(1, 4);
+    ASSERT_TRUE(w->FG->OpenEditor(' '));
+    w->FG->DateEditor()->setDate(QDate(2027, 6, 30));
+    QTest::keyClick(KeyTarget(), Qt::Key_Return);
+    EXPECT_EQ(Cell(1, 4), QStringLiteral("30/Jun/2027"));
+    TypeCell(1, 5, QStringLiteral("20"));
+    TypeCell(1, 6, QStringLiteral("2"));
+    TypeCell(1, 11, QStringLiteral("6"));
+    w->FG->CancelEdit();
+    w->FG->SetRowCol(1, 12);
+    ASSERT_TRUE(w->FG->OpenEditor(' '));
+    w->FG->ListEditor()->setCurrentIndex(0);
+    QTest::keyClick(KeyTarget(), Qt::Key_Return);
+    EXPECT_EQ(Cell(1, 12), QStringLiteral("VATE"));
+    TypeCell(1, 13, QStringLiteral("5"));
+    EXPECT_EQ(Cell(1, 14), QStringLiteral("4.00"));
+    EXPECT_EQ(Cell(1, 15), QStringLiteral("84.00"));
+    EXPECT_EQ(w->lblTotQty->text(), QStringLiteral("20.00"));
+
+    boxes.Expect(QStringLiteral("Records Saved."));
+    w->CmdSave->click();
+    EXPECT_EQ(Count(QStringLiteral("OpStk"), QStringLiteral("DocId = 99 And RefId = 1 And GdnId = 1 And Qty = 20 And "
+                                                            "Qty1 = 2 And BasQty = 20 And Rate3 = 6 And TaxType = '1' "
+                                                            "And PrdExt2 = '30/Jun/2027'")),
+              1);
+    EXPECT_EQ(Count(QStringLiteral("PrdEnt")), 1);
+    EXPECT_EQ(Count(QStringLiteral("PrdEntDet"), QStringLiteral("DocId = 99 And GdnId = 1 And BasQty = 20")), 1);
+    // The window is back to its start: nothing chosen, an empty grid.
+    EXPECT_EQ(w->FG->Rows(), 2);
+    EXPECT_TRUE(Cell(1, 1).isEmpty());
+    EXPECT_FALSE(w->CmdSave->isEnabled());
+}
+
+TEST_F(OpStkWindow, UnknownCodeKeepsTheEditorAndALineNeedsItsProductFirst)
+{
+    FrmOpStkPhrm* w = Open();
+    ASSERT_NE(w, nullptr);
+    boxes.Expect(QStringLiteral("There is no product with this code!"));
+    TypeCell(1, 1, QStringLiteral("ZZ9"));
+    EXPECT_TRUE(w->FG->EditorOpen());
+    EXPECT_TRUE(Cell(1, 2).isEmpty());
+    w->FG->CancelEdit();
+    boxes.Expect(QStringLiteral("Please select the product first."));
+    w->FG->SetRowCol(1, 3);
+    QTest::keyClick(w->FG, 'B');
+    EXPECT_FALSE(w->FG->EditorOpen());
+}
+
+TEST_F(OpStkWindow, ASoldBatchKeepsItsQuantityAndCannotBeRemoved)
+{
+    Save(In(kMain, {Ax1(25)}));
+    const entries::OpStkLine stored = entries::LoadOpStkPage(kMain, kGeneral, 0, 15).at(0);
+    Sale(stored.prdEntId, 15, QStringLiteral("AX1"), QStringLiteral("30/Jun/2027"));
+
+    FrmOpStkPhrm* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->CmdShow->click();
+    EXPECT_EQ(Cell(1, 2), QStringLiteral("AMOX 250"));
+    EXPECT_EQ(db::Val(Cell(1, 5)), 25);
+    EXPECT_EQ(w->lblTotQty->text(), QStringLiteral("25.00"));
+    // Shown, not yet in edit: the grid takes no keys.
+    QTest::keyClick(w->FG, Qt::Key_Delete);
+    EXPECT_EQ(w->FG->Rows(), 3);
+
+    w->CmdEdit->click();
+    boxes.Expect(QStringLiteral("Stock of batch No. AX1 30/Jun/2027 will go negative."));
+    boxes.Expect(QStringLiteral("New Quantity results in  negative stock."));
+    TypeCell(1, 5, QStringLiteral("10"));
+    EXPECT_EQ(db::Val(Cell(1, 5)), 25);
+    w->FG->CancelEdit();
+
+    boxes.Expect(QStringLiteral("Stock of batch No. AX1 30/Jun/2027 will go negative."));
+    boxes.Expect(QStringLiteral("Can't Delete. Some Transactions are using this entry."));
+    w->FG->SetRowCol(1, 1);
+    QTest::keyClick(w->FG, Qt::Key_Delete);
+    EXPECT_EQ(w->FG->Rows(), 3);
+    EXPECT_EQ(Cell(1, 2), QStringLiteral("AMOX 250"));
+
+    boxes.Expect(QStringLiteral("Stock of batch No. AX1 30/Jun/2027 will go negative."));
+    boxes.Expect(QStringLiteral("Can't Delete/Change. Some Transactions are using this entry."));
+    QTest::keyClick(w->FG, 'X');
+    EXPECT_FALSE(w->FG->EditorOpen());
+}
+
+TEST_F(OpStkWindow, AFreeStoredLineRemovedIsDeletedBySave)
+{
+    Save(In(kMain, {Ax1(20)}));
+    FrmOpStkPhrm* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->CmdShow->click();
+    w->CmdEdit->click();
+    w->FG->SetRowCol(1, 2);
+    boxes.Expect(QStringLiteral("Are you sure to delete the product?"), ui::vbYes);
+    QTest::keyClick(w->FG, Qt::Key_Delete);
+    EXPECT_EQ(w->FG->Rows(), 2);
+    EXPECT_TRUE(Cell(1, 2).isEmpty());
+    EXPECT_EQ(Cell(1, 0), QStringLiteral("1"));
+    EXPECT_EQ(w->lblTotQty->text(), QStringLiteral("0.00"));
+
+    boxes.Expect(QStringLiteral("Records Saved."));
+    w->CmdSave->click();
+    EXPECT_EQ(Count(QStringLiteral("OpStk")), 0);
+    EXPECT_EQ(Count(QStringLiteral("PrdEntDet"), QStringLiteral("DocId = 99")), 0);
+}
+
+TEST_F(OpStkWindow, ShowBringsFifteenLinesAPage)
+{
+    std::vector<entries::OpStkLine> lines;
+    for (int i = 0; i < 16; ++i) {
+        entries::OpStkLine l = Ax1(1 + i);
+        l.batch = QStringLiteral("B%1").arg(i);
+        lines.push_back(l);
+    }
+    Save(In(kMain, lines));
+    FrmOpStkPhrm* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->CmdShow->click();
+    EXPECT_EQ(w->FG->Rows(), 16);   // fifteen lines, no empty row yet
+    EXPECT_EQ(w->lblTotQty->text(), QStringLiteral("136.00"));
+    w->FG->SetRowCol(15, 1);
+    w->CboSrchPrd->setEditText(QStringLiteral("AMOX 250"));
+    w->CmdSearch->click();   // from the row after the current one: the next page comes in
+    EXPECT_EQ(w->FG->Rows(), 18);
+    EXPECT_EQ(w->FG->Row(), 16);
+    EXPECT_EQ(Cell(16, 3), QStringLiteral("B15"));
+    EXPECT_TRUE(Cell(17, 2).isEmpty());
+}
