@@ -203,3 +203,36 @@ TEST_F(OpStkWindow, ShowBringsFifteenLinesAPage)
     EXPECT_EQ(Cell(16, 3), QStringLiteral("B15"));
     EXPECT_TRUE(Cell(17, 2).isEmpty());
 }
+
+TEST_F(OpStkWindow, ANameTypedNarrowsTheListAndFillsTheLine)
+{
+    master().Execute(QStringLiteral("insert into PrdMst (PrdId, NewId, PrdName, PrdCode, PrdUnit1Id) values "
+                                    "(2, 1, 'CETRIZINE', 'C10', 1)"));
+    FrmOpStkPhrm* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->FG->SetRowCol(1, 2);
+    QTest::keyClick(w->FG, 'c');
+    ASSERT_TRUE(w->FG->EditorOpen());
+    QTest::keyClick(KeyTarget(), 'e');
+    ASSERT_NE(w->FG->ListEditor(), nullptr);
+    EXPECT_EQ(w->FG->ListEditor()->itemText(0), QStringLiteral("CETRIZINE"));
+    for (const QChar ch : QStringLiteral("trizine"))
+        QTest::keyClick(KeyTarget(), ch.toLatin1());
+    QTest::keyClick(KeyTarget(), Qt::Key_Return);
+    EXPECT_EQ(Cell(1, 1), QStringLiteral("C10"));
+    EXPECT_EQ(Cell(1, 16), QStringLiteral("2"));
+    EXPECT_EQ(Cell(1, 5), QStringLiteral("1"));
+    EXPECT_EQ(Cell(1, 11), QStringLiteral("0.00"));
+
+    // An emptied code takes the line out: no line is left without its product.
+    w->FG->CancelEdit();
+    w->FG->SetRowCol(1, 1);
+    QTest::keyClick(w->FG, ' ');
+    QTest::keyClick(KeyTarget(), Qt::Key_Backspace);
+    QTest::keyClick(KeyTarget(), Qt::Key_Backspace);
+    QTest::keyClick(KeyTarget(), Qt::Key_Backspace);
+    QTest::keyClick(KeyTarget(), Qt::Key_Return);
+    EXPECT_EQ(w->FG->Rows(), 2);
+    EXPECT_TRUE(Cell(1, 2).isEmpty());
+    EXPECT_TRUE(Cell(1, 16).isEmpty());
+}

@@ -191,6 +191,8 @@ void FrmOpStkPhrm::FormatGrid()
     for (const OpStkTaxType& t : OpStkTaxTypes())
         taxes << QString::fromLatin1(t.name);
     FG->SetColList(12, taxes, true);
+    // Names are typed freely; the list follows what is typed (the line entry fills it).
+    FG->SetColList(2, {}, false);
     FG->SetEnterMove(ui::EnterMove::NextRow);
 }
 
