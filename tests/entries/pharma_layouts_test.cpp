@@ -3,6 +3,7 @@
 
 #include "pharma_fixture.h"
 #include "platform/sys/ProgramFolder.h"
+#include "printing/pharma/PharmaBill.h"
 #include "printing/pharma/PharmaLayouts.h"
 #include "printing/sales/RptSales.h"
 
