@@ -5,6 +5,7 @@
 // 21.00) and product R with batches R1 (40) and R2 (20) in godown 1. Transfer T/1 of 10 June
 // moves 20 TAB of B1 from godown 1 (cost centre 1, A) to godown 2 (cost centre 2, B).
 
+#include "lib/LibFun01.h"
 #include "entries/transfer/TransferSave.h"
 #include "lib/BatchQty.h"
 #include "lib/DocIds.h"
