@@ -3,7 +3,9 @@
 // of the sales return and a failure anywhere removing nothing.
 
 #include "entries/returns/ReturnCopy.h"
+#include "entries/returns/ReturnChecks.h"
 #include "entries/returns/ReturnDelete.h"
+#include "entries/returns/ReturnLoad.h"
 #include "returns_fixture.h"
 #include "support/FileContents.h"
 #include "support/StatementProbe.h"
@@ -165,4 +167,37 @@ TEST_F(ReturnDeleteTest, ADeleteWhoseSF1StatementFailsRemovesNothing)
         EXPECT_EQ(testsupport::FileContents(App::state().strYearPath), kept);
     }
     EXPECT_EQ(Count(QStringLiteral("SP")), 0);
+}
+
+// A saved sales return whose date is moved: earlier always passes; later passes only while the
+// issues dated in between are covered without the returned stock.
+TEST_F(ReturnDeleteTest, ASavedReturnMovedPastASaleOfItsGoodsIsRefused)
+{
+    SaveReturnOfTen();
+    Move(b2, 93, QDate(2010, 4, 20), 8);
+    const std::optional<LoadedReturn> loaded = LoadReturn(keys.spId, SalesReturnKind(), options);
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->keys.billDate, QDate(2010, 4, 10));
+    struct Case {
+        QDate moved;
+        bool refused;
+    };
+    for (const Case c : {Case{QDate(2010, 4, 5), false}, Case{QDate(2010, 4, 10), false}, Case{QDate(2010, 4, 19), false},
+                         Case{QDate(2010, 4, 21), true}}) {
+        SCOPED_TRACE(c.moved.toString().toStdString());
+        ReturnDoc moved = loaded->doc;
+        moved.bill.header.docDate = moved.bill.header.dueDate = c.moved;
+        const std::optional<lib::Refusal> r = ValidateReturn(moved, loaded->keys, false);
+        if (!c.refused) {
+            EXPECT_FALSE(r) << r->text.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->text, QStringLiteral("Date can not be changed. Balance quantity is becoming 'Negative'"));
+        EXPECT_EQ(r->icon, ui::vbCritical);
+    }
+    // A new return dated anywhere is not put to the question.
+    ReturnDoc fresh = loaded->doc;
+    fresh.bill.header.docDate = fresh.bill.header.dueDate = QDate(2010, 4, 21);
+    EXPECT_FALSE(ValidateReturn(fresh, ReturnKeys(), false));
 }

@@ -1,10 +1,12 @@
 // The purchase return window as a user works it: opened by its registry name, a product code
 // typed on the grid, the batch from the picker, a quantity over the batch's dated balance
-// refused, then saved; and the sales return window showing a saved return from a ledger line.
+// refused, then saved; the sales return window showing a saved return from a ledger line; the
+// unit and tax-type lists of a purchase-return line.
 
 #include "entries/RegisterForms.h"
 #include "entries/document/frmPhrmQtyNew.h"
 #include "entries/returns/FrmRetPhrm.h"
+#include "entries/returns/ReturnColumns.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Tag.h"
@@ -14,6 +16,7 @@
 #include "shell/frame/FormRegistry.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +32,9 @@ protected:
     void SetUp() override
     {
         ReturnsDb::SetUp();
+        // The stock lists the startup reads from the document types, for the types moved here.
+        App::state().strInDocIds = QStringLiteral("92,94,96");
+        App::state().strOutDocIds = QStringLiteral("93,95,97,210");
         previousName_ = sys::SetComputerNameSource([] { return QStringLiteral("COUNTER-1"); });
         settings::SaveLclCostSet(App::state().cnSetting, 1, QStringLiteral("COUNTER-1"), 1, 1);
         entries::RegisterForms(forms);
@@ -57,6 +63,35 @@ protected:
         for (const QChar ch : text)
             QTest::keyClick(w->Fg->EditorOpen() ? w->Fg->Editor() : static_cast<QWidget*>(w->Fg), ch.toLatin1());
         QTest::keyClick(w->Fg->EditorOpen() ? w->Fg->Editor() : static_cast<QWidget*>(w->Fg), Qt::Key_Return);
+    }
+
+    // A new purchase return of supplier S dated 10-Jun with product 1 typed by its code and
+    // batch B3 taken from the picker (its whole balance, 50 TAB at 6.00).
+    FrmRetPhrm* PurchaseReturnOfB3()
+    {
+        FrmRetPhrm* w = Open(QStringLiteral("FrmPurRetPhrm"));
+        if (!w)
+            return nullptr;
+        w->CmdNew->click();
+        w->TxtDocPrefix->setText(QStringLiteral("PR"));
+        w->TxtDocNo->setText(QStringLiteral("1"));
+        w->DTPDate->setDate(QDate(2010, 6, 10));
+        w->DTPDueDate->setDate(QDate(2010, 6, 10));
+        ui::SetTag(w->TxtParty, QString::number(kSupplier));
+        dialogs.On<frmPhrmQtyNew>(QStringLiteral("frmPhrmQtyNew"), [](frmPhrmQtyNew& p) {
+            for (int i = 0; i < p.lvwClrQty->topLevelItemCount(); ++i)
+                if (p.lvwClrQty->topLevelItem(i)->text(0) == QLatin1String("B3"))
+                    p.lvwClrQty->setCurrentItem(p.lvwClrQty->topLevelItem(i));
+            p.cmdOk->click();
+        });
+        TypeCell(w, 1, 1, QStringLiteral("0101001"));
+        return w;
+    }
+    static void KeyOn(FrmRetPhrm* w, int row, int col, int key)
+    {
+        w->Fg->CancelEdit();
+        w->Fg->SetRowCol(row, col);
+        QTest::keyClick(w->Fg, Qt::Key(key));
     }
 
     shell::FormRegistry forms;
@@ -164,4 +199,40 @@ TEST_F(ReturnWindow, TheSalesReturnCopiesTheReturnedBill)
     EXPECT_EQ(w->Fg->TextMatrix(2, 2), QStringLiteral("SYRUP-A"));
     EXPECT_EQ(ui::Tag(w->TxtParty), QString::number(kParty));
     EXPECT_EQ(w->dtpBillDt->date(), QDate(2010, 5, 1));
+}
+
+// The unit list of a picked batch line: another unit gives the batch's whole balance and its
+// rates in that unit; a name not in the list is refused and changes nothing. The tax-type list
+// sets the line's type and code.
+TEST_F(ReturnWindow, TheUnitAndTaxTypeListsOfAPurchaseReturnLine)
+{
+    FrmRetPhrm* w = PurchaseReturnOfB3();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->Doc().bill.lines.size(), 1u);
+    const int unitCol = ReturnCol(w->Kind(), RetField::Unit);
+    TypeCell(w, 1, unitCol, QStringLiteral("strip"));
+    const SalesLine& l = w->Doc().bill.lines[0];
+    EXPECT_EQ(l.unit, QStringLiteral("STRIP"));
+    EXPECT_EQ(l.unitId, kStrip);
+    EXPECT_DOUBLE_EQ(l.qty, 5);
+    EXPECT_DOUBLE_EQ(l.rate, 60);
+    EXPECT_EQ(w->Fg->TextMatrix(1, unitCol), QStringLiteral("STRIP"));
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("300.00"));
+
+    boxes.Expect(QStringLiteral("The following Unit not found in master.\nBOX"));
+    TypeCell(w, 1, unitCol, QStringLiteral("BOX"));
+    EXPECT_EQ(w->Doc().bill.lines[0].unit, QStringLiteral("STRIP"));
+    EXPECT_DOUBLE_EQ(w->Doc().bill.lines[0].qty, 5);
+
+    const int taxCol = ReturnCol(w->Kind(), RetField::TaxType);
+    w->Fg->CancelEdit();
+    TypeCell(w, 1, taxCol, QStringLiteral("VATI"));
+    EXPECT_EQ(w->Doc().bill.lines[0].taxType, QStringLiteral("VATI"));
+    EXPECT_EQ(w->Doc().bill.lines[0].taxCode, 6);
+    EXPECT_EQ(w->Fg->TextMatrix(1, taxCol), QStringLiteral("VATI"));
+
+    // The lists belong to a line: on the empty entry row they ask for the product.
+    boxes.Expect(QStringLiteral("Please select the product first."));
+    KeyOn(w, 2, unitCol, 'S');
+    EXPECT_FALSE(w->Fg->EditorOpen());
 }

@@ -233,6 +233,17 @@ void FrmRetPhrm::ConnectEntry()
         return DeleteReturn(doc_, keys_);
     };
     steps.holdsLines = [this] { return !doc_.bill.lines.empty(); };
+    // A sales return saved across godowns whose batch check failed on display is kept as it is.
+    const auto multiGodown = [this] {
+        if (blnEditable)
+            return true;
+        ui::MsgBox(QStringLiteral("This document is saved as multiple godown product. Editing this may result in "
+                                  "negative balance quantity."),
+                   ui::vbCritical, QStringLiteral("Message"));
+        return false;
+    };
+    steps.mayEdit = multiGodown;
+    steps.confirmDelete = multiGodown;
     entry_ = new EntryWindow(this,
                              {TxtDocPrefix, TxtDocNo, cmdUp, cmdDown, CmdNew, CmdEdit, CmdDelete, CmdPrint, CmdSave,
                               CmdCancel, CmdSearch, CmdsavePrint, CmdClose, DTPDate},
@@ -329,6 +340,7 @@ void FrmRetPhrm::SetFormDefault()
         CmbParty->setEditText(QString());
         doc_ = ReturnDoc();
         doc_.kind = kind_;
+        blnEditable = true;
         keys_ = ReturnKeys();
         lngTrnId = 0;
         header_->FirstCostGdn();
@@ -402,6 +414,8 @@ bool FrmRetPhrm::ShowSaved(std::int32_t spId)
     Step(QStringLiteral("Displaying "), [&] { loaded = LoadReturn(spId, *kind_, opt_); });
     if (!loaded)
         return false;
+    blnEditable = true;
+    Step(QStringLiteral("Displaying "), [&] { blnEditable = ReturnEditableAcrossGodowns(*loaded); });
     showing_ = true;
     doc_ = std::move(loaded->doc);
     keys_ = loaded->keys;

@@ -54,6 +54,7 @@ public:
     // The document as the controls hold it (header read into it).
     ReturnDoc& ReadDoc();
     bool Saved() const { return blnSaved; }
+    bool Editable() const { return blnEditable; }
 
     std::int32_t lngTrnId = 0;
     std::int32_t lngTemp = 0;
@@ -126,6 +127,8 @@ private:
     bool loaded_ = false;
     bool blnSaved = false;
     bool showing_ = false;
+    // False when a sales return saved across godowns failed the batch check on display.
+    bool blnEditable = true;
 };
 
 // The two windows by their names, for the form registry.

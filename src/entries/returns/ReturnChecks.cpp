@@ -2,6 +2,7 @@
 
 #include "entries/returns/ReturnSave.h"
 #include "lib/AppState.h"
+#include "lib/BatchQty.h"
 #include "platform/ui/MsgBox.h"
 
 #include <set>
@@ -15,6 +16,20 @@ const QString kCheckTitle = QStringLiteral("Validation message");
 lib::Refusal CheckBox(const QString& text, const char* focus, const QString& title = kCheckTitle, int icon = ui::vbInformation)
 {
     return lib::Refuse(text, title, icon).Focusing(focus);
+}
+
+// A saved sales return moved to a later date: the line's batch gets its stock later, and the
+// issues dated in between must still be covered without it.
+bool MovedLaterRefused(const ReturnDoc& doc, const ReturnKeys& keys, const SalesLine& l)
+{
+    const SalesHeader& h = doc.bill.header;
+    if (!doc.kind->IsSales() || keys.newBill || !keys.billDate.isValid() || h.docDate <= keys.billDate ||
+        l.prdEntId <= 0)
+        return false;
+    lib::AppState& s = App::state();
+    return !lib::AllowDtChange(s.cnYear, std::int16_t(s.intNewId), std::int16_t(s.intOldId), keys.billDate, h.docDate,
+                               std::int16_t(h.gdnId), std::int16_t(s.intLocId), std::int16_t(l.unitId), l.prdId,
+                               l.prdEntId, QString::number(keys.spId), doc.kind->docId);
 }
 
 } // namespace
@@ -43,6 +58,9 @@ std::optional<lib::Refusal> ValidateReturn(const ReturnDoc& doc, const ReturnKey
             return CheckBox(QStringLiteral("Amount can not be zero."), "Fg", QStringLiteral("Validation Message"));
         if (l.totAmt <= 0)
             return CheckBox(QStringLiteral("Total Amount can not be zero."), "Fg", QStringLiteral("Validation Message"));
+        if (MovedLaterRefused(doc, keys, l))
+            return CheckBox(QStringLiteral("Date can not be changed. Balance quantity is becoming 'Negative'"), "Fg",
+                            QStringLiteral("Message"), ui::vbCritical);
         if (!doc.kind->inward && l.BatchControlled() && l.prdEntId > 0 && !batches.insert(l.prdEntId).second)
             return CheckBox(QStringLiteral("Product with same Batch no & Expiry date."), "Fg",
                        QStringLiteral("Validation Message"));

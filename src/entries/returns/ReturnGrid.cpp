@@ -4,14 +4,22 @@
 #include "entries/returns/ReturnColumns.h"
 #include "entries/returns/FrmRetPhrm.h"
 #include "entries/sales/SalesLineEntry.h"
+#include "entries/document/EntryWindow.h"
 #include "lib/AppState.h"
+#include "lib/BatchQty.h"
 #include "lib/LibFun01.h"
+#include "lib/MdlStock.h"
+#include "lib/PrdRate.h"
+#include "lib/UnitCnv.h"
+#include "masters/FrmPrdSelect.h"
 #include "platform/db/Value.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalDialog.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QComboBox>
 #include <QDateEdit>
+#include <algorithm>
 
 namespace entries {
 
@@ -19,6 +27,180 @@ ReturnGrid::ReturnGrid(FrmRetPhrm* window) : QObject(window), w_(*window)
 {
     w_.Fg->SetValidator([this](int row, int col, QString& text) { return CellStored(row, col, text); });
     w_.Fg->SetEnterMove(ui::EnterMove::NextRow);
+    connect(w_.Fg, &ui::FlexGrid::KeyPress, this, [this](int& k) { KeyPress(k); });
+    connect(w_.Fg, &ui::FlexGrid::KeyDown, this, [this](int& k, Qt::KeyboardModifiers) { KeyDown(k); });
+}
+
+RetField ReturnGrid::FieldAt(int col) const
+{
+    const std::vector<RetColumn>& cols = ReturnColumns(w_.Kind());
+    return col >= 0 && col < int(cols.size()) ? cols[size_t(col)].field : RetField::SrNo;
+}
+
+bool ReturnGrid::BatchFree(const SalesLine& l, std::int32_t unitId, double newQty) const
+{
+    if (!w_.Kind().IsSales() || l.prdEntId <= 0)
+        return true;
+    lib::AppState& s = App::state();
+    // The date the batch took the return's stock: as saved for a saved return.
+    const QDate docDate = w_.keys_.newBill || !w_.keys_.billDate.isValid() ? w_.DTPDate->date() : w_.keys_.billDate;
+    return lib::AllowEditDel(s.cnYear, std::int16_t(s.intNewId), std::int16_t(s.intOldId), docDate,
+                             std::int16_t(w_.doc_.bill.header.gdnId), std::int16_t(s.intLocId), std::int16_t(unitId),
+                             l.prdId, l.prdEntId, QString::number(w_.keys_.newBill ? 0 : w_.keys_.spId),
+                             w_.Kind().docId, newQty);
+}
+
+QString ReturnGrid::BalStkText(const SalesLine& l, const SalesHeader& h)
+{
+    if (l.prdId <= 0)
+        return QString();
+    lib::AppState& s = App::state();
+    const double stock = lib::GetPos(h.docDate, h.docDate, l.prdId, s.cnYear, QStringLiteral("Cl"),
+                                     std::int16_t(s.intNewId), std::int16_t(s.intOldId), std::int16_t(h.gdnId),
+                                     std::int16_t(s.intLocId), 0, std::int16_t(h.costId));
+    return lib::FmtAmt(stock, 2) + QLatin1Char(' ') + lib::GetUnit(l.prdId, 1);
+}
+
+void ReturnGrid::KeyPress(int& keyAscii)
+{
+    if (keyAscii == 13 || keyAscii == 27)
+        return;   // the grid's move and the window's Escape
+    if (!w_.entry_->Entering()) {
+        keyAscii = 0;   // a saved return is changed only after Edit
+        return;
+    }
+    w_.ReadDoc();
+    const int row = w_.Fg->Row();
+    const int col = w_.Fg->Col();
+    const RetField field = FieldAt(col);
+    std::vector<SalesLine>& lines = w_.doc_.bill.lines;
+    SalesLine* l = row >= 1 && row <= int(lines.size()) ? &lines[size_t(row - 1)] : nullptr;
+    const int typed = keyAscii;
+    const bool productCells = field == RetField::PrdCode || field == RetField::PrdName || field == RetField::Batch ||
+                              field == RetField::Expiry;
+    if (l && productCells && !BatchFree(*l, l->unitId, 0)) {
+        keyAscii = 0;
+        ui::MsgBox(QStringLiteral("Can't Delete/Change. Some Transactions are using this entry."), ui::vbCritical);
+        w_.Fg->setFocus();
+        return;
+    }
+    if (typed == 8 && w_.Fg->Text().isEmpty() && (field == RetField::PrdName || field == RetField::Unit ||
+                                                  field == RetField::TaxType))
+        return;
+    switch (field) {
+    case RetField::PrdName:
+        keyAscii = 0;
+        masters::PickProductTyped(&w_, w_.Fg, typed, w_.Fg->Text(),
+                                  [this](const masters::PickedName& picked) { TakeByName(picked); });
+        return;
+    case RetField::Unit:
+    case RetField::TaxType: {
+        keyAscii = 0;
+        if (!l) {
+            ui::MsgBox(QStringLiteral("Please select the product first."), ui::vbInformation, lib::kValidationTitle);
+            return;
+        }
+        QStringList names;
+        if (field == RetField::Unit) {
+            LineErrors errors;
+            units_ = ProductUnits(l->prdId, errors);
+            docwin::StepBoxes(QStringLiteral("Populating "), errors);
+            for (const UnitItem& u : units_)
+                names << u.name;
+        } else {
+            for (const TaxTypeItem& t : kTaxTypes)
+                if (t.code != 9)
+                    names << QString::fromLatin1(t.name);
+        }
+        OpenList(col, names, typed);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void ReturnGrid::OpenList(int col, const QStringList& items, int keyAscii)
+{
+    w_.Fg->SetColList(col, items, false);
+    w_.Fg->OpenEditor(keyAscii);
+}
+
+void ReturnGrid::KeyDown(int& key)
+{
+    if (key != Qt::Key_Delete || !w_.entry_->Entering())
+        return;
+    const int row = w_.Fg->Row();
+    const RetField field = FieldAt(w_.Fg->Col());
+    std::vector<SalesLine>& lines = w_.doc_.bill.lines;
+    if ((field != RetField::PrdCode && field != RetField::PrdName) || row < 1 || row > int(lines.size()) ||
+        !lines[size_t(row - 1)].HasProduct())
+        return;
+    key = 0;
+    w_.ReadDoc();
+    const SalesLine& l = lines[size_t(row - 1)];
+    if (!BatchFree(l, l.unitId, 0)) {
+        ui::MsgBox(QStringLiteral("Can't Delete. Some Transactions are using this entry."), ui::vbCritical);
+    } else if (ui::MsgBox(QStringLiteral("Are you sure to delete the product?"),
+                          ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2) == ui::vbYes) {
+        lines.erase(lines.begin() + std::ptrdiff_t(row - 1));
+        w_.CalcTotals();
+    }
+    w_.Fg->setFocus();
+}
+
+void ReturnGrid::TakeByName(const masters::PickedName& picked)
+{
+    if (picked.name.isEmpty() || picked.id <= 0)
+        return;
+    LineErrors errors;
+    ProductChoice product = ReadProductChoice(picked.id, errors);
+    docwin::StepBoxes(QStringLiteral("Validating "), errors);
+    if (product.code.isEmpty())
+        product.code = picked.code;
+    PutProduct(w_.Fg->Row(), product, EntryBy::Name);
+    w_.Fg->setFocus();
+}
+
+bool ReturnGrid::CommitUnit(SalesLine& l, const QString& text)
+{
+    LineErrors errors;
+    const LineCtx ctx = MakeLineCtx(w_.doc_.bill, w_.opt_);
+    if (!w_.Kind().IsSales()) {
+        // The picker's balance and rates, per first unit, in the new unit.
+        l.batchRate = l.purRate;
+        const lib::Result<> r = SetLineUnit(l, text, units_, ctx, errors);
+        docwin::StepBoxes(QStringLiteral("Key Press "), errors);
+        if (!r)
+            lib::ShowRefusal(r.refusal());
+        return bool(r);
+    }
+    const QString name = text.trimmed();
+    if (name.isEmpty()) {
+        l.unit.clear();
+        l.unitId = 0;
+        return true;
+    }
+    const auto it = std::find_if(units_.begin(), units_.end(), [&](const UnitItem& u) {
+        return u.name.trimmed().compare(name, Qt::CaseInsensitive) == 0;
+    });
+    if (it == units_.end()) {
+        ui::MsgBox(QStringLiteral("The following Unit not found in master.\n") + text, ui::vbInformation,
+                   QStringLiteral("Informative message"));
+        return false;
+    }
+    if (!BatchFree(l, it->unitId, l.qty + l.freeQty)) {
+        ui::MsgBox(QStringLiteral("New Quantity results in negative stock."), ui::vbInformation, QStringLiteral("Message"));
+        return false;
+    }
+    // The quantity stays; the master purchase rate of the new unit.
+    l.unit = it->name;
+    l.unitId = it->unitId;
+    const SalesHeader& h = w_.doc_.bill.header;
+    lib::AppState& s = App::state();
+    l.rate = l.actRate = R2(lib::GetPrdRate(s.cnMaster, h.docDate, l.prdId, int(l.unitId), h.partyId, int(h.gdnId), 1,
+                                            std::int16_t(s.intNewId)));
+    return true;
 }
 
 void ReturnGrid::SetProperties()
@@ -53,6 +235,10 @@ void ReturnGrid::ShowLines()
             g->SetTextMatrix(r, c,
                              r <= int(lines.size()) ? ReturnCellText(cols[size_t(c)].field, lines[size_t(r - 1)], r)
                                                     : (c == 0 ? QString::number(r) : QString()));
+    const int stockCol = ReturnCol(w_.Kind(), RetField::BalStk);
+    if (stockCol >= 0)
+        for (int r = 1; r <= int(lines.size()); ++r)
+            g->SetTextMatrix(r, stockCol, BalStkText(lines[size_t(r - 1)], w_.doc_.bill.header));
 }
 
 bool ReturnGrid::CellStored(int row, int col, QString& text)
@@ -67,6 +253,19 @@ bool ReturnGrid::CellStored(int row, int col, QString& text)
     if (row < 1 || row > int(lines.size()))
         return text.trimmed().isEmpty();   // nothing but a product begins a line
     SalesLine& l = lines[size_t(row - 1)];
+    if (field == RetField::Unit || field == RetField::TaxType) {
+        w_.ReadDoc();
+        if (field == RetField::Unit ? !CommitUnit(l, text)
+                                    : !SetLineTaxType(l, text, MakeLineCtx(w_.doc_.bill, w_.opt_))) {
+            return false;
+        }
+        if (field == RetField::TaxType && text.trimmed().isEmpty())
+            l.taxCode = 0;
+        w_.doc_.bill.footer.chgBox = kChgLines;
+        w_.CalcTotals();
+        text = w_.Fg->TextMatrix(row, col);
+        return true;
+    }
     if (field == RetField::Qty)
         if (const auto over = ReturnQtyRefusal(w_.doc_, l, db::Val(text))) {
             lib::ShowRefusal(*over);
@@ -89,7 +288,6 @@ bool ReturnGrid::CellStored(int row, int col, QString& text)
 
 bool ReturnGrid::EnterProduct(int row, const QString& code)
 {
-    std::vector<SalesLine>& lines = w_.doc_.bill.lines;
     if (code.trimmed().isEmpty())
         return true;
     LineErrors errors;
@@ -101,20 +299,32 @@ bool ReturnGrid::EnterProduct(int row, const QString& code)
     }
     errors.clear();
     ProductChoice product = ReadProductChoice(prdId, errors);
+    docwin::StepBoxes(QStringLiteral("Validating "), errors);
     product.code = code;
+    if (PutProduct(row, product, EntryBy::Code))
+        return true;
+    w_.Fg->CancelEdit();
+    return false;
+}
+
+bool ReturnGrid::PutProduct(int row, const ProductChoice& product, EntryBy by)
+{
+    std::vector<SalesLine>& lines = w_.doc_.bill.lines;
     const bool newLine = row > int(lines.size());
     if (newLine)
         lines.emplace_back();
     const size_t index = newLine ? lines.size() - 1 : size_t(row - 1);
+    if (!newLine)
+        lines[index] = SalesLine();
     w_.ReadDoc();
+    LineErrors errors;
     FillProductLine(lines[index], product, MakeEntryEnv(w_.doc_.bill, w_.opt_, w_.keys_.newBill ? 0 : w_.keys_.spId),
-                    EntryBy::Code, errors);
+                    by, errors);
     docwin::StepBoxes(QStringLiteral("Validating "), errors);
     ShowLines();
     if (w_.Kind().batchPicker && lines[index].BatchControlled() && !PickBatchFor(int(index) + 1)) {
         lines.erase(lines.begin() + std::ptrdiff_t(index));
         w_.CalcTotals();
-        w_.Fg->CancelEdit();
         return false;
     }
     w_.CalcTotals();
@@ -145,7 +355,7 @@ bool ReturnGrid::PickBatchFor(int row)
     line.unitId = std::int32_t(db::Val(cell(RetField::UnitId)));
     line.qty = db::Val(cell(RetField::Qty));
     line.rate = line.actRate = db::Val(cell(RetField::Rate));
-    line.purRate = db::Val(cell(RetField::BasRate));
+    line.purRate = line.batchRate = db::Val(cell(RetField::BasRate));
     line.prdEntId = std::int32_t(db::Val(cell(RetField::PrdEntId)));
     line.mrp = db::Val(cell(RetField::MRP));
     line.mrpBase = db::Val(cell(RetField::MRPCopy));

@@ -3,6 +3,7 @@
 #include "entries/returns/ReturnSave.h"
 #include "entries/sales/SalesLoad.h"
 #include "lib/AppState.h"
+#include "lib/BatchQty.h"
 #include "lib/LibFun01.h"
 
 namespace entries {
@@ -31,6 +32,33 @@ std::optional<LoadedReturn> LoadReturn(std::int32_t spId, const ReturnKind& kind
         l.purRate = l.batchRate;
     }
     return out;
+}
+
+bool ReturnEditableAcrossGodowns(const LoadedReturn& loaded)
+{
+    const ReturnDoc& doc = loaded.doc;
+    if (!doc.kind->IsSales())
+        return true;
+    lib::AppState& s = App::state();
+    auto rs = s.cnYear.OpenRecordset(QStringLiteral("Select PGdnId, PrdId, UnitId from SPDet where SPId = ? order by SrNo, SPDetId"),
+                                     {loaded.keys.spId});
+    bool editable = true;
+    std::int32_t firstGdn = -1;
+    for (size_t i = 0; !rs.EOF_(); rs.MoveNext(), ++i) {
+        const std::int32_t gdnId = rs[0].toInt();
+        if (firstGdn < 0) {
+            firstGdn = gdnId;
+            continue;
+        }
+        if (gdnId == firstGdn || i >= doc.bill.lines.size() || doc.bill.lines[i].prdEntId <= 0)
+            continue;
+        const SalesLine& l = doc.bill.lines[i];
+        if (!lib::AllowEditDel(s.cnYear, std::int16_t(s.intNewId), std::int16_t(s.intOldId), loaded.keys.billDate,
+                               std::int16_t(gdnId), 1, std::int16_t(l.unitId), l.prdId, l.prdEntId,
+                               QString::number(loaded.keys.spId), doc.kind->docId, 0))
+            editable = false;
+    }
+    return editable;
 }
 
 } // namespace entries

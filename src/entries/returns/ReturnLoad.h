@@ -19,4 +19,10 @@ struct LoadedReturn {
 // Throws db::DbError.
 std::optional<LoadedReturn> LoadReturn(std::int32_t spId, const ReturnKind& kind, const SalesOptions& options);
 
+// Sales return saved with lines in more than one godown: every line kept in a godown other
+// than the first line's is put to AllowEditDel at the saved date (which shows "Stock of batch
+// No. ... will go negative." for a refused one); false when any was refused, and the return
+// may then be neither edited nor deleted. True for a purchase return. Throws db::DbError.
+bool ReturnEditableAcrossGodowns(const LoadedReturn& loaded);
+
 } // namespace entries
