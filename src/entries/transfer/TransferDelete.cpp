@@ -3,6 +3,7 @@
 #include "lib/AppState.h"
 #include "lib/BatchQty.h"
 #include "lib/LibErrors.h"
+#include "lib/LibFun01.h"
 #include "lib/UnitCnv.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
