@@ -4,6 +4,7 @@
 #include "entries/counter/FrmSalCounter.h"
 #include "entries/purchase/FrmPurPhrmI.h"
 #include "entries/openstock/FrmOpStkPhrm.h"
+#include "entries/quotation/frmQuotation.h"
 #include "entries/sales/FrmSalesPhrmI.h"
 #include "entries/stockadj/FrmModPrd.h"
 #include "entries/stockadj/FrmShortStk.h"
@@ -29,6 +30,7 @@ void RegisterForms(shell::FormRegistry& forms)
     forms.Register(QStringLiteral("FrmPurPhrmDG"), [] { return new FrmPurPhrmDG; });
     forms.Register(QStringLiteral("FrmPurRetPhrmDG"), [] { return new FrmPurRetPhrmDG; });
     forms.Register(QStringLiteral("FrmDCPhrmDG"), [] { return new FrmDCPhrmDG; });
+    forms.Register(QStringLiteral("frmQuotation"), [] { return new frmQuotation; });
     stockadj::RegisterStockAdjForms(forms);
     forms.Register(QStringLiteral("FrmOpStkPhrm"), [] { return new FrmOpStkPhrm; });
     // The plain bill print until the pharma document printing registers its own dialog.

@@ -1,9 +1,19 @@
 // The quotation as a document: its line rules, checks, save, load and delete.
 
+#include "entries/RegisterForms.h"
 #include "entries/quotation/Quotation.h"
+#include "entries/quotation/frmQuotation.h"
+#include "platform/ui/FlexGrid.h"
+#include "shell/frame/FormRegistry.h"
 #include "sales_fixture.h"
 #include "support/Atomicity.h"
 
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <functional>
 #include <memory>
 
@@ -182,4 +192,95 @@ TEST_F(QuotationSave, FailureAtAnyStatementOfAnEditWritesNothing)
     };
     testsupport::Atomicity atomic(save);
     EXPECT_GT(atomic.FailEachStatement(), 8);
+}
+
+// The quotation window as a user types it: New, the party, a line by code whose amount is
+// typed, a term, Save; then the saved quotation shown again by its number.
+class QuotationWindow : public QuotationSave {
+protected:
+    void SetUp() override
+    {
+        QuotationSave::SetUp();
+        entries::RegisterForms(forms);
+    }
+    void TearDown() override
+    {
+        delete window_;
+        QuotationSave::TearDown();
+    }
+
+    frmQuotation* Open()
+    {
+        window_ = qobject_cast<frmQuotation*>(forms.Open(shell::OpenRequest(QStringLiteral("frmQuotation"))));
+        return window_;
+    }
+    // Keys typed on a cell: the first opens its editor, the rest go into it, then Enter.
+    static void TypeCell(ui::FlexGrid* g, int row, int col, const QString& text)
+    {
+        g->CancelEdit();
+        g->SetRowCol(row, col);
+        for (const QChar ch : text)
+            QTest::keyClick(g->EditorOpen() ? g->Editor() : static_cast<QWidget*>(g), ch.toLatin1());
+        QTest::keyClick(g->EditorOpen() ? g->Editor() : static_cast<QWidget*>(g), Qt::Key_Return);
+    }
+    void Line(frmQuotation* w, QuotCol c, const QString& text) { TypeCell(w->FG, 1, w->Lines().GridCol(c), text); }
+    QString Cell(frmQuotation* w, QuotCol c) { return w->FG->TextMatrix(1, w->Lines().GridCol(c)); }
+
+    shell::FormRegistry forms;
+    frmQuotation* window_ = nullptr;
+};
+
+TEST_F(QuotationWindow, TypedQuotationIsSavedWithItsLineAndTermAndShownAgain)
+{
+    frmQuotation* w = Open();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Quotation"));
+    w->TxtDocPrefix->setText(QStringLiteral("Q"));
+    boxes.Expect(QStringLiteral("Do you want to add new Quotation?"), ui::vbYes);
+    w->CmdNew->click();
+    EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("1"));
+    w->DTPDate->setDate(QDate(2010, 4, 10));
+    QTest::keyClicks(w->CmbParty->lineEdit(), QStringLiteral("d'souza traders"));
+
+    // Typing on a line without a product is refused.
+    boxes.Expect(QStringLiteral("Please select the product first."));
+    Line(w, QuotCol::Qty, QStringLiteral("3"));
+    w->FG->CancelEdit();
+    EXPECT_TRUE(w->Document().lines.empty());
+
+    Line(w, QuotCol::PrdCode, QStringLiteral("0101002"));
+    EXPECT_EQ(Cell(w, QuotCol::PrdName), QStringLiteral("COTTON ROLL"));
+    EXPECT_EQ(Cell(w, QuotCol::Qty), QStringLiteral("1.00"));
+    EXPECT_EQ(Cell(w, QuotCol::Unit), QStringLiteral("TAB"));
+    Line(w, QuotCol::Qty, QStringLiteral("3"));
+    // An amount of 0 is refused without a box: the editor stays open.
+    Line(w, QuotCol::Amount, QStringLiteral("0"));
+    EXPECT_TRUE(w->FG->EditorOpen());
+    w->FG->CancelEdit();
+    Line(w, QuotCol::Amount, QStringLiteral("10"));
+    EXPECT_EQ(Cell(w, QuotCol::Rate), QStringLiteral("3.33"));
+    EXPECT_EQ(Cell(w, QuotCol::Amount), QStringLiteral("9.99"));
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("9.99"));
+    TypeCell(w->fgTerm, 1, w->Terms().GridCol(TermCol::Term), QStringLiteral("payment"));
+    TypeCell(w->fgTerm, 1, w->Terms().GridCol(TermCol::Value), QStringLiteral("30 days"));
+    ASSERT_EQ(w->Document().terms.size(), 1u);
+
+    w->CmdSave->click();
+    ASSERT_TRUE(w->blnSaved);
+    const std::int32_t spId = w->lngTemp;
+    EXPECT_EQ(Count(QStringLiteral("SP"), QStringLiteral("DocId = 77 And DocNo = 1 And GdnId = 0 And Act1Id = 31")), 1);
+    EXPECT_EQ(Count(QStringLiteral("SPDet"), QStringLiteral("Rate = 3.33 And Qty = 3")), 1);
+    EXPECT_EQ(Count(QStringLiteral("SPTerm"), QStringLiteral("TermId = 1 And TermVal = '30 days'")), 1);
+    EXPECT_EQ(Count(QStringLiteral("SF1")), 0);
+    EXPECT_EQ(w->lngTrnId, 0);
+    EXPECT_TRUE(w->Document().lines.empty());
+
+    w->TxtDocNo->setText(QStringLiteral("1"));
+    ASSERT_TRUE(w->Entry().NumberEntered());
+    EXPECT_EQ(w->lngTrnId, spId);
+    EXPECT_EQ(w->CmbParty->currentText(), QStringLiteral("D'Souza Traders"));
+    EXPECT_EQ(Cell(w, QuotCol::Amount), QStringLiteral("9.99"));
+    EXPECT_EQ(w->fgTerm->TextMatrix(1, w->Terms().GridCol(TermCol::Value)), QStringLiteral("30 days"));
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("9.99"));
+    EXPECT_TRUE(w->CmdEdit->isEnabled());
 }
