@@ -2,6 +2,7 @@
 
 #include "lib/AppState.h"
 #include "lib/LibErrors.h"
+#include "platform/ui/MsgBox.h"
 
 #include <sqlite3.h>
 
@@ -76,6 +77,18 @@ std::optional<Refusal> RunCompanySave(const CompanySaveRun& run)
             return SaveErrorRefusal(e, run.boxes, run.busyId ? run.busyId() : 0);
         }
     }
+}
+
+SaveErrorBoxes BillSaveBoxes(int reason)
+{
+    SaveErrorBoxes b;
+    b.busyTitle = QStringLiteral("Help message - Save bill after some time");
+    b.busyIcon = ui::vbInformation;
+    b.errorTail = QStringLiteral("\r\rPlease save this bill after some time.");
+    b.errorTitle = QStringLiteral("Informative message");
+    b.errorIcon = ui::vbExclamation;
+    b.reason = reason;
+    return b;
 }
 
 } // namespace lib

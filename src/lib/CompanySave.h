@@ -80,4 +80,10 @@ std::optional<Refusal> RunCompanySave(const CompanySaveRun& run);
 // The box of a failed save (for a failure caught outside the runner).
 Refusal SaveErrorRefusal(const std::exception& e, const SaveErrorBoxes& boxes, std::int64_t busyId);
 
+// The boxes every trade document's save shares: the busy box under "Help message - Save bill
+// after some time" and any other failure under "Informative message" with "Please save this
+// bill after some time."; the caller adds its busy text and, where it has one, its text for a
+// transaction the engine ended.
+SaveErrorBoxes BillSaveBoxes(int reason);
+
 } // namespace lib

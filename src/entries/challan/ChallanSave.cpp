@@ -15,17 +15,11 @@ namespace {
 // The boxes of a failed challan save or delete.
 lib::SaveErrorBoxes ChallanErrorBoxes()
 {
-    lib::SaveErrorBoxes b;
+    lib::SaveErrorBoxes b = lib::BillSaveBoxes(int(ChallanSaveRefused::Database));
     b.busyText = QStringLiteral("Someone else on network is working on same bill OR same data. Please save this bill "
                                 "after some time. ");
     b.busyNamesId = false;
-    b.busyTitle = QStringLiteral("Help message - Save bill after some time");
-    b.busyIcon = ui::vbInformation;
     b.endedText = QStringLiteral("Data not saved, try saving later on\r\n");
-    b.errorTail = QStringLiteral("\r\rPlease save this bill after some time.");
-    b.errorTitle = QStringLiteral("Informative message");
-    b.errorIcon = ui::vbExclamation;
-    b.reason = int(ChallanSaveRefused::Database);
     return b;
 }
 

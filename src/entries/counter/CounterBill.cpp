@@ -28,14 +28,8 @@ QString BusyText()
 
 lib::SaveErrorBoxes CounterErrorBoxes()
 {
-    lib::SaveErrorBoxes b;
+    lib::SaveErrorBoxes b = lib::BillSaveBoxes(int(CounterRefused::Database));
     b.busyText = BusyText() + QStringLiteral(" Id:\r\n");
-    b.busyTitle = QStringLiteral("Help message - Save bill after some time");
-    b.busyIcon = ui::vbInformation;
-    b.errorTail = QStringLiteral("\r\rPlease save this bill after some time.");
-    b.errorTitle = QStringLiteral("Informative message");
-    b.errorIcon = ui::vbExclamation;
-    b.reason = int(CounterRefused::Database);
     return b;
 }
 

@@ -19,17 +19,11 @@ constexpr int kOpStkDoc = lib::doc::kOpeningStock;
 
 lib::SaveErrorBoxes OpStkErrorBoxes()
 {
-    lib::SaveErrorBoxes b;
+    lib::SaveErrorBoxes b = lib::BillSaveBoxes(int(OpStkRefused::Database));
     b.busyText = QStringLiteral("Someone else on network is working on same bill OR same data. Please save this bill "
                                 "after some time.");
     b.busyNamesId = false;
-    b.busyTitle = QStringLiteral("Help message - Save bill after some time");
-    b.busyIcon = ui::vbInformation;
     b.endedText = QStringLiteral("\nData not saved, try saving later on");
-    b.errorTail = QStringLiteral("\r\rPlease save this bill after some time.");
-    b.errorTitle = QStringLiteral("Informative message");
-    b.errorIcon = ui::vbExclamation;
-    b.reason = int(OpStkRefused::Database);
     return b;
 }
 

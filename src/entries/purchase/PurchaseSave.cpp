@@ -20,15 +20,9 @@ namespace {
 
 lib::SaveErrorBoxes PurchaseErrorBoxes()
 {
-    lib::SaveErrorBoxes b;
+    lib::SaveErrorBoxes b = lib::BillSaveBoxes(int(PurchaseRefused::Database));
     b.busyText = QStringLiteral("Someone else on network is working on same bill OR same data. Please save this bill "
                                 "after some time. Id:\r\n");
-    b.busyTitle = QStringLiteral("Help message - Save bill after some time");
-    b.busyIcon = ui::vbInformation;
-    b.errorTail = QStringLiteral("\r\rPlease save this bill after some time.");
-    b.errorTitle = QStringLiteral("Informative message");
-    b.errorIcon = ui::vbExclamation;
-    b.reason = int(PurchaseRefused::Database);
     return b;
 }
 

@@ -17,17 +17,11 @@ namespace {
 
 lib::SaveErrorBoxes ReturnErrorBoxes()
 {
-    lib::SaveErrorBoxes b;
+    lib::SaveErrorBoxes b = lib::BillSaveBoxes(int(ReturnRefused::Database));
     b.busyText = QStringLiteral("Someone else on network is working on same bill OR same data. Please save this bill "
                                 "after some time.");
-    b.busyTitle = QStringLiteral("Help message - Save bill after some time");
-    b.busyIcon = ui::vbInformation;
     b.busyNamesId = false;
     b.endedText = QStringLiteral("Data not saved, try saving later on\r\n");
-    b.errorTail = QStringLiteral("\r\rPlease save this bill after some time.");
-    b.errorTitle = QStringLiteral("Informative message");
-    b.errorIcon = ui::vbExclamation;
-    b.reason = int(ReturnRefused::Database);
     return b;
 }
 

@@ -19,15 +19,9 @@ namespace {
 // The boxes of a failed save of a bill.
 lib::SaveErrorBoxes BillErrorBoxes()
 {
-    lib::SaveErrorBoxes b;
+    lib::SaveErrorBoxes b = lib::BillSaveBoxes(int(SaveRefused::Database));
     b.busyText = QStringLiteral("Someone else on network is working on same bill OR same data. Please save this bill "
                                 "after some time. Id:\r\n");
-    b.busyTitle = QStringLiteral("Help message - Save bill after some time");
-    b.busyIcon = ui::vbInformation;
-    b.errorTail = QStringLiteral("\r\rPlease save this bill after some time.");
-    b.errorTitle = QStringLiteral("Informative message");
-    b.errorIcon = ui::vbExclamation;
-    b.reason = int(SaveRefused::Database);
     return b;
 }
 

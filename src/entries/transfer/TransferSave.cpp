@@ -22,17 +22,11 @@ constexpr std::int32_t kPurchaseGrpId = 7, kPurchaseActId = 3;   // the in docum
 
 lib::SaveErrorBoxes TransferErrorBoxes()
 {
-    lib::SaveErrorBoxes b;
+    lib::SaveErrorBoxes b = lib::BillSaveBoxes(int(TransferRefused::Database));
     b.busyText = QStringLiteral("Someone else on network is working on same bill OR same data. Please save this bill "
                                 "after some time.");
-    b.busyTitle = QStringLiteral("Help message - Save bill after some time");
-    b.busyIcon = ui::vbInformation;
     b.busyNamesId = false;
     b.endedText = QStringLiteral("Data not saved, try saving later on\r\n");
-    b.errorTail = QStringLiteral("\r\rPlease save this bill after some time.");
-    b.errorTitle = QStringLiteral("Informative message");
-    b.errorIcon = ui::vbExclamation;
-    b.reason = int(TransferRefused::Database);
     return b;
 }
 
