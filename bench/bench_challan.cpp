@@ -15,7 +15,7 @@
 #include "SideBySide.h"
 
 #include "entries/challan/ChallanSave.h"
-#include "entries/sales/BillTotals.h"
+#include "entries/document/BillTotals.h"
 #include "lib/AppState.h"
 #include "platform/sys/Allocator.h"
 

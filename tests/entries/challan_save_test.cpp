@@ -2,8 +2,8 @@
 // delete, without a window.
 
 #include "entries/challan/ChallanSave.h"
-#include "entries/sales/BillTotals.h"
-#include "entries/sales/SalesLineRules.h"
+#include "entries/document/BillTotals.h"
+#include "entries/document/SalesLineRules.h"
 #include "sales_fixture.h"
 #include "support/Atomicity.h"
 

@@ -2,7 +2,7 @@
 // the save's own transaction, so the bill and its rows are kept together or not at all.
 
 #include "accounts/billwise/BillWise.h"
-#include "entries/sales/SalesSave.h"
+#include "entries/document/SalesSave.h"
 #include "sales_window_fixture.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Windows.h"

@@ -4,7 +4,7 @@
 // refuses one that another bill took meanwhile.
 
 #include "entries/FrmMultiDocSrch.h"
-#include "entries/sales/ChallanPull.h"
+#include "entries/document/ChallanPull.h"
 #include "sales_window_fixture.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Windows.h"

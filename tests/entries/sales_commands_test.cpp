@@ -3,7 +3,7 @@
 // password, with the bill-wise rows an edit reworks.
 
 #include "accounts/billwise/BillWise.h"
-#include "entries/sales/SalesSave.h"
+#include "entries/document/SalesSave.h"
 #include "platform/sys/PasswordHash.h"
 #include "sales_window_fixture.h"
 #include "shell/frmEdtDelPass.h"

@@ -3,9 +3,9 @@
 // whole.
 
 #include "accounts/billwise/BillWise.h"
-#include "entries/sales/BillChecks.h"
+#include "entries/document/BillChecks.h"
 #include "entries/sales/SalesDelete.h"
-#include "entries/sales/SalesSave.h"
+#include "entries/document/SalesSave.h"
 #include "sales_fixture.h"
 #include "support/FileContents.h"
 #include "support/StatementProbe.h"

@@ -6,8 +6,8 @@
 // opening stock of 10 tablets in the main godown.
 
 #include "accounts/billwise/BillWise.h"
-#include "entries/sales/BillTotals.h"
-#include "entries/sales/SalesBill.h"
+#include "entries/document/BillTotals.h"
+#include "entries/document/SalesBill.h"
 #include "lib/AppState.h"
 #include "support/CompanyYearTest.h"
 

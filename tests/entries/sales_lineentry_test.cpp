@@ -4,7 +4,7 @@
 
 #include "entries/sales/FrmSalesPhrmI.h"
 #include "entries/document/frmPhrmQtyI.h"
-#include "entries/sales/SalesLineEntry.h"
+#include "entries/document/SalesLineEntry.h"
 #include "masters/FrmPrdSelect.h"
 #include "masters/RegisterForms.h"
 #include "sales_window_fixture.h"

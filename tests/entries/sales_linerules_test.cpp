@@ -2,7 +2,7 @@
 // and the cells they leave; the unit and tax type cells; the check of a line left; the checks
 // of a key on a cell in their order; where Enter moves.
 
-#include "entries/sales/SalesLineRules.h"
+#include "entries/document/SalesLineRules.h"
 #include "lib/LibFun01.h"
 #include "sales_fixture.h"
 

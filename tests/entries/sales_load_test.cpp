@@ -4,8 +4,8 @@
 
 #include "entries/document/Patient.h"
 #include "entries/frmSrchPhrmDoc.h"
-#include "entries/sales/SalesLoad.h"
-#include "entries/sales/SalesSave.h"
+#include "entries/document/SalesLoad.h"
+#include "entries/document/SalesSave.h"
 #include "sales_window_fixture.h"
 #include "shell/frame/CallForms.h"
 #include "shell/frame/DrillDownHandOver.h"

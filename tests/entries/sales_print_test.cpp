@@ -2,7 +2,7 @@
 // mode of the company, Print of a bill shown, the words of the rounded net, and the document
 // type handed back after printing.
 
-#include "entries/sales/SalesLoad.h"
+#include "entries/document/SalesLoad.h"
 #include "platform/report/ReportPreview.h"
 #include "printing/PrintHandOver.h"
 #include "printing/bill/RptPhrmBill.h"

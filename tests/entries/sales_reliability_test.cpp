@@ -2,8 +2,8 @@
 // StockLog.mdb: a failure at any statement of the save, a process killed after any statement,
 // another writer holding the file, a duplicate key, and two computers saving at once.
 
-#include "entries/sales/BillChecks.h"
-#include "entries/sales/SalesSave.h"
+#include "entries/document/BillChecks.h"
+#include "entries/document/SalesSave.h"
 #include "lib/BatchQty.h"
 #include "sales_fixture.h"
 #include "platform/db/Transaction.h"

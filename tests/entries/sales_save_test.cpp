@@ -1,7 +1,7 @@
 // The checks and the save of a sales bill through the document, without a window.
 
-#include "entries/sales/BillChecks.h"
-#include "entries/sales/SalesSave.h"
+#include "entries/document/BillChecks.h"
+#include "entries/document/SalesSave.h"
 #include "sales_fixture.h"
 #include "support/WriteRefusal.h"
 

@@ -1,6 +1,6 @@
 // Line totals, bill totals, charge boxes and the rounded net of the sales bill document.
 
-#include "entries/sales/BillTotals.h"
+#include "entries/document/BillTotals.h"
 #include "lib/PrnSettings.h"
 #include "sales_fixture.h"
 

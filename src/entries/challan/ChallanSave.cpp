@@ -1,6 +1,6 @@
 #include "entries/challan/ChallanSave.h"
 
-#include "entries/sales/SalesSave.h"
+#include "entries/document/SalesSave.h"
 #include "lib/AppState.h"
 #include "lib/CompanySave.h"
 #include "lib/DocIds.h"

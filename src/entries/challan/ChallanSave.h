@@ -12,8 +12,8 @@
 // the invoice set it. An edit keeps the LinkId and DCGRN that invoices wrote.
 
 #include "entries/document/TradeDocWriter.h"
-#include "entries/sales/BillChecks.h"
-#include "entries/sales/SalesBill.h"
+#include "entries/document/BillChecks.h"
+#include "entries/document/SalesBill.h"
 #include "lib/Result.h"
 #include "platform/db/Connection.h"
 

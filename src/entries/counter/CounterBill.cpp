@@ -2,7 +2,7 @@
 
 #include "entries/document/DocLines.h"
 #include "entries/document/HeaderLookups.h"
-#include "entries/sales/SalesBill.h"
+#include "entries/document/SalesBill.h"
 #include "lib/AppState.h"
 #include "lib/BatchQty.h"
 #include "lib/CompanySave.h"

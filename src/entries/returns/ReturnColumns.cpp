@@ -1,6 +1,6 @@
 #include "entries/returns/ReturnColumns.h"
 
-#include "entries/sales/SalesLineRules.h"
+#include "entries/document/SalesLineRules.h"
 #include "lib/LibFun01.h"
 
 namespace entries {

@@ -4,7 +4,7 @@
 // The window only walks these tables, so both returns share one grid code.
 
 #include "entries/returns/ReturnDoc.h"
-#include "entries/sales/SalesLineRules.h"
+#include "entries/document/SalesLineRules.h"
 #include "platform/ui/FlexGrid.h"
 
 #include <QString>

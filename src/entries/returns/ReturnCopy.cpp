@@ -1,7 +1,7 @@
 #include "entries/returns/ReturnCopy.h"
 
 #include "entries/document/BatchChoice.h"
-#include "entries/sales/SalesLoad.h"
+#include "entries/document/SalesLoad.h"
 #include "lib/AppState.h"
 #include "lib/LibFun01.h"
 #include "lib/PrdDocVal.h"

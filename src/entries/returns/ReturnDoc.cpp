@@ -1,6 +1,6 @@
 #include "entries/returns/ReturnDoc.h"
 
-#include "entries/sales/SalesLineRules.h"
+#include "entries/document/SalesLineRules.h"
 #include "lib/AppState.h"
 #include "lib/UnitCnv.h"
 #include "platform/ui/MsgBox.h"

@@ -5,8 +5,8 @@
 // controls into a ReturnDoc, the totals, checks, save and delete work on it.
 
 #include "entries/returns/ReturnKind.h"
-#include "entries/sales/BillTotals.h"
-#include "entries/sales/SalesBill.h"
+#include "entries/document/BillTotals.h"
+#include "entries/document/SalesBill.h"
 
 #include "lib/Result.h"
 

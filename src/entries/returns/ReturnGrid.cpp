@@ -3,7 +3,7 @@
 #include "entries/document/WindowSteps.h"
 #include "entries/returns/ReturnColumns.h"
 #include "entries/returns/FrmRetPhrm.h"
-#include "entries/sales/SalesLineEntry.h"
+#include "entries/document/SalesLineEntry.h"
 #include "entries/document/EntryWindow.h"
 #include "lib/AppState.h"
 #include "lib/BatchQty.h"

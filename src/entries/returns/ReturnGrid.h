@@ -9,7 +9,7 @@
 
 #include "entries/document/frmPhrmQtyNew.h"
 #include "entries/returns/ReturnColumns.h"
-#include "entries/sales/SalesLineEntry.h"
+#include "entries/document/SalesLineEntry.h"
 
 #include <QObject>
 #include <vector>

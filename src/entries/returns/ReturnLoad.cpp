@@ -1,7 +1,7 @@
 #include "entries/returns/ReturnLoad.h"
 
 #include "entries/returns/ReturnSave.h"
-#include "entries/sales/SalesLoad.h"
+#include "entries/document/SalesLoad.h"
 #include "lib/AppState.h"
 #include "lib/BatchQty.h"
 #include "lib/LibFun01.h"

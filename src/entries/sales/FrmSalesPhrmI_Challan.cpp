@@ -3,7 +3,7 @@
 // work on the document (ChallanPull.h); the window asks the questions and shows the result.
 
 #include "entries/FrmMultiDocSrch.h"
-#include "entries/sales/ChallanPull.h"
+#include "entries/document/ChallanPull.h"
 #include "entries/sales/FrmSalesPhrmI.h"
 #include "entries/document/WindowSteps.h"
 #include "lib/AppState.h"

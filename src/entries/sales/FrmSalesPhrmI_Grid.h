@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "entries/sales/FrmSalesPhrmI.h"
-#include "entries/sales/SalesLineEntry.h"
+#include "entries/document/SalesLineEntry.h"
 #include "masters/FrmPrdSelect.h"
 
 namespace entries {

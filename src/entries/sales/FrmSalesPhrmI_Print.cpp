@@ -4,7 +4,7 @@
 // posted (File1.DocAmt) in words, and give the program's document type back afterwards.
 
 #include "entries/sales/FrmSalesPhrmI.h"
-#include "entries/sales/SalesSave.h"
+#include "entries/document/SalesSave.h"
 #include "entries/document/BillPrint.h"
 #include "entries/document/WindowSteps.h"
 #include "lib/AppState.h"

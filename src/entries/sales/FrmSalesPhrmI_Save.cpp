@@ -2,7 +2,7 @@
 // bill-wise rows, writes it (SalesSave.h) and clears the window for the next bill; a walk-in
 // bill starts the next one at once.
 #include "entries/sales/FrmSalesPhrmI.h"
-#include "entries/sales/SalesSave.h"
+#include "entries/document/SalesSave.h"
 #include "entries/document/FooterBoxes.h"
 #include "entries/document/WindowSteps.h"
 #include "lib/AppState.h"

@@ -2,7 +2,7 @@
 // The sales invoice's lines as the batch chooser's BatchLines.
 
 #include "entries/document/BatchChoice.h"
-#include "entries/sales/SalesBill.h"
+#include "entries/document/SalesBill.h"
 
 #include <vector>
 

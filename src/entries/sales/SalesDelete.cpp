@@ -1,8 +1,8 @@
 #include "entries/sales/SalesDelete.h"
 
 #include "entries/document/TradeDocWriter.h"
-#include "entries/sales/SalesBillWise.h"
-#include "entries/sales/SalesSave.h"
+#include "entries/document/SalesBillWise.h"
+#include "entries/document/SalesSave.h"
 #include "lib/AppState.h"
 #include "lib/PrdDocVal.h"
 #include "platform/db/DbError.h"

@@ -5,7 +5,7 @@
 // the documents that made them). One transaction on the year file: a failure anywhere rolls
 // all of it back and the bill stays whole.
 
-#include "entries/sales/SalesBill.h"
+#include "entries/document/SalesBill.h"
 #include "lib/Result.h"
 
 namespace entries {

@@ -1,4 +1,4 @@
-#include "entries/sales/SalesLineEntry.h"
+#include "entries/document/SalesLineEntry.h"
 
 #include "lib/DocIds.h"
 #include "lib/AppState.h"

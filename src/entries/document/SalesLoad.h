@@ -7,7 +7,7 @@
 // and browsed along its series through entries/document/Series.h.
 
 #include "entries/document/Series.h"
-#include "entries/sales/SalesBill.h"
+#include "entries/document/SalesBill.h"
 #include "platform/db/Value.h"
 
 #include <cstdint>

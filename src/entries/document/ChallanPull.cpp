@@ -1,9 +1,9 @@
-#include "entries/sales/ChallanPull.h"
+#include "entries/document/ChallanPull.h"
 
-#include "entries/sales/BillChecks.h"
-#include "entries/sales/SalesLineEntry.h"
+#include "entries/document/BillChecks.h"
+#include "entries/document/SalesLineEntry.h"
 #include "entries/document/HeaderLookups.h"
-#include "entries/sales/SalesLoad.h"
+#include "entries/document/SalesLoad.h"
 #include "lib/AccountLookup.h"
 #include "lib/AppState.h"
 #include "lib/LibFun01.h"

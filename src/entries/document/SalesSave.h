@@ -16,9 +16,9 @@
 // between Max + 1 and the insert) rolls back, shows "Primary key constraint" and runs the save
 // once more with new keys. Every other failure rolls back before its box is shown.
 
-#include "entries/sales/BillChecks.h"
-#include "entries/sales/SalesBillWise.h"
-#include "entries/sales/SalesBill.h"
+#include "entries/document/BillChecks.h"
+#include "entries/document/SalesBillWise.h"
+#include "entries/document/SalesBill.h"
 #include "entries/document/Patient.h"
 #include "entries/document/TradeDocWriter.h"
 #include "lib/Result.h"

@@ -12,7 +12,7 @@
 // the LineErrors the window shows as "Validating " boxes, and the next step runs.
 
 #include "entries/document/LineErrors.h"
-#include "entries/sales/SalesBill.h"
+#include "entries/document/SalesBill.h"
 #include "lib/LibErrors.h"
 #include "lib/Result.h"
 

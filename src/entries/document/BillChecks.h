@@ -7,7 +7,7 @@
 // StockLog.mdb, in the save's transaction), so a save that fails or is refused logs nothing.
 
 #include "entries/document/OutwardChecks.h"
-#include "entries/sales/SalesBill.h"
+#include "entries/document/SalesBill.h"
 #include "lib/Result.h"
 #include "platform/db/Connection.h"
 

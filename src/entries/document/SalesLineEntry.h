@@ -8,7 +8,7 @@
 // each with its own quantity, batch and values. No widgets; the picker and the chooser are the
 // window's (FrmSalesPhrmI_Grid.cpp).
 
-#include "entries/sales/SalesLineRules.h"
+#include "entries/document/SalesLineRules.h"
 
 #include <QDate>
 #include <QString>

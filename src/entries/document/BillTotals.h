@@ -2,7 +2,7 @@
 // The line total and the bill totals of the sales invoice: the rules every line edit, the
 // footer tax type and the bill-level charge boxes run, on the document alone.
 
-#include "entries/sales/SalesBill.h"
+#include "entries/document/SalesBill.h"
 #include "lib/LibErrors.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
-#include "entries/sales/SalesSave.h"
+#include "entries/document/SalesSave.h"
 
-#include "entries/sales/BillTotals.h"
-#include "entries/sales/ChallanPull.h"
+#include "entries/document/BillTotals.h"
+#include "entries/document/ChallanPull.h"
 #include "lib/AppState.h"
 #include "lib/BatchRates.h"
 #include "entries/document/DocLines.h"

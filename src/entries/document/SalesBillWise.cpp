@@ -1,4 +1,4 @@
-#include "entries/sales/SalesBillWise.h"
+#include "entries/document/SalesBillWise.h"
 
 #include "lib/AppState.h"
 

@@ -1,4 +1,4 @@
-#include "entries/sales/BillChecks.h"
+#include "entries/document/BillChecks.h"
 
 #include <algorithm>
 

@@ -9,7 +9,7 @@
 //
 // The window (FrmSalesPhrmI_Challan.cpp) asks the questions; the totals follow by CalBillTot.
 
-#include "entries/sales/SalesLineRules.h"
+#include "entries/document/SalesLineRules.h"
 #include "lib/Result.h"
 #include "platform/db/Connection.h"
 

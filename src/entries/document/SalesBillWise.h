@@ -3,7 +3,7 @@
 // account's document of side "1", settling the account's credit items with its rounded net.
 
 #include "entries/document/BillWiseStep.h"
-#include "entries/sales/SalesBill.h"
+#include "entries/document/SalesBill.h"
 
 namespace entries {
 

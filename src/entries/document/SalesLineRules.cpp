@@ -1,6 +1,6 @@
-#include "entries/sales/SalesLineRules.h"
+#include "entries/document/SalesLineRules.h"
 
-#include "entries/sales/BillTotals.h"
+#include "entries/document/BillTotals.h"
 #include "lib/AppState.h"
 #include "lib/LibFun01.h"
 #include "lib/LineAmount.h"

@@ -1,11 +1,11 @@
-#include "entries/sales/SalesLoad.h"
+#include "entries/document/SalesLoad.h"
 
-#include "entries/sales/SalesSave.h"
+#include "entries/document/SalesSave.h"
 
 #include "lib/AccountLookup.h"
 #include "lib/DocIds.h"
-#include "entries/sales/BillChecks.h"
-#include "entries/sales/BillTotals.h"
+#include "entries/document/BillChecks.h"
+#include "entries/document/BillTotals.h"
 #include "entries/document/HeaderLookups.h"
 #include "lib/AppState.h"
 #include "lib/LibFun01.h"

@@ -1,4 +1,4 @@
-#include "entries/sales/SalesBill.h"
+#include "entries/document/SalesBill.h"
 
 #include "lib/AppState.h"
 #include "lib/LibFun01.h"

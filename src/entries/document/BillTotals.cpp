@@ -1,4 +1,4 @@
-#include "entries/sales/BillTotals.h"
+#include "entries/document/BillTotals.h"
 
 #include "lib/LineAmount.h"
 #include "lib/TaxCalc.h"
