@@ -165,24 +165,15 @@ lib::Result<TradeDoc> CounterRows(db::Connection& cn, const CounterBill& bill, c
         const double moved = l.qty + l.qty1;
         const FirstUnit first = ToFirstUnit(cn, newId, l.prdId, l.unitId, moved, l.rate);
         TradeDocLine line;
+        line.det = LineDetRow(srNo, l.prdId, l.qty, l.unitId, l.rate, first, l.mrpRate, l.disc1Rate, l.disc1Val);
         SPDetRow& d = line.det;
-        d.srNo = srNo;
-        d.prdId = l.prdId;
-        d.qty = l.qty;
-        d.unitId = l.unitId;
-        d.rate = l.rate;
-        d.disc1Rate = l.disc1Rate;
-        d.disc1Val = l.disc1Val;
         d.exRate = l.taxRate;
         d.exPUnit = l.taxVal;
         d.rgEntNo = l.batchNo;
         const QDate expiry = db::Value(l.expDate).toDate();
         d.rgPgNo = expiry.isValid() ? expiry.toString(QStringLiteral("dd/MMM/yyyy")) : QString();
         d.prdExt5 = l.taxType > 0 ? QString::number(l.taxType) : QString();
-        d.mrpRate = l.mrpRate;
         d.qty1 = l.qty1;
-        d.basQty = lib::R2(first.qty);
-        d.basRate = lib::R2(first.rate);
         d.pGdnId = kCounterGodown;
 
         SF2Row& m = line.sf2;

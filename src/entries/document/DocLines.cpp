@@ -58,4 +58,21 @@ PrdEntDetRow InwardBatchMove(db::Connection& save, const DocStamp& t, const lib:
     return b;
 }
 
+SPDetRow LineDetRow(int srNo, std::int32_t prdId, double qty, std::int32_t unitId, double rate, const FirstUnit& first,
+                    double mrp, double disc1Rate, double disc1Val)
+{
+    SPDetRow d;
+    d.srNo = srNo;
+    d.prdId = prdId;
+    d.qty = qty;
+    d.unitId = unitId;
+    d.rate = rate;
+    d.basQty = lib::R2(first.qty);
+    d.basRate = lib::R2(first.rate);
+    d.mrpRate = mrp;
+    d.disc1Rate = disc1Rate;
+    d.disc1Val = disc1Val;
+    return d;
+}
+
 } // namespace entries

@@ -21,6 +21,12 @@ struct FirstUnit {
 FirstUnit ToFirstUnit(db::Connection& save, std::int16_t newId, std::int32_t prdId, std::int32_t unitId, double qty,
                       double rate);
 
+// A line's SPDet row as every document starts it: its number, product, quantity, unit and
+// rate, its quantity and rate in the first unit (to 2 decimals), the MRP and the first
+// discount; the document adds what its type gives the other columns.
+SPDetRow LineDetRow(int srNo, std::int32_t prdId, double qty, std::int32_t unitId, double rate, const FirstUnit& first,
+                    double mrp, double disc1Rate, double disc1Val);
+
 // The batch movement of an outward line: quantity and rate as entered and in the first unit,
 // the MRP, and the batch's own stockist and retail rates (Rate1, Rate2) on the document's
 // date in its godown. Throws db::DbError.

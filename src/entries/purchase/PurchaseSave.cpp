@@ -128,17 +128,8 @@ TradeDoc PurchaseRows(db::Connection& cn, const PurchaseDoc& doc)
         const std::int32_t gdnId = PurLineGodown(doc, l);
         const FirstUnit first = ToFirstUnit(cn, std::int16_t(t.newId), l.prdId, l.unitId, moved, l.rate);
         TradeDocLine line;
+        line.det = LineDetRow(srNo, l.prdId, l.qty, l.unitId, l.rate, first, l.mrp, l.discRate, l.discVal);
         SPDetRow& d = line.det;
-        d.srNo = srNo;
-        d.prdId = l.prdId;
-        d.qty = l.qty;
-        d.unitId = l.unitId;
-        d.rate = l.rate;
-        d.basQty = lib::R2(first.qty);
-        d.basRate = lib::R2(first.rate);
-        d.mrpRate = l.mrp;
-        d.disc1Rate = l.discRate;
-        d.disc1Val = l.discVal;
         d.disc2Rate = l.stockistRate;
         d.disc2Val = l.retailRate;
         d.disc3Rate = l.disc2Rate;

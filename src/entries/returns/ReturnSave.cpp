@@ -133,17 +133,8 @@ lib::Result<TradeDoc> ReturnRows(db::Connection& cn, const ReturnDoc& rd, const 
         const FirstUnit first = ToFirstUnit(cn, std::int16_t(t.newId), l.prdId, l.unitId, moved, l.actRate);
 
         TradeDocLine line;
+        line.det = LineDetRow(srNo, l.prdId, l.qty, l.unitId, l.actRate, first, l.mrp, l.discRate, l.discVal);
         SPDetRow& d = line.det;
-        d.srNo = srNo;
-        d.prdId = l.prdId;
-        d.qty = l.qty;
-        d.unitId = l.unitId;
-        d.rate = l.actRate;
-        d.basQty = R2(first.qty);
-        d.basRate = R2(first.rate);
-        d.mrpRate = l.mrp;
-        d.disc1Rate = l.discRate;
-        d.disc1Val = l.discVal;
         if (o.TaxInFooter()) {
             d.exRate = 0;
             d.exPUnit = 0;
