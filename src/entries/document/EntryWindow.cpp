@@ -286,6 +286,20 @@ bool EntryWindow::NumberEntered()
     return true;
 }
 
+void EntryWindow::ValidateNumberBoxes(QLineEdit* prefix, QLineEdit* number, QDateEdit* date)
+{
+    shell::ValidateOnLeave(prefix, [this] {
+        PrefixEntered();
+        return true;
+    });
+    shell::ValidateOnLeave(number, [this] { return NumberEntered(); });
+    shell::ValidateOnLeave(date, [date] {
+        const lib::AppState& s = App::state();
+        date->setDate(lib::FitDtInYear(s.dtYrFrDt, s.dtYrToDt, date->date()));
+        return true;
+    });
+}
+
 void EntryWindow::PrefixEntered()
 {
     browse_.Close();

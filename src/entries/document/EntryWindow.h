@@ -172,6 +172,9 @@ public:
     bool NumberEntered();
     // The prefix box left: the next number of that prefix.
     void PrefixEntered();
+    // The number boxes checked as they are left: the prefix through PrefixEntered, the number
+    // through NumberEntered, and the date kept inside the financial year.
+    void ValidateNumberBoxes(QLineEdit* prefix, QLineEdit* number, QDateEdit* date);
     // A new document under the prefix and number in their boxes: the form cleared and reset.
     void StartNew();
     // Up (next) and down (previous) along the series.

@@ -125,16 +125,6 @@ void frmQuotation::MakeControls()
         setTabOrder(order[i], order[i + 1]);
     for (QLineEdit* e : {TxtDocPrefix, TxtParty, TxtBillNo, txtRmk})
         shell::RefuseApostrophe(e);
-    shell::ValidateOnLeave(TxtDocPrefix, [this] {
-        entry_->PrefixEntered();
-        return true;
-    });
-    shell::ValidateOnLeave(TxtDocNo, [this] { return entry_->NumberEntered(); });
-    shell::ValidateOnLeave(DTPDate, [this] {
-        const lib::AppState& s = App::state();
-        DTPDate->setDate(lib::FitDtInYear(s.dtYrFrDt, s.dtYrToDt, DTPDate->date()));
-        return true;
-    });
     shell::ValidateOnLeave(TxtParty, [this] { return CheckPartyCode(); });
     shell::ValidateOnLeave(CmbParty, [this] { return CheckPartyName(); });
 }
@@ -163,6 +153,7 @@ void frmQuotation::ConnectEntry()
                              {TxtDocPrefix, TxtDocNo, cmdUp, cmdDown, CmdNew, CmdEdit, CmdDelete, CmdPrint, CmdSave,
                               CmdCancel, CmdSearch, CmdsavePrint, cmdClose, DTPDate},
                              std::move(steps), lngTrnId);
+    entry_->ValidateNumberBoxes(TxtDocPrefix, TxtDocNo, DTPDate);
     entry_->Connect(CmdSave, [this] { CmdSave_Click(); });
     entry_->Connect(CmdsavePrint, [this] { CmdsavePrint_Click(); });
     entry_->Connect(CmdPrint, [this] { CmdPrint_Click(); });

@@ -120,16 +120,6 @@ void FrmShortStk::MakeControls()
     shell::RefuseApostrophe(TxtDocPrefix);
     shell::RefuseApostrophe(CboGdn);
     shell::RefuseApostrophe(CboCost);
-    shell::ValidateOnLeave(TxtDocPrefix, [this] {
-        entry_->PrefixEntered();
-        return true;
-    });
-    shell::ValidateOnLeave(TxtDocNo, [this] { return entry_->NumberEntered(); });
-    shell::ValidateOnLeave(DTPDate, [this] {
-        const lib::AppState& s = App::state();
-        DTPDate->setDate(lib::FitDtInYear(s.dtYrFrDt, s.dtYrToDt, DTPDate->date()));
-        return true;
-    });
     shell::ValidateOnLeave(CboGdn, [this] { return CheckGodown(); });
     shell::ValidateOnLeave(CboCost, [this] { return CheckCost(); });
 }
@@ -156,6 +146,7 @@ void FrmShortStk::ConnectEntry()
                              {TxtDocPrefix, TxtDocNo, cmdUp, cmdDown, CmdNew, CmdEdit, CmdDelete, CmdPrint, CmdSave,
                               CmdCancel, CmdSearch, CmdsavePrint, CmdClose, DTPDate},
                              std::move(steps), lngSF1Id);
+    entry_->ValidateNumberBoxes(TxtDocPrefix, TxtDocNo, DTPDate);
     entry_->SetSeries(StockAdjSeries());
     entry_->Connect(CmdSave, [this] { CmdSave_Click(); });
     entry_->Connect(CmdsavePrint, [this] { CmdsavePrint_Click(); });
