@@ -6,6 +6,7 @@
 #include "lib/AppState.h"
 #include "schema/Schema.h"
 
+#include <QDate>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
@@ -20,6 +21,19 @@ inline QString StartProgramFolder(const QTemporaryDir& dir)
     s.strAppPath = folder;
     s.intNewId = 1;
     s.intOldId = 1;
+    return folder;
+}
+
+// The program folder with the state of a clerk of location 1 (the administrator, user -1)
+// working in the year from..to.
+inline QString StartBenchYear(const QTemporaryDir& dir, const QDate& from, const QDate& to)
+{
+    const QString folder = StartProgramFolder(dir);
+    lib::AppState& s = App::state();
+    s.intLocId = 1;
+    s.intUserId = -1;
+    s.dtYrFrDt = from;
+    s.dtYrToDt = to;
     return folder;
 }
 

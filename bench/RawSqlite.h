@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <sqlite3.h>
 #include <string>
 #include <utility>
@@ -72,6 +73,36 @@ inline void CreateIndexes(sqlite3* db, const std::vector<std::pair<std::string, 
 {
     for (const auto& ix : indexes)
         Exec(db, ix.second);
+}
+
+// Binds whole numbers to the parameters from the first one on.
+inline void BindInts(sqlite3_stmt* st, std::initializer_list<int> values, int first = 1)
+{
+    for (int v : values)
+        sqlite3_bind_int(st, first++, v);
+}
+
+// Runs a statement that returns no row, and resets it; a failure ends the benchmark.
+inline void StepDone(sqlite3_stmt* st)
+{
+    if (sqlite3_step(st) != SQLITE_DONE)
+        Fail(sqlite3_sql(st), sqlite3_db_handle(st));
+    sqlite3_reset(st);
+}
+
+// The first column of the statement's first row (0 when there is none), the statement reset.
+inline double StepDouble(sqlite3_stmt* st)
+{
+    const double v = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_double(st, 0) : 0;
+    sqlite3_reset(st);
+    return v;
+}
+
+inline int StepInt(sqlite3_stmt* st)
+{
+    const int v = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
+    sqlite3_reset(st);
+    return v;
 }
 
 } // namespace bench

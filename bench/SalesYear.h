@@ -10,7 +10,9 @@
 // schema, so a later run with the same program reuses them and a schema change makes them
 // again.
 
+#include "BenchFolder.h"
 #include "RawSqlite.h"
+#include "lib/AppState.h"
 
 #include <QCryptographicHash>
 #include <QDate>
@@ -21,6 +23,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <sqlite3.h>
 #include <string>
@@ -97,6 +100,53 @@ struct YearFiles {
     QString year;     // the year file
     QString master;   // the company master file
 };
+
+// A writable copy of a year's two files over whatever was there.
+inline void CopyYear(const YearFiles& from, const YearFiles& to)
+{
+    for (const auto& [a, b] : {std::pair{from.year, to.year}, std::pair{from.master, to.master}}) {
+        QFile::remove(b);
+        CopyTemplate(QFileInfo(a).absolutePath(), QFileInfo(a).fileName(), b);
+    }
+}
+
+// The open company's year and master files of the program state.
+inline void UseProgramYear(const YearFiles& files)
+{
+    lib::AppState& s = App::state();
+    if (s.cnYear.IsOpen() && s.strYearPath == files.year)
+        return;
+    s.strYearPath = files.year;
+    s.strMasterPath = files.master;
+    s.cnYear.Open(files.year);
+    s.cnMaster.Open(files.master);
+}
+
+inline void CloseProgramYear()
+{
+    lib::AppState& s = App::state();
+    s.cnYear.Close();
+    s.cnMaster.Close();
+    s.strYearPath.clear();
+}
+
+// Both sides' working copies put back from the cached year: the program's year is closed and
+// the raw side's connection closed over the copy and opened again (made on first use).
+template <class RawSide>
+void PutBackYear(const YearFiles& cached, const YearFiles& program, const YearFiles& raw,
+                 std::unique_ptr<RawSide>& rawSide)
+{
+    if (rawSide)
+        rawSide->Close();
+    if (App::state().strYearPath == program.year)
+        CloseProgramYear();
+    CopyYear(cached, program);
+    CopyYear(cached, raw);
+    if (rawSide)
+        rawSide->Open();
+    else
+        rawSide = std::make_unique<RawSide>(raw);
+}
 
 namespace detail {
 

@@ -228,12 +228,8 @@ int main(int argc, char** argv)
     sys::KeepFreedMemory();
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    const QString folder = bench::StartProgramFolder(dir);
+    const QString folder = bench::StartBenchYear(dir, kYearFrom, kYearTo);
     lib::AppState& s = App::state();
-    s.intLocId = 1;
-    s.intUserId = -1;
-    s.dtYrFrDt = kYearFrom;
-    s.dtYrToDt = kYearTo;
     s.strStkLogPath = folder + QStringLiteral("/StockLog.mdb");
     s.cnSystem.Open(folder + QStringLiteral("/QNSYSDB.MDB"));
     s.cnStkLog.Open(s.strStkLogPath);
@@ -243,13 +239,9 @@ int main(int argc, char** argv)
     const YearFiles cached = CachedYear(cacheDir, folder, 1000000);
     const YearFiles program{folder + QStringLiteral("/YP.sdb"), folder + QStringLiteral("/YPM.sdb")};
     const YearFiles raw{folder + QStringLiteral("/YR.sdb"), folder + QStringLiteral("/YRM.sdb")};
-    for (const YearFiles* to : {&program, &raw})
-        for (const auto& [from, path] : {std::pair{cached.year, to->year}, std::pair{cached.master, to->master}})
-            CopyTemplate(QFileInfo(from).absolutePath(), QFileInfo(from).fileName(), path);
-    s.strYearPath = program.year;
-    s.strMasterPath = program.master;
-    s.cnYear.Open(program.year);
-    s.cnMaster.Open(program.master);
+    CopyYear(cached, program);
+    CopyYear(cached, raw);
+    UseProgramYear(program);
     Raw rawSide(raw);
 
     const int challans = qEnvironmentVariableIsSet("TARVELO_BENCH_CHALLANS")

@@ -409,13 +409,9 @@ int main(int argc, char** argv)
     sys::KeepFreedMemory();
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    const QString folder = bench::StartProgramFolder(dir);
+    const QString folder = bench::StartBenchYear(dir, kYearFrom, kYearTo);
     lib::AppState& s = App::state();
-    s.intLocId = 1;
-    s.intUserId = -1;
     s.strSttsId = QStringLiteral("1");
-    s.dtYrFrDt = kYearFrom;
-    s.dtYrToDt = kYearTo;
 
     std::printf("making a year of %d batch movements over %d batches ...\n", kMovements, kBatches);
     std::fflush(stdout);

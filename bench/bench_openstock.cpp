@@ -222,12 +222,8 @@ int main(int argc, char** argv)
     sys::KeepFreedMemory();
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    const QString folder = bench::StartProgramFolder(dir);
+    const QString folder = bench::StartBenchYear(dir, kYearFrom, kYearFrom.addYears(1).addDays(-1));
     lib::AppState& s = App::state();
-    s.intLocId = 1;
-    s.intUserId = -1;
-    s.dtYrFrDt = kYearFrom;
-    s.dtYrToDt = kYearFrom.addYears(1).addDays(-1);
 
     const QString master = folder + QStringLiteral("/OSM.sdb"), settings = folder + QStringLiteral("/OSX.sdb");
     const QString programYear = folder + QStringLiteral("/OSP.sdb"), rawYear = folder + QStringLiteral("/OSR.sdb");

@@ -90,17 +90,6 @@ double Received(const Input& in)
     return 10.0 * double(in.lines.size());
 }
 
-void UseProgramYear(const YearFiles& files)
-{
-    lib::AppState& s = App::state();
-    if (s.cnYear.IsOpen() && s.strYearPath == files.year)
-        return;
-    s.strYearPath = files.year;
-    s.strMasterPath = files.master;
-    s.cnYear.Open(files.year);
-    s.cnMaster.Open(files.master);
-}
-
 std::int32_t programNo = 0;
 
 double ProgramSave(const YearFiles& files, const Input& in)
@@ -223,14 +212,6 @@ private:
         *unit_, *batch_, *sp_, *sf1_, *det_, *sf2_, *move_, *f1_, *spF1_, *f2_, *link_;
 };
 
-void CopyYear(const YearFiles& from, const YearFiles& to)
-{
-    for (const auto& [a, b] : {std::pair{from.year, to.year}, std::pair{from.master, to.master}}) {
-        QFile::remove(b);
-        CopyTemplate(QFileInfo(a).absolutePath(), QFileInfo(a).fileName(), b);
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -238,12 +219,8 @@ int main(int argc, char** argv)
     sys::KeepFreedMemory();
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    const QString folder = bench::StartProgramFolder(dir);
+    const QString folder = bench::StartBenchYear(dir, kYearFrom, kYearTo);
     lib::AppState& s = App::state();
-    s.intLocId = 1;
-    s.intUserId = -1;
-    s.dtYrFrDt = kYearFrom;
-    s.dtYrToDt = kYearTo;
     s.cnSystem.Open(folder + QStringLiteral("/QNSYSDB.MDB"));
 
     const QString cacheDir = QStringLiteral(TARVELO_BENCH_YEARS);

@@ -131,26 +131,6 @@ double Moved(const BillInput& in)
 
 // --- the program -----------------------------------------------------------------------
 
-// The open company's year and master files of the program state.
-void UseProgramYear(const YearFiles& files)
-{
-    lib::AppState& s = App::state();
-    if (s.cnYear.IsOpen() && s.strYearPath == files.year)
-        return;
-    s.strYearPath = files.year;
-    s.strMasterPath = files.master;
-    s.cnYear.Open(files.year);
-    s.cnMaster.Open(files.master);
-}
-
-void CloseProgramYear()
-{
-    lib::AppState& s = App::state();
-    s.cnYear.Close();
-    s.cnMaster.Close();
-    s.strYearPath.clear();
-}
-
 // The steps of the window's save: the checks, the next number as New gives it, the bill-wise
 // listing of a credit bill (the window's allocation as listed), the save.
 double ProgramSave(const YearFiles& files, const BillInput& in)
@@ -566,22 +546,7 @@ struct Year {
     YearFiles cached, program, raw;
     std::unique_ptr<Raw> rawSide;
 
-    void Copy()
-    {
-        if (rawSide)
-            rawSide->Close();
-        if (App::state().strYearPath == program.year)
-            CloseProgramYear();
-        for (const YearFiles* to : {&program, &raw})
-            for (const auto& [from, path] : {std::pair{cached.year, to->year}, std::pair{cached.master, to->master}}) {
-                QFile::remove(path);
-                CopyTemplate(QFileInfo(from).absolutePath(), QFileInfo(from).fileName(), path);
-            }
-        if (rawSide)
-            rawSide->Open();
-        else
-            rawSide = std::make_unique<Raw>(raw);
-    }
+    void Copy() { PutBackYear(cached, program, raw, rawSide); }
 
     // The same bills saved by both sides, and every row they wrote compared.
     void Compare()
@@ -615,12 +580,8 @@ int main(int argc, char** argv)
     sys::KeepFreedMemory();
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    const QString folder = bench::StartProgramFolder(dir);
+    const QString folder = bench::StartBenchYear(dir, kYearFrom, kYearTo);
     lib::AppState& s = App::state();
-    s.intLocId = 1;
-    s.intUserId = -1;
-    s.dtYrFrDt = kYearFrom;
-    s.dtYrToDt = kYearTo;
     s.strStkLogPath = folder + QStringLiteral("/StockLog.mdb");
     s.cnSystem.Open(folder + QStringLiteral("/QNSYSDB.MDB"));
     s.cnStkLog.Open(s.strStkLogPath);

@@ -54,25 +54,6 @@ std::vector<std::pair<int, int>> DrawLines(std::mt19937& rnd)
     return lines;
 }
 
-void UseProgramYear(const YearFiles& files)
-{
-    lib::AppState& s = App::state();
-    if (s.cnYear.IsOpen() && s.strYearPath == files.year)
-        return;
-    s.strYearPath = files.year;
-    s.strMasterPath = files.master;
-    s.cnYear.Open(files.year);
-    s.cnMaster.Open(files.master);
-}
-
-void CloseProgramYear()
-{
-    lib::AppState& s = App::state();
-    s.cnYear.Close();
-    s.cnMaster.Close();
-    s.strYearPath.clear();
-}
-
 double ProgramSave(const YearFiles& files, const std::vector<std::pair<int, int>>& lines)
 {
     UseProgramYear(files);
@@ -152,7 +133,7 @@ public:
     double Save(const std::vector<std::pair<int, int>>& lines)
     {
         for (const auto& [prd, k] : lines) {   // the checks: the product's own units
-            Bind(units_, {prd});
+            BindInts(units_, {prd});
             if (sqlite3_step(units_) != SQLITE_ROW)
                 Fail("product", db_);
             for (int i = 0; i < 3; ++i)
@@ -171,11 +152,11 @@ public:
         std::vector<int> batches;
         int srNo = 0;
         for (const auto& [prd, k] : lines) {
-            Bind(units_, {prd});
+            BindInts(units_, {prd});
             sqlite3_step(units_);
             sqlite3_reset(units_);
             const std::string no = Text(BatchNo(prd, k).trimmed().toUpper()), expiry = Text(Expiry(k));
-            Bind(batch_, {prd});
+            BindInts(batch_, {prd});
             sqlite3_bind_text(batch_, 2, no.c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_text(batch_, 3, expiry.c_str(), -1, SQLITE_TRANSIENT);
             const int prdEntId = sqlite3_step(batch_) == SQLITE_ROW ? sqlite3_column_int(batch_, 0) : 0;
@@ -186,12 +167,12 @@ public:
             const int sf2 = int(Scalar(maxSF2_, {})) + 1;
             Step(insSF2_, {sf2, sf1, ++srNo, prd});
             const int pd = int(Scalar(maxPD_, {})) + 1;
-            Bind(insPD_, {pd, prdEntId});
+            BindInts(insPD_, {pd, prdEntId});
             sqlite3_bind_text(insPD_, 3, date.c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_int(insPD_, 4, docNo);
             sqlite3_bind_int(insPD_, 5, sf1);
             sqlite3_bind_int(insPD_, 6, sf2);
-            Done(insPD_);
+            StepDone(insPD_);
         }
         std::sort(batches.begin(), batches.end());
         batches.erase(std::unique(batches.begin(), batches.end()), batches.end());
@@ -218,31 +199,17 @@ private:
         statements_.push_back(bench::Prepare(db_, sql));
         return statements_.back();
     }
-    void Bind(sqlite3_stmt* st, std::initializer_list<int> values)
-    {
-        int i = 0;
-        for (const int v : values)
-            sqlite3_bind_int(st, ++i, v);
-    }
     double Scalar(sqlite3_stmt* st, std::initializer_list<int> values)
     {
-        Bind(st, values);
-        const double v = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_double(st, 0) : 0;
-        sqlite3_reset(st);
-        return v;
-    }
-    void Done(sqlite3_stmt* st)
-    {
-        if (sqlite3_step(st) != SQLITE_DONE)
-            Fail(sqlite3_sql(st), db_);
-        sqlite3_reset(st);
+        BindInts(st, values);
+        return StepDouble(st);
     }
     void Step(sqlite3_stmt* st, std::initializer_list<int> values, const std::string& text = {})
     {
-        Bind(st, values);
+        BindInts(st, values);
         if (!text.empty())
             sqlite3_bind_text(st, int(values.size()) + 1, text.c_str(), -1, SQLITE_TRANSIENT);
-        Done(st);
+        StepDone(st);
     }
 
     YearFiles files_;
@@ -259,22 +226,7 @@ struct Year {
     YearFiles cached, program, raw;
     std::unique_ptr<Raw> rawSide;
 
-    void Copy()
-    {
-        if (rawSide)
-            rawSide->Close();
-        if (App::state().strYearPath == program.year)
-            CloseProgramYear();
-        for (const YearFiles* to : {&program, &raw})
-            for (const auto& [from, path] : {std::pair{cached.year, to->year}, std::pair{cached.master, to->master}}) {
-                QFile::remove(path);
-                CopyTemplate(QFileInfo(from).absolutePath(), QFileInfo(from).fileName(), path);
-            }
-        if (rawSide)
-            rawSide->Open();
-        else
-            rawSide = std::make_unique<Raw>(raw);
-    }
+    void Copy() { PutBackYear(cached, program, raw, rawSide); }
 };
 
 } // namespace
@@ -284,12 +236,8 @@ int main(int argc, char** argv)
     sys::KeepFreedMemory();
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    const QString folder = bench::StartProgramFolder(dir);
+    const QString folder = bench::StartBenchYear(dir, kYearFrom, kYearTo);
     lib::AppState& s = App::state();
-    s.intLocId = 1;
-    s.intUserId = -1;
-    s.dtYrFrDt = kYearFrom;
-    s.dtYrToDt = kYearTo;
     s.cnSystem.Open(folder + QStringLiteral("/QNSYSDB.MDB"));
 
     const QString cacheDir = QStringLiteral(TARVELO_BENCH_YEARS);

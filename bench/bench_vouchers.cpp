@@ -151,7 +151,7 @@ public:
         sqlite3_bind_int(ins1_, 1, file1Id);
         sqlite3_bind_int(ins1_, 2, docNo);
         sqlite3_bind_double(ins1_, 3, v.Total());
-        Done(ins1_);
+        StepDone(ins1_);
         for (const vouchers::VoucherLine& l : v.lines) {
             const int file2Id = Int(max2_) + 1;
             sqlite3_bind_int(grp_, 1, l.actId);
@@ -161,7 +161,7 @@ public:
             sqlite3_bind_int(ins2_, 3, grp);
             sqlite3_bind_int(ins2_, 4, l.actId);
             sqlite3_bind_double(ins2_, 5, l.amount);
-            Done(ins2_);
+            StepDone(ins2_);
         }
         Exec(db_, "COMMIT");
         return double(v.lines.size());
@@ -176,12 +176,6 @@ private:
         sqlite3_reset(s);
         return v;
     }
-    void Done(sqlite3_stmt* s)
-    {
-        if (sqlite3_step(s) != SQLITE_DONE)
-            Fail(sqlite3_sql(s), db_);
-        sqlite3_reset(s);
-    }
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt *taken_, *maxNo_, *max1_, *max2_, *grp_, *ins1_, *ins2_;
@@ -194,12 +188,8 @@ int main(int argc, char** argv)
     sys::KeepFreedMemory();
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    const QString folder = bench::StartProgramFolder(dir);
+    const QString folder = bench::StartBenchYear(dir, QDate(2010, 4, 1), QDate(2011, 3, 31));
     lib::AppState& s = App::state();
-    s.intLocId = 1;
-    s.intUserId = -1;
-    s.dtYrFrDt = QDate(2010, 4, 1);
-    s.dtYrToDt = QDate(2011, 3, 31);
 
     struct Files {
         QString year, master, rawYear, rawMaster;
