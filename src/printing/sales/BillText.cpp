@@ -208,6 +208,18 @@ QStringList DocHeading8X6(const BillDoc& doc, const QString& title, const QStrin
             kDC2 + Rule()};
 }
 
+QString DocTitle(const BillDoc& doc)
+{
+    switch (doc.docId) {
+    case 7: return GroupTypeOfAccount(doc.act1Id) == QLatin1String("CASH") ? QStringLiteral("CASH MEMO")
+                                                                          : QStringLiteral("CREDIT MEMO");
+    case 11: return QStringLiteral("SALES RETURN");
+    case 77: return QStringLiteral("QUOTATION");
+    case 9: return QStringLiteral("GRN");
+    default: return QStringLiteral("DELIVERY CHALLAN");
+    }
+}
+
 QString CreditText()
 {
     return L(45, QStringLiteral("Subject to the terms of sale. E. & O.E."));

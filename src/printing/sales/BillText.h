@@ -94,6 +94,10 @@ QStringList DocHeading8X6(const BillDoc& doc, const QString& title, const QStrin
 // The column heading of the 80-column bills.
 QString ColumnHeading8X6(const QString& unitWord);
 
+// The title the 6x6 and 8x6 bills print over a document: "CASH MEMO" or "CREDIT MEMO" for a
+// bill (by its party's group), "SALES RETURN", "QUOTATION", "GRN", else "DELIVERY CHALLAN".
+QString DocTitle(const BillDoc& doc);
+
 // The line each layout's footer ends with before the page number.
 QString CreditText();
 

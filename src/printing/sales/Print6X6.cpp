@@ -52,7 +52,7 @@ public:
         nameLine_ = WideName(s.strCompName, 48);
         totals_.disc = doc_.discVal;
         party_ = ActName(docId_ == 7 ? doc_.cntId : doc_.act1Id);
-        title_ = Title();
+        title_ = DocTitle(doc_);
         pager_.TopMargin();
         if (docId_ == 7)
             SalesHead();
@@ -83,17 +83,6 @@ public:
 private:
     void Fixed(const QString& line) { pager_.Fixed(line); }
     QString Date() const { return D(doc_.date); }
-    QString Title() const
-    {
-        switch (docId_) {
-        case 7: return GroupTypeOfAccount(doc_.act1Id) == QLatin1String("CASH") ? QStringLiteral("CASH MEMO")
-                                                                               : QStringLiteral("CREDIT MEMO");
-        case 11: return QStringLiteral("SALES RETURN");
-        case 77: return QStringLiteral("QUOTATION");
-        case 9: return QStringLiteral("GRN");
-        default: return QStringLiteral("DELIVERY CHALLAN");
-        }
-    }
     void Rules()
     {
         Fixed(Rule(50));

@@ -79,17 +79,6 @@ public:
     }
 
 private:
-    QString Title() const
-    {
-        switch (doc_.docId) {
-        case 7: return GroupTypeOfAccount(doc_.act1Id) == QLatin1String("CASH") ? QStringLiteral("CASH MEMO")
-                                                                                : QStringLiteral("CREDIT MEMO");
-        case 11: return QStringLiteral("SALES RETURN");
-        case 77: return QStringLiteral("QUOTATION");
-        case 9: return QStringLiteral("GRN");
-        default: return QStringLiteral("DELIVERY CHALLAN");
-        }
-    }
     void Fixed(const QString& line) { pager_.Fixed(line); }
     QString Date() const { return D(doc_.date); }
 
@@ -109,7 +98,7 @@ private:
     {
         pager_.TopMargin();
         party_ = ActName(doc_.cntId);
-        title_ = Title();
+        title_ = DocTitle(doc_);
         Fixed(C(78, title_));
         Fixed(nameLine_);
         Fixed(cityLine_);
@@ -125,7 +114,7 @@ private:
     {
         pager_.TopMargin();
         party_ = ActName(doc_.act1Id);
-        title_ = Title();
+        title_ = DocTitle(doc_);
         for (const QString& line : DocHeading8X6(doc_, title_, party_))
             Fixed(line);
     }
@@ -136,7 +125,7 @@ private:
     {
         pager_.TopMargin();
         party_ = ActName(doc_.act1Id);
-        title_ = Title();
+        title_ = DocTitle(doc_);
         Fixed(kDC2 + QStringLiteral("  Bill No.       : ") + L(20, doc_.BillNo()) + B(20) + QStringLiteral("Date: ") + Date());
         Fixed(QStringLiteral("  Customer/Party : ") + party_);
         Fixed(ChallanTitleLine());
