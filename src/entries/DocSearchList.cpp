@@ -1,5 +1,7 @@
 #include "entries/DocSearchList.h"
 
+#include "entries/EntryHandOver.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QDialog>
@@ -55,6 +57,27 @@ void MakeButtons(QDialog* dialog, QTreeWidget* list, QPushButton*& ok, QPushButt
     auto* layout = new QVBoxLayout(dialog);
     layout->addWidget(list);
     layout->addLayout(row);
+}
+
+void ConnectSingleChoice(QDialog* dialog, QTreeWidget* list, int idCol, std::int32_t& chosen, std::int32_t& result,
+                         QPushButton* ok, QPushButton* cancel)
+{
+    QObject::connect(list, &QTreeWidget::currentItemChanged, dialog, [&chosen, idCol](QTreeWidgetItem* item) {
+        if (item)
+            chosen = std::int32_t(item->text(idCol).toLongLong());
+    });
+    QObject::connect(ok, &QPushButton::clicked, dialog, [dialog, &chosen, &result] {
+        result = chosen;
+        EntryHandOver::Get().lngSrchTrnId = result;
+        dialog->accept();
+    });
+    QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog, &result] {
+        result = 0;
+        EntryHandOver::Get().lngSrchTrnId = 0;
+        dialog->reject();
+    });
+    ui::SetDefaultButton(dialog, ok);
+    ui::SetCancelButton(dialog, cancel);
 }
 
 bool NoVoucher(QTreeWidget* list, QPushButton* ok, const QString& text)

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <initializer_list>
 
 class QPushButton;
@@ -30,6 +31,11 @@ QTreeWidget* MakeList(QDialog* dialog, int left, int top, int width, int height,
 void SortBy(QTreeWidget* list, int column, int dateCol, int dateKeyCol);
 // "&Ok" and "&Cancel" under the list of the dialog, named cmdOk and cmdCancel.
 void MakeButtons(QDialog* dialog, QTreeWidget* list, QPushButton*& ok, QPushButton*& cancel);
+// The single choice: the current row's id (the text of idCol) is kept in chosen; "&Ok" hands
+// it over (result and the entry hand-over's lngSrchTrnId) and accepts, "&Cancel" hands over 0
+// and rejects; Enter is "&Ok", Esc "&Cancel".
+void ConnectSingleChoice(QDialog* dialog, QTreeWidget* list, int idCol, std::int32_t& chosen, std::int32_t& result,
+                         QPushButton* ok, QPushButton* cancel);
 // The list empty: the text ("There is no Voucher." unless given) under kTitle, the list and
 // "&Ok" disabled. False when the list has rows (the first one current).
 bool NoVoucher(QTreeWidget* list, QPushButton* ok, const QString& text = QStringLiteral("There is no Voucher."));

@@ -43,23 +43,8 @@ frmSearchDoc::frmSearchDoc(int docId, QWidget* parent)
                                {QStringLiteral("Doc No"), QStringLiteral("Doc Date"), QStringLiteral("Doc Id"),
                                 QStringLiteral("Party Name"), QStringLiteral("Sort Date")},
                                {1500, 1200, 0, 3000, 0}, ColDate, ColDateKey);
-    connect(lvwDoc, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-        if (item)
-            chosen_ = std::int32_t(item->text(ColId).toLongLong());
-    });
     doclist::MakeButtons(this, lvwDoc, cmdOk, cmdCancel);
-    connect(cmdOk, &QPushButton::clicked, this, [this] {
-        lngSrchTrnId = chosen_;
-        EntryHandOver::Get().lngSrchTrnId = lngSrchTrnId;
-        accept();
-    });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] {
-        lngSrchTrnId = 0;
-        EntryHandOver::Get().lngSrchTrnId = 0;
-        reject();
-    });
-    ui::SetDefaultButton(this, cmdOk);
-    ui::SetCancelButton(this, cmdCancel);
+    doclist::ConnectSingleChoice(this, lvwDoc, ColId, chosen_, lngSrchTrnId, cmdOk, cmdCancel);
 }
 
 void frmSearchDoc::Fill()

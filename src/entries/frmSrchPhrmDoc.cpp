@@ -33,23 +33,8 @@ frmSrchPhrmDoc::frmSrchPhrmDoc(int docId, QWidget* parent)
                                 QStringLiteral("SPId"), QStringLiteral("DocDate"), QStringLiteral("Party Name "),
                                 purchase ? QStringLiteral("Party Bill No") : QString()},
                                {800, 2300, 1500, 0, 0, purchase ? 2500 : 3000, purchase ? 1200 : 0}, ColDate, ColDateKey);
-    connect(lvwDoc, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-        if (item)
-            chosen_ = std::int32_t(item->text(ColSPId).toLongLong());
-    });
     doclist::MakeButtons(this, lvwDoc, cmdOk, cmdCancel);
-    connect(cmdOk, &QPushButton::clicked, this, [this] {
-        lngSrchTrnId = chosen_;
-        EntryHandOver::Get().lngSrchTrnId = lngSrchTrnId;
-        accept();
-    });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] {
-        lngSrchTrnId = 0;
-        EntryHandOver::Get().lngSrchTrnId = 0;
-        reject();
-    });
-    ui::SetDefaultButton(this, cmdOk);
-    ui::SetCancelButton(this, cmdCancel);
+    doclist::ConnectSingleChoice(this, lvwDoc, ColSPId, chosen_, lngSrchTrnId, cmdOk, cmdCancel);
 }
 
 void frmSrchPhrmDoc::Fill()

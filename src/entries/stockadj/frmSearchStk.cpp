@@ -27,23 +27,8 @@ frmSearchStk::frmSearchStk(int docId, QWidget* parent)
                                 QStringLiteral("DocDate")},
                                {2500, 1500, 0, 0}, ColDate, batches_ ? ColDateKey : ColDate);
     setWindowTitle(QStringLiteral("Search for Stock"));
-    connect(lvwDoc, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-        if (item)
-            chosen_ = std::int32_t(item->text(ColSF1Id).toLongLong());
-    });
     doclist::MakeButtons(this, lvwDoc, cmdOk, cmdCancel);
-    connect(cmdOk, &QPushButton::clicked, this, [this] {
-        lngSF1Id = chosen_;
-        EntryHandOver::Get().lngSrchTrnId = lngSF1Id;
-        accept();
-    });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] {
-        lngSF1Id = 0;
-        EntryHandOver::Get().lngSrchTrnId = 0;
-        reject();
-    });
-    ui::SetDefaultButton(this, cmdOk);
-    ui::SetCancelButton(this, cmdCancel);
+    doclist::ConnectSingleChoice(this, lvwDoc, ColSF1Id, chosen_, lngSF1Id, cmdOk, cmdCancel);
 }
 
 void frmSearchStk::Fill()
