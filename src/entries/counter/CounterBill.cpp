@@ -187,14 +187,9 @@ lib::Result<TradeDoc> CounterRows(db::Connection& cn, const CounterBill& bill, c
         m.pGdnId = kCounterGodown;
 
         if (l.noCtrl == QLatin1String("1")) {
-            const std::int32_t prdEntId =
-                d.rgPgNo.isEmpty() ? 0 : lib::GetPrdEntIdOrThrow(l.prdId, newId, l.batchNo, d.rgPgNo, cn);
+            const std::int32_t prdEntId = FindLineBatch(cn, newId, l.prdId, l.batchNo, d.rgPgNo);
             if (prdEntId <= 0)
-                return lib::Refuse(CounterRefused::BatchMissing,
-                                   QStringLiteral("The batch \"%1\" %2 is not in the batch list. The bill is not saved.")
-                                       .arg(l.batchNo.trimmed(), d.rgPgNo),
-                                   QStringLiteral("Informative message"), ui::vbExclamation)
-                    .Focusing("Fg");
+                return BatchNotListed(int(CounterRefused::BatchMissing), l.batchNo, d.rgPgNo, QString()).Focusing("Fg");
             PrdEntDetRow b;
             b.prdEntId = prdEntId;
             b.prdQty = moved;

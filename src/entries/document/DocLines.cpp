@@ -75,4 +75,37 @@ SPDetRow LineDetRow(int srNo, std::int32_t prdId, double qty, std::int32_t unitI
     return d;
 }
 
+SF2Row LineSF2Row(const SPDetRow& d, double moved)
+{
+    SF2Row m;
+    m.srNo = d.srNo;
+    m.prdId = d.prdId;
+    m.qty = moved;
+    m.unitId = d.unitId;
+    m.rate = d.rate;
+    m.basQty = d.basQty;
+    m.basRate = d.basRate;
+    m.qty1 = d.qty1;
+    return m;
+}
+
+std::int32_t FindLineBatch(db::Connection& save, std::int16_t newId, std::int32_t prdId, const QString& batch,
+                           const QString& expiry)
+{
+    if (expiry.trimmed().isEmpty())
+        return 0;
+    return lib::GetPrdEntIdOrThrow(prdId, newId, batch, expiry.trimmed(), save);
+}
+
+lib::Refusal BatchNotListed(int reason, const QString& batch, const QString& expiry, const QString& prdName)
+{
+    const QString of = prdName.isEmpty() ? QString() : QStringLiteral(" of ") + prdName;
+    lib::Refusal r = lib::Refuse(
+        QStringLiteral("The batch \"%1\" %2%3 is not in the batch list. The bill is not saved.")
+            .arg(batch.trimmed(), expiry.trimmed(), of),
+        QStringLiteral("Informative message"), ui::vbExclamation);
+    r.reason = reason;
+    return r;
+}
+
 } // namespace entries

@@ -5,6 +5,7 @@
 
 #include "entries/document/TradeDocWriter.h"
 #include "lib/BatchMaker.h"
+#include "lib/Result.h"
 
 #include <cstdint>
 
@@ -26,6 +27,17 @@ FirstUnit ToFirstUnit(db::Connection& save, std::int16_t newId, std::int32_t prd
 // discount; the document adds what its type gives the other columns.
 SPDetRow LineDetRow(int srNo, std::int32_t prdId, double qty, std::int32_t unitId, double rate, const FirstUnit& first,
                     double mrp, double disc1Rate, double disc1Val);
+
+// A line's SF2 row from its SPDet row: number, product, unit, rate, quantity and rate in the
+// first unit and the free quantity; `moved` is what the stock moves by (quantity and free).
+SF2Row LineSF2Row(const SPDetRow& d, double moved);
+
+// The batch of an outward line by product, number and expiry; 0 when there is none (no expiry
+// is no batch). Throws db::DbError.
+std::int32_t FindLineBatch(db::Connection& save, std::int16_t newId, std::int32_t prdId, const QString& batch,
+                           const QString& expiry);
+// The refusal of a line whose batch is not in the batch list (reason: the document's own).
+lib::Refusal BatchNotListed(int reason, const QString& batch, const QString& expiry, const QString& prdName);
 
 // The batch movement of an outward line: quantity and rate as entered and in the first unit,
 // the MRP, and the batch's own stockist and retail rates (Rate1, Rate2) on the document's

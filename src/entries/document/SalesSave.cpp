@@ -154,26 +154,13 @@ lib::Result<TradeDoc> BillRows(db::Connection& cn, SalesBill& bill, const SalesO
             d.disc3Val = l.disc2Val;
         }
 
-        SF2Row& m = line.sf2;
-        m.srNo = srNo;
-        m.prdId = l.prdId;
-        m.qty = moved;
-        m.unitId = l.unitId;
-        m.rate = l.actRate;
-        m.basQty = d.basQty;
-        m.basRate = d.basRate;
-        m.qty1 = l.freeQty;
+        line.sf2 = LineSF2Row(d, moved);
 
         if (l.BatchControlled()) {
             const QString expiry = ExpiryText(l.expiry);
-            const std::int32_t prdEntId =
-                expiry.isEmpty() ? 0 : lib::GetPrdEntIdOrThrow(l.prdId, s.intNewId, l.batch, expiry, cn);
+            const std::int32_t prdEntId = FindLineBatch(cn, s.intNewId, l.prdId, l.batch, expiry);
             if (prdEntId <= 0)
-                return lib::Refuse(SaveRefused::BatchMissing,
-                                   QStringLiteral("The batch \"%1\" %2 of %3 is not in the batch list. The bill is not saved.")
-                                       .arg(l.batch.trimmed(), expiry, l.prdName),
-                                   QStringLiteral("Informative message"), ui::vbExclamation)
-                    .Focusing("FG");
+                return BatchNotListed(int(SaveRefused::BatchMissing), l.batch, expiry, l.prdName).Focusing("FG");
             line.batch = OutwardBatchMove(t, prdEntId, l.unitId, moved, l.actRate, first, l.mrp);
         }
         doc.lines.push_back(line);

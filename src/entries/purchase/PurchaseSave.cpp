@@ -143,16 +143,8 @@ TradeDoc PurchaseRows(db::Connection& cn, const PurchaseDoc& doc)
         d.qty4 = l.typedRate;
         d.pGdnId = gdnId;
 
-        SF2Row& m = line.sf2;
-        m.srNo = srNo;
-        m.prdId = l.prdId;
-        m.qty = moved;
-        m.unitId = l.unitId;
-        m.rate = l.rate;
-        m.basQty = d.basQty;
-        m.basRate = d.basRate;
-        m.pGdnId = gdnId;
-        m.qty1 = l.freeQty;
+        line.sf2 = LineSF2Row(d, moved);
+        line.sf2.pGdnId = gdnId;
 
         if (l.BatchControlled()) {
             line.batch = InwardBatchMove(cn, t, {l.prdId, l.batch, l.expiry}, l.unitId, moved, l.rate, first,

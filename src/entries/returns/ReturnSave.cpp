@@ -153,15 +153,7 @@ lib::Result<TradeDoc> ReturnRows(db::Connection& cn, const ReturnDoc& rd, const 
             d.disc2Val = l.retlRate;
         }
 
-        SF2Row& m = line.sf2;
-        m.srNo = srNo;
-        m.prdId = l.prdId;
-        m.qty = moved;
-        m.unitId = l.unitId;
-        m.rate = l.actRate;
-        m.basQty = d.basQty;
-        m.basRate = d.basRate;
-        m.qty1 = d.qty1;
+        line.sf2 = LineSF2Row(d, moved);
 
         if (l.BatchControlled()) {
             const QString expiry = l.expiry.trimmed();
@@ -169,15 +161,9 @@ lib::Result<TradeDoc> ReturnRows(db::Connection& cn, const ReturnDoc& rd, const 
                 line.batch = InwardBatchMove(cn, t, {l.prdId, l.batch, expiry}, l.unitId, moved, l.actRate, first,
                                              {l.mrp, l.batchRate, l.retlRate});
             } else {
-                const std::int32_t prdEntId =
-                    expiry.isEmpty() ? 0 : lib::GetPrdEntIdOrThrow(l.prdId, std::int16_t(t.newId), l.batch, expiry, cn);
+                const std::int32_t prdEntId = FindLineBatch(cn, std::int16_t(t.newId), l.prdId, l.batch, expiry);
                 if (prdEntId <= 0)
-                    return lib::Refuse(ReturnRefused::BatchMissing,
-                                       QStringLiteral("The batch \"%1\" %2 of %3 is not in the batch list. The bill is "
-                                                      "not saved.")
-                                           .arg(l.batch.trimmed(), expiry, l.prdName),
-                                       QStringLiteral("Informative message"), ui::vbExclamation)
-                        .Focusing("Fg");
+                    return BatchNotListed(int(ReturnRefused::BatchMissing), l.batch, expiry, l.prdName).Focusing("Fg");
                 line.batch = OutwardBatchMove(t, prdEntId, l.unitId, moved, l.actRate, first, l.mrp);
             }
         }

@@ -77,19 +77,12 @@ std::int32_t LineBatch(db::Connection& cn, const TransferLine& l)
 {
     if (l.prdEntId > 0)
         return l.prdEntId;
-    const QString expiry = l.expiry.trimmed();
-    if (expiry.isEmpty())
-        return 0;
-    return lib::GetPrdEntIdOrThrow(l.prdId, std::int16_t(App::state().intNewId), l.batch, expiry, cn);
+    return FindLineBatch(cn, std::int16_t(App::state().intNewId), l.prdId, l.batch, l.expiry);
 }
 
 lib::Refusal BatchMissingBox(const TransferLine& l)
 {
-    return lib::Refuse(TransferRefused::BatchMissing,
-                       QStringLiteral("The batch \"%1\" %2 of %3 is not in the batch list. The bill is not saved.")
-                           .arg(l.batch.trimmed(), l.expiry.trimmed(), l.prdName),
-                       QStringLiteral("Informative message"), ui::vbExclamation)
-        .Focusing("FG");
+    return BatchNotListed(int(TransferRefused::BatchMissing), l.batch, l.expiry, l.prdName).Focusing("FG");
 }
 
 // What the saved out document takes of the product from the from side (0 for a new transfer):
