@@ -203,22 +203,9 @@ lib::Result<TradeDoc> CounterRows(db::Connection& cn, const CounterBill& bill, c
         doc.lines.push_back(line);
     }
 
-    File1Row v;
-    v.sttsId = App::state().strSttsId;
-    v.grpId = kCashGrpId;
-    v.actId = kCashActId;
-    v.actEffect = QStringLiteral("1");
-    v.docAmt = net;
-    v.chqDate = today;
-    doc.file1 = v;
-    File2Row w;
-    w.grpId = kSalesGrpId;
-    w.actId = kSalesActId;
-    w.actEffect = QStringLiteral("2");
-    w.amt = net;
-    w.chqDate = today;
-    w.aCostId = kCostCentre;
-    doc.file2.push_back(w);
+    PostPair(doc, kCashGrpId, kCashActId, QStringLiteral("1"), kSalesGrpId, kSalesActId, net, today);
+    doc.file1->sttsId = App::state().strSttsId;
+    doc.file2.back().aCostId = kCostCentre;
     return doc;
 }
 

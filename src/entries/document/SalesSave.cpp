@@ -166,20 +166,7 @@ lib::Result<TradeDoc> BillRows(db::Connection& cn, SalesBill& bill, const SalesO
         doc.lines.push_back(line);
     }
 
-    File1Row v;
-    v.grpId = sp.grp1Id;
-    v.actId = sp.act1Id;
-    v.actEffect = QStringLiteral("1");
-    v.docAmt = f.rndNet;
-    v.chqDate = today;
-    doc.file1 = v;
-    File2Row w;
-    w.grpId = kSalesGrpId;
-    w.actId = kSalesActId;
-    w.actEffect = QStringLiteral("2");
-    w.amt = f.rndNet;
-    w.chqDate = today;
-    doc.file2.push_back(w);
+    PostPair(doc, sp.grp1Id, sp.act1Id, QStringLiteral("1"), kSalesGrpId, kSalesActId, f.rndNet, today);
     return doc;
 }
 

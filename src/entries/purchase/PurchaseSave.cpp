@@ -155,20 +155,7 @@ TradeDoc PurchaseRows(db::Connection& cn, const PurchaseDoc& doc)
     }
 
     if (h.docId == kDocPurchase) {
-        File1Row v;
-        v.grpId = partyGrp;
-        v.actId = h.partyId;
-        v.actEffect = QStringLiteral("2");
-        v.docAmt = f.net;
-        v.chqDate = today;
-        out.file1 = v;
-        File2Row w;
-        w.grpId = kPurchaseGrpId;
-        w.actId = kPurchaseActId;
-        w.actEffect = QStringLiteral("1");
-        w.amt = f.net;
-        w.chqDate = today;
-        out.file2.push_back(w);
+        PostPair(out, partyGrp, h.partyId, QStringLiteral("2"), kPurchaseGrpId, kPurchaseActId, f.net, today);
     }
     return out;
 }

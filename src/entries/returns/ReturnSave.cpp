@@ -170,20 +170,8 @@ lib::Result<TradeDoc> ReturnRows(db::Connection& cn, const ReturnDoc& rd, const 
         doc.lines.push_back(line);
     }
 
-    File1Row v;
-    v.grpId = sp.grp1Id;
-    v.actId = sp.act1Id;
-    v.actEffect = QString::fromLatin1(kind.partyEffect);
-    v.docAmt = posted;
-    v.chqDate = today;
-    doc.file1 = v;
-    File2Row w;
-    w.grpId = kind.otherGrpId;
-    w.actId = kind.otherActId;
-    w.actEffect = QString::fromLatin1(kind.otherEffect);
-    w.amt = posted;
-    w.chqDate = today;
-    doc.file2.push_back(w);
+    PostPair(doc, sp.grp1Id, sp.act1Id, QString::fromLatin1(kind.partyEffect), kind.otherGrpId, kind.otherActId,
+             posted, today);
     return doc;
 }
 

@@ -282,21 +282,9 @@ lib::Result<TradeDoc> TransferRows(db::Connection& cn, const TransferDoc& d, boo
         doc.lines.push_back(line);
     }
 
-    File1Row v;
-    v.grpId = sp.grp1Id;
-    v.actId = side.actId;
-    v.actEffect = out ? QStringLiteral("1") : QStringLiteral("2");
-    v.docAmt = net;
-    v.chqDate = today;
-    doc.file1 = v;
-    File2Row w;
-    w.grpId = sp.grp2Id;
-    w.actId = sp.act2Id;
-    w.actEffect = out ? QStringLiteral("2") : QStringLiteral("1");
-    w.amt = net;
-    w.chqDate = today;
-    w.aCostId = side.costId;
-    doc.file2.push_back(w);
+    PostPair(doc, sp.grp1Id, side.actId, out ? QStringLiteral("1") : QStringLiteral("2"), sp.grp2Id, sp.act2Id, net,
+             today);
+    doc.file2.back().aCostId = side.costId;
     return doc;
 }
 
