@@ -159,6 +159,58 @@ TEST_F(PharmaTaxInv, EveryPageIsSeventyTwoLinesWhateverTheMargins)
     }
 }
 
+// Code "13": the last footer's account summary holds the party's balance at the bill's date
+// (the bill's debit less the receipts up to that date), the balance before the bill and the
+// latest receipt on or before the date; a receipt after the date counts for none of them.
+TEST_F(PharmaTaxInv, CodeThirteenSummarisesThePartysAccountAtTheBillsDate)
+{
+    SetCode(93, QStringLiteral("13"));
+    const std::int32_t sp = CottonBill(3, 6.00);
+    year().Execute(QStringLiteral("update File1 set ActEffect = '1' where DocId = '93'"));
+    const struct {
+        int day;
+        double amount;
+    } receipts[] = {{1, 20}, {5, 50}, {20, 70}};
+    for (const auto& r : receipts) {
+        const auto f1 = Max(year(), QStringLiteral("File1"), QStringLiteral("File1Id")) + 1;
+        year().Execute(QStringLiteral("insert into File1 (File1Id, DocId, NewId, OldId, DocDate, ActId, ActEffect, DocAmt) "
+                                      "values (?, '67', 1, 1, ?, 1, '1', ?)"),
+                       {f1, QDate(2010, 4, r.day), r.amount});
+        year().Execute(QStringLiteral("insert into File2 (File2Id, File1Id, ActId, ActEffect, Amt) values (?, ?, ?, '2', ?)"),
+                       {Max(year(), QStringLiteral("File2"), QStringLiteral("File2Id")) + 1, f1, kParty, r.amount});
+    }
+    ASSERT_TRUE(pharma::PrintSavedBill(93, sp));
+    const QStringList lines = PageLines(QStringLiteral("TaxInv.txt"));
+    ASSERT_EQ(lines.size(), 72);
+    EXPECT_EQ(lines[40], pharma::SI + pharma::C(70, QStringLiteral("Account Summery")));
+    EXPECT_EQ(lines[42], pharma::SI + pharma::L(20, QStringLiteral("Previous Balance: ")) + pharma::R(15, QStringLiteral("-70.00  ")) +
+                             pharma::L(20, QStringLiteral("Last Payment Amt: ")) + pharma::R(15, QStringLiteral("50.00")));
+    EXPECT_EQ(lines[43], pharma::SI + pharma::L(20, QStringLiteral("Total Balance: ")) + pharma::R(15, QStringLiteral("-64.00  ")) +
+                             pharma::L(20, QStringLiteral("Last Payment Date: ")) + pharma::R(15, QStringLiteral("05-Apr-2010")));
+}
+
+// The footer names who saved the bill: the built-in user as "Super User", another by its
+// UserMst name, one no longer there by nothing.
+TEST_F(PharmaTaxInv, TheFooterNamesTheUserWhoSavedTheBill)
+{
+    App::state().cnSecurity.Execute(QStringLiteral("insert into UserMst (UserId, NewId, UserName) values (3, 1, 'Meera')"));
+    SetCode(93, QStringLiteral("14"));
+    const std::int32_t sp = CottonBill(1, 1.00);
+    const struct {
+        db::Value userId;
+        const char* preparer;
+    } cases[] = {{db::Value(-1), "Super User"}, {db::Value(), "Super User"}, {db::Value(3), "Meera"}, {db::Value(9), ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.preparer);
+        year().Execute(QStringLiteral("update SP set UserId = ? where SPId = ?"), {c.userId, sp});
+        ASSERT_TRUE(pharma::PrintSavedBill(93, sp));
+        const QStringList lines = PageLines(QStringLiteral("TaxInvNew.txt"));
+        ASSERT_EQ(lines.size(), 72);
+        EXPECT_EQ(lines[69], pharma::SI + pharma::B(100) + pharma::L(20, QStringLiteral("Checked by: ")) + " " +
+                                 pharma::L(20, QStringLiteral("Prep by: ") + QString::fromLatin1(c.preparer)));
+    }
+}
+
 // A bill without lines prints nothing, as a deleted one.
 TEST_F(PharmaTaxInv, ABillWithoutLinesIsReportedAndNotPrinted)
 {
