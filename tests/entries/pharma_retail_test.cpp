@@ -140,14 +140,23 @@ TEST_F(PharmaRetail, VornakelFooterLabelsTheTaxByTheBillsType)
 }
 
 // A document the layout has no sections for: one box, nothing written or sent.
-TEST_F(PharmaRetail, VornakelRefusesAChallan)
+TEST_F(PharmaRetail, TypesWithoutSectionsAreRefused)
 {
-    SetCode(95, QStringLiteral("7"));
-    const std::int32_t sp = CreditBill(95, {Cotton(1)}, 1.00);
-    boxes.Expect(QString::fromLatin1(pharma::PharmaBill::kTypeRefused));
-    EXPECT_FALSE(pharma::PrintSavedBill(95, sp));
-    EXPECT_FALSE(QFile::exists(PageFile(QStringLiteral("Vornakel.txt"))));
-    EXPECT_FALSE(QFile::exists(Port()));
+    const struct {
+        const char* code;
+        int docId;
+        const char* file;
+    } cases[] = {{"7", 95, "Vornakel.txt"}, {"9", 92, "TravikMedDC.txt"}, {"11", 96, "TravikMedDC.txt"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        SetCode(c.docId, QString::fromLatin1(c.code));
+        const std::int32_t sp = CreditBill(c.docId, {Cotton(1)}, 1.00);
+        boxes.Expect(QString::fromLatin1(pharma::PharmaBill::kTypeRefused));
+        EXPECT_FALSE(pharma::PrintSavedBill(c.docId, sp));
+        EXPECT_EQ(boxes.PendingAnswers(), 0);
+        EXPECT_FALSE(QFile::exists(PageFile(QString::fromLatin1(c.file))));
+        EXPECT_FALSE(QFile::exists(Port()));
+    }
 }
 
 // Code "9", a challan with a free-only line (Qty 0, free 2): the two-part lines print, the free
