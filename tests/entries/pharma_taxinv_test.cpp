@@ -211,6 +211,62 @@ TEST_F(PharmaTaxInv, TheFooterNamesTheUserWhoSavedTheBill)
     }
 }
 
+// The tax summary's class of a line by its tax type and rate: the 5 % class exists in code 14
+// only (code 13 counts such a line under "Oth. Tax"); a line without tax starts no summary.
+TEST_F(PharmaTaxInv, TheTaxSummaryClassesALineByItsTypeAndRate)
+{
+    const struct {
+        const char* code;
+        const char* file;
+        const char* taxType;
+        double exRate, exPUnit;
+        const char* summary;   // "": no summary
+        int indent;
+    } cases[] = {
+        {"13", "TaxInv.txt", "1", 5, 1, "Oth. Tax", 90},     {"14", "TaxInvNew.txt", "1", 5, 1, "VAT 5%", 89},
+        {"14", "TaxInvNew.txt", "1", 4, 1, "VAT 4%", 89},    {"13", "TaxInv.txt", "2", 3, 1, "CST", 90},
+        {"14", "TaxInvNew.txt", "9", 10, 1, "S.Tax", 89},    {"13", "TaxInv.txt", "1", 6, 0, "", 90},
+        {"14", "TaxInvNew.txt", "0", 0, 0, "", 89},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.code, c.taxType).arg(c.exRate).toStdString());
+        Line l = Cotton(1);
+        l.rate = 20;
+        l.prdExt5 = QString::fromLatin1(c.taxType);
+        l.exRate = c.exRate;
+        l.exPUnit = c.exPUnit;
+        Bill b;
+        b.docId = 93;
+        b.no = nextNo_++;
+        b.posted = 20 + c.exPUnit;
+        SetCode(93, QString::fromLatin1(c.code));
+        ASSERT_TRUE(pharma::PrintSavedBill(93, WriteBill(b, {l})));
+        const QStringList lines = PageLines(QString::fromLatin1(c.file));
+        ASSERT_EQ(lines.size(), 72);
+        if (QLatin1String(c.summary).isEmpty()) {
+            EXPECT_TRUE(lines[14].isEmpty()) << lines[14].toStdString();
+            continue;
+        }
+        EXPECT_EQ(lines[17], pharma::SI + pharma::B(c.indent) + pharma::L(15, QString::fromLatin1(c.summary)) + " " +
+                                 pharma::R(15, QStringLiteral("20.00")) + " " + pharma::R(15, QStringLiteral("1.00")));
+        EXPECT_TRUE(lines[18].isEmpty());
+    }
+}
+
+// A copy to the printer that fails is reported (the page stays in the print folder whole).
+TEST_F(PharmaTaxInv, AFailedCopyToThePrinterIsReported)
+{
+    QSettings ini(sys::InProgramFolder(QStringLiteral("Tarvelo.ini")), QSettings::IniFormat);
+    ini.setValue(QStringLiteral("Printing/LPT1"), QString());
+    ini.sync();
+    SetCode(93, QStringLiteral("13"));
+    const std::int32_t sp = CottonBill(2, 3.00);
+    boxes.Expect(QStringLiteral("Invalid Printer Name."));
+    EXPECT_FALSE(pharma::PrintSavedBill(93, sp));
+    EXPECT_EQ(boxes.PendingAnswers(), 0);
+    EXPECT_EQ(PageLines(QStringLiteral("TaxInv.txt")).size(), 72);
+}
+
 // A bill without lines prints nothing, as a deleted one.
 TEST_F(PharmaTaxInv, ABillWithoutLinesIsReportedAndNotPrinted)
 {
