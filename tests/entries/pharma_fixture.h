@@ -42,6 +42,11 @@ protected:
     }
 
     QString Port() const { return printFolder.filePath(QStringLiteral("lpt1.out")); }
+    // A golden page beside the tests.
+    static QByteArray GoldenFile(const char* name)
+    {
+        return testsupport::FileBytes(QStringLiteral(TARVELO_ENTRIES_TEST_DIR "/pharma_golden/") + QLatin1String(name));
+    }
     QString PageFile(const QString& name) const { return printFolder.filePath(name); }
     QByteArray Page(const QString& name) const { return testsupport::FileBytes(PageFile(name)); }
     // The page file's lines without their line ends.

@@ -1,12 +1,12 @@
 #include "printing/bill/RptPhrmBill.h"
 
-#include "lib/ActBal.h"
 #include "lib/AppState.h"
 #include "lib/LibFun01.h"
 #include "lib/PrnSettings.h"
 #include "platform/report/ShippedTemplates.h"
 #include "platform/ui/MsgBox.h"
 #include "printing/PrintHandOver.h"
+#include "printing/bill/PartyBalances.h"
 #include "printing/pharma/PharmaBill.h"
 #include "printing/pharma/PharmaLayouts.h"
 
@@ -26,9 +26,6 @@ const QString kResources = QStringLiteral(":/printing/reports");
 
 // The template that shows the party's balances under the bill.
 const QString kBalanceTemplate = QStringLiteral("RptPhrmSalBil01");
-
-// The receipt voucher's type.
-constexpr int kReceiptDoc = 67;
 
 // The document's own party, date and posted net: what its balance figures are taken at.
 struct DocParty {
@@ -53,20 +50,11 @@ std::optional<DocParty> ReadDocParty(const PrintHandOver& h)
 // receipt on or before that date (amount and date; none: 0 and empty).
 void SetBalances(report::FormulaValues& f, const DocParty& p)
 {
-    lib::AppState& s = App::state();
-    const double balance = lib::QAActBal(p.actId, p.date, QStringLiteral("Cl"), s.cnYear, s.cnMaster, s.intNewId,
-                                         s.intOldId, QStringLiteral("1"), 0);
-    auto rs = s.cnYear.OpenRecordset(
-        QStringLiteral("Select File2.Amt, File1.DocDate from File1, File2 where File1.File1Id = File2.File1Id and "
-                       "File1.DocId = ? and File1.NewId = ? and File1.DocDate <= ? and File2.ActId = ? "
-                       "order by File1.DocDate desc, File1.File1Id"),
-        {QString::number(kReceiptDoc), s.intNewId, p.date, p.actId});
-    const double lastAmt = rs.EOF_() ? 0 : rs[0].toDouble();
-    const QString lastDate = rs.EOF_() ? QString() : rs[1].toDate().toString(QStringLiteral("dd-MMM-yyyy"));
-    f.Set(QStringLiteral("PreBal"), lib::FmtAmt(balance - p.net, 2))
-        .Set(QStringLiteral("TotBal"), lib::FmtAmt(balance, 2))
-        .Set(QStringLiteral("LastPayAmt"), lib::FmtAmt(lastAmt, 2))
-        .Set(QStringLiteral("LastPayDate"), lastDate);
+    const PartyBalances b = ReadPartyBalances(p.actId, p.date, p.net);
+    f.Set(QStringLiteral("PreBal"), lib::FmtAmt(b.previous, 2))
+        .Set(QStringLiteral("TotBal"), lib::FmtAmt(b.balance, 2))
+        .Set(QStringLiteral("LastPayAmt"), lib::FmtAmt(b.lastPayAmt, 2))
+        .Set(QStringLiteral("LastPayDate"), b.lastPayDate);
 }
 
 } // namespace

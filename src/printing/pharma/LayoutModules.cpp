@@ -6,6 +6,8 @@
 #include "printing/pharma/Dovrin.h"
 #include "printing/pharma/PhBill8X6.h"
 #include "printing/pharma/SmallMemos.h"
+#include "printing/pharma/TaxInvoice.h"
+#include "printing/pharma/Vornakel.h"
 
 namespace printing::pharma {
 
@@ -19,6 +21,11 @@ void RegisterPharmaLayouts()
     RegisterLayout(QStringLiteral("6"), PrintDovrin5X6);
     RegisterLayout(QStringLiteral("10"), PrintTravikMedCash);
     RegisterLayout(QStringLiteral("15"), PrintFeltomb4X6);
+    RegisterLayout(QStringLiteral("7"), PrintVornakel);
+    RegisterLayout(QStringLiteral("9"), [](const BillToPrint& b) { return PrintTravikMedDC(b, 9); });
+    RegisterLayout(QStringLiteral("11"), [](const BillToPrint& b) { return PrintTravikMedDC(b, 11); });
+    RegisterLayout(QStringLiteral("13"), PrintTaxInv);
+    RegisterLayout(QStringLiteral("14"), PrintTaxInvNew);
 }
 
 } // namespace printing::pharma

@@ -208,13 +208,13 @@ void PharmaBill::ReadProducts(const std::vector<std::int32_t>& unitIds)
     // queries, not three a line.
     db::Connection& cn = App::state().cnMaster;
     std::map<std::int32_t, std::array<QString, 6>> products;   // PrdName, PrdName1 .. PrdName5
-    std::map<std::int32_t, QString> units;
+    std::map<std::int32_t, std::pair<QString, QString>> units;   // UnitSName, UnitName
     db::Params prdIds, unitParams;
     for (const BillLine& l : lines_)
         if (products.emplace(l.prdId, std::array<QString, 6>{}).second)
             prdIds.push_back(l.prdId);
     for (std::int32_t id : unitIds)
-        if (units.emplace(id, QString()).second)
+        if (units.emplace(id, std::pair<QString, QString>{}).second)
             unitParams.push_back(id);
     std::set<std::int32_t> found;
     if (!prdIds.empty()) {
@@ -233,11 +233,11 @@ void PharmaBill::ReadProducts(const std::vector<std::int32_t>& unitIds)
         }
     }
     if (!unitParams.empty()) {
-        auto rs = cn.OpenRecordset(QStringLiteral("Select UnitId, UnitSName from UnitMst where UnitId in (") +
+        auto rs = cn.OpenRecordset(QStringLiteral("Select UnitId, UnitSName, UnitName from UnitMst where UnitId in (") +
                                        lib::Placeholders(qsizetype(unitParams.size())) + QStringLiteral(")"),
                                    unitParams);
         for (; !rs.EOF_(); rs.MoveNext())
-            units[std::int32_t(rs[0].toInt())] = rs[1].toString();
+            units[std::int32_t(rs[0].toInt())] = {rs[1].toString(), rs[2].toString()};
     }
     for (size_t k = 0; k < lines_.size(); ++k) {
         BillLine& l = lines_[k];
@@ -247,7 +247,8 @@ void PharmaBill::ReadProducts(const std::vector<std::int32_t>& unitIds)
         if (l.hasProduct)
             for (int i = 0; i < 5; ++i)
                 l.parts[i] = p[size_t(i) + 1];
-        l.unitSName = units[unitIds[k]];
+        l.unitSName = units[unitIds[k]].first;
+        l.unitName = units[unitIds[k]].second;
     }
 }
 
@@ -257,7 +258,7 @@ void PharmaBill::ReadBill()
     const bool taxOnMrp = settings::ReadFormOpts(QStringLiteral("FrmSalesPhrmI")).Digit(settings::formopt::kTaxWhat) == 1;
     auto rd = s.cnYear.OpenRecordset(
         QStringLiteral("Select SrNo, PrdId, UnitId, Qty, Qty1, Rate, MRPRate, Disc1Val, Disc3Val, ExPUnit, ExRate, "
-                       "AddOnFG, PrdExt5, RgEntNo, RgPgNo, LnkTrnId, LnkDocNo, Disc2Val from SPDet where SPId = ? order by SrNo"),
+                       "AddOnFG, PrdExt5, RgEntNo, RgPgNo, LnkTrnId, LnkDocNo, Disc2Val, Disc1Rate from SPDet where SPId = ? order by SrNo"),
         {bill_.spId});
     std::vector<lib::LineValues> values;
     std::vector<std::int32_t> unitIds;
@@ -279,6 +280,7 @@ void PharmaBill::ReadBill()
         l.expiry = rd[14].toString();
         l.lnkTrnId = std::int32_t(rd[15].toInt());
         l.lnkDocNo = rd[16].toString();
+        l.disc1Rate = rd[18].toDouble();
         unitIds.push_back(unitId);
         lib::LineValues v;
         v.qty = l.qty;

@@ -52,8 +52,10 @@ struct BillLine {
     std::int32_t prdId = 0;
     double qty = 0, qty1 = 0, rate = 0, mrpRate = 0;
     double disc1Val = 0, disc3Val = 0, exPUnit = 0, exRate = 0;
+    double disc1Rate = 0;
     QString batch, expiry;     // RgEntNo, RgPgNo as stored ("" for Null)
     QString prdName, unitSName;
+    QString unitName;          // UnitMst.UnitName
     bool hasProduct = false;   // its PrdMst row exists
     QString parts[5];          // PrdName1 to PrdName5 of the product's parts ("" for none)
     QString prdExt5;
