@@ -5,6 +5,7 @@
 #include "printing/pharma/Cntr8X6Ph.h"
 #include "printing/pharma/Dovrin.h"
 #include "printing/pharma/PhBill8X6.h"
+#include "printing/pharma/RetailTaxBills.h"
 #include "printing/pharma/SmallMemos.h"
 
 namespace printing::pharma {
@@ -19,6 +20,10 @@ void RegisterPharmaLayouts()
     RegisterLayout(QStringLiteral("6"), PrintDovrin5X6);
     RegisterLayout(QStringLiteral("10"), PrintTravikMedCash);
     RegisterLayout(QStringLiteral("15"), PrintFeltomb4X6);
+    for (int code : {8, 12, 16})
+        RegisterLayout(QString::number(code), [code](const BillToPrint& bill) { return PrintTravikMedGen(bill, code); });
+    RegisterLayout(QStringLiteral("17"), PrintPumbleth);
+    RegisterLayout(QStringLiteral("18"), PrintTeskaro);
 }
 
 } // namespace printing::pharma
