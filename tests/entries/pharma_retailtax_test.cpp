@@ -4,6 +4,7 @@
 // never counts the batch's retail rate.
 
 #include "pharma_fixture.h"
+#include "printing/pharma/ChallanLines.h"
 #include "printing/pharma/PharmaBill.h"
 #include "printing/pharma/PharmaLayouts.h"
 #include "printing/text/mdlTextPrint.h"
@@ -138,6 +139,238 @@ TEST_F(PharmaRetailTax, GoldenPages)
         EXPECT_EQ(page, Golden(QString::fromLatin1(c.golden))) << page.toStdString();
         EXPECT_EQ(testsupport::FileBytes(Port()), page);
         EXPECT_EQ(PageLines(QString::fromLatin1(c.file)).size(), 36);
+    }
+}
+
+// Margins 0 and one-line items without challans: the page turns when the item area is full and
+// the next item is still to print; page 1 ends with the C/F block and "Page No 1", page 2
+// repeats the heading, brings the totals forward and ends with the footer. A party without an
+// address row has a heading one line shorter and one item line more: its pages stay 36 lines.
+TEST_F(PharmaRetailTax, PageTurnsWhenTheItemAreaIsFull)
+{
+    const struct {
+        const char* code;
+        const char* file;
+        std::int32_t party;
+        int headLines;
+        int items;   // one more than page 1 holds
+    } cases[] = {{"8", "TravikMedGen.txt", kParty, 10, 15},
+                 {"17", "PumblethMedical.txt", kParty, 10, 15},
+                 {"17", "PumblethMedical.txt", kCash, 9, 16},
+                 {"18", "Teskaro.txt", kParty, 9, 16},
+                 {"18", "Teskaro.txt", kCash, 9, 16}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " party " + std::to_string(c.party));
+        SetCode(210, QString::fromLatin1(c.code));
+        std::vector<Line> lines;
+        for (int k = 1; k <= c.items; ++k)
+            lines.push_back(Taxed(1, 5));
+        Bill b;
+        b.no = int(&c - cases) + 1;
+        b.party = c.party;
+        b.posted = c.items * 10.5;
+        ASSERT_TRUE(pharma::PrintSavedBill(210, WriteBill(b, lines)));
+        const QStringList page = PageLines(QString::fromLatin1(c.file));
+        ASSERT_GE(page.size(), 72);
+        const int last = c.items - 1;   // the items page 1 holds
+        const int cf = c.headLines + last + 1;
+        EXPECT_TRUE(page[c.headLines + last - 1].startsWith(SI + " " + pharma::R(5, QString::number(last) + " ")));
+        EXPECT_EQ(page[cf], SI + pharma::R(92, QStringLiteral(" C/F ")) + pharma::R(6, QString::number(last) + ".00") + " " +
+                                pharma::R(6, QStringLiteral("0.00")) + pharma::B(17) +
+                                pharma::R(10, QString::number(last * 10) + ".00"));
+        EXPECT_EQ(page[35], SI + pharma::B(45) + pharma::R(57, QStringLiteral("Page No 1")) + DC2);
+        for (int i = 0; i < c.headLines; ++i)
+            EXPECT_EQ(page[36 + i], page[i]) << i;
+        EXPECT_EQ(page[36 + c.headLines], QString(page[cf]).replace(QStringLiteral(" C/F "), QStringLiteral(" B/F ")));
+        EXPECT_TRUE(page[37 + c.headLines].startsWith(SI + " " + pharma::R(5, QString::number(c.items) + " ")));
+        EXPECT_EQ(page.size(), 72);
+        EXPECT_TRUE(page[72 - 12].startsWith(DC2 + QStringLiteral("---"))) << page[60].toStdString();
+    }
+}
+
+// The margins of the type are empty lines above the heading and [DC2] lines below the footer
+// and below the page-end block; pages stay 36 lines.
+TEST_F(PharmaRetailTax, MarginsFramePageTurnAndFooter)
+{
+    App::state().cnFormat.Execute(QStringLiteral("update Frmt1 set TopMargin = 1, BotMargin = 2 where DocId = 210"));
+    SetCode(210, QStringLiteral("18"));
+    std::vector<Line> lines;
+    for (int k = 1; k <= 13; ++k)
+        lines.push_back(Taxed(1, 5));
+    Bill b;
+    b.posted = 136.50;
+    ASSERT_TRUE(pharma::PrintSavedBill(210, WriteBill(b, lines)));
+    const QStringList page = PageLines(QStringLiteral("Teskaro.txt"));
+    ASSERT_EQ(page.size(), 72);
+    for (int top : {0, 36})
+        EXPECT_TRUE(page[top].isEmpty()) << top;
+    for (int bottom : {34, 35, 70, 71})
+        EXPECT_EQ(page[bottom], DC2) << bottom;
+    EXPECT_EQ(page[33], SI + pharma::B(45) + pharma::R(57, QStringLiteral("Page No 1")) + DC2);
+    EXPECT_TRUE(page[21].startsWith(SI + QStringLiteral("   12 "))) << page[21].toStdString();
+    EXPECT_TRUE(page[47].startsWith(SI + QStringLiteral("   13 "))) << page[47].toStdString();
+}
+
+// The party a heading names and the balance a footer shows: a cash bill (the cash account
+// in SP.Act1Id, the customer in SP.CNTId) names the customer and shows the cash account's
+// balance; a credit bill names and balances the customer; code "16" shows no balance.
+TEST_F(PharmaRetailTax, CashAndCreditBillsNameThePartyAndShowTheLedgerBalance)
+{
+    Owes(kParty, 250);
+    Owes(kCash, 75);
+    const struct {
+        const char* code;
+        const char* file;
+        std::int32_t act1Id;
+        const char* title;      // in the first heading line
+        const char* balance;    // the footer's balance text; "" for none
+        int balanceLine;
+    } cases[] = {{"8", "TravikMedGen.txt", kCash, "TAX INVOICE (CASH MEMO)", " Total bal: 75.00 Dr", 28},
+                 {"8", "TravikMedGen.txt", kParty, "TAX INVOICE (CREDIT MEMO)", " Total bal: 250.00 Dr", 28},
+                 {"12", "TravikMedGen.txt", kParty, "TAX INVOICE (CREDIT MEMO)", " Total bal: 250.00 Dr", 28},
+                 {"16", "TravikMedGen.txt", kParty, "TAX INVOICE (CREDIT MEMO)", "", 28},
+                 {"17", "PumblethMedical.txt", kCash, "TAX INVOICE (CASH MEMO)", " Total bal: 75.00 Dr", 28},
+                 {"17", "PumblethMedical.txt", kParty, "TAX INVOICE (CREDIT MEMO)", " Total bal: 250.00 Dr", 28},
+                 {"18", "Teskaro.txt", kCash, "TAX INVOICE (CASH)", "  Ledger Bal: 75.00 Dr ", 30},
+                 {"18", "Teskaro.txt", kParty, "TAX INVOICE (CREDIT)", "  Ledger Bal: 250.00 Dr ", 30}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " " + c.title);
+        SetCode(210, QString::fromLatin1(c.code));
+        Bill b;
+        b.no = int(&c - cases) + 1;
+        b.party = c.act1Id;
+        b.posted = 10;
+        const std::int32_t sp = WriteBill(b, {Taxed(1, 4)});
+        SetSp(sp, QStringLiteral("CNTId = ?"), {kParty});
+        ASSERT_TRUE(pharma::PrintSavedBill(210, sp));
+        const QStringList page = PageLines(QString::fromLatin1(c.file));
+        ASSERT_EQ(page.size(), 36);
+        EXPECT_TRUE(page[0].endsWith(QString::fromLatin1(c.title))) << page[0].toStdString();
+        const QString head = page.mid(0, 6).join(QLatin1Char('\n'));
+        EXPECT_TRUE(head.contains(QStringLiteral("D'Souza Traders"))) << head.toStdString();
+        EXPECT_TRUE(head.contains(QStringLiteral("Shop 4, MG Road"))) << head.toStdString();
+        const QString words = page[c.balanceLine];
+        if (*c.balance)
+            EXPECT_TRUE(words.contains(QString::fromLatin1(c.balance))) << words.toStdString();
+        else
+            EXPECT_EQ(words, QStringLiteral("  Amount: ") + pharma::L(45, printing::QnToWords(10, 0)));
+    }
+}
+
+// Teskaro's footer of a bill with only 4 % lines still has its three rows: the tax columns
+// blank, the discount, tax, round-off and the net the voucher posted; 12 lines, 36 a page.
+TEST_F(PharmaRetailTax, TeskaroFooterWithoutFiveOrTwelveAndHalfPercentLines)
+{
+    Owes(kParty, 250);
+    SetCode(210, QStringLiteral("18"));
+    Bill b;
+    b.party = kParty;
+    b.roundUp = -0.40;
+    b.posted = 41.00;   // what the voucher posted, not refigured from the lines (41.20 - 0.40)
+    ASSERT_TRUE(pharma::PrintSavedBill(210, WriteBill(b, {Taxed(1, 4), Taxed(3, 4)})));
+    const QStringList page = PageLines(QStringLiteral("Teskaro.txt"));
+    ASSERT_EQ(page.size(), 36);
+    EXPECT_EQ(page[24], DC2 + QString(55, QLatin1Char('-')) + pharma::B(3) + QStringLiteral("GR.AMT :       40.00"));
+    EXPECT_TRUE(page[25].contains(QStringLiteral("Discount :      0.00   Add Oth :       0.00")));
+    EXPECT_EQ(page[26], pharma::B(35) + QStringLiteral("TAX :           1.60   Less Oth :      0.00"));
+    EXPECT_EQ(page[27], pharma::B(35) + QStringLiteral("Round Up :     -0.40   Net Amt :      41.00"));
+    EXPECT_EQ(page[28], pharma::B(2) + pharma::L(53, QStringLiteral("Amount: ") + printing::QnToWords(41, 0).left(45)));
+    EXPECT_TRUE(page[30].startsWith(QStringLiteral("  Ledger Bal: 250.00 Dr ")));
+}
+
+// The footer's figures: quantity totals with their decimals (the item line shows the whole
+// part), a line's discount Disc1Val + Disc3Val and never its retail rate (Disc2Val), the footer
+// discount inside "Less Other", and the net as posted.
+TEST_F(PharmaRetailTax, MemoFooterFigures)
+{
+    Line half = Taxed(1, 5);
+    half.qty = 12.5;
+    half.qty1 = 0.5;
+    half.exPUnit = 6.25;
+    half.disc1Val = 2;
+    half.disc3Val = 1.5;
+    half.disc2Val = 99;   // the batch's retail rate
+    Bill b;
+    b.party = kParty;
+    b.discVal = 3;
+    b.lessOthVal = 1;
+    b.posted = 123.75;
+    const std::int32_t sp = WriteBill(b, {half});
+    for (const char* code : {"8", "17"}) {
+        SCOPED_TRACE(code);
+        SetCode(210, QString::fromLatin1(code));
+        ASSERT_TRUE(pharma::PrintSavedBill(210, sp));
+        const QStringList page = PageLines(QString::fromLatin1(QLatin1String(code) == QLatin1String("8") ? "TravikMedGen.txt"
+                                                                                                         : "PumblethMedical.txt"));
+        ASSERT_EQ(page.size(), 36);
+        EXPECT_TRUE(page[10].contains(QStringLiteral("     12      0    10.00     5%     125.00"))) << page[10].toStdString();
+        EXPECT_EQ(page[25], DC2 + QStringLiteral(" Discount  :       3.50  VAT ") + SI + QStringLiteral("             :") + DC2 +
+                                QStringLiteral("      6.25 ") + SI + QStringLiteral("  Total: 12.50   0.50") + pharma::B(17) +
+                                QStringLiteral("    125.00"));
+        EXPECT_EQ(page[26], DC2 + QStringLiteral(" Add Other :       0.00  Less Other:       4.00  Net Amount:     123.75"));
+    }
+}
+
+// A line whose product is gone prints blank maker and name columns and its batch one column
+// further left; a name of 40 characters has no continuation line.
+TEST_F(PharmaRetailTax, ItemLineWithoutItsProductRow)
+{
+    pharma::BillLine gone;
+    gone.qty = 2;
+    gone.rate = 3;
+    gone.unitSName = QStringLiteral("STRIP");
+    gone.batch = QStringLiteral("BATCH12345XYZ");
+    const QStringList lines = pharma::GroupedInvoice::ItemLines(gone, 7);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0], SI + QStringLiteral("    7  ") + pharma::B(47) + QStringLiteral(" STRIP BATCH12345   ") + pharma::B(8) +
+                            QStringLiteral("     0.00      2      0     3.00     0%       6.00"));
+    EXPECT_EQ(lines[0].size(), 133);
+    pharma::BillLine forty;
+    forty.hasProduct = true;
+    forty.parts[0] = QString(40, QLatin1Char('A'));
+    EXPECT_EQ(pharma::GroupedInvoice::ItemLines(forty, 1).size(), 1);
+    forty.parts[1] = QStringLiteral("B");
+    const QStringList two = pharma::GroupedInvoice::ItemLines(forty, 1);
+    ASSERT_EQ(two.size(), 2);
+    EXPECT_EQ(two[1], pharma::B(16) + pharma::L(38, QStringLiteral(" B")));
+}
+
+// A tax-by-rate table that does not fit into the last item area goes on on the next page: no
+// page runs long.
+TEST_F(PharmaRetailTax, RateTablePastTheItemAreaTurnsThePage)
+{
+    SetCode(210, QStringLiteral("17"));
+    std::vector<Line> lines;
+    for (int k = 1; k <= 13; ++k)
+        lines.push_back(Taxed(1, 4));
+    Bill b;
+    b.posted = 135.20;
+    ASSERT_TRUE(pharma::PrintSavedBill(210, WriteBill(b, lines)));
+    const QStringList page = PageLines(QStringLiteral("PumblethMedical.txt"));
+    ASSERT_EQ(page.size(), 72);
+    // The cash account has no address row: 9 heading lines, 15 item lines a page.
+    EXPECT_EQ(page[22], pharma::B(5) + QString(37, QLatin1Char('-')));
+    EXPECT_EQ(page[23], pharma::B(5) + QStringLiteral("  Tax") + " " + pharma::R(15, QStringLiteral("Basic Value")) + " " +
+                            pharma::R(15, QStringLiteral("Tax Amt")));
+    EXPECT_EQ(page[35], SI + pharma::B(45) + pharma::R(57, QStringLiteral("Page No 1")) + DC2);
+    EXPECT_TRUE(page[45].startsWith(SI + pharma::R(92, QStringLiteral(" B/F ")))) << page[45].toStdString();
+    EXPECT_EQ(page[46], pharma::B(5) + QStringLiteral("   4%") + " " + pharma::R(15, QStringLiteral("130.00")) + " " +
+                            pharma::R(15, QStringLiteral("5.20")));
+}
+
+// A challan or any type but the sales bills: one box, no page sent.
+TEST_F(PharmaRetailTax, OtherDocumentTypesAreRefused)
+{
+    Bill b;
+    b.docId = 95;
+    const std::int32_t sp = WriteBill(b, {Cotton(1)});
+    for (const char* code : {"8", "12", "16", "17", "18"}) {
+        SCOPED_TRACE(code);
+        SetCode(95, QString::fromLatin1(code));
+        QFile::remove(Port());
+        boxes.Expect(QString::fromLatin1(pharma::PharmaBill::kTypeRefused));
+        EXPECT_FALSE(pharma::PrintSavedBill(95, sp));
+        EXPECT_FALSE(QFile::exists(Port()));
     }
 }
 
