@@ -5,6 +5,7 @@
 #include "printing/pharma/Cntr8X6Ph.h"
 #include "printing/pharma/Dovrin.h"
 #include "printing/pharma/PhBill8X6.h"
+#include "printing/pharma/RetailTaxBills.h"
 #include "printing/pharma/SmallMemos.h"
 #include "printing/pharma/TaxInvoice.h"
 #include "printing/pharma/Vornakel.h"
@@ -26,6 +27,10 @@ void RegisterPharmaLayouts()
     RegisterLayout(QStringLiteral("11"), [](const BillToPrint& b) { return PrintTravikMedDC(b, 11); });
     RegisterLayout(QStringLiteral("13"), PrintTaxInv);
     RegisterLayout(QStringLiteral("14"), PrintTaxInvNew);
+    for (int code : {8, 12, 16})
+        RegisterLayout(QString::number(code), [code](const BillToPrint& bill) { return PrintTravikMedGen(bill, code); });
+    RegisterLayout(QStringLiteral("17"), PrintPumbleth);
+    RegisterLayout(QStringLiteral("18"), PrintTeskaro);
 }
 
 } // namespace printing::pharma

@@ -94,6 +94,32 @@ QString ExpiryAs(const QString& stored, const QString& format)
     return d.isValid() ? d.toString(format) : QString();
 }
 
+BillParty ReadBillParty(std::int32_t actId)
+{
+    db::Connection& cn = App::state().cnMaster;
+    BillParty party;
+    party.actId = actId;
+    party.name = Name(cn, QStringLiteral("Select ActName from ActMst where ActId = ?"), actId);
+    auto det = cn.OpenRecordset(
+        QStringLiteral("Select MAdd1, MAdd2, MAdd3, MCity, MPin, MPhoneO, BSTNo, CSTNo, ExRegNo from ActDet "
+                       "where ActId = ?"), {actId});
+    party.hasDet = !det.EOF_();
+    if (party.hasDet) {
+        party.add1 = det[0].toString();
+        party.add2 = det[1].toString();
+        party.add3 = det[2].toString();
+        party.city = det[3].toString();
+        party.pin = det[4].toString();
+        party.phone = det[5].toString();
+        party.bstNo = det[6].toString();
+        party.cstNo = det[7].toString();
+        party.exRegNo = det[8].toString();
+    }
+    det.Close();
+    party.cash = lib::IsActGrpType(cn, actId, QStringLiteral("'CASH'"));
+    return party;
+}
+
 PharmaBill::PharmaBill(const BillToPrint& bill) : bill_(bill) {}
 
 PharmaBill::~PharmaBill() = default;
@@ -299,25 +325,7 @@ void PharmaBill::ReadBill()
     rd.Close();
     ReadProducts(unitIds);
 
-    party_.actId = std::int32_t(Sp("Act1Id").toInt());
-    party_.name = Name(s.cnMaster, QStringLiteral("Select ActName from ActMst where ActId = ?"), party_.actId);
-    auto det = s.cnMaster.OpenRecordset(
-        QStringLiteral("Select MAdd1, MAdd2, MAdd3, MCity, MPin, MPhoneO, BSTNo, CSTNo, ExRegNo from ActDet "
-                       "where ActId = ?"), {party_.actId});
-    party_.hasDet = !det.EOF_();
-    if (party_.hasDet) {
-        party_.add1 = det[0].toString();
-        party_.add2 = det[1].toString();
-        party_.add3 = det[2].toString();
-        party_.city = det[3].toString();
-        party_.pin = det[4].toString();
-        party_.phone = det[5].toString();
-        party_.bstNo = det[6].toString();
-        party_.cstNo = det[7].toString();
-        party_.exRegNo = det[8].toString();
-    }
-    det.Close();
-    party_.cash = lib::IsActGrpType(s.cnMaster, party_.actId, QStringLiteral("'CASH'"));
+    party_ = ReadBillParty(std::int32_t(Sp("Act1Id").toInt()));
 
     // What the bill's voucher posted; a bill without one (it posts nothing) by its rows.
     auto posted = s.cnYear.OpenRecordset(

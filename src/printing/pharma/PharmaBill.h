@@ -93,6 +93,10 @@ struct BillParty {
     bool cash = false;         // its group is of the type CASH
 };
 
+// The account's name, its ActDet row and whether its group is of the type CASH. Throws
+// db::DbError.
+BillParty ReadBillParty(std::int32_t actId);
+
 // [DC2], the company name centred for double width over 78 columns, [DC2].
 QString CentredCompanyName(const QString& name);
 // "CASH TAX INVOICE" for a party of a CASH group, else "CREDIT TAX INVOICE", double width.
