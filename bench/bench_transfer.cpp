@@ -383,6 +383,11 @@ YearFiles CopyOf(const YearFiles& from, const QString& base)
         CopyTemplate(QFileInfo(f).absolutePath(), QFileInfo(f).fileName(), t);
     }
     AddTransferMasters(to.master);
+    // The products' opening stock in godown 1 and cost centre 1, which their position counts.
+    sqlite3* db = Open(to.year);
+    Exec(db, "insert into OpStk (OpStkId, NewId, OldId, GdnId, LocId, DocId, SrNo, PrdId, Qty, UnitId, BasQty, CostId) "
+             "select PrdId, 1, 1, 1, 1, 99, 1, PrdId, 1000000, 1, 1000000, 1 from (select distinct PrdId from PrdEnt)");
+    sqlite3_close(db);
     return to;
 }
 

@@ -330,8 +330,10 @@ lib::Result<TransferKeys> SaveTransfer(TransferDoc& doc, const TransferKeys& loa
                                        const BillWiseRows* toBillWise)
 {
     lib::AppState& s = App::state();
-    if (auto valid = ValidateTransfer(s.cnYear, doc, loaded); !valid)
-        return valid.refusal();
+    // The header before anything is read; the lines are checked inside the transaction, against
+    // the stock as it sees it.
+    if (auto refused = HeaderRefusal(doc))
+        return *refused;
     if (!loaded.newDoc)
         if (auto inUse = ChkInDocUse(loaded, &doc); !inUse)
             return inUse.refusal();
