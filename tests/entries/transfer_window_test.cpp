@@ -10,6 +10,8 @@
 #include "platform/sys/PasswordHash.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Tag.h"
+#include "printing/PrintHandOver.h"
+#include "printing/bill/RptPhrmBill.h"
 #include "shell/frame/FormRegistry.h"
 #include "shell/frmEdtDelPass.h"
 #include "support/ScriptedDialogs.h"
@@ -314,4 +316,134 @@ TEST_F(TransferWindow, DeleteRefusedWhenTheGoodsLeftTheToGodown)
     w->CmdDelete->click();
     EXPECT_EQ(Count(QStringLiteral("SP"), QStringLiteral("DocId in (191, 192)")), 2);
     EXPECT_DOUBLE_EQ(BatchIn(b1, 1), 40);
+}
+
+// P by its code in any case, then its unit changed to a strip of 10: the batch's quantity, rate
+// and MRP follow the unit.
+TEST_F(TransferWindow, ProductByCodeAndAChangeOfUnit)
+{
+    master().Execute(QStringLiteral("update PrdMst set PrdUnit1Id2 = 2 where PrdId = ?"), {kP});
+    master().Execute(QStringLiteral("insert into UnitCnv (UnitCnvId, NewId, PrdId, FrUnitId, ToUnitId, Factor) values "
+                                    "(2, 1, ?, 2, 1, 10)"),
+                     {kP});
+    FrmGdn191* w = Open();
+    ASSERT_TRUE(w);
+    NewT(w);
+    PickerTakes(QStringLiteral("B1"));
+    TypeCell(w, 1, TrfCol::PrdCode, QStringLiteral("0201001"));
+    EXPECT_EQ(Cell(w, 1, TrfCol::PrdName), QStringLiteral("P"));
+    EXPECT_EQ(Cell(w, 1, TrfCol::Qty), QStringLiteral("60"));
+    EXPECT_EQ(Cell(w, 1, TrfCol::Amount), QStringLiteral("1500.00"));
+
+    TypeCell(w, 1, TrfCol::Unit, QStringLiteral("strip"));
+    EXPECT_EQ(Cell(w, 1, TrfCol::Unit), QStringLiteral("STRIP"));
+    EXPECT_EQ(Cell(w, 1, TrfCol::Qty), QStringLiteral("6"));
+    EXPECT_EQ(Cell(w, 1, TrfCol::Rate), QStringLiteral("250.00"));
+    EXPECT_EQ(Cell(w, 1, TrfCol::Mrp), QStringLiteral("250.00"));
+    EXPECT_EQ(Cell(w, 1, TrfCol::StockistRate), QStringLiteral("180.00"));
+    // Seven strips are more than the 60 tablets B1 holds.
+    boxes.Expect(QStringLiteral("This is more than balance quantity!"));
+    TypeCell(w, 1, TrfCol::Qty, QStringLiteral("7"));
+    w->FG->CancelEdit();
+    boxes.Expect(QStringLiteral("The following Unit not found in master.\nBOX"));
+    TypeCell(w, 1, TrfCol::Unit, QStringLiteral("BOX"));
+    w->FG->CancelEdit();
+    EXPECT_EQ(w->Doc().lines[0].unitId, kStrip);
+}
+
+// The tax of a line in the products, on the rate: an exclusive type adds its tax to the line's
+// total, VATI holds it inside the amount.
+TEST_F(TransferWindow, TaxOfALineByItsType)
+{
+    struct Case {
+        const char* type;
+        const char* tax;
+        const char* total;
+    };
+    const Case cases[] = {{"VATE", "25.00", "525.00"}, {"VATI", "23.81", "500.00"}, {"CST", "25.00", "525.00"}};
+    FrmGdn191* w = TypedT1();
+    ASSERT_TRUE(w);
+    TypeCell(w, 1, TrfCol::TaxRate, QStringLiteral("5"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        TypeCell(w, 1, TrfCol::TaxType, QString::fromLatin1(c.type));
+        EXPECT_EQ(Cell(w, 1, TrfCol::TaxVal), QString::fromLatin1(c.tax));
+        EXPECT_EQ(Cell(w, 1, TrfCol::Total), QString::fromLatin1(c.total));
+        EXPECT_EQ(w->LblNet->text(), QString::fromLatin1(c.total));
+    }
+    // Saved and shown again, the line keeps its type, rate and net.
+    w->cmdSave->click();
+    ASSERT_TRUE(w->blnSaveOk);
+    EXPECT_EQ(Row(QStringLiteral("select PrdExt5, ExRate, ExPUnit from SPDet inner join SP on SP.SPId = SPDet.SPId "
+                                 "where SP.DocId = 191")),
+              (QStringList{"2", "5.00", "25.00"}));
+    // A product entered by name later takes the tax of its latest transfer.
+    NewT(w);
+    PickerTakes(QStringLiteral("B1"));
+    TypeCell(w, 1, TrfCol::PrdName, QStringLiteral("p"));
+    EXPECT_EQ(Cell(w, 1, TrfCol::TaxType), QStringLiteral("CST"));
+    EXPECT_EQ(Cell(w, 1, TrfCol::TaxRate), QStringLiteral("5.00"));
+}
+
+// A new from godown while lines are typed asks first; No keeps the lines.
+TEST_F(TransferWindow, ChangingTheFromGodownAsksBeforeTheLinesGo)
+{
+    FrmGdn191* w = TypedT1();
+    ASSERT_TRUE(w);
+    const QString question = QStringLiteral("Changing godown will remove all selected products.Do You want to proceed?");
+    Choose(w->CboFrGdn, QStringLiteral("G2"));
+    boxes.Expect(question, ui::vbNo);
+    EXPECT_FALSE(w->GodownLeft(true));
+    EXPECT_EQ(w->Doc().lines.size(), 1u);
+    EXPECT_EQ(w->CboFrGdn->currentText(), QStringLiteral("G1"));
+    Choose(w->CboFrGdn, QStringLiteral("G2"));
+    boxes.Expect(question, ui::vbYes);
+    EXPECT_TRUE(w->GodownLeft(true));
+    EXPECT_TRUE(w->Doc().lines.empty());
+    EXPECT_EQ(w->LblNet->text(), QString());
+    // The to godown never asks.
+    Choose(w->CboToGdn, QStringLiteral("G1"));
+    EXPECT_TRUE(w->GodownLeft(false));
+}
+
+// Print of a shown transfer hands its out document to the print dialog under its caption;
+// the series steps from one transfer to the next.
+TEST_F(TransferWindow, PrintAndTheSeries)
+{
+    TransferDoc t1 = T1();
+    const auto saved = SaveTransfer(t1);
+    ASSERT_TRUE(saved.ok());
+    TransferDoc t2 = T1(10);
+    t2.docNo = 2;
+    ASSERT_TRUE(SaveTransfer(t2).ok());
+
+    QString caption;
+    std::int32_t handed = 0;
+    int handedType = 0;
+    shell::FormRegistry& global = shell::FormRegistry::global();
+    global.Register(QStringLiteral("RptPhrmBill"), [] { return new printing::RptPhrmBill; });
+    dialogs.On(QStringLiteral("RptPhrmBill"), [&](QDialog& d) {
+        caption = d.windowTitle();
+        handed = std::int32_t(printing::PrintHandOver::Get().lngPrnTrnId);
+        handedType = printing::PrintHandOver::Get().intDocId;
+        d.close();
+    });
+    FrmGdn191* w = Open();
+    ASSERT_TRUE(w);
+    w->TxtDocPrefix->setText(QStringLiteral("t"));
+    w->TxtDocNo->setText(QStringLiteral("1"));
+    ASSERT_TRUE(w->Entry().NumberEntered());
+    w->cmdPrint->click();
+    global.Unregister(QStringLiteral("RptPhrmBill"));
+    EXPECT_EQ(caption, QStringLiteral("Inter Godown Transfer"));
+    EXPECT_EQ(handed, saved->out.spId);
+    EXPECT_EQ(handedType, 191);
+    EXPECT_EQ(printing::PrintHandOver::Get().strAmtInWords, QStringLiteral("Rupees Five Hundred"));
+
+    w->cmdUp->click();
+    EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("2"));
+    boxes.Expect(QStringLiteral("Last Bill of the series"));
+    w->cmdUp->click();
+    w->cmdDown->click();
+    EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("1"));
 }

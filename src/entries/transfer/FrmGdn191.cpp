@@ -438,6 +438,8 @@ bool FrmGdn191::GodownLeft(bool from)
     if (id != frGdnId_ && frGdnId_ > 0 && !doc_.lines.empty()) {
         if (ui::MsgBox(QStringLiteral("Changing godown will remove all selected products.Do You want to proceed?"),
                        ui::vbYesNo | ui::vbQuestion, QString()) != ui::vbYes) {
+            // The lines stay with the godown they were typed for.
+            TrfShowName(box, QString(), frGdnId_);
             box->setFocus();
             return false;
         }

@@ -59,6 +59,12 @@ public:
     void CmdsavePrint_Click();
     void CmdPrint_Click();
 
+    // The header checks, by the control left (from: the from side's): false keeps the focus.
+    bool PartyByCode(bool from);
+    bool PartyByName(bool from);
+    bool GodownLeft(bool from);
+    bool CostLeft(bool from);
+
     std::int32_t lngTrnId = 0;     // the out document on the window
     std::int32_t lngTemp = 0;      // the out document last shown or saved
     int lngCallTrnId = 0;
@@ -110,11 +116,6 @@ private:
     void ShowNet();
     TransferLineEnv Env();
 
-    // The header checks, by the control left.
-    bool PartyByCode(bool from);
-    bool PartyByName(bool from);
-    bool GodownLeft(bool from);
-    bool CostLeft(bool from);
 
     // The grid: a key typed on a cell, Delete on a line, a product's batch from the picker.
     void GridKeyPress(int& key);
