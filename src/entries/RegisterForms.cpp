@@ -11,6 +11,7 @@
 #include "entries/document/frmPhrmQtyI.h"
 #include "entries/document/frmPhrmQtyNew.h"
 #include "entries/returns/FrmRetPhrm.h"
+#include "entries/transfer/FrmGdn191.h"
 #include "printing/bill/RptPhrmBill.h"
 #include "shell/frame/FormRegistry.h"
 
@@ -33,6 +34,7 @@ void RegisterForms(shell::FormRegistry& forms)
     forms.Register(QStringLiteral("frmQuotation"), [] { return new frmQuotation; });
     stockadj::RegisterStockAdjForms(forms);
     forms.Register(QStringLiteral("FrmOpStkPhrm"), [] { return new FrmOpStkPhrm; });
+    forms.Register(QStringLiteral("FrmGdn191"), [] { return new FrmGdn191; });
     // The plain bill print until the pharma document printing registers its own dialog.
     if (!forms.IsRegistered(QStringLiteral("RptPhrmBill")))
         forms.Register(QStringLiteral("RptPhrmBill"), [] { return new printing::RptPhrmBill; });

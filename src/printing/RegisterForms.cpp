@@ -3,6 +3,7 @@
 #include "printing/quotation/RptQuotBill.h"
 #include "printing/sales/RptSales.h"
 #include "printing/stock/RptStockWindows.h"
+#include "printing/transfer/RptGdnTransfer.h"
 #include "printing/voucher/RptVoucherWP.h"
 #include "printing/voucher/frmSearchVchrWP.h"
 #include "shell/frame/FormRegistry.h"
@@ -17,6 +18,8 @@ void RegisterForms(shell::FormRegistry& forms)
     forms.Register(QStringLiteral("RptStock"), [] { return new RptStock; });
     forms.Register(QStringLiteral("RptPhrmStock"), [] { return new RptPhrmStock; });
     forms.Register(QStringLiteral("frmSearchVchrWP"), [] { return new frmSearchVchrWP; });
+    forms.Register(QStringLiteral("RptGdnTransfer"), [] { return new RptGdnTransfer; });
+    forms.Register(QStringLiteral("LvwGdnTransfer"), [] { return new LvwGdnTransfer; });
 }
 
 } // namespace printing

@@ -68,6 +68,7 @@ const OpensRow kOpens[] = {
     {"mnuExcsStk2", "FrmExcsStk", OpenMode::Single, nullptr},
     {"mnuShortStkPhrm2", "FrmShortStkPhrm", OpenMode::Single, nullptr},
     {"mnuExcsStkPhrm2", "FrmExcsStkPhrm", OpenMode::Single, nullptr},
+    {"mnuGdnTrnRpt2", "RptGdnTransfer", OpenMode::Single, nullptr},
     {"mnuBWO2", "rptBWOST", OpenMode::Single, nullptr},
     {"mnuBWOGrp2", "rptBWOSTGrp", OpenMode::Single, nullptr},
     {"mnuBWAge2", "rptBWAgin", OpenMode::Single, nullptr},

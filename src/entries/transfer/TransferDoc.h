@@ -38,6 +38,12 @@ struct TransferLine {
     bool batchControlled = false;
     std::int32_t prdEntId = 0; // the batch the picker chose
     QString taxCode;           // one character
+    // What the window shows and keeps with the line besides.
+    QString prdCode;
+    QString unitName;          // short name of unitId
+    double balance = 0;        // what the batch may give, in the first unit (0 without a batch)
+    double batchRate = 0;      // the rate the picker offered, per first unit
+    double mrpBase = 0;        // the MRP per first unit
 };
 
 struct TransferDoc {

@@ -17,8 +17,8 @@ namespace entries {
 
 namespace {
 
-constexpr std::int32_t kSalesGrpId = 6, kSalesActId = 2;         // the out document's trading account
-constexpr std::int32_t kPurchaseGrpId = 7, kPurchaseActId = 3;   // the in document's
+constexpr std::int32_t kOutTradeGrpId = 6, kOutTradeActId = 2;         // the out document's trading account
+constexpr std::int32_t kInTradeGrpId = 7, kInTradeActId = 3;   // the in document's
 
 lib::SaveErrorBoxes TransferErrorBoxes()
 {
@@ -218,8 +218,8 @@ lib::Result<TradeDoc> TransferRows(db::Connection& cn, const TransferDoc& d, boo
     sp.grp1Id = std::int32_t(
         lib::GetScalarOrThrow(cn, QStringLiteral("Select ActGrpId from Mst.ActMst where ActId = ?"), {side.actId}).toInt());
     sp.act1Id = side.actId;
-    sp.grp2Id = out ? kSalesGrpId : kPurchaseGrpId;
-    sp.act2Id = out ? kSalesActId : kPurchaseActId;
+    sp.grp2Id = out ? kOutTradeGrpId : kInTradeGrpId;
+    sp.act2Id = out ? kOutTradeActId : kInTradeActId;
     sp.dcDate = sp.poDate = sp.dispDocDate = sp.billDate = sp.issDate = sp.remvDate = sp.lrDate = today;
     sp.issTime = sp.remvTime = QStringLiteral("00:00");
     sp.freightType = 1;
@@ -311,8 +311,10 @@ lib::Result<TransferKeys> SaveTransfer(TransferDoc& doc, const TransferKeys& loa
                                        const BillWiseRows* toBillWise)
 {
     lib::AppState& s = App::state();
-    if (auto valid = ValidateTransfer(s.cnYear, doc, loaded); !valid)
-        return valid.refusal();
+    // The header before anything is read; the lines are checked inside the transaction, against
+    // the stock as it sees it.
+    if (auto refused = HeaderRefusal(doc))
+        return *refused;
     if (!loaded.newDoc)
         if (auto inUse = ChkInDocUse(loaded, &doc); !inUse)
             return inUse.refusal();

@@ -55,8 +55,8 @@ lib::Result<> ValidateTransfer(db::Connection& cn, const TransferDoc& doc, const
 // (the box has been shown).
 lib::Result<> ChkInDocUse(const TransferKeys& keys, const TransferDoc* edited);
 
-// Saves the transfer: validation, then both documents and both sides' bill-wise rows in one
-// transaction. On success the keys of the pair (the number taken is in doc.docNo); a refusal
+// Saves the transfer: the header's checks, then in one transaction the lines' checks, both
+// documents and both sides' bill-wise rows. On success the keys of the pair (the number taken is in doc.docNo); a refusal
 // wrote nothing and its box has not been shown.
 lib::Result<TransferKeys> SaveTransfer(TransferDoc& doc, const TransferKeys& keys = {},
                                        const BillWiseRows* fromBillWise = nullptr,

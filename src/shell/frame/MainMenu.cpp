@@ -291,6 +291,7 @@ const std::vector<Entry>& MenuTree()
         Item("mnuExcsStk2", "mnuMoreEnt1", "Excess Of Stock", Opens("FrmExcsStk")),
         Item("mnuShortStkPhrm2", "mnuMoreEnt1", "Shortage of Stock - Batch", Opens("FrmShortStkPhrm")),
         Item("mnuExcsStkPhrm2", "mnuMoreEnt1", "Excess Of Stock - Batch", Opens("FrmExcsStkPhrm")),
+        Item("mnuGdnTrnRpt2", "mnuMoreEnt1", "Inter Godown Transfer Report", Opens("RptGdnTransfer")),
 
         Top("mnuReports0", "&Reports  "),
         Sub("mnuBWRpts1", "mnuReports0", "&Bill Wise Reports"),
