@@ -3,6 +3,8 @@
 #include "entries/document/BillWiseStep.h"
 #include "entries/document/EntryHeader.h"
 #include "entries/document/WindowSteps.h"
+#include "entries/purchase/PurchaseGrid.h"
+#include "entries/sales/SalesBill.h"
 #include "lib/AppState.h"
 #include "lib/ApplyFormDef.h"
 #include "lib/LibDates.h"
@@ -73,6 +75,7 @@ const PurCell kPurICells[] = {
     {14, [](const PurchaseLine& l) { return PurAmt(l.discVal); }},
     {15, [](const PurchaseLine& l) { return PurAmt(l.disc2Rate); }},
     {16, [](const PurchaseLine& l) { return PurAmt(l.disc2Val); }},
+    {17, [](const PurchaseLine& l) { return TaxTypeName(l.taxCode); }},
     {18, [](const PurchaseLine& l) { return PurAmt(l.taxRate); }},
     {19, [](const PurchaseLine& l) { return PurAmt(l.taxVal); }},
     {20, [](const PurchaseLine& l) { return PurAmt(l.total); }},
@@ -171,6 +174,10 @@ FrmPurPhrmI::FrmPurPhrmI(FrameSetup setup, QWidget* parent) : ui::Form(parent), 
                                    doc_.lines.clear();
                                    ShowLines();
                                }});
+    if (!setup_.godownPerLine && !setup_.showOnly) {
+        grid_ = new PurchaseGrid(this);
+        grid_->SetProperties();
+    }
     entry_->Connect(cmdSave, [this] { SavePurchase(); });
     entry_->Connect(CmdsavePrint, [this] { CmdsavePrint_Click(); });
     entry_->Connect(cmdPrint, [this] { cmdPrint_Click(); });

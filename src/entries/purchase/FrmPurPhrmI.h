@@ -31,6 +31,7 @@ class FlexGrid;
 namespace entries {
 
 class EntryHeader;
+class PurchaseGrid;
 
 // What differs between the windows of the frame.
 struct FrameSetup {
@@ -63,6 +64,7 @@ public:
     const PurchaseDoc& Document() const { return doc_; }
     PurchaseDoc& Document() { return doc_; }
     const PurchaseKeys& Keys() const { return keys_; }
+    const PurchaseOptions& Options() const { return opt_; }
     EntryWindow& Entry() { return *entry_; }
     bool SaveOk() const { return blnSaveOk; }
     // The document's lines shown in FG and the totals in the footer.
@@ -94,6 +96,7 @@ private:
     PurchaseOptions opt_;
     EntryWindow* entry_ = nullptr;
     EntryHeader* header_ = nullptr;
+    PurchaseGrid* grid_ = nullptr;   // line entry (the header's godown on every line)
 
 public:
     QLineEdit *TxtDocPrefix, *TxtDocNo, *TxtDueDays, *TxtParty, *TxtBillNo, *txtGRNNo, *TxtOrderNo, *txtRmk;

@@ -1,0 +1,185 @@
+// A purchase typed at the purchase window: the line's cells through the grid's editors by
+// keys, the line rule and the totals as each cell is stored, and the save through the window.
+
+#include "entries/RegisterForms.h"
+#include "entries/purchase/FrmPurPhrmI.h"
+#include "lib/KeyConventions.h"
+#include "platform/ui/FlexGrid.h"
+#include "purchase_fixture.h"
+#include "shell/frame/FormRegistry.h"
+#include "masters/FrmPrdSelect.h"
+#include "masters/RegisterForms.h"
+#include "support/Keyboard.h"
+#include "support/ScriptedBoxes.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace entries;
+using testsupport::Press;
+using testsupport::Settle;
+using testsupport::Type;
+
+namespace {
+
+class PurchaseLineEntry : public PurchaseDb {
+protected:
+    void SetUp() override
+    {
+        PurchaseDb::SetUp();
+        entries::RegisterForms(forms);
+        lib::InstallKeyConventions(*qApp);
+        // Tax in the products, on the rate.
+        App::state().cnSetting.Execute(QStringLiteral("insert into FormDef (FormDefId, NewId, OldId, MenuName, FormName, "
+                                                      "Ext1) values (100, 1, 1, 'mnuPurchase', 'FrmPurPhrmI', ?)"),
+                                       {QStringLiteral("000202000000000000000")});
+    }
+    void TearDown() override
+    {
+        delete window_;
+        lib::RemoveKeyConventions(*qApp);
+        PurchaseDb::TearDown();
+    }
+
+    // The window shown and active, a new purchase begun, its header filled.
+    FrmPurPhrmI* NewPurchase()
+    {
+        shell::OpenRequest request(QStringLiteral("FrmPurPhrmI"), shell::OpenMode::New);
+        request.member("localDocId", kDocPurchase).caption(QStringLiteral("Purchase"));
+        window_ = qobject_cast<FrmPurPhrmI*>(forms.Open(request));
+        if (!window_)
+            return nullptr;
+        window_->show();
+        window_->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window_));
+        window_->cmdNew->click();
+        Settle();
+        window_->DTPDate->setDate(QDate(2025, 5, 1));
+        window_->DTPDueDate->setDate(QDate(2025, 5, 1));
+        window_->DTPBillDate->setDate(QDate(2025, 5, 1));
+        const int party = window_->CmbParty->findText(QStringLiteral("MEDILINK DISTRIBUTORS"));
+        EXPECT_GE(party, 0);
+        window_->CmbParty->setCurrentIndex(party);
+        window_->TxtBillNo->setText(QStringLiteral("MD/771"));
+        window_->CboGdn->setCurrentIndex(window_->CboGdn->findText(QStringLiteral("MAIN")));
+        return window_;
+    }
+
+    // A cell typed: the cell made current, its text typed and Enter.
+    void TypeCell(int row, int col, const QString& text)
+    {
+        ui::FlexGrid* g = window_->FG;
+        g->setFocus();
+        g->SetRowCol(row, col);
+        Settle();
+        Type(text);
+        Press(Qt::Key_Return);
+        Settle();
+    }
+
+    shell::FormRegistry forms;
+    FrmPurPhrmI* window_ = nullptr;
+    ScriptedDialogs dialogs;
+    ScriptedBoxes boxes;
+};
+
+TEST_F(PurchaseLineEntry, ALineTypedCellByCellIsComputedAndSavedThroughTheWindow)
+{
+    FrmPurPhrmI* w = NewPurchase();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->Entry().Entering());
+    const struct {
+        int col;
+        const char* typed;
+    } cells[] = {{1, "AZ500"}, {3, "AZ7"}, {4, "30/Sep/2027"}, {8, "BOX"}, {6, "5"},   {7, "1"},  {9, "60"},
+                 {11, "95"},   {17, "VATE"}, {18, "5"},     {21, "70"},  {22, "80"}};
+    for (const auto& c : cells)
+        TypeCell(1, c.col, QString::fromLatin1(c.typed));
+
+    ASSERT_EQ(w->Document().lines.size(), 1u);
+    const PurchaseLine& l = w->Document().lines[0];
+    EXPECT_EQ(l.prdId, 1);
+    EXPECT_EQ(l.unitId, kBox);
+    EXPECT_EQ(l.taxCode, 1);
+    ui::FlexGrid* g = w->FG;
+    EXPECT_EQ(g->TextMatrix(1, 2), QStringLiteral("AZIT 500"));
+    EXPECT_EQ(g->TextMatrix(1, 3), QStringLiteral("AZ7"));
+    EXPECT_EQ(g->TextMatrix(1, 4), QStringLiteral("30/Sep/2027"));
+    EXPECT_EQ(g->TextMatrix(1, 8), QStringLiteral("BOX"));
+    EXPECT_EQ(g->TextMatrix(1, 12), QStringLiteral("300.00"));
+    EXPECT_EQ(g->TextMatrix(1, 17), QStringLiteral("VATE"));
+    EXPECT_EQ(g->TextMatrix(1, 19), QStringLiteral("15.00"));
+    EXPECT_EQ(g->TextMatrix(1, 20), QStringLiteral("315.00"));
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("315.00"));
+
+    w->cmdSave->click();
+    Settle();
+    ASSERT_TRUE(w->SaveOk());
+    auto sp = Row(QStringLiteral("select DocId, Act1Id, GdnId, BillNo from SP"));
+    EXPECT_EQ(sp[0].toInt(), 92);
+    EXPECT_EQ(sp[1].toInt(), kSupplier);
+    EXPECT_EQ(sp[2].toInt(), kMain);
+    EXPECT_EQ(sp[3].toString(), QStringLiteral("MD/771"));
+    auto det = Row(QStringLiteral("select Qty, Qty1, BasQty, Disc2Rate, Disc2Val, MRPRate, ExPUnit, PGdnId, UnitId "
+                                  "from SPDet"));
+    EXPECT_DOUBLE_EQ(det[0].toDouble(), 5);
+    EXPECT_DOUBLE_EQ(det[1].toDouble(), 1);
+    EXPECT_DOUBLE_EQ(det[2].toDouble(), 60);
+    EXPECT_DOUBLE_EQ(det[3].toDouble(), 70);
+    EXPECT_DOUBLE_EQ(det[4].toDouble(), 80);
+    EXPECT_DOUBLE_EQ(det[5].toDouble(), 95);
+    EXPECT_DOUBLE_EQ(det[6].toDouble(), 15);
+    EXPECT_EQ(det[7].toInt(), kMain);
+    EXPECT_EQ(det[8].toInt(), kBox);
+    const std::int32_t az7 = BatchId("AZ7");
+    EXPECT_EQ(Row(QStringLiteral("select RgPgNo from PrdEnt where PrdEntId = ?"), {az7})[0].toString(),
+              QStringLiteral("30/Sep/2027"));
+    auto move = Row(QStringLiteral("select PrdQty, BasQty, GdnId from PrdEntDet where PrdEntId = ?"), {az7});
+    EXPECT_DOUBLE_EQ(move[0].toDouble(), 6);
+    EXPECT_DOUBLE_EQ(move[1].toDouble(), 60);
+    EXPECT_EQ(move[2].toInt(), kMain);
+    EXPECT_DOUBLE_EQ(Row(QStringLiteral("select DocAmt from File1"))[0].toDouble(), 315);
+}
+
+// A letter typed on the name cell opens the product picker; the product it hands back goes
+// onto the line with its code and first unit, an unknown code is refused.
+TEST_F(PurchaseLineEntry, AProductComesByNameThroughThePickerAndAnUnknownCodeIsRefused)
+{
+    masters::RegisterForms(shell::FormRegistry::global());
+    shell::FormRegistry::global().Unload(QStringLiteral("FrmPrdSelect"));
+    FrmPurPhrmI* w = NewPurchase();
+    ASSERT_TRUE(w);
+    dialogs.On<masters::FrmPrdSelect>(QStringLiteral("FrmPrdSelect"), [&](masters::FrmPrdSelect&) {
+        Settle();
+        Type(QStringLiteral("ZIT"));
+        Settle();
+        Press(Qt::Key_Return);
+    });
+    w->FG->setFocus();
+    w->FG->SetRowCol(1, 2);
+    Type(QStringLiteral("A"));
+    Settle();
+    dialogs.On(QStringLiteral("FrmPrdSelect"), {});
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_EQ(w->Document().lines.size(), 1u);
+    EXPECT_EQ(w->Document().lines[0].prdId, 1);
+    EXPECT_EQ(w->FG->TextMatrix(1, 1), QStringLiteral("AZ500"));
+    EXPECT_EQ(w->FG->TextMatrix(1, 8), QStringLiteral("STRIP"));
+
+    // A code no product has: its box, the line stays as it was and no line is added.
+    boxes.Expect(QStringLiteral("There is no product with this code!"));
+    TypeCell(2, 1, QStringLiteral("NOPE"));
+    Press(Qt::Key_Escape);
+    Settle();
+    EXPECT_EQ(w->Document().lines.size(), 1u);
+}
+
+} // namespace
