@@ -36,10 +36,16 @@ protected:
         PurchaseDb::SetUp();
         entries::RegisterForms(forms);
         lib::InstallKeyConventions(*qApp);
-        // Tax in the products, on the rate.
-        App::state().cnSetting.Execute(QStringLiteral("insert into FormDef (FormDefId, NewId, OldId, MenuName, FormName, "
-                                                      "Ext1) values (100, 1, 1, 'mnuPurchase', 'FrmPurPhrmI', ?)"),
-                                       {QStringLiteral("000202000000000000000")});
+        // Tax in the products, on the rate: the option row the company's settings carry for the
+        // window (its default puts the tax on the MRP).
+        App::state().cnSetting.Execute(QStringLiteral("update FormDef set Ext1 = ? where FormName = 'FrmPurPhrmI'"),
+                                       {QStringLiteral("112221222221000020020").replace(5, 1, QLatin1Char('2'))});
+        ASSERT_EQ(ReadPurchaseOptions().iMRPRate, 2);
+        ASSERT_EQ(ReadPurchaseOptions().iTaxPos, 2);
+        // The supplier's bill-wise window: saved as it opens (no open items to settle).
+        dialogs.On(QStringLiteral("FrmBilAdjDoc"), [](QDialog& shown) {
+            shown.findChild<QPushButton*>(QStringLiteral("CmdSaveClose"))->click();
+        });
     }
     void TearDown() override
     {
@@ -145,6 +151,16 @@ TEST_F(PurchaseLineEntry, ALineTypedCellByCellIsComputedAndSavedThroughTheWindow
     EXPECT_DOUBLE_EQ(move[0].toDouble(), 6);
     EXPECT_DOUBLE_EQ(move[1].toDouble(), 60);
     EXPECT_EQ(move[2].toInt(), kMain);
+    // The voucher: the supplier credited, the purchase account debited, both links.
+    auto posted = Row(QStringLiteral("select File1.ActId, File1.ActEffect, File2.ActId, File2.ActEffect, File2.Amt, "
+                                     "(select count(*) from MdlsDefM) from File1, File2 "
+                                     "where File2.File1Id = File1.File1Id"));
+    EXPECT_EQ(posted[0].toInt(), kSupplier);
+    EXPECT_EQ(posted[1].toString(), QStringLiteral("2"));
+    EXPECT_EQ(posted[2].toInt(), kPurchaseActId);
+    EXPECT_EQ(posted[3].toString(), QStringLiteral("1"));
+    EXPECT_DOUBLE_EQ(posted[4].toDouble(), 315);
+    EXPECT_EQ(posted[5].toInt(), 2);
     EXPECT_DOUBLE_EQ(Row(QStringLiteral("select DocAmt from File1"))[0].toDouble(), 315);
 }
 

@@ -31,6 +31,7 @@ class FlexGrid;
 namespace entries {
 
 class EntryHeader;
+struct PurchaseColumns;
 class PurchaseGrid;
 
 // What differs between the windows of the frame.
@@ -41,8 +42,8 @@ struct FrameSetup {
     bool showOnly = false;                     // the window shows documents; it enters none
     QString newQuestion;
     QString printCaption;
-    // The grid's columns: caption by column number ("" a hidden column).
-    std::vector<QString> columns;
+    // The grid's columns.
+    const PurchaseColumns* columns = nullptr;
 };
 
 class FrmPurPhrmI : public ui::Form {
