@@ -6,6 +6,9 @@
 #include "lib/KeyConventions.h"
 #include "platform/ui/FlexGrid.h"
 #include "purchase_fixture.h"
+#include "platform/sys/PasswordHash.h"
+#include "shell/frame/DrillDownHandOver.h"
+#include "shell/frmEdtDelPass.h"
 #include "shell/frame/FormRegistry.h"
 #include "masters/FrmPrdSelect.h"
 #include "masters/RegisterForms.h"
@@ -54,10 +57,10 @@ protected:
         PurchaseDb::TearDown();
     }
 
-    // The window shown and active, a new purchase begun, its header filled.
-    FrmPurPhrmI* NewPurchase()
+    // The window shown and active.
+    FrmPurPhrmI* OpenWindow(const char* form = "FrmPurPhrmI")
     {
-        shell::OpenRequest request(QStringLiteral("FrmPurPhrmI"), shell::OpenMode::New);
+        shell::OpenRequest request(QString::fromLatin1(form), shell::OpenMode::New);
         request.member("localDocId", kDocPurchase).caption(QStringLiteral("Purchase"));
         window_ = qobject_cast<FrmPurPhrmI*>(forms.Open(request));
         if (!window_)
@@ -65,6 +68,14 @@ protected:
         window_->show();
         window_->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window_));
+        return window_;
+    }
+
+    // The window shown and active, a new purchase begun, its header filled.
+    FrmPurPhrmI* NewPurchase(const char* form = "FrmPurPhrmI")
+    {
+        if (!OpenWindow(form))
+            return nullptr;
         window_->cmdNew->click();
         Settle();
         window_->DTPDate->setDate(QDate(2025, 5, 1));
@@ -196,6 +207,107 @@ TEST_F(PurchaseLineEntry, AProductComesByNameThroughThePickerAndAnUnknownCodeIsR
     Press(Qt::Key_Escape);
     Settle();
     EXPECT_EQ(w->Document().lines.size(), 1u);
+}
+
+// The purchase with a godown per line: the godown cell lists the godowns with the product's
+// stock in each at the document's date, each line keeps the godown chosen through the save, and
+// a line left without a godown is refused.
+TEST_F(PurchaseLineEntry, EachLineTakesItsGodownFromTheListWithTheProductsStock)
+{
+    PurchaseDoc bought = Doc({Azit("AZ7", 5, 1, 60, kMain)});
+    Save(bought);   // 60 strips of AZ7 in MAIN
+    FrmPurPhrmI* w = NewPurchase("FrmPurPhrmDG");
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->Entry().Entering());
+    ui::FlexGrid* g = w->FG;
+    const struct {
+        const char* batch;
+        const char* godown;
+        const char* qty;
+        const char* rate;
+    } lines[] = {{"AZ8", "MAIN 60.00 STRIP", "20", "6"}, {"AZ9", "G2 0.00 STRIP", "10", "7"}};
+    int row = 0;
+    for (const auto& l : lines) {
+        ++row;
+        TypeCell(row, 1, QStringLiteral("AZ500"));
+        EXPECT_EQ(g->TextMatrix(row, 7), QStringLiteral("1")) << row;   // a new line starts at one
+        TypeCell(row, 3, QString::fromLatin1(l.batch));
+        TypeCell(row, 4, QStringLiteral("30/Sep/2027"));
+        g->SetRowCol(row, 5);
+        Settle();
+        EXPECT_EQ(g->ColList(5), (QStringList{"G2 0.00 STRIP", "MAIN 60.00 STRIP", " "})) << row;
+        TypeCell(row, 5, QString::fromLatin1(l.godown));
+        EXPECT_EQ(g->TextMatrix(row, 5), QString::fromLatin1(l.godown)) << row;
+        TypeCell(row, 7, QString::fromLatin1(l.qty));
+        TypeCell(row, 10, QString::fromLatin1(l.rate));
+        TypeCell(row, 12, QStringLiteral("5"));
+    }
+    EXPECT_EQ(g->TextMatrix(1, 17), QString::number(kMain));
+    EXPECT_EQ(g->TextMatrix(2, 17), QString::number(kG2));
+    EXPECT_EQ(g->TextMatrix(1, 6), QStringLiteral("60.00 STRIP"));
+    EXPECT_EQ(g->TextMatrix(2, 11), QStringLiteral("70.00"));
+    EXPECT_EQ(g->TextMatrix(2, 13), QStringLiteral("3.50"));
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("199.50"));   // 120 + 6 + 70 + 3.50
+
+    w->cmdSave->click();
+    Settle();
+    ASSERT_TRUE(w->SaveOk());
+    const std::int32_t spId = std::int32_t(Row(QStringLiteral("select max(SPId) from SP"))[0].toInt());
+    EXPECT_EQ(Row(QStringLiteral("select GdnId from SP where SPId = ?"), {spId})[0].toInt(), kMain);
+    for (const auto& [batch, gdn] : {std::pair{"AZ8", kMain}, std::pair{"AZ9", kG2}}) {
+        const std::int32_t id = BatchId(batch);
+        auto r = Row(QStringLiteral("select SPDet.PGdnId, SF2.PGdnId, PrdEntDet.GdnId from SPDet, SF2, PrdEntDet "
+                                    "where SPDet.SPId = ? and SPDet.RgEntNo = ? and PrdEntDet.PrdEntId = ? "
+                                    "and SF2.SF1Id = PrdEntDet.SF1Id and SF2.SrNo = SPDet.SrNo"),
+                     {spId, QString::fromLatin1(batch), id});
+        ASSERT_FALSE(r.EOF_()) << batch;
+        EXPECT_EQ(r[0].toInt(), gdn) << batch;
+        EXPECT_EQ(r[1].toInt(), gdn) << batch;
+        EXPECT_EQ(r[2].toInt(), gdn) << batch;
+    }
+
+    // A line whose godown was never chosen: the save names it and writes nothing.
+    const std::int64_t before = Count(QStringLiteral("SP"));
+    w->cmdNew->click();
+    Settle();
+    w->CmbParty->setCurrentIndex(w->CmbParty->findText(QStringLiteral("MEDILINK DISTRIBUTORS")));
+    TypeCell(1, 1, QStringLiteral("AZ500"));
+    TypeCell(1, 10, QStringLiteral("6"));
+    boxes.Expect(QStringLiteral("Select Godown of the product."));
+    w->cmdSave->click();
+    Settle();
+    EXPECT_FALSE(w->SaveOk());
+    EXPECT_EQ(Count(QStringLiteral("SP")), before);
+}
+
+// A saved line whose batch a sale has used since: a smaller quantity typed on it shows the
+// batch's box and the refusal, and the line keeps its quantity.
+TEST_F(PurchaseLineEntry, ASavedLineCannotDropBelowWhatASaleTookFromItsBatch)
+{
+    PurchaseDoc bought = Doc({Azit("AZ7", 5, 1)});
+    const PurchaseKeys k = Save(bought);
+    Sale(BatchId("AZ7"), QDate(2025, 6, 1), 50);
+    shell::DrillDownHandOver::Get().lngCallTrnId = k.spId;
+    FrmPurPhrmI* w = OpenWindow();
+    shell::DrillDownHandOver::Get().lngCallTrnId = 0;
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->lngTrnId, k.spId);
+    App::state().cnSystem.Execute(QStringLiteral("update NewMst set EdtDelPass = ? where NewId = 1"),
+                                  {sys::HashPassword(QStringLiteral("Lock 7"))});
+    dialogs.On<shell::frmEdtDelPass>(QStringLiteral("frmEdtDelPass"), [](shell::frmEdtDelPass& box) {
+        box.txtPassword->setText(QStringLiteral("Lock 7"));
+        box.cmdOK->click();
+    });
+    w->cmdEdit->click();
+    Settle();
+    ASSERT_TRUE(w->Entry().Entering());
+    boxes.Expect(QStringLiteral("Stock of batch No. AZ7 30/Sep/2027 will go negative."));
+    boxes.Expect(QStringLiteral("New Quantity results in  negative stock."));
+    TypeCell(1, 6, QStringLiteral("3"));
+    Press(Qt::Key_Escape);
+    Settle();
+    EXPECT_DOUBLE_EQ(w->Document().lines.at(0).qty, 5);
+    EXPECT_EQ(w->FG->TextMatrix(1, 6), QStringLiteral("5"));
 }
 
 } // namespace
