@@ -29,13 +29,14 @@ std::vector<GodownStockItem> GodownStockList(std::int32_t prdId, const QDate& da
             QStringLiteral("Select GdnId, GdnName from GdnMst where NewId = ? And LocId = ? Order by GdnName"),
             {s.intNewId, s.intLocId});
         for (; !rs.EOF_(); rs.MoveNext())
-            items.push_back({std::int32_t(rs[0].toInt()), rs[1].toString(), QString()});
+            items.push_back({std::int32_t(rs[0].toInt()), rs[1].toString(), 0, QString()});
     });
     const QString unit = prdId > 0 ? lib::GetUnit(prdId, 1) : QString();
-    for (GodownStockItem& g : items)
-        g.text = g.name + QLatin1Char(' ') + lib::FmtAmt(ClosingStock(prdId, g.gdnId, date, costId), 2) +
-                 QLatin1Char(' ') + unit;
-    items.push_back({0, QString(), QStringLiteral(" ")});
+    for (GodownStockItem& g : items) {
+        g.stock = ClosingStock(prdId, g.gdnId, date, costId);
+        g.text = g.name + QLatin1Char(' ') + lib::FmtAmt(g.stock, 2) + QLatin1Char(' ') + unit;
+    }
+    items.push_back({0, QString(), 0, QStringLiteral(" ")});
     return items;
 }
 

@@ -15,6 +15,7 @@ namespace entries {
 struct GodownStockItem {
     std::int32_t gdnId = 0;   // 0: the blank entry
     QString name;
+    double stock = 0;         // in the product's base unit
     QString text;             // name, stock, unit ("MAIN 60.00 STRIP")
 };
 
