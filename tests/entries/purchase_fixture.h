@@ -6,6 +6,7 @@
 
 #include "entries/purchase/PurchaseSave.h"
 #include "lib/AppState.h"
+#include "lib/DocIds.h"
 #include "support/CompanyYearTest.h"
 
 #include <QDate>
@@ -35,6 +36,9 @@ protected:
         s.dtYrToDt = QDate(2026, 3, 31);
         s.intUserId = -1;
         s.intLocId = 1;
+        // The stock directions of the document types, as the catalogue gives them at start-up.
+        s.strInDocIds = QString::fromLatin1(lib::doc::kBatchInDocIds);
+        s.strOutDocIds = QString::fromLatin1(lib::doc::kBatchOutDocIds);
         master().Execute(QStringLiteral("insert into UnitMst (UnitId, UnitName, UnitSName) values (1, 'STRIP', 'STRIP'), "
                                         "(2, 'BOX', 'BOX')"));
         master().Execute(QStringLiteral("insert into PrdMst (PrdId, NewId, PrdName, PrdCode, PrdUnit1Id, PrdUnit1Id2, "

@@ -3,6 +3,9 @@
 #include "entries/document/BillWiseStep.h"
 #include "entries/document/EntryHeader.h"
 #include "entries/document/WindowSteps.h"
+#include "entries/purchase/PurchaseColumns.h"
+#include "entries/purchase/PurchaseGrid.h"
+#include "entries/document/SalesBill.h"
 #include "lib/AppState.h"
 #include "lib/ApplyFormDef.h"
 #include "lib/LibDates.h"
@@ -40,69 +43,6 @@ QString PurAmt(double v)
 {
     return lib::FmtAmt(v, 2);
 }
-QString PurQty(double v)
-{
-    return v == 0 ? QString() : QString::number(v);
-}
-
-// What a cell of a line shows, by the column's number in the window's layout.
-using PurCellText = QString (*)(const PurchaseLine&);
-struct PurCell {
-    int col;
-    PurCellText text;
-};
-
-// The columns of FrmPurPhrmI, numbered as its customisation rows name them.
-const std::vector<QString> kPurIColumns = {
-    "Sr",  "Prod.Code",  "Product Name", "Batch",     "Expiry",    "Bal. Stk.",  "Qty",    "Free Qty",
-    "Unit", "Rate",      "Actual Rate",  "MRP",       "Amount",    "Disc Rate",  "Disc Val", "Disc Rate2",
-    "Disc Val2", "Tax Type", "Tax %",    "Tax Val",   "Total Amount", "Stockist Rate", "Retail Rate"};
-const PurCell kPurICells[] = {
-    {1, [](const PurchaseLine& l) { return l.prdCode; }},
-    {2, [](const PurchaseLine& l) { return l.prdName; }},
-    {3, [](const PurchaseLine& l) { return l.batch; }},
-    {4, [](const PurchaseLine& l) { return l.expiry; }},
-    {6, [](const PurchaseLine& l) { return PurQty(l.qty); }},
-    {7, [](const PurchaseLine& l) { return PurQty(l.freeQty); }},
-    {8, [](const PurchaseLine& l) { return l.unit; }},
-    {9, [](const PurchaseLine& l) { return PurAmt(l.typedRate); }},
-    {10, [](const PurchaseLine& l) { return PurAmt(l.rate); }},
-    {11, [](const PurchaseLine& l) { return PurAmt(l.mrp); }},
-    {12, [](const PurchaseLine& l) { return PurAmt(l.amount); }},
-    {13, [](const PurchaseLine& l) { return PurAmt(l.discRate); }},
-    {14, [](const PurchaseLine& l) { return PurAmt(l.discVal); }},
-    {15, [](const PurchaseLine& l) { return PurAmt(l.disc2Rate); }},
-    {16, [](const PurchaseLine& l) { return PurAmt(l.disc2Val); }},
-    {18, [](const PurchaseLine& l) { return PurAmt(l.taxRate); }},
-    {19, [](const PurchaseLine& l) { return PurAmt(l.taxVal); }},
-    {20, [](const PurchaseLine& l) { return PurAmt(l.total); }},
-    {21, [](const PurchaseLine& l) { return PurAmt(l.stockistRate); }},
-    {22, [](const PurchaseLine& l) { return PurAmt(l.retailRate); }},
-};
-
-// The columns of the windows with a godown per line (16 to 19 hidden: the ids).
-const std::vector<QString> kPurDGColumns = {"Sr",     "Prod.Code", "Product Name", "Batch", "Expiry", "Godown", "Unit",
-                                         "Qty",    "Free",      "Amount",       "Rate",  "Tax Type", "Tax %", "Tax Val",
-                                         "Total",  "MRP",       "",             "",      "",       ""};
-const PurCell kPurDGCells[] = {
-    {1, [](const PurchaseLine& l) { return l.prdCode; }},
-    {2, [](const PurchaseLine& l) { return l.prdName; }},
-    {3, [](const PurchaseLine& l) { return l.batch; }},
-    {4, [](const PurchaseLine& l) { return l.expiry; }},
-    {6, [](const PurchaseLine& l) { return l.unit; }},
-    {7, [](const PurchaseLine& l) { return PurQty(l.qty); }},
-    {8, [](const PurchaseLine& l) { return PurQty(l.freeQty); }},
-    {9, [](const PurchaseLine& l) { return PurAmt(l.amount); }},
-    {10, [](const PurchaseLine& l) { return PurAmt(l.rate); }},
-    {12, [](const PurchaseLine& l) { return PurAmt(l.taxRate); }},
-    {13, [](const PurchaseLine& l) { return PurAmt(l.taxVal); }},
-    {14, [](const PurchaseLine& l) { return PurAmt(l.total); }},
-    {15, [](const PurchaseLine& l) { return PurAmt(l.mrp); }},
-    {16, [](const PurchaseLine& l) { return QString::number(l.prdId); }},
-    {17, [](const PurchaseLine& l) { return QString::number(l.gdnId); }},
-    {18, [](const PurchaseLine& l) { return QString::number(l.unitId); }},
-    {19, [](const PurchaseLine& l) { return QString::number(l.prdEntId); }},
-};
 
 FrameSetup PurchaseSetup(int docId)
 {
@@ -111,7 +51,7 @@ FrameSetup PurchaseSetup(int docId)
     s.caption = docId == kDocGrn ? QStringLiteral("GRN") : QStringLiteral("Purchase");
     s.newQuestion = QStringLiteral("Do you want to add new purchase voucher?");
     s.printCaption = QStringLiteral("Purchase Voucher Report");
-    s.columns = kPurIColumns;
+    s.columns = &PurchaseIColumns();
     return s;
 }
 
@@ -124,7 +64,7 @@ FrameSetup GodownLineSetup(int docId, const char* caption, const char* question,
     s.showOnly = showOnly;
     s.newQuestion = QString::fromLatin1(question);
     s.printCaption = QString::fromLatin1(print);
-    s.columns = kPurDGColumns;
+    s.columns = &PurchaseDGColumns();
     return s;
 }
 
@@ -171,6 +111,10 @@ FrmPurPhrmI::FrmPurPhrmI(FrameSetup setup, QWidget* parent) : ui::Form(parent), 
                                    doc_.lines.clear();
                                    ShowLines();
                                }});
+    if (!setup_.showOnly) {
+        grid_ = new PurchaseGrid(this, *setup_.columns);
+        grid_->SetProperties();
+    }
     entry_->Connect(cmdSave, [this] { SavePurchase(); });
     entry_->Connect(CmdsavePrint, [this] { CmdsavePrint_Click(); });
     entry_->Connect(cmdPrint, [this] { cmdPrint_Click(); });
@@ -267,11 +211,12 @@ void FrmPurPhrmI::BuildControls()
 
     FG = new ui::FlexGrid(this);
     FG->setObjectName(QStringLiteral("FG"));
-    FG->SetCols(int(setup_.columns.size()));
+    const std::vector<QString>& captions = setup_.columns->captions;
+    FG->SetCols(int(captions.size()));
     FG->SetRows(2);
     for (int c = 0; c < FG->Cols(); ++c) {
-        FG->SetTextMatrix(0, c, setup_.columns[std::size_t(c)]);
-        if (setup_.columns[std::size_t(c)].isEmpty())
+        FG->SetTextMatrix(0, c, captions[std::size_t(c)]);
+        if (captions[std::size_t(c)].isEmpty())
             FG->setColumnHidden(c, true);
     }
     top->addWidget(FG, 1);
@@ -321,6 +266,11 @@ void FrmPurPhrmI::Form_Load()
     doc_.godownPerLine = setup_.godownPerLine;
     Step(QStringLiteral("Loading "), [&] {
         opt_ = ReadPurchaseOptions();
+        if (setup_.godownPerLine) {
+            // The lines with a godown carry their own tax on the amount.
+            opt_.iTaxPos = 2;
+            opt_.iMRPRate = 2;
+        }
         header_->PopLists();
         header_->RefillParties(false);
         if (!setup_.godownPerLine)
@@ -411,7 +361,6 @@ bool FrmPurPhrmI::Show(std::int32_t id)
 
 void FrmPurPhrmI::ShowLines()
 {
-    const bool perLine = setup_.godownPerLine;
     FG->SetRows(int(doc_.lines.size()) + 2);
     for (int r = 1; r < FG->Rows(); ++r)
         for (int c = 0; c < FG->Cols(); ++c)
@@ -419,17 +368,14 @@ void FrmPurPhrmI::ShowLines()
     int r = 0;
     for (const PurchaseLine& l : doc_.lines) {
         ++r;
-        FG->SetTextMatrix(r, 0, QString::number(r));
-        if (perLine) {
-            for (const PurCell& c : kPurDGCells)
-                FG->SetTextMatrix(r, c.col, c.text(l));
+        QString godown;
+        if (setup_.godownPerLine && l.gdnText.isEmpty()) {
             const int gdn = CboGdn->findData(l.gdnId);
-            FG->SetTextMatrix(r, 5, gdn >= 0 ? CboGdn->itemText(gdn) : QString());
-        } else {
-            for (const PurCell& c : kPurICells)
-                FG->SetTextMatrix(r, c.col, c.text(l));
+            godown = gdn >= 0 ? CboGdn->itemText(gdn) : QString();
         }
+        ShowPurchaseLine(*FG, r, l, *setup_.columns, godown);
     }
+    FG->SetTextMatrix(r + 1, 0, QString::number(r + 1));
     LblGross->setText(PurAmt(doc_.footer.gross));
     LblNet->setText(PurAmt(doc_.footer.net));
 }

@@ -31,6 +31,8 @@ class FlexGrid;
 namespace entries {
 
 class EntryHeader;
+struct PurchaseColumns;
+class PurchaseGrid;
 
 // What differs between the windows of the frame.
 struct FrameSetup {
@@ -40,8 +42,8 @@ struct FrameSetup {
     bool showOnly = false;                     // the window shows documents; it enters none
     QString newQuestion;
     QString printCaption;
-    // The grid's columns: caption by column number ("" a hidden column).
-    std::vector<QString> columns;
+    // The grid's columns.
+    const PurchaseColumns* columns = nullptr;
 };
 
 class FrmPurPhrmI : public ui::Form {
@@ -63,6 +65,7 @@ public:
     const PurchaseDoc& Document() const { return doc_; }
     PurchaseDoc& Document() { return doc_; }
     const PurchaseKeys& Keys() const { return keys_; }
+    const PurchaseOptions& Options() const { return opt_; }
     EntryWindow& Entry() { return *entry_; }
     bool SaveOk() const { return blnSaveOk; }
     // The document's lines shown in FG and the totals in the footer.
@@ -94,6 +97,7 @@ private:
     PurchaseOptions opt_;
     EntryWindow* entry_ = nullptr;
     EntryHeader* header_ = nullptr;
+    PurchaseGrid* grid_ = nullptr;   // line entry (the header's godown on every line)
 
 public:
     QLineEdit *TxtDocPrefix, *TxtDocNo, *TxtDueDays, *TxtParty, *TxtBillNo, *txtGRNNo, *TxtOrderNo, *txtRmk;

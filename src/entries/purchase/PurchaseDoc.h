@@ -58,6 +58,8 @@ struct PurchaseLine {
     double stockistRate = 0;     // SPDet.Disc2Rate, PrdEntDet.Rate1
     double retailRate = 0;       // SPDet.Disc2Val, PrdEntDet.Rate2
     std::int32_t gdnId = 0;      // the line's godown (the header's in FrmPurPhrmI)
+    QString gdnText;             // the godown as its cell shows it ("" its name)
+    QString stockText;           // the product's closing stock as its cell shows it
     std::int32_t prdEntId = 0;   // the batch as loaded (0 for a new line)
 
     bool HasProduct() const { return prdId > 0; }

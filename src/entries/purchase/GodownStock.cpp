@@ -1,0 +1,48 @@
+#include "entries/purchase/GodownStock.h"
+
+#include "lib/AppState.h"
+#include "lib/LibFun01.h"
+#include "lib/MdlStock.h"
+#include "lib/UnitCnv.h"
+
+namespace entries {
+
+namespace {
+
+double ClosingStock(std::int32_t prdId, std::int32_t gdnId, const QDate& date, std::int32_t costId)
+{
+    lib::AppState& s = App::state();
+    return lib::GetPos(date, date, prdId, s.cnYear, QStringLiteral("Cl"), std::int16_t(s.intNewId),
+                       std::int16_t(s.intOldId), std::int16_t(gdnId), std::int16_t(s.intLocId), 0,
+                       std::int16_t(costId));
+}
+
+} // namespace
+
+std::vector<GodownStockItem> GodownStockList(std::int32_t prdId, const QDate& date, std::int32_t costId,
+                                             LineErrors& errors)
+{
+    lib::AppState& s = App::state();
+    std::vector<GodownStockItem> items;
+    LineStep(errors, [&] {
+        db::Recordset rs = s.cnMaster.OpenRecordset(
+            QStringLiteral("Select GdnId, GdnName from GdnMst where NewId = ? And LocId = ? Order by GdnName"),
+            {s.intNewId, s.intLocId});
+        for (; !rs.EOF_(); rs.MoveNext())
+            items.push_back({std::int32_t(rs[0].toInt()), rs[1].toString(), 0, QString()});
+    });
+    const QString unit = prdId > 0 ? lib::GetUnit(prdId, 1) : QString();
+    for (GodownStockItem& g : items) {
+        g.stock = ClosingStock(prdId, g.gdnId, date, costId);
+        g.text = g.name + QLatin1Char(' ') + lib::FmtAmt(g.stock, 2) + QLatin1Char(' ') + unit;
+    }
+    items.push_back({0, QString(), 0, QStringLiteral(" ")});
+    return items;
+}
+
+QString ClosingStockText(std::int32_t prdId, std::int32_t gdnId, const QDate& date, std::int32_t costId)
+{
+    return lib::FmtAmt(ClosingStock(prdId, gdnId, date, costId), 2) + QLatin1Char(' ') + lib::GetUnit(prdId, 1);
+}
+
+} // namespace entries

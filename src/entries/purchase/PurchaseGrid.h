@@ -1,0 +1,57 @@
+#pragma once
+// Line entry in the purchase windows' grid, by the window's column map (PurchaseColumns.h):
+// a product by its code or, typed over the name cell, through the product picker; the typed
+// batch and expiry; the unit from the product's units and the tax type from the tax types;
+// in the windows with a godown per line the godown from the list of godowns with the
+// product's stock in each; the numbers (quantity, free, rate, MRP, amount, discounts, tax per
+// cent and value, stockist and retail rate). Every stored cell goes onto its line through
+// ApplyLineRule, then the totals (PurchaseTotals) and the grid are shown anew. A saved line's
+// quantity passes the batch check (CheckSavedLineQty) before it is taken.
+
+#include "entries/purchase/GodownStock.h"
+
+#include <QObject>
+#include <QString>
+#include <vector>
+
+namespace entries {
+
+class FrmPurPhrmI;
+struct PurchaseColumns;
+struct PurchaseLine;
+struct ProductChoice;
+
+class PurchaseGrid : public QObject {
+public:
+    PurchaseGrid(FrmPurPhrmI* window, const PurchaseColumns& columns);
+
+    // The editors of the columns: lists for unit, godown and tax type, numbers, typed text, no
+    // entry for the computed cells and the ids.
+    void SetProperties();
+    // A value stored in a cell (the grid's validator): false refuses it.
+    bool CellStored(int row, int col, QString& text);
+    // The godown list last offered (the one of the row's product).
+    const std::vector<GodownStockItem>& GodownList() const { return godowns_; }
+
+private:
+    void KeyPress(int& keyAscii);
+    // The product on the line of the row (a new line past the last).
+    void EnterProduct(int row, const ProductChoice& product);
+    // The line's values again, the totals and the grid.
+    void Recalc(PurchaseLine& l, bool amountTyped);
+    // The lists over the row's product as their cell is entered.
+    void FillUnits(int row);
+    void FillGodowns(int row);
+    bool StoreGodown(PurchaseLine& l, const QString& text);
+    // The purchase rate of the line's product in its unit, party and godown at the date.
+    void FetchRate(PurchaseLine& l);
+    // The closing stock cell of the line.
+    void FetchStock(PurchaseLine& l);
+    double* NumberField(PurchaseLine& l, int col) const;
+
+    FrmPurPhrmI& w_;
+    const PurchaseColumns& c_;
+    std::vector<GodownStockItem> godowns_;
+};
+
+} // namespace entries
