@@ -11,6 +11,7 @@
 #include "entries/document/frmPhrmQtyI.h"
 #include "entries/document/frmPhrmQtyNew.h"
 #include "entries/returns/FrmRetPhrm.h"
+#include "entries/salesacct/FrmSalPhrmAcct.h"
 #include "printing/bill/RptPhrmBill.h"
 #include "shell/frame/FormRegistry.h"
 
@@ -31,6 +32,8 @@ void RegisterForms(shell::FormRegistry& forms)
     forms.Register(QStringLiteral("FrmPurRetPhrmDG"), [] { return new FrmPurRetPhrmDG; });
     forms.Register(QStringLiteral("FrmDCPhrmDG"), [] { return new FrmDCPhrmDG; });
     forms.Register(QStringLiteral("frmQuotation"), [] { return new frmQuotation; });
+    forms.Register(QStringLiteral("FrmSalPhrmN"), [] { return new FrmSalPhrmN; });
+    forms.Register(QStringLiteral("FrmSalPhrmAct"), [] { return new FrmSalPhrmAct; });
     stockadj::RegisterStockAdjForms(forms);
     forms.Register(QStringLiteral("FrmOpStkPhrm"), [] { return new FrmOpStkPhrm; });
     // The plain bill print until the pharma document printing registers its own dialog.
