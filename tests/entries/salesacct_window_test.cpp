@@ -219,7 +219,13 @@ TEST_F(SalesAcctWindow, EachLineTakesItsOwnSalesAccount)
     }
     EXPECT_EQ(Cell(w, 1, SaField::ActName), QStringLiteral("SALES - OTC"));
 
+    // BANDAGE has no rate: its line keeps the cursor until it has one, and takes no discount.
     TypeCell(w, 2, SaField::PrdCode, QStringLiteral("BD1"));
+    boxes.Expect(QStringLiteral("Amount can not be zero."));
+    TypeCell(w, 2, SaField::DiscRate, QStringLiteral("5"));
+    boxes.Expect(QStringLiteral("Amount should not be less than or zero."));
+    w->FG->SetRowCol(1, SalesAcctCol(w->DocId(), SaField::Qty));
+    EXPECT_EQ(w->FG->Row(), 2);
     TypeCell(w, 2, SaField::Rate, QStringLiteral("40"));
     boxes.Expect(QStringLiteral("Enter Account Name."));
     w->CmdSave_Click();

@@ -131,6 +131,24 @@ SalesAcctGrid::SalesAcctGrid(FrmSalPhrmAcct* window) : QObject(window), w_(*wind
     w_.FG->SetEnterMove(ui::EnterMove::RowStart);
     connect(w_.FG, &ui::FlexGrid::KeyPress, this, [this](int& k) { KeyPress(k); });
     connect(w_.FG, &ui::FlexGrid::KeyDown, this, [this](int& k, Qt::KeyboardModifiers) { KeyDown(k); });
+    connect(w_.FG, &ui::FlexGrid::LeaveCell, this, [this] { leftRow_ = w_.FG->Row(); });
+    connect(w_.FG, &ui::FlexGrid::RowColChange, this, [this] { RowLeft(); });
+}
+
+void SalesAcctGrid::RowLeft()
+{
+    const int row = leftRow_;
+    const std::vector<SalesAcctLine>& lines = w_.doc_.lines;
+    if (returning_ || !w_.entry_->Entering() || row == w_.FG->Row() || row < 1 || row > int(lines.size()))
+        return;
+    const SalesAcctLine& l = lines[size_t(row - 1)];
+    if (!l.HasProduct() || l.totAmt > 0)
+        return;
+    // A line whose total is 0 or less is not left for another line.
+    returning_ = true;
+    ui::MsgBox(QStringLiteral("Amount should not be less than or zero."), ui::vbInformation, lib::kValidationTitle);
+    w_.FG->SetRow(row);
+    returning_ = false;
 }
 
 SaField SalesAcctGrid::FieldAt(int col) const
@@ -212,6 +230,17 @@ void SalesAcctGrid::KeyPress(int& keyAscii)
     }
     if ((field == F::Batch || field == F::Expiry) && l->BatchControlled()) {
         keyAscii = 0;   // the picker's
+        return;
+    }
+    const bool lineCells = field >= F::Unit && field <= F::DiscVal;
+    if (lineCells && l->qty == 0) {
+        keyAscii = 0;
+        ui::MsgBox(QStringLiteral("Quantity can not be zero."), ui::vbExclamation, QStringLiteral("Validation Message"));
+        return;
+    }
+    if ((field == F::DiscRate || field == F::DiscVal) && l->amount == 0) {
+        keyAscii = 0;
+        ui::MsgBox(QStringLiteral("Amount can not be zero."), ui::vbExclamation, QStringLiteral("Validation Message"));
         return;
     }
     if (field == F::Unit) {

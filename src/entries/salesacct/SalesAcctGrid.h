@@ -44,9 +44,13 @@ private:
     bool EnterProduct(int row, QString& text, bool byCode);
     // The batch of the line on that row from the picker; false when it gave none.
     bool PickBatch(int row);
+    // The current row moved: a line left with a total of 0 or less takes the cursor back.
+    void RowLeft();
 
     FrmSalPhrmAcct& w_;
     QStringList products_;
+    int leftRow_ = 0;          // the row of the cell last left
+    bool returning_ = false;   // the cursor is being put back on that row
 };
 
 } // namespace entries
