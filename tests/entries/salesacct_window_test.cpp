@@ -277,3 +277,41 @@ TEST_F(SalesAcctWindow, ASavedBillIsShownAndDeleted)
     EXPECT_DOUBLE_EQ(Pt1Balance(), 100);
     EXPECT_EQ(w->lngTrnId, 0);
 }
+
+// What "Quantity of Selected Product" lists of PT1 at the year's end: by godown, with what the
+// bill being edited took counted back, nothing (and OK off) where the batch has no stock.
+TEST_F(SalesAcctWindow, ThePickerListsTheBalanceOfTheGodown)
+{
+    SalesAcctDoc d = Bill(kDocSalesAcctHeader, {Pant(30, 10)});
+    const SalesAcctKeys k = SaveOk(d);
+    struct Case {
+        const char* name;
+        std::int32_t gdnId;
+        std::int32_t spId;
+        const char* listed;   // nullptr: nothing
+    };
+    const Case cases[] = {
+        {"a new bill in MAIN", kMain, 0, "70.00"},
+        {"the saved bill in MAIN", kMain, k.spId, "100.00"},
+        {"G2", kG2, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmPhrmQty p;
+        p.intDocId = kDocSalesAcctHeader;
+        p.showPhrmQty(kPant, QDate(2026, 3, 31), c.spId, 1, 1, std::int16_t(c.gdnId), 1, 0);
+        EXPECT_EQ(p.lblPrdName->text(), QStringLiteral("PANT 40"));
+        EXPECT_EQ(p.LblUnit->text(), QStringLiteral("STRIP"));
+        EXPECT_EQ(p.cmdOk->isEnabled(), c.listed != nullptr);
+        ASSERT_EQ(p.lvwClrQty->topLevelItemCount(), c.listed ? 1 : 0);
+        if (c.listed) {
+            EXPECT_EQ(p.lvwClrQty->topLevelItem(0)->text(2), QString::fromLatin1(c.listed));
+            p.cmdOk_Click();
+            ASSERT_TRUE(p.Picked());
+            EXPECT_EQ(p.Picked()->prdEntId, pt1);
+        } else {
+            p.cmdOk_Click();
+            EXPECT_FALSE(p.Picked());
+        }
+    }
+}
