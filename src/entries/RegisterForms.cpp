@@ -12,6 +12,7 @@
 #include "entries/document/frmPhrmQtyNew.h"
 #include "entries/returns/FrmRetPhrm.h"
 #include "entries/transfer/FrmGdn191.h"
+#include "entries/salesacct/FrmSalPhrmAcct.h"
 #include "printing/bill/RptPhrmBill.h"
 #include "shell/frame/FormRegistry.h"
 
@@ -32,6 +33,8 @@ void RegisterForms(shell::FormRegistry& forms)
     forms.Register(QStringLiteral("FrmPurRetPhrmDG"), [] { return new FrmPurRetPhrmDG; });
     forms.Register(QStringLiteral("FrmDCPhrmDG"), [] { return new FrmDCPhrmDG; });
     forms.Register(QStringLiteral("frmQuotation"), [] { return new frmQuotation; });
+    forms.Register(QStringLiteral("FrmSalPhrmN"), [] { return new FrmSalPhrmN; });
+    forms.Register(QStringLiteral("FrmSalPhrmAct"), [] { return new FrmSalPhrmAct; });
     stockadj::RegisterStockAdjForms(forms);
     forms.Register(QStringLiteral("FrmOpStkPhrm"), [] { return new FrmOpStkPhrm; });
     forms.Register(QStringLiteral("FrmGdn191"), [] { return new FrmGdn191; });

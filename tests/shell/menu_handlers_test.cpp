@@ -61,6 +61,8 @@ const OpensRow kOpens[] = {
     {"mnuCrNt1", "frmJVCdtWP", OpenMode::Single, nullptr},
     {"mnuActStk1", "FrmOpenBal", OpenMode::Single, nullptr},
     {"mnuActDefByDn2", "frmActDefByDn", OpenMode::Single, nullptr},
+    {"mnuSalPhrmN2", "FrmSalPhrmN", OpenMode::Single, nullptr},
+    {"mnuSalPhrmAct2", "FrmSalPhrmAct", OpenMode::Single, nullptr},
     {"mnuRptStock2", "RptStock", OpenMode::Modal, nullptr},
     {"mnuRptPhrmStock2", "RptPhrmStock", OpenMode::Modal, "Opening Stock Report"},
     {"mnuPurPhrmDG2", "FrmPurPhrmDG", OpenMode::Single, nullptr},

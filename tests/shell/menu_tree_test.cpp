@@ -84,6 +84,8 @@ const MenuRow kMenuTree[] = {
     {'-', "l30l", "OthEnt0", "-", ""},
     {'S', "mnuMoreEnt1", "OthEnt0", "&More Entry Windows", ""},
     {'I', "mnuActDefByDn2", "mnuMoreEnt1", "&Bye-Down Account Definitions", ""},
+    {'I', "mnuSalPhrmN2", "mnuMoreEnt1", "Sales - Sales Account in &Header", ""},
+    {'I', "mnuSalPhrmAct2", "mnuMoreEnt1", "Sales - Sales Account per &Line", ""},
     {'I', "mnuRptStock2", "mnuMoreEnt1", "Stock Adjustment Pri&nt", ""},
     {'I', "mnuRptPhrmStock2", "mnuMoreEnt1", "Opening / Batch Stoc&k Print", ""},
     {'I', "mnuPurPhrmDG2", "mnuMoreEnt1", "&Purchase - Godown per Line", ""},

@@ -389,7 +389,8 @@ std::optional<lib::Refusal> WriteTradeDoc(db::Connection& cn, const TradeDoc& do
     keys.file1Id = Upsert(cn, "File1", "File1Id", keys.file1Id, File1Fields(*doc.file1, t),
                           {{"DocPref", t.docPref}, {"DocNo", t.docNo}});
     if (kind.hasSP)
-        cn.Execute(QStringLiteral("Update SP set File1Id = ? where SPId = ?"), {keys.file1Id, keys.spId});
+        cn.Execute(QStringLiteral("Update SP set File1Id = ? where SPId = ?"),
+                   {kind.spNamesVoucher ? keys.file1Id : 0, keys.spId});
     WriteFile2(cn, keys.file1Id, doc.file2, t);
     const std::int32_t docKey = kind.hasSP ? keys.spId : keys.sf1Id;
     keys.acctLinkId = Upsert(cn, "MdlsDefM", "MdlDefMId", keys.acctLinkId,

@@ -203,6 +203,9 @@ struct TradeDocKind {
     // Whether a document that posts nothing (no File1) keeps its stock link (EngnId 2, naming
     // its stock voucher) all the same: the goods received note and the delivery challan.
     bool stockLinkOnly = false;
+    // Whether SP.File1Id names the accounting voucher. Without (the sales with sales
+    // accounts) it stays 0 and the voucher is found through the accounts link.
+    bool spNamesVoucher = true;
 };
 
 struct TradeDocLine {

@@ -283,6 +283,8 @@ const std::vector<Entry>& MenuTree()
         Sep("l30l", "OthEnt0"),
         Sub("mnuMoreEnt1", "OthEnt0", "&More Entry Windows"),
         Item("mnuActDefByDn2", "mnuMoreEnt1", "&Bye-Down Account Definitions", Opens("frmActDefByDn")),
+        Item("mnuSalPhrmN2", "mnuMoreEnt1", "Sales - Sales Account in &Header", Opens("FrmSalPhrmN")),
+        Item("mnuSalPhrmAct2", "mnuMoreEnt1", "Sales - Sales Account per &Line", Opens("FrmSalPhrmAct")),
         Item("mnuRptStock2", "mnuMoreEnt1", "Stock Adjustment Pri&nt", DocReport(82, nullptr, "RptStock", OpenMode::Modal)),
         Item("mnuRptPhrmStock2", "mnuMoreEnt1", "Opening / Batch Stoc&k Print",
              DocReport(99, "Opening Stock Report", "RptPhrmStock", OpenMode::Modal)),

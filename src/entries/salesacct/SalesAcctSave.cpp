@@ -1,0 +1,370 @@
+#include "entries/salesacct/SalesAcctSave.h"
+
+#include "entries/document/DocLines.h"
+#include "entries/document/SalesBillWise.h"
+#include "entries/document/SalesLoad.h"
+#include "lib/AccountLookup.h"
+#include "lib/AppState.h"
+#include "lib/BatchQty.h"
+#include "lib/CompanySave.h"
+#include "lib/LibFun01.h"
+#include "lib/PrdDocVal.h"
+#include "lib/UnitCnv.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/MsgBox.h"
+
+#include <map>
+
+namespace entries {
+
+namespace {
+
+lib::SaveErrorBoxes SalesAcctErrorBoxes()
+{
+    lib::SaveErrorBoxes b = lib::BillSaveBoxes(int(SalesAcctRefused::Database));
+    b.busyText = QStringLiteral("Someone else on network is working on same bill OR same data. Please save this bill "
+                                "after some time.");
+    b.busyNamesId = false;
+    return b;
+}
+
+TradeDocKeys AcctWriterKeys(const SalesAcctKeys& k)
+{
+    return {k.spId, k.sf1Id, k.file1Id, k.acctLinkId, k.stkLinkId};
+}
+
+std::int32_t AcctGroupOf(db::Connection& cn, std::int32_t actId)
+{
+    return std::int32_t(
+        lib::GetScalarOrThrow(cn, QStringLiteral("Select ActGrpId from Mst.ActMst where ActId = ?"), {actId}).toInt());
+}
+
+// Each batch line's batch by its number and expiry day, inside the save.
+std::optional<lib::Refusal> FindBatches(db::Connection& cn, SalesAcctDoc& doc)
+{
+    const auto newId = std::int16_t(App::state().intNewId);
+    for (size_t i = 0; i < doc.lines.size(); ++i) {
+        SalesAcctLine& l = doc.lines[i];
+        if (!l.BatchControlled())
+            continue;
+        const QString expiry = l.expiry.trimmed();
+        l.prdEntId = expiry.isEmpty() ? 0 : lib::GetPrdEntIdOrThrow(l.prdId, newId, l.batch, expiry, cn);
+        if (l.prdEntId <= 0)
+            return lib::Refuse(SalesAcctRefused::BatchMissing,
+                               QStringLiteral("The batch \"%1\" %2 of %3 is not in the batch list. The bill is not saved.")
+                                   .arg(l.batch.trimmed(), expiry, l.prdName),
+                               QStringLiteral("Informative message"), ui::vbExclamation)
+                .Focusing("FG");
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+TradeDocKind SalesAcctKind()
+{
+    TradeDocKind k;
+    k.spNamesVoucher = false;
+    return k;
+}
+
+billwise::DocKey SalesAcctBillWiseKey(const SalesAcctDoc& doc, std::int32_t actId, std::int32_t file1Id)
+{
+    return BillWiseKey(doc.header, actId, file1Id, doc.footer.net);
+}
+
+lib::Result<TradeDoc> SalesAcctRows(db::Connection& cn, SalesAcctDoc& doc)
+{
+    SalesHeader& h = doc.header;
+    h.docId = doc.docId;
+    const SalesFooter& f = doc.footer;
+    const QDate today = QDate::currentDate();
+    const bool stock = !h.dontUpdateStock;
+    if (auto refused = FindBatches(cn, doc))
+        return *refused;
+    if (doc.PerLineAccounts())
+        LineShares(doc);
+
+    TradeDoc out;
+    out.kind = SalesAcctKind();
+    out.stamp = DocStamp::Current(doc.docId, h.docDate, h.docPref, h.docNo, h.gdnId, h.costId);
+    const DocStamp& t = out.stamp;
+    SPRow& sp = out.sp;
+    sp.grp1Id = AcctGroupOf(cn, h.partyId);
+    sp.act1Id = h.partyId;
+    sp.grp2Id = kSalesGrpId;
+    sp.act2Id = kSalesActId;
+    sp.dueDays = h.dueDays;
+    sp.dcNo = h.dcNo;
+    sp.dcDate = h.dcDate;
+    sp.poNo = h.orderNo;
+    sp.poDate = h.orderDate;
+    sp.dispThrough = h.dispThrough;
+    sp.dispDocNo = h.dispDocNo;
+    sp.dispDocDate = h.dispDocDate;
+    sp.destination = h.destination;
+    sp.termsDelevary = h.termsDelivery;
+    sp.billDate = sp.issDate = sp.remvDate = sp.lrDate = today;
+    sp.issTime = sp.remvTime = QStringLiteral("00:00");
+    sp.discRate = f.Box(kChgDiscRate);
+    sp.discVal = f.Box(kChgDiscVal);
+    sp.sTaxRate = f.Box(kChgSTaxRate);
+    sp.sTaxVal = f.Box(kChgSTaxVal);
+    sp.addOthRate = f.Box(kChgAORate);
+    sp.addOthVal = f.Box(kChgAOVal);
+    sp.lessOthRate = f.Box(kChgLORate);
+    sp.lessOthVal = f.Box(kChgLOVal);
+    sp.docRmk = h.remark;
+    if (f.freightType == 1 || f.freightType == 2)
+        sp.freightType = f.freightType;
+    sp.freightVal = f.freightVal;
+    sp.tptName = h.dispThrough;
+    sp.upStk = stock ? QStringLiteral("1") : QStringLiteral("2");
+    if (stock) {
+        SF1Row sf1;
+        sf1.partyId = h.partyId;
+        out.sf1 = sf1;
+    }
+
+    int srNo = 0;
+    for (const SalesAcctLine& l : doc.lines) {
+        ++srNo;
+        const FirstUnit first = ToFirstUnit(cn, std::int16_t(t.newId), l.prdId, l.unitId, l.qty, l.rate);
+        TradeDocLine line;
+        line.det = LineDetRow(srNo, l.prdId, l.qty, l.unitId, l.rate, first, 0, l.discRate, l.discVal);
+        SPDetRow& d = line.det;
+        d.exRate = 0;
+        d.exPUnit = 0;
+        d.rgEntNo = l.batch;
+        d.rgPgNo = l.expiry.trimmed();
+        if (doc.PerLineAccounts())
+            d.prdExt3 = QString::number(l.actId);
+        SF2Row& m = line.sf2;
+        m.srNo = srNo;
+        m.prdId = l.prdId;
+        m.qty = l.qty;
+        m.unitId = l.unitId;
+        m.rate = l.rate;
+        m.basQty = d.basQty;
+        m.basRate = d.basRate;
+        if (l.BatchControlled())
+            line.batch = OutwardBatchMove(t, l.prdEntId, l.unitId, l.qty, l.rate, first, 0);
+        out.lines.push_back(line);
+    }
+
+    File1Row v;
+    v.grpId = sp.grp1Id;
+    v.actId = h.partyId;
+    v.actEffect = QStringLiteral("1");
+    v.docAmt = f.net;
+    v.chqDate = today;
+    out.file1 = v;
+    const auto credit = [&](std::int32_t actId, double amount) {
+        File2Row w;
+        w.grpId = AcctGroupOf(cn, actId);
+        w.actId = actId;
+        w.actEffect = QStringLiteral("2");
+        w.amt = amount;
+        w.chqDate = today;
+        out.file2.push_back(w);
+    };
+    if (doc.PerLineAccounts()) {
+        for (const SalesAcctLine& l : doc.lines)
+            credit(l.actId, l.share);
+    } else {
+        credit(doc.salesActId, f.net);
+    }
+    return out;
+}
+
+std::optional<lib::Refusal> SalesAcctBalanceRefusal(db::Connection& cn, const SalesAcctDoc& doc, std::int32_t spId,
+                                                    int* line)
+{
+    if (doc.header.dontUpdateStock)
+        return std::nullopt;
+    const lib::AppState& s = App::state();
+    const SalesHeader& h = doc.header;
+    std::map<std::int32_t, double> taken;   // first units, by batch
+    for (size_t i = 0; i < doc.lines.size(); ++i) {
+        const SalesAcctLine& l = doc.lines[i];
+        if (!l.BatchControlled() || l.prdEntId <= 0)
+            continue;
+        double& sum = taken[l.prdEntId];
+        sum += lib::GetCnvQtyInSave(cn, std::int16_t(s.intNewId), l.prdId, int(l.unitId), 0, l.qty);
+        const double available =
+            lib::BatchAvailableOrThrow(cn, std::int16_t(s.intNewId), std::int16_t(s.intOldId), l.prdEntId, h.docDate,
+                                       std::int16_t(h.gdnId), std::int16_t(s.intLocId), spId, doc.docId);
+        if (R2(sum) > R2(available)) {
+            if (line)
+                *line = int(i);
+            return lib::Refuse(SalesAcctRefused::Balance, QStringLiteral("Product Quantity is more than balance quantity"),
+                               QStringLiteral("Message"), ui::vbCritical)
+                .Focusing("FG");
+        }
+    }
+    return std::nullopt;
+}
+
+lib::Result<SalesAcctKeys> SaveSalesAcct(SalesAcctDoc& doc, const SalesAcctKeys& loaded, const BillWiseRows* billWise)
+{
+    lib::AppState& s = App::state();
+    SalesHeader& h = doc.header;
+    h.docId = doc.docId;
+    const std::int32_t typedNo = h.docNo;
+    TradeDocKeys keys = AcctWriterKeys(loaded);
+    lib::CompanySaveRun run;
+    run.writes = [&](db::Connection& cn) -> std::optional<lib::Refusal> {
+        keys = AcctWriterKeys(loaded);
+        h.docNo = loaded.IsNew() ? FreeDocNo(cn, s.intNewId, s.intOldId, h.docId, h.docPref, typedNo) : typedNo;
+        lib::Result<TradeDoc> rows = SalesAcctRows(cn, doc);
+        if (!rows)
+            return rows.refusal();
+        if (auto refused = SalesAcctBalanceRefusal(cn, doc, loaded.spId))
+            return refused;
+        if (auto refused = WriteTradeDoc(cn, rows.value(), keys)) {
+            refused->reason = int(SalesAcctRefused::Deleted);
+            return refused;
+        }
+        if (billWise)
+            if (auto refused = SaveBillWise(cn, *billWise, SalesAcctBillWiseKey(doc, 0, keys.file1Id))) {
+                refused->reason = int(SalesAcctRefused::BillWise);
+                return refused;
+            }
+        return std::nullopt;
+    };
+    run.boxes = SalesAcctErrorBoxes();
+    run.busyId = [&] { return std::int64_t(keys.spId); };
+    if (auto refused = lib::RunCompanySave(run)) {
+        h.docNo = typedNo;
+        return *refused;
+    }
+    SalesAcctKeys saved;
+    saved.spId = keys.spId;
+    saved.sf1Id = keys.sf1Id;
+    saved.file1Id = keys.file1Id;
+    saved.acctLinkId = keys.acctLinkId;
+    saved.stkLinkId = keys.stkLinkId;
+    saved.partyActId = h.partyId;
+    saved.docDate = h.docDate;
+    return saved;
+}
+
+lib::Result<> DeleteSalesAcct(const SalesAcctDoc& doc, const SalesAcctKeys& keys)
+{
+    lib::AppState& s = App::state();
+    db::Connection& cn = s.cnYear;
+    try {
+        // Read before the write lock is taken: the master file is another connection's.
+        const bool billWise = billwise::KeepsBillWise(s.cnMaster, keys.partyActId);
+        db::Transaction tr(cn);
+        if (billWise) {
+            const lib::Result<> released =
+                billwise::ReleaseDocItems(cn, SalesAcctBillWiseKey(doc, keys.partyActId, keys.file1Id));
+            if (!released)
+                throw released.refusal().error ? released.refusal().error->ToDbError()
+                                               : db::DbError(0, released.refusal().text);
+        }
+        DeleteTradeDoc(cn, SalesAcctKind(), doc.docId, AcctWriterKeys(keys));
+        tr.Commit();
+    } catch (const std::exception& e) {
+        const lib::LibError err = lib::LibError::From(e);
+        lib::Refusal r = lib::Refuse(SalesAcctRefused::Database,
+                                     QStringLiteral("Deleting ") + QString::number(err.number) + QLatin1Char(' ') +
+                                         err.description,
+                                     QStringLiteral("Information Message"), ui::vbInformation);
+        r.error = err;
+        return r;
+    }
+    return {};
+}
+
+double LineBatchBalance(std::int32_t prdEntId, const QDate& date, std::int32_t gdnId, std::int32_t spId, int docId)
+{
+    lib::AppState& s = App::state();
+    const auto newId = std::int16_t(s.intNewId), oldId = std::int16_t(s.intOldId), locId = std::int16_t(s.intLocId);
+    double balance =
+        lib::GetBatchQtysOrThrow(s.cnYear, newId, oldId, prdEntId, date, std::int16_t(gdnId), locId, QStringLiteral("CL"))
+            .balance();
+    if (spId > 0)
+        balance += lib::GetScalarOrThrow(s.cnYear,
+                                         QStringLiteral("Select coalesce(sum(d.BasQty), 0) from PrdEntDet d join SP on "
+                                                        "SP.SPId = d.SPId where d.SPId = ? and d.DocId = ? and "
+                                                        "d.PrdEntId = ? and d.GdnId = ? and d.LocId = ? and "
+                                                        "d.DocDate <= ? and SP.UpStk = '1'"),
+                                         {spId, docId, prdEntId, gdnId, s.intLocId, date})
+                       .toDouble();
+    return R2(balance);
+}
+
+std::optional<LoadedSalesAcct> LoadSalesAcct(int docId, std::int32_t spId)
+{
+    lib::AppState& s = App::state();
+    db::Connection& cn = s.cnYear;
+    if (lib::GetScalarOrThrow(cn, QStringLiteral("Select DocId from SP where SPId = ? and NewId = ? and OldId = ?"),
+                              {spId, s.intNewId, s.intOldId})
+            .toInt() != docId)
+        return std::nullopt;
+    SalesOptions footerTax;
+    footerTax.iTaxPos = 1;
+    footerTax.iMRPRate = 2;
+    std::optional<LoadedBill> bill = LoadBill(spId, footerTax);
+    if (!bill)
+        return std::nullopt;
+    LoadedSalesAcct out;
+    SalesAcctDoc& doc = out.doc;
+    doc.docId = docId;
+    doc.header = bill->bill.header;
+    doc.header.docId = docId;
+    doc.footer = bill->bill.footer;
+    SalesAcctKeys& k = out.keys;
+    k.spId = spId;
+    k.sf1Id = bill->keys.sf1Id;
+    k.file1Id = bill->keys.file1Id;
+    k.acctLinkId = bill->keys.acctLinkId;
+    k.stkLinkId = bill->keys.stkLinkId;
+    k.partyActId = bill->keys.billActId;
+    k.docDate = doc.header.docDate;
+
+    std::vector<QString> accounts;
+    for (auto rs = cn.OpenRecordset(QStringLiteral("Select PrdExt3 from SPDet where SPId = ? order by SrNo, SPDetId"), {spId});
+         !rs.EOF_(); rs.MoveNext())
+        accounts.push_back(rs[0].toString().trimmed());
+    for (size_t i = 0; i < bill->bill.lines.size(); ++i) {
+        const SalesLine& b = bill->bill.lines[i];
+        SalesAcctLine l;
+        l.prdCode = b.prdCode;
+        l.prdName = b.prdName;
+        l.batch = b.batch;
+        l.expiry = b.expiry;
+        l.unit = b.unit;
+        l.qty = b.qty;
+        l.rate = b.rate;
+        l.amount = b.amount;
+        l.discRate = b.discRate;
+        l.discVal = b.discVal;
+        l.totAmt = b.totAmt;
+        l.prdId = b.prdId;
+        l.unitId = b.unitId;
+        l.noCtrl = b.noCtrl;
+        l.prdEntId = b.prdEntId;
+        if (l.prdEntId > 0)
+            l.batchBal = LineBatchBalance(l.prdEntId, s.dtYrToDt, doc.header.gdnId, spId, docId);
+        if (doc.PerLineAccounts() && i < accounts.size()) {
+            l.actId = std::int32_t(db::Val(accounts[i]));
+            l.actCode = lib::AccountCode(s.cnMaster, l.actId);
+            l.actName = lib::AccountName(s.cnMaster, l.actId);
+        }
+        doc.lines.push_back(l);
+    }
+    if (!doc.PerLineAccounts() && k.file1Id > 0) {
+        doc.salesActId = std::int32_t(
+            lib::GetScalarOrThrow(cn, QStringLiteral("Select ActId from File2 where File1Id = ? order by File2Id"), {k.file1Id})
+                .toInt());
+        doc.salesActCode = lib::AccountCode(s.cnMaster, doc.salesActId);
+        doc.salesActName = lib::AccountName(s.cnMaster, doc.salesActId);
+    }
+    return out;
+}
+
+} // namespace entries
