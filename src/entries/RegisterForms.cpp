@@ -1,5 +1,6 @@
 #include "entries/RegisterForms.h"
 
+#include "entries/challan/FrmDCPhrm.h"
 #include "entries/counter/FrmPatInfo.h"
 #include "entries/counter/FrmSalCounter.h"
 #include "entries/purchase/FrmPurPhrmI.h"
@@ -31,6 +32,7 @@ void RegisterForms(shell::FormRegistry& forms)
     forms.Register(QStringLiteral("FrmPurRetPhrmDG"), [] { return new FrmPurRetPhrmDG; });
     forms.Register(QStringLiteral("FrmDCPhrmDG"), [] { return new FrmDCPhrmDG; });
     forms.Register(QStringLiteral("frmQuotation"), [] { return new frmQuotation; });
+    forms.Register(QStringLiteral("FrmDCPhrm"), [] { return new FrmDCPhrm; });
     stockadj::RegisterStockAdjForms(forms);
     forms.Register(QStringLiteral("FrmOpStkPhrm"), [] { return new FrmOpStkPhrm; });
     // The plain bill print until the pharma document printing registers its own dialog.
