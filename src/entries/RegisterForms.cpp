@@ -1,5 +1,6 @@
 #include "entries/RegisterForms.h"
 
+#include "entries/challan/FrmDCPhrm.h"
 #include "entries/counter/FrmPatInfo.h"
 #include "entries/counter/FrmSalCounter.h"
 #include "entries/purchase/FrmPurPhrmI.h"
@@ -35,6 +36,7 @@ void RegisterForms(shell::FormRegistry& forms)
     forms.Register(QStringLiteral("frmQuotation"), [] { return new frmQuotation; });
     forms.Register(QStringLiteral("FrmSalPhrmN"), [] { return new FrmSalPhrmN; });
     forms.Register(QStringLiteral("FrmSalPhrmAct"), [] { return new FrmSalPhrmAct; });
+    forms.Register(QStringLiteral("FrmDCPhrm"), [] { return new FrmDCPhrm; });
     stockadj::RegisterStockAdjForms(forms);
     forms.Register(QStringLiteral("FrmOpStkPhrm"), [] { return new FrmOpStkPhrm; });
     forms.Register(QStringLiteral("FrmGdn191"), [] { return new FrmGdn191; });

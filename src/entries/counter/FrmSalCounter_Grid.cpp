@@ -17,6 +17,7 @@
 #include "platform/ui/ModalDialog.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 

@@ -20,7 +20,6 @@ const QString kChoiceTitle = QStringLiteral("Message");
 
 // Document types whose batch rows are issues of the document being edited.
 using lib::doc::kOwnIssueDocIds;
-using lib::R2;
 // Document types of the inward lines that carry a batch's rates.
 constexpr const char* kInwardDocIds = lib::doc::kBatchInWithOpeningDocIds;
 
@@ -110,7 +109,7 @@ double BatchBalance(const BatchQuery& q, std::int32_t prdEntId)
         params.push_back(q.spId);
         balance += lib::GetScalarOrThrow(s.cnYear, sql, params).toDouble();
     }
-    return R2(balance);
+    return lib::R2(balance);
 }
 
 // The rates of the batch's latest inward line.
@@ -134,15 +133,15 @@ void ReadInwardLine(const BatchQuery& q, BatchListing& listing, BatchRow& row)
     const double free = rs[1].toDouble();
     const double paid = basQty - free;
     row.freePct = paid <= 0 ? QStringLiteral("100") : lib::FmtAmt(free * 100.0 / paid, 2);
-    row.purRateVal = R2(rs[2].toDouble());
+    row.purRateVal = lib::R2(rs[2].toDouble());
     row.purRate = lib::FmtAmt(row.purRateVal, 2);
     const int lineUnit = int(rs[6].toInt());
     const auto perFirstUnit = [&](double rate) { return lib::GetCnvRate(q.newId, q.prdId, lineUnit, 0, 1, rate); };
     const double rate1 = perFirstUnit(rs[3].toDouble());
-    row.retailRateVal = R2(perFirstUnit(rs[4].toDouble()));
+    row.retailRateVal = lib::R2(perFirstUnit(rs[4].toDouble()));
     row.retailRate = lib::FmtAmt(row.retailRateVal, 2);
-    row.mrp = R2(perFirstUnit(rs[5].toDouble()));
-    row.partyRate = R2(PartyRate(listing, rs[2].toDouble(), rate1, row.retailRateVal, row.mrp));
+    row.mrp = lib::R2(perFirstUnit(rs[5].toDouble()));
+    row.partyRate = lib::R2(PartyRate(listing, rs[2].toDouble(), rate1, row.retailRateVal, row.mrp));
 }
 
 lib::Refusal ChoiceBox(const QString& text, int icon, const QString& title = kChoiceTitle)
@@ -219,7 +218,7 @@ BatchListing ListBatches(const BatchQuery& q, LineErrors& errors)
             return a.expiry.isValid();
         return a.expiry.isValid() && a.expiry < b.expiry;
     });
-    out.avlQty = R2(out.avlQty);
+    out.avlQty = lib::R2(out.avlQty);
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include "entries/frmSrchPhrmDoc.h"
 #include "lib/AppState.h"
 #include "lib/KeyConventions.h"
+#include "lib/LibDates.h"
 #include "lib/LibFormState.h"
 #include "lib/LibFun01.h"
 #include "platform/db/Value.h"

@@ -1,0 +1,597 @@
+// The challan window's controls and their layout, its opening (options, grid columns, lists),
+// the reset to an empty window, and the header fields: party by code or name, dates, godown.
+
+#include "entries/challan/FrmDCPhrm.h"
+
+#include "entries/challan/ChallanGrid.h"
+#include "entries/document/EntryHeader.h"
+#include "entries/document/FooterBoxes.h"
+#include "entries/document/HeaderLookups.h"
+#include "entries/document/WindowSteps.h"
+#include "lib/AppState.h"
+#include "lib/AccountLookup.h"
+#include "lib/LibFormState.h"
+#include "lib/LibFun01.h"
+#include "lib/QAUtil01.h"
+#include "masters/AddParty.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/Tag.h"
+#include "shell/EntryBoxes.h"
+#include "shell/frame/DrillDownHandOver.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace entries {
+
+using docwin::ItemData;
+using docwin::Step;
+using docwin::TagId;
+
+namespace {
+
+using DcColumn = ui::GridColumn<SalesLine, SalCol, lib::Result<>>;
+
+DcColumn DcTextCol(SalCol id, const QString& caption, int width, ui::ColKind kind, QString SalesLine::*f)
+{
+    return ui::TextColumn<SalesLine, SalCol, lib::Result<>>(id, caption, width, f, kind);
+}
+
+DcColumn DcNumCol(SalCol id, const QString& caption, int width, ui::ColKind kind, double SalesLine::*f)
+{
+    return ui::NumberColumn<SalesLine, SalCol, lib::Result<>>(
+        id, caption, width, f, [](double v) { return lib::FmtAmt(v, 2); }, kind);
+}
+
+DcColumn DcIdCol(SalCol id, int SalesLine::*f)
+{
+    return DcColumn{id, QString(), 0, ui::ColKind::NoEntry,
+                  [f](const SalesLine& l) { return l.*f ? QString::number(l.*f) : QString(); }, nullptr};
+}
+
+} // namespace
+
+FrmDCPhrm::FrmDCPhrm(QWidget* parent) : ui::Form(parent)
+{
+    setObjectName(QStringLiteral("FrmDCPhrm"));
+    MakeControls();
+    ConnectEntry();
+    ConnectHeader();
+}
+
+FrmDCPhrm::~FrmDCPhrm() = default;
+
+void FrmDCPhrm::MakeControls()
+{
+    resize(ui::TwipsToPixels(11745), ui::TwipsToPixels(7170));
+    auto line = [this](const char* name, int maxLength = 0) {
+        auto* b = new QLineEdit(this);
+        b->setObjectName(QString::fromLatin1(name));
+        if (maxLength > 0)
+            b->setMaxLength(maxLength);
+        return b;
+    };
+    auto combo = [this](const char* name, bool editable) {
+        auto* c = new QComboBox(this);
+        c->setObjectName(QString::fromLatin1(name));
+        c->setEditable(editable);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        return c;
+    };
+    auto date = [this](const char* name) {
+        auto* d = new QDateEdit(this);
+        d->setObjectName(QString::fromLatin1(name));
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        d->setCalendarPopup(true);
+        return d;
+    };
+    auto figure = [this](const char* name) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setMinimumWidth(80);
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+        return l;
+    };
+
+    cmdUp = ui::NamedButton(this, "cmdUp", ">");
+    cmdUp->setToolTip(QStringLiteral("Next challan of the series (Page Up in Prefix)"));
+    cmdDown = ui::NamedButton(this, "cmdDown", "<");
+    cmdDown->setToolTip(QStringLiteral("Previous challan of the series (Page Down in Prefix)"));
+    TxtDocPrefix = line("TxtDocPrefix", 20);
+    TxtDocNo = line("TxtDocNo");
+    DTPDate = date("DTPDate");
+    TxtDueDays = line("TxtDueDays");
+    DTPDueDate = date("DTPDueDate");
+    TxtParty = line("TxtParty");
+    CmbParty = combo("CmbParty", true);
+    CboGdn = combo("CboGdn", true);
+    CboCost = combo("CboCost", true);
+    LblDrName = new QLabel(this);
+    LblDrName->setObjectName(QStringLiteral("LblDrName"));
+    TxtOrderNo = line("TxtOrderNo", 20);
+    DTPOrderDate = date("DTPOrderDate");
+    TxtDispDocNo = line("TxtDispDocNo", 20);
+    DTPDispDocDate = date("DTPDispDocDate");
+    TxtDispTrue = line("TxtDispTrue", 50);
+    TxtDestination = line("TxtDestination", 50);
+    TxtTermDelevary = line("TxtTermDelevary", 50);
+    CmbFrieghtType = combo("CmbFrieghtType", false);
+    TxtFrieghtValue = line("TxtFrieghtValue");
+    txtRmk = line("txtRmk");
+
+    FG = new ui::FlexGrid(this);
+    FG->setObjectName(QStringLiteral("FG"));
+    FG->SetDateFormat(QStringLiteral("dd/MMM/yyyy"));
+    grid_ = std::make_unique<ChallanGrid>(*this);
+
+    footer_ = new FooterBoxes(this, {[this](int code, int key) { return ChargeKey(code, key); },
+                                     [this](int code) { ChargeLeft(code); }, [this] { return FooterCheck(); }});
+    TxtDiscRate = ChargeBox("TxtDiscRate", kChgDiscRate);
+    TxtDiscVal = ChargeBox("TxtDiscVal", kChgDiscVal);
+    CboTax = combo("CboTax", false);
+    TxtSTaxRate = ChargeBox("TxtSTaxRate", kChgSTaxRate);
+    TxtSTaxVal = ChargeBox("TxtSTaxVal", kChgSTaxVal);
+    TxtAORate = ChargeBox("TxtAORate", kChgAORate);
+    TxtAOVal = ChargeBox("TxtAOVal", kChgAOVal);
+    TxtLORate = ChargeBox("TxtLORate", kChgLORate);
+    TxtLOVal = ChargeBox("TxtLOVal", kChgLOVal);
+    TxtFGRate = ChargeBox("TxtFGRate", kChgFGRate);
+    TxtFGVal = ChargeBox("TxtFGVal", kChgFGVal);
+    LblGross = figure("LblGross");
+    LblNet = figure("LblNet");
+    LblRound = figure("LblRound");
+    LblRndNet = figure("LblRndNet");
+    LblTotFG = figure("LblTotFG");
+    LblTotMRP = figure("LblTotMRP");
+    LblNetPrft = figure("LblNetPrft");
+
+    CmdNew = ui::NamedButton(this, "CmdNew", "&New");
+    CmdEdit = ui::NamedButton(this, "CmdEdit", "&Edit");
+    CmdDelete = ui::NamedButton(this, "CmdDelete", "&Delete");
+    CmdSearch = ui::NamedButton(this, "CmdSearch", "Sea&rch");
+    CmdSave = ui::NamedButton(this, "CmdSave", "&Save");
+    CmdsavePrint = ui::NamedButton(this, "CmdsavePrint", "S&ave&&Print");
+    CmdPrint = ui::NamedButton(this, "CmdPrint", "&Print");
+    CmdCancel = ui::NamedButton(this, "CmdCancel", "&Cancel");
+    CmdClose = ui::NamedButton(this, "CmdClose", "C&lose");
+
+    // The header: each field under its caption, in rows.
+    auto* header = new QGridLayout;
+    const std::vector<std::vector<std::pair<const char*, QWidget*>>> rows = {
+        {{"Prefix", TxtDocPrefix}, {"No", TxtDocNo}, {"", cmdDown}, {"", cmdUp}, {"Date", DTPDate},
+         {"DueDays", TxtDueDays}, {"DueDate", DTPDueDate}, {"Party", TxtParty}, {"", CmbParty}},
+        {{"Godown", CboGdn}, {"Cost", CboCost}, {"Order No", TxtOrderNo}, {"Order Date", DTPOrderDate},
+         {"Dispatch Doc No", TxtDispDocNo}, {"Dispatch Date", DTPDispDocDate}, {"", LblDrName}},
+        {{"Dispatch Through", TxtDispTrue}, {"Destination", TxtDestination}, {"Terms Of Delivery", TxtTermDelevary},
+         {"Frieght Type", CmbFrieghtType}, {"Frieght Value", TxtFrieghtValue}, {"Narration", txtRmk}}};
+    for (int r = 0; r < int(rows.size()); ++r)
+        for (int c = 0; c < int(rows[size_t(r)].size()); ++c) {
+            const auto& [caption, w] = rows[size_t(r)][size_t(c)];
+            auto* l = new QLabel(QString::fromLatin1(caption), this);
+            l->setBuddy(w);
+            header->addWidget(l, r * 2, c);
+            header->addWidget(w, r * 2 + 1, c);
+        }
+
+    auto* charges = new QGridLayout;
+    auto caption = [this](const char* text) { return new QLabel(QString::fromLatin1(text), this); };
+    charges->addWidget(caption(" Discount "), 0, 0);
+    charges->addWidget(TxtDiscRate, 0, 1);
+    charges->addWidget(TxtDiscVal, 0, 2);
+    charges->addWidget(CboTax, 1, 0);
+    charges->addWidget(TxtSTaxRate, 1, 1);
+    charges->addWidget(TxtSTaxVal, 1, 2);
+    charges->addWidget(caption("Add Other"), 0, 3);
+    charges->addWidget(TxtAORate, 0, 4);
+    charges->addWidget(TxtAOVal, 0, 5);
+    charges->addWidget(caption("Less Other"), 1, 3);
+    charges->addWidget(TxtLORate, 1, 4);
+    charges->addWidget(TxtLOVal, 1, 5);
+    charges->addWidget(caption("Add on Free Goods"), 2, 0);
+    charges->addWidget(TxtFGRate, 2, 1);
+    charges->addWidget(TxtFGVal, 2, 2);
+
+    auto* totals = new QGridLayout;
+    const std::pair<const char*, QLabel*> figures[] = {{"Gross", LblGross},          {"Net", LblNet},
+                                                       {"Rounded Net", LblRndNet},   {"", LblRound},
+                                                       {"Free Goods Total", LblTotFG}, {"MRP Total", LblTotMRP},
+                                                       {"Total Profit", LblNetPrft}};
+    int at = 0;
+    for (const auto& [text, label] : figures) {
+        totals->addWidget(caption(text), at % 4, (at / 4) * 2);
+        totals->addWidget(label, at % 4, (at / 4) * 2 + 1);
+        ++at;
+    }
+
+    auto* footer = new QHBoxLayout;
+    footer->addLayout(charges);
+    footer->addStretch();
+    footer->addLayout(totals);
+
+    auto* commands = new QHBoxLayout;
+    for (QPushButton* b : {CmdNew, CmdEdit, CmdDelete, CmdSearch, CmdSave, CmdsavePrint, CmdPrint, CmdCancel, CmdClose})
+        commands->addWidget(b);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(header);
+    layout->addWidget(FG, 1);
+    layout->addLayout(footer);
+    layout->addLayout(commands);
+    SetCancelButton(CmdClose);
+
+    for (QWidget* box : std::initializer_list<QWidget*>{TxtDocPrefix, TxtOrderNo, TxtDestination, TxtDispDocNo,
+                                                        TxtDispTrue, TxtTermDelevary, txtRmk})
+        shell::RefuseApostrophe(box);
+    for (QLineEdit* box : {TxtDueDays, TxtDocNo})
+        box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));
+    TxtFrieghtValue->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[./0-9]*")), TxtFrieghtValue));
+    // The footer tax type: a choice recomputes everything, as leaving it does.
+    connect(CboTax, &QComboBox::activated, this, [this] {
+        dc_.footer.chgBox = kChgLines;
+        CalBillTot();
+    });
+}
+
+// --- the grid's columns ------------------------------------------------------------------------
+
+void FrmDCPhrm::MakeGrid()
+{
+    Step(QStringLiteral("Set Prop "), [&] {
+        for (QLabel* l : {LblGross, LblNet, LblTotFG, LblTotMRP, LblRound, LblRndNet, LblNetPrft})
+            ui::SetTag(l, QStringLiteral("val"));
+        ui::SetTag(FG, QString::fromLatin1(ui::kNoEnter));
+        const int ch = qMax(1, fontMetrics().averageCharWidth());
+        auto w = [ch](int chars) { return chars * ch; };
+        const lib::AppState& s = App::state();
+        const QString batchCap = s.strBatchCap.isEmpty() ? QStringLiteral("Batch No.") : s.strBatchCap.trimmed();
+        const QString expCap = s.strExpCap.isEmpty() ? QStringLiteral("Expiry Date") : s.strExpCap.trimmed();
+        constexpr ui::ColKind kText = ui::ColKind::Text, kNumber = ui::ColKind::Number, kList = ui::ColKind::List,
+                              kNoEntry = ui::ColKind::NoEntry, kDate = ui::ColKind::Date;
+        const int taxWidth = opt_.TaxInProducts() ? 1 : 0;
+        // The challan's 27 columns in their order (ChallanGrid.h); hidden ones are 0 wide.
+        std::vector<DcColumn> cols = {
+            DcTextCol(SalCol::PrdCode, QStringLiteral("Prod.Code"), w(9), kText, &SalesLine::prdCode),
+            DcTextCol(SalCol::PrdName, QStringLiteral("Product Name"), w(74), kList, &SalesLine::prdName),
+            DcTextCol(SalCol::Batch, batchCap, w(17), kText, &SalesLine::batch),
+            DcTextCol(SalCol::Expiry, expCap, w(20), kDate, &SalesLine::expiry),
+            DcTextCol(SalCol::Unit, QStringLiteral("Unit"), w(16), kList, &SalesLine::unit),
+            DcNumCol(SalCol::Qty, QStringLiteral("Qty"), w(10), kNumber, &SalesLine::qty),
+            DcNumCol(SalCol::FreeQty, QStringLiteral("Free Qty"), w(10), kNumber, &SalesLine::freeQty),
+            DcNumCol(SalCol::Rate, QStringLiteral("Rate"), w(12), kNumber, &SalesLine::rate),
+            DcNumCol(SalCol::ActRate, QStringLiteral("Actual Rate"), w(11), kNoEntry, &SalesLine::actRate),
+            DcNumCol(SalCol::Amount, QStringLiteral("Amount"), w(17), kNumber, &SalesLine::amount),
+            DcNumCol(SalCol::DiscRate, QStringLiteral("Disc Rate"), w(9), kNumber, &SalesLine::discRate),
+            DcNumCol(SalCol::DiscVal, QStringLiteral("Disc value"), w(11), kNumber, &SalesLine::discVal),
+            DcTextCol(SalCol::TaxType, QStringLiteral("TaxType"), w(9) * taxWidth, kList, &SalesLine::taxType),
+            DcNumCol(SalCol::STaxRate, QStringLiteral("STax Rate"), w(9) * taxWidth, kNumber, &SalesLine::sTaxRate),
+            DcNumCol(SalCol::STaxVal, QStringLiteral("STax value"), w(11) * taxWidth, kNumber, &SalesLine::sTaxVal),
+            DcNumCol(SalCol::TotAmt, QStringLiteral("Tot Amount"), w(17), kNoEntry, &SalesLine::totAmt),
+            DcIdCol(SalCol::PrdId, &SalesLine::prdId),
+            DcNumCol(SalCol::BatchBal, QString(), 0, kNoEntry, &SalesLine::batchBal),
+            DcIdCol(SalCol::UnitId, &SalesLine::unitId),
+            DcTextCol(SalCol::NoCtrl, QString(), 0, kNoEntry, &SalesLine::noCtrl),
+            DcNumCol(SalCol::BatchRate, QString(), 0, kNoEntry, &SalesLine::batchRate),
+            DcIdCol(SalCol::PrdEntId, &SalesLine::prdEntId),
+            DcNumCol(SalCol::MRP, QStringLiteral("MRP"), w(16), kNoEntry, &SalesLine::mrp),
+            DcIdCol(SalCol::TaxCode, &SalesLine::taxCode),
+            DcNumCol(SalCol::MRPBase, QString(), 0, kNoEntry, &SalesLine::mrpBase),
+            DcNumCol(SalCol::Profit, QStringLiteral("Profit"), w(12), kNoEntry, &SalesLine::profit),
+            DcNumCol(SalCol::PurRate, QStringLiteral("PurRate"), 0, kNoEntry, &SalesLine::purRate),
+        };
+        for (DcColumn& c : cols) {
+            if (c.kind == ui::ColKind::List)
+                c.limitToList = false;
+            c.rule = grid_->RuleOf(c.id);
+        }
+        FG->SetFixedCols(1);
+        FG->SetFixedRows(1);
+        binding_ = std::make_unique<ChallanBinding>(FG, dc_.lines, std::move(cols));
+        binding_->Layout();
+        FG->SetTextMatrix(0, 0, QStringLiteral("Sr."));
+        FG->SetColWidth(0, w(3));
+        FG->SetEnterMove(ui::EnterMove::Stay);
+        binding_->OnRefused(&ChallanGrid::Refused);
+        binding_->OnEdited([this](size_t, SalCol) {
+            dc_.footer.chgBox = kChgLines;
+            CalBillTot();
+        });
+        binding_->Show();
+    });
+}
+
+void FrmDCPhrm::ShowLines()
+{
+    if (binding_)
+        binding_->Show();
+}
+
+// --- the controller and the header checks ------------------------------------------------------
+
+void FrmDCPhrm::ConnectEntry()
+{
+    EntrySteps steps;
+    steps.reset = [this] { SetDefault(); };
+    steps.show = [this](std::int32_t id) { return ShowChallan(id); };
+    steps.begun = [this](bool) {
+        keys_ = SalesBillKeys();
+        keys_.billDate = DTPDate->date();
+        FG->SetTextMatrix(1, 0, QStringLiteral("1"));
+    };
+    steps.editOpened = [this] {
+        keys_.newBill = false;
+        entry_->ShowNumberOf(lngTrnId);
+    };
+    steps.mayEdit = [this] {
+        if (auto billed = Billed(ChallanCommand::Edit)) {
+            lib::ShowRefusal(this, *billed);
+            return false;
+        }
+        return true;
+    };
+    steps.confirmDelete = [this] {
+        entry_->ShowNumberOf(lngTrnId);
+        if (auto billed = Billed(ChallanCommand::Delete)) {
+            lib::ShowRefusal(this, *billed);
+            return false;
+        }
+        return true;
+    };
+    steps.remove = [this] { return DeleteChallan(keys_); };
+    steps.searched = [this](bool shown) {
+        if (!shown) {
+            TxtDocNo->clear();
+            TxtDocPrefix->setFocus();
+        }
+    };
+    entry_ = new EntryWindow(this,
+                             {TxtDocPrefix, TxtDocNo, cmdUp, cmdDown, CmdNew, CmdEdit, CmdDelete, CmdPrint, CmdSave,
+                              CmdCancel, CmdSearch, CmdsavePrint, CmdClose, DTPDate},
+                             std::move(steps), lngTrnId);
+    entry_->ValidateNumberBoxes(TxtDocPrefix, TxtDocNo, DTPDate);
+    entry_->Connect(CmdSave, [this] { CmdSave_Click(); });
+    entry_->Connect(CmdsavePrint, [this] { CmdsavePrint_Click(); });
+    entry_->Connect(CmdPrint, [this] { CmdPrint_Click(); });
+    // The cost centre and the godown; a godown changed under lines asks before they go.
+    header_ = new EntryHeader(this, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, CboCost, CboGdn},
+                              {[this] { return !dc_.lines.empty(); }, [this] { DropLines(); }});
+}
+
+void FrmDCPhrm::ConnectHeader()
+{
+    shell::RefuseApostrophe(TxtParty);
+    shell::RefuseApostrophe(CmbParty);
+    shell::ValidateOnLeave(TxtParty, [this] { return CheckPartyCode(); });
+    shell::ValidateOnLeave(CmbParty, [this] { return CheckPartyName(); });
+    connect(CmbParty, &QComboBox::currentIndexChanged, this, [this] {
+        if (!showing_ && CmbParty->currentIndex() >= 0)
+            ui::SetTag(TxtParty, QString::number(ItemData(CmbParty)));
+    });
+    // The date is kept inside the year as it is left (ValidateNumberBoxes); the due date
+    // follows it and the due days, and the due days follow the due date.
+    connect(DTPDate, &QDateEdit::dateChanged, this, [this] {
+        if (showing_)
+            return;
+        const QSignalBlocker block(DTPDueDate);
+        DTPDueDate->setDate(DTPDate->date().addDays(int(db::Val(TxtDueDays->text()))));
+    });
+    connect(TxtDueDays, &QLineEdit::textChanged, this, [this] {
+        if (showing_)
+            return;
+        const QSignalBlocker block(DTPDueDate);
+        DTPDueDate->setDate(DTPDate->date().addDays(int(db::Val(TxtDueDays->text()))));
+    });
+    connect(DTPDueDate, &QDateEdit::dateChanged, this, [this] {
+        if (showing_)
+            return;
+        const QSignalBlocker block(TxtDueDays);
+        TxtDueDays->setText(QString::number(DTPDate->date().daysTo(DTPDueDate->date())));
+    });
+}
+
+// --- opening and reset ---------------------------------------------------------------------------
+
+void FrmDCPhrm::Form_Load()
+{
+    if (loaded_)
+        return;
+    loaded_ = true;
+    SetCaption(QStringLiteral("DC"));
+    EntryTexts texts;
+    texts.addNew = QStringLiteral("Do you want to add new DC?");
+    texts.deleteQuestion = QStringLiteral("Are you sure to delete the DC?");
+    texts.lastOfSeries = QStringLiteral("Last Bill of the series");
+    texts.firstOfSeries = QStringLiteral("First Bill of the series");
+    texts.emptyTitle = QStringLiteral("Search Bill");
+    texts.newThroughNumber = true;
+    entry_->SetDocument(kDocChallan, std::move(texts));
+    MoveFrame(50, 0);
+    ReadFormOpt();
+    MakeGrid();
+    PopLists();
+    lib::ClearLockForm(this);
+    SetDefault();
+    if (lngCallTrnId > 0)
+        shell::DrillDownHandOver::Get().lngCallTrnId = lngCallTrnId;
+    lngCallTrnId = 0;
+    entry_->ShowCalled();
+}
+
+void FrmDCPhrm::ReadFormOpt()
+{
+    Step(QStringLiteral("Validating "), [&] {
+        opt_ = ReadChallanOptions();
+        if (opt_.iTaxPos <= 0)
+            ui::MsgBox(QStringLiteral("You had not defined where you want tax, in footer or in products.") +
+                           QStringLiteral("Please go the menu 'Utilities\\Entry Form Settings' and select 'Tax options'"),
+                       ui::vbInformation, QStringLiteral("Informative message"));
+    });
+}
+
+void FrmDCPhrm::PopLists()
+{
+    Step(QStringLiteral("Populating "), [&] {
+        lib::AppState& s = App::state();
+        CboTax->clear();
+        for (const TaxTypeItem& t : kTaxTypes)
+            if (t.code != kTaxSTax)
+                lib::AddCboItem(CboTax, QString::fromLatin1(t.name), t.code);
+        CboTax->setCurrentIndex(0);
+        CmbFrieghtType->clear();
+        CmbFrieghtType->addItems({QStringLiteral("To Pay"), QStringLiteral("Paid")});
+        header_->PopLists();
+        const QSignalBlocker block(CmbParty);
+        CmbParty->clear();
+        // The five group types the party checks accept, without the opening difference account.
+        for (const PartyItem& p : PartyList(s.cnMaster, s.intNewId, true))
+            lib::AddCboItem(CmbParty, p.name, p.actId);
+        CmbParty->setCurrentIndex(-1);
+    });
+}
+
+void FrmDCPhrm::SetDefault()
+{
+    FG->CancelEdit();
+    entry_->BrowseMode();
+    showing_ = true;
+    ui::SetTag(TxtParty, QString());
+    TxtParty->clear();
+    CmbParty->setCurrentIndex(-1);
+    CmbParty->setEditText(QString());
+    LblDrName->clear();
+    ui::SetTag(LblDrName, QString());
+    const bool footerTax = !opt_.TaxInProducts();
+    for (QWidget* w : std::initializer_list<QWidget*>{CboTax, TxtSTaxRate, TxtSTaxVal})
+        w->setHidden(!footerTax);
+    lib::SetDtpDefault(this);
+    dc_ = SalesBill();
+    dc_.header.docId = kDocChallan;
+    dc_.header.cash = false;
+    keys_ = SalesBillKeys();
+    keys_.billDate = DTPDate->date();
+    lngTrnId = 0;
+    ShowLines();
+    header_->FirstCostGdn();
+    CmbFrieghtType->setCurrentIndex(CmbFrieghtType->count() > 0 ? 0 : -1);
+    CboTax->setCurrentIndex(CboTax->count() > 0 ? 0 : -1);
+    showing_ = false;
+    Step(QStringLiteral("Set Default "), [&] {
+        lib::AppState& s = App::state();
+        TxtDocPrefix->setText(lib::GetScalarOrThrow(s.cnYear,
+                                                    QStringLiteral("Select DocPref from SP where NewId = ? And OldId = ? "
+                                                                   "And DocId = ? Order by DocDate Desc, SPId Desc"),
+                                                    {s.intNewId, s.intOldId, kDocChallan})
+                                  .toString());
+    });
+}
+
+void FrmDCPhrm::keyPressEvent(QKeyEvent* e)
+{
+    if (!entry_->FunctionKey(e->key()))
+        ui::Form::keyPressEvent(e);
+}
+
+// --- header fields -------------------------------------------------------------------------------
+
+void FrmDCPhrm::ShowParty(std::int32_t actId)
+{
+    showing_ = true;
+    ui::SetTag(TxtParty, actId > 0 ? QString::number(actId) : QString());
+    lib::SelCboItem(CmbParty, actId, QString());
+    Step(QStringLiteral("Validating "), [&] {
+        lib::AppState& s = App::state();
+        TxtParty->setText(actId > 0 ? lib::AccountCode(s.cnMaster, actId) : QString());
+        if (actId > 0 && CmbParty->currentIndex() < 0)
+            CmbParty->setEditText(lib::AccountName(s.cnMaster, actId));
+    });
+    showing_ = false;
+}
+
+bool FrmDCPhrm::CheckPartyCode()
+{
+    const QString code = TxtParty->text();
+    if (code.isEmpty() || !entry_->Entering())
+        return true;
+    std::int32_t id = 0;
+    bool accepted = false;
+    Step(QStringLiteral("Validating "), [&] {
+        lib::AppState& s = App::state();
+        id = lib::AccountByCode(s.cnMaster, s.intNewId, code);
+        accepted = id > 0 && AcceptedParty(s.cnMaster, id, true);
+    });
+    if (!accepted) {
+        ui::MsgBox(QStringLiteral("There is no party with this code."));
+        if (id > 0) {
+            ui::SetTag(TxtParty, QString());
+            CmbParty->setCurrentIndex(-1);
+            CmbParty->setEditText(QString());
+        }
+        return false;
+    }
+    addingParty_ = false;
+    ShowParty(id);
+    return true;
+}
+
+bool FrmDCPhrm::CheckPartyName()
+{
+    const QString name = CmbParty->currentText();
+    if (!entry_->Entering())
+        return true;
+    if (name.isEmpty()) {
+        TxtParty->clear();
+        ui::SetTag(TxtParty, QString());
+        addingParty_ = false;
+        return true;
+    }
+    std::int32_t id = 0;
+    bool accepted = false;
+    Step(QStringLiteral("Validating "), [&] {
+        lib::AppState& s = App::state();
+        id = lib::AccountByName(s.cnMaster, s.intNewId, name);
+        accepted = id > 0 && AcceptedParty(s.cnMaster, id, true);
+    });
+    if (accepted) {
+        if (addingParty_ && CmbParty->findData(QVariant::fromValue(id)) < 0)
+            lib::AddCboItem(CmbParty, name.toUpper(), id);
+        addingParty_ = false;
+        ShowParty(id);
+        return true;
+    }
+    const int answer = ui::MsgBox(QStringLiteral("There is no party with this name.\n Do you want to add new one?"),
+                                  ui::vbYesNo + ui::vbQuestion);
+    if (answer != ui::vbYes) {
+        if (id > 0) {
+            TxtParty->clear();
+            ui::SetTag(TxtParty, QString());
+        }
+        addingParty_ = false;
+        return false;
+    }
+    addingParty_ = true;
+    masters::AddParty(name, kDebtorsGrpId);
+    return false;
+}
+
+void FrmDCPhrm::DropLines()
+{
+    FG->CancelEdit();
+    dc_.lines.clear();
+    ShowLines();
+    FG->SetTextMatrix(1, 0, QStringLiteral("1"));
+    dc_.footer.chgBox = kChgLines;
+    CalBillTot();
+}
+
+} // namespace entries

@@ -1,0 +1,170 @@
+#pragma once
+// "DC": the pharma delivery challan window (document type 95). A thin window over the
+// challan document (ChallanSave.h: a SalesBill of type 95): it reads its header and footer
+// boxes into the document, shows the lines in FG bound by the challan's column order, runs the
+// line rules (SalesLineRules.h) and the bill totals after every change, and saves through
+// BillValid and SaveChallan. Modes, commands and the series are the entry-window controller's
+// (EntryWindow.h); the cost centre and godown checks are EntryHeader's; the grid's keys,
+// editors, product entry and batch chooser are ChallanGrid's (ChallanGrid.h).
+//
+// Files: FrmDCPhrm.cpp (controls, opening, reset, header and party), FrmDCPhrm_Footer.cpp
+// (reading the boxes, totals and the footer boxes), FrmDCPhrm_Commands.cpp (show, edit lock,
+// save, delete, print).
+
+#include "entries/challan/ChallanSave.h"
+#include "entries/document/BillChecks.h"
+#include "entries/document/EntryWindow.h"
+#include "entries/document/SalesBill.h"
+#include "platform/ui/FlexGridBinding.h"
+#include "platform/ui/Form.h"
+
+#include <map>
+#include <memory>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace entries {
+
+class ChallanGrid;
+class EntryHeader;
+class FooterBoxes;
+
+using ChallanBinding = ui::LineBinding<SalesLine, SalCol, lib::Result<>>;
+
+class FrmDCPhrm : public ui::Form {
+    Q_OBJECT
+    Q_PROPERTY(int lngCallTrnId MEMBER lngCallTrnId)
+public:
+    explicit FrmDCPhrm(QWidget* parent = nullptr);
+    ~FrmDCPhrm() override;
+
+    // The opening: options, grid, lists, the reset, and the challan handed over (lngCallTrnId).
+    Q_INVOKABLE void Form_Load();
+
+    SalesBill& Challan() { return dc_; }
+    const SalesOptions& Options() const { return opt_; }
+    const SalesBillKeys& Keys() const { return keys_; }
+    EntryWindow& Entry() { return *entry_; }
+    ChallanBinding& Lines() { return *binding_; }
+    // The grid shows the document's lines again.
+    void ShowLines();
+    // Reads the boxes, recomputes the lines and totals by the footer mode and shows them.
+    void CalBillTot();
+    // Reads the header and footer boxes into the document.
+    void ReadBoxes();
+    bool SaveOk() const { return blnSaveOk; }
+
+    std::int32_t lngTrnId = 0;     // the challan on the window
+    std::int32_t lngTemp = 0;      // the challan last saved
+    int lngCallTrnId = 0;          // handed over: the challan to show at opening
+
+    QPushButton* cmdUp;
+    QPushButton* cmdDown;
+    QLineEdit* TxtDocPrefix;
+    QLineEdit* TxtDocNo;
+    QDateEdit* DTPDate;
+    QLineEdit* TxtDueDays;
+    QDateEdit* DTPDueDate;
+    QLineEdit* TxtParty;
+    QComboBox* CmbParty;
+    QComboBox* CboGdn;
+    QComboBox* CboCost;
+    QLabel* LblDrName;
+    QLineEdit* TxtOrderNo;
+    QDateEdit* DTPOrderDate;
+    QLineEdit* TxtDispDocNo;
+    QDateEdit* DTPDispDocDate;
+    QLineEdit* TxtDispTrue;
+    QLineEdit* TxtDestination;
+    QLineEdit* TxtTermDelevary;
+    QComboBox* CmbFrieghtType;
+    QLineEdit* TxtFrieghtValue;
+    QLineEdit* txtRmk;
+    ui::FlexGrid* FG;
+    QLineEdit* TxtDiscRate;
+    QLineEdit* TxtDiscVal;
+    QComboBox* CboTax;
+    QLineEdit* TxtSTaxRate;
+    QLineEdit* TxtSTaxVal;
+    QLineEdit* TxtAORate;
+    QLineEdit* TxtAOVal;
+    QLineEdit* TxtLORate;
+    QLineEdit* TxtLOVal;
+    QLineEdit* TxtFGRate;
+    QLineEdit* TxtFGVal;
+    QLabel* LblGross;
+    QLabel* LblNet;
+    QLabel* LblRound;
+    QLabel* LblRndNet;
+    QLabel* LblTotFG;
+    QLabel* LblTotMRP;
+    QLabel* LblNetPrft;
+    QPushButton* CmdNew;
+    QPushButton* CmdEdit;
+    QPushButton* CmdDelete;
+    QPushButton* CmdSearch;
+    QPushButton* CmdSave;
+    QPushButton* CmdsavePrint;
+    QPushButton* CmdPrint;
+    QPushButton* CmdCancel;
+    QPushButton* CmdClose;
+
+    // Commands (FrmDCPhrm_Commands.cpp).
+    void CmdSave_Click();
+    void CmdsavePrint_Click();
+    void CmdPrint_Click();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    friend class ChallanGrid;
+
+    // FrmDCPhrm.cpp
+    void MakeControls();
+    void MakeGrid();
+    void ConnectEntry();
+    void ConnectHeader();
+    void ReadFormOpt();
+    void PopLists();
+    void SetDefault();
+    bool CheckPartyCode();
+    bool CheckPartyName();
+    void ShowParty(std::int32_t actId);
+    void DropLines();
+    // FrmDCPhrm_Footer.cpp
+    QLineEdit* ChargeBox(const char* name, int code);
+    void ReadCharges();
+    void ShowTotals();
+    void ChargeChanged(int code);
+    void ChargeLeft(int code);
+    bool ChargeKey(int code, int keyAscii);
+    lib::Result<> FooterCheck();
+    // FrmDCPhrm_Commands.cpp
+    bool ShowChallan(std::int32_t id);
+    void ShowHeader();
+    bool Save();
+    void Print(std::int32_t spId, const QString& caption, double net);
+    std::optional<lib::Refusal> Billed(ChallanCommand command);
+
+    SalesBill dc_;
+    SalesOptions opt_;
+    SalesBillKeys keys_;
+    EntryWindow* entry_ = nullptr;
+    EntryHeader* header_ = nullptr;
+    FooterBoxes* footer_ = nullptr;
+    std::unique_ptr<ChallanBinding> binding_;
+    std::unique_ptr<ChallanGrid> grid_;
+    std::map<QLineEdit*, int> charges_;
+    bool addingParty_ = false;   // a typed party was handed to the account master
+    bool blnSaveOk = false;
+    double netSaved_ = 0;        // the net of the challan last saved
+    bool loaded_ = false;
+    bool showing_ = false;       // the window writes its boxes: their change events do not count
+};
+
+} // namespace entries

@@ -1,0 +1,432 @@
+// The delivery challan window "DC" driven by keys: lines typed by code with the batch chooser,
+// the save and its rows, the over-issue question, the billed lock on Edit, Save and Delete,
+// printing through the print dialog, and the checks a key on a cell goes through.
+
+#include "entries/RegisterForms.h"
+#include "entries/challan/ChallanGrid.h"
+#include "entries/challan/FrmDCPhrm.h"
+#include "entries/document/frmPhrmQtyI.h"
+#include "masters/RegisterForms.h"
+#include "platform/sys/PasswordHash.h"
+#include "platform/ui/FlexGrid.h"
+#include "printing/PrintHandOver.h"
+#include "printing/bill/RptPhrmBill.h"
+#include "printing/text/mdlTextPrint.h"
+#include "sales_fixture.h"
+#include "shell/frame/FormRegistry.h"
+#include "shell/frmEdtDelPass.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace entries;
+
+namespace dcwin {
+
+const QString kAddNew = QStringLiteral("Do you want to add new DC?");
+constexpr std::int32_t kPurchaseSp = 900;
+
+} // namespace dcwin
+
+class ChallanWindow : public SalesDb {
+protected:
+    void SetUp() override
+    {
+        SalesDb::SetUp();
+        entries::RegisterForms(forms);
+        entries::RegisterForms(shell::FormRegistry::global());
+        masters::RegisterForms(shell::FormRegistry::global());
+        lib::AppState& s = App::state();
+        // No rounding, no party levels, the rate from the latest purchase.
+        s.cnSystem.Execute(QStringLiteral("update NewMst set NewRes1 = ? where NewId = 1"), {QString(40, QLatin1Char('0'))});
+        // Tax in the products, on the MRP.
+        s.cnSetting.Execute(QStringLiteral("delete from FormDef where FormName = 'FrmDCPhrm'"));
+        s.cnSetting.Execute(QStringLiteral("insert into FormDef (FormDefId, NewId, OldId, MenuName, FormName, Ext1) "
+                                           "values (100, 1, 1, 'mnuDC1', 'FrmDCPhrm', '000201')"));
+        AddMove(batch, 99, 0, QDate(2010, 4, 1), 90);   // B1: 100 TAB in the main godown
+        // Q (COTTON ROLL, no batches) bought at MRP 100.
+        year().Execute(QStringLiteral("insert into SP (SPId, DocPref, DocNo, NewId, OldId, DocId, DocDate, Act1Id, LocId) "
+                                      "values (?, 'P', 1, 1, 1, 92, '2010-04-02', 31, ?)"),
+                       {dcwin::kPurchaseSp, s.intLocId});
+        year().Execute(QStringLiteral("insert into SPDet (SPDetId, SPId, SrNo, PrdId, UnitId, Qty, Rate, BasRate, MRPRate, "
+                                      "PGdnId) values (900, ?, 1, 2, 1, 50, 60, 60, 100, 1)"),
+                       {dcwin::kPurchaseSp});
+        s.cnSystem.Execute(QStringLiteral("update NewMst set EdtDelPass = ? where NewId = 1"),
+                           {sys::HashPassword(QStringLiteral("Lock 7"))});
+    }
+    void TearDown() override
+    {
+        delete window_;
+        SalesDb::TearDown();
+    }
+
+    FrmDCPhrm* Open()
+    {
+        window_ = qobject_cast<FrmDCPhrm*>(forms.Open(shell::OpenRequest(QStringLiteral("FrmDCPhrm"), shell::OpenMode::New)));
+        if (window_) {
+            window_->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(window_));
+        }
+        return window_;
+    }
+
+    // A new challan DC/no of the party, dated 10 April 2010, begun by its number.
+    void Begin(FrmDCPhrm* w, int no)
+    {
+        // The prefix typed and left puts the next number of its series in the number box.
+        w->TxtDocPrefix->setFocus();
+        w->TxtDocPrefix->setText(QStringLiteral("DC"));
+        w->TxtDocNo->setFocus();
+        w->TxtDocNo->setText(QString::number(no));
+        boxes.Expect(dcwin::kAddNew, ui::vbYes);
+        ASSERT_TRUE(w->Entry().NumberEntered());
+        w->DTPDate->setDate(QDate(2010, 4, 10));
+        w->CmbParty->setCurrentIndex(w->CmbParty->findText(QStringLiteral("D'Souza Traders")));
+        w->FG->setFocus();
+    }
+
+    // Keys typed on a cell: the first on the grid opens the cell's editor, the rest go into it;
+    // then Enter.
+    static void TypeCell(FrmDCPhrm* w, int row, SalCol col, const QString& text)
+    {
+        ui::FlexGrid* fg = w->FG;
+        fg->CancelEdit();
+        fg->SetRowCol(row, ChallanColNo(col));
+        for (const QChar ch : text)
+            QTest::keyClick(fg->EditorOpen() ? fg->Editor() : static_cast<QWidget*>(fg), ch.toLatin1());
+        QTest::keyClick(fg->EditorOpen() ? fg->Editor() : static_cast<QWidget*>(fg), Qt::Key_Return);
+    }
+    static QString Cell(FrmDCPhrm* w, int row, SalCol col) { return w->FG->TextMatrix(row, ChallanColNo(col)); }
+
+    // The batch of that number chosen in the chooser whenever it opens.
+    void ChooseBatch(const QString& no)
+    {
+        dialogs.On<frmPhrmQtyI>(QStringLiteral("frmPhrmQtyI"), [no](frmPhrmQtyI& c) {
+            for (int i = 0; i < c.lvwClrQty->topLevelItemCount(); ++i)
+                if (c.lvwClrQty->topLevelItem(i)->text(0) == no)
+                    c.lvwClrQty->setCurrentItem(c.lvwClrQty->topLevelItem(i));
+            ASSERT_NE(c.lvwClrQty->currentItem(), nullptr) << no.toStdString();
+            c.cmdOk->click();
+        });
+    }
+    void Password(const QString& typed)
+    {
+        dialogs.On<shell::frmEdtDelPass>(QStringLiteral("frmEdtDelPass"), [typed](shell::frmEdtDelPass& box) {
+            box.txtPassword->setText(typed);
+            box.cmdOK->click();
+        });
+    }
+
+    // Lines of Q (3 at 80, VATE 5 %) typed on the first row.
+    void TypeQ(FrmDCPhrm* w, int row, const QString& qty)
+    {
+        TypeCell(w, row, SalCol::PrdCode, QStringLiteral("0101002"));
+        TypeCell(w, row, SalCol::Qty, qty);
+        TypeCell(w, row, SalCol::Rate, QStringLiteral("80"));
+        TypeCell(w, row, SalCol::TaxType, QStringLiteral("VATE"));
+        TypeCell(w, row, SalCol::STaxRate, QStringLiteral("5"));
+    }
+    // A line of B1 typed by its code, the batch chosen, quantity and free quantity typed.
+    void TypeB1(FrmDCPhrm* w, int row, const QString& qty, const QString& free)
+    {
+        ChooseBatch(QStringLiteral("B1"));
+        TypeCell(w, row, SalCol::PrdCode, QStringLiteral("0101001"));
+        TypeCell(w, row, SalCol::Qty, qty);
+        TypeCell(w, row, SalCol::FreeQty, free);
+    }
+
+    QString Row(const QString& sql, const db::Params& params = {})
+    {
+        auto rs = year().OpenRecordset(sql, params);
+        return rs.EOF_() ? QString() : rs[0].toString();
+    }
+    std::int64_t StkLogRows()
+    {
+        return App::state().cnStkLog.OpenRecordset(QStringLiteral("select count(*) from StkLog"))[0].toInt();
+    }
+    std::int32_t ChallanId(int no)
+    {
+        return std::int32_t(
+            Row(QStringLiteral("select SPId from SP where DocId = 95 and DocNo = ?"), {no}).toInt());
+    }
+
+    shell::FormRegistry forms;
+    FrmDCPhrm* window_ = nullptr;
+    ScriptedDialogs dialogs;
+};
+
+TEST_F(ChallanWindow, ALineTypedByCodeSavesTheChallanAndItsStockRowsWithoutAVoucher)
+{
+    FrmDCPhrm* w = Open();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("DC"));
+    Begin(w, 3);
+    TypeCell(w, 1, SalCol::PrdCode, QStringLiteral("0101002"));
+    // The proposal: one piece at the MRP of the latest purchase (a party without type).
+    EXPECT_EQ(Cell(w, 1, SalCol::PrdName), QStringLiteral("COTTON ROLL"));
+    EXPECT_EQ(Cell(w, 1, SalCol::Qty), QStringLiteral("1.00"));
+    EXPECT_EQ(Cell(w, 1, SalCol::Rate), QStringLiteral("100.00"));
+    EXPECT_EQ(Cell(w, 1, SalCol::MRP), QStringLiteral("100.00"));
+    EXPECT_EQ(Cell(w, 1, SalCol::TaxType), QString());
+    EXPECT_EQ(w->FG->Rows(), 3);   // the entry row follows
+    TypeQ(w, 1, QStringLiteral("3"));
+    EXPECT_EQ(Cell(w, 1, SalCol::ActRate), QStringLiteral("80.00"));
+    EXPECT_EQ(Cell(w, 1, SalCol::Amount), QStringLiteral("240.00"));
+    EXPECT_EQ(Cell(w, 1, SalCol::STaxVal), QStringLiteral("15.00"));
+    EXPECT_EQ(Cell(w, 1, SalCol::TotAmt), QStringLiteral("255.00"));
+    EXPECT_EQ(w->LblGross->text(), QStringLiteral("255.00"));
+    EXPECT_EQ(w->LblRndNet->text(), QStringLiteral("255.00"));
+
+    w->CmdSave->click();
+    ASSERT_TRUE(w->SaveOk());
+    const std::int32_t sp = ChallanId(3);
+    ASSERT_GT(sp, 0);
+    EXPECT_EQ(Row(QStringLiteral("select DocPref || DocNo || '|' || Grp2Id || '|' || Act2Id || '|' || CNTId || '|' || "
+                                 "LinkId || '|' || STaxRate || '|' || GdnId || '|' || CostId from SP where SPId = ?"),
+                  {sp}),
+              QStringLiteral("DC3|6|2|31|0|0.0|1|1"));
+    EXPECT_EQ(Row(QStringLiteral("select ExRate || '|' || ExPUnit || '|' || PrdExt5 || '|' || Qty4 from SPDet "
+                                 "where SPId = ?"),
+                  {sp}),
+              QStringLiteral("5.0|15.0|1|80.0"));
+    EXPECT_EQ(Row(QStringLiteral("select SF2.Qty from SF2, SF1 where SF1.SF1Id = SF2.SF1Id and SF1.DocId = 95")),
+              QStringLiteral("3"));
+    EXPECT_EQ(Count(QStringLiteral("PrdEntDet"), QStringLiteral("DocId = 95")), 0);
+    EXPECT_EQ(Row(QStringLiteral("select count(*) || '|' || min(EngnId) from MdlsDefM")), QStringLiteral("1|2"));
+    EXPECT_EQ(Count(QStringLiteral("File1")), 0);
+    EXPECT_EQ(Count(QStringLiteral("AgA1")), 0);
+    // Back to browse, empty, with the prefix of the challan saved.
+    EXPECT_TRUE(w->Challan().lines.empty());
+    EXPECT_EQ(w->TxtDocPrefix->text(), QStringLiteral("DC"));
+    EXPECT_TRUE(w->CmdNew->isEnabled());
+    EXPECT_FALSE(w->CmdSave->isEnabled());
+}
+
+TEST_F(ChallanWindow, ABatchLineTakesTheChosenBatchAndIssuesQuantityAndFreeFromIt)
+{
+    FrmDCPhrm* w = Open();
+    ASSERT_TRUE(w);
+    Begin(w, 3);
+    ChooseBatch(QStringLiteral("B1"));
+    TypeCell(w, 1, SalCol::PrdCode, QStringLiteral("0101001"));
+    EXPECT_EQ(dialogs.Shown(), QStringList{QStringLiteral("frmPhrmQtyI")});
+    // The whole balance becomes the quantity.
+    EXPECT_EQ(Cell(w, 1, SalCol::Batch), QStringLiteral("B1"));
+    EXPECT_EQ(Cell(w, 1, SalCol::Qty), QStringLiteral("100.00"));
+    EXPECT_EQ(Cell(w, 1, SalCol::Unit), QStringLiteral("TAB"));
+    // More than the balance is refused with its box.
+    boxes.Expect(QStringLiteral("This is more than balance quantity!"));
+    TypeCell(w, 1, SalCol::Qty, QStringLiteral("101"));
+    EXPECT_TRUE(w->FG->EditorOpen());
+    w->FG->CancelEdit();
+    TypeCell(w, 1, SalCol::Qty, QStringLiteral("10"));
+    TypeCell(w, 1, SalCol::FreeQty, QStringLiteral("2"));
+    w->CmdSave->click();
+    ASSERT_TRUE(w->SaveOk());
+    EXPECT_EQ(Row(QStringLiteral("select SF2.Qty from SF2, SF1 where SF1.SF1Id = SF2.SF1Id and SF1.DocId = 95")),
+              QStringLiteral("12"));
+    EXPECT_EQ(Row(QStringLiteral("select PrdQty || '|' || BasQty from PrdEntDet where DocId = 95")),
+              QStringLiteral("12.0|12.0"));
+    EXPECT_DOUBLE_EQ(Row(QStringLiteral("select sum(case when DocId = 95 then -BasQty else BasQty end) from PrdEntDet "
+                                        "where PrdEntId = ?"),
+                         {batch})
+                         .toDouble(),
+                     88);
+}
+
+TEST_F(ChallanWindow, CancellingTheChooserRemovesTheLineAgain)
+{
+    FrmDCPhrm* w = Open();
+    ASSERT_TRUE(w);
+    Begin(w, 3);
+    TypeCell(w, 1, SalCol::PrdCode, QStringLiteral("0101002"));
+    dialogs.On<frmPhrmQtyI>(QStringLiteral("frmPhrmQtyI"), [](frmPhrmQtyI& c) { c.cmdCancel->click(); });
+    TypeCell(w, 2, SalCol::PrdCode, QStringLiteral("0101001"));
+    ASSERT_EQ(w->Challan().lines.size(), 1u);
+    EXPECT_EQ(Cell(w, 1, SalCol::PrdName), QStringLiteral("COTTON ROLL"));
+    EXPECT_EQ(Cell(w, 2, SalCol::PrdName), QString());
+    EXPECT_EQ(w->FG->Rows(), 3);
+}
+
+TEST_F(ChallanWindow, AnOverIssueIsAskedAtSaveAndLoggedOnlyWhenSaved)
+{
+    FrmDCPhrm* w = Open();
+    ASSERT_TRUE(w);
+    Begin(w, 3);
+    TypeB1(w, 1, QStringLiteral("10"), QStringLiteral("2"));
+    w->CmdSave->click();
+    ASSERT_TRUE(w->SaveOk());   // B1: 88 left
+
+    Begin(w, 4);
+    TypeB1(w, 1, QStringLiteral("5"), QStringLiteral("2"));
+    AddDocMove(93, QDate(2010, 4, 20), 85);   // another computer issues 85 meanwhile: 3 left
+    QString asked;
+    boxes.OnBox([&](const ui::BoxRequest& box) { asked = box.text; });
+    boxes.Answer(ui::vbNo);
+    w->CmdSave->click();
+    EXPECT_FALSE(w->SaveOk());
+    EXPECT_TRUE(asked.startsWith(QStringLiteral("Issuing quantity is more than balance quantity"))) << asked.toStdString();
+    EXPECT_TRUE(asked.contains(QStringLiteral("Balance quantity : 3"))) << asked.toStdString();
+    EXPECT_TRUE(asked.contains(QStringLiteral("Issuing quantity : 7"))) << asked.toStdString();
+    EXPECT_TRUE(asked.contains(QStringLiteral("Do you want to continue"))) << asked.toStdString();
+    EXPECT_EQ(ChallanId(4), 0);
+    EXPECT_EQ(StkLogRows(), 0);
+    // What was typed stays for the next try.
+    EXPECT_EQ(w->Challan().lines.size(), 1u);
+
+    boxes.Answer(ui::vbYes);
+    w->CmdSave->click();
+    ASSERT_TRUE(w->SaveOk());
+    EXPECT_GT(ChallanId(4), 0);
+    ASSERT_EQ(StkLogRows(), 1);
+    auto rs = App::state().cnStkLog.OpenRecordset(QStringLiteral("select DocType, BalQty, IssQty from StkLog"));
+    EXPECT_EQ(rs[0].toString(), QStringLiteral("DC"));
+    EXPECT_DOUBLE_EQ(rs[1].toDouble(), 3);
+    EXPECT_DOUBLE_EQ(rs[2].toDouble(), 7);
+}
+
+TEST_F(ChallanWindow, AChallanTakenByAnInvoiceRefusesSaveEditAndDelete)
+{
+    FrmDCPhrm* w = Open();
+    ASSERT_TRUE(w);
+    Begin(w, 4);
+    TypeQ(w, 1, QStringLiteral("3"));
+    w->CmdSave->click();
+    ASSERT_TRUE(w->SaveOk());
+    const std::int32_t dc = ChallanId(4);
+
+    // A shows DC/4 and presses Edit.
+    w->TxtDocNo->setText(QStringLiteral("4"));
+    ASSERT_TRUE(w->Entry().NumberEntered());
+    EXPECT_TRUE(w->CmdEdit->isEnabled());
+    Password(QStringLiteral("Lock 7"));
+    w->CmdEdit->click();
+    ASSERT_TRUE(w->CmdSave->isEnabled());
+    // B's invoice takes DC/4 meanwhile.
+    const auto invoice = std::int32_t(Max(year(), QStringLiteral("SP"), QStringLiteral("SPId")) + 1);
+    year().Execute(QStringLiteral("insert into SP (SPId, DocPref, DocNo, NewId, OldId, DocId, DocDate, UpStk, LinkId, "
+                                  "DCGRN) values (?, 'A', 7, 1, 1, 93, '2010-04-12', '2', 0, 0)"),
+                   {invoice});
+    year().Execute(QStringLiteral("update SP set LinkId = ? where SPId = ?"), {invoice, dc});
+    TypeCell(w, 1, SalCol::Qty, QStringLiteral("5"));
+    const QString editLock =
+        QStringLiteral("Can't Edit/Update. Sales bill 'A7 Dated 12-04-2010' is prepared using this challan.");
+    boxes.Expect(editLock);
+    w->CmdSave->click();
+    EXPECT_FALSE(w->SaveOk());
+    EXPECT_EQ(boxes.Last().icon, int(ui::vbCritical));
+    EXPECT_EQ(Row(QStringLiteral("select LinkId from SP where SPId = ?"), {dc}), QString::number(invoice));
+    EXPECT_EQ(Row(QStringLiteral("select Qty from SPDet where SPId = ?"), {dc}), QStringLiteral("3"));
+
+    w->CmdCancel->click();
+    w->TxtDocPrefix->setText(QStringLiteral("DC"));
+    w->TxtDocNo->setText(QStringLiteral("4"));
+    ASSERT_TRUE(w->Entry().NumberEntered());
+    // Edit now stops before the challan opens; Delete after the password.
+    boxes.Expect(editLock);
+    w->CmdEdit->click();
+    EXPECT_FALSE(w->CmdSave->isEnabled());
+    boxes.Expect(QStringLiteral("Can't Delete. Sales bill 'A7 Dated 12-04-2010' is prepared using this challan."));
+    w->CmdDelete->click();
+    EXPECT_EQ(ChallanId(4), dc);
+}
+
+TEST_F(ChallanWindow, PrintAndSaveAndPrintHandTheChallanToTheReportView)
+{
+    FrmDCPhrm* w = Open();
+    ASSERT_TRUE(w);
+    QStringList captions;
+    std::vector<std::int32_t> printed;
+    std::vector<double> amounts;
+    dialogs.On<printing::RptPhrmBill>(QStringLiteral("RptPhrmBill"), [&](printing::RptPhrmBill& d) {
+        captions << d.windowTitle();
+        EXPECT_EQ(printing::PrintHandOver::Get().intDocId, kDocChallan);
+        printed.push_back(printing::PrintHandOver::Get().lngPrnTrnId);
+        amounts.push_back(d.dblBilAmt);
+        d.cmdClose->click();
+    });
+    Begin(w, 3);
+    TypeQ(w, 1, QStringLiteral("3"));
+    w->CmdsavePrint->click();
+    ASSERT_TRUE(w->SaveOk());
+    const std::int32_t dc = ChallanId(3);
+    w->TxtDocNo->setText(QStringLiteral("3"));
+    ASSERT_TRUE(w->Entry().NumberEntered());
+    w->CmdPrint->click();
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Delivery Challan Report"), QStringLiteral("Delivery Challan")}));
+    EXPECT_EQ(printed, (std::vector<std::int32_t>{dc, dc}));
+    EXPECT_EQ(amounts, (std::vector<double>{255, 255}));
+    EXPECT_EQ(printing::PrintHandOver::Get().strAmtInWords, printing::QnToWords(255, 0));
+}
+
+// The checks of a key typed on a cell, in their order.
+TEST(ChallanCellKeys, EachCheckStopsTheKeyOrOpensTheCellsEditor)
+{
+    SalesLine none;
+    SalesLine q;
+    q.prdId = 2;
+    q.qty = 3;
+    q.rate = 80;
+    q.amount = 240;
+    SalesLine zeroQty = q;
+    zeroQty.qty = 0;
+    SalesLine taxed = q;
+    taxed.taxType = QStringLiteral("VATE");
+    taxed.taxCode = kTaxVATE;
+    SalesLine fullDisc = taxed;
+    fullDisc.discVal = 240;
+    SalesLine batchLine = q;
+    batchLine.noCtrl = QStringLiteral("1");
+    SalesLine included = taxed;
+    included.taxType = QStringLiteral("VATI");
+    included.taxCode = kTaxVATI;
+    LineCtx onMrp;
+    onMrp.docId = kDocChallan;
+    onMrp.iTaxPos = 2;
+    onMrp.iMRPRate = 1;
+    LineCtx onRate = onMrp;
+    onRate.iMRPRate = 2;
+
+    struct Case {
+        const char* name;
+        const SalesLine* line;
+        SalCol col;
+        LineCtx ctx;
+        std::int32_t gdnId;
+        KeyVerdict::Action action;
+        const char* box;
+    };
+    const Case cases[] = {
+        {"code on the entry row", nullptr, SalCol::PrdCode, onMrp, 1, KeyVerdict::OpenText, ""},
+        {"name opens the picker", nullptr, SalCol::PrdName, onMrp, 1, KeyVerdict::OpenList, ""},
+        {"no godown", nullptr, SalCol::PrdCode, onMrp, 0, KeyVerdict::Refuse, "Please select Godown."},
+        {"quantity without product", nullptr, SalCol::Qty, onMrp, 1, KeyVerdict::Refuse,
+         "Please select the product first."},
+        {"batch of a batch line", &batchLine, SalCol::Batch, onMrp, 1, KeyVerdict::Ignore, ""},
+        {"expiry of a plain line", &q, SalCol::Expiry, onMrp, 1, KeyVerdict::OpenDate, ""},
+        {"actual rate is not entered", &q, SalCol::ActRate, onMrp, 1, KeyVerdict::Ignore, ""},
+        {"free quantity of quantity 0", &zeroQty, SalCol::FreeQty, onMrp, 1, KeyVerdict::Refuse,
+         "Quantity can not be zero."},
+        {"quantity 0 may be typed", &zeroQty, SalCol::Qty, onMrp, 1, KeyVerdict::OpenText, ""},
+        {"tax rate without tax type", &q, SalCol::STaxRate, onMrp, 1, KeyVerdict::Refuse, "Please Select Tax Type."},
+        {"tax type without tax type", &q, SalCol::TaxType, onMrp, 1, KeyVerdict::OpenList, ""},
+        {"discount reaching the amount", &fullDisc, SalCol::STaxRate, onMrp, 1, KeyVerdict::Refuse,
+         "Discount can not be greater or same as Amount."},
+        {"included tax: no discount", &included, SalCol::DiscRate, onMrp, 1, KeyVerdict::Ignore, ""},
+        {"included tax on MRP: amount open", &included, SalCol::Amount, onMrp, 1, KeyVerdict::OpenText, ""},
+        {"included tax on rate: amount shut", &included, SalCol::Amount, onRate, 1, KeyVerdict::Ignore, ""},
+        {"plain tax: discount open", &taxed, SalCol::DiscVal, onRate, 1, KeyVerdict::OpenText, ""},
+    };
+    for (const Case& c : cases) {
+        const KeyVerdict v = ChallanCellKey(c.line, c.col, 'x', c.ctx, c.gdnId);
+        EXPECT_EQ(v.action, c.action) << c.name;
+        EXPECT_EQ(v.box.text, QString::fromLatin1(c.box)) << c.name;
+    }
+}
