@@ -3,105 +3,13 @@
 // refused, then saved; the sales return window showing a saved return from a ledger line; the
 // unit and tax-type lists of a purchase-return line.
 
-#include "entries/RegisterForms.h"
-#include "entries/document/frmPhrmQtyNew.h"
-#include "entries/returns/FrmRetPhrm.h"
-#include "entries/returns/ReturnColumns.h"
-#include "platform/sys/ProgramFolder.h"
-#include "platform/ui/FlexGrid.h"
-#include "platform/ui/Tag.h"
-#include "returns_fixture.h"
-#include "settings/LocalCostSet.h"
+#include "returns_window_fixture.h"
 #include "shell/frame/CallForms.h"
-#include "shell/frame/FormRegistry.h"
-#include "support/ScriptedDialogs.h"
 
-#include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTest>
-#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 using namespace entries;
-
-class ReturnWindow : public ReturnsDb {
-protected:
-    void SetUp() override
-    {
-        ReturnsDb::SetUp();
-        // The stock lists the startup reads from the document types, for the types moved here.
-        App::state().strInDocIds = QStringLiteral("92,94,96");
-        App::state().strOutDocIds = QStringLiteral("93,95,97,210");
-        previousName_ = sys::SetComputerNameSource([] { return QStringLiteral("COUNTER-1"); });
-        settings::SaveLclCostSet(App::state().cnSetting, 1, QStringLiteral("COUNTER-1"), 1, 1);
-        entries::RegisterForms(forms);
-        b3 = AddBatch(1, QStringLiteral("B3"), QStringLiteral("31/Dec/2012"));
-        Move(b3, 92, QDate(2010, 6, 1), 50, 6);
-        Move(b3, 92, QDate(2010, 7, 1), 40, 6);
-        dialogs.On(QStringLiteral("FrmBilAdjDoc"), [](QDialog& shown) {
-            shown.findChild<QPushButton*>(QStringLiteral("CmdSaveClose"))->click();
-        });
-    }
-    void TearDown() override
-    {
-        delete window_;
-        sys::SetComputerNameSource(std::move(previousName_));
-        ReturnsDb::TearDown();
-    }
-    FrmRetPhrm* Open(const QString& name)
-    {
-        window_ = qobject_cast<FrmRetPhrm*>(forms.Open(shell::OpenRequest(name, shell::OpenMode::New)));
-        return window_;
-    }
-    static void TypeCell(FrmRetPhrm* w, int row, int col, const QString& text)
-    {
-        w->Fg->CancelEdit();
-        w->Fg->SetRowCol(row, col);
-        for (const QChar ch : text)
-            QTest::keyClick(w->Fg->EditorOpen() ? w->Fg->Editor() : static_cast<QWidget*>(w->Fg), ch.toLatin1());
-        QTest::keyClick(w->Fg->EditorOpen() ? w->Fg->Editor() : static_cast<QWidget*>(w->Fg), Qt::Key_Return);
-    }
-
-    // A new purchase return of supplier S dated 10-Jun with product 1 typed by its code and
-    // batch B3 taken from the picker (its whole balance, 50 TAB at 6.00).
-    FrmRetPhrm* PurchaseReturnOfB3()
-    {
-        FrmRetPhrm* w = Open(QStringLiteral("FrmPurRetPhrm"));
-        if (!w)
-            return nullptr;
-        w->CmdNew->click();
-        w->TxtDocPrefix->setText(QStringLiteral("PR"));
-        w->TxtDocNo->setText(QStringLiteral("1"));
-        w->DTPDate->setDate(QDate(2010, 6, 10));
-        w->DTPDueDate->setDate(QDate(2010, 6, 10));
-        ui::SetTag(w->TxtParty, QString::number(kSupplier));
-        dialogs.On<frmPhrmQtyNew>(QStringLiteral("frmPhrmQtyNew"), [](frmPhrmQtyNew& p) {
-            for (int i = 0; i < p.lvwClrQty->topLevelItemCount(); ++i)
-                if (p.lvwClrQty->topLevelItem(i)->text(0) == QLatin1String("B3"))
-                    p.lvwClrQty->setCurrentItem(p.lvwClrQty->topLevelItem(i));
-            p.cmdOk->click();
-        });
-        TypeCell(w, 1, 1, QStringLiteral("0101001"));
-        return w;
-    }
-    static void KeyOn(FrmRetPhrm* w, int row, int col, int key)
-    {
-        w->Fg->CancelEdit();
-        w->Fg->SetRowCol(row, col);
-        QTest::keyClick(w->Fg, Qt::Key(key));
-    }
-
-    shell::FormRegistry forms;
-    ScriptedDialogs dialogs;
-    FrmRetPhrm* window_ = nullptr;
-    std::int32_t b3 = 0;
-
-private:
-    sys::ComputerNameSource previousName_;
-};
 
 TEST_F(ReturnWindow, APurchaseReturnIsTypedWithThePickerAndSaved)
 {

@@ -226,24 +226,28 @@ void FrmRetPhrm::ConnectEntry()
     };
     steps.afterNew = [this] { CalcTotals(); };
     steps.editOpened = [this] { keys_.newBill = false; };
-    steps.remove = [this]() -> lib::Result<> {
-        ReadDoc();
-        if (lib::Result<> may = ChkDelReturn(doc_, keys_); !may)
-            return may;
-        return DeleteReturn(doc_, keys_);
-    };
+    steps.remove = [this]() -> lib::Result<> { return DeleteReturn(ReadDoc(), keys_); };
     steps.holdsLines = [this] { return !doc_.bill.lines.empty(); };
     // A sales return saved across godowns whose batch check failed on display is kept as it is.
-    const auto multiGodown = [this] {
+    const auto multiGodown = [this](const char* doing) {
         if (blnEditable)
             return true;
-        ui::MsgBox(QStringLiteral("This document is saved as multiple godown product. Editing this may result in "
-                                  "negative balance quantity."),
+        ui::MsgBox(QStringLiteral("This document is saved as multiple godown product. %1 this may result in "
+                                  "negative balance quantity.")
+                       .arg(QLatin1String(doing)),
                    ui::vbCritical, QStringLiteral("Message"));
         return false;
     };
-    steps.mayEdit = multiGodown;
-    steps.confirmDelete = multiGodown;
+    steps.mayEdit = [multiGodown] { return multiGodown("Editing"); };
+    // Before the question: the returned goods may leave their batches again.
+    steps.confirmDelete = [this, multiGodown] {
+        if (!multiGodown("Deleting"))
+            return false;
+        const lib::Result<> may = ChkDelReturn(ReadDoc(), keys_);
+        if (!may)
+            lib::ShowRefusal(this, may.refusal());
+        return may.ok();
+    };
     entry_ = new EntryWindow(this,
                              {TxtDocPrefix, TxtDocNo, cmdUp, cmdDown, CmdNew, CmdEdit, CmdDelete, CmdPrint, CmdSave,
                               CmdCancel, CmdSearch, CmdsavePrint, CmdClose, DTPDate},
@@ -504,13 +508,20 @@ bool FrmRetPhrm::SaveDoc()
     return true;
 }
 
-void FrmRetPhrm::CmdSave_Click()
+// After a save the window is idle again: cleared and locked, so nothing is changed or saved
+// again without New or Edit.
+void FrmRetPhrm::Idle()
 {
-    if (!SaveDoc())
-        return;
+    lib::ClearLockForm(this);
     lib::ClearForm(this);
     SetFormDefault();
     TxtDocPrefix->setFocus();
+}
+
+void FrmRetPhrm::CmdSave_Click()
+{
+    if (SaveDoc())
+        Idle();
 }
 
 void FrmRetPhrm::CmdsavePrint_Click()
@@ -518,8 +529,7 @@ void FrmRetPhrm::CmdsavePrint_Click()
     if (!SaveDoc())
         return;
     const std::int32_t spId = keys_.spId;
-    lib::ClearForm(this);
-    SetFormDefault();
+    Idle();
     Print(spId);
 }
 
@@ -544,7 +554,8 @@ void FrmRetPhrm::Print(std::int32_t spId)
         h.strAmtInWords = printing::QnToWords(net, 0);
         h.intDocId = kind_->docId;
         shell::FormRegistry::global().Open(shell::OpenRequest(QStringLiteral("RptPhrmBill"), shell::OpenMode::Modal)
-                                               .caption(QString::fromLatin1(kind_->caption)));
+                                               .caption(QString::fromLatin1(kind_->caption) +
+                                                        QStringLiteral(" Report")));
         h.intDocId = savedType;
     });
 }

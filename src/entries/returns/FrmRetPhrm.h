@@ -112,6 +112,7 @@ private:
     void ShowFooter();
     void CalcTotals();
     bool SaveDoc();
+    void Idle();
     void Print(std::int32_t spId);
 
     const ReturnKind* kind_;

@@ -1,8 +1,11 @@
 #include "entries/returns/ReturnChecks.h"
 
+#include "entries/document/BatchChoice.h"
+#include "entries/returns/ReturnColumns.h"
 #include "entries/returns/ReturnSave.h"
 #include "lib/AppState.h"
 #include "lib/BatchQty.h"
+#include "platform/db/Value.h"
 #include "platform/ui/MsgBox.h"
 
 #include <set>
@@ -34,6 +37,42 @@ bool MovedLaterRefused(const ReturnDoc& doc, const ReturnKeys& keys, const Sales
 
 } // namespace
 
+std::optional<KeyRefusal> ReturnKeyRefusal(const ReturnKind& kind, const SalesLine* line, int col, std::int32_t gdnId,
+                                           const QDate& docDate)
+{
+    const auto refuse = [](const char* text, const char* title, int icon, bool toGodown = false) {
+        return KeyRefusal{lib::Refuse(QString::fromLatin1(text), QString::fromLatin1(title), icon), toGodown};
+    };
+    if (!kind.IsSales() && gdnId <= 0)
+        return refuse("Please select Godown.", "Message", ui::vbInformation, true);
+    const bool product = line && line->HasProduct();
+    if (col >= ReturnCol(kind, RetField::Batch) && !product)
+        return refuse("Please select the product first.", "Validation message", ui::vbInformation);
+    if (!product)
+        return std::nullopt;
+    if (kind.copiesBill && col > ReturnCol(kind, RetField::Expiry)) {
+        const QDate expiry = db::Value(line->expiry).toDate();
+        if (expiry.isValid() && ExpMonths(expiry, docDate) > 3)
+            return refuse("Can't return. Medicine is expired before 3 month", "Message", ui::vbInformation);
+    }
+    if (col >= 7 && line->qty == 0)
+        return refuse("Quantity can not be zero.", "Validation Message", ui::vbExclamation);
+    if (col >= ReturnCol(kind, RetField::DiscRate) && line->amount == 0)
+        return refuse("Amount can not be zero.", "Validation Message", ui::vbExclamation);
+    if (!kind.IsSales() && col >= ReturnCol(kind, RetField::TaxType) && line->amount - line->discVal == 0)
+        return refuse("Amount and Discount can not be same.", "Validation Message", ui::vbExclamation);
+    return std::nullopt;
+}
+
+std::optional<lib::Refusal> ReturnRowRefusal(const ReturnKind& kind, const SalesLine* line)
+{
+    if (!line || !line->HasProduct())
+        return std::nullopt;
+    if (line->totAmt <= 0 || (kind.IsSales() && line->amount <= 0))
+        return CheckBox(QStringLiteral("Amount should not be less than or zero."), "Fg");
+    return std::nullopt;
+}
+
 std::optional<lib::Refusal> ValidateReturn(const ReturnDoc& doc, const ReturnKeys& keys, bool docNoEmpty)
 {
     const SalesHeader& h = doc.bill.header;
@@ -46,15 +85,9 @@ std::optional<lib::Refusal> ValidateReturn(const ReturnDoc& doc, const ReturnKey
         return CheckBox(QStringLiteral("Please select Godown."), "CboGdn", QStringLiteral("Message"));
     if (doc.bill.lines.empty())
         return CheckBox(QStringLiteral("Please select at least one product."), "Fg");
-    if (f.gross <= 0)
-        return CheckBox(QStringLiteral("The gross value of voucher is zero."), "Fg");
-    if (f.net <= 0)
-        return CheckBox(QStringLiteral("The net value is zero."), "Fg");
-    if (h.dueDate.isValid() && h.dueDate < h.docDate)
-        return CheckBox(QStringLiteral("The due date should be greather than or equal to document date"), "DTPDueDate");
     std::set<std::int32_t> batches;
     for (const SalesLine& l : doc.bill.lines) {
-        if (l.amount <= 0)
+        if (doc.kind->IsSales() && l.amount <= 0)
             return CheckBox(QStringLiteral("Amount can not be zero."), "Fg", QStringLiteral("Validation Message"));
         if (l.totAmt <= 0)
             return CheckBox(QStringLiteral("Total Amount can not be zero."), "Fg", QStringLiteral("Validation Message"));
@@ -65,6 +98,12 @@ std::optional<lib::Refusal> ValidateReturn(const ReturnDoc& doc, const ReturnKey
             return CheckBox(QStringLiteral("Product with same Batch no & Expiry date."), "Fg",
                        QStringLiteral("Validation Message"));
     }
+    if (f.gross <= 0)
+        return CheckBox(QStringLiteral("The gross value of voucher is zero."), "Fg");
+    if (f.net <= 0)
+        return CheckBox(QStringLiteral("The net value is zero."), "Fg");
+    if (h.dueDate.isValid() && h.dueDate < h.docDate)
+        return CheckBox(QStringLiteral("The due date should be greather than or equal to document date"), "DTPDueDate");
     return ReturnBalanceRefusal(App::state().cnYear, doc, keys.newBill ? 0 : keys.spId);
 }
 

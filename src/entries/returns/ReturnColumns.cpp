@@ -126,9 +126,22 @@ QString ReturnCellText(RetField field, const SalesLine& l, int row)
     return QString();
 }
 
-lib::Result<> ApplyReturnCell(RetField field, SalesLine& l, const QString& text, const LineCtx& ctx, LineErrors& errors)
+lib::Result<> ApplyReturnCell(const ReturnKind& kind, RetField field, SalesLine& l, const QString& text,
+                              const LineCtx& ctx, LineErrors& errors)
 {
     const double v = db::Val(text);
+    if (field == F::Qty && v <= 0)
+        return lib::Refuse(QString(), QString());
+    if (kind.inward && (field == F::Qty || field == F::FreeQty)) {
+        if (v < 0)
+            return lib::Refuse(QString(), QString());
+        if (field == F::Qty)
+            l.qty = v;
+        else
+            l.freeQty = R2(v);
+        CalLine(l, ctx, errors);
+        return {};
+    }
     switch (field) {
     case F::Qty: return DispatchCell(SalCol::Qty, l, text, ctx, errors);
     case F::FreeQty: return DispatchCell(SalCol::FreeQty, l, text, ctx, errors);

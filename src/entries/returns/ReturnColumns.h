@@ -37,8 +37,10 @@ int ReturnCol(const ReturnKind& kind, RetField field);
 QString ReturnCellText(RetField field, const SalesLine& line, int row);
 
 // A value typed into a number column applied to the line with the invoice's line rules
-// (DispatchCell); false when the rules refuse it (their box, if any, in errors or refusal).
-lib::Result<> ApplyReturnCell(RetField field, SalesLine& line, const QString& text, const LineCtx& ctx,
-                              LineErrors& errors);
+// (DispatchCell); false when the rules refuse it (their box, if any, in errors or refusal). A
+// quantity of 0 or less is refused without a box. The goods of an inward return come into
+// their batch, so no batch balance bounds its quantity.
+lib::Result<> ApplyReturnCell(const ReturnKind& kind, RetField field, SalesLine& line, const QString& text,
+                              const LineCtx& ctx, LineErrors& errors);
 
 } // namespace entries

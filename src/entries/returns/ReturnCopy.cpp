@@ -17,6 +17,20 @@ double ExpiryDiscRate(const QDate& expiry, const QDate& returnDate)
     return ExpMonths(returnDate, expiry) > 3 ? 0 : 30;
 }
 
+void ApplyExpiryDeduction(SalesLine& l, const QDate& returnDate, const LineCtx& ctx, LineErrors& errors)
+{
+    const QDate expiry = db::Value(l.expiry).toDate();
+    if (!expiry.isValid())
+        return;
+    double rate = ExpiryDiscRate(expiry, returnDate);
+    if (ExpMonths(returnDate, expiry) < -3) {
+        l.rate = l.actRate = 0;
+        l.amount = 0;
+        rate = 100;
+    }
+    DispatchCell(SalCol::DiscRate, l, QString::number(rate), ctx, errors);
+}
+
 std::int32_t FindReturnedBill(const QString& typed)
 {
     lib::AppState& s = App::state();

@@ -4,6 +4,7 @@
 // footer boxes and lines; a line whose medicine expired more than three months before the
 // return is left out and named, the others get the near-expiry deduction on their discount.
 
+#include "entries/document/SalesLineRules.h"
 #include "entries/returns/ReturnDoc.h"
 
 #include <QStringList>
@@ -14,6 +15,12 @@ namespace entries {
 // The discount per cent added to a returned line by its expiry: 30 when the expiry lies within
 // three calendar months either side of the return date, or the line has none; else 0.
 double ExpiryDiscRate(const QDate& expiry, const QDate& returnDate);
+
+// The expiry typed on a sales-return line sets its discount per cent by the months from the
+// return date to the expiry: more than three after, 0; within three either side, 30; more than
+// three before, 100 with rate and amount 0 (nothing of it is credited). The discount value,
+// tax and total follow by the line rules. A line without a valid expiry is left as it is.
+void ApplyExpiryDeduction(SalesLine& l, const QDate& returnDate, const LineCtx& ctx, LineErrors& errors);
 
 // The wholesale bill (93) of the open company and year whose upper-cased trimmed prefix
 // followed by its number is the trimmed upper-cased text typed ("a7" finds A/7, "A 7" nothing);

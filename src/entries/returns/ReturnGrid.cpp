@@ -1,8 +1,10 @@
 #include "entries/returns/ReturnGrid.h"
 
 #include "entries/document/WindowSteps.h"
-#include "entries/returns/ReturnColumns.h"
 #include "entries/returns/FrmRetPhrm.h"
+#include "entries/returns/ReturnChecks.h"
+#include "entries/returns/ReturnColumns.h"
+#include "entries/returns/ReturnCopy.h"
 #include "entries/document/SalesLineEntry.h"
 #include "entries/document/EntryWindow.h"
 #include "lib/AppState.h"
@@ -16,7 +18,9 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalDialog.h"
 #include "platform/ui/MsgBox.h"
+#include "shell/EntryBoxes.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <algorithm>
@@ -29,6 +33,36 @@ ReturnGrid::ReturnGrid(FrmRetPhrm* window) : QObject(window), w_(*window)
     w_.Fg->SetEnterMove(ui::EnterMove::NextRow);
     connect(w_.Fg, &ui::FlexGrid::KeyPress, this, [this](int& k) { KeyPress(k); });
     connect(w_.Fg, &ui::FlexGrid::KeyDown, this, [this](int& k, Qt::KeyboardModifiers) { KeyDown(k); });
+    connect(w_.Fg, &ui::FlexGrid::LeaveCell, this, [this] { rowLeft_ = w_.Fg->Row(); });
+    connect(w_.Fg, &ui::FlexGrid::EnterCell, this, [this] { EnterCell(); });
+    shell::ValidateOnLeave(w_.Fg, [this] {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && (focus == w_.Fg || w_.Fg->isAncestorOf(focus)))
+            return true;   // the grid's own editor
+        return RowLeavable(w_.Fg->Row());
+    });
+}
+
+bool ReturnGrid::RowLeavable(int row)
+{
+    if (!w_.entry_->Entering())
+        return true;
+    const std::vector<SalesLine>& lines = w_.doc_.bill.lines;
+    const SalesLine* l = row >= 1 && row <= int(lines.size()) ? &lines[size_t(row - 1)] : nullptr;
+    const std::optional<lib::Refusal> refused = ReturnRowRefusal(w_.Kind(), l);
+    if (refused)
+        lib::ShowRefusal(*refused);
+    return !refused;
+}
+
+void ReturnGrid::EnterCell()
+{
+    if (checking_ || w_.Fg->Row() == rowLeft_ || RowLeavable(rowLeft_))
+        return;
+    checking_ = true;
+    w_.Fg->SetRow(rowLeft_);
+    checking_ = false;
+    w_.Fg->setFocus();
 }
 
 RetField ReturnGrid::FieldAt(int col) const
@@ -76,12 +110,30 @@ void ReturnGrid::KeyPress(int& keyAscii)
     std::vector<SalesLine>& lines = w_.doc_.bill.lines;
     SalesLine* l = row >= 1 && row <= int(lines.size()) ? &lines[size_t(row - 1)] : nullptr;
     const int typed = keyAscii;
-    const bool productCells = field == RetField::PrdCode || field == RetField::PrdName || field == RetField::Batch ||
-                              field == RetField::Expiry;
+    const bool batchCells = field == RetField::Batch || field == RetField::Expiry;
+    // The picker fills a purchase-return batch line's batch and expiry; a column without an
+    // editor takes no key.
+    if ((w_.Kind().batchPicker && batchCells && l && l->BatchControlled()) ||
+        (col >= 0 && col < int(ReturnColumns(w_.Kind()).size()) &&
+         ReturnColumns(w_.Kind())[size_t(col)].kind == ui::ColKind::NoEntry)) {
+        keyAscii = 0;
+        return;
+    }
+    const bool productCells = field == RetField::PrdCode || field == RetField::PrdName || batchCells;
     if (l && productCells && !BatchFree(*l, l->unitId, 0)) {
         keyAscii = 0;
         ui::MsgBox(QStringLiteral("Can't Delete/Change. Some Transactions are using this entry."), ui::vbCritical);
         w_.Fg->setFocus();
+        return;
+    }
+    if (const std::optional<KeyRefusal> refused =
+            ReturnKeyRefusal(w_.Kind(), l, col, w_.doc_.bill.header.gdnId, w_.DTPDate->date())) {
+        keyAscii = 0;
+        lib::ShowRefusal(refused->box);
+        if (refused->toGodown)
+            w_.CboGdn->setFocus();
+        else
+            w_.Fg->setFocus();
         return;
     }
     if (typed == 8 && w_.Fg->Text().isEmpty() && (field == RetField::PrdName || field == RetField::Unit ||
@@ -96,10 +148,8 @@ void ReturnGrid::KeyPress(int& keyAscii)
     case RetField::Unit:
     case RetField::TaxType: {
         keyAscii = 0;
-        if (!l) {
-            ui::MsgBox(QStringLiteral("Please select the product first."), ui::vbInformation, lib::kValidationTitle);
+        if (!l)
             return;
-        }
         QStringList names;
         if (field == RetField::Unit) {
             LineErrors errors;
@@ -266,19 +316,35 @@ bool ReturnGrid::CellStored(int row, int col, QString& text)
         text = w_.Fg->TextMatrix(row, col);
         return true;
     }
+    w_.ReadDoc();
     if (field == RetField::Qty)
         if (const auto over = ReturnQtyRefusal(w_.doc_, l, db::Val(text))) {
             lib::ShowRefusal(*over);
             return false;
         }
-    w_.ReadDoc();
+    // Sales return: a lower quantity of a saved line must leave the batch's later issues covered.
+    // (A quantity of 0 or less the line rules refuse without a box.)
+    if ((field == RetField::Qty && db::Val(text) > 0) || field == RetField::FreeQty) {
+        const double newQty = field == RetField::Qty ? db::Val(text) + l.freeQty : l.qty + db::Val(text);
+        if (!BatchFree(l, l.unitId, newQty)) {
+            ui::MsgBox(QStringLiteral("New Quantity results in  negative stock."), ui::vbInformation,
+                       QStringLiteral("Message"));
+            return false;
+        }
+    }
     LineErrors errors;
-    const lib::Result<> applied = ApplyReturnCell(field, l, text, MakeLineCtx(w_.doc_.bill, w_.opt_), errors);
+    const LineCtx ctx = MakeLineCtx(w_.doc_.bill, w_.opt_);
+    const lib::Result<> applied = ApplyReturnCell(w_.Kind(), field, l, text, ctx, errors);
     docwin::StepBoxes(QStringLiteral("Validating "), errors);
     if (!applied) {
         if (!applied.refusal().text.isEmpty())
             lib::ShowRefusal(applied.refusal());
         return false;
+    }
+    if (field == RetField::Expiry && w_.Kind().copiesBill) {
+        errors.clear();
+        ApplyExpiryDeduction(l, w_.DTPDate->date(), ctx, errors);
+        docwin::StepBoxes(QStringLiteral("Populating "), errors);
     }
     w_.doc_.bill.footer.chgBox = kChgLines;
     w_.CalcTotals();
