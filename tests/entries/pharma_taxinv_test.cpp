@@ -77,8 +77,9 @@ TEST_F(PharmaTaxInv, CodeThirteenTurnsAfterTwentySevenBodyLinesAndNetsOnTheLastP
         const QString words = printing::QnToWords(465.40, 0) + " Only";
         EXPECT_TRUE(lines[122].startsWith(pharma::SI + pharma::L(100, words.left(100)) + " ")) << lines[122].toStdString();
         EXPECT_TRUE(lines[124].endsWith(pharma::L(15, QStringLiteral("Net Amount")) + " " + pharma::R(20, QStringLiteral("465.40"))));
-        if (rowDeleted)
+        if (rowDeleted) {
             EXPECT_EQ(Page(QStringLiteral("TaxInv.txt")), withRow);
+        }
         withRow = Page(QStringLiteral("TaxInv.txt"));
     }
 }
