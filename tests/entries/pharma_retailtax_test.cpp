@@ -358,6 +358,28 @@ TEST_F(PharmaRetailTax, RateTablePastTheItemAreaTurnsThePage)
                             pharma::R(15, QStringLiteral("5.20")));
 }
 
+// The counter bill (type 93) prints in the same layouts as the sales invoice.
+TEST_F(PharmaRetailTax, CounterBillsPrintToo)
+{
+    Bill b;
+    b.docId = 93;
+    b.posted = 10.40;
+    const std::int32_t sp = WriteBill(b, {Taxed(1, 4)});
+    const struct {
+        const char* code;
+        const char* file;
+    } cases[] = {{"8", "TravikMedGen.txt"}, {"17", "PumblethMedical.txt"}, {"18", "Teskaro.txt"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        SetCode(93, QString::fromLatin1(c.code));
+        ASSERT_TRUE(pharma::PrintSavedBill(93, sp));
+        const QStringList page = PageLines(QString::fromLatin1(c.file));
+        EXPECT_EQ(page.size(), 36);
+        EXPECT_TRUE(page.join(QLatin1Char('\n')).contains(QStringLiteral("     10.40"))) << page.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(testsupport::FileBytes(Port()), Page(QString::fromLatin1(c.file)));
+    }
+}
+
 // A challan or any type but the sales bills: one box, no page sent.
 TEST_F(PharmaRetailTax, OtherDocumentTypesAreRefused)
 {
