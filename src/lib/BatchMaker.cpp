@@ -17,22 +17,69 @@ QString BatchExpiryText(const QString& expiry)
     return day.toString(QStringLiteral("dd/MMM/yyyy"));
 }
 
-MadeBatch MakeBatch(db::Connection& save, std::int16_t newId, const ReceiptBatch& line)
+namespace {
+
+void RequireTransaction(db::Connection& save)
 {
     if (!save.InTransaction())
         throw db::DbError(0, QStringLiteral("A batch is made only inside the save's transaction."), 0,
                           QString::fromUtf8(kLibErrSource));
+}
+
+void InsertBatch(db::Connection& save, std::int32_t prdEntId, std::int16_t newId, const ReceiptBatch& line,
+                 const QString& expiry)
+{
+    save.Execute(QStringLiteral("Insert into PrdEnt (PrdEntId, NewId, PrdId, RgEntNo, RgPgNo, PrdExt3, PrdExt4, "
+                                "PrdExt5) values (?, ?, ?, ?, ?, '', '', '')"),
+                 {prdEntId, newId, line.prdId, line.batchNo.trimmed(), expiry});
+}
+
+} // namespace
+
+MadeBatch MakeBatch(db::Connection& save, std::int16_t newId, const ReceiptBatch& line)
+{
+    RequireTransaction(save);
     const QString expiry = BatchExpiryText(line.expiry);
     MadeBatch made;
     made.prdEntId = GetPrdEntIdOrThrow(line.prdId, newId, line.batchNo, expiry, save);
     if (made.prdEntId > 0)
         return made;
     made.prdEntId = std::int32_t(GetNextIdOrThrow(save, QStringLiteral("Select Max(PrdEntId) from PrdEnt")));
-    save.Execute(QStringLiteral("Insert into PrdEnt (PrdEntId, NewId, PrdId, RgEntNo, RgPgNo, PrdExt3, PrdExt4, "
-                                "PrdExt5) values (?, ?, ?, ?, ?, '', '', '')"),
-                 {made.prdEntId, newId, line.prdId, line.batchNo.trimmed(), expiry});
+    InsertBatch(save, made.prdEntId, newId, line, expiry);
     made.created = true;
     return made;
+}
+
+BatchBook::BatchBook(db::Connection& save, std::int16_t newId) : save_(save), newId_(newId) {}
+
+std::vector<BatchBook::Kept>& BatchBook::Product(std::int32_t prdId)
+{
+    auto known = products_.find(prdId);
+    if (known != products_.end())
+        return known->second;
+    std::vector<Kept>& kept = products_[prdId];
+    auto rs = save_.OpenRecordset(QStringLiteral("Select PrdEntId, RgEntNo, RgPgNo from PrdEnt where PrdId = ? And "
+                                                 "NewId = ? Order By PrdEntId"),
+                                  {prdId, newId_});
+    for (; !rs.EOF_(); rs.MoveNext())
+        kept.push_back({std::int32_t(rs[0].toInt()), BatchMatch::StoredNumber(rs[1].toString()), rs[2].toString()});
+    return kept;
+}
+
+MadeBatch BatchBook::Make(const ReceiptBatch& line)
+{
+    RequireTransaction(save_);
+    const QString expiry = BatchExpiryText(line.expiry);
+    const BatchMatch match(line.batchNo, expiry);
+    std::vector<Kept>& kept = Product(line.prdId);
+    for (const Kept& k : kept)
+        if (k.number == match.Number() && match.SameExpiry(k.expiry))
+            return {k.prdEntId, false};
+    lastId_ = lastId_ > 0 ? lastId_ + 1 : GetNextIdOrThrow(save_, QStringLiteral("Select Max(PrdEntId) from PrdEnt"));
+    const std::int32_t id = std::int32_t(lastId_);
+    InsertBatch(save_, id, newId_, line, expiry);
+    kept.push_back({id, BatchMatch::StoredNumber(line.batchNo.trimmed()), expiry});
+    return {id, true};
 }
 
 } // namespace lib

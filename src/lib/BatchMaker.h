@@ -9,6 +9,8 @@
 
 #include <QString>
 #include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 namespace lib {
 
@@ -32,6 +34,31 @@ struct MadeBatch {
 // Throws db::DbError: outside a transaction, for an expiry that holds no date, and on any
 // failure of the database.
 MadeBatch MakeBatch(db::Connection& save, std::int16_t newId, const ReceiptBatch& line);
+
+// The batch maker of a save of many lines: each product's batches are read once (one read of
+// PrdEnt through its PrdId index) and kept, with the batches the save makes, for the rest of
+// the save, so a line's batch is found without reading its product's batches again. It finds
+// the batch GetPrdEntIdOrThrow finds (the lowest PrdEntId by the same BatchMatch rule) and
+// makes a missing one as MakeBatch does, with PrdEntId Max + 1 read once. It lives within one
+// save's transaction, in which it is the only writer of PrdEnt. Throws as MakeBatch.
+class BatchBook {
+public:
+    BatchBook(db::Connection& save, std::int16_t newId);
+    MadeBatch Make(const ReceiptBatch& line);
+
+private:
+    struct Kept {
+        std::int32_t prdEntId = 0;
+        QString number;   // BatchMatch::StoredNumber of RgEntNo
+        QString expiry;   // RgPgNo as stored
+    };
+    std::vector<Kept>& Product(std::int32_t prdId);
+
+    db::Connection& save_;
+    std::int16_t newId_;
+    std::unordered_map<std::int32_t, std::vector<Kept>> products_;   // in PrdEntId order
+    std::int64_t lastId_ = 0;                                          // 0: not read yet
+};
 
 // The expiry as a batch keeps it: "dd/MMM/yyyy" for a date, "" for none. Throws db::DbError
 // (Type mismatch) for text that holds no date.

@@ -144,20 +144,13 @@ std::int32_t PrdEntId(OnFail mode, std::int32_t prdId, std::int16_t newId, const
                       const QString& expiry, db::Connection& cn)
 {
     return ReadPart(mode, QStringLiteral("GetPrdEntId"), std::int32_t(0), [&]() -> std::int32_t {
-        // An empty expiry is a batch without one; other text must hold a date.
-        const QString expiryText = expiry.trimmed();
-        const QDate expiryDay = db::Value(expiryText).toDate();
-        if (!expiryText.isEmpty() && !expiryDay.isValid())
-            throw db::DbError(kErrTypeMismatch, QStringLiteral("Type mismatch"), 0, QString::fromUtf8(kLibErrSource));
-        // The expiry is kept as text (dd/MMM/yyyy); it is compared as a day once read.
+        const BatchMatch match(batchNo, expiry);
         auto rs = cn.OpenRecordset(QStringLiteral("Select PrdEntId, RgPgNo from PrdEnt where PrdId = ? And NewId = ? "
                                                   "And Trim(Ucase(RgEntNo)) = ? Order By PrdEntId"),
-                                   {prdId, newId, batchNo.trimmed().toUpper()});
-        for (; !rs.EOF_(); rs.MoveNext()) {
-            const QString stored = rs[1].toString().trimmed();
-            if (expiryText.isEmpty() ? stored.isEmpty() : db::Value(stored).toDate() == expiryDay)
+                                   {prdId, newId, match.Number()});
+        for (; !rs.EOF_(); rs.MoveNext())
+            if (match.SameExpiry(rs[1].toString()))
                 return std::int32_t(rs[0].toInt());
-        }
         return 0;
     });
 }
@@ -172,6 +165,35 @@ bool DelPrdEnt(OnFail mode, std::int32_t prdEntId, db::Connection& cn)
 }
 
 } // namespace
+
+BatchMatch::BatchMatch(const QString& batchNo, const QString& expiry) : number_(batchNo.trimmed().toUpper())
+{
+    // An empty expiry is a batch without one; other text must hold a date.
+    const QString text = expiry.trimmed();
+    if (text.isEmpty())
+        return;
+    day_ = db::Value(text).toDate();
+    if (!day_.isValid())
+        throw db::DbError(kErrTypeMismatch, QStringLiteral("Type mismatch"), 0, QString::fromUtf8(kLibErrSource));
+}
+
+QString BatchMatch::StoredNumber(const QString& rgEntNo)
+{
+    const QString upper = rgEntNo.toUpper();
+    qsizetype from = 0, to = upper.size();
+    while (from < to && upper[from] == QLatin1Char(' '))
+        ++from;
+    while (to > from && upper[to - 1] == QLatin1Char(' '))
+        --to;
+    return upper.mid(from, to - from);
+}
+
+bool BatchMatch::SameExpiry(const QString& rgPgNo) const
+{
+    // The expiry is kept as text (dd/MMM/yyyy); it is compared as a day once read.
+    const QString stored = rgPgNo.trimmed();
+    return day_.isValid() ? db::Value(stored).toDate() == day_ : stored.isEmpty();
+}
 
 std::int32_t GetPrdEntId(std::int32_t prdId, std::int16_t newId, const QString& batchNo, const QString& expiry,
                          db::Connection& cn)

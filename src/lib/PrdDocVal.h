@@ -34,6 +34,27 @@ double GetPrdDocVal(db::Connection& cn, std::int32_t prdId, int docId, std::int1
 // 0 or less). 0 when there is no such line. Failures show the coded box "(01/16) ".
 double GetDocNetRate(std::int32_t spId, std::int32_t prdId, db::Connection& cn);
 
+// The rule by which a stored batch (PrdEnt.RgEntNo, RgPgNo) is the batch a line names: the
+// same number, blank-trimmed and in any case, and the same expiry day, or neither has an
+// expiry. GetPrdEntId and lib::BatchBook both find batches by it.
+class BatchMatch {
+public:
+    // The line's batch number and expiry (text holding a date: ISO, dd/MM/yyyy or
+    // dd/MMM/yyyy; empty for none). Throws db::DbError (Type mismatch) for an expiry that is
+    // neither empty nor a date.
+    BatchMatch(const QString& batchNo, const QString& expiry);
+    // The line's number as stored numbers are compared: trimmed, in upper case.
+    const QString& Number() const { return number_; }
+    // A stored number as it is compared with Number(): in upper case, leading and trailing
+    // spaces off (as SQL Trim(Ucase(RgEntNo))).
+    static QString StoredNumber(const QString& rgEntNo);
+    bool SameExpiry(const QString& rgPgNo) const;
+
+private:
+    QString number_;
+    QDate day_;   // invalid for a line without an expiry
+};
+
 // The batch of a product by batch number (blank-trimmed, case-blind) and expiry day
 // (text holding a date: ISO, dd/MM/yyyy or dd/MMM/yyyy); an empty (blank) expiry matches a
 // batch without one. 0 when none. A failure, or an expiry that is neither empty nor a date,

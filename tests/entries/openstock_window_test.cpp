@@ -1,6 +1,7 @@
 // The opening stock window as a user works it at the keyboard: a line typed from its product
 // code and saved, a stored line whose batch was sold guarded against a lower quantity and
-// against removal, and a free stored line removed and deleted by the save.
+// against removal, and a free stored line removed and deleted by the save; the stored lines and
+// the product names of the search list come in by pages as they are scrolled.
 
 #include "entries/RegisterForms.h"
 #include "entries/openstock/FrmOpStkPhrm.h"
@@ -12,6 +13,9 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <QAbstractItemView>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -235,4 +239,112 @@ TEST_F(OpStkWindow, ANameTypedNarrowsTheListAndFillsTheLine)
     EXPECT_EQ(w->FG->Rows(), 2);
     EXPECT_TRUE(Cell(1, 2).isEmpty());
     EXPECT_TRUE(Cell(1, 16).isEmpty());
+}
+
+TEST_F(OpStkWindow, EachScrollOfTheShownLinesBringsTheNextFifteen)
+{
+    std::vector<entries::OpStkLine> lines;
+    for (int i = 0; i < 31; ++i) {
+        entries::OpStkLine l = Ax1(1);
+        l.batch = QStringLiteral("B%1").arg(i);
+        lines.push_back(l);
+    }
+    Save(In(kMain, lines));
+    FrmOpStkPhrm* w = Open();
+    ASSERT_NE(w, nullptr);
+    QScrollBar* bar = w->FG->verticalScrollBar();
+    emit bar->valueChanged(1);   // nothing shown yet: a scroll loads nothing
+    EXPECT_EQ(w->FG->Rows(), 2);
+
+    w->CmdShow->click();
+    // rows (header and lines), the last line's batch, whether the empty row closes the grid
+    struct Page {
+        int rows;
+        const char* lastBatch;
+        bool emptyRow;
+    };
+    const Page pages[] = {{16, "B14", false}, {31, "B29", false}, {33, "B30", true}, {33, "B30", true}};
+    for (std::size_t i = 0; i < std::size(pages); ++i) {
+        SCOPED_TRACE(i);
+        if (i > 0)
+            emit bar->valueChanged(int(i));
+        const Page& p = pages[i];
+        ASSERT_EQ(w->FG->Rows(), p.rows);
+        const int lastLine = p.emptyRow ? p.rows - 2 : p.rows - 1;
+        EXPECT_EQ(Cell(lastLine, 3), QLatin1String(p.lastBatch));
+        EXPECT_EQ(Cell(lastLine, 0), QString::number(lastLine));
+        EXPECT_EQ(Cell(p.rows - 1, 2).isEmpty(), p.emptyRow);
+    }
+    EXPECT_EQ(w->lblTotQty->text(), QStringLiteral("31.00"));
+
+    // Another godown empties the grid: a scroll brings nothing of the former one.
+    w->CmdCancel->click();
+    emit bar->valueChanged(0);
+    EXPECT_EQ(w->FG->Rows(), 2);
+}
+
+TEST_F(OpStkWindow, TheSearchListNarrowsAsTypedAndGrowsTenNamesAScroll)
+{
+    for (int i = 1; i <= 25; ++i)
+        master().Execute(QStringLiteral("insert into PrdMst (PrdId, NewId, PrdName, PrdCode, PrdUnit1Id) values "
+                                        "(?, 1, ?, ?, 1)"),
+                         {10 + i, QStringLiteral("CEF %1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("CF%1").arg(i)});
+    FrmOpStkPhrm* w = Open();
+    ASSERT_NE(w, nullptr);
+    QComboBox* box = w->CboSrchPrd;
+    QScrollBar* bar = box->view()->verticalScrollBar();
+    auto names = [box] {
+        QStringList n;
+        for (int i = 0; i < box->count(); ++i)
+            n << box->itemText(i);
+        return n;
+    };
+    auto scroll = [bar] { emit bar->valueChanged(bar->value() + 1); };
+    const auto cef = [](int from, int to) {
+        QStringList n;
+        for (int i = from; i <= to; ++i)
+            n << QStringLiteral("CEF %1").arg(i, 2, 10, QLatin1Char('0'));
+        return n;
+    };
+
+    // The full list, ten at a time.
+    EXPECT_EQ(names(), QStringList{QStringLiteral("AMOX 250")} + cef(1, 9));
+    EXPECT_TRUE(box->currentText().isEmpty());
+    scroll();
+    EXPECT_EQ(names(), QStringList{QStringLiteral("AMOX 250")} + cef(1, 19));
+    EXPECT_TRUE(box->currentText().isEmpty()) << "names added leave the text";
+
+    // Typed text: the names from the first that begins with it; scrolls go on to the end.
+    box->setFocus();
+    QTest::keyClicks(box->lineEdit(), QStringLiteral("cef 1"));
+    EXPECT_EQ(names(), cef(10, 19));
+    EXPECT_EQ(box->currentText(), QStringLiteral("cef 1"));
+    EXPECT_EQ(box->lineEdit()->cursorPosition(), 5);
+    scroll();
+    EXPECT_EQ(names(), cef(10, 25));
+    scroll();
+    EXPECT_EQ(names(), cef(10, 25)) << "the list is spent";
+    EXPECT_EQ(box->currentText(), QStringLiteral("cef 1"));
+
+    // Emptied: the full list again, and its scroll goes on from there.
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(box->lineEdit(), Qt::Key_Backspace);
+    EXPECT_EQ(names(), QStringList{QStringLiteral("AMOX 250")} + cef(1, 9));
+    scroll();
+    EXPECT_EQ(names().size(), 20);
+
+    // The grid's name editor pages its own names: the search list's place is not its own.
+    QTest::keyClicks(box->lineEdit(), QStringLiteral("cef 2"));
+    w->FG->SetRowCol(1, 2);
+    QTest::keyClick(w->FG, 'c');
+    ASSERT_TRUE(w->FG->EditorOpen());
+    QComboBox* editor = w->FG->ListEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->count(), 10);   // opened on the full list
+    emit editor->view()->verticalScrollBar()->valueChanged(1);
+    EXPECT_EQ(editor->count(), 20);
+    EXPECT_EQ(editor->itemText(10), QStringLiteral("CEF 10"));
+    EXPECT_EQ(editor->currentText(), QStringLiteral("c"));
+    scroll();
+    EXPECT_EQ(names(), cef(20, 25));
 }

@@ -1,15 +1,20 @@
 // The batch of a receipt line: found by product, number and expiry (an empty expiry is a batch
 // without one) or created once, with its key read inside the save's transaction, and taken
-// back with the save when the save fails.
+// back with the save when the save fails. Each case runs on both makers: MakeBatch, one line at
+// a time, and BatchBook, which reads a product's batches once for a save of many lines and
+// must find and make exactly the same batches.
 
 #include "core_fixture.h"
 #include "lib/BatchMaker.h"
 #include "lib/CompanySave.h"
+#include "lib/PrdDocVal.h"
 #include "platform/db/Transaction.h"
+
+#include <optional>
 
 namespace batch_maker {
 
-class BatchMaker : public CoreDb {
+class BatchMaker : public CoreDb, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override
     {
@@ -20,9 +25,17 @@ protected:
                                       "(3, 2, 5, 'EF56', '31/Mar/2012'), (4, 1, 6, 'EF56', '31/Mar/2012')"));
     }
 
+    // A new save: BatchBook starts from what the file holds.
+    void Fresh()
+    {
+        book_.reset();
+        if (GetParam())
+            book_.emplace(year(), 1);
+    }
     lib::MadeBatch Make(const char* batch, const char* expiry, std::int32_t prdId = 5)
     {
-        return lib::MakeBatch(year(), 1, {prdId, QString::fromLatin1(batch), QString::fromLatin1(expiry)});
+        const lib::ReceiptBatch line{prdId, QString::fromUtf8(batch), QString::fromUtf8(expiry)};
+        return book_ ? book_->Make(line) : lib::MakeBatch(year(), 1, line);
     }
     // The stored batch: "number|expiry|ext3|ext4|ext5|company|product", "" when there is none.
     QString Row(std::int32_t prdEntId)
@@ -34,10 +47,12 @@ protected:
                                        {prdEntId});
         return rs.EOF_() ? QString() : rs[0].toString();
     }
+    std::optional<lib::BatchBook> book_;
+
     std::int64_t Batches() { return year().OpenRecordset(QStringLiteral("select count(*) from PrdEnt"))[0].toInt(); }
 };
 
-TEST_F(BatchMaker, FindsTheBatchOfTheProductAndCompanyElseCreatesIt)
+TEST_P(BatchMaker, FindsTheBatchOfTheProductAndCompanyElseCreatesIt)
 {
     struct Case {
         const char* batch;
@@ -61,6 +76,7 @@ TEST_F(BatchMaker, FindsTheBatchOfTheProductAndCompanyElseCreatesIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.batch) + " " + c.expiry);
         db::Transaction save(year());
+        Fresh();
         const lib::MadeBatch made = Make(c.batch, c.expiry, c.prdId);
         if (c.found) {
             EXPECT_EQ(made.prdEntId, c.found);
@@ -77,13 +93,14 @@ TEST_F(BatchMaker, FindsTheBatchOfTheProductAndCompanyElseCreatesIt)
     EXPECT_EQ(Row(1), QStringLiteral("AB12|31/Mar/2012|null|null|null|1|5")) << "a batch found is left as it is";
 }
 
-TEST_F(BatchMaker, ABatchIsCreatedOnceAndFoundAfterwards)
+TEST_P(BatchMaker, ABatchIsCreatedOnceAndFoundAfterwards)
 {
     for (const char* expiry : {"2012-05-31", ""}) {
         SCOPED_TRACE(expiry);
         std::int32_t id = 0;
         {
             db::Transaction save(year());
+            Fresh();
             const lib::MadeBatch first = Make("N1", expiry);
             const lib::MadeBatch second = Make("n1 ", expiry);   // a second line of the same save
             EXPECT_TRUE(first.created);
@@ -93,6 +110,7 @@ TEST_F(BatchMaker, ABatchIsCreatedOnceAndFoundAfterwards)
             save.Commit();
         }
         db::Transaction later(year());
+        Fresh();
         const lib::MadeBatch again = Make("N1", expiry);
         EXPECT_FALSE(again.created);
         EXPECT_EQ(again.prdEntId, id);
@@ -100,8 +118,9 @@ TEST_F(BatchMaker, ABatchIsCreatedOnceAndFoundAfterwards)
     EXPECT_EQ(Batches(), 6);
 }
 
-TEST_F(BatchMaker, AnExpiryWithoutADateOrAMissingTransactionIsRefused)
+TEST_P(BatchMaker, AnExpiryWithoutADateOrAMissingTransactionIsRefused)
 {
+    Fresh();
     {
         db::Transaction save(year());
         try {
@@ -116,10 +135,11 @@ TEST_F(BatchMaker, AnExpiryWithoutADateOrAMissingTransactionIsRefused)
     EXPECT_EQ(Batches(), 4);
 }
 
-TEST_F(BatchMaker, AFailureLaterInTheSaveTakesTheNewBatchBack)
+TEST_P(BatchMaker, AFailureLaterInTheSaveTakesTheNewBatchBack)
 {
     try {
         auto tr = lib::BeginCompanySave();
+        Fresh();
         EXPECT_TRUE(Make("N1", "2012-05-31").created);
         year().Execute(QStringLiteral("insert into PrdEnt (PrdEntId) values (1)"));   // a later write fails
         tr.Commit();
@@ -129,11 +149,48 @@ TEST_F(BatchMaker, AFailureLaterInTheSaveTakesTheNewBatchBack)
     EXPECT_EQ(Batches(), 4);
 
     auto tr = lib::BeginCompanySave();
+    Fresh();
     const lib::MadeBatch made = Make("N1", "2012-05-31");
     EXPECT_TRUE(made.created);
     EXPECT_EQ(made.prdEntId, 5);
     tr.Commit();
     EXPECT_EQ(Row(5), QStringLiteral("N1|31/May/2012||||1|5"));
 }
+
+TEST_P(BatchMaker, TheFirstMatchingBatchIsFoundAsTheLookUpFindsIt)
+{
+    // Batches other programs wrote: blanks kept, other case, letters beyond ASCII, and two
+    // stored numbers that are one batch by the rule (the first, by key, is the one).
+    year().Execute(QStringLiteral("insert into PrdEnt (PrdEntId, NewId, PrdId, RgEntNo, RgPgNo) values "
+                                  "(20, 1, 8, '  zz9 ', '31/Mar/2012'), (21, 1, 8, 'ZZ9', '2012-03-31'), "
+                                  "(22, 1, 8, 'bä1', '15/Jan/2013'), (23, 1, 8, 'BÄ1', ''), "
+                                  "(24, 1, 8, 'ZZ9', '01/Apr/2012')"));
+    struct Case {
+        const char* batch;
+        const char* expiry;
+        std::int32_t found;
+    };
+    const Case cases[] = {
+        {"zz9", "31/Mar/2012", 20}, {"ZZ9 ", "2012-04-01", 24}, {"BÄ1", "2013-01-15", 22},
+        {"bä1", "", 23},            {"ZZ9", "", 0},
+    };
+    db::Transaction save(year());
+    Fresh();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.batch);
+        const std::int32_t lookUp =
+            lib::GetPrdEntIdOrThrow(8, 1, QString::fromUtf8(c.batch), QString::fromUtf8(c.expiry), year());
+        EXPECT_EQ(lookUp, c.found);
+        const lib::MadeBatch made = Make(c.batch, c.expiry, 8);
+        EXPECT_EQ(made.created, c.found == 0);
+        if (c.found)
+            EXPECT_EQ(made.prdEntId, c.found);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Makers, BatchMaker, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "BatchBook" : "MakeBatch");
+                         });
 
 } // namespace batch_maker

@@ -128,6 +128,9 @@ FrmOpStkPhrm::FrmOpStkPhrm(QWidget* parent) : QWidget(parent)
     connect(CmdClose, &QPushButton::clicked, this, [this] { CmdClose_Click(); });
     connect(cmdExcel, &QPushButton::clicked, this, [this] { cmdExcel_Click(); });
     connect(CmdSearch, &QPushButton::clicked, this, [this] { CmdSearch_Click(); });
+    srchNames_.Hook(CboSrchPrd);
+    connect(CboSrchPrd->lineEdit(), &QLineEdit::textEdited, this,
+            [this](const QString& text) { srchNames_.Fill(CboSrchPrd, text); });
     connect(CboSrchPrd, &QComboBox::editTextChanged, this,
             [this](const QString& text) { CmdSearch->setEnabled(!text.isEmpty()); });
     shell::ValidateOnLeave(CboCost, [this] { return ValidateCombo(CboCost, false); });
@@ -200,9 +203,7 @@ void FrmOpStkPhrm::LoadLists()
 {
     FillMasterCombo(CboCost, QStringLiteral("Select CostId, CostName from CostMst where NewId = ? order by CostName"));
     FillMasterCombo(CboGdn, QStringLiteral("Select GdnId, GdnName from GdnMst where NewId = ? order by GdnName"));
-    lib::AppState& s = App::state();
-    s.rsPrdList.position = 0;
-    lib::AddPrdNames(CboSrchPrd, s.rsPrdList);
+    srchNames_.Fill(CboSrchPrd, QString());
     CboSrchPrd->setCurrentIndex(-1);
     CboSrchPrd->setEditText(QString());
 }

@@ -10,6 +10,7 @@
 // 21 the line's opening movement. The last row is the empty row for a new line.
 
 #include "entries/openstock/OpeningStock.h"
+#include "entries/openstock/PrdNamePages.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -111,6 +112,8 @@ private:
     std::vector<OpStkRemoved> removed_;
     std::vector<std::pair<QString, std::int32_t>> units_;   // the unit list of the line being edited
     QPointer<QComboBox> namesHooked_;
+    PrdNamePages names_;       // the product names of the grid's name editor
+    PrdNamePages srchNames_;   // the product names of CboSrchPrd
 };
 
 } // namespace entries

@@ -199,16 +199,9 @@ void FrmOpStkPhrm::OpenNameEditor(int key)
     if (namesHooked_ != combo) {
         namesHooked_ = combo;
         connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this, combo] { RefillNames(combo); });
+        names_.Hook(combo);
     }
-    const QString text = combo->currentText();
-    {
-        const QSignalBlocker block(combo);
-        combo->clear();
-        lib::AppState& s = App::state();
-        s.rsPrdList.position = 0;
-        lib::AddPrdNames(combo, s.rsPrdList);
-        combo->setEditText(text);
-    }
+    names_.Fill(combo, QString());
 }
 
 // The names of the products that begin with what is typed, ten at a time.
@@ -216,21 +209,7 @@ void FrmOpStkPhrm::RefillNames(QComboBox* combo)
 {
     if (FG->Col() != kName || FG->ListEditor() != combo)
         return;
-    QLineEdit* edit = combo->lineEdit();
-    const QString text = edit->text();
-    const int caret = edit->cursorPosition();
-    const QSignalBlocker block(combo);
-    combo->clear();
-    lib::AppState& s = App::state();
-    if (text.isEmpty()) {
-        s.rsPrdList.position = 0;
-        lib::AddPrdNames(combo, s.rsPrdList);
-    } else {
-        lib::OpnPrd(text, s.rsPrdSrch);
-        lib::AddPrdNames(combo, s.rsPrdSrch);
-    }
-    edit->setText(text);
-    edit->setCursorPosition(caret);
+    names_.Fill(combo, combo->lineEdit()->text());
 }
 
 void FrmOpStkPhrm::GridKeyDown(int& key)

@@ -10,6 +10,7 @@
 #include "platform/ui/MsgBox.h"
 
 #include <map>
+#include <unordered_map>
 
 namespace entries {
 
@@ -51,6 +52,8 @@ std::optional<lib::Refusal> CheckLines(const OpStkSaveInput& in)
         return Validation(OpStkRefused::NoGodown, QStringLiteral("Select Godown of the product."), "CboGdn");
     if (in.costId <= 0)
         return Validation(OpStkRefused::NoCostCentre, QStringLiteral("Select cost enter."), "CboCost");
+    // Twins share a product: each line is held against the earlier lines of its product only.
+    std::unordered_map<std::int32_t, std::vector<std::size_t>> earlier;
     for (std::size_t i = 0; i < in.lines.size(); ++i) {
         const OpStkLine& l = in.lines[i];
         if (l.prdId <= 0)
@@ -65,8 +68,9 @@ std::optional<lib::Refusal> CheckLines(const OpStkSaveInput& in)
                               QStringLiteral("Please enter correct Expiry Date for Product - ") + l.prdName.trimmed() +
                                   QStringLiteral(" (line ") + QString::number(i + 1) + QLatin1Char(')'),
                               "FG");
-        for (std::size_t j = 0; j < i; ++j) {
-            if (in.lines[j].prdId > 0 && SameRow(in.lines[j], l))
+        std::vector<std::size_t>& same = earlier[l.prdId];
+        for (const std::size_t j : same) {
+            if (SameRow(in.lines[j], l))
                 return Validation(OpStkRefused::TwinLines,
                                   QStringLiteral("Lines ") + QString::number(j + 1) + QStringLiteral(" and ") +
                                       QString::number(i + 1) +
@@ -74,6 +78,7 @@ std::optional<lib::Refusal> CheckLines(const OpStkSaveInput& in)
                                       l.prdName.trimmed() + QLatin1Char(' ') + l.batch.trimmed(),
                                   "FG");
         }
+        same.push_back(i);
     }
     return std::nullopt;
 }
@@ -282,6 +287,7 @@ lib::Result<std::vector<std::int64_t>> SaveOpStk(const OpStkSaveInput& in)
         // New keys are Max + 1, read once: the save holds the write lock from its first statement.
         std::int64_t lastRow = 0, lastMove = 0;
         FirstUnits firstUnits;
+        lib::BatchBook batches(cn, s.intNewId);
         for (std::size_t i = 0; i < in.lines.size(); ++i) {
             const OpStkLine& l = in.lines[i];
             if (l.prdId <= 0)
@@ -296,7 +302,7 @@ lib::Result<std::vector<std::int64_t>> SaveOpStk(const OpStkSaveInput& in)
             } else {
                 WriteRow(cn, s, in, l, int(i + 1), id, base, matched);
             }
-            const lib::MadeBatch batch = lib::MakeBatch(cn, s.intNewId, {l.prdId, l.batch, l.expiry});
+            const lib::MadeBatch batch = batches.Make({l.prdId, l.batch, l.expiry});
             if (isNew) {
                 lastMove = lastMove > 0 ? lastMove + 1 : NextId(cn, QStringLiteral("Select Max(PrdEntDetId) from PrdEntDet"));
                 InsertMove(cn, s, in, l, lastMove, id, batch.prdEntId, base);
