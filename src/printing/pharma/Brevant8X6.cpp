@@ -44,7 +44,7 @@ private:
     QString Carried(const char* label) const
     {
         const RunningTotals& t = b_.Totals();
-        return SI + R(92, QString::fromLatin1(label)) + R(6, N(t.qty)) + " " + R(6, N(t.free)) + B(17) + R(10, N(t.amount));
+        return Carried134(label, t.qty, t.free, t.amount);
     }
 
     void InvHead()
@@ -57,15 +57,8 @@ private:
         b_.Out(DC2 + " " + L(32, s.strCompAdd1.left(32)) + B(2) + L(17, "Inv. No:" + b_.DocNoText()) + " " +
                L(15, "Date:" + D(b_.Sp("DocDate"))) + " " + L(11, "TERM:" + memoType));
         b_.Out(" " + L(32, s.strCompAdd2) + B(2) + L(45, "Name: " + p.name));
-        b_.Out(" " + L(32, s.strCompCity + " - " + s.strCompPin) + (p.hasDet ? B(2) + L(45, p.add2) : QString()));
-        b_.Out(" " + L(32, "Phone : " + s.strCompPhone + ", " + s.strCompPhone2) + (p.hasDet ? B(2) + L(45, p.city) : QString()));
-        if (p.hasDet)
-            b_.Out(" " + SI + L(58, s.strCompCSTNo + " " + s.strCompSSTNo) + " " +
-                   L(75, "B.S.T. No.: " + p.bstNo + "  C.S.T. No.: " + p.cstNo) + " ");
-        else
-            b_.Out(" " + SI + L(58, s.strCompSSTNo + " " + s.strCompCSTNo));
-        b_.Out(DC2 + " " + SI + L(58, "DL No.: " + s.strCompExRegNo) + " " + (p.hasDet ? L(30, "DL No.: " + p.exRegNo) : B(30)) +
-               L(30, "DEL/TRP.: " + b_.SpText("DispThrough")));
+        for (const QString& line : CompanyBesideParty(b_))
+            b_.Out(line);
         b_.Out(DC2 + Rule('-', 80));
         b_.Out(SI + " " + L(5, QStringLiteral("Sr No")) + " " + L(6, QStringLiteral("MFR BY")) + " " +
                L(40, QStringLiteral("Medicine Name")) + " " + L(5, QStringLiteral("Unit")) + " " + L(12, QStringLiteral("Batch No")) +
@@ -87,11 +80,8 @@ private:
 
     void InvFoot()
     {
-        const lib::AppState& s = App::state();
         const RunningTotals& t = b_.Totals();
         const QString label = TaxLabel(b_.SpText("STaxType")).trimmed() + " ";
-        const QString words = b_.NetWords();
-        const QString decl = DeclarationText();
         b_.Out(DC2 + Rule('-', 80));
         b_.Out(DC2 + " " + L(10, QStringLiteral("Discount")) + ": " + R(10, N(b_.SpNum("DiscVal"))) + B(2) + L(10, label) + ": " +
                R(10, N(b_.SpNum("TOTVal") + b_.SpNum("STaxVal"))) + " " + SI + R(8, QStringLiteral("  Total:  ")) + R(6, N(t.qty)) +
@@ -100,14 +90,9 @@ private:
                L(12, QStringLiteral("Less Other: ")) + R(10, N(b_.SpNum("LessOthVal"))) + B(2) + L(12, QStringLiteral("Net Amount: ")) +
                R(10, N(b_.Net())));
         b_.Out(DC2 + Rule('-', 80));
-        b_.Out("  Amount Chargable (In Words) : " + L(47, words.left(45)));
-        b_.Out(B(2) + L(76, words.mid(45, 76)));
-        b_.Out(B(2) + SI + L(45, "Subject to " + s.strCompCity + " Jurisdiction") + B(2) + DC2 + R(50, s.strCompName + B(2)));
-        b_.Out(Rule('-', 80));
-        b_.Out(SI + B(2) + L(132, decl.left(129)));
-        b_.Out(SI + B(2) + L(132, decl.mid(129, 132)));
-        b_.Out(SI + B(2) + L(132, decl.mid(261, 131)));
-        b_.Out(SI + B(2) + L(132, decl.mid(392)));
+        for (const QStringList& block : {WordsAndCourt(b_), Declaration132()})
+            for (const QString& line : block)
+                b_.Out(line);
     }
 
     PharmaBill b_;

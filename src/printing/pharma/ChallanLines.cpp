@@ -4,6 +4,7 @@
 #include "lib/AppState.h"
 #include "lib/BalText.h"
 #include "platform/db/Recordset.h"
+#include "printing/pharma/PhBill8X6.h"
 
 #include <algorithm>
 #include <cmath>
@@ -100,8 +101,7 @@ QStringList GroupedInvoice::ItemLines(const BillLine& l, int serial)
 
 QString GroupedInvoice::Carried(const char* label) const
 {
-    return SI + R(92, QString::fromLatin1(label)) + R(6, N(totals_.qty)) + " " + R(6, N(totals_.free)) + B(17) +
-           R(10, N(totals_.gross));
+    return Carried134(label, totals_.qty, totals_.free, totals_.gross);
 }
 
 void GroupedInvoice::PageEnd()

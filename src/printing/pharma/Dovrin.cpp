@@ -63,7 +63,7 @@ protected:
     QString BroughtForward() const
     {
         const RunningTotals& t = b_.Totals();
-        return SI + R(92, QStringLiteral(" B/F ")) + R(6, N(t.qty)) + " " + R(6, N(t.free)) + B(17) + R(10, N(t.amount));
+        return Carried134(" B/F ", t.qty, t.free, t.amount);
     }
 
     PharmaBill b_;

@@ -86,6 +86,46 @@ QString CarriedLine(const char* label, const RunningTotals& t)
     return SI + R(87, QString::fromLatin1(label)) + R(8, N(t.qty)) + " " + R(8, N(t.free)) + B(14) + R(15, N(t.amount));
 }
 
+QString Carried134(const char* label, double qty, double free, double amount)
+{
+    return SI + R(92, QString::fromLatin1(label)) + R(6, N(qty)) + " " + R(6, N(free)) + B(17) + R(10, N(amount));
+}
+
+QStringList Declaration132()
+{
+    const QString decl = DeclarationText();
+    QStringList lines;
+    for (const auto& [from, count] : {std::pair{0, 129}, {129, 132}, {261, 131}, {392, 132}})
+        lines << SI + B(2) + L(132, decl.mid(from, count));
+    return lines;
+}
+
+QStringList CompanyBesideParty(const PharmaBill& b)
+{
+    const lib::AppState& s = App::state();
+    const BillParty& p = b.Party();
+    const auto beside = [&p](const QString& value) { return p.hasDet ? B(2) + L(45, value) : QString(); };
+    QStringList lines{" " + L(32, s.strCompCity + " - " + s.strCompPin) + beside(p.add2),
+                      " " + L(32, "Phone : " + s.strCompPhone + ", " + s.strCompPhone2) + beside(p.city)};
+    if (p.hasDet)
+        lines << " " + SI + L(58, s.strCompCSTNo + " " + s.strCompSSTNo) + " " +
+                     L(75, "B.S.T. No.: " + p.bstNo + "  C.S.T. No.: " + p.cstNo) + " ";
+    else
+        lines << " " + SI + L(58, s.strCompSSTNo + " " + s.strCompCSTNo);
+    lines << DC2 + " " + SI + L(58, "DL No.: " + s.strCompExRegNo) + " " + (p.hasDet ? L(30, "DL No.: " + p.exRegNo) : B(30)) +
+                 L(30, "DEL/TRP.: " + b.SpText("DispThrough"));
+    return lines;
+}
+
+QStringList WordsAndCourt(const PharmaBill& b)
+{
+    const lib::AppState& s = App::state();
+    const QString words = b.NetWords();
+    return {"  Amount Chargable (In Words) : " + L(47, words.left(45)), B(2) + L(76, words.mid(45, 76)),
+            B(2) + SI + L(45, "Subject to " + s.strCompCity + " Jurisdiction") + B(2) + DC2 + R(50, s.strCompName + B(2)),
+            Rule('-', 80)};
+}
+
 namespace {
 
 class PhBill8X6 {

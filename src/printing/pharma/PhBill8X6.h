@@ -31,4 +31,20 @@ void WordsAndSignature(PharmaBill& bill);
 // [SI] + R87(label) and the quantity, free and amount totals under their columns.
 QString CarriedLine(const char* label, const RunningTotals& totals);
 
+// The pieces of the 134-column layouts (Brevant, Vornakel, TravikMed, Pumbleth, Teskaro):
+// [SI] + R92(label) and the quantity, free and amount totals (6, 6, 17 blanks, 10): the C/F and
+// B/F lines.
+QString Carried134(const char* label, double qty, double free, double amount);
+// The VAT declaration on four condensed lines of 132 columns, cut at its 129th, 261st and 392nd
+// characters without regard to words.
+QStringList Declaration132();
+// Four heading lines: the company's city and phones, with the party's second address line and
+// city beside them when it has an address row; the tax numbers (the company's two change places
+// beside the party's B.S.T. and C.S.T. numbers); the drug licences and the transport.
+QStringList CompanyBesideParty(const PharmaBill& bill);
+// The net in words on two lines, the jurisdiction beside the company name, a rule.
+QStringList WordsAndCourt(const PharmaBill& bill);
+// A number as it is stored: 10 prints as 10, 2.5 as 2.5.
+inline QString StoredNumber(double value) { return QString::number(value, 'g', 15); }
+
 } // namespace printing::pharma

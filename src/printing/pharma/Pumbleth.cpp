@@ -26,7 +26,6 @@ void MemoFoot(PharmaBill& b, const GroupedTotals& t, bool balance)
     const lib::AppState& s = App::state();
     const QString label = TaxLabel(b.SpText("STaxType")).trimmed() + " ";
     const QString words = b.NetWords();
-    const QString decl = DeclarationText();
     b.Out(DC2 + Rule('-', 80));
     b.Out(DC2 + " " + L(10, QStringLiteral("Discount")) + ": " + R(10, N(t.disc)) + B(2) + L(4, label) + SI +
           QStringLiteral("             :") + DC2 + R(10, N(t.tax + b.SpNum("TOTVal") + b.SpNum("STaxVal"))) + " " + SI +
@@ -39,10 +38,8 @@ void MemoFoot(PharmaBill& b, const GroupedTotals& t, bool balance)
     b.Out(B(2) + L(76, words.mid(45, 76)));
     b.Out(B(2) + SI + L(45, "Subject to " + s.strCompCity + " Jurisdiction") + B(2) + DC2 + R(50, s.strCompName + B(2)));
     b.Out(Rule('-', 80));
-    b.Out(SI + B(2) + L(132, decl.left(129)));
-    b.Out(SI + B(2) + L(132, decl.mid(129, 132)));
-    b.Out(SI + B(2) + L(132, decl.mid(261, 131)));
-    b.Out(SI + B(2) + L(132, decl.mid(392, 130)));
+    for (const QString& line : Declaration132())
+        b.Out(line);
 }
 
 QStringList TravikMedHead(const PharmaBill& b)

@@ -11,6 +11,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/MsgBox.h"
 #include "printing/bill/PartyBalances.h"
+#include "printing/pharma/PhBill8X6.h"
 #include "printing/pharma/PharmaBill.h"
 #include "printing/text/mdlTextPrint.h"
 
@@ -40,12 +41,6 @@ const TaxInvStyle kTaxInvNew{"TaxInvNew.txt", 27, false, true, 89, true, "Friegh
 
 // The document types the dispatcher hands over; each prints as a tax invoice.
 constexpr std::initializer_list<int> kTaxInvTypes{7, 8, 9, 10, 11, 12, 92, 93, 94, 95, 96, 97, 191, 192, 210};
-
-// A number as it is stored: 10 prints as 10, 2.5 as 2.5.
-QString Plain(double value)
-{
-    return QString::number(value, 'g', 15);
-}
 
 // A stored date as "dd-MM-yyyy" ("" for none).
 QString DashDate(const db::Value& value)
@@ -215,8 +210,8 @@ private:
             ++items_;
             qtyTotal_ += l.qty + l.qty1;
             Body(SI + L(5, QString::number(items_)) + " " + L(20, l.parts[0]) + " " + L(13, l.parts[3]) + " " + L(13, l.parts[1]) +
-                 " " + L(10, l.batch) + " " + R(10, DashDate(db::Value(l.expiry))) + " " + R(7, Plain(l.qty)) + " " +
-                 L(5, l.unitName) + " " + R(8, Plain(l.qty1)) + " " + R(10, N(l.rate)) + " " + R(6, N(l.disc1Rate)) + " " +
+                 " " + L(10, l.batch) + " " + R(10, DashDate(db::Value(l.expiry))) + " " + R(7, StoredNumber(l.qty)) + " " +
+                 L(5, l.unitName) + " " + R(8, StoredNumber(l.qty1)) + " " + R(10, N(l.rate)) + " " + R(6, N(l.disc1Rate)) + " " +
                  R(5, N(l.exRate)) + " " + R(12, N(l.amount)));
             if (TaxClass* c = ClassOf(l)) {
                 c->basic += l.amount - l.exPUnit;

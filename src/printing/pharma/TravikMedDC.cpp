@@ -12,12 +12,6 @@ namespace printing::pharma {
 
 namespace {
 
-// A number as it is stored: 10 prints as 10, 2.5 as 2.5.
-QString Stored(double value)
-{
-    return QString::number(value, 'g', 15);
-}
-
 // The rule of the two-part form, in normal print.
 QString TwoPartRule()
 {
@@ -31,11 +25,11 @@ QStringList TwoPartLines(const BillLine& l)
     const QString name = PartsName(l, false, true);
     const QString batch = l.batch.left(8);
     const QString netRate = l.qty == 0 ? QString() : N(l.amount / l.qty);
-    QStringList lines{SI + B(2) + L(15, name) + " " + L(8, batch) + " " + R(4, Stored(l.qty)) + " " + R(3, Stored(l.qty1)) + " " +
-                      R(6, Stored(l.mrpRate)) + B(2) + "|" + B(2) + L(3, QString::number(l.srNo)) + " " + L(4, Maker(l, 4)) +
+    QStringList lines{SI + B(2) + L(15, name) + " " + L(8, batch) + " " + R(4, StoredNumber(l.qty)) + " " + R(3, StoredNumber(l.qty1)) + " " +
+                      R(6, StoredNumber(l.mrpRate)) + B(2) + "|" + B(2) + L(3, QString::number(l.srNo)) + " " + L(4, Maker(l, 4)) +
                       " " + L(15, name) + " " + L(5, l.unitSName.left(5)) + " " + L(8, batch) + " " +
-                      L(5, ExpiryAs(l.expiry, QStringLiteral("MM/yy"))) + " " + R(4, Stored(l.qty)) + " " + R(3, Stored(l.qty1)) +
-                      " " + R(6, N(l.mrpRate)) + " " + R(6, netRate) + " " + R(6, N(l.amount)) + " " + R(4, Stored(l.exRate))};
+                      L(5, ExpiryAs(l.expiry, QStringLiteral("MM/yy"))) + " " + R(4, StoredNumber(l.qty)) + " " + R(3, StoredNumber(l.qty1)) +
+                      " " + R(6, N(l.mrpRate)) + " " + R(6, netRate) + " " + R(6, N(l.amount)) + " " + R(4, StoredNumber(l.exRate))};
     const QString rest = name.mid(15);
     if (!rest.isEmpty())
         for (const QString& piece : WrapText(rest, 15))
@@ -93,16 +87,8 @@ private:
         b_.Out(SO + SI + " " + s.strCompName);
         b_.Out(DC2 + " " + L(32, s.strCompAdd1) + B(2) + L(20, "Inv. No:" + b_.DocNoText()) + " " + L(20, "Date:" + D(b_.Sp("DocDate"))));
         b_.Out(" " + L(32, s.strCompAdd2) + B(2) + L(45, "Name: " + party.name));
-        const auto beside = [&party](const QString& value) { return party.hasDet ? B(2) + L(45, value) : QString(); };
-        b_.Out(" " + L(32, s.strCompCity + " - " + s.strCompPin) + beside(party.add2));
-        b_.Out(" " + L(32, "Phone : " + s.strCompPhone + ", " + s.strCompPhone2) + beside(party.city));
-        if (party.hasDet)
-            b_.Out(" " + SI + L(58, s.strCompCSTNo + " " + s.strCompSSTNo) + " " +
-                   L(75, "B.S.T. No.: " + party.bstNo + "  C.S.T. No.: " + party.cstNo) + " ");
-        else
-            b_.Out(" " + SI + L(58, s.strCompSSTNo + " " + s.strCompCSTNo));
-        b_.Out(DC2 + " " + SI + L(58, "DL No.: " + s.strCompExRegNo) + " " +
-               (party.hasDet ? L(30, "DL No.: " + party.exRegNo) : B(30)) + L(30, "DEL/TRP.: " + b_.SpText("DispThrough")));
+        for (const QString& line : CompanyBesideParty(b_))
+            b_.Out(line);
         b_.Out(DC2 + Rule('-', 80));
         b_.Out(SI + " " + L(5, QStringLiteral("Sr No")) + " " + L(6, QStringLiteral("Mfg")) + " " + L(40, QStringLiteral("Product")) + " " +
                L(5, QStringLiteral("Pack")) + " " + L(12, QStringLiteral("Batch No")) + " " + L(8, QStringLiteral("Exp.Date")) + " " +
@@ -113,9 +99,6 @@ private:
 
     void InvFoot()
     {
-        const lib::AppState& s = App::state();
-        const QString words = b_.NetWords();
-        const QString decl = DeclarationText();
         b_.Out(DC2 + Rule('-', 80));
         // The tax label heads the footer tax and the free goods value together.
         b_.Out(DC2 + " " + L(10, QStringLiteral("Discount")) + ": " + R(10, N(b_.SpNum("DiscVal"))) + B(2) +
@@ -126,12 +109,9 @@ private:
                L(12, QStringLiteral("Less Other: ")) + R(10, N(b_.SpNum("LessOthVal"))) + B(2) + L(12, QStringLiteral("Net Amount: ")) +
                R(10, N(b_.Net())));
         b_.Out(DC2 + Rule('-', 80));
-        b_.Out("  Amount Chargable (In Words) : " + L(47, words.left(45)));
-        b_.Out(B(2) + L(76, words.mid(45, 76)));
-        b_.Out(B(2) + SI + L(45, "Subject to " + s.strCompCity + " Jurisdiction") + B(2) + DC2 + R(50, s.strCompName + B(2)));
-        b_.Out(Rule('-', 80));
-        for (const auto& [from, count] : {std::pair{0, 129}, {129, 132}, {261, 131}, {392, 51}})
-            b_.Out(SI + B(2) + L(132, decl.mid(from, count)));
+        for (const QStringList& block : {WordsAndCourt(b_), Declaration132()})
+            for (const QString& line : block)
+                b_.Out(line);
     }
 
     void DcHead()

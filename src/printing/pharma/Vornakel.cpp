@@ -55,7 +55,7 @@ QStringList VornakelItemLines(const BillLine& l)
 
 QString VornakelCarried(const char* label, const RunningTotals& t)
 {
-    return SI + R(92, QString::fromLatin1(label)) + R(6, N(t.qty)) + " " + R(6, N(t.free)) + B(17) + R(10, N(t.amount));
+    return Carried134(label, t.qty, t.free, t.amount);
 }
 
 class Vornakel {
@@ -83,17 +83,8 @@ private:
                L(20, "Bill Date:" + D(b_.Sp("DocDate"))));
         const QString due = date.isValid() ? date.addDays(b_.Sp("DueDays").toInt()).toString(QStringLiteral("dd/MM/yyyy")) : QString();
         b_.Out(" " + L(32, s.strCompAdd2) + B(2) + L(27, "Name: " + party.name) + " " + L(17, "Due Dt:" + due));
-        // The party's second address line and city stand beside the company's when it has them.
-        const auto beside = [&party](const QString& value) { return party.hasDet ? B(2) + L(45, value) : QString(); };
-        b_.Out(" " + L(32, s.strCompCity + " - " + s.strCompPin) + beside(party.add2));
-        b_.Out(" " + L(32, "Phone : " + s.strCompPhone + ", " + s.strCompPhone2) + beside(party.city));
-        if (party.hasDet)
-            b_.Out(" " + SI + L(58, s.strCompCSTNo + " " + s.strCompSSTNo) + " " +
-                   L(75, "B.S.T. No.: " + party.bstNo + "  C.S.T. No.: " + party.cstNo) + " ");
-        else
-            b_.Out(" " + SI + L(58, s.strCompSSTNo + " " + s.strCompCSTNo));
-        b_.Out(DC2 + " " + SI + L(58, "DL No.: " + s.strCompExRegNo) + " " +
-               (party.hasDet ? L(30, "DL No.: " + party.exRegNo) : B(30)) + L(30, "DEL/TRP.: " + b_.SpText("DispThrough")));
+        for (const QString& line : CompanyBesideParty(b_))
+            b_.Out(line);
         b_.Out(DC2 + Rule('-', 80));
         b_.Out(VornakelColumns());
         b_.Out(DC2 + Rule('-', 80));
@@ -111,7 +102,6 @@ private:
 
     void InvFoot()
     {
-        const lib::AppState& s = App::state();
         const RunningTotals& t = b_.Totals();
         // The line discounts (the retail rate in Disc2Val is none) and the bill's; the line
         // taxes, the footer tax and the free goods value.
@@ -121,8 +111,6 @@ private:
             disc += l.disc1Val + l.disc3Val;
             tax += l.exPUnit;
         }
-        const QString words = b_.NetWords();
-        const QString decl = DeclarationText();
         b_.Out(DC2 + Rule('-', 80));
         b_.Out(DC2 + " " + L(10, QStringLiteral("Discount")) + ": " + R(10, N(disc)) + B(2) +
                L(10, VornakelTaxLabel(b_.SpText("STaxType"))) + ": " + R(10, N(tax)) + " " + SI + R(10, QStringLiteral("  Item :  ")) +
@@ -131,13 +119,9 @@ private:
                L(12, QStringLiteral("Less Other: ")) + R(10, N(b_.SpNum("LessOthVal"))) + B(2) + L(12, QStringLiteral("Net Amount: ")) +
                R(10, N(b_.Net())));
         b_.Out(DC2 + Rule('-', 80));
-        b_.Out("  Amount Chargable (In Words) : " + L(47, words.left(45)));
-        b_.Out(B(2) + L(76, words.mid(45, 76)));
-        b_.Out(B(2) + SI + L(45, "Subject to " + s.strCompCity + " Jurisdiction") + B(2) + DC2 + R(50, s.strCompName + B(2)));
-        b_.Out(Rule('-', 80));
-        // The declaration cut at fixed places, without regard to words.
-        for (const auto& [from, count] : {std::pair{0, 129}, {129, 132}, {261, 131}, {392, 51}})
-            b_.Out(SI + B(2) + L(132, decl.mid(from, count)));
+        for (const QStringList& block : {WordsAndCourt(b_), Declaration132()})
+            for (const QString& line : block)
+                b_.Out(line);
     }
 
     PharmaBill b_;
