@@ -1,8 +1,10 @@
 // The return windows driven by the keyboard: a sales return typed cell by cell and saved (F6),
 // a save that fails keeping what was typed, Edit (F2) and Delete (F3) behind the edit/delete
 // password, Print (F5) handing the return to the print dialog, a new party from the name box,
-// and the refusals of keys typed on a line.
+// the refusals of keys typed on a line, a godown changed under the lines, and the series
+// stepped (Up, Down) and searched (F9).
 
+#include "entries/frmSrchPhrmDoc.h"
 #include "masters/frmActMst.h"
 #include "printing/PrintHandOver.h"
 #include "printing/bill/RptPhrmBill.h"
@@ -402,4 +404,65 @@ TEST_F(ReturnCommands, AGodownChangedUnderTheLines)
     boxes.Expect(QStringLiteral("Changing godown will remove all selected products.Do You want to proceed?"), ui::vbYes);
     chooseGodown(QStringLiteral("Shop Store"));
     EXPECT_TRUE(p->Doc().bill.lines.empty());
+}
+
+// Up and Down step through the returns of the prefix typed, each kind naming the end of its
+// series in its own words; F9 finds a return through the search list.
+TEST_F(ReturnCommands, TheSeriesIsSteppedAndSearched)
+{
+    struct Case {
+        const ReturnKind* kind;
+        const char* prefix;
+        const char* last;
+        const char* first;
+    };
+    const Case cases[] = {
+        {&SalesReturnKind(), "SR", "Last document of the series", "First document of the series"},
+        {&PurchaseReturnKind(), "PR", "Last Bill of the series", "First Bill of the series"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind->caption);
+        for (int no : {1, 2}) {
+            ReturnDoc d = Return(*c.kind, QDate(2010, 4, 10), kParty,
+                                 {ProductLine(2, QStringLiteral("COTTON ROLL"), QStringLiteral("0"), no, 10)});
+            d.bill.header.docPref = QString::fromLatin1(c.prefix);
+            d.bill.header.docNo = no;
+            ASSERT_TRUE(SaveReturn(d, {}, options));
+        }
+        delete window_;
+        window_ = nullptr;
+        FrmRetPhrm* w = OpenShown(QString::fromLatin1(c.kind->formName));
+        ASSERT_TRUE(w);
+        TypeInto(w->TxtDocPrefix, QString::fromLatin1(c.prefix));
+        const auto shownNo = [&] { return w->lngTrnId > 0 ? w->TxtDocNo->text() : QString(); };
+        w->cmdUp->click();
+        EXPECT_EQ(shownNo(), QStringLiteral("1"));
+        EXPECT_EQ(w->Doc().bill.lines.size(), 1u);
+        w->cmdUp->click();
+        EXPECT_EQ(shownNo(), QStringLiteral("2"));
+        EXPECT_EQ(w->LblNet->text(), QStringLiteral("20.00"));
+        boxes.Expect(QString::fromLatin1(c.last));
+        w->cmdUp->click();
+        EXPECT_EQ(shownNo(), QStringLiteral("2"));
+        w->cmdDown->click();
+        EXPECT_EQ(shownNo(), QStringLiteral("1"));
+        boxes.Expect(QString::fromLatin1(c.first));
+        w->cmdDown->click();
+        EXPECT_EQ(shownNo(), QStringLiteral("1"));
+        EXPECT_TRUE(w->CmdEdit->isEnabled());
+        EXPECT_FALSE(w->CmdSave->isEnabled());
+
+        // F9: the second return picked from the list.
+        const QString second = QString::fromLatin1(c.prefix) + QLatin1Char('2');
+        dialogs.On<frmSrchPhrmDoc>(QStringLiteral("frmSrchPhrmDoc"), [second](frmSrchPhrmDoc& list) {
+            for (int i = 0; i < list.lvwDoc->topLevelItemCount(); ++i)
+                if (list.lvwDoc->topLevelItem(i)->text(0) == second)
+                    list.lvwDoc->setCurrentItem(list.lvwDoc->topLevelItem(i));
+            list.lvwDoc->setFocus();
+            QTest::keyClick(list.lvwDoc, Qt::Key_Return);
+        });
+        Press(Qt::Key_F9);
+        EXPECT_EQ(shownNo(), QStringLiteral("2"));
+        EXPECT_EQ(w->LblNet->text(), QStringLiteral("20.00"));
+    }
 }
