@@ -1,8 +1,10 @@
 // The return windows driven by the keyboard: a sales return typed cell by cell and saved (F6),
 // a save that fails keeping what was typed, Edit (F2) and Delete (F3) behind the edit/delete
 // password, Print (F5) handing the return to the print dialog, a new party from the name box,
-// and the refusals of keys typed on a line.
+// the refusals of keys typed on a line, a godown changed under the lines, and the series
+// stepped (Up, Down) and searched (F9).
 
+#include "entries/frmSrchPhrmDoc.h"
 #include "masters/frmActMst.h"
 #include "printing/PrintHandOver.h"
 #include "printing/bill/RptPhrmBill.h"
@@ -31,6 +33,7 @@ protected:
         if (!w)
             return nullptr;
         TypeInto(w->TxtDocPrefix, QStringLiteral("SR"));
+        ExpectNewQuestion(w);
         Press(Qt::Key_F8);
         TypeInto(w->TxtParty, QStringLiteral("ds01"));
         TypeField(w, 1, RetField::PrdCode, QStringLiteral("0101001"));
@@ -272,6 +275,7 @@ TEST_F(ReturnCommands, PrintHandsTheReturnToThePrintDialog)
     EXPECT_EQ(hand.intDocId, 77);
 
     // A return its checks refuse is neither saved nor printed.
+    ExpectNewQuestion(w);
     Press(Qt::Key_F8);
     boxes.Expect(QStringLiteral("Please select the party."));
     Press(Qt::Key_F12);
@@ -293,6 +297,7 @@ TEST_F(ReturnCommands, ANewPartyFromTheNameBoxGoesToTheReturnsGroup)
         window_ = nullptr;
         FrmRetPhrm* w = OpenShown(QString::fromLatin1(c.form));
         ASSERT_TRUE(w);
+        ExpectNewQuestion(w);
         Press(Qt::Key_F8);
         boxes.Expect(QStringLiteral("There is no party with this name.\n Do you want to add new one?"), ui::vbYes);
         TypeInto(w->CmbParty, QStringLiteral("Dr. Mehta Clinic"));
@@ -309,6 +314,8 @@ TEST_F(ReturnCommands, ANewPartyFromTheNameBoxGoesToTheReturnsGroup)
 // beyond the quantity until there is one.
 TEST_F(ReturnCommands, KeysOnALineAreRefusedUntilItIsReady)
 {
+    delete window_;
+    window_ = nullptr;
     FrmRetPhrm* p = PurchaseReturnOfB3();
     ASSERT_TRUE(p);
     p->show();
@@ -328,6 +335,7 @@ TEST_F(ReturnCommands, KeysOnALineAreRefusedUntilItIsReady)
 
     FrmRetPhrm* w = OpenShown(QStringLiteral("FrmSalRetPhrm"));
     ASSERT_TRUE(w);
+    ExpectNewQuestion(w);
     Press(Qt::Key_F8);
     TypeField(w, 1, RetField::PrdCode, QStringLiteral("0101001"));
     ASSERT_EQ(w->Doc().bill.lines.size(), 1u);
@@ -346,4 +354,115 @@ TEST_F(ReturnCommands, KeysOnALineAreRefusedUntilItIsReady)
     boxes.Expect(QStringLiteral("Can't return. Medicine is expired before 3 month"));
     KeyOn(w, 1, ReturnCol(w->Kind(), RetField::Qty), '5');
     EXPECT_FALSE(w->Fg->EditorOpen());
+}
+
+// A godown changed under the lines: the sales return keeps them when their stock may leave the
+// godown it came into (the stock column then shows the new godown's), and refuses when a later
+// sale took it; the purchase return asks and drops them.
+TEST_F(ReturnCommands, AGodownChangedUnderTheLines)
+{
+    master().Execute(QStringLiteral("insert into GdnMst (GdnId, NewId, GdnName) values (2, 1, 'Shop Store')"));
+    const std::int32_t file1Id = SaveReturnOfTenIntoB2();
+    FrmRetPhrm* w = ShowFromLedger(file1Id);
+    ASSERT_TRUE(w);
+    Password(QStringLiteral("Lock 7"));
+    Press(Qt::Key_F2);
+    ASSERT_TRUE(w->CmdSave->isEnabled());
+    const auto chooseGodown = [&](const QString& name) {
+        Active();
+        w->CboGdn->setFocus();
+        w->CboGdn->setCurrentIndex(w->CboGdn->findText(name));
+        Press(Qt::Key_Tab);
+    };
+    EXPECT_EQ(Cell(w, 1, RetField::BalStk), QStringLiteral("10.00 TAB"));
+    chooseGodown(QStringLiteral("Shop Store"));
+    EXPECT_EQ(ui::Tag(w->CboGdn), QStringLiteral("2"));
+    ASSERT_EQ(w->Doc().bill.lines.size(), 1u);
+    EXPECT_EQ(Cell(w, 1, RetField::BalStk), QStringLiteral("0.00 TAB"));
+    Press(Qt::Key_F7);
+    boxes.Clear();
+
+    // Sold again from the main godown: the goods may no longer leave it.
+    Move(b2, 93, QDate(2010, 4, 20), 8);
+    TypeInto(w->TxtDocPrefix, QStringLiteral("SR"));
+    TypeInto(w->TxtDocNo, QStringLiteral("1"));
+    Press(Qt::Key_F2);
+    ASSERT_TRUE(w->CmdSave->isEnabled());
+    boxes.Expect(QStringLiteral("Stock of batch No. B2 31/Dec/2012 will go negative."));
+    boxes.Expect(QStringLiteral("Can't Change. Some Transactions are using this entry."));
+    chooseGodown(QStringLiteral("Shop Store"));
+    EXPECT_EQ(ui::Tag(w->CboGdn), QStringLiteral("1"));
+    EXPECT_EQ(w->CboGdn->currentText(), w->CboGdn->itemText(w->CboGdn->findData(1)));
+    EXPECT_EQ(w->Doc().bill.lines.size(), 1u);
+
+    delete window_;
+    window_ = nullptr;
+    FrmRetPhrm* p = PurchaseReturnOfB3();
+    ASSERT_TRUE(p);
+    w = p;
+    p->show();
+    boxes.Expect(QStringLiteral("Changing godown will remove all selected products.Do You want to proceed?"), ui::vbYes);
+    chooseGodown(QStringLiteral("Shop Store"));
+    EXPECT_TRUE(p->Doc().bill.lines.empty());
+}
+
+// Up and Down step through the returns of the prefix typed, each kind naming the end of its
+// series in its own words; F9 finds a return through the search list.
+TEST_F(ReturnCommands, TheSeriesIsSteppedAndSearched)
+{
+    struct Case {
+        const ReturnKind* kind;
+        const char* prefix;
+        const char* last;
+        const char* first;
+    };
+    const Case cases[] = {
+        {&SalesReturnKind(), "SR", "Last document of the series", "First document of the series"},
+        {&PurchaseReturnKind(), "PR", "Last Bill of the series", "First Bill of the series"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind->caption);
+        for (int no : {1, 2}) {
+            ReturnDoc d = Return(*c.kind, QDate(2010, 4, 10), kParty,
+                                 {ProductLine(2, QStringLiteral("COTTON ROLL"), QStringLiteral("0"), no, 10)});
+            d.bill.header.docPref = QString::fromLatin1(c.prefix);
+            d.bill.header.docNo = no;
+            ASSERT_TRUE(SaveReturn(d, {}, options));
+        }
+        delete window_;
+        window_ = nullptr;
+        FrmRetPhrm* w = OpenShown(QString::fromLatin1(c.kind->formName));
+        ASSERT_TRUE(w);
+        TypeInto(w->TxtDocPrefix, QString::fromLatin1(c.prefix));
+        const auto shownNo = [&] { return w->lngTrnId > 0 ? w->TxtDocNo->text() : QString(); };
+        w->cmdUp->click();
+        EXPECT_EQ(shownNo(), QStringLiteral("1"));
+        EXPECT_EQ(w->Doc().bill.lines.size(), 1u);
+        w->cmdUp->click();
+        EXPECT_EQ(shownNo(), QStringLiteral("2"));
+        EXPECT_EQ(w->LblNet->text(), QStringLiteral("20.00"));
+        boxes.Expect(QString::fromLatin1(c.last));
+        w->cmdUp->click();
+        EXPECT_EQ(shownNo(), QStringLiteral("2"));
+        w->cmdDown->click();
+        EXPECT_EQ(shownNo(), QStringLiteral("1"));
+        boxes.Expect(QString::fromLatin1(c.first));
+        w->cmdDown->click();
+        EXPECT_EQ(shownNo(), QStringLiteral("1"));
+        EXPECT_TRUE(w->CmdEdit->isEnabled());
+        EXPECT_FALSE(w->CmdSave->isEnabled());
+
+        // F9: the second return picked from the list.
+        const QString second = QString::fromLatin1(c.prefix) + QLatin1Char('2');
+        dialogs.On<frmSrchPhrmDoc>(QStringLiteral("frmSrchPhrmDoc"), [second](frmSrchPhrmDoc& list) {
+            for (int i = 0; i < list.lvwDoc->topLevelItemCount(); ++i)
+                if (list.lvwDoc->topLevelItem(i)->text(0) == second)
+                    list.lvwDoc->setCurrentItem(list.lvwDoc->topLevelItem(i));
+            list.lvwDoc->setFocus();
+            QTest::keyClick(list.lvwDoc, Qt::Key_Return);
+        });
+        Press(Qt::Key_F9);
+        EXPECT_EQ(shownNo(), QStringLiteral("2"));
+        EXPECT_EQ(w->LblNet->text(), QStringLiteral("20.00"));
+    }
 }

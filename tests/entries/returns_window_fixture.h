@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <gtest/gtest.h>
 
 using entries::FrmRetPhrm;
 using entries::frmPhrmQtyNew;
@@ -81,6 +82,7 @@ protected:
         FrmRetPhrm* w = Open(QStringLiteral("FrmPurRetPhrm"));
         if (!w)
             return nullptr;
+        ExpectNewQuestion(w);
         w->CmdNew->click();
         w->TxtDocPrefix->setText(QStringLiteral("PR"));
         w->TxtDocNo->setText(QStringLiteral("1"));
@@ -89,9 +91,13 @@ protected:
         ui::SetTag(w->TxtParty, QString::number(kSupplier));
         dialogs.On<frmPhrmQtyNew>(QStringLiteral("frmPhrmQtyNew"), [](frmPhrmQtyNew& p) {
             for (int i = 0; i < p.lvwClrQty->topLevelItemCount(); ++i)
-                if (p.lvwClrQty->topLevelItem(i)->text(0) == QLatin1String("B3"))
+                if (p.lvwClrQty->topLevelItem(i)->text(0) == QLatin1String("B3")) {
                     p.lvwClrQty->setCurrentItem(p.lvwClrQty->topLevelItem(i));
-            p.cmdOk->click();
+                    p.cmdOk->click();
+                    return;
+                }
+            ADD_FAILURE() << "B3 is not in the picker";
+            p.reject();
         });
         TypeCell(w, 1, 1, QStringLiteral("0101001"));
         return w;
@@ -113,6 +119,8 @@ protected:
         w->activateWindow();
         return QTest::qWaitForWindowActive(w) ? w : nullptr;
     }
+    // New (and a free number typed) asks before the return begins: Yes.
+    void ExpectNewQuestion(FrmRetPhrm* w) { boxes.Expect(QString::fromLatin1(w->Kind().addNewQuestion), ui::vbYes); }
     // The edit/delete password typed for the next gates.
     void Password(const QString& typed)
     {
@@ -149,7 +157,7 @@ protected:
         box->setFocus();
         if (auto* edit = qobject_cast<QLineEdit*>(box))
             edit->selectAll();
-        else if (auto* list = qobject_cast<QComboBox*>(box))
+        else if (auto* list = qobject_cast<QComboBox*>(box); list && list->lineEdit())
             list->lineEdit()->selectAll();
         Typed(text);
         Press(Qt::Key_Tab);

@@ -16,6 +16,7 @@ TEST_F(ReturnWindow, APurchaseReturnIsTypedWithThePickerAndSaved)
     FrmRetPhrm* w = Open(QStringLiteral("FrmPurRetPhrm"));
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Purchase Return"));
+    ExpectNewQuestion(w);
     w->CmdNew->click();
     w->TxtDocPrefix->setText(QStringLiteral("PR"));
     w->TxtDocNo->setText(QStringLiteral("1"));
@@ -90,6 +91,7 @@ TEST_F(ReturnWindow, TheSalesReturnCopiesTheReturnedBill)
                        {51 + i, i + 1, i == 0 ? 1 : i + 2, QString::fromLatin1(expiries[i])});
     FrmRetPhrm* w = Open(QStringLiteral("FrmSalRetPhrm"));
     ASSERT_NE(w, nullptr);
+    ExpectNewQuestion(w);
     w->CmdNew->click();
     w->DTPDate->setDate(QDate(2010, 9, 15));
 

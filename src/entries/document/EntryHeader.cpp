@@ -451,14 +451,18 @@ bool EntryHeader::CboGdn_Validate()
         gdnId_ = id;
         return true;
     }
-    if (ui::MsgBox(QStringLiteral("Changing godown will remove all selected products.Do You want to proceed?"),
-                   ui::vbYesNo + ui::vbQuestion) != ui::vbYes) {
+    if (steps_.godownChanging ? !steps_.godownChanging(gdnId_, id)
+                              : ui::MsgBox(QStringLiteral("Changing godown will remove all selected products.Do You "
+                                                          "want to proceed?"),
+                                           ui::vbYesNo + ui::vbQuestion) != ui::vbYes) {
         // The lines stay in the godown they were entered for.
         const QSignalBlocker block(c_.godown);
         lib::SelCboItem(c_.godown, gdnId_, QString());
         ui::SetTag(c_.godown, QString::number(gdnId_));
         return false;
     }
+    if (steps_.godownChanging)
+        return true;
     gdnId_ = id;
     if (steps_.dropLines)
         steps_.dropLines();

@@ -43,6 +43,10 @@ struct HeaderSteps {
     std::function<void()> dropLines;
     // The group a party added from the name box is proposed in (debtors unless set).
     std::int32_t newPartyGrpId = 0;
+    // When set, decides a change of godown under lines in place of the question: false keeps
+    // the godown the lines were entered for; true takes the new one for the document while
+    // later changes are still tested against that godown.
+    std::function<bool(std::int32_t oldGdnId, std::int32_t newGdnId)> godownChanging;
 };
 
 class EntryHeader : public QObject {

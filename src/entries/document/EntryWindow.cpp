@@ -198,7 +198,7 @@ bool EntryWindow::HoldsTypedLines() const
 
 void EntryWindow::Cancel()
 {
-    if (HoldsTypedLines() &&
+    if (!texts_.cancelQuestion.isEmpty() && HoldsTypedLines() &&
         ui::MsgBox(texts_.cancelQuestion, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2) != ui::vbYes)
         return;
     // What is typed goes: no box checks a value as the focus leaves it.

@@ -112,8 +112,8 @@ struct EntrySteps {
     std::function<bool()> mayEdit;
     // Delete past the gate, before its question: false stops it (the document's own warning).
     std::function<bool()> confirmDelete;
-    // The document being entered holds lines: Cancel asks texts.cancelQuestion first, and the
-    // exit question has No as its default button.
+    // The document being entered holds lines: Cancel asks texts.cancelQuestion first (when
+    // there is one), and the exit question has No as its default button.
     std::function<bool()> holdsLines;
 };
 

@@ -263,6 +263,19 @@ void FrmRetPhrm::ConnectEntry()
                        CalcTotals();
                    },
                    kind_->newPartyGrpId};
+    // The sales return keeps its lines: their stock must be free to leave the godown they came
+    // into, and the stock column shows the new godown's.
+    if (kind_->inward)
+        hs.godownChanging = [this](std::int32_t oldGdnId, std::int32_t) {
+            bool may = true;
+            Step(QStringLiteral("Validating "), [&] { may = grid_->LinesMayLeave(oldGdnId); });
+            if (!may) {
+                ui::MsgBox(QStringLiteral("Can't Change. Some Transactions are using this entry."), ui::vbCritical);
+                return false;
+            }
+            CalcTotals();
+            return true;
+        };
     header_ = new EntryHeader(this, {optCash_, optCredit_, TxtParty, CmbParty, nullptr, nullptr, nullptr, CboCost, CboGdn},
                               std::move(hs));
     grid_ = new ReturnGrid(this);
@@ -310,11 +323,12 @@ void FrmRetPhrm::Form_Load()
     loaded_ = true;
     SetCaption(QString::fromLatin1(kind_->caption));
     EntryTexts texts;
-    texts.deleteQuestion = kind_->IsSales() ? QStringLiteral("Are you sure to delete the document?")
-                                            : QStringLiteral("Are you sure to delete the bill?");
-    texts.lastOfSeries = QStringLiteral("Last document of the series");
-    texts.firstOfSeries = QStringLiteral("First document of the series");
-    texts.emptyTitle = QString::fromLatin1(kind_->caption);
+    texts.addNew = QString::fromLatin1(kind_->addNewQuestion);
+    texts.newThroughNumber = true;
+    texts.deleteQuestion = QString::fromLatin1(kind_->deleteQuestion);
+    texts.lastOfSeries = QStringLiteral("Last %1 of the series").arg(QLatin1String(kind_->seriesWord));
+    texts.firstOfSeries = QStringLiteral("First %1 of the series").arg(QLatin1String(kind_->seriesWord));
+    texts.emptyTitle = QString::fromLatin1(kind_->emptySeriesTitle);
     entry_->SetDocument(kind_->docId, std::move(texts));
     MoveFrame(kind_->IsSales() ? 20 : 50, 0);
     Step(kind_->IsSales() ? QStringLiteral("GetSetting ") : QStringLiteral("Get Setting "), [&] {

@@ -71,7 +71,15 @@ RetField ReturnGrid::FieldAt(int col) const
     return col >= 0 && col < int(cols.size()) ? cols[size_t(col)].field : RetField::SrNo;
 }
 
-bool ReturnGrid::BatchFree(const SalesLine& l, std::int32_t unitId, double newQty) const
+bool ReturnGrid::LinesMayLeave(std::int32_t gdnId) const
+{
+    for (const SalesLine& l : w_.doc_.bill.lines)
+        if (!BatchFree(l, l.unitId, 0, gdnId))
+            return false;
+    return true;
+}
+
+bool ReturnGrid::BatchFree(const SalesLine& l, std::int32_t unitId, double newQty, std::int32_t gdnId) const
 {
     if (!w_.Kind().IsSales() || l.prdEntId <= 0)
         return true;
@@ -79,7 +87,8 @@ bool ReturnGrid::BatchFree(const SalesLine& l, std::int32_t unitId, double newQt
     // The date the batch took the return's stock: as saved for a saved return.
     const QDate docDate = w_.keys_.newBill || !w_.keys_.billDate.isValid() ? w_.DTPDate->date() : w_.keys_.billDate;
     return lib::AllowEditDel(s.cnYear, std::int16_t(s.intNewId), std::int16_t(s.intOldId), docDate,
-                             std::int16_t(w_.doc_.bill.header.gdnId), std::int16_t(s.intLocId), std::int16_t(unitId),
+                             std::int16_t(gdnId >= 0 ? gdnId : w_.doc_.bill.header.gdnId), std::int16_t(s.intLocId),
+                             std::int16_t(unitId),
                              l.prdId, l.prdEntId, QString::number(w_.keys_.newBill ? 0 : w_.keys_.spId),
                              w_.Kind().docId, newQty);
 }

@@ -36,6 +36,9 @@ public:
     void KeyPress(int& keyAscii);
     // Delete on a line's code or name (the grid's KeyDown); 0 when this took it.
     void KeyDown(int& key);
+    // Sales return: whether every batch line's stock may leave the godown (the godown of the
+    // header changing); the first refused line shows lib::AllowEditDel's box and false.
+    bool LinesMayLeave(std::int32_t gdnId) const;
     // The product chosen in the product picker put on the current row.
     void TakeByName(const masters::PickedName& picked);
     // The stock column of a sales-return line: the product's closing stock at the return's
@@ -56,8 +59,9 @@ private:
     bool PutProduct(int row, const ProductChoice& product, EntryBy by);
     RetField FieldAt(int col) const;
     // Sales return: whether the line's batch may take newQty in the unit without a later
-    // issue going below zero (AllowEditDel, which shows its own box). Always for another line.
-    bool BatchFree(const SalesLine& l, std::int32_t unitId, double newQty) const;
+    // issue going below zero (AllowEditDel, which shows its own box), in the header's godown
+    // or the one given. Always for another line.
+    bool BatchFree(const SalesLine& l, std::int32_t unitId, double newQty, std::int32_t gdnId = -1) const;
     bool CommitUnit(SalesLine& l, const QString& text);
     void OpenList(int col, const QStringList& items, int keyAscii);
 

@@ -5,8 +5,10 @@ namespace entries {
 namespace {
 
 constexpr ReturnKind kKinds[] = {
-    {kDocSalesReturn, "FrmSalRetPhrm", "Sales Return", "2", "1", 6, 2, 4, true, true, false, true},
-    {kDocPurchaseReturn, "FrmPurRetPhrm", "Purchase Return", "1", "2", 7, 3, 5, false, false, true, false},
+    {kDocSalesReturn, "FrmSalRetPhrm", "Sales Return", "2", "1", 6, 2, 4, true, true, false, true,
+     "Do you want to add new document?", "Are you sure to delete the document?", "document", "Search document"},
+    {kDocPurchaseReturn, "FrmPurRetPhrm", "Purchase Return", "1", "2", 7, 3, 5, false, false, true, false,
+     "Do you want to add new Purchase Return?", "Are you sure to delete the bill?", "Bill", "Search Bill"},
 };
 
 } // namespace

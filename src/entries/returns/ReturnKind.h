@@ -33,6 +33,13 @@ struct ReturnKind {
     bool batchPicker = false;
     // Old bill copy and the near-expiry refusal of the sales return.
     bool copiesBill = false;
+    // The window's texts: the question before a free number begins a return, the delete
+    // question, what the series steps call a return ("Last ... of the series") and the title
+    // of the series' "No records".
+    const char* addNewQuestion = "";
+    const char* deleteQuestion = "";
+    const char* seriesWord = "";
+    const char* emptySeriesTitle = "";
 
     bool IsSales() const { return docId == kDocSalesReturn; }
 };
