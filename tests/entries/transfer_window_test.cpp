@@ -447,3 +447,29 @@ TEST_F(TransferWindow, PrintAndTheSeries)
     w->cmdDown->click();
     EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("1"));
 }
+
+// An edit that moves the transfer later is refused once the to godown sold, in between, what
+// the transfer had brought in; the same day stays open.
+TEST_F(TransferWindow, EditToALaterDateRefusedWhenTheToGodownNeededTheGoods)
+{
+    FrmGdn191* w = TypedT1();
+    ASSERT_TRUE(w);
+    w->cmdSave->click();
+    ASSERT_TRUE(w->blnSaveOk);
+    Purchase(kP, b1, QDate(2010, 6, 12), 15, 93, 2, 2);
+
+    w->TxtDocPrefix->setText(QStringLiteral("T"));
+    w->TxtDocNo->setText(QStringLiteral("1"));
+    ASSERT_TRUE(w->Entry().NumberEntered());
+    w->CmdEdit->click();
+    w->DTPDate->setDate(QDate(2010, 6, 15));
+    boxes.Expect(QStringLiteral("Date can not be changed. Balance quantity is becoming 'Negative'"));
+    w->cmdSave->click();
+    EXPECT_FALSE(w->blnSaveOk);
+    EXPECT_EQ(Row(QStringLiteral("select DocDate from SP where DocId = 192")), QStringList{"2010-06-10"});
+
+    w->DTPDate->setDate(QDate(2010, 6, 11));
+    w->cmdSave->click();
+    EXPECT_TRUE(w->blnSaveOk);
+    EXPECT_EQ(Row(QStringLiteral("select DocDate from SP where DocId = 192")), QStringList{"2010-06-11"});
+}

@@ -63,8 +63,20 @@ lib::Result<> ChkInDocUse(const TransferKeys& keys, const TransferDoc* edited)
                 for (const TransferLine& l : edited->lines)
                     if (l.batchControlled && l.prdEntId == prdEntId)
                         brought += lib::GetCnvQtyOrThrow(newId, l.prdId, int(l.unitId), 0, l.qty);
-            if (lib::R2(brought) >= lib::R2(saved.basQty))
+            if (lib::R2(brought) >= lib::R2(saved.basQty)) {
+                // Brought in as before, but later: the to godown's issues in between must not
+                // have needed it.
+                if (edited && edited->docDate > saved.date &&
+                    !lib::AllowDtChange(s.cnYear, newId, oldId, saved.date, edited->docDate, std::int16_t(saved.gdnId),
+                                        std::int16_t(s.intLocId), 0, saved.prdId, prdEntId,
+                                        QString::number(keys.in.spId), kTransferInDoc))
+                    return lib::Refuse(TransferRefused::InUse,
+                                       QStringLiteral("Date can not be changed. Balance quantity is becoming "
+                                                      "'Negative'"),
+                                       QStringLiteral("Message"), ui::vbCritical)
+                        .Focusing("DTPDate");
                 continue;
+            }
             if (!lib::AllowEditDel(s.cnYear, newId, oldId, saved.date, std::int16_t(saved.gdnId),
                                    std::int16_t(s.intLocId), 0, saved.prdId, prdEntId, QString::number(keys.in.spId),
                                    kTransferInDoc, brought))

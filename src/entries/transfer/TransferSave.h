@@ -52,7 +52,9 @@ lib::Result<> ValidateTransfer(db::Connection& cn, const TransferDoc& doc, const
 // them when `edited` is null: a delete), is asked through lib::AllowEditDel, which shows its own
 // box "Stock of batch No. ... will go negative.". Refuses with TransferRefused::InUse: on a
 // delete with "Can't Delete. Some Transactions are using this entry.", on an edit with no text
-// (the box has been shown).
+// (the box has been shown). An edit that brings a batch in as before but on a later date is
+// refused with "Date can not be changed. Balance quantity is becoming 'Negative'" when the to
+// godown's issues in between needed it (lib::AllowDtChange).
 lib::Result<> ChkInDocUse(const TransferKeys& keys, const TransferDoc* edited);
 
 // Saves the transfer: the header's checks, then in one transaction the lines' checks, both
