@@ -5,6 +5,7 @@
 
 #include "entries/RegisterForms.h"
 #include "entries/document/EntryWindow.h"
+#include "entries/document/WindowSteps.h"
 #include "entries/document/frmPhrmQtyNew.h"
 #include "entries/transfer/FrmGdn191.h"
 #include "platform/sys/PasswordHash.h"
@@ -472,4 +473,41 @@ TEST_F(TransferWindow, EditToALaterDateRefusedWhenTheToGodownNeededTheGoods)
     w->cmdSave->click();
     EXPECT_TRUE(w->blnSaveOk);
     EXPECT_EQ(Row(QStringLiteral("select DocDate from SP where DocId = 192")), QStringList{"2010-06-11"});
+}
+
+// A side's account by its code: of a group type a transfer takes, or refused with the box.
+TEST_F(TransferWindow, SideAccountByCode)
+{
+    master().Execute(QStringLiteral("update ActMst set ActUsrCode1 = 'A1' where ActId = ?"), {kA});
+    master().Execute(QStringLiteral("insert into ActMst (ActId, NewId, ActName, ActGrpId, ActUsrCode1) values "
+                                    "(61, 1, 'SALESMAN S', 23, 'S1'), (62, 1, 'INTEREST', 11, 'I1')"));
+    struct Case {
+        const char* code;
+        bool accepted;
+        std::int32_t tag;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"a1", true, kA, "A"},
+        {"S1", true, 61, "SALESMAN S"},   // an employee's account
+        {"I1", false, 0, ""},             // an income account
+        {"ZZ", false, 0, ""},             // no account
+    };
+    FrmGdn191* w = Open();
+    ASSERT_TRUE(w);
+    NewT(w);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        ui::SetTag(w->TxtFrParty, QString());
+        w->CmbFrParty->setEditText(QString());
+        w->TxtFrParty->setText(QString::fromLatin1(c.code));
+        if (!c.accepted)
+            boxes.Expect(QStringLiteral("There is no party with this code."));
+        EXPECT_EQ(w->PartyByCode(true), c.accepted);
+        EXPECT_EQ(docwin::TagId(w->TxtFrParty), c.tag);
+        EXPECT_EQ(w->CmbFrParty->currentText(), QString::fromLatin1(c.name));
+    }
+    // The name list offers the employee's account but not the income one.
+    EXPECT_GE(w->CmbFrParty->findText(QStringLiteral("SALESMAN S")), 0);
+    EXPECT_LT(w->CmbFrParty->findText(QStringLiteral("INTEREST")), 0);
 }
