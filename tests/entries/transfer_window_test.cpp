@@ -31,7 +31,7 @@ using namespace entries;
 
 namespace {
 
-const QString kAddNew = QStringLiteral("Do you want to add new Transfer?");
+const QString kTrfAddNew = QStringLiteral("Do you want to add new Transfer?");
 
 } // namespace
 
@@ -81,7 +81,7 @@ protected:
     void NewT(FrmGdn191* w)
     {
         w->TxtDocPrefix->setText(QStringLiteral("T"));
-        boxes.Expect(kAddNew, ui::vbYes);
+        boxes.Expect(kTrfAddNew, ui::vbYes);
         w->CmdNew->click();
         w->DTPDate->setDate(QDate(2010, 6, 10));
         Side(w, true, kA, QStringLiteral("C1"), QStringLiteral("G1"));
@@ -163,6 +163,11 @@ TEST_F(TransferWindow, T1IsTypedByKeysAndSavedAsThePair)
 
     w->cmdSave->click();
     EXPECT_TRUE(w->blnSaveOk);
+    // Each side's account had its bill-wise window, before the save.
+    EXPECT_EQ(dialogs.Shown().count(QStringLiteral("FrmBilAdjDoc")), 2);
+    EXPECT_EQ(Row(QStringLiteral("select count(*), sum(case when ActEffect = '1' then Amt else -Amt end) from (select "
+                                 "ActEffect, DocAmt as Amt from File1 union all select ActEffect, Amt from File2)")),
+              (QStringList{"4", "0.00"}));
     EXPECT_EQ(Row(QStringLiteral("select GdnId, CostId, Act1Id, Grp2Id, Act2Id, DocPref, DocNo from SP where DocId = 191")),
               (QStringList{"1", "1", QString::number(kA), "6", "2", "T", "1"}));
     EXPECT_EQ(Row(QStringLiteral("select GdnId, CostId, Act1Id, Grp2Id, Act2Id, DocPref, DocNo from SP where DocId = 192")),
