@@ -516,3 +516,24 @@ TEST_F(TransferWindow, SideAccountByCode)
     EXPECT_GE(w->CmbFrParty->findText(QStringLiteral("SALESMAN S")), 0);
     EXPECT_LT(w->CmbFrParty->findText(QStringLiteral("INTEREST")), 0);
 }
+
+// A transfer handed over by a ledger line opens shown, with both sides, and the hand-over is
+// spent.
+TEST_F(TransferWindow, OpensShowingTheTransferHandedOver)
+{
+    TransferDoc t1 = T1();
+    const auto saved = SaveTransfer(t1);
+    ASSERT_TRUE(saved.ok());
+    window_ = qobject_cast<FrmGdn191*>(forms.Open(
+        shell::OpenRequest(QStringLiteral("FrmGdn191")).member("lngCallTrnId", int(saved->out.spId))));
+    ASSERT_TRUE(window_);
+    EXPECT_EQ(window_->lngTrnId, saved->out.spId);
+    EXPECT_EQ(window_->TxtDocNo->text(), QStringLiteral("1"));
+    EXPECT_EQ(window_->CboFrGdn->currentText(), QStringLiteral("G1"));
+    EXPECT_EQ(window_->CboToCost->currentText(), QStringLiteral("C2"));
+    EXPECT_EQ(window_->Keys().in.spId, saved->in.spId);
+    EXPECT_EQ(Cell(window_, 1, TrfCol::Batch), QStringLiteral("B1"));
+    EXPECT_EQ(window_->lngCallTrnId, 0);
+    EXPECT_TRUE(window_->cmdPrint->isEnabled());
+    EXPECT_FALSE(window_->cmdSave->isEnabled());
+}
