@@ -44,17 +44,12 @@ constexpr int kTransfers = 5000;
 constexpr int kTransferLines = 10;
 constexpr int kFromAct = 301, kToAct = 302;
 
-void UseProgramYear(const YearFiles& files)
+// The program on one of the two years the benchmark works on (the report's, the save's).
+void SwitchYear(const YearFiles& files)
 {
-    lib::AppState& s = App::state();
-    if (s.cnYear.IsOpen() && s.strYearPath == files.year)
-        return;
-    s.cnYear.Close();
-    s.cnMaster.Close();
-    s.strYearPath = files.year;
-    s.strMasterPath = files.master;
-    s.cnYear.Open(files.year);
-    s.cnMaster.Open(files.master);
+    if (App::state().cnYear.IsOpen() && App::state().strYearPath != files.year)
+        CloseProgramYear();
+    UseProgramYear(files);
 }
 
 // The second godown and cost centre and the two cost-centre accounts.
@@ -107,7 +102,7 @@ printing::GdnTransferFilter WholeYear()
 
 double ProgramReport(const YearFiles& files)
 {
-    UseProgramYear(files);
+    SwitchYear(files);
     double lines = 0;
     for (const printing::GdnTransferRow& r : printing::BuildGdnTransferRows(WholeYear()))
         if (r.kind == printing::GdnTransferRow::Kind::Line)
@@ -187,7 +182,7 @@ entries::TransferDoc TenLines(std::mt19937& rnd)
 
 double ProgramSave(const YearFiles& files, std::mt19937& rnd)
 {
-    UseProgramYear(files);
+    SwitchYear(files);
     entries::TransferDoc doc = TenLines(rnd);
     const auto saved = entries::SaveTransfer(doc);
     if (!saved)
