@@ -189,6 +189,14 @@ TEST_F(TransferWindow, GridRefusesKeysAndDropsALineWithoutBatch)
     FrmGdn191* w = Open();
     ASSERT_TRUE(w);
     NewT(w);
+    // Without a from godown no key reaches a cell.
+    w->CboFrGdn->setCurrentIndex(-1);
+    w->CboFrGdn->setEditText(QString());
+    boxes.Expect(QStringLiteral("Please select Godown."));
+    TypeCell(w, 1, TrfCol::PrdCode, QStringLiteral("0"));
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Message"));
+    EXPECT_TRUE(w->Doc().lines.empty());
+    Choose(w->CboFrGdn, QStringLiteral("G1"));
     boxes.Expect(QStringLiteral("Please select the product first."));
     TypeCell(w, 1, TrfCol::Qty, QStringLiteral("5"));
     EXPECT_FALSE(w->FG->EditorOpen());
