@@ -6,6 +6,7 @@
 #include "entries/challan/ChallanGrid.h"
 #include "entries/challan/FrmDCPhrm.h"
 #include "entries/document/frmPhrmQtyI.h"
+#include "masters/FrmPrdSelect.h"
 #include "masters/RegisterForms.h"
 #include "platform/sys/PasswordHash.h"
 #include "platform/ui/FlexGrid.h"
@@ -15,6 +16,7 @@
 #include "sales_fixture.h"
 #include "shell/frame/FormRegistry.h"
 #include "shell/frmEdtDelPass.h"
+#include "support/Keyboard.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QComboBox>
@@ -429,4 +431,135 @@ TEST(ChallanCellKeys, EachCheckStopsTheKeyOrOpensTheCellsEditor)
         EXPECT_EQ(v.action, c.action) << c.name;
         EXPECT_EQ(v.box.text, QString::fromLatin1(c.box)) << c.name;
     }
+}
+
+TEST_F(ChallanWindow, AProductPickedByNameTakesTheMastersCodeAndNothingPickedLeavesNoLine)
+{
+    FrmDCPhrm* w = Open();
+    ASSERT_TRUE(w);
+    Begin(w, 3);
+    dialogs.On<masters::FrmPrdSelect>(QStringLiteral("FrmPrdSelect"), [](masters::FrmPrdSelect& p) {
+        p.cmbPrd->setEditText(QStringLiteral("COTTON ROLL"));
+        p.CmdSelect->click();
+    });
+    w->FG->SetRowCol(1, ChallanColNo(SalCol::PrdName));
+    QTest::keyClick(w->FG, Qt::Key_C);
+    testsupport::Settle();   // the picker opens once the keys typed are in
+    ASSERT_EQ(w->Challan().lines.size(), 1u);
+    EXPECT_EQ(Cell(w, 1, SalCol::PrdCode), QStringLiteral("0101002"));
+    EXPECT_EQ(Cell(w, 1, SalCol::PrdName), QStringLiteral("COTTON ROLL"));
+    EXPECT_EQ(Cell(w, 1, SalCol::Qty), QStringLiteral("1.00"));
+    EXPECT_EQ(Cell(w, 1, SalCol::Unit), QStringLiteral("TAB"));
+
+    // The picker closed without a product on the entry row: no line comes.
+    dialogs.On<masters::FrmPrdSelect>(QStringLiteral("FrmPrdSelect"),
+                                      [](masters::FrmPrdSelect& p) { p.CmdClose->click(); });
+    w->FG->SetRowCol(2, ChallanColNo(SalCol::PrdName));
+    QTest::keyClick(w->FG, Qt::Key_C);
+    testsupport::Settle();
+    EXPECT_EQ(w->Challan().lines.size(), 1u);
+    EXPECT_EQ(w->FG->Rows(), 3);
+}
+
+// The form's tax position (FormDef "FrmDCPhrm", character 4) puts the tax on each line or in the
+// footer.
+TEST_F(ChallanWindow, TheTaxPositionShowsTheLineTaxColumnsOrTheFooterTax)
+{
+    struct Case {
+        const char* ext1;
+        bool lineTax;
+        bool askedWhere;
+    };
+    for (const Case c : {Case{"000201", true, false}, Case{"000101", false, false}, Case{"000001", false, true}}) {
+        App::state().cnSetting.Execute(QStringLiteral("update FormDef set Ext1 = ? where FormName = 'FrmDCPhrm'"),
+                                       {QString::fromLatin1(c.ext1)});
+        if (c.askedWhere)
+            boxes.Expect(QStringLiteral("You had not defined where you want tax, in footer or in products.Please go the menu "
+                                        "'Utilities\\Entry Form Settings' and select 'Tax options'"));
+        FrmDCPhrm* w = Open();
+        ASSERT_TRUE(w) << c.ext1;
+        for (SalCol col : {SalCol::TaxType, SalCol::STaxRate, SalCol::STaxVal})
+            EXPECT_EQ(w->FG->ColWidth(ChallanColNo(col)) > 0, c.lineTax) << c.ext1;
+        EXPECT_EQ(w->CboTax->isHidden(), c.lineTax) << c.ext1;
+        EXPECT_EQ(w->TxtSTaxRate->isHidden(), c.lineTax) << c.ext1;
+        for (SalCol col : {SalCol::PrdId, SalCol::BatchBal, SalCol::PurRate})
+            EXPECT_EQ(w->FG->ColWidth(ChallanColNo(col)), 0) << c.ext1;
+        delete window_;
+        window_ = nullptr;
+    }
+}
+
+TEST_F(ChallanWindow, AFooterDiscountRateGivesItsValueAndLowersTheNet)
+{
+    FrmDCPhrm* w = Open();
+    ASSERT_TRUE(w);
+    Begin(w, 3);
+    TypeQ(w, 1, QStringLiteral("3"));
+    ASSERT_EQ(w->LblGross->text(), QStringLiteral("255.00"));
+    // Entered, a box holds its whole text selected: what is typed replaces it.
+    w->TxtAORate->setText(QStringLiteral("10"));
+    w->TxtDiscRate->setFocus();
+    w->TxtDiscRate->selectAll();
+    QTest::keyClicks(w->TxtDiscRate, QStringLiteral("10"));
+    w->TxtLORate->setFocus();
+    // The discount on the gross, the add-other on the discounted gross.
+    EXPECT_EQ(w->TxtDiscVal->text(), QStringLiteral("25.50"));
+    EXPECT_EQ(w->TxtAOVal->text(), QStringLiteral("22.95"));
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("252.45"));
+    // A footer value typed while there is no gross is refused key by key.
+    w->CmdCancel->click();
+    Begin(w, 3);
+    w->TxtDiscVal->setFocus();
+    QTest::keyClicks(w->TxtDiscVal, QStringLiteral("5"));
+    EXPECT_EQ(w->TxtDiscVal->text(), QString());
+}
+
+TEST_F(ChallanWindow, AnOpenChallanIsEditedInPlaceAndDeletedWithEveryRow)
+{
+    FrmDCPhrm* w = Open();
+    ASSERT_TRUE(w);
+    Begin(w, 3);
+    TypeQ(w, 1, QStringLiteral("3"));
+    TypeB1(w, 2, QStringLiteral("10"), QStringLiteral("0"));
+    w->CmdSave->click();
+    ASSERT_TRUE(w->SaveOk());
+    const std::int32_t dc = ChallanId(3);
+
+    w->TxtDocNo->setText(QStringLiteral("3"));
+    ASSERT_TRUE(w->Entry().NumberEntered());
+    EXPECT_EQ(w->Challan().lines.size(), 2u);
+    EXPECT_EQ(Cell(w, 2, SalCol::Batch), QStringLiteral("B1"));
+    // Shown, not opened: a key on a cell does nothing.
+    w->FG->SetRowCol(1, ChallanColNo(SalCol::Qty));
+    QTest::keyClick(w->FG, Qt::Key_5);
+    EXPECT_FALSE(w->FG->EditorOpen());
+
+    Password(QStringLiteral("Lock 7"));
+    w->CmdEdit->click();
+    ASSERT_TRUE(w->CmdSave->isEnabled());
+    EXPECT_FALSE(w->TxtDocNo->isEnabled());
+    TypeCell(w, 1, SalCol::Qty, QStringLiteral("4"));
+    w->CmdSave->click();
+    ASSERT_TRUE(w->SaveOk());
+    EXPECT_EQ(ChallanId(3), dc);
+    EXPECT_EQ(Row(QStringLiteral("select group_concat(Qty) from (select Qty from SPDet where SPId = ? order by SrNo)"),
+                  {dc}),
+              QStringLiteral("4.0,10.0"));
+    EXPECT_EQ(Count(QStringLiteral("MdlsDefM")), 1);
+    EXPECT_EQ(Count(QStringLiteral("PrdEntDet"), QStringLiteral("DocId = 95")), 1);
+
+    w->TxtDocNo->setText(QStringLiteral("3"));
+    ASSERT_TRUE(w->Entry().NumberEntered());
+    boxes.Expect(QStringLiteral("Are you sure to delete the DC?"), ui::vbYes);
+    w->CmdDelete->click();
+    EXPECT_EQ(ChallanId(3), 0);
+    for (const char* table : {"SPDet", "SF1", "SF2", "MdlsDefM"})
+        EXPECT_EQ(Count(QLatin1String(table), QStringLiteral("1 = 1") +
+                                                  (QLatin1String(table) == QLatin1String("SPDet")
+                                                       ? QStringLiteral(" and SPId <> %1").arg(dcwin::kPurchaseSp)
+                                                       : QString())),
+                  0)
+            << table;
+    EXPECT_EQ(Count(QStringLiteral("PrdEntDet"), QStringLiteral("DocId = 95")), 0);
+    EXPECT_TRUE(w->Challan().lines.empty());
 }

@@ -119,7 +119,10 @@ lib::Result<> ChallanCellRule(SalCol col, SalesLine& l, const QString& text, con
 void FillChallanLine(SalesLine& l, const ProductChoice& product, const EntryEnv& env, EntryBy by, LineErrors& errors)
 {
     const SalesLine kept = l;
-    FillProductLine(l, product, env, by, errors);
+    // Entered as by code, which proposes no tax; the picker's code goes with the product.
+    if (by == EntryBy::Name)
+        l.prdCode = product.code;
+    FillProductLine(l, product, env, EntryBy::Code, errors);
     l.freeQty = kept.freeQty;
     l.discRate = kept.discRate;
     l.taxType = kept.taxType;

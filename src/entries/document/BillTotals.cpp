@@ -12,10 +12,15 @@ lib::LibError DivisionByZero()
     return lib::LibError{11, QStringLiteral("Division by zero"), QString::fromUtf8(lib::kLibErrSource)};
 }
 
-// The charge boxes brought up to date by the box being edited.
+// The charge boxes brought up to date by the box being edited. A delivery challan takes its
+// discount on the gross (tax in the products included), recomputes the footer tax with a
+// discount rate, and takes its less-other on the discounted gross alone.
 class Charges {
 public:
-    Charges(SalesFooter& f, const SalesOptions& o, std::vector<lib::LibError>& errors) : f_(f), o_(o), errors_(errors) {}
+    Charges(SalesFooter& f, const SalesOptions& o, bool challan, std::vector<lib::LibError>& errors)
+        : f_(f), o_(o), challan_(challan), errors_(errors)
+    {
+    }
 
     void Apply(int code)
     {
@@ -32,6 +37,8 @@ public:
             break;
         case kChgDiscRate:
             DiscValue();
+            if (challan_)
+                TaxValue();
             AOValue();
             LOValue();
             break;
@@ -88,11 +95,12 @@ private:
         Write(rateCode, f_.Box(valueCode) * 100.0 / base);
     }
 
-    void DiscValue() { Value(kChgDiscRate, kChgDiscVal, DiscountBase(f_, o_)); }
+    double DiscBase() const { return challan_ ? f_.gross : DiscountBase(f_, o_); }
+    void DiscValue() { Value(kChgDiscRate, kChgDiscVal, DiscBase()); }
     void DiscRate()
     {
         // One discount base for every code; a base of 0 gives a rate of 0.
-        const double base = DiscountBase(f_, o_);
+        const double base = DiscBase();
         if (R2(base) == 0)
             Write(kChgDiscRate, 0);
         else
@@ -115,11 +123,12 @@ private:
             Write(kChgSTaxRate, lib::CalcTax(f_.totMRP, 0, value, f_.taxType));
     }
     void AOValue() { Value(kChgAORate, kChgAOVal, f_.gross - D()); }
-    void LOValue() { Value(kChgLORate, kChgLOVal, f_.gross - D() + A()); }
+    void LOValue() { Value(kChgLORate, kChgLOVal, f_.gross - D() + (challan_ ? 0 : A())); }
     void FGValue() { Value(kChgFGRate, kChgFGVal, f_.totFG); }
 
     SalesFooter& f_;
     const SalesOptions& o_;
+    bool challan_;
     std::vector<lib::LibError>& errors_;
 };
 
@@ -219,7 +228,7 @@ std::vector<lib::LibError> CalBillTot(SalesBill& bill, const SalesOptions& o, co
     }
     f.totFG = R2(f.totFG);
 
-    Charges(f, o, errors).Apply(f.chgBox);
+    Charges(f, o, bill.header.docId == kDocChallan, errors).Apply(f.chgBox);
 
     lib::BillCharges charges;
     charges.discVal = f.Box(kChgDiscVal);
