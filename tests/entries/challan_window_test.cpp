@@ -563,3 +563,64 @@ TEST_F(ChallanWindow, AnOpenChallanIsEditedInPlaceAndDeletedWithEveryRow)
     EXPECT_EQ(Count(QStringLiteral("PrdEntDet"), QStringLiteral("DocId = 95")), 0);
     EXPECT_TRUE(w->Challan().lines.empty());
 }
+
+TEST_F(ChallanWindow, EnterWalksTheLineAndDeleteAsksBeforeALineGoes)
+{
+    FrmDCPhrm* w = Open();
+    ASSERT_TRUE(w);
+    Begin(w, 3);
+    TypeQ(w, 1, QStringLiteral("3"));
+    TypeQ(w, 2, QStringLiteral("2"));
+    // Enter on the last shown column goes to the first column of the next line.
+    w->FG->SetRowCol(1, ChallanColNo(SalCol::Profit));
+    QTest::keyClick(w->FG, Qt::Key_Return);
+    EXPECT_EQ(w->FG->Row(), 2);
+    EXPECT_EQ(w->FG->Col(), ChallanColNo(SalCol::PrdCode));
+    // Delete on a line's name asks; No keeps it, Yes removes it and the lines close up.
+    w->FG->SetRowCol(1, ChallanColNo(SalCol::PrdName));
+    boxes.Expect(QStringLiteral("Are you sure to delete the product?"), ui::vbNo);
+    QTest::keyClick(w->FG, Qt::Key_Delete);
+    EXPECT_EQ(boxes.Last().defaultButton, 1);   // No
+    EXPECT_EQ(w->Challan().lines.size(), 2u);
+    boxes.Expect(QStringLiteral("Are you sure to delete the product?"), ui::vbYes);
+    QTest::keyClick(w->FG, Qt::Key_Delete);
+    ASSERT_EQ(w->Challan().lines.size(), 1u);
+    EXPECT_EQ(Cell(w, 1, SalCol::Qty), QStringLiteral("2.00"));
+    EXPECT_EQ(w->FG->Rows(), 3);
+    EXPECT_EQ(w->FG->TextMatrix(2, 0), QStringLiteral("2"));   // the entry row
+    EXPECT_EQ(w->LblGross->text(), QStringLiteral("170.00"));
+    // Delete on any other column does nothing.
+    w->FG->SetRowCol(1, ChallanColNo(SalCol::Rate));
+    QTest::keyClick(w->FG, Qt::Key_Delete);
+    EXPECT_EQ(w->Challan().lines.size(), 1u);
+}
+
+TEST_F(ChallanWindow, ABatchNearItsExpiryWarnsAndAnotherGodownAsksBeforeTheLinesGo)
+{
+    master().Execute(QStringLiteral("insert into GdnMst (GdnId, NewId, GdnName, LocId) values (2, 1, 'ZZ STORE', 1)"));
+    const std::int32_t soon = AddBatch(1, QStringLiteral("B2"), QStringLiteral("30/Jun/2010"));
+    AddMove(soon, 99, 0, QDate(2010, 4, 1), 20);
+    FrmDCPhrm* w = Open();
+    ASSERT_TRUE(w);
+    Begin(w, 3);
+    ChooseBatch(QStringLiteral("B2"));
+    boxes.Expect(QStringLiteral("This product is expiring in next 2 month"));
+    TypeCell(w, 1, SalCol::PrdCode, QStringLiteral("0101001"));
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Message"));
+    EXPECT_EQ(Cell(w, 1, SalCol::Batch), QStringLiteral("B2"));
+    EXPECT_EQ(Cell(w, 1, SalCol::Qty), QStringLiteral("20.00"));
+
+    // Another godown under the lines: No keeps them in the first, Yes drops them.
+    const QString question =
+        QStringLiteral("Changing godown will remove all selected products.Do You want to proceed?");
+    w->CboGdn->setEditText(QStringLiteral("ZZ STORE"));
+    boxes.Expect(question, ui::vbNo);
+    EXPECT_FALSE(w->CboGdn_Validate());
+    EXPECT_EQ(w->Challan().lines.size(), 1u);
+    w->CboGdn->setEditText(QStringLiteral("ZZ STORE"));
+    boxes.Expect(question, ui::vbYes);
+    EXPECT_TRUE(w->CboGdn_Validate());
+    EXPECT_TRUE(w->Challan().lines.empty());
+    EXPECT_EQ(w->Challan().header.gdnId, 2);
+    EXPECT_EQ(w->FG->TextMatrix(1, 0), QStringLiteral("1"));
+}

@@ -313,8 +313,11 @@ void FrmDCPhrm::MakeGrid()
 
 void FrmDCPhrm::ShowLines()
 {
-    if (binding_)
-        binding_->Show();
+    if (!binding_)
+        return;
+    binding_->Show();
+    // The entry row after the lines carries the next line's number.
+    FG->SetTextMatrix(FG->Rows() - 1, 0, QString::number(dc_.lines.size() + 1));
 }
 
 // --- the controller and the header checks ------------------------------------------------------
@@ -327,7 +330,7 @@ void FrmDCPhrm::ConnectEntry()
     steps.begun = [this](bool) {
         keys_ = SalesBillKeys();
         keys_.billDate = DTPDate->date();
-        FG->SetTextMatrix(1, 0, QStringLiteral("1"));
+        ShowLines();
     };
     steps.editOpened = [this] {
         keys_.newBill = false;
@@ -584,12 +587,20 @@ bool FrmDCPhrm::CheckPartyName()
     return false;
 }
 
+bool FrmDCPhrm::CboGdn_Validate()
+{
+    return header_->CboGdn_Validate();
+}
+
+bool FrmDCPhrm::CboCost_Validate()
+{
+    return header_->CboCost_Validate();
+}
+
 void FrmDCPhrm::DropLines()
 {
     FG->CancelEdit();
     dc_.lines.clear();
-    ShowLines();
-    FG->SetTextMatrix(1, 0, QStringLiteral("1"));
     dc_.footer.chgBox = kChgLines;
     CalBillTot();
 }

@@ -113,6 +113,13 @@ public:
     QPushButton* CmdCancel;
     QPushButton* CmdClose;
 
+    // The header checks run as their fields are left (EntryHeader's for the godown and cost
+    // centre): false keeps the focus in the field.
+    bool CboGdn_Validate();
+    bool CboCost_Validate();
+    bool TxtParty_Validate() { return CheckPartyCode(); }
+    bool CmbParty_Validate() { return CheckPartyName(); }
+
     // Commands (FrmDCPhrm_Commands.cpp).
     void CmdSave_Click();
     void CmdsavePrint_Click();
