@@ -6,6 +6,7 @@
 #include "entries/challan/ChallanGrid.h"
 #include "entries/challan/FrmDCPhrm.h"
 #include "entries/document/frmPhrmQtyI.h"
+#include "entries/frmSrchPhrmDoc.h"
 #include "masters/FrmPrdSelect.h"
 #include "masters/RegisterForms.h"
 #include "platform/sys/PasswordHash.h"
@@ -623,4 +624,46 @@ TEST_F(ChallanWindow, ABatchNearItsExpiryWarnsAndAnotherGodownAsksBeforeTheLines
     EXPECT_TRUE(w->Challan().lines.empty());
     EXPECT_EQ(w->Challan().header.gdnId, 2);
     EXPECT_EQ(w->FG->TextMatrix(1, 0), QStringLiteral("1"));
+}
+
+TEST_F(ChallanWindow, TheSeriesSearchAndALedgerLineShowTheSavedChallans)
+{
+    WriteChallan({QStringLiteral("DC"), 1}, {DcLine{}});
+    WriteChallan({QStringLiteral("DC"), 2}, {DcLine{}});
+    const std::int32_t first = ChallanId(1), second = ChallanId(2);
+    FrmDCPhrm* w = Open();
+    ASSERT_TRUE(w);
+    // The series: down from nothing stands on the first; up past the last says so.
+    w->cmdDown->click();
+    EXPECT_EQ(w->lngTrnId, first);
+    EXPECT_TRUE(w->CmdEdit->isEnabled());
+    w->cmdUp->click();
+    EXPECT_EQ(w->lngTrnId, second);
+    EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("2"));
+    boxes.Expect(QStringLiteral("Last Bill of the series"));
+    w->cmdUp->click();
+    EXPECT_EQ(w->lngTrnId, second);
+
+    // Search lists the challans; the one picked is shown.
+    int listed = 0;
+    dialogs.On<frmSrchPhrmDoc>(QStringLiteral("frmSrchPhrmDoc"), [&](frmSrchPhrmDoc& d) {
+        EXPECT_EQ(d.intDocId, kDocChallan);
+        listed = d.lvwDoc->topLevelItemCount();
+        d.lvwDoc->setCurrentItem(d.lvwDoc->topLevelItem(0));
+        d.cmdOk->click();
+    });
+    w->CmdSearch->click();
+    EXPECT_EQ(listed, 2);
+    EXPECT_EQ(w->lngTrnId, first);
+    EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("1"));
+    delete window_;
+
+    // A ledger line hands a challan over as the window opens.
+    window_ = qobject_cast<FrmDCPhrm*>(forms.Open(
+        shell::OpenRequest(QStringLiteral("FrmDCPhrm"), shell::OpenMode::New).member("lngCallTrnId", second)));
+    ASSERT_TRUE(window_);
+    EXPECT_EQ(window_->lngTrnId, second);
+    EXPECT_EQ(window_->lngCallTrnId, 0);
+    EXPECT_TRUE(window_->CmdPrint->isEnabled());
+    EXPECT_EQ(window_->Challan().lines.size(), 1u);
 }
