@@ -18,6 +18,7 @@
 #include "shell/frame/FormRegistry.h"
 #include "shell/frmEdtDelPass.h"
 #include "support/Keyboard.h"
+#include "support/Windows.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QComboBox>
@@ -186,6 +187,7 @@ TEST_F(ChallanWindow, ALineTypedByCodeSavesTheChallanAndItsStockRowsWithoutAVouc
     EXPECT_EQ(Cell(w, 1, SalCol::TotAmt), QStringLiteral("255.00"));
     EXPECT_EQ(w->LblGross->text(), QStringLiteral("255.00"));
     EXPECT_EQ(w->LblRndNet->text(), QStringLiteral("255.00"));
+    testsupport::SavePicture(w, QStringLiteral("FrmDCPhrm"));
 
     w->CmdSave->click();
     ASSERT_TRUE(w->SaveOk());

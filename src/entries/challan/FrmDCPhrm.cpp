@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <tuple>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -166,23 +167,30 @@ void FrmDCPhrm::MakeControls()
     CmdCancel = ui::NamedButton(this, "CmdCancel", "&Cancel");
     CmdClose = ui::NamedButton(this, "CmdClose", "C&lose");
 
-    // The header: each field under its caption, in rows.
-    auto* header = new QGridLayout;
-    const std::vector<std::vector<std::pair<const char*, QWidget*>>> rows = {
-        {{"Prefix", TxtDocPrefix}, {"No", TxtDocNo}, {"", cmdDown}, {"", cmdUp}, {"Date", DTPDate},
-         {"DueDays", TxtDueDays}, {"DueDate", DTPDueDate}, {"Party", TxtParty}, {"", CmbParty}},
-        {{"Godown", CboGdn}, {"Cost", CboCost}, {"Order No", TxtOrderNo}, {"Order Date", DTPOrderDate},
-         {"Dispatch Doc No", TxtDispDocNo}, {"Dispatch Date", DTPDispDocDate}, {"", LblDrName}},
-        {{"Dispatch Through", TxtDispTrue}, {"Destination", TxtDestination}, {"Terms Of Delivery", TxtTermDelevary},
-         {"Frieght Type", CmbFrieghtType}, {"Frieght Value", TxtFrieghtValue}, {"Narration", txtRmk}}};
-    for (int r = 0; r < int(rows.size()); ++r)
-        for (int c = 0; c < int(rows[size_t(r)].size()); ++c) {
-            const auto& [caption, w] = rows[size_t(r)][size_t(c)];
+    // The header: rows of fields, each under its caption; the party's name takes the room left.
+    auto* header = new QVBoxLayout;
+    const std::vector<std::vector<std::tuple<const char*, QWidget*, int>>> rows = {
+        {{"Prefix", TxtDocPrefix, 1}, {"No", TxtDocNo, 1}, {"", cmdDown, 0}, {"", cmdUp, 0}, {"Date", DTPDate, 1},
+         {"DueDays", TxtDueDays, 0}, {"DueDate", DTPDueDate, 1}, {"Party", TxtParty, 1}, {"", CmbParty, 3}},
+        {{"Godown", CboGdn, 2}, {"Cost", CboCost, 2}, {"Order No", TxtOrderNo, 2}, {"Order Date", DTPOrderDate, 1},
+         {"Dispatch Doc No", TxtDispDocNo, 2}, {"Dispatch Date", DTPDispDocDate, 1}, {"", LblDrName, 1}},
+        {{"Dispatch Through", TxtDispTrue, 2}, {"Destination", TxtDestination, 2}, {"Terms Of Delivery", TxtTermDelevary, 2},
+         {"Frieght Type", CmbFrieghtType, 1}, {"Frieght Value", TxtFrieghtValue, 1}, {"Narration", txtRmk, 3}}};
+    for (const auto& row : rows) {
+        auto* line = new QHBoxLayout;
+        for (const auto& [caption, w, stretch] : row) {
+            auto* field = new QVBoxLayout;
             auto* l = new QLabel(QString::fromLatin1(caption), this);
             l->setBuddy(w);
-            header->addWidget(l, r * 2, c);
-            header->addWidget(w, r * 2 + 1, c);
+            field->addWidget(l);
+            field->addWidget(w);
+            line->addLayout(field, stretch);
         }
+        header->addLayout(line);
+    }
+    for (QPushButton* b : {cmdUp, cmdDown})
+        b->setMaximumWidth(ui::TwipsToPixels(300));
+    TxtDueDays->setMaximumWidth(ui::TwipsToPixels(700));
 
     auto* charges = new QGridLayout;
     auto caption = [this](const char* text) { return new QLabel(QString::fromLatin1(text), this); };
