@@ -21,6 +21,7 @@
 #include "support/Windows.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -572,6 +573,11 @@ TEST_F(ChallanWindow, EnterWalksTheLineAndDeleteAsksBeforeALineGoes)
     FrmDCPhrm* w = Open();
     ASSERT_TRUE(w);
     Begin(w, 3);
+    // Enter on the entry row's empty name goes on to the next control of the window, on a new
+    // challan's only row too.
+    w->FG->SetRowCol(1, ChallanColNo(SalCol::PrdName));
+    QTest::keyClick(w->FG, Qt::Key_Return);
+    EXPECT_NE(QApplication::focusWidget(), w->FG);
     TypeQ(w, 1, QStringLiteral("3"));
     TypeQ(w, 2, QStringLiteral("2"));
     // Enter on the last shown column goes to the first column of the next line.

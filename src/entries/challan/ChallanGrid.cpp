@@ -248,10 +248,12 @@ void ChallanGrid::EnterOnCell()
 {
     const int row = w_.FG->Row();
     const SalesLine* l = Line(row);
-    const CellMove m =
-        EnterOnGrid(kDocChallan, row, w_.FG->Col(), w_.FG->Rows(), l && l->HasProduct(), false, Shown());
+    const bool product = l && l->HasProduct();
+    const SalCol from = Column(w_.FG->Col());
+    const CellMove m = EnterOnGrid(kDocChallan, row, w_.FG->Col(), w_.FG->Rows(), product, false, Shown());
     w_.FG->SetRowCol(m.row, m.col);
-    if (m.leaveGrid)
+    // On a name without product (the entry row's) Enter goes on to the window's next control.
+    if (m.leaveGrid || (from == SalCol::PrdName && !product))
         w_.focusNextChild();
 }
 
