@@ -11,6 +11,7 @@
 #include "masters/RegisterForms.h"
 #include "platform/sys/PasswordHash.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Tag.h"
 #include "printing/PrintHandOver.h"
 #include "printing/bill/RptPhrmBill.h"
 #include "printing/text/mdlTextPrint.h"
@@ -674,4 +675,25 @@ TEST_F(ChallanWindow, TheSeriesSearchAndALedgerLineShowTheSavedChallans)
     EXPECT_EQ(window_->lngCallTrnId, 0);
     EXPECT_TRUE(window_->CmdPrint->isEnabled());
     EXPECT_EQ(window_->Challan().lines.size(), 1u);
+}
+
+TEST_F(ChallanWindow, APartyTypedByNameIsFoundApostropheAndAllAndAnUnknownOneIsAsked)
+{
+    FrmDCPhrm* w = Open();
+    ASSERT_TRUE(w);
+    Begin(w, 3);
+    w->CmbParty->setCurrentIndex(-1);
+    w->CmbParty->setEditText(QString());
+    ui::SetTag(w->TxtParty, QString());
+    QTest::keyClicks(w->CmbParty->lineEdit(), QStringLiteral("d'souza traders"));
+    EXPECT_EQ(w->CmbParty->currentText(), QStringLiteral("d'souza traders"));
+    EXPECT_TRUE(w->CmbParty_Validate());
+    EXPECT_EQ(ui::Tag(w->TxtParty), QStringLiteral("31"));
+
+    w->CmbParty->setEditText(QStringLiteral("NOBODY"));
+    boxes.Expect(QStringLiteral("There is no party with this name.\n Do you want to add new one?"), ui::vbNo);
+    EXPECT_FALSE(w->CmbParty_Validate());
+    w->TxtParty->setText(QStringLiteral("NO-SUCH-CODE"));
+    boxes.Expect(QStringLiteral("There is no party with this code."));
+    EXPECT_FALSE(w->TxtParty_Validate());
 }

@@ -381,8 +381,7 @@ void FrmDCPhrm::ConnectEntry()
 
 void FrmDCPhrm::ConnectHeader()
 {
-    shell::RefuseApostrophe(TxtParty);
-    shell::RefuseApostrophe(CmbParty);
+    // The party boxes take the apostrophe of a name (D'SOUZA TRADERS): the look-ups bind it.
     shell::ValidateOnLeave(TxtParty, [this] { return CheckPartyCode(); });
     shell::ValidateOnLeave(CmbParty, [this] { return CheckPartyName(); });
     connect(CmbParty, &QComboBox::currentIndexChanged, this, [this] {
