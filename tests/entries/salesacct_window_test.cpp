@@ -239,9 +239,10 @@ TEST_F(SalesAcctWindow, EachLineTakesItsOwnSalesAccount)
               (QList<QStringList>{{"33", "25.00"}, {"2", "40.00"}}));
 }
 
-// A saved bill typed by its number is shown with its account; Delete behind the password and
-// the question removes it.
-TEST_F(SalesAcctWindow, ASavedBillIsShownAndDeleted)
+// A saved bill typed by its number is shown with its account; Edit behind the password changes
+// it in place (its own stock counted back for the batch); Delete behind the password and the
+// question removes it.
+TEST_F(SalesAcctWindow, ASavedBillIsShownEditedAndDeleted)
 {
     SalesAcctDoc d = Bill(kDocSalesAcctHeader, {Pant(10, 10), Cotton(2)});
     const SalesAcctKeys k = SaveOk(d);
@@ -270,6 +271,27 @@ TEST_F(SalesAcctWindow, ASavedBillIsShownAndDeleted)
         box.txtPassword->setText(QString());
         box.cmdOK->click();
     });
+    w->CmdEdit->click();
+    boxes.Expect(QStringLiteral("This is more than balance quantity!"));
+    TypeCell(w, 1, SaField::Qty, QStringLiteral("101"));
+    TypeCell(w, 1, SaField::Qty, QStringLiteral("100"));
+    w->CmdSave_Click();
+    ASSERT_TRUE(w->SaveOk());
+    EXPECT_EQ(Count(QStringLiteral("SP"), QStringLiteral("DocId = 120")), 1);
+    EXPECT_EQ(Rows(QStringLiteral("select SPId, Act1Id from SP where DocId = 120")),
+              (QList<QStringList>{{QString::number(k.spId), "32"}}));
+    EXPECT_EQ(Rows(QStringLiteral("select DocAmt from File1 where DocId = '120'")), (QList<QStringList>{{"1050.00"}}));
+    EXPECT_DOUBLE_EQ(Pt1Balance(), 0);
+
+    w->activateWindow();   // after the bill-wise window
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->TxtDocPrefix->setFocus();
+    w->TxtDocPrefix->setText(QStringLiteral("SA"));
+    w->TxtDocNo->setFocus();
+    w->TxtDocNo->setText(QStringLiteral("1"));
+    w->TxtDocPrefix->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(w->lngTrnId, k.spId);
     boxes.Expect(QStringLiteral("Are you sure to delete the bill?"), ui::vbYes);
     w->CmdDelete->click();
     EXPECT_EQ(Count(QStringLiteral("SP"), QStringLiteral("DocId = 120")), 0);
