@@ -337,3 +337,27 @@ TEST_F(SalesAcctWindow, ThePickerListsTheBalanceOfTheGodown)
         }
     }
 }
+
+// The batch's balance is in strips: a line in boxes is held to it after conversion, and the
+// save moves the batch by the strips.
+TEST_F(SalesAcctWindow, ALineInBoxesIsHeldToTheBatchInStrips)
+{
+    FrmSalPhrmAcct* w = NewBill("FrmSalPhrmN");
+    ASSERT_NE(w, nullptr);
+    ui::SetTag(w->txtActCode, QString::number(kOtc));
+    PickPt1();
+    TypeCell(w, 1, SaField::PrdCode, QStringLiteral("P40"));
+    TypeCell(w, 1, SaField::Unit, QStringLiteral("BOX"));
+    EXPECT_EQ(w->Doc().lines[0].unitId, kBox);
+    EXPECT_EQ(Cell(w, 1, SaField::Qty), QStringLiteral("100.00"));   // the quantity stays
+    boxes.Expect(QStringLiteral("This is more than balance quantity!"));
+    TypeCell(w, 1, SaField::Qty, QStringLiteral("11"));
+    TypeCell(w, 1, SaField::Qty, QStringLiteral("10"));
+    TypeCell(w, 1, SaField::Rate, QStringLiteral("100"));
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("1000.00"));
+    w->CmdSave_Click();
+    ASSERT_TRUE(w->SaveOk());
+    EXPECT_EQ(Rows(QStringLiteral("select PrdQty, UnitId, BasQty from PrdEntDet where DocId = 120")),
+              (QList<QStringList>{{"10.00", "2", "100.00"}}));
+    EXPECT_DOUBLE_EQ(Pt1Balance(), 0);
+}
