@@ -361,3 +361,40 @@ TEST_F(SalesAcctWindow, ALineInBoxesIsHeldToTheBatchInStrips)
               (QList<QStringList>{{"10.00", "2", "100.00"}}));
     EXPECT_DOUBLE_EQ(Pt1Balance(), 0);
 }
+
+// The header's sales account by code or by name: only an account of the Sales Accounts type.
+TEST_F(SalesAcctWindow, TheHeaderTakesOnlyASalesAccount)
+{
+    FrmSalPhrmAcct* w = NewBill("FrmSalPhrmN");
+    ASSERT_NE(w, nullptr);
+    struct Case {
+        bool byCode;
+        const char* typed;
+        const char* box;   // nullptr: taken
+        const char* tag;
+    };
+    const Case cases[] = {
+        {true, "ZZ", "There is no party with this code.", ""},
+        {true, "CC", "There is no party with this code.", ""},
+        {true, "otc", nullptr, "33"},
+        {false, "NOBODY", "There is no account with this name.\n Do you want to add new one?", "33"},
+        {false, "Sales Account", nullptr, "2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        if (c.box)
+            boxes.Expect(QString::fromLatin1(c.box), c.byCode ? 0 : ui::vbNo);
+        bool taken = false;
+        if (c.byCode) {
+            w->txtActCode->setText(QString::fromLatin1(c.typed));
+            taken = w->txtActCode_Validate();
+        } else {
+            w->cmbActName->setEditText(QString::fromLatin1(c.typed));
+            taken = w->cmbActName_Validate();
+        }
+        EXPECT_EQ(taken, c.box == nullptr);
+        EXPECT_EQ(ui::Tag(w->txtActCode), QString::fromLatin1(c.tag));
+    }
+    EXPECT_EQ(w->cmbActName->findText(QStringLiteral("OPENING BALANCE DIFFERENCE")), -1);
+    EXPECT_GE(w->cmbActName->findText(QStringLiteral("SALES - OTC")), 0);
+}
