@@ -10,6 +10,8 @@
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Tag.h"
+#include "printing/PrintHandOver.h"
+#include "printing/bill/RptPhrmBill.h"
 #include "salesacct_fixture.h"
 #include "settings/LocalCostSet.h"
 #include "shell/frame/FormRegistry.h"
@@ -397,4 +399,27 @@ TEST_F(SalesAcctWindow, TheHeaderTakesOnlyASalesAccount)
     }
     EXPECT_EQ(w->cmbActName->findText(QStringLiteral("OPENING BALANCE DIFFERENCE")), -1);
     EXPECT_GE(w->cmbActName->findText(QStringLiteral("SALES - OTC")), 0);
+}
+
+// Save & Print hands the saved bill to "Report View" as a bill of its own type, with its net in
+// words, under the caption "Sales Invoice Report"; the type handed over before comes back.
+TEST_F(SalesAcctWindow, SaveAndPrintHandsTheBillToTheReportView)
+{
+    entries::RegisterForms(shell::FormRegistry::global());
+    printing::PrintHandOver::Get().intDocId = 77;
+    FrmSalPhrmAcct* w = NewBill("FrmSalPhrmAct");
+    ASSERT_NE(w, nullptr);
+    TypeCell(w, 1, SaField::PrdCode, QStringLiteral("CR1"));
+    TypeCell(w, 1, SaField::ActCode, QStringLiteral("OTC"));
+    QStringList shown;
+    dialogs.On<printing::RptPhrmBill>(QStringLiteral("RptPhrmBill"), [&](printing::RptPhrmBill& d) {
+        const printing::PrintHandOver& h = printing::PrintHandOver::Get();
+        shown << d.windowTitle() << QString::number(h.intDocId) << QString::number(h.lngPrnTrnId) << h.strAmtInWords;
+        d.cmdClose->click();
+    });
+    w->CmdsavePrint->click();
+    ASSERT_TRUE(w->SaveOk());
+    const QString spId = Rows(QStringLiteral("select SPId from SP where DocId = 118")).value(0).value(0);
+    EXPECT_EQ(shown, (QStringList{"Sales Invoice Report", "118", spId, "Rupees Twenty- Five"}));
+    EXPECT_EQ(printing::PrintHandOver::Get().intDocId, 77);
 }
