@@ -345,6 +345,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const QString folder = bench::StartBenchYear(dir, QDate(2010, 4, 1), QDate(2011, 3, 31));
     lib::AppState& s = App::state();
+    s.cnSystem.Open(folder + QStringLiteral("/QNSYSDB.MDB"));   // the list reads the company's party type
 
     struct Files {
         QString year, master, rawYear, rawMaster;
