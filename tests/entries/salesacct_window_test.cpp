@@ -423,3 +423,36 @@ TEST_F(SalesAcctWindow, SaveAndPrintHandsTheBillToTheReportView)
     EXPECT_EQ(shown, (QStringList{"Sales Invoice Report", "118", spId, "Rupees Twenty- Five"}));
     EXPECT_EQ(printing::PrintHandOver::Get().intDocId, 77);
 }
+
+// Three lines of 100.00 on SALES - OTC, the sales account and SALES - OTC, a discount of 10.00
+// typed in the footer: its per cent 3.33, the net 290.00, each line's share posted to its
+// account, the last taking what the rounding left.
+TEST_F(SalesAcctWindow, APerLineBillPostsEachLineItsShareOfTheNet)
+{
+    FrmSalPhrmAcct* w = NewBill("FrmSalPhrmAct");
+    ASSERT_NE(w, nullptr);
+    TypeCell(w, 1, SaField::PrdCode, QStringLiteral("CR1"));
+    TypeCell(w, 1, SaField::Qty, QStringLiteral("4"));
+    TypeCell(w, 1, SaField::ActCode, QStringLiteral("OTC"));
+    TypeCell(w, 2, SaField::PrdCode, QStringLiteral("BD1"));
+    TypeCell(w, 2, SaField::Rate, QStringLiteral("100"));
+    TypeCell(w, 2, SaField::ActName, QStringLiteral("Sales Account"));
+    PickPt1();
+    TypeCell(w, 3, SaField::PrdCode, QStringLiteral("P40"));
+    TypeCell(w, 3, SaField::Qty, QStringLiteral("10"));
+    TypeCell(w, 3, SaField::Rate, QStringLiteral("10"));
+    TypeCell(w, 3, SaField::ActCode, QStringLiteral("OTC"));
+    EXPECT_EQ(w->LblGross->text(), QStringLiteral("300.00"));
+    Footer(w, w->TxtDiscVal, "10", w->TxtSTaxRate);
+    EXPECT_EQ(w->TxtDiscRate->text(), QStringLiteral("3.33"));
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("290.00"));
+    EXPECT_EQ(Cell(w, 3, SaField::Share), QStringLiteral("96.66"));
+    w->CmdSave_Click();
+    ASSERT_TRUE(w->SaveOk());
+    EXPECT_EQ(Rows(QStringLiteral("select f2.ActId, f2.Amt from File2 f2 join File1 f1 on f1.File1Id = f2.File1Id "
+                                  "where f1.DocId = '118' order by f2.File2Id")),
+              (QList<QStringList>{{"33", "96.67"}, {"2", "96.67"}, {"33", "96.66"}}));
+    EXPECT_EQ(Rows(QStringLiteral("select DiscRate, DiscVal from SP where DocId = 118")),
+              (QList<QStringList>{{"3.33", "10.00"}}));
+    EXPECT_DOUBLE_EQ(Pt1Balance(), 90);
+}
