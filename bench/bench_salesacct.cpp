@@ -232,74 +232,80 @@ public:
         sqlite3_close(db_);
     }
 
-    double Save()
+    // checks: the reads of the save (its batches' availability and rates); off while a year is
+    // filled.
+    double Save(bool checks = true)
     {
         Exec(db_, "BEGIN IMMEDIATE");
         sqlite3_bind_int(taken_, 1, 1);
         int docNo = 1;
         if (sqlite3_step(taken_) == SQLITE_ROW)
-            docNo = Int(maxNo_) + 1;
+            docNo = StepInt(maxNo_) + 1;
         sqlite3_reset(taken_);
         sqlite3_bind_int(grp_, 1, kParty);
-        const int grp = Int(grp_);
+        const int grp = StepInt(grp_);
         std::vector<int> batches;
         for (int p = 1; p <= kLines; ++p) {
             sqlite3_bind_int(unit_, 1, p);
-            Int(unit_);
+            StepInt(unit_);
             const std::string b = "B" + std::to_string(p);
             sqlite3_bind_int(batch_, 1, p);
             sqlite3_bind_text(batch_, 2, b.c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_text(batch_, 3, "31/Dec/2013", -1, SQLITE_STATIC);
-            batches.push_back(Int(batch_));
+            batches.push_back(StepInt(batch_));
         }
         for (int prdEntId : batches) {
+            if (!checks)
+                break;
             sqlite3_bind_int(avail_, 1, prdEntId);
             sqlite3_bind_int(avail_, 2, 0);
             sqlite3_bind_text(avail_, 3, "2010-10-01", -1, SQLITE_STATIC);
             sqlite3_bind_text(avail_, 4, "2010-10-01", -1, SQLITE_STATIC);
-            if (Double(avail_) < 1)
+            if (StepDouble(avail_) < 1)
                 Fail("balance", db_);
         }
         const int spId = Next("SP");
-        Bind(sp_, {spId, docNo, grp});
-        Done(sp_);
+        BindInts(sp_, {spId, docNo, grp});
+        StepDone(sp_);
         const int sf1Id = Next("SF1");
-        Bind(sf1_, {sf1Id, docNo});
-        Done(sf1_);
+        BindInts(sf1_, {sf1Id, docNo});
+        StepDone(sf1_);
         for (int p = 1; p <= kLines; ++p) {
             const std::string b = "B" + std::to_string(p);
             const int detId = Next("SPDet");
-            Bind(det_, {detId, spId, p, p});
+            BindInts(det_, {detId, spId, p, p});
             sqlite3_bind_text(det_, 5, b.c_str(), -1, SQLITE_TRANSIENT);
-            Done(det_);
+            StepDone(det_);
             const int sf2Id = Next("SF2");
-            Bind(sf2_, {sf2Id, sf1Id, p, p});
-            Done(sf2_);
+            BindInts(sf2_, {sf2Id, sf1Id, p, p});
+            StepDone(sf2_);
             double rates[2] = {0, 0};
             for (double& r : rates) {
+                if (!checks)
+                    break;
                 sqlite3_bind_int(rate_, 1, batches[size_t(p - 1)]);
                 sqlite3_bind_text(rate_, 2, "2010-10-02", -1, SQLITE_STATIC);
-                r = Double(rate_);
+                r = StepDouble(rate_);
             }
-            Bind(move_, {Next("PrdEntDet"), batches[size_t(p - 1)], docNo});
+            BindInts(move_, {Next("PrdEntDet"), batches[size_t(p - 1)], docNo});
             sqlite3_bind_double(move_, 4, rates[0]);
             sqlite3_bind_double(move_, 5, rates[1]);
-            Bind(move_, {spId, detId, sf1Id, sf2Id}, 6);
-            Done(move_);
+            BindInts(move_, {spId, detId, sf1Id, sf2Id}, 6);
+            StepDone(move_);
         }
         const int file1Id = Next("File1");
-        Bind(f1_, {file1Id, docNo, grp});
-        Done(f1_);
-        Bind(spF1_, {spId});
-        Done(spF1_);
+        BindInts(f1_, {file1Id, docNo, grp});
+        StepDone(f1_);
+        BindInts(spF1_, {spId});
+        StepDone(spF1_);
         sqlite3_bind_int(grp_, 1, 2);
-        const int salesGrp = Int(grp_);
-        Bind(f2_, {Next("File2"), file1Id, salesGrp});
-        Done(f2_);
-        Bind(link_, {Next("MdlsDefM"), spId, spId, 1, file1Id, file1Id});
-        Done(link_);
-        Bind(link_, {Next("MdlsDefM"), spId, spId, 2, sf1Id, sf1Id});
-        Done(link_);
+        const int salesGrp = StepInt(grp_);
+        BindInts(f2_, {Next("File2"), file1Id, salesGrp});
+        StepDone(f2_);
+        BindInts(link_, {Next("MdlsDefM"), spId, spId, 1, file1Id, file1Id});
+        StepDone(link_);
+        BindInts(link_, {Next("MdlsDefM"), spId, spId, 2, sf1Id, sf1Id});
+        StepDone(link_);
         Exec(db_, "COMMIT");
         return kLines;
     }
@@ -322,34 +328,7 @@ public:
     }
 
 private:
-    int Next(const std::string& table) { return Int(max_.at(table)) + 1; }
-    void Bind(sqlite3_stmt* s, std::initializer_list<int> values, int from = 1)
-    {
-        for (int v : values)
-            sqlite3_bind_int(s, from++, v);
-    }
-    int Int(sqlite3_stmt* s)
-    {
-        int v = 0;
-        if (sqlite3_step(s) == SQLITE_ROW)
-            v = sqlite3_column_int(s, 0);
-        sqlite3_reset(s);
-        return v;
-    }
-    double Double(sqlite3_stmt* s)
-    {
-        double v = 0;
-        if (sqlite3_step(s) == SQLITE_ROW)
-            v = sqlite3_column_double(s, 0);
-        sqlite3_reset(s);
-        return v;
-    }
-    void Done(sqlite3_stmt* s)
-    {
-        if (sqlite3_step(s) != SQLITE_DONE)
-            Fail(sqlite3_sql(s), db_);
-        sqlite3_reset(s);
-    }
+    int Next(const std::string& table) { return StepInt(max_.at(table)) + 1; }
 
     sqlite3* db_ = nullptr;
     std::map<std::string, sqlite3_stmt*> max_;
@@ -364,12 +343,9 @@ int main(int argc, char** argv)
     sys::KeepFreedMemory();
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    const QString folder = bench::StartProgramFolder(dir);
+    const QString folder = bench::StartBenchYear(dir, QDate(2010, 4, 1), QDate(2011, 3, 31));
     lib::AppState& s = App::state();
-    s.intLocId = 1;
-    s.intUserId = -1;
-    s.dtYrFrDt = QDate(2010, 4, 1);
-    s.dtYrToDt = QDate(2011, 3, 31);
+    s.cnSystem.Open(folder + QStringLiteral("/QNSYSDB.MDB"));   // the list reads the company's party type
 
     struct Files {
         QString year, master, rawYear, rawMaster;
@@ -391,7 +367,7 @@ int main(int argc, char** argv)
         Raw fill(bills.year, bills.master);
         fill.NoSync();
         for (int i = 0; i < 10000; ++i)
-            fill.Save();
+            fill.Save(false);
     }
     QFile::copy(bills.year, bills.rawYear);
     QFile::copy(bills.master, bills.rawMaster);

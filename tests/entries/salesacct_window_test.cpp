@@ -10,6 +10,8 @@
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Tag.h"
+#include "printing/PrintHandOver.h"
+#include "printing/bill/RptPhrmBill.h"
 #include "salesacct_fixture.h"
 #include "settings/LocalCostSet.h"
 #include "shell/frame/FormRegistry.h"
@@ -239,9 +241,10 @@ TEST_F(SalesAcctWindow, EachLineTakesItsOwnSalesAccount)
               (QList<QStringList>{{"33", "25.00"}, {"2", "40.00"}}));
 }
 
-// A saved bill typed by its number is shown with its account; Delete behind the password and
-// the question removes it.
-TEST_F(SalesAcctWindow, ASavedBillIsShownAndDeleted)
+// A saved bill typed by its number is shown with its account; Edit behind the password changes
+// it in place (its own stock counted back for the batch); Delete behind the password and the
+// question removes it.
+TEST_F(SalesAcctWindow, ASavedBillIsShownEditedAndDeleted)
 {
     SalesAcctDoc d = Bill(kDocSalesAcctHeader, {Pant(10, 10), Cotton(2)});
     const SalesAcctKeys k = SaveOk(d);
@@ -270,6 +273,27 @@ TEST_F(SalesAcctWindow, ASavedBillIsShownAndDeleted)
         box.txtPassword->setText(QString());
         box.cmdOK->click();
     });
+    w->CmdEdit->click();
+    boxes.Expect(QStringLiteral("This is more than balance quantity!"));
+    TypeCell(w, 1, SaField::Qty, QStringLiteral("101"));
+    TypeCell(w, 1, SaField::Qty, QStringLiteral("100"));
+    w->CmdSave_Click();
+    ASSERT_TRUE(w->SaveOk());
+    EXPECT_EQ(Count(QStringLiteral("SP"), QStringLiteral("DocId = 120")), 1);
+    EXPECT_EQ(Rows(QStringLiteral("select SPId, Act1Id from SP where DocId = 120")),
+              (QList<QStringList>{{QString::number(k.spId), "32"}}));
+    EXPECT_EQ(Rows(QStringLiteral("select DocAmt from File1 where DocId = '120'")), (QList<QStringList>{{"1050.00"}}));
+    EXPECT_DOUBLE_EQ(Pt1Balance(), 0);
+
+    w->activateWindow();   // after the bill-wise window
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->TxtDocPrefix->setFocus();
+    w->TxtDocPrefix->setText(QStringLiteral("SA"));
+    w->TxtDocNo->setFocus();
+    w->TxtDocNo->setText(QStringLiteral("1"));
+    w->TxtDocPrefix->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(w->lngTrnId, k.spId);
     boxes.Expect(QStringLiteral("Are you sure to delete the bill?"), ui::vbYes);
     w->CmdDelete->click();
     EXPECT_EQ(Count(QStringLiteral("SP"), QStringLiteral("DocId = 120")), 0);
@@ -314,4 +338,121 @@ TEST_F(SalesAcctWindow, ThePickerListsTheBalanceOfTheGodown)
             EXPECT_FALSE(p.Picked());
         }
     }
+}
+
+// The batch's balance is in strips: a line in boxes is held to it after conversion, and the
+// save moves the batch by the strips.
+TEST_F(SalesAcctWindow, ALineInBoxesIsHeldToTheBatchInStrips)
+{
+    FrmSalPhrmAcct* w = NewBill("FrmSalPhrmN");
+    ASSERT_NE(w, nullptr);
+    ui::SetTag(w->txtActCode, QString::number(kOtc));
+    PickPt1();
+    TypeCell(w, 1, SaField::PrdCode, QStringLiteral("P40"));
+    TypeCell(w, 1, SaField::Unit, QStringLiteral("BOX"));
+    EXPECT_EQ(w->Doc().lines[0].unitId, kBox);
+    EXPECT_EQ(Cell(w, 1, SaField::Qty), QStringLiteral("100.00"));   // the quantity stays
+    boxes.Expect(QStringLiteral("This is more than balance quantity!"));
+    TypeCell(w, 1, SaField::Qty, QStringLiteral("11"));
+    TypeCell(w, 1, SaField::Qty, QStringLiteral("10"));
+    TypeCell(w, 1, SaField::Rate, QStringLiteral("100"));
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("1000.00"));
+    w->CmdSave_Click();
+    ASSERT_TRUE(w->SaveOk());
+    EXPECT_EQ(Rows(QStringLiteral("select PrdQty, UnitId, BasQty from PrdEntDet where DocId = 120")),
+              (QList<QStringList>{{"10.00", "2", "100.00"}}));
+    EXPECT_DOUBLE_EQ(Pt1Balance(), 0);
+}
+
+// The header's sales account by code or by name: only an account of the Sales Accounts type.
+TEST_F(SalesAcctWindow, TheHeaderTakesOnlyASalesAccount)
+{
+    FrmSalPhrmAcct* w = NewBill("FrmSalPhrmN");
+    ASSERT_NE(w, nullptr);
+    struct Case {
+        bool byCode;
+        const char* typed;
+        const char* box;   // nullptr: taken
+        const char* tag;
+    };
+    const Case cases[] = {
+        {true, "ZZ", "There is no party with this code.", ""},
+        {true, "CC", "There is no party with this code.", ""},
+        {true, "otc", nullptr, "33"},
+        {false, "NOBODY", "There is no account with this name.\n Do you want to add new one?", "33"},
+        {false, "Sales Account", nullptr, "2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        if (c.box)
+            boxes.Expect(QString::fromLatin1(c.box), c.byCode ? 0 : ui::vbNo);
+        bool taken = false;
+        if (c.byCode) {
+            w->txtActCode->setText(QString::fromLatin1(c.typed));
+            taken = w->txtActCode_Validate();
+        } else {
+            w->cmbActName->setEditText(QString::fromLatin1(c.typed));
+            taken = w->cmbActName_Validate();
+        }
+        EXPECT_EQ(taken, c.box == nullptr);
+        EXPECT_EQ(ui::Tag(w->txtActCode), QString::fromLatin1(c.tag));
+    }
+    EXPECT_EQ(w->cmbActName->findText(QStringLiteral("OPENING BALANCE DIFFERENCE")), -1);
+    EXPECT_GE(w->cmbActName->findText(QStringLiteral("SALES - OTC")), 0);
+}
+
+// Save & Print hands the saved bill to "Report View" as a bill of its own type, with its net in
+// words, under the caption "Sales Invoice Report"; the type handed over before comes back.
+TEST_F(SalesAcctWindow, SaveAndPrintHandsTheBillToTheReportView)
+{
+    entries::RegisterForms(shell::FormRegistry::global());
+    printing::PrintHandOver::Get().intDocId = 77;
+    FrmSalPhrmAcct* w = NewBill("FrmSalPhrmAct");
+    ASSERT_NE(w, nullptr);
+    TypeCell(w, 1, SaField::PrdCode, QStringLiteral("CR1"));
+    TypeCell(w, 1, SaField::ActCode, QStringLiteral("OTC"));
+    QStringList shown;
+    dialogs.On<printing::RptPhrmBill>(QStringLiteral("RptPhrmBill"), [&](printing::RptPhrmBill& d) {
+        const printing::PrintHandOver& h = printing::PrintHandOver::Get();
+        shown << d.windowTitle() << QString::number(h.intDocId) << QString::number(h.lngPrnTrnId) << h.strAmtInWords;
+        d.cmdClose->click();
+    });
+    w->CmdsavePrint->click();
+    ASSERT_TRUE(w->SaveOk());
+    const QString spId = Rows(QStringLiteral("select SPId from SP where DocId = 118")).value(0).value(0);
+    EXPECT_EQ(shown, (QStringList{"Sales Invoice Report", "118", spId, "Rupees Twenty- Five"}));
+    EXPECT_EQ(printing::PrintHandOver::Get().intDocId, 77);
+}
+
+// Three lines of 100.00 on SALES - OTC, the sales account and SALES - OTC, a discount of 10.00
+// typed in the footer: its per cent 3.33, the net 290.00, each line's share posted to its
+// account, the last taking what the rounding left.
+TEST_F(SalesAcctWindow, APerLineBillPostsEachLineItsShareOfTheNet)
+{
+    FrmSalPhrmAcct* w = NewBill("FrmSalPhrmAct");
+    ASSERT_NE(w, nullptr);
+    TypeCell(w, 1, SaField::PrdCode, QStringLiteral("CR1"));
+    TypeCell(w, 1, SaField::Qty, QStringLiteral("4"));
+    TypeCell(w, 1, SaField::ActCode, QStringLiteral("OTC"));
+    TypeCell(w, 2, SaField::PrdCode, QStringLiteral("BD1"));
+    TypeCell(w, 2, SaField::Rate, QStringLiteral("100"));
+    TypeCell(w, 2, SaField::ActName, QStringLiteral("Sales Account"));
+    PickPt1();
+    TypeCell(w, 3, SaField::PrdCode, QStringLiteral("P40"));
+    TypeCell(w, 3, SaField::Qty, QStringLiteral("10"));
+    TypeCell(w, 3, SaField::Rate, QStringLiteral("10"));
+    TypeCell(w, 3, SaField::ActCode, QStringLiteral("OTC"));
+    EXPECT_EQ(w->LblGross->text(), QStringLiteral("300.00"));
+    Footer(w, w->TxtDiscVal, "10", w->TxtSTaxRate);
+    EXPECT_EQ(w->TxtDiscRate->text(), QStringLiteral("3.33"));
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("290.00"));
+    EXPECT_EQ(Cell(w, 3, SaField::Share), QStringLiteral("96.66"));
+    w->CmdSave_Click();
+    ASSERT_TRUE(w->SaveOk());
+    EXPECT_EQ(Rows(QStringLiteral("select f2.ActId, f2.Amt from File2 f2 join File1 f1 on f1.File1Id = f2.File1Id "
+                                  "where f1.DocId = '118' order by f2.File2Id")),
+              (QList<QStringList>{{"33", "96.67"}, {"2", "96.67"}, {"33", "96.66"}}));
+    EXPECT_EQ(Rows(QStringLiteral("select DiscRate, DiscVal from SP where DocId = 118")),
+              (QList<QStringList>{{"3.33", "10.00"}}));
+    EXPECT_DOUBLE_EQ(Pt1Balance(), 90);
 }

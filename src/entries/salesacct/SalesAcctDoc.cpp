@@ -71,9 +71,9 @@ void SetLineDiscVal(SalesAcctLine& l, double value)
     l.totAmt = R2(l.amount - l.discVal);
 }
 
-std::optional<lib::Refusal> QtyOverBalance(const SalesAcctLine& l, double qty)
+std::optional<lib::Refusal> QtyOverBalance(const SalesAcctLine& l, double firstUnitQty)
 {
-    if (!l.BatchControlled() || R2(qty) <= R2(l.batchBal))
+    if (!l.BatchControlled() || R2(firstUnitQty) <= R2(l.batchBal))
         return std::nullopt;
     return lib::Refuse(QStringLiteral("This is more than balance quantity!"), kAcctCheckTitle, ui::vbInformation);
 }

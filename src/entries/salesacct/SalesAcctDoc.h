@@ -87,9 +87,9 @@ void SetLineDiscVal(SalesAcctLine& l, double value);
 // Amount, discount value and total from quantity, rate and discount per cent.
 void RecalcLine(SalesAcctLine& l);
 
-// A quantity typed on a batch line beyond the balance the picker gave (batchBal): "This is
-// more than balance quantity!".
-std::optional<lib::Refusal> QtyOverBalance(const SalesAcctLine& l, double qty);
+// A quantity typed on a batch line (in the first unit) beyond the balance the picker gave
+// (batchBal): "This is more than balance quantity!".
+std::optional<lib::Refusal> QtyOverBalance(const SalesAcctLine& l, double firstUnitQty);
 
 // The totals: the gross (the lines' totals), the footer boxes by the box typed in last
 // (footer.chgBox: -1 or a discount box derive every charge from its per cent; a charge box

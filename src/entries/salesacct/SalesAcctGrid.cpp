@@ -7,6 +7,7 @@
 #include "lib/AppState.h"
 #include "lib/LibErrors.h"
 #include "lib/LibFun01.h"
+#include "lib/UnitCnv.h"
 #include "platform/db/Value.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalDialog.h"
@@ -288,7 +289,8 @@ bool SalesAcctGrid::CellStored(int row, int col, QString& text)
     case F::Batch: l.batch = text.trimmed(); break;
     case F::Expiry: l.expiry = text.trimmed(); break;
     case F::Qty:
-        refused = QtyOverBalance(l, value);
+        // The balance is in the first unit; a line in another unit is compared after conversion.
+        refused = QtyOverBalance(l, lib::GetCnvQty(std::int16_t(App::state().intNewId), l.prdId, int(l.unitId), 0, value));
         taken = !refused && SetLineQty(l, value);
         break;
     case F::Rate: taken = SetLineRate(l, value); break;

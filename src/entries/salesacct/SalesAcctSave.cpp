@@ -8,7 +8,6 @@
 #include "lib/BatchQty.h"
 #include "lib/CompanySave.h"
 #include "lib/LibFun01.h"
-#include "lib/PrdDocVal.h"
 #include "lib/UnitCnv.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
@@ -48,14 +47,9 @@ std::optional<lib::Refusal> FindBatches(db::Connection& cn, SalesAcctDoc& doc)
         SalesAcctLine& l = doc.lines[i];
         if (!l.BatchControlled())
             continue;
-        const QString expiry = l.expiry.trimmed();
-        l.prdEntId = expiry.isEmpty() ? 0 : lib::GetPrdEntIdOrThrow(l.prdId, newId, l.batch, expiry, cn);
+        l.prdEntId = FindLineBatch(cn, newId, l.prdId, l.batch, l.expiry);
         if (l.prdEntId <= 0)
-            return lib::Refuse(SalesAcctRefused::BatchMissing,
-                               QStringLiteral("The batch \"%1\" %2 of %3 is not in the batch list. The bill is not saved.")
-                                   .arg(l.batch.trimmed(), expiry, l.prdName),
-                               QStringLiteral("Informative message"), ui::vbExclamation)
-                .Focusing("FG");
+            return BatchNotListed(int(SalesAcctRefused::BatchMissing), l.batch, l.expiry, l.prdName).Focusing("FG");
     }
     return std::nullopt;
 }
@@ -140,14 +134,7 @@ lib::Result<TradeDoc> SalesAcctRows(db::Connection& cn, SalesAcctDoc& doc)
         d.rgPgNo = l.expiry.trimmed();
         if (doc.PerLineAccounts())
             d.prdExt3 = QString::number(l.actId);
-        SF2Row& m = line.sf2;
-        m.srNo = srNo;
-        m.prdId = l.prdId;
-        m.qty = l.qty;
-        m.unitId = l.unitId;
-        m.rate = l.rate;
-        m.basQty = d.basQty;
-        m.basRate = d.basRate;
+        line.sf2 = LineSF2Row(d, l.qty);
         if (l.BatchControlled())
             line.batch = OutwardBatchMove(t, l.prdEntId, l.unitId, l.qty, l.rate, first, 0);
         out.lines.push_back(line);
