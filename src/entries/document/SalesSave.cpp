@@ -132,10 +132,8 @@ lib::Result<TradeDoc> BillRows(db::Connection& cn, SalesBill& bill, const SalesO
         // A line with its own godown moves stock there; the others in the header's.
         DocStamp lineStamp = t;
         lineStamp.gdnId = l.GodownOr(h.gdnId);
-        if (l.gdnId > 0) {
-            d.pGdnId = l.gdnId;
-            line.sf2.pGdnId = l.gdnId;
-        }
+        if (l.gdnId > 0)
+            d.pGdnId = l.gdnId;   // LineSF2Row takes it to the stock line
         d.disc2Rate = l.purRate;
         d.disc2Val = l.retlRate;
         if (o.TaxInFooter()) {

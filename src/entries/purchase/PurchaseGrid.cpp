@@ -77,7 +77,8 @@ void PurchaseGrid::KeyPress(int& keyAscii)
 {
     ui::FlexGrid* g = w_.FG;
     if (!w_.Entry().Entering()) {
-        keyAscii = 0;   // a document shown: the grid takes no keys
+        if (keyAscii >= 32 || keyAscii == 8)
+            keyAscii = 0;   // a document shown: no editor opens (Enter and Esc go on as usual)
         return;
     }
     if (g->Col() != c_.name || (keyAscii < 32 && keyAscii != 8))

@@ -138,10 +138,8 @@ lib::Result<TradeDoc> ReturnRows(db::Connection& cn, const ReturnDoc& rd, const 
         // A line with its own godown moves stock there; the others in the header's.
         DocStamp lineStamp = t;
         lineStamp.gdnId = l.GodownOr(h.gdnId);
-        if (l.gdnId > 0) {
-            d.pGdnId = l.gdnId;
-            line.sf2.pGdnId = l.gdnId;
-        }
+        if (l.gdnId > 0)
+            d.pGdnId = l.gdnId;   // LineSF2Row takes it to the stock line
         if (o.TaxInFooter()) {
             d.exRate = 0;
             d.exPUnit = 0;
