@@ -161,6 +161,41 @@ TEST_F(ChallanSave, FreeQuantityLeavesTheBatchWithTheQuantity)
     EXPECT_EQ(Count(QStringLiteral("MdlsDefM")), 1);
 }
 
+// A line that names its own godown issues from there: its rows carry the godown, and the
+// balance its checks weigh is that godown's, not the header's.
+TEST_F(ChallanSave, ALineWithItsOwnGodownIssuesFromThatGodown)
+{
+    AddMove(batch, 99, 0, QDate(2010, 4, 1), 30);   // B1: 30 TAB in godown 2 besides the main godown's 100
+    year().Execute(QStringLiteral("update PrdEntDet set GdnId = 2 where PrdEntDetId = (select max(PrdEntDetId) "
+                                  "from PrdEntDet)"));
+    SalesLine fromG2 = Tablets(12, 5);
+    fromG2.gdnId = 2;
+    SalesBill dc = Challan({Q(2, 80), fromG2});   // cotton from the header's godown, B1 from godown 2
+    auto saved = CheckAndSave(dc);
+    ASSERT_TRUE(saved) << saved.refusal().text.toStdString();
+    EXPECT_TRUE(questions.isEmpty());
+    for (const auto& [srNo, gdn] : {std::pair{1, "1"}, std::pair{2, "2"}}) {
+        SCOPED_TRACE(srNo);
+        EXPECT_EQ(Row(QStringLiteral("select SPDet.PGdnId || '|' || SF2.PGdnId from SPDet, SF2 where SPDet.SPId = ? "
+                                     "and SPDet.SrNo = ? and SF2.SF1Id = ? and SF2.SrNo = SPDet.SrNo"),
+                      {saved->spId, srNo, saved->sf1Id}),
+                  QStringLiteral("%1|%1").arg(QString::fromLatin1(gdn)));
+    }
+    EXPECT_EQ(Row(QStringLiteral("select group_concat(GdnId || ':' || BasQty, ' ') from (select GdnId, BasQty from "
+                                 "PrdEntDet where DocId = 95 order by GdnId)")),
+              QStringLiteral("2:12.0"));
+
+    // 19 more from godown 2 is one over its 18: asked, declined, nothing saved, though the
+    // main godown holds plenty.
+    SalesLine over = Tablets(19, 5);
+    over.gdnId = 2;
+    SalesBill second = Challan({over}, 4);
+    ASSERT_FALSE(CheckAndSave(second, SalesBillKeys(), false));
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].contains(QStringLiteral("\rBalance quantity : 18\r"))) << questions[0].toStdString();
+    EXPECT_EQ(Count(QStringLiteral("SP"), QStringLiteral("DocId = 95")), 1);
+}
+
 TEST_F(ChallanSave, AnOverIssueIsAskedAndLoggedOnlyWithTheSave)
 {
     SalesLine first = Tablets(10, 5);

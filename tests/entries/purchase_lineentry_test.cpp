@@ -5,6 +5,7 @@
 #include "entries/purchase/FrmPurPhrmI.h"
 #include "lib/KeyConventions.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/MsgBox.h"
 #include "purchase_fixture.h"
 #include "platform/sys/PasswordHash.h"
 #include "shell/frame/DrillDownHandOver.h"
@@ -308,6 +309,41 @@ TEST_F(PurchaseLineEntry, ASavedLineCannotDropBelowWhatASaleTookFromItsBatch)
     Settle();
     EXPECT_DOUBLE_EQ(w->Document().lines.at(0).qty, 5);
     EXPECT_EQ(w->FG->TextMatrix(1, 6), QStringLiteral("5"));
+
+    // Nor can the line go: the batch's box, then the refusal, and the line stays.
+    boxes.Expect(QStringLiteral("Stock of batch No. AZ7 30/Sep/2027 will go negative."));
+    boxes.Expect(QStringLiteral("Can't Delete. Some Transactions are using this entry."));
+    w->FG->setFocus();
+    w->FG->SetRowCol(1, 1);
+    Press(Qt::Key_Delete);
+    Settle();
+    EXPECT_EQ(w->Document().lines.size(), 1u);
+}
+
+// Delete on a line's code asks first; No keeps the line, Yes removes it and the totals follow.
+TEST_F(PurchaseLineEntry, DeleteOnALineAsksThenRemovesIt)
+{
+    FrmPurPhrmI* w = NewPurchase();
+    ASSERT_TRUE(w);
+    for (const char* batch : {"AZ7", "AZ8"}) {
+        const int row = int(w->Document().lines.size()) + 1;
+        TypeCell(row, 1, QStringLiteral("AZ500"));
+        TypeCell(row, 3, QString::fromLatin1(batch));
+        TypeCell(row, 6, QStringLiteral("2"));
+        TypeCell(row, 9, QStringLiteral("10"));
+    }
+    ASSERT_EQ(w->LblNet->text(), QStringLiteral("40.00"));
+    for (int answer : {ui::vbNo, ui::vbYes}) {
+        boxes.Expect(QStringLiteral("Are you sure to delete the product?"), answer);
+        w->FG->setFocus();
+        w->FG->SetRowCol(1, 1);
+        Press(Qt::Key_Delete);
+        Settle();
+    }
+    ASSERT_EQ(w->Document().lines.size(), 1u);
+    EXPECT_EQ(w->Document().lines[0].batch, QStringLiteral("AZ8"));
+    EXPECT_EQ(w->FG->TextMatrix(1, 3), QStringLiteral("AZ8"));
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("20.00"));
 }
 
 } // namespace

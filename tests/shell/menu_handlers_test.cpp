@@ -66,6 +66,8 @@ const OpensRow kOpens[] = {
     {"mnuRptStock2", "RptStock", OpenMode::Modal, nullptr},
     {"mnuRptPhrmStock2", "RptPhrmStock", OpenMode::Modal, "Opening Stock Report"},
     {"mnuPurPhrmDG2", "FrmPurPhrmDG", OpenMode::Single, nullptr},
+    {"mnuPurRetPhrmDG2", "FrmPurRetPhrmDG", OpenMode::Single, nullptr},
+    {"mnuDCPhrmDG2", "FrmDCPhrmDG", OpenMode::Single, nullptr},
     {"mnuShortStk2", "FrmShortStk", OpenMode::Single, nullptr},
     {"mnuExcsStk2", "FrmExcsStk", OpenMode::Single, nullptr},
     {"mnuShortStkPhrm2", "FrmShortStkPhrm", OpenMode::Single, nullptr},

@@ -89,6 +89,8 @@ const MenuRow kMenuTree[] = {
     {'I', "mnuRptStock2", "mnuMoreEnt1", "Stock Adjustment Pri&nt", ""},
     {'I', "mnuRptPhrmStock2", "mnuMoreEnt1", "Opening / Batch Stoc&k Print", ""},
     {'I', "mnuPurPhrmDG2", "mnuMoreEnt1", "&Purchase - Godown per Line", ""},
+    {'I', "mnuPurRetPhrmDG2", "mnuMoreEnt1", "Purchase &Return - Godown per Line", ""},
+    {'I', "mnuDCPhrmDG2", "mnuMoreEnt1", "&Delivery Challan - Godown per Line", ""},
     {'I', "mnuShortStk2", "mnuMoreEnt1", "Shortage of Stock", ""},
     {'I', "mnuExcsStk2", "mnuMoreEnt1", "Excess Of Stock", ""},
     {'I', "mnuShortStkPhrm2", "mnuMoreEnt1", "Shortage of Stock - Batch", ""},

@@ -31,13 +31,14 @@ double IssueQty(const SalesLine& l)
 }
 
 // The document's side of the batch checks.
-OutwardDoc Outward(const SalesBill& bill, const SalesBillKeys& keys)
+// The document as one line's checks see it: in the line's own godown, else the header's.
+OutwardDoc Outward(const SalesBill& bill, const SalesBillKeys& keys, const SalesLine& line)
 {
     const SalesHeader& h = bill.header;
     OutwardDoc d;
     d.docId = h.docId;
     d.spId = keys.spId;
-    d.gdnId = h.gdnId;
+    d.gdnId = line.GodownOr(h.gdnId);
     d.docDate = h.docDate;
     d.loadedDate = keys.billDate;
     d.movesStock = !h.dontUpdateStock;
@@ -94,7 +95,7 @@ lib::Result<BillCheck> BillValid(SalesBill& bill, const SalesBillKeys& keys, con
             return RefuseAt(i, lib::Refuse(QStringLiteral("Product with same Batch no & Expiry date."), kValidationCap)
                                    .Focusing("FG"));
         try {
-            const OutwardLineCheck c = CheckOutwardLine(Outward(bill, keys), OutLine(l), ask);
+            const OutwardLineCheck c = CheckOutwardLine(Outward(bill, keys, l), OutLine(l), ask);
             if (c.overIssue)
                 check.overIssues.push_back(*c.overIssue);
             if (c.refusal)
@@ -117,12 +118,11 @@ lib::Result<BillCheck> BillValid(SalesBill& bill, const SalesBillKeys& keys, con
 
 std::optional<lib::Refusal> CheckBillDateBalances(const SalesBill& bill, const SalesBillKeys& keys, int* line)
 {
-    const OutwardDoc doc = Outward(bill, keys);
     for (int i = 0; i < int(bill.lines.size()); ++i) {
         const SalesLine& l = bill.lines[size_t(i)];
         if (!l.BatchControlled())
             continue;
-        if (auto refused = OutwardDateTest(doc, OutLine(l))) {
+        if (auto refused = OutwardDateTest(Outward(bill, keys, l), OutLine(l))) {
             if (line)
                 *line = i;
             return refused;

@@ -86,6 +86,7 @@ SF2Row LineSF2Row(const SPDetRow& d, double moved)
     m.basQty = d.basQty;
     m.basRate = d.basRate;
     m.qty1 = d.qty1;
+    m.pGdnId = d.pGdnId;
     return m;
 }
 

@@ -29,7 +29,8 @@ SPDetRow LineDetRow(int srNo, std::int32_t prdId, double qty, std::int32_t unitI
                     double mrp, double disc1Rate, double disc1Val);
 
 // A line's SF2 row from its SPDet row: number, product, unit, rate, quantity and rate in the
-// first unit and the free quantity; `moved` is what the stock moves by (quantity and free).
+// first unit, the free quantity and the line's own godown; `moved` is what the stock moves by
+// (quantity and free).
 SF2Row LineSF2Row(const SPDetRow& d, double moved);
 
 // The batch of an outward line by product, number and expiry; 0 when there is none (no expiry

@@ -91,9 +91,12 @@ struct SalesLine {
     std::int32_t dcId = 0;    // 34 challan SPId
     double savedQty = 0;      // 35 what the line issued when loaded: quantity plus free in the first unit
     double retlRate = 0;      // 36 retail rate of the batch
+    std::int32_t gdnId = 0;   // the line's own godown (windows with a godown per line); 0 the header's
 
     bool HasProduct() const { return prdId > 0; }
     bool BatchControlled() const { return noCtrl == QLatin1String("1"); }
+    // The godown the line moves stock in.
+    std::int32_t GodownOr(std::int32_t headerGdnId) const { return gdnId > 0 ? gdnId : headerGdnId; }
 };
 
 // The header boxes of the bill.

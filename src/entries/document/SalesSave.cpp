@@ -129,6 +129,11 @@ lib::Result<TradeDoc> BillRows(db::Connection& cn, SalesBill& bill, const SalesO
         TradeDocLine line;
         line.det = LineDetRow(srNo, l.prdId, l.qty, l.unitId, l.actRate, first, l.mrp, l.discRate, l.discVal);
         SPDetRow& d = line.det;
+        // A line with its own godown moves stock there; the others in the header's.
+        DocStamp lineStamp = t;
+        lineStamp.gdnId = l.GodownOr(h.gdnId);
+        if (l.gdnId > 0)
+            d.pGdnId = l.gdnId;   // LineSF2Row takes it to the stock line
         d.disc2Rate = l.purRate;
         d.disc2Val = l.retlRate;
         if (o.TaxInFooter()) {
@@ -161,7 +166,9 @@ lib::Result<TradeDoc> BillRows(db::Connection& cn, SalesBill& bill, const SalesO
             const std::int32_t prdEntId = FindLineBatch(cn, s.intNewId, l.prdId, l.batch, expiry);
             if (prdEntId <= 0)
                 return BatchNotListed(int(SaveRefused::BatchMissing), l.batch, expiry, l.prdName).Focusing("FG");
-            line.batch = OutwardBatchMove(t, prdEntId, l.unitId, moved, l.actRate, first, l.mrp);
+            line.batch = OutwardBatchMove(lineStamp, prdEntId, l.unitId, moved, l.actRate, first, l.mrp);
+            if (l.gdnId > 0)
+                line.batch->gdnId = l.gdnId;
         }
         doc.lines.push_back(line);
     }

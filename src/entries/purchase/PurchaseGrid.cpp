@@ -27,6 +27,7 @@ PurchaseGrid::PurchaseGrid(FrmPurPhrmI* window, const PurchaseColumns& columns)
 {
     w_.FG->SetValidator([this](int row, int col, QString& text) { return CellStored(row, col, text); });
     connect(w_.FG, &ui::FlexGrid::KeyPress, this, [this](int& k) { KeyPress(k); });
+    connect(w_.FG, &ui::FlexGrid::KeyDown, this, [this](int& key, Qt::KeyboardModifiers) { KeyDown(key); });
     connect(w_.FG, &ui::FlexGrid::EnterCell, this, [this] {
         if (w_.FG->Col() == c_.unit)
             FillUnits(w_.FG->Row());
@@ -76,7 +77,8 @@ void PurchaseGrid::KeyPress(int& keyAscii)
 {
     ui::FlexGrid* g = w_.FG;
     if (!w_.Entry().Entering()) {
-        keyAscii = 0;   // a document shown: the grid takes no keys
+        if (keyAscii >= 32 || keyAscii == 8)
+            keyAscii = 0;   // a document shown: no editor opens (Enter and Esc go on as usual)
         return;
     }
     if (g->Col() != c_.name || (keyAscii < 32 && keyAscii != 8))
@@ -92,6 +94,27 @@ void PurchaseGrid::KeyPress(int& keyAscii)
         EnterProduct(w_.FG->Row(), product);
         w_.FG->setFocus();
     });
+}
+
+void PurchaseGrid::KeyDown(int& key)
+{
+    ui::FlexGrid* g = w_.FG;
+    std::vector<PurchaseLine>& lines = w_.Document().lines;
+    const int row = g->Row();
+    if (key != Qt::Key_Delete || !w_.Entry().Entering() || (g->Col() != c_.code && g->Col() != c_.name) || row < 1 ||
+        row > int(lines.size()))
+        return;
+    key = 0;
+    const PurchaseLine& l = lines[size_t(row - 1)];
+    if (l.prdEntId > 0 && CheckSavedLineQty(w_.Document(), w_.Keys(), l, 0)) {
+        ui::MsgBox(QStringLiteral("Can't Delete. Some Transactions are using this entry."), ui::vbCritical);
+    } else if (ui::MsgBox(QStringLiteral("Are you sure to delete the product?"),
+                          ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2) == ui::vbYes) {
+        lines.erase(lines.begin() + std::ptrdiff_t(row - 1));
+        PurchaseTotals(w_.Document(), w_.Options());
+        w_.ShowLines();
+    }
+    g->setFocus();
 }
 
 bool PurchaseGrid::CellStored(int row, int col, QString& text)

@@ -6,7 +6,8 @@
 // product's stock in each; the numbers (quantity, free, rate, MRP, amount, discounts, tax per
 // cent and value, stockist and retail rate). Every stored cell goes onto its line through
 // ApplyLineRule, then the totals (PurchaseTotals) and the grid are shown anew. A saved line's
-// quantity passes the batch check (CheckSavedLineQty) before it is taken.
+// quantity passes the batch check (CheckSavedLineQty) before it is taken; so does its removal
+// by the Delete key.
 
 #include "entries/purchase/GodownStock.h"
 
@@ -35,6 +36,9 @@ public:
 
 private:
     void KeyPress(int& keyAscii);
+    // Delete on a line's code or name: the line goes after its question, unless a saved line's
+    // batch has been issued from since.
+    void KeyDown(int& key);
     // The product on the line of the row (a new line past the last).
     void EnterProduct(int row, const ProductChoice& product);
     // The line's values again, the totals and the grid.

@@ -135,6 +135,11 @@ lib::Result<TradeDoc> ReturnRows(db::Connection& cn, const ReturnDoc& rd, const 
         TradeDocLine line;
         line.det = LineDetRow(srNo, l.prdId, l.qty, l.unitId, l.actRate, first, l.mrp, l.discRate, l.discVal);
         SPDetRow& d = line.det;
+        // A line with its own godown moves stock there; the others in the header's.
+        DocStamp lineStamp = t;
+        lineStamp.gdnId = l.GodownOr(h.gdnId);
+        if (l.gdnId > 0)
+            d.pGdnId = l.gdnId;   // LineSF2Row takes it to the stock line
         if (o.TaxInFooter()) {
             d.exRate = 0;
             d.exPUnit = 0;
@@ -164,9 +169,11 @@ lib::Result<TradeDoc> ReturnRows(db::Connection& cn, const ReturnDoc& rd, const 
                 const std::int32_t prdEntId = FindLineBatch(cn, std::int16_t(t.newId), l.prdId, l.batch, expiry);
                 if (prdEntId <= 0)
                     return BatchNotListed(int(ReturnRefused::BatchMissing), l.batch, expiry, l.prdName).Focusing("Fg");
-                line.batch = OutwardBatchMove(t, prdEntId, l.unitId, moved, l.actRate, first, l.mrp);
+                line.batch = OutwardBatchMove(lineStamp, prdEntId, l.unitId, moved, l.actRate, first, l.mrp);
             }
         }
+        if (line.batch && l.gdnId > 0)
+            line.batch->gdnId = l.gdnId;
         doc.lines.push_back(line);
     }
 
@@ -175,12 +182,14 @@ lib::Result<TradeDoc> ReturnRows(db::Connection& cn, const ReturnDoc& rd, const 
     return doc;
 }
 
-double ReturnBatchAvailable(db::Connection& cn, const ReturnDoc& doc, std::int32_t spId, std::int32_t prdEntId)
+double ReturnBatchAvailable(db::Connection& cn, const ReturnDoc& doc, std::int32_t spId, std::int32_t prdEntId,
+                            std::int32_t gdnId)
 {
     const lib::AppState& s = App::state();
     const SalesHeader& h = doc.bill.header;
     return lib::BatchAvailableOrThrow(cn, std::int16_t(s.intNewId), std::int16_t(s.intOldId), prdEntId, h.docDate,
-                                      std::int16_t(h.gdnId), std::int16_t(s.intLocId), spId, doc.kind->docId);
+                                      std::int16_t(gdnId > 0 ? gdnId : h.gdnId), std::int16_t(s.intLocId), spId,
+                                      doc.kind->docId);
 }
 
 std::optional<lib::Refusal> ReturnBalanceRefusal(db::Connection& cn, const ReturnDoc& doc, std::int32_t spId, int* line)
@@ -188,15 +197,16 @@ std::optional<lib::Refusal> ReturnBalanceRefusal(db::Connection& cn, const Retur
     if (doc.kind->inward)
         return std::nullopt;
     const lib::AppState& s = App::state();
-    // What the lines of each batch take together, in the first unit.
-    std::map<std::int32_t, double> taken;
+    // What the lines of each batch take together from each godown, in the first unit.
+    std::map<std::pair<std::int32_t, std::int32_t>, double> taken;
     for (size_t i = 0; i < doc.bill.lines.size(); ++i) {
         const SalesLine& l = doc.bill.lines[i];
         if (!l.BatchControlled() || l.prdEntId <= 0)
             continue;
-        double& sum = taken[l.prdEntId];
+        const std::int32_t gdnId = l.GodownOr(doc.bill.header.gdnId);
+        double& sum = taken[{l.prdEntId, gdnId}];
         sum += lib::GetCnvQtyOrThrow(std::int16_t(s.intNewId), l.prdId, std::int16_t(l.unitId), 0, ReturnMovedQty(doc, l));
-        if (R2(sum) > R2(ReturnBatchAvailable(cn, doc, spId, l.prdEntId))) {
+        if (R2(sum) > R2(ReturnBatchAvailable(cn, doc, spId, l.prdEntId, gdnId))) {
             if (line)
                 *line = int(i);
             return ReturnBalanceBox();

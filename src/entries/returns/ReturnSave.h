@@ -38,11 +38,14 @@ billwise::DocKey ReturnBillWiseKey(const ReturnDoc& doc, std::int32_t actId, std
 // connection. Throws db::DbError.
 lib::Result<TradeDoc> ReturnRows(db::Connection& cn, const ReturnDoc& doc, const SalesOptions& options);
 
-// What a purchase-return line may take of its batch on the return's date (lib::
-// BatchAvailableOrThrow, the return's own saved rows left out), in the first unit.
-double ReturnBatchAvailable(db::Connection& cn, const ReturnDoc& doc, std::int32_t spId, std::int32_t prdEntId);
+// What a purchase-return line may take of its batch on the return's date in the godown
+// (lib::BatchAvailableOrThrow, the return's own saved rows left out), in the first unit; gdnId
+// 0: the header's godown.
+double ReturnBatchAvailable(db::Connection& cn, const ReturnDoc& doc, std::int32_t spId, std::int32_t prdEntId,
+                            std::int32_t gdnId = 0);
 
-// The purchase return's balance test: the lines of each batch together may not take more than
+// The purchase return's balance test: the lines of each batch and godown (a line's own godown,
+// else the header's) together may not take more than
 // the batch gives (ReturnBatchAvailable); the refusal "Product Quantity is more than balance
 // quantity" names the line (*line, from 0). None for a sales return. Throws db::DbError.
 std::optional<lib::Refusal> ReturnBalanceRefusal(db::Connection& cn, const ReturnDoc& doc, std::int32_t spId,

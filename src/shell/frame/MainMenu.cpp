@@ -289,6 +289,8 @@ const std::vector<Entry>& MenuTree()
         Item("mnuRptPhrmStock2", "mnuMoreEnt1", "Opening / Batch Stoc&k Print",
              DocReport(99, "Opening Stock Report", "RptPhrmStock", OpenMode::Modal)),
         Item("mnuPurPhrmDG2", "mnuMoreEnt1", "&Purchase - Godown per Line", Opens("FrmPurPhrmDG")),
+        Item("mnuPurRetPhrmDG2", "mnuMoreEnt1", "Purchase &Return - Godown per Line", Opens("FrmPurRetPhrmDG")),
+        Item("mnuDCPhrmDG2", "mnuMoreEnt1", "&Delivery Challan - Godown per Line", Opens("FrmDCPhrmDG")),
         Item("mnuShortStk2", "mnuMoreEnt1", "Shortage of Stock", Opens("FrmShortStk")),
         Item("mnuExcsStk2", "mnuMoreEnt1", "Excess Of Stock", Opens("FrmExcsStk")),
         Item("mnuShortStkPhrm2", "mnuMoreEnt1", "Shortage of Stock - Batch", Opens("FrmShortStkPhrm")),
