@@ -299,6 +299,7 @@ struct RuleCase {
     double qty, rate, amount;
     bool amountTyped;
     double discRate, disc2Rate, taxRate, mrp;
+    double typedTax;   // a tax value typed over the rate (0: none)
     int taxPos, taxWhat;
     double wantRate, wantAmount, wantTax, wantTotal;
 };
@@ -306,11 +307,13 @@ struct RuleCase {
 TEST(PurchaseLineRule, AmountsDiscountsAndTax)
 {
     const RuleCase cases[] = {
-        {"rate x qty, tax on rate", 5, 60, 0, false, 0, 0, 5, 95, 2, 2, 60, 300, 15, 315},
-        {"typed amount gives the rate", 3, 0, 100, true, 0, 0, 0, 0, 2, 2, 33.33, 99.99, 0, 99.99},
-        {"two discounts then tax", 10, 10, 0, false, 10, 10, 5, 0, 2, 2, 10, 100, 4.05, 85.05},
-        {"tax on the MRP", 2, 40, 0, false, 0, 0, 12, 50, 2, 1, 40, 80, 12, 92},
-        {"tax in the footer: none on the line", 2, 40, 0, false, 0, 0, 12, 50, 1, 2, 40, 80, 0, 80},
+        {"rate x qty, tax on rate", 5, 60, 0, false, 0, 0, 5, 95, 0, 2, 2, 60, 300, 15, 315},
+        {"typed amount gives the rate", 3, 0, 100, true, 0, 0, 0, 0, 0, 2, 2, 33.33, 99.99, 0, 99.99},
+        {"two discounts then tax", 10, 10, 0, false, 10, 10, 5, 0, 0, 2, 2, 10, 100, 4.05, 85.05},
+        {"tax on the MRP", 2, 40, 0, false, 0, 0, 12, 50, 0, 2, 1, 40, 80, 12, 92},
+        {"tax in the footer: none on the line", 2, 40, 0, false, 0, 0, 12, 50, 0, 1, 2, 40, 80, 0, 80},
+        // 7.00 is 2.333 % of 300: the value typed stands, not 2.33 % of it again (6.99).
+        {"typed tax value stands", 5, 60, 0, false, 0, 0, 0, 95, 7, 2, 2, 60, 300, 7, 307},
     };
     for (const RuleCase& c : cases) {
         PurchaseLine l;
@@ -321,10 +324,11 @@ TEST(PurchaseLineRule, AmountsDiscountsAndTax)
         l.disc2Rate = c.disc2Rate;
         l.taxRate = c.taxRate;
         l.mrp = c.mrp;
+        l.taxVal = c.typedTax;
         PurchaseOptions o;
         o.iTaxPos = c.taxPos;
         o.iMRPRate = c.taxWhat;
-        ApplyLineRule(l, o, c.amountTyped);
+        ApplyLineRule(l, o, c.amountTyped, c.typedTax != 0);
         EXPECT_DOUBLE_EQ(l.rate, c.wantRate) << c.what;
         EXPECT_DOUBLE_EQ(l.amount, c.wantAmount) << c.what;
         EXPECT_DOUBLE_EQ(l.taxVal, c.wantTax) << c.what;

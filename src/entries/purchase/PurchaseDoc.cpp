@@ -14,7 +14,7 @@ PurchaseOptions ReadPurchaseOptions()
     return o;
 }
 
-void ApplyLineRule(PurchaseLine& l, const PurchaseOptions& o, bool amountTyped)
+void ApplyLineRule(PurchaseLine& l, const PurchaseOptions& o, bool amountTyped, bool taxValTyped)
 {
     using lib::R2;
     if (amountTyped && l.qty != 0)
@@ -28,7 +28,10 @@ void ApplyLineRule(PurchaseLine& l, const PurchaseOptions& o, bool amountTyped)
     const double taxable = afterFirst - l.disc2Val;
     if (o.TaxInProducts()) {
         const double base = o.TaxOnMrp() ? R2(l.qty * l.mrp) : taxable;
-        l.taxVal = R2(base * l.taxRate / 100);
+        if (taxValTyped)
+            l.taxRate = base != 0 ? R2(l.taxVal * 100 / base) : 0;
+        else
+            l.taxVal = R2(base * l.taxRate / 100);
     } else {
         l.taxVal = 0;
     }

@@ -114,8 +114,10 @@ struct PurchaseKeys {
 // The line rule: a typed amount (amountTyped) sets the rate to amount / quantity rounded to
 // two decimals first; then amount = quantity x rate, the discounts (a rate gives the value,
 // the second discount on what the first leaves), the tax in the products on the rate (the
-// amount less the discounts) or on the MRP (quantity x MRP), and the total.
-void ApplyLineRule(PurchaseLine& line, const PurchaseOptions& options, bool amountTyped = false);
+// amount less the discounts) or on the MRP (quantity x MRP), and the total. A typed tax value
+// (taxValTyped) stands as typed and its rate over the tax's base is shown beside it.
+void ApplyLineRule(PurchaseLine& line, const PurchaseOptions& options, bool amountTyped = false,
+                   bool taxValTyped = false);
 
 // The totals: gross (the lines' totals), the footer's per cent boxes over the gross (a box
 // with a rate recomputes its value; a rate over a gross of 0 leaves the value as it is), the

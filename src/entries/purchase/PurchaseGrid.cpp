@@ -203,12 +203,10 @@ bool PurchaseGrid::CellStored(int row, int col, QString& text)
             l.discRate = 0;   // a typed value stands on its own
         else if (col == c_.disc2Val)
             l.disc2Rate = 0;
-        else if (col == c_.taxVal)
-            l.taxRate = l.amount != 0 ? lib::R2(value * 100 / l.amount) : 0;
     } else {
         return false;
     }
-    Recalc(l, amountTyped);
+    Recalc(l, amountTyped, col == c_.taxVal);
     text = w_.FG->TextMatrix(row, col);
     return true;
 }
@@ -269,9 +267,9 @@ void PurchaseGrid::FetchStock(PurchaseLine& l)
         l.stockText = ClosingStockText(l.prdId, l.gdnId, w_.DTPDate->date(), docwin::ItemData(w_.CboCost));
 }
 
-void PurchaseGrid::Recalc(PurchaseLine& l, bool amountTyped)
+void PurchaseGrid::Recalc(PurchaseLine& l, bool amountTyped, bool taxValTyped)
 {
-    ApplyLineRule(l, w_.Options(), amountTyped);
+    ApplyLineRule(l, w_.Options(), amountTyped, taxValTyped);
     PurchaseTotals(w_.Document(), w_.Options());
     w_.ShowLines();
 }

@@ -42,7 +42,7 @@ private:
     // The product on the line of the row (a new line past the last).
     void EnterProduct(int row, const ProductChoice& product);
     // The line's values again, the totals and the grid.
-    void Recalc(PurchaseLine& l, bool amountTyped);
+    void Recalc(PurchaseLine& l, bool amountTyped, bool taxValTyped = false);
     // The lists over the row's product as their cell is entered.
     void FillUnits(int row);
     void FillGodowns(int row);
