@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <map>
 #include <sqlite3.h>
 #include <string>
 #include <utility>
@@ -104,5 +105,47 @@ inline int StepInt(sqlite3_stmt* st)
     sqlite3_reset(st);
     return v;
 }
+
+// The raw side's year file opened for reading and writing as the program opens it (busy
+// wait, page cache), with the company master attached as Mst.
+inline sqlite3* OpenRawYear(const QString& year, const QString& master)
+{
+    sqlite3* db = Open(year, SQLITE_OPEN_READWRITE);
+    sqlite3_busy_timeout(db, 5000);
+    ProgramPageCache(db);
+    Exec(db, "ATTACH '" + master.toStdString() + "' AS Mst");
+    return db;
+}
+
+// The next key of each document table, Max(key) + 1, read inside the raw side's transaction
+// on statements prepared once; tables are named with their key ("SP|SPId"), by default the
+// tables every document save writes.
+class NextKeys {
+public:
+    explicit NextKeys(sqlite3* db,
+                      const std::vector<const char*>& tableKeys = {"SP|SPId", "SF1|SF1Id", "SPDet|SPDetId", "SF2|SF2Id",
+                                                                   "PrdEntDet|PrdEntDetId", "File1|File1Id",
+                                                                   "File2|File2Id", "MdlsDefM|MdlDefMId"})
+    {
+        for (const char* t : tableKeys) {
+            const std::string s(t);
+            const auto bar = s.find('|');
+            max_[s.substr(0, bar)] =
+                Prepare(db, "Select ifnull(Max(" + s.substr(bar + 1) + "), 0) from " + s.substr(0, bar));
+        }
+    }
+    ~NextKeys()
+    {
+        for (auto& [table, st] : max_)
+            sqlite3_finalize(st);
+    }
+    NextKeys(const NextKeys&) = delete;
+    NextKeys& operator=(const NextKeys&) = delete;
+    int operator()(const std::string& table) { return StepInt(max_.at(table)) + 1; }
+
+private:
+    std::map<std::string, sqlite3_stmt*> max_;
+};
+
 
 } // namespace bench

@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <sqlite3.h>
 #include <string>
 
@@ -171,10 +172,8 @@ class Raw {
 public:
     Raw(const QString& year, const QString& master)
     {
-        db_ = Open(year, SQLITE_OPEN_READWRITE);
-        sqlite3_busy_timeout(db_, 5000);
-        ProgramPageCache(db_);
-        Exec(db_, "ATTACH '" + master.toStdString() + "' AS Mst");
+        db_ = OpenRawYear(year, master);
+        next_ = std::make_unique<NextKeys>(db_);
         taken_ = Prepare(db_, "Select SPId from SP where NewId = 1 and OldId = 1 and DocId = 120 and "
                               "UPPER(TRIM(DocPref)) = 'SA' and DocNo = ?");
         maxNo_ = Prepare(db_, "Select Max(DocNo) from SP where NewId = 1 and OldId = 1 and DocId = 120 and "
@@ -187,12 +186,6 @@ public:
         rate_ = Prepare(db_, "Select Rate1, Rate2 from PrdEntDet where PrdEntId = ? and NewId = 1 and OldId = 1 and "
                              "DocId in (92,94,96,99,101,117,119,192) and DocDate < ? order by DocDate desc limit 1");
         balances_ = Prepare(db_, kBalances);
-        for (const char* t : {"SP|SPId", "SF1|SF1Id", "SPDet|SPDetId", "SF2|SF2Id", "PrdEntDet|PrdEntDetId",
-                              "File1|File1Id", "File2|File2Id", "MdlsDefM|MdlDefMId"}) {
-            const std::string s(t);
-            const auto bar = s.find('|');
-            max_[s.substr(0, bar)] = Prepare(db_, "Select Max(" + s.substr(bar + 1) + ") from " + s.substr(0, bar));
-        }
         sp_ = Prepare(db_, "insert into SP (SPId, DocPref, DocNo, NewId, OldId, SttsId, LocId, GdnId, SManId, DocId, "
                            "DocDate, Grp1Id, Act1Id, Grp2Id, Act2Id, CNTId, DueDays, BillDate, DiscRate, DiscVal, "
                            "STaxRate, STaxVal, IssDate, IssTime, RemvDate, RemvTime, DocRmk, UpStk, UserId, CostId, "
@@ -224,8 +217,7 @@ public:
     }
     ~Raw()
     {
-        for (auto& [name, st] : max_)
-            sqlite3_finalize(st);
+        next_.reset();
         for (sqlite3_stmt* s : {taken_, maxNo_, grp_, unit_, batch_, avail_, rate_, balances_, sp_, sf1_, det_, sf2_,
                                 move_, f1_, spF1_, f2_, link_})
             sqlite3_finalize(s);
@@ -328,10 +320,10 @@ public:
     }
 
 private:
-    int Next(const std::string& table) { return StepInt(max_.at(table)) + 1; }
+    int Next(const std::string& table) { return (*next_)(table); }
 
     sqlite3* db_ = nullptr;
-    std::map<std::string, sqlite3_stmt*> max_;
+    std::unique_ptr<NextKeys> next_;
     sqlite3_stmt *taken_, *maxNo_, *grp_, *unit_, *batch_, *avail_, *rate_, *balances_, *sp_, *sf1_, *det_, *sf2_,
         *move_, *f1_, *spF1_, *f2_, *link_;
 };

@@ -114,10 +114,7 @@ class Raw {
 public:
     Raw(const QString& year, const QString& master)
     {
-        db_ = Open(year, SQLITE_OPEN_READWRITE);
-        sqlite3_busy_timeout(db_, 5000);
-        ProgramPageCache(db_);
-        Exec(db_, "ATTACH '" + master.toStdString() + "' AS Mst");
+        db_ = OpenRawYear(year, master);
         taken_ = Prepare(db_, "Select DocNo from File1 where NewId = 1 and OldId = 1 and DocId = '68' and "
                               "UPPER(TRIM(DocPref)) = 'P' and DocNo = ?");
         maxNo_ = Prepare(db_, "Select Max(DocNo) from File1 where NewId = 1 and OldId = 1 and DocId = '68' and "

@@ -1,5 +1,6 @@
 #include "entries/document/frmPhrmQtyDG.h"
 
+#include "entries/document/QtyPickerForm.h"
 #include "lib/LibFun01.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Tag.h"
@@ -21,35 +22,16 @@ enum DGCol { kDGBatch, kDGExpiry, kDGQty, kDGRate, kDGPrdEntId };
 
 frmPhrmQtyDG::frmPhrmQtyDG(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmPhrmQtyDG"));
-    setWindowTitle(QStringLiteral("Quantity of Selected Product"));
-    auto* top = new QVBoxLayout(this);
-    auto* labels = new QHBoxLayout;
-    top->addLayout(labels);
-    labels->addWidget(new QLabel(QStringLiteral("Product Name :  "), this));
-    lblPrdName = new QLabel(this);
-    lblPrdName->setObjectName(QStringLiteral("lblPrdName"));
-    labels->addWidget(lblPrdName, 1);
-    labels->addWidget(new QLabel(QStringLiteral("Unit :  "), this));
-    LblUnit = new QLabel(this);
-    LblUnit->setObjectName(QStringLiteral("LblUnit"));
-    labels->addWidget(LblUnit);
-    lvwClrQty = new QTreeWidget(this);
-    lvwClrQty->setObjectName(QStringLiteral("lvwClrQty"));
-    lvwClrQty->setRootIsDecorated(false);
-    lvwClrQty->setHeaderLabels({QStringLiteral("Batch No"), QStringLiteral("Expiry Date"), QStringLiteral("Quantity"),
-                                QStringLiteral("Rate"), QStringLiteral("PrdEntId")});
-    lvwClrQty->setColumnHidden(kDGPrdEntId, true);
-    top->addWidget(lvwClrQty, 1);
-    auto* buttons = new QHBoxLayout;
-    top->addLayout(buttons);
-    cmdOk = new QPushButton(QStringLiteral("&Ok"), this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdCancel);
+    const QtyPickerForm f = MakeQtyPickerForm(this, QStringLiteral("frmPhrmQtyDG"),
+                                              {QStringLiteral("Batch No"), QStringLiteral("Expiry Date"),
+                                               QStringLiteral("Quantity"), QStringLiteral("Rate"),
+                                               QStringLiteral("PrdEntId")},
+                                              kDGPrdEntId);
+    lblPrdName = f.prdName;
+    LblUnit = f.unit;
+    lvwClrQty = f.list;
+    cmdOk = f.ok;
+    cmdCancel = f.cancel;
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(lvwClrQty, &QTreeWidget::itemActivated, this, [this] { cmdOk_Click(); });

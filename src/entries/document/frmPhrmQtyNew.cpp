@@ -1,5 +1,6 @@
 #include "entries/document/frmPhrmQtyNew.h"
 
+#include "entries/document/QtyPickerForm.h"
 #include "lib/AppState.h"
 #include "lib/BatchQty.h"
 #include "lib/LibErrors.h"
@@ -127,33 +128,14 @@ void CancelPick(const PickerCallerCols& caller, PickerGrid& grid)
 
 frmPhrmQtyNew::frmPhrmQtyNew(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmPhrmQtyNew"));
-    setWindowTitle(QStringLiteral("Quantity of Selected Product"));
     setGeometry(100, 166, 643, 314);
-    auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(QStringLiteral("Product Name :  "), this), 0, 0);
-    lblPrdName = new QLabel(this);
-    lblPrdName->setObjectName(QStringLiteral("lblPrdName"));
-    grid->addWidget(lblPrdName, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Unit :  "), this), 0, 2);
-    LblUnit = new QLabel(this);
-    LblUnit->setObjectName(QStringLiteral("LblUnit"));
-    grid->addWidget(LblUnit, 0, 3);
-    lvwClrQty = new QTreeWidget(this);
-    lvwClrQty->setObjectName(QStringLiteral("lvwClrQty"));
-    lvwClrQty->setRootIsDecorated(false);
-    lvwClrQty->setAllColumnsShowFocus(true);
+    const QtyPickerForm f = MakeQtyPickerForm(this, QStringLiteral("frmPhrmQtyNew"));
+    lblPrdName = f.prdName;
+    LblUnit = f.unit;
+    lvwClrQty = f.list;
+    cmdOk = f.ok;
+    cmdCancel = f.cancel;
     lvwClrQty->installEventFilter(this);
-    grid->addWidget(lvwClrQty, 1, 0, 1, 4);
-    auto* buttons = new QHBoxLayout;
-    cmdOk = new QPushButton(QStringLiteral("&Ok"), this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    buttons->addStretch();
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdCancel);
-    grid->addLayout(buttons, 2, 0, 1, 4);
     connect(cmdOk, &QPushButton::clicked, this, &frmPhrmQtyNew::cmdOk_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmPhrmQtyNew::cmdCancel_Click);
     connect(lvwClrQty, &QTreeWidget::itemDoubleClicked, this, &frmPhrmQtyNew::cmdOk_Click);

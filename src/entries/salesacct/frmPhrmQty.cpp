@@ -1,5 +1,6 @@
 #include "entries/salesacct/frmPhrmQty.h"
 
+#include "entries/document/QtyPickerForm.h"
 #include "lib/LibFun01.h"
 #include "platform/ui/MsgBox.h"
 
@@ -15,36 +16,18 @@ namespace entries {
 
 frmPhrmQty::frmPhrmQty(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmPhrmQty"));
-    setWindowTitle(QStringLiteral("Quantity of Selected Product"));
     setGeometry(166, 100, 468, 312);
-    auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(QStringLiteral("Product Name :  "), this), 0, 0);
-    lblPrdName = new QLabel(this);
-    lblPrdName->setObjectName(QStringLiteral("lblPrdName"));
-    grid->addWidget(lblPrdName, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Unit :  "), this), 0, 2);
-    LblUnit = new QLabel(this);
-    LblUnit->setObjectName(QStringLiteral("LblUnit"));
-    grid->addWidget(LblUnit, 0, 3);
-    lvwClrQty = new QTreeWidget(this);
-    lvwClrQty->setObjectName(QStringLiteral("lvwClrQty"));
-    lvwClrQty->setRootIsDecorated(false);
-    lvwClrQty->setAllColumnsShowFocus(true);
-    lvwClrQty->setHeaderLabels({QStringLiteral("Batch No"), QStringLiteral("Expiry Date"), QStringLiteral("Quantity"),
-                                QStringLiteral("Rate"), QStringLiteral("PrdEntId")});
-    lvwClrQty->setColumnHidden(4, true);
+    const QtyPickerForm f = MakeQtyPickerForm(this, QStringLiteral("frmPhrmQty"),
+                                              {QStringLiteral("Batch No"), QStringLiteral("Expiry Date"),
+                                               QStringLiteral("Quantity"), QStringLiteral("Rate"),
+                                               QStringLiteral("PrdEntId")},
+                                              4);
+    lblPrdName = f.prdName;
+    LblUnit = f.unit;
+    lvwClrQty = f.list;
+    cmdOk = f.ok;
+    cmdCancel = f.cancel;
     lvwClrQty->installEventFilter(this);
-    grid->addWidget(lvwClrQty, 1, 0, 1, 4);
-    auto* buttons = new QHBoxLayout;
-    cmdOk = new QPushButton(QStringLiteral("&Ok"), this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    buttons->addStretch();
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdCancel);
-    grid->addLayout(buttons, 2, 0, 1, 4);
     connect(cmdOk, &QPushButton::clicked, this, &frmPhrmQty::cmdOk_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmPhrmQty::cmdCancel_Click);
     connect(lvwClrQty, &QTreeWidget::itemDoubleClicked, this, &frmPhrmQty::cmdOk_Click);
