@@ -10,6 +10,7 @@
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Tag.h"
+#include "support/Windows.h"
 #include "printing/PrintHandOver.h"
 #include "printing/bill/RptPhrmBill.h"
 #include "salesacct_fixture.h"
@@ -148,6 +149,7 @@ TEST_F(SalesAcctWindow, AHeaderAccountBillIsTypedPickedAndSaved)
     EXPECT_EQ(w->TxtSTaxVal->text(), QStringLiteral("17.50"));
     EXPECT_EQ(w->LblGross->text(), QStringLiteral("350.00"));
     EXPECT_EQ(w->LblNet->text(), QStringLiteral("367.50"));
+    testsupport::SavePicture(w, QStringLiteral("FrmSalPhrmN"));
 
     w->CmdSave_Click();
     ASSERT_TRUE(w->SaveOk());

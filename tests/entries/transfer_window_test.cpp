@@ -13,6 +13,7 @@
 #include "platform/ui/Tag.h"
 #include "printing/PrintHandOver.h"
 #include "printing/bill/RptPhrmBill.h"
+#include "support/Windows.h"
 #include "shell/frame/FormRegistry.h"
 #include "shell/frmEdtDelPass.h"
 #include "support/ScriptedDialogs.h"
@@ -160,6 +161,7 @@ TEST_F(TransferWindow, T1IsTypedByKeysAndSavedAsThePair)
     EXPECT_EQ(Cell(w, 1, TrfCol::StockistRate), QStringLiteral("18.00"));
     EXPECT_EQ(Cell(w, 1, TrfCol::RetailRate), QStringLiteral("21.00"));
     EXPECT_EQ(w->LblNet->text(), QStringLiteral("500.00"));
+    testsupport::SavePicture(w, QStringLiteral("FrmGdn191"));
 
     w->cmdSave->click();
     EXPECT_TRUE(w->blnSaveOk);

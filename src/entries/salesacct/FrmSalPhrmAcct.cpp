@@ -90,8 +90,8 @@ void FrmSalPhrmAcct::BuildLayout()
     top->addLayout(head);
     TxtDocPrefix = box("TxtDocPrefix", 20);
     TxtDocNo = box("TxtDocNo");
-    cmdUp = ui::NamedButton(this, "cmdUp", "p");
-    cmdDown = ui::NamedButton(this, "cmdDown", "q");
+    cmdUp = ui::NamedButton(this, "cmdUp", ">");
+    cmdDown = ui::NamedButton(this, "cmdDown", "<");
     DTPDate = dateBox("DTPDate");
     TxtDueDays = box("TxtDueDays");
     DTPDueDate = dateBox("DTPDueDate");
@@ -131,8 +131,8 @@ void FrmSalPhrmAcct::BuildLayout()
     };
     add("Prefix", TxtDocPrefix);
     add("No", TxtDocNo);
-    head->addWidget(cmdUp, row, col++);
     head->addWidget(cmdDown, row, col++);
+    head->addWidget(cmdUp, row, col++);
     add("Date", DTPDate);
     add("DueDays", TxtDueDays);
     add("DueDate", DTPDueDate);

@@ -175,8 +175,11 @@ void SalesAcctGrid::SetupGrid()
         }
         g->SetTextMatrix(0, c, header);
         g->SetColKind(c, cols[size_t(c)].kind);
+        // A column is as wide as its heading with the blanks it carries.
         if (cols[size_t(c)].hidden)
             g->SetColWidth(c, 0);
+        else
+            g->SetColWidth(c, g->fontMetrics().horizontalAdvance(QString::fromLatin1(cols[size_t(c)].header)) + 12);
     }
     g->SetTextMatrix(1, 0, QStringLiteral("1"));
     docwin::Step(QStringLiteral("Populating "), [&] {

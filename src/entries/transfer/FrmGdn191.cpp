@@ -126,14 +126,14 @@ void FrmGdn191::MakeControls()
     TrfLabelAt(this, QStringLiteral("Doc"), 120, 60, 400);
     cmdUp = TrfPlace(new QPushButton(QStringLiteral("\u25B2"), this), "cmdUp", 120, 300, 300, 180);
     cmdDown = TrfPlace(new QPushButton(QStringLiteral("\u25BC"), this), "cmdDown", 120, 480, 300, 180);
-    TrfLabelAt(this, QStringLiteral("Prefix"), 480, 60, 800);
-    TxtDocPrefix = TrfPlace(new QLineEdit(this), "TxtDocPrefix", 480, 300, 800, 315);
+    TrfLabelAt(this, QStringLiteral("Prefix"), 540, 60, 740);
+    TxtDocPrefix = TrfPlace(new QLineEdit(this), "TxtDocPrefix", 540, 300, 740, 315);
     TxtDocPrefix->setMaxLength(20);
     TrfLabelAt(this, QStringLiteral("No"), 1320, 60, 900);
     TxtDocNo = TrfPlace(new QLineEdit(this), "TxtDocNo", 1320, 300, 900, 315);
     TxtDocNo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), TxtDocNo));
-    TrfLabelAt(this, QStringLiteral("Date"), 2280, 60, 1300);
-    DTPDate = TrfPlace(new QDateEdit(QDate(2003, 5, 22), this), "DTPDate", 2280, 300, 1300, 315);
+    TrfLabelAt(this, QStringLiteral("Date"), 2280, 60, 1500);
+    DTPDate = TrfPlace(new QDateEdit(QDate(2003, 5, 22), this), "DTPDate", 2280, 300, 1500, 315);
     DTPDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
 
     auto side = [&](const char* frame, const char* caption, int left, QLineEdit*& code, QComboBox*& name,
@@ -141,13 +141,13 @@ void FrmGdn191::MakeControls()
                     const char* costName, const char* gdnName) {
         auto* box = TrfPlace(new QGroupBox(QString::fromLatin1(caption), this), frame, left, 720, 5700, 1080);
         (void)box;
-        TrfLabelAt(this, QStringLiteral("Cost Center Account :"), left + 60, 900, 1700);
-        code = TrfPlace(new QLineEdit(this), codeName, left + 1780, 870, 900, 315);
-        name = TrfPlace(new QComboBox(this), nameName, left + 2740, 870, 2900, 315);
+        TrfLabelAt(this, QStringLiteral("Cost Center Account :"), left + 60, 900, 2000);
+        code = TrfPlace(new QLineEdit(this), codeName, left + 2080, 870, 800, 315);
+        name = TrfPlace(new QComboBox(this), nameName, left + 2940, 870, 2700, 315);
         TrfLabelAt(this, QStringLiteral("Cost"), left + 60, 1320, 500);
         cost = TrfPlace(new QComboBox(this), costName, left + 600, 1290, 2000, 315);
-        TrfLabelAt(this, QStringLiteral("Godown"), left + 2700, 1320, 700);
-        gdn = TrfPlace(new QComboBox(this), gdnName, left + 3440, 1290, 2200, 315);
+        TrfLabelAt(this, QStringLiteral("Godown"), left + 2660, 1320, 800);
+        gdn = TrfPlace(new QComboBox(this), gdnName, left + 3480, 1290, 2160, 315);
         for (QComboBox* c : {name, cost, gdn}) {
             c->setEditable(true);
             c->setInsertPolicy(QComboBox::NoInsert);
