@@ -106,6 +106,17 @@ double BatchQty(OnFail mode, db::Connection& cn, int component, std::int16_t new
     return InUnit(mode, cn, newId, prdEntId, unitId, sum);
 }
 
+// The opening, inward and outward sums of a batch's rows dated before the two limits bound
+// first.
+QString QtysColumns()
+{
+    return QStringLiteral("Select Sum(case when ") + kOpeningRow +
+           QStringLiteral(" then PrdEntDet.BasQty end), Sum(case when ") + InList(kBatchInDocIds) +
+           QStringLiteral(" And PrdEntDet.DocDate < ? And ") + kCounts +
+           QStringLiteral(" then PrdEntDet.BasQty end), Sum(case when ") + InList(kBatchOutDocIds) +
+           QStringLiteral(" And PrdEntDet.DocDate < ? And ") + kCounts + QStringLiteral(" then PrdEntDet.BasQty end)");
+}
+
 BatchQtys QtysBefore(db::Connection& cn, std::int16_t newId, std::int16_t oldId, std::int32_t prdEntId,
                      const db::Value& limit, std::int16_t gdnId, std::int16_t locId)
 {
@@ -113,12 +124,7 @@ BatchQtys QtysBefore(db::Connection& cn, std::int16_t newId, std::int16_t oldId,
     static const std::array<QString, 4> kSql = [] {
         std::array<QString, 4> texts;
         for (unsigned filters = 0; filters < texts.size(); ++filters)
-            texts[filters] = QStringLiteral("Select Sum(case when ") + kOpeningRow +
-                             QStringLiteral(" then PrdEntDet.BasQty end), Sum(case when ") + InList(kBatchInDocIds) +
-                             QStringLiteral(" And PrdEntDet.DocDate < ? And ") + kCounts +
-                             QStringLiteral(" then PrdEntDet.BasQty end), Sum(case when ") + InList(kBatchOutDocIds) +
-                             QStringLiteral(" And PrdEntDet.DocDate < ? And ") + kCounts +
-                             QStringLiteral(" then PrdEntDet.BasQty end)") + BatchWhereText(filters);
+            texts[filters] = QtysColumns() + BatchWhereText(filters);
         return texts;
     }();
     db::Params params{limit, limit};
@@ -190,6 +196,38 @@ BatchQtys GetBatchQtysOrThrow(db::Connection& cn, std::int16_t newId, std::int16
     if (!limit)
         return {};
     return QtysBefore(cn, newId, oldId, prdEntId, *limit, gdnId, locId);
+}
+
+std::unordered_map<std::int32_t, BatchQtys> GetProductBatchQtysOrThrow(db::Connection& cn, std::int16_t newId,
+                                                                       std::int16_t oldId, std::int32_t prdId,
+                                                                       const QDate& date, std::int16_t gdnId,
+                                                                       std::int16_t locId, const QString& mode)
+{
+    std::unordered_map<std::int32_t, BatchQtys> out;
+    const std::optional<db::Value> limit = ModeLimit(mode, date);
+    if (!limit)
+        return out;
+    // The rows of the product's batches, each batch by the index on its rows.
+    static const std::array<QString, 4> kSql = [] {
+        std::array<QString, 4> texts;
+        for (unsigned filters = 0; filters < texts.size(); ++filters)
+            texts[filters] = QtysColumns() +
+                             QStringLiteral(", PrdEntDet.PrdEntId from PrdEntDet left join SP on SP.SPId = "
+                                            "PrdEntDet.SPId where PrdEntDet.PrdEntId In (Select PrdEntId from PrdEnt "
+                                            "where PrdId = ?) And PrdEntDet.NewId = ? And PrdEntDet.OldId = ?") +
+                             stock::IdFilterText(filters, {"PrdEntDet.GdnId", "PrdEntDet.LocId"}) +
+                             QStringLiteral(" group by PrdEntDet.PrdEntId");
+        return texts;
+    }();
+    db::Params params{*limit, *limit, prdId, newId, oldId};
+    const unsigned filters = stock::AddIdParams(params, {gdnId, locId});
+    for (auto rs = cn.OpenRecordset(kSql[filters], params); !rs.EOF_(); rs.MoveNext()) {
+        BatchQtys& q = out[std::int32_t(rs[3].toInt())];
+        q.opening = rs[0].toDouble();
+        q.inward = rs[1].toDouble();
+        q.outward = rs[2].toDouble();
+    }
+    return out;
 }
 
 double GetBatchRecIss(db::Connection& cn, std::int16_t newId, std::int16_t oldId, std::int32_t gdnId,

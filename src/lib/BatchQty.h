@@ -14,6 +14,7 @@
 
 #include "platform/db/Connection.h"
 
+#include <unordered_map>
 #include <QDate>
 #include "lib/DocIds.h"
 
@@ -45,6 +46,13 @@ struct BatchQtys {
 // Throws db::DbError; an unknown mode gives zeros.
 BatchQtys GetBatchQtysOrThrow(db::Connection& cn, std::int16_t newId, std::int16_t oldId, std::int32_t prdEntId,
                               const QDate& date, std::int16_t gdnId, std::int16_t locId, const QString& mode);
+
+// The same for every batch of a product in one grouped read: batch id -> its quantities (a
+// batch without rows is absent: zeros). Throws db::DbError; an unknown mode gives none.
+std::unordered_map<std::int32_t, BatchQtys> GetProductBatchQtysOrThrow(db::Connection& cn, std::int16_t newId,
+                                                                       std::int16_t oldId, std::int32_t prdId,
+                                                                       const QDate& date, std::int16_t gdnId,
+                                                                       std::int16_t locId, const QString& mode);
 
 // Quantities of a batch over a period: kind 1 received from `from` to `to` (both days
 // included), 2 issued in it, 3 the opening of the period (the opening rows, and when `from` is

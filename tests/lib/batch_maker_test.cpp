@@ -183,8 +183,9 @@ TEST_P(BatchMaker, TheFirstMatchingBatchIsFoundAsTheLookUpFindsIt)
         EXPECT_EQ(lookUp, c.found);
         const lib::MadeBatch made = Make(c.batch, c.expiry, 8);
         EXPECT_EQ(made.created, c.found == 0);
-        if (c.found)
+        if (c.found) {
             EXPECT_EQ(made.prdEntId, c.found);
+        }
     }
 }
 

@@ -65,6 +65,42 @@ TEST_F(BatchQtyTest, ComponentsByModeAndUnit)
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
+// The product's batches read together give each batch what its own read gives, by date, mode
+// and godown; another product's batch is not read, a batch without rows is absent.
+TEST_F(BatchQtyTest, TheProductsBatchesReadTogetherMatchEachBatchsOwnRead)
+{
+    const std::int64_t b1 = MakeB1();
+    std::int64_t b2 = 0;
+    MakeB2(&b2);
+    AddMove(b1, {92, AddDoc(92, D(2010, 4, 4), {{1, 9, kStrip, 0, 0, 0, 3}}), D(2010, 4, 4), 9, 3});
+    AddMove(b2, {100, 0, D(2010, 4, 6), 7});
+    const std::int64_t empty = AddBatch(1, QStringLiteral("B3"), QStringLiteral("31/Dec/2014"));
+    const std::int64_t other = AddBatch(2, QStringLiteral("X1"), QStringLiteral("31/Dec/2014"));
+    AddMove(other, {99, 1, D(2010, 4, 1), 40});
+    const struct {
+        QDate date;
+        const char* mode;
+        int gdn;
+    } cases[] = {{D(2010, 4, 1), "OP", 0}, {D(2010, 4, 5), "CL", 0}, {D(2010, 4, 30), "CL", 0},
+                 {D(2010, 4, 30), "CL", 3}, {D(2010, 4, 30), "CL", 1}, {D(2010, 4, 30), "XX", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + c.date.toString().toStdString() + " godown " + std::to_string(c.gdn));
+        const auto all = lib::GetProductBatchQtysOrThrow(year(), 1, 1, 1, c.date, std::int16_t(c.gdn), 0,
+                                                         QString::fromLatin1(c.mode));
+        EXPECT_EQ(all.count(std::int32_t(other)), 0u);
+        EXPECT_EQ(all.count(std::int32_t(empty)), 0u);
+        for (const std::int64_t b : {b1, b2}) {
+            const lib::BatchQtys one = lib::GetBatchQtysOrThrow(year(), 1, 1, std::int32_t(b), c.date,
+                                                                std::int16_t(c.gdn), 0, QString::fromLatin1(c.mode));
+            const auto it = all.find(std::int32_t(b));
+            const lib::BatchQtys got = it == all.end() ? lib::BatchQtys{} : it->second;
+            EXPECT_DOUBLE_EQ(got.opening, one.opening) << b;
+            EXPECT_DOUBLE_EQ(got.inward, one.inward) << b;
+            EXPECT_DOUBLE_EQ(got.outward, one.outward) << b;
+        }
+    }
+}
+
 TEST_F(BatchQtyTest, ShortageAndExcessEntriesCountWithoutADocumentAndGodownsFilter)
 {
     const std::int64_t b1 = MakeB1();

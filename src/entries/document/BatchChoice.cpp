@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <unordered_map>
 
 namespace entries {
 
@@ -91,12 +93,14 @@ void ReadProduct(BatchListing& out, db::Connection& cn)
 }
 
 // Balance of one batch at the day, with what the edited document took from it added back.
-double BatchBalance(const BatchQuery& q, std::int32_t prdEntId)
+// known: the batch's quantities already read with the product's (none: read here).
+double BatchBalance(const BatchQuery& q, std::int32_t prdEntId, const lib::BatchQtys* known = nullptr)
 {
     lib::AppState& s = App::state();
-    double balance =
-        lib::GetBatchQtysOrThrow(s.cnYear, q.newId, q.oldId, prdEntId, q.date, q.gdnId, q.locId, QStringLiteral("Cl"))
-            .balance();
+    double balance = known ? known->balance()
+                           : lib::GetBatchQtysOrThrow(s.cnYear, q.newId, q.oldId, prdEntId, q.date, q.gdnId, q.locId,
+                                                      QStringLiteral("Cl"))
+                                 .balance();
     if (q.unitId > 0)
         balance = lib::GetCnvQty(q.newId, q.prdId, 0, int(q.unitId), balance);
     if (q.spId > 0) {
@@ -191,6 +195,14 @@ BatchListing ListBatches(const BatchQuery& q, LineErrors& errors)
         }))
         errors.push_back(*err);
 
+    // Every batch's quantities in one read; a failure leaves each batch to its own read.
+    std::optional<std::unordered_map<std::int32_t, lib::BatchQtys>> qtys;
+    if (!batches.empty() && lib::Attempt([&] {
+            qtys = lib::GetProductBatchQtysOrThrow(s.cnYear, q.newId, q.oldId, q.prdId, q.date, q.gdnId, q.locId,
+                                                   QStringLiteral("Cl"));
+        }))
+        qtys.reset();
+    const lib::BatchQtys none;
     for (const Stored& b : batches) {
         BatchRow row;
         row.prdEntId = b.id;
@@ -199,7 +211,12 @@ BatchListing ListBatches(const BatchQuery& q, LineErrors& errors)
         row.expiryText = row.expiry.isValid() ? row.expiry.toString(QStringLiteral("dd/MMM/yyyy")) : b.expiry;
         bool listed = false;
         if (const auto err = lib::Attempt([&] {
-                row.balance = BatchBalance(q, b.id);
+                const lib::BatchQtys* known = nullptr;
+                if (qtys) {
+                    const auto it = qtys->find(b.id);
+                    known = it == qtys->end() ? &none : &it->second;
+                }
+                row.balance = BatchBalance(q, b.id, known);
                 if (row.balance <= 0)
                     return;
                 listed = true;
