@@ -3,7 +3,7 @@
 #include "entries/sales/FrmSalesPhrmI.h"
 #include "entries/document/WindowSteps.h"
 #include "entries/document/frmPhrmQtyI.h"
-#include "entries/sales/SalesBatchLines.h"
+#include "entries/document/SalesBatchLines.h"
 #include "lib/AppState.h"
 #include "lib/BatchRates.h"
 #include "masters/FrmPrdSelect.h"

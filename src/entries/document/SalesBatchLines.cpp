@@ -1,4 +1,4 @@
-#include "entries/sales/SalesBatchLines.h"
+#include "entries/document/SalesBatchLines.h"
 
 #include <algorithm>
 

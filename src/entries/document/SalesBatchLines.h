@@ -1,5 +1,5 @@
 #pragma once
-// The sales invoice's lines as the batch chooser's BatchLines.
+// A bill's lines (the sales invoice's, a challan's) as the batch chooser's BatchLines.
 
 #include "entries/document/BatchChoice.h"
 #include "entries/document/SalesBill.h"
@@ -8,7 +8,7 @@
 
 namespace entries {
 
-// The sales invoice's lines as BatchLines: the chosen batches onto its document, from the
+// The bill's lines as BatchLines: the chosen batches onto its document, from the
 // line the product was entered on; further batches on new lines right after it.
 class SalesBatchLines : public BatchLines {
 public:
