@@ -5,6 +5,8 @@
 // are chosen ("optPrinter" / "optScreen", "optTextMode" / "optWinMode"), Ok runs and the
 // dialog is unloaded. A program without the dialog shows the not-available box.
 
+#include "entries/document/TradeDocWriter.h"
+
 #include <QDate>
 #include <QString>
 #include <cstdint>
@@ -21,5 +23,10 @@ struct PrintedDoc {
 inline const QString kBillPrintForm = QStringLiteral("RptPhrmBill");
 
 void PrintBillDirect(const PrintedDoc& doc, const char* destination, const char* mode);
+
+// A saved document handed to the print dialog "RptPhrmBill", opened over the window with the
+// caption: its id, its type and its posted net (File1.DocAmt of its voucher) in words through
+// printing::PrintHandOver, the type given back afterwards. Throws db::DbError.
+void PrintPostedDoc(const TradeDocKind& kind, int docId, std::int32_t spId, const QString& caption);
 
 } // namespace entries

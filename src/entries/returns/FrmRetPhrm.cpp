@@ -1,3 +1,4 @@
+#include "entries/document/BillPrint.h"
 #include "entries/returns/FrmRetPhrm.h"
 
 #include "entries/document/EntryHeader.h"
@@ -558,19 +559,8 @@ void FrmRetPhrm::CmdPrint_Click()
 void FrmRetPhrm::Print(std::int32_t spId)
 {
     Step(QStringLiteral("Printing "), [&] {
-        printing::PrintHandOver& h = printing::PrintHandOver::Get();
-        const int savedType = h.intDocId;
-        const std::int32_t file1Id = ReadTradeDocKeys(App::state().cnYear, ReturnDocKind(), spId).file1Id;
-        const double net = lib::GetScalar(App::state().cnYear,
-                                          QStringLiteral("Select DocAmt from File1 where File1Id = ?"), {file1Id})
-                               .toDouble();
-        h.lngPrnTrnId = spId;
-        h.strAmtInWords = printing::QnToWords(net, 0);
-        h.intDocId = kind_->docId;
-        shell::FormRegistry::global().Open(shell::OpenRequest(QStringLiteral("RptPhrmBill"), shell::OpenMode::Modal)
-                                               .caption(QString::fromLatin1(kind_->caption) +
-                                                        QStringLiteral(" Report")));
-        h.intDocId = savedType;
+        PrintPostedDoc(ReturnDocKind(), kind_->docId, spId,
+                       QString::fromLatin1(kind_->caption) + QStringLiteral(" Report"));
     });
 }
 

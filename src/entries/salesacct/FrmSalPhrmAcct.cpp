@@ -1,3 +1,4 @@
+#include "entries/document/BillPrint.h"
 #include "entries/salesacct/FrmSalPhrmAcct.h"
 
 #include "entries/document/BillWiseStep.h"
@@ -590,18 +591,7 @@ void FrmSalPhrmAcct::CmdPrint_Click()
 void FrmSalPhrmAcct::Print(std::int32_t spId)
 {
     Step(QStringLiteral("Printing "), [&] {
-        printing::PrintHandOver& h = printing::PrintHandOver::Get();
-        const int savedType = h.intDocId;
-        const std::int32_t file1Id = ReadTradeDocKeys(App::state().cnYear, SalesAcctKind(), spId).file1Id;
-        const double net = lib::GetScalar(App::state().cnYear,
-                                          QStringLiteral("Select DocAmt from File1 where File1Id = ?"), {file1Id})
-                               .toDouble();
-        h.lngPrnTrnId = spId;
-        h.strAmtInWords = printing::QnToWords(net, 0);
-        h.intDocId = docId_;
-        shell::FormRegistry::global().Open(shell::OpenRequest(QStringLiteral("RptPhrmBill"), shell::OpenMode::Modal)
-                                               .caption(QStringLiteral("Sales Invoice Report")));
-        h.intDocId = savedType;
+        PrintPostedDoc(SalesAcctKind(), docId_, spId, QStringLiteral("Sales Invoice Report"));
     });
 }
 

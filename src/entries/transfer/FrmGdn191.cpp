@@ -1,6 +1,7 @@
 // The transfer window: its controls, the header lists and checks of both sides, the
 // controller's steps (reset, show, delete), and the save and print commands.
 
+#include "entries/document/BillPrint.h"
 #include "entries/transfer/FrmGdn191.h"
 
 #include "entries/document/BillWiseStep.h"
@@ -605,16 +606,7 @@ void FrmGdn191::CmdPrint_Click()
 void FrmGdn191::Print(std::int32_t spId)
 {
     Step(QStringLiteral("(Print Click) "), [&] {
-        printing::PrintHandOver& h = printing::PrintHandOver::Get();
-        const std::int32_t file1Id = ReadTradeDocKeys(App::state().cnYear, TransferDocKind(), spId).file1Id;
-        const double net = lib::GetScalarOrThrow(App::state().cnYear,
-                                                 QStringLiteral("Select DocAmt from File1 where File1Id = ?"), {file1Id})
-                               .toDouble();
-        h.intDocId = kTransferOutDoc;
-        h.lngPrnTrnId = spId;
-        h.strAmtInWords = printing::QnToWords(net, 0);
-        shell::FormRegistry::global().Open(shell::OpenRequest(QStringLiteral("RptPhrmBill"), shell::OpenMode::Modal)
-                                               .caption(QStringLiteral("Inter Godown Transfer")));
+        PrintPostedDoc(TransferDocKind(), kTransferOutDoc, spId, QStringLiteral("Inter Godown Transfer"));
     }, kTrfStepTitle);
 }
 
