@@ -4,6 +4,7 @@
 #include "entries/challan/FrmDCPhrm.h"
 
 #include "entries/challan/ChallanGrid.h"
+#include "entries/document/BillColumns.h"
 #include "entries/document/EntryHeader.h"
 #include "entries/document/FooterBoxes.h"
 #include "entries/document/HeaderLookups.h"
@@ -39,25 +40,6 @@ using docwin::Step;
 using docwin::TagId;
 
 namespace {
-
-using DcColumn = ui::GridColumn<SalesLine, SalCol, lib::Result<>>;
-
-DcColumn DcTextCol(SalCol id, const QString& caption, int width, ui::ColKind kind, QString SalesLine::*f)
-{
-    return ui::TextColumn<SalesLine, SalCol, lib::Result<>>(id, caption, width, f, kind);
-}
-
-DcColumn DcNumCol(SalCol id, const QString& caption, int width, ui::ColKind kind, double SalesLine::*f)
-{
-    return ui::NumberColumn<SalesLine, SalCol, lib::Result<>>(
-        id, caption, width, f, [](double v) { return lib::FmtAmt(v, 2); }, kind);
-}
-
-DcColumn DcIdCol(SalCol id, int SalesLine::*f)
-{
-    return DcColumn{id, QString(), 0, ui::ColKind::NoEntry,
-                  [f](const SalesLine& l) { return l.*f ? QString::number(l.*f) : QString(); }, nullptr};
-}
 
 } // namespace
 
@@ -269,53 +251,40 @@ void FrmDCPhrm::MakeGrid()
                               kNoEntry = ui::ColKind::NoEntry, kDate = ui::ColKind::Date;
         const int taxWidth = opt_.TaxInProducts() ? 1 : 0;
         // The challan's 27 columns in their order (ChallanGrid.h); hidden ones are 0 wide.
-        std::vector<DcColumn> cols = {
-            DcTextCol(SalCol::PrdCode, QStringLiteral("Prod.Code"), w(9), kText, &SalesLine::prdCode),
-            DcTextCol(SalCol::PrdName, QStringLiteral("Product Name"), w(74), kList, &SalesLine::prdName),
-            DcTextCol(SalCol::Batch, batchCap, w(17), kText, &SalesLine::batch),
-            DcTextCol(SalCol::Expiry, expCap, w(20), kDate, &SalesLine::expiry),
-            DcTextCol(SalCol::Unit, QStringLiteral("Unit"), w(16), kList, &SalesLine::unit),
-            DcNumCol(SalCol::Qty, QStringLiteral("Qty"), w(10), kNumber, &SalesLine::qty),
-            DcNumCol(SalCol::FreeQty, QStringLiteral("Free Qty"), w(10), kNumber, &SalesLine::freeQty),
-            DcNumCol(SalCol::Rate, QStringLiteral("Rate"), w(12), kNumber, &SalesLine::rate),
-            DcNumCol(SalCol::ActRate, QStringLiteral("Actual Rate"), w(11), kNoEntry, &SalesLine::actRate),
-            DcNumCol(SalCol::Amount, QStringLiteral("Amount"), w(17), kNumber, &SalesLine::amount),
-            DcNumCol(SalCol::DiscRate, QStringLiteral("Disc Rate"), w(9), kNumber, &SalesLine::discRate),
-            DcNumCol(SalCol::DiscVal, QStringLiteral("Disc value"), w(11), kNumber, &SalesLine::discVal),
-            DcTextCol(SalCol::TaxType, QStringLiteral("TaxType"), w(9) * taxWidth, kList, &SalesLine::taxType),
-            DcNumCol(SalCol::STaxRate, QStringLiteral("STax Rate"), w(9) * taxWidth, kNumber, &SalesLine::sTaxRate),
-            DcNumCol(SalCol::STaxVal, QStringLiteral("STax value"), w(11) * taxWidth, kNumber, &SalesLine::sTaxVal),
-            DcNumCol(SalCol::TotAmt, QStringLiteral("Tot Amount"), w(17), kNoEntry, &SalesLine::totAmt),
-            DcIdCol(SalCol::PrdId, &SalesLine::prdId),
-            DcNumCol(SalCol::BatchBal, QString(), 0, kNoEntry, &SalesLine::batchBal),
-            DcIdCol(SalCol::UnitId, &SalesLine::unitId),
-            DcTextCol(SalCol::NoCtrl, QString(), 0, kNoEntry, &SalesLine::noCtrl),
-            DcNumCol(SalCol::BatchRate, QString(), 0, kNoEntry, &SalesLine::batchRate),
-            DcIdCol(SalCol::PrdEntId, &SalesLine::prdEntId),
-            DcNumCol(SalCol::MRP, QStringLiteral("MRP"), w(16), kNoEntry, &SalesLine::mrp),
-            DcIdCol(SalCol::TaxCode, &SalesLine::taxCode),
-            DcNumCol(SalCol::MRPBase, QString(), 0, kNoEntry, &SalesLine::mrpBase),
-            DcNumCol(SalCol::Profit, QStringLiteral("Profit"), w(12), kNoEntry, &SalesLine::profit),
-            DcNumCol(SalCol::PurRate, QStringLiteral("PurRate"), 0, kNoEntry, &SalesLine::purRate),
+        std::vector<BillColumn> cols = {
+            BillTextCol(SalCol::PrdCode, QStringLiteral("Prod.Code"), w(9), kText, &SalesLine::prdCode),
+            BillTextCol(SalCol::PrdName, QStringLiteral("Product Name"), w(74), kList, &SalesLine::prdName),
+            BillTextCol(SalCol::Batch, batchCap, w(17), kText, &SalesLine::batch),
+            BillTextCol(SalCol::Expiry, expCap, w(20), kDate, &SalesLine::expiry),
+            BillTextCol(SalCol::Unit, QStringLiteral("Unit"), w(16), kList, &SalesLine::unit),
+            BillNumCol(SalCol::Qty, QStringLiteral("Qty"), w(10), kNumber, &SalesLine::qty),
+            BillNumCol(SalCol::FreeQty, QStringLiteral("Free Qty"), w(10), kNumber, &SalesLine::freeQty),
+            BillNumCol(SalCol::Rate, QStringLiteral("Rate"), w(12), kNumber, &SalesLine::rate),
+            BillNumCol(SalCol::ActRate, QStringLiteral("Actual Rate"), w(11), kNoEntry, &SalesLine::actRate),
+            BillNumCol(SalCol::Amount, QStringLiteral("Amount"), w(17), kNumber, &SalesLine::amount),
+            BillNumCol(SalCol::DiscRate, QStringLiteral("Disc Rate"), w(9), kNumber, &SalesLine::discRate),
+            BillNumCol(SalCol::DiscVal, QStringLiteral("Disc value"), w(11), kNumber, &SalesLine::discVal),
+            BillTextCol(SalCol::TaxType, QStringLiteral("TaxType"), w(9) * taxWidth, kList, &SalesLine::taxType),
+            BillNumCol(SalCol::STaxRate, QStringLiteral("STax Rate"), w(9) * taxWidth, kNumber, &SalesLine::sTaxRate),
+            BillNumCol(SalCol::STaxVal, QStringLiteral("STax value"), w(11) * taxWidth, kNumber, &SalesLine::sTaxVal),
+            BillNumCol(SalCol::TotAmt, QStringLiteral("Tot Amount"), w(17), kNoEntry, &SalesLine::totAmt),
+            BillIdCol(SalCol::PrdId, 0, &SalesLine::prdId),
+            BillNumCol(SalCol::BatchBal, QString(), 0, kNoEntry, &SalesLine::batchBal),
+            BillIdCol(SalCol::UnitId, 0, &SalesLine::unitId),
+            BillTextCol(SalCol::NoCtrl, QString(), 0, kNoEntry, &SalesLine::noCtrl),
+            BillNumCol(SalCol::BatchRate, QString(), 0, kNoEntry, &SalesLine::batchRate),
+            BillIdCol(SalCol::PrdEntId, 0, &SalesLine::prdEntId),
+            BillNumCol(SalCol::MRP, QStringLiteral("MRP"), w(16), kNoEntry, &SalesLine::mrp),
+            BillIdCol(SalCol::TaxCode, 0, &SalesLine::taxCode),
+            BillNumCol(SalCol::MRPBase, QString(), 0, kNoEntry, &SalesLine::mrpBase),
+            BillNumCol(SalCol::Profit, QStringLiteral("Profit"), w(12), kNoEntry, &SalesLine::profit),
+            BillNumCol(SalCol::PurRate, QStringLiteral("PurRate"), 0, kNoEntry, &SalesLine::purRate),
         };
-        for (DcColumn& c : cols) {
-            if (c.kind == ui::ColKind::List)
-                c.limitToList = false;
-            c.rule = grid_->RuleOf(c.id);
-        }
-        FG->SetFixedCols(1);
-        FG->SetFixedRows(1);
-        binding_ = std::make_unique<ChallanBinding>(FG, dc_.lines, std::move(cols));
-        binding_->Layout();
-        FG->SetTextMatrix(0, 0, QStringLiteral("Sr."));
-        FG->SetColWidth(0, w(3));
-        FG->SetEnterMove(ui::EnterMove::Stay);
-        binding_->OnRefused(&ChallanGrid::Refused);
-        binding_->OnEdited([this](size_t, SalCol) {
-            dc_.footer.chgBox = kChgLines;
-            CalBillTot();
-        });
-        binding_->Show();
+        binding_ = BindBillGrid(FG, dc_.lines, std::move(cols), [this](SalCol c) { return grid_->RuleOf(c); }, w(3),
+                                ui::EnterMove::Stay, &ChallanGrid::Refused, [this] {
+                                    dc_.footer.chgBox = kChgLines;
+                                    CalBillTot();
+                                });
     });
 }
 

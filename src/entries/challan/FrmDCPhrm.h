@@ -11,6 +11,7 @@
 // (reading the boxes, totals and the footer boxes), FrmDCPhrm_Commands.cpp (show, edit lock,
 // save, delete, print).
 
+#include "entries/document/BillColumns.h"
 #include "entries/challan/ChallanSave.h"
 #include "entries/document/BillChecks.h"
 #include "entries/document/EntryWindow.h"
@@ -33,7 +34,7 @@ class ChallanGrid;
 class EntryHeader;
 class FooterBoxes;
 
-using ChallanBinding = ui::LineBinding<SalesLine, SalCol, lib::Result<>>;
+using ChallanBinding = BillBinding;
 
 class FrmDCPhrm : public ui::Form {
     Q_OBJECT

@@ -11,6 +11,7 @@
 #include "entries/document/EntryHeader.h"
 #include "entries/document/EntryWindow.h"
 #include "entries/document/BillChecks.h"
+#include "entries/document/BillColumns.h"
 #include "entries/document/SalesBillWise.h"
 #include "entries/document/SalesBill.h"
 #include "entries/document/SalesLoad.h"
@@ -36,8 +37,8 @@ namespace entries {
 class FooterBoxes;
 class SalesGrid;
 // The bill's lines in FG: each column's entries go through its rule (SalesGrid::RuleOf).
-using SalesBinding = ui::LineBinding<SalesLine, SalCol, lib::Result<>>;
-using SalesColumn = ui::GridColumn<SalesLine, SalCol, lib::Result<>>;
+using SalesBinding = BillBinding;
+using SalesColumn = BillColumn;
 
 class FrmSalesPhrmI : public ui::Form {
     Q_OBJECT

@@ -3,6 +3,8 @@
 // commands; the signals of the window's own controls are connected here.
 #include "entries/sales/FrmSalesPhrmI.h"
 
+#include "entries/document/BillColumns.h"
+
 #include "entries/sales/FrmSalesPhrmI_Grid.h"
 #include "entries/document/FooterBoxes.h"
 #include "entries/document/WindowSteps.h"
@@ -30,25 +32,21 @@ namespace {
 using docwin::ItemData;
 using docwin::Step;
 
-using Column = SalesColumn;
+using Column = BillColumn;
 
-// A column of a line field; a NoEntry column is shown only.
 Column TextCol(SalCol id, const QString& caption, int width, ui::ColKind kind, QString SalesLine::*f)
 {
-    return ui::TextColumn<SalesLine, SalCol, lib::Result<>>(id, caption, width, f, kind);
+    return BillTextCol(id, caption, width, kind, f);
 }
 
-// Numbers in the amount format, to two decimals unless told.
 Column NumCol(SalCol id, const QString& caption, int width, ui::ColKind kind, double SalesLine::*f, int decimals = 2)
 {
-    return ui::NumberColumn<SalesLine, SalCol, lib::Result<>>(
-        id, caption, width, f, [decimals](double v) { return lib::FmtAmt(v, decimals); }, kind);
+    return BillNumCol(id, caption, width, kind, f, decimals);
 }
 
 Column IdCol(SalCol id, int width, int SalesLine::*f, const QString& caption = QString())
 {
-    return Column{id, caption, width, ui::ColKind::NoEntry,
-                  [f](const SalesLine& l) { return l.*f ? QString::number(l.*f) : QString(); }, nullptr};
+    return BillIdCol(id, width, f, caption);
 }
 
 } // namespace
@@ -398,24 +396,11 @@ void FrmSalesPhrmI::SetGridProp()
             NumCol(SalCol::SavedQty, QString(), w(1), kNoEntry, &SalesLine::savedQty),
             NumCol(SalCol::RetlRate, QString(), w(1), kNoEntry, &SalesLine::retlRate),
         };
-        for (Column& c : cols) {
-            if (c.kind == ui::ColKind::List)
-                c.limitToList = false;
-            c.rule = grid_->RuleOf(c.id);
-        }
-        FG->SetFixedCols(1);
-        FG->SetFixedRows(1);
-        binding_ = std::make_unique<SalesBinding>(FG, bill_.lines, std::move(cols));
-        binding_->Layout();
-        FG->SetTextMatrix(0, 0, QStringLiteral("Sr."));
-        FG->SetColWidth(0, w(3));
-        FG->SetEnterMove(ui::EnterMove::NextRow);
-        binding_->OnRefused(&SalesGrid::Refused);
-        binding_->OnEdited([this](size_t, SalCol) {
-            bill_.footer.chgBox = kChgLines;
-            CalBillTot();
-        });
-        binding_->Show();
+        binding_ = BindBillGrid(FG, bill_.lines, std::move(cols), [this](SalCol c) { return grid_->RuleOf(c); }, w(3),
+                                ui::EnterMove::NextRow, &SalesGrid::Refused, [this] {
+                                    bill_.footer.chgBox = kChgLines;
+                                    CalBillTot();
+                                });
         // Always hidden; then by the options.
         if (pubSalCash == 1)
             hideCol(SalCol::PrdCode);
