@@ -2,6 +2,7 @@
 // batch of a line, storing a line when the cursor leaves its row, deleting one, and the
 // footer totals.
 
+#include "entries/document/HeaderLookups.h"
 #include "entries/counter/FrmSalCounter.h"
 
 #include "entries/counter/CounterLine.h"
@@ -100,10 +101,7 @@ void FrmSalCounter::SetupCounterGrid()
     Fg->SetEnterMove(ui::EnterMove::RowStart);
     QStringList products;
     Step(QStringLiteral("Loading "), [&] {
-        for (auto rs = App::state().cnMaster.OpenRecordset(
-                 QStringLiteral("Select PrdName from PrdMst where NewId = ? order by PrdName"), {App::state().intNewId});
-             !rs.EOF_(); rs.MoveNext())
-            products << rs[0].toString();
+        products = ProductNames(App::state().cnMaster, App::state().intNewId);
     }, kCounterStepTitle);
     Fg->SetColList(kColName, products, false);
     Fg->SetValidator([this](int row, int col, QString& text) { return CheckCell(row, col, text); });

@@ -24,6 +24,16 @@ std::int32_t IdOf(db::Connection& cn, const QString& sql, const db::Params& para
 
 } // namespace
 
+QStringList ProductNames(db::Connection& master, std::int32_t newId)
+{
+    QStringList names;
+    for (auto rs = master.OpenRecordset(QStringLiteral("Select PrdName from PrdMst where NewId = ? order by PrdName"),
+                                        {newId});
+         !rs.EOF_(); rs.MoveNext())
+        names << rs[0].toString();
+    return names;
+}
+
 std::vector<PartyItem> PartyList(db::Connection& master, std::int32_t newId, bool cash)
 {
     std::vector<PartyItem> out;

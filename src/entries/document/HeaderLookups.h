@@ -8,6 +8,7 @@
 #include "lib/AccountLookup.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <vector>
 
@@ -35,6 +36,8 @@ struct PartyItem {
 // The parties a bill offers by name: accounts of group types ASST, LIAB, EMPY and PRTY, with
 // CASH for a cash bill.
 std::vector<PartyItem> PartyList(db::Connection& master, std::int32_t newId, bool cash);
+// The company's product names in order, as the grids' product name lists offer them.
+QStringList ProductNames(db::Connection& master, std::int32_t newId);
 // Whether the account is of a group type the bill accepts.
 bool AcceptedParty(db::Connection& master, std::int32_t actId, bool cash);
 

@@ -1,6 +1,7 @@
 // The quotation window: its controls, the party and the lists, the controller's steps (reset,
 // show, delete, search), and the save and print commands.
 
+#include "entries/document/HeaderLookups.h"
 #include "entries/quotation/frmQuotation.h"
 
 #include "entries/document/WindowSteps.h"
@@ -205,7 +206,7 @@ void frmQuotation::LoadLists()
             return list;
         };
         FG->SetColList(lines_->GridCol(QuotCol::PrdName),
-                       names(QStringLiteral("Select PrdName from PrdMst where NewId = ? order by PrdName"), {s.intNewId}),
+                       ProductNames(s.cnMaster, s.intNewId),
                        false);
         fgTerm->SetColList(terms_->GridCol(TermCol::Term),
                            names(QStringLiteral("Select TermName from TermMst order by TermName"), {}), false);

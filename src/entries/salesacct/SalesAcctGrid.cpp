@@ -1,3 +1,4 @@
+#include "entries/document/HeaderLookups.h"
 #include "entries/salesacct/SalesAcctGrid.h"
 
 #include "entries/document/EntryWindow.h"
@@ -184,11 +185,7 @@ void SalesAcctGrid::SetupGrid()
     g->SetTextMatrix(1, 0, QStringLiteral("1"));
     docwin::Step(QStringLiteral("Populating "), [&] {
         lib::AppState& s = App::state();
-        products_.clear();
-        for (auto rs = s.cnMaster.OpenRecordset(
-                 QStringLiteral("Select PrdName from PrdMst where NewId = ? order by PrdName"), {s.intNewId});
-             !rs.EOF_(); rs.MoveNext())
-            products_ << rs[0].toString();
+        products_ = ProductNames(s.cnMaster, s.intNewId);
     });
     g->SetColList(SalesAcctCol(w_.DocId(), F::PrdName), products_, false);
 }

@@ -1,6 +1,7 @@
 // The stock adjustment window: its controls, the header lists and checks, the controller's
 // steps (reset, show, delete, search), and the save and print commands.
 
+#include "entries/document/HeaderLookups.h"
 #include "entries/stockadj/FrmShortStk.h"
 
 #include "entries/document/WindowSteps.h"
@@ -206,12 +207,7 @@ void FrmShortStk::LoadLists()
                          QStringLiteral(" Order by GdnName"));
         fill(CboCost, QStringLiteral("Select CostId, CostName from CostMst where NewId = ?") + loc +
                           QStringLiteral(" Order by CostName"));
-        QStringList products;
-        for (auto rs = s.cnMaster.OpenRecordset(QStringLiteral("Select PrdName from PrdMst where NewId = ? order by PrdName"),
-                                                {s.intNewId});
-             !rs.EOF_(); rs.MoveNext())
-            products << rs[0].toString();
-        FG->SetColList(binding_->GridCol(AdjCol::PrdName), products, false);
+        FG->SetColList(binding_->GridCol(AdjCol::PrdName), ProductNames(s.cnMaster, s.intNewId), false);
     });
 }
 

@@ -1,6 +1,7 @@
 // The transfer window: its controls, the header lists and checks of both sides, the
 // controller's steps (reset, show, delete), and the save and print commands.
 
+#include "entries/document/HeaderLookups.h"
 #include "entries/document/BillPrint.h"
 #include "entries/transfer/FrmGdn191.h"
 
@@ -305,12 +306,7 @@ void FrmGdn191::FillLists()
                     box->addItem(a.name, QVariant::fromValue(a.actId));
             box->setCurrentIndex(-1);
         }
-        QStringList products;
-        for (auto rs = s.cnMaster.OpenRecordset(
-                 QStringLiteral("Select PrdName from PrdMst where NewId = ? order by PrdName"), {s.intNewId});
-             !rs.EOF_(); rs.MoveNext())
-            products << rs[0].toString();
-        FG->SetColList(int(TrfCol::PrdName), products, false);
+        FG->SetColList(int(TrfCol::PrdName), ProductNames(s.cnMaster, s.intNewId), false);
     }, kTrfStepTitle);
 }
 
