@@ -115,17 +115,4 @@ TEST_F(PurchaseWindow, TheGodownPerLineWindowShowsEachLinesGodown)
     EXPECT_TRUE(window_->FG->isColumnHidden(17));
 }
 
-TEST_F(PurchaseWindow, TheReturnAndChallanWindowsOpenToShowTheirDocuments)
-{
-    for (const char* form : {"FrmPurRetPhrmDG", "FrmDCPhrmDG"}) {
-        QWidget* w = forms.Open(shell::OpenRequest(QString::fromLatin1(form)));
-        auto* frame = qobject_cast<FrmPurPhrmI*>(w);
-        ASSERT_TRUE(frame) << form;
-        EXPECT_TRUE(frame->cmdSave->isHidden()) << form;
-        EXPECT_TRUE(frame->cmdNew->isHidden()) << form;
-        EXPECT_FALSE(frame->cmdSearch->isHidden()) << form;
-        delete w;
-    }
-}
-
 } // namespace

@@ -118,7 +118,7 @@ std::optional<lib::Refusal> ChallanBilled(db::Connection& cn, std::int32_t chall
 }
 
 lib::Result<SalesBillKeys> SaveChallan(SalesBill& dc, const SalesBillKeys& loaded, const SalesOptions& o,
-                                       const BillCheck& check)
+                                       const BillCheck& check, const ChallanBalanceTest& balanceTest)
 {
     lib::AppState& s = App::state();
     SalesHeader& h = dc.header;
@@ -135,7 +135,7 @@ lib::Result<SalesBillKeys> SaveChallan(SalesBill& dc, const SalesBillKeys& loade
             return billed;   // taken by an invoice since Edit was pressed
         }
         h.docId = kDocChallan;
-        if (auto refused = CheckBillDateBalances(dc, loaded)) {
+        if (auto refused = balanceTest ? balanceTest(cn) : CheckBillDateBalances(dc, loaded)) {
             refused->reason = int(ChallanSaveRefused::Balance);
             return refused;
         }

@@ -18,6 +18,7 @@
 #include "platform/db/Connection.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace entries {
@@ -55,10 +56,16 @@ std::int32_t ChallanBillId(db::Connection& cn, std::int32_t challanId);
 // challan."). Throws db::DbError.
 std::optional<lib::Refusal> ChallanBilled(db::Connection& cn, std::int32_t challanId, ChallanCommand command);
 
+// The balance test read inside the save's transaction: a refusal stops the save.
+using ChallanBalanceTest = std::function<std::optional<lib::Refusal>(db::Connection& cn)>;
+
 // Saves the challan after BillValid (check). keys: as loaded (newBill for a new challan).
-// The keys the challan keeps, or the refusal (nothing written; its box not shown).
+// The keys the challan keeps, or the refusal (nothing written; its box not shown). Inside the
+// transaction its lines are tested on the challan's date (CheckBillDateBalances), or by
+// balanceTest when one is given (the challan with a godown per line, where an over-issue is
+// refused outright).
 lib::Result<SalesBillKeys> SaveChallan(SalesBill& dc, const SalesBillKeys& keys, const SalesOptions& options,
-                                       const BillCheck& check);
+                                       const BillCheck& check, const ChallanBalanceTest& balanceTest = {});
 
 // Deletes the challan's rows (SPDet, SP, PrdEntDet, SF2, SF1, MdlsDefM) in one transaction,
 // after testing the billed lock inside it. Nothing is deleted on a refusal.

@@ -92,6 +92,7 @@ struct SalesLine {
     double savedQty = 0;      // 35 what the line issued when loaded: quantity plus free in the first unit
     double retlRate = 0;      // 36 retail rate of the batch
     std::int32_t gdnId = 0;   // the line's own godown (windows with a godown per line); 0 the header's
+    QString gdnName;          // its name as the godown cell shows it
 
     bool HasProduct() const { return prdId > 0; }
     bool BatchControlled() const { return noCtrl == QLatin1String("1"); }
@@ -173,9 +174,12 @@ struct SalesOptions {
     int intPrtyRateUpd = 0;   // 1: record the line rate in the party-wise list
     int intPrnMode = 0;
     int pubSalCash = 0;       // 1: the walk-in bill
+    bool footerTaxToo = false;   // with the tax in the products, a footer tax as well
     bool WalkIn() const { return pubSalCash == 1; }
     bool TaxInProducts() const { return iTaxPos == 2; }
     bool TaxInFooter() const { return iTaxPos == 1; }
+    // The footer's tax boxes are stored (tax in the footer, or in both places).
+    bool FooterTax() const { return !TaxInProducts() || footerTaxToo; }
 };
 
 // The options of the open company and year: FormDef.Ext1 of "FrmSalesPhrmI" (positions 4, 6

@@ -55,13 +55,12 @@ FrameSetup PurchaseSetup(int docId)
     return s;
 }
 
-FrameSetup GodownLineSetup(int docId, const char* caption, const char* question, const char* print, bool showOnly)
+FrameSetup GodownLineSetup(int docId, const char* caption, const char* question, const char* print)
 {
     FrameSetup s;
     s.docId = docId;
     s.caption = QString::fromLatin1(caption);
     s.godownPerLine = true;
-    s.showOnly = showOnly;
     s.newQuestion = QString::fromLatin1(question);
     s.printCaption = QString::fromLatin1(print);
     s.columns = &PurchaseDGColumns();
@@ -111,10 +110,8 @@ FrmPurPhrmI::FrmPurPhrmI(FrameSetup setup, QWidget* parent) : ui::Form(parent), 
                                    doc_.lines.clear();
                                    ShowLines();
                                }});
-    if (!setup_.showOnly) {
-        grid_ = new PurchaseGrid(this, *setup_.columns);
-        grid_->SetProperties();
-    }
+    grid_ = new PurchaseGrid(this, *setup_.columns);
+    grid_->SetProperties();
     entry_->Connect(cmdSave, [this] { SavePurchase(); });
     entry_->Connect(CmdsavePrint, [this] { CmdsavePrint_Click(); });
     entry_->Connect(cmdPrint, [this] { cmdPrint_Click(); });
@@ -280,9 +277,6 @@ void FrmPurPhrmI::Form_Load()
         CboGdn->setVisible(false);
         LblGdn->setVisible(false);
     }
-    if (setup_.showOnly)
-        for (QPushButton* b : {cmdNew, cmdEdit, cmdSave, CmdsavePrint})
-            b->setVisible(false);
     Reset();
     entry_->ShowCalled();
 }
@@ -416,7 +410,7 @@ void FrmPurPhrmI::ShowRefusal(const lib::Refusal& r)
 void FrmPurPhrmI::SavePurchase()
 {
     blnSaveOk = false;
-    if (setup_.showOnly || !entry_->Entering())
+    if (!entry_->Entering())
         return;
     ReadHeader();
     PurchaseTotals(doc_, opt_);
@@ -500,21 +494,7 @@ void FrmPurPhrmI::CmdsavePrint_Click()
 
 FrmPurPhrmDG::FrmPurPhrmDG(QWidget* parent)
     : FrmPurPhrmI(GodownLineSetup(kDocPurchase, "Purchase", "Do you want to add new purchase voucher?",
-                                  "Purchase Voucher Report", false),
-                  parent)
-{
-}
-
-FrmPurRetPhrmDG::FrmPurRetPhrmDG(QWidget* parent)
-    : FrmPurPhrmI(GodownLineSetup(lib::doc::kPurchaseReturn, "Purchase Return", "Do you want to add new Purchase Voucher?",
-                                  "Purchase Return Report", true),
-                  parent)
-{
-}
-
-FrmDCPhrmDG::FrmDCPhrmDG(QWidget* parent)
-    : FrmPurPhrmI(GodownLineSetup(lib::doc::kChallan, "Delivery Challan", "Do you want to add new DC?",
-                                  "Delivery Challan Report", true),
+                                  "Purchase Voucher Report"),
                   parent)
 {
 }

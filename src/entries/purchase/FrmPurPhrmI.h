@@ -1,8 +1,8 @@
 #pragma once
 // The purchase windows: "Purchase" (92) and "GRN" (94) in FrmPurPhrmI, whose lines take the
 // header's godown, and the frame of the windows with a godown per line: the purchase
-// FrmPurPhrmDG, and the purchase return FrmPurRetPhrmDG and the delivery challan FrmDCPhrmDG,
-// which open and show their documents only. One frame, configured per window (FrameSetup):
+// FrmPurPhrmDG (the purchase return and the delivery challan with a godown per line are the
+// return window's kinds, FrmRetPhrm.h). One frame, configured per window (FrameSetup):
 // the entry-window controller (modes, series, search, gate), the header look-ups, the line
 // grid FG with the columns the window's customisation rows name, the footer totals, and the
 // save, delete and load of PurchaseSave.h and PurchaseLoad.h.
@@ -39,7 +39,6 @@ struct FrameSetup {
     int docId = kDocPurchase;
     QString caption;
     bool godownPerLine = false;
-    bool showOnly = false;                     // the window shows documents; it enters none
     QString newQuestion;
     QString printCaption;
     // The grid's columns.
@@ -115,19 +114,6 @@ class FrmPurPhrmDG : public FrmPurPhrmI {
     Q_OBJECT
 public:
     explicit FrmPurPhrmDG(QWidget* parent = nullptr);
-};
-
-// The purchase return (97) and the delivery challan (95) with a godown per line: they open and
-// show their documents.
-class FrmPurRetPhrmDG : public FrmPurPhrmI {
-    Q_OBJECT
-public:
-    explicit FrmPurRetPhrmDG(QWidget* parent = nullptr);
-};
-class FrmDCPhrmDG : public FrmPurPhrmI {
-    Q_OBJECT
-public:
-    explicit FrmDCPhrmDG(QWidget* parent = nullptr);
 };
 
 } // namespace entries

@@ -1,5 +1,7 @@
-#include "entries/document/BillPrint.h"
 #include "entries/returns/FrmRetPhrm.h"
+
+#include "entries/challan/ChallanSave.h"
+#include "entries/document/BillPrint.h"
 
 #include "entries/document/EntryHeader.h"
 #include "entries/document/EntryWindow.h"
@@ -95,6 +97,8 @@ FrmRetPhrm::~FrmRetPhrm() = default;
 
 FrmSalRetPhrm::FrmSalRetPhrm(QWidget* parent) : FrmRetPhrm(SalesReturnKind(), parent) {}
 FrmPurRetPhrm::FrmPurRetPhrm(QWidget* parent) : FrmRetPhrm(PurchaseReturnKind(), parent) {}
+FrmPurRetPhrmDG::FrmPurRetPhrmDG(QWidget* parent) : FrmRetPhrm(PurchaseReturnDGKind(), parent) {}
+FrmDCPhrmDG::FrmDCPhrmDG(QWidget* parent) : FrmRetPhrm(ChallanDGKind(), parent) {}
 
 void FrmRetPhrm::BuildLayout()
 {
@@ -139,8 +143,14 @@ void FrmRetPhrm::BuildLayout()
     add("DueDays", TxtDueDays, 1);
     add("DueDate", DTPDueDate, 1);
     c = 0;
-    add("Godown", CboGdn, 2);
+    // With a godown per line the header has none (the list stays, as the lines' list).
+    if (kind_->godownPerLine)
+        CboGdn->hide();
+    else
+        add("Godown", CboGdn, 2);
     add("Cost", CboCost, 2);
+    if (kind_->godownPerLine)
+        BuildDispatchBoxes(head);
     if (sales) {
         TxtBillNo = WinBox(this, "TxtBillNo");
         TxtBillNo->setMaxLength(20);
@@ -208,6 +218,7 @@ void FrmRetPhrm::BuildLayout()
     for (QPushButton* b : {CmdNew, CmdEdit, CmdDelete, CmdSearch, CmdSave, CmdsavePrint, CmdPrint, CmdCancel, CmdClose})
         cmds->addWidget(b);
 
+    TxtDocPrefix->setMaxLength(20);
     for (QWidget* box : std::initializer_list<QWidget*>{TxtDocPrefix, txtRmk, CmbParty, TxtParty})
         shell::RefuseApostrophe(box);
     if (TxtBillNo)
@@ -227,7 +238,9 @@ void FrmRetPhrm::ConnectEntry()
     };
     steps.afterNew = [this] { CalcTotals(); };
     steps.editOpened = [this] { keys_.newBill = false; };
-    steps.remove = [this]() -> lib::Result<> { return DeleteReturn(ReadDoc(), keys_); };
+    steps.remove = [this]() -> lib::Result<> {
+        return kind_->challan ? DeleteChallan(keys_) : DeleteReturn(ReadDoc(), keys_);
+    };
     steps.holdsLines = [this] { return !doc_.bill.lines.empty(); };
     // A sales return saved across godowns whose batch check failed on display is kept as it is.
     const auto multiGodown = [this](const char* doing) {
@@ -239,10 +252,10 @@ void FrmRetPhrm::ConnectEntry()
                    ui::vbCritical, QStringLiteral("Message"));
         return false;
     };
-    steps.mayEdit = [multiGodown] { return multiGodown("Editing"); };
+    steps.mayEdit = [this, multiGodown] { return multiGodown("Editing") && ChallanOpen(ChallanCommand::Edit); };
     // Before the question: the returned goods may leave their batches again.
     steps.confirmDelete = [this, multiGodown] {
-        if (!multiGodown("Deleting"))
+        if (!multiGodown("Deleting") || !ChallanOpen(ChallanCommand::Delete))
             return false;
         const lib::Result<> may = ChkDelReturn(ReadDoc(), keys_);
         if (!may)
@@ -340,7 +353,7 @@ void FrmRetPhrm::Form_Load()
                        ui::vbInformation, QStringLiteral("Informative message"));
     });
     for (QWidget* w : std::initializer_list<QWidget*>{TxtSTaxRate, TxtSTaxVal})
-        w->setHidden(opt_.TaxInProducts());
+        w->setHidden(!opt_.FooterTax());
     grid_->SetProperties();
     Step(QStringLiteral("Populating "), [&] { header_->PopLists(); });
     lib::ClearLockForm(this);
@@ -370,6 +383,8 @@ void FrmRetPhrm::SetFormDefault()
                            {s.intNewId, s.intOldId, kind_->docId})
                 .toString());
         keys_.billDate = DTPDate->date();
+        if (kind_->godownPerLine)
+            ShowDispatch();
         grid_->ShowLines();
         ShowFooter();
     });
@@ -391,6 +406,11 @@ ReturnDoc& FrmRetPhrm::ReadDoc()
     h.gdnId = TagId(CboGdn);
     h.costId = TagId(CboCost);
     h.remark = txtRmk->text();
+    if (kind_->godownPerLine) {
+        // The document's godown is its first line's.
+        h.gdnId = doc_.bill.lines.empty() ? 0 : doc_.bill.lines.front().gdnId;
+        ReadDispatch();
+    }
     if (TxtBillNo) {
         doc_.oldBillNo = TxtBillNo->text().trimmed();
         doc_.oldBillDate = dtpBillDt->date();
@@ -447,6 +467,8 @@ bool FrmRetPhrm::ShowSaved(std::int32_t spId)
     TxtDueDays->setText(QString::number(h.dueDays));
     txtRmk->setText(h.remark);
     header_->Show({false, h.partyId, h.gdnId, h.costId, 0, QString(), 0});
+    if (kind_->godownPerLine)
+        ShowDispatch();
     if (TxtBillNo) {
         TxtBillNo->setText(doc_.oldBillNo);
         if (doc_.oldBillDate.isValid())
@@ -506,21 +528,28 @@ bool FrmRetPhrm::SaveDoc()
         lib::ShowRefusal(this, *refused);
         return false;
     }
-    // The party's bill-wise rows, settled before the save (none for a party that keeps none).
-    const std::optional<BillWiseRows> billWise = GatherBillWise(
-        {ReturnBillWiseKey(doc_, doc_.bill.header.partyId, keys_.file1Id), keys_.newBill, keys_.billActId});
-    if (!billWise)
-        return false;
-    const lib::Result<ReturnKeys> saved = SaveReturn(doc_, keys_, opt_, &*billWise);
+    const lib::Result<ReturnKeys> saved = kind_->challan ? SaveDGChallan() : SavePosted();
     TxtDocNo->setText(QString::number(doc_.bill.header.docNo));
     if (!saved) {
-        lib::ShowRefusal(this, saved.refusal());
+        if (!saved.refusal().text.isEmpty())
+            lib::ShowRefusal(this, saved.refusal());
         return false;
     }
     keys_ = saved.value();
     lngTrnId = lngTemp = keys_.spId;
     blnSaved = true;
     return true;
+}
+
+// The return with its party's bill-wise rows, settled before the save (none for a party that
+// keeps none).
+lib::Result<ReturnKeys> FrmRetPhrm::SavePosted()
+{
+    const std::optional<BillWiseRows> billWise = GatherBillWise(
+        {ReturnBillWiseKey(doc_, doc_.bill.header.partyId, keys_.file1Id), keys_.newBill, keys_.billActId});
+    if (!billWise)
+        return lib::Refuse(QString(), QString());   // the bill-wise window was left: nothing to say
+    return SaveReturn(doc_, keys_, opt_, &*billWise);
 }
 
 // After a save the window is idle again: cleared and locked, so nothing is changed or saved
@@ -559,7 +588,7 @@ void FrmRetPhrm::CmdPrint_Click()
 void FrmRetPhrm::Print(std::int32_t spId)
 {
     Step(QStringLiteral("Printing "), [&] {
-        PrintPostedDoc(ReturnDocKind(), kind_->docId, spId,
+        PrintPostedDoc(kind_->challan ? ChallanKind() : ReturnDocKind(), kind_->docId, spId,
                        QString::fromLatin1(kind_->caption) + QStringLiteral(" Report"));
     });
 }

@@ -10,12 +10,14 @@
 // Bill No :"; the purchase return takes its batch from the batch picker (frmPhrmQtyNew) and
 // drops the line when the picker gave nothing.
 
+#include "entries/challan/ChallanSave.h"
 #include "entries/returns/ReturnDoc.h"
 #include "platform/ui/Form.h"
 
 #include <cstdint>
 
 class QComboBox;
+class QGridLayout;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -72,6 +74,19 @@ public:
     QComboBox* CboCost;
     QLineEdit* TxtBillNo = nullptr;     // sales return
     QDateEdit* dtpBillDt = nullptr;
+    // The windows with a godown per line: order, dispatch and freight (the purchase return's
+    // DC number and date too).
+    QLineEdit* TxtOrderNo = nullptr;
+    QDateEdit* DTPOrderDate = nullptr;
+    QLineEdit* TxtDcNo = nullptr;
+    QDateEdit* DTPDCDate = nullptr;
+    QLineEdit* TxtDispDocNo = nullptr;
+    QDateEdit* DTPDispDocDate = nullptr;
+    QLineEdit* TxtDispTrue = nullptr;
+    QLineEdit* TxtDestination = nullptr;
+    QLineEdit* TxtTermDelevary = nullptr;
+    QComboBox* CmbFrieghtType = nullptr;
+    QLineEdit* TxtFrieghtValue = nullptr;
     ui::FlexGrid* Fg;
     QLineEdit* txtRmk;
     QLabel* LblGross;
@@ -106,12 +121,21 @@ protected:
 private:
     friend class ReturnGrid;
     void BuildLayout();
+    void BuildDispatchBoxes(QGridLayout* head);
+    void ReadDispatch();
+    void ShowDispatch();
     void ConnectEntry();
     void SetFormDefault();
     bool ShowSaved(std::int32_t spId);
     void ShowFooter();
     void CalcTotals();
     bool SaveDoc();
+    lib::Result<ReturnKeys> SavePosted();
+    // The challan with a godown per line: no voucher; an over-issue refuses inside the save.
+    lib::Result<ReturnKeys> SaveDGChallan();
+    // A challan an invoice has taken may be neither edited nor deleted (its box shown); true
+    // for a return.
+    bool ChallanOpen(ChallanCommand command);
     void Idle();
     void Print(std::int32_t spId);
 
@@ -142,6 +166,17 @@ class FrmPurRetPhrm : public FrmRetPhrm {
     Q_OBJECT
 public:
     explicit FrmPurRetPhrm(QWidget* parent = nullptr);
+};
+// The purchase return and the delivery challan with a godown per line.
+class FrmPurRetPhrmDG : public FrmRetPhrm {
+    Q_OBJECT
+public:
+    explicit FrmPurRetPhrmDG(QWidget* parent = nullptr);
+};
+class FrmDCPhrmDG : public FrmRetPhrm {
+    Q_OBJECT
+public:
+    explicit FrmDCPhrmDG(QWidget* parent = nullptr);
 };
 
 } // namespace entries

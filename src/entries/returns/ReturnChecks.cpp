@@ -43,23 +43,30 @@ std::optional<KeyRefusal> ReturnKeyRefusal(const ReturnKind& kind, const SalesLi
     const auto refuse = [](const char* text, const char* title, int icon, bool toGodown = false) {
         return KeyRefusal{lib::Refuse(QString::fromLatin1(text), QString::fromLatin1(title), icon), toGodown};
     };
-    if (!kind.IsSales() && gdnId <= 0)
+    const auto from = [&](RetField field) {
+        const int at = ReturnCol(kind, field);
+        return at >= 0 && col >= at;
+    };
+    if (!kind.IsSales() && !kind.godownPerLine && gdnId <= 0)
         return refuse("Please select Godown.", "Message", ui::vbInformation, true);
     const bool product = line && line->HasProduct();
-    if (col >= ReturnCol(kind, RetField::Batch) && !product)
+    if (!product && (kind.godownPerLine ? col > ReturnCol(kind, RetField::PrdName) : from(RetField::Batch)))
         return refuse("Please select the product first.", "Validation message", ui::vbInformation);
     if (!product)
         return std::nullopt;
+    if (kind.godownPerLine && from(RetField::Batch) && line->gdnId <= 0)
+        return refuse("Enter godown of the product.", "Validation Message", ui::vbExclamation);
     if (kind.copiesBill && col > ReturnCol(kind, RetField::Expiry)) {
         const QDate expiry = db::Value(line->expiry).toDate();
         if (expiry.isValid() && ExpMonths(expiry, docDate) > 3)
             return refuse("Can't return. Medicine is expired before 3 month", "Message", ui::vbInformation);
     }
-    if (col >= 7 && line->qty == 0)
+    // From the rate on (the column after the quantity on the returns' own grids).
+    if ((kind.godownPerLine ? from(RetField::Rate) : col >= 7) && line->qty == 0)
         return refuse("Quantity can not be zero.", "Validation Message", ui::vbExclamation);
-    if (col >= ReturnCol(kind, RetField::DiscRate) && line->amount == 0)
+    if (from(RetField::DiscRate) && line->amount == 0)
         return refuse("Amount can not be zero.", "Validation Message", ui::vbExclamation);
-    if (!kind.IsSales() && col >= ReturnCol(kind, RetField::TaxType) && line->amount - line->discVal == 0)
+    if (!kind.IsSales() && from(RetField::TaxType) && line->amount - line->discVal == 0)
         return refuse("Amount and Discount can not be same.", "Validation Message", ui::vbExclamation);
     return std::nullopt;
 }
@@ -70,6 +77,8 @@ std::optional<lib::Refusal> ReturnRowRefusal(const ReturnKind& kind, const Sales
         return std::nullopt;
     if (line->totAmt <= 0 || (kind.IsSales() && line->amount <= 0))
         return CheckBox(QStringLiteral("Amount should not be less than or zero."), "Fg");
+    if (kind.godownPerLine && line->gdnId <= 0)
+        return CheckBox(QStringLiteral("Enter Godown of the product."), "Fg", QStringLiteral("Message"));
     return std::nullopt;
 }
 
@@ -81,7 +90,7 @@ std::optional<lib::Refusal> ValidateReturn(const ReturnDoc& doc, const ReturnKey
         return CheckBox(QStringLiteral("Please select the party."), "TxtParty");
     if (docNoEmpty)
         return CheckBox(QStringLiteral("Please enter the document number."), "TxtDocNo");
-    if (h.gdnId <= 0)
+    if (h.gdnId <= 0 && !doc.kind->godownPerLine)
         return CheckBox(QStringLiteral("Please select Godown."), "CboGdn", QStringLiteral("Message"));
     if (doc.bill.lines.empty())
         return CheckBox(QStringLiteral("Please select at least one product."), "Fg");

@@ -65,6 +65,33 @@ const std::vector<RetColumn> kPurchaseReturn = {
     {F::MRPCopy, "", K::NoEntry, true},
 };
 
+// The purchase return and the delivery challan with a godown per line (22 columns, 15 to 21
+// hidden); the batch and expiry captions are the shared ones followed by blanks.
+const std::vector<RetColumn> kGodownLine = {
+    {F::SrNo, "Sr.", K::NoEntry},
+    {F::PrdCode, "Prod.Code", K::Text},
+    {F::PrdName, "Product Name                      ", K::NoEntry},
+    {F::Godown, "Godown             ", K::List},
+    {F::Batch, "Batch No.          ", K::Text},
+    {F::Expiry, "Expiry Date              ", K::Date},
+    {F::Unit, "Unit        ", K::List},
+    {F::Qty, "Qty       ", K::Number, false, false, true},
+    {F::Rate, "Rate        ", K::Number, false, false, true},
+    {F::Amount, "Amount           ", K::Number, false, false, true},
+    {F::DiscRate, "Disc Rate", K::Number, false, false, true},
+    {F::DiscVal, "Disc value ", K::Number, false, false, true},
+    {F::STaxRate, "STax Rate", K::Number, false, false, true},
+    {F::STaxVal, "STax value ", K::Number, false, false, true},
+    {F::TotAmt, "Tot Amount       ", K::NoEntry, false, false, true},
+    {F::PrdId, "   ", K::NoEntry, true},
+    {F::BatchBal, "", K::NoEntry, true},
+    {F::UnitId, "", K::NoEntry, true},
+    {F::NoCtrl, "", K::NoEntry, true},
+    {F::GdnId, "", K::NoEntry, true},
+    {F::BatchRate, "", K::NoEntry, true},
+    {F::PrdEntId, "", K::NoEntry, true},
+};
+
 QString ColAmt(double v)
 {
     return lib::FmtAmt(v, 2);
@@ -79,6 +106,8 @@ QString ColId(std::int32_t id)
 
 const std::vector<RetColumn>& ReturnColumns(const ReturnKind& kind)
 {
+    if (kind.godownPerLine)
+        return kGodownLine;
     return kind.IsSales() ? kSalesReturn : kPurchaseReturn;
 }
 
@@ -122,6 +151,9 @@ QString ReturnCellText(RetField field, const SalesLine& l, int row)
     case F::BatchBal: return ColAmt(l.batchBal);
     case F::BasRate: return ColAmt(l.purRate);
     case F::MRPCopy: return ColAmt(l.mrpBase);
+    case F::Godown: return l.gdnName;
+    case F::GdnId: return ColId(l.gdnId);
+    case F::BatchRate: return ColAmt(l.batchRate);
     }
     return QString();
 }

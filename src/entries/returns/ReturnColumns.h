@@ -16,7 +16,7 @@ namespace entries {
 enum class RetField {
     SrNo, PrdCode, PrdName, Batch, Expiry, BalStk, Qty, FreeQty, Unit, Rate, Amount, DiscRate, DiscVal, TaxType,
     STaxRate, STaxVal, TotAmt, StkRate, RetlRate, MRP, PrdId, UnitId, PrdEntId, TaxId, NoCtrl, BatchBal, BasRate,
-    MRPCopy,
+    MRPCopy, Godown, GdnId, BatchRate,
 };
 
 struct RetColumn {

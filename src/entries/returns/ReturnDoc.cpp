@@ -1,5 +1,6 @@
 #include "entries/returns/ReturnDoc.h"
 
+#include "entries/document/FooterDriver.h"
 #include "entries/document/SalesLineRules.h"
 #include "lib/AppState.h"
 #include "lib/UnitCnv.h"
@@ -12,6 +13,13 @@ namespace entries {
 SalesOptions ReadReturnOptions(const ReturnKind& kind)
 {
     SalesOptions o;
+    if (kind.godownPerLine) {
+        // Each line's tax on its amount less its discount, and a footer tax beside it.
+        o.iTaxPos = 2;
+        o.iMRPRate = 2;
+        o.footerTaxToo = true;
+        return o;
+    }
     const settings::FormOpts form = settings::ReadFormOpts(QString::fromLatin1(kind.formName));
     o.iTaxPos = form.Digit(settings::formopt::kTaxPos);
     o.iMRPRate = form.Digit(settings::formopt::kTaxWhat);
@@ -22,6 +30,19 @@ std::vector<lib::LibError> ReturnTotals(ReturnDoc& doc, const SalesOptions& opti
 {
     doc.bill.header.docId = doc.kind->docId;
     doc.bill.header.cash = false;
+    if (doc.kind->godownPerLine) {
+        // The gross of the lines' totals and the footer pairs by the box typed last.
+        SalesFooter& f = doc.bill.footer;
+        double gross = 0;
+        for (const SalesLine& l : doc.bill.lines)
+            if (l.HasProduct())
+                gross += l.totAmt;
+        f.gross = R2(gross);
+        f.hasLines = !doc.bill.lines.empty();
+        f.net = f.rndNet = DriveFooter(f.gross, f.box, f.chgBox);
+        f.round = 0;
+        return {};
+    }
     if (doc.kind->roundedNet) {
         const lib::AppState& s = App::state();
         return CalBillTot(doc.bill, options, [&s](double net) {

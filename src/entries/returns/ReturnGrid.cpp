@@ -122,7 +122,7 @@ void ReturnGrid::KeyPress(int& keyAscii)
     const bool batchCells = field == RetField::Batch || field == RetField::Expiry;
     // The picker fills a purchase-return batch line's batch and expiry; a column without an
     // editor takes no key.
-    if ((w_.Kind().batchPicker && batchCells && l && l->BatchControlled()) ||
+    if ((w_.Kind().BatchFromPicker() && batchCells && l && l->BatchControlled()) ||
         (col >= 0 && col < int(ReturnColumns(w_.Kind()).size()) &&
          ReturnColumns(w_.Kind())[size_t(col)].kind == ui::ColKind::NoEntry)) {
         keyAscii = 0;
@@ -146,9 +146,13 @@ void ReturnGrid::KeyPress(int& keyAscii)
         return;
     }
     if (typed == 8 && w_.Fg->Text().isEmpty() && (field == RetField::PrdName || field == RetField::Unit ||
-                                                  field == RetField::TaxType))
+                                                  field == RetField::TaxType || field == RetField::Godown))
         return;
     switch (field) {
+    case RetField::Godown:
+        keyAscii = 0;
+        OpenList(col, GodownNames(), typed);
+        return;
     case RetField::PrdName:
         keyAscii = 0;
         masters::PickProductTyped(&w_, w_.Fg, typed, w_.Fg->Text(),
@@ -226,8 +230,10 @@ bool ReturnGrid::CommitUnit(SalesLine& l, const QString& text)
     LineErrors errors;
     const LineCtx ctx = MakeLineCtx(w_.doc_.bill, w_.opt_);
     if (!w_.Kind().IsSales()) {
-        // The picker's balance and rates, per first unit, in the new unit.
-        l.batchRate = l.purRate;
+        // The picker's balance and rates, per first unit, in the new unit (the purchase
+        // return's own grid: the batch's basic rate; with a godown per line: its MRP).
+        if (!w_.Kind().godownPerLine)
+            l.batchRate = l.purRate;
         const lib::Result<> r = SetLineUnit(l, text, units_, ctx, errors);
         docwin::StepBoxes(QStringLiteral("Key Press "), errors);
         if (!r)
@@ -311,6 +317,12 @@ bool ReturnGrid::CellStored(int row, int col, QString& text)
         return EnterProduct(row, text);
     if (row < 1 || row > int(lines.size()))
         return text.trimmed().isEmpty();   // nothing but a product begins a line
+    if (field == RetField::Godown) {
+        if (!CommitGodown(row, text))
+            return false;
+        text = w_.Fg->TextMatrix(row, col);
+        return true;
+    }
     SalesLine& l = lines[size_t(row - 1)];
     if (field == RetField::Unit || field == RetField::TaxType) {
         w_.ReadDoc();
@@ -389,12 +401,21 @@ bool ReturnGrid::PutProduct(int row, const ProductChoice& product, EntryBy by)
     if (newLine)
         lines.emplace_back();
     const size_t index = newLine ? lines.size() - 1 : size_t(row - 1);
+    if (w_.Kind().godownPerLine && !newLine && lines[index].prdId == product.id) {
+        // The same product again keeps its godown, batch and figures.
+        lines[index].prdCode = product.code;
+        w_.CalcTotals();
+        return true;
+    }
     if (!newLine)
         lines[index] = SalesLine();
     w_.ReadDoc();
     LineErrors errors;
-    FillProductLine(lines[index], product, MakeEntryEnv(w_.doc_.bill, w_.opt_, w_.keys_.newBill ? 0 : w_.keys_.spId),
-                    by, errors);
+    if (w_.Kind().godownPerLine)
+        FillGodownLine(lines[index], product);
+    else
+        FillProductLine(lines[index], product,
+                        MakeEntryEnv(w_.doc_.bill, w_.opt_, w_.keys_.newBill ? 0 : w_.keys_.spId), by, errors);
     docwin::StepBoxes(QStringLiteral("Validating "), errors);
     ShowLines();
     if (w_.Kind().batchPicker && lines[index].BatchControlled() && !PickBatchFor(int(index) + 1)) {

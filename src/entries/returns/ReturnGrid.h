@@ -67,6 +67,14 @@ private:
 
     // The batch of a purchase-return line from the picker; false when it gave none.
     bool PickBatchFor(int row);
+    // The windows with a godown per line (ReturnGodownLine.cpp): a new product's line, the
+    // godown chosen on the row (its rate, and a batch line's batch from that godown's stock),
+    // and the godown list.
+    void FillGodownLine(SalesLine& l, const ProductChoice& product);
+    bool CommitGodown(int row, const QString& text);
+    bool PickGodownBatch(int row, const SalesLine& before);
+    void PriceGodownLine(SalesLine& l);
+    QStringList GodownNames() const;
     // The line of a row the cursor leaves (for another row or out of the grid) must pass its
     // check; a refused one takes the cursor back.
     bool RowLeavable(int row);

@@ -9,6 +9,10 @@ constexpr ReturnKind kKinds[] = {
      "Do you want to add new document?", "Are you sure to delete the document?", "document", "Search document"},
     {kDocPurchaseReturn, "FrmPurRetPhrm", "Purchase Return", "1", "2", 7, 3, 5, false, false, true, false,
      "Do you want to add new Purchase Return?", "Are you sure to delete the bill?", "Bill", "Search Bill"},
+    {kDocPurchaseReturn, "FrmPurRetPhrmDG", "Purchase Return", "1", "2", 7, 3, 5, false, false, false, false,
+     "Do you want to add new Purchase Voucher?", "Are you sure to delete the bill?", "Bill", "Search Bill", true},
+    {lib::doc::kChallan, "FrmDCPhrmDG", "Delivery Challan", "", "", 0, 0, 4, false, false, false, false,
+     "Do you want to add new DC?", "Are you sure to delete the DC?", "DC", "Search DC", true, true},
 };
 
 } // namespace
@@ -23,10 +27,20 @@ const ReturnKind& PurchaseReturnKind()
     return kKinds[1];
 }
 
+const ReturnKind& PurchaseReturnDGKind()
+{
+    return kKinds[2];
+}
+
+const ReturnKind& ChallanDGKind()
+{
+    return kKinds[3];
+}
+
 const ReturnKind* ReturnKindOf(int docId)
 {
     for (const ReturnKind& k : kKinds)
-        if (k.docId == docId)
+        if (k.docId == docId && !k.godownPerLine)
             return &k;
     return nullptr;
 }

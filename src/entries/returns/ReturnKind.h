@@ -40,13 +40,25 @@ struct ReturnKind {
     const char* deleteQuestion = "";
     const char* seriesWord = "";
     const char* emptySeriesTitle = "";
+    // Each line names its godown (a list column after the product), whose stock its batch is
+    // picked from when the godown is chosen (frmPhrmQtyDG); the header has no godown, the
+    // document's is the first line's. Lines are priced at the sales rate of the rate lists.
+    bool godownPerLine = false;
+    // A delivery challan (95) on the same window: stock leaves, nothing is posted.
+    bool challan = false;
 
     bool IsSales() const { return docId == kDocSalesReturn; }
+    // A batch line's batch comes from a picker (its batch and expiry cells take no keys).
+    bool BatchFromPicker() const { return batchPicker || godownPerLine; }
 };
 
 const ReturnKind& SalesReturnKind();
 const ReturnKind& PurchaseReturnKind();
-// The kind of a return type; nullptr for another type.
+// The purchase return (FrmPurRetPhrmDG) and the delivery challan (FrmDCPhrmDG) with a godown per
+// line.
+const ReturnKind& PurchaseReturnDGKind();
+const ReturnKind& ChallanDGKind();
+// The kind of a return type (the window with the header's godown); nullptr for another type.
 const ReturnKind* ReturnKindOf(int docId);
 
 } // namespace entries

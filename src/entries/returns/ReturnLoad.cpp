@@ -8,6 +8,23 @@
 
 namespace entries {
 
+namespace {
+
+// Each line's own godown (SPDet.PGdnId, the lines in the order LoadBill reads them) and its name.
+void ReadLineGodowns(db::Connection& cn, std::int32_t spId, std::vector<SalesLine>& lines)
+{
+    auto rs = cn.OpenRecordset(QStringLiteral("Select PGdnId from SPDet where SPId = ? order by SrNo, SPDetId"), {spId});
+    for (size_t i = 0; i < lines.size() && !rs.EOF_(); ++i, rs.MoveNext()) {
+        lines[i].gdnId = std::int32_t(rs[0].toInt());
+        lines[i].gdnName = lib::GetScalarOrThrow(App::state().cnMaster,
+                                                 QStringLiteral("Select GdnName from GdnMst where GdnId = ?"),
+                                                 {lines[i].gdnId})
+                               .toString();
+    }
+}
+
+} // namespace
+
 std::optional<LoadedReturn> LoadReturn(std::int32_t spId, const ReturnKind& kind, const SalesOptions& options)
 {
     lib::AppState& s = App::state();
@@ -25,11 +42,24 @@ std::optional<LoadedReturn> LoadReturn(std::int32_t spId, const ReturnKind& kind
         out.doc.oldBillNo = rs[0].toString();
         out.doc.oldBillDate = rs[1].toDate();
     }
+    if (kind.godownPerLine)
+        ReadLineGodowns(s.cnYear, spId, out.doc.bill.lines);
     for (SalesLine& l : out.doc.bill.lines) {
         if (kind.inward || l.prdEntId <= 0)
             continue;
-        l.batchBal = R2(ReturnBatchAvailable(s.cnYear, out.doc, spId, l.prdEntId));
+        l.batchBal = R2(ReturnBatchAvailable(s.cnYear, out.doc, spId, l.prdEntId, l.gdnId));
+        // The batch's rate per first unit: its MRP on the windows with a godown per line, else
+        // the basic rate of its receipt.
+        if (kind.godownPerLine)
+            l.batchRate = l.mrpBase;
         l.purRate = l.batchRate;
+    }
+    if (kind.godownPerLine) {
+        // The footer as stored: no box drives it, the gross and net follow from the lines.
+        SalesFooter& f = out.doc.bill.footer;
+        f.chgBox = kChgBoxCount;
+        ReturnTotals(out.doc, options);
+        f.chgBox = kChgLines;
     }
     return out;
 }

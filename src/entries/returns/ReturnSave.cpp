@@ -106,8 +106,8 @@ lib::Result<TradeDoc> ReturnRows(db::Connection& cn, const ReturnDoc& rd, const 
     sp.billDate = rd.oldBillDate.isValid() ? rd.oldBillDate : today;
     sp.discRate = f.Box(kChgDiscRate);
     sp.discVal = f.Box(kChgDiscVal);
-    sp.sTaxRate = o.TaxInProducts() ? 0 : f.Box(kChgSTaxRate);
-    sp.sTaxVal = o.TaxInProducts() ? 0 : f.Box(kChgSTaxVal);
+    sp.sTaxRate = o.FooterTax() ? f.Box(kChgSTaxRate) : 0;
+    sp.sTaxVal = o.FooterTax() ? f.Box(kChgSTaxVal) : 0;
     sp.totRate = f.Box(kChgFGRate);
     sp.totVal = f.Box(kChgFGVal);
     sp.addOthRate = f.Box(kChgAORate);

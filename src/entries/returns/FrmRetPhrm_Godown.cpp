@@ -1,0 +1,146 @@
+// The return window's kinds with a godown per line (the purchase return and the delivery
+// challan): their header boxes of order, dispatch and freight, and the challan's save and
+// billed lock.
+
+#include "entries/returns/FrmRetPhrm.h"
+
+#include "entries/document/BillChecks.h"
+#include "entries/document/WindowSteps.h"
+#include "entries/returns/ReturnSave.h"
+#include "lib/AppState.h"
+#include "lib/LibFun01.h"
+#include "platform/db/Value.h"
+#include "platform/ui/MsgBox.h"
+#include "shell/EntryBoxes.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace entries {
+
+namespace {
+
+QLineEdit* DispatchBox(QWidget* parent, const char* name, int maxLength)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setMaxLength(maxLength);
+    shell::RefuseApostrophe(box);
+    return box;
+}
+
+QDateEdit* DispatchDate(QWidget* parent, const char* name)
+{
+    auto* d = new QDateEdit(parent);
+    d->setObjectName(QString::fromLatin1(name));
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    return d;
+}
+
+} // namespace
+
+void FrmRetPhrm::BuildDispatchBoxes(QGridLayout* head)
+{
+    TxtOrderNo = DispatchBox(this, "TxtOrderNo", 20);
+    DTPOrderDate = DispatchDate(this, "DTPOrderDate");
+    TxtDispDocNo = DispatchBox(this, "TxtDispDocNo", 20);
+    DTPDispDocDate = DispatchDate(this, "DTPDispDocDate");
+    TxtDispTrue = DispatchBox(this, "TxtDispTrue", 50);
+    TxtDestination = DispatchBox(this, "TxtDestination", 50);
+    TxtTermDelevary = DispatchBox(this, "TxtTermDelevary", 50);
+    CmbFrieghtType = new QComboBox(this);
+    CmbFrieghtType->setObjectName(QStringLiteral("CmbFrieghtType"));
+    CmbFrieghtType->addItems({QStringLiteral("To Pay"), QStringLiteral("Paid")});
+    TxtFrieghtValue = DispatchBox(this, "TxtFrieghtValue", 15);
+    int row = 3;
+    int c = 0;
+    const auto add = [&](const char* caption, QWidget* w) {
+        if (c >= 8) {
+            ++row;
+            c = 0;
+        }
+        head->addWidget(new QLabel(QString::fromLatin1(caption), this), row, c++);
+        head->addWidget(w, row, c++);
+    };
+    add("Order No", TxtOrderNo);
+    add("Order Date", DTPOrderDate);
+    if (!kind_->challan) {
+        TxtDcNo = DispatchBox(this, "TxtDcNo", 20);
+        DTPDCDate = DispatchDate(this, "DTPDCDate");
+        add("DC No", TxtDcNo);
+        add("DC Date", DTPDCDate);
+    }
+    add("Dispatch Doc No", TxtDispDocNo);
+    add("Dispatch Date", DTPDispDocDate);
+    add("Dispatch Through", TxtDispTrue);
+    add("Destination", TxtDestination);
+    add("Terms Of Delivery", TxtTermDelevary);
+    add("Frieght Type", CmbFrieghtType);
+    add("Frieght Value", TxtFrieghtValue);
+}
+
+void FrmRetPhrm::ReadDispatch()
+{
+    SalesHeader& h = doc_.bill.header;
+    SalesFooter& f = doc_.bill.footer;
+    h.orderNo = TxtOrderNo->text();
+    h.orderDate = DTPOrderDate->date();
+    if (TxtDcNo) {
+        h.dcNo = TxtDcNo->text();
+        h.dcDate = DTPDCDate->date();
+    }
+    h.dispDocNo = TxtDispDocNo->text();
+    h.dispDocDate = DTPDispDocDate->date();
+    h.dispThrough = TxtDispTrue->text();
+    h.destination = TxtDestination->text();
+    h.termsDelivery = TxtTermDelevary->text();
+    const QString freight = CmbFrieghtType->currentText();
+    f.freightType = freight == QLatin1String("To Pay") ? 1 : freight == QLatin1String("Paid") ? 2 : 0;
+    f.freightVal = db::Val(TxtFrieghtValue->text());
+}
+
+void FrmRetPhrm::ShowDispatch()
+{
+    const SalesHeader& h = doc_.bill.header;
+    const SalesFooter& f = doc_.bill.footer;
+    const QDate today = DTPDate->date();
+    const auto date = [&](QDateEdit* box, const QDate& d) { box->setDate(d.isValid() ? d : today); };
+    TxtOrderNo->setText(h.orderNo);
+    date(DTPOrderDate, h.orderDate);
+    if (TxtDcNo) {
+        TxtDcNo->setText(h.dcNo);
+        date(DTPDCDate, h.dcDate);
+    }
+    TxtDispDocNo->setText(h.dispDocNo);
+    date(DTPDispDocDate, h.dispDocDate);
+    TxtDispTrue->setText(h.dispThrough);
+    TxtDestination->setText(h.destination);
+    TxtTermDelevary->setText(h.termsDelivery);
+    CmbFrieghtType->setCurrentIndex(f.freightType == 1 ? 0 : f.freightType == 2 ? 1 : -1);
+    TxtFrieghtValue->setText(lib::FmtAmt(f.freightVal, 2));
+}
+
+lib::Result<ReturnKeys> FrmRetPhrm::SaveDGChallan()
+{
+    const std::int32_t spId = keys_.newBill ? 0 : keys_.spId;
+    // Each batch line against its godown's stock on the challan's date, read again inside the
+    // transaction: what another computer took meanwhile refuses the save.
+    return SaveChallan(doc_.bill, keys_, opt_, BillCheck{},
+                       [this, spId](db::Connection& cn) { return ReturnBalanceRefusal(cn, doc_, spId); });
+}
+
+bool FrmRetPhrm::ChallanOpen(ChallanCommand command)
+{
+    if (!kind_->challan || lngTrnId <= 0)
+        return true;
+    std::optional<lib::Refusal> billed;
+    docwin::Step(QStringLiteral("Validating "), [&] { billed = ChallanBilled(App::state().cnYear, lngTrnId, command); });
+    if (billed)
+        lib::ShowRefusal(this, *billed);
+    return !billed;
+}
+
+} // namespace entries
