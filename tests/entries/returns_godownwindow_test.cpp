@@ -7,6 +7,7 @@
 #include "entries/document/frmPhrmQtyDG.h"
 #include "returns_window_fixture.h"
 #include "shell/frame/DrillDownHandOver.h"
+#include "support/Windows.h"
 
 using entries::frmPhrmQtyDG;
 
@@ -92,6 +93,7 @@ TEST_F(GodownLineWindow, APurchaseReturnTakesItsBatchFromTheLinesGodownAndPosts)
     EXPECT_EQ(w->Fg->TextMatrix(1, Col(w, RetField::DiscRate)), QStringLiteral("10.00"));
     EXPECT_EQ(w->Fg->TextMatrix(1, Col(w, RetField::TotAmt)), QStringLiteral("113.40"));
     EXPECT_EQ(w->LblNet->text(), QStringLiteral("113.40"));
+    testsupport::SavePicture(w, QStringLiteral("FrmPurRetPhrmDG"));
 
     // The same batch again on a second line: the picker refuses it, Cancel drops the line.
     TypeCell(w, 2, 1, QStringLiteral("0101001"));

@@ -64,6 +64,7 @@ QLabel* WinFigure(QWidget* parent, const char* name)
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Sunken);
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("99,99,999.99")) + 8);
     ui::SetTag(label, QStringLiteral("val"));
     return label;
 }
@@ -187,7 +188,7 @@ void FrmRetPhrm::BuildLayout()
         foot->addWidget(val, row, 2);
     };
     pair(" Discount ", TxtDiscRate, TxtDiscVal, 1);
-    pair("Tax", TxtSTaxRate, TxtSTaxVal, 2);
+    pair(kind_->godownPerLine ? "S.Tax " : "Tax", TxtSTaxRate, TxtSTaxVal, 2);
     pair("Add Other", TxtAORate, TxtAOVal, 3);
     pair("Less Other", TxtLORate, TxtLOVal, 4);
     if (sales) {
@@ -203,6 +204,7 @@ void FrmRetPhrm::BuildLayout()
     foot->addWidget(new QLabel(QStringLiteral("Net"), this), 1, 4);
     foot->addWidget(LblNet, 1, 5);
     foot->addWidget(LblTotMRP, 4, 5);
+    LblTotMRP->setHidden(kind_->godownPerLine);   // the lines of these windows have no MRP
 
     auto* cmds = new QHBoxLayout;
     top->addLayout(cmds);

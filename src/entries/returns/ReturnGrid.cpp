@@ -285,6 +285,8 @@ void ReturnGrid::SetProperties()
             g->SetColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
         if (col.hidden || (col.lineTax && w_.opt_.TaxInFooter()))
             g->SetColWidth(c, 0);
+        else   // as wide as its caption, blanks included
+            g->SetColWidth(c, g->fontMetrics().horizontalAdvance(QString::fromLatin1(col.header)) + 12);
     }
     g->SetTextMatrix(1, 0, QStringLiteral("1"));
 }
