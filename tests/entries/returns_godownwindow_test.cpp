@@ -139,6 +139,13 @@ TEST_F(GodownLineWindow, ALineNeedsItsGodownAndACancelledPickerRemovesIt)
     TypeCell(w, 1, 3, QStringLiteral("main"));
     EXPECT_EQ(w->Doc().bill.lines[0].gdnId, 1);
     EXPECT_EQ(w->Fg->TextMatrix(1, 3), QStringLiteral("MAIN"));
+    // Its code emptied: the line goes without a question.
+    w->Fg->SetRowCol(1, 1);
+    QTest::keyClick(w->Fg, Qt::Key_Space);
+    QTest::keyClick(w->Fg->Editor(), Qt::Key_Backspace);
+    QTest::keyClick(w->Fg->Editor(), Qt::Key_Return);
+    EXPECT_TRUE(w->Doc().bill.lines.empty());
+    EXPECT_EQ(w->Fg->Rows(), 2);
 }
 
 TEST_F(GodownLineWindow, AUnitChangeRestatesTheBatchBalanceAndRate)
@@ -210,6 +217,39 @@ TEST_F(GodownLineWindow, AChallanRefusesABatchAnotherWindowTookAndThenLocksOnceB
     boxes.Expect(QStringLiteral("Can't Delete. Sales bill 'S12 Dated 11-06-2010' is prepared using this challan."));
     w->CmdDelete->click();
     EXPECT_EQ(Count(QStringLiteral("SP"), QStringLiteral("DocId = 95")), 2);
+}
+
+
+// The challan typed by keys alone: the prefix and F8 begin it, the party by its code, the
+// product by its code, the godown by name with Enter on the batch list, the quantity, F6.
+TEST_F(GodownLineWindow, AChallanIsTypedWithTheKeyboard)
+{
+    FrmRetPhrm* w = OpenShown(QStringLiteral("FrmDCPhrmDG"));
+    ASSERT_NE(w, nullptr);
+    TypeInto(w->TxtDocPrefix, QStringLiteral("DC"));
+    ExpectNewQuestion(w);
+    Press(Qt::Key_F8);
+    TypeInto(w->DTPDate, QStringLiteral("10062010"));
+    EXPECT_EQ(w->DTPDate->date(), QDate(2010, 6, 10));
+    TypeInto(w->TxtParty, QStringLiteral("ds01"));
+    EXPECT_EQ(w->CmbParty->currentText(), QStringLiteral("D'Souza Traders"));
+    TypeInto(w->TxtDueDays, QStringLiteral("7"));
+    EXPECT_EQ(w->DTPDueDate->date(), QDate(2010, 6, 17));
+    TypeField(w, 1, RetField::PrdCode, QStringLiteral("0101001"));
+    dialogs.On<frmPhrmQtyDG>(QStringLiteral("frmPhrmQtyDG"), [](frmPhrmQtyDG& p) {
+        QTest::keyClick(p.lvwClrQty, Qt::Key_Down);   // B1 first, then B3 (by expiry)
+        QTest::keyClick(p.lvwClrQty, Qt::Key_Return);
+    });
+    TypeField(w, 1, RetField::Godown, QStringLiteral("MAIN"));
+    ASSERT_EQ(w->Doc().bill.lines.size(), 1u);
+    EXPECT_EQ(Cell(w, 1, RetField::Batch), QStringLiteral("B3"));
+    TypeField(w, 1, RetField::Qty, QStringLiteral("4"));
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("48.00"));
+    Press(Qt::Key_F6);
+    ASSERT_TRUE(w->Saved());
+    EXPECT_EQ(Row(QStringLiteral("select DocPref, DocNo, Act1Id, GdnId from SP where DocId = 95")),
+              (QStringList{"DC", "1", "31", "1"}));
+    EXPECT_EQ(Row(QStringLiteral("select sum(BasQty) from PrdEntDet where DocId = 95")), QStringList{"4.00"});
 }
 
 } // namespace

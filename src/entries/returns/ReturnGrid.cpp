@@ -377,8 +377,17 @@ bool ReturnGrid::CellStored(int row, int col, QString& text)
 
 bool ReturnGrid::EnterProduct(int row, const QString& code)
 {
-    if (code.trimmed().isEmpty())
-        return true;
+    std::vector<SalesLine>& lines = w_.doc_.bill.lines;
+    if (code.trimmed().isEmpty()) {
+        // With a godown per line an emptied code removes its line, without a question.
+        if (!w_.Kind().godownPerLine || row < 1 || row > int(lines.size()))
+            return true;
+        lines.erase(lines.begin() + std::ptrdiff_t(row - 1));
+        w_.Fg->CancelEdit();
+        w_.CalcTotals();
+        w_.Fg->setFocus();
+        return false;
+    }
     LineErrors errors;
     const std::int32_t prdId = FindPrdByCode(code, errors);
     docwin::StepBoxes(QStringLiteral("Validating "), errors);
