@@ -1,7 +1,9 @@
 // A purchase return whose lines each name their godown: every line takes its batch from its own
 // godown's stock, and its rows (SPDet, SF2, PrdEntDet) carry that godown.
 
+#include "entries/returns/GodownLineChallan.h"
 #include "entries/returns/ReturnDelete.h"
+#include "support/Atomicity.h"
 #include "returns_fixture.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +87,72 @@ TEST_F(ReturnGodownLines, ALineTakesNoMoreThanItsGodownHolds)
             EXPECT_EQ(Count(QStringLiteral("SP"), QStringLiteral("DocId = 97")), 0);
         }
     }
+}
+
+
+// Whole or nothing: the return and the challan with a line in each godown, failed at every
+// statement and killed after every statement of their saves.
+class GodownLineReliability : public ReturnGodownLines {
+protected:
+    testsupport::AtomicSave Saving(const entries::ReturnKind& kind)
+    {
+        const lib::AppState& s = App::state();
+        testsupport::AtomicSave save;
+        save.files = {s.strYearPath, s.strMasterPath};
+        save.titles = {QStringLiteral("Help message - Save bill after some time"), QStringLiteral("Informative message")};
+        save.document = [this, &kind] {
+            auto d = std::make_shared<ReturnDoc>(
+                Return(kind, QDate(2010, 6, 10), kSupplier, {B3From(1, 20), B3From(2, 25)}));
+            const SalesOptions o = options;
+            return [d, o, &kind] {
+                const lib::Result<ReturnKeys> saved =
+                    kind.challan ? SaveGodownLineChallan(*d, {}, o) : SaveReturn(*d, {}, o);
+                return testsupport::SaveOutcome::Of(saved, saved ? saved->spId : 0);
+            };
+        };
+        return save;
+    }
+};
+
+TEST_F(GodownLineReliability, FailureAtAnyStatementWritesNothing)
+{
+    for (const ReturnKind* kind : {&PurchaseReturnDGKind(), &ChallanDGKind()}) {
+        SCOPED_TRACE(kind->formName);
+        testsupport::Atomicity atomic(Saving(*kind));
+        EXPECT_GT(atomic.FailEachStatement(), 10);
+    }
+}
+
+TEST_F(GodownLineReliability, ProcessKilledAfterAnyStatementLeavesTheWholeDocumentOrNone)
+{
+    for (const ReturnKind* kind : {&PurchaseReturnDGKind(), &ChallanDGKind()}) {
+        SCOPED_TRACE(kind->formName);
+        testsupport::Atomicity atomic(Saving(*kind));
+        const testsupport::KillCounts killed = atomic.KillAfterEachStatement();
+        EXPECT_GT(killed.none, 10);
+        EXPECT_GE(killed.whole, 1);
+    }
+}
+
+// The challan of the godowns: each line's rows in its own godown, no voucher, and a line over
+// what its godown gives on the date refused whole.
+TEST_F(ReturnGodownLines, AChallanMovesEachLineInItsGodownAndPostsNothing)
+{
+    ReturnDoc d = Return(ChallanDGKind(), QDate(2010, 6, 10), kSupplier, {B3From(2, 30), B3From(1, 5)});
+    d.bill.header.gdnId = 2;   // the first line's
+    const lib::Result<ReturnKeys> keys = SaveGodownLineChallan(d, {}, options);
+    ASSERT_TRUE(keys) << keys.refusal().text.toStdString();
+    EXPECT_EQ(Row(QStringLiteral("select GdnId from SP where DocId = 95")), QStringList{"2"});
+    EXPECT_EQ(Count(QStringLiteral("File1")), 0);
+    EXPECT_EQ(Row(QStringLiteral("select group_concat(GdnId || ':' || BasQty) from PrdEntDet where DocId = 95")),
+              QStringList{"2:30.0,1:5.0"});
+
+    ReturnDoc over = Return(ChallanDGKind(), QDate(2010, 6, 10), kSupplier, {B3From(2, 1)});
+    over.bill.header.docNo = 2;
+    const lib::Result<ReturnKeys> refused = SaveGodownLineChallan(over, {}, options);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.refusal().text, QStringLiteral("Product Quantity is more than balance quantity"));
+    EXPECT_EQ(Count(QStringLiteral("SP"), QStringLiteral("DocId = 95")), 1);
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 
 #include "entries/document/BillChecks.h"
 #include "entries/document/WindowSteps.h"
-#include "entries/returns/ReturnSave.h"
+#include "entries/returns/GodownLineChallan.h"
 #include "lib/AppState.h"
 #include "lib/LibFun01.h"
 #include "platform/db/Value.h"
@@ -125,11 +125,7 @@ void FrmRetPhrm::ShowDispatch()
 
 lib::Result<ReturnKeys> FrmRetPhrm::SaveDGChallan()
 {
-    const std::int32_t spId = keys_.newBill ? 0 : keys_.spId;
-    // Each batch line against its godown's stock on the challan's date, read again inside the
-    // transaction: what another computer took meanwhile refuses the save.
-    return SaveChallan(doc_.bill, keys_, opt_, BillCheck{},
-                       [this, spId](db::Connection& cn) { return ReturnBalanceRefusal(cn, doc_, spId); });
+    return SaveGodownLineChallan(doc_, keys_, opt_);
 }
 
 bool FrmRetPhrm::ChallanOpen(ChallanCommand command)
