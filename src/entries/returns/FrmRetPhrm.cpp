@@ -345,6 +345,8 @@ void FrmRetPhrm::Form_Load()
     texts.lastOfSeries = QStringLiteral("Last %1 of the series").arg(QLatin1String(kind_->seriesWord));
     texts.firstOfSeries = QStringLiteral("First %1 of the series").arg(QLatin1String(kind_->seriesWord));
     texts.emptyTitle = QString::fromLatin1(kind_->emptySeriesTitle);
+    if (kind_->challan)
+        texts.closeQuestion.clear();   // the challan closes without asking
     entry_->SetDocument(kind_->docId, std::move(texts));
     MoveFrame(kind_->IsSales() ? 20 : 50, 0);
     Step(kind_->IsSales() ? QStringLiteral("GetSetting ") : QStringLiteral("Get Setting "), [&] {
