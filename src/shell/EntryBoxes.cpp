@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateEdit>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -72,6 +73,14 @@ LeaveChecksOff::LeaveChecksOff(QWidget* window) : window_(window->window()), was
 LeaveChecksOff::~LeaveChecksOff()
 {
     window_->setProperty(kLeaveChecksOff, was_);
+}
+
+QDateEdit* DateBox(QWidget* parent, const char* name)
+{
+    auto* d = new QDateEdit(parent);
+    d->setObjectName(QString::fromLatin1(name));
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    return d;
 }
 
 void RefuseApostrophe(QWidget* box)

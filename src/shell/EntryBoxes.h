@@ -3,9 +3,13 @@
 
 #include <functional>
 
+class QDateEdit;
 class QWidget;
 
 namespace shell {
+
+// A date box of an entry window, named and showing its date as dd/MM/yyyy.
+QDateEdit* DateBox(QWidget* parent, const char* name);
 
 // Typing an apostrophe (character 39) in the box or list does nothing.
 void RefuseApostrophe(QWidget* box);

@@ -69,14 +69,6 @@ QLabel* WinFigure(QWidget* parent, const char* name)
     return label;
 }
 
-QDateEdit* WinDateBox(QWidget* parent, const char* name)
-{
-    auto* d = new QDateEdit(parent);
-    d->setObjectName(QString::fromLatin1(name));
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    return d;
-}
-
 QPushButton* WinButton(QWidget* parent, const char* name, const char* caption)
 {
     auto* b = new QPushButton(QString::fromLatin1(caption), parent);
@@ -111,13 +103,13 @@ void FrmRetPhrm::BuildLayout()
     TxtDocNo = WinBox(this, "TxtDocNo");
     cmdUp = WinButton(this, "cmdUp", "p");
     cmdDown = WinButton(this, "cmdDown", "q");
-    DTPDate = WinDateBox(this, "DTPDate");
+    DTPDate = shell::DateBox(this, "DTPDate");
     TxtParty = WinBox(this, "TxtParty");
     CmbParty = new QComboBox(this);
     CmbParty->setObjectName(QStringLiteral("CmbParty"));
     CmbParty->setEditable(true);
     TxtDueDays = WinBox(this, "TxtDueDays");
-    DTPDueDate = WinDateBox(this, "DTPDueDate");
+    DTPDueDate = shell::DateBox(this, "DTPDueDate");
     CboGdn = new QComboBox(this);
     CboGdn->setObjectName(QStringLiteral("CboGdn"));
     CboCost = new QComboBox(this);
@@ -155,7 +147,7 @@ void FrmRetPhrm::BuildLayout()
     if (sales) {
         TxtBillNo = WinBox(this, "TxtBillNo");
         TxtBillNo->setMaxLength(20);
-        dtpBillDt = WinDateBox(this, "dtpBillDt");
+        dtpBillDt = shell::DateBox(this, "dtpBillDt");
         add("Old Bill No :", TxtBillNo, 2);
         add("Bill Date", dtpBillDt, 2);
     }

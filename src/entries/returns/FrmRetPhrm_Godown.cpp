@@ -32,22 +32,14 @@ QLineEdit* DispatchBox(QWidget* parent, const char* name, int maxLength)
     return box;
 }
 
-QDateEdit* DispatchDate(QWidget* parent, const char* name)
-{
-    auto* d = new QDateEdit(parent);
-    d->setObjectName(QString::fromLatin1(name));
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    return d;
-}
-
 } // namespace
 
 void FrmRetPhrm::BuildDispatchBoxes(QGridLayout* head)
 {
     TxtOrderNo = DispatchBox(this, "TxtOrderNo", 20);
-    DTPOrderDate = DispatchDate(this, "DTPOrderDate");
+    DTPOrderDate = shell::DateBox(this, "DTPOrderDate");
     TxtDispDocNo = DispatchBox(this, "TxtDispDocNo", 20);
-    DTPDispDocDate = DispatchDate(this, "DTPDispDocDate");
+    DTPDispDocDate = shell::DateBox(this, "DTPDispDocDate");
     TxtDispTrue = DispatchBox(this, "TxtDispTrue", 50);
     TxtDestination = DispatchBox(this, "TxtDestination", 50);
     TxtTermDelevary = DispatchBox(this, "TxtTermDelevary", 50);
@@ -69,7 +61,7 @@ void FrmRetPhrm::BuildDispatchBoxes(QGridLayout* head)
     add("Order Date", DTPOrderDate);
     if (!kind_->challan) {
         TxtDcNo = DispatchBox(this, "TxtDcNo", 20);
-        DTPDCDate = DispatchDate(this, "DTPDCDate");
+        DTPDCDate = shell::DateBox(this, "DTPDCDate");
         add("DC No", TxtDcNo);
         add("DC Date", DTPDCDate);
     }
