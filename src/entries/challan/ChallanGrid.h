@@ -1,18 +1,12 @@
 #pragma once
-// The challan's line grid FG at work: its columns in their order, the checks a key typed on a
-// cell goes through before its editor opens, Enter walking the cells, the cell editors and the
-// rule each accepted entry runs (the product by code, the number cells, the unit and tax type
-// lists), the product picker and the batch chooser, and the Delete key. Part of the challan
-// window (its friend); the line rules are SalesLineRules.h and SalesLineEntry.h with the
-// challan's differences, the window keeps its document.
+// The challan's line grid FG: its columns in their order, the checks a key typed on a cell goes
+// through before its editor opens, its number rule and line fill, and its ways on the bill grid
+// driver (BillGrid.h): Enter's moves after an entry, the product picker, the boxes of the product
+// entry. Part of the challan window (its friend); the window keeps its document.
 
-#include "entries/document/SalesLineEntry.h"
-#include "entries/document/SalesLineRules.h"
-#include "platform/ui/FlexGridBinding.h"
+#include "entries/document/BillGrid.h"
 
-#include <QObject>
 #include <array>
-#include <vector>
 
 namespace masters {
 struct PickedName;
@@ -51,44 +45,30 @@ lib::Result<> ChallanCellRule(SalCol col, SalesLine& l, const QString& text, con
 // type and tax rate.
 void FillChallanLine(SalesLine& l, const ProductChoice& product, const EntryEnv& env, EntryBy by, LineErrors& errors);
 
-class ChallanGrid : public QObject {
+class ChallanGrid : public BillGrid {
 public:
-    using ColumnSpec = ui::GridColumn<SalesLine, SalCol, lib::Result<>>;
-
     explicit ChallanGrid(FrmDCPhrm& window);
 
-    // The rule an entry of the column goes through (none for a column written as typed).
-    ColumnSpec::Rule RuleOf(SalCol col);
-    static void Refused(const lib::Result<>& r);
+protected:
+    void ReadBoxes() override;
+    void CalBillTot() override;
+    bool TakesKeys() const override;
+    int DocId() const override;
+    std::int32_t EditedId() const override;
+    KeyVerdict CellKey(const SalesLine* line, SalCol col, int keyAscii, const LineCtx& c) override;
+    bool ListsTaxType(const TaxTypeItem& t) const override;
+    lib::Result<> NumberRule(SalCol col, SalesLine& l, const QString& text, const LineCtx& c, LineErrors& e) override;
+    void FillLine(SalesLine& l, const ProductChoice& product, const EntryEnv& env, EntryBy by, LineErrors& e) override;
+    void ShowEntryErrors(const LineErrors& errors, EntryBy by) override;
+    void MoveAfterCommit(SalCol col, int row) override;
+    bool EmptyNameLeaves() const override { return true; }
+    void SetPrdByName(int keyAscii) override;
 
 private:
-    SalesLine* Line(int row);
-    SalCol Column(int gridCol) const;
-    LineCtx Ctx();
-    void Recalc();
-    std::vector<bool> Shown() const;
-    void MoveRight();
-
-    void KeyDown(int& key);
-    void KeyPress(int& keyAscii);
-    void EditorKey(int& keyAscii);
-    void EnterOnCell();
-    void CommitByEnter();
-    bool Validate(int row, int col, QString& text);
-    void OpenList(int keyAscii);
-
-    bool SetPrdByCode(int row, const QString& text);
-    void SetPrdByName(int keyAscii);
+    // The product chosen onto the row's line; nothing chosen removes the line.
     void TakeByName(int row, const masters::PickedName& picked);
-    // The product onto the row's line (the entry row becomes a line) and the batch chooser
-    // for a product kept by batch; false when no batch was taken and the line went.
-    bool EnterProduct(int row, const ProductChoice& product, EntryBy by);
-    bool RunChooser(size_t index, const EntryEnv& env, EntryBy by);
-    void ShowEntryErrors(const LineErrors& errors, EntryBy by);
-    void RemoveLine(int row);
 
     FrmDCPhrm& w_;
-    std::vector<UnitItem> units_;   // the unit list of the line it was last opened for
 };
 
 } // namespace entries

@@ -1,0 +1,116 @@
+#pragma once
+// The line grid FG of a sales bill window at work (the sales invoice, the delivery challan): the
+// keys on it (Enter walking the cells, the checks of a typed key, Delete), the cell editors
+// opened over a cell and the rule each accepted entry runs (the product code, the number cells,
+// the unit and tax type lists), the product entry with the batch chooser, and the removal of a
+// line. What a window does its own way (its key checks, number rules, line fill, the moves after
+// an entry, the product picker) it gives through the hooks below; the window keeps its document.
+
+#include "entries/document/BillColumns.h"
+#include "entries/document/SalesLineEntry.h"
+#include "entries/document/SalesLineRules.h"
+
+#include <QObject>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QComboBox;
+class QWidget;
+
+namespace entries {
+
+// What the grid driver works on: the window, its grid and godown box, its document and options,
+// and its binding (made after the driver, so held by its owner).
+struct BillGridParts {
+    QWidget* window = nullptr;
+    ui::FlexGrid* grid = nullptr;
+    QComboBox* godown = nullptr;
+    SalesBill* bill = nullptr;
+    const SalesOptions* options = nullptr;
+    const std::unique_ptr<BillBinding>* binding = nullptr;
+};
+
+class BillGrid : public QObject {
+public:
+    explicit BillGrid(const BillGridParts& parts);
+
+    // The rule an entry of the column goes through, which the binding runs on its line (none
+    // for a column the binding writes as typed).
+    BillColumn::Rule RuleOf(SalCol col);
+    // A rule's refusal: its box, when it has one.
+    static void Refused(const lib::Result<>& r);
+    // Removes the row's line and recomputes the bill.
+    void RemoveLine(int row);
+
+protected:
+    // --- the window's hooks ---
+    // Reads the window's header and footer boxes into the document.
+    virtual void ReadBoxes() = 0;
+    // Recomputes the lines and totals and shows them.
+    virtual void CalBillTot() = 0;
+    // Whether the grid takes keys (a document shown but not opened takes none).
+    virtual bool TakesKeys() const = 0;
+    // The document type (the batch chooser's and the Enter walk's).
+    virtual int DocId() const = 0;
+    // The SPId of the document being edited (0 for a new one): its own stock is counted back.
+    virtual std::int32_t EditedId() const = 0;
+    // What a key typed on a cell comes to (line: nullptr for the entry row).
+    virtual KeyVerdict CellKey(const SalesLine* line, SalCol col, int keyAscii, const LineCtx& c) = 0;
+    // Why a line may not be deleted (none: it may, after the question).
+    virtual std::optional<lib::Refusal> DeleteRefused(const SalesLine&) { return std::nullopt; }
+    // Whether the tax type list of a line offers the type.
+    virtual bool ListsTaxType(const TaxTypeItem&) const { return true; }
+    // The rule of a number cell (the bill's, DispatchCell, unless told).
+    virtual lib::Result<> NumberRule(SalCol col, SalesLine& l, const QString& text, const LineCtx& c, LineErrors& e);
+    // The product put on a line (the bill's product entry unless told).
+    virtual void FillLine(SalesLine& l, const ProductChoice& product, const EntryEnv& env, EntryBy by, LineErrors& e);
+    // The boxes of the product entry's failures.
+    virtual void ShowEntryErrors(const LineErrors& errors, EntryBy by) = 0;
+    // Where Enter goes after an entry of the column was stored by it.
+    virtual void MoveAfterCommit(SalCol col, int row) = 0;
+    // Whether Enter on the name cell of a row without product goes on to the next control
+    // whatever the number of rows.
+    virtual bool EmptyNameLeaves() const { return false; }
+    // The product picker over the name cell, seeded by the key.
+    virtual void SetPrdByName(int keyAscii) = 0;
+
+    // --- for the windows' own steps ---
+    ui::FlexGrid* Grid() const { return fg_; }
+    SalesBill& Bill() const { return bill_; }
+    BillBinding& Binding() const { return **binding_; }
+    SalesLine* Line(int row);
+    // The document column of a grid column (Sr for the fixed one) and back.
+    SalCol Column(int gridCol) const;
+    int GridCol(SalCol col) const;
+    // The line context, with the header and footer read from the window's boxes.
+    LineCtx Ctx();
+    void Recalc();
+    void MoveRight();
+    void FocusNextControl();
+    void EnterOnCell();
+    // Puts the product on the row's line (an entry row becomes a line) and runs the batch
+    // chooser for a product kept by batch; false when the chooser took no batch and the line went.
+    bool EnterProduct(int row, const ProductChoice& product, EntryBy by);
+
+private:
+    std::vector<bool> Shown() const;
+    void KeyDown(int& key);
+    void KeyPress(int& keyAscii);
+    void EditorKey(int& keyAscii);
+    void CommitByEnter();
+    void OpenList(int keyAscii);
+    bool Validate(int row, int col, QString& text);
+    bool SetPrdByCode(int row, const QString& text);
+    bool RunChooser(size_t index, const EntryEnv& env, EntryBy by);
+
+    QWidget* window_;
+    ui::FlexGrid* fg_;
+    QComboBox* godown_;
+    SalesBill& bill_;
+    const SalesOptions& opt_;
+    const std::unique_ptr<BillBinding>* binding_;
+    std::vector<UnitItem> units_;   // the unit list of the line it was last opened for
+};
+
+} // namespace entries
