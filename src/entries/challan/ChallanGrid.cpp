@@ -24,32 +24,12 @@ KeyVerdict DcRefuse(const QString& text, const QString& title, int icon, bool go
     return v;
 }
 
-// How a challan cell is entered: 0 text, 1 number, 2 list, 3 not at all, 4 date.
+// How a challan cell is entered: as the bill's cell (CellKind: 0 text, 1 number, 2 list, 3 not
+// at all, 4 date), but the challan's MRP is shown only.
 int ChallanKind(SalCol col, const SalesLine* line)
 {
-    switch (col) {
-    case SalCol::PrdCode:
-        return 0;
-    case SalCol::Batch:
-        return line && line->BatchControlled() ? 3 : 0;
-    case SalCol::Expiry:
-        return line && line->BatchControlled() ? 3 : 4;
-    case SalCol::PrdName:
-    case SalCol::Unit:
-    case SalCol::TaxType:
-        return 2;
-    case SalCol::Qty:
-    case SalCol::FreeQty:
-    case SalCol::Rate:
-    case SalCol::Amount:
-    case SalCol::DiscRate:
-    case SalCol::DiscVal:
-    case SalCol::STaxRate:
-    case SalCol::STaxVal:
-        return 1;
-    default:
-        return 3;
-    }
+    const int kind = CellKind(col, line);
+    return kind < 0 || col == SalCol::MRP ? 3 : kind;
 }
 
 } // namespace

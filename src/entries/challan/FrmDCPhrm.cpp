@@ -39,10 +39,6 @@ using docwin::ItemData;
 using docwin::Step;
 using docwin::TagId;
 
-namespace {
-
-} // namespace
-
 FrmDCPhrm::FrmDCPhrm(QWidget* parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("FrmDCPhrm"));
@@ -77,15 +73,6 @@ void FrmDCPhrm::MakeControls()
         d->setCalendarPopup(true);
         return d;
     };
-    auto figure = [this](const char* name) {
-        auto* l = new QLabel(this);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        l->setMinimumWidth(80);
-        l->setFrameShape(QFrame::Panel);
-        l->setFrameShadow(QFrame::Sunken);
-        return l;
-    };
 
     cmdUp = ui::NamedButton(this, "cmdUp", ">");
     cmdUp->setToolTip(QStringLiteral("Next challan of the series (Page Up in Prefix)"));
@@ -118,26 +105,10 @@ void FrmDCPhrm::MakeControls()
     FG->SetDateFormat(QStringLiteral("dd/MMM/yyyy"));
     grid_ = std::make_unique<ChallanGrid>(*this);
 
-    footer_ = new FooterBoxes(this, {[this](int code, int key) { return ChargeKey(code, key); },
-                                     [this](int code) { ChargeLeft(code); }, [this] { return FooterCheck(); }});
-    TxtDiscRate = ChargeBox("TxtDiscRate", kChgDiscRate);
-    TxtDiscVal = ChargeBox("TxtDiscVal", kChgDiscVal);
-    CboTax = combo("CboTax", false);
-    TxtSTaxRate = ChargeBox("TxtSTaxRate", kChgSTaxRate);
-    TxtSTaxVal = ChargeBox("TxtSTaxVal", kChgSTaxVal);
-    TxtAORate = ChargeBox("TxtAORate", kChgAORate);
-    TxtAOVal = ChargeBox("TxtAOVal", kChgAOVal);
-    TxtLORate = ChargeBox("TxtLORate", kChgLORate);
-    TxtLOVal = ChargeBox("TxtLOVal", kChgLOVal);
-    TxtFGRate = ChargeBox("TxtFGRate", kChgFGRate);
-    TxtFGVal = ChargeBox("TxtFGVal", kChgFGVal);
-    LblGross = figure("LblGross");
-    LblNet = figure("LblNet");
-    LblRound = figure("LblRound");
-    LblRndNet = figure("LblRndNet");
-    LblTotFG = figure("LblTotFG");
-    LblTotMRP = figure("LblTotMRP");
-    LblNetPrft = figure("LblNetPrft");
+    charges_ = std::make_unique<BillCharges>(this, static_cast<BillChargeBoxes&>(*this), dc_, opt_, showing_,
+                                             [this] { CalBillTot(); });
+    footer_ = charges_->Footer();
+    charges_->MakeBoxes();
 
     CmdNew = ui::NamedButton(this, "CmdNew", "&New");
     CmdEdit = ui::NamedButton(this, "CmdEdit", "&Edit");
@@ -174,23 +145,8 @@ void FrmDCPhrm::MakeControls()
         b->setMaximumWidth(ui::TwipsToPixels(300));
     TxtDueDays->setMaximumWidth(ui::TwipsToPixels(700));
 
-    auto* charges = new QGridLayout;
     auto caption = [this](const char* text) { return new QLabel(QString::fromLatin1(text), this); };
-    charges->addWidget(caption(" Discount "), 0, 0);
-    charges->addWidget(TxtDiscRate, 0, 1);
-    charges->addWidget(TxtDiscVal, 0, 2);
-    charges->addWidget(CboTax, 1, 0);
-    charges->addWidget(TxtSTaxRate, 1, 1);
-    charges->addWidget(TxtSTaxVal, 1, 2);
-    charges->addWidget(caption("Add Other"), 0, 3);
-    charges->addWidget(TxtAORate, 0, 4);
-    charges->addWidget(TxtAOVal, 0, 5);
-    charges->addWidget(caption("Less Other"), 1, 3);
-    charges->addWidget(TxtLORate, 1, 4);
-    charges->addWidget(TxtLOVal, 1, 5);
-    charges->addWidget(caption("Add on Free Goods"), 2, 0);
-    charges->addWidget(TxtFGRate, 2, 1);
-    charges->addWidget(TxtFGVal, 2, 2);
+    QGridLayout* charges = charges_->ChargesLayout(caption("Add on Free Goods"));
 
     auto* totals = new QGridLayout;
     const std::pair<const char*, QLabel*> figures[] = {{"Gross", LblGross},          {"Net", LblNet},
@@ -365,18 +321,7 @@ void FrmDCPhrm::ConnectHeader()
         const QSignalBlocker block(DTPDueDate);
         DTPDueDate->setDate(DTPDate->date().addDays(int(db::Val(TxtDueDays->text()))));
     });
-    connect(TxtDueDays, &QLineEdit::textChanged, this, [this] {
-        if (showing_)
-            return;
-        const QSignalBlocker block(DTPDueDate);
-        DTPDueDate->setDate(DTPDate->date().addDays(int(db::Val(TxtDueDays->text()))));
-    });
-    connect(DTPDueDate, &QDateEdit::dateChanged, this, [this] {
-        if (showing_)
-            return;
-        const QSignalBlocker block(TxtDueDays);
-        TxtDueDays->setText(QString::number(DTPDate->date().daysTo(DTPDueDate->date())));
-    });
+    FollowDueDays(this, showing_);
 }
 
 // --- opening and reset ---------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 // (reading the boxes, totals and the footer boxes), FrmDCPhrm_Commands.cpp (show, edit lock,
 // save, delete, print).
 
+#include "entries/document/BillBoxes.h"
 #include "entries/document/BillColumns.h"
 #include "entries/challan/ChallanSave.h"
 #include "entries/document/BillChecks.h"
@@ -36,7 +37,7 @@ class FooterBoxes;
 
 using ChallanBinding = BillBinding;
 
-class FrmDCPhrm : public ui::Form {
+class FrmDCPhrm : public ui::Form, public BillHeaderBoxes, public BillChargeBoxes {
     Q_OBJECT
     Q_PROPERTY(int lngCallTrnId MEMBER lngCallTrnId)
 public:
@@ -65,45 +66,10 @@ public:
 
     QPushButton* cmdUp;
     QPushButton* cmdDown;
-    QLineEdit* TxtDocPrefix;
-    QLineEdit* TxtDocNo;
-    QDateEdit* DTPDate;
-    QLineEdit* TxtDueDays;
-    QDateEdit* DTPDueDate;
-    QLineEdit* TxtParty;
-    QComboBox* CmbParty;
-    QComboBox* CboGdn;
-    QComboBox* CboCost;
     QLabel* LblDrName;
-    QLineEdit* TxtOrderNo;
-    QDateEdit* DTPOrderDate;
-    QLineEdit* TxtDispDocNo;
-    QDateEdit* DTPDispDocDate;
-    QLineEdit* TxtDispTrue;
-    QLineEdit* TxtDestination;
-    QLineEdit* TxtTermDelevary;
     QComboBox* CmbFrieghtType;
     QLineEdit* TxtFrieghtValue;
-    QLineEdit* txtRmk;
     ui::FlexGrid* FG;
-    QLineEdit* TxtDiscRate;
-    QLineEdit* TxtDiscVal;
-    QComboBox* CboTax;
-    QLineEdit* TxtSTaxRate;
-    QLineEdit* TxtSTaxVal;
-    QLineEdit* TxtAORate;
-    QLineEdit* TxtAOVal;
-    QLineEdit* TxtLORate;
-    QLineEdit* TxtLOVal;
-    QLineEdit* TxtFGRate;
-    QLineEdit* TxtFGVal;
-    QLabel* LblGross;
-    QLabel* LblNet;
-    QLabel* LblRound;
-    QLabel* LblRndNet;
-    QLabel* LblTotFG;
-    QLabel* LblTotMRP;
-    QLabel* LblNetPrft;
     QPushButton* CmdNew;
     QPushButton* CmdEdit;
     QPushButton* CmdDelete;
@@ -145,13 +111,8 @@ private:
     void ShowParty(std::int32_t actId);
     void DropLines();
     // FrmDCPhrm_Footer.cpp
-    QLineEdit* ChargeBox(const char* name, int code);
     void ReadCharges();
     void ShowTotals();
-    void ChargeChanged(int code);
-    void ChargeLeft(int code);
-    bool ChargeKey(int code, int keyAscii);
-    lib::Result<> FooterCheck();
     // FrmDCPhrm_Commands.cpp
     bool ShowChallan(std::int32_t id);
     void ShowHeader();
@@ -164,10 +125,10 @@ private:
     SalesBillKeys keys_;
     EntryWindow* entry_ = nullptr;
     EntryHeader* header_ = nullptr;
-    FooterBoxes* footer_ = nullptr;
+    std::unique_ptr<BillCharges> charges_;   // the charge boxes at work
+    FooterBoxes* footer_ = nullptr;          // their keys and checks
     std::unique_ptr<ChallanBinding> binding_;
     std::unique_ptr<ChallanGrid> grid_;
-    std::map<QLineEdit*, int> charges_;
     bool addingParty_ = false;   // a typed party was handed to the account master
     bool blnSaveOk = false;
     double netSaved_ = 0;        // the net of the challan last saved

@@ -54,23 +54,11 @@ void FrmDCPhrm::ShowHeader()
 {
     const SalesHeader& h = dc_.header;
     showing_ = true;
-    TxtDocPrefix->setText(h.docPref);
-    TxtDocNo->setText(QString::number(h.docNo));
-    DTPDate->setDate(h.docDate);
-    DTPDueDate->setDate(h.dueDate.isValid() ? h.dueDate : h.docDate);
-    TxtDueDays->setText(QString::number(h.dueDays));
+    ShowHeaderBoxes(h);
     lib::SelCboItem(CboGdn, h.gdnId, QString());
     ui::SetTag(CboGdn, QString::number(h.gdnId));
     lib::SelCboItem(CboCost, h.costId, QString());
     ui::SetTag(CboCost, QString::number(h.costId));
-    TxtOrderNo->setText(h.orderNo);
-    DTPOrderDate->setDate(h.orderDate.isValid() ? h.orderDate : h.docDate);
-    TxtDispTrue->setText(h.dispThrough);
-    TxtDispDocNo->setText(h.dispDocNo);
-    DTPDispDocDate->setDate(h.dispDocDate.isValid() ? h.dispDocDate : h.docDate);
-    TxtDestination->setText(h.destination);
-    TxtTermDelevary->setText(h.termsDelivery);
-    txtRmk->setText(h.remark);
     LblDrName->setText(h.doctorName);
     CmbFrieghtType->setCurrentIndex(dc_.footer.freightType == 2 ? 1 : 0);
     TxtFrieghtValue->setText(lib::FmtAmt(dc_.footer.freightVal, 2));

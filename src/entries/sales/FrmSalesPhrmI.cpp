@@ -1,6 +1,5 @@
 #include "entries/sales/FrmSalesPhrmI.h"
 
-#include "entries/document/BillTotals.h"
 #include "entries/document/FooterBoxes.h"
 #include "entries/document/WindowSteps.h"
 #include "lib/AppState.h"
@@ -35,11 +34,6 @@ using docwin::TagId;
 double Num(const QLineEdit* box)
 {
     return db::Val(box->text());
-}
-
-QString Amt(double v)
-{
-    return lib::FmtAmt(v, 2);
 }
 
 } // namespace
@@ -208,19 +202,10 @@ void FrmSalesPhrmI::SetDefault()
 void FrmSalesPhrmI::readHeader()
 {
     SalesHeader& h = bill_.header;
+    ReadHeaderBoxes(h);
     h.docId = intLocalDocId;
-    h.docPref = TxtDocPrefix->text();
-    h.docNoEmpty = TxtDocNo->text().trimmed().isEmpty();
-    h.docNo = std::int32_t(db::Val(TxtDocNo->text()));
-    h.docDate = DTPDate->date();
-    h.dueDate = DTPDueDate->date();
     h.dueDateShown = !DTPDueDate->isHidden() && !DTPDate->isHidden();
-    h.dueDays = int(db::Val(TxtDueDays->text()));
     h.cash = optCash->isChecked();
-    h.partyId = TagId(TxtParty);
-    h.partyName = CmbParty->currentText();
-    h.gdnId = TagId(CboGdn);
-    h.costId = TagId(CboCost);
     h.sManId = TagId(TxtSalCode);
     h.salCode = TxtSalCode->text();
     h.areaId = TagId(CboArea);
@@ -228,23 +213,14 @@ void FrmSalesPhrmI::readHeader()
     h.dcNo = TxtDcNo->text();
     h.dcgrn = TagId(TxtDcNo);
     h.dcDate = DTPDCDate->date();
-    h.orderNo = TxtOrderNo->text();
-    h.orderDate = DTPOrderDate->date();
-    h.dispThrough = TxtDispTrue->text();
-    h.dispDocNo = TxtDispDocNo->text();
-    h.dispDocDate = DTPDispDocDate->date();
-    h.destination = TxtDestination->text();
-    h.termsDelivery = TxtTermDelevary->text();
-    h.remark = txtRmk->text();
     h.doctorName = CboDrName->currentText();
     h.patientName = CboPatName->currentText();
 }
 
 void FrmSalesPhrmI::readCharges()
 {
+    charges_->Read();
     SalesFooter& f = bill_.footer;
-    for (const auto& [box, code] : charges_)
-        f.Box(code) = Num(box);
     f.taxType = ItemData(CboTax);
     f.freightType = CmbFrieghtType->currentIndex() + 1;
     f.freightVal = Num(TxtFrieghtValue);
@@ -281,24 +257,14 @@ void FrmSalesPhrmI::showWalkInReset()
 
 void FrmSalesPhrmI::showTotals()
 {
-    const SalesFooter& f = bill_.footer;
-    showing_ = true;
-    for (const auto& [box, code] : charges_)
-        if (db::Val(box->text()) != f.Box(code) || box->text().isEmpty())
-            box->setText(Amt(f.Box(code)));
+    charges_->Show();
     if (pubSalCash != 1) {
-        const int taxIndex = CboTax->findData(f.taxType);
+        showing_ = true;
+        const int taxIndex = CboTax->findData(bill_.footer.taxType);
         if (taxIndex != CboTax->currentIndex())
             CboTax->setCurrentIndex(taxIndex);
+        showing_ = false;
     }
-    LblGross->setText(Amt(f.gross));
-    LblNet->setText(Amt(f.net));
-    LblRndNet->setText(Amt(f.rndNet));
-    LblRound->setText(Amt(f.round));
-    LblTotFG->setText(Amt(f.totFG));
-    LblTotMRP->setText(f.hasLines ? lib::NumText(f.totMRP) : QString());
-    LblNetPrft->setText(f.hasLines ? Amt(f.netPrft) : QString());
-    showing_ = false;
     showWalkInReset();
 }
 
@@ -306,85 +272,9 @@ void FrmSalesPhrmI::CalBillTot()
 {
     readHeader();
     readCharges();
-    const lib::AppState& s = App::state();
-    const std::vector<lib::LibError> errors = entries::CalBillTot(bill_, opt_, [&s](double net) {
-        return lib::RoundNetAmt(App::state().cnSystem, s.intNewId, net);
-    });
-    docwin::StepBoxes(QStringLiteral("Validating "), errors);
+    charges_->Total();
     ShowLines();
     showTotals();
-}
-
-// --- charge boxes ---------------------------------------------------------------------------
-
-namespace {
-
-// The label whose number must not be 0 before a typed change of the box is taken.
-bool GuardOf(int code)
-{
-    return code == kChgSTaxRate || code == kChgSTaxVal;
-}
-
-} // namespace
-
-QLineEdit* FrmSalesPhrmI::chargeBoxOf(int code) const
-{
-    for (const auto& [box, c] : charges_)
-        if (c == code)
-            return box;
-    return nullptr;
-}
-
-void FrmSalesPhrmI::takeCharge(int code)
-{
-    SalesFooter& f = bill_.footer;
-    const double typed = Num(chargeBoxOf(code));
-    if (f.stored[code] != typed && f.chgBox == code) {
-        f.stored[code] = typed;
-        CalBillTot();
-    }
-}
-
-void FrmSalesPhrmI::chargeChanged(int code)
-{
-    if (showing_)
-        return;
-    const QLabel* guard = GuardOf(code) ? LblTotMRP : (code == kChgFGRate || code == kChgFGVal) ? LblTotFG : LblGross;
-    if (db::Val(guard->text()) != 0)
-        takeCharge(code);
-}
-
-void FrmSalesPhrmI::chargeLeft(int code)
-{
-    takeCharge(code);
-    QLineEdit* box = chargeBoxOf(code);
-    showing_ = true;
-    box->setText(Amt(Num(box)));
-    showing_ = false;
-}
-
-bool FrmSalesPhrmI::chargeKey(int code, int keyAscii)
-{
-    const bool enter = keyAscii == 13;
-    if (!enter)
-        bill_.footer.chgBox = code;
-    if (keyAscii == 127)
-        return true;   // Delete
-    const bool inclusiveFooter = opt_.TaxInFooter() && ItemData(CboTax) == kTaxVATI;
-    if ((code == kChgDiscRate || code == kChgDiscVal) && inclusiveFooter)
-        return false;
-    if ((code == kChgDiscVal || code == kChgAOVal || code == kChgLOVal || code == kChgSTaxVal) &&
-        db::Val(LblGross->text()) == 0)
-        return false;
-    if (code == kChgFGVal && db::Val(LblTotFG->text()) == 0)
-        return false;
-    return true;   // the footer boxes take the characters of a number
-}
-
-lib::Result<> FrmSalesPhrmI::footerCheck()
-{
-    CalBillTot();
-    return FooterRefusal(bill_.footer.Box(kChgDiscRate), bill_.footer.net);
 }
 
 // --- party and activation -------------------------------------------------------------------

@@ -8,6 +8,7 @@
 //
 // The opener sets intLocalDocId and pubSalCash before the window loads (Form_Load).
 
+#include "entries/document/BillBoxes.h"
 #include "entries/document/EntryHeader.h"
 #include "entries/document/EntryWindow.h"
 #include "entries/document/BillChecks.h"
@@ -40,7 +41,7 @@ class SalesGrid;
 using SalesBinding = BillBinding;
 using SalesColumn = BillColumn;
 
-class FrmSalesPhrmI : public ui::Form {
+class FrmSalesPhrmI : public ui::Form, public BillHeaderBoxes, public BillChargeBoxes {
     Q_OBJECT
     Q_PROPERTY(int intLocalDocId MEMBER intLocalDocId)
     Q_PROPERTY(int pubSalCash MEMBER pubSalCash)
@@ -134,35 +135,19 @@ public:
     bool TxtDcNo_Validate();
     void CmdDC_Click();
 
-    // Controls, by the names the customisation rows and the other windows use.
-    QLineEdit* TxtDocPrefix;
-    QLineEdit* TxtDocNo;
-    QDateEdit* DTPDate;
+    // Controls, by the names the customisation rows and the other windows use (the header and
+    // charge boxes every bill window has are BillHeaderBoxes and BillChargeBoxes).
     QPushButton* cmdUp;
     QPushButton* cmdDown;
     QRadioButton* optCash;
     QRadioButton* optCredit;
-    QLineEdit* TxtParty;
-    QComboBox* CmbParty;
-    QLineEdit* TxtDueDays;
-    QDateEdit* DTPDueDate;
     QLineEdit* TxtSalCode;
     QComboBox* CboSalName;
     QComboBox* CboArea;
-    QComboBox* CboGdn;
-    QComboBox* CboCost;
     QCheckBox* ChkUpStk;
     QLineEdit* TxtDcNo;
     QPushButton* CmdDC;
     QDateEdit* DTPDCDate;
-    QLineEdit* TxtOrderNo;
-    QDateEdit* DTPOrderDate;
-    QLineEdit* TxtDispTrue;
-    QLineEdit* TxtDispDocNo;
-    QDateEdit* DTPDispDocDate;
-    QLineEdit* TxtDestination;
-    QLineEdit* TxtTermDelevary;
-    QLineEdit* txtRmk;
     QGroupBox* fremDoctor;
     QComboBox* CboPatName;
     QComboBox* CboDrName;
@@ -175,26 +160,8 @@ public:
     QLabel* LblDrName;
     QLabel* LblPatName;
     ui::FlexGrid* FG;
-    QLineEdit* TxtDiscRate;
-    QLineEdit* TxtDiscVal;
-    QComboBox* CboTax;
-    QLineEdit* TxtSTaxRate;
-    QLineEdit* TxtSTaxVal;
-    QLineEdit* TxtAORate;
-    QLineEdit* TxtAOVal;
-    QLineEdit* TxtLORate;
-    QLineEdit* TxtLOVal;
-    QLineEdit* TxtFGRate;
-    QLineEdit* TxtFGVal;
     QComboBox* CmbFrieghtType;
     QLineEdit* TxtFrieghtValue;
-    QLabel* LblGross;
-    QLabel* LblNet;
-    QLabel* LblRound;
-    QLabel* LblRndNet;
-    QLabel* LblTotMRP;
-    QLabel* LblTotFG;
-    QLabel* LblNetPrft;
     QLabel* lblRateSys;
     QLabel* picMsg;
     QLabel* lblFGCaption;
@@ -220,19 +187,12 @@ private:
     friend class SalesGrid;
 
     QWidget* field(QWidget* control, const char* caption);
-    QLineEdit* chargeBox(const char* name, int code);
     void readHeader();
     void readCharges();
     void showTotals();
     void showWalkInReset();
     void setHidden(QWidget* control, bool hidden);
     void hideCol(SalCol col);
-    QLineEdit* chargeBoxOf(int code) const;
-    void takeCharge(int code);
-    void chargeChanged(int code);
-    void chargeLeft(int code);
-    bool chargeKey(int code, int keyAscii);
-    lib::Result<> footerCheck();
     // The walk-in bill's cash account as its party, dated today, the patient name focused;
     // tagParty also tags the party box at once. Nothing without a cash account.
     void ShowCashParty(bool tagParty = false);
@@ -256,11 +216,11 @@ private:
     SalesBillKeys keys_;
     EntryWindow* entry_ = nullptr;
     EntryHeader* header_ = nullptr;
-    FooterBoxes* footer_ = nullptr;   // the charge boxes' keys and checks
+    std::unique_ptr<BillCharges> charges_;   // the charge boxes at work
+    FooterBoxes* footer_ = nullptr;          // their keys and checks
     std::unique_ptr<SalesBinding> binding_;
     std::unique_ptr<SalesGrid> grid_;
     std::map<QWidget*, QLabel*> captions_;
-    std::map<QLineEdit*, int> charges_;
     int intCashActId = 0;
     bool blnFirstAct = true;
     bool blnSaveOk = false;

@@ -96,19 +96,7 @@ void FrmSalesPhrmI::ConnectHeaderFields()
     shell::ValidateOnLeave(TxtDocNo, [this] { return TxtDocNo_Validate(); });
     shell::ValidateOnLeave(DTPDate, [this] { return DTPDate_Validate(); });
 
-    // The due days and the due date follow each other.
-    connect(TxtDueDays, &QLineEdit::textChanged, this, [this] {
-        if (showing_)
-            return;
-        const QSignalBlocker block(DTPDueDate);
-        DTPDueDate->setDate(DTPDate->date().addDays(int(db::Val(TxtDueDays->text()))));
-    });
-    connect(DTPDueDate, &QDateEdit::dateChanged, this, [this] {
-        if (showing_)
-            return;
-        const QSignalBlocker block(TxtDueDays);
-        TxtDueDays->setText(QString::number(DTPDate->date().daysTo(DTPDueDate->date())));
-    });
+    FollowDueDays(this, showing_);
 }
 
 // --- number and dates --------------------------------------------------------------------------
@@ -140,24 +128,12 @@ void FrmSalesPhrmI::ShowHeader()
 {
     const SalesHeader& h = bill_.header;
     showing_ = true;
-    TxtDocPrefix->setText(h.docPref);
-    TxtDocNo->setText(QString::number(h.docNo));
-    DTPDate->setDate(h.docDate);
-    DTPDueDate->setDate(h.dueDate.isValid() ? h.dueDate : h.docDate);
-    TxtDueDays->setText(QString::number(h.dueDays));
+    ShowHeaderBoxes(h);
     header_->Show({h.cash, h.partyId, h.gdnId, h.costId, h.sManId, h.salCode, h.areaId});
     ChkUpStk->setChecked(h.dontUpdateStock);
     TxtDcNo->setText(h.dcNo);
     ui::SetTag(TxtDcNo, h.dcgrn > 0 ? QString::number(h.dcgrn) : QString());
     DTPDCDate->setDate(h.dcDate.isValid() ? h.dcDate : h.docDate);
-    TxtOrderNo->setText(h.orderNo);
-    DTPOrderDate->setDate(h.orderDate.isValid() ? h.orderDate : h.docDate);
-    TxtDispTrue->setText(h.dispThrough);
-    TxtDispDocNo->setText(h.dispDocNo);
-    DTPDispDocDate->setDate(h.dispDocDate.isValid() ? h.dispDocDate : h.docDate);
-    TxtDestination->setText(h.destination);
-    TxtTermDelevary->setText(h.termsDelivery);
-    txtRmk->setText(h.remark);
     CboDrName->setEditText(h.doctorName);
     CboPatName->setEditText(h.patientName);
     showing_ = false;

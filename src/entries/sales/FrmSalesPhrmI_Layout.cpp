@@ -6,7 +6,6 @@
 #include "entries/document/BillColumns.h"
 
 #include "entries/sales/FrmSalesPhrmI_Grid.h"
-#include "entries/document/FooterBoxes.h"
 #include "entries/document/WindowSteps.h"
 #include "lib/AppState.h"
 #include "lib/LibFun01.h"
@@ -149,38 +148,16 @@ FrmSalesPhrmI::FrmSalesPhrmI(QWidget* parent) : ui::Form(parent)
     FG->SetDateFormat(QStringLiteral("dd/MMM/yyyy"));
     grid_ = std::make_unique<SalesGrid>(*this);
 
-    footer_ = new FooterBoxes(this, {[this](int code, int key) { return chargeKey(code, key); },
-                                     [this](int code) { chargeLeft(code); }, [this] { return footerCheck(); }});
-    TxtDiscRate = chargeBox("TxtDiscRate", kChgDiscRate);
-    TxtDiscVal = chargeBox("TxtDiscVal", kChgDiscVal);
-    CboTax = combo("CboTax");
-    TxtSTaxRate = chargeBox("TxtSTaxRate", kChgSTaxRate);
-    TxtSTaxVal = chargeBox("TxtSTaxVal", kChgSTaxVal);
-    TxtAORate = chargeBox("TxtAORate", kChgAORate);
-    TxtAOVal = chargeBox("TxtAOVal", kChgAOVal);
-    TxtLORate = chargeBox("TxtLORate", kChgLORate);
-    TxtLOVal = chargeBox("TxtLOVal", kChgLOVal);
-    TxtFGRate = chargeBox("TxtFGRate", kChgFGRate);
-    TxtFGVal = chargeBox("TxtFGVal", kChgFGVal);
+    charges_ = std::make_unique<BillCharges>(this, static_cast<BillChargeBoxes&>(*this), bill_, opt_, showing_,
+                                             [this] { CalBillTot(); });
+    footer_ = charges_->Footer();
+    charges_->MakeBoxes();
     CmbFrieghtType = combo("CmbFrieghtType");
     TxtFrieghtValue = line("TxtFrieghtValue");
 
-    LblGross = label("LblGross");
-    LblNet = label("LblNet");
-    LblRound = label("LblRound");
-    LblRndNet = label("LblRndNet");
-    LblTotMRP = label("LblTotMRP");
-    LblTotFG = label("LblTotFG");
-    LblNetPrft = label("LblNetPrft");
     lblRateSys = label("lblRateSys");
     picMsg = label("picMsg");
     lblFGCaption = label("lblFGCaption", "Add on Free Goods");
-    for (QLabel* l : {LblGross, LblNet, LblRound, LblRndNet, LblTotMRP, LblTotFG, LblNetPrft}) {
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        l->setMinimumWidth(80);
-        l->setFrameShape(QFrame::Panel);
-        l->setFrameShadow(QFrame::Sunken);
-    }
 
     CmdNew = ui::NamedButton(this, "CmdNew", "&New (F8)");
     CmdEdit = ui::NamedButton(this, "CmdEdit", "&Edit (F2)");
@@ -241,28 +218,13 @@ FrmSalesPhrmI::FrmSalesPhrmI(QWidget* parent) : ui::Form(parent)
     for (QLabel* l : {lblDoctor, lblPatient, LblDrName, LblPatName})
         doctorRow->addWidget(l);
 
-    auto* charges = new QGridLayout;
-    auto caption = [this](const char* text) { return new QLabel(QString::fromLatin1(text), this); };
-    charges->addWidget(caption(" Discount "), 0, 0);
-    charges->addWidget(TxtDiscRate, 0, 1);
-    charges->addWidget(TxtDiscVal, 0, 2);
-    charges->addWidget(CboTax, 1, 0);
-    charges->addWidget(TxtSTaxRate, 1, 1);
-    charges->addWidget(TxtSTaxVal, 1, 2);
-    charges->addWidget(caption("Add Other"), 0, 3);
-    charges->addWidget(TxtAORate, 0, 4);
-    charges->addWidget(TxtAOVal, 0, 5);
-    charges->addWidget(caption("Less Other"), 1, 3);
-    charges->addWidget(TxtLORate, 1, 4);
-    charges->addWidget(TxtLOVal, 1, 5);
-    charges->addWidget(lblFGCaption, 2, 0);
-    charges->addWidget(TxtFGRate, 2, 1);
-    charges->addWidget(TxtFGVal, 2, 2);
+    QGridLayout* charges = charges_->ChargesLayout(lblFGCaption);
     charges->addWidget(field(CmbFrieghtType, "Frieght Type"), 2, 3);
     charges->addWidget(CmbFrieghtType, 2, 4);
     charges->addWidget(field(TxtFrieghtValue, "Frieght Value"), 3, 3);
     charges->addWidget(TxtFrieghtValue, 3, 4);
 
+    auto caption = [this](const char* text) { return new QLabel(QString::fromLatin1(text), this); };
     auto* totals = new QGridLayout;
     totals->addWidget(caption("Gross"), 0, 0);
     totals->addWidget(LblGross, 0, 1);
@@ -327,19 +289,6 @@ QLabel* FrmSalesPhrmI::CaptionOf(QWidget* f) const
 {
     const auto it = captions_.find(f);
     return it == captions_.end() ? nullptr : it->second;
-}
-
-QLineEdit* FrmSalesPhrmI::chargeBox(const char* name, int code)
-{
-    auto* b = new QLineEdit(this);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAlignment(Qt::AlignRight);
-    b->setMaximumWidth(90);
-    charges_[b] = code;
-    connect(b, &QLineEdit::textChanged, this, [this, code] { chargeChanged(code); });
-    // The free goods rate is not checked as it is left.
-    footer_->Add(b, code, code != kChgFGRate);
-    return b;
 }
 
 // --- the line grid's columns ----------------------------------------------------------------
