@@ -200,42 +200,17 @@ void FrmDCPhrm::MakeGrid()
         ui::SetTag(FG, QString::fromLatin1(ui::kNoEnter));
         const int ch = qMax(1, fontMetrics().averageCharWidth());
         auto w = [ch](int chars) { return chars * ch; };
-        const lib::AppState& s = App::state();
-        const QString batchCap = s.strBatchCap.isEmpty() ? QStringLiteral("Batch No.") : s.strBatchCap.trimmed();
-        const QString expCap = s.strExpCap.isEmpty() ? QStringLiteral("Expiry Date") : s.strExpCap.trimmed();
-        constexpr ui::ColKind kText = ui::ColKind::Text, kNumber = ui::ColKind::Number, kList = ui::ColKind::List,
-                              kNoEntry = ui::ColKind::NoEntry, kDate = ui::ColKind::Date;
-        const int taxWidth = opt_.TaxInProducts() ? 1 : 0;
+        const int tax = opt_.TaxInProducts() ? 1 : 0;
         // The challan's 27 columns in their order (ChallanGrid.h); hidden ones are 0 wide.
-        std::vector<BillColumn> cols = {
-            BillTextCol(SalCol::PrdCode, QStringLiteral("Prod.Code"), w(9), kText, &SalesLine::prdCode),
-            BillTextCol(SalCol::PrdName, QStringLiteral("Product Name"), w(74), kList, &SalesLine::prdName),
-            BillTextCol(SalCol::Batch, batchCap, w(17), kText, &SalesLine::batch),
-            BillTextCol(SalCol::Expiry, expCap, w(20), kDate, &SalesLine::expiry),
-            BillTextCol(SalCol::Unit, QStringLiteral("Unit"), w(16), kList, &SalesLine::unit),
-            BillNumCol(SalCol::Qty, QStringLiteral("Qty"), w(10), kNumber, &SalesLine::qty),
-            BillNumCol(SalCol::FreeQty, QStringLiteral("Free Qty"), w(10), kNumber, &SalesLine::freeQty),
-            BillNumCol(SalCol::Rate, QStringLiteral("Rate"), w(12), kNumber, &SalesLine::rate),
-            BillNumCol(SalCol::ActRate, QStringLiteral("Actual Rate"), w(11), kNoEntry, &SalesLine::actRate),
-            BillNumCol(SalCol::Amount, QStringLiteral("Amount"), w(17), kNumber, &SalesLine::amount),
-            BillNumCol(SalCol::DiscRate, QStringLiteral("Disc Rate"), w(9), kNumber, &SalesLine::discRate),
-            BillNumCol(SalCol::DiscVal, QStringLiteral("Disc value"), w(11), kNumber, &SalesLine::discVal),
-            BillTextCol(SalCol::TaxType, QStringLiteral("TaxType"), w(9) * taxWidth, kList, &SalesLine::taxType),
-            BillNumCol(SalCol::STaxRate, QStringLiteral("STax Rate"), w(9) * taxWidth, kNumber, &SalesLine::sTaxRate),
-            BillNumCol(SalCol::STaxVal, QStringLiteral("STax value"), w(11) * taxWidth, kNumber, &SalesLine::sTaxVal),
-            BillNumCol(SalCol::TotAmt, QStringLiteral("Tot Amount"), w(17), kNoEntry, &SalesLine::totAmt),
-            BillIdCol(SalCol::PrdId, 0, &SalesLine::prdId),
-            BillNumCol(SalCol::BatchBal, QString(), 0, kNoEntry, &SalesLine::batchBal),
-            BillIdCol(SalCol::UnitId, 0, &SalesLine::unitId),
-            BillTextCol(SalCol::NoCtrl, QString(), 0, kNoEntry, &SalesLine::noCtrl),
-            BillNumCol(SalCol::BatchRate, QString(), 0, kNoEntry, &SalesLine::batchRate),
-            BillIdCol(SalCol::PrdEntId, 0, &SalesLine::prdEntId),
-            BillNumCol(SalCol::MRP, QStringLiteral("MRP"), w(16), kNoEntry, &SalesLine::mrp),
-            BillIdCol(SalCol::TaxCode, 0, &SalesLine::taxCode),
-            BillNumCol(SalCol::MRPBase, QString(), 0, kNoEntry, &SalesLine::mrpBase),
-            BillNumCol(SalCol::Profit, QStringLiteral("Profit"), w(12), kNoEntry, &SalesLine::profit),
-            BillNumCol(SalCol::PurRate, QStringLiteral("PurRate"), 0, kNoEntry, &SalesLine::purRate),
-        };
+        using C = SalCol;
+        std::vector<BillColumn> cols = BillFieldCols(
+            {{C::PrdCode, 9},   {C::PrdName, 74},     {C::Batch, 17},      {C::Expiry, 20},   {C::Unit, 16},
+             {C::Qty, 10},      {C::FreeQty, 10},     {C::Rate, 12},       {C::ActRate, 11},  {C::Amount, 17},
+             {C::DiscRate, 9},  {C::DiscVal, 11},     {C::TaxType, 9 * tax}, {C::STaxRate, 9 * tax},
+             {C::STaxVal, 11 * tax}, {C::TotAmt, 17}, {C::PrdId, 0},       {C::BatchBal, 0},  {C::UnitId, 0},
+             {C::NoCtrl, 0},    {C::BatchRate, 0},    {C::PrdEntId, 0},    {C::MRP, 16, true}, {C::TaxCode, 0},
+             {C::MRPBase, 0},   {C::Profit, 12},      {C::PurRate, 0}},
+            ch);
         binding_ = BindBillGrid(FG, dc_.lines, std::move(cols), [this](SalCol c) { return grid_->RuleOf(c); }, w(3),
                                 ui::EnterMove::Stay, &ChallanGrid::Refused, [this] {
                                     dc_.footer.chgBox = kChgLines;

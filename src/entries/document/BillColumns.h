@@ -24,6 +24,18 @@ BillColumn BillNumCol(SalCol id, const QString& caption, int width, ui::ColKind 
 // A shown-only id, blank for 0.
 BillColumn BillIdCol(SalCol id, int width, int SalesLine::*f, const QString& caption = QString());
 
+// A field of a bill grid in its place: `chars` characters wide (0 hides it); shownOnly takes
+// no entry in a field the bill grids otherwise enter.
+struct BillField {
+    SalCol id;
+    int chars;
+    bool shownOnly = false;
+};
+// The columns of the fields in their order as the bill grids show them: each field's caption
+// (the batch and expiry captions the company's), entry kind and line field, its width in
+// characters of charWidth pixels.
+std::vector<BillColumn> BillFieldCols(const std::vector<BillField>& fields, int charWidth);
+
 // The grid bound to the lines: list columns take typed text, every column's rule from ruleOf,
 // one fixed column "Sr." of srWidth and one fixed row, Enter moving as told, a refusal shown
 // through refused, and edited run after every accepted entry. The binding is laid out and shown.

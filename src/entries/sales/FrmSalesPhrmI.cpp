@@ -1,5 +1,6 @@
 #include "entries/sales/FrmSalesPhrmI.h"
 
+#include "entries/document/BillTotals.h"
 #include "entries/document/FooterBoxes.h"
 #include "entries/document/WindowSteps.h"
 #include "lib/AppState.h"

@@ -31,23 +31,6 @@ namespace {
 using docwin::ItemData;
 using docwin::Step;
 
-using Column = BillColumn;
-
-Column TextCol(SalCol id, const QString& caption, int width, ui::ColKind kind, QString SalesLine::*f)
-{
-    return BillTextCol(id, caption, width, kind, f);
-}
-
-Column NumCol(SalCol id, const QString& caption, int width, ui::ColKind kind, double SalesLine::*f, int decimals = 2)
-{
-    return BillNumCol(id, caption, width, kind, f, decimals);
-}
-
-Column IdCol(SalCol id, int width, int SalesLine::*f, const QString& caption = QString())
-{
-    return BillIdCol(id, width, f, caption);
-}
-
 } // namespace
 
 FrmSalesPhrmI::FrmSalesPhrmI(QWidget* parent) : ui::Form(parent)
@@ -300,51 +283,19 @@ void FrmSalesPhrmI::SetGridProp()
             ui::SetTag(l, QStringLiteral("val"));
         ui::SetTag(FG, QString::fromLatin1(ui::kNoEnter));
         const int ch = qMax(1, fontMetrics().averageCharWidth());
-        const lib::AppState& s = App::state();
         auto w = [ch](int chars) { return chars * ch; };
-        const QString batchCap = s.strBatchCap.isEmpty() ? QStringLiteral("Batch No.") : s.strBatchCap.trimmed();
-        const QString expCap = s.strExpCap.isEmpty() ? QStringLiteral("Expiry Date") : s.strExpCap.trimmed();
-        constexpr ui::ColKind kText = ui::ColKind::Text, kNumber = ui::ColKind::Number, kList = ui::ColKind::List,
-                              kNoEntry = ui::ColKind::NoEntry, kDate = ui::ColKind::Date;
-        std::vector<Column> cols = {
-            TextCol(SalCol::PrdCode, QStringLiteral("Prod.Code"), w(9), kText, &SalesLine::prdCode),
-            TextCol(SalCol::PrdName, QStringLiteral("Product Name"), w(65), kList, &SalesLine::prdName),
-            TextCol(SalCol::Batch, batchCap, w(17), kText, &SalesLine::batch),
-            TextCol(SalCol::Expiry, expCap, w(20), kDate, &SalesLine::expiry),
-            TextCol(SalCol::Unit, QStringLiteral("Unit"), w(16), kList, &SalesLine::unit),
-            NumCol(SalCol::Qty, QStringLiteral("Qty"), w(10), kNumber, &SalesLine::qty),
-            NumCol(SalCol::FreeQty, QStringLiteral("Free Qty"), w(10), kNumber, &SalesLine::freeQty),
-            NumCol(SalCol::Rate, QStringLiteral("Rate"), w(12), kNumber, &SalesLine::rate),
-            NumCol(SalCol::ActRate, QStringLiteral("Actual Rate"), w(11), kNoEntry, &SalesLine::actRate),
-            NumCol(SalCol::Amount, QStringLiteral("Amount"), w(17), kNumber, &SalesLine::amount),
-            NumCol(SalCol::DiscRate, QStringLiteral("Disc Rate"), w(9), kNumber, &SalesLine::discRate),
-            NumCol(SalCol::DiscVal, QStringLiteral("Disc value"), w(11), kNumber, &SalesLine::discVal),
-            NumCol(SalCol::Disc2Rate, QStringLiteral("Disc Rate 2"), w(11), kNumber, &SalesLine::disc2Rate, 3),
-            NumCol(SalCol::Disc2Val, QStringLiteral("Disc value 2"), w(13), kNumber, &SalesLine::disc2Val),
-            TextCol(SalCol::TaxType, QStringLiteral("TaxType"), w(9), kList, &SalesLine::taxType),
-            NumCol(SalCol::STaxRate, QStringLiteral("STax Rate"), w(9), kNumber, &SalesLine::sTaxRate),
-            NumCol(SalCol::STaxVal, QStringLiteral("STax value"), w(11), kNumber, &SalesLine::sTaxVal),
-            NumCol(SalCol::AddOnFG, opt_.intAddOthOpt == 1 ? QStringLiteral("Add other") : QStringLiteral("Add On FG"),
-                   w(10), kNumber, &SalesLine::addOnFG),
-            NumCol(SalCol::AddOth, QStringLiteral("Add Other"), 0, kNoEntry, &SalesLine::addOth),
-            NumCol(SalCol::LessOth, QStringLiteral("Less Other"), 0, kNoEntry, &SalesLine::lessOth),
-            NumCol(SalCol::TotAmt, QStringLiteral("Tot Amount"), w(17), kNoEntry, &SalesLine::totAmt),
-            IdCol(SalCol::PrdId, w(3), &SalesLine::prdId),
-            NumCol(SalCol::BatchBal, QString(), w(3), kNoEntry, &SalesLine::batchBal),
-            IdCol(SalCol::UnitId, w(3), &SalesLine::unitId),
-            TextCol(SalCol::NoCtrl, QString(), w(3), kNoEntry, &SalesLine::noCtrl),
-            NumCol(SalCol::BatchRate, QString(), w(3), kNoEntry, &SalesLine::batchRate),
-            IdCol(SalCol::PrdEntId, w(3), &SalesLine::prdEntId),
-            NumCol(SalCol::MRP, QStringLiteral("MRP"), w(16), kNumber, &SalesLine::mrp),
-            IdCol(SalCol::TaxCode, w(3), &SalesLine::taxCode),
-            NumCol(SalCol::MRPBase, QString(), w(3), kNoEntry, &SalesLine::mrpBase),
-            NumCol(SalCol::Profit, QStringLiteral("Profit"), w(12), kNoEntry, &SalesLine::profit),
-            NumCol(SalCol::PurRate, QStringLiteral("PurRate"), w(7), kNoEntry, &SalesLine::purRate),
-            TextCol(SalCol::DcNo, QStringLiteral("DC No"), w(8), kNoEntry, &SalesLine::dcNo),
-            IdCol(SalCol::DcId, w(7), &SalesLine::dcId, QStringLiteral("DCId")),
-            NumCol(SalCol::SavedQty, QString(), w(1), kNoEntry, &SalesLine::savedQty),
-            NumCol(SalCol::RetlRate, QString(), w(1), kNoEntry, &SalesLine::retlRate),
-        };
+        using C = SalCol;
+        std::vector<BillColumn> cols = BillFieldCols(
+            {{C::PrdCode, 9},  {C::PrdName, 65},  {C::Batch, 17},    {C::Expiry, 20},   {C::Unit, 16},     {C::Qty, 10},
+             {C::FreeQty, 10}, {C::Rate, 12},     {C::ActRate, 11},  {C::Amount, 17},   {C::DiscRate, 9},  {C::DiscVal, 11},
+             {C::Disc2Rate, 11}, {C::Disc2Val, 13}, {C::TaxType, 9}, {C::STaxRate, 9},  {C::STaxVal, 11},  {C::AddOnFG, 10},
+             {C::AddOth, 0},   {C::LessOth, 0},   {C::TotAmt, 17},   {C::PrdId, 3},     {C::BatchBal, 3},  {C::UnitId, 3},
+             {C::NoCtrl, 3},   {C::BatchRate, 3}, {C::PrdEntId, 3},  {C::MRP, 16},      {C::TaxCode, 3},   {C::MRPBase, 3},
+             {C::Profit, 12},  {C::PurRate, 7},   {C::DcNo, 8},      {C::DcId, 7},      {C::SavedQty, 1},  {C::RetlRate, 1}},
+            ch);
+        for (BillColumn& c : cols)
+            if (c.id == SalCol::AddOnFG && opt_.intAddOthOpt == 1)
+                c.caption = QStringLiteral("Add other");
         binding_ = BindBillGrid(FG, bill_.lines, std::move(cols), [this](SalCol c) { return grid_->RuleOf(c); }, w(3),
                                 ui::EnterMove::NextRow, &SalesGrid::Refused, [this] {
                                     bill_.footer.chgBox = kChgLines;
