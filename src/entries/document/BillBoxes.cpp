@@ -192,7 +192,6 @@ void BillCharges::Total()
 void BillCharges::Show()
 {
     const SalesFooter& f = bill_.footer;
-    const bool was = showing_;
     showing_ = true;
     for (const auto& [box, code] : codes_)
         if (Num(box) != f.Box(code) || box->text().isEmpty())
@@ -204,7 +203,7 @@ void BillCharges::Show()
     b_.LblTotFG->setText(Amt(f.totFG));
     b_.LblTotMRP->setText(f.hasLines ? lib::NumText(f.totMRP) : QString());
     b_.LblNetPrft->setText(f.hasLines ? Amt(f.netPrft) : QString());
-    showing_ = was;
+    showing_ = false;
 }
 
 void BillCharges::Take(int code)
