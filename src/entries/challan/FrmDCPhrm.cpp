@@ -160,10 +160,7 @@ void FrmDCPhrm::MakeControls()
         ++at;
     }
 
-    auto* footer = new QHBoxLayout;
-    footer->addLayout(charges);
-    footer->addStretch();
-    footer->addLayout(totals);
+    QHBoxLayout* footer = BillCharges::FooterRow(charges, totals);
 
     auto* commands = new QHBoxLayout;
     for (QPushButton* b : {CmdNew, CmdEdit, CmdDelete, CmdSearch, CmdSave, CmdsavePrint, CmdPrint, CmdCancel, CmdClose})
@@ -195,8 +192,7 @@ void FrmDCPhrm::MakeControls()
 void FrmDCPhrm::MakeGrid()
 {
     Step(QStringLiteral("Set Prop "), [&] {
-        for (QLabel* l : {LblGross, LblNet, LblTotFG, LblTotMRP, LblRound, LblRndNet, LblNetPrft})
-            ui::SetTag(l, QStringLiteral("val"));
+        charges_->TagTotals();
         ui::SetTag(FG, QString::fromLatin1(ui::kNoEnter));
         const int ch = qMax(1, fontMetrics().averageCharWidth());
         auto w = [ch](int chars) { return chars * ch; };

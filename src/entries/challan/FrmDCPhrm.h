@@ -5,11 +5,11 @@
 // line rules (SalesLineRules.h) and the bill totals after every change, and saves through
 // BillValid and SaveChallan. Modes, commands and the series are the entry-window controller's
 // (EntryWindow.h); the cost centre and godown checks are EntryHeader's; the grid's keys,
-// editors, product entry and batch chooser are ChallanGrid's (ChallanGrid.h).
+// editors, product entry and batch chooser are the bill grid driver's (BillGrid.h) with the
+// challan's ways (ChallanGrid.h); the header and charge boxes are the bill's (BillBoxes.h).
 //
 // Files: FrmDCPhrm.cpp (controls, opening, reset, header and party), FrmDCPhrm_Footer.cpp
-// (reading the boxes, totals and the footer boxes), FrmDCPhrm_Commands.cpp (show, edit lock,
-// save, delete, print).
+// (reading the boxes, totals), FrmDCPhrm_Commands.cpp (show, edit lock, save, delete, print).
 
 #include "entries/document/BillBoxes.h"
 #include "entries/document/BillColumns.h"

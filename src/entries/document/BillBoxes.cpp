@@ -6,10 +6,12 @@
 #include "lib/AppState.h"
 #include "lib/LibFun01.h"
 #include "lib/PrnSettings.h"
+#include "platform/ui/Tag.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -171,6 +173,21 @@ QGridLayout* BillCharges::ChargesLayout(QLabel* fgCaption) const
     charges->addWidget(b_.TxtFGRate, 2, 1);
     charges->addWidget(b_.TxtFGVal, 2, 2);
     return charges;
+}
+
+QHBoxLayout* BillCharges::FooterRow(QGridLayout* charges, QGridLayout* totals)
+{
+    auto* footer = new QHBoxLayout;
+    footer->addLayout(charges);
+    footer->addStretch();
+    footer->addLayout(totals);
+    return footer;
+}
+
+void BillCharges::TagTotals() const
+{
+    for (QLabel* l : {b_.LblGross, b_.LblNet, b_.LblTotFG, b_.LblTotMRP, b_.LblRound, b_.LblRndNet, b_.LblNetPrft})
+        ui::SetTag(l, QStringLiteral("val"));
 }
 
 void BillCharges::Read()

@@ -19,6 +19,7 @@
 class QComboBox;
 class QDateEdit;
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QObject;
@@ -91,6 +92,10 @@ public:
     // The charge boxes in rows of a rate and a value under their captions; fgCaption: the free
     // goods row's caption.
     QGridLayout* ChargesLayout(QLabel* fgCaption) const;
+    // The footer's row: the charges at the left, the totals at the right.
+    static QHBoxLayout* FooterRow(QGridLayout* charges, QGridLayout* totals);
+    // The totals tagged as figures ("val"), which clearing the window empties.
+    void TagTotals() const;
     // The footer's keys, leaving and check (a save calls Footer()->Check).
     FooterBoxes* Footer() const { return footer_; }
     // The boxes' numbers into the footer.

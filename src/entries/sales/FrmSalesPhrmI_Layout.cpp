@@ -222,10 +222,7 @@ FrmSalesPhrmI::FrmSalesPhrmI(QWidget* parent) : ui::Form(parent)
     totals->addWidget(LblTotMRP, 2, 3);
     LblTotMRP->hide();
 
-    auto* footer = new QHBoxLayout;
-    footer->addLayout(charges);
-    footer->addStretch();
-    footer->addLayout(totals);
+    QHBoxLayout* footer = BillCharges::FooterRow(charges, totals);
 
     auto* commands = new QHBoxLayout;
     for (QPushButton* b : {CmdNew, CmdEdit, CmdDelete, cmdPrint, cmdSave, CmdCancel, CmdSearch, CmdsavePrint, cmdClose})
@@ -279,8 +276,7 @@ QLabel* FrmSalesPhrmI::CaptionOf(QWidget* f) const
 void FrmSalesPhrmI::SetGridProp()
 {
     Step(QStringLiteral("Set Prop "), [&] {
-        for (QLabel* l : {LblGross, LblNet, LblTotFG, LblTotMRP, LblRound, LblRndNet, LblNetPrft})
-            ui::SetTag(l, QStringLiteral("val"));
+        charges_->TagTotals();
         ui::SetTag(FG, QString::fromLatin1(ui::kNoEnter));
         const int ch = qMax(1, fontMetrics().averageCharWidth());
         auto w = [ch](int chars) { return chars * ch; };
