@@ -17,11 +17,7 @@ namespace {
 
 KeyVerdict DcRefuse(const QString& text, const QString& title, int icon, bool godown = false)
 {
-    KeyVerdict v;
-    v.action = KeyVerdict::Refuse;
-    v.box = lib::Refuse(text, title, icon);
-    v.focusGodown = godown;
-    return v;
+    return RefuseKey(lib::Refuse(text, title, icon), godown);
 }
 
 // How a challan cell is entered: as the bill's cell (CellKind: 0 text, 1 number, 2 list, 3 not
@@ -69,14 +65,8 @@ KeyVerdict ChallanCellKey(const SalesLine* line, SalCol col, int keyAscii, const
         if (col == SalCol::DiscRate || col == SalCol::DiscVal)
             return {};
     }
-    KeyVerdict v;
-    switch (kind) {
-    case 2: v.action = KeyVerdict::OpenList; break;
-    case 4: v.action = KeyVerdict::OpenDate; break;
-    default: v.action = KeyVerdict::OpenText; break;
-    }
     (void)keyAscii;   // an apostrophe opens the editor without it (the editor drops it)
-    return v;
+    return OpenCell(kind);
 }
 
 lib::Result<> ChallanCellRule(SalCol col, SalesLine& l, const QString& text, const LineCtx& c, LineErrors& e)

@@ -100,15 +100,11 @@ void FrmDCPhrm::MakeControls()
     TxtFrieghtValue = line("TxtFrieghtValue");
     txtRmk = line("txtRmk");
 
-    FG = new ui::FlexGrid(this);
-    FG->setObjectName(QStringLiteral("FG"));
-    FG->SetDateFormat(QStringLiteral("dd/MMM/yyyy"));
+    FG = BillGrid::MakeGridBox(this);
     grid_ = std::make_unique<ChallanGrid>(*this);
 
     charges_ = std::make_unique<BillCharges>(this, static_cast<BillChargeBoxes&>(*this), dc_, opt_, showing_,
                                              [this] { CalBillTot(); });
-    footer_ = charges_->Footer();
-    charges_->MakeBoxes();
 
     CmdNew = ui::NamedButton(this, "CmdNew", "&New");
     CmdEdit = ui::NamedButton(this, "CmdEdit", "&Edit");

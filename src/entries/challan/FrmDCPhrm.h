@@ -33,7 +33,6 @@ namespace entries {
 
 class ChallanGrid;
 class EntryHeader;
-class FooterBoxes;
 
 using ChallanBinding = BillBinding;
 
@@ -126,7 +125,6 @@ private:
     EntryWindow* entry_ = nullptr;
     EntryHeader* header_ = nullptr;
     std::unique_ptr<BillCharges> charges_;   // the charge boxes at work
-    FooterBoxes* footer_ = nullptr;          // their keys and checks
     std::unique_ptr<ChallanBinding> binding_;
     std::unique_ptr<ChallanGrid> grid_;
     bool addingParty_ = false;   // a typed party was handed to the account master

@@ -81,7 +81,7 @@ bool FrmDCPhrm::Save()
 {
     blnSaveOk = false;
     FG->CancelEdit();
-    if (!footer_->Check(dc_.footer.chgBox))
+    if (!charges_->Footer()->Check(dc_.footer.chgBox))
         return false;
     ReadBoxes();
     lib::Result<BillCheck> check = BillValid(dc_, keys_, [](const QString& text, const QString& title) {

@@ -106,6 +106,7 @@ BillCharges::BillCharges(QWidget* form, BillChargeBoxes& boxes, SalesBill& bill,
                                          recalc_();
                                          return FooterRefusal(bill_.footer.Box(kChgDiscRate), bill_.footer.net);
                                      }});
+    MakeBoxes();
 }
 
 QLineEdit* BillCharges::Box(const char* name, int code)

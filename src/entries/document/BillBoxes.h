@@ -81,14 +81,11 @@ struct BillChargeBoxes {
 
 class BillCharges {
 public:
-    // boxes: the window's, made here; bill and options: its document; showing: set while the
-    // window writes its boxes (their change events do not count); recalc: its CalBillTot.
+    // boxes: the window's, made here (MakeBoxes); bill and options: its document; showing: set
+    // while the window writes its boxes (their change events do not count); recalc: its CalBillTot.
     BillCharges(QWidget* form, BillChargeBoxes& boxes, SalesBill& bill, const SalesOptions& options, bool& showing,
                 std::function<void()> recalc);
 
-    // Makes the charge boxes with the tax type between the discount and the tax (the order the
-    // focus walks), and the totals, into the window's boxes.
-    void MakeBoxes();
     // The charge boxes in rows of a rate and a value under their captions; fgCaption: the free
     // goods row's caption.
     QGridLayout* ChargesLayout(QLabel* fgCaption) const;
@@ -107,6 +104,9 @@ public:
     void Show();
 
 private:
+    // Makes the charge boxes with the tax type between the discount and the tax (the order the
+    // focus walks), and the totals, into the window's boxes.
+    void MakeBoxes();
     QLineEdit* Box(const char* name, int code);
     void Take(int code);
     void Changed(int code);

@@ -36,6 +36,14 @@ BillGrid::BillGrid(const BillGridParts& parts)
     fg_->SetValidator([this](int row, int col, QString& text) { return Validate(row, col, text); });
 }
 
+ui::FlexGrid* BillGrid::MakeGridBox(QWidget* window)
+{
+    auto* fg = new ui::FlexGrid(window);
+    fg->setObjectName(QStringLiteral("FG"));
+    fg->SetDateFormat(QStringLiteral("dd/MMM/yyyy"));
+    return fg;
+}
+
 // --- the document behind the grid ---------------------------------------------------------------
 
 SalCol BillGrid::Column(int gridCol) const

@@ -42,6 +42,8 @@ public:
     static void Refused(const lib::Result<>& r);
     // Removes the row's line and recomputes the bill.
     void RemoveLine(int row);
+    // The line grid FG of a bill window, its dates shown as the lines keep them.
+    static ui::FlexGrid* MakeGridBox(QWidget* window);
 
 protected:
     // --- the window's hooks ---

@@ -512,18 +512,32 @@ lib::Refusal ChallanLineRefusal(const QString& dcNo)
                        QStringLiteral("Information Message"), ui::vbInformation);
 }
 
+KeyVerdict RefuseKey(lib::Refusal box, bool godown)
+{
+    KeyVerdict v;
+    v.action = KeyVerdict::Refuse;
+    v.box = std::move(box);
+    v.focusGodown = godown;
+    return v;
+}
+
+KeyVerdict OpenCell(int kind)
+{
+    KeyVerdict v;
+    switch (kind) {
+    case 2: v.action = KeyVerdict::OpenList; break;
+    case 4: v.action = KeyVerdict::OpenDate; break;
+    default: v.action = KeyVerdict::OpenText; break;
+    }
+    return v;
+}
+
 KeyVerdict CheckCellKey(const SalesLine* line, SalCol col, int keyAscii, const LineCtx& c, const SalesHeader& header)
 {
     const int n = int(col);
     const int kind = CellKind(col, line);
     const bool product = line && line->HasProduct();
-    auto refuse = [](lib::Refusal box, bool godown = false) {
-        KeyVerdict v;
-        v.action = KeyVerdict::Refuse;
-        v.box = std::move(box);
-        v.focusGodown = godown;
-        return v;
-    };
+    const auto refuse = [](lib::Refusal box, bool godown = false) { return RefuseKey(std::move(box), godown); };
     if (line && line->BatchControlled() && (col == SalCol::Batch || col == SalCol::Expiry))
         return {};
     if (kind == 3)
@@ -550,13 +564,7 @@ KeyVerdict CheckCellKey(const SalesLine* line, SalCol col, int keyAscii, const L
         return {};
     if (keyAscii == 39)
         return {};
-    KeyVerdict v;
-    switch (kind) {
-    case 2: v.action = KeyVerdict::OpenList; break;
-    case 4: v.action = KeyVerdict::OpenDate; break;
-    default: v.action = KeyVerdict::OpenText; break;
-    }
-    return v;
+    return OpenCell(kind);
 }
 
 bool IsLastCol(const std::vector<bool>& shown, int col)

@@ -132,6 +132,10 @@ struct KeyVerdict {
     lib::Refusal box;            // Refuse: the box to show
     bool focusGodown = false;    // Refuse: the godown list takes the focus
 };
+// A key refused with its box; godown: the godown list takes the focus.
+KeyVerdict RefuseKey(lib::Refusal box, bool godown = false);
+// A key that opens the cell's editor of its kind (CellKind: 2 a list, 4 a date, else text).
+KeyVerdict OpenCell(int kind);
 // line: the row's line, nullptr for the empty entry row; header: the godown's id, the challan
 // pulled by number (dcgrn) and its number text.
 KeyVerdict CheckCellKey(const SalesLine* line, SalCol col, int keyAscii, const LineCtx& c, const SalesHeader& header);

@@ -35,7 +35,6 @@ class QRadioButton;
 
 namespace entries {
 
-class FooterBoxes;
 class SalesGrid;
 // The bill's lines in FG: each column's entries go through its rule (SalesGrid::RuleOf).
 using SalesBinding = BillBinding;
@@ -217,7 +216,6 @@ private:
     EntryWindow* entry_ = nullptr;
     EntryHeader* header_ = nullptr;
     std::unique_ptr<BillCharges> charges_;   // the charge boxes at work
-    FooterBoxes* footer_ = nullptr;          // their keys and checks
     std::unique_ptr<SalesBinding> binding_;
     std::unique_ptr<SalesGrid> grid_;
     std::map<QWidget*, QLabel*> captions_;

@@ -126,15 +126,11 @@ FrmSalesPhrmI::FrmSalesPhrmI(QWidget* parent) : ui::Form(parent)
         }
     }
 
-    FG = new ui::FlexGrid(this);
-    FG->setObjectName(QStringLiteral("FG"));
-    FG->SetDateFormat(QStringLiteral("dd/MMM/yyyy"));
+    FG = BillGrid::MakeGridBox(this);
     grid_ = std::make_unique<SalesGrid>(*this);
 
     charges_ = std::make_unique<BillCharges>(this, static_cast<BillChargeBoxes&>(*this), bill_, opt_, showing_,
                                              [this] { CalBillTot(); });
-    footer_ = charges_->Footer();
-    charges_->MakeBoxes();
     CmbFrieghtType = combo("CmbFrieghtType");
     TxtFrieghtValue = line("TxtFrieghtValue");
 

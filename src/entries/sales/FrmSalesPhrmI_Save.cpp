@@ -32,7 +32,7 @@ void FrmSalesPhrmI::SaveBill()
 {
     blnSaveOk = false;
     FG->CancelEdit();
-    if (!footer_->Check(bill_.footer.chgBox))
+    if (!charges_->Footer()->Check(bill_.footer.chgBox))
         return;
     readHeader();
     readCharges();
