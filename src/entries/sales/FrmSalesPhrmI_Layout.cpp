@@ -50,9 +50,7 @@ FrmSalesPhrmI::FrmSalesPhrmI(QWidget* parent) : ui::Form(parent)
         return c;
     };
     auto date = [this](const char* name) {
-        auto* d = new QDateEdit(this);
-        d->setObjectName(QString::fromLatin1(name));
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        QDateEdit* d = shell::DateBox(this, name);
         d->setCalendarPopup(true);
         return d;
     };
