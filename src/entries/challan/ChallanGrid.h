@@ -2,7 +2,7 @@
 // The challan's line grid FG: its columns in their order, the checks a key typed on a cell goes
 // through before its editor opens, its number rule and line fill, and its ways on the bill grid
 // driver (BillGrid.h): Enter's moves after an entry, the product picker, the boxes of the product
-// entry. Part of the challan window (its friend); the window keeps its document.
+// entry. A friend of the challan window; the window keeps its document.
 
 #include "entries/document/BillGrid.h"
 

@@ -2,7 +2,7 @@
 // The sales invoice window's ways on its line grid FG, over the bill grid driver (BillGrid.h):
 // its key checks (a line pulled from a challan is not changed), Enter's moves after an entry,
 // the product picker that replaces every line, the boxes of the product entry, and the check of
-// a line being left. Part of the window (its friend); the window keeps its document.
+// a line being left. A friend of the window; the window keeps its document.
 
 #include "entries/document/BillGrid.h"
 
