@@ -2,10 +2,12 @@
 // keys, the line rule and the totals as each cell is stored, and the save through the window.
 
 #include "entries/RegisterForms.h"
+#include "entries/document/SalesBill.h"
 #include "entries/purchase/FrmPurPhrmI.h"
 #include "lib/KeyConventions.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/Tag.h"
 #include "purchase_fixture.h"
 #include "platform/sys/PasswordHash.h"
 #include "shell/frame/DrillDownHandOver.h"
@@ -99,6 +101,52 @@ protected:
         Settle();
         Type(text);
         Press(Qt::Key_Return);
+        Settle();
+    }
+
+    // The saved document shown by the window, as a ledger line hands it over.
+    FrmPurPhrmI* ShowSaved(std::int32_t spId, const char* form = "FrmPurPhrmI")
+    {
+        shell::DrillDownHandOver::Get().lngCallTrnId = spId;
+        FrmPurPhrmI* w = OpenWindow(form);
+        shell::DrillDownHandOver::Get().lngCallTrnId = 0;
+        EXPECT_TRUE(w && w->lngTrnId == spId);
+        return w && w->lngTrnId == spId ? w : nullptr;
+    }
+
+    // The shown document opened for editing behind the company's edit password.
+    bool OpenForEdit(FrmPurPhrmI* w)
+    {
+        App::state().cnSystem.Execute(QStringLiteral("update NewMst set EdtDelPass = ? where NewId = 1"),
+                                      {sys::HashPassword(QStringLiteral("Lock 7"))});
+        dialogs.On<shell::frmEdtDelPass>(QStringLiteral("frmEdtDelPass"), [](shell::frmEdtDelPass& box) {
+            box.txtPassword->setText(QStringLiteral("Lock 7"));
+            box.cmdOK->click();
+        });
+        w->cmdEdit->click();
+        Settle();
+        return w->Entry().Entering();
+    }
+
+    // A line of AZIT 500 typed on the grid with a godown per line: code, batch, expiry, godown
+    // (as its list shows it), quantity and rate.
+    void GodownLine(int row, const char* batch, const char* godown, const char* qty, const char* rate)
+    {
+        TypeCell(row, 1, QStringLiteral("AZ500"));
+        TypeCell(row, 3, QString::fromLatin1(batch));
+        TypeCell(row, 4, QStringLiteral("30/Sep/2027"));
+        TypeCell(row, 5, QString::fromLatin1(godown));
+        TypeCell(row, 7, QString::fromLatin1(qty));
+        TypeCell(row, 10, QString::fromLatin1(rate));
+    }
+
+    // Text typed over what a footer box holds; the box keeps the focus.
+    static void TypeBox(QLineEdit* box, const char* text)
+    {
+        box->setFocus();
+        Settle();
+        box->selectAll();
+        Type(QString::fromLatin1(text));
         Settle();
     }
 
@@ -288,20 +336,9 @@ TEST_F(PurchaseLineEntry, ASavedLineCannotDropBelowWhatASaleTookFromItsBatch)
     PurchaseDoc bought = Doc({Azit("AZ7", 5, 1)});
     const PurchaseKeys k = Save(bought);
     Sale(BatchId("AZ7"), QDate(2025, 6, 1), 50);
-    shell::DrillDownHandOver::Get().lngCallTrnId = k.spId;
-    FrmPurPhrmI* w = OpenWindow();
-    shell::DrillDownHandOver::Get().lngCallTrnId = 0;
+    FrmPurPhrmI* w = ShowSaved(k.spId);
     ASSERT_TRUE(w);
-    ASSERT_EQ(w->lngTrnId, k.spId);
-    App::state().cnSystem.Execute(QStringLiteral("update NewMst set EdtDelPass = ? where NewId = 1"),
-                                  {sys::HashPassword(QStringLiteral("Lock 7"))});
-    dialogs.On<shell::frmEdtDelPass>(QStringLiteral("frmEdtDelPass"), [](shell::frmEdtDelPass& box) {
-        box.txtPassword->setText(QStringLiteral("Lock 7"));
-        box.cmdOK->click();
-    });
-    w->cmdEdit->click();
-    Settle();
-    ASSERT_TRUE(w->Entry().Entering());
+    ASSERT_TRUE(OpenForEdit(w));
     boxes.Expect(QStringLiteral("Stock of batch No. AZ7 30/Sep/2027 will go negative."));
     boxes.Expect(QStringLiteral("New Quantity results in  negative stock."));
     TypeCell(1, 6, QStringLiteral("3"));
@@ -344,6 +381,237 @@ TEST_F(PurchaseLineEntry, DeleteOnALineAsksThenRemovesIt)
     EXPECT_EQ(w->Document().lines[0].batch, QStringLiteral("AZ8"));
     EXPECT_EQ(w->FG->TextMatrix(1, 3), QStringLiteral("AZ8"));
     EXPECT_EQ(w->LblNet->text(), QStringLiteral("20.00"));
+}
+
+// With a godown per line, a footer box typed in drives the totals as it is typed: the figures
+// it derives and the net follow at once, the box itself keeps what was typed until it is left
+// (then two decimals); the footer goes into SP and the net into the voucher.
+TEST_F(PurchaseLineEntry, TheFooterBoxTypedInDrivesTheTotalsAndIsSaved)
+{
+    FrmPurPhrmI* w = NewPurchase("FrmPurPhrmDG");
+    ASSERT_TRUE(w);
+    GodownLine(1, "AZ8", "MAIN 0.00 STRIP", "10", "100");
+    ASSERT_EQ(w->LblGross->text(), QStringLiteral("1000.00"));
+
+    TypeBox(w->TxtDiscRate, "10");
+    EXPECT_EQ(w->TxtDiscRate->text(), QStringLiteral("10"));
+    EXPECT_EQ(w->TxtDiscVal->text(), QStringLiteral("100.00"));
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("900.00"));
+    Press(Qt::Key_Tab);
+    Settle();
+    EXPECT_EQ(w->TxtDiscRate->text(), QStringLiteral("10.00"));
+    const struct {
+        QLineEdit* box;
+        const char* typed;
+        QLineEdit* derived;
+        const char* shows;   // what the other box of the pair shows
+        const char* net;
+    } steps[] = {
+        {w->TxtSTaxRate, "5", w->TxtSTaxVal, "45.00", "945.00"},   // 5 % of 900.00
+        {w->TxtAOVal, "10", w->TxtAORate, "1.11", "955.00"},
+        {w->TxtLOVal, "5", w->TxtLORate, "0.56", "950.00"},
+    };
+    for (const auto& step : steps) {
+        TypeBox(step.box, step.typed);
+        EXPECT_EQ(step.derived->text(), QString::fromLatin1(step.shows)) << step.typed;
+        EXPECT_EQ(w->LblNet->text(), QString::fromLatin1(step.net)) << step.typed;
+        Press(Qt::Key_Tab);
+        Settle();
+    }
+    EXPECT_EQ(w->TxtAOVal->text(), QStringLiteral("10.00"));
+
+    w->cmdSave->click();
+    Settle();
+    ASSERT_TRUE(w->SaveOk());
+    auto sp = Row(QStringLiteral("select DiscRate, DiscVal, STaxRate, STaxVal, AddOthRate, AddOthVal, LessOthRate, "
+                                 "LessOthVal from SP"));
+    const double saved[] = {10, 100, 5, 45, 1.11, 10, 0.56, 5};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_DOUBLE_EQ(sp[i].toDouble(), saved[i]) << i;
+    EXPECT_DOUBLE_EQ(Row(QStringLiteral("select DocAmt from File1"))[0].toDouble(), 950);
+    EXPECT_DOUBLE_EQ(Row(QStringLiteral("select Amt from File2"))[0].toDouble(), 950);
+}
+
+// A footer value typed holds until the lines change, which derive it again from its per cent;
+// typed over a gross of 0 it derives nothing until the box is left. The number typed again after
+// a change of the lines counts, though the box held it before.
+TEST_F(PurchaseLineEntry, AFooterValueTypedHoldsUntilTheLinesChange)
+{
+    FrmPurPhrmI* w = NewPurchase("FrmPurPhrmDG");
+    ASSERT_TRUE(w);
+    TypeBox(w->TxtDiscVal, "5");
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("0.00"));
+    Press(Qt::Key_Tab);
+    Settle();
+    EXPECT_EQ(w->TxtDiscVal->text(), QStringLiteral("5.00"));
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("-5.00"));
+
+    GodownLine(1, "AZ8", "MAIN 0.00 STRIP", "3", "100");   // gross 300.00, the discount from 0 %
+    EXPECT_EQ(w->TxtDiscVal->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("300.00"));
+    TypeBox(w->TxtDiscVal, "5");
+    EXPECT_EQ(w->TxtDiscRate->text(), QStringLiteral("1.67"));
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("295.00"));
+    Press(Qt::Key_Tab);
+    Settle();
+
+    TypeCell(1, 10, QStringLiteral("100"));   // the rate again: a change of the lines
+    EXPECT_EQ(w->TxtDiscVal->text(), QStringLiteral("5.01"));
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("294.99"));
+    TypeBox(w->TxtDiscVal, "5");
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("295.00"));
+}
+
+// A saved purchase with a godown per line shows its footer as saved; in view the boxes take no
+// keys, and a save of the document edited elsewhere keeps the footer as saved (a value typed
+// is not derived again from its rounded per cent).
+TEST_F(PurchaseLineEntry, ASavedFooterIsShownAndKeptAsSaved)
+{
+    PurchaseDoc bought = Doc({Azit("AZ7", 5, 0, 60, kMain)});   // 300.00 + 5 % tax
+    bought.godownPerLine = true;
+    bought.footer.discVal = 10;
+    bought.footer.driver = kChgDiscVal;
+    PurchaseTotals(bought, TaxOnRate());
+    ASSERT_DOUBLE_EQ(bought.footer.discRate, 3.17);
+    ASSERT_DOUBLE_EQ(bought.footer.net, 305);
+    const PurchaseKeys k = Save(bought);
+
+    FrmPurPhrmI* w = ShowSaved(k.spId, "FrmPurPhrmDG");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->TxtDiscRate->text(), QStringLiteral("3.17"));
+    EXPECT_EQ(w->TxtDiscVal->text(), QStringLiteral("10.00"));
+    EXPECT_EQ(w->LblGross->text(), QStringLiteral("315.00"));
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("305.00"));
+    TypeBox(w->TxtDiscRate, "9");
+    EXPECT_EQ(w->TxtDiscRate->text(), QStringLiteral("3.17"));
+
+    ASSERT_TRUE(OpenForEdit(w));
+    w->txtRmk->setText(QStringLiteral("received late"));
+    w->cmdSave->click();
+    Settle();
+    ASSERT_TRUE(w->SaveOk());
+    auto sp = Row(QStringLiteral("select DiscRate, DiscVal, DocRmk from SP where SPId = ?"), {k.spId});
+    EXPECT_DOUBLE_EQ(sp[0].toDouble(), 3.17);
+    EXPECT_DOUBLE_EQ(sp[1].toDouble(), 10);
+    EXPECT_EQ(sp[2].toString(), QStringLiteral("received late"));
+    EXPECT_DOUBLE_EQ(Row(QStringLiteral("select DocAmt from File1"))[0].toDouble(), 305);
+}
+
+// With a godown per line the row left is checked: a line without godown, or with a total of 0,
+// keeps the cursor when it moves to another row and the focus when it leaves the grid; put
+// right, the cursor moves on.
+TEST_F(PurchaseLineEntry, ARowLeftWithoutGodownOrAmountTakesTheCursorBack)
+{
+    const struct {
+        const char* what;
+        const char* godown;   // nullptr: none chosen
+        const char* rate;     // nullptr: none typed (the product has no purchase rate)
+        const char* box;
+    } cases[] = {
+        {"no godown", nullptr, "6", "Select Godown of the product."},
+        {"a total of 0", "MAIN 0.00 STRIP", nullptr, "Amount should not be less than or zero."},
+    };
+    FrmPurPhrmI* w = NewPurchase("FrmPurPhrmDG");
+    ASSERT_TRUE(w);
+    ui::FlexGrid* g = w->FG;
+    for (const auto& c : cases) {
+        w->cmdCancel->click();
+        Settle();
+        w->cmdNew->click();
+        Settle();
+        w->CmbParty->setCurrentIndex(w->CmbParty->findText(QStringLiteral("MEDILINK DISTRIBUTORS")));
+        TypeCell(1, 1, QStringLiteral("AZ500"));
+        if (c.godown)
+            TypeCell(1, 5, QString::fromLatin1(c.godown));
+        if (c.rate)
+            TypeCell(1, 10, QString::fromLatin1(c.rate));
+        ASSERT_EQ(g->Rows(), 3) << c.what;
+
+        boxes.Expect(QString::fromLatin1(c.box));
+        g->setFocus();
+        g->SetRowCol(1, 7);
+        Settle();
+        Press(Qt::Key_Down);
+        Settle();
+        EXPECT_EQ(g->Row(), 1) << c.what;
+        EXPECT_EQ(boxes.Last().title, QStringLiteral("Validation message")) << c.what;
+        EXPECT_EQ(boxes.Last().icon, ui::vbInformation) << c.what;
+
+        boxes.Expect(QString::fromLatin1(c.box));
+        w->TxtDiscRate->setFocus();
+        Settle();
+        EXPECT_EQ(QApplication::focusWidget(), g) << c.what;
+
+        // Put right: the godown chosen (which fetches the rate again) and a rate.
+        TypeCell(1, 5, QStringLiteral("MAIN 0.00 STRIP"));
+        TypeCell(1, 10, QStringLiteral("6"));
+        const int shown = int(boxes.boxes().size());
+        g->setFocus();
+        Press(Qt::Key_Down);
+        Settle();
+        EXPECT_EQ(g->Row(), 2) << c.what;
+        EXPECT_EQ(int(boxes.boxes().size()), shown) << c.what;
+    }
+}
+
+// A saved line whose batch a sale has used since: a key on its code, name, batch, expiry or
+// godown is refused after the batch's own box, and the cells keep their values; the cells past
+// the godown, and the same cells of a line whose batch nobody used, take keys.
+TEST_F(PurchaseLineEntry, ASavedLineIssuedFromKeepsItsProductBatchAndGodown)
+{
+    PurchaseDoc bought = Doc({Azit("AZ7", 5, 1, 60, kMain), Azit("AZ9", 2, 0, 60, kMain)});
+    bought.godownPerLine = true;
+    const PurchaseKeys k = Save(bought);
+    Sale(BatchId("AZ7"), QDate(2025, 6, 1), 50);
+    FrmPurPhrmI* w = ShowSaved(k.spId, "FrmPurPhrmDG");
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(OpenForEdit(w));
+    ui::FlexGrid* g = w->FG;
+    const struct {
+        int col;
+        const char* key;
+    } gated[] = {{1, "X"}, {2, "A"}, {3, "X"}, {4, "3"}, {5, "M"}};
+    for (const auto& c : gated) {
+        const QString before = g->TextMatrix(1, c.col);
+        boxes.Expect(QStringLiteral("Stock of batch No. AZ7 30/Sep/2027 will go negative."));
+        boxes.Expect(QStringLiteral("Can't Delete/Change. Some Transactions are using this entry."));
+        g->setFocus();
+        g->SetRowCol(1, c.col);
+        Settle();
+        Type(QString::fromLatin1(c.key));
+        Settle();
+        EXPECT_EQ(boxes.Last().icon, ui::vbCritical) << c.col;
+        EXPECT_EQ(QApplication::focusWidget(), g) << c.col;
+        EXPECT_EQ(g->TextMatrix(1, c.col), before) << c.col;
+    }
+    const int shown = int(boxes.boxes().size());
+    TypeCell(1, 15, QStringLiteral("99"));
+    EXPECT_EQ(g->TextMatrix(1, 15), QStringLiteral("99.00"));
+    TypeCell(2, 3, QStringLiteral("AZ10"));
+    EXPECT_EQ(g->TextMatrix(2, 3), QStringLiteral("AZ10"));
+    EXPECT_EQ(int(boxes.boxes().size()), shown);
+}
+
+// The purchase windows have no cash option: the party's code box entered, typed and left by
+// keys takes the supplier (and does not stop at the option that is not there).
+TEST_F(PurchaseLineEntry, ThePartyIsTakenByItsCodeInBothPurchaseWindows)
+{
+    master().Execute(QStringLiteral("update ActMst set ActUsrCode1 = 'MD01' where ActId = ?"), {kSupplier});
+    for (const char* form : {"FrmPurPhrmI", "FrmPurPhrmDG"}) {
+        delete window_;
+        window_ = nullptr;
+        FrmPurPhrmI* w = OpenWindow(form);
+        ASSERT_TRUE(w) << form;
+        w->cmdNew->click();
+        Settle();
+        w->TxtParty->setFocus();
+        Settle();
+        Type(QStringLiteral("md01"));
+        w->TxtBillNo->setFocus();
+        Settle();
+        EXPECT_EQ(ui::Tag(w->TxtParty), QString::number(kSupplier)) << form;
+        EXPECT_EQ(w->CmbParty->currentText(), QStringLiteral("MEDILINK DISTRIBUTORS")) << form;
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "accounts/vouchers/VoucherSave.h"
 #include "entries/document/EntryWindow.h"
+#include "entries/document/GridRowCheck.h"
 #include "entries/document/WindowSteps.h"
 #include "lib/AppState.h"
 #include "lib/LibErrors.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/Tag.h"
 #include "shell/EntryBoxes.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -261,9 +261,7 @@ void FrmVoucher::BindGrid()
     });
     // The row left is checked (CheckGridRow) when the cursor reaches another row or the focus
     // another control; a refused row takes the cursor back.
-    connect(FG, &ui::FlexGrid::LeaveCell, this, [this] { leftRow_ = FG->Row(); });
-    connect(FG, &ui::FlexGrid::EnterCell, this, [this] { RowEntered(); });
-    shell::ValidateOnLeave(FG, [this] { return GridLeft(); });
+    new entries::GridRowCheck(FG, [this](int row) { return RowChecked(row); }, 1);
     connect(FG, &ui::FlexGrid::KeyDown, this, [this](int& key, Qt::KeyboardModifiers) {
         if (key != Qt::Key_Delete || !entry_->Entering() || blnBillEdit)
             return;
@@ -287,25 +285,6 @@ bool FrmVoucher::RowChecked(int row)
     if (!line || !entry_->Entering())
         return true;
     return !Refused(CheckGridRow(v_, v_.lines[*line]));
-}
-
-void FrmVoucher::RowEntered()
-{
-    if (checkingRow_ || FG->Row() == leftRow_ || RowChecked(leftRow_))
-        return;
-    // Back to the row refused.
-    checkingRow_ = true;
-    FG->SetRow(leftRow_);
-    checkingRow_ = false;
-    FG->setFocus();
-}
-
-bool FrmVoucher::GridLeft()
-{
-    const QWidget* focus = QApplication::focusWidget();
-    if (focus && (focus == FG || FG->isAncestorOf(focus)))
-        return true;
-    return RowChecked(FG->Row());
 }
 
 void FrmVoucher::NumberEntryRow()

@@ -82,8 +82,6 @@ private:
     void ShowVoucherTotal();
     // CheckGridRow of the grid row (true for a row without a line or while browsing).
     bool RowChecked(int row);
-    void RowEntered();
-    bool GridLeft();
     void SetChequeFields();
     void SetSide();
     bool HeaderCode_Validate();
@@ -102,8 +100,6 @@ private:
     void RemarkChosen();
 
     std::unique_ptr<VoucherBinding> binding_;
-    int leftRow_ = 1;              // the row the cursor left last
-    bool checkingRow_ = false;
     bool rmkOpen_ = false;
 };
 

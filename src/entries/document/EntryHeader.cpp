@@ -295,9 +295,14 @@ void EntryHeader::optCredit_Click()
     RefillParties(false);
 }
 
+bool EntryHeader::CashChosen() const
+{
+    return c_.cash && c_.cash->isChecked();
+}
+
 void EntryHeader::TxtParty_GotFocus()
 {
-    if (c_.cash->isChecked()) {
+    if (CashChosen()) {
         lib::SelCboItem(c_.partyName, kCashActId, QString());
         ui::SetTag(c_.partyName, QString::number(kCashActId));
         ui::SetTag(c_.partyCode, QString::number(kCashActId));
@@ -316,7 +321,7 @@ bool EntryHeader::CmbParty_Validate()
         return true;
     }
     lib::AppState& s = App::state();
-    const bool cash = c_.cash->isChecked();
+    const bool cash = CashChosen();
     std::int32_t id = 0;
     bool accepted = false;
     QString code;
@@ -356,7 +361,7 @@ bool EntryHeader::TxtParty_Validate()
     if (code.isEmpty())
         return true;
     lib::AppState& s = App::state();
-    const bool cash = c_.cash->isChecked();
+    const bool cash = CashChosen();
     std::int32_t id = 0;
     bool accepted = false;
     QString name;

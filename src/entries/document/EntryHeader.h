@@ -96,6 +96,8 @@ protected:
 
 private:
     void Connect();
+    // The cash option is chosen (a window without the options takes no cash documents).
+    bool CashChosen() const;
 
     QWidget* form_;
     HeaderControls c_;

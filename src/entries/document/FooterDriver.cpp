@@ -10,13 +10,18 @@ enum : int { kDiscRate, kDiscVal, kTaxRate, kTaxVal, kAORate, kAOVal, kLORate, k
 
 } // namespace
 
-double DriveFooter(double gross, double* b, int driver)
+double DriveFooter(double gross, double* b, int driver, double* remembered)
 {
     using lib::R2;
-    const auto value = [&](int rate, int val, double base) { b[val] = R2(base * b[rate] / 100); };
+    const auto write = [&](int code, double figure) {
+        b[code] = R2(figure);
+        if (remembered)
+            remembered[code] = b[code];
+    };
+    const auto value = [&](int rate, int val, double base) { write(val, base * b[rate] / 100); };
     const auto rate = [&](int rateCode, int val, double base) {
         if (gross > 0 && R2(base) != 0)
-            b[rateCode] = R2(b[val] * 100 / base);
+            write(rateCode, b[val] * 100 / base);
     };
     const auto others = [&] {
         const double base = gross - b[kDiscVal];

@@ -18,7 +18,8 @@ namespace entries {
 
 inline constexpr int kFooterPairBoxes = 8;
 
-// boxes: the eight numbers by code, brought up to date in place. Returns the net.
-double DriveFooter(double gross, double* boxes, int driver);
+// boxes: the eight numbers by code, brought up to date in place. Returns the net. remembered
+// (by code, when given) takes every figure computed: what the boxes last showed.
+double DriveFooter(double gross, double* boxes, int driver, double* remembered = nullptr);
 
 } // namespace entries

@@ -4,6 +4,7 @@
 #include "entries/document/EntryHeader.h"
 #include "entries/document/WindowSteps.h"
 #include "entries/purchase/PurchaseColumns.h"
+#include "entries/purchase/PurchaseFooterBoxes.h"
 #include "entries/purchase/PurchaseGrid.h"
 #include "entries/document/SalesBill.h"
 #include "lib/AppState.h"
@@ -222,6 +223,10 @@ void FrmPurPhrmI::BuildControls()
     top->addLayout(foot);
     foot->addWidget(label("LblNarr", "Narration"));
     foot->addWidget(txtRmk, 1);
+    if (setup_.godownPerLine) {
+        footer_ = new PurchaseFooterBoxes(this);
+        foot->addLayout(footer_->Layout());
+    }
     foot->addWidget(label("LblGrossCap", "Gross"));
     foot->addWidget(LblGross);
     foot->addWidget(label("LblNetCap", "Net"));
@@ -370,8 +375,15 @@ void FrmPurPhrmI::ShowLines()
         ShowPurchaseLine(*FG, r, l, *setup_.columns, godown);
     }
     FG->SetTextMatrix(r + 1, 0, QString::number(r + 1));
+    ShowTotals();
+}
+
+void FrmPurPhrmI::ShowTotals()
+{
     LblGross->setText(PurAmt(doc_.footer.gross));
     LblNet->setText(PurAmt(doc_.footer.net));
+    if (footer_)
+        footer_->Show();
 }
 
 void FrmPurPhrmI::ReadHeader()
@@ -413,12 +425,15 @@ void FrmPurPhrmI::SavePurchase()
     if (!entry_->Entering())
         return;
     ReadHeader();
-    PurchaseTotals(doc_, opt_);
+    // With a godown per line the totals are worked out as the lines and the footer change, by
+    // the box that drove them: a document shown keeps its footer as saved until then.
+    if (!setup_.godownPerLine)
+        PurchaseTotals(doc_, opt_);
     int row = -1;
     if (auto refused = ValidatePurchase(doc_, keys_, &row)) {
         ShowRefusal(*refused);
         if (row >= 0)
-            FG->setCurrentCell(row + 1, 1);
+            grid_->ShowLineAtFault(row);
         return;
     }
     DTPDate->setDate(doc_.header.docDate);

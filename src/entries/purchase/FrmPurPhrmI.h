@@ -32,6 +32,7 @@ namespace entries {
 
 class EntryHeader;
 struct PurchaseColumns;
+class PurchaseFooterBoxes;
 class PurchaseGrid;
 
 // What differs between the windows of the frame.
@@ -69,6 +70,8 @@ public:
     bool SaveOk() const { return blnSaveOk; }
     // The document's lines shown in FG and the totals in the footer.
     void ShowLines();
+    // The gross, the net and the footer boxes.
+    void ShowTotals();
     // Save (F6) and Save-and-Print.
     void SavePurchase();
     void CmdsavePrint_Click();
@@ -97,12 +100,16 @@ private:
     EntryWindow* entry_ = nullptr;
     EntryHeader* header_ = nullptr;
     PurchaseGrid* grid_ = nullptr;   // line entry (the header's godown on every line)
+    PurchaseFooterBoxes* footer_ = nullptr;   // the purchase with a godown per line
 
 public:
     QLineEdit *TxtDocPrefix, *TxtDocNo, *TxtDueDays, *TxtParty, *TxtBillNo, *txtGRNNo, *TxtOrderNo, *txtRmk;
     QComboBox *CmbParty, *CboGdn, *CboCost;
     QDateEdit *DTPDate, *DTPDueDate, *DTPBillDate, *DTPGRNDate, *DTPOrderDate;
     QLabel *LblBillNo, *LblBillDt, *LblGrnNo, *LblGrnDt, *LblOrdNo, *LblGdn, *LblCost, *LblGross, *LblNet;
+    // The footer's per cent and value boxes (the purchase with a godown per line; else null).
+    QLineEdit *TxtDiscRate = nullptr, *TxtDiscVal = nullptr, *TxtSTaxRate = nullptr, *TxtSTaxVal = nullptr,
+              *TxtAORate = nullptr, *TxtAOVal = nullptr, *TxtLORate = nullptr, *TxtLOVal = nullptr;
     QCheckBox* ChkUpStk;
     ui::FlexGrid* FG;
     QPushButton *cmdUp, *cmdDown, *cmdNew, *cmdEdit, *CmdDelete, *cmdPrint, *cmdSave, *cmdCancel, *cmdSearch,

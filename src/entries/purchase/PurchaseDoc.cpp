@@ -49,6 +49,11 @@ void PurPerCent(double rate, double& value, double base)
 
 } // namespace
 
+std::array<double*, kFooterPairBoxes> PurchaseFooter::Figures()
+{
+    return {&discRate, &discVal, &taxRate, &taxVal, &addOthRate, &addOthVal, &lessOthRate, &lessOthVal};
+}
+
 void PurchaseTotals(PurchaseDoc& doc, const PurchaseOptions& o)
 {
     PurchaseFooter& f = doc.footer;
@@ -56,6 +61,16 @@ void PurchaseTotals(PurchaseDoc& doc, const PurchaseOptions& o)
     for (const PurchaseLine& l : doc.lines)
         gross += l.total;
     f.gross = lib::R2(gross);
+    if (doc.godownPerLine) {
+        const std::array<double*, kFooterPairBoxes> fields = f.Figures();
+        double boxes[kFooterPairBoxes];
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            boxes[i] = *fields[i];
+        f.net = DriveFooter(f.gross, boxes, f.driver, f.remembered);
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            *fields[i] = boxes[i];
+        return;
+    }
     PurPerCent(f.discRate, f.discVal, f.gross);
     const double afterDisc = f.gross - f.discVal;
     if (o.TaxInFooter())

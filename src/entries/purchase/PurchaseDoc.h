@@ -8,9 +8,11 @@
 // Numbers are kept as the window shows them: a value the rules compute is rounded to two
 // decimals (lib::R2), as its cell would show it.
 
+#include "entries/document/FooterDriver.h"
 #include "lib/DocIds.h"
 
 #include <QDate>
+#include <array>
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -93,6 +95,13 @@ struct PurchaseFooter {
     double lessOthRate = 0, lessOthVal = 0;
     double gross = 0;
     double net = 0;
+    // The purchase with a godown per line: the box typed in last, which drives the footer
+    // (DriveFooter; -1 after a change of the lines), and each box's number as the totals last
+    // saw it (-1 none yet), by box code (discount per cent and value, tax, add other, less other).
+    int driver = -1;
+    double remembered[kFooterPairBoxes] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    // The eight numbers by box code.
+    std::array<double*, kFooterPairBoxes> Figures();
 };
 
 struct PurchaseDoc {
@@ -121,7 +130,8 @@ void ApplyLineRule(PurchaseLine& line, const PurchaseOptions& options, bool amou
 
 // The totals: gross (the lines' totals), the footer's per cent boxes over the gross (a box
 // with a rate recomputes its value; a rate over a gross of 0 leaves the value as it is), the
-// footer tax only with the tax in the footer, and the net.
+// footer tax only with the tax in the footer, and the net. With a godown per line the footer
+// follows the box that drives it (footer.driver, DriveFooter), its tax included.
 void PurchaseTotals(PurchaseDoc& doc, const PurchaseOptions& options);
 
 } // namespace entries

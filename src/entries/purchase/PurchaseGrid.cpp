@@ -1,5 +1,6 @@
 #include "entries/purchase/PurchaseGrid.h"
 
+#include "entries/document/GridRowCheck.h"
 #include "entries/document/SalesBill.h"
 #include "entries/document/SalesLineEntry.h"
 #include "entries/document/WindowSteps.h"
@@ -25,6 +26,8 @@ namespace entries {
 PurchaseGrid::PurchaseGrid(FrmPurPhrmI* window, const PurchaseColumns& columns)
     : QObject(window), w_(*window), c_(columns)
 {
+    if (c_.godown >= 0)
+        rows_ = new GridRowCheck(w_.FG, [this](int row) { return RowChecked(row); });
     w_.FG->SetValidator([this](int row, int col, QString& text) { return CellStored(row, col, text); });
     connect(w_.FG, &ui::FlexGrid::KeyPress, this, [this](int& k) { KeyPress(k); });
     connect(w_.FG, &ui::FlexGrid::KeyDown, this, [this](int& key, Qt::KeyboardModifiers) { KeyDown(key); });
@@ -81,7 +84,13 @@ void PurchaseGrid::KeyPress(int& keyAscii)
             keyAscii = 0;   // a document shown: no editor opens (Enter and Esc go on as usual)
         return;
     }
-    if (g->Col() != c_.name || (keyAscii < 32 && keyAscii != 8))
+    if (keyAscii < 32 && keyAscii != 8)
+        return;
+    if (!SavedLineOpen()) {
+        keyAscii = 0;
+        return;
+    }
+    if (g->Col() != c_.name)
         return;
     const int key = keyAscii;
     keyAscii = 0;
@@ -111,10 +120,55 @@ void PurchaseGrid::KeyDown(int& key)
     } else if (ui::MsgBox(QStringLiteral("Are you sure to delete the product?"),
                           ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2) == ui::vbYes) {
         lines.erase(lines.begin() + std::ptrdiff_t(row - 1));
+        w_.Document().footer.driver = kChgLines;
         PurchaseTotals(w_.Document(), w_.Options());
         w_.ShowLines();
     }
     g->setFocus();
+}
+
+void PurchaseGrid::ShowLineAtFault(int line)
+{
+    if (rows_)
+        rows_->MoveUnchecked(line + 1, 1);
+    else
+        w_.FG->setCurrentCell(line + 1, 1);
+}
+
+bool PurchaseGrid::SavedLineOpen()
+{
+    ui::FlexGrid* g = w_.FG;
+    const std::vector<PurchaseLine>& lines = w_.Document().lines;
+    const int row = g->Row();
+    const int col = g->Col();
+    if (c_.godown < 0 || row < 1 || row > int(lines.size()) || lines[size_t(row - 1)].prdEntId <= 0)
+        return true;
+    if (col != c_.code && col != c_.name && col != c_.batch && col != c_.expiry && col != c_.godown)
+        return true;
+    if (!CheckSavedLineQty(w_.Document(), w_.Keys(), lines[size_t(row - 1)], 0))
+        return true;
+    ui::MsgBox(QStringLiteral("Can't Delete/Change. Some Transactions are using this entry."), ui::vbCritical);
+    g->setFocus();
+    return false;
+}
+
+bool PurchaseGrid::RowChecked(int row)
+{
+    const std::vector<PurchaseLine>& lines = w_.Document().lines;
+    if (!w_.Entry().Entering() || row < 1 || row > int(lines.size()))
+        return true;
+    const PurchaseLine& l = lines[size_t(row - 1)];
+    QString refused;
+    if (!l.HasProduct())
+        return true;
+    if (l.gdnId <= 0)
+        refused = QStringLiteral("Select Godown of the product.");
+    else if (l.total <= 0)
+        refused = QStringLiteral("Amount should not be less than or zero.");
+    else
+        return true;
+    ui::MsgBox(refused, ui::vbInformation, lib::kValidationTitle);
+    return false;
 }
 
 bool PurchaseGrid::CellStored(int row, int col, QString& text)
@@ -270,6 +324,7 @@ void PurchaseGrid::FetchStock(PurchaseLine& l)
 void PurchaseGrid::Recalc(PurchaseLine& l, bool amountTyped, bool taxValTyped)
 {
     ApplyLineRule(l, w_.Options(), amountTyped, taxValTyped);
+    w_.Document().footer.driver = kChgLines;
     PurchaseTotals(w_.Document(), w_.Options());
     w_.ShowLines();
 }

@@ -7,7 +7,8 @@
 // cent and value, stockist and retail rate). Every stored cell goes onto its line through
 // ApplyLineRule, then the totals (PurchaseTotals) and the grid are shown anew. A saved line's
 // quantity passes the batch check (CheckSavedLineQty) before it is taken; so does its removal
-// by the Delete key.
+// by the Delete key. With a godown per line, the row left is checked (RowChecked) and a saved
+// line's product, batch, expiry and godown are closed once its batch has been issued from.
 
 #include "entries/purchase/GodownStock.h"
 
@@ -18,6 +19,7 @@
 namespace entries {
 
 class FrmPurPhrmI;
+class GridRowCheck;
 struct PurchaseColumns;
 struct PurchaseLine;
 struct ProductChoice;
@@ -31,11 +33,20 @@ public:
     void SetProperties();
     // A value stored in a cell (the grid's validator): false refuses it.
     bool CellStored(int row, int col, QString& text);
+    // The cursor on the first cell of the line at fault (index in the document's lines), the
+    // row it leaves not checked again.
+    void ShowLineAtFault(int line);
     // The godown list last offered (the one of the row's product).
     const std::vector<GodownStockItem>& GodownList() const { return godowns_; }
 
 private:
     void KeyPress(int& keyAscii);
+    // A key on the code, name, batch, expiry or godown cell of a saved line whose batch has been
+    // issued from since (it could not lose the line): "Can't Delete/Change. ..." and false.
+    bool SavedLineOpen();
+    // The row check as the cursor leaves a row or the grid (a godown per line): a line needs its
+    // godown and a total above 0; false after the box.
+    bool RowChecked(int row);
     // Delete on a line's code or name: the line goes after its question, unless a saved line's
     // batch has been issued from since.
     void KeyDown(int& key);
@@ -55,6 +66,7 @@ private:
 
     FrmPurPhrmI& w_;
     const PurchaseColumns& c_;
+    GridRowCheck* rows_ = nullptr;   // a godown per line
     std::vector<GodownStockItem> godowns_;
 };
 

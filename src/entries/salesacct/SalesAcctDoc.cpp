@@ -1,5 +1,6 @@
 #include "entries/salesacct/SalesAcctDoc.h"
 
+#include "entries/document/FooterDriver.h"
 #include "lib/AppState.h"
 #include "lib/LibDates.h"
 #include "platform/ui/MsgBox.h"
@@ -86,52 +87,7 @@ void CalcTotal(SalesAcctDoc& doc)
         gross += l.totAmt;
     f.gross = R2(gross);
     f.hasLines = !doc.lines.empty();
-
-    const auto write = [&](int code, double value) {
-        f.Box(code) = R2(value);
-        f.stored[code] = f.Box(code);
-    };
-    // value = base x per cent / 100; per cent = value x 100 / base (a base of 0 keeps the per cent).
-    const auto value = [&](int rateCode, int valueCode, double base) { write(valueCode, base * f.Box(rateCode) / 100.0); };
-    const auto rate = [&](int rateCode, int valueCode, double base) {
-        if (R2(base) != 0)
-            write(rateCode, f.Box(valueCode) * 100.0 / base);
-    };
-    const auto base = [&] { return f.gross - f.Box(kChgDiscVal); };
-    const auto allCharges = [&] {
-        value(kChgSTaxRate, kChgSTaxVal, base());
-        value(kChgAORate, kChgAOVal, base());
-        value(kChgLORate, kChgLOVal, base());
-    };
-    const bool grossUp = f.gross > 0;
-    switch (f.chgBox) {
-    case kChgDiscVal:
-        if (grossUp) {
-            rate(kChgDiscRate, kChgDiscVal, f.gross);
-            allCharges();
-        }
-        break;
-    case kChgSTaxRate: value(kChgSTaxRate, kChgSTaxVal, base()); break;
-    case kChgSTaxVal:
-        if (grossUp)
-            rate(kChgSTaxRate, kChgSTaxVal, base());
-        break;
-    case kChgAORate: value(kChgAORate, kChgAOVal, base()); break;
-    case kChgAOVal:
-        if (grossUp)
-            rate(kChgAORate, kChgAOVal, base());
-        break;
-    case kChgLORate: value(kChgLORate, kChgLOVal, base()); break;
-    case kChgLOVal:
-        if (grossUp)
-            rate(kChgLORate, kChgLOVal, base());
-        break;
-    default:   // the lines (-1) and the discount per cent
-        value(kChgDiscRate, kChgDiscVal, f.gross);
-        allCharges();
-        break;
-    }
-    f.net = R2(f.gross - f.Box(kChgDiscVal) + f.Box(kChgSTaxVal) + f.Box(kChgAOVal) - f.Box(kChgLOVal));
+    f.net = DriveFooter(f.gross, f.box, f.chgBox, f.stored);
     f.rndNet = f.net;
     f.round = 0;
 }
