@@ -552,6 +552,14 @@ TEST_F(PurchaseLineEntry, ARowLeftWithoutGodownOrAmountTakesTheCursorBack)
         EXPECT_EQ(g->Row(), 2) << c.what;
         EXPECT_EQ(int(boxes.boxes().size()), shown) << c.what;
     }
+    // Cancel throws a failing line away without its box.
+    TypeCell(2, 1, QStringLiteral("AZ500"));
+    ASSERT_EQ(w->Document().lines.size(), 2u);
+    const int shown = int(boxes.boxes().size());
+    w->cmdCancel->click();
+    Settle();
+    EXPECT_FALSE(w->Entry().Entering());
+    EXPECT_EQ(int(boxes.boxes().size()), shown);
 }
 
 // A saved line whose batch a sale has used since: a key on its code, name, batch, expiry or
