@@ -1,7 +1,6 @@
-// The footer of the purchase with a godown per line: the box typed in last drives the totals
-// (a change of the lines or the discount per cent all values from their per cents, a value
-// typed its own per cent), over the gross of the lines; the purchase window with the header's
-// godown keeps its per cent boxes.
+// The totals of the purchase with a godown per line: the gross of the lines, and each of the
+// footer's numbers worked out by the box typed in last (DriveFooter, whose own rules its test
+// covers); the purchase window with the header's godown keeps its per cent boxes.
 
 #include "entries/document/SalesBill.h"
 #include "entries/purchase/PurchaseDoc.h"
@@ -57,18 +56,8 @@ TEST(PurchaseFooterTotals, TheBoxTypedInLastDrivesTheTotals)
     } cases[] = {
         {"a change of the lines: every value from its per cent, charges over gross less discount", 1000,
          {10, 0, 5, 0, 2, 0, 1, 0}, kChgLines, {10, 100, 5, 45, 2, 18, 1, 9}, 954},
-        {"the discount per cent does the same, a value without per cent going to 0", 1000,
-         {10, 7, 5, 1, 0, 3, 0, 4}, kChgDiscRate, {10, 100, 5, 45, 0, 0, 0, 0}, 945},
         {"a discount value typed gives its per cent over the gross, the charges follow", 300,
          {0, 10, 5, 0, 0, 0, 0, 0}, kChgDiscVal, {3.33, 10, 5, 14.5, 0, 0, 0, 0}, 304.5},
-        {"a discount value over a gross of 0 derives nothing", 0,
-         {0, 5, 0, 0, 0, 0, 0, 0}, kChgDiscVal, {0, 5, 0, 0, 0, 0, 0, 0}, -5},
-        {"a tax value typed gives its own per cent only", 1000,
-         {10, 100, 0, 45, 2, 7, 0, 0}, kChgSTaxVal, {10, 100, 5, 45, 2, 7, 0, 0}, 952},
-        {"a tax value over a base of 0 keeps the per cent", 300,
-         {0, 300, 4, 12, 0, 0, 0, 0}, kChgSTaxVal, {0, 300, 4, 12, 0, 0, 0, 0}, 12},
-        {"an add-other per cent gives its value only", 500,
-         {10, 3, 0, 0, 2, 0, 0, 0}, kChgAORate, {10, 3, 0, 0, 2, 9.94, 0, 0}, 506.94},
         {"a less-other value gives its per cent, rounded to two decimals", 1000,
          {10, 100, 0, 0, 0, 10, 0, 5}, kChgLOVal, {10, 100, 0, 0, 0, 10, 0.56, 5}, 905},
     };
