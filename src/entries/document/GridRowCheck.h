@@ -21,9 +21,6 @@ public:
     // check(row) shows its own box and returns false to refuse the row. leftRow: the row taken
     // as left before the cursor first moves.
     GridRowCheck(ui::FlexGrid* grid, std::function<bool(int row)> check, int leftRow = 0);
-    // The row the cursor left last; SetLeftRow when the grid is filled anew.
-    int LeftRow() const { return left_; }
-    void SetLeftRow(int row) { left_ = row; }
     // The cursor put on a cell without the check of the row it leaves (a save's own refusal
     // showing the line at fault).
     void MoveUnchecked(int row, int col);
