@@ -219,14 +219,18 @@ void FrmPurPhrmI::BuildControls()
     }
     top->addWidget(FG, 1);
 
+    if (setup_.godownPerLine) {
+        // The footer's charge boxes on a row of their own, under the grid's right side.
+        footer_ = new PurchaseFooterBoxes(this);
+        auto* charges = new QHBoxLayout;
+        charges->addStretch(1);
+        charges->addLayout(footer_->Layout());
+        top->addLayout(charges);
+    }
     auto* foot = new QHBoxLayout;
     top->addLayout(foot);
     foot->addWidget(label("LblNarr", "Narration"));
     foot->addWidget(txtRmk, 1);
-    if (setup_.godownPerLine) {
-        footer_ = new PurchaseFooterBoxes(this);
-        foot->addLayout(footer_->Layout());
-    }
     foot->addWidget(label("LblGrossCap", "Gross"));
     foot->addWidget(LblGross);
     foot->addWidget(label("LblNetCap", "Net"));
