@@ -622,4 +622,60 @@ TEST_F(PurchaseLineEntry, ThePartyIsTakenByItsCodeInBothPurchaseWindows)
     }
 }
 
+// With a godown per line a key opens a cell only once the line can take it: a product before
+// anything past the name, a quantity before anything past it, an amount before the tax and the
+// rest; the computed cells ignore keys without a box.
+TEST_F(PurchaseLineEntry, ACellPastWhatTheLineLacksTakesNoKey)
+{
+    FrmPurPhrmI* w = NewPurchase("FrmPurPhrmDG");
+    ASSERT_TRUE(w);
+    ui::FlexGrid* g = w->FG;
+    const struct {
+        const char* what;
+        bool product;        // AZIT 500 on row 1 by then (no purchase rate: its amount is 0)
+        int col;
+        double qty;          // the line's quantity (< 0: as it is)
+        const char* box;     // nullptr: no box, the key is ignored
+        int icon;
+        const char* title;
+    } cases[] = {
+        {"batch of a row without product", false, 3, -1, "Please select the product first.", ui::vbInformation,
+         "Validation message"},
+        {"the computed stock of a row without product", false, 6, -1, nullptr, 0, nullptr},
+        {"tax of a line without amount", true, 12, -1, "Amount can not be zero.", ui::vbExclamation,
+         "Validation Message"},
+        {"MRP of a line without amount", true, 15, -1, "Amount can not be zero.", ui::vbExclamation,
+         "Validation Message"},
+        {"free quantity of a line without quantity", true, 8, 0, "Quantity can not be zero.", ui::vbExclamation,
+         "Validation Message"},
+    };
+    for (const auto& c : cases) {
+        if (c.product && w->Document().lines.empty()) {
+            TypeCell(1, 1, QStringLiteral("AZ500"));
+            ASSERT_EQ(g->TextMatrix(1, 11), QStringLiteral("0.00"));
+        }
+        if (c.qty >= 0)
+            w->Document().lines.at(0).qty = c.qty;
+        const int shown = int(boxes.boxes().size());
+        if (c.box)
+            boxes.Expect(QString::fromLatin1(c.box));
+        g->setFocus();
+        g->SetRowCol(1, c.col);
+        Settle();
+        Type(QStringLiteral("5"));
+        Settle();
+        EXPECT_EQ(QApplication::focusWidget(), g) << c.what;
+        EXPECT_EQ(int(boxes.boxes().size()), shown + (c.box ? 1 : 0)) << c.what;
+        if (c.box) {
+            EXPECT_EQ(boxes.Last().icon, c.icon) << c.what;
+            EXPECT_EQ(boxes.Last().title, QString::fromLatin1(c.title)) << c.what;
+        }
+    }
+    // A rate typed gives the line its amount: the tax takes keys.
+    w->Document().lines.at(0).qty = 1;
+    TypeCell(1, 10, QStringLiteral("6"));
+    TypeCell(1, 12, QStringLiteral("5"));
+    EXPECT_EQ(g->TextMatrix(1, 13), QStringLiteral("0.30"));
+}
+
 } // namespace

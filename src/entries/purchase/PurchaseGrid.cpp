@@ -86,7 +86,7 @@ void PurchaseGrid::KeyPress(int& keyAscii)
     }
     if (keyAscii < 32 && keyAscii != 8)
         return;
-    if (!SavedLineOpen()) {
+    if (!CellTakesKey()) {
         keyAscii = 0;
         return;
     }
@@ -135,19 +135,35 @@ void PurchaseGrid::ShowLineAtFault(int line)
         w_.FG->setCurrentCell(line + 1, 1);
 }
 
-bool PurchaseGrid::SavedLineOpen()
+bool PurchaseGrid::CellTakesKey()
 {
     ui::FlexGrid* g = w_.FG;
+    const int col = g->Col();
+    if (c_.godown < 0 || g->ColumnKind(col) == ui::ColKind::NoEntry)
+        return true;   // a computed cell ignores the key itself
     const std::vector<PurchaseLine>& lines = w_.Document().lines;
     const int row = g->Row();
-    const int col = g->Col();
-    if (c_.godown < 0 || row < 1 || row > int(lines.size()) || lines[size_t(row - 1)].prdEntId <= 0)
+    const PurchaseLine* l = row >= 1 && row <= int(lines.size()) ? &lines[size_t(row - 1)] : nullptr;
+    const bool head = col == c_.code || col == c_.name || col == c_.batch || col == c_.expiry || col == c_.godown;
+    QString refused;
+    int icon = ui::vbExclamation;
+    QString title = QStringLiteral("Validation Message");
+    if (l && l->prdEntId > 0 && head && CheckSavedLineQty(w_.Document(), w_.Keys(), *l, 0)) {
+        refused = QStringLiteral("Can't Delete/Change. Some Transactions are using this entry.");
+        icon = ui::vbCritical;
+        title.clear();
+    } else if (!l && col >= c_.batch) {
+        refused = QStringLiteral("Please select the product first.");
+        icon = ui::vbInformation;
+        title = lib::kValidationTitle;
+    } else if (l && col >= c_.free && l->qty == 0) {
+        refused = QStringLiteral("Quantity can not be zero.");
+    } else if (l && col >= c_.taxRate && l->amount == 0) {
+        refused = QStringLiteral("Amount can not be zero.");
+    } else {
         return true;
-    if (col != c_.code && col != c_.name && col != c_.batch && col != c_.expiry && col != c_.godown)
-        return true;
-    if (!CheckSavedLineQty(w_.Document(), w_.Keys(), lines[size_t(row - 1)], 0))
-        return true;
-    ui::MsgBox(QStringLiteral("Can't Delete/Change. Some Transactions are using this entry."), ui::vbCritical);
+    }
+    ui::MsgBox(refused, icon, title);   // no title: the application's own
     g->setFocus();
     return false;
 }

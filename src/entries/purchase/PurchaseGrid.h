@@ -41,9 +41,11 @@ public:
 
 private:
     void KeyPress(int& keyAscii);
-    // A key on the code, name, batch, expiry or godown cell of a saved line whose batch has been
-    // issued from since (it could not lose the line): "Can't Delete/Change. ..." and false.
-    bool SavedLineOpen();
+    // With a godown per line, whether a key may open the cell's editor; else its box and false:
+    // the code, name, batch, expiry or godown of a saved line whose batch has been issued from
+    // since (it could not lose the line), a cell past the name on a row without product, a cell
+    // past the quantity while it is 0, a cell past the amount while it is 0.
+    bool CellTakesKey();
     // The row check as the cursor leaves a row or the grid (a godown per line): a line needs its
     // godown and a total above 0; false after the box.
     bool RowChecked(int row);
