@@ -534,6 +534,7 @@ TEST_F(PurchaseLineEntry, ARowLeftWithoutGodownOrAmountTakesTheCursorBack)
         Press(Qt::Key_Down);
         Settle();
         EXPECT_EQ(g->Row(), 1) << c.what;
+        EXPECT_EQ(g->CellBackColor(), QColor(0xC0, 0xFF, 0xFF)) << c.what;   // painted as the current cell
         EXPECT_EQ(boxes.Last().title, QStringLiteral("Validation message")) << c.what;
         EXPECT_EQ(boxes.Last().icon, ui::vbInformation) << c.what;
 
@@ -551,6 +552,7 @@ TEST_F(PurchaseLineEntry, ARowLeftWithoutGodownOrAmountTakesTheCursorBack)
         Settle();
         EXPECT_EQ(g->Row(), 2) << c.what;
         EXPECT_EQ(int(boxes.boxes().size()), shown) << c.what;
+        EXPECT_EQ(g->item(0, 7)->background().color(), QColor(Qt::white)) << c.what;   // the cell left
     }
     // Cancel throws a failing line away without its box.
     TypeCell(2, 1, QStringLiteral("AZ500"));

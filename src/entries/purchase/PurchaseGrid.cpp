@@ -26,8 +26,13 @@ namespace entries {
 PurchaseGrid::PurchaseGrid(FrmPurPhrmI* window, const PurchaseColumns& columns)
     : QObject(window), w_(*window), c_(columns)
 {
-    if (c_.godown >= 0)
+    if (c_.godown >= 0) {
         rows_ = new GridRowCheck(w_.FG, [this](int row) { return RowChecked(row); });
+        // The current cell is light cyan, a cell left white again.
+        connect(w_.FG, &ui::FlexGrid::LeaveCell, this, [this] { w_.FG->SetCellBackColor(Qt::white); });
+        connect(w_.FG, &ui::FlexGrid::EnterCell, this,
+                [this] { w_.FG->SetCellBackColor(ui::ColorFromBGR(0xFFFFC0)); });
+    }
     w_.FG->SetValidator([this](int row, int col, QString& text) { return CellStored(row, col, text); });
     connect(w_.FG, &ui::FlexGrid::KeyPress, this, [this](int& k) { KeyPress(k); });
     connect(w_.FG, &ui::FlexGrid::KeyDown, this, [this](int& key, Qt::KeyboardModifiers) { KeyDown(key); });
