@@ -17,6 +17,7 @@
 #include "platform/ui/Tag.h"
 #include "printing/PrintHandOver.h"
 #include "printing/text/mdlTextPrint.h"
+#include "shell/EntryBoxes.h"
 #include "shell/frame/FormRegistry.h"
 
 #include <QCheckBox>
@@ -66,14 +67,6 @@ FrameSetup GodownLineSetup(int docId, const char* caption, const char* question,
     s.printCaption = QString::fromLatin1(print);
     s.columns = &PurchaseDGColumns();
     return s;
-}
-
-QDateEdit* PurDateBox(QWidget* parent, const char* name)
-{
-    auto* d = new QDateEdit(parent);
-    d->setObjectName(QString::fromLatin1(name));
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    return d;
 }
 
 } // namespace
@@ -149,11 +142,11 @@ void FrmPurPhrmI::BuildControls()
     CboGdn->setObjectName(QStringLiteral("CboGdn"));
     CboCost = new QComboBox(this);
     CboCost->setObjectName(QStringLiteral("CboCost"));
-    DTPDate = PurDateBox(this, "DTPDate");
-    DTPDueDate = PurDateBox(this, "DTPDueDate");
-    DTPBillDate = PurDateBox(this, "DTPBillDate");
-    DTPGRNDate = PurDateBox(this, "DTPGRNDate");
-    DTPOrderDate = PurDateBox(this, "DTPOrderDate");
+    DTPDate = shell::DateBox(this, "DTPDate");
+    DTPDueDate = shell::DateBox(this, "DTPDueDate");
+    DTPBillDate = shell::DateBox(this, "DTPBillDate");
+    DTPGRNDate = shell::DateBox(this, "DTPGRNDate");
+    DTPOrderDate = shell::DateBox(this, "DTPOrderDate");
     ChkUpStk = new QCheckBox(QStringLiteral("Don't Update Stock"), this);
     ChkUpStk->setObjectName(QStringLiteral("ChkUpStk"));
     LblBillNo = label("LblBillNo", "Party Bill No");
