@@ -1,5 +1,6 @@
 #include "entries/returns/ReturnGrid.h"
 
+#include "entries/document/GridRowCheck.h"
 #include "entries/document/WindowSteps.h"
 #include "entries/returns/FrmRetPhrm.h"
 #include "entries/returns/ReturnChecks.h"
@@ -33,14 +34,7 @@ ReturnGrid::ReturnGrid(FrmRetPhrm* window) : QObject(window), w_(*window)
     w_.Fg->SetEnterMove(ui::EnterMove::NextRow);
     connect(w_.Fg, &ui::FlexGrid::KeyPress, this, [this](int& k) { KeyPress(k); });
     connect(w_.Fg, &ui::FlexGrid::KeyDown, this, [this](int& k, Qt::KeyboardModifiers) { KeyDown(k); });
-    connect(w_.Fg, &ui::FlexGrid::LeaveCell, this, [this] { rowLeft_ = w_.Fg->Row(); });
-    connect(w_.Fg, &ui::FlexGrid::EnterCell, this, [this] { EnterCell(); });
-    shell::ValidateOnLeave(w_.Fg, [this] {
-        QWidget* focus = QApplication::focusWidget();
-        if (focus && (focus == w_.Fg || w_.Fg->isAncestorOf(focus)))
-            return true;   // the grid's own editor
-        return RowLeavable(w_.Fg->Row());
-    });
+    new GridRowCheck(w_.Fg, [this](int row) { return RowLeavable(row); });
 }
 
 bool ReturnGrid::RowLeavable(int row)
@@ -53,16 +47,6 @@ bool ReturnGrid::RowLeavable(int row)
     if (refused)
         lib::ShowRefusal(*refused);
     return !refused;
-}
-
-void ReturnGrid::EnterCell()
-{
-    if (checking_ || w_.Fg->Row() == rowLeft_ || RowLeavable(rowLeft_))
-        return;
-    checking_ = true;
-    w_.Fg->SetRow(rowLeft_);
-    checking_ = false;
-    w_.Fg->setFocus();
 }
 
 RetField ReturnGrid::FieldAt(int col) const

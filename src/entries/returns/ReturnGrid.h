@@ -78,12 +78,9 @@ private:
     // The line of a row the cursor leaves (for another row or out of the grid) must pass its
     // check; a refused one takes the cursor back.
     bool RowLeavable(int row);
-    void EnterCell();
 
     FrmRetPhrm& w_;
     std::vector<UnitItem> units_;   // the unit list as last opened
-    int rowLeft_ = 0;
-    bool checking_ = false;
 };
 
 } // namespace entries
