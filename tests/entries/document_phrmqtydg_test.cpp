@@ -113,6 +113,53 @@ TEST_F(PhrmQtyDG, AGodownListsItsOwnBatchesWithTheirBalanceAndMrp)
     }
 }
 
+// B4, stored after B2 though it expires first, is received into godown 2 twice: 2 strips at MRP
+// 150.00 the strip, then 10 tablets at 18.00. The picker lists the batches as stored, at the MRP
+// of each one's first receipt per tablet; the entry windows' list (by expiry, the latest
+// receipt) is not changed by it.
+TEST_F(PhrmQtyDG, TheRateIsTheMrpOfTheBatchsFirstReceiptAndTheBatchesComeAsStored)
+{
+    const std::int32_t b4 = AddBatch(1, QStringLiteral("B4"), QStringLiteral("31/Oct/2012"));
+    const auto receive = [&](const QDate& day, int unitId, double basQty, double mrp) {
+        InGodown2(b4, 92, 0, basQty);
+        year().Execute(QStringLiteral("update PrdEntDet set DocDate = ?, UnitId = ?, MRPRate = ? where PrdEntDetId = "
+                                      "(select max(PrdEntDetId) from PrdEntDet)"),
+                       {day, unitId, mrp});
+    };
+    receive(QDate(2010, 6, 1), kStrip, 20, 150);
+    receive(QDate(2010, 7, 1), kTab, 10, 18);
+
+    frmPhrmQtyDG picker;
+    Show(picker, 2);
+    EXPECT_EQ(Listed(picker), (QStringList{QStringLiteral("B2 31/Jan/2013 26.00 12.00"),
+                                           QStringLiteral("B4 31/Oct/2012 30.00 15.00")}));
+    // The first receipt's MRP is also what OK hands to the line.
+    lines.batches = {0};
+    picker.lvwClrQty->setCurrentItem(picker.lvwClrQty->topLevelItem(1));
+    picker.cmdOk->click();
+    EXPECT_EQ(lines.taken, b4);
+    EXPECT_DOUBLE_EQ(picker.Listing().rows[1].mrp, 15);
+
+    BatchQuery q;
+    q.prdId = 1;
+    q.date = QDate(2011, 3, 31);
+    q.newId = q.oldId = 1;
+    q.gdnId = 2;
+    LineErrors errors;
+    const BatchListing latest = ListBatches(q, errors);
+    EXPECT_TRUE(errors.empty());
+    ASSERT_EQ(latest.rows.size(), 2u);
+    EXPECT_EQ(latest.rows[0].batch, QStringLiteral("B4"));
+    EXPECT_DOUBLE_EQ(latest.rows[0].mrp, 18);
+
+    // Up to a day before the second receipt the two lists agree on B4's MRP.
+    q.date = QDate(2010, 6, 30);
+    q.ratesFrom = InwardLine::First;
+    EXPECT_DOUBLE_EQ(ListBatches(q, errors).rows.at(0).mrp, 15);
+    q.ratesFrom = InwardLine::Latest;
+    EXPECT_DOUBLE_EQ(ListBatches(q, errors).rows.at(0).mrp, 15);
+}
+
 TEST_F(PhrmQtyDG, OkTakesTheWholeBalanceUnlessAnotherLineHoldsTheBatch)
 {
     lines.batches = {b2, 0};

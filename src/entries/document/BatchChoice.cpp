@@ -92,9 +92,31 @@ void ReadProduct(BatchListing& out, db::Connection& cn)
         out.location = QStringLiteral("Not defined");
 }
 
-// Balance of one batch at the day, with what the edited document took from it added back.
+// The product's batches, as a filter of PrdEntDet rows (one parameter: the product).
+const QString kOfProduct = QStringLiteral(" PrdEntDet.PrdEntId In (Select PrdEntId from PrdEnt where PrdId = ?)");
+
+// What the edited document took from each of the product's batches up to the day (none for a
+// new document), in one read.
+std::unordered_map<std::int32_t, double> ReadOwnIssues(const BatchQuery& q)
+{
+    std::unordered_map<std::int32_t, double> out;
+    if (q.spId <= 0)
+        return out;
+    db::Params params{q.prdId};
+    QString sql = QStringLiteral("Select PrdEntDet.PrdEntId, Sum(BasQty) from PrdEntDet where") + kOfProduct +
+                  QStringLiteral(" And DocId In (") + QLatin1String(kOwnIssueDocIds) + QLatin1Char(')');
+    sql += PlaceFilter(params, q.gdnId, q.locId);
+    sql += QStringLiteral(" And DocDate < ? And SPId = ? group by PrdEntDet.PrdEntId");
+    params.push_back(q.date.addDays(1));
+    params.push_back(q.spId);
+    for (auto rs = App::state().cnYear.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext())
+        out[std::int32_t(rs[0].toInt())] = rs[1].toDouble();
+    return out;
+}
+
+// Balance of one batch at the day, with what the edited document took from it (own) added back.
 // known: the batch's quantities already read with the product's (none: read here).
-double BatchBalance(const BatchQuery& q, std::int32_t prdEntId, const lib::BatchQtys* known = nullptr)
+double BatchBalance(const BatchQuery& q, std::int32_t prdEntId, const lib::BatchQtys* known, double own)
 {
     lib::AppState& s = App::state();
     double balance = known ? known->balance()
@@ -103,49 +125,63 @@ double BatchBalance(const BatchQuery& q, std::int32_t prdEntId, const lib::Batch
                                  .balance();
     if (q.unitId > 0)
         balance = lib::GetCnvQty(q.newId, q.prdId, 0, int(q.unitId), balance);
-    if (q.spId > 0) {
-        db::Params params{prdEntId};
-        QString sql = QStringLiteral("Select Sum(BasQty) from PrdEntDet where DocId In (") +
-                      QLatin1String(kOwnIssueDocIds) + QStringLiteral(") And PrdEntId = ?");
-        sql += PlaceFilter(params, q.gdnId, q.locId);
-        sql += QStringLiteral(" And DocDate < ? And SPId = ?");
-        params.push_back(q.date.addDays(1));
-        params.push_back(q.spId);
-        balance += lib::GetScalarOrThrow(s.cnYear, sql, params).toDouble();
-    }
-    return lib::R2(balance);
+    return lib::R2(balance + own);
 }
 
-// The rates of the batch's latest inward line.
-void ReadInwardLine(const BatchQuery& q, BatchListing& listing, BatchRow& row)
+// The figures of a batch's inward line the list shows.
+struct InwardRow {
+    double basQty = 0, free = 0, basRate = 0, rate1 = 0, rate2 = 0, mrp = 0;
+    int unitId = 0;
+};
+
+// Each batch's inward line up to the day, for all the product's batches in one read: the latest
+// (of its last day, the highest Rate1, then Rate2, then the last stored) or the first (of its
+// first day, the first stored). The day is found on the index alone, the rates only on its rows.
+std::unordered_map<std::int32_t, InwardRow> ReadInwardLines(const BatchQuery& q)
 {
-    lib::AppState& s = App::state();
-    db::Params params{q.newId, q.oldId};
-    QString sql = QStringLiteral("Select BasQty, Qty1, BasRate, Rate1, Rate2, MRPRate, UnitId from PrdEntDet where "
-                                 "NewId = ? And OldId = ?");
+    const bool first = q.ratesFrom == InwardLine::First;
+    const QString inward = QStringLiteral(" And PrdEntDet.DocId In (") + QLatin1String(kInwardDocIds) + QLatin1Char(')');
+    db::Params params{q.prdId, q.newId, q.oldId};
+    QString sql = QStringLiteral("Select PrdEntDet.PrdEntId, BasQty, Qty1, BasRate, Rate1, Rate2, MRPRate, UnitId from "
+                                 "(Select PrdEntDet.PrdEntId As Id, ") +
+                  QLatin1String(first ? "Min" : "Max") + QStringLiteral("(DocDate) As Day from PrdEntDet where") +
+                  kOfProduct + QStringLiteral(" And NewId = ? And OldId = ?");
     sql += PlaceFilter(params, q.gdnId, q.locId);
-    sql += QStringLiteral(" And PrdEntId = ? And DocId In (") + QLatin1String(kInwardDocIds) +
-           QStringLiteral(") And DocDate < ? Order by DocDate Desc, Rate1 Desc, Rate2 Desc limit 1");
-    params.push_back(row.prdEntId);
+    sql += inward + QStringLiteral(" And DocDate < ? group by PrdEntDet.PrdEntId) As L join PrdEntDet on "
+                                   "PrdEntDet.PrdEntId = L.Id And PrdEntDet.DocDate = L.Day where PrdEntDet.NewId = ? "
+                                   "And PrdEntDet.OldId = ?");
     params.push_back(q.date.addDays(1));
-    auto rs = s.cnYear.OpenRecordset(sql, params);
-    if (rs.EOF_()) {
+    params.push_back(q.newId);
+    params.push_back(q.oldId);
+    sql += PlaceFilter(params, q.gdnId, q.locId);
+    sql += inward + (first ? QStringLiteral(" order by PrdEntDet.PrdEntId, PrdEntDet.PrdEntDetId")
+                           : QStringLiteral(" order by PrdEntDet.PrdEntId, PrdEntDet.Rate1 Desc, PrdEntDet.Rate2 Desc, "
+                                            "PrdEntDet.PrdEntDetId Desc"));
+    std::unordered_map<std::int32_t, InwardRow> out;
+    for (auto rs = App::state().cnYear.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext())
+        out.try_emplace(std::int32_t(rs[0].toInt()),
+                        InwardRow{rs[1].toDouble(), rs[2].toDouble(), rs[3].toDouble(), rs[4].toDouble(),
+                                  rs[5].toDouble(), rs[6].toDouble(), int(rs[7].toInt())});
+    return out;
+}
+
+// The row's rates from its inward line (none: the batch has no inward line up to the day).
+void TakeInwardLine(const BatchQuery& q, const BatchListing& listing, const InwardRow* in, BatchRow& row)
+{
+    if (!in) {
         row.freePct = QStringLiteral("0.00");
         return;
     }
-    const double basQty = rs[0].toDouble();
-    const double free = rs[1].toDouble();
-    const double paid = basQty - free;
-    row.freePct = paid <= 0 ? QStringLiteral("100") : lib::FmtAmt(free * 100.0 / paid, 2);
-    row.purRateVal = lib::R2(rs[2].toDouble());
+    const double paid = in->basQty - in->free;
+    row.freePct = paid <= 0 ? QStringLiteral("100") : lib::FmtAmt(in->free * 100.0 / paid, 2);
+    row.purRateVal = lib::R2(in->basRate);
     row.purRate = lib::FmtAmt(row.purRateVal, 2);
-    const int lineUnit = int(rs[6].toInt());
-    const auto perFirstUnit = [&](double rate) { return lib::GetCnvRate(q.newId, q.prdId, lineUnit, 0, 1, rate); };
-    const double rate1 = perFirstUnit(rs[3].toDouble());
-    row.retailRateVal = lib::R2(perFirstUnit(rs[4].toDouble()));
+    const auto perFirstUnit = [&](double rate) { return lib::GetCnvRate(q.newId, q.prdId, in->unitId, 0, 1, rate); };
+    const double rate1 = perFirstUnit(in->rate1);
+    row.retailRateVal = lib::R2(perFirstUnit(in->rate2));
     row.retailRate = lib::FmtAmt(row.retailRateVal, 2);
-    row.mrp = lib::R2(perFirstUnit(rs[5].toDouble()));
-    row.partyRate = lib::R2(PartyRate(listing, rs[2].toDouble(), rate1, row.retailRateVal, row.mrp));
+    row.mrp = lib::R2(perFirstUnit(in->mrp));
+    row.partyRate = lib::R2(PartyRate(listing, in->basRate, rate1, row.retailRateVal, row.mrp));
 }
 
 lib::Refusal ChoiceBox(const QString& text, int icon, const QString& title = kChoiceTitle)
@@ -160,6 +196,19 @@ int RowHolding(const BatchLines& lines, std::int32_t prdEntId, int except = 0)
         if (row != except && lines.BatchIdAt(row) == prdEntId)
             return row;
     return 0;
+}
+
+// The batch onto the current row with the quantity given, unless another row holds it.
+void TakeUnlessHeld(const BatchListing& listing, const BatchRow& batch, BatchLines& lines, double qty,
+                    ChoiceOutcome& out)
+{
+    if (RowHolding(lines, batch.prdEntId, lines.CurrentRow()) > 0) {
+        out.boxes.push_back(
+            ChoiceBox(QStringLiteral("Product with same Batch No & expiry date already selected."), ui::vbInformation));
+        out.close = false;
+        return;
+    }
+    lines.Take(lines.CurrentRow(), listing, batch, qty);
 }
 
 } // namespace
@@ -202,6 +251,19 @@ BatchListing ListBatches(const BatchQuery& q, LineErrors& errors)
                                                    QStringLiteral("Cl"));
         }))
         qtys.reset();
+    // What the edited document took and the inward lines, each in one read: without the first no
+    // balance is known and nothing is listed; without the second the batches are listed without
+    // their rates.
+    std::unordered_map<std::int32_t, double> own;
+    std::optional<std::unordered_map<std::int32_t, InwardRow>> inward;
+    if (!batches.empty()) {
+        if (const auto err = lib::Attempt([&] { own = ReadOwnIssues(q); })) {
+            errors.push_back(*err);
+            batches.clear();
+        } else if (const auto err = lib::Attempt([&] { inward = ReadInwardLines(q); })) {
+            errors.push_back(*err);
+        }
+    }
     const lib::BatchQtys none;
     for (const Stored& b : batches) {
         BatchRow row;
@@ -209,32 +271,35 @@ BatchListing ListBatches(const BatchQuery& q, LineErrors& errors)
         row.batch = b.batch;
         row.expiry = db::Value(b.expiry).toDate();
         row.expiryText = row.expiry.isValid() ? row.expiry.toString(QStringLiteral("dd/MMM/yyyy")) : b.expiry;
-        bool listed = false;
         if (const auto err = lib::Attempt([&] {
                 const lib::BatchQtys* known = nullptr;
                 if (qtys) {
                     const auto it = qtys->find(b.id);
                     known = it == qtys->end() ? &none : &it->second;
                 }
-                row.balance = BatchBalance(q, b.id, known);
-                if (row.balance <= 0)
-                    return;
-                listed = true;
-                ReadInwardLine(q, out, row);
-            }))
+                const auto taken = own.find(b.id);
+                row.balance = BatchBalance(q, b.id, known, taken == own.end() ? 0 : taken->second);
+            })) {
             errors.push_back(*err);
-        if (!listed)
             continue;
+        }
+        if (row.balance <= 0)
+            continue;
+        if (inward) {
+            const auto line = inward->find(b.id);
+            TakeInwardLine(q, out, line == inward->end() ? nullptr : &line->second, row);
+        }
         if (q.docDate.isValid() && row.expiry.isValid() && ExpMonths(q.docDate, row.expiry) > 0)
             out.avlQty += row.balance;
         out.rows.push_back(row);
     }
     // The earliest expiry first, batches without a date after the dated ones.
-    std::stable_sort(out.rows.begin(), out.rows.end(), [](const BatchRow& a, const BatchRow& b) {
-        if (a.expiry.isValid() != b.expiry.isValid())
-            return a.expiry.isValid();
-        return a.expiry.isValid() && a.expiry < b.expiry;
-    });
+    if (q.byExpiry)
+        std::stable_sort(out.rows.begin(), out.rows.end(), [](const BatchRow& a, const BatchRow& b) {
+            if (a.expiry.isValid() != b.expiry.isValid())
+                return a.expiry.isValid();
+            return a.expiry.isValid() && a.expiry < b.expiry;
+        });
     out.avlQty = lib::R2(out.avlQty);
     return out;
 }
@@ -255,13 +320,14 @@ ChoiceOutcome ChooseBatch(const BatchListing& listing, const BatchRow& batch, Ba
             out.boxes.push_back(ChoiceBox(QStringLiteral("This product is expiring in next %1 month").arg(months),
                                     ui::vbInformation));
     }
-    if (RowHolding(lines, batch.prdEntId, lines.CurrentRow()) > 0) {
-        out.boxes.push_back(
-            ChoiceBox(QStringLiteral("Product with same Batch No & expiry date already selected."), ui::vbInformation));
-        out.close = false;
-        return out;
-    }
-    lines.Take(lines.CurrentRow(), listing, batch, docId == lib::doc::kChallan ? batch.balance : 0);
+    TakeUnlessHeld(listing, batch, lines, docId == lib::doc::kChallan ? batch.balance : 0, out);
+    return out;
+}
+
+ChoiceOutcome TakeWholeBatch(const BatchListing& listing, const BatchRow& batch, BatchLines& lines)
+{
+    ChoiceOutcome out;
+    TakeUnlessHeld(listing, batch, lines, batch.balance, out);
     return out;
 }
 

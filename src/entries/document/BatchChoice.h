@@ -21,7 +21,7 @@ struct BatchRow {
     QString expiryText;        // as "dd/MMM/yyyy" (the stored text when it holds no date)
     QDate expiry;              // invalid: the batch has no expiry date
     double balance = 0;        // in the unit asked (first unit for the entry windows)
-    QString freePct;           // "Free Qty %" of its latest inward line
+    QString freePct;           // "Free Qty %" of its inward line (BatchQuery::ratesFrom)
     QString purRate;           // "Pur. Rate": BasRate of that line ("" without one)
     double purRateVal = 0;
     std::int32_t prdEntId = 0;
@@ -45,11 +45,15 @@ struct BatchListing {
     int compType = 0;
     QString partyRateCaption;  // caption of the party-rate column
     bool partyRateShown = false;
-    std::vector<BatchRow> rows;   // by expiry date, earliest first, batches without a date last
+    // By expiry date, earliest first, batches without a date last (BatchQuery::byExpiry).
+    std::vector<BatchRow> rows;
     // The cap of the quantity box: the balances of the batches whose expiry month lies after
     // the document's month.
     double avlQty = 0;
 };
+
+// The inward line whose rates a batch row shows: its latest up to the day, or its first.
+enum class InwardLine { Latest, First };
 
 // The arguments of showPhrmQty.
 struct BatchQuery {
@@ -63,6 +67,8 @@ struct BatchQuery {
     std::int16_t unitId = 0;   // unit of the balances, 0 the first unit
     std::int32_t actId = 0;    // the party
     QDate docDate;             // the caller's document date (invalid for Quick Stock)
+    InwardLine ratesFrom = InwardLine::Latest;
+    bool byExpiry = true;      // false: the batches in the order they were stored
 };
 
 // The batches with a balance above 0. A failing read adds its error (the window's
@@ -100,6 +106,10 @@ struct ChoiceOutcome {
 // within three months), the refusal of a batch another row holds, then the batch onto the
 // current row (with no quantity for an invoice, with its whole balance for a challan, 95).
 ChoiceOutcome ChooseBatch(const BatchListing& listing, const BatchRow& batch, BatchLines& lines, int docId);
+
+// OK on a batch a line takes whole: refused while another row holds it, else the batch onto the
+// current row with its whole balance.
+ChoiceOutcome TakeWholeBatch(const BatchListing& listing, const BatchRow& batch, BatchLines& lines);
 
 // OK with a quantity: spread in list order over the batches not expired, one row each from
 // the current row on (rows that hold a batch already get their share), with a box when the

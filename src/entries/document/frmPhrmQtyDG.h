@@ -1,8 +1,9 @@
 #pragma once
 // "Quantity of Selected Product" of the windows with a godown per line: the batches of one
 // product that hold stock in the line's godown and location at a date (the caller's own issue
-// from each added back), with their balance and MRP in the product's first unit, as the batch
-// list of BatchChoice.h reads them. OK puts the selected batch on the caller's current line with
+// from each added back), in the order they were stored, with their balance and the MRP of their
+// first receipt up to the date, both in the product's first unit, as the batch list of
+// BatchChoice.h reads them. OK puts the selected batch on the caller's current line with
 // its whole balance at its MRP, unless another line holds that batch; Cancel drops the line's
 // batch (the caller removes the line). The window's close button leaves the line as it was.
 //
@@ -12,17 +13,11 @@
 //   picker.showPhrmQty(prdId, yearEnd, spId, newId, oldId, gdnId, locId, 0);
 //   ui::ExecModal(picker);
 
-#include "entries/document/BatchChoice.h"
-
-#include <QDialog>
-
-class QLabel;
-class QPushButton;
-class QTreeWidget;
+#include "entries/document/QtyPickerForm.h"
 
 namespace entries {
 
-class frmPhrmQtyDG : public QDialog {
+class frmPhrmQtyDG : public QtyPickerDialog {
     Q_OBJECT
 public:
     explicit frmPhrmQtyDG(QWidget* parent = nullptr);
@@ -35,19 +30,8 @@ public:
     void showPhrmQty(std::int32_t lngPrdId, const QDate& DTPDate, std::int32_t lngSpId, std::int16_t QN_NewId,
                      std::int16_t QN_OldId, std::int16_t QNGdnId, std::int16_t QNLocId, std::int16_t QNUnitId);
 
-    void cmdOk_Click();
-    void cmdCancel_Click();
-
-    const BatchListing& Listing() const { return listing_; }
-
-    QLabel* lblPrdName;
-    QLabel* LblUnit;
-    QTreeWidget* lvwClrQty;
-    QPushButton* cmdOk;
-    QPushButton* cmdCancel;
-
-private:
-    BatchListing listing_;
+    void cmdOk_Click() override;
+    void cmdCancel_Click() override;
 };
 
 } // namespace entries

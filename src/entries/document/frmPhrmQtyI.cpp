@@ -173,25 +173,14 @@ void frmPhrmQtyI::showPhrmQty(std::int32_t lngPrdId, const QDate& DTPDate, std::
                               std::int16_t QN_OldId, std::int16_t QNGdnId, std::int16_t QNLocId, std::int16_t QNUnitId,
                               std::int32_t lActId)
 {
-    BatchQuery q;
-    q.prdId = lngPrdId;
-    q.date = DTPDate;
-    q.spId = lngSpId;
-    q.newId = QN_NewId;
-    q.oldId = QN_OldId;
-    q.gdnId = QNGdnId;
-    q.locId = QNLocId;
-    q.unitId = QNUnitId;
-    q.actId = lActId;
+    BatchQuery q{lngPrdId, DTPDate, lngSpId, QN_NewId, QN_OldId, QNGdnId, QNLocId, QNUnitId, lActId};
     if (intDecide != 1)
         if (BatchLines* lines = Lines)
             q.docDate = lines->DocDate();
     LineErrors errors;
     listing_ = ListBatches(q, errors);
     for (const lib::LibError& e : errors)
-        ui::MsgBox(QStringLiteral("(Showing Qty) ") + e.description + QLatin1Char(' ') + QString::number(e.number) +
-                       QLatin1Char(' ') + e.source,
-                   ui::vbInformation, QStringLiteral("Information message"));
+        lib::ShowCodedInfoBox(QStringLiteral("(Showing Qty) "), e);
     lblPrdName->setText(listing_.prdName);
     LblUnit->setText(listing_.unitName);
     ui::SetTag(LblUnit, QString::number(listing_.unitId));

@@ -1,20 +1,11 @@
 #include "entries/document/frmPhrmQtyNew.h"
 
-#include "entries/document/QtyPickerForm.h"
 #include "lib/AppState.h"
 #include "lib/BatchQty.h"
 #include "lib/LibErrors.h"
 #include "lib/LibFun01.h"
 #include "platform/db/Value.h"
-#include "platform/ui/MsgBox.h"
 
-#include <QEvent>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QPushButton>
 #include <QTreeWidget>
 
 namespace entries {
@@ -109,16 +100,7 @@ ChoiceOutcome PickBatch(const BatchListing& listing, const BatchRow& batch, cons
     CallerLines lines(caller, grid);
     if (caller.expiryCheck)
         return ChooseBatch(listing, batch, lines, caller.docId);
-    ChoiceOutcome out;
-    for (int r = 1; r < grid.Rows(); ++r)
-        if (r != grid.CurrentRow() && lines.BatchIdAt(r) == batch.prdEntId) {
-            out.boxes.push_back(lib::Refuse(QStringLiteral("Product with same Batch No & expiry date already selected."),
-                                            QStringLiteral("Message"), ui::vbInformation));
-            out.close = false;
-            return out;
-        }
-    lines.Take(grid.CurrentRow(), listing, batch, batch.balance);
-    return out;
+    return TakeWholeBatch(listing, batch, lines);
 }
 
 void CancelPick(const PickerCallerCols& caller, PickerGrid& grid)
@@ -126,18 +108,10 @@ void CancelPick(const PickerCallerCols& caller, PickerGrid& grid)
     CallerLines(caller, grid).Drop(false);
 }
 
-frmPhrmQtyNew::frmPhrmQtyNew(QWidget* parent) : QDialog(parent)
+frmPhrmQtyNew::frmPhrmQtyNew(QWidget* parent) : QtyPickerDialog(parent, QStringLiteral("frmPhrmQtyNew"))
 {
     setGeometry(100, 166, 643, 314);
-    const QtyPickerForm f = MakeQtyPickerForm(this, QStringLiteral("frmPhrmQtyNew"));
-    lblPrdName = f.prdName;
-    LblUnit = f.unit;
-    lvwClrQty = f.list;
-    cmdOk = f.ok;
-    cmdCancel = f.cancel;
     lvwClrQty->installEventFilter(this);
-    connect(cmdOk, &QPushButton::clicked, this, &frmPhrmQtyNew::cmdOk_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmPhrmQtyNew::cmdCancel_Click);
     connect(lvwClrQty, &QTreeWidget::itemDoubleClicked, this, &frmPhrmQtyNew::cmdOk_Click);
 }
 
@@ -149,42 +123,29 @@ void frmPhrmQtyNew::showPhrmQty(std::int32_t lngPrdId, const QDate& DTPDate, std
     BatchQuery q{lngPrdId, DTPDate, lngSpId, QN_NewId, QN_OldId, QNGdnId, QNLocId, QNUnitId, lActId,
                  Grid ? Grid->DocDate() : DTPDate};
     LineErrors errors;
-    listing_ = caller ? PickerListing(q, *caller, q.docDate, errors) : ListBatches(q, errors);
-    for (const lib::LibError& e : errors)
-        ui::MsgBox(QStringLiteral("(Showing Qty) ") + QString::number(e.number) + QLatin1Char(' ') + e.description,
-                   ui::vbInformation, QString());
-    lblPrdName->setText(listing_.prdName);
-    LblUnit->setText(listing_.unitName);
-    lvwClrQty->clear();
+    BatchListing listing = caller ? PickerListing(q, *caller, q.docDate, errors) : ListBatches(q, errors);
+    TakeListing(std::move(listing), errors, ErrorText::Numbered);
     lvwClrQty->setHeaderLabels({QStringLiteral("Batch No"), QStringLiteral("Expiry Date"), QStringLiteral("Quantity"),
                                 QStringLiteral("Pur. Rate"), QStringLiteral("PrdEntId"), listing_.partyRateCaption,
                                 QStringLiteral("MRP")});
     lvwClrQty->setColumnHidden(4, true);
     lvwClrQty->setColumnHidden(5, !listing_.partyRateShown);
-    for (const BatchRow& b : listing_.rows) {
-        auto* item = new QTreeWidgetItem(lvwClrQty, {b.batch, b.expiryText, PickAmt(b.balance), PickAmt(b.purRateVal),
-                                                     QString::number(b.prdEntId), PickAmt(b.partyRate), PickAmt(b.mrp)});
-        for (int c = 2; c <= 6; ++c)
-            item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    for (size_t i = 0; i < listing_.rows.size(); ++i) {
+        const BatchRow& b = listing_.rows[i];
+        AddItem(i, {b.batch, b.expiryText, PickAmt(b.balance), PickAmt(b.purRateVal), QString::number(b.prdEntId),
+                    PickAmt(b.partyRate), PickAmt(b.mrp)},
+                2, 6);
     }
-    const bool any = !listing_.rows.empty();
-    lvwClrQty->setEnabled(any);
-    cmdOk->setEnabled(any);
-    if (any)
-        lvwClrQty->setCurrentItem(lvwClrQty->topLevelItem(0));
+    ListFilled();
 }
 
 void frmPhrmQtyNew::cmdOk_Click()
 {
     const PickerCallerCols* caller = PickerCallerOf(intDocId);
-    const int row = lvwClrQty->currentItem() ? lvwClrQty->indexOfTopLevelItem(lvwClrQty->currentItem()) : -1;
-    if (!caller || !Grid || row < 0 || row >= int(listing_.rows.size()))
+    const BatchRow* batch = Selected();
+    if (!caller || !Grid || !batch)
         return;
-    const ChoiceOutcome outcome = PickBatch(listing_, listing_.rows[size_t(row)], *caller, *Grid);
-    for (const lib::Refusal& box : outcome.boxes)
-        ui::MsgBox(box.text, box.icon, box.title);
-    if (outcome.close)
-        accept();
+    Finish(PickBatch(listing_, *batch, *caller, *Grid));
 }
 
 void frmPhrmQtyNew::cmdCancel_Click()
@@ -192,22 +153,6 @@ void frmPhrmQtyNew::cmdCancel_Click()
     if (const PickerCallerCols* caller = PickerCallerOf(intDocId); caller && Grid)
         CancelPick(*caller, *Grid);
     reject();
-}
-
-bool frmPhrmQtyNew::eventFilter(QObject* watched, QEvent* e)
-{
-    if (watched == lvwClrQty && e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && cmdOk->isEnabled()) {
-            cmdOk_Click();
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            cmdCancel_Click();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, e);
 }
 
 } // namespace entries

@@ -17,14 +17,9 @@
 //   picker.showPhrmQty(prdId, yearEnd, spId, newId, oldId, gdnId, locId, 0, partyId);
 //   ui::ExecModal(picker);
 
-#include "entries/document/BatchChoice.h"
+#include "entries/document/QtyPickerForm.h"
 
-#include <QDialog>
 #include <vector>
-
-class QLabel;
-class QPushButton;
-class QTreeWidget;
 
 namespace entries {
 
@@ -69,7 +64,7 @@ ChoiceOutcome PickBatch(const BatchListing& listing, const BatchRow& batch, cons
 // Cancel: "0" into the balance column of the current row.
 void CancelPick(const PickerCallerCols& caller, PickerGrid& grid);
 
-class frmPhrmQtyNew : public QDialog {
+class frmPhrmQtyNew : public QtyPickerDialog {
     Q_OBJECT
 public:
     explicit frmPhrmQtyNew(QWidget* parent = nullptr);
@@ -80,22 +75,8 @@ public:
     void showPhrmQty(std::int32_t lngPrdId, const QDate& DTPDate, std::int32_t lngSpId, std::int16_t QN_NewId,
                      std::int16_t QN_OldId, std::int16_t QNGdnId, std::int16_t QNLocId, std::int16_t QNUnitId,
                      std::int32_t lActId);
-    void cmdOk_Click();
-    void cmdCancel_Click();
-
-    const BatchListing& Listing() const { return listing_; }
-
-    QLabel* lblPrdName;
-    QLabel* LblUnit;
-    QTreeWidget* lvwClrQty;
-    QPushButton* cmdOk;
-    QPushButton* cmdCancel;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
-
-private:
-    BatchListing listing_;
+    void cmdOk_Click() override;
+    void cmdCancel_Click() override;
 };
 
 } // namespace entries

@@ -14,14 +14,9 @@
 //   ui::ExecModal(picker);
 //   if (const auto pick = picker.Picked()) ...
 
-#include "entries/document/BatchChoice.h"
+#include "entries/document/QtyPickerForm.h"
 
-#include <QDialog>
 #include <optional>
-
-class QLabel;
-class QPushButton;
-class QTreeWidget;
 
 namespace entries {
 
@@ -33,7 +28,7 @@ struct SalesAcctBatchPick {
     std::int32_t prdEntId = 0;
 };
 
-class frmPhrmQty : public QDialog {
+class frmPhrmQty : public QtyPickerDialog {
     Q_OBJECT
 public:
     explicit frmPhrmQty(QWidget* parent = nullptr);
@@ -43,23 +38,12 @@ public:
     // Fills the labels and the list; does not show the window.
     void showPhrmQty(std::int32_t lngPrdId, const QDate& dtpDate, std::int32_t lngSpId, std::int16_t QN_NewId,
                      std::int16_t QN_OldId, std::int16_t QNGdnId, std::int16_t QNLocId, std::int16_t QNUnitId);
-    void cmdOk_Click();
-    void cmdCancel_Click();
+    void cmdOk_Click() override;
+    void cmdCancel_Click() override;
 
-    const BatchListing& Listing() const { return listing_; }
     const std::optional<SalesAcctBatchPick>& Picked() const { return picked_; }
 
-    QLabel* lblPrdName;
-    QLabel* LblUnit;
-    QTreeWidget* lvwClrQty;
-    QPushButton* cmdOk;
-    QPushButton* cmdCancel;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
-
 private:
-    BatchListing listing_;
     std::optional<SalesAcctBatchPick> picked_;
 };
 
