@@ -12,6 +12,7 @@
 
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace entries;
 
@@ -109,6 +110,66 @@ TEST_F(BatchChooser, ThePartysLevelChoosesItsRate)
         EXPECT_EQ(l.partyRateShown, c.shown);
         EXPECT_DOUBLE_EQ(l.rows[0].partyRate, c.rate);
         EXPECT_DOUBLE_EQ(l.rows[0].OfferedRate(), c.rate);
+    }
+}
+
+// The rates of a batch come whole from one of its inward lines up to the day, in the godown
+// asked: the latest (on its last day the highest Rate1) or the first.
+TEST_F(BatchChooser, ABatchsRatesComeFromItsLatestOrFirstInwardLine)
+{
+    const std::int32_t r1 = AddBatch(1, QStringLiteral("R1"), QStringLiteral("31/Dec/2013"));
+    // A document's line of R1, inward (or, docId 93, a sale), with its free quantity, rates and
+    // godown.
+    const auto line = [&](int docId, const QDate& day, double basQty, double free, double basRate, double rate1,
+                          double mrp, int gdnId = 1) {
+        const std::int64_t sp = Max(year(), QStringLiteral("SP"), QStringLiteral("SPId")) + 1;
+        year().Execute(QStringLiteral("insert into SP (SPId, DocPref, DocNo, NewId, OldId, DocId, DocDate, UpStk) "
+                                      "values (?, 'X', ?, 1, 1, ?, ?, '1')"),
+                       {sp, sp, docId, day});
+        AddMove(r1, docId, sp, day, basQty);
+        year().Execute(QStringLiteral("update PrdEntDet set Qty1 = ?, BasRate = ?, Rate1 = ?, Rate2 = 6, MRPRate = ?, "
+                                      "GdnId = ? where PrdEntDetId = (select max(PrdEntDetId) from PrdEntDet)"),
+                       {free, basRate, rate1, mrp, gdnId});
+    };
+    line(92, QDate(2010, 5, 1), 10, 0, 4, 5, 8);
+    line(92, QDate(2010, 6, 1), 10, 2, 4.5, 5, 9);
+    line(92, QDate(2010, 6, 1), 5, 1, 4.4, 5.5, 9.5);
+    line(92, QDate(2010, 6, 1), 4, 0, 4.2, 5.2, 9.2);
+    line(93, QDate(2010, 7, 1), 3, 0, 0, 0, 99);
+    line(92, QDate(2010, 7, 2), 7, 0, 3, 4, 20, 2);
+
+    struct Case {
+        const char* name;
+        QDate date;
+        InwardLine from;
+        std::int16_t gdnId;
+        double mrp;
+        const char* purRate;
+        const char* freePct;
+    };
+    const Case cases[] = {
+        {"latest: the day's highest Rate1", QDate(2011, 3, 31), InwardLine::Latest, 1, 9.5, "4.40", "25.00"},
+        {"latest up to its own day", QDate(2010, 6, 1), InwardLine::Latest, 1, 9.5, "4.40", "25.00"},
+        {"latest before the second day", QDate(2010, 5, 31), InwardLine::Latest, 1, 8, "4.00", "0.00"},
+        {"first", QDate(2011, 3, 31), InwardLine::First, 1, 8, "4.00", "0.00"},
+        {"latest in any godown", QDate(2011, 3, 31), InwardLine::Latest, 0, 20, "3.00", "0.00"},
+        {"first in godown 2", QDate(2011, 3, 31), InwardLine::First, 2, 20, "3.00", "0.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BatchQuery q = Query();
+        q.date = c.date;
+        q.ratesFrom = c.from;
+        q.gdnId = c.gdnId;
+        LineErrors errors;
+        const BatchListing l = ListBatches(q, errors);
+        EXPECT_TRUE(errors.empty());
+        const auto row = std::find_if(l.rows.begin(), l.rows.end(), [&](const BatchRow& b) { return b.prdEntId == r1; });
+        ASSERT_NE(row, l.rows.end());
+        EXPECT_DOUBLE_EQ(row->mrp, c.mrp);
+        EXPECT_EQ(row->purRate, QString::fromLatin1(c.purRate));
+        EXPECT_EQ(row->freePct, QString::fromLatin1(c.freePct));
+        EXPECT_EQ(row->retailRate, QStringLiteral("6.00"));
     }
 }
 

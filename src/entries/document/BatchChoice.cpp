@@ -176,7 +176,10 @@ void TakeInwardLine(const BatchQuery& q, const BatchListing& listing, const Inwa
     row.freePct = paid <= 0 ? QStringLiteral("100") : lib::FmtAmt(in->free * 100.0 / paid, 2);
     row.purRateVal = lib::R2(in->basRate);
     row.purRate = lib::FmtAmt(row.purRateVal, 2);
-    const auto perFirstUnit = [&](double rate) { return lib::GetCnvRate(q.newId, q.prdId, in->unitId, 0, 1, rate); };
+    // The product's first unit as read with its name (0, unknown: found by the conversion).
+    const auto perFirstUnit = [&](double rate) {
+        return lib::GetCnvRate(q.newId, q.prdId, in->unitId, int(listing.unitId), 1, rate);
+    };
     const double rate1 = perFirstUnit(in->rate1);
     row.retailRateVal = lib::R2(perFirstUnit(in->rate2));
     row.retailRate = lib::FmtAmt(row.retailRateVal, 2);
