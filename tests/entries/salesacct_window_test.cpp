@@ -342,6 +342,30 @@ TEST_F(SalesAcctWindow, ThePickerListsTheBalanceOfTheGodown)
     }
 }
 
+// On the picker's list Enter is OK and Escape is Cancel.
+TEST_F(SalesAcctWindow, ThePickersListTakesEnterAsOkAndEscapeAsCancel)
+{
+    const struct {
+        const char* name;
+        Qt::Key key;
+        bool picked;
+        int result;
+    } cases[] = {
+        {"Enter", Qt::Key_Return, true, QDialog::Accepted},
+        {"Escape", Qt::Key_Escape, false, QDialog::Rejected},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmPhrmQty p;
+        p.intDocId = kDocSalesAcctHeader;
+        p.showPhrmQty(kPant, QDate(2026, 3, 31), 0, 1, 1, std::int16_t(kMain), 1, 0);
+        p.setResult(-1);
+        QTest::keyClick(p.lvwClrQty, c.key);
+        EXPECT_EQ(p.Picked().has_value(), c.picked);
+        EXPECT_EQ(p.result(), c.result);
+    }
+}
+
 // The batch's balance is in strips: a line in boxes is held to it after conversion, and the
 // save moves the batch by the strips.
 TEST_F(SalesAcctWindow, ALineInBoxesIsHeldToTheBatchInStrips)
