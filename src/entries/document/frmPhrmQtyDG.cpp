@@ -1,11 +1,13 @@
 #include "entries/document/frmPhrmQtyDG.h"
 
 #include "lib/LibFun01.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/Tag.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <iterator>
 
 namespace entries {
 
@@ -21,6 +23,10 @@ frmPhrmQtyDG::frmPhrmQtyDG(QWidget* parent)
                        QStringLiteral("Rate"), QStringLiteral("PrdEntId")},
                       kDGPrdEntId)
 {
+    setGeometry(ui::TwipsToPixels(2500), ui::TwipsToPixels(1500), ui::TwipsToPixels(7020), ui::TwipsToPixels(4680));
+    const int widths[] = {1600, 1600, 1500, 1500};
+    for (int c = 0; c < int(std::size(widths)); ++c)
+        lvwClrQty->setColumnWidth(c, ui::TwipsToPixels(widths[c]));
     connect(lvwClrQty, &QTreeWidget::itemActivated, this, [this] { cmdOk_Click(); });
 }
 
