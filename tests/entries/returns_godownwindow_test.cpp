@@ -237,7 +237,7 @@ TEST_F(GodownLineWindow, AChallanIsTypedWithTheKeyboard)
     EXPECT_EQ(w->DTPDueDate->date(), QDate(2010, 6, 17));
     TypeField(w, 1, RetField::PrdCode, QStringLiteral("0101001"));
     dialogs.On<frmPhrmQtyDG>(QStringLiteral("frmPhrmQtyDG"), [](frmPhrmQtyDG& p) {
-        QTest::keyClick(p.lvwClrQty, Qt::Key_Down);   // B1 first, then B3 (by expiry)
+        QTest::keyClick(p.lvwClrQty, Qt::Key_Down);   // B1 first, then B3 (as stored)
         QTest::keyClick(p.lvwClrQty, Qt::Key_Return);
     });
     TypeField(w, 1, RetField::Godown, QStringLiteral("MAIN"));
