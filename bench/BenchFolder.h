@@ -44,4 +44,28 @@ inline void CopyTemplate(const QString& folder, const QString& name, const QStri
     QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
 }
 
+// One year for both sides of a benchmark: the program's year and master files and the raw
+// side's copies of them.
+struct SideFiles {
+    QString year, master, rawYear, rawMaster;
+};
+
+// The program's files as fresh copies of the templates, named <base>P.sdb and <base>PM.sdb (the
+// raw side's: R.sdb, RM.sdb).
+inline SideFiles TemplateSideFiles(const QString& folder, const QString& base)
+{
+    SideFiles f{base + QStringLiteral("P.sdb"), base + QStringLiteral("PM.sdb"), base + QStringLiteral("R.sdb"),
+                base + QStringLiteral("RM.sdb")};
+    CopyTemplate(folder, QStringLiteral("QNDATF.MDB"), f.year);
+    CopyTemplate(folder, QStringLiteral("QNDATM1.MDB"), f.master);
+    return f;
+}
+
+// The raw side's copies of the program's files as they are now.
+inline void CopyToRaw(const SideFiles& f)
+{
+    QFile::copy(f.year, f.rawYear);
+    QFile::copy(f.master, f.rawMaster);
+}
+
 } // namespace bench

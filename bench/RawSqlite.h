@@ -108,14 +108,46 @@ inline int StepInt(sqlite3_stmt* st)
 
 // The raw side's year file opened for reading and writing as the program opens it (busy
 // wait, page cache), with the company master attached as Mst.
-inline sqlite3* OpenRawYear(const QString& year, const QString& master)
+inline sqlite3* OpenRawYear(const QString& year, const QString& master, int busyTimeoutMs = 5000)
 {
     sqlite3* db = Open(year, SQLITE_OPEN_READWRITE);
-    sqlite3_busy_timeout(db, 5000);
+    sqlite3_busy_timeout(db, busyTimeoutMs);
     ProgramPageCache(db);
     Exec(db, "ATTACH '" + master.toStdString() + "' AS Mst");
     return db;
 }
+
+// The raw side's connection (db_) and the statements prepared on it (Add), finalized together.
+class RawStatements {
+public:
+    RawStatements() = default;
+    RawStatements(const RawStatements&) = delete;
+    RawStatements& operator=(const RawStatements&) = delete;
+
+protected:
+    ~RawStatements() { CloseStatements(); }
+
+    sqlite3_stmt* Add(const std::string& sql)
+    {
+        statements_.push_back(Prepare(db_, sql));
+        return statements_.back();
+    }
+    // The statements finalized and the connection closed.
+    void CloseStatements()
+    {
+        for (sqlite3_stmt* st : statements_)
+            sqlite3_finalize(st);
+        statements_.clear();
+        if (db_)
+            sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+    sqlite3* db_ = nullptr;
+
+private:
+    std::vector<sqlite3_stmt*> statements_;
+};
 
 // The next key of each document table, Max(key) + 1, read inside the raw side's transaction
 // on statements prepared once; tables are named with their key ("SP|SPId"), by default the

@@ -29,6 +29,11 @@
 #include <string>
 #include <vector>
 
+// The build's folder of the years kept between runs (set by the bench targets).
+#ifndef TARVELO_BENCH_YEARS
+#define TARVELO_BENCH_YEARS "bench-years"
+#endif
+
 namespace bench::sales {
 
 constexpr int kProducts = 2000;
@@ -373,5 +378,54 @@ inline YearFiles CachedYear(const QString& cacheDir, const QString& programFolde
                 double(QFileInfo(files.year).size()) / 1048576.0);
     return files;
 }
+
+// The year of `lines` lines (CachedYear) from the build's folder of kept years.
+inline YearFiles BenchYear(const QString& programFolder, int lines)
+{
+    const QString cacheDir = QStringLiteral(TARVELO_BENCH_YEARS);
+    QDir().mkpath(cacheDir);
+    return CachedYear(cacheDir, programFolder, lines);
+}
+
+// The program folder's system file open in the program state, and its StockLog.mdb when asked.
+inline void OpenSystemFiles(const QString& folder, bool stockLog)
+{
+    lib::AppState& s = App::state();
+    if (stockLog)
+        s.strStkLogPath = folder + QStringLiteral("/StockLog.mdb");
+    s.cnSystem.Open(folder + QStringLiteral("/QNSYSDB.MDB"));
+    if (stockLog)
+        s.cnStkLog.Open(s.strStkLogPath);
+}
+
+// Both sides' working copies of a year: <base>P.sdb and <base>PM.sdb for the program,
+// <base>R.sdb and <base>RM.sdb for the raw side.
+struct SideCopies {
+    YearFiles program, raw;
+};
+inline SideCopies SideCopyNames(const QString& base)
+{
+    return {{base + QStringLiteral("P.sdb"), base + QStringLiteral("PM.sdb")},
+            {base + QStringLiteral("R.sdb"), base + QStringLiteral("RM.sdb")}};
+}
+
+// A year a benchmark runs on, with both sides' copies (named from base) and the raw side made
+// on the first copy.
+template <class RawSide>
+struct SideYear {
+    SideYear(std::string name, const YearFiles& from, const QString& base) : label(std::move(name)), cached(from)
+    {
+        const SideCopies copies = SideCopyNames(base);
+        program = copies.program;
+        raw = copies.raw;
+    }
+
+    std::string label;
+    bool putBack = false;   // the copies are put back before each run
+    YearFiles cached, program, raw;
+    std::unique_ptr<RawSide> rawSide;
+
+    void Copy() { PutBackYear(cached, program, raw, rawSide); }
+};
 
 } // namespace bench::sales

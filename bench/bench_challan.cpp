@@ -29,10 +29,6 @@
 #include <random>
 #include <sqlite3.h>
 
-#ifndef TARVELO_BENCH_YEARS
-#define TARVELO_BENCH_YEARS "bench-years"
-#endif
-
 namespace {
 
 using namespace bench;
@@ -99,13 +95,11 @@ double ProgramSave(const Lines& in)
 
 // --- raw SQLite --------------------------------------------------------------------------
 
-class Raw {
+class Raw : public RawStatements {
 public:
     explicit Raw(const YearFiles& files)
     {
-        db_ = bench::Open(files.year, SQLITE_OPEN_READWRITE);
-        ProgramPageCache(db_);
-        Exec(db_, "ATTACH '" + files.master.toStdString() + "' AS Mst");
+        db_ = OpenRawYear(files.year, files.master, 0);
         balance_ = Add("Select Sum(case when d.DocId = 99 then d.BasQty when d.DocId In (92,94,96,101,117,119,192) then "
                        "d.BasQty when d.DocId In (93,95,97,100,118,120,191,210) then -d.BasQty end) from PrdEntDet d left "
                        "join SP on SP.SPId = d.SPId where d.PrdEntId = ?1 And d.NewId = 1 And d.OldId = 1 And d.GdnId = 1 "
@@ -143,13 +137,6 @@ public:
                      "EngnId, EngnDat, EngnEntType, EngnFrTrnId, EngnToTrnId) values (?, 20, '1', ?, ?, ?, ?, 2, "
                      "'FY042003.MDB', '1', ?, ?)");
     }
-    ~Raw()
-    {
-        for (sqlite3_stmt* st : statements_)
-            sqlite3_finalize(st);
-        sqlite3_close(db_);
-    }
-
     double Save(const Lines& in)
     {
         const std::string date = kDcDate.toString(Qt::ISODate).toStdString();
@@ -192,11 +179,6 @@ public:
     }
 
 private:
-    sqlite3_stmt* Add(const std::string& sql)
-    {
-        statements_.push_back(Prepare(db_, sql));
-        return statements_.back();
-    }
     // The first column of the first row of a read (0 for none).
     template <typename... V>
     double Read(sqlite3_stmt* st, const V&... values)
@@ -214,8 +196,6 @@ private:
     }
     int Next(const std::string& table) { return int(Read(max_.at(table))) + 1; }
 
-    sqlite3* db_ = nullptr;
-    std::vector<sqlite3_stmt*> statements_;
     sqlite3_stmt *balance_, *unit_, *actGrp_, *nextNo_, *taken_, *batchId_, *insSP_, *insSF1_, *insDet_, *insSF2_, *insPD_,
         *insLk_;
     std::map<std::string, sqlite3_stmt*> max_;
@@ -230,15 +210,10 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const QString folder = bench::StartBenchYear(dir, kYearFrom, kYearTo);
     lib::AppState& s = App::state();
-    s.strStkLogPath = folder + QStringLiteral("/StockLog.mdb");
-    s.cnSystem.Open(folder + QStringLiteral("/QNSYSDB.MDB"));
-    s.cnStkLog.Open(s.strStkLogPath);
+    OpenSystemFiles(folder, true);
 
-    const QString cacheDir = QStringLiteral(TARVELO_BENCH_YEARS);
-    QDir().mkpath(cacheDir);
-    const YearFiles cached = CachedYear(cacheDir, folder, 1000000);
-    const YearFiles program{folder + QStringLiteral("/YP.sdb"), folder + QStringLiteral("/YPM.sdb")};
-    const YearFiles raw{folder + QStringLiteral("/YR.sdb"), folder + QStringLiteral("/YRM.sdb")};
+    const YearFiles cached = BenchYear(folder, 1000000);
+    const auto [program, raw] = SideCopyNames(folder + QStringLiteral("/Y"));
     CopyYear(cached, program);
     CopyYear(cached, raw);
     UseProgramYear(program);

@@ -30,10 +30,6 @@
 #include <string>
 #include <vector>
 
-#ifndef TARVELO_BENCH_YEARS
-#define TARVELO_BENCH_YEARS "bench-years"
-#endif
-
 namespace {
 
 using namespace bench;
@@ -220,14 +216,10 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString folder = bench::StartBenchYear(dir, kYearFrom, kYearTo);
-    lib::AppState& s = App::state();
-    s.cnSystem.Open(folder + QStringLiteral("/QNSYSDB.MDB"));
+    OpenSystemFiles(folder, false);
 
-    const QString cacheDir = QStringLiteral(TARVELO_BENCH_YEARS);
-    QDir().mkpath(cacheDir);
-    const YearFiles empty = CachedYear(cacheDir, folder, 0);
-    const YearFiles program{folder + QStringLiteral("/YP.sdb"), folder + QStringLiteral("/YPM.sdb")};
-    const YearFiles raw{folder + QStringLiteral("/YR.sdb"), folder + QStringLiteral("/YRM.sdb")};
+    const YearFiles empty = BenchYear(folder, 0);
+    const auto [program, raw] = SideCopyNames(folder + QStringLiteral("/Y"));
     CopyYear(empty, program);
     CopyYear(empty, raw);
     RawSide rawSide(raw);

@@ -46,10 +46,6 @@
 #include <string>
 #include <vector>
 
-#ifndef TARVELO_BENCH_YEARS
-#define TARVELO_BENCH_YEARS "bench-years"
-#endif
-
 namespace {
 
 using namespace bench;
@@ -208,31 +204,22 @@ QDate ExpiryDay(const QString& text)
     return QDate::fromString(text.trimmed(), QStringLiteral("d/MMM/yyyy"));
 }
 
-class Raw {
+class Raw : public RawStatements {
 public:
     explicit Raw(const YearFiles& files) : files_(files) { Open(); }
-    ~Raw() { Close(); }
 
     void Close()
     {
-        for (sqlite3_stmt* st : statements_)
-            sqlite3_finalize(st);
-        statements_.clear();
+        CloseStatements();
         rate_.clear();
         rateRow_.clear();
         max_.clear();
-        if (db_)
-            sqlite3_close(db_);
-        db_ = nullptr;
     }
 
     void Open()
     {
         lib::AppState& s = App::state();
-        db_ = bench::Open(files_.year, SQLITE_OPEN_READWRITE);
-        sqlite3_busy_timeout(db_, db::Connection::kBusyTimeoutMs);
-        ProgramPageCache(db_);
-        Exec(db_, "ATTACH '" + files_.master.toStdString() + "' AS Mst");
+        db_ = OpenRawYear(files_.year, files_.master, db::Connection::kBusyTimeoutMs);
         Exec(db_, "ATTACH '" + s.strStkLogPath.toStdString() + "' AS SLog");
 
         // The checks' and the save's reads.
@@ -424,12 +411,6 @@ public:
     }
 
 private:
-    sqlite3_stmt* Add(const std::string& sql)
-    {
-        statements_.push_back(Prepare(db_, sql));
-        return statements_.back();
-    }
-
     int NextKey(const std::string& table) { return int(Run(max_.at(table), {})) + 1; }
 
     double Balance(int prdEntId, const QString& dayAfter)
@@ -466,8 +447,6 @@ private:
     }
 
     YearFiles files_;
-    sqlite3* db_ = nullptr;
-    std::vector<sqlite3_stmt*> statements_;
     sqlite3_stmt *balance_, *own_, *unit_, *grpType_, *actName_, *actGrp_, *openItems_, *taken_, *nextNo_, *batchId_,
         *ownItem_, *file2_, *insSP_, *insSF1_, *insDet_, *insSF2_, *insPD_, *insF1_, *updSP_, *insF2_, *insLk_, *insRate_,
         *updRate_, *insItem_;
@@ -539,14 +518,9 @@ std::map<std::string, long long> Keys(const YearFiles& files)
 }
 
 // One year of the benchmark: its cached files, and each side's working copy.
-struct Year {
-    std::string label;
+struct Year : SideYear<Raw> {
+    using SideYear::SideYear;
     int lines = 0;
-    bool putBack = false;   // the copies are put back before each run
-    YearFiles cached, program, raw;
-    std::unique_ptr<Raw> rawSide;
-
-    void Copy() { PutBackYear(cached, program, raw, rawSide); }
 
     // The same bills saved by both sides, and every row they wrote compared.
     void Compare()
@@ -582,25 +556,17 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const QString folder = bench::StartBenchYear(dir, kYearFrom, kYearTo);
     lib::AppState& s = App::state();
-    s.strStkLogPath = folder + QStringLiteral("/StockLog.mdb");
-    s.cnSystem.Open(folder + QStringLiteral("/QNSYSDB.MDB"));
-    s.cnStkLog.Open(s.strStkLogPath);
+    OpenSystemFiles(folder, true);
 
-    const QString cacheDir = QStringLiteral(TARVELO_BENCH_YEARS);
-    QDir().mkpath(cacheDir);
     std::vector<std::pair<int, const char*>> sizes = {{0, "empty"}, {10000, "10k"}, {1000000, "1M"}};
     if (qEnvironmentVariableIntValue("TARVELO_BENCH_5M") == 1)
         sizes.emplace_back(5000000, "5M");
     std::vector<std::unique_ptr<Year>> years;
     for (const auto& [lines, label] : sizes) {
-        auto y = std::make_unique<Year>();
-        y->label = label;
+        auto y = std::make_unique<Year>(label, BenchYear(folder, lines),
+                                        folder + QStringLiteral("/Y") + QString::fromLatin1(label));
         y->lines = lines;
         y->putBack = lines <= 10000;
-        y->cached = CachedYear(cacheDir, folder, lines);
-        const QString base = folder + QStringLiteral("/Y") + QString::fromLatin1(label);
-        y->program = {base + QStringLiteral("P.sdb"), base + QStringLiteral("PM.sdb")};
-        y->raw = {base + QStringLiteral("R.sdb"), base + QStringLiteral("RM.sdb")};
         y->Copy();
         y->Compare();
         if (y->putBack)

@@ -32,10 +32,6 @@
 #include <string>
 #include <vector>
 
-#ifndef TARVELO_BENCH_YEARS
-#define TARVELO_BENCH_YEARS "bench-years"
-#endif
-
 namespace {
 
 using namespace bench;
@@ -80,27 +76,15 @@ double ProgramSave(const YearFiles& files, const std::vector<std::pair<int, int>
     return double(lines.size());
 }
 
-class Raw {
+class Raw : public RawStatements {
 public:
     explicit Raw(const YearFiles& files) : files_(files) { Open(); }
-    ~Raw() { Close(); }
 
-    void Close()
-    {
-        for (sqlite3_stmt* st : statements_)
-            sqlite3_finalize(st);
-        statements_.clear();
-        if (db_)
-            sqlite3_close(db_);
-        db_ = nullptr;
-    }
+    void Close() { CloseStatements(); }
 
     void Open()
     {
-        db_ = bench::Open(files_.year, SQLITE_OPEN_READWRITE);
-        sqlite3_busy_timeout(db_, db::Connection::kBusyTimeoutMs);
-        ProgramPageCache(db_);
-        Exec(db_, "ATTACH '" + files_.master.toStdString() + "' AS Mst");
+        db_ = OpenRawYear(files_.year, files_.master, db::Connection::kBusyTimeoutMs);
         units_ = Add("Select PrdUnit1Id, PrdUnit1Id2, PrdUnit1Id3 from Mst.PrdMst where PrdId = ?");
         unitName_ = Add("Select UnitSName from Mst.UnitMst where UnitId = ?");
         nextNo_ = Add("Select Max(DocNo) from SF1 where NewId = 1 And OldId = 1 And DocId = 100 And "
@@ -194,11 +178,6 @@ public:
 private:
     static std::string Text(const QString& s) { return s.toStdString(); }
 
-    sqlite3_stmt* Add(const std::string& sql)
-    {
-        statements_.push_back(bench::Prepare(db_, sql));
-        return statements_.back();
-    }
     double Scalar(sqlite3_stmt* st, std::initializer_list<int> values)
     {
         BindInts(st, values);
@@ -213,21 +192,12 @@ private:
     }
 
     YearFiles files_;
-    sqlite3* db_ = nullptr;
-    std::vector<sqlite3_stmt*> statements_;
     sqlite3_stmt *units_ = nullptr, *unitName_ = nullptr, *nextNo_ = nullptr, *taken_ = nullptr, *maxSF1_ = nullptr,
                  *maxSF2_ = nullptr, *maxPD_ = nullptr, *batch_ = nullptr, *insSF1_ = nullptr, *insSF2_ = nullptr,
                  *insPD_ = nullptr, *balance_ = nullptr;
 };
 
-struct Year {
-    std::string label;
-    bool putBack = false;
-    YearFiles cached, program, raw;
-    std::unique_ptr<Raw> rawSide;
-
-    void Copy() { PutBackYear(cached, program, raw, rawSide); }
-};
+using Year = SideYear<Raw>;
 
 } // namespace
 
@@ -238,19 +208,13 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const QString folder = bench::StartBenchYear(dir, kYearFrom, kYearTo);
     lib::AppState& s = App::state();
-    s.cnSystem.Open(folder + QStringLiteral("/QNSYSDB.MDB"));
+    OpenSystemFiles(folder, false);
 
-    const QString cacheDir = QStringLiteral(TARVELO_BENCH_YEARS);
-    QDir().mkpath(cacheDir);
     std::vector<std::unique_ptr<Year>> years;
     for (const auto& [lines, label] : {std::pair{10000, "10k"}, std::pair{1000000, "1M"}}) {
-        auto y = std::make_unique<Year>();
-        y->label = label;
+        auto y = std::make_unique<Year>(label, BenchYear(folder, lines),
+                                        folder + QStringLiteral("/Y") + QString::fromLatin1(label));
         y->putBack = lines <= 10000;
-        y->cached = CachedYear(cacheDir, folder, lines);
-        const QString base = folder + QStringLiteral("/Y") + QString::fromLatin1(label);
-        y->program = {base + QStringLiteral("P.sdb"), base + QStringLiteral("PM.sdb")};
-        y->raw = {base + QStringLiteral("R.sdb"), base + QStringLiteral("RM.sdb")};
         y->Copy();
         years.push_back(std::move(y));
     }

@@ -31,10 +31,6 @@
 #include <string>
 #include <vector>
 
-#ifndef TARVELO_BENCH_YEARS
-#define TARVELO_BENCH_YEARS "bench-years"
-#endif
-
 namespace {
 
 using namespace bench;
@@ -401,11 +397,9 @@ int main(int argc, char** argv)
     s.dtYrToDt = kYearTo;
     s.strInDocIds = QStringLiteral("92,94,96,99,101,117,119,192");
     s.strOutDocIds = QStringLiteral("93,95,97,100,118,120,191,210");
-    s.cnSystem.Open(folder + QStringLiteral("/QNSYSDB.MDB"));
+    OpenSystemFiles(folder, false);
 
-    const QString cacheDir = QStringLiteral(TARVELO_BENCH_YEARS);
-    QDir().mkpath(cacheDir);
-    const YearFiles cached = CachedYear(cacheDir, folder, 10000);
+    const YearFiles cached = BenchYear(folder, 10000);
     const YearFiles reportYear = CopyOf(cached, folder + QStringLiteral("/Report"));
     WriteTransfers(reportYear.year);
     const YearFiles programYear = CopyOf(cached, folder + QStringLiteral("/SaveP"));

@@ -188,26 +188,18 @@ int main(int argc, char** argv)
     const QString folder = bench::StartBenchYear(dir, QDate(2010, 4, 1), QDate(2011, 3, 31));
     lib::AppState& s = App::state();
 
-    struct Files {
-        QString year, master, rawYear, rawMaster;
-    };
     auto make = [&](const char* label, int lines) {
-        const QString base = folder + QStringLiteral("/V") + QString::fromLatin1(label);
-        Files f{base + QStringLiteral("P.sdb"), base + QStringLiteral("PM.sdb"), base + QStringLiteral("R.sdb"),
-                base + QStringLiteral("RM.sdb")};
-        CopyTemplate(folder, QStringLiteral("QNDATF.MDB"), f.year);
-        CopyTemplate(folder, QStringLiteral("QNDATM1.MDB"), f.master);
+        const SideFiles f = TemplateSideFiles(folder, folder + QStringLiteral("/V") + QString::fromLatin1(label));
         Masters(f.master);
         Year(f.year, lines);
-        QFile::copy(f.year, f.rawYear);
-        QFile::copy(f.master, f.rawMaster);
+        CopyToRaw(f);
         return f;
     };
-    const Files small = make("10k", 10000);
-    const Files big = make("1M", 1000000);
+    const SideFiles small = make("10k", 10000);
+    const SideFiles big = make("1M", 1000000);
 
     QString open;
-    auto useYear = [&](const Files& f) {
+    auto useYear = [&](const SideFiles& f) {
         if (open == f.year)
             return;
         s.cnYear.Open(f.year);
@@ -217,7 +209,7 @@ int main(int argc, char** argv)
         open = f.year;
     };
     const vouchers::Voucher payment = Payment();
-    auto layer = [&](const Files& f) {
+    auto layer = [&](const SideFiles& f) {
         useYear(f);
         const auto saved = vouchers::SaveVoucher(payment, {});
         if (!saved) {

@@ -181,6 +181,14 @@ void ShowFoundItem(QComboBox* combo, std::int32_t itemData, const QString& name)
     combo->setEditText(name);
 }
 
+void FillIdItems(QComboBox* combo, db::Connection& cn, const QString& sql, const db::Params& params)
+{
+    combo->clear();
+    for (auto rs = cn.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext())
+        combo->addItem(rs[1].toString(), QVariant::fromValue(rs[0].toInt()));
+    combo->setCurrentIndex(-1);
+}
+
 void SetDtpDefault(QWidget* form)
 {
     const AppState& s = App::state();

@@ -8,6 +8,7 @@
 // label, then the error's description, number and source, and the procedure goes on.
 
 #include "lib/Result.h"
+#include "platform/db/Value.h"
 
 #include <QDate>
 #include <QString>
@@ -42,6 +43,10 @@ void SelCboItem(QComboBox* combo, std::int32_t itemData, const QString& text);
 // the id becomes current, so the list dropped open on the way on highlights it and Enter there
 // keeps it; an id that no item carries shows the name with no current item.
 void ShowFoundItem(QComboBox* combo, std::int32_t itemData, const QString& name);
+
+// Fills the combo anew with the rows of sql on cn: the second column's text with the first
+// column's id as item data; none chosen. Throws db::DbError.
+void FillIdItems(QComboBox* combo, db::Connection& cn, const QString& sql, const db::Params& params);
 
 // Gives every date picker of the form (QDateTimeEdit) the starting date of a document:
 // dtWorkDate when inside the open year, else today when inside, else the year's first day

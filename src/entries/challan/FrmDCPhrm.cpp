@@ -19,7 +19,6 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Tag.h"
 #include "shell/EntryBoxes.h"
-#include "shell/frame/DrillDownHandOver.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -250,20 +249,13 @@ void FrmDCPhrm::ConnectEntry()
         return true;
     };
     steps.remove = [this] { return DeleteChallan(keys_); };
-    steps.searched = [this](bool shown) {
-        if (!shown) {
-            TxtDocNo->clear();
-            TxtDocPrefix->setFocus();
-        }
-    };
+    steps.searched = ClearNumberUnlessShown(TxtDocNo, TxtDocPrefix);
     entry_ = new EntryWindow(this,
                              {TxtDocPrefix, TxtDocNo, cmdUp, cmdDown, CmdNew, CmdEdit, CmdDelete, CmdPrint, CmdSave,
                               CmdCancel, CmdSearch, CmdsavePrint, CmdClose, DTPDate},
                              std::move(steps), lngTrnId);
-    entry_->ValidateNumberBoxes(TxtDocPrefix, TxtDocNo, DTPDate);
-    entry_->Connect(CmdSave, [this] { CmdSave_Click(); });
-    entry_->Connect(CmdsavePrint, [this] { CmdsavePrint_Click(); });
-    entry_->Connect(CmdPrint, [this] { CmdPrint_Click(); });
+    entry_->ValidateNumberBoxes();
+    entry_->ConnectSavePrint(this);
     // The cost centre and the godown; a godown changed under lines asks before they go.
     header_ = new EntryHeader(this, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, CboCost, CboGdn},
                               {[this] { return !dc_.lines.empty(); }, [this] { DropLines(); }});
@@ -297,11 +289,9 @@ void FrmDCPhrm::Form_Load()
         return;
     loaded_ = true;
     SetCaption(QStringLiteral("DC"));
-    EntryTexts texts;
+    EntryTexts texts = SeriesTexts(QStringLiteral("Bill"));
     texts.addNew = QStringLiteral("Do you want to add new DC?");
     texts.deleteQuestion = QStringLiteral("Are you sure to delete the DC?");
-    texts.lastOfSeries = QStringLiteral("Last Bill of the series");
-    texts.firstOfSeries = QStringLiteral("First Bill of the series");
     texts.emptyTitle = QStringLiteral("Search Bill");
     texts.newThroughNumber = true;
     entry_->SetDocument(kDocChallan, std::move(texts));
@@ -311,10 +301,7 @@ void FrmDCPhrm::Form_Load()
     PopLists();
     lib::ClearLockForm(this);
     SetDefault();
-    if (lngCallTrnId > 0)
-        shell::DrillDownHandOver::Get().lngCallTrnId = lngCallTrnId;
-    lngCallTrnId = 0;
-    entry_->ShowCalled();
+    entry_->ShowCalled(lngCallTrnId);
 }
 
 void FrmDCPhrm::ReadFormOpt()

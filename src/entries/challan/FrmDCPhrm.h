@@ -19,15 +19,10 @@
 #include "entries/document/SalesBill.h"
 #include "platform/ui/FlexGridBinding.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/WidgetsFwd.h"
 
 #include <map>
 #include <memory>
-
-class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace entries {
 

@@ -36,6 +36,25 @@ void Enable(std::initializer_list<QWidget*> controls, bool on)
 
 } // namespace
 
+EntryTexts SeriesTexts(const QString& word)
+{
+    EntryTexts t;
+    t.lastOfSeries = QStringLiteral("Last %1 of the series").arg(word);
+    t.firstOfSeries = QStringLiteral("First %1 of the series").arg(word);
+    return t;
+}
+
+std::function<void(bool shown)> ClearNumberUnlessShown(QLineEdit* number, QLineEdit* focus)
+{
+    return [number, focus](bool shown) {
+        if (shown)
+            return;
+        number->clear();
+        if (focus)
+            focus->setFocus();
+    };
+}
+
 EntryWindow::EntryWindow(ui::Form* form, EntryControls controls, EntrySteps steps, std::int32_t& shownId)
     : QObject(form), form_(form), c_(controls), steps_(std::move(steps)), shownId_(shownId)
 {
@@ -390,6 +409,14 @@ void EntryWindow::ShowCalled()
         return;
     ShowSaved(called);
     browse_.Close();
+}
+
+void EntryWindow::ShowCalled(int& callTrnId)
+{
+    if (callTrnId > 0)
+        shell::DrillDownHandOver::Get().lngCallTrnId = callTrnId;
+    callTrnId = 0;
+    ShowCalled();
 }
 
 // --- helpers -------------------------------------------------------------------------------------

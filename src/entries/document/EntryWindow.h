@@ -85,6 +85,10 @@ struct EntryTexts {
     bool rereadToFirst = false;
 };
 
+// The words of a series whose documents the boxes name `word` ("Bill", "record"): "Last <word>
+// of the series" and "First <word> of the series"; the caller adds the rest.
+EntryTexts SeriesTexts(const QString& word);
+
 // The steps that are the document's own; all but reset and show may be left empty.
 struct EntrySteps {
     // The window made ready for a new document after the form was cleared (SetDefault),
@@ -117,6 +121,10 @@ struct EntrySteps {
     std::function<bool()> holdsLines;
 };
 
+// Search's last step of a window that empties its number box when no document is shown
+// after the search; the focus then goes to `focus`, when given.
+std::function<void(bool shown)> ClearNumberUnlessShown(QLineEdit* number, QLineEdit* focus = nullptr);
+
 class EntryWindow : public QObject {
 public:
     // shownId: the window's id of the saved document on it (lngTrnId), which the controller
@@ -146,6 +154,15 @@ public:
     // The button runs the command; every command but Cancel and Close stores the open cell
     // editors first.
     void Connect(QPushButton* button, std::function<void()> command);
+    // Save, Save and Print and Print run the window's CmdSave_Click, CmdsavePrint_Click and
+    // CmdPrint_Click.
+    template <class Window>
+    void ConnectSavePrint(Window* w)
+    {
+        Connect(c_.save, [w] { w->CmdSave_Click(); });
+        Connect(c_.savePrint, [w] { w->CmdsavePrint_Click(); });
+        Connect(c_.print, [w] { w->CmdPrint_Click(); });
+    }
     // The command of a function key while its button is enabled; true for the keys it owns.
     bool FunctionKey(int key);
     // The edit/delete password of the company, asked before a saved document is changed.
@@ -175,6 +192,8 @@ public:
     // The number boxes checked as they are left: the prefix through PrefixEntered, the number
     // through NumberEntered, and the date kept inside the financial year.
     void ValidateNumberBoxes(QLineEdit* prefix, QLineEdit* number, QDateEdit* date);
+    // The same for the controls' prefix, number and date.
+    void ValidateNumberBoxes() { ValidateNumberBoxes(c_.prefix, c_.number, c_.date); }
     // A new document under the prefix and number in their boxes: the form cleared and reset.
     void StartNew();
     // Up (next) and down (previous) along the series.
@@ -183,6 +202,8 @@ public:
     void Search();
     // The document a ledger line handed over at opening.
     void ShowCalled();
+    // The document the window was handed (its lngCallTrnId, then 0) shown at opening.
+    void ShowCalled(int& callTrnId);
     // The number and prefix of a saved document in their boxes (empty for 0).
     void ShowNumberOf(std::int32_t id);
     BillBrowse& Series() { return browse_; }

@@ -6,6 +6,7 @@
 #include "lib/BatchRates.h"
 #include "entries/document/DocLines.h"
 #include "entries/document/Patient.h"
+#include "entries/document/SalesDocSave.h"
 #include "lib/CompanySave.h"
 #include "lib/LibFun01.h"
 #include "lib/PrdDocVal.h"
@@ -15,15 +16,6 @@
 namespace entries {
 
 namespace {
-
-// The boxes of a failed save of a bill.
-lib::SaveErrorBoxes BillErrorBoxes()
-{
-    lib::SaveErrorBoxes b = lib::BillSaveBoxes(int(SaveRefused::Database));
-    b.busyText = QStringLiteral("Someone else on network is working on same bill OR same data. Please save this bill "
-                                "after some time. Id:\r\n");
-    return b;
-}
 
 QString ExpiryText(const QString& expiry)
 {
@@ -67,57 +59,24 @@ lib::Result<TradeDoc> BillRows(db::Connection& cn, SalesBill& bill, const SalesO
     const DocStamp& t = doc.stamp;
     SPRow& sp = doc.sp;
     sp.sManId = h.sManId;
-    std::int32_t partyGrp = kCashGrpId;
-    if (!h.cash)
-        partyGrp = std::int32_t(lib::GetScalarOrThrow(cn, QStringLiteral("Select ActGrpId from Mst.ActMst where ActId = ?"),
-                                                      {h.partyId})
-                                    .toInt());
-    sp.grp1Id = h.cash ? kCashGrpId : partyGrp;
+    sp.grp1Id = h.cash ? kCashGrpId : AccountGroupInSave(cn, h.partyId);
     sp.act1Id = h.cash ? kCashActId : h.partyId;
     sp.grp2Id = kSalesGrpId;
     sp.act2Id = kSalesActId;
     sp.cntId = h.partyId;
-    sp.dueDays = h.dueDays;
-    sp.dcNo = h.dcNo;
-    sp.dcDate = h.dcDate;
-    sp.poNo = h.orderNo;
-    sp.poDate = h.orderDate;
-    sp.dispThrough = h.dispThrough;
-    sp.dispDocNo = h.dispDocNo;
-    sp.dispDocDate = h.dispDocDate;
-    sp.destination = h.destination;
-    sp.termsDelevary = h.termsDelivery;
+    HeaderSPColumns(sp, h);
+    FooterSPColumns(sp, f, {.salesTax = o.FooterTax()});
     sp.billDate = today;
-    sp.discRate = f.Box(kChgDiscRate);
-    sp.discVal = f.Box(kChgDiscVal);
-    sp.sTaxRate = o.FooterTax() ? f.Box(kChgSTaxRate) : 0;
-    sp.sTaxVal = o.FooterTax() ? f.Box(kChgSTaxVal) : 0;
-    sp.totRate = f.Box(kChgFGRate);
-    sp.totVal = f.Box(kChgFGVal);
-    sp.addOthRate = f.Box(kChgAORate);
-    sp.addOthVal = f.Box(kChgAOVal);
-    sp.lessOthRate = f.Box(kChgLORate);
-    sp.lessOthVal = f.Box(kChgLOVal);
     sp.roundUp = f.round;
     sp.issDate = today;
     sp.issTime = QStringLiteral("0");
     sp.remvDate = today;
     sp.remvTime = QString::number(h.areaId);
-    sp.docRmk = h.remark;
     sp.vehNo = h.doctorName;
     sp.lrDate = today;
-    if (f.freightType == 1 || f.freightType == 2)
-        sp.freightType = f.freightType;
-    sp.freightVal = f.freightVal;
     sp.tptName = h.patientName;
-    sp.upStk = stock ? QStringLiteral("1") : QStringLiteral("2");
     sp.dcgrn = h.dcgrn;
-
-    if (stock) {
-        SF1Row sf1;
-        sf1.partyId = h.partyId;
-        doc.sf1 = sf1;
-    }
+    StockSide(doc, h.partyId, stock);
 
     int srNo = 0;
     for (SalesLine& l : bill.lines) {
@@ -126,14 +85,8 @@ lib::Result<TradeDoc> BillRows(db::Connection& cn, SalesBill& bill, const SalesO
         const double moved = l.qty + l.freeQty;
         const FirstUnit first = ToFirstUnit(cn, std::int16_t(t.newId), l.prdId, l.unitId, moved, l.rate);
 
-        TradeDocLine line;
-        line.det = LineDetRow(srNo, l.prdId, l.qty, l.unitId, l.actRate, first, l.mrp, l.discRate, l.discVal);
+        auto [line, lineStamp] = StartSalesLine(t, h.gdnId, srNo, l, first);
         SPDetRow& d = line.det;
-        // A line with its own godown moves stock there; the others in the header's.
-        DocStamp lineStamp = t;
-        lineStamp.gdnId = l.GodownOr(h.gdnId);
-        if (l.gdnId > 0)
-            d.pGdnId = l.gdnId;   // LineSF2Row takes it to the stock line
         d.disc2Rate = l.purRate;
         d.disc2Val = l.retlRate;
         if (o.TaxInFooter()) {
@@ -179,14 +132,6 @@ lib::Result<TradeDoc> BillRows(db::Connection& cn, SalesBill& bill, const SalesO
 
 namespace {
 
-// The keys a run starts from: a new bill takes all its keys again at each run, an edited one
-// keeps its own.
-TradeDocKeys LoadedKeys(const SalesBillKeys& loaded)
-{
-    return loaded.newBill ? TradeDocKeys{}
-                          : TradeDocKeys{loaded.spId, loaded.sf1Id, loaded.file1Id, loaded.acctLinkId, loaded.stkLinkId};
-}
-
 // One run of the save inside its transaction: the rows, the bill-date balances, the writer,
 // the over-issue log, the rate list, the bill-wise rows and the patient row. keys receive
 // what the writer takes as it goes.
@@ -196,7 +141,7 @@ std::optional<lib::Refusal> SaveRun(db::Connection& cn, SalesBill& bill, const S
 {
     lib::AppState& s = App::state();
     SalesHeader& h = bill.header;
-    keys = LoadedKeys(loaded);
+    keys = LoadedWriterKeys(loaded);
     if (loaded.newBill)
         h.docNo = FreeDocNo(cn, s.intNewId, s.intOldId, h.docId, h.docPref, h.docNo);
 
@@ -248,27 +193,18 @@ std::optional<lib::Refusal> SaveRun(db::Connection& cn, SalesBill& bill, const S
 lib::Result<SalesBillKeys> SaveBill(SalesBill& bill, const SalesBillKeys& loaded, const SalesOptions& o,
                                     const BillCheck& check, const SalesBillWise* billWise, const PatientDetails* patient)
 {
-    TradeDocKeys keys = LoadedKeys(loaded);
+    TradeDocKeys keys = LoadedWriterKeys(loaded);
     lib::CompanySaveRun run;
     // StockLog.mdb is written only by a bill that logs an over-issue.
     run.files.stockLog = !check.overIssues.empty();
     run.writes = [&](db::Connection& cn) { return SaveRun(cn, bill, loaded, o, check, billWise, patient, keys); };
-    run.boxes = BillErrorBoxes();
+    run.boxes = SalesDocErrorBoxes(int(SaveRefused::Database), true);
     run.busyId = [&] { return std::int64_t(keys.spId); };
     // A duplicate key: the box, then a new bill takes all its keys again; an edited one keeps its own.
     run.beforeRetry = [] { ui::MsgBox(QStringLiteral("Primary key constraint"), ui::vbOKOnly, QString()); };
     if (auto refused = lib::RunCompanySave(run))
         return *refused;
-    SalesBillKeys saved = loaded;
-    saved.newBill = false;
-    saved.spId = keys.spId;
-    saved.sf1Id = keys.sf1Id;
-    saved.file1Id = keys.file1Id;
-    saved.acctLinkId = keys.acctLinkId;
-    saved.stkLinkId = keys.stkLinkId;
-    saved.billActId = bill.header.cash ? kCashActId : bill.header.partyId;
-    saved.billDate = bill.header.docDate;
-    return saved;
+    return SavedBillKeys(loaded, keys, bill.header.cash ? kCashActId : bill.header.partyId, bill.header.docDate);
 }
 
 } // namespace entries

@@ -14,9 +14,9 @@
 #include "platform/db/Value.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/TwipsPlace.h"
 #include "printing/PrintHandOver.h"
 #include "shell/EntryBoxes.h"
-#include "shell/frame/DrillDownHandOver.h"
 #include "shell/frame/FormRegistry.h"
 
 #include <QComboBox>
@@ -33,24 +33,6 @@ namespace entries {
 using docwin::Step;
 
 namespace {
-
-int Px(int twips)
-{
-    return ui::TwipsToPixels(twips);
-}
-
-template <class W>
-W* Place(W* w, const char* name, int left, int top, int width, int height)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(Px(left), Px(top), Px(width), Px(height));
-    return w;
-}
-
-void LabelAt(QWidget* parent, const QString& text, int left, int top, int width)
-{
-    Place(new QLabel(text, parent), "", left, top, width, 225);
-}
 
 // The parties a quotation is offered to.
 lib::GroupTypes PartyTypes()
@@ -73,42 +55,36 @@ frmQuotation::~frmQuotation() = default;
 
 void frmQuotation::MakeControls()
 {
-    resize(Px(11160), Px(7200));
-    cmdUp = Place(new QPushButton(QStringLiteral("\u25B2"), this), "cmdUp", 120, 300, 300, 180);
-    cmdDown = Place(new QPushButton(QStringLiteral("\u25BC"), this), "cmdDown", 120, 480, 300, 180);
-    LabelAt(this, QStringLiteral("Prefix"), 480, 60, 800);
-    TxtDocPrefix = Place(new QLineEdit(this), "TxtDocPrefix", 480, 300, 800, 315);
+    ui::ResizeTwips(this, 11160, 7200);
+    cmdUp = ui::PlaceAt(new QPushButton(QStringLiteral("\u25B2"), this), "cmdUp", 120, 300, 300, 180);
+    cmdDown = ui::PlaceAt(new QPushButton(QStringLiteral("\u25BC"), this), "cmdDown", 120, 480, 300, 180);
+    ui::LabelAt(this, QStringLiteral("Prefix"), 480, 60, 800);
+    TxtDocPrefix = ui::PlaceAt(new QLineEdit(this), "TxtDocPrefix", 480, 300, 800, 315);
     TxtDocPrefix->setMaxLength(20);
-    LabelAt(this, QStringLiteral("No"), 1320, 60, 900);
-    TxtDocNo = Place(new QLineEdit(this), "TxtDocNo", 1320, 300, 900, 315);
+    ui::LabelAt(this, QStringLiteral("No"), 1320, 60, 900);
+    TxtDocNo = ui::PlaceAt(new QLineEdit(this), "TxtDocNo", 1320, 300, 900, 315);
     TxtDocNo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), TxtDocNo));
-    LabelAt(this, QStringLiteral("Date"), 2280, 60, 1300);
-    DTPDate = Place(new QDateEdit(this), "DTPDate", 2280, 300, 1300, 315);
-    LabelAt(this, QStringLiteral("Party"), 3660, 60, 1000);
-    TxtParty = Place(new QLineEdit(this), "TxtParty", 3660, 300, 1000, 315);
-    CmbParty = Place(new QComboBox(this), "CmbParty", 4720, 300, 3400, 315);
+    ui::LabelAt(this, QStringLiteral("Date"), 2280, 60, 1300);
+    DTPDate = ui::PlaceAt(new QDateEdit(this), "DTPDate", 2280, 300, 1300, 315);
+    ui::LabelAt(this, QStringLiteral("Party"), 3660, 60, 1000);
+    TxtParty = ui::PlaceAt(new QLineEdit(this), "TxtParty", 3660, 300, 1000, 315);
+    CmbParty = ui::PlaceAt(new QComboBox(this), "CmbParty", 4720, 300, 3400, 315);
     CmbParty->setEditable(true);
     CmbParty->setInsertPolicy(QComboBox::NoInsert);
-    LabelAt(this, QStringLiteral("Your Ref No."), 480, 720, 1500);
-    TxtBillNo = Place(new QLineEdit(this), "TxtBillNo", 480, 960, 1500, 315);
-    LabelAt(this, QStringLiteral("Bill Date"), 2040, 720, 1300);
-    DTPBillDate = Place(new QDateEdit(this), "DTPBillDate", 2040, 960, 1300, 315);
+    ui::LabelAt(this, QStringLiteral("Your Ref No."), 480, 720, 1500);
+    TxtBillNo = ui::PlaceAt(new QLineEdit(this), "TxtBillNo", 480, 960, 1500, 315);
+    ui::LabelAt(this, QStringLiteral("Bill Date"), 2040, 720, 1300);
+    DTPBillDate = ui::PlaceAt(new QDateEdit(this), "DTPBillDate", 2040, 960, 1300, 315);
     for (QDateEdit* d : {DTPDate, DTPBillDate})
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    FG = Place(new ui::FlexGrid(this), "FG", 60, 1380, 10920, 2800);
-    fgTerm = Place(new ui::FlexGrid(this), "fgTerm", 60, 4260, 8000, 1300);
-    LabelAt(this, QStringLiteral("Net"), 8200, 4260, 800);
-    LblNet = Place(new QLabel(this), "LblNet", 9000, 4260, 1980, 315);
+    FG = ui::PlaceAt(new ui::FlexGrid(this), "FG", 60, 1380, 10920, 2800);
+    fgTerm = ui::PlaceAt(new ui::FlexGrid(this), "fgTerm", 60, 4260, 8000, 1300);
+    ui::LabelAt(this, QStringLiteral("Net"), 8200, 4260, 800);
+    LblNet = ui::PlaceAt(new QLabel(this), "LblNet", 9000, 4260, 1980, 315);
     LblNet->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    LabelAt(this, QStringLiteral("Narration"), 60, 5640, 1000);
-    txtRmk = Place(new QLineEdit(this), "txtRmk", 1100, 5640, 9880, 315);
-    const int buttonTop = 6100;
-    int left = 60;
-    auto button = [&](const char* name, const char* caption) {
-        QPushButton* b = Place(new QPushButton(QString::fromLatin1(caption), this), name, left, buttonTop, 1095, 405);
-        left += 1125;
-        return b;
-    };
+    ui::LabelAt(this, QStringLiteral("Narration"), 60, 5640, 1000);
+    txtRmk = ui::PlaceAt(new QLineEdit(this), "txtRmk", 1100, 5640, 9880, 315);
+    ui::ButtonRowAt button(this, 60, 6100, 1095, 405, 1125);
     CmdNew = button("CmdNew", "&New");
     CmdEdit = button("CmdEdit", "&Edit");
     CmdDelete = button("CmdDelete", "&Delete");
@@ -145,19 +121,14 @@ void frmQuotation::ConnectEntry()
         frmSearchDoc::intInd() = 1;
         return frmSearchDoc::Pick(docId);
     };
-    steps.searched = [this](bool shown) {
-        if (!shown)
-            TxtDocNo->clear();
-    };
+    steps.searched = ClearNumberUnlessShown(TxtDocNo);
     steps.holdsLines = [this] { return !doc_.lines.empty(); };
     entry_ = new EntryWindow(this,
                              {TxtDocPrefix, TxtDocNo, cmdUp, cmdDown, CmdNew, CmdEdit, CmdDelete, CmdPrint, CmdSave,
                               CmdCancel, CmdSearch, CmdsavePrint, cmdClose, DTPDate},
                              std::move(steps), lngTrnId);
-    entry_->ValidateNumberBoxes(TxtDocPrefix, TxtDocNo, DTPDate);
-    entry_->Connect(CmdSave, [this] { CmdSave_Click(); });
-    entry_->Connect(CmdsavePrint, [this] { CmdsavePrint_Click(); });
-    entry_->Connect(CmdPrint, [this] { CmdPrint_Click(); });
+    entry_->ValidateNumberBoxes();
+    entry_->ConnectSavePrint(this);
 }
 
 void frmQuotation::Form_Load()
@@ -166,21 +137,16 @@ void frmQuotation::Form_Load()
         return;
     loaded_ = true;
     SetCaption(QStringLiteral("Quotation"));
-    EntryTexts texts;
+    EntryTexts texts = SeriesTexts(QStringLiteral("Bill"));
     texts.addNew = QStringLiteral("Do you want to add new Quotation?");
     texts.deleteQuestion = QStringLiteral("Are you sure to delete the bill?");
-    texts.lastOfSeries = QStringLiteral("Last Bill of the series");
-    texts.firstOfSeries = QStringLiteral("First Bill of the series");
     texts.emptyTitle = QStringLiteral("Search Record");
     texts.newThroughNumber = true;
     entry_->SetDocument(kDocQuotation, std::move(texts));
     LoadLists();
     lib::ClearLockForm(this);
     ResetWindow();
-    if (lngCallTrnId > 0)
-        shell::DrillDownHandOver::Get().lngCallTrnId = lngCallTrnId;
-    lngCallTrnId = 0;
-    entry_->ShowCalled();
+    entry_->ShowCalled(lngCallTrnId);
 }
 
 void frmQuotation::keyPressEvent(QKeyEvent* e)

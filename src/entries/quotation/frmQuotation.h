@@ -10,18 +10,9 @@
 #include "entries/quotation/Quotation.h"
 #include "platform/ui/FlexGridBinding.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/WidgetsFwd.h"
 
 #include <memory>
-
-class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-namespace ui {
-class FlexGrid;
-}
 
 namespace entries {
 

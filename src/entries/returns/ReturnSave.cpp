@@ -1,6 +1,7 @@
 #include "entries/returns/ReturnSave.h"
 
 #include "entries/document/DocLines.h"
+#include "entries/document/SalesDocSave.h"
 #include "lib/AppState.h"
 #include "lib/BatchQty.h"
 #include "lib/CompanySave.h"
@@ -17,10 +18,7 @@ namespace {
 
 lib::SaveErrorBoxes ReturnErrorBoxes()
 {
-    lib::SaveErrorBoxes b = lib::BillSaveBoxes(int(ReturnRefused::Database));
-    b.busyText = QStringLiteral("Someone else on network is working on same bill OR same data. Please save this bill "
-                                "after some time.");
-    b.busyNamesId = false;
+    lib::SaveErrorBoxes b = SalesDocErrorBoxes(int(ReturnRefused::Database), false);
     b.endedText = QStringLiteral("Data not saved, try saving later on\r\n");
     return b;
 }
@@ -30,12 +28,6 @@ lib::SaveErrorBoxes ReturnErrorBoxes()
 double ReturnMovedQty(const ReturnDoc& doc, const SalesLine& l)
 {
     return doc.kind->inward ? l.qty + l.freeQty : l.qty;
-}
-
-TradeDocKeys ReturnLoadedKeys(const ReturnKeys& loaded)
-{
-    return loaded.newBill ? TradeDocKeys{}
-                          : TradeDocKeys{loaded.spId, loaded.sf1Id, loaded.file1Id, loaded.acctLinkId, loaded.stkLinkId};
 }
 
 lib::Refusal ReturnBalanceBox()
@@ -86,45 +78,21 @@ lib::Result<TradeDoc> ReturnRows(db::Connection& cn, const ReturnDoc& rd, const 
     doc.stamp = DocStamp::Current(kind.docId, h.docDate, h.docPref, h.docNo, h.gdnId, h.costId);
     const DocStamp& t = doc.stamp;
     SPRow& sp = doc.sp;
-    sp.grp1Id = std::int32_t(
-        lib::GetScalarOrThrow(cn, QStringLiteral("Select ActGrpId from Mst.ActMst where ActId = ?"), {h.partyId}).toInt());
+    sp.grp1Id = AccountGroupInSave(cn, h.partyId);
     sp.act1Id = h.partyId;
     sp.grp2Id = kind.otherGrpId;
     sp.act2Id = kind.otherActId;
     sp.cntId = h.partyId;
-    sp.dueDays = h.dueDays;
-    sp.dcNo = h.dcNo;
-    sp.dcDate = h.dcDate;
-    sp.poNo = h.orderNo;
-    sp.poDate = h.orderDate;
-    sp.dispThrough = h.dispThrough;
-    sp.dispDocNo = h.dispDocNo;
-    sp.dispDocDate = h.dispDocDate;
-    sp.destination = h.destination;
-    sp.termsDelevary = h.termsDelivery;
+    HeaderSPColumns(sp, h);
+    // A sales return carries no freight.
+    FooterSPColumns(sp, f, {.salesTax = o.FooterTax(), .freight = !kind.inward});
     sp.billNo = rd.oldBillNo;
     sp.billDate = rd.oldBillDate.isValid() ? rd.oldBillDate : today;
-    sp.discRate = f.Box(kChgDiscRate);
-    sp.discVal = f.Box(kChgDiscVal);
-    sp.sTaxRate = o.FooterTax() ? f.Box(kChgSTaxRate) : 0;
-    sp.sTaxVal = o.FooterTax() ? f.Box(kChgSTaxVal) : 0;
-    sp.totRate = f.Box(kChgFGRate);
-    sp.totVal = f.Box(kChgFGVal);
-    sp.addOthRate = f.Box(kChgAORate);
-    sp.addOthVal = f.Box(kChgAOVal);
-    sp.lessOthRate = f.Box(kChgLORate);
-    sp.lessOthVal = f.Box(kChgLOVal);
     sp.roundUp = kind.roundedNet ? f.round : 0;
     sp.issDate = sp.remvDate = sp.lrDate = today;
     sp.issTime = sp.remvTime = QStringLiteral("00:00");
-    sp.docRmk = h.remark;
-    if (!kind.inward && (f.freightType == 1 || f.freightType == 2))
-        sp.freightType = f.freightType;
-    sp.freightVal = kind.inward ? 0 : f.freightVal;
 
-    SF1Row sf1;
-    sf1.partyId = h.partyId;
-    doc.sf1 = sf1;
+    StockSide(doc, h.partyId, true);
 
     int srNo = 0;
     for (const SalesLine& l : rd.bill.lines) {
@@ -132,14 +100,8 @@ lib::Result<TradeDoc> ReturnRows(db::Connection& cn, const ReturnDoc& rd, const 
         const double moved = ReturnMovedQty(rd, l);
         const FirstUnit first = ToFirstUnit(cn, std::int16_t(t.newId), l.prdId, l.unitId, moved, l.actRate);
 
-        TradeDocLine line;
-        line.det = LineDetRow(srNo, l.prdId, l.qty, l.unitId, l.actRate, first, l.mrp, l.discRate, l.discVal);
+        auto [line, lineStamp] = StartSalesLine(t, h.gdnId, srNo, l, first);
         SPDetRow& d = line.det;
-        // A line with its own godown moves stock there; the others in the header's.
-        DocStamp lineStamp = t;
-        lineStamp.gdnId = l.GodownOr(h.gdnId);
-        if (l.gdnId > 0)
-            d.pGdnId = l.gdnId;   // LineSF2Row takes it to the stock line
         if (o.TaxInFooter()) {
             d.exRate = 0;
             d.exPUnit = 0;
@@ -223,48 +185,27 @@ lib::Result<ReturnKeys> SaveReturn(ReturnDoc& doc, const ReturnKeys& loaded, con
                            QStringLiteral("You had not defined where you want tax, in footer or in products.Please go the "
                                           "menu 'Utilities\\Entry Form Settings' and select 'Discount options'"),
                            QStringLiteral("Informative message"), ui::vbInformation);
-    lib::AppState& s = App::state();
     SalesHeader& h = doc.bill.header;
     h.docId = doc.kind->docId;
-    const std::int32_t typedNo = h.docNo;
-    TradeDocKeys keys = ReturnLoadedKeys(loaded);
-    lib::CompanySaveRun run;
-    run.writes = [&](db::Connection& cn) -> std::optional<lib::Refusal> {
-        keys = ReturnLoadedKeys(loaded);
-        h.docNo = loaded.newBill ? FreeDocNo(cn, s.intNewId, s.intOldId, h.docId, h.docPref, typedNo) : typedNo;
+    TradeSaveRun run;
+    run.header = &h;
+    run.isNew = loaded.newBill;
+    run.loaded = LoadedWriterKeys(loaded);
+    run.rows = [&](db::Connection& cn) -> lib::Result<TradeDoc> {
         if (auto refused = ReturnBalanceRefusal(cn, doc, loaded.newBill ? 0 : loaded.spId))
-            return refused;
-        lib::Result<TradeDoc> rows = ReturnRows(cn, doc, o);
-        if (!rows)
-            return rows.refusal();
-        if (auto refused = WriteTradeDoc(cn, rows.value(), keys)) {
-            refused->reason = int(ReturnRefused::Deleted);
-            return refused;
-        }
-        if (billWise)
-            if (auto refused = SaveBillWise(cn, *billWise, ReturnBillWiseKey(doc, 0, keys.file1Id))) {
-                refused->reason = int(ReturnRefused::BillWise);
-                return refused;
-            }
-        return std::nullopt;
+            return *refused;
+        return ReturnRows(cn, doc, o);
     };
+    run.deletedReason = int(ReturnRefused::Deleted);
+    run.billWise = billWise;
+    run.billWiseKey = [&](std::int32_t file1Id) { return ReturnBillWiseKey(doc, 0, file1Id); };
+    run.billWiseReason = int(ReturnRefused::BillWise);
     run.boxes = ReturnErrorBoxes();
-    run.busyId = [&] { return std::int64_t(keys.spId); };
-    if (auto refused = lib::RunCompanySave(run)) {
-        h.docNo = typedNo;
+    TradeDocKeys keys;
+    if (auto refused = RunTradeSave(run, keys))
         return *refused;
-    }
-    ReturnKeys saved = loaded;
-    saved.newBill = false;
-    saved.spId = keys.spId;
-    saved.sf1Id = keys.sf1Id;
-    saved.file1Id = keys.file1Id;
-    saved.acctLinkId = keys.acctLinkId;
-    saved.stkLinkId = keys.stkLinkId;
-    saved.billActId = h.partyId;
-    saved.billDate = h.docDate;
-    s.dtWorkDate = h.docDate;
-    return saved;
+    App::state().dtWorkDate = h.docDate;
+    return SavedBillKeys(loaded, keys, h.partyId, h.docDate);
 }
 
 } // namespace entries

@@ -259,9 +259,7 @@ void FrmSalPhrmAcct::ConnectEntry()
                              {TxtDocPrefix, TxtDocNo, cmdUp, cmdDown, CmdNew, CmdEdit, CmdDelete, cmdPrint, CmdSave,
                               CmdCancel, CmdSearch, CmdsavePrint, cmdClose, DTPDate},
                              std::move(steps), lngTrnId);
-    entry_->Connect(CmdSave, [this] { CmdSave_Click(); });
-    entry_->Connect(CmdsavePrint, [this] { CmdsavePrint_Click(); });
-    entry_->Connect(cmdPrint, [this] { CmdPrint_Click(); });
+    entry_->ConnectSavePrint(this);
     HeaderSteps hs{[this] { return !doc_.lines.empty(); },
                    [this] {
                        FG->CancelEdit();
@@ -318,11 +316,9 @@ void FrmSalPhrmAcct::Form_Load()
         return;
     loaded_ = true;
     SetCaption(QStringLiteral("Sales Bill\\Invoice"));
-    EntryTexts texts;
+    EntryTexts texts = SeriesTexts(QStringLiteral("Bill"));
     texts.addNew = QStringLiteral("Do you want to add new Sales bill?");
     texts.deleteQuestion = QStringLiteral("Are you sure to delete the bill?");
-    texts.lastOfSeries = QStringLiteral("Last Bill of the series");
-    texts.firstOfSeries = QStringLiteral("First Bill of the series");
     texts.emptyTitle = QStringLiteral("Search Bill");
     entry_->SetDocument(docId_, std::move(texts));
     MoveFrame(50, 0);

@@ -12,20 +12,11 @@
 
 #include "entries/salesacct/SalesAcctDoc.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/WidgetsFwd.h"
 
 #include <cstdint>
 
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QRadioButton;
-
-namespace ui {
-class FlexGrid;
-}
 
 namespace entries {
 

@@ -2,6 +2,7 @@
 
 #include "entries/document/DocLines.h"
 #include "entries/document/SalesBillWise.h"
+#include "entries/document/SalesDocSave.h"
 #include "entries/document/SalesLoad.h"
 #include "lib/AccountLookup.h"
 #include "lib/AppState.h"
@@ -18,26 +19,6 @@
 namespace entries {
 
 namespace {
-
-lib::SaveErrorBoxes SalesAcctErrorBoxes()
-{
-    lib::SaveErrorBoxes b = lib::BillSaveBoxes(int(SalesAcctRefused::Database));
-    b.busyText = QStringLiteral("Someone else on network is working on same bill OR same data. Please save this bill "
-                                "after some time.");
-    b.busyNamesId = false;
-    return b;
-}
-
-TradeDocKeys AcctWriterKeys(const SalesAcctKeys& k)
-{
-    return {k.spId, k.sf1Id, k.file1Id, k.acctLinkId, k.stkLinkId};
-}
-
-std::int32_t AcctGroupOf(db::Connection& cn, std::int32_t actId)
-{
-    return std::int32_t(
-        lib::GetScalarOrThrow(cn, QStringLiteral("Select ActGrpId from Mst.ActMst where ActId = ?"), {actId}).toInt());
-}
 
 // Each batch line's batch by its number and expiry day, inside the save.
 std::optional<lib::Refusal> FindBatches(db::Connection& cn, SalesAcctDoc& doc)
@@ -85,41 +66,17 @@ lib::Result<TradeDoc> SalesAcctRows(db::Connection& cn, SalesAcctDoc& doc)
     out.stamp = DocStamp::Current(doc.docId, h.docDate, h.docPref, h.docNo, h.gdnId, h.costId);
     const DocStamp& t = out.stamp;
     SPRow& sp = out.sp;
-    sp.grp1Id = AcctGroupOf(cn, h.partyId);
+    sp.grp1Id = AccountGroupInSave(cn, h.partyId);
     sp.act1Id = h.partyId;
     sp.grp2Id = kSalesGrpId;
     sp.act2Id = kSalesActId;
-    sp.dueDays = h.dueDays;
-    sp.dcNo = h.dcNo;
-    sp.dcDate = h.dcDate;
-    sp.poNo = h.orderNo;
-    sp.poDate = h.orderDate;
-    sp.dispThrough = h.dispThrough;
-    sp.dispDocNo = h.dispDocNo;
-    sp.dispDocDate = h.dispDocDate;
-    sp.destination = h.destination;
-    sp.termsDelevary = h.termsDelivery;
+    HeaderSPColumns(sp, h);
+    // The footer has no free-goods boxes.
+    FooterSPColumns(sp, f, {.freeGoods = false});
     sp.billDate = sp.issDate = sp.remvDate = sp.lrDate = today;
     sp.issTime = sp.remvTime = QStringLiteral("00:00");
-    sp.discRate = f.Box(kChgDiscRate);
-    sp.discVal = f.Box(kChgDiscVal);
-    sp.sTaxRate = f.Box(kChgSTaxRate);
-    sp.sTaxVal = f.Box(kChgSTaxVal);
-    sp.addOthRate = f.Box(kChgAORate);
-    sp.addOthVal = f.Box(kChgAOVal);
-    sp.lessOthRate = f.Box(kChgLORate);
-    sp.lessOthVal = f.Box(kChgLOVal);
-    sp.docRmk = h.remark;
-    if (f.freightType == 1 || f.freightType == 2)
-        sp.freightType = f.freightType;
-    sp.freightVal = f.freightVal;
     sp.tptName = h.dispThrough;
-    sp.upStk = stock ? QStringLiteral("1") : QStringLiteral("2");
-    if (stock) {
-        SF1Row sf1;
-        sf1.partyId = h.partyId;
-        out.sf1 = sf1;
-    }
+    StockSide(out, h.partyId, stock);
 
     int srNo = 0;
     for (const SalesAcctLine& l : doc.lines) {
@@ -149,7 +106,7 @@ lib::Result<TradeDoc> SalesAcctRows(db::Connection& cn, SalesAcctDoc& doc)
     out.file1 = v;
     const auto credit = [&](std::int32_t actId, double amount) {
         File2Row w;
-        w.grpId = AcctGroupOf(cn, actId);
+        w.grpId = AccountGroupInSave(cn, actId);
         w.actId = actId;
         w.actEffect = QStringLiteral("2");
         w.amt = amount;
@@ -195,43 +152,29 @@ std::optional<lib::Refusal> SalesAcctBalanceRefusal(db::Connection& cn, const Sa
 
 lib::Result<SalesAcctKeys> SaveSalesAcct(SalesAcctDoc& doc, const SalesAcctKeys& loaded, const BillWiseRows* billWise)
 {
-    lib::AppState& s = App::state();
     SalesHeader& h = doc.header;
     h.docId = doc.docId;
-    const std::int32_t typedNo = h.docNo;
-    TradeDocKeys keys = AcctWriterKeys(loaded);
-    lib::CompanySaveRun run;
-    run.writes = [&](db::Connection& cn) -> std::optional<lib::Refusal> {
-        keys = AcctWriterKeys(loaded);
-        h.docNo = loaded.IsNew() ? FreeDocNo(cn, s.intNewId, s.intOldId, h.docId, h.docPref, typedNo) : typedNo;
+    TradeSaveRun run;
+    run.header = &h;
+    run.isNew = loaded.IsNew();
+    run.loaded = WriterKeysOf(loaded);
+    run.rows = [&](db::Connection& cn) -> lib::Result<TradeDoc> {
         lib::Result<TradeDoc> rows = SalesAcctRows(cn, doc);
-        if (!rows)
-            return rows.refusal();
-        if (auto refused = SalesAcctBalanceRefusal(cn, doc, loaded.spId))
-            return refused;
-        if (auto refused = WriteTradeDoc(cn, rows.value(), keys)) {
-            refused->reason = int(SalesAcctRefused::Deleted);
-            return refused;
-        }
-        if (billWise)
-            if (auto refused = SaveBillWise(cn, *billWise, SalesAcctBillWiseKey(doc, 0, keys.file1Id))) {
-                refused->reason = int(SalesAcctRefused::BillWise);
-                return refused;
-            }
-        return std::nullopt;
+        if (rows)
+            if (auto refused = SalesAcctBalanceRefusal(cn, doc, loaded.spId))
+                return *refused;
+        return rows;
     };
-    run.boxes = SalesAcctErrorBoxes();
-    run.busyId = [&] { return std::int64_t(keys.spId); };
-    if (auto refused = lib::RunCompanySave(run)) {
-        h.docNo = typedNo;
+    run.deletedReason = int(SalesAcctRefused::Deleted);
+    run.billWise = billWise;
+    run.billWiseKey = [&](std::int32_t file1Id) { return SalesAcctBillWiseKey(doc, 0, file1Id); };
+    run.billWiseReason = int(SalesAcctRefused::BillWise);
+    run.boxes = SalesDocErrorBoxes(int(SalesAcctRefused::Database), false);
+    TradeDocKeys keys;
+    if (auto refused = RunTradeSave(run, keys))
         return *refused;
-    }
     SalesAcctKeys saved;
-    saved.spId = keys.spId;
-    saved.sf1Id = keys.sf1Id;
-    saved.file1Id = keys.file1Id;
-    saved.acctLinkId = keys.acctLinkId;
-    saved.stkLinkId = keys.stkLinkId;
+    PutWriterKeys(saved, keys);
     saved.partyActId = h.partyId;
     saved.docDate = h.docDate;
     return saved;
@@ -252,7 +195,7 @@ lib::Result<> DeleteSalesAcct(const SalesAcctDoc& doc, const SalesAcctKeys& keys
                 throw released.refusal().error ? released.refusal().error->ToDbError()
                                                : db::DbError(0, released.refusal().text);
         }
-        DeleteTradeDoc(cn, SalesAcctKind(), doc.docId, AcctWriterKeys(keys));
+        DeleteTradeDoc(cn, SalesAcctKind(), doc.docId, WriterKeysOf(keys));
         tr.Commit();
     } catch (const std::exception& e) {
         const lib::LibError err = lib::LibError::From(e);

@@ -14,11 +14,12 @@
 #include "lib/LibDates.h"
 #include "lib/LibFormState.h"
 #include "lib/LibFun01.h"
+#include "lib/QAUtil01.h"
 #include "platform/db/Value.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/TwipsPlace.h"
 #include "shell/EntryBoxes.h"
-#include "shell/frame/DrillDownHandOver.h"
 #include "shell/frame/FormRegistry.h"
 
 #include <QComboBox>
@@ -34,29 +35,6 @@ namespace entries::stockadj {
 
 using docwin::Step;
 
-namespace {
-
-int Px(int twips)
-{
-    return ui::TwipsToPixels(twips);
-}
-
-template <class W>
-W* Place(W* w, const char* name, int left, int top, int width, int height)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(Px(left), Px(top), Px(width), Px(height));
-    return w;
-}
-
-QLabel* LabelAt(QWidget* parent, const char* name, const QString& text, int left, int top, int width)
-{
-    auto* l = Place(new QLabel(text, parent), name, left, top, width, 225);
-    return l;
-}
-
-} // namespace
-
 FrmShortStk::FrmShortStk(int docId, QWidget* parent) : ui::Form(parent), type_(StockAdjTypeOf(docId))
 {
     Q_ASSERT(type_);
@@ -71,38 +49,32 @@ FrmShortStk::~FrmShortStk() = default;
 
 void FrmShortStk::MakeControls()
 {
-    resize(Px(11160), Px(5775));
+    ui::ResizeTwips(this, 11160, 5775);
     const bool two = type_->batches;   // the batch windows have two header lines
-    Label1 = LabelAt(this, "Label1", QStringLiteral("Doc"), 120, 60, 400);
-    cmdUp = Place(new QPushButton(QStringLiteral("\u25B2"), this), "cmdUp", 120, 300, 300, 180);
-    cmdDown = Place(new QPushButton(QStringLiteral("\u25BC"), this), "cmdDown", 120, 480, 300, 180);
-    LabelAt(this, "Label3", QStringLiteral("Prefix"), 480, 60, 800);
-    TxtDocPrefix = Place(new QLineEdit(this), "TxtDocPrefix", 480, 300, 800, 315);
-    LabelAt(this, "Label2", QStringLiteral("No"), 1320, 60, 900);
-    TxtDocNo = Place(new QLineEdit(this), "TxtDocNo", 1320, 300, 900, 315);
+    Label1 = ui::LabelAt(this, QStringLiteral("Doc"), 120, 60, 400, "Label1");
+    cmdUp = ui::PlaceAt(new QPushButton(QStringLiteral("\u25B2"), this), "cmdUp", 120, 300, 300, 180);
+    cmdDown = ui::PlaceAt(new QPushButton(QStringLiteral("\u25BC"), this), "cmdDown", 120, 480, 300, 180);
+    ui::LabelAt(this, QStringLiteral("Prefix"), 480, 60, 800, "Label3");
+    TxtDocPrefix = ui::PlaceAt(new QLineEdit(this), "TxtDocPrefix", 480, 300, 800, 315);
+    ui::LabelAt(this, QStringLiteral("No"), 1320, 60, 900, "Label2");
+    TxtDocNo = ui::PlaceAt(new QLineEdit(this), "TxtDocNo", 1320, 300, 900, 315);
     TxtDocNo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), TxtDocNo));
-    LabelAt(this, "Label4", QStringLiteral("Date"), 2280, 60, 1300);
-    DTPDate = Place(new QDateEdit(QDate(2003, 5, 22), this), "DTPDate", 2280, 300, 1300, 315);
+    ui::LabelAt(this, QStringLiteral("Date"), 2280, 60, 1300, "Label4");
+    DTPDate = ui::PlaceAt(new QDateEdit(QDate(2003, 5, 22), this), "DTPDate", 2280, 300, 1300, 315);
     DTPDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     const int gTop = two ? 720 : 60, gLeft = two ? 480 : 3660, gWidth = two ? 3600 : 2700;
-    LabelAt(this, "lblGdn", QStringLiteral("Godown"), gLeft, gTop, gWidth);
-    CboGdn = Place(new QComboBox(this), "CboGdn", gLeft, gTop + 240, gWidth, 315);
-    LabelAt(this, "lblCost", QStringLiteral("Cost"), gLeft + gWidth + 60, gTop, gWidth);
-    CboCost = Place(new QComboBox(this), "CboCost", gLeft + gWidth + 60, gTop + 240, gWidth, 315);
+    ui::LabelAt(this, QStringLiteral("Godown"), gLeft, gTop, gWidth, "lblGdn");
+    CboGdn = ui::PlaceAt(new QComboBox(this), "CboGdn", gLeft, gTop + 240, gWidth, 315);
+    ui::LabelAt(this, QStringLiteral("Cost"), gLeft + gWidth + 60, gTop, gWidth, "lblCost");
+    CboCost = ui::PlaceAt(new QComboBox(this), "CboCost", gLeft + gWidth + 60, gTop + 240, gWidth, 315);
     for (QComboBox* c : {CboGdn, CboCost}) {
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
         c->setStyleSheet(QStringLiteral("QComboBox { background-color: #C0FFC0; }"));
     }
     const int gridTop = two ? 1380 : 720;
-    FG = Place(new ui::FlexGrid(this), "FG", 60, gridTop, 10920, 5775 - gridTop - 1100);
-    const int buttonTop = 5775 - 1000;
-    int left = 60;
-    auto button = [&](const char* name, const char* caption) {
-        QPushButton* b = Place(new QPushButton(QString::fromLatin1(caption), this), name, left, buttonTop, 1095, 405);
-        left += 1125;
-        return b;
-    };
+    FG = ui::PlaceAt(new ui::FlexGrid(this), "FG", 60, gridTop, 10920, 5775 - gridTop - 1100);
+    ui::ButtonRowAt button(this, 60, 5775 - 1000, 1095, 405, 1125);
     CmdNew = button("CmdNew", "&New");
     CmdEdit = button("CmdEdit", "&Edit");
     CmdDelete = button("CmdDelete", "&Delete");
@@ -137,21 +109,14 @@ void FrmShortStk::ConnectEntry()
     };
     steps.remove = [this]() -> lib::Result<> { return DeleteStockAdj(type_->docId, lngSF1Id); };
     steps.pick = [](int docId) { return frmSearchStk::Pick(docId); };
-    steps.searched = [this](bool shown) {
-        if (!shown) {
-            TxtDocNo->clear();
-            TxtDocPrefix->setFocus();
-        }
-    };
+    steps.searched = ClearNumberUnlessShown(TxtDocNo, TxtDocPrefix);
     entry_ = new EntryWindow(this,
                              {TxtDocPrefix, TxtDocNo, cmdUp, cmdDown, CmdNew, CmdEdit, CmdDelete, CmdPrint, CmdSave,
                               CmdCancel, CmdSearch, CmdsavePrint, CmdClose, DTPDate},
                              std::move(steps), lngSF1Id);
-    entry_->ValidateNumberBoxes(TxtDocPrefix, TxtDocNo, DTPDate);
+    entry_->ValidateNumberBoxes();
     entry_->SetSeries(StockAdjSeries());
-    entry_->Connect(CmdSave, [this] { CmdSave_Click(); });
-    entry_->Connect(CmdsavePrint, [this] { CmdsavePrint_Click(); });
-    entry_->Connect(CmdPrint, [this] { CmdPrint_Click(); });
+    entry_->ConnectSavePrint(this);
 }
 
 void FrmShortStk::Form_Load()
@@ -161,11 +126,9 @@ void FrmShortStk::Form_Load()
     loaded_ = true;
     SetCaption(QString::fromLatin1(type_->caption));
     MoveFrame(400, 550);
-    EntryTexts texts;
+    EntryTexts texts = SeriesTexts(QStringLiteral("record"));
     texts.addNew = QStringLiteral("Do you want to add new record?");
     texts.deleteQuestion = QString::fromLatin1(type_->deleteQuestion);
-    texts.lastOfSeries = QStringLiteral("Last record of the series");
-    texts.firstOfSeries = QStringLiteral("First record of the series");
     texts.emptyTitle = QStringLiteral("Search Record");
     texts.closeQuestion = type_->askQuit ? QStringLiteral("Are you sure to Quit?") : QString();
     texts.newThroughNumber = true;
@@ -174,10 +137,7 @@ void FrmShortStk::Form_Load()
     lib::ClearLockForm(this);
     ResetWindow();
     entry_->BrowseMode();
-    if (lngCallTrnId > 0)
-        shell::DrillDownHandOver::Get().lngCallTrnId = lngCallTrnId;
-    lngCallTrnId = 0;
-    entry_->ShowCalled();
+    entry_->ShowCalled(lngCallTrnId);
 }
 
 void FrmShortStk::keyPressEvent(QKeyEvent* e)
@@ -193,15 +153,10 @@ void FrmShortStk::LoadLists()
     Step(QStringLiteral("Loading "), [&] {
         lib::AppState& s = App::state();
         const bool byLoc = type_->docId == lib::doc::kShortagePlain;
-        auto fill = [&](QComboBox* box, const QString& sql) {
-            box->clear();
-            db::Params params{s.intNewId};
-            if (byLoc)
-                params.push_back(s.intLocId);
-            for (auto rs = s.cnMaster.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext())
-                box->addItem(rs[1].toString(), QVariant::fromValue(rs[0].toInt()));
-            box->setCurrentIndex(-1);
-        };
+        db::Params params{s.intNewId};
+        if (byLoc)
+            params.push_back(s.intLocId);
+        const auto fill = [&](QComboBox* box, const QString& sql) { lib::FillIdItems(box, s.cnMaster, sql, params); };
         const QString loc = byLoc ? QStringLiteral(" And LocId = ?") : QString();
         fill(CboGdn, QStringLiteral("Select GdnId, GdnName from GdnMst where NewId = ?") + loc +
                          QStringLiteral(" Order by GdnName"));

@@ -13,18 +13,10 @@
 #include "entries/stockadj/StockAdjLines.h"
 #include "platform/ui/FlexGridBinding.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/WidgetsFwd.h"
 
 #include <memory>
 
-class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-namespace ui {
-class FlexGrid;
-}
 namespace shell {
 class FormRegistry;
 }

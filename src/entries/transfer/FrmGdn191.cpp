@@ -21,10 +21,10 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Tag.h"
+#include "platform/ui/TwipsPlace.h"
 #include "printing/PrintHandOver.h"
 #include "printing/text/mdlTextPrint.h"
 #include "shell/EntryBoxes.h"
-#include "shell/frame/DrillDownHandOver.h"
 #include "shell/frame/FormRegistry.h"
 
 #include <QComboBox>
@@ -46,26 +46,6 @@ namespace {
 
 const QString kTrfStepTitle = QStringLiteral("Inmformation Message");
 const QString kTrfCheckTitle = QStringLiteral("Information Message");
-
-int TrfPx(int twips)
-{
-    return ui::TwipsToPixels(twips);
-}
-
-template <class W>
-W* TrfPlace(W* w, const char* name, int left, int top, int width, int height)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(TrfPx(left), TrfPx(top), TrfPx(width), TrfPx(height));
-    return w;
-}
-
-QLabel* TrfLabelAt(QWidget* parent, const QString& text, int left, int top, int width)
-{
-    auto* l = new QLabel(text, parent);
-    l->setGeometry(TrfPx(left), TrfPx(top), TrfPx(width), TrfPx(225));
-    return l;
-}
 
 // The accounts a transfer side takes: of these group types.
 lib::GroupTypes TrfSideGroupTypes()
@@ -124,32 +104,32 @@ FrmGdn191::~FrmGdn191() = default;
 
 void FrmGdn191::MakeControls()
 {
-    resize(TrfPx(11745), TrfPx(6825));
-    TrfLabelAt(this, QStringLiteral("Doc"), 120, 60, 400);
-    cmdUp = TrfPlace(new QPushButton(QStringLiteral("\u25B2"), this), "cmdUp", 120, 300, 300, 180);
-    cmdDown = TrfPlace(new QPushButton(QStringLiteral("\u25BC"), this), "cmdDown", 120, 480, 300, 180);
-    TrfLabelAt(this, QStringLiteral("Prefix"), 540, 60, 740);
-    TxtDocPrefix = TrfPlace(new QLineEdit(this), "TxtDocPrefix", 540, 300, 740, 315);
+    ui::ResizeTwips(this, 11745, 6825);
+    ui::LabelAt(this, QStringLiteral("Doc"), 120, 60, 400);
+    cmdUp = ui::PlaceAt(new QPushButton(QStringLiteral("\u25B2"), this), "cmdUp", 120, 300, 300, 180);
+    cmdDown = ui::PlaceAt(new QPushButton(QStringLiteral("\u25BC"), this), "cmdDown", 120, 480, 300, 180);
+    ui::LabelAt(this, QStringLiteral("Prefix"), 540, 60, 740);
+    TxtDocPrefix = ui::PlaceAt(new QLineEdit(this), "TxtDocPrefix", 540, 300, 740, 315);
     TxtDocPrefix->setMaxLength(20);
-    TrfLabelAt(this, QStringLiteral("No"), 1320, 60, 900);
-    TxtDocNo = TrfPlace(new QLineEdit(this), "TxtDocNo", 1320, 300, 900, 315);
+    ui::LabelAt(this, QStringLiteral("No"), 1320, 60, 900);
+    TxtDocNo = ui::PlaceAt(new QLineEdit(this), "TxtDocNo", 1320, 300, 900, 315);
     TxtDocNo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), TxtDocNo));
-    TrfLabelAt(this, QStringLiteral("Date"), 2280, 60, 1500);
-    DTPDate = TrfPlace(new QDateEdit(QDate(2003, 5, 22), this), "DTPDate", 2280, 300, 1500, 315);
+    ui::LabelAt(this, QStringLiteral("Date"), 2280, 60, 1500);
+    DTPDate = ui::PlaceAt(new QDateEdit(QDate(2003, 5, 22), this), "DTPDate", 2280, 300, 1500, 315);
     DTPDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
 
     auto side = [&](const char* frame, const char* caption, int left, QLineEdit*& code, QComboBox*& name,
                     QComboBox*& cost, QComboBox*& gdn, const char* codeName, const char* nameName,
                     const char* costName, const char* gdnName) {
-        auto* box = TrfPlace(new QGroupBox(QString::fromLatin1(caption), this), frame, left, 720, 5700, 1080);
+        auto* box = ui::PlaceAt(new QGroupBox(QString::fromLatin1(caption), this), frame, left, 720, 5700, 1080);
         (void)box;
-        TrfLabelAt(this, QStringLiteral("Cost Center Account :"), left + 60, 900, 2000);
-        code = TrfPlace(new QLineEdit(this), codeName, left + 2080, 870, 800, 315);
-        name = TrfPlace(new QComboBox(this), nameName, left + 2940, 870, 2700, 315);
-        TrfLabelAt(this, QStringLiteral("Cost"), left + 60, 1320, 500);
-        cost = TrfPlace(new QComboBox(this), costName, left + 600, 1290, 2000, 315);
-        TrfLabelAt(this, QStringLiteral("Godown"), left + 2660, 1320, 800);
-        gdn = TrfPlace(new QComboBox(this), gdnName, left + 3480, 1290, 2160, 315);
+        ui::LabelAt(this, QStringLiteral("Cost Center Account :"), left + 60, 900, 2000);
+        code = ui::PlaceAt(new QLineEdit(this), codeName, left + 2080, 870, 800, 315);
+        name = ui::PlaceAt(new QComboBox(this), nameName, left + 2940, 870, 2700, 315);
+        ui::LabelAt(this, QStringLiteral("Cost"), left + 60, 1320, 500);
+        cost = ui::PlaceAt(new QComboBox(this), costName, left + 600, 1290, 2000, 315);
+        ui::LabelAt(this, QStringLiteral("Godown"), left + 2660, 1320, 800);
+        gdn = ui::PlaceAt(new QComboBox(this), gdnName, left + 3480, 1290, 2160, 315);
         for (QComboBox* c : {name, cost, gdn}) {
             c->setEditable(true);
             c->setInsertPolicy(QComboBox::NoInsert);
@@ -162,17 +142,12 @@ void FrmGdn191::MakeControls()
     side("FraTo", "To", 5880, TxtToParty, CmbToParty, CboToCost, CboToGdn, "TxtToParty", "CmbToParty", "CboToCost",
          "CboToGdn");
 
-    FG = TrfPlace(new ui::FlexGrid(this), "FG", 60, 1860, 11580, 3600);
-    TrfLabelAt(this, QStringLiteral("Net"), 9000, 5520, 600);
-    LblNet = TrfPlace(new QLabel(this), "LblNet", 9660, 5520, 1900, 285);
+    FG = ui::PlaceAt(new ui::FlexGrid(this), "FG", 60, 1860, 11580, 3600);
+    ui::LabelAt(this, QStringLiteral("Net"), 9000, 5520, 600);
+    LblNet = ui::PlaceAt(new QLabel(this), "LblNet", 9660, 5520, 1900, 285);
     LblNet->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     ui::SetTag(LblNet, QStringLiteral("val"));
-    int left = 60;
-    auto button = [&](const char* name, const char* caption) {
-        QPushButton* b = TrfPlace(new QPushButton(QString::fromLatin1(caption), this), name, left, 5900, 1215, 405);
-        left += 1275;
-        return b;
-    };
+    ui::ButtonRowAt button(this, 60, 5900, 1215, 405, 1275);
     CmdNew = button("CmdNew", "&New");
     CmdEdit = button("CmdEdit", "&Edit");
     CmdDelete = button("CmdDelete", "&Delete");
@@ -214,21 +189,14 @@ void FrmGdn191::ConnectEntry()
         ReadDoc();
         return DeleteTransfer(doc_, keys_);
     };
-    steps.searched = [this](bool shown) {
-        if (!shown) {
-            TxtDocNo->clear();
-            TxtDocPrefix->setFocus();
-        }
-    };
+    steps.searched = ClearNumberUnlessShown(TxtDocNo, TxtDocPrefix);
     steps.holdsLines = [this] { return !doc_.lines.empty(); };
     entry_ = new EntryWindow(this,
                              {TxtDocPrefix, TxtDocNo, cmdUp, cmdDown, CmdNew, CmdEdit, CmdDelete, cmdPrint, cmdSave,
                               CmdCancel, CmdSearch, CmdsavePrint, cmdClose, DTPDate},
                              std::move(steps), lngTrnId);
-    entry_->ValidateNumberBoxes(TxtDocPrefix, TxtDocNo, DTPDate);
-    entry_->Connect(cmdSave, [this] { CmdSave_Click(); });
-    entry_->Connect(CmdsavePrint, [this] { CmdsavePrint_Click(); });
-    entry_->Connect(cmdPrint, [this] { CmdPrint_Click(); });
+    entry_->ValidateNumberBoxes();
+    entry_->ConnectSavePrint(this);
 }
 
 void FrmGdn191::Form_Load()
@@ -238,11 +206,9 @@ void FrmGdn191::Form_Load()
     loaded_ = true;
     SetCaption(QStringLiteral("Inter Cost Center Transfer"));
     MoveFrame(50, 0);
-    EntryTexts texts;
+    EntryTexts texts = SeriesTexts(QStringLiteral("Bill"));
     texts.addNew = QStringLiteral("Do you want to add new Transfer?");
     texts.deleteQuestion = QStringLiteral("Are you sure to delete the bill?");
-    texts.lastOfSeries = QStringLiteral("Last Bill of the series");
-    texts.firstOfSeries = QStringLiteral("First Bill of the series");
     texts.emptyTitle = QStringLiteral("Search Bill");
     texts.newThroughNumber = true;
     entry_->SetDocument(kTransferOutDoc, std::move(texts));
@@ -262,10 +228,7 @@ void FrmGdn191::Form_Load()
     FillLists();
     lib::ClearLockForm(this);
     ResetWindow();
-    if (lngCallTrnId > 0)
-        shell::DrillDownHandOver::Get().lngCallTrnId = lngCallTrnId;
-    lngCallTrnId = 0;
-    entry_->ShowCalled();
+    entry_->ShowCalled(lngCallTrnId);
 }
 
 void FrmGdn191::keyPressEvent(QKeyEvent* e)
@@ -288,12 +251,7 @@ void FrmGdn191::FillLists()
 {
     Step(QStringLiteral("(Populating) "), [&] {
         lib::AppState& s = App::state();
-        auto fill = [&](QComboBox* box, const QString& sql) {
-            box->clear();
-            for (auto rs = s.cnMaster.OpenRecordset(sql, {s.intNewId}); !rs.EOF_(); rs.MoveNext())
-                box->addItem(rs[1].toString(), QVariant::fromValue(rs[0].toInt()));
-            box->setCurrentIndex(-1);
-        };
+        const auto fill = [&](QComboBox* box, const QString& sql) { lib::FillIdItems(box, s.cnMaster, sql, {s.intNewId}); };
         for (QComboBox* box : {CboFrGdn, CboToGdn})
             fill(box, QStringLiteral("Select GdnId, GdnName from GdnMst where NewId = ? Order by GdnName"));
         for (QComboBox* box : {CboFrCost, CboToCost})

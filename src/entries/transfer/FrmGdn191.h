@@ -16,18 +16,9 @@
 #include "entries/transfer/TransferLines.h"
 #include "platform/ui/FlexGridBinding.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/WidgetsFwd.h"
 
 #include <memory>
-
-class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-namespace ui {
-class FlexGrid;
-}
 
 namespace entries {
 
@@ -115,7 +106,6 @@ private:
     void ShowLines();
     void ShowNet();
     TransferLineEnv Env();
-
 
     // The grid: a key typed on a cell, Delete on a line, a product's batch from the picker.
     void GridKeyPress(int& key);

@@ -4,9 +4,11 @@
 #include "lib/LibDates.h"
 #include "lib/LibErrors.h"
 #include "lib/LibFun01.h"
+#include "lib/QAUtil01.h"
 #include "platform/db/Value.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Tag.h"
+#include "platform/ui/TwipsPlace.h"
 #include "printing/text/mdlQNWLvwPrnt.h"
 #include "shell/EntryBoxes.h"
 #include "shell/frame/FormRegistry.h"
@@ -26,19 +28,6 @@ namespace printing {
 namespace {
 
 const QString kRptInfoTitle = QStringLiteral("Information Message");
-
-int RptPx(int twips)
-{
-    return ui::TwipsToPixels(twips);
-}
-
-template <class W>
-W* RptPlace(W* w, const char* name, int left, int top, int width, int height)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(RptPx(left), RptPx(top), RptPx(width), RptPx(height));
-    return w;
-}
 
 // A step of either window: a failure shows "<label><number> <description>" and the window goes on.
 template <class F>
@@ -61,21 +50,21 @@ std::int32_t RptTagId(const QWidget* w)
 RptGdnTransfer::RptGdnTransfer(QWidget* parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("RptGdnTransfer"));
-    resize(RptPx(8340), RptPx(4935));
-    auto* dates = RptPlace(new QGroupBox(QStringLiteral("Date Range"), this), "fraDate", 120, 120, 8000, 900);
+    ui::ResizeTwips(this, 8340, 4935);
+    auto* dates = ui::PlaceAt(new QGroupBox(QStringLiteral("Date Range"), this), "fraDate", 120, 120, 8000, 900);
     (void)dates;
-    RptPlace(new QLabel(QStringLiteral("From Date :"), this), "lblFrDt", 240, 480, 1000, 285);
-    dtpFrDt = RptPlace(new QDateEdit(this), "dtpFrDt", 1300, 450, 1600, 315);
-    RptPlace(new QLabel(QStringLiteral("To Date :"), this), "lblToDt", 4200, 480, 1000, 285);
-    dtpToDt = RptPlace(new QDateEdit(this), "dtpToDt", 5200, 450, 1600, 315);
+    ui::PlaceAt(new QLabel(QStringLiteral("From Date :"), this), "lblFrDt", 240, 480, 1000, 285);
+    dtpFrDt = ui::PlaceAt(new QDateEdit(this), "dtpFrDt", 1300, 450, 1600, 315);
+    ui::PlaceAt(new QLabel(QStringLiteral("To Date :"), this), "lblToDt", 4200, 480, 1000, 285);
+    dtpToDt = ui::PlaceAt(new QDateEdit(this), "dtpToDt", 5200, 450, 1600, 315);
     for (QDateEdit* d : {dtpFrDt, dtpToDt})
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     auto frame = [&](const char* name, const char* caption, int top, QRadioButton*& all, QRadioButton*& sel,
                      QComboBox*& list, const char* allName, const char* selName, const char* listName) {
-        RptPlace(new QGroupBox(QString::fromLatin1(caption), this), name, 120, top, 8000, 780);
-        all = RptPlace(new QRadioButton(QStringLiteral("All"), this), allName, 240, top + 330, 900, 285);
-        sel = RptPlace(new QRadioButton(QStringLiteral("Selected"), this), selName, 1200, top + 330, 1200, 285);
-        list = RptPlace(new QComboBox(this), listName, 2500, top + 300, 5400, 315);
+        ui::PlaceAt(new QGroupBox(QString::fromLatin1(caption), this), name, 120, top, 8000, 780);
+        all = ui::PlaceAt(new QRadioButton(QStringLiteral("All"), this), allName, 240, top + 330, 900, 285);
+        sel = ui::PlaceAt(new QRadioButton(QStringLiteral("Selected"), this), selName, 1200, top + 330, 1200, 285);
+        list = ui::PlaceAt(new QComboBox(this), listName, 2500, top + 300, 5400, 315);
         list->setEditable(true);
         list->setInsertPolicy(QComboBox::NoInsert);
         shell::RefuseApostrophe(list);
@@ -88,8 +77,8 @@ RptGdnTransfer::RptGdnTransfer(QWidget* parent) : ui::Form(parent)
     frame("fraFrGdn", "From Godown", 1080, OptAll, optSel, cmbFrGdn, "OptAll", "optSel", "cmbFrGdn");
     frame("fraToGdn", "To Godown", 1920, OptToAll, OptToSel, CmbToGdn, "OptToAll", "OptToSel", "CmbToGdn");
     frame("fraPrd", "Product", 2760, OptPrdAll, OptPrdSel, cmbPrd, "OptPrdAll", "OptPrdSel", "cmbPrd");
-    cmdOk = RptPlace(new QPushButton(QStringLiteral("&Ok"), this), "cmdOk", 5400, 3720, 1215, 405);
-    cmdClose = RptPlace(new QPushButton(QStringLiteral("C&lose"), this), "cmdClose", 6720, 3720, 1215, 405);
+    cmdOk = ui::PlaceAt(new QPushButton(QStringLiteral("&Ok"), this), "cmdOk", 5400, 3720, 1215, 405);
+    cmdClose = ui::PlaceAt(new QPushButton(QStringLiteral("C&lose"), this), "cmdClose", 6720, 3720, 1215, 405);
     SetCancelButton(cmdClose);
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { close(); });
@@ -114,12 +103,7 @@ void RptGdnTransfer::Form_Load()
     });
     RptStep(QStringLiteral("(To Godown Validating) "), [&] {
         lib::AppState& s = App::state();
-        auto fill = [&](QComboBox* box, const QString& sql) {
-            box->clear();
-            for (auto rs = s.cnMaster.OpenRecordset(sql, {s.intNewId}); !rs.EOF_(); rs.MoveNext())
-                box->addItem(rs[1].toString(), QVariant::fromValue(rs[0].toInt()));
-            box->setCurrentIndex(-1);
-        };
+        const auto fill = [&](QComboBox* box, const QString& sql) { lib::FillIdItems(box, s.cnMaster, sql, {s.intNewId}); };
         for (QComboBox* box : {cmbFrGdn, CmbToGdn})
             fill(box, QStringLiteral("Select GdnId, GdnName from GdnMst where NewId = ? Order by GdnName"));
         fill(cmbPrd, QStringLiteral("Select PrdId, PrdName from PrdMst where NewId = ? Order by PrdName"));
@@ -202,14 +186,14 @@ QWidget* RptGdnTransfer::cmdOk_Click()
 LvwGdnTransfer::LvwGdnTransfer(QWidget* parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("LvwGdnTransfer"));
-    resize(RptPx(11880), RptPx(7200));
-    lblHdng = RptPlace(new QLabel(this), "lblHdng", 120, 60, 11500, 285);
-    lblHead2 = RptPlace(new QLabel(this), "lblHead2", 120, 360, 11500, 285);
+    ui::ResizeTwips(this, 11880, 7200);
+    lblHdng = ui::PlaceAt(new QLabel(this), "lblHdng", 120, 60, 11500, 285);
+    lblHead2 = ui::PlaceAt(new QLabel(this), "lblHead2", 120, 360, 11500, 285);
     QFont bold = lblHdng->font();
     bold.setBold(true);
     lblHdng->setFont(bold);
     lblHead2->setFont(bold);
-    lvwGdn = RptPlace(new QTreeWidget(this), "lvwGdn", 120, 720, 11600, 5300);
+    lvwGdn = ui::PlaceAt(new QTreeWidget(this), "lvwGdn", 120, 720, 11600, 5300);
     lvwGdn->setRootIsDecorated(false);
     lvwGdn->setSelectionMode(QAbstractItemView::SingleSelection);
     lvwGdn->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -223,15 +207,15 @@ LvwGdnTransfer::LvwGdnTransfer(QWidget* parent) : ui::Form(parent)
         lvwGdn->setColumnWidth(i, cols[size_t(i)].twips / 15);
         lvwGdn->headerItem()->setTextAlignment(i, cols[size_t(i)].right ? Qt::AlignRight : Qt::AlignLeft);
     }
-    RptPlace(new QGroupBox(QStringLiteral("Print"), this), "fraPrint", 120, 6120, 4200, 600);
-    OptDest = RptPlace(new QRadioButton(QStringLiteral("Dot Matrix Printer"), this), "OptDest", 240, 6360, 1900, 285);
-    OptLaser = RptPlace(new QRadioButton(QStringLiteral("Laser Printer"), this), "OptLaser", 2200, 6360, 1900, 285);
+    ui::PlaceAt(new QGroupBox(QStringLiteral("Print"), this), "fraPrint", 120, 6120, 4200, 600);
+    OptDest = ui::PlaceAt(new QRadioButton(QStringLiteral("Dot Matrix Printer"), this), "OptDest", 240, 6360, 1900, 285);
+    OptLaser = ui::PlaceAt(new QRadioButton(QStringLiteral("Laser Printer"), this), "OptLaser", 2200, 6360, 1900, 285);
     auto* group = new QButtonGroup(this);
     group->addButton(OptDest);
     group->addButton(OptLaser);
     OptDest->setChecked(true);
-    cmdPrint = RptPlace(new QPushButton(QStringLiteral("&Print"), this), "cmdPrint", 8800, 6240, 1215, 405);
-    cmdClose = RptPlace(new QPushButton(QStringLiteral("C&lose"), this), "cmdClose", 10100, 6240, 1215, 405);
+    cmdPrint = ui::PlaceAt(new QPushButton(QStringLiteral("&Print"), this), "cmdPrint", 8800, 6240, 1215, 405);
+    cmdClose = ui::PlaceAt(new QPushButton(QStringLiteral("C&lose"), this), "cmdClose", 10100, 6240, 1215, 405);
     SetCancelButton(cmdClose);
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { close(); });
