@@ -6,6 +6,12 @@
 
 namespace entries {
 
+std::int32_t AccountGroupInSave(db::Connection& save, std::int32_t actId)
+{
+    return std::int32_t(
+        lib::GetScalarOrThrow(save, QStringLiteral("Select ActGrpId from Mst.ActMst where ActId = ?"), {actId}).toInt());
+}
+
 FirstUnit ToFirstUnit(db::Connection& save, std::int16_t newId, std::int32_t prdId, std::int32_t unitId, double qty,
                       double rate)
 {

@@ -11,6 +11,9 @@
 
 namespace entries {
 
+// The group of an account. Throws db::DbError.
+std::int32_t AccountGroupInSave(db::Connection& save, std::int32_t actId);
+
 struct FirstUnit {
     std::int32_t unitId = 0;   // the product's first unit
     double qty = 0;            // the line's quantity in it

@@ -1,7 +1,6 @@
 #include "entries/document/SalesDocSave.h"
 
 #include "lib/AppState.h"
-#include "lib/LibFun01.h"
 
 namespace entries {
 
@@ -14,12 +13,6 @@ lib::SaveErrorBoxes SalesDocErrorBoxes(int reason, bool namesId)
         b.busyText += QStringLiteral(" Id:\r\n");
     b.busyNamesId = namesId;
     return b;
-}
-
-std::int32_t AccountGroupInSave(db::Connection& cn, std::int32_t actId)
-{
-    return std::int32_t(
-        lib::GetScalarOrThrow(cn, QStringLiteral("Select ActGrpId from Mst.ActMst where ActId = ?"), {actId}).toInt());
 }
 
 void HeaderSPColumns(SPRow& sp, const SalesHeader& h)

@@ -22,10 +22,6 @@ namespace entries {
 // " Id:" and the document's id when namesId.
 lib::SaveErrorBoxes SalesDocErrorBoxes(int reason, bool namesId);
 
-// The group of an account, read inside the save on its connection (the master file attached
-// as "Mst."). Throws db::DbError.
-std::int32_t AccountGroupInSave(db::Connection& save, std::int32_t actId);
-
 // The SP columns of the header as typed: due days, challan and order numbers and dates, the
 // dispatch, destination and delivery terms, and the remark.
 void HeaderSPColumns(SPRow& sp, const SalesHeader& h);

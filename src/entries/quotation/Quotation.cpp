@@ -39,8 +39,7 @@ TradeDoc QuotRows(db::Connection& cn, const Quotation& q)
     doc.kind = QuotKind();
     doc.stamp = DocStamp::Current(kDocQuotation, q.docDate, q.docPref, q.docNo, 0, 0);
     SPRow& sp = doc.sp;
-    sp.grp1Id = std::int32_t(
-        lib::GetScalarOrThrow(cn, QStringLiteral("Select ActGrpId from Mst.ActMst where ActId = ?"), {q.partyId}).toInt());
+    sp.grp1Id = AccountGroupInSave(cn, q.partyId);
     sp.act1Id = q.partyId;
     sp.grp2Id = 6;   // the sales group and account
     sp.act2Id = 2;

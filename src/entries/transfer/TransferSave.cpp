@@ -215,8 +215,7 @@ lib::Result<TradeDoc> TransferRows(db::Connection& cn, const TransferDoc& d, boo
                                   side.costId);
     const DocStamp& t = doc.stamp;
     SPRow& sp = doc.sp;
-    sp.grp1Id = std::int32_t(
-        lib::GetScalarOrThrow(cn, QStringLiteral("Select ActGrpId from Mst.ActMst where ActId = ?"), {side.actId}).toInt());
+    sp.grp1Id = AccountGroupInSave(cn, side.actId);
     sp.act1Id = side.actId;
     sp.grp2Id = out ? kOutTradeGrpId : kInTradeGrpId;
     sp.act2Id = out ? kOutTradeActId : kInTradeActId;
