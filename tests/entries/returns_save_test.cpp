@@ -9,6 +9,7 @@
 #include "returns_fixture.h"
 #include "support/FileContents.h"
 #include "support/StatementProbe.h"
+#include "typed_sp_columns.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,36 @@ TEST_F(ReturnSaveTest, SalesReturnWritesItsRowsAndCreatesTheReturnedBatch)
     EXPECT_DOUBLE_EQ(Balance(std::int32_t(b7[0].toInt())), 60);
     EXPECT_FALSE(k.newBill);
     EXPECT_EQ(App::state().dtWorkDate, QDate(2010, 4, 10));
+}
+
+// The header and footer as typed land in the return's SP row: the sales-tax boxes only with the
+// tax in the footer, the freight on the purchase return only.
+TEST_F(ReturnSaveTest, TheTypedHeaderAndFooterLandInTheirSPColumns)
+{
+    const std::int32_t b3 = StockB3();
+    struct Case {
+        const char* name;
+        bool purchase;
+        int taxPos;
+        QStringList rest;   // STaxRate, STaxVal, TOTRate, TOTVal, FreightType, FreightVal
+    };
+    const Case cases[] = {
+        {"sales return, tax in the lines", false, 2, {"0.00", "0.00", "9.00", "8.00", "", "0.00"}},
+        {"purchase return, tax in the footer", true, 1, {"4.00", "3.80", "9.00", "8.00", "2", "7.50"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReturnDoc d = c.purchase ? PurchaseReturnOf(b3, 5) : SalesReturnSR1();
+        options.iTaxPos = c.taxPos;
+        TypeHeaderAndFooter(d.bill.header, d.bill.footer);
+        const lib::Result<ReturnKeys> saved = SaveReturn(d, {}, options);
+        ASSERT_TRUE(saved) << saved.refusal().text.toStdString();
+        EXPECT_EQ(Row(QStringLiteral("select ") + kTypedColumns +
+                          QStringLiteral(", STaxRate, STaxVal, TOTRate, TOTVal, FreightType, FreightVal from SP "
+                                         "where SPId = ?"),
+                      {saved->spId}),
+                  TypedValues() + c.rest);
+    }
 }
 
 TEST_F(ReturnSaveTest, PurchaseReturnPostsTheSupplierAndTakesItsBatch)

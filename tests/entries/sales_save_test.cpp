@@ -4,6 +4,7 @@
 #include "entries/document/SalesSave.h"
 #include "sales_fixture.h"
 #include "support/WriteRefusal.h"
+#include "typed_sp_columns.h"
 
 #include <QFileInfo>
 
@@ -84,6 +85,39 @@ TEST_F(SalesSave, FirstCashBillOfAnEmptyYearTakesTheFirstKeysAndPostsTheRoundedN
                                  "and DocId = 210"))
                   .toString(),
               QStringLiteral("1|2.0|1"));
+}
+
+// The header and footer as typed land in the bill's SP row, the sales-tax boxes only while the
+// tax is not kept in the products alone.
+TEST_F(SalesSave, TheTypedHeaderAndFooterLandInTheirSPColumns)
+{
+    struct Case {
+        const char* name;
+        int taxPos;
+        QStringList rest;   // STaxRate, STaxVal, TOTRate, TOTVal, FreightType, FreightVal
+    };
+    const Case cases[] = {
+        {"tax in the footer", 1, {"4.00", "3.80", "9.00", "8.00", "2", "7.50"}},
+        {"tax in the products", 2, {"0.00", "0.00", "9.00", "8.00", "2", "7.50"}},
+    };
+    int no = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SalesOptions o = salesfx::Wholesale(c.taxPos);
+        SalesBill bill = Bill({Tablets(2, 10)}, false, kDocWholesale, o);
+        bill.header.docNo = ++no;
+        TypeHeaderAndFooter(bill.header, bill.footer);
+        const lib::Result<SalesBillKeys> saved = SaveBill(bill, {}, o, BillCheck{});
+        ASSERT_TRUE(saved) << saved.refusal().text.toStdString();
+        auto rs = year().OpenRecordset(QStringLiteral("select ") + kTypedColumns +
+                                           QStringLiteral(", STaxRate, STaxVal, TOTRate, TOTVal, FreightType, "
+                                                          "FreightVal from SP where SPId = ?"),
+                                       {saved->spId});
+        QStringList row;
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            row << (rs[i].type() == db::Value::Type::Real ? QString::number(rs[i].toDouble(), 'f', 2) : rs[i].toString());
+        EXPECT_EQ(row, TypedValues() + c.rest);
+    }
 }
 
 TEST_F(SalesSave, LineInTheSecondUnitStoresFirstUnitQuantityAndRate)

@@ -6,6 +6,7 @@
 #include "salesacct_fixture.h"
 #include "support/FileContents.h"
 #include "support/StatementProbe.h"
+#include "typed_sp_columns.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -391,4 +392,18 @@ TEST_F(SalesAcctSaveTest, AFailureAtAnyStatementLeavesTheFileAsItWas)
     }
     EXPECT_GT(k, 10);
     EXPECT_EQ(Count(QStringLiteral("SP"), QStringLiteral("DocId = 118")), 1);
+}
+
+// The header and footer as typed land in the bill's SP row: the sales-tax boxes, no free goods
+// (the bill's footer has none) and the freight; the dispatch also names the transporter.
+TEST_F(SalesAcctSaveTest, TheTypedHeaderAndFooterLandInTheirSPColumns)
+{
+    SalesAcctDoc d = Bill(kDocSalesAcctHeader, {Cotton(2)});
+    TypeHeaderAndFooter(d.header, d.footer);
+    const SalesAcctKeys k = SaveOk(d);
+    EXPECT_EQ(Rows(QStringLiteral("select ") + kTypedColumns +
+                       QStringLiteral(", STaxRate, STaxVal, TOTRate, TOTVal, FreightType, FreightVal, TPTName from SP "
+                                      "where SPId = ?"),
+                   {k.spId}),
+              (QList<QStringList>{TypedValues() + QStringList{"4.00", "3.80", "0.00", "0.00", "2", "7.50", "ROAD"}}));
 }
