@@ -1,9 +1,9 @@
 #pragma once
 // What the saves of the sales-type documents (the sales bill, the returns, the bills with
-// sales accounts) share around the document writer: the SP columns a document takes from its
-// SalesHeader and SalesFooter, the writer's keys of a document as loaded and as saved, and
-// the run of a save whose number, rows, write and bill-wise rows follow one another in one
-// company save.
+// sales accounts) share around the document writer: the boxes of a failed save, the SP columns
+// a document takes from its SalesHeader and SalesFooter, its stock side, the start of each
+// line's rows, the writer's keys of a document as loaded and as saved, and the run of a save
+// whose number, rows, write and bill-wise rows follow one another in one company save.
 
 #include "entries/document/BillWiseStep.h"
 #include "entries/document/DocLines.h"
