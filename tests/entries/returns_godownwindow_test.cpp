@@ -187,6 +187,9 @@ TEST_F(GodownLineWindow, AChallanRefusesABatchAnotherWindowTookAndThenLocksOnceB
     EXPECT_EQ(Count(QStringLiteral("SP"), QStringLiteral("DocId = 95")), 1);
 
     TypeCell(w, 1, Col(w, RetField::Qty), QStringLiteral("35"));
+    w->TxtDestination->setText(QStringLiteral("PUNE ROAD"));
+    w->CmbFrieghtType->setCurrentIndex(1);
+    w->TxtFrieghtValue->setText(QStringLiteral("25"));
     w->CmdSave_Click();
     ASSERT_TRUE(w->Saved());
     const std::int32_t spId = w->lngTemp;
@@ -205,6 +208,10 @@ TEST_F(GodownLineWindow, AChallanRefusesABatchAnotherWindowTookAndThenLocksOnceB
     ASSERT_EQ(w->lngTrnId, spId);
     EXPECT_EQ(w->Fg->TextMatrix(1, 3), QStringLiteral("MAIN"));
     EXPECT_DOUBLE_EQ(w->Doc().bill.lines[0].batchBal, 35);
+    EXPECT_EQ(Row(QStringLiteral("select Destination, FreightType, FreightVal from SP where SPId = ?"), {spId}),
+              (QStringList{"PUNE ROAD", "2", "25.00"}));
+    EXPECT_EQ(w->TxtDestination->text(), QStringLiteral("PUNE ROAD"));
+    EXPECT_EQ(w->CmbFrieghtType->currentText(), QStringLiteral("Paid"));
 
     // An invoice takes it: Edit and Delete are refused.
     year().Execute(QStringLiteral("insert into SP (SPId, DocPref, DocNo, NewId, OldId, DocId, DocDate) values "

@@ -52,6 +52,9 @@ void BillHeaderBoxes::ReadHeaderBoxes(SalesHeader& h) const
     h.partyName = CmbParty->currentText();
     h.gdnId = TagId(CboGdn);
     h.costId = TagId(CboCost);
+    h.remark = txtRmk->text();
+    if (!TxtOrderNo)
+        return;   // a window without order and dispatch fields
     h.orderNo = TxtOrderNo->text();
     h.orderDate = DTPOrderDate->date();
     h.dispThrough = TxtDispTrue->text();
@@ -59,7 +62,6 @@ void BillHeaderBoxes::ReadHeaderBoxes(SalesHeader& h) const
     h.dispDocDate = DTPDispDocDate->date();
     h.destination = TxtDestination->text();
     h.termsDelivery = TxtTermDelevary->text();
-    h.remark = txtRmk->text();
 }
 
 void BillHeaderBoxes::ShowHeaderBoxes(const SalesHeader& h)
@@ -69,6 +71,9 @@ void BillHeaderBoxes::ShowHeaderBoxes(const SalesHeader& h)
     DTPDate->setDate(h.docDate);
     DTPDueDate->setDate(OrDocDate(h.dueDate, h.docDate));
     TxtDueDays->setText(QString::number(h.dueDays));
+    txtRmk->setText(h.remark);
+    if (!TxtOrderNo)
+        return;
     TxtOrderNo->setText(h.orderNo);
     DTPOrderDate->setDate(OrDocDate(h.orderDate, h.docDate));
     TxtDispTrue->setText(h.dispThrough);
@@ -76,7 +81,6 @@ void BillHeaderBoxes::ShowHeaderBoxes(const SalesHeader& h)
     DTPDispDocDate->setDate(OrDocDate(h.dispDocDate, h.docDate));
     TxtDestination->setText(h.destination);
     TxtTermDelevary->setText(h.termsDelivery);
-    txtRmk->setText(h.remark);
 }
 
 void BillHeaderBoxes::FollowDueDays(QObject* context, const bool& showing)

@@ -4,7 +4,8 @@
 // controls beside them.
 //
 // BillHeaderBoxes: the number, dates, party, godown, cost centre, order and dispatch fields of
-// the header, read into the document and shown from it. BillChargeBoxes: the footer's charge
+// the header, read into the document and shown from it (a window without order and dispatch
+// fields leaves TxtOrderNo and the dispatch boxes null: the returns). BillChargeBoxes: the footer's charge
 // boxes (discount, tax, add other, less other, free goods, each as a rate and a value) with the
 // footer tax type, and the totals. BillCharges: the charge boxes at work: a box typed into is
 // taken by the footer mode of the box typed into last once its base total is not 0, a box left

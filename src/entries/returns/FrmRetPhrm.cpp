@@ -295,12 +295,7 @@ void FrmRetPhrm::ConnectEntry()
     shell::ValidateOnLeave(TxtDocNo, [this] { return showing_ || entry_->NumberEntered(); });
     if (TxtBillNo)
         shell::ValidateOnLeave(TxtBillNo, [this] { return TxtBillNo_Validate(); });
-    connect(TxtDueDays, &QLineEdit::textChanged, this, [this] {
-        if (showing_)
-            return;
-        const QSignalBlocker block(DTPDueDate);
-        DTPDueDate->setDate(DTPDate->date().addDays(int(db::Val(TxtDueDays->text()))));
-    });
+    FollowDueDays(this, showing_);
 
     FooterSteps fs;
     fs.left = [this](int code) {
@@ -379,8 +374,11 @@ void FrmRetPhrm::SetFormDefault()
                            {s.intNewId, s.intOldId, kind_->docId})
                 .toString());
         keys_.billDate = DTPDate->date();
-        if (kind_->godownPerLine)
+        if (kind_->godownPerLine) {
+            for (QLineEdit* box : {TxtOrderNo, TxtDispDocNo, TxtDispTrue, TxtDestination, TxtTermDelevary})
+                box->clear();
             ShowDispatch();
+        }
         grid_->ShowLines();
         ShowFooter();
     });
@@ -391,17 +389,7 @@ ReturnDoc& FrmRetPhrm::ReadDoc()
     SalesHeader& h = doc_.bill.header;
     h.docId = kind_->docId;
     h.cash = false;
-    h.docPref = TxtDocPrefix->text();
-    h.docNo = std::int32_t(db::Val(TxtDocNo->text()));
-    h.docNoEmpty = TxtDocNo->text().trimmed().isEmpty();
-    h.docDate = DTPDate->date();
-    h.dueDate = DTPDueDate->date();
-    h.dueDays = int(db::Val(TxtDueDays->text()));
-    h.partyId = TagId(TxtParty);
-    h.partyName = CmbParty->currentText();
-    h.gdnId = TagId(CboGdn);
-    h.costId = TagId(CboCost);
-    h.remark = txtRmk->text();
+    ReadHeaderBoxes(h);
     if (kind_->godownPerLine) {
         // The document's godown is its first line's.
         h.gdnId = doc_.bill.lines.empty() ? 0 : doc_.bill.lines.front().gdnId;
@@ -456,12 +444,7 @@ bool FrmRetPhrm::ShowSaved(std::int32_t spId)
     keys_ = loaded->keys;
     lngTrnId = lngTemp = spId;
     const SalesHeader& h = doc_.bill.header;
-    TxtDocPrefix->setText(h.docPref);
-    TxtDocNo->setText(QString::number(h.docNo));
-    DTPDate->setDate(h.docDate);
-    DTPDueDate->setDate(h.dueDate.isValid() ? h.dueDate : h.docDate);
-    TxtDueDays->setText(QString::number(h.dueDays));
-    txtRmk->setText(h.remark);
+    ShowHeaderBoxes(h);
     header_->Show({false, h.partyId, h.gdnId, h.costId, 0, QString(), 0});
     if (kind_->godownPerLine)
         ShowDispatch();

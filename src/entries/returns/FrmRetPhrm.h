@@ -11,6 +11,7 @@
 // drops the line when the picker gave nothing.
 
 #include "entries/challan/ChallanSave.h"
+#include "entries/document/BillBoxes.h"
 #include "entries/returns/ReturnDoc.h"
 #include "platform/ui/Form.h"
 
@@ -35,7 +36,9 @@ class EntryWindow;
 class FooterBoxes;
 class ReturnGrid;
 
-class FrmRetPhrm : public ui::Form {
+// The header boxes (number, dates, party, cost centre, godown, order and dispatch) are the bill
+// windows' (BillHeaderBoxes); the order and dispatch ones only with a godown per line.
+class FrmRetPhrm : public ui::Form, public BillHeaderBoxes {
     Q_OBJECT
 public:
     explicit FrmRetPhrm(const ReturnKind& kind, QWidget* parent = nullptr);
@@ -61,34 +64,17 @@ public:
     std::int32_t lngTrnId = 0;
     std::int32_t lngTemp = 0;
 
-    QLineEdit* TxtDocPrefix;
-    QLineEdit* TxtDocNo;
     QPushButton* cmdUp;
     QPushButton* cmdDown;
-    QDateEdit* DTPDate;
-    QLineEdit* TxtParty;
-    QComboBox* CmbParty;
-    QLineEdit* TxtDueDays;
-    QDateEdit* DTPDueDate;
-    QComboBox* CboGdn;
-    QComboBox* CboCost;
     QLineEdit* TxtBillNo = nullptr;     // sales return
     QDateEdit* dtpBillDt = nullptr;
     // The windows with a godown per line: order, dispatch and freight (the purchase return's
     // DC number and date too).
-    QLineEdit* TxtOrderNo = nullptr;
-    QDateEdit* DTPOrderDate = nullptr;
     QLineEdit* TxtDcNo = nullptr;
     QDateEdit* DTPDCDate = nullptr;
-    QLineEdit* TxtDispDocNo = nullptr;
-    QDateEdit* DTPDispDocDate = nullptr;
-    QLineEdit* TxtDispTrue = nullptr;
-    QLineEdit* TxtDestination = nullptr;
-    QLineEdit* TxtTermDelevary = nullptr;
     QComboBox* CmbFrieghtType = nullptr;
     QLineEdit* TxtFrieghtValue = nullptr;
     ui::FlexGrid* Fg;
-    QLineEdit* txtRmk;
     QLabel* LblGross;
     QLineEdit* TxtDiscRate;
     QLineEdit* TxtDiscVal;

@@ -74,21 +74,16 @@ void FrmRetPhrm::BuildDispatchBoxes(QGridLayout* head)
     add("Frieght Value", TxtFrieghtValue);
 }
 
+// The return's DC number and date and the freight (the order and dispatch boxes are read with
+// the header's, ReadHeaderBoxes).
 void FrmRetPhrm::ReadDispatch()
 {
     SalesHeader& h = doc_.bill.header;
     SalesFooter& f = doc_.bill.footer;
-    h.orderNo = TxtOrderNo->text();
-    h.orderDate = DTPOrderDate->date();
     if (TxtDcNo) {
         h.dcNo = TxtDcNo->text();
         h.dcDate = DTPDCDate->date();
     }
-    h.dispDocNo = TxtDispDocNo->text();
-    h.dispDocDate = DTPDispDocDate->date();
-    h.dispThrough = TxtDispTrue->text();
-    h.destination = TxtDestination->text();
-    h.termsDelivery = TxtTermDelevary->text();
     const QString freight = CmbFrieghtType->currentText();
     f.freightType = freight == QLatin1String("To Pay") ? 1 : freight == QLatin1String("Paid") ? 2 : 0;
     f.freightVal = db::Val(TxtFrieghtValue->text());
@@ -98,19 +93,10 @@ void FrmRetPhrm::ShowDispatch()
 {
     const SalesHeader& h = doc_.bill.header;
     const SalesFooter& f = doc_.bill.footer;
-    const QDate today = DTPDate->date();
-    const auto date = [&](QDateEdit* box, const QDate& d) { box->setDate(d.isValid() ? d : today); };
-    TxtOrderNo->setText(h.orderNo);
-    date(DTPOrderDate, h.orderDate);
     if (TxtDcNo) {
         TxtDcNo->setText(h.dcNo);
-        date(DTPDCDate, h.dcDate);
+        DTPDCDate->setDate(h.dcDate.isValid() ? h.dcDate : DTPDate->date());
     }
-    TxtDispDocNo->setText(h.dispDocNo);
-    date(DTPDispDocDate, h.dispDocDate);
-    TxtDispTrue->setText(h.dispThrough);
-    TxtDestination->setText(h.destination);
-    TxtTermDelevary->setText(h.termsDelivery);
     CmbFrieghtType->setCurrentIndex(f.freightType == 1 ? 0 : f.freightType == 2 ? 1 : -1);
     TxtFrieghtValue->setText(lib::FmtAmt(f.freightVal, 2));
 }
