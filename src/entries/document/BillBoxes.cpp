@@ -83,6 +83,27 @@ void BillHeaderBoxes::ShowHeaderBoxes(const SalesHeader& h)
     TxtTermDelevary->setText(h.termsDelivery);
 }
 
+void FreightBoxes::ReadFreightBoxes(SalesHeader& h, SalesFooter& f) const
+{
+    if (TxtDcNo) {
+        h.dcNo = TxtDcNo->text();
+        h.dcDate = DTPDCDate->date();
+    }
+    const QString freight = CmbFrieghtType->currentText();
+    f.freightType = freight == QLatin1String("To Pay") ? 1 : freight == QLatin1String("Paid") ? 2 : 0;
+    f.freightVal = db::Val(TxtFrieghtValue->text());
+}
+
+void FreightBoxes::ShowFreightBoxes(const SalesHeader& h, const SalesFooter& f)
+{
+    if (TxtDcNo) {
+        TxtDcNo->setText(h.dcNo);
+        DTPDCDate->setDate(OrDocDate(h.dcDate, h.docDate));
+    }
+    CmbFrieghtType->setCurrentIndex(f.freightType == 1 ? 0 : f.freightType == 2 ? 1 : -1);
+    TxtFrieghtValue->setText(lib::FmtAmt(f.freightVal, 2));
+}
+
 void BillHeaderBoxes::FollowDueDays(QObject* context, const bool& showing)
 {
     QObject::connect(TxtDueDays, &QLineEdit::textChanged, context, [this, &showing] {

@@ -59,6 +59,20 @@ struct BillHeaderBoxes {
     void FollowDueDays(QObject* context, const bool& showing);
 };
 
+// The DC number and date and the freight boxes of the windows that have them (the sales bills
+// with sales accounts, the purchase return and the challan with a godown per line); a window
+// without the DC boxes leaves them null.
+struct FreightBoxes {
+    QLineEdit* TxtDcNo = nullptr;
+    QDateEdit* DTPDCDate = nullptr;
+    QComboBox* CmbFrieghtType = nullptr;   // "To Pay" (1), "Paid" (2)
+    QLineEdit* TxtFrieghtValue = nullptr;
+
+    void ReadFreightBoxes(SalesHeader& h, SalesFooter& f) const;
+    // A date not kept is shown as the document's date.
+    void ShowFreightBoxes(const SalesHeader& h, const SalesFooter& f);
+};
+
 struct BillChargeBoxes {
     QLineEdit* TxtDiscRate = nullptr;
     QLineEdit* TxtDiscVal = nullptr;

@@ -377,7 +377,7 @@ void FrmRetPhrm::SetFormDefault()
         if (kind_->godownPerLine) {
             for (QLineEdit* box : {TxtOrderNo, TxtDispDocNo, TxtDispTrue, TxtDestination, TxtTermDelevary})
                 box->clear();
-            ShowDispatch();
+            ShowFreightBoxes(doc_.bill.header, doc_.bill.footer);
         }
         grid_->ShowLines();
         ShowFooter();
@@ -393,7 +393,7 @@ ReturnDoc& FrmRetPhrm::ReadDoc()
     if (kind_->godownPerLine) {
         // The document's godown is its first line's.
         h.gdnId = doc_.bill.lines.empty() ? 0 : doc_.bill.lines.front().gdnId;
-        ReadDispatch();
+        ReadFreightBoxes(h, doc_.bill.footer);
     }
     if (TxtBillNo) {
         doc_.oldBillNo = TxtBillNo->text().trimmed();
@@ -447,7 +447,7 @@ bool FrmRetPhrm::ShowSaved(std::int32_t spId)
     ShowHeaderBoxes(h);
     header_->Show({false, h.partyId, h.gdnId, h.costId, 0, QString(), 0});
     if (kind_->godownPerLine)
-        ShowDispatch();
+        ShowFreightBoxes(h, doc_.bill.footer);
     if (TxtBillNo) {
         TxtBillNo->setText(doc_.oldBillNo);
         if (doc_.oldBillDate.isValid())

@@ -37,8 +37,9 @@ class FooterBoxes;
 class ReturnGrid;
 
 // The header boxes (number, dates, party, cost centre, godown, order and dispatch) are the bill
-// windows' (BillHeaderBoxes); the order and dispatch ones only with a godown per line.
-class FrmRetPhrm : public ui::Form, public BillHeaderBoxes {
+// windows' (BillHeaderBoxes), the DC and freight boxes the sales-account bills' (FreightBoxes);
+// the order, dispatch, DC and freight ones only with a godown per line.
+class FrmRetPhrm : public ui::Form, public BillHeaderBoxes, public FreightBoxes {
     Q_OBJECT
 public:
     explicit FrmRetPhrm(const ReturnKind& kind, QWidget* parent = nullptr);
@@ -68,12 +69,6 @@ public:
     QPushButton* cmdDown;
     QLineEdit* TxtBillNo = nullptr;     // sales return
     QDateEdit* dtpBillDt = nullptr;
-    // The windows with a godown per line: order, dispatch and freight (the purchase return's
-    // DC number and date too).
-    QLineEdit* TxtDcNo = nullptr;
-    QDateEdit* DTPDCDate = nullptr;
-    QComboBox* CmbFrieghtType = nullptr;
-    QLineEdit* TxtFrieghtValue = nullptr;
     ui::FlexGrid* Fg;
     QLabel* LblGross;
     QLineEdit* TxtDiscRate;
@@ -108,8 +103,6 @@ private:
     friend class ReturnGrid;
     void BuildLayout();
     void BuildDispatchBoxes(QGridLayout* head);
-    void ReadDispatch();
-    void ShowDispatch();
     void ConnectEntry();
     void SetFormDefault();
     bool ShowSaved(std::int32_t spId);

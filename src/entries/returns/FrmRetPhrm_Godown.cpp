@@ -74,33 +74,6 @@ void FrmRetPhrm::BuildDispatchBoxes(QGridLayout* head)
     add("Frieght Value", TxtFrieghtValue);
 }
 
-// The return's DC number and date and the freight (the order and dispatch boxes are read with
-// the header's, ReadHeaderBoxes).
-void FrmRetPhrm::ReadDispatch()
-{
-    SalesHeader& h = doc_.bill.header;
-    SalesFooter& f = doc_.bill.footer;
-    if (TxtDcNo) {
-        h.dcNo = TxtDcNo->text();
-        h.dcDate = DTPDCDate->date();
-    }
-    const QString freight = CmbFrieghtType->currentText();
-    f.freightType = freight == QLatin1String("To Pay") ? 1 : freight == QLatin1String("Paid") ? 2 : 0;
-    f.freightVal = db::Val(TxtFrieghtValue->text());
-}
-
-void FrmRetPhrm::ShowDispatch()
-{
-    const SalesHeader& h = doc_.bill.header;
-    const SalesFooter& f = doc_.bill.footer;
-    if (TxtDcNo) {
-        TxtDcNo->setText(h.dcNo);
-        DTPDCDate->setDate(h.dcDate.isValid() ? h.dcDate : DTPDate->date());
-    }
-    CmbFrieghtType->setCurrentIndex(f.freightType == 1 ? 0 : f.freightType == 2 ? 1 : -1);
-    TxtFrieghtValue->setText(lib::FmtAmt(f.freightVal, 2));
-}
-
 lib::Result<ReturnKeys> FrmRetPhrm::SaveDGChallan()
 {
     return SaveGodownLineChallan(doc_, keys_, opt_);

@@ -280,18 +280,7 @@ void FrmSalPhrmAcct::ConnectEntry()
         shell::ValidateOnLeave(txtActCode, [this] { return showing_ || txtActCode_Validate(); });
         shell::ValidateOnLeave(cmbActName, [this] { return showing_ || cmbActName_Validate(); });
     }
-    connect(TxtDueDays, &QLineEdit::textChanged, this, [this] {
-        if (showing_)
-            return;
-        const QSignalBlocker block(DTPDueDate);
-        DTPDueDate->setDate(DTPDate->date().addDays(int(db::Val(TxtDueDays->text()))));
-    });
-    connect(DTPDueDate, &QDateEdit::dateChanged, this, [this](const QDate& due) {
-        if (showing_)
-            return;
-        const QSignalBlocker block(TxtDueDays);
-        TxtDueDays->setText(QString::number(DTPDate->date().daysTo(due)));
-    });
+    FollowDueDays(this, showing_);
 
     FooterSteps fs;
     fs.left = [this](int code) {
@@ -376,31 +365,9 @@ SalesAcctDoc& FrmSalPhrmAcct::ReadDoc()
     doc_.docId = docId_;
     h.docId = docId_;
     h.cash = false;
-    h.docPref = TxtDocPrefix->text();
-    h.docNo = std::int32_t(db::Val(TxtDocNo->text()));
-    h.docNoEmpty = TxtDocNo->text().trimmed().isEmpty();
-    h.docDate = DTPDate->date();
-    h.dueDate = DTPDueDate->date();
-    h.dueDays = int(db::Val(TxtDueDays->text()));
-    h.partyId = TagId(TxtParty);
-    h.partyName = CmbParty->currentText();
-    h.gdnId = TagId(CboGdn);
-    h.costId = TagId(CboCost);
-    h.dcNo = TxtDcNo->text();
-    h.dcDate = DTPDCDate->date();
-    h.orderNo = TxtOrderNo->text();
-    h.orderDate = DTPOrderDate->date();
-    h.dispDocNo = TxtDispDocNo->text();
-    h.dispDocDate = DTPDispDocDate->date();
-    h.dispThrough = TxtDispTrue->text();
-    h.destination = TxtDestination->text();
-    h.termsDelivery = TxtTermDelevary->text();
-    h.remark = txtRmk->text();
+    ReadHeaderBoxes(h);
     h.dontUpdateStock = ChkUpStk->isChecked();
-    SalesFooter& f = doc_.footer;
-    const QString freight = CmbFrieghtType->currentText();
-    f.freightType = freight == QLatin1String("To Pay") ? 1 : freight == QLatin1String("Paid") ? 2 : 0;
-    f.freightVal = db::Val(TxtFrieghtValue->text());
+    ReadFreightBoxes(h, doc_.footer);
     if (txtActCode) {
         doc_.salesActId = TagId(txtActCode);
         doc_.salesActCode = txtActCode->text();
@@ -453,26 +420,10 @@ bool FrmSalPhrmAcct::ShowSaved(std::int32_t spId)
     keys_ = loaded->keys;
     lngTrnId = lngTemp = spId;
     const SalesHeader& h = doc_.header;
-    TxtDocPrefix->setText(h.docPref);
-    TxtDocNo->setText(QString::number(h.docNo));
-    DTPDate->setDate(h.docDate);
-    DTPDueDate->setDate(h.dueDate.isValid() ? h.dueDate : h.docDate);
-    TxtDueDays->setText(QString::number(h.dueDays));
+    ShowHeaderBoxes(h);
     header_->Show({false, h.partyId, h.gdnId, h.costId, 0, QString(), 0});
     ShowSalesAccount(doc_.salesActId);
-    TxtDcNo->setText(h.dcNo);
-    TxtOrderNo->setText(h.orderNo);
-    TxtDispDocNo->setText(h.dispDocNo);
-    TxtDispTrue->setText(h.dispThrough);
-    TxtDestination->setText(h.destination);
-    TxtTermDelevary->setText(h.termsDelivery);
-    for (auto [picker, date] : {std::pair{DTPDCDate, h.dcDate}, std::pair{DTPOrderDate, h.orderDate},
-                                std::pair{DTPDispDocDate, h.dispDocDate}})
-        if (date.isValid())
-            picker->setDate(date);
-    CmbFrieghtType->setCurrentIndex(doc_.footer.freightType - 1);
-    TxtFrieghtValue->setText(AcctAmt(doc_.footer.freightVal));
-    txtRmk->setText(h.remark);
+    ShowFreightBoxes(h, doc_.footer);
     ChkUpStk->setChecked(h.dontUpdateStock);
     grid_->ShowLines();
     ShowFooter();

@@ -10,6 +10,7 @@
 // The save checks the bill (CheckBill), settles the party's bill-wise items, then writes the
 // bill in one transaction (SaveSalesAcct); after a commit the window is empty again.
 
+#include "entries/document/BillBoxes.h"
 #include "entries/salesacct/SalesAcctDoc.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/WidgetsFwd.h"
@@ -25,7 +26,7 @@ class EntryWindow;
 class FooterBoxes;
 class SalesAcctGrid;
 
-class FrmSalPhrmAcct : public ui::Form {
+class FrmSalPhrmAcct : public ui::Form, public BillHeaderBoxes, public FreightBoxes {
     Q_OBJECT
 public:
     FrmSalPhrmAcct(int docId, QWidget* parent = nullptr);
@@ -53,31 +54,10 @@ public:
     std::int32_t lngTrnId = 0;
     std::int32_t lngTemp = 0;
 
-    QLineEdit* TxtDocPrefix;
-    QLineEdit* TxtDocNo;
     QPushButton* cmdUp;
     QPushButton* cmdDown;
-    QDateEdit* DTPDate;
-    QLineEdit* TxtDueDays;
-    QDateEdit* DTPDueDate;
-    QLineEdit* TxtParty;
-    QComboBox* CmbParty;
     QLineEdit* txtActCode = nullptr;    // 120
     QComboBox* cmbActName = nullptr;    // 120
-    QComboBox* CboGdn;
-    QComboBox* CboCost;
-    QLineEdit* TxtDcNo;
-    QDateEdit* DTPDCDate;
-    QLineEdit* TxtOrderNo;
-    QDateEdit* DTPOrderDate;
-    QLineEdit* TxtDispDocNo;
-    QDateEdit* DTPDispDocDate;
-    QLineEdit* TxtDispTrue;
-    QLineEdit* TxtDestination;
-    QLineEdit* TxtTermDelevary;
-    QComboBox* CmbFrieghtType;
-    QLineEdit* TxtFrieghtValue;
-    QLineEdit* txtRmk;
     QCheckBox* ChkUpStk;
     ui::FlexGrid* FG;
     QLineEdit* TxtDiscRate;
