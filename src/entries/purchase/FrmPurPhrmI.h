@@ -14,19 +14,9 @@
 #include "entries/purchase/PurchaseLoad.h"
 #include "entries/purchase/PurchaseSave.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/WidgetsFwd.h"
 
 #include <vector>
-
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-namespace ui {
-class FlexGrid;
-}
 
 namespace entries {
 
