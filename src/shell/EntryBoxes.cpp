@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -81,6 +82,15 @@ QDateEdit* DateBox(QWidget* parent, const char* name)
     d->setObjectName(QString::fromLatin1(name));
     d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     return d;
+}
+
+QLineEdit* TextBox(QWidget* parent, const char* name, int maxLength)
+{
+    auto* b = new QLineEdit(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    if (maxLength > 0)
+        b->setMaxLength(maxLength);
+    return b;
 }
 
 void RefuseApostrophe(QWidget* box)

@@ -4,12 +4,15 @@
 #include <functional>
 
 class QDateEdit;
+class QLineEdit;
 class QWidget;
 
 namespace shell {
 
 // A date box of an entry window, named and showing its date as dd/MM/yyyy.
 QDateEdit* DateBox(QWidget* parent, const char* name);
+// A named text box of an entry window; maxLength 0: no limit.
+QLineEdit* TextBox(QWidget* parent, const char* name, int maxLength = 0);
 
 // Typing an apostrophe (character 39) in the box or list does nothing.
 void RefuseApostrophe(QWidget* box);

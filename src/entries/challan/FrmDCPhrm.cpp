@@ -51,13 +51,7 @@ FrmDCPhrm::~FrmDCPhrm() = default;
 void FrmDCPhrm::MakeControls()
 {
     resize(ui::TwipsToPixels(11745), ui::TwipsToPixels(7170));
-    auto line = [this](const char* name, int maxLength = 0) {
-        auto* b = new QLineEdit(this);
-        b->setObjectName(QString::fromLatin1(name));
-        if (maxLength > 0)
-            b->setMaxLength(maxLength);
-        return b;
-    };
+    auto line = [this](const char* name, int maxLength = 0) { return shell::TextBox(this, name, maxLength); };
     auto combo = [this](const char* name, bool editable) {
         auto* c = new QComboBox(this);
         c->setObjectName(QString::fromLatin1(name));

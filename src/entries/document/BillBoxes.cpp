@@ -5,6 +5,7 @@
 #include "entries/document/WindowSteps.h"
 #include "lib/AppState.h"
 #include "lib/LibFun01.h"
+#include "shell/EntryBoxes.h"
 #include "lib/PrnSettings.h"
 #include "platform/ui/Tag.h"
 
@@ -81,6 +82,31 @@ void BillHeaderBoxes::ShowHeaderBoxes(const SalesHeader& h)
     DTPDispDocDate->setDate(OrDocDate(h.dispDocDate, h.docDate));
     TxtDestination->setText(h.destination);
     TxtTermDelevary->setText(h.termsDelivery);
+}
+
+void BillHeaderBoxes::MakeDispatchBoxes(QWidget* form)
+{
+    TxtOrderNo = shell::TextBox(form, "TxtOrderNo", 20);
+    DTPOrderDate = shell::DateBox(form, "DTPOrderDate");
+    TxtDispDocNo = shell::TextBox(form, "TxtDispDocNo", 20);
+    DTPDispDocDate = shell::DateBox(form, "DTPDispDocDate");
+    TxtDispTrue = shell::TextBox(form, "TxtDispTrue", 50);
+    TxtDestination = shell::TextBox(form, "TxtDestination", 50);
+    TxtTermDelevary = shell::TextBox(form, "TxtTermDelevary", 50);
+}
+
+void FreightBoxes::MakeDcBoxes(QWidget* form)
+{
+    TxtDcNo = shell::TextBox(form, "TxtDcNo");
+    DTPDCDate = shell::DateBox(form, "DTPDCDate");
+}
+
+void FreightBoxes::MakeFreightBoxes(QWidget* form)
+{
+    CmbFrieghtType = new QComboBox(form);
+    CmbFrieghtType->setObjectName(QStringLiteral("CmbFrieghtType"));
+    CmbFrieghtType->addItems({QStringLiteral("To Pay"), QStringLiteral("Paid")});
+    TxtFrieghtValue = shell::TextBox(form, "TxtFrieghtValue");
 }
 
 void FreightBoxes::ReadFreightBoxes(SalesHeader& h, SalesFooter& f) const

@@ -49,6 +49,8 @@ struct BillHeaderBoxes {
     QLineEdit* TxtTermDelevary = nullptr;
     QLineEdit* txtRmk = nullptr;
 
+    // The order and dispatch boxes made on the form, named, with their longest texts.
+    void MakeDispatchBoxes(QWidget* form);
     // The boxes' values into the header (the rest of the header is the window's).
     void ReadHeaderBoxes(SalesHeader& h) const;
     // The header's number, dates, order and dispatch fields in the boxes; a date not kept is
@@ -68,6 +70,9 @@ struct FreightBoxes {
     QComboBox* CmbFrieghtType = nullptr;   // "To Pay" (1), "Paid" (2)
     QLineEdit* TxtFrieghtValue = nullptr;
 
+    // The boxes made on the form, named: the DC number and date, the freight type and value.
+    void MakeDcBoxes(QWidget* form);
+    void MakeFreightBoxes(QWidget* form);
     void ReadFreightBoxes(SalesHeader& h, SalesFooter& f) const;
     // A date not kept is shown as the document's date.
     void ShowFreightBoxes(const SalesHeader& h, const SalesFooter& f);

@@ -50,13 +50,6 @@ QString WinAmt(double v)
     return lib::FmtAmt(v, 2);
 }
 
-QLineEdit* WinBox(QWidget* parent, const char* name)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    return box;
-}
-
 QLabel* WinFigure(QWidget* parent, const char* name)
 {
     auto* label = new QLabel(parent);
@@ -99,16 +92,16 @@ void FrmRetPhrm::BuildLayout()
     auto* top = new QVBoxLayout(this);
     auto* head = new QGridLayout;
     top->addLayout(head);
-    TxtDocPrefix = WinBox(this, "TxtDocPrefix");
-    TxtDocNo = WinBox(this, "TxtDocNo");
+    TxtDocPrefix = shell::TextBox(this, "TxtDocPrefix");
+    TxtDocNo = shell::TextBox(this, "TxtDocNo");
     cmdUp = WinButton(this, "cmdUp", "p");
     cmdDown = WinButton(this, "cmdDown", "q");
     DTPDate = shell::DateBox(this, "DTPDate");
-    TxtParty = WinBox(this, "TxtParty");
+    TxtParty = shell::TextBox(this, "TxtParty");
     CmbParty = new QComboBox(this);
     CmbParty->setObjectName(QStringLiteral("CmbParty"));
     CmbParty->setEditable(true);
-    TxtDueDays = WinBox(this, "TxtDueDays");
+    TxtDueDays = shell::TextBox(this, "TxtDueDays");
     DTPDueDate = shell::DateBox(this, "DTPDueDate");
     CboGdn = new QComboBox(this);
     CboGdn->setObjectName(QStringLiteral("CboGdn"));
@@ -145,7 +138,7 @@ void FrmRetPhrm::BuildLayout()
     if (kind_->godownPerLine)
         BuildDispatchBoxes(head);
     if (sales) {
-        TxtBillNo = WinBox(this, "TxtBillNo");
+        TxtBillNo = shell::TextBox(this, "TxtBillNo");
         TxtBillNo->setMaxLength(20);
         dtpBillDt = shell::DateBox(this, "dtpBillDt");
         add("Old Bill No :", TxtBillNo, 2);
@@ -158,16 +151,16 @@ void FrmRetPhrm::BuildLayout()
 
     auto* foot = new QGridLayout;
     top->addLayout(foot);
-    txtRmk = WinBox(this, "txtRmk");
+    txtRmk = shell::TextBox(this, "txtRmk");
     LblGross = WinFigure(this, "LblGross");
-    TxtDiscRate = WinBox(this, "TxtDiscRate");
-    TxtDiscVal = WinBox(this, "TxtDiscVal");
-    TxtSTaxRate = WinBox(this, "TxtSTaxRate");
-    TxtSTaxVal = WinBox(this, "TxtSTaxVal");
-    TxtAORate = WinBox(this, "TxtAORate");
-    TxtAOVal = WinBox(this, "TxtAOVal");
-    TxtLORate = WinBox(this, "TxtLORate");
-    TxtLOVal = WinBox(this, "TxtLOVal");
+    TxtDiscRate = shell::TextBox(this, "TxtDiscRate");
+    TxtDiscVal = shell::TextBox(this, "TxtDiscVal");
+    TxtSTaxRate = shell::TextBox(this, "TxtSTaxRate");
+    TxtSTaxVal = shell::TextBox(this, "TxtSTaxVal");
+    TxtAORate = shell::TextBox(this, "TxtAORate");
+    TxtAOVal = shell::TextBox(this, "TxtAOVal");
+    TxtLORate = shell::TextBox(this, "TxtLORate");
+    TxtLOVal = shell::TextBox(this, "TxtLOVal");
     LblNet = WinFigure(this, "LblNet");
     LblTotMRP = WinFigure(this, "LblTotMRP");
     foot->addWidget(new QLabel(QStringLiteral("Narration"), this), 0, 0);
@@ -184,8 +177,8 @@ void FrmRetPhrm::BuildLayout()
     pair("Add Other", TxtAORate, TxtAOVal, 3);
     pair("Less Other", TxtLORate, TxtLOVal, 4);
     if (sales) {
-        TxtFGRate = WinBox(this, "TxtFGRate");
-        TxtFGVal = WinBox(this, "TxtFGVal");
+        TxtFGRate = shell::TextBox(this, "TxtFGRate");
+        TxtFGVal = shell::TextBox(this, "TxtFGVal");
         pair("Add on Free Goods", TxtFGRate, TxtFGVal, 5);
         LblRndNet = WinFigure(this, "LblRndNet");
         LblRound = WinFigure(this, "LblRound");

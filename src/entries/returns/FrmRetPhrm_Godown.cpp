@@ -21,32 +21,19 @@
 
 namespace entries {
 
-namespace {
-
-QLineEdit* DispatchBox(QWidget* parent, const char* name, int maxLength)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setMaxLength(maxLength);
-    shell::RefuseApostrophe(box);
-    return box;
-}
-
-} // namespace
-
 void FrmRetPhrm::BuildDispatchBoxes(QGridLayout* head)
 {
-    TxtOrderNo = DispatchBox(this, "TxtOrderNo", 20);
-    DTPOrderDate = shell::DateBox(this, "DTPOrderDate");
-    TxtDispDocNo = DispatchBox(this, "TxtDispDocNo", 20);
-    DTPDispDocDate = shell::DateBox(this, "DTPDispDocDate");
-    TxtDispTrue = DispatchBox(this, "TxtDispTrue", 50);
-    TxtDestination = DispatchBox(this, "TxtDestination", 50);
-    TxtTermDelevary = DispatchBox(this, "TxtTermDelevary", 50);
-    CmbFrieghtType = new QComboBox(this);
-    CmbFrieghtType->setObjectName(QStringLiteral("CmbFrieghtType"));
-    CmbFrieghtType->addItems({QStringLiteral("To Pay"), QStringLiteral("Paid")});
-    TxtFrieghtValue = DispatchBox(this, "TxtFrieghtValue", 15);
+    MakeDispatchBoxes(this);
+    MakeFreightBoxes(this);
+    if (!kind_->challan)
+        MakeDcBoxes(this);
+    TxtFrieghtValue->setMaxLength(15);
+    for (QLineEdit* box : {TxtOrderNo, TxtDispDocNo, TxtDispTrue, TxtDestination, TxtTermDelevary, TxtFrieghtValue})
+        shell::RefuseApostrophe(box);
+    if (TxtDcNo) {
+        TxtDcNo->setMaxLength(20);
+        shell::RefuseApostrophe(TxtDcNo);
+    }
     int row = 3;
     int c = 0;
     const auto add = [&](const char* caption, QWidget* w) {
@@ -59,9 +46,7 @@ void FrmRetPhrm::BuildDispatchBoxes(QGridLayout* head)
     };
     add("Order No", TxtOrderNo);
     add("Order Date", DTPOrderDate);
-    if (!kind_->challan) {
-        TxtDcNo = DispatchBox(this, "TxtDcNo", 20);
-        DTPDCDate = shell::DateBox(this, "DTPDCDate");
+    if (TxtDcNo) {
         add("DC No", TxtDcNo);
         add("DC Date", DTPDCDate);
     }

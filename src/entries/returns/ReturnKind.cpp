@@ -37,12 +37,4 @@ const ReturnKind& ChallanDGKind()
     return kKinds[3];
 }
 
-const ReturnKind* ReturnKindOf(int docId)
-{
-    for (const ReturnKind& k : kKinds)
-        if (k.docId == docId && !k.godownPerLine)
-            return &k;
-    return nullptr;
-}
-
 } // namespace entries

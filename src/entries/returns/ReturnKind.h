@@ -58,7 +58,5 @@ const ReturnKind& PurchaseReturnKind();
 // line.
 const ReturnKind& PurchaseReturnDGKind();
 const ReturnKind& ChallanDGKind();
-// The kind of a return type (the window with the header's godown); nullptr for another type.
-const ReturnKind* ReturnKindOf(int docId);
 
 } // namespace entries

@@ -6,6 +6,8 @@
 #include "lib/BatchQty.h"
 #include "lib/LibFun01.h"
 
+#include <map>
+
 namespace entries {
 
 namespace {
@@ -13,13 +15,20 @@ namespace {
 // Each line's own godown (SPDet.PGdnId, the lines in the order LoadBill reads them) and its name.
 void ReadLineGodowns(db::Connection& cn, std::int32_t spId, std::vector<SalesLine>& lines)
 {
+    std::map<std::int32_t, QString> names;   // each godown's name read once
     auto rs = cn.OpenRecordset(QStringLiteral("Select PGdnId from SPDet where SPId = ? order by SrNo, SPDetId"), {spId});
     for (size_t i = 0; i < lines.size() && !rs.EOF_(); ++i, rs.MoveNext()) {
-        lines[i].gdnId = std::int32_t(rs[0].toInt());
-        lines[i].gdnName = lib::GetScalarOrThrow(App::state().cnMaster,
-                                                 QStringLiteral("Select GdnName from GdnMst where GdnId = ?"),
-                                                 {lines[i].gdnId})
-                               .toString();
+        const auto gdnId = std::int32_t(rs[0].toInt());
+        auto name = names.find(gdnId);
+        if (name == names.end())
+            name = names
+                       .emplace(gdnId, lib::GetScalarOrThrow(App::state().cnMaster,
+                                                             QStringLiteral("Select GdnName from GdnMst where GdnId = ?"),
+                                                             {gdnId})
+                                           .toString())
+                       .first;
+        lines[i].gdnId = gdnId;
+        lines[i].gdnName = name->second;
     }
 }
 

@@ -67,19 +67,8 @@ FrmSalPhrmAct::FrmSalPhrmAct(QWidget* parent) : FrmSalPhrmAcct(kDocSalesAcctLine
 
 void FrmSalPhrmAcct::BuildLayout()
 {
-    const auto box = [this](const char* name, int maxLength = 0) {
-        auto* b = new QLineEdit(this);
-        b->setObjectName(QString::fromLatin1(name));
-        if (maxLength > 0)
-            b->setMaxLength(maxLength);
-        return b;
-    };
-    const auto dateBox = [this](const char* name) {
-        auto* d = new QDateEdit(this);
-        d->setObjectName(QString::fromLatin1(name));
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        return d;
-    };
+    const auto box = [this](const char* name, int maxLength = 0) { return shell::TextBox(this, name, maxLength); };
+    const auto dateBox = [this](const char* name) { return shell::DateBox(this, name); };
     const auto list = [this](const char* name, bool editable) {
         auto* c = new QComboBox(this);
         c->setObjectName(QString::fromLatin1(name));
@@ -100,18 +89,9 @@ void FrmSalPhrmAcct::BuildLayout()
     CmbParty = list("CmbParty", true);
     CboGdn = list("CboGdn", false);
     CboCost = list("CboCost", false);
-    TxtDcNo = box("TxtDcNo");
-    DTPDCDate = dateBox("DTPDCDate");
-    TxtOrderNo = box("TxtOrderNo", 20);
-    DTPOrderDate = dateBox("DTPOrderDate");
-    TxtDispDocNo = box("TxtDispDocNo", 20);
-    DTPDispDocDate = dateBox("DTPDispDocDate");
-    TxtDispTrue = box("TxtDispTrue", 50);
-    TxtDestination = box("TxtDestination", 50);
-    TxtTermDelevary = box("TxtTermDelevary", 50);
-    CmbFrieghtType = list("CmbFrieghtType", false);
-    CmbFrieghtType->addItems({QStringLiteral("To Pay"), QStringLiteral("Paid")});
-    TxtFrieghtValue = box("TxtFrieghtValue");
+    MakeDcBoxes(this);
+    MakeDispatchBoxes(this);
+    MakeFreightBoxes(this);
     ChkUpStk = new QCheckBox(QStringLiteral("Don't Update Stock"), this);
     ChkUpStk->setObjectName(QStringLiteral("ChkUpStk"));
     optCash_ = new QRadioButton(this);
