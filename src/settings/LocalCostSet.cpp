@@ -38,6 +38,15 @@ std::vector<MasterItem> CostItems(db::Connection& cnMaster)
     return items(cnMaster, QStringLiteral("select CostId, CostName from CostMst order by CostId"));
 }
 
+std::int32_t GodownIdByName(db::Connection& cnMaster, std::int32_t newId, const QString& name, std::int32_t locId)
+{
+    return lib::GetScalarOrThrow(cnMaster,
+                                 QStringLiteral("Select GdnId from GdnMst where NewId = ? And upper(trim(GdnName)) = ? "
+                                                "And LocId = ?"),
+                                 {newId, name.trimmed().toUpper(), locId})
+        .toInt();
+}
+
 std::int32_t GodownIdByName(db::Connection& cnMaster, std::int32_t newId, const QString& name)
 {
     return idByName(cnMaster, QStringLiteral("Select GdnId from GdnMst where NewId = ? And upper(trim(GdnName)) = ?"),

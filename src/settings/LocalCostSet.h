@@ -42,6 +42,8 @@ std::vector<MasterItem> CostItems(db::Connection& cnMaster);
 
 // The company's godown (cost centre) of that name, trimmed and in any case; 0 when none.
 std::int32_t GodownIdByName(db::Connection& cnMaster, std::int32_t newId, const QString& name);
+// The same among the godowns of one location.
+std::int32_t GodownIdByName(db::Connection& cnMaster, std::int32_t newId, const QString& name, std::int32_t locId);
 std::int32_t CostIdByName(db::Connection& cnMaster, std::int32_t newId, const QString& name);
 
 // The row of the company and computer name (trimmed, any case); nullopt when none.

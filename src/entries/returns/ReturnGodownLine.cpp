@@ -15,6 +15,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalDialog.h"
 #include "platform/ui/MsgBox.h"
+#include "settings/LocalCostSet.h"
 
 #include <QComboBox>
 
@@ -68,13 +69,8 @@ bool ReturnGrid::CommitGodown(int row, const QString& text)
     }
     lib::AppState& s = App::state();
     std::int32_t gdnId = 0;
-    Step(QStringLiteral("Validating "), [&] {
-        gdnId = std::int32_t(lib::GetScalarOrThrow(s.cnMaster,
-                                                   QStringLiteral("Select GdnId from GdnMst where NewId = ? And LocId = ? "
-                                                                  "And upper(trim(GdnName)) = upper(?)"),
-                                                   {s.intNewId, s.intLocId, name})
-                                 .toInt());
-    });
+    Step(QStringLiteral("Validating "),
+         [&] { gdnId = settings::GodownIdByName(s.cnMaster, s.intNewId, name, s.intLocId); });
     if (gdnId <= 0) {
         ui::MsgBox(QStringLiteral("Godwn not found in the master."), ui::vbInformation, QStringLiteral("Message"));
         return false;
