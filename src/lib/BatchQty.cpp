@@ -9,6 +9,8 @@
 #include "lib/UnitCnv.h"
 #include "platform/ui/MsgBox.h"
 
+#include <sqlite3.h>
+
 #include <array>
 #include <optional>
 #include <vector>
@@ -66,6 +68,58 @@ std::optional<db::Value> ModeLimit(const QString& mode, const QDate& date)
     return std::nullopt;
 }
 
+// Whether the file keeps its batches' running balance (BatchBal, kept by its triggers). A year
+// that could not be brought up to date at its opening (a read-only share) has none: there the
+// quantities are summed from the movements.
+bool KeepsBatchBal(db::Connection& cn)
+{
+    return cn.IsOpen() && sqlite3_table_column_metadata(cn.handle(), nullptr, "BatchBal", "Qty", nullptr, nullptr, nullptr, nullptr,
+                                         nullptr) == SQLITE_OK;
+}
+
+// The batch's (or, for a product, each batch's) opening, inward and outward quantities before a
+// limit: the stored balance less the movements dated from the limit on, so a date at the end of
+// the year reads the stored rows alone. `batch` is the condition on the batch column ("= ?" or
+// a list); the values go in as BalanceParams puts them.
+QString BalanceSql(const QString& batch, unsigned filters, bool byBatch)
+{
+    const QString in = InList(kBatchInDocIds), out = InList(kBatchOutDocIds);
+    return QStringLiteral("Select Sum(o), Sum(i), Sum(u)") + (byBatch ? QStringLiteral(", k") : QString()) +
+           QStringLiteral(" from (Select PrdEntId as k, OpQty as o, InQty as i, OutQty as u from BatchBal where PrdEntId ") +
+           batch + QStringLiteral(" And NewId = ? And OldId = ?") + stock::IdFilterText(filters, {"GdnId", "LocId"}) +
+           QStringLiteral(" union all Select PrdEntDet.PrdEntId, 0, case when ") + in +
+           QStringLiteral(" then -PrdEntDet.BasQty else 0 end, case when ") + out +
+           QStringLiteral(" then -PrdEntDet.BasQty else 0 end from PrdEntDet left join SP on SP.SPId = PrdEntDet.SPId "
+                          "where PrdEntDet.PrdEntId ") +
+           batch + QStringLiteral(" And PrdEntDet.NewId = ? And PrdEntDet.OldId = ?") +
+           stock::IdFilterText(filters, {"PrdEntDet.GdnId", "PrdEntDet.LocId"}) + QStringLiteral(" And (") + in +
+           QStringLiteral(" Or ") + out + QStringLiteral(") And PrdEntDet.DocDate >= ? And ") + kCounts +
+           QStringLiteral(")") + (byBatch ? QStringLiteral(" group by k") : QString());
+}
+
+db::Params BalanceParams(std::int32_t batch, std::int16_t newId, std::int16_t oldId, std::int16_t gdnId,
+                         std::int16_t locId, const db::Value& limit, unsigned& filters)
+{
+    db::Params params;
+    filters = BatchParams(params, batch, newId, oldId, gdnId, locId);
+    BatchParams(params, batch, newId, oldId, gdnId, locId);
+    params.push_back(limit);
+    return params;
+}
+
+// One text per combination of the godown and location filters, made once (every line of a
+// save reads them).
+const QString& BatchBalanceSql(unsigned filters)
+{
+    static const std::array<QString, 4> kSql = [] {
+        std::array<QString, 4> texts;
+        for (unsigned f = 0; f < texts.size(); ++f)
+            texts[f] = BalanceSql(QStringLiteral("= ?"), f, false);
+        return texts;
+    }();
+    return kSql[filters];
+}
+
 // The sum of a component's rows dated before `limit` (opening rows: undated).
 double ComponentSum(OnFail mode, db::Connection& cn, int component, std::int16_t newId, std::int16_t oldId,
                     std::int32_t prdEntId, const db::Value& limit, std::int16_t gdnId, std::int16_t locId)
@@ -102,7 +156,18 @@ double BatchQty(OnFail mode, db::Connection& cn, int component, std::int16_t new
     const std::optional<db::Value> limit = ModeLimit(balanceMode, date);
     if (!limit || component < 1 || component > 3)
         return 0;
-    const double sum = ComponentSum(mode, cn, component, newId, oldId, prdEntId, *limit, gdnId, locId);
+    double sum = 0;
+    if (KeepsBatchBal(cn)) {
+        unsigned filters = 0;
+        const db::Params params = BalanceParams(prdEntId, newId, oldId, gdnId, locId, *limit, filters);
+        static const std::array<QString, 3> kPick = {QStringLiteral("Select Sum(o)"), QStringLiteral("Select Sum(i)"),
+                                                     QStringLiteral("Select Sum(u)")};
+        QString sql = BatchBalanceSql(filters);
+        sql.replace(0, sql.indexOf(QStringLiteral(" from (")), kPick[std::size_t(component - 1)]);
+        sum = GetScalar(mode, cn, sql, params).toDouble();
+    } else {
+        sum = ComponentSum(mode, cn, component, newId, oldId, prdEntId, *limit, gdnId, locId);
+    }
     return InUnit(mode, cn, newId, prdEntId, unitId, sum);
 }
 
@@ -117,8 +182,20 @@ QString QtysColumns()
            QStringLiteral(" And PrdEntDet.DocDate < ? And ") + kCounts + QStringLiteral(" then PrdEntDet.BasQty end)");
 }
 
-BatchQtys QtysBefore(db::Connection& cn, std::int16_t newId, std::int16_t oldId, std::int32_t prdEntId,
-                     const db::Value& limit, std::int16_t gdnId, std::int16_t locId)
+BatchQtys QtysFromRows(db::Recordset rs)
+{
+    BatchQtys q;
+    if (!rs.EOF_()) {
+        q.opening = rs[0].toDouble();
+        q.inward = rs[1].toDouble();
+        q.outward = rs[2].toDouble();
+    }
+    return q;
+}
+
+// The quantities summed from the movements alone (a year without the running balance).
+BatchQtys MovementQtysBefore(db::Connection& cn, std::int16_t newId, std::int16_t oldId, std::int32_t prdEntId,
+                             const db::Value& limit, std::int16_t gdnId, std::int16_t locId)
 {
     // Every line of a save reads it: one text per combination of the filters, made once.
     static const std::array<QString, 4> kSql = [] {
@@ -129,14 +206,17 @@ BatchQtys QtysBefore(db::Connection& cn, std::int16_t newId, std::int16_t oldId,
     }();
     db::Params params{limit, limit};
     const unsigned filters = BatchParams(params, prdEntId, newId, oldId, gdnId, locId);
-    auto rs = cn.OpenRecordset(kSql[filters], params);
-    BatchQtys q;
-    if (!rs.EOF_()) {
-        q.opening = rs[0].toDouble();
-        q.inward = rs[1].toDouble();
-        q.outward = rs[2].toDouble();
-    }
-    return q;
+    return QtysFromRows(cn.OpenRecordset(kSql[filters], params));
+}
+
+BatchQtys QtysBefore(db::Connection& cn, std::int16_t newId, std::int16_t oldId, std::int32_t prdEntId,
+                     const db::Value& limit, std::int16_t gdnId, std::int16_t locId)
+{
+    if (!KeepsBatchBal(cn))
+        return MovementQtysBefore(cn, newId, oldId, prdEntId, limit, gdnId, locId);
+    unsigned filters = 0;
+    const db::Params params = BalanceParams(prdEntId, newId, oldId, gdnId, locId, limit, filters);
+    return QtysFromRows(cn.OpenRecordset(BatchBalanceSql(filters), params));
 }
 
 // Base-unit quantity of the document's line of the batch (its first row); 0 when none.
@@ -207,6 +287,26 @@ std::unordered_map<std::int32_t, BatchQtys> GetProductBatchQtysOrThrow(db::Conne
     const std::optional<db::Value> limit = ModeLimit(mode, date);
     if (!limit)
         return out;
+    const auto take = [&out](db::Recordset rs) {
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            BatchQtys& q = out[std::int32_t(rs[3].toInt())];
+            q.opening = rs[0].toDouble();
+            q.inward = rs[1].toDouble();
+            q.outward = rs[2].toDouble();
+        }
+    };
+    if (KeepsBatchBal(cn)) {
+        static const std::array<QString, 4> kBalanceSql = [] {
+            std::array<QString, 4> texts;
+            for (unsigned f = 0; f < texts.size(); ++f)
+                texts[f] = BalanceSql(QStringLiteral("In (Select PrdEntId from PrdEnt where PrdId = ?)"), f, true);
+            return texts;
+        }();
+        unsigned filters = 0;
+        const db::Params params = BalanceParams(prdId, newId, oldId, gdnId, locId, *limit, filters);
+        take(cn.OpenRecordset(kBalanceSql[filters], params));
+        return out;
+    }
     // The rows of the product's batches, each batch by the index on its rows.
     static const std::array<QString, 4> kSql = [] {
         std::array<QString, 4> texts;
@@ -221,12 +321,7 @@ std::unordered_map<std::int32_t, BatchQtys> GetProductBatchQtysOrThrow(db::Conne
     }();
     db::Params params{*limit, *limit, prdId, newId, oldId};
     const unsigned filters = stock::AddIdParams(params, {gdnId, locId});
-    for (auto rs = cn.OpenRecordset(kSql[filters], params); !rs.EOF_(); rs.MoveNext()) {
-        BatchQtys& q = out[std::int32_t(rs[3].toInt())];
-        q.opening = rs[0].toDouble();
-        q.inward = rs[1].toDouble();
-        q.outward = rs[2].toDouble();
-    }
+    take(cn.OpenRecordset(kSql[filters], params));
     return out;
 }
 
@@ -338,10 +433,67 @@ bool AllowDtChange(db::Connection& cn, std::int16_t newId, std::int16_t oldId, c
     return allowed;
 }
 
+namespace {
+
+// BatchAvailableOrThrow from the running balance: the closing balance at the date is the
+// stored balance less the document's own rows and the later movements; each later day with an
+// issue adds the later movements up to it.
+double AvailableFromBalance(db::Connection& cn, std::int16_t newId, std::int16_t oldId, std::int32_t prdEntId,
+                            const QDate& date, std::int16_t gdnId, std::int16_t locId, std::int32_t ownSpId,
+                            int ownDocId)
+{
+    static const std::array<QString, 4> kSql = [] {
+        std::array<QString, 4> texts;
+        const QString in = InList(kBatchInDocIds) + QStringLiteral(" And ") + kCounts;
+        const QString out = InList(kBatchOutDocIds) + QStringLiteral(" And ") + kCounts;
+        const QString net = QStringLiteral("case when ") + in + QStringLiteral(" then PrdEntDet.BasQty when ") + out +
+                            QStringLiteral(" then -PrdEntDet.BasQty else 0 end");
+        for (unsigned filters = 0; filters < texts.size(); ++filters) {
+            const QString rows = BatchWhereText(filters);
+            texts[filters] =
+                // The later days' net movements without the document's own rows, and whether
+                // anything went out on them ...
+                QStringLiteral("With Later as (Select substr(PrdEntDet.DocDate, 1, 10) as Day, Sum(") + net +
+                QStringLiteral(") as Net, Max(case when ") + out + QStringLiteral(" then 1 else 0 end) as Issued") + rows +
+                QStringLiteral(" And PrdEntDet.DocDate >= ? And Not (PrdEntDet.SPId = ? And PrdEntDet.DocId = ?) "
+                               "Group by 1), "
+                               // ... the closing balance at the date: the stored one less the
+                               // document's own rows and the later days ...
+                               "Base as (Select coalesce((Select Sum(Qty) from BatchBal where PrdEntId = ? And "
+                               "NewId = ? And OldId = ?") +
+                stock::IdFilterText(filters, {"GdnId", "LocId"}) +
+                QStringLiteral("), 0) - coalesce((Select Sum(case when ") + kOpeningRow +
+                QStringLiteral(" then PrdEntDet.BasQty else ") + net + QStringLiteral(" end)") + rows +
+                QStringLiteral(" And PrdEntDet.DocId = ? And (PrdEntDet.SPId = ? Or PrdEntDet.SPId Is Null) And ("
+                               "PrdEntDet.DocDate Is Not Null Or ") + kOpeningRow + QStringLiteral(")), 0) - "
+                               "coalesce((Select Sum(Net) from Later), 0) as Bal) "
+                               // ... and at every later day with an issue.
+                               "Select Min(Bal) from (Select Bal, Null as Issued from Base union all Select (Select Bal from Base) + "
+                               "Sum(Net) over (order by Day rows unbounded preceding) as Bal, Issued from Later) "
+                               "where Issued = 1 Or Issued Is Null");
+        }
+        return texts;
+    }();
+    const db::Value after = stock::DayAfter(date);
+    const std::int32_t own = ownSpId > 0 ? ownSpId : -1;
+    db::Params params;
+    unsigned filters = BatchParams(params, prdEntId, newId, oldId, gdnId, locId);
+    params.insert(params.end(), {after, own, ownDocId});
+    BatchParams(params, prdEntId, newId, oldId, gdnId, locId);
+    BatchParams(params, prdEntId, newId, oldId, gdnId, locId);
+    params.insert(params.end(), {ownDocId, own});
+    auto rs = cn.OpenRecordset(kSql[filters], params);
+    return rs.EOF_() ? 0 : rs[0].toDouble();
+}
+
+} // namespace
+
 double BatchAvailableOrThrow(db::Connection& cn, std::int16_t newId, std::int16_t oldId, std::int32_t prdEntId,
                              const QDate& date, std::int16_t gdnId, std::int16_t locId, std::int32_t ownSpId,
                              int ownDocId)
 {
+    if (KeepsBatchBal(cn))
+        return AvailableFromBalance(cn, newId, oldId, prdEntId, date, gdnId, locId, ownSpId, ownDocId);
     // One text per combination of the godown and location filters, made once.
     static const std::array<QString, 4> kSql = [] {
         std::array<QString, 4> texts;

@@ -13,7 +13,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <limits>
+#include <map>
 #include <stdexcept>
 #include <system_error>
 
@@ -102,12 +106,68 @@ void createTable(db::Connection& cn, const DataFileDef& def, const TableDef& tab
         cn.Execute(QStringLiteral("UPDATE QNCompSettings SET usPass = ?"), {sys::HashPassword(QString())});
 }
 
+// The names of a kept table's triggers begin so.
+QString keptTriggerPrefix(const KeptTableDef& kept)
+{
+    return QStringLiteral("TR_") + kept.name + QLatin1Char('_');
+}
+
+// Fills the kept table from the file's rows, in steps of the source's keys.
+void fillKeptTable(db::Connection& cn, const KeptTableDef& kept, const Progress& progress)
+{
+    std::int64_t first = 0, last = -1;
+    {
+        auto rs = cn.OpenRecordset(kept.rangeSql);
+        if (!rs.EOF_() && !rs[0].isNull()) {
+            first = rs[0].toInt();
+            last = rs[1].toInt();
+        }
+    }
+    if (last < first)
+        return;
+    // About a hundred steps, so a bar moves evenly over a big year.
+    constexpr int kSteps = 100;
+    const std::int64_t step = std::max<std::int64_t>(1, (last - first + kSteps) / kSteps);
+    const int total = int((last - first) / step + 1);
+    const QString sql = QStringLiteral("INSERT INTO ") + kept.name + QStringLiteral(" (") +
+                        (kept.keyColumns + kept.valueColumns).join(QStringLiteral(", ")) + QStringLiteral(") ") +
+                        kept.sumSql;
+    if (progress)
+        progress(0, total);
+    int done = 0;
+    for (std::int64_t from = first; from <= last; from += step) {
+        cn.Execute(sql, {from, from + step});
+        if (progress)
+            progress(++done, total);
+    }
+}
+
+// The kept table made anew: its triggers dropped, the table made again, its triggers made,
+// and filled.
+void makeKeptTable(db::Connection& cn, const KeptTableDef& kept, const Progress& progress)
+{
+    QStringList own;
+    for (auto rs = cn.OpenRecordset(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE ?"),
+                                    {keptTriggerPrefix(kept) + QLatin1Char('%')});
+         !rs.EOF_(); rs.MoveNext())
+        own << rs[0].toString();
+    for (const QString& trigger : own)
+        cn.Execute(QStringLiteral("DROP TRIGGER \"") + trigger + QLatin1Char('"'));
+    cn.Execute(QStringLiteral("DROP TABLE IF EXISTS ") + kept.name);
+    cn.Execute(kept.createSql);
+    for (const TriggerDef& trigger : kept.triggers)
+        cn.Execute(trigger.sql);
+    fillKeptTable(cn, kept, progress);
+}
+
 } // namespace
 
 void CreateTables(db::Connection& cn, const DataFileDef& def)
 {
     for (const TableDef& table : def.tables)
         createTable(cn, def, table, true);
+    for (const KeptTableDef& kept : def.keptTables)
+        makeKeptTable(cn, kept, {});
 }
 
 void BuildDataFile(const QString& path, const DataFileDef& def)
@@ -178,6 +238,7 @@ namespace {
 struct HeldSchema {
     QMap<QString, QStringList> columns;
     QMap<QString, QStringList> indexes;
+    QMap<QString, QString> sql;   // of each table and trigger, by its upper-cased name
 };
 
 HeldSchema readHeldSchema(db::Connection& cn)
@@ -190,6 +251,10 @@ HeldSchema readHeldSchema(db::Connection& cn)
     for (; !rs.EOF_(); rs.MoveNext())
         (rs[0].toString() == QLatin1String("table") ? held.columns : held.indexes)[rs[1].toString()]
             << rs[2].toString();
+    for (auto texts = cn.OpenRecordset(
+             QStringLiteral("select upper(name), sql from sqlite_master where type in ('table', 'trigger')"));
+         !texts.EOF_(); texts.MoveNext())
+        held.sql.insert(texts[0].toString(), texts[1].toString());
     return held;
 }
 
@@ -197,12 +262,32 @@ HeldSchema readHeldSchema(db::Connection& cn)
 // indexes), missing columns, missing indexes, then the program's own indexes that the
 // definition no longer has.
 struct Step {
-    enum Kind { Table, Column, Index, DropIndex } kind;
+    enum Kind { Table, Column, Index, DropIndex, Kept } kind;
     const TableDef* table;
     const ColumnDef* column = nullptr;
     const IndexDef* index = nullptr;
     QString dropped;   // the index to drop
+    const KeptTableDef* kept = nullptr;
 };
+
+// Whether the file holds the kept table and its triggers as the definition writes them.
+bool keptIsCurrent(const HeldSchema& held, const KeptTableDef& kept)
+{
+    const auto same = [&](const QString& name, const QString& sql) {
+        const auto it = held.sql.constFind(name.toUpper());
+        return it != held.sql.constEnd() && it->simplified() == sql.simplified();
+    };
+    if (!same(kept.name, kept.createSql))
+        return false;
+    for (const TriggerDef& trigger : kept.triggers)
+        if (!same(trigger.name, trigger.sql))
+            return false;
+    // No trigger of its own that the definition no longer has.
+    const QString prefix = keptTriggerPrefix(kept).toUpper();
+    const auto held_ = held.sql.keys();
+    return std::count_if(held_.begin(), held_.end(), [&](const QString& n) { return n.startsWith(prefix); }) ==
+           qsizetype(kept.triggers.size());
+}
 
 std::vector<Step> stepsFor(db::Connection& cn, const DataFileDef& def)
 {
@@ -230,6 +315,10 @@ std::vector<Step> stepsFor(db::Connection& cn, const DataFileDef& def)
             if (index.startsWith(own) && !wanted.contains(index))
                 steps.push_back({Step::DropIndex, &table, nullptr, nullptr, index});
     }
+    // Kept tables last: they are filled from the tables above.
+    for (const KeptTableDef& kept : def.keptTables)
+        if (!keptIsCurrent(held, kept))
+            steps.push_back({Step::Kept, nullptr, nullptr, nullptr, {}, &kept});
     return steps;
 }
 
@@ -250,7 +339,7 @@ QString quotedName(QString name)
 
 // Runs the steps; returns how many changed the file. A unique index that the file's rows
 // already break is passed over (a file of an earlier version keeps working without it).
-int runSteps(db::Connection& cn, const DataFileDef& def, const std::vector<Step>& steps)
+int runSteps(db::Connection& cn, const DataFileDef& def, const std::vector<Step>& steps, const Progress& progress)
 {
     // Seed rows go only into the program's working files: a company file's rows carry the
     // company's and the year's ids, which only the company's creation gives them.
@@ -270,6 +359,7 @@ int runSteps(db::Connection& cn, const DataFileDef& def, const std::vector<Step>
             }
             break;
         case Step::DropIndex: cn.Execute(QStringLiteral("DROP INDEX ") + quotedName(step.dropped)); break;
+        case Step::Kept: makeKeptTable(cn, *step.kept, progress); break;
         }
         ++changed;
     }
@@ -287,7 +377,7 @@ const DataFileDef& requireDefinition(const QString& templateName)
 
 } // namespace
 
-int UpdateDataFile(db::Connection& cn, const QString& templateName)
+int UpdateDataFile(db::Connection& cn, const QString& templateName, const Progress& progress)
 {
     const DataFileDef& def = requireDefinition(templateName);
     if (stepsFor(cn, def).empty())
@@ -295,22 +385,76 @@ int UpdateDataFile(db::Connection& cn, const QString& templateName)
     // Another computer may have brought the file up to date since it was read: the steps are
     // read again under the write lock.
     db::Transaction tr(cn);
-    const int changed = runSteps(cn, def, stepsFor(cn, def));
+    const int changed = runSteps(cn, def, stepsFor(cn, def), progress);
     tr.Commit();
     return changed;
 }
 
-void OpenDataFile(db::Connection& cn, const QString& path, const QString& templateName)
+void OpenDataFile(db::Connection& cn, const QString& path, const QString& templateName, const Progress& progress)
 {
     const DataFileDef& def = requireDefinition(templateName);
     cn.Open(path);
     try {
-        UpdateDataFile(cn, def.fileName);
+        UpdateDataFile(cn, def.fileName, progress);
     } catch (const db::DbError&) {
         // A folder that cannot be written (a read-only share, a full disk) or a file another
         // computer keeps locked: the file is read with what it has, and follows the
         // definition at an opening that can write it.
     }
+}
+
+std::vector<KeptDifference> CompareKeptTables(db::Connection& cn, const QString& templateName)
+{
+    std::vector<KeptDifference> out;
+    for (const KeptTableDef& kept : requireDefinition(templateName).keptTables) {
+        // A file opened where it could not be brought up to date has none yet.
+        if (!cn.TableExists(kept.name))
+            continue;
+        const int keys = int(kept.keyColumns.size()), values = int(kept.valueColumns.size());
+        // Each key's values: [0] stored, [1] fresh.
+        std::map<std::vector<std::int64_t>, std::vector<double>[2]> rows;
+        const auto read = [&](db::Recordset rs, int side) {
+            for (; !rs.EOF_(); rs.MoveNext()) {
+                std::vector<std::int64_t> key;
+                for (int i = 0; i < keys; ++i)
+                    key.push_back(rs[i].toInt());
+                auto& v = rows[key][side];
+                for (int i = 0; i < values; ++i)
+                    v.push_back(rs[keys + i].toDouble());
+            }
+        };
+        read(cn.OpenRecordset(QStringLiteral("SELECT ") + (kept.keyColumns + kept.valueColumns).join(QStringLiteral(", ")) +
+                              QStringLiteral(" FROM ") + kept.name),
+             0);
+        read(cn.OpenRecordset(kept.sumSql, {std::numeric_limits<std::int64_t>::min(),
+                                            std::numeric_limits<std::int64_t>::max()}),
+             1);
+        for (auto& [key, sides] : rows) {
+            for (auto& side : sides)
+                side.resize(std::size_t(values), 0.0);
+            bool differs = false;
+            for (int i = 0; i < values; ++i)
+                differs = differs || std::fabs(sides[0][std::size_t(i)] - sides[1][std::size_t(i)]) > 1e-6;
+            if (differs)
+                out.push_back({kept.name, key, sides[0], sides[1]});
+        }
+    }
+    return out;
+}
+
+void RebuildKeptTables(db::Connection& cn, const QString& templateName, const Progress& progress)
+{
+    const DataFileDef& def = requireDefinition(templateName);
+    db::Transaction tr(cn);
+    for (const KeptTableDef& kept : def.keptTables) {
+        if (!keptIsCurrent(readHeldSchema(cn), kept)) {
+            makeKeptTable(cn, kept, progress);
+            continue;
+        }
+        cn.Execute(QStringLiteral("DELETE FROM ") + kept.name);
+        fillKeptTable(cn, kept, progress);
+    }
+    tr.Commit();
 }
 
 QStringList DataFileNames()
@@ -327,9 +471,13 @@ QStringList DataFileNames()
 QStringList TableNames(const QString& templateName)
 {
     QStringList names;
-    if (const DataFileDef* def = FindDataFile(templateName))
-        for (const TableDef& t : def->tables)
-            names << t.name;
+    const DataFileDef* def = FindDataFile(templateName);
+    if (!def)
+        return names;
+    for (const TableDef& t : def->tables)
+        names << t.name;
+    for (const KeptTableDef& t : def->keptTables)
+        names << t.name;
     return names;
 }
 

@@ -14,6 +14,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <vector>
 
 namespace db {
 class Connection;
@@ -36,14 +39,33 @@ void CreateDataFile(const QString& path, const QString& templateName);
 // empty. A column comes with its kind's type and collation, Null in the rows already there.
 // Tables the definition does not know are left as they are. A file that is up to date is not
 // written at all (not even locked), so it opens read-only or while another computer saves.
+// A kept table (SchemaDef.h) that is missing or made otherwise than the definition is made
+// anew with its triggers and filled from the file's rows, which on a big year takes a while:
+// `progress` hears of it (done of total steps, first 0, last total; not called otherwise).
 // Returns the number of changes made. Throws db::DbError.
-int UpdateDataFile(db::Connection& cn, const QString& templateName);
+using Progress = std::function<void(int done, int total)>;
+int UpdateDataFile(db::Connection& cn, const QString& templateName, const Progress& progress = {});
 
 // Opens the data file at path and brings it to the definition of templateName. Where the
 // file cannot be brought up to date (a folder that cannot be written, another computer
 // holding the write lock), it is opened with what it has. Throws db::DbError when it cannot
 // be opened, and when templateName is not a data file of the definition.
-void OpenDataFile(db::Connection& cn, const QString& path, const QString& templateName);
+void OpenDataFile(db::Connection& cn, const QString& path, const QString& templateName,
+                  const Progress& progress = {});
+
+// A row of a kept table that differs from a fresh sum of the file's rows (a row missing on
+// one side reads zeros there). Values differ when apart by more than a millionth.
+struct KeptDifference {
+    QString table;
+    std::vector<std::int64_t> key;   // the key columns, in order
+    std::vector<double> stored;      // the value columns as the table holds them
+    std::vector<double> fresh;       // and as the file's rows give them
+};
+// Every difference of the kept tables of the file made from templateName. Throws db::DbError.
+std::vector<KeptDifference> CompareKeptTables(db::Connection& cn, const QString& templateName);
+// Empties the kept tables of the file and fills them afresh, inside the caller's transaction
+// (or in one of its own). Throws db::DbError.
+void RebuildKeptTables(db::Connection& cn, const QString& templateName, const Progress& progress = {});
 
 // The names of all data files the builder writes, and the tables of one (in definition order).
 QStringList DataFileNames();

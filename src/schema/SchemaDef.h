@@ -39,6 +39,27 @@ struct TableDef {
     QStringList columnNames() const;
 };
 
+// A table that the file keeps itself, by triggers on its other tables (a running sum, say),
+// so that every writer keeps it: the program's saves, its maintenance, and any other SQLite
+// client. Its rows are a function of the other tables: `sumSql` gives them afresh for the
+// source keys in a range (two parameters: the first key and the key after the last) with
+// the table's columns in order, the key columns first; `rangeSql` gives the smallest and
+// largest source key. A file whose kept table, or one of its triggers, is missing or written
+// otherwise than the definition gets it made anew and filled from what the file holds.
+struct TriggerDef {
+    QString name;
+    QString sql;   // the whole CREATE TRIGGER text
+};
+struct KeptTableDef {
+    QString name;
+    QString createSql;
+    QStringList keyColumns;
+    QStringList valueColumns;
+    std::vector<TriggerDef> triggers;
+    QString sumSql;
+    QString rangeSql;
+};
+
 enum class FileRole {
     WorkingFile,       // written only when missing: it may hold a user's data
     CompanyTemplate,   // always rewritten; copied at company creation
@@ -49,6 +70,7 @@ struct DataFileDef {
     FileRole role;
     QString startUpTemplate;         // pristine copy kept for the start-up list ("" when none)
     std::vector<TableDef> tables;
+    std::vector<KeptTableDef> keptTables;
 
     const TableDef* table(const QString& name) const;      // case-blind; nullptr when absent
     // Name of the seed folder of this file's rows: the file name without its extension.

@@ -16,6 +16,8 @@
 
 #include "schema/SchemaDef.h"
 
+#include "lib/DocIds.h"
+
 #include <stdexcept>
 
 namespace schema {
@@ -488,6 +490,149 @@ std::vector<TableDef> yearTables()
     };
 }
 
+
+// ---------------------------------------------------------------------------------------
+// The year file's running batch balance: for each batch (PrdEnt), company, year, godown and
+// location, the quantities of its movements (PrdEntDet, base units) over the whole year by
+// the counting rules of the stock sums (lib/BatchQty.h): the opening rows (99) always; the
+// inward and outward types of lib/DocIds.h when dated and their document moves stock
+// (SP.UpStk '1'; the shortage 100 and excess 101 have no header and always count). A Null
+// godown or location is kept as -1, which no godown or location filter names; a movement
+// without batch, company or year is in no batch's balance. Qty = OpQty + InQty - OutQty.
+// A batch's balance at a date is its row less its movements dated from the day after.
+
+namespace batchbal {
+
+using namespace lib::doc;
+
+const QString kKeys = QStringLiteral("PrdEntId, NewId, OldId, GdnId, LocId");
+const QString kColumns = kKeys + QStringLiteral(", OpQty, InQty, OutQty, Qty");
+
+// Whether the movement r (new, old or a row alias) counts as its document moves stock, when
+// `moves` tells (an SQL truth) whether the document's header says so.
+QString Counts(const QString& r, const QString& moves)
+{
+    return QStringLiteral("(%1.DocId In (%2,%3) Or %4)").arg(r).arg(kShortage).arg(kExcess).arg(moves);
+}
+
+// The header of r as it stands now.
+QString MovesNow(const QString& r)
+{
+    return QStringLiteral("Exists (Select 1 from SP where SP.SPId = %1.SPId And SP.UpStk = '1')").arg(r);
+}
+
+QString Part(const QString& r, const char* docIds, const QString& moves)
+{
+    return QStringLiteral("case when %1.DocId In (%2) And %1.DocDate Is Not Null And %3 then ifnull(%1.BasQty, 0) "
+                          "else 0 end")
+        .arg(r, QLatin1String(docIds), Counts(r, moves));
+}
+
+QString Opening(const QString& r)
+{
+    return QStringLiteral("case when %1.DocId = %2 then ifnull(%1.BasQty, 0) else 0 end").arg(r).arg(kOpeningStock);
+}
+
+// The key columns of r's balance row, named k1 to k5, and the condition that r is in a batch's
+// balance.
+QString KeyOf(const QString& r)
+{
+    return QStringLiteral("%1.PrdEntId as k1, %1.NewId as k2, %1.OldId as k3, ifnull(%1.GdnId, -1) as k4, "
+                          "ifnull(%1.LocId, -1) as k5")
+        .arg(r);
+}
+QString InABatch(const QString& r)
+{
+    return QStringLiteral("%1.PrdEntId Is Not Null And %1.NewId Is Not Null And %1.OldId Is Not Null").arg(r);
+}
+
+// Adds the quantities of `rows` (a select of k1 to k5, then o, i and u) to the balance.
+QString AddRows(const QString& rows)
+{
+    return QStringLiteral("Insert into BatchBal (") + kColumns +
+           QStringLiteral(") Select k1, k2, k3, k4, k5, o, i, u, o + i - u from (") + rows +
+           QStringLiteral(") where o <> 0 Or i <> 0 Or u <> 0 on conflict (") + kKeys +
+           QStringLiteral(") do update set OpQty = OpQty + excluded.OpQty, InQty = InQty + excluded.InQty, "
+                          "OutQty = OutQty + excluded.OutQty, Qty = Qty + excluded.Qty;");
+}
+
+// Adds (sign 1) or takes away (-1) the movement r (new or old) of a trigger on PrdEntDet.
+QString Movement(const QString& r, int sign)
+{
+    const QString s = sign < 0 ? QStringLiteral("-(") : QStringLiteral("(");
+    return AddRows(QStringLiteral("Select ") + KeyOf(r) + QStringLiteral(", ") + s + Opening(r) +
+                   QStringLiteral(") as o, ") + s + Part(r, kBatchInDocIds, MovesNow(r)) + QStringLiteral(") as i, ") +
+                   s + Part(r, kBatchOutDocIds, MovesNow(r)) + QStringLiteral(") as u where ") + InABatch(r));
+}
+
+// The movements of the header `spId` (an SQL value) from what they counted when the header
+// said `before` (an SQL truth) to what they count now.
+QString HeaderMoves(const QString& spId, const QString& before)
+{
+    const QString d = QStringLiteral("d");
+    const auto change = [&](const char* docIds) {
+        return QStringLiteral("Sum((") + Part(d, docIds, MovesNow(d)) + QStringLiteral(") - (") +
+               Part(d, docIds, before) + QStringLiteral("))");
+    };
+    return AddRows(QStringLiteral("Select ") + KeyOf(d) + QStringLiteral(", 0 as o, ") + change(kBatchInDocIds) +
+                   QStringLiteral(" as i, ") + change(kBatchOutDocIds) +
+                   QStringLiteral(" as u from PrdEntDet d where d.SPId = ") + spId + QStringLiteral(" And ") +
+                   InABatch(d) + QStringLiteral(" group by 1, 2, 3, 4, 5"));
+}
+
+TriggerDef Trigger(const char* name, const QString& head, const QString& body)
+{
+    const QString n = QStringLiteral("TR_BatchBal_") + QLatin1String(name);
+    return {n, QStringLiteral("CREATE TRIGGER ") + n + QLatin1Char(' ') + head + QStringLiteral(" BEGIN ") + body +
+                   QStringLiteral(" END")};
+}
+
+KeptTableDef Definition()
+{
+    KeptTableDef t;
+    t.name = QStringLiteral("BatchBal");
+    t.createSql = QStringLiteral(
+        "CREATE TABLE BatchBal (PrdEntId INTEGER NOT NULL, NewId INTEGER NOT NULL, OldId INTEGER NOT NULL, "
+        "GdnId INTEGER NOT NULL, LocId INTEGER NOT NULL, OpQty REAL NOT NULL, InQty REAL NOT NULL, "
+        "OutQty REAL NOT NULL, Qty REAL NOT NULL, PRIMARY KEY (PrdEntId, NewId, OldId, GdnId, LocId)) WITHOUT ROWID");
+    t.keyColumns = kKeys.split(QStringLiteral(", "));
+    t.valueColumns = QStringList{QStringLiteral("OpQty"), QStringLiteral("InQty"), QStringLiteral("OutQty"),
+                                 QStringLiteral("Qty")};
+    const QString movementColumns = QStringLiteral("PrdEntId, NewId, OldId, GdnId, LocId, DocId, SPId, DocDate, BasQty");
+    t.triggers = {
+        Trigger("PrdEntDet_Insert", QStringLiteral("AFTER INSERT ON PrdEntDet"), Movement(QStringLiteral("new"), 1)),
+        Trigger("PrdEntDet_Update", QStringLiteral("AFTER UPDATE OF ") + movementColumns + QStringLiteral(" ON PrdEntDet"),
+                Movement(QStringLiteral("old"), -1) + QLatin1Char(' ') + Movement(QStringLiteral("new"), 1)),
+        Trigger("PrdEntDet_Delete", QStringLiteral("AFTER DELETE ON PrdEntDet"), Movement(QStringLiteral("old"), -1)),
+        // A header that comes, goes, changes its key or whether it moves stock changes what
+        // its movements count; the rows of a new key had no header before.
+        Trigger("SP_Insert", QStringLiteral("AFTER INSERT ON SP"), HeaderMoves(QStringLiteral("new.SPId"), QStringLiteral("0"))),
+        Trigger("SP_Update",
+                QStringLiteral("AFTER UPDATE OF SPId, UpStk ON SP WHEN old.SPId Is Not new.SPId Or "
+                               "(old.UpStk = '1') Is Not (new.UpStk = '1')"),
+                HeaderMoves(QStringLiteral("old.SPId"), QStringLiteral("(old.UpStk = '1')")) + QLatin1Char(' ') +
+                    HeaderMoves(QStringLiteral("(case when new.SPId Is Not old.SPId then new.SPId end)"),
+                                QStringLiteral("0"))),
+        Trigger("SP_Delete", QStringLiteral("AFTER DELETE ON SP WHEN old.UpStk = '1'"),
+                HeaderMoves(QStringLiteral("old.SPId"), QStringLiteral("1"))),
+    };
+    const QString d = QStringLiteral("d");
+    t.sumSql = QStringLiteral("Select k1, k2, k3, k4, k5, Sum(o), Sum(i), Sum(u), Sum(o + i - u) from (Select ") +
+               KeyOf(d) + QStringLiteral(", ") + Opening(d) + QStringLiteral(" as o, ") + Part(d, kBatchInDocIds, MovesNow(d)) + QStringLiteral(" as i, ") +
+               Part(d, kBatchOutDocIds, MovesNow(d)) + QStringLiteral(" as u from PrdEntDet d where d.PrdEntId >= ? And ") +
+               QStringLiteral("d.PrdEntId < ? And ") + InABatch(d) +
+               QStringLiteral(") where o <> 0 Or i <> 0 Or u <> 0 group by 1, 2, 3, 4, 5");
+    t.rangeSql = QStringLiteral("Select Min(PrdEntId), Max(PrdEntId) from PrdEntDet");
+    return t;
+}
+
+} // namespace batchbal
+
+std::vector<KeptTableDef> yearKeptTables()
+{
+    return {batchbal::Definition()};
+}
+
 // ---------------------------------------------------------------------------------------
 // QNDATFR.MDB -> F<NewId>.sdb: text-page margins per document type.
 std::vector<TableDef> formatTables()
@@ -570,9 +715,11 @@ std::vector<TableDef> spareTables()
     };
 }
 
-DataFileDef file(const char* name, FileRole role, const char* startUpTemplate, std::vector<TableDef> tables)
+DataFileDef file(const char* name, FileRole role, const char* startUpTemplate, std::vector<TableDef> tables,
+                 std::vector<KeptTableDef> kept = {})
 {
-    return DataFileDef{QString::fromLatin1(name), role, QString::fromLatin1(startUpTemplate), std::move(tables)};
+    return DataFileDef{QString::fromLatin1(name), role, QString::fromLatin1(startUpTemplate), std::move(tables),
+                       std::move(kept)};
 }
 
 } // namespace
@@ -588,7 +735,7 @@ const std::vector<DataFileDef>& Definition()
         f.push_back(file("DataWork.mdb", FileRole::WorkingFile, "DataWork.tpl", workTables()));
         f.push_back(file("StockLog.mdb", FileRole::WorkingFile, "StockLog.tpl", stockLogTables()));
         f.push_back(file("QNDATM1.MDB", FileRole::CompanyTemplate, "", masterTables()));
-        f.push_back(file("QNDATF.MDB", FileRole::CompanyTemplate, "", yearTables()));
+        f.push_back(file("QNDATF.MDB", FileRole::CompanyTemplate, "", yearTables(), yearKeptTables()));
         f.push_back(file("QNDATFR.MDB", FileRole::CompanyTemplate, "", formatTables()));
         f.push_back(file("QNDATS.MDB", FileRole::CompanyTemplate, "", settingTables()));
         f.push_back(file("QNDATSEC.MDB", FileRole::CompanyTemplate, "", securityTables()));

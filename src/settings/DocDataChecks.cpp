@@ -136,6 +136,16 @@ int PurgeOrphans(PurgeEngine engine, db::Connection& cnYear, std::int32_t newId,
     return int(heads.size());
 }
 
+std::vector<schema::KeptDifference> CheckBatchBalances(db::Connection& cnYear, const PurgeProgress& progress)
+{
+    const QString year = QStringLiteral("QNDATF.MDB");
+    db::Transaction tr(cnYear);
+    std::vector<schema::KeptDifference> differences = schema::CompareKeptTables(cnYear, year);
+    schema::RebuildKeptTables(cnYear, year, progress);
+    tr.Commit();
+    return differences;
+}
+
 void PurgeStockOrphans(const PurgeProgress& progress, db::Connection& cn)
 {
     runPass(PurgeEngine::Stock, progress, cn, QStringLiteral("(Checking stock entries) "));

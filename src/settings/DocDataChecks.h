@@ -13,6 +13,8 @@
 //   settings::PurgeVoucherOrphans([&](int value, int maximum) { bar->setMaximum(maximum); bar->setValue(value); },
 //                                 App::state().cnYear);
 
+#include "schema/Schema.h"
+
 #include <QStringList>
 #include <cstdint>
 #include <functional>
@@ -47,5 +49,10 @@ int PurgeOrphans(PurgeEngine engine, db::Connection& cnYear, std::int32_t newId,
 // it was.
 void PurgeStockOrphans(const PurgeProgress& progress, db::Connection& cn);
 void PurgeVoucherOrphans(const PurgeProgress& progress, db::Connection& cn);
+
+// The running batch balances of the year file (BatchBal) against a fresh sum of its
+// movements: returns every difference found, then sums the balances afresh, all in one
+// transaction (a failure leaves them as they were). Throws db::DbError.
+std::vector<schema::KeptDifference> CheckBatchBalances(db::Connection& cnYear, const PurgeProgress& progress = {});
 
 } // namespace settings

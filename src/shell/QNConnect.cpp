@@ -7,6 +7,9 @@
 #include "platform/sys/ProgramFolder.h"
 #include "schema/Schema.h"
 
+#include <QApplication>
+#include <QProgressDialog>
+#include <memory>
 #include <vector>
 
 namespace shell {
@@ -42,6 +45,28 @@ void givePrefixesToYearRows(db::Connection& year)
         // A year that cannot be written now (a read-only file or share, another computer's
         // save beyond the wait) is read as it is and mended at an opening that can write.
     }
+}
+
+// A bar for a long step of an opening (a year of an earlier version gets its running batch
+// balances summed from its movements), shown from the step's first report to its end. It
+// takes no input: the opening holds the file's write lock meanwhile.
+schema::Progress OpeningBar(std::shared_ptr<QProgressDialog>& bar)
+{
+    return [&bar](int done, int total) {
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+            return;
+        if (!bar) {
+            bar = std::make_shared<QProgressDialog>(QStringLiteral("Building the stock balances of the year..."),
+                                                    QString(), 0, total);
+            bar->setWindowTitle(QStringLiteral("Opening the company"));
+            bar->setCancelButton(nullptr);
+            bar->setMinimumDuration(0);
+            bar->show();
+        }
+        bar->setMaximum(total);
+        bar->setValue(done);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
 }
 
 } // namespace
@@ -81,8 +106,9 @@ QString OpenCompanyYearJet()
     db::RemoveLeftoverJournals(s.strAppPath);
     try {
         // Files made by an earlier version get this version's tables, columns and indexes.
+        std::shared_ptr<QProgressDialog> bar;
         for (const Target& t : targets)
-            schema::OpenDataFile(*t.cn, t.path, QString::fromLatin1(t.madeFrom));
+            schema::OpenDataFile(*t.cn, t.path, QString::fromLatin1(t.madeFrom), OpeningBar(bar));
         givePrefixesToYearRows(s.cnYear);
     } catch (const db::DbError& e) {
         for (const Target& t : targets)

@@ -502,3 +502,65 @@ TEST(SchemaBuild, AnOlderFileWhoseNumbersRepeatOpensWithoutTheUniqueIndex)
     cn.Execute(QStringLiteral("delete from SP where SPId = 2"));
     EXPECT_EQ(schema::UpdateDataFile(cn, QStringLiteral("QNDATF.MDB")), 1);
 }
+
+// A year file of an earlier version has no running batch balance: its opening builds it from
+// the movements (telling its progress), and from then on the file's own triggers keep it
+// whatever writes the movements and headers, a plain SQLite client included. A trigger written
+// otherwise than the definition (or missing) gets the balance made and summed anew.
+TEST_F(BuiltFolder, AnOlderYearGetsItsBatchBalanceBuiltAndAnyWriterKeepsIt)
+{
+    const QString year = path(QStringLiteral("QNDATF.MDB"));
+    const QString yearName = QStringLiteral("QNDATF.MDB");
+    {
+        db::Connection cn;
+        cn.Open(year);
+        for (const auto& r : Query(cn, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger'")))
+            cn.Execute(QStringLiteral("DROP TRIGGER ") + r[0].toString());
+        cn.Execute(QStringLiteral("DROP TABLE BatchBal"));
+        cn.Execute(QStringLiteral(
+            "INSERT INTO SP (SPId, NewId, OldId, DocId, DocPref, DocNo, DocDate, UpStk) VALUES "
+            "(1, 1, 1, 92, '', 1, '2010-04-02', '1'), (2, 1, 1, 93, '', 1, '2010-04-05', '1'), "
+            "(3, 1, 1, 92, '', 2, '2010-04-06', '2')"));
+        for (int i = 0; i < 300; ++i)
+            cn.Execute(QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, "
+                                      "SPId, DocDate, BasQty) VALUES (?, ?, 1, 1, ?, 1, ?, ?, '2010-04-02', ?)"),
+                       {i + 1, 1 + i % 37, i % 3 == 0 ? db::Value() : db::Value(1 + i % 2),
+                        i % 5 == 0 ? 99 : 92 + i % 2, 1 + i % 3, 1 + i % 7});
+    }
+    std::vector<std::pair<int, int>> steps;
+    db::Connection cn;
+    schema::OpenDataFile(cn, year, yearName, [&](int done, int total) { steps.emplace_back(done, total); });
+    ASSERT_GT(steps.size(), 2u);
+    EXPECT_EQ(steps.front().first, 0);
+    EXPECT_EQ(steps.back().first, steps.back().second);
+    EXPECT_TRUE(schema::CompareKeptTables(cn, yearName).empty());
+    EXPECT_GT(Query(cn, QStringLiteral("SELECT count(*) FROM BatchBal"))[0][0].toInt(), 37);
+    // The Null godown is kept apart from every godown.
+    EXPECT_GT(Query(cn, QStringLiteral("SELECT count(*) FROM BatchBal WHERE GdnId = -1"))[0][0].toInt(), 0);
+    EXPECT_EQ(schema::UpdateDataFile(cn, yearName), 0);
+    cn.Close();
+
+    // A plain client: a movement inserted, a header's rule changed, a header deleted, a
+    // movement moved to another batch and godown.
+    {
+        db::Connection plain;
+        plain.Open(year);
+        plain.Execute(QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, "
+                                     "SPId, DocDate, BasQty) VALUES (1000, 5, 1, 1, 2, 1, 93, 2, '2010-04-09', 4)"));
+        EXPECT_TRUE(schema::CompareKeptTables(plain, yearName).empty());
+        plain.Execute(QStringLiteral("UPDATE SP SET UpStk = '1' WHERE SPId = 3"));
+        EXPECT_TRUE(schema::CompareKeptTables(plain, yearName).empty());
+        plain.Execute(QStringLiteral("UPDATE SP SET UpStk = '0' WHERE SPId = 1"));
+        EXPECT_TRUE(schema::CompareKeptTables(plain, yearName).empty());
+        plain.Execute(QStringLiteral("DELETE FROM SP WHERE SPId = 2"));
+        EXPECT_TRUE(schema::CompareKeptTables(plain, yearName).empty());
+        plain.Execute(QStringLiteral("UPDATE PrdEntDet SET PrdEntId = 40, GdnId = 7 WHERE PrdEntDetId < 20"));
+        EXPECT_TRUE(schema::CompareKeptTables(plain, yearName).empty());
+        plain.Execute(QStringLiteral("DROP TRIGGER TR_BatchBal_SP_Delete"));
+        plain.Execute(QStringLiteral("DELETE FROM SP WHERE SPId = 3"));
+        EXPECT_FALSE(schema::CompareKeptTables(plain, yearName).empty());
+    }
+    schema::OpenDataFile(cn, year, yearName);
+    EXPECT_TRUE(schema::CompareKeptTables(cn, yearName).empty());
+    EXPECT_EQ(Query(cn, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger'"))[0][0].toInt(), 6);
+}

@@ -1,6 +1,7 @@
 #include "support/Atomicity.h"
 
 #include "lib/AppState.h"
+#include "schema/Schema.h"
 #include "support/CommitKill.h"
 #include "shell/QNConnect.h"
 #include "shell/SubMainPharma.h"
@@ -717,6 +718,9 @@ KillCounts Atomicity::KillAt(const Stopper& stopper)
                 report.tag |= kPassed;
             // The program opens the folder again, as at the next start.
             OpenCompanyIn(folder);
+            // The running balances the year file keeps agree with its movements.
+            EXPECT_TRUE(schema::CompareKeptTables(App::state().cnYear, QStringLiteral("QNDATF.MDB")).empty())
+                << "the year's batch balances differ from its movements";
             if (d.save.noJournalsAfterKill) {
                 EXPECT_EQ(JournalsIn(folder), QStringList());
             }
