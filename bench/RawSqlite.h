@@ -3,12 +3,14 @@
 // ends the benchmark with the engine's message.
 
 #include "platform/db/Connection.h"
+#include "schema/SchemaDef.h"
 
 #include <QString>
 
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <limits>
 #include <map>
 #include <sqlite3.h>
 #include <string>
@@ -53,27 +55,50 @@ inline sqlite3_stmt* Prepare(sqlite3* db, const std::string& sql)
     return st;
 }
 
-// Drops the indexes of the tables (a list for SQL: "'SF1', 'SF2'") and returns them, name
-// and CREATE statement, so a generator can build each once after its rows are in: quicker
-// than keeping them up to date row by row.
+// Drops the indexes of the tables (a list for SQL: "'SF1', 'SF2'") and the triggers on them
+// (those that keep the year's running batch balance) and returns them, name and CREATE
+// statement, so a generator can build each once after its rows are in: quicker than keeping
+// them up to date row by row.
 inline std::vector<std::pair<std::string, std::string>> DropIndexes(sqlite3* db, const std::string& tables)
 {
     std::vector<std::pair<std::string, std::string>> indexes;
-    sqlite3_stmt* st = Prepare(db, "select name, sql from sqlite_master where type = 'index' and sql is not null "
-                                   "and tbl_name in (" + tables + ")");
-    while (sqlite3_step(st) == SQLITE_ROW)
+    std::vector<std::string> types;
+    sqlite3_stmt* st = Prepare(db, "select name, sql, type from sqlite_master where type in ('index', 'trigger') and "
+                                   "sql is not null and tbl_name in (" + tables + ")");
+    while (sqlite3_step(st) == SQLITE_ROW) {
         indexes.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
                              reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+        types.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)));
+    }
     sqlite3_finalize(st);
-    for (const auto& ix : indexes)
-        Exec(db, "drop index " + ix.first);
+    for (std::size_t i = 0; i < indexes.size(); ++i)
+        Exec(db, "drop " + types[i] + " " + indexes[i].first);
     return indexes;
 }
 
+// Makes the indexes and triggers again; when triggers were among them, the kept tables of the
+// year file (its running batch balance) are summed afresh from the rows written meanwhile.
 inline void CreateIndexes(sqlite3* db, const std::vector<std::pair<std::string, std::string>>& indexes)
 {
-    for (const auto& ix : indexes)
+    bool triggers = false;
+    for (const auto& ix : indexes) {
         Exec(db, ix.second);
+        triggers = triggers || ix.second.rfind("CREATE TRIGGER", 0) == 0;
+    }
+    if (!triggers)
+        return;
+    for (const schema::KeptTableDef& kept : schema::FindDataFile(QStringLiteral("QNDATF.MDB"))->keptTables) {
+        Exec(db, "delete from " + kept.name.toStdString());
+        sqlite3_stmt* fill = Prepare(db, ("insert into " + kept.name + " (" +
+                                          (kept.keyColumns + kept.valueColumns).join(QStringLiteral(", ")) + ") " +
+                                          kept.sumSql)
+                                             .toStdString());
+        sqlite3_bind_int64(fill, 1, std::numeric_limits<sqlite3_int64>::min());
+        sqlite3_bind_int64(fill, 2, std::numeric_limits<sqlite3_int64>::max());
+        if (sqlite3_step(fill) != SQLITE_DONE)
+            Fail("filling " + kept.name.toStdString(), db);
+        sqlite3_finalize(fill);
+    }
 }
 
 // Binds whole numbers to the parameters from the first one on.

@@ -224,12 +224,16 @@ public:
 
         // The checks' and the save's reads.
         const std::string counts = "(SP.UpStk = '1' Or PrdEntDet.DocId In (100,101))";
-        balance_ = Add("Select Sum(case when PrdEntDet.DocId = 99 then PrdEntDet.BasQty end), Sum(case when "
-                       "PrdEntDet.DocId In (92,94,96,101,117,119,192) And PrdEntDet.DocDate < ?1 And " + counts +
-                       " then PrdEntDet.BasQty end), Sum(case when PrdEntDet.DocId In (93,95,97,100,118,120,191,210) "
-                       "And PrdEntDet.DocDate < ?1 And " + counts + " then PrdEntDet.BasQty end) from PrdEntDet left "
-                       "join SP on SP.SPId = PrdEntDet.SPId where PrdEntDet.PrdEntId = ?2 And PrdEntDet.NewId = 1 And "
-                       "PrdEntDet.OldId = 1 And PrdEntDet.GdnId = 1 And PrdEntDet.LocId = 1");
+        // The batch's stored balance (BatchBal, which the year file's triggers keep on both
+        // sides) less its movements dated from the day after the bill's.
+        balance_ = Add("Select Sum(o), Sum(i), Sum(u) from (Select OpQty as o, InQty as i, OutQty as u from BatchBal "
+                       "where PrdEntId = ?2 And NewId = 1 And OldId = 1 And GdnId = 1 And LocId = 1 union all Select 0, "
+                       "case when PrdEntDet.DocId In (92,94,96,101,117,119,192) then -PrdEntDet.BasQty else 0 end, case "
+                       "when PrdEntDet.DocId In (93,95,97,100,118,120,191,210) then -PrdEntDet.BasQty else 0 end from "
+                       "PrdEntDet left join SP on SP.SPId = PrdEntDet.SPId where PrdEntDet.PrdEntId = ?2 And "
+                       "PrdEntDet.NewId = 1 And PrdEntDet.OldId = 1 And PrdEntDet.GdnId = 1 And PrdEntDet.LocId = 1 And "
+                       "(PrdEntDet.DocId In (92,94,96,101,117,119,192) Or PrdEntDet.DocId In "
+                       "(93,95,97,100,118,120,191,210)) And PrdEntDet.DocDate >= ?1 And " + counts + ")");
         own_ = Add("Select sum(d.BasQty) from PrdEntDet d, SP where d.SPId = SP.SPId And SP.UpStk = '1' And d.DocId = 93 "
                    "And d.PrdEntId = ? And d.GdnId = 1 And d.LocId = 1 And d.DocDate < ? And d.SPId = 0");
         unit_ = Add("Select PrdUnit1Id from Mst.PrdMst where PrdId = ?");

@@ -20,4 +20,30 @@ report::Connections ReportConnections()
     return cns;
 }
 
+namespace {
+
+db::Connection& ReportYearConnection()
+{
+    static db::Connection cn;
+    return cn;
+}
+
+} // namespace
+
+db::Connection& ReportYear()
+{
+    db::Connection& cn = ReportYearConnection();
+    const QString& path = App::state().strYearPath;
+    if (!cn.IsOpen() || cn.Path() != path) {
+        cn.OpenReadOnly(path);
+        cn.Execute(QStringLiteral("PRAGMA cache_size = -%1").arg(kReportPageCacheKiB));
+    }
+    return cn;
+}
+
+void CloseReportYear()
+{
+    ReportYearConnection().Close();
+}
+
 } // namespace lib

@@ -2,6 +2,7 @@
 
 #include "lib/AppState.h"
 #include "lib/LibFun01.h"
+#include "lib/ReportConnections.h"
 #include "platform/db/Journals.h"
 #include "platform/db/Transaction.h"
 #include "platform/sys/ProgramFolder.h"
@@ -121,6 +122,7 @@ QString OpenCompanyYearJet()
 void CloseConnections()
 {
     lib::AppState& s = App::state();
+    lib::CloseReportYear();
     for (db::Connection* cn : {&s.cnYear, &s.cnMaster, &s.cnDataWork, &s.cnSecurity, &s.cnSetting, &s.cnDatSet,
                                &s.cnStkLog, &s.cnFormat}) {
         // Closing rolls back a transaction left open on the file.
