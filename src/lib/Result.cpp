@@ -11,6 +11,8 @@ namespace lib {
 
 void ShowRefusal(const Refusal& refusal)
 {
+    if (!refusal.lead.isEmpty())
+        ui::MsgBox(refusal.lead, ui::vbInformation, refusal.leadTitle);
     ui::MsgBox(refusal.text, refusal.icon, refusal.title);
 }
 

@@ -36,6 +36,11 @@ struct Refusal {
     bool clearBox = false;            // that control (a text box) is emptied first
     int reason = 0;                   // which refusal, an enum of the caller (0: none named)
     std::optional<LibError> error;    // the database error behind the refusal
+    // A box ShowRefusal shows before the refusal's own ("": none), an information box of
+    // leadTitle: what the check found, as "Stock of batch No. ... will go negative." before
+    // "Can't Delete. Some Transactions are using this entry.".
+    QString lead;
+    QString leadTitle;
 
     template <class Enum>
     bool is(Enum r) const { return reason == int(r); }

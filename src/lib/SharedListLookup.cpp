@@ -123,4 +123,17 @@ void AddActNames(QComboBox* combo, SharedList& list)
     addNames(combo, list, "ActName", "AddActNames");
 }
 
+QString ProductListStamp(db::Connection& cn, std::int16_t newId)
+{
+    auto rs = cn.OpenRecordset(
+        QStringLiteral("Select Count(*), Max(PrdId), Total(PrdId * Length(PrdName)), Total(PrdId * Length(PrdCode)), "
+                       "Total(PrdId * (Unicode(PrdName) + Unicode(Substr(PrdName, -1)))), Total(PrdId * PrdUnit1Id), "
+                       "Total(PrdId * PrdGrpId) from PrdMst where NewId = ?"),
+        {newId});
+    QStringList parts;
+    for (int i = 0; i < 7; ++i)
+        parts << rs[i].toString();
+    return parts.join(QLatin1Char(':'));
+}
+
 } // namespace lib

@@ -29,6 +29,12 @@ QString GetData(SharedList& list, const QString& column, const db::Value& value,
 // text moves the list to its first row and keeps the row found last.
 void OpnPrd(const QString& typed, SharedList& list);
 
+// A mark of the company's product rows as they stand in the master file (their number, the
+// highest id, and sums over names, codes, units and groups): a list read with one mark is
+// read again when the mark has changed, whoever added or changed a product (the product
+// master, the opening stock's import, another computer). Throws db::DbError.
+QString ProductListStamp(db::Connection& cn, std::int16_t newId);
+
 // Forgets the row OpnPrd found last (a new company opens new lists).
 void ResetOpnPrd();
 

@@ -3,6 +3,7 @@
 #include "lib/AppState.h"
 #include "lib/LibErrors.h"
 #include "lib/QAUtil01.h"
+#include "lib/SharedListLookup.h"
 #include "masters/ProductSearch.h"
 #include "platform/ui/ComboList.h"
 #include "platform/ui/Form.h"
@@ -161,6 +162,7 @@ void FrmPrdSelect::FillSelLists()
 {
     try {
         db::Connection& cn = pickerMaster();
+        listStamp_ = lib::ProductListStamp(cn, App::state().intNewId);
         fillPicker(CmbMGroup, PickerMainGroups(cn));
         std::vector<TreeNodeRow> products = PickerProducts(cn);
         // The product list keeps its names in alphabetical order.
@@ -181,6 +183,14 @@ void FrmPrdSelect::FillSelLists()
 
 void FrmPrdSelect::ShowPicker()
 {
+    // A product made since the lists were filled (by the opening stock's import, on another
+    // computer) is listed and found like any other.
+    try {
+        if (lib::ProductListStamp(pickerMaster(), App::state().intNewId) != listStamp_)
+            FillSelLists();
+    } catch (const std::exception& e) {
+        pickerFailed("Combo Add ", e);
+    }
     Form_Activate();
     ui::ExecModal(*this);
 }

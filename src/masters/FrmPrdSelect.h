@@ -100,6 +100,8 @@ private:
     std::int32_t mainId_ = 0;
     std::int32_t subId_ = 0;
     bool advanced_ = false;
+    // The mark of the products the lists were filled with (lib::ProductListStamp).
+    QString listStamp_;
 };
 
 // What the picker handed back.

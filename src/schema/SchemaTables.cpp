@@ -355,7 +355,8 @@ std::vector<TableDef> yearTables()
           "STaxType text",
           // A number is taken once in its series (company, year, type, prefix trimmed and in
           // any case).
-          "NewId,OldId,DocId,DocNo | DocDate | Act1Id | CNTId | LinkId"
+          // DCGRN and LinkId name other documents; the next key is taken above them.
+          "NewId,OldId,DocId,DocNo | DocDate | Act1Id | CNTId | LinkId | DCGRN"
           " | unique NewId,OldId,DocId,UPPER(TRIM(DocPref)),DocNo"),
         T("SPDet",
           "SPDetId key, SPId int, SrNo int, PrdId int, Qty real, UnitId int, Rate real, BasQty real,"

@@ -25,6 +25,13 @@ void readList(lib::SharedList& list, const QString& sql, const db::Params& param
     list = std::move(read);
 }
 
+// The mark of the products the shared product lists were read with.
+QString& ProductListsStamp()
+{
+    static QString stamp;
+    return stamp;
+}
+
 std::vector<std::pair<QString, OpeningStep>>& OpeningSteps()
 {
     static std::vector<std::pair<QString, OpeningStep>> steps;
@@ -45,6 +52,7 @@ void OpenSharedLists()
 {
     lib::AppState& s = App::state();
     const QString prd = QStringLiteral("Select * from PrdMst where NewId = ? Order by PrdName");
+    const QString stamp = lib::ProductListStamp(s.cnMaster, s.intNewId);
     for (lib::SharedList* list : {&s.rsPrdList, &s.rsPrdFind, &s.rsPrdSrch}) {
         readList(*list, prd, {s.intNewId});
         // The lists are searched by upper-case name and code.
@@ -56,9 +64,23 @@ void OpenSharedLists()
                         row[size_t(c)] = row[size_t(c)].toString().toUpper();
         }
     }
+    ProductListsStamp() = stamp;
     lib::ResetOpnPrd();
     ReadPartyList();
     readList(s.rsUnitList, QStringLiteral("Select * from UnitMst Order by UnitSName"), {});
+}
+
+void RefreshProductLists()
+{
+    lib::AppState& s = App::state();
+    if (!s.cnMaster.IsOpen())
+        return;
+    try {
+        if (lib::ProductListStamp(s.cnMaster, s.intNewId) != ProductListsStamp())
+            OpenSharedLists();
+    } catch (const std::exception&) {
+        // The lists keep what they had.
+    }
 }
 
 void ReadPartyList()

@@ -35,4 +35,9 @@ void ReadPartyList();
 // Reads the company's products, parties and units into the shared lists.
 void OpenSharedLists();
 
+// Reads the product lists again when the company's products changed since they were read
+// (lib::ProductListStamp), so a product made anywhere is found at once. A read that fails
+// leaves the lists as they were.
+void RefreshProductLists();
+
 } // namespace shell

@@ -127,14 +127,17 @@ protected:
         return rs.EOF_() ? 0 : std::int32_t(rs[0].toInt());
     }
 
-    // A sale of batch `prdEntId` by another document (SP 93 moving stock) in MAIN.
-    void Sale(std::int32_t prdEntId, const QDate& date, double strips)
+    // A sale of batch `prdEntId` by another document (SP 93 moving stock) in MAIN, written on
+    // `on` (another computer's connection to the year file) or the program's.
+    void Sale(std::int32_t prdEntId, const QDate& date, double strips, db::Connection* on = nullptr)
     {
-        const std::int64_t sp = Row(QStringLiteral("select coalesce(max(SPId), 0) + 1 from SP"))[0].toInt();
-        year().Execute(QStringLiteral("insert into SP (SPId, DocPref, DocNo, NewId, OldId, DocId, DocDate, UpStk) "
+        db::Connection& cn = on ? *on : year();
+        const std::int64_t sp =
+            cn.OpenRecordset(QStringLiteral("select coalesce(max(SPId), 0) + 1 from SP"))[0].toInt();
+        cn.Execute(QStringLiteral("insert into SP (SPId, DocPref, DocNo, NewId, OldId, DocId, DocDate, UpStk) "
                                       "values (?, 'S', ?, 1, 1, 93, ?, '1')"),
                        {sp, sp, date});
-        year().Execute(QStringLiteral("insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, "
+        cn.Execute(QStringLiteral("insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, "
                                       "SPId, DocDate, PrdQty, UnitId, BasQty) values ((select coalesce(max(PrdEntDetId), "
                                       "0) + 1 from PrdEntDet), ?, 1, 1, 1, 1, 93, ?, ?, ?, 1, ?)"),
                        {prdEntId, sp, date, strips, strips});

@@ -6,6 +6,7 @@
 #include "lib/BatchQty.h"
 #include "purchase_fixture.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace entries;
@@ -166,6 +167,107 @@ TEST_F(PurchaseAfterSale, DeleteIsRefusedWhileTheSaleUsesTheBatch)
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->text, QStringLiteral("Can't Delete. Some Transactions are using this entry."));
     EXPECT_EQ(refused->icon, ui::vbCritical);
+}
+
+// The save's own transaction holds the batch guard, whatever the window checked: "Don't Update
+// Stock" on the edit, a quantity the window let pass before another computer sold more, and a
+// delete after such a sale are each refused with the delete's boxes, nothing written.
+TEST_F(PurchaseAfterSale, EditsAndDeletesThatLeaveTheBatchShortAreRefusedInsideTheSave)
+{
+    const QString batchBox = QStringLiteral("Stock of batch No. AZ7 30/Sep/2027 will go negative.");
+    const std::int32_t az7 = BatchId("AZ7");
+    const auto balance = [&] {
+        return lib::GetBatchQtysOrThrow(year(), 1, 1, az7, QDate(2026, 3, 31), 0, 0, QStringLiteral("CL")).balance();
+    };
+    ASSERT_DOUBLE_EQ(balance(), 10);
+    const QStringList before = {QString::number(Count(QStringLiteral("SPDet"))),
+                                Row(QStringLiteral("select UpStk from SP where SPId = ?"), {loaded.keys.spId})[0].toString()};
+
+    struct Case {
+        const char* name;
+        std::function<void(PurchaseDoc&)> edit;
+    } cases[] = {
+        {"Don't Update Stock", [](PurchaseDoc& d) { d.header.dontUpdateStock = true; }},
+        {"a smaller quantity", [](PurchaseDoc& d) {
+             d.lines[0].qty = 4;
+             ApplyLineRule(d.lines[0], TaxOnRate());
+             PurchaseTotals(d, TaxOnRate());
+         }},
+        {"another batch", [](PurchaseDoc& d) {
+             d.lines[0].batch = QStringLiteral("AZ8");
+             d.lines[0].prdEntId = 0;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PurchaseDoc edited = loaded.doc;
+        c.edit(edited);
+        const auto refused = SavePurchase(edited, loaded.keys);
+        ASSERT_FALSE(refused.ok());
+        EXPECT_TRUE(refused.refused(PurchaseRefused::Batches));
+        EXPECT_EQ(refused.refusal().lead, batchBox);
+        EXPECT_EQ(refused.refusal().text, QStringLiteral("New Quantity results in  negative stock."));
+        EXPECT_DOUBLE_EQ(balance(), 10);
+        EXPECT_EQ(Row(QStringLiteral("select UpStk from SP where SPId = ?"), {loaded.keys.spId})[0].toString(),
+                  before[1]);
+    }
+
+    // Four boxes and the free one cover the sale when the window checks; another computer then
+    // sells five more strips before the save.
+    PurchaseDoc lowered = loaded.doc;
+    lowered.lines[0].qty = 4;
+    ApplyLineRule(lowered.lines[0], TaxOnRate());
+    PurchaseTotals(lowered, TaxOnRate());
+    EXPECT_FALSE(CheckSavedLineQty(loaded.doc, loaded.keys, loaded.doc.lines[0], 4 + loaded.doc.lines[0].freeQty));
+    db::Connection other;
+    other.Open(App::state().strYearPath);
+    Sale(az7, QDate(2025, 6, 5), 5, &other);
+    const auto late = SavePurchase(lowered, loaded.keys);
+    ASSERT_FALSE(late.ok());
+    EXPECT_TRUE(late.refused(PurchaseRefused::Batches));
+    EXPECT_DOUBLE_EQ(balance(), 5);
+
+    const auto deleted = DeletePurchase(loaded.doc, loaded.keys);
+    ASSERT_FALSE(deleted.ok());
+    EXPECT_EQ(deleted.refusal().lead, batchBox);
+    EXPECT_EQ(deleted.refusal().text, QStringLiteral("Can't Delete. Some Transactions are using this entry."));
+    EXPECT_EQ(deleted.refusal().icon, ui::vbCritical);
+    EXPECT_EQ(Count(QStringLiteral("SP"), QStringLiteral("DocId = 92")), 1);
+    EXPECT_DOUBLE_EQ(balance(), 5);
+
+    // A larger quantity lowers nothing and is saved.
+    PurchaseDoc raised = loaded.doc;
+    raised.lines[0].qty = 6;
+    ApplyLineRule(raised.lines[0], TaxOnRate());
+    PurchaseTotals(raised, TaxOnRate());
+    EXPECT_TRUE(SavePurchase(raised, loaded.keys).ok());
+    EXPECT_DOUBLE_EQ(balance(), 15);
+}
+
+// Two computers load the same purchase and both save: the second is refused, its edit kept by
+// the window, and the document stays as the first saved it; the first may save again.
+TEST_F(PurchaseAfterSale, TheSecondOfTwoEditsOfOneLoadedDocumentIsRefused)
+{
+    const LoadedPurchase second = *LoadPurchase(year(), loaded.keys.spId, kDocPurchase);
+    PurchaseDoc first = loaded.doc;
+    first.header.billNo = QStringLiteral("MD/800");
+    const auto saved = SavePurchase(first, loaded.keys);
+    ASSERT_TRUE(saved.ok()) << saved.refusal().text.toStdString();
+
+    PurchaseDoc other = second.doc;
+    other.header.billNo = QStringLiteral("MD/900");
+    const auto refused = SavePurchase(other, second.keys);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.refused(PurchaseRefused::Deleted));
+    EXPECT_EQ(refused.refusal().text, QString::fromLatin1(kDocChangedText));
+    EXPECT_EQ(Row(QStringLiteral("select BillNo from SP where SPId = ?"), {loaded.keys.spId})[0].toString(),
+              QStringLiteral("MD/800"));
+
+    first.header.billNo = QStringLiteral("MD/801");
+    EXPECT_TRUE(SavePurchase(first, saved.value()).ok()) << "the keys a save hands back know the document";
+    // Loaded again, it saves.
+    const LoadedPurchase again = *LoadPurchase(year(), loaded.keys.spId, kDocPurchase);
+    EXPECT_TRUE(SavePurchase(other, again.keys).ok());
 }
 
 TEST_F(PurchaseAfterSale, ADateAfterTheSaleIsRefusedAnEarlierOneIsNot)

@@ -4,7 +4,9 @@
 // refuses one that another bill took meanwhile.
 
 #include "entries/FrmMultiDocSrch.h"
+#include "entries/document/BillChecks.h"
 #include "entries/document/ChallanPull.h"
+#include "entries/document/SalesSave.h"
 #include "sales_window_fixture.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Windows.h"
@@ -529,4 +531,78 @@ TEST_F(SalesChallan, AChallanTakenByAnotherBillMeanwhileRefusesTheSave)
         boxes.Expect(saleswin::kCancelBill, ui::vbYes);
         w->CmdCancel->click();
     }
+}
+
+// Another computer changes or deletes a challan between the pull and the save: the save is
+// refused with the box naming the challan, writes nothing and keeps the typed bill; pulled
+// again, the changed challan is billed as it now is. A new bill never takes the deleted
+// challan's key.
+TEST_F(SalesChallan, AChallanChangedOrDeletedMeanwhileRefusesTheSave)
+{
+    const QString changed = QStringLiteral("Delivery challan DC2 was changed on another computer after it was brought "
+                                           "into this bill. Bring it in again to bill it as it now is.");
+    const QString deleted = QStringLiteral("Delivery challan DC2 was deleted on another computer after it was brought "
+                                           "into this bill. The bill is not saved.");
+    const struct {
+        const char* name;
+        bool byNumber;
+        const char* meanwhile;   // what the other computer wrote
+        QString box;
+    } cases[] = {
+        {"by number, a line's quantity changed", true, "update SPDet set Qty = 8 where SPId = :dc and SrNo = 1", changed},
+        {"picked, its header changed", false, "update SP set Destination = 'Nashik' where SPId = :dc", changed},
+        {"by number, deleted", true, "delete from SPDet where SPId = :dc; delete from SP where SPId = :dc", deleted},
+        {"picked, deleted", false, "delete from SPDet where SPId = :dc; delete from SP where SPId = :dc", deleted},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        year().Execute(QStringLiteral("delete from SP where DocId in (93, 95); delete from SPDet; "
+                                      "delete from PrdEntDet where DocId <> 99"));
+        const std::int32_t dc = FullChallan(2);
+        FrmSalesPhrmI* w = NewBill();
+        ASSERT_TRUE(w);
+        if (c.byNumber) {
+            boxes.Expect(kCopy, ui::vbYes);
+            ASSERT_TRUE(PullByNo(w, QStringLiteral("DC2")));
+        } else {
+            ChooseParty(w, QStringLiteral("D'Souza Traders"));
+            PickChallans(w, {dc});
+        }
+        const std::size_t lines = w->Bill().lines.size();
+        ASSERT_GT(lines, 0u);
+        db::Connection other;
+        other.Open(App::state().strYearPath);
+        other.Execute(QString::fromLatin1(c.meanwhile).replace(QStringLiteral(":dc"), QString::number(dc)));
+
+        boxes.Expect(c.box);
+        w->cmdSave->click();
+        EXPECT_FALSE(w->SaveOk());
+        EXPECT_EQ(boxes.Last().title, QStringLiteral("Validation Message"));
+        ExpectNoBill();
+        EXPECT_EQ(w->Bill().lines.size(), lines) << "the typed bill stays";
+        boxes.Expect(saleswin::kCancelBill, ui::vbYes);
+        w->CmdCancel->click();
+    }
+}
+
+// The key of a deleted challan that a bill still names in its header is not handed to the
+// next document.
+TEST_F(SalesChallan, AKeyABillStillNamesIsNotTakenAgain)
+{
+    const std::int32_t first = ChallanOf(1, QDate(2010, 4, 5));
+    const std::int32_t dc = FullChallan(2);
+    ASSERT_LT(first, dc);
+    // A bill under the first key names the second challan, which is gone (as a file of an older
+    // version may leave it): the next key would be the challan's.
+    year().Execute(QStringLiteral("delete from SPDet"));
+    year().Execute(QStringLiteral("delete from SP"));
+    year().Execute(QStringLiteral("insert into SP (SPId, DocId, NewId, OldId, DocPref, DocNo, DCGRN) values (?, 93, 1, "
+                                  "1, 'Z', 1, ?)"),
+                   {first, dc});
+    SalesBill bill = Bill({Cotton(1, 10)});
+    lib::Result<BillCheck> check = BillValid(bill, {}, [](const QString&, const QString&) { return true; });
+    ASSERT_TRUE(check);
+    const lib::Result<SalesBillKeys> saved = SaveBill(bill, {}, salesfx::Wholesale(), check.value());
+    ASSERT_TRUE(saved.ok()) << saved.refusal().text.toStdString();
+    EXPECT_GT(saved.value().spId, dc);
 }

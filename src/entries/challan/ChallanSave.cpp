@@ -25,7 +25,7 @@ lib::SaveErrorBoxes ChallanErrorBoxes()
 
 TradeDocKeys WriterKeys(const SalesBillKeys& k)
 {
-    return k.newBill ? TradeDocKeys{} : TradeDocKeys{k.spId, k.sf1Id, 0, 0, k.stkLinkId};
+    return k.newBill ? TradeDocKeys{} : TradeDocKeys{k.spId, k.sf1Id, 0, 0, k.stkLinkId, k.mark};
 }
 
 // "<prefix><number> Dated <dd-MM-yyyy>" of a bill.
@@ -165,6 +165,7 @@ lib::Result<SalesBillKeys> SaveChallan(SalesBill& dc, const SalesBillKeys& loade
     saved.file1Id = 0;
     saved.acctLinkId = 0;
     saved.stkLinkId = keys.stkLinkId;
+    saved.mark = keys.mark;
     saved.billActId = h.partyId;
     saved.billDate = h.docDate;
     return saved;
@@ -178,8 +179,7 @@ lib::Result<> DeleteChallan(const SalesBillKeys& keys)
     run.writes = [&](db::Connection& cn) -> std::optional<lib::Refusal> {
         if (auto billed = ChallanBilled(cn, keys.spId, ChallanCommand::Delete))
             return billed;
-        DeleteTradeDoc(cn, ChallanKind(), kDocChallan, WriterKeys(keys));
-        return std::nullopt;
+        return DeleteTradeDoc(cn, ChallanKind(), kDocChallan, WriterKeys(keys));
     };
     if (auto refused = lib::RunCompanySave(run))
         return *refused;

@@ -4,6 +4,7 @@
 #include "entries/document/SalesLineEntry.h"
 #include "entries/document/HeaderLookups.h"
 #include "entries/document/SalesLoad.h"
+#include "entries/document/TradeDocWriter.h"
 #include "lib/AccountLookup.h"
 #include "lib/AppState.h"
 #include "lib/LibFun01.h"
@@ -13,6 +14,8 @@
 #include "lib/TaxCalc.h"
 #include "lib/UnitCnv.h"
 #include "platform/ui/MsgBox.h"
+
+#include <set>
 
 namespace entries {
 
@@ -119,7 +122,39 @@ Challan ReadChallan(std::int32_t spId)
                                           {spId});
          !rs.EOF_(); rs.MoveNext())
         dc.lines.push_back(ReadChallanLine(rs));
+    TradeDocKeys keys;
+    keys.spId = spId;
+    dc.mark = DocMark(s.cnYear, TradeDocKind{}, keys);
     return dc;
+}
+
+std::optional<lib::Refusal> CheckPulledChallans(db::Connection& cn, const SalesBill& bill)
+{
+    std::set<std::int32_t> held;
+    if (bill.header.dcgrn > 0)
+        held.insert(bill.header.dcgrn);
+    for (const SalesLine& l : bill.lines)
+        if (l.dcId > 0)
+            held.insert(l.dcId);
+    for (const PulledChallan& dc : bill.pulled) {
+        if (!held.contains(dc.spId))
+            continue;
+        const QString box = QStringLiteral("Delivery challan ") + dc.number;
+        TradeDocKeys keys;
+        keys.spId = dc.spId;
+        if (!lib::RecExistsOrThrow(cn, QStringLiteral("Select SPId from SP where SPId = ? And DocId = ?"),
+                                   {dc.spId, kDocChallan}))
+            return lib::Refuse(PulledRefused::Deleted,
+                               box + QStringLiteral(" was deleted on another computer after it was brought into this "
+                                                    "bill. The bill is not saved."),
+                               QStringLiteral("Validation Message"), ui::vbExclamation);
+        if (DocMark(cn, TradeDocKind{}, keys) != dc.mark)
+            return lib::Refuse(PulledRefused::Changed,
+                               box + QStringLiteral(" was changed on another computer after it was brought into this "
+                                                    "bill. Bring it in again to bill it as it now is."),
+                               QStringLiteral("Validation Message"), ui::vbExclamation);
+    }
+    return std::nullopt;
 }
 
 void CopyDcLines(SalesBill& bill, const SalesOptions& o, const Challan& dc, const ChallanLine& c, DcPull pull,
@@ -219,6 +254,7 @@ void PullChallanByNo(SalesBill& bill, const SalesOptions& o, const Challan& dc, 
     for (const ChallanLine& line : dc.lines)
         CopyDcLines(bill, o, dc, line, DcPull::ByNumber, errors);
     h.dcgrn = dc.spId;
+    bill.pulled = {{dc.spId, dc.Number(), dc.mark}};
     h.dontUpdateStock = true;
 }
 
@@ -227,6 +263,9 @@ void PullChallans(SalesBill& bill, const SalesOptions& o, const std::vector<Chal
     SalesHeader& h = bill.header;
     h.dcgrn = 0;
     bill.lines.clear();
+    bill.pulled.clear();
+    for (const Challan& dc : challans)
+        bill.pulled.push_back({dc.spId, dc.Number(), dc.mark});
     for (const Challan& dc : challans)
         for (const ChallanLine& line : dc.lines)
             CopyDcLines(bill, o, dc, line, DcPull::Picked, errors);

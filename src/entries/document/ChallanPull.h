@@ -51,6 +51,7 @@ struct Challan {
     double discRate = 0, sTaxRate = 0, addOthRate = 0, lessOthRate = 0;
     int sTaxType = 0;
     std::vector<ChallanLine> lines;   // in SrNo order
+    QByteArray mark;                  // the challan as read (DocMark)
 
     // The number a bill line shows for it: prefix and number joined.
     QString Number() const { return docPref.trimmed() + QString::number(docNo); }
@@ -79,6 +80,16 @@ lib::Refusal ChallanTakenBox(ChallanRefused why);
 // or before. Throws db::DbError.
 std::optional<lib::Refusal> ChallanTaken(db::Connection& cn, std::int32_t challanId, std::int32_t billSpId);
 
+// Why a pulled challan no longer stands as it was pulled.
+enum class PulledRefused { Deleted = 1, Changed };
+// Inside the bill's save: each challan the bill still holds (bill.pulled, by its header's dcgrn
+// or a line's dcId) is still there and as it was pulled (whether another bill took it is
+// ChallanTaken's and the writer's). Else the box naming the challan: "Delivery challan <No>
+// was deleted on another computer after it was brought into this bill. The bill is not
+// saved." or "... was changed on another computer after it was brought into this bill. Bring
+// it in again to bill it as it now is." (title "Validation Message"). Throws db::DbError.
+std::optional<lib::Refusal> CheckPulledChallans(db::Connection& cn, const SalesBill& bill);
+
 // The challan of the open company and year with that SPId and its lines; spId 0 when there is
 // none. Throws db::DbError.
 Challan ReadChallan(std::int32_t spId);
@@ -100,7 +111,8 @@ void CopyDcLines(SalesBill& bill, const SalesOptions& options, const Challan& dc
 // The bill filled from one challan by its number: the challan's header (challan date, cash or
 // credit by the party's group, party, dispatch, order, terms, cost centre, godown, the footer
 // rates and tax type), its lines in place of the bill's, the challan held in the header
-// (dcgrn), "Don't Update Stock". The charge values follow from the rates in the totals.
+// (dcgrn), "Don't Update Stock". The charge values follow from the rates in the totals. Each
+// pull notes the challans as they were pulled (bill.pulled).
 void PullChallanByNo(SalesBill& bill, const SalesOptions& options, const Challan& dc, LineErrors& errors);
 
 // The bill filled from the challans picked, in order: their lines in place of the bill's, a

@@ -11,6 +11,7 @@
 #include "entries/document/HeaderLookups.h"
 #include "lib/DocIds.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <cstdint>
@@ -197,12 +198,23 @@ struct SalesBillKeys {
     std::int32_t stkLinkId = 0;       // lngStkLinkId
     std::int32_t billActId = 0;       // lngBillActId: Act1Id as loaded
     QDate billDate;                   // dtBillDate: the date as loaded, or of the reset
+    QByteArray mark;                  // the stored bill as loaded or saved (DocMark)
+};
+
+// A delivery challan the bill's lines came from, as it stood when it was pulled.
+struct PulledChallan {
+    std::int32_t spId = 0;
+    QString number;                   // prefix and number, as the boxes name it
+    QByteArray mark;                  // the challan as pulled (DocMark)
 };
 
 struct SalesBill {
     SalesHeader header;
     std::vector<SalesLine> lines;     // the grid's rows but the empty entry row after them
     SalesFooter footer;
+    // The challans pulled since the bill was begun or loaded; the save checks those the bill
+    // still holds (header.dcgrn, a line's dcId) against the challans as they now stand.
+    std::vector<PulledChallan> pulled;
 };
 
 } // namespace entries

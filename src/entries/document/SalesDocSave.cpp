@@ -104,7 +104,8 @@ std::optional<lib::Refusal> RunTradeSave(const TradeSaveRun& run, TradeDocKeys& 
         if (!rows)
             return rows.refusal();
         if (auto refused = WriteTradeDoc(cn, rows.value(), keys)) {
-            refused->reason = run.deletedReason;
+            if (!refused->is(LaterIssuesRefused::BatchShort))
+                refused->reason = run.deletedReason;
             return refused;
         }
         if (run.billWise)

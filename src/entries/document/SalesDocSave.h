@@ -53,11 +53,11 @@ SalesLineRows StartSalesLine(const DocStamp& stamp, std::int32_t headerGdnId, in
                              const FirstUnit& first);
 
 // The writer's keys a document's keys hold (SalesBillKeys, SalesAcctKeys: spId, sf1Id,
-// file1Id and the two link ids), and back.
+// file1Id, the two link ids and the mark), and back.
 template <class Keys>
 TradeDocKeys WriterKeysOf(const Keys& k)
 {
-    return {k.spId, k.sf1Id, k.file1Id, k.acctLinkId, k.stkLinkId};
+    return {k.spId, k.sf1Id, k.file1Id, k.acctLinkId, k.stkLinkId, k.mark};
 }
 template <class Keys>
 void PutWriterKeys(Keys& k, const TradeDocKeys& w)
@@ -67,6 +67,7 @@ void PutWriterKeys(Keys& k, const TradeDocKeys& w)
     k.file1Id = w.file1Id;
     k.acctLinkId = w.acctLinkId;
     k.stkLinkId = w.stkLinkId;
+    k.mark = w.mark;
 }
 
 // The keys a save run starts from: a new bill takes all its keys again at each run, an edited

@@ -195,6 +195,7 @@ std::optional<LoadedBill> LoadBill(std::int32_t spId, const SalesOptions& o)
     keys.file1Id = stored.file1Id;
     keys.stkLinkId = stored.stkLinkId;
     keys.sf1Id = stored.sf1Id;
+    keys.mark = stored.mark;
     keys.billActId = std::int32_t(head["Act1Id"].toInt());
     keys.billDate = bill.header.docDate;
 

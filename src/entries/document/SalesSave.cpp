@@ -146,11 +146,16 @@ std::optional<lib::Refusal> SaveRun(db::Connection& cn, SalesBill& bill, const S
         h.docNo = FreeDocNo(cn, s.intNewId, s.intOldId, h.docId, h.docPref, h.docNo);
 
     // A challan pulled by number that another bill took since the pull refuses the bill; one
-    // taken by the lines is tested by the writer as it takes it.
+    // taken by the lines is tested by the writer as it takes it. A pulled challan deleted or
+    // changed since the pull refuses it too: the bill would bill what the challan no longer is.
     if (h.dcgrn > 0 && ChallanTaken(cn, h.dcgrn, loaded.spId)) {
         lib::Refusal taken = ChallanTakenBox(ChallanRefused::HeldByNumber);
         taken.reason = int(SaveRefused::ChallanTaken);
         return taken;
+    }
+    if (auto refused = CheckPulledChallans(cn, bill)) {
+        refused->reason = int(SaveRefused::ChallanTaken);
+        return refused;
     }
     // A batch another computer took since the checks refuses the bill.
     if (auto refused = CheckBillDateBalances(bill, loaded)) {

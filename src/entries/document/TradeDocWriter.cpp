@@ -1,9 +1,12 @@
 #include "entries/document/TradeDocWriter.h"
 
+#include "entries/document/LaterIssues.h"
 #include "lib/AppState.h"
 #include "lib/LibFun01.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QCryptographicHash>
+#include <algorithm>
 #include <unordered_map>
 #include <utility>
 
@@ -192,11 +195,30 @@ void Update(db::Connection& cn, const char* table, const char* keyCol, std::int6
     cn.Execute(sql, params);
 }
 
+// The keys other rows may still name of a document or voucher of the table, when the one named
+// is gone: a new one never takes such a key, so a link never comes to name another document.
+const char* NamedKeys(const char* table)
+{
+    const QLatin1String t(table);
+    if (t == QLatin1String("SP"))
+        return " union all Select Max(DCGRN) from SP union all Select Max(LinkId) from SP union all Select "
+               "Max(LnkTrnId) from SPDet";
+    if (t == QLatin1String("SF1"))
+        return " union all Select Max(EngnFrTrnId) from MdlsDefM where EngnId = 2";
+    if (t == QLatin1String("File1"))
+        return " union all Select Max(EngnFrTrnId) from MdlsDefM where EngnId = 1";
+    return nullptr;
+}
+
 std::int32_t NextKey(db::Connection& cn, const char* table, const char* keyCol)
 {
     const Fields none;
     const QString& sql = Texts().Get('K', table, keyCol, none, [&] {
-        return QStringLiteral("Select Max(%1) from %2").arg(QLatin1String(keyCol), QLatin1String(table));
+        const char* named = NamedKeys(table);
+        if (!named)
+            return QStringLiteral("Select Max(%1) from %2").arg(QLatin1String(keyCol), QLatin1String(table));
+        return QStringLiteral("Select Max(k) from (Select Max(%1) as k from %2%3)")
+            .arg(QLatin1String(keyCol), QLatin1String(table), QLatin1String(named));
     });
     return std::int32_t(lib::GetNextIdOrThrow(cn, sql));
 }
@@ -280,7 +302,9 @@ DocStamp DocStamp::Current(int docId, const QDate& docDate, const QString& docPr
     return t;
 }
 
-std::optional<lib::Refusal> WriteTradeDoc(db::Connection& cn, const TradeDoc& doc, TradeDocKeys& keys)
+namespace {
+
+std::optional<lib::Refusal> WriteRows(db::Connection& cn, const TradeDoc& doc, TradeDocKeys& keys)
 {
     const TradeDocKeys in = keys;
     const TradeDocKind& kind = doc.kind;
@@ -291,6 +315,9 @@ std::optional<lib::Refusal> WriteTradeDoc(db::Connection& cn, const TradeDoc& do
     else if (kind.hasSP ? !RowExists(cn, "SP", "SPId", keys.spId) : !RowExists(cn, "SF1", "SF1Id", keys.sf1Id))
         return lib::Refuse(WriteRefused::DocumentDeleted, QStringLiteral("Can't save. Somebody else has deleted this record."),
                            QString(), ui::vbExclamation);
+    else if (!keys.mark.isEmpty() && DocMark(cn, kind, keys) != keys.mark)
+        return lib::Refuse(WriteRefused::DocumentChanged, QString::fromLatin1(kDocChangedText), QString(),
+                           ui::vbExclamation);
 
     // Header.
     if (kind.hasSP) {
@@ -400,8 +427,31 @@ std::optional<lib::Refusal> WriteTradeDoc(db::Connection& cn, const TradeDoc& do
     return std::nullopt;
 }
 
-void DeleteTradeDoc(db::Connection& cn, const TradeDocKind& kind, int docId, const TradeDocKeys& keys)
+LaterIssuesGuard GuardOf(db::Connection& cn, const TradeDocKind& kind, int docId, const TradeDocKeys& keys)
 {
+    return kind.hasSP ? LaterIssuesGuard(cn, LaterIssuesGuard::BySP, docId, keys.spId)
+                      : LaterIssuesGuard(cn, LaterIssuesGuard::BySF1, docId, keys.sf1Id);
+}
+
+} // namespace
+
+std::optional<lib::Refusal> WriteTradeDoc(db::Connection& cn, const TradeDoc& doc, TradeDocKeys& keys)
+{
+    // What an edited inward document counted of its batches, before it is written anew.
+    const LaterIssuesGuard guard = GuardOf(cn, doc.kind, doc.stamp.docId, keys);
+    if (auto refused = WriteRows(cn, doc, keys))
+        return refused;
+    if (auto refused = guard.Check(cn, LaterIssuesGuard::Edit, doc.kind.hasSP ? keys.spId : keys.sf1Id))
+        return refused;
+    // The document as this computer now knows it: its next save here compares with it.
+    keys.mark = DocMark(cn, doc.kind, keys);
+    return std::nullopt;
+}
+
+std::optional<lib::Refusal> DeleteTradeDoc(db::Connection& cn, const TradeDocKind& kind, int docId,
+                                           const TradeDocKeys& keys)
+{
+    const LaterIssuesGuard guard = GuardOf(cn, kind, docId, keys);
     if (kind.hasSP) {
         // The documents it took are free to be taken again (only those it holds).
         if (kind.takesDocId > 0)
@@ -425,6 +475,7 @@ void DeleteTradeDoc(db::Connection& cn, const TradeDocKind& kind, int docId, con
     // Left behind, the patient row would pass to the next document that takes this SPId.
     if (kind.patientRow && kind.hasSP)
         cn.Execute(QStringLiteral("Delete from PatInfo where SPId = ?"), {keys.spId});
+    return guard.Check(cn, LaterIssuesGuard::Delete);
 }
 
 std::optional<lib::Refusal> WriteVoucher(db::Connection& cn, const DocStamp& t, const File1Row& head,
@@ -488,7 +539,43 @@ TradeDocKeys ReadTradeDocKeys(db::Connection& cn, const TradeDocKind& kind, std:
         link = std::int32_t(rs[0].toInt());
         (acct ? keys.file1Id : keys.sf1Id) = std::int32_t(rs[2].toInt());
     }
+    keys.mark = DocMark(cn, kind, keys);
     return keys;
+}
+
+QByteArray DocMark(db::Connection& cn, const TradeDocKind& kind, const TradeDocKeys& keys)
+{
+    static const QString kHeadSql[] = {QStringLiteral("Select * from SP where SPId = ?"),
+                                       QStringLiteral("Select * from SF1 where SF1Id = ?")};
+    static const QString kLineSql[] = {QStringLiteral("Select * from SPDet where SPId = ? order by SrNo, SPDetId"),
+                                       QStringLiteral("Select * from SF2 where SF1Id = ? order by SrNo, SF2Id")};
+    const int k = kind.hasSP ? 0 : 1;
+    const std::int32_t key = kind.hasSP ? keys.spId : keys.sf1Id;
+    if (key <= 0)
+        return {};
+    QCryptographicHash digest(QCryptographicHash::Sha1);
+    const auto add = [&](db::Recordset& rs, std::initializer_list<QLatin1String> skip) {
+        const QStringList names = rs.FieldNames();
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            for (int c = 0; c < names.size(); ++c) {
+                if (std::any_of(skip.begin(), skip.end(),
+                                [&](QLatin1String n) { return names[c].compare(n, Qt::CaseInsensitive) == 0; }))
+                    continue;
+                const db::Value v = rs[c];
+                digest.addData(v.isNull() ? QByteArrayLiteral("\x01N") : v.toString().toUtf8());
+                digest.addData(QByteArrayLiteral("\x1f"));
+            }
+            digest.addData(QByteArrayLiteral("\x1e"));
+        }
+    };
+    auto head = cn.OpenRecordset(kHeadSql[k], {key});
+    if (head.EOF_())
+        return {};
+    add(head, {QLatin1String("LinkId"), QLatin1String("DCGRN"), QLatin1String("AmtRct")});
+    auto lines = cn.OpenRecordset(kLineSql[k], {key});
+    // A line's own key changes at every save (the lines are written anew); its content is what counts.
+    add(lines, {QLatin1String("SPDetId"), QLatin1String("SF2Id")});
+    return digest.result();
 }
 
 DocSeriesTable DocSeriesTable::Of(const TradeDocKind& kind)

@@ -17,9 +17,11 @@
 // of its header: the LinkId another document set when it took this one, and DCGRN unless the
 // kind sets it itself.
 
+#include "entries/document/LaterIssues.h"
 #include "lib/Result.h"
 #include "platform/db/Connection.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <cstdint>
@@ -234,25 +236,42 @@ struct TradeDocKeys {
     std::int32_t file1Id = 0;
     std::int32_t acctLinkId = 0;
     std::int32_t stkLinkId = 0;
+    // The stored document as it was loaded or last saved here (DocMark); an edit whose
+    // document has changed since is refused. Empty: not compared.
+    QByteArray mark;
 };
 
+// A mark of the stored document: a digest of its header and lines as stored (SP and SPDet,
+// or SF1 and SF2 for a kind without SP), all but the columns other documents write (LinkId,
+// DCGRN, and AmtRct of a receipt made from it). Empty when the document is not there. Throws db::DbError.
+QByteArray DocMark(db::Connection& cn, const TradeDocKind& kind, const TradeDocKeys& keys);
+
 // Why a write was refused.
-enum class WriteRefused { DocumentDeleted = 1, DocumentTaken };
+enum class WriteRefused { DocumentDeleted = 1, DocumentTaken, DocumentChanged };
+
+// The box of an edit whose document another computer saved since it was loaded.
+inline constexpr const char* kDocChangedText =
+    "Can't save. Somebody else has changed this record since you opened it. Your changes are still on the "
+    "screen: note them, open the record again and make them there.";
 
 // Writes the document; keys (0 for a new document) receive the keys it keeps or takes as it
 // goes. An edited document whose header row is gone meanwhile is refused with "Can't save.
-// Somebody else has deleted this record.", a document a line takes that another took
-// meanwhile with the kind's takenBox (nothing written: the caller rolls back).
+// Somebody else has deleted this record.", one whose stored rows changed since keys.mark was
+// taken with kDocChangedText, a document a line takes that another took
+// meanwhile with the kind's takenBox, an edited inward document that leaves a batch short of
+// its later issues with the LaterIssuesGuard's box (the caller rolls back what was written).
 // Throws db::DbError.
 std::optional<lib::Refusal> WriteTradeDoc(db::Connection& cn, const TradeDoc& doc, TradeDocKeys& keys);
 
 // Deletes every row the writer wrote for the document (keys as loaded), releases the
 // documents it took and, for a kind that keeps one, its patient row. Runs inside the
-// caller's transaction. Throws db::DbError.
-void DeleteTradeDoc(db::Connection& cn, const TradeDocKind& kind, int docId, const TradeDocKeys& keys);
+// caller's transaction; a refusal (the caller rolls back) when an inward document's batch
+// would no longer cover its later issues (LaterIssuesGuard). Throws db::DbError.
+[[nodiscard]] std::optional<lib::Refusal> DeleteTradeDoc(db::Connection& cn, const TradeDocKind& kind, int docId,
+                                                         const TradeDocKeys& keys);
 
-// The keys of a saved document with an SP row: its links of the kind's module and the vouchers
-// they name. Throws db::DbError.
+// The keys of a saved document with an SP row: its links of the kind's module, the vouchers
+// they name and the document's mark. Throws db::DbError.
 TradeDocKeys ReadTradeDocKeys(db::Connection& cn, const TradeDocKind& kind, std::int32_t spId);
 
 // A voucher that is a document of its own (receipt, payment, journal, debit and credit note):

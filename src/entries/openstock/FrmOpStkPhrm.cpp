@@ -403,6 +403,8 @@ void FrmOpStkPhrm::CmdClose_Click()
 void FrmOpStkPhrm::cmdExcel_Click()
 {
     const auto r = PopulateExcelData(TxtFrom->text().toInt(), TxtTo->text().toInt());
+    // The products the import made are found by name and code like any other.
+    shell::RefreshProductLists();
     EmptyGrid();
     removed_.clear();
     totQty_ = totAmt_ = 0;
@@ -448,6 +450,7 @@ void FrmOpStkPhrm::CmdSearch_Click()
     const QString name = CboSrchPrd->currentText().trimmed().toUpper();
     if (name.isEmpty())
         return;
+    shell::RefreshProductLists();
     const std::int32_t prdId =
         std::int32_t(lib::GetData(App::state().rsPrdFind, QStringLiteral("PrdName"), name, QStringLiteral("PrdId")).toInt());
     CboSrchPrd->setProperty("Tag", QString::number(prdId));

@@ -9,6 +9,7 @@
 #include "lib/SharedListLookup.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "shell/CompanyOpening.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -361,6 +362,7 @@ bool FrmOpStkPhrm::FillPrdByCode(int row, QString& text)
         EmptyProduct(row);
         return true;
     }
+    shell::RefreshProductLists();
     lib::AppState& s = App::state();
     const std::int32_t prdId = std::int32_t(
         lib::GetData(s.rsPrdFind, QStringLiteral("PrdCode"), text.trimmed().toUpper(), QStringLiteral("PrdId")).toInt());
@@ -381,6 +383,7 @@ bool FrmOpStkPhrm::FillPrdByName(int row, QString& text)
         EmptyProduct(row);
         return true;
     }
+    shell::RefreshProductLists();
     const std::int32_t prdId = std::int32_t(lib::GetData(App::state().rsPrdFind, QStringLiteral("PrdName"),
                                                          text.trimmed().toUpper(), QStringLiteral("PrdId"))
                                                 .toInt());

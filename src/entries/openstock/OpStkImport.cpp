@@ -82,12 +82,17 @@ std::int64_t AddProduct(const QString& rawName, const QString& code, std::int64_
         }
     }
     const std::int64_t id = NextId(cn, QStringLiteral("PrdMst"), QStringLiteral("PrdId"));
-    cn.Execute(QStringLiteral("Insert into PrdMst (PrdId, NewID, PrdName, PrdSpec, PrdCode, PrdType, PrdGrpId, "
-                              "PrdUnit1Id, PrdMinLevel, PrdMaxLevel, PrdReOrd, PrdTerifCls, PrdIdMark, PrdChaptHead, "
-                              "PrdNoCtrl, PrdExt1, PrdExt2, PrdId1, PrdId2, PrdId3, PrdId4, PrdId5) values "
-                              "(?, ?, ?, '', ?, '3', ?, ?, 0, 0, 0, '', '', '', ?, '', '', ?, ?, ?, ?, ?)"),
-               {id, s.intNewId, name.left(200), code, grpId, unitId, noCtrl.isEmpty() ? QStringLiteral("0") : noCtrl,
-                partIds[0], partIds[1], partIds[2], partIds[3], partIds[4]});
+    // Written as the product master writes a product: this location and user, no second or
+    // third unit, and the mark that the year file's copies of the products are behind.
+    cn.Execute(QStringLiteral("Insert into PrdMst (PrdId, NewID, LocId, PrdName, PrdSpec, PrdCode, PrdType, PrdGrpId, "
+                              "PrdUnit1Id, PrdUnit1Id2, PrdUnit1Id3, PrdMinLevel, PrdMaxLevel, PrdReOrd, PrdTerifCls, "
+                              "PrdIdMark, PrdChaptHead, PrdNoCtrl, PrdExt1, PrdExt2, PrdId1, PrdId2, PrdId3, PrdId4, "
+                              "PrdId5, UserId) values "
+                              "(?, ?, ?, ?, '', ?, '3', ?, ?, 0, 0, 0, 0, 0, '', '', '', ?, '', '', ?, ?, ?, ?, ?, ?)"),
+               {id, s.intNewId, s.intLocId, name.left(200), code, grpId, unitId,
+                noCtrl.isEmpty() ? QStringLiteral("0") : noCtrl, partIds[0], partIds[1], partIds[2], partIds[3],
+                partIds[4], s.intUserId});
+    cn.Execute(QStringLiteral("update PrdUpd set PrdUpd1 = 1"));
     tr.Commit();
     return id;
 }

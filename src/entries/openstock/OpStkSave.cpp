@@ -1,4 +1,5 @@
 #include "entries/openstock/OpeningStock.h"
+#include "entries/document/LaterIssues.h"
 
 #include "lib/AppState.h"
 #include "lib/BatchMaker.h"
@@ -272,6 +273,8 @@ lib::Result<std::vector<std::int64_t>> SaveOpStk(const OpStkSaveInput& in)
     run.boxes = OpStkErrorBoxes();
     run.writes = [&](db::Connection& cn) -> std::optional<lib::Refusal> {
         ids.assign(in.lines.size(), 0);
+        // What the year's opening rows counted of each batch, before any is changed.
+        const LaterIssuesGuard guard(cn, LaterIssuesGuard::AllOfType, kOpStkDoc, 0);
         for (const OpStkRemoved& r : in.removed) {
             if (r.opStkId > 0) {
                 cn.Execute(QStringLiteral("Delete from OpStk where OpStkId = ? And NewId = ? And OldId = ?"),
@@ -314,6 +317,10 @@ lib::Result<std::vector<std::int64_t>> SaveOpStk(const OpStkSaveInput& in)
         }
         WriteStockValue(cn, s);
         cn.Execute(QStringLiteral("Update OpStk set CostId = 1 where CostId = 0"));
+        if (auto refused = guard.Check(cn, LaterIssuesGuard::Edit)) {
+            refused->reason = int(OpStkRefused::Batches);
+            return refused->Focusing("FG");
+        }
         return std::nullopt;
     };
     if (auto refused = lib::RunCompanySave(run))

@@ -57,7 +57,8 @@ struct OpStkSaveInput {
     std::vector<OpStkRemoved> removed;    // in the order they were removed
 };
 
-enum class OpStkRefused { None, NoGodown, NoCostCentre, NoBatch, TwinLines, Database };
+// Batches: a batch would no longer cover the issues after the opening rows changed.
+enum class OpStkRefused { None, NoGodown, NoCostCentre, NoBatch, TwinLines, Database, Batches };
 
 // Tax types of the Tax Type list: "VATE" 1, "CST" 2, "LST" 3, "RST" 4, "VATI" 6.
 struct OpStkTaxType {

@@ -11,6 +11,7 @@
 #include "entries/document/FooterDriver.h"
 #include "lib/DocIds.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <array>
 #include <QString>
@@ -117,6 +118,7 @@ struct PurchaseKeys {
     std::int32_t spId = 0, sf1Id = 0, file1Id = 0, acctLinkId = 0, stkLinkId = 0;
     std::int32_t partyActId = 0;
     QDate docDateShown;
+    QByteArray mark;   // the stored document as loaded or saved (DocMark)
     bool IsNew() const { return spId <= 0; }
 };
 

@@ -130,6 +130,7 @@ std::optional<LoadedPurchase> LoadPurchase(db::Connection& cn, std::int32_t spId
     out.keys.file1Id = k.file1Id;
     out.keys.acctLinkId = k.acctLinkId;
     out.keys.stkLinkId = k.stkLinkId;
+    out.keys.mark = k.mark;
     out.keys.partyActId = h.partyId;
     out.keys.docDateShown = h.docDate;
     if (k.file1Id > 0) {

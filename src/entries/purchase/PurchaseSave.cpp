@@ -232,7 +232,7 @@ lib::Result<PurchaseKeys> SavePurchase(PurchaseDoc& doc, const PurchaseKeys& loa
     const auto startKeys = [&] {
         keys = loaded.IsNew() ? TradeDocKeys{}
                               : TradeDocKeys{loaded.spId, loaded.sf1Id, loaded.file1Id, loaded.acctLinkId,
-                                             loaded.stkLinkId};
+                                             loaded.stkLinkId, loaded.mark};
     };
     startKeys();
     lib::CompanySaveRun run;
@@ -244,7 +244,8 @@ lib::Result<PurchaseKeys> SavePurchase(PurchaseDoc& doc, const PurchaseKeys& loa
         const std::set<std::int32_t> old = PurSavedBatches(cn, h.docId, loaded.spId);
         const TradeDoc rows = PurchaseRows(cn, doc);
         if (auto refused = WriteTradeDoc(cn, rows, keys)) {
-            refused->reason = int(PurchaseRefused::Deleted);
+            refused->reason = int(refused->is(LaterIssuesRefused::BatchShort) ? PurchaseRefused::Batches
+                                                                               : PurchaseRefused::Deleted);
             return refused;
         }
         PurDropUnusedBatches(cn, old);
@@ -266,6 +267,7 @@ lib::Result<PurchaseKeys> SavePurchase(PurchaseDoc& doc, const PurchaseKeys& loa
     saved.file1Id = keys.file1Id;
     saved.acctLinkId = keys.acctLinkId;
     saved.stkLinkId = keys.stkLinkId;
+    saved.mark = keys.mark;
     saved.partyActId = doc.header.partyId;
     saved.docDateShown = doc.header.docDate;
     return saved;
@@ -318,8 +320,11 @@ lib::Result<> DeletePurchase(const PurchaseDoc& doc, const PurchaseKeys& keys)
                                                : db::DbError(0, released.refusal().text);
         }
         const std::set<std::int32_t> batches = PurSavedBatches(cn, h.docId, keys.spId);
-        DeleteTradeDoc(cn, PurchaseKind(h.docId), h.docId,
-                       {keys.spId, keys.sf1Id, keys.file1Id, keys.acctLinkId, keys.stkLinkId});
+        if (auto refused = DeleteTradeDoc(cn, PurchaseKind(h.docId), h.docId,
+                                          {keys.spId, keys.sf1Id, keys.file1Id, keys.acctLinkId, keys.stkLinkId})) {
+            refused->reason = int(PurchaseRefused::Batches);
+            return *refused;
+        }
         PurDropUnusedBatches(cn, batches);
         tr.Commit();
     } catch (const std::exception& e) {

@@ -177,7 +177,8 @@ lib::Result<> DeleteQuotation(std::int32_t spId)
     run.boxes = QuotErrorBoxes();
     run.busyId = [&] { return std::int64_t(spId); };
     run.writes = [&](db::Connection& cn) -> std::optional<lib::Refusal> {
-        DeleteTradeDoc(cn, QuotKind(), kDocQuotation, TradeDocKeys{spId, 0, 0, 0, 0});
+        if (auto refused = DeleteTradeDoc(cn, QuotKind(), kDocQuotation, TradeDocKeys{spId, 0, 0, 0, 0}))
+            return refused;
         cn.Execute(QStringLiteral("Delete from SPTerm where SPId = ?"), {spId});
         return std::nullopt;
     };

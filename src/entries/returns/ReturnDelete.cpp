@@ -42,8 +42,9 @@ lib::Result<> DeleteReturn(const ReturnDoc& doc, const ReturnKeys& keys)
                 throw released.refusal().error ? released.refusal().error->ToDbError()
                                                : db::DbError(0, released.refusal().text);
         }
-        DeleteTradeDoc(cn, ReturnDocKind(), doc.kind->docId,
-                       {keys.spId, keys.sf1Id, keys.file1Id, keys.acctLinkId, keys.stkLinkId});
+        if (auto refused = DeleteTradeDoc(cn, ReturnDocKind(), doc.kind->docId,
+                                          {keys.spId, keys.sf1Id, keys.file1Id, keys.acctLinkId, keys.stkLinkId}))
+            return *refused;
         tr.Commit();
     } catch (const std::exception& e) {
         const lib::LibError err = lib::LibError::From(e);

@@ -37,7 +37,9 @@ lib::Result<> DeleteBill(const SalesBill& bill, const SalesBillKeys& keys)
                         lib::GetPrdEntIdOrThrow(l.prdId, s.intNewId, l.batch, l.expiry.trimmed(), cn))
                     lib::DelPrdEntRecOrThrow(prdEntId, cn);
 
-        DeleteTradeDoc(cn, BillKind(), h.docId, {keys.spId, keys.sf1Id, keys.file1Id, keys.acctLinkId, keys.stkLinkId});
+        if (auto refused = DeleteTradeDoc(cn, BillKind(), h.docId,
+                                          {keys.spId, keys.sf1Id, keys.file1Id, keys.acctLinkId, keys.stkLinkId}))
+            return *refused;
         tr.Commit();
     } catch (const std::exception& e) {
         const lib::LibError err = lib::LibError::From(e);

@@ -11,6 +11,7 @@
 #include "lib/DocIds.h"
 #include "lib/Result.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <cstdint>
@@ -74,6 +75,7 @@ struct SalesAcctKeys {
     std::int32_t stkLinkId = 0;
     std::int32_t partyActId = 0;
     QDate docDate;
+    QByteArray mark;   // the stored document as loaded or saved (DocMark)
     bool IsNew() const { return spId <= 0; }
 };
 

@@ -195,7 +195,8 @@ lib::Result<> DeleteSalesAcct(const SalesAcctDoc& doc, const SalesAcctKeys& keys
                 throw released.refusal().error ? released.refusal().error->ToDbError()
                                                : db::DbError(0, released.refusal().text);
         }
-        DeleteTradeDoc(cn, SalesAcctKind(), doc.docId, WriterKeysOf(keys));
+        if (auto refused = DeleteTradeDoc(cn, SalesAcctKind(), doc.docId, WriterKeysOf(keys)))
+            return *refused;
         tr.Commit();
     } catch (const std::exception& e) {
         const lib::LibError err = lib::LibError::From(e);
@@ -253,6 +254,7 @@ std::optional<LoadedSalesAcct> LoadSalesAcct(int docId, std::int32_t spId)
     k.file1Id = bill->keys.file1Id;
     k.acctLinkId = bill->keys.acctLinkId;
     k.stkLinkId = bill->keys.stkLinkId;
+    k.mark = bill->keys.mark;
     k.partyActId = bill->keys.billActId;
     k.docDate = doc.header.docDate;
 

@@ -35,43 +35,6 @@ lib::SaveErrorBoxes ErrorBoxes()
     return b;
 }
 
-// The batches a document's stored movements use, with the godown and day of each.
-struct StoredMove {
-    std::int32_t prdEntId = 0;
-    std::int32_t gdnId = 0;
-    QDate date;
-};
-std::vector<StoredMove> StoredMoves(db::Connection& cn, int docId, std::int32_t sf1Id)
-{
-    std::vector<StoredMove> moves;
-    if (sf1Id <= 0)
-        return moves;
-    auto rs = cn.OpenRecordset(QStringLiteral("Select PrdEntId, GdnId, DocDate from PrdEntDet where SF1Id = ? And DocId = ?"),
-                               {sf1Id, docId});
-    for (; !rs.EOF_(); rs.MoveNext())
-        moves.push_back({std::int32_t(rs[0].toInt()), std::int32_t(rs[1].toInt()), rs[2].toDate()});
-    return moves;
-}
-
-// An excess's batches must still cover their issues from the earliest day either version of
-// the document stood on, in either godown.
-bool ExcessStillCovers(db::Connection& cn, const std::vector<StoredMove>& before, const std::vector<StoredMove>& after)
-{
-    lib::AppState& s = App::state();
-    std::set<std::pair<std::int32_t, std::int32_t>> batches;
-    QDate from;
-    for (const auto* list : {&before, &after})
-        for (const StoredMove& m : *list) {
-            batches.insert({m.prdEntId, m.gdnId});
-            if (!from.isValid() || m.date < from)
-                from = m.date;
-        }
-    for (const auto& [prdEntId, gdnId] : batches)
-        if (!lib::BatchCoversIssuesOrThrow(cn, s.intNewId, s.intOldId, prdEntId, from, std::int16_t(gdnId), 0))
-            return false;
-    return true;
-}
-
 // The rows of the document, its batches found or made inside the save.
 TradeDoc Rows(db::Connection& cn, const StockAdjDoc& doc, const StockAdjType& type, std::int32_t docNo)
 {
@@ -138,11 +101,15 @@ std::optional<lib::Refusal> SaveRun(db::Connection& cn, const StockAdjDoc& doc, 
     if (doc.sf1Id <= 0)
         saved.docNo = FreeDocNo(cn, s.intNewId, s.intOldId, doc.docId, doc.header.docPref, doc.header.docNo,
                                 StockAdjSeries());
-    const std::vector<StoredMove> before = StoredMoves(cn, doc.docId, doc.sf1Id);
     const TradeDoc rows = Rows(cn, doc, type, saved.docNo);
     TradeDocKeys keys;
     keys.sf1Id = doc.sf1Id;
+    // An excess whose batches no longer cover their issues is refused by the writer.
     if (auto refused = WriteTradeDoc(cn, rows, keys)) {
+        if (refused->is(LaterIssuesRefused::BatchShort)) {
+            refused->reason = int(StockAdjRefused::NegativeStock);
+            return refused->Focusing("FG");
+        }
         refused->reason = int(StockAdjRefused::Deleted);
         return refused;
     }
@@ -150,10 +117,6 @@ std::optional<lib::Refusal> SaveRun(db::Connection& cn, const StockAdjDoc& doc, 
     if (type.batches && type.shortage && !ShortageCovered(cn, rows, doc.header))
         return lib::Refuse(StockAdjRefused::Balance, QStringLiteral("Product Quantity is more than balance quantity"),
                            QStringLiteral("Message"), ui::vbCritical)
-            .Focusing("FG");
-    if (type.batches && !type.shortage && !ExcessStillCovers(cn, before, StoredMoves(cn, doc.docId, keys.sf1Id)))
-        return lib::Refuse(StockAdjRefused::NegativeStock, QStringLiteral("New Quantity results in  negative stock."),
-                           QString(), ui::vbInformation)
             .Focusing("FG");
     return std::nullopt;
 }
@@ -230,14 +193,12 @@ lib::Result<> DeleteStockAdj(int docId, std::int32_t sf1Id)
         if (!lib::RecExistsOrThrow(cn, QStringLiteral("Select SF1Id from SF1 where SF1Id = ? And DocId = ?"),
                                    {sf1Id, docId}))
             return std::nullopt;
-        const std::vector<StoredMove> before = StoredMoves(cn, docId, sf1Id);
         TradeDocKeys keys;
         keys.sf1Id = sf1Id;
-        DeleteTradeDoc(cn, StockAdjKind(), docId, keys);
-        if (type->batches && !type->shortage && !ExcessStillCovers(cn, before, {}))
-            return lib::Refuse(StockAdjRefused::InUse, QStringLiteral("Can't Delete. Some Transactions are using this entry."),
-                               QString(), ui::vbInformation);
-        return std::nullopt;
+        auto refused = DeleteTradeDoc(cn, StockAdjKind(), docId, keys);
+        if (refused)
+            refused->reason = int(StockAdjRefused::InUse);
+        return refused;
     };
     run.boxes = ErrorBoxes();
     run.busyId = [&] { return std::int64_t(sf1Id); };

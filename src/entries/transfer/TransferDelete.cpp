@@ -110,10 +110,14 @@ lib::Result<> DeleteTransfer(const TransferDoc& doc, const TransferKeys& keys)
         };
         if (fromBillWise)
             release(true, keys.savedFromActId, keys.out);
-        DeleteTradeDoc(cn, TransferDocKind(), kTransferOutDoc, keys.out);
+        if (auto refused = DeleteTradeDoc(cn, TransferDocKind(), kTransferOutDoc, keys.out))
+            return *refused;
         if (toBillWise)
             release(false, keys.savedToActId, keys.in);
-        DeleteTradeDoc(cn, TransferDocKind(), kTransferInDoc, keys.in);
+        if (auto refused = DeleteTradeDoc(cn, TransferDocKind(), kTransferInDoc, keys.in)) {
+            refused->reason = int(TransferRefused::InUse);
+            return *refused;
+        }
         tr.Commit();
     } catch (const std::exception& e) {
         return LibErrorBox(e, QStringLiteral("Deleting "), QStringLiteral("Information Message"));

@@ -334,7 +334,8 @@ lib::Result<TransferKeys> SaveTransfer(TransferDoc& doc, const TransferKeys& loa
             if (!rows)
                 return rows.refusal();
             if (auto refused = WriteTradeDoc(cn, rows.value(), keys)) {
-                refused->reason = int(TransferRefused::Deleted);
+                refused->reason = int(refused->is(LaterIssuesRefused::BatchShort) ? TransferRefused::InUse
+                                                                                   : TransferRefused::Deleted);
                 return refused;
             }
             if (const BillWiseRows* billWise = isOut ? fromBillWise : toBillWise)
