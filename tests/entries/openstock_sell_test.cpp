@@ -132,13 +132,19 @@ TEST_F(OpStkImportedSale, ImportedProductsAreFoundListedAndSold)
         EXPECT_TRUE(listed.contains(names[i])) << listed.join('|').toStdString();
         ASSERT_EQ(sale_->Bill().lines.size(), size_t(i + 1)) << boxes.Texts().join('|').toStdString();
         EXPECT_EQ(sale_->FG->TextMatrix(i + 1, int(SalCol::PrdName)), names[i]);
-        sale_->FG->CancelEdit();
-        sale_->FG->SetRowCol(i + 1, int(SalCol::Qty));
-        for (const QChar ch : QStringLiteral("3"))
-            QTest::keyClick(sale_->FG->EditorOpen() ? sale_->FG->Editor() : static_cast<QWidget*>(sale_->FG),
-                            ch.toLatin1());
-        ASSERT_TRUE(sale_->FG->CommitOpenEdit());
+        // No retail rate was imported: the rate, then the quantity.
+        for (const auto& [col, text] : {std::pair{SalCol::Rate, QStringLiteral("4")}, std::pair{SalCol::Qty, QStringLiteral("3")}}) {
+            sale_->FG->CancelEdit();
+            sale_->FG->SetRowCol(i + 1, int(col));
+            for (const QChar ch : text)
+                QTest::keyClick(sale_->FG->EditorOpen() ? sale_->FG->Editor() : static_cast<QWidget*>(sale_->FG),
+                                ch.toLatin1());
+            ASSERT_TRUE(sale_->FG->CommitOpenEdit());
+        }
     }
+    // The next walk-in bill, begun at once, is dated today, fitted into the year.
+    if (QDate::currentDate() > QDate(2026, 3, 31))
+        boxes.Expect(QStringLiteral("Date is after the selected financial year. 31-03-2026 will be assigned."));
     sale_->cmdSave->click();
     Settle();
     EXPECT_TRUE(sale_->SaveOk()) << boxes.Texts().join('|').toStdString();

@@ -189,7 +189,7 @@ TEST_F(PurchaseAfterSale, EditsAndDeletesThatLeaveTheBatchShortAreRefusedInsideT
     } cases[] = {
         {"Don't Update Stock", [](PurchaseDoc& d) { d.header.dontUpdateStock = true; }},
         {"a smaller quantity", [](PurchaseDoc& d) {
-             d.lines[0].qty = 4;
+             d.lines[0].qty = 3;
              ApplyLineRule(d.lines[0], TaxOnRate());
              PurchaseTotals(d, TaxOnRate());
          }},

@@ -478,10 +478,15 @@ TEST_F(SalesChallan, ALineWithoutARateTakesTheSaleRateOrKeepsZeroForTheUser)
     EXPECT_TRUE(bill.header.dontUpdateStock);
 }
 
-// Another bill takes the challan between the pull and the save: the save is refused with its
-// box and writes nothing.
+// Another bill takes the challan between the pull and the save, or another computer changes or
+// deletes it: the save is refused with its box (naming the challan for a change or delete),
+// writes nothing and keeps the typed bill.
 TEST_F(SalesChallan, AChallanTakenByAnotherBillMeanwhileRefusesTheSave)
 {
+    const QString changed = QStringLiteral("Delivery challan DC2 was changed on another computer after it was brought "
+                                           "into this bill. Bring it in again to bill it as it now is.");
+    const QString deleted = QStringLiteral("Delivery challan DC2 was deleted on another computer after it was brought "
+                                           "into this bill. The bill is not saved.");
     const struct {
         const char* name;
         bool byNumber;
@@ -496,6 +501,10 @@ TEST_F(SalesChallan, AChallanTakenByAnotherBillMeanwhileRefusesTheSave)
         {"picked, another bill holds its number", false, "insert into SP (SPId, DocId, NewId, OldId, DocPref, DocNo, "
                                                           "DCGRN) values (900, 93, 1, 1, 'Z', 1, :dc)",
          QString()},
+        {"by number, a line's quantity changed", true, "update SPDet set Qty = 8 where SPId = :dc and SrNo = 1", changed},
+        {"picked, its header changed", false, "update SP set Destination = 'Nashik' where SPId = :dc", changed},
+        {"by number, deleted", true, "delete from SPDet where SPId = :dc; delete from SP where SPId = :dc", deleted},
+        {"picked, deleted", false, "delete from SPDet where SPId = :dc; delete from SP where SPId = :dc", deleted},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -528,58 +537,6 @@ TEST_F(SalesChallan, AChallanTakenByAnotherBillMeanwhileRefusesTheSave)
         EXPECT_EQ(LinkOf(free), 0);
         // The bill stays on the window to be changed.
         EXPECT_FALSE(w->Bill().lines.empty());
-        boxes.Expect(saleswin::kCancelBill, ui::vbYes);
-        w->CmdCancel->click();
-    }
-}
-
-// Another computer changes or deletes a challan between the pull and the save: the save is
-// refused with the box naming the challan, writes nothing and keeps the typed bill; pulled
-// again, the changed challan is billed as it now is. A new bill never takes the deleted
-// challan's key.
-TEST_F(SalesChallan, AChallanChangedOrDeletedMeanwhileRefusesTheSave)
-{
-    const QString changed = QStringLiteral("Delivery challan DC2 was changed on another computer after it was brought "
-                                           "into this bill. Bring it in again to bill it as it now is.");
-    const QString deleted = QStringLiteral("Delivery challan DC2 was deleted on another computer after it was brought "
-                                           "into this bill. The bill is not saved.");
-    const struct {
-        const char* name;
-        bool byNumber;
-        const char* meanwhile;   // what the other computer wrote
-        QString box;
-    } cases[] = {
-        {"by number, a line's quantity changed", true, "update SPDet set Qty = 8 where SPId = :dc and SrNo = 1", changed},
-        {"picked, its header changed", false, "update SP set Destination = 'Nashik' where SPId = :dc", changed},
-        {"by number, deleted", true, "delete from SPDet where SPId = :dc; delete from SP where SPId = :dc", deleted},
-        {"picked, deleted", false, "delete from SPDet where SPId = :dc; delete from SP where SPId = :dc", deleted},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        year().Execute(QStringLiteral("delete from SP where DocId in (93, 95); delete from SPDet; "
-                                      "delete from PrdEntDet where DocId <> 99"));
-        const std::int32_t dc = FullChallan(2);
-        FrmSalesPhrmI* w = NewBill();
-        ASSERT_TRUE(w);
-        if (c.byNumber) {
-            boxes.Expect(kCopy, ui::vbYes);
-            ASSERT_TRUE(PullByNo(w, QStringLiteral("DC2")));
-        } else {
-            ChooseParty(w, QStringLiteral("D'Souza Traders"));
-            PickChallans(w, {dc});
-        }
-        const std::size_t lines = w->Bill().lines.size();
-        ASSERT_GT(lines, 0u);
-        db::Connection other;
-        other.Open(App::state().strYearPath);
-        other.Execute(QString::fromLatin1(c.meanwhile).replace(QStringLiteral(":dc"), QString::number(dc)));
-
-        boxes.Expect(c.box);
-        w->cmdSave->click();
-        EXPECT_FALSE(w->SaveOk());
-        EXPECT_EQ(boxes.Last().title, QStringLiteral("Validation Message"));
-        ExpectNoBill();
-        EXPECT_EQ(w->Bill().lines.size(), lines) << "the typed bill stays";
         boxes.Expect(saleswin::kCancelBill, ui::vbYes);
         w->CmdCancel->click();
     }
