@@ -2,6 +2,7 @@
 
 #include "lib/AppState.h"
 #include "lib/LibErrors.h"
+#include "platform/sys/Clock.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QString>
@@ -135,7 +136,7 @@ QDate DefaultDocDate(const QDate& workDate, const QDate& today, const QDate& yrF
 QDate GetDefWorkDt()
 {
     const AppState& s = App::state();
-    const QDate today = QDate::currentDate();
+    const QDate today = sys::Today();
     const QDate d = DefaultDocDate(s.dtWorkDate, today, s.dtYrFrDt, s.dtYrToDt);
     if (d.isValid())
         return d;

@@ -7,6 +7,7 @@
 #include "lib/LibFun01.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
+#include "platform/sys/Clock.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/MsgBox.h"
 
@@ -192,7 +193,7 @@ void FillIdItems(QComboBox* combo, db::Connection& cn, const QString& sql, const
 void SetDtpDefault(QWidget* form)
 {
     const AppState& s = App::state();
-    const QDate date = DefaultDocDate(s.dtWorkDate, QDate::currentDate(), s.dtYrFrDt, s.dtYrToDt);
+    const QDate date = DefaultDocDate(s.dtWorkDate, sys::Today(), s.dtYrFrDt, s.dtYrToDt);
     if (!date.isValid()) {
         ShowUtilBox(QStringLiteral("(Util-01/03) "), Error(kErrTypeMismatch, QStringLiteral("Type mismatch")));
         return;

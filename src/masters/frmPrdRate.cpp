@@ -6,6 +6,7 @@
 #include "masters/FrmUnitCnv.h"
 #include "masters/frmSearchRate.h"
 #include "platform/db/Value.h"
+#include "platform/sys/Clock.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MsgBox.h"
@@ -283,10 +284,10 @@ frmPrdRate::~frmPrdRate() = default;
 void frmPrdRate::Form_Load()
 {
     move(ui::TwipsToPixels(1500), ui::TwipsToPixels(1000));
-    SetDateQuietly(QDate::currentDate());
+    SetDateQuietly(sys::Today());
     ShowProductName();
     FillRateLists();
-    dtRemembered = QDate::currentDate();
+    dtRemembered = sys::Today();
     ResetRateWindow();
 }
 

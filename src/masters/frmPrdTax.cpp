@@ -5,6 +5,7 @@
 #include "lib/LibFun01.h"
 #include "masters/frmSearchTax.h"
 #include "platform/db/Value.h"
+#include "platform/sys/Clock.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MsgBox.h"
@@ -87,8 +88,8 @@ frmPrdTax::frmPrdTax(QWidget* parent)
 void frmPrdTax::Form_Load()
 {
     move(ui::TwipsToPixels(1500), ui::TwipsToPixels(2000));
-    SetDateQuietly(QDate::currentDate());
-    dtRemembered = QDate::currentDate();
+    SetDateQuietly(sys::Today());
+    dtRemembered = sys::Today();
     ShowProductName();
     ResetTaxWindow();
 }

@@ -3,6 +3,7 @@
 #include "lib/AppState.h"
 #include "lib/CollectDocIds.h"
 #include "platform/db/Journals.h"
+#include "platform/sys/Clock.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/sys/ProgramFolder.h"
 #include "schema/Schema.h"
@@ -192,7 +193,7 @@ void MDIPharma::closeEvent(QCloseEvent* event)
     if (ui::MsgBox(QStringLiteral("Do you want to take backup?"), ui::vbQuestion + ui::vbYesNo,
                    QStringLiteral("Do you want to take back u?")) == ui::vbYes) {
         const QString folder = s.strAppPath.isEmpty() ? sys::ProgramFolder() : s.strAppPath;
-        const lib::Result<ExitBackup> backup = TakeExitBackup(folder, QDate::currentDate());
+        const lib::Result<ExitBackup> backup = TakeExitBackup(folder, sys::Today());
         if (!backup)
             lib::ShowRefusal(backup.refusal());
     }

@@ -4,6 +4,7 @@
 
 #include "lib/LibErrors.h"
 #include "lib/AppState.h"
+#include "platform/sys/Clock.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/MsgBox.h"
 
@@ -83,7 +84,7 @@ frmCompInfo::frmCompInfo(QWidget* parent) : ui::Form(parent), fields(this)
     SetCancelButton(cmdclose);
     DTPToDt->installEventFilter(this);
 
-    SetDefaultPeriod(QDate::currentDate());
+    SetDefaultPeriod(sys::Today());
     fields.cboType->setCurrentIndex(0);
     txtname_Change();
 }

@@ -170,7 +170,7 @@ TEST_F(CashVoucherWindow, AWithdrawalNeedsItsChequeNumber)
     boxes.Expect(QStringLiteral("Voucher Saved."));
     w->cmdVchr[6]->click();
     Settle();
-    EXPECT_EQ(Rows(QStringLiteral("select DocId, ActId, ActEffect, DocAmt, ChqNo, ChqDate = date('now') from File1")),
+    EXPECT_EQ(Rows(QStringLiteral("select DocId, ActId, ActEffect, DocAmt, ChqNo, ChqDate = DocDate from File1")),
               QStringList{QStringLiteral("63|33|2|250|445566|1")});
     EXPECT_EQ(Rows(QStringLiteral("select ActId, GrpId, ActEffect, Amt from File2")), QStringList{QStringLiteral("1|2|1|250")});
 }

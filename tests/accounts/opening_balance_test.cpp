@@ -44,7 +44,6 @@ protected:
         s.locId = 1;
         s.costId = costId;
         s.yearStart = QDate(2010, 4, 1);
-        s.today = QDate(2010, 6, 15);
         s.lines = std::move(lines);
         s.stockText = stock;
         return s;
@@ -119,8 +118,8 @@ TEST_F(OpeningBalanceTest, SavedRowsAddUpToZeroAndThePartiesGetTheirOpeningItems
 {
     save(sheet(1, {Line(kDebtor, 1000, "Dr", "old dues"), Line(kCreditor, 1200, "Cr"), Line(kIncome, 10, "Cr")}, "150"));
     EXPECT_EQ(opBal(), (QStringList{"31 1 1000.00", "32 1 -1200.00", "33 1 -10.00", "13 1 60.00", "14 1 150.00"}));
-    EXPECT_EQ(openingItems(), (QStringList{"31|-1||0|1|1000|2010-04-01|2010-06-15",
-                                           "32|-1||0|2|1200|2010-04-01|2010-06-15"}));
+    EXPECT_EQ(openingItems(), (QStringList{"31|-1||0|1|1000|2010-04-01|2010-04-01",
+                                           "32|-1||0|2|1200|2010-04-01|2010-04-01"}));
     EXPECT_EQ(count(year(), QStringLiteral("select count(*) from AgA1 where ActId = 33")), 0);   // no bill-wise items
 
     // Saving the same again replaces the rows: nothing is added.
@@ -132,18 +131,18 @@ TEST_F(OpeningBalanceTest, SavedRowsAddUpToZeroAndThePartiesGetTheirOpeningItems
     // A party dropped from the cost centre loses its opening item; an even sheet books no 13.
     save(sheet(1, {Line(kDebtor, 1000, "Dr")}, "0"));
     EXPECT_EQ(opBal(), (QStringList{"31 1 1000.00", "13 1 -1000.00"}));
-    EXPECT_EQ(openingItems(), (QStringList{"31|-1||0|1|1000|2010-04-01|2010-06-15"}));
+    EXPECT_EQ(openingItems(), (QStringList{"31|-1||0|1|1000|2010-04-01|2010-04-01"}));
 }
 
 TEST_F(OpeningBalanceTest, APartysOpeningItemIsTheNetOfEveryCostCentre)
 {
     save(sheet(1, {Line(kDebtor, 1000, "Dr")}, ""));
     save(sheet(2, {Line(kDebtor, 300, "Cr")}, ""));
-    EXPECT_EQ(openingItems(), (QStringList{"31|-1||0|1|700|2010-04-01|2010-06-15"}));
+    EXPECT_EQ(openingItems(), (QStringList{"31|-1||0|1|700|2010-04-01|2010-04-01"}));
     save(sheet(1, {Line(kDebtor, 100, "Dr")}, ""));
-    EXPECT_EQ(openingItems(), (QStringList{"31|-1||0|2|200|2010-04-01|2010-06-15"}));
+    EXPECT_EQ(openingItems(), (QStringList{"31|-1||0|2|200|2010-04-01|2010-04-01"}));
     save(sheet(2, {}, ""));
-    EXPECT_EQ(openingItems(), (QStringList{"31|-1||0|1|100|2010-04-01|2010-06-15"}));
+    EXPECT_EQ(openingItems(), (QStringList{"31|-1||0|1|100|2010-04-01|2010-04-01"}));
 }
 
 TEST_F(OpeningBalanceTest, AnOpeningItemSettlesTheOpenItemsOfTheOtherSideAndKeepsWhatOthersApplied)

@@ -3,6 +3,8 @@
 // voucher was made from.
 
 #include "accounts/billwise/BillWise.h"
+#include "platform/sys/Clock.h"
+#include "support/MachineDay.h"
 #include "vouchers_fixture.h"
 
 #include <gtest/gtest.h>
@@ -291,4 +293,40 @@ TEST_F(VoucherSave, AJournalMadeFromABillUndoesItsLinkWhenDeleted)
         ASSERT_TRUE(DeleteVoucher(loaded->voucher, loaded->state));
         EXPECT_EQ(Rows(QStringLiteral("select SurRate, SurVal, LinkId from SP")), QStringList{c.bill});
     }
+}
+
+// The machine's date after the open year: a voucher's dates are its own. A cheque keeps the
+// date typed for it, a voucher without a cheque stores no cheque date, and each party's
+// bill-wise item falls due on the voucher's date.
+TEST_F(VoucherSave, AVouchersDatesAreItsOwnAndACashVoucherHasNoChequeDate)
+{
+    sys::SetToday(testsupport::kMachineDay);
+    const struct {
+        const char* name;
+        VchType type;
+        std::int32_t header;
+        const char* chqNo;
+        const char* chqDate;   // File1.ChqDate as stored ("" none)
+    } cases[] = {
+        {"cash payment", VchType::Payment, kCash, "", ""},
+        {"cash receipt", VchType::Receipt, kCash, "", ""},
+        {"bank payment by cheque", VchType::Payment, kBank, "445566", "2010-05-12"},
+        {"journal", VchType::Journal, kBrio, "", ""},
+    };
+    int no = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Voucher v = Make(c.type, c.header, {Line(kApex, 100)}, QStringLiteral("D"), ++no);
+        v.h.chqNo = QString::fromLatin1(c.chqNo);
+        v.h.chqDate = v.h.chqNo.isEmpty() ? QDate() : QDate(2010, 5, 12);
+        const SavedVoucher saved = SaveNew(v);
+        ASSERT_GT(saved.file1Id, 0);
+        EXPECT_EQ(Rows(QStringLiteral("select DocDate, coalesce(ChqDate, '') from File1 where File1Id = ?"), {saved.file1Id}),
+                  QStringList{QStringLiteral("2010-05-10|") + QLatin1String(c.chqDate)});
+        EXPECT_EQ(Rows(QStringLiteral("select count(*) from File2 where File1Id = ? and ChqDate is not null"), {saved.file1Id}),
+                  QStringList{QStringLiteral("0")});
+        EXPECT_EQ(Rows(QStringLiteral("select distinct DueDate from AgA1 where File1Id = ?"), {saved.file1Id}),
+                  QStringList{QStringLiteral("2010-05-10")});
+    }
+    EXPECT_EQ(testsupport::ColumnsOnDay(year(), testsupport::kMachineDay), QStringList());
 }

@@ -1,6 +1,8 @@
 // The delivery challan on the sales invoice's document: its checks, save, billed lock and
 // delete, without a window.
 
+#include "platform/sys/Clock.h"
+#include "support/MachineDay.h"
 #include "entries/challan/ChallanSave.h"
 #include "entries/document/BillTotals.h"
 #include "entries/document/SalesLineRules.h"
@@ -344,4 +346,16 @@ TEST_F(ChallanReliability, FailureAtAnyStatementOfTheSaveWritesNothing)
     AddDocMove(93, QDate(2010, 5, 2), 20);
     testsupport::Atomicity atomic(OverIssueSave());
     EXPECT_GT(atomic.FailEachStatement(), 15);
+}
+
+// The machine's date after the open year: a challan keeps the dates of its own, so no row it
+// writes holds the machine's date.
+TEST_F(ChallanSave, AChallanStoresNoDateOfTheMachine)
+{
+    sys::SetToday(testsupport::kMachineDay);
+    SalesBill dc = Challan({Q(3, 80)});
+    auto saved = CheckAndSave(dc);
+    ASSERT_TRUE(saved) << saved.refusal().text.toStdString();
+    EXPECT_EQ(Row(QStringLiteral("select count(*) from SP where DcDate = DocDate and BillDate = DocDate")), QStringLiteral("1"));
+    EXPECT_EQ(testsupport::ColumnsOnDay(year(), testsupport::kMachineDay), QStringList());
 }

@@ -1,6 +1,8 @@
 // The bill of a finalised counter ticket: its checks, its rows, and that the bill, the
 // patient row and the ticket's mark are written together or not at all.
 
+#include "platform/sys/Clock.h"
+#include "support/MachineDay.h"
 #include "counter_fixture.h"
 
 #include <gtest/gtest.h>
@@ -188,4 +190,14 @@ TEST_F(CounterBillSave, TwoBillsTakeConsecutiveNumbersAndTheDayTotalGrows)
     EXPECT_DOUBLE_EQ(saved->net, 28.35);
     EXPECT_DOUBLE_EQ(DayTotal(Work(), Day()), 343.35);
     EXPECT_EQ(ReadTaxBase(1, 1), 1);
+}
+
+// The machine's date after the open year: a counter bill keeps the dates of its own, so no row it
+// writes holds the machine's date.
+TEST_F(CounterBillSave, ACounterBillStoresNoDateOfTheMachine)
+{
+    sys::SetToday(testsupport::kMachineDay);
+    auto saved = CheckAndSave(Finalised());
+    ASSERT_TRUE(saved) << saved.refusal().text.toStdString();
+    EXPECT_EQ(testsupport::ColumnsOnDay(year(), testsupport::kMachineDay), QStringList());
 }

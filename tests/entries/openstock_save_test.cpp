@@ -2,6 +2,8 @@
 // matching of typed lines to stored rows, removed lines, refusals, a busy file, and the
 // stored-batch check of a shown line.
 
+#include "platform/sys/Clock.h"
+#include "support/MachineDay.h"
 #include "openstock_fixture.h"
 
 #include "support/OtherComputerSave.h"
@@ -263,4 +265,13 @@ TEST_F(OpStkSaveTest, StoredBatchCheckTakesTheLinesOwnMovement)
         EXPECT_EQ(entries::OpStkBatchAllows(shown, kMain, kStrip, c.qty), c.allowed);
     }
     EXPECT_EQ(this->boxes.boxes().size(), 2);
+}
+
+// The machine's date after the open year: an opening stock keeps the dates of its own, so no row it
+// writes holds the machine's date.
+TEST_F(OpStkSaveTest, AnOpeningStockStoresNoDateOfTheMachine)
+{
+    sys::SetToday(testsupport::kMachineDay);
+    ASSERT_EQ(Save(In(kMain, {Ax1()})).size(), 1u);
+    EXPECT_EQ(testsupport::ColumnsOnDay(year(), testsupport::kMachineDay), QStringList());
 }

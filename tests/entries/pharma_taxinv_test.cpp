@@ -2,10 +2,13 @@
 // footer of the totals so far, the net and its words on the last page only, the margins of the
 // type (or none after a box), the tax summary, and a whole page against its golden file.
 
+#include "entries/document/SalesSave.h"
 #include "pharma_fixture.h"
+#include "platform/sys/Clock.h"
 #include "printing/pharma/PharmaLayouts.h"
 #include "printing/pharma/PharmaBill.h"
 #include "printing/text/mdlTextPrint.h"
+#include "support/MachineDay.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -328,6 +331,36 @@ TEST_F(PharmaTaxInv, CodeFourteenPageEqualsItsGoldenPage)
     EXPECT_TRUE(lines[6].startsWith(pharma::SI + pharma::L(70, QStringLiteral("M/s D'Souza Traders"))));
     EXPECT_TRUE(lines[9].startsWith(pharma::SI + pharma::L(70, QStringLiteral("Near Bus Stand Satara - 415001"))));
     EXPECT_TRUE(lines[52].endsWith(pharma::R(20, QStringLiteral("261.00"))));
+}
+
+// A bill of a past year, saved while the machine's date lies after the year, prints its own
+// dates: the invoice date, the due date (its date plus its due days) and the L.R. date.
+TEST_F(PharmaTaxInv, ABillOfAPastYearPrintsItsOwnDates)
+{
+    sys::SetToday(testsupport::kMachineDay);
+    SetCode(93, QStringLiteral("14"));
+    entries::SalesBill bill = SalesDb::Bill({SalesDb::Cotton(2, 100)});
+    bill.header.docDate = QDate(2010, 6, 22);
+    bill.header.dueDate = QDate(2010, 7, 22);
+    const lib::Result<entries::BillCheck> check =
+        entries::BillValid(bill, {}, [](const QString&, const QString&) { return true; });
+    ASSERT_TRUE(check);
+    const lib::Result<entries::SalesBillKeys> saved = entries::SaveBill(bill, {}, salesfx::Wholesale(), check.value());
+    ASSERT_TRUE(saved) << saved.refusal().text.toStdString();
+    ASSERT_TRUE(pharma::PrintSavedBill(93, saved->spId));
+    const QStringList lines = PageLines(QStringLiteral("TaxInvNew.txt"));
+    const auto line = [&](const QString& label) {
+        for (const QString& l : lines)
+            if (l.contains(label))
+                return l;
+        return QString();
+    };
+    const auto dated = [](const QString& label, const QString& day) { return pharma::L(11, label) + " : " + pharma::L(24, day); };
+    EXPECT_TRUE(line(QStringLiteral("Inv. No.")).endsWith(dated(QStringLiteral("Date"), QStringLiteral("22-06-2010"))));
+    EXPECT_TRUE(line(QStringLiteral("Transport")).endsWith(dated(QStringLiteral("Due Date"), QStringLiteral("22-07-2010"))));
+    EXPECT_TRUE(line(QStringLiteral("L.R No.")).endsWith(dated(QStringLiteral("Date"), QStringLiteral("22-06-2010"))))
+        << line(QStringLiteral("L.R No.")).toStdString();
+    EXPECT_FALSE(lines.join(QLatin1Char('\n')).contains(QStringLiteral("15-12-2026")));
 }
 
 } // namespace

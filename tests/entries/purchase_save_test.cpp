@@ -2,6 +2,8 @@
 // DeletePurchase: the rows each writes, the batch guards of a saved document, and a failure
 // inside the save leaving nothing behind.
 
+#include "platform/sys/Clock.h"
+#include "support/MachineDay.h"
 #include "entries/purchase/PurchaseLoad.h"
 #include "lib/BatchQty.h"
 #include "purchase_fixture.h"
@@ -464,3 +466,13 @@ TEST(PurchaseTotalsRule, FooterBoxesOverTheGross)
 }
 
 } // namespace
+
+// The machine's date after the open year: a purchase keeps the dates of its own, so no row it
+// writes holds the machine's date.
+TEST_F(PurchaseSave, APurchaseStoresNoDateOfTheMachine)
+{
+    sys::SetToday(testsupport::kMachineDay);
+    PurchaseDoc d = Doc({Azit("AZ7", 5, 1)});
+    ASSERT_GT(Save(d).spId, 0);
+    EXPECT_EQ(testsupport::ColumnsOnDay(year(), testsupport::kMachineDay), QStringList());
+}

@@ -1,5 +1,7 @@
 // The quotation as a document: its line rules, checks, save, load and delete.
 
+#include "platform/sys/Clock.h"
+#include "support/MachineDay.h"
 #include "entries/RegisterForms.h"
 #include "entries/quotation/Quotation.h"
 #include "entries/quotation/frmQuotation.h"
@@ -283,4 +285,16 @@ TEST_F(QuotationWindow, TypedQuotationIsSavedWithItsLineAndTermAndShownAgain)
     EXPECT_EQ(w->fgTerm->TextMatrix(1, w->Terms().GridCol(TermCol::Value)), QStringLiteral("30 days"));
     EXPECT_EQ(w->LblNet->text(), QStringLiteral("9.99"));
     EXPECT_TRUE(w->CmdEdit->isEnabled());
+}
+
+// The machine's date after the open year: a quotation keeps the dates of its own, so no row it
+// writes holds the machine's date.
+TEST_F(QuotationSave, AQuotationStoresNoDateOfTheMachine)
+{
+    sys::SetToday(testsupport::kMachineDay);
+    Quotation q = Offer();
+    ASSERT_TRUE(QuotationValid(q));
+    auto saved = SaveQuotation(q, 0);
+    ASSERT_TRUE(saved) << saved.refusal().text.toStdString();
+    EXPECT_EQ(testsupport::ColumnsOnDay(year(), testsupport::kMachineDay), QStringList());
 }

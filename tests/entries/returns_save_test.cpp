@@ -3,6 +3,8 @@
 // without a tax position, and a save that fails anywhere leaving nothing and the keys as they
 // were.
 
+#include "platform/sys/Clock.h"
+#include "support/MachineDay.h"
 #include "entries/returns/ReturnDelete.h"
 #include "entries/returns/ReturnSave.h"
 #include "lib/BatchQty.h"
@@ -288,4 +290,15 @@ TEST_F(ReturnSaveTest, AFailureAtAnyStatementLeavesTheFileAsItWas)
     }
     EXPECT_GT(k, 10);
     EXPECT_EQ(Count(QStringLiteral("SP"), QStringLiteral("DocId = 97")), 1);
+}
+
+// The machine's date after the open year: a sales return keeps the dates of its own, so no row it
+// writes holds the machine's date.
+TEST_F(ReturnSaveTest, ASalesReturnStoresNoDateOfTheMachine)
+{
+    sys::SetToday(testsupport::kMachineDay);
+    ReturnDoc d = SalesReturnSR1();
+    const lib::Result<ReturnKeys> keys = SaveReturn(d, {}, options);
+    ASSERT_TRUE(keys) << keys.refusal().text.toStdString();
+    EXPECT_EQ(testsupport::ColumnsOnDay(year(), testsupport::kMachineDay), QStringList());
 }

@@ -2,7 +2,9 @@
 
 #include "entries/document/BillChecks.h"
 #include "entries/document/SalesSave.h"
+#include "platform/sys/Clock.h"
 #include "sales_fixture.h"
+#include "support/MachineDay.h"
 #include "support/WriteRefusal.h"
 #include "typed_sp_columns.h"
 
@@ -379,4 +381,55 @@ TEST_F(SalesSave, AFolderThatRefusesWritesShowsTheEnginesTextNamingTheFileNotThe
     EXPECT_EQ(Count(QStringLiteral("SP")), before);
     // Once the folder takes writes again the same bill saves.
     EXPECT_TRUE(SaveBill(bill, {}, salesfx::Wholesale(), check.value()));
+}
+
+// The machine's date after the open year: a bill keeps the dates of its own. Its bill, issue,
+// removal and L.R. dates are its date, its bill-wise item falls due on its date plus its due
+// days, and its voucher has no cheque date. A date after the year is pulled to the year's
+// last day (with the box) and the due date keeps its days.
+TEST_F(SalesSave, ABillsDatesAreItsOwnNeverTheMachines)
+{
+    sys::SetToday(testsupport::kMachineDay);
+    const struct {
+        QDate typed, due;
+        const char* box;
+        const char* stored;   // DocDate|BillDate|IssDate|RemvDate|LRDate|DueDays
+        const char* item;     // the bill-wise item's DocDate|DueDate
+    } cases[] = {
+        {QDate(2010, 6, 22), QDate(2010, 7, 22), nullptr, "2010-06-22|2010-06-22|2010-06-22|2010-06-22|2010-06-22|30",
+         "2010-06-22|2010-07-22"},
+        {testsupport::kMachineDay, testsupport::kMachineDay.addDays(15),
+         "Date is after the selected financial year. 31-03-2011 will be assigned.",
+         "2011-03-31|2011-03-31|2011-03-31|2011-03-31|2011-03-31|15", "2011-03-31|2011-04-15"},
+    };
+    int no = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        SalesBill bill = Bill({Cotton(10, 100)});
+        bill.header.docNo = ++no;
+        bill.header.docDate = c.typed;
+        bill.header.dueDate = c.due;
+        if (c.box)
+            boxes.Expect(QString::fromLatin1(c.box));
+        lib::Result<BillCheck> check = BillValid(bill, {}, [](const QString&, const QString&) { return true; });
+        ASSERT_TRUE(check) << check.refusal().text.toStdString();
+        SalesBillWise billWise;
+        billWise.doc = billwise::ListOpenItems(year(), master(), BillWiseKey(bill.header, kParty, 0, bill.footer.rndNet));
+        const lib::Result<SalesBillKeys> saved = SaveBill(bill, {}, salesfx::Wholesale(), check.value(), &billWise);
+        ASSERT_TRUE(saved) << saved.refusal().text.toStdString();
+        EXPECT_EQ(Col(QStringLiteral("select DocDate || '|' || BillDate || '|' || IssDate || '|' || RemvDate || '|' || "
+                                     "LRDate || '|' || DueDays from SP where SPId = ?"),
+                      {saved->spId})
+                      .toString(),
+                  QString::fromLatin1(c.stored));
+        EXPECT_EQ(Col(QStringLiteral("select DocDate || '|' || DueDate from AgA1 where DocId = 93 and DocNo = ?"), {no})
+                      .toString(),
+                  QString::fromLatin1(c.item));
+        EXPECT_EQ(Col(QStringLiteral("select count(*) from File1 join File2 using (File1Id) where File1Id = ? and "
+                                     "File1.ChqDate is null and File2.ChqDate is null"),
+                      {saved->file1Id})
+                      .toInt(),
+                  1);
+    }
+    EXPECT_EQ(testsupport::ColumnsOnDay(year(), testsupport::kMachineDay), QStringList());
 }

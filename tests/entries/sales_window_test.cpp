@@ -1,8 +1,10 @@
 // The sales invoice window: its opening by kind of bill, totals and charge boxes typed on
 // it, its checks and its save, offscreen.
 
+#include "platform/sys/Clock.h"
 #include "sales_window_fixture.h"
 #include "printing/PrintHandOver.h"
+#include "support/MachineDay.h"
 #include "support/Windows.h"
 
 #include <QApplication>
@@ -20,7 +22,7 @@ TEST_F(SalesWindow, RetailWindowOpensAWalkInBillWithItsLayoutAndBoxes)
 {
     SetFormOptions(QString());
     boxes.Expect(kTaxMessage).Expect(kCostGdn1).Expect(kCostGdn2);
-    const QDate opening = QDate::currentDate();
+    sys::SetToday(QDate(2026, 12, 15));
     FrmSalesPhrmI* w = Open(kDocRetail, 1);
     ASSERT_TRUE(w);
     EXPECT_EQ(boxes.Titles(), (QStringList{QStringLiteral("Informative message"), QStringLiteral("Information message"),
@@ -37,14 +39,12 @@ TEST_F(SalesWindow, RetailWindowOpensAWalkInBillWithItsLayoutAndBoxes)
                                         w->CboTax,     w->TxtSTaxRate, w->TxtFGVal, w->LblNetPrft};
     for (QWidget* hidden : hiddenOnes)
         EXPECT_TRUE(hidden->isHidden()) << hidden->objectName().toStdString();
-    // A new bill of the cash account, today, in the first godown.
+    // A new bill of the cash account, on the year's last day (today is after the year), in the
+    // first godown.
     EXPECT_EQ(w->CashActId(), 1);
     EXPECT_EQ(ui::Tag(w->TxtParty), QStringLiteral("1"));
     EXPECT_EQ(w->CmbParty->currentText(), QStringLiteral("Cash Account"));
-    // Today's date as the computer has it, outside the year too (the date is fitted into the
-    // year when it is left); a window opened across midnight may show either day.
-    EXPECT_GE(w->DTPDate->date(), opening);
-    EXPECT_LE(w->DTPDate->date(), QDate::currentDate());
+    EXPECT_EQ(w->DTPDate->date(), App::state().dtYrToDt);
     EXPECT_EQ(ui::Tag(w->CboGdn), QStringLiteral("1"));
     EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("1"));
     EXPECT_TRUE(w->cmdSave->isEnabled());
@@ -223,4 +223,30 @@ TEST_F(SalesWindow, EscapeOnAnOpenListClosesTheListNotTheBill)
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(w->cmdSave->isEnabled());
+}
+
+// The machine's date after the open year: the bill proposes the year's last day, and the date
+// the clerk types stays through the window's activation (as when the product picker closes),
+// the lines and the save, which asks nothing about the year.
+TEST_F(SalesWindow, ATypedBillDateIsKeptThroughLinesAndSave)
+{
+    sys::SetToday(testsupport::kMachineDay);
+    SetFormOptions(QString());
+    boxes.Expect(kTaxMessage).Expect(kCostGdn1).Expect(kCostGdn2);
+    FrmSalesPhrmI* w = Open(kDocRetail, 1);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->DTPDate->date(), QDate(2011, 3, 31));
+    w->DTPDate->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(w->DTPDate, QStringLiteral("22062010"));
+    EXPECT_EQ(w->DTPDate->date(), QDate(2010, 6, 22));
+    EXPECT_TRUE(w->DTPDate_Validate());
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(w, &activate);
+    PutLines(w, {Tablets(2, 10.40)});
+    QCoreApplication::sendEvent(w, &activate);
+    EXPECT_EQ(w->DTPDate->date(), QDate(2010, 6, 22));
+    boxes.Expect(kCostGdn1).Expect(kCostGdn2);
+    w->cmdSave->click();
+    EXPECT_EQ(Count(QStringLiteral("SP"), QStringLiteral("DocId = 210 and DocDate = '2010-06-22' and LRDate = DocDate")), 1);
+    EXPECT_EQ(testsupport::ColumnsOnDay(year(), testsupport::kMachineDay), QStringList());
 }

@@ -2,6 +2,8 @@
 // shares of the per-line bill, the checks, the rows each bill writes, the batch re-tested
 // inside the save, edit, load and delete, and a save that fails anywhere leaving nothing.
 
+#include "platform/sys/Clock.h"
+#include "support/MachineDay.h"
 #include "platform/ui/MsgBox.h"
 #include "salesacct_fixture.h"
 #include "support/FileContents.h"
@@ -406,4 +408,16 @@ TEST_F(SalesAcctSaveTest, TheTypedHeaderAndFooterLandInTheirSPColumns)
                                       "where SPId = ?"),
                    {k.spId}),
               (QList<QStringList>{TypedValues() + QStringList{"4.00", "3.80", "0.00", "0.00", "2", "7.50", "ROAD"}}));
+}
+
+// The machine's date after the open year: a sales bill with sales accounts keeps the dates of its own, so no row it
+// writes holds the machine's date.
+TEST_F(SalesAcctSaveTest, ABillWithSalesAccountsStoresNoDateOfTheMachine)
+{
+    sys::SetToday(testsupport::kMachineDay);
+    SalesAcctDoc d = Bill(kDocSalesAcctHeader, {Pant(30, 10), Cotton(2)});
+    CalcTotal(d);
+    ASSERT_FALSE(CheckBill(d));
+    SaveOk(d);
+    EXPECT_EQ(testsupport::ColumnsOnDay(year(), testsupport::kMachineDay), QStringList());
 }

@@ -1,5 +1,7 @@
 // The stock adjustments' checks, save, load and delete, bare of the window.
 
+#include "platform/sys/Clock.h"
+#include "support/MachineDay.h"
 #include "entries/stockadj/StockAdjLoad.h"
 #include "entries/stockadj/StockAdjSave.h"
 #include "lib/CollectDocIds.h"
@@ -318,4 +320,13 @@ TEST_F(StockAdjSave, PlainDocumentsMoveTheProductsStock)
     EXPECT_DOUBLE_EQ(position(), before + 30);
     Saved(Doc(82, {Line(1, kBox)}));
     EXPECT_DOUBLE_EQ(position(), before + 20);
+}
+
+// The machine's date after the open year: a stock adjustment keeps the dates of its own, so no row it
+// writes holds the machine's date.
+TEST_F(StockAdjSave, AStockAdjustmentStoresNoDateOfTheMachine)
+{
+    sys::SetToday(testsupport::kMachineDay);
+    ASSERT_GT(Saved(Doc(100, {Line(1, kBox)})), 0);
+    EXPECT_EQ(testsupport::ColumnsOnDay(year(), testsupport::kMachineDay), QStringList());
 }

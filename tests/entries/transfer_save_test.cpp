@@ -2,7 +2,10 @@
 // minimum level, same batch, dated availability), a failure anywhere leaving neither document,
 // an edit whose in document is gone, and the delete with its guard on the to godown.
 
+#include "accounts/billwise/BillWise.h"
+#include "platform/sys/Clock.h"
 #include "support/Atomicity.h"
+#include "support/MachineDay.h"
 #include "support/ScriptedBoxes.h"
 #include "transfer_fixture.h"
 
@@ -311,4 +314,27 @@ TEST_F(TransferSaveTest, ProcessKilledAfterAnyStatementLeavesThePairWholeOrNone)
     const testsupport::KillCounts killed = atomic.KillAfterEachStatement();
     EXPECT_GT(killed.none, 30);
     EXPECT_GE(killed.whole, 1);
+}
+
+// The machine's date after the open year: both documents of a transfer keep its date, their
+// bill-wise items fall due on it (a transfer has no due days) and their vouchers have no
+// cheque date.
+TEST_F(TransferSaveTest, ATransfersDatesAreItsOwnNeverTheMachines)
+{
+    sys::SetToday(testsupport::kMachineDay);
+    TransferDoc d = T1();
+    BillWiseRows from, to;
+    from.doc = billwise::ListOpenItems(year(), master(), TransferBillWiseKey(d, true, d.from.actId, 0));
+    to.doc = billwise::ListOpenItems(year(), master(), TransferBillWiseKey(d, false, d.to.actId, 0));
+    const lib::Result<TransferKeys> keys = SaveTransfer(d, {}, &from, &to);
+    ASSERT_TRUE(keys) << keys.refusal().text.toStdString();
+    EXPECT_EQ(Row(QStringLiteral("select group_concat(DocDate || ' ' || DueDate, ', ') from AgA1")),
+              QStringList{QStringLiteral("2010-06-10 2010-06-10, 2010-06-10 2010-06-10")});
+    EXPECT_EQ(Row(QStringLiteral("select count(*) from SP where BillDate = DocDate and LRDate = DocDate and "
+                                 "DcDate = DocDate")),
+              QStringList{QStringLiteral("2")});
+    EXPECT_EQ(Row(QStringLiteral("select count(*) from File1 join File2 using (File1Id) where File1.ChqDate is null and "
+                                 "File2.ChqDate is null")),
+              QStringList{QStringLiteral("2")});
+    EXPECT_EQ(testsupport::ColumnsOnDay(year(), testsupport::kMachineDay), QStringList());
 }

@@ -1,6 +1,7 @@
 #include "support/TestReset.h"
 
 #include "lib/AppState.h"
+#include "platform/sys/Clock.h"
 #include "shell/frame/FormRegistry.h"
 
 #include <QAbstractItemView>
@@ -29,6 +30,7 @@ void TakeDownWhatTheTestLeft(const QStringList& formsBefore)
 
     App::state().CloseAll();
     App::resetState();
+    sys::ResetToday();
 }
 
 } // namespace testsupport

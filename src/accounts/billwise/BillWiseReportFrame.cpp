@@ -8,6 +8,7 @@
 #include "lib/LibFun01.h"
 #include "lib/QAUtil01.h"
 #include "platform/db/Connection.h"
+#include "platform/sys/Clock.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Tag.h"
@@ -129,7 +130,7 @@ void BillWiseReportFrame::LoadFrame(bool fitToYear)
         return;
     loaded_ = true;
     const lib::AppState& s = App::state();
-    const QDate today = QDate::currentDate();
+    const QDate today = sys::Today();
     DTPToDt->setDate(fitToYear ? lib::FitDtInYear(s.dtYrFrDt, s.dtYrToDt, today) : today);
     if (DTPFrDt)
         DTPFrDt->setDate(s.dtYrFrDt);
@@ -146,7 +147,7 @@ PartyCriteria BillWiseReportFrame::PartyRun() const
     c.locId = s.intLocId;
     c.actId = ChosenId();
     c.asOn = DTPToDt->date();
-    c.today = QDate::currentDate();
+    c.today = sys::Today();
     return c;
 }
 

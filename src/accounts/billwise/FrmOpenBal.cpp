@@ -308,7 +308,6 @@ bool FrmOpenBal::cmdSave_Click()
     save.userId = s.intUserId;
     save.sttsId = s.strSttsId.isEmpty() ? QStringLiteral("1") : s.strSttsId;
     save.yearStart = s.dtYrFrDt;
-    save.today = QDate::currentDate();
     for (const OpBalLine& l : lines_)
         if (l.actId > 0)
             save.lines.push_back(l);

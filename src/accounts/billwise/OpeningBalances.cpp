@@ -55,7 +55,7 @@ DocKey OpeningKey(const OpBalSave& s, std::int32_t actId, Paise net)
     k.docId = -1;
     k.docNo = 0;
     k.docDate = s.yearStart;
-    k.dueDate = s.today;
+    k.dueDate = s.yearStart;
     k.file1Id = 0;
     k.svActEff = net < 0 ? kCredit : kDebit;
     k.qnActEff = net < 0 ? kDebit : kCredit;

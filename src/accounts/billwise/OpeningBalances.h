@@ -98,8 +98,7 @@ struct OpBalSave {
     std::int32_t costId = 0;
     std::int32_t userId = 0;
     QString sttsId = QStringLiteral("1");
-    QDate yearStart;   // DocDate of the rows and of the opening items
-    QDate today;       // DueDate of the opening items
+    QDate yearStart;   // DocDate of the rows, DocDate and DueDate of the opening items
     std::vector<OpBalLine> lines;   // the grid's rows with an account
     QString stockText;
 };
@@ -115,7 +114,7 @@ inline const QString kOpBalChangedText =
 // The opening item of a party that keeps bill-wise items, as the save of a cost centre makes it.
 struct OpeningItem {
     // The party's opening identity (DocId -1, no prefix, number 0, the year's first day, due
-    // today) with the side and amount of the net of its rows of every cost centre once the
+    // the same day) with the side and amount of the net of its rows of every cost centre once the
     // cost centre's rows are the save's; amount 0: the party has no opening item then.
     DocKey key;
     // It has an opening item now (of either side).

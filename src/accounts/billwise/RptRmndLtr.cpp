@@ -8,6 +8,7 @@
 #include "platform/db/Connection.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/sys/Clock.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QComboBox>
@@ -115,7 +116,7 @@ void RptRmndLtr::Form_Load()
     loaded_ = true;
     MoveFrame(1500, 500);
     const QSignalBlocker block(DTPDate);
-    DTPDate->setDate(lib::GoToDate(QDate::currentDate()));
+    DTPDate->setDate(lib::GoToDate(sys::Today()));
 }
 
 void RptRmndLtr::CmdShow_Click()

@@ -8,6 +8,7 @@
 #include "lib/QAUtil01.h"
 #include "masters/ActSearchList.h"
 #include "platform/db/Connection.h"
+#include "platform/sys/Clock.h"
 #include "platform/ui/ModalDialog.h"
 #include "platform/ui/MsgBox.h"
 
@@ -100,7 +101,7 @@ void frmActSetPrdNo::Form_Load()
             cboDocId->setCurrentIndex(-1);
         }))
         lib::ShowNamedInfoBox(QStringLiteral("Loading"), *err);
-    DTPDate->setDate(lib::FitDtInYear(s.dtYrFrDt, s.dtYrToDt, QDate::currentDate()));
+    DTPDate->setDate(lib::FitDtInYear(s.dtYrFrDt, s.dtYrToDt, sys::Today()));
 }
 
 void frmActSetPrdNo::ClearPostDefCombos(int count)

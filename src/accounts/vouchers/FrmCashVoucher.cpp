@@ -4,6 +4,7 @@
 #include "entries/document/EntryWindow.h"
 #include "entries/document/WindowSteps.h"
 #include "lib/AppState.h"
+#include "lib/LibDates.h"
 #include "lib/LibErrors.h"
 #include "lib/LibFun01.h"
 #include "lib/QAUtil01.h"
@@ -245,7 +246,7 @@ void FrmCashVoucher::ResetVoucher()
         lblTotal->clear();
     }
     entry_->BrowseMode();
-    DTPDate->setDate(QDate::currentDate());
+    DTPDate->setDate(lib::GetDefWorkDt());
     lblBalance->clear();
     lngFile1Id = 0;
     blnNewVchr = false;

@@ -5,6 +5,7 @@
 #include "entries/document/GridRowCheck.h"
 #include "entries/document/WindowSteps.h"
 #include "lib/AppState.h"
+#include "lib/LibDates.h"
 #include "lib/LibErrors.h"
 #include "lib/LibFun01.h"
 #include "lib/QAUtil01.h"
@@ -436,9 +437,9 @@ void FrmVoucher::ResetVoucher()
     NumberEntryRow();
     entry_->BrowseMode();
     FG->CancelEdit();
-    DTPDate->setDate(QDate::currentDate());
+    DTPDate->setDate(lib::GetDefWorkDt());
     if (dtpCheque)
-        dtpCheque->setDate(QDate::currentDate());
+        dtpCheque->setDate(DTPDate->date());
     lblTotal->clear();
     lblBalance->clear();
     lngFile1Id = 0;
@@ -520,7 +521,7 @@ void FrmVoucher::SetChequeFields()
             w->setEnabled(open);
     if (!bank) {
         txtChqNo->clear();
-        dtpCheque->setDate(QDate::currentDate());
+        dtpCheque->setDate(DTPDate->date());
         if (txtBnkCode) {
             txtBnkCode->clear();
             cmbBnkName->setEditText(QString());

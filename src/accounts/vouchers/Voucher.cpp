@@ -310,7 +310,7 @@ lib::Result<> CheckVoucher(Voucher& v)
     if (f.cheque) {
         if (lib::AccountGroupType(S().cnMaster, v.h.actId) != QLatin1String("BANK")) {
             v.h.chqNo.clear();
-            v.h.chqDate = QDate::currentDate();
+            v.h.chqDate = QDate();
             v.h.drawnBank = 0;
         } else if (v.h.chqNo.isEmpty()) {
             return Box(QStringLiteral("Enter Cheque No."), kValidationMessage, "txtChqNo");
@@ -357,7 +357,7 @@ lib::Result<> HeaderByName(Voucher& v, const QString& name)
         v.h.code.clear();
         v.h.name.clear();
         v.h.chqNo.clear();
-        v.h.chqDate = QDate::currentDate();
+        v.h.chqDate = QDate();
         v.h.drawnBank = 0;
         return {};
     }

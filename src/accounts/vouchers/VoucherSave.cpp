@@ -49,7 +49,7 @@ billwise::DocKey KeyOf(const Voucher& v, const VoucherState& st, std::int32_t ac
     k.docPref = st.isNew ? v.h.docPref : st.oldPref;
     k.docNo = st.isNew ? v.h.docNo : st.oldNo;
     k.docDate = v.h.docDate;
-    k.dueDate = QDate::currentDate();
+    k.dueDate = v.h.docDate;   // a voucher has no due days
     k.file1Id = file1Id;
     k.amount = billwise::ToPaise(amount);
     return k;
@@ -63,7 +63,6 @@ entries::DocStamp StampOf(const Voucher& v, std::int32_t docNo)
 entries::File1Row HeaderRow(const Voucher& v)
 {
     const VoucherForm& f = v.Form();
-    const QDate today = QDate::currentDate();
     entries::File1Row r;
     r.grpId = v.h.grpId;
     r.actId = v.h.actId;
@@ -71,8 +70,10 @@ entries::File1Row HeaderRow(const Voucher& v)
     r.docAmt = v.Total();
     r.docRmk = v.h.rmk;
     r.chqNo = f.cheque ? v.h.chqNo : QString();
-    // A cash withdrawal's cheque has no date of its own: the day of the save.
-    r.chqDate = f.cheque && !f.cash && v.h.chqDate.isValid() ? v.h.chqDate : today;
+    // No cheque, no cheque date. A cash withdrawal's cheque has no date of its own: the
+    // voucher's date.
+    if (!r.chqNo.isEmpty())
+        r.chqDate = f.cash || !v.h.chqDate.isValid() ? v.h.docDate : v.h.chqDate;
     r.drawnBank = f.drawnBank ? v.h.drawnBank : 0;
     r.linkId = v.type == VchType::Journal ? v.h.linkId : 0;
     if (f.drawnBank && v.h.bankList > 0)
@@ -83,7 +84,6 @@ entries::File1Row HeaderRow(const Voucher& v)
 // The voucher's lines as rows; the posted accounts' groups read on the save's connection.
 std::vector<entries::VoucherLineRows> LineRows(db::Connection& cn, const Voucher& v)
 {
-    const QDate today = QDate::currentDate();
     std::vector<entries::VoucherLineRows> rows;
     for (const VoucherLine& l : v.lines) {
         entries::VoucherLineRows row;
@@ -93,13 +93,11 @@ std::vector<entries::VoucherLineRows> LineRows(db::Connection& cn, const Voucher
             lib::GetScalarOrThrow(cn, QStringLiteral("Select ActGrpId from Mst.ActMst where ActId = ?"), {r.actId}).toInt());
         r.actEffect = v.LineSide();
         r.amt = l.amount;
-        r.chqDate = today;
         if (l.underActId > 0) {
             entries::File3Row split;
             split.persId = l.actId;
             split.actEffect = v.LineSide();
             split.amt = l.amount;
-            split.chqDate = today;
             row.split = split;
         }
         rows.push_back(row);

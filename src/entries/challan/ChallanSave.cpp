@@ -71,7 +71,7 @@ lib::Result<TradeDoc> ChallanRows(db::Connection& cn, SalesBill& dc, const Sales
     doc.kind = ChallanKind();
     SPRow& sp = doc.sp;
     sp.dcNo = QStringLiteral("0");
-    sp.dcDate = QDate::currentDate();
+    sp.dcDate = h.docDate;
     sp.issTime = QStringLiteral("0");
     sp.remvTime = QStringLiteral("00:00");
     sp.tptName.clear();

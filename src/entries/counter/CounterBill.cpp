@@ -128,7 +128,6 @@ namespace {
 lib::Result<TradeDoc> CounterRows(db::Connection& cn, const CounterBill& bill, const Ticket& ticket, std::int32_t docNo,
                                   double net)
 {
-    const QDate today = QDate::currentDate();
     TradeDoc doc;
     doc.stamp = DocStamp::Current(lib::doc::kWholesale, bill.day.date, QString(), docNo, kCounterGodown, kCostCentre);
     SPRow& sp = doc.sp;
@@ -138,7 +137,7 @@ lib::Result<TradeDoc> CounterRows(db::Connection& cn, const CounterBill& bill, c
     sp.grp2Id = kSalesGrpId;
     sp.act2Id = kSalesActId;
     sp.cntId = kCashActId;
-    sp.dcDate = sp.poDate = sp.dispDocDate = sp.billDate = sp.issDate = sp.remvDate = sp.lrDate = today;
+    sp.dcDate = sp.poDate = sp.dispDocDate = sp.billDate = sp.issDate = sp.remvDate = sp.lrDate = bill.day.date;
     sp.discRate = bill.footer.discRate;
     sp.discVal = bill.footer.discVal;
     sp.sTaxRate = bill.footer.sTaxRate;
@@ -203,7 +202,7 @@ lib::Result<TradeDoc> CounterRows(db::Connection& cn, const CounterBill& bill, c
         doc.lines.push_back(line);
     }
 
-    PostPair(doc, kCashGrpId, kCashActId, QStringLiteral("1"), kSalesGrpId, kSalesActId, net, today);
+    PostPair(doc, kCashGrpId, kCashActId, QStringLiteral("1"), kSalesGrpId, kSalesActId, net);
     doc.file1->sttsId = App::state().strSttsId;
     doc.file2.back().aCostId = kCostCentre;
     return doc;

@@ -208,15 +208,8 @@ void FrmSalCounter::ResetCounter()
     Fg->CancelEdit();
     LblPatName->clear();
     LblDrName->clear();
-    const lib::AppState& s = App::state();
-    if (!blnStarted) {
-        QDate d = s.dtWorkDate.isValid() ? s.dtWorkDate : QDate::currentDate();
-        if (d < s.dtYrFrDt)
-            d = s.dtYrFrDt;
-        if (d > s.dtYrToDt)
-            d = s.dtYrToDt;
-        DTPDate->setDate(d);
-    }
+    if (!blnStarted)
+        DTPDate->setDate(lib::GetDefWorkDt());
     intLastEdit = -1;
     for (double& r : remembered_)
         r = -1;

@@ -10,6 +10,7 @@
 #include "lib/DocIds.h"
 #include "lib/LibFun01.h"
 #include "platform/db/Value.h"
+#include "platform/sys/Clock.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalDialog.h"
 #include "platform/ui/MsgBox.h"
@@ -125,7 +126,7 @@ void FrmSalCounter::FillExpList()
 {
     Timer1->stop();
     picExpiring->clear();
-    const QDate today = QDate::currentDate();
+    const QDate today = sys::Today();
     lblExpiring->setText(ExpiringCaption(today, iExpMnth));
     QStringList entries;
     const lib::AppState& s = App::state();

@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <memory>
+#include <vector>
 
 namespace entries {
 
@@ -37,6 +39,21 @@ QDate OrDocDate(const QDate& date, const QDate& docDate)
 }
 
 } // namespace
+
+void FollowDocDate(QDateEdit* date, std::initializer_list<QDateEdit*> others, QObject* context)
+{
+    std::vector<QDateEdit*> boxes;
+    for (QDateEdit* box : others)
+        if (box)
+            boxes.push_back(box);
+    auto shown = std::make_shared<QDate>(date->date());
+    QObject::connect(date, &QDateEdit::dateChanged, context, [boxes, shown](const QDate& now) {
+        for (QDateEdit* box : boxes)
+            if (box->date() == *shown)
+                box->setDate(now);
+        *shown = now;
+    });
+}
 
 // --- the header ------------------------------------------------------------------------------------
 
@@ -132,12 +149,15 @@ void FreightBoxes::ShowFreightBoxes(const SalesHeader& h, const SalesFooter& f)
 
 void BillHeaderBoxes::FollowDueDays(QObject* context, const bool& showing)
 {
-    QObject::connect(TxtDueDays, &QLineEdit::textChanged, context, [this, &showing] {
+    const auto follow = [this, &showing] {
         if (showing)
             return;
         const QSignalBlocker block(DTPDueDate);
         DTPDueDate->setDate(DTPDate->date().addDays(int(db::Val(TxtDueDays->text()))));
-    });
+    };
+    QObject::connect(TxtDueDays, &QLineEdit::textChanged, context, follow);
+    QObject::connect(DTPDate, &QDateEdit::dateChanged, context, follow);
+    FollowDocDate(DTPDate, {DTPOrderDate, DTPDispDocDate}, context);
     QObject::connect(DTPDueDate, &QDateEdit::dateChanged, context, [this, &showing] {
         if (showing)
             return;

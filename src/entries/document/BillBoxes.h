@@ -15,6 +15,7 @@
 #include "lib/Result.h"
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 
 class QComboBox;
@@ -29,6 +30,11 @@ class QWidget;
 namespace entries {
 
 class FooterBoxes;
+
+// The document's other dates (order, bill, DC, dispatch dates) follow its date: a box that
+// shows the document's date when that changes shows the new one; a box the clerk set to
+// another day keeps it.
+void FollowDocDate(QDateEdit* date, std::initializer_list<QDateEdit*> others, QObject* context);
 
 struct BillHeaderBoxes {
     QLineEdit* TxtDocPrefix = nullptr;
@@ -56,8 +62,9 @@ struct BillHeaderBoxes {
     // The header's number, dates, order and dispatch fields in the boxes; a date not kept is
     // shown as the document's date.
     void ShowHeaderBoxes(const SalesHeader& h);
-    // The due date follows the due days typed and the due days the due date, except while the
-    // window writes its boxes (showing).
+    // The due date follows the date and the due days typed, and the due days the due date,
+    // except while the window writes its boxes (showing); the order and dispatch dates follow
+    // the date (FollowDocDate).
     void FollowDueDays(QObject* context, const bool& showing);
 };
 

@@ -67,8 +67,11 @@ lib::Result<BillCheck> BillValid(SalesBill& bill, const SalesBillKeys& keys, con
     lib::AppState& s = App::state();
     SalesHeader& h = bill.header;
     BillCheck check;
-    h.docDate = lib::FitDtInYear(s.dtYrFrDt, s.dtYrToDt, h.docDate);
+    // The due date is the bill's date and its due days, also when the date is pulled into the year.
     h.dueDays = h.dueDate.isValid() ? int(h.docDate.daysTo(h.dueDate)) : 0;
+    h.docDate = lib::FitDtInYear(s.dtYrFrDt, s.dtYrToDt, h.docDate);
+    if (h.dueDate.isValid())
+        h.dueDate = h.docDate.addDays(h.dueDays);
 
     if (h.partyId == 0)
         return RefuseAt(-1, lib::Refuse(QStringLiteral("Please select the party."), kValidation).Focusing("TxtParty"));

@@ -116,21 +116,19 @@ lib::Refusal BatchNotListed(int reason, const QString& batch, const QString& exp
 }
 
 void PostPair(TradeDoc& doc, std::int32_t partyGrpId, std::int32_t partyActId, const QString& partyEffect,
-              std::int32_t otherGrpId, std::int32_t otherActId, double amount, const QDate& today)
+              std::int32_t otherGrpId, std::int32_t otherActId, double amount)
 {
     File1Row v;
     v.grpId = partyGrpId;
     v.actId = partyActId;
     v.actEffect = partyEffect;
     v.docAmt = amount;
-    v.chqDate = today;
     doc.file1 = v;
     File2Row w;
     w.grpId = otherGrpId;
     w.actId = otherActId;
     w.actEffect = partyEffect == QLatin1String("1") ? QStringLiteral("2") : QStringLiteral("1");
     w.amt = amount;
-    w.chqDate = today;
     doc.file2.push_back(w);
 }
 

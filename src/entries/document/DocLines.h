@@ -43,10 +43,11 @@ std::int32_t FindLineBatch(db::Connection& save, std::int16_t newId, std::int32_
 // The refusal of a line whose batch is not in the batch list (reason: the document's own).
 lib::Refusal BatchNotListed(int reason, const QString& batch, const QString& expiry, const QString& prdName);
 
-// The document's voucher of two lines for one amount, dated today: the party's File1 line on
-// partyEffect ("1" debit, "2" credit) and the other account's File2 line on the other side.
+// The document's voucher of two lines for one amount: the party's File1 line on partyEffect
+// ("1" debit, "2" credit) and the other account's File2 line on the other side. No cheque,
+// so no cheque date.
 void PostPair(TradeDoc& doc, std::int32_t partyGrpId, std::int32_t partyActId, const QString& partyEffect,
-              std::int32_t otherGrpId, std::int32_t otherActId, double amount, const QDate& today);
+              std::int32_t otherGrpId, std::int32_t otherActId, double amount);
 
 // The batch movement of an outward line: quantity and rate as entered and in the first unit,
 // the MRP, and the batch's own stockist and retail rates (Rate1, Rate2) on the document's

@@ -4,6 +4,7 @@
 #include "lib/BatchQty.h"
 #include "lib/LibFun01.h"
 #include "platform/db/CrossFileTransaction.h"
+#include "platform/sys/Clock.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QDateTime>
@@ -100,7 +101,7 @@ void SaveStkLog(db::Connection& cn, const QString& docKind, const QString& prefi
                                     {s.intUserId})
                   .toString()
             : QString();
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = sys::Now();
     cn.Execute(QStringLiteral("Insert Into ") + table +
                    QStringLiteral(" (StkLogId, NewId, CompName, DocType, DocPref, DocNo, DocDate, Party, BalQty, IssQty, "
                                   "EntryDate, EntryTime, UserName) values (?,?,?,?,?,?,?,?,?,?,?,?,?)"),

@@ -50,7 +50,6 @@ lib::Result<TradeDoc> BillRows(db::Connection& cn, SalesBill& bill, const SalesO
     lib::AppState& s = App::state();
     SalesHeader& h = bill.header;
     const SalesFooter& f = bill.footer;
-    const QDate today = QDate::currentDate();
     const bool stock = !h.dontUpdateStock;
 
     TradeDoc doc;
@@ -66,14 +65,14 @@ lib::Result<TradeDoc> BillRows(db::Connection& cn, SalesBill& bill, const SalesO
     sp.cntId = h.partyId;
     HeaderSPColumns(sp, h);
     FooterSPColumns(sp, f, {.salesTax = o.FooterTax()});
-    sp.billDate = today;
+    sp.billDate = h.docDate;
     sp.roundUp = f.round;
-    sp.issDate = today;
+    sp.issDate = h.docDate;
     sp.issTime = QStringLiteral("0");
-    sp.remvDate = today;
+    sp.remvDate = h.docDate;
     sp.remvTime = QString::number(h.areaId);
     sp.vehNo = h.doctorName;
-    sp.lrDate = today;
+    sp.lrDate = h.docDate;
     sp.tptName = h.patientName;
     sp.dcgrn = h.dcgrn;
     StockSide(doc, h.partyId, stock);
@@ -126,7 +125,7 @@ lib::Result<TradeDoc> BillRows(db::Connection& cn, SalesBill& bill, const SalesO
         doc.lines.push_back(line);
     }
 
-    PostPair(doc, sp.grp1Id, sp.act1Id, QStringLiteral("1"), kSalesGrpId, kSalesActId, f.rndNet, today);
+    PostPair(doc, sp.grp1Id, sp.act1Id, QStringLiteral("1"), kSalesGrpId, kSalesActId, f.rndNet);
     return doc;
 }
 

@@ -6,6 +6,7 @@
 #include "lib/LibFun01.h"
 #include "masters/FrmPrdSelect.h"
 #include "platform/db/Value.h"
+#include "platform/sys/Clock.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FlexGridEditors.h"
@@ -304,7 +305,7 @@ void frmPhrmQtyI::ShowProduct(int keyAscii)
         txtPrd->setText(rs[0].toString());
         ui::SetTag(txtPrd, QString::number(picked.id));
         const auto unit = std::int16_t(rs[1].toInt());
-        showPhrmQty(picked.id, QDate::currentDate(), 0, s.intNewId, s.intOldId, lngQSGdnId, s.intLocId, unit, 0);
+        showPhrmQty(picked.id, sys::Today(), 0, s.intNewId, s.intOldId, lngQSGdnId, s.intLocId, unit, 0);
     });
 }
 

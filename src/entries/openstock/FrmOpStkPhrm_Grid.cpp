@@ -117,7 +117,8 @@ bool FrmOpStkPhrm::BatchAllows(int row, std::int32_t unitId, double newQty) cons
 double FrmOpStkPhrm::LineRate(std::int32_t prdId, std::int32_t unitId) const
 {
     const lib::AppState& s = App::state();
-    return lib::GetPrdRate(App::state().cnMaster, QDate::currentDate(), prdId, int(unitId), 0, int(GdnId()),
+    // The opening stock is dated the year's first day.
+    return lib::GetPrdRate(s.cnMaster, s.dtYrFrDt, prdId, int(unitId), 0, int(GdnId()),
                            lib::kPurRate, s.intNewId, 0);
 }
 

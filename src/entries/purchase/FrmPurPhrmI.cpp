@@ -1,5 +1,6 @@
 #include "entries/purchase/FrmPurPhrmI.h"
 
+#include "entries/document/BillBoxes.h"
 #include "entries/document/BillWiseStep.h"
 #include "entries/document/EntryHeader.h"
 #include "entries/document/WindowSteps.h"
@@ -106,6 +107,7 @@ FrmPurPhrmI::FrmPurPhrmI(FrameSetup setup, QWidget* parent) : ui::Form(parent), 
                                }});
     grid_ = new PurchaseGrid(this, *setup_.columns);
     grid_->SetProperties();
+    FollowDocDate(DTPDate, {DTPDueDate, DTPBillDate, DTPGRNDate, DTPOrderDate}, this);
     entry_->Connect(cmdSave, [this] { SavePurchase(); });
     entry_->Connect(CmdsavePrint, [this] { CmdsavePrint_Click(); });
     entry_->Connect(cmdPrint, [this] { cmdPrint_Click(); });
@@ -309,10 +311,9 @@ void FrmPurPhrmI::Reset()
     ui::SetTag(TxtParty, QString());
     CmbParty->setCurrentIndex(-1);
     // Today, or the year's nearest day: a new document's date stays in the year.
-    const lib::AppState& s = App::state();
-    const QDate today = std::clamp(QDate::currentDate(), s.dtYrFrDt, s.dtYrToDt);
+    const QDate proposed = lib::GetDefWorkDt();
     for (QDateEdit* d : {DTPDate, DTPDueDate, DTPBillDate, DTPGRNDate, DTPOrderDate})
-        d->setDate(today);
+        d->setDate(proposed);
     ChkUpStk->setChecked(false);
     header_->FirstCostGdn();
     ShowLines();

@@ -80,7 +80,6 @@ TradeDoc PurchaseRows(db::Connection& cn, const PurchaseDoc& doc)
 {
     const PurchaseHeader& h = doc.header;
     const PurchaseFooter& f = doc.footer;
-    const QDate today = QDate::currentDate();
     const bool stock = !h.dontUpdateStock;
 
     TradeDoc out;
@@ -102,7 +101,7 @@ TradeDoc PurchaseRows(db::Connection& cn, const PurchaseDoc& doc)
     sp.poDate = h.orderDate;
     sp.billNo = h.billNo;
     sp.billDate = h.billDate;
-    sp.dispDocDate = today;
+    sp.dispDocDate = h.docDate;
     sp.discRate = f.discRate;
     sp.discVal = f.discVal;
     sp.sTaxRate = f.taxRate;
@@ -111,7 +110,7 @@ TradeDoc PurchaseRows(db::Connection& cn, const PurchaseDoc& doc)
     sp.addOthVal = f.addOthVal;
     sp.lessOthRate = f.lessOthRate;
     sp.lessOthVal = f.lessOthVal;
-    sp.issDate = sp.remvDate = sp.lrDate = today;
+    sp.issDate = sp.remvDate = sp.lrDate = h.docDate;
     sp.issTime = sp.remvTime = QStringLiteral("00:00");
     sp.docRmk = h.remark;
     sp.upStk = stock ? QStringLiteral("1") : QStringLiteral("2");
@@ -155,7 +154,7 @@ TradeDoc PurchaseRows(db::Connection& cn, const PurchaseDoc& doc)
     }
 
     if (h.docId == kDocPurchase) {
-        PostPair(out, partyGrp, h.partyId, QStringLiteral("2"), kPurchaseGrpId, kPurchaseActId, f.net, today);
+        PostPair(out, partyGrp, h.partyId, QStringLiteral("2"), kPurchaseGrpId, kPurchaseActId, f.net);
     }
     return out;
 }

@@ -34,7 +34,6 @@ lib::SaveErrorBoxes QuotErrorBoxes()
 TradeDoc QuotRows(db::Connection& cn, const Quotation& q)
 {
     lib::AppState& s = App::state();
-    const QDate today = QDate::currentDate();
     TradeDoc doc;
     doc.kind = QuotKind();
     doc.stamp = DocStamp::Current(kDocQuotation, q.docDate, q.docPref, q.docNo, 0, 0);
@@ -43,7 +42,7 @@ TradeDoc QuotRows(db::Connection& cn, const Quotation& q)
     sp.act1Id = q.partyId;
     sp.grp2Id = 6;   // the sales group and account
     sp.act2Id = 2;
-    sp.dcDate = sp.poDate = sp.dispDocDate = sp.issDate = sp.remvDate = sp.lrDate = today;
+    sp.dcDate = sp.poDate = sp.dispDocDate = sp.issDate = sp.remvDate = sp.lrDate = q.docDate;
     sp.issTime = sp.remvTime = QStringLiteral("00:00");
     sp.billNo = q.billNo;
     sp.billDate = q.billDate;

@@ -70,7 +70,6 @@ lib::Result<TradeDoc> ReturnRows(db::Connection& cn, const ReturnDoc& rd, const 
     const ReturnKind& kind = *rd.kind;
     const SalesHeader& h = rd.bill.header;
     const SalesFooter& f = rd.bill.footer;
-    const QDate today = QDate::currentDate();
     const double posted = PostedNet(rd);
 
     TradeDoc doc;
@@ -87,9 +86,9 @@ lib::Result<TradeDoc> ReturnRows(db::Connection& cn, const ReturnDoc& rd, const 
     // A sales return carries no freight.
     FooterSPColumns(sp, f, {.salesTax = o.FooterTax(), .freight = !kind.inward});
     sp.billNo = rd.oldBillNo;
-    sp.billDate = rd.oldBillDate.isValid() ? rd.oldBillDate : today;
+    sp.billDate = rd.oldBillDate.isValid() ? rd.oldBillDate : h.docDate;
     sp.roundUp = kind.roundedNet ? f.round : 0;
-    sp.issDate = sp.remvDate = sp.lrDate = today;
+    sp.issDate = sp.remvDate = sp.lrDate = h.docDate;
     sp.issTime = sp.remvTime = QStringLiteral("00:00");
 
     StockSide(doc, h.partyId, true);
@@ -140,7 +139,7 @@ lib::Result<TradeDoc> ReturnRows(db::Connection& cn, const ReturnDoc& rd, const 
     }
 
     PostPair(doc, sp.grp1Id, sp.act1Id, QString::fromLatin1(kind.partyEffect), kind.otherGrpId, kind.otherActId,
-             posted, today);
+             posted);
     return doc;
 }
 

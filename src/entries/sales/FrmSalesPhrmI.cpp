@@ -299,7 +299,6 @@ void FrmSalesPhrmI::ShowCashParty(bool tagParty)
 {
     if (intCashActId <= 0)
         return;
-    DTPDate->setDate(QDate::currentDate());
     lib::SelCboItem(CmbParty, intCashActId, QString());
     if (tagParty)
         header_->PartyChosen();

@@ -97,6 +97,7 @@ void FrmSalesPhrmI::ConnectHeaderFields()
     shell::ValidateOnLeave(DTPDate, [this] { return DTPDate_Validate(); });
 
     FollowDueDays(this, showing_);
+    FollowDocDate(DTPDate, {DTPDCDate}, this);
 }
 
 // --- number and dates --------------------------------------------------------------------------

@@ -54,7 +54,6 @@ lib::Result<TradeDoc> SalesAcctRows(db::Connection& cn, SalesAcctDoc& doc)
     SalesHeader& h = doc.header;
     h.docId = doc.docId;
     const SalesFooter& f = doc.footer;
-    const QDate today = QDate::currentDate();
     const bool stock = !h.dontUpdateStock;
     if (auto refused = FindBatches(cn, doc))
         return *refused;
@@ -73,7 +72,7 @@ lib::Result<TradeDoc> SalesAcctRows(db::Connection& cn, SalesAcctDoc& doc)
     HeaderSPColumns(sp, h);
     // The footer has no free-goods boxes.
     FooterSPColumns(sp, f, {.freeGoods = false});
-    sp.billDate = sp.issDate = sp.remvDate = sp.lrDate = today;
+    sp.billDate = sp.issDate = sp.remvDate = sp.lrDate = h.docDate;
     sp.issTime = sp.remvTime = QStringLiteral("00:00");
     sp.tptName = h.dispThrough;
     StockSide(out, h.partyId, stock);
@@ -102,7 +101,6 @@ lib::Result<TradeDoc> SalesAcctRows(db::Connection& cn, SalesAcctDoc& doc)
     v.actId = h.partyId;
     v.actEffect = QStringLiteral("1");
     v.docAmt = f.net;
-    v.chqDate = today;
     out.file1 = v;
     const auto credit = [&](std::int32_t actId, double amount) {
         File2Row w;
@@ -110,7 +108,6 @@ lib::Result<TradeDoc> SalesAcctRows(db::Connection& cn, SalesAcctDoc& doc)
         w.actId = actId;
         w.actEffect = QStringLiteral("2");
         w.amt = amount;
-        w.chqDate = today;
         out.file2.push_back(w);
     };
     if (doc.PerLineAccounts()) {

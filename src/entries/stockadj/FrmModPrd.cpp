@@ -1,5 +1,6 @@
 #include "entries/stockadj/FrmModPrd.h"
 
+#include "platform/sys/Clock.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QDateEdit>
@@ -41,7 +42,7 @@ FrmModPrd::FrmModPrd(QWidget* parent) : QWidget(parent)
     DTPExpDt = new QDateEdit(this);
     DTPExpDt->setObjectName(QStringLiteral("DTPExpDt"));
     DTPExpDt->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    DTPExpDt->setDate(QDate::currentDate());
+    DTPExpDt->setDate(sys::Today());
     CmdModify = new QPushButton(QStringLiteral("&Modify"), this);
     CmdModify->setObjectName(QStringLiteral("CmdModify"));
     CmdClose = new QPushButton(QStringLiteral("C&lose"), this);

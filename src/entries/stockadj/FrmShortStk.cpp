@@ -173,7 +173,10 @@ void FrmShortStk::ResetWindow()
     doc_ = StockAdjDoc{};
     doc_.docId = type_->docId;
     ShowLines();
-    if (type_->docId == lib::doc::kExcess)
+    // The excess windows start each document on the proposed date; the others keep the date of
+    // the last one, once it lies in the year.
+    const lib::AppState& state = App::state();
+    if (type_->docId == lib::doc::kExcess || !lib::InYear(DTPDate->date(), state.dtYrFrDt, state.dtYrToDt))
         DTPDate->setDate(lib::GetDefWorkDt());
     for (QComboBox* box : {CboGdn, CboCost}) {
         if (!type_->batches && box->count() > 0) {

@@ -197,7 +197,7 @@ billwise::DocKey TransferBillWiseKey(const TransferDoc& doc, bool out, std::int3
     k.docPref = doc.docPref;
     k.docNo = doc.docNo;
     k.docDate = doc.docDate;
-    k.dueDate = QDate::currentDate();
+    k.dueDate = doc.docDate;   // a transfer has no due days
     k.file1Id = file1Id;
     k.amount = billwise::ToPaise(doc.Net());
     return k;
@@ -206,7 +206,6 @@ billwise::DocKey TransferBillWiseKey(const TransferDoc& doc, bool out, std::int3
 lib::Result<TradeDoc> TransferRows(db::Connection& cn, const TransferDoc& d, bool out)
 {
     const TransferSide& side = out ? d.from : d.to;
-    const QDate today = QDate::currentDate();
     const double net = d.Net();
 
     TradeDoc doc;
@@ -219,7 +218,7 @@ lib::Result<TradeDoc> TransferRows(db::Connection& cn, const TransferDoc& d, boo
     sp.act1Id = side.actId;
     sp.grp2Id = out ? kOutTradeGrpId : kInTradeGrpId;
     sp.act2Id = out ? kOutTradeActId : kInTradeActId;
-    sp.dcDate = sp.poDate = sp.dispDocDate = sp.billDate = sp.issDate = sp.remvDate = sp.lrDate = today;
+    sp.dcDate = sp.poDate = sp.dispDocDate = sp.billDate = sp.issDate = sp.remvDate = sp.lrDate = d.docDate;
     sp.issTime = sp.remvTime = QStringLiteral("00:00");
     sp.freightType = 1;
 
@@ -281,8 +280,7 @@ lib::Result<TradeDoc> TransferRows(db::Connection& cn, const TransferDoc& d, boo
         doc.lines.push_back(line);
     }
 
-    PostPair(doc, sp.grp1Id, side.actId, out ? QStringLiteral("1") : QStringLiteral("2"), sp.grp2Id, sp.act2Id, net,
-             today);
+    PostPair(doc, sp.grp1Id, side.actId, out ? QStringLiteral("1") : QStringLiteral("2"), sp.grp2Id, sp.act2Id, net);
     doc.file2.back().aCostId = side.costId;
     return doc;
 }

@@ -3,6 +3,7 @@
 #include "platform/report/PrintDialogs.h"
 #include "platform/report/ReportFile.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/sys/Clock.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -89,7 +90,7 @@ Report Report::FromRows(const ReportTemplate& tpl, const ReportRows& rows, const
         require(g.field, "a group of the template");
     auto d = std::make_shared<Data>();
     d->tpl = tpl;
-    d->layout = LayOut(tpl, rows, formulas, QDateTime::currentDateTime());
+    d->layout = LayOut(tpl, rows, formulas, sys::Now());
     Report r;
     r.d_ = d;
     return r;

@@ -1,5 +1,6 @@
 #include "platform/ui/FlexGridEditors.h"
 
+#include "platform/sys/Clock.h"
 #include "platform/ui/Tag.h"
 
 #include <QAbstractButton>
@@ -208,7 +209,7 @@ QWidget* CellEditors::Fill(ColKind kind, const QString& start, bool selectAll, c
             date = QDate::fromString(cell, QStringLiteral("dd/MM/yyyy"));
         if (!date.isValid())
             date = QDate::fromString(cell, Qt::ISODate);
-        date_->setDate(date.isValid() ? date : QDate::currentDate());
+        date_->setDate(date.isValid() ? date : sys::Today());
         return date_;
     }
     case ColKind::NoEntry:

@@ -6,6 +6,7 @@
 #include "printing/pharma/SmallMemos.h"
 
 #include "lib/AppState.h"
+#include "platform/sys/Clock.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/MsgBox.h"
 #include "printing/pharma/PharmaBill.h"
@@ -115,7 +116,7 @@ private:
         b_.Out(SI + C(85, s.strCompAdd1 + " " + s.strCompAdd2));
         b_.Out(SI + C(85, PlaceLine()));
         b_.Out(SI + L(10, QStringLiteral("Patient : ")) + L(48, patient_ + " ") + L(16, QStringLiteral("Sale Bill ")) +
-               L(11, "Time : " + QTime::currentTime().toString(QStringLiteral("hh:mm"))));
+               L(11, "Time : " + sys::Now().time().toString(QStringLiteral("hh:mm"))));
         b_.Out(SI + B(10) + L(48, (patient_ + " ").mid(48)) + L(27, memo + "No. " + b_.DocNoText() + " "));
         b_.Out(SI + L(10, QStringLiteral("Doctor  : ")) + L(48, drName_ + " ") +
                L(27, memo + "Dt. " + b_.Sp("DocDate").toDate().toString(QStringLiteral("dd/MM")) + " "));

@@ -6,6 +6,7 @@
 #include "lib/LibFun01.h"
 #include "lib/QAUtil01.h"
 #include "platform/db/Value.h"
+#include "platform/sys/Clock.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Tag.h"
 #include "platform/ui/TwipsPlace.h"
@@ -99,7 +100,7 @@ void RptGdnTransfer::Form_Load()
         for (QComboBox* list : {cmbFrGdn, CmbToGdn, cmbPrd})
             list->setEnabled(false);
         dtpFrDt->setDate(s.dtYrFrDt);
-        dtpToDt->setDate(lib::GoToDate(QDate::currentDate()));
+        dtpToDt->setDate(lib::GoToDate(sys::Today()));
     });
     RptStep(QStringLiteral("(To Godown Validating) "), [&] {
         lib::AppState& s = App::state();

@@ -1,0 +1,22 @@
+# Fails when a file of the program outside src/platform/sys reads the machine's date or time
+# itself: every other file asks sys::Today() / sys::Now(), which tests can set.
+#   cmake -DSRC=<source root>/src -P MachineDateOnlyInSys.cmake
+if(NOT SRC)
+  message(FATAL_ERROR "SRC (the program's source folder) not given")
+endif()
+file(GLOB_RECURSE files ${SRC}/*.cpp ${SRC}/*.h)
+set(found "")
+foreach(f IN LISTS files)
+  if(f MATCHES "/platform/sys/")
+    continue()
+  endif()
+  file(STRINGS "${f}" hits REGEX "QDate::currentDate|QDateTime::currentDateTime|QTime::currentTime")
+  foreach(h IN LISTS hits)
+    file(RELATIVE_PATH rel "${SRC}" "${f}")
+    string(STRIP "${h}" h)
+    string(APPEND found "\n  ${rel}: ${h}")
+  endforeach()
+endforeach()
+if(found)
+  message(FATAL_ERROR "the machine's clock read outside src/platform/sys (use sys::Today() or sys::Now()):${found}")
+endif()
