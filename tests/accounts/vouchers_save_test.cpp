@@ -325,8 +325,8 @@ TEST_F(VoucherSave, AVouchersDatesAreItsOwnAndACashVoucherHasNoChequeDate)
                   QStringList{QStringLiteral("2010-05-10|") + QLatin1String(c.chqDate)});
         EXPECT_EQ(Rows(QStringLiteral("select count(*) from File2 where File1Id = ? and ChqDate is not null"), {saved.file1Id}),
                   QStringList{QStringLiteral("0")});
-        EXPECT_EQ(Rows(QStringLiteral("select distinct DueDate from AgA1 where File1Id = ?"), {saved.file1Id}),
-                  QStringList{QStringLiteral("2010-05-10")});
     }
+    // Each voucher's open items (a later one may settle an earlier one's instead of keeping its own).
+    EXPECT_EQ(Rows(QStringLiteral("select distinct DocDate || ' ' || DueDate from AgA1")), QStringList{"2010-05-10 2010-05-10"});
     EXPECT_EQ(testsupport::ColumnsOnDay(year(), testsupport::kMachineDay), QStringList());
 }

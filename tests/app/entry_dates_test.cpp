@@ -3,6 +3,7 @@
 // box on opening.
 
 #include "app/Forms.h"
+#include "lib/AppState.h"
 #include "platform/sys/Clock.h"
 #include "shell/frame/FormRegistry.h"
 #include "support/CompanyYearTest.h"
@@ -19,6 +20,9 @@ protected:
     void SetUp() override
     {
         CompanyYearTest::SetUp();
+        lib::AppState& s = App::state();
+        s.dtYrFrDt = QDate(2010, 4, 1);
+        s.dtYrToDt = QDate(2011, 3, 31);
         app::RegisterForms(forms);
     }
     shell::FormRegistry forms;

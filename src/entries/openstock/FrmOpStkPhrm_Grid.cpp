@@ -118,7 +118,7 @@ double FrmOpStkPhrm::LineRate(std::int32_t prdId, std::int32_t unitId) const
 {
     const lib::AppState& s = App::state();
     // The opening stock is dated the year's first day.
-    return lib::GetPrdRate(s.cnMaster, s.dtYrFrDt, prdId, int(unitId), 0, int(GdnId()),
+    return lib::GetPrdRate(App::state().cnMaster, s.dtYrFrDt, prdId, int(unitId), 0, int(GdnId()),
                            lib::kPurRate, s.intNewId, 0);
 }
 
