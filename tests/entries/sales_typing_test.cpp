@@ -216,8 +216,7 @@ TEST_F(SalesTyping, AProductNameTypedAtSpeedGoesWholeIntoThePickersSearchBox)
     TypeCell(w, 1, SalCol::Rate, QStringLiteral("12.5"), false);
     ASSERT_TRUE(w->FG->CommitOpenEdit());
     TypeCell(w, 1, SalCol::Qty, QStringLiteral("2"));
-    // The next walk-in bill, begun at once, is dated today, which the 2010 year fits.
-    boxes.Expect(QStringLiteral("Date is after the selected financial year. 31-03-2011 will be assigned."));
+    // The bill keeps the year's date the window proposed: the save asks nothing about the year.
     Press(Qt::Key_F6);
     ASSERT_TRUE(w->SaveOk());
     EXPECT_EQ(Count(QStringLiteral("SPDet"), QStringLiteral("PrdId = 4 and Qty = 2")), 1);
@@ -294,7 +293,6 @@ TEST_F(SalesTyping, AClerkTypesNameQuantityEnterRateEnter)
         ++row;
         ASSERT_EQ(std::make_pair(w->FG->Row(), w->FG->Col()), std::make_pair(row, int(SalCol::PrdName)));
     }
-    boxes.Expect(QStringLiteral("Date is after the selected financial year. 31-03-2011 will be assigned."));
     Press(Qt::Key_F6);
     ASSERT_TRUE(w->SaveOk());
     EXPECT_EQ(Count(QStringLiteral("SPDet")), 2);
