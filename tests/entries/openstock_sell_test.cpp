@@ -142,9 +142,7 @@ TEST_F(OpStkImportedSale, ImportedProductsAreFoundListedAndSold)
             ASSERT_TRUE(sale_->FG->CommitOpenEdit());
         }
     }
-    // The next walk-in bill, begun at once, is dated today, fitted into the year.
-    if (QDate::currentDate() > QDate(2026, 3, 31))
-        boxes.Expect(QStringLiteral("Date is after the selected financial year. 31-03-2026 will be assigned."));
+    // The walk-in bill is dated inside the year as proposed: the save asks nothing about the year.
     sale_->cmdSave->click();
     Settle();
     EXPECT_TRUE(sale_->SaveOk()) << boxes.Texts().join('|').toStdString();
