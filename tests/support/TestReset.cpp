@@ -1,6 +1,7 @@
 #include "support/TestReset.h"
 
 #include "lib/AppState.h"
+#include "platform/db/Damage.h"
 #include "shell/frame/FormRegistry.h"
 
 #include <QAbstractItemView>
@@ -29,6 +30,9 @@ void TakeDownWhatTheTestLeft(const QStringList& formsBefore)
 
     App::state().CloseAll();
     App::resetState();
+    // Files a test found damaged, and the program's box for them, belong to that test alone.
+    db::ForgetDamage();
+    db::SetDamageNotifier({});
 }
 
 } // namespace testsupport
