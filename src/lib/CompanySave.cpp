@@ -2,6 +2,7 @@
 
 #include "lib/AppState.h"
 #include "lib/LibErrors.h"
+#include "platform/db/Damage.h"
 #include "platform/ui/MsgBox.h"
 
 #include <sqlite3.h>
@@ -43,8 +44,12 @@ Refusal SaveErrorRefusal(const std::exception& e, const SaveErrorBoxes& b, std::
 {
     const LibError err = LibError::From(e);
     Refusal r;
+    const auto* d = dynamic_cast<const db::DbError*>(&e);
     if (!b.endedText.isEmpty() && err.number == kErrNoTransaction)
         r = Refuse(b.endedText, b.busyTitle, b.busyIcon);
+    else if (d && db::IsDamageCode(d->sqliteCode()))
+        // Saving again cannot help: the text names the damaged file.
+        r = Refuse(QStringLiteral("(Saving): ") + err.description, b.errorTitle, b.errorIcon);
     else if (LockConflict(e, err))
         r = Refuse(b.busyText + (b.busyNamesId ? QString::number(busyId) : QString()), b.busyTitle, b.busyIcon);
     else

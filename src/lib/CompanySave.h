@@ -3,7 +3,8 @@
 // company master file and, when the save asks for them, StockLog.mdb, DataWork.mdb and the
 // company's settings file.
 //
-// The master file stays attached to the year connection (cnYear) while the company is open:
+// The master file is attached to the year connection (cnYear) when the company is opened and
+// stays attached while it is open: reads before a save name its tables ("Mst.PrdMst") too,
 // every document save writes or reads it, and attaching it anew at every save would expire
 // every prepared statement of the connection. StockLog.mdb is one file for every company, so
 // it is attached only for a save that logs an over-issue (a file attached to the connection

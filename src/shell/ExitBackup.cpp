@@ -1,5 +1,6 @@
 #include "shell/ExitBackup.h"
 
+#include "platform/db/Damage.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/MsgBox.h"
 
@@ -21,14 +22,24 @@ QString ExitBackupFolder(const QString& programFolder, const QDate& date)
 
 namespace {
 
+const QString kDamagedSuffix = QStringLiteral(".damaged");
+
 lib::Result<ExitBackup> Finished(const ExitBackup& r)
 {
-    if (r.failed.isEmpty())
+    if (r.failed.isEmpty() && r.damaged.isEmpty())
         return r;
-    return {r, lib::Refuse(QStringLiteral("The backup into %1 is not complete. These files could not be copied:\r\n\r\n")
-                                   .arg(QDir::toNativeSeparators(r.folder)) +
-                               r.failed.join(QStringLiteral("\r\n")),
-                           QStringLiteral("Backup not complete"), ui::vbCritical)};
+    const QString folder = QDir::toNativeSeparators(r.folder);
+    QStringList parts;
+    if (!r.failed.isEmpty())
+        parts << QStringLiteral("The backup into %1 is not complete. These files could not be copied:\r\n\r\n").arg(folder) +
+                     r.failed.join(QStringLiteral("\r\n"));
+    if (!r.damaged.isEmpty())
+        parts << QStringLiteral("These files are damaged. Their backups in %1 were kept as they were, each damaged file "
+                                "was copied beside its backup as <name>.damaged, and the files in the program folder "
+                                "were left as they are:\r\n\r\n")
+                         .arg(folder) +
+                     r.damaged.join(QStringLiteral("\r\n"));
+    return {r, lib::Refuse(parts.join(QStringLiteral("\r\n\r\n")), QStringLiteral("Backup not complete"), ui::vbCritical)};
 }
 
 } // namespace
@@ -56,11 +67,16 @@ lib::Result<ExitBackup> TakeExitBackup(const QString& programFolder, const QDate
         return Finished(r);
     }
     for (const QString& name : files) {
+        // A damaged file never goes over its backup: it is kept beside it under another name.
+        const db::FileCheck check = db::QuickCheck(source.filePath(name));
+        const QString target = r.folder + QLatin1Char('/') + name + (check.damaged() ? kDamagedSuffix : QString());
         QString error;
-        if (sys::CopyFileReplacing(source.filePath(name), r.folder + QLatin1Char('/') + name, &error))
-            r.copied << name;
-        else
+        if (!sys::CopyFileReplacing(source.filePath(name), target, &error))
             r.failed << name + QStringLiteral(": ") + error;
+        else if (check.damaged())
+            r.damaged << name + QStringLiteral(": ") + check.finding;
+        else
+            r.copied << name;
     }
     return Finished(r);
 }

@@ -17,6 +17,7 @@ struct ExitBackup {
     QString folder;          // the backup folder
     QStringList copied;      // file names copied
     QStringList failed;      // "name: reason" of every file not copied
+    QStringList damaged;     // "name: finding" of every file found damaged (copied as name.damaged)
 };
 
 // programFolder + "/AutoBack-" + the date as dd-mmm-yyyy ("05-Jan-2011", English months).
@@ -24,8 +25,11 @@ QString ExitBackupFolder(const QString& programFolder, const QDate& date);
 
 // Copies every *.mdb and then every *.sdb file of the program folder (extensions in any
 // letter case) into the day's backup folder, replacing files of the same name there. The data
-// files must be closed first. Failures are collected, never skipped silently: a backup that
-// could not copy every file is refused with the box that lists them ("Backup not complete").
+// files must be closed first. Each file is checked (PRAGMA quick_check) before it is copied: a
+// damaged file never replaces its backup, which stays as it was; it is copied beside it as
+// "<name>.damaged", and stays in the program folder. Failures and damaged files are collected,
+// never skipped silently: a backup that could not copy every file, or found one damaged, is
+// refused with the box that lists them ("Backup not complete").
 lib::Result<ExitBackup> TakeExitBackup(const QString& programFolder, const QDate& date);
 
 // Closes every window of the program other than the main window: its MDI children and the

@@ -12,6 +12,7 @@
 #include "shell/QNConnect.h"
 #include "shell/MainLoad.h"
 #include "shell/CreationFiles.h"
+#include "shell/DamagedFiles.h"
 #include "shell/frame/MainMenu.h"
 #include "shell/ShellForms.h"
 #include "shell/frmLoginPharma.h"
@@ -127,6 +128,7 @@ bool MDIPharma::MDIForm_Load()
         return false;
     }
     DisableRightsMenus(this);
+    ShowDamagedFiles();
 
     auto trap = [](const std::function<void()>& step) {
         try {

@@ -3,6 +3,7 @@
 #include "lib/AppState.h"
 #include "lib/LibFun01.h"
 #include "lib/ReportConnections.h"
+#include "platform/db/CrossFileTransaction.h"
 #include "platform/db/Journals.h"
 #include "platform/db/Transaction.h"
 #include "platform/sys/ProgramFolder.h"
@@ -111,6 +112,10 @@ QString OpenCompanyYearJet()
         for (const Target& t : targets)
             schema::OpenDataFile(*t.cn, t.path, QString::fromLatin1(t.madeFrom), OpeningBar(bar));
         givePrefixesToYearRows(s.cnYear);
+        // The master file is read through the year connection from the first moment (unit
+        // conversions, account groups and prices a document checks before its save), not only
+        // once a save has attached it; it stays attached while the company is open.
+        s.cnYear.Attach(QLatin1String(db::schema::Master), s.strMasterPath);
     } catch (const db::DbError& e) {
         for (const Target& t : targets)
             t.cn->Close();

@@ -2,9 +2,11 @@
 // typed, saved with the bill-wise window shown for each party; the vouchers shown by number and
 // stepped; a delete behind the password and the question.
 
+#include "accounts/billwise/BillWiseStep.h"
 #include "accounts/billwise/FrmBilAdjDoc.h"
 #include "accounts/vouchers/FrmVoucher.h"
 #include "accounts/vouchers/RegisterForms.h"
+#include "lib/DocType.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "shell/frame/FormRegistry.h"
@@ -501,6 +503,60 @@ TEST_F(VoucherWindow, AnEditedReceiptIsSavedOverItself)
     EXPECT_EQ(Rows(QStringLiteral("select ActId, DocAmt from AgA1 order by AgA1Id")), (QStringList{"31|500", "32|300"}));
     // Back to browsing: saving again is a new voucher's business.
     EXPECT_FALSE(w->cmdVchr[6]->isEnabled());
+}
+
+TEST_F(VoucherWindow, ABillSettledElsewhereBeforeTheSaveOpensTheBillWiseWindowAgainAndKeepsTheReceipt)
+{
+    // Apex's sales bill S7 of 500.00 is open.
+    year().Execute(QStringLiteral("insert into AgA1 (AgA1Id, NewId, OldId, LocId, DocId, DocPref, DocNo, DocDate, ActId, "
+                                  "GrpId, ActEffect, DocAmt) values (1, 1, 1, 1, 93, 'S', 7, '2010-04-02', ?, 4, '1', 500)"),
+                   {kApex});
+    FrmVoucher* w = Open("frmRecVchrWP");
+    ASSERT_TRUE(w);
+    QStringList unAdjusted;
+    int shown = 0;
+    dialogs.On<billwise::FrmBilAdjDoc>(QStringLiteral("FrmBilAdjDoc"), [&](billwise::FrmBilAdjDoc& d) {
+        // S7's open amount, what is allocated to it, what is left of the receipt.
+        unAdjusted << QStringList{d.FG->TextMatrix(1, 4), d.FG->TextMatrix(1, 6), d.lblUnAdjust->text()}.join(
+            QLatin1Char('/'));
+        d.CmdSaveClose->click();
+        if (++shown == 1) {
+            // Another computer's receipt settles 200.00 of S7 between the choice and the save.
+            db::Connection other;
+            other.Open(App::state().strYearPath);
+            other.Execute(QStringLiteral("insert into AgA2 (AgA2Id, AgA1Id, NewId, OldId, LocId, DocId, DocPref, DocNo, "
+                                         "ActId, ActEffect, DocAmt, AdjAmt) values (9, 1, 1, 1, 1, 67, 'X', 9, ?, '2', 200, "
+                                         "200)"),
+                          {kApex});
+        }
+    });
+    BeginReceipt(w);
+    TypeLine(w, QStringLiteral("A01"), QStringLiteral("500"));
+    boxes.Expect(QStringLiteral("Bill S7 (%1) of 02/04/2010 of Apex Chemists was settled on another computer meanwhile: "
+                                "300.00 of it is open now, and 500.00 was allocated to it.\r\n\r\nNothing is saved. The "
+                                "bill-wise window opens again on the open items; the document stays as typed.")
+                     .arg(lib::GetDocType(93)));
+    boxes.OnBox([&](const ui::BoxRequest& box) {
+        if (box.title == billwise::kSettledMeanwhileTitle) {
+            // Nothing of the receipt is written, and the window holds it as typed.
+            EXPECT_EQ(Count(QStringLiteral("File1")), 0);
+            EXPECT_EQ(w->FG->TextMatrix(1, 2), QStringLiteral("Apex Chemists"));
+            EXPECT_EQ(w->lblTotal->text(), QStringLiteral("500.00"));
+        }
+    });
+    boxes.Expect(QStringLiteral("Voucher Saved."));
+    Press(Qt::Key_F6);
+    Settle();
+    // The window was shown again on what is open now: 300.00 of S7 allocated, 200.00 left.
+    EXPECT_EQ(unAdjusted, (QStringList{"500.00/500.00/0.00", "300.00/300.00/200.00"}));
+    EXPECT_TRUE(w->blnVchrSaved);
+    EXPECT_EQ(Rows(QStringLiteral("select DocPref, DocNo, DocAmt from File1")), QStringList{"R|1|500"});
+    // S7 settled exactly once over: 200.00 elsewhere, 300.00 by this receipt, whose own item
+    // keeps the 200.00 left.
+    EXPECT_EQ(Rows(QStringLiteral("select DocPref || DocNo, AdjAmt from AgA2 where AgA1Id = 1 order by AgA2Id")),
+              (QStringList{"X9|200", "R1|300"}));
+    EXPECT_EQ(Rows(QStringLiteral("select DocPref || DocNo, ActEffect, DocAmt from AgA1 order by AgA1Id")),
+              (QStringList{"S7|1|500", "R1|2|200"}));
 }
 
 TEST_F(VoucherWindow, VouchersMadeFromAnotherDocumentWarnBeforeAnEditOrADelete)

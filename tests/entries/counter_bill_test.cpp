@@ -4,6 +4,7 @@
 #include "platform/sys/Clock.h"
 #include "support/MachineDay.h"
 #include "counter_fixture.h"
+#include "support/Atomicity.h"
 
 #include <gtest/gtest.h>
 
@@ -120,11 +121,23 @@ TEST_F(CounterBillSave, ATicketBilledOnAnotherComputerMeanwhileRollsTheBillBack)
     auto saved = SaveCounterBill(bill);
     ASSERT_FALSE(saved);
     EXPECT_TRUE(saved.refusal().is(CounterRefused::TicketTaken));
-    EXPECT_EQ(saved.refusal().text, QStringLiteral("Someone else on network is working on same bill OR same data. Please "
-                                                   "save this bill after some time."));
+    // Saving again cannot help: the box says the ticket is billed.
+    EXPECT_EQ(saved.refusal().text,
+              QStringLiteral("This ticket has already been billed on another computer. It is not billed again."));
     EXPECT_EQ(Count(QStringLiteral("SP")), 1);   // the purchase alone
     EXPECT_EQ(Count(QStringLiteral("File1")), 0);
     EXPECT_EQ(Count(QStringLiteral("PrdEntDet"), QStringLiteral("DocId = 93")), 0);
+}
+
+TEST_F(CounterBillSave, ATicketIsBilledAsTheFirstActOfANewSession)
+{
+    // The program started again on the same folder: the company is open and nothing was saved
+    // since. The checks read the product master through the year connection.
+    testsupport::OpenCompanyIn(App::state().strAppPath);
+    auto saved = CheckAndSave(Finalised());
+    ASSERT_TRUE(saved) << saved.refusal().text.toStdString();
+    EXPECT_DOUBLE_EQ(saved->net, 315);
+    EXPECT_EQ(Count(QStringLiteral("SP"), QStringLiteral("DocId = 93")), 1);
 }
 
 TEST_F(CounterBillSave, TheChecksRefuseInOrder)

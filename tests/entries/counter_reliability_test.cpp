@@ -105,3 +105,34 @@ TEST_F(CounterReliability, TwoComputersBillingTheSameTicketMakeOneBill)
     EXPECT_EQ(Wrk(QStringLiteral("select Billed || '|' || BillAmt from SalCnt where SalCntId = ?"), {one}).toString(),
               QStringLiteral("1|315.0"));
 }
+
+// Every save takes the write lock at its start (BEGIN IMMEDIATE), so a computer waits for
+// another's save instead of being refused at once; only a ticket billed elsewhere is refused.
+TEST_F(CounterReliability, ThreeComputersAddingAndBillingTheirOwnTicketsBillEveryOne)
+{
+    constexpr int kRounds = 8;
+    const auto outcomes = testsupport::ConcurrentWriters(3, kRounds, [this](int w, int i) {
+        // As the counter does: the customer added, a line typed, the ticket finalised and billed.
+        auto added = AddCustomer(Day(), {QStringLiteral("P%1-%2").arg(w).arg(i), QStringLiteral("Dr Rao"), {}, {}, {}, {}});
+        if (!added)
+            return testsupport::SaveOutcome::Of(added);
+        B1Line(added->salCntId, 1);
+        CounterBill bill;
+        bill.day = Day();
+        bill.salCntId = added->salCntId;
+        bill.lines = OpenLines(Work(), Day(), added->salCntId);
+        int row = -1;
+        if (auto refused = ValidateCounterBill(bill, row))
+            return testsupport::SaveOutcome::Of(lib::Result<>(*refused));
+        auto saved = SaveCounterBill(bill);
+        return testsupport::SaveOutcome::Of(saved, saved ? saved->keys.spId : 0);
+    });
+    int saved = 0;
+    for (const auto& writer : outcomes)
+        for (const testsupport::SaveOutcome& o : writer) {
+            EXPECT_TRUE(o.saved) << o.text.toStdString();
+            saved += o.saved ? 1 : 0;
+        }
+    EXPECT_EQ(saved, 3 * kRounds);
+    EXPECT_EQ(Count(QStringLiteral("SP"), QStringLiteral("DocId = 93")), saved);
+}

@@ -1,6 +1,7 @@
 // Leaving the program: the exit question, the unload of the main window and the backup of
 // the data files it offers.
 #include "platform/db/Transaction.h"
+#include "shell/DamagedFiles.h"
 #include "shell/ExitBackup.h"
 #include "shell/frmMsg.h"
 #include "shell/SubMainPharma.h"
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest-spi.h>
 
 namespace {
@@ -30,6 +32,16 @@ void writeFile(const QString& file, const QByteArray& data)
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(data);
+}
+
+// A small database file (every data file is one) holding the text.
+void writeDatabase(const QString& file, const QString& text)
+{
+    QFile::remove(file);
+    db::Connection cn;
+    cn.Open(file, true);
+    cn.Execute(QStringLiteral("create table T (V text)"));
+    cn.Execute(QStringLiteral("insert into T values (?)"), {text});
 }
 
 // The data files of a folder: names ending in .mdb or .sdb, in any letter case.
@@ -122,7 +134,7 @@ TEST_F(ExitTest, BackupCopiesEveryDataFileAfterTheFilesAreClosed)
 {
     startAndLogIn();
     // A data file whose extension is written in capitals, and a file that is not data.
-    writeFile(path(QStringLiteral("Extra.SDB")), "extra");
+    writeDatabase(path(QStringLiteral("Extra.SDB")), QStringLiteral("extra"));
     writeFile(path(QStringLiteral("notes.txt")), "notes");
     // A transaction left open on the year file is rolled back, not copied half done.
     db::Transaction leftOpen(App::state().cnYear);
@@ -189,6 +201,76 @@ TEST_F(ExitTest, FailedCopiesAreListedInsteadOfClaimedDone)
     EXPECT_TRUE(ended);
 }
 
+TEST_F(ExitTest, ADamagedYearFileIsNamedNeverWrittenAgainAndNeverCopiedOverItsBackup)
+{
+    const QString yearFile = path(QStringLiteral("T11.sdb"));
+    int root = 0;
+    {
+        // Bills' open items, on a page of their own.
+        db::Connection year;
+        year.Open(yearFile);
+        for (int i = 1; i <= 20; ++i)
+            year.Execute(QStringLiteral("insert into AgA1 (AgA1Id, NewId, OldId, ActId, ActEffect, DocAmt) values "
+                                        "(?, 1, 1, 31, '1', 100)"),
+                         {i});
+        root = int(year.OpenRecordset(QStringLiteral("select rootpage from sqlite_master where name = 'AgA1'"))[0].toInt());
+    }
+    ASSERT_GT(root, 1);
+    // A sound backup of the day, from an earlier exit.
+    const QDate day = QDate::currentDate();
+    ASSERT_TRUE(shell::TakeExitBackup(folder(), day).ok());
+    const QByteArray sound = contents(yearFile);
+    // The page of the items overwritten.
+    const int pageSize = (uchar(sound[16]) << 8 | uchar(sound[17])) == 1 ? 65536 : (uchar(sound[16]) << 8 | uchar(sound[17]));
+    QByteArray damaged = sound;
+    damaged.replace(qsizetype(root - 1) * pageSize, pageSize, QByteArray(pageSize, '\x5a'));
+    writeFile(yearFile, damaged);
+
+    startAndLogIn();
+    lib::AppState& s = App::state();
+    ASSERT_TRUE(s.cnYear.IsOpen());
+    // Reading the items meets the damage: the box names the year file, once.
+    auto readItems = [&] { s.cnYear.OpenRecordset(QStringLiteral("select Sum(DocAmt) from AgA1")); };
+    EXPECT_THROW(readItems(), db::DbError);
+    boxes.AnswerDefault();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(boxes.boxes().size(), 1) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(boxes.Last().title, shell::kDamagedFileTitle);
+    EXPECT_EQ(boxes.Last().icon, ui::vbCritical);
+    EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("The data file ") + yearFile + QStringLiteral(" is damaged")))
+        << boxes.Last().text.toStdString();
+    EXPECT_THROW(readItems(), db::DbError);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes.boxes().size(), 1);
+
+    // Nothing more is written to it: a save's transaction and a single write are refused, naming
+    // it; the master file, sound, is still written.
+    for (const auto& write : std::initializer_list<std::function<void()>>{
+             [&] { db::Transaction tr(s.cnYear); },
+             [&] { s.cnYear.Execute(QStringLiteral("update File1 set DocPref = 'Q'")); }}) {
+        try {
+            write();
+            ADD_FAILURE() << "written";
+        } catch (const db::DbError& e) {
+            EXPECT_TRUE(e.description().contains(yearFile)) << e.description().toStdString();
+        }
+    }
+    EXPECT_NO_THROW(s.cnMaster.Execute(QStringLiteral("update ActMst set ActName = ActName where ActId = 1")));
+
+    // The exit backup keeps the sound backup and puts the damaged file beside it.
+    boxes.Clear();
+    boxes.Answer({ui::vbYes, ui::vbYes}).AnswerDefault();
+    main->mnuExit_Click();
+    ASSERT_EQ(boxes.boxes().size(), 3) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Backup not complete"));
+    EXPECT_TRUE(boxes.Last().text.contains(QStringLiteral("T11.sdb: "))) << boxes.Last().text.toStdString();
+    const QString backup = shell::ExitBackupFolder(folder(), day);
+    EXPECT_EQ(contents(backup + QStringLiteral("/T11.sdb")), sound);
+    EXPECT_EQ(contents(backup + QStringLiteral("/T11.sdb.damaged")), damaged);
+    EXPECT_EQ(contents(yearFile), damaged);
+    EXPECT_EQ(contents(backup + QStringLiteral("/M1.sdb")), contents(path(QStringLiteral("M1.sdb"))));
+}
+
 TEST_F(ExitTest, RestoredBackupOpensTheSameCompany)
 {
     testsupport::SetSuPassword(folder(), QStringLiteral("kept 1"));
@@ -242,13 +324,13 @@ TEST_F(ExitBackupTest, WithoutCompaniesOnlyTheMdbFilesAreCopied)
 TEST_F(ExitBackupTest, SecondBackupOfTheDayReplacesTheFirstCopies)
 {
     const QDate day(2011, 2, 3);
-    writeFile(path(QStringLiteral("Z9.sdb")), "first");
+    writeDatabase(path(QStringLiteral("Z9.sdb")), QStringLiteral("first"));
     ASSERT_TRUE(shell::TakeExitBackup(folder(), day).ok());
-    writeFile(path(QStringLiteral("Z9.sdb")), "second, longer");
+    writeDatabase(path(QStringLiteral("Z9.sdb")), QStringLiteral("second, longer"));
     const auto r = shell::TakeExitBackup(folder(), day);
     EXPECT_TRUE(r.ok());
     EXPECT_EQ(backupFolders(folder()), QStringList{QStringLiteral("AutoBack-03-Feb-2011")});
-    EXPECT_EQ(contents(r->folder + QStringLiteral("/Z9.sdb")), QByteArray("second, longer"));
+    EXPECT_EQ(contents(r->folder + QStringLiteral("/Z9.sdb")), contents(path(QStringLiteral("Z9.sdb"))));
 }
 
 TEST_F(ExitBackupTest, FolderThatCannotBeMadeFailsEveryFile)

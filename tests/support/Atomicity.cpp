@@ -359,7 +359,12 @@ QStringList JournalsIn(const QString& folder)
 // The program's connections that were open when the harness began, with their files and the
 // program state's paths.
 struct ProgramConnections {
-    std::vector<std::pair<db::Connection*, QString>> open;
+    struct Opened {
+        db::Connection* cn;
+        QString path;
+        std::vector<std::pair<QString, QString>> attached;   // schema, file (the master file of the year)
+    };
+    std::vector<Opened> open;
     QString home;                 // the program folder
     std::vector<QString> paths;   // the state's paths, in the order of Paths()
 
@@ -394,9 +399,21 @@ struct ProgramConnections {
             paths.push_back(*p);
         for (db::Connection* cn : All())
             if (cn->IsOpen()) {
-                open.emplace_back(cn, cn->Path());
+                Opened o{cn, cn->Path(), {}};
+                for (auto rs = cn->OpenRecordset(QStringLiteral("select name, file from pragma_database_list where "
+                                                                "name not in ('main', 'temp') order by seq"));
+                     !rs.EOF_(); rs.MoveNext())
+                    o.attached.emplace_back(rs[0].toString(), rs[1].toString());
+                open.push_back(std::move(o));
                 cn->Close();
             }
+    }
+    // Opens a connection again with the files it had attached.
+    static void OpenAs(const Opened& o, const std::function<QString(const QString&)>& moved)
+    {
+        o.cn->Open(moved(o.path));
+        for (const auto& [schema, file] : o.attached)
+            o.cn->Attach(schema, moved(file));
     }
     // Opens them again as they were.
     void Reopen() const
@@ -405,8 +422,8 @@ struct ProgramConnections {
         for (std::size_t i = 0; i < now.size(); ++i)
             *now[i] = paths[i];
         qputenv("TARVELO_HOME", home.toUtf8());
-        for (const auto& [cn, path] : open)
-            cn->Open(path);
+        for (const Opened& o : open)
+            OpenAs(o, [](const QString& path) { return path; });
     }
     // Opens them again (closing what this process has open) with the program folder's files
     // taken from `folder`, the state's paths following.
@@ -422,8 +439,8 @@ struct ProgramConnections {
             *now[i] = moved(paths[i]);
         App::state().strAppPath = folder;
         qputenv("TARVELO_HOME", folder.toUtf8());
-        for (const auto& [cn, path] : open)
-            cn->Open(moved(path));
+        for (const Opened& o : open)
+            OpenAs(o, moved);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "lib/AppState.h"
 #include "platform/sys/Clock.h"
+#include "platform/db/Damage.h"
 #include "shell/frame/FormRegistry.h"
 
 #include <QAbstractItemView>
@@ -31,6 +32,9 @@ void TakeDownWhatTheTestLeft(const QStringList& formsBefore)
     App::state().CloseAll();
     App::resetState();
     sys::ResetToday();
+    // Files a test found damaged, and the program's box for them, belong to that test alone.
+    db::ForgetDamage();
+    db::SetDamageNotifier({});
 }
 
 } // namespace testsupport

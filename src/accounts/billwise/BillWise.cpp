@@ -301,13 +301,7 @@ lib::Result<> SaveAdjustments(db::Connection& year, const AdjDoc& doc)
         // What is allocated must still be open: read again under the write lock.
         for (std::size_t i = 0; i < doc.rows.size(); ++i) {
             const AdjRow& row = doc.rows[i];
-            if (row.adjusted <= 0)
-                continue;
-            Paise open = PendingOf(year, row.agA1Id, k.newId, k.oldId);
-            if (row.agA2Id > 0)
-                open += SumOf(year, QStringLiteral("Select AdjAmt from AgA2 where AgA2Id = ? And AgA1Id = ?"),
-                              {row.agA2Id, row.agA1Id});
-            if (row.adjusted > open)
+            if (row.adjusted > 0 && row.adjusted > OpenFor(year, k, row))
                 return Refusal("Amount is greater than Doc Amount.", int(i));
         }
         const std::int64_t own = OwnItem(year, k);
@@ -518,6 +512,14 @@ void ReturnAmount(db::Connection& year, const StoredAdj& adj, Paise amount, cons
                  {id, to.newId, to.oldId, to.locId, adj.docId, adj.docPref, adj.docNo, adj.docDate,
                   to.keepDueDate ? db::Value(adj.dueDate) : db::Value(), adj.file1Id, adj.actId, adj.grpId,
                   adj.actEffect, ToRupees(amount), to.agA1Ext});
+}
+
+Paise OpenFor(db::Connection& year, const DocKey& key, const AdjRow& row)
+{
+    Paise open = PendingOf(year, row.agA1Id, key.newId, key.oldId);
+    if (row.agA2Id > 0)
+        open += SumOf(year, QStringLiteral("Select AdjAmt from AgA2 where AgA2Id = ? And AgA1Id = ?"), {row.agA2Id, row.agA1Id});
+    return open;
 }
 
 Paise PendingOf(db::Connection& year, std::int64_t agA1Id, std::int32_t newId, std::optional<std::int32_t> oldId)

@@ -216,6 +216,10 @@ struct ReturnTo {
 std::vector<StoredAdj> ReadAdjustments(db::Connection& year, const QString& sql, const db::Params& params);
 // Adds the amount to the adjusting document's own item, or makes that item. Throws db::DbError.
 void ReturnAmount(db::Connection& year, const StoredAdj& adj, Paise amount, const ReturnTo& to);
+// What a row of the document may take of its item now: the item's pending amount in the
+// document's company and year, plus the document's own stored adjustment of it. An allocation
+// above it is refused by SaveAdjustments. Throws db::DbError.
+Paise OpenFor(db::Connection& year, const DocKey& key, const AdjRow& row);
 // The pending amount of an item: DocAmt less its adjustments (of the same company, and year
 // when given). Throws db::DbError; 0 when the item is gone.
 Paise PendingOf(db::Connection& year, std::int64_t agA1Id, std::int32_t newId, std::optional<std::int32_t> oldId);

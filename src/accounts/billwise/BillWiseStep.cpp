@@ -4,6 +4,9 @@
 #include "lib/AppState.h"
 #include "lib/LibErrors.h"
 #include "platform/ui/ModalDialog.h"
+#include "platform/ui/MsgBox.h"
+
+#include <algorithm>
 
 namespace billwise {
 
@@ -48,6 +51,60 @@ std::optional<BillWiseRows> GatherBillWise(const BillWiseSide& side, const StepR
     rows.doc = w->Document();
     FrmBilAdjDoc::UnloadInstance();
     return rows;
+}
+
+namespace {
+
+// The first allocation of the rows that its item no longer covers.
+struct SettledItem {
+    const AdjDoc* doc = nullptr;
+    const AdjRow* row = nullptr;
+    Paise open = 0;
+};
+
+std::optional<SettledItem> FirstSettled(db::Connection& year, const std::vector<const BillWiseRows*>& gathered)
+{
+    for (const BillWiseRows* rows : gathered) {
+        if (!rows || !rows->doc || rows->shrink)
+            continue;
+        for (const AdjRow& row : rows->doc->rows) {
+            if (row.adjusted <= 0)
+                continue;
+            const Paise open = OpenFor(year, rows->doc->key, row);
+            if (row.adjusted > open)
+                return SettledItem{&*rows->doc, &row, open};
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::vector<const BillWiseRows*> RowsOf(const std::vector<BillWiseRows>& gathered)
+{
+    std::vector<const BillWiseRows*> out;
+    for (const BillWiseRows& r : gathered)
+        out.push_back(&r);
+    return out;
+}
+
+bool SettledMeanwhile(const std::vector<const BillWiseRows*>& gathered)
+{
+    std::optional<SettledItem> settled;
+    // A failed read leaves the save's own refusal to be shown.
+    if (lib::Attempt([&] { settled = FirstSettled(App::state().cnYear, gathered); }) || !settled)
+        return false;
+    const AdjRow& row = *settled->row;
+    const QString bill = row.docNo.isEmpty()
+                             ? QStringLiteral("The opening item of %1").arg(row.date.toString(QStringLiteral("dd/MM/yyyy")))
+                             : QStringLiteral("Bill %1 (%2) of %3")
+                                   .arg(row.docNo, row.type, row.date.toString(QStringLiteral("dd/MM/yyyy")));
+    ui::MsgBox(QStringLiteral("%1 of %2 was settled on another computer meanwhile: %3 of it is open now, and %4 "
+                              "was allocated to it.\r\n\r\nNothing is saved. The bill-wise window opens again on the "
+                              "open items; the document stays as typed.")
+                   .arg(bill, settled->doc->account, AmtText(std::max<Paise>(settled->open, 0)), AmtText(row.adjusted)),
+               ui::vbInformation, kSettledMeanwhileTitle);
+    return true;
 }
 
 std::optional<lib::Refusal> SaveBillWise(db::Connection& year, const BillWiseRows& rows, const DocKey& final)

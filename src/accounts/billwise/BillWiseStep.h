@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace billwise {
 
@@ -62,6 +63,41 @@ using StepReadFailure = std::function<void(const lib::LibError&)>;
 // failed (readFailed shows its box) or the items could not be listed (the listing's refusal is
 // shown); the save does not go on then.
 std::optional<BillWiseRows> GatherBillWise(const BillWiseSide& side, const StepReadFailure& readFailed);
+
+// After a refused save, outside any transaction: whether an item the gathered rows allocate to
+// was settled on another computer since the step, so that it is now open for less than the
+// allocation (the save's own check under the write lock refuses exactly that). Shows the box
+// naming the bill and returns true then; false, without a box, when every allocation still fits.
+bool SettledMeanwhile(const std::vector<const BillWiseRows*>& gathered);
+inline const QString kSettledMeanwhileTitle = QStringLiteral("Bill Wise Adjustment");
+
+// The rows of a gathering, for SettledMeanwhile.
+std::vector<const BillWiseRows*> RowsOf(const std::vector<BillWiseRows>& gathered);
+
+// The step and the save together, for every document with a bill-wise step: `gather` takes the
+// step for each side (std::optional of what it gathered, nothing when it stopped), `save` saves
+// the document with it and returns a lib::Result. A save refused because another computer
+// settled an allocated bill meanwhile is not the end: the box names the bill, and the step is
+// taken again on the fresh open items (the bill-wise window shown anew) before the document,
+// as typed, is saved again. Nothing when a gathering stopped (its box shown, nothing saved);
+// else the save's outcome, whose refusal the caller shows.
+//
+//   auto saved = SaveWithBillWise([&] { return GatherSides(...); },
+//                                 [&](const std::vector<BillWiseRows>& rows) { return SaveDoc(doc, rows); });
+//   if (!saved) return;                       // the step stopped
+//   if (!*saved) { ShowRefusal(saved->refusal()); return; }
+template <class Gather, class Save>
+auto SaveWithBillWise(Gather gather, Save save) -> std::optional<decltype(save(*gather()))>
+{
+    for (;;) {
+        const auto gathered = gather();
+        if (!gathered)
+            return std::nullopt;
+        auto saved = save(*gathered);
+        if (saved.ok() || !SettledMeanwhile(RowsOf(*gathered)))
+            return saved;
+    }
+}
 
 // Inside the save's transaction: the release, then the party's rows under the document's final
 // identity (company, year, location, type, prefix, number, dates and voucher of `final`; the

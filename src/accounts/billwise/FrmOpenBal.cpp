@@ -313,10 +313,13 @@ bool FrmOpenBal::cmdSave_Click()
             save.lines.push_back(l);
     save.stockText = txtOpStkVal->text();
     // Each party's opening item in the bill-wise window first, then the one save.
-    const std::optional<std::vector<OpeningItemRows>> items = SettleOpeningItems(save);
-    if (!items)
+    const std::optional<lib::Result<>> settled =
+        SaveWithBillWise([&] { return SettleOpeningItems(save); }, [&](const std::vector<OpeningItemRows>& items) {
+            return SaveOpeningBalances(s.cnYear, s.cnMaster, save, items);
+        });
+    if (!settled)
         return false;
-    const lib::Result<> r = SaveOpeningBalances(s.cnYear, s.cnMaster, save, *items);
+    const lib::Result<>& r = *settled;
     if (!r) {
         lib::ShowRefusal(this, r.refusal());
         return false;

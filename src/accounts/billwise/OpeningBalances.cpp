@@ -162,6 +162,14 @@ std::optional<std::vector<OpeningItemRows>> SettleOpeningItems(const OpBalSave& 
     return settled;
 }
 
+std::vector<const BillWiseRows*> RowsOf(const std::vector<OpeningItemRows>& settled)
+{
+    std::vector<const BillWiseRows*> out;
+    for (const OpeningItemRows& r : settled)
+        out.push_back(&r.rows);
+    return out;
+}
+
 OpTotals CalcOpTotals(const std::vector<OpBalLine>& lines, const QString& stockText)
 {
     Paise dr = 0, cr = 0;

@@ -139,6 +139,8 @@ struct OpeningItemRows {
 // bill-wise window (modal, one party after another; an item saved before and now 0 is released
 // without it). Nothing when a read failed or a listing was refused (the box is shown).
 std::optional<std::vector<OpeningItemRows>> SettleOpeningItems(const OpBalSave& save);
+// The rows of the settled items, for SaveWithBillWise.
+std::vector<const BillWiseRows*> RowsOf(const std::vector<OpeningItemRows>& settled);
 
 // Replaces the cost centre's rows by the lines, the row of account 13 (when the difference is
 // not 0) and of account 14 (when the stock value is above 0), and writes the settled opening

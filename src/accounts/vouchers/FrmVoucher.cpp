@@ -710,10 +710,14 @@ void FrmVoucher::SaveVoucher()
         entries::docwin::StepBox(QStringLiteral("(Saving): "), *err);
         return;
     }
-    const std::optional<std::vector<billwise::BillWiseRows>> rows = GatherVoucherBillWise(plan);
-    if (!rows)
+    const std::optional<lib::Result<SavedVoucher>> settled =
+        billwise::SaveWithBillWise([&] { return GatherVoucherBillWise(plan); },
+                                   [&](const std::vector<billwise::BillWiseRows>& rows) {
+                                       return vouchers::SaveVoucher(v_, state, rows);
+                                   });
+    if (!settled)
         return;
-    const lib::Result<SavedVoucher> saved = vouchers::SaveVoucher(v_, state, *rows);
+    const lib::Result<SavedVoucher>& saved = *settled;
     if (Refused(saved.ok() ? lib::Result<>() : lib::Result<>(saved.refusal())))
         return;
     Saved(saved.value());

@@ -208,9 +208,16 @@ lib::Result<TradeDoc> CounterRows(db::Connection& cn, const CounterBill& bill, c
     return doc;
 }
 
-lib::Refusal TicketTaken()
+// The ticket was billed, or taken off the list, on another computer since it was finalised
+// here: saving again cannot help, so the box says what became of it.
+lib::Refusal TicketTaken(bool removed)
 {
-    return lib::Refuse(CounterRefused::TicketTaken, BusyText(), QStringLiteral("Help message - Save bill after some time"));
+    return lib::Refuse(CounterRefused::TicketTaken,
+                       removed ? QStringLiteral("This ticket is no longer in the counter list: another computer removed "
+                                                "it meanwhile. Nothing is billed.")
+                               : QStringLiteral("This ticket has already been billed on another computer. It is not "
+                                                "billed again."),
+                       kCounterStepTitle, ui::vbInformation);
 }
 
 } // namespace
@@ -226,7 +233,7 @@ lib::Result<CounterBillSaved> SaveCounterBill(const CounterBill& bill)
         saved.keys = TradeDocKeys{};
         const std::optional<Ticket> ticket = ReadTicket(q, bill.salCntId);
         if (!ticket || !ticket->open)
-            return TicketTaken();
+            return TicketTaken(!ticket);
         saved.docNo = NextDocNo(cn, bill.day.newId, bill.day.oldId, lib::doc::kWholesale, QString());
         lib::Result<TradeDoc> rows = CounterRows(cn, bill, *ticket, saved.docNo, saved.net);
         if (!rows)
@@ -243,7 +250,7 @@ lib::Result<CounterBillSaved> SaveCounterBill(const CounterBill& bill)
                                           .arg(q.SalCnt()),
                                       {saved.net, bill.salCntId, bill.day.newId, bill.day.oldId});
         if (marked == 0)
-            return TicketTaken();
+            return TicketTaken(false);
         return std::nullopt;
     };
     run.boxes = CounterErrorBoxes();

@@ -89,6 +89,9 @@ bool FrmSalCounter::SaveBill(bool print)
     const lib::Result<CounterBillSaved> saved = SaveCounterBill(bill);
     if (!saved) {
         lib::ShowRefusal(this, saved.refusal());
+        // Billed or taken off elsewhere: the window goes back to the queue without it.
+        if (saved.refused(CounterRefused::TicketTaken))
+            CmdCancel_Click();
         return false;
     }
     lib::AppState& s = App::state();

@@ -436,13 +436,16 @@ void FrmPurPhrmI::SavePurchase()
     }
     DTPDate->setDate(doc_.header.docDate);
     // The supplier's open items are settled before the save's transaction.
-    std::optional<BillWiseRows> billWise;
-    if (setup_.docId == kDocPurchase) {
-        billWise = GatherBillWise({PurchaseBillWiseKey(doc_, keys_.file1Id), keys_.IsNew(), keys_.partyActId});
-        if (!billWise)
-            return;
-    }
-    const lib::Result<PurchaseKeys> saved = entries::SavePurchase(doc_, keys_, billWise ? &*billWise : nullptr);
+    std::vector<BillWiseSide> sides;
+    if (setup_.docId == kDocPurchase)
+        sides.push_back({PurchaseBillWiseKey(doc_, keys_.file1Id), keys_.IsNew(), keys_.partyActId});
+    const std::optional<lib::Result<PurchaseKeys>> settled =
+        SaveWithBillWise([&] { return GatherSides(sides); }, [&](const std::vector<BillWiseRows>& rows) {
+            return entries::SavePurchase(doc_, keys_, rows.empty() ? nullptr : &rows[0]);
+        });
+    if (!settled)
+        return;
+    const lib::Result<PurchaseKeys>& saved = *settled;
     if (!saved) {
         ShowRefusal(saved.refusal());
         return;

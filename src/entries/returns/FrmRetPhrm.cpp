@@ -517,11 +517,14 @@ bool FrmRetPhrm::SaveDoc()
 // keeps none).
 lib::Result<ReturnKeys> FrmRetPhrm::SavePosted()
 {
-    const std::optional<BillWiseRows> billWise = GatherBillWise(
-        {ReturnBillWiseKey(doc_, doc_.bill.header.partyId, keys_.file1Id), keys_.newBill, keys_.billActId});
-    if (!billWise)
+    const BillWiseSide side{ReturnBillWiseKey(doc_, doc_.bill.header.partyId, keys_.file1Id), keys_.newBill,
+                            keys_.billActId};
+    const std::optional<lib::Result<ReturnKeys>> saved =
+        SaveWithBillWise([&] { return GatherSides({side}); },
+                         [&](const std::vector<BillWiseRows>& rows) { return SaveReturn(doc_, keys_, opt_, &rows[0]); });
+    if (!saved)
         return lib::Refuse(QString(), QString());   // the bill-wise window was left: nothing to say
-    return SaveReturn(doc_, keys_, opt_, &*billWise);
+    return *saved;
 }
 
 // After a save the window is idle again: cleared and locked, so nothing is changed or saved

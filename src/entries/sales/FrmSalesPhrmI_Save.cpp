@@ -56,14 +56,18 @@ void FrmSalesPhrmI::SaveBill()
     // The bill-wise rows, settled before the save: a cash bill posts to the cash account, which
     // keeps no bill-wise items.
     const SalesHeader& h = bill_.header;
-    const std::optional<SalesBillWise> billWise = GatherBillWise(
-        {BillWiseKey(h, h.cash ? kCashActId : h.partyId, keys_.file1Id, bill_.footer.rndNet), keys_.newBill, keys_.billActId});
-    if (!billWise)
-        return;
+    const BillWiseSide side{BillWiseKey(h, h.cash ? kCashActId : h.partyId, keys_.file1Id, bill_.footer.rndNet),
+                            keys_.newBill, keys_.billActId};
     // The walk-in bill's patient row is saved with it.
     const PatientDetails patient{CboPatName->currentText(), CboDrName->currentText(), TxtAdd1->text(), TxtCity->text()};
-    const lib::Result<SalesBillKeys> saved =
-        entries::SaveBill(bill_, keys_, opt_, check.value(), &*billWise, pubSalCash == 1 ? &patient : nullptr);
+    const std::optional<lib::Result<SalesBillKeys>> settled = SaveWithBillWise(
+        [&] { return GatherSides({side}); },
+        [&](const std::vector<BillWiseRows>& rows) {
+            return entries::SaveBill(bill_, keys_, opt_, check.value(), &rows[0], pubSalCash == 1 ? &patient : nullptr);
+        });
+    if (!settled)
+        return;
+    const lib::Result<SalesBillKeys>& saved = *settled;
     TxtDocNo->setText(QString::number(bill_.header.docNo));
     if (!saved) {
         lib::ShowRefusal(this, saved.refusal());

@@ -469,11 +469,14 @@ bool FrmSalPhrmAcct::SaveBill()
         return false;
     }
     // The party's bill-wise rows, settled before the save (none for a party that keeps none).
-    const std::optional<BillWiseRows> billWise = GatherBillWise(
-        {SalesAcctBillWiseKey(doc_, doc_.header.partyId, keys_.file1Id), keys_.IsNew(), keys_.partyActId});
-    if (!billWise)
+    const BillWiseSide side{SalesAcctBillWiseKey(doc_, doc_.header.partyId, keys_.file1Id), keys_.IsNew(),
+                            keys_.partyActId};
+    const std::optional<lib::Result<SalesAcctKeys>> settled =
+        SaveWithBillWise([&] { return GatherSides({side}); },
+                         [&](const std::vector<BillWiseRows>& rows) { return SaveSalesAcct(doc_, keys_, &rows[0]); });
+    if (!settled)
         return false;
-    const lib::Result<SalesAcctKeys> saved = SaveSalesAcct(doc_, keys_, &*billWise);
+    const lib::Result<SalesAcctKeys>& saved = *settled;
     TxtDocNo->setText(QString::number(doc_.header.docNo));
     if (!saved) {
         lib::ShowRefusal(this, saved.refusal());

@@ -505,15 +505,15 @@ bool FrmGdn191::Save()
         return false;
     }
     // Each side's bill-wise rows, settled while no transaction is open.
-    const std::optional<BillWiseRows> fromRows = GatherBillWise(
-        {TransferBillWiseKey(doc_, true, doc_.from.actId, keys_.out.file1Id), keys_.newDoc, keys_.savedFromActId});
-    if (!fromRows)
+    const std::vector<BillWiseSide> sides{
+        {TransferBillWiseKey(doc_, true, doc_.from.actId, keys_.out.file1Id), keys_.newDoc, keys_.savedFromActId},
+        {TransferBillWiseKey(doc_, false, doc_.to.actId, keys_.in.file1Id), keys_.newDoc, keys_.savedToActId}};
+    const std::optional<lib::Result<TransferKeys>> settled =
+        SaveWithBillWise([&] { return GatherSides(sides); },
+                         [&](const std::vector<BillWiseRows>& rows) { return SaveTransfer(doc_, keys_, &rows[0], &rows[1]); });
+    if (!settled)
         return false;
-    const std::optional<BillWiseRows> toRows = GatherBillWise(
-        {TransferBillWiseKey(doc_, false, doc_.to.actId, keys_.in.file1Id), keys_.newDoc, keys_.savedToActId});
-    if (!toRows)
-        return false;
-    const lib::Result<TransferKeys> saved = SaveTransfer(doc_, keys_, &*fromRows, &*toRows);
+    const lib::Result<TransferKeys>& saved = *settled;
     if (!saved) {
         if (!saved.refusal().text.isEmpty())
             lib::ShowRefusal(this, saved.refusal());

@@ -1,6 +1,7 @@
 #include "platform/db/Connection.h"
 
 #include "platform/db/AccessFunctions.h"
+#include "platform/db/Damage.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -290,7 +291,7 @@ void Connection::Close()
     // analysed. They are analysed whole (a year of a million lines in well under a second):
     // a sample would take the company and year columns, which hold one value in a file, for
     // selective ones. A file that cannot be written keeps what it has.
-    if (sqlite3_get_autocommit(db_))
+    if (sqlite3_get_autocommit(db_) && DamagedFileOf(db_).isEmpty())
         sqlite3_exec(db_, "PRAGMA optimize", nullptr, nullptr, nullptr);
     sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -338,6 +339,13 @@ int Connection::run(const QString& sql, const Params& params, bool refuseControl
             tail = next;
             if (!st)
                 continue;
+            if (!sqlite3_stmt_readonly(st)) {
+                const QString damaged = DamagedFileOf(db_);
+                if (!damaged.isEmpty()) {
+                    sqlite3_finalize(st);
+                    throw DamagedFileError(damaged);
+                }
+            }
             while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             }
             if (rc != SQLITE_DONE) {
@@ -364,6 +372,9 @@ int Connection::run(const QString& sql, const Params& params, bool refuseControl
             return 0;
     }
     try {
+        // Nothing more is written to a file found damaged in the session.
+        if (!sqlite3_stmt_readonly(st))
+            RequireUndamaged(db_);
         bindAll(db_, st, params);
     } catch (...) {
         cache_->give(sql, st);
@@ -419,10 +430,13 @@ Recordset Connection::OpenRecordset(const QString& sql, const Params& params)
 void Connection::BeginTrans()
 {
     requireOpen(db_);
-    if (transLevel_ == 0)
+    if (transLevel_ == 0) {
+        // A write transaction takes every file the connection holds: none may be damaged.
+        RequireUndamaged(db_);
         run(QStringLiteral("BEGIN IMMEDIATE"), {}, false);
-    else
+    } else {
         run(QStringLiteral("SAVEPOINT tr%1").arg(transLevel_), {}, false);
+    }
     ++transLevel_;
     ++g_openTransactions;
 }

@@ -1,5 +1,7 @@
 #include "platform/db/DbError.h"
 
+#include "platform/db/Damage.h"
+
 #include <QStringList>
 #include <sqlite3.h>
 
@@ -68,6 +70,10 @@ DbError DbError::FromEngine(sqlite3* db, int rc)
         if (file && *file)
             files << QString::fromUtf8(file);
     }
+    // A damaged file found by a statement: no more writes to it in the session, and the
+    // program is told once (the engine's text alone does not say which file).
+    if (db && IsDamageCode(ext))
+        NoteDamage(db, QString::fromUtf8(sqlite3_errmsg(db)));
     if (!files.isEmpty())
         text += QStringLiteral(" (") + files.join(QStringLiteral(", ")) + QLatin1Char(')');
     return DbError(MapSqliteCode(ext), text, ext);
