@@ -26,6 +26,7 @@
 #include "lib/KeyDates.h"
 #include "lib/KeyMnemonics.h"
 #include "platform/ui/ComboList.h"
+#include "platform/ui/KeyRouter.h"
 #include "platform/ui/WindowFit.h"
 
 namespace lib {
@@ -577,6 +578,7 @@ void InstallKeyConventions(QApplication& app)
         return;
     g_filter = new KeyConventionsFilter(&app);
     app.installEventFilter(g_filter);
+    ui::InstallKeyRouter();
 }
 
 void RemoveKeyConventions(QApplication& app)
@@ -585,6 +587,7 @@ void RemoveKeyConventions(QApplication& app)
         return;
     app.removeEventFilter(g_filter);
     delete g_filter.data();
+    ui::RemoveKeyRouter();
 }
 
 bool KeyConventionsInstalled()

@@ -417,7 +417,7 @@ PickedName Pick(QWidget* caller, ui::FlexGrid* grid, const QString& start, const
     picker->frmMe = caller;
     picker->fgMe = grid;
     if (rest)
-        rest->PostRest(picker->cmbPrd);
+        rest->PostRest();
     picker->ShowPicker();
     PickedName picked;
     picked.name = picker->txtPrd->text();
