@@ -104,8 +104,9 @@ protected:
 
 const QString kExit = QStringLiteral("Are uou sure to exit?");
 
-// Escape on a list that dropped open (a list-only one, an editable one) closes that list and
-// nothing else: no exit question, the bill stays on the window.
+// A list does not drop open as the focus comes; opened by F4, Escape on it (a list-only one, an
+// editable one) closes that list and nothing else: no exit question, the bill stays on the
+// window.
 TEST_F(SalesTyping, EscapeOnAnOpenListClosesOnlyTheList)
 {
     FrmSalesPhrmI* w = NewBill();
@@ -115,7 +116,10 @@ TEST_F(SalesTyping, EscapeOnAnOpenListClosesOnlyTheList)
         SCOPED_TRACE(list->objectName().toStdString());
         list->setFocus(Qt::TabFocusReason);
         Settle();
-        ASSERT_TRUE(ListOpen()) << "the list drops open as the focus comes";
+        EXPECT_FALSE(ListOpen()) << "the list does not drop by itself";
+        Press(Qt::Key_F4);
+        Settle();
+        ASSERT_TRUE(ListOpen());
         Press(Qt::Key_Escape);
         Settle();
         EXPECT_FALSE(ListOpen());
@@ -331,7 +335,8 @@ TEST_F(SalesTyping, KeysTypedAheadOfTheProgramMakeTheLineAsTyped)
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join('|').toStdString();
     ASSERT_EQ(w->Bill().lines.size(), 1u);
     EXPECT_EQ(w->Bill().lines[0].prdId, 5);
-    EXPECT_EQ(Cell(w, 1, SalCol::Qty), QStringLiteral("4"));
+    EXPECT_EQ(w->Bill().lines[0].qty, 4);
+    EXPECT_EQ(w->Bill().lines[0].rate, 15);
     EXPECT_EQ(std::make_pair(w->FG->Row(), w->FG->Col()), std::make_pair(2, int(SalCol::PrdName)));
     boxes.Expect(QStringLiteral("Date is after the selected financial year. 31-03-2011 will be assigned."));
     Press(Qt::Key_F6);
@@ -353,8 +358,11 @@ TEST_F(SalesTyping, KeysTypedAheadThroughTheBatchChooserReachTheLine)
         QString then;       // typed after the chooser: a quantity, or a product and its quantity
         int prdId;
         QString qty, batch;
-    } cases[] = {{"Enter takes the batch", Qt::Key_Return, QStringLiteral("3"), 1, QStringLiteral("3"), QStringLiteral("B1")},
-                 {"Escape cancels", Qt::Key_Escape, QStringLiteral("COTTON R"), 2, QStringLiteral("2"), QString()}};
+        QStringList windows;   // the windows the keys went through
+    } cases[] = {{"Enter takes the batch", Qt::Key_Return, QStringLiteral("3"), 1, QStringLiteral("3"), QStringLiteral("B1"),
+                  {QStringLiteral("FrmPrdSelect"), QStringLiteral("frmPhrmQtyI")}},
+                 {"Escape cancels", Qt::Key_Escape, QStringLiteral("COTTON R"), 2, QStringLiteral("2"), QString(),
+                  {QStringLiteral("FrmPrdSelect"), QStringLiteral("frmPhrmQtyI"), QStringLiteral("FrmPrdSelect")}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FrmSalesPhrmI* w = NewBill(kDocRetail);
@@ -362,6 +370,7 @@ TEST_F(SalesTyping, KeysTypedAheadThroughTheBatchChooserReachTheLine)
         w->FG->setFocus();
         w->FG->SetRowCol(1, int(SalCol::PrdName));
         Settle();
+        const qsizetype shownBefore = dialogs.Shown().size();
         testsupport::Queue(QStringLiteral("PARACETAMOL-T"));
         testsupport::QueueKey(Qt::Key_Return);
         testsupport::QueueKey(c.chooserKey);
@@ -376,7 +385,8 @@ TEST_F(SalesTyping, KeysTypedAheadThroughTheBatchChooserReachTheLine)
         EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join('|').toStdString();
         ASSERT_EQ(w->Bill().lines.size(), 1u);
         EXPECT_EQ(w->Bill().lines[0].prdId, c.prdId);
-        EXPECT_EQ(Cell(w, 1, SalCol::Qty), c.qty);
+        EXPECT_EQ(w->Bill().lines[0].qty, c.qty.toDouble());
+        EXPECT_EQ(dialogs.Shown().mid(shownBefore), c.windows);
         EXPECT_EQ(Cell(w, 1, SalCol::Batch), c.batch);
         delete window_;
         window_ = nullptr;

@@ -32,13 +32,14 @@ QWidget* WidgetOf(const QWindow* window)
     return nullptr;
 }
 
-// The window a key for a hidden window goes to: the modal window on top, else the nearest
-// shown window it was opened from, else the active window, else the main window.
+// The window a key for a hidden window (or for no window: the focus has left a window that
+// closed and come to none yet) goes to: the modal window on top, else the nearest shown
+// window it was opened from, else the active window, else the main window.
 QWindow* HeirOf(QWindow* hidden)
 {
     if (QWindow* modal = QGuiApplication::modalWindow(); Shown(modal))
         return modal;
-    for (QWindow* p = hidden->transientParent(); p; p = p->transientParent())
+    for (QWindow* p = hidden ? hidden->transientParent() : nullptr; p; p = p->transientParent())
         if (Shown(p))
             return p;
     if (QWidget* active = QApplication::activeWindow(); active && active->isVisible())
@@ -160,8 +161,12 @@ bool KeyRouterInstalled()
 QWindow* KeyTargetWindow(QWindow* window)
 {
     QWindow* w = window ? window : QGuiApplication::focusWindow();
-    if (!w || QApplication::activePopupWidget())
-        return w;
+    // An open list holds the keyboard: its window takes the keys, whichever window they were
+    // addressed to.
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup->windowHandle() ? popup->windowHandle() : w;
+    if (!w)
+        return HeirOf(nullptr);
     QWindow* blocking = nullptr;
     if (QGuiApplicationPrivate::instance()->isWindowBlocked(w, &blocking)) {
         QWindow* modal = QGuiApplication::modalWindow();

@@ -13,9 +13,9 @@
 // The router takes every key from the window system before Qt delivers it and sends it where
 // the clerk's attention is: to the modal window on top (its focused control), or from a hidden
 // window to the nearest visible window it was opened from; that window is made the active one
-// when it is not, so the key reaches the control that has its focus. Keys for a window that
-// is shown and not blocked, and every key while a popup (an open list) holds the keyboard,
-// are left as they come.
+// when it is not, so the key reaches the control that has its focus. While a popup (an open
+// list) holds the keyboard every key goes to it; keys for a window that is shown and not
+// blocked are left as they come.
 //
 // Keys typed while a modal window closes wait for its caller: from the moment the window hides
 // (HoldKeysUntilIdle, which ExecModal and the boxes call) the router keeps the keys that come
