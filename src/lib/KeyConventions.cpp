@@ -413,19 +413,6 @@ private:
                 reason = Qt::OtherFocusReason;
         }
 
-        if (auto* cb = qobject_cast<QComboBox*>(control); cb && DroppingReason(fe->reason())
-            && !FlagSet(cb, kNoDropProperty) && cb->count() > 0) {
-            QPointer<QComboBox> guard(cb);
-            QMetaObject::invokeMethod(
-                cb,
-                [guard] {
-                    if (guard && guard->isVisible() && guard->isEnabled() && HoldsFocus(guard)
-                        && !QApplication::activePopupWidget() && AtHand(guard))
-                        ui::DropList(guard);
-                },
-                Qt::QueuedConnection);
-        }
-
         if (!SelectingReason(reason) || TaggedNoEnter(w) || FlagSet(w, kNoSelAllProperty)
             || FlagSet(control, kNoSelAllProperty))
             return;

@@ -373,6 +373,14 @@ void FrmPrdSelect::setVisible(bool visible)
             box->deselect();
             box->end(false);
         }
+    // The picker is its list: it shows the products for the text typed so far as it comes up.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (QComboBox* list = visibleList(); list && isVisible() && list->count() > 0 && focusWidget() == list)
+                ui::DropList(list);
+        },
+        Qt::QueuedConnection);
 }
 
 void FrmPrdSelect::reject()
