@@ -377,7 +377,8 @@ void FrmPrdSelect::setVisible(bool visible)
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (QComboBox* list = visibleList(); list && isVisible() && list->count() > 0 && focusWidget() == list)
+            if (QComboBox* list = visibleList();
+                list && isVisible() && isActiveWindow() && list->count() > 0 && focusWidget() == list)
                 ui::DropList(list);
         },
         Qt::QueuedConnection);
