@@ -158,26 +158,12 @@ QWidget* PopupOwner(QWidget* w)
     return focus && focus->window() != win ? focus : nullptr;
 }
 
-// Shift+Tab passes a combo box on its way back without dropping its list (an open list would
-// take the next Shift+Tab and keep the focus there).
-// The control's window is the one the user is at: the active window, with no modal window of
-// another over it (a window that opened meanwhile, as a question after a save, takes the keys
-// typed next, and a list dropped open under it would take them instead).
-bool AtHand(const QWidget* control)
-{
-    const QWidget* win = control->window();
-    const QWidget* modal = QApplication::activeModalWidget();
-    return win->isActiveWindow() && (!modal || modal == win);
-}
-
-bool DroppingReason(Qt::FocusReason r)
-{
-    return r == Qt::TabFocusReason || r == Qt::ShortcutFocusReason || r == Qt::OtherFocusReason;
-}
-
+// A focus given by Tab, Shift+Tab, a shortcut, the program or a click: the box's text is
+// selected.
 bool SelectingReason(Qt::FocusReason r)
 {
-    return DroppingReason(r) || r == Qt::BacktabFocusReason || r == Qt::MouseFocusReason;
+    return r == Qt::TabFocusReason || r == Qt::ShortcutFocusReason || r == Qt::OtherFocusReason ||
+           r == Qt::BacktabFocusReason || r == Qt::MouseFocusReason;
 }
 
 bool TakesTabFocus(const QWidget* w)

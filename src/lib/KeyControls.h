@@ -24,8 +24,6 @@ bool HoldsFocus(const QWidget* control);
 QLineEdit* LineEditOf(QWidget* control);
 QComboBox* ComboOfPopup(QWidget* w);
 QWidget* PopupOwner(QWidget* w);
-bool AtHand(const QWidget* control);
-bool DroppingReason(Qt::FocusReason r);
 bool SelectingReason(Qt::FocusReason r);
 bool TakesTabFocus(const QWidget* w);
 

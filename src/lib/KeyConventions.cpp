@@ -26,6 +26,7 @@
 #include "lib/KeyDates.h"
 #include "lib/KeyMnemonics.h"
 #include "platform/ui/ComboList.h"
+#include "platform/ui/KeyRouter.h"
 #include "platform/ui/WindowFit.h"
 
 namespace lib {
@@ -412,19 +413,6 @@ private:
                 reason = Qt::OtherFocusReason;
         }
 
-        if (auto* cb = qobject_cast<QComboBox*>(control); cb && DroppingReason(fe->reason())
-            && !FlagSet(cb, kNoDropProperty) && cb->count() > 0) {
-            QPointer<QComboBox> guard(cb);
-            QMetaObject::invokeMethod(
-                cb,
-                [guard] {
-                    if (guard && guard->isVisible() && guard->isEnabled() && HoldsFocus(guard)
-                        && !QApplication::activePopupWidget() && AtHand(guard))
-                        ui::DropList(guard);
-                },
-                Qt::QueuedConnection);
-        }
-
         if (!SelectingReason(reason) || TaggedNoEnter(w) || FlagSet(w, kNoSelAllProperty)
             || FlagSet(control, kNoSelAllProperty))
             return;
@@ -577,6 +565,7 @@ void InstallKeyConventions(QApplication& app)
         return;
     g_filter = new KeyConventionsFilter(&app);
     app.installEventFilter(g_filter);
+    ui::InstallKeyRouter();
 }
 
 void RemoveKeyConventions(QApplication& app)
@@ -585,6 +574,7 @@ void RemoveKeyConventions(QApplication& app)
         return;
     app.removeEventFilter(g_filter);
     delete g_filter.data();
+    ui::RemoveKeyRouter();
 }
 
 bool KeyConventionsInstalled()

@@ -22,16 +22,14 @@
 //    whole text when it gets the focus by Tab, Backtab, a shortcut, setFocus() or a mouse
 //    click (after the click's release). Not for controls tagged "NOENTER" (in-cell
 //    editors that open with a typed character) nor with the property "NoSelAll" = true.
-//  * A combo box drops its list open when it gets the focus by Tab, a shortcut or setFocus();
-//    not by Shift+Tab (going back passes it), not when the focus comes back from a popup or
-//    from another window, not on a click (the click opens it already), not when it has no
-//    items, and not with the property "NoDrop" = true. The list drops once the events at hand
-//    are done, and only if the combo's window is then the active window with no modal window
-//    of another open (a window opened meanwhile takes the keys typed next, not the list). An editable combo's list follows what
-//    is typed into its box (ui::DropList: Enter takes the item the typing found, or the text
-//    as typed). A list closed without a choice (Escape, a click elsewhere) keeps the combo's
-//    choice, and a click elsewhere that closes it also reaches what was clicked: a Save
-//    clicked while the list is open saves.
+//  * A combo box never drops its list open by itself: not when it gets the focus (by Tab,
+//    Enter, a shortcut or the program), so the keys typed next go into the box the clerk
+//    sees. Its list opens on a key: F4 or Alt+Down, and an editable combo whose list follows
+//    its typing (ui::ListFollowsTyping) opens it with the first character typed. An editable
+//    combo's open list follows what is typed into its box (ui::DropList: Enter takes the item
+//    the typing found, or the text as typed). A list closed without a choice (Escape, a click
+//    elsewhere) keeps the combo's choice, and a click elsewhere that closes it also reaches
+//    what was clicked: a Save clicked while the list is open saves.
 //  * Digits typed into a date box (a QDateEdit or QDateTimeEdit whose display format has a
 //    two-digit day and month and a two- or four-digit year, as "dd/MM/yyyy" everywhere in the
 //    program, the grid's date editor included) over its whole text, or from its start, fill
@@ -82,7 +80,6 @@ namespace lib {
 inline constexpr const char* kTagProperty = ui::kTagProperty;   // "Tag"
 inline constexpr const char* kNoEnterTag = ui::kNoEnter;         // "NOENTER"
 inline constexpr const char* kNoSelAllProperty = "NoSelAll";
-inline constexpr const char* kNoDropProperty = "NoDrop";
 inline constexpr const char* kDefaultButtonProperty = "DefaultButton";
 inline constexpr const char* kNoKeyConventionsProperty = "NoKeyConventions";
 

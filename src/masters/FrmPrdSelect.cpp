@@ -373,6 +373,15 @@ void FrmPrdSelect::setVisible(bool visible)
             box->deselect();
             box->end(false);
         }
+    // The picker is its list: it shows the products for the text typed so far as it comes up.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (QComboBox* list = visibleList();
+                list && isVisible() && isActiveWindow() && list->count() > 0 && focusWidget() == list)
+                ui::DropList(list);
+        },
+        Qt::QueuedConnection);
 }
 
 void FrmPrdSelect::reject()
@@ -417,7 +426,7 @@ PickedName Pick(QWidget* caller, ui::FlexGrid* grid, const QString& start, const
     picker->frmMe = caller;
     picker->fgMe = grid;
     if (rest)
-        rest->PostRest(picker->cmbPrd);
+        rest->PostRest();
     picker->ShowPicker();
     PickedName picked;
     picked.name = picker->txtPrd->text();

@@ -420,9 +420,9 @@ TEST_F(BackOfficeWindows, OutstandingRunsTakeAKeyAndCloseDeletesTheirRows)
     EXPECT_EQ(count(dataWork(), QStringLiteral("select count(*) from TmpBW")), 0);
 }
 
-// A code typed into a report window's party box, then Return or Tab: the name list drops open
-// on the way with that party as its choice (not the party shown before), Return there keeps it,
-// and the run lists that party's bills.
+// A code typed into a report window's party box, then Return or Tab: the name list, which the
+// focus reaches with its list closed, shows that party (not the party shown before), Return
+// there keeps it, and the run lists that party's bills.
 TEST_F(BackOfficeWindows, AReportTakesThePartyTypedByCode)
 {
     item(93, "W", 1, QDate(2010, 6, 1), QDate(2010, 6, 1), billwise::kDebit, 1000);
@@ -445,9 +445,9 @@ TEST_F(BackOfficeWindows, AReportTakesThePartyTypedByCode)
         QTest::keyClicks(w->txtActCode, QString::fromLatin1(t.code));
         QTest::keyClick(w->txtActCode, t.leave);
         QCoreApplication::processEvents();
-        ASSERT_TRUE(testsupport::DroppedList(w->cmbActName)->isVisible());
-        EXPECT_EQ(testsupport::DroppedList(w->cmbActName)->currentIndex().data().toString(), QString::fromLatin1(t.name));
-        QTest::keyClick(testsupport::DroppedList(w->cmbActName), Qt::Key_Return);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(w->cmbActName->currentText(), QString::fromLatin1(t.name));
+        QTest::keyClick(w->cmbActName, Qt::Key_Return);
         QCoreApplication::processEvents();
         EXPECT_EQ(w->ChosenId(), t.id);
         EXPECT_EQ(w->cmbActName->currentText(), QString::fromLatin1(t.name));

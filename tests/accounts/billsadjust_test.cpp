@@ -160,8 +160,8 @@ TEST_F(BillsAdjustTest, ADebitItemSettledByTwoCreditsAndTheSettlementRemoved)
     EXPECT_EQ(lines(w.LToAd), QStringList());
 }
 
-// A code typed into the party box, then Tab or Return: the name list drops open on the way
-// with the party of the code as its choice, so Return there keeps that party (not the party
+// A code typed into the party box, then Tab or Return: the name list, which the focus reaches
+// with its list closed, shows the party of the code, so Return there keeps that party (not the party
 // shown before, nor the list's first); its items are listed and a settlement is stored under it.
 // A name typed with its apostrophe finds the party too.
 TEST_F(BillsAdjustTest, ThePartyTypedByCodeIsThePartyTaken)
@@ -178,10 +178,10 @@ TEST_F(BillsAdjustTest, ThePartyTypedByCodeIsThePartyTaken)
         QTest::keyClick(w.TxtParty, leave);
         QCoreApplication::processEvents();
     };
-    // Return in the name list that dropped open on the way picks its highlighted party.
+    // Return in the name list keeps the party it shows.
     const auto pickInDroppedList = [&] {
-        ASSERT_TRUE(testsupport::DroppedList(w.CboParty)->isVisible());
-        QTest::keyClick(testsupport::DroppedList(w.CboParty), Qt::Key_Return);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the list does not drop by itself";
+        QTest::keyClick(w.CboParty, Qt::Key_Return);
         QCoreApplication::processEvents();
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     };
@@ -193,7 +193,7 @@ TEST_F(BillsAdjustTest, ThePartyTypedByCodeIsThePartyTaken)
     EXPECT_EQ(lines(w.LUnAdDr), QStringList{"1 01-05-2010 A9 SALE 700.00/700.00"});
 
     type(QStringLiteral("DS01"), Qt::Key_Tab);
-    EXPECT_EQ(testsupport::DroppedList(w.CboParty)->currentIndex().data().toString(), QStringLiteral("D'SOUZA TRADERS"));
+    EXPECT_EQ(w.CboParty->currentText(), QStringLiteral("D'SOUZA TRADERS"));
     pickInDroppedList();
     EXPECT_EQ(w.PartyId(), billwise_test::kDebtor);
     EXPECT_EQ(w.CboParty->currentText(), QStringLiteral("D'SOUZA TRADERS"));

@@ -692,7 +692,8 @@ TEST_F(ChallanWindow, APartyTypedByNameIsFoundApostropheAndAllAndAnUnknownOneIsA
 
     w->CmbParty->setEditText(QStringLiteral("NOBODY"));
     boxes.Expect(QStringLiteral("There is no party with this name.\n Do you want to add new one?"), ui::vbNo);
-    EXPECT_FALSE(w->CmbParty_Validate());
+    EXPECT_TRUE(w->CmbParty_Validate()) << "No lets the box be left";
+    EXPECT_EQ(w->CmbParty->currentText(), QString());
     w->TxtParty->setText(QStringLiteral("NO-SUCH-CODE"));
     boxes.Expect(QStringLiteral("There is no party with this code."));
     EXPECT_FALSE(w->TxtParty_Validate());

@@ -277,3 +277,31 @@ TEST_F(CounterWindow, AnotherUnitTakesTheFreeQuantityRateAndMRPConverted)
     w->Fg->SetRowCol(2, kColCustNo);
     EXPECT_EQ(Wrk(QStringLiteral("select BasQty || '|' || UnitId from SalCntDet")).toString(), QStringLiteral("50.0|2"));
 }
+
+// Nothing typed at the counter is lost on the way: a batch choice cancelled keeps the line as
+// it was (its customer, its product and batch), and a line typed but not left yet is stored
+// on its ticket when Finalise Bill loads the ticket.
+TEST_F(CounterWindow, ACancelledBatchAndFinaliseKeepTheLineTyped)
+{
+    Customer();
+    w->CmdStart_Click();
+    Type(1, kColCustNo, QStringLiteral("1"));
+    Type(1, kColCode, QStringLiteral("0101001"));
+    ASSERT_EQ(Cell(1, kColBatch), QStringLiteral("B1"));
+
+    dialogs.On<frmSalCntBalQty>(QStringLiteral("frmSalCntBalQty"), [](frmSalCntBalQty& d) { d.cmdCancel->click(); });
+    Type(1, kColCode, QStringLiteral("0101001"));
+    ASSERT_EQ(w->Lines().size(), 1u);
+    EXPECT_EQ(w->Lines()[0].custNo, 1);
+    EXPECT_EQ(Cell(1, kColName), QStringLiteral("PARACETAMOL-TAB-500MG"));
+    EXPECT_EQ(Cell(1, kColBatch), QStringLiteral("B1"));
+
+    Type(1, kColQty, QStringLiteral("3"));
+    EXPECT_EQ(Wrk(QStringLiteral("select count(*) from SalCntDet")).toInt(), 0) << "the row is not left yet";
+    w->TxtCustNo->setText(QStringLiteral("1"));
+    w->CmdFinBil_Click();
+    ASSERT_EQ(w->Lines().size(), 1u);
+    EXPECT_EQ(w->Lines()[0].qty, 3);
+    EXPECT_EQ(Wrk(QStringLiteral("select BasQty from SalCntDet")).toDouble(), 3);
+    EXPECT_TRUE(w->CmdSave->isEnabled());
+}

@@ -105,10 +105,12 @@ TEST_F(SalesHeaderFields, ThePartyByNameIsOneOfTheBillsKindsOrMayBeAdded)
     EXPECT_EQ(w->TxtParty->text(), QStringLiteral("DS01"));
     EXPECT_EQ(ui::Tag(w->TxtParty), QStringLiteral("31"));
 
-    // An income account is no party: No empties the code.
+    // An income account is no party: No empties the name and the code, and lets the box be
+    // left (the clerk is not held in it).
     Set(w->CmbParty, QStringLiteral("Discount Received"));
     boxes.Expect(kNoPartyName, ui::vbNo);
-    EXPECT_FALSE(w->CmbParty_Validate());
+    EXPECT_TRUE(w->CmbParty_Validate());
+    EXPECT_EQ(w->CmbParty->currentText(), QString());
     EXPECT_EQ(boxes.Last().buttons, int(ui::vbYesNo));
     EXPECT_EQ(boxes.Last().icon, int(ui::vbQuestion));
     EXPECT_EQ(w->TxtParty->text(), QString());

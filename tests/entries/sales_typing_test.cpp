@@ -104,8 +104,9 @@ protected:
 
 const QString kExit = QStringLiteral("Are uou sure to exit?");
 
-// Escape on a list that dropped open (a list-only one, an editable one) closes that list and
-// nothing else: no exit question, the bill stays on the window.
+// A list does not drop open as the focus comes; opened by F4, Escape on it (a list-only one, an
+// editable one) closes that list and nothing else: no exit question, the bill stays on the
+// window.
 TEST_F(SalesTyping, EscapeOnAnOpenListClosesOnlyTheList)
 {
     FrmSalesPhrmI* w = NewBill();
@@ -115,7 +116,10 @@ TEST_F(SalesTyping, EscapeOnAnOpenListClosesOnlyTheList)
         SCOPED_TRACE(list->objectName().toStdString());
         list->setFocus(Qt::TabFocusReason);
         Settle();
-        ASSERT_TRUE(ListOpen()) << "the list drops open as the focus comes";
+        EXPECT_FALSE(ListOpen()) << "the list does not drop by itself";
+        Press(Qt::Key_F4);
+        Settle();
+        ASSERT_TRUE(ListOpen());
         Press(Qt::Key_Escape);
         Settle();
         EXPECT_FALSE(ListOpen());
@@ -301,6 +305,90 @@ TEST_F(SalesTyping, AClerkTypesNameQuantityEnterRateEnter)
                         QStringLiteral("PrdId = %1 and Qty = %2 and Rate = %3").arg(l.prdId).arg(l.qty, l.rate)),
                   1)
             << l.typed.toStdString();
+}
+
+// A typist faster than the program: every key of a walk-in line (the product's name, Enter,
+// the quantity, Enter, the rate, Enter) is queued before the program has run one of them, and
+// the window system delivers each to the window that has the focus when the program gets to
+// it. The picker opens on the first letter and gets the rest of the name, its Enter takes the
+// product, and the keys after it reach the grid once the product is on the line, not the
+// picker that closed nor the window it blocked while it opened.
+TEST_F(SalesTyping, KeysTypedAheadOfTheProgramMakeTheLineAsTyped)
+{
+    AddNamedProducts();
+    FrmSalesPhrmI* w = NewBill(kDocRetail);
+    ASSERT_TRUE(w);
+    w->FG->setFocus();
+    w->FG->SetRowCol(1, int(SalCol::PrdName));
+    Settle();
+    testsupport::Queue(QStringLiteral("PARACETAMOL 650"));
+    testsupport::QueueKey(Qt::Key_Return);
+    testsupport::Queue(QStringLiteral("4"));
+    testsupport::QueueKey(Qt::Key_Return);
+    testsupport::Queue(QStringLiteral("15"));
+    testsupport::QueueKey(Qt::Key_Return);
+    for (int i = 0; i < 10; ++i)
+        Settle();
+    EXPECT_EQ(dialogs.Shown(), QStringList{QStringLiteral("FrmPrdSelect")});
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join('|').toStdString();
+    ASSERT_EQ(w->Bill().lines.size(), 1u);
+    EXPECT_EQ(w->Bill().lines[0].prdId, 5);
+    EXPECT_EQ(w->Bill().lines[0].qty, 4);
+    EXPECT_EQ(w->Bill().lines[0].rate, 15);
+    EXPECT_EQ(std::make_pair(w->FG->Row(), w->FG->Col()), std::make_pair(2, int(SalCol::PrdName)));
+    boxes.Expect(QStringLiteral("Date is after the selected financial year. 31-03-2011 will be assigned."));
+    Press(Qt::Key_F6);
+    ASSERT_TRUE(w->SaveOk());
+    EXPECT_EQ(Count(QStringLiteral("SPDet")), 1);
+    EXPECT_EQ(Count(QStringLiteral("SPDet"), QStringLiteral("PrdId = 5 and Qty = 4 and Rate = 15")), 1);
+}
+
+// The same typist on products kept by batch: Enter on the batch chooser takes its first
+// batch and the quantity typed after it reaches the line; Escape in the chooser is its Cancel
+// (the line goes, as Cancel drops it), and the next product typed after the Escape goes on
+// the same row. No key is lost on the way through the picker, the chooser and back.
+TEST_F(SalesTyping, KeysTypedAheadThroughTheBatchChooserReachTheLine)
+{
+    AddNamedProducts();
+    struct Case {
+        const char* name;
+        int chooserKey;
+        QString then;       // typed after the chooser: a quantity, or a product and its quantity
+        int prdId;
+        QString qty, batch;
+        QStringList windows;   // the windows the keys went through
+    } cases[] = {{"Enter takes the batch", Qt::Key_Return, QStringLiteral("3"), 1, QStringLiteral("3"), QStringLiteral("B1"),
+                  {QStringLiteral("FrmPrdSelect"), QStringLiteral("frmPhrmQtyI")}},
+                 {"Escape cancels", Qt::Key_Escape, QStringLiteral("COTTON R"), 2, QStringLiteral("2"), QString(),
+                  {QStringLiteral("FrmPrdSelect"), QStringLiteral("frmPhrmQtyI"), QStringLiteral("FrmPrdSelect")}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrmSalesPhrmI* w = NewBill(kDocRetail);
+        ASSERT_TRUE(w);
+        w->FG->setFocus();
+        w->FG->SetRowCol(1, int(SalCol::PrdName));
+        Settle();
+        const qsizetype shownBefore = dialogs.Shown().size();
+        testsupport::Queue(QStringLiteral("PARACETAMOL-T"));
+        testsupport::QueueKey(Qt::Key_Return);
+        testsupport::QueueKey(c.chooserKey);
+        testsupport::Queue(c.then);
+        testsupport::QueueKey(Qt::Key_Return);
+        if (c.chooserKey == Qt::Key_Escape) {
+            testsupport::Queue(c.qty);
+            testsupport::QueueKey(Qt::Key_Return);
+        }
+        for (int i = 0; i < 10; ++i)
+            Settle();
+        EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join('|').toStdString();
+        ASSERT_EQ(w->Bill().lines.size(), 1u);
+        EXPECT_EQ(w->Bill().lines[0].prdId, c.prdId);
+        EXPECT_EQ(w->Bill().lines[0].qty, c.qty.toDouble());
+        EXPECT_EQ(dialogs.Shown().mid(shownBefore), c.windows);
+        EXPECT_EQ(Cell(w, 1, SalCol::Batch), c.batch);
+        delete window_;
+        window_ = nullptr;
+    }
 }
 
 // Cancel with a line whose amount is 0 (a product typed, no rate yet): the window is reset

@@ -2,6 +2,7 @@
 // drop their list, and the controls that keep Enter for themselves keep it.
 
 #include "lib/KeyConventions.h"
+#include "platform/ui/ComboList.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MsgBox.h"
@@ -212,7 +213,10 @@ TEST_F(LibKeys, LineEditsSelectTheirWholeTextOnFocus)
     EXPECT_EQ(w.dtpDate->findChild<QLineEdit*>()->selectedText(), QStringLiteral("01/04/2024"));
 }
 
-TEST_F(LibKeys, ComboDropsItsListOnFocusAndEnterPicksAndMovesOn)
+// A combo keeps its list closed whatever brings the focus to it (Tab, Enter, a shortcut, the
+// program, a popup or a window closing): the keys typed next go into the box the clerk sees.
+// F4 opens the list; Enter there picks and moves on.
+TEST_F(LibKeys, ComboOpensItsListOnlyOnAKey)
 {
     Window<QWidget> w;
     ShowActive(&w);
@@ -220,8 +224,18 @@ TEST_F(LibKeys, ComboDropsItsListOnFocusAndEnterPicksAndMovesOn)
     QTest::keyClick(w.txtName, Qt::Key_Tab);
     Settle();
     ASSERT_EQ(w.focusWidget(), w.cboUnit);
-    ASSERT_TRUE(w.cboUnit->view()->isVisible());
+    EXPECT_FALSE(w.cboUnit->view()->isVisible());
+    for (const Qt::FocusReason reason : {Qt::TabFocusReason, Qt::ShortcutFocusReason, Qt::OtherFocusReason,
+                                         Qt::PopupFocusReason, Qt::ActiveWindowFocusReason}) {
+        SCOPED_TRACE(int(reason));
+        FocusBy(w.txtCode, Qt::OtherFocusReason);
+        FocusBy(w.cboUnit, reason);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
 
+    QTest::keyClick(w.cboUnit, Qt::Key_F4);
+    Settle();
+    ASSERT_TRUE(w.cboUnit->view()->isVisible());
     QWidget* list = w.cboUnit->view();
     QTest::keyClick(list, Qt::Key_Down);
     QTest::keyClick(list, Qt::Key_Return);
@@ -229,18 +243,6 @@ TEST_F(LibKeys, ComboDropsItsListOnFocusAndEnterPicksAndMovesOn)
     EXPECT_FALSE(w.cboUnit->view()->isVisible());
     EXPECT_EQ(w.cboUnit->currentText(), QStringLiteral("Box"));
     EXPECT_EQ(QApplication::focusWidget(), w.dtpDate);
-}
-
-TEST_F(LibKeys, ComboDoesNotDropWhenFocusReturnsFromAPopupOrIsOptedOut)
-{
-    Window<QWidget> w;
-    ShowActive(&w);
-    FocusBy(w.cboUnit, Qt::PopupFocusReason);
-    EXPECT_FALSE(w.cboUnit->view()->isVisible());
-    FocusBy(w.txtCode, Qt::OtherFocusReason);
-    w.cboUnit->setProperty(lib::kNoDropProperty, true);
-    FocusBy(w.cboUnit, Qt::TabFocusReason);
-    EXPECT_FALSE(w.cboUnit->view()->isVisible());
 }
 
 // A combo given the focus just before a modal window opens over its window (a question
@@ -285,6 +287,11 @@ TEST_F(LibKeys, AnAltKeyWhileAListIsOpenActsOnTheWindow)
         w.cboUnit->setEditable(editable);
         ShowActive(&w);
         FocusBy(w.cboUnit, Qt::TabFocusReason);
+        if (editable)
+            ui::DropList(w.cboUnit);   // the list that follows its typing
+        else
+            testsupport::Press(Qt::Key_F4);
+        Settle();
         ASSERT_NE(QApplication::activePopupWidget(), nullptr);
         testsupport::Press(Qt::Key_S, Qt::AltModifier);
         Settle();
@@ -309,6 +316,7 @@ TEST_F(LibKeys, AClickOutsideTheDroppedListClosesItKeepsTheChoiceAndActs)
     auto dropByTab = [&] {
         FocusBy(w.txtName, Qt::OtherFocusReason);
         QTest::keyClick(w.txtName, Qt::Key_Tab);
+        QTest::keyClick(w.cboUnit, Qt::Key_F4);
         Settle();
         ASSERT_TRUE(w.cboUnit->view()->isVisible());
     };

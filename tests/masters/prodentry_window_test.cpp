@@ -6,6 +6,7 @@
 #include "lib/KeyConventions.h"
 #include "lib/SharedListLookup.h"
 #include "masters/FrmUnitCnv.h"
+#include "platform/ui/ComboList.h"
 #include "platform/ui/Tag.h"
 #include "shell/CompanyOpening.h"
 #include "lib/KeyConventions.h"
@@ -247,7 +248,7 @@ TEST_F(ProdEntryWindowTest, EscapeAsksBeforeTheProductTypedIsThrownAway)
     EXPECT_EQ(masterCount(QStringLiteral("PrdMst1")), 0);
 }
 
-// A name part typed into a part box whose list dropped open (with "500MG", the box's choice,
+// A name part typed into a part box whose list is open (with "500MG", the box's choice,
 // highlighted) is taken as typed: "400MG" and Enter asks whether to add it, and the part
 // stored is 400MG; a beginning the list knows ("50") takes the item the typing found.
 TEST_F(ProdEntryWindowTest, APartTypedIntoItsOpenListIsTakenAsTyped)
@@ -268,7 +269,10 @@ TEST_F(ProdEntryWindowTest, APartTypedIntoItsOpenListIsTakenAsTyped)
             w.cmbPrd[1]->setFocus(Qt::MouseFocusReason);
             testsupport::Press(Qt::Key_Tab);
             testsupport::Settle();
-            EXPECT_NE(QApplication::activePopupWidget(), nullptr) << "the list drops open";
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the list does not drop by itself";
+            ui::DropList(part);   // as the first key typed opens it
+            testsupport::Settle();
+            EXPECT_NE(QApplication::activePopupWidget(), nullptr);
             testsupport::Type(QString::fromLatin1(c.typed));
             if (c.asksToAdd)
                 boxes.Expect(QStringLiteral("Capacity not found in the master.\nDo you want to add new one?"), ui::vbYes);

@@ -188,8 +188,8 @@ TEST_F(WindowKeysTest, EscapeCancelsAMastersEditThenClosesIt)
     }
 }
 
-// An account being typed: Return walks to the group list, which drops open; the Escape that
-// closes the list leaves the account as typed. Escape with the list closed asks before the
+// An account being typed: Return walks to the group list, which stays closed until F4 opens
+// it; the Escape that closes the list leaves the account as typed. Escape with the list closed asks before the
 // typed account goes (No the default); No keeps it, Yes clears it and stores nothing.
 TEST_F(WindowKeysTest, TheEscapeThatClosesAListKeepsTheAccountTyped)
 {
@@ -204,7 +204,10 @@ TEST_F(WindowKeysTest, TheEscapeThatClosesAListKeepsTheAccountTyped)
     testsupport::Type(QStringLiteral("CH1"));
     testsupport::Press(Qt::Key_Return);
     testsupport::Settle();
-    ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "the group list drops open";
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the group list does not drop by itself";
+    testsupport::Press(Qt::Key_F4);
+    testsupport::Settle();
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "F4 opens the group list";
 
     testsupport::Press(Qt::Key_Escape);
     testsupport::Settle();

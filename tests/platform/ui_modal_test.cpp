@@ -2,6 +2,7 @@
 // dialog is up and modal, and ExecModal returns the dialog's result.
 
 #include "platform/ui/ModalDialog.h"
+#include "platform/ui/KeyRouter.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/MsgBox.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -103,6 +105,54 @@ TEST(ModalDialogSeam, TheWindowUnderADialogDoneTakesTheKeysAgain)
     EXPECT_TRUE(window.isActiveWindow());
     testsupport::Type(QStringLiteral("Pune"));
     EXPECT_EQ(txtCity->text(), QStringLiteral("Pune"));
+}
+
+// Keys typed faster than the windows come and go, all queued before the program runs one of
+// them (as the window system queues them while the program is busy): "!" opens a dialog from
+// the window's box, and the window system's activation of the dialog comes only after the
+// keys. The letters typed before the dialog has the focus reach the dialog's box, not the
+// window it blocks (where Qt would drop them); its Enter closes it; the letters typed while it
+// closes wait for its caller and then reach the window's box, not the hidden dialog's.
+class DialogOnBang : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    QString afterDialog;   // the window's box when the caller took the dialog's answer
+    QString dialogText;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (e->text() != QLatin1String("!")) {
+            QLineEdit::keyPressEvent(e);
+            return;
+        }
+        NameDialog d;
+        d.setParent(window(), d.windowFlags());
+        d.cmdOK->setDefault(true);
+        ui::ExecModal(d);
+        dialogText = d.txtName->text();
+        afterDialog = text();
+    }
+};
+
+TEST(ModalDialogSeam, KeysTypedAheadReachTheDialogAndThenTheWindowInOrder)
+{
+    ui::InstallKeyRouter();
+    QWidget window;
+    auto* txtCity = new DialogOnBang(&window);
+    (new QVBoxLayout(&window))->addWidget(txtCity);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    txtCity->setFocus();
+    for (const char* k : {"P", "!", "A", "s", "h", "a", "\r", "u", "n", "e"})
+        ui::QueueKey(k[0] == '\r' ? int(Qt::Key_Return) : QTest::asciiToKey(k[0]), Qt::NoModifier, QString::fromLatin1(k));
+    for (int i = 0; i < 5; ++i)
+        testsupport::Settle();
+    EXPECT_EQ(txtCity->dialogText, QStringLiteral("Asha"));
+    EXPECT_EQ(txtCity->afterDialog, QStringLiteral("P")) << "the keys after the dialog wait for its caller";
+    EXPECT_EQ(txtCity->text(), QStringLiteral("Pune"));
+    ui::RemoveKeyRouter();
 }
 
 } // namespace

@@ -363,6 +363,7 @@ TEST_F(FormSettingTest, ATaxPositionChangedByKeysWritesThatPositionAlone)
     ASSERT_EQ(w.lstFrmSet->currentItem()->text(), QStringLiteral("Sales Invoice - Wholesale"));
     ASSERT_EQ(w.cboTaxOpt->currentText(), QStringLiteral("Tax in products"));
     w.cboTaxOpt->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.cboTaxOpt, Qt::Key_F4);   // the list opens on a key
     QCoreApplication::processEvents();
     ASSERT_TRUE(w.cboTaxOpt->view()->isVisible());
     QTest::keyClick(w.cboTaxOpt->view(), Qt::Key_Up);

@@ -273,8 +273,8 @@ TEST_F(PrdSetTest, ThePrinterRow)
     EXPECT_TRUE(f.ChkPrn->isChecked());
 }
 
-// Tabbed into, the printer list drops open; Save clicked while it is open saves the printer chosen
-// before.
+// Tabbed into and opened by F4, the printer list is open; Save clicked while it is open saves the
+// printer chosen before.
 TEST_F(PrdSetTest, SaveClickedWhileThePrinterListIsOpenSavesTheChosenPrinter)
 {
     lib::InstallKeyConventions(*qApp);
@@ -284,6 +284,7 @@ TEST_F(PrdSetTest, SaveClickedWhileThePrinterListIsOpenSavesTheChosenPrinter)
     f.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     f.CboPrinter->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f.CboPrinter, Qt::Key_F4);
     QCoreApplication::processEvents();
     const bool dropped = f.focusWidget() == f.CboPrinter && f.CboPrinter->view()->isVisible();
 
@@ -531,7 +532,7 @@ TEST_F(PrdSetTest, EachTabShowsAllItsControls)
 }
 
 // The trial's path: a new company's preferences, Alt+P to the printer tab, its printer list
-// dropped open, then a click on "C&omputer Wise Setting". The list shows the printer
+// opened, then a click on "C&omputer Wise Setting". The list shows the printer
 // text printing takes (the default one), so closing it keeps that choice and Save stores it;
 // the per-computer window proposes this computer's name.
 TEST_F(PrdSetTest, TheComputerWiseSettingKeepsThePrinterChoice)
@@ -559,8 +560,8 @@ TEST_F(PrdSetTest, TheComputerWiseSettingKeepsThePrinterChoice)
     key(Qt::Key_P, Qt::AltModifier);   // " &Printer / Other"
     ASSERT_EQ(f->SSTab1->currentIndex(), 1);
     EXPECT_EQ(f->CboPrinter->currentText(), QStringLiteral("Billing"));
-    f->CboPrinter->setFocus(Qt::TabFocusReason);   // the list drops open, its choice highlighted
-    QCoreApplication::processEvents();
+    f->CboPrinter->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_F4);   // the list opens, its choice highlighted
     ASSERT_TRUE(f->CboPrinter->view()->isVisible());
 
     // A click on "C&omputer Wise Setting" while the list is open closes it and opens the window.

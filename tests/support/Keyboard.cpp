@@ -1,5 +1,7 @@
 #include "support/Keyboard.h"
 
+#include "platform/ui/KeyRouter.h"
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
@@ -25,6 +27,26 @@ void Type(const QString& text)
         ASSERT_NE(window, nullptr) << "no window has the focus";
         QTest::keyClick(window, ch.toLatin1());
     }
+}
+
+void Queue(const QString& text)
+{
+    for (const QChar ch : text)
+        ui::QueueKey(QTest::asciiToKey(ch.toLatin1()), Qt::NoModifier, QString(ch));
+}
+
+void QueueKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    QString text;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        text = QStringLiteral("\r");
+    else if (key == Qt::Key_Escape)
+        text = QString(QChar(27));
+    else if (key == Qt::Key_Tab)
+        text = QStringLiteral("\t");
+    else if (key == Qt::Key_Backspace)
+        text = QString(QChar(8));
+    ui::QueueKey(key, modifiers, text);
 }
 
 void Settle()

@@ -21,6 +21,12 @@ namespace testsupport {
 void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Each character of the text pressed in turn.
 void Type(const QString& text);
+// Keys as a typist faster than the program sends them: queued at once, each delivered when the
+// event loop gets to it to the window that has the focus then, as the window system does with
+// keys typed while the program is busy. Nothing runs until the test lets the loop run
+// (Settle, or a wait).
+void Queue(const QString& text);
+void QueueKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Lets the event loop run what the program posted (lists dropped open, windows opened later).
 void Settle();
 // The list a combo box shows dropped open: an editable combo's follows its typing (its

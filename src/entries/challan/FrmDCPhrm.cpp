@@ -14,7 +14,6 @@
 #include "lib/LibFormState.h"
 #include "lib/LibFun01.h"
 #include "lib/QAUtil01.h"
-#include "masters/AddParty.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Tag.h"
@@ -439,19 +438,7 @@ bool FrmDCPhrm::CheckPartyName()
         ShowParty(id);
         return true;
     }
-    const int answer = ui::MsgBox(QStringLiteral("There is no party with this name.\n Do you want to add new one?"),
-                                  ui::vbYesNo + ui::vbQuestion);
-    if (answer != ui::vbYes) {
-        if (id > 0) {
-            TxtParty->clear();
-            ui::SetTag(TxtParty, QString());
-        }
-        addingParty_ = false;
-        return false;
-    }
-    addingParty_ = true;
-    masters::AddParty(name, kDebtorsGrpId);
-    return false;
+    return AskUnknownParty(CmbParty, TxtParty, kDebtorsGrpId, addingParty_);
 }
 
 bool FrmDCPhrm::CboGdn_Validate()

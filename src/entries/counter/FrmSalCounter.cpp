@@ -278,6 +278,10 @@ void FrmSalCounter::RefreshCustAmt()
 
 void FrmSalCounter::CmdFinBil_Click()
 {
+    // A line typed but not left yet is stored on its ticket first, as leaving its row would:
+    // the ticket loaded next is read back from the queue.
+    if (!Fg->CommitOpenEdit() || !CheckAndSaveLine(Fg->Row()))
+        return;
     const int custNo = TxtCustNo->text().toInt();
     if (custNo <= 0) {
         ui::MsgBox(QStringLiteral("Enter Customer No."), ui::vbInformation, QStringLiteral("Message"));

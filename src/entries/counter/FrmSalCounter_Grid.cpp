@@ -320,8 +320,10 @@ bool FrmSalCounter::CheckCell(int row, int col, QString& text)
             l.mrpRate = l.rate;
             return true;
         }
+        // A name that is no unit of the product: the line keeps its unit, and the cell is left
+        // (the row shows the unit again), so Enter or Tab goes on.
         Box(QStringLiteral("The following Unit not found in master.\n") + text, QStringLiteral("Informative message"));
-        return false;
+        return true;
     }
     case kColRate:
         if (value <= 0)
@@ -386,6 +388,7 @@ void FrmSalCounter::CellEdited(int row, int)
 bool FrmSalCounter::ProductFill(int row, std::int32_t prdId)
 {
     TicketLine& l = lines_[std::size_t(row - 1)];
+    const TicketLine before = l;
     l.prdId = prdId;
     Step(QStringLiteral("Validating "), [&] {
         auto rs = App::state().cnMaster.OpenRecordset(QStringLiteral("Select PrdUnit1Id, PrdNoCtrl from PrdMst where PrdId = ?"),
@@ -409,11 +412,10 @@ bool FrmSalCounter::ProductFill(int row, std::int32_t prdId)
     }
     if (l.noCtrl != QLatin1String("1"))
         return true;
-    // Without a batch the row goes once the product's edit is stored.
-    if (!ChooseBatch(row)) {
-        l.prdId = 0;
-        dropRow_ = row;
-    }
+    // No batch chosen (Cancel, Escape): the line stays as it was before the product was typed,
+    // its customer and what it held before kept; the name cell shows it again.
+    if (!ChooseBatch(row))
+        lines_[std::size_t(row - 1)] = before;
     return true;
 }
 

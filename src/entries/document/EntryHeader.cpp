@@ -340,19 +340,28 @@ bool EntryHeader::CmbParty_Validate()
         ui::SetTag(c_.partyCode, QString::number(id));
         return true;
     }
+    return AskUnknownParty(c_.partyName, c_.partyCode, steps_.newPartyGrpId > 0 ? steps_.newPartyGrpId : kDebtorsGrpId,
+                           addingParty_);
+}
+
+bool AskUnknownParty(QComboBox* name, QLineEdit* code, std::int32_t grpId, bool& adding)
+{
     const int answer = ui::MsgBox(QStringLiteral("There is no party with this name.\n Do you want to add new one?"),
                                   ui::vbYesNo + ui::vbQuestion);
-    if (answer != ui::vbYes) {
-        if (id > 0) {
-            ui::SetTag(c_.partyCode, QString());
-            c_.partyCode->clear();
-        }
-        addingParty_ = false;
+    if (answer == ui::vbYes) {
+        adding = true;
+        masters::AddParty(name->currentText(), grpId);
         return false;
     }
-    addingParty_ = true;
-    masters::AddParty(name, steps_.newPartyGrpId > 0 ? steps_.newPartyGrpId : kDebtorsGrpId);
-    return false;
+    // No: the name typed goes and the box may be left, so the clerk is not held in it.
+    adding = false;
+    if (code) {
+        code->clear();
+        ui::SetTag(code, QString());
+    }
+    name->setCurrentIndex(-1);
+    name->setEditText(QString());
+    return true;
 }
 
 bool EntryHeader::TxtParty_Validate()

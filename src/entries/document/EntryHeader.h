@@ -49,6 +49,12 @@ struct HeaderSteps {
     std::function<bool(std::int32_t oldGdnId, std::int32_t newGdnId)> godownChanging;
 };
 
+// A name in a party box that names no party the document takes: the question "There is no
+// party with this name. Do you want to add new one?". Yes hands the name to the account master
+// in the group given (masters::AddParty), sets `adding` and keeps the focus in the box (false);
+// No empties the name and the code box (and its tag) and lets the box be left (true).
+bool AskUnknownParty(QComboBox* name, QLineEdit* code, std::int32_t grpId, bool& adding);
+
 class EntryHeader : public QObject {
 public:
     EntryHeader(QWidget* form, HeaderControls controls, HeaderSteps steps);

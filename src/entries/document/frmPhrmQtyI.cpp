@@ -328,8 +328,9 @@ bool frmPhrmQtyI::eventFilter(QObject* watched, QEvent* e)
             lvwClrQty->setFocus();
             return true;
         }
+        // Digits, the point, Backspace and Enter; Escape goes on to the window (its Cancel).
         const int ascii = ui::KeyAsciiOf(key);
-        if (ascii == 0 || ascii == 13 || ascii == 8 || (ascii >= 46 && ascii <= 57))
+        if (ascii == 0 || ascii == 13 || ascii == 8 || ascii == 27 || (ascii >= 46 && ascii <= 57))
             return false;
         return true;
     }

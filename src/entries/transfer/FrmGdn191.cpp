@@ -6,6 +6,7 @@
 #include "entries/transfer/FrmGdn191.h"
 
 #include "entries/document/BillWiseStep.h"
+#include "entries/document/EntryHeader.h"
 #include "entries/document/EntryWindow.h"
 #include "entries/document/WindowSteps.h"
 #include "entries/purchase/PurchaseDoc.h"
@@ -16,7 +17,6 @@
 #include "lib/LibFormState.h"
 #include "lib/LibFun01.h"
 #include "lib/QAUtil01.h"
-#include "masters/AddParty.h"
 #include "platform/db/Value.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
@@ -355,18 +355,8 @@ bool FrmGdn191::PartyByName(bool from)
         ui::SetTag(code, QString::number(actId));
         return true;
     }
-    const int answer = ui::MsgBox(QStringLiteral("There is no party with this name.\n Do you want to add new one?"),
-                                  ui::vbYesNo | ui::vbQuestion, QString());
-    if (answer == ui::vbYes) {
-        adding = true;
-        masters::AddParty(name->currentText(), 4);
-    } else {
-        adding = false;
-        if (actId > 0) {
-            code->clear();
-            ui::SetTag(code, QString());
-        }
-    }
+    if (AskUnknownParty(name, code, kDebtorsGrpId, adding))
+        return true;
     name->setFocus();
     return false;
 }

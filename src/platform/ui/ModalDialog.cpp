@@ -1,5 +1,7 @@
 #include "platform/ui/ModalDialog.h"
 
+#include "platform/ui/KeyRouter.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
@@ -22,7 +24,10 @@ DialogHandler* CurrentDialogHandler()
     return g_dialogHandler;
 }
 
-int ExecModal(QDialog& dialog)
+namespace {
+
+// Runs the dialog's own event loop; the focus goes back to the control that had it.
+int RunModal(QDialog& dialog, DialogHandler* handler)
 {
     // The control that had the focus gets it back when the dialog is done, and its window is
     // the active window again: a line typed on goes on where it was. (Left to the window
@@ -40,7 +45,7 @@ int ExecModal(QDialog& dialog)
                 window->activateWindow();
         }
     } giveBack{focus};
-    if (DialogHandler* handler = g_dialogHandler) {
+    if (handler) {
         // Once the dialog's own event loop runs, with the dialog shown.
         QPointer<QDialog> guard(&dialog);
         QTimer::singleShot(0, &dialog, [guard, handler] {
@@ -48,7 +53,23 @@ int ExecModal(QDialog& dialog)
                 handler->Shown(*guard);
         });
     }
-    return dialog.exec();
+    // The keys typed from the moment the dialog closes wait for its caller.
+    const QMetaObject::Connection hold = QObject::connect(&dialog, &QDialog::finished, [] { HoldKeysUntilIdle(); });
+    const int result = dialog.exec();
+    QObject::disconnect(hold);
+    return result;
+}
+
+} // namespace
+
+int ExecModal(QDialog& dialog)
+{
+    return RunModal(dialog, g_dialogHandler);
+}
+
+int ExecBox(QDialog& box)
+{
+    return RunModal(box, nullptr);
 }
 
 } // namespace ui

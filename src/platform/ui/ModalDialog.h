@@ -27,7 +27,12 @@ DialogHandler* SetDialogHandler(DialogHandler* handler);
 DialogHandler* CurrentDialogHandler();
 
 // Shows the dialog modal and returns its result (QDialog::Accepted or Rejected); the control
-// that had the focus before has it again afterwards.
+// that had the focus before has it again afterwards, and the keys typed while the dialog
+// closes reach it (or the next window its caller opens) once the caller has taken the answer
+// (ui::HoldKeysUntilIdle).
 int ExecModal(QDialog& dialog);
+// The same for the message and input boxes of MsgBox.h, which a test answers through its box
+// handler: no dialog handler acts on them.
+int ExecBox(QDialog& box);
 
 } // namespace ui

@@ -1,5 +1,7 @@
 #include "platform/ui/MsgBox.h"
 
+#include "platform/ui/ModalDialog.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QInputDialog>
@@ -44,9 +46,20 @@ QMessageBox::Icon QtIconOf(int icon)
     return QMessageBox::NoIcon;
 }
 
+// The window a box belongs to: the active one, or while none is (a dialog has just closed and
+// the window system has not given the focus back yet) the window of the control with the focus.
+QWidget* BoxOwner()
+{
+    if (QWidget* active = QApplication::activeWindow(); active && active->isVisible())
+        return active;
+    if (QWidget* focus = QApplication::focusWidget(); focus && focus->isVisible())
+        return focus->window();
+    return nullptr;
+}
+
 int ShowQtBox(const BoxRequest& request)
 {
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(BoxOwner());
     box.setWindowTitle(request.title);
     box.setText(request.text);
     box.setTextFormat(Qt::PlainText);   // messages hold names typed by users, never markup
@@ -66,7 +79,7 @@ int ShowQtBox(const BoxRequest& request)
             box.setEscapeButton(buttons[i]);
     }
 
-    box.exec();
+    ExecBox(box);
     QAbstractButton* clicked = box.clickedButton();
     for (size_t i = 0; i < buttons.size(); ++i) {
         if (buttons[i] == clicked)
@@ -125,13 +138,13 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
         return ok ? text : QString();
     }
 
-    QInputDialog dialog(QApplication::activeWindow());
+    QInputDialog dialog(BoxOwner());
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setWindowTitle(request.title);
     dialog.setLabelText(request.prompt);
     dialog.setTextValue(request.defaultText);
     dialog.setTextEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
-    if (dialog.exec() != QDialog::Accepted)
+    if (ExecBox(dialog) != QDialog::Accepted)
         return QString();
     return dialog.textValue();
 }

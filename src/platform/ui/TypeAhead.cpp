@@ -1,8 +1,11 @@
 #include "platform/ui/TypeAhead.h"
 
+#include "platform/ui/KeyRouter.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
+#include <qpa/qwindowsysteminterface.h>
 
 namespace ui {
 
@@ -18,6 +21,10 @@ TypeAhead::~TypeAhead()
 
 void TypeAhead::Stop()
 {
+    if (stopped_)
+        return;
+    QWindowSystemInterface::sendWindowSystemEvents(QEventLoop::AllEvents);
+    stopped_ = true;
     qApp->removeEventFilter(this);
 }
 
@@ -59,15 +66,16 @@ QString TypeAhead::Text(const QString& start) const
     return text;
 }
 
-void TypeAhead::PostRest(QWidget* control) const
+void TypeAhead::PostRest() const
 {
     auto k = keys_.begin();
     while (k != keys_.end() && Typing(*k))
         ++k;
-    for (; k != keys_.end(); ++k) {
-        QCoreApplication::postEvent(control, new QKeyEvent(QEvent::KeyPress, k->key, k->modifiers, k->text));
-        QCoreApplication::postEvent(control, new QKeyEvent(QEvent::KeyRelease, k->key, k->modifiers, k->text));
-    }
+    std::vector<TypedKey> rest;
+    for (; k != keys_.end(); ++k)
+        rest.push_back({k->key, k->modifiers, k->text});
+    if (!rest.empty())
+        RequeueKeys(rest);
 }
 
 } // namespace ui

@@ -8,7 +8,7 @@
 //   QTimer::singleShot(0, window, [ahead] {
 //       ahead->Stop();                               // the window takes its keys again
 //       picker.box->setText(ahead->Text(start));     // the characters typed meanwhile
-//       ahead->PostRest(picker.box);                 // Enter, Escape, ... after them
+//       ahead->PostRest();                           // Enter, Escape, ... after them
 //       picker.exec();
 //       delete ahead;
 //   });
@@ -26,14 +26,17 @@ class TypeAhead : public QObject {
 public:
     explicit TypeAhead(QWidget* window);
     ~TypeAhead() override;
-    // No more keys are taken; those taken are kept.
+    // No more keys are taken; those taken are kept. Keys the window system has queued by then
+    // are taken first, so every key typed before Stop is among them.
     void Stop();
 
     // The start text with the typing kept added: each character typed, Backspace taking the
     // last one off, up to the first other key (Enter, Escape, an arrow, a function key).
     QString Text(const QString& start) const;
-    // That first other key and every key after it, posted to the control in order.
-    void PostRest(QWidget* control) const;
+    // That first other key and every key after it, given back to the window system ahead of
+    // the keys typed since: they reach whatever has the focus when the event loop gets to them
+    // (the picker once it is up, the cell after it), in order.
+    void PostRest() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -49,6 +52,7 @@ private:
 
     QPointer<QWidget> window_;
     std::vector<Key> keys_;
+    bool stopped_ = false;
 };
 
 } // namespace ui

@@ -1,0 +1,202 @@
+#include "platform/ui/KeyRouter.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <memory>
+#include <private/qguiapplication_p.h>
+#include <qpa/qwindowsysteminterface.h>
+#include <qpa/qwindowsysteminterface_p.h>
+
+namespace ui {
+
+namespace {
+
+using WsEvent = QWindowSystemInterfacePrivate::WindowSystemEvent;
+using WsKey = QWindowSystemInterfacePrivate::KeyEvent;
+
+bool Shown(const QWindow* w)
+{
+    return w && w->isVisible();
+}
+
+// The widget whose window this is.
+QWidget* WidgetOf(const QWindow* window)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == window)
+            return w;
+    return nullptr;
+}
+
+// The window a key for a hidden window (or for no window: the focus has left a window that
+// closed and come to none yet) goes to: the modal window on top, else the nearest shown
+// window it was opened from, else the active window, else the main window.
+QWindow* HeirOf(QWindow* hidden)
+{
+    if (QWindow* modal = QGuiApplication::modalWindow(); Shown(modal))
+        return modal;
+    for (QWindow* p = hidden ? hidden->transientParent() : nullptr; p; p = p->transientParent())
+        if (Shown(p))
+            return p;
+    if (QWidget* active = QApplication::activeWindow(); active && active->isVisible())
+        return active->windowHandle();
+    QWindow* any = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || !w->windowHandle() || (w->windowType() != Qt::Window && w->windowType() != Qt::Dialog))
+            continue;
+        if (w->inherits("QMainWindow"))
+            return w->windowHandle();
+        if (!any)
+            any = w->windowHandle();
+    }
+    return any ? any : hidden;
+}
+
+void Wake()
+{
+    if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance(qApp ? qApp->thread() : nullptr))
+        d->wakeUp();
+}
+
+// The keys at the head of the queue, in order.
+void PutFirst(std::vector<std::unique_ptr<WsKey>>& keys)
+{
+    for (auto k = keys.rbegin(); k != keys.rend(); ++k)
+        QWindowSystemInterfacePrivate::windowSystemEventQueue.prepend(k->release());
+    keys.clear();
+    Wake();
+}
+
+class KeyRouter : public QWindowSystemEventHandler {
+public:
+    bool sendEvent(WsEvent* event) override
+    {
+        if (event->type != QWindowSystemInterfacePrivate::Key)
+            return QWindowSystemEventHandler::sendEvent(event);
+        auto* key = static_cast<WsKey*>(event);
+        if (holding_) {
+            held_.push_back(std::make_unique<WsKey>(*key));
+            return true;
+        }
+        Route(*key);
+        return QWindowSystemEventHandler::sendEvent(event);
+    }
+
+    void Hold()
+    {
+        if (holding_)
+            return;
+        holding_ = true;
+        // Once an event loop runs again: the dialog's caller is done with its answer.
+        QTimer::singleShot(0, qApp, [] {
+            if (g_router)
+                g_router->Release();
+        });
+    }
+
+    void Release()
+    {
+        holding_ = false;
+        if (!held_.empty())
+            PutFirst(held_);
+    }
+
+    ~KeyRouter() override { held_.clear(); }
+
+private:
+    static void Route(WsKey& key)
+    {
+        QWindow* addressed = key.nullWindow() ? nullptr : key.window.data();
+        QWindow* target = KeyTargetWindow(addressed);
+        if (!target || target == (addressed ? addressed : QGuiApplication::focusWindow()))
+            return;
+        key.window = target;
+        key.flags &= ~WsEvent::NullWindow;
+        // The window the key goes to becomes the active one, so that the control with its
+        // focus has the focus for what the key starts.
+        QWidget* active = QApplication::activeWindow();
+        if (!active || !active->isVisible() || active->windowHandle() != target)
+            if (QWidget* widget = WidgetOf(target))
+                QApplication::setActiveWindow(widget);
+    }
+
+    bool holding_ = false;
+    std::vector<std::unique_ptr<WsKey>> held_;
+
+public:
+    static KeyRouter* g_router;
+};
+
+KeyRouter* KeyRouter::g_router = nullptr;
+
+} // namespace
+
+void InstallKeyRouter()
+{
+    if (KeyRouter::g_router)
+        return;
+    KeyRouter::g_router = new KeyRouter;
+    QWindowSystemInterfacePrivate::installWindowSystemEventHandler(KeyRouter::g_router);
+}
+
+void RemoveKeyRouter()
+{
+    KeyRouter* router = std::exchange(KeyRouter::g_router, nullptr);
+    if (!router)
+        return;
+    router->Release();
+    QWindowSystemInterfacePrivate::removeWindowSystemEventhandler(router);
+    delete router;
+}
+
+bool KeyRouterInstalled()
+{
+    return KeyRouter::g_router != nullptr;
+}
+
+QWindow* KeyTargetWindow(QWindow* window)
+{
+    QWindow* w = window ? window : QGuiApplication::focusWindow();
+    // An open list holds the keyboard: its window takes the keys, whichever window they were
+    // addressed to.
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup->windowHandle() ? popup->windowHandle() : w;
+    if (!w)
+        return HeirOf(nullptr);
+    QWindow* blocking = nullptr;
+    if (QGuiApplicationPrivate::instance()->isWindowBlocked(w, &blocking)) {
+        QWindow* modal = QGuiApplication::modalWindow();
+        return Shown(modal) ? modal : blocking ? blocking : w;
+    }
+    if (!w->isVisible())
+        return HeirOf(w);
+    return w;
+}
+
+void HoldKeysUntilIdle()
+{
+    if (KeyRouter::g_router)
+        KeyRouter::g_router->Hold();
+}
+
+void RequeueKeys(const std::vector<TypedKey>& keys)
+{
+    std::vector<std::unique_ptr<WsKey>> events;
+    for (const TypedKey& k : keys)
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            events.push_back(std::make_unique<WsKey>(nullptr, 0, type, k.key, k.modifiers, k.text));
+    PutFirst(events);
+}
+
+void QueueKey(int key, Qt::KeyboardModifiers modifiers, const QString& text)
+{
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(nullptr, type, key,
+                                                                                             modifiers, text);
+}
+
+} // namespace ui
