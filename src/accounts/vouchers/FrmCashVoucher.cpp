@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -62,7 +61,6 @@ void FrmCashVoucher::Build()
     cmbBnkName = Combo("cmbBnkName", true);
     BuildBalance();
     BuildAmount();
-    txtAmt->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), txtAmt));
     CboCost = Combo("CboCost", true);
     txtRmk = Box("txtRmk");
     txtRmk->setMaxLength(250);
@@ -119,6 +117,8 @@ void FrmCashVoucher::Build()
     }
     all->addLayout(BuildButtons());
     resize(720, f.notes ? 520 : 300);
+    // Enter walks the boxes as they are shown: the cheque number before the cost centre.
+    ui::TabOrderAsLaidOut(this);
 }
 
 void FrmCashVoucher::BindGrid()
@@ -217,9 +217,6 @@ void FrmCashVoucher::ConnectEntry()
 
 void FrmCashVoucher::ConnectHeader()
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{txtDocNo0, txtBnkCode, cmbBnkName, txtRmk, txtChq, CboCost})
-        if (w)
-            shell::RefuseApostrophe(w);
     ConnectNumber();
     shell::ValidateOnLeave(txtBnkCode, [this] { return BankCode_Validate(); });
     shell::ValidateOnLeave(cmbBnkName, [this] { return BankName_Validate(); });

@@ -50,7 +50,6 @@ QComboBox* Combo(QWidget* parent, const char* name)
     c->setObjectName(QString::fromLatin1(name));
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
-    shell::RefuseApostrophe(c);
     return c;
 }
 
