@@ -20,7 +20,10 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QDialog>
 #include <QTest>
+#include <QTimer>
+#include <iostream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -75,6 +78,50 @@ QString NameOf(const QWidget* w)
     return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
 }
 
+// Closes a modal window that opens while the walks go on (a picker, a chooser), noting its
+// name: Enter through a new document's header and its empty entry row opens none.
+class ModalWatch : public QObject {
+public:
+    ModalWatch()
+    {
+        timer_.setInterval(50);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                opened << NameOf(modal);
+                if (auto* dialog = qobject_cast<QDialog*>(modal))
+                    dialog->reject();
+                else
+                    modal->close();
+            }
+        });
+        timer_.start();
+    }
+    QStringList opened;
+
+private:
+    QTimer timer_;
+};
+
+bool HasGrid(QWidget* form)
+{
+    for (ui::FlexGrid* grid : form->findChildren<ui::FlexGrid*>())
+        if (grid->isVisible())
+            return true;
+    return false;
+}
+
+// The last control of the window in tab order that takes typing or a choice (no button).
+QWidget* LastBox(QWidget* form)
+{
+    QWidget* last = nullptr;
+    for (QWidget* w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain())
+        if (form->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+            !qobject_cast<QPushButton*>(w) && !qobject_cast<QComboBox*>(w->parentWidget()) &&
+            !qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+            last = w;
+    return last;
+}
+
 class EntryWalk : public ShellTest {
 protected:
     void SetUp() override
@@ -109,7 +156,10 @@ protected:
         testsupport::Settle();
         if (!form)
             return nullptr;
-        auto* entry = form->findChild<entries::EntryWindow*>();
+        entries::EntryWindow* entry = nullptr;   // not a Q_OBJECT: found by its C++ type
+        for (QObject* child : form->children())
+            if (auto* e = dynamic_cast<entries::EntryWindow*>(child))
+                entry = e;
         if (!entry && !kOtherEntryWindows.contains(name)) {
             Close(form);
             return nullptr;
@@ -148,38 +198,72 @@ protected:
 TEST_F(EntryWalk, EnterWalksEveryEntryWindowFromItsFirstBoxToTheGridAndOnToTheFooter)
 {
     EnterOnBoxes answers;
+    ModalWatch modals;
     int walked = 0;
     for (const QString& name : shell::FormRegistry::global().Names()) {
         QPointer<QWidget> form = Begin(name, answers);
         if (!form)
             continue;
         SCOPED_TRACE(name.toStdString());
+        modals.opened.clear();
         QWidget* focus = QApplication::focusWidget();
-        ASSERT_TRUE(focus && form->isAncestorOf(focus)) << "a box of the window has the focus: " << NameOf(focus).toStdString();
+        if (!focus || !form->isAncestorOf(focus)) {
+            ADD_FAILURE() << "no box of the window has the focus: " << NameOf(focus).toStdString();
+            Close(form);
+            continue;
+        }
         ui::FlexGrid* grid = nullptr;
         QStringList header{NameOf(focus)};
         QList<QWidget*> seen{focus};
+        if (!HasGrid(form)) {
+            // A window without lines: Enter walks its boxes to the last of them.
+            QWidget* last = LastBox(form);
+            for (int i = 0; i < 40 && form && focus != last; ++i) {
+                focus = Enter();
+                header << NameOf(focus);
+            }
+            EXPECT_EQ(focus, last) << "Enter never reached " << NameOf(last).toStdString() << ": "
+                                   << header.join(QStringLiteral(" > ")).toStdString();
+            ++walked;
+            Close(form);
+            continue;
+        }
         for (int i = 0; i < 40 && form && !(grid = GridOf(focus)); ++i) {
             focus = Enter();
             header << NameOf(focus);
             seen << focus;
         }
-        ASSERT_TRUE(form);
-        ASSERT_NE(grid, nullptr) << "Enter never reached the lines: " << header.join(QStringLiteral(" > ")).toStdString();
+        if (!form || !grid) {
+            ADD_FAILURE() << "Enter never reached the lines: " << header.join(QStringLiteral(" > ")).toStdString();
+            Close(form);
+            continue;
+        }
         // From the grid's empty entry row on to the footer: a control after the grid that the
         // walk of the header did not pass.
         QStringList lines;
         QWidget* footer = nullptr;
         for (int i = 0; i < 30 && form && !footer; ++i) {
             focus = Enter();
-            lines << NameOf(focus) + (GridOf(focus) ? QStringLiteral("[%1,%2]").arg(grid->Row()).arg(grid->Col()) : QString());
+            const ui::FlexGrid* in = GridOf(focus);
+            lines << NameOf(focus) + (in ? QStringLiteral("[%1,%2]").arg(in->Row()).arg(in->Col()) : QString());
             if (focus && !GridOf(focus) && form->isAncestorOf(focus))
                 footer = focus;
         }
-        ASSERT_TRUE(form);
-        ASSERT_NE(footer, nullptr) << "Enter never left the lines: " << lines.join(QStringLiteral(" > ")).toStdString();
+        if (!form || !footer) {
+            QStringList cells;
+            if (form)
+                for (int c = 0; c < grid->Cols(); ++c)
+                    cells << QStringLiteral("%1:%2:%3").arg(c).arg(grid->ColWidth(c)).arg(grid->TextMatrix(grid->Rows() - 1, c));
+            ADD_FAILURE() << "Enter never left the lines: " << lines.join(QStringLiteral(" > ")).toStdString() << " rows "
+                          << grid->Rows() << " last row " << cells.join(QLatin1Char('|')).toStdString();
+            Close(form);
+            continue;
+        }
         EXPECT_FALSE(seen.contains(footer)) << "Enter went back to the header: " << NameOf(footer).toStdString();
-        EXPECT_TRUE(answers.shown.isEmpty()) << answers.Texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(modals.opened.isEmpty()) << modals.opened.join(QLatin1Char('|')).toStdString();
+        if (qEnvironmentVariableIsSet("WALK_SHOW"))
+            std::cerr << name.toStdString() << ": " << header.join(QStringLiteral(" > ")).toStdString() << " || "
+                      << lines.join(QStringLiteral(" > ")).toStdString() << "\n";
         ++walked;
         Close(form);
     }
@@ -189,36 +273,51 @@ TEST_F(EntryWalk, EnterWalksEveryEntryWindowFromItsFirstBoxToTheGridAndOnToTheFo
 TEST_F(EntryWalk, EscapeThenEnterKeepsEveryEntryWindowAndItsTyping)
 {
     EnterOnBoxes answers;
+    ModalWatch modals;
     int walked = 0;
     for (const QString& name : shell::FormRegistry::global().Names()) {
         QPointer<QWidget> form = Begin(name, answers);
         if (!form)
             continue;
         SCOPED_TRACE(name.toStdString());
-        // The first text box of the window the clerk can type into, in tab order.
+        // The first text box of the window the clerk can type into, in tab order; else the box
+        // of its first list that takes typing.
         QLineEdit* box = nullptr;
-        for (QWidget* w = form->nextInFocusChain(); w && w != form && !box; w = w->nextInFocusChain()) {
-            auto* edit = qobject_cast<QLineEdit*>(w);
-            if (edit && form->isAncestorOf(edit) && edit->isVisible() && edit->isEnabled() && !edit->isReadOnly() &&
-                !qobject_cast<QComboBox*>(edit->parentWidget()) && !qobject_cast<QAbstractSpinBox*>(edit->parentWidget()) &&
-                !GridOf(edit))
-                box = edit;
+        for (const bool ofList : {false, true}) {
+            for (QWidget* w = form->nextInFocusChain(); w && w != form && !box; w = w->nextInFocusChain()) {
+                auto* edit = qobject_cast<QLineEdit*>(w);
+                if (!edit || !form->isAncestorOf(edit) || !edit->isVisible() || !edit->isEnabled() ||
+                    edit->isReadOnly() || GridOf(edit) || qobject_cast<QAbstractSpinBox*>(edit->parentWidget()))
+                    continue;
+                if (bool(qobject_cast<QComboBox*>(edit->parentWidget())) == ofList)
+                    box = edit;
+            }
         }
-        ASSERT_NE(box, nullptr) << "no text box to type into";
-        box->setFocus(Qt::TabFocusReason);
-        testsupport::Settle();
-        box->clear();
-        testsupport::Type(QStringLiteral("12"));
-        testsupport::Settle();
-        const QString typed = box->text();
-        ASSERT_FALSE(typed.isEmpty()) << NameOf(box).toStdString() << " took no typing";
+        QString typed;
+        if (box) {   // (the counter has none before a customer is begun)
+            box->setFocus(Qt::TabFocusReason);
+            testsupport::Settle();
+            box->clear();
+            testsupport::Type(QStringLiteral("12"));
+            testsupport::Settle();
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();   // the list that follows the typing
+            form->window()->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(form->window()));
+            typed = box->text();
+            EXPECT_FALSE(typed.isEmpty()) << NameOf(box).toStdString() << " took no typing";
+        }
 
         testsupport::Press(Qt::Key_Escape);   // its question, if it asks, is answered by Enter
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         testsupport::Settle();
-        ASSERT_TRUE(form) << "Escape then Enter closed the window: " << answers.Texts().join(QLatin1Char('|')).toStdString();
+        if (!form) {
+            ADD_FAILURE() << "Escape then Enter closed the window: " << answers.Texts().join(QLatin1Char('|')).toStdString();
+            continue;
+        }
         EXPECT_TRUE(form->isVisible());
-        EXPECT_EQ(box->text(), typed) << NameOf(box).toStdString();
+        if (box)
+            EXPECT_EQ(box->text(), typed) << NameOf(box).toStdString();
         for (const ui::BoxRequest& b : answers.shown)
             EXPECT_NE(ui::DefaultAnswer(b), ui::vbYes) << "Yes is the default of " << b.text.toStdString();
         ++walked;

@@ -137,6 +137,9 @@ FrmOpenBal::FrmOpenBal(QWidget* parent) : ui::Form(parent)
     connect(txtOpStkVal, &QLineEdit::textEdited, this, [this] { changed_ = true; });
     SetCancelButton(cmdClose);
     cmdSave->setEnabled(false);
+    // Enter walks the cost centre, Show, the lines, then the stock value.
+    ui::TabOrderAsLaidOut(this);
+    FG->SetLeaveColumn(binding_->GridCol(OpBalCol::Name));   // the empty last row: on to the stock value
 }
 
 FrmOpenBal::~FrmOpenBal() = default;
@@ -214,6 +217,7 @@ void FrmOpenBal::cmdShow_Click()
             pg->setValue(pg->maximum());
             changed_ = false;
             cmdSave->setEnabled(true);
+            FG->setFocus();   // the lines shown are typed next
         }))
         lib::ShowNamedInfoBox(QStringLiteral("Showing"), *err);
 }

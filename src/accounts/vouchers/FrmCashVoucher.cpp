@@ -171,6 +171,14 @@ void FrmCashVoucher::BindGrid()
         const std::optional<std::size_t> line = binding_->LineAt(FG->Row());
         if (key == '.' && line && !v_.notes[*line].Coins())
             key = 0;
+        // Enter goes down the counts, and from the last on past the grid.
+        if (key == '\r') {
+            key = 0;
+            if (line && *line + 1 < v_.notes.size())
+                FG->SetRowCol(binding_->GridRow(*line + 1), binding_->GridCol(NoteCol::Nos));
+            else
+                FG->FocusNextControl();
+        }
     });
 }
 

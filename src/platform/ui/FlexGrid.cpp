@@ -404,7 +404,7 @@ bool FlexGrid::LeavesByEnter() const
     if (leaveCol_ < 0 || col_ != leaveCol_ || row_ != Rows() - 1 || row_ < fixedRows_)
         return false;
     for (int c = fixedCols_; c < Cols(); ++c)
-        if (!TextMatrix(row_, c).isEmpty())
+        if (ColWidth(c) > 0 && !TextMatrix(row_, c).trimmed().isEmpty())
             return false;
     return true;
 }

@@ -147,7 +147,7 @@ public:
     void SetEnterMove(EnterMove move) { enterMove_ = move; }
     EnterMove GetEnterMove() const { return enterMove_; }
     // Enter on this column of the last row while that row is empty (no text in any of its
-    // non-fixed cells) moves the focus on to the next control after the grid (the footer, the
+    // shown non-fixed cells) moves the focus on to the next control after the grid (the footer, the
     // narration) instead of walking round the row; -1 (the default): never.
     void SetLeaveColumn(int col) { leaveCol_ = col; }
     // Moves the focus to the next control after the grid in tab order, as Tab from the grid.
