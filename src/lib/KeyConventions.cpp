@@ -130,6 +130,12 @@ private:
             ke->accept();
             return true;
         }
+        // An Alt key that neither the form's controls nor the menu bar took (a disabled Save's
+        // Alt+S) types nothing into the box with the focus.
+        if (!MnemonicOf(ke).isEmpty() && ConventionsApply(w) && !ke->text().isEmpty()) {
+            ke->accept();
+            return true;
+        }
         if (!isPlainEnter(ke))
             return false;
         // The same press travelling up from a control we left alone (to a parent: a new

@@ -56,7 +56,8 @@
 //    have stored what is being typed in them, as with a click. With several ("Edit S&ub" and
 //    "&Unit Conversion"), each press moves the focus on to the next of them in tab order and
 //    round again, pressing nothing (a tab among them shows). A disabled control counts as
-//    none. Held down, the key acts once.
+//    none. Held down, the key acts once. An Alt+letter that neither a control nor the menu
+//    bar takes (Alt+S while Save is disabled) types nothing into the box with the focus.
 //  * Windows keep to the screen (platform/ui/WindowFit.h): a combo box with an item longer
 //    than ui::kLongTextChars characters is sized for its other items, and a window shown or
 //    resized larger than its room (the screen's available area, the MDI area for a

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 #include <QPointer>
+#include <QRegularExpressionValidator>
 #include <QTimer>
 
 namespace shell {
@@ -96,6 +97,12 @@ QLineEdit* TextBox(QWidget* parent, const char* name, int maxLength)
 void RefuseApostrophe(QWidget* box)
 {
     box->installEventFilter(new ApostropheFilter(box));
+}
+
+void NumbersOnly(QLineEdit* box, bool fraction)
+{
+    const QString pattern = fraction ? QStringLiteral("[.0-9]*") : QStringLiteral("[0-9]*");
+    box->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), box));
 }
 
 void ValidateOnLeave(QWidget* box, std::function<bool()> check)

@@ -17,6 +17,10 @@ QLineEdit* TextBox(QWidget* parent, const char* name, int maxLength = 0);
 // Typing an apostrophe (character 39) in the box or list does nothing.
 void RefuseApostrophe(QWidget* box);
 
+// The box takes digits only, or digits and the decimal point (an amount, a rate): a letter
+// typed does nothing.
+void NumbersOnly(QLineEdit* box, bool fraction = true);
+
 // Runs check when the focus leaves the box (or list) for another control of its window, as a
 // box's validate event does. Not when the window merely loses the focus (a message box, another
 // window), and not when a button is clicked with the mouse: the button's own action runs

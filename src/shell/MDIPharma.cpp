@@ -24,6 +24,8 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -77,6 +79,13 @@ MDIPharma::MDIPharma(QWidget* parent, bool runLoad)
         bar->addPermanentWidget(panels_[i], i == 0 ? 1 : 0);
     }
     TimerRpt->setObjectName(QStringLiteral("TimerRpt"));
+    // Ctrl+F4 closes the active window inside the main window, as its title bar's close does.
+    auto* closeChild = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4), this);
+    closeChild->setObjectName(QStringLiteral("CloseChildShortcut"));
+    connect(closeChild, &QShortcut::activated, this, [this] {
+        if (QMdiSubWindow* sub = mdi_->activeSubWindow())
+            sub->close();
+    });
 
     if (runLoad)
         MDIForm_Load();

@@ -139,7 +139,8 @@ void Main()
     lib::AppState& s = App::state();
     auto* main = new MDIPharma();
     main->setAttribute(Qt::WA_DeleteOnClose);
-    main->show();
+    // The main window fills the screen's room: never partly off it, whatever the screen's size.
+    main->showMaximized();
     s.frmMain = main;
     s.intMdiScaleHeight = std::int16_t(main->centralWidget() ? main->centralWidget()->height() : main->height());
 }

@@ -61,7 +61,7 @@ TEST_F(ReportView, HasTheControlsOfTheForm)
         QAbstractButton* button;
         const char* caption;
     } buttons[] = {{w->optScreen, "&Screen"},       {w->optPrinter, "&Printer"}, {w->optFile, "&File"},
-                   {w->optWinMode, "Window Mode"},  {w->optTextMode, "Text Mode"}, {w->cmdOk, "&Ok"},
+                   {w->optWinMode, "&Window Mode"},  {w->optTextMode, "&Text Mode"}, {w->cmdOk, "&Ok"},
                    {w->cmdClose, "&Close"}};
     for (const auto& b : buttons)
         EXPECT_EQ(b.button->text(), QString::fromLatin1(b.caption));

@@ -80,7 +80,7 @@ TEST_F(RptQuotBillTest, OpensOnScreenWithSixBySixAndTheStandardTextModeDisabled)
     EXPECT_TRUE(w->optScreen->isChecked());
     EXPECT_TRUE(w->OptText66->isChecked());
     EXPECT_FALSE(w->optTextMode->isEnabled());
-    EXPECT_EQ(w->optTextMode->text(), QStringLiteral("Text Mode (Stanard)"));
+    EXPECT_EQ(w->optTextMode->text(), QStringLiteral("&Text Mode (Stanard)"));
     EXPECT_FALSE(w->frPrMode->isEnabled());
     w->optPrinter->setChecked(true);
     EXPECT_TRUE(w->frPrMode->isEnabled());

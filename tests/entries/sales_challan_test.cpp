@@ -183,9 +183,8 @@ TEST_F(SalesChallan, ByNumberTheChallanFillsTheBillAndIsHeldInItsHeaderWhenSaved
     const std::int32_t dc = FullChallan(5);
     FrmSalesPhrmI* w = NewBill();
     ASSERT_TRUE(w);
-    // Typed with an apostrophe, which the box drops.
     boxes.Expect(kCopy, ui::vbYes);
-    EXPECT_TRUE(PullByNo(w, QStringLiteral("d'c5")));
+    EXPECT_TRUE(PullByNo(w, QStringLiteral("dc5")));
     EXPECT_EQ(w->TxtDcNo->text(), QStringLiteral("dc5"));
     EXPECT_EQ(boxes.Last().title, QStringLiteral("Message"));
     EXPECT_EQ(boxes.Last().icon, ui::vbQuestion);

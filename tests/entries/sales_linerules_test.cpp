@@ -350,7 +350,7 @@ TEST_F(SalesLineRules, EnterOnTheGridMovesAsTheBillWalksItsCells)
         {"wholesale, from the quantity one cell right", kDocWholesale, 1, 6, 3, true, false, {1, 7, false}},
         {"wholesale, the same without a rate", kDocWholesale, 1, 6, 3, true, true, {1, 7, false}},
         {"the empty name of a new line leaves the grid", kDocWholesale, 2, 2, 3, false, false, {2, 3, true}},
-        {"the name of the only line does not", kDocWholesale, 1, 2, 2, false, false, {1, 3, false}},
+        {"so does the empty name of a bill without lines", kDocWholesale, 1, 2, 2, false, false, {1, 3, true}},
         {"the last shown column wraps to the next row", kDocWholesale, 1, 8, 3, true, false, {2, 1, false}},
         {"on the last row it stays on that row", kDocWholesale, 2, 8, 3, true, false, {2, 1, false}},
     };

@@ -300,6 +300,29 @@ TEST_F(LibKeys, AnAltKeyWhileAListIsOpenActsOnTheWindow)
     }
 }
 
+// Alt+letter of a disabled button presses nothing and types nothing into the box with the
+// focus (no menu bar takes it either); the enabled button's letter still presses it.
+TEST_F(LibKeys, AnAltKeyOfADisabledButtonTypesNothing)
+{
+    Window<QWidget> w;
+    int saves = 0;
+    QObject::connect(w.cmdSave, &QPushButton::clicked, [&saves] { ++saves; });
+    ShowActive(&w);
+    FocusBy(w.txtName, Qt::TabFocusReason);
+    w.txtName->setText(QStringLiteral("Dolo"));
+    w.cmdSave->setEnabled(false);
+    testsupport::Press(Qt::Key_S, Qt::AltModifier);
+    testsupport::Press(Qt::Key_Q, Qt::AltModifier);   // no control's letter at all
+    Settle();
+    EXPECT_EQ(w.txtName->text(), QStringLiteral("Dolo"));
+    EXPECT_EQ(saves, 0);
+    w.cmdSave->setEnabled(true);
+    testsupport::Press(Qt::Key_S, Qt::AltModifier);
+    Settle();
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(w.txtName->text(), QStringLiteral("Dolo"));
+}
+
 // A click elsewhere while the dropped list is open closes it and reaches what was clicked;
 // the combo keeps its choice. The clicks go through the window, as the mouse's do, so the open
 // list sees them first.

@@ -8,6 +8,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FlexGridBinding.h"
 #include "platform/ui/MsgBox.h"
+#include "shell/EntryBoxes.h"
 #include "shell/frame/FormRegistry.h"
 
 #include <QComboBox>
@@ -51,6 +52,7 @@ FrmOpenBal::FrmOpenBal(QWidget* parent) : ui::Form(parent)
     CboCost->setMinimumWidth(ui::TwipsToPixels(3000));
     txtOpStkVal = new QLineEdit(this);
     txtOpStkVal->setObjectName(QStringLiteral("txtOpStkVal"));
+    shell::NumbersOnly(txtOpStkVal);
     lblDrTotal = BalanceLabel(this, "lblDrTotal");
     lblCrTotal = BalanceLabel(this, "lblCrTotal");
     lblOpDiff = BalanceLabel(this, "lblOpDiff");
@@ -93,7 +95,9 @@ FrmOpenBal::FrmOpenBal(QWidget* parent) : ui::Form(parent)
                          })});
     binding_->Layout();
     binding_->Show();
-    FG->SetEnterMove(ui::EnterMove::RowStart);
+    // Enter on the remark goes on to the next row: the next party's code is typed there, never
+    // over the row just entered.
+    FG->SetEnterMove(ui::EnterMove::NextRow);
     FG->SetValidator([this](int row, int col, QString& text) { return ValidateCell(row, col, text); });
     binding_->OnEdited([this](size_t line, OpBalCol col) { CellEdited(line, col); });
     connect(FG, &ui::FlexGrid::KeyPress, this, [this](int& key) { GridKeyPress(key); });
@@ -129,8 +133,13 @@ FrmOpenBal::FrmOpenBal(QWidget* parent) : ui::Form(parent)
     connect(cmdPrint, &QPushButton::clicked, this, &FrmOpenBal::cmdPrint_Click);
     connect(cmdClose, &QPushButton::clicked, this, &FrmOpenBal::cmdClose_Click);
     connect(txtOpStkVal, &QLineEdit::textChanged, this, [this] { CalcOpTotals(); });
+    // A stock value typed is a change as a grid cell typed is: closing asks before it goes.
+    connect(txtOpStkVal, &QLineEdit::textEdited, this, [this] { changed_ = true; });
     SetCancelButton(cmdClose);
     cmdSave->setEnabled(false);
+    // Enter walks the cost centre, Show, the lines, then the stock value.
+    ui::TabOrderAsLaidOut(this);
+    FG->SetLeaveColumn(binding_->GridCol(OpBalCol::Name));   // the empty last row: on to the stock value
 }
 
 FrmOpenBal::~FrmOpenBal() = default;
@@ -208,6 +217,7 @@ void FrmOpenBal::cmdShow_Click()
             pg->setValue(pg->maximum());
             changed_ = false;
             cmdSave->setEnabled(true);
+            FG->setFocus();   // the lines shown are typed next
         }))
         lib::ShowNamedInfoBox(QStringLiteral("Showing"), *err);
 }
@@ -344,7 +354,9 @@ bool FrmOpenBal::QueryUnload()
 {
     if (!changed_)
         return true;
-    const int answer = ui::MsgBox(QStringLiteral("Do you want to save the changes?"), ui::vbQuestion + ui::vbYesNoCancel);
+    // Cancel is the default: Escape then Enter by habit neither saves nor drops the changes.
+    const int answer = ui::MsgBox(QStringLiteral("Do you want to save the changes?"),
+                                  ui::vbQuestion + ui::vbYesNoCancel + ui::vbDefaultButton3);
     if (answer == ui::vbCancel)
         return false;
     if (answer == ui::vbYes)

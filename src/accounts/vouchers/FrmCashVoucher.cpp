@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -63,7 +62,6 @@ void FrmCashVoucher::Build()
     cmbBnkName = Combo("cmbBnkName", true);
     BuildBalance();
     BuildAmount();
-    txtAmt->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), txtAmt));
     CboCost = Combo("CboCost", true);
     txtRmk = Box("txtRmk");
     txtRmk->setMaxLength(250);
@@ -120,6 +118,8 @@ void FrmCashVoucher::Build()
     }
     all->addLayout(BuildButtons());
     resize(720, f.notes ? 520 : 300);
+    // Enter walks the boxes as they are shown: the cheque number before the cost centre.
+    ui::TabOrderAsLaidOut(this);
 }
 
 void FrmCashVoucher::BindGrid()
@@ -172,6 +172,14 @@ void FrmCashVoucher::BindGrid()
         const std::optional<std::size_t> line = binding_->LineAt(FG->Row());
         if (key == '.' && line && !v_.notes[*line].Coins())
             key = 0;
+        // Enter goes down the counts, and from the last on past the grid.
+        if (key == '\r') {
+            key = 0;
+            if (line && *line + 1 < v_.notes.size())
+                FG->SetRowCol(binding_->GridRow(*line + 1), binding_->GridCol(NoteCol::Nos));
+            else
+                FG->FocusNextControl();
+        }
     });
 }
 
@@ -218,9 +226,6 @@ void FrmCashVoucher::ConnectEntry()
 
 void FrmCashVoucher::ConnectHeader()
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{txtDocNo0, txtBnkCode, cmbBnkName, txtRmk, txtChq, CboCost})
-        if (w)
-            shell::RefuseApostrophe(w);
     ConnectNumber();
     shell::ValidateOnLeave(txtBnkCode, [this] { return BankCode_Validate(); });
     shell::ValidateOnLeave(cmbBnkName, [this] { return BankName_Validate(); });

@@ -166,6 +166,8 @@ void FrmVoucher::Build()
     all->addLayout(foot);
     all->addLayout(buttons);
     resize(f.receiptGrid ? 820 : 1060, 520);
+    // Enter walks the header as it is shown (the cost centre last), then the lines.
+    ui::TabOrderAsLaidOut(this);
 }
 
 void FrmVoucher::BindGrid()
@@ -222,6 +224,8 @@ void FrmVoucher::BindGrid()
     binding_->Layout();
     binding_->Show();
     FG->SetValidator([this](int row, int col, QString& text) { return binding_->Edit(row, col, text); });
+    // Enter on the account name of the empty last line goes on to the narration.
+    FG->SetLeaveColumn(binding_->GridCol(VchCol::Name));
     // The cell editors go by the names of the window's own: the text editor, the account list
     // and the under-account list.
     for (VchCol c : {VchCol::Code, VchCol::Amount, VchCol::UnderCode})
@@ -363,8 +367,6 @@ void FrmVoucher::ConnectEntry()
 
 void FrmVoucher::ConnectHeader()
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{txtDocNo0, txtActCode, cmbActName, txtRmk})
-        shell::RefuseApostrophe(w);
     ConnectNumber();
     shell::ValidateOnLeave(txtActCode, [this] { return HeaderCode_Validate(); });
     shell::ValidateOnLeave(cmbActName, [this] { return HeaderName_Validate(); });

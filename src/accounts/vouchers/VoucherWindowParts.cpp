@@ -107,6 +107,7 @@ void VoucherEntryForm::BuildAmount()
     txtAmt = Box("txtAmt");
     txtAmt->setMaximumWidth(130);
     txtAmt->setAlignment(Qt::AlignRight);
+    shell::NumbersOnly(txtAmt);
 }
 
 QHBoxLayout* VoucherEntryForm::BuildButtons()

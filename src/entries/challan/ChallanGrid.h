@@ -61,7 +61,6 @@ protected:
     void FillLine(SalesLine& l, const ProductChoice& product, const EntryEnv& env, EntryBy by, LineErrors& e) override;
     void ShowEntryErrors(const LineErrors& errors, EntryBy by) override;
     void MoveAfterCommit(SalCol col, int row) override;
-    bool EmptyNameLeaves() const override { return true; }
     void SetPrdByName(int keyAscii) override;
 
 private:

@@ -159,9 +159,6 @@ void FrmDCPhrm::MakeControls()
     layout->addLayout(commands);
     SetCancelButton(CmdClose);
 
-    for (QWidget* box : std::initializer_list<QWidget*>{TxtDocPrefix, TxtOrderNo, TxtDestination, TxtDispDocNo,
-                                                        TxtDispTrue, TxtTermDelevary, txtRmk})
-        shell::RefuseApostrophe(box);
     for (QLineEdit* box : {TxtDueDays, TxtDocNo})
         box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));
     TxtFrieghtValue->setValidator(

@@ -3,6 +3,7 @@
 #include "entries/document/Patient.h"
 #include "entries/document/WindowSteps.h"
 #include "lib/AppState.h"
+#include "shell/EntryBoxes.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 
 namespace entries::counter {
 
@@ -19,15 +19,6 @@ using docwin::Step;
 namespace {
 
 constexpr int kNameKeys = 48;
-
-QLineEdit* TextBox(QWidget* parent, const char* name, int maxLength)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setMaxLength(maxLength);
-    box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^']*")), box));
-    return box;
-}
 
 QComboBox* NameBox(QWidget* parent, const char* name)
 {
@@ -48,10 +39,10 @@ FrmPatInfo::FrmPatInfo(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Patient Info"));
     CboPatName = NameBox(this, "CboPatName");
     CboDrName = NameBox(this, "CboDrName");
-    TxtAdd1 = TextBox(this, "TxtAdd1", 100);
-    TxtAdd2 = TextBox(this, "TxtAdd2", 100);
-    TxtAdd3 = TextBox(this, "TxtAdd3", 100);
-    TxtCity = TextBox(this, "TxtCity", 30);
+    TxtAdd1 = shell::TextBox(this, "TxtAdd1", 100);
+    TxtAdd2 = shell::TextBox(this, "TxtAdd2", 100);
+    TxtAdd3 = shell::TextBox(this, "TxtAdd3", 100);
+    TxtCity = shell::TextBox(this, "TxtCity", 30);
     LblSrNoCap = new QLabel(QStringLiteral("CustNo :"), this);
     LblSrNo = new QLabel(this);
     LblSrNo->setObjectName(QStringLiteral("LblSrNo"));

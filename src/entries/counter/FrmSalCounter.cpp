@@ -102,7 +102,6 @@ void FrmSalCounter::BuildLayout()
     TxtLOVal = NumberBox(this, "TxtLOVal");
     txtRmk = new QLineEdit(this);
     txtRmk->setObjectName(QStringLiteral("txtRmk"));
-    txtRmk->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^']*")), txtRmk));
     lblExpiring = NamedLabel(this, "lblExpiring", QStringLiteral("Expiring by"));
     lblExpiring->installEventFilter(this);
     picExpiring = NamedLabel(this, "picExpiring");
@@ -319,7 +318,9 @@ void FrmSalCounter::CmdCancel_Click()
 
 void FrmSalCounter::CmdClose_Click()
 {
-    if (ui::MsgBox(QStringLiteral("Are you sure to exit?"), ui::vbQuestion | ui::vbYesNo, QString()) != ui::vbYes)
+    // No is the default: Escape then Enter by habit keeps the counter's bills on the window.
+    if (ui::MsgBox(QStringLiteral("Are you sure to exit?"), ui::vbQuestion | ui::vbYesNo | ui::vbDefaultButton2, QString()) !=
+        ui::vbYes)
         return;
     Timer1->stop();
     ui::Unload(this);

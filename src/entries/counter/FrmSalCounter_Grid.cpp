@@ -99,6 +99,7 @@ void FrmSalCounter::SetupCounterGrid()
     Fg->SetColKind(kColUnit, ui::ColKind::List);
     Fg->SetColList(kColTaxType, {TaxTypeName(1), TaxTypeName(2), TaxTypeName(3), TaxTypeName(4), TaxTypeName(6)});
     Fg->SetEnterMove(ui::EnterMove::RowStart);
+    Fg->SetLeaveColumn(kColName);   // the empty last row: on to the footer
     QStringList products;
     Step(QStringLiteral("Loading "), [&] {
         products = ProductNames(App::state().cnMaster, App::state().intNewId);

@@ -96,12 +96,7 @@ void BillGrid::MoveRight()
 
 void BillGrid::FocusNextControl()
 {
-    QWidget* next = fg_->nextInFocusChain();
-    while (next && next != fg_ &&
-           (fg_->isAncestorOf(next) || !next->isVisible() || !next->isEnabled() || !(next->focusPolicy() & Qt::TabFocus)))
-        next = next->nextInFocusChain();
-    if (next && next != fg_)
-        next->setFocus(Qt::TabFocusReason);
+    fg_->FocusNextControl();
 }
 
 // --- keys on the grid -------------------------------------------------------------------------------
@@ -169,10 +164,9 @@ void BillGrid::EnterOnCell()
     const int row = fg_->Row();
     const SalesLine* l = Line(row);
     const bool product = l && l->HasProduct();
-    const SalCol from = Column(fg_->Col());
     const CellMove m = EnterOnGrid(DocId(), row, fg_->Col(), fg_->Rows(), product, l && l->rate == 0, Shown());
     fg_->SetRowCol(m.row, m.col);
-    if (m.leaveGrid || (EmptyNameLeaves() && from == SalCol::PrdName && !product))
+    if (m.leaveGrid)
         FocusNextControl();
 }
 

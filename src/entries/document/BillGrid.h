@@ -71,9 +71,6 @@ protected:
     virtual void ShowEntryErrors(const LineErrors& errors, EntryBy by) = 0;
     // Where Enter goes after an entry of the column was stored by it.
     virtual void MoveAfterCommit(SalCol col, int row) = 0;
-    // Whether Enter on the name cell of a row without product goes on to the next control
-    // whatever the number of rows.
-    virtual bool EmptyNameLeaves() const { return false; }
     // The product picker over the name cell, seeded by the key.
     virtual void SetPrdByName(int keyAscii) = 0;
 

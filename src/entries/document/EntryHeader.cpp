@@ -74,10 +74,7 @@ EntryHeader::EntryHeader(QWidget* form, HeaderControls controls, HeaderSteps ste
 
 void EntryHeader::Connect()
 {
-    // The party boxes take the apostrophe of a name (D'SOUZA TRADERS): the look-ups bind it.
-    for (QWidget* box : std::initializer_list<QWidget*>{c_.salCode, c_.salName, c_.cost, c_.godown, c_.area})
-        if (box)
-            shell::RefuseApostrophe(box);
+    // Every box takes the apostrophe of a name (D'SOUZA TRADERS): the look-ups bind it.
     for (QComboBox* list : {c_.salName, c_.area, c_.godown, c_.cost}) {
         if (!list)
             continue;

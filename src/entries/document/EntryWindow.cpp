@@ -56,7 +56,7 @@ std::function<void(bool shown)> ClearNumberUnlessShown(QLineEdit* number, QLineE
 }
 
 EntryWindow::EntryWindow(ui::Form* form, EntryControls controls, EntrySteps steps, std::int32_t& shownId)
-    : QObject(form), form_(form), c_(controls), steps_(std::move(steps)), shownId_(shownId)
+    : QObject(form), form_(form), c_(controls), steps_(std::move(steps)), shownId_(shownId), typed_(form)
 {
     // Page Up and Page Down in the prefix box browse the series.
     c_.prefix->installEventFilter(this);
@@ -162,6 +162,7 @@ void EntryWindow::New()
         }
         if (steps_.afterNew)
             steps_.afterNew();
+        typed_.Mark();
     });
 }
 
@@ -181,6 +182,7 @@ void EntryWindow::Edit()
         FocusDate();
         mode_ = EntryMode::Edit;
         ShowNumberOf(shownId_);
+        typed_.Mark();
     });
 }
 
@@ -237,15 +239,25 @@ void EntryWindow::Cancel()
     });
 }
 
+bool EntryWindow::HoldsTypedWork() const
+{
+    return HoldsTypedLines() || (Entering() && typed_.Typed());
+}
+
 void EntryWindow::Close()
 {
-    if (texts_.closeQuestion.isEmpty()) {
-        form_->Unload();
-        return;
+    // Escape by habit, then Enter, must not throw typed work away.
+    const bool typed = HoldsTypedWork();
+    QString question = texts_.closeQuestion;
+    if (question.isEmpty()) {
+        if (!typed) {
+            form_->Unload();
+            return;
+        }
+        question = QStringLiteral("Are uou sure to exit?");
     }
-    // Escape by habit, then Enter, must not throw typed lines away.
-    const int keep = HoldsTypedLines() ? ui::vbDefaultButton2 : ui::vbDefaultButton1;
-    if (ui::MsgBox(texts_.closeQuestion, ui::vbYesNo + ui::vbQuestion + keep) == ui::vbYes)
+    const int keep = typed || texts_.closeNoDefault ? ui::vbDefaultButton2 : ui::vbDefaultButton1;
+    if (ui::MsgBox(question, ui::vbYesNo + ui::vbQuestion + keep) == ui::vbYes)
         form_->Unload();
 }
 
@@ -347,6 +359,7 @@ void EntryWindow::StartNew()
     mode_ = EntryMode::New;
     if (steps_.begun)
         steps_.begun(true);
+    typed_.Mark();
 }
 
 void EntryWindow::Browse(bool up)

@@ -27,6 +27,7 @@
 
 #include "entries/document/Series.h"
 #include "lib/Result.h"
+#include "platform/ui/TypedWork.h"
 
 #include <QObject>
 #include <QString>
@@ -77,7 +78,10 @@ struct EntryTexts {
     QString deleteTitle;       // title of the delete question
     bool deleteNoDefault = false;   // No is the delete question's default button
     QString deletedText;       // shown once a delete is committed ("": nothing)
-    QString closeQuestion = QStringLiteral("Are uou sure to exit?");   // "": Close unloads at once
+    // Asked before Close unloads the window ("": asked only while work is typed, as
+    // "Are uou sure to exit?").
+    QString closeQuestion = QStringLiteral("Are uou sure to exit?");
+    bool closeNoDefault = false;   // No is the close question's default even with nothing typed
     // New runs the prefix box's and the number box's checks, as leaving each does (the number
     // box then asks addNew), instead of beginning the document at once.
     bool newThroughNumber = false;
@@ -117,7 +121,8 @@ struct EntrySteps {
     // Delete past the gate, before its question: false stops it (the document's own warning).
     std::function<bool()> confirmDelete;
     // The document being entered holds lines: Cancel asks texts.cancelQuestion first (when
-    // there is one), and the exit question has No as its default button.
+    // there is one), and the exit question has No as its default button (as it has for any
+    // box changed since the document was begun or opened for editing).
     std::function<bool()> holdsLines;
 };
 
@@ -178,10 +183,14 @@ public:
     // Cancel (F7): what is typed goes and the window is reset; while lines are typed, only
     // after Yes to texts.cancelQuestion (No the default).
     void Cancel();
-    // Close: asked (No the default while lines are typed), then the window unloads.
+    // Close (Escape presses it in most windows): asked, with No the default while work is
+    // typed, then the window unloads. Escape then Enter out of habit loses nothing.
     void Close();
     // Lines of a document being entered or edited are on the window.
     bool HoldsTypedLines() const;
+    // Work typed and not saved: the lines, or any box, list or cell of the window changed
+    // since the document was begun or opened for editing.
+    bool HoldsTypedWork() const;
 
     // --- the series ---
     // The number box left: empty resets the window; a number of the series shows it; another
@@ -227,6 +236,7 @@ private:
     std::int32_t& shownId_;
     EntryMode mode_ = EntryMode::Browse;
     BillBrowse browse_;
+    ui::TypedWork typed_;   // the window's controls as the document was begun or opened
 };
 
 } // namespace entries

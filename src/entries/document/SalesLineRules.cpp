@@ -590,7 +590,9 @@ CellMove EnterOnGrid(int docId, int row, int col, int rows, bool rowHasProduct, 
             m.col = n;
             break;
         }
-    if (col == int(SalCol::PrdName) && !rowHasProduct && rows >= 3)
+    // The empty name of the entry row leaves the grid, on a bill without lines as well: Enter
+    // walks on to the footer instead of round the empty row.
+    if (col == int(SalCol::PrdName) && !rowHasProduct)
         m.leaveGrid = true;
     if (IsLastCol(shown, col)) {
         for (int n = 1; n < int(shown.size()); ++n)

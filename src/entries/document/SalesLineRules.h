@@ -147,6 +147,7 @@ lib::Refusal ChallanLineRefusal(const QString& dcNo);
 // visible; rows counts the caption row and the empty entry row; rowHasNoRate: the row's
 // product has no rate yet. On the walk-in bill Enter on the quantity goes to the next line's
 // name, or to the rate while the line has none (the line could not be left without one).
+// Enter on the name of a row without product leaves the grid.
 struct CellMove {
     int row = 0;
     int col = 0;

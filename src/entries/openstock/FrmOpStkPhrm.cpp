@@ -50,7 +50,6 @@ QComboBox* Combo(QWidget* parent, const char* name)
     c->setObjectName(QString::fromLatin1(name));
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
-    shell::RefuseApostrophe(c);
     return c;
 }
 
@@ -119,6 +118,7 @@ FrmOpStkPhrm::FrmOpStkPhrm(QWidget* parent) : QWidget(parent)
         buttons->addWidget(b);
     grid->addLayout(buttons, 4, 0, 1, 10);
     resize(ui::TwipsToPixels(11160), ui::TwipsToPixels(6705));
+    ui::TabOrderAsLaidOut(this);   // Enter walks the boxes as shown, the lines, then the buttons
 
     connect(CmdShow, &QPushButton::clicked, this, [this] { CmdShow_Click(); });
     connect(CmdEdit, &QPushButton::clicked, this, [this] { CmdEdit_Click(); });
@@ -309,6 +309,8 @@ void FrmOpStkPhrm::CmdShow_Click()
     PrgBar1->setValue(0);
     CmdEdit->setEnabled(true);
     cmdExcel->setEnabled(false);
+    // Enter walks on: Edit opens the lines for typing.
+    CmdEdit->setFocus();
 }
 
 void FrmOpStkPhrm::FillNextPage()

@@ -46,6 +46,7 @@ QString Two(double v)
 void FrmOpStkPhrm::ConnectGrid()
 {
     connect(FG, &ui::FlexGrid::KeyPress, this, [this](int& key) { GridKeyPress(key); });
+    FG->SetLeaveColumn(kName);   // the empty last row: on to the buttons
     connect(FG, &ui::FlexGrid::KeyDown, this, [this](int& key, Qt::KeyboardModifiers) { GridKeyDown(key); });
     connect(FG, &ui::FlexGrid::EditorKeyPress, this, [](int& key) {
         if (key == 39)

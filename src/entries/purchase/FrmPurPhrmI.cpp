@@ -133,6 +133,7 @@ void FrmPurPhrmI::BuildControls()
     TxtDocPrefix = box("TxtDocPrefix");
     TxtDocNo = box("TxtDocNo");
     TxtDueDays = box("TxtDueDays");
+    shell::NumbersOnly(TxtDueDays, false);
     TxtParty = box("TxtParty");
     TxtBillNo = box("TxtBillNo");
     txtGRNNo = box("txtGRNNo");
@@ -244,6 +245,8 @@ void FrmPurPhrmI::BuildControls()
     cmdClose = button("cmdClose", "&Close");
     for (QPushButton* b : {cmdNew, cmdEdit, CmdDelete, cmdPrint, cmdSave, CmdsavePrint, cmdCancel, cmdSearch, cmdClose})
         buttons->addWidget(b);
+    // Enter walks the header as it is shown, then the lines, the charges and the narration.
+    ui::TabOrderAsLaidOut(this);
 }
 
 void FrmPurPhrmI::Form_Load()

@@ -34,6 +34,8 @@ PurchaseGrid::PurchaseGrid(FrmPurPhrmI* window, const PurchaseColumns& columns)
                 [this] { w_.FG->SetCellBackColor(ui::ColorFromBGR(0xFFFFC0)); });
     }
     w_.FG->SetValidator([this](int row, int col, QString& text) { return CellStored(row, col, text); });
+    // Enter on the empty name of the last row goes on to the charges and the narration.
+    w_.FG->SetLeaveColumn(c_.name);
     connect(w_.FG, &ui::FlexGrid::KeyPress, this, [this](int& k) { KeyPress(k); });
     connect(w_.FG, &ui::FlexGrid::KeyDown, this, [this](int& key, Qt::KeyboardModifiers) { KeyDown(key); });
     connect(w_.FG, &ui::FlexGrid::EnterCell, this, [this] {

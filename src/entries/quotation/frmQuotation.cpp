@@ -100,8 +100,6 @@ void frmQuotation::MakeControls()
                         CmdSave, CmdCancel, cmdClose};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
-    for (QLineEdit* e : {TxtDocPrefix, TxtParty, TxtBillNo, txtRmk})
-        shell::RefuseApostrophe(e);
     shell::ValidateOnLeave(TxtParty, [this] { return CheckPartyCode(); });
     shell::ValidateOnLeave(CmbParty, [this] { return CheckPartyName(); });
 }
@@ -142,6 +140,8 @@ void frmQuotation::Form_Load()
     texts.deleteQuestion = QStringLiteral("Are you sure to delete the bill?");
     texts.emptyTitle = QStringLiteral("Search Record");
     texts.newThroughNumber = true;
+    texts.closeQuestion = QStringLiteral("Are you sure to Quit?");
+    texts.closeNoDefault = true;
     entry_->SetDocument(kDocQuotation, std::move(texts));
     LoadLists();
     lib::ClearLockForm(this);

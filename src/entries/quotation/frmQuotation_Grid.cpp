@@ -210,12 +210,14 @@ void frmQuotation::MakeGrids()
     };
     lines_ = std::make_unique<QuotBinding>(FG, doc_.lines, std::move(cols));
     lines_->Layout();
+    FG->SetLeaveColumn(lines_->GridCol(QuotCol::PrdName));   // the empty last row: on to the terms
     lines_->OnRefused(refused);
     FG->SetValidator([this](int row, int col, QString& text) { return lines_->Edit(row, col, text); });
     lines_->OnEdited([this](std::size_t, QuotCol) { LblNet->setText(Amt(doc_.Net())); });
     terms_ = std::make_unique<TermBinding>(fgTerm, doc_.terms, std::move(terms));
     terms_->Layout();
     terms_->OnRefused(refused);
+    fgTerm->SetLeaveColumn(terms_->GridCol(TermCol::Term));   // the empty last term: on to the narration
     fgTerm->SetValidator([this](int row, int col, QString& text) { return terms_->Edit(row, col, text); });
     // The unit list offers the current line's product's own units.
     connect(FG, &ui::FlexGrid::EnterCell, this, [this] {

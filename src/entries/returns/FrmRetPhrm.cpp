@@ -206,10 +206,6 @@ void FrmRetPhrm::BuildLayout()
         cmds->addWidget(b);
 
     TxtDocPrefix->setMaxLength(20);
-    for (QWidget* box : std::initializer_list<QWidget*>{TxtDocPrefix, txtRmk, CmbParty, TxtParty})
-        shell::RefuseApostrophe(box);
-    if (TxtBillNo)
-        shell::RefuseApostrophe(TxtBillNo);
     for (QLineEdit* box : {TxtDueDays, TxtDocNo})
         box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));
 }

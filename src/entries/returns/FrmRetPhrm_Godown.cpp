@@ -28,12 +28,8 @@ void FrmRetPhrm::BuildDispatchBoxes(QGridLayout* head)
     if (!kind_->challan)
         MakeDcBoxes(this);
     TxtFrieghtValue->setMaxLength(15);
-    for (QLineEdit* box : {TxtOrderNo, TxtDispDocNo, TxtDispTrue, TxtDestination, TxtTermDelevary, TxtFrieghtValue})
-        shell::RefuseApostrophe(box);
-    if (TxtDcNo) {
+    if (TxtDcNo)
         TxtDcNo->setMaxLength(20);
-        shell::RefuseApostrophe(TxtDcNo);
-    }
     int row = 3;
     int c = 0;
     const auto add = [&](const char* caption, QWidget* w) {

@@ -32,6 +32,7 @@ ReturnGrid::ReturnGrid(FrmRetPhrm* window) : QObject(window), w_(*window)
 {
     w_.Fg->SetValidator([this](int row, int col, QString& text) { return CellStored(row, col, text); });
     w_.Fg->SetEnterMove(ui::EnterMove::NextRow);
+    w_.Fg->SetLeaveColumn(ReturnCol(w_.Kind(), RetField::PrdName));   // the empty last row: on to the footer
     connect(w_.Fg, &ui::FlexGrid::KeyPress, this, [this](int& k) { KeyPress(k); });
     connect(w_.Fg, &ui::FlexGrid::KeyDown, this, [this](int& k, Qt::KeyboardModifiers) { KeyDown(k); });
     new GridRowCheck(w_.Fg, [this](int row) { return RowLeavable(row); });

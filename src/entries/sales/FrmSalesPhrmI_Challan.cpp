@@ -28,7 +28,6 @@ const QString kMessageTitle = QStringLiteral("Message");
 
 void FrmSalesPhrmI::ConnectChallan()
 {
-    shell::RefuseApostrophe(TxtDcNo);
     shell::ValidateOnLeave(TxtDcNo, [this] { return TxtDcNo_Validate(); });
     connect(CmdDC, &QPushButton::clicked, this, &FrmSalesPhrmI::CmdDC_Click);
 }

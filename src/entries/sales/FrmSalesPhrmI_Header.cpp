@@ -87,9 +87,6 @@ void FrmSalesPhrmI::ConnectEntry()
 
 void FrmSalesPhrmI::ConnectHeaderFields()
 {
-    for (QWidget* box : std::initializer_list<QWidget*>{TxtDocPrefix, TxtDispTrue, TxtDispDocNo, TxtDestination, TxtOrderNo,
-                                                        txtRmk, TxtTermDelevary})
-        shell::RefuseApostrophe(box);
     for (QLineEdit* box : {TxtDueDays, TxtDocNo})
         box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));
     shell::ValidateOnLeave(TxtDocPrefix, [this] { return TxtDocPrefix_Validate(); });

@@ -86,6 +86,8 @@ FrmSalesPhrmI::FrmSalesPhrmI(QWidget* parent) : ui::Form(parent)
     ChkUpStk->setObjectName(QStringLiteral("ChkUpStk"));
     TxtDcNo = line("TxtDcNo");
     CmdDC = ui::NamedButton(this, "CmdDC", "...");
+    // The challan list is clicked; Enter and Tab pass it (the number typed pulls the challan).
+    CmdDC->setFocusPolicy(Qt::ClickFocus);
     DTPDCDate = date("DTPDCDate");
     TxtOrderNo = line("TxtOrderNo");
     DTPOrderDate = date("DTPOrderDate");

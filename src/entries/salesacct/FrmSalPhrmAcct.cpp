@@ -165,12 +165,6 @@ void FrmSalPhrmAcct::BuildLayout()
     for (QPushButton* b : {CmdNew, CmdEdit, CmdDelete, CmdSearch, cmdPrint, CmdSave, CmdsavePrint, CmdCancel, cmdClose})
         cmds->addWidget(b);
 
-    for (QWidget* w : std::initializer_list<QWidget*>{TxtDocPrefix, TxtParty, CmbParty, CboGdn, CboCost, txtRmk})
-        shell::RefuseApostrophe(w);
-    if (txtActCode) {
-        shell::RefuseApostrophe(txtActCode);
-        shell::RefuseApostrophe(cmbActName);
-    }
     for (QLineEdit* b : {TxtDueDays, TxtDocNo})
         b->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), b));
 }

@@ -168,6 +168,9 @@ void SalesAcctGrid::SetupGrid()
     g->SetRows(2);
     g->SetFixedRows(1);
     g->SetDateFormat(QStringLiteral("dd/MMM/yyyy"));
+    // The empty last row's product (or account) name: Enter goes on to the footer.
+    const int product = SalesAcctCol(w_.DocId(), F::PrdName);
+    g->SetLeaveColumn(product >= 0 ? product : SalesAcctCol(w_.DocId(), F::ActName));
     for (int c = 0; c < int(cols.size()); ++c) {
         QString header = QString::fromLatin1(cols[size_t(c)].header);
         if (header.startsWith(QLatin1Char('>'))) {

@@ -90,9 +90,6 @@ void FrmShortStk::MakeControls()
                         CmdSearch, CmdPrint, CmdSave, CmdsavePrint, CmdCancel, CmdClose};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
-    shell::RefuseApostrophe(TxtDocPrefix);
-    shell::RefuseApostrophe(CboGdn);
-    shell::RefuseApostrophe(CboCost);
     shell::ValidateOnLeave(CboGdn, [this] { return CheckGodown(); });
     shell::ValidateOnLeave(CboCost, [this] { return CheckCost(); });
 }
@@ -131,6 +128,7 @@ void FrmShortStk::Form_Load()
     texts.deleteQuestion = QString::fromLatin1(type_->deleteQuestion);
     texts.emptyTitle = QStringLiteral("Search Record");
     texts.closeQuestion = type_->askQuit ? QStringLiteral("Are you sure to Quit?") : QString();
+    texts.closeNoDefault = type_->askQuit;
     texts.newThroughNumber = true;
     entry_->SetDocument(type_->docId, std::move(texts));
     LoadLists();

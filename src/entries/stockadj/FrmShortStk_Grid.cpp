@@ -111,6 +111,7 @@ void FrmShortStk::MakeGrid()
                               [](const StockAdjLine& l) { return Id(l.prdEntId); }, nullptr});
     binding_ = std::make_unique<AdjBinding>(FG, doc_.lines, std::move(cols));
     binding_->Layout();
+    FG->SetLeaveColumn(binding_->GridCol(AdjCol::PrdName));   // the empty last row: on to the buttons
     binding_->OnRefused([this](const lib::Result<>& r) { lib::ShowRefusal(this, r.refusal()); });
     FG->SetValidator([this](int row, int col, QString& text) { return binding_->Edit(row, col, text); });
     // A shown document takes no typing until Edit.

@@ -133,9 +133,7 @@ void FrmGdn191::MakeControls()
         for (QComboBox* c : {name, cost, gdn}) {
             c->setEditable(true);
             c->setInsertPolicy(QComboBox::NoInsert);
-            shell::RefuseApostrophe(c);
         }
-        shell::RefuseApostrophe(code);
     };
     side("FraFrom", "From", 60, TxtFrParty, CmbFrParty, CboFrCost, CboFrGdn, "TxtFrParty", "CmbFrParty", "CboFrCost",
          "CboFrGdn");
@@ -164,7 +162,6 @@ void FrmGdn191::MakeControls()
                         CmdCancel,  cmdClose};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
-    shell::RefuseApostrophe(TxtDocPrefix);
     shell::ValidateOnLeave(TxtFrParty, [this] { return PartyByCode(true); });
     shell::ValidateOnLeave(TxtToParty, [this] { return PartyByCode(false); });
     shell::ValidateOnLeave(CmbFrParty, [this] { return PartyByName(true); });

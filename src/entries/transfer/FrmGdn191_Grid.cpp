@@ -139,6 +139,7 @@ void FrmGdn191::MakeGrid()
     cols.push_back(TrfHidden(TrfCol::MrpBase, [](const TransferLine& l) { return l.prdId > 0 ? TrfAmt(l.mrpBase) : QString(); }));
     binding_ = std::make_unique<TrfBinding>(FG, doc_.lines, std::move(cols));
     binding_->Layout();
+    FG->SetLeaveColumn(binding_->GridCol(TrfCol::PrdName));   // the empty last row: on to the narration
     binding_->OnRefused([this](const lib::Result<>& r) {
         if (!r.refusal().text.isEmpty())
             lib::ShowRefusal(this, r.refusal());

@@ -399,6 +399,31 @@ void FlexGrid::MoveNext()
     }
 }
 
+bool FlexGrid::LeavesByEnter() const
+{
+    if (leaveCol_ < 0 || col_ != leaveCol_ || row_ != Rows() - 1 || row_ < fixedRows_)
+        return false;
+    for (int c = fixedCols_; c < Cols(); ++c)
+        if (ColWidth(c) > 0 && !TextMatrix(row_, c).trimmed().isEmpty())
+            return false;
+    return true;
+}
+
+void FlexGrid::FocusNextControl()
+{
+    // The next control of the grid's own window (or MDI sub-window), round to its first.
+    QWidget* form = parentWidget();
+    while (form && !form->isWindow() && form->windowType() != Qt::SubWindow)
+        form = form->parentWidget();
+    QWidget* next = nextInFocusChain();
+    while (next && next != this &&
+           (isAncestorOf(next) || (form && !form->isAncestorOf(next)) || !next->isVisible() || !next->isEnabled() ||
+            !(next->focusPolicy() & Qt::TabFocus)))
+        next = next->nextInFocusChain();
+    if (next && next != this)
+        next->setFocus(Qt::TabFocusReason);
+}
+
 QModelIndex FlexGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
     const QModelIndex index = QTableWidget::moveCursor(action, modifiers);
@@ -652,7 +677,10 @@ void FlexGrid::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (ascii == 13) {
-        MoveNext();
+        if (LeavesByEnter())
+            FocusNextControl();
+        else
+            MoveNext();
         event->accept();
         return;
     }

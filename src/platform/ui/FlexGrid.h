@@ -146,6 +146,12 @@ public:
     void SetValidator(CellValidator validator) { validator_ = std::move(validator); }
     void SetEnterMove(EnterMove move) { enterMove_ = move; }
     EnterMove GetEnterMove() const { return enterMove_; }
+    // Enter on this column of the last row while that row is empty (no text in any of its
+    // shown non-fixed cells) moves the focus on to the next control after the grid (the footer, the
+    // narration) instead of walking round the row; -1 (the default): never.
+    void SetLeaveColumn(int col) { leaveCol_ = col; }
+    // Moves the focus to the next control after the grid in tab order, as Tab from the grid.
+    void FocusNextControl();
 
     // Opens the current cell's editor as the key would (0 = as Space): ShowCellDate for a
     // date column, ShowCellText for the others. False when the cell takes no editor.
@@ -211,6 +217,7 @@ protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
+    bool LeavesByEnter() const;
     friend class FlexGridDelegate;
 
     bool IsDataCell(int row, int col) const;
@@ -247,6 +254,7 @@ private:
     QString dateFormat_ = QStringLiteral("dd/MM/yyyy");
     CellValidator validator_;
     EnterMove enterMove_ = EnterMove::RowStart;
+    int leaveCol_ = -1;
     QColor currentColor_;
     bool syncing_ = false;
     bool committing_ = false;

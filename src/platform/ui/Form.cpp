@@ -6,11 +6,15 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
+
+#include <algorithm>
+#include <tuple>
 
 namespace ui {
 
@@ -107,7 +111,52 @@ void SetButtons(QWidget* window, std::initializer_list<QAbstractButton*> buttons
                 push->setDefault(true);
 }
 
+// The controls of a layout that take the focus, in the order the layout shows them.
+void LaidOutControls(QLayout* layout, QList<QWidget*>& out)
+{
+    if (!layout)
+        return;
+    QList<QLayoutItem*> items;
+    if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+        struct Placed {
+            int row, col;
+            QLayoutItem* item;
+        };
+        QList<Placed> placed;
+        for (int i = 0; i < grid->count(); ++i) {
+            int row = 0, col = 0, rowSpan = 0, colSpan = 0;
+            grid->getItemPosition(i, &row, &col, &rowSpan, &colSpan);
+            placed.append({row, col, grid->itemAt(i)});
+        }
+        std::stable_sort(placed.begin(), placed.end(),
+                         [](const Placed& a, const Placed& b) { return std::tie(a.row, a.col) < std::tie(b.row, b.col); });
+        for (const Placed& p : placed)
+            items.append(p.item);
+    } else {
+        for (int i = 0; i < layout->count(); ++i)
+            items.append(layout->itemAt(i));
+    }
+    for (QLayoutItem* item : items) {
+        if (QLayout* inner = item->layout()) {
+            LaidOutControls(inner, out);
+        } else if (QWidget* w = item->widget()) {
+            if (w->focusPolicy() & Qt::TabFocus)
+                out.append(w);
+            if (w->layout())
+                LaidOutControls(w->layout(), out);
+        }
+    }
+}
+
 } // namespace
+
+void TabOrderAsLaidOut(QWidget* window)
+{
+    QList<QWidget*> controls;
+    LaidOutControls(window->layout(), controls);
+    for (qsizetype i = 1; i < controls.size(); ++i)
+        QWidget::setTabOrder(controls[i - 1], controls[i]);
+}
 
 void SetCancelButton(QWidget* window, QAbstractButton* button)
 {

@@ -40,6 +40,12 @@ QPushButton* NamedButton(QWidget* parent, const char* name, const char* caption)
 // The window's row of push buttons: at its right, in the order given.
 QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons);
 
+// Puts the window's controls in tab order (the order Enter and Tab walk them) as its layouts
+// show them: a grid layout row by row, left to right; a box layout in its order; a control
+// holding a layout of its own (a group box, a frame) at its place, with its controls inside.
+// Controls outside the layouts keep their places.
+void TabOrderAsLaidOut(QWidget* window);
+
 // Closes the window; an MDI child closes its sub-window with it.
 // Returns false when the window refused to close.
 bool Unload(QWidget* window);

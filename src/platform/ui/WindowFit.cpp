@@ -92,8 +92,19 @@ bool FitWindow(QWidget* window)
     // is its frame already).
     const QRect frame = sub ? window->geometry() : window->frameGeometry();
     const QSize margins = frame.size() - window->size();
-    if (frame.width() <= room.width() && frame.height() <= room.height())
+    // Moved so that the whole frame is in the room.
+    const auto moveInside = [window, room, sub] {
+        const QRect now = sub ? window->geometry() : window->frameGeometry();
+        QPoint at = now.topLeft();
+        at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - now.width())));
+        at.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - now.height())));
+        if (at != now.topLeft())
+            window->move(at);
+    };
+    if (frame.width() <= room.width() && frame.height() <= room.height()) {
+        moveInside();
         return true;
+    }
 
     // One line of text wider than a third of the room gives up its width.
     const int labelRoom = room.width() / 3;
@@ -107,14 +118,8 @@ bool FitWindow(QWidget* window)
     const QSize fitted(std::min(window->width(), room.width() - margins.width()),
                        std::min(window->height(), room.height() - margins.height()));
     window->resize(fitted);
-    // Moved so that the whole frame is in the room.
-    QRect now = sub ? window->geometry() : window->frameGeometry();
-    QPoint at = now.topLeft();
-    at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - now.width())));
-    at.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - now.height())));
-    if (at != now.topLeft())
-        window->move(at);
-    now = sub ? window->geometry() : window->frameGeometry();
+    moveInside();
+    const QRect now = sub ? window->geometry() : window->frameGeometry();
     return now.width() <= room.width() && now.height() <= room.height();
 }
 

@@ -9,7 +9,7 @@
 //    screen's available area; the MDI area for a sub-window) is made to fit that room:
 //    labels whose one line of text is wider than a third of the room give up that width
 //    first (their text is cut at the right), then the window is resized and moved into
-//    the room.
+//    the room. A window that fits but lies partly outside its room is moved into it.
 //
 // The application's key conventions (lib/KeyConventions.h) apply both to every window;
 // a window may call them itself as well.

@@ -79,7 +79,7 @@ RptPhrmBill::RptPhrmBill(QWidget* parent) : lib::ReportOutputWindow(parent)
     setObjectName(QStringLiteral("RptPhrmBill"));
     setWindowTitle(QStringLiteral("Report View"));
     const std::vector<QRadioButton*> modes =
-        AddPrintModes({{"optWinMode", "Window Mode"}, {"optTextMode", "Text Mode"}});
+        AddPrintModes({{"optWinMode", "&Window Mode"}, {"optTextMode", "&Text Mode"}});
     optWinMode = modes[0];
     optTextMode = modes[1];
     SetStartGeometry(2500, 2500, 4800, 4200);

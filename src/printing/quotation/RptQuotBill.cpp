@@ -33,8 +33,8 @@ RptQuotBill::RptQuotBill(QWidget* parent) : lib::ReportOutputWindow(parent)
     setObjectName(QStringLiteral("RptQuotBill"));
     setWindowTitle(QStringLiteral("Quotation Report"));
     const std::vector<QRadioButton*> modes =
-        AddPrintModes({{"optTextMode", "Text Mode (Stanard)"}, {"OptText66", "Text Mode (6 X 6)"},
-                       {"OptText86", "Text Mode (8 X 6)"}, {"optWinMode", "Window Mode"}});
+        AddPrintModes({{"optTextMode", "&Text Mode (Stanard)"}, {"OptText66", "Text Mode (&6 X 6)"},
+                       {"OptText86", "Text Mode (&8 X 6)"}, {"optWinMode", "&Window Mode"}});
     optTextMode = modes[0];
     OptText66 = modes[1];
     OptText86 = modes[2];

@@ -84,7 +84,7 @@ RptSales::RptSales(QWidget* parent) : lib::ReportOutputWindow(parent)
     setObjectName(QStringLiteral("RptSales"));
     setWindowTitle(QStringLiteral("Sales Invoice Report"));
     const std::vector<QRadioButton*> modes = AddPrintModes(
-        {{"optTextMode", "Text Mode"}, {"optWinMode", "Window Mode"}, {"OptText66", "Text Mode (6 X 6)"}});
+        {{"optTextMode", "&Text Mode"}, {"optWinMode", "&Window Mode"}, {"OptText66", "Text Mode (&6 X 6)"}});
     optTextMode = modes[0];
     optWinMode = modes[1];
     OptText66 = modes[2];

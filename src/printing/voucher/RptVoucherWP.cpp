@@ -54,7 +54,7 @@ RptVoucherWP::RptVoucherWP(QWidget* parent) : lib::ReportOutputWindow(parent)
     setObjectName(QStringLiteral("RptVoucherWP"));
     setWindowTitle(QStringLiteral("Report View"));
     const std::vector<QRadioButton*> modes =
-        AddPrintModes({{"optWinMode", "Window Mode"}, {"optTextMode", "Text Mode"}});
+        AddPrintModes({{"optWinMode", "&Window Mode"}, {"optTextMode", "&Text Mode"}});
     optWinMode = modes[0];
     optTextMode = modes[1];
     optTextMode->setChecked(true);

@@ -365,8 +365,15 @@ void FormRegistry::Show(QWidget* form)
     }
     QMdiSubWindow* sub = SubWindowOf(form);
     if (!sub) {
+        // The window opens at its designed size (its own resize, else what its layout asks),
+        // the sub-window's frame round it: a window placing its controls itself has no size
+        // of its layout, and the sub-window alone would show its title bar only.
+        const QSize designed = (form->testAttribute(Qt::WA_Resized) ? form->size() : form->sizeHint())
+                                   .expandedTo(form->minimumSizeHint());
         sub = area->addSubWindow(form);
         sub->setAttribute(Qt::WA_DeleteOnClose);
+        if (designed.isValid() && !designed.isEmpty())
+            sub->resize(designed.grownBy(sub->contentsMargins()));
     }
     sub->setWindowTitle(form->windowTitle());
     form->show();

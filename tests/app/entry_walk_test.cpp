@@ -1,0 +1,352 @@
+// Every registered entry window, opened in the main window as the program opens it and driven
+// by the keyboard as a clerk drives it:
+//  * Enter from the first box of a new document walks the header to the line grid, and from
+//    the grid's empty entry row on to the footer or narration;
+//  * Escape then Enter (by habit) keeps the window and what was typed into it.
+// And every registered window opens inside the main window at its designed size.
+
+#include "app/Forms.h"
+#include "entries/document/EntryWindow.h"
+#include "lib/KeyConventions.h"
+#include "platform/ui/FlexGrid.h"
+#include "shell/frame/FormRegistry.h"
+#include "support/Keyboard.h"
+#include "support/ShellTest.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QDialog>
+#include <QTest>
+#include <QTimer>
+#include <iostream>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The entry windows that are not on the entry-window controller: the opening balances, the
+// opening stock and the counter.
+const QStringList kOtherEntryWindows{QStringLiteral("FrmOpenBal"), QStringLiteral("FrmOpStkPhrm"),
+                                     QStringLiteral("FrmSalCounter")};
+
+// Answers every box with its default button, as Enter does, and keeps what it was shown: the
+// walks look for boxes that should not be there, and at the default of the one that should.
+class EnterOnBoxes : public ui::BoxHandler {
+public:
+    EnterOnBoxes() : previous_(ui::SetBoxHandler(this)) {}
+    ~EnterOnBoxes() override { ui::SetBoxHandler(previous_); }
+    int Show(const ui::BoxRequest& box) override
+    {
+        shown.append(box);
+        return ui::DefaultAnswer(box);
+    }
+    QString Input(const ui::InputRequest&, bool* ok) override
+    {
+        *ok = false;
+        return {};
+    }
+    QStringList Texts() const
+    {
+        QStringList texts;
+        for (const ui::BoxRequest& b : shown)
+            texts << b.text;
+        return texts;
+    }
+    QList<ui::BoxRequest> shown;
+
+private:
+    ui::BoxHandler* previous_;
+};
+
+// The grid the control is (or is inside), or nullptr.
+ui::FlexGrid* GridOf(QWidget* w)
+{
+    for (; w; w = w->parentWidget())
+        if (auto* grid = qobject_cast<ui::FlexGrid*>(w))
+            return grid;
+    return nullptr;
+}
+
+QString NameOf(const QWidget* w)
+{
+    if (!w)
+        return QStringLiteral("(nothing)");
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
+
+// Closes a modal window that opens while the walks go on (a picker, a chooser), noting its
+// name: Enter through a new document's header and its empty entry row opens none.
+class ModalWatch : public QObject {
+public:
+    ModalWatch()
+    {
+        timer_.setInterval(50);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                opened << NameOf(modal);
+                if (auto* dialog = qobject_cast<QDialog*>(modal))
+                    dialog->reject();
+                else
+                    modal->close();
+            }
+        });
+        timer_.start();
+    }
+    QStringList opened;
+
+private:
+    QTimer timer_;
+};
+
+bool HasGrid(QWidget* form)
+{
+    for (ui::FlexGrid* grid : form->findChildren<ui::FlexGrid*>())
+        if (grid->isVisible())
+            return true;
+    return false;
+}
+
+// The last control of the window in tab order that takes typing or a choice (no button).
+QWidget* LastBox(QWidget* form)
+{
+    QWidget* last = nullptr;
+    for (QWidget* w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain())
+        if (form->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+            !qobject_cast<QPushButton*>(w) && !qobject_cast<QComboBox*>(w->parentWidget()) &&
+            !qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+            last = w;
+    return last;
+}
+
+class EntryWalk : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        app::RegisterForms(shell::FormRegistry::global());
+        // A year that holds today: the windows propose today as a new document's date.
+        const QDate today = QDate::currentDate();
+        testsupport::CompanyParams company;
+        company.from = QDate(today.year() - (today.month() < 4 ? 1 : 0), 4, 1);
+        company.to = company.from.addYears(1).addDays(-1);
+        testsupport::MakeCompany(folder(), company);
+        startAndLogIn();
+        lib::InstallKeyConventions(*qApp);
+        main->resize(1200, 800);
+        main->show();
+    }
+    void TearDown() override
+    {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        lib::RemoveKeyConventions(*qApp);
+        ShellTest::TearDown();
+    }
+
+    // The registered entry window of that name opened, active, and with a new document begun
+    // (through its New where it has one); nullptr when the name is no entry window.
+    QWidget* Begin(const QString& name, EnterOnBoxes& answers)
+    {
+        main->activateWindow();
+        QPointer<QWidget> form = shell::FormRegistry::global().Open(shell::OpenRequest(name));
+        testsupport::Settle();
+        if (!form)
+            return nullptr;
+        entries::EntryWindow* entry = nullptr;   // not a Q_OBJECT: found by its C++ type
+        for (QObject* child : form->children())
+            if (auto* e = dynamic_cast<entries::EntryWindow*>(child))
+                entry = e;
+        if (!entry && !kOtherEntryWindows.contains(name)) {
+            Close(form);
+            return nullptr;
+        }
+        form->window()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form->window()));
+        lib::FocusFirstControl(form);
+        testsupport::Settle();
+        if (entry && entry->Controls().cmdNew && entry->Controls().cmdNew->isEnabled()) {
+            entry->Controls().cmdNew->click();
+            testsupport::Settle();
+        }
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();   // a list dropped open as its combo box took the focus
+        answers.shown.clear();
+        return form;
+    }
+    static void Close(QWidget* form)
+    {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        delete form;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // Enter pressed where the focus is; a list Enter dropped open is closed again.
+    static QWidget* Enter()
+    {
+        testsupport::Press(Qt::Key_Return);
+        testsupport::Settle();
+        return QApplication::focusWidget();
+    }
+};
+
+} // namespace
+
+TEST_F(EntryWalk, EnterWalksEveryEntryWindowFromItsFirstBoxToTheGridAndOnToTheFooter)
+{
+    EnterOnBoxes answers;
+    ModalWatch modals;
+    int walked = 0;
+    for (const QString& name : shell::FormRegistry::global().Names()) {
+        QPointer<QWidget> form = Begin(name, answers);
+        if (!form)
+            continue;
+        SCOPED_TRACE(name.toStdString());
+        modals.opened.clear();
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || !form->isAncestorOf(focus)) {
+            ADD_FAILURE() << "no box of the window has the focus: " << NameOf(focus).toStdString();
+            Close(form);
+            continue;
+        }
+        ui::FlexGrid* grid = nullptr;
+        QStringList header{NameOf(focus)};
+        QList<QWidget*> seen{focus};
+        if (!HasGrid(form)) {
+            // A window without lines: Enter walks its boxes to the last of them.
+            QWidget* last = LastBox(form);
+            for (int i = 0; i < 40 && form && focus != last; ++i) {
+                focus = Enter();
+                header << NameOf(focus);
+            }
+            EXPECT_EQ(focus, last) << "Enter never reached " << NameOf(last).toStdString() << ": "
+                                   << header.join(QStringLiteral(" > ")).toStdString();
+            ++walked;
+            Close(form);
+            continue;
+        }
+        for (int i = 0; i < 40 && form && !(grid = GridOf(focus)); ++i) {
+            focus = Enter();
+            header << NameOf(focus);
+            seen << focus;
+        }
+        if (!form || !grid) {
+            ADD_FAILURE() << "Enter never reached the lines: " << header.join(QStringLiteral(" > ")).toStdString();
+            Close(form);
+            continue;
+        }
+        // From the grid's empty entry row on to the footer: a control after the grid that the
+        // walk of the header did not pass.
+        QStringList lines;
+        QWidget* footer = nullptr;
+        for (int i = 0; i < 30 && form && !footer; ++i) {
+            focus = Enter();
+            const ui::FlexGrid* in = GridOf(focus);
+            lines << NameOf(focus) + (in ? QStringLiteral("[%1,%2]").arg(in->Row()).arg(in->Col()) : QString());
+            if (focus && !GridOf(focus) && form->isAncestorOf(focus))
+                footer = focus;
+        }
+        if (!form || !footer) {
+            QStringList cells;
+            if (form)
+                for (int c = 0; c < grid->Cols(); ++c)
+                    cells << QStringLiteral("%1:%2:%3").arg(c).arg(grid->ColWidth(c)).arg(grid->TextMatrix(grid->Rows() - 1, c));
+            ADD_FAILURE() << "Enter never left the lines: " << lines.join(QStringLiteral(" > ")).toStdString() << " rows "
+                          << grid->Rows() << " last row " << cells.join(QLatin1Char('|')).toStdString();
+            Close(form);
+            continue;
+        }
+        EXPECT_FALSE(seen.contains(footer)) << "Enter went back to the header: " << NameOf(footer).toStdString();
+        EXPECT_TRUE(modals.opened.isEmpty()) << modals.opened.join(QLatin1Char('|')).toStdString();
+        if (qEnvironmentVariableIsSet("WALK_SHOW"))
+            std::cerr << name.toStdString() << ": " << header.join(QStringLiteral(" > ")).toStdString() << " || "
+                      << lines.join(QStringLiteral(" > ")).toStdString() << "\n";
+        ++walked;
+        Close(form);
+    }
+    EXPECT_GE(walked, 20) << "the entry windows are walked";
+}
+
+TEST_F(EntryWalk, EscapeThenEnterKeepsEveryEntryWindowAndItsTyping)
+{
+    EnterOnBoxes answers;
+    ModalWatch modals;
+    int walked = 0;
+    for (const QString& name : shell::FormRegistry::global().Names()) {
+        QPointer<QWidget> form = Begin(name, answers);
+        if (!form)
+            continue;
+        SCOPED_TRACE(name.toStdString());
+        // The first text box of the window the clerk can type into, in tab order; else the box
+        // of its first list that takes typing.
+        QLineEdit* box = nullptr;
+        for (const bool ofList : {false, true}) {
+            for (QWidget* w = form->nextInFocusChain(); w && w != form && !box; w = w->nextInFocusChain()) {
+                auto* edit = qobject_cast<QLineEdit*>(w);
+                if (!edit || !form->isAncestorOf(edit) || !edit->isVisible() || !edit->isEnabled() ||
+                    edit->isReadOnly() || GridOf(edit) || qobject_cast<QAbstractSpinBox*>(edit->parentWidget()))
+                    continue;
+                if (bool(qobject_cast<QComboBox*>(edit->parentWidget())) == ofList)
+                    box = edit;
+            }
+        }
+        QString typed;
+        if (box) {   // (the counter has none before a customer is begun)
+            box->setFocus(Qt::TabFocusReason);
+            testsupport::Settle();
+            box->clear();
+            testsupport::Type(QStringLiteral("12"));
+            testsupport::Settle();
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();   // the list that follows the typing
+            form->window()->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(form->window()));
+            typed = box->text();
+            EXPECT_FALSE(typed.isEmpty()) << NameOf(box).toStdString() << " took no typing";
+        }
+
+        testsupport::Press(Qt::Key_Escape);   // its question, if it asks, is answered by Enter
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        testsupport::Settle();
+        if (!form) {
+            ADD_FAILURE() << "Escape then Enter closed the window: " << answers.Texts().join(QLatin1Char('|')).toStdString();
+            continue;
+        }
+        EXPECT_TRUE(form->isVisible());
+        if (box)
+            EXPECT_EQ(box->text(), typed) << NameOf(box).toStdString();
+        for (const ui::BoxRequest& b : answers.shown)
+            EXPECT_NE(ui::DefaultAnswer(b), ui::vbYes) << "Yes is the default of " << b.text.toStdString();
+        ++walked;
+        Close(form);
+    }
+    EXPECT_GE(walked, 20) << "the entry windows are walked";
+}
+
+TEST_F(EntryWalk, EveryWindowOpensInsideTheMainWindowAtItsDesignedSize)
+{
+    EnterOnBoxes answers;
+    auto* area = main->findChild<QMdiArea*>();
+    ASSERT_NE(area, nullptr);
+    int opened = 0;
+    for (const QString& name : shell::FormRegistry::global().Names()) {
+        SCOPED_TRACE(name.toStdString());
+        main->activateWindow();
+        QPointer<QWidget> form = shell::FormRegistry::global().Open(shell::OpenRequest(name));
+        testsupport::Settle();
+        auto* sub = form ? qobject_cast<QMdiSubWindow*>(form->parentWidget()) : nullptr;
+        if (sub && sub->isVisible()) {
+            ++opened;
+            // More than a title bar: the window's own controls show.
+            EXPECT_GT(form->height(), 3 * sub->contentsMargins().top()) << form->width() << "x" << form->height();
+            EXPECT_TRUE(area->viewport()->rect().contains(sub->geometry()))
+                << sub->x() << "," << sub->y() << " " << sub->width() << "x" << sub->height();
+        }
+        if (form)
+            Close(form);
+    }
+    EXPECT_GT(opened, 40);
+}
