@@ -2,6 +2,7 @@
 // browsed along its series, and shown on the window by number entry, the up and down buttons
 // and the ledger drill-down.
 
+#include "entries/challan/ChallanSave.h"
 #include "entries/document/Patient.h"
 #include "entries/frmSrchPhrmDoc.h"
 #include "entries/document/SalesLoad.h"
@@ -442,4 +443,59 @@ TEST_F(SalesLoad, TheDoctorLabelOfAShownBillIsNotInAddOrEditMode)
     boxes.Expect(QStringLiteral("Presently this bill is not in 'add' or 'edit' mode."));
     QTest::mouseClick(w->lblDoctor, Qt::LeftButton);
     EXPECT_EQ(boxes.Last().title, QStringLiteral("Control message"));
+}
+
+// Every kind of document with a footer tax keeps its tax type: read back, its footer figures
+// are the saved ones, and worked out again (as an edit does) they do not move.
+TEST_F(SalesLoad, TheFooterTaxTypeIsSavedAndEveryFooterFigureReadsBack)
+{
+    struct Kind {
+        const char* name;
+        int docId;
+        int taxType;
+    };
+    const SalesOptions o = salesfx::Wholesale(1, 2);
+    int no = 20;
+    for (const Kind k : {Kind{"wholesale VATI", kDocWholesale, kTaxVATI}, Kind{"retail VATI", kDocRetail, kTaxVATI},
+                         Kind{"challan VATI", kDocChallan, kTaxVATI}, Kind{"wholesale CST", kDocWholesale, kTaxCST},
+                         Kind{"challan RST", kDocChallan, kTaxRST}}) {
+        SCOPED_TRACE(k.name);
+        SalesBill bill = Bill({Cotton(3, 75)}, false, k.docId, o);
+        bill.header.docNo = ++no;
+        bill.footer.taxType = k.taxType;
+        bill.footer.Box(kChgSTaxRate) = 12.5;
+        bill.footer.Box(kChgAORate) = 2;
+        bill.footer.chgBox = kChgSTaxRate;
+        Totals(bill, o);
+        const SalesFooter saved = bill.footer;
+
+        SalesBillKeys keys;
+        lib::Result<BillCheck> check = BillValid(bill, {}, [](const QString&, const QString&) { return true; });
+        ASSERT_TRUE(check) << check.refusal().text.toStdString();
+        const lib::Result<SalesBillKeys> r = k.docId == kDocChallan ? SaveChallan(bill, {}, o, check.value())
+                                                                   : SaveBill(bill, {}, o, check.value());
+        ASSERT_TRUE(r) << r.refusal().text.toStdString();
+        keys = r.value();
+        EXPECT_EQ(year().OpenRecordset(QStringLiteral("select STaxType from SP where SPId = ?"), {keys.spId})[0].toString(),
+                  QString::number(k.taxType));
+
+        std::optional<LoadedBill> loaded = LoadBill(keys.spId, o);
+        ASSERT_TRUE(loaded);
+        SalesFooter& f = loaded->bill.footer;
+        EXPECT_EQ(f.taxType, k.taxType);
+        auto same = [&](const SalesFooter& a, const char* when) {
+            for (int code = 0; code < kChgBoxCount; ++code)
+                EXPECT_DOUBLE_EQ(a.Box(code), saved.Box(code)) << when << " box " << code;
+            EXPECT_DOUBLE_EQ(a.gross, saved.gross) << when;
+            EXPECT_DOUBLE_EQ(a.totMRP, saved.totMRP) << when;
+            EXPECT_DOUBLE_EQ(a.totFG, saved.totFG) << when;
+            EXPECT_DOUBLE_EQ(a.net, saved.net) << when;
+            EXPECT_DOUBLE_EQ(a.rndNet, saved.rndNet) << when;
+            EXPECT_DOUBLE_EQ(a.round, saved.round) << when;
+        };
+        same(f, "read back");
+        f.chgBox = kChgLines;
+        Totals(loaded->bill, o);
+        same(f, "worked out again");
+    }
 }
