@@ -14,6 +14,7 @@
 #include "support/Windows.h"
 
 #include <QTreeWidget>
+#include <map>
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -175,6 +176,33 @@ TEST_F(SalesLoad, ABillWithLineTaxLoadedWhileTheFormKeepsTaxInTheFooterShowsZero
     EXPECT_FALSE(same->otherSettings);
     EXPECT_DOUBLE_EQ(same->bill.lines[0].sTaxVal, 5);
     EXPECT_EQ(same->bill.lines[0].taxType, QStringLiteral("VATE"));
+}
+
+TEST_F(SalesLoad, TheSeriesButtonsWalkTheBillsInNumberOrderWhateverTheOrderTheyWereSaved)
+{
+    std::map<int, std::int32_t> ids;
+    for (int no : {5, 2, 9})
+        ids[no] = SaveNumbered(QStringLiteral("E"), no).spId;
+    const std::int32_t f1 = SaveNumbered(QStringLiteral("F"), 1).spId;
+    using Move = BillBrowse::Move;
+    BillBrowse up;
+    for (int no : {2, 5, 9}) {
+        ASSERT_EQ(up.Step(true, kDocWholesale, QStringLiteral("E"), 0), Move::Shown);
+        EXPECT_EQ(up.Current(), ids[no]);
+    }
+    EXPECT_EQ(up.Step(true, kDocWholesale, QStringLiteral("E"), 0), Move::Last);
+    BillBrowse fromFive;
+    fromFive.Step(true, kDocWholesale, QStringLiteral("E"), 5);
+    EXPECT_EQ(fromFive.Current(), ids[9]);
+    BillBrowse down;
+    down.Step(false, kDocWholesale, QStringLiteral("E"), 9);
+    EXPECT_EQ(down.Current(), ids[5]);
+    BillBrowse all;
+    all.Step(true, kDocWholesale, QString(), 0);
+    EXPECT_EQ(all.Current(), ids[2]) << "every prefix: E before F, each by number";
+    for (int i = 0; i < 3; ++i)
+        all.Step(true, kDocWholesale, QString(), 0);
+    EXPECT_EQ(all.Current(), f1);
 }
 
 TEST_F(SalesLoad, TheBrowseListWrapsOnceThenStopsAtTheEnds)

@@ -22,6 +22,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 namespace entries {
 
@@ -139,6 +140,15 @@ FrmOpStkPhrm::FrmOpStkPhrm(QWidget* parent) : QWidget(parent)
         if (blnShown)
             FillNextPage();
     });
+    // The wheel at the end of the shown lines brings the next ones, as Down and Page Down do;
+    // a grid taller than the shown lines takes pages until it is full, so its scroll bar shows
+    // that more follow.
+    FG->viewport()->installEventFilter(this);
+    // Tab walks the choices and the import's range before the grid and the buttons.
+    QWidget* order[] = {CboCost, CboGdn, CmdShow, TxtFrom, TxtTo, cmdExcel, CboSrchPrd, CmdSearch,
+                        FG, CmdEdit, CmdSave, CmdCancel, CmdPrint, CmdClose};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
     ui::SetCancelButton(this, CmdClose);
 
     // Products and units added since the year was opened are seen.
@@ -302,6 +312,7 @@ void FrmOpStkPhrm::CmdShow_Click()
     blnShown = true;
     FG->SetRows(1);
     FillNextPage();
+    FillVisible();
     totQty_ = t.qty;
     totAmt_ = t.amount;
     ShowTotals();
@@ -330,6 +341,36 @@ void FrmOpStkPhrm::FillNextPage()
             FG->SetTextMatrix(row, c, QString());
     }
     NumberRows();
+}
+
+void FrmOpStkPhrm::MoreLines()
+{
+    if (blnShown && loaded_ < stored_)
+        FillNextPage();
+}
+
+void FrmOpStkPhrm::FillVisible()
+{
+    while (blnShown && loaded_ < stored_) {
+        const int last = FG->Rows() - 1 - FG->FixedRows();
+        if (last < 0 || FG->rowViewportPosition(last) + FG->rowHeight(last) >= FG->viewport()->height())
+            return;
+        FillNextPage();
+    }
+}
+
+bool FrmOpStkPhrm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == FG->viewport()) {
+        if (event->type() == QEvent::Wheel) {
+            const QScrollBar* bar = FG->verticalScrollBar();
+            if (static_cast<QWheelEvent*>(event)->angleDelta().y() < 0 && bar->value() >= bar->maximum())
+                MoreLines();
+        } else if (event->type() == QEvent::Resize) {
+            FillVisible();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void FrmOpStkPhrm::ShowTotals()
@@ -402,7 +443,15 @@ void FrmOpStkPhrm::CmdClose_Click()
 
 void FrmOpStkPhrm::cmdExcel_Click()
 {
-    const auto r = PopulateExcelData(TxtFrom->text().toInt(), TxtTo->text().toInt());
+    const double from = db::Val(TxtFrom->text());
+    const double to = db::Val(TxtTo->text());
+    if (from <= 0 || to <= 0) {
+        ui::MsgBox(QStringLiteral("Please provide From recod to To record"), ui::vbInformation,
+                   QStringLiteral("Information Message"));
+        TxtFrom->setFocus();
+        return;
+    }
+    const auto r = PopulateExcelData(int(from), int(to));
     // The products the import made are found by name and code like any other.
     shell::RefreshProductLists();
     EmptyGrid();
@@ -418,8 +467,10 @@ void FrmOpStkPhrm::cmdExcel_Click()
         const int row = FG->Rows();
         FG->SetRows(row + 1);
         WriteLine(row, l);
-        totQty_ += l.qty;
-        totAmt_ += l.value();
+        // The totals of the line as the grid holds it, as the save will store it.
+        const OpStkLine shown = ReadLine(row);
+        totQty_ += shown.qty;
+        totAmt_ += shown.value();
     }
     const int row = FG->Rows();
     FG->SetRows(row + 1);

@@ -73,6 +73,9 @@ private:
     std::int32_t GdnId() const;
     std::int32_t CostId() const;
     void FillNextPage();
+    void MoreLines();
+    void FillVisible();
+    bool eventFilter(QObject* watched, QEvent* event) override;
     bool FindPrdRow(int from, int to, std::int32_t prdId);
     void ShowTotals();
     bool TakesKeys() const { return !(blnViewMode && blnShown); }
