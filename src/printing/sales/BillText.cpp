@@ -1,4 +1,5 @@
 #include "printing/sales/BillText.h"
+#include "printing/text/TextPage.h"
 
 #include "lib/AppState.h"
 #include "lib/DocIds.h"
@@ -180,12 +181,13 @@ QString WordsOnly(double net)
 
 QString WordsPart1(const QString& words, int width)
 {
-    return words.left(width) + (words.size() > width ? QStringLiteral("_") : QString());
+    const QStringList w = WordPieces(words, {width, width});
+    return w[0] + (w[1].isEmpty() ? QString() : QStringLiteral("_"));
 }
 
 QString WordsPart2(const QString& words, int width)
 {
-    return words.mid(width, width);
+    return WordPieces(words, {width, width})[1];
 }
 
 QString ColumnHeading8X6(const QString& unitWord)
