@@ -239,6 +239,7 @@ TEST_F(OpStkImportTest, TheWindowShowsOneAmountTotalAfterImportSaveAndShow)
                           "'ANTIBIOTIC', 'ETHICAL']"),
            QStringLiteral("['C500', 'CEF 500', 'CB1', 'D:2027-1-31', 2.5, 'TUBE', 4.336, 0, 0, 9, 'VATI', 5, 0, "
                           "'ANTIBIOTIC', 'ETHICAL']")});
+    App::state().intBackEnd = 4;   // the window reads the shared product lists afresh
     entries::FrmOpStkPhrm w;
     w.TxtFrom->setText(QStringLiteral("2"));
     w.TxtTo->setText(QStringLiteral("3"));

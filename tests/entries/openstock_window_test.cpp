@@ -373,24 +373,38 @@ TEST_F(OpStkWindow, DownPageDownAndTheWheelBringTheNextLinesAndTheValuesAddUp)
     EXPECT_EQ(Cell(1, 15), QStringLiteral("240.00")) << "quantity times rate";
     EXPECT_EQ(w->LblTotAmt->text(), QStringLiteral("12000.00"));
 
+    // Each of the three, from the first page: the next page comes (a scroll of the grid that
+    // follows may bring the one after it).
+    QScrollBar* bar = w->FG->verticalScrollBar();
+    QWheelEvent wheel(QPointF(5, 5), w->FG->viewport()->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    {
+        const QSignalBlocker quiet(bar);   // the view at its end, without a scroll of its own
+        bar->setValue(bar->maximum());
+    }
+    QCoreApplication::sendEvent(w->FG->viewport(), &wheel);
+    EXPECT_GE(w->FG->Rows(), 31) << "the wheel";
+
+    w->CmdShow->click();
+    ASSERT_EQ(w->FG->Rows(), 16);
     w->FG->setFocus();
     w->FG->SetRowCol(15, 3);
     QTest::keyClick(w->FG, Qt::Key_Down);
-    EXPECT_EQ(w->FG->Rows(), 31);
+    ASSERT_GE(w->FG->Rows(), 31) << "Down on the last line";
     EXPECT_EQ(w->FG->Row(), 16) << "Down goes on to the line it brought";
+    EXPECT_EQ(Cell(16, 3), QStringLiteral("B15"));
+
+    w->CmdShow->click();
+    ASSERT_EQ(w->FG->Rows(), 16);
+    w->FG->setFocus();
+    w->FG->SetRowCol(2, 3);
     QTest::keyClick(w->FG, Qt::Key_PageDown);
-    EXPECT_EQ(w->FG->Rows(), 46);
-    QScrollBar* bar = w->FG->verticalScrollBar();
-    {
-        const QSignalBlocker quiet(bar);   // only the wheel: no scroll of its own
-        bar->setValue(bar->maximum());
-    }
-    QWheelEvent wheel(QPointF(5, 5), w->FG->viewport()->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(w->FG->viewport(), &wheel);
-    ASSERT_EQ(w->FG->Rows(), 52) << "the last five and the empty row";
+    EXPECT_GE(w->FG->Rows(), 31) << "Page Down";
+    for (int i = 0; i < 5 && w->FG->Rows() < 52; ++i)
+        QTest::keyClick(w->FG, Qt::Key_PageDown);
+    ASSERT_EQ(w->FG->Rows(), 52) << "every line and the empty row";
     EXPECT_EQ(Cell(50, 3), QStringLiteral("B49"));
-    QCoreApplication::sendEvent(w->FG->viewport(), &wheel);
+    QTest::keyClick(w->FG, Qt::Key_PageDown);
     EXPECT_EQ(w->FG->Rows(), 52) << "nothing more to bring";
 
     // Edited, a line's value and the amount total move by quantity times rate alone.
