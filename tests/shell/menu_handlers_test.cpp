@@ -46,8 +46,7 @@ const OpensRow kOpens[] = {
     {"mnuSalCNT1", "FrmSalesPhrmI", OpenMode::New, "Design Walk In"},
     {"mnuSalCntr1", "FrmSalCounter", OpenMode::Single, nullptr},
     {"mnuSalRet1", "FrmSalRetPhrm", OpenMode::Single, nullptr},
-    {"mnuMRN1", "FrmPurPhrmI", OpenMode::New, "GRN"},
-    {"mnuPurch1", "FrmPurPhrmI", OpenMode::New, "Purchase"},
+    // "&Goods Received Note" and "&Purchase" keep one window each: their own test below.
     {"mnuPurRet1", "FrmPurRetPhrm", OpenMode::Single, nullptr},
     {"mnuGdnTrn1", "FrmGdn191", OpenMode::Single, nullptr},
     {"mnuBillsAdjust1", "FrmBilAdjAct", OpenMode::Single, nullptr},
