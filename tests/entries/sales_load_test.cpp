@@ -180,9 +180,12 @@ TEST_F(SalesLoad, ABillWithLineTaxLoadedWhileTheFormKeepsTaxInTheFooterShowsZero
 
 TEST_F(SalesLoad, TheSeriesButtonsWalkTheBillsInNumberOrderWhateverTheOrderTheyWereSaved)
 {
+    // Saved in the order 5, 2, 9 (the numbers set after the saves, which number on).
     std::map<int, std::int32_t> ids;
-    for (int no : {5, 2, 9})
-        ids[no] = SaveNumbered(QStringLiteral("E"), no).spId;
+    for (int no : {5, 2, 9}) {
+        ids[no] = SaveNumbered(QStringLiteral("E"), 50 + no).spId;
+        year().Execute(QStringLiteral("update SP set DocNo = ? where SPId = ?"), {no, ids[no]});
+    }
     const std::int32_t f1 = SaveNumbered(QStringLiteral("F"), 1).spId;
     using Move = BillBrowse::Move;
     BillBrowse up;
@@ -493,7 +496,7 @@ TEST_F(SalesLoad, TheFooterTaxTypeIsSavedAndEveryFooterFigureReadsBack)
         bill.footer.taxType = k.taxType;
         bill.footer.Box(kChgSTaxRate) = 12.5;
         bill.footer.Box(kChgAORate) = 2;
-        bill.footer.chgBox = kChgSTaxRate;
+        bill.footer.chgBox = kChgLines;   // every value from its rate
         Totals(bill, o);
         const SalesFooter saved = bill.footer;
 

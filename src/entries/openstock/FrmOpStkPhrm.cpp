@@ -137,7 +137,7 @@ FrmOpStkPhrm::FrmOpStkPhrm(QWidget* parent) : QWidget(parent)
     shell::ValidateOnLeave(CboCost, [this] { return ValidateCombo(CboCost, false); });
     shell::ValidateOnLeave(CboGdn, [this] { return ValidateCombo(CboGdn, true); });
     connect(FG->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-        if (blnShown)
+        if (blnShown && !refilling_)
             FillNextPage();
     });
     // The wheel at the end of the shown lines brings the next ones, as Down and Page Down do;
@@ -306,12 +306,15 @@ void FrmOpStkPhrm::CmdShow_Click()
     lngLastGdnId = GdnId();
     blnViewMode = true;
     removed_.clear();
+    // The grid emptied and filled anew scrolls by itself: that is no scroll of the user's.
+    refilling_ = true;
     EmptyGrid();
     const OpStkTotals t = LoadOpStkTotals(GdnId(), CostId());
     stored_ = t.lines;
     blnShown = true;
     FG->SetRows(1);
     FillNextPage();
+    refilling_ = false;
     FillVisible();
     totQty_ = t.qty;
     totAmt_ = t.amount;

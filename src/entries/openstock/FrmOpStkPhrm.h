@@ -106,6 +106,7 @@ private:
 
     bool blnShown = false;
     bool blnViewMode = true;
+    bool refilling_ = false;   // Show is filling the grid anew
     std::int32_t lngLastGdnId = 0;
     std::int32_t lngLastCostId = 0;
     int loaded_ = 0;          // stored lines shown so far
