@@ -38,9 +38,6 @@ TEST(TextColumns, CutOrPaddedToTheWidthByAlignment)
         {5, "ab", 0, "ab   "},      {5, "ab", 1, "   ab"},      {6, "ab", 2, "  ab  "},
         {5, "ab", 2, " ab "},       {10, "abc", 2, "   abc   "}, {8, "", 0, "        "},
         {0, "ab", 0, ""},           {5, "abcde", 2, "abcde"},
-        // a figure is never cut: it takes the room it needs, whatever the alignment
-        {6, "12345.67", 1, "12345.67"}, {6, "-1234.50", 0, "-1234.50"}, {4, "12345", 2, "12345"},
-        {6, "2.5", 1, "   2.5"},     {0, "12", 1, ""},          {4, "12.5a", 1, "12.5"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(printing::QnSpcmnge(c.width, QString::fromLatin1(c.text), c.alignment), QString::fromLatin1(c.column))

@@ -1,6 +1,5 @@
 // The amount in words printed on bills and vouchers, and the word builders under it.
 
-#include "printing/text/TextPage.h"
 #include "printing/text/mdlTextPrint.h"
 #include "support/ScriptedBoxes.h"
 
@@ -130,28 +129,4 @@ TEST(AmountInWords, CharacterThatIsNoDigitIsReportedAndReadsAsNothing)
     EXPECT_EQ(printing::ToText(QStringLiteral("2x5")), QStringLiteral(" Two Hundred  Five"));
     EXPECT_EQ(boxes.Last().title, QStringLiteral("Information Message"));
     EXPECT_EQ(boxes.Last().icon, ui::vbInformation);
-}
-
-// The words laid into a layout's fixed pieces break between words, never inside one.
-TEST(AmountInWords, PiecesOfALayoutBreakBetweenWords)
-{
-    const QString words = printing::QnToWords(1234567.60, 0) + QStringLiteral(" Only");
-    const QStringList pieces = printing::WordPieces(words, {45, 76});
-    ASSERT_EQ(pieces.size(), 2);
-    EXPECT_EQ(pieces[0], QStringLiteral("Rupees Twelve Lakh  Thirty- Four Thousand"));
-    EXPECT_EQ(pieces[1], QStringLiteral("Five Hundred  Sixty- Seven And Paise Sixty- Only"));
-    struct Case {
-        const char* text;
-        std::vector<int> widths;
-        QStringList pieces;
-    } cases[] = {
-        {"ab cd ef", {5, 5}, {"ab cd", "ef"}},
-        {"ab cd ef", {4, 4}, {"ab", "cd"}},   // what the last piece cannot hold is left out
-        {"abcdefgh ij", {4, 4}, {"abcd", "efgh"}},   // a word longer than a piece is cut
-        {"ab", {5, 5, 5}, {"ab", "", ""}},
-        {"", {3}, {""}},
-        {"ab  cd", {3, 3}, {"ab", "cd"}},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(printing::WordPieces(QString::fromLatin1(c.text), c.widths), c.pieces) << c.text;
 }

@@ -4,7 +4,6 @@
 // standard and pharma, each with its own heading; the notes and challans with the short footer.
 
 #include "printing/pharma/BillDb.h"
-#include "printing/text/TextPage.h"
 
 #include "lib/AppState.h"
 #include "lib/DocIds.h"
@@ -115,10 +114,9 @@ private:
             return L(45, left) + L(18, QString::fromLatin1(label)) + R(14, N(value));
         };
         b_.Out(charge(QStringLiteral("  Amount Chargable (In Words)"), "  Discount Value", b_.SpNum("DiscVal")));
-        const QStringList w = WordPieces(words, {43, 42, 42});
-        b_.Out(charge("  " + w[0], "  Sales Tax Value", b_.SpNum("STaxVal")));
-        b_.Out(charge("   " + w[1], "  Add Other Value", b_.SpNum("AddOthVal")));
-        b_.Out(charge("   " + w[2], "  Less Other Val", b_.SpNum("LessOthVal")));
+        b_.Out(charge("  " + words.left(43), "  Sales Tax Value", b_.SpNum("STaxVal")));
+        b_.Out(charge("   " + words.mid(43, 42), "  Add Other Value", b_.SpNum("AddOthVal")));
+        b_.Out(charge("   " + words.mid(85), "  Less Other Val", b_.SpNum("LessOthVal")));
         b_.Out(L(45, QStringLiteral("  Received in good condition")) + Rule('-', 33));
         b_.Out(B(45) + L(18, QStringLiteral("  Net Amount")) + R(14, N(b_.Net())));
         b_.Out(Rule('-', 80));
@@ -142,10 +140,9 @@ private:
         b_.Out(R(45, QStringLiteral("Total : ")) + R(7, N(totQty_)) + R(12, QStringLiteral("Net Amount : ")) + R(13, N(b_.Gross())));
         b_.Out(Rule('-', 80));
         b_.Out(L(70, QStringLiteral("  Amount Chargable (In Words)")));
-        const QStringList w = WordPieces(words, {65, 65, 67});
-        b_.Out(L(70, "  " + w[0]));
-        b_.Out(L(70, "   " + w[1]));
-        b_.Out(L(70, "   " + w[2]));
+        b_.Out(L(70, "  " + words.left(65)));
+        b_.Out(L(70, "   " + words.mid(65, 65)));
+        b_.Out(L(70, "   " + words.mid(130)));
         b_.Out(L(70, QStringLiteral("  Received in good condition")));
         b_.Out(Rule('-', 80));
         for (int i = 0; i < 4; ++i)

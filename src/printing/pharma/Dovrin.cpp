@@ -4,7 +4,6 @@
 // columns, and a 9-line footer; 11 heading and 9 footer lines on every page.
 
 #include "printing/pharma/Dovrin.h"
-#include "printing/text/TextPage.h"
 
 #include "lib/AppState.h"
 #include "lib/LibFun01.h"
@@ -126,10 +125,9 @@ private:
                L(12, QStringLiteral("Less Other: ")) + R(10, N(b_.SpNum("LessOthVal"))) + B(2) + L(12, QStringLiteral("Net Amount: ")) +
                R(16, N(b_.Net())));
         b_.Out(DC2 + Rule('-', 80));
-        const QStringList w = WordPieces(words, {45, 76, 76});
-        b_.Out("  Amount Chargable (In Words) : " + L(47, w[0]));
-        b_.Out(B(2) + L(76, w[1]));
-        b_.Out(B(2) + L(76, w[2]));
+        b_.Out("  Amount Chargable (In Words) : " + L(47, words.left(45)));
+        b_.Out(B(2) + L(76, words.mid(45, 76)));
+        b_.Out(B(2) + L(76, words.mid(121, 76)));
         b_.Out(B(2) + SI + L(45, "Subject to " + s.strCompCity + " Jurisdiction") + B(2) + DC2 + R(50, s.strCompName + B(2)));
         b_.Out(DC2 + Rule('-', 80));
     }
@@ -188,10 +186,9 @@ private:
         b_.Out(In() + L(12, QStringLiteral("Add Other: ")) + R(10, N(b_.SpNum("AddOthVal"))) + " " + L(12, QStringLiteral("Less Other: ")) +
                R(10, N(b_.SpNum("LessOthVal"))) + " " + L(12, QStringLiteral(" Net Amount: ")) + B(2) + DC2 + R(10, N(b_.Net())));
         b_.Out(DC2 + Rule('-', 50));
-        const QStringList w = WordPieces(words, {45, 76, 76});
-        b_.Out(In() + " Amount Chargable (In Words) : " + L(47, w[0]));
-        b_.Out(In() + " " + L(76, w[1]));
-        b_.Out(In() + " " + L(76, w[2]));
+        b_.Out(In() + " Amount Chargable (In Words) : " + L(47, words.left(45)));
+        b_.Out(In() + " " + L(76, words.mid(45, 76)));
+        b_.Out(In() + " " + L(76, words.mid(121, 76)));
         b_.Out(In() + " " + L(35, "Subject to " + s.strCompCity + " Jurisdiction") + B(2) + R(40, s.strCompName + B(2)));
         b_.Out(DC2 + Rule('-', 50));
     }

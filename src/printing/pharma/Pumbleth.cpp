@@ -5,7 +5,6 @@
 // words with the party's balance, the jurisdiction and the VAT declaration.
 
 #include "printing/pharma/RetailTaxBills.h"
-#include "printing/text/TextPage.h"
 
 #include "lib/AppState.h"
 #include "printing/pharma/ChallanLines.h"
@@ -35,9 +34,8 @@ void MemoFoot(PharmaBill& b, const GroupedTotals& t, bool balance)
           L(12, QStringLiteral("Less Other: ")) + R(10, N(b.SpNum("DiscVal") + b.SpNum("LessOthVal"))) + B(2) +
           L(12, QStringLiteral("Net Amount: ")) + R(10, N(b.Net())));
     b.Out(DC2 + Rule('-', 80));
-    const QStringList w = WordPieces(words, {45, 76});
-    b.Out("  Amount: " + L(45, w[0]) + (balance ? " Total bal: " + LedgerBalance(b) : QString()));
-    b.Out(B(2) + L(76, w[1]));
+    b.Out("  Amount: " + L(45, words) + (balance ? " Total bal: " + LedgerBalance(b) : QString()));
+    b.Out(B(2) + L(76, words.mid(45, 76)));
     b.Out(B(2) + SI + L(45, "Subject to " + s.strCompCity + " Jurisdiction") + B(2) + DC2 + R(50, s.strCompName + B(2)));
     b.Out(Rule('-', 80));
     for (const QString& line : Declaration132())

@@ -5,7 +5,6 @@
 // layouts differ only in what TaxInvStyle holds.
 
 #include "printing/pharma/TaxInvoice.h"
-#include "printing/text/TextPage.h"
 
 #include "lib/AppState.h"
 #include "lib/LibFun01.h"
@@ -287,9 +286,8 @@ void TaxInvoice::Foot(bool last)
            L(30, QStringLiteral("Total Qty + Free Qty :")) + " " + L(26, N(qtyTotal_)) + " " + R(37, N(gross_)));
     b_.Out(DC2 + Rule('-', 80));
     const QString words = last ? QnToWords(net, 0) + " Only" : QString();
-    const QStringList w = WordPieces(words, {100, 99});
-    b_.Out(SI + L(100, w[0]) + " " + L(15, QStringLiteral("Discount")) + " " + R(20, N(b_.SpNum("DiscVal"))));
-    b_.Out(SI + (w[1].isEmpty() ? B(101) : L(100, w[1]) + " ") + L(15, QString::fromLatin1(st_.freight)) + " " +
+    b_.Out(SI + L(100, words.left(100)) + " " + L(15, QStringLiteral("Discount")) + " " + R(20, N(b_.SpNum("DiscVal"))));
+    b_.Out(SI + (words.size() <= 100 ? B(101) : L(100, words.mid(100, 99)) + " ") + L(15, QString::fromLatin1(st_.freight)) + " " +
            R(20, N(b_.SpNum("AddOthVal"))));
     b_.Out(SI + Rule('-', 100) + (last ? " " + L(15, QStringLiteral("Net Amount")) + " " + R(20, N(net)) : QString()));
     b_.Out(SI + L(100, QStringLiteral("I/We herby certify that my/our registration certificte under the Maharashtra Value Added Tax Act ")));

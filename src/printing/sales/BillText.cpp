@@ -1,5 +1,4 @@
 #include "printing/sales/BillText.h"
-#include "printing/text/TextPage.h"
 
 #include "lib/AppState.h"
 #include "lib/DocIds.h"
@@ -181,13 +180,12 @@ QString WordsOnly(double net)
 
 QString WordsPart1(const QString& words, int width)
 {
-    const QStringList w = WordPieces(words, {width, width});
-    return w[0] + (w[1].isEmpty() ? QString() : QStringLiteral("_"));
+    return words.left(width) + (words.size() > width ? QStringLiteral("_") : QString());
 }
 
 QString WordsPart2(const QString& words, int width)
 {
-    return WordPieces(words, {width, width})[1];
+    return words.mid(width, width);
 }
 
 QString ColumnHeading8X6(const QString& unitWord)

@@ -1,5 +1,4 @@
 #include "printing/sales/PrintTovasco.h"
-#include "printing/text/TextPage.h"
 
 #include "lib/AppState.h"
 #include "lib/LibFun01.h"
@@ -159,9 +158,8 @@ private:
             words = words.mid(7);
         Fixed(R(44, QStringLiteral(" Total: ")) + R(8, N(totals_.qty)) + B(12) + R(12, QStringLiteral("Amount ")) +
               R(9, N(totals_.amount)));
-        const QStringList w = WordPieces(words, {51, 51});
-        Fixed(B(13) + L(51, w[0]) + R(12, QLatin1Char(' ') + addCaption_) + R(9, N(doc_.addOthVal)));
-        Fixed(B(13) + L(51, w[1]) + R(12, QLatin1Char(' ') + lessCaption_) + R(9, N(doc_.lessOthVal)));
+        Fixed(B(13) + L(51, words.left(51)) + R(12, QLatin1Char(' ') + addCaption_) + R(9, N(doc_.addOthVal)));
+        Fixed(B(13) + L(51, words.mid(51, 51)) + R(12, QLatin1Char(' ') + lessCaption_) + R(9, N(doc_.lessOthVal)));
         for (int i = 0; i < 4; ++i)
             Fixed(QString());
         Fixed(B(73) + R(12, N(net_)));

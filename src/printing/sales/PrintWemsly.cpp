@@ -1,5 +1,4 @@
 #include "printing/sales/PrintWemsly.h"
-#include "printing/text/TextPage.h"
 
 #include "lib/AppState.h"
 #include "lib/LibFun01.h"
@@ -51,9 +50,8 @@ public:
         net = lib::R2(net);
         const QString words = QnToWords(net, 0);
         Fixed(kSI + R(70, QStringLiteral("Discount : ")) + R(15, N(disc_)));
-        const QStringList w = WordPieces(words, {45, 45});
-        Fixed(kSI + B(10) + L(45, w[0]) + B(15) + R(15, N(net)));
-        Fixed(kSI + B(10) + L(45, w[1]));
+        Fixed(kSI + B(10) + L(45, words.left(45)) + B(15) + R(15, N(net)));
+        Fixed(kSI + B(10) + L(45, words.mid(45, 45)));
         if (withReturn_)
             Fixed(kSI + B(60) + L(20, salesman_.left(20)));
         for (int i = 0; i < m.bottom; ++i)

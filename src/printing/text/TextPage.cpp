@@ -23,32 +23,6 @@ QStringList WrapText(const QString& text, int width)
     return pieces;
 }
 
-QStringList WordPieces(const QString& text, const std::vector<int>& widths)
-{
-    QStringList pieces;
-    qsizetype at = 0;
-    for (const int width : widths) {
-        while (at < text.size() && text[at] == QLatin1Char(' '))
-            ++at;
-        if (width < 1 || at >= text.size()) {
-            pieces << QString();
-            continue;
-        }
-        qsizetype end = at + width;
-        if (end >= text.size()) {
-            end = text.size();
-        } else if (text[end] != QLatin1Char(' ')) {
-            // Back to the blank before the word the width would cut.
-            const qsizetype blank = text.lastIndexOf(QLatin1Char(' '), end);
-            if (blank > at)
-                end = blank;
-        }
-        pieces << text.mid(at, end - at).trimmed();
-        at = end;
-    }
-    return pieces;
-}
-
 TextPager::TextPager(TextPrintJob& job, const Margins& margins, int pageLength)
     : job_(job), margins_(margins), pageLength_(pageLength)
 {

@@ -15,7 +15,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <vector>
 #include <functional>
 #include <optional>
 
@@ -36,10 +35,6 @@ std::optional<Margins> ReadMargins(db::Connection& cnFormat, int docId);
 // The text cut into pieces of `width` characters, in order; an empty text (or a width below 1)
 // gives one empty piece.
 QStringList WrapText(const QString& text, int width);
-// The words of a text laid into pieces of the given widths, one piece a width: each piece ends
-// between two words (a word longer than its whole piece is cut), the blanks at the break are
-// dropped, and a piece that nothing reaches is "". What the last piece cannot hold is left out.
-QStringList WordPieces(const QString& text, const std::vector<int>& widths);
 
 class TextPager {
 public:

@@ -195,23 +195,6 @@ QString LftPad(int width, const QString& text, const QString& fill)
     return lib::RepeatStr(fill, width - int(text.size())) + text;
 }
 
-bool IsFigure(QStringView text)
-{
-    qsizetype i = 0;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
-        ++i;
-    bool digits = false, point = false;
-    for (; i < text.size(); ++i) {
-        if (text[i].isDigit())
-            digits = true;
-        else if (text[i] == u'.' && !point)
-            point = true;
-        else
-            return false;
-    }
-    return digits;
-}
-
 QString QnSpcmnge(int width, const QString& text, int alignment)
 {
     QString column;
@@ -227,9 +210,7 @@ void AppendSpcmnge(QString& line, int width, const QString& text, int alignment)
         line += RefuseAlignment();
         return;
     }
-    // A figure is never cut: wider than its column, it takes the room it needs (a column of
-    // width 0 still shows nothing).
-    const QStringView cut = width > 0 && IsFigure(text) ? QStringView(text) : QStringView(text).left(width);
+    const QStringView cut = QStringView(text).left(width);
     const qsizetype pad = width - cut.size();
     const qsizetype before = alignment == 1 ? pad : alignment == 2 ? pad / 2 : 0;
     const qsizetype after = alignment == 0 ? pad : alignment == 2 ? pad / 2 : 0;

@@ -47,12 +47,8 @@ QString LftPad(int width, const QString& text, const QString& fill);
 
 // A column of the given width: the text cut to its first `width` characters, or padded with
 // blanks after it (alignment 0, left), before it (1, right) or Int((width - length) / 2) on
-// each side (2, centred: an odd difference leaves the column one short). A figure (IsFigure)
-// wider than a column of width 1 or more is not cut: it takes the room it needs, so a page
-// never shows an amount or a quantity without some of its digits.
+// each side (2, centred: an odd difference leaves the column one short).
 QString QnSpcmnge(int width, const QString& text, int alignment);
-// Whether a text is a figure: digits with at most one decimal point, a sign before them.
-bool IsFigure(QStringView text);
 // The same column added to the end of a line (what QnSpcmnge gives, without a text of its own).
 void AppendSpcmnge(QString& line, int width, const QString& text, int alignment);
 
