@@ -194,7 +194,7 @@ const OpensRow kOpens[] = {
 };
 
 // Items whose action is a decision or shell code; they have tests of their own.
-const char* const kSpecialItems[] = {"mnuLogIn", "mnuLogOut", "mnuSelComp", "mnuExit", "mnuOpStk1"};
+const char* const kSpecialItems[] = {"mnuLogIn", "mnuLogOut", "mnuSelComp", "mnuExit", "mnuOpStk1", "mnuMRN1", "mnuPurch1"};
 
 constexpr int kUnchanged = -7;
 

@@ -314,6 +314,7 @@ void FrmOpStkPhrm::CmdShow_Click()
     blnShown = true;
     FG->SetRows(1);
     FillNextPage();
+    FG->scrollToTop();
     refilling_ = false;
     FillVisible();
     totQty_ = t.qty;
