@@ -385,7 +385,13 @@ TEST_F(OpStkWindow, DownPageDownAndTheWheelBringTheNextLinesAndTheValuesAddUp)
     QCoreApplication::sendEvent(w->FG->viewport(), &wheel);
     EXPECT_GE(w->FG->Rows(), 31) << "the wheel";
 
-    w->CmdShow->click();
+    // A fresh window for each of the others.
+    auto reopen = [this, &w] {
+        delete window_;
+        w = Open();
+        w->CmdShow->click();
+    };
+    reopen();
     ASSERT_EQ(w->FG->Rows(), 16);
     w->FG->setFocus();
     w->FG->SetRowCol(15, 3);
@@ -394,7 +400,7 @@ TEST_F(OpStkWindow, DownPageDownAndTheWheelBringTheNextLinesAndTheValuesAddUp)
     EXPECT_EQ(w->FG->Row(), 16) << "Down goes on to the line it brought";
     EXPECT_EQ(Cell(16, 3), QStringLiteral("B15"));
 
-    w->CmdShow->click();
+    reopen();
     ASSERT_EQ(w->FG->Rows(), 16);
     w->FG->setFocus();
     w->FG->SetRowCol(2, 3);

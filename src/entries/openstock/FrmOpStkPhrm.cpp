@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <utility>
 
 namespace entries {
 
@@ -330,6 +331,8 @@ void FrmOpStkPhrm::FillNextPage()
 {
     if (loaded_ >= stored_ && FG->Rows() > 1)
         return;
+    // The rows added scroll the grid: that scroll brings no page of its own.
+    const bool wasRefilling = std::exchange(refilling_, true);
     const std::vector<OpStkLine> page = LoadOpStkPage(GdnId(), CostId(), loaded_, kPage);
     for (const OpStkLine& l : page) {
         const int row = FG->Rows();
@@ -345,6 +348,7 @@ void FrmOpStkPhrm::FillNextPage()
             FG->SetTextMatrix(row, c, QString());
     }
     NumberRows();
+    refilling_ = wasRefilling;
 }
 
 void FrmOpStkPhrm::MoreLines()
