@@ -6,6 +6,12 @@
 //
 // Every run saves into a godown of its own with batch numbers of its own, so each run adds
 // new rows on both sides, as a first save of a godown's opening stock does.
+//
+// And the import of OpeningStock.xls: a sheet of 10,000 rows of new products (PopulateExcelData:
+// the sheet read and checked, each group, unit and product looked up once, the new masters
+// written in one transaction), beside raw SQLite inserting the same master rows in one
+// transaction with prepared statements. Before each run the masters go back to the products
+// they had, on both sides.
 #include "BenchFolder.h"
 #include "RawSqlite.h"
 #include "SideBySide.h"
@@ -14,7 +20,10 @@
 #include "lib/AppState.h"
 #include "platform/sys/Allocator.h"
 
+#include "entries/openstock/OpStkImport.h"
+
 #include <QCoreApplication>
+#include <QProcess>
 #include <QDate>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -32,6 +41,7 @@ constexpr int kMovements = 1000000;
 constexpr int kSaveLines = 10000;
 constexpr int kShowLines = 20000;
 constexpr int kShowGodown = 50;
+constexpr int kImportRows = 10000;
 const QDate kYearFrom(2025, 4, 1);
 
 void Step(sqlite3_stmt* st)
@@ -215,6 +225,85 @@ struct Raw {
     }
 };
 
+// OpeningStock.xls in the folder: a header row, then kImportRows rows of new products in one
+// main group, one sub group and one unit.
+void WriteImportSheet(const QString& folder)
+{
+    const QString script = QStringLiteral(
+        "import sys, datetime, xlwt\n"
+        "wb = xlwt.Workbook(); ws = wb.add_sheet('Stock')\n"
+        "df = xlwt.easyxf(num_format_str='DD/MM/YYYY')\n"
+        "for c, t in enumerate(['Code','Name','Batch','Expiry','Qty','Unit','Rate','SRate','RRate','MRP','Tax',"
+        "'Tax%%','TaxVal','SubGrp','MainGrp']): ws.write(0, c, t)\n"
+        "for i in range(%1):\n"
+        "    r = i + 1\n"
+        "    for c, v in enumerate(['IMP%05d' % i, 'IMPORTED PRODUCT %05d' % i, 'IB%d' % i]): ws.write(r, c, v)\n"
+        "    ws.write(r, 3, datetime.date(2027, 12, 31), df)\n"
+        "    for c, v in enumerate([10, 'BOTTLE', 5.25, 0, 0, 8, 'VAT', 5, 0, 'IMPORT SUB', 'IMPORT MAIN']):\n"
+        "        ws.write(r, 4 + c, v)\n"
+        "wb.save(sys.argv[1])\n")
+                               .arg(kImportRows);
+    QProcess p;
+    p.start(QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                              : QStringLiteral("python3"),
+            {QStringLiteral("-c"), script, folder + QStringLiteral("/OpeningStock.xls")});
+    if (!p.waitForFinished(300000) || p.exitCode() != 0)
+        Fail("writing OpeningStock.xls (python3-xlwt): " + p.readAllStandardError().toStdString(), nullptr);
+}
+
+// The masters as they were before an import: the generated products, the first unit, no groups.
+const char* const kUndoImport = "delete from PrdMst where PrdId > 2000; delete from PrdMst1; delete from PrdGrpMn; "
+                                "delete from PrdGrpMst; delete from UnitMst where UnitId > 1";
+
+// The raw side of the import: the rows the import adds to the master, by prepared inserts in
+// one transaction.
+struct RawImport {
+    sqlite3* db = nullptr;
+    sqlite3_stmt *part = nullptr, *prd = nullptr;
+
+    explicit RawImport(const QString& path)
+    {
+        db = Open(path);
+        ProgramPageCache(db);
+        part = Prepare(db, "insert into PrdMst1 (PrdId1, NewID, PrdName1) values (?, 1, ?)");
+        prd = Prepare(db, "insert into PrdMst (PrdId, NewID, PrdName, PrdSpec, PrdCode, PrdType, PrdGrpId, PrdUnit1Id, "
+                          "PrdMinLevel, PrdMaxLevel, PrdReOrd, PrdTerifCls, PrdIdMark, PrdChaptHead, PrdNoCtrl, "
+                          "PrdExt1, PrdExt2, PrdId1, PrdId2, PrdId3, PrdId4, PrdId5) values (?, 1, ?, '', ?, '3', 1, "
+                          "2, 0, 0, 0, '', '', '', '0', '', '', ?, 0, 0, 0, 0)");
+    }
+    ~RawImport()
+    {
+        sqlite3_finalize(part);
+        sqlite3_finalize(prd);
+        sqlite3_close(db);
+    }
+    double Import()
+    {
+        Exec(db, "BEGIN IMMEDIATE");
+        Exec(db, "insert into PrdGrpMn (PrdGrpMnId, NewID, PrdGrpMnName, PrdGrpMnCode, PrdGrpMnRmk, LocId, "
+                 "PrdGrpMnExt, UserId) values (1, 1, 'IMPORT MAIN', '', '', 1, '', -1)");
+        Exec(db, "insert into PrdGrpMst (PrdGrpId, NewID, PrdGrpMnId, PrdGrpName, PrdGrpCode, PrdGrpRmk, LocId, "
+                 "UserId, PrdGrpExt) values (1, 1, 1, 'IMPORT SUB', '', '', 1, -1, '')");
+        Exec(db, "insert into UnitMst (UnitId, UnitName, UnitSName, UnitExt, UserId) values (2, 'BOTTLE', 'BOTTLE', "
+                 "'', -1)");
+        char name[40], code[16];
+        for (int i = 0; i < kImportRows; ++i) {
+            std::snprintf(name, sizeof name, "IMPORTED PRODUCT %05d", i);
+            std::snprintf(code, sizeof code, "IMP%05d", i);
+            sqlite3_bind_int(part, 1, i + 1);
+            sqlite3_bind_text(part, 2, name, -1, SQLITE_TRANSIENT);
+            Step(part);
+            sqlite3_bind_int(prd, 1, kProducts + 1 + i);
+            sqlite3_bind_text(prd, 2, name, -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(prd, 3, code, -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(prd, 4, i + 1);
+            Step(prd);
+        }
+        Exec(db, "COMMIT");
+        return kImportRows;
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -231,7 +320,11 @@ int main(int argc, char** argv)
     CopyTemplate(folder, QStringLiteral("QNDATS.MDB"), settings);
     CopyTemplate(folder, QStringLiteral("QNDATF.MDB"), programYear);
     GenerateMaster(master);
+    const QString rawMaster = folder + QStringLiteral("/OSRM.sdb");
+    QFile::copy(master, rawMaster);
     GenerateYear(programYear);
+    qputenv("TARVELO_HOME", folder.toLocal8Bit());
+    WriteImportSheet(folder);
     QFile::copy(programYear, rawYear);
     std::printf("year files of %d batch movements made\n", kMovements);
 
@@ -241,7 +334,9 @@ int main(int argc, char** argv)
     s.cnMaster.Open(master);
     s.cnSetting.Open(settings);
     s.cnYear.Open(programYear);
+    s.cnSystem.Open(folder + QStringLiteral("/QNSYSDB.MDB"));   // the company's batch control of a new product
     Raw raw(rawYear);
+    RawImport rawImport(rawMaster);
 
     // The godown that Show pages through, on both sides.
     for (int part = 0; part < kShowLines / kSaveLines; ++part) {
@@ -271,6 +366,18 @@ int main(int argc, char** argv)
                                       std::pair{"Show last page of 20,000 lines", kShowLines - 15}})
         table.Add(label, [from] { return double(entries::LoadOpStkPage(kShowGodown, 1, from, 15).size()); },
                   [&raw, from] { return raw.Page(kShowGodown, from); });
+    table.Add("import 10,000 new products from OpeningStock.xls",
+              [] {
+                  const auto r = entries::PopulateExcelData(2, kImportRows + 1);
+                  if (!r.ok())
+                      Fail("the program's import: " + r.refusal().text.toStdString(), nullptr);
+                  return double(r.value().size());
+              },
+              [&rawImport] { return rawImport.Import(); }, 0,
+              [&rawImport] {
+                  App::state().cnMaster.Execute(QString::fromLatin1(kUndoImport));
+                  Exec(rawImport.db, kUndoImport);
+              });
     table.Run(argc, argv);
     s.CloseAll();
     return 0;

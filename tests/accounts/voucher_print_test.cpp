@@ -479,6 +479,15 @@ TEST_F(VoucherPrint, SearchListsTheKindsVouchersAndHandsThePickBack)
     EXPECT_FALSE(list->cmdOk->isEnabled());
     EXPECT_FALSE(list->lvwDoc->isEnabled());
     EXPECT_TRUE(list->cmdCancel->isEnabled());
+    // The older kinds say it without "(WP)".
+    for (const auto& [docId, text] : {std::pair{15, "There is no Receipt Voucher."}, std::pair{16, "There is no Payment Voucher."},
+                                      std::pair{64, "There is no Journal Voucher."}, std::pair{65, "There is no Debit Note."},
+                                      std::pair{66, "There is no Credit Note."}}) {
+        list->intDocId = docId;
+        boxes.Expect(QString::fromLatin1(text));
+        list->FillList();
+    }
+    list->intDocId = 67;
 
     const std::int32_t two = Voucher(67, QStringLiteral("R"), 2, vchtest::kCash, 1, {});
     const std::int32_t ten = Voucher(67, QStringLiteral("R"), 10, vchtest::kCash, 1, {});

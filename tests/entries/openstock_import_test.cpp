@@ -3,11 +3,17 @@
 
 #include "openstock_fixture.h"
 
+#include "entries/openstock/FrmOpStkPhrm.h"
 #include "entries/openstock/OpStkImport.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/sheet/XlsSheet.h"
 #include "platform/sys/ProgramFolder.h"
 #include "support/XlsFile.h"
 
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 using entries::OpStkImportRefused;
@@ -66,9 +72,9 @@ TEST_F(OpStkImportTest, OneRowFillsOneLineWithANewProductAndItsMasters)
     EXPECT_EQ(l.expiry, "30/Jun/2027");
     EXPECT_EQ(l.qty, 20);
     EXPECT_EQ(l.taxType, 1);
-    EXPECT_EQ(l.taxName, "vat");
+    EXPECT_EQ(l.taxName, "VATE") << "shown and stored as the program's tax type";
     EXPECT_EQ(l.taxVal, 4) << "no tax value in M: quantity x rate x tax %";
-    EXPECT_DOUBLE_EQ(l.value(), 84);
+    EXPECT_DOUBLE_EQ(l.value(), 80) << "the value leaves the tax out";
     EXPECT_EQ(MasterCount(QStringLiteral("PrdGrpMn")), 1);
     EXPECT_EQ(MasterCount(QStringLiteral("PrdGrpMst")), 1);
 
@@ -106,7 +112,7 @@ TEST_F(OpStkImportTest, RunsThatStop)
         {"no main group", {QStringLiteral("['N1', 'NEW ONE', 'B', 'D:2027-1-31', 1, 'STRIP']")}, 2, 2,
          OpStkImportRefused::MissingValue, QStringLiteral("Please provide Main Group for Product - NEW ONE")},
         {"no name", {QStringLiteral("['N1', '', 'B', 'D:2027-1-31', 1, 'STRIP', 1, 0, 0, 1, 'VAT', 0, 0, 'S', 'M']")},
-         2, 2, OpStkImportRefused::NoName, QStringLiteral("Please provide Product Name in row 2.")},
+         2, 2, OpStkImportRefused::BadCell, QStringLiteral("Row 2, column B (product name) is empty.")},
         {"another product's code",
          {QStringLiteral("['a250', 'NEW ONE', 'B', 'D:2027-1-31', 1, 'STRIP', 1, 0, 0, 1, 'VAT', 0, 0, 'S', 'M']")}, 2,
          2, OpStkImportRefused::CodeTaken, QStringLiteral("Product code a250 of row 2 belongs to product AMOX 250.")},
@@ -121,6 +127,88 @@ TEST_F(OpStkImportTest, RunsThatStop)
         EXPECT_EQ(r.refusal().title, "Information Message");
     }
     EXPECT_EQ(MasterCount(QStringLiteral("PrdMst")), 1) << "no product made by a stopped row";
+}
+
+// A cell that does not hold what its column takes stops the run before anything is written,
+// wherever the row stands, and the box names the row, the column and the value.
+TEST_F(OpStkImportTest, ABadCellStopsTheRunBeforeAnythingIsWritten)
+{
+    // A good row of a new product, groups and unit, then the row under test.
+    const QString good = QStringLiteral("['N1', 'NEW ONE', 'B1', 'D:2027-1-31', 5, 'TUBE', 2, 0, 0, 3, 'VAT', 5, 0, "
+                                        "'SUBNEW', 'MAINNEW']");
+    auto row = [](const char* e, const char* g, const char* d, const char* b) {
+        return QStringLiteral("['N2', %1, 'B2', %2, %3, 'TUBE', %4, 0, 0, 3, 'VAT', 5, 0, 'SUBNEW', 'MAINNEW']")
+            .arg(QLatin1String(b), QLatin1String(d), QLatin1String(e), QLatin1String(g));
+    };
+    struct Case {
+        const char* name;
+        QString row;
+        QString text;
+    } cases[] = {
+        {"quantity in words", row("'ten'", "2", "'D:2027-1-31'", "'TWO'"),
+         QStringLiteral("Row 3, column E (quantity): 'ten' is not a number.")},
+        {"a decimal comma", row("'4,50'", "2", "'D:2027-1-31'", "'TWO'"),
+         QStringLiteral("Row 3, column E (quantity): '4,50' is not a number.")},
+        {"a negative quantity", row("-20", "2", "'D:2027-1-31'", "'TWO'"),
+         QStringLiteral("Row 3, column E (quantity): '-20' is below zero.")},
+        {"no quantity", row("0", "2", "'D:2027-1-31'", "'TWO'"),
+         QStringLiteral("Row 3, column E (quantity): '0' is not above zero.")},
+        {"an empty quantity", row("''", "2", "'D:2027-1-31'", "'TWO'"),
+         QStringLiteral("Row 3, column E (quantity) is empty.")},
+        {"a rate in words", row("1", "'two'", "'D:2027-1-31'", "'TWO'"),
+         QStringLiteral("Row 3, column G (rate): 'two' is not a number.")},
+        {"an expiry that is no date", row("1", "2", "'soon'", "'TWO'"),
+         QStringLiteral("Row 3, column D (expiry date): 'soon' is not a date.")},
+        {"a name of blanks", row("1", "2", "'D:2027-1-31'", "'  '"),
+         QStringLiteral("Row 3, column B (product name) is empty.")},
+    };
+    const std::int64_t units = MasterCount(QStringLiteral("UnitMst"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sheet({good, c.row});
+        const auto r = entries::PopulateExcelData(2, 3);
+        ASSERT_FALSE(r.ok());
+        EXPECT_TRUE(r.refused(OpStkImportRefused::BadCell));
+        EXPECT_EQ(r.refusal().text, c.text);
+        EXPECT_EQ(MasterCount(QStringLiteral("PrdMst")), 1);
+        EXPECT_EQ(MasterCount(QStringLiteral("PrdMst1")), 0);
+        EXPECT_EQ(MasterCount(QStringLiteral("PrdGrpMn")), 0);
+        EXPECT_EQ(MasterCount(QStringLiteral("PrdGrpMst")), 0);
+        EXPECT_EQ(MasterCount(QStringLiteral("UnitMst")), units);
+    }
+    // The same sheet mended imports both rows.
+    Sheet({good, row("1.5", "2", "'D:2027-1-31'", "'TWO'")});
+    const auto r = entries::PopulateExcelData(2, 3);
+    ASSERT_TRUE(r.ok()) << r.refusal().text.toStdString();
+    ASSERT_EQ(r.value().size(), 2u);
+    EXPECT_EQ(r.value()[1].qty, 1.5);
+    EXPECT_EQ(MasterCount(QStringLiteral("PrdMst")), 3);
+    EXPECT_EQ(MasterCount(QStringLiteral("PrdGrpMn")), 1);
+}
+
+// Rows of one new name make one product; masters met again are found, not added twice; a new
+// product may not take a code another new row gave first.
+TEST_F(OpStkImportTest, EachNewNameIsAddedOnceAndACodeServesOneProduct)
+{
+    Sheet({QStringLiteral("['N1', 'NEW ONE', 'B1', 'D:2027-1-31', 5, 'tube', 2, 0, 0, 3, '', 0, 0, 'S', 'M']"),
+           QStringLiteral("['N1', ' new one ', 'B2', 'D:2027-2-28', 5, 'TUBE ', 2, 0, 0, 3, '', 0, 0, 's', 'm']"),
+           QStringLiteral("['', 'AMOX 250', 'B3', 'D:2027-3-31', 5, 'STRIP', 2, 0, 0, 3, '', 0, 0, 'S', 'M']")});
+    const auto r = entries::PopulateExcelData(2, 4);
+    ASSERT_TRUE(r.ok()) << r.refusal().text.toStdString();
+    ASSERT_EQ(r.value().size(), 3u);
+    EXPECT_EQ(r.value()[0].prdId, r.value()[1].prdId);
+    EXPECT_EQ(r.value()[2].prdId, kAmox);
+    EXPECT_EQ(r.value()[2].unitId, kStrip);
+    EXPECT_EQ(MasterCount(QStringLiteral("PrdMst")), 2);
+    EXPECT_EQ(MasterCount(QStringLiteral("UnitMst"), QStringLiteral("Upper(UnitSName) = 'TUBE'")), 1);
+    EXPECT_EQ(MasterCount(QStringLiteral("PrdGrpMst")), 1);
+
+    Sheet({QStringLiteral("['X9', 'FIRST', 'B1', 'D:2027-1-31', 5, 'TUBE', 2, 0, 0, 3, '', 0, 0, 'S', 'M']"),
+           QStringLiteral("['x9', 'SECOND', 'B1', 'D:2027-1-31', 5, 'TUBE', 2, 0, 0, 3, '', 0, 0, 'S', 'M']")});
+    const auto taken = entries::PopulateExcelData(2, 3);
+    ASSERT_FALSE(taken.ok());
+    EXPECT_EQ(taken.refusal().text, "Product code x9 of row 3 belongs to product FIRST.");
+    EXPECT_EQ(MasterCount(QStringLiteral("PrdMst")), 2) << "neither is made";
 }
 
 TEST_F(OpStkImportTest, MissingFile)
@@ -141,4 +229,39 @@ TEST(OpStkNameParts, FortyCharactersAPart)
     EXPECT_EQ(parts[1].size(), 40);
     EXPECT_EQ(parts[2].size(), 5);
     EXPECT_TRUE(parts[3].isEmpty());
+}
+
+// The window's totals after an import, after its save and after Show are one figure: the
+// lines' quantity times rate, as the grid's Value column shows them.
+TEST_F(OpStkImportTest, TheWindowShowsOneAmountTotalAfterImportSaveAndShow)
+{
+    Sheet({QStringLiteral("['A250', 'AMOX 250', 'AX1', 'D:2027-6-30', 20, 'STRIP', 12, 0, 0, 16, 'vat', 12, 0, "
+                          "'ANTIBIOTIC', 'ETHICAL']"),
+           QStringLiteral("['C500', 'CEF 500', 'CB1', 'D:2027-1-31', 2.5, 'TUBE', 4.336, 0, 0, 9, 'VATI', 5, 0, "
+                          "'ANTIBIOTIC', 'ETHICAL']")});
+    App::state().intBackEnd = 4;   // the window reads the shared product lists afresh
+    entries::FrmOpStkPhrm w;
+    w.TxtFrom->setText(QStringLiteral("2"));
+    w.TxtTo->setText(QStringLiteral("3"));
+    w.cmdExcel->click();
+    ASSERT_EQ(w.FG->Rows(), 4);
+    EXPECT_EQ(w.FG->TextMatrix(1, 15), QStringLiteral("240.00"));
+    EXPECT_EQ(w.FG->TextMatrix(1, 14), QStringLiteral("28.80"));
+    EXPECT_EQ(w.FG->TextMatrix(1, 12), QStringLiteral("VATE"));
+    EXPECT_EQ(w.FG->TextMatrix(2, 15), QStringLiteral("10.85"));
+    const QString total = w.LblTotAmt->text();
+    EXPECT_EQ(total, QStringLiteral("250.85"));
+    EXPECT_EQ(w.lblTotQty->text(), QStringLiteral("22.50"));
+
+    boxes.Expect(QStringLiteral("Records Saved."));
+    w.CmdSave->click();
+    EXPECT_EQ(Count(QStringLiteral("OpStk"), QStringLiteral("TaxType = '1'")), 1);
+    w.CboCost->setCurrentIndex(0);
+    w.CboCost->setProperty("Tag", QString::number(kGeneral));
+    w.CboGdn->setCurrentIndex(0);
+    w.CboGdn->setProperty("Tag", QString::number(kMain));
+    w.CmdShow->click();
+    EXPECT_EQ(w.LblTotAmt->text(), total);
+    EXPECT_EQ(w.FG->TextMatrix(1, 12), QStringLiteral("VATE"));
+    EXPECT_EQ(w.FG->TextMatrix(1, 15), QStringLiteral("240.00"));
 }

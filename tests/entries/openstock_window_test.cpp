@@ -16,7 +16,10 @@
 #include <QAbstractItemView>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QApplication>
+#include <QSignalBlocker>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 using entries::FrmOpStkPhrm;
@@ -96,7 +99,7 @@ TEST_F(OpStkWindow, ALineTypedFromItsCodeIsSaved)
     EXPECT_EQ(Cell(1, 12), QStringLiteral("VATE"));
     TypeCell(1, 13, QStringLiteral("5"));
     EXPECT_EQ(Cell(1, 14), QStringLiteral("4.00"));
-    EXPECT_EQ(Cell(1, 15), QStringLiteral("84.00"));
+    EXPECT_EQ(Cell(1, 15), QStringLiteral("80.00")) << "quantity times rate, without the tax";
     EXPECT_EQ(w->lblTotQty->text(), QStringLiteral("20.00"));
 
     boxes.Expect(QStringLiteral("Records Saved."));
@@ -347,4 +350,98 @@ TEST_F(OpStkWindow, TheSearchListNarrowsAsTypedAndGrowsTenNamesAScroll)
     EXPECT_EQ(editor->currentText(), QStringLiteral("c"));
     scroll();
     EXPECT_EQ(names(), cef(20, 25));
+}
+
+// Past the fifteen lines Show brings, Down on the last line, Page Down and the wheel at the
+// end each bring the next fifteen; the Value column leaves the tax out and the totals add it up.
+TEST_F(OpStkWindow, DownPageDownAndTheWheelBringTheNextLinesAndTheValuesAddUp)
+{
+    std::vector<entries::OpStkLine> lines;
+    for (int i = 0; i < 50; ++i) {
+        entries::OpStkLine l = Ax1(2);
+        l.batch = QStringLiteral("B%1").arg(i);
+        l.rate = 120;
+        l.taxVal = 28.80;
+        lines.push_back(l);
+    }
+    Save(In(kMain, lines));
+    FrmOpStkPhrm* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->CmdShow->click();
+    ASSERT_EQ(w->FG->Rows(), 16);
+    EXPECT_EQ(Cell(1, 14), QStringLiteral("28.80"));
+    EXPECT_EQ(Cell(1, 15), QStringLiteral("240.00")) << "quantity times rate";
+    EXPECT_EQ(w->LblTotAmt->text(), QStringLiteral("12000.00"));
+
+    // Each of the three, from the first page: the next page comes (a scroll of the grid that
+    // follows may bring the one after it).
+    QScrollBar* bar = w->FG->verticalScrollBar();
+    QWheelEvent wheel(QPointF(5, 5), w->FG->viewport()->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    {
+        const QSignalBlocker quiet(bar);   // the view at its end, without a scroll of its own
+        bar->setValue(bar->maximum());
+    }
+    QCoreApplication::sendEvent(w->FG->viewport(), &wheel);
+    EXPECT_GE(w->FG->Rows(), 31) << "the wheel";
+
+    // A fresh window for each of the others.
+    auto reopen = [this, &w] {
+        delete window_;
+        w = Open();
+        w->CmdShow->click();
+    };
+    reopen();
+    ASSERT_EQ(w->FG->Rows(), 16);
+    w->FG->setFocus();
+    w->FG->SetRowCol(15, 3);
+    QTest::keyClick(w->FG, Qt::Key_Down);
+    ASSERT_GE(w->FG->Rows(), 31) << "Down on the last line";
+    EXPECT_EQ(w->FG->Row(), 16) << "Down goes on to the line it brought";
+    EXPECT_EQ(Cell(16, 3), QStringLiteral("B15"));
+
+    reopen();
+    ASSERT_EQ(w->FG->Rows(), 16);
+    w->FG->setFocus();
+    w->FG->SetRowCol(2, 3);
+    QTest::keyClick(w->FG, Qt::Key_PageDown);
+    EXPECT_GE(w->FG->Rows(), 31) << "Page Down";
+    for (int i = 0; i < 5 && w->FG->Rows() < 52; ++i)
+        QTest::keyClick(w->FG, Qt::Key_PageDown);
+    ASSERT_EQ(w->FG->Rows(), 52) << "every line and the empty row";
+    EXPECT_EQ(Cell(50, 3), QStringLiteral("B49"));
+    QTest::keyClick(w->FG, Qt::Key_PageDown);
+    EXPECT_EQ(w->FG->Rows(), 52) << "nothing more to bring";
+
+    // Edited, a line's value and the amount total move by quantity times rate alone.
+    w->CmdEdit->click();
+    TypeCell(1, 5, QStringLiteral("3"));
+    EXPECT_EQ(Cell(1, 15), QStringLiteral("360.00"));
+    EXPECT_EQ(w->LblTotAmt->text(), QStringLiteral("12120.00"));
+    TypeCell(1, 12, QStringLiteral("vat"));
+    EXPECT_EQ(Cell(1, 12), QStringLiteral("VATE")) << "the program's name of the tax type";
+    EXPECT_EQ(Cell(1, 20), QStringLiteral("1"));
+}
+
+TEST_F(OpStkWindow, TabFromShowReachesTheImportRangeAndAnEmptyRangeIsAsked)
+{
+    FrmOpStkPhrm* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->CmdShow->setFocus();
+    QTest::keyClick(w->CmdShow, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w->TxtFrom);
+    QTest::keyClick(w->TxtFrom, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w->TxtTo);
+
+    for (const auto& [from, to] : {std::pair{"", ""}, std::pair{"0", "5"}, std::pair{"2", "x"}}) {
+        SCOPED_TRACE(std::string(from) + " to " + to);
+        w->TxtFrom->setText(QString::fromLatin1(from));
+        w->TxtTo->setText(QString::fromLatin1(to));
+        w->CmdShow->setFocus();
+        boxes.Expect(QStringLiteral("Please provide From recod to To record"));
+        w->cmdExcel->click();
+        EXPECT_EQ(QApplication::focusWidget(), w->TxtFrom);
+    }
 }

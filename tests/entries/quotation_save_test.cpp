@@ -162,6 +162,8 @@ TEST_F(QuotationSave, ChecksRefuseInTheirOrder)
         {"Please enter the document number.", [](Quotation& q) { q.docNoEmpty = true; }, -1},
         {"Please select at least one product.", [](Quotation& q) { q.lines.clear(); }, -1},
         {"Amount should not be zero.", [](Quotation& q) { q.lines.push_back(QuotLine{2, {}, {}, 1, {}, 1, 0, 0}); }, 1},
+        {"Value should not be blank.", [](Quotation& q) { q.terms.push_back(QuotTerm{1, QStringLiteral("PAYMENT"), QStringLiteral(" ")}); },
+         -1},
     };
     for (const Case& c : cases) {
         Quotation q = Offer();
@@ -264,6 +266,10 @@ TEST_F(QuotationWindow, TypedQuotationIsSavedWithItsLineAndTermAndShownAgain)
     EXPECT_EQ(Cell(w, QuotCol::Amount), QStringLiteral("9.99"));
     EXPECT_EQ(w->LblNet->text(), QStringLiteral("9.99"));
     TypeCell(w->fgTerm, 1, w->Terms().GridCol(TermCol::Term), QStringLiteral("payment"));
+    // A term's row is not left without its value.
+    boxes.Expect(QStringLiteral("Value should not be blank."));
+    w->fgTerm->SetRowCol(2, w->Terms().GridCol(TermCol::Term));
+    EXPECT_EQ(w->fgTerm->Row(), 1);
     TypeCell(w->fgTerm, 1, w->Terms().GridCol(TermCol::Value), QStringLiteral("30 days"));
     ASSERT_EQ(w->Document().terms.size(), 1u);
 

@@ -146,3 +146,16 @@ TEST_F(ReturnWindow, TheUnitAndTaxTypeListsOfAPurchaseReturnLine)
     KeyOn(w, 2, unitCol, 'S');
     EXPECT_FALSE(w->Fg->EditorOpen());
 }
+
+// The sales return reads the company type for its rates: a company without one is told so as
+// the window opens, the purchase return is not.
+TEST_F(ReturnWindow, ASalesReturnOfACompanyWithoutItsTypeSaysSo)
+{
+    App::state().cnSystem.Execute(QStringLiteral("update NewMst set NewRes1 = '0005200000' where NewId = 1"));
+    boxes.Expect(QStringLiteral("Company type is not defined."));
+    ASSERT_TRUE(Open(QStringLiteral("FrmSalRetPhrm")));
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Message"));
+    delete window_;
+    window_ = nullptr;
+    ASSERT_TRUE(Open(QStringLiteral("FrmPurRetPhrm")));
+}

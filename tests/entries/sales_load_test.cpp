@@ -2,6 +2,7 @@
 // browsed along its series, and shown on the window by number entry, the up and down buttons
 // and the ledger drill-down.
 
+#include "entries/challan/ChallanSave.h"
 #include "entries/document/Patient.h"
 #include "entries/frmSrchPhrmDoc.h"
 #include "entries/document/SalesLoad.h"
@@ -13,6 +14,7 @@
 #include "support/Windows.h"
 
 #include <QTreeWidget>
+#include <map>
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -174,6 +176,36 @@ TEST_F(SalesLoad, ABillWithLineTaxLoadedWhileTheFormKeepsTaxInTheFooterShowsZero
     EXPECT_FALSE(same->otherSettings);
     EXPECT_DOUBLE_EQ(same->bill.lines[0].sTaxVal, 5);
     EXPECT_EQ(same->bill.lines[0].taxType, QStringLiteral("VATE"));
+}
+
+TEST_F(SalesLoad, TheSeriesButtonsWalkTheBillsInNumberOrderWhateverTheOrderTheyWereSaved)
+{
+    // Saved in the order 5, 2, 9 (the numbers set after the saves, which number on).
+    std::map<int, std::int32_t> ids;
+    for (int no : {5, 2, 9}) {
+        ids[no] = SaveNumbered(QStringLiteral("E"), 50 + no).spId;
+        year().Execute(QStringLiteral("update SP set DocNo = ? where SPId = ?"), {no, ids[no]});
+    }
+    const std::int32_t f1 = SaveNumbered(QStringLiteral("F"), 1).spId;
+    using Move = BillBrowse::Move;
+    BillBrowse up;
+    for (int no : {2, 5, 9}) {
+        ASSERT_EQ(up.Step(true, kDocWholesale, QStringLiteral("E"), 0), Move::Shown);
+        EXPECT_EQ(up.Current(), ids[no]);
+    }
+    EXPECT_EQ(up.Step(true, kDocWholesale, QStringLiteral("E"), 0), Move::Last);
+    BillBrowse fromFive;
+    fromFive.Step(true, kDocWholesale, QStringLiteral("E"), 5);
+    EXPECT_EQ(fromFive.Current(), ids[9]);
+    BillBrowse down;
+    down.Step(false, kDocWholesale, QStringLiteral("E"), 9);
+    EXPECT_EQ(down.Current(), ids[5]);
+    BillBrowse all;
+    all.Step(true, kDocWholesale, QString(), 0);
+    EXPECT_EQ(all.Current(), ids[2]) << "every prefix: E before F, each by number";
+    for (int i = 0; i < 3; ++i)
+        all.Step(true, kDocWholesale, QString(), 0);
+    EXPECT_EQ(all.Current(), f1);
 }
 
 TEST_F(SalesLoad, TheBrowseListWrapsOnceThenStopsAtTheEnds)
@@ -442,4 +474,59 @@ TEST_F(SalesLoad, TheDoctorLabelOfAShownBillIsNotInAddOrEditMode)
     boxes.Expect(QStringLiteral("Presently this bill is not in 'add' or 'edit' mode."));
     QTest::mouseClick(w->lblDoctor, Qt::LeftButton);
     EXPECT_EQ(boxes.Last().title, QStringLiteral("Control message"));
+}
+
+// Every kind of document with a footer tax keeps its tax type: read back, its footer figures
+// are the saved ones, and worked out again (as an edit does) they do not move.
+TEST_F(SalesLoad, TheFooterTaxTypeIsSavedAndEveryFooterFigureReadsBack)
+{
+    struct Kind {
+        const char* name;
+        int docId;
+        int taxType;
+    };
+    const SalesOptions o = salesfx::Wholesale(1, 2);
+    int no = 20;
+    for (const Kind k : {Kind{"wholesale VATI", kDocWholesale, kTaxVATI}, Kind{"retail VATI", kDocRetail, kTaxVATI},
+                         Kind{"challan VATI", kDocChallan, kTaxVATI}, Kind{"wholesale CST", kDocWholesale, kTaxCST},
+                         Kind{"challan RST", kDocChallan, kTaxRST}}) {
+        SCOPED_TRACE(k.name);
+        SalesBill bill = Bill({Cotton(3, 75)}, false, k.docId, o);
+        bill.header.docNo = ++no;
+        bill.footer.taxType = k.taxType;
+        bill.footer.Box(kChgSTaxRate) = 12.5;
+        bill.footer.Box(kChgAORate) = 2;
+        bill.footer.chgBox = kChgLines;   // every value from its rate
+        Totals(bill, o);
+        const SalesFooter saved = bill.footer;
+
+        SalesBillKeys keys;
+        lib::Result<BillCheck> check = BillValid(bill, {}, [](const QString&, const QString&) { return true; });
+        ASSERT_TRUE(check) << check.refusal().text.toStdString();
+        const lib::Result<SalesBillKeys> r = k.docId == kDocChallan ? SaveChallan(bill, {}, o, check.value())
+                                                                   : SaveBill(bill, {}, o, check.value());
+        ASSERT_TRUE(r) << r.refusal().text.toStdString();
+        keys = r.value();
+        EXPECT_EQ(year().OpenRecordset(QStringLiteral("select STaxType from SP where SPId = ?"), {keys.spId})[0].toString(),
+                  QString::number(k.taxType));
+
+        std::optional<LoadedBill> loaded = LoadBill(keys.spId, o);
+        ASSERT_TRUE(loaded);
+        SalesFooter& f = loaded->bill.footer;
+        EXPECT_EQ(f.taxType, k.taxType);
+        auto same = [&](const SalesFooter& a, const char* when) {
+            for (int code = 0; code < kChgBoxCount; ++code)
+                EXPECT_DOUBLE_EQ(a.Box(code), saved.Box(code)) << when << " box " << code;
+            EXPECT_DOUBLE_EQ(a.gross, saved.gross) << when;
+            EXPECT_DOUBLE_EQ(a.totMRP, saved.totMRP) << when;
+            EXPECT_DOUBLE_EQ(a.totFG, saved.totFG) << when;
+            EXPECT_DOUBLE_EQ(a.net, saved.net) << when;
+            EXPECT_DOUBLE_EQ(a.rndNet, saved.rndNet) << when;
+            EXPECT_DOUBLE_EQ(a.round, saved.round) << when;
+        };
+        same(f, "read back");
+        f.chgBox = kChgLines;
+        Totals(loaded->bill, o);
+        same(f, "worked out again");
+    }
 }

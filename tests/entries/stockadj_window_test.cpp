@@ -352,3 +352,24 @@ TEST_F(StockAdjWindow, CloseAsksInThePlainWindowsOnly)
     window_ = nullptr;
     EXPECT_FALSE(forms.Instance(QStringLiteral("FrmShortStkPhrm")));
 }
+
+// A line's unit, rate and amount follow its quantity: without one they are refused.
+TEST_F(StockAdjWindow, UnitRateAndAmountWaitForTheQuantity)
+{
+    FrmShortStk* w = Open("FrmExcsStk");
+    ASSERT_TRUE(w);
+    w->TxtDocPrefix->setText(QStringLiteral("Q"));
+    New(w);
+    w->DTPDate->setDate(QDate(2025, 6, 1));
+    TypeCell(w, 1, AdjCol::PrdCode, QStringLiteral("C010"));
+    TypeCell(w, 1, AdjCol::Qty, QStringLiteral("0"));
+    for (AdjCol c : {AdjCol::Rate, AdjCol::Amount}) {
+        boxes.Expect(QStringLiteral("Please enter Quantity."));
+        TypeCell(w, 1, c, QStringLiteral("20"));
+        EXPECT_EQ(boxes.Last().title, QStringLiteral("Validation message"));
+    }
+    w->FG->CancelEdit();
+    TypeCell(w, 1, AdjCol::Qty, QStringLiteral("3"));
+    TypeCell(w, 1, AdjCol::Rate, QStringLiteral("20"));
+    EXPECT_EQ(Cell(w, 1, AdjCol::Amount), QStringLiteral("60.00"));
+}

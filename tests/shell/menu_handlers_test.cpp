@@ -46,8 +46,7 @@ const OpensRow kOpens[] = {
     {"mnuSalCNT1", "FrmSalesPhrmI", OpenMode::New, "Design Walk In"},
     {"mnuSalCntr1", "FrmSalCounter", OpenMode::Single, nullptr},
     {"mnuSalRet1", "FrmSalRetPhrm", OpenMode::Single, nullptr},
-    {"mnuMRN1", "FrmPurPhrmI", OpenMode::New, "GRN"},
-    {"mnuPurch1", "FrmPurPhrmI", OpenMode::New, "Purchase"},
+    // "&Goods Received Note" and "&Purchase" keep one window each: their own test below.
     {"mnuPurRet1", "FrmPurRetPhrm", OpenMode::Single, nullptr},
     {"mnuGdnTrn1", "FrmGdn191", OpenMode::Single, nullptr},
     {"mnuBillsAdjust1", "FrmBilAdjAct", OpenMode::Single, nullptr},
@@ -195,7 +194,7 @@ const OpensRow kOpens[] = {
 };
 
 // Items whose action is a decision or shell code; they have tests of their own.
-const char* const kSpecialItems[] = {"mnuLogIn", "mnuLogOut", "mnuSelComp", "mnuExit", "mnuOpStk1"};
+const char* const kSpecialItems[] = {"mnuLogIn", "mnuLogOut", "mnuSelComp", "mnuExit", "mnuOpStk1", "mnuMRN1", "mnuPurch1"};
 
 constexpr int kUnchanged = -7;
 
@@ -439,25 +438,34 @@ TEST_F(MenuHandlersTest, FlagReportsOpenANewWindowWithFlagAndCaptionInOrder)
     }
 }
 
-TEST_F(MenuHandlersTest, GrnAndPurchaseOpenNewWindowsKeptByTheMainWindow)
+TEST_F(MenuHandlersTest, GrnAndPurchaseEachKeepOneWindowThatOpeningAgainBringsBack)
 {
     RegisterFake(QStringLiteral("FrmPurPhrmI"));
     Trigger(QStringLiteral("mnuMRN1"));
     ASSERT_EQ(made.size(), 1);
     EXPECT_EQ(LogOf(made[0]), QStringList({"set localDocId=94", "load", "caption GRN", "show", "FormDef"}));
-    EXPECT_EQ(forms.Kept(QStringLiteral("FrmPurPhrmI")), made[0]);
+    EXPECT_EQ(forms.Kept(QStringLiteral("GRN")), made[0]);
+    Trigger(QStringLiteral("mnuMRN1"));
+    ASSERT_EQ(made.size(), 1) << "the GRN window comes back, no second one";
+    EXPECT_EQ(LogOf(made[0]), QStringList({"set localDocId=94", "load", "caption GRN", "show", "FormDef"}))
+        << "nothing of the open window is set again";
 
     Trigger(QStringLiteral("mnuPurch1"));
     ASSERT_EQ(made.size(), 2);
     EXPECT_EQ(LogOf(made[1]), QStringList({"set localDocId=92", "load", "caption Purchase", "show"}));
-    EXPECT_EQ(forms.Kept(QStringLiteral("FrmPurPhrmI")), made[1]);
-    // The earlier window is released, not closed.
-    ASSERT_FALSE(made[0].isNull());
+    EXPECT_EQ(forms.Kept(QStringLiteral("Purchase")), made[1]);
+    Trigger(QStringLiteral("mnuPurch1"));
+    EXPECT_EQ(made.size(), 2);
     EXPECT_EQ(area->subWindowList().size(), 2);
+    EXPECT_EQ(area->activeSubWindow()->widget(), made[1].data());
+    Trigger(QStringLiteral("mnuMRN1"));
+    EXPECT_EQ(area->activeSubWindow()->widget(), made[0].data());
 
     area->closeAllSubWindows();
     FlushDeletes();
-    EXPECT_EQ(forms.Kept(QStringLiteral("FrmPurPhrmI")), nullptr);
+    EXPECT_EQ(forms.Kept(QStringLiteral("GRN")), nullptr);
+    Trigger(QStringLiteral("mnuMRN1"));
+    EXPECT_EQ(made.size(), 3) << "closed, it opens anew";
 }
 
 TEST_F(MenuHandlersTest, ProductWiseTaxRegisterGetsCaptionOptionsAndMode)

@@ -30,7 +30,7 @@ FrmScrollSet::FrmScrollSet(QWidget* parent) : QDialog(parent)
     for (QRadioButton* o : {optSlow, optMedium, optFast})
         speeds->addWidget(o);
     auto* form = new QFormLayout(this);
-    form->addRow(QStringLiteral("Months :"), TxtNoMnth);
+    form->addRow(QStringLiteral("No of Months :"), TxtNoMnth);
     form->addRow(QStringLiteral("Speed :"), speeds);
     form->addRow(ui::ButtonRow({cmdOk, cmdCancel}));
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });

@@ -37,6 +37,7 @@ void FooterSPColumns(SPRow& sp, const SalesFooter& f, const FooterSPChoice& choi
     if (choice.salesTax) {
         sp.sTaxRate = f.Box(kChgSTaxRate);
         sp.sTaxVal = f.Box(kChgSTaxVal);
+        sp.sTaxType = f.taxType > 0 ? QString::number(f.taxType) : QString();
     }
     if (choice.freeGoods) {
         sp.totRate = f.Box(kChgFGRate);

@@ -73,6 +73,9 @@ void ReadHeader(const db::Recordset& rs, SalesHeader& h, SalesFooter& f)
     f.freightType = freight == 1 || freight == 2 ? int(freight) : 0;
     f.freightVal = rs["FreightVal"].toDouble();
     f.round = rs["RoundUp"].toDouble();
+    // The footer tax type as saved; a row without one (or of a type no list holds) shows the first.
+    const int taxType = int(db::Val(rs["STaxType"].toString()));
+    f.taxType = taxType > 0 && !TaxTypeName(taxType).isEmpty() ? taxType : kTaxVATE;
 }
 
 // One stored line, with what the window shows beside it.

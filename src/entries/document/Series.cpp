@@ -38,7 +38,9 @@ std::vector<SeriesBill> SeriesBills(int docId, const QString& prefix, const DocS
         sql += QStringLiteral(" And upper(trim(coalesce(%1, ''))) = ?").arg(QLatin1String(series.prefixCol));
         params.push_back(prefix.trimmed().toUpper());
     }
-    sql += QStringLiteral(" order by %1").arg(QLatin1String(series.keyCol));
+    // In number order: the buttons walk 1, 2, 3 whatever order the documents were entered in.
+    sql += QStringLiteral(" order by upper(trim(coalesce(%1, ''))), DocNo, %2")
+               .arg(QLatin1String(series.prefixCol), QLatin1String(series.keyCol));
     std::vector<SeriesBill> out;
     for (auto rs = s.cnYear.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext())
         out.push_back({std::int32_t(rs[0].toInt()), std::int32_t(rs[1].toInt())});

@@ -18,7 +18,8 @@ namespace entries {
 // the open company and year that has at least one line; 0 when none. Throws db::DbError.
 std::int32_t FindBillId(int docId, const QString& prefix, std::int32_t docNo, const DocSeriesTable& series = {});
 
-// The documents of a series in creation order (SPId): every prefix when prefix is blank.
+// The documents of a series in number order (prefix, number, then key): every prefix when
+// prefix is blank.
 struct SeriesBill {
     std::int32_t spId = 0;
     std::int32_t docNo = 0;

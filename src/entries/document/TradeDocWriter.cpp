@@ -38,6 +38,8 @@ Fields SPFields(const SPRow& r, const DocStamp& t)
         {"LRNo", r.lrNo}, {"LRDate", r.lrDate}};
     if (r.freightType)
         f.push_back({"FreightType", *r.freightType});
+    if (r.sTaxType)
+        f.push_back({"STaxType", *r.sTaxType});
     f.insert(f.end(), {{"FreightVal", r.freightVal}, {"TPTName", r.tptName}, {"UpStk", r.upStk},
                        {"UserId", t.userId}, {"CostId", t.costId}, {"SpExt", r.spExt}});
     return f;

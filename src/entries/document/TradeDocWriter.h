@@ -65,6 +65,7 @@ struct SPRow {
     double discRate = 0, discVal = 0, sTaxRate = 0, sTaxVal = 0, surRate = 0, surVal = 0, totRate = 0, totVal = 0,
            addOthRate = 0, addOthVal = 0, lessOthRate = 0, lessOthVal = 0, amtRct = 0;
     double roundUp = 0;
+    std::optional<QString> sTaxType;   // the footer tax type's number as text; none: left as it is
     QDate issDate;
     QString issTime;
     QDate remvDate;

@@ -22,6 +22,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QWheelEvent>
+#include <utility>
 
 namespace entries {
 
@@ -136,9 +138,18 @@ FrmOpStkPhrm::FrmOpStkPhrm(QWidget* parent) : QWidget(parent)
     shell::ValidateOnLeave(CboCost, [this] { return ValidateCombo(CboCost, false); });
     shell::ValidateOnLeave(CboGdn, [this] { return ValidateCombo(CboGdn, true); });
     connect(FG->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-        if (blnShown)
+        if (blnShown && !refilling_)
             FillNextPage();
     });
+    // The wheel at the end of the shown lines brings the next ones, as Down and Page Down do;
+    // a grid taller than the shown lines takes pages until it is full, so its scroll bar shows
+    // that more follow.
+    FG->viewport()->installEventFilter(this);
+    // Tab walks the choices and the import's range before the grid and the buttons.
+    QWidget* order[] = {CboCost, CboGdn, CmdShow, TxtFrom, TxtTo, cmdExcel, CboSrchPrd, CmdSearch,
+                        FG, CmdEdit, CmdSave, CmdCancel, CmdPrint, CmdClose};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
     ui::SetCancelButton(this, CmdClose);
 
     // Products and units added since the year was opened are seen.
@@ -296,12 +307,17 @@ void FrmOpStkPhrm::CmdShow_Click()
     lngLastGdnId = GdnId();
     blnViewMode = true;
     removed_.clear();
+    // The grid emptied and filled anew scrolls by itself: that is no scroll of the user's.
+    refilling_ = true;
     EmptyGrid();
     const OpStkTotals t = LoadOpStkTotals(GdnId(), CostId());
     stored_ = t.lines;
     blnShown = true;
     FG->SetRows(1);
     FillNextPage();
+    FG->scrollToTop();
+    refilling_ = false;
+    FillVisible();
     totQty_ = t.qty;
     totAmt_ = t.amount;
     ShowTotals();
@@ -317,6 +333,8 @@ void FrmOpStkPhrm::FillNextPage()
 {
     if (loaded_ >= stored_ && FG->Rows() > 1)
         return;
+    // The rows added scroll the grid: that scroll brings no page of its own.
+    const bool wasRefilling = std::exchange(refilling_, true);
     const std::vector<OpStkLine> page = LoadOpStkPage(GdnId(), CostId(), loaded_, kPage);
     for (const OpStkLine& l : page) {
         const int row = FG->Rows();
@@ -332,6 +350,37 @@ void FrmOpStkPhrm::FillNextPage()
             FG->SetTextMatrix(row, c, QString());
     }
     NumberRows();
+    refilling_ = wasRefilling;
+}
+
+void FrmOpStkPhrm::MoreLines()
+{
+    if (blnShown && loaded_ < stored_)
+        FillNextPage();
+}
+
+void FrmOpStkPhrm::FillVisible()
+{
+    while (blnShown && loaded_ < stored_) {
+        const int last = FG->Rows() - 1 - FG->FixedRows();
+        if (last < 0 || FG->rowViewportPosition(last) + FG->rowHeight(last) >= FG->viewport()->height())
+            return;
+        FillNextPage();
+    }
+}
+
+bool FrmOpStkPhrm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == FG->viewport()) {
+        if (event->type() == QEvent::Wheel) {
+            const QScrollBar* bar = FG->verticalScrollBar();
+            if (static_cast<QWheelEvent*>(event)->angleDelta().y() < 0 && bar->value() >= bar->maximum())
+                MoreLines();
+        } else if (event->type() == QEvent::Resize) {
+            FillVisible();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void FrmOpStkPhrm::ShowTotals()
@@ -404,7 +453,15 @@ void FrmOpStkPhrm::CmdClose_Click()
 
 void FrmOpStkPhrm::cmdExcel_Click()
 {
-    const auto r = PopulateExcelData(TxtFrom->text().toInt(), TxtTo->text().toInt());
+    const double from = db::Val(TxtFrom->text());
+    const double to = db::Val(TxtTo->text());
+    if (from <= 0 || to <= 0) {
+        ui::MsgBox(QStringLiteral("Please provide From recod to To record"), ui::vbInformation,
+                   QStringLiteral("Information Message"));
+        TxtFrom->setFocus();
+        return;
+    }
+    const auto r = PopulateExcelData(int(from), int(to));
     // The products the import made are found by name and code like any other.
     shell::RefreshProductLists();
     EmptyGrid();
@@ -420,8 +477,10 @@ void FrmOpStkPhrm::cmdExcel_Click()
         const int row = FG->Rows();
         FG->SetRows(row + 1);
         WriteLine(row, l);
-        totQty_ += l.qty;
-        totAmt_ += l.value();
+        // The totals of the line as the grid holds it, as the save will store it.
+        const OpStkLine shown = ReadLine(row);
+        totQty_ += shown.qty;
+        totAmt_ += shown.value();
     }
     const int row = FG->Rows();
     FG->SetRows(row + 1);

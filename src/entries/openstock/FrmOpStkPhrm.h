@@ -73,6 +73,9 @@ private:
     std::int32_t GdnId() const;
     std::int32_t CostId() const;
     void FillNextPage();
+    void MoreLines();
+    void FillVisible();
+    bool eventFilter(QObject* watched, QEvent* event) override;
     bool FindPrdRow(int from, int to, std::int32_t prdId);
     void ShowTotals();
     bool TakesKeys() const { return !(blnViewMode && blnShown); }
@@ -103,6 +106,7 @@ private:
 
     bool blnShown = false;
     bool blnViewMode = true;
+    bool refilling_ = false;   // Show is filling the grid anew
     std::int32_t lngLastGdnId = 0;
     std::int32_t lngLastCostId = 0;
     int loaded_ = 0;          // stored lines shown so far

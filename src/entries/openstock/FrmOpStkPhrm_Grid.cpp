@@ -123,7 +123,8 @@ double FrmOpStkPhrm::LineRate(std::int32_t prdId, std::int32_t unitId) const
                            lib::kPurRate, s.intNewId, 0);
 }
 
-// Tax value and value of a line from its quantity, rate and tax rate.
+// Tax value and value of a line from its quantity, rate and tax rate; the value leaves the
+// tax out, as the totals and the stored stock value do.
 void FrmOpStkPhrm::SetValueCells(int row, bool recomputeTax, bool roundTax)
 {
     const double amount = Num(row, kQty) * Num(row, kRate);
@@ -131,7 +132,7 @@ void FrmOpStkPhrm::SetValueCells(int row, bool recomputeTax, bool roundTax)
         const double tax = amount * Num(row, kTaxRate) / 100;
         FG->SetTextMatrix(row, kTaxVal, roundTax ? Two(tax) : Plain(tax));
     }
-    FG->SetTextMatrix(row, kValue, Two(amount + Num(row, kTaxVal)));
+    FG->SetTextMatrix(row, kValue, Two(amount));
 }
 
 // --- keys on the grid ---------------------------------------------------------------------------
@@ -217,6 +218,9 @@ void FrmOpStkPhrm::RefillNames(QComboBox* combo)
 
 void FrmOpStkPhrm::GridKeyDown(int& key)
 {
+    // Down on the last row and Page Down bring the next stored lines first.
+    if ((key == Qt::Key_Down && FG->Row() >= FG->Rows() - 1) || key == Qt::Key_PageDown)
+        MoreLines();
     if (key != Qt::Key_Delete || !TakesKeys())
         return;
     const int row = FG->Row();
@@ -282,7 +286,7 @@ bool FrmOpStkPhrm::ValidateCell(int row, int col, QString& text)
         const double amount = Num(row, kQty) * Num(row, kRate);
         if (amount != 0)
             FG->SetTextMatrix(row, kTaxRate, Two(v * 100 / amount));
-        FG->SetTextMatrix(row, kValue, Two(amount + v));
+        FG->SetTextMatrix(row, kValue, Two(amount));
         return true;
     }
     case kBatch:
@@ -346,14 +350,13 @@ bool FrmOpStkPhrm::ValidateTaxType(int row, QString& text)
         FG->SetTextMatrix(row, kTaxType, QString());
         return true;
     }
-    for (const OpStkTaxType& t : OpStkTaxTypes())
-        if (text.compare(QString::fromLatin1(t.name), Qt::CaseInsensitive) == 0) {
-            text = QString::fromLatin1(t.name);
-            FG->SetTextMatrix(row, kTaxType, QString::number(t.id));
-            SetValueCells(row, true, false);
-            return true;
-        }
-    return false;
+    const int code = OpStkTaxCode(text.trimmed());
+    if (code == 0)
+        return false;
+    text = OpStkTaxName(code);
+    FG->SetTextMatrix(row, kTaxType, QString::number(code));
+    SetValueCells(row, true, false);
+    return true;
 }
 
 // --- the product of a line ----------------------------------------------------------------------

@@ -254,6 +254,17 @@ const std::vector<OpStkTaxType>& OpStkTaxTypes()
     return types;
 }
 
+int OpStkTaxCode(const QString& typed)
+{
+    const QString up = typed.toUpper();
+    if (up == QLatin1String("VAT"))
+        return 1;
+    for (const OpStkTaxType& t : OpStkTaxTypes())
+        if (up == QLatin1String(t.name))
+            return t.id;
+    return 0;
+}
+
 QString OpStkTaxName(int id)
 {
     for (const OpStkTaxType& t : OpStkTaxTypes())

@@ -40,8 +40,9 @@ struct OpStkLine {
     int taxType = 0;             // 20
     std::int64_t moveId = 0;     // 21: the line's opening movement (PrdEntDet), 0 for none
 
-    // Column 15: quantity times rate plus tax value.
-    double value() const { return qty * rate + taxVal; }
+    // Column 15: quantity times rate, the stock's value without tax (what the totals add up
+    // and the save stores as the year's opening stock value).
+    double value() const { return qty * rate; }
 };
 
 // A stored line taken out of the grid: the save deletes its row and its movement.
@@ -68,6 +69,8 @@ struct OpStkTaxType {
 const std::vector<OpStkTaxType>& OpStkTaxTypes();
 // The name of a tax type number ("" for none).
 QString OpStkTaxName(int id);
+// The number of a tax type as typed, in any case ("vat" and "VATE" are 1); 0 for none.
+int OpStkTaxCode(const QString& typed);
 
 // Writes the lines of the godown and cost centre in one save across the year and settings
 // files: removed lines go by id; a line shown from a stored row rewrites that row; another

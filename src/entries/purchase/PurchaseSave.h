@@ -55,6 +55,10 @@ std::optional<lib::Refusal> CheckSavedLineQty(const PurchaseDoc& doc, const Purc
 // Whether every saved line's batch may lose its line: else "Can't Delete. Some Transactions
 // are using this entry." (lib::AllowEditDel has shown its box).
 std::optional<lib::Refusal> CheckBatchesForDelete(const PurchaseDoc& doc, const PurchaseKeys& keys);
+inline std::optional<lib::Refusal> ChkBatchesForDelete(const PurchaseDoc& doc, const PurchaseKeys& keys)
+{
+    return CheckBatchesForDelete(doc, keys);
+}
 
 // Deletes the saved document (keys as loaded) with its bill-wise rows and the batches no
 // movement uses any more, in one transaction. A failure: the box "Deleting <number>

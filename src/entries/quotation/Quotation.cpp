@@ -142,6 +142,10 @@ lib::Result<QuotCheckRefusal> QuotationValid(Quotation& q)
     }
     if (q.Net() <= 0)
         return refuse(-1, QStringLiteral("The Net value of voucher is zero."), "FG");
+    // A term is stored with its value: the terms grid says so as a row is left, the save again.
+    for (const QuotTerm& t : q.terms)
+        if (t.termId > 0 && t.value.trimmed().isEmpty())
+            return refuse(-1, QStringLiteral("Value should not be blank."), "fgTerm");
     return QuotCheckRefusal{};
 }
 

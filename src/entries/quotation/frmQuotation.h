@@ -89,6 +89,8 @@ private:
     std::unique_ptr<TermBinding> terms_;
     EntryWindow* entry_ = nullptr;
     bool loaded_ = false;
+    int termRow_ = 1;              // the terms grid's row, to check the row being left
+    bool backToTerm_ = false;
 };
 
 } // namespace entries

@@ -10,6 +10,7 @@
 #include "lib/PrdRate.h"
 #include "platform/db/Value.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/MsgBox.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -219,6 +220,21 @@ void frmQuotation::MakeGrids()
     terms_->OnRefused(refused);
     fgTerm->SetLeaveColumn(terms_->GridCol(TermCol::Term));   // the empty last term: on to the narration
     fgTerm->SetValidator([this](int row, int col, QString& text) { return terms_->Edit(row, col, text); });
+    // A term row is left only with its value.
+    connect(fgTerm, &ui::FlexGrid::EnterCell, this, [this] {
+        const int left = termRow_;
+        termRow_ = fgTerm->Row();
+        if (left == termRow_ || backToTerm_)
+            return;
+        const auto t = terms_->LineAt(left);
+        if (!t || doc_.terms[*t].termId <= 0 || !doc_.terms[*t].value.trimmed().isEmpty())
+            return;
+        backToTerm_ = true;
+        ui::MsgBox(QStringLiteral("Value should not be blank."), ui::vbInformation, kValidation);
+        fgTerm->SetRowCol(left, terms_->GridCol(TermCol::Value));
+        termRow_ = left;
+        backToTerm_ = false;
+    });
     // The unit list offers the current line's product's own units.
     connect(FG, &ui::FlexGrid::EnterCell, this, [this] {
         const int unitCol = lines_->GridCol(QuotCol::Unit);

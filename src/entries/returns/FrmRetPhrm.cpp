@@ -14,6 +14,7 @@
 #include "entries/returns/ReturnLoad.h"
 #include "entries/returns/ReturnSave.h"
 #include "lib/AppState.h"
+#include "lib/BatchRates.h"
 #include "lib/LibFun01.h"
 #include "lib/LibFormState.h"
 #include "lib/QAUtil01.h"
@@ -331,6 +332,9 @@ void FrmRetPhrm::Form_Load()
             ui::MsgBox(QStringLiteral("You had not defined where you want tax, in footer or in products.Please go the "
                                       "menu 'Utilities\\Entry Form Settings' and select 'Discount options'"),
                        ui::vbInformation, QStringLiteral("Informative message"));
+        // The sales return's rates follow the company type (stockist or retail shop).
+        if (kind_->IsSales() && lib::GetCompPartyType(App::state().cnSystem) <= 0)
+            ui::MsgBox(QStringLiteral("Company type is not defined."), ui::vbInformation, QStringLiteral("Message"));
     });
     for (QWidget* w : std::initializer_list<QWidget*>{TxtSTaxRate, TxtSTaxVal})
         w->setHidden(!opt_.FooterTax());

@@ -17,5 +17,10 @@ lib::Result<> ChkDelReturn(const ReturnDoc& doc, const ReturnKeys& keys);
 // Removes the return's rows and releases its bill-wise items in one transaction; any failure
 // rolls everything back and comes back as the "Deleting " box.
 lib::Result<> DeleteReturn(const ReturnDoc& doc, const ReturnKeys& keys);
+// The purchase return's delete by its own name.
+inline lib::Result<> DeletePurReturn(const ReturnDoc& doc, const ReturnKeys& keys)
+{
+    return DeleteReturn(doc, keys);
+}
 
 } // namespace entries

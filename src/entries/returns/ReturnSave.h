@@ -56,5 +56,12 @@ std::optional<lib::Refusal> ReturnBalanceRefusal(db::Connection& cn, const Retur
 // position undefined the save is refused before anything is written.
 lib::Result<ReturnKeys> SaveReturn(ReturnDoc& doc, const ReturnKeys& keys, const SalesOptions& options,
                                    const BillWiseRows* billWise = nullptr);
+// The purchase return's save by its own name (the window with a godown on every line saves
+// through it as every return does).
+inline lib::Result<ReturnKeys> SavePurReturn(ReturnDoc& doc, const ReturnKeys& keys, const SalesOptions& options,
+                                             const BillWiseRows* billWise = nullptr)
+{
+    return SaveReturn(doc, keys, options, billWise);
+}
 
 } // namespace entries

@@ -29,6 +29,16 @@ lib::Result<> NeedsProduct(const StockAdjLine& line)
     return lib::Refuse(QStringLiteral("Please select the product first."), QStringLiteral("Validation message"));
 }
 
+// The unit, rate and amount of a line follow its quantity: a line has its quantity first.
+lib::Result<> NeedsQuantity(const StockAdjLine& line)
+{
+    if (auto r = NeedsProduct(line); !r)
+        return r;
+    if (line.qty > 0)
+        return {};
+    return lib::Refuse(QStringLiteral("Please enter Quantity."), QStringLiteral("Validation message"));
+}
+
 QString Id(std::int32_t id)
 {
     return id > 0 ? QString::number(id) : QString();
@@ -77,7 +87,7 @@ void FrmShortStk::MakeGrid()
                 [](const StockAdjLine& l) { return l.unitName; }, nullptr, Qt::AlignRight | Qt::AlignVCenter};
     unit.limitToList = false;
     unit.rule = [cx](StockAdjLine& l, const QString& t) -> lib::Result<> {
-        if (auto r = NeedsProduct(l); !r)
+        if (auto r = NeedsQuantity(l); !r)
             return r;
         return LineUnit(l, t, cx());
     };
@@ -86,7 +96,7 @@ void FrmShortStk::MakeGrid()
                 [](const StockAdjLine& l) { return l.prdId > 0 ? Amt(l.rate) : QString(); }, nullptr,
                 Qt::AlignRight | Qt::AlignVCenter};
     rate.rule = [](StockAdjLine& l, const QString& t) -> lib::Result<> {
-        if (auto r = NeedsProduct(l); !r)
+        if (auto r = NeedsQuantity(l); !r)
             return r;
         l.rate = db::Val(t);
         return {};
@@ -96,7 +106,7 @@ void FrmShortStk::MakeGrid()
                   [](const StockAdjLine& l) { return l.prdId > 0 ? Amt(Amount(l)) : QString(); }, nullptr,
                   Qt::AlignRight | Qt::AlignVCenter};
     amount.rule = [](StockAdjLine& l, const QString& t) -> lib::Result<> {
-        if (auto r = NeedsProduct(l); !r)
+        if (auto r = NeedsQuantity(l); !r)
             return r;
         LineAmount(l, db::Val(t));
         return {};

@@ -154,12 +154,16 @@ public:
     void FocusNextControl();
 
     // Opens the current cell's editor as the key would (0 = as Space): ShowCellDate for a
-    // date column, ShowCellText for the others. False when the cell takes no editor.
+    // date column, ShowCellList for a list column, ShowCellText for the others. False when
+    // the cell takes no editor.
     bool OpenEditor(int keyAscii = 0);
     // The text editor (text, number and list columns) over the current cell, opened with the
     // typed key: Space (or 0) the cell's text selected, Backspace the cell's text without its
     // last character (nothing on an empty cell), another character that character alone.
     bool ShowCellText(int keyAscii);
+    // The list editor (a list column's combo) over the current cell, seeded from the key as
+    // ShowCellText seeds the text editor; false for a column of another kind.
+    bool ShowCellList(int keyAscii);
     // The date editor over the current cell, on the cell's date (today when it holds none);
     // Backspace on an empty cell opens nothing. A digit is the first digit of a date typed
     // over the whole date (the application's key conventions

@@ -296,7 +296,17 @@ bool FlexGrid::OpenEditor(int keyAscii)
 {
     if (!CanOpenEditor())
         return false;
-    return ColumnKind(col_) == ColKind::Date ? ShowCellDate(keyAscii) : ShowCellText(keyAscii);
+    switch (ColumnKind(col_)) {
+    case ColKind::Date: return ShowCellDate(keyAscii);
+    case ColKind::List: return ShowCellList(keyAscii);
+    default: return ShowCellText(keyAscii);
+    }
+}
+
+bool FlexGrid::ShowCellList(int keyAscii)
+{
+    // The list editor opens as the text editor does, on the column's list.
+    return ColumnKind(col_) == ColKind::List && ShowCellText(keyAscii);
 }
 
 bool FlexGrid::ShowCellText(int keyAscii)

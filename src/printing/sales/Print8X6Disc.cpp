@@ -44,6 +44,21 @@ public:
         caption_ = lib::ReadFooterCaptions(s.cnSetting, s.intNewId, 7)[0];
         totals_.disc = doc_.discVal;
 
+        PrnWsInvHead();
+        if (challan_) {
+            ChallanRows();
+            return;
+        }
+        PrnWsLines();
+        pager_.FillItemArea();
+        Foot();
+        pager_.BottomMargin();
+    }
+
+private:
+    // The first page's head: title, company, bill and customer lines, the column heading.
+    void PrnWsInvHead()
+    {
         pager_.TopMargin();
         Fixed(C(78, title_));
         Fixed(nameLine_);
@@ -53,10 +68,11 @@ public:
         Fixed(Rule());
         Fixed(challan_ ? ColumnHeading8X6(QStringLiteral("UNIT")) : Heading(QStringLiteral("UNIT"), 12));
         Fixed(kDC2 + Rule());
-        if (challan_) {
-            ChallanRows();
-            return;
-        }
+    }
+
+    // The bill's item lines, the name 30 characters a line.
+    void PrnWsLines()
+    {
         WriteRows(
             pager_, p_.rows, 30, [this](const BillRow& r) { totals_.Add(r); },
             [](int sr, const BillRow& r, const QString& name) {
@@ -64,12 +80,8 @@ public:
                        B(1) + R(10, N(r.rate)) + B(1) + R(5, N(r.disc1Rate)) + B(1) + R(11, N(r.amount));
             },
             [](const QString& piece) { return B(5) + L(30, piece); });
-        pager_.FillItemArea();
-        Foot();
-        pager_.BottomMargin();
     }
 
-private:
     void Fixed(const QString& line) { pager_.Fixed(line); }
 
     // A challan: the 8x6 bill's lines, its total line with the discounts, and a receiver's

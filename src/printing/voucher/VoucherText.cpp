@@ -488,4 +488,14 @@ QString PrintVoucherText(int docId, std::int32_t file1Id, VoucherPitch pitch)
     }
 }
 
+QString PrintVoucher8X6(int docId, std::int32_t file1Id)
+{
+    return PrintVoucherText(docId, file1Id, VoucherPitch::Wide8x6);
+}
+
+QString PrintVoucher5X6(int docId, std::int32_t file1Id)
+{
+    return PrintVoucherText(docId, file1Id, VoucherPitch::Narrow5x6);
+}
+
 } // namespace printing

@@ -30,5 +30,8 @@ QString VoucherTextFileName(int docId, VoucherPitch pitch);
 // settings of Voucher printing." and nothing written. A voucher without its rows writes nothing
 // and shows nothing. Returns the page file's path when it was written (and sent), else "".
 QString PrintVoucherText(int docId, std::int32_t file1Id, VoucherPitch pitch);
+// The two pitches by name: PrintVoucherText at 8x6 and at 5x6.
+QString PrintVoucher8X6(int docId, std::int32_t file1Id);
+QString PrintVoucher5X6(int docId, std::int32_t file1Id);
 
 } // namespace printing

@@ -23,6 +23,12 @@ enum Col { ColNo, ColDate, ColId, ColSortDate };
 QString NoVoucherText(int docId)
 {
     switch (docId) {
+    // The older voucher kinds, whose list says so without "(WP)".
+    case 15: return QStringLiteral("There is no Receipt Voucher.");
+    case 16: return QStringLiteral("There is no Payment Voucher.");
+    case 64: return QStringLiteral("There is no Journal Voucher.");
+    case 65: return QStringLiteral("There is no Debit Note.");
+    case 66: return QStringLiteral("There is no Credit Note.");
     case 62: return QStringLiteral("There is no Cash Deposited.");
     case 63: return QStringLiteral("There is no Cash Withdrawal.");
     case 67: return QStringLiteral("There is no Receipt Voucher (WP).");

@@ -184,6 +184,13 @@ OpenRequest& OpenRequest::keepAs(const QString& slot)
     return *this;
 }
 
+OpenRequest& OpenRequest::keepOne(const QString& slot)
+{
+    keepSlot = slot;
+    keepOneWindow = true;
+    return *this;
+}
+
 // --- FormRegistry ------------------------------------------------------------------------
 
 FormRegistry::FormRegistry() : context_(std::make_unique<QObject>())
@@ -418,6 +425,11 @@ QWidget* FormRegistry::Open(const OpenRequest& request)
         return nullptr;
     }
 
+    if (request.mode == OpenMode::New && request.keepOneWindow)
+        if (QWidget* kept = kept_.value(request.keepSlot).data()) {
+            Show(kept);
+            return kept;
+        }
     QWidget* form = request.mode == OpenMode::New ? nullptr : single_.value(request.form).data();
     const bool made = !form;
     if (made)

@@ -36,7 +36,9 @@
 //   Modal   the single window shown modal; Open returns when it has closed. When that window
 //           is already open non-modal it is brought forward instead (it cannot become modal).
 //   New     a further window at every request; keepAs(slot) keeps the newest one under that
-//           slot, releasing (not closing) the previous one.
+//           slot, releasing (not closing) the previous one. keepOne(slot) keeps one window
+//           under the slot: while it is open a request brings it back (no steps applied)
+//           instead of making another, as Single does for a form with one kind of window.
 //
 // Where windows open: a QDialog opens as a top-level dialog over the main window; any other
 // widget opens as a child of the MDI area (top-level when no area is set). Closing a window
@@ -86,6 +88,7 @@ struct OpenRequest {
     std::vector<FormStep> steps;        // before the form shows, in order
     std::vector<FormStep> afterShow;    // method calls once it shows
     QString keepSlot;                   // New mode: keep the newest window under this slot
+    bool keepOneWindow = false;         // keepOne: the kept window is brought back while open
 
     OpenRequest() = default;
     explicit OpenRequest(QString formName, OpenMode openMode = OpenMode::Single)
@@ -98,6 +101,7 @@ struct OpenRequest {
     OpenRequest& call(const QByteArray& method, const QVariantList& args = {});
     OpenRequest& callAfterShow(const QByteArray& method, const QVariantList& args = {});
     OpenRequest& keepAs(const QString& slot);
+    OpenRequest& keepOne(const QString& slot);
 };
 
 class FormRegistry {

@@ -113,8 +113,9 @@ MenuCommand Schedule(int groupId, const char* caption)
 // note (94), which switches to its own layout once shown.
 MenuCommand Purchase(int docId, const char* caption, bool grnLayout)
 {
+    // One window of each: opened again, the open one comes forward with what it holds.
     OpenRequest request(L("FrmPurPhrmI"), OpenMode::New);
-    request.keepAs(L("FrmPurPhrmI")).member("localDocId", docId).caption(L(caption));
+    request.keepOne(L(caption)).member("localDocId", docId).caption(L(caption));
     if (grnLayout)
         request.callAfterShow("FormDef");
     return Opens(request);
