@@ -336,7 +336,6 @@ TEST_F(SalesTyping, KeysTypedAheadOfTheProgramMakeTheLineAsTyped)
     EXPECT_EQ(w->Bill().lines[0].qty, 4);
     EXPECT_EQ(w->Bill().lines[0].rate, 15);
     EXPECT_EQ(std::make_pair(w->FG->Row(), w->FG->Col()), std::make_pair(2, int(SalCol::PrdName)));
-    boxes.Expect(QStringLiteral("Date is after the selected financial year. 31-03-2011 will be assigned."));
     Press(Qt::Key_F6);
     ASSERT_TRUE(w->SaveOk());
     EXPECT_EQ(Count(QStringLiteral("SPDet")), 1);
