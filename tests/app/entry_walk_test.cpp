@@ -12,6 +12,7 @@
 #include "shell/frame/FormRegistry.h"
 #include "support/Keyboard.h"
 #include "support/ShellTest.h"
+#include "today_year_fixture.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -122,23 +123,8 @@ QWidget* LastBox(QWidget* form)
     return last;
 }
 
-class EntryWalk : public ShellTest {
+class EntryWalk : public TodayYearTest {
 protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        app::RegisterForms(shell::FormRegistry::global());
-        // A year that holds today: the windows propose today as a new document's date.
-        const QDate today = QDate::currentDate();
-        testsupport::CompanyParams company;
-        company.from = QDate(today.year() - (today.month() < 4 ? 1 : 0), 4, 1);
-        company.to = company.from.addYears(1).addDays(-1);
-        testsupport::MakeCompany(folder(), company);
-        startAndLogIn();
-        lib::InstallKeyConventions(*qApp);
-        main->resize(1200, 800);
-        main->show();
-    }
     void TearDown() override
     {
         if (QWidget* popup = QApplication::activePopupWidget())

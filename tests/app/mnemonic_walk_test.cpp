@@ -8,6 +8,7 @@
 #include "lib/KeyConventions.h"
 #include "shell/frame/FormRegistry.h"
 #include "support/ShellTest.h"
+#include "today_year_fixture.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -63,23 +64,8 @@ bool FocusClaims(int letter)
     return override.isAccepted();
 }
 
-class MnemonicWalk : public ShellTest {
+class MnemonicWalk : public TodayYearTest {
 protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        app::RegisterForms(shell::FormRegistry::global());
-        // A year that holds today: the report windows take today as it is.
-        const QDate today = QDate::currentDate();
-        testsupport::CompanyParams company;
-        company.from = QDate(today.year() - (today.month() < 4 ? 1 : 0), 4, 1);
-        company.to = company.from.addYears(1).addDays(-1);
-        testsupport::MakeCompany(folder(), company);
-        startAndLogIn();
-        lib::InstallKeyConventions(*qApp);
-        main->resize(1200, 800);
-        main->show();
-    }
     void TearDown() override
     {
         lib::RemoveKeyConventions(*qApp);

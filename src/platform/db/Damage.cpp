@@ -31,20 +31,6 @@ QString CanonicalPath(const QString& path)
     return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
 }
 
-// The files a connection holds: its own, then the attached ones (the temporary one left out).
-std::vector<QString> FilesOf(sqlite3* db)
-{
-    std::vector<QString> out;
-    for (int i = 0; db; ++i) {
-        const char* schema = sqlite3_db_name(db, i);
-        if (!schema)
-            break;
-        const char* file = i == 1 ? nullptr : sqlite3_db_filename(db, schema);
-        if (file && *file)
-            out.push_back(QString::fromUtf8(file));
-    }
-    return out;
-}
 
 // How long a check waits for another computer's commit to let the file be read.
 constexpr int kCheckWaitMs = 2000;
@@ -181,6 +167,21 @@ FileCheck QuickCheck(const QString& path)
     sqlite3_finalize(st);
     sqlite3_close_v2(db);
     return c;
+}
+
+std::vector<QString> FilesOf(sqlite3* db)
+{
+    std::vector<QString> out;
+    // Schema 0 is the connection's own file, 1 the temporary one, then the attached files.
+    for (int i = 0; db; ++i) {
+        const char* schema = sqlite3_db_name(db, i);
+        if (!schema)
+            break;
+        const char* file = i == 1 ? nullptr : sqlite3_db_filename(db, schema);
+        if (file && *file)
+            out.push_back(QString::fromUtf8(file));
+    }
+    return out;
 }
 
 } // namespace db

@@ -15,10 +15,14 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 struct sqlite3;
 
 namespace db {
+
+// The files a connection holds: its own, then the attached ones (the temporary one left out).
+std::vector<QString> FilesOf(sqlite3* db);
 
 // Whether an SQLite result code (primary or extended) reports a damaged file.
 bool IsDamageCode(int sqliteCode);

@@ -61,15 +61,8 @@ DbError DbError::FromEngine(sqlite3* db, int rc)
         ext = rc;
     QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     QStringList files;
-    // Schema 0 is the connection's own file, 1 the temporary one, then the attached files.
-    for (int i = 0; db; ++i) {
-        const char* schema = sqlite3_db_name(db, i);
-        if (!schema)
-            break;
-        const char* file = i == 1 ? nullptr : sqlite3_db_filename(db, schema);
-        if (file && *file)
-            files << QString::fromUtf8(file);
-    }
+    for (const QString& f : FilesOf(db))
+        files << f;
     // A damaged file found by a statement: no more writes to it in the session, and the
     // program is told once (the engine's text alone does not say which file).
     if (db && IsDamageCode(ext))
