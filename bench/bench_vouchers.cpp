@@ -9,7 +9,7 @@
 #include "RawSqlite.h"
 #include "SideBySide.h"
 
-#include "accounts/vouchers/VoucherSave.h"
+#include "entries/vouchers/VoucherSave.h"
 #include "lib/AppState.h"
 #include "platform/sys/Allocator.h"
 

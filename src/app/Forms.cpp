@@ -1,7 +1,7 @@
 #include "app/Forms.h"
 
 #include "accounts/RegisterForms.h"
-#include "accounts/vouchers/RegisterForms.h"
+#include "entries/vouchers/RegisterForms.h"
 #include "entries/RegisterForms.h"
 #include "maintenance/RegisterForms.h"
 #include "masters/RegisterForms.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The payment voucher window: the voucher window with the payment voucher's table.
 
-#include "accounts/vouchers/FrmVoucher.h"
+#include "entries/vouchers/FrmVoucher.h"
 
 namespace vouchers {
 

@@ -11,9 +11,9 @@
 // A search dialog hands the voucher it picked back through lngFile1Id; a ledger line hands one
 // over at opening (the drill-down's lngCallTrnId).
 
-#include "accounts/vouchers/Voucher.h"
-#include "accounts/vouchers/VoucherSave.h"
-#include "accounts/vouchers/VoucherWindowParts.h"
+#include "entries/vouchers/Voucher.h"
+#include "entries/vouchers/VoucherSave.h"
+#include "entries/vouchers/VoucherWindowParts.h"
 #include "platform/ui/FlexGridBinding.h"
 
 #include <memory>

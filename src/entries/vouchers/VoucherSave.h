@@ -13,7 +13,7 @@
 // The delete: one transaction releases the voucher's bill-wise rows, deletes its File3, File2,
 // File1 rows and its link row, and undoes what it did to the document it was made from.
 
-#include "accounts/vouchers/Voucher.h"
+#include "entries/vouchers/Voucher.h"
 #include "entries/document/BillWiseStep.h"
 
 #include <optional>

@@ -1,12 +1,12 @@
-#include "accounts/vouchers/RegisterForms.h"
+#include "entries/vouchers/RegisterForms.h"
 
-#include "accounts/vouchers/frmRecVchrWP.h"
-#include "accounts/vouchers/frmPayVchrWP.h"
-#include "accounts/vouchers/frmJVWP.h"
-#include "accounts/vouchers/frmJVDbtWP.h"
-#include "accounts/vouchers/frmJVCdtWP.h"
-#include "accounts/vouchers/frmCashDep.h"
-#include "accounts/vouchers/frmCashWi.h"
+#include "entries/vouchers/frmRecVchrWP.h"
+#include "entries/vouchers/frmPayVchrWP.h"
+#include "entries/vouchers/frmJVWP.h"
+#include "entries/vouchers/frmJVDbtWP.h"
+#include "entries/vouchers/frmJVCdtWP.h"
+#include "entries/vouchers/frmCashDep.h"
+#include "entries/vouchers/frmCashWi.h"
 #include "shell/frame/FormRegistry.h"
 
 namespace vouchers {

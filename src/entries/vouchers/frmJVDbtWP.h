@@ -1,7 +1,7 @@
 #pragma once
 // The debit note window: the voucher window with the debit note's table.
 
-#include "accounts/vouchers/FrmVoucher.h"
+#include "entries/vouchers/FrmVoucher.h"
 
 namespace vouchers {
 

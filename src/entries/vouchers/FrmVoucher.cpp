@@ -1,6 +1,6 @@
-#include "accounts/vouchers/FrmVoucher.h"
+#include "entries/vouchers/FrmVoucher.h"
 
-#include "accounts/vouchers/VoucherSave.h"
+#include "entries/vouchers/VoucherSave.h"
 #include "entries/document/EntryWindow.h"
 #include "entries/document/GridRowCheck.h"
 #include "entries/document/WindowSteps.h"

@@ -4,8 +4,8 @@
 
 #include "accounts/billwise/BillWiseStep.h"
 #include "accounts/billwise/FrmBilAdjDoc.h"
-#include "accounts/vouchers/FrmVoucher.h"
-#include "accounts/vouchers/RegisterForms.h"
+#include "entries/vouchers/FrmVoucher.h"
+#include "entries/vouchers/RegisterForms.h"
 #include "lib/DocType.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The receipt voucher window: the voucher window with the receipt voucher's table.
 
-#include "accounts/vouchers/FrmVoucher.h"
+#include "entries/vouchers/FrmVoucher.h"
 
 namespace vouchers {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The cash deposit in bank window: the cash voucher window with its form's table.
 
-#include "accounts/vouchers/FrmCashVoucher.h"
+#include "entries/vouchers/FrmCashVoucher.h"
 
 namespace vouchers {
 

@@ -9,8 +9,8 @@
 // A search dialog hands the voucher it picked back through lngFile1Id; a ledger line hands one
 // over at opening (the drill-down's lngCallTrnId).
 
-#include "accounts/vouchers/Voucher.h"
-#include "accounts/vouchers/VoucherWindowParts.h"
+#include "entries/vouchers/Voucher.h"
+#include "entries/vouchers/VoucherWindowParts.h"
 #include "platform/ui/FlexGridBinding.h"
 
 #include <memory>

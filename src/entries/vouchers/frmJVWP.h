@@ -1,7 +1,7 @@
 #pragma once
 // The journal voucher window: the voucher window with the journal voucher's table.
 
-#include "accounts/vouchers/FrmVoucher.h"
+#include "entries/vouchers/FrmVoucher.h"
 
 namespace vouchers {
 

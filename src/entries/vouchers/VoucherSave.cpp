@@ -1,4 +1,4 @@
-#include "accounts/vouchers/VoucherSave.h"
+#include "entries/vouchers/VoucherSave.h"
 
 #include "accounts/billwise/BillWise.h"
 #include "entries/document/TradeDocWriter.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The credit note window: the voucher window with the credit note's table.
 
-#include "accounts/vouchers/FrmVoucher.h"
+#include "entries/vouchers/FrmVoucher.h"
 
 namespace vouchers {
 

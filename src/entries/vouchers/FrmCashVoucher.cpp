@@ -1,6 +1,6 @@
-#include "accounts/vouchers/FrmCashVoucher.h"
+#include "entries/vouchers/FrmCashVoucher.h"
 
-#include "accounts/vouchers/FrmVoucher.h"
+#include "entries/vouchers/FrmVoucher.h"
 #include "entries/document/EntryWindow.h"
 #include "entries/document/WindowSteps.h"
 #include "lib/AppState.h"

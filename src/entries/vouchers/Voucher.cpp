@@ -1,4 +1,4 @@
-#include "accounts/vouchers/Voucher.h"
+#include "entries/vouchers/Voucher.h"
 
 #include "lib/ActBal.h"
 #include "lib/AppState.h"

@@ -2,8 +2,8 @@
 // with its notes and coins, the withdrawal's cheque, both forms shown, edited and deleted, the
 // banks they list, and their saves and deletes whole or not at all.
 
-#include "accounts/vouchers/FrmCashVoucher.h"
-#include "accounts/vouchers/RegisterForms.h"
+#include "entries/vouchers/FrmCashVoucher.h"
+#include "entries/vouchers/RegisterForms.h"
 #include "platform/sys/PasswordHash.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"

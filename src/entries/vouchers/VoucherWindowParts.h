@@ -5,8 +5,8 @@
 // voucher document with its stored state; and the entry-window controller over File1 that drives
 // them. Each window lays out its own header and grid and fills its own lists.
 
-#include "accounts/vouchers/Voucher.h"
-#include "accounts/vouchers/VoucherSave.h"
+#include "entries/vouchers/Voucher.h"
+#include "entries/vouchers/VoucherSave.h"
 #include "platform/ui/Form.h"
 
 #include <functional>

@@ -2,8 +2,8 @@
 // A company year with two parties of Sundry Debtors, Apex Chemists (A01) and Brio Stores (B01),
 // a bank, an expense and a personal account, for the vouchers.
 
-#include "accounts/vouchers/RegisterForms.h"
-#include "accounts/vouchers/VoucherSave.h"
+#include "entries/vouchers/RegisterForms.h"
+#include "entries/vouchers/VoucherSave.h"
 #include "lib/AppState.h"
 #include "platform/sys/PasswordHash.h"
 #include "shell/frame/FormRegistry.h"
