@@ -304,6 +304,31 @@ TEST_F(StockAdjSave, EditRewritesLines)
     EXPECT_EQ(Count(QStringLiteral("SF2")), 1);
 }
 
+// Two computers load one adjustment and both save: the second is refused and the document stays
+// as the first saved it; loaded again, the second edit saves.
+TEST_F(StockAdjSave, TheSecondOfTwoEditsOfOneLoadedDocumentIsRefused)
+{
+    const std::int32_t id = Saved(Doc(101, {Line(1), Line(2)}));
+    ASSERT_GT(id, 0);
+    StockAdjDoc first = *LoadStockAdj(101, id);
+    StockAdjDoc second = *LoadStockAdj(101, id);
+    first.lines = {Line(3)};
+    ASSERT_TRUE(SaveStockAdj(first).ok());
+
+    second.lines = {Line(1)};
+    const auto refused = SaveStockAdj(second);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.refused(StockAdjRefused::Deleted));
+    EXPECT_EQ(refused.refusal().text, QString::fromLatin1(entries::kDocChangedText));
+    EXPECT_EQ(Count(QStringLiteral("SF2")), 1);
+    EXPECT_DOUBLE_EQ(Read(QStringLiteral("select Qty from SF2"))[0].toDouble(), 3);
+
+    StockAdjDoc again = *LoadStockAdj(101, id);
+    again.lines = {Line(1)};
+    EXPECT_TRUE(SaveStockAdj(again).ok());
+    EXPECT_DOUBLE_EQ(Read(QStringLiteral("select Qty from SF2"))[0].toDouble(), 1);
+}
+
 // The plain documents move the product's stock by the direction of their type in DocIdDef.
 TEST_F(StockAdjSave, PlainDocumentsMoveTheProductsStock)
 {

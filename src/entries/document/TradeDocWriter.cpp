@@ -545,23 +545,22 @@ TradeDocKeys ReadTradeDocKeys(db::Connection& cn, const TradeDocKind& kind, std:
     return keys;
 }
 
-QByteArray DocMark(db::Connection& cn, const TradeDocKind& kind, const TradeDocKeys& keys)
+QByteArray RowsMark(db::Connection& cn, std::int32_t key, const std::vector<MarkedRows>& parts)
 {
-    static const QString kHeadSql[] = {QStringLiteral("Select * from SP where SPId = ?"),
-                                       QStringLiteral("Select * from SF1 where SF1Id = ?")};
-    static const QString kLineSql[] = {QStringLiteral("Select * from SPDet where SPId = ? order by SrNo, SPDetId"),
-                                       QStringLiteral("Select * from SF2 where SF1Id = ? order by SrNo, SF2Id")};
-    const int k = kind.hasSP ? 0 : 1;
-    const std::int32_t key = kind.hasSP ? keys.spId : keys.sf1Id;
-    if (key <= 0)
+    if (key <= 0 || parts.empty())
         return {};
     QCryptographicHash digest(QCryptographicHash::Sha1);
-    const auto add = [&](db::Recordset& rs, std::initializer_list<QLatin1String> skip) {
+    bool first = true;
+    for (const MarkedRows& part : parts) {
+        auto rs = cn.OpenRecordset(QString::fromLatin1(part.sql), {key});
+        if (first && rs.EOF_())
+            return {};   // the header is gone
+        first = false;
         const QStringList names = rs.FieldNames();
         for (; !rs.EOF_(); rs.MoveNext()) {
             for (int c = 0; c < names.size(); ++c) {
-                if (std::any_of(skip.begin(), skip.end(),
-                                [&](QLatin1String n) { return names[c].compare(n, Qt::CaseInsensitive) == 0; }))
+                if (std::any_of(part.skip.begin(), part.skip.end(),
+                                [&](const char* n) { return names[c].compare(QLatin1String(n), Qt::CaseInsensitive) == 0; }))
                     continue;
                 const db::Value v = rs[c];
                 digest.addData(v.isNull() ? QByteArrayLiteral("\x01N") : v.toString().toUtf8());
@@ -569,15 +568,21 @@ QByteArray DocMark(db::Connection& cn, const TradeDocKind& kind, const TradeDocK
             }
             digest.addData(QByteArrayLiteral("\x1e"));
         }
-    };
-    auto head = cn.OpenRecordset(kHeadSql[k], {key});
-    if (head.EOF_())
-        return {};
-    add(head, {QLatin1String("LinkId"), QLatin1String("DCGRN"), QLatin1String("AmtRct")});
-    auto lines = cn.OpenRecordset(kLineSql[k], {key});
-    // A line's own key changes at every save (the lines are written anew); its content is what counts.
-    add(lines, {QLatin1String("SPDetId"), QLatin1String("SF2Id")});
+        digest.addData(QByteArrayLiteral("\x1d"));
+    }
     return digest.result();
+}
+
+QByteArray DocMark(db::Connection& cn, const TradeDocKind& kind, const TradeDocKeys& keys)
+{
+    // A line's own key changes at every save (the lines are written anew); its content is what counts.
+    static const std::vector<MarkedRows> kSP = {
+        {"Select * from SP where SPId = ?", {"LinkId", "DCGRN", "AmtRct"}},
+        {"Select * from SPDet where SPId = ? order by SrNo, SPDetId", {"SPDetId"}}};
+    static const std::vector<MarkedRows> kSF1 = {
+        {"Select * from SF1 where SF1Id = ?", {"LinkId", "DCGRN", "AmtRct"}},
+        {"Select * from SF2 where SF1Id = ? order by SrNo, SF2Id", {"SF2Id"}}};
+    return kind.hasSP ? RowsMark(cn, keys.spId, kSP) : RowsMark(cn, keys.sf1Id, kSF1);
 }
 
 DocSeriesTable DocSeriesTable::Of(const TradeDocKind& kind)

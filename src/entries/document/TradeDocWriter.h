@@ -242,6 +242,16 @@ struct TradeDocKeys {
     QByteArray mark;
 };
 
+// One table's rows in a mark: a statement with one parameter (the document's key) and the
+// columns left out (keys rewritten at every save, columns other documents write).
+struct MarkedRows {
+    const char* sql;
+    std::vector<const char*> skip;
+};
+// A digest of the rows the statements read for the key, in order; empty when the first
+// statement (the header) finds no row. Throws db::DbError.
+QByteArray RowsMark(db::Connection& cn, std::int32_t key, const std::vector<MarkedRows>& parts);
+
 // A mark of the stored document: a digest of its header and lines as stored (SP and SPDet,
 // or SF1 and SF2 for a kind without SP), all but the columns other documents write (LinkId,
 // DCGRN, and AmtRct of a receipt made from it). Empty when the document is not there. Throws db::DbError.

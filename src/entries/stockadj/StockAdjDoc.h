@@ -55,6 +55,9 @@ struct StockAdjDoc {
     std::int32_t sf1Id = 0;        // 0: a new document
     StockAdjHeader header;
     std::vector<StockAdjLine> lines;
+    // The stored document as it was loaded (DocMark): an edit of a document another computer
+    // saved since is refused. Empty for a new document.
+    QByteArray mark;
 };
 
 // The writer's kind of a stock adjustment: a stock voucher alone.

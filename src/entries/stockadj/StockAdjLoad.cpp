@@ -64,6 +64,9 @@ std::optional<StockAdjDoc> LoadStockAdj(int docId, std::int32_t sf1Id)
         }
         doc.lines.push_back(std::move(l));
     }
+    TradeDocKeys keys;
+    keys.sf1Id = sf1Id;
+    doc.mark = DocMark(s.cnYear, StockAdjKind(), keys);
     return doc;
 }
 

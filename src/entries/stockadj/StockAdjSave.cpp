@@ -104,6 +104,7 @@ std::optional<lib::Refusal> SaveRun(db::Connection& cn, const StockAdjDoc& doc, 
     const TradeDoc rows = Rows(cn, doc, type, saved.docNo);
     TradeDocKeys keys;
     keys.sf1Id = doc.sf1Id;
+    keys.mark = doc.mark;
     // An excess whose batches no longer cover their issues is refused by the writer.
     if (auto refused = WriteTradeDoc(cn, rows, keys)) {
         if (refused->is(LaterIssuesRefused::BatchShort)) {

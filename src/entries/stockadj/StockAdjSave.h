@@ -26,7 +26,7 @@ enum class StockAdjRefused {
     Balance,              // a shortage takes more than its batch holds
     NegativeStock,        // an excess lowered below the batch's later issues
     InUse,                // an excess deleted while its batch's later issues need it
-    Deleted,              // the edited document was deleted meanwhile
+    Deleted,              // the edited document was deleted or changed by another computer meanwhile
     Database,
 };
 

@@ -13,6 +13,7 @@
 #include "lib/AccountLookup.h"
 #include "lib/Result.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <cstdint>
@@ -149,6 +150,7 @@ struct VoucherState {
     double oldTotal = 0;
     QString oldPref;               // the stored prefix and number: a saved voucher's identity
     std::int32_t oldNo = 0;
+    QByteArray mark;               // the stored voucher as loaded (VoucherMark); empty: not compared
 };
 
 // --- boxes ---

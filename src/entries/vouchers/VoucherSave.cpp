@@ -221,6 +221,18 @@ std::optional<std::vector<billwise::BillWiseRows>> GatherVoucherBillWise(const s
     return rows;
 }
 
+QByteArray VoucherMark(db::Connection& cn, std::int32_t file1Id)
+{
+    static const std::vector<entries::MarkedRows> kParts = {
+        {"Select * from File1 where File1Id = ?", {"LinkId"}},
+        {"Select * from File2 where File1Id = ? order by File2Id", {"File2Id"}},
+        {"Select File3.* from File3 join File2 on File2.File2Id = File3.File2Id where File2.File1Id = ? "
+         "order by File2.File2Id, File3.File3Id",
+         {"File3Id", "File2Id"}},
+        {"Select * from File4 where File1Id = ? order by File4Id", {"File4Id"}}};
+    return entries::RowsMark(cn, file1Id, kParts);
+}
+
 lib::Result<SavedVoucher> SaveVoucher(const Voucher& v, const VoucherState& st,
                                       const std::vector<billwise::BillWiseRows>& billWise)
 {
@@ -240,6 +252,12 @@ lib::Result<SavedVoucher> SaveVoucher(const Voucher& v, const VoucherState& st,
             lib::Refuse(VoucherRefused::Deleted,
                         QStringLiteral("This voucher has been deleted by another user. Nothing is saved."),
                         QStringLiteral("Informative message"), ui::vbExclamation);
+        if (!st.isNew && !st.mark.isEmpty()) {
+            const QByteArray stored = VoucherMark(cn, st.file1Id);
+            if (!stored.isEmpty() && stored != st.mark)
+                return lib::Refuse(VoucherRefused::Deleted, QString::fromLatin1(entries::kDocChangedText),
+                                   QStringLiteral("Informative message"), ui::vbExclamation);
+        }
         if (auto refused = entries::WriteVoucher(cn, StampOf(v, saved.docNo), HeaderRow(v), LineRows(cn, v),
                                                  saved.file1Id, deleted, NoteRows(v)))
             return refused;
@@ -376,6 +394,7 @@ std::optional<LoadedVoucher> LoadVoucher(VchType type, std::int32_t file1Id)
     st.oldTotal = v.Total();
     st.oldPref = h.docPref;
     st.oldNo = h.docNo;
+    st.mark = VoucherMark(s.cnYear, file1Id);
     return out;
 }
 

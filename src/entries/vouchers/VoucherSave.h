@@ -58,9 +58,15 @@ struct SavedVoucher {
     QString amountInWords;
 };
 
+// A mark of the stored voucher: a digest of its File1, File2, File3 and File4 rows but their
+// own keys and the link other documents write; empty when the voucher is not there. Throws
+// db::DbError.
+QByteArray VoucherMark(db::Connection& cn, std::int32_t file1Id);
+
 // Saves the voucher (checked by CheckVoucher) with its gathered bill-wise rows. A refusal has
-// written nothing: the form's box for a database error, or for an edited voucher deleted
-// meanwhile "This voucher has been deleted by another user. Nothing is saved.".
+// written nothing: the form's box for a database error, for an edited voucher deleted
+// meanwhile "This voucher has been deleted by another user. Nothing is saved.", and for one
+// another computer saved since it was loaded (st.mark) the writer's changed-document box.
 lib::Result<SavedVoucher> SaveVoucher(const Voucher& v, const VoucherState& st,
                                       const std::vector<billwise::BillWiseRows>& billWise = {});
 

@@ -231,6 +231,40 @@ TEST_F(VoucherSave, AnEditedVoucherDeletedByAnotherUserIsNotWritten)
     EXPECT_FALSE(LoadVoucher(VchType::Receipt, saved.file1Id));
 }
 
+// Two computers load one voucher and both save: the second is refused (its edit stays in the
+// window), the voucher and its party's bill-wise item stay as the first saved them; loaded
+// again, the second edit saves.
+TEST_F(VoucherSave, TheSecondOfTwoEditsOfOneLoadedVoucherIsRefused)
+{
+    const SavedVoucher saved = SaveNew(Make(VchType::Receipt, kCash, {Line(kApex, 500)}));
+    auto first = LoadVoucher(VchType::Receipt, saved.file1Id);
+    auto second = LoadVoucher(VchType::Receipt, saved.file1Id);
+    ASSERT_TRUE(first && second);
+    const auto edit = [&](LoadedVoucher& loaded, double amount) {
+        loaded.voucher.lines[0].amount = amount;
+        std::vector<billwise::BillWiseRows> rows;
+        for (const BillWiseCall& c : BillWisePlan(loaded.voucher, loaded.state, StoredLines(saved.file1Id))) {
+            billwise::BillWiseRows r;
+            r.doc = billwise::ListEditItems(year(), master(), c.key);
+            rows.push_back(r);
+        }
+        return SaveVoucher(loaded.voucher, loaded.state, rows);
+    };
+    ASSERT_TRUE(edit(*first, 600));
+
+    auto refused = edit(*second, 700);
+    ASSERT_FALSE(refused);
+    EXPECT_TRUE(refused.refusal().is(VoucherRefused::Deleted));
+    EXPECT_EQ(refused.refusal().text, QString::fromLatin1(entries::kDocChangedText));
+    EXPECT_EQ(Rows(QStringLiteral("select Amt from File2")), QStringList{"600"});
+    EXPECT_EQ(Rows(QStringLiteral("select ActId, DocAmt from AgA1")), QStringList{"31|600"});
+
+    auto again = LoadVoucher(VchType::Receipt, saved.file1Id);
+    ASSERT_TRUE(again);
+    ASSERT_TRUE(edit(*again, 700));
+    EXPECT_EQ(Rows(QStringLiteral("select ActId, DocAmt from AgA1")), QStringList{"31|700"});
+}
+
 TEST_F(VoucherSave, AReceiptMadeFromASalesBillKeepsTheBillsAmountReceived)
 {
     year().Execute(QStringLiteral("insert into SP (SPId, NewId, OldId, DocId, DocPref, DocNo, AmtRct) values "
