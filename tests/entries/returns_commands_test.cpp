@@ -374,7 +374,9 @@ TEST_F(ReturnCommands, AGodownChangedUnderTheLines)
         w->CboGdn->setCurrentIndex(w->CboGdn->findText(name));
         Press(Qt::Key_Tab);
     };
-    EXPECT_EQ(Cell(w, 1, RetField::BalStk), QStringLiteral("10.00 TAB"));
+    // The stock column counts the product's batches in the godown: B1's opening 10 and the 10
+    // returned into B2.
+    EXPECT_EQ(Cell(w, 1, RetField::BalStk), QStringLiteral("20.00 TAB"));
     chooseGodown(QStringLiteral("Shop Store"));
     EXPECT_EQ(ui::Tag(w->CboGdn), QStringLiteral("2"));
     ASSERT_EQ(w->Doc().bill.lines.size(), 1u);

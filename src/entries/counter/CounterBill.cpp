@@ -4,7 +4,7 @@
 #include "entries/document/HeaderLookups.h"
 #include "entries/document/SalesBill.h"
 #include "lib/AppState.h"
-#include "lib/BatchQty.h"
+#include "lib/StockOnHand.h"
 #include "lib/CompanySave.h"
 #include "lib/DocIds.h"
 #include "lib/LibFun01.h"
@@ -102,10 +102,8 @@ std::optional<lib::Refusal> ValidateCounterBill(const CounterBill& bill, int& ro
                                   QStringLiteral("Validation Message"));
         // Quantity and free quantity both leave the batch.
         const FirstUnit first = ToFirstUnit(s.cnYear, std::int16_t(s.intNewId), l.prdId, l.unitId, l.qty + l.qty1, l.rate);
-        const double balance = lib::GetBatchQtysOrThrow(s.cnYear, std::int16_t(bill.day.newId), std::int16_t(bill.day.oldId),
-                                                        l.prdEntId, s.dtYrToDt, kCounterGodown, std::int16_t(s.intLocId),
-                                                        QStringLiteral("CL"))
-                                   .balance();
+        const double balance = lib::BatchOnHandOrThrow(s.cnYear, std::int16_t(bill.day.newId), std::int16_t(bill.day.oldId),
+                                                       l.prdEntId, s.dtYrToDt, {kCounterGodown, std::int16_t(s.intLocId)});
         if (lib::R2(balance) < lib::R2(first.qty))
             return Validation(CounterRefused::Balance, QStringLiteral("Product Quantity is more than balance quantity"),
                               QStringLiteral("Message"), ui::vbCritical);

@@ -3,7 +3,7 @@
 #include "entries/counter/CounterQueue.h"
 
 #include "lib/AppState.h"
-#include "lib/BatchQty.h"
+#include "lib/StockOnHand.h"
 #include "lib/LibFun01.h"
 
 #include <QHash>
@@ -65,9 +65,8 @@ QStringList ExpiryEntries(const QDate& today, int months, std::int32_t newId, st
     QStringList entries;
     const QString blanks(25, QLatin1Char(' '));
     for (const Batch& b : batches) {
-        const double balance = lib::GetBatchQtysOrThrow(s.cnYear, std::int16_t(newId), std::int16_t(oldId), b.id, today,
-                                                        kCounterGodown, std::int16_t(locId), QStringLiteral("CL"))
-                                   .balance();
+        const double balance = lib::BatchOnHandOrThrow(s.cnYear, std::int16_t(newId), std::int16_t(oldId), b.id, today,
+                                                       {kCounterGodown, std::int16_t(locId)});
         if (lib::R2(balance) <= 0)
             continue;
         const Product p = products.value(b.prdId);

@@ -2,7 +2,7 @@
 
 #include "lib/DocIds.h"
 #include "lib/AppState.h"
-#include "lib/BatchQty.h"
+#include "lib/StockOnHand.h"
 #include "lib/BatchRates.h"
 #include "lib/LibFun01.h"
 #include "lib/UnitCnv.h"
@@ -116,13 +116,11 @@ std::unordered_map<std::int32_t, double> ReadOwnIssues(const BatchQuery& q)
 
 // Balance of one batch at the day, with what the edited document took from it (own) added back.
 // known: the batch's quantities already read with the product's (none: read here).
-double BatchBalance(const BatchQuery& q, std::int32_t prdEntId, const lib::BatchQtys* known, double own)
+double BatchBalance(const BatchQuery& q, std::int32_t prdEntId, const double* known, double own)
 {
     lib::AppState& s = App::state();
-    double balance = known ? known->balance()
-                           : lib::GetBatchQtysOrThrow(s.cnYear, q.newId, q.oldId, prdEntId, q.date, q.gdnId, q.locId,
-                                                      QStringLiteral("Cl"))
-                                 .balance();
+    double balance =
+        known ? *known : lib::BatchOnHandOrThrow(s.cnYear, q.newId, q.oldId, prdEntId, q.date, {q.gdnId, q.locId});
     if (q.unitId > 0)
         balance = lib::GetCnvQty(q.newId, q.prdId, 0, int(q.unitId), balance);
     return lib::R2(balance + own);
@@ -248,10 +246,9 @@ BatchListing ListBatches(const BatchQuery& q, LineErrors& errors)
         errors.push_back(*err);
 
     // Every batch's quantities in one read; a failure leaves each batch to its own read.
-    std::optional<std::unordered_map<std::int32_t, lib::BatchQtys>> qtys;
+    std::optional<std::unordered_map<std::int32_t, double>> qtys;
     if (!batches.empty() && lib::Attempt([&] {
-            qtys = lib::GetProductBatchQtysOrThrow(s.cnYear, q.newId, q.oldId, q.prdId, q.date, q.gdnId, q.locId,
-                                                   QStringLiteral("Cl"));
+            qtys = lib::BatchesOnHandOrThrow(s.cnYear, q.newId, q.oldId, q.prdId, q.date, {q.gdnId, q.locId});
         }))
         qtys.reset();
     // What the edited document took and the inward lines, each in one read: without the first no
@@ -267,7 +264,7 @@ BatchListing ListBatches(const BatchQuery& q, LineErrors& errors)
             errors.push_back(*err);
         }
     }
-    const lib::BatchQtys none;
+    const double none = 0;
     for (const Stored& b : batches) {
         BatchRow row;
         row.prdEntId = b.id;
@@ -275,7 +272,7 @@ BatchListing ListBatches(const BatchQuery& q, LineErrors& errors)
         row.expiry = db::Value(b.expiry).toDate();
         row.expiryText = row.expiry.isValid() ? row.expiry.toString(QStringLiteral("dd/MMM/yyyy")) : b.expiry;
         if (const auto err = lib::Attempt([&] {
-                const lib::BatchQtys* known = nullptr;
+                const double* known = nullptr;
                 if (qtys) {
                     const auto it = qtys->find(b.id);
                     known = it == qtys->end() ? &none : &it->second;

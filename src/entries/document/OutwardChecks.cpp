@@ -1,7 +1,7 @@
 #include "entries/document/OutwardChecks.h"
 
 #include "lib/AppState.h"
-#include "lib/BatchQty.h"
+#include "lib/StockOnHand.h"
 #include "lib/LibFun01.h"
 #include "platform/db/CrossFileTransaction.h"
 #include "platform/sys/Clock.h"
@@ -27,9 +27,7 @@ double BatchBalanceBeside(std::int32_t prdEntId, std::int32_t gdnId, const QDate
 {
     lib::AppState& s = App::state();
     const double stock =
-        lib::GetBatchQtysOrThrow(s.cnYear, s.intNewId, s.intOldId, prdEntId, date, std::int16_t(gdnId), s.intLocId,
-                                 QStringLiteral("CL"))
-            .balance();
+        lib::BatchOnHandOrThrow(s.cnYear, s.intNewId, s.intOldId, prdEntId, date, {std::int16_t(gdnId), s.intLocId});
     // The document's own stored movements of the batch count back, when they were counted out
     // (a document saved with "Don't Update Stock" took nothing).
     const double own =

@@ -2,25 +2,23 @@
 
 #include "lib/AppState.h"
 #include "lib/LibFun01.h"
-#include "lib/MdlStock.h"
+#include "lib/StockOnHand.h"
 #include "lib/UnitCnv.h"
 
 namespace entries {
 
 namespace {
 
-double ClosingStock(std::int32_t prdId, std::int32_t gdnId, const QDate& date, std::int32_t costId)
+double ClosingStock(std::int32_t prdId, std::int32_t gdnId, const QDate& date)
 {
     lib::AppState& s = App::state();
-    return lib::GetPos(date, date, prdId, s.cnYear, QStringLiteral("Cl"), std::int16_t(s.intNewId),
-                       std::int16_t(s.intOldId), std::int16_t(gdnId), std::int16_t(s.intLocId), 0,
-                       std::int16_t(costId));
+    return lib::ProductOnHand(s.cnYear, std::int16_t(s.intNewId), std::int16_t(s.intOldId), prdId, date,
+                              {std::int16_t(gdnId), std::int16_t(s.intLocId)});
 }
 
 } // namespace
 
-std::vector<GodownStockItem> GodownStockList(std::int32_t prdId, const QDate& date, std::int32_t costId,
-                                             LineErrors& errors)
+std::vector<GodownStockItem> GodownStockList(std::int32_t prdId, const QDate& date, LineErrors& errors)
 {
     lib::AppState& s = App::state();
     std::vector<GodownStockItem> items;
@@ -33,16 +31,16 @@ std::vector<GodownStockItem> GodownStockList(std::int32_t prdId, const QDate& da
     });
     const QString unit = prdId > 0 ? lib::GetUnit(prdId, 1) : QString();
     for (GodownStockItem& g : items) {
-        g.stock = ClosingStock(prdId, g.gdnId, date, costId);
+        g.stock = ClosingStock(prdId, g.gdnId, date);
         g.text = g.name + QLatin1Char(' ') + lib::FmtAmt(g.stock, 2) + QLatin1Char(' ') + unit;
     }
     items.push_back({0, QString(), 0, QStringLiteral(" ")});
     return items;
 }
 
-QString ClosingStockText(std::int32_t prdId, std::int32_t gdnId, const QDate& date, std::int32_t costId)
+QString ClosingStockText(std::int32_t prdId, std::int32_t gdnId, const QDate& date)
 {
-    return lib::FmtAmt(ClosingStock(prdId, gdnId, date, costId), 2) + QLatin1Char(' ') + lib::GetUnit(prdId, 1);
+    return lib::FmtAmt(ClosingStock(prdId, gdnId, date), 2) + QLatin1Char(' ') + lib::GetUnit(prdId, 1);
 }
 
 } // namespace entries

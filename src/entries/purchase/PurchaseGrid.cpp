@@ -340,8 +340,11 @@ void PurchaseGrid::FetchRate(PurchaseLine& l)
 
 void PurchaseGrid::FetchStock(PurchaseLine& l)
 {
-    if (c_.stock >= 0)
-        l.stockText = ClosingStockText(l.prdId, l.gdnId, w_.DTPDate->date(), docwin::ItemData(w_.CboCost));
+    if (c_.stock < 0)
+        return;
+    // The godown the line goes into: its own, else the header's.
+    const std::int32_t gdnId = c_.godown >= 0 || l.gdnId > 0 ? l.gdnId : docwin::ItemData(w_.CboGdn);
+    l.stockText = ClosingStockText(l.prdId, gdnId, w_.DTPDate->date());
 }
 
 void PurchaseGrid::Recalc(PurchaseLine& l, bool amountTyped, bool taxValTyped)
@@ -372,8 +375,7 @@ void PurchaseGrid::FillGodowns(int row)
     QStringList texts;
     if (row >= 1 && row <= int(lines.size())) {
         LineErrors errors;
-        godowns_ = GodownStockList(lines[size_t(row - 1)].prdId, w_.DTPDate->date(), docwin::ItemData(w_.CboCost),
-                                   errors);
+        godowns_ = GodownStockList(lines[size_t(row - 1)].prdId, w_.DTPDate->date(), errors);
         docwin::StepBoxes(QStringLiteral("Validating "), errors);
         for (const GodownStockItem& g : godowns_)
             texts << g.text;

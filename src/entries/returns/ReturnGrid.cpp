@@ -12,6 +12,7 @@
 #include "lib/BatchQty.h"
 #include "lib/LibFun01.h"
 #include "lib/MdlStock.h"
+#include "lib/StockOnHand.h"
 #include "lib/PrdRate.h"
 #include "lib/UnitCnv.h"
 #include "masters/FrmPrdSelect.h"
@@ -83,9 +84,8 @@ QString ReturnGrid::BalStkText(const SalesLine& l, const SalesHeader& h)
     if (l.prdId <= 0)
         return QString();
     lib::AppState& s = App::state();
-    const double stock = lib::GetPos(h.docDate, h.docDate, l.prdId, s.cnYear, QStringLiteral("Cl"),
-                                     std::int16_t(s.intNewId), std::int16_t(s.intOldId), std::int16_t(h.gdnId),
-                                     std::int16_t(s.intLocId), 0, std::int16_t(h.costId));
+    const double stock = lib::ProductOnHand(s.cnYear, std::int16_t(s.intNewId), std::int16_t(s.intOldId), l.prdId,
+                                            h.docDate, {std::int16_t(h.gdnId), std::int16_t(s.intLocId)});
     return lib::FmtAmt(stock, 2) + QLatin1Char(' ') + lib::GetUnit(l.prdId, 1);
 }
 

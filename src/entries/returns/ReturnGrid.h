@@ -41,8 +41,8 @@ public:
     bool LinesMayLeave(std::int32_t gdnId) const;
     // The product chosen in the product picker put on the current row.
     void TakeByName(const masters::PickedName& picked);
-    // The stock column of a sales-return line: the product's closing stock at the return's
-    // date in the header godown and cost centre, and its first unit.
+    // The stock column of a sales-return line: the product's stock on hand at the return's
+    // date in the header godown (lib::ProductOnHand), and its first unit.
     static QString BalStkText(const SalesLine& l, const SalesHeader& h);
 
     // The picker's side: the grid's current row and cells, the return's date.

@@ -7,6 +7,7 @@
 #include "lib/AccountLookup.h"
 #include "lib/AppState.h"
 #include "lib/BatchQty.h"
+#include "lib/StockOnHand.h"
 #include "lib/CompanySave.h"
 #include "lib/LibFun01.h"
 #include "lib/UnitCnv.h"
@@ -211,9 +212,7 @@ double LineBatchBalance(std::int32_t prdEntId, const QDate& date, std::int32_t g
 {
     lib::AppState& s = App::state();
     const auto newId = std::int16_t(s.intNewId), oldId = std::int16_t(s.intOldId), locId = std::int16_t(s.intLocId);
-    double balance =
-        lib::GetBatchQtysOrThrow(s.cnYear, newId, oldId, prdEntId, date, std::int16_t(gdnId), locId, QStringLiteral("CL"))
-            .balance();
+    double balance = lib::BatchOnHandOrThrow(s.cnYear, newId, oldId, prdEntId, date, {std::int16_t(gdnId), locId});
     if (spId > 0)
         balance += lib::GetScalarOrThrow(s.cnYear,
                                          QStringLiteral("Select coalesce(sum(d.BasQty), 0) from PrdEntDet d join SP on "

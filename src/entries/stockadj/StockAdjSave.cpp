@@ -2,7 +2,7 @@
 
 #include "lib/AppState.h"
 #include "lib/BatchMaker.h"
-#include "lib/BatchQty.h"
+#include "lib/StockOnHand.h"
 #include "lib/CompanySave.h"
 #include "lib/LibFun01.h"
 #include "lib/UnitCnv.h"
@@ -86,9 +86,8 @@ bool ShortageCovered(db::Connection& cn, const TradeDoc& rows, const StockAdjHea
         if (l.batch)
             batches.insert(l.batch->prdEntId);
     for (const std::int32_t prdEntId : batches)
-        if (lib::GetBatchQtysOrThrow(cn, s.intNewId, s.intOldId, prdEntId, h.docDate, std::int16_t(h.gdnId), 0,
-                                     QStringLiteral("CL"))
-                .balance() < -0.0000001)
+        if (lib::BatchOnHandOrThrow(cn, s.intNewId, s.intOldId, prdEntId, h.docDate,
+                                    {std::int16_t(h.gdnId), std::int16_t(s.intLocId)}) < -0.0000001)
             return false;
     return true;
 }
