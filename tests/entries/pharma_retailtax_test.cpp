@@ -278,8 +278,8 @@ TEST_F(PharmaRetailTax, TeskaroFooterWithoutFiveOrTwelveAndHalfPercentLines)
     EXPECT_TRUE(page[30].startsWith(QStringLiteral("  Ledger Bal: 250.00 Dr ")));
 }
 
-// The footer's figures: quantity totals with their decimals (the item line shows the whole
-// part), a line's discount Disc1Val + Disc3Val and never its retail rate (Disc2Val), the footer
+// The footer's figures: quantity totals with their decimals (the item line shows a part of a
+// unit too), a line's discount Disc1Val + Disc3Val and never its retail rate (Disc2Val), the footer
 // discount inside "Less Other", and the net as posted.
 TEST_F(PharmaRetailTax, MemoFooterFigures)
 {
@@ -303,7 +303,7 @@ TEST_F(PharmaRetailTax, MemoFooterFigures)
         const QStringList page = PageLines(QString::fromLatin1(QLatin1String(code) == QLatin1String("8") ? "TravikMedGen.txt"
                                                                                                          : "PumblethMedical.txt"));
         ASSERT_EQ(page.size(), 36);
-        EXPECT_TRUE(page[10].contains(QStringLiteral("     12      0    10.00     5%     125.00"))) << page[10].toStdString();
+        EXPECT_TRUE(page[10].contains(QStringLiteral("   12.5    0.5    10.00     5%     125.00"))) << page[10].toStdString();
         EXPECT_EQ(page[25], DC2 + QStringLiteral(" Discount  :       3.50  VAT ") + SI + QStringLiteral("             :") + DC2 +
                                 QStringLiteral("      6.25 ") + SI + QStringLiteral("  Total: 12.50   0.50") + pharma::B(17) +
                                 QStringLiteral("    125.00"));

@@ -107,16 +107,16 @@ private:
     void InvFoot()
     {
         const lib::AppState& s = App::state();
-        const QString words = b_.NetWords();
+        const QStringList words = WordLines(b_.NetWords(), {43, 42, 42});
         b_.Out(R(45, QStringLiteral("Total : ")) + R(7, N(totQty_)) + R(12, QStringLiteral("Gross : ")) + R(13, N(b_.Gross())));
         b_.Out(Rule('-', 80));
         const auto charge = [](const QString& left, const char* label, double value) {
             return L(45, left) + L(18, QString::fromLatin1(label)) + R(14, N(value));
         };
         b_.Out(charge(QStringLiteral("  Amount Chargable (In Words)"), "  Discount Value", b_.SpNum("DiscVal")));
-        b_.Out(charge("  " + words.left(43), "  Sales Tax Value", b_.SpNum("STaxVal")));
-        b_.Out(charge("   " + words.mid(43, 42), "  Add Other Value", b_.SpNum("AddOthVal")));
-        b_.Out(charge("   " + words.mid(85), "  Less Other Val", b_.SpNum("LessOthVal")));
+        b_.Out(charge("  " + words[0], "  Sales Tax Value", b_.SpNum("STaxVal")));
+        b_.Out(charge("   " + words[1], "  Add Other Value", b_.SpNum("AddOthVal")));
+        b_.Out(charge("   " + words[2], "  Less Other Val", b_.SpNum("LessOthVal")));
         b_.Out(L(45, QStringLiteral("  Received in good condition")) + Rule('-', 33));
         b_.Out(B(45) + L(18, QStringLiteral("  Net Amount")) + R(14, N(b_.Net())));
         b_.Out(Rule('-', 80));
@@ -136,13 +136,13 @@ private:
     void ChallanFoot()
     {
         const lib::AppState& s = App::state();
-        const QString words = b_.NetWords();
+        const QStringList words = WordLines(b_.NetWords(), {65, 65, 65});
         b_.Out(R(45, QStringLiteral("Total : ")) + R(7, N(totQty_)) + R(12, QStringLiteral("Net Amount : ")) + R(13, N(b_.Gross())));
         b_.Out(Rule('-', 80));
         b_.Out(L(70, QStringLiteral("  Amount Chargable (In Words)")));
-        b_.Out(L(70, "  " + words.left(65)));
-        b_.Out(L(70, "   " + words.mid(65, 65)));
-        b_.Out(L(70, "   " + words.mid(130)));
+        b_.Out(L(70, "  " + words[0]));
+        b_.Out(L(70, "   " + words[1]));
+        b_.Out(LeftFill(70, "   " + words[2]));
         b_.Out(L(70, QStringLiteral("  Received in good condition")));
         b_.Out(Rule('-', 80));
         for (int i = 0; i < 4; ++i)

@@ -84,12 +84,18 @@ private:
         const QString label = TaxLabel(b_.SpText("STaxType")).trimmed() + " ";
         b_.Out(DC2 + Rule('-', 80));
         b_.Out(DC2 + " " + L(10, QStringLiteral("Discount")) + ": " + R(10, N(b_.SpNum("DiscVal"))) + B(2) + L(10, label) + ": " +
-               R(10, N(b_.SpNum("TOTVal") + b_.SpNum("STaxVal"))) + " " + SI + R(8, QStringLiteral("  Total:  ")) + R(6, N(t.qty)) +
+               R(10, N(b_.SpNum("STaxVal"))) + " " + SI + R(8, QStringLiteral("  Total:  ")) + R(6, N(t.qty)) +
                " " + R(6, N(t.free)) + B(17) + R(10, N(t.amount)));
         b_.Out(DC2 + " " + L(12, QStringLiteral("Add Other: ")) + R(10, N(b_.SpNum("AddOthVal"))) + B(2) +
                L(12, QStringLiteral("Less Other: ")) + R(10, N(b_.SpNum("LessOthVal"))) + B(2) + L(12, QStringLiteral("Net Amount: ")) +
                R(10, N(b_.Net())));
-        b_.Out(DC2 + Rule('-', 80));
+        // The free goods and the round-off the net holds, when it holds any, in place of the rule.
+        const double free = b_.SpNum("TOTVal"), roundOff = b_.SpNum("RoundUp");
+        if (free != 0 || roundOff != 0)
+            b_.Out(DC2 + " " + L(12, QStringLiteral("Free Goods: ")) + R(10, N(free)) + B(2) +
+                   L(12, QStringLiteral("Round Off: ")) + R(10, N(roundOff)));
+        else
+            b_.Out(DC2 + Rule('-', 80));
         for (const QStringList& block : {WordsAndCourt(b_), Declaration132()})
             for (const QString& line : block)
                 b_.Out(line);

@@ -18,10 +18,10 @@ bool IsRate(double rate, double value)
     return std::fabs(rate - value) < 1e-9;
 }
 
-// A quantity's whole part, without decimals.
+// A quantity without decimals when it is whole; a part of a unit keeps its digits (2.5).
 QString Whole(double qty)
 {
-    return QString::number(std::floor(qty), 'f', 0);
+    return qty == std::floor(qty) ? QString::number(qty, 'f', 0) : StoredNumber(qty);
 }
 
 // The dates of the challans the bill's lines were taken from, each read once.

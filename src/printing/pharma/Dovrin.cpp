@@ -116,7 +116,7 @@ private:
     {
         const lib::AppState& s = App::state();
         const RunningTotals& t = b_.Totals();
-        const QString words = b_.NetWords();
+        const QStringList words = WordLines(b_.NetWords(), {45, 76, 76});
         b_.Out(DC2 + Rule('-', 80));
         b_.Out(DC2 + " " + L(10, QStringLiteral("Discount")) + ": " + R(10, N(b_.SpNum("DiscVal"))) + B(2) + L(10, TaxLabelDovrin()) +
                ": " + R(10, N(b_.SpNum("STaxVal"))) + B(2) + SI + R(15, QStringLiteral("  Total:  ")) + R(9, N(t.qty)) + B(12) +
@@ -125,9 +125,9 @@ private:
                L(12, QStringLiteral("Less Other: ")) + R(10, N(b_.SpNum("LessOthVal"))) + B(2) + L(12, QStringLiteral("Net Amount: ")) +
                R(16, N(b_.Net())));
         b_.Out(DC2 + Rule('-', 80));
-        b_.Out("  Amount Chargable (In Words) : " + L(47, words.left(45)));
-        b_.Out(B(2) + L(76, words.mid(45, 76)));
-        b_.Out(B(2) + L(76, words.mid(121, 76)));
+        b_.Out("  Amount Chargable (In Words) : " + L(47, words[0]));
+        b_.Out(B(2) + L(76, words[1]));
+        b_.Out(B(2) + LeftFill(76, words[2]));
         b_.Out(B(2) + SI + L(45, "Subject to " + s.strCompCity + " Jurisdiction") + B(2) + DC2 + R(50, s.strCompName + B(2)));
         b_.Out(DC2 + Rule('-', 80));
     }
@@ -179,16 +179,16 @@ private:
     {
         const lib::AppState& s = App::state();
         const RunningTotals& t = b_.Totals();
-        const QString words = b_.NetWords();
+        const QStringList words = WordLines(b_.NetWords(), {45, 76, 76});
         b_.Out(DC2 + Rule('-', 50));
         b_.Out(In() + L(12, QStringLiteral("Discount: ")) + R(10, N(b_.SpNum("DiscVal"))) + " " + L(12, TaxLabelDovrin() + ": ") +
                R(10, N(b_.SpNum("STaxVal"))) + " " + R(8, QStringLiteral(" Total: ")) + R(5, N(t.qty)) + B(10) + R(9, N(t.amount)));
         b_.Out(In() + L(12, QStringLiteral("Add Other: ")) + R(10, N(b_.SpNum("AddOthVal"))) + " " + L(12, QStringLiteral("Less Other: ")) +
                R(10, N(b_.SpNum("LessOthVal"))) + " " + L(12, QStringLiteral(" Net Amount: ")) + B(2) + DC2 + R(10, N(b_.Net())));
         b_.Out(DC2 + Rule('-', 50));
-        b_.Out(In() + " Amount Chargable (In Words) : " + L(47, words.left(45)));
-        b_.Out(In() + " " + L(76, words.mid(45, 76)));
-        b_.Out(In() + " " + L(76, words.mid(121, 76)));
+        b_.Out(In() + " Amount Chargable (In Words) : " + L(47, words[0]));
+        b_.Out(In() + " " + L(76, words[1]));
+        b_.Out(In() + " " + LeftFill(76, words[2]));
         b_.Out(In() + " " + L(35, "Subject to " + s.strCompCity + " Jurisdiction") + B(2) + R(40, s.strCompName + B(2)));
         b_.Out(DC2 + Rule('-', 50));
     }

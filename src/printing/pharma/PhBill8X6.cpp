@@ -72,9 +72,9 @@ QStringList ItemLines8X6(const BillLine& l)
 void WordsAndSignature(PharmaBill& b)
 {
     const lib::AppState& s = App::state();
-    const QString words = b.NetWords();
-    b.Out("  Amount Chargable (In Words) : " + L(47, words.left(45)));
-    b.Out(B(2) + L(76, words.mid(45, 76)));
+    const QStringList words = WordLines(b.NetWords(), {45, 76});
+    b.Out("  Amount Chargable (In Words) : " + L(47, words[0]));
+    b.Out(B(2) + LeftFill(76, words[1]));
     b.Out(DC2 + B(2) + SI + "LST No. : " + s.strCompSSTNo + " ,  SST No. : " + s.strCompCSTNo);
     b.Out(DC2 + B(2) + SI + L(45, "Drug License No. : " + s.strCompExRegNo) + DC2 + B(2) + R(50, s.strCompName + B(2)));
     b.Out(DC2 + B(2) + L(45, "Subject to " + s.strCompCity + " Jurisdiction") + " " + R(32, QStringLiteral("Authorised Signatory  ")));
@@ -120,8 +120,8 @@ QStringList CompanyBesideParty(const PharmaBill& b)
 QStringList WordsAndCourt(const PharmaBill& b)
 {
     const lib::AppState& s = App::state();
-    const QString words = b.NetWords();
-    return {"  Amount Chargable (In Words) : " + L(47, words.left(45)), B(2) + L(76, words.mid(45, 76)),
+    const QStringList words = WordLines(b.NetWords(), {45, 76});
+    return {"  Amount Chargable (In Words) : " + L(47, words[0]), B(2) + LeftFill(76, words[1]),
             B(2) + SI + L(45, "Subject to " + s.strCompCity + " Jurisdiction") + B(2) + DC2 + R(50, s.strCompName + B(2)),
             Rule('-', 80)};
 }

@@ -18,6 +18,7 @@
 #include "platform/db/Value.h"
 #include "printing/pharma/PharmaLayouts.h"
 #include "printing/text/TextPage.h"
+#include "printing/text/mdlTextPrint.h"
 #include "printing/text/TextPrintJob.h"
 
 #include <QString>

@@ -25,7 +25,7 @@ void MemoFoot(PharmaBill& b, const GroupedTotals& t, bool balance)
 {
     const lib::AppState& s = App::state();
     const QString label = TaxLabel(b.SpText("STaxType")).trimmed() + " ";
-    const QString words = b.NetWords();
+    const QStringList words = WordLines(b.NetWords(), {45, 76});
     b.Out(DC2 + Rule('-', 80));
     b.Out(DC2 + " " + L(10, QStringLiteral("Discount")) + ": " + R(10, N(t.disc)) + B(2) + L(4, label) + SI +
           QStringLiteral("             :") + DC2 + R(10, N(t.tax + b.SpNum("TOTVal") + b.SpNum("STaxVal"))) + " " + SI +
@@ -34,8 +34,8 @@ void MemoFoot(PharmaBill& b, const GroupedTotals& t, bool balance)
           L(12, QStringLiteral("Less Other: ")) + R(10, N(b.SpNum("DiscVal") + b.SpNum("LessOthVal"))) + B(2) +
           L(12, QStringLiteral("Net Amount: ")) + R(10, N(b.Net())));
     b.Out(DC2 + Rule('-', 80));
-    b.Out("  Amount: " + L(45, words) + (balance ? " Total bal: " + LedgerBalance(b) : QString()));
-    b.Out(B(2) + L(76, words.mid(45, 76)));
+    b.Out("  Amount: " + L(45, words[0]) + (balance ? " Total bal: " + LedgerBalance(b) : QString()));
+    b.Out(B(2) + LeftFill(76, words[1]));
     b.Out(B(2) + SI + L(45, "Subject to " + s.strCompCity + " Jurisdiction") + B(2) + DC2 + R(50, s.strCompName + B(2)));
     b.Out(Rule('-', 80));
     for (const QString& line : Declaration132())

@@ -285,11 +285,17 @@ void TaxInvoice::Foot(bool last)
     b_.Out(SI + L(20, QStringLiteral("Total No. of Products.")) + " " + L(20, N(items_)) + " " +
            L(30, QStringLiteral("Total Qty + Free Qty :")) + " " + L(26, N(qtyTotal_)) + " " + R(37, N(gross_)));
     b_.Out(DC2 + Rule('-', 80));
-    const QString words = last ? QnToWords(net, 0) + " Only" : QString();
-    b_.Out(SI + L(100, words.left(100)) + " " + L(15, QStringLiteral("Discount")) + " " + R(20, N(b_.SpNum("DiscVal"))));
-    b_.Out(SI + (words.size() <= 100 ? B(101) : L(100, words.mid(100, 99)) + " ") + L(15, QString::fromLatin1(st_.freight)) + " " +
+    const QStringList words = WordLines(last ? QnToWords(net, 0) + " Only" : QString(), {100, 99});
+    b_.Out(SI + L(100, words[0]) + " " + L(15, QStringLiteral("Discount")) + " " + R(20, N(b_.SpNum("DiscVal"))));
+    b_.Out(SI + (words[1].isEmpty() ? B(101) : LeftFill(100, words[1]) + " ") + L(15, QString::fromLatin1(st_.freight)) + " " +
            R(20, N(b_.SpNum("AddOthVal"))));
-    b_.Out(SI + Rule('-', 100) + (last ? " " + L(15, QStringLiteral("Net Amount")) + " " + R(20, N(net)) : QString()));
+    // The net holds the round-off: a bill that has one shows it beside the net, so the figures
+    // add up.
+    const double roundOff = b_.SpNum("RoundUp");
+    const QString rule = last && roundOff != 0
+                             ? Rule('-', 63) + " " + L(15, QStringLiteral("Round Off")) + " " + R(20, N(roundOff))
+                             : Rule('-', 100);
+    b_.Out(SI + rule + (last ? " " + L(15, QStringLiteral("Net Amount")) + " " + R(20, N(net)) : QString()));
     b_.Out(SI + L(100, QStringLiteral("I/We herby certify that my/our registration certificte under the Maharashtra Value Added Tax Act ")));
     b_.Out(SI + L(100, QStringLiteral("2005 is in force on the date on which the sale of goods specified in this Tax Invoice made by me/us")));
     b_.Out(SI + L(100, QStringLiteral("and that the transaction of sale covered by this tax invoice has beed effected by me/us and it ")) + DC2);

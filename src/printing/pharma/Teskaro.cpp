@@ -82,8 +82,9 @@ private:
                R(10, N(b_.SpNum("DiscVal") + b_.SpNum("LessOthVal"))));
         b_.Out(TaxRow("12.5", r.twelveHalf) + L(10, QStringLiteral("Round Up : ")) + R(10, N(b_.SpNum("RoundUp"))) + B(3) +
                L(10, QStringLiteral("Net Amt : ")) + R(10, N(b_.Net())));
-        b_.Out(B(2) + L(53, "Amount: " + words.left(45)));
-        b_.Out(B(2) + L(53, words.mid(45, 53)));
+        const QStringList lines = WordLines(words, {45, 53});
+        b_.Out(B(2) + L(53, "Amount: " + lines[0]));
+        b_.Out(B(2) + LeftFill(53, lines[1]));
         b_.Out(B(2) + L(25, "Ledger Bal: " + LedgerBalance(b_)) + " " + R(50, s.strCompName));
         b_.Out(Rule('-', 80));
         b_.Out(SI + B(2) + L(132, decl.left(129)));

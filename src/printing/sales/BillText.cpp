@@ -180,12 +180,12 @@ QString WordsOnly(double net)
 
 QString WordsPart1(const QString& words, int width)
 {
-    return words.left(width) + (words.size() > width ? QStringLiteral("_") : QString());
+    return WordLines(words, {width, width})[0] + (words.size() > width ? QStringLiteral("_") : QString());
 }
 
 QString WordsPart2(const QString& words, int width)
 {
-    return words.mid(width, width);
+    return WordLines(words, {width, width})[1];
 }
 
 QString ColumnHeading8X6(const QString& unitWord)

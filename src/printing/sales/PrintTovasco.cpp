@@ -158,8 +158,9 @@ private:
             words = words.mid(7);
         Fixed(R(44, QStringLiteral(" Total: ")) + R(8, N(totals_.qty)) + B(12) + R(12, QStringLiteral("Amount ")) +
               R(9, N(totals_.amount)));
-        Fixed(B(13) + L(51, words.left(51)) + R(12, QLatin1Char(' ') + addCaption_) + R(9, N(doc_.addOthVal)));
-        Fixed(B(13) + L(51, words.mid(51, 51)) + R(12, QLatin1Char(' ') + lessCaption_) + R(9, N(doc_.lessOthVal)));
+        const QStringList lines = WordLines(words, {51, 51});
+        Fixed(B(13) + L(51, lines[0]) + R(12, QLatin1Char(' ') + addCaption_) + R(9, N(doc_.addOthVal)));
+        Fixed(B(13) + LeftFill(51, lines[1]) + R(12, QLatin1Char(' ') + lessCaption_) + R(9, N(doc_.lessOthVal)));
         for (int i = 0; i < 4; ++i)
             Fixed(QString());
         Fixed(B(73) + R(12, N(net_)));

@@ -50,8 +50,9 @@ public:
         net = lib::R2(net);
         const QString words = QnToWords(net, 0);
         Fixed(kSI + R(70, QStringLiteral("Discount : ")) + R(15, N(disc_)));
-        Fixed(kSI + B(10) + L(45, words.left(45)) + B(15) + R(15, N(net)));
-        Fixed(kSI + B(10) + L(45, words.mid(45, 45)));
+        const QStringList lines = WordLines(words, {45, 45});
+        Fixed(kSI + B(10) + L(45, lines[0]) + B(15) + R(15, N(net)));
+        Fixed(kSI + B(10) + LeftFill(45, lines[1]));
         if (withReturn_)
             Fixed(kSI + B(60) + L(20, salesman_.left(20)));
         for (int i = 0; i < m.bottom; ++i)

@@ -202,6 +202,25 @@ QString QnSpcmnge(int width, const QString& text, int alignment)
     return column;
 }
 
+bool IsFigure(QStringView text)
+{
+    text = text.trimmed();
+    if (text.endsWith(u'%'))
+        text.chop(1);
+    if (text.startsWith(u'-') || text.startsWith(u'+'))
+        text = text.mid(1);
+    bool digit = false, point = false;
+    for (const QChar c : text) {
+        if (c.isDigit() && c.unicode() < 128)
+            digit = true;
+        else if (c == u'.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digit;
+}
+
 void AppendSpcmnge(QString& line, int width, const QString& text, int alignment)
 {
     if (RefuseNegativeWidth("QnSpcmnge", width))
@@ -209,6 +228,14 @@ void AppendSpcmnge(QString& line, int width, const QString& text, int alignment)
     if (alignment < 0 || alignment > 2) {
         line += RefuseAlignment();
         return;
+    }
+    // A figure keeps every digit: wider than its column, it takes the room it needs.
+    if (text.size() > width && IsFigure(text)) {
+        const QStringView figure = QStringView(text).trimmed();
+        if (figure.size() > width) {
+            line.append(figure);
+            return;
+        }
     }
     const QStringView cut = QStringView(text).left(width);
     const qsizetype pad = width - cut.size();
@@ -220,6 +247,38 @@ void AppendSpcmnge(QString& line, int width, const QString& text, int alignment)
     line.append(cut);
     if (after > 0)
         line.resize(line.size() + after, u' ');
+}
+
+QStringList WordLines(const QString& text, std::initializer_list<int> widths)
+{
+    QStringList lines;
+    QString rest = text;
+    qsizetype left = qsizetype(widths.size());
+    for (const int width : widths) {
+        if (--left == 0 || rest.size() <= width) {
+            lines << rest;
+            rest.clear();
+            continue;
+        }
+        if (width < 1) {
+            lines << QString();
+            continue;
+        }
+        qsizetype cut = width;
+        if (rest[width - 1] != u' ' && rest[width] != u' ') {
+            const qsizetype blank = rest.lastIndexOf(u' ', width - 1);
+            if (blank > 0)
+                cut = blank + 1;
+        }
+        lines << rest.left(cut);
+        rest = rest.mid(cut);
+    }
+    return lines;
+}
+
+QString LeftFill(int width, const QString& text)
+{
+    return text.size() >= width ? text : text + QString(width - text.size(), u' ');
 }
 
 QString QncndSpcMng(int width, const QString& text, int alignment)

@@ -7,6 +7,9 @@
 // under "Information Message" and the procedure goes on.
 
 #include <QString>
+#include <QStringList>
+
+#include <initializer_list>
 
 class QPainter;
 
@@ -47,10 +50,24 @@ QString LftPad(int width, const QString& text, const QString& fill);
 
 // A column of the given width: the text cut to its first `width` characters, or padded with
 // blanks after it (alignment 0, left), before it (1, right) or Int((width - length) / 2) on
-// each side (2, centred: an odd difference leaves the column one short).
+// each side (2, centred: an odd difference leaves the column one short). A figure (IsFigure)
+// is never cut: one wider than its column is written whole, without its outer blanks, and
+// the rest of the line moves right by what it takes over.
 QString QnSpcmnge(int width, const QString& text, int alignment);
+// Whether a text, its outer blanks aside, is a figure: digits with at most one decimal point,
+// an optional sign before them and an optional "%" after.
+bool IsFigure(QStringView text);
 // The same column added to the end of a line (what QnSpcmnge gives, without a text of its own).
 void AppendSpcmnge(QString& line, int width, const QString& text, int alignment);
+
+// The text in lines of the given widths, broken between words: each line but the last takes
+// what fits of the text left, moved back to the last blank when its end would fall inside a
+// word (an end beside a blank stays where it is; a word longer than the line is cut at its
+// end); the last line takes all the rest, however long. Lines the text does not reach are
+// empty. No line is filled with blanks.
+QStringList WordLines(const QString& text, std::initializer_list<int> widths);
+// The text followed by blanks up to the width; a longer text is written whole.
+QString LeftFill(int width, const QString& text);
 
 // A column for condensed print, its width counted in pairs of characters: a text of odd length
 // first gets one blank (after it for alignment 0, before it otherwise); then 2 x (width - pairs)

@@ -286,8 +286,9 @@ private:
         Fixed(R(75, QStringLiteral("Total: ") + N(h_.amount)));
         Fixed(B(55) + Rule(22));
         if (docId == 67 || docId == 68) {
-            Fixed(kDC2 + QStringLiteral("     In Words: ") + words_.left(60));
-            const QString more = B(15) + words_.mid(60, 60);
+            const QStringList words = WordLines(words_, {60, 60});
+            Fixed(kDC2 + QStringLiteral("     In Words: ") + words[0]);
+            const QString more = B(15) + words[1];
             pager_.Fixed(docId == 68 ? more : Body(more));   // the payment's stays condensed unmarked
             Fixed(QStringLiteral("     Narration: "));
             Fixed(B(10) + narration_.left(68));
@@ -369,8 +370,9 @@ private:
         Fixed(QStringLiteral("     ") + Rule(72));
         Fixed(R(75, QStringLiteral("Total: ") + N(h_.amount)));
         Fixed(B(55) + Rule(22));
-        Fixed(kDC2 + QStringLiteral("     In Words: ") + words_.left(60));
-        Fixed(B(15) + words_.mid(60, 60));
+        const QStringList words = WordLines(words_, {60, 60});
+        Fixed(kDC2 + QStringLiteral("     In Words: ") + words[0]);
+        Fixed(B(15) + words[1]);
         pager_.Fixed();
         Fixed(QStringLiteral("     Narration:"));
         Fixed(B(10) + narration_.left(68));
