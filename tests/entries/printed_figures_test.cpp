@@ -63,9 +63,10 @@ TEST(PrintedColumns, WordsBreakBetweenWordsAndRunToTheirEnd)
         const QStringList lines = WordLines(words, {45, 76});
         EXPECT_EQ(lines.join(QString()), words);
         EXPECT_LE(lines[0].size(), 45);
-        if (!lines[1].isEmpty())
+        if (!lines[1].isEmpty()) {
             EXPECT_TRUE(lines[0].endsWith(QLatin1Char(' ')) || lines[1].startsWith(QLatin1Char(' ')))
                 << lines[0].toStdString() << "|" << lines[1].toStdString();
+        }
     }
 }
 

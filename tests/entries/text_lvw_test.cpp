@@ -23,7 +23,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-namespace {
+namespace text_lvw {
 
 const QChar SO(14), SI(15), DC2(18);
 
@@ -257,4 +257,4 @@ TEST_F(ListPrinting, PageHeadingDrawsTheCompanyHeadingsPageAndCaptionsAndRecords
     EXPECT_NEAR(head.curY - one, one - none, 1.0);
 }
 
-} // namespace
+} // namespace text_lvw

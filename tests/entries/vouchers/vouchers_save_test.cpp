@@ -3,6 +3,7 @@
 // voucher was made from.
 
 #include "accounts/billwise/BillWise.h"
+#include "entries/document/TradeDocWriter.h"
 #include "platform/sys/Clock.h"
 #include "support/MachineDay.h"
 #include "vouchers_fixture.h"
