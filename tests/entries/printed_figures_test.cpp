@@ -7,6 +7,7 @@
 #include "printing/pharma/PharmaLayouts.h"
 #include "printing/text/mdlTextPrint.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -168,6 +169,36 @@ TEST_F(PrintedFigures, TheTwoPartChallanKeepsAWideAmount)
             item = line;
     EXPECT_TRUE(item.endsWith(QStringLiteral(" 12345.67    0"))) << item.toStdString();
     EXPECT_TRUE(item.contains(QStringLiteral(" 2.5 "))) << item.toStdString();
+}
+
+// A net whose words run over two lines, the old breaks falling inside words: every layout
+// prints each of its words whole, as many times as the words hold it.
+TEST_F(PrintedFigures, EveryLayoutPrintsTheWordsOfALongNetWordByWord)
+{
+    const double net = 77777777.77;
+    const QStringList words = printing::QnToWords(net, 0).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const struct {
+        int docId;
+        const char* code;
+        const char* file;
+    } cases[] = {{210, "2", "Bill8X6.txt"},      {210, "4", "Brevant.txt"},          {210, "5", "Dovrin8X6.txt"},
+                 {210, "6", "Dovrin5X6.txt"},    {210, "8", "TravikMedGen.txt"},     {210, "17", "PumblethMedical.txt"},
+                 {210, "18", "Teskaro.txt"},     {93, "13", "TaxInv.txt"}};
+    int no = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        Bill b;
+        b.no = ++no;
+        b.docId = c.docId;
+        b.party = kParty;
+        b.posted = net;
+        SetCode(c.docId, QString::fromLatin1(c.code));
+        ASSERT_TRUE(pharma::PrintSavedBill(c.docId, WriteBill(b, {Cotton(1)})));
+        const QString page = QString::fromLatin1(Page(QString::fromLatin1(c.file)));
+        const QStringList printed = page.split(QRegularExpression(QStringLiteral("[\\s\\x0e\\x0f\\x12]+")), Qt::SkipEmptyParts);
+        for (const QString& word : words)
+            EXPECT_GE(printed.count(word), words.count(word)) << word.toStdString() << "\n" << page.toStdString();
+    }
 }
 
 } // namespace

@@ -82,8 +82,8 @@ QString SavedNet(db::Connection& cnYear, std::int32_t spId);
 
 // The amount in words of a net, followed by " Only".
 QString WordsOnly(double net);
-// The words cut into the two printed parts of `width` characters; the first ends in "_" when
-// the words run on.
+// The words in two printed parts of `width` characters broken between words (WordLines); the
+// first ends in "_" when the words run on, the second holds all the rest.
 QString WordsPart1(const QString& words, int width);
 QString WordsPart2(const QString& words, int width);
 

@@ -94,7 +94,8 @@ private:
         Fixed(kDC2 + Rule(50));
         Fixed(R(25, N(totals_.qty)) + (totals_.disc > 0 ? R(25, QStringLiteral("Discount: ") + N(totals_.disc)) : QString()));
         Fixed(L(15, QStringLiteral("Amount In Words")) + QStringLiteral("  ") + R(33, QStringLiteral("Net Amount: ") + N(net)));
-        Fixed(QStringLiteral(" ") + kSI + WordsPart1(words, 80));
+        // One line holds the words: all of them, however long.
+        Fixed(QStringLiteral(" ") + kSI + words);
         Fixed(message_.isEmpty() ? QString() : QStringLiteral("  ") + kSI + message_.left(80));
         Fixed(kDC2 + B(30) + QStringLiteral("Thanks! Visit Again"));
     }

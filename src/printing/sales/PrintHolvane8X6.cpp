@@ -179,7 +179,8 @@ private:
               L(11, addLabel) + QStringLiteral(": ") + R(15, N(doc_.addOthVal)));
         Fixed(kDC2 + B(49) + QStringLiteral("Grand Total: ") + R(15, N(net)));
         Fixed(kDC2 + Rule());
-        Fixed(kDC2 + QStringLiteral("  Rs. In Words : ") + kSI + WordsPart1(words, 100));
+        // One line holds the words: all of them, however long.
+        Fixed(kDC2 + QStringLiteral("  Rs. In Words : ") + kSI + words);
         Fixed(kDC2 + R(75, QStringLiteral("For ") + s.strCompName));
         Fixed(QString());
         Fixed(kDC2 + B(27) + L(25, line1));

@@ -108,12 +108,13 @@ private:
     {
         const QString words = WordsOnly(net_);
         const QString bigNet = QString(kSO) + kSI + B(8) + N(net_);
-        pager_.Fixed(kSI + B(11) + L(65, words.left(65)) + (words.size() > 65 ? QStringLiteral("_") : QStringLiteral(" ")) + B(5) +
+        const QStringList lines = WordLines(words, {65, 77});
+        pager_.Fixed(kSI + B(11) + L(65, lines[0]) + (words.size() > 65 ? QStringLiteral("_") : QStringLiteral(" ")) + B(5) +
                      R(18, N(gross)));
         if (doc_.discVal > 0)
-            pager_.Fixed(kSI + B(5) + L(62, words.mid(65, 62)) + R(15, QStringLiteral("Disc : ")) + R(18, N(doc_.discVal)) + bigNet);
+            pager_.Fixed(kSI + B(5) + LeftFill(62, lines[1]) + R(15, QStringLiteral("Disc : ")) + R(18, N(doc_.discVal)) + bigNet);
         else
-            pager_.Fixed(kSI + B(5) + L(77, words.mid(65, 77)) + B(18) + bigNet);
+            pager_.Fixed(kSI + B(5) + LeftFill(77, lines[1]) + B(18) + bigNet);
         const auto charge = [](const char* caption, double value) {
             return value > 0 ? R(15, QString::fromLatin1(caption)) + R(18, N(value)) : QString();
         };
