@@ -59,6 +59,8 @@ TEST_F(PurchaseWindow, ALedgerLineOpensANewPurchaseWindowOnTheDocument)
     EXPECT_EQ(window_->TxtDocNo->text(), QStringLiteral("1"));
     EXPECT_EQ(window_->TxtBillNo->text(), QStringLiteral("MD/771"));
     EXPECT_EQ(window_->FG->TextMatrix(1, 3), QStringLiteral("AZ7"));
+    // "Bal. Stk.": the 5 boxes and 1 free the purchase brought into MAIN, in strips.
+    EXPECT_EQ(window_->FG->TextMatrix(1, 5), QStringLiteral("60.00 STRIP"));
     EXPECT_EQ(window_->FG->TextMatrix(1, 20), QStringLiteral("315.00"));
     EXPECT_EQ(window_->LblNet->text(), QStringLiteral("315.00"));
     EXPECT_TRUE(window_->CmdDelete->isEnabled());

@@ -354,6 +354,8 @@ bool FrmPurPhrmI::Show(std::int32_t id)
     v.gdnId = h.gdnId;
     v.costId = h.costId;
     header_->Show(v);
+    for (PurchaseLine& l : doc_.lines)
+        grid_->FetchStock(l);
     ShowLines();
     entry_->DocumentShown({FG});
     return true;

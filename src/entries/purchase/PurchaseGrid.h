@@ -38,6 +38,9 @@ public:
     void ShowLineAtFault(int line);
     // The godown list last offered (the one of the row's product).
     const std::vector<GodownStockItem>& GodownList() const { return godowns_; }
+    // The stock cell of the line: the product's stock on hand at the document's date in the
+    // godown the line goes into (its own, else the header's).
+    void FetchStock(PurchaseLine& l);
 
 private:
     void KeyPress(int& keyAscii);
@@ -62,8 +65,6 @@ private:
     bool StoreGodown(PurchaseLine& l, const QString& text);
     // The purchase rate of the line's product in its unit, party and godown at the date.
     void FetchRate(PurchaseLine& l);
-    // The closing stock cell of the line.
-    void FetchStock(PurchaseLine& l);
     double* NumberField(PurchaseLine& l, int col) const;
 
     FrmPurPhrmI& w_;
