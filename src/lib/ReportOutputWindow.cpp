@@ -162,25 +162,14 @@ bool ReportOutputWindow::cmdOk_Click()
         return *done;
     // The output is checked before anything runs or is written.
     report::Destination destination = report::Destination::Window;
-    QString fileName = txtFileName->text().trimmed();
+    QString fileName;
     if (optPrinter->isChecked()) {
-        destination = report::Destination::Printer;
+        destination = PrinterDestination();
     } else if (optFile->isChecked()) {
-        if (fileName.isEmpty()) {
-            ui::MsgBox(QStringLiteral("Please enter correct file name."), ui::vbInformation,
-                       QStringLiteral("Validation message"));
-            txtFileName->setFocus();
+        const std::optional<QString> file = CheckedFileName();
+        if (!file)
             return false;
-        }
-        // A name without a folder goes to the reports output folder; a data file or a file
-        // of the program folder is never replaced.
-        const report::ReportFile file = report::ResolveReportFile(fileName);
-        if (file.Refused()) {
-            ui::MsgBox(file.refusal, ui::vbExclamation, QStringLiteral("Validation message"));
-            txtFileName->setFocus();
-            return false;
-        }
-        fileName = file.path;
+        fileName = *file;
         destination = report::Destination::File;
     }
     try {
@@ -214,6 +203,30 @@ bool ReportOutputWindow::cmdOk_Click()
         return false;
     }
     return true;
+}
+
+std::optional<QString> ReportOutputWindow::CheckedFileName(bool plainRefusal)
+{
+    const QString fileName = txtFileName->text().trimmed();
+    if (fileName.isEmpty()) {
+        ui::MsgBox(QStringLiteral("Please enter correct file name."), ui::vbInformation,
+                   QStringLiteral("Validation message"));
+        txtFileName->setFocus();
+        return std::nullopt;
+    }
+    // A name without a folder goes to the reports output folder; a data file or a file
+    // of the program folder is never replaced.
+    const report::ReportFile file = report::ResolveReportFile(fileName);
+    if (file.Refused()) {
+        if (plainRefusal)
+            ui::MsgBox(QStringLiteral("Please enter correct file name."), ui::vbInformation,
+                       QStringLiteral("Validation message"));
+        else
+            ui::MsgBox(file.refusal, ui::vbExclamation, QStringLiteral("Validation message"));
+        txtFileName->setFocus();
+        return std::nullopt;
+    }
+    return file.path;
 }
 
 void ReportOutputWindow::Show(report::ReportPreview* preview)

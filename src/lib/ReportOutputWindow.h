@@ -69,6 +69,13 @@ protected:
     // does so here, before the output is checked, and gives the result of Ok; nullopt runs
     // the report.
     virtual std::optional<bool> PrintOtherwise() { return std::nullopt; }
+    // Where the report goes when the printer is chosen: the printer, or, for a window whose
+    // printer choice previews its template, the screen.
+    virtual report::Destination PrinterDestination() const { return report::Destination::Printer; }
+    // The file named in txtFileName, as report::ResolveReportFile places it; an empty name
+    // ("Please enter correct file name.") or a refused one shows its box, puts the focus in
+    // the box and gives nullopt. plainRefusal: a refused name gets the empty name's box too.
+    std::optional<QString> CheckedFileName(bool plainRefusal = false);
     // The label of the box of a failed run.
     virtual QString FailureLabel() const;
     // True: a report whose template file is not there (and that has none to fall back on)

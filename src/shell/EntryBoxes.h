@@ -1,7 +1,7 @@
 #pragma once
 // Small behaviours of the text boxes and lists of master, user and settings dialogs.
 
-#include <functional>
+#include "lib/LeaveChecks.h"
 
 class QDateEdit;
 class QLineEdit;
@@ -21,25 +21,7 @@ void RefuseApostrophe(QWidget* box);
 // typed does nothing.
 void NumbersOnly(QLineEdit* box, bool fraction = true);
 
-// Runs check when the focus leaves the box (or list) for another control of its window, as a
-// box's validate event does. Not when the window merely loses the focus (a message box, another
-// window), and not when a button is clicked with the mouse: the button's own action runs
-// (a Save repeats the checks itself, a Cancel needs none). check returns false to keep the
-// focus in the box.
-void ValidateOnLeave(QWidget* box, std::function<bool()> check);
-
-// While it lives, no check of ValidateOnLeave runs in the window: what is typed there is being
-// thrown away (a Cancel clearing and locking the boxes moves the focus out of them).
-class LeaveChecksOff {
-public:
-    explicit LeaveChecksOff(QWidget* window);
-    ~LeaveChecksOff();
-    LeaveChecksOff(const LeaveChecksOff&) = delete;
-    LeaveChecksOff& operator=(const LeaveChecksOff&) = delete;
-
-private:
-    QWidget* window_;
-    bool was_;
-};
+using lib::LeaveChecksOff;
+using lib::ValidateOnLeave;
 
 } // namespace shell

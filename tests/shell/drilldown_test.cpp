@@ -132,7 +132,7 @@ TEST(DrillDownTable, WhatOpensForAVoucherByHandAndForAPosting)
         {8, K::Nothing, K::Variant, "mnuPurch1"},   {10, K::Nothing, K::Variant, "mnuDC1"},
         {92, K::Nothing, K::Form, "FrmPurPhrmI"},   {93, K::Nothing, K::Form, "FrmSalesPhrmI"},
         {96, K::Nothing, K::Form, "FrmSalRetPhrm"}, {97, K::Nothing, K::Form, "FrmPurRetPhrm"},
-        {210, K::Nothing, K::Nothing, ""},          {191, K::Nothing, K::Nothing, ""},
+        {210, K::Nothing, K::Form, "FrmSalesPhrmI"},          {191, K::Nothing, K::Nothing, ""},
         {192, K::Nothing, K::Nothing, ""},          {9, K::Nothing, K::Nothing, ""},
         {151, K::Nothing, K::Nothing, ""},          {0, K::Nothing, K::Nothing, ""},
     };

@@ -6,55 +6,28 @@
 // template over those rows; closing the window deletes them.
 
 #include "accounts/billwise/BillWiseRuns.h"
-#include "lib/ReportOutputWindow.h"
+#include "lib/DestinationWindow.h"
 
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
 
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
 class QGroupBox;
-class QProgressBar;
-class QVBoxLayout;
 
 namespace billwise {
 
-class BillWiseReportFrame : public lib::ReportOutputWindow {
+class BillWiseReportFrame : public lib::DestinationWindow {
     Q_OBJECT
 public:
-    ~BillWiseReportFrame() override;
-
-    QLineEdit* txtActCode;
-    QComboBox* cmbActName;
-    QDateEdit* DTPToDt;
-    QDateEdit* DTPFrDt = nullptr;   // the group and detail windows
-    QGroupBox* frPrMode;
-    QRadioButton* optTextMode;
-    QRadioButton* optWinMode;
-    QCheckBox* chSelPg;
-    QLineEdit* txtPgNo;
-    QProgressBar* pg;
-
     // The run key of the window's rows in TmpBW (0 before the first run).
-    std::int64_t lngTmpBWId = 0;
-    // The chosen party (group), held as the tag of txtActCode; 0 when none.
-    std::int32_t ChosenId() const;
-
-    // The validate events of the two boxes: false keeps the focus there.
-    bool txtActCode_Validate();
-    bool cmbActName_Validate();
+    std::int64_t& lngTmpBWId = runKey_;
 
 protected:
     // Which accounts the window offers: every account, the parties alone, or account groups.
     enum class Choice { Accounts, Parties, Groups };
     BillWiseReportFrame(Choice choice, bool fromDate, QWidget* parent);
 
-    // The window's own criteria go into this layout, under the party and dates.
-    QVBoxLayout* Criteria() const { return criteria_; }
-    // Fills the list and sets the dates; the windows call it at the end of their Form_Load.
-    // Only the first call loads: a later Form_Load keeps what the user chose.
+    // Fills the list and sets the dates (the as-on date fitted into the year, or today).
     void LoadFrame(bool fitToYear);
     // The party run of the chosen party as on the as-on date, in the open company year.
     PartyCriteria PartyRun() const;
@@ -82,18 +55,9 @@ protected:
 
     // A run needs the party (group): Ok without one chosen refuses with its box.
     std::optional<report::Request> ReportRequest() override;
-    // The window opens with the focus in its first box, the party's code.
-    void showEvent(QShowEvent* event) override;
 
 private:
-    void PopActList();
-    void SetDestinationControls();
-    bool Lookup(bool byCode);
-
     Choice choice_;
-    QVBoxLayout* criteria_;
-    bool loaded_ = false;
-    bool shown_ = false;
 };
 
 } // namespace billwise

@@ -133,9 +133,14 @@ DrillDownTarget DrillDownFor(int docId, bool posted)
         return t;
     }
     case lib::doc::kWholesale: {
-        // The wholesale bill: the walk-in bill does not open from the ledger.
         DrillDownTarget t = FormTarget("FrmSalesPhrmI");
         t.members = {{"intLocalDocId", lib::doc::kWholesale}, {"pubSalCash", 0}};
+        return t;
+    }
+    case lib::doc::kRetail: {
+        // The walk-in bill opens in the sales invoice window as the retail bill it is.
+        DrillDownTarget t = FormTarget("FrmSalesPhrmI");
+        t.members = {{"intLocalDocId", lib::doc::kRetail}, {"pubSalCash", 1}};
         return t;
     }
     case lib::doc::kSalesReturn: return FormTarget("FrmSalRetPhrm");

@@ -52,7 +52,8 @@ struct DrillDownTarget {
 //   70/137 frmJVDbtWP, 71 frmJVCdtWP;
 // posted only: 7 variant of "mnuSales1", 8 of "mnuPurch1", 10 of "mnuDC1", 92 a new
 //   FrmPurPhrmI (localDocId 92, caption "Purchase"), 93 FrmSalesPhrmI, 96 FrmSalRetPhrm,
-//   97 FrmPurRetPhrm; every other type (the retail invoice 210, the transfers ...) nothing.
+//   97 FrmPurRetPhrm, 210 FrmSalesPhrmI as the retail bill; every other type (the
+//   transfers ...) nothing.
 DrillDownTarget DrillDownFor(int docId, bool posted);
 
 // The request that opens a Form target.

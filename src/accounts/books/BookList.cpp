@@ -1,0 +1,41 @@
+#include "accounts/books/BookList.h"
+
+#include "platform/ui/Form.h"
+
+#include <QFont>
+#include <QStringList>
+#include <QTreeWidget>
+
+namespace books {
+
+void SetUpBookList(QTreeWidget* list, std::initializer_list<ListColumn> columns)
+{
+    QStringList captions;
+    for (const ListColumn& c : columns)
+        captions << QString::fromLatin1(c.caption);
+    list->setHeaderLabels(captions);
+    list->setRootIsDecorated(false);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setAllColumnsShowFocus(true);
+    list->setUniformRowHeights(true);
+    int i = 0;
+    for (const ListColumn& c : columns) {
+        list->headerItem()->setTextAlignment(i, c.align | Qt::AlignVCenter);
+        if (c.twips == 0)
+            list->setColumnHidden(i, true);
+        else
+            list->setColumnWidth(i, ui::TwipsToPixels(c.twips));
+        ++i;
+    }
+}
+
+void BoldCells(QTreeWidgetItem* item, std::initializer_list<int> cols)
+{
+    for (int c : cols) {
+        QFont f = item->font(c);
+        f.setBold(true);
+        item->setFont(c, f);
+    }
+}
+
+} // namespace books

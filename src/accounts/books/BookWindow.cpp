@@ -1,0 +1,163 @@
+#include "accounts/books/BookWindow.h"
+
+#include "lib/AppState.h"
+#include "lib/LibErrors.h"
+#include "lib/ReportConnections.h"
+#include "platform/db/Connection.h"
+#include "platform/report/PrintDialogs.h"
+#include "platform/report/ReportFile.h"
+#include "platform/sys/ProgramFolder.h"
+#include "platform/ui/MsgBox.h"
+#include "printing/text/TextPrintJob.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QRadioButton>
+
+namespace books {
+
+BookWindow::BookWindow(Book book, lib::AccountSource accounts, QWidget* parent)
+    : lib::DestinationWindow(std::move(accounts), QStringLiteral("Account"), QStringLiteral("To Date"), true, parent),
+      book_(book)
+{
+    KeepRunsIn(QStringLiteral("ActLedg"), QStringLiteral("ActLedgId"));
+    AddCostCentres(book == Book::Cash ? "CboCost" : "cboCost");
+    FitDatesOnLeave();
+    pg->hide();
+}
+
+void BookWindow::Form_Load()
+{
+    LoadFrame(Dates::InYear);
+}
+
+BookCriteria BookWindow::RunCriteria() const
+{
+    const lib::AppState& s = App::state();
+    BookCriteria c;
+    c.book = book_;
+    c.newId = s.intNewId;
+    c.oldId = s.intOldId;
+    c.sttsId = s.strSttsId;
+    c.actId = ChosenId();
+    c.from = DTPFrDt->date();
+    c.to = DTPToDt->date();
+    c.costId = ChosenCostId();
+    return c;
+}
+
+void BookWindow::ShowBuildFailure(const lib::LibError& err) const
+{
+    lib::ShowNamedInfoBox(book_ == Book::Cash ? QStringLiteral("(ProsLedg)") : QStringLiteral("(Pros Ledg)"), err);
+}
+
+std::optional<bool> BookWindow::PrintOtherwise()
+{
+    if (ChosenId() <= 0) {
+        ui::MsgBox(QStringLiteral("Please select account."), ui::vbInformation, QStringLiteral("Message"));
+        cmbActName->setFocus();
+        return false;
+    }
+    if (!PeriodValid())
+        return false;
+    // The output is checked before the run is built.
+    std::optional<QString> file;
+    int startPage = 1;
+    if (optFile->isChecked()) {
+        file = CheckedFileName(true);
+        if (!file)
+            return false;
+    } else if (optPrinter->isChecked()) {
+        const std::optional<int> page = StartPage();
+        if (!page)
+            return false;
+        startPage = *page;
+    }
+    if (!Build())
+        return false;
+    if (optScreen->isChecked()) {
+        ShowOnScreen();
+        return true;
+    }
+    if (file)
+        return WriteFile(*file);
+    if (optTextMode->isChecked())
+        return PrintText(startPage);
+    QPrinter printer(QPrinter::HighResolution);
+    std::optional<bool> drawn;
+    try {
+        const std::vector<BookRow> rows = ReadBookRun(App::state().cnDataWork, runKey_);
+        if (book_ == Book::Ledger)
+            return std::nullopt;   // the ledger's template, previewed
+        if (!report::CurrentPrintDialogs().ChoosePrinter(printer, this))
+            return false;
+        drawn = DrawPages(printer, rows, startPage);
+    } catch (const std::exception& e) {
+        lib::ShowNamedInfoBox(QStringLiteral("(Print LedgerW)"), e);
+        return false;
+    }
+    return drawn.value_or(false);
+}
+
+bool BookWindow::Build()
+{
+    lib::AppState& s = App::state();
+    pg->setRange(0, 1);
+    pg->setValue(0);
+    pg->show();
+    const BookCriteria c = RunCriteria();
+    const std::optional<lib::LibError> err = lib::Attempt([&] {
+        const std::vector<BookRow> rows = BuildBook(lib::ReportYear(), s.cnMaster, c);
+        pg->setMaximum(std::max<int>(1, int(rows.size())));
+        runKey_ = WriteBookRun(s.cnDataWork, runKey_, rows, book_ == Book::Ledger);
+        pg->setValue(pg->maximum());
+    });
+    pg->hide();
+    if (err) {
+        ShowBuildFailure(*err);
+        return false;
+    }
+    return true;
+}
+
+bool BookWindow::PrintText(int startPage)
+{
+    std::vector<BookRow> rows;
+    if (auto err = lib::Attempt([&] { rows = ReadBookRun(App::state().cnDataWork, runKey_); })) {
+        lib::ShowNamedInfoBox(QStringLiteral("(Printing)"), *err);
+        return false;
+    }
+    printing::TextPrintJob job;
+    if (!job.OpenIn(sys::ProgramFolder(), PageFileName()))
+        return false;
+    for (const QString& line : TextLines(rows, startPage))
+        job.Line(line);
+    return job.Finish(true);
+}
+
+bool BookWindow::WriteFile(const QString& path)
+{
+    std::vector<BookRow> rows;
+    if (auto err = lib::Attempt([&] { rows = ReadBookRun(App::state().cnDataWork, runKey_); })) {
+        lib::ShowNamedInfoBox(QStringLiteral("(Printing)"), *err);
+        return false;
+    }
+    const QFileInfo info(path);
+    report::MakeReportFolder({path, QString()});
+    printing::TextPrintJob job;
+    if (!job.OpenIn(info.absolutePath(), info.fileName()))
+        return false;
+    for (const QString& line : TextLines(rows, 1))
+        job.Line(line);
+    return job.Finish(false);
+}
+
+std::optional<report::Request> BookWindow::ReportRequest()
+{
+    return std::nullopt;
+}
+
+} // namespace books

@@ -1,0 +1,166 @@
+#include "accounts/books/frmLedger.h"
+
+#include "accounts/books/BookList.h"
+#include "accounts/books/BookRuns.h"
+#include "lib/AppState.h"
+#include "lib/LibErrors.h"
+#include "lib/LibFun01.h"
+#include "printing/text/mdlQNWLvwPrnt.h"
+#include "printing/text/mdlTextPrint.h"
+#include "shell/frame/CallForms.h"
+#include "shell/frame/FormRegistry.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace books {
+
+
+
+frmLedger::frmLedger(QWidget* parent) : ui::Form(parent)
+{
+    setObjectName(QStringLiteral("frmLedger"));
+    setWindowTitle(QStringLiteral("Ledger"));
+    resize(ui::TwipsToPixels(11880), ui::TwipsToPixels(7200));
+    lblHdng = new QLabel(QStringLiteral("Label1"), this);
+    lblHdng->setObjectName(QStringLiteral("lblHdng"));
+    lblHdng2 = new QLabel(QString(), this);
+    lblHdng2->setObjectName(QStringLiteral("lblHdng2"));
+    lvwLedger = new QTreeWidget(this);
+    lvwLedger->setObjectName(QStringLiteral("lvwLedger"));
+    SetUpBookList(lvwLedger, {{"Date", 1100, Qt::AlignLeft},
+                              {"Doc No", 900, Qt::AlignLeft},
+                              {"Type", 750, Qt::AlignLeft},
+                              {"Particulars", 2500, Qt::AlignLeft},
+                              {"Inner Col", 1300, Qt::AlignRight},
+                              {"Debit Amt", 1400, Qt::AlignRight},
+                              {"Credit Amt", 1400, Qt::AlignRight},
+                              {"Balance Amt", 1600, Qt::AlignRight},
+                              {"TrnId", 0, Qt::AlignLeft},
+                              {"DocId", 0, Qt::AlignLeft},
+                              {"MdlId", 0, Qt::AlignLeft}});
+    optText = new QRadioButton(QStringLiteral("Text Mode"), this);
+    optText->setObjectName(QStringLiteral("optText"));
+    optWin = new QRadioButton(QStringLiteral("Graphics Mode"), this);
+    optWin->setObjectName(QStringLiteral("optWin"));
+    cmdPrint = new QPushButton(QStringLiteral("&Print"), this);
+    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
+    cmdClose = new QPushButton(QStringLiteral("C&lose"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(optText);
+    bottom->addWidget(optWin);
+    bottom->addStretch();
+    bottom->addWidget(cmdPrint);
+    bottom->addWidget(cmdClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblHdng);
+    layout->addWidget(lblHdng2);
+    layout->addWidget(lvwLedger, 1);
+    layout->addLayout(bottom);
+
+    SetCancelButton(cmdClose);
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdPrint, &QPushButton::clicked, this, &frmLedger::cmdPrint_Click);
+    connect(lvwLedger, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { lvwLedger_Open(item); });
+    connect(lvwLedger, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) { lvwLedger_Open(item); });
+}
+
+void frmLedger::FillLedgerList()
+{
+    lvwLedger->clear();
+    const char* opener = intDocId == 1 ? "RptLedger" : "rptLedgerBank";
+    QWidget* from = shell::FormRegistry::global().Instance(QString::fromLatin1(opener));
+    const std::int64_t key = from ? from->property("lngActLedgId").toLongLong() : 0;
+    std::vector<BookRow> rows;
+    if (auto err = lib::Attempt([&] { rows = ReadBookRun(App::state().cnDataWork, key); })) {
+        lib::ShowNamedInfoBox(QStringLiteral("(Displaying)"), *err, QStringLiteral("INformation message'"));
+        return;
+    }
+    double periodDr = 0, periodCr = 0, grandDr = 0, grandCr = 0;
+    const auto blankLine = [this](const QString& particulars) {
+        auto* item = new QTreeWidgetItem(lvwLedger);
+        for (int c = 1; c < 8; ++c)
+            item->setText(c, QStringLiteral(" "));
+        item->setText(3, particulars);
+        return item;
+    };
+    for (const BookRow& r : rows) {
+        auto* item = new QTreeWidgetItem(lvwLedger);
+        item->setText(0, r.docDate.isValid() ? r.docDate.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+        item->setText(1, r.docNo);
+        item->setText(2, r.docType);
+        item->setText(3, r.particulars);
+        const QString inner = InnerColText(r.innerCol, false);
+        item->setText(4, inner.isEmpty() ? QStringLiteral(" ") : inner);
+        item->setText(5, r.drAmt == 0 ? QStringLiteral(" ") : lib::FmtAmt(r.drAmt));
+        item->setText(6, r.crAmt == 0 ? QStringLiteral(" ") : lib::FmtAmt(r.crAmt));
+        if (r.balAmt == 0) {
+            item->setText(7, QStringLiteral(" "));
+        } else {
+            item->setText(7, lib::FmtAmt(std::fabs(r.balAmt)) + (r.balAmt < 0 ? QStringLiteral("Cr") : QStringLiteral("Dr")));
+            if (r.balAmt < 0)
+                item->setForeground(7, Qt::red);
+        }
+        item->setText(8, QString::number(r.trnId));
+        item->setText(9, QString::number(r.docId));
+        for (int c = 4; c < 8; ++c)
+            item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        if (!r.narration.isEmpty())
+            blankLine(printing::QnRemSpc(r.narration));
+        if (!r.chNo.isEmpty())
+            blankLine(r.chBank + QStringLiteral("  Ch.No. ") + r.chNo);
+        grandDr += r.drAmt;
+        grandCr += r.crAmt;
+        if (!r.IsOpening()) {
+            periodDr += r.drAmt;
+            periodCr += r.crAmt;
+        }
+    }
+    const auto total = [&](const char* label, double dr, double cr) {
+        QTreeWidgetItem* item = blankLine(QStringLiteral(" "));
+        item->setText(4, QString::fromLatin1(label));
+        item->setText(5, Plain(dr));
+        item->setText(6, Plain(cr));
+        BoldCells(item, {4, 5, 6});
+        for (int c = 4; c < 7; ++c)
+            item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    };
+    total("Period Total", periodDr, periodCr);
+    total("Grand Total", grandDr, grandCr);
+    if (lvwLedger->topLevelItemCount() > 0)
+        lvwLedger->setCurrentItem(lvwLedger->topLevelItem(0));
+}
+
+void frmLedger::lvwLedger_Open(QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
+    const std::int32_t trnId = std::int32_t(db::Val(item->text(8)));
+    if (trnId == 0)
+        return;
+    lib::AppState& s = App::state();
+    shell::CallForms(trnId, s.cnYear, s.cnMaster);
+}
+
+void frmLedger::cmdPrint_Click()
+{
+    if (optText->isChecked())
+        printing::PrintLvw(lvwLedger, printing::kLvwText, 0);
+    else if (optWin->isChecked())
+        printing::PrintLvw(lvwLedger, printing::kLvwGraphics, 0);
+    else
+        ui::MsgBox(QStringLiteral("Please select 'Text mode' for dot matrix printer, and, 'Graphics mode' for Lasor, "
+                                  "Inkjet & other printers."),
+                   ui::vbInformation, QStringLiteral("Information message"));
+}
+
+} // namespace books

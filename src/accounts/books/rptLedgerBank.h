@@ -1,0 +1,25 @@
+#pragma once
+// "Bank Ledger": the bank book of a bank account for a period. Screen shows it in
+// "frmLedger" (handed intDocId 2); the printer takes the text page BnkLedger.txt (Text
+// Mode, the ledger's layout) or drawn pages (Window Mode); a file takes the text page.
+
+#include "accounts/books/BookWindow.h"
+
+namespace books {
+
+class rptLedgerBank : public BookWindow {
+    Q_OBJECT
+public:
+    explicit rptLedgerBank(QWidget* parent = nullptr);
+
+    // "  Bank Ledger of " & account & "  From : " & from & "  To : " & to.
+    QString Heading() const;
+
+protected:
+    void ShowOnScreen() override;
+    QStringList TextLines(const std::vector<BookRow>& rows, int startPage) const override;
+    QString PageFileName() const override { return QStringLiteral("BnkLedger.txt"); }
+    std::optional<bool> DrawPages(QPrinter& printer, const std::vector<BookRow>& rows, int startPage) override;
+};
+
+} // namespace books

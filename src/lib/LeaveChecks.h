@@ -1,0 +1,32 @@
+#pragma once
+// The validate event of a box: a check that runs when the focus leaves it for another control
+// of its window.
+
+#include <functional>
+
+class QWidget;
+
+namespace lib {
+
+// Runs check when the focus leaves the box (or list) for another control of its window, as a
+// box's validate event does. Not when the window merely loses the focus (a message box, another
+// window), and not when a button is clicked with the mouse: the button's own action runs
+// (a Save repeats the checks itself, a Cancel needs none). check returns false to keep the
+// focus in the box.
+void ValidateOnLeave(QWidget* box, std::function<bool()> check);
+
+// While it lives, no check of ValidateOnLeave runs in the window: what is typed there is being
+// thrown away (a Cancel clearing and locking the boxes moves the focus out of them).
+class LeaveChecksOff {
+public:
+    explicit LeaveChecksOff(QWidget* window);
+    ~LeaveChecksOff();
+    LeaveChecksOff(const LeaveChecksOff&) = delete;
+    LeaveChecksOff& operator=(const LeaveChecksOff&) = delete;
+
+private:
+    QWidget* window_;
+    bool was_;
+};
+
+} // namespace lib
