@@ -16,7 +16,7 @@
 #include "platform/sys/ProgramFolder.h"
 #include "support/Keyboard.h"
 #include "support/Reports.h"
-#include "vouchers_fixture.h"
+#include "vouchers/vouchers_fixture.h"
 
 #include <QApplication>
 #include <QComboBox>
