@@ -160,8 +160,21 @@ void DestinationWindow::AddCostCentres(const char* name)
 {
     cboCost = new QComboBox(this);
     cboCost->setObjectName(QString::fromLatin1(name));
-    if (auto* top = findChild<QFormLayout*>(QStringLiteral("criteriaTop")))
-        top->insertRow(1, QStringLiteral("Cost Centre"), cboCost);
+    auto* top = findChild<QFormLayout*>(QStringLiteral("criteriaTop"));
+    if (!top)
+        return;
+    // Under the account, before the dates: the dates' rows are taken and put back after it,
+    // so the layout keeps its rows in the order they show.
+    QList<QPair<QWidget*, QWidget*>> dates;
+    while (top->rowCount() > 1) {
+        const QFormLayout::TakeRowResult row = top->takeRow(1);
+        dates.append(qMakePair(row.labelItem ? row.labelItem->widget() : nullptr, row.fieldItem->widget()));
+        delete row.labelItem;
+        delete row.fieldItem;
+    }
+    top->addRow(QStringLiteral("Cost Centre"), cboCost);
+    for (const auto& [label, field] : dates)
+        top->addRow(label, field);
 }
 
 std::int32_t DestinationWindow::ChosenId() const
@@ -191,6 +204,8 @@ void DestinationWindow::LoadFrame(Dates dates)
     if (DTPFrDt)
         DTPFrDt->setDate(s.dtYrFrDt);
     runKey_ = 0;
+    // Enter and Tab walk the boxes as the window shows them, down to Ok.
+    ui::TabOrderAsLaidOut(this);
     PopActList();
     if (cboCost) {
         PopCost(cboCost, App::state().cnMaster);

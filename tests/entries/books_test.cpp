@@ -11,6 +11,7 @@
 #include "accounts/books/frmLedger.h"
 #include "accounts/books/frmLedgerCash.h"
 #include "accounts/books/rptLedgerBank.h"
+#include "lib/KeyConventions.h"
 #include "lib/ReportConnections.h"
 #include "platform/report/PrintDialogs.h"
 #include "platform/sys/ProgramFolder.h"
@@ -401,4 +402,39 @@ TEST_F(Books, AFailedInsertShowsTheBuildsBoxAndLeavesNoRun)
     EXPECT_EQ(w->lngActLedgId, 0);
     EXPECT_EQ(int(App::state().cnDataWork.OpenRecordset(QStringLiteral("select count(*) from ActLedg"))[0].toInt()), 0);
     EXPECT_EQ(shell::FormRegistry::global().Instance(QStringLiteral("frmLedger")), nullptr);
+}
+
+TEST_F(Books, EnterWalksTheCriteriaToOkAndEscapeCloses)
+{
+    lib::InstallKeyConventions(*qApp);
+    struct Off {
+        ~Off() { lib::RemoveKeyConventions(*qApp); }
+    } off;
+    auto* w = OpenBook<books::RptLedger>("RptLedger");
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->cmbActName->setFocus();
+    testsupport::Settle();
+    testsupport::Type(QStringLiteral("cash account"));
+    QStringList walked;
+    for (int i = 0; i < 20 && QApplication::focusWidget() != w->cmdOk; ++i) {
+        testsupport::Press(Qt::Key_Return);
+        testsupport::Settle();
+        walked << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+    }
+    ASSERT_EQ(QApplication::focusWidget(), w->cmdOk) << walked.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(walked.first(), QStringLiteral("cboCost"));
+    EXPECT_EQ(w->cmbActName->currentText(), QStringLiteral("Cash Account"));
+    testsupport::Press(Qt::Key_Return);
+    testsupport::Settle();
+    EXPECT_NE(shell::FormRegistry::global().Instance(QStringLiteral("frmLedger")), nullptr);
+    EXPECT_GT(w->lngActLedgId, 0);
+
+    const std::int64_t key = w->lngActLedgId;
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    testsupport::Press(Qt::Key_Escape);
+    testsupport::Settle();
+    EXPECT_EQ(shell::FormRegistry::global().Instance(QStringLiteral("RptLedger")), nullptr);
+    EXPECT_EQ(RunRows(key), 0);
 }

@@ -235,14 +235,14 @@ std::int64_t WriteBookRun(db::Connection& dataWork, std::int64_t oldKey, const s
     return key;
 }
 
-std::vector<BookRow> ReadBookRun(db::Connection& dataWork, std::int64_t key)
+std::vector<BookRow> ReadBookRun(db::Connection& dataWork, std::int64_t key, int limit)
 {
     std::vector<BookRow> out;
     for (db::Recordset rs = dataWork.OpenRecordset(
              QStringLiteral("Select DocDate, DocNo, DocType, DocIND, Particulars, Narration, ChNo, ChBank, InnerCol, "
                             "DrAmt, CrAmt, BalAmt, TrnId, DocId, MdlId, DocPref, DocNoRpt from ActLedg "
-                            "where ActLedgId = ? order by RowNo, rowid"),
-             {key});
+                            "where ActLedgId = ? order by RowNo, rowid limit ?"),
+             {key, limit});
          !rs.EOF_(); rs.MoveNext()) {
         BookRow r;
         r.docDate = rs[0].isNull() ? QDate() : rs[0].toDate();

@@ -59,8 +59,9 @@ std::vector<BookRow> BuildBook(db::Connection& year, db::Connection& master, con
 std::int64_t WriteBookRun(db::Connection& dataWork, std::int64_t oldKey, const std::vector<BookRow>& rows,
                           bool numbered);
 
-// The rows of a run in the order written. Throws db::DbError.
-std::vector<BookRow> ReadBookRun(db::Connection& dataWork, std::int64_t key);
+// The rows of a run in the order written, the first `limit` of them (all when below 0).
+// Throws db::DbError.
+std::vector<BookRow> ReadBookRun(db::Connection& dataWork, std::int64_t key, int limit = -1);
 
 // The texts of a row's amounts as the lists and text pages show them.
 // The detail amount: "" for 0, else its magnitude (FmtAmt when fixed) and "Cr" when the

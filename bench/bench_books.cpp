@@ -1,0 +1,320 @@
+// The account books beside raw SQLite doing the same work: Ok of the ledger to the run
+// committed in ActLedg and the first 40 lines of the list read back, for the cash account
+// and for the five busiest parties in turn, over the whole year, on a year of 100,000 and one
+// of 1,000,000 voucher lines (File2).
+//
+// The shop: the sales postings of a year of bills (55 % cash bills, 25 % credit bills on 200
+// parties), receipts into cash from the parties (12 %) and payments from cash over two lines
+// (8 %); the busiest five parties take 36 % of the party documents, so each carries 2-3 % of
+// the lines. Every account's postings grow with the year.
+//
+// The layer: the run built on the report connection (books::BuildBook: the opening balance,
+// the voucher lines, the names), written under a new run key (books::WriteBookRun), and its
+// first 40 rows read back. Raw SQLite: the opening sum, then the same ActLedg rows (opening,
+// document and detail rows, BalAmt by a window sum, names joined) by one INSERT ... SELECT
+// in one transaction, and the first 40 rows read back. CPU time, both sides warm, with the
+// page caches the program's connections have.
+//
+// The result compared is the number of rows written (x 1e6) plus the sum of the first 40
+// rows' balances.
+#include "BenchFolder.h"
+#include "RawSqlite.h"
+#include "SideBySide.h"
+
+#include "accounts/books/BookRuns.h"
+#include "lib/AppState.h"
+#include "lib/ReportConnections.h"
+#include "platform/db/Connection.h"
+#include "platform/sys/Allocator.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QTemporaryDir>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <sqlite3.h>
+#include <string>
+
+namespace {
+
+using namespace bench;
+
+constexpr int kCash = 1, kSales = 2, kFirstParty = 31, kParties = 200, kExpense1 = 231, kExpense2 = 232;
+constexpr int kBusy = 5;
+const QDate kFrom(2010, 4, 1), kTo(2011, 3, 31);
+
+std::string Iso(const QDate& d)
+{
+    return d.toString(Qt::ISODate).toStdString();
+}
+
+void Masters(const QString& master)
+{
+    sqlite3* db = Open(master);
+    Exec(db, "BEGIN");
+    sqlite3_stmt* ins = Prepare(db, "insert into ActMst (ActId, NewId, OldId, LocId, ActName, ActGrpId, ActUsrCode1) "
+                                    "values (?, 1, 1, 1, ?, ?, ?)");
+    auto add = [&](int id, const std::string& name, int grp) {
+        sqlite3_bind_int(ins, 1, id);
+        sqlite3_bind_text(ins, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(ins, 3, grp);
+        sqlite3_bind_text(ins, 4, ("C" + std::to_string(id)).c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(ins) != SQLITE_DONE)
+            Fail("ActMst", db);
+        sqlite3_reset(ins);
+    };
+    for (int id = kFirstParty; id < kFirstParty + kParties; ++id)
+        add(id, "PARTY " + std::to_string(id), 4);
+    add(kExpense1, "RENT", 9);
+    add(kExpense2, "WAGES", 9);
+    sqlite3_finalize(ins);
+    Exec(db, "COMMIT");
+    sqlite3_close(db);
+}
+
+// The year's postings: `lines` voucher lines, dated over the year in order.
+void Year(const QString& year, int lines)
+{
+    sqlite3* db = Open(year);
+    Exec(db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN");
+    const auto indexes = DropIndexes(db, "'File1', 'File2', 'OpBal'");
+    sqlite3_stmt* op = Prepare(db, "insert into OpBal (NewId, OldId, LocId, CostId, ActId, OpAmt, SttsId) "
+                                   "values (1, 1, 1, 1, ?, ?, '1')");
+    for (int act = kFirstParty - 1; act < kFirstParty + kParties; ++act) {
+        sqlite3_bind_int(op, 1, act < kFirstParty ? kCash : act);
+        sqlite3_bind_double(op, 2, act < kFirstParty ? 50000 : 1000 + act);
+        Step(op);
+    }
+    sqlite3_finalize(op);
+    sqlite3_stmt* f1 = Prepare(db, "insert into File1 (File1Id, DocPref, DocNo, NewId, OldId, SttsId, LocId, DocDate, DocId, "
+                                   "GrpId, ActId, ActEffect, DocAmt, DocRmk, ChqNo, DrawnBank, CostId) "
+                                   "values (?, ?, ?, 1, 1, '1', 1, ?, ?, ?, ?, ?, ?, ?, '', 0, 1)");
+    sqlite3_stmt* f2 = Prepare(db, "insert into File2 (File2Id, File1Id, GrpId, ActId, ActEffect, Amt, DocRmk, ChqNo, "
+                                   "DrawnBank, ACostId) values (?, ?, ?, ?, ?, ?, '', '', 0, 1)");
+    std::mt19937 rnd(20100401);
+    std::uniform_int_distribution<int> percent(0, 99), busy(0, kBusy - 1), other(kBusy, kParties - 1),
+        amount(50, 5000);
+    const auto party = [&] { return kFirstParty + (percent(rnd) < 36 ? busy(rnd) : other(rnd)); };
+    const int days = int(kFrom.daysTo(kTo)) + 1;
+    long long doc = 0, line = 0;
+    while (line < lines) {
+        ++doc;
+        const std::string date = Iso(kFrom.addDays(line * days / lines));
+        const int kind = percent(rnd);
+        const double amt = amount(rnd);
+        auto header = [&](const char* pref, int docId, int grp, int act, const char* eff, double total) {
+            sqlite3_bind_int64(f1, 1, doc);
+            sqlite3_bind_text(f1, 2, pref, -1, SQLITE_STATIC);
+            sqlite3_bind_int64(f1, 3, doc);
+            sqlite3_bind_text(f1, 4, date.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(f1, 5, std::to_string(docId).c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(f1, 6, grp);
+            sqlite3_bind_int(f1, 7, act);
+            sqlite3_bind_text(f1, 8, eff, -1, SQLITE_STATIC);
+            sqlite3_bind_double(f1, 9, total);
+            sqlite3_bind_text(f1, 10, docId == 67 ? "Part payment" : "", -1, SQLITE_STATIC);
+            Step(f1);
+        };
+        auto item = [&](int grp, int act, const char* eff, double a) {
+            sqlite3_bind_int64(f2, 1, ++line);
+            sqlite3_bind_int64(f2, 2, doc);
+            sqlite3_bind_int(f2, 3, grp);
+            sqlite3_bind_int(f2, 4, act);
+            sqlite3_bind_text(f2, 5, eff, -1, SQLITE_STATIC);
+            sqlite3_bind_double(f2, 6, a);
+            Step(f2);
+        };
+        if (kind < 55) {
+            header("A", 93, 2, kCash, "1", amt);
+            item(6, kSales, "2", amt);
+        } else if (kind < 80) {
+            header("A", 93, 4, party(), "1", amt);
+            item(6, kSales, "2", amt);
+        } else if (kind < 92) {
+            header("R", 67, 2, kCash, "1", amt);
+            item(4, party(), "2", amt);
+        } else {
+            header("P", 68, 2, kCash, "2", amt + 100);
+            item(9, kExpense1, "1", 100);
+            item(4, party(), "1", amt);
+        }
+    }
+    sqlite3_finalize(f1);
+    sqlite3_finalize(f2);
+    CreateIndexes(db, indexes);
+    Exec(db, "COMMIT; ANALYZE");
+    sqlite3_close(db);
+}
+
+// Raw SQLite: the opening sum, the run's rows by one INSERT ... SELECT under the next key (the
+// previous run deleted first) in one transaction, and the first 40 rows read back.
+class Raw {
+public:
+    Raw(const QString& year, const QString& master, const QString& dataWork) : db_(Open(dataWork))
+    {
+        sqlite3_busy_timeout(db_, db::Connection::kBusyTimeoutMs);
+        Exec(db_, "attach '" + year.toStdString() + "' as y");
+        Exec(db_, "attach '" + master.toStdString() + "' as m");
+        ProgramPageCache(db_, "main");
+        ProgramPageCache(db_, "m");
+        Exec(db_, "PRAGMA y.cache_size = -" + std::to_string(lib::kReportPageCacheKiB));
+        opening_ = Prepare(db_,
+            "select ifnull((select sum(OpAmt) from y.OpBal where ActId = ?1 and NewId = 1 and OldId = 1), 0)"
+            " + ifnull((select sum(case ActEffect when '1' then DocAmt else -DocAmt end) from y.File1"
+            "           where ActId = ?1 and NewId = 1 and OldId = 1 and DocDate < ?2), 0)"
+            " + ifnull((select sum(case f2.ActEffect when '1' then f2.Amt else -f2.Amt end) from y.File2 f2"
+            "           cross join y.File1 f1 on f1.File1Id = f2.File1Id"
+            "           where f2.ActId = ?1 and f1.NewId = 1 and f1.OldId = 1 and f1.DocDate < ?2), 0)");
+        const std::string common =
+            " from y.File1 f1 cross join y.File2 f2 on f2.File1Id = f1.File1Id where f1.NewId = 1 and f1.OldId = 1 "
+            "and f1.SttsId = '1' and f1.DocDate >= ?2 and f1.DocDate < ?3";
+        const std::string cols =
+            "select f1.File1Id, f1.DocDate, f1.DocPref, f1.DocNo, cast(f1.DocId as int) DocId, f1.DocAmt, f1.ActEffect e1, "
+            "f1.ActId a1, trim(f1.DocRmk) r1, f2.ActId a2, f2.ActEffect e2, f2.Amt, f2.File2Id";
+        insert_ = Prepare(db_,
+            "insert into ActLedg (ActLedgId, RowNo, PageNo, DocDate, DocNo, DocPref, DocNoRpt, DocType, DocIND, "
+            "Particulars, Narration, ChNo, ChBank, InnerCol, DrAmt, CrAmt, BalAmt, TrnId, DocId, MdlId) "
+            "with src as (" + cols + ", count(*) over (partition by f1.File1Id) n, "
+            "  row_number() over (partition by f1.File1Id order by f2.File2Id) k" + common + " and f1.ActId = ?1 "
+            "  union all " + cols + ", 1, 1" + common + " and f2.ActId = ?1 and f1.ActId <> ?1), "
+            "lines as (select DocDate, File1Id, 0 sub, File2Id, DocPref, DocNo, DocId, r1 narration, ' ' ind, "
+            "    case when a1 <> ?1 then a1 when n > 1 then 0 else a2 end contra, "
+            "    case when a1 = ?1 then (case e1 when '1' then DocAmt else 0 end) else (case e2 when '1' then Amt else 0 end) end dr, "
+            "    case when a1 = ?1 then (case e1 when '2' then DocAmt else 0 end) else (case e2 when '2' then Amt else 0 end) end cr, "
+            "    0 inner from src where a1 <> ?1 or k = 1 "
+            "  union all select DocDate, File1Id, 1, File2Id, DocPref, DocNo, DocId, '', case k when 1 then ' ' else '1' end, "
+            "    a2, 0, 0, case e2 when '1' then -Amt else Amt end from src where a1 = ?1 and n > 1) "
+            "select ?4, 1 + row_number() over w, 1, case sub when 0 then DocDate end, "
+            "  case sub when 0 then DocPref || DocNo else '' end, DocPref, DocNo, "
+            "  case sub when 0 then case DocId when 93 then 'SALE' when 67 then 'RCPT' when 68 then 'PMNT' else '' end else '' end, "
+            "  ind, case when sub = 0 and contra = 0 then '(As per following detail)' else ifnull(a.ActName, '') end, "
+            "  narration, '', '', inner, dr, cr, "
+            "  case sub when 0 then ?5 + sum(dr - cr) over (w rows unbounded preceding) else 0 end, File1Id, DocId, 14 "
+            "from lines left join m.ActMst a on a.ActId = contra window w as (order by DocDate, File1Id, sub, File2Id)");
+        openRow_ = Prepare(db_, "insert into ActLedg (ActLedgId, RowNo, PageNo, DocDate, DocNo, DocPref, DocNoRpt, DocType, "
+                                "DocIND, Particulars, Narration, ChNo, ChBank, InnerCol, DrAmt, CrAmt, BalAmt, TrnId, DocId, "
+                                "MdlId) values (?1, 1, 1, ?2, '', '', 0, '', '0', 'Opening Balance', '', '', '', 0, "
+                                "max(?3, 0), max(-?3, 0), 0, 0, 0, 0)");
+        del_ = Prepare(db_, "delete from ActLedg where ActLedgId = ?");
+        key_ = Prepare(db_, "select ifnull(max(ActLedgId), 0) + 1 from ActLedg");
+        first_ = Prepare(db_, "select BalAmt from ActLedg where ActLedgId = ? order by RowNo limit 40");
+    }
+
+    double Run(int actId)
+    {
+        const std::string from = Iso(kFrom), to = Iso(kTo.addDays(1));
+        Exec(db_, "BEGIN IMMEDIATE");
+        sqlite3_bind_int64(del_, 1, key_v_);
+        Step(del_);
+        sqlite3_step(key_);
+        key_v_ = sqlite3_column_int64(key_, 0);
+        sqlite3_reset(key_);
+        sqlite3_bind_int(opening_, 1, actId);
+        sqlite3_bind_text(opening_, 2, from.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(opening_);
+        const double opening = std::round(sqlite3_column_double(opening_, 0) * 100) / 100;
+        sqlite3_reset(opening_);
+        sqlite3_bind_int64(openRow_, 1, key_v_);
+        sqlite3_bind_text(openRow_, 2, from.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_double(openRow_, 3, opening);
+        Step(openRow_);
+        sqlite3_bind_int(insert_, 1, actId);
+        sqlite3_bind_text(insert_, 2, from.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert_, 3, to.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int64(insert_, 4, key_v_);
+        sqlite3_bind_double(insert_, 5, opening);
+        Step(insert_);
+        const long long rows = 1 + sqlite3_changes(db_);
+        Exec(db_, "COMMIT");
+        sqlite3_bind_int64(first_, 1, key_v_);
+        double sum = 0;
+        while (sqlite3_step(first_) == SQLITE_ROW)
+            sum += sqlite3_column_double(first_, 0);
+        sqlite3_reset(first_);
+        return double(rows) * 1e6 + std::round(sum * 100) / 100;
+    }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt *opening_, *insert_, *openRow_, *del_, *key_, *first_;
+    long long key_v_ = 0;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    sys::KeepFreedMemory();
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString folder = bench::StartBenchYear(dir, kFrom, kTo);
+    lib::AppState& s = App::state();
+    s.strSttsId = QStringLiteral("1");
+    s.strMasterPath = folder + QStringLiteral("/M1.sdb");
+    const QString small = folder + QStringLiteral("/T11.sdb"), big = folder + QStringLiteral("/T12.sdb"),
+                  dataWork = folder + QStringLiteral("/DataWork.mdb");
+    bench::CopyTemplate(folder, QStringLiteral("QNDATM1.MDB"), s.strMasterPath);
+    bench::CopyTemplate(folder, QStringLiteral("QNDATF.MDB"), small);
+    bench::CopyTemplate(folder, QStringLiteral("QNDATF.MDB"), big);
+    Masters(s.strMasterPath);
+    Year(small, 100000);
+    Year(big, 1000000);
+    std::printf("years of 100,000 and 1,000,000 voucher lines\n");
+
+    s.cnMaster.Open(s.strMasterPath);
+    s.cnDataWork.Open(dataWork);
+    std::int64_t key = 0;
+    auto layer = [&](const QString& year, int actId) {
+        if (s.strYearPath != year) {
+            s.strYearPath = year;
+            s.cnYear.Open(year);
+        }
+        books::BookCriteria c;
+        c.newId = 1;
+        c.oldId = 1;
+        c.sttsId = s.strSttsId;
+        c.actId = actId;
+        c.from = kFrom;
+        c.to = kTo;
+        const std::vector<books::BookRow> rows = books::BuildBook(lib::ReportYear(), s.cnMaster, c);
+        key = books::WriteBookRun(s.cnDataWork, key, rows, true);
+        const std::vector<books::BookRow> first = books::ReadBookRun(s.cnDataWork, key, 40);
+        double sum = 0;
+        for (const books::BookRow& r : first)
+            sum += r.balAmt;
+        return double(rows.size()) * 1e6 + std::round(sum * 100) / 100;
+    };
+    Raw rawSmall(small, s.strMasterPath, dataWork), rawBig(big, s.strMasterPath, dataWork);
+
+    bench::SideBySide table(bench::Clock::Cpu);
+    for (const auto& [label, year, raw] : {std::tuple{"100k", small, &rawSmall}, std::tuple{"1M", big, &rawBig}}) {
+        const QString y = year;
+        Raw* r = raw;
+        table.Add(std::string("cash account, ") + label, [&layer, y] { return layer(y, kCash); },
+                  [r] { return r->Run(kCash); }, 0.05);
+        table.Add(std::string("five busiest parties, ") + label,
+                  [&layer, y] {
+                      double sum = 0;
+                      for (int p = 0; p < kBusy; ++p)
+                          sum += layer(y, kFirstParty + p);
+                      return sum;
+                  },
+                  [r] {
+                      double sum = 0;
+                      for (int p = 0; p < kBusy; ++p)
+                          sum += r->Run(kFirstParty + p);
+                      return sum;
+                  },
+                  0.05);
+    }
+    const auto medians = table.Run(argc, argv);
+    for (const char* what : {"cash account, ", "five busiest parties, "}) {
+        const bench::Medians a = medians.at(std::string(what) + "100k"), b = medians.at(std::string(what) + "1M");
+        std::printf("%sgrowth 100k -> 1M: layer %.2f, raw %.2f; layer/raw at 1M %.2f\n", what, b.layer / a.layer,
+                    b.raw / a.raw, b.ratio);
+    }
+    lib::CloseReportYear();
+    s.CloseAll();
+    return 0;
+}
