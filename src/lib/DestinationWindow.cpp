@@ -6,6 +6,7 @@
 #include "lib/LibErrors.h"
 #include "lib/LibFormState.h"
 #include "lib/QAUtil01.h"
+#include "lib/RunKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 #include "platform/sys/Clock.h"
@@ -141,12 +142,7 @@ DestinationWindow::~DestinationWindow()
     // However the window is closed, its run's rows go.
     if (runKey_ == 0 || runTable_.isEmpty() || !App::state().cnDataWork.IsOpen())
         return;
-    if (auto err = Attempt([&] {
-            db::Connection& work = App::state().cnDataWork;
-            db::Transaction tr(work);
-            work.Execute(QStringLiteral("Delete from %1 where %2 = ?").arg(runTable_, runColumn_), {runKey_});
-            tr.Commit();
-        }))
+    if (auto err = Attempt([&] { DeleteWorkRun(App::state().cnDataWork, runTable_, runColumn_, runKey_); }))
         ShowNamedInfoBox(QStringLiteral("Unloading"), *err);
 }
 

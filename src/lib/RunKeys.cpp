@@ -14,4 +14,24 @@ std::int64_t NewRunKey(db::Connection& dataWork)
     return key;
 }
 
+std::int64_t ReplaceWorkRun(db::Connection& dataWork, const QString& table, const QString& keyColumn,
+                            std::int64_t oldKey, const std::function<void(std::int64_t key)>& write)
+{
+    const std::int64_t key = NewRunKey(dataWork);
+    db::Transaction tr(dataWork);
+    dataWork.Execute(QStringLiteral("Delete from %1 where %2 in (?, ?)").arg(table, keyColumn), {oldKey, key});
+    write(key);
+    tr.Commit();
+    return key;
+}
+
+void DeleteWorkRun(db::Connection& dataWork, const QString& table, const QString& keyColumn, std::int64_t key)
+{
+    if (key == 0)
+        return;
+    db::Transaction tr(dataWork);
+    dataWork.Execute(QStringLiteral("Delete from %1 where %2 = ?").arg(table, keyColumn), {key});
+    tr.Commit();
+}
+
 } // namespace lib

@@ -184,6 +184,19 @@ TEST_F(DrillDown, PostingOfADocumentOpensItsFormShowingTheDocument)
     }
 }
 
+TEST_F(DrillDown, ARetailBillOpensInTheSalesInvoiceWindowAsARetailBill)
+{
+    const std::int64_t f1 = Voucher(210);
+    Link(f1, 77);
+    Drill(f1);
+    LoadingForm* form = Form("FrmSalesPhrmI");
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->shownId, 77);
+    EXPECT_EQ(form->intLocalDocId, 210);
+    EXPECT_EQ(form->pubSalCash, 1);
+    EXPECT_EQ(waiting(), 0);
+}
+
 TEST_F(DrillDown, EachPurchaseOpensANewWindowCaptionedPurchase)
 {
     const std::int64_t a = Voucher(92), b = Voucher(92);
@@ -246,9 +259,9 @@ TEST_F(DrillDown, WhenNothingOpensNoIdIsLeftWaiting)
                                  "'Utilities\\Entry Form Setting' then start working.")});
     EXPECT_EQ(waiting(), 0);
 
-    // The retail invoice, the transfers and types no form serves open nothing.
+    // The transfers and types no form serves open nothing.
     boxes.Clear();
-    for (int docId : {210, 191, 192, 151, 9}) {
+    for (int docId : {191, 192, 151, 9}) {
         const std::int64_t f1 = Voucher(docId);
         Link(f1, 900 + docId);
         EXPECT_EQ(Drill(f1), nullptr) << docId;

@@ -283,30 +283,25 @@ WorkFill AgeingBills(db::Connection& year, db::Connection& datSet, const PartyCr
 
 std::int64_t WriteWorkRun(db::Connection& dataWork, std::int64_t oldKey, const std::vector<WorkRow>& rows)
 {
-    const std::int64_t key = lib::NewRunKey(dataWork);
-    db::Transaction tr(dataWork);
-    // The window's previous rows, and leftovers under the new key (see lib::NewRunKey).
-    dataWork.Execute(QStringLiteral("Delete from TmpBW where TmpBWId in (?, ?)"), {oldKey, key});
     const QString insert = QStringLiteral(
         "Insert into TmpBW (TmpBWId, AgId, Account, DocType, DocPref, DocNo, DocDate, DueDate, DocAmt, DocTypeA, "
         "DocPrefA, DocNoA, DocDateA, AdjAmt, BalAmt, CurDate, Interest, Ext) "
         "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '')");
-    for (const WorkRow& r : rows)
-        dataWork.Execute(insert, {key, r.agId, r.account, r.docType, r.docPref, r.docNo,
-                                  r.docDate.isValid() ? db::Value(r.docDate) : db::Value(),
-                                  r.dueDate.isValid() ? db::Value(r.dueDate) : db::Value(), r.docAmt, r.docTypeA,
-                                  r.docPrefA, r.docNoA, r.docDateA, r.adjAmt, r.balAmt, r.curDate, r.interest});
-    tr.Commit();
-    return key;
+    return lib::ReplaceWorkRun(dataWork, QStringLiteral("TmpBW"), QStringLiteral("TmpBWId"), oldKey,
+                               [&](std::int64_t key) {
+                                   for (const WorkRow& r : rows)
+                                       dataWork.Execute(
+                                           insert, {key, r.agId, r.account, r.docType, r.docPref, r.docNo,
+                                                    r.docDate.isValid() ? db::Value(r.docDate) : db::Value(),
+                                                    r.dueDate.isValid() ? db::Value(r.dueDate) : db::Value(), r.docAmt,
+                                                    r.docTypeA, r.docPrefA, r.docNoA, r.docDateA, r.adjAmt, r.balAmt,
+                                                    r.curDate, r.interest});
+                               });
 }
 
 void DeleteWorkRun(db::Connection& dataWork, std::int64_t key)
 {
-    if (key == 0)
-        return;
-    db::Transaction tr(dataWork);
-    dataWork.Execute(QStringLiteral("Delete from TmpBW where TmpBWId = ?"), {key});
-    tr.Commit();
+    lib::DeleteWorkRun(dataWork, QStringLiteral("TmpBW"), QStringLiteral("TmpBWId"), key);
 }
 
 lib::Result<> ChkIntRate(bool interestTicked, const QString& rateText)

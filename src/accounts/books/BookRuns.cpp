@@ -217,22 +217,21 @@ std::vector<BookRow> BuildBook(db::Connection& year, db::Connection& master, con
 std::int64_t WriteBookRun(db::Connection& dataWork, std::int64_t oldKey, const std::vector<BookRow>& rows,
                           bool numbered)
 {
-    const std::int64_t key = lib::NewRunKey(dataWork);
-    db::Transaction tr(dataWork);
-    // The window's previous rows, and leftovers under the new key (see lib::NewRunKey).
-    dataWork.Execute(QStringLiteral("Delete from ActLedg where ActLedgId in (?, ?)"), {oldKey, key});
     const QString insert = QStringLiteral(
         "Insert into ActLedg (ActLedgId, RowNo, PageNo, DocDate, DocNo, DocPref, DocNoRpt, DocType, DocIND, "
         "Particulars, Narration, ChNo, ChBank, InnerCol, DrAmt, CrAmt, BalAmt, TrnId, DocId, MdlId) "
         "values (?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    std::int64_t rowNo = 0;
-    for (const BookRow& r : rows)
-        dataWork.Execute(insert, {key, numbered ? db::Value(++rowNo) : db::Value(),
-                                  r.docDate.isValid() ? db::Value(r.docDate) : db::Value(), r.docNo, r.docPref,
-                                  r.docNoRpt, r.docType, r.docInd, r.particulars, r.narration, r.chNo, r.chBank,
-                                  r.innerCol, r.drAmt, r.crAmt, r.balAmt, r.trnId, r.docId, r.mdlId});
-    tr.Commit();
-    return key;
+    return lib::ReplaceWorkRun(dataWork, QStringLiteral("ActLedg"), QStringLiteral("ActLedgId"), oldKey,
+                               [&](std::int64_t key) {
+                                   std::int64_t rowNo = 0;
+                                   for (const BookRow& r : rows)
+                                       dataWork.Execute(
+                                           insert, {key, numbered ? db::Value(++rowNo) : db::Value(),
+                                                    r.docDate.isValid() ? db::Value(r.docDate) : db::Value(), r.docNo,
+                                                    r.docPref, r.docNoRpt, r.docType, r.docInd, r.particulars,
+                                                    r.narration, r.chNo, r.chBank, r.innerCol, r.drAmt, r.crAmt,
+                                                    r.balAmt, r.trnId, r.docId, r.mdlId});
+                               });
 }
 
 std::vector<BookRow> ReadBookRun(db::Connection& dataWork, std::int64_t key, int limit)
