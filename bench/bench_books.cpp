@@ -44,6 +44,15 @@ constexpr int kCash = 1, kSales = 2, kFirstParty = 31, kParties = 200, kExpense1
 constexpr int kBusy = 5;
 const QDate kFrom(2010, 4, 1), kTo(2011, 3, 31);
 
+// Runs a prepared statement to its end and resets it.
+void Step(sqlite3_stmt* st)
+{
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+        Fail("step", sqlite3_db_handle(st));
+    sqlite3_reset(st);
+}
+
 std::string Iso(const QDate& d)
 {
     return d.toString(Qt::ISODate).toStdString();
@@ -182,14 +191,14 @@ public:
             "    case when a1 <> ?1 then a1 when n > 1 then 0 else a2 end contra, "
             "    case when a1 = ?1 then (case e1 when '1' then DocAmt else 0 end) else (case e2 when '1' then Amt else 0 end) end dr, "
             "    case when a1 = ?1 then (case e1 when '2' then DocAmt else 0 end) else (case e2 when '2' then Amt else 0 end) end cr, "
-            "    0 inner from src where a1 <> ?1 or k = 1 "
+            "    0 innercol from src where a1 <> ?1 or k = 1 "
             "  union all select DocDate, File1Id, 1, File2Id, DocPref, DocNo, DocId, '', case k when 1 then ' ' else '1' end, "
             "    a2, 0, 0, case e2 when '1' then -Amt else Amt end from src where a1 = ?1 and n > 1) "
             "select ?4, 1 + row_number() over w, 1, case sub when 0 then DocDate end, "
             "  case sub when 0 then DocPref || DocNo else '' end, DocPref, DocNo, "
             "  case sub when 0 then case DocId when 93 then 'SALE' when 67 then 'RCPT' when 68 then 'PMNT' else '' end else '' end, "
             "  ind, case when sub = 0 and contra = 0 then '(As per following detail)' else ifnull(a.ActName, '') end, "
-            "  narration, '', '', inner, dr, cr, "
+            "  narration, '', '', innercol, dr, cr, "
             "  case sub when 0 then ?5 + sum(dr - cr) over (w rows unbounded preceding) else 0 end, File1Id, DocId, 14 "
             "from lines left join m.ActMst a on a.ActId = contra window w as (order by DocDate, File1Id, sub, File2Id)");
         openRow_ = Prepare(db_, "insert into ActLedg (ActLedgId, RowNo, PageNo, DocDate, DocNo, DocPref, DocNoRpt, DocType, "
