@@ -6,12 +6,14 @@
 
 namespace lib {
 
-QString BatchExpiryText(const QString& expiry)
+QString BatchExpiryText(const QString& expiry, bool keepText)
 {
     const QString text = expiry.trimmed();
     if (text.isEmpty())
         return QString();
     const QDate day = db::Value(text).toDate();
+    if (!day.isValid() && keepText)
+        return text;
     if (!day.isValid())
         throw db::DbError(kErrTypeMismatch, QStringLiteral("Type mismatch"), 0, QString::fromUtf8(kLibErrSource));
     return day.toString(QStringLiteral("dd/MMM/yyyy"));
@@ -66,15 +68,32 @@ std::vector<BatchBook::Kept>& BatchBook::Product(std::int32_t prdId)
     return kept;
 }
 
+namespace {
+
+BatchMatch MatchOf(const ReceiptBatch& line, const QString& expiry)
+{
+    return line.textExpiry ? BatchMatch(line.batchNo, expiry, BatchMatch::KeepText{}) : BatchMatch(line.batchNo, expiry);
+}
+
+} // namespace
+
+std::int32_t BatchBook::Find(const ReceiptBatch& line)
+{
+    const QString expiry = BatchExpiryText(line.expiry, line.textExpiry);
+    const BatchMatch match = MatchOf(line, expiry);
+    for (const Kept& k : Product(line.prdId))
+        if (k.number == match.Number() && match.SameExpiry(k.expiry))
+            return k.prdEntId;
+    return 0;
+}
+
 MadeBatch BatchBook::Make(const ReceiptBatch& line)
 {
     RequireTransaction(save_);
-    const QString expiry = BatchExpiryText(line.expiry);
-    const BatchMatch match(line.batchNo, expiry);
+    if (const std::int32_t found = Find(line))
+        return {found, false};
+    const QString expiry = BatchExpiryText(line.expiry, line.textExpiry);
     std::vector<Kept>& kept = Product(line.prdId);
-    for (const Kept& k : kept)
-        if (k.number == match.Number() && match.SameExpiry(k.expiry))
-            return {k.prdEntId, false};
     lastId_ = lastId_ > 0 ? lastId_ + 1 : GetNextIdOrThrow(save_, QStringLiteral("Select Max(PrdEntId) from PrdEnt"));
     const std::int32_t id = std::int32_t(lastId_);
     InsertBatch(save_, id, newId_, line, expiry);

@@ -18,6 +18,9 @@ struct ReceiptBatch {
     std::int32_t prdId = 0;
     QString batchNo;   // as typed; compared trimmed and in any case
     QString expiry;    // a date (ISO, dd/MM/yyyy or dd/MMM/yyyy), or empty for a batch without one
+    // Older data: an expiry that holds no date is matched by its text (trimmed, in any case)
+    // and a batch made for it keeps that text, where it is otherwise refused.
+    bool textExpiry = false;
 };
 
 struct MadeBatch {
@@ -45,6 +48,8 @@ class BatchBook {
 public:
     BatchBook(db::Connection& save, std::int16_t newId);
     MadeBatch Make(const ReceiptBatch& line);
+    // The batch Make would find, without making one: 0 when there is none.
+    std::int32_t Find(const ReceiptBatch& line);
 
 private:
     struct Kept {
@@ -61,7 +66,7 @@ private:
 };
 
 // The expiry as a batch keeps it: "dd/MMM/yyyy" for a date, "" for none. Throws db::DbError
-// (Type mismatch) for text that holds no date.
-QString BatchExpiryText(const QString& expiry);
+// (Type mismatch) for text that holds no date, unless keepText: then the text, trimmed.
+QString BatchExpiryText(const QString& expiry, bool keepText = false);
 
 } // namespace lib

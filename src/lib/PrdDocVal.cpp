@@ -177,6 +177,16 @@ BatchMatch::BatchMatch(const QString& batchNo, const QString& expiry) : number_(
         throw db::DbError(kErrTypeMismatch, QStringLiteral("Type mismatch"), 0, QString::fromUtf8(kLibErrSource));
 }
 
+BatchMatch::BatchMatch(const QString& batchNo, const QString& expiry, KeepText) : number_(batchNo.trimmed().toUpper())
+{
+    const QString text = expiry.trimmed();
+    if (text.isEmpty())
+        return;
+    day_ = db::Value(text).toDate();
+    if (!day_.isValid())
+        text_ = text.toUpper();
+}
+
 QString BatchMatch::StoredNumber(const QString& rgEntNo)
 {
     const QString upper = rgEntNo.toUpper();
@@ -192,6 +202,8 @@ bool BatchMatch::SameExpiry(const QString& rgPgNo) const
 {
     // The expiry is kept as text (dd/MMM/yyyy); it is compared as a day once read.
     const QString stored = rgPgNo.trimmed();
+    if (!text_.isEmpty())
+        return stored.toUpper() == text_;
     return day_.isValid() ? db::Value(stored).toDate() == day_ : stored.isEmpty();
 }
 

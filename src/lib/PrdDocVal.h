@@ -43,6 +43,10 @@ public:
     // dd/MMM/yyyy; empty for none). Throws db::DbError (Type mismatch) for an expiry that is
     // neither empty nor a date.
     BatchMatch(const QString& batchNo, const QString& expiry);
+    // Older data: an expiry that holds no date is kept as its text, trimmed and in upper
+    // case, and matches a stored expiry of the same text (a stored date never matches it).
+    struct KeepText {};
+    BatchMatch(const QString& batchNo, const QString& expiry, KeepText);
     // The line's number as stored numbers are compared: trimmed, in upper case.
     const QString& Number() const { return number_; }
     // A stored number as it is compared with Number(): in upper case, leading and trailing
@@ -52,7 +56,8 @@ public:
 
 private:
     QString number_;
-    QDate day_;   // invalid for a line without an expiry
+    QDate day_;         // invalid for a line without an expiry
+    QString text_;      // an expiry that holds no date (KeepText), trimmed and in upper case
 };
 
 // The batch of a product by batch number (blank-trimmed, case-blind) and expiry day

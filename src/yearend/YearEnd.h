@@ -1,0 +1,108 @@
+#pragma once
+// Year-end without a window: the lookup of the year that follows the open year, and the
+// carries of the open year's closing figures into that year's file (account balances, stock
+// of products without batches, unadjusted bill-wise items, batch stock), with the completion
+// of the open year's batch rows that the batch carry counts on.
+//
+// The open year is the program state's (company, year, dates, location, user) and is read on
+// its connections. Each carry opens the next year's file on a connection of its own and runs
+// in one transaction on it: it writes all its rows or, on any failure, none, and answers with
+// a refusal whose box names the step and the error (the error's text names the file).
+//
+//   lib::Result<yearend::NextYear> next = yearend::FindNextYear();
+//   if (!next) lib::ShowRefusal(next.refusal());
+//   else if (auto r = yearend::CarryActBal(*next); !r) lib::ShowRefusal(r.refusal());
+
+#include "lib/Result.h"
+
+#include <QDate>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+namespace db {
+class Connection;
+}
+
+namespace yearend {
+
+// The year that starts on the day after the open year's last day.
+struct NextYear {
+    QString file;              // full path of its year file
+    std::int16_t oldId = 0;    // its OldMst.OldId
+    QDate from;                // its first day
+};
+
+// Why a lookup or a carry stopped.
+enum class Refused {
+    None,
+    NotGenerated,    // no year starts on the day after the open year
+    FileMissing,     // its year file is not in the program folder
+    NoCostCentre,    // the company has no cost centre at the location (the account carry only)
+    Failed,          // a database error; nothing of the step was kept
+};
+
+// The rate the carried stock is valued at ("Get Rate by"), in the order of the options.
+enum class RateBy { LastPurchase = 0, LastSales = 1, MasterPurchase = 2, MasterSales = 3, LastRevisedPurchase = 4 };
+
+// Progress of a running step: value of maximum. A step calls it as it walks its rows.
+using Progress = std::function<void(int value, int maximum)>;
+
+// The sales types whose last line gives "Last Sales Rate".
+inline constexpr const char* kCarrySalDocIds =
+    "2,5,7,14,87,93,108,110,112,114,116,118,120,122,124,135,141,146,148,161,165,210";
+
+// The next year of the open company and year: its OldMst row whose first day is the day
+// after the open year's last day, with its file in the program folder. Refused NotGenerated
+// or FileMissing with their boxes.
+lib::Result<NextYear> FindNextYear();
+
+// Closing balances of the accounts other than income, expense, sales and purchase ones (and
+// other than 13 and 14), per cost centre of the location, as the next year's opening rows;
+// a capital account less its share of the stored profit; per cost centre a row of account 13
+// balancing the others (none when they balance). Rows found are rewritten in place, rows of
+// a balance of 0 removed. Refused NoCostCentre (its box) or Failed.
+lib::Result<> CarryActBal(const NextYear& next, const Progress& progress = {});
+
+// Closing stock of every product without batches (and not a service) per godown of the
+// location as the next year's opening-stock rows, valued by `rate`.
+lib::Result<> CarryPrdStk(const NextYear& next, RateBy rate, const Progress& progress = {});
+
+// The net rate of the product's latest line of docIds on or before the date (open year,
+// godown and location when above 0): quantity x rate less the line discount % and the second
+// discount % (Disc3Rate), plus the line tax %; then the footer's discount, tax, add-other and
+// less-other percentages each of that amount; divided by the quantity. unitId 0 takes the
+// base quantity and rate. 0 when there is no line or its quantity is 0. The OrThrow form
+// throws db::DbError; the other shows the named box "GetRevPurRate" and gives 0.
+double GetRevPurRate(const QDate& date, std::int32_t prdId, const QString& docIds, std::int16_t gdnId,
+                     std::int16_t locId, std::int16_t unitId);
+double GetRevPurRateOrThrow(const QDate& date, std::int32_t prdId, const QString& docIds, std::int16_t gdnId,
+                            std::int16_t locId, std::int16_t unitId);
+
+// The bill-wise items still open at the open year's end, under their own identity, into the
+// next year: items of documents gone from the open year are released first (what next-year
+// documents adjusted against them goes back to those documents), then each item's next-year
+// holding is brought to its pending amount.
+lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress = {});
+
+// Every line of the open year's pharma documents gets its batch row and its batch movement
+// where either is missing (rows there are left alone); in one transaction on the year file.
+lib::Result<> FillBatchRows(const Progress& progress = {});
+
+// Closing stock of every batch of the batch-controlled products per godown of the location
+// as the next year's batch, opening-stock line and opening movement; a batch whose balance is
+// 0 loses the line and movement an earlier run wrote (the batch stays).
+lib::Result<> CarryBatchStk(const NextYear& next, RateBy rate, const Progress& progress = {});
+
+// The connection the carries write the next year through: by default each step opens one of
+// its own on the next year's file and closes it after the step. A connection handed in here
+// (open on that file) serves instead while it is set; nullptr ends it. A test seam: the
+// statements of a step can then be counted and failed on it.
+void SetNextYearConnection(db::Connection* cn);
+
+// Box texts.
+inline const QString kNoCostCentreText =
+    QStringLiteral("There is no any cost centre defined, account balances will not be updated.");
+inline const QString kNoCostCentreTitle = QStringLiteral("Informative message");
+
+} // namespace yearend

@@ -1,0 +1,187 @@
+// The carries of unadjusted bill-wise items and of batch stock, and the completion of the
+// open year's batch rows.
+#include "yearend_fixture.h"
+
+#include "lib/DocIds.h"
+
+#include <gtest/gtest.h>
+
+using yearend::RateBy;
+
+// --- unadjusted bills ------------------------------------------------------------------------
+
+class YearEndBills : public YearEndTest {
+protected:
+    void SetUp() override
+    {
+        YearEndTest::SetUp();
+        hospital = AddAccount(QStringLiteral("CITY HOSPITAL"), 4);
+        master().Execute(QStringLiteral("Insert into ActGrpMst (ActGrpId, NewId, OldId, ActGrpName, ActGrpType) values "
+                                        "(31, 1, 1, 'Customers', 'CUST')"));
+        customer = AddAccount(QStringLiteral("WALK IN CLINIC"), 31);
+        // Bill 1 of 2500.00, settled by 1000.00 of receipt 1.
+        billDoc = AddDoc({lib::doc::kWholesale, QDate(2025, 6, 1), {}, 0, 0, QStringLiteral("WS"), 1});
+        bill = {hospital, lib::doc::kWholesale, 1, QStringLiteral("1"), 2500, 1, QStringLiteral("WS")};
+        billItem = AddItem(year(), bill);
+        receipt = {hospital, lib::doc::kReceipt, 5, QStringLiteral("2"), 1000};
+        AddVoucher(lib::doc::kReceipt, QDate(2025, 6, 2), hospital, QStringLiteral("2"), 1, 1000);
+        Adjust(year(), billItem, receipt, 1000);
+        // A receipt of 400.00 on account.
+        AddVoucher(lib::doc::kReceipt, QDate(2025, 7, 2), hospital, QStringLiteral("2"), 1, 400);
+        onAccount = {hospital, lib::doc::kReceipt, 2, QStringLiteral("2"), 400};
+        AddItem(year(), onAccount);
+        // A bill of the clinic.
+        clinicDoc = AddDoc({lib::doc::kWholesale, QDate(2025, 8, 1), {}, 0, 0, QStringLiteral("WS"), 2});
+        AddItem(year(), {customer, lib::doc::kWholesale, 2, QStringLiteral("1"), 650, 1, QStringLiteral("WS")});
+    }
+    QString Items()
+    {
+        return Rows(nx, QStringLiteral("Select ActId, DocId, DocPref, DocNo, ActEffect, printf('%.2f', DocAmt), OldId "
+                                       "from AgA1 order by ActId, DocId, DocNo"));
+    }
+    std::int32_t hospital = 0, customer = 0;
+    std::int64_t billDoc = 0, clinicDoc = 0, billItem = 0;
+    Item bill{}, receipt{}, onAccount{};
+};
+
+TEST_F(YearEndBills, PendingItemsCarryUnderTheirIdentityAndFollowTheOpenYear)
+{
+    const yearend::NextYear next = MakeNextYear();
+    ASSERT_OK(yearend::CarryUnadjBills(next));
+    const QString carried = QStringLiteral("%1,67,,2,2,400.00,1;%1,93,WS,1,1,1500.00,1;%2,93,WS,2,1,650.00,1")
+                                .arg(hospital)
+                                .arg(customer);
+    EXPECT_EQ(Items(), carried);
+
+    // A next-year receipt adjusts 300.00 against the carried bill; two runs leave it.
+    const std::int64_t carriedBill =
+        nx.OpenRecordset(QStringLiteral("Select AgA1Id from AgA1 where DocNo = 1 And DocId = 93"))[0].toInt();
+    const Item nextReceipt{hospital, lib::doc::kReceipt, 1, QStringLiteral("2"), 300, 2};
+    Adjust(nx, carriedBill, nextReceipt, 300);
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_OK(yearend::CarryUnadjBills(next));
+        EXPECT_EQ(Items(), carried);
+        EXPECT_EQ(Rows(nx, QStringLiteral("Select AgA1Id, printf('%.2f', AdjAmt), OldId from AgA2")),
+                  QStringLiteral("%1,300.00,2").arg(carriedBill));
+    }
+
+    // 900.00 more received in the open year: the bill's item comes down to 600.00, the
+    // next year's adjustment still fits.
+    Adjust(year(), billItem, {hospital, lib::doc::kReceipt, 9, QStringLiteral("2"), 900}, 900);
+    // The clinic's bill is deleted from the open year.
+    year().Execute(QStringLiteral("Delete from SP where SPId = ?"), {clinicDoc});
+    year().Execute(QStringLiteral("Delete from AgA1 where ActId = ?"), {customer});
+    ASSERT_OK(yearend::CarryUnadjBills(next));
+    EXPECT_EQ(Items(), QStringLiteral("%1,67,,2,2,400.00,1;%1,93,WS,1,1,600.00,1").arg(hospital));
+    EXPECT_EQ(Rows(nx, QStringLiteral("Select printf('%.2f', AdjAmt) from AgA2")), QStringLiteral("300.00"));
+
+    // Settled in full: the item goes and the next-year receipt gets its 300.00 back as its own.
+    Adjust(year(), billItem, {hospital, lib::doc::kReceipt, 10, QStringLiteral("2"), 600}, 600);
+    ASSERT_OK(yearend::CarryUnadjBills(next));
+    EXPECT_EQ(Items(), QStringLiteral("%1,67,,1,2,300.00,2;%1,67,,2,2,400.00,1").arg(hospital));
+    EXPECT_EQ(Rows(nx, QStringLiteral("Select count(*) from AgA2")), QStringLiteral("0"));
+}
+
+TEST_F(YearEndBills, AnItemLoweredBelowWhatTheNextYearAdjustedGivesTheExcessBack)
+{
+    const yearend::NextYear next = MakeNextYear();
+    ASSERT_OK(yearend::CarryUnadjBills(next));
+    const std::int64_t carriedBill =
+        nx.OpenRecordset(QStringLiteral("Select AgA1Id from AgA1 where DocNo = 1 And DocId = 93"))[0].toInt();
+    Adjust(nx, carriedBill, {hospital, lib::doc::kReceipt, 1, QStringLiteral("2"), 1200, 2}, 1200);
+    Adjust(year(), billItem, {hospital, lib::doc::kReceipt, 9, QStringLiteral("2"), 700}, 700);   // pending 800
+    ASSERT_OK(yearend::CarryUnadjBills(next));
+    EXPECT_EQ(Rows(nx, QStringLiteral("Select printf('%.2f', DocAmt) from AgA1 where AgA1Id = ?"), {carriedBill}),
+              QStringLiteral("800.00"));
+    EXPECT_EQ(Rows(nx, QStringLiteral("Select printf('%.2f', AdjAmt) from AgA2")), QStringLiteral("800.00"));
+    // The next-year receipt holds the 400.00 it can no longer apply as its own item.
+    EXPECT_EQ(Rows(nx, QStringLiteral("Select printf('%.2f', DocAmt), OldId from AgA1 where DocId = 67 And DocNo = 1")),
+              QStringLiteral("400.00,2"));
+}
+
+// --- batch rows and batch stock --------------------------------------------------------------
+
+class YearEndBatches : public YearEndTest {
+protected:
+    void SetUp() override
+    {
+        YearEndTest::SetUp();
+        amoxy = AddProduct(QStringLiteral("AMOXY"), true);
+        Line first{amoxy, 15, 10.00, kMain, QStringLiteral("B7"), QStringLiteral("30/Jun/2027")};
+        Line second = first;
+        second.qty = 7;
+        second.moved = false;   // saved before its movement was written
+        Line store = first;
+        store.qty = 5;
+        store.gdnId = kStore;
+        Line quoted{amoxy, 4, 12.00, kMain, QStringLiteral("D'SOUZA"), QStringLiteral("31/Dec/2026")};
+        purchase = AddDoc({lib::doc::kPurchase, QDate(2025, 5, 1), {first, second, store, quoted}});
+    }
+    QString Moves(db::Connection& cn, const QString& where)
+    {
+        return Rows(cn, QStringLiteral("Select SPId, SPDetId, SF1Id, SF2Id, PrdEntId, GdnId, BasQty, DocId from PrdEntDet "
+                                       "where ") +
+                            where + QStringLiteral(" order by PrdEntDetId"));
+    }
+    std::int32_t amoxy = 0;
+    std::int64_t purchase = 0;
+};
+
+TEST_F(YearEndBatches, FillBatchRowsGivesALineWithoutMovementItsOwnOnItsBatch)
+{
+    ASSERT_OK(yearend::FillBatchRows());
+    const QString after = Moves(year(), QStringLiteral("1"));
+    const QString second =
+        Rows(year(), QStringLiteral("Select SPDetId from SPDet where SPId = ? And SrNo = 2"), {purchase});
+    const QString voucher = Rows(year(), QStringLiteral("Select EngnFrTrnId from MdlsDefM where MdlFrTrnId = ?"), {purchase});
+    const QString line2 =
+        Rows(year(), QStringLiteral("Select SF2Id from SF2 where SF1Id = ? And SrNo = 2"), {voucher.toLongLong()});
+    EXPECT_EQ(Moves(year(), QStringLiteral("SPDetId = ") + second),
+              QStringLiteral("%1,%2,%3,%4,%5,1,7,92").arg(purchase).arg(second, voucher, line2).arg(BatchOf(amoxy, "B7")));
+    EXPECT_EQ(Rows(year(), QStringLiteral("Select count(*) from PrdEnt")), QStringLiteral("2"));
+    // A second run makes nothing.
+    ASSERT_OK(yearend::FillBatchRows());
+    EXPECT_EQ(Moves(year(), QStringLiteral("1")), after);
+}
+
+TEST_F(YearEndBatches, EachBatchCarriesPerGodownWithItsOpeningLineAndMovement)
+{
+    const yearend::NextYear next = MakeNextYear();
+    ASSERT_OK(yearend::FillBatchRows());
+    ASSERT_OK(yearend::CarryBatchStk(next, RateBy::LastPurchase));
+    EXPECT_EQ(Rows(nx, QStringLiteral("Select PrdId, RgEntNo, RgPgNo from PrdEnt order by PrdEntId")),
+              QStringLiteral("%1,B7,30/Jun/2027;%1,D'SOUZA,31/Dec/2026").arg(amoxy));
+    // Every batch of a godown takes the product's rate there: its last purchase line in it.
+    EXPECT_EQ(Rows(nx, QStringLiteral("Select GdnId, PrdExt1, PrdExt2, Qty, CostId, DocId, OldId, Rate from OpStk "
+                                      "order by PrdExt1, GdnId")),
+              QStringLiteral("1,B7,30/Jun/2027,22,1,99,2,12;2,B7,30/Jun/2027,5,1,99,2,10;1,D'SOUZA,31/Dec/2026,4,1,99,2,12"));
+    // Each movement names its opening line and is dated on the next year's first day.
+    EXPECT_EQ(Rows(nx, QStringLiteral("Select count(*) from PrdEntDet d join OpStk o on o.OpStkId = d.SPId And "
+                                      "o.GdnId = d.GdnId And o.BasQty = d.BasQty where d.DocId = 99 And "
+                                      "d.DocDate = '2026-04-01' And d.CostId = 1")),
+              QStringLiteral("3"));
+    // The next year's running batch balance is built from the carried stock.
+    EXPECT_EQ(Rows(nx, QStringLiteral("Select e.RgEntNo, b.GdnId, b.OpQty, b.Qty from BatchBal b join PrdEnt e on "
+                                      "e.PrdEntId = b.PrdEntId order by e.RgEntNo, b.GdnId")),
+              QStringLiteral("B7,1,22,22;B7,2,5,5;D'SOUZA,1,4,4"));
+
+    // STORE sold out: its line and movement go, the batch stays; MAIN is rewritten in place.
+    const QString mainKeys = Rows(nx, QStringLiteral("Select OpStkId from OpStk where GdnId = 1 order by OpStkId"));
+    AddDoc({lib::doc::kWholesale, QDate(2025, 9, 1), {Line{amoxy, 5, 20.00, kStore, "B7", "30/Jun/2027"}}});
+    ASSERT_OK(yearend::CarryBatchStk(next, RateBy::LastPurchase));
+    EXPECT_EQ(Rows(nx, QStringLiteral("Select OpStkId from OpStk order by OpStkId")), mainKeys);
+    EXPECT_EQ(Rows(nx, QStringLiteral("Select count(*) from PrdEntDet")), QStringLiteral("2"));
+    EXPECT_EQ(Rows(nx, QStringLiteral("Select count(*) from PrdEnt")), QStringLiteral("2"));
+    EXPECT_EQ(Rows(nx, QStringLiteral("Select count(*) from BatchBal where Qty <> 0")), QStringLiteral("2"));
+}
+
+TEST_F(YearEndBatches, BatchNumbersDifferingInCaseOrBlanksAreOneBatch)
+{
+    const yearend::NextYear next = MakeNextYear();
+    nx.Execute(QStringLiteral("Insert into PrdEnt (PrdEntId, NewId, PrdId, RgEntNo, RgPgNo) values (40, 1, ?, ' b7 ', "
+                              "'30/Jun/2027')"),
+               {amoxy});
+    ASSERT_OK(yearend::FillBatchRows());
+    ASSERT_OK(yearend::CarryBatchStk(next, RateBy::LastPurchase));
+    EXPECT_EQ(Rows(nx, QStringLiteral("Select distinct PrdEntId from PrdEntDet where GdnId = 2")), QStringLiteral("40"));
+}

@@ -1,0 +1,218 @@
+// The year-end carries run bare on a company with an open year and its next year.
+#include "yearend_fixture.h"
+
+#include "lib/DocIds.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using yearend::RateBy;
+
+namespace {
+
+const QDate kYearEnd(2026, 3, 31);
+
+} // namespace
+
+TEST_F(YearEndTest, NextYearIsTheYearStartingTheDayAfterTheOpenYearWithItsFile)
+{
+    const lib::Result<yearend::NextYear> none = yearend::FindNextYear();
+    ASSERT_FALSE(none.ok());
+    EXPECT_TRUE(none.refusal().is(yearend::Refused::NotGenerated));
+    EXPECT_EQ(none.refusal().title, QStringLiteral("Validation Message"));
+    EXPECT_TRUE(none.refusal().text.startsWith(QStringLiteral("You had not yet generated next year.\n")));
+
+    const yearend::NextYear next = MakeNextYear();
+    EXPECT_EQ(next.oldId, 2);
+    EXPECT_EQ(next.from, QDate(2026, 4, 1));
+    EXPECT_EQ(next.file, NextFile());
+
+    nx.Close();
+    ASSERT_TRUE(QFile::remove(NextFile()));
+    const lib::Result<yearend::NextYear> gone = yearend::FindNextYear();
+    ASSERT_FALSE(gone.ok());
+    EXPECT_TRUE(gone.refusal().is(yearend::Refused::FileMissing));
+    EXPECT_EQ(gone.refusal().title, QStringLiteral("File search message"));
+    EXPECT_TRUE(gone.refusal().text.startsWith(QStringLiteral("File Name T12.sdb not found.\n")));
+}
+
+// --- account balances -----------------------------------------------------------------------
+
+class YearEndAccounts : public YearEndTest {
+protected:
+    void SetUp() override
+    {
+        YearEndTest::SetUp();
+        hospital = AddAccount(QStringLiteral("CITY HOSPITAL"), 4);
+        bank = AddAccount(QStringLiteral("STATE BANK"), 22);
+        zen = AddAccount(QStringLiteral("ZEN PHARMA"), 5);
+        capital = AddAccount(QStringLiteral("PROPRIETOR CAPITAL"), 1);
+        interest = AddAccount(QStringLiteral("INTEREST RECEIVED"), 11);
+        rent = AddAccount(QStringLiteral("RENT"), 9);
+        AddOpBal(hospital, 1000);
+        AddOpBal(bank, 400);
+        AddOpBal(capital, -1000);
+        AddOpBal(zen, -700);
+        AddOpBal(interest, -50);
+        // A sale on credit: the hospital owes 500 more, income side carries nothing.
+        AddVoucher(lib::doc::kJournal, QDate(2025, 9, 1), hospital, QStringLiteral("1"), interest, 500);
+        // A voucher dated after the year's end is not part of the closing balance.
+        AddVoucher(lib::doc::kJournal, QDate(2026, 4, 2), hospital, QStringLiteral("1"), interest, 999);
+        master().Execute(QStringLiteral("Insert into ActExt (ActExtId, ActId, LocId, CostId, CapShare) values (1, ?, 1, 1, 100)"),
+                         {capital});
+        App::state().cnSetting.Execute(
+            QStringLiteral("Insert into StkSet (StkSetId, NewId, OldId, Prof) values (1, 1, 1, 300)"));
+    }
+    QString Carried()
+    {
+        return Rows(nx, QStringLiteral("Select ActId, printf('%.2f', OpAmt), DocPref, DocDate, OldId, CostId from OpBal "
+                                       "order by ActId"));
+    }
+    QString Expected(const std::vector<std::pair<std::int32_t, QString>>& rows)
+    {
+        QStringList out;
+        for (const auto& [act, amt] : rows)
+            out << QStringLiteral("%1,%2,Auto,2026-04-01,2,1").arg(act).arg(amt);
+        return out.join(QLatin1Char(';'));
+    }
+    std::int32_t hospital = 0, bank = 0, zen = 0, capital = 0, interest = 0, rent = 0;
+};
+
+TEST_F(YearEndAccounts, ClosingBalancesLessTheCapitalsProfitShareBalancedByAccount13)
+{
+    const yearend::NextYear next = MakeNextYear();
+    ASSERT_OK(yearend::CarryActBal(next));
+    EXPECT_EQ(Carried(), Expected({{13, QStringLiteral("100.00")},
+                                   {hospital, QStringLiteral("1500.00")},
+                                   {bank, QStringLiteral("400.00")},
+                                   {zen, QStringLiteral("-700.00")},
+                                   {capital, QStringLiteral("-1300.00")}}));
+    const QString keys = Rows(nx, QStringLiteral("Select ActId, OpBalId, DocNo from OpBal where ActId <> 13 order by ActId"));
+
+    // The bank pays the rent: its balance is gone, the difference row follows.
+    AddVoucher(lib::doc::kPayment, QDate(2026, 3, 1), bank, QStringLiteral("2"), rent, 400);
+    ASSERT_OK(yearend::CarryActBal(next));
+    EXPECT_EQ(Carried(), Expected({{13, QStringLiteral("500.00")},
+                                   {hospital, QStringLiteral("1500.00")},
+                                   {zen, QStringLiteral("-700.00")},
+                                   {capital, QStringLiteral("-1300.00")}}));
+    QString kept = keys;
+    kept.remove(QRegularExpression(QStringLiteral("%1,[^;]*;").arg(bank)));
+    EXPECT_EQ(Rows(nx, QStringLiteral("Select ActId, OpBalId, DocNo from OpBal where ActId <> 13 order by ActId")), kept);
+
+    // Balanced rows need no difference row: it goes.
+    AddOpBal(hospital, 500);
+    ASSERT_OK(yearend::CarryActBal(next));
+    EXPECT_EQ(Rows(nx, QStringLiteral("Select count(*) from OpBal where ActId = 13")), QStringLiteral("0"));
+}
+
+TEST_F(YearEndAccounts, RowsTypedInTheNextYearForIncomeAccountsAndAccount14Stay)
+{
+    const yearend::NextYear next = MakeNextYear();
+    nx.Execute(QStringLiteral("Insert into OpBal (OpBalId, NewId, OldId, LocId, CostId, ActId, OpAmt, DocPref, DocNo) "
+                              "values (50, 1, 2, 1, 1, 14, 250, '', 0), (51, 1, 2, 1, 1, ?, -75, '', 0), "
+                              "(52, 1, 2, 1, 1, ?, 99, 'typed', 7)"),
+               {interest, hospital});
+    ASSERT_OK(yearend::CarryActBal(next));
+    EXPECT_EQ(Rows(nx, QStringLiteral("Select OpBalId, ActId, printf('%.2f', OpAmt), DocPref, DocNo from OpBal where "
+                                      "OpBalId <= 52 order by OpBalId")),
+              QStringLiteral("50,14,250.00,,0;51,%1,-75.00,,0;52,%2,1500.00,typed,7").arg(interest).arg(hospital));
+    // 13 balances every other row of the cost centre, the typed ones too.
+    EXPECT_EQ(Rows(nx, QStringLiteral("Select printf('%.2f', Sum(OpAmt)) from OpBal")), QStringLiteral("0.00"));
+}
+
+TEST_F(YearEndAccounts, NoCostCentreWritesNothing)
+{
+    const yearend::NextYear next = MakeNextYear();
+    master().Execute(QStringLiteral("Delete from CostMst"));
+    const lib::Result<> r = yearend::CarryActBal(next);
+    ASSERT_FALSE(r.ok());
+    EXPECT_TRUE(r.refusal().is(yearend::Refused::NoCostCentre));
+    EXPECT_EQ(r.refusal().text, yearend::kNoCostCentreText);
+    EXPECT_EQ(r.refusal().title, QStringLiteral("Informative message"));
+    EXPECT_EQ(Rows(nx, QStringLiteral("Select count(*) from OpBal")), QStringLiteral("0"));
+}
+
+// --- product stock --------------------------------------------------------------------------
+
+class YearEndStock : public YearEndTest {
+protected:
+    void SetUp() override
+    {
+        YearEndTest::SetUp();
+        gauze = AddProduct(QStringLiteral("GAUZE"), false);
+        batched = AddProduct(QStringLiteral("AMOXY"), true);
+        Doc purchase{lib::doc::kPurchase, QDate(2025, 5, 1), {}};
+        Line l{gauze, 20, 30.00};
+        l.disc1 = 5;
+        l.disc2 = 28;   // a purchase line's stockist rate, never a discount
+        l.exRate = 12.5;
+        l.moved = false;
+        purchase.lines = {l, Line{batched, 9, 10.00, kMain, QStringLiteral("X1"), QStringLiteral("30/Jun/2027")}};
+        purchase.addOth = 2;
+        purchase.lessOth = 1;
+        AddDoc(purchase);
+        Doc sale{lib::doc::kWholesale, QDate(2025, 6, 1), {}};
+        Line s{gauze, 8, 45.00};
+        s.moved = false;
+        sale.lines = {s};
+        saleId = AddDoc(sale);
+    }
+    std::int32_t gauze = 0, batched = 0;
+    std::int64_t saleId = 0;
+};
+
+TEST_F(YearEndStock, LastRevisedPurchaseRateTakesTheSecondDiscountFromDisc3)
+{
+    EXPECT_DOUBLE_EQ(yearend::GetRevPurRate(kYearEnd, gauze, QString::fromLatin1(lib::doc::kPurDocIds), kMain, 1, 0),
+                     32.383125);
+    year().Execute(QStringLiteral("Update SPDet set Disc3Rate = 10 where PrdId = ?"), {gauze});
+    EXPECT_NEAR(yearend::GetRevPurRate(kYearEnd, gauze, QString::fromLatin1(lib::doc::kPurDocIds), kMain, 1, 0),
+                32.383125 * 0.9, 1e-9);
+    // Another godown holds no purchase line: 0.
+    EXPECT_EQ(yearend::GetRevPurRate(kYearEnd, gauze, QString::fromLatin1(lib::doc::kPurDocIds), kStore, 1, 0), 0);
+}
+
+TEST_F(YearEndStock, ClosingStockPerGodownAtTheChosenRate)
+{
+    const yearend::NextYear next = MakeNextYear();
+    // A row carried into STORE before: the stock there is gone now.
+    nx.Execute(QStringLiteral("Insert into OpStk (OpStkId, NewId, OldId, GdnId, LocId, DocId, SrNo, PrdId, Qty, BasQty) "
+                              "values (7, 1, 2, 2, 1, 99, 1, ?, 3, 3)"),
+               {gauze});
+    const struct {
+        RateBy by;
+        double rate;
+    } cases[] = {{RateBy::LastRevisedPurchase, 32.383125},
+                 {RateBy::LastPurchase, 30.00},
+                 {RateBy::LastSales, 45.00},
+                 {RateBy::MasterPurchase, 0.0},   // no master rate, no opening stock
+                 {RateBy::MasterSales, 0.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.by));
+        ASSERT_OK(yearend::CarryPrdStk(next, c.by));
+        db::Recordset rs = nx.OpenRecordset(QStringLiteral(
+            "Select PrdId, GdnId, Qty, BasQty, Rate, BasRate, CostId, RefId, DocId, UnitId, OldId from OpStk"));
+        ASSERT_FALSE(rs.EOF_());
+        EXPECT_EQ(rs[0].toInt(), gauze);
+        EXPECT_EQ(rs[1].toInt(), kMain);
+        EXPECT_EQ(rs[2].toDouble(), 12);
+        EXPECT_EQ(rs[3].toDouble(), 12);
+        EXPECT_DOUBLE_EQ(rs[4].toDouble(), c.rate);
+        EXPECT_DOUBLE_EQ(rs[5].toDouble(), c.rate);
+        EXPECT_EQ(rs[6].toInt(), 0);
+        EXPECT_EQ(rs[7].toString(), QStringLiteral("1"));
+        EXPECT_EQ(rs[8].toInt(), 99);
+        EXPECT_EQ(rs[9].toInt(), 1);
+        EXPECT_EQ(rs[10].toInt(), 2);
+        rs.MoveNext();
+        EXPECT_TRUE(rs.EOF_()) << "one row: no STORE row, no batch product";
+    }
+    // Sold out: the row goes.
+    year().Execute(QStringLiteral("Update SF2 set Qty = 20, BasQty = 20 where SF1Id = (Select EngnFrTrnId from MdlsDefM "
+                                  "where MdlFrTrnId = ?)"),
+                   {saleId});
+    ASSERT_OK(yearend::CarryPrdStk(next, RateBy::LastPurchase));
+    EXPECT_EQ(Rows(nx, QStringLiteral("Select count(*) from OpStk")), QStringLiteral("0"));
+}
