@@ -9,6 +9,7 @@
 #include "settings/RegisterForms.h"
 #include "shell/frame/FormRegistry.h"
 #include "shell/ShellForms.h"
+#include "yearend/RegisterForms.h"
 
 namespace app {
 
@@ -22,6 +23,7 @@ void RegisterForms(shell::FormRegistry& forms)
     vouchers::RegisterForms(forms);
     entries::RegisterForms(forms);
     printing::RegisterForms(forms);
+    yearend::RegisterForms(forms);
 }
 
 } // namespace app

@@ -302,6 +302,19 @@ lib::Result<CreatedCompany> CompanyCreation::Create(const NewCompany& company)
 lib::Result<CreatedCompany> CompanyCreation::AddYear(std::int16_t newId, const QDate& from, const QDate& to,
                                                      std::int16_t oldId)
 {
+    YearOptions options;
+    return AddYear(newId, from, to, options, oldId);
+}
+
+lib::Result<CreatedCompany> CompanyCreation::AddYear(std::int16_t newId, const QDate& from, const QDate& to,
+                                                     const YearOptions& options)
+{
+    return AddYear(newId, from, to, options, 0);
+}
+
+lib::Result<CreatedCompany> CompanyCreation::AddYear(std::int16_t newId, const QDate& from, const QDate& to,
+                                                     const YearOptions& options, std::int16_t oldId)
+{
     if (const lib::Result<> period = CheckPeriod(from, to); !period)
         return period.refusal();
     CreatedCompany r;
@@ -313,17 +326,63 @@ lib::Result<CreatedCompany> CompanyCreation::AddYear(std::int16_t newId, const Q
             return failed(CreateRefusal::NoCompany, 0, QString());
         }
         r.newId = newId;
-        r.oldId = takeId(cn_, oldId, QStringLiteral("Select Max(OldId) from OldMst"),
-                         QStringLiteral("select OldId from OldMst where OldId = ?"), QStringLiteral("Year"));
-        r.yearFile = freeYearFileName(cn_, folder_, r.newId, r.oldId);
-        cn_.Execute(QStringLiteral("insert into OldMst (OldId, NewId, OldFrDt, OldToDt, DbName, OldRes1) "
-                                   "values (?, ?, ?, ?, ?, ?)"),
-                    {r.oldId, r.newId, from, to, r.yearFile, QString()});
+        bool replace = false;
+        bool keep = false;
+        if (options.overwriteOldId > 0) {
+            // The year's row stays; its file is made anew.
+            r.oldId = options.overwriteOldId;
+            r.yearFile = lib::GetScalarOrThrow(cn_, QStringLiteral("select DbName from OldMst where OldId = ? And NewId = ?"),
+                                               {r.oldId, newId})
+                             .toString();
+            if (r.yearFile.trimmed().isEmpty())
+                r.yearFile = YearFileName(r.newId, r.oldId);
+            replace = QFileInfo::exists(folder_ + QLatin1Char('/') + r.yearFile);
+        } else {
+            r.oldId = takeId(cn_, oldId, QStringLiteral("Select Max(OldId) from OldMst"),
+                             QStringLiteral("select OldId from OldMst where OldId = ?"), QStringLiteral("Year"));
+            const QString own = YearFileName(r.newId, r.oldId);
+            const bool there = QFileInfo::exists(folder_ + QLatin1Char('/') + own);
+            const bool named =
+                lib::RecExistsOrThrow(cn_, QStringLiteral("select DbName from OldMst where DbName = ?"), {own});
+            if (there && !named && options.keepFile.has_value()) {
+                r.yearFile = own;
+                keep = *options.keepFile;
+                replace = !keep;
+            } else {
+                r.yearFile = freeYearFileName(cn_, folder_, r.newId, r.oldId);
+            }
+            cn_.Execute(QStringLiteral("insert into OldMst (OldId, NewId, OldFrDt, OldToDt, DbName, OldRes1) "
+                                       "values (?, ?, ?, ?, ?, ?)"),
+                        {r.oldId, r.newId, from, to, r.yearFile, options.oldRes1});
+        }
+        if (keep) {
+            // The file there serves as the year's file when it opens as one.
+            const QString path = folder_ + QLatin1Char('/') + r.yearFile;
+            try {
+                db::Connection kept;
+                schema::OpenDataFile(kept, path, QStringLiteral("QNDATF.MDB"));
+                if (!kept.TableExists(QStringLiteral("SP")) || !kept.TableExists(QStringLiteral("OpBal")))
+                    throw db::DbError(0, QStringLiteral("not a year file"));
+            } catch (const db::DbError& e) {
+                return lib::Refuse(CreateRefusal::NotAYearFile,
+                                   QStringLiteral("File Name ") + r.yearFile +
+                                       QStringLiteral(" is not a year's file and can't be used.\n") + e.description(),
+                                   QStringLiteral("File search message"), ui::vbExclamation);
+            }
+            tr.Commit();
+            r.files << r.yearFile;
+            return r;
+        }
         CreationRecord record = recordOf(false, r);
-        record.targets.push_back({r.yearFile, false});
+        record.targets.push_back({r.yearFile, replace});
         files.Begin(record);
-        const QString staged = files.Stage(QStringLiteral("QNDATF.MDB"), r.yearFile, false);
+        const QString staged = files.Stage(QStringLiteral("QNDATF.MDB"), r.yearFile, replace);
         stampCopy(staged, r.yearFile, 'T', r.newId, r.oldId);
+        if (options.fill) {
+            db::Connection cn;
+            schema::OpenDataFile(cn, staged, QStringLiteral("QNDATF.MDB"));
+            options.fill(cn);
+        }
         r.files << r.yearFile;
         files.Place();
         tr.Commit();

@@ -19,6 +19,8 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 namespace db {
 class Connection;
@@ -60,6 +62,7 @@ enum class CreateRefusal {
     PeriodTooLong,     // the period is longer than one year
     NoTemplateList,    // Settings.mdb names no usable company-creation templates
     Failed,            // a step failed; nothing was kept (the database error in `error`)
+    NotAYearFile,      // (adding a year) the file chosen to be kept does not open as a year file
 };
 
 // What a creation made.
@@ -89,6 +92,22 @@ QString NewCompanyRes1(int companyType);
 // The documented year-file name "T" + company id + year id + ".sdb".
 QString YearFileName(std::int16_t newId, std::int16_t oldId);
 
+// How the year-end's generation adds a year (AddYear with options).
+struct YearOptions {
+    QString oldRes1;   // OldMst.OldRes1 of a new row
+    // A file of the year's own name ("T" + ids) that no year row names: unset takes another
+    // name (as a plain AddYear does); true keeps the file as the year's own (it must open as
+    // a year file, else the creation is refused naming it); false replaces it by the template
+    // (put back when the creation fails).
+    std::optional<bool> keepFile;
+    // A year of the company whose row is kept and whose file is made anew from the template
+    // (0: a new row). Its period is not changed.
+    std::int16_t overwriteOldId = 0;
+    // Runs on the staged copy of the new year file before it is put in place, so that what it
+    // writes there and the year row commit together (not run for a file kept).
+    std::function<void(db::Connection& staged)> fill;
+};
+
 class CompanyCreation {
 public:
     // cnSystem: the open system database; folder: the program folder with the templates and
@@ -101,8 +120,13 @@ public:
     // A further financial year of an existing company: the OldMst row and the year file.
     // oldId 0 takes the next free year id.
     lib::Result<CreatedCompany> AddYear(std::int16_t newId, const QDate& from, const QDate& to, std::int16_t oldId = 0);
+    // The same with the year-end's choices (YearOptions).
+    lib::Result<CreatedCompany> AddYear(std::int16_t newId, const QDate& from, const QDate& to,
+                                        const YearOptions& options);
 
 private:
+    lib::Result<CreatedCompany> AddYear(std::int16_t newId, const QDate& from, const QDate& to,
+                                        const YearOptions& options, std::int16_t oldId);
     db::Connection& cn_;
     QString folder_;
 };

@@ -986,3 +986,82 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
 }
 
 } // namespace yearend
+
+// ---------------------------------------------------------------------------------------
+#include "shell/CompanyCreation.h"
+
+namespace yearend {
+
+void NextPeriod(const QDate& yrToDt, const QDate& closeOn, QDate* from, QDate* to)
+{
+    *from = yrToDt.addDays(1);
+    *to = closeOn.isValid() ? closeOn : yrToDt.addYears(1);
+}
+
+void PreviousPeriod(const QDate& yrFrDt, QDate* from, QDate* to)
+{
+    *from = yrFrDt.addYears(-1);
+    *to = yrFrDt.addDays(-1);
+}
+
+lib::Result<std::int16_t> ChkGenYear(const QDate& from, const QDate& to, bool overwrite)
+{
+    if (to < from)
+        return lib::Refuse(QStringLiteral("Next year Period becomes less than zero."),
+                           QStringLiteral("Validation message"), ui::vbInformation);
+    lib::AppState& s = S();
+    try {
+        std::int16_t same = 0;
+        bool overlap = false;
+        for (db::Recordset rs = s.cnSystem2.OpenRecordset(
+                 QStringLiteral("Select OldId, OldFrDt, OldToDt from OldMst where NewId = ? And OldFrDt <= ? And "
+                                "OldToDt >= ? order by OldId"),
+                 {s.intNewId, to, from});
+             !rs.EOF_(); rs.MoveNext()) {
+            if (rs[1].toDate() == from && rs[2].toDate() == to && same == 0)
+                same = std::int16_t(rs[0].toInt());
+            else
+                overlap = true;
+        }
+        if (overlap || (same != 0 && !overwrite))
+            return lib::Refuse(QStringLiteral("Can't generate. Year already generated."),
+                               QStringLiteral("Validation Message"), ui::vbCritical);
+        return same;
+    } catch (const std::exception& e) {
+        return FailedRefusal(QStringLiteral("ChkGenYear"), e);
+    }
+}
+
+QString LeftOverYearFile()
+{
+    lib::AppState& s = S();
+    try {
+        const std::int16_t next =
+            std::int16_t(lib::GetNextIdOrThrow(s.cnSystem2, QStringLiteral("Select Max(OldId) from OldMst")));
+        const QString name = shell::YearFileName(s.intNewId, next);
+        if (!QFileInfo::exists(QDir(s.strAppPath).filePath(name)))
+            return QString();
+        if (lib::RecExistsOrThrow(s.cnSystem2, QStringLiteral("select DbName from OldMst where DbName = ?"), {name}))
+            return QString();
+        return name;
+    } catch (const std::exception&) {
+        return QString();
+    }
+}
+
+lib::Result<std::int16_t> GenerateYear(const QDate& from, const QDate& to, std::int16_t overwriteOldId,
+                                       std::optional<bool> keepFile)
+{
+    lib::AppState& s = S();
+    shell::YearOptions options;
+    options.oldRes1 = QStringLiteral("00");
+    options.keepFile = keepFile;
+    options.overwriteOldId = overwriteOldId;
+    shell::CompanyCreation creation(s.cnSystem2, s.strAppPath);
+    const lib::Result<shell::CreatedCompany> made = creation.AddYear(s.intNewId, from, to, options);
+    if (!made)
+        return made.refusal();
+    return made->oldId;
+}
+
+} // namespace yearend

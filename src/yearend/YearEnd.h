@@ -19,6 +19,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace db {
 class Connection;
@@ -104,5 +105,38 @@ void SetNextYearConnection(db::Connection* cn);
 inline const QString kNoCostCentreText =
     QStringLiteral("There is no any cost centre defined, account balances will not be updated.");
 inline const QString kNoCostCentreTitle = QStringLiteral("Informative message");
+
+} // namespace yearend
+
+// ---------------------------------------------------------------------------------------
+// Generation of a year (the window frmGenYear calls these).
+
+namespace shell {
+struct CreatedCompany;
+}
+
+namespace yearend {
+
+// The period of the year after the open year (`closeOn` valid: it ends on that day) and of
+// the year before it. A last day of 29 February gives 28 February a year on.
+void NextPeriod(const QDate& yrToDt, const QDate& closeOn, QDate* from, QDate* to);
+void PreviousPeriod(const QDate& yrFrDt, QDate* from, QDate* to);
+
+// The checks before a year is added: a period ending before it starts is refused ("Next year
+// Period becomes less than zero."); a period sharing a day with any year of the company is
+// refused ("Can't generate. Year already generated."), unless `overwrite` and that year has
+// the very same period: its OldId comes back, the year whose file is made anew (0: a new
+// year).
+lib::Result<std::int16_t> ChkGenYear(const QDate& from, const QDate& to, bool overwrite);
+
+// The file a new year of the open company would take that is there already while no year
+// row names it (left by a deleted year): its name, or "" for none.
+QString LeftOverYearFile();
+
+// Adds the year (its row, with OldRes1 "00", and its file from the template) or, with an
+// overwrite id, makes that year's file anew; keepFile answers the question about a file
+// left over (unset when none was asked). All or nothing.
+lib::Result<std::int16_t> GenerateYear(const QDate& from, const QDate& to, std::int16_t overwriteOldId,
+                                       std::optional<bool> keepFile);
 
 } // namespace yearend

@@ -1,0 +1,64 @@
+#include "yearend/frmStkNxtYr.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace yearend {
+
+frmStkNxtYr::frmStkNxtYr(QWidget* parent) : ui::Form(parent)
+{
+    setObjectName(QStringLiteral("frmStkNxtYr"));
+    SetCaption(QStringLiteral("Transfer Stock Next Year"));
+    resize(ui::TwipsToPixels(4485), ui::TwipsToPixels(3885));
+    lblUpBal = new QLabel(QStringLiteral("Update Stock Balance Next Year"), this);
+    lblUpBal->setObjectName(QStringLiteral("lblUpBal"));
+    rates = MakeRateOptions(this);
+    cmdUpdate = ui::NamedButton(this, "cmdUpdate", "&Update");
+    cmdClose = ui::NamedButton(this, "cmdClose", "C&lose");
+    PrgBar = new QProgressBar(this);
+    PrgBar->setObjectName(QStringLiteral("PrgBar"));
+    lblMessage = new QLabel(QStringLiteral("lblMessage"), this);
+    lblMessage->setObjectName(QStringLiteral("lblMessage"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblUpBal);
+    layout->addWidget(rates.FrVal);
+    layout->addWidget(lblMessage);
+    layout->addWidget(PrgBar);
+    layout->addLayout(ui::ButtonRow({cmdUpdate, cmdClose}));
+    ui::TabOrderAsLaidOut(this);
+    SetCancelButton(cmdClose);
+    lblMessage->hide();
+    PrgBar->hide();
+    connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
+    connect(cmdClose, &QPushButton::clicked, this, [this] { Unload(); });
+}
+
+bool frmStkNxtYr::cmdUpdate_Click()
+{
+    const lib::Result<NextYear> found = FindNextYear();
+    if (!found) {
+        lib::ShowRefusal(this, found.refusal());
+        return false;
+    }
+    lblMessage->setText(QStringLiteral("Updating Product Stock ..."));
+    lblMessage->show();
+    const Progress progress = BarProgress(PrgBar);
+    PrgBar->setValue(0);
+    PrgBar->show();
+    bool done = StepDone(this, FillBatchRows(progress));
+    if (done) {
+        PrgBar->setValue(0);
+        done = StepDone(this, CarryBatchStk(found.value(), rates.Chosen(), progress));
+    }
+    PrgBar->hide();
+    if (done)
+        lblMessage->setText(QStringLiteral("Product Stock Updated"));
+    else
+        lblMessage->hide();
+    return done;
+}
+
+} // namespace yearend

@@ -1,0 +1,105 @@
+// Each carry step writes the next year whole or not at all: a failure at any statement, or the
+// process killed after any statement, leaves the next year's file as it was before the step.
+#include "yearend_fixture.h"
+
+#include "lib/DocIds.h"
+#include "support/Atomicity.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class YearEndAtomicity : public YearEndTest {
+protected:
+    void SetUp() override
+    {
+        YearEndTest::SetUp();
+        const std::int32_t hospital = AddAccount(QStringLiteral("CITY HOSPITAL"), 4);
+        const std::int32_t zen = AddAccount(QStringLiteral("ZEN PHARMA"), 5);
+        AddOpBal(hospital, 1500);
+        AddOpBal(zen, -700);
+        const std::int32_t gauze = AddProduct(QStringLiteral("GAUZE"), false);
+        const std::int32_t amoxy = AddProduct(QStringLiteral("AMOXY"), true);
+        Line plain{gauze, 12, 30.00};
+        plain.moved = false;
+        AddDoc({lib::doc::kPurchase, QDate(2025, 5, 1),
+                {plain, Line{amoxy, 22, 10.00, kMain, "B7", "30/Jun/2027"},
+                 Line{amoxy, 5, 10.00, kStore, "B7", "30/Jun/2027"}}});
+        AddDoc({lib::doc::kWholesale, QDate(2025, 6, 1), {}, 0, 0, QStringLiteral("WS"), 1});
+        const std::int64_t bill = AddItem(year(), {hospital, lib::doc::kWholesale, 1, QStringLiteral("1"), 2500, 1,
+                                                   QStringLiteral("WS")});
+        Adjust(year(), bill, {hospital, lib::doc::kReceipt, 5, QStringLiteral("2"), 1000}, 1000);
+        MakeNextYear();
+        next = yearend::FindNextYear().value();
+        // The next year holds an earlier run's rows, so a step both rewrites and adds.
+        ASSERT_OK(yearend::CarryActBal(next));
+        ASSERT_OK(yearend::CarryUnadjBills(next));
+        AddOpBal(hospital, 200);
+        Adjust(year(), bill, {hospital, lib::doc::kReceipt, 6, QStringLiteral("2"), 300}, 300);
+        nx.Close();
+    }
+    void TearDown() override
+    {
+        yearend::SetNextYearConnection(nullptr);
+        YearEndTest::TearDown();
+    }
+
+    // The step as the harness drives it, on a connection of the run's own next-year file.
+    testsupport::AtomicSave Step(std::function<lib::Result<>(const yearend::NextYear&)> step)
+    {
+        testsupport::AtomicSave save;
+        save.files = {NextFile()};
+        save.titles = {QStringLiteral("Information message")};
+        save.connection = [this]() -> db::Connection& { return run; };
+        save.document = [this, step] {
+            Run();
+            return [this, step] {
+                yearend::NextYear n = next;
+                n.file = NextFile();
+                return testsupport::SaveOutcome::Of(step(n));
+            };
+        };
+        return save;
+    }
+    // Opened anew for every run: a run's folder is a fresh copy, under the same name as the
+    // worker's run before it.
+    void Run()
+    {
+        run.Close();
+        run.Open(NextFile());
+        yearend::SetNextYearConnection(&run);
+    }
+
+    yearend::NextYear next;
+    db::Connection run;
+};
+
+} // namespace
+
+TEST_F(YearEndAtomicity, AFailureAtAnyStatementOfAStepLeavesTheNextYearAsItWas)
+{
+    const struct {
+        const char* name;
+        std::function<lib::Result<>(const yearend::NextYear&)> step;
+    } steps[] = {
+        {"accounts", [](const yearend::NextYear& n) { return yearend::CarryActBal(n); }},
+        {"stock", [](const yearend::NextYear& n) { return yearend::CarryPrdStk(n, yearend::RateBy::LastPurchase); }},
+        {"bills", [](const yearend::NextYear& n) { return yearend::CarryUnadjBills(n); }},
+        {"batches", [](const yearend::NextYear& n) { return yearend::CarryBatchStk(n, yearend::RateBy::LastPurchase); }},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        testsupport::Atomicity atomic(Step(s.step));
+        EXPECT_GT(atomic.FailEachStatement(), 3);
+    }
+}
+
+TEST_F(YearEndAtomicity, AKilledBatchCarryLeavesTheNextYearWholeOrAsItWas)
+{
+    testsupport::Atomicity atomic(Step([](const yearend::NextYear& n) {
+        return yearend::CarryBatchStk(n, yearend::RateBy::LastPurchase);
+    }));
+    const testsupport::KillCounts killed = atomic.KillAfterEachStatement();
+    EXPECT_GE(killed.none, 3);
+    EXPECT_GE(killed.whole, 1);
+}

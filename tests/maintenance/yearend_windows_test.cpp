@@ -1,0 +1,198 @@
+// The year-end windows: what they show, the generation of a year, the carries they run, by
+// keyboard alone.
+#include "yearend_fixture.h"
+
+#include "lib/DocIds.h"
+#include "platform/ui/MsgBox.h"
+#include "support/Keyboard.h"
+#include "yearend/frmGenYear.h"
+#include "yearend/frmStkNxtYr.h"
+#include "yearend/frmUpBalStk.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QTimer>
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+class YearEndWindows : public YearEndTest {
+protected:
+    QString Years()
+    {
+        return Rows(App::state().cnSystem, QStringLiteral("Select OldId, NewId, OldFrDt, OldToDt, DbName, OldRes1 from "
+                                                          "OldMst order by OldId"));
+    }
+    template <class W>
+    std::unique_ptr<W> Shown()
+    {
+        auto w = std::make_unique<W>();
+        w->show();
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        testsupport::Settle();
+        return w;
+    }
+    // A key where the keyboard sends it: to the focus, else to the active window; what it
+    // starts runs.
+    static void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* target = QApplication::focusWidget();
+        QTest::keyClick(target ? target : QApplication::activeWindow(), key, modifiers);
+        // A button's Alt key clicks it a moment later, as it shows itself pressed.
+        QTest::qWait(300);
+    }
+};
+
+TEST_F(YearEndWindows, GenerateAddsTheNextYearOnceByKeyboard)
+{
+    auto w = Shown<yearend::frmGenYear>();
+    EXPECT_EQ(w->lblNextDate->text(), QStringLiteral(" 01-Apr-2026 To 31-Mar-2027"));
+    EXPECT_EQ(w->lblCurDate->text(), QStringLiteral(" 01-Apr-2025 To 31-Mar-2026"));
+    EXPECT_TRUE(w->optYear[0]->isChecked());
+    EXPECT_TRUE(w->PicPrg->isHidden());
+
+    boxes.Expect(QStringLiteral("Completed Process."));
+    Key(Qt::Key_G, Qt::AltModifier);
+    testsupport::Settle();
+    EXPECT_EQ(Years(), QStringLiteral("1,1,2025-04-01,2026-03-31,T11.sdb,;2,1,2026-04-01,2027-03-31,T12.sdb,00"));
+    EXPECT_TRUE(QFileInfo::exists(NextFile()));
+    EXPECT_TRUE(w->PicPrg->isHidden());
+
+    boxes.Expect(QStringLiteral("Can't generate. Year already generated."));
+    Key(Qt::Key_G, Qt::AltModifier);
+    testsupport::Settle();
+    ASSERT_FALSE(boxes.Titles().isEmpty());
+    EXPECT_EQ(boxes.Titles().last(), QStringLiteral("Validation Message"));
+    EXPECT_EQ(Years().count(QLatin1Char(';')), 1);
+}
+
+TEST_F(YearEndWindows, PreviousYearDisablesTheCarriesAndOverlapsAreRefused)
+{
+    auto w = Shown<yearend::frmGenYear>();
+    w->chActBal->setChecked(true);
+    w->optYear[1]->setChecked(true);
+    EXPECT_EQ(w->lblNextDate->text(), QStringLiteral(" 01-Apr-2024 To 31-Mar-2025"));
+    for (QCheckBox* c : {w->chActBal, w->chPrdStk, w->chAgA, w->ChClD}) {
+        EXPECT_FALSE(c->isChecked());
+        EXPECT_FALSE(c->isEnabled());
+    }
+    boxes.Expect(QStringLiteral("Completed Process."));
+    EXPECT_TRUE(w->cmdGenerate_Click());
+    EXPECT_TRUE(Years().endsWith(QStringLiteral("2,1,2024-04-01,2025-03-31,T12.sdb,00")));
+
+    // A period that encloses or overlaps a year of the company is refused, overwrite or not.
+    const struct {
+        QDate from, to;
+        bool overwrite;
+        bool refused;
+    } cases[] = {{QDate(2024, 1, 1), QDate(2026, 12, 31), false, true},
+                 {QDate(2026, 3, 1), QDate(2027, 2, 28), true, true},
+                 {QDate(2025, 4, 1), QDate(2026, 3, 31), false, true},
+                 {QDate(2025, 4, 1), QDate(2026, 3, 31), true, false},
+                 {QDate(2026, 4, 1), QDate(2026, 9, 30), false, false},
+                 {QDate(2026, 4, 1), QDate(2026, 3, 30), false, true}};
+    for (const auto& c : cases) {
+        const lib::Result<std::int16_t> r = yearend::ChkGenYear(c.from, c.to, c.overwrite);
+        EXPECT_EQ(!r.ok(), c.refused) << c.from.toString().toStdString();
+        if (c.overwrite && r.ok())
+            EXPECT_EQ(r.value(), 1);   // the year of the same period is made anew
+    }
+}
+
+TEST_F(YearEndWindows, CloseOnDateShortensTheNextYearWithinOneYear)
+{
+    auto w = Shown<yearend::frmGenYear>();
+    w->ChClD->setChecked(true);
+    EXPECT_FALSE(w->ChOvrWrt->isEnabled());
+    EXPECT_EQ(w->DTPClDate->minimumDate(), QDate(2026, 4, 1));
+    EXPECT_EQ(w->DTPClDate->maximumDate(), QDate(2027, 3, 31));
+    w->DTPClDate->setDate(QDate(2026, 9, 30));
+    EXPECT_EQ(w->lblNextDate->text(), QStringLiteral(" 01-Apr-2026 To 30-Sep-2026"));
+}
+
+TEST_F(YearEndWindows, GenerateCarriesTheTickedFiguresIntoTheNewYear)
+{
+    const std::int32_t hospital = AddAccount(QStringLiteral("CITY HOSPITAL"), 4);
+    AddOpBal(hospital, 1500);
+    auto w = Shown<yearend::frmGenYear>();
+    w->chActBal->setChecked(true);
+    w->chAgA->setChecked(true);
+    // A timer sees the bar and the status area while a step runs.
+    bool seenRunning = false;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (w->PrgBar->isVisible() && w->PicPrg->isVisible())
+            seenRunning = true;
+    });
+    probe.start(0);
+    boxes.Expect(QStringLiteral("Completed Process."));
+    EXPECT_TRUE(w->cmdGenerate_Click());
+    nx.Open(NextFile());
+    EXPECT_EQ(Rows(nx, QStringLiteral("Select ActId, OpAmt from OpBal order by ActId")),
+              QStringLiteral("13,-1500;%1,1500").arg(hospital));
+    EXPECT_TRUE(seenRunning);
+}
+
+TEST_F(YearEndWindows, UpdateWindowsFindNoNextYearUntilItIsGenerated)
+{
+    auto normal = Shown<yearend::frmUpBalStk>();
+    boxes.Expect(QStringLiteral("You had not yet generated next year.\nGo to menu 'Main\\Generate Year' and generate "
+                                "next year & proceed"));
+    EXPECT_FALSE(normal->cmdUpdate_Click());
+    ASSERT_FALSE(boxes.Titles().isEmpty());
+    EXPECT_EQ(boxes.Titles().last(), QStringLiteral("Validation Message"));
+
+    MakeNextYear();
+    const std::int32_t gauze = AddProduct(QStringLiteral("GAUZE"), false);
+    AddDoc({lib::doc::kPurchase, QDate(2025, 5, 1), {Line{gauze, 12, 30.00, kMain, "", "", 0, 0, 0, 0, false}}});
+    normal->chPrdStk->setChecked(true);
+    normal->rates.OptVal[1]->setChecked(true);   // never sold: rate 0
+    EXPECT_TRUE(normal->cmdUpdate_Click());
+    EXPECT_EQ(Rows(nx, QStringLiteral("Select PrdId, Qty, Rate from OpStk")), QStringLiteral("%1,12,0").arg(gauze));
+    EXPECT_TRUE(normal->lblMessage->isHidden());
+
+    auto batches = Shown<yearend::frmStkNxtYr>();
+    const std::int32_t amoxy = AddProduct(QStringLiteral("AMOXY"), true);
+    AddDoc({lib::doc::kPurchase, QDate(2025, 5, 2), {Line{amoxy, 22, 10.00, kMain, "B7", "30/Jun/2027"}}});
+    Key(Qt::Key_U, Qt::AltModifier);
+    testsupport::Settle();
+    EXPECT_EQ(batches->lblMessage->text(), QStringLiteral("Product Stock Updated"));
+    EXPECT_EQ(Rows(nx, QStringLiteral("Select Qty, PrdExt1 from OpStk where PrdId = ?"), {amoxy}),
+              QStringLiteral("22,B7"));
+}
+
+TEST_F(YearEndWindows, AFileLeftByADeletedYearIsKeptOrReplacedAsAnswered)
+{
+    const QString question = QStringLiteral("Database for this year exits, do you want to use existing data? If you say "
+                                            "no, then existing data, will be erased.");
+    for (const int answer : {ui::vbYes, ui::vbNo}) {
+        SCOPED_TRACE(answer);
+        // A year whose row went while its file stayed, holding a row of its own.
+        MakeNextYear();
+        nx.Execute(QStringLiteral("Insert into OpBal (OpBalId, NewId, OldId, ActId, OpAmt) values (1, 1, 2, 15, 5)"));
+        nx.Close();
+        App::state().cnSystem.Execute(QStringLiteral("Delete from OldMst where OldId = 2"));
+
+        auto w = Shown<yearend::frmGenYear>();
+        boxes.Expect(question, answer).Expect(QStringLiteral("Completed Process."));
+        EXPECT_TRUE(w->cmdGenerate_Click());
+        ASSERT_GE(boxes.Titles().size(), 2);
+        EXPECT_EQ(boxes.Titles().at(boxes.Titles().size() - 2), QStringLiteral("Confirmation question"));
+        EXPECT_TRUE(Years().endsWith(QStringLiteral("2,1,2026-04-01,2027-03-31,T12.sdb,00")));
+        nx.Open(NextFile());
+        EXPECT_EQ(Rows(nx, QStringLiteral("Select count(*) from OpBal")),
+                  answer == ui::vbYes ? QStringLiteral("1") : QStringLiteral("0"));
+        nx.Close();
+        w.reset();
+        // Ready for the next answer: the year's row goes again, its file stays.
+        App::state().cnSystem.Execute(QStringLiteral("Delete from OldMst where OldId = 2"));
+        QFile::remove(NextFile());
+    }
+}
