@@ -20,6 +20,7 @@
 #include "lib/AppState.h"
 #include "lib/CollectDocIds.h"
 #include "lib/MdlStock.h"
+#include "lib/ReportConnections.h"
 #include "lib/StkVal.h"
 #include "platform/db/Connection.h"
 #include "platform/sys/Allocator.h"
@@ -35,6 +36,8 @@
 #include <random>
 #include <sqlite3.h>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -369,6 +372,33 @@ std::string FirstOpeningRateSql()
            "OpStkId) as RowNo from OpStk where NewId = 1 And OldId = 1 And DocId In (84,85,98,99)) where RowNo = 1";
 }
 
+// The same by the program's reads: the lines of the sums in one pass, each saying which sum it
+// falls in; every line of the document types latest first; the first opening row of each
+// product.
+std::string LineScanSql()
+{
+    return "Select SF2.PrdId, SF2.BasQty, SF1.DocId, SF1.DocDate < ?1 from SF1 cross join SF2 on SF2.SF1Id = SF1.SF1Id "
+           "where SF1.NewId = 1 And SF1.OldId = 1";
+}
+// The types of a list as a set indexed by type.
+std::vector<bool> TypeSet(const QString& ids)
+{
+    std::vector<bool> set(1000);
+    for (const QString& id : ids.split(QLatin1Char(',')))
+        set[std::size_t(id.toInt())] = true;
+    return set;
+}
+std::string LatestFirstSql(const char* docIds)
+{
+    return std::string("Select SPDet.PrdId, SPDet.BasRate from SP cross join SPDet on SPDet.SPId = SP.SPId where "
+                       "SP.NewId = 1 And SP.OldId = 1 And SP.DocDate < ?1 And SP.DocId In (") +
+           docIds + ") order by SP.DocDate desc, SP.SPId desc, SPDet.SPDetId desc";
+}
+std::string FirstOpeningRowsSql()
+{
+    return "Select PrdId, BasRate from OpStk where NewId = 1 And OldId = 1 And DocId In (84,85,98,99) order by OpStkId";
+}
+
 class Raw {
 public:
     Raw(const QString& path, const Size& size) : size_(size)
@@ -391,8 +421,13 @@ public:
             sqlite3_finalize(st);
         for (sqlite3_stmt* st : value_)
             sqlite3_finalize(st);
+        for (sqlite3_stmt* st : scan_)
+            sqlite3_finalize(st);
+        sqlite3_finalize(products_);
         if (master_)
             sqlite3_close(master_);
+        if (report_)
+            sqlite3_close(report_);
         sqlite3_close(db_);
     }
     Raw(const Raw&) = delete;
@@ -434,22 +469,31 @@ public:
         return balance;
     }
 
-    // The statements of the stock value; the product list comes from the master file.
-    void PrepareValue(const QString& masterPath)
+    // The statements of the stock value on a read connection of its own with the report
+    // connection's page cache; the product list comes from the master file.
+    void PrepareValue(const QString& path, const QString& masterPath)
     {
         master_ = Open(masterPath, SQLITE_OPEN_READONLY);
-        value_ = {Prepare(master_, "Select PrdId from PrdMst where NewId = 1 order by PrdName"),
-                  Prepare(db_, GroupedOpeningSql()),
-                  Prepare(db_, GroupedLinesSql()),
-                  Prepare(db_, LatestLineSql(lib::kPurDocIds)),
-                  Prepare(db_, FirstOpeningRateSql()),
-                  Prepare(db_, LatestLineSql(lib::kValSpecialDocIds))};
+        report_ = Open(path, SQLITE_OPEN_READONLY);
+        Exec(report_, "PRAGMA cache_size = -" + std::to_string(lib::kReportPageCacheKiB));
+        products_ = Prepare(master_, "Select PrdId from PrdMst where NewId = 1 order by PrdName");
+        value_ = {Prepare(report_, GroupedOpeningSql()),
+                  Prepare(report_, GroupedLinesSql()),
+                  Prepare(report_, LatestLineSql(lib::kPurDocIds)),
+                  Prepare(report_, FirstOpeningRateSql()),
+                  Prepare(report_, LatestLineSql(lib::kValSpecialDocIds))};
+        scan_ = {Prepare(report_, GroupedOpeningSql()),
+                 Prepare(report_, LineScanSql()),
+                 Prepare(report_, LatestFirstSql(lib::kPurDocIds)),
+                 Prepare(report_, FirstOpeningRowsSql()),
+                 Prepare(report_, LatestFirstSql(lib::kValSpecialDocIds))};
     }
 
-    double StkVal()
+    // The value by grouped queries, each product's sums and latest lines made by SQLite.
+    double StkValGrouped()
     {
-        std::map<int, double> qty, purchase, opening, special;
-        auto read = [&](sqlite3_stmt* st, std::map<int, double>& into, int sumFrom, int sumTo, bool dated) {
+        std::unordered_map<int, double> qty, purchase, opening, special;
+        auto read = [&](sqlite3_stmt* st, std::unordered_map<int, double>& into, int sumFrom, int sumTo, bool dated) {
             if (dated)
                 sqlite3_bind_text(st, 1, dayAfter_.c_str(), -1, SQLITE_STATIC);
             while (sqlite3_step(st) == SQLITE_ROW) {
@@ -460,31 +504,107 @@ public:
             }
             sqlite3_reset(st);
         };
-        read(value_[1], qty, 1, 1, false);
-        read(value_[2], qty, 1, 3, true);
-        read(value_[3], purchase, 1, 1, true);
-        read(value_[4], opening, 1, 1, false);
-        read(value_[5], special, 1, 1, true);
-        double value = 0;
-        while (sqlite3_step(value_[0]) == SQLITE_ROW) {
-            const int p = sqlite3_column_int(value_[0], 0);
-            const double q = qty[p];
-            if (q <= 0)
-                continue;
+        read(value_[0], qty, 1, 1, false);
+        read(value_[1], qty, 1, 3, true);
+        read(value_[2], purchase, 1, 1, true);
+        read(value_[3], opening, 1, 1, false);
+        read(value_[4], special, 1, 1, true);
+        return ValueInNameOrder(qty, [&](int p) {
             double rate = purchase[p];
             if (rate == 0)
                 rate = opening[p];
             if (rate == 0)
                 rate = special[p];
-            value += rate * q;
+            return rate;
+        });
+    }
+
+    // The value by the reads the program makes: one pass over the lines summed by product
+    // here, the latest lines read latest first until every stocked product has one, and the
+    // fallbacks read only for the products still without a rate.
+    double StkValScan()
+    {
+        std::unordered_map<int, double> qty;
+        sqlite3_stmt* st = scan_[0];
+        while (sqlite3_step(st) == SQLITE_ROW)
+            qty[sqlite3_column_int(st, 0)] += sqlite3_column_double(st, 1);
+        sqlite3_reset(st);
+        struct Parts {
+            double p[3] = {0, 0, 0};
+        };
+        std::unordered_map<int, Parts> parts;
+        st = scan_[1];
+        sqlite3_bind_text(st, 1, dayAfter_.c_str(), -1, SQLITE_STATIC);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            Parts& to = parts[sqlite3_column_int(st, 0)];
+            const double q = sqlite3_column_double(st, 1);
+            const int docId = sqlite3_column_int(st, 2);
+            const bool dated = sqlite3_column_int(st, 3) != 0;
+            if (docId == 147)
+                to.p[0] += q;
+            if (dated && in_[std::size_t(docId)])
+                to.p[1] += q;
+            if (dated && out_[std::size_t(docId)])
+                to.p[2] += q;
         }
-        sqlite3_reset(value_[0]);
-        return value;
+        sqlite3_reset(st);
+        std::unordered_set<int> stocked;
+        for (const auto& [p, to] : parts)
+            qty[p] += to.p[0] + to.p[1] - to.p[2];
+        for (const auto& [p, q] : qty)
+            if (q > 0)
+                stocked.insert(p);
+        auto latest = [&](sqlite3_stmt* st, const std::unordered_set<int>& wanted) {
+            std::unordered_map<int, double> rates;
+            sqlite3_bind_text(st, 1, dayAfter_.c_str(), -1, SQLITE_STATIC);
+            while (rates.size() < wanted.size() && sqlite3_step(st) == SQLITE_ROW) {
+                const int p = sqlite3_column_int(st, 0);
+                if (wanted.count(p))
+                    rates.try_emplace(p, sqlite3_column_double(st, 1));
+            }
+            sqlite3_reset(st);
+            return rates;
+        };
+        std::unordered_map<int, double> rates = latest(scan_[2], stocked);
+        std::unordered_set<int> unrated;
+        for (const int p : stocked)
+            if (rates[p] == 0)
+                unrated.insert(p);
+        if (!unrated.empty()) {
+            st = scan_[3];
+            std::unordered_map<int, double> opening;
+            while (sqlite3_step(st) == SQLITE_ROW)
+                opening.try_emplace(sqlite3_column_int(st, 0), sqlite3_column_double(st, 1));
+            sqlite3_reset(st);
+            std::unordered_set<int> still;
+            for (const int p : unrated)
+                if ((rates[p] = opening[p]) == 0)
+                    still.insert(p);
+            if (!still.empty())
+                for (const auto& [p, r] : latest(scan_[4], still))
+                    rates[p] = r;
+        }
+        return ValueInNameOrder(qty, [&](int p) { return rates[p]; });
     }
 
     sqlite3* handle() const { return db_; }
 
 private:
+    // The sum of quantity x rate over the stocked products in the products' name order.
+    template <class Rate>
+    double ValueInNameOrder(std::unordered_map<int, double>& qty, Rate rate)
+    {
+        double value = 0;
+        while (sqlite3_step(products_) == SQLITE_ROW) {
+            const int p = sqlite3_column_int(products_, 0);
+            const double q = qty[p];
+            if (q > 0)
+                value += rate(p) * q;
+        }
+        sqlite3_reset(products_);
+        return value;
+    }
+
     static void Bind(sqlite3_stmt* st, std::initializer_list<int> values, int first = 1)
     {
         for (int v : values)
@@ -515,7 +635,10 @@ private:
     sqlite3_stmt *opStk_ = nullptr, *stkLines_ = nullptr, *opBal_ = nullptr, *heads_ = nullptr, *lines_ = nullptr;
     sqlite3_stmt *batchOpening_ = nullptr, *batchIn_ = nullptr, *batchOut_ = nullptr;
     sqlite3* master_ = nullptr;
-    std::vector<sqlite3_stmt*> value_;
+    sqlite3* report_ = nullptr;
+    sqlite3_stmt* products_ = nullptr;
+    std::vector<sqlite3_stmt*> value_, scan_;
+    std::vector<bool> in_ = TypeSet(App::state().strInDocIds), out_ = TypeSet(App::state().strOutDocIds);
 };
 
 struct YearFile {
@@ -572,14 +695,16 @@ int main(int argc, char** argv)
             bench::CopyTemplate(folder, QStringLiteral("QNDATM1.MDB"), masterPath);
             GenerateMaster(masterPath, size);
             f->master.Open(masterPath);
-            f->raw->PrepareValue(masterPath);
+            f->raw->PrepareValue(f->path, masterPath);
+            // The stock value reads through the report connection of this year.
+            s.strYearPath = f->path;
         }
         std::printf("%s lines: %d products, %d parties, file of %.1f MB generated in %.1f s\n", size.label,
                     size.products(), size.parties(), QFile(f->path).size() / 1048576.0, f->buildSeconds);
         files.push_back(std::move(f));
     }
 
-    bench::SideBySide table;
+    bench::SideBySide table(bench::Clock::Cpu);
     for (auto& f : files) {
         YearFile* y = f.get();
         table.Add(std::string("GetPos, ") + y->size.label + " lines", [y] { return LayerGetPos(y->cn, y->size); },
@@ -601,8 +726,14 @@ int main(int argc, char** argv)
     {
         YearFile* y = files.back().get();
         // Each product's value is the same; their sum may differ in the last places by order.
-        table.Add(std::string("GetStkVal, ") + y->size.label + " lines", [y] { return LayerStkVal(y->master, y->cn); },
-                  [y] { return y->raw->StkVal(); }, 1e-6);
+        // Beside raw SQLite making the same reads, and beside the grouped queries that sort
+        // the year's lines by product; both on a connection with the report connection's cache.
+        table.Add(std::string("GetStkVal, ") + y->size.label + " lines",
+                  [y] { return LayerStkVal(y->master, lib::ReportYear()); }, [y] { return y->raw->StkValScan(); },
+                  1e-6);
+        table.Add(std::string("GetStkVal/grouped SQL, ") + y->size.label,
+                  [y] { return LayerStkVal(y->master, lib::ReportYear()); }, [y] { return y->raw->StkValGrouped(); },
+                  1e-6);
     }
     auto medians = table.Run(argc, argv);
 
@@ -620,6 +751,7 @@ int main(int argc, char** argv)
     PrintPlan(db, "voucher headers of an account", HeadersSql());
     PrintPlan(db, "voucher lines of an account", AccountLinesSql());
     PrintPlan(db, "inward movements of a batch", BatchMovesSql(lib::kBatchInDocIds));
+    lib::CloseReportYear();
     files.clear();
     s.CloseAll();
     return 0;

@@ -9,6 +9,7 @@
 #include "platform/ui/MsgBox.h"
 
 #include <map>
+#include <unordered_map>
 
 namespace lib {
 
@@ -351,8 +352,28 @@ bool AllowNegStk(db::Connection& cnSystem, std::int16_t newId, double stock, dou
 
 namespace stock {
 
+namespace {
+
+// The types of a list ("92,94,99", known to be one) as a set indexed by type.
+std::vector<bool> TypeSet(const QString& ids)
+{
+    std::vector<bool> set;
+    for (const QString& id : ids.split(QLatin1Char(','))) {
+        const int n = id.trimmed().toInt();
+        if (n < 0)
+            continue;
+        if (std::size_t(n) >= set.size())
+            set.resize(std::size_t(n) + 1);
+        set[std::size_t(n)] = true;
+    }
+    return set;
+}
+
+} // namespace
+
 ProductNets PositionsOrThrow(const QDate& date, db::Connection& cn, const QString& posCode, std::int16_t newId,
-                             std::int16_t oldId, std::int16_t gdnId, std::int16_t locId, std::int16_t costId)
+                             std::int16_t oldId, std::int16_t gdnId, std::int16_t locId, std::int16_t costId,
+                             bool inUnits)
 {
     const QString code = posCode.toUpper();
     if (code != QLatin1String("OP") && code != QLatin1String("CL"))
@@ -370,18 +391,51 @@ ProductNets PositionsOrThrow(const QDate& date, db::Connection& cn, const QStrin
     const QString inIds = IdListForSql(s.strInDocIds, QStringLiteral("stock received"));
     const QString outIds = IdListForSql(s.strOutDocIds, QStringLiteral("stock issued"));
     const db::Value before = code == QLatin1String("OP") ? DayOf(date) : DayAfter(date);
-    db::Params params;
-    QString sql = QStringLiteral("Select SF2.PrdId, SF2.UnitId, ") +
-                  LineColumns(QStringLiteral("SF2.BasQty"), inIds, outIds, before, params) + QStringLiteral(", ") +
-                  LineColumns(QStringLiteral("SF2.Qty"), inIds, outIds, before, params) +
-                  QStringLiteral(" from SF1 cross join SF2 on SF2.SF1Id = SF1.SF1Id where SF1.NewId = ? And SF1.OldId = ?");
-    params.insert(params.end(), {newId, oldId});
+    // One pass over the year's lines, summed here by product and unit: a Group By would sort
+    // every line of the year first, which costs several times the read. Each line's type and
+    // whether it is dated before the bound tell which of the three sums it falls in (type
+    // 147; in or out before the date), looked up here rather than by the query's IN lists.
+    const std::vector<bool> in = TypeSet(inIds), out = TypeSet(outIds);
+    auto of = [](const std::vector<bool>& set, std::int64_t docId) {
+        return docId >= 0 && docId < std::int64_t(set.size()) && set[std::size_t(docId)];
+    };
+    db::Params params{before, newId, oldId};
+    // Only the base quantities: the lines of a product count as one unit, 0.
+    QString sql = QStringLiteral("Select SF2.PrdId, SF1.DocId, SF1.DocDate < ?, SF2.BasQty") +
+                  (inUnits ? QStringLiteral(", SF2.UnitId, SF2.Qty") : QString()) +
+                  QStringLiteral(" from SF1 cross join SF2 on SF2.SF1Id = SF1.SF1Id where SF1.NewId = ? And "
+                                 "SF1.OldId = ?");
     AddLineFilters(sql, params, gdnId, locId, costId);
-    auto rs = cn.OpenRecordset(sql + QStringLiteral(" Group By SF2.PrdId, SF2.UnitId"), params);
-    for (; !rs.EOF_(); rs.MoveNext())
-        nets[std::int32_t(rs[0].toInt())].push_back({std::int16_t(rs[1].toInt()),
-                                                     rs[2].toDouble() + rs[3].toDouble() - rs[4].toDouble(),
-                                                     rs[5].toDouble() + rs[6].toDouble() - rs[7].toDouble()});
+    // The three sums of a product's unit, in base units and in the unit itself, as the
+    // grouped query summed them.
+    struct Sums {
+        std::int32_t prdId = 0;
+        std::int16_t unitId = 0;
+        double bas[3] = {0, 0, 0};
+        double qty[3] = {0, 0, 0};
+    };
+    std::vector<Sums> sums;
+    std::unordered_map<std::int64_t, std::size_t> at;   // product and unit -> its sums
+    for (auto rs = cn.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext()) {
+        const std::vector<db::Value>& row = rs.Row();
+        const auto prdId = std::int32_t(row[0].toInt());
+        const auto unitId = inUnits ? std::int16_t(row[4].toInt()) : std::int16_t(0);
+        const auto [it, added] = at.try_emplace((std::int64_t(prdId) << 16) ^ std::uint16_t(unitId), sums.size());
+        if (added)
+            sums.push_back({prdId, unitId});
+        const std::int64_t docId = row[1].isNull() ? -1 : row[1].toInt();
+        const bool dated = row[2].toInt() != 0;
+        const bool parts[3] = {docId == doc::kStockAtAllDates, dated && of(in, docId), dated && of(out, docId)};
+        Sums& to = sums[it->second];
+        const double bas = row[3].toDouble(), qty = inUnits ? row[5].toDouble() : 0.0;
+        for (int part = 0; part < 3; ++part)
+            if (parts[part]) {
+                to.bas[part] += bas;
+                to.qty[part] += qty;
+            }
+    }
+    for (const Sums& u : sums)
+        nets[u.prdId].push_back({u.unitId, u.bas[0] + u.bas[1] - u.bas[2], u.qty[0] + u.qty[1] - u.qty[2]});
     return nets;
 }
 

@@ -12,6 +12,7 @@
 
 #include <QProgressBar>
 #include <optional>
+#include <unordered_set>
 #include <unordered_map>
 
 namespace lib {
@@ -54,31 +55,57 @@ struct LineRates {
     double basRate = 0;
 };
 
-// The latest line (by DocDate, SPId, then line) of the document types on or before the date:
-// of one product, or of every product at once (prdId 0).
-std::unordered_map<std::int32_t, LineRates> LatestLines(db::Connection& cn, std::int16_t newId, std::int16_t oldId,
-                                                        const QDate& date, const QString& docIds, std::int16_t gdnId,
-                                                        std::int16_t locId, std::int32_t prdId)
+using Lines = std::unordered_map<std::int32_t, LineRates>;
+
+// The latest line (by DocDate, SPId, then line) of the document types on or before the date
+// of one product.
+Lines LatestLine(db::Connection& cn, std::int16_t newId, std::int16_t oldId, const QDate& date, const QString& docIds,
+                 std::int16_t gdnId, std::int16_t locId, std::int32_t prdId)
 {
-    const QString columns = QStringLiteral("SPDet.PrdId, SPDet.UnitId, SPDet.Rate, SPDet.BasRate");
-    std::unordered_map<std::int32_t, LineRates> lines;
-    auto read = [&](db::Recordset rs) {
-        for (; !rs.EOF_(); rs.MoveNext())
-            lines[std::int32_t(rs[0].toInt())] = {std::int16_t(rs[1].toInt()), rs[2].toDouble(), rs[3].toDouble()};
-    };
-    if (prdId != 0) {
-        read(stock::LatestDocLine(cn, columns, prdId, newId, oldId, date, docIds, gdnId, locId));
-    } else {
-        db::Params params;
-        const QString where = stock::DocLinesWhere(params, newId, oldId, date, docIds, gdnId, locId);
-        read(cn.OpenRecordset(QStringLiteral("Select PrdId, UnitId, Rate, BasRate from (Select ") + columns +
-                                  QStringLiteral(", row_number() over (partition by SPDet.PrdId order by ") +
-                                  QString::fromLatin1(stock::kLatestLineFirst) +
-                                  QStringLiteral(") as LineNo from SP cross join SPDet on SPDet.SPId = SP.SPId") +
-                                  where + QStringLiteral(") where LineNo = 1"),
-                              params));
+    Lines lines;
+    auto rs = stock::LatestDocLine(cn, QStringLiteral("SPDet.PrdId, SPDet.UnitId, SPDet.Rate, SPDet.BasRate"), prdId,
+                                   newId, oldId, date, docIds, gdnId, locId);
+    if (!rs.EOF_())
+        lines[prdId] = {std::int16_t(rs[1].toInt()), rs[2].toDouble(), rs[3].toDouble()};
+    return lines;
+}
+
+// The same of each product of `wanted` at once: the lines are read latest first (the date
+// index read backwards, no sort), the first line of a product is its latest, and the read
+// stops once every product wanted has its line, which in a shop that buys every month is
+// within the last weeks of the year.
+Lines LatestLines(db::Connection& cn, std::int16_t newId, std::int16_t oldId, const QDate& date, const QString& docIds,
+                  std::int16_t gdnId, std::int16_t locId, const std::unordered_set<std::int32_t>& wanted)
+{
+    Lines lines;
+    if (wanted.empty())
+        return lines;
+    db::Params params;
+    const QString where = stock::DocLinesWhere(params, newId, oldId, date, docIds, gdnId, locId);
+    auto rs = cn.OpenRecordset(QStringLiteral("Select SPDet.PrdId, SPDet.UnitId, SPDet.Rate, SPDet.BasRate from SP "
+                                              "cross join SPDet on SPDet.SPId = SP.SPId") +
+                                   where + QStringLiteral(" order by ") + QString::fromLatin1(stock::kLatestLineFirst),
+                               params);
+    for (; !rs.EOF_() && lines.size() < wanted.size(); rs.MoveNext()) {
+        const auto prdId = std::int32_t(rs[0].toInt());
+        if (wanted.count(prdId) != 0)
+            lines.try_emplace(prdId, LineRates{std::int16_t(rs[1].toInt()), rs[2].toDouble(), rs[3].toDouble()});
     }
     return lines;
+}
+
+// The first opening-stock row of each product (GetOpStkRate's row), by product.
+Lines FirstOpeningRows(db::Connection& cn, std::int16_t newId, std::int16_t oldId)
+{
+    Lines rows;
+    auto rs = cn.OpenRecordset(QStringLiteral("Select PrdId, UnitId, Rate, BasRate from OpStk where NewId = ? And "
+                                              "OldId = ? And DocId In (%1) order by OpStkId")
+                                   .arg(QLatin1String(doc::kOpeningRateDocIds)),
+                               {newId, oldId});
+    for (; !rs.EOF_(); rs.MoveNext())
+        rows.try_emplace(std::int32_t(rs[0].toInt()),
+                         LineRates{std::int16_t(rs[1].toInt()), rs[2].toDouble(), rs[3].toDouble()});
+    return rows;
 }
 
 // A line's rate per the unit asked for: its Rate in its own unit, converted to another unit,
@@ -96,7 +123,7 @@ double TnsRate(db::Connection& cn, std::int16_t newId, std::int16_t oldId, const
                const QString& docIds, std::int16_t gdnId, std::int16_t locId, std::int16_t unitId)
 {
     return ReadPart(OnFail::ShowBox, QStringLiteral("PrdCurRateNo"), 0.0, [&] {
-        const auto lines = LatestLines(cn, newId, oldId, date, docIds, gdnId, locId, prdId);
+        const auto lines = LatestLine(cn, newId, oldId, date, docIds, gdnId, locId, prdId);
         const auto it = lines.find(prdId);
         return it == lines.end() ? 0.0 : RateInUnit(it->second, newId, prdId, unitId);
     });
@@ -278,53 +305,69 @@ double GetStkVal(db::Connection& cnMaster, db::Connection& cnYear, const QDate& 
         progress->setValue(0);
     }
 
-    // Quantities and the latest document rates of every product are read at once; a read that
-    // fails leaves each product to its own reads.
+    // The quantities of every product are read at once; a read that fails leaves each product
+    // to its own reads.
     std::optional<stock::ProductNets> nets;
     if (code == QLatin1String("OP") || code == QLatin1String("CL"))
         nets = ReadPart(OnFail::ShowBox, label, std::optional<stock::ProductNets>(), [&] {
             return std::optional<stock::ProductNets>(
-                stock::PositionsOrThrow(date, cnYear, code, newId, oldId, gdnId, locId, costId));
+                stock::PositionsOrThrow(date, cnYear, code, newId, oldId, gdnId, locId, costId, unitChoice != 0));
         });
-    using Lines = std::unordered_map<std::int32_t, LineRates>;
-    std::optional<Lines> latest;
-    if (method == 1 || method == 2) {
-        const QString ids = QString::fromLatin1(method == 1 ? kPurDocIds : kValSalDocIds);
-        latest = ReadPart(OnFail::ShowBox, label, std::optional<Lines>(), [&] {
-            return std::optional<Lines>(LatestLines(cnYear, newId, oldId, date, ids, gdnId, locId, 0));
-        });
-    }
     const std::vector<stock::UnitNet> none;
-
-    double value = 0;
-    for (const Product& p : products) {
+    auto unitOf = [&](const Product& p) {
+        return unitChoice == 1 ? p.unit2 : unitChoice == 2 ? p.unit3 : std::int16_t(0);
+    };
+    auto step = [&] {
         if (progress)
             progress->setValue(progress->value() + 1);
-        const std::int16_t unit = unitChoice == 1 ? p.unit2 : unitChoice == 2 ? p.unit3 : std::int16_t(0);
-        double qty = 0;
+    };
+
+    // Each product's quantity and the rate its method gives, then the fallbacks of the
+    // products still without a rate; the values are added in the products' order.
+    std::vector<double> qtys(products.size(), 0.0), rates(products.size(), 0.0);
+    std::unordered_set<std::int32_t> stocked;
+    for (std::size_t i = 0; i < products.size(); ++i) {
+        const Product& p = products[i];
         if (nets) {
             const auto it = nets->find(p.id);
-            qty = stock::NetIn(OnFail::ShowBox, it == nets->end() ? none : it->second, unit, newId, p.id);
-        } else {
-            qty = GetPos(date, date, p.id, cnYear, code, newId, oldId, gdnId, locId, unit, costId);
+            qtys[i] = stock::NetIn(OnFail::ShowBox, it == nets->end() ? none : it->second, unitOf(p), newId, p.id);
+            if (qtys[i] > 0)
+                stocked.insert(p.id);
         }
-        if (qty <= 0)
-            continue;
+    }
 
-        double rate = 0;
-        auto docRate = [&](const char* ids) {
-            if (latest) {
-                const auto it = latest->find(p.id);
-                return it == latest->end() ? 0.0 : RateInUnit(it->second, newId, p.id, unit);
-            }
-            return TnsRate(cnYear, newId, oldId, date, p.id, QString::fromLatin1(ids), gdnId, locId, unit);
-        };
+    // The latest document lines of the stocked products at once, when the quantities were.
+    std::optional<Lines> latest;
+    if (nets && (method == 1 || method == 2)) {
+        const QString ids = QString::fromLatin1(method == 1 ? kPurDocIds : kValSalDocIds);
+        latest = ReadPart(OnFail::ShowBox, label, std::optional<Lines>(), [&] {
+            return std::optional<Lines>(LatestLines(cnYear, newId, oldId, date, ids, gdnId, locId, stocked));
+        });
+    }
+    auto lineRate = [&](const std::optional<Lines>& lines, const Product& p, const char* ids) {
+        if (lines) {
+            const auto it = lines->find(p.id);
+            return it == lines->end() ? 0.0 : RateInUnit(it->second, newId, p.id, unitOf(p));
+        }
+        return TnsRate(cnYear, newId, oldId, date, p.id, QString::fromLatin1(ids), gdnId, locId, unitOf(p));
+    };
+
+    const bool fallsBack = method == 1 || method == 3 || method == 5;
+    for (std::size_t i = 0; i < products.size(); ++i) {
+        const Product& p = products[i];
+        step();
+        const std::int16_t unit = unitOf(p);
+        if (!nets)
+            qtys[i] = GetPos(date, date, p.id, cnYear, code, newId, oldId, gdnId, locId, unit, costId);
+        if (qtys[i] <= 0)
+            continue;
+        double& rate = rates[i];
         switch (method) {
         case 1:
-            rate = docRate(kPurDocIds);
+            rate = lineRate(latest, p, kPurDocIds);
             break;
         case 2:
-            rate = docRate(kValSalDocIds);
+            rate = lineRate(latest, p, kValSalDocIds);
             break;
         case 3:
             rate = GetGenRate(cnMaster, date, p.id, unit, kPurRate, newId, QStringLiteral("PrdCurRateNo"));
@@ -338,10 +381,51 @@ double GetStkVal(db::Connection& cnMaster, db::Connection& cnYear, const QDate& 
         default:
             break;
         }
-        if (rate == 0 && (method == 1 || method == 3 || method == 5))
+        // Without the grouped quantities the fallbacks are read product by product here.
+        if (rate == 0 && fallsBack && !nets)
             rate = FallbackRate(cnYear, newId, oldId, date, p.id, gdnId, locId, unit);
-        value += rate * qty;
     }
+
+    // The fallbacks of the stocked products without a rate: their first opening rows read at
+    // once, then the latest type-147 lines of those still without one.
+    if (nets && fallsBack) {
+        std::vector<std::size_t> unrated;
+        for (std::size_t i = 0; i < products.size(); ++i)
+            if (qtys[i] > 0 && rates[i] == 0)
+                unrated.push_back(i);
+        if (!unrated.empty()) {
+            const auto opening = ReadPart(OnFail::ShowBox, label, std::optional<Lines>(), [&] {
+                return std::optional<Lines>(FirstOpeningRows(cnYear, newId, oldId));
+            });
+            std::unordered_set<std::int32_t> still;
+            for (const std::size_t i : unrated) {
+                const Product& p = products[i];
+                const std::int16_t unit = unitOf(p);
+                if (!opening) {
+                    rates[i] = GetOpStkRate(newId, oldId, p.id, unit);
+                } else if (const auto it = opening->find(p.id); it != opening->end()) {
+                    const LineRates& row = it->second;
+                    rates[i] = unit == 0 ? row.basRate : GetCnvRate(newId, p.id, int(row.unitId), int(unit), 1, row.rate);
+                }
+                if (rates[i] == 0)
+                    still.insert(p.id);
+            }
+            const QString special = QString::fromLatin1(kValSpecialDocIds);
+            const auto lines = still.empty() ? std::optional<Lines>(Lines())
+                                             : ReadPart(OnFail::ShowBox, label, std::optional<Lines>(), [&] {
+                                                   return std::optional<Lines>(LatestLines(
+                                                       cnYear, newId, oldId, date, special, gdnId, locId, still));
+                                               });
+            for (const std::size_t i : unrated)
+                if (rates[i] == 0)
+                    rates[i] = lineRate(lines, products[i], kValSpecialDocIds);
+        }
+    }
+
+    double value = 0;
+    for (std::size_t i = 0; i < products.size(); ++i)
+        if (qtys[i] > 0)
+            value += rates[i] * qtys[i];
     return value;
 }
 

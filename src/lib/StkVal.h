@@ -60,6 +60,10 @@ double GetLandingRate(const QDate& date, std::int32_t prdId, const QString& docI
 // first day for all products is the opening stock's value, Sum(Qty x Rate) of OpStk (godown
 // and cost centre filtered when not 0). The progress bar, when given, counts the products.
 // Failures: named box "GetStkVal"; a product whose read failed adds nothing.
+// For "OP" and "CL" the quantities of all products come from one pass over the year's stock
+// lines, the document rates of methods 1 and 2 and the fallbacks from one read each, so the
+// cost is one read of the year whatever the number of products: a whole-year read, which
+// callers run on lib::ReportYear() as cnYear.
 double GetStkVal(db::Connection& cnMaster, db::Connection& cnYear, const QDate& date, int method, std::int32_t grpId,
                  std::int16_t gdnId, std::int16_t locId, int unitChoice, std::int16_t costId, const QString& posCode,
                  QProgressBar* progress = nullptr);

@@ -42,8 +42,11 @@ using ProductNets = std::unordered_map<std::int32_t, std::vector<UnitNet>>;
 // GetPos of every product of the company and year at once (opening rows + type-147 lines +
 // in-lines - out-lines, "OP" before the date, "CL" up to it; godown, location and cost centre
 // as GetPos filters them), by product and unit. Throws db::DbError, also for another code.
+// Without inUnits only the base quantities are read: the lines of a product are one unit 0,
+// enough for positions asked in the base unit.
 ProductNets PositionsOrThrow(const QDate& date, db::Connection& cn, const QString& posCode, std::int16_t newId,
-                             std::int16_t oldId, std::int16_t gdnId, std::int16_t locId, std::int16_t costId);
+                             std::int16_t oldId, std::int16_t gdnId, std::int16_t locId, std::int16_t costId,
+                             bool inUnits = true);
 // A product's position from its nets in the unit asked for (0: base unit), converted as GetPos
 // converts.
 double NetIn(OnFail mode, const std::vector<UnitNet>& nets, std::int16_t unitId, std::int16_t newId,

@@ -4,6 +4,7 @@
 
 #include "lib/MdlStock.h"
 #include "lib/PrdRate.h"
+#include "lib/ReportConnections.h"
 #include "lib/StkVal.h"
 
 #include <QProgressBar>
@@ -13,6 +14,12 @@ namespace valuation_rates {
 
 class ValuationTest : public RatesDb {
 protected:
+    void TearDown() override
+    {
+        lib::CloseReportYear();
+        RatesDb::TearDown();
+    }
+
     // Opening stock rows with a rate (OpStk of the core fixture have none).
     void AddOpening(std::int32_t prdId, double qty, int unitId, double basQty, double rate, double basRate, int gdnId = 1)
     {
@@ -53,6 +60,35 @@ protected:
         return value;
     }
 
+    struct Case {
+        QDate date;
+        int method, unitChoice;
+        const char* code;
+        int gdn;
+    };
+    // The value of all products, on the year connection and on the report connection, is the
+    // procedures' product by product; the progress bar counts the products.
+    void ExpectTheProcedures(const std::vector<Case>& cases, int products)
+    {
+        App::state().strYearPath = year().Path();
+        QProgressBar bar;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1 method %2 unit %3 %4 godown %5")
+                             .arg(c.date.toString(Qt::ISODate)).arg(c.method).arg(c.unitChoice)
+                             .arg(QLatin1String(c.code)).arg(c.gdn)
+                             .toStdString());
+            const double expected = PerProduct(c.date, c.method, c.unitChoice, QString::fromLatin1(c.code), c.gdn);
+            for (db::Connection* cn : {&year(), &lib::ReportYear()}) {
+                const double value = lib::GetStkVal(master(), *cn, c.date, c.method, 0, std::int16_t(c.gdn), 0,
+                                                    c.unitChoice, 0, QString::fromLatin1(c.code), &bar);
+                EXPECT_NEAR(value, expected, 1e-9);
+                EXPECT_GT(value, 0);
+                EXPECT_EQ(bar.maximum(), products);
+                EXPECT_EQ(bar.value(), products);
+            }
+        }
+    }
+
     // Product 1 bought twice, sold once; product 2 only in opening stock; product 3 only in a
     // type-147 line; product 4 sold out; product 5 in godown 2 in boxes.
     void MakeStock()
@@ -86,34 +122,45 @@ TEST_F(ValuationTest, OpeningValueOnTheFirstDayIsTheOpeningStocksQtyTimesRate)
 TEST_F(ValuationTest, TheValueOfAllProductsEqualsTheProceduresProductByProduct)
 {
     MakeStock();
-    QProgressBar bar;
-    struct Case {
-        QDate date;
-        int method, unitChoice;
-        const char* code;
-        int gdn;
-    } cases[] = {
+    ExpectTheProcedures({
         {D(2010, 12, 31), 1, 0, "CL", 0}, {D(2010, 12, 31), 1, 1, "CL", 0}, {D(2010, 6, 2), 1, 0, "OP", 0},
         {D(2010, 6, 2), 1, 0, "CL", 0},   {D(2010, 12, 31), 2, 0, "CL", 0}, {D(2010, 12, 31), 1, 0, "CL", 2},
         {D(2010, 12, 31), 1, 1, "CL", 2},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(QStringLiteral("%1 method %2 unit %3 %4 godown %5")
-                         .arg(c.date.toString(Qt::ISODate)).arg(c.method).arg(c.unitChoice).arg(QLatin1String(c.code))
-                         .arg(c.gdn)
-                         .toStdString());
-        const double expected = PerProduct(c.date, c.method, c.unitChoice, QString::fromLatin1(c.code), c.gdn);
-        const double value = lib::GetStkVal(master(), year(), c.date, c.method, 0, std::int16_t(c.gdn), 0,
-                                            c.unitChoice, 0, QString::fromLatin1(c.code), &bar);
-        EXPECT_NEAR(value, expected, 1e-9);
-        EXPECT_GT(value, 0);
-        EXPECT_EQ(bar.maximum(), 5);
-        EXPECT_EQ(bar.value(), 5);
-    }
+    }, 5);
     // Product 1 at the year's end: 10 + 20 + 20 - 15 = 35 strips at 5.5, product 2 30 at 10,
     // product 3 8 at 3, product 5 20 at 12.
     EXPECT_DOUBLE_EQ(lib::GetStkVal(master(), year(), D(2010, 12, 31), 1, 0, 0, 0, 0, 0, QStringLiteral("CL")),
                      35 * 5.5 + 30 * 10 + 8 * 3 + 20 * 12);
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join(QLatin1Char('\n')).toStdString();
+}
+
+// The latest line of a product is found among lines of one day (the later document, then the
+// later line of a document), lines after the date asked do not count, and the fallbacks of
+// products without a purchase (opening rate, then type 147) are those of the procedures.
+TEST_F(ValuationTest, TheValueBreaksTiesAndFallsBackAsTheProcedures)
+{
+    MakeStock();
+    AddProduct(6, kStrip, kBox);
+    AddCnv(6, kBox, kStrip, 4);
+    AddProduct(7, kStrip);
+    AddProduct(8, kStrip);
+    AddOpening(6, 2, kStrip, 2, 7, 7);
+    AddOpening(7, 6, kStrip, 6, 0, 0);   // an opening row without a rate: the type-147 rate
+    AddOpening(8, 1, kStrip, 1, 9, 9, 2);
+    Trade(92, D(2010, 8, 1), 6, 10, kStrip, 10, 6, 6);
+    Trade(92, D(2010, 8, 1), 6, 10, kStrip, 10, 6.5, 6.5);
+    AddDoc(92, D(2010, 8, 1), {{6, 1, kBox, 28, 4, 7}, {6, 4, kStrip, 7.25, 4, 7.25}});
+    AddStockDoc({92, D(2010, 8, 1), {{6, 1, kBox, 4, 1}, {6, 4, kStrip, 4, 1}}});
+    Trade(92, D(2010, 12, 20), 6, 3, kStrip, 3, 8, 8);
+    Trade(93, D(2010, 9, 1), 6, 5, kStrip, 5, 11, 11);
+    Trade(147, D(2010, 6, 1), 7, 2, kStrip, 2, 4.5, 4.5);
+    Trade(147, D(2010, 6, 1), 7, 1, kStrip, 1, 4.75, 4.75);
+    Trade(93, D(2010, 7, 1), 8, 1, kStrip, 1, 9, 9, 2);
+    ExpectTheProcedures({
+        {D(2010, 12, 31), 1, 0, "CL", 0}, {D(2010, 12, 19), 1, 0, "CL", 0}, {D(2010, 8, 1), 1, 0, "OP", 0},
+        {D(2010, 8, 1), 1, 1, "CL", 0},   {D(2010, 12, 31), 1, 2, "CL", 0}, {D(2010, 12, 31), 2, 0, "CL", 0},
+        {D(2010, 9, 1), 2, 0, "OP", 1},   {D(2010, 12, 31), 1, 0, "CL", 1},
+    }, 8);
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join(QLatin1Char('\n')).toStdString();
 }
 

@@ -10,7 +10,9 @@
 #include "lib/UnitCnv.h"
 #include "platform/ui/MsgBox.h"
 
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <unordered_map>
 
 namespace entries {
@@ -89,25 +91,95 @@ std::optional<lib::Refusal> CheckLines(const OpStkSaveInput& in)
     throw db::DbError(0, text, 0, QStringLiteral("SaveOpStk"));
 }
 
-// The stored row a line without one of its own takes over: same company, year, godown, cost
-// centre, product, batch, expiry day and MRP, of the opening rows (DocId 99, RefId 1).
-std::int64_t MatchRow(db::Connection& cn, const lib::AppState& s, std::int32_t gdnId, std::int32_t costId,
-                      const OpStkLine& l)
-{
-    auto rs = cn.OpenRecordset(QStringLiteral("Select OpStkId, PrdExt2 from OpStk where NewId = ? And OldId = ? And "
-                                              "DocId = ? And RefId = 1 And GdnId = ? And CostId = ? And LocId = ? And "
-                                              "PrdId = ? And Trim(Ucase(PrdExt1)) = ? And Rate3 = ? "
-                                              "Order By OpStkId"),
-                               {s.intNewId, s.intOldId, kOpStkDoc, gdnId, costId, s.intLocId, l.prdId,
-                                l.batch.trimmed().toUpper(), l.mrp});
-    const QString expiry = l.expiry.trimmed();
-    for (; !rs.EOF_(); rs.MoveNext()) {
-        const QString stored = rs[1].toString().trimmed();
-        if (expiry.isEmpty() ? stored.isEmpty() : ExpiryDay(stored) == ExpiryDay(expiry))
-            return rs[0].toInt();
+// The stored rows a line without one of its own may take over: the opening rows (DocId 99,
+// RefId 1) of the company and year in the save's godown, cost centre and location, read once
+// a product for the save (a save of many lines would otherwise read them again for each
+// line) and kept true as the save writes rows.
+class StoredRows {
+public:
+    StoredRows(db::Connection& cn, const lib::AppState& s, std::int32_t gdnId, std::int32_t costId)
+        : cn_(cn), s_(s), gdnId_(gdnId), costId_(costId)
+    {
     }
-    return 0;
-}
+
+    // The row the line takes over: same product, batch (trimmed, any case), expiry day and
+    // MRP, the first by OpStkId; 0 when none.
+    std::int64_t Match(const OpStkLine& l)
+    {
+        const QString batch = l.batch.trimmed().toUpper();
+        const QString expiry = l.expiry.trimmed();
+        for (const Row& r : Product(l.prdId)) {
+            if (!r.batch || *r.batch != batch || r.mrp.isNull() || r.mrp.toDouble() != l.mrp)
+                continue;
+            const QString stored = r.expiry.trimmed();
+            if (expiry.isEmpty() ? stored.isEmpty() : ExpiryDay(stored) == ExpiryDay(expiry))
+                return r.id;
+        }
+        return 0;
+    }
+
+    // The row `id` now holds the line (in this godown, cost centre and location), its batch
+    // as written.
+    void Wrote(std::int64_t id, const OpStkLine& l, const QString& batch)
+    {
+        if (const auto was = owners_.find(id); was != owners_.end()) {
+            std::vector<Row>& rows = products_[was->second];
+            rows.erase(std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.id == id; }));
+            owners_.erase(was);
+        }
+        const auto kept = products_.find(l.prdId);
+        if (kept == products_.end())
+            return;   // read from the file when first asked
+        std::vector<Row>& rows = kept->second;
+        const auto at = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.id > id; });
+        rows.insert(at, Row{id, Key(db::Value(batch)), db::Value(l.mrp), l.expiry.trimmed()});
+        owners_[id] = l.prdId;
+    }
+
+private:
+    struct Row {
+        std::int64_t id = 0;
+        std::optional<QString> batch;   // Trim(Ucase(PrdExt1)); none for Null
+        db::Value mrp;                  // Rate3
+        QString expiry;                 // PrdExt2
+    };
+
+    // The batch as the database's Trim(Ucase(...)) gives it: upper-cased, blanks off both ends.
+    static std::optional<QString> Key(const db::Value& stored)
+    {
+        if (stored.isNull())
+            return std::nullopt;
+        QString key = stored.toString().toUpper();
+        qsizetype from = 0, to = key.size();
+        while (from < to && key[from] == QLatin1Char(' '))
+            ++from;
+        while (to > from && key[to - 1] == QLatin1Char(' '))
+            --to;
+        return key.mid(from, to - from);
+    }
+
+    std::vector<Row>& Product(std::int32_t prdId)
+    {
+        const auto [it, added] = products_.try_emplace(prdId);
+        if (added) {
+            auto rs = cn_.OpenRecordset(QStringLiteral("Select OpStkId, PrdExt1, Rate3, PrdExt2 from OpStk where NewId = ? "
+                                                       "And OldId = ? And DocId = ? And RefId = 1 And GdnId = ? And "
+                                                       "CostId = ? And LocId = ? And PrdId = ? Order By OpStkId"),
+                                        {s_.intNewId, s_.intOldId, kOpStkDoc, gdnId_, costId_, s_.intLocId, prdId});
+            for (; !rs.EOF_(); rs.MoveNext()) {
+                it->second.push_back({rs[0].toInt(), Key(rs[1]), rs[2], rs[3].toString()});
+                owners_[rs[0].toInt()] = prdId;
+            }
+        }
+        return it->second;
+    }
+
+    db::Connection& cn_;
+    const lib::AppState& s_;
+    std::int32_t gdnId_, costId_;
+    std::unordered_map<std::int32_t, std::vector<Row>> products_;   // in OpStkId order
+    std::unordered_map<std::int64_t, std::int32_t> owners_;         // a kept row -> its product
+};
 
 struct BaseQty {
     double qty = 0;
@@ -195,29 +267,34 @@ void InsertMove(db::Connection& cn, const lib::AppState& s, const OpStkSaveInput
 }
 
 // The line's one opening movement: the one it came with, else the row's own, rewritten; any
-// other opening movement of the row goes.
+// other opening movement of the row goes. The row's movements are read once.
 void WriteMove(db::Connection& cn, const lib::AppState& s, const OpStkSaveInput& in, const OpStkLine& l,
                std::int64_t opStkId, std::int32_t prdEntId, const BaseQty& base)
 {
     std::int64_t moveId = 0;
-    if (l.moveId > 0)
-        moveId = lib::GetScalarOrThrow(cn, QStringLiteral("Select PrdEntDetId from PrdEntDet where PrdEntDetId = ? And "
-                                                          "DocId = ? And SPId = ?"),
-                                       {l.moveId, kOpStkDoc, opStkId})
-                     .toInt();
-    if (moveId <= 0)
-        moveId = lib::GetScalarOrThrow(cn, QStringLiteral("Select Min(PrdEntDetId) from PrdEntDet where DocId = ? And "
-                                                          "SPId = ? And NewId = ? And OldId = ?"),
-                                       {kOpStkDoc, opStkId, s.intNewId, s.intOldId})
-                     .toInt();
+    std::vector<std::int64_t> own;   // the row's movements of this company and year, in key order
+    {
+        auto rs = cn.OpenRecordset(QStringLiteral("Select PrdEntDetId, NewId = ? And OldId = ? from PrdEntDet where "
+                                                  "DocId = ? And SPId = ? order by PrdEntDetId"),
+                                   {s.intNewId, s.intOldId, kOpStkDoc, opStkId});
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            const std::int64_t id = rs[0].toInt();
+            if (l.moveId > 0 && id == l.moveId)
+                moveId = id;
+            if (rs[1].toInt() != 0)
+                own.push_back(id);
+        }
+    }
+    if (moveId <= 0 && !own.empty())
+        moveId = own.front();
     if (moveId <= 0) {
         moveId = NextId(cn, QStringLiteral("Select Max(PrdEntDetId) from PrdEntDet"));
         cn.Execute(QStringLiteral("Insert into PrdEntDet (PrdEntDetId, NewId, OldId) values (?, ?, ?)"),
                    {moveId, s.intNewId, s.intOldId});
     }
-    cn.Execute(QStringLiteral("Delete from PrdEntDet where DocId = ? And SPId = ? And NewId = ? And OldId = ? And "
-                              "PrdEntDetId <> ?"),
-               {kOpStkDoc, opStkId, s.intNewId, s.intOldId, moveId});
+    for (const std::int64_t other : own)
+        if (other != moveId)
+            cn.Execute(QStringLiteral("Delete from PrdEntDet where PrdEntDetId = ?"), {other});
     cn.Execute(QStringLiteral("Update PrdEntDet set PrdEntId = ?, GdnId = ?, LocId = ?, DocId = ?, SPId = ?, SPDetId = 0, "
                               "SF1Id = 0, SF2Id = 0, DocDate = ?, DocPref = '', DocNo = 0, PrdQty = ?, UnitId = ?, "
                               "PrdRate = ?, BasQty = ?, BasRate = ?, Qty1 = 0, Qty2 = 0, Qty3 = 0, Rate1 = ?, Rate2 = ?, "
@@ -302,13 +379,14 @@ lib::Result<std::vector<std::int64_t>> SaveOpStk(const OpStkSaveInput& in)
         std::int64_t lastRow = 0, lastMove = 0;
         FirstUnits firstUnits;
         lib::BatchBook batches(cn, s.intNewId);
+        StoredRows stored(cn, s, in.gdnId, in.costId);
         for (std::size_t i = 0; i < in.lines.size(); ++i) {
             const OpStkLine& l = in.lines[i];
             if (l.prdId <= 0)
                 continue;
             const BaseQty base = ToBaseUnit(cn, s, l, firstUnits);
             std::int64_t id = l.opStkId;
-            const bool matched = id <= 0 && (id = MatchRow(cn, s, in.gdnId, in.costId, l)) > 0;
+            const bool matched = id <= 0 && (id = stored.Match(l)) > 0;
             const bool isNew = id <= 0;
             if (isNew) {
                 id = lastRow = lastRow > 0 ? lastRow + 1 : NextId(cn, QStringLiteral("Select Max(OpStkId) from OpStk"));
@@ -316,6 +394,7 @@ lib::Result<std::vector<std::int64_t>> SaveOpStk(const OpStkSaveInput& in)
             } else {
                 WriteRow(cn, s, in, l, int(i + 1), id, base, matched);
             }
+            stored.Wrote(id, l, matched ? l.batch.trimmed() : l.batch);
             const lib::MadeBatch batch = batches.Make({l.prdId, l.batch, l.expiry});
             if (isNew) {
                 lastMove = lastMove > 0 ? lastMove + 1 : NextId(cn, QStringLiteral("Select Max(PrdEntDetId) from PrdEntDet"));

@@ -84,16 +84,19 @@ void Recordset::step()
 
 void Recordset::fetch()
 {
+    // One call into the engine per cell: each sqlite3_column_* call takes the connection's
+    // mutex, and the value it hands back is read without (a connection is used by one thread).
     const int n = int(names_.size());
     row_.resize(size_t(n));
     for (int i = 0; i < n; ++i) {
-        switch (sqlite3_column_type(stmt_, i)) {
-        case SQLITE_INTEGER: row_[size_t(i)] = Value(static_cast<long long>(sqlite3_column_int64(stmt_, i))); break;
-        case SQLITE_FLOAT: row_[size_t(i)] = Value(sqlite3_column_double(stmt_, i)); break;
+        sqlite3_value* v = sqlite3_column_value(stmt_, i);
+        switch (sqlite3_value_type(v)) {
+        case SQLITE_INTEGER: row_[size_t(i)] = Value(static_cast<long long>(sqlite3_value_int64(v))); break;
+        case SQLITE_FLOAT: row_[size_t(i)] = Value(sqlite3_value_double(v)); break;
         case SQLITE_NULL: row_[size_t(i)] = Value(); break;
         default: {
-            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
-            row_[size_t(i)] = Value(QString::fromUtf8(t, sqlite3_column_bytes(stmt_, i)));
+            const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            row_[size_t(i)] = Value(QString::fromUtf8(t, sqlite3_value_bytes(v)));
             break;
         }
         }
