@@ -58,6 +58,10 @@ public:
         pairs_.push_back({std::move(name), std::move(layer), std::move(raw), tolerance, std::move(prepare)});
     }
 
+    // The pair added last is called once a run, so that its preparation comes before every
+    // call (a call that can run only once on what the preparation puts back).
+    void OneCallPerRun() { pairs_.back().once = true; }
+
     // Runs the pairs (command-line flags of Google Benchmark apply) and prints the table.
     std::map<std::string, Medians> Run(int argc, char** argv)
     {
@@ -101,6 +105,7 @@ private:
         double tolerance;
         std::function<void()> prepare;
         double expected = 0;
+        bool once = false;
     };
 
     // Keeps every run's time per iteration, by name, and prints the runs as usual.
@@ -150,7 +155,9 @@ private:
                                          Same(*pair, layer ? v : pair->expected, layer ? pair->expected : v);
                                      })
             ->Unit(benchmark::kMicrosecond);
-        if (minTime_ > 0)
+        if (p.once)
+            b->Iterations(1);
+        else if (minTime_ > 0)
             b->MinTime(minTime_);
     }
 

@@ -347,7 +347,7 @@ int main(int argc, char** argv)
     }
 
     int programRun = 0, rawRun = 0;
-    bench::SideBySide table(bench::Clock::Real);
+    bench::SideBySide table(bench::Clock::Cpu);
     table.SetMinTime(0.05);
     table.Add("save 10,000 lines, 1M movements",
               [&] {
@@ -378,6 +378,7 @@ int main(int argc, char** argv)
                   App::state().cnMaster.Execute(QString::fromLatin1(kUndoImport));
                   Exec(rawImport.db, kUndoImport);
               });
+    table.OneCallPerRun();
     table.Run(argc, argv);
     s.CloseAll();
     return 0;

@@ -361,8 +361,20 @@ lib::Result<std::vector<std::int64_t>> SaveOpStk(const OpStkSaveInput& in)
     run.boxes = OpStkErrorBoxes();
     run.writes = [&](db::Connection& cn) -> std::optional<lib::Refusal> {
         ids.assign(in.lines.size(), 0);
-        // What the year's opening rows counted of each batch, before any is changed.
-        const LaterIssuesGuard guard(cn, LaterIssuesGuard::AllOfType, kOpStkDoc, 0);
+        StoredRows stored(cn, s, in.gdnId, in.costId);
+        // A save that only adds rows raises the stock of its batches and lowers none: it
+        // removes no row, rewrites no row of its own and takes over no stored row (no line
+        // matches one before the writes, and a line cannot match a row an earlier line adds,
+        // twins being refused). Only a save that may lower a batch reads what the year's
+        // opening rows counted of each batch, before any is changed, to check it after.
+        bool mayLower = !in.removed.empty();
+        for (std::size_t i = 0; i < in.lines.size() && !mayLower; ++i) {
+            const OpStkLine& l = in.lines[i];
+            mayLower = l.prdId > 0 && (l.opStkId > 0 || stored.Match(l) > 0);
+        }
+        std::optional<LaterIssuesGuard> guard;
+        if (mayLower)
+            guard.emplace(cn, LaterIssuesGuard::AllOfType, kOpStkDoc, 0);
         for (const OpStkRemoved& r : in.removed) {
             if (r.opStkId > 0) {
                 cn.Execute(QStringLiteral("Delete from OpStk where OpStkId = ? And NewId = ? And OldId = ?"),
@@ -379,7 +391,6 @@ lib::Result<std::vector<std::int64_t>> SaveOpStk(const OpStkSaveInput& in)
         std::int64_t lastRow = 0, lastMove = 0;
         FirstUnits firstUnits;
         lib::BatchBook batches(cn, s.intNewId);
-        StoredRows stored(cn, s, in.gdnId, in.costId);
         for (std::size_t i = 0; i < in.lines.size(); ++i) {
             const OpStkLine& l = in.lines[i];
             if (l.prdId <= 0)
@@ -407,7 +418,7 @@ lib::Result<std::vector<std::int64_t>> SaveOpStk(const OpStkSaveInput& in)
         }
         WriteStockValue(cn, s);
         cn.Execute(QStringLiteral("Update OpStk set CostId = 1 where CostId = 0"));
-        if (auto refused = guard.Check(cn, LaterIssuesGuard::Edit)) {
+        if (auto refused = guard ? guard->Check(cn, LaterIssuesGuard::Edit) : std::nullopt) {
             refused->reason = int(OpStkRefused::Batches);
             return refused->Focusing("FG");
         }
