@@ -58,6 +58,19 @@ public:
         pairs_.push_back({std::move(name), std::move(layer), std::move(raw), tolerance, std::move(prepare)});
     }
 
+    // A pair whose calls each ask another key: call i of a run on either side gets key i of
+    // that side's own count (0, 1, 2, ...), so both sides ask the same keys in the same order
+    // and the keys of one run differ from the last run's. The sides are compared on the key of
+    // each run's last call (the other side asked it again after the timing).
+    void AddRotating(std::string name, std::function<double(int)> layer, std::function<double(int)> raw,
+                     double tolerance = 0)
+    {
+        Pair p{std::move(name), {}, {}, tolerance, {}};
+        p.layerAt = std::move(layer);
+        p.rawAt = std::move(raw);
+        pairs_.push_back(std::move(p));
+    }
+
     // The pair added last is called once a run, so that its preparation comes before every
     // call (a call that can run only once on what the preparation puts back).
     void OneCallPerRun() { pairs_.back().once = true; }
@@ -69,7 +82,10 @@ public:
         for (Pair& p : pairs_) {
             if (p.prepare)
                 p.prepare();
-            p.expected = Same(p, p.layer(), p.raw());
+            if (p.Rotating())
+                p.expected = Same(p, p.layerAt(0), p.rawAt(0));
+            else
+                p.expected = Same(p, p.layer(), p.raw());
         }
         for (int round = 0; round < kRounds; ++round)
             for (Pair& p : pairs_) {
@@ -106,6 +122,16 @@ private:
         std::function<void()> prepare;
         double expected = 0;
         bool once = false;
+        std::function<double(int)> layerAt, rawAt;   // a rotating pair's calls
+        int next[2] = {0, 0};                          // its next key, layer and raw side
+        bool Rotating() const { return bool(layerAt); }
+        double Call(bool layerSide)
+        {
+            if (!Rotating())
+                return layerSide ? layer() : raw();
+            int& key = next[layerSide ? 0 : 1];
+            return (layerSide ? layerAt : rawAt)(key++);
+        }
     };
 
     // Keeps every run's time per iteration, by name, and prints the runs as usual.
@@ -144,15 +170,19 @@ private:
         const std::string name = Key(p, layer) + kRound + std::to_string(round + 1);
         benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(name.c_str(),
                                      [this, pair, layer](benchmark::State& state) {
-                                         const std::function<double()>& f = layer ? pair->layer : pair->raw;
                                          if (pair->prepare)
                                              pair->prepare();
                                          double v = 0;
                                          for (auto _ : state) {
-                                             v = f();
+                                             v = pair->Call(layer);
                                              benchmark::DoNotOptimize(v);
                                          }
-                                         Same(*pair, layer ? v : pair->expected, layer ? pair->expected : v);
+                                         double other = pair->expected;
+                                         if (pair->Rotating()) {
+                                             const int key = pair->next[layer ? 0 : 1] - 1;
+                                             other = (layer ? pair->rawAt : pair->layerAt)(key);
+                                         }
+                                         Same(*pair, layer ? v : other, layer ? other : v);
                                      })
             ->Unit(benchmark::kMicrosecond);
         if (p.once)

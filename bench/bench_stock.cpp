@@ -1,11 +1,13 @@
 // Stock position (GetPos), account balance (QAActBal) and batch balance (GetBatchQty) on year
 // files of 10,000, 100,000 and 1,000,000 stock-voucher lines, as many trade-document lines
 // with a batch movement each and as many accounting-voucher lines, beside the same queries on
-// raw SQLite prepared once; and the stock value of every product (GetStkVal) on the largest
-// file beside raw SQLite computing the same quantities and latest purchase rates with grouped
-// queries. Every product has about the same number of lines at every size, every batch about
-// 50 movements, and every party about the same number of vouchers, so a read that stays with
-// its product, batch or party costs the same at every size.
+// raw SQLite prepared once, in CPU time; and the stock value of every product (GetStkVal, on
+// the report connection) on the largest file beside raw SQLite making the same reads, and
+// beside the grouped queries that sort the year's lines by product.
+// The products (2,000), their batches (20,000) and the parties (1,000) are the same at every
+// size, so their lines and movements grow with the year; each call asks of another product,
+// batch or party, walking over all of them, so the keys asked differ from call to call and
+// from run to run on both sides alike.
 //
 // Each year file is generated in a temporary folder from the year-file template (one
 // transaction, prepared inserts), so it carries the template's indexes. The program then
@@ -45,23 +47,30 @@ namespace {
 using namespace bench;
 
 constexpr int kLinesPerDoc = 10;
-constexpr int kLinesPerProduct = 500;   // stock lines per product at every size
-constexpr int kLinesPerParty = 1000;    // accounting lines per party (70 % of them go to parties)
-constexpr int kBatchesPerProduct = 10;  // so 1,000,000 lines move 20,000 batches
+constexpr int kProducts = 2000;         // at every size: a product's lines grow with the year
+constexpr int kParties = 1000;          // the same for a party's vouchers (70 % of lines go to parties)
+constexpr int kBatchesPerProduct = 10;  // 20,000 batches, whose movements grow with the year
 const QDate kMidYear(2010, 10, 1);
 constexpr int kFirstParty = 31;
 constexpr std::int32_t kCash = 1;       // in 40 % of the voucher headers
 const QDate kYearFrom(2010, 4, 1);
 const QDate kDay(2011, 1, 15);
 
+// Call k asks of the k-th key of a fixed walk over every product (party, batch): each call
+// another key, spread over the file, so no key's rows stay hot in the page cache.
+int Walk(int k, int keys)
+{
+    return int((std::int64_t(k) * 7919) % keys);
+}
+
 struct Size {
     int lines;
     const char* label;
-    int products() const { return lines / kLinesPerProduct; }
-    int parties() const { return lines / kLinesPerParty; }
-    std::int32_t product() const { return products() / 2; }
-    std::int32_t party() const { return kFirstParty + parties() / 2; }
-    std::int32_t batch() const { return (product() - 1) * kBatchesPerProduct + kBatchesPerProduct / 2; }
+    int products() const { return kProducts; }
+    int parties() const { return kParties; }
+    std::int32_t product(int k) const { return Walk(k, kProducts) + 1; }
+    std::int32_t party(int k) const { return kFirstParty + Walk(k, kParties); }
+    std::int32_t batch(int k) const { return (product(k) - 1) * kBatchesPerProduct + k % kBatchesPerProduct + 1; }
 };
 constexpr Size kSizes[] = {{10000, "10k"}, {100000, "100k"}, {1000000, "1M"}};
 
@@ -271,23 +280,23 @@ void GenerateMaster(const QString& path, const Size& size)
 
 // --- the program's procedures ------------------------------------------------------------
 
-double LayerGetPos(db::Connection& cn, const Size& size)
+double LayerGetPos(db::Connection& cn, const Size& size, int k)
 {
-    return lib::GetPos(kDay, kDay, size.product(), cn, QStringLiteral("CL"), 1, 1, 0, 0, 0, 0);
+    return lib::GetPos(kDay, kDay, size.product(k), cn, QStringLiteral("CL"), 1, 1, 0, 0, 0, 0);
 }
 
-double LayerQAActBal(db::Connection& cn, const Size& size)
+double LayerQAActBal(db::Connection& cn, const Size& size, int k)
 {
-    return lib::QAActBal(size.party(), kDay, QStringLiteral("CL"), cn, cn, 1, 1, QStringLiteral("1"), 0);
+    return lib::QAActBal(size.party(k), kDay, QStringLiteral("CL"), cn, cn, 1, 1, QStringLiteral("1"), 0);
 }
 
 // The balance of a batch as its callers ask it: opening + inward - outward.
-double LayerBatchBalance(db::Connection& cn, const Size& size)
+double LayerBatchBalance(db::Connection& cn, const Size& size, int k)
 {
     const QString cl = QStringLiteral("CL");
-    return lib::GetBatchQty(cn, 1, 1, 1, size.batch(), kMidYear, 0, 0, 0, cl) +
-           lib::GetBatchQty(cn, 2, 1, 1, size.batch(), kMidYear, 0, 0, 0, cl) -
-           lib::GetBatchQty(cn, 3, 1, 1, size.batch(), kMidYear, 0, 0, 0, cl);
+    return lib::GetBatchQty(cn, 1, 1, 1, size.batch(k), kMidYear, 0, 0, 0, cl) +
+           lib::GetBatchQty(cn, 2, 1, 1, size.batch(k), kMidYear, 0, 0, 0, cl) -
+           lib::GetBatchQty(cn, 3, 1, 1, size.batch(k), kMidYear, 0, 0, 0, cl);
 }
 
 // The value of every product's stock at the end of kDay by the latest purchase rate.
@@ -433,36 +442,36 @@ public:
     Raw(const Raw&) = delete;
     Raw& operator=(const Raw&) = delete;
 
-    double GetPos()
+    double GetPos(int k)
     {
-        Bind(opStk_, {size_.product(), 1, 1});
+        Bind(opStk_, {size_.product(k), 1, 1});
         const double opening = Row(opStk_, 1);
         sqlite3_bind_text(stkLines_, 1, dayAfter_.c_str(), -1, SQLITE_STATIC);
         sqlite3_bind_text(stkLines_, 2, dayAfter_.c_str(), -1, SQLITE_STATIC);
-        Bind(stkLines_, {size_.product(), 1, 1}, 3);
+        Bind(stkLines_, {size_.product(k), 1, 1}, 3);
         double parts[3];
         Row(stkLines_, 3, parts);
         return opening + parts[0] + parts[1] - parts[2];
     }
 
-    double QAActBal()
+    double QAActBal(int k)
     {
-        Bind(opBal_, {size_.party(), 1, 1});
+        Bind(opBal_, {size_.party(k), 1, 1});
         double bal = Row(opBal_, 1);
         for (sqlite3_stmt* st : {heads_, lines_}) {
-            Bind(st, {size_.party(), 1, 1});
+            Bind(st, {size_.party(k), 1, 1});
             sqlite3_bind_text(st, 4, dayAfter_.c_str(), -1, SQLITE_STATIC);
             bal += Row(st, 1);
         }
         return bal;
     }
 
-    double BatchBalance()
+    double BatchBalance(int k)
     {
-        Bind(batchOpening_, {size_.batch(), 1, 1});
+        Bind(batchOpening_, {size_.batch(k), 1, 1});
         double balance = Row(batchOpening_, 1);
         for (sqlite3_stmt* st : {batchIn_, batchOut_}) {
-            Bind(st, {size_.batch(), 1, 1});
+            Bind(st, {size_.batch(k), 1, 1});
             sqlite3_bind_text(st, 4, midYearAfter_.c_str(), -1, SQLITE_STATIC);
             balance += (st == batchIn_ ? 1 : -1) * Row(st, 1);
         }
@@ -684,9 +693,9 @@ int main(int argc, char** argv)
         f->buildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         // A first opening: the reads, then the statistics gathered at close.
         f->cn.Open(f->path);
-        LayerGetPos(f->cn, size);
-        LayerQAActBal(f->cn, size);
-        LayerBatchBalance(f->cn, size);
+        LayerGetPos(f->cn, size, 0);
+        LayerQAActBal(f->cn, size, 0);
+        LayerBatchBalance(f->cn, size, 0);
         f->cn.Close();
         f->cn.Open(f->path);
         f->raw = std::make_unique<Raw>(f->path, size);
@@ -707,21 +716,23 @@ int main(int argc, char** argv)
     bench::SideBySide table(bench::Clock::Cpu);
     for (auto& f : files) {
         YearFile* y = f.get();
-        table.Add(std::string("GetPos, ") + y->size.label + " lines", [y] { return LayerGetPos(y->cn, y->size); },
-                  [y] { return y->raw->GetPos(); });
+        table.AddRotating(std::string("GetPos, ") + y->size.label + " lines",
+                          [y](int k) { return LayerGetPos(y->cn, y->size, k); }, [y](int k) { return y->raw->GetPos(k); });
     }
     for (auto& f : files) {
         YearFile* y = f.get();
         // The layer rounds the balance to the paisa.
-        table.Add(std::string("QAActBal, ") + y->size.label + " lines",
-                  [y] { return LayerQAActBal(y->cn, y->size); }, [y] { return y->raw->QAActBal(); }, 0.005);
+        table.AddRotating(std::string("QAActBal, ") + y->size.label + " lines",
+                          [y](int k) { return LayerQAActBal(y->cn, y->size, k); },
+                          [y](int k) { return y->raw->QAActBal(k); }, 0.005);
     }
     for (auto& f : files) {
         YearFile* y = f.get();
         if (y->size.lines == 100000)
             continue;
-        table.Add(std::string("GetBatchQty, ") + y->size.label + " lines",
-                  [y] { return LayerBatchBalance(y->cn, y->size); }, [y] { return y->raw->BatchBalance(); });
+        table.AddRotating(std::string("GetBatchQty, ") + y->size.label + " lines",
+                          [y](int k) { return LayerBatchBalance(y->cn, y->size, k); },
+                          [y](int k) { return y->raw->BatchBalance(k); });
     }
     {
         YearFile* y = files.back().get();
@@ -737,7 +748,7 @@ int main(int argc, char** argv)
     }
     auto medians = table.Run(argc, argv);
 
-    std::printf("\nGrowth from 10k to 1M lines, same lines per product or party (median per call):\n");
+    std::printf("\nGrowth from 10k to 1M lines, each key with 100 times the lines (median per call):\n");
     for (const char* what : {"GetPos", "QAActBal", "GetBatchQty"}) {
         const bench::Medians& small = medians[std::string(what) + ", 10k lines"];
         const bench::Medians& large = medians[std::string(what) + ", 1M lines"];
