@@ -203,7 +203,7 @@ double Layer(int prdId)
 {
     entries::LineErrors errors;
     double total = 0;
-    for (const entries::GodownStockItem& g : entries::GodownStockList(prdId, kDay, 0, errors))
+    for (const entries::GodownStockItem& g : entries::GodownStockList(prdId, kDay, errors))
         total += g.stock;
     if (!errors.empty())
         std::fprintf(stderr, "godown list: a look-up failed\n"), std::exit(1);
