@@ -93,7 +93,7 @@ void Year(const QString& year, int lines)
     for (int act = kFirstParty - 1; act < kFirstParty + kParties; ++act) {
         sqlite3_bind_int(op, 1, act < kFirstParty ? kCash : act);
         sqlite3_bind_double(op, 2, act < kFirstParty ? 50000 : 1000 + act);
-        Step(op);
+        StepDone(op);
     }
     sqlite3_finalize(op);
     sqlite3_stmt* f1 = Prepare(db, "insert into File1 (File1Id, DocPref, DocNo, NewId, OldId, SttsId, LocId, DocDate, DocId, "
@@ -123,7 +123,7 @@ void Year(const QString& year, int lines)
             sqlite3_bind_text(f1, 8, eff, -1, SQLITE_STATIC);
             sqlite3_bind_double(f1, 9, total);
             sqlite3_bind_text(f1, 10, docId == 67 ? "Part payment" : "", -1, SQLITE_STATIC);
-            Step(f1);
+            StepDone(f1);
         };
         auto item = [&](int grp, int act, const char* eff, double a) {
             sqlite3_bind_int64(f2, 1, ++line);
@@ -132,7 +132,7 @@ void Year(const QString& year, int lines)
             sqlite3_bind_int(f2, 4, act);
             sqlite3_bind_text(f2, 5, eff, -1, SQLITE_STATIC);
             sqlite3_bind_double(f2, 6, a);
-            Step(f2);
+            StepDone(f2);
         };
         if (kind < 55) {
             header("A", 93, 2, kCash, "1", amt);
@@ -215,7 +215,7 @@ public:
         const std::string from = Iso(kFrom), to = Iso(kTo.addDays(1));
         Exec(db_, "BEGIN IMMEDIATE");
         sqlite3_bind_int64(del_, 1, key_v_);
-        Step(del_);
+        StepDone(del_);
         sqlite3_step(key_);
         key_v_ = sqlite3_column_int64(key_, 0);
         sqlite3_reset(key_);
