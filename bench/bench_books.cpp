@@ -227,13 +227,13 @@ public:
         sqlite3_bind_int64(openRow_, 1, key_v_);
         sqlite3_bind_text(openRow_, 2, from.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_double(openRow_, 3, opening);
-        Step(openRow_);
+        StepDone(openRow_);
         sqlite3_bind_int(insert_, 1, actId);
         sqlite3_bind_text(insert_, 2, from.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(insert_, 3, to.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_int64(insert_, 4, key_v_);
         sqlite3_bind_double(insert_, 5, opening);
-        Step(insert_);
+        StepDone(insert_);
         const long long rows = 1 + sqlite3_changes(db_);
         Exec(db_, "COMMIT");
         sqlite3_bind_int64(first_, 1, key_v_);
