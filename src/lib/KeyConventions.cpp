@@ -10,6 +10,7 @@
 #include <QDialogButtonBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -34,6 +35,24 @@ namespace lib {
 using namespace keys;
 
 namespace {
+
+// The one mnemonic that acts at once: the only one, or a push button whose letter only
+// captions share ("&New" beside the caption "&No." of a box): the button is pressed, as the
+// clerk means, instead of the focus going round them.
+const Mnemonic* LoneButtonAmongCaptions(const QList<Mnemonic>& found)
+{
+    if (found.size() == 1)
+        return &found.first();
+    const Mnemonic* button = nullptr;
+    for (const Mnemonic& m : found) {
+        if (qobject_cast<QLabel*>(m.control))
+            continue;
+        if (button || !qobject_cast<QPushButton*>(m.control))
+            return nullptr;
+        button = &m;
+    }
+    return button;
+}
 
 // Dialog property: its own default buttons have been noted (done once, at first show).
 constexpr const char* kDefaultsNotedProperty = "_libDefaultsNoted";
@@ -122,8 +141,8 @@ private:
         }
         if (const QList<Mnemonic> found = FormMnemonics(w, ke); !found.isEmpty()) {
             if (!ke->isAutoRepeat()) {   // held down, it acts once
-                if (found.size() == 1)
-                    ActOnMnemonic(found.first());
+                if (const Mnemonic* button = LoneButtonAmongCaptions(found))
+                    ActOnMnemonic(*button);
                 else
                     CycleMnemonics(found, QApplication::focusWidget());
             }

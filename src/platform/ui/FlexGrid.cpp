@@ -100,7 +100,10 @@ void FlexGrid::SetRows(int rows)
     rows = std::max(rows, fixedRows_);
     if (rows == Rows())
         return;
-    CancelEdit();
+    // Rows come and go at the end: a cell being edited above them stays open (the check of a
+    // product typed on the last line adds the empty line below it while its editor is open).
+    if (editRow_ >= rows)
+        CancelEdit();
     const bool hadDataRows = rowCount() > 0;
     syncing_ = true;
     setRowCount(rows - fixedRows_);

@@ -8,6 +8,8 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
@@ -111,8 +113,9 @@ void SetButtons(QWidget* window, std::initializer_list<QAbstractButton*> buttons
                 push->setDefault(true);
 }
 
-// The controls of a layout that take the focus, in the order the layout shows them.
-void LaidOutControls(QLayout* layout, QList<QWidget*>& out)
+// The widgets of a layout, in the order the layout shows them: a control holding a layout of
+// its own at its place, followed by its widgets.
+void LaidOutWidgets(QLayout* layout, QList<QWidget*>& out)
 {
     if (!layout)
         return;
@@ -138,24 +141,46 @@ void LaidOutControls(QLayout* layout, QList<QWidget*>& out)
     }
     for (QLayoutItem* item : items) {
         if (QLayout* inner = item->layout()) {
-            LaidOutControls(inner, out);
+            LaidOutWidgets(inner, out);
         } else if (QWidget* w = item->widget()) {
-            if (w->focusPolicy() & Qt::TabFocus)
-                out.append(w);
+            out.append(w);
             if (w->layout())
-                LaidOutControls(w->layout(), out);
+                LaidOutWidgets(w->layout(), out);
         }
     }
+}
+
+bool TakesTab(const QWidget* w)
+{
+    return (w->focusPolicy() & Qt::TabFocus) != 0;
 }
 
 } // namespace
 
 void TabOrderAsLaidOut(QWidget* window)
 {
-    QList<QWidget*> controls;
-    LaidOutControls(window->layout(), controls);
-    for (qsizetype i = 1; i < controls.size(); ++i)
-        QWidget::setTabOrder(controls[i - 1], controls[i]);
+    QList<QWidget*> widgets;
+    LaidOutWidgets(window->layout(), widgets);
+    QWidget* previous = nullptr;
+    for (qsizetype i = 0; i < widgets.size(); ++i) {
+        QWidget* w = widgets[i];
+        if (TakesTab(w)) {
+            if (previous)
+                QWidget::setTabOrder(previous, w);
+            previous = w;
+            continue;
+        }
+        // A caption with a mnemonic ("&Party") names the control laid out after it: without
+        // that buddy it would show its "&" and its Alt+letter would go nowhere.
+        auto* label = qobject_cast<QLabel*>(w);
+        if (!label || label->buddy() || QKeySequence::mnemonic(label->text()).isEmpty())
+            continue;
+        for (qsizetype j = i + 1; j < widgets.size(); ++j)
+            if (TakesTab(widgets[j])) {
+                label->setBuddy(widgets[j]);
+                break;
+            }
+    }
 }
 
 void SetCancelButton(QWidget* window, QAbstractButton* button)

@@ -2,6 +2,8 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QMdiSubWindow>
+#include <QSaveFile>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -71,6 +73,56 @@ void PutFirst(std::vector<std::unique_ptr<WsKey>>& keys)
     Wake();
 }
 
+// The idle probe of a scripted typist (scripts/keyboard-trial): with TARVELO_IDLE_PROBE naming a
+// file, a press of the probe key (XF86Launch9, a key no window uses) is taken by the router in
+// its turn among the keys typed, and once every key before it has been handled and nothing is
+// left to do (no key held, no window system event queued, two rounds of the event loop run
+// without one) the file is written with the number of probes seen so far, then where the
+// keyboard is: the title of the window with the focus and the focused control. The typist waits
+// for its count there instead of sleeping for a time that is long enough only usually.
+class IdleProbe {
+public:
+    static constexpr quint32 kProbeKeysym = 0x1008FF49; // XF86Launch9
+
+    explicit IdleProbe(QString file) : file_(std::move(file)) {}
+
+    static bool IsProbe(const WsKey& key) { return key.nativeVirtualKey == kProbeKeysym; }
+
+    void Asked()
+    {
+        ++asked_;
+        Check(kQuietRounds);
+    }
+
+private:
+    static constexpr int kQuietRounds = 2;
+
+    void Check(int rounds);
+    void Answer() const
+    {
+        QString where;
+        QWidget* focus = QApplication::focusWidget();
+        for (QWidget* w = focus; w; w = w->parentWidget())
+            if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w)) {
+                where = w->windowTitle();
+                break;
+            }
+        QSaveFile out(file_);
+        if (!out.open(QIODevice::WriteOnly))
+            return;
+        const QString line = QStringLiteral("%1\t%2\t%3\t%4\n")
+                                 .arg(asked_)
+                                 .arg(where,
+                                      focus ? QString::fromLatin1(focus->metaObject()->className()) : QString(),
+                                      focus ? focus->objectName() : QString());
+        out.write(line.toUtf8());
+        out.commit();
+    }
+
+    QString file_;
+    int asked_ = 0;
+};
+
 class KeyRouter : public QWindowSystemEventHandler {
 public:
     bool sendEvent(WsEvent* event) override
@@ -80,6 +132,11 @@ public:
         auto* key = static_cast<WsKey*>(event);
         if (holding_) {
             held_.push_back(std::make_unique<WsKey>(*key));
+            return true;
+        }
+        if (probe_ && IdleProbe::IsProbe(*key)) {
+            if (key->keyType == QEvent::KeyPress)
+                probe_->Asked();
             return true;
         }
         Route(*key);
@@ -105,7 +162,11 @@ public:
             PutFirst(held_);
     }
 
+    bool Busy() const { return holding_ || !held_.empty(); }
+
     ~KeyRouter() override { held_.clear(); }
+
+    std::unique_ptr<IdleProbe> probe_;
 
 private:
     static void Route(WsKey& key)
@@ -133,6 +194,21 @@ public:
 
 KeyRouter* KeyRouter::g_router = nullptr;
 
+void IdleProbe::Check(int rounds)
+{
+    QTimer::singleShot(0, qApp, [this, rounds] {
+        KeyRouter* router = KeyRouter::g_router;
+        if (!router || router->probe_.get() != this)
+            return;
+        if (router->Busy() || QWindowSystemInterface::windowSystemEventsQueued() > 0)
+            Check(kQuietRounds);
+        else if (rounds > 0)
+            Check(rounds - 1);
+        else
+            Answer();
+    });
+}
+
 } // namespace
 
 void InstallKeyRouter()
@@ -140,6 +216,8 @@ void InstallKeyRouter()
     if (KeyRouter::g_router)
         return;
     KeyRouter::g_router = new KeyRouter;
+    if (const QString probe = qEnvironmentVariable("TARVELO_IDLE_PROBE"); !probe.isEmpty())
+        KeyRouter::g_router->probe_ = std::make_unique<IdleProbe>(probe);
     QWindowSystemInterfacePrivate::installWindowSystemEventHandler(KeyRouter::g_router);
 }
 
