@@ -33,16 +33,31 @@ int RunModal(QDialog& dialog, DialogHandler* handler)
     // the active window again: a line typed on goes on where it was. (Left to the window
     // system, a window manager may focus no window at all once a box and its dialog close
     // one after the other, and every key typed next is lost.)
+    // Between two modal windows (a picker just closed, its caller opens a chooser) no window is
+    // active yet and the application has no focus widget: the control is then the one the
+    // caller's window keeps as its focus.
     QPointer<QWidget> focus = QApplication::focusWidget();
+    if (!focus && dialog.parentWidget())
+        focus = dialog.parentWidget()->window()->focusWidget();
     struct GiveBack {
         QPointer<QWidget>& focus;
         ~GiveBack()
         {
+            // A control hidden meanwhile (a grid's cell editor closed by the answer) leaves the
+            // focus to the nearest control around it that takes it (the grid).
+            while (focus && !focus->isWindow() && (!focus->isVisible() || focus->focusPolicy() == Qt::NoFocus))
+                focus = focus->parentWidget();
             if (!focus || !focus->isVisible() || !focus->isEnabled())
                 return;
-            focus->setFocus(Qt::ActiveWindowFocusReason);
-            if (QWidget* window = focus->window(); !window->isActiveWindow())
+            // The window is made the active one at once, ahead of the window manager: a window
+            // inside the main window would otherwise, once activated later, put the focus back
+            // on the control it noted when the dialog opened (a cell editor gone since) or on
+            // its first box.
+            if (QWidget* window = focus->window(); !window->isActiveWindow()) {
                 window->activateWindow();
+                QApplication::setActiveWindow(window);
+            }
+            focus->setFocus(Qt::ActiveWindowFocusReason);
         }
     } giveBack{focus};
     if (handler) {
