@@ -160,6 +160,9 @@ void EntryWindow::New()
             lib::UnlockForm(form_);
             LockBrowsing();
         }
+        // The new document is typed from its date (the window may place the focus on after).
+        if (c_.date && c_.date->isVisible() && c_.date->isEnabled())
+            c_.date->setFocus(Qt::OtherFocusReason);
         if (steps_.afterNew)
             steps_.afterNew();
         typed_.Mark();

@@ -107,7 +107,11 @@ void PurchaseGrid::KeyPress(int& keyAscii)
         LineErrors errors;
         const ProductChoice product = ReadProductChoice(picked.id, errors);
         docwin::StepBoxes(QStringLiteral("Validating "), errors);
-        EnterProduct(w_.FG->Row(), product);
+        const int row = w_.FG->Row();
+        EnterProduct(row, product);
+        // The product taken, on to the line's next cell as Enter on the cell goes.
+        if (w_.FG->Row() == row && w_.FG->Col() == c_.name && row >= 1 && row <= int(w_.Document().lines.size()))
+            w_.FG->MoveNext();
         w_.FG->setFocus();
     });
 }
