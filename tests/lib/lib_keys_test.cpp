@@ -14,6 +14,8 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QAbstractItemView>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -321,6 +323,49 @@ TEST_F(LibKeys, AnAltKeyOfADisabledButtonTypesNothing)
     Settle();
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(w.txtName->text(), QStringLiteral("Dolo"));
+}
+
+// Captions with a letter name the box laid out after them (they show no "&" and their Alt+letter
+// reaches the box); a letter a push button shares only with captions presses the button ("&No."
+// and "&New"); shared with another button as well ("Ca&ncel") it walks round them, pressing
+// nothing.
+TEST_F(LibKeys, CaptionLettersNameTheirBoxAndGiveWayToTheButtonTheyShareTheirLetterWith)
+{
+    QWidget w;
+    auto* grid = new QGridLayout(&w);
+    auto* lblNo = new QLabel(QStringLiteral("&No."));
+    auto* txtNo = new QLineEdit;
+    auto* lblParty = new QLabel(QStringLiteral("&Party"));
+    auto* txtParty = new QLineEdit;
+    auto* cmdNew = new QPushButton(QStringLiteral("&New"));
+    grid->addWidget(lblNo, 0, 0);
+    grid->addWidget(txtNo, 0, 1);
+    grid->addWidget(lblParty, 1, 0);
+    grid->addWidget(txtParty, 1, 1);
+    grid->addWidget(cmdNew, 2, 1);
+    ui::TabOrderAsLaidOut(&w);
+    EXPECT_EQ(lblNo->buddy(), txtNo);
+    EXPECT_EQ(lblParty->buddy(), txtParty);
+    int news = 0;
+    QObject::connect(cmdNew, &QPushButton::clicked, [&news] { ++news; });
+    ShowActive(&w);
+    FocusBy(txtNo, Qt::TabFocusReason);
+
+    testsupport::Press(Qt::Key_P, Qt::AltModifier);
+    Settle();
+    EXPECT_EQ(QApplication::focusWidget(), txtParty);
+    testsupport::Press(Qt::Key_N, Qt::AltModifier);
+    Settle();
+    EXPECT_EQ(news, 1) << "the button is pressed";
+
+    auto* cmdCancel = new QPushButton(QStringLiteral("Ca&ncel"));
+    grid->addWidget(cmdCancel, 2, 2);
+    cmdCancel->show();
+    FocusBy(txtParty, Qt::TabFocusReason);
+    testsupport::Press(Qt::Key_N, Qt::AltModifier);
+    Settle();
+    EXPECT_EQ(news, 1) << "two buttons share the letter: nothing is pressed";
+    EXPECT_NE(QApplication::focusWidget(), txtParty) << "the focus walks on to one of them";
 }
 
 // A click elsewhere while the dropped list is open closes it and reaches what was clicked;

@@ -750,6 +750,37 @@ TEST_F(GridWindow, ValidatorCanRefuseOrRewriteTheValue)
     EXPECT_EQ(edits[0].newText, QStringLiteral("BADX"));
 }
 
+// The check of a value typed on the last row adds the row for the next line while the editor is
+// open (as the opening stock's product name does): the value is stored and Enter moves on. Rows
+// taken away from under the editor close it.
+TEST_F(GridWindow, RowsChangedByTheValidatorBelowTheEditorKeepTheEditAndTheMove)
+{
+    grid->SetRowCol(3, 1);
+    grid->SetValidator([this](int row, int, QString&) {
+        grid->SetRows(row + 2);
+        return true;
+    });
+    Type(QStringLiteral("P1"));
+    Key(Qt::Key_Return);
+    EXPECT_FALSE(grid->EditorOpen());
+    EXPECT_EQ(grid->Rows(), 5);
+    EXPECT_EQ(grid->TextMatrix(3, 1), QStringLiteral("P1"));
+    ASSERT_EQ(edits.size(), 1u);
+    EXPECT_EQ(grid->Row(), 3);
+    EXPECT_EQ(grid->Col(), 2) << "on to the next cell of the line";
+
+    grid->SetValidator([this](int row, int, QString&) {
+        grid->SetRows(row);   // the edited row goes
+        return true;
+    });
+    grid->SetRowCol(4, 1);
+    Type(QStringLiteral("P2"));
+    Key(Qt::Key_Return);
+    EXPECT_FALSE(grid->EditorOpen());
+    EXPECT_EQ(grid->Rows(), 4);
+    EXPECT_EQ(edits.size(), 1u) << "no edit is stored in a row that is gone";
+}
+
 // A real box taking the focus while the validator runs does not count as leaving the editor.
 TEST_F(GridWindow, RefusalShownInARealBoxKeepsTheEditorOpen)
 {

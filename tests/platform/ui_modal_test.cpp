@@ -14,6 +14,9 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -105,6 +108,55 @@ TEST(ModalDialogSeam, TheWindowUnderADialogDoneTakesTheKeysAgain)
     EXPECT_TRUE(window.isActiveWindow());
     testsupport::Type(QStringLiteral("Pune"));
     EXPECT_EQ(txtCity->text(), QStringLiteral("Pune"));
+}
+
+// A dialog opened while no window is active (a picker just closed, the window manager has not
+// given its caller the focus back yet) gives the focus back to the control its caller's window
+// kept, inside a window of the main window's MDI area, not to that window's first box; a
+// control the dialog's answer hid leaves it to the nearest control around it that takes it.
+TEST(ModalDialogSeam, TheFocusGoesBackToTheCallersControlAlsoBetweenTwoWindows)
+{
+    QMainWindow main;
+    auto* area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    auto* form = new QWidget;
+    auto* txtFirst = new QLineEdit(form);
+    auto* grid = new QWidget(form);
+    grid->setFocusPolicy(Qt::StrongFocus);
+    auto* cell = new QLineEdit(grid);
+    auto* layout = new QVBoxLayout(form);
+    layout->addWidget(txtFirst);
+    layout->addWidget(grid);
+    area->addSubWindow(form)->show();
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+
+    struct Case {
+        const char* name;
+        bool hideCell;
+        QWidget* expected;
+    } cases[] = {{"the control kept", false, cell}, {"the control hidden meanwhile", true, grid}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cell->show();
+        cell->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), cell);
+        QApplication::setActiveWindow(nullptr);   // between two windows
+        ASSERT_EQ(QApplication::focusWidget(), nullptr);
+        ScriptedDialogs dialogs;
+        dialogs.On<NameDialog>(QStringLiteral("frmName"), [&](NameDialog& d) {
+            if (c.hideCell)
+                cell->hide();
+            d.cmdOK->click();
+        });
+        NameDialog d;
+        d.setParent(&main, d.windowFlags());
+        ASSERT_EQ(ui::ExecModal(d), int(QDialog::Accepted));
+        testsupport::Settle();
+        EXPECT_TRUE(main.isActiveWindow());
+        EXPECT_EQ(QApplication::focusWidget(), c.expected);
+    }
 }
 
 // Keys typed faster than the windows come and go, all queued before the program runs one of
