@@ -81,6 +81,8 @@ void PurchaseGrid::SetProperties()
             taxTypes << QString::fromLatin1(t.name);
         g->SetColList(c_.taxType, taxTypes);
     }
+    // Enter on a line's last cell goes on to the next line, not round the same one.
+    g->SetEnterMove(ui::EnterMove::NextRow);
 }
 
 void PurchaseGrid::KeyPress(int& keyAscii)

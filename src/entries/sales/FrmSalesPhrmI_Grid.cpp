@@ -152,13 +152,8 @@ void SalesGrid::TakeByName(const masters::PickedName& picked)
     Recalc();
     if (w_.intLocalDocId == kDocRetail) {
         const SalesLine* l = Line(fg->Row());
-        if (l && l->HasProduct()) {
+        if (l && l->HasProduct())
             fg->SetCol(GridCol(SalCol::Qty));
-            // The batch chooser took the quantity: on as Enter on the quantity goes (the next
-            // line's name, or the rate still missing).
-            if (l->BatchControlled())
-                EnterOnCell();
-        }
     }
     // Back on the line for the next key, whatever the closed windows left focused.
     fg->setFocus();

@@ -1,6 +1,7 @@
 #include "platform/ui/KeyRouter.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QMdiSubWindow>
 #include <QSaveFile>
@@ -78,7 +79,8 @@ void PutFirst(std::vector<std::unique_ptr<WsKey>>& keys)
 // its turn among the keys typed, and once every key before it has been handled and nothing is
 // left to do (no key held, no window system event queued, two rounds of the event loop run
 // without one) the file is written with the number of probes seen so far, then where the
-// keyboard is: the title of the window with the focus and the focused control. The typist waits
+// keyboard is: the title of the window with the focus, the focused control and, for a grid or
+// list, its current cell. The typist waits
 // for its count there instead of sleeping for a time that is long enough only usually.
 class IdleProbe {
 public:
@@ -110,11 +112,15 @@ private:
         QSaveFile out(file_);
         if (!out.open(QIODevice::WriteOnly))
             return;
-        const QString line = QStringLiteral("%1\t%2\t%3\t%4\n")
+        // A grid or list with the focus: its current cell (row and column of the view).
+        QString cell;
+        if (auto* view = qobject_cast<QAbstractItemView*>(focus); view && view->currentIndex().isValid())
+            cell = QStringLiteral("%1,%2").arg(view->currentIndex().row()).arg(view->currentIndex().column());
+        const QString line = QStringLiteral("%1\t%2\t%3\t%4\t%5\n")
                                  .arg(asked_)
                                  .arg(where,
                                       focus ? QString::fromLatin1(focus->metaObject()->className()) : QString(),
-                                      focus ? focus->objectName() : QString());
+                                      focus ? focus->objectName() : QString(), cell);
         out.write(line.toUtf8());
         out.commit();
     }
