@@ -68,10 +68,6 @@ EntryWindow::EntryWindow(ui::Form* form, EntryControls controls, EntrySteps step
     Connect(c_.cancel, [this] { Cancel(); });
     Connect(c_.search, [this] { Search(); });
     Connect(c_.close, [this] { Close(); });
-    // Escape closes the window as Close does (asking while typed work would go), in every entry
-    // window that names no other button for it.
-    if (c_.close && !ui::CancelButton(form))
-        ui::SetCancelButton(form, c_.close);
 }
 
 void EntryWindow::SetDocument(int docId, EntryTexts texts)
