@@ -1,5 +1,6 @@
 #include "yearend/frmStkNxtYr.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>

@@ -1,5 +1,6 @@
 #include "yearend/frmUpBalStk.h"
 
+#include <QGroupBox>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,0 +1,65 @@
+#pragma once
+// What the year-end carries share: the open company's state, a step run in one transaction
+// on the next year's file, progress, keys counted on inside a step, the godowns and products
+// carried and a product's carry rate.
+
+#include "yearend/YearEnd.h"
+
+#include "lib/AppState.h"
+#include "lib/LibFun01.h"
+#include "lib/Result.h"
+#include "platform/db/Connection.h"
+
+#include <QString>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <vector>
+
+namespace yearend {
+
+lib::AppState& S();
+
+// The box of a step that failed: its stage and the engine's number and text.
+lib::Refusal FailedRefusal(const QString& stage, const std::exception& e);
+
+// Runs a carry step on its own connection to the next year's file, in one transaction:
+// committed when the step returns, rolled back when anything fails.
+lib::Result<> RunStep(const QString& stage, const QString& file, const std::function<void(db::Connection&)>& step);
+
+void Tell(const Progress& progress, int value, int maximum);
+
+// Max(key) + 1 read once inside the step's transaction, then counted on.
+class NextKey {
+public:
+    NextKey(db::Connection& cn, QString sql, db::Params params = {})
+        : cn_(cn), sql_(std::move(sql)), params_(std::move(params))
+    {
+    }
+    std::int64_t Take()
+    {
+        last_ = last_ > 0 ? last_ + 1 : lib::GetNextIdOrThrow(cn_, sql_, params_);
+        return last_;
+    }
+
+private:
+    db::Connection& cn_;
+    QString sql_;
+    db::Params params_;
+    std::int64_t last_ = 0;
+};
+
+// The godowns of the open location, by name.
+std::vector<std::int16_t> GodownsOfLocation();
+
+struct Product {
+    std::int32_t prdId = 0;
+    std::int16_t unitId = 0;
+};
+// The products carried, with or without batches, by name.
+std::vector<Product> ProductsOf(bool batches);
+
+// The rate of a product in a godown by the chosen option, read on the open year or masters.
+double RateOf(RateBy by, std::int32_t prdId, std::int16_t gdnId);
+
+} // namespace yearend

@@ -1,0 +1,150 @@
+// Stock of products without batches carried into the next year, at the chosen rate.
+
+#include "yearend/YearEnd.h"
+#include "yearend/CarrySteps.h"
+
+#include "accounts/billwise/BillWise.h"
+#include "accounts/billwise/OpeningBalances.h"
+#include "lib/AppState.h"
+#include "lib/BatchMaker.h"
+#include "lib/BatchQty.h"
+#include "lib/BatchRates.h"
+#include "lib/PrdDocVal.h"
+#include "lib/DocIds.h"
+#include "lib/LibErrors.h"
+#include "lib/LibFun01.h"
+#include "lib/StkVal.h"
+#include "lib/StockSums.h"
+#include "lib/UnitCnv.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/MsgBox.h"
+#include "schema/Schema.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+namespace yearend {
+
+// ---------------------------------------------------------------------------------------
+double GetRevPurRateOrThrow(const QDate& date, std::int32_t prdId, const QString& docIds, std::int16_t gdnId,
+                            std::int16_t locId, std::int16_t unitId)
+{
+    lib::AppState& s = S();
+    db::Recordset rs = lib::stock::LatestDocLine(
+        s.cnYear,
+        QStringLiteral("SPDet.BasQty, SPDet.BasRate, SPDet.Qty, SPDet.Rate, SPDet.UnitId, SPDet.Disc1Rate, "
+                       "SPDet.Disc3Rate, SPDet.ExRate, SP.DiscRate, SP.STaxRate, SP.AddOthRate, SP.LessOthRate"),
+        prdId, s.intNewId, s.intOldId, date, docIds, gdnId, locId);
+    if (rs.EOF_())
+        return 0;
+    double q = rs[0].toDouble();
+    double r = rs[1].toDouble();
+    if (unitId != 0) {
+        const std::int16_t lineUnit = std::int16_t(rs[4].toInt());
+        q = rs[2].toDouble();
+        r = rs[3].toDouble();
+        if (unitId != lineUnit) {
+            const double amount = q * r;
+            q = lib::GetCnvQtyOrThrow(s.intNewId, prdId, lineUnit, unitId, q);
+            r = q != 0 ? amount / q : 0;
+        }
+    }
+    if (q == 0)
+        return 0;
+    const double g = q * r;
+    const double g1 = g - g * rs[5].toDouble() / 100;
+    const double g2 = g1 - g1 * rs[6].toDouble() / 100;
+    const double a = g2 + g2 * rs[7].toDouble() / 100;
+    const double net = a - a * rs[8].toDouble() / 100 + a * rs[9].toDouble() / 100 + a * rs[10].toDouble() / 100 -
+                       a * rs[11].toDouble() / 100;
+    return net / q;
+}
+
+double GetRevPurRate(const QDate& date, std::int32_t prdId, const QString& docIds, std::int16_t gdnId,
+                     std::int16_t locId, std::int16_t unitId)
+{
+    return lib::ReadPart(lib::OnFail::ShowBox, QStringLiteral("GetRevPurRate"), 0.0,
+                         [&] { return GetRevPurRateOrThrow(date, prdId, docIds, gdnId, locId, unitId); });
+}
+
+// ---------------------------------------------------------------------------------------
+lib::Result<> CarryPrdStk(const NextYear& next, RateBy by, const Progress& progress)
+{
+    lib::AppState& s = S();
+    const QString stage = QStringLiteral("Updating Product Stock ...");
+    // What the next year gets, read from the open year before the step's transaction begins
+    // (a rate routine's box never waits with the next year's file locked).
+    struct Row {
+        std::int32_t prdId;
+        std::int16_t unitId;
+        std::int16_t gdnId;
+        double qty;
+        double rate;
+    };
+    std::vector<Row> rows;
+    int products = 0;
+    try {
+        const std::vector<Product> list = ProductsOf(false);
+        const std::vector<std::int16_t> godowns = GodownsOfLocation();
+        std::vector<lib::stock::ProductNets> nets;
+        for (const std::int16_t g : godowns)
+            nets.push_back(lib::stock::PositionsOrThrow(s.dtYrToDt, s.cnYear, QStringLiteral("CL"), s.intNewId,
+                                                        s.intOldId, g, s.intLocId, 0));
+        products = int(list.size());
+        for (const Product& p : list) {
+            for (std::size_t gi = 0; gi < godowns.size(); ++gi) {
+                const auto n = nets[gi].find(p.prdId);
+                const double qty = n == nets[gi].end()
+                                       ? 0.0
+                                       : lib::stock::NetIn(lib::OnFail::Throw, n->second, 0, s.intNewId, p.prdId);
+                rows.push_back({p.prdId, p.unitId, godowns[gi], qty, qty == 0 ? 0.0 : RateOf(by, p.prdId, godowns[gi])});
+            }
+        }
+    } catch (const std::exception& e) {
+        return FailedRefusal(stage, e);
+    }
+    return RunStep(stage, next.file, [&](db::Connection& nx) {
+        const std::int16_t newId = s.intNewId;
+        std::map<std::pair<std::int32_t, std::int16_t>, std::int64_t> first;
+        for (db::Recordset rs = nx.OpenRecordset(QStringLiteral("Select OpStkId, PrdId, GdnId from OpStk where NewId = ? "
+                                                                "And OldId = ? order by OpStkId"),
+                                                 {newId, next.oldId});
+             !rs.EOF_(); rs.MoveNext())
+            first.emplace(std::make_pair(std::int32_t(rs[1].toInt()), std::int16_t(rs[2].toInt())), rs[0].toInt());
+        NextKey ids(nx, QStringLiteral("Select max(OpStkId) from OpStk"));
+        NextKey srNos(nx, QStringLiteral("Select max(SrNo) from OpStk where NewId = ? And OldId = ?"),
+                      {newId, next.oldId});
+        Tell(progress, 0, products);
+        int done = 0;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const Row& r = rows[i];
+            const auto found = first.find({r.prdId, r.gdnId});
+            if (r.qty == 0) {
+                if (found != first.end())
+                    nx.Execute(QStringLiteral("Delete from OpStk where OpStkId = ?"), {found->second});
+            } else {
+                std::int64_t id = 0;
+                if (found == first.end()) {
+                    id = ids.Take();
+                    nx.Execute(QStringLiteral("Insert into OpStk (OpStkId, NewId, OldId, SrNo, PrdId) values (?, ?, ?, ?, ?)"),
+                               {id, newId, next.oldId, srNos.Take(), r.prdId});
+                } else {
+                    id = found->second;
+                }
+                nx.Execute(QStringLiteral("Update OpStk set DocId = 99, LocId = ?, GdnId = ?, UnitId = ?, Qty = ?, "
+                                          "Rate = ?, BasQty = ?, BasRate = ?, RefId = '1', Rmk = '', PrdExt1 = '', "
+                                          "PrdExt2 = '', PrdExt3 = '', PrdExt4 = '', PrdExt5 = '', UserId = ?, "
+                                          "CostId = 0 where OpStkId = ?"),
+                           {s.intLocId, r.gdnId, r.unitId, r.qty, r.rate, r.qty, r.rate, s.intUserId, id});
+            }
+            if (i + 1 == rows.size() || rows[i + 1].prdId != r.prdId)
+                Tell(progress, ++done, products);
+        }
+    });
+}
+
+} // namespace yearend
