@@ -21,7 +21,7 @@
 #include "RawSqlite.h"
 #include "SideBySide.h"
 
-#include "accounts/books/BookRuns.h"
+#include "reports/books/BookRuns.h"
 #include "lib/AppState.h"
 #include "lib/ReportConnections.h"
 #include "platform/db/Connection.h"

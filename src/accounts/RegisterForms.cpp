@@ -12,11 +12,6 @@
 #include "accounts/billwise/rptBWAgin.h"
 #include "accounts/billwise/rptBWOST.h"
 #include "accounts/billwise/rptBWOSTGrp.h"
-#include "accounts/books/RptLedger.h"
-#include "accounts/books/RptLedgerCash.h"
-#include "accounts/books/frmLedger.h"
-#include "accounts/books/frmLedgerCash.h"
-#include "accounts/books/rptLedgerBank.h"
 #include "shell/frame/FormRegistry.h"
 
 namespace accounts {
@@ -35,11 +30,6 @@ void RegisterForms(shell::FormRegistry& forms)
     forms.Register(QStringLiteral("RptBWDetl"), [] { return new billwise::RptBWDetl; });
     forms.Register(QStringLiteral("RptRmndLtr"), [] { return new billwise::RptRmndLtr; });
     forms.Register(QStringLiteral("FrmReNumVchr"), [] { return new billwise::FrmReNumVchr; });
-    forms.Register(QStringLiteral("RptLedger"), [] { return new books::RptLedger; });
-    forms.Register(QStringLiteral("RptLedgerCash"), [] { return new books::RptLedgerCash; });
-    forms.Register(QStringLiteral("rptLedgerBank"), [] { return new books::rptLedgerBank; });
-    forms.Register(QStringLiteral("frmLedger"), [] { return new books::frmLedger; });
-    forms.Register(QStringLiteral("frmLedgerCash"), [] { return new books::frmLedgerCash; });
 }
 
 } // namespace accounts

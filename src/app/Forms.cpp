@@ -6,6 +6,7 @@
 #include "maintenance/RegisterForms.h"
 #include "masters/RegisterForms.h"
 #include "printing/RegisterForms.h"
+#include "reports/RegisterForms.h"
 #include "settings/RegisterForms.h"
 #include "shell/frame/FormRegistry.h"
 #include "shell/ShellForms.h"
@@ -24,6 +25,7 @@ void RegisterForms(shell::FormRegistry& forms)
     entries::RegisterForms(forms);
     printing::RegisterForms(forms);
     yearend::RegisterForms(forms);
+    reports::RegisterForms(forms);
 }
 
 } // namespace app

@@ -1,6 +1,6 @@
-#include "accounts/books/RptLedgerCash.h"
+#include "reports/books/RptLedgerCash.h"
 
-#include "accounts/books/frmLedgerCash.h"
+#include "reports/books/frmLedgerCash.h"
 #include "shell/frame/FormRegistry.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
-#include "accounts/books/RptLedger.h"
+#include "reports/books/RptLedger.h"
 
-#include "accounts/books/frmLedger.h"
+#include "reports/books/frmLedger.h"
 #include "lib/AppState.h"
 #include "lib/LibErrors.h"
 #include "lib/LibFormState.h"

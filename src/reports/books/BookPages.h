@@ -4,7 +4,7 @@
 // the pages the cash and bank books draw on a printer. Every row of a run is on page 1, so a
 // run prints as one page of any length, page 1 of 1; a start page above 1 prints nothing.
 
-#include "accounts/books/BookRuns.h"
+#include "reports/books/BookRuns.h"
 
 #include <QDate>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "accounts/books/BookList.h"
+#include "reports/books/BookList.h"
 
 #include "platform/ui/Form.h"
 

@@ -4,7 +4,7 @@
 // template rptLedger, or rptLedgDlyBal with "Only Daily Balances" (Window Mode); a file
 // takes the text page.
 
-#include "accounts/books/BookWindow.h"
+#include "reports/books/BookWindow.h"
 
 class QCheckBox;
 

@@ -1,8 +1,8 @@
-#include "accounts/books/frmLedgerCash.h"
+#include "reports/books/frmLedgerCash.h"
 
-#include "accounts/books/BookList.h"
-#include "accounts/books/BookRuns.h"
-#include "accounts/books/RptLedgerCash.h"
+#include "reports/books/BookList.h"
+#include "reports/books/BookRuns.h"
+#include "reports/books/RptLedgerCash.h"
 #include "lib/AppState.h"
 #include "lib/LibErrors.h"
 #include "shell/frame/CallForms.h"

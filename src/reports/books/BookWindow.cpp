@@ -1,4 +1,4 @@
-#include "accounts/books/BookWindow.h"
+#include "reports/books/BookWindow.h"
 
 #include "lib/AppState.h"
 #include "lib/LibErrors.h"

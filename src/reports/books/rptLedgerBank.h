@@ -3,7 +3,7 @@
 // "frmLedger" (handed intDocId 2); the printer takes the text page BnkLedger.txt (Text
 // Mode, the ledger's layout) or drawn pages (Window Mode); a file takes the text page.
 
-#include "accounts/books/BookWindow.h"
+#include "reports/books/BookWindow.h"
 
 namespace books {
 

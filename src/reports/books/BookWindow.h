@@ -6,7 +6,7 @@
 // A failure while building shows its box and ends the run: nothing is written, shown or
 // printed. Closing the window deletes its run; a list window still open keeps what it shows.
 
-#include "accounts/books/BookPages.h"
+#include "reports/books/BookPages.h"
 #include "lib/DestinationWindow.h"
 #include "lib/LibErrors.h"
 

@@ -1,4 +1,4 @@
-#include "accounts/books/BookPages.h"
+#include "reports/books/BookPages.h"
 
 #include "lib/AppState.h"
 #include "lib/LibFun01.h"

@@ -4,13 +4,14 @@
 // drawn pages, the checks of the criteria, the run keys and a build that fails.
 
 #include "accounts/RegisterForms.h"
-#include "accounts/books/BookPages.h"
-#include "accounts/books/BookRuns.h"
-#include "accounts/books/RptLedger.h"
-#include "accounts/books/RptLedgerCash.h"
-#include "accounts/books/frmLedger.h"
-#include "accounts/books/frmLedgerCash.h"
-#include "accounts/books/rptLedgerBank.h"
+#include "reports/RegisterForms.h"
+#include "reports/books/BookPages.h"
+#include "reports/books/BookRuns.h"
+#include "reports/books/RptLedger.h"
+#include "reports/books/RptLedgerCash.h"
+#include "reports/books/frmLedger.h"
+#include "reports/books/frmLedgerCash.h"
+#include "reports/books/rptLedgerBank.h"
 #include "lib/KeyConventions.h"
 #include "lib/ReportConnections.h"
 #include "platform/report/PrintDialogs.h"
@@ -102,6 +103,7 @@ protected:
 
         vouchers::RegisterForms(shell::FormRegistry::global());
         accounts::RegisterForms(shell::FormRegistry::global());
+        reports::RegisterForms(shell::FormRegistry::global());
     }
     void TearDown() override
     {

@@ -1,6 +1,6 @@
-#include "accounts/books/rptLedgerBank.h"
+#include "reports/books/rptLedgerBank.h"
 
-#include "accounts/books/frmLedger.h"
+#include "reports/books/frmLedger.h"
 #include "platform/ui/Tag.h"
 #include "shell/frame/FormRegistry.h"
 

@@ -4,7 +4,7 @@
 // "frmLedgerCash"; the printer takes the text page CashLedger.txt (Text Mode) or drawn pages
 // (Window Mode); a file takes the text page.
 
-#include "accounts/books/BookWindow.h"
+#include "reports/books/BookWindow.h"
 
 namespace books {
 

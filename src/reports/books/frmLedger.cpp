@@ -1,7 +1,7 @@
-#include "accounts/books/frmLedger.h"
+#include "reports/books/frmLedger.h"
 
-#include "accounts/books/BookList.h"
-#include "accounts/books/BookRuns.h"
+#include "reports/books/BookList.h"
+#include "reports/books/BookRuns.h"
 #include "lib/AppState.h"
 #include "lib/LibErrors.h"
 #include "lib/LibFun01.h"

@@ -1,4 +1,4 @@
-#include "accounts/books/BookRuns.h"
+#include "reports/books/BookRuns.h"
 
 #include "lib/ActBal.h"
 #include "lib/DocType.h"
