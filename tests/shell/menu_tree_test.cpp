@@ -209,6 +209,8 @@ const MenuRow kMenuTree[] = {
     {'I', "mnuPrdMstRpt2", "mnuMstRpts1", "&Product Master Report", ""},
     {'I', "mnuUnitRpt2", "mnuMstRpts1", "&Unit Master Report", ""},
     {'I', "mnuTrmRpt2", "mnuMstRpts1", "&Terms Master Report", ""},
+    {'-', "l31l", "mnuReports0", "-", ""},
+    {'S', "mnuMoreRpt1", "mnuReports0", "More Rep&orts", ""},
     {'T', "mnuMIS0", "", "M.&I.S.", ""},
     {'S', "mnuStkMIS1", "mnuMIS0", "&Stock MIS", ""},
     {'I', "mnuStkVal2", "mnuStkMIS1", "Stock &Valuation Report", ""},

@@ -457,6 +457,9 @@ const std::vector<Entry>& MenuTree()
         Item("mnuPrdMstRpt2", "mnuMstRpts1", "&Product Master Report", DocReport(2, nullptr, "RptPrdMst")),
         Item("mnuUnitRpt2", "mnuMstRpts1", "&Unit Master Report", Opens("RptUnitMst")),
         Item("mnuTrmRpt2", "mnuMstRpts1", "&Terms Master Report", Opens("RptTermMst")),
+        // Report windows of ours that no other menu item opens.
+        Sep("l31l", "mnuReports0"),
+        Sub("mnuMoreRpt1", "mnuReports0", "More Rep&orts"),
 
         Top("mnuMIS0", "M.&I.S."),
         Sub("mnuStkMIS1", "mnuMIS0", "&Stock MIS"),
