@@ -5,6 +5,10 @@
 #include "reports/books/frmLedger.h"
 #include "reports/books/frmLedgerCash.h"
 #include "reports/books/rptLedgerBank.h"
+#include "reports/books/VoucherRegisters.h"
+#include "reports/books/WorkRegisters.h"
+#include "reports/books/frmDayBookRpt.h"
+#include "reports/books/rptDayBook.h"
 #include "shell/frame/FormRegistry.h"
 
 namespace reports {
@@ -16,6 +20,20 @@ void RegisterForms(shell::FormRegistry& forms)
     forms.Register(QStringLiteral("rptLedgerBank"), [] { return new books::rptLedgerBank; });
     forms.Register(QStringLiteral("frmLedger"), [] { return new books::frmLedger; });
     forms.Register(QStringLiteral("frmLedgerCash"), [] { return new books::frmLedgerCash; });
+    // the day books and the voucher registers
+    forms.Register(QStringLiteral("frmDayBookRpt"), [] { return new books::frmDayBookRpt; });
+    forms.Register(QStringLiteral("rptDayBook"), [] { return new books::rptDayBook; });
+    forms.Register(QStringLiteral("frmRcptRegRpt"), [] { return new books::frmRcptRegRpt; });
+    forms.Register(QStringLiteral("frmPayRegRpt"), [] { return new books::frmPayRegRpt; });
+    forms.Register(QStringLiteral("frmCshDepRegRpt"), [] { return new books::frmCshDepRegRpt; });
+    forms.Register(QStringLiteral("frmCshWthRegRpt"), [] { return new books::frmCshWthRegRpt; });
+    forms.Register(QStringLiteral("frmJVRegRpt"), [] { return new books::frmJVRegRpt; });
+    forms.Register(QStringLiteral("frmDebitNoteRegRpt"), [] { return new books::frmDebitNoteRegRpt; });
+    forms.Register(QStringLiteral("frmCreditNoteRegRpt"), [] { return new books::frmCreditNoteRegRpt; });
+    forms.Register(QStringLiteral("frmExpeRpt"), [] { return new books::frmExpeRpt; });
+    forms.Register(QStringLiteral("frmIncoRpt"), [] { return new books::frmIncoRpt; });
+    forms.Register(QStringLiteral("frmExpeSummRpt"), [] { return new books::frmExpeSummRpt; });
+    forms.Register(QStringLiteral("frmIncoSummRpt"), [] { return new books::frmIncoSummRpt; });
 }
 
 } // namespace reports

@@ -460,6 +460,10 @@ const std::vector<Entry>& MenuTree()
         // Report windows of ours that no other menu item opens.
         Sep("l31l", "mnuReports0"),
         Sub("mnuMoreRpt1", "mnuReports0", "More Rep&orts"),
+        Item("mnuExpeRpt2", "mnuMoreRpt1", "&Expense Register", Opens("frmExpeRpt")),
+        Item("mnuIncoRpt2", "mnuMoreRpt1", "&Income Register", Opens("frmIncoRpt")),
+        Item("mnuExpeSummRpt2", "mnuMoreRpt1", "Expense &Summary", Opens("frmExpeSummRpt")),
+        Item("mnuIncoSummRpt2", "mnuMoreRpt1", "Income Su&mmary", Opens("frmIncoSummRpt")),
 
         Top("mnuMIS0", "M.&I.S."),
         Sub("mnuStkMIS1", "mnuMIS0", "&Stock MIS"),

@@ -1,0 +1,351 @@
+#include "reports/books/RegisterRuns.h"
+
+#include "lib/ActBal.h"
+#include "lib/DocType.h"
+#include "lib/RunKeys.h"
+#include "platform/db/Connection.h"
+
+#include <QHash>
+
+namespace books {
+
+namespace {
+
+const QString kDebit = QStringLiteral("1");
+const QString kCredit = QStringLiteral("2");
+
+// Every account's name by its id, read once.
+QHash<std::int64_t, QString> AccountNames(db::Connection& master)
+{
+    QHash<std::int64_t, QString> names;
+    for (db::Recordset rs = master.OpenRecordset(QStringLiteral("Select ActId, ActName from ActMst")); !rs.EOF_();
+         rs.MoveNext())
+        names.insert(rs[0].toInt(), rs[1].toString());
+    return names;
+}
+
+// The period's conditions on File1 with their values, dates compared by day.
+QString PeriodWhere(const VoucherPeriod& p, db::Params& params)
+{
+    params.insert(params.end(), {p.newId, p.oldId, p.from, p.to.addDays(1), p.sttsId});
+    return QStringLiteral("File1.NewId = ? And File1.OldId = ? And File1.DocDate >= ? And File1.DocDate < ? And "
+                          "File1.SttsId = ?");
+}
+
+// Walks the vouchers of a query over File1 left-joined to File2 (the header's columns, then
+// File2Id, File2.ActId, File2.Amt), writing each voucher as its header row and line rows.
+class VoucherWalk {
+public:
+    VoucherWalk(db::Connection& master, bool dayBook) : names_(AccountNames(master)), dayBook_(dayBook) {}
+
+    JVRun Walk(db::Connection& year, const QString& where, const db::Params& params)
+    {
+        const QString sql = QStringLiteral(
+            "Select File1.File1Id, File1.DocDate, File1.DocPref, File1.DocNo, File1.DocId, File1.ActId, "
+            "File1.ActEffect, File1.DocAmt, File1.DocRmk, File2.File2Id, File2.ActId, File2.Amt "
+            "from File1 left join File2 on File2.File1Id = File1.File1Id where %1 "
+            "order by File1.DocDate, File1.DocPref, File1.DocNo, File1.File1Id, File2.File2Id")
+                                .arg(where);
+        std::int64_t current = -1;
+        std::int64_t srNo = 0;
+        Header h;
+        for (db::Recordset rs = year.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext()) {
+            const std::int64_t f1Id = rs[0].toInt();
+            if (f1Id != current) {
+                current = f1Id;
+                h = {f1Id,
+                     rs[1].toDate(),
+                     rs[2].toString(),
+                     rs[3].toString(),
+                     rs[4].toString(),
+                     rs[5].toInt(),
+                     rs[6].toString().trimmed(),
+                     rs[7].toDouble(),
+                     rs[8]};
+                ++srNo;
+                HeaderRow(h, srNo);
+            }
+            if (rs[9].isNull()) {
+                run_.withoutLines.push_back(f1Id);
+                continue;
+            }
+            LineRow(h, srNo, rs[10].toInt(), rs[11].toDouble());
+        }
+        run_.found = !run_.rows.empty();
+        return std::move(run_);
+    }
+
+private:
+    struct Header {
+        std::int64_t f1Id = 0;
+        QDate docDate;
+        QString pref, no, docId;
+        std::int64_t actId = 0;
+        QString effect;
+        double amt = 0;
+        db::Value rmk;
+    };
+
+    // The amount on the debit or credit side; a side that is neither leaves both empty.
+    void Sides(JVRow& r, const QString& effect, double amount, bool opposite) const
+    {
+        const bool debit = (effect == kDebit) != opposite;
+        if (effect != kDebit && effect != kCredit)
+            return;
+        if (debit)
+            r.drAmt = amount;
+        else
+            r.crAmt = amount;
+        // The day book writes 0 on the other side.
+        if (dayBook_)
+            (debit ? r.crAmt : r.drAmt) = 0.0;
+    }
+
+    db::Value Remark(const Header& h) const
+    {
+        return dayBook_ && h.rmk.isNull() ? db::Value(QString()) : h.rmk;
+    }
+
+    void HeaderRow(const Header& h, std::int64_t srNo)
+    {
+        JVRow r;
+        r.file1Id = h.f1Id;
+        r.docDate = h.docDate;
+        r.docNo = h.pref.trimmed() + h.no.trimmed();
+        r.particuler = names_.value(h.actId);
+        r.docRmk = Remark(h);
+        Sides(r, h.effect, h.amt, false);
+        if (dayBook_) {
+            r.srNo = srNo;
+            r.docId = std::int64_t(db::Val(h.docId));
+            r.opAmt = 0.0;
+        }
+        run_.rows.push_back(std::move(r));
+    }
+
+    void LineRow(const Header& h, std::int64_t srNo, std::int64_t actId, double amt)
+    {
+        JVRow r;
+        r.file1Id = h.f1Id;
+        r.particuler = names_.value(actId);
+        r.docRmk = Remark(h);
+        Sides(r, h.effect, amt, true);
+        if (dayBook_) {
+            r.srNo = srNo;
+            r.docDate = h.docDate;
+            r.docNo = h.pref + h.no;
+            r.docId = std::int64_t(db::Val(h.docId));
+            r.opAmt = 0.0;
+        }
+        run_.rows.push_back(std::move(r));
+    }
+
+    QHash<std::int64_t, QString> names_;
+    bool dayBook_;
+    JVRun run_;
+};
+
+} // namespace
+
+JVRun BuildDayBook(db::Connection& year, db::Connection& master, const VoucherPeriod& p,
+                   const std::optional<QString>& prefix)
+{
+    db::Params params;
+    QString where = PeriodWhere(p, params);
+    if (prefix) {
+        where += QStringLiteral(" And UPPER(TRIM(IFNULL(File1.DocPref, ''))) = UPPER(TRIM(?))");
+        params.emplace_back(*prefix);
+    }
+    return VoucherWalk(master, true).Walk(year, where, params);
+}
+
+JVRun BuildVoucherRegister(db::Connection& year, db::Connection& master, const VoucherPeriod& p,
+                           const QString& docId1, const QString& docId2)
+{
+    db::Params params;
+    const QString where = PeriodWhere(p, params) + QStringLiteral(" And File1.DocId in (?, ?)");
+    params.insert(params.end(), {docId1, docId2});
+    return VoucherWalk(master, false).Walk(year, where, params);
+}
+
+std::optional<JVRun> BuildAccountSummary(db::Connection& year, db::Connection& master, const VoucherPeriod& p,
+                                         const QString& groupType, const QString& docId1, const QString& docId2)
+{
+    struct Account {
+        std::int64_t id = 0;
+        QString name;
+        double op = 0, dr = 0, cr = 0;
+        bool moved = false;
+    };
+    std::vector<Account> accounts;
+    QHash<std::int64_t, std::size_t> at;
+    for (db::Recordset rs = master.OpenRecordset(
+             QStringLiteral("Select ActMst.ActId, ActMst.ActName from ActMst, ActGrpMst where "
+                            "ActMst.ActGrpId = ActGrpMst.ActGrpId And UPPER(TRIM(ActGrpMst.ActGrpType)) = ? And "
+                            "ActMst.NewId = ? order by ActMst.ActId"),
+             {groupType, p.newId});
+         !rs.EOF_(); rs.MoveNext()) {
+        at.insert(rs[0].toInt(), accounts.size());
+        accounts.push_back({rs[0].toInt(), rs[1].toString()});
+    }
+    if (accounts.empty())
+        return std::nullopt;
+
+    JVRun run;
+    for (db::Recordset rs = year.OpenRecordset(
+             QStringLiteral("Select ActId, Sum(OpAmt) from OpBal where NewId = ? And OldId = ? And DocDate >= ? And "
+                            "DocDate < ? group by ActId"),
+             {p.newId, p.oldId, p.from, p.to.addDays(1)});
+         !rs.EOF_(); rs.MoveNext()) {
+        if (auto it = at.find(rs[0].toInt()); it != at.end() && !rs[1].isNull()) {
+            accounts[*it].op = rs[1].toDouble();
+            run.found = true;
+        }
+    }
+    // Each account's own amounts in the selected vouchers: as the header, the voucher's
+    // amount on the header's side; on a line, the line's amount on the line's side.
+    db::Params params;
+    const QString where = PeriodWhere(p, params) + QStringLiteral(" And File1.DocId in (?, ?)");
+    params.insert(params.end(), {docId1, docId2});
+    const QString sums[] = {
+        QStringLiteral("Select File1.ActId, File1.ActEffect, Sum(File1.DocAmt) from File1 where %1 "
+                       "group by File1.ActId, File1.ActEffect"),
+        QStringLiteral("Select File2.ActId, File2.ActEffect, Sum(File2.Amt) from File1 cross join File2 on "
+                       "File2.File1Id = File1.File1Id where %1 group by File2.ActId, File2.ActEffect"),
+    };
+    for (const QString& sql : sums) {
+        for (db::Recordset rs = year.OpenRecordset(sql.arg(where), params); !rs.EOF_(); rs.MoveNext()) {
+            const auto it = at.find(rs[0].toInt());
+            if (it == at.end())
+                continue;
+            Account& a = accounts[*it];
+            a.moved = true;
+            const QString effect = rs[1].toString().trimmed();
+            if (effect == kDebit)
+                a.dr += rs[2].toDouble();
+            else if (effect == kCredit)
+                a.cr += rs[2].toDouble();
+        }
+    }
+    for (const Account& a : accounts) {
+        if (!a.moved)
+            continue;
+        run.found = true;
+        JVRow r;
+        r.file1Id = a.id;
+        r.particuler = a.name;
+        r.opAmt = a.op;
+        r.drAmt = a.dr;
+        r.crAmt = a.cr;
+        run.rows.push_back(std::move(r));
+    }
+    return run;
+}
+
+std::int64_t WriteJVRun(db::Connection& dataWork, std::int64_t oldKey, const std::vector<JVRow>& rows)
+{
+    const QString insert = QStringLiteral(
+        "Insert into JVTempReg (TempId, SrNo, File1Id, DocDate, DocNo, DocId, Particuler, DocRmk, DrAmt, CrAmt, "
+        "OpAmt) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    return lib::ReplaceWorkRun(dataWork, QStringLiteral("JVTempReg"), QStringLiteral("TempId"), oldKey,
+                               [&](std::int64_t key) {
+                                   for (const JVRow& r : rows)
+                                       dataWork.Execute(insert, {key, r.srNo, r.file1Id, r.docDate, r.docNo, r.docId,
+                                                                 r.particuler, r.docRmk, r.drAmt, r.crAmt, r.opAmt});
+                               });
+}
+
+DayBookRun BuildTraditionalDayBook(db::Connection& year, db::Connection& master, std::int16_t newId,
+                                   std::int16_t oldId, const QDate& day, const StageProgress& progress)
+{
+    const auto stage = [&](int n, int rows) {
+        if (progress)
+            progress(n, rows);
+    };
+    DayBookRun run;
+    run.opBal = lib::QAActBalOrThrow(1, day, QStringLiteral("OP"), year, newId, oldId, 0);
+    run.clBal = lib::QAActBalOrThrow(1, day, QStringLiteral("CL"), year, newId, oldId, 0);
+
+    // The sales and purchase accounts, in the master's order, with their day's totals.
+    struct Summary {
+        std::int32_t actId = 0;
+        double dbt = 0, cdt = 0;
+    };
+    std::vector<Summary> summaries;
+    QHash<std::int32_t, std::size_t> summaryOf;
+    for (db::Recordset rs = master.OpenRecordset(
+             QStringLiteral("Select ActMst.ActId from ActMst, ActGrpMst where ActMst.ActGrpId = ActGrpMst.ActGrpId "
+                            "And UPPER(TRIM(ActGrpMst.ActGrpType)) in ('SALE', 'PURC') And ActMst.NewId = ? "
+                            "order by ActMst.ActId"),
+             {newId});
+         !rs.EOF_(); rs.MoveNext()) {
+        summaryOf.insert(std::int32_t(rs[0].toInt()), summaries.size());
+        summaries.push_back({std::int32_t(rs[0].toInt())});
+    }
+    stage(1, int(summaries.size()));
+
+    const db::Params params{newId, oldId, day, day.addDays(1)};
+    const QString where = QStringLiteral(
+        "File1.NewId = ? And File1.OldId = ? And File1.DocDate >= ? And File1.DocDate < ?");
+    struct Posting {
+        QString docNo, docType;
+        std::int32_t actId;
+        QString effect;
+        double amt;
+    };
+    const auto read = [&](const QString& sql) {
+        std::vector<Posting> out;
+        for (db::Recordset rs = year.OpenRecordset(sql.arg(where), params); !rs.EOF_(); rs.MoveNext())
+            out.push_back({rs[0].toString() + QLatin1Char(' ') + rs[1].toString(),
+                           lib::GetDocType(int(db::Val(rs[2].toString()))), std::int32_t(rs[3].toInt()),
+                           rs[4].toString().trimmed(), rs[5].toDouble()});
+        return out;
+    };
+    const std::vector<Posting> headers = read(QStringLiteral(
+        "Select File1.DocPref, File1.DocNo, File1.DocId, File1.ActId, File1.ActEffect, File1.DocAmt from File1 "
+        "where %1 order by File1.File1Id"));
+    const std::vector<Posting> lines = read(QStringLiteral(
+        "Select File1.DocPref, File1.DocNo, File1.DocId, File2.ActId, File2.ActEffect, File2.Amt from File1 "
+        "cross join File2 on File2.File1Id = File1.File1Id where %1 order by File2.File2Id"));
+
+    std::vector<DayBookRow> listed;
+    const auto take = [&](const std::vector<Posting>& postings) {
+        for (const Posting& p : postings) {
+            if (auto it = summaryOf.find(p.actId); it != summaryOf.end()) {
+                Summary& s = summaries[*it];
+                if (p.effect == kDebit)
+                    s.dbt += p.amt;
+                else if (p.effect == kCredit)
+                    s.cdt += p.amt;
+                continue;
+            }
+            const bool debit = p.effect == kDebit;
+            listed.push_back({p.docNo, p.docType, p.actId, debit ? p.amt : 0, debit ? 0 : p.amt});
+        }
+    };
+    stage(2, int(headers.size()));
+    take(headers);
+    stage(3, int(lines.size()));
+    take(lines);
+
+    for (const Summary& s : summaries)
+        if (s.dbt > 0 || s.cdt > 0)
+            run.rows.push_back({QString(), QString(), s.actId, s.dbt, s.cdt});
+    run.rows.insert(run.rows.end(), listed.begin(), listed.end());
+    return run;
+}
+
+std::int64_t WriteDayBookRun(db::Connection& dataWork, std::int64_t oldKey, const DayBookRun& run)
+{
+    const QString insert = QStringLiteral(
+        "Insert into DayBook (DBId, DocNo, DocType, ActId, DbtAmt, CdtAmt, OpBal, ClBal) "
+        "values (?, ?, ?, ?, ?, ?, ?, ?)");
+    return lib::ReplaceWorkRun(dataWork, QStringLiteral("DayBook"), QStringLiteral("DBId"), oldKey,
+                               [&](std::int64_t key) {
+                                   for (const DayBookRow& r : run.rows)
+                                       dataWork.Execute(insert, {key, r.docNo, r.docType, r.actId, r.dbtAmt, r.cdtAmt,
+                                                                 run.opBal, run.clBal});
+                               });
+}
+
+} // namespace books

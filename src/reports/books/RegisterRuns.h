@@ -1,0 +1,97 @@
+#pragma once
+// The runs of the day books and of the registers that keep their rows in a work table of
+// DataWork.mdb: JVTempReg (the day book, the journal, debit note and credit note registers,
+// the expense and income summaries) and DayBook (the traditional day book of one day).
+//
+// A run is computed first, from the year file (the report connection) with the account
+// names joined once from the master file, and then written in one transaction under a new
+// run key (lib::ReplaceWorkRun), which also deletes the window's previous run. A key is taken
+// for every run, also for one that writes nothing. Nothing here shows a box: a database
+// error throws and leaves the work table as it was.
+
+#include "platform/db/Value.h"
+
+#include <QDate>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace db {
+class Connection;
+}
+
+namespace books {
+
+// The vouchers of a period: company, year, row status and the days, both included.
+struct VoucherPeriod {
+    std::int16_t newId = 0, oldId = 0;
+    QString sttsId;
+    QDate from, to;
+};
+
+// One JVTempReg row; a Null value stays empty in the table.
+struct JVRow {
+    db::Value srNo, file1Id, docDate, docNo, docId, particuler, docRmk, drAmt, crAmt, opAmt;
+};
+
+// What a build found: its rows and the vouchers that have no line (their header rows are
+// listed all the same).
+struct JVRun {
+    std::vector<JVRow> rows;
+    std::vector<std::int64_t> withoutLines;
+    bool found = false;   // the summaries: an opening amount or a voucher was found
+};
+
+// The day book: every voucher of the period by date, prefix and number, its header row then
+// its line rows, numbered by SrNo; with a prefix, only the vouchers whose prefix equals it
+// trimmed and without regard to case. Throws db::DbError.
+JVRun BuildDayBook(db::Connection& year, db::Connection& master, const VoucherPeriod& p,
+                   const std::optional<QString>& prefix);
+
+// The journal, debit note and credit note registers: the vouchers of the two document
+// types, each header row followed by its line rows on the opposite side. Throws db::DbError.
+JVRun BuildVoucherRegister(db::Connection& year, db::Connection& master, const VoucherPeriod& p,
+                           const QString& docId1, const QString& docId2);
+
+// The expense (EXPN) and income (INCO) summaries: one row per account of the group type that
+// is on a selected voucher of the two types, with the account's own debits and credits in
+// those vouchers (as header and as line, each on its own side) and its opening amount dated
+// in the period. `found` is set when some account has an opening amount or a voucher. No
+// account of the group type at all: nullopt. Throws db::DbError.
+std::optional<JVRun> BuildAccountSummary(db::Connection& year, db::Connection& master, const VoucherPeriod& p,
+                                         const QString& groupType, const QString& docId1, const QString& docId2);
+
+// Replaces the run oldKey by the rows under a new key; returns the key. Throws db::DbError
+// (nothing changed).
+std::int64_t WriteJVRun(db::Connection& dataWork, std::int64_t oldKey, const std::vector<JVRow>& rows);
+
+// One DayBook row of the traditional day book: a sales or purchase account's summary of the
+// day (empty DocNo), a voucher's header or one of its lines.
+struct DayBookRow {
+    QString docNo, docType;
+    std::int32_t actId = 0;
+    double dbtAmt = 0, cdtAmt = 0;
+};
+
+struct DayBookRun {
+    std::vector<DayBookRow> rows;
+    double opBal = 0, clBal = 0;   // the cash account (1) before and at the end of the day
+};
+
+// The stages of the build as it goes (1 to 3) with the rows each handles; for the window's
+// progress.
+using StageProgress = std::function<void(int stage, int rows)>;
+
+// The traditional day book of one day: the summary rows of the SALE and PURC accounts, then
+// the day's headers and lines on other accounts, each on its own side; every voucher of the
+// company and year counts, of any status or cost centre. Throws db::DbError.
+DayBookRun BuildTraditionalDayBook(db::Connection& year, db::Connection& master, std::int16_t newId,
+                                   std::int16_t oldId, const QDate& day, const StageProgress& progress = {});
+
+// Replaces the run oldKey by the rows under a new key, each carrying the two balances;
+// returns the key. Throws db::DbError (nothing changed).
+std::int64_t WriteDayBookRun(db::Connection& dataWork, std::int64_t oldKey, const DayBookRun& run);
+
+} // namespace books

@@ -1,0 +1,157 @@
+#pragma once
+// A small year of the account books: openings of the cash (5000), the bank (20000) and
+// APEX CHEMISTS (1200); receipt R1 of 2 April into cash from APEX CHEMISTS (800, "Part
+// payment"), payment P1 of 3 April from cash over Rent (1000) and Salary (500), cash deposit
+// D1 of 3 April into the bank (2000), and payment P2 of 5 May from the bank to KORVEX SUPPLY
+// by cheque 445566 (3000).
+
+#include "accounts/RegisterForms.h"
+#include "reports/RegisterForms.h"
+#include "lib/ReportConnections.h"
+#include "platform/report/PrintDialogs.h"
+#include "support/Keyboard.h"
+#include "vouchers/vouchers_fixture.h"
+
+#include <QFile>
+#include <QPrinter>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace vouchers;
+
+namespace {
+
+constexpr std::int32_t kCashAct = 1;
+constexpr std::int32_t kBankAct = 15;
+constexpr std::int32_t kApexAct = 31;
+constexpr std::int32_t kRentAct = 32;
+constexpr std::int32_t kSalaryAct = 33;
+constexpr std::int32_t kKorvexAct = 34;
+
+class PdfPrinter : public report::PrintDialogs {
+public:
+    explicit PdfPrinter(QString file) : file_(std::move(file)) { previous_ = report::SetPrintDialogs(this); }
+    ~PdfPrinter() override { report::SetPrintDialogs(previous_); }
+    bool ChoosePrinter(QPrinter& printer, QWidget*) override
+    {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file_);
+        return true;
+    }
+    QString ChoosePdfFile(const QString&, QWidget*) override { return file_; }
+    QString ChooseSaveFile(const QString&, const QString&, const QString&, QWidget*) override { return file_; }
+
+private:
+    QString file_;
+    report::PrintDialogs* previous_ = nullptr;
+};
+
+class Books : public vchtest::VoucherTest {
+protected:
+    void SetUp() override
+    {
+        VoucherTest::SetUp();
+        master().Execute(QStringLiteral("delete from ActMst where ActId >= 31"));
+        addAccount(kApexAct, QStringLiteral("APEX CHEMISTS"), QStringLiteral("A01"), 4);
+        addAccount(kRentAct, QStringLiteral("Rent"), QStringLiteral("EX1"), 9);
+        addAccount(kSalaryAct, QStringLiteral("Salary"), QStringLiteral("EX2"), 9);
+        addAccount(kKorvexAct, QStringLiteral("KORVEX SUPPLY"), QStringLiteral("K01"), 5);
+        Opening(kCashAct, 5000);
+        Opening(kBankAct, 20000);
+        Opening(kApexAct, 1200);
+
+        Voucher r = Make(VchType::Receipt, kCashAct, {Line(kApexAct, 800)}, QStringLiteral("R"), 1);
+        r.h.docDate = QDate(2010, 4, 2);
+        r.h.rmk = QStringLiteral("Part payment");
+        SaveNew(r);
+        Voucher p = Make(VchType::Payment, kCashAct, {Line(kRentAct, 1000), Line(kSalaryAct, 500)}, QStringLiteral("P"), 1);
+        p.h.docDate = QDate(2010, 4, 3);
+        payment = SaveNew(p).file1Id;
+        Voucher d;
+        d.type = VchType::CashDeposit;
+        d.h.docPref = QStringLiteral("D");
+        d.h.docNo = 1;
+        d.h.docDate = QDate(2010, 4, 3);
+        d.h.actId = kBankAct;
+        d.h.grpId = 22;
+        d.h.costId = 1;
+        d.h.amount = 2000;
+        SetCashLine(d);
+        SaveNew(d);
+        Voucher b = Make(VchType::Payment, kBankAct, {Line(kKorvexAct, 3000)}, QStringLiteral("P"), 2);
+        b.h.docDate = QDate(2010, 5, 5);
+        b.h.grpId = 22;
+        b.h.chqNo = QStringLiteral("445566");
+        SaveNew(b);
+
+        vouchers::RegisterForms(shell::FormRegistry::global());
+        accounts::RegisterForms(shell::FormRegistry::global());
+        reports::RegisterForms(shell::FormRegistry::global());
+    }
+    void TearDown() override
+    {
+        for (const char* name : {"RptLedger", "RptLedgerCash", "rptLedgerBank", "frmLedger", "frmLedgerCash",
+                                 "frmPayVchrWP", "frmRecVchrWP", "frmCashDep"})
+            shell::FormRegistry::global().Unload(QString::fromLatin1(name));
+        lib::CloseReportYear();
+        VoucherTest::TearDown();
+    }
+
+    void Opening(std::int32_t actId, double amount)
+    {
+        year().Execute(QStringLiteral("insert into OpBal (NewId, OldId, LocId, CostId, ActId, OpAmt, SttsId) "
+                                      "values (1, 1, 1, 1, ?, ?, '1')"),
+                       {actId, amount});
+    }
+
+    books::BookCriteria Criteria(books::Book book, std::int32_t actId, QDate from, QDate to)
+    {
+        const lib::AppState& s = App::state();
+        return {book, s.intNewId, s.intOldId, s.strSttsId, actId, from, to, 0};
+    }
+
+    template <class W>
+    W* OpenBook(const char* name)
+    {
+        auto* w = qobject_cast<W*>(shell::FormRegistry::global().Open(shell::OpenRequest(QString::fromLatin1(name))));
+        if (w) {
+            w->activateWindow();
+            testsupport::Settle();
+        }
+        return w;
+    }
+
+    // The account chosen by its name as typed, the period set.
+    static void Choose(books::BookWindow* w, const QString& name, QDate from, QDate to)
+    {
+        w->cmbActName->setEditText(name);
+        EXPECT_TRUE(w->cmbActName_Validate());
+        w->DTPFrDt->setDate(from);
+        w->DTPToDt->setDate(to);
+    }
+
+    static QStringList Column(QTreeWidget* list, int col)
+    {
+        QStringList out;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            out << list->topLevelItem(i)->text(col);
+        return out;
+    }
+
+    static QString ReadFile(const QString& path)
+    {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+        return QString::fromLatin1(f.readAll());
+    }
+
+    int RunRows(std::int64_t key)
+    {
+        return int(App::state().cnDataWork.OpenRecordset(QStringLiteral("select count(*) from ActLedg where ActLedgId = ?"),
+                                                         {key})[0].toInt());
+    }
+
+    std::int64_t payment = 0;
+};
+
+} // namespace

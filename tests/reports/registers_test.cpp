@@ -1,0 +1,464 @@
+// The day books and the voucher registers over the small year of the account books plus
+// journal JV12 of 10 April (Salary debited 700.00, line APEX CHEMISTS): the rows each run
+// writes, the refusals of the criteria, what reaches the output, the run keys, a build that
+// fails, and Enter walking each window to Ok.
+
+#include "reports/books/RegisterRuns.h"
+#include "reports/books/VoucherRegisters.h"
+#include "reports/books/WorkRegisters.h"
+#include "reports/books/frmDayBookRpt.h"
+#include "reports/books/rptDayBook.h"
+#include "lib/KeyConventions.h"
+#include "platform/sys/Clock.h"
+#include "platform/sys/ProgramFolder.h"
+#include "support/Reports.h"
+#include "books_fixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const kRegisterForms[] = {"frmDayBookRpt",   "rptDayBook",  "frmRcptRegRpt",       "frmPayRegRpt",
+                                      "frmCshDepRegRpt", "frmCshWthRegRpt", "frmJVRegRpt",      "frmDebitNoteRegRpt",
+                                      "frmCreditNoteRegRpt", "frmExpeRpt", "frmIncoRpt",        "frmExpeSummRpt",
+                                      "frmIncoSummRpt"};
+
+class Registers : public Books {
+protected:
+    void SetUp() override
+    {
+        Books::SetUp();
+        sys::SetToday(QDate(2010, 4, 30));
+        Voucher jv = Make(VchType::Journal, kSalaryAct, {Line(kApexAct, 700)}, QStringLiteral("JV"), 12);
+        jv.h.docDate = QDate(2010, 4, 10);
+        jv.h.grpId = 9;
+        jv.h.side = vouchers::kDebit;
+        jv.h.rmk = QStringLiteral("April wages");
+        SaveNew(jv);
+    }
+    void TearDown() override
+    {
+        for (const char* name : kRegisterForms)
+            shell::FormRegistry::global().Unload(QString::fromLatin1(name));
+        testsupport::Settle();
+        sys::ResetToday();
+        Books::TearDown();
+    }
+
+    template <class W>
+    W* Open(const char* name)
+    {
+        return OpenBook<W>(name);
+    }
+
+    static void Period(books::RegisterWindow* w, QDate from, QDate to)
+    {
+        w->dtpfrom->setDate(from);
+        if (w->dtpto)
+            w->dtpto->setDate(to);
+    }
+
+    // The run's rows as "SrNo|DocNo|Particuler|DrAmt|CrAmt|DocRmk", in the order written.
+    QStringList JVRows(std::int64_t key)
+    {
+        QStringList out;
+        for (db::Recordset rs = App::state().cnDataWork.OpenRecordset(
+                 QStringLiteral("select SrNo, DocNo, Particuler, DrAmt, CrAmt, DocRmk from JVTempReg where TempId = ? "
+                                "order by rowid"),
+                 {key});
+             !rs.EOF_(); rs.MoveNext()) {
+            QStringList fields;
+            for (int i = 0; i < 6; ++i)
+                fields << rs[i].toString();
+            out << fields.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+    int Rows(const char* table, const char* column, std::int64_t key)
+    {
+        return int(App::state()
+                       .cnDataWork
+                       .OpenRecordset(QStringLiteral("select count(*) from %1 where %2 = ?")
+                                          .arg(QLatin1String(table), QLatin1String(column)),
+                                      {key})[0]
+                       .toInt());
+    }
+
+    // The window's report written as text pages to a file of the reports output folder.
+    static QString ToFile(books::RegisterWindow* w, const QString& name)
+    {
+        w->optFile->click();
+        w->txtFileName->setText(name);
+        if (!w->cmdOk_Click())
+            return QString();
+        return ReadFile(sys::InProgramFolder(QStringLiteral("reports/output/") + name));
+    }
+
+    std::int64_t Jv12() const
+    {
+        return App::state().cnYear.OpenRecordset(QStringLiteral("select File1Id from File1 where DocNo = 12"))[0].toInt();
+    }
+};
+
+} // namespace
+
+TEST_F(Registers, DayBookListsEveryVoucherOfThePeriodWithItsLinesAndPrefixFilter)
+{
+    auto* w = Open<books::frmDayBookRpt>("frmDayBookRpt");
+    ASSERT_NE(w, nullptr);
+    Period(w, QDate(2010, 4, 1), QDate(2010, 4, 30));
+    EXPECT_TRUE(w->cmdOk_Click());
+    const QStringList april{
+        "1|R1|Cash Account|800|0|Part payment",
+        "1|R1|APEX CHEMISTS|0|800|Part payment",
+        "2|D1|Bank Account|2000|0|",
+        "2|D1|Cash Account|0|2000|",
+        "3|P1|Cash Account|0|1500|",
+        "3|P1|Rent|1000|0|",
+        "3|P1|Salary|500|0|",
+        "4|JV12|Salary|700|0|April wages",
+        "4|JV12|APEX CHEMISTS|0|700|April wages",
+    };
+    EXPECT_EQ(JVRows(w->RunKey()), april);
+
+    // The prefix compares trimmed and without regard to case; the first run's rows are gone.
+    const std::int64_t first = w->RunKey();
+    w->ChkPref->setChecked(true);
+    w->TxtPref->setText(QStringLiteral(" p "));
+    EXPECT_TRUE(w->cmdOk_Click());
+    EXPECT_EQ(JVRows(w->RunKey()), (QStringList{"1|P1|Cash Account|0|1500|", "1|P1|Rent|1000|0|", "1|P1|Salary|500|0|"}));
+    EXPECT_EQ(Rows("JVTempReg", "TempId", first), 0);
+
+    // A period without vouchers: nothing listed, the earlier run gone, no report.
+    const std::int64_t second = w->RunKey();
+    w->ChkPref->setChecked(false);
+    EXPECT_TRUE(w->TxtPref->text().isEmpty());
+    Period(w, QDate(2010, 6, 1), QDate(2010, 6, 30));
+    boxes.Expect(QStringLiteral("No record found"));
+    EXPECT_FALSE(w->cmdOk_Click());
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Information"));
+    EXPECT_EQ(Rows("JVTempReg", "TempId", second), 0);
+    EXPECT_EQ(w->RunKey(), 0);
+}
+
+TEST_F(Registers, DayBookToAFileCarriesTheTitleAndAVoucherWithoutLinesKeepsItsHeader)
+{
+    App::state().cnYear.Execute(QStringLiteral(
+        "insert into File1 (DocId, DocPref, DocNo, NewId, OldId, SttsId, DocDate, ActId, ActEffect, DocAmt) "
+        "values ('69', 'JV', 13, 1, 1, '1', '2010-04-20', 33, '1', 50)"));
+    auto* w = Open<books::frmDayBookRpt>("frmDayBookRpt");
+    ASSERT_NE(w, nullptr);
+    Period(w, QDate(2010, 4, 1), QDate(2010, 4, 30));
+    boxes.AnswerDefault();
+    const QString text = ToFile(w, QStringLiteral("days.txt"));
+    EXPECT_TRUE(text.contains(QStringLiteral("Day Book  From  01/04/2010 to 30/04/2010"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("April wages")));
+    ASSERT_FALSE(boxes.boxes().isEmpty());
+    EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("Missing records in File2 of ")));
+    EXPECT_EQ(JVRows(w->RunKey()).last(), QStringLiteral("5|JV13|Salary|50|0|"));
+
+    // A name ending in .pdf gets a PDF.
+    boxes.AnswerDefault();
+    w->optFile->click();
+    w->txtFileName->setText(QStringLiteral("days.pdf"));
+    EXPECT_TRUE(w->cmdOk_Click());
+    EXPECT_TRUE(testsupport::PdfText(sys::InProgramFolder(QStringLiteral("reports/output/days.pdf")))
+                    .contains(QStringLiteral("APEX CHEMISTS")));
+}
+
+TEST_F(Registers, TraditionalDayBookSumsTheDayAndCarriesTheCashBalances)
+{
+    const books::DayBookRun run = books::BuildTraditionalDayBook(lib::ReportYear(), master(), 1, 1, QDate(2010, 4, 3));
+    EXPECT_DOUBLE_EQ(run.opBal, 5800);
+    EXPECT_DOUBLE_EQ(run.clBal, 2300);
+
+    auto* w = Open<books::rptDayBook>("rptDayBook");
+    ASSERT_NE(w, nullptr);
+    w->dtpDate->setDate(QDate(2010, 4, 3));
+    EXPECT_TRUE(w->cmdOk_Click());
+    QStringList rows;
+    for (db::Recordset rs = App::state().cnDataWork.OpenRecordset(
+             QStringLiteral("select DocNo, DocType, ActId, DbtAmt, CdtAmt, OpBal, ClBal from DayBook where DBId = ? "
+                            "order by rowid"),
+             {w->RunKey()});
+         !rs.EOF_(); rs.MoveNext()) {
+        QStringList fields;
+        for (int i = 0; i < 7; ++i)
+            fields << rs[i].toString();
+        rows << fields.join(QLatin1Char('|'));
+    }
+    const QStringList expected{
+        "P 1|PMNT|1|0|1500|5800|2300",      "D 1|CSDP|15|2000|0|5800|2300",
+        "P 1|PMNT|32|1000|0|5800|2300",     "P 1|PMNT|33|500|0|5800|2300",
+        "D 1|CSDP|1|0|2000|5800|2300",
+    };
+    EXPECT_EQ(rows, expected);
+    EXPECT_FALSE(w->PrgBar1->isVisible());
+
+    // A sales account's day is one summary row, its postings not listed.
+    master().Execute(QStringLiteral("update ActMst set ActGrpId = (select ActGrpId from ActGrpMst where "
+                                    "ActGrpType = 'SALE' limit 1) where ActId = ?"),
+                     {kRentAct});
+    const books::DayBookRun sales = books::BuildTraditionalDayBook(lib::ReportYear(), master(), 1, 1, QDate(2010, 4, 3));
+    ASSERT_FALSE(sales.rows.empty());
+    EXPECT_TRUE(sales.rows.front().docNo.isEmpty());
+    EXPECT_EQ(sales.rows.front().actId, kRentAct);
+    EXPECT_DOUBLE_EQ(sales.rows.front().dbtAmt, 1000);
+    EXPECT_EQ(std::count_if(sales.rows.begin(), sales.rows.end(),
+                            [](const books::DayBookRow& r) { return r.actId == kRentAct; }),
+              1);
+}
+
+TEST_F(Registers, JournalRegisterListsItsVouchersAndGoesOnPastOneWithoutLines)
+{
+    auto* w = Open<books::frmJVRegRpt>("frmJVRegRpt");
+    ASSERT_NE(w, nullptr);
+    Period(w, QDate(2010, 4, 1), QDate(2010, 4, 30));
+    const QString text = ToFile(w, QStringLiteral("jv.txt"));
+    EXPECT_TRUE(text.contains(QStringLiteral("J  V  Register  From  01/04/2010 to 30/04/2010"))) << text.toStdString();
+    EXPECT_EQ(JVRows(w->RunKey()), (QStringList{"|JV12|Salary|700||April wages", "||APEX CHEMISTS||700|April wages"}));
+
+    App::state().cnYear.Execute(QStringLiteral("delete from File2 where File1Id = ?"), {Jv12()});
+    boxes.Expect(QStringLiteral("Missing records in File2"));
+    w->optScreen->click();
+    EXPECT_TRUE(w->cmdOk_Click());
+    EXPECT_EQ(JVRows(w->RunKey()), QStringList{"|JV12|Salary|700||April wages"});
+}
+
+TEST_F(Registers, DebitAndCreditNoteRegistersTakeOnlyTheirOwnTypes)
+{
+    struct Case {
+        const char* form;
+        const char* docId;
+    };
+    const Case cases[] = {{"frmDebitNoteRegRpt", "70"}, {"frmCreditNoteRegRpt", "71"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        auto* w = Open<books::VoucherRegisterWindow>(c.form);
+        ASSERT_NE(w, nullptr);
+        Period(w, QDate(2010, 4, 1), QDate(2010, 4, 30));
+        boxes.Expect(QStringLiteral("No record found"));
+        EXPECT_FALSE(w->cmdOk_Click());
+        App::state().cnYear.Execute(QStringLiteral("update File1 set DocId = ? where File1Id = ?"),
+                                    {QString::fromLatin1(c.docId), Jv12()});
+        EXPECT_TRUE(w->cmdOk_Click());
+        EXPECT_EQ(JVRows(w->RunKey()).size(), 2);
+        App::state().cnYear.Execute(QStringLiteral("update File1 set DocId = '69' where File1Id = ?"), {Jv12()});
+    }
+}
+
+TEST_F(Registers, ReceiptAndPaymentRegistersSelectByCashBankAndParty)
+{
+    auto* r = Open<books::frmRcptRegRpt>("frmRcptRegRpt");
+    ASSERT_NE(r, nullptr);
+    Period(r, QDate(2010, 4, 1), QDate(2010, 4, 30));
+    const QString all = ToFile(r, QStringLiteral("rcpt.txt"));
+    EXPECT_TRUE(all.contains(QStringLiteral("Receipt Register for  All  From  01/04/2010 to 30/04/2010")))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("R1")));
+    EXPECT_FALSE(all.contains(QStringLiteral("P1")));
+    EXPECT_FALSE(all.contains(QStringLiteral("JV12")));
+
+    // Refusals of the cash or bank account.
+    r->optselected->click();
+    boxes.Expect(QStringLiteral("Invalid selection"));
+    EXPECT_FALSE(r->cmdOk_Click());
+    struct Refusal {
+        const char* code;
+        const char* text;
+        const char* title;
+    };
+    const Refusal refusals[] = {
+        {"x1", "Please enter the numeric code.", "Validation message"},
+        {"999", "Could not find name corresponding to 999", "Information"},
+        {"31", "Could not find name corresponding to 31", "Information"},
+    };
+    for (const Refusal& c : refusals) {
+        SCOPED_TRACE(c.code);
+        r->account->code->setText(QString::fromLatin1(c.code));
+        boxes.Expect(QString::fromLatin1(c.text));
+        EXPECT_FALSE(r->account->code_Validate());
+        EXPECT_EQ(boxes.Last().title, QString::fromLatin1(c.title));
+    }
+    r->account->code->setText(QString::number(kCashAct));
+    EXPECT_TRUE(r->account->code_Validate());
+    EXPECT_EQ(r->account->Name(), QStringLiteral("Cash Account"));
+    // A name finds its account whatever its case.
+    r->account->name->setEditText(QStringLiteral("bank account"));
+    EXPECT_TRUE(r->account->name_Validate());
+    EXPECT_EQ(r->account->code->text(), QString::number(kBankAct));
+
+    auto* p = Open<books::frmPayRegRpt>("frmPayRegRpt");
+    ASSERT_NE(p, nullptr);
+    Period(p, QDate(2010, 5, 1), QDate(2010, 5, 31));
+    p->optselected->click();
+    p->account->code->setText(QString::number(kBankAct));
+    EXPECT_TRUE(p->account->code_Validate());
+    const QString may = ToFile(p, QStringLiteral("pay.txt"));
+    EXPECT_TRUE(may.contains(QStringLiteral("P2")));
+    EXPECT_TRUE(may.contains(QStringLiteral("KORVEX SUPPLY"))) << may.toStdString();
+    EXPECT_TRUE(may.contains(QStringLiteral("Payment Register for  Bank Account  From  01/05/2010 to 31/05/2010")));
+
+    // One party: only its lines.
+    Period(p, QDate(2010, 4, 1), QDate(2010, 5, 31));
+    p->optall->click();
+    p->optPartySelected->click();
+    p->party->code->setText(QString::number(kSalaryAct));
+    EXPECT_TRUE(p->party->code_Validate());
+    const QString salary = ToFile(p, QStringLiteral("pay2.txt"));
+    EXPECT_TRUE(salary.contains(QStringLiteral("Salary")));
+    EXPECT_FALSE(salary.contains(QStringLiteral("Rent")));
+    EXPECT_FALSE(salary.contains(QStringLiteral("KORVEX")));
+}
+
+TEST_F(Registers, ChequeDepositListsSelectByTheListOfTheReceipt)
+{
+    App::state().cnYear.Execute(QStringLiteral("update File1 set File1Ext = ' 2' where DocId = '67'"));
+    auto* r = Open<books::frmRcptRegRpt>("frmRcptRegRpt");
+    ASSERT_NE(r, nullptr);
+    Period(r, QDate(2010, 4, 1), QDate(2010, 4, 30));
+    struct Case {
+        int index;
+        bool listed;
+    };
+    for (const Case c : {Case{0, false}, Case{1, true}}) {
+        SCOPED_TRACE(c.index);
+        r->cmbList->setCurrentIndex(c.index);
+        const QString text = ToFile(r, QStringLiteral("chq.txt"));
+        EXPECT_TRUE(text.contains(QStringLiteral("Cheque deposit list - %1  All  From  01-Apr-2010 to 30-Apr-2010")
+                                      .arg(c.index + 1)))
+            << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("APEX CHEMISTS")), c.listed) << text.toStdString();
+    }
+}
+
+TEST_F(Registers, CashDepositRegisterTakesOneBankAndAnOrderedPeriod)
+{
+    auto* w = Open<books::frmCshDepRegRpt>("frmCshDepRegRpt");
+    ASSERT_NE(w, nullptr);
+    Period(w, QDate(2010, 4, 1), QDate(2010, 4, 30));
+    boxes.Expect(QStringLiteral("Invalid selection"));
+    EXPECT_FALSE(w->cmdOk_Click());
+    // The cash account is no bank.
+    w->account->code->setText(QString::number(kCashAct));
+    boxes.Expect(QStringLiteral("Could not find name corresponding to 1"));
+    EXPECT_FALSE(w->account->code_Validate());
+    w->account->code->setText(QString::number(kBankAct));
+    EXPECT_TRUE(w->account->code_Validate());
+    const QString text = ToFile(w, QStringLiteral("dep.txt"));
+    EXPECT_TRUE(text.contains(QStringLiteral("D1")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Cash Deposit Register for  Bank Account  From  01/04/2010")));
+
+    Period(w, QDate(2010, 5, 1), QDate(2010, 4, 30));
+    boxes.Expect(QStringLiteral("ToDate Should be Greater than From Date"));
+    EXPECT_FALSE(w->cmdOk_Click());
+
+    auto* wd = Open<books::frmCshWthRegRpt>("frmCshWthRegRpt");
+    ASSERT_NE(wd, nullptr);
+    Period(wd, QDate(2010, 4, 1), QDate(2010, 4, 30));
+    wd->account->code->setText(QString::number(kBankAct));
+    EXPECT_TRUE(wd->account->code_Validate());
+    EXPECT_FALSE(ToFile(wd, QStringLiteral("wd.txt")).contains(QStringLiteral("D1")));
+}
+
+TEST_F(Registers, ExpenseRegisterAndSummaryTakeThePaymentsOnExpenseAccounts)
+{
+    auto* reg = Open<books::frmExpeRpt>("frmExpeRpt");
+    ASSERT_NE(reg, nullptr);
+    Period(reg, QDate(2010, 4, 1), QDate(2010, 4, 30));
+    const QString text = ToFile(reg, QStringLiteral("expe.txt"));
+    EXPECT_TRUE(text.contains(QStringLiteral("Expences Report for  All  From  01/04/2010 to 30/04/2010")));
+    EXPECT_TRUE(text.contains(QStringLiteral("P1")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Rent")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Salary")));
+    EXPECT_FALSE(text.contains(QStringLiteral("JV12")));
+
+    auto* sum = Open<books::frmExpeSummRpt>("frmExpeSummRpt");
+    ASSERT_NE(sum, nullptr);
+    Period(sum, QDate(2010, 4, 1), QDate(2010, 4, 30));
+    const QString summary = ToFile(sum, QStringLiteral("summ.txt"));
+    EXPECT_TRUE(summary.contains(QStringLiteral("Expences Summary  From  01/04/2010 to 30/04/2010")));
+    EXPECT_EQ(JVRows(sum->RunKey()), (QStringList{"||Rent|1000|0|", "||Salary|500|0|"}));
+    // The window prints once.
+    EXPECT_FALSE(sum->cmdOk->isEnabled());
+
+    // Income: no receipt on an income account.
+    auto* inco = Open<books::frmIncoSummRpt>("frmIncoSummRpt");
+    ASSERT_NE(inco, nullptr);
+    Period(inco, QDate(2010, 4, 1), QDate(2010, 4, 30));
+    boxes.Expect(QStringLiteral("No records found"));
+    EXPECT_FALSE(inco->cmdOk_Click());
+    EXPECT_TRUE(inco->cmdOk->isEnabled());
+}
+
+TEST_F(Registers, TwoDayBookWindowsKeepTheirOwnRuns)
+{
+    auto* a = new books::frmDayBookRpt;
+    auto* b = new books::frmDayBookRpt;
+    for (books::frmDayBookRpt* w : {a, b}) {
+        w->Form_Load();
+        Period(w, QDate(2010, 4, 1), QDate(2010, 4, 30));
+        w->optPrinter->click();
+    }
+    PdfPrinter printer(sys::InProgramFolder(QStringLiteral("print.pdf")));
+    EXPECT_TRUE(a->cmdOk_Click());
+    EXPECT_TRUE(b->cmdOk_Click());
+    const std::int64_t keyA = a->RunKey(), keyB = b->RunKey();
+    EXPECT_NE(keyA, keyB);
+    EXPECT_EQ(Rows("JVTempReg", "TempId", keyA), 9);
+    delete a;
+    EXPECT_EQ(Rows("JVTempReg", "TempId", keyA), 0);
+    EXPECT_EQ(Rows("JVTempReg", "TempId", keyB), 9);
+    delete b;
+    EXPECT_EQ(Rows("JVTempReg", "TempId", keyB), 0);
+}
+
+TEST_F(Registers, AFailedWriteShowsTheBuildsBoxAndKeepsNoRun)
+{
+    App::state().cnDataWork.Execute(QStringLiteral(
+        "create trigger FailSalary before insert on JVTempReg when new.Particuler = 'Salary' "
+        "begin select raise(abort, 'forced failure'); end"));
+    auto* w = Open<books::frmDayBookRpt>("frmDayBookRpt");
+    ASSERT_NE(w, nullptr);
+    Period(w, QDate(2010, 4, 1), QDate(2010, 4, 30));
+    boxes.AnswerDefault();
+    EXPECT_FALSE(w->cmdOk_Click());
+    ASSERT_FALSE(boxes.boxes().isEmpty());
+    EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("(Into Temp)"))) << boxes.Last().text.toStdString();
+    EXPECT_EQ(w->RunKey(), 0);
+    EXPECT_EQ(int(App::state().cnDataWork.OpenRecordset(QStringLiteral("select count(*) from JVTempReg"))[0].toInt()), 0);
+}
+
+TEST_F(Registers, EnterWalksEachRegisterFromItsFirstBoxToOk)
+{
+    lib::InstallKeyConventions(*qApp);
+    struct Off {
+        ~Off() { lib::RemoveKeyConventions(*qApp); }
+    } off;
+    for (const char* name : kRegisterForms) {
+        SCOPED_TRACE(name);
+        auto* w = Open<books::RegisterWindow>(name);
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        w->dtpfrom->setFocus();
+        testsupport::Settle();
+        QStringList walked;
+        for (int i = 0; i < 20 && QApplication::focusWidget() != w->cmdOk; ++i) {
+            testsupport::Press(Qt::Key_Return);
+            testsupport::Settle();
+            walked << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+        }
+        EXPECT_EQ(QApplication::focusWidget(), w->cmdOk) << walked.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(boxes.boxes().isEmpty());
+        shell::FormRegistry::global().Unload(QString::fromLatin1(name));
+        testsupport::Settle();
+    }
+}
