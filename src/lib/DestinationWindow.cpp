@@ -307,8 +307,8 @@ bool DestinationWindow::Lookup(bool byCode)
         return false;
     }
     if (found.id <= 0) {
-        ui::MsgBox(byCode ? QStringLiteral("There is no Account with this code!")
-                          : QStringLiteral("There is no Account with this name!"),
+        ui::MsgBox(QStringLiteral("There is no ") + accounts_.noun +
+                       (byCode ? QStringLiteral(" with this code!") : QStringLiteral(" with this name!")),
                    ui::vbExclamation, QStringLiteral("Validation message"));
         if (byCode)
             txtActCode->selectAll();

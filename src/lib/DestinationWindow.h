@@ -34,6 +34,8 @@ struct AccountSource {
     QString lookupSql;
     QString codeColumn;
     QString nameColumn;
+    // What is looked up, as the refusals name it: "There is no <noun> with this code!".
+    QString noun = QStringLiteral("Account");
 
     // The company's accounts whose group satisfies the condition on ActGrpMst ("" for all).
     static AccountSource Accounts(const QString& groupCondition = QString());

@@ -9,6 +9,11 @@
 #include "reports/books/WorkRegisters.h"
 #include "reports/books/frmDayBookRpt.h"
 #include "reports/books/rptDayBook.h"
+#include "reports/final/FrmSchedule.h"
+#include "reports/final/RptSchedule.h"
+#include "reports/final/frmActTally.h"
+#include "reports/final/frmTotBal.h"
+#include "reports/final/rptTotBal.h"
 #include "shell/frame/FormRegistry.h"
 
 namespace reports {
@@ -34,6 +39,11 @@ void RegisterForms(shell::FormRegistry& forms)
     forms.Register(QStringLiteral("frmIncoRpt"), [] { return new books::frmIncoRpt; });
     forms.Register(QStringLiteral("frmExpeSummRpt"), [] { return new books::frmExpeSummRpt; });
     forms.Register(QStringLiteral("frmIncoSummRpt"), [] { return new books::frmIncoSummRpt; });
+    forms.Register(QStringLiteral("rptTotBal"), [] { return new finals::rptTotBal; });
+    forms.Register(QStringLiteral("frmTotBal"), [] { return new finals::frmTotBal; });
+    forms.Register(QStringLiteral("RptSchedule"), [] { return new finals::RptSchedule; });
+    forms.Register(QStringLiteral("FrmSchedule"), [] { return new finals::FrmSchedule; });
+    forms.Register(QStringLiteral("frmActTally"), [] { return new finals::frmActTally; });
 }
 
 } // namespace reports

@@ -91,7 +91,8 @@ protected:
     void TearDown() override
     {
         for (const char* name : {"RptLedger", "RptLedgerCash", "rptLedgerBank", "frmLedger", "frmLedgerCash",
-                                 "frmPayVchrWP", "frmRecVchrWP", "frmCashDep"})
+                                 "frmPayVchrWP", "frmRecVchrWP", "frmCashDep", "frmActTally", "frmTotBal", "FrmSchedule",
+                                 "rptTotBal", "RptSchedule"})
             shell::FormRegistry::global().Unload(QString::fromLatin1(name));
         lib::CloseReportYear();
         VoucherTest::TearDown();

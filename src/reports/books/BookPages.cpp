@@ -43,27 +43,11 @@ QString Pad23()
     return kCondensed + lib::GetSpaces(23);
 }
 
-// The company's lines 2 to 4 of a heading: the name for double width, the address and the
-// city and phone line, each centred in `width`.
-QString CityLine()
-{
-    const lib::AppState& s = App::state();
-    return s.strCompCity + QStringLiteral("-") + s.strCompPin + QStringLiteral(", ") + s.strCompState +
-           QStringLiteral(", ") + s.strCompAdd3 + QStringLiteral(". Phone: ") + s.strCompPhone + QStringLiteral(", ") +
-           s.strCompPhone2;
-}
-
-QString AddressLine()
-{
-    const lib::AppState& s = App::state();
-    return s.strCompAdd1 + QStringLiteral(" ") + s.strCompAdd2;
-}
-
 void TextHeading(QStringList& out, const PageTitle& t, int page, int pages)
 {
     const QString name = App::state().strCompName;
-    out << QString() << lib::GetSpaces(40 - int(name.size())) + kDouble + name << Col(80, AddressLine(), 2)
-        << Col(80, CityLine(), 2) << QString() << t.title
+    out << QString() << lib::GetSpaces(40 - int(name.size())) + kDouble + name << Col(80, CompanyAddressLine(), 2)
+        << Col(80, CompanyCityLine(), 2) << QString() << t.title
         << QStringLiteral("  From:") + t.from.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("  To:") +
                t.to.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("   Page ") + QString::number(page) +
                QStringLiteral(" Of ") + QString::number(pages);
@@ -281,8 +265,8 @@ void DrawnHeading(Drawn& d, const PageTitle& t, bool pageOf)
     d.Line(Col(120, s.strCompName, 2));
     d.Bold(false);
     d.Size(10);
-    d.Line(Col(140, AddressLine(), 2));
-    d.Line(Col(140, CityLine(), 2));
+    d.Line(Col(140, CompanyAddressLine(), 2));
+    d.Line(Col(140, CompanyCityLine(), 2));
     d.Line(QString());
     d.Line(t.title);
     d.Line(QStringLiteral("       From:") + t.from.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("  To:") +
@@ -415,6 +399,20 @@ bool DrawCashPages(QPrinter& printer, const std::vector<BookRow>& rows, const Pa
     }
     d.End();
     return true;
+}
+
+QString CompanyCityLine()
+{
+    const lib::AppState& s = App::state();
+    return s.strCompCity + QStringLiteral("-") + s.strCompPin + QStringLiteral(", ") + s.strCompState +
+           QStringLiteral(", ") + s.strCompAdd3 + QStringLiteral(". Phone: ") + s.strCompPhone + QStringLiteral(", ") +
+           s.strCompPhone2;
+}
+
+QString CompanyAddressLine()
+{
+    const lib::AppState& s = App::state();
+    return s.strCompAdd1 + QStringLiteral(" ") + s.strCompAdd2;
 }
 
 } // namespace books

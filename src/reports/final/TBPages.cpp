@@ -1,0 +1,177 @@
+#include "reports/final/TBPages.h"
+
+#include "reports/books/BookPages.h"
+#include "lib/AppState.h"
+#include "lib/LibFun01.h"
+#include "printing/text/mdlTextPrint.h"
+
+#include <cmath>
+
+namespace finals {
+
+namespace {
+
+const QString kDouble = QStringLiteral("\x0E");
+const QString kCondensed = QStringLiteral("\x0F");
+const QString kNormal = QStringLiteral("\x12");
+
+QString Col(int width, const QString& text, int alignment)
+{
+    return printing::QnSpcmnge(width, text, alignment);
+}
+
+QString Rule()
+{
+    return lib::RepeatStr(QStringLiteral("-"), 80);
+}
+
+QString AmtOrBlank(double value)
+{
+    return value == 0 ? QStringLiteral(" ") : lib::FmtAmt(value, 2);
+}
+
+QString ColumnHeading()
+{
+    return lib::GetSpaces(3) + Col(45, QStringLiteral("Particulars"), 0) + Col(15, QStringLiteral("Debit Balance"), 1) +
+           Col(15, QStringLiteral("Credit Balance"), 1);
+}
+
+QString CompanyNameLine()
+{
+    const QString name = App::state().strCompName;
+    return lib::GetSpaces(40 - int(name.size())) + kDouble + name;
+}
+
+class Writer {
+public:
+    explicit Writer(const TBPageSetup& setup) : s_(setup), writing_(setup.startPage <= 1) {}
+
+    void FirstHeader()
+    {
+        const QString date = s_.asOn.toString(QStringLiteral("dd/MM/yyyy"));
+        for (const QString& line :
+             {QString(), CompanyNameLine(), Col(80, books::CompanyAddressLine(), 2), Col(80, books::CompanyCityLine(), 2),
+              QString(), kDouble + kCondensed + s_.firstTitle + date, kNormal + Rule(), ColumnHeading(), Rule()})
+            Put(line);
+        counter_ = 9;
+    }
+
+    // A counted line that may end the page.
+    void Body(const QString& line)
+    {
+        Put(line);
+        ++counter_;
+        if (counter_ >= s_.pageLines)
+            NextPage();
+    }
+    // A counted line that never ends the page.
+    void Counted(const QString& line)
+    {
+        Put(line);
+        ++counter_;
+    }
+    void FillAndFooter()
+    {
+        while (counter_ < s_.pageLines) {
+            Put(QString());
+            ++counter_;
+        }
+        Footer();
+    }
+
+    QStringList Take() { return std::move(out_); }
+
+private:
+    void Put(const QString& line)
+    {
+        if (writing_)
+            out_ << line;
+    }
+    void Footer()
+    {
+        Put(kNormal + Rule());
+        Put(lib::GetSpaces(60) + Col(18, QStringLiteral("Page No : ") + QString::number(page_), 1));
+        Put(QString());
+    }
+    void NextPage()
+    {
+        Footer();
+        ++page_;
+        if (!writing_ && page_ == s_.startPage)
+            writing_ = true;
+        const QString date = s_.asOn.toString(QStringLiteral("dd/MM/yyyy"));
+        for (const QString& line : {QString(), CompanyNameLine(), QString(), s_.nextTitle + date, kNormal + Rule(),
+                                    ColumnHeading(), Rule()})
+            Put(line);
+        counter_ = 7;
+    }
+
+    const TBPageSetup& s_;
+    bool writing_;
+    int page_ = 1;
+    int counter_ = 0;
+    QStringList out_;
+};
+
+} // namespace
+
+TBPageSetup TrialBalanceTitles()
+{
+    TBPageSetup s;
+    s.firstTitle = QStringLiteral("  Trial Balance As on Date :");
+    s.nextTitle = QStringLiteral("  Trial Balance As On Date :");
+    return s;
+}
+
+TBPageSetup ScheduleTitles(const QString& groupName)
+{
+    TBPageSetup s;
+    s.firstTitle = QStringLiteral("  Schedule of ") + groupName + QStringLiteral(" As on Date :");
+    s.nextTitle = QStringLiteral("  Schedule of ") + groupName + QStringLiteral(" As On Date :");
+    return s;
+}
+
+QStringList TBTextLines(const std::vector<TBRow>& rows, const Names& names, const TBPageSetup& setup)
+{
+    if (rows.empty())
+        return {};
+    Writer w(setup);
+    w.FirstHeader();
+    double totalDr = 0, totalCr = 0, groupBalance = 0;
+    const auto closeGroup = [&] {
+        const QString rule = lib::GetSpaces(48) + lib::RepeatStr(QStringLiteral("-"), 30);
+        const double g = lib::RoundAmt(groupBalance);
+        w.Body(rule);
+        w.Body(Col(63, AmtOrBlank(g >= 0 ? g : 0), 1) + Col(15, AmtOrBlank(g < 0 ? -g : 0), 1));
+        w.Body(rule);
+    };
+    bool first = true;
+    std::int32_t group = 0;
+    for (const TBRow& r : rows) {
+        if (first || r.actGrpId != group) {
+            if (!first)
+                closeGroup();
+            first = false;
+            group = r.actGrpId;
+            w.Body(QStringLiteral(" ") + Col(77, names.Group(group), 0));
+            groupBalance = 0;
+        }
+        const double dr = r.amt >= 0 ? r.amt : 0, cr = r.amt < 0 ? -r.amt : 0;
+        const QString name = names.Account(r.actId);
+        w.Body(lib::GetSpaces(3) + Col(45, name, 0) + Col(15, AmtOrBlank(dr), 1) + Col(15, AmtOrBlank(cr), 1));
+        for (int at = 45; at < name.size(); at += 43)
+            w.Body(lib::GetSpaces(5) + Col(43, name.mid(at, 43), 0));
+        totalDr += dr;
+        totalCr += cr;
+        groupBalance += r.amt;
+    }
+    closeGroup();
+    w.Body(kNormal + Rule());
+    w.Body(lib::GetSpaces(3) + Col(45, QStringLiteral("Total : "), 1) + Col(15, lib::FmtAmt(totalDr, 2), 1) +
+           Col(15, lib::FmtAmt(totalCr, 2), 1));
+    w.Counted(kNormal + Rule());
+    w.FillAndFooter();
+    return w.Take();
+}
+
+} // namespace finals

@@ -1,0 +1,35 @@
+#pragma once
+// The text pages of a trial balance or schedule run for the dot-matrix printer: pages of 65
+// (A4) or 69 (12 inch) counted lines and a three-line footer, the company heading on the first
+// page, each group under its name with its net subtotal between rules, and the total block.
+// Pages before the start page are laid out and counted but not written, so the footers keep
+// the numbers of the whole report; a run without rows gives no line at all.
+
+#include "reports/final/FinalSums.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace finals {
+
+inline constexpr int kA4PageLines = 65;
+inline constexpr int kTwelveInchPageLines = 69;
+
+struct TBPageSetup {
+    QString firstTitle;   // "  Trial Balance As on Date :"
+    QString nextTitle;    // "  Trial Balance As On Date :" on the following pages
+    QDate asOn;
+    int pageLines = kA4PageLines;
+    int startPage = 1;
+};
+
+// The titles of the trial balance and of a schedule of the group.
+TBPageSetup TrialBalanceTitles();
+TBPageSetup ScheduleTitles(const QString& groupName);
+
+// PrintTotBalText / PrintScheduleText: rows as ReadTBRun gives them by group and account.
+QStringList TBTextLines(const std::vector<TBRow>& rows, const Names& names, const TBPageSetup& setup);
+
+} // namespace finals
