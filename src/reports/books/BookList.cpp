@@ -1,8 +1,11 @@
 #include "reports/books/BookList.h"
 
 #include "platform/ui/Form.h"
+#include "platform/ui/MsgBox.h"
+#include "printing/text/mdlQNWLvwPrnt.h"
 
 #include <QFont>
+#include <QRadioButton>
 #include <QStringList>
 #include <QTreeWidget>
 
@@ -27,6 +30,18 @@ void SetUpBookList(QTreeWidget* list, std::initializer_list<ListColumn> columns)
             list->setColumnWidth(i, ui::TwipsToPixels(c.twips));
         ++i;
     }
+}
+
+void PrintListInMode(QTreeWidget* list, const QRadioButton* text, const QRadioButton* graphics)
+{
+    if (text->isChecked())
+        printing::PrintLvw(list, printing::kLvwText, 0);
+    else if (graphics->isChecked())
+        printing::PrintLvw(list, printing::kLvwGraphics, 0);
+    else
+        ui::MsgBox(QStringLiteral("Please select 'Text mode' for dot matrix printer, and, 'Graphics mode' for Lasor, "
+                                  "Inkjet & other printers."),
+                   ui::vbInformation, QStringLiteral("Information message"));
 }
 
 void BoldCells(QTreeWidgetItem* item, std::initializer_list<int> cols)

@@ -5,11 +5,9 @@
 #include "lib/AppState.h"
 #include "lib/LibErrors.h"
 #include "lib/LibFun01.h"
-#include "printing/text/mdlQNWLvwPrnt.h"
 #include "printing/text/mdlTextPrint.h"
 #include "shell/frame/CallForms.h"
 #include "shell/frame/FormRegistry.h"
-#include "platform/ui/MsgBox.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -153,14 +151,7 @@ void frmLedger::lvwLedger_Open(QTreeWidgetItem* item)
 
 void frmLedger::cmdPrint_Click()
 {
-    if (optText->isChecked())
-        printing::PrintLvw(lvwLedger, printing::kLvwText, 0);
-    else if (optWin->isChecked())
-        printing::PrintLvw(lvwLedger, printing::kLvwGraphics, 0);
-    else
-        ui::MsgBox(QStringLiteral("Please select 'Text mode' for dot matrix printer, and, 'Graphics mode' for Lasor, "
-                                  "Inkjet & other printers."),
-                   ui::vbInformation, QStringLiteral("Information message"));
+    PrintListInMode(lvwLedger, optText, optWin);
 }
 
 } // namespace books

@@ -5,9 +5,7 @@
 #include "reports/final/TBList.h"
 #include "lib/AppState.h"
 #include "lib/LibErrors.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/Tag.h"
-#include "printing/text/mdlQNWLvwPrnt.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -76,14 +74,7 @@ void FrmSchedule::FillScheduleList(std::int64_t runKey, const QString& heading)
 
 void FrmSchedule::cmdPrint_Click()
 {
-    if (optText->isChecked())
-        printing::PrintLvw(lvwTotBal, printing::kLvwText, 0);
-    else if (optWin->isChecked())
-        printing::PrintLvw(lvwTotBal, printing::kLvwGraphics, 0);
-    else
-        ui::MsgBox(QStringLiteral("Please select 'Text mode' for dot matrix printer, and, 'Graphics mode' for Lasor, "
-                                  "Inkjet & other printers."),
-                   ui::vbInformation, QStringLiteral("Information message"));
+    books::PrintListInMode(lvwTotBal, optText, optWin);
 }
 
 } // namespace finals
