@@ -91,6 +91,11 @@ QString RptSchedule::Heading() const
 
 bool RptSchedule::ReadyToBuild()
 {
+    return ChkActGrp();
+}
+
+bool RptSchedule::ChkActGrp()
+{
     if (ChosenId() > 0)
         return true;
     ui::MsgBox(QStringLiteral("Select Account Group."), ui::vbInformation, QStringLiteral("Validation Message"));
@@ -118,9 +123,9 @@ void RptSchedule::ShowOnScreen()
         list->FillScheduleList(lngTBWrkId, Heading());
 }
 
-TBPageSetup RptSchedule::PageTitles() const
+QStringList RptSchedule::TextPage(const std::vector<TBRow>& rows, const Names& names, const TBPageSetup& page) const
 {
-    return ScheduleTitles(cmbActName->currentText());
+    return PrintScheduleText(rows, names, cmbActName->currentText(), page);
 }
 
 bool RptSchedule::OpenTextPage(printing::TextPrintJob& job)

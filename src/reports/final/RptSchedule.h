@@ -25,6 +25,8 @@ public:
     void SetGroupId(int id);
 
     Q_INVOKABLE void Form_Load();
+    // The group check of Ok: "Select Account Group." while none is chosen.
+    bool ChkActGrp();
     // The heading of the run on screen: the caption, " As on Date : " and the date.
     QString Heading() const;
 
@@ -33,7 +35,7 @@ protected:
     std::vector<TBRow> BuildRows() override;
     void ShowFailure(const lib::LibError& err) const override;
     void ShowOnScreen() override;
-    TBPageSetup PageTitles() const override;
+    QStringList TextPage(const std::vector<TBRow>& rows, const Names& names, const TBPageSetup& page) const override;
     bool OpenTextPage(printing::TextPrintJob& job) override;
     QString TextPrinter() const override;
     void ShowSendFailure(const print::SendResult& sent) const override;

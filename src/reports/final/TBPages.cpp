@@ -131,6 +131,29 @@ TBPageSetup ScheduleTitles(const QString& groupName)
     return s;
 }
 
+namespace {
+
+QStringList WithTitles(const std::vector<TBRow>& rows, const Names& names, TBPageSetup titles, const TBPageSetup& page)
+{
+    titles.asOn = page.asOn;
+    titles.pageLines = page.pageLines;
+    titles.startPage = page.startPage;
+    return TBTextLines(rows, names, titles);
+}
+
+} // namespace
+
+QStringList PrintTotBalText(const std::vector<TBRow>& rows, const Names& names, const TBPageSetup& page)
+{
+    return WithTitles(rows, names, TrialBalanceTitles(), page);
+}
+
+QStringList PrintScheduleText(const std::vector<TBRow>& rows, const Names& names, const QString& groupName,
+                              const TBPageSetup& page)
+{
+    return WithTitles(rows, names, ScheduleTitles(groupName), page);
+}
+
 QStringList TBTextLines(const std::vector<TBRow>& rows, const Names& names, const TBPageSetup& setup)
 {
     if (rows.empty())

@@ -29,7 +29,12 @@ struct TBPageSetup {
 TBPageSetup TrialBalanceTitles();
 TBPageSetup ScheduleTitles(const QString& groupName);
 
-// PrintTotBalText / PrintScheduleText: rows as ReadTBRun gives them by group and account.
+// The pages of a run read by group and account (ReadTBRun), under the setup's titles.
 QStringList TBTextLines(const std::vector<TBRow>& rows, const Names& names, const TBPageSetup& setup);
+// The same under the trial balance's titles, or a schedule's of the group; the titles of
+// `page` are replaced.
+QStringList PrintTotBalText(const std::vector<TBRow>& rows, const Names& names, const TBPageSetup& page);
+QStringList PrintScheduleText(const std::vector<TBRow>& rows, const Names& names, const QString& groupName,
+                              const TBPageSetup& page);
 
 } // namespace finals

@@ -96,11 +96,11 @@ QStringList TBWindow::TextLines(int startPage) const
 {
     lib::AppState& s = App::state();
     const std::vector<TBRow> rows = ReadTBRun(s.cnDataWork, runKey_, TBOrder::GroupAccount);
-    TBPageSetup setup = PageTitles();
-    setup.asOn = AsOn();
-    setup.pageLines = Opt12->isChecked() ? kTwelveInchPageLines : kA4PageLines;
-    setup.startPage = startPage;
-    return TBTextLines(rows, ReadNames(s.cnMaster, s.intNewId), setup);
+    TBPageSetup page;
+    page.asOn = AsOn();
+    page.pageLines = Opt12->isChecked() ? kTwelveInchPageLines : kA4PageLines;
+    page.startPage = startPage;
+    return TextPage(rows, ReadNames(s.cnMaster, s.intNewId), page);
 }
 
 bool TBWindow::PrintText(int startPage)

@@ -56,8 +56,8 @@ protected:
     virtual void ShowFailure(const lib::LibError& err) const = 0;
     // The run on screen.
     virtual void ShowOnScreen() = 0;
-    // The text pages' titles.
-    virtual TBPageSetup PageTitles() const = 0;
+    // The text pages of the rows with the page settings.
+    virtual QStringList TextPage(const std::vector<TBRow>& rows, const Names& names, const TBPageSetup& page) const = 0;
     // The page file of Text Mode opened where it belongs, and the printer it goes to.
     virtual bool OpenTextPage(printing::TextPrintJob& job) = 0;
     virtual QString TextPrinter() const = 0;

@@ -19,7 +19,10 @@ protected:
     std::vector<TBRow> BuildRows() override;
     void ShowFailure(const lib::LibError& err) const override;
     void ShowOnScreen() override;
-    TBPageSetup PageTitles() const override { return TrialBalanceTitles(); }
+    QStringList TextPage(const std::vector<TBRow>& rows, const Names& names, const TBPageSetup& page) const override
+    {
+        return PrintTotBalText(rows, names, page);
+    }
     bool OpenTextPage(printing::TextPrintJob& job) override;
     QString TextPrinter() const override;
     std::optional<report::Request> ReportRequest() override;
