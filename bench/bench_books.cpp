@@ -17,11 +17,20 @@
 //
 // The result compared is the number of rows written (x 1e6) plus the sum of the first 40
 // rows' balances.
+//
+// The day books on the same years: Ok of the day book over the whole year to its run
+// committed in JVTempReg (books::BuildDayBook streaming into books::WriteJVRun: headers and
+// lines numbered by SrNo, names joined once), and the traditional day book of the busiest
+// day to its run committed in DayBook (the two cash balances, the sales account's summary,
+// the other headers and lines). Raw SQLite writes the same rows with INSERT ... SELECT from
+// the attached year and master files in one transaction. Compared: the rows written, and for
+// the traditional day book the closing balance besides.
 #include "BenchFolder.h"
 #include "RawSqlite.h"
 #include "SideBySide.h"
 
 #include "reports/books/BookRuns.h"
+#include "reports/books/RegisterRuns.h"
 #include "lib/AppState.h"
 #include "lib/ReportConnections.h"
 #include "platform/db/Connection.h"
@@ -156,6 +165,18 @@ void Year(const QString& year, int lines)
     sqlite3_close(db);
 }
 
+// An account's balance (?1) before a day (?2) on a connection with the year file attached as y.
+sqlite3_stmt* PrepareBalance(sqlite3* db)
+{
+    return Prepare(db,
+        "select ifnull((select sum(OpAmt) from y.OpBal where ActId = ?1 and NewId = 1 and OldId = 1), 0)"
+        " + ifnull((select sum(case ActEffect when '1' then DocAmt else -DocAmt end) from y.File1"
+        "           where ActId = ?1 and NewId = 1 and OldId = 1 and DocDate < ?2), 0)"
+        " + ifnull((select sum(case f2.ActEffect when '1' then f2.Amt else -f2.Amt end) from y.File2 f2"
+        "           cross join y.File1 f1 on f1.File1Id = f2.File1Id"
+        "           where f2.ActId = ?1 and f1.NewId = 1 and f1.OldId = 1 and f1.DocDate < ?2), 0)");
+}
+
 // Raw SQLite: the opening sum, the run's rows by one INSERT ... SELECT under the next key (the
 // previous run deleted first) in one transaction, and the first 40 rows read back.
 class Raw {
@@ -168,13 +189,7 @@ public:
         ProgramPageCache(db_, "main");
         ProgramPageCache(db_, "m");
         Exec(db_, "PRAGMA y.cache_size = -" + std::to_string(lib::kReportPageCacheKiB));
-        opening_ = Prepare(db_,
-            "select ifnull((select sum(OpAmt) from y.OpBal where ActId = ?1 and NewId = 1 and OldId = 1), 0)"
-            " + ifnull((select sum(case ActEffect when '1' then DocAmt else -DocAmt end) from y.File1"
-            "           where ActId = ?1 and NewId = 1 and OldId = 1 and DocDate < ?2), 0)"
-            " + ifnull((select sum(case f2.ActEffect when '1' then f2.Amt else -f2.Amt end) from y.File2 f2"
-            "           cross join y.File1 f1 on f1.File1Id = f2.File1Id"
-            "           where f2.ActId = ?1 and f1.NewId = 1 and f1.OldId = 1 and f1.DocDate < ?2), 0)");
+        opening_ = PrepareBalance(db_);
         const std::string common =
             " from y.File1 f1 cross join y.File2 f2 on f2.File1Id = f1.File1Id where f1.NewId = 1 and f1.OldId = 1 "
             "and f1.SttsId = '1' and f1.DocDate >= ?2 and f1.DocDate < ?3";
@@ -250,6 +265,125 @@ private:
     long long key_v_ = 0;
 };
 
+// Raw SQLite: the two day books by INSERT ... SELECT, each run replacing the previous one.
+class RawDayBooks {
+public:
+    RawDayBooks(const QString& year, const QString& master, const QString& dataWork) : db_(Open(dataWork))
+    {
+        sqlite3_busy_timeout(db_, db::Connection::kBusyTimeoutMs);
+        Exec(db_, "attach '" + year.toStdString() + "' as y");
+        Exec(db_, "attach '" + master.toStdString() + "' as m");
+        ProgramPageCache(db_, "main");
+        ProgramPageCache(db_, "m");
+        Exec(db_, "PRAGMA y.cache_size = -" + std::to_string(lib::kReportPageCacheKiB));
+        dayBook_ = Prepare(db_,
+            "insert into JVTempReg (TempId, SrNo, File1Id, DocDate, DocNo, DocId, Particuler, DocRmk, DrAmt, CrAmt, OpAmt) "
+            "select t, sr, id, dt, no, di, nm, rmk, dr, cr, 0 from ("
+            " with v as (select File1Id, DocDate, DocPref, DocNo, DocId, ActId, ActEffect, DocAmt, DocRmk,"
+            "   dense_rank() over (order by DocDate, DocPref, DocNo, File1Id) sr from y.File1"
+            "   where NewId = 1 and OldId = 1 and DocDate >= ?2 and DocDate < ?3 and SttsId = '1')"
+            " select ?1 t, sr, v.File1Id id, DocDate dt, trim(DocPref) || DocNo no, cast(DocId as int) di,"
+            "   ifnull(a.ActName, '') nm, ifnull(DocRmk, '') rmk,"
+            "   case ActEffect when '1' then DocAmt when '2' then 0 end dr, case ActEffect when '2' then DocAmt when '1' then 0 end cr,"
+            "   0 sub, 0 f2"
+            " from v left join m.ActMst a on a.ActId = v.ActId"
+            " union all"
+            " select ?1, sr, v.File1Id, DocDate, DocPref || DocNo, cast(DocId as int), ifnull(a.ActName, ''), ifnull(v.DocRmk, ''),"
+            "   case v.ActEffect when '2' then f2.Amt when '1' then 0 end, case v.ActEffect when '1' then f2.Amt when '2' then 0 end,"
+            "   1, f2.File2Id"
+            " from v cross join y.File2 f2 on f2.File1Id = v.File1Id left join m.ActMst a on a.ActId = f2.ActId"
+            " order by sr, sub, f2)");
+        balance_ = PrepareBalance(db_);
+        traditional_ = Prepare(db_,
+            "insert into DayBook (DBId, DocNo, DocType, ActId, DbtAmt, CdtAmt, OpBal, ClBal) "
+            "with p as (select 0 part, File1Id id, DocPref, DocNo, DocId, ActId act, ActEffect eff, DocAmt amt from y.File1"
+            "   where NewId = 1 and OldId = 1 and DocDate >= ?2 and DocDate < ?3"
+            " union all select 1, f2.File2Id, f1.DocPref, f1.DocNo, f1.DocId, f2.ActId, f2.ActEffect, f2.Amt"
+            "   from y.File1 f1 cross join y.File2 f2 on f2.File1Id = f1.File1Id"
+            "   where f1.NewId = 1 and f1.OldId = 1 and f1.DocDate >= ?2 and f1.DocDate < ?3),"
+            " s as (select a.ActId from m.ActMst a join m.ActGrpMst g on g.ActGrpId = a.ActGrpId"
+            "   where upper(trim(g.ActGrpType)) in ('SALE', 'PURC') and a.NewId = 1)"
+            " select ?1, '', '', act, sum(case eff when '1' then amt else 0 end) d, sum(case eff when '2' then amt else 0 end) c,"
+            "   ?4, ?5 from p where act in s group by act having d > 0 or c > 0"
+            " union all select ?1, ifnull(DocPref, '') || ' ' || DocNo,"
+            "   case DocId when '93' then 'SALE' when '67' then 'RCPT' when '68' then 'PMNT' else '' end, act,"
+            "   case eff when '1' then amt else 0 end, case eff when '1' then 0 else amt end, ?4, ?5"
+            " from p where act not in s");
+        delJV_ = Prepare(db_, "delete from JVTempReg where TempId = ?");
+        delDay_ = Prepare(db_, "delete from DayBook where DBId = ?");
+        keyJV_ = Prepare(db_, "select ifnull(max(TempId), 0) + 1 from JVTempReg");
+        keyDay_ = Prepare(db_, "select ifnull(max(DBId), 0) + 1 from DayBook");
+    }
+
+    double DayBook()
+    {
+        const std::string from = Iso(kFrom), to = Iso(kTo.addDays(1));
+        Exec(db_, "BEGIN IMMEDIATE");
+        jv_ = Replace(delJV_, keyJV_, jv_);
+        sqlite3_bind_int64(dayBook_, 1, jv_);
+        sqlite3_bind_text(dayBook_, 2, from.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(dayBook_, 3, to.c_str(), -1, SQLITE_TRANSIENT);
+        StepDone(dayBook_);
+        const long long rows = sqlite3_changes(db_);
+        Exec(db_, "COMMIT");
+        return double(rows);
+    }
+
+    double Traditional(const QDate& day)
+    {
+        const std::string from = Iso(day), to = Iso(day.addDays(1));
+        Exec(db_, "BEGIN IMMEDIATE");
+        day_ = Replace(delDay_, keyDay_, day_);
+        const auto balance = [&](const std::string& before) {
+            sqlite3_bind_int(balance_, 1, kCash);
+            sqlite3_bind_text(balance_, 2, before.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(balance_);
+            const double b = std::round(sqlite3_column_double(balance_, 0) * 100) / 100;
+            sqlite3_reset(balance_);
+            return b;
+        };
+        const double op = balance(from), cl = balance(to);
+        sqlite3_bind_int64(traditional_, 1, day_);
+        sqlite3_bind_text(traditional_, 2, from.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(traditional_, 3, to.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_double(traditional_, 4, op);
+        sqlite3_bind_double(traditional_, 5, cl);
+        StepDone(traditional_);
+        const long long rows = sqlite3_changes(db_);
+        Exec(db_, "COMMIT");
+        return double(rows) * 1e6 + cl;
+    }
+
+private:
+    long long Replace(sqlite3_stmt* del, sqlite3_stmt* next, long long old)
+    {
+        sqlite3_bind_int64(del, 1, old);
+        StepDone(del);
+        sqlite3_step(next);
+        const long long key = sqlite3_column_int64(next, 0);
+        sqlite3_reset(next);
+        return key;
+    }
+
+    sqlite3* db_;
+    sqlite3_stmt *dayBook_, *balance_, *traditional_, *delJV_, *delDay_, *keyJV_, *keyDay_;
+    long long jv_ = 0, day_ = 0;
+};
+
+// The day with the most voucher lines.
+QDate BusiestDay(const QString& year)
+{
+    sqlite3* db = Open(year);
+    sqlite3_stmt* st = Prepare(db, "select f1.DocDate from File2 f2 cross join File1 f1 on f1.File1Id = f2.File1Id "
+                                   "group by f1.DocDate order by count(*) desc, f1.DocDate limit 1");
+    sqlite3_step(st);
+    const QDate day = QDate::fromString(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))),
+                                        Qt::ISODate);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return day;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -317,8 +451,43 @@ int main(int argc, char** argv)
                   },
                   0.05);
     }
+    std::int64_t jvKey = 0, dayKey = 0;
+    auto dayBook = [&](const QString& year) {
+        if (s.strYearPath != year) {
+            s.strYearPath = year;
+            s.cnYear.Open(year);
+        }
+        const books::VoucherPeriod period{1, 1, s.strSttsId, kFrom, kTo};
+        books::JVRun run;
+        jvKey = books::WriteJVRun(s.cnDataWork, jvKey, [&](const books::JVSink& sink) {
+            run = books::BuildDayBook(lib::ReportYear(), s.cnMaster, period, std::nullopt, sink);
+        });
+        return double(run.rows);
+    };
+    auto traditional = [&](const QString& year, const QDate& day) {
+        if (s.strYearPath != year) {
+            s.strYearPath = year;
+            s.cnYear.Open(year);
+        }
+        const books::DayBookRun run = books::BuildTraditionalDayBook(lib::ReportYear(), s.cnMaster, 1, 1, day);
+        dayKey = books::WriteDayBookRun(s.cnDataWork, dayKey, run);
+        return double(run.rows.size()) * 1e6 + run.clBal;
+    };
+    RawDayBooks rawDaysSmall(small, s.strMasterPath, dataWork), rawDaysBig(big, s.strMasterPath, dataWork);
+    for (const auto& [label, year, raw] :
+         {std::tuple{"100k", small, &rawDaysSmall}, std::tuple{"1M", big, &rawDaysBig}}) {
+        const QString y = year;
+        RawDayBooks* r = raw;
+        const QDate busiest = BusiestDay(y);
+        table.Add(std::string("day book, whole year, ") + label, [&dayBook, y] { return dayBook(y); },
+                  [r] { return r->DayBook(); });
+        table.Add(std::string("traditional day book, busiest day, ") + label,
+                  [&traditional, y, busiest] { return traditional(y, busiest); },
+                  [r, busiest] { return r->Traditional(busiest); }, 0.005);
+    }
     const auto medians = table.Run(argc, argv);
-    for (const char* what : {"cash account, ", "five busiest parties, "}) {
+    for (const char* what : {"cash account, ", "five busiest parties, ", "day book, whole year, ",
+                             "traditional day book, busiest day, "}) {
         const bench::Medians a = medians.at(std::string(what) + "100k"), b = medians.at(std::string(what) + "1M");
         std::printf("%sgrowth 100k -> 1M: layer %.2f, raw %.2f; layer/raw at 1M %.2f\n", what, b.layer / a.layer,
                     b.raw / a.raw, b.ratio);

@@ -36,7 +36,10 @@ QString PeriodWhere(const VoucherPeriod& p, db::Params& params)
 // File2Id, File2.ActId, File2.Amt), writing each voucher as its header row and line rows.
 class VoucherWalk {
 public:
-    VoucherWalk(db::Connection& master, bool dayBook) : names_(AccountNames(master)), dayBook_(dayBook) {}
+    VoucherWalk(db::Connection& master, bool dayBook, const JVSink& sink)
+        : names_(AccountNames(master)), dayBook_(dayBook), sink_(sink)
+    {
+    }
 
     JVRun Walk(db::Connection& year, const QString& where, const db::Params& params)
     {
@@ -54,10 +57,10 @@ public:
             if (f1Id != current) {
                 current = f1Id;
                 h = {f1Id,
-                     rs[1].toDate(),
+                     rs[1],
                      rs[2].toString(),
                      rs[3].toString(),
-                     rs[4].toString(),
+                     std::int64_t(db::Val(rs[4].toString())),
                      rs[5].toInt(),
                      rs[6].toString().trimmed(),
                      rs[7].toDouble(),
@@ -71,15 +74,16 @@ public:
             }
             LineRow(h, srNo, rs[10].toInt(), rs[11].toDouble());
         }
-        run_.found = !run_.rows.empty();
+        run_.found = run_.rows > 0;
         return std::move(run_);
     }
 
 private:
     struct Header {
         std::int64_t f1Id = 0;
-        QDate docDate;
-        QString pref, no, docId;
+        db::Value docDate;   // as the year file keeps it
+        QString pref, no;
+        std::int64_t docId = 0;
         std::int64_t actId = 0;
         QString effect;
         double amt = 0;
@@ -117,10 +121,10 @@ private:
         Sides(r, h.effect, h.amt, false);
         if (dayBook_) {
             r.srNo = srNo;
-            r.docId = std::int64_t(db::Val(h.docId));
+            r.docId = h.docId;
             r.opAmt = 0.0;
         }
-        run_.rows.push_back(std::move(r));
+        Take(r);
     }
 
     void LineRow(const Header& h, std::int64_t srNo, std::int64_t actId, double amt)
@@ -134,21 +138,28 @@ private:
             r.srNo = srNo;
             r.docDate = h.docDate;
             r.docNo = h.pref + h.no;
-            r.docId = std::int64_t(db::Val(h.docId));
+            r.docId = h.docId;
             r.opAmt = 0.0;
         }
-        run_.rows.push_back(std::move(r));
+        Take(r);
+    }
+
+    void Take(const JVRow& r)
+    {
+        sink_(r);
+        ++run_.rows;
     }
 
     QHash<std::int64_t, QString> names_;
     bool dayBook_;
+    const JVSink& sink_;
     JVRun run_;
 };
 
 } // namespace
 
 JVRun BuildDayBook(db::Connection& year, db::Connection& master, const VoucherPeriod& p,
-                   const std::optional<QString>& prefix)
+                   const std::optional<QString>& prefix, const JVSink& sink)
 {
     db::Params params;
     QString where = PeriodWhere(p, params);
@@ -156,20 +167,21 @@ JVRun BuildDayBook(db::Connection& year, db::Connection& master, const VoucherPe
         where += QStringLiteral(" And UPPER(TRIM(IFNULL(File1.DocPref, ''))) = UPPER(TRIM(?))");
         params.emplace_back(*prefix);
     }
-    return VoucherWalk(master, true).Walk(year, where, params);
+    return VoucherWalk(master, true, sink).Walk(year, where, params);
 }
 
 JVRun BuildVoucherRegister(db::Connection& year, db::Connection& master, const VoucherPeriod& p,
-                           const QString& docId1, const QString& docId2)
+                           const QString& docId1, const QString& docId2, const JVSink& sink)
 {
     db::Params params;
     const QString where = PeriodWhere(p, params) + QStringLiteral(" And File1.DocId in (?, ?)");
     params.insert(params.end(), {docId1, docId2});
-    return VoucherWalk(master, false).Walk(year, where, params);
+    return VoucherWalk(master, false, sink).Walk(year, where, params);
 }
 
 std::optional<JVRun> BuildAccountSummary(db::Connection& year, db::Connection& master, const VoucherPeriod& p,
-                                         const QString& groupType, const QString& docId1, const QString& docId2)
+                                         const QString& groupType, const QString& docId1, const QString& docId2,
+                                         const JVSink& sink)
 {
     struct Account {
         std::int64_t id = 0;
@@ -237,21 +249,23 @@ std::optional<JVRun> BuildAccountSummary(db::Connection& year, db::Connection& m
         r.opAmt = a.op;
         r.drAmt = a.dr;
         r.crAmt = a.cr;
-        run.rows.push_back(std::move(r));
+        sink(r);
+        ++run.rows;
     }
     return run;
 }
 
-std::int64_t WriteJVRun(db::Connection& dataWork, std::int64_t oldKey, const std::vector<JVRow>& rows)
+std::int64_t WriteJVRun(db::Connection& dataWork, std::int64_t oldKey, const std::function<void(const JVSink&)>& build)
 {
     const QString insert = QStringLiteral(
         "Insert into JVTempReg (TempId, SrNo, File1Id, DocDate, DocNo, DocId, Particuler, DocRmk, DrAmt, CrAmt, "
         "OpAmt) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     return lib::ReplaceWorkRun(dataWork, QStringLiteral("JVTempReg"), QStringLiteral("TempId"), oldKey,
                                [&](std::int64_t key) {
-                                   for (const JVRow& r : rows)
+                                   build([&](const JVRow& r) {
                                        dataWork.Execute(insert, {key, r.srNo, r.file1Id, r.docDate, r.docNo, r.docId,
                                                                  r.particuler, r.docRmk, r.drAmt, r.crAmt, r.opAmt});
+                                   });
                                });
 }
 

@@ -3,11 +3,12 @@
 // DataWork.mdb: JVTempReg (the day book, the journal, debit note and credit note registers,
 // the expense and income summaries) and DayBook (the traditional day book of one day).
 //
-// A run is computed first, from the year file (the report connection) with the account
-// names joined once from the master file, and then written in one transaction under a new
-// run key (lib::ReplaceWorkRun), which also deletes the window's previous run. A key is taken
-// for every run, also for one that writes nothing. Nothing here shows a box: a database
-// error throws and leaves the work table as it was.
+// A run's rows are computed from the year file (the report connection) with the account names
+// joined once from the master file, and written as they come, in one transaction under a new
+// run key (lib::ReplaceWorkRun), which also deletes the window's previous run: a year's day
+// book is never held in memory whole. A key is taken for every run, also for one that writes
+// nothing. Nothing here shows a box: a database error throws and leaves the work table as it
+// was.
 
 #include "platform/db/Value.h"
 
@@ -36,10 +37,13 @@ struct JVRow {
     db::Value srNo, file1Id, docDate, docNo, docId, particuler, docRmk, drAmt, crAmt, opAmt;
 };
 
-// What a build found: its rows and the vouchers that have no line (their header rows are
-// listed all the same).
+// Takes the rows of a build one by one.
+using JVSink = std::function<void(const JVRow&)>;
+
+// What a build found: how many rows it gave and the vouchers that have no line (their header
+// rows are given all the same).
 struct JVRun {
-    std::vector<JVRow> rows;
+    std::int64_t rows = 0;
     std::vector<std::int64_t> withoutLines;
     bool found = false;   // the summaries: an opening amount or a voucher was found
 };
@@ -48,12 +52,12 @@ struct JVRun {
 // its line rows, numbered by SrNo; with a prefix, only the vouchers whose prefix equals it
 // trimmed and without regard to case. Throws db::DbError.
 JVRun BuildDayBook(db::Connection& year, db::Connection& master, const VoucherPeriod& p,
-                   const std::optional<QString>& prefix);
+                   const std::optional<QString>& prefix, const JVSink& sink);
 
 // The journal, debit note and credit note registers: the vouchers of the two document
 // types, each header row followed by its line rows on the opposite side. Throws db::DbError.
 JVRun BuildVoucherRegister(db::Connection& year, db::Connection& master, const VoucherPeriod& p,
-                           const QString& docId1, const QString& docId2);
+                           const QString& docId1, const QString& docId2, const JVSink& sink);
 
 // The expense (EXPN) and income (INCO) summaries: one row per account of the group type that
 // is on a selected voucher of the two types, with the account's own debits and credits in
@@ -61,11 +65,12 @@ JVRun BuildVoucherRegister(db::Connection& year, db::Connection& master, const V
 // in the period. `found` is set when some account has an opening amount or a voucher. No
 // account of the group type at all: nullopt. Throws db::DbError.
 std::optional<JVRun> BuildAccountSummary(db::Connection& year, db::Connection& master, const VoucherPeriod& p,
-                                         const QString& groupType, const QString& docId1, const QString& docId2);
+                                         const QString& groupType, const QString& docId1, const QString& docId2,
+                                         const JVSink& sink);
 
-// Replaces the run oldKey by the rows under a new key; returns the key. Throws db::DbError
-// (nothing changed).
-std::int64_t WriteJVRun(db::Connection& dataWork, std::int64_t oldKey, const std::vector<JVRow>& rows);
+// Replaces the run oldKey by the rows that build hands its sink, under a new key; returns the
+// key. Throws db::DbError (nothing changed).
+std::int64_t WriteJVRun(db::Connection& dataWork, std::int64_t oldKey, const std::function<void(const JVSink&)>& build);
 
 // One DayBook row of the traditional day book: a sales or purchase account's summary of the
 // day (empty DocNo), a voucher's header or one of its lines.

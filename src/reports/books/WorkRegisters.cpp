@@ -43,12 +43,13 @@ bool VoucherRegisterWindow::FillRegRows()
     const VoucherPeriod period{s.intNewId, s.intOldId, s.strSttsId, dtpfrom->date(), dtpto->date()};
     JVRun run;
     if (!Replace(QString::fromLatin1(kind_.buildLabel), [&](std::int64_t oldKey) {
-            run = BuildVoucherRegister(lib::ReportYear(), s.cnMaster, period, QString::fromLatin1(kind_.docId1),
-                                       QString::fromLatin1(kind_.docId2));
-            return WriteJVRun(s.cnDataWork, oldKey, run.rows);
+            return WriteJVRun(s.cnDataWork, oldKey, [&](const JVSink& sink) {
+                run = BuildVoucherRegister(lib::ReportYear(), s.cnMaster, period, QString::fromLatin1(kind_.docId1),
+                                           QString::fromLatin1(kind_.docId2), sink);
+            });
         }))
         return false;
-    if (run.rows.empty()) {
+    if (run.rows == 0) {
         NoRecord("No record found");
         return false;
     }
@@ -83,9 +84,10 @@ bool AccountSummaryWindow::FillSummRows()
     const VoucherPeriod period{s.intNewId, s.intOldId, s.strSttsId, dtpfrom->date(), dtpto->date()};
     std::optional<JVRun> run;
     if (!Replace(QString::fromLatin1(kind_.buildLabel), [&](std::int64_t oldKey) {
-            run = BuildAccountSummary(lib::ReportYear(), s.cnMaster, period, QString::fromLatin1(kind_.groupType),
-                                      QString::fromLatin1(kind_.docId1), QString::fromLatin1(kind_.docId2));
-            return WriteJVRun(s.cnDataWork, oldKey, run ? run->rows : std::vector<JVRow>{});
+            return WriteJVRun(s.cnDataWork, oldKey, [&](const JVSink& sink) {
+                run = BuildAccountSummary(lib::ReportYear(), s.cnMaster, period, QString::fromLatin1(kind_.groupType),
+                                          QString::fromLatin1(kind_.docId1), QString::fromLatin1(kind_.docId2), sink);
+            });
         }))
         return false;
     if (!run)

@@ -41,11 +41,12 @@ bool frmDayBookRpt::FillDayBook()
     const std::optional<QString> prefix = ChkPref->isChecked() ? std::optional<QString>(TxtPref->text()) : std::nullopt;
     JVRun run;
     if (!Replace(QStringLiteral("(Into Temp)"), [&](std::int64_t oldKey) {
-            run = BuildDayBook(lib::ReportYear(), s.cnMaster, period, prefix);
-            return WriteJVRun(s.cnDataWork, oldKey, run.rows);
+            return WriteJVRun(s.cnDataWork, oldKey, [&](const JVSink& sink) {
+                run = BuildDayBook(lib::ReportYear(), s.cnMaster, period, prefix, sink);
+            });
         }))
         return false;
-    if (run.rows.empty()) {
+    if (run.rows == 0) {
         ui::MsgBox(QStringLiteral("No record found"), ui::vbInformation, QStringLiteral("Information"));
         return false;
     }
