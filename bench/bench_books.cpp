@@ -41,6 +41,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <random>
 #include <sqlite3.h>
 #include <string>
@@ -451,7 +452,8 @@ int main(int argc, char** argv)
                   },
                   0.05);
     }
-    std::int64_t jvKey = 0, dayKey = 0;
+    // Each year's runs replace that year's previous run, as the raw side's do.
+    std::map<QString, std::int64_t> jvKey, dayKey;
     auto dayBook = [&](const QString& year) {
         if (s.strYearPath != year) {
             s.strYearPath = year;
@@ -459,7 +461,7 @@ int main(int argc, char** argv)
         }
         const books::VoucherPeriod period{1, 1, s.strSttsId, kFrom, kTo};
         books::JVRun run;
-        jvKey = books::WriteJVRun(s.cnDataWork, jvKey, [&](const books::JVSink& sink) {
+        jvKey[year] = books::WriteJVRun(s.cnDataWork, jvKey[year], [&](const books::JVSink& sink) {
             run = books::BuildDayBook(lib::ReportYear(), s.cnMaster, period, std::nullopt, sink);
         });
         return double(run.rows);
@@ -470,7 +472,7 @@ int main(int argc, char** argv)
             s.cnYear.Open(year);
         }
         const books::DayBookRun run = books::BuildTraditionalDayBook(lib::ReportYear(), s.cnMaster, 1, 1, day);
-        dayKey = books::WriteDayBookRun(s.cnDataWork, dayKey, run);
+        dayKey[year] = books::WriteDayBookRun(s.cnDataWork, dayKey[year], run);
         return double(run.rows.size()) * 1e6 + run.clBal;
     };
     RawDayBooks rawDaysSmall(small, s.strMasterPath, dataWork), rawDaysBig(big, s.strMasterPath, dataWork);
