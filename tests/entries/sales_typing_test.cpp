@@ -342,6 +342,41 @@ TEST_F(SalesTyping, KeysTypedAheadOfTheProgramMakeTheLineAsTyped)
     EXPECT_EQ(Count(QStringLiteral("SPDet"), QStringLiteral("PrdId = 5 and Qty = 4 and Rate = 15")), 1);
 }
 
+// A walk-in bill saved begins the next one at once, with its own defaults (the cash account,
+// "Walk In" as the patient), which are not work typed on it: the exit question Escape asks
+// closes the window on Enter. A patient typed on it is work, and the question keeps it.
+TEST_F(SalesTyping, TheWalkInBillBegunBySaveHoldsNoTypedWorkUntilSomethingIsTyped)
+{
+    struct Case {
+        const char* name;
+        QString patient;     // typed on the next bill; "" nothing
+        int defaultButton;   // 1: No
+        bool closes;         // Enter on the question closes the window
+    } cases[] = {{"nothing typed", QString(), 0, true}, {"a patient typed", QStringLiteral("RAMESH"), 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<FrmSalesPhrmI> w = NewBill(kDocRetail);
+        ASSERT_TRUE(w);
+        PutLines(w, {Cotton(2, 10)});
+        Press(Qt::Key_F6);
+        ASSERT_TRUE(w->SaveOk());
+        Settle();
+        EXPECT_EQ(w->CboPatName->currentText(), QStringLiteral("Walk In"));
+        if (!c.patient.isEmpty()) {
+            w->CboPatName->setFocus();
+            w->CboPatName->lineEdit()->selectAll();
+            testsupport::Type(c.patient);
+        }
+        boxes.Expect(kExit);   // Enter: the default button
+        Press(Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(boxes.Last().defaultButton, c.defaultButton);
+        EXPECT_EQ(!w || !w->isVisible(), c.closes);
+        delete w.data();
+        window_ = nullptr;
+    }
+}
+
 // The same typist on products kept by batch: Enter on the batch chooser takes its first
 // batch and the quantity typed after it reaches the line; Escape in the chooser is its Cancel
 // (the line goes, as Cancel drops it), and the next product typed after the Escape goes on

@@ -47,8 +47,13 @@ void FrmSalesPhrmI::ConnectEntry()
         keys_.billDate = DTPDate->date();
     };
     steps.afterNew = [this] {
-        if (pubSalCash == 1)
+        if (pubSalCash == 1) {
+            // The walk-in bill's own defaults belong to the new bill, not to what is typed on it.
+            SetCaption(QStringLiteral("Sales Bill/ Invoice - Walk In"));
+            CboPatName->setCurrentIndex(-1);
+            CboPatName->setEditText(QStringLiteral("Walk In"));
             ShowCashParty(true);
+        }
         CalBillTot();
     };
     steps.editOpened = [this] {

@@ -20,12 +20,8 @@ namespace entries {
 void FrmSalesPhrmI::cmdSave_Click()
 {
     SaveBill();
-    if (intCashActId > 0 && pubSalCash == 1 && blnSaveOk) {
+    if (intCashActId > 0 && pubSalCash == 1 && blnSaveOk)
         entry_->New();
-        SetCaption(QStringLiteral("Sales Bill/ Invoice - Walk In"));
-        CboPatName->setCurrentIndex(-1);
-        CboPatName->setEditText(QStringLiteral("Walk In"));
-    }
 }
 
 void FrmSalesPhrmI::SaveBill()
