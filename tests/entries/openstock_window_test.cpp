@@ -12,6 +12,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QMdiArea>
+#include <QPointer>
+#include "platform/ui/MsgBox.h"
 #include <QPushButton>
 #include <QAbstractItemView>
 #include <QLineEdit>
@@ -443,5 +446,34 @@ TEST_F(OpStkWindow, TabFromShowReachesTheImportRangeAndAnEmptyRangeIsAsked)
         boxes.Expect(QStringLiteral("Please provide From recod to To record"));
         w->cmdExcel->click();
         EXPECT_EQ(QApplication::focusWidget(), w->TxtFrom);
+    }
+}
+
+// Close inside the main window: "Are you sure to Quit?" with No the default; Yes takes the
+// whole window away, its frame with it, and No leaves it as it is.
+TEST_F(OpStkWindow, CloseTakesTheWindowAndItsFrameAwayOnYes)
+{
+    struct Case {
+        const char* name;
+        int answer;
+        int framesLeft;
+    } cases[] = {{"yes", ui::vbYes, 0}, {"no", ui::vbNo, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QMdiArea area;
+        forms.SetMdiArea(&area);
+        area.show();
+        QPointer<FrmOpStkPhrm> w = Open();
+        ASSERT_TRUE(w);
+        ASSERT_EQ(area.subWindowList().size(), 1);
+        boxes.Expect(QStringLiteral("Are you sure to Quit?"), c.answer);
+        w->CmdClose->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(boxes.Last().defaultButton, 1);
+        EXPECT_EQ(area.subWindowList().size(), c.framesLeft);
+        EXPECT_EQ(bool(w), c.framesLeft == 1);
+        forms.SetMdiArea(nullptr);
+        window_ = nullptr;
+        delete w.data();
     }
 }

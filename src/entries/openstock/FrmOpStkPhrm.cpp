@@ -448,7 +448,7 @@ void FrmOpStkPhrm::CmdClose_Click()
 {
     if (ui::MsgBox(QStringLiteral("Are you sure to Quit?"), ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2) ==
         ui::vbYes)
-        close();
+        ui::Unload(this);
 }
 
 void FrmOpStkPhrm::cmdExcel_Click()
