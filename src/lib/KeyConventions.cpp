@@ -72,6 +72,7 @@ protected:
     {
         switch (ev->type()) {
         case QEvent::KeyPress:
+            selectBeforeKey(obj);
             return keyPress(obj, static_cast<QKeyEvent*>(ev));
         case QEvent::ShortcutOverride:
             return shortcutOverride(obj, static_cast<QKeyEvent*>(ev));
@@ -448,10 +449,35 @@ private:
             return;
         if (reason == Qt::MouseFocusReason)
             selectOnRelease_ = w;   // the click's own press and drag would undo it
+        // Selected once the events at hand are done (the program may fill the box after giving
+        // it the focus), or at the first key that comes to it before then: keys typed ahead of
+        // the program replace the box's text and are then the clerk's text, which a late
+        // selection would hand to the next key to replace.
+        pendingSelect_ = le;
         QPointer<QLineEdit> guard(le);
         QMetaObject::invokeMethod(
-            le, [guard] { if (guard && HoldsFocus(ControlOf(guard.data()))) SelAllText(guard); },
+            le,
+            [this, guard] {
+                if (!guard || pendingSelect_ != guard)
+                    return;
+                pendingSelect_.clear();
+                if (HoldsFocus(ControlOf(guard.data())))
+                    SelAllText(guard);
+            },
             Qt::QueuedConnection);
+    }
+
+    // A key for the box whose text waits to be selected: selected now, before the key.
+    void selectBeforeKey(QObject* obj)
+    {
+        if (!pendingSelect_)
+            return;
+        auto* w = qobject_cast<QWidget*>(obj);
+        if (!w || ControlOf(w) != ControlOf(pendingSelect_.data()))
+            return;
+        const QPointer<QLineEdit> le = std::exchange(pendingSelect_, nullptr);
+        if (HoldsFocus(ControlOf(le.data())))
+            SelAllText(le);
     }
 
     // Enter on a row of a list or tree does what a double-click on that row does: the
@@ -571,6 +597,7 @@ private:
     DateRun run_;
     QList<QPointer<QWidget>> fitPending_;
     bool escapeOfList_ = false;
+    QPointer<QLineEdit> pendingSelect_;   // the box whose text is selected once events are done
 };
 
 QPointer<KeyConventionsFilter> g_filter;

@@ -215,6 +215,48 @@ TEST_F(LibKeys, LineEditsSelectTheirWholeTextOnFocus)
     EXPECT_EQ(w.dtpDate->findChild<QLineEdit*>()->selectedText(), QStringLiteral("01/04/2024"));
 }
 
+// The text of a box the focus comes to is selected once the events at hand are done, or at the
+// first key for the box before then: keys typed ahead of the program replace what the box
+// held, and are the clerk's text, which a late selection must not take (the next key would
+// replace them: "cash account" became "ash account" in an account's name box).
+TEST_F(LibKeys, KeysTypedAsTheFocusArrivesReplaceTheBoxTextAndStay)
+{
+    struct Case {
+        const char* name;
+        int key;        // what brings the focus from the code box to the name box; 0: the program
+        QString held;   // the name box's text before
+    } cases[] = {{"Tab", Qt::Key_Tab, QString()},
+                 {"Enter", Qt::Key_Return, QString()},
+                 {"Enter over a text", Qt::Key_Return, QStringLiteral("Walk In")},
+                 {"the program over a text", 0, QStringLiteral("Walk In")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget w;
+        auto* code = new QLineEdit(&w);
+        auto* name = new QComboBox(&w);
+        name->setEditable(true);
+        name->setEditText(c.held);
+        auto* next = new QLineEdit(&w);
+        auto* layout = new QVBoxLayout(&w);
+        for (QWidget* box : std::initializer_list<QWidget*>{code, name, next})
+            layout->addWidget(box);
+        ShowActive(&w);
+        FocusBy(code, Qt::OtherFocusReason);
+        // The key that moves and the first letter arrive together; the rest while the program
+        // catches up.
+        if (c.key)
+            testsupport::QueueKey(c.key);
+        else
+            name->setFocus(Qt::OtherFocusReason);
+        testsupport::Queue(QStringLiteral("c"));
+        QCoreApplication::processEvents();
+        testsupport::Queue(QStringLiteral("ash account"));
+        testsupport::Settle();
+        EXPECT_TRUE(name->hasFocus());
+        EXPECT_EQ(name->currentText(), QStringLiteral("cash account"));
+    }
+}
+
 // A combo keeps its list closed whatever brings the focus to it (Tab, Enter, a shortcut, the
 // program, a popup or a window closing): the keys typed next go into the box the clerk sees.
 // F4 opens the list; Enter there picks and moves on.
