@@ -48,8 +48,7 @@ void FrmSalesPhrmI::ConnectEntry()
     };
     steps.afterNew = [this] {
         if (pubSalCash == 1) {
-            // The walk-in bill's own defaults belong to the new bill, not to what is typed on it.
-            SetCaption(QStringLiteral("Sales Bill/ Invoice - Walk In"));
+            // The walk-in bill's own patient belongs to the new bill, not to what is typed on it.
             CboPatName->setCurrentIndex(-1);
             CboPatName->setEditText(QStringLiteral("Walk In"));
             ShowCashParty(true);

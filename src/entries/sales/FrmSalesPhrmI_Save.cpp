@@ -20,8 +20,10 @@ namespace entries {
 void FrmSalesPhrmI::cmdSave_Click()
 {
     SaveBill();
-    if (intCashActId > 0 && pubSalCash == 1 && blnSaveOk)
+    if (intCashActId > 0 && pubSalCash == 1 && blnSaveOk) {
         entry_->New();
+        SetCaption(QStringLiteral("Sales Bill/ Invoice - Walk In"));
+    }
 }
 
 void FrmSalesPhrmI::SaveBill()
