@@ -9,11 +9,6 @@ namespace trade {
 
 namespace {
 
-QString L(const char* text)
-{
-    return QString::fromLatin1(text);
-}
-
 QString Amount(double v)
 {
     return QString::number(v, 'f', 2);
@@ -29,44 +24,44 @@ bool WithBill(int docId)
 std::optional<PartyListType> PartyListTypeOf(int intDecide)
 {
     switch (intDecide) {
-    case 1: return PartyListType{93, L("Sales Invoice")};
-    case 2: return PartyListType{96, L("Sales Return")};
-    case 3: return PartyListType{92, L("Purchase Voucher")};
-    case 4: return PartyListType{97, L("Purchase Return")};
+    case 1: return PartyListType{93, QStringLiteral("Sales Invoice")};
+    case 2: return PartyListType{96, QStringLiteral("Sales Return")};
+    case 3: return PartyListType{92, QStringLiteral("Purchase Voucher")};
+    case 4: return PartyListType{97, QStringLiteral("Purchase Return")};
     default: return std::nullopt;
     }
 }
 
 std::vector<ListColumn> PartyListColumns(int docId)
 {
-    std::vector<ListColumn> cols{{L("Date"), 1300, false}, {L("Doc No"), 1200, false}};
+    std::vector<ListColumn> cols{{QStringLiteral("Date"), 1300, false}, {QStringLiteral("Doc No"), 1200, false}};
     if (docId == 92) {
-        cols.push_back({L("Party bill No."), 1800, true});
-        cols.push_back({L("Part bill date"), 1800, false});
+        cols.push_back({QStringLiteral("Party bill No."), 1800, true});
+        cols.push_back({QStringLiteral("Part bill date"), 1800, false});
     } else if (docId == 97) {
-        cols.push_back({L("Party bill No."), 1200, true});
-        cols.push_back({L("Part bill date"), 1300, false});
+        cols.push_back({QStringLiteral("Party bill No."), 1200, true});
+        cols.push_back({QStringLiteral("Part bill date"), 1300, false});
     } else if (docId != 93 && docId != 96) {
         return {};
     }
     for (const auto& [caption, width] : std::initializer_list<std::pair<const char*, int>>{
              {"Amount", 1800}, {"Discount ", 1200}, {"Tax value", 1800}, {"Gross Amount", 1800}, {"Add Other", 1200},
              {"Less Other", 1200}, {"Net Amount", 1800}})
-        cols.push_back({L(caption), width, true});
+        cols.push_back({QString::fromLatin1(caption), width, true});
     return cols;
 }
 
 QString PartyListTitle(const QString& word, const Period& period)
 {
-    return L("Party Wise ") + word + L(" Report - from ") + period.from.toString(L("dd-MM-yyyy")) + L(" to ") +
-           period.to.toString(L("dd-MM-yyyy"));
+    return QStringLiteral("Party Wise ") + word + QStringLiteral(" Report - from ") + period.from.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(" to ") +
+           period.to.toString(QStringLiteral("dd-MM-yyyy"));
 }
 
 std::vector<std::int32_t> PartiesWithDocuments(int docId, const Period& period)
 {
     lib::AppState& s = App::state();
     auto rs = s.cnYear.OpenRecordset(
-        L("Select Distinct Act1Id from SP where NewId = ? and OldId = ? and DocId = ? and DocDate between ? and ?"),
+        QStringLiteral("Select Distinct Act1Id from SP where NewId = ? and OldId = ? and DocId = ? and DocDate between ? and ?"),
         {s.intNewId, s.intOldId, docId, period.from, period.to});
     std::vector<std::int32_t> out;
     for (; !rs.EOF_(); rs.MoveNext())
@@ -77,21 +72,21 @@ std::vector<std::int32_t> PartiesWithDocuments(int docId, const Period& period)
 std::int64_t WritePartyRun(std::int64_t oldKey, const std::vector<std::int32_t>& parties)
 {
     db::Connection& work = App::state().cnDataWork;
-    return lib::ReplaceWorkRun(work, L("TempAct"), L("TempId"), oldKey, [&](std::int64_t key) {
+    return lib::ReplaceWorkRun(work, QStringLiteral("TempAct"), QStringLiteral("TempId"), oldKey, [&](std::int64_t key) {
         for (std::int32_t party : parties)
-            work.Execute(L("Insert into TempAct (TempId, TempActId) values (?, ?)"), {qint64(key), party});
+            work.Execute(QStringLiteral("Insert into TempAct (TempId, TempActId) values (?, ?)"), {qint64(key), party});
     });
 }
 
 void DeletePartyRun(std::int64_t key)
 {
-    lib::DeleteWorkRun(App::state().cnDataWork, L("TempAct"), L("TempId"), key);
+    lib::DeleteWorkRun(App::state().cnDataWork, QStringLiteral("TempAct"), QStringLiteral("TempId"), key);
 }
 
 std::vector<PartyEntry> RunParties(std::int64_t key)
 {
     lib::AppState& s = App::state();
-    auto ids = s.cnDataWork.OpenRecordset(L("Select TempActId from TempAct where TempId = ?"), {qint64(key)});
+    auto ids = s.cnDataWork.OpenRecordset(QStringLiteral("Select TempActId from TempAct where TempId = ?"), {qint64(key)});
     std::vector<PartyEntry> out;
     for (; !ids.EOF_(); ids.MoveNext())
         out.push_back(PartyOf(std::int32_t(ids[0].toInt())));
@@ -103,7 +98,7 @@ std::vector<PartyEntry> RunParties(std::int64_t key)
 
 PartyEntry PartyOf(std::int32_t id)
 {
-    auto rs = App::state().cnMaster.OpenRecordset(L("Select ActName from ActMst where ActId = ?"), {id});
+    auto rs = App::state().cnMaster.OpenRecordset(QStringLiteral("Select ActName from ActMst where ActId = ?"), {id});
     return {id, rs.EOF_() ? QString() : rs[0].toString()};
 }
 
@@ -112,7 +107,7 @@ std::vector<QStringList> PartyListRows(int docId, std::int32_t partyId, const Pe
     lib::AppState& s = App::state();
     // One row per document with the sums of its lines; the header's values once.
     auto rs = s.cnYear.OpenRecordset(
-        L("Select SP.SPId, SP.DocDate, TRIM(COALESCE(SP.DocPref, '')) || SP.DocNo, COALESCE(SP.BillNo, ''), SP.BillDate,"
+        QStringLiteral("Select SP.SPId, SP.DocDate, TRIM(COALESCE(SP.DocPref, '')) || SP.DocNo, COALESCE(SP.BillNo, ''), SP.BillDate,"
           " SUM(COALESCE(Qty, 0) * COALESCE(Rate, 0)), SUM(COALESCE(Disc1Val, 0) + COALESCE(Disc3Val, 0)),"
           " SUM(COALESCE(ExPUnit, 0)),"
           " COALESCE(STaxVal, 0) + COALESCE(TOTVal, 0) + COALESCE(AddOthVal, 0),"
@@ -133,9 +128,9 @@ std::vector<QStringList> PartyListRows(int docId, std::int32_t partyId, const Pe
         tTax += tax;
         tGross += gross;
         tNet += net;
-        QStringList row{rs[1].toDate().toString(L("dd-MM-yyyy")) + L(" "), rs[2].toString()};
+        QStringList row{rs[1].toDate().toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(" "), rs[2].toString()};
         if (bill)
-            row << rs[3].toString() << rs[4].toDate().toString(L("dd-MM-yyyy"));
+            row << rs[3].toString() << rs[4].toDate().toString(QStringLiteral("dd-MM-yyyy"));
         row << Amount(amount) << Amount(disc) << Amount(tax) << Amount(gross) << Amount(add) << Amount(less)
             << Amount(net);
         rows.push_back(row);
@@ -145,9 +140,9 @@ std::vector<QStringList> PartyListRows(int docId, std::int32_t partyId, const Pe
     const qsizetype width = rows.front().size();
     QStringList dashes;
     for (qsizetype i = 0; i < width; ++i)
-        dashes << L("---------------");
+        dashes << QStringLiteral("---------------");
     rows.push_back(dashes);
-    QStringList total{L(" "), L("Total")};
+    QStringList total{QStringLiteral(" "), QStringLiteral("Total")};
     if (bill)
         total << QString() << QString();
     total << Amount(tAmount) << Amount(tDisc) << Amount(tTax) << Amount(tGross) << QString() << QString()
