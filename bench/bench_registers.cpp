@@ -21,7 +21,7 @@
 #include "platform/sys/Allocator.h"
 #include "reports/trade/TradeRegisters.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDate>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -193,7 +193,7 @@ private:
 int main(int argc, char** argv)
 {
     sys::KeepFreedMemory();
-    QCoreApplication app(argc, argv);
+    QGuiApplication app(argc, argv);   // the layout measures text with the fonts
     QTemporaryDir dir;
     const QString folder = bench::StartBenchYear(dir, kFrom, kTo);
     lib::AppState& s = App::state();
