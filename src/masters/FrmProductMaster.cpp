@@ -13,7 +13,6 @@
 #include "platform/ui/MsgBox.h"
 #include "shell/MasterList.h"
 #include "shell/frame/FormRegistry.h"
-#include "shell/frame/ReportHandOver.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -649,9 +648,8 @@ void FrmProductMaster::cmdSearch_Click()
 
 void FrmProductMaster::CmdPrint_Click()
 {
-    shell::ReportHandOver::Get().intDocId = 2;
     shell::FormRegistry::global().Open(
-        shell::OpenRequest(QStringLiteral("RptPrdMst")).caption(QStringLiteral("Product Master")));
+        shell::OpenRequest(QStringLiteral("RptPrdMst")).member("intDocId", 2).caption(QStringLiteral("Product Master")));
 }
 
 void FrmProductMaster::CmdClose_Click()

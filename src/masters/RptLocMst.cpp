@@ -3,7 +3,6 @@
 #include "lib/AppState.h"
 #include "masters/SmallMstReports.h"
 #include "platform/ui/Form.h"
-#include "shell/frame/ReportHandOver.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -37,7 +36,7 @@ void RptLocMst::CmdFile_Click()
 
 QString RptLocMst::ReportName() const
 {
-    return LocReportName(shell::ReportHandOver::Get().intDocId);
+    return LocReportName(intDocId);
 }
 
 } // namespace masters

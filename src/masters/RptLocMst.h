@@ -8,8 +8,11 @@ namespace masters {
 
 class RptLocMst : public SmallMstReportWindow {
     Q_OBJECT
+    Q_PROPERTY(int intDocId MEMBER intDocId)
 public:
     explicit RptLocMst(QWidget* parent = nullptr);
+
+    int intDocId = 0;   // the master listed: 2 godowns, 4 cost centres, 5 areas
 
     QPushButton* CmdFile;   // enabled while File is chosen
 

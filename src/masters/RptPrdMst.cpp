@@ -4,7 +4,6 @@
 #include "lib/LibFormState.h"
 #include "masters/ActMstReport.h"
 #include "platform/ui/Form.h"
-#include "shell/frame/ReportHandOver.h"
 
 namespace masters {
 
@@ -18,13 +17,13 @@ RptPrdMst::RptPrdMst(QWidget* parent) : lib::ReportOutputWindow(parent)
 void RptPrdMst::PrepareRun()
 {
     lib::SetCrWindow(ReportControl());
-    if (shell::ReportHandOver::Get().intDocId == 1)
+    if (intDocId == 1)
         EnsureAccountReportTemplate();
 }
 
 std::optional<report::Request> RptPrdMst::ReportRequest()
 {
-    return shell::ReportHandOver::Get().intDocId == 1 ? AccountReportRequest() : ProductReportRequest();
+    return intDocId == 1 ? AccountReportRequest() : ProductReportRequest();
 }
 
 QString RptPrdMst::FailureLabel() const

@@ -7,7 +7,6 @@
 #include "shell/MasterList.h"
 #include "shell/EntryBoxes.h"
 #include "shell/frame/FormRegistry.h"
-#include "shell/frame/ReportHandOver.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -146,17 +145,14 @@ void SmallMstListForm::PrintList()
     shell::FormRegistry& forms = shell::FormRegistry::global();
     switch (kind_) {
     case SmallMstKind::Godown:
-        shell::ReportHandOver::Get().intDocId = 2;
-        forms.Open(shell::OpenRequest(QStringLiteral("RptLocMst"), shell::OpenMode::Modal));
+        forms.Open(shell::OpenRequest(QStringLiteral("RptLocMst"), shell::OpenMode::Modal).member("intDocId", 2));
         break;
     case SmallMstKind::Cost:
-        shell::ReportHandOver::Get().intDocId = 4;
-        forms.Open(shell::OpenRequest(QStringLiteral("RptLocMst"), shell::OpenMode::Modal));
+        forms.Open(shell::OpenRequest(QStringLiteral("RptLocMst"), shell::OpenMode::Modal).member("intDocId", 4));
         break;
     case SmallMstKind::Area:
         // The area list prints its own master list.
-        shell::ReportHandOver::Get().intDocId = 5;
-        forms.Open(shell::OpenRequest(QStringLiteral("RptLocMst"), shell::OpenMode::Modal));
+        forms.Open(shell::OpenRequest(QStringLiteral("RptLocMst"), shell::OpenMode::Modal).member("intDocId", 5));
         break;
     case SmallMstKind::Term:
         forms.Open(shell::OpenRequest(QStringLiteral("RptTermMst")));

@@ -14,6 +14,11 @@
 #include "reports/final/frmActTally.h"
 #include "reports/final/frmTotBal.h"
 #include "reports/final/rptTotBal.h"
+#include "reports/trade/RptPhDtwse.h"
+#include "reports/trade/RptPhPrdWse.h"
+#include "reports/trade/RptPhPrtyWse.h"
+#include "reports/trade/RptPhSummary.h"
+#include "reports/trade/frmPhPrtyWseSQL.h"
 #include "shell/frame/FormRegistry.h"
 
 namespace reports {
@@ -44,6 +49,12 @@ void RegisterForms(shell::FormRegistry& forms)
     forms.Register(QStringLiteral("RptSchedule"), [] { return new finals::RptSchedule; });
     forms.Register(QStringLiteral("FrmSchedule"), [] { return new finals::FrmSchedule; });
     forms.Register(QStringLiteral("frmActTally"), [] { return new finals::frmActTally; });
+    forms.Register(QStringLiteral("RptPhDtwse"), [] { return new trade::RptPhDtwse; });
+    forms.Register(QStringLiteral("RptPhPrtyWse"), [] { return new trade::RptPhPrtyWse; });
+    forms.Register(QStringLiteral("RptPhPrdWse"), [] { return new trade::RptPhPrdWse; });
+    forms.Register(QStringLiteral("RptPhPrdWsePnt13"), [] { return new trade::RptPhPrdWsePnt13; });
+    forms.Register(QStringLiteral("RptPhSummary"), [] { return new trade::RptPhSummary; });
+    forms.Register(QStringLiteral("frmPhPrtyWseSQL"), [] { return new trade::frmPhPrtyWseSQL; });
 }
 
 } // namespace reports

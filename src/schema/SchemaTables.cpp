@@ -158,6 +158,8 @@ std::vector<TableDef> workTables()
           "PrdId"),
         T("TmpArea", "TAreaId int, SpId int, TmpAreaID real", "TAreaId"),
         T("SPTmp", "TmpId int, SpTmpId int, SourceId int", "TmpId"),
+        // the parties of a party-wise list run
+        T("TempAct", "TempId int, TempActId int", "TempId"),
         // stock ledgers, batch and expiry reports
         T("StkLdgr",
           "SLId int, TempId int, PrdId int, PrdName text, PrdSubGrp text, PrdMnGrp text, DocDate date,"

@@ -91,6 +91,8 @@ TEST_F(MnemonicWalk, EveryWindowKeepsTheAltKeysItSharesWithTheMenuBar)
         {QStringLiteral("frmTermMaster"), {QStringLiteral("There is no record in the Term master")}},
         {QStringLiteral("frmUnitMaster"), {QStringLiteral("There is no record in the Unit master")}},
         {QStringLiteral("frmUserMaster"), {QStringLiteral("There is no record in the User master")}},
+        // The party-wise list opened without its document type finds no party.
+        {QStringLiteral("frmPhPrtyWseSQL"), {QStringLiteral("No Record found"), QStringLiteral("No data found")}},
         {QStringLiteral("FrmSalesPhrmI"),
          {QStringLiteral("You had set Godown and Cost Center name for this computer. Please goto menu "
                          "'Utilities\\Settings - Rounding, Printing & Others' in 'Printer/Other' section and click "

@@ -43,6 +43,7 @@ TEST_F(AccountMenuTest, TheAccountMasterReportItemOpensTheReportWindowForAccount
     EXPECT_EQ(shell::ReportHandOver::Get().intDocId, 1);
     auto* rpt = qobject_cast<masters::RptPrdMst*>(forms.Instance(QStringLiteral("RptPrdMst")));
     ASSERT_NE(rpt, nullptr);
+    EXPECT_EQ(rpt->intDocId, 1);
     EXPECT_TRUE(rpt->isVisible());
     EXPECT_EQ(rpt->windowTitle(), QStringLiteral("Product Master Report"));
     rpt->close();

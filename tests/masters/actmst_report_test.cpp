@@ -6,7 +6,6 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"
 #include "shell/SubMainPharma.h"
-#include "shell/frame/ReportHandOver.h"
 #include "support/Reports.h"
 #include "support/Windows.h"
 
@@ -26,13 +25,13 @@ protected:
         MastersTest::SetUp();
         lib::AppState& s = App::state();
         ASSERT_TRUE(shell::LoadCompanyInfo(1, s.cnSystem));
-        shell::ReportHandOver::Get().intDocId = 1;
         master().Execute(QStringLiteral("insert into ActMst (ActId, NewId, ActName, ActGrpId, ActUsrCode1) values "
                                         "(31, 1, 'CITY HOSPITAL', 4, 'CH1'), (32, 1, 'D''SOUZA TRADERS', 5, ''), "
                                         "(33, 2, 'OTHER FIRM PARTY', 4, ''), (34, 1, 'NO GROUP PARTY', 0, '')"));
         master().Execute(QStringLiteral("insert into ActDet (ActId, MAdd1, MCity, MPhoneO, DLNo, MWLL, MType) values "
                                         "(31, '12 Station Road', 'Pune', '020-5551234', ' 20B-PN-5', '3', 4)"));
         form = new RptPrdMst;
+        form->intDocId = 1;
         form->show();
     }
     void TearDown() override
@@ -133,7 +132,7 @@ TEST_F(AccountReportTest, TheProductReportListsTheCompanysProductsWithoutATempla
                                     "values (1, 1, 1, '0101', 'ANALGESICS')"));
     master().Execute(QStringLiteral("insert into PrdMst (PrdId, NewId, PrdName, PrdCode, PrdGrpId) "
                                     "values (1, 1, 'PARACIP 500', '0101001', 1), (2, 2, 'ELSEWHERE', '0101002', 1)"));
-    shell::ReportHandOver::Get().intDocId = 2;
+    form->intDocId = 2;
     const QString text = testsupport::PdfText(toFile(QStringLiteral("products.pdf")));
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("PARACIP 500"))) << text.toStdString();

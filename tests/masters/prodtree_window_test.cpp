@@ -5,7 +5,6 @@
 #include "masters/FrmUnitCnv.h"
 #include "masters/FrmUnitCnvSubGrpNew.h"
 #include "masters/frmAddPrdGrp.h"
-#include "shell/frame/ReportHandOver.h"
 #include "support/CompanyFixture.h"
 
 #include <QComboBox>
@@ -320,12 +319,11 @@ TEST_F(ProductTreeWindowTest, PrintOpensTheProductMasterReport)
     addParacetamol();
     auto w = open<FrmProductMaster>();
     click(*w, node(*w, QStringLiteral("PARACETAMOL-TAB-500MG")));
-    shell::ReportHandOver::Get().intDocId = 0;
     w->CmdPrint->click();
     QWidget* report = shell::FormRegistry::global().Instance(QStringLiteral("RptPrdMst"));
     ASSERT_NE(report, nullptr);
     EXPECT_EQ(report->windowTitle(), QStringLiteral("Product Master"));
-    EXPECT_EQ(shell::ReportHandOver::Get().intDocId, 2);
+    EXPECT_EQ(report->property("intDocId").toInt(), 2);
     shell::FormRegistry::global().Unload(QStringLiteral("RptPrdMst"));
 }
 

@@ -14,7 +14,6 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/report/ReportTemplate.h"
 #include "shell/frame/FormRegistry.h"
-#include "shell/frame/ReportHandOver.h"
 #include "support/Windows.h"
 #include "support/Reports.h"
 #include "support/FileContents.h"
@@ -85,6 +84,8 @@ TEST_F(SmallMstReportTest, PrintOfEachLocationListRendersItsOwnMasterToPdf)
             ASSERT_NE(rpt, nullptr);
             shown = true;
             EXPECT_EQ(rpt->windowTitle(), QStringLiteral("Location Master"));
+            // The list hands the window the master it prints.
+            EXPECT_EQ(rpt->intDocId, c.docId);
             EXPECT_FALSE(rpt->CmdFile->isEnabled());
             text = printToPdf(rpt, QString::fromLatin1(c.pdf));
             EXPECT_TRUE(rpt->CmdFile->isEnabled());
@@ -93,7 +94,6 @@ TEST_F(SmallMstReportTest, PrintOfEachLocationListRendersItsOwnMasterToPdf)
         });
         list->Command1[3]->click();
         EXPECT_TRUE(shown) << c.pdf;
-        EXPECT_EQ(shell::ReportHandOver::Get().intDocId, c.docId);
         for (const QString& p : c.present)
             EXPECT_TRUE(text.contains(p)) << c.pdf << " lacks " << p.toStdString() << "\n" << text.toStdString();
         for (const QString& a : c.absent)
@@ -143,8 +143,8 @@ TEST_F(SmallMstReportTest, TermListPrintsTheTermsAndTheUserListPrintsUsersWithou
 
 TEST_F(SmallMstReportTest, FileOutputNeedsANameAndTheScreenShowsAPreview)
 {
-    shell::ReportHandOver::Get().intDocId = 2;
     masters::RptLocMst rpt;
+    rpt.intDocId = 2;
     rpt.show();
     rpt.optFile->setChecked(true);
     boxes.AnswerDefault();
@@ -180,8 +180,8 @@ TEST_F(SmallMstReportTest, AFileNameGoesToTheReportsFolderAndNeverReplacesADataF
     }();
     ini.close();
 
-    shell::ReportHandOver::Get().intDocId = 2;
     masters::RptLocMst rpt;
+    rpt.intDocId = 2;
     rpt.show();
     rpt.optFile->setChecked(true);
     const QString refused[] = {QStringLiteral("DataWork.mdb"), QStringLiteral(" m1.SDB "),
@@ -235,8 +235,8 @@ private:
 
 TEST_F(SmallMstReportTest, TheFileNameButtonFillsTheChosenFileAndCancelKeepsTheTypedOne)
 {
-    shell::ReportHandOver::Get().intDocId = 2;
     masters::RptLocMst rpt;
+    rpt.intDocId = 2;
     rpt.show();
     rpt.optFile->setChecked(true);
     rpt.txtFileName->setText(QStringLiteral("typed.pdf"));

@@ -12,7 +12,6 @@
 #include "platform/report/ReportPreview.h"
 #include "settings/RegisterForms.h"
 #include "shell/ShellForms.h"
-#include "shell/frame/ReportHandOver.h"
 #include "shell/frmEdtDelPass.h"
 #include "shell/frmSelAccPhrm.h"
 #include "shell/frmUserMaster.h"
@@ -361,7 +360,6 @@ TEST_F(WindowKeysTest, ThePasswordPromptTakesEnterAndEscape)
 // into another window of the main window.
 TEST_F(WindowKeysTest, ClosingAPreviewGivesTheFocusBackToItsReportWindow)
 {
-    shell::ReportHandOver::Get().intDocId = 1;
     ASSERT_TRUE(shell::LoadCompanyInfo(1, App::state().cnSystem));
     QMainWindow frame;
     auto* area = new QMdiArea(&frame);
@@ -374,7 +372,7 @@ TEST_F(WindowKeysTest, ClosingAPreviewGivesTheFocusBackToItsReportWindow)
     auto* accounts = qobject_cast<masters::frmActMst*>(forms.Open(shell::OpenRequest(QStringLiteral("frmActMst"))));
     ASSERT_NE(accounts, nullptr);
     accounts->cmdNew->click();
-    auto* output = qobject_cast<masters::RptPrdMst*>(forms.Open(shell::OpenRequest(QStringLiteral("RptPrdMst"))));
+    auto* output = qobject_cast<masters::RptPrdMst*>(forms.Open(shell::OpenRequest(QStringLiteral("RptPrdMst")).member("intDocId", 1)));
     ASSERT_NE(output, nullptr);
     Activate(output);
     output->optFile->setChecked(true);
@@ -401,10 +399,9 @@ TEST_F(WindowKeysTest, ClosingAPreviewGivesTheFocusBackToItsReportWindow)
 // steps aside while it is open and comes back when it closes.
 TEST_F(WindowKeysTest, ThePreviewClosesByEscapeAndItsOutputWindowWaitsBehindIt)
 {
-    shell::ReportHandOver::Get().intDocId = 1;
     ASSERT_TRUE(shell::LoadCompanyInfo(1, App::state().cnSystem));
     auto* output = qobject_cast<masters::RptPrdMst*>(
-        shell::FormRegistry::global().Open(shell::OpenRequest(QStringLiteral("RptPrdMst"))));
+        shell::FormRegistry::global().Open(shell::OpenRequest(QStringLiteral("RptPrdMst")).member("intDocId", 1)));
     ASSERT_NE(output, nullptr);
     for (const char* how : {"Escape", "Close"}) {
         SCOPED_TRACE(how);

@@ -219,9 +219,9 @@ TEST_F(FormKeysTest, AFormOpenedFromTheMenuHasAFocusedControl)
 // by the time it is up.
 TEST_F(FormKeysTest, AModalWindowOpensWithAFocusedControl)
 {
-    forms.Register(QStringLiteral("RptPhPrdWse"), [] {
+    forms.Register(QStringLiteral("RptStock"), [] {
         auto* dialog = new QDialog;
-        dialog->setObjectName(QStringLiteral("RptPhPrdWse"));
+        dialog->setObjectName(QStringLiteral("RptStock"));
         auto* layout = new QVBoxLayout(dialog);
         auto* disabled = new QLineEdit(dialog);
         disabled->setEnabled(false);
@@ -232,13 +232,13 @@ TEST_F(FormKeysTest, AModalWindowOpensWithAFocusedControl)
     ScriptedDialogs dialogs;
     QWidget* focused = nullptr;
     QWidget* expected = nullptr;
-    dialogs.On(QStringLiteral("RptPhPrdWse"), [&](QDialog& dialog) {
+    dialogs.On(QStringLiteral("RptStock"), [&](QDialog& dialog) {
         focused = dialog.focusWidget();
         expected = dialog.findChildren<QLineEdit*>().value(1);
         dialog.reject();
     });
-    menus.Choose(QStringLiteral("mnuGRNPrd2"));
-    ASSERT_EQ(dialogs.Shown(), QStringList{QStringLiteral("RptPhPrdWse")});
+    menus.Choose(QStringLiteral("mnuRptStock2"));
+    ASSERT_EQ(dialogs.Shown(), QStringList{QStringLiteral("RptStock")});
     ASSERT_NE(expected, nullptr);
     EXPECT_EQ(focused, expected);
 }

@@ -87,6 +87,7 @@ private:
 
 class FakeForm : public RecordingForm<QWidget> {
     Q_OBJECT
+    Q_PROPERTY(QVariant intDocId READ get_intDocId WRITE set_intDocId)
     Q_PROPERTY(QVariant localDocId READ get_localDocId WRITE set_localDocId)
     Q_PROPERTY(QVariant intLocalDocId READ get_intLocalDocId WRITE set_intLocalDocId)
     Q_PROPERTY(QVariant pubSalCash READ get_pubSalCash WRITE set_pubSalCash)
@@ -108,6 +109,7 @@ public:
         log << QStringLiteral("SalOrPur %1 %2").arg(Indicator).arg(ShowOrHid);
     }
 
+    FAKE_MEMBER(intDocId)
     FAKE_MEMBER(localDocId)
     FAKE_MEMBER(intLocalDocId)
     FAKE_MEMBER(pubSalCash)
@@ -124,9 +126,11 @@ public:
 
 class FakeDialog : public RecordingForm<QDialog> {
     Q_OBJECT
+    Q_PROPERTY(QVariant intDocId READ get_intDocId WRITE set_intDocId)
 public:
     explicit FakeDialog(const QString& designCaption = QStringLiteral("Design")) : RecordingForm(designCaption) {}
     Q_INVOKABLE void Form_Load() { log << QStringLiteral("load"); }
+    FAKE_MEMBER(intDocId)
 };
 
 class MenuFixture : public ::testing::Test {

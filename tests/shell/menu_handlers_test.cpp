@@ -124,6 +124,10 @@ const OpensRow kOpens[] = {
     {"mnuPurRetPrty2", "RptPhPrtyWse", OpenMode::Single, "Purchase Return - Party Wise "},
     {"mnuPurRegPrd2", "RptPhPrdWse", OpenMode::Modal, "Purchase Return - Product Wise"},
     {"mnuPurRetDt2", "RptPhSummary", OpenMode::Single, "Purchase Return - Summary"},
+    {"mnuPrtyLstSal2", "frmPhPrtyWseSQL", OpenMode::New, nullptr},
+    {"mnuPrtyLstSalRet2", "frmPhPrtyWseSQL", OpenMode::New, nullptr},
+    {"mnuPrtyLstPur2", "frmPhPrtyWseSQL", OpenMode::New, nullptr},
+    {"mnuPrtyLstPurRet2", "frmPhPrtyWseSQL", OpenMode::New, nullptr},
     {"mnuLedg2", "RptLedger", OpenMode::Single, nullptr},
     {"mnuCashBk2", "RptLedgerCash", OpenMode::Single, nullptr},
     {"mnuBankBk2", "rptLedgerBank", OpenMode::Single, nullptr},
@@ -418,15 +422,15 @@ TEST_F(MenuHandlersTest, FlagReportsOpenANewWindowWithFlagAndCaptionInOrder)
         QStringList log;
     };
     const Case cases[] = {
-        {"mnuPh1Rtl2", "RptPhPrdWse", {"set intRetailSal=1", "load", "caption Product Wise Sales Statement", "show"}},
-        {"mnuPh2Retl2", "RptPhSummary", {"set intRetailSum=1", "load", "caption Cash Submission", "show"}},
-        {"mnuPh3Retl2", "RptPhSummary", {"load", "caption Cash Invoice Summary", "set intCashInvoice=1", "show"}},
-        {"mnuPh4Retl2", "RptPhPrdWse", {"set intSalReturn=1", "load", "caption Sales Return", "show"}},
+        {"mnuPh1Rtl2", "RptPhPrdWse", {"set intDocId=210", "set intRetailSal=1", "load", "caption Product Wise Sales Statement", "show"}},
+        {"mnuPh2Retl2", "RptPhSummary", {"set intDocId=210", "set intRetailSum=1", "load", "caption Cash Submission", "show"}},
+        {"mnuPh3Retl2", "RptPhSummary", {"set intDocId=210", "load", "caption Cash Invoice Summary", "set intCashInvoice=1", "show"}},
+        {"mnuPh4Retl2", "RptPhPrdWse", {"set intDocId=96", "set intSalReturn=1", "load", "caption Sales Return", "show"}},
         {"mnuPh5Retl2", "RptPhDtwse", {"set intDailyCash=1", "load", "caption Daily Cash Credit", "show"}},
         {"mnuPh6Retl2", "RptPhPrdWse",
-         {"set intCreditSal=1", "load", "caption Product Wise Credit Sales Statement", "show"}},
+         {"set intDocId=210", "set intCreditSal=1", "load", "caption Product Wise Credit Sales Statement", "show"}},
         {"mnuPh7Retl2", "RptPhPrdWse",
-         {"set intSalReCrePrdWise=1", "load", "caption Sales Return Credit Product Wise", "show"}},
+         {"set intDocId=96", "set intSalReCrePrdWise=1", "load", "caption Sales Return Credit Product Wise", "show"}},
         {"mnuQuickStk2", "frmPhrmQtyI", {"set intDecide=1", "load", "show"}},
     };
     for (const Case& c : cases) {
@@ -514,6 +518,7 @@ TEST_F(MenuHandlersTest, SharedReportWindowTakesTheLatestCaptionAndMembers)
     ASSERT_EQ(made.size(), 1);
     EXPECT_EQ(made[0]->windowTitle(), QStringLiteral("Sales Retail - General"));
     EXPECT_EQ(shell::ReportHandOver::Get().intDocId, 210);
+    EXPECT_EQ(made[0]->property("intDocId").toInt(), 210);
     EXPECT_EQ(LogOf(made[0]).count(QStringLiteral("load")), 1);
 
     RegisterFake(QStringLiteral("RptSchedule"));

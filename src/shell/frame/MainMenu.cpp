@@ -67,9 +67,9 @@ MenuCommand Opens(const char* form)
     return Opens(OpenRequest(L(form)));
 }
 
-// A register: the document type handed over, the window's caption (none when null), then
-// the form's single window, modal when asked.
-MenuCommand DocReport(int docId, const char* caption, const char* form, OpenMode mode = OpenMode::Single)
+// A window that reads the document type from the hand-over when it runs: the type handed
+// over, the window's caption (none when null), then the form's single window, modal when asked.
+MenuCommand HandedDocReport(int docId, const char* caption, const char* form, OpenMode mode = OpenMode::Single)
 {
     OpenRequest request(L(form), mode);
     if (caption)
@@ -77,13 +77,37 @@ MenuCommand DocReport(int docId, const char* caption, const char* form, OpenMode
     return Opens(request, [docId] { SetDocId(docId); });
 }
 
-// A further window of a register with one of its flags set to 1, then its caption.
+// A register: the document type handed to the window as its own intDocId (also left in the
+// hand-over), the window's caption (none when null), then the form's single window, modal
+// when asked. A pick of another register of the same window retypes it.
+MenuCommand DocReport(int docId, const char* caption, const char* form, OpenMode mode = OpenMode::Single)
+{
+    OpenRequest request(L(form), mode);
+    request.member("intDocId", docId);
+    if (caption)
+        request.caption(L(caption));
+    return Opens(request, [docId] { SetDocId(docId); });
+}
+
+// A further window of a register with its document type (none when below 0) and one of its
+// flags set to 1, then its caption.
 MenuCommand FlagReport(int docId, const char* form, const char* flag, const char* caption)
 {
-    return Opens(OpenRequest(L(form), OpenMode::New).member(flag, 1).caption(L(caption)), [docId] {
+    OpenRequest request(L(form), OpenMode::New);
+    if (docId >= 0)
+        request.member("intDocId", docId);
+    request.member(flag, 1).caption(L(caption));
+    return Opens(request, [docId] {
         if (docId >= 0)
             SetDocId(docId);
     });
+}
+
+// A new party-wise list window of the document type its intDecide names (1 sales, 2 sales
+// returns, 3 purchases, 4 purchase returns), over the party-wise register window's choices.
+MenuCommand PartyList(int decide)
+{
+    return Opens(OpenRequest(L("frmPhPrtyWseSQL"), OpenMode::New).member("intDecide", decide));
 }
 
 // The product-wise tax register for sales (1) or purchase (2).
@@ -286,9 +310,9 @@ const std::vector<Entry>& MenuTree()
         Item("mnuActDefByDn2", "mnuMoreEnt1", "&Bye-Down Account Definitions", Opens("frmActDefByDn")),
         Item("mnuSalPhrmN2", "mnuMoreEnt1", "Sales - Sales Account in &Header", Opens("FrmSalPhrmN")),
         Item("mnuSalPhrmAct2", "mnuMoreEnt1", "Sales - Sales Account per &Line", Opens("FrmSalPhrmAct")),
-        Item("mnuRptStock2", "mnuMoreEnt1", "Stock Adjustment Pri&nt", DocReport(82, nullptr, "RptStock", OpenMode::Modal)),
+        Item("mnuRptStock2", "mnuMoreEnt1", "Stock Adjustment Pri&nt", HandedDocReport(82, nullptr, "RptStock", OpenMode::Modal)),
         Item("mnuRptPhrmStock2", "mnuMoreEnt1", "Opening / Batch Stoc&k Print",
-             DocReport(99, "Opening Stock Report", "RptPhrmStock", OpenMode::Modal)),
+             HandedDocReport(99, "Opening Stock Report", "RptPhrmStock", OpenMode::Modal)),
         Item("mnuPurPhrmDG2", "mnuMoreEnt1", "&Purchase - Godown per Line", Opens("FrmPurPhrmDG")),
         Item("mnuPurRetPhrmDG2", "mnuMoreEnt1", "Purchase &Return - Godown per Line", Opens("FrmPurRetPhrmDG")),
         Item("mnuDCPhrmDG2", "mnuMoreEnt1", "&Delivery Challan - Godown per Line", Opens("FrmDCPhrmDG")),
@@ -323,9 +347,9 @@ const std::vector<Entry>& MenuTree()
              DocReport(93, "Product Wise Sales Report", "RptPhPrdWsePnt13")),
         Item("mnuSalRegDat2", "mnuSalRpts1", "Sales Register - &Summary",
              DocReport(93, "Summary Report of Sales", "RptPhSummary")),
-        Item("mnuSalRegArea2", "mnuSalRpts1", "Sales Register - &Area Wise", DocReport(93, nullptr, "RptPhAreaWse")),
+        Item("mnuSalRegArea2", "mnuSalRpts1", "Sales Register - &Area Wise", HandedDocReport(93, nullptr, "RptPhAreaWse")),
         Item("mnuArShort2", "mnuSalRpts1", "Sales Register - A&rea Wise Short", Opens("RptPhAreaWseShort")),
-        Item("mnuSalRegSMan2", "mnuSalRpts1", "Sales Register - Salesman &Wise", DocReport(93, nullptr, "RptPhSManWse")),
+        Item("mnuSalRegSMan2", "mnuSalRpts1", "Sales Register - Salesman &Wise", HandedDocReport(93, nullptr, "RptPhSManWse")),
         Sub("mnuSalRptsRetl1", "mnuReports0", "Sales Reports - &Retail"),
         Item("mnuSalRetlGen2", "mnuSalRptsRetl1", "Sales Register - &General",
              DocReport(210, "Sales Retail - General", "RptPhDtwse")),
@@ -340,6 +364,7 @@ const std::vector<Entry>& MenuTree()
         // The caption loads the window; the flag arrives after its load.
         Item("mnuPh3Retl2", "mnuSalRptsRetl1", "Cash invoice summary report",
              Opens(OpenRequest(L("RptPhSummary"), OpenMode::New)
+                       .member("intDocId", 210)
                        .caption(L("Cash Invoice Summary"))
                        .member("intCashInvoice", 1),
                    [] { SetDocId(210); })),
@@ -372,13 +397,13 @@ const std::vector<Entry>& MenuTree()
         Item("mnuTaxNew2", "mnuTaxRpts1", "Tax Report New", Opens("rptTaxReportNew")),
         Sep("l23l", "mnuReports0"),
         Sub("mnuQtnRtps1", "mnuReports0", "&Quotation Reports"),
-        Item("mnuQtnRptGen2", "mnuQtnRtps1", "Quotation &Report", DocReport(77, "Quotation Report", "RptSalesReport")),
+        Item("mnuQtnRptGen2", "mnuQtnRtps1", "Quotation &Report", HandedDocReport(77, "Quotation Report", "RptSalesReport")),
         Item("mnuQtnRptPrty2", "mnuQtnRtps1", "Quotation Report - &Party Wise",
-             DocReport(77, "Party Wise Quotation Report", "RptPartyWise")),
+             HandedDocReport(77, "Party Wise Quotation Report", "RptPartyWise")),
         Item("mnuQtnRptPrd2", "mnuQtnRtps1", "Quotation Report - P&roduct Wise",
-             DocReport(77, "Product Wise Quotation Report", "RptProductWise")),
+             HandedDocReport(77, "Product Wise Quotation Report", "RptProductWise")),
         Item("mnuQtnRptDt2", "mnuQtnRtps1", "Quotation Report - &Date Wise",
-             DocReport(77, "Date Wise Quotation Report", "RptSalesDatewise")),
+             HandedDocReport(77, "Date Wise Quotation Report", "RptSalesDatewise")),
         Sep("l8l", "mnuReports0"),
         Sub("mnuGRNRpts1", "mnuReports0", "GRN - Reports"),
         Item("mnuGRNReg2", "mnuGRNRpts1", "&GRN Register", DocReport(94, "GRN Report - General", "RptPhDtwse")),
@@ -464,6 +489,10 @@ const std::vector<Entry>& MenuTree()
         Item("mnuIncoRpt2", "mnuMoreRpt1", "&Income Register", Opens("frmIncoRpt")),
         Item("mnuExpeSummRpt2", "mnuMoreRpt1", "Expense &Summary", Opens("frmExpeSummRpt")),
         Item("mnuIncoSummRpt2", "mnuMoreRpt1", "Income Su&mmary", Opens("frmIncoSummRpt")),
+        Item("mnuPrtyLstSal2", "mnuMoreRpt1", "Party Wise List - Sales", PartyList(1)),
+        Item("mnuPrtyLstSalRet2", "mnuMoreRpt1", "Party Wise List - Sales Return", PartyList(2)),
+        Item("mnuPrtyLstPur2", "mnuMoreRpt1", "Party Wise List - Purchase", PartyList(3)),
+        Item("mnuPrtyLstPurRet2", "mnuMoreRpt1", "Party Wise List - Purchase Return", PartyList(4)),
 
         Top("mnuMIS0", "M.&I.S."),
         Sub("mnuStkMIS1", "mnuMIS0", "&Stock MIS"),

@@ -1,0 +1,261 @@
+// The trade registers beside raw SQLite doing the same work, on a year of 100,000 and one of
+// 1,000,000 trade-document lines: the year's sales general register (report::Report::Prepare
+// of RptPhDtwse's report: rows and layout) and the product-wise sales register of one
+// product, the five busiest in turn.
+//
+// The shop: 2,000 products and 200 parties; documents of 10 lines: sales invoices (60 %),
+// retail bills (20 %), purchases (15 %) and sales returns (5 %), with their footers (tax,
+// discount, add and less other, round-off). A product's lines grow with the year; the busiest
+// 1 % of the products (20) carry a fifth of the lines.
+//
+// Raw SQLite runs the same filtered select with the same sums on the year with the master
+// attached, and reads every row. CPU time, both sides warm, the program's page cache on both.
+// The result compared is the number of rows.
+#include "BenchFolder.h"
+#include "RawSqlite.h"
+#include "SideBySide.h"
+
+#include "lib/AppState.h"
+#include "lib/ReportConnections.h"
+#include "platform/report/Report.h"
+#include "platform/sys/Allocator.h"
+#include "reports/trade/TradeRegisters.h"
+
+#include <QGuiApplication>
+#include <QDate>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <random>
+#include <sqlite3.h>
+#include <string>
+
+namespace {
+
+using namespace bench;
+
+constexpr int kProducts = 2000, kBusyProducts = 20, kParties = 200, kFirstParty = 31, kLines = 10;
+const QDate kFrom(2010, 4, 1), kTo(2011, 3, 31);
+
+void Masters(const QString& master)
+{
+    sqlite3* db = Open(master);
+    Exec(db, "BEGIN");
+    sqlite3_stmt* act = Prepare(db, "insert into ActMst (ActId, NewId, ActName, ActGrpId) values (?, 1, ?, 4)");
+    for (int id = kFirstParty; id < kFirstParty + kParties; ++id) {
+        sqlite3_bind_int(act, 1, id);
+        sqlite3_bind_text(act, 2, ("PARTY " + std::to_string(id)).c_str(), -1, SQLITE_TRANSIENT);
+        StepDone(act);
+    }
+    sqlite3_finalize(act);
+    sqlite3_stmt* prd = Prepare(db, "insert into PrdMst (PrdId, NewId, PrdName, PrdCode, PrdGrpId, PrdUnit1Id) "
+                                    "values (?, 1, ?, ?, 1, 1)");
+    for (int id = 1; id <= kProducts; ++id) {
+        sqlite3_bind_int(prd, 1, id);
+        sqlite3_bind_text(prd, 2, ("PRODUCT " + std::to_string(id)).c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(prd, 3, ("P" + std::to_string(id)).c_str(), -1, SQLITE_TRANSIENT);
+        StepDone(prd);
+    }
+    sqlite3_finalize(prd);
+    Exec(db, "COMMIT");
+    sqlite3_close(db);
+}
+
+void Year(const QString& year, int lines)
+{
+    sqlite3* db = Open(year);
+    Exec(db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN");
+    const auto indexes = DropIndexes(db, "'SP', 'SPDet'");
+    sqlite3_stmt* sp = Prepare(db, "insert into SP (SPId, DocPref, DocNo, NewId, OldId, LocId, DocId, DocDate, Act1Id, "
+                                   "CNTId, STaxVal, DiscVal, AddOthVal, LessOthVal, TOTVal, RoundUp, BillNo, UpStk) "
+                                   "values (?, ?, ?, 1, 1, 1, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, '1')");
+    sqlite3_stmt* det = Prepare(db, "insert into SPDet (SPDetId, SPId, SrNo, PrdId, Qty, Qty1, Rate, UnitId, BasQty, "
+                                    "BasRate, Disc1Val, Disc3Val, ExPUnit) values (?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, 0, ?)");
+    std::mt19937 rnd(20100401);
+    std::uniform_int_distribution<int> percent(0, 99), busy(1, kBusyProducts), other(kBusyProducts + 1, kProducts),
+        party(kFirstParty, kFirstParty + kParties - 1), qty(1, 20), rate(5, 500);
+    const int docs = lines / kLines;
+    const int days = int(kFrom.daysTo(kTo)) + 1;
+    int line = 0;
+    for (int d = 1; d <= docs; ++d) {
+        const std::string date = kFrom.addDays(std::int64_t(d - 1) * days / docs).toString(Qt::ISODate).toStdString();
+        const int kind = percent(rnd);
+        const int docId = kind < 60 ? 93 : kind < 80 ? 210 : kind < 95 ? 92 : 96;
+        const int act = docId == 210 && percent(rnd) < 80 ? 1 : party(rnd);
+        const char* pref = docId == 93 ? "S" : docId == 210 ? "R" : docId == 92 ? "P" : "SR";
+        sqlite3_bind_int(sp, 1, d);
+        sqlite3_bind_text(sp, 2, pref, -1, SQLITE_STATIC);
+        sqlite3_bind_int(sp, 3, d);
+        sqlite3_bind_int(sp, 4, docId);
+        sqlite3_bind_text(sp, 5, date.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(sp, 6, act);
+        sqlite3_bind_int(sp, 7, docId == 96 ? 0 : act);
+        sqlite3_bind_double(sp, 8, 12.5);
+        sqlite3_bind_double(sp, 9, 7.25);
+        sqlite3_bind_double(sp, 10, 3);
+        sqlite3_bind_double(sp, 11, 1.5);
+        sqlite3_bind_double(sp, 12, 0.25);
+        sqlite3_bind_text(sp, 13, docId == 92 ? ("INV-" + std::to_string(d)).c_str() : "", -1, SQLITE_TRANSIENT);
+        StepDone(sp);
+        for (int sr = 1; sr <= kLines; ++sr) {
+            const int prd = percent(rnd) < 20 ? busy(rnd) : other(rnd);
+            const double q = qty(rnd), r = rate(rnd);
+            sqlite3_bind_int(det, 1, ++line);
+            sqlite3_bind_int(det, 2, d);
+            sqlite3_bind_int(det, 3, sr);
+            sqlite3_bind_int(det, 4, prd);
+            sqlite3_bind_double(det, 5, q);
+            sqlite3_bind_double(det, 6, sr == 1 ? 1 : 0);
+            sqlite3_bind_double(det, 7, r);
+            sqlite3_bind_double(det, 8, q);
+            sqlite3_bind_double(det, 9, r);
+            sqlite3_bind_double(det, 10, q * r * 0.02);
+            sqlite3_bind_double(det, 11, q * r * 0.05);
+            StepDone(det);
+        }
+    }
+    sqlite3_finalize(sp);
+    sqlite3_finalize(det);
+    CreateIndexes(db, indexes);
+    Exec(db, "COMMIT; ANALYZE");
+    sqlite3_close(db);
+}
+
+// The same selects on plain SQLite, every row read.
+class Raw {
+public:
+    Raw(const QString& year, const QString& master)
+    {
+        db_ = Open(year, SQLITE_OPEN_READWRITE);
+        ProgramPageCache(db_);
+        Exec(db_, "ATTACH '" + master.toStdString() + "' AS m");
+        ProgramPageCache(db_, "m");
+        general_ = Prepare(
+            db_,
+            "SELECT s.SPId, s.DocDate, TRIM(COALESCE(s.DocPref, '')) || s.DocNo AS DocNum, COALESCE(a.ActName, ''),"
+            " SUM(COALESCE(d.Qty, 0) * COALESCE(d.Rate, 0)), SUM(COALESCE(d.Disc1Val, 0) + COALESCE(d.Disc3Val, 0)),"
+            " SUM(COALESCE(d.ExPUnit, 0)),"
+            " SUM(COALESCE(d.Qty, 0) * COALESCE(d.Rate, 0) - COALESCE(d.Disc1Val, 0) - COALESCE(d.Disc3Val, 0)"
+            "     + COALESCE(d.ExPUnit, 0)),"
+            " COALESCE(s.STaxVal, 0) + COALESCE(s.TOTVal, 0) + COALESCE(s.AddOthVal, 0),"
+            " COALESCE(s.DiscVal, 0) + COALESCE(s.LessOthVal, 0),"
+            " SUM(COALESCE(d.Qty, 0) * COALESCE(d.Rate, 0) - COALESCE(d.Disc1Val, 0) - COALESCE(d.Disc3Val, 0)"
+            "     + COALESCE(d.ExPUnit, 0)) + COALESCE(s.STaxVal, 0) + COALESCE(s.TOTVal, 0) + COALESCE(s.AddOthVal, 0)"
+            "     - COALESCE(s.DiscVal, 0) - COALESCE(s.LessOthVal, 0) + COALESCE(s.RoundUp, 0)"
+            " FROM SP s JOIN SPDet d ON d.SPId = s.SPId LEFT JOIN m.ActMst a ON a.ActId = s.Act1Id"
+            " WHERE s.DocDate >= ? AND s.DocDate <= ? AND s.NewId = 1 AND s.OldId = 1 AND s.DocId = 93"
+            " GROUP BY s.SPId ORDER BY s.DocDate, DocNum, s.SPId");
+        product_ = Prepare(
+            db_,
+            "SELECT s.SPId, s.DocDate, TRIM(COALESCE(s.DocPref, '')) || s.DocNo AS DocNum, COALESCE(a.ActName, ''),"
+            " d.SrNo, COALESCE(p.PrdName, '') AS Product, COALESCE(d.Qty, 0), COALESCE(d.Qty1, 0), COALESCE(d.Rate, 0),"
+            " COALESCE(d.Qty, 0) * COALESCE(d.Rate, 0)"
+            " FROM SP s JOIN SPDet d ON d.SPId = s.SPId LEFT JOIN m.ActMst a ON a.ActId = s.Act1Id"
+            " LEFT JOIN m.PrdMst p ON p.PrdId = d.PrdId"
+            " WHERE s.DocDate >= ? AND s.DocDate <= ? AND s.NewId = 1 AND s.OldId = 1 AND s.DocId = 93 AND d.PrdId = ?"
+            " ORDER BY Product, d.PrdId, s.DocDate, DocNum, s.SPId, d.SrNo");
+    }
+    ~Raw()
+    {
+        sqlite3_finalize(general_);
+        sqlite3_finalize(product_);
+        sqlite3_close(db_);
+    }
+
+    double General() { return Read(general_, 0); }
+    double Product(int prdId) { return Read(product_, prdId); }
+
+private:
+    double Read(sqlite3_stmt* st, int prdId)
+    {
+        sqlite3_bind_text(st, 1, "2010-04-01", -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, "2011-03-31", -1, SQLITE_STATIC);
+        if (prdId)
+            sqlite3_bind_int(st, 3, prdId);
+        double rows = 0;
+        volatile double sink = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            ++rows;
+            for (int c = 0; c < sqlite3_column_count(st); ++c)
+                sink = sink + (sqlite3_column_type(st, c) == SQLITE_TEXT ? double(sqlite3_column_bytes(st, c))
+                                                                         : sqlite3_column_double(st, c));
+        }
+        sqlite3_reset(st);
+        return rows;
+    }
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* general_ = nullptr;
+    sqlite3_stmt* product_ = nullptr;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    sys::KeepFreedMemory();
+    QGuiApplication app(argc, argv);   // the layout measures text with the fonts
+    QTemporaryDir dir;
+    const QString folder = bench::StartBenchYear(dir, kFrom, kTo);
+    lib::AppState& s = App::state();
+    s.intNewId = 1;
+    s.intOldId = 1;
+    s.strMasterPath = folder + QStringLiteral("/M1.sdb");
+    const QString small = folder + QStringLiteral("/T11.sdb"), big = folder + QStringLiteral("/T12.sdb");
+    bench::CopyTemplate(folder, QStringLiteral("QNDATM1.MDB"), s.strMasterPath);
+    bench::CopyTemplate(folder, QStringLiteral("QNDATF.MDB"), small);
+    bench::CopyTemplate(folder, QStringLiteral("QNDATF.MDB"), big);
+    Masters(s.strMasterPath);
+    Year(small, 100000);
+    Year(big, 1000000);
+    std::printf("years of 100,000 and 1,000,000 trade-document lines\n");
+    s.cnMaster.Open(s.strMasterPath);
+
+    const trade::Period year{kFrom, kTo};
+    auto use = [&s](const QString& file) {
+        if (s.strYearPath != file) {
+            s.strYearPath = file;
+            s.cnYear.Open(file);
+        }
+    };
+    auto general = [&](const QString& file) {
+        use(file);
+        return double(report::Report::Prepare(trade::GeneralRegister(93, year), lib::ReportConnections()).RowCount());
+    };
+    auto products = [&](const QString& file) {
+        use(file);
+        double rows = 0;
+        for (int p = 1; p <= 5; ++p) {
+            trade::ProductWiseChoice c;
+            c.docId = 93;
+            c.period = year;
+            c.productId = p;
+            c.product = QStringLiteral("PRODUCT %1").arg(p);
+            rows += report::Report::Prepare(trade::ProductWiseRegister(c), lib::ReportConnections()).RowCount();
+        }
+        return rows;
+    };
+    Raw rawSmall(small, s.strMasterPath), rawBig(big, s.strMasterPath);
+
+    bench::SideBySide table(bench::Clock::Cpu);
+    for (const auto& [label, file, raw] : {std::tuple{"100k", small, &rawSmall}, std::tuple{"1M", big, &rawBig}}) {
+        const QString y = file;
+        Raw* r = raw;
+        table.Add(std::string("sales general register, ") + label, [&general, y] { return general(y); },
+                  [r] { return r->General(); });
+        table.Add(std::string("product-wise, five busiest, ") + label, [&products, y] { return products(y); },
+                  [r] {
+                      double rows = 0;
+                      for (int p = 1; p <= 5; ++p)
+                          rows += r->Product(p);
+                      return rows;
+                  });
+    }
+    const auto medians = table.Run(argc, argv);
+    for (const char* what : {"sales general register, ", "product-wise, five busiest, "}) {
+        const bench::Medians a = medians.at(std::string(what) + "100k"), b = medians.at(std::string(what) + "1M");
+        std::printf("%sgrowth 100k -> 1M: layer %.2f, raw %.2f; layer/raw at 1M %.2f\n", what, b.layer / a.layer,
+                    b.raw / a.raw, b.ratio);
+    }
+    s.CloseAll();
+    return 0;
+}

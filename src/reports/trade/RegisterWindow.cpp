@@ -1,0 +1,171 @@
+#include "reports/trade/RegisterWindow.h"
+
+#include "lib/AppState.h"
+#include "lib/LeaveChecks.h"
+#include "lib/LibDates.h"
+#include "platform/report/ReportTemplate.h"
+#include "platform/sys/Clock.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace trade {
+
+namespace {
+
+QString YearKey(const QDate& d)
+{
+    return d.toString(QStringLiteral("yyyyMMdd"));
+}
+
+} // namespace
+
+RegisterWindow::RegisterWindow(const char* name, const char* caption, const QString& dateFormat, QWidget* parent)
+    : lib::ReportOutputWindow(parent)
+{
+    setObjectName(QString::fromLatin1(name));
+    setWindowTitle(QString::fromLatin1(caption));
+    lib::AppState& s = App::state();
+    auto* dates = new QFormLayout;
+    dates->setObjectName(QStringLiteral("dates"));
+    DTPFrDt = new QDateEdit(this);
+    DTPFrDt->setObjectName(QStringLiteral("DTPFrDt"));
+    DTPToDt = new QDateEdit(this);
+    DTPToDt->setObjectName(QStringLiteral("DTPToDt"));
+    for (QDateEdit* picker : {DTPFrDt, DTPToDt}) {
+        picker->setDisplayFormat(dateFormat);
+        picker->setCalendarPopup(true);
+    }
+    dates->addRow(QStringLiteral("From Date"), DTPFrDt);
+    dates->addRow(QStringLiteral("To Date"), DTPToDt);
+    criteria_ = new QVBoxLayout;
+    criteria_->setObjectName(QStringLiteral("criteria"));
+    lblRpt = new QLabel(this);
+    lblRpt->setObjectName(QStringLiteral("lblRpt"));
+    lblRpt->setWordWrap(true);
+    if (auto* box = qobject_cast<QVBoxLayout*>(layout())) {
+        box->insertLayout(0, dates);
+        box->insertLayout(1, criteria_);
+        box->insertWidget(box->count() - 1, lblRpt);
+    }
+
+    // The period: the year's first day to today, or to the year's last day when today is
+    // not in the year.
+    DTPFrDt->setDate(s.dtYrFrDt);
+    DTPToDt->setDate(lib::GoToDate(sys::Today()));
+    lib::ValidateOnLeave(DTPFrDt, [this] { return DTPFrDt_Validate(); });
+    lib::ValidateOnLeave(DTPToDt, [this] { return DTPToDt_Validate(); });
+}
+
+namespace {
+
+bool FitIntoYear(QDateEdit* picker)
+{
+    const lib::AppState& s = App::state();
+    picker->setDate(lib::FitDtInYear(s.dtYrFrDt, s.dtYrToDt, picker->date()));
+    return true;
+}
+
+} // namespace
+
+bool RegisterWindow::DTPFrDt_Validate()
+{
+    return FitIntoYear(DTPFrDt);
+}
+
+bool RegisterWindow::DTPToDt_Validate()
+{
+    return FitIntoYear(DTPToDt);
+}
+
+void RegisterWindow::ScreenAndPrinterOnly()
+{
+    optFile->hide();
+    txtFileName->hide();
+    fraOutPut->setTitle(QStringLiteral("Destination"));
+}
+
+Period RegisterWindow::ChosenPeriod() const
+{
+    return {DTPFrDt->date(), DTPToDt->date()};
+}
+
+bool RegisterWindow::PeriodValid()
+{
+    lib::AppState& s = App::state();
+    const QString yrFrom = YearKey(s.dtYrFrDt), yrTo = YearKey(s.dtYrToDt);
+    const QString from = YearKey(DTPFrDt->date()), to = YearKey(DTPToDt->date());
+    QDateEdit* outside = nullptr;
+    if (from < yrFrom || from > yrTo)
+        outside = DTPFrDt;
+    else if (to > yrTo || to < yrFrom)
+        outside = DTPToDt;
+    if (outside) {
+        ui::MsgBox(QStringLiteral("Out of financial year."), ui::vbInformation, QStringLiteral("Validation Message"));
+        outside->setFocus();
+        return false;
+    }
+    if (from > to) {
+        ui::MsgBox(QStringLiteral("From Date Should not be Greater than To Date"), ui::vbOKOnly, QString());
+        return false;
+    }
+    return true;
+}
+
+std::optional<report::Request> RegisterWindow::ReportRequest()
+{
+    if (!PeriodValid() || !OwnChecks())
+        return std::nullopt;
+    report::Request rq = Register();
+    lblRpt->setText(report::TemplatePath(rq.report));
+    return rq;
+}
+
+void PopPartyCombo(QComboBox* combo)
+{
+    lib::AppState& s = App::state();
+    combo->clear();
+    combo->addItem(QString(), 0);
+    auto rs = s.cnMaster.OpenRecordset(
+        QStringLiteral("Select ActId, ActName from ActMst, ActGrpMst where ActMst.NewId = ? And "
+                       "ActMst.ActGrpId = ActGrpMst.ActGrpId and ActGrpType in ('ASST','EMPY','PRTY','CASH','LIAB') "
+                       "order by ActName"),
+        {s.intNewId});
+    for (; !rs.EOF_(); rs.MoveNext())
+        combo->addItem(rs[1].toString(), qlonglong(rs[0].toInt()));
+}
+
+namespace {
+
+std::int32_t FindId(const char* sql, const QString& name)
+{
+    lib::AppState& s = App::state();
+    auto rs = s.cnMaster.OpenRecordset(QString::fromLatin1(sql), {s.intNewId, name.trimmed().toUpper()});
+    return rs.EOF_() ? 0 : std::int32_t(rs[0].toInt());
+}
+
+} // namespace
+
+std::int32_t FindPartyId(const QString& name)
+{
+    return FindId("Select ActId from ActMst where NewId = ? And UPPER(TRIM(ActName)) = ?", name);
+}
+
+std::int32_t FindProductId(const QString& name)
+{
+    return FindId("Select PrdId from PrdMst where NewId = ? And UPPER(TRIM(PrdName)) = ?", name);
+}
+
+void ValidationBox(const char* text)
+{
+    ui::MsgBox(QString::fromLatin1(text), ui::vbInformation, QStringLiteral("Validation Message"));
+}
+
+} // namespace trade

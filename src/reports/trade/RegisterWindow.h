@@ -1,0 +1,74 @@
+#pragma once
+// The frame of the register windows: a period (DTPFrDt, DTPToDt) bounded by the financial
+// year, the window's own criteria, the output choice of lib::ReportOutputWindow, and lblRpt,
+// which names the template of the last run. The document type a register prints is the
+// window's own intDocId, handed by the menu that opens it and read when Ok is pressed.
+//
+// Ok runs the period check ("Out of financial year.", "From Date Should not be Greater than
+// To Date"), then the window's own checks, then prints the report the window names. A date
+// typed outside the year is fitted into it (FitDtInYear's box) when the focus leaves it.
+
+#include "lib/ReportOutputWindow.h"
+#include "reports/trade/TradeRegisters.h"
+
+#include <QString>
+#include <cstdint>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QVBoxLayout;
+
+namespace trade {
+
+class RegisterWindow : public lib::ReportOutputWindow {
+    Q_OBJECT
+    Q_PROPERTY(int intDocId MEMBER intDocId)
+public:
+    QDateEdit* DTPFrDt;
+    QDateEdit* DTPToDt;
+    QLabel* lblRpt;
+    int intDocId = 0;
+
+    // Leaving a picker: a date outside the year becomes the nearer end of the year, with
+    // FitDtInYear's box. The focus may always leave.
+    bool DTPFrDt_Validate();
+    bool DTPToDt_Validate();
+
+    Period ChosenPeriod() const;
+    // The standard period check of Ok; false (its box shown, the focus moved) when it fails.
+    bool PeriodValid();
+
+protected:
+    // caption: the window's design caption; dateFormat: how the pickers show a date.
+    RegisterWindow(const char* name, const char* caption, const QString& dateFormat, QWidget* parent);
+
+    // The window's criteria go here, between the period and the output.
+    QVBoxLayout* Criteria() const { return criteria_; }
+    // Hides the file output for a window that offers only screen and printer.
+    void ScreenAndPrinterOnly();
+
+    // The window's checks after the period's; false ends the run (the box is shown).
+    virtual bool OwnChecks() { return true; }
+    // The report of the window's choices. May throw.
+    virtual report::Request Register() = 0;
+
+    std::optional<report::Request> ReportRequest() final;
+    bool NamesMissingTemplate() const override { return true; }
+    QString FailureLabel() const override { return QStringLiteral("Reporting"); }
+
+private:
+    QVBoxLayout* criteria_;
+};
+
+// The company's accounts a party combo lists (ASST, EMPY, PRTY, CASH and LIAB groups, by
+// name), after an empty first item of id 0; the id is the item's data.
+void PopPartyCombo(QComboBox* combo);
+// The id of the account whose trimmed name matches the text case-blind; 0 when none.
+std::int32_t FindPartyId(const QString& name);
+// The id of the product whose trimmed name matches the text case-blind; 0 when none.
+std::int32_t FindProductId(const QString& name);
+// A message box of the registers' checks (information icon, "Validation Message").
+void ValidationBox(const char* text);
+
+} // namespace trade
