@@ -234,15 +234,21 @@ std::int64_t WriteBookRun(db::Connection& dataWork, std::int64_t oldKey, const s
                                });
 }
 
-std::vector<BookRow> ReadBookRun(db::Connection& dataWork, std::int64_t key, int limit)
+std::vector<BookRow> ReadBookRun(db::Connection& dataWork, std::int64_t key, int limit, std::int64_t after)
 {
+    const QString cols = QStringLiteral(
+        "Select DocDate, DocNo, DocType, DocIND, Particulars, Narration, ChNo, ChBank, InnerCol, DrAmt, CrAmt, BalAmt, "
+        "TrnId, DocId, MdlId, DocPref, DocNoRpt, rowid from ActLedg ");
+    // The first rows through the run's index; the next ones on from the row read last, along
+    // the table (the key is only checked there), so each further read costs what it reads.
+    const bool first = after <= 0;
+    db::Recordset rs = first ? dataWork.OpenRecordset(cols + QStringLiteral("where ActLedgId = ? order by RowNo, rowid limit ?"),
+                                                      {key, limit})
+                             : dataWork.OpenRecordset(cols + QStringLiteral("where rowid > ? and +ActLedgId = ? "
+                                                                            "order by rowid limit ?"),
+                                                      {after, key, limit});
     std::vector<BookRow> out;
-    for (db::Recordset rs = dataWork.OpenRecordset(
-             QStringLiteral("Select DocDate, DocNo, DocType, DocIND, Particulars, Narration, ChNo, ChBank, InnerCol, "
-                            "DrAmt, CrAmt, BalAmt, TrnId, DocId, MdlId, DocPref, DocNoRpt from ActLedg "
-                            "where ActLedgId = ? order by RowNo, rowid limit ?"),
-             {key, limit});
-         !rs.EOF_(); rs.MoveNext()) {
+    for (; !rs.EOF_(); rs.MoveNext()) {
         BookRow r;
         r.docDate = rs[0].isNull() ? QDate() : rs[0].toDate();
         r.docNo = rs[1].toString();
@@ -261,6 +267,7 @@ std::vector<BookRow> ReadBookRun(db::Connection& dataWork, std::int64_t key, int
         r.mdlId = int(rs[14].toInt());
         r.docPref = rs[15];
         r.docNoRpt = rs[16];
+        r.rowId = rs[17].toInt();
         out.push_back(std::move(r));
     }
     return out;
