@@ -372,4 +372,15 @@ TEST_F(Books, ALongRunFillsTheListAsItIsScrolledAndWholeForAPrint)
     const QString page = ReadFile(sys::InProgramFolder(QString::fromLatin1(printing::kLvwPrintFile)));
     EXPECT_TRUE(page.contains(QStringLiteral("R1000 ")));
     EXPECT_TRUE(page.contains(QStringLiteral("Grand To")));   // the caption cut to its column
+
+    // Filled anew, then its criteria window closed (the run's rows deleted with it): the list
+    // keeps every row and the totals.
+    const std::int64_t key = opener->lngActLedgId;
+    list->FillLedgerList();
+    ASSERT_LT(lvw->topLevelItemCount(), kRows);
+    shell::FormRegistry::global().Unload(QStringLiteral("RptLedger"));
+    testsupport::Settle();
+    EXPECT_EQ(RunRows(key), 0);
+    ASSERT_EQ(lvw->topLevelItemCount(), kRows + 2);
+    EXPECT_EQ(lvw->topLevelItem(kRows + 1)->text(5), QStringLiteral("500500"));
 }

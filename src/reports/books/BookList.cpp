@@ -58,13 +58,40 @@ void BoldCells(QTreeWidgetItem* item, std::initializer_list<int> cols)
     }
 }
 
+namespace {
+
+// The feeds of the list windows open now.
+std::vector<BookFeed*>& LiveFeeds()
+{
+    static std::vector<BookFeed*> feeds;
+    return feeds;
+}
+
+} // namespace
+
 BookFeed::BookFeed(QTreeWidget* list, std::function<void(const BookRow&)> row, std::function<void()> end,
                    std::function<void(const lib::LibError&)> failed)
     : QObject(list), list_(list), row_(std::move(row)), end_(std::move(end)), failed_(std::move(failed))
 {
+    LiveFeeds().push_back(this);
     QScrollBar* bar = list->verticalScrollBar();
     connect(bar, &QScrollBar::valueChanged, this, [this] { NearEnd(); });
     connect(bar, &QScrollBar::rangeChanged, this, [this] { NearEnd(); });
+}
+
+BookFeed::~BookFeed()
+{
+    std::erase(LiveFeeds(), this);
+}
+
+void BookFeed::RunEnding(std::int64_t key)
+{
+    if (key == 0)
+        return;
+    const std::vector<BookFeed*> feeds = LiveFeeds();
+    for (BookFeed* f : feeds)
+        if (f->key_ == key)
+            f->FetchAll();
 }
 
 void BookFeed::Start(std::int64_t key)

@@ -45,8 +45,13 @@ public:
     BookFeed(QTreeWidget* list, std::function<void(const BookRow&)> row, std::function<void()> end,
              std::function<void(const lib::LibError&)> failed);
 
+    ~BookFeed() override;
+
     // The run of the key from its first row (the list cleared by the caller).
     void Start(std::int64_t key);
+    // The run of the key is about to be replaced or deleted (its criteria window runs again or
+    // closes): every list still filling from it takes the rest now, so it keeps what it lists.
+    static void RunEnding(std::int64_t key);
     bool CanFetchMore() const { return !done_; }
     void FetchMore();
     void FetchAll();

@@ -59,7 +59,7 @@ public:
             r.docNoRpt = 0;
         }
         balance_ = balance;
-        rows_.push_back(r);
+        rows_.push_back(std::move(r));
     }
 
     // A single row: the contra account and the account's own amount and side.
@@ -69,7 +69,7 @@ public:
         BookRow r = Document(s);
         r.particulars = Cut(Name(header ? s.act2Id : s.act1Id), 100);
         Side(r, header ? s.docAmt : s.amt, header ? s.effect1 : s.effect2);
-        rows_.push_back(r);
+        rows_.push_back(std::move(r));
     }
 
     // A voucher headed by the account with several lines: its row, then one row per line.
@@ -79,7 +79,7 @@ public:
         BookRow r = Document(s);
         r.particulars = QStringLiteral("(As per following detail)");
         Side(r, s.docAmt, s.effect1);
-        rows_.push_back(r);
+        rows_.push_back(std::move(r));
         for (std::size_t i = first; i <= last; ++i) {
             const Source& l = src[i];
             BookRow d;
@@ -98,10 +98,13 @@ public:
                 d.docPref = l.docPref;
                 d.docNoRpt = l.docNo;
             }
-            rows_.push_back(d);
+            rows_.push_back(std::move(d));
         }
     }
 
+    // Room for about as many rows as the voucher lines read (each a row, a voucher of several
+    // lines one more).
+    void Reserve(std::size_t lines) { rows_.reserve(lines + lines / 8 + 1); }
     std::vector<BookRow> Take() { return std::move(rows_); }
 
 private:
@@ -199,6 +202,7 @@ std::vector<BookRow> BuildBook(db::Connection& year, db::Connection& master, con
     Builder b(master, c);
     b.Opening(lib::QAActBalOrThrow(c.actId, c.from, QStringLiteral("OP"), year, c.newId, c.oldId, c.costId));
     const std::vector<Source> src = ReadSources(year, c);
+    b.Reserve(src.size());
     for (std::size_t i = 0; i < src.size();) {
         std::size_t last = i;
         if (src[i].act1Id == c.actId)
