@@ -3,13 +3,19 @@
 //   into TmpBW under a new run key), on a year of 10,000 bill-wise rows and on a year of
 //   1,000,000; the layer's time on the big year against the small one is printed last;
 // - the group run (the present group put into the items, then every open item of a group of
-//   1,000 parties and 100,000 items into TmpBW).
+//   1,000 parties and 100,000 items into TmpBW);
+// - a receipt's bill-wise listing on the 1M-row year: for each of its 10 lines' parties (200
+//   items each, half of them half settled) the party's name and group and its open items oldest
+//   first with their settled sums, allocated from the oldest (billwise::ListOpenItems), against
+//   the same statements stepped on raw SQLite and the same allocation.
 //
-// The result compared is the sum of the balances written.
+// The result compared is the sum of the balances written (the listing: of the open amounts
+// and the allocations). CPU time.
 #include "BenchFolder.h"
 #include "RawSqlite.h"
 #include "SideBySide.h"
 
+#include "accounts/billwise/BillWise.h"
 #include "accounts/billwise/BillWiseRuns.h"
 #include "lib/AppState.h"
 #include "platform/db/Connection.h"
@@ -23,6 +29,7 @@
 #include <cstdio>
 #include <sqlite3.h>
 #include <string>
+#include <algorithm>
 
 namespace {
 
@@ -201,6 +208,78 @@ private:
     long long key = 0;
 };
 
+// Raw SQLite: the listing's statements, prepared once, on the year and master files.
+class RawListing {
+public:
+    RawListing(const QString& year, const QString& master) : db_(OpenRaw(year))
+    {
+        Exec(db_, "attach '" + master.toStdString() + "' as m");
+        for (const char* schema : {"main", "m"})
+            ProgramPageCache(db_, schema);
+        name_ = Prepare(db_, "Select ActName from m.ActMst where ActId = ?");
+        group_ = Prepare(db_, "Select ActGrpId from m.ActMst where ActId = ?");
+        items_ = Prepare(db_, "Select AgA1Id, DocDate, DocPref, DocNo, DocId, ActEffect, DocAmt, "
+                              "(Select Sum(AdjAmt) from AgA2 where AgA2.NewId = ? And AgA2.OldId = ? "
+                              "And AgA2.AgA1Id = AgA1.AgA1Id) as Adj "
+                              "from AgA1 where ActId = ? And ActEffect = ? And NewId = ? And OldId = ? And Not Coalesce(("
+                              "NewId = ? And OldId = ? And LocId = ? And DocId = ? And "
+                              "upper(trim(ifnull(DocPref, ''))) = ? And DocNo = ? And ActId = ?), 0) "
+                              "order by DocDate, AgA1Id");
+    }
+
+    // The open amounts and the allocation of `amount` paise over them, in rupees.
+    double List(int actId, long long amount)
+    {
+        for (sqlite3_stmt* st : {name_, group_}) {
+            sqlite3_bind_int(st, 1, actId);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        const int params[] = {1, 1, actId, 0, 1, 1, 1, 1, 1, 67, 0, 999999, actId};
+        for (int i = 0; i < 13; ++i)
+            sqlite3_bind_int(items_, i + 1, params[i]);
+        sqlite3_bind_text(items_, 4, "1", -1, SQLITE_STATIC);
+        sqlite3_bind_text(items_, 11, "R", -1, SQLITE_STATIC);
+        long long open = 0, left = amount, allocated = 0;
+        while (sqlite3_step(items_) == SQLITE_ROW) {
+            const long long pending = std::llround(sqlite3_column_double(items_, 6) * 100) -
+                                      std::llround(sqlite3_column_double(items_, 7) * 100);
+            if (pending <= 0)
+                continue;
+            open += pending;
+            const long long take = std::min(left, pending);
+            allocated += take;
+            left -= take;
+        }
+        sqlite3_reset(items_);
+        return double(open + allocated) / 100;
+    }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt *name_, *group_, *items_;
+};
+
+constexpr int kReceiptLines = 10;
+constexpr long long kReceiptLineAmount = 2000000;   // paise a line
+
+billwise::DocKey ReceiptKey(int actId)
+{
+    billwise::DocKey k;
+    k.newId = 1;
+    k.oldId = 1;
+    k.actId = actId;
+    k.svActEff = billwise::kCredit;
+    k.qnActEff = billwise::kDebit;
+    k.docId = 67;
+    k.docPref = QStringLiteral("R");
+    k.docNo = 999999;
+    k.docDate = kAsOn;
+    k.dueDate = kAsOn;
+    k.amount = kReceiptLineAmount;
+    return k;
+}
+
 double Sum(const billwise::WorkFill& f)
 {
     double sum = 0;
@@ -280,7 +359,26 @@ int main(int argc, char** argv)
     Raw rawSmall(small, s.strMasterPath, dataWork), rawBig(big, s.strMasterPath, dataWork),
         rawGroup(group, s.strMasterPath, dataWork);
 
-    bench::SideBySide table;
+    RawListing rawListing(big, s.strMasterPath);
+    auto listing = [&] {
+        useYear(big);
+        long long sum = 0;
+        for (int p = kParty; p < kParty + kReceiptLines; ++p) {
+            const billwise::AdjDoc doc = billwise::ListOpenItems(s.cnYear, s.cnMaster, ReceiptKey(p));
+            for (const billwise::AdjRow& r : doc.rows)
+                sum += r.amount + r.adjusted;
+        }
+        return double(sum) / 100;
+    };
+    auto rawListingRun = [&] {
+        double sum = 0;
+        for (int p = kParty; p < kParty + kReceiptLines; ++p)
+            sum += rawListing.List(p, kReceiptLineAmount);
+        return sum;
+    };
+
+    bench::SideBySide table(bench::Clock::Cpu);
+    table.Add("receipt listing, 10 parties, 1M", listing, rawListingRun, 0.001);
     table.Add("pending fill, 10k-row year", [&] { return pending(small); }, [&] { return rawSmall.Party(kParty); }, 0.01);
     table.Add("pending fill, 1M-row year", [&] { return pending(big); }, [&] { return rawBig.Party(kParty); }, 0.01);
     table.Add("group run, 1,000 parties", groupRun, [&] { return rawGroup.Group(4); }, 0.01);
@@ -290,6 +388,7 @@ int main(int argc, char** argv)
     const bench::Medians gr = medians.at("group run, 1,000 parties");
     std::printf("pending fill, layer on the 1M-row year / on the 10k-row year: %.2f\n", bg.layer / sm.layer);
     std::printf("group run, layer / raw SQLite: %.2f\n", gr.ratio);
+    std::printf("receipt listing, layer / raw SQLite: %.2f\n", medians.at("receipt listing, 10 parties, 1M").ratio);
     s.CloseAll();
     return 0;
 }

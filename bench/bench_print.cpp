@@ -4,7 +4,7 @@
 // strings) and writes them with fwrite: the page heading copied from a made one, the rows
 // padded into their columns, the right-aligned numbers with two decimals, the same page turns.
 // The result compared is the size of the file written; the two files are also compared whole
-// once before the timing.
+// once before the timing. CPU time: the disk is not what is compared.
 #include "BenchFolder.h"
 #include "SideBySide.h"
 
@@ -194,7 +194,7 @@ int main(int argc, char** argv)
     }
     std::printf("%d rows of %d columns: %.0f bytes\n", kRows, kColumns, FileSize(page));
 
-    bench::SideBySide table;
+    bench::SideBySide table(bench::Clock::Cpu);
     table.SetRawName("plain writing");
     table.Add(
         "PrintLvw text, 100k rows x 8 columns",

@@ -295,11 +295,11 @@ public:
                      "0, 0, ?, ?, 0, 1, -1, '', ?, ?, ?, ?)");
         insF1_ = Add("insert into File1 (File1Id, DocPref, DocNo, NewId, OldId, SttsId, SManId, LocId, DocDate, DocTime, "
                      "DocId, GrpId, ActId, ActEffect, DocAmt, DocRmk, ChqNo, ChqDate, DrawnBank, LnId, LinkId, UserId, "
-                     "CostId, File1Ext) values (?, 'A', ?, 1, 1, '1', 0, 1, ?, '00:00', '93', ?, ?, '1', ?, '', '', ?, 0, 0, "
+                     "CostId, File1Ext) values (?, 'A', ?, 1, 1, '1', 0, 1, ?, '00:00', '93', ?, ?, '1', ?, '', '', NULL, 0, 0, "
                      "0, -1, 1, '')");
         updSP_ = Add("Update SP set File1Id = ? where SPId = ?");
         insF2_ = Add("insert into File2 (File2Id, File1Id, GrpId, ActId, ActEffect, Amt, ChqNo, ChqDate, DrawnBank, DocRmk, "
-                     "File2Ext, ACostId) values (?, ?, 6, 2, '2', ?, '', ?, 0, '', '', 1)");
+                     "File2Ext, ACostId) values (?, ?, 6, 2, '2', ?, '', NULL, 0, '', '', 1)");
         insLk_ = Add("insert into MdlsDefM (MdlDefMId, MdlId, MdlEntType, MdlFrDate, MdlToDate, MdlFrTrnId, MdlToTrnId, "
                      "EngnId, EngnDat, EngnEntType, EngnFrTrnId, EngnToTrnId) values (?, 20, '1', ?, ?, ?, ?, ?, "
                      "'FY042003.MDB', '1', ?, ?)");
@@ -318,7 +318,6 @@ public:
         const bool credit = in.kind == Kind::Credit;
         const QString date = kBillDate.toString(Qt::ISODate);
         const QString dayAfter = kBillDate.addDays(1).toString(Qt::ISODate);
-        const QString today = QDate::currentDate().toString(Qt::ISODate);
         const double net = bill.footer.rndNet;
 
         // The checks: the batch's balance at the year's end and on the bill's day.
@@ -375,8 +374,8 @@ public:
             lines.push_back({prdEntId, Run(rate_[0], {prdEntId, dayAfter}), Run(rate_[1], {prdEntId, dayAfter})});
         }
         const int spId = NextKey("SP");
-        Run(insSP_, {spId, docNo, date, grpId, in.party, in.party, int(kBillDate.daysTo(bill.header.dueDate)), today, bill.footer.round, today,
-                      today, today});
+        Run(insSP_, {spId, docNo, date, grpId, in.party, in.party, int(kBillDate.daysTo(bill.header.dueDate)), date, bill.footer.round, date,
+                      date, date});
         const int sf1 = NextKey("SF1");
         Run(insSF1_, {sf1, docNo, date, in.party});
         int sr = 0;
@@ -391,10 +390,10 @@ public:
                          lines[i].rate1, lines[i].rate2, spId, det, sf1, sf2});
         }
         const int f1 = NextKey("File1");
-        Run(insF1_, {f1, docNo, date, grpId, in.party, net, today});
+        Run(insF1_, {f1, docNo, date, grpId, in.party, net});
         Run(updSP_, {f1, spId});
         Run(file2_, {f1});
-        Run(insF2_, {NextKey("File2"), f1, net, today});
+        Run(insF2_, {NextKey("File2"), f1, net});
         Run(insLk_, {NextKey("MdlsDefM"), date, date, spId, spId, 1, f1, f1});
         Run(insLk_, {NextKey("MdlsDefM"), date, date, spId, spId, 2, sf1, sf1});
         if (credit) {

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <vector>
 
 namespace lib {
 
@@ -28,9 +29,13 @@ public:
             const bool clickedButton = reason == Qt::MouseFocusReason && qobject_cast<QAbstractButton*>(next);
             const bool off = box_ && box_->window()->property(kLeaveChecksOff).toBool();
             if (!leavesWindow && !clickedButton && !off) {
+                const std::vector<QPointer<QWidget>> closed =
+                    reason == Qt::TabFocusReason ? ClosedBefore(next) : std::vector<QPointer<QWidget>>{};
                 busy_ = true;
                 const bool ok = check_();
                 busy_ = false;
+                if (ok)
+                    FocusOpened(closed);
                 if (!ok && box_) {
                     // Back into the box once the focus change under way is over.
                     QPointer<QWidget> box = box_;
@@ -45,6 +50,39 @@ public:
     }
 
 private:
+    // The controls of the window that the focus passed over on its way forward from the box to
+    // `next` because they were disabled.
+    std::vector<QPointer<QWidget>> ClosedBefore(QWidget* next) const
+    {
+        std::vector<QPointer<QWidget>> closed;
+        if (!box_)
+            return closed;
+        // The box's own window (an MDI child's sub-window), and only a move forward inside it:
+        // `next` after the box in its order, not round its end.
+        QWidget* form = box_->parentWidget();
+        while (form && !form->isWindow() && form->windowType() != Qt::SubWindow)
+            form = form->parentWidget();
+        if (!form || !form->isAncestorOf(next))
+            return closed;
+        QWidget* w = box_->nextInFocusChain();
+        for (; w && w != next && w != box_ && w != form && form->isAncestorOf(w); w = w->nextInFocusChain())
+            if (!w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+                closed.emplace_back(w);
+        if (w != next)
+            closed.clear();
+        return closed;
+    }
+    // The first of them the check opened takes the focus: the walk goes where it would have
+    // gone had the box been checked before the move, so keys typed on reach that control.
+    void FocusOpened(const std::vector<QPointer<QWidget>>& closed) const
+    {
+        for (const QPointer<QWidget>& w : closed)
+            if (w && w->isEnabled() && w->isVisible()) {
+                w->setFocus(Qt::TabFocusReason);
+                return;
+            }
+    }
+
     QPointer<QWidget> box_;
     std::function<bool()> check_;
     bool busy_ = false;

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <optional>
 
 namespace lib {
 
@@ -209,11 +210,56 @@ QString NumText(double value)
     return s;
 }
 
+namespace {
+
+// FmtAmt reads the value as its shortest decimal form of 15 significant digits and rounds
+// that half away from zero. Scaled to units of the last decimal (x), the 15-digit form lies
+// within 5e-15 * x of the value and the scaling adds half a unit in the last place: for x
+// below 1e11 both stay under 6e-4. Away from a half by more than 1e-3, x rounds as the text
+// does: the rounded magnitude in units of the last decimal. Values near a half, large values,
+// odd ones and more than 6 decimals give nothing (the text decides).
+constexpr double kUnitScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+
+std::optional<double> RoundedUnits(double value, int dec)
+{
+    if (dec >= int(std::size(kUnitScale)) || !std::isfinite(value))
+        return std::nullopt;
+    const double x = std::fabs(value) * kUnitScale[dec];
+    if (!(x < 1e11))
+        return std::nullopt;
+    const double whole = std::floor(x);
+    const double part = x - whole;
+    if (std::fabs(part - 0.5) <= 1e-3)
+        return std::nullopt;
+    return part > 0.5 ? whole + 1 : whole;
+}
+
+} // namespace
+
 QString FmtAmt(double value, int decimals)
 {
     if (!std::isfinite(value))
         return QString::number(value);
     const int dec = decimals <= 0 ? 2 : decimals;
+
+    // The common amount: its rounded units written whole, the last `dec` digits after the point.
+    if (const std::optional<double> units = RoundedUnits(value, dec)) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, std::int64_t(*units)).ptr;
+        const int n = int(end - digits);
+        char out[32];
+        int o = 0;
+        if (value < 0 && *units != 0)
+            out[o++] = '-';
+        for (int i = 0; i < n - dec; ++i)
+            out[o++] = digits[i];
+        if (n <= dec)
+            out[o++] = '0';
+        out[o++] = '.';
+        for (int i = n - dec; i < n; ++i)
+            out[o++] = i < 0 ? '0' : digits[i];
+        return QString::fromLatin1(out, o);
+    }
 
     // Shortest decimal form with at most 15 significant digits: d.dddddddddddddd e exp.
     // The digits as printf's "%.14e" gives them (to_chars rounds the same, correctly, and faster).
@@ -281,27 +327,14 @@ QString FmtAmt(double value, int decimals)
 
 double RoundAmt(double value, int decimals)
 {
-    // FmtAmt reads the value as its shortest decimal form of 15 significant digits and rounds
-    // that half away from zero. Scaled to units of the last decimal (x), the 15-digit form
-    // lies within 5e-15 * x of the value and the scaling adds half a unit in the last place:
-    // for x below 1e11 both stay under 6e-4. Away from a half by more than 1e-3, x rounds as
-    // the text does, and the units over the scale are the nearest double to the text's number,
-    // as reading the text gives. Values near a half, large values and odd ones take the text.
-    static constexpr double kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+    // The units over the scale are the nearest double to FmtAmt's number, as reading its text
+    // gives; the rest take the text.
     const int dec = decimals <= 0 ? 2 : decimals;
-    if (dec < int(std::size(kScale)) && std::isfinite(value)) {
-        const double x = std::fabs(value) * kScale[dec];
-        if (x < 1e11) {
-            const double whole = std::floor(x);
-            const double part = x - whole;
-            if (std::fabs(part - 0.5) > 1e-3) {
-                const double units = part > 0.5 ? whole + 1 : whole;
-                if (units == 0)
-                    return 0.0;   // the text carries no sign
-                const double rounded = units / kScale[dec];
-                return value < 0 ? -rounded : rounded;
-            }
-        }
+    if (const std::optional<double> units = RoundedUnits(value, dec)) {
+        if (*units == 0)
+            return 0.0;   // the text carries no sign
+        const double rounded = *units / kUnitScale[dec];
+        return value < 0 ? -rounded : rounded;
     }
     return FmtAmt(value, decimals).toDouble();
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <iomanip>
 #include <limits>
 #include <random>
@@ -106,6 +108,62 @@ TEST(LibRoundAmt, AgreesWithTheTextOnHalvesAndTheirNeighbours)
         const double v = mantissa(rnd) * std::pow(10.0, exponent(rnd)) * (i % 2 ? -1 : 1);
         ExpectRoundsAsWritten(v, 2);
         ExpectRoundsAsWritten(std::round(v * 1000) / 1000, 2);   // a value typed with three decimals
+    }
+}
+
+// The text of the value's 15 significant digits rounded half away from zero at `decimals`,
+// worked in whole numbers: the digits as one integer times a power of ten. For values below
+// 1e12 and up to 4 decimals.
+QString FifteenDigitText(double value, int decimals)
+{
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.14e", value);
+    const bool negative = buf[0] == '-';
+    const char* p = buf + (negative ? 1 : 0);
+    std::int64_t digits = 0;
+    for (; *p != 'e'; ++p)
+        if (*p != '.')
+            digits = digits * 10 + (*p - '0');
+    const int shift = std::atoi(p + 1) - 14 + decimals;   // units of the last decimal = digits * 10^shift
+    std::int64_t units = digits;
+    if (shift >= 0) {
+        for (int i = 0; i < shift; ++i)
+            units *= 10;
+    } else if (shift > -16) {
+        std::int64_t div = 1;
+        for (int i = 0; i < -shift; ++i)
+            div *= 10;
+        units = digits / div + (digits % div * 2 >= div ? 1 : 0);
+    } else {
+        units = 0;
+    }
+    std::int64_t scale = 1;
+    for (int i = 0; i < decimals; ++i)
+        scale *= 10;
+    return QString::fromLatin1(negative && units != 0 ? "-" : "") + QString::number(units / scale) + QLatin1Char('.') +
+           QStringLiteral("%1").arg(units % scale, decimals, 10, QLatin1Char('0'));
+}
+
+TEST(LibFmtAmt, WritesTheFifteenDigitFormRoundedForAmountsOfEverySize)
+{
+    // Halves of the last decimal and the doubles either side, then values of every size.
+    for (int decimals : {1, 2, 3, 4}) {
+        const double half = 0.5 * std::pow(10.0, -decimals);
+        for (int k = -3000; k <= 3000; ++k) {
+            for (double v : {k * 2 * half + half, k * 7.37 + half}) {
+                for (double n : {v, std::nextafter(v, 1e300), std::nextafter(v, -1e300)})
+                    ASSERT_EQ(lib::FmtAmt(n, decimals), FifteenDigitText(n, decimals))
+                        << std::setprecision(17) << n << " / " << decimals;
+            }
+        }
+    }
+    std::mt19937_64 rnd(20100401);
+    std::uniform_real_distribution<double> mantissa(1, 10);
+    std::uniform_int_distribution<int> exponent(-6, 11), decimals(1, 4);
+    for (int i = 0; i < 100000; ++i) {
+        const double v = mantissa(rnd) * std::pow(10.0, exponent(rnd)) * (i % 2 ? -1 : 1);
+        const int d = decimals(rnd);
+        ASSERT_EQ(lib::FmtAmt(v, d), FifteenDigitText(v, d)) << std::setprecision(17) << v << " / " << d;
     }
 }
 

@@ -2,6 +2,7 @@
 // drop their list, and the controls that keep Enter for themselves keep it.
 
 #include "lib/KeyConventions.h"
+#include "lib/LeaveChecks.h"
 #include "platform/ui/ComboList.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
@@ -654,6 +655,59 @@ TEST_F(LibKeys, DigitsTypedOnAGridDateCellFillItsDate)
 }
 
 // The explicit calls, for windows that handle their own keys without the filter.
+// A box whose check opens the control after it (a bank account opening the cheque number):
+// Enter and Tab go on into that control, also for keys typed ahead of the program, and a
+// check that opens nothing, Shift+Tab and a refused check leave the walk as it was.
+TEST_F(LibKeys, TheWalkGoesIntoTheControlTheLeftBoxsCheckOpened)
+{
+    struct Case {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        bool opens, accepts;
+        const char* focus;
+    } cases[] = {
+        {"Enter, opened", Qt::Key_Return, Qt::NoModifier, true, true, "txtName"},
+        {"Tab, opened", Qt::Key_Tab, Qt::NoModifier, true, true, "txtName"},
+        {"Enter, nothing opened", Qt::Key_Return, Qt::NoModifier, false, true, "cboUnit"},
+        {"refused", Qt::Key_Return, Qt::NoModifier, true, false, "txtCode"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window<QWidget> w;
+        w.txtCode->setObjectName(QStringLiteral("txtCode"));
+        w.txtName->setObjectName(QStringLiteral("txtName"));
+        w.cboUnit->setObjectName(QStringLiteral("cboUnit"));
+        w.txtName->setEnabled(false);
+        lib::ValidateOnLeave(w.txtCode, [&] {
+            w.txtName->setEnabled(c.opens);
+            return c.accepts;
+        });
+        ShowActive(&w);
+        FocusBy(w.txtCode, Qt::OtherFocusReason);
+        testsupport::QueueKey(c.key, c.modifiers);
+        testsupport::Queue(QStringLiteral("7"));
+        for (int i = 0; i < 3; ++i)
+            testsupport::Settle();
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(c.focus));
+        if (QApplication::focusWidget() == w.txtName)
+            EXPECT_EQ(w.txtName->text(), QStringLiteral("7"));   // the key typed ahead reached it (text selected on focus)
+    }
+    // Backwards the walk is left alone.
+    Window<QWidget> w;
+    w.txtName->setEnabled(false);
+    lib::ValidateOnLeave(w.cboUnit, [&] {
+        w.txtName->setEnabled(true);
+        return true;
+    });
+    ShowActive(&w);
+    FocusBy(w.cboUnit, Qt::OtherFocusReason);
+    testsupport::Press(Qt::Key_Tab, Qt::ShiftModifier);
+    testsupport::Settle();
+    EXPECT_EQ(QApplication::focusWidget(), w.txtCode);
+}
+
 TEST(LibEnterToTab, MovesOnAfterTheKeyEventUnlessNoEnter)
 {
     Window<QWidget> w;

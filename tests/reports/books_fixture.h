@@ -3,19 +3,26 @@
 // APEX CHEMISTS (1200); receipt R1 of 2 April into cash from APEX CHEMISTS (800, "Part
 // payment"), payment P1 of 3 April from cash over Rent (1000) and Salary (500), cash deposit
 // D1 of 3 April into the bank (2000), and payment P2 of 5 May from the bank to KORVEX SUPPLY
-// by cheque 445566 (3000).
+// by cheque 445566 (3000). The vouchers are saved by the voucher service, or (BookFigures)
+// also typed through their windows by a typist ahead of the program.
 
 #include "accounts/RegisterForms.h"
+#include "accounts/billwise/FrmBilAdjDoc.h"
+#include "entries/vouchers/VoucherWindowParts.h"
 #include "reports/RegisterForms.h"
 #include "lib/ReportConnections.h"
 #include "platform/report/PrintDialogs.h"
+#include "lib/KeyConventions.h"
 #include "support/Keyboard.h"
+#include "support/ScriptedDialogs.h"
 #include "vouchers/vouchers_fixture.h"
 
 #include <QFile>
 #include <QPrinter>
+#include <QApplication>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <variant>
 
 using namespace vouchers;
 
@@ -46,6 +53,10 @@ private:
     report::PrintDialogs* previous_ = nullptr;
 };
 
+// How the fixture's vouchers reach the year: saved through the voucher service, or typed
+// through the voucher windows by a typist ahead of the program.
+enum class Entry { Saved, Typed };
+
 class Books : public vchtest::VoucherTest {
 protected:
     void SetUp() override
@@ -60,13 +71,26 @@ protected:
         Opening(kBankAct, 20000);
         Opening(kApexAct, 1200);
 
+        vouchers::RegisterForms(shell::FormRegistry::global());
+        accounts::RegisterForms(shell::FormRegistry::global());
+        reports::RegisterForms(shell::FormRegistry::global());
+        if (HowEntered() == Entry::Typed)
+            TypeVouchers();
+        else
+            SaveVouchers();
+    }
+
+    virtual Entry HowEntered() const { return Entry::Saved; }
+
+    void SaveVouchers()
+    {
         Voucher r = Make(VchType::Receipt, kCashAct, {Line(kApexAct, 800)}, QStringLiteral("R"), 1);
         r.h.docDate = QDate(2010, 4, 2);
         r.h.rmk = QStringLiteral("Part payment");
         SaveNew(r);
         Voucher p = Make(VchType::Payment, kCashAct, {Line(kRentAct, 1000), Line(kSalaryAct, 500)}, QStringLiteral("P"), 1);
         p.h.docDate = QDate(2010, 4, 3);
-        payment = SaveNew(p).file1Id;
+        SaveNew(p);
         Voucher d;
         d.type = VchType::CashDeposit;
         d.h.docPref = QStringLiteral("D");
@@ -83,11 +107,62 @@ protected:
         b.h.grpId = 22;
         b.h.chqNo = QStringLiteral("445566");
         SaveNew(b);
-
-        vouchers::RegisterForms(shell::FormRegistry::global());
-        accounts::RegisterForms(shell::FormRegistry::global());
-        reports::RegisterForms(shell::FormRegistry::global());
     }
+
+    // The same four vouchers typed into their windows with the program's keys (Enter walks the
+    // boxes, F6 saves), each party's bill-wise window closed by "&Save && Close".
+    void TypeVouchers()
+    {
+        lib::InstallKeyConventions(*qApp);
+        struct Off {
+            ~Off() { lib::RemoveKeyConventions(*qApp); }
+        } off;
+        ScriptedDialogs dialogs;
+        dialogs.On<billwise::FrmBilAdjDoc>(QStringLiteral("FrmBilAdjDoc"),
+                                           [](billwise::FrmBilAdjDoc& d) { d.CmdSaveClose->click(); });
+        const int enter = Qt::Key_Return, tab = Qt::Key_Tab;
+        // Prefix, Tab to the number and on (the new voucher's question answered Yes), the date.
+        TypeVoucher("frmRecVchrWP", {"R", tab, tab, "02042010", enter, enter, "Cash Account", enter, enter, enter,
+                                     "A01", enter, "800", enter, tab, "Part payment", Qt::Key_F6});
+        TypeVoucher("frmPayVchrWP", {"P", tab, tab, "03042010", enter, enter, "Cash Account", enter, enter, "EX1",
+                                     enter, "1000", enter, "EX2", enter, "500", enter, Qt::Key_F6});
+        TypeVoucher("frmCashDep", {"D", tab, tab, "03042010", enter, enter, "Bank Account", enter, "2000", enter,
+                                   Qt::Key_F6});
+        TypeVoucher("frmPayVchrWP", {"P", tab, tab, "05052010", enter, enter, "Bank Account", enter, "445566", enter,
+                                     enter, enter, "K01", enter, "3000", enter, Qt::Key_F6});
+        testsupport::Settle();
+    }
+
+    using Key = std::variant<const char*, int>;
+    // A voucher's keys queued at once into the window of the form opened new, the number's box
+    // clicked into first; the loop then runs them, each reaching the control that has the
+    // focus by then. The window is closed after its "Voucher Saved.".
+    void TypeVoucher(const char* form, std::initializer_list<Key> keys)
+    {
+        auto* w = qobject_cast<vouchers::VoucherEntryForm*>(
+            shell::FormRegistry::global().Open(shell::OpenRequest(QString::fromLatin1(form), shell::OpenMode::New)));
+        ASSERT_NE(w, nullptr) << form;
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        w->txtDocNo0->setFocus();
+        w->txtDocNo0->selectAll();
+        testsupport::Settle();
+        boxes.Expect(QStringLiteral("Do you want to add new voucher?"), ui::vbYes);
+        boxes.Expect(QStringLiteral("Voucher Saved."));
+        for (const Key& k : keys) {
+            if (const auto* text = std::get_if<const char*>(&k))
+                testsupport::Queue(QString::fromLatin1(*text));
+            else
+                testsupport::QueueKey(std::get<int>(k));
+        }
+        for (int i = 0; i < 10; ++i)
+            testsupport::Settle();
+        EXPECT_EQ(boxes.Last().text, QStringLiteral("Voucher Saved.")) << form;
+
+        delete w;
+    }
+
     void TearDown() override
     {
         for (const char* name : {"RptLedger", "RptLedgerCash", "rptLedgerBank", "frmLedger", "frmLedgerCash",
@@ -152,7 +227,13 @@ protected:
                                                          {key})[0].toInt());
     }
 
-    std::int64_t payment = 0;
+};
+
+// The figures of the books, from the vouchers saved by the service and typed through their
+// windows alike.
+class BookFigures : public Books, public ::testing::WithParamInterface<Entry> {
+protected:
+    Entry HowEntered() const override { return GetParam(); }
 };
 
 } // namespace

@@ -1,7 +1,9 @@
 // The account books: the ledger, cash book and bank book of a small year (openings of the
 // cash, the bank and a debtor; a receipt, a payment over two expenses, a cash deposit and a
 // bank payment by cheque), their rows in ActLedg, the list windows, the text pages and the
-// drawn pages, the checks of the criteria, the run keys and a build that fails.
+// drawn pages, the checks of the criteria, the run keys and a build that fails. The books'
+// figures are checked on the vouchers saved by the voucher service and on the same vouchers
+// typed through their windows by a typist ahead of the program.
 
 #include "accounts/RegisterForms.h"
 #include "reports/RegisterForms.h"
@@ -16,6 +18,7 @@
 #include "lib/ReportConnections.h"
 #include "platform/report/PrintDialogs.h"
 #include "platform/sys/ProgramFolder.h"
+#include "printing/text/mdlQNWLvwPrnt.h"
 #include "support/Keyboard.h"
 #include "support/Reports.h"
 #include "vouchers/vouchers_fixture.h"
@@ -35,7 +38,12 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
-TEST_F(Books, CashLedgerOfAprilHoldsTheOpeningTheDocumentsTheirLinesAndTheRunningBalance)
+INSTANTIATE_TEST_SUITE_P(Vouchers, BookFigures, ::testing::Values(Entry::Saved, Entry::Typed),
+                         [](const ::testing::TestParamInfo<Entry>& info) {
+                             return std::string(info.param == Entry::Saved ? "Saved" : "Typed");
+                         });
+
+TEST_P(BookFigures, CashLedgerOfAprilHoldsTheOpeningTheDocumentsTheirLinesAndTheRunningBalance)
 {
     const auto rows = books::BuildBook(lib::ReportYear(), master(),
                                        Criteria(books::Book::Ledger, kCashAct, QDate(2010, 4, 1), QDate(2010, 4, 30)));
@@ -77,7 +85,7 @@ TEST_F(Books, CashLedgerOfAprilHoldsTheOpeningTheDocumentsTheirLinesAndTheRunnin
     EXPECT_DOUBLE_EQ(rent[1].drAmt, 1000);
 }
 
-TEST_F(Books, LedgerWindowListsTheRunAndEnterOpensTheDocument)
+TEST_P(BookFigures, LedgerWindowListsTheRunAndEnterOpensTheDocument)
 {
     auto* w = OpenBook<books::RptLedger>("RptLedger");
     ASSERT_NE(w, nullptr);
@@ -114,7 +122,7 @@ TEST_F(Books, LedgerWindowListsTheRunAndEnterOpensTheDocument)
     EXPECT_NE(shell::FormRegistry::global().Instance(QStringLiteral("frmPayVchrWP")), nullptr);
 }
 
-TEST_F(Books, LedgerTextPageToAFileEndsWithThePeriodAndGrandTotals)
+TEST_P(BookFigures, LedgerTextPageToAFileEndsWithThePeriodAndGrandTotals)
 {
     auto* w = OpenBook<books::RptLedger>("RptLedger");
     ASSERT_NE(w, nullptr);
@@ -162,7 +170,7 @@ TEST_F(Books, CriteriaRefusedBuildNothing)
     EXPECT_FALSE(cash->cmbActName_Validate());
 }
 
-TEST_F(Books, CashBookBreaksDailyNotMonthly)
+TEST_P(BookFigures, CashBookBreaksDailyNotMonthly)
 {
     auto* w = OpenBook<books::RptLedgerCash>("RptLedgerCash");
     ASSERT_NE(w, nullptr);
@@ -203,7 +211,7 @@ TEST_F(Books, CashBookBreaksDailyNotMonthly)
     EXPECT_EQ(particulars.count(QStringLiteral("Closing Balance C/F")), 2);
 }
 
-TEST_F(Books, BankBookListsTheDepositAndTheChequeAndDrawsItsPages)
+TEST_P(BookFigures, BankBookListsTheDepositAndTheChequeAndDrawsItsPages)
 {
     const auto rows = books::BuildBook(lib::ReportYear(), master(),
                                        Criteria(books::Book::Bank, kBankAct, QDate(2010, 4, 1), QDate(2010, 5, 31)));
@@ -301,4 +309,78 @@ TEST_F(Books, EnterWalksTheCriteriaToOkAndEscapeCloses)
     testsupport::Settle();
     EXPECT_EQ(shell::FormRegistry::global().Instance(QStringLiteral("RptLedger")), nullptr);
     EXPECT_EQ(RunRows(key), 0);
+}
+
+// A run longer than a screen: the list shows its first rows at once and the rest as it is
+// scrolled to its end, each row once and in order, the totals after the last; a print takes
+// the whole list, also when it was never scrolled.
+TEST_F(Books, ALongRunFillsTheListAsItIsScrolledAndWholeForAPrint)
+{
+    constexpr int kRows = 1000;
+    std::vector<books::BookRow> rows;
+    double balance = 0;
+    for (int i = 1; i <= kRows; ++i) {
+        books::BookRow r;
+        r.docDate = QDate(2010, 4, 1).addDays(i % 300);
+        r.docNo = QStringLiteral("R%1").arg(i);
+        r.docType = QStringLiteral("RCPT");
+        r.docInd = QStringLiteral(" ");
+        r.particulars = QStringLiteral("APEX CHEMISTS");
+        r.drAmt = i;
+        balance += i;
+        r.balAmt = balance;
+        r.trnId = i;
+        r.docId = 67;
+        rows.push_back(r);
+    }
+    auto* opener = OpenBook<books::RptLedger>("RptLedger");
+    ASSERT_NE(opener, nullptr);
+    // Another run written after it: its rows are never taken for this run's.
+    opener->lngActLedgId = books::WriteBookRun(App::state().cnDataWork, 0, rows, true);
+    books::WriteBookRun(App::state().cnDataWork, 0, {rows.front()}, true);
+    auto* list = qobject_cast<books::frmLedger*>(
+        shell::FormRegistry::global().Open(shell::OpenRequest(QStringLiteral("frmLedger")).member("intDocId", 1)));
+    ASSERT_NE(list, nullptr);
+    list->show();
+    QTreeWidget* lvw = list->lvwLedger;
+    list->FillLedgerList();
+    testsupport::Settle();
+    const int first = lvw->topLevelItemCount();
+    EXPECT_GE(first, 40);
+    EXPECT_LT(first, kRows);
+    EXPECT_FALSE(Column(lvw, 4).contains(QStringLiteral("Grand Total")));
+
+    // Scrolled to the end again and again: the next rows come until the run's last.
+    for (int i = 0; i < 100 && !Column(lvw, 4).contains(QStringLiteral("Grand Total")); ++i) {
+        lvw->scrollToBottom();
+        testsupport::Settle();
+    }
+    const QStringList numbers = Column(lvw, 1);
+    ASSERT_EQ(lvw->topLevelItemCount(), kRows + 2);
+    for (int i = 0; i < kRows; ++i)
+        ASSERT_EQ(numbers[i], QStringLiteral("R%1").arg(i + 1));
+    EXPECT_EQ(lvw->topLevelItem(kRows)->text(5), QStringLiteral("500500"));
+    EXPECT_EQ(lvw->topLevelItem(kRows + 1)->text(5), QStringLiteral("500500"));
+
+    // Filled anew and printed at once: the page file holds every row and the totals.
+    list->FillLedgerList();
+    EXPECT_LT(lvw->topLevelItemCount(), kRows);
+    list->optText->setChecked(true);
+    boxes.Expect(QStringLiteral("Invalid Printer Name."));   // no printer here: the page file stays
+    list->cmdPrint_Click();
+    EXPECT_EQ(lvw->topLevelItemCount(), kRows + 2);
+    const QString page = ReadFile(sys::InProgramFolder(QString::fromLatin1(printing::kLvwPrintFile)));
+    EXPECT_TRUE(page.contains(QStringLiteral("R1000 ")));
+    EXPECT_TRUE(page.contains(QStringLiteral("Grand To")));   // the caption cut to its column
+
+    // Filled anew, then its criteria window closed (the run's rows deleted with it): the list
+    // keeps every row and the totals.
+    const std::int64_t key = opener->lngActLedgId;
+    list->FillLedgerList();
+    ASSERT_LT(lvw->topLevelItemCount(), kRows);
+    shell::FormRegistry::global().Unload(QStringLiteral("RptLedger"));
+    testsupport::Settle();
+    EXPECT_EQ(RunRows(key), 0);
+    ASSERT_EQ(lvw->topLevelItemCount(), kRows + 2);
+    EXPECT_EQ(lvw->topLevelItem(kRows + 1)->text(5), QStringLiteral("500500"));
 }

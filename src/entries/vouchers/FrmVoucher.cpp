@@ -310,15 +310,14 @@ void FrmVoucher::Edited(std::size_t line, VchCol col)
         FG->SetCol(binding_->GridCol(VchCol::Amount));
     } else if (col == VchCol::Amount) {
         ShowVoucherTotal();
-        // On to the under account of a personal line that has none, else to the next line's code.
+        // On to the under account of a personal line that has none, else to the next line's code,
+        // at once: keys typed ahead of the program go to the cell the clerk expects.
         const bool under = binding_->GridCol(VchCol::UnderCode) > 0 && line < v_.lines.size() &&
                            v_.lines[line].grpType == QLatin1String("PERS") && v_.lines[line].underActId <= 0;
-        QMetaObject::invokeMethod(this, [this, line, under] {
-            if (under)
-                FG->SetRowCol(binding_->GridRow(line), binding_->GridCol(VchCol::UnderCode));
-            else
-                FG->SetRowCol(binding_->GridRow(line + 1), binding_->GridCol(VchCol::Code));
-        }, Qt::QueuedConnection);
+        if (under)
+            FG->SetRowCol(binding_->GridRow(line), binding_->GridCol(VchCol::UnderCode));
+        else
+            FG->SetRowCol(binding_->GridRow(line + 1), binding_->GridCol(VchCol::Code));
     }
 }
 

@@ -149,7 +149,7 @@ public:
         if (IsGroupHeading(row, widths_)) {
             job_.Line(QString(kSO) + kSI + row->text(0));
         } else {
-            line_.clear();
+            line_.resize(0);   // keeps its room for the next row
             line_ += condensed_ ? kSI : kDC2;
             for (size_t i = 0; i < widths_.size(); ++i) {
                 const int align = content_.columns[i].align;

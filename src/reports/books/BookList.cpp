@@ -1,13 +1,18 @@
 #include "reports/books/BookList.h"
 
+#include "reports/books/BookRuns.h"
+#include "lib/AppState.h"
+#include "lib/LibErrors.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MsgBox.h"
 #include "printing/text/mdlQNWLvwPrnt.h"
 
 #include <QFont>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStringList>
 #include <QTreeWidget>
+#include <vector>
 
 namespace books {
 
@@ -51,6 +56,90 @@ void BoldCells(QTreeWidgetItem* item, std::initializer_list<int> cols)
         f.setBold(true);
         item->setFont(c, f);
     }
+}
+
+namespace {
+
+// The feeds of the list windows open now.
+std::vector<BookFeed*>& LiveFeeds()
+{
+    static std::vector<BookFeed*> feeds;
+    return feeds;
+}
+
+} // namespace
+
+BookFeed::BookFeed(QTreeWidget* list, std::function<void(const BookRow&)> row, std::function<void()> end,
+                   std::function<void(const lib::LibError&)> failed)
+    : QObject(list), list_(list), row_(std::move(row)), end_(std::move(end)), failed_(std::move(failed))
+{
+    LiveFeeds().push_back(this);
+    QScrollBar* bar = list->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, [this] { NearEnd(); });
+    connect(bar, &QScrollBar::rangeChanged, this, [this] { NearEnd(); });
+}
+
+BookFeed::~BookFeed()
+{
+    std::erase(LiveFeeds(), this);
+}
+
+void BookFeed::RunEnding(std::int64_t key)
+{
+    if (key == 0)
+        return;
+    const std::vector<BookFeed*> feeds = LiveFeeds();
+    for (BookFeed* f : feeds)
+        if (f->key_ == key)
+            f->FetchAll();
+}
+
+void BookFeed::Start(std::int64_t key)
+{
+    key_ = key;
+    last_ = 0;
+    done_ = false;
+    Fetch(kPage);
+}
+
+void BookFeed::FetchMore()
+{
+    if (!done_)
+        Fetch(kPage);
+}
+
+void BookFeed::FetchAll()
+{
+    if (!done_)
+        Fetch(-1);
+}
+
+void BookFeed::NearEnd()
+{
+    const QScrollBar* bar = list_->verticalScrollBar();
+    if (!done_ && !fetching_ && bar->value() >= bar->maximum() - bar->pageStep())
+        FetchMore();
+}
+
+void BookFeed::Fetch(int limit)
+{
+    fetching_ = true;
+    std::vector<BookRow> rows;
+    if (auto err = lib::Attempt([&] { rows = ReadBookRun(App::state().cnDataWork, key_, limit, last_); })) {
+        done_ = true;
+        fetching_ = false;
+        failed_(*err);
+        return;
+    }
+    for (const BookRow& r : rows)
+        row_(r);
+    if (!rows.empty())
+        last_ = rows.back().rowId;
+    if (limit < 0 || int(rows.size()) < limit) {
+        done_ = true;
+        end_();
+    }
+    fetching_ = false;
 }
 
 } // namespace books

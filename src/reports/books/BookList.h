@@ -1,15 +1,24 @@
 #pragma once
 // The lists of the book windows: columns by caption, width in twips (0: hidden) and alignment.
 
+#include <QObject>
 #include <QString>
 #include <QtCore/qnamespace.h>
+#include <cstdint>
+#include <functional>
 #include <initializer_list>
 
 class QRadioButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace lib {
+struct LibError;
+}
+
 namespace books {
+
+struct BookRow;
 
 struct ListColumn {
     const char* caption;
@@ -24,5 +33,41 @@ void SetUpBookList(QTreeWidget* list, std::initializer_list<ListColumn> columns)
 void PrintListInMode(QTreeWidget* list, const QRadioButton* text, const QRadioButton* graphics);
 // The cells in bold.
 void BoldCells(QTreeWidgetItem* item, std::initializer_list<int> cols);
+
+// A run put into a book's list as the clerk looks through it: the first rows at once, the next
+// ones whenever the list's scroll bar comes near its end, and all that are left when the whole
+// list is needed (a print). Each row read goes to `row`, which adds its lines; after the run's
+// last row `end` adds the closing lines. A read that fails goes to `failed` and ends the feed.
+class BookFeed : public QObject {
+public:
+    static constexpr int kPage = 200;   // rows read at a time: more than a screen
+
+    BookFeed(QTreeWidget* list, std::function<void(const BookRow&)> row, std::function<void()> end,
+             std::function<void(const lib::LibError&)> failed);
+
+    ~BookFeed() override;
+
+    // The run of the key from its first row (the list cleared by the caller).
+    void Start(std::int64_t key);
+    // The run of the key is about to be replaced or deleted (its criteria window runs again or
+    // closes): every list still filling from it takes the rest now, so it keeps what it lists.
+    static void RunEnding(std::int64_t key);
+    bool CanFetchMore() const { return !done_; }
+    void FetchMore();
+    void FetchAll();
+
+private:
+    void Fetch(int limit);
+    void NearEnd();
+
+    QTreeWidget* list_;
+    std::function<void(const BookRow&)> row_;
+    std::function<void()> end_;
+    std::function<void(const lib::LibError&)> failed_;
+    std::int64_t key_ = 0;
+    std::int64_t last_ = 0;   // rowId of the row read last
+    bool done_ = true;
+    bool fetching_ = false;
+};
 
 } // namespace books

@@ -59,7 +59,7 @@ public:
             r.docNoRpt = 0;
         }
         balance_ = balance;
-        rows_.push_back(r);
+        rows_.push_back(std::move(r));
     }
 
     // A single row: the contra account and the account's own amount and side.
@@ -69,7 +69,7 @@ public:
         BookRow r = Document(s);
         r.particulars = Cut(Name(header ? s.act2Id : s.act1Id), 100);
         Side(r, header ? s.docAmt : s.amt, header ? s.effect1 : s.effect2);
-        rows_.push_back(r);
+        rows_.push_back(std::move(r));
     }
 
     // A voucher headed by the account with several lines: its row, then one row per line.
@@ -79,7 +79,7 @@ public:
         BookRow r = Document(s);
         r.particulars = QStringLiteral("(As per following detail)");
         Side(r, s.docAmt, s.effect1);
-        rows_.push_back(r);
+        rows_.push_back(std::move(r));
         for (std::size_t i = first; i <= last; ++i) {
             const Source& l = src[i];
             BookRow d;
@@ -98,10 +98,13 @@ public:
                 d.docPref = l.docPref;
                 d.docNoRpt = l.docNo;
             }
-            rows_.push_back(d);
+            rows_.push_back(std::move(d));
         }
     }
 
+    // Room for about as many rows as the voucher lines read (each a row, a voucher of several
+    // lines one more).
+    void Reserve(std::size_t lines) { rows_.reserve(lines + lines / 8 + 1); }
     std::vector<BookRow> Take() { return std::move(rows_); }
 
 private:
@@ -199,6 +202,7 @@ std::vector<BookRow> BuildBook(db::Connection& year, db::Connection& master, con
     Builder b(master, c);
     b.Opening(lib::QAActBalOrThrow(c.actId, c.from, QStringLiteral("OP"), year, c.newId, c.oldId, c.costId));
     const std::vector<Source> src = ReadSources(year, c);
+    b.Reserve(src.size());
     for (std::size_t i = 0; i < src.size();) {
         std::size_t last = i;
         if (src[i].act1Id == c.actId)
@@ -234,15 +238,21 @@ std::int64_t WriteBookRun(db::Connection& dataWork, std::int64_t oldKey, const s
                                });
 }
 
-std::vector<BookRow> ReadBookRun(db::Connection& dataWork, std::int64_t key, int limit)
+std::vector<BookRow> ReadBookRun(db::Connection& dataWork, std::int64_t key, int limit, std::int64_t after)
 {
+    const QString cols = QStringLiteral(
+        "Select DocDate, DocNo, DocType, DocIND, Particulars, Narration, ChNo, ChBank, InnerCol, DrAmt, CrAmt, BalAmt, "
+        "TrnId, DocId, MdlId, DocPref, DocNoRpt, rowid from ActLedg ");
+    // The first rows through the run's index; the next ones on from the row read last, along
+    // the table (the key is only checked there), so each further read costs what it reads.
+    const bool first = after <= 0;
+    db::Recordset rs = first ? dataWork.OpenRecordset(cols + QStringLiteral("where ActLedgId = ? order by RowNo, rowid limit ?"),
+                                                      {key, limit})
+                             : dataWork.OpenRecordset(cols + QStringLiteral("where rowid > ? and +ActLedgId = ? "
+                                                                            "order by rowid limit ?"),
+                                                      {after, key, limit});
     std::vector<BookRow> out;
-    for (db::Recordset rs = dataWork.OpenRecordset(
-             QStringLiteral("Select DocDate, DocNo, DocType, DocIND, Particulars, Narration, ChNo, ChBank, InnerCol, "
-                            "DrAmt, CrAmt, BalAmt, TrnId, DocId, MdlId, DocPref, DocNoRpt from ActLedg "
-                            "where ActLedgId = ? order by RowNo, rowid limit ?"),
-             {key, limit});
-         !rs.EOF_(); rs.MoveNext()) {
+    for (; !rs.EOF_(); rs.MoveNext()) {
         BookRow r;
         r.docDate = rs[0].isNull() ? QDate() : rs[0].toDate();
         r.docNo = rs[1].toString();
@@ -261,6 +271,7 @@ std::vector<BookRow> ReadBookRun(db::Connection& dataWork, std::int64_t key, int
         r.mdlId = int(rs[14].toInt());
         r.docPref = rs[15];
         r.docNoRpt = rs[16];
+        r.rowId = rs[17].toInt();
         out.push_back(std::move(r));
     }
     return out;

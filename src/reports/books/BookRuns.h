@@ -43,6 +43,7 @@ struct BookRow {
     double innerCol = 0, drAmt = 0, crAmt = 0, balAmt = 0;
     std::int64_t trnId = 0;
     int docId = 0, mdlId = 0;
+    std::int64_t rowId = 0;    // the row's place in ActLedg, as read back (0 before it is written)
 
     bool IsOpening() const { return docInd.trimmed() == QLatin1String("0"); }
 };
@@ -59,9 +60,10 @@ std::vector<BookRow> BuildBook(db::Connection& year, db::Connection& master, con
 std::int64_t WriteBookRun(db::Connection& dataWork, std::int64_t oldKey, const std::vector<BookRow>& rows,
                           bool numbered);
 
-// The rows of a run in the order written, the first `limit` of them (all when below 0).
-// Throws db::DbError.
-std::vector<BookRow> ReadBookRun(db::Connection& dataWork, std::int64_t key, int limit = -1);
+// The rows of a run in the order written, the first `limit` of them (all when below 0); with
+// `after` the rowId of a row read before, the rows written after it (a run is written in one
+// transaction, so its rows follow each other in the table). Throws db::DbError.
+std::vector<BookRow> ReadBookRun(db::Connection& dataWork, std::int64_t key, int limit = -1, std::int64_t after = 0);
 
 // The texts of a row's amounts as the lists and text pages show them.
 // The detail amount: "" for 0, else its magnitude (FmtAmt when fixed) and "Cr" when the

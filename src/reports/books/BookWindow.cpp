@@ -1,5 +1,6 @@
 #include "reports/books/BookWindow.h"
 
+#include "reports/books/BookList.h"
 #include "lib/AppState.h"
 #include "lib/LibErrors.h"
 #include "lib/ReportConnections.h"
@@ -102,6 +103,12 @@ std::optional<bool> BookWindow::PrintOtherwise()
     return drawn.value_or(false);
 }
 
+BookWindow::~BookWindow()
+{
+    // The run's rows go with the window: a list still filling from them takes the rest first.
+    BookFeed::RunEnding(runKey_);
+}
+
 bool BookWindow::Build()
 {
     lib::AppState& s = App::state();
@@ -112,6 +119,7 @@ bool BookWindow::Build()
     const std::optional<lib::LibError> err = lib::Attempt([&] {
         const std::vector<BookRow> rows = BuildBook(lib::ReportYear(), s.cnMaster, c);
         pg->setMaximum(std::max<int>(1, int(rows.size())));
+        BookFeed::RunEnding(runKey_);
         runKey_ = WriteBookRun(s.cnDataWork, runKey_, rows, book_ == Book::Ledger);
         pg->setValue(pg->maximum());
     });

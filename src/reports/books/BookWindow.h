@@ -31,6 +31,8 @@ public:
 
     Q_INVOKABLE void Form_Load();
 
+    ~BookWindow() override;
+
 protected:
     BookWindow(Book book, lib::AccountSource accounts, QWidget* parent);
 

@@ -70,61 +70,71 @@ frmLedger::frmLedger(QWidget* parent) : ui::Form(parent)
     connect(cmdPrint, &QPushButton::clicked, this, &frmLedger::cmdPrint_Click);
     connect(lvwLedger, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { lvwLedger_Open(item); });
     connect(lvwLedger, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) { lvwLedger_Open(item); });
+    feed_ = new BookFeed(
+        lvwLedger, [this](const BookRow& r) { AddRow(r); }, [this] { AddTotals(); },
+        [](const lib::LibError& err) {
+            lib::ShowNamedInfoBox(QStringLiteral("(Displaying)"), err, QStringLiteral("INformation message'"));
+        });
 }
 
 void frmLedger::FillLedgerList()
 {
     lvwLedger->clear();
+    periodDr_ = periodCr_ = grandDr_ = grandCr_ = 0;
     const char* opener = intDocId == 1 ? "RptLedger" : "rptLedgerBank";
     QWidget* from = shell::FormRegistry::global().Instance(QString::fromLatin1(opener));
-    const std::int64_t key = from ? from->property("lngActLedgId").toLongLong() : 0;
-    std::vector<BookRow> rows;
-    if (auto err = lib::Attempt([&] { rows = ReadBookRun(App::state().cnDataWork, key); })) {
-        lib::ShowNamedInfoBox(QStringLiteral("(Displaying)"), *err, QStringLiteral("INformation message'"));
-        return;
+    feed_->Start(from ? from->property("lngActLedgId").toLongLong() : 0);
+    if (lvwLedger->topLevelItemCount() > 0)
+        lvwLedger->setCurrentItem(lvwLedger->topLevelItem(0));
+}
+
+QTreeWidgetItem* frmLedger::BlankLine(const QString& particulars)
+{
+    auto* item = new QTreeWidgetItem(lvwLedger);
+    for (int c = 1; c < 8; ++c)
+        item->setText(c, QStringLiteral(" "));
+    item->setText(3, particulars);
+    return item;
+}
+
+void frmLedger::AddRow(const BookRow& r)
+{
+    auto* item = new QTreeWidgetItem(lvwLedger);
+    item->setText(0, r.docDate.isValid() ? r.docDate.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    item->setText(1, r.docNo);
+    item->setText(2, r.docType);
+    item->setText(3, r.particulars);
+    const QString inner = InnerColText(r.innerCol, false);
+    item->setText(4, inner.isEmpty() ? QStringLiteral(" ") : inner);
+    item->setText(5, r.drAmt == 0 ? QStringLiteral(" ") : lib::FmtAmt(r.drAmt));
+    item->setText(6, r.crAmt == 0 ? QStringLiteral(" ") : lib::FmtAmt(r.crAmt));
+    if (r.balAmt == 0) {
+        item->setText(7, QStringLiteral(" "));
+    } else {
+        item->setText(7, lib::FmtAmt(std::fabs(r.balAmt)) + (r.balAmt < 0 ? QStringLiteral("Cr") : QStringLiteral("Dr")));
+        if (r.balAmt < 0)
+            item->setForeground(7, Qt::red);
     }
-    double periodDr = 0, periodCr = 0, grandDr = 0, grandCr = 0;
-    const auto blankLine = [this](const QString& particulars) {
-        auto* item = new QTreeWidgetItem(lvwLedger);
-        for (int c = 1; c < 8; ++c)
-            item->setText(c, QStringLiteral(" "));
-        item->setText(3, particulars);
-        return item;
-    };
-    for (const BookRow& r : rows) {
-        auto* item = new QTreeWidgetItem(lvwLedger);
-        item->setText(0, r.docDate.isValid() ? r.docDate.toString(QStringLiteral("dd/MM/yyyy")) : QString());
-        item->setText(1, r.docNo);
-        item->setText(2, r.docType);
-        item->setText(3, r.particulars);
-        const QString inner = InnerColText(r.innerCol, false);
-        item->setText(4, inner.isEmpty() ? QStringLiteral(" ") : inner);
-        item->setText(5, r.drAmt == 0 ? QStringLiteral(" ") : lib::FmtAmt(r.drAmt));
-        item->setText(6, r.crAmt == 0 ? QStringLiteral(" ") : lib::FmtAmt(r.crAmt));
-        if (r.balAmt == 0) {
-            item->setText(7, QStringLiteral(" "));
-        } else {
-            item->setText(7, lib::FmtAmt(std::fabs(r.balAmt)) + (r.balAmt < 0 ? QStringLiteral("Cr") : QStringLiteral("Dr")));
-            if (r.balAmt < 0)
-                item->setForeground(7, Qt::red);
-        }
-        item->setText(8, QString::number(r.trnId));
-        item->setText(9, QString::number(r.docId));
-        for (int c = 4; c < 8; ++c)
-            item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-        if (!r.narration.isEmpty())
-            blankLine(printing::QnRemSpc(r.narration));
-        if (!r.chNo.isEmpty())
-            blankLine(r.chBank + QStringLiteral("  Ch.No. ") + r.chNo);
-        grandDr += r.drAmt;
-        grandCr += r.crAmt;
-        if (!r.IsOpening()) {
-            periodDr += r.drAmt;
-            periodCr += r.crAmt;
-        }
+    item->setText(8, QString::number(r.trnId));
+    item->setText(9, QString::number(r.docId));
+    for (int c = 4; c < 8; ++c)
+        item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    if (!r.narration.isEmpty())
+        BlankLine(printing::QnRemSpc(r.narration));
+    if (!r.chNo.isEmpty())
+        BlankLine(r.chBank + QStringLiteral("  Ch.No. ") + r.chNo);
+    grandDr_ += r.drAmt;
+    grandCr_ += r.crAmt;
+    if (!r.IsOpening()) {
+        periodDr_ += r.drAmt;
+        periodCr_ += r.crAmt;
     }
+}
+
+void frmLedger::AddTotals()
+{
     const auto total = [&](const char* label, double dr, double cr) {
-        QTreeWidgetItem* item = blankLine(QStringLiteral(" "));
+        QTreeWidgetItem* item = BlankLine(QStringLiteral(" "));
         item->setText(4, QString::fromLatin1(label));
         item->setText(5, Plain(dr));
         item->setText(6, Plain(cr));
@@ -132,10 +142,8 @@ void frmLedger::FillLedgerList()
         for (int c = 4; c < 7; ++c)
             item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     };
-    total("Period Total", periodDr, periodCr);
-    total("Grand Total", grandDr, grandCr);
-    if (lvwLedger->topLevelItemCount() > 0)
-        lvwLedger->setCurrentItem(lvwLedger->topLevelItem(0));
+    total("Period Total", periodDr_, periodCr_);
+    total("Grand Total", grandDr_, grandCr_);
 }
 
 void frmLedger::lvwLedger_Open(QTreeWidgetItem* item)
@@ -151,6 +159,8 @@ void frmLedger::lvwLedger_Open(QTreeWidgetItem* item)
 
 void frmLedger::cmdPrint_Click()
 {
+    if (optText->isChecked() || optWin->isChecked())
+        feed_->FetchAll();
     PrintListInMode(lvwLedger, optText, optWin);
 }
 

@@ -16,6 +16,9 @@ class QTreeWidgetItem;
 
 namespace books {
 
+class BookFeed;
+struct BookRow;
+
 class frmLedger : public ui::Form {
     Q_OBJECT
     Q_PROPERTY(int intDocId MEMBER intDocId)
@@ -31,11 +34,20 @@ public:
     QPushButton* cmdPrint;
     QPushButton* cmdClose;
 
-    // Clears the list and fills it from the opener's current run.
+    // Clears the list and fills it from the opener's current run: the first rows at once, the
+    // rest as the list is scrolled (all of them before a print).
     void FillLedgerList();
     // Opens the document of the line (nothing for a line without one).
     void lvwLedger_Open(QTreeWidgetItem* item);
     void cmdPrint_Click();
+
+private:
+    void AddRow(const BookRow& r);
+    QTreeWidgetItem* BlankLine(const QString& particulars);
+    void AddTotals();
+
+    BookFeed* feed_;
+    double periodDr_ = 0, periodCr_ = 0, grandDr_ = 0, grandCr_ = 0;
 };
 
 } // namespace books

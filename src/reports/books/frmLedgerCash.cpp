@@ -58,6 +58,9 @@ frmLedgerCash::frmLedgerCash(QWidget* parent) : ui::Form(parent)
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     connect(lvwLedger, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { lvwLedger_Open(item); });
     connect(lvwLedger, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) { lvwLedger_Open(item); });
+    feed_ = new BookFeed(
+        lvwLedger, [this](const BookRow& r) { AddRow(r); }, [this] { AddTotals(); },
+        [](const lib::LibError& err) { lib::ShowNamedInfoBox(QStringLiteral("(PopListView)"), err); });
 }
 
 void frmLedgerCash::PopListView()
@@ -66,10 +69,8 @@ void frmLedgerCash::PopListView()
     auto* from = qobject_cast<RptLedgerCash*>(shell::FormRegistry::global().Instance(QStringLiteral("RptLedgerCash")));
     if (!from)
         return;
-    std::vector<BookRow> rows;
     QString account;
     if (auto err = lib::Attempt([&] {
-            rows = ReadBookRun(App::state().cnDataWork, from->lngActLedgId);
             auto rs = App::state().cnMaster.OpenRecordset(QStringLiteral("Select ActName from ActMst where ActId = ?"),
                                                            {from->ChosenId()});
             if (!rs.EOF_())
@@ -82,80 +83,95 @@ void frmLedgerCash::PopListView()
     lblHdng->setText(QStringLiteral("  Ledger of ") + account + QStringLiteral("  From : ") +
                      fromDate.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("  To : ") +
                      toDate.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("  "));
-    const auto blank = [this] {
-        auto* item = new QTreeWidgetItem(lvwLedger);
-        for (int c = DocNo; c < Count; ++c)
-            item->setText(c, QStringLiteral(" "));
-        for (int c = Inner; c <= Credit; ++c)
-            item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-        return item;
-    };
-    const auto balance = [&](const char* label, const QString& dr, const QString& cr) {
-        QTreeWidgetItem* item = blank();
-        item->setText(Particulars, QString::fromLatin1(label));
-        item->setText(Debit, dr.isEmpty() ? QStringLiteral(" ") : dr);
-        item->setText(Credit, cr.isEmpty() ? QStringLiteral(" ") : cr);
-        BoldCells(item, {Particulars, Debit, Credit});
-        item->setForeground(Credit, Qt::red);
-    };
-    // The closing row shows the carried balance on the side opposite to it, the
-    // brought-forward row on its own side.
-    const auto closing = [&](double carried) {
-        const QString text = Plain(std::fabs(carried));
-        if (carried < 0)
-            balance("Closing Balance C/F", text + QStringLiteral(" Dr"), QString());
-        else if (carried > 0)
-            balance("Closing Balance C/F", QString(), text + QStringLiteral(" Cr"));
-        else
-            balance("Closing Balance C/F", QString(), QString());
-    };
-    const auto brought = [&](double carried) {
-        const QString text = Plain(std::fabs(carried));
-        balance("Opening Balance B/F", carried > 0 ? text + QStringLiteral(" Dr") : QString(),
-                carried < 0 ? text + QStringLiteral(" Cr") : QString());
-    };
-    PeriodBreaks breaks(from->Daily());
-    double dr = 0, cr = 0;
-    bool first = true;
-    for (const BookRow& r : rows) {
-        if (breaks.BreakBefore(r)) {
-            closing(breaks.Carried());
-            blank();
-            brought(breaks.Carried());
-        }
-        QTreeWidgetItem* item = blank();
-        item->setText(Date, r.docDate.isValid() ? r.docDate.toString(QStringLiteral("dd/MM/yyyy")) : QString());
-        item->setText(DocNo, r.docNo);
-        item->setText(Type, r.docType);
-        item->setText(Particulars, r.particulars);
-        const QString inner = InnerColText(r.innerCol, false);
-        item->setText(Inner, inner.isEmpty() ? QStringLiteral(" ") : inner);
-        item->setText(Debit, r.drAmt == 0 ? QStringLiteral(" ") : Plain(r.drAmt));
-        item->setText(Credit, r.crAmt == 0 ? QStringLiteral(" ") : Plain(r.crAmt));
-        item->setText(TrnId, QString::number(r.trnId));
-        item->setText(DocId, QString::number(r.docId));
-        item->setText(MdlId, QString::number(r.mdlId));
-        if (first)
-            BoldCells(item, {Particulars, Inner, Debit, Credit});
-        first = false;
-        if (!r.narration.isEmpty())
-            blank()->setText(Particulars, r.narration);
-        if (!r.chNo.isEmpty())
-            blank()->setText(Particulars, r.chBank + QStringLiteral("  Ch.No. ") + r.chNo);
-        if (!r.IsOpening()) {
-            dr += r.drAmt;
-            cr += r.crAmt;
-        }
-        breaks.Took(r);
-    }
-    closing(breaks.Carried());
-    QTreeWidgetItem* total = blank();
-    total->setText(Inner, QStringLiteral("Period Total"));
-    total->setText(Debit, Plain(dr));
-    total->setText(Credit, Plain(cr));
-    BoldCells(total, {Inner, Debit, Credit});
+    breaks_.emplace(from->Daily());
+    dr_ = cr_ = 0;
+    first_ = true;
+    feed_->Start(from->lngActLedgId);
     if (lvwLedger->topLevelItemCount() > 0)
         lvwLedger->setCurrentItem(lvwLedger->topLevelItem(0));
+}
+
+QTreeWidgetItem* frmLedgerCash::Blank()
+{
+    auto* item = new QTreeWidgetItem(lvwLedger);
+    for (int c = DocNo; c < Count; ++c)
+        item->setText(c, QStringLiteral(" "));
+    for (int c = Inner; c <= Credit; ++c)
+        item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
+
+void frmLedgerCash::Balance(const char* label, const QString& dr, const QString& cr)
+{
+    QTreeWidgetItem* item = Blank();
+    item->setText(Particulars, QString::fromLatin1(label));
+    item->setText(Debit, dr.isEmpty() ? QStringLiteral(" ") : dr);
+    item->setText(Credit, cr.isEmpty() ? QStringLiteral(" ") : cr);
+    BoldCells(item, {Particulars, Debit, Credit});
+    item->setForeground(Credit, Qt::red);
+}
+
+// The closing row shows the carried balance on the side opposite to it, the brought-forward
+// row on its own side.
+void frmLedgerCash::Closing(double carried)
+{
+    const QString text = Plain(std::fabs(carried));
+    if (carried < 0)
+        Balance("Closing Balance C/F", text + QStringLiteral(" Dr"), QString());
+    else if (carried > 0)
+        Balance("Closing Balance C/F", QString(), text + QStringLiteral(" Cr"));
+    else
+        Balance("Closing Balance C/F", QString(), QString());
+}
+
+void frmLedgerCash::Brought(double carried)
+{
+    const QString text = Plain(std::fabs(carried));
+    Balance("Opening Balance B/F", carried > 0 ? text + QStringLiteral(" Dr") : QString(),
+            carried < 0 ? text + QStringLiteral(" Cr") : QString());
+}
+
+void frmLedgerCash::AddRow(const BookRow& r)
+{
+    if (breaks_->BreakBefore(r)) {
+        Closing(breaks_->Carried());
+        Blank();
+        Brought(breaks_->Carried());
+    }
+    QTreeWidgetItem* item = Blank();
+    item->setText(Date, r.docDate.isValid() ? r.docDate.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    item->setText(DocNo, r.docNo);
+    item->setText(Type, r.docType);
+    item->setText(Particulars, r.particulars);
+    const QString inner = InnerColText(r.innerCol, false);
+    item->setText(Inner, inner.isEmpty() ? QStringLiteral(" ") : inner);
+    item->setText(Debit, r.drAmt == 0 ? QStringLiteral(" ") : Plain(r.drAmt));
+    item->setText(Credit, r.crAmt == 0 ? QStringLiteral(" ") : Plain(r.crAmt));
+    item->setText(TrnId, QString::number(r.trnId));
+    item->setText(DocId, QString::number(r.docId));
+    item->setText(MdlId, QString::number(r.mdlId));
+    if (first_)
+        BoldCells(item, {Particulars, Inner, Debit, Credit});
+    first_ = false;
+    if (!r.narration.isEmpty())
+        Blank()->setText(Particulars, r.narration);
+    if (!r.chNo.isEmpty())
+        Blank()->setText(Particulars, r.chBank + QStringLiteral("  Ch.No. ") + r.chNo);
+    if (!r.IsOpening()) {
+        dr_ += r.drAmt;
+        cr_ += r.crAmt;
+    }
+    breaks_->Took(r);
+}
+
+void frmLedgerCash::AddTotals()
+{
+    Closing(breaks_->Carried());
+    QTreeWidgetItem* total = Blank();
+    total->setText(Inner, QStringLiteral("Period Total"));
+    total->setText(Debit, Plain(dr_));
+    total->setText(Credit, Plain(cr_));
+    BoldCells(total, {Inner, Debit, Credit});
 }
 
 void frmLedgerCash::lvwLedger_Open(QTreeWidgetItem* item)

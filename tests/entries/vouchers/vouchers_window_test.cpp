@@ -165,6 +165,38 @@ TEST_F(VoucherWindow, AReceiptTypedThroughTheWindowIsSaved)
     EXPECT_EQ(w->FG->TextMatrix(1, 2), QString());
 }
 
+// A typist ahead of the program: the codes and amounts of two lines queued at once. Each
+// amount's Enter puts the cursor on the next line's code before the next key is taken, also on
+// a payment, whose grid has the under account's columns after the amount.
+TEST_F(VoucherWindow, LinesTypedAheadOfTheProgramGoIntoTheirOwnRows)
+{
+    for (const char* form : {"frmRecVchrWP", "frmPayVchrWP"}) {
+        SCOPED_TRACE(form);
+        FrmVoucher* w = Open(form);
+        ASSERT_TRUE(w);
+        Begin(w, QStringLiteral("T"));
+        w->cmbActName->setFocus();
+        w->cmbActName->setEditText(QStringLiteral("Cash Account"));
+        Leave(w->txtRmk);
+        w->FG->setFocus();
+        w->FG->SetRowCol(w->FG->Rows() - 1, 1);
+        Settle();
+        const qsizetype shown = boxes.boxes().size();
+        for (const char* typed : {"A01", "500", "B01", "250"}) {
+            testsupport::Queue(QString::fromLatin1(typed));
+            testsupport::QueueKey(Qt::Key_Return);
+        }
+        for (int i = 0; i < 10; ++i)
+            Settle();
+        EXPECT_EQ(boxes.boxes().size(), shown) << boxes.Texts().join('|').toStdString();
+        EXPECT_EQ(w->FG->TextMatrix(1, 2), QStringLiteral("Apex Chemists"));
+        EXPECT_EQ(w->FG->TextMatrix(2, 2), QStringLiteral("Brio Stores"));
+        EXPECT_EQ(w->lblTotal->text(), QStringLiteral("750.00"));
+        EXPECT_EQ(std::make_pair(w->FG->Row(), w->FG->Col()), std::make_pair(3, 1));
+        delete window_;
+    }
+}
+
 TEST_F(VoucherWindow, TheLinesRefuseWhatTheFormDoesNotTake)
 {
     FrmVoucher* w = Open("frmRecVchrWP");
