@@ -85,12 +85,9 @@ std::optional<Unfinished> AnnounceUnfinishedCarry(QWidget* window, const QString
     const lib::Result<NextYear> next = FindNextYear();
     if (!next)
         return std::nullopt;
+    // A file that cannot be read here says so when a carry runs on it.
     const lib::Result<std::optional<CarryRun>> run = UnfinishedCarry(next.value(), steps);
-    if (!run) {
-        lib::ShowRefusal(window, run.refusal());
-        return std::nullopt;
-    }
-    if (!run.value())
+    if (!run || !run.value())
         return std::nullopt;
     ui::MsgBox(kUnfinishedCarryText, ui::vbInformation, QStringLiteral("Informative message"));
     return Unfinished{next.value(), *run.value()};

@@ -42,7 +42,7 @@ bool RunCarry(QWidget* window, NextYear next, const CarryRun& run, QProgressBar*
 
 // A run of the open year into the next that has any of `steps` and did not finish, said in a
 // box ("Informative message") before the window finishes it; none (and no box) when there is
-// no next year or no such run.
+// no next year, no such run or its file cannot be read.
 struct Unfinished {
     NextYear next;
     CarryRun run;

@@ -47,14 +47,20 @@ lib::Refusal FailedRefusal(const QString& stage, const std::exception& e)
 
 namespace {
 
-// Opens the next year's file (or takes the connection handed in) for one transaction.
-lib::Result<> OnNextYear(const QString& stage, const QString& file, const std::function<void(db::Connection&)>& work)
+// Opens the next year's file (or takes the connection handed in) for one transaction, or for
+// reads alone without one (no write lock taken).
+lib::Result<> OnNextYear(const QString& stage, const QString& file, const std::function<void(db::Connection&)>& work,
+                         bool writes = true)
 {
     try {
         db::Connection own;
         if (!handedIn)
             schema::OpenDataFile(own, file, QStringLiteral("QNDATF.MDB"));
         db::Connection& next = handedIn ? *handedIn : own;
+        if (!writes) {
+            work(next);
+            return {};
+        }
         db::Transaction tr(next);
         work(next);
         tr.Commit();
@@ -150,7 +156,7 @@ lib::Result<std::optional<CarryRun>> UnfinishedCarry(const NextYear& next, const
                 return;
             }
         }
-    });
+    }, false);
     if (!read)
         return read.refusal();
     return found;

@@ -5,9 +5,14 @@
 
 #include "lib/DocIds.h"
 #include "maintenance/UpdateDatabase.h"
+#include "maintenance/frmUpDatPhrm.h"
 #include "schema/Schema.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -246,4 +251,29 @@ TEST_F(UpdateDatabase, ItemsOfTheOpenYearDatedOutsideItGoAndGiveTheirAdjustments
 
     boxes.Expect(maintenance::kRemLastYrAdjText);
     EXPECT_EQ(maintenance::RemLastYrAdj(), 0);
+}
+
+// "&Update" runs every step, its last box is the bill-wise one and the window closes; a second
+// update changes nothing and shows only that box.
+TEST_F(UpdateDatabase, TheWindowRunsEveryStepAndClosesItself)
+{
+    OpenSettings();
+    const std::int32_t gauze = AddProduct(QStringLiteral("GAUZE"), true);
+    Line loose{gauze, 4, 5.0, kMain, "G9", "31/Dec/2027"};
+    loose.moved = false;
+    AddDoc({lib::doc::kPurchase, QDate(2025, 5, 3), {loose}});
+    master().Execute(QStringLiteral("Delete from ActMst where ActId = 29"));
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        auto* w = new maintenance::frmUpDatPhrm;
+        QPointer<maintenance::frmUpDatPhrm> alive(w);
+        w->show();
+        boxes.Expect(maintenance::kRemLastYrAdjText);
+        w->cmdUpdate->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(alive.isNull() || !alive->isVisible());
+        delete alive.data();
+        EXPECT_EQ(Rows(year(), QStringLiteral("Select count(*) from PrdEntDet where DocId = 92")), QStringLiteral("1"));
+        EXPECT_EQ(Rows(master(), QStringLiteral("Select ActName from ActMst where ActId = 29")), QStringLiteral("TDS"));
+    }
 }
