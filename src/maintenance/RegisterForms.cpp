@@ -1,12 +1,15 @@
 #include "maintenance/RegisterForms.h"
 
 #include "maintenance/MdlUpDatPhrm.h"
+#include "maintenance/frmUpDatPhrm.h"
 #include "shell/CompanyOpening.h"
+#include "shell/frame/FormRegistry.h"
 
 namespace maintenance {
 
-void RegisterForms(shell::FormRegistry&)
+void RegisterForms(shell::FormRegistry& forms)
 {
+    forms.Register(QStringLiteral("frmUpDatPhrm"), [] { return new frmUpDatPhrm; });
     shell::AddOpeningStep(QStringLiteral("AddSalesmenGrp"), [](db::Connection& cnMaster) { AddSalesmenGrp(cnMaster); });
 }
 

@@ -490,6 +490,9 @@ std::vector<TableDef> yearTables()
           "TempLedgId"),
         T("TblExt1", "TblExt1Id key, NewId int, OldId int, TblExt1Val text"),
         T("TblExt2", "TblExt2Id key, NewId int, OldId int, TblExt2Val text"),
+        // A year-end carry into this year: the year it carries from, its steps in order (one
+        // letter each), those done, and the rate option of its stock.
+        T("CarryRun", "CarryRunId key, NewId int, FromOldId int, Steps text, Done text, RateBy int", "NewId,FromOldId"),
     };
 }
 

@@ -363,6 +363,8 @@ lib::Result<CreatedCompany> CompanyCreation::AddYear(std::int16_t newId, const Q
                 schema::OpenDataFile(kept, path, QStringLiteral("QNDATF.MDB"));
                 if (!kept.TableExists(QStringLiteral("SP")) || !kept.TableExists(QStringLiteral("OpBal")))
                     throw db::DbError(0, QStringLiteral("not a year file"));
+                if (options.fill)
+                    options.fill(kept);
             } catch (const db::DbError& e) {
                 return lib::Refuse(CreateRefusal::NotAYearFile,
                                    QStringLiteral("File Name ") + r.yearFile +
@@ -375,6 +377,7 @@ lib::Result<CreatedCompany> CompanyCreation::AddYear(std::int16_t newId, const Q
         }
         CreationRecord record = recordOf(false, r);
         record.targets.push_back({r.yearFile, replace});
+        record.overwrite = options.overwriteOldId > 0;
         files.Begin(record);
         const QString staged = files.Stage(QStringLiteral("QNDATF.MDB"), r.yearFile, replace);
         stampCopy(staged, r.yearFile, 'T', r.newId, r.oldId);

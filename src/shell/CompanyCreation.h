@@ -104,7 +104,7 @@ struct YearOptions {
     // (0: a new row). Its period is not changed.
     std::int16_t overwriteOldId = 0;
     // Runs on the staged copy of the new year file before it is put in place, so that what it
-    // writes there and the year row commit together (not run for a file kept).
+    // writes there and the year row commit together; on a file kept, before the row commits.
     std::function<void(db::Connection& staged)> fill;
 };
 

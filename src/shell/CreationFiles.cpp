@@ -65,6 +65,7 @@ QByteArray recordText(const CreationRecord& record)
         {QStringLiteral("oldId"), record.oldId},
         {QStringLiteral("yearFile"), record.yearFile},
         {QStringLiteral("targets"), targets},
+        {QStringLiteral("overwrite"), record.overwrite},
     };
     return QJsonDocument(o).toJson();
 }
@@ -85,6 +86,7 @@ CreationRecord readRecord(const QString& path)
     r.newId = std::int16_t(o.value(QStringLiteral("newId")).toInt());
     r.oldId = std::int16_t(o.value(QStringLiteral("oldId")).toInt());
     r.yearFile = o.value(QStringLiteral("yearFile")).toString();
+    r.overwrite = o.value(QStringLiteral("overwrite")).toBool();
     for (const QJsonValue& v : o.value(QStringLiteral("targets")).toArray()) {
         CreationRecord::Target t;
         t.name = v.toObject().value(QStringLiteral("name")).toString();
@@ -147,6 +149,13 @@ bool finishTarget(const QString& folder, const CreationRecord::Target& t)
     for (const QString& gone : {path + kAside, path + kAside + kJournal, path + kCopy, path + kCopy + kJournal})
         ok = removeIfThere(gone) && ok;
     return ok;
+}
+
+// A target of a year file made anew whose copy went into its place.
+bool placed(const QString& folder, const CreationRecord::Target& t)
+{
+    const QString path = folder + QLatin1Char('/') + t.name;
+    return !QFileInfo::exists(path + kCopy) && QFileInfo::exists(path);
 }
 
 bool rowsCommitted(db::Connection& cn, const CreationRecord& r)
@@ -298,10 +307,13 @@ RecoveryResult RecoverCreation(db::Connection& cnSystem, const QString& folder, 
     const QString recordPath = folder + QLatin1Char('/') + CreationRecordName();
     if (QFileInfo::exists(recordPath)) {
         r.record = readRecord(recordPath);
-        const bool committed = rowsCommitted(cnSystem, r.record);
+        bool committed = r.record.overwrite || rowsCommitted(cnSystem, r.record);
         bool ok = true;
-        for (auto it = r.record.targets.rbegin(); it != r.record.targets.rend(); ++it)
-            ok = (committed ? finishTarget(folder, *it) : undoTarget(folder, *it)) && ok;
+        for (auto it = r.record.targets.rbegin(); it != r.record.targets.rend(); ++it) {
+            const bool keep = r.record.overwrite ? placed(folder, *it) : committed;
+            committed = committed && keep;
+            ok = (keep ? finishTarget(folder, *it) : undoTarget(folder, *it)) && ok;
+        }
         if (!ok || !removeRecord(folder))
             fileError(kErrFileAccess, QStringLiteral("The unfinished company creation recorded in %1 could not be %2.")
                                           .arg(recordPath, committed ? QStringLiteral("finished")

@@ -12,7 +12,8 @@
 // RecoverCreation, run at start-up and by every creation before it begins, takes the same
 // lock and settles a record left behind by the rows it names: committed rows finish the
 // creation (what was moved aside is removed), missing rows undo it (what was made is
-// removed, what was moved aside is put back). It also removes copies, files moved aside and
+// removed, what was moved aside is put back). A year file made anew under a kept row is
+// settled by its files: placed, it is kept; else the file moved aside is put back. It also removes copies, files moved aside and
 // their journals that no creation under way can own.
 //
 //   shell::CreationFiles files(folder);
@@ -46,6 +47,9 @@ struct CreationRecord {
     std::int16_t oldId = 0;
     QString yearFile;
     std::vector<Target> targets;
+    // A year whose row stays and whose file is made anew: no row tells how far it went, so a
+    // target whose copy was placed is kept and any other is put back as it was.
+    bool overwrite = false;
 };
 
 // File name of the record in the program folder.

@@ -100,7 +100,7 @@ lib::Result<> CarryActBal(const NextYear& next, const Progress& progress)
         return FailedRefusal(stage, e);
     }
 
-    return RunStep(stage, next.file, [&](db::Connection& nx) {
+    return RunStep(stage, next, kCarryAccounts, [&](db::Connection& nx) {
         const std::int16_t newId = s.intNewId;
         const std::int16_t nxtOld = next.oldId;
         // The first row of every account and cost centre (and all rows of account 13).

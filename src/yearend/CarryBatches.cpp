@@ -129,6 +129,39 @@ lib::Result<> FillBatchRows(const Progress& progress)
         }
         if (lastDoc != 0)
             Tell(progress, std::min(++done, maximum), maximum);
+
+        // Opening-stock rows: their batch, and an opening movement on the year's first day
+        // where the row has none.
+        const std::vector<std::vector<db::Value>> openings =
+            cn.OpenRecordset(QStringLiteral("Select o.OpStkId, o.PrdId, o.PrdExt1, o.PrdExt2, o.GdnId, o.Qty, o.Rate, "
+                                            "o.UnitId, o.BasQty, o.BasRate, o.Rate3, o.CostId, o.UserId, "
+                                            "Exists (Select 1 from PrdEntDet d where d.DocId = o.DocId And d.SPId = "
+                                            "o.OpStkId) from OpStk o where o.DocId = ? And o.NewId = ? And o.OldId = ? "
+                                            "order by o.OpStkId"),
+                             {lib::doc::kOpeningStock, s.intNewId, s.intOldId})
+                .ReadAll();
+        const int total = maximum + int(openings.size());
+        int row = 0;
+        for (const std::vector<db::Value>& o : openings) {
+            Tell(progress, maximum + ++row, total);
+            const std::int32_t prdId = std::int32_t(o[1].toInt());
+            const std::int32_t prdEntId = book.Make({prdId, o[2].toString(), o[3].toString(), true}).prdEntId;
+            if (o[13].toInt() != 0)
+                continue;
+            const std::int16_t gdnId = std::int16_t(o[4].toInt());
+            const std::int16_t unitId = std::int16_t(o[7].toInt());
+            const double rate1 = lib::RoundAmt(lib::GetBatchRateOrThrow(s.intNewId, s.intOldId, prdEntId, s.dtYrFrDt,
+                                                                        unitId, gdnId, s.intLocId, lib::kBatchRate1));
+            const double rate2 = lib::RoundAmt(lib::GetBatchRateOrThrow(s.intNewId, s.intOldId, prdEntId, s.dtYrFrDt,
+                                                                        unitId, gdnId, s.intLocId, lib::kBatchRate2));
+            cn.Execute(QStringLiteral("Insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, "
+                                      "SPId, SPDetId, SF1Id, SF2Id, DocDate, DocPref, DocNo, PrdQty, UnitId, PrdRate, "
+                                      "BasQty, BasRate, Qty1, Qty2, Qty3, Rate1, Rate2, MRPRate, CostId, UserId, Ext) "
+                                      "values (?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, ?, '', 0, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, "
+                                      "?, ?, ?, '')"),
+                       {ids.Take(), prdEntId, s.intNewId, s.intOldId, gdnId, s.intLocId, lib::doc::kOpeningStock,
+                        o[0], s.dtYrFrDt, o[5], unitId, o[6], o[8], o[9], rate1, rate2, o[10], o[11], o[12]});
+        }
         tr.Commit();
         return {};
     } catch (const std::exception& e) {
@@ -223,7 +256,7 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
         return FailedRefusal(stage, e);
     }
 
-    return RunStep(stage, next.file, [&](db::Connection& nx) {
+    return RunStep(stage, next, kCarryBatches, [&](db::Connection& nx) {
         const std::int16_t nxtOld = next.oldId;
         std::unordered_map<QString, std::int64_t> lineOf;   // product|godown|location|number|expiry -> OpStkId
         for (db::Recordset rs = nx.OpenRecordset(

@@ -121,7 +121,7 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
         return docs.contains(DocText(docId, rs["DocPref"].toString(), rs["DocNo"].toInt()));
     };
 
-    return RunStep(stage, next.file, [&](db::Connection& nx) {
+    return RunStep(stage, next, kCarryBills, [&](db::Connection& nx) {
         const std::int16_t newId = s.intNewId;
         // Phase 1: items and adjustments of the open year whose document is gone from it.
         for (const char* table : {"AgA1", "AgA2"}) {

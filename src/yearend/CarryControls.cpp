@@ -1,6 +1,11 @@
 #include "yearend/CarryControls.h"
 
+#include "platform/ui/MsgBox.h"
+
 #include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QGroupBox>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -48,6 +53,76 @@ bool StepDone(QWidget* window, const lib::Result<>& result)
         return true;
     lib::ShowRefusal(window, result.refusal());
     return false;
+}
+
+bool RunCarry(QWidget* window, NextYear next, const CarryRun& run, QProgressBar* bar, const StepNote& starting,
+              const StepNote& finished)
+{
+    next.runId = run.id;
+    const Progress progress = BarProgress(bar);
+    for (const QChar c : run.Missing()) {
+        const char step = c.toLatin1();
+        if (starting)
+            starting(step);
+        bar->setValue(0);
+        bar->show();
+        const lib::Result<> r = RunCarryStep(step, next, run.rate, progress);
+        bar->hide();
+        if (!r.ok()) {
+            lib::ShowRefusal(window, r.refusal());
+            if (!r.refused(Refused::NoCostCentre) || !StepDone(window, MarkCarryDone(next, step)))
+                return false;
+            continue;
+        }
+        if (finished)
+            finished(step);
+    }
+    return true;
+}
+
+std::optional<Unfinished> AnnounceUnfinishedCarry(QWidget* window, const QString& steps)
+{
+    const lib::Result<NextYear> next = FindNextYear();
+    if (!next)
+        return std::nullopt;
+    // A file that cannot be read here says so when a carry runs on it.
+    const lib::Result<std::optional<CarryRun>> run = UnfinishedCarry(next.value(), steps);
+    if (!run || !run.value())
+        return std::nullopt;
+    ui::MsgBox(kUnfinishedCarryText, ui::vbInformation, QStringLiteral("Informative message"));
+    return Unfinished{next.value(), *run.value()};
+}
+
+namespace {
+
+class FirstShow : public QObject {
+public:
+    FirstShow(QWidget* window, std::function<void()> finish) : QObject(window), finish_(std::move(finish))
+    {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                const std::function<void()> finish = std::move(finish_);
+                deleteLater();
+                finish();
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> finish_;
+};
+
+} // namespace
+
+void FinishOnFirstShow(QWidget* window, std::function<void()> finish)
+{
+    new FirstShow(window, std::move(finish));
 }
 
 } // namespace yearend

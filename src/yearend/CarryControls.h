@@ -6,6 +6,8 @@
 #include "yearend/YearEnd.h"
 
 #include <array>
+#include <functional>
+#include <optional>
 
 class QGroupBox;
 class QProgressBar;
@@ -28,5 +30,30 @@ Progress BarProgress(QProgressBar* bar);
 
 // Shows the refusal of a step that stopped (its box); true when the step went through.
 bool StepDone(QWidget* window, const lib::Result<>& result);
+
+// What a window hears of a step of a run (its letter) as it starts or ends.
+using StepNote = std::function<void(char step)>;
+
+// Runs the missing steps of the run in order, the bar moving: a refusal is shown; a step
+// refused for want of a cost centre is recorded done and the run goes on; any other refusal
+// ends it. True when every step is done.
+bool RunCarry(QWidget* window, NextYear next, const CarryRun& run, QProgressBar* bar, const StepNote& starting,
+              const StepNote& finished = {});
+
+// A run of the open year into the next that has any of `steps` and did not finish, said in a
+// box ("Informative message") before the window finishes it; none (and no box) when there is
+// no next year, no such run or its file cannot be read.
+struct Unfinished {
+    NextYear next;
+    CarryRun run;
+};
+std::optional<Unfinished> AnnounceUnfinishedCarry(QWidget* window, const QString& steps);
+
+// Calls `finish` once, after the window is first shown and its events have run.
+void FinishOnFirstShow(QWidget* window, std::function<void()> finish);
+
+inline const QString kUnfinishedCarryText =
+    QStringLiteral("The last carry into the next year did not finish. Its remaining steps will be run now with the "
+                   "choices it was started with.");
 
 } // namespace yearend

@@ -24,8 +24,10 @@ lib::AppState& S();
 lib::Refusal FailedRefusal(const QString& stage, const std::exception& e);
 
 // Runs a carry step on its own connection to the next year's file, in one transaction:
-// committed when the step returns, rolled back when anything fails.
-lib::Result<> RunStep(const QString& stage, const QString& file, const std::function<void(db::Connection&)>& step);
+// committed when the step returns, rolled back when anything fails. The step is marked done
+// in the run next.runId names, in the same transaction.
+lib::Result<> RunStep(const QString& stage, const NextYear& next, char letter,
+                      const std::function<void(db::Connection&)>& step);
 
 void Tell(const Progress& progress, int value, int maximum);
 

@@ -107,7 +107,7 @@ lib::Result<> CarryPrdStk(const NextYear& next, RateBy by, const Progress& progr
     } catch (const std::exception& e) {
         return FailedRefusal(stage, e);
     }
-    return RunStep(stage, next.file, [&](db::Connection& nx) {
+    return RunStep(stage, next, kCarryStock, [&](db::Connection& nx) {
         const std::int16_t newId = s.intNewId;
         std::map<std::pair<std::int32_t, std::int16_t>, std::int64_t> first;
         for (db::Recordset rs = nx.OpenRecordset(QStringLiteral("Select OpStkId, PrdId, GdnId from OpStk where NewId = ? "

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <algorithm>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -44,20 +45,146 @@ lib::Refusal FailedRefusal(const QString& stage, const std::exception& e)
 }
 
 
-lib::Result<> RunStep(const QString& stage, const QString& file, const std::function<void(db::Connection&)>& step)
+namespace {
+
+// Opens the next year's file (or takes the connection handed in) for one transaction, or for
+// reads alone without one (no write lock taken).
+lib::Result<> OnNextYear(const QString& stage, const QString& file, const std::function<void(db::Connection&)>& work,
+                         bool writes = true)
 {
     try {
         db::Connection own;
         if (!handedIn)
             schema::OpenDataFile(own, file, QStringLiteral("QNDATF.MDB"));
         db::Connection& next = handedIn ? *handedIn : own;
+        if (!writes) {
+            work(next);
+            return {};
+        }
         db::Transaction tr(next);
-        step(next);
+        work(next);
         tr.Commit();
         return {};
     } catch (const std::exception& e) {
         return FailedRefusal(stage, e);
     }
+}
+
+void MarkDone(db::Connection& nx, std::int64_t runId, char letter)
+{
+    if (runId <= 0)
+        return;
+    const QString step(QChar::fromLatin1(letter));
+    nx.Execute(QStringLiteral("Update CarryRun set Done = ifnull(Done, '') || ? where CarryRunId = ? And "
+                              "instr(ifnull(Done, ''), ?) = 0"),
+               {step, runId, step});
+}
+
+} // namespace
+
+lib::Result<> RunStep(const QString& stage, const NextYear& next, char letter,
+                      const std::function<void(db::Connection&)>& step)
+{
+    return OnNextYear(stage, next.file, [&](db::Connection& nx) {
+        step(nx);
+        MarkDone(nx, next.runId, letter);
+    });
+}
+
+QString CarryRun::Missing() const
+{
+    QString missing;
+    for (const QChar c : steps)
+        if (!done.contains(c))
+            missing += c;
+    return missing;
+}
+
+std::int64_t WriteCarryRecord(db::Connection& nx, const QString& steps, RateBy rate)
+{
+    const lib::AppState& s = S();
+    std::vector<std::int64_t> replaced;
+    for (db::Recordset rs = nx.OpenRecordset(
+             QStringLiteral("Select CarryRunId, Steps from CarryRun where NewId = ? And FromOldId = ?"),
+             {s.intNewId, s.intOldId});
+         !rs.EOF_(); rs.MoveNext()) {
+        const QString earlier = rs[1].toString();
+        if (std::any_of(steps.begin(), steps.end(), [&](QChar c) { return earlier.contains(c); }))
+            replaced.push_back(rs[0].toInt());
+    }
+    for (const std::int64_t id : replaced)
+        nx.Execute(QStringLiteral("Delete from CarryRun where CarryRunId = ?"), {id});
+    const std::int64_t id = lib::GetNextIdOrThrow(nx, QStringLiteral("Select Max(CarryRunId) from CarryRun"));
+    nx.Execute(QStringLiteral("Insert into CarryRun (CarryRunId, NewId, FromOldId, Steps, Done, RateBy) values "
+                              "(?, ?, ?, ?, '', ?)"),
+               {id, s.intNewId, s.intOldId, steps, int(rate)});
+    return id;
+}
+
+lib::Result<CarryRun> BeginCarry(const NextYear& next, const QString& steps, RateBy rate)
+{
+    CarryRun run;
+    run.steps = steps;
+    run.rate = rate;
+    const lib::Result<> written = OnNextYear(QStringLiteral("CarryRun"), next.file, [&](db::Connection& nx) {
+        run.id = WriteCarryRecord(nx, steps, rate);
+    });
+    if (!written)
+        return written.refusal();
+    return run;
+}
+
+lib::Result<std::optional<CarryRun>> UnfinishedCarry(const NextYear& next, const QString& steps)
+{
+    const lib::AppState& s = S();
+    std::optional<CarryRun> found;
+    const lib::Result<> read = OnNextYear(QStringLiteral("CarryRun"), next.file, [&](db::Connection& nx) {
+        for (db::Recordset rs = nx.OpenRecordset(QStringLiteral("Select CarryRunId, Steps, Done, RateBy from CarryRun "
+                                                                "where NewId = ? And FromOldId = ? order by CarryRunId "
+                                                                "desc"),
+                                                 {s.intNewId, s.intOldId});
+             !rs.EOF_(); rs.MoveNext()) {
+            CarryRun run;
+            run.id = rs[0].toInt();
+            run.steps = rs[1].toString();
+            run.done = rs[2].toString();
+            const int rate = int(rs[3].toInt());
+            run.rate = rate >= 0 && rate <= int(RateBy::LastRevisedPurchase) ? RateBy(rate) : RateBy::LastPurchase;
+            const QString missing = run.Missing();
+            if (std::any_of(missing.begin(), missing.end(), [&](QChar c) { return steps.contains(c); })) {
+                found = run;
+                return;
+            }
+        }
+    }, false);
+    if (!read)
+        return read.refusal();
+    return found;
+}
+
+lib::Result<> RunCarryStep(char step, const NextYear& next, RateBy rate, const Progress& progress)
+{
+    switch (step) {
+    case kCarryAccounts:
+        return CarryActBal(next, progress);
+    case kCarryStock:
+        return CarryPrdStk(next, rate, progress);
+    case kCarryBills:
+        return CarryUnadjBills(next, progress);
+    case kCarryBatches:
+        if (const lib::Result<> filled = FillBatchRows(progress); !filled)
+            return filled;
+        return CarryBatchStk(next, rate, progress);
+    default:
+        return lib::Refuse(Refused::Failed, QStringLiteral("Unknown carry step ") + QChar::fromLatin1(step),
+                           QStringLiteral("Information message"), ui::vbInformation);
+    }
+}
+
+lib::Result<> MarkCarryDone(const NextYear& next, char step)
+{
+    return OnNextYear(QStringLiteral("CarryRun"), next.file,
+                      [&](db::Connection& nx) { MarkDone(nx, next.runId, step); });
 }
 
 void Tell(const Progress& progress, int value, int maximum)
@@ -223,13 +350,19 @@ QString LeftOverYearFile()
 }
 
 lib::Result<std::int16_t> GenerateYear(const QDate& from, const QDate& to, std::int16_t overwriteOldId,
-                                       std::optional<bool> keepFile)
+                                       std::optional<bool> keepFile, const QString& steps, RateBy rate)
 {
     lib::AppState& s = S();
     shell::YearOptions options;
     options.oldRes1 = QStringLiteral("00");
     options.keepFile = keepFile;
     options.overwriteOldId = overwriteOldId;
+    if (!steps.isEmpty())
+        options.fill = [&](db::Connection& staged) {
+            db::Transaction tr(staged);
+            WriteCarryRecord(staged, steps, rate);
+            tr.Commit();
+        };
     shell::CompanyCreation creation(s.cnSystem2, s.strAppPath);
     const lib::Result<shell::CreatedCompany> made = creation.AddYear(s.intNewId, from, to, options);
     if (!made)

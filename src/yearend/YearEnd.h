@@ -32,6 +32,7 @@ struct NextYear {
     QString file;              // full path of its year file
     std::int16_t oldId = 0;    // its OldMst.OldId
     QDate from;                // its first day
+    std::int64_t runId = 0;    // the run recorded in its file that the steps mark themselves done in; 0: none
 };
 
 // Why a lookup or a carry stopped.
@@ -86,14 +87,54 @@ double GetRevPurRateOrThrow(const QDate& date, std::int32_t prdId, const QString
 // holding is brought to its pending amount.
 lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress = {});
 
-// Every line of the open year's pharma documents gets its batch row and its batch movement
-// where either is missing (rows there are left alone); in one transaction on the year file.
+// Every line of the open year's pharma documents and every opening-stock row of the open
+// year gets its batch row and its batch movement where either is missing (rows there are
+// left alone; an opening row's movement is dated the year's first day); in one transaction
+// on the year file.
 lib::Result<> FillBatchRows(const Progress& progress = {});
 
 // Closing stock of every batch of the batch-controlled products per godown of the location
 // as the next year's batch, opening-stock line and opening movement; a batch whose balance is
 // 0 loses the line and movement an earlier run wrote (the batch stays).
 lib::Result<> CarryBatchStk(const NextYear& next, RateBy rate, const Progress& progress = {});
+
+// ---------------------------------------------------------------------------------------
+// The record of a run in the next year's file (table CarryRun), so that a run ended part way
+// (a failure, a crash, the window closed) is known and finished by the next window opened.
+// Each step marks itself done in its own transaction, with its rows.
+
+// The steps of a run, one letter each, in the order they run.
+inline constexpr char kCarryAccounts = 'A';   // CarryActBal
+inline constexpr char kCarryStock = 'P';      // CarryPrdStk
+inline constexpr char kCarryBills = 'U';      // CarryUnadjBills
+inline constexpr char kCarryBatches = 'B';    // FillBatchRows, then CarryBatchStk
+
+struct CarryRun {
+    std::int64_t id = 0;
+    QString steps;      // the steps it carries
+    QString done;       // those done
+    RateBy rate = RateBy::LastPurchase;
+    // The steps still to run, in order.
+    QString Missing() const;
+};
+
+// Writes the record of a run of the open year into the next year's file on nx, inside the
+// caller's transaction; earlier records of the open year that share a step with it go (the
+// new run carries those steps afresh). Returns its id. Throws db::DbError.
+std::int64_t WriteCarryRecord(db::Connection& nx, const QString& steps, RateBy rate);
+
+// Records a run in the next year's file in a transaction of its own.
+lib::Result<CarryRun> BeginCarry(const NextYear& next, const QString& steps, RateBy rate);
+
+// The latest run of the open year recorded in the next year's file that has any of `steps`
+// and is not finished; none when there is no such run.
+lib::Result<std::optional<CarryRun>> UnfinishedCarry(const NextYear& next, const QString& steps);
+
+// Runs one step of a run (next.runId names the run; 0 records nothing) at the rate given.
+lib::Result<> RunCarryStep(char step, const NextYear& next, RateBy rate, const Progress& progress = {});
+
+// Records a step done that had nothing to carry (the account step without a cost centre).
+lib::Result<> MarkCarryDone(const NextYear& next, char step);
 
 // The connection the carries write the next year through: by default each step opens one of
 // its own on the next year's file and closes it after the step. A connection handed in here
@@ -135,8 +176,10 @@ QString LeftOverYearFile();
 
 // Adds the year (its row, with OldRes1 "00", and its file from the template) or, with an
 // overwrite id, makes that year's file anew; keepFile answers the question about a file
-// left over (unset when none was asked). All or nothing.
+// left over (unset when none was asked). A run of `steps` at `rate` (none when empty) is
+// recorded in the year's file before its row commits. All or nothing.
 lib::Result<std::int16_t> GenerateYear(const QDate& from, const QDate& to, std::int16_t overwriteOldId,
-                                       std::optional<bool> keepFile);
+                                       std::optional<bool> keepFile, const QString& steps = QString(),
+                                       RateBy rate = RateBy::LastPurchase);
 
 } // namespace yearend

@@ -122,6 +122,7 @@ frmGenYear::frmGenYear(QWidget* parent) : ui::Form(parent)
     connect(cmdGenerate, &QPushButton::clicked, this, [this] { cmdGenerate_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { Unload(); });
     Form_Load();
+    FinishOnFirstShow(this, [this] { FinishUnfinished(); });
 }
 
 void frmGenYear::Form_Load()
@@ -182,6 +183,43 @@ void frmGenYear::ChOvrWrt_Click()
         ChOvrWrt->setChecked(false);
 }
 
+namespace {
+
+const char* LineOf(char step)
+{
+    switch (step) {
+    case kCarryAccounts: return "Updating Account Balances ...";
+    case kCarryStock: return "Updating Product Balances ...";
+    default: return "Updating Account Adjustments ...";
+    }
+}
+
+} // namespace
+
+bool frmGenYear::carry(const NextYear& next, const CarryRun& run)
+{
+    running_ = true;
+    const bool done = RunCarry(this, next, run, PrgBar, [this](char step) { print(QString::fromLatin1(LineOf(step))); });
+    running_ = false;
+    return done;
+}
+
+bool frmGenYear::FinishUnfinished()
+{
+    if (running_)
+        return false;
+    const std::optional<Unfinished> left = AnnounceUnfinishedCarry(this, QStringLiteral("APU"));
+    if (!left)
+        return true;
+    PicPrg->clear();
+    PicPrg->show();
+    const bool done = carry(left->next, left->run);
+    if (done)
+        ui::MsgBox(QStringLiteral("Completed Process."), ui::vbInformation, QString());
+    clearStatus();
+    return done;
+}
+
 void frmGenYear::print(const QString& line)
 {
     PicPrg->appendPlainText(line);
@@ -196,6 +234,8 @@ void frmGenYear::clearStatus()
 
 bool frmGenYear::cmdGenerate_Click()
 {
+    if (running_)
+        return false;
     const lib::AppState& s = App::state();
     const bool next = optYear[0]->isChecked();
     PicPrg->clear();
@@ -221,42 +261,42 @@ bool frmGenYear::cmdGenerate_Click()
                                   ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
                                   QStringLiteral("Confirmation question")) == ui::vbYes;
     }
-    const lib::Result<std::int16_t> made = GenerateYear(dtGenFrDt, dtGenToDt, checked.value(), keepFile);
+    // The carry is recorded in the year's file with its row, then run step by step.
+    QString steps;
+    if (next)
+        for (const auto& [box, step] : {std::pair{chActBal, kCarryAccounts}, std::pair{chPrdStk, kCarryStock},
+                                        std::pair{chAgA, kCarryBills}})
+            if (box->isChecked())
+                steps += QChar::fromLatin1(step);
+    const lib::Result<std::int16_t> made =
+        GenerateYear(dtGenFrDt, dtGenToDt, checked.value(), keepFile, steps, rates.Chosen());
     if (!made) {
         lib::ShowRefusal(this, made.refusal());
         clearStatus();
         return false;
     }
-    if (next) {
+    if (!steps.isEmpty()) {
         const lib::Result<NextYear> found = FindNextYear();
         if (!found) {
             lib::ShowRefusal(this, found.refusal());
             return false;
         }
-        const Progress progress = BarProgress(PrgBar);
-        const RateBy by = rates.Chosen();
-        struct Step {
-            QCheckBox* box;
-            const char* line;
-            std::function<lib::Result<>()> run;
-        };
-        const Step steps[] = {
-            {chActBal, "Updating Account Balances ...", [&] { return CarryActBal(found.value(), progress); }},
-            {chPrdStk, "Updating Product Balances ...", [&] { return CarryPrdStk(found.value(), by, progress); }},
-            {chAgA, "Updating Account Adjustments ...", [&] { return CarryUnadjBills(found.value(), progress); }},
-        };
-        for (const Step& step : steps) {
-            if (!step.box->isChecked())
-                continue;
-            print(QString::fromLatin1(step.line));
-            PrgBar->setValue(0);
-            PrgBar->show();
-            const lib::Result<> r = step.run();
-            PrgBar->hide();
-            if (!StepDone(this, r) && !r.refused(Refused::NoCostCentre)) {
-                clearStatus();
-                return false;
-            }
+        const lib::Result<std::optional<CarryRun>> recorded = UnfinishedCarry(found.value(), steps);
+        if (!recorded) {
+            lib::ShowRefusal(this, recorded.refusal());
+            clearStatus();
+            return false;
+        }
+        CarryRun run;
+        if (recorded.value())
+            run = *recorded.value();
+        else {
+            run.steps = steps;   // a file kept holds its own record: carried without one
+            run.rate = rates.Chosen();
+        }
+        if (!carry(found.value(), run)) {
+            clearStatus();
+            return false;
         }
     }
     ui::MsgBox(QStringLiteral("Completed Process."), ui::vbInformation, QString());

@@ -42,6 +42,10 @@ public:
 
     // The command; true when it ran to "Completed Process.".
     bool cmdGenerate_Click();
+    // A carry of the next year left unfinished: said in a box and finished with the choices it
+    // was started with (done by itself once the window is first shown). False when a step
+    // stopped.
+    bool FinishUnfinished();
 
 private:
     void optYear_Click(int index);
@@ -50,6 +54,8 @@ private:
     void showDates();
     void print(const QString& line);
     void clearStatus();
+    bool carry(const NextYear& next, const CarryRun& run);
+    bool running_ = false;
 };
 
 } // namespace yearend

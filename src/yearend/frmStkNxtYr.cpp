@@ -35,30 +35,45 @@ frmStkNxtYr::frmStkNxtYr(QWidget* parent) : ui::Form(parent)
     PrgBar->hide();
     connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { Unload(); });
+    FinishOnFirstShow(this, [this] { FinishUnfinished(); });
 }
 
 bool frmStkNxtYr::cmdUpdate_Click()
 {
+    if (running_)
+        return false;
     const lib::Result<NextYear> found = FindNextYear();
     if (!found) {
         lib::ShowRefusal(this, found.refusal());
         return false;
     }
+    const lib::Result<CarryRun> begun = BeginCarry(found.value(), QString(QChar::fromLatin1(kCarryBatches)), rates.Chosen());
+    if (!begun) {
+        lib::ShowRefusal(this, begun.refusal());
+        return false;
+    }
+    return carry(found.value(), begun.value());
+}
+
+bool frmStkNxtYr::FinishUnfinished()
+{
+    if (running_)
+        return false;
+    const std::optional<Unfinished> left = AnnounceUnfinishedCarry(this, QString(QChar::fromLatin1(kCarryBatches)));
+    return !left || carry(left->next, left->run);
+}
+
+bool frmStkNxtYr::carry(const NextYear& next, const CarryRun& run)
+{
+    running_ = true;
     lblMessage->setText(QStringLiteral("Updating Product Stock ..."));
     lblMessage->show();
-    const Progress progress = BarProgress(PrgBar);
-    PrgBar->setValue(0);
-    PrgBar->show();
-    bool done = StepDone(this, FillBatchRows(progress));
-    if (done) {
-        PrgBar->setValue(0);
-        done = StepDone(this, CarryBatchStk(found.value(), rates.Chosen(), progress));
-    }
-    PrgBar->hide();
+    const bool done = RunCarry(this, next, run, PrgBar, {});
     if (done)
         lblMessage->setText(QStringLiteral("Product Stock Updated"));
     else
         lblMessage->hide();
+    running_ = false;
     return done;
 }
 

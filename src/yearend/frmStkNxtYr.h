@@ -24,6 +24,13 @@ public:
 
     // The completion and the carry; false when the lookup or a step stopped.
     bool cmdUpdate_Click();
+    // A batch carry left unfinished: said in a box and finished with the rate it was started
+    // with (done by itself once the window is first shown). False when a step stopped.
+    bool FinishUnfinished();
+
+private:
+    bool carry(const NextYear& next, const CarryRun& run);
+    bool running_ = false;
 };
 
 } // namespace yearend

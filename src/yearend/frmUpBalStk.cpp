@@ -49,50 +49,75 @@ frmUpBalStk::frmUpBalStk(QWidget* parent) : ui::Form(parent)
     PrgBar->hide();
     connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { Unload(); });
+    FinishOnFirstShow(this, [this] { FinishUnfinished(); });
 }
+
+namespace {
+
+const QString kOwnSteps = QStringLiteral("APU");
+
+struct StepTexts {
+    char step;
+    const char* running;
+    const char* done;
+};
+const StepTexts kTexts[] = {
+    {kCarryAccounts, "Updating Account Balances ...", "Account Balances Updated"},
+    {kCarryStock, "Updating Product Stock ...", "Product Stock Updated"},
+    {kCarryBills, "Updating Account Adjustments ...", "Account Adjustments Updated"},
+};
+const StepTexts& TextsOf(char step)
+{
+    for (const StepTexts& t : kTexts)
+        if (t.step == step)
+            return t;
+    return kTexts[0];
+}
+
+} // namespace
 
 bool frmUpBalStk::cmdUpdate_Click()
 {
+    if (running_)
+        return false;
     const lib::Result<NextYear> found = FindNextYear();
     if (!found) {
         lib::ShowRefusal(this, found.refusal());
         return false;
     }
-    lblMessage->show();
-    const Progress progress = BarProgress(PrgBar);
-    const RateBy by = rates.Chosen();
-    struct Step {
-        QCheckBox* box;
-        const char* running;
-        const char* done;
-        std::function<lib::Result<>()> run;
-    };
-    const Step steps[] = {
-        {chActBal, "Updating Account Balances ...", "Account Balances Updated",
-         [&] { return CarryActBal(found.value(), progress); }},
-        {chPrdStk, "Updating Product Stock ...", "Product Stock Updated",
-         [&] { return CarryPrdStk(found.value(), by, progress); }},
-        {chAgA, "Updating Account Adjustments ...", "Account Adjustments Updated",
-         [&] { return CarryUnadjBills(found.value(), progress); }},
-    };
-    for (const Step& step : steps) {
-        if (!step.box->isChecked())
-            continue;
-        lblMessage->setText(QString::fromLatin1(step.running));
-        PrgBar->setValue(0);
-        PrgBar->show();
-        const lib::Result<> r = step.run();
-        PrgBar->hide();
-        if (!StepDone(this, r)) {
-            if (r.refused(Refused::NoCostCentre))
-                continue;
-            lblMessage->hide();
-            return false;
-        }
-        lblMessage->setText(QString::fromLatin1(step.done));
+    QString steps;
+    for (const auto& [box, step] : {std::pair{chActBal, kCarryAccounts}, std::pair{chPrdStk, kCarryStock},
+                                    std::pair{chAgA, kCarryBills}})
+        if (box->isChecked())
+            steps += QChar::fromLatin1(step);
+    if (steps.isEmpty())
+        return true;
+    const lib::Result<CarryRun> begun = BeginCarry(found.value(), steps, rates.Chosen());
+    if (!begun) {
+        lib::ShowRefusal(this, begun.refusal());
+        return false;
     }
+    return carry(found.value(), begun.value());
+}
+
+bool frmUpBalStk::FinishUnfinished()
+{
+    if (running_)
+        return false;
+    const std::optional<Unfinished> left = AnnounceUnfinishedCarry(this, kOwnSteps);
+    return !left || carry(left->next, left->run);
+}
+
+bool frmUpBalStk::carry(const NextYear& next, const CarryRun& run)
+{
+    running_ = true;
+    lblMessage->show();
+    const bool done = RunCarry(
+        this, next, run, PrgBar, [this](char step) { lblMessage->setText(QString::fromLatin1(TextsOf(step).running)); },
+        [this](char step) { lblMessage->setText(QString::fromLatin1(TextsOf(step).done)); });
     lblMessage->hide();
-    return true;
+    running_ = false;
+    return done;
 }
 
 } // namespace yearend

@@ -1,7 +1,8 @@
 #pragma once
 // "Update Next Year Balances": carries the ticked figures of the open year into the year that
 // follows it once more (account balances, stock of products without batches, unadjusted
-// amounts), each step in its own transaction on the next year's file.
+// amounts), each step in its own transaction on the next year's file. Opened on a run of these
+// steps that did not finish, it says so and finishes it.
 
 #include "platform/ui/Form.h"
 #include "yearend/CarryControls.h"
@@ -28,6 +29,14 @@ public:
 
     // The ticked steps in order; false when the lookup or a step stopped.
     bool cmdUpdate_Click();
+    // A run of these steps left unfinished: said in a box and finished with the choices it
+    // was started with (done by itself once the window is first shown). False when a step
+    // stopped.
+    bool FinishUnfinished();
+
+private:
+    bool carry(const NextYear& next, const CarryRun& run);
+    bool running_ = false;
 };
 
 } // namespace yearend

@@ -7,6 +7,7 @@
 #include "openstock_fixture.h"
 
 #include "support/OtherComputerSave.h"
+#include "entries/document/TradeDocWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -274,4 +275,50 @@ TEST_F(OpStkSaveTest, AnOpeningStockStoresNoDateOfTheMachine)
     sys::SetToday(testsupport::kMachineDay);
     ASSERT_EQ(Save(In(kMain, {Ax1()})).size(), 1u);
     EXPECT_EQ(testsupport::ColumnsOnDay(year(), testsupport::kMachineDay), QStringList());
+}
+
+// Another computer saves the opening lines of a godown and cost centre after this one showed
+// them: this save is refused and writes nothing; a change to another godown is no concern of it.
+TEST_F(OpStkSaveTest, AnEditOfLinesAnotherComputerChangedSinceTheyWereShownIsRefused)
+{
+    struct Case {
+        const char* what;
+        const char* other;   // run on the other connection between Show and Save
+        bool refused;
+    } cases[] = {
+        {"quantity changed", "update OpStk set Qty = 7 where GdnId = 1", true},
+        {"line removed", "delete from OpStk where GdnId = 1", true},
+        {"line added", "insert into OpStk (OpStkId, NewId, OldId, GdnId, LocId, DocId, RefId, CostId, PrdId, Qty) "
+                       "values (90, 1, 1, 1, 1, 99, 1, 1, 1, 3)",
+         true},
+        {"other godown changed", "update OpStk set Qty = 7 where GdnId = 2", false},
+        {"nothing changed", "select 1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        year().Execute(QStringLiteral("delete from OpStk"));
+        year().Execute(QStringLiteral("delete from PrdEntDet"));
+        Save(In(kMain, {Ax1(20)}));
+        Save(In(kStore2, {Ax1(5)}));
+        entries::OpStkSaveInput edit = In(kMain, entries::LoadOpStkPage(kMain, kGeneral, 0, 15));
+        edit.mark = entries::OpStkMark(year(), kMain, kGeneral);
+        ASSERT_FALSE(edit.mark.isEmpty());
+        edit.lines.at(0).qty = 12;
+
+        db::Connection other;
+        other.Open(App::state().strYearPath);
+        other.Execute(QString::fromLatin1(c.other));
+        const QByteArray before = entries::OpStkMark(year(), kMain, kGeneral);
+
+        const auto r = entries::SaveOpStk(edit);
+        if (c.refused) {
+            ASSERT_FALSE(r.ok());
+            EXPECT_TRUE(r.refused(OpStkRefused::Changed));
+            EXPECT_EQ(r.refusal().text, QString::fromLatin1(entries::kDocChangedText));
+            EXPECT_EQ(entries::OpStkMark(year(), kMain, kGeneral), before);
+        } else {
+            ASSERT_TRUE(r.ok()) << r.refusal().text.toStdString();
+            EXPECT_EQ(Scalar(year(), QStringLiteral("select Qty from OpStk where GdnId = 1")).toDouble(), 12);
+        }
+    }
 }

@@ -4,6 +4,7 @@
 // the product names of the search list come in by pages as they are scrolled.
 
 #include "entries/RegisterForms.h"
+#include "entries/document/TradeDocWriter.h"
 #include "entries/openstock/FrmOpStkPhrm.h"
 #include "openstock_fixture.h"
 #include "platform/ui/FlexGrid.h"
@@ -189,6 +190,29 @@ TEST_F(OpStkWindow, AFreeStoredLineRemovedIsDeletedBySave)
     w->CmdSave->click();
     EXPECT_EQ(Count(QStringLiteral("OpStk")), 0);
     EXPECT_EQ(Count(QStringLiteral("PrdEntDet"), QStringLiteral("DocId = 99")), 0);
+}
+
+// Another computer saves the shown lines meanwhile: Save is refused with its box and the typed
+// quantity stays on the screen; nothing of it is stored.
+TEST_F(OpStkWindow, ASaveRefusedBecauseAnotherComputerChangedTheLinesKeepsTheTypedEdit)
+{
+    Save(In(kMain, {Ax1(20)}));
+    FrmOpStkPhrm* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->CmdShow->click();
+    w->CmdEdit->click();
+    TypeCell(1, 5, QStringLiteral("12"));
+    w->FG->CancelEdit();
+    ASSERT_EQ(db::Val(Cell(1, 5)), 12);
+
+    db::Connection other;
+    other.Open(App::state().strYearPath);
+    other.Execute(QStringLiteral("update OpStk set Qty = 30"));
+    boxes.Expect(QString::fromLatin1(entries::kDocChangedText));
+    w->CmdSave->click();
+    EXPECT_EQ(db::Val(Cell(1, 5)), 12);
+    EXPECT_EQ(Cell(1, 2), QStringLiteral("AMOX 250"));
+    EXPECT_EQ(Scalar(year(), QStringLiteral("select Qty from OpStk")).toDouble(), 30);
 }
 
 TEST_F(OpStkWindow, ShowBringsFifteenLinesAPage)

@@ -94,12 +94,22 @@ TEST_F(YearEndAtomicity, AFailureAtAnyStatementOfAStepLeavesTheNextYearAsItWas)
     }
 }
 
-TEST_F(YearEndAtomicity, AKilledBatchCarryLeavesTheNextYearWholeOrAsItWas)
+TEST_F(YearEndAtomicity, AKilledCarryStepLeavesTheNextYearWholeOrAsItWas)
 {
-    testsupport::Atomicity atomic(Step([](const yearend::NextYear& n) {
-        return yearend::CarryBatchStk(n, yearend::RateBy::LastPurchase);
-    }));
-    const testsupport::KillCounts killed = atomic.KillAfterEachStatement();
-    EXPECT_GE(killed.none, 3);
-    EXPECT_GE(killed.whole, 1);
+    const struct {
+        const char* name;
+        std::function<lib::Result<>(const yearend::NextYear&)> step;
+    } steps[] = {
+        {"accounts", [](const yearend::NextYear& n) { return yearend::CarryActBal(n); }},
+        {"stock", [](const yearend::NextYear& n) { return yearend::CarryPrdStk(n, yearend::RateBy::LastPurchase); }},
+        {"bills", [](const yearend::NextYear& n) { return yearend::CarryUnadjBills(n); }},
+        {"batches", [](const yearend::NextYear& n) { return yearend::CarryBatchStk(n, yearend::RateBy::LastPurchase); }},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        testsupport::Atomicity atomic(Step(s.step));
+        const testsupport::KillCounts killed = atomic.KillAfterEachStatement();
+        EXPECT_GE(killed.none, 3);
+        EXPECT_GE(killed.whole, 1);
+    }
 }

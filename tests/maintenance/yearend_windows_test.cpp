@@ -137,6 +137,8 @@ TEST_F(YearEndWindows, GenerateCarriesTheTickedFiguresIntoTheNewYear)
     nx.Open(NextFile());
     EXPECT_EQ(Rows(nx, QStringLiteral("Select ActId, OpAmt from OpBal order by ActId")),
               QStringLiteral("13,-1500;%1,1500").arg(hospital));
+    // The run was recorded with the year's file and each step marked itself done.
+    EXPECT_EQ(Rows(nx, QStringLiteral("Select Steps, Done, RateBy from CarryRun")), QStringLiteral("AU,AU,0"));
     EXPECT_TRUE(seenRunning);
 }
 
@@ -195,4 +197,54 @@ TEST_F(YearEndWindows, AFileLeftByADeletedYearIsKeptOrReplacedAsAnswered)
         App::state().cnSystem.Execute(QStringLiteral("Delete from OldMst where OldId = 2"));
         QFile::remove(NextFile());
     }
+}
+
+// A run ended after its first step (the process killed between steps): the next window opened
+// says so and finishes the other steps with the rate the run was started with; the rows are
+// those of an uninterrupted run, which a further run leaves as they are.
+TEST_F(YearEndWindows, AWindowOpenedOnAnUnfinishedRunFinishesItWithItsChoices)
+{
+    const std::int32_t hospital = AddAccount(QStringLiteral("CITY HOSPITAL"), 4);
+    AddOpBal(hospital, 1500);
+    AddDoc({lib::doc::kWholesale, QDate(2025, 6, 1), {}, 0, 0, QStringLiteral("WS"), 1});
+    AddItem(year(), {hospital, lib::doc::kWholesale, 1, QStringLiteral("1"), 2500, 1, QStringLiteral("WS")});
+    const std::int32_t gauze = AddProduct(QStringLiteral("GAUZE"), false);
+    AddDoc({lib::doc::kPurchase, QDate(2025, 5, 1), {Line{gauze, 12, 30.00, kMain, "", "", 0, 0, 0, 0, false}}});
+    yearend::NextYear next = MakeNextYear();
+
+    // Started with "Last Sales Rate" (never sold: rate 0), ended after the accounts.
+    const lib::Result<yearend::CarryRun> begun =
+        yearend::BeginCarry(next, QStringLiteral("APU"), yearend::RateBy::LastSales);
+    ASSERT_TRUE(begun.ok());
+    next.runId = begun->id;
+    ASSERT_OK(yearend::RunCarryStep(yearend::kCarryAccounts, next, yearend::RateBy::LastSales));
+    const QString runs = QStringLiteral("Select Steps, Done, RateBy from CarryRun");
+    EXPECT_EQ(Rows(nx, runs), QStringLiteral("APU,A,1"));
+    const QString carried =
+        QStringLiteral("Select 'B', ActId, OpAmt from OpBal union all Select 'S', PrdId, printf('%g@%g', Qty, Rate) from OpStk "
+                       "union all Select 'I', ActId, printf('%.2f', DocAmt) from AgA1 order by 1, 2");
+
+    // The batch window has no part in it; the balances window finishes it.
+    auto batches = Shown<yearend::frmStkNxtYr>();
+    EXPECT_EQ(Rows(nx, runs), QStringLiteral("APU,A,1"));
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    batches.reset();
+    boxes.Expect(yearend::kUnfinishedCarryText);
+    auto w = Shown<yearend::frmUpBalStk>();
+    EXPECT_EQ(Rows(nx, runs), QStringLiteral("APU,APU,1"));
+    const QString finished = Rows(nx, carried);
+    EXPECT_EQ(finished, QStringLiteral("B,13,-1500;B,%1,1500;I,%1,2500.00;S,%2,12@0").arg(hospital).arg(gauze));
+
+    // Opened again: nothing left to finish. An uninterrupted run changes nothing.
+    w.reset();
+    boxes.Clear();
+    w = Shown<yearend::frmUpBalStk>();
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    w->chActBal->setChecked(true);
+    w->chPrdStk->setChecked(true);
+    w->chAgA->setChecked(true);
+    w->rates.OptVal[1]->setChecked(true);
+    EXPECT_TRUE(w->cmdUpdate_Click());
+    EXPECT_EQ(Rows(nx, carried), finished);
+    EXPECT_EQ(Rows(nx, runs), QStringLiteral("APU,APU,1"));
 }

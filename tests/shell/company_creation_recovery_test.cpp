@@ -301,6 +301,57 @@ TEST_F(CreationRecoveryTest, ProcessKilledDuringACreationIsSettledAtTheNextStart
     }
 }
 
+// A year's file made anew under its kept row ("Overwrite Existing Data"), ended after each step
+// and killed between moving the old file aside and placing the new one: the year keeps a file,
+// the old one or the new, and nothing else is left.
+TEST_F(CreationRecoveryTest, AYearFileMadeAnewEndedAfterAnyStepLeavesTheOldFileOrTheNew)
+{
+    const auto remake = [this] {
+        db::Connection cn;
+        cn.Open(path(kSys));
+        shell::YearOptions options;
+        options.overwriteOldId = 2;
+        return shell::CompanyCreation(cn, folder()).AddYear(1, QDate(2011, 4, 1), QDate(2012, 3, 31), options);
+    };
+    // A company with its second year, whose file holds a voucher the remade file lacks.
+    const auto prepare = [this] {
+        freshFolder(false);
+        ASSERT_TRUE(create().ok());
+        ASSERT_TRUE(addYear().ok());
+        db::Connection t12;
+        t12.Open(path(QStringLiteral("T12.sdb")));
+        t12.Execute(QStringLiteral("insert into File1 (File1Id, NewId, OldId) values (77, 1, 2)"));
+    };
+    const QString vouchers = QStringLiteral("select count(*) from File1 where File1Id = 77");
+    const auto expectOneFile = [&](const QStringList& before, bool remade) {
+        EXPECT_EQ(files(), before);
+        EXPECT_EQ(count(kSys, QStringLiteral("select count(*) from OldMst where OldId = 2 and DbName = 'T12.sdb'")), 1);
+        EXPECT_EQ(count(QStringLiteral("T12.sdb"), vouchers), remade ? 0 : 1);
+    };
+
+    prepare();
+    const std::vector<Stop> steps = stepsOf(remake);
+    bool placed = false;
+    for (const Stop& step : steps) {
+        SCOPED_TRACE(describe(step));
+        prepare();
+        const QStringList before = files();
+        endAt(step, remake);
+        recover();
+        placed = placed || step.step == CreationStep::Placed;
+        expectOneFile(before, placed);
+    }
+    EXPECT_TRUE(placed);
+
+    prepare();
+    const QStringList before = files();
+    killAt({CreationStep::MovedAside, QStringLiteral("T12.sdb")}, remake);
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("T12.sdb"))));
+    const shell::RecoveryResult r = recover();
+    EXPECT_EQ(r.outcome, shell::RecoveryOutcome::Undone);
+    expectOneFile(before, false);
+}
+
 TEST_F(CreationRecoveryTest, StrayCopiesOfAnEarlierEndAreRemovedAndOtherFilesKept)
 {
     for (const char* name : {"M3.sdb.new", "M3.sdb.new-journal", "T31.sdb.new2", "F3.sdb.old", "CompanyCreation.pending.tmp",

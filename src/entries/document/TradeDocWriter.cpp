@@ -547,12 +547,19 @@ TradeDocKeys ReadTradeDocKeys(db::Connection& cn, const TradeDocKind& kind, std:
 
 QByteArray RowsMark(db::Connection& cn, std::int32_t key, const std::vector<MarkedRows>& parts)
 {
-    if (key <= 0 || parts.empty())
+    if (key <= 0)
+        return {};
+    return RowsMark(cn, db::Params{key}, parts);
+}
+
+QByteArray RowsMark(db::Connection& cn, const db::Params& params, const std::vector<MarkedRows>& parts)
+{
+    if (parts.empty())
         return {};
     QCryptographicHash digest(QCryptographicHash::Sha1);
     bool first = true;
     for (const MarkedRows& part : parts) {
-        auto rs = cn.OpenRecordset(QString::fromLatin1(part.sql), {key});
+        auto rs = cn.OpenRecordset(QString::fromLatin1(part.sql), params);
         if (first && rs.EOF_())
             return {};   // the header is gone
         first = false;

@@ -251,6 +251,9 @@ struct MarkedRows {
 // A digest of the rows the statements read for the key, in order; empty when the first
 // statement (the header) finds no row. Throws db::DbError.
 QByteArray RowsMark(db::Connection& cn, std::int32_t key, const std::vector<MarkedRows>& parts);
+// The same over statements that take the given parameters (a set of rows named by more than
+// one key).
+QByteArray RowsMark(db::Connection& cn, const db::Params& params, const std::vector<MarkedRows>& parts);
 
 // A mark of the stored document: a digest of its header and lines as stored (SP and SPDet,
 // or SF1 and SF2 for a kind without SP), all but the columns other documents write (LinkId,

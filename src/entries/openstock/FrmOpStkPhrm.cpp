@@ -311,6 +311,7 @@ void FrmOpStkPhrm::CmdShow_Click()
     refilling_ = true;
     EmptyGrid();
     const OpStkTotals t = LoadOpStkTotals(GdnId(), CostId());
+    mark_ = OpStkMark(App::state().cnYear, GdnId(), CostId());
     stored_ = t.lines;
     blnShown = true;
     FG->SetRows(1);
@@ -411,6 +412,8 @@ void FrmOpStkPhrm::CmdSave_Click()
             in.lines.push_back(l);
     }
     in.removed = removed_;
+    if (blnShown && GdnId() == lngLastGdnId && CostId() == lngLastCostId)
+        in.mark = mark_;
     const auto r = SaveOpStk(in);
     if (!r) {
         lib::ShowRefusal(this, r.refusal());

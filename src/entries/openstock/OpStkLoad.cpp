@@ -1,4 +1,5 @@
 #include "entries/openstock/OpeningStock.h"
+#include "entries/document/TradeDocWriter.h"
 
 #include "lib/AppState.h"
 #include "lib/BatchQty.h"
@@ -15,6 +16,20 @@ QString MasterText(const QString& sql, std::int64_t id)
 }
 
 } // namespace
+
+QByteArray OpStkMark(db::Connection& cn, std::int32_t gdnId, std::int32_t costId)
+{
+    // The count heads the digest so that a godown without lines has a mark too.
+    static const std::vector<MarkedRows> kParts = {
+        {"Select Count(*) from OpStk where DocId = ? And NewId = ? And OldId = ? And RefId = 1 And CostId = ? And "
+         "GdnId = ? And LocId = ?",
+         {}},
+        {"Select * from OpStk where DocId = ? And NewId = ? And OldId = ? And RefId = 1 And CostId = ? And GdnId = ? "
+         "And LocId = ? Order By OpStkId",
+         {}}};
+    const lib::AppState& s = App::state();
+    return RowsMark(cn, {lib::doc::kOpeningStock, s.intNewId, s.intOldId, costId, gdnId, s.intLocId}, kParts);
+}
 
 std::vector<OpStkLine> LoadOpStkPage(std::int32_t gdnId, std::int32_t costId, int from, int count)
 {

@@ -1,5 +1,6 @@
 #include "entries/openstock/OpeningStock.h"
 #include "entries/document/LaterIssues.h"
+#include "entries/document/TradeDocWriter.h"
 
 #include "lib/AppState.h"
 #include "lib/BatchMaker.h"
@@ -360,6 +361,10 @@ lib::Result<std::vector<std::int64_t>> SaveOpStk(const OpStkSaveInput& in)
     run.files.settings = true;
     run.boxes = OpStkErrorBoxes();
     run.writes = [&](db::Connection& cn) -> std::optional<lib::Refusal> {
+        if (!in.mark.isEmpty() && OpStkMark(cn, in.gdnId, in.costId) != in.mark)
+            return lib::Refuse(OpStkRefused::Changed, QString::fromLatin1(kDocChangedText), QString(),
+                               ui::vbExclamation)
+                .Focusing("FG");
         ids.assign(in.lines.size(), 0);
         StoredRows stored(cn, s, in.gdnId, in.costId);
         // A save that only adds rows raises the stock of its batches and lowers none: it

@@ -10,10 +10,15 @@
 
 #include "lib/Result.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <cstdint>
 #include <vector>
+
+namespace db {
+class Connection;
+}
 
 namespace entries {
 
@@ -56,10 +61,14 @@ struct OpStkSaveInput {
     std::int32_t costId = 0;
     std::vector<OpStkLine> lines;         // the grid's lines, the empty last row left out
     std::vector<OpStkRemoved> removed;    // in the order they were removed
+    // The stored lines of the godown and cost centre as the window showed them (OpStkMark);
+    // a save whose stored lines another computer changed since is refused. Empty: not compared.
+    QByteArray mark;
 };
 
 // Batches: a batch would no longer cover the issues after the opening rows changed.
-enum class OpStkRefused { None, NoGodown, NoCostCentre, NoBatch, TwinLines, Database, Batches };
+// Changed: another computer saved the godown and cost centre's lines since they were shown.
+enum class OpStkRefused { None, NoGodown, NoCostCentre, NoBatch, TwinLines, Database, Batches, Changed };
 
 // Tax types of the Tax Type list: "VATE" 1, "CST" 2, "LST" 3, "RST" 4, "VATI" 6.
 struct OpStkTaxType {
@@ -80,8 +89,14 @@ int OpStkTaxCode(const QString& typed);
 // the sum of Qty x Rate over the year's rows, and rows of cost centre 0 move to 1. Lines
 // without a product are skipped. Refused with the boxes of the window: no godown, no cost
 // centre, a line without a batch number, two lines of one product, batch, expiry and MRP,
-// and a failure of the database (rolled back whole). Returns the OpStkId of every line.
+// and a failure of the database (rolled back whole); and, read inside the save's transaction,
+// stored lines that differ from in.mark (kDocChangedText; nothing written). Returns the
+// OpStkId of every line.
 lib::Result<std::vector<std::int64_t>> SaveOpStk(const OpStkSaveInput& in);
+
+// A digest of the stored opening lines of the godown and cost centre (all their columns),
+// never empty: the mark an edit is saved against. Throws db::DbError.
+QByteArray OpStkMark(db::Connection& cn, std::int32_t gdnId, std::int32_t costId);
 
 // The stored lines of a godown and cost centre, in stored order, `count` of them from `from`
 // (the window shows fifteen a page).
