@@ -44,6 +44,32 @@ inline void CopyTemplate(const QString& folder, const QString& name, const QStri
     QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
 }
 
+// A company's master file and two of its year files, a small and a big one, as fresh copies of
+// the templates (M1.sdb, T11.sdb, T12.sdb); the state names the master file.
+struct SmallAndBigYears {
+    QString small, big;
+};
+inline SmallAndBigYears TemplateMasterAndTwoYears(const QString& folder)
+{
+    lib::AppState& s = App::state();
+    s.strMasterPath = folder + QStringLiteral("/M1.sdb");
+    const SmallAndBigYears years{folder + QStringLiteral("/T11.sdb"), folder + QStringLiteral("/T12.sdb")};
+    CopyTemplate(folder, QStringLiteral("QNDATM1.MDB"), s.strMasterPath);
+    CopyTemplate(folder, QStringLiteral("QNDATF.MDB"), years.small);
+    CopyTemplate(folder, QStringLiteral("QNDATF.MDB"), years.big);
+    return years;
+}
+
+// The state's year file made `year`, opened when it is not the one open.
+inline void UseYear(const QString& year)
+{
+    lib::AppState& s = App::state();
+    if (s.strYearPath != year) {
+        s.strYearPath = year;
+        s.cnYear.Open(year);
+    }
+}
+
 // One year for both sides of a benchmark: the program's year and master files and the raw
 // side's copies of them.
 struct SideFiles {

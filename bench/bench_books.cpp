@@ -395,12 +395,8 @@ int main(int argc, char** argv)
     const QString folder = bench::StartBenchYear(dir, kFrom, kTo);
     lib::AppState& s = App::state();
     s.strSttsId = QStringLiteral("1");
-    s.strMasterPath = folder + QStringLiteral("/M1.sdb");
-    const QString small = folder + QStringLiteral("/T11.sdb"), big = folder + QStringLiteral("/T12.sdb"),
-                  dataWork = folder + QStringLiteral("/DataWork.mdb");
-    bench::CopyTemplate(folder, QStringLiteral("QNDATM1.MDB"), s.strMasterPath);
-    bench::CopyTemplate(folder, QStringLiteral("QNDATF.MDB"), small);
-    bench::CopyTemplate(folder, QStringLiteral("QNDATF.MDB"), big);
+    const auto [small, big] = bench::TemplateMasterAndTwoYears(folder);
+    const QString dataWork = folder + QStringLiteral("/DataWork.mdb");
     Masters(s.strMasterPath);
     Year(small, 100000);
     Year(big, 1000000);
@@ -410,10 +406,7 @@ int main(int argc, char** argv)
     s.cnDataWork.Open(dataWork);
     std::int64_t key = 0;
     auto layer = [&](const QString& year, int actId) {
-        if (s.strYearPath != year) {
-            s.strYearPath = year;
-            s.cnYear.Open(year);
-        }
+        bench::UseYear(year);
         books::BookCriteria c;
         c.newId = 1;
         c.oldId = 1;
@@ -455,10 +448,7 @@ int main(int argc, char** argv)
     // Each year's runs replace that year's previous run, as the raw side's do.
     std::map<QString, std::int64_t> jvKey, dayKey;
     auto dayBook = [&](const QString& year) {
-        if (s.strYearPath != year) {
-            s.strYearPath = year;
-            s.cnYear.Open(year);
-        }
+        bench::UseYear(year);
         const books::VoucherPeriod period{1, 1, s.strSttsId, kFrom, kTo};
         books::JVRun run;
         jvKey[year] = books::WriteJVRun(s.cnDataWork, jvKey[year], [&](const books::JVSink& sink) {
@@ -467,10 +457,7 @@ int main(int argc, char** argv)
         return double(run.rows);
     };
     auto traditional = [&](const QString& year, const QDate& day) {
-        if (s.strYearPath != year) {
-            s.strYearPath = year;
-            s.cnYear.Open(year);
-        }
+        bench::UseYear(year);
         const books::DayBookRun run = books::BuildTraditionalDayBook(lib::ReportYear(), s.cnMaster, 1, 1, day);
         dayKey[year] = books::WriteDayBookRun(s.cnDataWork, dayKey[year], run);
         return double(run.rows.size()) * 1e6 + run.clBal;

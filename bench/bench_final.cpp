@@ -271,12 +271,8 @@ int main(int argc, char** argv)
     const QString folder = bench::StartBenchYear(dir, kFrom, kTo);
     lib::AppState& s = App::state();
     s.strSttsId = QStringLiteral("1");
-    s.strMasterPath = folder + QStringLiteral("/M1.sdb");
-    const QString small = folder + QStringLiteral("/T11.sdb"), big = folder + QStringLiteral("/T12.sdb"),
-                  dataWork = folder + QStringLiteral("/DataWork.mdb");
-    bench::CopyTemplate(folder, QStringLiteral("QNDATM1.MDB"), s.strMasterPath);
-    bench::CopyTemplate(folder, QStringLiteral("QNDATF.MDB"), small);
-    bench::CopyTemplate(folder, QStringLiteral("QNDATF.MDB"), big);
+    const auto [small, big] = bench::TemplateMasterAndTwoYears(folder);
+    const QString dataWork = folder + QStringLiteral("/DataWork.mdb");
     Masters(s.strMasterPath);
     Year(small, 100000);
     Year(big, 1000000);
@@ -286,15 +282,9 @@ int main(int argc, char** argv)
     s.cnDataWork.Open(dataWork);
     std::int64_t key = 0;
     finals::frmTotBal window;
-    const auto use = [&](const QString& year) {
-        if (s.strYearPath != year) {
-            s.strYearPath = year;
-            s.cnYear.Open(year);
-        }
-    };
     const finals::Scope all{1, 1, 0};
     auto trialBalance = [&](const QString& year) {
-        use(year);
+        bench::UseYear(year);
         const std::vector<finals::TBRow> rows = finals::BuildTBStd(lib::ReportYear(), s.cnMaster, all, kTo);
         key = finals::WriteTBRun(s.cnDataWork, key, rows);
         window.FillTotBalList(key);
@@ -305,7 +295,7 @@ int main(int argc, char** argv)
                (window.lvwTotBal->topLevelItemCount() > int(rows.size()) ? 0 : 1);
     };
     auto months = [&](const QString& year, int actId) {
-        use(year);
+        bench::UseYear(year);
         double sum = 0;
         for (const finals::DrillLine& m : finals::AccountMonths(lib::ReportYear(), all, actId, kFrom))
             sum += m.dr + m.cr + m.balance;

@@ -199,11 +199,7 @@ int main(int argc, char** argv)
     lib::AppState& s = App::state();
     s.intNewId = 1;
     s.intOldId = 1;
-    s.strMasterPath = folder + QStringLiteral("/M1.sdb");
-    const QString small = folder + QStringLiteral("/T11.sdb"), big = folder + QStringLiteral("/T12.sdb");
-    bench::CopyTemplate(folder, QStringLiteral("QNDATM1.MDB"), s.strMasterPath);
-    bench::CopyTemplate(folder, QStringLiteral("QNDATF.MDB"), small);
-    bench::CopyTemplate(folder, QStringLiteral("QNDATF.MDB"), big);
+    const auto [small, big] = bench::TemplateMasterAndTwoYears(folder);
     Masters(s.strMasterPath);
     Year(small, 100000);
     Year(big, 1000000);
@@ -211,18 +207,12 @@ int main(int argc, char** argv)
     s.cnMaster.Open(s.strMasterPath);
 
     const trade::Period year{kFrom, kTo};
-    auto use = [&s](const QString& file) {
-        if (s.strYearPath != file) {
-            s.strYearPath = file;
-            s.cnYear.Open(file);
-        }
-    };
     auto general = [&](const QString& file) {
-        use(file);
+        bench::UseYear(file);
         return double(report::Report::Prepare(trade::GeneralRegister(93, year), lib::ReportConnections()).RowCount());
     };
     auto products = [&](const QString& file) {
-        use(file);
+        bench::UseYear(file);
         double rows = 0;
         for (int p = 1; p <= 5; ++p) {
             trade::ProductWiseChoice c;

@@ -80,7 +80,7 @@ bool RunCarry(QWidget* window, NextYear next, const CarryRun& run, QProgressBar*
     return true;
 }
 
-std::optional<Unfinished> AnnounceUnfinishedCarry(QWidget* window, const QString& steps)
+std::optional<PendingCarry> AnnounceUnfinishedCarry(QWidget* window, const QString& steps)
 {
     const lib::Result<NextYear> next = FindNextYear();
     if (!next)
@@ -90,7 +90,22 @@ std::optional<Unfinished> AnnounceUnfinishedCarry(QWidget* window, const QString
     if (!run || !run.value())
         return std::nullopt;
     ui::MsgBox(kUnfinishedCarryText, ui::vbInformation, QStringLiteral("Informative message"));
-    return Unfinished{next.value(), *run.value()};
+    return PendingCarry{next.value(), *run.value()};
+}
+
+std::optional<PendingCarry> StartCarry(QWidget* window, const QString& steps, RateBy rate)
+{
+    const lib::Result<NextYear> found = FindNextYear();
+    if (!found) {
+        lib::ShowRefusal(window, found.refusal());
+        return std::nullopt;
+    }
+    const lib::Result<CarryRun> begun = BeginCarry(found.value(), steps, rate);
+    if (!begun) {
+        lib::ShowRefusal(window, begun.refusal());
+        return std::nullopt;
+    }
+    return PendingCarry{found.value(), begun.value()};
 }
 
 namespace {

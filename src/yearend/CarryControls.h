@@ -40,14 +40,20 @@ using StepNote = std::function<void(char step)>;
 bool RunCarry(QWidget* window, NextYear next, const CarryRun& run, QProgressBar* bar, const StepNote& starting,
               const StepNote& finished = {});
 
-// A run of the open year into the next that has any of `steps` and did not finish, said in a
-// box ("Informative message") before the window finishes it; none (and no box) when there is
-// no next year, no such run or its file cannot be read.
-struct Unfinished {
+// A run of the open year into the next year and the year it goes into.
+struct PendingCarry {
     NextYear next;
     CarryRun run;
 };
-std::optional<Unfinished> AnnounceUnfinishedCarry(QWidget* window, const QString& steps);
+
+// A run of the open year into the next that has any of `steps` and did not finish, said in a
+// box ("Informative message") before the window finishes it; none (and no box) when there is
+// no next year, no such run or its file cannot be read.
+std::optional<PendingCarry> AnnounceUnfinishedCarry(QWidget* window, const QString& steps);
+
+// Finds the next year and records a new run of `steps` into it; a refusal of either is shown
+// in its box and gives none.
+std::optional<PendingCarry> StartCarry(QWidget* window, const QString& steps, RateBy rate);
 
 // Calls `finish` once, after the window is first shown and its events have run.
 void FinishOnFirstShow(QWidget* window, std::function<void()> finish);

@@ -208,7 +208,7 @@ bool frmGenYear::FinishUnfinished()
 {
     if (running_)
         return false;
-    const std::optional<Unfinished> left = AnnounceUnfinishedCarry(this, QStringLiteral("APU"));
+    const std::optional<PendingCarry> left = AnnounceUnfinishedCarry(this, QStringLiteral("APU"));
     if (!left)
         return true;
     PicPrg->clear();

@@ -42,24 +42,15 @@ bool frmStkNxtYr::cmdUpdate_Click()
 {
     if (running_)
         return false;
-    const lib::Result<NextYear> found = FindNextYear();
-    if (!found) {
-        lib::ShowRefusal(this, found.refusal());
-        return false;
-    }
-    const lib::Result<CarryRun> begun = BeginCarry(found.value(), QString(QChar::fromLatin1(kCarryBatches)), rates.Chosen());
-    if (!begun) {
-        lib::ShowRefusal(this, begun.refusal());
-        return false;
-    }
-    return carry(found.value(), begun.value());
+    const std::optional<PendingCarry> begun = StartCarry(this, QString(QChar::fromLatin1(kCarryBatches)), rates.Chosen());
+    return begun && carry(begun->next, begun->run);
 }
 
 bool frmStkNxtYr::FinishUnfinished()
 {
     if (running_)
         return false;
-    const std::optional<Unfinished> left = AnnounceUnfinishedCarry(this, QString(QChar::fromLatin1(kCarryBatches)));
+    const std::optional<PendingCarry> left = AnnounceUnfinishedCarry(this, QString(QChar::fromLatin1(kCarryBatches)));
     return !left || carry(left->next, left->run);
 }
 

@@ -80,31 +80,27 @@ bool frmUpBalStk::cmdUpdate_Click()
 {
     if (running_)
         return false;
-    const lib::Result<NextYear> found = FindNextYear();
-    if (!found) {
-        lib::ShowRefusal(this, found.refusal());
-        return false;
-    }
     QString steps;
     for (const auto& [box, step] : {std::pair{chActBal, kCarryAccounts}, std::pair{chPrdStk, kCarryStock},
                                     std::pair{chAgA, kCarryBills}})
         if (box->isChecked())
             steps += QChar::fromLatin1(step);
-    if (steps.isEmpty())
-        return true;
-    const lib::Result<CarryRun> begun = BeginCarry(found.value(), steps, rates.Chosen());
-    if (!begun) {
-        lib::ShowRefusal(this, begun.refusal());
-        return false;
+    if (steps.isEmpty()) {
+        // Nothing ticked: only the next year's checks speak.
+        const lib::Result<NextYear> found = FindNextYear();
+        if (!found)
+            lib::ShowRefusal(this, found.refusal());
+        return found.ok();
     }
-    return carry(found.value(), begun.value());
+    const std::optional<PendingCarry> begun = StartCarry(this, steps, rates.Chosen());
+    return begun && carry(begun->next, begun->run);
 }
 
 bool frmUpBalStk::FinishUnfinished()
 {
     if (running_)
         return false;
-    const std::optional<Unfinished> left = AnnounceUnfinishedCarry(this, kOwnSteps);
+    const std::optional<PendingCarry> left = AnnounceUnfinishedCarry(this, kOwnSteps);
     return !left || carry(left->next, left->run);
 }
 

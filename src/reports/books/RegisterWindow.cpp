@@ -1,5 +1,6 @@
 #include "reports/books/RegisterWindow.h"
 
+#include "lib/AccountLookup.h"
 #include "lib/AppState.h"
 #include "lib/LeaveChecks.h"
 #include "lib/LibDates.h"
@@ -30,14 +31,17 @@ const QString kAll = QStringLiteral("All");
 
 // The group types as a condition on ActGrpMst ("" for every account); the types are the
 // program's own words, never typed by the user.
-QString GroupCondition(const QStringList& types)
+// The condition on the account's group type, its types bound after the values already in params.
+QString GroupCondition(const QStringList& types, db::Params& params)
 {
     if (types.isEmpty())
         return QString();
-    QStringList quoted;
-    for (const QString& t : types)
-        quoted << QLatin1Char('\'') + t + QLatin1Char('\'');
-    return QStringLiteral(" And UPPER(TRIM(ActGrpMst.ActGrpType)) in (%1)").arg(quoted.join(QStringLiteral(", ")));
+    QStringList marks;
+    for (const QString& t : types) {
+        marks << QStringLiteral("?");
+        params.push_back(t);
+    }
+    return QStringLiteral(" And UPPER(TRIM(ActGrpMst.ActGrpType)) in (%1)").arg(marks.join(QStringLiteral(", ")));
 }
 
 } // namespace
@@ -71,11 +75,12 @@ void AccountIdPair::Select()
     code->setEnabled(true);
     name->setEnabled(true);
     const lib::AppState& s = App::state();
+    db::Params params{s.intNewId};
     const QString sql =
         QStringLiteral("Select ActMst.ActId, ActMst.ActName from ActMst, ActGrpMst where "
                        "ActMst.ActGrpId = ActGrpMst.ActGrpId And ActMst.NewId = ?%1 order by ActMst.ActName")
-            .arg(GroupCondition(groupTypes_));
-    if (auto err = lib::Attempt([&] { lib::FillIdItems(name, App::state().cnMaster, sql, {s.intNewId}); }))
+            .arg(GroupCondition(groupTypes_, params));
+    if (auto err = lib::Attempt([&] { lib::FillIdItems(name, App::state().cnMaster, sql, params); }))
         lib::ShowNamedInfoBox(QStringLiteral("(Option Selected)"), *err);
     name->setCurrentIndex(-1);
     name->setEditText(QString());
@@ -98,11 +103,12 @@ bool AccountIdPair::code_Validate()
     const lib::AppState& s = App::state();
     QString found;
     if (auto err = lib::Attempt([&] {
-            db::Recordset rs = App::state().cnMaster.OpenRecordset(
+            db::Params params{std::int64_t(id), s.intNewId};
+            const QString sql =
                 QStringLiteral("Select ActMst.ActName from ActMst, ActGrpMst where ActMst.ActGrpId = ActGrpMst.ActGrpId "
                                "And ActMst.ActId = ? And ActMst.NewId = ?%1")
-                    .arg(GroupCondition(groupTypes_)),
-                {std::int64_t(id), s.intNewId});
+                    .arg(GroupCondition(groupTypes_, params));
+            db::Recordset rs = App::state().cnMaster.OpenRecordset(sql, params);
             if (!rs.EOF_())
                 found = rs[0].toString();
         })) {
@@ -126,24 +132,17 @@ bool AccountIdPair::name_Validate()
         return true;
     }
     const lib::AppState& s = App::state();
-    db::Value found;
-    if (auto err = lib::Attempt([&] {
-            db::Recordset rs = App::state().cnMaster.OpenRecordset(
-                QStringLiteral("Select ActId, ActName from ActMst where UPPER(TRIM(ActName)) = UPPER(TRIM(?)) And "
-                               "NewId = ? order by ActId"),
-                {typed, s.intNewId});
-            if (!rs.EOF_())
-                found = rs[0];
-        })) {
+    std::int32_t found = 0;
+    if (auto err = lib::Attempt([&] { found = lib::AccountByName(App::state().cnMaster, s.intNewId, typed); })) {
         lib::ShowNamedInfoBox(QStringLiteral("(Account Validating)"), *err);
         return false;
     }
-    if (found.isNull()) {
+    if (found == 0) {
         ui::MsgBox(QStringLiteral("Could not find name ") + name->currentText(), ui::vbInformation,
                    QStringLiteral("Information"));
         return false;
     }
-    code->setText(found.toString());
+    code->setText(QString::number(found));
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "reports/trade/RegisterWindow.h"
 
+#include "lib/AccountLookup.h"
 #include "lib/AppState.h"
 #include "lib/LeaveChecks.h"
 #include "lib/LibDates.h"
@@ -133,34 +134,24 @@ void PopPartyCombo(QComboBox* combo)
     lib::AppState& s = App::state();
     combo->clear();
     combo->addItem(QString(), 0);
-    auto rs = s.cnMaster.OpenRecordset(
-        QStringLiteral("Select ActId, ActName from ActMst, ActGrpMst where ActMst.NewId = ? And "
-                       "ActMst.ActGrpId = ActGrpMst.ActGrpId and ActGrpType in ('ASST','EMPY','PRTY','CASH','LIAB') "
-                       "order by ActName"),
-        {s.intNewId});
-    for (; !rs.EOF_(); rs.MoveNext())
-        combo->addItem(rs[1].toString(), qlonglong(rs[0].toInt()));
+    const auto parties = lib::GroupTypes::In({QStringLiteral("ASST"), QStringLiteral("EMPY"), QStringLiteral("PRTY"),
+                                              QStringLiteral("CASH"), QStringLiteral("LIAB")});
+    for (const lib::AccountItem& a : lib::AccountList(s.cnMaster, s.intNewId, parties))
+        combo->addItem(a.name, qlonglong(a.actId));
 }
-
-namespace {
-
-std::int32_t FindId(const char* sql, const QString& name)
-{
-    lib::AppState& s = App::state();
-    auto rs = s.cnMaster.OpenRecordset(QString::fromLatin1(sql), {s.intNewId, name.trimmed().toUpper()});
-    return rs.EOF_() ? 0 : std::int32_t(rs[0].toInt());
-}
-
-} // namespace
 
 std::int32_t FindPartyId(const QString& name)
 {
-    return FindId("Select ActId from ActMst where NewId = ? And UPPER(TRIM(ActName)) = ?", name);
+    lib::AppState& s = App::state();
+    return lib::AccountByName(s.cnMaster, s.intNewId, name);
 }
 
 std::int32_t FindProductId(const QString& name)
 {
-    return FindId("Select PrdId from PrdMst where NewId = ? And UPPER(TRIM(PrdName)) = ?", name);
+    lib::AppState& s = App::state();
+    auto rs = s.cnMaster.OpenRecordset(QStringLiteral("Select PrdId from PrdMst where NewId = ? And UPPER(TRIM(PrdName)) = ?"),
+                                       {s.intNewId, name.trimmed().toUpper()});
+    return rs.EOF_() ? 0 : std::int32_t(rs[0].toInt());
 }
 
 void ValidationBox(const char* text)
