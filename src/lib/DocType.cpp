@@ -1,6 +1,8 @@
 #include "lib/DocType.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <vector>
 
 namespace lib {
 
@@ -47,13 +49,22 @@ const CodeRow kRows[] = {
 
 QString GetDocType(int docId)
 {
-    if (docId >= 17 && docId <= 48)
-        return QString();   // 13 and 14 are taken by the rows above; 17 to 48 have no code
-    for (const CodeRow& row : kRows)
-        for (int id : row.ids)
-            if (id == docId)
-                return QString::fromLatin1(row.code);
-    return QString();
+    // Every listed number's code, made once: a ledger asks for each of its rows.
+    static const std::vector<QString> codes = [] {
+        int last = 0;
+        for (const CodeRow& row : kRows)
+            for (int id : row.ids)
+                last = std::max(last, id);
+        std::vector<QString> byId(std::size_t(last) + 2);   // [0] is -1
+        for (const CodeRow& row : kRows)
+            for (int id : row.ids)
+                if ((id < 17 || id > 48) && byId[std::size_t(id + 1)].isNull())
+                    byId[std::size_t(id + 1)] = QString::fromLatin1(row.code);
+        return byId;
+    }();
+    if (docId < -1 || std::size_t(docId + 1) >= codes.size())
+        return QString();
+    return codes[std::size_t(docId + 1)];
 }
 
 } // namespace lib

@@ -13,6 +13,8 @@ using billwise::AdjDoc;
 using billwise::kCredit;
 using billwise::kDebit;
 using billwise_test::BillWiseTest;
+using billwise_test::kCreditor;
+using billwise_test::kDebtor;
 
 class BillWiseServiceTest : public BillWiseTest {
 protected:
@@ -100,6 +102,41 @@ TEST_F(BillWiseServiceTest, TheListingOfAnEditedDocumentOffersItsOwnAdjustmentsF
     EXPECT_EQ(edit.rows[1].agA2Id, 0);
     EXPECT_FALSE(edit.rows[1].stored);
     EXPECT_EQ(edit.UnAdjusted(), 40000);
+}
+
+TEST_F(BillWiseServiceTest, ANewDocumentsListingLeavesOutOnlyItsOwnItemsAndWhatIsSettled)
+{
+    struct Item {
+        std::int32_t docId;
+        const char* pref;
+        std::int64_t docNo;
+        QDate date;
+        const char* side;
+        double amount;
+        std::int32_t actId;
+    };
+    // The bill is 93 " A " 7 of the debtor; it settles credit items of the debtor.
+    const Item items[] = {
+        {93, "a", 7, QDate(2010, 4, 1), "2", 500, kDebtor},          // its own item, side turned: never listed
+        {93, "A", 8, QDate(2010, 4, 2), "2", 400, kDebtor},          // another number
+        {93, "B", 7, QDate(2010, 4, 3), "2", 300, kDebtor},          // another prefix
+        {66, "a", 7, QDate(2010, 4, 4), "2", 200, kDebtor},          // another type
+        {93, "a", 7, QDate(2010, 4, 5), "2", 100, kCreditor},        // another party
+        {15, "R", 1, QDate(2010, 3, 30), "2", 50, kDebtor},          // settled in full below
+        {15, "R", 4, QDate(2010, 3, 31), "2", 80, kDebtor},          // 30 of it left below
+        {15, "R", 2, QDate(2010, 4, 6), "1", 600, kDebtor},          // the bill's own side
+    };
+    for (const Item& i : items)
+        addItem(i.docId, QString::fromLatin1(i.pref), i.docNo, i.date, QString::fromLatin1(i.side), i.amount, i.actId);
+    saveNew(key(93, QStringLiteral("Z"), 1, 100));   // R1's 50 and 50 of R4
+
+    const AdjDoc doc = billwise::ListOpenItems(year(), master(), key(93, QStringLiteral(" A "), 7, 100));
+    QStringList listed;
+    for (const billwise::AdjRow& r : doc.rows)
+        listed << QStringLiteral("%1 %2 %3 %4 %5")
+                      .arg(r.docNo, r.type, r.drCr, billwise::AmtText(r.amount), billwise::AmtText(r.adjusted));
+    EXPECT_EQ(listed, (QStringList{"R4 RCPT Cr 30.00 30.00", "A8 SALE Cr 400.00 70.00", "B7 SALE Cr 300.00 0.00",
+                                   "a7 CRNT Cr 200.00 0.00"}));
 }
 
 TEST_F(BillWiseServiceTest, RemovingADocumentReleasesItsAdjustmentsAndReturnsWhatOthersApplied)

@@ -37,34 +37,44 @@ db::Params IdentityParams(const DocKey& k, bool withSide)
     return p;
 }
 
-// An item of the grid from a row with the item's columns and its adjusted sum "Adj".
-AdjRow ItemRow(const db::Recordset& rs)
+// The item columns both listings read, in this order, followed by the adjusted sum "Adj".
+// `alias` names the item table ("a.").
+QString ItemColumns(const QString& alias = QString())
+{
+    return QStringLiteral("%1AgA1Id, %1DocDate, %1DocPref, %1DocNo, %1DocId, %1ActEffect, %1DocAmt").arg(alias);
+}
+
+// An item of the grid from a row whose item columns (ItemColumns, then "Adj") start at
+// `first`. Read by position: a party may have hundreds of open items.
+AdjRow ItemRow(const db::Recordset& rs, int first = 0)
 {
     AdjRow row;
-    row.agA1Id = rs["AgA1Id"].toInt();
-    row.date = rs["DocDate"].toDate();
-    const std::int32_t docId = std::int32_t(rs["DocId"].toInt());
-    row.docNo = DocNoText(docId, rs["DocPref"].toString(), rs["DocNo"].toInt());
+    row.agA1Id = rs[first].toInt();
+    row.date = rs[first + 1].toDate();
+    const std::int32_t docId = std::int32_t(rs[first + 4].toInt());
+    row.docNo = DocNoText(docId, rs[first + 2].toString(), rs[first + 3].toInt());
     row.type = lib::GetDocType(docId);
-    row.drCr = rs["ActEffect"].toString() == kDebit ? QStringLiteral("Dr") : QStringLiteral("Cr");
-    row.amount = ToPaise(rs["DocAmt"].toDouble()) - ToPaise(rs["Adj"].toDouble());
+    row.drCr = rs[first + 5].toString() == kDebit ? QStringLiteral("Dr") : QStringLiteral("Cr");
+    row.amount = ToPaise(rs[first + 6].toDouble()) - ToPaise(rs[first + 7].toDouble());
     return row;
 }
 
 // The party's items of the side to settle, oldest first, with their adjusted sums of the
 // company and year. The document's own items (its identity, any side: an item its save
-// releases when its side turned) are not among them: a document never settles itself.
+// releases when its side turned) are not among them: a document never settles itself. They
+// are found once, by the document's number, not tested on every item of the party.
 db::Recordset OpenItems(db::Connection& year, const DocKey& k)
 {
     db::Params p{k.newId, k.oldId, k.actId, k.qnActEff, k.newId, k.oldId};
     const db::Params own = IdentityParams(k, false);
     p.insert(p.end(), own.begin(), own.end());
     return year.OpenRecordset(
-        QStringLiteral("Select AgA1Id, DocDate, DocPref, DocNo, DocId, ActEffect, DocAmt, "
-                       "(Select Sum(AdjAmt) from AgA2 where AgA2.NewId = ? And AgA2.OldId = ? "
-                       "And AgA2.AgA1Id = AgA1.AgA1Id) as Adj "
-                       "from AgA1 where ActId = ? And ActEffect = ? And NewId = ? And OldId = ? And Not Coalesce((") +
-            IdentityWhere(false) + QStringLiteral("), 0) order by DocDate, AgA1Id"),
+        QStringLiteral("Select ") + ItemColumns() +
+            QStringLiteral(", (Select Sum(AdjAmt) from AgA2 where AgA2.NewId = ? And AgA2.OldId = ? "
+                           "And AgA2.AgA1Id = AgA1.AgA1Id) as Adj "
+                           "from AgA1 where ActId = ? And ActEffect = ? And NewId = ? And OldId = ? And AgA1Id not in "
+                           "(Select AgA1Id from AgA1 where ") +
+            IdentityWhere(false) + QStringLiteral(") order by DocDate, AgA1Id"),
         p);
 }
 
@@ -200,9 +210,9 @@ AdjDoc ListEditItems(db::Connection& year, db::Connection& master, const DocKey&
     // Its own adjustments, each offering what it took plus what is still open of the item.
     std::set<std::int64_t> listed;
     db::Recordset rs = year.OpenRecordset(
-        QStringLiteral("Select g.AgA2Id as OwnAgA2Id, g.AgA1Id as OwnAgA1Id, g.AdjAmt as OwnAdjAmt, a.AgA1Id, "
-                       "a.DocDate, a.DocPref, a.DocNo, a.DocId, a.ActEffect, a.DocAmt, "
-                       "(Select Sum(AdjAmt) from AgA2 s where s.NewId = ? And s.OldId = ? And s.AgA1Id = a.AgA1Id) as Adj "
+        QStringLiteral("Select g.AgA2Id as OwnAgA2Id, g.AgA1Id as OwnAgA1Id, g.AdjAmt as OwnAdjAmt, ") +
+            ItemColumns(QStringLiteral("a.")) +
+            QStringLiteral(", (Select Sum(AdjAmt) from AgA2 s where s.NewId = ? And s.OldId = ? And s.AgA1Id = a.AgA1Id) as Adj "
                        "from AgA2 g left join AgA1 a on a.AgA1Id = g.AgA1Id where ") +
             IdentityWhere(true, QStringLiteral("g.")) +
             QStringLiteral(" order by g.AgA2Id"),
@@ -218,7 +228,7 @@ AdjDoc ListEditItems(db::Connection& year, db::Connection& master, const DocKey&
         if (rs["AgA1Id"].isNull()) {
             row.agA1Id = rs["OwnAgA1Id"].toInt();   // an item no longer there offers only what it took
         } else {
-            row = ItemRow(rs);
+            row = ItemRow(rs, 3);
         }
         row.amount += adjAmt;
         row.adjusted = adjAmt;
