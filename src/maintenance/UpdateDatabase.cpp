@@ -1,4 +1,5 @@
 #include "maintenance/UpdateDatabase.h"
+#include "maintenance/UpdateUnits.h"
 
 #include "accounts/billwise/BillWise.h"
 #include "lib/AppState.h"
@@ -22,28 +23,8 @@ namespace {
 
 lib::AppState& S() { return App::state(); }
 
-// The box of a unit that failed: its lead, then the error's description, number and source.
-void FailedBox(const QString& lead, const std::exception& e)
-{
-    const lib::LibError err = lib::LibError::From(e);
-    ui::MsgBox(lead + err.description + QLatin1Char(' ') + QString::number(err.number) + QLatin1Char(' ') + err.source,
-               ui::vbInformation, kUpdateTitle);
-}
-
-// Runs one unit of work in a transaction of its own on cn: committed whole, or rolled back
-// with its box shown. Answers what the unit counted as changed (0 when it failed).
-int Unit(db::Connection& cn, const QString& lead, const std::function<int(db::Connection&)>& work)
-{
-    try {
-        db::Transaction tr(cn);
-        const int changed = work(cn);
-        tr.Commit();
-        return changed;
-    } catch (const std::exception& e) {
-        FailedBox(lead, e);
-        return 0;
-    }
-}
+using units::FailedBox;
+using units::Unit;
 
 const QString kDataLead = QStringLiteral("(Updating data) ");
 
@@ -380,47 +361,6 @@ int ChkDuplicateLinks(const Progress& progress)
     return removed;
 }
 
-int RemLastYrAdj(const Progress& progress)
-{
-    lib::AppState& s = S();
-    db::Connection& cn = s.cnYear;
-    const QString lead = QStringLiteral("(Updating bill wise adjustement last year)\n");
-    std::vector<std::int64_t> items;
-    try {
-        for (db::Recordset rs = cn.OpenRecordset(
-                 QStringLiteral("Select AgA1Id from AgA1 where NewId = ? And OldId = ? And LocId = ? And DocId in (2, 5, "
-                                "7, 14, 87, 93, 108, 110, 112, 114, 116, 118, 120, 122, 124, 135, 141, 146, 148, 186, 1, 6, "
-                                "8, 13, 86, 92, 107, 109, 111, 113, 115, 117, 119, 121, 123, 134, 150, 151, 170, 11, 80, "
-                                "90, 96, 142, 12, 81, 91, 97) And (DocDate < ? Or DocDate > ?) order by AgA1Id"),
-                 {s.intNewId, s.intOldId, s.intLocId, s.dtYrFrDt, s.dtYrToDt});
-             !rs.EOF_(); rs.MoveNext())
-            items.push_back(rs[0].toInt());
-    } catch (const std::exception& e) {
-        FailedBox(lead, e);
-        items.clear();
-    }
-    int removed = 0;
-    const int maximum = int(items.size());
-    if (progress && maximum > 0)
-        progress(0, maximum);
-    for (int i = 0; i < maximum; ++i) {
-        const std::int64_t item = items[std::size_t(i)];
-        removed += Unit(cn, lead, [&](db::Connection& c) {
-            for (const billwise::StoredAdj& adj : billwise::ReadAdjustments(
-                     c, QStringLiteral("Select * from AgA2 where AgA1Id = ? order by AgA2Id"), {item})) {
-                billwise::ReturnAmount(c, adj, adj.adjAmt,
-                                       billwise::ReturnTo{adj.newId, adj.oldId, adj.locId, true, adj.agA2Ext});
-                c.Execute(QStringLiteral("Delete from AgA2 where AgA2Id = ?"), {adj.agA2Id});
-            }
-            return c.Execute(QStringLiteral("Delete from AgA1 where AgA1Id = ?"), {item});
-        });
-        if (progress)
-            progress(i + 1, maximum);
-    }
-    ui::MsgBox(kRemLastYrAdjText, ui::vbInformation, kUpdateTitle);
-    return removed;
-}
-
 int AddDefaultAccounts()
 {
     lib::AppState& s = S();
@@ -506,5 +446,42 @@ int ChkBatchBal()
         ui::MsgBox(kBatchBalRebuiltText.arg(differing), ui::vbInformation, kUpdateTitle);
     return differing;
 }
+
+namespace units {
+
+void FailedBox(const QString& lead, const std::exception& e)
+{
+    const lib::LibError err = lib::LibError::From(e);
+    ui::MsgBox(lead + err.description + QLatin1Char(' ') + QString::number(err.number) + QLatin1Char(' ') + err.source,
+               ui::vbInformation, kUpdateTitle);
+}
+
+void FailedBox(const std::exception& e, const QString& title, int icon)
+{
+    const lib::LibError err = lib::LibError::From(e);
+    ui::MsgBox(err.description + QLatin1Char('\n') + err.source + QLatin1Char(' ') + QString::number(err.number), icon,
+               title);
+}
+
+int Unit(db::Connection& cn, const std::function<void(const std::exception&)>& failed,
+         const std::function<int(db::Connection&)>& work)
+{
+    try {
+        db::Transaction tr(cn);
+        const int changed = work(cn);
+        tr.Commit();
+        return changed;
+    } catch (const std::exception& e) {
+        failed(e);
+        return 0;
+    }
+}
+
+int Unit(db::Connection& cn, const QString& lead, const std::function<int(db::Connection&)>& work)
+{
+    return Unit(cn, [&](const std::exception& e) { FailedBox(lead, e); }, work);
+}
+
+} // namespace units
 
 } // namespace maintenance

@@ -54,6 +54,30 @@ int ChkAccountEntries(const Progress& progress = {});
 // the voucher it names, or alone when it names the kept link's voucher.
 int ChkDuplicateLinks(const Progress& progress = {});
 
+// The open year's bill-wise items and adjustments checked in twelve steps, `status` told
+// "Checking step N of 12..." at each: adjustments of trade documents that are gone or belong
+// to another party, items of trade documents that moved to another party, items and
+// adjustments of vouchers that no longer name their party or name it on the other side, items
+// that with what their document applied elsewhere pass its total, trade items settled by
+// another party's document (released, kept), opening items and adjustments of parties without
+// an opening balance, then the party lines of sales returns (ChkExcessAdj, ChkShortAdj,
+// ChkMissingAdj). An item that goes gives what other documents adjusted against it back to
+// those documents' own items first. Each repair is one transaction. Answers the rows repaired.
+int ChkBillWiseAdj(const Progress& progress = {}, const std::function<void(const QString&)>& status = {});
+
+// The party lines (accounts that keep bill-wise items) of the open year's vouchers of one
+// type against their parties' rows for that document, in whole paise, one correction a
+// transaction:
+// - more applied than the line's amount: the adjustments kept in order while they fit, the
+//   one that crosses the amount and every later one deleted;
+// - items and adjustments above 0 but below the line's amount: the shortfall added to the
+//   party's item, or a new item of it;
+// - neither item nor adjustment: a new item of the line's own amount.
+// A new item is dated as the voucher, due when the document it posts falls due.
+int ChkExcessAdj(const QString& docType, const Progress& progress = {});
+int ChkShortAdj(int docType, const Progress& progress = {});
+int ChkMissingAdj(const QString& docType, const Progress& progress = {});
+
 // The open year's own bill-wise items of trade documents dated outside the year go, one a
 // transaction: what other documents adjusted against an item goes back to those documents'
 // own items first. Items carried from the year before (its OldId) stay. Ends with its box

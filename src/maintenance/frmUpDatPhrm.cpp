@@ -58,6 +58,12 @@ void frmUpDatPhrm::cmdUpdate_Click()
         [&] { return ChkStockEntries(progress); },
         [&] { return ChkAccountEntries(progress); },
         [&] { return ChkDuplicateLinks(progress); },
+        [&] {
+            return ChkBillWiseAdj(progress, [this](const QString& text) {
+                lblinfo->setText(text);
+                lblinfo->repaint();
+            });
+        },
         [] { return SetDefaultGdnCost(); },
         [] { return SetLineTaxType(); },
         [] { return ChkBatchBal(); },

@@ -500,14 +500,19 @@ std::vector<StoredAdj> ReadAdjustments(db::Connection& year, const QString& sql,
 
 void ReturnAmount(db::Connection& year, const StoredAdj& adj, Paise amount, const ReturnTo& to)
 {
+    db::Params params{to.newId, to.oldId, to.locId, adj.docId, PrefixKey(adj.docPref), adj.docNo};
+    if (!to.anyParty)
+        params.push_back(adj.actId);
+    params.push_back(adj.actEffect);
     const db::Value found = lib::GetScalarOrThrow(
                                 year,
                                 QStringLiteral("Select AgA1Id from AgA1 where NewId = ? And OldId = ? And LocId = ? "
                                                "And DocId = ? And ") +
                                     PrefixCondition() +
-                                    QStringLiteral(" And DocNo = ? And ActId = ? And ActEffect = ? order by AgA1Id"),
-                                {to.newId, to.oldId, to.locId, adj.docId, PrefixKey(adj.docPref), adj.docNo, adj.actId,
-                                 adj.actEffect})
+                                    (to.anyParty ? QStringLiteral(" And DocNo = ? And ActEffect = ? order by AgA1Id")
+                                                 : QStringLiteral(" And DocNo = ? And ActId = ? And ActEffect = ? order "
+                                                                  "by AgA1Id")),
+                                params)
                                 .value();
     if (!found.isNull()) {
         const std::int64_t id = found.toInt();

@@ -210,6 +210,8 @@ struct ReturnTo {
     std::int32_t locId = 0;
     bool keepDueDate = true;   // the new item takes the adjustment's due date (else none)
     QString agA1Ext;           // AgA1Ext of a new item
+    bool anyParty = false;     // the own item is looked up whatever its party (a new one takes
+                               // the adjustment's)
 };
 
 // The adjustment rows of a query whose first columns are AgA2's ("select * from AgA2 ...").
