@@ -3,6 +3,7 @@
 #include "lib/AppState.h"
 #include "platform/ui/MsgBox.h"
 #include "shell/EntryBoxes.h"
+#include "shell/frame/FormRegistry.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -102,6 +103,8 @@ frmGenYear::frmGenYear(QWidget* parent) : ui::Form(parent)
     ui::TabOrderAsLaidOut(this);
     SetCancelButton(cmdClose);
 
+    connect(CmdHelp, &QPushButton::clicked, this,
+            [] { shell::FormRegistry::global().Open(shell::OpenRequest(QStringLiteral("frmHelp"))); });
     connect(optYear[0], &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             optYear_Click(0);

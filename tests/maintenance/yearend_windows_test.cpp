@@ -5,7 +5,10 @@
 #include "lib/DocIds.h"
 #include "platform/ui/MsgBox.h"
 #include "support/Keyboard.h"
+#include "shell/frame/FormRegistry.h"
+#include "yearend/RegisterForms.h"
 #include "yearend/frmGenYear.h"
+#include "yearend/frmHelp.h"
 #include "yearend/frmStkNxtYr.h"
 #include "yearend/frmUpBalStk.h"
 
@@ -14,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -247,4 +251,34 @@ TEST_F(YearEndWindows, AWindowOpenedOnAnUnfinishedRunFinishesItWithItsChoices)
     EXPECT_TRUE(w->cmdUpdate_Click());
     EXPECT_EQ(Rows(nx, carried), finished);
     EXPECT_EQ(Rows(nx, runs), QStringLiteral("APU,APU,1"));
+}
+
+// "&Help" opens the one help window with its lines, an empty line between its groups; "&Ok"
+// closes it.
+TEST_F(YearEndWindows, HelpShowsWhatGenerationDoesAndOkClosesIt)
+{
+    shell::FormRegistry& forms = shell::FormRegistry::global();
+    yearend::RegisterForms(forms);
+    auto w = Shown<yearend::frmGenYear>();
+    Key(Qt::Key_H, Qt::AltModifier);
+    auto* help = qobject_cast<yearend::frmHelp*>(forms.Load(QStringLiteral("frmHelp")));
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->windowTitle(), QStringLiteral("Help of Generate Year"));
+    const QStringList lines = help->Label1->text().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 15);
+    EXPECT_EQ(lines[0], QStringLiteral(" Thid Module Generates either Next or Previous financial year."));
+    for (const int empty : {5, 11})
+        EXPECT_EQ(lines[empty], QString()) << empty;
+    EXPECT_EQ(lines[14], QStringLiteral("Carry Product Stock : Closing product stock of current year is carried as "
+                                        "opening product stock of next financial year."));
+    // A second "&Help" brings the same window back.
+    w->CmdHelp->click();
+    EXPECT_EQ(forms.Load(QStringLiteral("frmHelp")), help);
+    QPointer<yearend::frmHelp> alive(help);
+    help->cmdOk->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull() || !alive->isVisible());
+    for (const char* name : {"frmGenYear", "frmHelp", "frmUpBalStk", "frmStkNxtYr"})
+        forms.Unregister(QString::fromLatin1(name));
 }
