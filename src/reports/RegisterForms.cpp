@@ -14,6 +14,7 @@
 #include "reports/final/frmActTally.h"
 #include "reports/final/frmTotBal.h"
 #include "reports/final/rptTotBal.h"
+#include "reports/stockledger/BatchWindows.h"
 #include "reports/trade/RptPhDtwse.h"
 #include "reports/trade/RptPhPrdWse.h"
 #include "reports/trade/RptPhPrtyWse.h"
@@ -55,6 +56,9 @@ void RegisterForms(shell::FormRegistry& forms)
     forms.Register(QStringLiteral("RptPhPrdWsePnt13"), [] { return new trade::RptPhPrdWsePnt13; });
     forms.Register(QStringLiteral("RptPhSummary"), [] { return new trade::RptPhSummary; });
     forms.Register(QStringLiteral("frmPhPrtyWseSQL"), [] { return new trade::frmPhPrtyWseSQL; });
+    // batch stock, expiry, date-wise movement and stock log
+    forms.Register(QStringLiteral("RptPhrmStk"), [] { return new stockledger::RptPhrmStk; });
+    forms.Register(QStringLiteral("RptPhrmStkLedg"), [] { return new stockledger::RptPhrmStkLedg; });
 }
 
 } // namespace reports

@@ -170,6 +170,16 @@ std::vector<TableDef> workTables()
         T("StkMntDtPrd",
           "StdId int, PrdId int, PrdName text, DocDate date, OpQty real, RctQty real, IsuQty real, ClStk real",
           "StdId,PrdId"),
+        // the batch-wise stock summary and ledger, one run per key (TempTblId, TempTblLedgId);
+        // the year file keeps its older tables of the same names, no longer written
+        T("TempTbl",
+          "TempTblId int, TempId int, PrdEntId int, Opening real, Received real, Issued real, BalQty real,"
+          "GdnName text, PurRate real, SalRate real",
+          "TempTblId,TempId"),
+        T("TempTblLedg",
+          "TempTblLedgId int, TempLedgId int, PrdEntId int, DocDate date, DocNo text, DocId int, DocType text,"
+          "Particular text, ReIs real, BalQty real",
+          "TempTblLedgId,TempLedgId"),
         T("TmpMedExp",
           "MedExpId int, PrdEntId int, GdnId int, Stock real, PurRate real, SalRate real, Mnth1Stk real,"
           "Mnth2Stk real, Mnth3Stk real, Mnth4Stk real, PurActId int",
@@ -479,7 +489,7 @@ std::vector<TableDef> yearTables()
           "PrdGrpId"),
         T("Book1", "Book1Id key, NewId int, OldId int, ActId int", "ActId"),
         T("Book2", "Book2Id key, Book1Id int, PrdId int", "Book1Id | PrdId"),
-        // work tables of the batch-wise stock reports (emptied by each run)
+        // former work tables of the batch-wise stock reports (their runs are in DataWork.mdb)
         T("TempTbl",
           "TempId int, PrdEntId int, Opening real, Received real, Issued real, BalQty real, GdnName text,"
           "PurRate real, SalRate real",

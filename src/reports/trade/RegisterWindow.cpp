@@ -34,7 +34,7 @@ RegisterWindow::RegisterWindow(const char* name, const char* caption, const QStr
     setObjectName(QString::fromLatin1(name));
     setWindowTitle(QString::fromLatin1(caption));
     lib::AppState& s = App::state();
-    auto* dates = new QFormLayout;
+    auto* dates = dates_ = new QFormLayout;
     dates->setObjectName(QStringLiteral("dates"));
     DTPFrDt = new QDateEdit(this);
     DTPFrDt->setObjectName(QStringLiteral("DTPFrDt"));
@@ -86,6 +86,19 @@ bool RegisterWindow::DTPToDt_Validate()
     return FitIntoYear(DTPToDt);
 }
 
+void RegisterWindow::SetPeriodCaptions(const QString& from, const QString& to)
+{
+    if (auto* label = qobject_cast<QLabel*>(dates_->labelForField(DTPFrDt)))
+        label->setText(from);
+    if (auto* label = qobject_cast<QLabel*>(dates_->labelForField(DTPToDt)))
+        label->setText(to);
+}
+
+void RegisterWindow::ShowPicker(QDateEdit* picker, bool shown)
+{
+    dates_->setRowVisible(picker, shown);
+}
+
 void RegisterWindow::ScreenAndPrinterOnly()
 {
     optFile->hide();
@@ -122,7 +135,7 @@ bool RegisterWindow::PeriodValid()
 
 std::optional<report::Request> RegisterWindow::ReportRequest()
 {
-    if (!PeriodValid() || !OwnChecks())
+    if (!PeriodChecks() || !OwnChecks())
         return std::nullopt;
     report::Request rq = Register();
     lblRpt->setText(report::TemplatePath(rq.report));

@@ -16,6 +16,7 @@
 
 class QComboBox;
 class QDateEdit;
+class QFormLayout;
 class QLabel;
 class QVBoxLayout;
 
@@ -48,8 +49,14 @@ protected:
     // Hides the file output for a window that offers only screen and printer.
     void ScreenAndPrinterOnly();
 
+    // The period check of Ok; a window with checks of its own for its dates replaces it.
+    virtual bool PeriodChecks() { return PeriodValid(); }
     // The window's checks after the period's; false ends the run (the box is shown).
     virtual bool OwnChecks() { return true; }
+    // The labels of the two pickers, for a window whose dates mean something else.
+    void SetPeriodCaptions(const QString& from, const QString& to);
+    // Shows or hides a picker of the period with its label (a hidden one keeps its date).
+    void ShowPicker(QDateEdit* picker, bool shown);
     // The report of the window's choices. May throw.
     virtual report::Request Register() = 0;
 
@@ -59,6 +66,7 @@ protected:
 
 private:
     QVBoxLayout* criteria_;
+    QFormLayout* dates_;
 };
 
 // The company's accounts a party combo lists (ASST, EMPY, PRTY, CASH and LIAB groups, by
