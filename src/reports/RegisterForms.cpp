@@ -15,6 +15,8 @@
 #include "reports/final/frmTotBal.h"
 #include "reports/final/rptTotBal.h"
 #include "reports/stockledger/BatchWindows.h"
+#include "reports/stockledger/ExpiryWindows.h"
+#include "reports/stockledger/StkMntDtPrd.h"
 #include "reports/trade/RptPhDtwse.h"
 #include "reports/trade/RptPhPrdWse.h"
 #include "reports/trade/RptPhPrtyWse.h"
@@ -59,6 +61,10 @@ void RegisterForms(shell::FormRegistry& forms)
     // batch stock, expiry, date-wise movement and stock log
     forms.Register(QStringLiteral("RptPhrmStk"), [] { return new stockledger::RptPhrmStk; });
     forms.Register(QStringLiteral("RptPhrmStkLedg"), [] { return new stockledger::RptPhrmStkLedg; });
+    forms.Register(QStringLiteral("RptMedExp"), [] { return new stockledger::RptMedExp; });
+    forms.Register(QStringLiteral("RptMedExp1"), [] { return new stockledger::RptMedExp1; });
+    forms.Register(QStringLiteral("rptStkMntDtPrd"), [] { return new stockledger::rptStkMntDtPrd; });
+    forms.Register(QStringLiteral("RptStkLog"), [] { return new stockledger::RptStkLog; });
 }
 
 } // namespace reports

@@ -11,6 +11,7 @@
 // issue of 1 on 15/04/2025 that moved no batch.
 
 #include "lib/AppState.h"
+#include "lib/DocIds.h"
 #include "platform/sys/Clock.h"
 #include "support/CompanyYearTest.h"
 
@@ -47,6 +48,8 @@ protected:
         s.strCompName = QStringLiteral("Sai's Medicals");
         s.strBatchCap = QStringLiteral("Batch No.     ");
         s.intLocId = 0;
+        s.strInDocIds = QString::fromLatin1(lib::doc::kBatchInDocIds);
+        s.strOutDocIds = QString::fromLatin1(lib::doc::kBatchOutDocIds);
         sys::SetToday(QDate(2025, 4, 30));
         master().Execute(QStringLiteral("insert or replace into ActMst (ActId, NewId, ActName, ActGrpId) values "
                                         "(?, 1, 'CASH', 1), (?, 1, 'ABC PHARMA', 5)"),

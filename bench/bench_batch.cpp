@@ -1,0 +1,369 @@
+// The batch and expiry reports on years of 100,000 and 1,000,000 batch movement lines, beside
+// raw SQLite doing the same work, in CPU time:
+//   - the batch-wise stock summary of every batch, all godowns, from the year's first day to
+//     the middle of the year, with values, its rows committed into the work file; raw computes
+//     the same opening, received, issued and latest purchase and sale rates with grouped
+//     queries over the movements and inserts the rows;
+//   - the expiry ageing of every batch as on the middle of the year; raw groups the balances
+//     of the batches in stock by their expiry month;
+//   - the date-wise movement of 100 products over the year; raw groups their stock-voucher
+//     lines by product and day.
+// The catalogue: 2,000 products of 10 batches each, expiries spread over 36 months (a tenth
+// without), the newest batches moving most, 2 godowns; bills of 10 lines (30 % purchases,
+// 60 % wholesale and 10 % retail sales) over the year, each line also a stock-voucher line.
+#include "BenchFolder.h"
+#include "RawSqlite.h"
+#include "SideBySide.h"
+
+#include "lib/AppState.h"
+#include "lib/CollectDocIds.h"
+#include "lib/DocIds.h"
+#include "lib/ReportConnections.h"
+#include "platform/db/Connection.h"
+#include "platform/sys/Allocator.h"
+#include "reports/stockledger/BatchRuns.h"
+#include "reports/stockledger/ExpiryRuns.h"
+#include "reports/stockledger/StkMntRuns.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <sqlite3.h>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+using namespace bench;
+
+constexpr int kProducts = 2000;
+constexpr int kBatches = 10;
+constexpr int kLinesPerDoc = 10;
+constexpr int kTicked = 100;
+constexpr int kShare[kBatches] = {30, 20, 14, 10, 8, 6, 5, 3, 2, 2};   // newest first, per cent
+const QDate kYearFrom(2025, 4, 1);
+const QDate kYearTo(2026, 3, 31);
+const QDate kMidYear(2025, 9, 30);
+const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+int BatchId(int prd, int k)
+{
+    return (prd - 1) * kBatches + k + 1;
+}
+
+std::string Expiry(int prd, int k)
+{
+    if ((prd + k) % 10 == 0)
+        return std::string();
+    const QDate month = QDate(2025, 1, 1).addMonths((prd * 7 + k * 3) % 36);
+    return std::to_string(month.daysInMonth()) + "/" + kMonths[month.month() - 1] + "/" + std::to_string(month.year());
+}
+
+void Bind(sqlite3_stmt* st, int i, int v) { sqlite3_bind_int(st, i, v); }
+void Bind(sqlite3_stmt* st, int i, double v) { sqlite3_bind_double(st, i, v); }
+void Bind(sqlite3_stmt* st, int i, const std::string& v) { sqlite3_bind_text(st, i, v.c_str(), -1, SQLITE_TRANSIENT); }
+template <typename... V>
+void Row(sqlite3_stmt* st, const V&... values)
+{
+    int i = 0;
+    (Bind(st, ++i, values), ...);
+    StepDone(st);
+}
+
+void MakeMaster(const QString& path)
+{
+    sqlite3* db = Open(path);
+    Exec(db, "BEGIN IMMEDIATE; delete from GdnMst; delete from ActMst where ActId > 30");
+    Exec(db, "insert into GdnMst (GdnId, NewId, GdnName, LocId) values (1, 1, 'MAIN', 1), (2, 1, 'STORE2', 1)");
+    Exec(db, "insert into ActMst (ActId, NewId, ActName, ActGrpId) values (41, 1, 'SUPPLIER', 5)");
+    sqlite3_stmt* prd = Prepare(db, "insert into PrdMst (PrdId, NewId, PrdName, PrdCode, PrdUnit1Id, PrdNoCtrl) values "
+                                    "(?, 1, ?, ?, 1, '1')");
+    for (int p = 1; p <= kProducts; ++p)
+        Row(prd, p, "PRODUCT " + std::to_string(p), std::to_string(p));
+    sqlite3_finalize(prd);
+    Exec(db, "COMMIT");
+    sqlite3_close(db);
+}
+
+void MakeYear(const QString& path, int lines)
+{
+    sqlite3* db = Open(path);
+    Exec(db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA cache_size = -400000; BEGIN IMMEDIATE");
+    const auto indexes = DropIndexes(db, "'SP', 'SF1', 'SF2', 'PrdEnt', 'PrdEntDet', 'OpStk'");
+    sqlite3_stmt* ent = Prepare(db, "insert into PrdEnt (PrdEntId, NewId, PrdId, RgEntNo, RgPgNo) values (?, 1, ?, ?, ?)");
+    sqlite3_stmt* det = Prepare(db, "insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, SPId, "
+                                    "DocDate, DocPref, DocNo, PrdQty, UnitId, PrdRate, BasQty, BasRate, CostId) values "
+                                    "(?, ?, 1, 1, ?, 1, ?, ?, ?, 'A', ?, ?, 1, ?, ?, ?, 1)");
+    sqlite3_stmt* op = Prepare(db, "insert into OpStk (OpStkId, NewId, OldId, GdnId, LocId, DocId, PrdId, Qty, UnitId, "
+                                   "BasQty, CostId) values (?, 1, 1, 1, 1, 99, ?, ?, 1, ?, 1)");
+    const std::string first = kYearFrom.toString(Qt::ISODate).toStdString();
+    int detId = 0;
+    for (int p = 1; p <= kProducts; ++p) {
+        for (int k = 0; k < kBatches; ++k) {
+            Row(ent, BatchId(p, k), p, "B" + std::to_string(p) + "-" + std::to_string(k), Expiry(p, k));
+            Row(det, ++detId, BatchId(p, k), 1, 99, 0, first, 0, 500.0, 4.0, 500.0, 4.0);
+        }
+        Row(op, p, p, 500.0 * kBatches, 500.0 * kBatches);
+    }
+    sqlite3_stmt* sp = Prepare(db, "insert into SP (SPId, DocPref, DocNo, NewId, OldId, LocId, GdnId, DocId, DocDate, Act1Id, "
+                                   "UpStk) values (?, 'A', ?, 1, 1, 1, ?, ?, ?, ?, '1')");
+    sqlite3_stmt* sf1 = Prepare(db, "insert into SF1 (SF1Id, DocPrefix, DocNo, NewId, OldId, LocId, GdnId, CostId, DocId, "
+                                    "DocDate) values (?, 'A', ?, 1, 1, 1, ?, 1, ?, ?)");
+    sqlite3_stmt* sf2 = Prepare(db, "insert into SF2 (SF2Id, SF1Id, SrNo, PrdId, Qty, UnitId, BasQty, PGdnId) values "
+                                    "(?, ?, ?, ?, ?, 1, ?, ?)");
+    std::mt19937 rnd(20250401);
+    std::uniform_int_distribution<int> pct(0, 99), prd(1, kProducts), gdn(1, 2), inQty(10, 50), outQty(1, 5);
+    const int docs = lines / kLinesPerDoc;
+    const int days = int(kYearFrom.daysTo(kYearTo)) + 1;
+    int line = 0;
+    for (int d = 1; d <= docs; ++d) {
+        const std::string date = kYearFrom.addDays(std::int64_t(d - 1) * days / docs).toString(Qt::ISODate).toStdString();
+        const int r = pct(rnd);
+        const int docId = r < 30 ? 92 : r < 90 ? 93 : 210;
+        const int g = gdn(rnd);
+        Row(sp, d, d, g, docId, date, docId == 92 ? 41 : 1);
+        Row(sf1, d, d, g, docId, date);
+        for (int l = 1; l <= kLinesPerDoc; ++l) {
+            const int p = prd(rnd);
+            int k = kBatches - 1;
+            for (int pick = pct(rnd), sum = 0, i = 0; i < kBatches; ++i) {
+                sum += kShare[i];
+                if (pick < sum) {
+                    k = kBatches - 1 - i;   // the newest batch is the last made
+                    break;
+                }
+            }
+            const double q = docId == 92 ? inQty(rnd) : outQty(rnd);
+            const double rate = docId == 92 ? 5.0 + p % 7 : 8.0 + p % 5;
+            ++line;
+            Row(det, ++detId, BatchId(p, k), g, docId, d, date, d, q, rate, q, rate);
+            Row(sf2, line, d, l, p, q, q, g);
+        }
+    }
+    for (sqlite3_stmt* st : {ent, det, op, sp, sf1, sf2})
+        sqlite3_finalize(st);
+    CreateIndexes(db, indexes);
+    Exec(db, "COMMIT; ANALYZE");
+    sqlite3_close(db);
+}
+
+// The raw side: a read-only year with the report connection's page cache, its own work file.
+class Raw {
+public:
+    Raw(const QString& year, const QString& work)
+    {
+        year_ = Open(year, SQLITE_OPEN_READONLY);
+        Exec(year_, "PRAGMA cache_size = -" + std::to_string(lib::kReportPageCacheKiB));
+        work_ = Open(work, SQLITE_OPEN_READWRITE);
+        ProgramPageCache(work_);
+        const std::string in = lib::doc::kBatchInDocIds, out = lib::doc::kBatchOutDocIds;
+        const std::string counts = "(d.DocId In (100,101) Or Exists (Select 1 from SP where SP.SPId = d.SPId And "
+                                   "SP.UpStk = '1'))";
+        summary_ = Prepare(year_,
+            "Select d.PrdEntId, Sum(case when d.DocId = 99 then d.BasQty when d.DocDate < ?1 And d.DocId In (" + in +
+            ") then d.BasQty when d.DocDate < ?1 And d.DocId In (" + out + ") then -d.BasQty else 0 end), "
+            "Sum(case when d.DocDate >= ?1 And d.DocDate < ?2 And d.DocId In (" + in + ") then d.BasQty else 0 end), "
+            "Sum(case when d.DocDate >= ?1 And d.DocDate < ?2 And d.DocId In (" + out + ") then d.BasQty else 0 end) "
+            "from PrdEntDet d where d.NewId = 1 And d.OldId = 1 And (d.DocId = 99 Or (d.DocDate Is Not Null And " +
+            counts + ")) group by d.PrdEntId");
+        const auto rate = [&](const char* ids) {
+            return Prepare(year_, std::string("Select PrdEntId, BasRate from (Select d.PrdEntId, d.BasRate, row_number() "
+                                              "over (partition by d.PrdEntId order by d.DocDate desc, d.PrdEntDetId desc) "
+                                              "as n from PrdEntDet d where d.NewId = 1 And d.OldId = 1 And d.DocDate < ?1 "
+                                              "And d.DocId In (") + ids + ") And " + counts + ") where n = 1");
+        };
+        purRate_ = rate("92");
+        salRate_ = rate("93,210");
+        insert_ = Prepare(work_, "Insert into TempTbl (TempTblId, TempId, PrdEntId, Opening, Received, Issued, BalQty, "
+                                 "GdnName, PurRate, SalRate) values (?, ?, ?, ?, ?, ?, ?, 'All Godowns', ?, ?)");
+        ageing_ = Prepare(year_,
+            "Select Sum(bal) from (Select substr(e.RgPgNo, 8, 4) || case substr(e.RgPgNo, 4, 3) when 'Jan' then '01' "
+            "when 'Feb' then '02' when 'Mar' then '03' when 'Apr' then '04' when 'May' then '05' when 'Jun' then '06' "
+            "when 'Jul' then '07' when 'Aug' then '08' when 'Sep' then '09' when 'Oct' then '10' when 'Nov' then '11' "
+            "else '12' end as ym, b.bal as bal from (Select d.PrdEntId, Sum(case when d.DocId In (99," + in +
+            ") then d.BasQty else -d.BasQty end) as bal from PrdEntDet d where d.NewId = 1 And d.OldId = 1 And "
+            "(d.DocId = 99 Or (d.DocDate < ?1 And " + counts + ")) group by d.PrdEntId) b join PrdEnt e on "
+            "e.PrdEntId = b.PrdEntId where b.bal > 0 And e.RgPgNo <> '') where ym >= ?2 group by ym");
+        moves_ = Prepare(year_,
+            "Select SF2.PrdId, substr(SF1.DocDate, 1, 10), Sum(case when SF1.DocId In (" + in + ") then SF2.BasQty "
+            "else 0 end), Sum(case when SF1.DocId In (" + out + ") then SF2.BasQty else 0 end) from SF2 cross join SF1 "
+            "on SF1.SF1Id = SF2.SF1Id where SF2.PrdId = ?1 And SF1.NewId = 1 And SF1.OldId = 1 And SF1.DocDate >= ?2 "
+            "And SF1.DocDate < ?3 group by 1, 2 order by 2");
+    }
+    ~Raw()
+    {
+        for (sqlite3_stmt* st : {summary_, purRate_, salRate_, insert_, ageing_, moves_})
+            sqlite3_finalize(st);
+        sqlite3_close(year_);
+        sqlite3_close(work_);
+    }
+    Raw(const Raw&) = delete;
+    Raw& operator=(const Raw&) = delete;
+
+    double Summary()
+    {
+        const std::string from = kYearFrom.toString(Qt::ISODate).toStdString();
+        const std::string after = kMidYear.addDays(1).toString(Qt::ISODate).toStdString();
+        std::unordered_map<int, double> pur, sal;
+        for (auto [st, map] : {std::pair{purRate_, &pur}, std::pair{salRate_, &sal}}) {
+            sqlite3_bind_text(st, 1, after.c_str(), -1, SQLITE_TRANSIENT);
+            while (sqlite3_step(st) == SQLITE_ROW)
+                (*map)[sqlite3_column_int(st, 0)] = sqlite3_column_double(st, 1);
+            sqlite3_reset(st);
+        }
+        sqlite3_bind_text(summary_, 1, from.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(summary_, 2, after.c_str(), -1, SQLITE_TRANSIENT);
+        Exec(work_, "BEGIN IMMEDIATE");
+        Exec(work_, "Delete from TempTbl where TempTblId = 1");
+        double total = 0;
+        int id = 0;
+        while (sqlite3_step(summary_) == SQLITE_ROW) {
+            const int batch = sqlite3_column_int(summary_, 0);
+            const double op = sqlite3_column_double(summary_, 1), rc = sqlite3_column_double(summary_, 2),
+                         is = sqlite3_column_double(summary_, 3), bal = op + rc - is;
+            if (bal == 0)
+                continue;
+            const double pv = bal * pur[batch], sv = bal * sal[batch];
+            Row(insert_, 1, ++id, batch, op, rc, is, bal, pv, sv);
+            total += bal + pv + sv;
+        }
+        sqlite3_reset(summary_);
+        Exec(work_, "COMMIT");
+        return total;
+    }
+
+    double Ageing()
+    {
+        const std::string after = kMidYear.addDays(1).toString(Qt::ISODate).toStdString();
+        const std::string month = kMidYear.toString(QStringLiteral("yyyyMM")).toStdString();
+        sqlite3_bind_text(ageing_, 1, after.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(ageing_, 2, month.c_str(), -1, SQLITE_TRANSIENT);
+        double total = 0;
+        while (sqlite3_step(ageing_) == SQLITE_ROW)
+            total += sqlite3_column_double(ageing_, 0);
+        sqlite3_reset(ageing_);
+        return total;
+    }
+
+    double Moves(const std::vector<int>& products)
+    {
+        const std::string from = kYearFrom.toString(Qt::ISODate).toStdString();
+        const std::string after = kYearTo.addDays(1).toString(Qt::ISODate).toStdString();
+        double total = 0;
+        for (int p : products) {
+            sqlite3_bind_int(moves_, 1, p);
+            sqlite3_bind_text(moves_, 2, from.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(moves_, 3, after.c_str(), -1, SQLITE_TRANSIENT);
+            while (sqlite3_step(moves_) == SQLITE_ROW)
+                total += sqlite3_column_double(moves_, 2) + sqlite3_column_double(moves_, 3);
+            sqlite3_reset(moves_);
+        }
+        return total;
+    }
+
+private:
+    sqlite3 *year_ = nullptr, *work_ = nullptr;
+    sqlite3_stmt *summary_ = nullptr, *purRate_ = nullptr, *salRate_ = nullptr, *insert_ = nullptr, *ageing_ = nullptr,
+                 *moves_ = nullptr;
+};
+
+// The program's side of one year: its report connection (read-only, the report page cache).
+struct Layer {
+    db::Connection year;
+    std::int64_t summaryKey = 0, ageingKey = 0;
+    const stockledger::BatchScope scope{1, 1, 0};
+
+    double Summary()
+    {
+        stockledger::SummaryChoice c;
+        c.from = kYearFrom;
+        c.asOn = kMidYear;
+        c.gdnName = QStringLiteral("All Godowns");
+        c.unitText = QStringLiteral("Base Unit");
+        const auto rows = stockledger::BuildBatchSummary(year, App::state().cnMaster, scope, c);
+        summaryKey = stockledger::WriteBatchSummary(App::state().cnDataWork, summaryKey, rows, c.gdnName);
+        double total = 0;
+        for (const auto& r : rows)
+            total += r.balQty + r.purValue + r.salValue;
+        return total;
+    }
+    double Ageing()
+    {
+        const auto rows = stockledger::BuildExpiryAgeing(year, scope, {false, kMidYear, {3, 6, 9}});
+        ageingKey = stockledger::WriteExpiryRun(App::state().cnDataWork, ageingKey, rows);
+        double total = 0;
+        for (const auto& r : rows)
+            total += r.stock;
+        return total;
+    }
+    double Moves(const std::vector<int>& products)
+    {
+        stockledger::MovementChoice c;
+        for (int p : products)
+            c.products.push_back({p, QStringLiteral("PRODUCT %1").arg(p)});
+        c.start = kYearFrom;
+        c.end = kYearTo;
+        double total = 0;
+        for (const auto& r : stockledger::BuildStkMnt(year, App::state().cnMaster, scope, c))
+            total += r.rctQty + r.isuQty;
+        return total;
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    sys::KeepFreedMemory();
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString folder = bench::StartBenchYear(dir, kYearFrom, kYearTo);
+    lib::AppState& s = App::state();
+    s.intLocId = 0;
+    s.cnDatSet.Open(folder + QStringLiteral("/QNDATSet1.mdb"));
+    lib::CollectDocIds();
+    const QString master = folder + QStringLiteral("/M1_batch.sdb");
+    bench::CopyTemplate(folder, QStringLiteral("QNDATM1.MDB"), master);
+    MakeMaster(master);
+    s.cnMaster.Open(master);
+    bench::CopyTemplate(folder, QStringLiteral("DataWork.mdb"), folder + QStringLiteral("/DataWorkP.mdb"));
+    bench::CopyTemplate(folder, QStringLiteral("DataWork.mdb"), folder + QStringLiteral("/DataWorkR.mdb"));
+    s.cnDataWork.Open(folder + QStringLiteral("/DataWorkP.mdb"));
+
+    std::mt19937 rnd(7);
+    std::vector<int> ticked;
+    for (int i = 0; i < kTicked; ++i)
+        ticked.push_back(1 + int(rnd() % kProducts));
+
+    struct Year {
+        const char* label;
+        int lines;
+        Layer layer;
+        std::unique_ptr<Raw> raw;
+    };
+    Year years[] = {{"100k", 100000, {}, nullptr}, {"1M", 1000000, {}, nullptr}};
+    bench::SideBySide table(bench::Clock::Cpu);
+    for (Year& y : years) {
+        const QString path = folder + QStringLiteral("/T1_batch_%1.sdb").arg(y.lines);
+        bench::CopyTemplate(folder, QStringLiteral("QNDATF.MDB"), path);
+        std::printf("making the year of %d lines ...\n", y.lines);
+        std::fflush(stdout);
+        MakeYear(path, y.lines);
+        y.layer.year.OpenReadOnly(path);
+        y.layer.year.Execute(QStringLiteral("PRAGMA cache_size = -%1").arg(lib::kReportPageCacheKiB));
+        y.raw = std::make_unique<Raw>(path, folder + QStringLiteral("/DataWorkR.mdb"));
+        const std::string label = y.label;
+        table.Add("Batch stock summary with values, every batch, " + label, [&y] { return y.layer.Summary(); },
+                  [&y] { return y.raw->Summary(); }, 1e-3);
+        table.Add("Expiry ageing, every batch, " + label, [&y] { return y.layer.Ageing(); },
+                  [&y] { return y.raw->Ageing(); }, 1e-6);
+        table.Add("Date-wise movement, 100 products, " + label, [&y, &ticked] { return y.layer.Moves(ticked); },
+                  [&y, &ticked] { return y.raw->Moves(ticked); }, 1e-6);
+    }
+    table.Run(argc, argv);
+    return 0;
+}
