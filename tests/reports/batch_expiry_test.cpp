@@ -231,6 +231,14 @@ TEST_F(ExpiryReports, DateWiseMovementDayByDay)
     EXPECT_DOUBLE_EQ(store[0].clStk, 5);
     c.gdnName = Tx("STORE2");
     EXPECT_EQ(StkMntDateValues(c), Tx("From date : 01/04/2025  To Date : 30/04/2025  For Godown : STORE2"));
+    // From a later start the days before it are in the first row's opening.
+    c.gdnId = 0;
+    c.start = QDate(2025, 4, 13);
+    const auto later = BuildStkMnt(year(), master(), kExpiryScope, c);
+    ASSERT_EQ(later.size(), 2u);
+    EXPECT_EQ(later[0].docDate, QDate(2025, 4, 15));
+    EXPECT_DOUBLE_EQ(later[0].opQty, 23);
+    EXPECT_DOUBLE_EQ(later[1].clStk, 22);
 }
 
 TEST_F(ExpiryReports, DateWiseWindowWritesItsTextFile)

@@ -1,7 +1,7 @@
 #include "reports/stockledger/StkMntRuns.h"
 
 #include "lib/AppState.h"
-#include "lib/MdlStock.h"
+#include "lib/DocIds.h"
 #include "lib/RunKeys.h"
 #include "lib/SqlLists.h"
 #include "lib/UnitCnv.h"
@@ -29,41 +29,66 @@ std::vector<MovementRow> BuildStkMnt(db::Connection& year, db::Connection& maste
     const lib::AppState& s = App::state();
     const QString in = lib::IdListForSql(s.strInDocIds, Latin("stock received"));
     const QString out = lib::IdListForSql(s.strOutDocIds, Latin("stock issued"));
+    // The product's lines up to the end date by day and line unit: the days before the start
+    // make its opening position with its opening rows and its type-147 lines (which count at
+    // every date), as lib::GetPos sums them; the days of the period are its rows.
     QString sql = Latin("Select substr(SF1.DocDate, 1, 10), SF2.UnitId, "
-                        "Sum(case when SF1.DocId In (%1) then %3 else 0 end), "
-                        "Sum(case when SF1.DocId In (%2) then %3 else 0 end) "
+                        "Sum(case when SF1.DocId In (%1) then %4 else 0 end), "
+                        "Sum(case when SF1.DocId In (%2) then %4 else 0 end), "
+                        "Sum(case when SF1.DocId = %3 then %4 else 0 end) "
                         "from SF2 cross join SF1 on SF1.SF1Id = SF2.SF1Id where SF2.PrdId = ? And SF1.NewId = ? "
-                        "And SF1.OldId = ? And SF1.DocDate >= ? And SF1.DocDate < ?");
-    if (scope.locId > 0)
+                        "And SF1.OldId = ? And (SF1.DocDate < ? Or SF1.DocId = %3)");
+    QString opening = Latin("Select UnitId, Sum(%1) from OpStk where PrdId = ? And NewId = ? And OldId = ?");
+    if (scope.locId > 0) {
         sql += Latin(" And SF1.LocId = ") + QString::number(scope.locId);
-    if (c.gdnId > 0)
+        opening += Latin(" And LocId = ") + QString::number(scope.locId);
+    }
+    if (c.gdnId > 0) {
         sql += Latin(" And SF2.PGdnId = ") + QString::number(c.gdnId);
+        opening += Latin(" And GdnId = ") + QString::number(c.gdnId);
+    }
     sql += Latin(" group by 1, 2 order by 1");
-    const QString baseSql = sql.arg(in, out, Latin("ifnull(SF2.BasQty, 0)"));
-    const QString unitSql = sql.arg(in, out, Latin("ifnull(SF2.Qty, 0)"));
+    opening += Latin(" group by UnitId");
+    const QString stockAtAll = QString::number(lib::doc::kStockAtAllDates);
+    const QString baseSql = sql.arg(in, out, stockAtAll, Latin("ifnull(SF2.BasQty, 0)"));
+    const QString unitSql = sql.arg(in, out, stockAtAll, Latin("ifnull(SF2.Qty, 0)"));
+    const QString baseOpening = opening.arg(Latin("ifnull(BasQty, 0)"));
+    const QString unitOpening = opening.arg(Latin("ifnull(Qty, 0)"));
+    const QString first = c.start.toString(Qt::ISODate);
 
     std::vector<MovementRow> rows;
     for (const MovementProduct& p : c.products) {
         const std::int16_t unit = ReportUnit(master, p.prdId, c.unitNo);
-        const double opening = lib::GetPosOrThrow(c.start, c.end, p.prdId, year, Latin("OP"), scope.newId, scope.oldId,
-                                                  std::int16_t(c.gdnId), scope.locId, unit, 0);
-        // Each day's receipts and issues, per line unit converted as the stock sums convert.
+        // A quantity of a line unit in the report unit, converted as the stock sums convert.
+        const auto inUnit = [&](std::int16_t lineUnit, double qty) {
+            return unit == 0 || lineUnit == unit || qty == 0 ? qty
+                                                             : lib::GetCnvQtyOrThrow(scope.newId, p.prdId, lineUnit, unit, qty);
+        };
+        double position = 0;
+        auto op = year.OpenRecordset(unit == 0 ? baseOpening : unitOpening, {p.prdId, scope.newId, scope.oldId});
+        for (; !op.EOF_(); op.MoveNext())
+            position += inUnit(std::int16_t(op[0].toInt()), op[1].toDouble());
+        op.Close();
         std::map<QString, std::pair<double, double>> days;
         auto rs = year.OpenRecordset(unit == 0 ? baseSql : unitSql,
-                                     {p.prdId, scope.newId, scope.oldId, c.start, c.end.addDays(1)});
+                                     {p.prdId, scope.newId, scope.oldId, c.end.addDays(1)});
         for (; !rs.EOF_(); rs.MoveNext()) {
             const auto lineUnit = std::int16_t(rs[1].toInt());
-            double rct = rs[2].toDouble(), isu = rs[3].toDouble();
-            if (unit != 0 && lineUnit != unit) {
-                rct = lib::GetCnvQtyOrThrow(scope.newId, p.prdId, lineUnit, unit, rct);
-                isu = lib::GetCnvQtyOrThrow(scope.newId, p.prdId, lineUnit, unit, isu);
+            const QString day = rs[0].toString();
+            const double rct = inUnit(lineUnit, rs[2].toDouble()), isu = inUnit(lineUnit, rs[3].toDouble());
+            position += inUnit(lineUnit, rs[4].toDouble());
+            if (rs[0].isNull())
+                continue;   // an undated line counts only as type 147
+            if (day < first) {
+                position += rct - isu;
+                continue;
             }
-            auto& day = days[rs[0].toString()];
-            day.first += rct;
-            day.second += isu;
+            auto& sums = days[day];
+            sums.first += rct;
+            sums.second += isu;
         }
         rs.Close();
-        double position = opening;
+        const double start = position;
         bool moved = false;
         for (const auto& [day, sums] : days) {
             if (sums.first == 0 && sums.second == 0)
@@ -74,8 +99,8 @@ std::vector<MovementRow> BuildStkMnt(db::Connection& year, db::Connection& maste
                             closing});
             position = closing;
         }
-        if (!moved && opening != 0)
-            rows.push_back({p.prdId, p.prdName, c.start, opening, 0, 0, opening});
+        if (!moved && start != 0)
+            rows.push_back({p.prdId, p.prdName, c.start, start, 0, 0, start});
     }
     return rows;
 }

@@ -3,8 +3,8 @@
 // on which it was received or issued (stock-voucher lines of the year file), with the
 // position before the day, the day's receipts and issues and the position after it; a
 // product that did not move gets one row with its opening position (none when that is 0).
-// Positions and sums are those of lib::GetPos and lib::P_ReclssQty, read per product and day
-// in one grouped query. Rows go into StkMntDtPrd of DataWork.mdb under a run key.
+// Positions and sums are those of lib::GetPos and lib::P_ReclssQty, read per product in one
+// grouped query by day. Rows go into StkMntDtPrd of DataWork.mdb under a run key.
 
 #include "reports/stockledger/BatchRuns.h"
 
