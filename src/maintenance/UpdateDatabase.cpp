@@ -15,6 +15,7 @@
 
 #include <QFileInfo>
 #include <QStringList>
+#include <iterator>
 #include <vector>
 
 namespace maintenance {
@@ -164,21 +165,13 @@ int DelOrphanPrdEnt()
 
 int UpdatePrdEntEntry(const Progress& progress)
 {
-    db::Connection& cn = S().cnYear;
-    try {
-        const auto count = [&] { return lib::GetScalarOrThrow(cn, QStringLiteral("Select Count(*) from PrdEntDet")).toInt(); };
-        const std::int64_t before = count();
-        const lib::Result<> filled = yearend::FillBatchRows(progress);
-        if (!filled) {
-            ui::MsgBox(QStringLiteral("Updating Entries ") + filled.refusal().text, ui::vbInformation,
-                       QStringLiteral("Information Message"));
-            return 0;
-        }
-        return int(count() - before);
-    } catch (const std::exception& e) {
-        FailedBox(QStringLiteral("Updating Entries "), e);
+    const lib::Result<int> filled = yearend::FillBatchRows(progress);
+    if (!filled) {
+        ui::MsgBox(QStringLiteral("Updating Entries ") + filled.refusal().text, ui::vbInformation,
+                   QStringLiteral("Information Message"));
         return 0;
     }
+    return filled.value();
 }
 
 int DelEmptyDocs()
@@ -445,6 +438,39 @@ int ChkBatchBal()
     if (differing > 0)
         ui::MsgBox(kBatchBalRebuiltText.arg(differing), ui::vbInformation, kUpdateTitle);
     return differing;
+}
+
+int RunUpdate(const Progress& progress, const std::function<void(const QString&)>& status)
+{
+    const std::function<int()> steps[] = {
+        [] { return UpdateSchemaList(); },
+        [] { return DelOrphanPrdEnt(); },
+        [&] { return UpdatePrdEntEntry(progress); },
+        [] { return DelEmptyDocs(); },
+        [] { return SetDocTypes(); },
+        [] { return DelDupOpStkBatch(); },
+        [] { return AddDefaultAccounts(); },
+        [&] { return ChkStockEntries(progress); },
+        [&] { return ChkAccountEntries(progress); },
+        [&] { return ChkDuplicateLinks(progress); },
+        [&] { return ChkBillWiseAdj(progress, status); },
+        [] { return SetDefaultGdnCost(); },
+        [] { return SetLineTaxType(); },
+        [] { return ChkBatchBal(); },
+        [&] { return RemLastYrAdj(progress); },
+    };
+    const int count = int(std::size(steps));
+    int changed = 0;
+    for (int i = 0; i < count; ++i) {
+        if (status)
+            status(QStringLiteral("Updating step %1 of %2...").arg(i + 1).arg(count));
+        if (progress)
+            progress(i, count);
+        changed += steps[i]();
+    }
+    if (progress)
+        progress(count, count);
+    return changed;
 }
 
 namespace units {

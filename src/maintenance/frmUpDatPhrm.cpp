@@ -4,12 +4,10 @@
 
 #include <QCoreApplication>
 #include <algorithm>
-#include <iterator>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <functional>
 
 namespace maintenance {
 
@@ -42,40 +40,16 @@ void frmUpDatPhrm::cmdUpdate_Click()
 {
     cmdUpdate->setEnabled(false);
     cmdClose->setEnabled(false);
-    const Progress progress = [this](int value, int maximum) {
-        pg->setMaximum(std::max(maximum, 1));
-        pg->setValue(std::min(value, std::max(maximum, 1)));
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    };
-    const std::function<int()> steps[] = {
-        [] { return UpdateSchemaList(); },
-        [] { return DelOrphanPrdEnt(); },
-        [&] { return UpdatePrdEntEntry(progress); },
-        [] { return DelEmptyDocs(); },
-        [] { return SetDocTypes(); },
-        [] { return DelDupOpStkBatch(); },
-        [] { return AddDefaultAccounts(); },
-        [&] { return ChkStockEntries(progress); },
-        [&] { return ChkAccountEntries(progress); },
-        [&] { return ChkDuplicateLinks(progress); },
-        [&] {
-            return ChkBillWiseAdj(progress, [this](const QString& text) {
-                lblinfo->setText(text);
-                lblinfo->repaint();
-            });
+    RunUpdate(
+        [this](int value, int maximum) {
+            pg->setMaximum(std::max(maximum, 1));
+            pg->setValue(std::min(value, std::max(maximum, 1)));
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         },
-        [] { return SetDefaultGdnCost(); },
-        [] { return SetLineTaxType(); },
-        [] { return ChkBatchBal(); },
-        [&] { return RemLastYrAdj(progress); },
-    };
-    const int count = int(std::size(steps));
-    for (int i = 0; i < count; ++i) {
-        lblinfo->setText(QStringLiteral("Updating step %1 of %2...").arg(i + 1).arg(count));
-        progress(i, count);
-        steps[i]();
-    }
-    progress(count, count);
+        [this](const QString& text) {
+            lblinfo->setText(text);
+            lblinfo->repaint();
+        });
     Unload();
 }
 

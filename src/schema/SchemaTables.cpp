@@ -467,7 +467,7 @@ std::vector<TableDef> yearTables()
           "AgA2Id key, AgA1Id int, NewId int, OldId int, LocId int, DocId int, DocPref text, DocNo int,"
           "DocDate date, DueDate date, File1Id int, ActId int, GrpId int, ActEffect text, DocAmt real,"
           "AdjAmt real, AgA2Ext text",
-          "AgA1Id | File1Id | ActId"),
+          "AgA1Id | File1Id | ActId | DocId,DocNo"),
         // column choices of the VAT report: one row of flags, no key
         T("TaxDetails",
           "DocDate int, BillNo int, Party int, ExciseDBas int, ExciseDPer int, ExciseDVal int,"

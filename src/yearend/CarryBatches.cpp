@@ -49,7 +49,7 @@ QString PairKey(std::int64_t a, std::int64_t b) { return QStringLiteral("%1|%2")
 
 } // namespace
 
-lib::Result<> FillBatchRows(const Progress& progress)
+lib::Result<int> FillBatchRows(const Progress& progress)
 {
     lib::AppState& s = S();
     try {
@@ -81,6 +81,7 @@ lib::Result<> FillBatchRows(const Progress& progress)
         Tell(progress, 0, maximum);
         lib::BatchBook book(cn, s.intNewId);
         NextKey ids(cn, QStringLiteral("Select max(PrdEntDetId) from PrdEntDet"));
+        int added = 0;
         db::Recordset rs = cn.OpenRecordset(
             QStringLiteral("Select SP.SPId, SP.DocId, SP.DocDate, SP.DocPref, SP.DocNo, SP.CostId, SP.UserId, "
                            "SPDet.SPDetId, SPDet.SrNo, SPDet.PrdId, SPDet.Qty, SPDet.Qty1, SPDet.Rate, SPDet.UnitId, "
@@ -126,6 +127,7 @@ lib::Result<> FillBatchRows(const Progress& progress)
                         l[10].toDouble() + l[11].toDouble(), unitId, l[12], l[14], l[15], rate1, rate2, l[16], l[5],
                         l[6]});
             moved.insert(PairKey(spId, spDetId));
+            ++added;
         }
         if (lastDoc != 0)
             Tell(progress, std::min(++done, maximum), maximum);
@@ -161,9 +163,10 @@ lib::Result<> FillBatchRows(const Progress& progress)
                                       "?, ?, ?, '')"),
                        {ids.Take(), prdEntId, s.intNewId, s.intOldId, gdnId, s.intLocId, lib::doc::kOpeningStock,
                         o[0], s.dtYrFrDt, o[5], unitId, o[6], o[8], o[9], rate1, rate2, o[10], o[11], o[12]});
+            ++added;
         }
         tr.Commit();
-        return {};
+        return added;
     } catch (const std::exception& e) {
         return FailedRefusal(QStringLiteral("Updating Entries"), e);
     }

@@ -172,8 +172,8 @@ lib::Result<> RunCarryStep(char step, const NextYear& next, RateBy rate, const P
     case kCarryBills:
         return CarryUnadjBills(next, progress);
     case kCarryBatches:
-        if (const lib::Result<> filled = FillBatchRows(progress); !filled)
-            return filled;
+        if (const lib::Result<int> filled = FillBatchRows(progress); !filled)
+            return filled.refusal();
         return CarryBatchStk(next, rate, progress);
     default:
         return lib::Refuse(Refused::Failed, QStringLiteral("Unknown carry step ") + QChar::fromLatin1(step),

@@ -90,8 +90,8 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress = {
 // Every line of the open year's pharma documents and every opening-stock row of the open
 // year gets its batch row and its batch movement where either is missing (rows there are
 // left alone; an opening row's movement is dated the year's first day); in one transaction
-// on the year file.
-lib::Result<> FillBatchRows(const Progress& progress = {});
+// on the year file. Answers the movements it added.
+lib::Result<int> FillBatchRows(const Progress& progress = {});
 
 // Closing stock of every batch of the batch-controlled products per godown of the location
 // as the next year's batch, opening-stock line and opening movement; a batch whose balance is

@@ -1,0 +1,441 @@
+// "Update Database" beside raw SQLite doing the same work, in CPU time:
+// - a sound year where the update finds nothing (raw SQLite: the same checks as set queries,
+//   NOT EXISTS and GROUP BY), on years of 100,000 and of 1,000,000 bill lines drawn as the
+//   sales benchmark draws them, with vouchers, stock vouchers, links and batch movements, and
+//   200,000 bill-wise rows over 5,000 parties (skewed): opening items and the receipts that
+//   settle them;
+// - 1,000 planted faults of a kind, fixed one transaction a fault on both sides: vouchers of
+//   deleted bills, receipts' adjustments whose voucher lost the party, items dated before the
+//   year, repeated posting links.
+// The result compared is the number of findings (a sound year) or the rows left in the tables
+// the repair touches.
+#include "BenchFolder.h"
+#include "RawSqlite.h"
+#include "SalesYear.h"
+#include "SideBySide.h"
+
+#include "lib/AppState.h"
+#include "maintenance/UpdateDatabase.h"
+#include "platform/sys/Allocator.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <sqlite3.h>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using namespace bench;
+
+constexpr int kParties = 5000;         // accounts 1001 .. 6000, group 4
+constexpr int kFirstParty = 1001;
+constexpr int kItems = 100000;         // opening items, and as many receipts settling them
+constexpr int kFirstItem = 1000000;    // AgA1Id of the first opening item
+constexpr int kFirstReceipt = 5000000; // File1Id of the first receipt
+constexpr int kFaults = 1000;
+
+// The update's closing box, answered as the user does.
+class Enter : public ui::BoxHandler {
+public:
+    int Show(const ui::BoxRequest& box) override { return ui::DefaultAnswer(box); }
+    QString Input(const ui::InputRequest&, bool* ok) override
+    {
+        *ok = false;
+        return QString();
+    }
+};
+
+// The parties, their opening balances, opening items and the receipts that settle them.
+void AddBillWise(const sales::YearFiles& f)
+{
+    sqlite3* m = Open(f.master);
+    Exec(m, "BEGIN");
+    sqlite3_stmt* act = Prepare(m, "insert into ActMst (ActId, NewId, OldId, LocId, ActName, ActType, ActGrpId) values (?, "
+                                   "1, 1, 1, ?, 'ASST', 4)");
+    for (int id = kFirstParty; id < kFirstParty + kParties; ++id) {
+        sqlite3_bind_int(act, 1, id);
+        const std::string name = "CLIENT " + std::to_string(id);
+        sqlite3_bind_text(act, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+        StepDone(act);
+    }
+    sqlite3_finalize(act);
+    Exec(m, "COMMIT");
+    sqlite3_close(m);
+
+    sqlite3* y = Open(f.year);
+    Exec(y, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN");
+    Exec(y, "with recursive p(id) as (select 1001 union all select id + 1 from p where id < 6000) insert into OpBal "
+            "(OpBalId, NewId, OldId, LocId, CostId, ActId, OpAmt, DocDate) select id, 1, 1, 1, 1, id, 1000, '2010-04-01' "
+            "from p");
+    sqlite3_stmt* item = Prepare(y, "insert into AgA1 (AgA1Id, NewId, OldId, LocId, DocId, DocPref, DocNo, DocDate, DueDate, "
+                                    "File1Id, ActId, GrpId, ActEffect, DocAmt, DocRmk, AgA1Ext) values (?, 1, 1, 1, -1, '', "
+                                    "?, '2010-04-01', '2010-04-01', 0, ?, 4, '1', 1000, '', '')");
+    sqlite3_stmt* head = Prepare(y, "insert into File1 (File1Id, DocPref, DocNo, NewId, OldId, SttsId, LocId, DocDate, DocId, "
+                                    "ActId, ActEffect, DocAmt, CostId) values (?, '', ?, 1, 1, '1', 1, ?, '67', 1, '1', 400, "
+                                    "1)");
+    sqlite3_stmt* line = Prepare(y, "insert into File2 (File2Id, File1Id, GrpId, ActId, ActEffect, Amt, ACostId) values (?, ?, "
+                                    "4, ?, '2', 400, 1)");
+    sqlite3_stmt* adj = Prepare(y, "insert into AgA2 (AgA2Id, AgA1Id, NewId, OldId, LocId, DocId, DocPref, DocNo, DocDate, "
+                                   "DueDate, File1Id, ActId, GrpId, ActEffect, DocAmt, AdjAmt, AgA2Ext) values (?, ?, 1, 1, 1, "
+                                   "67, '', ?, ?, ?, ?, ?, 4, '2', 400, 400, '')");
+    std::mt19937 rnd(24101);
+    std::uniform_real_distribution<double> u(0, 1);
+    for (int i = 1; i <= kItems; ++i) {
+        const int party = kFirstParty + int(kParties * std::pow(u(rnd), 3));
+        const std::string day = sales::kYearFrom.addDays(i % 350).toString(Qt::ISODate).toStdString();
+        BindInts(item, {kFirstItem + i, i, party});
+        StepDone(item);
+        BindInts(head, {kFirstReceipt + i, i});
+        sqlite3_bind_text(head, 3, day.c_str(), -1, SQLITE_TRANSIENT);
+        StepDone(head);
+        BindInts(line, {kFirstReceipt + i, kFirstReceipt + i, party});
+        StepDone(line);
+        BindInts(adj, {i, kFirstItem + i, i});
+        sqlite3_bind_text(adj, 4, day.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(adj, 5, day.c_str(), -1, SQLITE_TRANSIENT);
+        BindInts(adj, {kFirstReceipt + i, party}, 6);
+        StepDone(adj);
+    }
+    for (sqlite3_stmt* st : {item, head, line, adj})
+        sqlite3_finalize(st);
+    Exec(y, "COMMIT; ANALYZE");
+    sqlite3_close(y);
+}
+
+int Count(sqlite3* db, const std::string& sql)
+{
+    sqlite3_stmt* st = Prepare(db, sql);
+    const int n = StepInt(st);
+    sqlite3_finalize(st);
+    return n;
+}
+
+std::vector<int> Ids(sqlite3* db, const std::string& sql)
+{
+    std::vector<int> ids;
+    sqlite3_stmt* st = Prepare(db, sql);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        ids.push_back(sqlite3_column_int(st, 0));
+    sqlite3_finalize(st);
+    return ids;
+}
+
+std::string Pref(const char* a)
+{
+    return std::string("upper(trim(coalesce(") + a + ".DocPref, '')))";
+}
+
+const std::string kTrade = "2, 5, 7, 14, 87, 93, 108, 110, 112, 114, 116, 118, 120, 122, 124, 135, 141, 146, 148, 186, 1, 6, "
+                           "8, 13, 86, 92, 107, 109, 111, 113, 115, 117, 119, 121, 123, 134, 150, 151, 170, 11, 80, 90, 96, "
+                           "142, 12, 81, 91, 97";
+
+// The bill-wise findings of a step: ids of AgA1 (items) or AgA2 rows.
+std::string BillWiseStep(bool items, const std::string& docs, const std::string& test)
+{
+    const std::string t = items ? "AgA1" : "AgA2";
+    return "select g." + t + "Id from " + t + " g where g.NewId = 1 and g.OldId = 1 and g.LocId = 1" +
+           (docs.empty() ? std::string() : " and g.DocId in (" + docs + ")") + " and (" + test + ")";
+}
+
+std::vector<std::string> BillWiseSteps()
+{
+    const std::string same = "s.DocId = g.DocId and " + Pref("s") + " = " + Pref("g") + " and s.DocNo = g.DocNo";
+    const std::string lacks = "not exists (select 1 from File1 f join File2 l on l.File1Id = f.File1Id where f.File1Id = "
+                              "g.File1Id and (l.ActId = g.ActId or (g.DocId in (69, 70, 71) and f.ActId = g.ActId)))";
+    const std::string ident = Pref("a") + " = " + Pref("g") + " and a.DocNo = g.DocNo and a.ActId = g.ActId and a.DocId = g.DocId";
+    const std::string noOpBal = "not exists (select 1 from OpBal o where o.ActId = g.ActId and o.OpBalId > 0)";
+    return {
+        BillWiseStep(false, kTrade, "not exists (select 1 from SP s where " + same + ") or exists (select 1 from SP s where " +
+                                        same + " and s.Act1Id <> g.ActId)"),
+        BillWiseStep(true, kTrade, "exists (select 1 from SP s where " + same + " and s.Act1Id <> g.ActId)"),
+        BillWiseStep(false, "67, 68, 69, 70, 71", lacks),
+        BillWiseStep(true, "67, 68, 69, 70, 71", lacks),
+        BillWiseStep(true, "67, 68, 69, 70, 71",
+                     "exists (select 1 from File1 f where f.DocId = cast(g.DocId as text) and " + Pref("f") + " = " +
+                         Pref("g") + " and f.DocNo = g.DocNo and f.ActId = g.ActId and f.ActEffect <> g.ActEffect)"),
+        BillWiseStep(true, "",
+                     "(select round(a.DocAmt * 100) from AgA2 a where " + ident + " order by a.AgA2Id limit 1) > 0 and "
+                     "round(g.DocAmt * 100) + (select sum(round(a.AdjAmt * 100)) from AgA2 a where " + ident +
+                         ") > (select round(a.DocAmt * 100) from AgA2 a where " + ident + " order by a.AgA2Id limit 1)"),
+        BillWiseStep(true, kTrade, "exists (select 1 from AgA2 a where a.AgA1Id = g.AgA1Id and a.ActId <> g.ActId)"),
+        BillWiseStep(false, "-1", noOpBal),
+        BillWiseStep(true, "-1", noOpBal),
+    };
+}
+
+// Raw SQLite's checks of a sound year: every finding counted, none written.
+double RawFindNothing(sqlite3* db)
+{
+    int found = 0;
+    // The schema: what the files hold, read as the program's comparison reads it.
+    Count(db, "select count(*) from sqlite_master");
+    Count(db, "select count(*) from Mst.sqlite_master");
+    const char* checks[] = {
+        "select count(*) from PrdEnt p where not exists (select 1 from PrdEntDet d where d.PrdEntId = p.PrdEntId)",
+        "select count(*) from SP s cross join SPDet d on d.SPId = s.SPId where s.NewId = 1 and s.OldId = 1 and s.DocId in "
+        "(92, 93, 94, 95, 96, 97, 210) and not exists (select 1 from PrdEntDet e where e.SPId = s.SPId and e.SPDetId = "
+        "d.SPDetId and e.DocId = s.DocId)",
+        "select count(*) from OpStk o where not exists (select 1 from PrdEntDet e where e.DocId = 99 and e.SPId = o.OpStkId)",
+        "select count(*) from SP where not exists (select 1 from SPDet d where d.SPId = SP.SPId)",
+        "select (select count(*) from SP where DocId = 0) + (select count(*) from SF1 where DocId = 0) + (select count(*) "
+        "from File1 where DocId in ('0', ' 92'))",
+        "select count(*) - count(distinct SPId) from PrdEntDet where DocId = 99 and NewId = 1 and OldId = 1",
+        "select 7 - count(*) from Mst.ActMst where ActId between 24 and 30",
+        "select count(*) from SF1 v join MdlsDefM m on m.EngnFrTrnId = v.SF1Id and m.EngnId = 2 where v.NewId = 1 and "
+        "v.OldId = 1 and v.DocId in (95, 93, 210, 96, 94, 92, 97) and not exists (select 1 from SP where SP.SPId = "
+        "m.MdlFrTrnId)",
+        "select count(*) from File1 v join MdlsDefM m on m.EngnFrTrnId = v.File1Id and m.EngnId = 1 where v.NewId = 1 and "
+        "v.OldId = 1 and v.DocId in ('93', '92', '90', '96', '97') and not exists (select 1 from SP where SP.SPId = "
+        "m.MdlFrTrnId)",
+        "select count(*) from (select 1 from MdlsDefM group by MdlId, MdlFrTrnId, EngnId having count(*) > 1)",
+        "select count(*) from File1 f join File2 l on l.File1Id = f.File1Id where f.NewId = 1 and f.OldId = 1 and f.DocId "
+        "= '90'",
+        "select count(*) from AgA1 where NewId = 1 and OldId = 1 and LocId = 1 and DocId in (93, 92) and (DocDate < "
+        "'2010-04-01' or DocDate > '2011-03-31')",
+        "select (select count(*) from SP where GdnId <= 0 or CostId <= 0) + (select count(*) from File1 where CostId <= 0) "
+        "+ (select count(*) from File2 where ACostId <= 0) + (select count(*) from SF1 where GdnId <= 0 or CostId <= 0) + "
+        "(select count(*) from SF2 where PGdnId <= 0) + (select count(*) from SPDet where PGdnId <= 0) + (select count(*) "
+        "from OpBal where CostId <= 0) + (select count(*) from SPDet where PrdExt5 = '' and ExRate > 0)",
+        "select count(*) from (select PrdEntId k1, NewId k2, OldId k3, ifnull(GdnId, -1) k4, ifnull(LocId, -1) k5, "
+        "sum(case when DocId = 99 then ifnull(BasQty, 0) else 0 end) o from PrdEntDet where PrdEntId is not null group by "
+        "1, 2, 3, 4, 5) g left join BatchBal b on b.PrdEntId = g.k1 and b.NewId = g.k2 and b.OldId = g.k3 and b.GdnId = "
+        "g.k4 and b.LocId = g.k5 where b.OpQty is null or abs(b.OpQty - g.o) > 0.0001",
+    };
+    for (const char* sql : checks)
+        found += Count(db, sql);
+    for (const std::string& step : BillWiseSteps())
+        found += Count(db, "select count(*) from (" + step + ")");
+    return found;
+}
+
+// Raw SQLite's repair of findings, one transaction each.
+template <class Fix>
+void EachInATransaction(sqlite3* db, const std::vector<int>& ids, Fix fix)
+{
+    for (int id : ids) {
+        Exec(db, "BEGIN IMMEDIATE");
+        fix(id);
+        Exec(db, "COMMIT");
+    }
+}
+
+void ExecId(sqlite3* db, const std::string& sql, int id)
+{
+    sqlite3_stmt* st = Prepare(db, sql);
+    sqlite3_bind_int(st, 1, id);
+    StepDone(st);
+    sqlite3_finalize(st);
+}
+
+double Rows(sqlite3* db, const char* sql)
+{
+    sqlite3_stmt* st = Prepare(db, sql);
+    const double n = StepDouble(st);
+    sqlite3_finalize(st);
+    return n;
+}
+
+struct Fault {
+    const char* name;
+    const char* plant;                       // run once on the faulted copy
+    std::function<int()> program;            // the program's repair
+    std::function<void(sqlite3*)> raw;       // raw SQLite's finding and repair
+    const char* left;                        // the rows left, compared
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    sys::KeepFreedMemory();
+    QCoreApplication app(argc, argv);
+    Enter enter;
+    ui::SetBoxHandler(&enter);
+    QTemporaryDir dir;
+    const QString folder = bench::StartBenchYear(dir, sales::kYearFrom, sales::kYearTo);
+    lib::AppState& s = App::state();
+    const QString settings = folder + QStringLiteral("/X1.sdb");
+    bench::CopyTemplate(folder, QStringLiteral("QNDATS.MDB"), settings);
+    s.cnSetting.Open(settings);
+
+    // A sound year of each size: the cached sales year with the bill-wise rows added, brought
+    // up once by the program so that a run finds nothing.
+    struct Size {
+        const char* name;
+        int lines;
+        sales::YearFiles sound, program, raw;
+    };
+    Size sizes[] = {{"100,000", 100000, {}, {}, {}}, {"1,000,000", 1000000, {}, {}, {}}};
+    for (Size& z : sizes) {
+        const QString base = folder + QStringLiteral("/L%1").arg(z.lines);
+        z.sound = {base + QStringLiteral("S.sdb"), base + QStringLiteral("SM.sdb")};
+        z.program = {base + QStringLiteral("P.sdb"), base + QStringLiteral("PM.sdb")};
+        z.raw = {base + QStringLiteral("R.sdb"), base + QStringLiteral("RM.sdb")};
+        sales::CopyYear(sales::BenchYear(folder, z.lines), z.sound);
+        AddBillWise(z.sound);
+        sales::UseProgramYear(z.sound);
+        maintenance::RunUpdate();
+        sales::CloseProgramYear();
+        sales::CopyYear(z.sound, z.program);
+        sales::CopyYear(z.sound, z.raw);
+    }
+
+    sqlite3* raw = nullptr;
+    QString rawOpen;
+    const auto useRaw = [&](const sales::YearFiles& f) {
+        if (raw)
+            sqlite3_close(raw);
+        raw = OpenRawYear(f.year, f.master);
+        rawOpen = f.year;
+    };
+
+    bench::SideBySide table(bench::Clock::Cpu);
+    for (Size& z : sizes) {
+        table.Add(std::string("update finds nothing, ") + z.name,
+                  [&] {
+                      sales::UseProgramYear(z.program);
+                      return double(maintenance::RunUpdate());
+                  },
+                  [&] {
+                      if (!raw || rawOpen != z.raw.year)
+                          useRaw(z.raw);
+                      return RawFindNothing(raw);
+                  });
+    }
+
+    // The faults, planted in the 100,000-line year.
+    const Size& small = sizes[0];
+    const std::string trade = kTrade;
+    const Fault faults[] = {
+        {"vouchers of deleted bills",
+         "delete from SPDet where SPId in (select SPId from SP where SPId % 10 = 3 limit 1000); delete from SP where SPId "
+         "% 10 = 3 and SPId in (select SPId from SP where SPId % 10 = 3 limit 1000)",
+         [] { return maintenance::ChkStockEntries() + maintenance::ChkAccountEntries(); },
+         [](sqlite3* db) {
+             for (const auto& [header, lines, key, engn] :
+                  {std::tuple{"SF1", "SF2", "SF1Id", 2}, std::tuple{"File1", "File2", "File1Id", 1}}) {
+                 const std::string k = key;
+                 std::vector<int> links = Ids(db, std::string("select m.MdlDefMId from ") + header + " v join MdlsDefM m on "
+                                                  "m.EngnFrTrnId = v." + k + " and m.EngnId = " + std::to_string(engn) +
+                                                  " where v.NewId = 1 and v.OldId = 1 and m.MdlFrTrnId is not null and not "
+                                                  "exists (select 1 from SP where SP.SPId = m.MdlFrTrnId)");
+                 EachInATransaction(db, links, [&](int link) {
+                     ExecId(db, std::string("delete from ") + lines + " where " + k + " in (select EngnFrTrnId from MdlsDefM "
+                                                                                      "where MdlDefMId = ?)", link);
+                     ExecId(db, std::string("delete from ") + header + " where " + k + " in (select EngnFrTrnId from "
+                                                                                       "MdlsDefM where MdlDefMId = ?)", link);
+                     ExecId(db, "delete from MdlsDefM where MdlDefMId = ?", link);
+                 });
+             }
+         },
+         "select (select count(*) from File1) * 1000000 + (select count(*) from SF1)"},
+        {"receipts that lost the party",
+         "update File2 set ActId = 1001 + (ActId - 1000) % 4999 where File1Id in (select File1Id from File1 where DocId = "
+         "'67' and File1Id % 97 = 0 limit 1000)",
+         [] { return maintenance::ChkBillWiseAdj(); },
+         [](sqlite3* db) {
+             // The adjustments' steps (1, 3, 8) delete the adjustment; the items' steps find
+             // none in this year.
+             const std::vector<std::string> steps = BillWiseSteps();
+             for (std::size_t i = 0; i < steps.size(); ++i) {
+                 const bool adjustments = i == 0 || i == 2 || i == 7;
+                 const std::vector<int> ids = Ids(db, steps[i]);
+                 EachInATransaction(db, ids, [&](int id) {
+                     ExecId(db, adjustments ? "delete from AgA2 where AgA2Id = ?" : "delete from AgA1 where AgA1Id = ?", id);
+                 });
+             }
+         },
+         "select count(*) from AgA2"},
+        {"items dated before the year",
+         "update AgA1 set DocDate = '2010-03-31' where AgA1Id in (select AgA1Id from AgA1 where DocId = 93 limit 1000)",
+         [] { return maintenance::RemLastYrAdj(); },
+         [trade](sqlite3* db) {
+             const std::vector<int> ids = Ids(db, "select AgA1Id from AgA1 where NewId = 1 and OldId = 1 and LocId = 1 and "
+                                                  "DocId in (" + trade + ") and (DocDate < '2010-04-01' or DocDate > "
+                                                                         "'2011-03-31')");
+             EachInATransaction(db, ids, [&](int id) {
+                 ExecId(db, "delete from AgA2 where AgA1Id = ?", id);
+                 ExecId(db, "delete from AgA1 where AgA1Id = ?", id);
+             });
+         },
+         "select count(*) from AgA1"},
+        {"repeated posting links",
+         "insert into File1 (File1Id, DocPref, DocNo, NewId, OldId, SttsId, LocId, DocDate, DocId, ActId, ActEffect, "
+         "DocAmt, CostId) select 9000000 + SPId, 'A', DocNo, 1, 1, '1', 1, DocDate, '93', Act1Id, '1', 100, 1 from SP "
+         "where SPId <= 1000; insert into File2 (File2Id, File1Id, GrpId, ActId, ActEffect, Amt, ACostId) select File1Id, "
+         "File1Id, 6, 2, '2', 100, 1 from File1 where File1Id > 9000000; insert into MdlsDefM (MdlDefMId, MdlId, EngnId, "
+         "MdlFrTrnId, EngnFrTrnId) select 9000000 + SPId, 20, 1, SPId, 9000000 + SPId from SP where SPId <= 1000",
+         [] { return maintenance::ChkDuplicateLinks(); },
+         [](sqlite3* db) {
+             const std::vector<int> links = Ids(db, "select m.MdlDefMId from MdlsDefM m where m.EngnId in (1, 2) and exists "
+                                                    "(select 1 from MdlsDefM f where f.MdlId = m.MdlId and f.MdlFrTrnId = "
+                                                    "m.MdlFrTrnId and f.EngnId = m.EngnId and f.MdlDefMId < m.MdlDefMId)");
+             EachInATransaction(db, links, [&](int link) {
+                 ExecId(db, "delete from File2 where File1Id in (select EngnFrTrnId from MdlsDefM where MdlDefMId = ?)", link);
+                 ExecId(db, "delete from File1 where File1Id in (select EngnFrTrnId from MdlsDefM where MdlDefMId = ?)", link);
+                 ExecId(db, "delete from MdlsDefM where MdlDefMId = ?", link);
+             });
+         },
+         "select (select count(*) from MdlsDefM) * 1000000 + (select count(*) from File1)"},
+    };
+    std::vector<sales::YearFiles> planted;
+    for (std::size_t i = 0; i < std::size(faults); ++i) {
+        const QString base = folder + QStringLiteral("/F%1").arg(i);
+        planted.push_back({base + QStringLiteral("S.sdb"), base + QStringLiteral("SM.sdb")});
+        sales::CopyYear(small.sound, planted.back());
+        sqlite3* db = Open(planted.back().year);
+        Exec(db, faults[i].plant);
+        sqlite3_close(db);
+    }
+    const sales::YearFiles program{folder + QStringLiteral("/FP.sdb"), folder + QStringLiteral("/FPM.sdb")};
+    const sales::YearFiles rawCopy{folder + QStringLiteral("/FR.sdb"), folder + QStringLiteral("/FRM.sdb")};
+    for (std::size_t i = 0; i < std::size(faults); ++i) {
+        const Fault& f = faults[i];
+        const sales::YearFiles from = planted[i];
+        const std::string left = f.left;
+        table.Add(std::to_string(kFaults) + " " + f.name,
+                  [&, left] {
+                      sales::UseProgramYear(program);
+                      f.program();
+                      sqlite3* db = Open(program.year);
+                      const double n = Rows(db, left.c_str());
+                      sqlite3_close(db);
+                      return n;
+                  },
+                  [&, left] {
+                      useRaw(rawCopy);
+                      f.raw(raw);
+                      return Rows(raw, left.c_str());
+                  },
+                  0,
+                  [&, from] {
+                      if (raw) {
+                          sqlite3_close(raw);
+                          raw = nullptr;
+                      }
+                      sales::CloseProgramYear();
+                      sales::CopyYear(from, program);
+                      sales::CopyYear(from, rawCopy);
+                  });
+        table.OneCallPerRun();
+    }
+
+    const auto medians = table.Run(argc, argv);
+    const bench::Medians& a = medians.at("update finds nothing, 100,000");
+    const bench::Medians& b = medians.at("update finds nothing, 1,000,000");
+    std::printf("update finds nothing, growth 100,000 -> 1,000,000: program %.2fx, raw SQLite %.2fx, ratio %.2f\n",
+                b.layer / a.layer, b.raw / a.raw, (b.layer / a.layer) / (b.raw / a.raw));
+    if (raw)
+        sqlite3_close(raw);
+    return 0;
+}
