@@ -17,6 +17,7 @@
 #include "reports/stockledger/BatchWindows.h"
 #include "reports/stockledger/ExpiryWindows.h"
 #include "reports/stockledger/StkMntDtPrd.h"
+#include "reports/stockledger/RptStockLedger.h"
 #include "reports/trade/RptPhDtwse.h"
 #include "reports/trade/RptPhPrdWse.h"
 #include "reports/trade/RptPhPrtyWse.h"
@@ -65,6 +66,8 @@ void RegisterForms(shell::FormRegistry& forms)
     forms.Register(QStringLiteral("RptMedExp1"), [] { return new stockledger::RptMedExp1; });
     forms.Register(QStringLiteral("rptStkMntDtPrd"), [] { return new stockledger::rptStkMntDtPrd; });
     forms.Register(QStringLiteral("RptStkLog"), [] { return new stockledger::RptStkLog; });
+    // the stock ledgers: one product, the group tree, party-wise, FIFO lots, free quantity
+    forms.Register(QStringLiteral("RptStockLedger"), [] { return new stockledger::RptStockLedger; });
 }
 
 } // namespace reports
