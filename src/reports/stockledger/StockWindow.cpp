@@ -210,6 +210,26 @@ void StockWindow::Progress(int value, int maximum)
         PrgBar1->repaint();
 }
 
+bool StockWindow::BuildProducts(const std::vector<std::int32_t>& subGroups, const QString& label,
+                                const std::function<std::vector<LedgerRow>(const Product&, const RunNames&)>& build)
+{
+    std::vector<LedgerRow> rows;
+    const bool read = Read(label, [&] {
+        lib::AppState& s = App::state();
+        const std::vector<Product> products = ProductsOfGroups(s.cnMaster, s.intNewId, subGroups);
+        const RunNames names = RunNames::Read(s.cnDatSet, s.cnMaster, s.intNewId);
+        PrgBar1->setRange(0, std::max(int(products.size()), 1));
+        int done = 0;
+        for (const Product& p : products) {
+            std::vector<LedgerRow> more = build(p, names);
+            rows.insert(rows.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+            PrgBar1->setValue(++done);
+            repaint();
+        }
+    });
+    return read && ReplaceRun(label, [&](LedgerWriter& w) { WriteRows(w, rows); });
+}
+
 void StockWindow::WriteRows(LedgerWriter& w, const std::vector<LedgerRow>& rows)
 {
     Progress(0, int(rows.size()));

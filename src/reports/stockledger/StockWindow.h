@@ -9,6 +9,7 @@
 // window's previous run; a build that fails shows "(<label>) <number> <description>", leaves
 // nothing under the new key and shows no report. Closing the window deletes its run.
 
+#include "reports/stockledger/StockCommon.h"
 #include "reports/trade/RegisterWindow.h"
 
 #include <QString>
@@ -27,9 +28,6 @@ class QRadioButton;
 
 namespace stockledger {
 
-struct StockScope;
-struct LedgerRow;
-class LedgerWriter;
 
 class StockWindow : public trade::RegisterWindow {
     Q_OBJECT
@@ -74,6 +72,10 @@ protected:
     // Replaces the window's run by the rows `write` gives, with the failure box of `label`.
     // False after the box (nothing written under a new key, the old run kept).
     bool ReplaceRun(const QString& label, const std::function<void(LedgerWriter&)>& write);
+    // A run over the company's products of the sub groups (by PrdId): each read by `build`,
+    // the progress bar moving and the window repainting per product, then every row written.
+    bool BuildProducts(const std::vector<std::int32_t>& subGroups, const QString& label,
+                       const std::function<std::vector<LedgerRow>(const Product&, const RunNames&)>& build);
     // The progress: the range and the value; the bar repaints at once.
     void Progress(int value, int maximum = -1);
 
