@@ -56,13 +56,13 @@ void Masters(const QString& master)
     }
     sqlite3_finalize(act);
     for (int m = 1; m <= kMainGroups; ++m)
-        Exec(db, "insert into PrdGrpMn (PrdGrpMnId, NewId, PrdGrpMnName) values (" + std::to_string(m) + ", 1, 'MAIN " +
+        Exec(db, "insert or replace into PrdGrpMn (PrdGrpMnId, NewId, PrdGrpMnName) values (" + std::to_string(m) + ", 1, 'MAIN " +
                      std::to_string(m) + "')");
     for (int g = 1; g <= kSubGroups; ++g)
-        Exec(db, "insert into PrdGrpMst (PrdGrpId, NewId, PrdGrpMnId, PrdGrpName) values (" + std::to_string(g) + ", 1, " +
+        Exec(db, "insert or replace into PrdGrpMst (PrdGrpId, NewId, PrdGrpMnId, PrdGrpName) values (" + std::to_string(g) + ", 1, " +
                      std::to_string((g - 1) / (kSubGroups / kMainGroups) + 1) + ", 'SUB " + std::to_string(g) + "')");
-    Exec(db, "insert into GdnMst (GdnId, NewId, GdnName, LocId) values (1, 1, 'MAIN', 1), (2, 1, 'STORE2', 1)");
-    Exec(db, "insert into UnitMst (UnitId, UnitName, UnitSName) values (1, 'STRIP', 'STRIP')");
+    Exec(db, "insert or replace into GdnMst (GdnId, NewId, GdnName, LocId) values (1, 1, 'MAIN', 1), (2, 1, 'STORE2', 1)");
+    Exec(db, "insert or replace into UnitMst (UnitId, UnitName, UnitSName) values (1, 'STRIP', 'STRIP')");
     sqlite3_stmt* prd = Prepare(db, "insert into PrdMst (PrdId, NewId, PrdName, PrdCode, PrdGrpId, PrdUnit1Id) "
                                     "values (?, 1, ?, ?, ?, 1)");
     for (int id = 1; id <= kProducts; ++id) {

@@ -3,6 +3,7 @@
 
 #include "stockledger_fixture.h"
 
+#include "platform/report/PrintDialogs.h"
 #include "platform/sys/ProgramFolder.h"
 #include "reports/stockledger/RptFrQtyLdgTree.h"
 #include "reports/stockledger/RptStkLdgParty.h"
@@ -12,6 +13,7 @@
 #include "reports/stockledger/StockLedgerBuild.h"
 #include "reports/stockledger/StockTree.h"
 #include "schema/Schema.h"
+#include "support/Reports.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QCheckBox>
@@ -21,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPrinter>
 #include <QRadioButton>
 #include <QTreeWidget>
 
@@ -203,6 +206,44 @@ TEST_F(StockGroups, FreeQuantityFollowsTheFreeGoodsOfTheTickedGroups)
     EXPECT_EQ(w->optPrinter->text(), T("Print Preview"));
     EXPECT_TRUE(w->cmdOk_Click());
     EXPECT_NE(w->LastPreview(), nullptr);
+    w->close();
+}
+
+// A printer choice that prints into a PDF file.
+class LedgerPdfPrinter : public report::PrintDialogs {
+public:
+    explicit LedgerPdfPrinter(QString file) : file_(std::move(file)) { previous_ = report::SetPrintDialogs(this); }
+    ~LedgerPdfPrinter() override { report::SetPrintDialogs(previous_); }
+    bool ChoosePrinter(QPrinter& printer, QWidget*) override
+    {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file_);
+        return true;
+    }
+    QString ChoosePdfFile(const QString&, QWidget*) override { return {}; }
+    QString ChooseSaveFile(const QString&, const QString&, const QString&, QWidget*) override { return {}; }
+
+private:
+    QString file_;
+    report::PrintDialogs* previous_ = nullptr;
+};
+
+TEST_F(StockGroups, TheLedgerListPrintsInGraphicsMode)
+{
+    QPointer<RptStkLdgrTree> w = OpenGroups<RptStkLdgrTree>("M101");
+    const QString pdf = sys::InProgramFolder(T("ledger.pdf"));
+    LedgerPdfPrinter printer(pdf);
+    ScriptedDialogs dialogs;
+    dialogs.On<LedgerList>(T("LVWStkLdg"), [&](LedgerList& list) {
+        list.optWin->setChecked(true);
+        EXPECT_TRUE(list.cmdPrint_Click());
+        list.reject();
+    });
+    ASSERT_TRUE(w->cmdOk_Click());
+    const QString text = testsupport::PdfText(pdf);
+    for (const char* expected : {"Stock Ledger  From : 01/04/2025 To : 30/04/2025", "PARACETAMOL 500", "Main Group Total",
+                                 "47.00"})
+        EXPECT_TRUE(text.contains(T(expected))) << expected;
     w->close();
 }
 

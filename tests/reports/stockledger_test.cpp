@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
@@ -169,6 +170,17 @@ TEST_F(StockLedger, TheWindowChecksTheProductAndGodown)
     boxes.Expect(SL("Start Date should not be greater than end date"));
     EXPECT_FALSE(w->cmdOk_Click());
     EXPECT_EQ(boxes.Titles().last(), SL("Billing.."));
+    w->close();
+}
+
+TEST_F(StockLedger, AFixedFileThatCannotBeWrittenIsNamedInABox)
+{
+    const QString file = sys::InProgramFolder(SL("StkLdgr.doc"));
+    ASSERT_TRUE(QDir().mkpath(file));
+    QPointer<RptStockLedger> w = Open("P001");
+    w->optFile->setChecked(true);
+    boxes.Expect(SL("The file \"") + file + SL("\" could not be written."));
+    EXPECT_FALSE(w->cmdOk_Click());
     w->close();
 }
 

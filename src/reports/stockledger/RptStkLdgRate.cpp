@@ -10,7 +10,7 @@ RptStkLdgRate::RptStkLdgRate(QWidget* parent)
     : StockWindow("RptStkLdgRate", "Stock Ledger Ratewise FIFO", "Printer", "StkLdgrRate.doc", parent)
 {
     SetStartGeometry(3000, 1000, 7530, 5115);
-    SetDateCaptions(QStringLiteral("Start Date :"), QStringLiteral("As On Date :"));
+    SetPeriodCaptions(QStringLiteral("Start Date :"), QStringLiteral("As On Date :"));
     product = new ProductChoice(this, Criteria());
     txtPrdId = product->txtPrdId;
     cboProduct = product->cboProduct;
