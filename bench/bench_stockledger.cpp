@@ -343,7 +343,7 @@ int main(int argc, char** argv)
             std::vector<FifoRow> rows;
             for (int p : products)
                 rows = FifoLedger(lib::ReportYear(), scope, *ReadProduct(s.cnMaster, p), names);
-            key = ReplaceLedgerRun(s.cnDataWork, key, [&](LedgerWriter& w) {
+            key = ReplaceStkLdgrRun(s.cnDataWork, key, [&](LedgerWriter& w) {
                 for (const FifoRow& r : rows) {
                     w.AddLots(w.Add(r.row), r.lots);
                     written += 1 + double(r.lots.size());
@@ -357,7 +357,7 @@ int main(int argc, char** argv)
                                                         products.size() > 1);
             rows.insert(rows.end(), more.begin(), more.end());
         }
-        key = ReplaceLedgerRun(s.cnDataWork, key, [&](LedgerWriter& w) {
+        key = ReplaceStkLdgrRun(s.cnDataWork, key, [&](LedgerWriter& w) {
             for (const LedgerRow& r : rows)
                 w.Add(r);
         });

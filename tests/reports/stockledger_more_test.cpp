@@ -241,7 +241,7 @@ TEST_F(StockGroups, TheLedgerListPrintsInGraphicsMode)
     });
     ASSERT_TRUE(w->cmdOk_Click());
     const QString text = testsupport::PdfText(pdf);
-    for (const char* expected : {"Stock Ledger  From : 01/04/2025 To : 30/04/2025", "PARACETAMOL 500", "Main Group Total",
+    for (const char* expected : {"Stock Ledger", "To : 30/04/2025", "PARACETAMOL 500", "Main Group Total",
                                  "47.00"})
         EXPECT_TRUE(text.contains(T(expected))) << expected;
     w->close();

@@ -4,6 +4,8 @@
 #include "lib/ReportConnections.h"
 #include "reports/stockledger/StockLedgerBuild.h"
 
+#include <QVBoxLayout>
+
 namespace stockledger {
 
 RptStkLdgRate::RptStkLdgRate(QWidget* parent)

@@ -7,6 +7,7 @@
 #include "reports/stockledger/StockLedgerBuild.h"
 #include "reports/stockledger/StockTree.h"
 
+#include <QVBoxLayout>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QProgressBar>

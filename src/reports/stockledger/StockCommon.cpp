@@ -196,7 +196,7 @@ void DeleteRuns(db::Connection& dataWork, std::int64_t a, std::int64_t b)
 
 } // namespace
 
-std::int64_t ReplaceLedgerRun(db::Connection& dataWork, std::int64_t oldKey,
+std::int64_t ReplaceStkLdgrRun(db::Connection& dataWork, std::int64_t oldKey,
                               const std::function<void(LedgerWriter&)>& write)
 {
     const std::int64_t key = lib::NewRunKey(dataWork);
@@ -208,7 +208,7 @@ std::int64_t ReplaceLedgerRun(db::Connection& dataWork, std::int64_t oldKey,
     return key;
 }
 
-void DeleteLedgerRun(db::Connection& dataWork, std::int64_t key)
+void DeleteStkLdgrRun(db::Connection& dataWork, std::int64_t key)
 {
     if (key == 0)
         return;

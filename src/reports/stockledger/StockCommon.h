@@ -118,10 +118,10 @@ private:
 // A window's run replaced by a new one: a new key, then in one transaction the previous run's
 // rows and lots (oldKey) and any leftovers under the new key deleted, write(writer) and the
 // commit. Returns the new key. Throws db::DbError: nothing stays under the new key.
-std::int64_t ReplaceLedgerRun(db::Connection& dataWork, std::int64_t oldKey,
+std::int64_t ReplaceStkLdgrRun(db::Connection& dataWork, std::int64_t oldKey,
                               const std::function<void(LedgerWriter&)>& write);
 // Deletes a run's rows and lots in a transaction of its own (nothing for key 0).
-void DeleteLedgerRun(db::Connection& dataWork, std::int64_t key);
+void DeleteStkLdgrRun(db::Connection& dataWork, std::int64_t key);
 
 // "From date : dd/MM/yyyy    To Date : dd/MM/yyyy" and "  For Godown : <name>" or
 // "  For All Godowns"; `fromWord` is the first words ("From date : ", "From Date : ").

@@ -175,7 +175,7 @@ bool StockWindow::ReplaceRun(const QString& label, const std::function<void(Ledg
 {
     PrgBar1->show();
     try {
-        lSLID = ReplaceLedgerRun(App::state().cnDataWork, lSLID, write);
+        lSLID = ReplaceStkLdgrRun(App::state().cnDataWork, lSLID, write);
         return true;
     } catch (const std::exception& e) {
         // The previous run was deleted in the same transaction, so it is still there.
@@ -290,7 +290,7 @@ report::Destination StockWindow::PrinterDestination() const
 void StockWindow::closeEvent(QCloseEvent* event)
 {
     try {
-        DeleteLedgerRun(App::state().cnDataWork, lSLID);
+        DeleteStkLdgrRun(App::state().cnDataWork, lSLID);
         lSLID = 0;
     } catch (const std::exception& e) {
         lib::ShowNamedInfoBox(QStringLiteral("(Form Unload)"), e);
