@@ -17,6 +17,11 @@
 #include "reports/stockledger/BatchWindows.h"
 #include "reports/stockledger/ExpiryWindows.h"
 #include "reports/stockledger/StkMntDtPrd.h"
+#include "reports/stockledger/RptFrQtyLdgTree.h"
+#include "reports/stockledger/RptStkLdgParty.h"
+#include "reports/stockledger/RptStkLdgRate.h"
+#include "reports/stockledger/RptStkLdgrTree.h"
+#include "reports/stockledger/RptStockLedger.h"
 #include "reports/trade/RptPhDtwse.h"
 #include "reports/trade/RptPhPrdWse.h"
 #include "reports/trade/RptPhPrtyWse.h"
@@ -65,6 +70,12 @@ void RegisterForms(shell::FormRegistry& forms)
     forms.Register(QStringLiteral("RptMedExp1"), [] { return new stockledger::RptMedExp1; });
     forms.Register(QStringLiteral("rptStkMntDtPrd"), [] { return new stockledger::rptStkMntDtPrd; });
     forms.Register(QStringLiteral("RptStkLog"), [] { return new stockledger::RptStkLog; });
+    // the stock ledgers: one product, the group tree, party-wise, FIFO lots, free quantity
+    forms.Register(QStringLiteral("RptStockLedger"), [] { return new stockledger::RptStockLedger; });
+    forms.Register(QStringLiteral("RptStkLdgrTree"), [] { return new stockledger::RptStkLdgrTree; });
+    forms.Register(QStringLiteral("RptStkLdgParty"), [] { return new stockledger::RptStkLdgParty; });
+    forms.Register(QStringLiteral("RptStkLdgRate"), [] { return new stockledger::RptStkLdgRate; });
+    forms.Register(QStringLiteral("RptFrQtyLdgTree"), [] { return new stockledger::RptFrQtyLdgTree; });
 }
 
 } // namespace reports

@@ -166,7 +166,7 @@ std::vector<TableDef> workTables()
           "DocNo text, DocType text, PartyName text, OpQty real, RctQty real, IsuQty real, ClStk real,"
           "Rate real, TrnId int, DocId int, MdlId int, DocUnitId int, Unit text",
           "SLId,TempId | TempId"),
-        T("TempStkRate", "SLId int, TempId int, BalQty real, Rate real", "SLId,TempId"),
+        T("TempStkRate", "SLId int, TempId int, BalQty real, Rate real, SeqNo int", "SLId,TempId,SeqNo"),
         T("StkMntDtPrd",
           "StdId int, PrdId int, PrdName text, DocDate date, OpQty real, RctQty real, IsuQty real, ClStk real",
           "StdId,PrdId"),

@@ -113,6 +113,17 @@ Period RegisterWindow::ChosenPeriod() const
 
 bool RegisterWindow::PeriodValid()
 {
+    if (!DatesInYear())
+        return false;
+    if (YearKey(DTPFrDt->date()) > YearKey(DTPToDt->date())) {
+        ui::MsgBox(QStringLiteral("From Date Should not be Greater than To Date"), ui::vbOKOnly, QString());
+        return false;
+    }
+    return true;
+}
+
+bool RegisterWindow::DatesInYear()
+{
     lib::AppState& s = App::state();
     const QString yrFrom = YearKey(s.dtYrFrDt), yrTo = YearKey(s.dtYrToDt);
     const QString from = YearKey(DTPFrDt->date()), to = YearKey(DTPToDt->date());
@@ -126,16 +137,12 @@ bool RegisterWindow::PeriodValid()
         outside->setFocus();
         return false;
     }
-    if (from > to) {
-        ui::MsgBox(QStringLiteral("From Date Should not be Greater than To Date"), ui::vbOKOnly, QString());
-        return false;
-    }
     return true;
 }
 
 std::optional<report::Request> RegisterWindow::ReportRequest()
 {
-    if (!PeriodChecks() || !OwnChecks())
+    if (!Checks() || !FillWorkTable())
         return std::nullopt;
     report::Request rq = Register();
     lblRpt->setText(report::TemplatePath(rq.report));

@@ -39,6 +39,9 @@ public:
     Period ChosenPeriod() const;
     // The standard period check of Ok; false (its box shown, the focus moved) when it fails.
     bool PeriodValid();
+    // Its first half: both dates inside the financial year ("Out of financial year.", the
+    // focus to the picker of the date outside it).
+    bool DatesInYear();
 
 protected:
     // caption: the window's design caption; dateFormat: how the pickers show a date.
@@ -57,6 +60,12 @@ protected:
     void SetPeriodCaptions(const QString& from, const QString& to);
     // Shows or hides a picker of the period with its label (a hidden one keeps its date).
     void ShowPicker(QDateEdit* picker, bool shown);
+    // Every check of Ok in its order: the period's, then the window's own. A window whose
+    // checks come in another order gives its own.
+    virtual bool Checks() { return PeriodChecks() && OwnChecks(); }
+    // After the checks: the window's work table filled for the report. False ends the run
+    // (its box shown).
+    virtual bool FillWorkTable() { return true; }
     // The report of the window's choices. May throw.
     virtual report::Request Register() = 0;
 

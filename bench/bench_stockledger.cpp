@@ -1,0 +1,401 @@
+// The stock ledgers beside raw SQLite doing the same work, on a year of 100,000 and one of
+// 1,000,000 stock-voucher lines:
+//  - the ledger of one product from "Ok" to its rows committed (the opening, the lines of the
+//    period, the rows written in one transaction of the work file), the five busiest in turn;
+//  - the tree over one main group (250 products), every product's ledger written;
+//  - the FIFO ledger of the busiest product, its rows and the lots after each.
+//
+// The shop: 2,000 products in 40 sub groups under 8 main groups, 200 parties, 2 godowns; an
+// opening stock of every product; vouchers of 10 lines: sales (60 %), retail bills (20 %),
+// purchases (15 %) and sales returns (5 %), nine lines in ten in the first godown. A product's
+// lines grow with the year (more vouchers late than early) and the busiest 1 % of the products
+// (20) carry a fifth of the lines. The period is the year's second half, so every opening sums
+// the first half.
+//
+// Raw SQLite sums the opening (opening rows, in-lines less out-lines before the start), reads
+// the lines with their party names, and inserts the same rows (and lots) into a work file of
+// its own in one transaction. CPU time, both sides warm, the program's page cache on both.
+// The result compared is the number of rows (and lots) written.
+#include "BenchFolder.h"
+#include "RawSqlite.h"
+#include "SideBySide.h"
+
+#include "lib/AppState.h"
+#include "lib/CollectDocIds.h"
+#include "lib/ReportConnections.h"
+#include "platform/sys/Allocator.h"
+#include "reports/stockledger/StockLedgerBuild.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <random>
+#include <sqlite3.h>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+using namespace bench;
+
+constexpr int kProducts = 2000, kBusyProducts = 20, kSubGroups = 40, kMainGroups = 8, kParties = 200,
+              kFirstParty = 31, kLines = 10;
+const QDate kFrom(2010, 4, 1), kTo(2011, 3, 31), kStart(2010, 10, 1);
+
+void Masters(const QString& master)
+{
+    sqlite3* db = Open(master);
+    Exec(db, "BEGIN");
+    sqlite3_stmt* act = Prepare(db, "insert into ActMst (ActId, NewId, ActName, ActGrpId) values (?, 1, ?, 4)");
+    for (int id = kFirstParty; id < kFirstParty + kParties; ++id) {
+        sqlite3_bind_int(act, 1, id);
+        sqlite3_bind_text(act, 2, ("PARTY " + std::to_string(id)).c_str(), -1, SQLITE_TRANSIENT);
+        StepDone(act);
+    }
+    sqlite3_finalize(act);
+    for (int m = 1; m <= kMainGroups; ++m)
+        Exec(db, "insert or replace into PrdGrpMn (PrdGrpMnId, NewId, PrdGrpMnName) values (" + std::to_string(m) + ", 1, 'MAIN " +
+                     std::to_string(m) + "')");
+    for (int g = 1; g <= kSubGroups; ++g)
+        Exec(db, "insert or replace into PrdGrpMst (PrdGrpId, NewId, PrdGrpMnId, PrdGrpName) values (" + std::to_string(g) + ", 1, " +
+                     std::to_string((g - 1) / (kSubGroups / kMainGroups) + 1) + ", 'SUB " + std::to_string(g) + "')");
+    Exec(db, "insert or replace into GdnMst (GdnId, NewId, GdnName, LocId) values (1, 1, 'MAIN', 1), (2, 1, 'STORE2', 1)");
+    Exec(db, "insert or replace into UnitMst (UnitId, UnitName, UnitSName) values (1, 'STRIP', 'STRIP')");
+    sqlite3_stmt* prd = Prepare(db, "insert into PrdMst (PrdId, NewId, PrdName, PrdCode, PrdGrpId, PrdUnit1Id) "
+                                    "values (?, 1, ?, ?, ?, 1)");
+    for (int id = 1; id <= kProducts; ++id) {
+        sqlite3_bind_int(prd, 1, id);
+        sqlite3_bind_text(prd, 2, ("PRODUCT " + std::to_string(id)).c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(prd, 3, ("P" + std::to_string(id)).c_str(), -1, SQLITE_TRANSIENT);
+        // Products are spread over the sub groups in turn, so a main group holds busy ones too.
+        sqlite3_bind_int(prd, 4, (id - 1) % kSubGroups + 1);
+        StepDone(prd);
+    }
+    sqlite3_finalize(prd);
+    Exec(db, "COMMIT");
+    sqlite3_close(db);
+}
+
+void Year(const QString& year, int lines)
+{
+    sqlite3* db = Open(year);
+    Exec(db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN");
+    const auto indexes = DropIndexes(db, "'SF1', 'SF2', 'OpStk'");
+    sqlite3_stmt* op = Prepare(db, "insert into OpStk (OpStkId, NewId, OldId, GdnId, LocId, DocId, SrNo, PrdId, Qty, UnitId, "
+                                   "Rate, BasQty, BasRate, CostId) values (?, 1, 1, 1, 1, 84, 1, ?, 500, 1, 6, 500, 6, 0)");
+    for (int p = 1; p <= kProducts; ++p) {
+        BindInts(op, {p, p});
+        StepDone(op);
+    }
+    sqlite3_finalize(op);
+    sqlite3_stmt* sf1 = Prepare(db, "insert into SF1 (SF1Id, DocPrefix, DocNo, NewId, OldId, LocId, GdnId, CostId, DocId, "
+                                    "DocDate, PartyId) values (?, ?, ?, 1, 1, 1, 1, 0, ?, ?, ?)");
+    sqlite3_stmt* sf2 = Prepare(db, "insert into SF2 (SF2Id, SF1Id, SrNo, PrdId, Qty, UnitId, Rate, BasQty, BasRate, PGdnId) "
+                                    "values (?, ?, ?, ?, ?, 1, ?, ?, ?, ?)");
+    std::mt19937 rnd(20101001);
+    std::uniform_int_distribution<int> percent(0, 99), busy(1, kBusyProducts), other(kBusyProducts + 1, kProducts),
+        party(kFirstParty, kFirstParty + kParties - 1), qty(1, 20), rate(0, 2);
+    std::uniform_real_distribution<double> unit(0, 1);
+    const int docs = lines / kLines;
+    const int days = int(kFrom.daysTo(kTo)) + 1;
+    int line = 0;
+    for (int d = 1; d <= docs; ++d) {
+        // Vouchers grow with the year: the day of voucher d goes as the square root of d.
+        const int day = std::min(days - 1, int(std::sqrt(double(d - 1) / docs) * days));
+        const std::string date = kFrom.addDays(day).toString(Qt::ISODate).toStdString();
+        const int kind = percent(rnd);
+        const int docId = kind < 60 ? 93 : kind < 80 ? 210 : kind < 95 ? 92 : 96;
+        const bool in = docId == 92 || docId == 96;
+        sqlite3_bind_int(sf1, 1, d);
+        sqlite3_bind_text(sf1, 2, docId == 93 ? "S" : docId == 210 ? "R" : docId == 92 ? "P" : "SR", -1, SQLITE_STATIC);
+        sqlite3_bind_int(sf1, 3, d);
+        sqlite3_bind_int(sf1, 4, docId);
+        sqlite3_bind_text(sf1, 5, date.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(sf1, 6, party(rnd));
+        StepDone(sf1);
+        for (int sr = 1; sr <= kLines; ++sr) {
+            const int prd = percent(rnd) < 20 ? busy(rnd) : other(rnd);
+            const double q = qty(rnd), r = in ? 5 + rate(rnd) : 9;
+            sqlite3_bind_int(sf2, 1, ++line);
+            sqlite3_bind_int(sf2, 2, d);
+            sqlite3_bind_int(sf2, 3, sr);
+            sqlite3_bind_int(sf2, 4, prd);
+            sqlite3_bind_double(sf2, 5, q);
+            sqlite3_bind_double(sf2, 6, r);
+            sqlite3_bind_double(sf2, 7, q);
+            sqlite3_bind_double(sf2, 8, r);
+            sqlite3_bind_int(sf2, 9, unit(rnd) < 0.9 ? 1 : 2);
+            StepDone(sf2);
+        }
+    }
+    sqlite3_finalize(sf1);
+    sqlite3_finalize(sf2);
+    CreateIndexes(db, indexes);
+    Exec(db, "COMMIT; ANALYZE");
+    sqlite3_close(db);
+}
+
+// The same work in plain code over plain SQLite: the year and master read, the rows written
+// into a work file of its own.
+class Raw {
+public:
+    Raw(const QString& year, const QString& master, const QString& work)
+    {
+        db_ = Open(year, SQLITE_OPEN_READWRITE);
+        ProgramPageCache(db_);
+        Exec(db_, "ATTACH '" + master.toStdString() + "' AS m");
+        Exec(db_, "ATTACH '" + work.toStdString() + "' AS w");
+        ProgramPageCache(db_, "m");
+        ProgramPageCache(db_, "w");
+        opening_ = Prepare(db_, "SELECT (SELECT COALESCE(SUM(BasQty), 0) FROM OpStk WHERE PrdId = ?1 AND NewId = 1 AND "
+                                "OldId = 1) + (SELECT COALESCE(SUM(CASE WHEN f.DocId IN (92, 96) THEN s.BasQty ELSE "
+                                "-s.BasQty END), 0) FROM SF2 s JOIN SF1 f ON f.SF1Id = s.SF1Id WHERE s.PrdId = ?1 AND "
+                                "f.NewId = 1 AND f.OldId = 1 AND f.DocDate < ?2 AND f.LocId = 1)");
+        rate_ = Prepare(db_, "SELECT BasRate FROM OpStk WHERE DocId IN (84, 85, 98, 99) AND NewId = 1 AND OldId = 1 AND "
+                             "PrdId = ? ORDER BY OpStkId LIMIT 1");
+        lines_ = Prepare(db_, "SELECT f.SF1Id, f.DocDate, COALESCE(f.DocPrefix, '') || ' ' || f.DocNo, f.DocId, "
+                              "COALESCE(a.ActName, ''), s.BasQty, s.BasRate FROM SF2 s JOIN SF1 f ON f.SF1Id = s.SF1Id "
+                              "LEFT JOIN m.ActMst a ON a.ActId = f.PartyId WHERE s.PrdId = ? AND f.NewId = 1 AND "
+                              "f.OldId = 1 AND f.DocDate >= ? AND f.DocDate < ? AND f.LocId = 1 "
+                              "ORDER BY f.DocDate, f.SF1Id, s.SF2Id");
+        product_ = Prepare(db_, "SELECT p.PrdName, g.PrdGrpName, n.PrdGrpMnName FROM m.PrdMst p LEFT JOIN m.PrdGrpMst g "
+                                "ON g.PrdGrpId = p.PrdGrpId LEFT JOIN m.PrdGrpMn n ON n.PrdGrpMnId = g.PrdGrpMnId "
+                                "WHERE p.PrdId = ?");
+        delete_ = Prepare(db_, "DELETE FROM w.StkLdgr WHERE SLId = ?");
+        deleteLots_ = Prepare(db_, "DELETE FROM w.TempStkRate WHERE SLId = ?");
+        insert_ = Prepare(db_, "INSERT INTO w.StkLdgr (SLId, TempId, PrdId, PrdName, PrdSubGrp, PrdMnGrp, DocDate, DocNo, "
+                               "DocType, PartyName, OpQty, RctQty, IsuQty, ClStk, Rate, TrnId, DocId, MdlId, DocUnitId, Unit) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 1, 'STRIP')");
+        lot_ = Prepare(db_, "INSERT INTO w.TempStkRate (SLId, TempId, SeqNo, BalQty, Rate) VALUES (?, ?, ?, ?, ?)");
+    }
+    ~Raw()
+    {
+        for (sqlite3_stmt* st : {opening_, rate_, lines_, product_, delete_, deleteLots_, insert_, lot_})
+            sqlite3_finalize(st);
+        sqlite3_close(db_);
+    }
+
+    // The ledgers of the products in one run; fifo: the lots after each row too. The rows
+    // (and lots) written.
+    double Run(const std::vector<int>& products, bool fifo)
+    {
+        Exec(db_, "BEGIN IMMEDIATE");
+        for (sqlite3_stmt* st : {delete_, deleteLots_}) {
+            sqlite3_bind_int64(st, 1, key_);
+            StepDone(st);
+        }
+        ++key_;
+        std::int64_t tempId = 0;
+        double written = 0;
+        for (int p : products) {
+            sqlite3_bind_int(product_, 1, p);
+            sqlite3_step(product_);
+            const std::string name(reinterpret_cast<const char*>(sqlite3_column_text(product_, 0)));
+            const std::string sub(reinterpret_cast<const char*>(sqlite3_column_text(product_, 1)));
+            const std::string mn(reinterpret_cast<const char*>(sqlite3_column_text(product_, 2)));
+            sqlite3_reset(product_);
+            sqlite3_bind_int(opening_, 1, p);
+            sqlite3_bind_text(opening_, 2, "2010-10-01", -1, SQLITE_STATIC);
+            const double opening = StepDouble(opening_);
+            sqlite3_bind_int(rate_, 1, p);
+            const double openRate = StepDouble(rate_);
+            std::vector<std::pair<double, double>> lots;
+            double balance = opening;
+            const auto row = [&](std::int64_t trn, const char* date, const char* no, const char* type, const char* party,
+                                 double rct, double isu, double rate, int docId) {
+                BindRow(++tempId, p, name, sub, mn, date, no, type, party, opening, rct, isu, balance, rate, trn, docId);
+                StepDone(insert_);
+                ++written;
+                if (!fifo)
+                    return;
+                int seq = 0;
+                for (const auto& [q, r] : lots) {
+                    sqlite3_bind_int64(lot_, 1, key_);
+                    sqlite3_bind_int64(lot_, 2, tempId);
+                    sqlite3_bind_int(lot_, 3, ++seq);
+                    sqlite3_bind_double(lot_, 4, q);
+                    sqlite3_bind_double(lot_, 5, r);
+                    StepDone(lot_);
+                    ++written;
+                }
+            };
+            if (opening != 0) {
+                lots.push_back({opening, openRate});
+                row(-1, "2010-10-01", "", "OPST", "Opening Stock", 0, 0, openRate, 0);
+            }
+            sqlite3_bind_int(lines_, 1, p);
+            sqlite3_bind_text(lines_, 2, "2010-10-01", -1, SQLITE_STATIC);
+            sqlite3_bind_text(lines_, 3, "2011-04-01", -1, SQLITE_STATIC);
+            while (sqlite3_step(lines_) == SQLITE_ROW) {
+                const int docId = sqlite3_column_int(lines_, 3);
+                const bool in = docId == 92 || docId == 96;
+                const double q = sqlite3_column_double(lines_, 5), r = sqlite3_column_double(lines_, 6);
+                balance += in ? q : -q;
+                if (fifo)
+                    in ? Receive(lots, q, r) : Issue(lots, q, r);
+                row(sqlite3_column_int64(lines_, 0), reinterpret_cast<const char*>(sqlite3_column_text(lines_, 1)),
+                    reinterpret_cast<const char*>(sqlite3_column_text(lines_, 2)),
+                    docId == 92 ? "PURC" : docId == 96 ? "SLRT" : "SALE",
+                    reinterpret_cast<const char*>(sqlite3_column_text(lines_, 4)), in ? q : 0, in ? 0 : q, r, docId);
+            }
+            sqlite3_reset(lines_);
+        }
+        Exec(db_, "COMMIT");
+        return written;
+    }
+
+private:
+    static void Receive(std::vector<std::pair<double, double>>& lots, double q, double r)
+    {
+        for (auto& lot : lots)
+            if (std::llround(lot.second * 100) == std::llround(r * 100)) {
+                lot.first += q;
+                std::erase_if(lots, [](const auto& l) { return l.first == 0; });
+                return;
+            }
+        lots.push_back({q, r});
+    }
+    static void Issue(std::vector<std::pair<double, double>>& lots, double q, double r)
+    {
+        for (auto& lot : lots) {
+            if (q <= 0)
+                break;
+            const double take = q > lot.first ? lot.first : q;
+            lot.first -= take;
+            q -= take;
+        }
+        std::erase_if(lots, [](const auto& l) { return l.first == 0; });
+        if (q > 0)
+            lots.push_back({-q, r});
+    }
+    void BindRow(std::int64_t tempId, int p, const std::string& name, const std::string& sub, const std::string& mn,
+                 const char* date, const char* no, const char* type, const char* party, double opening, double rct,
+                 double isu, double balance, double rate, std::int64_t trn, int docId)
+    {
+        sqlite3_bind_int64(insert_, 1, key_);
+        sqlite3_bind_int64(insert_, 2, tempId);
+        sqlite3_bind_int(insert_, 3, p);
+        sqlite3_bind_text(insert_, 4, name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert_, 5, sub.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert_, 6, mn.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert_, 7, date, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert_, 8, no, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert_, 9, type, -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert_, 10, party, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_double(insert_, 11, opening);
+        sqlite3_bind_double(insert_, 12, rct);
+        sqlite3_bind_double(insert_, 13, isu);
+        sqlite3_bind_double(insert_, 14, balance);
+        sqlite3_bind_double(insert_, 15, rate);
+        sqlite3_bind_int64(insert_, 16, trn);
+        sqlite3_bind_int(insert_, 17, docId);
+    }
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt *opening_ = nullptr, *rate_ = nullptr, *lines_ = nullptr, *product_ = nullptr, *delete_ = nullptr,
+                 *deleteLots_ = nullptr, *insert_ = nullptr, *lot_ = nullptr;
+    std::int64_t key_ = 1000000;
+};
+
+std::vector<int> MainGroupProducts(int mainGroup)
+{
+    std::vector<int> ids;
+    const int perMain = kSubGroups / kMainGroups;
+    for (int p = 1; p <= kProducts; ++p)
+        if (((p - 1) % kSubGroups) / perMain + 1 == mainGroup)
+            ids.push_back(p);
+    return ids;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    sys::KeepFreedMemory();
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString folder = bench::StartBenchYear(dir, kFrom, kTo);
+    lib::AppState& s = App::state();
+    const auto [small, big] = bench::TemplateMasterAndTwoYears(folder);
+    Masters(s.strMasterPath);
+    Year(small, 100000);
+    Year(big, 1000000);
+    std::printf("years of 100,000 and 1,000,000 stock-voucher lines\n");
+    s.cnMaster.Open(s.strMasterPath);
+    s.strDatSetPath = folder + QStringLiteral("/QNDATSet1.mdb");
+    s.cnDatSet.Open(s.strDatSetPath);
+    lib::CollectDocIds();
+    const QString work = folder + QStringLiteral("/DataWork.mdb");
+    bench::CopyTemplate(folder, QStringLiteral("DataWork.mdb"), folder + QStringLiteral("/RawWork.mdb"));
+    s.cnDataWork.Open(work);
+
+    using namespace stockledger;
+    std::int64_t key = 0;
+    // The program's run: the names read once, the rows read, then written under a new key.
+    auto program = [&](const QString& file, const std::vector<int>& products, bool fifo) {
+        bench::UseYear(file);
+        const RunNames names = RunNames::Read(s.cnDatSet, s.cnMaster, s.intNewId);
+        const StockScope scope = ScopeOf(kStart, kTo, 0, 0);
+        double written = 0;
+        if (fifo) {
+            std::vector<FifoRow> rows;
+            for (int p : products)
+                rows = FifoLedger(lib::ReportYear(), scope, *ReadProduct(s.cnMaster, p), names);
+            key = ReplaceStkLdgrRun(s.cnDataWork, key, [&](LedgerWriter& w) {
+                for (const FifoRow& r : rows) {
+                    w.AddLots(w.Add(r.row), r.lots);
+                    written += 1 + double(r.lots.size());
+                }
+            });
+            return written;
+        }
+        std::vector<LedgerRow> rows;
+        for (int p : products) {
+            std::vector<LedgerRow> more = ProductLedger(lib::ReportYear(), scope, *ReadProduct(s.cnMaster, p), names,
+                                                        products.size() > 1);
+            rows.insert(rows.end(), more.begin(), more.end());
+        }
+        key = ReplaceStkLdgrRun(s.cnDataWork, key, [&](LedgerWriter& w) {
+            for (const LedgerRow& r : rows)
+                w.Add(r);
+        });
+        return double(rows.size());
+    };
+    Raw rawSmall(small, s.strMasterPath, folder + QStringLiteral("/RawWork.mdb"));
+    Raw rawBig(big, s.strMasterPath, folder + QStringLiteral("/RawWork.mdb"));
+    const std::vector<int> busiest{1, 2, 3, 4, 5};
+    const std::vector<int> mainGroup = MainGroupProducts(1);
+
+    bench::SideBySide table(bench::Clock::Cpu);
+    for (const auto& [label, file, raw] : {std::tuple{"100k", small, &rawSmall}, std::tuple{"1M", big, &rawBig}}) {
+        const QString y = file;
+        Raw* r = raw;
+        table.Add(std::string("one product's ledger, five busiest, ") + label,
+                  [&program, y, &busiest] {
+                      double rows = 0;
+                      for (int p : busiest)
+                          rows += program(y, {p}, false);
+                      return rows;
+                  },
+                  [r, &busiest] {
+                      double rows = 0;
+                      for (int p : busiest)
+                          rows += r->Run({p}, false);
+                      return rows;
+                  });
+        table.Add(std::string("tree, one main group, ") + label, [&program, y, &mainGroup] { return program(y, mainGroup, false); },
+                  [r, &mainGroup] { return r->Run(mainGroup, false); });
+        table.Add(std::string("FIFO, busiest product, ") + label, [&program, y] { return program(y, {1}, true); },
+                  [r] { return r->Run({1}, true); });
+    }
+    const auto medians = table.Run(argc, argv);
+    for (const char* what : {"one product's ledger, five busiest, ", "tree, one main group, ", "FIFO, busiest product, "}) {
+        const bench::Medians a = medians.at(std::string(what) + "100k"), b = medians.at(std::string(what) + "1M");
+        std::printf("%sgrowth 100k -> 1M: layer %.2f, raw %.2f; layer/raw at 1M %.2f\n", what, b.layer / a.layer,
+                    b.raw / a.raw, b.ratio);
+    }
+    s.CloseAll();
+    return 0;
+}

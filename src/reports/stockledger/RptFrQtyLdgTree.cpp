@@ -1,0 +1,29 @@
+#include "reports/stockledger/RptFrQtyLdgTree.h"
+
+#include "lib/ReportConnections.h"
+#include "reports/stockledger/StockLedgerBuild.h"
+
+namespace stockledger {
+
+RptFrQtyLdgTree::RptFrQtyLdgTree(QWidget* parent)
+    : RptStkLdgrTree({"RptFrQtyLdgTree", "Free Qty Ledger Report", "LVWFrQtyLdg", "Free Qty Ledger",
+                      "(InsertStockRecord)"},
+                     parent)
+{
+    SetStartGeometry(1100, 100, 10125, 6825);
+}
+
+std::vector<LedgerRow> RptFrQtyLdgTree::ProductRows(const Product& p, const RunNames& names)
+{
+    return FreeQtyLedger(lib::ReportYear(), Scope(), p, names);
+}
+
+report::Request RptFrQtyLdgTree::Register()
+{
+    report::Request rq = RunReport("RptStkLdgrTree");
+    rq.formulas.Set(QStringLiteral("DateValues"), DateValues(QStringLiteral("From Date : ")));
+    rq.formulas.Set(QStringLiteral("RptHdng"), QStringLiteral("Free Quantity Ledger Report"));
+    return rq;
+}
+
+} // namespace stockledger

@@ -1,0 +1,79 @@
+#pragma once
+// The rows of the stock ledgers, read from the year file without writing anything: the
+// ledger of a product (the stock ledger and the tree), its FIFO lots, one party's ledger and
+// the free quantity. A window writes the rows afterwards (StockCommon.h). Quantities and
+// rates are in the unit of the run; nothing is rounded but what the unit conversion rounds.
+// Throws db::DbError.
+
+#include "reports/stockledger/StockCommon.h"
+
+#include <vector>
+
+namespace stockledger {
+
+// One stock-voucher line (SF1 with SF2) of a product.
+struct StockLine {
+    std::int64_t sf1Id = 0;
+    QDate docDate;
+    QString docPrefix, docNo;
+    std::int32_t partyId = 0;
+    double qty = 0;
+    int docId = 0;
+    double rate = 0;
+    int unitId = 0;
+    double basQty = 0, basRate = 0;
+};
+
+// The product's lines of the period, of the godown of the line and the location when above
+// 0, by date, then stock voucher, then the voucher's own order; with partyId above 0 only the
+// vouchers of that party.
+std::vector<StockLine> ReadStockLines(db::Connection& year, const StockScope& scope, std::int32_t prdId,
+                                      std::int32_t partyId = 0);
+
+// The product's stock before the start date in the unit (0: base quantities), for the
+// scope's godown and location.
+double OpeningQty(db::Connection& year, const StockScope& scope, std::int32_t prdId, std::int16_t unit);
+
+// The ledger of a product: its opening line when the opening quantity is not 0, then a row
+// per line with the running balance. full: the tree's columns too (the name in upper case,
+// the groups, the source of each line and the unit's short name).
+std::vector<LedgerRow> ProductLedger(db::Connection& year, const StockScope& scope, const Product& p,
+                                     const RunNames& names, bool full);
+
+// A row of the FIFO ledger with the lots that stand after it, oldest first.
+struct FifoRow {
+    LedgerRow row;
+    std::vector<Lot> lots;
+};
+
+// Lot moves. A receipt of q at rate r joins the lot whose rate is r to two decimals (taking
+// r as its rate), or opens a lot at the end. An issue of q takes from the oldest lots first:
+// a lot at or below what is left to take is used up (a negative lot adds its shortfall to
+// what is left), else gives what is left; what no lot covers becomes a negative lot at the
+// issue's rate r. Lots at 0 are dropped.
+void ReceiveIntoLots(std::vector<Lot>& lots, double q, double r);
+void IssueFromLots(std::vector<Lot>& lots, double q, double r);
+
+// The FIFO ledger of a product: the stock ledger's rows in the unit chosen (the product's own
+// base unit for "Base Unit"), each with its lots.
+std::vector<FifoRow> FifoLedger(db::Connection& year, const StockScope& scope, const Product& p, const RunNames& names);
+
+// The party's stock of the product before the start date: its vouchers' in-lines less its
+// out-lines, of the line's godown and the location when above 0, in the unit (0: base).
+double PartyOpening(db::Connection& year, const StockScope& scope, std::int32_t partyId, std::int32_t prdId,
+                    std::int16_t unit, const RunNames& names);
+// The products of the party's vouchers in the year (any date), of the line's godown and the
+// location when above 0.
+std::vector<std::int32_t> PartyProducts(db::Connection& year, const StockScope& scope, std::int32_t partyId);
+// One party's ledger of the product: its opening row (the party's name, when the opening is
+// not 0) and its lines, in the product's unit chosen (its base unit for "Base Unit").
+std::vector<LedgerRow> PartyLedger(db::Connection& year, const StockScope& scope, const Product& p,
+                                   std::int32_t partyId, const QString& partyName, const RunNames& names);
+
+// The free quantity of the product's trade-document lines of the period (SPDet.Qty1 above
+// 0, every document type): a row per line with the running free balance from 0, the tree's
+// columns filled.
+std::vector<LedgerRow> FreeQtyLedger(db::Connection& year, const StockScope& scope, const Product& p,
+                                     const RunNames& names);
+
+} // namespace stockledger

@@ -1,0 +1,87 @@
+#pragma once
+// The product-group tree of the stock windows that take many products, and the list window
+// that shows a run of them grouped.
+//
+// GroupTree: main groups ("M" and PrdGrpMnId) with their sub groups ("S" and PrdGrpId) under
+// them, each with a tick; ticking a main group gives its sub groups the same state, "Select
+// All" ticks or clears every node.
+//
+// LedgerList ("Ledger", "Free Qty Ledger"): the rows of a run of StkLdgr by main group, sub
+// group, product and row key: a heading row for each main group (bold), sub group (bold
+// magenta) and product (blue, with its unit), the product's lines, and the totals of the
+// received and issued quantities per product, sub group and main group, a blank row before
+// each new heading. Twelve columns, the last three (the line's source) hidden. A click in the
+// list does nothing.
+
+#include "platform/db/Connection.h"
+
+#include <QColor>
+#include <QDialog>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QLayout;
+class QPushButton;
+class QRadioButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace stockledger {
+
+class GroupTree : public QObject {
+    Q_OBJECT
+public:
+    GroupTree(QWidget* window, QLayout* into);
+    QTreeWidget* TvwPrd;
+    QCheckBox* chSel;
+
+    // The company's groups, every node unticked. Throws db::DbError.
+    void Fill();
+    // The ids of the ticked sub groups, in node order.
+    std::vector<std::int32_t> TickedSubGroups() const;
+    // The node of a main group ("M12") or sub group ("S34"); nullptr when there is none.
+    QTreeWidgetItem* Node(const QString& key) const;
+
+private:
+    void NodeChanged(QTreeWidgetItem* item);
+    bool cascading_ = false;
+};
+
+// One row of the list: its twelve cells and its look.
+struct ListRow {
+    enum class Kind { Blank, MainGroup, SubGroup, Product, Line, ProductTotal, SubGroupTotal, MainGroupTotal };
+    Kind kind = Kind::Line;
+    QStringList cells;
+};
+
+// The rows of the run, as the list shows them; dates in dateFormat. Throws db::DbError.
+std::vector<ListRow> LedgerListRows(db::Connection& work, std::int64_t key, const QString& dateFormat);
+// " Stock Ledger  From : <start> To : <end>  " and " For Godown <name>" or " For All Godowns".
+QString LedgerListHeading(const QDate& from, const QDate& to, const QString& dateFormat, std::int16_t gdnId,
+                          const QString& gdnName);
+
+class LedgerList : public QDialog {
+    Q_OBJECT
+public:
+    // printable: with "Text Mode", "Graphics Mode" and "&Print".
+    LedgerList(const char* name, const char* caption, bool printable, QWidget* parent = nullptr);
+
+    QTreeWidget* lvwLedger;
+    QLabel* lblHdng;
+    QRadioButton* optText = nullptr;
+    QRadioButton* optWin = nullptr;
+    QPushButton* cmdPrint = nullptr;
+    QPushButton* cmdClose;
+
+    // Shows the heading and the rows (the heading also in the list's "Tag" for printing).
+    void Show(const QString& heading, const std::vector<ListRow>& rows);
+    // Neither mode chosen: the box that asks for one; else the list printed in the mode.
+    bool cmdPrint_Click();
+};
+
+} // namespace stockledger

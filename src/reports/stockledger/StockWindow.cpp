@@ -1,0 +1,388 @@
+#include "reports/stockledger/StockWindow.h"
+
+#include "lib/AppState.h"
+#include "lib/LeaveChecks.h"
+#include "lib/LibErrors.h"
+#include "lib/ReportConnections.h"
+#include "masters/ProductHandOver.h"
+#include "platform/report/Report.h"
+#include "platform/report/ShippedTemplates.h"
+#include "platform/sys/ProgramFolder.h"
+#include "platform/ui/MsgBox.h"
+#include "reports/stockledger/StockCommon.h"
+#include "shell/frame/FormRegistry.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+// The stock ledgers' shipped templates are compiled into the reports library.
+static void InitStockLedgerResources()
+{
+    Q_INIT_RESOURCE(stockledger_reports);
+}
+
+namespace stockledger {
+
+namespace {
+
+const char* const kTag = "Tag";
+
+void Info(const QString& text, const QString& title)
+{
+    ui::MsgBox(text, ui::vbInformation, title);
+}
+
+// A look-up of the windows; a failing one shows the library's box and finds nothing.
+template <class T, class F>
+T LookUp(F&& read)
+{
+    try {
+        return read();
+    } catch (const std::exception& e) {
+        lib::ShowNamedInfoBox(QStringLiteral("GetScalar"), e);
+        return T();
+    }
+}
+
+// Typed apostrophes are dropped from the box.
+void RefuseApostrophes(QComboBox* combo)
+{
+    combo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^']*")), combo));
+}
+
+} // namespace
+
+StockWindow::StockWindow(const char* name, const char* caption, const char* printerCaption, const char* fixedFile,
+                         QWidget* parent)
+    : trade::RegisterWindow(name, caption, QStringLiteral("dd/MM/yyyy"), parent),
+      fixedFile_(QString::fromLatin1(fixedFile)),
+      printerPreviews_(QLatin1String(printerCaption) != QLatin1String("Printer"))
+{
+    SetPeriodCaptions(QStringLiteral("Start Date :"), QStringLiteral("End Date :"));
+    auto* form = new QFormLayout;
+    CboUnit = new QComboBox(this);
+    CboUnit->setObjectName(QStringLiteral("CboUnit"));
+    CboUnit->addItems({QStringLiteral("Base Unit"), QStringLiteral("Second Unit"), QStringLiteral("Third Unit")});
+    form->addRow(QStringLiteral("Unit :"), CboUnit);
+    Criteria()->addLayout(form);
+
+    fraGdn = new QGroupBox(QStringLiteral("Godown"), this);
+    fraGdn->setObjectName(QStringLiteral("fraGdn"));
+    OptGdnAll = new QRadioButton(QStringLiteral("All"), fraGdn);
+    OptGdnAll->setObjectName(QStringLiteral("OptGdnAll"));
+    OptGdnSel = new QRadioButton(QStringLiteral("Selected"), fraGdn);
+    OptGdnSel->setObjectName(QStringLiteral("OptGdnSel"));
+    CboGdn = new QComboBox(fraGdn);
+    CboGdn->setObjectName(QStringLiteral("CboGdn"));
+    CboGdn->setEditable(true);
+    CboGdn->setInsertPolicy(QComboBox::NoInsert);
+    RefuseApostrophes(CboGdn);
+    auto* gdnRow = new QHBoxLayout(fraGdn);
+    gdnRow->addWidget(OptGdnAll);
+    gdnRow->addWidget(OptGdnSel);
+    gdnRow->addWidget(CboGdn, 1);
+    Criteria()->addWidget(fraGdn);
+    CboGdn->addItems(LookUp<QStringList>([] { return GodownNames(); }));
+    CboGdn->setCurrentIndex(-1);
+    CboGdn->setProperty(kTag, QStringLiteral("0"));
+    connect(OptGdnAll, &QRadioButton::toggled, this, [this](bool on) {
+        CboGdn->setEnabled(!on);
+        if (on)
+            CboGdn->setProperty(kTag, QStringLiteral("0"));
+    });
+    OptGdnAll->setChecked(true);
+    CboGdn->setEnabled(false);
+    lib::ValidateOnLeave(CboGdn, [this] { return CboGdn_Validate(); });
+
+    PrgBar1 = new QProgressBar(this);
+    PrgBar1->setObjectName(QStringLiteral("PrgBar1"));
+    PrgBar1->hide();
+    Criteria()->addWidget(PrgBar1);
+
+    fraOutPut->setTitle(QStringLiteral("Destination"));
+    optScreen->setText(QStringLiteral("Screen"));
+    optPrinter->setText(QString::fromLatin1(printerCaption));
+    optFile->setText(QStringLiteral("File"));
+    txtFileName->hide();
+    cmdClose->setText(QStringLiteral("&Cancel"));
+    cmdClose->setObjectName(QStringLiteral("cmdCancel"));
+    lblRpt->hide();
+}
+
+StockWindow::~StockWindow() = default;
+
+bool StockWindow::CboGdn_Validate()
+{
+    const QString text = CboGdn->currentText();
+    if (text.trimmed().isEmpty()) {
+        CboGdn->setProperty(kTag, QString());
+        return true;
+    }
+    const std::int16_t id = LookUp<std::int16_t>([&] { return GodownIdByName(text); });
+    CboGdn->setProperty(kTag, QString::number(id));
+    if (id == 0) {
+        Info(QStringLiteral("Godown name not found in the master."), QStringLiteral("Validation Message"));
+        return false;
+    }
+    return true;
+}
+
+std::int16_t StockWindow::ChosenGodown() const
+{
+    return OptGdnSel->isChecked() ? std::int16_t(CboGdn->property(kTag).toString().toInt()) : std::int16_t(0);
+}
+
+QString StockWindow::DateValues(const QString& fromWord) const
+{
+    return DateValuesText(DTPFrDt->date(), DTPToDt->date(), ChosenGodown(), CboGdn->currentText(), fromWord);
+}
+
+StockScope StockWindow::Scope() const
+{
+    return ScopeOf(DTPFrDt->date(), DTPToDt->date(), ChosenGodown(), CboUnit->currentIndex());
+}
+
+bool StockWindow::GodownChosen(const QString& title)
+{
+    if (OptGdnSel->isChecked() && CboGdn->property(kTag).toString().toInt() == 0) {
+        Info(QStringLiteral("Please select Godown"), title);
+        CboGdn->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool StockWindow::StartNotAfterEnd()
+{
+    if (DTPFrDt->date() > DTPToDt->date()) {
+        Info(QStringLiteral("Start Date should not be greater than end date"), QStringLiteral("Billing.."));
+        return false;
+    }
+    return true;
+}
+
+bool StockWindow::ReplaceRun(const QString& label, const std::function<void(LedgerWriter&)>& write)
+{
+    PrgBar1->show();
+    try {
+        lSLID = ReplaceStkLdgrRun(App::state().cnDataWork, lSLID, write);
+        return true;
+    } catch (const std::exception& e) {
+        // The previous run was deleted in the same transaction, so it is still there.
+        PrgBar1->hide();
+        lib::ShowNamedInfoBox(label, e);
+        return false;
+    }
+}
+
+bool StockWindow::Read(const QString& label, const std::function<void()>& read)
+{
+    PrgBar1->show();
+    try {
+        read();
+        return true;
+    } catch (const std::exception& e) {
+        PrgBar1->hide();
+        lib::ShowNamedInfoBox(label, e);
+        return false;
+    }
+}
+
+void StockWindow::Progress(int value, int maximum)
+{
+    if (maximum >= 0)
+        PrgBar1->setRange(0, std::max(maximum, 1));
+    const int before = PrgBar1->value();
+    PrgBar1->setValue(std::min(value, PrgBar1->maximum()));
+    // Repainted when the bar moves by a hundredth, not at every row.
+    const int step = std::max(PrgBar1->maximum() / 100, 1);
+    if (maximum >= 0 || value / step != before / step)
+        PrgBar1->repaint();
+}
+
+bool StockWindow::BuildProducts(const std::vector<std::int32_t>& subGroups, const QString& label,
+                                const std::function<std::vector<LedgerRow>(const Product&, const RunNames&)>& build)
+{
+    std::vector<LedgerRow> rows;
+    const bool read = Read(label, [&] {
+        lib::AppState& s = App::state();
+        const std::vector<Product> products = ProductsOfGroups(s.cnMaster, s.intNewId, subGroups);
+        const RunNames names = RunNames::Read(s.cnDatSet, s.cnMaster, s.intNewId);
+        PrgBar1->setRange(0, std::max(int(products.size()), 1));
+        int done = 0;
+        for (const Product& p : products) {
+            std::vector<LedgerRow> more = build(p, names);
+            rows.insert(rows.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+            PrgBar1->setValue(++done);
+            repaint();
+        }
+    });
+    return read && ReplaceRun(label, [&](LedgerWriter& w) { WriteRows(w, rows); });
+}
+
+void StockWindow::WriteRows(LedgerWriter& w, const std::vector<LedgerRow>& rows)
+{
+    Progress(0, int(rows.size()));
+    int done = 0;
+    for (const LedgerRow& r : rows) {
+        w.Add(r);
+        Progress(++done);
+    }
+}
+
+report::Request StockWindow::RunReport(const char* templateName) const
+{
+    InitStockLedgerResources();
+    report::Request rq = report::ShippedRequest(QStringLiteral(":/reports/stockledger"), QString::fromLatin1(templateName));
+    rq.filter.Where(QStringLiteral("SLId"), report::Op::Equal, qlonglong(lSLID));
+    rq.formulas.Set(QStringLiteral("DateValues"), DateValues());
+    return rq;
+}
+
+std::optional<bool> StockWindow::PrintOtherwise()
+{
+    if (ShowsList() && optScreen->isChecked()) {
+        if (!Checks() || !FillWorkTable())
+            return false;
+        ShowList();
+        return true;
+    }
+    if (!optFile->isChecked())
+        return std::nullopt;
+    const QString path = sys::InProgramFolder(fixedFile_);
+    try {
+        const std::optional<report::Request> rq = ReportRequest();
+        if (!rq) {
+            PrgBar1->hide();
+            return false;
+        }
+        report::Report::Prepare(*rq, lib::ReportConnections()).WriteText(path);
+    } catch (const report::MissingTemplateError& e) {
+        ui::MsgBox(QStringLiteral("Following file is missing.\n\n") + e.path(), ui::vbInformation,
+                   QStringLiteral("Information message"));
+        PrgBar1->hide();
+        return false;
+    } catch (const std::exception&) {
+        ui::MsgBox(QStringLiteral("The file \"") + path + QStringLiteral("\" could not be written."), ui::vbExclamation,
+                   QStringLiteral("Information message"));
+        PrgBar1->hide();
+        return false;
+    }
+    PrgBar1->hide();
+    return true;
+}
+
+report::Destination StockWindow::PrinterDestination() const
+{
+    return printerPreviews_ ? report::Destination::Window : report::Destination::Printer;
+}
+
+void StockWindow::closeEvent(QCloseEvent* event)
+{
+    try {
+        DeleteStkLdgrRun(App::state().cnDataWork, lSLID);
+        lSLID = 0;
+    } catch (const std::exception& e) {
+        lib::ShowNamedInfoBox(QStringLiteral("(Form Unload)"), e);
+    }
+    trade::RegisterWindow::closeEvent(event);
+}
+
+ProductChoice::ProductChoice(QWidget* window, QLayout* into) : QObject(window)
+{
+    txtPrdId = new QLineEdit(window);
+    txtPrdId->setObjectName(QStringLiteral("txtPrdId"));
+    cboProduct = new QComboBox(window);
+    cboProduct->setObjectName(QStringLiteral("cboProduct"));
+    cboProduct->setEditable(true);
+    cboProduct->setInsertPolicy(QComboBox::NoInsert);
+    cboProduct->addItems(LookUp<QStringList>([] { return ProductNames(); }));
+    cboProduct->setCurrentIndex(-1);
+    cmdAdvSrchPrd = new QPushButton(QStringLiteral("&Advance Search"), window);
+    cmdAdvSrchPrd->setObjectName(QStringLiteral("cmdAdvSrchPrd"));
+    cmdAdvSrchPrd->setAutoDefault(false);
+    auto* form = new QFormLayout;
+    auto* codeRow = new QHBoxLayout;
+    codeRow->addWidget(txtPrdId);
+    codeRow->addWidget(cmdAdvSrchPrd);
+    form->addRow(QStringLiteral("Product Code:"), codeRow);
+    form->addRow(QStringLiteral("Product Name:"), cboProduct);
+    if (auto* box = qobject_cast<QBoxLayout*>(into))
+        box->insertLayout(0, form);
+    lib::ValidateOnLeave(txtPrdId, [this] { return txtPrdId_Validate(); });
+    lib::ValidateOnLeave(cboProduct, [this] { return cboProduct_Validate(); });
+    connect(cmdAdvSrchPrd, &QPushButton::clicked, this, &ProductChoice::cmdAdvSrchPrd_Click);
+}
+
+bool ProductChoice::txtPrdId_Validate()
+{
+    const QString code = txtPrdId->text();
+    if (code.trimmed().isEmpty())
+        return true;
+    const std::int32_t id = LookUp<std::int32_t>([&] { return ProductIdByCode(code); });
+    if (id == 0) {
+        Info(QStringLiteral("Product Not found"), QStringLiteral("Validation Message"));
+        cboProduct->setCurrentText(QString());
+        txtPrdId->setProperty(kTag, QString());
+        return false;
+    }
+    cboProduct->setCurrentText(LookUp<QString>([&] { return ProductName(id); }));
+    txtPrdId->setProperty(kTag, QString::number(id));
+    return true;
+}
+
+bool ProductChoice::cboProduct_Validate()
+{
+    const QString name = cboProduct->currentText();
+    if (name.trimmed().isEmpty()) {
+        txtPrdId->clear();
+        txtPrdId->setProperty(kTag, QString());
+        return true;
+    }
+    const std::int32_t id = LookUp<std::int32_t>([&] { return ProductIdByName(name); });
+    if (id == 0) {
+        Info(QStringLiteral("Product not found."), QStringLiteral("Validation Message"));
+        txtPrdId->clear();
+        txtPrdId->setProperty(kTag, QString());
+        return false;
+    }
+    txtPrdId->setText(LookUp<QString>([&] { return ProductCode(id); }));
+    txtPrdId->setProperty(kTag, QString::number(id));
+    return true;
+}
+
+void ProductChoice::cmdAdvSrchPrd_Click()
+{
+    masters::ProductHandOver::Get().lngSelPrdId = 0;
+    shell::FormRegistry::global().Open(shell::OpenRequest(QStringLiteral("frmSrchPrd"), shell::OpenMode::Modal));
+    const std::int32_t id = masters::ProductHandOver::Get().lngSelPrdId;
+    txtPrdId->setText(id > 0 ? LookUp<QString>([&] { return ProductCode(id); }) : QString());
+    txtPrdId->setProperty(kTag, QString::number(id));
+    cboProduct->setCurrentText(id > 0 ? LookUp<QString>([&] { return ProductName(id); }) : QString());
+}
+
+std::int32_t ProductChoice::ProductId() const
+{
+    return std::int32_t(txtPrdId->property(kTag).toString().toInt());
+}
+
+bool ProductChoice::Chosen(const QString& title) const
+{
+    if (cboProduct->currentText().trimmed().isEmpty()) {
+        Info(QStringLiteral("Please select a product for Ledger"), title);
+        return false;
+    }
+    return true;
+}
+
+} // namespace stockledger

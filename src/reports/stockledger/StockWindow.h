@@ -1,0 +1,124 @@
+#pragma once
+// The frame of the stock ledger windows, on the register window frame: the period
+// ("Start Date :", "End Date :"), the unit ("Unit :" "Base Unit", "Second Unit", "Third
+// Unit"), the godown ("All" or "Selected" with the godown's name), a progress bar, and the
+// destination: "Screen", "Printer" (or "Print Preview") and "File", which writes the report's
+// text pages into a fixed file of the program folder, replaced by each run.
+//
+// A run's rows are built in FillWorkTable (after the checks) under a new key that replaces the
+// window's previous run; a build that fails shows "(<label>) <number> <description>", leaves
+// nothing under the new key and shows no report. Closing the window deletes its run.
+
+#include "reports/stockledger/StockCommon.h"
+#include "reports/trade/RegisterWindow.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QComboBox;
+class QGroupBox;
+class QLayout;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+
+namespace stockledger {
+
+
+class StockWindow : public trade::RegisterWindow {
+    Q_OBJECT
+    Q_PROPERTY(qlonglong lSLID READ RunKey)
+public:
+    QComboBox* CboUnit;
+    QGroupBox* fraGdn;
+    QRadioButton* OptGdnAll;    // OptGdn(0)
+    QRadioButton* OptGdnSel;    // OptGdn(1)
+    QComboBox* CboGdn;          // its "Tag" property: the godown id as text ("0" all, "" none valid)
+    QProgressBar* PrgBar1;
+
+    qlonglong RunKey() const { return lSLID; }
+    std::int64_t lSLID = 0;     // the key of the window's current run, 0 before the first
+
+    // The godown combo left: an empty name empties the Tag; a name not in the master gives
+    // "Godown name not found in the master." and keeps the focus.
+    bool CboGdn_Validate();
+    // The godown chosen (0: all); the Tag's number.
+    std::int16_t ChosenGodown() const;
+    // The report's "DateValues" of the window's choices.
+    QString DateValues(const QString& fromWord = QStringLiteral("From date : ")) const;
+
+protected:
+    // printerCaption: "Printer" or "Print Preview" (the printer then previews);
+    // fixedFile: the program folder's file "File" writes.
+    StockWindow(const char* name, const char* caption, const char* printerCaption, const char* fixedFile,
+                QWidget* parent);
+    ~StockWindow() override;
+
+    // The choices as a build takes them.
+    StockScope Scope() const;
+    // "Selected" with no valid godown: "Please select Godown" (title as given), focus to the
+    // combo; false.
+    bool GodownChosen(const QString& title);
+    // "Start Date should not be greater than end date" (title "Billing.."); false.
+    bool StartNotAfterEnd();
+
+    // Runs a read of the build; a failure shows the box of `label`, hides the progress bar
+    // and gives false.
+    bool Read(const QString& label, const std::function<void()>& read);
+    // Replaces the window's run by the rows `write` gives, with the failure box of `label`.
+    // False after the box (nothing written under a new key, the old run kept).
+    bool ReplaceRun(const QString& label, const std::function<void(LedgerWriter&)>& write);
+    // A run over the company's products of the sub groups (by PrdId): each read by `build`,
+    // the progress bar moving and the window repainting per product, then every row written.
+    bool BuildProducts(const std::vector<std::int32_t>& subGroups, const QString& label,
+                       const std::function<std::vector<LedgerRow>(const Product&, const RunNames&)>& build);
+    // The progress: the range and the value; the bar repaints at once.
+    void Progress(int value, int maximum = -1);
+
+    // The report of the current run through the shipped template (rows of the run's key, the
+    // window's DateValues).
+    report::Request RunReport(const char* templateName) const;
+    // Writes the rows of a build, the progress bar counting them.
+    void WriteRows(LedgerWriter& w, const std::vector<LedgerRow>& rows);
+
+    // A window with a list window shows it for "Screen" instead of a report (after the checks
+    // and the build).
+    virtual bool ShowsList() const { return false; }
+    virtual void ShowList() {}
+
+    std::optional<bool> PrintOtherwise() override;
+    report::Destination PrinterDestination() const override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QString fixedFile_;
+    bool printerPreviews_;
+};
+
+// The product chosen by its code (txtPrdId, its "Tag" the product id), its name (cboProduct)
+// or "&Advance Search" (frmSrchPrd).
+class ProductChoice : public QObject {
+    Q_OBJECT
+public:
+    ProductChoice(QWidget* window, QLayout* into);
+    QLineEdit* txtPrdId;
+    QComboBox* cboProduct;
+    QPushButton* cmdAdvSrchPrd;
+
+    // The code box left: "Product Not found" for an unknown code (the name and Tag emptied);
+    // a known code shows the name.
+    bool txtPrdId_Validate();
+    // The name left: an empty name empties the code; "Product not found." for an unknown name.
+    bool cboProduct_Validate();
+    void cmdAdvSrchPrd_Click();
+    std::int32_t ProductId() const;
+    // "Please select a product for Ledger" (information icon, the title given) when no
+    // product name is there; false.
+    bool Chosen(const QString& title) const;
+};
+
+} // namespace stockledger
