@@ -159,3 +159,37 @@ TEST_F(ReturnWindow, ASalesReturnOfACompanyWithoutItsTypeSaysSo)
     window_ = nullptr;
     ASSERT_TRUE(Open(QStringLiteral("FrmPurRetPhrm")));
 }
+
+// A return without lines walked by the keyboard into its charges: Enter leaves the narration and
+// every charge box takes the number typed into it, in both return windows (a key in a charge box
+// once ended the program).
+TEST_F(ReturnWindow, TheChargesOfAReturnWithoutLinesTakeTheKeysTypedIntoThem)
+{
+    for (const char* name : {"FrmSalRetPhrm", "FrmPurRetPhrm"}) {
+        SCOPED_TRACE(name);
+        delete window_;
+        window_ = nullptr;
+        FrmRetPhrm* w = OpenShown(QString::fromLatin1(name));
+        ASSERT_NE(w, nullptr);
+        ExpectNewQuestion(w);
+        w->CmdNew->click();
+        ASSERT_TRUE(w->Doc().bill.lines.empty());
+        w->txtRmk->setFocus();
+        Typed(QStringLiteral("Checked"));
+        Press(Qt::Key_Return);
+        Press(Qt::Key_Return);
+        EXPECT_EQ(w->txtRmk->text(), QStringLiteral("Checked"));
+        for (QLineEdit* box : {w->TxtDiscRate, w->TxtSTaxRate, w->TxtAORate, w->TxtLORate}) {
+            SCOPED_TRACE(box->objectName().toStdString());
+            if (!box->isVisible() || !box->isEnabled())
+                continue;   // a return with the tax in its lines shows no tax boxes
+            Active();
+            box->setFocus();
+            box->selectAll();
+            Typed(QStringLiteral("5"));
+            EXPECT_EQ(box->text(), QStringLiteral("5"));
+            Press(Qt::Key_Return);
+        }
+        EXPECT_TRUE(w->isVisible());
+    }
+}
