@@ -4,6 +4,8 @@
 // unit and tax-type lists of a purchase-return line.
 
 #include "returns_window_fixture.h"
+#include "masters/FrmPrdSelect.h"
+#include "masters/RegisterForms.h"
 #include "shell/frame/CallForms.h"
 
 #include <QLabel>
@@ -192,4 +194,28 @@ TEST_F(ReturnWindow, TheChargesOfAReturnWithoutLinesTakeTheKeysTypedIntoThem)
         }
         EXPECT_TRUE(w->isVisible());
     }
+}
+
+// A letter typed on the empty name cell of a return opens the product picker with it (the cell
+// has no editor of its own: the key once went nowhere).
+TEST_F(ReturnWindow, ALetterOnTheNameCellOfASalesReturnOpensThePicker)
+{
+    masters::RegisterForms(shell::FormRegistry::global());
+    shell::FormRegistry::global().Unload(QStringLiteral("FrmPrdSelect"));
+    FrmRetPhrm* w = OpenShown(QStringLiteral("FrmSalRetPhrm"));
+    ASSERT_NE(w, nullptr);
+    ExpectNewQuestion(w);
+    w->CmdNew->click();
+    ui::SetTag(w->TxtParty, QString::number(kParty));
+    QStringList opened;   // what the picker's box held as it opened
+    dialogs.On<masters::FrmPrdSelect>(QStringLiteral("FrmPrdSelect"), [&](masters::FrmPrdSelect& picker) {
+        opened << picker.txtPrd->text();
+        static_cast<QDialog&>(picker).reject();
+    });
+    Active();
+    w->Fg->setFocus();
+    w->Fg->SetRowCol(1, ReturnCol(w->Kind(), RetField::PrdName));
+    Press('P');
+    QTest::qWait(50);
+    EXPECT_EQ(opened, QStringList{QStringLiteral("P")});
 }
