@@ -24,6 +24,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -678,6 +679,75 @@ TEST_F(PurchaseLineEntry, ACellPastWhatTheLineLacksTakesNoKey)
     TypeCell(1, 10, QStringLiteral("6"));
     TypeCell(1, 12, QStringLiteral("5"));
     EXPECT_EQ(g->TextMatrix(1, 13), QStringLiteral("0.30"));
+}
+
+// Enter walks a purchase line as a clerk types it: every cell that takes typing in the order
+// shown, passing over the figures the line only shows (balance in stock, actual rate, total),
+// in both purchase windows.
+TEST_F(PurchaseLineEntry, EnterWalksALineOverItsShownOnlyFigures)
+{
+    const struct {
+        const char* form;
+        QStringList walk;   // the captions Enter stops on from the code of a line with its product
+    } cases[] = {
+        {"FrmPurPhrmI",
+         {"Product Name", "Batch", "Expiry", "Qty", "Free Qty", "Unit", "Rate", "MRP", "Amount", "Disc Rate",
+          "Disc Val", "Disc Rate2", "Disc Val2", "Tax Type", "Tax %", "Tax Val", "Stockist Rate", "Retail Rate",
+          "Prod.Code"}},
+        {"FrmPurPhrmDG",
+         {"Product Name", "Batch No.", "Expiry Date", "Godown", "Qty", "Free Qty", "Unit", "Rate", "Amount",
+          "STaxRate", "STaxVal", "MRP"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        delete window_;
+        window_ = nullptr;
+        FrmPurPhrmI* w = NewPurchase(c.form);
+        ASSERT_TRUE(w);
+        ui::FlexGrid* g = w->FG;
+        TypeCell(1, 1, QStringLiteral("AZ500"));
+        ASSERT_EQ(w->Document().lines.size(), 1u);
+        g->setFocus();
+        g->SetRowCol(1, 1);
+        Settle();
+        QStringList walked;
+        for (qsizetype i = 0; i < c.walk.size(); ++i) {
+            Press(Qt::Key_Return);
+            Settle();
+            if (g->EditorOpen())
+                g->CancelEdit();   // a list cell Enter opened: left as it was
+            walked << (g->Row() == 1 ? QString() : QStringLiteral("row %1: ").arg(g->Row())) +
+                          g->TextMatrix(0, g->Col());
+        }
+        if (walked.last() == QStringLiteral("row 2: Prod.Code"))
+            walked.last() = QStringLiteral("Prod.Code");
+        EXPECT_EQ(walked, c.walk);
+    }
+}
+
+// A saved purchase closes on Escape (and Enter on its exit question), as the other documents do.
+TEST_F(PurchaseLineEntry, EscapeClosesASavedPurchase)
+{
+    FrmPurPhrmI* w = NewPurchase();
+    ASSERT_TRUE(w);
+    const QPointer<FrmPurPhrmI> window(w);
+    for (const auto& [col, typed] : {std::pair{1, "AZ500"}, {3, "AZ8"}, {4, "30/Sep/2027"}, {6, "5"}, {9, "60"}})
+        TypeCell(1, col, QString::fromLatin1(typed));
+    Press(Qt::Key_F6);
+    Settle();
+    ASSERT_TRUE(window && w->SaveOk());
+    ASSERT_FALSE(w->Entry().Entering());
+    // Nothing typed since the save: the window's exit question, its default (Enter) closing it.
+    boxes.Expect(QStringLiteral("Are uou sure to exit?"));
+    Press(Qt::Key_Escape);
+    Settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(!window || !window->isVisible()) << "focus on "
+                                                 << (QApplication::focusWidget()
+                                                         ? QApplication::focusWidget()->objectName().toStdString()
+                                                         : std::string("nothing"));
+    if (!window)
+        window_ = nullptr;
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 // unit and tax-type lists of a purchase-return line.
 
 #include "returns_window_fixture.h"
+#include "masters/FrmPrdSelect.h"
+#include "masters/RegisterForms.h"
 #include "shell/frame/CallForms.h"
 
 #include <QLabel>
@@ -158,4 +160,62 @@ TEST_F(ReturnWindow, ASalesReturnOfACompanyWithoutItsTypeSaysSo)
     delete window_;
     window_ = nullptr;
     ASSERT_TRUE(Open(QStringLiteral("FrmPurRetPhrm")));
+}
+
+// A return without lines walked by the keyboard into its charges: Enter leaves the narration and
+// every charge box takes the number typed into it, in both return windows (a key in a charge box
+// once ended the program).
+TEST_F(ReturnWindow, TheChargesOfAReturnWithoutLinesTakeTheKeysTypedIntoThem)
+{
+    for (const char* name : {"FrmSalRetPhrm", "FrmPurRetPhrm"}) {
+        SCOPED_TRACE(name);
+        delete window_;
+        window_ = nullptr;
+        FrmRetPhrm* w = OpenShown(QString::fromLatin1(name));
+        ASSERT_NE(w, nullptr);
+        ExpectNewQuestion(w);
+        w->CmdNew->click();
+        ASSERT_TRUE(w->Doc().bill.lines.empty());
+        w->txtRmk->setFocus();
+        Typed(QStringLiteral("Checked"));
+        Press(Qt::Key_Return);
+        Press(Qt::Key_Return);
+        EXPECT_EQ(w->txtRmk->text(), QStringLiteral("Checked"));
+        for (QLineEdit* box : {w->TxtDiscRate, w->TxtSTaxRate, w->TxtAORate, w->TxtLORate}) {
+            SCOPED_TRACE(box->objectName().toStdString());
+            if (!box->isVisible() || !box->isEnabled())
+                continue;   // a return with the tax in its lines shows no tax boxes
+            Active();
+            box->setFocus();
+            box->selectAll();
+            Typed(QStringLiteral("5"));
+            EXPECT_EQ(box->text(), QStringLiteral("5"));
+            Press(Qt::Key_Return);
+        }
+        EXPECT_TRUE(w->isVisible());
+    }
+}
+
+// A letter typed on the empty name cell of a return opens the product picker with it (the cell
+// has no editor of its own: the key once went nowhere).
+TEST_F(ReturnWindow, ALetterOnTheNameCellOfASalesReturnOpensThePicker)
+{
+    masters::RegisterForms(shell::FormRegistry::global());
+    shell::FormRegistry::global().Unload(QStringLiteral("FrmPrdSelect"));
+    FrmRetPhrm* w = OpenShown(QStringLiteral("FrmSalRetPhrm"));
+    ASSERT_NE(w, nullptr);
+    ExpectNewQuestion(w);
+    w->CmdNew->click();
+    ui::SetTag(w->TxtParty, QString::number(kParty));
+    QStringList opened;   // what the picker's box held as it opened
+    dialogs.On<masters::FrmPrdSelect>(QStringLiteral("FrmPrdSelect"), [&](masters::FrmPrdSelect& picker) {
+        opened << picker.txtPrd->text();
+        static_cast<QDialog&>(picker).reject();
+    });
+    Active();
+    w->Fg->setFocus();
+    w->Fg->SetRowCol(1, ReturnCol(w->Kind(), RetField::PrdName));
+    Press('P');
+    QTest::qWait(50);
+    EXPECT_EQ(opened, QStringList{QStringLiteral("P")});
 }

@@ -8,6 +8,7 @@
 
 #include <QKeySequence>
 #include <QMenu>
+#include <QMap>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QSet>
@@ -393,6 +394,65 @@ TEST_F(MenuTreeTest, ModelHidesTheWholesaleMenusOnly)
         SCOPED_TRACE(row.name);
         EXPECT_EQ(menu->Action(S(row.name))->isVisible(), !hidden.contains(S(row.name)));
     }
+}
+
+// The Alt letters of the menu tree, as the program shows it: within a menu (the menu bar
+// included) two shown controls share a letter only where the captions of both are the ones the
+// program must show word for word; a clash a caption of ours brings in fails here. A clash makes
+// the letter step between its controls and Enter open the one chosen.
+TEST_F(MenuTreeTest, AMenusLettersClashOnlyWhereTheirGivenCaptionsDo)
+{
+    App::state().intModelCode = shell::kModelPharmaRetail;
+    shell::ApplyModel(window);
+    // Each: the menu and its controls that share a letter, in the menu's order.
+    const QSet<QString> given{
+        "mnuMain0: mnuEditComp1 mnuPrdExtFld1",
+        "mnuMain0: mnuChPWD1 mnuPrdCap1 mnuCostMst1",
+        "mnuMain0: mnuRights1 mnuUpNxtBal1 mnuUnitMst1",
+        "mnuMain0: mnuGenYr1 mnuGdnMst1",
+        "OthEnt0: mnuSalCNT1 mnuPayVoc1",
+        "OthEnt0: mnuSalRet1 mnuPurRet1",
+        "OthEnt0: mnuGdnTrn1 mnuCrNt1",
+        "OthEnt0: mnuBillsAdjust1 mnuDbNt1",
+        "mnuReports0: mnuSalRptsRetl1 mnuSalRetRpt1",
+        "mnuReports0: mnuTaxRpts1 mnuStkRpts1",
+        "mnuDCRpts1: mnuDCReg2 mnuDCPrdWise2",
+        "mnuQtnRtps1: mnuQtnRptGen2 mnuQtnRptPrd2",
+        "mnuActRpts1: mnuCashBk2 mnuCrNtRpt2",
+        "mnuActRpts1: mnuBankBk2 mnuBalSht2",
+        "mnuActRpts1: mnuDayBk2 mnuCashDepRpt2 mnuDbNtReg2",
+        "mnuActRpts1: mnuRmdLtd2 mnuRctReg2",
+        "mnuActRpts1: mnuOpBalReg2 mnuOUTDbt2",
+        "mnuStkRpts1: mnuStkMntRpt2 mnuStkMntDtWise2",
+        "mnuStkRpts1: mnuStkLedgPrty2 mnuStkPos2",
+        "mnuStkRpts1: mnuStkLdrFIFO2 mnuFrQtyLeg2",
+        "mnuUtil0: mnuRestore1 mnuRUC1 mnuRenVchr1 mnuPrnBilSet1 mnuRepro1",
+        "mnuUtil0: mnuMerge1 mnuModExp1",
+        "mnuUtil0: mnuImpDat1 mnuRecalc1 mnuDelDat1",
+        "mnuUtil0: mnuChPwEdtDel1 mnuEntFrmCust1 mnuDocCapSet1",
+    };
+    QSet<QString> clashes;
+    auto walk = [&clashes](const QString& menuName, const QList<QAction*>& actions) {
+        QMap<int, QStringList> byLetter;
+        for (QAction* a : actions) {
+            if (a->isSeparator() || !a->isVisible())
+                continue;
+            const QKeySequence letter = QKeySequence::mnemonic(a->text());
+            if (!letter.isEmpty())
+                byLetter[letter[0].toCombined()] << a->objectName();
+        }
+        for (const QStringList& names : std::as_const(byLetter))
+            if (names.size() > 1)
+                clashes.insert(menuName + QStringLiteral(": ") + names.join(QLatin1Char(' ')));
+    };
+    walk(QStringLiteral("menu bar"), window->menuBar()->actions());
+    for (QMenu* m : window->findChildren<QMenu*>())
+        if (m->menuAction()->isVisible())
+            walk(m->objectName(), m->actions());
+    for (const QString& clash : clashes)
+        EXPECT_TRUE(given.contains(clash)) << "a clash of our making: " << clash.toStdString();
+    for (const QString& clash : given)
+        EXPECT_TRUE(clashes.contains(clash)) << "no longer clashes: " << clash.toStdString();
 }
 
 } // namespace

@@ -10,7 +10,17 @@
 
 namespace entries {
 
-FooterBoxes::FooterBoxes(QWidget* form, FooterSteps steps) : QObject(form), form_(form), steps_(std::move(steps)) {}
+FooterBoxes::FooterBoxes(QWidget* form, FooterSteps steps) : QObject(form), form_(form), steps_(std::move(steps))
+{
+    // A step the window leaves out does the plain thing: every key of a number taken, nothing
+    // done as a box is left, nothing refused.
+    if (!steps_.typed)
+        steps_.typed = [](int, int) { return true; };
+    if (!steps_.left)
+        steps_.left = [](int) {};
+    if (!steps_.check)
+        steps_.check = [] { return lib::Result<>(); };
+}
 
 void FooterBoxes::Add(QLineEdit* box, int code, bool validates)
 {

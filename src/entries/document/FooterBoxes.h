@@ -27,6 +27,8 @@ class QWidget;
 
 namespace entries {
 
+// Each step may be left empty: the footer then takes the keys of a number, does nothing as a
+// box is left and refuses nothing.
 struct FooterSteps {
     // A key typed into the box of that code (Backspace 8, Delete 127, Enter 13, any other
     // character its code); false drops it. Keys that are no characters (Tab, the arrows, the

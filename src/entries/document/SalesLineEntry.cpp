@@ -72,6 +72,9 @@ EntryEnv MakeEntryEnv(const SalesBill& bill, const SalesOptions& options, std::i
 
 std::int32_t FindPrdByCode(const QString& code, LineErrors& errors)
 {
+    // Products may be saved without a code: a blank code names none of them.
+    if (code.trimmed().isEmpty())
+        return 0;
     lib::AppState& s = App::state();
     std::int32_t id = 0;
     LineStep(errors, [&] {

@@ -245,6 +245,8 @@ void FrmPurPhrmI::BuildControls()
     cmdClose = button("cmdClose", "&Close");
     for (QPushButton* b : {cmdNew, cmdEdit, CmdDelete, cmdPrint, cmdSave, CmdsavePrint, cmdCancel, cmdSearch, cmdClose})
         buttons->addWidget(b);
+    // Escape closes the window as Close does, asking first while typed work would go.
+    SetCancelButton(cmdClose);
     // Enter walks the header as it is shown, then the lines, the charges and the narration.
     ui::TabOrderAsLaidOut(this);
 }

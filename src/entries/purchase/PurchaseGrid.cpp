@@ -83,6 +83,8 @@ void PurchaseGrid::SetProperties()
     }
     // Enter on a line's last cell goes on to the next line, not round the same one.
     g->SetEnterMove(ui::EnterMove::NextRow);
+    // Enter passes over the figures the line only shows (balance in stock, actual rate, total).
+    g->SetEnterPassesShownOnly(true);
 }
 
 void PurchaseGrid::KeyPress(int& keyAscii)

@@ -293,7 +293,6 @@ void FrmRetPhrm::ConnectEntry()
         doc_.bill.footer.chgBox = code;
         CalcTotals();
     };
-    fs.check = [] { return lib::Result<>(); };
     footer_ = new FooterBoxes(this, std::move(fs));
     footer_->Add(TxtDiscRate, kChgDiscRate);
     footer_->Add(TxtDiscVal, kChgDiscVal);

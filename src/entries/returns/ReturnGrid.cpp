@@ -106,9 +106,9 @@ void ReturnGrid::KeyPress(int& keyAscii)
     const int typed = keyAscii;
     const bool batchCells = field == RetField::Batch || field == RetField::Expiry;
     // The picker fills a purchase-return batch line's batch and expiry; a column without an
-    // editor takes no key.
+    // editor takes no key, but for the name, whose key opens the product picker.
     if ((w_.Kind().BatchFromPicker() && batchCells && l && l->BatchControlled()) ||
-        (col >= 0 && col < int(ReturnColumns(w_.Kind()).size()) &&
+        (field != RetField::PrdName && col >= 0 && col < int(ReturnColumns(w_.Kind()).size()) &&
          ReturnColumns(w_.Kind())[size_t(col)].kind == ui::ColKind::NoEntry)) {
         keyAscii = 0;
         return;

@@ -262,8 +262,6 @@ void FrmSalPhrmAcct::ConnectEntry()
         doc_.footer.chgBox = code;
         CalcTotals();
     };
-    fs.typed = [](int, int) { return true; };
-    fs.check = [] { return lib::Result<>(); };
     footer_ = new FooterBoxes(this, std::move(fs));
     const std::pair<QLineEdit*, int> boxes[] = {{TxtDiscRate, kChgDiscRate}, {TxtDiscVal, kChgDiscVal},
                                                 {TxtSTaxRate, kChgSTaxRate}, {TxtSTaxVal, kChgSTaxVal},

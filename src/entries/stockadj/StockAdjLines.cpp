@@ -54,11 +54,14 @@ lib::Result<> LineByCode(StockAdjLine& line, const QString& text, const LineCont
 {
     try {
         lib::AppState& s = App::state();
-        const auto id = std::int32_t(
-            lib::GetScalarOrThrow(s.cnMaster,
-                                  QStringLiteral("Select PrdId from PrdMst where NewId = ? And upper(trim(PrdCode)) = ?"),
-                                  {s.intNewId, text.trimmed().toUpper()})
-                .toInt());
+        // Products may be saved without a code: a blank code names none of them.
+        const auto id = text.trimmed().isEmpty()
+                            ? 0
+                            : std::int32_t(lib::GetScalarOrThrow(s.cnMaster,
+                                                                 QStringLiteral("Select PrdId from PrdMst where NewId = ? "
+                                                                                "And upper(trim(PrdCode)) = ?"),
+                                                                 {s.intNewId, text.trimmed().toUpper()})
+                                               .toInt());
         if (id <= 0)
             return lib::Refuse(QStringLiteral("There is no product with this code!"), QStringLiteral("Validation message"));
         FillProduct(line, id, cx);

@@ -41,6 +41,9 @@ struct TrfProductRow {
 
 std::optional<TrfProductRow> TrfProductBy(const char* column, const QString& text)
 {
+    // Products may be saved without a code: a blank code (or name) names none of them.
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
     lib::AppState& s = App::state();
     auto rs = s.cnMaster.OpenRecordset(QStringLiteral("Select PrdId, PrdCode, PrdName, PrdUnit1Id, PrdNoCtrl from PrdMst "
                                                       "where NewId = ? And upper(trim(%1)) = ?")

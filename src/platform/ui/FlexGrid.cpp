@@ -360,19 +360,24 @@ void FlexGrid::SetTopRow(int row)
     scrollTo(model()->index(row - fixedRows_, std::max(0, col_)), QAbstractItemView::PositionAtTop);
 }
 
-int FlexGrid::FirstMovableCol() const
+bool FlexGrid::Movable(int col, bool byEnter) const
+{
+    return !isColumnHidden(col) && !(byEnter && enterPassesShownOnly_ && ColumnKind(col) == ColKind::NoEntry);
+}
+
+int FlexGrid::FirstMovableCol(bool byEnter) const
 {
     for (int c = fixedCols_; c < Cols(); ++c) {
-        if (!isColumnHidden(c))
+        if (Movable(c, byEnter))
             return c;
     }
     return -1;
 }
 
-int FlexGrid::NextMovableCol(int col) const
+int FlexGrid::NextMovableCol(int col, bool byEnter) const
 {
     for (int c = std::max(col + 1, fixedCols_); c < Cols(); ++c) {
-        if (!isColumnHidden(c))
+        if (Movable(c, byEnter))
             return c;
     }
     return -1;
@@ -382,12 +387,12 @@ void FlexGrid::MoveNext()
 {
     if (row_ < fixedRows_ || row_ >= Rows())
         return;
-    const int next = NextMovableCol(col_);
+    const int next = NextMovableCol(col_, true);
     if (next >= 0) {
         SetRowCol(row_, next);
         return;
     }
-    const int first = FirstMovableCol();
+    const int first = FirstMovableCol(true);
     if (first < 0)
         return;
     switch (enterMove_) {

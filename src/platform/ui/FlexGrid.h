@@ -146,6 +146,9 @@ public:
     void SetValidator(CellValidator validator) { validator_ = std::move(validator); }
     void SetEnterMove(EnterMove move) { enterMove_ = move; }
     EnterMove GetEnterMove() const { return enterMove_; }
+    // Enter passes over the columns that only show a figure (ColKind::NoEntry), as a clerk
+    // walking a line expects; the arrows and the mouse still reach them. Off by default.
+    void SetEnterPassesShownOnly(bool pass) { enterPassesShownOnly_ = pass; }
     // Enter on this column of the last row while that row is empty (no text in any of its
     // shown non-fixed cells) moves the focus on to the next control after the grid (the footer, the
     // narration) instead of walking round the row; -1 (the default): never.
@@ -236,8 +239,11 @@ private:
     void ClampCursor();
     void UpdateHeader();
     void ResizeColumnTables();
-    int FirstMovableCol() const;
-    int NextMovableCol(int col) const;
+    // The first and the next column a move may land on; byEnter: Enter's move (see
+    // SetEnterPassesShownOnly).
+    int FirstMovableCol(bool byEnter = false) const;
+    int NextMovableCol(int col, bool byEnter = false) const;
+    bool Movable(int col, bool byEnter) const;
     void PositionEditor();
     void HideEditor();
     bool StoreEdit(bool moveOn);
@@ -258,6 +264,7 @@ private:
     QString dateFormat_ = QStringLiteral("dd/MM/yyyy");
     CellValidator validator_;
     EnterMove enterMove_ = EnterMove::RowStart;
+    bool enterPassesShownOnly_ = false;
     int leaveCol_ = -1;
     QColor currentColor_;
     bool syncing_ = false;
