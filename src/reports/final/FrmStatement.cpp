@@ -145,56 +145,47 @@ QTreeWidgetItem* FrmStatement::Block(const QString& c0, const QString& c1, const
 void FrmStatement::FillPNL(const std::vector<PLRow>& rows)
 {
     const QString blank = QStringLiteral(" ");
-    double left = 0, right = 0;
+    SideTotals totals;
+    // A result's line on the side where it closes the totals, or on the other one.
+    const auto result = [&](const QString& caption, double d, bool closing) {
+        const bool left = (d >= 0) == closing;
+        QTreeWidgetItem* item = left ? Block(caption, Figure(std::fabs(d)), blank, blank)
+                                     : Block(blank, blank, caption, Figure(std::fabs(d)));
+        Paint(item, left ? std::initializer_list<int>{kPart1, kVal1} : std::initializer_list<int>{kPart2, kVal2},
+              d >= 0 ? Qt::blue : Qt::red);
+    };
     int section = rows.empty() ? 0 : rows.front().sec;
     for (const PLRow& r : rows) {
         if (r.sec != section) {
             section = r.sec;
-            const double d = right - left;
+            const double d = totals.Result();
             const QString caption = d >= 0 ? QStringLiteral("Gross Profit") : QStringLiteral("Gross Loss");
-            const QColor colour = d >= 0 ? Qt::blue : Qt::red;
-            const bool profit = d >= 0;
-            const double total = profit ? right : left;
-            QTreeWidgetItem* first = profit ? Block(caption, Figure(d), blank, blank) : Block(blank, blank, caption, Figure(-d));
-            Paint(first, profit ? std::initializer_list<int>{kPart1, kVal1} : std::initializer_list<int>{kPart2, kVal2},
-                  colour);
-            Paint(Block(blank, Figure(total), blank, Figure(total)), {kVal1, kVal2}, Qt::magenta);
+            result(caption, d, true);
+            Paint(Block(blank, Figure(totals.Closing()), blank, Figure(totals.Closing())), {kVal1, kVal2}, Qt::magenta);
             Block(blank, blank, blank, blank);
-            QTreeWidgetItem* last = profit ? Block(blank, blank, caption, Figure(d)) : Block(caption, Figure(-d), blank, blank);
-            Paint(last, profit ? std::initializer_list<int>{kPart2, kVal2} : std::initializer_list<int>{kPart1, kVal1},
-                  colour);
-            left = profit ? 0 : -d;
-            right = profit ? d : 0;
+            result(caption, d, false);
+            totals.CarryResult();
         }
-        if (r.left.Counted())
-            left += r.left.val;
-        if (r.right.Counted())
-            right += r.right.val;
+        totals.Add(r);
         Line(r, r.left.Blank() ? blank : lib::FmtDrCr(r.left.val), r.right.Blank() ? blank : CrOrDr(r.right.val));
     }
-    const double n = right - left;
-    if (n >= 0) {
-        Paint(Block(QStringLiteral("Net Profit"), Figure(n), blank, blank), {kPart1, kVal1}, Qt::blue);
-        Paint(Block(blank, Figure(left + n), blank, Figure(right)), {kVal1, kVal2}, Qt::magenta);
-    } else {
-        Paint(Block(blank, blank, QStringLiteral("Net Loss"), Figure(-n)), {kPart2, kVal2}, Qt::red);
-        Paint(Block(blank, Figure(left), blank, Figure(right - n)), {kVal1, kVal2}, Qt::magenta);
-    }
+    const double n = totals.Result();
+    result(n >= 0 ? QStringLiteral("Net Profit") : QStringLiteral("Net Loss"), n, true);
+    Paint(Block(blank, Figure(n >= 0 ? totals.left + n : totals.left), blank,
+                Figure(n >= 0 ? totals.right : totals.right - n)),
+          {kVal1, kVal2}, Qt::magenta);
 }
 
 void FrmStatement::FillBS(const std::vector<PLRow>& rows)
 {
     const QString blank = QStringLiteral(" ");
-    double left = 0, right = 0;
+    SideTotals totals;
     for (const PLRow& r : rows) {
-        if (r.left.Counted())
-            left += r.left.val;
-        if (r.right.Counted())
-            right += r.right.val;
+        totals.Add(r);
         Line(r, r.left.Blank() || r.left.val == 0 ? blank : CrOrDr(r.left.val),
              r.right.Blank() || r.right.val == 0 ? blank : lib::FmtDrCr(r.right.val));
     }
-    Paint(Block(blank, Figure(left), blank, Figure(right)), {kVal1, kVal2}, Qt::magenta);
+    Paint(Block(blank, Figure(totals.left), blank, Figure(totals.right)), {kVal1, kVal2}, Qt::magenta);
 }
 
 void FrmStatement::ShowRowChoice(QTreeWidgetItem* line)

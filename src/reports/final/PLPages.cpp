@@ -66,6 +66,14 @@ public:
         w_.Body(kNarrow + S(2) + S(50) + R(15, Amt(left) + S(3)) + S(52) + R(15, Amt(right) + S(3)));
     }
     void Blank() { w_.Body(S(2)); }
+    // A result on the side where it closes the totals, then both totals between rules.
+    void Closing(const QString& caption, const SideTotals& t)
+    {
+        Result(t.Result() >= 0, caption, std::fabs(t.Result()));
+        RuleLine();
+        Totals(t.Closing(), t.Closing());
+        RuleLine();
+    }
     QStringList End()
     {
         w_.FillAndFooter();
@@ -101,36 +109,22 @@ QStringList PrintPNLText(const std::vector<PLRow>& rows, const PLPageSetup& setu
     Statement st(setup, QStringLiteral("  Profit & Loss Amount   From ") + Date(setup.from) + QStringLiteral("  To ") +
                             Date(setup.to),
                  QStringLiteral("Particulars"), QStringLiteral("Particulars"));
-    double left = 0, right = 0;
+    SideTotals totals;
     int section = rows.front().sec;
     for (const PLRow& r : rows) {
         if (r.sec != section) {
             section = r.sec;
-            const double d = right - left;
-            const bool profit = d >= 0;
-            st.Result(profit, profit ? QStringLiteral("Gross Profit") : QStringLiteral("Gross Loss"), std::fabs(d));
-            st.RuleLine();
-            const double total = profit ? right : left;
-            st.Totals(total, total);
-            st.RuleLine();
+            const bool profit = totals.Result() >= 0;
+            const QString caption = profit ? QStringLiteral("Gross Profit") : QStringLiteral("Gross Loss");
+            st.Closing(caption, totals);
             st.Blank();
-            st.Result(!profit, profit ? QStringLiteral("Gross Profit") : QStringLiteral("Gross Loss"), std::fabs(d));
-            left = profit ? 0 : std::fabs(d);
-            right = profit ? d : 0;
+            st.Result(!profit, caption, std::fabs(totals.Result()));
+            totals.CarryResult();
         }
-        if (r.left.Counted())
-            left += r.left.val;
-        if (r.right.Counted())
-            right += r.right.val;
+        totals.Add(r);
         st.Row(r.left, lib::FmtDrCr(r.left.val), r.right, CrOrDr(r.right.val));
     }
-    const double d = right - left;
-    const bool profit = d >= 0;
-    st.Result(profit, profit ? QStringLiteral("Net Profit") : QStringLiteral("Net Loss"), std::fabs(d));
-    st.RuleLine();
-    const double total = profit ? right : left;
-    st.Totals(total, total);
-    st.RuleLine();
+    st.Closing(totals.Result() >= 0 ? QStringLiteral("Net Profit") : QStringLiteral("Net Loss"), totals);
     return st.End();
 }
 
@@ -140,16 +134,13 @@ QStringList PrintBSText(const std::vector<PLRow>& rows, const PLPageSetup& setup
         return {};
     Statement st(setup, QStringLiteral("  Balance Sheet As on Date :") + Date(setup.to), QStringLiteral("Liabilities"),
                  QStringLiteral("Assets     "));
-    double left = 0, right = 0;
+    SideTotals totals;
     for (const PLRow& r : rows) {
-        if (r.left.Counted())
-            left += r.left.val;
-        if (r.right.Counted())
-            right += r.right.val;
+        totals.Add(r);
         st.Row(r.left, CrOrDr(r.left.val), r.right, lib::FmtDrCr(r.right.val));
     }
     st.RuleLine();
-    st.Totals(left, right);
+    st.Totals(totals.left, totals.right);
     st.RuleLine();
     return st.End();
 }

@@ -115,6 +115,20 @@ StatementWindow::~StatementWindow()
         lib::ShowNamedInfoBox(QStringLiteral("Unloading"), *err);
 }
 
+void StatementWindow::CalculateStock(const QDate& from, const QDate& to, int unitMode)
+{
+    lib::AppState& s = App::state();
+    // The last purchase rate (method 1) of every product at location 1, of the chosen cost centre.
+    const auto value = [&](const QDate& d, const char* code) {
+        return lib::FmtAmt(lib::GetStkVal(s.cnMaster, lib::ReportYear(), d, 1, 0, 0, 1, unitMode, ChosenCostId(),
+                                          QString::fromLatin1(code), pg),
+                           2);
+    };
+    pg->show();
+    TxtOpStk->setText(value(from, "OP"));
+    TxtClStk->setText(value(to, "CL"));
+}
+
 double StatementWindow::OpeningStock() const
 {
     return db::Val(TxtOpStk->text());
@@ -215,15 +229,7 @@ void RptPNL::Form_Load()
 
 void RptPNL::cmdCal_Click()
 {
-    lib::AppState& s = App::state();
-    const auto value = [&](const QDate& d, const char* code) {
-        return lib::FmtAmt(lib::GetStkVal(s.cnMaster, lib::ReportYear(), d, 1, 0, 0, 1, 1, ChosenCostId(),
-                                          QString::fromLatin1(code), pg),
-                           2);
-    };
-    pg->show();
-    TxtOpStk->setText(value(DTPFrDt->date(), "OP"));
-    TxtClStk->setText(value(DTPToDt->date(), "CL"));
+    CalculateStock(DTPFrDt->date(), DTPToDt->date(), 1);
     focusNextChild();
 }
 
@@ -309,15 +315,7 @@ void RptBS::Form_Load()
 
 void RptBS::cmdCal_Click()
 {
-    lib::AppState& s = App::state();
-    const auto value = [&](const QDate& d, const char* code) {
-        return lib::FmtAmt(lib::GetStkVal(s.cnMaster, lib::ReportYear(), d, 1, 0, 0, 1, 0, ChosenCostId(),
-                                          QString::fromLatin1(code), pg),
-                           2);
-    };
-    pg->show();
-    TxtOpStk->setText(value(s.dtYrFrDt, "OP"));
-    TxtClStk->setText(value(DTPToDt->date(), "CL"));
+    CalculateStock(App::state().dtYrFrDt, DTPToDt->date(), 0);
 }
 
 bool RptBS::DatesValid()

@@ -59,6 +59,9 @@ protected:
     virtual QString TextFileName() const = 0;
     virtual QStringList TextPage(const std::vector<PLRow>& rows, const PLPageSetup& page) const = 0;
 
+    // The stock boxes: the opening value at `from`, the closing one at `to`, in the products'
+    // base unit (unitMode 0) or their second unit (1).
+    void CalculateStock(const QDate& from, const QDate& to, int unitMode);
     // The stock boxes as numbers.
     double OpeningStock() const;
     double ClosingStock() const;

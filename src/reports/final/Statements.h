@@ -43,6 +43,31 @@ struct PLRow {
     PLSide left, right;
 };
 
+// The running totals of the counted amounts of a statement's two sides, as its pages and its
+// list add them up: a section's gross result carries into the next one (a profit on the
+// right, a loss on the left).
+struct SideTotals {
+    double left = 0, right = 0;
+
+    void Add(const PLRow& r)
+    {
+        if (r.left.Counted())
+            left += r.left.val;
+        if (r.right.Counted())
+            right += r.right.val;
+    }
+    // The right total less the left: a profit when 0 or above.
+    double Result() const { return right - left; }
+    // The total both sides close with under a result.
+    double Closing() const { return Result() >= 0 ? right : left; }
+    void CarryResult()
+    {
+        const double d = Result();
+        left = d >= 0 ? 0 : -d;
+        right = d >= 0 ? d : 0;
+    }
+};
+
 // The previous section's counted right total minus its counted left total, by section.
 struct PLDiff {
     int sec = 1;
