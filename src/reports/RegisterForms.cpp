@@ -9,6 +9,7 @@
 #include "reports/books/WorkRegisters.h"
 #include "reports/books/frmDayBookRpt.h"
 #include "reports/books/rptDayBook.h"
+#include "reports/final/FrmProfitShrDist11.h"
 #include "reports/final/FrmSchedule.h"
 #include "reports/final/FrmStatement.h"
 #include "reports/final/RptSchedule.h"
@@ -58,6 +59,7 @@ void RegisterForms(shell::FormRegistry& forms)
     forms.Register(QStringLiteral("RptBS"), [] { return new finals::RptBS; });
     forms.Register(QStringLiteral("FrmPNL"), [] { return new finals::FrmStatement(false); });
     forms.Register(QStringLiteral("FrmBS"), [] { return new finals::FrmStatement(true); });
+    forms.Register(QStringLiteral("FrmProfitShrDist11"), [] { return new finals::FrmProfitShrDist11; });
     forms.Register(QStringLiteral("RptPhDtwse"), [] { return new trade::RptPhDtwse; });
     forms.Register(QStringLiteral("RptPhPrtyWse"), [] { return new trade::RptPhPrtyWse; });
     forms.Register(QStringLiteral("RptPhPrdWse"), [] { return new trade::RptPhPrdWse; });

@@ -4,6 +4,7 @@
 // and interest received. The rows of PLStd and PLStdDiff, the list windows, the stored stock
 // values and profit, the partners' shares, the drill-down and the text pages.
 
+#include "reports/final/FrmProfitShrDist11.h"
 #include "reports/final/FrmStatement.h"
 #include "reports/final/PLPages.h"
 #include "reports/final/StatementWindow.h"
@@ -13,6 +14,7 @@
 #include "lib/LibFun01.h"
 #include "lib/ReportConnections.h"
 #include "platform/sys/ProgramFolder.h"
+#include "platform/ui/FlexGrid.h"
 #include "support/Reports.h"
 #include "vouchers/vouchers_fixture.h"
 
@@ -581,6 +583,126 @@ TEST_F(Statements, TwoSidedPagesTurnAndStartAtTheChosenPage)
     const QStringList second = finals::PrintBSText(rows, page);
     EXPECT_EQ(second, all.mid(68));
     EXPECT_TRUE(finals::PrintPNLText({}, page).isEmpty());
+}
+
+} // namespace statements
+
+namespace statements {
+
+namespace {
+
+class ProfitShares : public Statements {
+protected:
+    void SetUp() override
+    {
+        Statements::SetUp();
+        master().Execute(QStringLiteral("insert into CostMst (CostId, NewId, CostName, LocId) values (2, 1, 'BRANCH', 1), "
+                                        "(3, 1, 'DEPOT', 1)"));
+    }
+    void TearDown() override
+    {
+        // The window closes only on a whole total: it goes without its check.
+        delete shell::FormRegistry::global().Instance(QStringLiteral("FrmProfitShrDist11"));
+        Statements::TearDown();
+    }
+
+    finals::FrmProfitShrDist11* OpenShares()
+    {
+        auto* w = Open<finals::FrmProfitShrDist11>("FrmProfitShrDist11");
+        if (!w)
+            return nullptr;
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        w->Fg->setFocus();
+        testsupport::Settle();
+        return w;
+    }
+
+    std::map<std::pair<int, int>, double> Stored()
+    {
+        std::map<std::pair<int, int>, double> out;
+        for (auto rs = master().OpenRecordset(QStringLiteral("select ActId, CostId, CapShare from ActExt")); !rs.EOF_();
+             rs.MoveNext())
+            out[{int(rs[0].toInt()), int(rs[1].toInt())}] = rs[2].toDouble();
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(ProfitShares, SharesTypedAndSplitAreStoredAndTheTotalMustBeAHundred)
+{
+    // The item of Entries > More Entry Windows opens the window.
+    const shell::OpenRequest item(QStringLiteral("FrmProfitShrDist11"));
+    EXPECT_EQ(shell::FormRegistry::global().CheckRequest(item), QString());
+    auto* w = OpenShares();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Fg->TextMatrix(1, 1), QStringLiteral("PARTNER X"));
+    EXPECT_EQ(w->Fg->TextMatrix(1, 2), QStringLiteral("0.00"));
+    EXPECT_EQ(w->FgCost->TextMatrix(3, 1), QStringLiteral("DEPOT"));
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("0.00"));
+
+    // X 60 (split 50 + 10, the point typed once), Y 30 all in the main cost centre; letters and a
+    // second point are not taken.
+    const int enter = Qt::Key_Return, tab = Qt::Key_Tab;
+    testsupport::Queue(QStringLiteral("6a0"));
+    testsupport::QueueKey(enter);
+    testsupport::Queue(QStringLiteral("50.0.0"));
+    testsupport::QueueKey(enter);
+    testsupport::QueueKey(Qt::Key_Right);
+    testsupport::Queue(QStringLiteral("10"));
+    testsupport::QueueKey(enter);
+    testsupport::QueueKey(tab);
+    testsupport::QueueKey(Qt::Key_Right);
+    testsupport::Queue(QStringLiteral("30"));
+    testsupport::QueueKey(enter);
+    testsupport::Queue(QStringLiteral("30"));
+    testsupport::QueueKey(enter);
+    testsupport::QueueKey(tab);
+    testsupport::Settle();
+    EXPECT_EQ(w->Fg->TextMatrix(1, 2), QStringLiteral("60.00"));
+    EXPECT_EQ(w->Fg->TextMatrix(2, 2), QStringLiteral("30.00"));
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("90.00"));
+    const std::map<std::pair<int, int>, double> expected{{{kPartnerX, 1}, 50}, {{kPartnerX, 2}, 10}, {{kPartnerX, 3}, 0},
+                                                         {{kPartnerY, 1}, 30}, {{kPartnerY, 2}, 0},  {{kPartnerY, 3}, 0}};
+    EXPECT_EQ(Stored(), expected);
+
+    boxes.Expect(QStringLiteral("Total Share Should be equal to 100\rThis Given Share Value is '90.00'\rWhich is Less then 100"));
+    EXPECT_FALSE(w->close());
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(ProfitShares, TheSplitIsComparedInPaiseAndAShareNotSplitKeepsTheWindowOpen)
+{
+    auto* w = OpenShares();
+    ASSERT_NE(w, nullptr);
+    w->Fg->SetTextMatrix(1, 2, QStringLiteral("100.00"));
+    w->Fg->SetTextMatrix(2, 2, QStringLiteral("0.00"));
+    testsupport::Queue(QStringLiteral("100"));
+    testsupport::QueueKey(Qt::Key_Return);
+    testsupport::Queue(QStringLiteral("33.33"));
+    testsupport::QueueKey(Qt::Key_Return);
+    testsupport::QueueKey(Qt::Key_Right);
+    testsupport::Queue(QStringLiteral("33.33"));
+    testsupport::QueueKey(Qt::Key_Return);
+    testsupport::QueueKey(Qt::Key_Right);
+    testsupport::Queue(QStringLiteral("33.33"));
+    testsupport::QueueKey(Qt::Key_Return);
+    testsupport::Settle();
+    // 99.99 split of 100: refused when the focus would leave, and again at closing.
+    boxes.Expect(QStringLiteral("Total Cost Center Share Should be equal to ' 100 '"));
+    boxes.Expect(QStringLiteral("Total Cost Center Share Should be equal to ' 100 '"));
+    w->Fg->setFocus();
+    testsupport::Settle();
+    EXPECT_TRUE(w->FgCost->hasFocus());
+    EXPECT_FALSE(w->close());
+    EXPECT_TRUE(Stored().empty());
+
+    w->FgCost->SetTextMatrix(3, 2, QStringLiteral("33.34"));
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(Stored().size(), 3u);
+    EXPECT_EQ(finals::CapitalShare(master(), kPartnerX, 0), 100);
+    EXPECT_EQ(finals::CapitalShare(master(), kPartnerX, 3), 33.34);
 }
 
 } // namespace statements
