@@ -36,6 +36,7 @@
 #include "reports/final/Statements.h"
 #include "reports/final/frmTotBal.h"
 #include "lib/AppState.h"
+#include "lib/BalText.h"
 #include "lib/LibFun01.h"
 #include "lib/ReportConnections.h"
 #include "platform/db/Connection.h"
@@ -261,9 +262,9 @@ private:
 };
 
 // The two statements on raw SQLite, on DataWork with the year and the master attached.
-class RawStatements {
+class RawTwoSided {
 public:
-    RawStatements(const QString& year, const QString& master, const QString& dataWork) : db_(Open(dataWork))
+    RawTwoSided(const QString& year, const QString& master, const QString& dataWork) : db_(Open(dataWork))
     {
         sqlite3_busy_timeout(db_, db::Connection::kBusyTimeoutMs);
         Exec(db_, "attach '" + year.toStdString() + "' as y");
@@ -557,7 +558,7 @@ int main(int argc, char** argv)
         bsWindow.FillList(bsKey, QStringLiteral("  Balance Sheet"));
         return sum(rows);
     };
-    RawStatements stSmall(small, s.strMasterPath, dataWork), stBig(big, s.strMasterPath, dataWork);
+    RawTwoSided stSmall(small, s.strMasterPath, dataWork), stBig(big, s.strMasterPath, dataWork);
 
     bench::SideBySide table(bench::Clock::Cpu);
     for (const auto& [label, year, raw] : {std::tuple{"100k", small, &rawSmall}, std::tuple{"1M", big, &rawBig}}) {
@@ -568,7 +569,7 @@ int main(int argc, char** argv)
                   [r] { return r->TrialBalance(); }, 0.05);
         table.Add(std::string("months of the busiest account, ") + label, [&months, y, busiest] { return months(y, busiest); },
                   [r, busiest] { return r->Months(busiest); }, 0.05);
-        RawStatements* st = y == small ? &stSmall : &stBig;
+        RawTwoSided* st = y == small ? &stSmall : &stBig;
         table.Add(std::string("profit and loss, ") + label, [&profitAndLoss, y] { return profitAndLoss(y); },
                   [st, kOp, kCl] { return st->ProfitAndLoss(kOp, kCl); }, 0.05);
         table.Add(std::string("balance sheet, ") + label, [&balanceSheet, y] { return balanceSheet(y); },

@@ -16,7 +16,7 @@
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/FlexGrid.h"
 #include "support/Reports.h"
-#include "vouchers/vouchers_fixture.h"
+#include "books_fixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -583,6 +583,51 @@ TEST_F(Statements, TwoSidedPagesTurnAndStartAtTheChosenPage)
     const QStringList second = finals::PrintBSText(rows, page);
     EXPECT_EQ(second, all.mid(68));
     EXPECT_TRUE(finals::PrintPNLText({}, page).isEmpty());
+}
+
+TEST_F(Statements, TemplatesPrintTheRunUnderTheCompanyHeading)
+{
+    App::state().strCompName = QStringLiteral("Sai's Medical");
+    const QString pdf = sys::InProgramFolder(QStringLiteral("pnl.pdf"));
+    PdfPrinter printer(pdf);
+    auto* p = ProfitAndLoss(QStringLiteral("8000"), QStringLiteral("12000"));
+    ASSERT_NE(p, nullptr);
+    p->optPrinter->setChecked(true);
+    p->optWinMode->setChecked(true);
+    EXPECT_TRUE(p->cmdOk_Click());
+    QString text = testsupport::PdfText(pdf);
+    for (const char* seen : {"Sai's Medical", "From 01/04/2010 To 31/03/2011", "Purchase Accounts", "Indirect Incomes",
+                             "Gross result brought down : 16000.00"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(seen))) << seen << "\n" << text.toStdString();
+
+    Share(kPartnerX, 100);
+    auto* b = BalanceSheet(kYearEnd);
+    ASSERT_NE(b, nullptr);
+    b->TxtClStk->setText(QStringLiteral("12000"));
+    b->optPrinter->setChecked(true);
+    b->optWinMode->setChecked(true);
+    EXPECT_TRUE(b->cmdOk_Click());
+    text = testsupport::PdfText(pdf);
+    for (const char* seen : {"Sai's Medical", "Balance Sheet As on Date : 31/03/2011", "of the year : 10500",
+                             "PARTNER X 's Capital", "Closing stock value."})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(seen))) << seen << "\n" << text.toStdString();
+}
+
+TEST_F(Statements, AFailedBuildShowsItsBoxAndLeavesNoRunNorStockValues)
+{
+    App::state().cnDataWork.Execute(QStringLiteral(
+        "create trigger FailSales before insert on PLStd when new.GrpId2 = 6 "
+        "begin select raise(abort, 'forced failure'); end"));
+    auto* w = ProfitAndLoss(QStringLiteral("8000"), QStringLiteral("12000"));
+    ASSERT_NE(w, nullptr);
+    boxes.AnswerDefault();
+    EXPECT_FALSE(w->cmdOk_Click());
+    EXPECT_TRUE(boxes.Last().text.contains(QStringLiteral("forced failure"))) << boxes.Last().text.toStdString();
+    EXPECT_EQ(w->lngPLStdId, 0);
+    EXPECT_EQ(int(App::state().cnDataWork.OpenRecordset(QStringLiteral("select count(*) from PLStd"))[0].toInt()), 0);
+    EXPECT_EQ(int(App::state().cnDataWork.OpenRecordset(QStringLiteral("select count(*) from PLStdDiff"))[0].toInt()), 0);
+    EXPECT_EQ(Window<finals::FrmStatement>("FrmPNL"), nullptr);
+    EXPECT_FALSE(Stored().found);
 }
 
 } // namespace statements
