@@ -139,17 +139,24 @@ void Year(const QString& year, int lines)
     sqlite3_close(db);
 }
 
+// DataWork with the year (y) and the master (m) attached, with the program's page caches.
+sqlite3* OpenAttached(const QString& year, const QString& master, const QString& dataWork)
+{
+    sqlite3* db = Open(dataWork);
+    sqlite3_busy_timeout(db, db::Connection::kBusyTimeoutMs);
+    Exec(db, "attach '" + year.toStdString() + "' as y");
+    Exec(db, "attach '" + master.toStdString() + "' as m");
+    ProgramPageCache(db, "main");
+    ProgramPageCache(db, "m");
+    Exec(db, "PRAGMA y.cache_size = -" + std::to_string(lib::kReportPageCacheKiB));
+    return db;
+}
+
 // Raw SQLite on DataWork with the year and the master attached.
 class Raw {
 public:
-    Raw(const QString& year, const QString& master, const QString& dataWork) : db_(Open(dataWork))
+    Raw(const QString& year, const QString& master, const QString& dataWork) : db_(OpenAttached(year, master, dataWork))
     {
-        sqlite3_busy_timeout(db_, db::Connection::kBusyTimeoutMs);
-        Exec(db_, "attach '" + year.toStdString() + "' as y");
-        Exec(db_, "attach '" + master.toStdString() + "' as m");
-        ProgramPageCache(db_, "main");
-        ProgramPageCache(db_, "m");
-        Exec(db_, "PRAGMA y.cache_size = -" + std::to_string(lib::kReportPageCacheKiB));
         const std::string net = "sum(case %e when '1' then %a when '2' then -%a end)";
         const auto sum = [&](const std::string& e, const std::string& a) {
             std::string s = net;
@@ -264,14 +271,8 @@ private:
 // The two statements on raw SQLite, on DataWork with the year and the master attached.
 class RawTwoSided {
 public:
-    RawTwoSided(const QString& year, const QString& master, const QString& dataWork) : db_(Open(dataWork))
+    RawTwoSided(const QString& year, const QString& master, const QString& dataWork) : db_(OpenAttached(year, master, dataWork))
     {
-        sqlite3_busy_timeout(db_, db::Connection::kBusyTimeoutMs);
-        Exec(db_, "attach '" + year.toStdString() + "' as y");
-        Exec(db_, "attach '" + master.toStdString() + "' as m");
-        ProgramPageCache(db_, "main");
-        ProgramPageCache(db_, "m");
-        Exec(db_, "PRAGMA y.cache_size = -" + std::to_string(lib::kReportPageCacheKiB));
         // Each account's balance: the opening (always: the period starts on the year's first
         // day) and its headers' and lines' net from ?1 up to before ?2, rounded to the paisa.
         const std::string balances =
