@@ -16,15 +16,27 @@
 // month with the opening and the month-end balances summed on. CPU time, both sides warm,
 // with the page caches the program's connections have.
 //
+// The profit and loss account of the year and the balance sheet as on its last day, all cost
+// centres, stock values given: the rows built from the grouped balances (finals::BuildPLStd,
+// finals::YearProfit and finals::BuildBSRows), written under a new key with their section
+// differences (finals::WritePLRun) and shown in FrmPNL / FrmBS offscreen. Raw SQLite: the
+// same balances by GROUP BY, summed by group with the group types of the master, the
+// statement's rows laid out and inserted into PLStd and PLStdDiff under the next key in one
+// transaction (the previous run deleted), then read back in their order.
+//
 // Results compared: the trial balance's row count (x 1e6) plus the sum of its amounts; the
-// months' debits, credits and balances summed.
+// months' debits, credits and balances summed; a statement's row count (x 1e6) plus the sum
+// of its amounts.
 #include "BenchFolder.h"
 #include "RawSqlite.h"
 #include "SideBySide.h"
 
 #include "reports/final/FinalSums.h"
+#include "reports/final/FrmStatement.h"
+#include "reports/final/Statements.h"
 #include "reports/final/frmTotBal.h"
 #include "lib/AppState.h"
+#include "lib/BalText.h"
 #include "lib/LibFun01.h"
 #include "lib/ReportConnections.h"
 #include "platform/db/Connection.h"
@@ -127,17 +139,24 @@ void Year(const QString& year, int lines)
     sqlite3_close(db);
 }
 
+// DataWork with the year (y) and the master (m) attached, with the program's page caches.
+sqlite3* OpenAttached(const QString& year, const QString& master, const QString& dataWork)
+{
+    sqlite3* db = Open(dataWork);
+    sqlite3_busy_timeout(db, db::Connection::kBusyTimeoutMs);
+    Exec(db, "attach '" + year.toStdString() + "' as y");
+    Exec(db, "attach '" + master.toStdString() + "' as m");
+    ProgramPageCache(db, "main");
+    ProgramPageCache(db, "m");
+    Exec(db, "PRAGMA y.cache_size = -" + std::to_string(lib::kReportPageCacheKiB));
+    return db;
+}
+
 // Raw SQLite on DataWork with the year and the master attached.
 class Raw {
 public:
-    Raw(const QString& year, const QString& master, const QString& dataWork) : db_(Open(dataWork))
+    Raw(const QString& year, const QString& master, const QString& dataWork) : db_(OpenAttached(year, master, dataWork))
     {
-        sqlite3_busy_timeout(db_, db::Connection::kBusyTimeoutMs);
-        Exec(db_, "attach '" + year.toStdString() + "' as y");
-        Exec(db_, "attach '" + master.toStdString() + "' as m");
-        ProgramPageCache(db_, "main");
-        ProgramPageCache(db_, "m");
-        Exec(db_, "PRAGMA y.cache_size = -" + std::to_string(lib::kReportPageCacheKiB));
         const std::string net = "sum(case %e when '1' then %a when '2' then -%a end)";
         const auto sum = [&](const std::string& e, const std::string& a) {
             std::string s = net;
@@ -249,6 +268,218 @@ private:
     long long key_v_ = 0;
 };
 
+// The two statements on raw SQLite, on DataWork with the year and the master attached.
+class RawTwoSided {
+public:
+    RawTwoSided(const QString& year, const QString& master, const QString& dataWork) : db_(OpenAttached(year, master, dataWork))
+    {
+        // Each account's balance: the opening (always: the period starts on the year's first
+        // day) and its headers' and lines' net from ?1 up to before ?2, rounded to the paisa.
+        const std::string balances =
+            "b as (select ActId, sum(OpAmt) v from y.OpBal where NewId = 1 and OldId = 1 group by ActId "
+            "  union all select ActId, sum(case ActEffect when '1' then DocAmt when '2' then -DocAmt end) from y.File1 "
+            "    where NewId = 1 and OldId = 1 and DocDate >= ?1 and DocDate < ?2 group by ActId "
+            "  union all select f2.ActId, sum(case f2.ActEffect when '1' then f2.Amt when '2' then -f2.Amt end) "
+            "    from y.File2 f2 join y.File1 f1 on f1.File1Id = f2.File1Id where f1.NewId = 1 and f1.OldId = 1 "
+            "    and f1.DocDate >= ?1 and f1.DocDate < ?2 group by f2.ActId), "
+            "bal as (select ActId, round(sum(v), 2) v from b group by ActId), "
+            "acc as (select a.ActId, a.ActGrpId, a.ActName, upper(trim(ifnull(g.ActGrpType, ''))) t, g.ActGrpName gn "
+            "  from m.ActMst a join m.ActGrpMst g on g.ActGrpId = a.ActGrpId where a.NewId = 1) ";
+        const std::string trading = "(acc.t in ('PURC', 'SALE', 'EXPN', 'INCO') or acc.ActGrpId = 8)";
+        groups_ = Prepare(db_, "with " + balances +
+            "select acc.t, acc.ActGrpId, acc.gn, round(sum(bal.v), 2) from acc join bal on bal.ActId = acc.ActId "
+            "where " + trading + " group by acc.ActGrpId order by acc.ActGrpId");
+        sheet_ = Prepare(db_, "with " + balances +
+            "select acc.t, acc.ActGrpId, acc.gn, round(sum(bal.v), 2) from acc join bal on bal.ActId = acc.ActId "
+            "where not " + trading + " and acc.ActGrpId <> 1 and acc.ActId not in (13, 14) "
+            "group by acc.ActGrpId order by acc.t <> 'LIAB', acc.ActGrpId");
+        capital_ = Prepare(db_, "with " + balances +
+            "select acc.ActId, acc.ActName, ifnull(bal.v, 0), (select sum(CapShare) from m.ActExt x where x.ActId = acc.ActId) "
+            "from acc left join bal on bal.ActId = acc.ActId where acc.ActGrpId = 1 and acc.ActId not in (13, 14) "
+            "order by acc.ActName");
+        profit_ = Prepare(db_, "with " + balances +
+            "select round(sum(bal.v), 2) from acc join bal on bal.ActId = acc.ActId where " + trading);
+        diff_ = Prepare(db_, "with " + balances + "select ifnull(v, 0) from bal where ActId = 13");
+        del_ = Prepare(db_, "delete from PLStd where PLStdId = ?");
+        delDiff_ = Prepare(db_, "delete from PLStdDiff where PLStdId = ?");
+        key_ = Prepare(db_, "select ifnull(max(PLStdId), 0) + 1 from PLStd");
+        insert_ = Prepare(db_, "insert into PLStd (PLStdId, SrNo, Sec, Part1, val1, GrpId1, ActId1, Part2, val2, GrpId2, "
+                               "ActId2, Ext) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '')");
+        insertDiff_ = Prepare(db_, "insert into PLStdDiff (PLStdId, Sec, PreDiff) values (?, ?, ?)");
+        read_ = Prepare(db_, "select Part1, val1, Part2, val2 from PLStd where PLStdId = ? order by SrNo, Sec");
+    }
+
+    double ProfitAndLoss(double op, double cl)
+    {
+        struct Entry {
+            std::string part;
+            double val;
+            int grp;
+        };
+        std::vector<Entry> left1, right1, left2, right2;
+        if (op > 0)
+            left1.push_back({"Opening stock", op, 0});
+        Bind(groups_, kFrom, kTo);
+        std::vector<Entry> direct;
+        while (sqlite3_step(groups_) == SQLITE_ROW) {
+            const std::string t = Text(groups_, 0);
+            const int g = sqlite3_column_int(groups_, 1);
+            const double v = sqlite3_column_double(groups_, 3);
+            if (v == 0)
+                continue;
+            const Entry e{Text(groups_, 2), t == "SALE" || t == "INCO" ? -v : v, g};
+            (g == 8 ? direct : t == "PURC" ? left1 : t == "SALE" ? right1 : t == "INCO" ? right2 : left2).push_back(e);
+        }
+        sqlite3_reset(groups_);
+        left1.insert(left1.end(), direct.begin(), direct.end());
+        if (cl > 0)
+            right1.push_back({"Closing stock", cl, 0});
+        Begin();
+        const auto section = [&](int sec, const std::vector<Entry>& l, const std::vector<Entry>& r) {
+            double lt = 0, rt = 0;
+            for (std::size_t i = 0; i < std::max(l.size(), r.size()); ++i) {
+                const Entry none{" ", 0, 0};
+                const Entry& a = i < l.size() ? l[i] : none;
+                const Entry& b = i < r.size() ? r[i] : none;
+                Row(sec, a.part, a.val, a.grp, b.part, b.val, b.grp);
+                lt += a.val;
+                rt += b.val;
+            }
+            return rt - lt;
+        };
+        const double gross = section(1, left1, right1);
+        section(2, left2, right2);
+        if (srNo_ > 0)
+            Diff(1, 0);
+        if (!left2.empty() || !right2.empty())
+            Diff(2, std::round(gross * 100) / 100);
+        return Finish();
+    }
+
+    double BalanceSheet(double op, double cl)
+    {
+        Bind(profit_, kFrom, kTo);
+        sqlite3_step(profit_);
+        const double n = std::round((cl - op - sqlite3_column_double(profit_, 0)) * 100) / 100;
+        sqlite3_reset(profit_);
+        struct Entry {
+            std::string part;
+            double val;
+            int grp, act;
+        };
+        std::vector<Entry> left, right;
+        Bind(capital_, kFrom, kTo);
+        std::vector<Entry> partners;
+        double total = 0;
+        bool any = false;
+        while (sqlite3_step(capital_) == SQLITE_ROW) {
+            any = true;
+            const int act = sqlite3_column_int(capital_, 0);
+            const double b = sqlite3_column_double(capital_, 2), share = sqlite3_column_double(capital_, 3);
+            total += b;
+            if (b == 0)
+                continue;
+            const double part = std::round(n * share / 100 * 100) / 100 + 0.0;
+            partners.push_back({Text(capital_, 1) + " 's Capital", -(b - part), 1, act});
+            partners.push_back({"Balance = " + lib::FmtDrCr(b).toStdString(), 0, 1, act});
+            partners.push_back({(n >= 0 ? "Add profit " : "Deduct loss ") + lib::NumText(share).toStdString() +
+                                    (n >= 0 ? "% = " : "% =") + lib::NumText(part).toStdString(),
+                                0, 1, act});
+        }
+        sqlite3_reset(capital_);
+        if (any) {
+            left.push_back({"Capital Account", std::round(-(total - n) * 100) / 100, 1, 0});
+            left.insert(left.end(), partners.begin(), partners.end());
+        }
+        Bind(sheet_, kFrom, kTo);
+        while (sqlite3_step(sheet_) == SQLITE_ROW) {
+            const double v = sqlite3_column_double(sheet_, 3);
+            if (v != 0)
+                (v < 0 ? left : right).push_back({Text(sheet_, 2), std::fabs(v), sqlite3_column_int(sheet_, 1), 0});
+        }
+        sqlite3_reset(sheet_);
+        Begin();
+        for (std::size_t i = 0; i < std::max(left.size(), right.size()); ++i) {
+            const Entry none{" ", 0, 0, 0};
+            const Entry& a = i < left.size() ? left[i] : none;
+            const Entry& b = i < right.size() ? right[i] : none;
+            Row(1, a.part, a.val, a.grp, b.part, b.val, b.grp, a.act, b.act);
+        }
+        Row(1, " ", 0, 0, "Closing stock value.", cl, 0);
+        Bind(diff_, kFrom, kTo);
+        const double d = sqlite3_step(diff_) == SQLITE_ROW ? sqlite3_column_double(diff_, 0) : 0;
+        sqlite3_reset(diff_);
+        if (d != 0)
+            Row(1, d < 0 ? "Opening Balance Difference " : " ", d < 0 ? -d : 0, 0,
+                d > 0 ? "Opening Balance Difference " : " ", d > 0 ? d : 0, 0);
+        Diff(1, 0);
+        return Finish();
+    }
+
+private:
+    static std::string Text(sqlite3_stmt* st, int col)
+    {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+        return t ? t : "";
+    }
+    static void Bind(sqlite3_stmt* st, const QDate& from, const QDate& to)
+    {
+        const std::string a = Iso(from), b = Iso(to.addDays(1));
+        sqlite3_bind_text(st, 1, a.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, b.c_str(), -1, SQLITE_TRANSIENT);
+    }
+    void Begin()
+    {
+        Exec(db_, "BEGIN IMMEDIATE");
+        for (sqlite3_stmt* del : {del_, delDiff_}) {
+            sqlite3_bind_int64(del, 1, keyV_);
+            StepDone(del);
+        }
+        sqlite3_step(key_);
+        keyV_ = sqlite3_column_int64(key_, 0);
+        sqlite3_reset(key_);
+        srNo_ = 0;
+    }
+    void Row(int sec, const std::string& p1, double v1, int g1, const std::string& p2, double v2, int g2, int a1 = 0,
+             int a2 = 0)
+    {
+        sqlite3_bind_int64(insert_, 1, keyV_);
+        BindInts(insert_, {++srNo_, sec}, 2);
+        sqlite3_bind_text(insert_, 4, p1.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_double(insert_, 5, v1);
+        BindInts(insert_, {g1, a1}, 6);
+        sqlite3_bind_text(insert_, 8, p2.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_double(insert_, 9, v2);
+        BindInts(insert_, {g2, a2}, 10);
+        StepDone(insert_);
+    }
+    void Diff(int sec, double pre)
+    {
+        sqlite3_bind_int64(insertDiff_, 1, keyV_);
+        sqlite3_bind_int(insertDiff_, 2, sec);
+        sqlite3_bind_double(insertDiff_, 3, pre);
+        StepDone(insertDiff_);
+    }
+    double Finish()
+    {
+        Exec(db_, "COMMIT");
+        sqlite3_bind_int64(read_, 1, keyV_);
+        double sum = 0;
+        long long rows = 0;
+        while (sqlite3_step(read_) == SQLITE_ROW) {
+            sum += sqlite3_column_double(read_, 1) + sqlite3_column_double(read_, 3);
+            ++rows;
+        }
+        sqlite3_reset(read_);
+        return double(rows) * 1e6 + std::round(sum * 100) / 100;
+    }
+
+    sqlite3* db_;
+    sqlite3_stmt *groups_, *sheet_, *capital_, *profit_, *diff_, *del_, *delDiff_, *key_, *insert_, *insertDiff_, *read_;
+    long long keyV_ = 0;
+    int srNo_ = 0;
+};
+
 int Busiest(const QString& year)
 {
     sqlite3* db = Open(year, SQLITE_OPEN_READONLY);
@@ -302,6 +533,33 @@ int main(int argc, char** argv)
         return sum;
     };
     Raw rawSmall(small, s.strMasterPath, dataWork), rawBig(big, s.strMasterPath, dataWork);
+    constexpr double kOp = 250000, kCl = 310000.5;
+    std::int64_t plKey = 0, bsKey = 0;
+    finals::FrmStatement pnlWindow(false), bsWindow(true);
+    const auto sum = [](const std::vector<finals::PLRow>& rows) {
+        double total = 0;
+        for (const finals::PLRow& r : rows)
+            total += r.left.val + r.right.val;
+        return double(rows.size()) * 1e6 + std::round(total * 100) / 100;
+    };
+    auto profitAndLoss = [&](const QString& year) {
+        bench::UseYear(year);
+        const std::vector<finals::PLRow> rows =
+            finals::BuildPLStd(lib::ReportYear(), s.cnMaster, all, {kFrom, kTo, kFrom, kOp, kCl, false});
+        plKey = finals::WritePLRun(s.cnDataWork, plKey, rows, finals::BuildPLStdDiff(rows));
+        pnlWindow.FillList(plKey, QStringLiteral("  Profit & Loss Amount"));
+        return sum(rows);
+    };
+    auto balanceSheet = [&](const QString& year) {
+        bench::UseYear(year);
+        const double n = finals::YearProfit(lib::ReportYear(), s.cnMaster, all, kFrom, kTo, kOp, kCl);
+        const std::vector<finals::PLRow> rows =
+            finals::BuildBSRows(lib::ReportYear(), s.cnMaster, all, {kTo, n, kCl, false});
+        bsKey = finals::WritePLRun(s.cnDataWork, bsKey, rows, finals::BuildPLStdDiff(rows));
+        bsWindow.FillList(bsKey, QStringLiteral("  Balance Sheet"));
+        return sum(rows);
+    };
+    RawTwoSided stSmall(small, s.strMasterPath, dataWork), stBig(big, s.strMasterPath, dataWork);
 
     bench::SideBySide table(bench::Clock::Cpu);
     for (const auto& [label, year, raw] : {std::tuple{"100k", small, &rawSmall}, std::tuple{"1M", big, &rawBig}}) {
@@ -312,9 +570,15 @@ int main(int argc, char** argv)
                   [r] { return r->TrialBalance(); }, 0.05);
         table.Add(std::string("months of the busiest account, ") + label, [&months, y, busiest] { return months(y, busiest); },
                   [r, busiest] { return r->Months(busiest); }, 0.05);
+        RawTwoSided* st = y == small ? &stSmall : &stBig;
+        table.Add(std::string("profit and loss, ") + label, [&profitAndLoss, y] { return profitAndLoss(y); },
+                  [st, kOp, kCl] { return st->ProfitAndLoss(kOp, kCl); }, 0.05);
+        table.Add(std::string("balance sheet, ") + label, [&balanceSheet, y] { return balanceSheet(y); },
+                  [st, kOp, kCl] { return st->BalanceSheet(kOp, kCl); }, 0.05);
     }
     const auto medians = table.Run(argc, argv);
-    for (const char* what : {"trial balance, ", "months of the busiest account, "}) {
+    for (const char* what :
+         {"trial balance, ", "months of the busiest account, ", "profit and loss, ", "balance sheet, "}) {
         const bench::Medians a = medians.at(std::string(what) + "100k"), b = medians.at(std::string(what) + "1M");
         std::printf("%sgrowth 100k -> 1M: layer %.2f, raw %.2f; layer/raw at 1M %.2f\n", what, b.layer / a.layer,
                     b.raw / a.raw, b.ratio);

@@ -9,8 +9,11 @@
 #include "reports/books/WorkRegisters.h"
 #include "reports/books/frmDayBookRpt.h"
 #include "reports/books/rptDayBook.h"
+#include "reports/final/FrmProfitShrDist11.h"
 #include "reports/final/FrmSchedule.h"
+#include "reports/final/FrmStatement.h"
 #include "reports/final/RptSchedule.h"
+#include "reports/final/StatementWindow.h"
 #include "reports/final/frmActTally.h"
 #include "reports/final/frmTotBal.h"
 #include "reports/final/rptTotBal.h"
@@ -57,6 +60,11 @@ void RegisterForms(shell::FormRegistry& forms)
     forms.Register(QStringLiteral("RptSchedule"), [] { return new finals::RptSchedule; });
     forms.Register(QStringLiteral("FrmSchedule"), [] { return new finals::FrmSchedule; });
     forms.Register(QStringLiteral("frmActTally"), [] { return new finals::frmActTally; });
+    forms.Register(QStringLiteral("RptPNL"), [] { return new finals::RptPNL; });
+    forms.Register(QStringLiteral("RptBS"), [] { return new finals::RptBS; });
+    forms.Register(QStringLiteral("FrmPNL"), [] { return new finals::FrmStatement(false); });
+    forms.Register(QStringLiteral("FrmBS"), [] { return new finals::FrmStatement(true); });
+    forms.Register(QStringLiteral("FrmProfitShrDist11"), [] { return new finals::FrmProfitShrDist11; });
     forms.Register(QStringLiteral("RptPhDtwse"), [] { return new trade::RptPhDtwse; });
     forms.Register(QStringLiteral("RptPhPrtyWse"), [] { return new trade::RptPhPrtyWse; });
     forms.Register(QStringLiteral("RptPhPrdWse"), [] { return new trade::RptPhPrdWse; });

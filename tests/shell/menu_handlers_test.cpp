@@ -72,6 +72,7 @@ const OpensRow kOpens[] = {
     {"mnuShortStkPhrm2", "FrmShortStkPhrm", OpenMode::Single, nullptr},
     {"mnuExcsStkPhrm2", "FrmExcsStkPhrm", OpenMode::Single, nullptr},
     {"mnuGdnTrnRpt2", "RptGdnTransfer", OpenMode::Single, nullptr},
+    {"mnuProfitShr2", "FrmProfitShrDist11", OpenMode::Single, nullptr},
     {"mnuBWO2", "rptBWOST", OpenMode::Single, nullptr},
     {"mnuBWOGrp2", "rptBWOSTGrp", OpenMode::Single, nullptr},
     {"mnuBWAge2", "rptBWAgin", OpenMode::Single, nullptr},

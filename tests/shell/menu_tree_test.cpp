@@ -97,6 +97,7 @@ const MenuRow kMenuTree[] = {
     {'I', "mnuShortStkPhrm2", "mnuMoreEnt1", "Shortage of Stock - Batch", ""},
     {'I', "mnuExcsStkPhrm2", "mnuMoreEnt1", "Excess Of Stock - Batch", ""},
     {'I', "mnuGdnTrnRpt2", "mnuMoreEnt1", "Inter Godown Transfer Report", ""},
+    {'I', "mnuProfitShr2", "mnuMoreEnt1", "Profit &Share Distribution", ""},
     {'T', "mnuReports0", "", "&Reports  ", ""},
     {'S', "mnuBWRpts1", "mnuReports0", "&Bill Wise Reports", ""},
     {'I', "mnuBWO2", "mnuBWRpts1", "Bill Wise &Outstanding", ""},

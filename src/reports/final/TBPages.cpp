@@ -42,77 +42,6 @@ QString CompanyNameLine()
     return lib::GetSpaces(40 - int(name.size())) + kDouble + name;
 }
 
-class Writer {
-public:
-    explicit Writer(const TBPageSetup& setup) : s_(setup), writing_(setup.startPage <= 1) {}
-
-    void FirstHeader()
-    {
-        const QString date = s_.asOn.toString(QStringLiteral("dd/MM/yyyy"));
-        for (const QString& line :
-             {QString(), CompanyNameLine(), Col(80, books::CompanyAddressLine(), 2), Col(80, books::CompanyCityLine(), 2),
-              QString(), kDouble + kCondensed + s_.firstTitle + date, kNormal + Rule(), ColumnHeading(), Rule()})
-            Put(line);
-        counter_ = 9;
-    }
-
-    // A counted line that may end the page.
-    void Body(const QString& line)
-    {
-        Put(line);
-        ++counter_;
-        if (counter_ >= s_.pageLines)
-            NextPage();
-    }
-    // A counted line that never ends the page.
-    void Counted(const QString& line)
-    {
-        Put(line);
-        ++counter_;
-    }
-    void FillAndFooter()
-    {
-        while (counter_ < s_.pageLines) {
-            Put(QString());
-            ++counter_;
-        }
-        Footer();
-    }
-
-    QStringList Take() { return std::move(out_); }
-
-private:
-    void Put(const QString& line)
-    {
-        if (writing_)
-            out_ << line;
-    }
-    void Footer()
-    {
-        Put(kNormal + Rule());
-        Put(lib::GetSpaces(60) + Col(18, QStringLiteral("Page No : ") + QString::number(page_), 1));
-        Put(QString());
-    }
-    void NextPage()
-    {
-        Footer();
-        ++page_;
-        if (!writing_ && page_ == s_.startPage)
-            writing_ = true;
-        const QString date = s_.asOn.toString(QStringLiteral("dd/MM/yyyy"));
-        for (const QString& line : {QString(), CompanyNameLine(), QString(), s_.nextTitle + date, kNormal + Rule(),
-                                    ColumnHeading(), Rule()})
-            Put(line);
-        counter_ = 7;
-    }
-
-    const TBPageSetup& s_;
-    bool writing_;
-    int page_ = 1;
-    int counter_ = 0;
-    QStringList out_;
-};
-
 } // namespace
 
 TBPageSetup TrialBalanceTitles()
@@ -154,12 +83,71 @@ QStringList PrintScheduleText(const std::vector<TBRow>& rows, const Names& names
     return WithTitles(rows, names, ScheduleTitles(groupName), page);
 }
 
+PageWriter::PageWriter(int pageLines, int startPage, QStringList firstHeader, QStringList nextHeader)
+    : pageLines_(pageLines), startPage_(startPage), writing_(startPage <= 1), next_(std::move(nextHeader))
+{
+    for (const QString& line : firstHeader)
+        Put(line);
+    counter_ = int(firstHeader.size());
+}
+
+void PageWriter::Body(const QString& line)
+{
+    Put(line);
+    ++counter_;
+    if (counter_ >= pageLines_)
+        NextPage();
+}
+
+void PageWriter::Counted(const QString& line)
+{
+    Put(line);
+    ++counter_;
+}
+
+void PageWriter::FillAndFooter()
+{
+    while (counter_ < pageLines_) {
+        Put(QString());
+        ++counter_;
+    }
+    Footer();
+}
+
+void PageWriter::Put(const QString& line)
+{
+    if (writing_)
+        out_ << line;
+}
+
+void PageWriter::Footer()
+{
+    Put(kNormal + Rule());
+    Put(lib::GetSpaces(60) + Col(18, QStringLiteral("Page No : ") + QString::number(page_), 1));
+    Put(QString());
+}
+
+void PageWriter::NextPage()
+{
+    Footer();
+    ++page_;
+    if (!writing_ && page_ == startPage_)
+        writing_ = true;
+    for (const QString& line : next_)
+        Put(line);
+    counter_ = int(next_.size());
+}
+
 QStringList TBTextLines(const std::vector<TBRow>& rows, const Names& names, const TBPageSetup& setup)
 {
     if (rows.empty())
         return {};
-    Writer w(setup);
-    w.FirstHeader();
+    const QString date = setup.asOn.toString(QStringLiteral("dd/MM/yyyy"));
+    PageWriter w(setup.pageLines, setup.startPage,
+                 {QString(), CompanyNameLine(), Col(80, books::CompanyAddressLine(), 2), Col(80, books::CompanyCityLine(), 2),
+                  QString(), kDouble + kCondensed + setup.firstTitle + date, kNormal + Rule(), ColumnHeading(), Rule()},
+                 {QString(), CompanyNameLine(), QString(), setup.nextTitle + date, kNormal + Rule(), ColumnHeading(),
+                  Rule()});
     double totalDr = 0, totalCr = 0, groupBalance = 0;
     const auto closeGroup = [&] {
         const QString rule = lib::GetSpaces(48) + lib::RepeatStr(QStringLiteral("-"), 30);

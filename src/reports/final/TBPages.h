@@ -17,6 +17,34 @@ namespace finals {
 inline constexpr int kA4PageLines = 65;
 inline constexpr int kTwelveInchPageLines = 69;
 
+// Paged text: the first header, counted lines that turn the page when it is full (the
+// footer "Page No : " and the next page's header), and the last page filled to its length.
+// Lines of pages before the start page are counted but not kept.
+class PageWriter {
+public:
+    PageWriter(int pageLines, int startPage, QStringList firstHeader, QStringList nextHeader);
+
+    // A counted line that may end the page.
+    void Body(const QString& line);
+    // A counted line that never ends the page.
+    void Counted(const QString& line);
+    // Empty lines up to the page's length, then the footer.
+    void FillAndFooter();
+    QStringList Take() { return std::move(out_); }
+
+private:
+    void Put(const QString& line);
+    void Footer();
+    void NextPage();
+
+    int pageLines_, startPage_;
+    bool writing_;
+    QStringList next_;
+    int page_ = 1;
+    int counter_ = 0;
+    QStringList out_;
+};
+
 struct TBPageSetup {
     QString firstTitle;   // "  Trial Balance As on Date :"
     QString nextTitle;    // "  Trial Balance As On Date :" on the following pages

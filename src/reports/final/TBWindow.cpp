@@ -25,21 +25,52 @@ TBWindow::TBWindow(lib::AccountSource accounts, const QString& accountLabel, QWi
 {
     DTPToDt->setObjectName(QStringLiteral("DTPFrDt"));
     KeepRunsIn(QStringLiteral("TBStd"), QStringLiteral("TBStdId"));
-    Frame2 = new QGroupBox(QStringLiteral("Setting"), frPrMode);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
-    OptA4 = new QRadioButton(QStringLiteral("A4 Size"), Frame2);
-    OptA4->setObjectName(QStringLiteral("OptA4"));
-    Opt12 = new QRadioButton(QStringLiteral("12 inch"), Frame2);
-    Opt12->setObjectName(QStringLiteral("Opt12"));
-    auto* sizes = new QHBoxLayout(Frame2);
-    sizes->addWidget(OptA4);
-    sizes->addWidget(Opt12);
-    OptA4->setChecked(true);
-    static_cast<QGridLayout*>(frPrMode->layout())->addWidget(Frame2, 2, 0, 1, 2);
-    connect(optTextMode, &QRadioButton::toggled, this, [this](bool on) { Frame2->setEnabled(on); });
+    AddPageSizes(*this, Frame2, OptA4, Opt12);
     // The page box takes digits only.
     txtPgNo->setValidator(new QIntValidator(0, 99999, txtPgNo));
     pg->hide();
+}
+
+void AddPageSizes(lib::DestinationWindow& w, QGroupBox*& frame, QRadioButton*& a4, QRadioButton*& twelve)
+{
+    frame = new QGroupBox(QStringLiteral("Setting"), w.frPrMode);
+    frame->setObjectName(QStringLiteral("Frame2"));
+    a4 = new QRadioButton(QStringLiteral("A4 Size"), frame);
+    a4->setObjectName(QStringLiteral("OptA4"));
+    twelve = new QRadioButton(QStringLiteral("12 inch"), frame);
+    twelve->setObjectName(QStringLiteral("Opt12"));
+    auto* sizes = new QHBoxLayout(frame);
+    sizes->addWidget(a4);
+    sizes->addWidget(twelve);
+    a4->setChecked(true);
+    static_cast<QGridLayout*>(w.frPrMode->layout())->addWidget(frame, 2, 0, 1, 2);
+    QObject::connect(w.optTextMode, &QRadioButton::toggled, frame, [frame](bool on) { frame->setEnabled(on); });
+}
+
+bool WriteTextFile(const QString& path, const QStringList& lines)
+{
+    const QFileInfo info(path);
+    report::MakeReportFolder({path, QString()});
+    printing::TextPrintJob job;
+    if (!job.OpenIn(info.absolutePath(), info.fileName()))
+        return false;
+    for (const QString& line : lines)
+        job.Line(line);
+    return job.Finish(false);
+}
+
+bool PrintTextPage(printing::TextPrintJob& job, const QStringList& lines, const QString& printer,
+                   const std::function<void(const print::SendResult&)>& sendFailure)
+{
+    for (const QString& line : lines)
+        job.Line(line);
+    if (!job.Finish(false))
+        return false;
+    const print::SendResult sent = print::SendPageFile(job.Path(), printer);
+    if (sent.Ok())
+        return true;
+    sendFailure(sent);
+    return false;
 }
 
 QDate TBWindow::AsOn() const
@@ -113,15 +144,7 @@ bool TBWindow::PrintText(int startPage)
     printing::TextPrintJob job;
     if (!OpenTextPage(job))
         return false;
-    for (const QString& line : lines)
-        job.Line(line);
-    if (!job.Finish(false))
-        return false;
-    const print::SendResult sent = print::SendPageFile(job.Path(), TextPrinter());
-    if (sent.Ok())
-        return true;
-    ShowSendFailure(sent);
-    return false;
+    return PrintTextPage(job, lines, TextPrinter(), [this](const print::SendResult& sent) { ShowSendFailure(sent); });
 }
 
 bool TBWindow::WriteFile(const QString& path)
@@ -132,14 +155,7 @@ bool TBWindow::WriteFile(const QString& path)
         ShowFailure(*err);
         return false;
     }
-    const QFileInfo info(path);
-    report::MakeReportFolder({path, QString()});
-    printing::TextPrintJob job;
-    if (!job.OpenIn(info.absolutePath(), info.fileName()))
-        return false;
-    for (const QString& line : lines)
-        job.Line(line);
-    return job.Finish(false);
+    return WriteTextFile(path, lines);
 }
 
 } // namespace finals

@@ -13,6 +13,7 @@
 
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class QRadioButton;
@@ -25,6 +26,17 @@ class TextPrintJob;
 }
 
 namespace finals {
+
+// The frame "Setting" with "A4 Size" (chosen) and "12 inch" under the print modes, enabled
+// while Text Mode is chosen.
+void AddPageSizes(lib::DestinationWindow& w, QGroupBox*& frame, QRadioButton*& a4, QRadioButton*& twelve);
+// The text lines written into the file (its folder made when it is the reports output
+// folder). False after the box of a failure.
+bool WriteTextFile(const QString& path, const QStringList& lines);
+// The lines written into the opened page file, which then goes to the printer; a failed
+// send goes to sendFailure. False when nothing was printed.
+bool PrintTextPage(printing::TextPrintJob& job, const QStringList& lines, const QString& printer,
+                   const std::function<void(const print::SendResult&)>& sendFailure);
 
 class TBWindow : public lib::DestinationWindow {
     Q_OBJECT

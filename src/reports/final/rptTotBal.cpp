@@ -77,8 +77,7 @@ std::optional<report::Request> rptTotBal::ReportRequest()
     return TBStdRequest(QStringLiteral("RptTotBal"), lngTBWrkId, AsOn(), QStringLiteral("Trial Balance"), QString());
 }
 
-report::Request TBStdRequest(const QString& templateName, std::int64_t runKey, const QDate& asOn,
-                             const QString& heading, const QString& frmCall)
+report::Request FinalRequest(const QString& templateName, const QString& onDate)
 {
     InitFinalReportResources();
     const lib::AppState& s = App::state();
@@ -86,7 +85,14 @@ report::Request TBStdRequest(const QString& templateName, std::int64_t runKey, c
     rq.formulas.Set(QStringLiteral("CompName"), s.strCompName);
     rq.formulas.Set(QStringLiteral("Address"), s.strCompAdd1 + QStringLiteral(" ") + s.strCompAdd2);
     rq.formulas.Set(QStringLiteral("City"), s.strCompCity + QStringLiteral(" - ") + s.strCompPin);
-    rq.formulas.Set(QStringLiteral("OnDate"), asOn.toString(QStringLiteral("dd/MM/yyyy")));
+    rq.formulas.Set(QStringLiteral("OnDate"), onDate);
+    return rq;
+}
+
+report::Request TBStdRequest(const QString& templateName, std::int64_t runKey, const QDate& asOn,
+                             const QString& heading, const QString& frmCall)
+{
+    report::Request rq = FinalRequest(templateName, asOn.toString(QStringLiteral("dd/MM/yyyy")));
     rq.formulas.Set(QStringLiteral("RptHdng"), heading);
     if (!frmCall.isEmpty())
         rq.formulas.Set(QStringLiteral("FrmCall"), frmCall);

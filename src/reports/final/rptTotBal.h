@@ -28,6 +28,9 @@ protected:
     std::optional<report::Request> ReportRequest() override;
 };
 
+// A shipped template of the final accounts with the company heading (CompName, Address, City)
+// and the date text OnDate.
+report::Request FinalRequest(const QString& templateName, const QString& onDate);
 // The template request of a TBStd run: RptTotBal or RptSchedulePh over the run's key, the
 // company heading, the as-on date and the heading line.
 report::Request TBStdRequest(const QString& templateName, std::int64_t runKey, const QDate& asOn,

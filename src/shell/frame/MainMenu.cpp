@@ -321,6 +321,7 @@ const std::vector<Entry>& MenuTree()
         Item("mnuShortStkPhrm2", "mnuMoreEnt1", "Shortage of Stock - Batch", Opens("FrmShortStkPhrm")),
         Item("mnuExcsStkPhrm2", "mnuMoreEnt1", "Excess Of Stock - Batch", Opens("FrmExcsStkPhrm")),
         Item("mnuGdnTrnRpt2", "mnuMoreEnt1", "Inter Godown Transfer Report", Opens("RptGdnTransfer")),
+        Item("mnuProfitShr2", "mnuMoreEnt1", "Profit &Share Distribution", Opens("FrmProfitShrDist11")),
 
         Top("mnuReports0", "&Reports  "),
         Sub("mnuBWRpts1", "mnuReports0", "&Bill Wise Reports"),

@@ -1,0 +1,420 @@
+#include "reports/final/Statements.h"
+
+#include "lib/LibFun01.h"
+#include "lib/RunKeys.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
+
+#include <cmath>
+#include <map>
+
+namespace finals {
+
+namespace {
+
+// The opening balance difference and the closing stock account: neither is read with its group.
+constexpr std::int32_t kOpBalDiffAct = 13;
+constexpr std::int32_t kClosingStockAct = 14;
+constexpr std::int32_t kCapitalGroup = 1;
+constexpr std::int32_t kDirectExpenses = 8;
+
+struct Member {
+    std::int32_t id = 0, group = 0;
+    QString name;
+};
+
+// The company's accounts of the condition on ActMst / ActGrpMst, in the order given.
+std::vector<Member> Members(db::Connection& master, std::int16_t newId, const QString& condition, const QString& order)
+{
+    std::vector<Member> out;
+    for (db::Recordset rs = master.OpenRecordset(
+             QStringLiteral("Select ActMst.ActId, ActMst.ActGrpId, ActMst.ActName from ActMst, ActGrpMst where "
+                            "ActMst.ActGrpId = ActGrpMst.ActGrpId And ActMst.NewId = ? And ") +
+                 condition + QStringLiteral(" order by ") + order,
+             {newId});
+         !rs.EOF_(); rs.MoveNext())
+        out.push_back({std::int32_t(rs[0].toInt()), std::int32_t(rs[1].toInt()), rs[2].toString()});
+    return out;
+}
+
+const QString kByGroupAndName = QStringLiteral("ActMst.ActGrpId, ActMst.ActName");
+
+std::vector<Member> OfType(db::Connection& master, std::int16_t newId, const char* type, const QString& extra = {})
+{
+    return Members(master, newId,
+                   QStringLiteral("UPPER(TRIM(ActGrpMst.ActGrpType)) = '%1'").arg(QString::fromLatin1(type)) + extra,
+                   kByGroupAndName);
+}
+
+std::vector<std::int32_t> IdsOf(const std::vector<std::vector<Member>*>& lists)
+{
+    std::vector<std::int32_t> ids;
+    for (const auto* l : lists)
+        for (const Member& m : *l)
+            ids.push_back(m.id);
+    return ids;
+}
+
+// An account's debit less credit of the period, to the paisa.
+double Net(const std::unordered_map<std::int32_t, Sides>& sides, std::int32_t id)
+{
+    const auto it = sides.find(id);
+    return it == sides.end() ? 0.0 : lib::RoundAmt(it->second.dr - it->second.cr);
+}
+
+// One group of a list with its accounts' balances and their total.
+struct Group {
+    std::int32_t id = 0;
+    QString name;
+    std::vector<std::pair<const Member*, double>> accounts;
+    double total = 0;
+};
+
+template <class BalanceOf>
+std::vector<Group> Grouped(const std::vector<Member>& members, BalanceOf balance)
+{
+    std::vector<Group> out;
+    for (const Member& m : members) {
+        if (out.empty() || out.back().id != m.group)
+            out.push_back({m.group, {}, {}, 0});
+        const double b = balance(m.id);
+        out.back().accounts.emplace_back(&m, b);
+        out.back().total += b;
+    }
+    for (Group& g : out)
+        g.total = lib::RoundAmt(g.total);
+    return out;
+}
+
+// Lays entries into two-sided rows. Left entries always start a new row. Right entries fill
+// the right halves from a cursor: a step's first group total goes into the row under it, every
+// later entry moves it one row on first; past the last row a new row is made.
+class TwoSided {
+public:
+    std::vector<PLRow> rows;
+
+    void Left(int sec, PLSide side)
+    {
+        PLRow r;
+        r.srNo = std::int32_t(rows.size()) + 1;
+        r.sec = sec;
+        r.left = std::move(side);
+        rows.push_back(std::move(r));
+        cursor_ = rows.size() - 1;
+    }
+    // A right step starts at the row given (rows.size(): past the end).
+    void StartRightStep(std::size_t at)
+    {
+        cursor_ = at;
+        firstOfStep_ = true;
+    }
+    void Right(int sec, PLSide side)
+    {
+        if (!firstOfStep_)
+            ++cursor_;
+        firstOfStep_ = false;
+        if (cursor_ >= rows.size()) {
+            PLRow r;
+            r.srNo = std::int32_t(rows.size()) + 1;
+            r.sec = sec;
+            rows.push_back(r);
+            cursor_ = rows.size() - 1;
+        }
+        rows[cursor_].right = std::move(side);
+    }
+    // A right entry that is never the first of its step (the closing stock).
+    void NextRight(int sec, PLSide side)
+    {
+        firstOfStep_ = false;
+        Right(sec, std::move(side));
+    }
+    std::size_t FirstOfSection(int sec) const
+    {
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].sec == sec)
+                return i;
+        return rows.size();
+    }
+
+private:
+    std::size_t cursor_ = 0;   // before the first row: past the end
+    bool firstOfStep_ = true;
+};
+
+PLSide GroupSide(const Group& g, double val, const Names& names)
+{
+    return {names.Group(g.id), val, g.id, 0};
+}
+
+PLSide AccountSide(const Member& m, double val)
+{
+    return {m.name, val, m.group, m.id};
+}
+
+} // namespace
+
+std::vector<PLRow> BuildPLStd(db::Connection& year, db::Connection& master, const Scope& s, const PLCriteria& c)
+{
+    std::vector<Member> purchases = OfType(master, s.newId, "PURC");
+    std::vector<Member> direct =
+        Members(master, s.newId, QStringLiteral("ActMst.ActGrpId = %1").arg(kDirectExpenses), QStringLiteral("ActMst.ActName"));
+    std::vector<Member> sales = OfType(master, s.newId, "SALE");
+    std::vector<Member> expenses = OfType(master, s.newId, "EXPN", QStringLiteral(" And ActGrpMst.ActGrpId <> %1").arg(kDirectExpenses));
+    std::vector<Member> incomes = OfType(master, s.newId, "INCO");
+    const auto sides = PeriodSides(year, s, c.from, c.to, c.yearStart, IdsOf({&purchases, &direct, &sales, &expenses, &incomes}));
+    const Names names = ReadNames(master, s.newId);
+    const auto balance = [&](std::int32_t id) { return Net(sides, id); };
+
+    TwoSided t;
+    if (c.opStk > 0)
+        t.Left(1, {QStringLiteral("Opening stock"), c.opStk, 0, 0});
+    const auto leftStep = [&](const std::vector<Member>& list, int sec) {
+        for (const Group& g : Grouped(list, balance)) {
+            if (g.total == 0)
+                continue;
+            t.Left(sec, GroupSide(g, g.total, names));
+            if (c.detail)
+                for (const auto& [m, b] : g.accounts)
+                    if (b != 0)
+                        t.Left(sec, AccountSide(*m, b));
+        }
+    };
+    const auto rightStep = [&](const std::vector<Member>& list, int sec, std::size_t start) {
+        // Without accounts the cursor stays on the row written last.
+        if (!list.empty())
+            t.StartRightStep(start);
+        for (const Group& g : Grouped(list, balance)) {
+            if (g.total == 0)
+                continue;
+            t.Right(sec, GroupSide(g, -g.total, names));
+            if (c.detail)
+                for (const auto& [m, b] : g.accounts)
+                    if (b != 0)
+                        t.NextRight(sec, AccountSide(*m, -b));
+        }
+    };
+    leftStep(purchases, 1);
+    leftStep(direct, 1);
+    rightStep(sales, 1, 0);
+    if (c.clStk > 0)
+        t.NextRight(1, {QStringLiteral("Closing stock"), c.clStk, 0, 0});
+    leftStep(expenses, 2);
+    rightStep(incomes, 2, t.FirstOfSection(2));
+    return std::move(t.rows);
+}
+
+std::vector<PLDiff> BuildPLStdDiff(const std::vector<PLRow>& rows)
+{
+    std::map<int, std::pair<double, double>> totals;   // section: left, right
+    for (const PLRow& r : rows) {
+        auto& [left, right] = totals[r.sec];
+        if (r.left.Counted())
+            left += r.left.val;
+        if (r.right.Counted())
+            right += r.right.val;
+    }
+    std::vector<PLDiff> out;
+    double carry = 0;
+    for (const auto& [sec, lr] : totals) {
+        out.push_back({sec, carry});
+        carry = lib::RoundAmt(lr.second - lr.first);
+    }
+    return out;
+}
+
+double YearProfit(db::Connection& year, db::Connection& master, const Scope& s, const QDate& yearStart,
+                  const QDate& asOn, double opStk, double clStk)
+{
+    const std::vector<Member> accounts = Members(
+        master, s.newId,
+        QStringLiteral("(UPPER(TRIM(ActGrpMst.ActGrpType)) in ('PURC', 'SALE', 'EXPN', 'INCO') Or ActMst.ActGrpId = %1)")
+            .arg(kDirectExpenses),
+        QStringLiteral("ActMst.ActId"));
+    std::vector<std::int32_t> ids;
+    for (const Member& m : accounts)
+        ids.push_back(m.id);
+    const auto sides = PeriodSides(year, s, yearStart, asOn, yearStart, ids);
+    double sum = 0;
+    for (std::int32_t id : ids)
+        sum += Net(sides, id);
+    return lib::RoundAmt(clStk - opStk - sum);
+}
+
+double CapitalShare(db::Connection& master, std::int32_t actId, std::int16_t costId)
+{
+    if (costId == 0)
+        return lib::GetScalarOrThrow(master, QStringLiteral("Select Sum(CapShare) from ActExt where ActId = ?"), {actId})
+            .toDouble();
+    return lib::GetScalarOrThrow(master, QStringLiteral("Select CapShare from ActExt where ActId = ? And CostId = ?"),
+                                 {actId, costId})
+        .toDouble();
+}
+
+std::vector<PLRow> BuildBSRows(db::Connection& year, db::Connection& master, const Scope& s, const BSCriteria& c,
+                               bool* noCapital)
+{
+    const QString notSpecial =
+        QStringLiteral(" And ActMst.ActId not in (%1, %2)").arg(kOpBalDiffAct).arg(kClosingStockAct);
+    const QString balanceSheetType =
+        QStringLiteral("UPPER(TRIM(IFNULL(ActGrpMst.ActGrpType, ''))) not in ('PURC', 'SALE', 'EXPN', 'INCO') And "
+                       "ActMst.ActGrpId <> %1")
+            .arg(kDirectExpenses);
+    const std::vector<Member> capital = Members(
+        master, s.newId, QStringLiteral("ActMst.ActGrpId = %1").arg(kCapitalGroup) + notSpecial, kByGroupAndName);
+    const std::vector<Member> liabilities =
+        Members(master, s.newId,
+                balanceSheetType + QStringLiteral(" And UPPER(TRIM(ActGrpMst.ActGrpType)) = 'LIAB' And ActMst.ActGrpId <> %1")
+                                       .arg(kCapitalGroup) + notSpecial,
+                kByGroupAndName);
+    const std::vector<Member> others =
+        Members(master, s.newId,
+                balanceSheetType + QStringLiteral(" And UPPER(TRIM(IFNULL(ActGrpMst.ActGrpType, ''))) <> 'LIAB' And "
+                                                  "ActMst.ActGrpId <> %1")
+                                       .arg(kCapitalGroup) + notSpecial,
+                QStringLiteral("ActGrpMst.ActGrpId, ActMst.ActName"));
+    if (noCapital)
+        *noCapital = capital.empty();
+    const auto balances = ClosingBalances(year, s, c.asOn);
+    const auto balance = [&](std::int32_t id) {
+        const auto it = balances.find(id);
+        return it == balances.end() ? 0.0 : it->second;
+    };
+    const Names names = ReadNames(master, s.newId);
+
+    // Each side filled from the top: the k-th entry of a side goes into the k-th row.
+    std::vector<PLRow> rows;
+    std::size_t leftAt = 0, rightAt = 0;
+    const auto place = [&](bool left, PLSide side) {
+        std::size_t& at = left ? leftAt : rightAt;
+        if (at >= rows.size()) {
+            PLRow r;
+            r.srNo = std::int32_t(rows.size()) + 1;
+            rows.push_back(r);
+        }
+        (left ? rows[at].left : rows[at].right) = std::move(side);
+        ++at;
+    };
+
+    const double n = c.profit;
+    for (const Group& g : Grouped(capital, balance)) {
+        // The capital stands with the liabilities whatever its sign, the year's profit added.
+        place(true, GroupSide(g, lib::RoundAmt(-(g.total - n)), names));
+        for (const auto& [m, b] : g.accounts) {
+            if (b == 0)
+                continue;
+            const double share = CapitalShare(master, m->id, s.costId);
+            const double part = lib::RoundAmt(n * share / 100) + 0.0;   // never -0
+            place(true, {m->name + QStringLiteral(" 's Capital"), lib::RoundAmt(-(b - part)), g.id, m->id});
+            place(true, {QStringLiteral("Balance = ") + lib::FmtAmt(std::fabs(b), 2) + (b < 0 ? QStringLiteral(" Cr") : QStringLiteral(" Dr")),
+                         0, g.id, m->id});
+            place(true, {(n >= 0 ? QStringLiteral("Add profit ") + lib::NumText(share) + QStringLiteral("% = ")
+                                 : QStringLiteral("Deduct loss ") + lib::NumText(share) + QStringLiteral("% =")) +
+                             lib::NumText(part),
+                         0, g.id, m->id});
+        }
+    }
+    const auto otherGroups = [&](const std::vector<Member>& list) {
+        for (const Group& g : Grouped(list, balance)) {
+            if (g.total == 0)
+                continue;
+            const bool liab = g.total < 0;
+            const double sign = liab ? -1 : 1;
+            place(liab, GroupSide(g, sign * g.total, names));
+            if (c.detail)
+                for (const auto& [m, b] : g.accounts)
+                    if (b != 0)
+                        place(liab, AccountSide(*m, sign * b));
+        }
+    };
+    otherGroups(liabilities);
+    otherGroups(others);
+
+    const auto fixedRow = [&](bool left, const QString& caption, double val) {
+        PLRow r;
+        r.srNo = std::int32_t(rows.size()) + 1;
+        (left ? r.left : r.right) = {caption, val, 0, 0};
+        rows.push_back(r);
+    };
+    fixedRow(false, QStringLiteral("Closing stock value."), c.clStk);
+    const double diff = balance(kOpBalDiffAct);
+    if (diff != 0)
+        fixedRow(diff < 0, QStringLiteral("Opening Balance Difference "), std::fabs(diff));
+    return rows;
+}
+
+std::int64_t WritePLRun(db::Connection& dataWork, std::int64_t oldKey, const std::vector<PLRow>& rows,
+                        const std::vector<PLDiff>& diffs)
+{
+    return lib::ReplaceWorkRun(
+        dataWork, QStringLiteral("PLStd"), QStringLiteral("PLStdId"), oldKey, [&](std::int64_t key) {
+            dataWork.Execute(QStringLiteral("Delete from PLStdDiff where PLStdId in (?, ?)"), {oldKey, key});
+            for (const PLRow& r : rows)
+                dataWork.Execute(QStringLiteral("Insert into PLStd (PLStdId, SrNo, Sec, Part1, val1, GrpId1, ActId1, "
+                                                "Part2, val2, GrpId2, ActId2, Ext) values (?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                                "?, ?, '')"),
+                                 {key, r.srNo, r.sec, r.left.part, r.left.val, r.left.grpId, r.left.actId, r.right.part,
+                                  r.right.val, r.right.grpId, r.right.actId});
+            for (const PLDiff& d : diffs)
+                dataWork.Execute(QStringLiteral("Insert into PLStdDiff (PLStdId, Sec, PreDiff) values (?, ?, ?)"),
+                                 {key, d.sec, d.preDiff});
+        });
+}
+
+void DeletePLRun(db::Connection& dataWork, std::int64_t key)
+{
+    if (key == 0)
+        return;
+    db::Transaction tr(dataWork);
+    dataWork.Execute(QStringLiteral("Delete from PLStd where PLStdId = ?"), {key});
+    dataWork.Execute(QStringLiteral("Delete from PLStdDiff where PLStdId = ?"), {key});
+    tr.Commit();
+}
+
+std::vector<PLRow> ReadPLRun(db::Connection& dataWork, std::int64_t key)
+{
+    std::vector<PLRow> rows;
+    for (db::Recordset rs = dataWork.OpenRecordset(
+             QStringLiteral("Select SrNo, Sec, Part1, val1, GrpId1, ActId1, Part2, val2, GrpId2, ActId2 from PLStd "
+                            "where PLStdId = ? order by SrNo, Sec"),
+             {key});
+         !rs.EOF_(); rs.MoveNext()) {
+        PLRow r;
+        r.srNo = std::int32_t(rs[0].toInt());
+        r.sec = int(rs[1].toInt());
+        r.left = {rs[2].toString(), rs[3].toDouble(), std::int32_t(rs[4].toInt()), std::int32_t(rs[5].toInt())};
+        r.right = {rs[6].toString(), rs[7].toDouble(), std::int32_t(rs[8].toInt()), std::int32_t(rs[9].toInt())};
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+StkSetRow ReadStkSet(db::Connection& setting, std::int16_t newId, std::int16_t oldId)
+{
+    StkSetRow row;
+    db::Recordset rs = setting.OpenRecordset(
+        QStringLiteral("Select OpStkVal, ClStkVal, Prof from StkSet where NewId = ? And OldId = ? order by StkSetId"),
+        {newId, oldId});
+    if (!rs.EOF_())
+        row = {rs[0].toDouble(), rs[1].toDouble(), rs[2].toDouble(), true};
+    return row;
+}
+
+void SaveStkSet(db::Connection& setting, std::int16_t newId, std::int16_t oldId, double opStk, double clStk,
+                std::optional<double> prof)
+{
+    db::Transaction tr(setting);
+    std::int64_t id = lib::GetScalarOrThrow(setting, QStringLiteral("Select Min(StkSetId) from StkSet where NewId = ? "
+                                                                    "And OldId = ?"),
+                                            {newId, oldId})
+                          .toInt();
+    if (id == 0) {
+        id = lib::GetNextIdOrThrow(setting, QStringLiteral("Select Max(StkSetId) from StkSet"));
+        setting.Execute(QStringLiteral("Insert into StkSet (StkSetId, NewId, OldId) values (?, ?, ?)"), {id, newId, oldId});
+    }
+    setting.Execute(QStringLiteral("Update StkSet set OpStkVal = ?, ClStkVal = ? where StkSetId = ?"), {opStk, clStk, id});
+    if (prof)
+        setting.Execute(QStringLiteral("Update StkSet set Prof = ? where StkSetId = ?"), {*prof, id});
+    tr.Commit();
+}
+
+} // namespace finals
