@@ -9,8 +9,8 @@
 // the lines. Every account's postings grow with the year.
 //
 // The layer: the run built on the report connection (books::BuildBook: the opening balance,
-// the voucher lines, the names), written under a new run key (books::WriteBookRun), and its
-// first 40 rows read back. Raw SQLite: the opening sum, then the same ActLedg rows (opening,
+// the voucher lines, the names) streaming into books::WriteBookRun under a new run key, and
+// its first 40 rows read back. Raw SQLite: the opening sum, then the same ActLedg rows (opening,
 // document and detail rows, BalAmt by a window sum, names joined) by one INSERT ... SELECT
 // in one transaction, and the first 40 rows read back. CPU time, both sides warm, with the
 // page caches the program's connections have.
@@ -414,13 +414,15 @@ int main(int argc, char** argv)
         c.actId = actId;
         c.from = kFrom;
         c.to = kTo;
-        const std::vector<books::BookRow> rows = books::BuildBook(lib::ReportYear(), s.cnMaster, c);
-        key = books::WriteBookRun(s.cnDataWork, key, rows, true);
+        std::int64_t rows = 0;
+        key = books::WriteBookRun(s.cnDataWork, key, true, [&](const books::BookSink& sink) {
+            rows = books::BuildBook(lib::ReportYear(), s.cnMaster, c, sink);
+        });
         const std::vector<books::BookRow> first = books::ReadBookRun(s.cnDataWork, key, 40);
         double sum = 0;
         for (const books::BookRow& r : first)
             sum += r.balAmt;
-        return double(rows.size()) * 1e6 + std::round(sum * 100) / 100;
+        return double(rows) * 1e6 + std::round(sum * 100) / 100;
     };
     Raw rawSmall(small, s.strMasterPath, dataWork), rawBig(big, s.strMasterPath, dataWork);
 

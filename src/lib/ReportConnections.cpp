@@ -1,6 +1,7 @@
 #include "lib/ReportConnections.h"
 
 #include "lib/AppState.h"
+#include "platform/report/ReportQuery.h"
 
 namespace lib {
 
@@ -44,6 +45,7 @@ db::Connection& ReportYear()
 void CloseReportYear()
 {
     ReportYearConnection().Close();
+    report::CloseAttachedConnections();
 }
 
 } // namespace lib

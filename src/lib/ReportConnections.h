@@ -22,7 +22,7 @@ inline constexpr int kReportPageCacheKiB = 2048;
 // first use and again when the open year changes. Throws db::DbError when the file cannot be
 // opened.
 db::Connection& ReportYear();
-// Closes it (the company is closed).
+// Closes it and the reports' connections with other files attached (the company is closed).
 void CloseReportYear();
 
 } // namespace lib

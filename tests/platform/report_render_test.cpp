@@ -7,6 +7,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportFile.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/report/ReportQuery.h"
 #include "support/ProgramFolder.h"
 #include "support/QtPrinters.h"
 #include "support/Reports.h"
@@ -574,6 +575,36 @@ TEST_F(ReportTest, QueryMayReadSeveralDataFiles)
     EXPECT_TRUE(lines[IndexOf(lines, QStringLiteral("Total"))].endsWith(QStringLiteral(" 249.75")));
     EXPECT_THROW(year.OpenRecordset(QStringLiteral("SELECT * FROM m.Acc")), db::DbError)
         << "the caller's connection is left as it was";
+
+    // Run again, the report reads the files as they are now: a change committed meanwhile,
+    // and a year file replaced under the same name (a restore) after the company was closed
+    // or while it stayed open.
+    const auto amountOf = [&](const QString& name) {
+        const QStringList again = Report::Prepare(rq, cns_).TextLines();
+        const int at = IndexOf(again, name);
+        return at < 0 ? QString() : again[at].split(QLatin1Char(' '), Qt::SkipEmptyParts).last();
+    };
+    cn_.Execute(QStringLiteral("UPDATE Acc SET ActName = 'Anand Agencies' WHERE ActId = 12"));
+    EXPECT_EQ(amountOf(QStringLiteral("Anand Agencies")), QStringLiteral("300.00"));
+    const auto replaceYear = [&](double amount) {
+        const QString fresh = dir_.filePath(QStringLiteral("fresh.sdb"));
+        {
+            db::Connection other;
+            other.Open(fresh, true);
+            other.Execute(QStringLiteral("CREATE TABLE Bal(ActId int, Amount real)"));
+            other.Execute(QStringLiteral("INSERT INTO Bal VALUES (12, ?)"), {amount});
+        }
+        year.Close();
+        ASSERT_TRUE(QFile::remove(dir_.filePath(QStringLiteral("T11.sdb"))));
+        ASSERT_TRUE(QFile::rename(fresh, dir_.filePath(QStringLiteral("T11.sdb"))));
+        year.Open(dir_.filePath(QStringLiteral("T11.sdb")));
+    };
+    replaceYear(75);
+    EXPECT_EQ(amountOf(QStringLiteral("Anand Agencies")), QStringLiteral("75.00"));
+    EXPECT_EQ(amountOf(QStringLiteral("Cash")), QString()) << "the replaced file's rows are gone";
+    report::CloseAttachedConnections();
+    replaceYear(80);
+    EXPECT_EQ(amountOf(QStringLiteral("Anand Agencies")), QStringLiteral("80.00"));
 }
 
 TEST_F(ReportTest, PrinterIsChosenThroughTheSeam)

@@ -4,7 +4,12 @@
 #include "platform/db/DbError.h"
 #include "platform/report/ReportError.h"
 
+#include <QFile>
 #include <QRegularExpression>
+
+#include <memory>
+#include <sys/stat.h>
+#include <utility>
 
 namespace report {
 
@@ -83,7 +88,70 @@ db::Connection* openConnection(const Connections& cns, const QString& key, const
     return cn;
 }
 
+// The files a query reads through a connection with others attached: the main file and
+// each alias's file, each with the identity of the file it was when opened.
+struct FileId {
+    QString path;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    bool operator==(const FileId&) const = default;
+};
+
+FileId fileId(const QString& path)
+{
+    FileId id{path};
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+        id.dev = st.st_dev;
+        id.ino = st.st_ino;
+    }
+    return id;
+}
+
+struct AttachedConnection {
+    std::vector<std::pair<QString, FileId>> files;   // "" for the main file, then the aliases
+    db::Connection cn;
+};
+
+// Connections with other files attached are kept open between runs, so that a report run
+// again reads from a warm page cache as one on the program's own connections does. One is
+// used again only while its files are the very files it opened (a file replaced under the
+// same name, as a restore does, gets a new connection).
+std::vector<std::unique_ptr<AttachedConnection>>& attachedConnections()
+{
+    static std::vector<std::unique_ptr<AttachedConnection>> list;
+    return list;
+}
+
+db::Connection& attachedConnection(const QString& mainPath, const std::vector<std::pair<QString, QString>>& attach)
+{
+    std::vector<std::pair<QString, FileId>> files{{QString(), fileId(mainPath)}};
+    for (const auto& [alias, path] : attach)
+        files.emplace_back(alias, fileId(path));
+    auto& list = attachedConnections();
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if ((*it)->files == files && (*it)->cn.IsOpen())
+            return (*it)->cn;
+    }
+    // A handful is enough: each template attaches the same few files.
+    constexpr std::size_t kKept = 4;
+    if (list.size() >= kKept)
+        list.erase(list.begin());
+    auto made = std::make_unique<AttachedConnection>();
+    made->cn.Open(mainPath);
+    for (const auto& [alias, path] : attach)
+        made->cn.Attach(alias, path);
+    made->files = std::move(files);
+    list.push_back(std::move(made));
+    return list.back()->cn;
+}
+
 } // namespace
+
+void CloseAttachedConnections()
+{
+    attachedConnections().clear();
+}
 
 int ReportRows::ColumnIndex(const QString& field) const
 {
@@ -277,27 +345,25 @@ ReportRows fetchRows(const ReportTemplate& tpl, const Request& rq, const Connect
 
     // A query over several data files runs on a connection of its own, with the other
     // files attached under the template's aliases; the caller's connections stay as they are.
-    db::Connection own;
     db::Connection* cn = main;
     if (!tpl.source.attach.isEmpty()) {
         static const QRegularExpression aliasRe(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-        try {
-            own.Open(main->Path());
-            for (auto it = tpl.source.attach.begin(); it != tpl.source.attach.end(); ++it) {
-                const QString alias = it.key();
-                if (!aliasRe.match(alias).hasMatch() || alias.compare(QLatin1String("main"), Qt::CaseInsensitive) == 0 ||
-                    alias.compare(QLatin1String("temp"), Qt::CaseInsensitive) == 0) {
-                    throw ReportError(
-                        QStringLiteral("The report %1 attaches a data file under the name \"%2\", which cannot be used.")
-                            .arg(name, alias));
-                }
-                db::Connection* other = openConnection(cns, it.value(), name);
-                own.Attach(alias, other->Path());
+        std::vector<std::pair<QString, QString>> attach;
+        for (auto it = tpl.source.attach.begin(); it != tpl.source.attach.end(); ++it) {
+            const QString alias = it.key();
+            if (!aliasRe.match(alias).hasMatch() || alias.compare(QLatin1String("main"), Qt::CaseInsensitive) == 0 ||
+                alias.compare(QLatin1String("temp"), Qt::CaseInsensitive) == 0) {
+                throw ReportError(
+                    QStringLiteral("The report %1 attaches a data file under the name \"%2\", which cannot be used.")
+                        .arg(name, alias));
             }
+            attach.emplace_back(alias, openConnection(cns, it.value(), name)->Path());
+        }
+        try {
+            cn = &attachedConnection(main->Path(), attach);
         } catch (const db::DbError& e) {
             runFailed(name, e);
         }
-        cn = &own;
     }
 
     const QueryText inner = BindNamedParams(tpl.source.sql, rq.params, name);

@@ -38,4 +38,9 @@ QueryText BuildRowQuery(const ReportTemplate& tpl, const Request& rq, const Quer
 // conditions of the filter on fields it returns. Throws ReportError.
 ReportRows FetchRows(const ReportTemplate& tpl, const Request& rq, const Connections& cns);
 
+// A query over several data files reads through a connection with the other files attached,
+// kept open for the next run of a report on the same files. Closes them (the company is
+// closed).
+void CloseAttachedConnections();
+
 } // namespace report

@@ -8,6 +8,7 @@
 #include "platform/db/Transaction.h"
 
 #include <QHash>
+#include <functional>
 #include <cmath>
 
 namespace books {
@@ -36,7 +37,8 @@ QString Cut(const QString& text, int width)
 
 class Builder {
 public:
-    Builder(db::Connection& master, const BookCriteria& c) : c_(c), numbered_(c.book == Book::Ledger)
+    Builder(db::Connection& master, const BookCriteria& c, const BookSink& sink)
+        : c_(c), numbered_(c.book == Book::Ledger), sink_(sink)
     {
         for (db::Recordset rs = master.OpenRecordset(QStringLiteral("Select ActId, ActName from ActMst where NewId = ?"),
                                                      {c.newId});
@@ -59,7 +61,7 @@ public:
             r.docNoRpt = 0;
         }
         balance_ = balance;
-        rows_.push_back(std::move(r));
+        Give(r);
     }
 
     // A single row: the contra account and the account's own amount and side.
@@ -69,7 +71,7 @@ public:
         BookRow r = Document(s);
         r.particulars = Cut(Name(header ? s.act2Id : s.act1Id), 100);
         Side(r, header ? s.docAmt : s.amt, header ? s.effect1 : s.effect2);
-        rows_.push_back(std::move(r));
+        Give(r);
     }
 
     // A voucher headed by the account with several lines: its row, then one row per line.
@@ -79,7 +81,7 @@ public:
         BookRow r = Document(s);
         r.particulars = QStringLiteral("(As per following detail)");
         Side(r, s.docAmt, s.effect1);
-        rows_.push_back(std::move(r));
+        Give(r);
         for (std::size_t i = first; i <= last; ++i) {
             const Source& l = src[i];
             BookRow d;
@@ -98,17 +100,20 @@ public:
                 d.docPref = l.docPref;
                 d.docNoRpt = l.docNo;
             }
-            rows_.push_back(std::move(d));
+            Give(d);
         }
     }
 
-    // Room for about as many rows as the voucher lines read (each a row, a voucher of several
-    // lines one more).
-    void Reserve(std::size_t lines) { rows_.reserve(lines + lines / 8 + 1); }
-    std::vector<BookRow> Take() { return std::move(rows_); }
+    std::int64_t Given() const { return given_; }
 
 private:
     QString Name(std::int32_t actId) const { return names_.value(actId); }
+
+    void Give(const BookRow& r)
+    {
+        sink_(r);
+        ++given_;
+    }
 
     BookRow Document(const Source& s) const
     {
@@ -142,12 +147,14 @@ private:
 
     const BookCriteria& c_;
     bool numbered_;
+    const BookSink& sink_;
     QHash<std::int32_t, QString> names_;
-    std::vector<BookRow> rows_;
+    std::int64_t given_ = 0;
     double balance_ = 0;
 };
 
-std::vector<Source> ReadSources(db::Connection& year, const BookCriteria& c)
+// Hands each voucher line of the run to `line`, in the run's order, as it is read.
+void ReadSources(db::Connection& year, const BookCriteria& c, const std::function<void(Source&&)>& line)
 {
     // The account as a voucher's header brings every line of the voucher; as a line of
     // another header, only its own lines. Each half reads through its account index.
@@ -170,7 +177,6 @@ std::vector<Source> ReadSources(db::Connection& year, const BookCriteria& c)
     all.emplace_back(c.actId);
     const QString sql = cols + common + QStringLiteral(" And File1.ActId = ? union all ") + cols + common +
                         QStringLiteral(" And File2.ActId = ? And File1.ActId <> ? order by 2, 1, 18");
-    std::vector<Source> out;
     for (db::Recordset rs = year.OpenRecordset(sql, all); !rs.EOF_(); rs.MoveNext()) {
         Source s;
         s.f1Id = rs[0].toInt();
@@ -190,36 +196,48 @@ std::vector<Source> ReadSources(db::Connection& year, const BookCriteria& c)
         s.rmk2 = rs[14].toString();
         s.chqNo2 = rs[15].toString();
         s.amt = rs[16].toDouble();
-        out.push_back(std::move(s));
+        line(std::move(s));
     }
-    return out;
 }
 
 } // namespace
 
-std::vector<BookRow> BuildBook(db::Connection& year, db::Connection& master, const BookCriteria& c)
+std::int64_t BuildBook(db::Connection& year, db::Connection& master, const BookCriteria& c, const BookSink& sink)
 {
-    Builder b(master, c);
+    Builder b(master, c, sink);
     b.Opening(lib::QAActBalOrThrow(c.actId, c.from, QStringLiteral("OP"), year, c.newId, c.oldId, c.costId));
-    const std::vector<Source> src = ReadSources(year, c);
-    b.Reserve(src.size());
-    for (std::size_t i = 0; i < src.size();) {
-        std::size_t last = i;
-        if (src[i].act1Id == c.actId)
-            while (last + 1 < src.size() && src[last + 1].f1Id == src[i].f1Id)
-                ++last;
-        if (last > i) {
-            b.WithLines(src, i, last);
-        } else {
-            b.Single(src[i]);
-        }
-        i = last + 1;
-    }
-    return b.Take();
+    // A voucher headed by the account is gathered whole (its lines follow each other in the
+    // run's order) and given as one row or as its row and its lines; a line of another
+    // voucher is a row of its own. Only one voucher is held at a time.
+    std::vector<Source> voucher;
+    const auto giveVoucher = [&] {
+        if (voucher.size() > 1)
+            b.WithLines(voucher, 0, voucher.size() - 1);
+        else if (!voucher.empty())
+            b.Single(voucher.front());
+        voucher.clear();
+    };
+    ReadSources(year, c, [&](Source&& s) {
+        if (!voucher.empty() && voucher.front().f1Id != s.f1Id)
+            giveVoucher();
+        if (s.act1Id == c.actId)
+            voucher.push_back(std::move(s));
+        else
+            b.Single(s);
+    });
+    giveVoucher();
+    return b.Given();
 }
 
-std::int64_t WriteBookRun(db::Connection& dataWork, std::int64_t oldKey, const std::vector<BookRow>& rows,
-                          bool numbered)
+std::vector<BookRow> BuildBook(db::Connection& year, db::Connection& master, const BookCriteria& c)
+{
+    std::vector<BookRow> rows;
+    BuildBook(year, master, c, [&](const BookRow& r) { rows.push_back(r); });
+    return rows;
+}
+
+std::int64_t WriteBookRun(db::Connection& dataWork, std::int64_t oldKey, bool numbered,
+                          const std::function<void(const BookSink&)>& build)
 {
     const QString insert = QStringLiteral(
         "Insert into ActLedg (ActLedgId, RowNo, PageNo, DocDate, DocNo, DocPref, DocNoRpt, DocType, DocIND, "
@@ -228,14 +246,39 @@ std::int64_t WriteBookRun(db::Connection& dataWork, std::int64_t oldKey, const s
     return lib::ReplaceWorkRun(dataWork, QStringLiteral("ActLedg"), QStringLiteral("ActLedgId"), oldKey,
                                [&](std::int64_t key) {
                                    std::int64_t rowNo = 0;
-                                   for (const BookRow& r : rows)
-                                       dataWork.Execute(
-                                           insert, {key, numbered ? db::Value(++rowNo) : db::Value(),
-                                                    r.docDate.isValid() ? db::Value(r.docDate) : db::Value(), r.docNo,
-                                                    r.docPref, r.docNoRpt, r.docType, r.docInd, r.particulars,
-                                                    r.narration, r.chNo, r.chBank, r.innerCol, r.drAmt, r.crAmt,
-                                                    r.balAmt, r.trnId, r.docId, r.mdlId});
+                                   db::Params p(19);
+                                   p[0] = key;
+                                   build([&](const BookRow& r) {
+                                       p[1] = numbered ? db::Value(++rowNo) : db::Value();
+                                       p[2] = r.docDate.isValid() ? db::Value(r.docDate) : db::Value();
+                                       p[3] = r.docNo;
+                                       p[4] = r.docPref;
+                                       p[5] = r.docNoRpt;
+                                       p[6] = r.docType;
+                                       p[7] = r.docInd;
+                                       p[8] = r.particulars;
+                                       p[9] = r.narration;
+                                       p[10] = r.chNo;
+                                       p[11] = r.chBank;
+                                       p[12] = r.innerCol;
+                                       p[13] = r.drAmt;
+                                       p[14] = r.crAmt;
+                                       p[15] = r.balAmt;
+                                       p[16] = r.trnId;
+                                       p[17] = r.docId;
+                                       p[18] = r.mdlId;
+                                       dataWork.Execute(insert, p);
+                                   });
                                });
+}
+
+std::int64_t WriteBookRun(db::Connection& dataWork, std::int64_t oldKey, const std::vector<BookRow>& rows,
+                          bool numbered)
+{
+    return WriteBookRun(dataWork, oldKey, numbered, [&](const BookSink& sink) {
+        for (const BookRow& r : rows)
+            sink(r);
+    });
 }
 
 std::vector<BookRow> ReadBookRun(db::Connection& dataWork, std::int64_t key, int limit, std::int64_t after)

@@ -7,15 +7,17 @@
 // the rows carry a row number and a document prefix (the ledger's) or are read back in the
 // order written (the cash and bank books').
 //
-// A run is computed first and then written in one transaction: it takes a new key from the
-// work file's one counter (lib::NewRunKey), deletes the window's previous run and any
-// leftovers under the new key, writes the rows and commits. Nothing here shows a box.
+// A run is written in one transaction as it is computed, row by row (a year's cash book is
+// never held in memory): it takes a new key from the work file's one counter
+// (lib::NewRunKey), deletes the window's previous run and any leftovers under the new key,
+// writes the rows and commits. Nothing here shows a box.
 
 #include "platform/db/Value.h"
 
 #include <QDate>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace db {
@@ -48,10 +50,14 @@ struct BookRow {
     bool IsOpening() const { return docInd.trimmed() == QLatin1String("0"); }
 };
 
-// The rows of the run: the opening row, then every voucher line of the company and year
-// dated in the period (of the cost centre when one is given) that touches the account, by
-// date and voucher. year: the year file (the report connection); master: the account names.
-// Throws db::DbError.
+using BookSink = std::function<void(const BookRow&)>;
+
+// The rows of the run, each handed to `sink` in order: the opening row, then every voucher
+// line of the company and year dated in the period (of the cost centre when one is given)
+// that touches the account, by date and voucher. year: the year file (the report
+// connection); master: the account names. Returns the number of rows. Throws db::DbError.
+std::int64_t BuildBook(db::Connection& year, db::Connection& master, const BookCriteria& c, const BookSink& sink);
+// The same rows in a list.
 std::vector<BookRow> BuildBook(db::Connection& year, db::Connection& master, const BookCriteria& c);
 
 // Replaces the run oldKey by the rows under a new key, in one transaction on DataWork.mdb;
@@ -59,6 +65,10 @@ std::vector<BookRow> BuildBook(db::Connection& year, db::Connection& master, con
 // RowNo is Null. Throws db::DbError (no row changed; the key taken is not handed out again).
 std::int64_t WriteBookRun(db::Connection& dataWork, std::int64_t oldKey, const std::vector<BookRow>& rows,
                           bool numbered);
+// The same with the rows that `build` hands its sink, each written as it comes (build runs
+// inside the transaction; what it throws rolls the run back and is thrown on).
+std::int64_t WriteBookRun(db::Connection& dataWork, std::int64_t oldKey, bool numbered,
+                          const std::function<void(const BookSink&)>& build);
 
 // The rows of a run in the order written, the first `limit` of them (all when below 0); with
 // `after` the rowId of a row read before, the rows written after it (a run is written in one

@@ -117,10 +117,9 @@ bool BookWindow::Build()
     pg->show();
     const BookCriteria c = RunCriteria();
     const std::optional<lib::LibError> err = lib::Attempt([&] {
-        const std::vector<BookRow> rows = BuildBook(lib::ReportYear(), s.cnMaster, c);
-        pg->setMaximum(std::max<int>(1, int(rows.size())));
         BookFeed::RunEnding(runKey_);
-        runKey_ = WriteBookRun(s.cnDataWork, runKey_, rows, book_ == Book::Ledger);
+        runKey_ = WriteBookRun(s.cnDataWork, runKey_, book_ == Book::Ledger,
+                               [&](const BookSink& sink) { BuildBook(lib::ReportYear(), s.cnMaster, c, sink); });
         pg->setValue(pg->maximum());
     });
     pg->hide();
