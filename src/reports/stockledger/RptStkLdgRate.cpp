@@ -9,33 +9,22 @@
 namespace stockledger {
 
 RptStkLdgRate::RptStkLdgRate(QWidget* parent)
-    : StockWindow("RptStkLdgRate", "Stock Ledger Ratewise FIFO", "Printer", "StkLdgrRate.doc", parent)
+    : ProductStockWindow("RptStkLdgRate", "Stock Ledger Ratewise FIFO", "Printer", "StkLdgrRate.doc", parent)
 {
-    SetStartGeometry(3000, 1000, 7530, 5115);
     SetPeriodCaptions(QStringLiteral("Start Date :"), QStringLiteral("As On Date :"));
-    product = new ProductChoice(this, Criteria());
-    txtPrdId = product->txtPrdId;
-    cboProduct = product->cboProduct;
-    cmdAdvSrchPrd = product->cmdAdvSrchPrd;
 }
 
 bool RptStkLdgRate::Checks()
 {
-    return product->Chosen(QStringLiteral("Billing..")) && GodownChosen(QStringLiteral("Message..")) && DatesInYear() &&
-           StartNotAfterEnd();
+    return ProductRunChecks(QStringLiteral("Billing.."));
 }
 
 bool RptStkLdgRate::FillWorkTable()
 {
     const QString label = QStringLiteral("(InsertStockRecord)");
     std::vector<FifoRow> rows;
-    const bool read = Read(label, [&] {
-        lib::AppState& s = App::state();
-        const std::optional<Product> p = ReadProduct(s.cnMaster, product->ProductId());
-        if (!p)
-            return;
-        const RunNames names = RunNames::Read(s.cnDatSet, s.cnMaster, s.intNewId);
-        rows = FifoLedger(lib::ReportYear(), Scope(), *p, names);
+    const bool read = ReadProductRun(label, [&](const Product& p, const RunNames& names) {
+        rows = FifoLedger(lib::ReportYear(), Scope(), p, names);
     });
     return read && ReplaceRun(label, [&](LedgerWriter& w) {
                Progress(0, int(rows.size()));

@@ -8,18 +8,10 @@
 
 namespace stockledger {
 
-class RptStkLdgRate : public StockWindow {
+class RptStkLdgRate : public ProductStockWindow {
     Q_OBJECT
 public:
     explicit RptStkLdgRate(QWidget* parent = nullptr);
-
-    ProductChoice* product;
-    QLineEdit* txtPrdId;
-    QComboBox* cboProduct;
-    QPushButton* cmdAdvSrchPrd;
-    bool txtPrdId_Validate() { return product->txtPrdId_Validate(); }
-    bool cboProduct_Validate() { return product->cboProduct_Validate(); }
-    void cmdAdvSrchPrd_Click() { product->cmdAdvSrchPrd_Click(); }
 
 protected:
     bool Checks() override;

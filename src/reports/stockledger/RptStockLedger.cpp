@@ -9,32 +9,21 @@
 namespace stockledger {
 
 RptStockLedger::RptStockLedger(QWidget* parent)
-    : StockWindow("RptStockLedger", "Stock Ledger Report", "Printer", "StkLdgr.doc", parent)
+    : ProductStockWindow("RptStockLedger", "Stock Ledger Report", "Printer", "StkLdgr.doc", parent)
 {
-    SetStartGeometry(3000, 1000, 7530, 5115);
-    product = new ProductChoice(this, Criteria());
-    txtPrdId = product->txtPrdId;
-    cboProduct = product->cboProduct;
-    cmdAdvSrchPrd = product->cmdAdvSrchPrd;
 }
 
 bool RptStockLedger::Checks()
 {
-    return product->Chosen(QStringLiteral("Message..")) && GodownChosen(QStringLiteral("Message..")) && DatesInYear() &&
-           StartNotAfterEnd();
+    return ProductRunChecks(QStringLiteral("Message.."));
 }
 
 bool RptStockLedger::FillWorkTable()
 {
     const QString label = QStringLiteral("(InsertStockRecords)");
     std::vector<LedgerRow> rows;
-    const bool read = Read(label, [&] {
-        lib::AppState& s = App::state();
-        const std::optional<Product> p = ReadProduct(s.cnMaster, product->ProductId());
-        if (!p)
-            return;
-        const RunNames names = RunNames::Read(s.cnDatSet, s.cnMaster, s.intNewId);
-        rows = ProductLedger(lib::ReportYear(), Scope(), *p, names, false);
+    const bool read = ReadProductRun(label, [&](const Product& p, const RunNames& names) {
+        rows = ProductLedger(lib::ReportYear(), Scope(), p, names, false);
     });
     return read && ReplaceRun(label, [&](LedgerWriter& w) { WriteRows(w, rows); });
 }

@@ -385,4 +385,34 @@ bool ProductChoice::Chosen(const QString& title) const
     return true;
 }
 
+ProductStockWindow::ProductStockWindow(const char* name, const char* caption, const char* printerCaption,
+                                       const char* fixedFile, QWidget* parent)
+    : StockWindow(name, caption, printerCaption, fixedFile, parent)
+{
+    SetStartGeometry(3000, 1000, 7530, 5115);
+    product = new ProductChoice(this, Criteria());
+    txtPrdId = product->txtPrdId;
+    cboProduct = product->cboProduct;
+    cmdAdvSrchPrd = product->cmdAdvSrchPrd;
+}
+
+bool ProductStockWindow::ProductRunChecks(const QString& productTitle)
+{
+    return product->Chosen(productTitle) && GodownChosen(QStringLiteral("Message..")) && DatesInYear() &&
+           StartNotAfterEnd();
+}
+
+bool ProductStockWindow::ReadProductRun(const QString& label,
+                                        const std::function<void(const Product&, const RunNames&)>& read)
+{
+    return Read(label, [&] {
+        lib::AppState& s = App::state();
+        const std::optional<Product> p = ReadProduct(s.cnMaster, product->ProductId());
+        if (!p)
+            return;
+        const RunNames names = RunNames::Read(s.cnDatSet, s.cnMaster, s.intNewId);
+        read(*p, names);
+    });
+}
+
 } // namespace stockledger

@@ -121,4 +121,29 @@ public:
     bool Chosen(const QString& title) const;
 };
 
+// A stock window over one product chosen in its own boxes (the stock ledger and its FIFO
+// form): the product boxes, the checks before a run and the read of the product's run.
+class ProductStockWindow : public StockWindow {
+    Q_OBJECT
+public:
+    ProductChoice* product;
+    QLineEdit* txtPrdId;
+    QComboBox* cboProduct;
+    QPushButton* cmdAdvSrchPrd;
+    bool txtPrdId_Validate() { return product->txtPrdId_Validate(); }
+    bool cboProduct_Validate() { return product->cboProduct_Validate(); }
+    void cmdAdvSrchPrd_Click() { product->cmdAdvSrchPrd_Click(); }
+
+protected:
+    ProductStockWindow(const char* name, const char* caption, const char* printerCaption, const char* fixedFile,
+                       QWidget* parent);
+
+    // A product chosen (its box under `productTitle`), a godown when "Selected", the dates in
+    // the year and the start not after the end.
+    bool ProductRunChecks(const QString& productTitle);
+    // Reads the chosen product and the run's names from the company's files, then `read` over
+    // them; a failure shows the box of `label` and gives false.
+    bool ReadProductRun(const QString& label, const std::function<void(const Product&, const RunNames&)>& read);
+};
+
 } // namespace stockledger
