@@ -37,16 +37,16 @@ void SetUpBookList(QTreeWidget* list, std::initializer_list<ListColumn> columns)
     }
 }
 
-void PrintListInMode(QTreeWidget* list, const QRadioButton* text, const QRadioButton* graphics)
+bool PrintListInMode(QTreeWidget* list, const QRadioButton* text, const QRadioButton* graphics)
 {
-    if (text->isChecked())
-        printing::PrintLvw(list, printing::kLvwText, 0);
-    else if (graphics->isChecked())
-        printing::PrintLvw(list, printing::kLvwGraphics, 0);
-    else
-        ui::MsgBox(QStringLiteral("Please select 'Text mode' for dot matrix printer, and, 'Graphics mode' for Lasor, "
-                                  "Inkjet & other printers."),
-                   ui::vbInformation, QStringLiteral("Information message"));
+    if (text && text->isChecked())
+        return printing::PrintLvw(list, printing::kLvwText, 0);
+    if (graphics && graphics->isChecked())
+        return printing::PrintLvw(list, printing::kLvwGraphics, 0);
+    ui::MsgBox(QStringLiteral("Please select 'Text mode' for dot matrix printer, and, 'Graphics mode' for Lasor, "
+                              "Inkjet & other printers."),
+               ui::vbInformation, QStringLiteral("Information message"));
+    return false;
 }
 
 void BoldCells(QTreeWidgetItem* item, std::initializer_list<int> cols)

@@ -29,8 +29,8 @@ struct ListColumn {
 // Report view, one row selected at a time, the selection kept in view.
 void SetUpBookList(QTreeWidget* list, std::initializer_list<ListColumn> columns);
 // "&Print" of a list window: the list as a text page ("Text Mode") or on the printer
-// ("Graphics Mode"); with neither chosen, the box that asks for one.
-void PrintListInMode(QTreeWidget* list, const QRadioButton* text, const QRadioButton* graphics);
+// ("Graphics Mode"); with neither chosen, the box that asks for one. True when printed.
+bool PrintListInMode(QTreeWidget* list, const QRadioButton* text, const QRadioButton* graphics);
 // The cells in bold.
 void BoldCells(QTreeWidgetItem* item, std::initializer_list<int> cols);
 

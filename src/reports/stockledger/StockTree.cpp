@@ -3,9 +3,8 @@
 #include "lib/AppState.h"
 #include "lib/LibFun01.h"
 #include "platform/ui/Form.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/Tag.h"
-#include "printing/text/mdlQNWLvwPrnt.h"
+#include "reports/books/BookList.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -212,30 +211,20 @@ LedgerList::LedgerList(const char* name, const char* caption, bool printable, QW
     lblHdng->setObjectName(QStringLiteral("lblHdng"));
     lvwLedger = new QTreeWidget(this);
     lvwLedger->setObjectName(QStringLiteral("lvwLedger"));
-    lvwLedger->setRootIsDecorated(false);
-    lvwLedger->setSelectionMode(QAbstractItemView::SingleSelection);
+    books::SetUpBookList(lvwLedger, {{"Date", 1100, Qt::AlignLeft},
+                                     {"Doc No", 1200, Qt::AlignLeft},
+                                     {"Type", 750, Qt::AlignLeft},
+                                     {"Particulars", 2500, Qt::AlignLeft},
+                                     {"Rec Qty", 1100, Qt::AlignRight},
+                                     {"Rec Rate", 1100, Qt::AlignRight},
+                                     {"Isu Qty", 1100, Qt::AlignRight},
+                                     {"Isu Rate", 1100, Qt::AlignRight},
+                                     {"Bal Qty", 1100, Qt::AlignRight},
+                                     {"TrnId", 0, Qt::AlignLeft},
+                                     {"DocId", 0, Qt::AlignLeft},
+                                     {"MdlId", 0, Qt::AlignLeft}});
     lvwLedger->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lvwLedger->setAlternatingRowColors(true);
-    lvwLedger->setAllColumnsShowFocus(true);
-    struct Col {
-        const char* caption;
-        int twips;
-        bool right;
-    };
-    const Col cols[] = {{"Date", 1100, false},    {"Doc No", 1200, false},   {"Type", 750, false},
-                        {"Particulars", 2500, false}, {"Rec Qty", 1100, true}, {"Rec Rate", 1100, true},
-                        {"Isu Qty", 1100, true},  {"Isu Rate", 1100, true},  {"Bal Qty", 1100, true},
-                        {"TrnId", 0, false},      {"DocId", 0, false},       {"MdlId", 0, false}};
-    lvwLedger->setColumnCount(12);
-    QStringList captions;
-    for (const Col& c : cols)
-        captions << QString::fromLatin1(c.caption);
-    lvwLedger->setHeaderLabels(captions);
-    for (int i = 0; i < 12; ++i) {
-        lvwLedger->setColumnWidth(i, ui::TwipsToPixels(cols[i].twips));
-        lvwLedger->headerItem()->setTextAlignment(i, cols[i].right ? Qt::AlignRight : Qt::AlignLeft);
-        lvwLedger->setColumnHidden(i, cols[i].twips == 0);
-    }
     cmdClose = new QPushButton(QStringLiteral("C&lose"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdClose->setAutoDefault(false);
@@ -300,14 +289,7 @@ void LedgerList::Show(const QString& heading, const std::vector<ListRow>& rows)
 
 bool LedgerList::cmdPrint_Click()
 {
-    if (optText && optText->isChecked())
-        return printing::PrintLvw(lvwLedger, printing::kLvwText, 0);
-    if (optWin && optWin->isChecked())
-        return printing::PrintLvw(lvwLedger, printing::kLvwGraphics, 0);
-    ui::MsgBox(QStringLiteral("Please select 'Text mode' for dot matrix printer, and, 'Graphics mode' for Lasor, Inkjet & "
-                              "other printers."),
-               ui::vbInformation, QStringLiteral("Information message"));
-    return false;
+    return books::PrintListInMode(lvwLedger, optText, optWin);
 }
 
 } // namespace stockledger
