@@ -4,9 +4,9 @@
 #include "lib/LibErrors.h"
 #include "lib/LibFun01.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Transaction.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "reports/final/Statements.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -225,17 +225,10 @@ bool FrmProfitShrDist11::FgCost_Validate()
 
 void FrmProfitShrDist11::SaveShare()
 {
-    db::Connection& cn = App::state().cnMaster;
-    if (auto err = lib::Attempt([&] {
-            db::Transaction tr(cn);
-            cn.Execute(QStringLiteral("Delete from ActExt Where ActId = ?"), {selected_});
-            for (int r = 1; r < FgCost->Rows() - 1; ++r)
-                cn.Execute(QStringLiteral("Insert into ActExt (ActExtId, ActId, CostId, CapShare, Message, ActExtExt1, "
-                                          "ActExtExt2, ActExtExt3, ActExtExt4) values (?, ?, ?, ?, '', 0, 0, '', '')"),
-                           {lib::GetNextIdOrThrow(cn, QStringLiteral("Select Max(ActExtId) From ActExt")), selected_,
-                            std::int32_t(db::Val(FgCost->TextMatrix(r, kIdCol))), db::Val(FgCost->TextMatrix(r, kShareCol))});
-            tr.Commit();
-        })) {
+    std::vector<CostShare> shares;
+    for (int r = 1; r < FgCost->Rows() - 1; ++r)
+        shares.push_back({std::int32_t(db::Val(FgCost->TextMatrix(r, kIdCol))), db::Val(FgCost->TextMatrix(r, kShareCol))});
+    if (auto err = lib::Attempt([&] { SaveCapitalShares(App::state().cnMaster, selected_, shares); })) {
         lib::ShowNamedInfoBox(QStringLiteral("(Saving share) "), *err);
         return;
     }

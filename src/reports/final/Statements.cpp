@@ -250,6 +250,18 @@ double CapitalShare(db::Connection& master, std::int32_t actId, std::int16_t cos
         .toDouble();
 }
 
+void SaveCapitalShares(db::Connection& master, std::int32_t actId, const std::vector<CostShare>& shares)
+{
+    db::Transaction tr(master);
+    master.Execute(QStringLiteral("Delete from ActExt Where ActId = ?"), {actId});
+    for (const CostShare& c : shares)
+        master.Execute(QStringLiteral("Insert into ActExt (ActExtId, ActId, CostId, CapShare, Message, ActExtExt1, "
+                                      "ActExtExt2, ActExtExt3, ActExtExt4) values (?, ?, ?, ?, '', 0, 0, '', '')"),
+                       {lib::GetNextIdOrThrow(master, QStringLiteral("Select Max(ActExtId) From ActExt")), actId, c.costId,
+                        c.share});
+    tr.Commit();
+}
+
 std::vector<PLRow> BuildBSRows(db::Connection& year, db::Connection& master, const Scope& s, const BSCriteria& c,
                                bool* noCapital)
 {

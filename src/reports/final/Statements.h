@@ -128,5 +128,12 @@ void SaveStkSet(db::Connection& setting, std::int16_t newId, std::int16_t oldId,
 
 // A partner's share of the profit in percent: over all cost centres (costId 0), or of one.
 double CapitalShare(db::Connection& master, std::int32_t actId, std::int16_t costId);
+// A partner's shares per cost centre replace the ones stored, in one transaction on the
+// master file.
+struct CostShare {
+    std::int32_t costId = 0;
+    double share = 0;
+};
+void SaveCapitalShares(db::Connection& master, std::int32_t actId, const std::vector<CostShare>& shares);
 
 } // namespace finals
