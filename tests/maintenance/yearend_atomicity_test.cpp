@@ -74,19 +74,22 @@ protected:
     db::Connection run;
 };
 
+// The four carry steps, each on its own.
+struct CarryStep {
+    const char* name;
+    std::function<lib::Result<>(const yearend::NextYear&)> step;
+};
+const CarryStep steps[] = {
+    {"accounts", [](const yearend::NextYear& n) { return yearend::CarryActBal(n); }},
+    {"stock", [](const yearend::NextYear& n) { return yearend::CarryPrdStk(n, yearend::RateBy::LastPurchase); }},
+    {"bills", [](const yearend::NextYear& n) { return yearend::CarryUnadjBills(n); }},
+    {"batches", [](const yearend::NextYear& n) { return yearend::CarryBatchStk(n, yearend::RateBy::LastPurchase); }},
+};
+
 } // namespace
 
 TEST_F(YearEndAtomicity, AFailureAtAnyStatementOfAStepLeavesTheNextYearAsItWas)
 {
-    const struct {
-        const char* name;
-        std::function<lib::Result<>(const yearend::NextYear&)> step;
-    } steps[] = {
-        {"accounts", [](const yearend::NextYear& n) { return yearend::CarryActBal(n); }},
-        {"stock", [](const yearend::NextYear& n) { return yearend::CarryPrdStk(n, yearend::RateBy::LastPurchase); }},
-        {"bills", [](const yearend::NextYear& n) { return yearend::CarryUnadjBills(n); }},
-        {"batches", [](const yearend::NextYear& n) { return yearend::CarryBatchStk(n, yearend::RateBy::LastPurchase); }},
-    };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.name);
         testsupport::Atomicity atomic(Step(s.step));
@@ -96,15 +99,6 @@ TEST_F(YearEndAtomicity, AFailureAtAnyStatementOfAStepLeavesTheNextYearAsItWas)
 
 TEST_F(YearEndAtomicity, AKilledCarryStepLeavesTheNextYearWholeOrAsItWas)
 {
-    const struct {
-        const char* name;
-        std::function<lib::Result<>(const yearend::NextYear&)> step;
-    } steps[] = {
-        {"accounts", [](const yearend::NextYear& n) { return yearend::CarryActBal(n); }},
-        {"stock", [](const yearend::NextYear& n) { return yearend::CarryPrdStk(n, yearend::RateBy::LastPurchase); }},
-        {"bills", [](const yearend::NextYear& n) { return yearend::CarryUnadjBills(n); }},
-        {"batches", [](const yearend::NextYear& n) { return yearend::CarryBatchStk(n, yearend::RateBy::LastPurchase); }},
-    };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.name);
         testsupport::Atomicity atomic(Step(s.step));
