@@ -1,9 +1,10 @@
 // Stock position (GetPos), account balance (QAActBal) and batch balance (GetBatchQty) on year
 // files of 10,000, 100,000 and 1,000,000 stock-voucher lines, as many trade-document lines
 // with a batch movement each and as many accounting-voucher lines, beside the same queries on
-// raw SQLite prepared once, in CPU time; and the stock value of every product (GetStkVal, on
-// the report connection) on the largest file beside raw SQLite making the same reads, and
-// beside the grouped queries that sort the year's lines by product.
+// raw SQLite prepared once, in CPU time; and the closing stock value of every product at the
+// year's end (GetStkVal, on the report connection, as "C&alculate Stock Values" asks it) on
+// the 100,000- and 1,000,000-line files beside raw SQLite making the same reads, and beside
+// the grouped queries that sort the year's lines by product.
 // The products (2,000), their batches (20,000) and the parties (1,000) are the same at every
 // size, so their lines and movements grow with the year; each call asks of another product,
 // batch or party, walking over all of them, so the keys asked differ from call to call and
@@ -55,6 +56,7 @@ constexpr int kFirstParty = 31;
 constexpr std::int32_t kCash = 1;       // in 40 % of the voucher headers
 const QDate kYearFrom(2010, 4, 1);
 const QDate kDay(2011, 1, 15);
+const QDate kYearEnd(2011, 3, 31);   // the closing stock value of the year
 
 // Call k asks of the k-th key of a fixed walk over every product (party, batch): each call
 // another key, spread over the file, so no key's rows stay hot in the page cache.
@@ -299,10 +301,10 @@ double LayerBatchBalance(db::Connection& cn, const Size& size, int k)
            lib::GetBatchQty(cn, 3, 1, 1, size.batch(k), kMidYear, 0, 0, 0, cl);
 }
 
-// The value of every product's stock at the end of kDay by the latest purchase rate.
+// The value of every product's stock at the year's end by the latest purchase rate.
 double LayerStkVal(db::Connection& master, db::Connection& year)
 {
-    return lib::GetStkVal(master, year, kDay, 1, 0, 0, 0, 0, 0, QStringLiteral("CL"));
+    return lib::GetStkVal(master, year, kYearEnd, 1, 0, 0, 0, 0, 0, QStringLiteral("CL"));
 }
 
 // --- the same queries on raw SQLite, each prepared once ------------------------------------
@@ -504,7 +506,7 @@ public:
         std::unordered_map<int, double> qty, purchase, opening, special;
         auto read = [&](sqlite3_stmt* st, std::unordered_map<int, double>& into, int sumFrom, int sumTo, bool dated) {
             if (dated)
-                sqlite3_bind_text(st, 1, dayAfter_.c_str(), -1, SQLITE_STATIC);
+                sqlite3_bind_text(st, 1, yearEndAfter_.c_str(), -1, SQLITE_STATIC);
             while (sqlite3_step(st) == SQLITE_ROW) {
                 double v = 0;
                 for (int c = sumFrom; c <= sumTo; ++c)
@@ -543,7 +545,7 @@ public:
         };
         std::unordered_map<int, Parts> parts;
         st = scan_[1];
-        sqlite3_bind_text(st, 1, dayAfter_.c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 1, yearEndAfter_.c_str(), -1, SQLITE_STATIC);
         while (sqlite3_step(st) == SQLITE_ROW) {
             Parts& to = parts[sqlite3_column_int(st, 0)];
             const double q = sqlite3_column_double(st, 1);
@@ -565,7 +567,7 @@ public:
                 stocked.insert(p);
         auto latest = [&](sqlite3_stmt* st, const std::unordered_set<int>& wanted) {
             std::unordered_map<int, double> rates;
-            sqlite3_bind_text(st, 1, dayAfter_.c_str(), -1, SQLITE_STATIC);
+            sqlite3_bind_text(st, 1, yearEndAfter_.c_str(), -1, SQLITE_STATIC);
             while (rates.size() < wanted.size() && sqlite3_step(st) == SQLITE_ROW) {
                 const int p = sqlite3_column_int(st, 0);
                 if (wanted.count(p))
@@ -640,6 +642,7 @@ private:
     sqlite3* db_ = nullptr;
     Size size_;
     std::string dayAfter_ = kDay.addDays(1).toString(Qt::ISODate).toStdString();
+    std::string yearEndAfter_ = kYearEnd.addDays(1).toString(Qt::ISODate).toStdString();
     std::string midYearAfter_ = kMidYear.addDays(1).toString(Qt::ISODate).toStdString();
     sqlite3_stmt *opStk_ = nullptr, *stkLines_ = nullptr, *opBal_ = nullptr, *heads_ = nullptr, *lines_ = nullptr;
     sqlite3_stmt *batchOpening_ = nullptr, *batchIn_ = nullptr, *batchOut_ = nullptr;
@@ -699,14 +702,15 @@ int main(int argc, char** argv)
         f->cn.Close();
         f->cn.Open(f->path);
         f->raw = std::make_unique<Raw>(f->path, size);
-        if (&size == &kSizes[std::size(kSizes) - 1]) {
-            const QString masterPath = folder + QStringLiteral("/M1_%1.sdb").arg(QString::fromLatin1(size.label));
-            bench::CopyTemplate(folder, QStringLiteral("QNDATM1.MDB"), masterPath);
-            GenerateMaster(masterPath, size);
+        if (size.lines >= 100000) {
+            // The catalogue is the same at every size: one master file serves both years.
+            const QString masterPath = folder + QStringLiteral("/M1.sdb");
+            if (!QFile::exists(masterPath)) {
+                bench::CopyTemplate(folder, QStringLiteral("QNDATM1.MDB"), masterPath);
+                GenerateMaster(masterPath, size);
+            }
             f->master.Open(masterPath);
             f->raw->PrepareValue(f->path, masterPath);
-            // The stock value reads through the report connection of this year.
-            s.strYearPath = f->path;
         }
         std::printf("%s lines: %d products, %d parties, file of %.1f MB generated in %.1f s\n", size.label,
                     size.products(), size.parties(), QFile(f->path).size() / 1048576.0, f->buildSeconds);
@@ -734,17 +738,23 @@ int main(int argc, char** argv)
                           [y](int k) { return LayerBatchBalance(y->cn, y->size, k); },
                           [y](int k) { return y->raw->BatchBalance(k); });
     }
-    {
-        YearFile* y = files.back().get();
+    for (auto& f : files) {
+        YearFile* y = f.get();
+        if (y->size.lines < 100000)
+            continue;
         // Each product's value is the same; their sum may differ in the last places by order.
         // Beside raw SQLite making the same reads, and beside the grouped queries that sort
-        // the year's lines by product; both on a connection with the report connection's cache.
-        table.Add(std::string("GetStkVal, ") + y->size.label + " lines",
-                  [y] { return LayerStkVal(y->master, lib::ReportYear()); }, [y] { return y->raw->StkValScan(); },
+        // the year's lines by product (every product's position, its latest purchase line and
+        // the fallbacks); both on a connection with the report connection's cache. The
+        // program reads through the report connection of the year measured.
+        const auto layer = [y] {
+            App::state().strYearPath = y->path;
+            return LayerStkVal(y->master, lib::ReportYear());
+        };
+        table.Add(std::string("GetStkVal, ") + y->size.label + " lines", layer, [y] { return y->raw->StkValScan(); },
                   1e-6);
-        table.Add(std::string("GetStkVal/grouped SQL, ") + y->size.label,
-                  [y] { return LayerStkVal(y->master, lib::ReportYear()); }, [y] { return y->raw->StkValGrouped(); },
-                  1e-6);
+        table.Add(std::string("GetStkVal/grouped SQL, ") + y->size.label, layer,
+                  [y] { return y->raw->StkValGrouped(); }, 1e-6);
     }
     auto medians = table.Run(argc, argv);
 
@@ -753,6 +763,15 @@ int main(int argc, char** argv)
         const bench::Medians& small = medians[std::string(what) + ", 10k lines"];
         const bench::Medians& large = medians[std::string(what) + ", 1M lines"];
         std::printf("  %-9s layer x%.2f, raw SQLite x%.2f\n", what, large.layer / small.layer, large.raw / small.raw);
+    }
+    for (const char* what : {"GetStkVal, %s lines", "GetStkVal/grouped SQL, %s"}) {
+        char small[64], large[64];
+        std::snprintf(small, sizeof small, what, "100k");
+        std::snprintf(large, sizeof large, what, "1M");
+        const bench::Medians& a = medians[small];
+        const bench::Medians& b = medians[large];
+        std::printf("  %s: growth 100k -> 1M layer x%.2f, raw x%.2f; layer/raw at 1M %.2f\n", large, b.layer / a.layer,
+                    b.raw / a.raw, b.ratio);
     }
     std::printf("\nQuery plans of these statements on the 1M-line file:\n");
     sqlite3* db = files.back()->raw->handle();

@@ -259,30 +259,77 @@ double GetLandingRate(const QDate& date, std::int32_t prdId, const QString& docI
     return result;
 }
 
-double GetStkVal(db::Connection& cnMaster, db::Connection& cnYear, const QDate& date, int method, std::int32_t grpId,
-                 std::int16_t gdnId, std::int16_t locId, int unitChoice, std::int16_t costId, const QString& posCode,
-                 QProgressBar* progress)
+namespace {
+
+// The rate of a product of quantity above 0 by the method, read for that product alone, the
+// fallbacks of methods 1, 3 and 5 included.
+double OneProductRate(db::Connection& cnMaster, db::Connection& cnYear, std::int16_t newId, std::int16_t oldId,
+                      const QDate& date, int method, std::int32_t prdId, std::int16_t gdnId, std::int16_t locId,
+                      std::int16_t unit)
+{
+    double rate = 0;
+    switch (method) {
+    case 1:
+        rate = TnsRate(cnYear, newId, oldId, date, prdId, QString::fromLatin1(kPurDocIds), gdnId, locId, unit);
+        break;
+    case 2:
+        rate = TnsRate(cnYear, newId, oldId, date, prdId, QString::fromLatin1(kValSalDocIds), gdnId, locId, unit);
+        break;
+    case 3:
+        rate = GetGenRate(cnMaster, date, prdId, unit, kPurRate, newId, QStringLiteral("PrdCurRateNo"));
+        break;
+    case 4:
+        rate = GetGenRate(cnMaster, date, prdId, unit, kSalRate, newId, QStringLiteral("PrdCurRateNo"));
+        break;
+    case 5:
+        rate = LstRvsRate(date, prdId, QString::fromLatin1(kPurDocIds), gdnId, locId, unit);
+        break;
+    default:
+        break;
+    }
+    if (rate == 0 && (method == 1 || method == 3 || method == 5))
+        rate = FallbackRate(cnYear, newId, oldId, date, prdId, gdnId, locId, unit);
+    return rate;
+}
+
+std::int16_t UnitOf(const Product& p, int unitChoice)
+{
+    return unitChoice == 1 ? p.unit2 : unitChoice == 2 ? p.unit3 : std::int16_t(0);
+}
+
+} // namespace
+
+PrdStkVal GetPrdStkVal(db::Connection& cnMaster, db::Connection& cnYear, const QDate& date, int method,
+                       std::int32_t prdId, std::int16_t gdnId, std::int16_t locId, int unitChoice, std::int16_t costId,
+                       const QString& posCode)
+{
+    AppState& s = App::state();
+    const std::int16_t newId = s.intNewId, oldId = s.intOldId;
+    PrdStkVal out;
+    out.prdId = prdId;
+    const auto product = ReadPart(OnFail::ShowBox, QStringLiteral("GetStkVal"), std::optional<Product>(), [&] {
+        auto rs = cnMaster.OpenRecordset(
+            QStringLiteral("Select PrdUnit1Id2, PrdUnit1Id3 from PrdMst where NewId = ? And PrdId = ?"), {newId, prdId});
+        return rs.EOF_() ? std::optional<Product>()
+                         : std::optional<Product>(Product{prdId, std::int16_t(rs[0].toInt()), std::int16_t(rs[1].toInt())});
+    });
+    if (!product)
+        return out;
+    const std::int16_t unit = UnitOf(*product, unitChoice);
+    out.qty = GetPos(date, date, prdId, cnYear, posCode.trimmed().toUpper(), newId, oldId, gdnId, locId, unit, costId);
+    if (out.qty > 0)
+        out.rate = OneProductRate(cnMaster, cnYear, newId, oldId, date, method, prdId, gdnId, locId, unit);
+    return out;
+}
+
+std::vector<PrdStkVal> GetStkVals(db::Connection& cnMaster, db::Connection& cnYear, const QDate& date, int method,
+                                  std::int32_t grpId, std::int16_t gdnId, std::int16_t locId, int unitChoice,
+                                  std::int16_t costId, const QString& posCode, QProgressBar* progress)
 {
     const QString label = QStringLiteral("GetStkVal");
     AppState& s = App::state();
     const std::int16_t newId = s.intNewId, oldId = s.intOldId;
     const QString code = posCode.trimmed().toUpper();
-
-    if (code == QLatin1String("OP") && date == s.dtYrFrDt && grpId == 0) {
-        return ReadPart(OnFail::ShowBox, label, 0.0, [&] {
-            QString sql = QStringLiteral("Select Sum(Qty * Rate) from OpStk where NewId = ? And OldId = ?");
-            db::Params params{newId, oldId};
-            if (gdnId != 0) {
-                sql += QStringLiteral(" And GdnId = ?");
-                params.emplace_back(gdnId);
-            }
-            if (costId != 0) {
-                sql += QStringLiteral(" And CostId = ?");
-                params.emplace_back(costId);
-            }
-            return GetScalarOrThrow(cnYear, sql, params).toDouble();
-        });
-    }
 
     const std::vector<Product> products = ReadPart(OnFail::ShowBox, label, std::vector<Product>(), [&] {
         QString sql = QStringLiteral("Select PrdId, PrdUnit1Id2, PrdUnit1Id3 from PrdMst where NewId = ?");
@@ -297,8 +344,9 @@ double GetStkVal(db::Connection& cnMaster, db::Connection& cnYear, const QDate& 
             read.push_back({std::int32_t(rs[0].toInt()), std::int16_t(rs[1].toInt()), std::int16_t(rs[2].toInt())});
         return read;
     });
+    std::vector<PrdStkVal> out(products.size());
     if (products.empty())
-        return 0;
+        return out;
     if (progress) {
         progress->setMinimum(0);
         progress->setMaximum(int(products.size()));
@@ -314,31 +362,40 @@ double GetStkVal(db::Connection& cnMaster, db::Connection& cnYear, const QDate& 
                 stock::PositionsOrThrow(date, cnYear, code, newId, oldId, gdnId, locId, costId, unitChoice != 0));
         });
     const std::vector<stock::UnitNet> none;
-    auto unitOf = [&](const Product& p) {
-        return unitChoice == 1 ? p.unit2 : unitChoice == 2 ? p.unit3 : std::int16_t(0);
-    };
     auto step = [&] {
         if (progress)
             progress->setValue(progress->value() + 1);
     };
 
-    // Each product's quantity and the rate its method gives, then the fallbacks of the
-    // products still without a rate; the values are added in the products' order.
-    std::vector<double> qtys(products.size(), 0.0), rates(products.size(), 0.0);
     std::unordered_set<std::int32_t> stocked;
     for (std::size_t i = 0; i < products.size(); ++i) {
         const Product& p = products[i];
+        out[i].prdId = p.id;
         if (nets) {
             const auto it = nets->find(p.id);
-            qtys[i] = stock::NetIn(OnFail::ShowBox, it == nets->end() ? none : it->second, unitOf(p), newId, p.id);
-            if (qtys[i] > 0)
+            out[i].qty = stock::NetIn(OnFail::ShowBox, it == nets->end() ? none : it->second, UnitOf(p, unitChoice),
+                                      newId, p.id);
+            if (out[i].qty > 0)
                 stocked.insert(p.id);
         }
     }
 
-    // The latest document lines of the stocked products at once, when the quantities were.
+    // Without the grouped quantities every product is read on its own.
+    if (!nets) {
+        for (std::size_t i = 0; i < products.size(); ++i) {
+            const Product& p = products[i];
+            step();
+            const std::int16_t unit = UnitOf(p, unitChoice);
+            out[i].qty = GetPos(date, date, p.id, cnYear, code, newId, oldId, gdnId, locId, unit, costId);
+            if (out[i].qty > 0)
+                out[i].rate = OneProductRate(cnMaster, cnYear, newId, oldId, date, method, p.id, gdnId, locId, unit);
+        }
+        return out;
+    }
+
+    // The latest document lines of the stocked products at once.
     std::optional<Lines> latest;
-    if (nets && (method == 1 || method == 2)) {
+    if (method == 1 || method == 2) {
         const QString ids = QString::fromLatin1(method == 1 ? kPurDocIds : kValSalDocIds);
         latest = ReadPart(OnFail::ShowBox, label, std::optional<Lines>(), [&] {
             return std::optional<Lines>(LatestLines(cnYear, newId, oldId, date, ids, gdnId, locId, stocked));
@@ -347,21 +404,18 @@ double GetStkVal(db::Connection& cnMaster, db::Connection& cnYear, const QDate& 
     auto lineRate = [&](const std::optional<Lines>& lines, const Product& p, const char* ids) {
         if (lines) {
             const auto it = lines->find(p.id);
-            return it == lines->end() ? 0.0 : RateInUnit(it->second, newId, p.id, unitOf(p));
+            return it == lines->end() ? 0.0 : RateInUnit(it->second, newId, p.id, UnitOf(p, unitChoice));
         }
-        return TnsRate(cnYear, newId, oldId, date, p.id, QString::fromLatin1(ids), gdnId, locId, unitOf(p));
+        return TnsRate(cnYear, newId, oldId, date, p.id, QString::fromLatin1(ids), gdnId, locId, UnitOf(p, unitChoice));
     };
 
-    const bool fallsBack = method == 1 || method == 3 || method == 5;
     for (std::size_t i = 0; i < products.size(); ++i) {
         const Product& p = products[i];
         step();
-        const std::int16_t unit = unitOf(p);
-        if (!nets)
-            qtys[i] = GetPos(date, date, p.id, cnYear, code, newId, oldId, gdnId, locId, unit, costId);
-        if (qtys[i] <= 0)
+        const std::int16_t unit = UnitOf(p, unitChoice);
+        if (out[i].qty <= 0)
             continue;
-        double& rate = rates[i];
+        double& rate = out[i].rate;
         switch (method) {
         case 1:
             rate = lineRate(latest, p, kPurDocIds);
@@ -381,17 +435,14 @@ double GetStkVal(db::Connection& cnMaster, db::Connection& cnYear, const QDate& 
         default:
             break;
         }
-        // Without the grouped quantities the fallbacks are read product by product here.
-        if (rate == 0 && fallsBack && !nets)
-            rate = FallbackRate(cnYear, newId, oldId, date, p.id, gdnId, locId, unit);
     }
 
     // The fallbacks of the stocked products without a rate: their first opening rows read at
     // once, then the latest type-147 lines of those still without one.
-    if (nets && fallsBack) {
+    if (method == 1 || method == 3 || method == 5) {
         std::vector<std::size_t> unrated;
         for (std::size_t i = 0; i < products.size(); ++i)
-            if (qtys[i] > 0 && rates[i] == 0)
+            if (out[i].qty > 0 && out[i].rate == 0)
                 unrated.push_back(i);
         if (!unrated.empty()) {
             const auto opening = ReadPart(OnFail::ShowBox, label, std::optional<Lines>(), [&] {
@@ -400,14 +451,15 @@ double GetStkVal(db::Connection& cnMaster, db::Connection& cnYear, const QDate& 
             std::unordered_set<std::int32_t> still;
             for (const std::size_t i : unrated) {
                 const Product& p = products[i];
-                const std::int16_t unit = unitOf(p);
+                const std::int16_t unit = UnitOf(p, unitChoice);
+                double& rate = out[i].rate;
                 if (!opening) {
-                    rates[i] = GetOpStkRate(newId, oldId, p.id, unit);
+                    rate = GetOpStkRate(newId, oldId, p.id, unit);
                 } else if (const auto it = opening->find(p.id); it != opening->end()) {
                     const LineRates& row = it->second;
-                    rates[i] = unit == 0 ? row.basRate : GetCnvRate(newId, p.id, int(row.unitId), int(unit), 1, row.rate);
+                    rate = unit == 0 ? row.basRate : GetCnvRate(newId, p.id, int(row.unitId), int(unit), 1, row.rate);
                 }
-                if (rates[i] == 0)
+                if (rate == 0)
                     still.insert(p.id);
             }
             const QString special = QString::fromLatin1(kValSpecialDocIds);
@@ -417,15 +469,38 @@ double GetStkVal(db::Connection& cnMaster, db::Connection& cnYear, const QDate& 
                                                        cnYear, newId, oldId, date, special, gdnId, locId, still));
                                                });
             for (const std::size_t i : unrated)
-                if (rates[i] == 0)
-                    rates[i] = lineRate(lines, products[i], kValSpecialDocIds);
+                if (out[i].rate == 0)
+                    out[i].rate = lineRate(lines, products[i], kValSpecialDocIds);
         }
     }
+    return out;
+}
 
+double GetStkVal(db::Connection& cnMaster, db::Connection& cnYear, const QDate& date, int method, std::int32_t grpId,
+                 std::int16_t gdnId, std::int16_t locId, int unitChoice, std::int16_t costId, const QString& posCode,
+                 QProgressBar* progress)
+{
+    AppState& s = App::state();
+    const std::int16_t newId = s.intNewId, oldId = s.intOldId;
+    if (posCode.trimmed().toUpper() == QLatin1String("OP") && date == s.dtYrFrDt && grpId == 0) {
+        return ReadPart(OnFail::ShowBox, QStringLiteral("GetStkVal"), 0.0, [&] {
+            QString sql = QStringLiteral("Select Sum(Qty * Rate) from OpStk where NewId = ? And OldId = ?");
+            db::Params params{newId, oldId};
+            if (gdnId != 0) {
+                sql += QStringLiteral(" And GdnId = ?");
+                params.emplace_back(gdnId);
+            }
+            if (costId != 0) {
+                sql += QStringLiteral(" And CostId = ?");
+                params.emplace_back(costId);
+            }
+            return GetScalarOrThrow(cnYear, sql, params).toDouble();
+        });
+    }
     double value = 0;
-    for (std::size_t i = 0; i < products.size(); ++i)
-        if (qtys[i] > 0)
-            value += rates[i] * qtys[i];
+    for (const PrdStkVal& p :
+         GetStkVals(cnMaster, cnYear, date, method, grpId, gdnId, locId, unitChoice, costId, posCode, progress))
+        value += p.Value();
     return value;
 }
 

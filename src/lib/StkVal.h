@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 class QProgressBar;
 
@@ -64,6 +65,29 @@ double GetLandingRate(const QDate& date, std::int32_t prdId, const QString& docI
 // lines, the document rates of methods 1 and 2 and the fallbacks from one read each, so the
 // cost is one read of the year whatever the number of products: a whole-year read, which
 // callers run on lib::ReportYear() as cnYear.
+// One product's part of a stock value: its quantity at the date and its rate, both in the unit
+// the unit choice gives it; a quantity not above 0 adds nothing (its rate is then not read).
+struct PrdStkVal {
+    std::int32_t prdId = 0;
+    double qty = 0;
+    double rate = 0;
+
+    double Value() const { return qty > 0 ? qty * rate : 0; }
+};
+
+// The parts GetStkVal adds up (its arguments; "OP" on the year's first day included, where the
+// parts are the products' positions, not the opening rows), in the products' name order. For
+// "OP" and "CL" the quantities and rates of every product come from the grouped reads below;
+// another code, or a grouped read that failed, reads product by product.
+std::vector<PrdStkVal> GetStkVals(db::Connection& cnMaster, db::Connection& cnYear, const QDate& date, int method,
+                                  std::int32_t grpId, std::int16_t gdnId, std::int16_t locId, int unitChoice,
+                                  std::int16_t costId, const QString& posCode, QProgressBar* progress = nullptr);
+// One product's part read for that product alone: GetPos, then its method's rate and the
+// fallbacks, each by its own query. The grouped reads give every product this figure.
+PrdStkVal GetPrdStkVal(db::Connection& cnMaster, db::Connection& cnYear, const QDate& date, int method,
+                       std::int32_t prdId, std::int16_t gdnId, std::int16_t locId, int unitChoice, std::int16_t costId,
+                       const QString& posCode);
+
 double GetStkVal(db::Connection& cnMaster, db::Connection& cnYear, const QDate& date, int method, std::int32_t grpId,
                  std::int16_t gdnId, std::int16_t locId, int unitChoice, std::int16_t costId, const QString& posCode,
                  QProgressBar* progress = nullptr);

@@ -164,6 +164,111 @@ TEST_F(ValuationTest, TheValueBreaksTiesAndFallsBackAsTheProcedures)
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join(QLatin1Char('\n')).toStdString();
 }
 
+// Each product's part of the grouped reads (every product's position at once, its latest
+// line from one read latest first, the fallbacks read once) is the part read for that product
+// alone, over the valuation methods, both codes, the units, godowns, cost centres and the
+// location the statements ask for.
+TEST_F(ValuationTest, EveryProductsGroupedPartIsItsOwnReadsPart)
+{
+    MakeStock();
+    AddUnit(3, QStringLiteral("Case"));
+    // Product 6: an opening in godown 2 of cost centre 2, bought at two rates in godown 1
+    // (cost centre 1), sold, returned by a customer (in, godown 2, cost centre 2) and returned
+    // to the supplier; kept in strips, boxes of 10 and cases of 100.
+    AddProduct(6, kStrip, kBox, 3);
+    AddCnv(6, kBox, kStrip, 10);
+    AddCnv(6, 3, kStrip, 100);
+    year().Execute(QStringLiteral("insert into OpStk (OpStkId, NewId, OldId, GdnId, LocId, DocId, PrdId, Qty, UnitId, "
+                                  "Rate, BasQty, BasRate, CostId) values (?, 1, 1, 2, 1, 99, 6, 5, ?, 40, 50, 4, 2)"),
+                   {NextId(year(), QStringLiteral("OpStk"), QStringLiteral("OpStkId")), kBox});
+    const auto trade = [&](int docId, const QDate& date, std::int32_t prd, double qty, int unit, double basQty,
+                           double rate, double basRate, int gdn, int cost) {
+        AddDoc(docId, date, {{prd, qty, unit, rate, basQty, basRate, gdn}});
+        StockDoc doc{docId, date, {{prd, qty, unit, basQty, gdn}}};
+        doc.costId = cost;
+        AddStockDoc(doc);
+    };
+    trade(92, D(2010, 5, 10), 6, 10, kBox, 100, 45, 4.5, 1, 1);
+    trade(92, D(2010, 9, 10), 6, 120, kStrip, 120, 5, 5, 1, 1);
+    trade(93, D(2010, 10, 1), 6, 30, kStrip, 30, 8, 8, 1, 1);
+    trade(96, D(2010, 10, 5), 6, 4, kStrip, 4, 8, 8, 2, 2);
+    trade(97, D(2010, 11, 1), 6, 1, kBox, 10, 50, 5, 1, 1);
+    // Product 7: only a purchase in a third unit of cost centre 2; product 9: no stock at all.
+    AddProduct(7, kStrip, kBox);
+    AddCnv(7, kBox, kStrip, 12);
+    trade(92, D(2010, 7, 1), 7, 3, kBox, 36, 60, 5, 2, 2);
+    AddProduct(9, kStrip);
+    // General rates of products 1 and 6 (methods 3 and 4).
+    AddRate(QStringLiteral("1"), 0, kBox, D(2010, 4, 1), 40, 70);
+    master().Execute(QStringLiteral("insert into PrtyWRate (PrtyWRateId, NewId, PrdId, UnitId, RateType, ActId, "
+                                    "RateDate, PurRate, SalRate) values (?, 1, 6, ?, '1', 0, ?, 4.25, 7.5)"),
+                     {NextId(master(), QStringLiteral("PrtyWRate"), QStringLiteral("PrtyWRateId")), kStrip,
+                      D(2010, 6, 1)});
+    App::state().strYearPath = year().Path();
+
+    struct Case {
+        QDate date;
+        int method, unitChoice;
+        const char* code;
+        int gdn, loc, cost;
+    };
+    const std::vector<Case> cases = {
+        {D(2010, 12, 31), 1, 0, "CL", 0, 0, 0}, {D(2010, 12, 31), 1, 1, "CL", 0, 1, 0},
+        {D(2010, 12, 31), 1, 2, "CL", 0, 1, 0}, {D(2010, 4, 1), 1, 1, "OP", 0, 1, 0},
+        {D(2010, 10, 1), 1, 0, "OP", 0, 1, 0},  {D(2010, 10, 1), 1, 0, "CL", 0, 1, 0},
+        {D(2010, 12, 31), 1, 0, "CL", 2, 1, 0}, {D(2010, 12, 31), 1, 1, "CL", 1, 0, 0},
+        {D(2010, 12, 31), 1, 1, "CL", 0, 1, 1}, {D(2010, 12, 31), 1, 0, "CL", 0, 1, 2},
+        {D(2010, 12, 31), 2, 0, "CL", 0, 0, 0}, {D(2010, 12, 31), 2, 1, "CL", 0, 1, 1},
+        {D(2010, 12, 31), 3, 0, "CL", 0, 0, 0}, {D(2010, 12, 31), 3, 1, "CL", 2, 1, 0},
+        {D(2010, 12, 31), 4, 1, "CL", 0, 1, 0}, {D(2010, 12, 31), 5, 0, "CL", 0, 0, 0},
+        {D(2010, 10, 2), 5, 1, "OP", 0, 1, 2},  {D(2010, 12, 31), 6, 0, "CL", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 method %2 unit %3 %4 godown %5 location %6 cost %7")
+                         .arg(c.date.toString(Qt::ISODate)).arg(c.method).arg(c.unitChoice).arg(QLatin1String(c.code))
+                         .arg(c.gdn).arg(c.loc).arg(c.cost)
+                         .toStdString());
+        for (db::Connection* cn : {&year(), &lib::ReportYear()}) {
+            const std::vector<lib::PrdStkVal> parts =
+                lib::GetStkVals(master(), *cn, c.date, c.method, 0, std::int16_t(c.gdn), std::int16_t(c.loc),
+                                c.unitChoice, std::int16_t(c.cost), QString::fromLatin1(c.code));
+            ASSERT_EQ(parts.size(), 8u);
+            double sum = 0;
+            for (const lib::PrdStkVal& part : parts) {
+                SCOPED_TRACE(part.prdId);
+                const lib::PrdStkVal own =
+                    lib::GetPrdStkVal(master(), *cn, c.date, c.method, part.prdId, std::int16_t(c.gdn),
+                                      std::int16_t(c.loc), c.unitChoice, std::int16_t(c.cost), QString::fromLatin1(c.code));
+                EXPECT_NEAR(part.qty, own.qty, 1e-9);
+                EXPECT_NEAR(part.Value(), own.Value(), 1e-9);
+                if (own.qty > 0) {
+                    EXPECT_NEAR(part.rate, own.rate, 1e-9);
+                }
+                sum += own.Value();
+            }
+            // On the year's first day "OP" is the opening rows' own value, not the parts'.
+            if (!(c.code == std::string("OP") && c.date == D(2010, 4, 1))) {
+                EXPECT_NEAR(lib::GetStkVal(master(), *cn, c.date, c.method, 0, std::int16_t(c.gdn), std::int16_t(c.loc),
+                                           c.unitChoice, std::int16_t(c.cost), QString::fromLatin1(c.code)),
+                            sum, 1e-9);
+            }
+        }
+    }
+    // Product 6 at the year's end, all godowns, strips: 50 + 100 + 120 - 30 + 4 - 10 = 234 at
+    // its latest purchase rate 5; in cost centre 2 only the opening and the customer's return.
+    const auto partOf6 = [&](int cost) {
+        for (const lib::PrdStkVal& p : lib::GetStkVals(master(), year(), D(2010, 12, 31), 1, 0, 0, 1, 0,
+                                                       std::int16_t(cost), QStringLiteral("CL")))
+            if (p.prdId == 6)
+                return p;
+        return lib::PrdStkVal();
+    };
+    EXPECT_DOUBLE_EQ(partOf6(0).qty, 234);
+    EXPECT_DOUBLE_EQ(partOf6(0).rate, 5);
+    EXPECT_DOUBLE_EQ(partOf6(2).qty, 54);
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(ValuationTest, MasterRatesValueByTheGeneralRateList)
 {
     MakeStock();

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTest>
@@ -349,6 +350,68 @@ TEST_F(Statements, YearProfitAndGroupedBalancesEqualTheLibrarysPerAccount)
             EXPECT_EQ(side == &r.left ? -side->val : side->val, b) << side->part.toStdString();
         }
     }
+}
+
+// Each step of a build announces itself with the number of its accounts, then ticks once per
+// account; the windows show the messages one below the other and run the bar over each step.
+TEST_F(Statements, BuildsShowTheirStepsAndTickOncePerAccount)
+{
+    struct Step {
+        QString message;
+        int accounts = 0, ticks = 0;
+    };
+    std::vector<Step> steps;
+    finals::StepProgress progress;
+    progress.step = [&](const QString& m, int n) { steps.push_back({m, n, 0}); };
+    progress.tick = [&] {
+        ASSERT_FALSE(steps.empty()) << "a tick before the first step";
+        ++steps.back().ticks;
+    };
+    const auto messages = [&] {
+        QStringList out;
+        for (const Step& st : steps) {
+            EXPECT_EQ(st.ticks, st.accounts) << st.message.toStdString();
+            out << st.message;
+        }
+        return out;
+    };
+    const QStringList plSteps{"Step 1 of 5", "Step 2 of 5...", "Step 3 of 5...", "Step 4 of 5...", "Step 5 of 5..."};
+    const lib::AppState& s = App::state();
+    finals::PLCriteria pl{s.dtYrFrDt, kYearEnd, s.dtYrFrDt, 8000, 12000, false};
+    finals::BuildPLStd(lib::ReportYear(), master(), Scope(), pl, progress);
+    EXPECT_EQ(messages(), plSteps);
+    // The purchase, freight, sales and rent accounts stand in steps 1 to 4.
+    for (std::size_t k = 0; k < 4; ++k)
+        EXPECT_GT(steps[k].accounts, 0) << k;
+
+    steps.clear();
+    EXPECT_EQ(finals::YearProfit(lib::ReportYear(), master(), Scope(), s.dtYrFrDt, kYearEnd, 8000, 12000, progress),
+              10500);
+    EXPECT_EQ(messages(), plSteps);
+
+    steps.clear();
+    finals::BSCriteria bs{kYearEnd, 10500, 12000, false};
+    finals::BuildBSRows(lib::ReportYear(), master(), Scope(), bs, nullptr, progress);
+    EXPECT_EQ(messages(), (QStringList{"Step 1 of 2 ...", "Step 2 of 2 ..."}));
+    EXPECT_GE(steps[0].accounts, 2) << "the two partners at least";
+    EXPECT_GE(steps[1].accounts, 1) << "the cash account at least";
+
+    auto* w = ProfitAndLoss(QStringLiteral("8000"), QStringLiteral("12000"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->cmdOk_Click());
+    EXPECT_EQ(w->picMsg->text(), plSteps.join(QLatin1Char('\n')));
+    EXPECT_EQ(w->pg->value(), w->pg->maximum());
+    // A second run starts its messages afresh.
+    EXPECT_TRUE(w->cmdOk_Click());
+    EXPECT_EQ(w->picMsg->text(), plSteps.join(QLatin1Char('\n')));
+
+    auto* b = BalanceSheet(kYearEnd);
+    ASSERT_NE(b, nullptr);
+    Share(kPartnerX, 60);
+    Share(kPartnerY, 40);
+    EXPECT_TRUE(b->cmdOk_Click());
+    EXPECT_EQ(b->picMsg->text(), (plSteps + QStringList{"Step 1 of 2 ...", "Step 2 of 2 ..."}).join(QLatin1Char('\n')));
+    EXPECT_EQ(b->pg->value(), b->pg->maximum());
 }
 
 TEST_F(Statements, BalanceSheetCarriesTheProfitToThePartnersAndTallies)

@@ -17,6 +17,7 @@
 #include "shell/frame/FormRegistry.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -190,6 +191,21 @@ QStringList StatementWindow::TextLines(int startPage) const
     return TextPage(ReadPLRun(App::state().cnDataWork, runKey_), page);
 }
 
+StepProgress StatementWindow::ShowSteps()
+{
+    picMsg->clear();
+    StepProgress p;
+    p.step = [this](const QString& message, int accounts) {
+        picMsg->setText(picMsg->text().isEmpty() ? message : picMsg->text() + QLatin1Char('\n') + message);
+        pg->setMinimum(0);
+        pg->setMaximum(std::max(accounts, 1));
+        pg->setValue(0);
+        picMsg->repaint();
+    };
+    p.tick = [this] { pg->setValue(std::min(pg->value() + 1, pg->maximum())); };
+    return p;
+}
+
 void StatementWindow::ShowList(const char* form, const QString& heading)
 {
     auto* list = qobject_cast<FrmStatement*>(shell::FormRegistry::global().Open(
@@ -259,7 +275,8 @@ void RptPNL::Build()
     c.opStk = OpeningStock();
     c.clStk = ClosingStock();
     c.detail = chkDet->isChecked();
-    const std::vector<PLRow> rows = BuildPLStd(lib::ReportYear(), s.cnMaster, {s.intNewId, s.intOldId, ChosenCostId()}, c);
+    const std::vector<PLRow> rows =
+        BuildPLStd(lib::ReportYear(), s.cnMaster, {s.intNewId, s.intOldId, ChosenCostId()}, c, ShowSteps());
     runKey_ = WritePLRun(s.cnDataWork, runKey_, rows, BuildPLStdDiff(rows));
     SaveStkSet(s.cnSetting, s.intNewId, s.intOldId, c.opStk, c.clStk, std::nullopt);
 }
@@ -334,10 +351,11 @@ void RptBS::Build()
     c.asOn = DTPToDt->date();
     c.clStk = ClosingStock();
     c.detail = chkDet->isChecked();
-    c.profit = YearProfit(lib::ReportYear(), s.cnMaster, scope, s.dtYrFrDt, c.asOn, OpeningStock(), c.clStk);
+    const StepProgress steps = ShowSteps();
+    c.profit = YearProfit(lib::ReportYear(), s.cnMaster, scope, s.dtYrFrDt, c.asOn, OpeningStock(), c.clStk, steps);
     txtHidPNL->setText(lib::FmtAmt(c.profit, 2));
     bool noCapital = false;
-    const std::vector<PLRow> rows = BuildBSRows(lib::ReportYear(), s.cnMaster, scope, c, &noCapital);
+    const std::vector<PLRow> rows = BuildBSRows(lib::ReportYear(), s.cnMaster, scope, c, &noCapital, steps);
     if (noCapital)
         ui::MsgBox(QStringLiteral("There is no any capital account. The balance sheet may not tally.\nPlease create "
                                   "capital account."),

@@ -67,6 +67,9 @@ protected:
     double ClosingStock() const;
     // Opens (or refreshes) the list window of the run.
     void ShowList(const char* form, const QString& heading);
+    // The steps of a build shown in picMsg, each message below the previous one, and the
+    // progress bar run over each step's accounts. The messages start afresh.
+    StepProgress ShowSteps();
     // The request of the window's template with the company heading and the date text.
     report::Request TemplateRequest(const QString& name, const QString& onDate) const;
 

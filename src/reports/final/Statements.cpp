@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <map>
+#include <unordered_set>
 
 namespace finals {
 
@@ -44,6 +45,28 @@ std::vector<Member> OfType(db::Connection& master, std::int16_t newId, const cha
     return Members(master, newId,
                    QStringLiteral("UPPER(TRIM(ActGrpMst.ActGrpType)) = '%1'").arg(QString::fromLatin1(type)) + extra,
                    kByGroupAndName);
+}
+
+// The accounts of the profit and loss account's five steps, in their order.
+struct PLLists {
+    std::vector<Member> purchases, direct, sales, expenses, incomes;
+};
+PLLists ReadPLLists(db::Connection& master, std::int16_t newId)
+{
+    PLLists l;
+    l.purchases = OfType(master, newId, "PURC");
+    l.direct = Members(master, newId, QStringLiteral("ActMst.ActGrpId = %1").arg(kDirectExpenses),
+                       QStringLiteral("ActMst.ActName"));
+    l.sales = OfType(master, newId, "SALE");
+    l.expenses = OfType(master, newId, "EXPN", QStringLiteral(" And ActGrpMst.ActGrpId <> %1").arg(kDirectExpenses));
+    l.incomes = OfType(master, newId, "INCO");
+    return l;
+}
+
+// The message of a step of the profit and loss account (1 to 5).
+QString StepMessage(int step)
+{
+    return QStringLiteral("Step %1 of 5").arg(step) + (step > 1 ? QStringLiteral("...") : QString());
 }
 
 std::vector<std::int32_t> IdsOf(const std::vector<std::vector<Member>*>& lists)
@@ -153,23 +176,22 @@ PLSide AccountSide(const Member& m, double val)
 
 } // namespace
 
-std::vector<PLRow> BuildPLStd(db::Connection& year, db::Connection& master, const Scope& s, const PLCriteria& c)
+std::vector<PLRow> BuildPLStd(db::Connection& year, db::Connection& master, const Scope& s, const PLCriteria& c,
+                              const StepProgress& progress)
 {
-    std::vector<Member> purchases = OfType(master, s.newId, "PURC");
-    std::vector<Member> direct =
-        Members(master, s.newId, QStringLiteral("ActMst.ActGrpId = %1").arg(kDirectExpenses), QStringLiteral("ActMst.ActName"));
-    std::vector<Member> sales = OfType(master, s.newId, "SALE");
-    std::vector<Member> expenses = OfType(master, s.newId, "EXPN", QStringLiteral(" And ActGrpMst.ActGrpId <> %1").arg(kDirectExpenses));
-    std::vector<Member> incomes = OfType(master, s.newId, "INCO");
-    const auto sides = PeriodSides(year, s, c.from, c.to, c.yearStart, IdsOf({&purchases, &direct, &sales, &expenses, &incomes}));
+    PLLists l = ReadPLLists(master, s.newId);
+    const auto sides = PeriodSides(year, s, c.from, c.to, c.yearStart, IdsOf({&l.purchases, &l.direct, &l.sales, &l.expenses, &l.incomes}));
     const Names names = ReadNames(master, s.newId);
     const auto balance = [&](std::int32_t id) { return Net(sides, id); };
+    auto& [purchases, direct, sales, expenses, incomes] = l;
 
     TwoSided t;
     if (c.opStk > 0)
         t.Left(1, {QStringLiteral("Opening stock"), c.opStk, 0, 0});
-    const auto leftStep = [&](const std::vector<Member>& list, int sec) {
+    const auto leftStep = [&](const std::vector<Member>& list, int sec, int step) {
+        progress.Step(StepMessage(step), list.size());
         for (const Group& g : Grouped(list, balance)) {
+            progress.Tick(g.accounts.size());
             if (g.total == 0)
                 continue;
             t.Left(sec, GroupSide(g, g.total, names));
@@ -179,11 +201,13 @@ std::vector<PLRow> BuildPLStd(db::Connection& year, db::Connection& master, cons
                         t.Left(sec, AccountSide(*m, b));
         }
     };
-    const auto rightStep = [&](const std::vector<Member>& list, int sec, std::size_t start) {
+    const auto rightStep = [&](const std::vector<Member>& list, int sec, int step, std::size_t start) {
+        progress.Step(StepMessage(step), list.size());
         // Without accounts the cursor stays on the row written last.
         if (!list.empty())
             t.StartRightStep(start);
         for (const Group& g : Grouped(list, balance)) {
+            progress.Tick(g.accounts.size());
             if (g.total == 0)
                 continue;
             t.Right(sec, GroupSide(g, -g.total, names));
@@ -193,13 +217,13 @@ std::vector<PLRow> BuildPLStd(db::Connection& year, db::Connection& master, cons
                         t.NextRight(sec, AccountSide(*m, -b));
         }
     };
-    leftStep(purchases, 1);
-    leftStep(direct, 1);
-    rightStep(sales, 1, 0);
+    leftStep(purchases, 1, 1);
+    leftStep(direct, 1, 2);
+    rightStep(sales, 1, 3, 0);
     if (c.clStk > 0)
         t.NextRight(1, {QStringLiteral("Closing stock"), c.clStk, 0, 0});
-    leftStep(expenses, 2);
-    rightStep(incomes, 2, t.FirstOfSection(2));
+    leftStep(expenses, 2, 4);
+    rightStep(incomes, 2, 5, t.FirstOfSection(2));
     return std::move(t.rows);
 }
 
@@ -223,20 +247,27 @@ std::vector<PLDiff> BuildPLStdDiff(const std::vector<PLRow>& rows)
 }
 
 double YearProfit(db::Connection& year, db::Connection& master, const Scope& s, const QDate& yearStart,
-                  const QDate& asOn, double opStk, double clStk)
+                  const QDate& asOn, double opStk, double clStk, const StepProgress& progress)
 {
-    const std::vector<Member> accounts = Members(
-        master, s.newId,
-        QStringLiteral("(UPPER(TRIM(ActGrpMst.ActGrpType)) in ('PURC', 'SALE', 'EXPN', 'INCO') Or ActMst.ActGrpId = %1)")
-            .arg(kDirectExpenses),
-        QStringLiteral("ActMst.ActId"));
+    const PLLists l = ReadPLLists(master, s.newId);
+    const std::vector<const std::vector<Member>*> steps{&l.purchases, &l.direct, &l.sales, &l.expenses, &l.incomes};
     std::vector<std::int32_t> ids;
-    for (const Member& m : accounts)
-        ids.push_back(m.id);
+    std::unordered_set<std::int32_t> seen;   // an account stands once, in its first step
+    for (const auto* list : steps)
+        for (const Member& m : *list)
+            if (seen.insert(m.id).second)
+                ids.push_back(m.id);
     const auto sides = PeriodSides(year, s, yearStart, asOn, yearStart, ids);
+    seen.clear();
     double sum = 0;
-    for (std::int32_t id : ids)
-        sum += Net(sides, id);
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        progress.Step(StepMessage(int(k) + 1), steps[k]->size());
+        for (const Member& m : *steps[k]) {
+            if (seen.insert(m.id).second)
+                sum += Net(sides, m.id);
+            progress.Tick();
+        }
+    }
     return lib::RoundAmt(clStk - opStk - sum);
 }
 
@@ -263,7 +294,7 @@ void SaveCapitalShares(db::Connection& master, std::int32_t actId, const std::ve
 }
 
 std::vector<PLRow> BuildBSRows(db::Connection& year, db::Connection& master, const Scope& s, const BSCriteria& c,
-                               bool* noCapital)
+                               bool* noCapital, const StepProgress& progress)
 {
     const QString notSpecial =
         QStringLiteral(" And ActMst.ActId not in (%1, %2)").arg(kOpBalDiffAct).arg(kClosingStockAct);
@@ -308,7 +339,9 @@ std::vector<PLRow> BuildBSRows(db::Connection& year, db::Connection& master, con
     };
 
     const double n = c.profit;
+    progress.Step(QStringLiteral("Step 1 of 2 ..."), capital.size() + liabilities.size());
     for (const Group& g : Grouped(capital, balance)) {
+        progress.Tick(g.accounts.size());
         // The capital stands with the liabilities whatever its sign, the year's profit added.
         place(true, GroupSide(g, lib::RoundAmt(-(g.total - n)), names));
         for (const auto& [m, b] : g.accounts) {
@@ -327,6 +360,7 @@ std::vector<PLRow> BuildBSRows(db::Connection& year, db::Connection& master, con
     }
     const auto otherGroups = [&](const std::vector<Member>& list) {
         for (const Group& g : Grouped(list, balance)) {
+            progress.Tick(g.accounts.size());
             if (g.total == 0)
                 continue;
             const bool liab = g.total < 0;
@@ -339,6 +373,7 @@ std::vector<PLRow> BuildBSRows(db::Connection& year, db::Connection& master, con
         }
     };
     otherGroups(liabilities);
+    progress.Step(QStringLiteral("Step 2 of 2 ..."), others.size());
     otherGroups(others);
 
     const auto fixedRow = [&](bool left, const QString& caption, double val) {

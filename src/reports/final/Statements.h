@@ -16,6 +16,7 @@
 #include <QDate>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -74,6 +75,25 @@ struct PLDiff {
     double preDiff = 0;
 };
 
+// What a build shows while it walks its accounts: the message of each step as it starts, with
+// the number of accounts the step walks, then one tick per account. Either may be empty.
+struct StepProgress {
+    std::function<void(const QString& message, int accounts)> step;
+    std::function<void()> tick;
+
+    void Step(const QString& message, std::size_t accounts) const
+    {
+        if (step)
+            step(message, int(accounts));
+    }
+    void Tick(std::size_t n = 1) const
+    {
+        if (tick)
+            for (std::size_t i = 0; i < n; ++i)
+                tick();
+    }
+};
+
 // The profit and loss account from `from` to `to` (the opening balances count when `from` is
 // the year's first day) for the scope's cost centre; an opening or closing stock entry only for
 // a value above 0; detail: the account lines under each group.
@@ -82,29 +102,35 @@ struct PLCriteria {
     double opStk = 0, clStk = 0;
     bool detail = false;
 };
-std::vector<PLRow> BuildPLStd(db::Connection& year, db::Connection& master, const Scope& s, const PLCriteria& c);
+// Its five steps: "Step 1 of 5" the purchase groups, "Step 2 of 5..." the direct expenses,
+// "Step 3 of 5..." the sales groups, "Step 4 of 5..." the other expenses, "Step 5 of 5..." the
+// incomes.
+std::vector<PLRow> BuildPLStd(db::Connection& year, db::Connection& master, const Scope& s, const PLCriteria& c,
+                              const StepProgress& progress = {});
 
 // The sections' differences of a run's rows: one per section present, in ascending order.
 std::vector<PLDiff> BuildPLStdDiff(const std::vector<PLRow>& rows);
 
 // The year's net profit up to the date (negative: a loss): the closing stock less the opening
 // stock less every trading and profit and loss account's balance from the year's first day,
-// sales and incomes counted signed as the profit and loss account counts them.
+// sales and incomes counted signed as the profit and loss account counts them. Its steps are
+// those of BuildPLStd.
 double YearProfit(db::Connection& year, db::Connection& master, const Scope& s, const QDate& yearStart,
-                  const QDate& asOn, double opStk, double clStk);
+                  const QDate& asOn, double opStk, double clStk, const StepProgress& progress = {});
 
 // The balance sheet as on the date with the year's profit N: the capital group (group 1) on
 // the liabilities side with its partners' lines, every other group of a balance sheet type
 // on the side of its total's sign (nothing for a total of 0), then "Closing stock value." and
 // the opening balance difference (account 13) when it is not 0. noCapital: set when the
-// company has no capital account.
+// company has no capital account. Its steps: "Step 1 of 2 ..." the capital and the other
+// liabilities groups, "Step 2 of 2 ..." the other groups.
 struct BSCriteria {
     QDate asOn;
     double profit = 0, clStk = 0;
     bool detail = false;
 };
 std::vector<PLRow> BuildBSRows(db::Connection& year, db::Connection& master, const Scope& s, const BSCriteria& c,
-                               bool* noCapital = nullptr);
+                               bool* noCapital = nullptr, const StepProgress& progress = {});
 
 // Replaces the run oldKey (its PLStd and PLStdDiff rows) by the rows and the differences under
 // a new key; returns the key.
