@@ -157,15 +157,18 @@ private:
 void ReadSources(db::Connection& year, const BookCriteria& c, const std::function<void(Source&&)>& line)
 {
     // The account as a voucher's header brings every line of the voucher; as a line of
-    // another header, only its own lines. Each half reads through its account index.
-    QString common = QStringLiteral(
-        " from File1 cross join File2 on File2.File1Id = File1.File1Id where File1.NewId = ? And File1.OldId = ? And "
-        "File1.SttsId = ? And File1.DocDate >= ? And File1.DocDate < ?");
+    // another header, only its own lines. Each half reads through its account index: the
+    // headers' half from File1's, the lines' half from File2's (each line then finds its
+    // header by key), so a run reads what the account touches, not the whole period.
+    QString where = QStringLiteral(
+        " where File1.NewId = ? And File1.OldId = ? And File1.SttsId = ? And File1.DocDate >= ? And File1.DocDate < ?");
     db::Params params{c.newId, c.oldId, c.sttsId, c.from, c.to.addDays(1)};
     if (c.costId != 0) {
-        common += QStringLiteral(" And File1.CostId = ?");
+        where += QStringLiteral(" And File1.CostId = ?");
         params.emplace_back(c.costId);
     }
+    const QString headers = QStringLiteral(" from File1 cross join File2 on File2.File1Id = File1.File1Id") + where;
+    const QString lines = QStringLiteral(" from File2 cross join File1 on File1.File1Id = File2.File1Id") + where;
     const QString cols = QStringLiteral(
         "Select File1.File1Id, File1.DocDate, File1.DocPref, File1.DocNo, File1.DocId, File1.DocAmt, "
         "File1.ActEffect, File1.DocRmk, File1.ChqNo, File1.ActId, File1.DrawnBank, File2.ActId, File2.DrawnBank, "
@@ -175,7 +178,7 @@ void ReadSources(db::Connection& year, const BookCriteria& c, const std::functio
     all.insert(all.end(), params.begin(), params.end());
     all.emplace_back(c.actId);
     all.emplace_back(c.actId);
-    const QString sql = cols + common + QStringLiteral(" And File1.ActId = ? union all ") + cols + common +
+    const QString sql = cols + headers + QStringLiteral(" And File1.ActId = ? union all ") + cols + lines +
                         QStringLiteral(" And File2.ActId = ? And File1.ActId <> ? order by 2, 1, 18");
     for (db::Recordset rs = year.OpenRecordset(sql, all); !rs.EOF_(); rs.MoveNext()) {
         Source s;
