@@ -145,6 +145,15 @@ TEST_F(FinalAccounts, GroupedFiguresEqualTheLibrarysPerAccountMonthAndDay)
     year().Execute(QStringLiteral("insert into OpBal (NewId, OldId, LocId, CostId, ActId, OpAmt, SttsId) "
                                   "values (1, 1, 1, 2, ?, 0.335, '1')"),
                    {kSalaryAct});
+    // Another company's voucher in the same file, dated inside the year, its line on Rent
+    // stored after this company's lines: none of this company's figures counts it.
+    year().Execute(QStringLiteral("insert into File1 (File1Id, DocPref, DocNo, NewId, OldId, SttsId, LocId, DocDate, "
+                                  "DocId, GrpId, ActId, ActEffect, DocAmt, CostId) "
+                                  "values (900, 'J', 900, 2, 1, '1', 1, ?, '69', 0, ?, '2', 7.25, 1)"),
+                   {QDate(2010, 4, 2), kCashAct});
+    year().Execute(QStringLiteral("insert into File2 (File2Id, File1Id, GrpId, ActId, ActEffect, Amt, ACostId) "
+                                  "select ifnull(max(File2Id), 0) + 1, 900, 0, ?, '1', 7.25, 1 from File2"),
+                   {kRentAct});
     lib::AppState& s = App::state();
     const std::vector<std::int32_t> ids = AllAccounts();
     for (std::int16_t cost : {0, 1, 2}) {

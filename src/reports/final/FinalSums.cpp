@@ -174,10 +174,18 @@ std::unordered_map<std::int32_t, double> ClosingBalances(db::Connection& year, c
         SumByAccount(year, sql + QStringLiteral(" group by File1.ActId"), p, parts, 1, 1);
     }
     {
+        // Every account's lines: File2 read in its stored order, in which a voucher's lines
+        // follow each other, so each line's header is on the File1 page read for the line
+        // before; read by account instead, every line's header is a look-up somewhere in the
+        // whole of File1, and the cost of those grows faster than the year once File1 is
+        // larger than the page cache. A few accounts' lines are found through File2's account
+        // index.
         db::Params p{s.newId, s.oldId, DayAfter(asOn)};
+        const QString from = accounts.empty()
+                                 ? QStringLiteral(" from File2 not indexed cross join File1 on File1.File1Id = File2.File1Id")
+                                 : QStringLiteral(" from File2 join File1 on File1.File1Id = File2.File1Id");
         QString sql = QStringLiteral("Select File2.ActId, ") + Net(QStringLiteral("File2.ActEffect"), QStringLiteral("File2.Amt")) +
-                      QStringLiteral(" from File2 join File1 on File1.File1Id = File2.File1Id where File1.NewId = ? "
-                                     "And File1.OldId = ? And File1.DocDate < ?");
+                      from + QStringLiteral(" where File1.NewId = ? And File1.OldId = ? And File1.DocDate < ?");
         sql += CostFilter(s, QStringLiteral("File1.CostId"), p);
         sql += AccountFilter(QStringLiteral("File2.ActId"), accounts, p);
         SumByAccount(year, sql + QStringLiteral(" group by File2.ActId"), p, parts, 2, 1);
