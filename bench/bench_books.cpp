@@ -445,7 +445,14 @@ int main(int argc, char** argv)
                           sum += r->Run(kFirstParty + p);
                       return sum;
                   },
-                  0.05);
+                  0.05,
+                  // Each side's run before the timed ones is a party's, as between the
+                  // timed calls: the first party's run then replaces a party's run, not
+                  // the whole cash book that the pair before left.
+                  [&layer, y, r] {
+                      layer(y, kFirstParty + kBusy - 1);
+                      r->Run(kFirstParty + kBusy - 1);
+                  });
     }
     // Each year's runs replace that year's previous run, as the raw side's do.
     std::map<QString, std::int64_t> jvKey, dayKey;
