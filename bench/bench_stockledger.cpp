@@ -14,7 +14,9 @@
 //
 // Raw SQLite sums the opening (opening rows, in-lines less out-lines before the start), reads
 // the lines with their party names, and inserts the same rows (and lots) into a work file of
-// its own in one transaction. CPU time, both sides warm, the program's page cache on both.
+// its own in one transaction. CPU time, both sides warm, the page caches of the program's
+// connections on both: the report connection's for the year, the others' for the master and
+// the work file.
 // The result compared is the number of rows (and lots) written.
 #include "BenchFolder.h"
 #include "RawSqlite.h"
@@ -30,6 +32,7 @@
 #include <QDate>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <iterator>
 #include <random>
 #include <sqlite3.h>
 #include <string>
@@ -144,7 +147,8 @@ public:
     Raw(const QString& year, const QString& master, const QString& work)
     {
         db_ = Open(year, SQLITE_OPEN_READWRITE);
-        ProgramPageCache(db_);
+        // The year read with the report connection's page cache, as the program reads it.
+        Exec(db_, "PRAGMA cache_size = -" + std::to_string(lib::kReportPageCacheKiB));
         Exec(db_, "ATTACH '" + master.toStdString() + "' AS m");
         Exec(db_, "ATTACH '" + work.toStdString() + "' AS w");
         ProgramPageCache(db_, "m");
@@ -355,7 +359,7 @@ int main(int argc, char** argv)
         for (int p : products) {
             std::vector<LedgerRow> more = ProductLedger(lib::ReportYear(), scope, *ReadProduct(s.cnMaster, p), names,
                                                         products.size() > 1);
-            rows.insert(rows.end(), more.begin(), more.end());
+            rows.insert(rows.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
         }
         key = ReplaceStkLdgrRun(s.cnDataWork, key, [&](LedgerWriter& w) {
             for (const LedgerRow& r : rows)
