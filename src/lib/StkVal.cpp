@@ -261,34 +261,40 @@ double GetLandingRate(const QDate& date, std::int32_t prdId, const QString& docI
 
 namespace {
 
-// The rate of a product of quantity above 0 by the method, read for that product alone, the
-// fallbacks of methods 1, 3 and 5 included.
+// The rate of a product by the method, read for that product alone, before any fallback.
+double MethodRate(db::Connection& cnMaster, db::Connection& cnYear, std::int16_t newId, std::int16_t oldId,
+                  const QDate& date, int method, std::int32_t prdId, std::int16_t gdnId, std::int16_t locId,
+                  std::int16_t unit)
+{
+    switch (method) {
+    case 1:
+        return TnsRate(cnYear, newId, oldId, date, prdId, QString::fromLatin1(kPurDocIds), gdnId, locId, unit);
+    case 2:
+        return TnsRate(cnYear, newId, oldId, date, prdId, QString::fromLatin1(kValSalDocIds), gdnId, locId, unit);
+    case 3:
+        return GetGenRate(cnMaster, date, prdId, unit, kPurRate, newId, QStringLiteral("PrdCurRateNo"));
+    case 4:
+        return GetGenRate(cnMaster, date, prdId, unit, kSalRate, newId, QStringLiteral("PrdCurRateNo"));
+    case 5:
+        return LstRvsRate(date, prdId, QString::fromLatin1(kPurDocIds), gdnId, locId, unit);
+    default:
+        return 0;
+    }
+}
+
+bool FallsBack(int method)
+{
+    return method == 1 || method == 3 || method == 5;
+}
+
+// The same with the fallbacks of methods 1, 3 and 5.
 double OneProductRate(db::Connection& cnMaster, db::Connection& cnYear, std::int16_t newId, std::int16_t oldId,
                       const QDate& date, int method, std::int32_t prdId, std::int16_t gdnId, std::int16_t locId,
                       std::int16_t unit)
 {
-    double rate = 0;
-    switch (method) {
-    case 1:
-        rate = TnsRate(cnYear, newId, oldId, date, prdId, QString::fromLatin1(kPurDocIds), gdnId, locId, unit);
-        break;
-    case 2:
-        rate = TnsRate(cnYear, newId, oldId, date, prdId, QString::fromLatin1(kValSalDocIds), gdnId, locId, unit);
-        break;
-    case 3:
-        rate = GetGenRate(cnMaster, date, prdId, unit, kPurRate, newId, QStringLiteral("PrdCurRateNo"));
-        break;
-    case 4:
-        rate = GetGenRate(cnMaster, date, prdId, unit, kSalRate, newId, QStringLiteral("PrdCurRateNo"));
-        break;
-    case 5:
-        rate = LstRvsRate(date, prdId, QString::fromLatin1(kPurDocIds), gdnId, locId, unit);
-        break;
-    default:
-        break;
-    }
-    if (rate == 0 && (method == 1 || method == 3 || method == 5))
-        rate = FallbackRate(cnYear, newId, oldId, date, prdId, gdnId, locId, unit);
+    const double rate = MethodRate(cnMaster, cnYear, newId, oldId, date, method, prdId, gdnId, locId, unit);
+    if (rate == 0 && FallsBack(method))
+        return FallbackRate(cnYear, newId, oldId, date, prdId, gdnId, locId, unit);
     return rate;
 }
 
@@ -415,31 +421,15 @@ std::vector<PrdStkVal> GetStkVals(db::Connection& cnMaster, db::Connection& cnYe
         const std::int16_t unit = UnitOf(p, unitChoice);
         if (out[i].qty <= 0)
             continue;
-        double& rate = out[i].rate;
-        switch (method) {
-        case 1:
-            rate = lineRate(latest, p, kPurDocIds);
-            break;
-        case 2:
-            rate = lineRate(latest, p, kValSalDocIds);
-            break;
-        case 3:
-            rate = GetGenRate(cnMaster, date, p.id, unit, kPurRate, newId, QStringLiteral("PrdCurRateNo"));
-            break;
-        case 4:
-            rate = GetGenRate(cnMaster, date, p.id, unit, kSalRate, newId, QStringLiteral("PrdCurRateNo"));
-            break;
-        case 5:
-            rate = LstRvsRate(date, p.id, QString::fromLatin1(kPurDocIds), gdnId, locId, unit);
-            break;
-        default:
-            break;
-        }
+        // Methods 1 and 2 from the latest lines read at once, the others product by product.
+        out[i].rate = method == 1   ? lineRate(latest, p, kPurDocIds)
+                      : method == 2 ? lineRate(latest, p, kValSalDocIds)
+                                    : MethodRate(cnMaster, cnYear, newId, oldId, date, method, p.id, gdnId, locId, unit);
     }
 
     // The fallbacks of the stocked products without a rate: their first opening rows read at
     // once, then the latest type-147 lines of those still without one.
-    if (method == 1 || method == 3 || method == 5) {
+    if (FallsBack(method)) {
         std::vector<std::size_t> unrated;
         for (std::size_t i = 0; i < products.size(); ++i)
             if (out[i].qty > 0 && out[i].rate == 0)
