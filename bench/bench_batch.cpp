@@ -63,6 +63,15 @@ std::string Expiry(int prd, int k)
     return std::to_string(month.daysInMonth()) + "/" + kMonths[month.month() - 1] + "/" + std::to_string(month.year());
 }
 
+// What both sides of the ageing sum up: each row's stock, rate and the bucket holding the stock.
+double AgeingSum(double stock, double purRate, const double months[4])
+{
+    double sum = stock + purRate;
+    for (int b = 0; b < 4; ++b)
+        sum += (b + 1) * months[b];
+    return sum;
+}
+
 void Bind(sqlite3_stmt* st, int i, int v) { sqlite3_bind_int(st, i, v); }
 void Bind(sqlite3_stmt* st, int i, double v) { sqlite3_bind_double(st, i, v); }
 void Bind(sqlite3_stmt* st, int i, const std::string& v) { sqlite3_bind_text(st, i, v.c_str(), -1, SQLITE_TRANSIENT); }
@@ -180,14 +189,24 @@ public:
         salRate_ = rate("93,210");
         insert_ = Prepare(work_, "Insert into TempTbl (TempTblId, TempId, PrdEntId, Opening, Received, Issued, BalQty, "
                                  "GdnName, PurRate, SalRate) values (?, ?, ?, ?, ?, ?, ?, 'All Godowns', ?, ?)");
+        // Each batch in stock by the month of its expiry (year * 12 + month - 1), from the as-on
+        // month on.
         ageing_ = Prepare(year_,
-            "Select Sum(bal) from (Select substr(e.RgPgNo, 8, 4) || case substr(e.RgPgNo, 4, 3) when 'Jan' then '01' "
-            "when 'Feb' then '02' when 'Mar' then '03' when 'Apr' then '04' when 'May' then '05' when 'Jun' then '06' "
-            "when 'Jul' then '07' when 'Aug' then '08' when 'Sep' then '09' when 'Oct' then '10' when 'Nov' then '11' "
-            "else '12' end as ym, b.bal as bal from (Select d.PrdEntId, Sum(case when d.DocId In (99," + in +
+            "Select PrdEntId, ym, bal from (Select b.PrdEntId, cast(substr(e.RgPgNo, 8, 4) as integer) * 12 + case "
+            "substr(e.RgPgNo, 4, 3) when 'Jan' then 0 when 'Feb' then 1 when 'Mar' then 2 when 'Apr' then 3 when 'May' "
+            "then 4 when 'Jun' then 5 when 'Jul' then 6 when 'Aug' then 7 when 'Sep' then 8 when 'Oct' then 9 when 'Nov' "
+            "then 10 else 11 end as ym, b.bal as bal from (Select d.PrdEntId, Sum(case when d.DocId In (99," + in +
             ") then d.BasQty else -d.BasQty end) as bal from PrdEntDet d where d.NewId = 1 And d.OldId = 1 And "
             "(d.DocId = 99 Or (d.DocDate < ?1 And " + counts + ")) group by d.PrdEntId) b join PrdEnt e on "
-            "e.PrdEntId = b.PrdEntId where b.bal > 0 And e.RgPgNo <> '') where ym >= ?2 group by ym");
+            "e.PrdEntId = b.PrdEntId where b.bal > 0 And e.RgPgNo <> '') where ym >= ?2");
+        // The rate of each batch's first purchase-side line up to the as-on day.
+        firstPurRate_ = Prepare(year_, std::string("Select d.PrdEntId, d.BasRate, Min(d.PrdEntDetId) from PrdEntDet d "
+                                                   "where d.NewId = 1 And d.OldId = 1 And d.DocDate < ?1 And d.DocId In (") +
+                                           lib::doc::kBatchPurRateDocIds + ") group by d.PrdEntId");
+        expiryInsert_ = Prepare(work_, "Insert into TmpMedExp (MedExpId, PrdEntId, GdnId, Stock, PurRate, SalRate, "
+                                       "Mnth1Stk, Mnth2Stk, Mnth3Stk, Mnth4Stk, PurActId) values (1, ?, 0, ?, ?, 0, ?, ?, "
+                                       "?, ?, 0)");
+        opening_ = Prepare(year_, "Select Sum(BasQty) from OpStk where PrdId = ?1 And NewId = 1 And OldId = 1");
         moves_ = Prepare(year_,
             "Select SF2.PrdId, substr(SF1.DocDate, 1, 10), Sum(case when SF1.DocId In (" + in + ") then SF2.BasQty "
             "else 0 end), Sum(case when SF1.DocId In (" + out + ") then SF2.BasQty else 0 end) from SF2 cross join SF1 "
@@ -196,7 +215,8 @@ public:
     }
     ~Raw()
     {
-        for (sqlite3_stmt* st : {summary_, purRate_, salRate_, insert_, ageing_, moves_})
+        for (sqlite3_stmt* st : {summary_, purRate_, salRate_, insert_, ageing_, firstPurRate_, expiryInsert_, opening_,
+                                 moves_})
             sqlite3_finalize(st);
         sqlite3_close(year_);
         sqlite3_close(work_);
@@ -236,16 +256,35 @@ public:
         return total;
     }
 
+    // The ageing rows of the batches in stock, with their first purchase rate and their stock in
+    // the bucket of their expiry (limits 3, 6, 9 months), written into the work file.
     double Ageing()
     {
         const std::string after = kMidYear.addDays(1).toString(Qt::ISODate).toStdString();
-        const std::string month = kMidYear.toString(QStringLiteral("yyyyMM")).toStdString();
+        const int month = kMidYear.year() * 12 + kMidYear.month() - 1;
+        std::unordered_map<int, double> rates;
+        sqlite3_bind_text(firstPurRate_, 1, after.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(firstPurRate_) == SQLITE_ROW)
+            rates[sqlite3_column_int(firstPurRate_, 0)] = sqlite3_column_double(firstPurRate_, 1);
+        sqlite3_reset(firstPurRate_);
         sqlite3_bind_text(ageing_, 1, after.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(ageing_, 2, month.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(ageing_, 2, month);
+        Exec(work_, "BEGIN IMMEDIATE");
+        Exec(work_, "Delete from TmpMedExp where MedExpId = 1");
         double total = 0;
-        while (sqlite3_step(ageing_) == SQLITE_ROW)
-            total += sqlite3_column_double(ageing_, 0);
+        while (sqlite3_step(ageing_) == SQLITE_ROW) {
+            const int batch = sqlite3_column_int(ageing_, 0), away = sqlite3_column_int(ageing_, 1) - month;
+            const double stock = sqlite3_column_double(ageing_, 2);
+            const auto rate = rates.find(batch);
+            const double purRate = rate == rates.end() ? 0 : rate->second;
+            const int bucket = away <= 3 ? 0 : away <= 6 ? 1 : away <= 9 ? 2 : 3;
+            double months[4] = {0, 0, 0, 0};
+            months[bucket] = stock;
+            Row(expiryInsert_, batch, stock, purRate, months[0], months[1], months[2], months[3]);
+            total += AgeingSum(stock, purRate, months);
+        }
         sqlite3_reset(ageing_);
+        Exec(work_, "COMMIT");
         return total;
     }
 
@@ -255,12 +294,24 @@ public:
         const std::string after = kYearTo.addDays(1).toString(Qt::ISODate).toStdString();
         double total = 0;
         for (int p : products) {
+            sqlite3_bind_int(opening_, 1, p);
+            double position = sqlite3_step(opening_) == SQLITE_ROW ? sqlite3_column_double(opening_, 0) : 0;
+            sqlite3_reset(opening_);
             sqlite3_bind_int(moves_, 1, p);
             sqlite3_bind_text(moves_, 2, from.c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_text(moves_, 3, after.c_str(), -1, SQLITE_TRANSIENT);
-            while (sqlite3_step(moves_) == SQLITE_ROW)
-                total += sqlite3_column_double(moves_, 2) + sqlite3_column_double(moves_, 3);
+            bool moved = false;
+            while (sqlite3_step(moves_) == SQLITE_ROW) {
+                const double rct = sqlite3_column_double(moves_, 2), isu = sqlite3_column_double(moves_, 3);
+                if (rct == 0 && isu == 0)
+                    continue;
+                moved = true;
+                position += rct - isu;
+                total += rct + isu + position;
+            }
             sqlite3_reset(moves_);
+            if (!moved)
+                total += position;   // the one row of its opening
         }
         return total;
     }
@@ -268,7 +319,7 @@ public:
 private:
     sqlite3 *year_ = nullptr, *work_ = nullptr;
     sqlite3_stmt *summary_ = nullptr, *purRate_ = nullptr, *salRate_ = nullptr, *insert_ = nullptr, *ageing_ = nullptr,
-                 *moves_ = nullptr;
+                 *firstPurRate_ = nullptr, *expiryInsert_ = nullptr, *opening_ = nullptr, *moves_ = nullptr;
 };
 
 // The program's side of one year: its report connection (read-only, the report page cache).
@@ -297,7 +348,7 @@ struct Layer {
         ageingKey = stockledger::WriteExpiryRun(App::state().cnDataWork, ageingKey, rows);
         double total = 0;
         for (const auto& r : rows)
-            total += r.stock;
+            total += AgeingSum(r.stock, r.purRate, r.months.data());
         return total;
     }
     double Moves(const std::vector<int>& products)
@@ -309,7 +360,7 @@ struct Layer {
         c.end = kYearTo;
         double total = 0;
         for (const auto& r : stockledger::BuildStkMnt(year, App::state().cnMaster, scope, c))
-            total += r.rctQty + r.isuQty;
+            total += r.rctQty + r.isuQty + r.clStk;
         return total;
     }
 };

@@ -241,6 +241,34 @@ TEST_F(ExpiryReports, DateWiseMovementDayByDay)
     EXPECT_DOUBLE_EQ(later[1].clStk, 22);
 }
 
+TEST_F(ExpiryReports, DateWiseMovementInTheProductsSecondUnit)
+{
+    // The lines are in STRIP; the report in BOX of 10 converts each day's sums and positions, and
+    // a product without a third unit stays in its base unit.
+    MovementChoice c;
+    c.products = {{kPara, Tx("PARACETAMOL 500")}};
+    c.start = QDate(2025, 4, 1);
+    c.end = QDate(2025, 4, 30);
+    struct Case {
+        int unitNo;
+        double op, rct, isu, cl;   // of 10/04, the first day
+        double lastCl;             // of 20/04
+    };
+    const Case cases[] = {{1, 1, 2, 0, 3, 2.2}, {2, 10, 20, 0, 30, 22}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.unitNo);
+        c.unitNo = k.unitNo;
+        const auto rows = BuildStkMnt(year(), master(), kExpiryScope, c);
+        ASSERT_EQ(rows.size(), 4u);
+        EXPECT_EQ(rows[0].docDate, QDate(2025, 4, 10));
+        EXPECT_DOUBLE_EQ(rows[0].opQty, k.op);
+        EXPECT_DOUBLE_EQ(rows[0].rctQty, k.rct);
+        EXPECT_DOUBLE_EQ(rows[0].isuQty, k.isu);
+        EXPECT_DOUBLE_EQ(rows[0].clStk, k.cl);
+        EXPECT_NEAR(rows[3].clStk, k.lastCl, 1e-9);
+    }
+}
+
 TEST_F(ExpiryReports, DateWiseWindowWritesItsTextFile)
 {
     rptStkMntDtPrd w;

@@ -1,6 +1,7 @@
 #include "support/Atomicity.h"
 
 #include "lib/AppState.h"
+#include "platform/sys/Clock.h"
 #include "schema/Schema.h"
 #include "support/CommitKill.h"
 #include "shell/QNConnect.h"
@@ -567,6 +568,11 @@ struct Atomicity::Impl {
 
 Atomicity::Atomicity(AtomicSave save) : d_(std::make_unique<Impl>())
 {
+    // Every run saves on the day the reference save did: a save stamps the machine's date on
+    // some rows (the over-issue log's EntryDate), and runs that go on past midnight would
+    // otherwise differ from the reference in that stamp alone. The test's reset puts the
+    // machine's clock back.
+    sys::SetToday(sys::Today());
     d_->save = std::move(save);
     if (!d_->work.isValid())
         throw std::runtime_error("cannot make a folder for the runs");

@@ -32,7 +32,9 @@ std::vector<MovementRow> BuildStkMnt(db::Connection& year, db::Connection& maste
     // The product's lines up to the end date by day and line unit: the days before the start
     // make its opening position with its opening rows and its type-147 lines (which count at
     // every date), as lib::GetPos sums them; the days of the period are its rows.
-    QString sql = Latin("Select substr(SF1.DocDate, 1, 10), SF2.UnitId, "
+    // In the base unit the lines' units do not matter: the query then reads the product's index
+    // of SF2 alone, without its rows.
+    QString sql = Latin("Select substr(SF1.DocDate, 1, 10), %5, "
                         "Sum(case when SF1.DocId In (%1) then %4 else 0 end), "
                         "Sum(case when SF1.DocId In (%2) then %4 else 0 end), "
                         "Sum(case when SF1.DocId = %3 then %4 else 0 end) "
@@ -50,8 +52,8 @@ std::vector<MovementRow> BuildStkMnt(db::Connection& year, db::Connection& maste
     sql += Latin(" group by 1, 2 order by 1");
     opening += Latin(" group by UnitId");
     const QString stockAtAll = QString::number(lib::doc::kStockAtAllDates);
-    const QString baseSql = sql.arg(in, out, stockAtAll, Latin("ifnull(SF2.BasQty, 0)"));
-    const QString unitSql = sql.arg(in, out, stockAtAll, Latin("ifnull(SF2.Qty, 0)"));
+    const QString baseSql = sql.arg(in, out, stockAtAll, Latin("ifnull(SF2.BasQty, 0)"), Latin("0"));
+    const QString unitSql = sql.arg(in, out, stockAtAll, Latin("ifnull(SF2.Qty, 0)"), Latin("SF2.UnitId"));
     const QString baseOpening = opening.arg(Latin("ifnull(BasQty, 0)"));
     const QString unitOpening = opening.arg(Latin("ifnull(Qty, 0)"));
     const QString first = c.start.toString(Qt::ISODate);
