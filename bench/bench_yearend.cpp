@@ -5,6 +5,10 @@
 // - a second, unchanged run (raw SQLite: the same grouped comparison, writing nothing);
 // on years of 100,000 and of 1,000,000 postings skewed over 5,000 parties and 2 cost centres.
 // The result compared is the sum of the absolute amounts of the next year's rows.
+// The unadjusted bills the same way: 100,000 bill-wise items of the year's receipts, a third
+// of them partly adjusted by another receipt, carried into an empty next year (raw SQLite:
+// INSERT ... SELECT of the pending amounts, every pending item one new row) and again
+// unchanged (raw SQLite: the same pending amounts compared with the next year's items).
 #include "BenchFolder.h"
 #include "RawSqlite.h"
 #include "SideBySide.h"
@@ -30,6 +34,7 @@ using namespace bench;
 
 constexpr int kParties = 5000;   // accounts 31 .. 5030, group 4
 constexpr int kFirstParty = 31;
+constexpr int kItems = 100000;   // bill-wise items: the first receipts of the year
 
 // The parties and a second cost centre in the master.
 void Masters(const QString& master)
@@ -84,6 +89,17 @@ void Year(const QString& year, int postings)
     }
     sqlite3_finalize(head);
     sqlite3_finalize(line);
+    // Each of the first receipts leaves an item of its party; every third is partly adjusted
+    // by the receipt before it.
+    Exec(db, "insert into AgA1 (AgA1Id, NewId, OldId, LocId, DocId, DocPref, DocNo, DocDate, DueDate, File1Id, ActId, "
+             "GrpId, ActEffect, DocAmt, DocRmk, AgA1Ext) select f.File1Id, 1, 1, 1, 67, '', f.DocNo, f.DocDate, "
+             "f.DocDate, f.File1Id, l.ActId, 4, l.ActEffect, l.Amt, '', '' from File1 f join File2 l on l.File1Id = "
+             "f.File1Id where f.File1Id <= " + std::to_string(kItems));
+    Exec(db, "insert into AgA2 (AgA2Id, AgA1Id, NewId, OldId, LocId, DocId, DocPref, DocNo, DocDate, DueDate, File1Id, "
+             "ActId, GrpId, ActEffect, DocAmt, AdjAmt, AgA2Ext) select f.File1Id, f.File1Id, 1, 1, 1, 67, '', f.DocNo - "
+             "1, f.DocDate, f.DocDate, f.File1Id - 1, l.ActId, 4, case l.ActEffect when '1' then '2' else '1' end, "
+             "l.Amt, round(l.Amt / 2, 2), '' from File1 f join File2 l on l.File1Id = f.File1Id where f.File1Id <= " +
+                 std::to_string(kItems) + " and f.File1Id % 3 = 0");
     Exec(db, "with recursive p(id) as (select 31 union all select id + 10 from p where id + 10 < 5031) "
              "insert into OpBal (OpBalId, NewId, OldId, LocId, CostId, ActId, OpAmt, DocDate) select id, 1, 1, 1, "
              "1 + id % 2, id, (id % 97) * 10.5 - 400, '2010-04-01' from p");
@@ -151,6 +167,51 @@ double RawCompare(const QString& year, const QString& master, const QString& nex
     sqlite3_finalize(st);
     sqlite3_close(db);
     return SumOfNext(next);
+}
+
+// The pending amount of every item of the year, in paise, with its identity.
+const std::string kPending =
+    "select g.*, cast(round((g.DocAmt - ifnull((select sum(a.AdjAmt) from AgA2 a where a.AgA1Id = g.AgA1Id and "
+    "a.NewId = g.NewId), 0)) * 100) as integer) as Paise from AgA1 g where g.NewId = 1";
+
+double ItemsOfNext(const QString& next)
+{
+    sqlite3* db = Open(next);
+    sqlite3_stmt* st = Prepare(db, "select coalesce(sum(abs(DocAmt)), 0) + count(*) from AgA1");
+    const double sum = StepDouble(st);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return std::round(sum * 100) / 100;
+}
+
+// Raw SQLite's carry of the pending items into an empty next year.
+double RawBills(const QString& year, const QString& master, const QString& next)
+{
+    sqlite3* db = OpenRawCarry(year, master, next);
+    Exec(db, "BEGIN IMMEDIATE");
+    Exec(db, "insert into Nx.AgA1 (AgA1Id, NewId, OldId, LocId, DocId, DocPref, DocNo, DocDate, DueDate, File1Id, "
+             "ActId, GrpId, ActEffect, DocAmt, DocRmk, AgA1Ext) select row_number() over (order by AgA1Id), NewId, "
+             "OldId, LocId, DocId, DocPref, DocNo, DocDate, DueDate, File1Id, ActId, GrpId, ActEffect, Paise / 100.0, "
+             "DocRmk, AgA1Ext from (" + kPending + ") where Paise > 0");
+    Exec(db, "COMMIT");
+    sqlite3_close(db);
+    return ItemsOfNext(next);
+}
+
+// Raw SQLite's second run of the bills: the items whose next-year holding differs from their
+// pending amount, found and none written.
+double RawBillsCompare(const QString& year, const QString& master, const QString& next)
+{
+    sqlite3* db = OpenRawCarry(year, master, next);
+    sqlite3_stmt* st = Prepare(db, "select count(*) from (" + kPending + ") p left join Nx.AgA1 n on n.NewId = p.NewId "
+                                   "and n.OldId = p.OldId and n.LocId = p.LocId and n.DocId = p.DocId and "
+                                   "upper(trim(n.DocPref)) = upper(trim(p.DocPref)) and n.DocNo = p.DocNo and n.ActId = "
+                                   "p.ActId and n.ActEffect = p.ActEffect where p.Paise > 0 and "
+                                   "cast(round(ifnull(n.DocAmt, 0) * 100) as integer) <> p.Paise");
+    StepInt(st);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return ItemsOfNext(next);
 }
 
 struct Sizes {
@@ -236,6 +297,41 @@ int main(int argc, char** argv)
                   });
         table.OneCallPerRun();
     }
+    const auto programBills = [&] {
+        if (!yearend::CarryUnadjBills(next).ok()) {
+            std::fprintf(stderr, "the bills carry was refused\n");
+            std::exit(1);
+        }
+        return ItemsOfNext(programNext);
+    };
+    for (const Sizes& z : sizes) {
+        const QString year = z.year;
+        table.Add(std::string("bills into empty, ") + z.name,
+                  [&, year] {
+                      useYear(year);
+                      return programBills();
+                  },
+                  [&, year] { return RawBills(year, s.strMasterPath, rawNext); }, 0.005,
+                  [&] {
+                      empty(programNext);
+                      empty(rawNext);
+                  });
+        table.OneCallPerRun();
+        table.Add(std::string("bills second run, ") + z.name,
+                  [&, year] {
+                      useYear(year);
+                      return programBills();
+                  },
+                  [&, year] { return RawBillsCompare(year, s.strMasterPath, rawNext); }, 0.005,
+                  [&, year] {
+                      empty(programNext);
+                      empty(rawNext);
+                      useYear(year);
+                      programBills();
+                      RawBills(year, s.strMasterPath, rawNext);
+                  });
+        table.OneCallPerRun();
+    }
     const auto medians = table.Run(argc, argv);
     const auto growth = [&](const char* what) {
         const bench::Medians& a = medians.at(std::string(what) + ", 100,000");
@@ -245,5 +341,7 @@ int main(int argc, char** argv)
     };
     growth("carry into empty");
     growth("second run");
+    growth("bills into empty");
+    growth("bills second run");
     return 0;
 }

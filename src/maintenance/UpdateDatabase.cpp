@@ -29,7 +29,8 @@ using units::Unit;
 
 const QString kDataLead = QStringLiteral("(Updating data) ");
 
-// A statement of one table run only where the table and the columns it names are there.
+// A first value of a column, written only where the table and the column are there. The
+// values of a table come together in the list.
 struct FirstValue {
     const char* table;
     const char* column;
@@ -37,16 +38,28 @@ struct FirstValue {
     const char* where;   // the rows that lack it
 };
 
+// The values of one table are written by one statement, so a big table is walked once:
+// each column takes its first value only in the rows that lack it. Answers the rows changed.
 int WriteFirstValues(db::Connection& cn, const std::vector<FirstValue>& values)
 {
     int changed = 0;
-    for (const FirstValue& v : values) {
-        const QString table = QString::fromLatin1(v.table);
-        const QString column = QString::fromLatin1(v.column);
-        if (!cn.TableExists(table) || !cn.ColumnExists(table, column))
-            continue;
-        changed += cn.Execute(QStringLiteral("Update %1 set %2 = %3 where ").arg(table, column, QLatin1String(v.set)) +
-                              QString::fromLatin1(v.where).arg(column));
+    for (std::size_t i = 0; i < values.size();) {
+        const QString table = QString::fromLatin1(values[i].table);
+        QStringList sets, lacks;
+        std::size_t next = i;
+        for (; next < values.size() && table == QLatin1String(values[next].table); ++next) {
+            const FirstValue& v = values[next];
+            const QString column = QString::fromLatin1(v.column);
+            if (!cn.TableExists(table) || !cn.ColumnExists(table, column))
+                continue;
+            const QString lacking = QLatin1Char('(') + QString::fromLatin1(v.where).arg(column) + QLatin1Char(')');
+            sets << QStringLiteral("%1 = case when %2 then %3 else %1 end").arg(column, lacking, QLatin1String(v.set));
+            lacks << lacking;
+        }
+        if (!sets.isEmpty())
+            changed += cn.Execute(QStringLiteral("Update %1 set %2 where %3")
+                                      .arg(table, sets.join(QStringLiteral(", ")), lacks.join(QStringLiteral(" or "))));
+        i = next;
     }
     return changed;
 }

@@ -633,9 +633,13 @@ KeptTableDef Definition()
                 HeaderMoves(QStringLiteral("old.SPId"), QStringLiteral("1"))),
     };
     const QString d = QStringLiteral("d");
+    // The header of each movement is joined once (SPId is its key) rather than looked up for
+    // each of the two sums: the rebuild and the comparison with it walk every movement.
+    const QString headerMoves = QStringLiteral("h.UpStk = '1'");
     t.sumSql = QStringLiteral("Select k1, k2, k3, k4, k5, Sum(o), Sum(i), Sum(u), Sum(o + i - u) from (Select ") +
-               KeyOf(d) + QStringLiteral(", ") + Opening(d) + QStringLiteral(" as o, ") + Part(d, kBatchInDocIds, MovesNow(d)) + QStringLiteral(" as i, ") +
-               Part(d, kBatchOutDocIds, MovesNow(d)) + QStringLiteral(" as u from PrdEntDet d where d.PrdEntId >= ? And ") +
+               KeyOf(d) + QStringLiteral(", ") + Opening(d) + QStringLiteral(" as o, ") +
+               Part(d, kBatchInDocIds, headerMoves) + QStringLiteral(" as i, ") + Part(d, kBatchOutDocIds, headerMoves) +
+               QStringLiteral(" as u from PrdEntDet d left join SP h on h.SPId = d.SPId where d.PrdEntId >= ? And ") +
                QStringLiteral("d.PrdEntId < ? And ") + InABatch(d) +
                QStringLiteral(") where o <> 0 Or i <> 0 Or u <> 0 group by 1, 2, 3, 4, 5");
     t.rangeSql = QStringLiteral("Select Min(PrdEntId), Max(PrdEntId) from PrdEntDet");

@@ -22,7 +22,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSet>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -56,41 +55,34 @@ lib::Result<int> FillBatchRows(const Progress& progress)
         db::Connection& cn = s.cnYear;
         db::Transaction tr(cn);
         const QString docIds = QString::fromLatin1(kBatchDocIds);
-        QSet<QString> moved;
-        for (db::Recordset rs = cn.OpenRecordset(QStringLiteral("Select SPId, SPDetId from PrdEntDet where DocId in (") +
-                                                 docIds + QStringLiteral(")"));
-             !rs.EOF_(); rs.MoveNext())
-            moved.insert(PairKey(rs[0].toInt(), rs[1].toInt()));
-        std::unordered_map<std::int64_t, std::int64_t> voucherOf;   // document -> its stock voucher
-        for (db::Recordset rs = cn.OpenRecordset(QStringLiteral("Select MdlFrTrnId, EngnFrTrnId from MdlsDefM where "
-                                                                "MdlId = 20 And EngnId = 2 order by MdlDefMId"));
-             !rs.EOF_(); rs.MoveNext())
-            voucherOf.emplace(rs[0].toInt(), rs[1].toInt());
-        std::unordered_map<QString, std::int64_t> voucherLine;   // voucher|line|product -> SF2Id
-        for (db::Recordset rs = cn.OpenRecordset(QStringLiteral("Select SF1Id, SrNo, PrdId, SF2Id from SF2 order by SF2Id"));
-             !rs.EOF_(); rs.MoveNext())
-            voucherLine.emplace(QStringLiteral("%1|%2|%3").arg(rs[0].toInt()).arg(rs[1].toInt()).arg(rs[2].toInt()),
-                                rs[3].toInt());
-
-        const int maximum = int(lib::GetScalarOrThrow(cn,
-                                                      QStringLiteral("Select Count(*) from SP where NewId = ? And OldId = ? "
-                                                                     "And DocId in (") +
-                                                          docIds + QStringLiteral(")"),
-                                                      {s.intNewId, s.intOldId})
-                                    .toInt());
+        // Only the lines without a movement are read: a sound year gives none, so the pass
+        // costs one walk of the lines against the movements' (SPId, SPDetId) index. Each line
+        // comes with the stock voucher its document's link names (the first link).
+        const std::vector<std::vector<db::Value>> lines =
+            cn.OpenRecordset(
+                  QStringLiteral("Select SP.SPId, SP.DocId, SP.DocDate, SP.DocPref, SP.DocNo, SP.CostId, SP.UserId, "
+                                 "SPDet.SPDetId, SPDet.SrNo, SPDet.PrdId, SPDet.Qty, SPDet.Qty1, SPDet.Rate, "
+                                 "SPDet.UnitId, SPDet.BasQty, SPDet.BasRate, SPDet.MRPRate, SPDet.PGdnId, "
+                                 "SPDet.RgEntNo, SPDet.RgPgNo, coalesce((Select m.EngnFrTrnId from MdlsDefM m where "
+                                 "m.MdlFrTrnId = SP.SPId And m.MdlId = 20 And m.EngnId = 2 order by m.MdlDefMId "
+                                 "limit 1), 0) from SP cross join SPDet on SPDet.SPId = SP.SPId where SP.NewId = ? "
+                                 "And SP.OldId = ? And SP.DocId in (") +
+                      docIds +
+                      QStringLiteral(") And not exists (Select 1 from PrdEntDet e where e.SPId = SP.SPId And "
+                                     "e.SPDetId = SPDet.SPDetId And e.DocId in (") +
+                      docIds + QStringLiteral(")) order by SP.SPId, SPDet.SPDetId"),
+                  {s.intNewId, s.intOldId})
+                .ReadAll();
+        int maximum = 0;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (i == 0 || lines[i][0].toInt() != lines[i - 1][0].toInt())
+                ++maximum;
         Tell(progress, 0, maximum);
         lib::BatchBook book(cn, s.intNewId);
         NextKey ids(cn, QStringLiteral("Select max(PrdEntDetId) from PrdEntDet"));
+        const QString lineOfVoucher =
+            QStringLiteral("Select SF2Id from SF2 where SF1Id = ? And SrNo = ? And PrdId = ? order by SF2Id limit 1");
         int added = 0;
-        db::Recordset rs = cn.OpenRecordset(
-            QStringLiteral("Select SP.SPId, SP.DocId, SP.DocDate, SP.DocPref, SP.DocNo, SP.CostId, SP.UserId, "
-                           "SPDet.SPDetId, SPDet.SrNo, SPDet.PrdId, SPDet.Qty, SPDet.Qty1, SPDet.Rate, SPDet.UnitId, "
-                           "SPDet.BasQty, SPDet.BasRate, SPDet.MRPRate, SPDet.PGdnId, SPDet.RgEntNo, SPDet.RgPgNo "
-                           "from SP cross join SPDet on SPDet.SPId = SP.SPId where SP.NewId = ? And SP.OldId = ? And "
-                           "SP.DocId in (") +
-                docIds + QStringLiteral(") order by SP.SPId, SPDet.SPDetId"),
-            {s.intNewId, s.intOldId});
-        std::vector<std::vector<db::Value>> lines = rs.ReadAll();
         std::int64_t lastDoc = 0;
         int done = 0;
         for (const std::vector<db::Value>& l : lines) {
@@ -104,12 +96,8 @@ lib::Result<int> FillBatchRows(const Progress& progress)
             lib::ReceiptBatch batch{prdId, l[18].toString(), l[19].toString(), true};
             const std::int32_t prdEntId = book.Make(batch).prdEntId;
             const std::int64_t spDetId = l[7].toInt();
-            if (moved.contains(PairKey(spId, spDetId)))
-                continue;
-            const auto v = voucherOf.find(spId);
-            const std::int64_t sf1 = v == voucherOf.end() ? 0 : v->second;
-            const auto vl = voucherLine.find(QStringLiteral("%1|%2|%3").arg(sf1).arg(l[8].toInt()).arg(prdId));
-            const std::int64_t sf2 = vl == voucherLine.end() ? 0 : vl->second;
+            const std::int64_t sf1 = l[20].toInt();
+            const std::int64_t sf2 = lib::GetScalarOrThrow(cn, lineOfVoucher, {sf1, l[8].toInt(), prdId}).toInt();
             const QDate docDate = l[2].toDate();
             const std::int16_t gdnId = std::int16_t(l[17].toInt());
             const std::int16_t unitId = std::int16_t(l[13].toInt());
@@ -126,20 +114,19 @@ lib::Result<int> FillBatchRows(const Progress& progress)
                         docDate, l[3].isNull() ? db::Value(QString()) : l[3], l[4],
                         l[10].toDouble() + l[11].toDouble(), unitId, l[12], l[14], l[15], rate1, rate2, l[16], l[5],
                         l[6]});
-            moved.insert(PairKey(spId, spDetId));
             ++added;
         }
         if (lastDoc != 0)
             Tell(progress, std::min(++done, maximum), maximum);
 
-        // Opening-stock rows: their batch, and an opening movement on the year's first day
-        // where the row has none.
+        // Opening-stock rows without a movement: their batch, and an opening movement on the
+        // year's first day.
         const std::vector<std::vector<db::Value>> openings =
             cn.OpenRecordset(QStringLiteral("Select o.OpStkId, o.PrdId, o.PrdExt1, o.PrdExt2, o.GdnId, o.Qty, o.Rate, "
-                                            "o.UnitId, o.BasQty, o.BasRate, o.Rate3, o.CostId, o.UserId, "
-                                            "Exists (Select 1 from PrdEntDet d where d.DocId = o.DocId And d.SPId = "
-                                            "o.OpStkId) from OpStk o where o.DocId = ? And o.NewId = ? And o.OldId = ? "
-                                            "order by o.OpStkId"),
+                                            "o.UnitId, o.BasQty, o.BasRate, o.Rate3, o.CostId, o.UserId from OpStk o "
+                                            "where o.DocId = ? And o.NewId = ? And o.OldId = ? And not exists (Select "
+                                            "1 from PrdEntDet d where d.DocId = o.DocId And d.SPId = o.OpStkId) order "
+                                            "by o.OpStkId"),
                              {lib::doc::kOpeningStock, s.intNewId, s.intOldId})
                 .ReadAll();
         const int total = maximum + int(openings.size());
@@ -148,8 +135,6 @@ lib::Result<int> FillBatchRows(const Progress& progress)
             Tell(progress, maximum + ++row, total);
             const std::int32_t prdId = std::int32_t(o[1].toInt());
             const std::int32_t prdEntId = book.Make({prdId, o[2].toString(), o[3].toString(), true}).prdEntId;
-            if (o[13].toInt() != 0)
-                continue;
             const std::int16_t gdnId = std::int16_t(o[4].toInt());
             const std::int16_t unitId = std::int16_t(o[7].toInt());
             const double rate1 = lib::RoundAmt(lib::GetBatchRateOrThrow(s.intNewId, s.intOldId, prdEntId, s.dtYrFrDt,

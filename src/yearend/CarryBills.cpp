@@ -37,21 +37,16 @@ namespace {
 QString IdentityText(std::int64_t newId, std::int64_t oldId, std::int64_t locId, std::int64_t docId,
                      const QString& pref, std::int64_t docNo, std::int64_t actId, const QString& side = QString())
 {
+    // One pass over the pattern: the walks make two of these for every item.
     return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
-        .arg(newId)
-        .arg(oldId)
-        .arg(locId)
-        .arg(docId)
-        .arg(billwise::PrefixKey(pref))
-        .arg(docNo)
-        .arg(actId)
-        .arg(side.trimmed());
+        .arg(QString::number(newId), QString::number(oldId), QString::number(locId), QString::number(docId),
+             billwise::PrefixKey(pref), QString::number(docNo), QString::number(actId), side.trimmed());
 }
 
 // A document of the open year by type, prefix and number (company and year understood).
 QString DocText(std::int64_t docId, const QString& pref, std::int64_t docNo)
 {
-    return QStringLiteral("%1|%2|%3").arg(docId).arg(billwise::PrefixKey(pref)).arg(docNo);
+    return QStringLiteral("%1|%2|%3").arg(QString::number(docId), billwise::PrefixKey(pref), QString::number(docNo));
 }
 
 billwise::DocKey KeyOf(const db::Recordset& rs, billwise::Paise amount)
@@ -88,17 +83,12 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
 {
     lib::AppState& s = S();
     const QString stage = QStringLiteral("Updating Account Adjustments ...");
-    // What phase 1 needs of the open year: the documents, vouchers and opening rows there.
-    QSet<QString> docs;
+    // What phase 1 needs of the open year: the opening rows and the accounts that keep items.
+    // Its documents are read only when the next year holds an item of the open year's
+    // documents: a carry into an empty year does not grow with the year's postings.
     QSet<std::int64_t> openingAccounts;
     QSet<std::int64_t> listed;   // accounts that keep bill-wise items
     try {
-        for (db::Recordset rs = s.cnYear.OpenRecordset(
-                 QStringLiteral("Select DocId, DocPref, DocNo from SP where NewId = ? And OldId = ? union all "
-                                "Select DocId, DocPref, DocNo from File1 where NewId = ? And OldId = ?"),
-                 {s.intNewId, s.intOldId, s.intNewId, s.intOldId});
-             !rs.EOF_(); rs.MoveNext())
-            docs.insert(DocText(rs[0].toInt(), rs[1].toString(), rs[2].toInt()));
         for (db::Recordset rs = s.cnYear.OpenRecordset(
                  QStringLiteral("Select distinct ActId from OpBal where NewId = ? And OldId = ?"), {s.intNewId, s.intOldId});
              !rs.EOF_(); rs.MoveNext())
@@ -114,10 +104,22 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
     } catch (const std::exception& e) {
         return FailedRefusal(stage, e);
     }
+    // The open year's documents, read once at the first item that needs them.
+    QSet<QString> docs;
+    bool docsRead = false;
     const auto inOpenYear = [&](const db::Recordset& rs) {
         const std::int64_t docId = rs["DocId"].toInt();
         if (docId == -1)
             return openingAccounts.contains(rs["ActId"].toInt());
+        if (!docsRead) {
+            for (db::Recordset d = s.cnYear.OpenRecordset(
+                     QStringLiteral("Select DocId, DocPref, DocNo from SP where NewId = ? And OldId = ? union all "
+                                    "Select DocId, DocPref, DocNo from File1 where NewId = ? And OldId = ?"),
+                     {s.intNewId, s.intOldId, s.intNewId, s.intOldId});
+                 !d.EOF_(); d.MoveNext())
+                docs.insert(DocText(d[0].toInt(), d[1].toString(), d[2].toInt()));
+            docsRead = true;
+        }
         return docs.contains(DocText(docId, rs["DocPref"].toString(), rs["DocNo"].toInt()));
     };
 
@@ -177,8 +179,14 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
                                     .toInt());
         Tell(progress, 0, maximum);
         int done = 0;
-        // Read at each new item: the bill-wise service makes items of its own meanwhile.
-        const auto newItemId = [&] { return lib::GetNextIdOrThrow(nx, QStringLiteral("Select Max(AgA1Id) from AgA1")); };
+        // Read again after each call of the bill-wise service, which makes items of its own;
+        // counted on from there.
+        std::int64_t lastItemId = 0;
+        const auto newItemId = [&] {
+            lastItemId = lastItemId > 0 ? lastItemId + 1
+                                        : lib::GetNextIdOrThrow(nx, QStringLiteral("Select Max(AgA1Id) from AgA1"));
+            return lastItemId;
+        };
         for (; !items.EOF_(); items.MoveNext()) {
             const billwise::Paise pending = billwise::ToPaise(items["Pending"].toDouble());
             const billwise::DocKey key = KeyOf(items, pending);
@@ -190,6 +198,7 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
             if (pending == 0) {
                 if (present.contains(whole)) {
                     Require(billwise::ReleaseDocItems(nx, key));
+                    lastItemId = 0;
                     present.remove(whole);
                     held.erase(sided);
                     firstItem.erase(sided);
@@ -238,6 +247,7 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
                         }
                         billwise::ReturnAmount(nx, adj, adj.adjAmt - free,
                                                billwise::ReturnTo{adj.newId, adj.oldId, adj.locId, true, adj.agA2Ext});
+                        lastItemId = 0;
                         if (free == 0)
                             nx.Execute(QStringLiteral("Delete from AgA2 where AgA2Id = ?"), {adj.agA2Id});
                         else

@@ -59,6 +59,21 @@ TEST_F(UpdateDatabase, AnOlderLayoutIsBroughtToTheSchemaAndASecondRunChangesNoth
     EXPECT_EQ(Cell(year(), QStringLiteral("Select count(*) from TaxDetails")), QStringLiteral("1"));
 }
 
+TEST_F(UpdateDatabase, FirstValuesFillOnlyTheColumnsEachRowLacks)
+{
+    OpenSettings();
+    year().Execute(QStringLiteral("Insert into SPDet (SPDetId, SPId, AddOnFG, AddOth, LessOth, ExVal) values (1, 1, Null, 5, "
+                                  "-2, 7), (2, 1, 3, -1, 4, Null), (3, 1, 1, 2, 3, 4)"));
+    year().Execute(QStringLiteral("Insert into OpStk (OpStkId, NewId, OldId, DocId, PrdId, TaxRate, TaxVal, TaxType) values "
+                                  "(1, 1, 1, 99, 1, -2, 6, 'X'), (2, 1, 1, 99, 1, 3, Null, Null)"));
+    maintenance::UpdateSchemaList();
+    EXPECT_EQ(Cell(year(), QStringLiteral("Select AddOnFG, AddOth, LessOth, ExVal from SPDet order by SPDetId")),
+              QStringLiteral("0,5,0,7;3,0,4,0;1,2,3,4"));
+    EXPECT_EQ(Cell(year(), QStringLiteral("Select TaxRate, TaxVal, '[' || TaxType || ']' from OpStk order by OpStkId")),
+              QStringLiteral("0,6,[X];3,0,[ ]"));
+    EXPECT_EQ(maintenance::UpdateSchemaList(), 0);
+}
+
 TEST_F(UpdateDatabase, AReadOnlySettingsFileIsNamedAndTheOtherFilesAreStillBroughtUp)
 {
     OpenSettings();

@@ -144,6 +144,20 @@ TEST_F(YearEndBatches, FillBatchRowsGivesALineWithoutMovementItsOwnOnItsBatch)
     EXPECT_EQ(Moves(year(), QStringLiteral("1")), after);
 }
 
+TEST_F(YearEndBatches, ALineThatHasItsMovementIsLeftAloneWhateverItsBatchText)
+{
+    // The first line's text no longer names the batch its movement is on: no batch is made
+    // for it (it would hold no movement), and a second run finds nothing either.
+    year().Execute(QStringLiteral("Update SPDet set RgEntNo = 'B9' where SPId = ? And SrNo = 1"), {purchase});
+    const lib::Result<int> first = yearend::FillBatchRows();
+    ASSERT_OK(first);
+    EXPECT_EQ(first.value(), 1);
+    EXPECT_EQ(Rows(year(), QStringLiteral("Select RgEntNo from PrdEnt order by PrdEntId")), QStringLiteral("B7;D'SOUZA"));
+    const lib::Result<int> second = yearend::FillBatchRows();
+    ASSERT_OK(second);
+    EXPECT_EQ(second.value(), 0);
+}
+
 TEST_F(YearEndBatches, EachBatchCarriesPerGodownWithItsOpeningLineAndMovement)
 {
     const yearend::NextYear next = MakeNextYear();
