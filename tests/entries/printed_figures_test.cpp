@@ -201,4 +201,78 @@ TEST_F(PrintedFigures, EveryLayoutPrintsTheWordsOfALongNetWordByWord)
     }
 }
 
+// A bill of 249.60 with 5.00 of discount, 3.00 of freight, 1.50 of other charges taken off and
+// the round-off given: every layout that prints the net's parts prints the round-off under (or,
+// on the tax invoices, beside) the other charges, its figure in their column, so the page adds
+// up to the net; the tax invoices print the charges taken off beside the net, where they have
+// no line of their own.
+TEST_F(PrintedFigures, EveryLayoutShowsTheChargesTakenOffAndTheRoundOffItsNetHolds)
+{
+    const struct {
+        int docId;
+        const char* code;
+        const char* file;
+        double roundUp;
+        const char* net;
+    } cases[] = {{210, "2", "Bill8X6.txt", 0.40, "246.50"},     {210, "7", "Vornakel.txt", 0.40, "246.50"},
+                 {210, "5", "Dovrin8X6.txt", -0.10, "246.00"},  {210, "6", "Dovrin5X6.txt", 0.40, "246.50"},
+                 {210, "11", "TravikMedDC.txt", 0.40, "246.50"}, {93, "13", "TaxInv.txt", 0.40, "246.50"},
+                 {93, "14", "TaxInvNew.txt", 0, "246.10"},       {210, "2", "Bill8X6.txt", 0, "246.10"}};
+    int no = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " " + c.file);
+        Line l = Cotton(2);
+        l.rate = 124.80;
+        Bill b;
+        b.no = ++no;
+        b.docId = c.docId;
+        b.party = kParty;
+        b.discVal = 5;
+        b.addOthVal = 3;
+        b.lessOthVal = 1.50;
+        b.roundUp = c.roundUp;
+        b.posted = 249.60 - 5 + 3 - 1.50 + c.roundUp;
+        SetCode(c.docId, QString::fromLatin1(c.code));
+        ASSERT_TRUE(pharma::PrintSavedBill(c.docId, WriteBill(b, {l})));
+        const QStringList lines = PageLines(QString::fromLatin1(c.file));
+        const QString roundOff = pharma::N(c.roundUp);
+        int less = -1, round = -1, net = -1;
+        for (int i = 0; i < lines.size(); ++i) {
+            if (lines[i].contains(QStringLiteral("Less Other")))
+                less = i;
+            if (lines[i].contains(QStringLiteral("Round Off")))
+                round = i;
+            if (lines[i].contains(QStringLiteral("Net Amount")))
+                net = i;
+        }
+        ASSERT_GE(less, 0);
+        ASSERT_GE(net, 0);
+        const QString& lessLine = lines[less];
+        EXPECT_TRUE(lines[net].contains(QStringLiteral(" ") + QString::fromLatin1(c.net))) << lines[net].toStdString();
+        if (c.roundUp == 0) {
+            EXPECT_EQ(round, -1);
+            continue;
+        }
+        ASSERT_GE(round, 0);
+        const QString& roundLine = lines[round];
+        if (c.docId == 93) {
+            // One line: the rule, the charges taken off, the round-off, the net.
+            EXPECT_EQ(less, net);
+            EXPECT_EQ(round, net);
+            EXPECT_TRUE(roundLine.contains(pharma::L(15, QStringLiteral("Less Other")) + " " + pharma::R(20, QStringLiteral("1.50")) +
+                                           " " + pharma::L(15, QStringLiteral("Round Off")) + " " + pharma::R(20, roundOff) + " " +
+                                           pharma::L(15, QStringLiteral("Net Amount"))))
+                << roundLine.toStdString();
+            EXPECT_TRUE(roundLine.startsWith(QString(QChar(15)) + QStringLiteral("-----"))) << roundLine.toStdString();
+        } else {
+            // A line of its own after the net's, its figure ending where the charges' figure ends.
+            EXPECT_GT(round, net);
+            EXPECT_GT(round, less);
+            EXPECT_TRUE(roundLine.endsWith(QStringLiteral(" ") + roundOff)) << roundLine.toStdString();
+            EXPECT_EQ(roundLine.size(), lessLine.indexOf(QStringLiteral(" 1.50")) + 5)
+                << roundLine.toStdString() << "\n" << lessLine.toStdString();
+        }
+    }
+}
+
 } // namespace

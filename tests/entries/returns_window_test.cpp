@@ -7,6 +7,7 @@
 #include "masters/FrmPrdSelect.h"
 #include "masters/RegisterForms.h"
 #include "shell/frame/CallForms.h"
+#include "support/Keyboard.h"
 
 #include <QLabel>
 #include <gtest/gtest.h>
@@ -218,4 +219,54 @@ TEST_F(ReturnWindow, ALetterOnTheNameCellOfASalesReturnOpensThePicker)
     Press('P');
     QTest::qWait(50);
     EXPECT_EQ(opened, QStringList{QStringLiteral("P")});
+}
+
+// A sales return line typed key by key: the first letter of the name opens the picker, its
+// Enter takes the product and the cursor goes on to the batch as Enter on the name cell would;
+// the batch typed, Enter; the expiry as the batch gives it, Enter; Enter over the stock shown;
+// the quantity; Enter over the free quantity and the unit; the rate. Every figure lands in its
+// own cell of the first line.
+TEST_F(ReturnWindow, ASalesReturnLineTypedKeyByKeyLandsInItsCells)
+{
+    masters::RegisterForms(shell::FormRegistry::global());
+    shell::FormRegistry::global().Unload(QStringLiteral("FrmPrdSelect"));
+    FrmRetPhrm* w = OpenShown(QStringLiteral("FrmSalRetPhrm"));
+    ASSERT_NE(w, nullptr);
+    ExpectNewQuestion(w);
+    w->CmdNew->click();
+    w->DTPDate->setDate(QDate(2010, 9, 15));
+    ui::SetTag(w->TxtParty, QString::number(kParty));
+    boxes.Clear();
+    dialogs.On<masters::FrmPrdSelect>(QStringLiteral("FrmPrdSelect"), [](masters::FrmPrdSelect&) {
+        testsupport::Settle();   // the box takes the focus, its list drops open
+        testsupport::Press(Qt::Key_Return);
+    });
+    Active();
+    w->Fg->setFocus();
+    w->Fg->SetRowCol(1, ReturnCol(w->Kind(), RetField::PrdName));
+    testsupport::Settle();
+    testsupport::Type(QStringLiteral("P"));
+    testsupport::Settle();
+    Active();
+    EXPECT_EQ(w->Fg->Col(), ReturnCol(w->Kind(), RetField::Batch));
+    const auto typed = [&](const QString& text, int enters) {
+        Active();
+        testsupport::Type(text);
+        for (int i = 0; i < enters; ++i)
+            testsupport::Press(Qt::Key_Return);
+        testsupport::Settle();
+    };
+    typed(QStringLiteral("B3"), 3);   // the batch, the expiry, the stock shown
+    typed(QStringLiteral("2"), 3);    // the quantity, the free quantity, the unit
+    typed(QStringLiteral("7"), 1);
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join('|').toStdString();
+    ASSERT_EQ(w->Doc().bill.lines.size(), 1u);
+    const SalesLine& l = w->Doc().bill.lines[0];
+    EXPECT_EQ(l.prdId, 1);
+    EXPECT_EQ(l.batch, QStringLiteral("B3"));
+    EXPECT_EQ(l.qty, 2);
+    EXPECT_EQ(l.rate, 7);
+    EXPECT_EQ(Cell(w, 1, RetField::Batch), QStringLiteral("B3"));
+    EXPECT_EQ(w->Fg->Row(), 1);
+    EXPECT_EQ(w->Fg->Col(), ReturnCol(w->Kind(), RetField::Amount));
 }

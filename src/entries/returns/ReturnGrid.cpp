@@ -206,7 +206,13 @@ void ReturnGrid::TakeByName(const masters::PickedName& picked)
     docwin::StepBoxes(QStringLiteral("Validating "), errors);
     if (product.code.isEmpty())
         product.code = picked.code;
-    PutProduct(w_.Fg->Row(), product, EntryBy::Name);
+    const int row = w_.Fg->Row();
+    const int col = w_.Fg->Col();
+    // The picker's Enter is the clerk's Enter on the name cell: with the product on the line the
+    // cursor goes on to the line's next cell, as it does in the bill and the purchase.
+    if (PutProduct(row, product, EntryBy::Name) && w_.Fg->Row() == row && w_.Fg->Col() == col &&
+        row <= int(w_.doc_.bill.lines.size()))
+        w_.Fg->MoveNext();
     w_.Fg->setFocus();
 }
 

@@ -759,9 +759,21 @@ void FrmVoucher::RemarkChosen()
 
 bool FrmVoucher::eventFilter(QObject* watched, QEvent* e)
 {
-    if (cmbRmk && (watched == cmbRmk || watched == cmbRmk->lineEdit()) && e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    if (cmbRmk && (watched == cmbRmk || watched == cmbRmk->lineEdit())) {
+        const int key = e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride
+                            ? static_cast<QKeyEvent*>(e)->key()
+                            : 0;
+        // Escape in the narration list closes its list, not the window (Close is Escape's
+        // elsewhere).
+        if (key == Qt::Key_Escape && e->type() == QEvent::ShortcutOverride) {
+            e->accept();
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            cmbRmk->hidePopup();
+            return true;
+        }
+        if (e->type() == QEvent::KeyPress && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
             RemarkChosen();
             return true;
         }

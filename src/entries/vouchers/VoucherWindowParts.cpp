@@ -148,6 +148,10 @@ void VoucherEntryForm::ConnectEntrySteps(entries::EntrySteps steps, const entrie
     entry_->Connect(cmdVchr[6], [this] { SaveVoucher(); });
     entry_->Connect(cmdVchr[5], [this] { SavePrint(); });
     entry_->Connect(cmdVchr[4], [this] { Print(); });
+    // Escape presses Close as in the other documents: it asks "Are you sure to quit?", Yes the
+    // default for a voucher saved or not begun, No while one is typed. A grid editor or an open
+    // list takes its own Escape first.
+    SetCancelButton(cmdVchr[8]);
 }
 
 void VoucherEntryForm::ConnectNumber()

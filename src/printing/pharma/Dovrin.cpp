@@ -124,7 +124,8 @@ private:
         b_.Out(DC2 + " " + L(12, QStringLiteral("Add Other: ")) + R(10, N(b_.SpNum("AddOthVal"))) + B(2) +
                L(12, QStringLiteral("Less Other: ")) + R(10, N(b_.SpNum("LessOthVal"))) + B(2) + L(12, QStringLiteral("Net Amount: ")) +
                R(16, N(b_.Net())));
-        b_.Out(DC2 + Rule('-', 80));
+        // The round-off under "Less Other", in place of the rule.
+        b_.Out(b_.RoundOffOr(DC2 + B(25), L(12, QStringLiteral("Round Off: ")), 10, DC2 + Rule('-', 80)));
         b_.Out("  Amount Chargable (In Words) : " + L(47, words[0]));
         b_.Out(B(2) + L(76, words[1]));
         b_.Out(B(2) + LeftFill(76, words[2]));
@@ -185,7 +186,8 @@ private:
                R(10, N(b_.SpNum("STaxVal"))) + " " + R(8, QStringLiteral(" Total: ")) + R(5, N(t.qty)) + B(10) + R(9, N(t.amount)));
         b_.Out(In() + L(12, QStringLiteral("Add Other: ")) + R(10, N(b_.SpNum("AddOthVal"))) + " " + L(12, QStringLiteral("Less Other: ")) +
                R(10, N(b_.SpNum("LessOthVal"))) + " " + L(12, QStringLiteral(" Net Amount: ")) + B(2) + DC2 + R(10, N(b_.Net())));
-        b_.Out(DC2 + Rule('-', 50));
+        // The round-off under "Less Other", in place of the rule.
+        b_.Out(b_.RoundOffOr(In() + B(23), L(12, QStringLiteral("Round Off: ")), 10, DC2 + Rule('-', 50)));
         b_.Out(In() + " Amount Chargable (In Words) : " + L(47, words[0]));
         b_.Out(In() + " " + L(76, words[1]));
         b_.Out(In() + " " + LeftFill(76, words[2]));

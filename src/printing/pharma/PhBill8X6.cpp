@@ -191,7 +191,8 @@ private:
         int slice = 1;
         for (const auto& [label, value] : charges)
             b_.Out(SI + B(2) + L(80, DeclarationSlice(slice++)) + " " + DC2 + L(13, label) + R(17, N(value)));
-        b_.Out(DC2 + Rule('-', 80));
+        // The round-off under the charges, in place of the rule.
+        b_.Out(b_.RoundOffOr(SI + B(83) + DC2, L(13, QStringLiteral("  Round Off")), 17, DC2 + Rule('-', 80)));
         WordsAndSignature(b_);
     }
 

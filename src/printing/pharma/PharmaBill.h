@@ -144,6 +144,15 @@ public:
     double Net() const { return net_; }
     // The net in words (mode 0).
     QString NetWords() const;
+    // The round-off the net holds (SP.RoundUp).
+    double RoundOff() const { return SpNum("RoundUp"); }
+    // The footer line after the net: `lead` + `label` + the round-off right in `width` columns
+    // when the net holds one, so the printed figures add up to the net; else `otherwise` (the
+    // layout's own rule). The footer keeps its count of lines either way.
+    QString RoundOffOr(const QString& lead, const QString& label, int width, const QString& otherwise) const
+    {
+        return RoundOff() != 0 ? lead + label + R(width, N(RoundOff())) : otherwise;
+    }
 
     TextPager& pager() { return *pager_; }
     TextPrintJob& job() { return job_; }

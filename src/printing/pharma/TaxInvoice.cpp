@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace printing::pharma {
 
@@ -289,13 +290,15 @@ void TaxInvoice::Foot(bool last)
     b_.Out(SI + L(100, words[0]) + " " + L(15, QStringLiteral("Discount")) + " " + R(20, N(b_.SpNum("DiscVal"))));
     b_.Out(SI + (words[1].isEmpty() ? B(101) : LeftFill(100, words[1]) + " ") + L(15, QString::fromLatin1(st_.freight)) + " " +
            R(20, N(b_.SpNum("AddOthVal"))));
-    // The net holds the round-off: a bill that has one shows it beside the net, so the figures
-    // add up.
-    const double roundOff = b_.SpNum("RoundUp");
-    const QString rule = last && roundOff != 0
-                             ? Rule('-', 63) + " " + L(15, QStringLiteral("Round Off")) + " " + R(20, N(roundOff))
-                             : Rule('-', 100);
-    b_.Out(SI + rule + (last ? " " + L(15, QStringLiteral("Net Amount")) + " " + R(20, N(net)) : QString()));
+    // The net takes off the other charges less and holds the round-off: the last page shows
+    // each it has beside the net, in the rule's room, so the figures add up.
+    QString charges;
+    if (last)
+        for (const auto& [label, value] : {std::pair{"Less Other", b_.SpNum("LessOthVal")}, std::pair{"Round Off", b_.RoundOff()}})
+            if (value != 0)
+                charges += " " + L(15, QString::fromLatin1(label)) + " " + R(20, N(value));
+    b_.Out(SI + Rule('-', 100 - int(charges.size())) + charges +
+           (last ? " " + L(15, QStringLiteral("Net Amount")) + " " + R(20, N(net)) : QString()));
     b_.Out(SI + L(100, QStringLiteral("I/We herby certify that my/our registration certificte under the Maharashtra Value Added Tax Act ")));
     b_.Out(SI + L(100, QStringLiteral("2005 is in force on the date on which the sale of goods specified in this Tax Invoice made by me/us")));
     b_.Out(SI + L(100, QStringLiteral("and that the transaction of sale covered by this tax invoice has beed effected by me/us and it ")) + DC2);

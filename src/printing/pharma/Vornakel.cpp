@@ -118,7 +118,8 @@ private:
         b_.Out(DC2 + " " + L(12, QStringLiteral("Add Other : ")) + R(10, N(b_.SpNum("AddOthVal"))) + B(2) +
                L(12, QStringLiteral("Less Other: ")) + R(10, N(b_.SpNum("LessOthVal"))) + B(2) + L(12, QStringLiteral("Net Amount: ")) +
                R(10, N(b_.Net())));
-        b_.Out(DC2 + Rule('-', 80));
+        // The round-off under "Less Other", in place of the rule.
+        b_.Out(b_.RoundOffOr(DC2 + B(25), L(12, QStringLiteral("Round Off : ")), 10, DC2 + Rule('-', 80)));
         for (const QStringList& block : {WordsAndCourt(b_), Declaration132()})
             for (const QString& line : block)
                 b_.Out(line);

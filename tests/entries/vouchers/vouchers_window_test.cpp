@@ -783,3 +783,41 @@ TEST_F(VoucherWindow, EachVoucherFormSavesAVoucherThroughItsWindow)
         delete window_;
     }
 }
+
+// Escape presses Close: every voucher window with no voucher begun, or with its voucher saved,
+// closes on Escape then Enter ("Are you sure to quit?", Yes the default); with a voucher typed
+// and not saved the question defaults to No and the window keeps the voucher.
+TEST_F(VoucherWindow, EscapeClosesAVoucherWindowUnlessAVoucherIsTyped)
+{
+    const auto escape = [this](FrmVoucher* w) {
+        boxes.AnswerDefault();
+        Activate(w);
+        Press(Qt::Key_Escape);
+        Settle();
+        EXPECT_EQ(boxes.Last().text, QStringLiteral("Are you sure to quit?"));
+        return ui::DefaultAnswer(boxes.Last());
+    };
+    for (const char* form : {"frmRecVchrWP", "frmPayVchrWP", "frmJVWP", "frmJVDbtWP", "frmJVCdtWP"}) {
+        SCOPED_TRACE(form);
+        FrmVoucher* w = Open(form);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(escape(w), ui::vbYes);
+        EXPECT_FALSE(w->isVisible());
+        delete window_;
+    }
+
+    FrmVoucher* w = Open("frmRecVchrWP");
+    ASSERT_TRUE(w);
+    BeginReceipt(w);
+    TypeLine(w, QStringLiteral("A01"), QStringLiteral("500"));
+    EXPECT_EQ(escape(w), ui::vbNo);
+    ASSERT_TRUE(window_);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->FG->TextMatrix(1, 1), QStringLiteral("A01"));
+
+    boxes.Expect(QStringLiteral("Voucher Saved."));
+    Press(Qt::Key_F6);
+    Settle();
+    EXPECT_EQ(escape(w), ui::vbYes);
+    EXPECT_FALSE(window_ && window_->isVisible());
+}
