@@ -439,6 +439,62 @@ ProductNets PositionsOrThrow(const QDate& date, db::Connection& cn, const QStrin
     return nets;
 }
 
+QString TypeIdsOrThrow(const QString& typeList)
+{
+    const AppState& s = App::state();
+    if (typeList == QLatin1String("IN"))
+        return IdListForSql(s.strInDocIds, QStringLiteral("stock received"));
+    if (typeList == QLatin1String("OUT"))
+        return IdListForSql(s.strOutDocIds, QStringLiteral("stock issued"));
+    return CatalogueIds(QuotedCodes(typeList));
+}
+
+std::vector<ProductNets> PeriodSumsOrThrow(const QDate& from, const QDate& to, db::Connection& cn, std::int16_t newId,
+                                           std::int16_t oldId, std::int16_t gdnId, std::int16_t locId,
+                                           const std::vector<QString>& idLists, bool inUnits)
+{
+    std::vector<std::vector<bool>> sets;
+    for (const QString& ids : idLists)
+        sets.push_back(ids.isEmpty() ? std::vector<bool>() : TypeSet(IdListForSql(ids, QStringLiteral("the movement"))));
+    db::Params params{newId, oldId, DayOf(from), DayAfter(to)};
+    QString sql = QStringLiteral("Select SF2.PrdId, SF1.DocId, SF2.BasQty") +
+                  (inUnits ? QStringLiteral(", SF2.UnitId, SF2.Qty") : QString()) +
+                  QStringLiteral(" from SF1 cross join SF2 on SF2.SF1Id = SF1.SF1Id where SF1.NewId = ? And "
+                                 "SF1.OldId = ? And SF1.DocDate >= ? And SF1.DocDate < ?");
+    AddLineFilters(sql, params, gdnId, locId, 0);
+    // Summed here, as PositionsOrThrow sums, rather than by a Group By that sorts the lines.
+    struct Sums {
+        std::int32_t prdId = 0;
+        std::int16_t unitId = 0;
+        std::vector<double> bas, qty;
+    };
+    std::vector<Sums> sums;
+    std::unordered_map<std::int64_t, std::size_t> at;
+    for (auto rs = cn.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext()) {
+        const std::vector<db::Value>& row = rs.Row();
+        const std::int64_t docId = row[1].isNull() ? -1 : row[1].toInt();
+        if (docId < 0)
+            continue;
+        const auto prdId = std::int32_t(row[0].toInt());
+        const auto unitId = inUnits ? std::int16_t(row[3].toInt()) : std::int16_t(0);
+        const auto [it, added] = at.try_emplace((std::int64_t(prdId) << 16) ^ std::uint16_t(unitId), sums.size());
+        if (added)
+            sums.push_back({prdId, unitId, std::vector<double>(sets.size()), std::vector<double>(sets.size())});
+        Sums& to = sums[it->second];
+        const double bas = row[2].toDouble(), qty = inUnits ? row[4].toDouble() : 0.0;
+        for (std::size_t i = 0; i < sets.size(); ++i)
+            if (std::size_t(docId) < sets[i].size() && sets[i][std::size_t(docId)]) {
+                to.bas[i] += bas;
+                to.qty[i] += qty;
+            }
+    }
+    std::vector<ProductNets> out(sets.size());
+    for (const Sums& u : sums)
+        for (std::size_t i = 0; i < sets.size(); ++i)
+            out[i][u.prdId].push_back({u.unitId, u.bas[i], u.qty[i]});
+    return out;
+}
+
 double NetIn(OnFail mode, const std::vector<UnitNet>& nets, std::int16_t unitId, std::int16_t newId,
              std::int32_t prdId)
 {

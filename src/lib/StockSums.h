@@ -47,6 +47,17 @@ using ProductNets = std::unordered_map<std::int32_t, std::vector<UnitNet>>;
 ProductNets PositionsOrThrow(const QDate& date, db::Connection& cn, const QString& posCode, std::int16_t newId,
                              std::int16_t oldId, std::int16_t gdnId, std::int16_t locId, std::int16_t costId,
                              bool inUnits = true);
+// The document types of a list of P_ReclssType: "IN" or "OUT" (exactly) the stock lists,
+// else the catalogue types of the quoted codes ("'DLCH','SALE'"), bound as values; "" when no
+// catalogue row carries them. Throws db::DbError.
+QString TypeIdsOrThrow(const QString& typeList);
+// P_ReclssType of every product of the company and year at once, for each list of document
+// types (digits and commas, as TypeIdsOrThrow gives them; an empty list sums nothing): the
+// stock-voucher lines dated from `from` to `to`, both days included, godown and location
+// filtered when above 0, read in one pass and summed by product and unit. Throws db::DbError.
+std::vector<ProductNets> PeriodSumsOrThrow(const QDate& from, const QDate& to, db::Connection& cn, std::int16_t newId,
+                                           std::int16_t oldId, std::int16_t gdnId, std::int16_t locId,
+                                           const std::vector<QString>& idLists, bool inUnits = true);
 // A product's position from its nets in the unit asked for (0: base unit), converted as GetPos
 // converts.
 double NetIn(OnFail mode, const std::vector<UnitNet>& nets, std::int16_t unitId, std::int16_t newId,

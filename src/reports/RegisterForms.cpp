@@ -17,6 +17,8 @@
 #include "reports/final/frmActTally.h"
 #include "reports/final/frmTotBal.h"
 #include "reports/final/rptTotBal.h"
+#include "reports/stock/StockForms.h"
+#include "reports/stock/StockMovement.h"
 #include "reports/stockledger/BatchWindows.h"
 #include "reports/stockledger/ExpiryWindows.h"
 #include "reports/stockledger/StkMntDtPrd.h"
@@ -84,6 +86,11 @@ void RegisterForms(shell::FormRegistry& forms)
     forms.Register(QStringLiteral("RptStkLdgParty"), [] { return new stockledger::RptStkLdgParty; });
     forms.Register(QStringLiteral("RptStkLdgRate"), [] { return new stockledger::RptStkLdgRate; });
     forms.Register(QStringLiteral("RptFrQtyLdgTree"), [] { return new stockledger::RptFrQtyLdgTree; });
+    forms.Register(QStringLiteral("RptStkVal"), [] { return new stocksum::RptStkVal; });
+    forms.Register(QStringLiteral("RptNonMovItm"), [] { return new stocksum::RptNonMovItm; });
+    forms.Register(QStringLiteral("RptSlwMovItm"), [] { return new stocksum::RptSlwMovItm; });
+    forms.Register(QStringLiteral("RptFstMovItm"), [] { return new stocksum::RptFstMovItm; });
+    forms.Register(QStringLiteral("rptStkMntTree"), [] { return new stocksum::rptStkMntTree; });
 }
 
 } // namespace reports

@@ -439,6 +439,29 @@ TEST_F(ReportTest, FilterNamesOnlyFieldsOfTheReport)
     }
 }
 
+TEST_F(ReportTest, ACallersOrderReplacesTheTemplatesOrder)
+{
+    addItems(5);
+    auto firstNames = [this](const QStringList& order) {
+        Request rq = itemRequest();
+        rq.orderBy = order;
+        const QStringList lines = Report::Prepare(rq, cns_).TextLines();
+        QStringList names;
+        for (const QString& l : lines)
+            if (l.contains(QStringLiteral("Item 0")))
+                names << l.mid(l.indexOf(QStringLiteral("Item 0")), 8);
+        return names.mid(0, 3);
+    };
+    EXPECT_EQ(firstNames({}), (QStringList{QStringLiteral("Item 001"), QStringLiteral("Item 002"), QStringLiteral("Item 003")}));
+    EXPECT_EQ(firstNames({QStringLiteral("n DESC")}),
+              (QStringList{QStringLiteral("Item 005"), QStringLiteral("Item 004"), QStringLiteral("Item 003")}));
+    EXPECT_EQ(firstNames({QStringLiteral("Kind"), QStringLiteral("n desc")}),
+              (QStringList{QStringLiteral("Item 004"), QStringLiteral("Item 002"), QStringLiteral("Item 005")}));
+    Request rq = itemRequest();
+    rq.orderBy = {QStringLiteral("n; DROP TABLE Items")};
+    EXPECT_THROW(Report::Prepare(rq, cns_), ReportError) << "an order names only fields of the report";
+}
+
 TEST_F(ReportTest, FilterValuesStayValues)
 {
     auto names = [this](const std::function<void(Filter&)>& set) {

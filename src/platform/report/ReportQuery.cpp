@@ -303,7 +303,7 @@ QueryText BuildRowQuery(const ReportTemplate& tpl, const Request& rq, const Quer
     }
     static const QRegularExpression dirRe(QStringLiteral("^(.*?)\\s+(ASC|DESC)$"),
                                           QRegularExpression::CaseInsensitiveOption);
-    for (const QString& o : tpl.source.orderBy) {
+    for (const QString& o : rq.orderBy.isEmpty() ? tpl.source.orderBy : rq.orderBy) {
         QString field = o.trimmed();
         QString dir;
         const auto m = dirRe.match(field);

@@ -97,6 +97,9 @@ struct Request {
     Filter filter;
     FormulaValues formulas;
     QHash<QString, db::Value> params;     // :Name of the template's query -> value (case-blind)
+    // The caller's order of the rows: result columns, each optionally followed by " DESC";
+    // when given it replaces the template's own order (its groups still come first).
+    QStringList orderBy;
     QString templateFolder;               // empty: the program folder's "reports"
     // Used when the report has no template file: a template built in code, often
     // PlainTemplate(name, connection key, query). Without it a missing file is an error.

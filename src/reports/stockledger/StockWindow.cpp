@@ -65,7 +65,7 @@ void RefuseApostrophes(QComboBox* combo)
 StockWindow::StockWindow(const char* name, const char* caption, const char* printerCaption, const char* fixedFile,
                          QWidget* parent)
     : trade::RegisterWindow(name, caption, QStringLiteral("dd/MM/yyyy"), parent),
-      fixedFile_(QString::fromLatin1(fixedFile)),
+      fixedFile_(fixedFile ? QString::fromLatin1(fixedFile) : QString()),
       printerPreviews_(QLatin1String(printerCaption) != QLatin1String("Printer"))
 {
     SetPeriodCaptions(QStringLiteral("Start Date :"), QStringLiteral("End Date :"));
@@ -113,7 +113,8 @@ StockWindow::StockWindow(const char* name, const char* caption, const char* prin
     optScreen->setText(QStringLiteral("Screen"));
     optPrinter->setText(QString::fromLatin1(printerCaption));
     optFile->setText(QStringLiteral("File"));
-    txtFileName->hide();
+    if (!fixedFile_.isEmpty())
+        txtFileName->hide();
     cmdClose->setText(QStringLiteral("&Cancel"));
     cmdClose->setObjectName(QStringLiteral("cmdCancel"));
     lblRpt->hide();
@@ -257,7 +258,7 @@ std::optional<bool> StockWindow::PrintOtherwise()
         ShowList();
         return true;
     }
-    if (!optFile->isChecked())
+    if (!optFile->isChecked() || fixedFile_.isEmpty())
         return std::nullopt;
     const QString path = sys::InProgramFolder(fixedFile_);
     try {
@@ -287,10 +288,15 @@ report::Destination StockWindow::PrinterDestination() const
     return printerPreviews_ ? report::Destination::Window : report::Destination::Printer;
 }
 
+void StockWindow::DeleteRun(std::int64_t key)
+{
+    DeleteStkLdgrRun(App::state().cnDataWork, key);
+}
+
 void StockWindow::closeEvent(QCloseEvent* event)
 {
     try {
-        DeleteStkLdgrRun(App::state().cnDataWork, lSLID);
+        DeleteRun(lSLID);
         lSLID = 0;
     } catch (const std::exception& e) {
         lib::ShowNamedInfoBox(QStringLiteral("(Form Unload)"), e);

@@ -53,7 +53,8 @@ public:
 
 protected:
     // printerCaption: "Printer" or "Print Preview" (the printer then previews);
-    // fixedFile: the program folder's file "File" writes.
+    // fixedFile: the program folder's file "File" writes; nullptr: the file named in
+    // txtFileName, as lib::ReportOutputWindow writes it.
     StockWindow(const char* name, const char* caption, const char* printerCaption, const char* fixedFile,
                 QWidget* parent);
     ~StockWindow() override;
@@ -89,6 +90,10 @@ protected:
     // and the build).
     virtual bool ShowsList() const { return false; }
     virtual void ShowList() {}
+
+    // Deletes the rows of a run of the window's work table (closing the window deletes its
+    // last run's).
+    virtual void DeleteRun(std::int64_t key);
 
     std::optional<bool> PrintOtherwise() override;
     report::Destination PrinterDestination() const override;

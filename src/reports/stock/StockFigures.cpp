@@ -1,0 +1,258 @@
+#include "reports/stock/StockFigures.h"
+
+#include "lib/DocIds.h"
+#include "lib/LibErrors.h"
+#include "lib/PrdRate.h"
+#include "lib/SqlLists.h"
+#include "lib/StockSums.h"
+#include "lib/UnitCnv.h"
+
+#include <unordered_set>
+
+namespace stocksum {
+
+namespace {
+
+const QString kProductColumns = QStringLiteral(
+    "Select p.PrdId, p.PrdName, p.PrdGrpId, p.PrdUnit1Id2, p.PrdUnit1Id3, u1.UnitSName, u2.UnitSName, u3.UnitSName, "
+    "g.PrdGrpName, mn.PrdGrpMnName from PrdMst p "
+    "left join UnitMst u1 on u1.UnitId = p.PrdUnit1Id left join UnitMst u2 on u2.UnitId = p.PrdUnit1Id2 "
+    "left join UnitMst u3 on u3.UnitId = p.PrdUnit1Id3 left join PrdGrpMst g on g.PrdGrpId = p.PrdGrpId "
+    "left join PrdGrpMn mn on mn.PrdGrpMnId = g.PrdGrpMnId where p.NewId = ?");
+
+std::vector<Item> ReadItems(db::Connection& master, const QString& sql, const db::Params& params)
+{
+    std::vector<Item> items;
+    for (auto rs = master.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext()) {
+        const std::vector<db::Value>& r = rs.Row();
+        Item p;
+        p.id = std::int32_t(r[0].toInt());
+        p.name = r[1].toString();
+        p.grpId = std::int32_t(r[2].toInt());
+        p.unit2 = std::int16_t(r[3].toInt());
+        p.unit3 = std::int16_t(r[4].toInt());
+        for (int i = 0; i < 3; ++i)
+            p.unitNames[i] = r[5 + i].toString();
+        p.subGroup = r[8].toString().trimmed();
+        p.mainGroup = r[9].toString().trimmed();
+        items.push_back(std::move(p));
+    }
+    return items;
+}
+
+// The parts of a product's latest document line that its rates take.
+struct Line {
+    std::int16_t unitId = 0;
+    double rate = 0, basRate = 0;
+    double disc1 = 0, disc = 0, stax = 0, addOth = 0, lessOth = 0;
+};
+using Lines = std::unordered_map<std::int32_t, Line>;
+
+// Each product's latest line (latest day, document, line) of the types up to the date: one
+// grouped max over the lines, whose other columns SQLite takes from the row of the max.
+Lines LatestLines(db::Connection& year, const Scope& scope, const QDate& date, const QString& docIds)
+{
+    db::Params params;
+    const QString where =
+        lib::stock::DocLinesWhere(params, scope.newId, scope.oldId, date, docIds, scope.gdnId, scope.locId);
+    Lines lines;
+    auto rs = year.OpenRecordset(
+        QStringLiteral("Select SPDet.PrdId, SPDet.UnitId, SPDet.Rate, SPDet.BasRate, SPDet.Disc1Rate, SP.DiscRate, "
+                       "SP.STaxRate, SP.AddOthRate, SP.LessOthRate, "
+                       "max(SP.DocDate || printf('|%012d|%012d', SP.SPId, SPDet.SPDetId)) "
+                       "from SP cross join SPDet on SPDet.SPId = SP.SPId") +
+            where + QStringLiteral(" Group By SPDet.PrdId"),
+        params);
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        const std::vector<db::Value>& r = rs.Row();
+        lines[std::int32_t(r[0].toInt())] = {std::int16_t(r[1].toInt()), r[2].toDouble(), r[3].toDouble(),
+                                             r[4].toDouble(), r[5].toDouble(), r[6].toDouble(),
+                                             r[7].toDouble(), r[8].toDouble()};
+    }
+    return lines;
+}
+
+// The first opening row of each product (GetOpStkRate's row), by one grouped min.
+Lines OpeningRows(db::Connection& year, const Scope& scope)
+{
+    Lines rows;
+    auto rs = year.OpenRecordset(QStringLiteral("Select PrdId, UnitId, Rate, BasRate, min(OpStkId) from OpStk where "
+                                                "NewId = ? And OldId = ? And DocId In (%1) Group By PrdId")
+                                     .arg(QLatin1String(lib::doc::kOpeningRateDocIds)),
+                                 {scope.newId, scope.oldId});
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        const std::vector<db::Value>& r = rs.Row();
+        Line l;
+        l.unitId = std::int16_t(r[1].toInt());
+        l.rate = r[2].toDouble();
+        l.basRate = r[3].toDouble();
+        rows[std::int32_t(r[0].toInt())] = l;
+    }
+    return rows;
+}
+
+// A line's rate per the unit: its Rate in its own unit, converted to another, BasRate for 0.
+double RateInUnit(const Line& l, std::int16_t newId, std::int32_t prdId, std::int16_t unitId)
+{
+    if (l.unitId == unitId)
+        return l.rate;
+    if (unitId != 0)
+        return lib::GetCnvRateOrThrow(newId, prdId, l.unitId, unitId, 1, l.rate);
+    return l.basRate;
+}
+
+// The landing rate of a line: its rate less its discount, less the footer discount, plus the
+// tax, plus the other additions, less the other deductions, each on the amount before.
+double LandingRate(const Line& l, std::int16_t newId, std::int32_t prdId, std::int16_t unitId)
+{
+    double r = RateInUnit(l, newId, prdId, unitId);
+    r -= r * l.disc1 / 100;
+    r -= r * l.disc / 100;
+    r += r * l.stax / 100;
+    r += r * l.addOth / 100;
+    r -= r * l.lessOth / 100;
+    return r;
+}
+
+double RateOf(const Lines& lines, const Item& p, std::int16_t newId, int unitChoice, bool landing = false)
+{
+    const auto it = lines.find(p.id);
+    if (it == lines.end())
+        return 0;
+    const std::int16_t unit = UnitOf(p, unitChoice);
+    return landing ? LandingRate(it->second, newId, p.id, unit) : RateInUnit(it->second, newId, p.id, unit);
+}
+
+} // namespace
+
+std::vector<Item> ProductsByName(db::Connection& master, std::int16_t newId, std::int32_t grpId)
+{
+    QString sql = kProductColumns;
+    db::Params params{newId};
+    if (grpId > 0) {
+        sql += QStringLiteral(" And p.PrdGrpId = ?");
+        params.emplace_back(grpId);
+    }
+    return ReadItems(master, sql + QStringLiteral(" order by p.PrdName, p.PrdId"), params);
+}
+
+std::vector<Item> ProductsOfSubGroups(db::Connection& master, std::int16_t newId,
+                                      const std::vector<std::int32_t>& subGroups, std::int32_t sourceActId)
+{
+    if (subGroups.empty())
+        return {};
+    std::vector<std::int64_t> ids(subGroups.begin(), subGroups.end());
+    QString sql = kProductColumns + QStringLiteral(" And p.PrdGrpId In (") + lib::JoinIds(ids) + QLatin1Char(')');
+    db::Params params{newId};
+    if (sourceActId > 0) {
+        sql += QStringLiteral(" And p.PrdId In (Select PrdId from PrdSource where ActId = ?)");
+        params.emplace_back(sourceActId);
+    }
+    return ReadItems(master, sql + QStringLiteral(" order by p.PrdId"), params);
+}
+
+std::int16_t UnitOf(const Item& p, int unitChoice)
+{
+    return unitChoice == 1 ? p.unit2 : unitChoice == 2 ? p.unit3 : std::int16_t(0);
+}
+
+Quantities PositionsOrThrow(db::Connection& year, const Scope& scope, const QDate& date, const QString& posCode,
+                            const std::vector<Item>& products, int unitChoice)
+{
+    const lib::stock::ProductNets nets = lib::stock::PositionsOrThrow(date, year, posCode, scope.newId, scope.oldId,
+                                                                      scope.gdnId, scope.locId, 0, unitChoice != 0);
+    Quantities q;
+    for (const Item& p : products)
+        if (const auto it = nets.find(p.id); it != nets.end())
+            q[p.id] = lib::stock::NetIn(lib::OnFail::Throw, it->second, UnitOf(p, unitChoice), scope.newId, p.id);
+    return q;
+}
+
+std::vector<Quantities> MovementsOrThrow(db::Connection& year, const Scope& scope, const QDate& from, const QDate& to,
+                                         const QStringList& typeLists, const std::vector<Item>& products,
+                                         int unitChoice)
+{
+    std::vector<QString> ids;
+    for (const QString& list : typeLists)
+        ids.push_back(list.isEmpty() ? QString() : lib::stock::TypeIdsOrThrow(list));
+    const std::vector<lib::stock::ProductNets> sums = lib::stock::PeriodSumsOrThrow(
+        from, to, year, scope.newId, scope.oldId, scope.gdnId, scope.locId, ids, unitChoice != 0);
+    std::vector<Quantities> out(sums.size());
+    for (std::size_t i = 0; i < sums.size(); ++i)
+        for (const Item& p : products)
+            if (const auto it = sums[i].find(p.id); it != sums[i].end())
+                out[i][p.id] =
+                    lib::stock::NetIn(lib::OnFail::Throw, it->second, UnitOf(p, unitChoice), scope.newId, p.id);
+    return out;
+}
+
+std::unordered_map<std::int32_t, double> LastLineRatesOrThrow(db::Connection& year, const Scope& scope,
+                                                              const QDate& date, const QString& docIds,
+                                                              const std::vector<Item>& products, int unitChoice)
+{
+    const Lines lines = LatestLines(year, scope, date, docIds);
+    std::unordered_map<std::int32_t, double> rates;
+    for (const Item& p : products)
+        rates[p.id] = RateOf(lines, p, scope.newId, unitChoice);
+    return rates;
+}
+
+std::unordered_map<std::int32_t, double> RatesOrThrow(db::Connection& year, db::Connection& master,
+                                                      const Scope& scope, const QDate& date, int option,
+                                                      const RateRule& rule, const std::vector<Item>& products,
+                                                      int unitChoice)
+{
+    std::unordered_map<std::int32_t, double> rates;
+    switch (option) {
+    case kLastPurchase:
+        rates = LastLineRatesOrThrow(year, scope, date, QString::fromLatin1(lib::doc::kPurDocIds), products, unitChoice);
+        break;
+    case kLastSales:
+        return LastLineRatesOrThrow(year, scope, date, rule.salesIds, products, unitChoice);
+    case kLastRevisedPurchase: {
+        const Lines lines = LatestLines(year, scope, date, QString::fromLatin1(lib::doc::kPurDocIds));
+        for (const Item& p : products)
+            rates[p.id] = RateOf(lines, p, scope.newId, unitChoice, true);
+        break;
+    }
+    case kMasterPurchase:
+    case kMasterSales:
+        for (const Item& p : products)
+            rates[p.id] = lib::GetGenRate(master, date, p.id, UnitOf(p, unitChoice),
+                                          option == kMasterPurchase ? lib::kPurRate : lib::kSalRate, scope.newId,
+                                          QStringLiteral("PrdCurRateNo"));
+        if (option == kMasterSales)
+            return rates;
+        break;
+    default:
+        return rates;
+    }
+
+    // The purchase options' fallbacks, read only when a product is left without a rate.
+    std::vector<const Item*> unrated;
+    for (const Item& p : products)
+        if (rates[p.id] == 0)
+            unrated.push_back(&p);
+    if (unrated.empty())
+        return rates;
+    const Lines opening = OpeningRows(year, scope);
+    std::vector<const Item*> still;
+    for (const Item* p : unrated) {
+        if (const auto it = opening.find(p->id); it != opening.end()) {
+            const std::int16_t unit = UnitOf(*p, unitChoice);
+            const Line& row = it->second;
+            rates[p->id] = unit == 0 ? row.basRate
+                                     : lib::GetCnvRateOrThrow(scope.newId, p->id, row.unitId, unit, 1, row.rate);
+        }
+        if (rates[p->id] == 0)
+            still.push_back(p);
+    }
+    if (!rule.special || still.empty())
+        return rates;
+    const Lines special = LatestLines(year, scope, date, QString::fromLatin1(lib::doc::kStockAtAllDatesDocIds));
+    for (const Item* p : still)
+        rates[p->id] = RateOf(special, *p, scope.newId, unitChoice);
+    return rates;
+}
+
+} // namespace stocksum

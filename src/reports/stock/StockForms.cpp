@@ -1,0 +1,265 @@
+#include "reports/stock/StockForms.h"
+
+#include "lib/AppState.h"
+#include "lib/LeaveChecks.h"
+#include "lib/LibErrors.h"
+#include "lib/ReportConnections.h"
+#include "platform/sys/Clock.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace stocksum {
+
+namespace {
+
+const char* const kTag = "Tag";
+
+const char* const kRateCaptions[] = {"Last Purchase Rate", "Last Sales Rate", "As Per Master Purchase Rate",
+                                     "As Per Master Sales Rate", "Last Revised Purchase Rate"};
+
+QString YearKey(const QDate& d)
+{
+    return d.toString(QStringLiteral("yyyyMMdd"));
+}
+
+} // namespace
+
+StockForm::StockForm(const char* name, const char* caption, const char* printerCaption, const char* fixedFile,
+                     QWidget* parent)
+    : stockledger::StockWindow(name, caption, printerCaption, fixedFile, parent)
+{
+    cmdClose->setText(QStringLiteral("C&lose"));
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    txtFileName->setObjectName(QStringLiteral("txtFileName"));
+    // Godown names are bound as values, so an apostrophe is a letter like any other.
+    CboGdn->setValidator(nullptr);
+}
+
+void StockForm::AddProductGroup()
+{
+    FrPrd = new QGroupBox(QStringLiteral("Product Group"), this);
+    FrPrd->setObjectName(QStringLiteral("FrPrd"));
+    OptPrdAll = new QRadioButton(QStringLiteral("All"), FrPrd);
+    OptPrdAll->setObjectName(QStringLiteral("OptPrdAll"));
+    OptPrdSel = new QRadioButton(QStringLiteral("Selected"), FrPrd);
+    OptPrdSel->setObjectName(QStringLiteral("OptPrdSel"));
+    cmbPrdGrp = new QComboBox(FrPrd);
+    cmbPrdGrp->setObjectName(QStringLiteral("cmbPrdGrp"));
+    cmbPrdGrp->setEditable(true);
+    cmbPrdGrp->setInsertPolicy(QComboBox::NoInsert);
+    // Names are bound as values, so an apostrophe is a letter like any other.
+    auto* row = new QHBoxLayout(FrPrd);
+    row->addWidget(OptPrdAll);
+    row->addWidget(OptPrdSel);
+    row->addWidget(cmbPrdGrp, 1);
+    Criteria()->insertWidget(0, FrPrd);
+    try {
+        lib::AppState& s = App::state();
+        auto rs = s.cnMaster.OpenRecordset(
+            QStringLiteral("Select PrdGrpName from PrdGrpMst where NewId = ? order by PrdGrpName"), {s.intNewId});
+        for (; !rs.EOF_(); rs.MoveNext())
+            cmbPrdGrp->addItem(rs[0].toString());
+    } catch (const std::exception& e) {
+        lib::ShowNamedInfoBox(QStringLiteral("(Populating)"), e);
+    }
+    cmbPrdGrp->setCurrentIndex(-1);
+    cmbPrdGrp->setProperty(kTag, QStringLiteral("0"));
+    connect(OptPrdAll, &QRadioButton::toggled, this, [this](bool on) {
+        cmbPrdGrp->setEnabled(!on);
+        if (on)
+            cmbPrdGrp->setProperty(kTag, QStringLiteral("0"));
+    });
+    OptPrdAll->setChecked(true);
+    cmbPrdGrp->setEnabled(false);
+    lib::ValidateOnLeave(cmbPrdGrp, [this] { return cmbPrdGrp_Validate(); });
+}
+
+bool StockForm::cmbPrdGrp_Validate()
+{
+    const QString text = cmbPrdGrp->currentText();
+    if (text.trimmed().isEmpty()) {
+        cmbPrdGrp->setProperty(kTag, QString());
+        return true;
+    }
+    std::int32_t id = 0;
+    try {
+        lib::AppState& s = App::state();
+        auto rs = s.cnMaster.OpenRecordset(QStringLiteral("Select PrdGrpId from PrdGrpMst where NewId = ? And "
+                                                          "Upper(Trim(PrdGrpName)) = ?"),
+                                           {s.intNewId, text.trimmed().toUpper()});
+        id = rs.EOF_() ? 0 : std::int32_t(rs[0].toInt());
+    } catch (const std::exception& e) {
+        lib::ShowNamedInfoBox(QStringLiteral("(PrdGrp Validating)"), e);
+    }
+    if (id <= 0) {
+        ui::MsgBox(QStringLiteral("Product Group Name not found."), ui::vbInformation,
+                   QStringLiteral("validation Message"));
+        cmbPrdGrp->setProperty(kTag, QString());
+        return false;
+    }
+    cmbPrdGrp->setProperty(kTag, QString::number(id));
+    return true;
+}
+
+std::int32_t StockForm::ChosenGroup() const
+{
+    return FrPrd && OptPrdSel->isChecked() ? cmbPrdGrp->property(kTag).toString().toInt() : 0;
+}
+
+void StockForm::AddRateOptions(int count)
+{
+    FrVal = new QGroupBox(QStringLiteral("Calculate Value By"), this);
+    FrVal->setObjectName(QStringLiteral("FrVal"));
+    auto* box = new QVBoxLayout(FrVal);
+    for (int i = 0; i < count; ++i) {
+        auto* opt = new QRadioButton(QString::fromLatin1(kRateCaptions[i]), FrVal);
+        opt->setObjectName(QStringLiteral("OptVal%1").arg(i));
+        box->addWidget(opt);
+        OptVal.push_back(opt);
+    }
+    OptVal.front()->setChecked(true);
+    Criteria()->addWidget(FrVal);
+}
+
+int StockForm::RateOption() const
+{
+    for (std::size_t i = 0; i < OptVal.size(); ++i)
+        if (OptVal[i]->isChecked())
+            return int(i);
+    return kLastPurchase;
+}
+
+stocksum::Scope StockForm::RunScope() const
+{
+    const lib::AppState& s = App::state();
+    return {s.intNewId, s.intOldId, ChosenGodown(), s.intLocId};
+}
+
+bool StockForm::Run(const QString& label, const std::function<void(const std::function<void(int, int)>&)>& build,
+                    const std::function<std::int64_t(const std::function<void(int, int)>&)>& write)
+{
+    const auto step = [this](int done, int of) {
+        Progress(done, done == 0 ? of : -1);
+        if (done == 0 || done == of)
+            repaint();
+    };
+    PrgBar1->show();
+    try {
+        build(step);
+        lSLID = write(step);
+    } catch (const std::exception& e) {
+        // The transaction rolled back: the previous run is still there, nothing under a new key.
+        PrgBar1->hide();
+        lib::ShowNamedInfoBox(label, e);
+        return false;
+    }
+    PrgBar1->hide();
+    return true;
+}
+
+TempTblForm::TempTblForm(const char* name, const char* caption, ValKind kind, QWidget* parent)
+    : StockForm(name, caption, "Printer", nullptr, parent), kind_(kind)
+{
+    SetStartGeometry(1500, 1000, 8370, 5115);
+    SetPeriodCaptions(QStringLiteral("From Date :"), QStringLiteral("To Date :"));
+    DTPFrDt->setObjectName(QStringLiteral("dtpFrDt"));
+    DTPToDt->setObjectName(QStringLiteral("dtpToDt"));
+    AddProductGroup();
+    AddRateOptions(kind == ValKind::Valuation ? 5 : 4);
+}
+
+ValChoice TempTblForm::Choice() const
+{
+    ValChoice c;
+    c.kind = kind_;
+    c.from = DTPFrDt->date();
+    c.to = DTPToDt->date();
+    c.gdnId = ChosenGodown();
+    c.gdnName = CboGdn->currentText();
+    c.grpId = ChosenGroup();
+    c.unitChoice = CboUnit->currentIndex();
+    c.rateOption = RateOption();
+    return c;
+}
+
+bool TempTblForm::Checks()
+{
+    if (kind_ == ValKind::Valuation) {
+        if (!DatesInYear())
+            return false;
+        if (YearKey(DTPToDt->date()) > YearKey(sys::Today())) {
+            ui::MsgBox(QStringLiteral("As on Date is greater than currrent date"));
+            return false;
+        }
+    } else if (!PeriodValid()) {
+        return false;
+    }
+    if (!GodownChosen(QStringLiteral("Message..")))
+        return false;
+    if (kind_ == ValKind::FastMoving && OptPrdSel->isChecked() && ChosenGroup() == 0) {
+        ui::MsgBox(QStringLiteral("Please select the product group name."), ui::vbInformation,
+                   QStringLiteral("Validation Message"));
+        return false;
+    }
+    return true;
+}
+
+bool TempTblForm::FillWorkTable()
+{
+    const ValChoice choice = Choice();
+    std::vector<ValRow> rows;
+    lib::AppState& s = App::state();
+    return Run(
+        FillLabel(),
+        [&](const auto& step) { rows = BuildValRows(lib::ReportYear(), s.cnMaster, RunScope(), choice, step); },
+        [&](const auto& step) { return WriteValRun(s.cnDataWork, lSLID, rows, step); });
+}
+
+report::Request TempTblForm::Register()
+{
+    return ValRequest(lSLID, Choice());
+}
+
+void TempTblForm::DeleteRun(std::int64_t key)
+{
+    DeleteValRun(App::state().cnDataWork, key);
+}
+
+QString TempTblForm::FillLabel() const
+{
+    return kind_ == ValKind::Valuation ? QStringLiteral("(PopTempTbl)") : QStringLiteral("(PopTemTbl)");
+}
+
+RptStkVal::RptStkVal(QWidget* parent)
+    : TempTblForm("RptStkVal", "Stock Valuation Report", ValKind::Valuation, parent), dtpDate(DTPToDt)
+{
+    ShowPicker(DTPFrDt, false);
+    SetPeriodCaptions(QString(), QStringLiteral("Stock Value As On Date :"));
+    dtpDate->setObjectName(QStringLiteral("dtpDate"));
+}
+
+RptNonMovItm::RptNonMovItm(QWidget* parent)
+    : TempTblForm("RptNonMovItm", "Non Moving Items Report", ValKind::NonMoving, parent)
+{
+}
+
+RptSlwMovItm::RptSlwMovItm(QWidget* parent)
+    : TempTblForm("RptSlwMovItm", "Slow Moving Items Report", ValKind::SlowMoving, parent)
+{
+}
+
+RptFstMovItm::RptFstMovItm(QWidget* parent)
+    : TempTblForm("RptFstMovItm", "Fast Moving Items Report", ValKind::FastMoving, parent)
+{
+}
+
+} // namespace stocksum

@@ -1,0 +1,97 @@
+#pragma once
+// The runs of the stock summaries without their windows: the rows of the stock valuation and
+// of the non-, slow- and fast-moving items (TempTbl1), and of the stock movement (StkMnt),
+// computed from the year file first and then written in one short transaction on the work
+// file under a run key of their own (lib::NewRunKey), which replaces the window's previous
+// run. The reports read the rows of a run by its key through the shipped templates.
+// Database errors throw db::DbError; nothing is written then.
+
+#include "platform/report/ReportRequest.h"
+#include "reports/stock/StockFigures.h"
+
+#include <QDate>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace stocksum {
+
+// What the stock valuation and the moving-item reports list.
+enum class ValKind { Valuation, NonMoving, SlowMoving, FastMoving };
+
+struct ValChoice {
+    ValKind kind = ValKind::Valuation;
+    QDate from;          // the moving items' period start
+    QDate to;            // the valuation's as-on date, the moving items' period end
+    std::int16_t gdnId = 0;
+    QString gdnName;
+    std::int32_t grpId = 0;   // 0: every product
+    int unitChoice = 0;
+    int rateOption = kLastPurchase;
+};
+
+// One TempTbl1 row.
+struct ValRow {
+    std::int32_t grpId = 0, prdId = 0;
+    double balQty = 0, rate = 0, totQty = 0;
+};
+
+// The rows of a run, in product-name order. `step` is called once per product examined.
+std::vector<ValRow> BuildValRows(db::Connection& year, db::Connection& master, const Scope& scope,
+                                 const ValChoice& choice, const std::function<void(int done, int of)>& step = {});
+// The rows written under a new key that replaces oldKey; `step` once per row written.
+std::int64_t WriteValRun(db::Connection& dataWork, std::int64_t oldKey, const std::vector<ValRow>& rows,
+                         const std::function<void(int done, int of)>& step = {});
+void DeleteValRun(db::Connection& dataWork, std::int64_t key);
+// "Stock Valuation Report As On Date 31/05/2025  For All Godowns", "Slow Moving Items Report
+// From 01/05/2025 To 31/05/2025  For Godown : MAIN" and the like.
+QString ValHeading(const ValChoice& choice);
+// The report of a run: its rows by key, the company heading and RptHdng; the slow-moving
+// items by TotQty up, the fast-moving down.
+report::Request ValRequest(std::int64_t key, const ValChoice& choice);
+
+// The stock movement's choices.
+struct MovChoice {
+    QDate from, to;
+    std::int16_t gdnId = 0;
+    QString gdnName;
+    std::vector<std::int32_t> subGroups;
+    std::int32_t sourceActId = 0;
+    QString sourceName;
+    int unitChoice = 0;
+    int stockFilter = 2;       // 0 zero stock, 1 non-zero stock, 2 all, 3 by quantity
+    int compare = 0;           // with 3: 0 equal to, 1 less than, 2 greater than
+    double filterQty = 0;
+    int movement = 2;          // 0 only moved, 1 only non-moving, 2 all
+    bool withRate = false;
+    int rateOption = kLastPurchase;
+    bool salesQty = false;
+    bool spec = false;
+    QString rctTypes = QStringLiteral("IN");   // P_ReclssType lists; "" counts nothing
+    QString isuTypes = QStringLiteral("OUT");
+};
+
+// One StkMnt row.
+struct MovRow {
+    std::int32_t prdId = 0;
+    QString prdName, subGroup, mainGroup, unit;
+    double opQty = 0, rctQty = 0, isuQty = 0, clStk = 0, rate = 0, salQty = 0, salRate = 0;
+};
+
+// Whether a closing stock passes the stock filter of the choice.
+bool StockFilterPasses(const MovChoice& choice, double clStk);
+// Whether a movement (receipts plus issues) passes the movement filter.
+bool MovementPasses(const MovChoice& choice, double moved);
+
+std::vector<MovRow> BuildMovRows(db::Connection& year, db::Connection& master, const Scope& scope,
+                                 const MovChoice& choice, const std::function<void(int done, int of)>& step = {});
+std::int64_t WriteMovRun(db::Connection& dataWork, std::int64_t oldKey, const std::vector<MovRow>& rows,
+                         const std::function<void(int done, int of)>& step = {});
+void DeleteMovRun(db::Connection& dataWork, std::int64_t key);
+// The template of the options: rptStkMnt, rptStkMntSpec, rptStkMntValue, rptStkMntSpecVal,
+// RptStkMntSalQty or rptStkMntSalQtySpec.
+QString MovTemplate(const MovChoice& choice);
+report::Request MovRequest(std::int64_t key, const MovChoice& choice);
+
+} // namespace stocksum

@@ -1,0 +1,308 @@
+// The stock valuation and the non-, slow- and fast-moving items: their rows in TempTbl1, their
+// checks, the order of their reports, their runs' keys and the grouped figures against the
+// library's per-product procedures.
+
+#include "stock_fixture.h"
+
+#include "lib/DocIdLists.h"
+#include "lib/MdlStock.h"
+#include "lib/ReportConnections.h"
+#include "lib/StkVal.h"
+#include "platform/report/Report.h"
+#include "reports/stock/StockForms.h"
+#include "reports/stock/StockRuns.h"
+#include "support/Reports.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace stocksum;
+
+QString Vt(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+struct ValShown {
+    QString name;
+    double balQty = 0, rate = 0, totQty = 0;
+};
+
+class StockValuation : public StockSumDb {
+protected:
+    // The rows of a run by product name.
+    std::vector<ValShown> Rows(std::int64_t key)
+    {
+        std::vector<ValShown> out;
+        auto rs = work().OpenRecordset(QStringLiteral("Select PrdId, BalQty, Rate, TotQty from TempTbl1 where "
+                                                      "TempTbl1Id = ?"),
+                                       {qlonglong(key)});
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            auto name = master().OpenRecordset(QStringLiteral("Select PrdName from PrdMst where PrdId = ?"), {rs[0]});
+            out.push_back({name[0].toString(), rs[1].toDouble(), rs[2].toDouble(), rs[3].toDouble()});
+        }
+        return out;
+    }
+    // The product names of the report of a run, in the order it prints them.
+    QStringList Printed(const report::Request& rq)
+    {
+        QStringList names;
+        const QStringList lines = report::Report::Prepare(rq, lib::ReportConnections()).TextLines();
+        for (const QString& l : lines)
+            for (const char* n : {"PARACETAMOL", "ASPIRIN", "COUGH SYRUP"})
+                if (l.trimmed().startsWith(Vt(n)))
+                    names << Vt(n);
+        return names;
+    }
+    std::int64_t Key(QWidget* w) { return w->property("lngTempTbl1Id").toLongLong(); }
+    QTemporaryDir out;
+};
+
+TEST_F(StockValuation, ValuesEveryProductAsOnTheDateIntoAPdf)
+{
+    QPointer<RptStkVal> w = new RptStkVal;
+    EXPECT_EQ(w->windowTitle(), Vt("Stock Valuation Report"));
+    EXPECT_EQ(w->dtpDate->date(), QDate(2025, 6, 15)) << "today, inside the year";
+    EXPECT_TRUE(w->OptVal[0]->isChecked());
+    EXPECT_EQ(w->OptVal[4]->text(), Vt("Last Revised Purchase Rate"));
+    w->dtpDate->setDate(QDate(2025, 5, 31));
+    w->optFile->setChecked(true);
+    const QString pdf = out.filePath(Vt("valuation.pdf"));
+    w->txtFileName->setText(pdf);
+    ASSERT_TRUE(w->cmdOk_Click());
+    const std::vector<ValShown> rows = Rows(Key(w));
+    ASSERT_EQ(rows.size(), 3u);
+    const std::pair<const char*, std::pair<double, double>> want[] = {
+        {"ASPIRIN", {0, 0}}, {"COUGH SYRUP", {10, 20}}, {"PARACETAMOL", {95, 5}}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(want[i].first);
+        EXPECT_EQ(rows[i].name, Vt(want[i].first)) << "rows in product-name order";
+        EXPECT_DOUBLE_EQ(rows[i].balQty, want[i].second.first);
+        EXPECT_DOUBLE_EQ(rows[i].rate, want[i].second.second);
+        EXPECT_DOUBLE_EQ(rows[i].totQty, 0);
+    }
+    const QString text = testsupport::PdfText(pdf);
+    EXPECT_TRUE(text.simplified().contains(Vt("Stock Valuation Report As On Date 31/05/2025 For All Godowns")))
+        << text.toStdString();
+    ValChoice asOn;
+    asOn.to = QDate(2025, 5, 31);
+    EXPECT_EQ(ValRequest(w->RunKey(), asOn).formulas.Value(Vt("RptHdng")),
+              Vt("Stock Valuation Report As On Date 31/05/2025  For All Godowns"));
+    EXPECT_TRUE(text.contains(Vt("675.00"))) << "10 x 20 + 95 x 5";
+    w->close();
+    delete w;
+}
+
+TEST_F(StockValuation, ChecksOfOkStopTheRunWithTheirBox)
+{
+    struct Case {
+        const char* what;
+        std::function<TempTblForm*()> open;
+        const char* box;
+    };
+    const std::vector<Case> cases{
+        {"valuation after today",
+         [] {
+             auto* w = new RptStkVal;
+             w->dtpDate->setDate(QDate(2025, 6, 16));
+             return w;
+         },
+         "As on Date is greater than currrent date"},
+        {"fast moving, Selected group left empty",
+         [] {
+             auto* w = new RptFstMovItm;
+             w->OptPrdSel->setChecked(true);
+             return w;
+         },
+         "Please select the product group name."},
+        {"slow moving, from after to",
+         [] {
+             auto* w = new RptSlwMovItm;
+             w->DTPFrDt->setDate(QDate(2025, 5, 20));
+             w->DTPToDt->setDate(QDate(2025, 5, 10));
+             return w;
+         },
+         "From Date Should not be Greater than To Date"},
+        {"valuation, Selected godown left empty",
+         [] {
+             auto* w = new RptStkVal;
+             w->OptGdnSel->setChecked(true);
+             return w;
+         },
+         "Please select Godown"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempTblForm* w = c.open();
+        boxes.Expect(Vt(c.box));
+        EXPECT_FALSE(w->cmdOk_Click());
+        EXPECT_EQ(Key(w), 0) << "no run";
+        EXPECT_EQ(Count(work(), QStringLiteral("Select count(*) from TempTbl1")), 0);
+        delete w;
+    }
+}
+
+TEST_F(StockValuation, SlowAndFastMovingListTheSameRowsInOppositeOrders)
+{
+    auto run = [&](TempTblForm* w) {
+        w->DTPFrDt->setDate(QDate(2025, 5, 1));
+        w->DTPToDt->setDate(QDate(2025, 5, 31));
+        w->optFile->setChecked(true);
+        w->txtFileName->setText(out.filePath(Vt("moving.txt")));
+        EXPECT_TRUE(w->cmdOk_Click());
+        return Key(w);
+    };
+    RptSlwMovItm slow;
+    const std::int64_t slowKey = run(&slow);
+    std::vector<ValShown> rows = Rows(slowKey);
+    ASSERT_EQ(rows.size(), 3u);
+    for (const ValShown& r : rows)
+        EXPECT_DOUBLE_EQ(r.totQty, r.name == Vt("PARACETAMOL") ? 105 : 0) << r.name.toStdString();
+    ValChoice c;
+    c.from = QDate(2025, 5, 1);
+    c.to = QDate(2025, 5, 31);
+    c.kind = ValKind::SlowMoving;
+    EXPECT_EQ(Printed(ValRequest(slowKey, c)).last(), Vt("PARACETAMOL")) << "the most moved last";
+
+    RptFstMovItm fast;
+    const std::int64_t fastKey = run(&fast);
+    EXPECT_NE(fastKey, slowKey);
+    c.kind = ValKind::FastMoving;
+    EXPECT_EQ(Printed(ValRequest(fastKey, c)).first(), Vt("PARACETAMOL")) << "the most moved first";
+    for (const ValShown& r : Rows(fastKey))
+        if (r.name == Vt("PARACETAMOL"))
+            EXPECT_DOUBLE_EQ(r.balQty, 95);
+
+    // The non-moving items: those with no receipt and no issue, with their stock before the period.
+    RptNonMovItm non;
+    rows = Rows(run(&non));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].name, Vt("ASPIRIN"));
+    EXPECT_EQ(rows[1].name, Vt("COUGH SYRUP"));
+    EXPECT_DOUBLE_EQ(rows[1].balQty, 10);
+    EXPECT_DOUBLE_EQ(rows[1].rate, 20) << "no purchase: the opening-stock rate";
+}
+
+TEST_F(StockValuation, EachWindowKeepsItsOwnRunAndAFailedFillWritesNothing)
+{
+    QPointer<RptStkVal> first = new RptStkVal;
+    QPointer<RptStkVal> second = new RptStkVal;
+    for (RptStkVal* w : {first.data(), second.data()}) {
+        w->optFile->setChecked(true);
+        w->txtFileName->setText(out.filePath(Vt("v.txt")));
+        ASSERT_TRUE(w->cmdOk_Click());
+    }
+    const std::int64_t firstKey = Key(first), secondKey = Key(second);
+    EXPECT_NE(firstKey, secondKey);
+    first->close();
+    EXPECT_EQ(Count(work(), QStringLiteral("Select count(*) from TempTbl1 where TempTbl1Id = ?"), {qlonglong(firstKey)}), 0);
+    EXPECT_EQ(Count(work(), QStringLiteral("Select count(*) from TempTbl1 where TempTbl1Id = ?"), {qlonglong(secondKey)}),
+              3);
+
+    // The second product's row cannot be written: one box, the second window's run kept, no
+    // row under a new key and no report.
+    work().Execute(QStringLiteral("Create Trigger NoSecond Before Insert On TempTbl1 When New.PrdId = %1 "
+                                  "Begin Select Raise(Abort, 'disk full'); End")
+                       .arg(kSyrup));
+    second->optScreen->setChecked(true);
+    boxes.OnBox([&](const ui::BoxRequest& box) {
+        EXPECT_TRUE(box.text.startsWith(Vt("(PopTempTbl) "))) << box.text.toStdString();
+    });
+    boxes.AnswerDefault();
+    EXPECT_FALSE(second->cmdOk_Click());
+    EXPECT_EQ(boxes.Texts().size(), 1);
+    EXPECT_EQ(second->LastPreview(), nullptr);
+    EXPECT_EQ(Key(second), secondKey);
+    EXPECT_EQ(Count(work(), QStringLiteral("Select count(*) from TempTbl1 where TempTbl1Id <> ?"), {qlonglong(secondKey)}),
+              0);
+    work().Execute(QStringLiteral("Drop Trigger NoSecond"));
+    second->close();
+    EXPECT_EQ(Count(work(), QStringLiteral("Select count(*) from TempTbl1")), 0);
+    delete first;
+    delete second;
+}
+
+// A busier year than the fixture's: lines in the second unit, in STORE2, a transfer and a
+// purchase with discounts and taxes.
+class StockFigures : public StockSumDb {
+protected:
+    void SetUp() override
+    {
+        StockSumDb::SetUp();
+        Trade(92, "P", 2, QDate(2025, 5, 3), kAbc, kStore2, {{kPara, 3, kBox, 48, 0, 30, 4.8}, {kAspirin, 40, kStrip, 2, 0, 40, 2}});
+        Trade(93, "W", 2, QDate(2025, 5, 4), kXyz, kStore2, {{kPara, 1, kBox, 90, 0, 10, 9}});
+        Stock(191, "", 1, QDate(2025, 5, 6), 0, kMain, {{kSyrup, 4, kBtl, 20, 0, 4, 20}});
+        Stock(192, "", 1, QDate(2025, 5, 6), 0, kStore2, {{kSyrup, 4, kBtl, 20, 0, 4, 20}});
+        year().Execute(QStringLiteral("update SP set DiscRate = 2, STaxRate = 5, AddOthRate = 1, "
+                                      "LessOthRate = 0.5 where DocId = 92 And DocNo = 2"));
+        year().Execute(QStringLiteral("update SPDet set Disc1Rate = 10 where PrdId = ? And SPId In (Select SPId from SP "
+                                      "where DocId = 92 And DocNo = 2)"),
+                       {kPara});
+        lib::CloseReportYear();
+    }
+};
+
+TEST_F(StockFigures, GroupedFiguresEqualTheLibrarysProductByProduct)
+{
+    lib::AppState& s = App::state();
+    const std::vector<Item> products = ProductsByName(master(), s.intNewId, 0);
+    ASSERT_EQ(products.size(), 3u);
+    const QDate from(2025, 5, 2), to(2025, 5, 31);
+    for (std::int16_t gdn : {std::int16_t(0), kMain, kStore2})
+        for (int unitChoice : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "godown " << gdn << " unit " << unitChoice);
+            const Scope scope{s.intNewId, s.intOldId, gdn, s.intLocId};
+            const Quantities op = PositionsOrThrow(year(), scope, from, Vt("OP"), products, unitChoice);
+            const Quantities cl = PositionsOrThrow(year(), scope, to, Vt("CL"), products, unitChoice);
+            const auto moved = MovementsOrThrow(year(), scope, from, to, {Vt("IN"), Vt("OUT"), Vt("'SALE'")}, products,
+                                                unitChoice);
+            for (const Item& p : products) {
+                SCOPED_TRACE(p.name.toStdString());
+                const std::int16_t u = UnitOf(p, unitChoice);
+                EXPECT_DOUBLE_EQ(QtyOf(op, p.id), lib::GetPos(from, to, p.id, year(), Vt("OP"), 1, 1, gdn, 1, u, 0));
+                EXPECT_DOUBLE_EQ(QtyOf(cl, p.id), lib::GetPos(from, to, p.id, year(), Vt("CL"), 1, 1, gdn, 1, u, 0));
+                EXPECT_DOUBLE_EQ(QtyOf(moved[0], p.id), lib::P_ReclssQty(from, to, p.id, year(), Vt("REC"), 1, 1, gdn, 1, u));
+                EXPECT_DOUBLE_EQ(QtyOf(moved[1], p.id), lib::P_ReclssQty(from, to, p.id, year(), Vt("ISS"), 1, 1, gdn, 1, u));
+                EXPECT_DOUBLE_EQ(QtyOf(moved[2], p.id),
+                                 lib::P_ReclssType(from, to, p.id, year(), 1, 1, Vt("'SALE'"), gdn, 1, u));
+            }
+            const QString pur = QString::fromLatin1(lib::kPurDocIds), sal = QString::fromLatin1(lib::kValSalDocIds);
+            for (int option : {kLastPurchase, kLastSales, kMasterPurchase, kLastRevisedPurchase}) {
+                const auto rates = RatesOrThrow(year(), master(), scope, to, option, RateRule{false, sal}, products,
+                                                unitChoice);
+                for (const Item& p : products) {
+                    SCOPED_TRACE(testing::Message() << p.name.toStdString() << " option " << option);
+                    const std::int16_t u = UnitOf(p, unitChoice);
+                    double want = 0;
+                    switch (option) {
+                    case kLastPurchase:
+                        want = lib::PrdCurRateNo(year(), 1, 1, to, p.id, pur, Vt("Tns"), Vt("Pur"), gdn, 1, u);
+                        break;
+                    case kLastSales:
+                        want = lib::PrdCurRateNo(year(), 1, 1, to, p.id, sal, Vt("Tns"), Vt("Sal"), gdn, 1, u);
+                        break;
+                    case kMasterPurchase:
+                        want = lib::PrdCurRateNo(master(), 1, 1, to, p.id, QString(), Vt("Mst"), Vt("Pur"), gdn, 1, u);
+                        break;
+                    default:
+                        want = lib::GetLandingRate(to, p.id, pur, gdn, 1, u);
+                        break;
+                    }
+                    if (want == 0 && option != kLastSales)
+                        want = lib::GetOpStkRate(1, 1, p.id, u);
+                    EXPECT_NEAR(rates.at(p.id), want, 1e-9);
+                }
+            }
+        }
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(Vt(" | ")).toStdString();
+}
+
+} // namespace
