@@ -25,12 +25,18 @@
 #include "reports/stockledger/RptStkLdgRate.h"
 #include "reports/stockledger/RptStkLdgrTree.h"
 #include "reports/stockledger/RptStockLedger.h"
+#include "reports/trade/AreaRegisters.h"
+#include "reports/trade/CashCreditSales.h"
+#include "reports/trade/ClassRegisters.h"
+#include "reports/trade/PurRateHistory.h"
 #include "reports/trade/RptPhDtwse.h"
 #include "reports/trade/RptPhPrdWse.h"
 #include "reports/trade/RptPhPrtyWse.h"
 #include "reports/trade/RptPhSummary.h"
 #include "reports/trade/frmPhPrtyWseSQL.h"
 #include "shell/frame/FormRegistry.h"
+
+#include <tuple>
 
 namespace reports {
 
@@ -71,6 +77,29 @@ void RegisterForms(shell::FormRegistry& forms)
     forms.Register(QStringLiteral("RptPhPrdWsePnt13"), [] { return new trade::RptPhPrdWsePnt13; });
     forms.Register(QStringLiteral("RptPhSummary"), [] { return new trade::RptPhSummary; });
     forms.Register(QStringLiteral("frmPhPrtyWseSQL"), [] { return new trade::frmPhPrtyWseSQL; });
+    // the quotation registers, the type-150 registers and the purchase-rate history
+    using trade::ClassLayout;
+    using Family = trade::ClassRegister::Family;
+    for (const auto& [name, family, layout] :
+         {std::tuple{"RptSalesReport", Family::Classes, ClassLayout::General},
+          std::tuple{"RptPartyWise", Family::Classes, ClassLayout::PartyWise},
+          std::tuple{"RptProductWise", Family::Classes, ClassLayout::ProductWise},
+          std::tuple{"RptSalesDatewise", Family::Classes, ClassLayout::DateWise},
+          std::tuple{"RptPurReport", Family::Type150, ClassLayout::General},
+          std::tuple{"RptPrtyWsePur", Family::Type150, ClassLayout::PartyWise},
+          std::tuple{"RptPrdWsePur", Family::Type150, ClassLayout::ProductWise},
+          std::tuple{"RptPurDatewise", Family::Type150, ClassLayout::DateWise}}) {
+        const Family f = family;
+        const ClassLayout l = layout;
+        forms.Register(QString::fromLatin1(name), [f, l] { return new trade::ClassRegister(f, l); });
+    }
+    forms.Register(QStringLiteral("rptPrdPurRate"), [] { return new trade::rptPrdPurRate; });
+    // the area-wise, salesman-wise and cash/credit registers
+    forms.Register(QStringLiteral("RptPhAreaWse"), [] { return new trade::AreaRegisterWindow(trade::AreaKind::Area); });
+    forms.Register(QStringLiteral("RptPhSManWse"), [] { return new trade::AreaRegisterWindow(trade::AreaKind::Salesman); });
+    forms.Register(QStringLiteral("RptPhAreaWseShort"),
+                   [] { return new trade::AreaRegisterWindow(trade::AreaKind::AreaShort); });
+    forms.Register(QStringLiteral("rptSalCsCrPrhm"), [] { return new trade::rptSalCsCrPrhm; });
     // batch stock, expiry, date-wise movement and stock log
     forms.Register(QStringLiteral("RptPhrmStk"), [] { return new stockledger::RptPhrmStk; });
     forms.Register(QStringLiteral("RptPhrmStkLedg"), [] { return new stockledger::RptPhrmStkLedg; });

@@ -9,10 +9,15 @@
 //   sales return S1 of 15/04/2025 for D'SOUZA TRADERS (CNTId 0, as returns are saved).
 
 #include "lib/AppState.h"
+#include "lib/ReportConnections.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportQuery.h"
 #include "platform/sys/Clock.h"
 #include "support/CompanyYearTest.h"
 
 #include <QDate>
+#include <QStringList>
+#include <gtest/gtest.h>
 #include <cstdint>
 #include <vector>
 
@@ -93,6 +98,21 @@ protected:
     {
         sys::ResetToday();
         CompanyYearTest::TearDown();
+    }
+
+    // The report's rows: one field of each, numbers with two decimals.
+    static QStringList Column(const report::Request& rq, const char* field)
+    {
+        const report::Report r = report::Report::Prepare(rq, lib::ReportConnections());
+        const report::ReportRows rows = report::FetchRows(r.Template(), rq, lib::ReportConnections());
+        const int col = rows.ColumnIndex(QString::fromLatin1(field));
+        EXPECT_GE(col, 0) << field;
+        QStringList out;
+        for (const auto& row : rows.rows) {
+            const db::Value& v = row[size_t(col)];
+            out << (v.type() == db::Value::Type::Real ? QString::number(v.toDouble(), 'f', 2) : v.toString());
+        }
+        return out;
     }
 
     db::Connection& year() { return App::state().cnYear; }

@@ -40,21 +40,6 @@ QString S(const char* text)
     return QString::fromUtf8(text);
 }
 
-// The report's rows: one field of each, numbers with two decimals.
-QStringList Column(const report::Request& rq, const char* field)
-{
-    const report::Report r = report::Report::Prepare(rq, lib::ReportConnections());
-    const report::ReportRows rows = report::FetchRows(r.Template(), rq, lib::ReportConnections());
-    const int col = rows.ColumnIndex(S(field));
-    EXPECT_GE(col, 0) << field;
-    QStringList out;
-    for (const auto& row : rows.rows) {
-        const db::Value& v = row[size_t(col)];
-        out << (v.type() == db::Value::Type::Real ? QString::number(v.toDouble(), 'f', 2) : v.toString());
-    }
-    return out;
-}
-
 class TradeRegisters : public TradeRegisterDb {};
 
 // Titles and templates of the registers, by document type and choice.
