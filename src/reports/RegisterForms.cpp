@@ -29,6 +29,9 @@
 #include "reports/trade/CashCreditSales.h"
 #include "reports/trade/ClassRegisters.h"
 #include "reports/trade/PurRateHistory.h"
+#include "reports/trade/RptPrdWseAdv.h"
+#include "reports/trade/RptPur150.h"
+#include "reports/trade/TradeSummaries.h"
 #include "reports/trade/RptPhDtwse.h"
 #include "reports/trade/RptPhPrdWse.h"
 #include "reports/trade/RptPhPrtyWse.h"
@@ -100,6 +103,11 @@ void RegisterForms(shell::FormRegistry& forms)
     forms.Register(QStringLiteral("RptPhAreaWseShort"),
                    [] { return new trade::AreaRegisterWindow(trade::AreaKind::AreaShort); });
     forms.Register(QStringLiteral("rptSalCsCrPrhm"), [] { return new trade::rptSalCsCrPrhm; });
+    // the windows of More Reports and the type-150 voucher print
+    forms.Register(QStringLiteral("RptPrdWseAdv"), [] { return new trade::RptPrdWseAdv; });
+    forms.Register(QStringLiteral("RptSummary"), [] { return new trade::RptSummary; });
+    forms.Register(QStringLiteral("RptPendDC"), [] { return new trade::RptPendDC; });
+    forms.Register(QStringLiteral("RptPur150"), [] { return new trade::RptPur150; });
     // batch stock, expiry, date-wise movement and stock log
     forms.Register(QStringLiteral("RptPhrmStk"), [] { return new stockledger::RptPhrmStk; });
     forms.Register(QStringLiteral("RptPhrmStkLedg"), [] { return new stockledger::RptPhrmStkLedg; });

@@ -66,15 +66,6 @@ protected:
         w.DTPFrDt->setDate(QDate(2025, 4, 1));
         w.DTPToDt->setDate(QDate(2025, 4, 30));
     }
-    static QString ToFile(lib::ReportOutputWindow& w, const char* name)
-    {
-        w.optFile->setChecked(true);
-        w.txtFileName->setText(A(name));
-        EXPECT_TRUE(w.cmdOk_Click());
-        QFile f(report::DefaultTemplateFolder() + A("/output/") + A(name));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
-        return QString::fromUtf8(f.readAll());
-    }
     int AreaRows(std::int64_t key)
     {
         return App::state().cnDataWork.OpenRecordset(A("select count(*) from TmpArea where TAreaId = ?"), {qint64(key)})[0].toInt();
@@ -145,7 +136,7 @@ TEST_F(AreaRegisters, WindowsCheckTheirNames)
     EXPECT_EQ(boxes.Last().title, A("Validation Message"));
     area->CmbSelected->setEditText(A(" north "));
     EXPECT_TRUE(area->CmbSelected_Validate());
-    const QString text = ToFile(*area, "north.txt");
+    const QString text = RunToTextFile(*area, "north.txt");
     EXPECT_TRUE(text.contains(A("B1")));
     EXPECT_FALSE(text.contains(A("B2")));
     EXPECT_FALSE(text.contains(A("B3")));
@@ -178,7 +169,7 @@ TEST_F(AreaRegisters, ShortRegisterWritesItsRunAndClosingRemovesIt)
     auto* w = new AreaRegisterWindow(AreaKind::AreaShort);
     w->intDocId = 93;
     April(*w);
-    const QString first = ToFile(*w, "short.txt");
+    const QString first = RunToTextFile(*w, "short.txt");
     EXPECT_TRUE(first.contains(A("NORTH")));
     const std::int64_t firstKey = w->RunKey();
     ASSERT_GT(firstKey, 0);
@@ -192,7 +183,7 @@ TEST_F(AreaRegisters, ShortRegisterWritesItsRunAndClosingRemovesIt)
         got << QString::number(areas[0].toDouble());
     EXPECT_EQ(got, QStringList({A("2"), A("0"), A("0"), A("2")}));
 
-    ToFile(*w, "short2.txt");
+    RunToTextFile(*w, "short2.txt");
     EXPECT_NE(w->RunKey(), firstKey);
     EXPECT_EQ(AreaRows(firstKey), 0);
     delete w;
@@ -204,7 +195,7 @@ TEST_F(AreaRegisters, ShortRegisterStopsWhenItsRunCannotBeWritten)
     auto* other = new AreaRegisterWindow(AreaKind::AreaShort);
     other->intDocId = 93;
     April(*other);
-    ToFile(*other, "other.txt");
+    RunToTextFile(*other, "other.txt");
     const std::int64_t otherKey = other->RunKey();
     AreaRegisterWindow w(AreaKind::AreaShort);
     w.intDocId = 93;
@@ -280,7 +271,7 @@ TEST_F(CashCreditReport, WindowChoosesItsKindAndChecksThePeriod)
     April(w);
     w.OptPntSelected->setChecked(true);
     w.CmbPnt->setCurrentIndex(w.CmbPnt->findText(A("Asha Rao")));
-    const QString text = ToFile(w, "patient.txt");
+    const QString text = RunToTextFile(w, "patient.txt");
     EXPECT_TRUE(text.contains(A("From : 01-04-2025   To : 30-04-2025")));
     EXPECT_TRUE(text.contains(A("B2")));
     EXPECT_FALSE(text.contains(A("B1")));

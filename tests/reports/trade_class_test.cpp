@@ -53,15 +53,6 @@ protected:
                        {kPara});
     }
 
-    static QString RunToFile(lib::ReportOutputWindow& w, const char* name)
-    {
-        w.optFile->setChecked(true);
-        w.txtFileName->setText(T(name));
-        EXPECT_TRUE(w.cmdOk_Click());
-        QFile f(report::DefaultTemplateFolder() + T("/output/") + T(name));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
-        return QString::fromUtf8(f.readAll());
-    }
 };
 
 using TradeClassRegisters = TradeClassDb;
@@ -190,7 +181,7 @@ TEST_F(TradeClassWindows, QuotationRegisterKeepsItsTypeAndChecksItsDates)
     menus.Choose(T("mnuPurRegG2"));
     w->DTPFrDt->setDate(QDate(2025, 4, 1));
     w->DTPToDt->setDate(QDate(2025, 4, 30));
-    const QString text = RunToFile(*w, "quotations.txt");
+    const QString text = RunToTextFile(*w, "quotations.txt");
     EXPECT_TRUE(text.contains(T("Quotation report from 01/04/2025 To 30/04/2025")));
     EXPECT_TRUE(text.contains(T("Q1")));
     EXPECT_FALSE(text.contains(T("Q2")));
@@ -207,7 +198,7 @@ TEST_F(TradeClassWindows, GeneralRegisterFitsItsDatesIntoTheYear)
     // Today, after the year, is proposed; Ok fits it to the year's end with FitDtInYear's box.
     EXPECT_EQ(w.DTPToDt->date(), QDate(2026, 5, 10));
     boxes.Expect(T("Date is after the selected financial year. 31-03-2026 will be assigned."));
-    RunToFile(w, "quotations-year.txt");
+    RunToTextFile(w, "quotations-year.txt");
     EXPECT_EQ(w.DTPToDt->date(), QDate(2026, 3, 31));
 }
 
@@ -265,7 +256,7 @@ TEST_F(TradeClassWindows, MoreReportsOpenTheType150Registers)
     EXPECT_EQ(w->intDocId, 150);
     w->DTPFrDt->setDate(QDate(2025, 4, 1));
     w->DTPToDt->setDate(QDate(2025, 4, 30));
-    const QString text = RunToFile(*w, "type150.txt");
+    const QString text = RunToTextFile(*w, "type150.txt");
     EXPECT_TRUE(text.contains(T("Date Wise Purchase report - from 01/04/2025 to 30/04/2025")));
     EXPECT_TRUE(text.contains(T("F1")));
     EXPECT_FALSE(text.contains(T("P1")));
@@ -325,7 +316,7 @@ TEST_F(PurRateHistory, EachWindowKeepsItsOwnRunAndClosingRemovesIt)
         return App::state().cnDataWork.OpenRecordset(T("select count(*) from TmpPurRate where RunKey = ?"), {qint64(key)})[0].toInt();
     };
     auto* first = new rptPrdPurRate;
-    const QString text = RunToFile(*first, "rates.txt");
+    const QString text = RunToTextFile(*first, "rates.txt");
     EXPECT_TRUE(text.contains(T("Product Purchase Rate Report")));
     EXPECT_TRUE(text.contains(T("47.50")));
     EXPECT_FALSE(first->cmdOk->isEnabled());
@@ -338,7 +329,7 @@ TEST_F(PurRateHistory, EachWindowKeepsItsOwnRunAndClosingRemovesIt)
     EXPECT_EQ(count(firstKey), 4);
 
     auto* second = new rptPrdPurRate;
-    RunToFile(*second, "rates2.txt");
+    RunToTextFile(*second, "rates2.txt");
     EXPECT_NE(second->RunKey(), firstKey);
     // Another window's run leaves the first one's rows alone; closing removes only its own.
     EXPECT_EQ(count(firstKey), 4);

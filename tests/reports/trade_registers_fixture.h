@@ -10,12 +10,17 @@
 
 #include "lib/AppState.h"
 #include "lib/ReportConnections.h"
+#include "lib/ReportOutputWindow.h"
+#include "platform/report/ReportTemplate.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportQuery.h"
 #include "platform/sys/Clock.h"
 #include "support/CompanyYearTest.h"
 
 #include <QDate>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <cstdint>
@@ -113,6 +118,17 @@ protected:
             out << (v.type() == db::Value::Type::Real ? QString::number(v.toDouble(), 'f', 2) : v.toString());
         }
         return out;
+    }
+
+    // Runs the window's report to a text file of the reports output folder; gives its text.
+    static QString RunToTextFile(lib::ReportOutputWindow& w, const char* name)
+    {
+        w.optFile->setChecked(true);
+        w.txtFileName->setText(QString::fromLatin1(name));
+        EXPECT_TRUE(w.cmdOk_Click());
+        QFile f(report::DefaultTemplateFolder() + QStringLiteral("/output/") + QString::fromLatin1(name));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+        return QString::fromUtf8(f.readAll());
     }
 
     db::Connection& year() { return App::state().cnYear; }

@@ -210,16 +210,6 @@ protected:
         w.DTPFrDt->setDate(QDate(2025, 4, 1));
         w.DTPToDt->setDate(QDate(2025, 4, 30));
     }
-    // Runs the register to a text file and gives its text.
-    QString ToFile(RegisterWindow& w, const char* name)
-    {
-        w.optFile->setChecked(true);
-        w.txtFileName->setText(S(name));
-        EXPECT_TRUE(w.cmdOk_Click());
-        QFile f(report::DefaultTemplateFolder() + S("/output/") + S(name));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
-        return QString::fromUtf8(f.readAll());
-    }
 };
 
 TEST_F(TradeRegisterWindows, GeneralRegisterPrintsItsTypeAndChecksThePeriod)
@@ -240,7 +230,7 @@ TEST_F(TradeRegisterWindows, GeneralRegisterPrintsItsTypeAndChecksThePeriod)
     boxes.Expect(S("Please enter correct file name."));
     EXPECT_FALSE(w.cmdOk_Click());
 
-    const QString text = ToFile(w, "purchases.txt");
+    const QString text = RunToTextFile(w, "purchases.txt");
     EXPECT_TRUE(text.contains(S("Date Wise Purchase Voucher Report - from 01/04/2025 to 30/04/2025")));
     EXPECT_TRUE(text.contains(S("Sai's Medicals")));
     EXPECT_TRUE(text.contains(S("284.00")));
@@ -339,7 +329,7 @@ TEST_F(TradeRegisterWindows, CreditStatementPrintsCreditBillsOnly)
     w.intDocId = 210;
     w.intCreditSal = 1;
     April(w);
-    const QString text = ToFile(w, "credit.txt");
+    const QString text = RunToTextFile(w, "credit.txt");
     EXPECT_TRUE(text.contains(S("Product Wise Credit Sales Statement Report - from 01/04/2025 to 30/04/2025")));
     EXPECT_TRUE(text.contains(S("R4")));
     EXPECT_FALSE(text.contains(S("R3")));
@@ -363,7 +353,7 @@ TEST_F(TradeRegisterWindows, CashSubmissionChecksItsRange)
     w.txtPrefix->setText(S(" R "));
     w.TxtFrom->setText(S("2"));
     w.TxtTo->setText(S("4"));
-    const QString text = ToFile(w, "cash.txt");
+    const QString text = RunToTextFile(w, "cash.txt");
     EXPECT_TRUE(text.contains(S("Cash submission Report - from Doc no.  2 to 4")));
     for (const char* no : {"R2", "R3", "R4"})
         EXPECT_TRUE(text.contains(S(no))) << no;

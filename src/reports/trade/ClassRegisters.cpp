@@ -89,14 +89,6 @@ QString TitleStart(ClassLayout layout, const QString& word)
     return CL("Date Wise ") + word + CL(" report - from ");
 }
 
-QList<db::Value> DocIds(const char* list)
-{
-    QList<db::Value> out;
-    for (const QString& id : CL(list).split(QLatin1Char(',')))
-        out << db::Value(id.toInt());
-    return out;
-}
-
 // The rows every layout takes: the period of the company and year, the document type (a
 // class list for the general register's 7 and the party- and product-wise registers' 8), and
 // the one party or product.
@@ -104,9 +96,9 @@ report::Request Rows(const QString& templ, const QString& title, const ClassChoi
 {
     report::Request rq = RegisterRequest(templ, c.period, title);
     if (classLists && c.layout == ClassLayout::General && c.docId == 7)
-        rq.filter.WhereIn(CL("DocId"), DocIds(lib::kSalInvDocIds));
+        rq.filter.WhereIn(CL("DocId"), DocIdValues(lib::kSalInvDocIds));
     else if (classLists && (c.layout == ClassLayout::PartyWise || c.layout == ClassLayout::ProductWise) && c.docId == 8)
-        rq.filter.WhereIn(CL("DocId"), DocIds(lib::kPurDocIds));
+        rq.filter.WhereIn(CL("DocId"), DocIdValues(lib::kPurDocIds));
     else
         rq.filter.Where(CL("DocId"), report::Op::Equal, c.docId);
     if (c.itemId && c.layout == ClassLayout::PartyWise)
