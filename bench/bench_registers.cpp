@@ -1,15 +1,20 @@
 // The trade registers beside raw SQLite doing the same work, on a year of 100,000 and one of
 // 1,000,000 trade-document lines: the year's sales general register (report::Report::Prepare
 // of RptPhDtwse's report: rows and layout) and the product-wise sales register of one
-// product, the five busiest in turn.
+// product, the five busiest in turn; the purchase-rate history of the year (every purchase line
+// with the document's net rate, TmpPurRate written under a run key and committed) and the short
+// area-wise register's fill of the year's sales documents (TmpArea).
 //
-// The shop: 2,000 products and 200 parties; documents of 10 lines: sales invoices (60 %),
-// retail bills (20 %), purchases (15 %) and sales returns (5 %), with their footers (tax,
+// The shop: 2,000 products and 200 parties; documents of 10 lines: sales invoices (47 %),
+// retail bills (15 %), purchases (a third) and sales returns (5 %), with their footers (tax,
 // discount, add and less other, round-off). A product's lines grow with the year; the busiest
-// 1 % of the products (20) carry a fifth of the lines.
+// 1 % of the products (20) carry a fifth of the lines. Sales invoices lie in 20 areas, a tenth
+// of them without one; purchases carry their batch and expiry.
 //
 // Raw SQLite runs the same filtered select with the same sums on the year with the master
-// attached, and reads every row. CPU time, both sides warm, the program's page cache on both.
+// attached, and reads every row; it writes the same work rows (the net rate included) with one
+// INSERT ... SELECT on a copy of the work file with the year and the master attached, the
+// previous run's rows deleted in the same transaction. CPU time, both sides warm, the program's page cache on both.
 // The result compared is the number of rows.
 #include "BenchFolder.h"
 #include "RawSqlite.h"
@@ -19,6 +24,8 @@
 #include "lib/ReportConnections.h"
 #include "platform/report/Report.h"
 #include "platform/sys/Allocator.h"
+#include "reports/trade/AreaRegisters.h"
+#include "reports/trade/PurRateHistory.h"
 #include "reports/trade/TradeRegisters.h"
 
 #include <QGuiApplication>
@@ -33,7 +40,7 @@ namespace {
 
 using namespace bench;
 
-constexpr int kProducts = 2000, kBusyProducts = 20, kParties = 200, kFirstParty = 31, kLines = 10;
+constexpr int kProducts = 2000, kBusyProducts = 20, kParties = 200, kFirstParty = 31, kLines = 10, kAreas = 20;
 const QDate kFrom(2010, 4, 1), kTo(2011, 3, 31);
 
 void Masters(const QString& master)
@@ -56,6 +63,7 @@ void Masters(const QString& master)
         StepDone(prd);
     }
     sqlite3_finalize(prd);
+    Exec(db, "INSERT OR IGNORE INTO PrdGrpMst (PrdGrpId, NewId, PrdGrpMnId, PrdGrpName) VALUES (1, 1, 1, 'ALL')");
     Exec(db, "COMMIT");
     sqlite3_close(db);
 }
@@ -66,20 +74,20 @@ void Year(const QString& year, int lines)
     Exec(db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN");
     const auto indexes = DropIndexes(db, "'SP', 'SPDet'");
     sqlite3_stmt* sp = Prepare(db, "insert into SP (SPId, DocPref, DocNo, NewId, OldId, LocId, DocId, DocDate, Act1Id, "
-                                   "CNTId, STaxVal, DiscVal, AddOthVal, LessOthVal, TOTVal, RoundUp, BillNo, UpStk) "
-                                   "values (?, ?, ?, 1, 1, 1, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, '1')");
+                                   "CNTId, STaxVal, DiscVal, AddOthVal, LessOthVal, TOTVal, RoundUp, BillNo, UpStk, RemvTime, "
+                                   "DiscRate, STaxRate) values (?, ?, ?, 1, 1, 1, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, '1', ?, ?, ?)");
     sqlite3_stmt* det = Prepare(db, "insert into SPDet (SPDetId, SPId, SrNo, PrdId, Qty, Qty1, Rate, UnitId, BasQty, "
-                                    "BasRate, Disc1Val, Disc3Val, ExPUnit) values (?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, 0, ?)");
+                                    "BasRate, Disc1Val, Disc3Val, ExPUnit, RgEntNo, RgPgNo) values (?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, 0, ?, ?, ?)");
     std::mt19937 rnd(20100401);
     std::uniform_int_distribution<int> percent(0, 99), busy(1, kBusyProducts), other(kBusyProducts + 1, kProducts),
-        party(kFirstParty, kFirstParty + kParties - 1), qty(1, 20), rate(5, 500);
+        party(kFirstParty, kFirstParty + kParties - 1), qty(1, 20), rate(5, 500), area(1, kAreas);
     const int docs = lines / kLines;
     const int days = int(kFrom.daysTo(kTo)) + 1;
     int line = 0;
     for (int d = 1; d <= docs; ++d) {
         const std::string date = kFrom.addDays(std::int64_t(d - 1) * days / docs).toString(Qt::ISODate).toStdString();
         const int kind = percent(rnd);
-        const int docId = kind < 60 ? 93 : kind < 80 ? 210 : kind < 95 ? 92 : 96;
+        const int docId = kind < 47 ? 93 : kind < 62 ? 210 : kind < 95 ? 92 : 96;
         const int act = docId == 210 && percent(rnd) < 80 ? 1 : party(rnd);
         const char* pref = docId == 93 ? "S" : docId == 210 ? "R" : docId == 92 ? "P" : "SR";
         sqlite3_bind_int(sp, 1, d);
@@ -95,6 +103,10 @@ void Year(const QString& year, int lines)
         sqlite3_bind_double(sp, 11, 1.5);
         sqlite3_bind_double(sp, 12, 0.25);
         sqlite3_bind_text(sp, 13, docId == 92 ? ("INV-" + std::to_string(d)).c_str() : "", -1, SQLITE_TRANSIENT);
+        const std::string remv = docId == 93 && percent(rnd) >= 10 ? std::to_string(area(rnd)) : "";
+        sqlite3_bind_text(sp, 14, remv.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_double(sp, 15, docId == 92 ? 2.5 : 0);
+        sqlite3_bind_double(sp, 16, docId == 92 ? 5 : 0);
         StepDone(sp);
         for (int sr = 1; sr <= kLines; ++sr) {
             const int prd = percent(rnd) < 20 ? busy(rnd) : other(rnd);
@@ -110,6 +122,9 @@ void Year(const QString& year, int lines)
             sqlite3_bind_double(det, 9, r);
             sqlite3_bind_double(det, 10, q * r * 0.02);
             sqlite3_bind_double(det, 11, q * r * 0.05);
+            const std::string batch = docId == 92 ? "B" + std::to_string(line % 997) : "";
+            sqlite3_bind_text(det, 12, batch.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(det, 13, docId == 92 ? "31/Dec/2012" : "", -1, SQLITE_STATIC);
             StepDone(det);
         }
     }
@@ -188,6 +203,75 @@ private:
     sqlite3_stmt* product_ = nullptr;
 };
 
+// The work rows written by plain SQLite: on its own copy of the work file, the year and the
+// master attached, each run under the next key with the previous run's rows deleted in the
+// same transaction, committed.
+class RawWork {
+public:
+    RawWork(const QString& work, const QString& year, const QString& master, std::int64_t firstKey) : key_(firstKey)
+    {
+        db_ = Open(work, SQLITE_OPEN_READWRITE);
+        ProgramPageCache(db_);
+        Exec(db_, "ATTACH '" + year.toStdString() + "' AS y; ATTACH '" + master.toStdString() + "' AS m");
+        ProgramPageCache(db_, "y");
+        ProgramPageCache(db_, "m");
+        rates_ = Prepare(
+            db_,
+            "INSERT INTO TmpPurRate (DocDate, DocNo, PrdId, Product, PurRate, FinalRate, RunKey)"
+            " SELECT DocDate, DocNo, PrdId, Product, Rate, FIRST_VALUE(Net) OVER"
+            "   (PARTITION BY SPId, PrdId ORDER BY SPDetId), ?1 FROM ("
+            "  SELECT s.SPId, d.SPDetId, s.DocDate, COALESCE(s.DocPref, '') || ' ' || s.DocNo AS DocNo, d.PrdId, d.Rate,"
+            "   CASE WHEN COALESCE(p.PrdSpec, '') = '' THEN p.PrdName ELSE p.PrdName || '   ( ' || p.PrdSpec || ' )' END"
+            "   || CASE WHEN s.DocId IN (13, 113, 115) THEN ' Color : ' || COALESCE(d.RgEntNo, '')"
+            "      WHEN s.DocId IN (92, 117, 119) THEN ' Batch No.      : ' || COALESCE(d.RgEntNo, '')"
+            "       || ' Expiry Date    : ' || COALESCE(d.RgPgNo, '') ELSE '' END AS Product,"
+            "   (COALESCE(d.Qty, 0) * COALESCE(d.Rate, 0) - COALESCE(d.Disc1Val, 0) - COALESCE(d.Disc3Val, 0))"
+            "   * (1 - COALESCE(s.DiscRate, 0) / 100 + COALESCE(s.STaxRate, 0) / 100 + COALESCE(s.AddOthRate, 0) / 100"
+            "      - COALESCE(s.LessOthRate, 0) / 100) / CASE WHEN d.Qty > 0 THEN d.Qty ELSE 1 END AS Net,"
+            "   g.rowid AS GrpRow, p.rowid AS PrdRow, d.SrNo"
+            "  FROM y.SP s JOIN y.SPDet d ON d.SPId = s.SPId JOIN m.PrdMst p ON p.PrdId = d.PrdId AND p.NewId = 1"
+            "  JOIN m.PrdGrpMst g ON g.PrdGrpId = p.PrdGrpId AND g.NewId = 1"
+            "  WHERE s.NewId = 1 AND s.OldId = 1 AND s.DocId IN (1,6,8,13,86,92,107,109,111,113,115,117,119,121,123,"
+            "134,150,151,170))"
+            " ORDER BY GrpRow, PrdRow, DocDate, SrNo, SPDetId");
+        areas_ = Prepare(db_,
+                         "INSERT INTO TmpArea (TAreaId, SpId, TmpAreaID) SELECT ?1, SPId, CASE WHEN TRIM(COALESCE(RemvTime, ''))"
+                         " <> '' AND TRIM(RemvTime) NOT GLOB '*[^0-9]*' THEN CAST(TRIM(RemvTime) AS INTEGER) ELSE 0 END"
+                         " FROM y.SP WHERE NewId = 1 AND OldId = 1 AND DocId = 93");
+        dropRates_ = Prepare(db_, "DELETE FROM TmpPurRate WHERE RunKey = ?1");
+        dropAreas_ = Prepare(db_, "DELETE FROM TmpArea WHERE TAreaId = ?1");
+    }
+    ~RawWork()
+    {
+        for (sqlite3_stmt* st : {rates_, areas_, dropRates_, dropAreas_})
+            sqlite3_finalize(st);
+        sqlite3_close(db_);
+    }
+    double Rates() { return Run(rates_, dropRates_); }
+    double Areas() { return Run(areas_, dropAreas_); }
+
+private:
+    double Run(sqlite3_stmt* fill, sqlite3_stmt* drop)
+    {
+        Exec(db_, "BEGIN IMMEDIATE");
+        sqlite3_bind_int64(drop, 1, key_);
+        StepDone(drop);
+        ++key_;
+        sqlite3_bind_int64(fill, 1, key_);
+        StepDone(fill);
+        const double rows = double(sqlite3_changes(db_));
+        Exec(db_, "COMMIT");
+        return rows;
+    }
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* rates_ = nullptr;
+    sqlite3_stmt* areas_ = nullptr;
+    sqlite3_stmt* dropRates_ = nullptr;
+    sqlite3_stmt* dropAreas_ = nullptr;
+    std::int64_t key_;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -225,6 +309,27 @@ int main(int argc, char** argv)
         return rows;
     };
     Raw rawSmall(small, s.strMasterPath), rawBig(big, s.strMasterPath);
+    bench::CopyTemplate(folder, QStringLiteral("DataWork.mdb"), folder + QStringLiteral("/DataWorkP.mdb"));
+    bench::CopyTemplate(folder, QStringLiteral("DataWork.mdb"), folder + QStringLiteral("/DataWorkR.mdb"));
+    s.cnDataWork.Open(folder + QStringLiteral("/DataWorkP.mdb"));
+    RawWork rawWorkSmall(folder + QStringLiteral("/DataWorkR.mdb"), small, s.strMasterPath, 0);
+    RawWork rawWorkBig(folder + QStringLiteral("/DataWorkR.mdb"), big, s.strMasterPath, 1000000);
+    s.strBatchCap = QStringLiteral("Batch No.     ");
+    s.strExpCap = QStringLiteral("Expiry Date   ");
+    std::int64_t rateKey = 0, areaKey = 0;
+    auto rates = [&](const QString& file) {
+        bench::UseYear(file);
+        const std::vector<trade::PurRateRow> rows = trade::PurRateRows();
+        rateKey = trade::WritePurRateRun(s.cnDataWork, rateKey, rows);
+        return double(rows.size());
+    };
+    auto areas = [&](const QString& file) {
+        bench::UseYear(file);
+        areaKey = trade::WriteAreaRun(s.cnDataWork, 93, areaKey);
+        return s.cnDataWork.OpenRecordset(QStringLiteral("select count(*) from TmpArea where TAreaId = ?"),
+                                          {qint64(areaKey)})[0]
+            .toDouble();
+    };
 
     bench::SideBySide table(bench::Clock::Cpu);
     for (const auto& [label, file, raw] : {std::tuple{"100k", small, &rawSmall}, std::tuple{"1M", big, &rawBig}}) {
@@ -240,8 +345,18 @@ int main(int argc, char** argv)
                       return rows;
                   });
     }
+    for (const auto& [label, file, raw] :
+         {std::tuple{"100k", small, &rawWorkSmall}, std::tuple{"1M", big, &rawWorkBig}}) {
+        const QString y = file;
+        RawWork* r = raw;
+        table.Add(std::string("purchase-rate history, ") + label, [&rates, y] { return rates(y); },
+                  [r] { return r->Rates(); });
+        table.Add(std::string("short area-wise fill, ") + label, [&areas, y] { return areas(y); },
+                  [r] { return r->Areas(); });
+    }
     const auto medians = table.Run(argc, argv);
-    for (const char* what : {"sales general register, ", "product-wise, five busiest, "}) {
+    for (const char* what : {"sales general register, ", "product-wise, five busiest, ", "purchase-rate history, ",
+                             "short area-wise fill, "}) {
         const bench::Medians a = medians.at(std::string(what) + "100k"), b = medians.at(std::string(what) + "1M");
         std::printf("%sgrowth 100k -> 1M: layer %.2f, raw %.2f; layer/raw at 1M %.2f\n", what, b.layer / a.layer,
                     b.raw / a.raw, b.ratio);

@@ -17,6 +17,10 @@ using doc::kSalDocIds;
 inline constexpr const char* kValSalDocIds =
     "2,5,7,14,87,93,108,110,112,114,116,118,120,122,124,135,141,146,148,161,165";
 
+// The sales invoice types without retail sales (210): what the registers and the voucher
+// summary take for "every sales type".
+inline constexpr const char* kSalInvDocIds = "2,5,7,14,87,93,108,110,112,114,116,118,120,122,124,135,141,146,148,186";
+
 // True when the document type is a member of the list.
 bool InDocIdList(const char* list, int docId);
 

@@ -116,22 +116,26 @@ double GetPrdDocVal(db::Connection& cn, std::int32_t prdId, int docId, std::int1
     }
 }
 
+double DocNetRate(const DocNetRateLine& l)
+{
+    const double b = l.qty * l.rate - l.disc1Val - l.disc3Val;
+    const double net = b - b * l.discRate / 100 + b * l.sTaxRate / 100 + b * l.addOthRate / 100 - b * l.lessOthRate / 100;
+    return net / (l.qty > 0 ? l.qty : 1);
+}
+
 double GetDocNetRate(std::int32_t spId, std::int32_t prdId, db::Connection& cn)
 {
     const AppState& s = App::state();
     try {
         auto rs = cn.OpenRecordset(
-            QStringLiteral("Select SpDet.Qty, SpDet.Rate, SpDet.Disc1Val, SpDet.Disc2Val, Sp.DiscRate, Sp.STaxRate, "
+            QStringLiteral("Select SpDet.Qty, SpDet.Rate, SpDet.Disc1Val, SpDet.Disc3Val, Sp.DiscRate, Sp.STaxRate, "
                            "Sp.AddOthRate, Sp.LessOthRate from Sp inner join SpDet on Sp.SpId = SpDet.SpId where "
                            "Sp.NewId = ? And Sp.OldId = ? And Sp.SpId = ? And SpDet.PrdId = ? Order By SpDet.SPDetId"),
             {s.intNewId, s.intOldId, spId, prdId});
         if (rs.EOF_())
             return 0;
-        const double qty = rs[0].toDouble();
-        const double b = qty * rs[1].toDouble() - rs[2].toDouble() - rs[3].toDouble();
-        const double net = b - b * rs[4].toDouble() / 100 + b * rs[5].toDouble() / 100 + b * rs[6].toDouble() / 100 -
-                           b * rs[7].toDouble() / 100;
-        return net / (qty > 0 ? qty : 1);
+        return DocNetRate({rs[0].toDouble(), rs[1].toDouble(), rs[2].toDouble(), rs[3].toDouble(), rs[4].toDouble(),
+                           rs[5].toDouble(), rs[6].toDouble(), rs[7].toDouble()});
     } catch (const std::exception& e) {
         ShowCodedInfoBox(QStringLiteral("(01/16) "), LibError::From(e));
         return 0;

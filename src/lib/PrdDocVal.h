@@ -28,10 +28,18 @@ enum PrdDocField : int {
 double GetPrdDocVal(db::Connection& cn, std::int32_t prdId, int docId, std::int16_t newId, std::int16_t oldId, int mode,
                     int field, const QDate& date = QDate());
 
-// Net rate per unit of the product's line in the document spId of the open company and
-// year: B = Qty x Rate - Disc1Val - Disc2Val, less the footer discount %, plus the footer
-// tax % and add-other %, less the less-other % (all of B), divided by Qty (by 1 when Qty is
-// 0 or less). 0 when there is no such line. Failures show the coded box "(01/16) ".
+// The values of a line and its document's footer that its net rate is made of.
+struct DocNetRateLine {
+    double qty = 0, rate = 0;
+    double disc1Val = 0, disc3Val = 0;   // the line's two discounts (Disc2Val holds a rate, not a discount)
+    double discRate = 0, sTaxRate = 0, addOthRate = 0, lessOthRate = 0;   // the footer's percentages
+};
+// Net rate per unit: B = Qty x Rate - Disc1Val - Disc3Val (the line's discounts, as
+// LineAmount reads a line), less the footer discount %, plus the footer tax % and add-other
+// %, less the less-other % (all of B), divided by Qty (by 1 when Qty is 0 or less).
+double DocNetRate(const DocNetRateLine& line);
+// The net rate of the product's first line (by SPDetId) in the document spId of the open
+// company and year. 0 when there is no such line. Failures show the coded box "(01/16) ".
 double GetDocNetRate(std::int32_t spId, std::int32_t prdId, db::Connection& cn);
 
 // The rule by which a stored batch (PrdEnt.RgEntNo, RgPgNo) is the batch a line names: the

@@ -172,7 +172,7 @@ double LstRvsRate(const QDate& date, std::int32_t prdId, const QString& docIds, 
     const auto err = Attempt([&] {
         auto rs = stock::LatestDocLine(s.cnYear,
                                        QStringLiteral("SPDet.Qty, SPDet.UnitId, SPDet.Rate, SPDet.BasQty, SPDet.BasRate, "
-                                                      "SPDet.Disc1Rate, SPDet.Disc1Val, SPDet.Disc2Rate, SPDet.Disc2Val, "
+                                                      "SPDet.Disc1Rate, SPDet.Disc1Val, SPDet.Disc3Rate, SPDet.Disc3Val, "
                                                       "SP.DiscRate, SP.STaxRate, SP.AddOthRate, SP.LessOthRate"),
                                        prdId, s.intNewId, s.intOldId, date, docIds, gdnId, locId);
         if (rs.EOF_())

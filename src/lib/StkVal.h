@@ -32,7 +32,8 @@ double PrdCurRateNo(db::Connection& cn, std::int16_t newId, std::int16_t oldId, 
                     std::int16_t locId, std::int16_t unitId);
 
 // Net rate of the product's latest line of docIds on or before the date (cnYear, current
-// company and year): the line's value less its discounts, then the document's footer discount,
+// company and year): the line's value less its discounts (Disc1 and Disc3; Disc2 of a
+// pharma purchase holds the retail rate), then the document's footer discount,
 // tax and other percentages each applied to that value, divided by the line's quantity. 0 when
 // none. Failures: named box "LstRvsRate" (a quantity of 0: the line's rate unadjusted).
 double LstRvsRate(const QDate& date, std::int32_t prdId, const QString& docIds, std::int16_t gdnId,

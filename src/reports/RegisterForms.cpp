@@ -27,12 +27,21 @@
 #include "reports/stockledger/RptStkLdgRate.h"
 #include "reports/stockledger/RptStkLdgrTree.h"
 #include "reports/stockledger/RptStockLedger.h"
+#include "reports/trade/AreaRegisters.h"
+#include "reports/trade/CashCreditSales.h"
+#include "reports/trade/ClassRegisters.h"
+#include "reports/trade/PurRateHistory.h"
+#include "reports/trade/RptPrdWseAdv.h"
+#include "reports/trade/RptPur150.h"
+#include "reports/trade/TradeSummaries.h"
 #include "reports/trade/RptPhDtwse.h"
 #include "reports/trade/RptPhPrdWse.h"
 #include "reports/trade/RptPhPrtyWse.h"
 #include "reports/trade/RptPhSummary.h"
 #include "reports/trade/frmPhPrtyWseSQL.h"
 #include "shell/frame/FormRegistry.h"
+
+#include <tuple>
 
 namespace reports {
 
@@ -73,6 +82,34 @@ void RegisterForms(shell::FormRegistry& forms)
     forms.Register(QStringLiteral("RptPhPrdWsePnt13"), [] { return new trade::RptPhPrdWsePnt13; });
     forms.Register(QStringLiteral("RptPhSummary"), [] { return new trade::RptPhSummary; });
     forms.Register(QStringLiteral("frmPhPrtyWseSQL"), [] { return new trade::frmPhPrtyWseSQL; });
+    // the quotation registers, the type-150 registers and the purchase-rate history
+    using trade::ClassLayout;
+    using Family = trade::ClassRegister::Family;
+    for (const auto& [name, family, layout] :
+         {std::tuple{"RptSalesReport", Family::Classes, ClassLayout::General},
+          std::tuple{"RptPartyWise", Family::Classes, ClassLayout::PartyWise},
+          std::tuple{"RptProductWise", Family::Classes, ClassLayout::ProductWise},
+          std::tuple{"RptSalesDatewise", Family::Classes, ClassLayout::DateWise},
+          std::tuple{"RptPurReport", Family::Type150, ClassLayout::General},
+          std::tuple{"RptPrtyWsePur", Family::Type150, ClassLayout::PartyWise},
+          std::tuple{"RptPrdWsePur", Family::Type150, ClassLayout::ProductWise},
+          std::tuple{"RptPurDatewise", Family::Type150, ClassLayout::DateWise}}) {
+        const Family f = family;
+        const ClassLayout l = layout;
+        forms.Register(QString::fromLatin1(name), [f, l] { return new trade::ClassRegister(f, l); });
+    }
+    forms.Register(QStringLiteral("rptPrdPurRate"), [] { return new trade::rptPrdPurRate; });
+    // the area-wise, salesman-wise and cash/credit registers
+    forms.Register(QStringLiteral("RptPhAreaWse"), [] { return new trade::AreaRegisterWindow(trade::AreaKind::Area); });
+    forms.Register(QStringLiteral("RptPhSManWse"), [] { return new trade::AreaRegisterWindow(trade::AreaKind::Salesman); });
+    forms.Register(QStringLiteral("RptPhAreaWseShort"),
+                   [] { return new trade::AreaRegisterWindow(trade::AreaKind::AreaShort); });
+    forms.Register(QStringLiteral("rptSalCsCrPrhm"), [] { return new trade::rptSalCsCrPrhm; });
+    // the windows of More Reports and the type-150 voucher print
+    forms.Register(QStringLiteral("RptPrdWseAdv"), [] { return new trade::RptPrdWseAdv; });
+    forms.Register(QStringLiteral("RptSummary"), [] { return new trade::RptSummary; });
+    forms.Register(QStringLiteral("RptPendDC"), [] { return new trade::RptPendDC; });
+    forms.Register(QStringLiteral("RptPur150"), [] { return new trade::RptPur150; });
     // batch stock, expiry, date-wise movement and stock log
     forms.Register(QStringLiteral("RptPhrmStk"), [] { return new stockledger::RptPhrmStk; });
     forms.Register(QStringLiteral("RptPhrmStkLedg"), [] { return new stockledger::RptPhrmStkLedg; });

@@ -154,8 +154,9 @@ std::vector<TableDef> workTables()
         // trade registers
         T("PrdAdv", "Id int, PrdId int, PrdCode text, PrdName text", "Id,PrdId"),
         T("TmpPurRate",
-          "TmpPurRateId key, DocDate date, DocNo text, PrdId int, Product text, PurRate real, FinalRate real",
-          "PrdId"),
+          "TmpPurRateId key, DocDate date, DocNo text, PrdId int, Product text, PurRate real, FinalRate real,"
+          "RunKey int",
+          "PrdId | RunKey"),
         T("TmpArea", "TAreaId int, SpId int, TmpAreaID real", "TAreaId"),
         T("SPTmp", "TmpId int, SpTmpId int, SourceId int", "TmpId"),
         // the parties of a party-wise list run

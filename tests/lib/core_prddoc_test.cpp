@@ -107,6 +107,15 @@ TEST_F(CorePrdDoc, NetRateOfALineAfterTheFooterRates)
     EXPECT_DOUBLE_EQ(lib::GetDocNetRate(std::int32_t(other), 1, year()), 103);   // add 5 %, less 2 %
     App::state().intOldId = 2;   // another year's view does not see the document
     EXPECT_DOUBLE_EQ(lib::GetDocNetRate(std::int32_t(other), 1, year()), 0);
+    App::state().intOldId = 1;
+
+    // A pharma purchase keeps the retail rate in Disc2Val and its second discount in
+    // Disc3Val: the net rate takes off the line's two discounts, not the retail rate.
+    const std::int64_t pharma = AddDoc(92, D(2010, 5, 2), {{4, 2.0, 50.0, 0.0, 0.0, QStringLiteral("0")}}, 10, 5, 0, 0);
+    year().Execute(QStringLiteral("update SPDet set Disc2Val = 7, Disc3Val = 0 where SPId = ?"), {pharma});
+    EXPECT_DOUBLE_EQ(lib::GetDocNetRate(std::int32_t(pharma), 4, year()), 47.5);
+    year().Execute(QStringLiteral("update SPDet set Disc1Val = 4, Disc3Val = 6 where SPId = ?"), {pharma});
+    EXPECT_DOUBLE_EQ(lib::GetDocNetRate(std::int32_t(pharma), 4, year()), (100 - 4 - 6) * 0.95 / 2);
 }
 
 TEST_F(CorePrdDoc, BatchByNumberAndExpiryAndItsRemoval)

@@ -20,6 +20,7 @@ struct DocLine {
     double basRate = 0;     // 0: rate
     int gdnId = 1;
     double disc1Rate = 0, disc1Val = 0, disc2Rate = 0, disc2Val = 0, mrp = 0;
+    double disc3Rate = 0, disc3Val = 0;
 };
 // The footer percentages of a trade document.
 struct Footer {
@@ -57,11 +58,11 @@ protected:
         int sr = 0;
         for (const DocLine& l : lines)
             year().Execute(QStringLiteral("insert into SPDet (SPDetId, SPId, SrNo, PrdId, Qty, UnitId, Rate, BasQty, "
-                                          "BasRate, MRPRate, Disc1Rate, Disc1Val, Disc2Rate, Disc2Val, PGdnId) values "
-                                          "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                          "BasRate, MRPRate, Disc1Rate, Disc1Val, Disc2Rate, Disc2Val, PGdnId, Disc3Rate, "
+                                          "Disc3Val) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                            {NextId(year(), QStringLiteral("SPDet"), QStringLiteral("SPDetId")), sp, ++sr, l.prdId,
                             l.qty, l.unitId, l.rate, l.basQty ? l.basQty : l.qty, l.basRate ? l.basRate : l.rate,
-                            l.mrp, l.disc1Rate, l.disc1Val, l.disc2Rate, l.disc2Val, l.gdnId});
+                            l.mrp, l.disc1Rate, l.disc1Val, l.disc2Rate, l.disc2Val, l.gdnId, l.disc3Rate, l.disc3Val});
         return sp;
     }
 

@@ -296,6 +296,22 @@ TEST_F(ValuationTest, RatesOfTheLatestLineOpeningStockAndReceipt)
     AddProduct(6, kStrip);
     AddDoc(92, D(2010, 8, 1), {{6, 10, kStrip, 50, 0, 0, 1, 0, 20}}, "1", 0, {0, 5, 0, 0});
     EXPECT_DOUBLE_EQ(lib::LstRvsRate(D(2010, 8, 1), 6, lib::kPurDocIds, 0, 0, kStrip), 50.4);
+
+    // A pharma purchase keeps the retail rate in Disc2 and the second discount in Disc3: the
+    // rate takes off the discounts, not the retail rate, in the line's unit and in another.
+    AddProduct(7, kStrip, kBox);
+    AddCnv(7, kBox, kStrip, 10);
+    ratesdb::DocLine pharma{7, 10, kStrip, 50};
+    pharma.disc1Rate = 2;
+    pharma.disc1Val = 10;
+    pharma.disc2Rate = 60;
+    pharma.disc2Val = 60;
+    pharma.disc3Rate = 4;
+    pharma.disc3Val = 20;
+    AddDoc(92, D(2010, 8, 2), {pharma}, "1", 0, {0, 5, 0, 0});
+    EXPECT_DOUBLE_EQ(lib::LstRvsRate(D(2010, 8, 2), 7, lib::kPurDocIds, 0, 0, kStrip), (500 - 10 - 20) * 1.05 / 10);
+    // In boxes: 1 box at 500, less 2 % and 4 %, plus 5 % tax.
+    EXPECT_NEAR(lib::LstRvsRate(D(2010, 8, 2), 7, lib::kPurDocIds, 0, 0, kBox), 500 * 0.94 * 1.05, 1e-9);
 }
 
 TEST_F(ValuationTest, LandingRateRevisesTheLatestPurchaseStepByStep)

@@ -9,10 +9,20 @@
 //   sales return S1 of 15/04/2025 for D'SOUZA TRADERS (CNTId 0, as returns are saved).
 
 #include "lib/AppState.h"
+#include "lib/ReportConnections.h"
+#include "lib/ReportOutputWindow.h"
+#include "platform/report/ReportTemplate.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportQuery.h"
 #include "platform/sys/Clock.h"
 #include "support/CompanyYearTest.h"
 
 #include <QDate>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QStringList>
+#include <gtest/gtest.h>
 #include <cstdint>
 #include <vector>
 
@@ -93,6 +103,32 @@ protected:
     {
         sys::ResetToday();
         CompanyYearTest::TearDown();
+    }
+
+    // The report's rows: one field of each, numbers with two decimals.
+    static QStringList Column(const report::Request& rq, const char* field)
+    {
+        const report::Report r = report::Report::Prepare(rq, lib::ReportConnections());
+        const report::ReportRows rows = report::FetchRows(r.Template(), rq, lib::ReportConnections());
+        const int col = rows.ColumnIndex(QString::fromLatin1(field));
+        EXPECT_GE(col, 0) << field;
+        QStringList out;
+        for (const auto& row : rows.rows) {
+            const db::Value& v = row[size_t(col)];
+            out << (v.type() == db::Value::Type::Real ? QString::number(v.toDouble(), 'f', 2) : v.toString());
+        }
+        return out;
+    }
+
+    // Runs the window's report to a text file of the reports output folder; gives its text.
+    static QString RunToTextFile(lib::ReportOutputWindow& w, const char* name)
+    {
+        w.optFile->setChecked(true);
+        w.txtFileName->setText(QString::fromLatin1(name));
+        EXPECT_TRUE(w.cmdOk_Click());
+        QFile f(report::DefaultTemplateFolder() + QStringLiteral("/output/") + QString::fromLatin1(name));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+        return QString::fromUtf8(f.readAll());
     }
 
     db::Connection& year() { return App::state().cnYear; }

@@ -40,21 +40,6 @@ QString S(const char* text)
     return QString::fromUtf8(text);
 }
 
-// The report's rows: one field of each, numbers with two decimals.
-QStringList Column(const report::Request& rq, const char* field)
-{
-    const report::Report r = report::Report::Prepare(rq, lib::ReportConnections());
-    const report::ReportRows rows = report::FetchRows(r.Template(), rq, lib::ReportConnections());
-    const int col = rows.ColumnIndex(S(field));
-    EXPECT_GE(col, 0) << field;
-    QStringList out;
-    for (const auto& row : rows.rows) {
-        const db::Value& v = row[size_t(col)];
-        out << (v.type() == db::Value::Type::Real ? QString::number(v.toDouble(), 'f', 2) : v.toString());
-    }
-    return out;
-}
-
 class TradeRegisters : public TradeRegisterDb {};
 
 // Titles and templates of the registers, by document type and choice.
@@ -225,16 +210,6 @@ protected:
         w.DTPFrDt->setDate(QDate(2025, 4, 1));
         w.DTPToDt->setDate(QDate(2025, 4, 30));
     }
-    // Runs the register to a text file and gives its text.
-    QString ToFile(RegisterWindow& w, const char* name)
-    {
-        w.optFile->setChecked(true);
-        w.txtFileName->setText(S(name));
-        EXPECT_TRUE(w.cmdOk_Click());
-        QFile f(report::DefaultTemplateFolder() + S("/output/") + S(name));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
-        return QString::fromUtf8(f.readAll());
-    }
 };
 
 TEST_F(TradeRegisterWindows, GeneralRegisterPrintsItsTypeAndChecksThePeriod)
@@ -255,7 +230,7 @@ TEST_F(TradeRegisterWindows, GeneralRegisterPrintsItsTypeAndChecksThePeriod)
     boxes.Expect(S("Please enter correct file name."));
     EXPECT_FALSE(w.cmdOk_Click());
 
-    const QString text = ToFile(w, "purchases.txt");
+    const QString text = RunToTextFile(w, "purchases.txt");
     EXPECT_TRUE(text.contains(S("Date Wise Purchase Voucher Report - from 01/04/2025 to 30/04/2025")));
     EXPECT_TRUE(text.contains(S("Sai's Medicals")));
     EXPECT_TRUE(text.contains(S("284.00")));
@@ -354,7 +329,7 @@ TEST_F(TradeRegisterWindows, CreditStatementPrintsCreditBillsOnly)
     w.intDocId = 210;
     w.intCreditSal = 1;
     April(w);
-    const QString text = ToFile(w, "credit.txt");
+    const QString text = RunToTextFile(w, "credit.txt");
     EXPECT_TRUE(text.contains(S("Product Wise Credit Sales Statement Report - from 01/04/2025 to 30/04/2025")));
     EXPECT_TRUE(text.contains(S("R4")));
     EXPECT_FALSE(text.contains(S("R3")));
@@ -378,7 +353,7 @@ TEST_F(TradeRegisterWindows, CashSubmissionChecksItsRange)
     w.txtPrefix->setText(S(" R "));
     w.TxtFrom->setText(S("2"));
     w.TxtTo->setText(S("4"));
-    const QString text = ToFile(w, "cash.txt");
+    const QString text = RunToTextFile(w, "cash.txt");
     EXPECT_TRUE(text.contains(S("Cash submission Report - from Doc no.  2 to 4")));
     for (const char* no : {"R2", "R3", "R4"})
         EXPECT_TRUE(text.contains(S(no))) << no;

@@ -2,6 +2,7 @@
 
 #include "platform/report/ReportError.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -10,7 +11,15 @@ namespace report {
 ReportTemplate ShippedTemplate(const QString& resourceFolder, const QString& name)
 {
     const QString base = BaseReportName(name);
-    QFile f(resourceFolder + QLatin1Char('/') + base + QStringLiteral(".rpt.json"));
+    QString file = base + QStringLiteral(".rpt.json");
+    // Callers spell some names with another case than the shipped file has: one file serves them.
+    if (!QFileInfo::exists(resourceFolder + QLatin1Char('/') + file)) {
+        const QStringList entries = QDir(resourceFolder).entryList({QStringLiteral("*.rpt.json")}, QDir::Files);
+        for (const QString& e : entries)
+            if (e.compare(file, Qt::CaseInsensitive) == 0)
+                file = e;
+    }
+    QFile f(resourceFolder + QLatin1Char('/') + file);
     if (!f.open(QIODevice::ReadOnly))
         throw ReportError(QStringLiteral("The template of the report %1 is missing from the program.").arg(base));
     return TemplateFromJson(f.readAll(), base, QStringLiteral("the program's own %1 template").arg(base));

@@ -4,6 +4,8 @@
 #include "lib/AppState.h"
 #include "lib/LeaveChecks.h"
 #include "lib/LibDates.h"
+#include "lib/LibErrors.h"
+#include "lib/RunKeys.h"
 #include "platform/report/ReportTemplate.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/MsgBox.h"
@@ -63,6 +65,26 @@ RegisterWindow::RegisterWindow(const char* name, const char* caption, const QStr
     DTPToDt->setDate(lib::GoToDate(sys::Today()));
     lib::ValidateOnLeave(DTPFrDt, [this] { return DTPFrDt_Validate(); });
     lib::ValidateOnLeave(DTPToDt, [this] { return DTPToDt_Validate(); });
+}
+
+RegisterWindow::~RegisterWindow()
+{
+    if (runKey_ == 0 || !App::state().cnDataWork.IsOpen())
+        return;
+    if (auto err = lib::Attempt([&] { lib::DeleteWorkRun(App::state().cnDataWork, runTable_, runColumn_, runKey_); }))
+        lib::ShowNamedInfoBox(QStringLiteral("(Unloading)"), *err);
+}
+
+void RegisterWindow::UseWorkTable(const char* table, const char* keyColumn)
+{
+    runTable_ = QString::fromLatin1(table);
+    runColumn_ = QString::fromLatin1(keyColumn);
+}
+
+std::int64_t RegisterWindow::ReplaceRun(const std::function<void(std::int64_t key)>& write)
+{
+    runKey_ = lib::ReplaceWorkRun(App::state().cnDataWork, runTable_, runColumn_, runKey_, write);
+    return runKey_;
 }
 
 namespace {

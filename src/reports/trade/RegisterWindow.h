@@ -13,6 +13,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 class QComboBox;
 class QDateEdit;
@@ -43,9 +44,19 @@ public:
     // focus to the picker of the date outside it).
     bool DatesInYear();
 
+    // The key of the window's last run in its work table (0 before the first).
+    std::int64_t RunKey() const { return runKey_; }
+
 protected:
     // caption: the window's design caption; dateFormat: how the pickers show a date.
     RegisterWindow(const char* name, const char* caption, const QString& dateFormat, QWidget* parent);
+    ~RegisterWindow() override;
+
+    // A window with a work table names it and its run-key column; ReplaceRun then writes a
+    // run under a new key (lib::ReplaceWorkRun: the previous run's rows go in the same
+    // transaction), and the window's last run is deleted when it closes. Throws db::DbError.
+    void UseWorkTable(const char* table, const char* keyColumn);
+    std::int64_t ReplaceRun(const std::function<void(std::int64_t key)>& write);
 
     // The window's criteria go here, between the period and the output.
     QVBoxLayout* Criteria() const { return criteria_; }
@@ -75,6 +86,8 @@ protected:
 
 private:
     QVBoxLayout* criteria_;
+    QString runTable_, runColumn_;
+    std::int64_t runKey_ = 0;
     QFormLayout* dates_;
 };
 

@@ -61,6 +61,14 @@ QString TypeWord(int docId)
     }
 }
 
+QList<db::Value> DocIdValues(const char* list)
+{
+    QList<db::Value> out;
+    for (const QString& id : L(list).split(QLatin1Char(',')))
+        out << db::Value(id.trimmed().toInt());
+    return out;
+}
+
 QString PeriodText(const Period& period)
 {
     return L("from ") + period.from.toString(L("dd/MM/yyyy")) + L(" to ") + period.to.toString(L("dd/MM/yyyy"));
@@ -76,7 +84,8 @@ report::Request RegisterRequest(const QString& templateName, const Period& perio
     rq.filter.Where(L("OldId"), report::Op::Equal, s.intOldId);
     rq.formulas = lib::CompanyHeading();
     rq.formulas.Set(L("CompPhone1"), lib::CompanyPhones());
-    rq.formulas.Set(L("RptTitle"), title);
+    if (!title.isEmpty())
+        rq.formulas.Set(L("RptTitle"), title);
     return rq;
 }
 

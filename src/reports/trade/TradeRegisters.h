@@ -28,11 +28,15 @@ struct Period {
     QDate to;
 };
 
+// The document types of a fixed list ("2,5,7,...", lib/DocIdLists.h) as filter values.
+QList<db::Value> DocIdValues(const char* list);
+
 // "from dd/MM/yyyy to dd/MM/yyyy", as the titles write a period.
 QString PeriodText(const Period& period);
 
 // A shipped template's request over the period of the open company and year, with the
-// company heading (CompName .. CompPin, CompPhone1) and RptTitle. Throws report::ReportError
+// company heading (CompName .. CompPin, CompPhone1) and RptTitle (none for an empty title: the
+// template's own heading stands). Throws report::ReportError
 // for a template the program does not ship.
 report::Request RegisterRequest(const QString& templateName, const Period& period, const QString& title);
 
