@@ -16,10 +16,12 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace trade_more_test {
 
@@ -263,6 +265,41 @@ TEST_F(PendingChallanReports, WindowWritesItsRunAndPrintsIt)
     EXPECT_EQ(Column(PendingChallanReport(key, kAprilRange), "SPId"), QStringList({QString::number(dc89_)}));
     menus.forms.Unload(M("RptPendDC"));
     EXPECT_EQ(App::state().cnDataWork.OpenRecordset(M("select count(*) from SPTmp"))[0].toInt(), 0);
+}
+
+TEST_F(PendingChallanReports, ProgressBarCountsTheChallansAndShowsOnlyWhileThereAreSome)
+{
+    testsupport::MenuWindow menus;
+    reports::RegisterForms(menus.forms);
+    menus.Choose(M("mnuPendDC2"));
+    auto* w = qobject_cast<RptPendDC*>(menus.forms.Instance(M("RptPendDC")));
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->PrgBar1, nullptr);
+    EXPECT_TRUE(w->PrgBar1->isHidden());
+    // Each move of the bar: its value, its maximum and whether it was shown then.
+    std::vector<std::tuple<int, int, bool>> moves;
+    QObject::connect(w->PrgBar1, &QProgressBar::valueChanged,
+                     [&](int v) { moves.emplace_back(v, w->PrgBar1->maximum(), !w->PrgBar1->isHidden()); });
+    const struct {
+        QDate from, to;
+        std::vector<std::tuple<int, int, bool>> moves;
+    } cases[] = {
+        {QDate(2025, 4, 1), QDate(2025, 4, 30), {{1, 1, true}}}, // one pending challan: shown, then full
+        {QDate(2025, 6, 1), QDate(2025, 6, 30), {}},             // none: the bar stays hidden
+    };
+    for (const auto& c : cases) {
+        moves.clear();
+        w->DTPFrDt->setDate(c.from);
+        w->DTPToDt->setDate(c.to);
+        RunToTextFile(*w, "pending.txt");
+        std::vector<std::tuple<int, int, bool>> shown;
+        for (const auto& m : moves)
+            if (std::get<2>(m))
+                shown.push_back(m);
+        EXPECT_EQ(shown, c.moves) << c.from.toString(Qt::ISODate).toStdString();
+        EXPECT_TRUE(w->PrgBar1->isHidden());
+    }
+    menus.forms.Unload(M("RptPendDC"));
 }
 
 using Type150Print = TradeMoreDb;

@@ -104,10 +104,7 @@ StockWindow::StockWindow(const char* name, const char* caption, const char* prin
     CboGdn->setEnabled(false);
     lib::ValidateOnLeave(CboGdn, [this] { return CboGdn_Validate(); });
 
-    PrgBar1 = new QProgressBar(this);
-    PrgBar1->setObjectName(QStringLiteral("PrgBar1"));
-    PrgBar1->hide();
-    Criteria()->addWidget(PrgBar1);
+    AddProgressBar();
 
     fraOutPut->setTitle(QStringLiteral("Destination"));
     optScreen->setText(QStringLiteral("Screen"));
@@ -197,18 +194,6 @@ bool StockWindow::Read(const QString& label, const std::function<void()>& read)
         lib::ShowNamedInfoBox(label, e);
         return false;
     }
-}
-
-void StockWindow::Progress(int value, int maximum)
-{
-    if (maximum >= 0)
-        PrgBar1->setRange(0, std::max(maximum, 1));
-    const int before = PrgBar1->value();
-    PrgBar1->setValue(std::min(value, PrgBar1->maximum()));
-    // Repainted when the bar moves by a hundredth, not at every row.
-    const int step = std::max(PrgBar1->maximum() / 100, 1);
-    if (maximum >= 0 || value / step != before / step)
-        PrgBar1->repaint();
 }
 
 bool StockWindow::BuildProducts(const std::vector<std::int32_t>& subGroups, const QString& label,

@@ -38,7 +38,6 @@ public:
     QRadioButton* OptGdnAll;    // OptGdn(0)
     QRadioButton* OptGdnSel;    // OptGdn(1)
     QComboBox* CboGdn;          // its "Tag" property: the godown id as text ("0" all, "" none valid)
-    QProgressBar* PrgBar1;
 
     qlonglong RunKey() const { return lSLID; }
     std::int64_t lSLID = 0;     // the key of the window's current run, 0 before the first
@@ -77,8 +76,6 @@ protected:
     // the progress bar moving and the window repainting per product, then every row written.
     bool BuildProducts(const std::vector<std::int32_t>& subGroups, const QString& label,
                        const std::function<std::vector<LedgerRow>(const Product&, const RunNames&)>& build);
-    // The progress: the range and the value; the bar repaints at once.
-    void Progress(int value, int maximum = -1);
 
     // The report of the current run through the shipped template (rows of the run's key, the
     // window's DateValues).

@@ -152,6 +152,7 @@ rptPrdPurRate::rptPrdPurRate(QWidget* parent)
     SetStartGeometry(3500, 2000, 5340, 3000);
     ShowPicker(DTPFrDt, false);
     ShowPicker(DTPToDt, false);
+    AddProgressBar();
     fraOutPut->setTitle(PL("Destination"));
     cmdClose->setText(PL("C&lose"));
     UseWorkTable("TmpPurRate", "RunKey");
@@ -159,9 +160,11 @@ rptPrdPurRate::rptPrdPurRate(QWidget* parent)
 
 bool rptPrdPurRate::FillWorkTable()
 {
-    const std::vector<PurRateRow> rows = PurRateRows();
-    db::Connection& dataWork = App::state().cnDataWork;
-    ReplaceRun([&](std::int64_t key) { InsertPurRateRows(dataWork, key, rows); });
+    WithProgress(1, [&] {
+        const std::vector<PurRateRow> rows = PurRateRows();
+        db::Connection& dataWork = App::state().cnDataWork;
+        ReplaceRun([&](std::int64_t key) { InsertPurRateRows(dataWork, key, rows); });
+    });
     return true;
 }
 

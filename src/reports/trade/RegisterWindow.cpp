@@ -11,11 +11,13 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -199,6 +201,51 @@ std::int32_t FindProductId(const QString& name)
 void ValidationBox(const char* text)
 {
     ui::MsgBox(QString::fromLatin1(text), ui::vbInformation, QStringLiteral("Validation Message"));
+}
+
+void RegisterWindow::AddProgressBar()
+{
+    PrgBar1 = new QProgressBar(this);
+    PrgBar1->setObjectName(QStringLiteral("PrgBar1"));
+    PrgBar1->hide();
+    criteria_->addWidget(PrgBar1);
+}
+
+void RegisterWindow::ShowProgress(int maximum)
+{
+    PrgBar1->setRange(0, std::max(maximum, 1));
+    PrgBar1->setValue(0);
+    PrgBar1->show();
+    PrgBar1->repaint();
+}
+
+void RegisterWindow::Progress(int value, int maximum)
+{
+    if (maximum >= 0)
+        PrgBar1->setRange(0, std::max(maximum, 1));
+    const int before = PrgBar1->value();
+    PrgBar1->setValue(std::min(value, PrgBar1->maximum()));
+    const int step = std::max(PrgBar1->maximum() / 100, 1);
+    if (maximum >= 0 || value / step != before / step)
+        PrgBar1->repaint();
+}
+
+void RegisterWindow::HideProgress()
+{
+    PrgBar1->hide();
+}
+
+void RegisterWindow::WithProgress(int maximum, const std::function<void()>& work)
+{
+    ShowProgress(maximum);
+    try {
+        work();
+    } catch (...) {
+        HideProgress();
+        throw;
+    }
+    Progress(PrgBar1->maximum());
+    HideProgress();
 }
 
 } // namespace trade

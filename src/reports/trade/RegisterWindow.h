@@ -19,6 +19,7 @@ class QComboBox;
 class QDateEdit;
 class QFormLayout;
 class QLabel;
+class QProgressBar;
 class QVBoxLayout;
 
 namespace trade {
@@ -30,6 +31,8 @@ public:
     QDateEdit* DTPFrDt;
     QDateEdit* DTPToDt;
     QLabel* lblRpt;
+    // The window's progress bar, for windows whose run shows one (AddProgressBar); null else.
+    QProgressBar* PrgBar1 = nullptr;
     int intDocId = 0;
 
     // Leaving a picker: a date outside the year becomes the nearer end of the year, with
@@ -57,6 +60,18 @@ protected:
     // transaction), and the window's last run is deleted when it closes. Throws db::DbError.
     void UseWorkTable(const char* table, const char* keyColumn);
     std::int64_t ReplaceRun(const std::function<void(std::int64_t key)>& write);
+
+    // Gives the window its progress bar PrgBar1, hidden until a run shows it.
+    void AddProgressBar();
+    // Shows the bar at 0 of `maximum` (at least 1); Progress moves it, HideProgress hides it.
+    void ShowProgress(int maximum);
+    // The progress: the value and, when not negative, a new range; the bar repaints when it
+    // moves by a hundredth, not at every row.
+    void Progress(int value, int maximum = -1);
+    void HideProgress();
+    // Runs `work` with the bar shown at 0 of `maximum`, then full; hidden again when the work
+    // ends, also when it throws.
+    void WithProgress(int maximum, const std::function<void()>& work);
 
     // The window's criteria go here, between the period and the output.
     QVBoxLayout* Criteria() const { return criteria_; }

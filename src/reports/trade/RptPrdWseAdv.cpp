@@ -146,6 +146,7 @@ RptPrdWseAdv::RptPrdWseAdv(QWidget* parent)
     ScreenAndPrinterOnly();
     lblRpt->hide();
     UseWorkTable("PrdAdv", "Id");
+    AddProgressBar();
 
     auto* parties = new QGroupBox(AL2("Parties"), this);
     parties->setObjectName(AL2("fraParties"));
@@ -305,7 +306,10 @@ bool RptPrdWseAdv::FillWorkTable()
     if (!OptSelected->isChecked())
         return true;
     const std::vector<std::int32_t> products = ProductIdList(productList_);
-    ReplaceRun([&](std::int64_t key) { InsertChosen(App::state().cnDataWork, key, products); });
+    // The bar counts the characters of the product list, as far as the ids are read.
+    WithProgress(int(productList_.size()), [&] {
+        ReplaceRun([&](std::int64_t key) { InsertChosen(App::state().cnDataWork, key, products); });
+    });
     return true;
 }
 

@@ -119,12 +119,20 @@ RptPendDC::RptPendDC(QWidget* parent) : RegisterWindow("RptPendDC", "Pending DC 
     // The last date proposed is today, inside the year or not.
     DTPToDt->setDate(sys::Today());
     UseWorkTable("SPTmp", "TmpId");
+    AddProgressBar();
 }
 
 bool RptPendDC::FillWorkTable()
 {
     const std::vector<std::int64_t> challans = PendingChallans(ChosenPeriod());
-    ReplaceRun([&](std::int64_t key) { InsertPending(App::state().cnDataWork, key, challans); });
+    const auto write = [&] {
+        ReplaceRun([&](std::int64_t key) { InsertPending(App::state().cnDataWork, key, challans); });
+    };
+    // A period without challans runs with the bar left hidden.
+    if (challans.empty())
+        write();
+    else
+        WithProgress(int(challans.size()), write);
     return true;
 }
 
