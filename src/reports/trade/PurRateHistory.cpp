@@ -25,7 +25,7 @@ QString PL(const char* text)
 
 struct RateProduct {
     int order = 0;
-    QString text;   // the name, with its specification when it has one
+    QString text;   // the name, with its PrdSpec text when it has one
 };
 
 // The products of the company's sub groups, numbered in the order of the master.

@@ -16,7 +16,7 @@ struct PurRateRow {
     QDate docDate;
     QString docNo;        // prefix, a blank and the number
     std::int32_t prdId = 0;
-    QString product;      // name (and specification), with the batch and expiry or the colour
+    QString product;      // name (and PrdSpec text), with the batch and expiry or the colour
     double purRate = 0;
     double finalRate = 0;
 };
