@@ -167,9 +167,8 @@ std::vector<MovListRow> MovListRows(db::Connection& work, std::int64_t key)
 
 QString MovListHeading(const QDate& from, const QDate& to, std::int16_t gdnId, const QString& gdnName)
 {
-    const QString f = QStringLiteral("dd/MM/yyyy");
-    return QStringLiteral(" Stock Movement  From : ") + from.toString(f) + QStringLiteral(" To : ") + to.toString(f) +
-           QStringLiteral("  ") + (gdnId != 0 ? QStringLiteral(" For Godown ") + gdnName : QStringLiteral(" For All Godowns"));
+    return stockledger::StockListHeading(QStringLiteral("Stock Movement"), from, to, QStringLiteral("dd/MM/yyyy"), gdnId,
+                                         gdnName);
 }
 
 LVWStkMnt::LVWStkMnt(QWidget* parent) : QDialog(parent)

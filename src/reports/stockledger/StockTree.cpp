@@ -194,12 +194,18 @@ std::vector<ListRow> LedgerListRows(db::Connection& work, std::int64_t key, cons
     return out;
 }
 
+QString StockListHeading(const QString& title, const QDate& from, const QDate& to, const QString& dateFormat,
+                         std::int16_t gdnId, const QString& gdnName)
+{
+    return QStringLiteral(" ") + title + QStringLiteral("  From : ") + from.toString(dateFormat) +
+           QStringLiteral(" To : ") + to.toString(dateFormat) + QStringLiteral("  ") +
+           (gdnId != 0 ? QStringLiteral(" For Godown ") + gdnName : QStringLiteral(" For All Godowns"));
+}
+
 QString LedgerListHeading(const QDate& from, const QDate& to, const QString& dateFormat, std::int16_t gdnId,
                           const QString& gdnName)
 {
-    return QStringLiteral(" Stock Ledger  From : ") + from.toString(dateFormat) + QStringLiteral(" To : ") +
-           to.toString(dateFormat) + QStringLiteral("  ") +
-           (gdnId != 0 ? QStringLiteral(" For Godown ") + gdnName : QStringLiteral(" For All Godowns"));
+    return StockListHeading(QStringLiteral("Stock Ledger"), from, to, dateFormat, gdnId, gdnName);
 }
 
 LedgerList::LedgerList(const char* name, const char* caption, bool printable, QWidget* parent) : QDialog(parent)

@@ -61,7 +61,11 @@ struct ListRow {
 
 // The rows of the run, as the list shows them; dates in dateFormat. Throws db::DbError.
 std::vector<ListRow> LedgerListRows(db::Connection& work, std::int64_t key, const QString& dateFormat);
-// " Stock Ledger  From : <start> To : <end>  " and " For Godown <name>" or " For All Godowns".
+// " <title>  From : <start> To : <end>  " and " For Godown <name>" or " For All Godowns": the
+// heading of the stock list windows.
+QString StockListHeading(const QString& title, const QDate& from, const QDate& to, const QString& dateFormat,
+                         std::int16_t gdnId, const QString& gdnName);
+// The stock ledger's: StockListHeading with "Stock Ledger".
 QString LedgerListHeading(const QDate& from, const QDate& to, const QString& dateFormat, std::int16_t gdnId,
                           const QString& gdnName);
 
