@@ -444,11 +444,13 @@ TEST_F(BackOfficeWindows, AReportTakesThePartyTypedByCode)
         w->txtActCode->clear();
         QTest::keyClicks(w->txtActCode, QString::fromLatin1(t.code));
         QTest::keyClick(w->txtActCode, t.leave);
-        QCoreApplication::processEvents();
+        // The focus moves on once the key's own events are done; a loaded machine may need
+        // more than one turn of the loop for it.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->cmbActName->hasFocus(); }));
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
         EXPECT_EQ(w->cmbActName->currentText(), QString::fromLatin1(t.name));
         QTest::keyClick(w->cmbActName, Qt::Key_Return);
-        QCoreApplication::processEvents();
+        static_cast<void>(QTest::qWaitFor([&] { return w->ChosenId() == t.id; }));
         EXPECT_EQ(w->ChosenId(), t.id);
         EXPECT_EQ(w->cmbActName->currentText(), QString::fromLatin1(t.name));
     }
@@ -456,9 +458,11 @@ TEST_F(BackOfficeWindows, AReportTakesThePartyTypedByCode)
     w->DTPToDt->setDate(QDate(2010, 8, 31));
     w->optScreen->setChecked(true);
     ASSERT_TRUE(w->cmdOk_Click());
+    ASSERT_NE(w->LastPreview(), nullptr);
     const QString lines = w->LastPreview()->report().TextLines().join(QLatin1Char('\n'));
     EXPECT_TRUE(lines.contains(QStringLiteral("W1"))) << lines.toStdString();
     EXPECT_FALSE(lines.contains(QStringLiteral("W2"))) << lines.toStdString();
+    w->close();
 }
 
 // "Sales / Purchase bills" of the group report counts a retail credit bill (210) as a sales
