@@ -39,6 +39,7 @@
 #include "reports/trade/RptPhPrtyWse.h"
 #include "reports/trade/RptPhSummary.h"
 #include "reports/trade/frmPhPrtyWseSQL.h"
+#include "reports/vat/VatWindows.h"
 #include "shell/frame/FormRegistry.h"
 
 #include <tuple>
@@ -76,6 +77,11 @@ void RegisterForms(shell::FormRegistry& forms)
     forms.Register(QStringLiteral("FrmPNL"), [] { return new finals::FrmStatement(false); });
     forms.Register(QStringLiteral("FrmBS"), [] { return new finals::FrmStatement(true); });
     forms.Register(QStringLiteral("FrmProfitShrDist11"), [] { return new finals::FrmProfitShrDist11; });
+    // the VAT computation report
+    forms.Register(QStringLiteral("rptTaxReportNew"), [] { return new vat::rptTaxReportNew; });
+    forms.Register(QStringLiteral("RptLvTax"), [] { return new vat::RptLvTax; });
+    forms.Register(QStringLiteral("RptNewTax"), [] { return new vat::RptNewTax; });
+    forms.Register(QStringLiteral("frmColOptions"), [] { return new vat::frmColOptions; });
     forms.Register(QStringLiteral("RptPhDtwse"), [] { return new trade::RptPhDtwse; });
     forms.Register(QStringLiteral("RptPhPrtyWse"), [] { return new trade::RptPhPrtyWse; });
     forms.Register(QStringLiteral("RptPhPrdWse"), [] { return new trade::RptPhPrdWse; });

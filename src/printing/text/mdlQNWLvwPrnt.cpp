@@ -353,11 +353,15 @@ bool PrintText(QTreeWidget* list, const LvwContent& content, int noCopy)
     return job.Finish(noCopy == 0);
 }
 
-bool PrintGraphics(QTreeWidget* list, const LvwContent& content)
+bool PrintGraphics(QTreeWidget* list, const LvwContent& content, int orientation)
 {
     QPrinter printer(QPrinter::HighResolution);
     if (!report::CurrentPrintDialogs().ChoosePrinter(printer, list->window()))
         return false;
+    if (orientation == kLvwPortrait)
+        printer.setPageOrientation(QPageLayout::Portrait);
+    else if (orientation == kLvwLandscape)
+        printer.setPageOrientation(QPageLayout::Landscape);
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
@@ -389,12 +393,12 @@ int LvwTextPageLines()
     return inches > 0 ? CInt(inches * 6) : kA4Lines;
 }
 
-bool PrintLvw(QTreeWidget* list, int mode, int noCopy)
+bool PrintLvw(QTreeWidget* list, int mode, int noCopy, int orientation)
 {
     if (!list || (mode != kLvwText && mode != kLvwGraphics))
         return false;
     const LvwContent content = ReadList(list);
-    return mode == kLvwText ? PrintText(list, content, noCopy) : PrintGraphics(list, content);
+    return mode == kLvwText ? PrintText(list, content, noCopy) : PrintGraphics(list, content, orientation);
 }
 
 } // namespace printing

@@ -24,10 +24,16 @@ inline constexpr int kLvwText = 0;
 inline constexpr int kLvwGraphics = 1;
 inline constexpr const char* kLvwPrintFile = "LvwPrint.txt";
 
+// Page orientations of graphics mode: the printer's own, portrait or landscape.
+inline constexpr int kLvwPrinterOrientation = 0;
+inline constexpr int kLvwPortrait = 1;
+inline constexpr int kLvwLandscape = 2;
+
 // Prints the list in the mode (kLvwText or kLvwGraphics; any other value prints nothing).
-// noCopy other than 0 leaves the text file unsent in the program folder. False after a box
-// (or when the printer choice was cancelled).
-bool PrintLvw(QTreeWidget* list, int mode, int noCopy = 0);
+// noCopy other than 0 leaves the text file unsent in the program folder. Graphics mode turns
+// the chosen printer's page to the orientation. False after a box (or when the printer
+// choice was cancelled).
+bool PrintLvw(QTreeWidget* list, int mode, int noCopy = 0, int orientation = kLvwPrinterOrientation);
 
 // What the graphics page heading leaves for the rows under it: each column's width in twips
 // and alignment (0 left, 1 right, 2 centre) as its caption has them, the x of the first
