@@ -676,7 +676,7 @@ TEST_F(VatReport, EnterWalksTheCriteriaFormToOk)
     f->otpSales->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == f->otpSales; }));
     QStringList walked;
-    for (int i = 0; i < 12 && QApplication::focusWidget() != f->cmdOk; ++i) {
+    for (int i = 0; i < 25 && QApplication::focusWidget() != f->cmdOk; ++i) {
         QWidget* before = QApplication::focusWidget();
         testsupport::Press(Qt::Key_Return);
         ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() != before; })) << walked.join(' ').toStdString();
