@@ -25,6 +25,7 @@
 #include <QHashFunctions>
 #include <QSet>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -143,6 +144,10 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
     // once per document, and only for the items the next year holds of the open year (none when
     // it is empty), so the check does not grow with the year's postings.
     std::unordered_map<DocRef, bool, DocRefHash> known;
+    // The lookups run under one read of the open year's file: a statement left open keeps its
+    // shared lock, so each lookup does not take the lock and check the file again.
+    std::optional<db::Recordset> oneRead;
+    std::unordered_map<std::int64_t, std::pair<bool, bool>> tablesOf;   // type: in SP, in File1
     const auto exists = [&](const char* table, const db::Params& params, bool blankPrefix) {
         // A blank prefix is stored empty or missing; each form has its own index entry.
         const QString sql = QStringLiteral("Select 1 from %1 where NewId = ? And OldId = ? And DocId = ? And ")
@@ -161,65 +166,100 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
         DocRef ref{docId, docNo, billwise::PrefixKey(pref)};
         if (const auto it = known.find(ref); it != known.end())
             return it->second;
+        if (!oneRead)
+            oneRead.emplace(s.cnYear.OpenRecordset(QStringLiteral("Select 1 from sqlite_master")));
         const bool blank = ref.pref.isEmpty();
-        // File1 keeps its type as text.
+        // A type's documents are kept in one of the two tables: asked once per type which.
+        auto where = tablesOf.find(docId);
+        if (where == tablesOf.end()) {
+            const auto holds = [&](const char* table, const db::Value& type) {
+                return !s.cnYear
+                            .OpenRecordset(QStringLiteral("Select 1 from %1 where NewId = ? And OldId = ? And DocId = ? "
+                                                          "limit 1")
+                                               .arg(QLatin1String(table)),
+                                           {s.intNewId, s.intOldId, type})
+                            .EOF_();
+            };
+            // File1 keeps its type as text.
+            where = tablesOf.emplace(docId, std::pair{holds("SP", db::Value(docId)), holds("File1", db::Value(QString::number(docId)))}).first;
+        }
         const bool found =
-            exists("SP", {s.intNewId, s.intOldId, docId, ref.pref, docNo}, blank)
-            || exists("File1", {s.intNewId, s.intOldId, QString::number(docId), ref.pref, docNo}, blank);
+            (where->second.first && exists("SP", {s.intNewId, s.intOldId, docId, ref.pref, docNo}, blank))
+            || (where->second.second
+                && exists("File1", {s.intNewId, s.intOldId, QString::number(docId), ref.pref, docNo}, blank));
         known.emplace(std::move(ref), found);
         return found;
     };
 
     return RunStep(stage, next, kCarryBills, [&](db::Connection& nx) {
         const std::int16_t newId = s.intNewId;
-        // Phase 1: items and adjustments of the open year whose document is gone from it.
-        bool released = false;
-        for (const char* table : {"AgA1", "AgA2"}) {
-            std::vector<std::int64_t> goneIds;
-            for (db::Recordset rs = nx.OpenRecordset(QStringLiteral("Select %1Id, ActId, DocId, DocPref, DocNo from %1 "
-                                                                    "where NewId = ? And OldId = ? order by %1Id")
-                                                         .arg(QLatin1String(table)),
-                                                     {newId, s.intOldId});
-                 !rs.EOF_(); rs.MoveNext()) {
-                const std::int64_t actId = rs[1].toInt();
-                if (!listed.contains(actId) || inOpenYear(rs[2].toInt(), actId, rs[3].toString(), rs[4].toInt()))
-                    continue;
-                goneIds.push_back(rs[0].toInt());
-            }
+        // Whether a next-year row stands for a document of the open year that is gone from it.
+        const auto goneFromOpenYear = [&](const db::Recordset& rs, int first) {
+            const std::int64_t actId = rs[first + 6].toInt();
+            return rs[first + 1].toInt() == s.intOldId && listed.contains(actId)
+                && !inOpenYear(rs[first + 3].toInt(), actId, rs[first + 4].toString(), rs[first + 5].toInt());
+        };
+        // Releases the items or adjustments of gone documents, read whole by their keys.
+        const auto release = [&](const char* table, const std::vector<std::int64_t>& ids) {
             std::vector<billwise::DocKey> gone;
-            for (const std::int64_t id : goneIds) {
+            for (const std::int64_t id : ids) {
                 const db::Recordset rs = nx.OpenRecordset(
                     QStringLiteral("Select * from %1 where %1Id = ?").arg(QLatin1String(table)), {id});
                 gone.push_back(KeyOf(rs, billwise::ToPaise(rs["DocAmt"].toDouble())));
             }
             for (const billwise::DocKey& k : gone)
                 Require(billwise::ReleaseDocItems(nx, k));
-            released = released || !gone.empty();
-        }
+        };
 
-        // What the next year holds of each document: its items and what it adjusted there.
+        // What the next year holds of each document: its items and what it adjusted there. The
+        // same reads find phase 1's rows: items and adjustments of the open year whose document
+        // is gone from it, released items first, then the adjustments left (read again).
         std::unordered_map<Identity, billwise::Paise, IdentityHash> held;
         std::unordered_map<Identity, std::int64_t, IdentityHash> firstItem;
         std::unordered_set<Identity, IdentityHash> present;   // identity without side
-        for (db::Recordset rs = nx.OpenRecordset(QStringLiteral(
-                 "Select AgA1Id, NewId, OldId, LocId, DocId, DocPref, DocNo, ActId, ActEffect, DocAmt from AgA1 "
-                 "where NewId = ? order by AgA1Id"),
-                                                 {newId});
-             !rs.EOF_(); rs.MoveNext()) {
-            const Identity id = IdentityAt(rs, 1, true);
-            held[id] += billwise::ToPaise(rs[9].toDouble());
-            firstItem.emplace(id, rs[0].toInt());
-            present.insert(Whole(id));
-        }
-        for (db::Recordset rs = nx.OpenRecordset(
-                 QStringLiteral("Select NewId, OldId, LocId, DocId, DocPref, DocNo, ActId, ActEffect, AdjAmt from AgA2 "
-                                "where NewId = ?"),
-                 {newId});
-             !rs.EOF_(); rs.MoveNext()) {
-            const Identity id = IdentityAt(rs, 0, true);
-            held[id] += billwise::ToPaise(rs[8].toDouble());
-            present.insert(Whole(id));
-        }
+        const auto readHeld = [&](bool phase1) {
+            held.clear();
+            firstItem.clear();
+            present.clear();
+            bool released = false;
+            std::vector<std::int64_t> gone;
+            for (db::Recordset rs = nx.OpenRecordset(
+                     QStringLiteral("Select AgA1Id, NewId, OldId, LocId, DocId, DocPref, DocNo, ActId, ActEffect, DocAmt "
+                                    "from AgA1 where NewId = ? order by AgA1Id"),
+                     {newId});
+                 !rs.EOF_(); rs.MoveNext()) {
+                if (phase1 && goneFromOpenYear(rs, 1))
+                    gone.push_back(rs[0].toInt());
+                const Identity id = IdentityAt(rs, 1, true);
+                held[id] += billwise::ToPaise(rs[9].toDouble());
+                firstItem.emplace(id, rs[0].toInt());
+                present.insert(Whole(id));
+            }
+            if (!gone.empty()) {
+                release("AgA1", gone);
+                released = true;
+                gone.clear();
+            }
+            for (db::Recordset rs = nx.OpenRecordset(
+                     QStringLiteral("Select AgA2Id, NewId, OldId, LocId, DocId, DocPref, DocNo, ActId, ActEffect, AdjAmt "
+                                    "from AgA2 where NewId = ? order by AgA2Id"),
+                     {newId});
+                 !rs.EOF_(); rs.MoveNext()) {
+                if (phase1 && goneFromOpenYear(rs, 1))
+                    gone.push_back(rs[0].toInt());
+                const Identity id = IdentityAt(rs, 1, true);
+                held[id] += billwise::ToPaise(rs[9].toDouble());
+                present.insert(Whole(id));
+            }
+            if (!gone.empty()) {
+                release("AgA2", gone);
+                released = true;
+            }
+            return released;
+        };
+        const bool released = readHeld(true);
+        if (released)
+            readHeld(false);
 
         // Phase 2: every item of the open year with its pending amount.
         const QString pendingSql =
