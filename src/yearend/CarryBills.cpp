@@ -22,9 +22,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHashFunctions>
 #include <QSet>
 #include <map>
+#include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace yearend {
@@ -32,22 +35,55 @@ namespace yearend {
 // ---------------------------------------------------------------------------------------
 namespace {
 
-// A document's bill-wise identity as text: company, year, location, type, prefix (trimmed,
-// upper case), number and account; with the side where asked.
-QString IdentityText(std::int64_t newId, std::int64_t oldId, std::int64_t locId, std::int64_t docId,
-                     const QString& pref, std::int64_t docNo, std::int64_t actId, const QString& side = QString())
+// A document's bill-wise identity: company, year, location, type, prefix (trimmed, upper
+// case), number and account; with the side where asked (empty for the whole document).
+struct Identity {
+    std::int64_t newId = 0, oldId = 0, locId = 0, docId = 0, docNo = 0, actId = 0;
+    QString pref;
+    QString side;
+    bool operator==(const Identity&) const = default;
+};
+
+struct IdentityHash {
+    std::size_t operator()(const Identity& k) const
+    {
+        return qHashMulti(0, k.newId, k.oldId, k.locId, k.docId, k.docNo, k.actId, k.pref, k.side);
+    }
+};
+
+// The identity of the row at hand from its columns, starting at `first` in the order NewId,
+// OldId, LocId, DocId, DocPref, DocNo, ActId, ActEffect.
+Identity IdentityAt(const db::Recordset& rs, int first, bool sided)
 {
-    // One pass over the pattern: the walks make two of these for every item.
-    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
-        .arg(QString::number(newId), QString::number(oldId), QString::number(locId), QString::number(docId),
-             billwise::PrefixKey(pref), QString::number(docNo), QString::number(actId), side.trimmed());
+    Identity k;
+    k.newId = rs[first].toInt();
+    k.oldId = rs[first + 1].toInt();
+    k.locId = rs[first + 2].toInt();
+    k.docId = rs[first + 3].toInt();
+    k.pref = billwise::PrefixKey(rs[first + 4].toString());
+    k.docNo = rs[first + 5].toInt();
+    k.actId = rs[first + 6].toInt();
+    if (sided)
+        k.side = rs[first + 7].toString().trimmed();
+    return k;
+}
+
+Identity Whole(Identity k)
+{
+    k.side.clear();
+    return k;
 }
 
 // A document of the open year by type, prefix and number (company and year understood).
-QString DocText(std::int64_t docId, const QString& pref, std::int64_t docNo)
-{
-    return QStringLiteral("%1|%2|%3").arg(QString::number(docId), billwise::PrefixKey(pref), QString::number(docNo));
-}
+struct DocRef {
+    std::int64_t docId = 0, docNo = 0;
+    QString pref;
+    bool operator==(const DocRef&) const = default;
+};
+
+struct DocRefHash {
+    std::size_t operator()(const DocRef& k) const { return qHashMulti(0, k.docId, k.docNo, k.pref); }
+};
 
 billwise::DocKey KeyOf(const db::Recordset& rs, billwise::Paise amount)
 {
@@ -104,79 +140,159 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
     } catch (const std::exception& e) {
         return FailedRefusal(stage, e);
     }
-    // The open year's documents, read once at the first item that needs them.
-    QSet<QString> docs;
-    bool docsRead = false;
-    const auto inOpenYear = [&](const db::Recordset& rs) {
-        const std::int64_t docId = rs["DocId"].toInt();
+    // Whether a document of the open year is still there: asked of its type-and-number indexes,
+    // once per document, and only for the items the next year holds of the open year (none when
+    // it is empty), so the check does not grow with the year's postings.
+    std::unordered_map<DocRef, bool, DocRefHash> known;
+    // The lookups run under one read of the open year's file: a statement left open keeps its
+    // shared lock, so each lookup does not take the lock and check the file again.
+    std::optional<db::Recordset> oneRead;
+    std::unordered_map<std::int64_t, std::pair<bool, bool>> tablesOf;   // type: in SP, in File1
+    const auto exists = [&](const char* table, const db::Params& params, bool blankPrefix) {
+        // A blank prefix is stored empty or missing; each form has its own index entry.
+        const QString sql = QStringLiteral("Select 1 from %1 where NewId = ? And OldId = ? And DocId = ? And ")
+                                .arg(QLatin1String(table));
+        const QString tail = QStringLiteral(" And DocNo = ? limit 1");
+        if (!s.cnYear.OpenRecordset(sql + QStringLiteral("UPPER(TRIM(DocPref)) = ?") + tail, params).EOF_())
+            return true;
+        return blankPrefix
+            && !s.cnYear.OpenRecordset(sql + QStringLiteral("DocPref is null") + tail,
+                                       {params[0], params[1], params[2], params[4]})
+                    .EOF_();
+    };
+    const auto inOpenYear = [&](std::int64_t docId, std::int64_t actId, const QString& pref, std::int64_t docNo) {
         if (docId == -1)
-            return openingAccounts.contains(rs["ActId"].toInt());
-        if (!docsRead) {
-            for (db::Recordset d = s.cnYear.OpenRecordset(
-                     QStringLiteral("Select DocId, DocPref, DocNo from SP where NewId = ? And OldId = ? union all "
-                                    "Select DocId, DocPref, DocNo from File1 where NewId = ? And OldId = ?"),
-                     {s.intNewId, s.intOldId, s.intNewId, s.intOldId});
-                 !d.EOF_(); d.MoveNext())
-                docs.insert(DocText(d[0].toInt(), d[1].toString(), d[2].toInt()));
-            docsRead = true;
+            return openingAccounts.contains(actId);
+        DocRef ref{docId, docNo, billwise::PrefixKey(pref)};
+        if (const auto it = known.find(ref); it != known.end())
+            return it->second;
+        if (!oneRead)
+            oneRead.emplace(s.cnYear.OpenRecordset(QStringLiteral("Select 1 from sqlite_master")));
+        const bool blank = ref.pref.isEmpty();
+        // A type's documents are kept in one of the two tables: asked once per type which.
+        auto where = tablesOf.find(docId);
+        if (where == tablesOf.end()) {
+            const auto holds = [&](const char* table, const db::Value& type) {
+                return !s.cnYear
+                            .OpenRecordset(QStringLiteral("Select 1 from %1 where NewId = ? And OldId = ? And DocId = ? "
+                                                          "limit 1")
+                                               .arg(QLatin1String(table)),
+                                           {s.intNewId, s.intOldId, type})
+                            .EOF_();
+            };
+            // File1 keeps its type as text.
+            where = tablesOf.emplace(docId, std::pair{holds("SP", db::Value(docId)), holds("File1", db::Value(QString::number(docId)))}).first;
         }
-        return docs.contains(DocText(docId, rs["DocPref"].toString(), rs["DocNo"].toInt()));
+        const bool found =
+            (where->second.first && exists("SP", {s.intNewId, s.intOldId, docId, ref.pref, docNo}, blank))
+            || (where->second.second
+                && exists("File1", {s.intNewId, s.intOldId, QString::number(docId), ref.pref, docNo}, blank));
+        known.emplace(std::move(ref), found);
+        return found;
     };
 
     return RunStep(stage, next, kCarryBills, [&](db::Connection& nx) {
         const std::int16_t newId = s.intNewId;
-        // Phase 1: items and adjustments of the open year whose document is gone from it.
-        for (const char* table : {"AgA1", "AgA2"}) {
+        // Whether a next-year row stands for a document of the open year that is gone from it.
+        const auto goneFromOpenYear = [&](const db::Recordset& rs, int first) {
+            const std::int64_t actId = rs[first + 6].toInt();
+            return rs[first + 1].toInt() == s.intOldId && listed.contains(actId)
+                && !inOpenYear(rs[first + 3].toInt(), actId, rs[first + 4].toString(), rs[first + 5].toInt());
+        };
+        // Releases the items or adjustments of gone documents, read whole by their keys.
+        const auto release = [&](const char* table, const std::vector<std::int64_t>& ids) {
             std::vector<billwise::DocKey> gone;
-            for (db::Recordset rs = nx.OpenRecordset(QStringLiteral("Select * from %1 where NewId = ? And OldId = ? "
-                                                                    "order by %1Id")
-                                                         .arg(QLatin1String(table)),
-                                                     {newId, s.intOldId});
-                 !rs.EOF_(); rs.MoveNext()) {
-                if (!listed.contains(rs["ActId"].toInt()) || inOpenYear(rs))
-                    continue;
+            for (const std::int64_t id : ids) {
+                const db::Recordset rs = nx.OpenRecordset(
+                    QStringLiteral("Select * from %1 where %1Id = ?").arg(QLatin1String(table)), {id});
                 gone.push_back(KeyOf(rs, billwise::ToPaise(rs["DocAmt"].toDouble())));
             }
             for (const billwise::DocKey& k : gone)
                 Require(billwise::ReleaseDocItems(nx, k));
-        }
+        };
 
-        // What the next year holds of each document: its items and what it adjusted there.
-        std::unordered_map<QString, billwise::Paise> held;
-        std::unordered_map<QString, std::int64_t> firstItem;
-        QSet<QString> present;   // identity without side
-        for (db::Recordset rs = nx.OpenRecordset(QStringLiteral(
-                 "Select AgA1Id, NewId, OldId, LocId, DocId, DocPref, DocNo, ActId, ActEffect, DocAmt from AgA1 "
-                 "where NewId = ? order by AgA1Id"),
-                                                 {newId});
-             !rs.EOF_(); rs.MoveNext()) {
-            const QString id = IdentityText(rs[1].toInt(), rs[2].toInt(), rs[3].toInt(), rs[4].toInt(),
-                                            rs[5].toString(), rs[6].toInt(), rs[7].toInt(), rs[8].toString());
-            held[id] += billwise::ToPaise(rs[9].toDouble());
-            firstItem.emplace(id, rs[0].toInt());
-            present.insert(IdentityText(rs[1].toInt(), rs[2].toInt(), rs[3].toInt(), rs[4].toInt(), rs[5].toString(),
-                                        rs[6].toInt(), rs[7].toInt()));
-        }
-        for (db::Recordset rs = nx.OpenRecordset(
-                 QStringLiteral("Select NewId, OldId, LocId, DocId, DocPref, DocNo, ActId, ActEffect, AdjAmt from AgA2 "
-                                "where NewId = ?"),
-                 {newId});
-             !rs.EOF_(); rs.MoveNext()) {
-            held[IdentityText(rs[0].toInt(), rs[1].toInt(), rs[2].toInt(), rs[3].toInt(), rs[4].toString(),
-                              rs[5].toInt(), rs[6].toInt(), rs[7].toString())] += billwise::ToPaise(rs[8].toDouble());
-            present.insert(IdentityText(rs[0].toInt(), rs[1].toInt(), rs[2].toInt(), rs[3].toInt(), rs[4].toString(),
-                                        rs[5].toInt(), rs[6].toInt()));
-        }
+        // What the next year holds of each document: its items and what it adjusted there. The
+        // same reads find phase 1's rows: items and adjustments of the open year whose document
+        // is gone from it, released items first, then the adjustments left (read again).
+        std::unordered_map<Identity, billwise::Paise, IdentityHash> held;
+        std::unordered_map<Identity, std::int64_t, IdentityHash> firstItem;
+        std::unordered_set<Identity, IdentityHash> present;   // identity without side
+        const auto readHeld = [&](bool phase1) {
+            held.clear();
+            firstItem.clear();
+            present.clear();
+            bool released = false;
+            std::vector<std::int64_t> gone;
+            for (db::Recordset rs = nx.OpenRecordset(
+                     QStringLiteral("Select AgA1Id, NewId, OldId, LocId, DocId, DocPref, DocNo, ActId, ActEffect, DocAmt "
+                                    "from AgA1 where NewId = ? order by AgA1Id"),
+                     {newId});
+                 !rs.EOF_(); rs.MoveNext()) {
+                if (phase1 && goneFromOpenYear(rs, 1))
+                    gone.push_back(rs[0].toInt());
+                const Identity id = IdentityAt(rs, 1, true);
+                held[id] += billwise::ToPaise(rs[9].toDouble());
+                firstItem.emplace(id, rs[0].toInt());
+                present.insert(Whole(id));
+            }
+            if (!gone.empty()) {
+                release("AgA1", gone);
+                released = true;
+                gone.clear();
+            }
+            for (db::Recordset rs = nx.OpenRecordset(
+                     QStringLiteral("Select AgA2Id, NewId, OldId, LocId, DocId, DocPref, DocNo, ActId, ActEffect, AdjAmt "
+                                    "from AgA2 where NewId = ? order by AgA2Id"),
+                     {newId});
+                 !rs.EOF_(); rs.MoveNext()) {
+                if (phase1 && goneFromOpenYear(rs, 1))
+                    gone.push_back(rs[0].toInt());
+                const Identity id = IdentityAt(rs, 1, true);
+                held[id] += billwise::ToPaise(rs[9].toDouble());
+                present.insert(Whole(id));
+            }
+            if (!gone.empty()) {
+                release("AgA2", gone);
+                released = true;
+            }
+            return released;
+        };
+        const bool released = readHeld(true);
+        if (released)
+            readHeld(false);
 
         // Phase 2: every item of the open year with its pending amount.
-        db::Recordset items = s.cnYear.OpenRecordset(
-            QStringLiteral("Select AgA1.*, AgA1.DocAmt - ifnull((Select Sum(AdjAmt) from AgA2 where AgA2.AgA1Id = "
-                           "AgA1.AgA1Id And AgA2.NewId = AgA1.NewId), 0) as Pending from AgA1 where NewId = ? "
-                           "order by AgA1Id"),
-            {newId});
+        const QString pendingSql =
+            QStringLiteral("AgA1.DocAmt - ifnull((Select Sum(AdjAmt) from AgA2 where AgA2.AgA1Id = AgA1.AgA1Id And "
+                           "AgA2.NewId = AgA1.NewId), 0) as Pending from AgA1 where NewId = ? order by AgA1Id");
         const int maximum = int(lib::GetScalarOrThrow(s.cnYear, QStringLiteral("Select Count(*) from AgA1 where NewId = ?"),
                                                       {newId})
                                     .toInt());
+        // Whether an item asks for a change: a settled one the next year still holds, or an open
+        // one whose pending amount is not what the next year holds of it.
+        const auto changes = [&](billwise::Paise pending, const Identity& sided) {
+            if (pending == 0)
+                return present.contains(Whole(sided));
+            if (pending < 0)
+                return false;
+            const auto h = held.find(sided);
+            return (h == held.end() ? 0 : h->second) != pending;
+        };
+        if (!released) {
+            // A run over an unchanged next year writes nothing: one narrow pass finds that
+            // before the item-by-item walk, which stops at the first item that changes.
+            bool any = false;
+            for (db::Recordset rs = s.cnYear.OpenRecordset(
+                     QStringLiteral("Select NewId, OldId, LocId, DocId, DocPref, DocNo, ActId, ActEffect, ") + pendingSql,
+                     {newId});
+                 !any && !rs.EOF_(); rs.MoveNext())
+                any = changes(billwise::ToPaise(rs[8].toDouble()), IdentityAt(rs, 0, true));
+            if (!any) {
+                Tell(progress, maximum, maximum);
+                return;
+            }
+        }
+        db::Recordset items = s.cnYear.OpenRecordset(QStringLiteral("Select AgA1.*, ") + pendingSql, {newId});
         Tell(progress, 0, maximum);
         int done = 0;
         // Read again after each call of the bill-wise service, which makes items of its own;
@@ -190,16 +306,15 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
         for (; !items.EOF_(); items.MoveNext()) {
             const billwise::Paise pending = billwise::ToPaise(items["Pending"].toDouble());
             const billwise::DocKey key = KeyOf(items, pending);
-            const QString whole = IdentityText(key.newId, key.oldId, key.locId, key.docId, key.docPref, key.docNo,
-                                               key.actId);
-            const QString sided = IdentityText(key.newId, key.oldId, key.locId, key.docId, key.docPref, key.docNo,
-                                               key.actId, key.svActEff);
+            const Identity sided{key.newId, key.oldId, key.locId, key.docId, key.docNo, key.actId,
+                                 billwise::PrefixKey(key.docPref), key.svActEff};
+            const Identity whole = Whole(sided);
             Tell(progress, ++done, maximum);
             if (pending == 0) {
                 if (present.contains(whole)) {
                     Require(billwise::ReleaseDocItems(nx, key));
                     lastItemId = 0;
-                    present.remove(whole);
+                    present.erase(whole);
                     held.erase(sided);
                     firstItem.erase(sided);
                 }

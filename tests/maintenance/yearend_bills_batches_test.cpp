@@ -99,6 +99,26 @@ TEST_F(YearEndBills, AnItemLoweredBelowWhatTheNextYearAdjustedGivesTheExcessBack
               QStringLiteral("400.00,2"));
 }
 
+// A document is found in the open year however its prefix is stored: padded, in another case,
+// or missing for a blank one. None of the carried items is taken for a deleted document's.
+TEST_F(YearEndBills, ADocumentIsFoundWhateverTheCaseAndPaddingOfItsStoredPrefix)
+{
+    const yearend::NextYear next = MakeNextYear();
+    ASSERT_OK(yearend::CarryUnadjBills(next));
+    const QString carried = Items();
+    ASSERT_EQ(year().Execute(QStringLiteral("Update SP set DocPref = ' ws ' where SPId = ?"), {billDoc}), 1);
+    ASSERT_EQ(year().Execute(QStringLiteral("Update File1 set DocPref = null where DocNo = 2")), 1);
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_OK(yearend::CarryUnadjBills(next));
+        EXPECT_EQ(Items(), carried) << "run " << run;
+    }
+    // The same document gone: its item leaves the next year.
+    year().Execute(QStringLiteral("Delete from File1 where DocNo = 2"));
+    year().Execute(QStringLiteral("Delete from AgA1 where DocId = ? And DocNo = 2"), {lib::doc::kReceipt});
+    ASSERT_OK(yearend::CarryUnadjBills(next));
+    EXPECT_FALSE(Items().contains(QStringLiteral(",67,,2,"))) << Items().toStdString();
+}
+
 // --- batch rows and batch stock --------------------------------------------------------------
 
 class YearEndBatches : public YearEndTest {
