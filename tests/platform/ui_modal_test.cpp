@@ -207,6 +207,38 @@ TEST(ModalDialogSeam, KeysTypedAheadReachTheDialogAndThenTheWindowInOrder)
     ui::RemoveKeyRouter();
 }
 
+// The window system gives a window the keyboard and the program hears nothing of it (under
+// load a window that closed can leave the program with no active window): the keys typed
+// there reach its box, and its button's Alt letter presses the button, as they do in a window
+// the program knows to be active.
+TEST(ModalDialogSeam, KeysForAWindowTheProgramHoldsInactiveMakeItActive)
+{
+    ui::InstallKeyRouter();
+    QWidget window;
+    auto* box = new QLineEdit(&window);
+    auto* cmdNew = new QPushButton(QStringLiteral("&New"), &window);
+    int pressed = 0;
+    QObject::connect(cmdNew, &QPushButton::clicked, [&] { ++pressed; });
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(box);
+    layout->addWidget(cmdNew);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    box->setFocus();
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    for (const char* k : {"a", "b"})
+        ui::QueueKey(QTest::asciiToKey(k[0]), Qt::NoModifier, QString::fromLatin1(k), window.windowHandle());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->text().size() == 2; }, 5000)) << box->text().toStdString();
+    EXPECT_EQ(QApplication::activeWindow(), &window);
+    EXPECT_EQ(QApplication::focusWidget(), box);
+    EXPECT_EQ(box->text(), QStringLiteral("ab"));
+    QTest::keyClick(&window, Qt::Key_N, Qt::AltModifier);
+    EXPECT_EQ(pressed, 1);
+    ui::RemoveKeyRouter();
+}
+
 } // namespace
 
 // A box or a modal dialog waits for the user; shown while a transaction is open it would keep
