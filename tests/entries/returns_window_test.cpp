@@ -4,6 +4,7 @@
 // unit and tax-type lists of a purchase-return line.
 
 #include "returns_window_fixture.h"
+#include "lib/KeyConventions.h"
 #include "masters/FrmPrdSelect.h"
 #include "masters/RegisterForms.h"
 #include "shell/frame/CallForms.h"
@@ -232,6 +233,12 @@ TEST_F(ReturnWindow, ALetterOnTheNameCellOfASalesReturnOpensThePicker)
 // own cell of the first line.
 TEST_F(ReturnWindow, ASalesReturnLineTypedAheadOfTheProgramLandsInItsCells)
 {
+    // The program's keyboard conventions, with the routing of keys typed while windows come
+    // and go, for this test alone.
+    struct Conventions {
+        Conventions() { lib::InstallKeyConventions(*qApp); }
+        ~Conventions() { lib::RemoveKeyConventions(*qApp); }
+    } conventions;
     masters::RegisterForms(shell::FormRegistry::global());
     shell::FormRegistry::global().Unload(QStringLiteral("FrmPrdSelect"));
     FrmRetPhrm* w = OpenShown(QStringLiteral("FrmSalRetPhrm"));
@@ -301,9 +308,9 @@ TEST_F(ReturnWindow, EscapeThenEnterClosesOnlyAReturnWithNothingTyped)
         ASSERT_TRUE(w);
         ExpectNewQuestion(w);
         w->CmdNew->click();
-        w->DTPDate->setDate(QDate(2010, 6, 10));   // B3 holds stock from 1 June
         ui::SetTag(w->TxtParty, QString::number(w->Kind().IsSales() ? kParty : kSupplier));
         if (c.typeLine) {
+            w->DTPDate->setDate(QDate(2010, 6, 10));   // B3 holds stock from 1 June
             dialogs.On<frmPhrmQtyNew>(QStringLiteral("frmPhrmQtyNew"), [](frmPhrmQtyNew& p) {
                 if (p.lvwClrQty->topLevelItemCount() == 0) {
                     ADD_FAILURE() << "no batch in the picker";
