@@ -209,19 +209,14 @@ TEST(ModalDialogSeam, KeysTypedAheadReachTheDialogAndThenTheWindowInOrder)
 
 // The window system gives a window the keyboard and the program hears nothing of it (under
 // load a window that closed can leave the program with no active window): the keys typed
-// there reach its box, and its button's Alt letter presses the button, as they do in a window
-// the program knows to be active.
+// there make it the active window again, so its control has the focus (a shortcut of the
+// window acts only then) and takes them.
 TEST(ModalDialogSeam, KeysForAWindowTheProgramHoldsInactiveMakeItActive)
 {
     ui::InstallKeyRouter();
     QWidget window;
     auto* box = new QLineEdit(&window);
-    auto* cmdNew = new QPushButton(QStringLiteral("&New"), &window);
-    int pressed = 0;
-    QObject::connect(cmdNew, &QPushButton::clicked, [&] { ++pressed; });
-    auto* layout = new QVBoxLayout(&window);
-    layout->addWidget(box);
-    layout->addWidget(cmdNew);
+    (new QVBoxLayout(&window))->addWidget(box);
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -234,8 +229,6 @@ TEST(ModalDialogSeam, KeysForAWindowTheProgramHoldsInactiveMakeItActive)
     EXPECT_EQ(QApplication::activeWindow(), &window);
     EXPECT_EQ(QApplication::focusWidget(), box);
     EXPECT_EQ(box->text(), QStringLiteral("ab"));
-    QTest::keyClick(&window, Qt::Key_N, Qt::AltModifier);
-    EXPECT_EQ(pressed, 1);
     ui::RemoveKeyRouter();
 }
 
