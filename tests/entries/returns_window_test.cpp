@@ -4,12 +4,15 @@
 // unit and tax-type lists of a purchase-return line.
 
 #include "returns_window_fixture.h"
+#include "lib/KeyConventions.h"
 #include "masters/FrmPrdSelect.h"
 #include "masters/RegisterForms.h"
 #include "shell/frame/CallForms.h"
 #include "support/Keyboard.h"
 
 #include <QLabel>
+#include <QPointer>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace entries;
@@ -221,13 +224,21 @@ TEST_F(ReturnWindow, ALetterOnTheNameCellOfASalesReturnOpensThePicker)
     EXPECT_EQ(opened, QStringList{QStringLiteral("P")});
 }
 
-// A sales return line typed key by key: the first letter of the name opens the picker, its
+// A sales return line typed faster than the program runs: every key is queued before one of
+// them is handled, and each reaches the window that has the focus when the program gets to it.
+// The first letter of the name opens the picker, which takes the keys queued behind it; its
 // Enter takes the product and the cursor goes on to the batch as Enter on the name cell would;
 // the batch typed, Enter; the expiry as the batch gives it, Enter; Enter over the stock shown;
 // the quantity; Enter over the free quantity and the unit; the rate. Every figure lands in its
 // own cell of the first line.
-TEST_F(ReturnWindow, ASalesReturnLineTypedKeyByKeyLandsInItsCells)
+TEST_F(ReturnWindow, ASalesReturnLineTypedAheadOfTheProgramLandsInItsCells)
 {
+    // The program's keyboard conventions, with the routing of keys typed while windows come
+    // and go, for this test alone.
+    struct Conventions {
+        Conventions() { lib::InstallKeyConventions(*qApp); }
+        ~Conventions() { lib::RemoveKeyConventions(*qApp); }
+    } conventions;
     masters::RegisterForms(shell::FormRegistry::global());
     shell::FormRegistry::global().Unload(QStringLiteral("FrmPrdSelect"));
     FrmRetPhrm* w = OpenShown(QStringLiteral("FrmSalRetPhrm"));
@@ -237,28 +248,35 @@ TEST_F(ReturnWindow, ASalesReturnLineTypedKeyByKeyLandsInItsCells)
     w->DTPDate->setDate(QDate(2010, 9, 15));
     ui::SetTag(w->TxtParty, QString::number(kParty));
     boxes.Clear();
-    dialogs.On<masters::FrmPrdSelect>(QStringLiteral("FrmPrdSelect"), [](masters::FrmPrdSelect&) {
-        testsupport::Settle();   // the box takes the focus, its list drops open
-        testsupport::Press(Qt::Key_Return);
-    });
     Active();
     w->Fg->setFocus();
     w->Fg->SetRowCol(1, ReturnCol(w->Kind(), RetField::PrdName));
     testsupport::Settle();
-    testsupport::Type(QStringLiteral("P"));
-    testsupport::Settle();
-    Active();
-    EXPECT_EQ(w->Fg->Col(), ReturnCol(w->Kind(), RetField::Batch));
-    const auto typed = [&](const QString& text, int enters) {
-        Active();
-        testsupport::Type(text);
+    // A picker left waiting for keys that never come is closed, so that the test fails instead
+    // of waiting for ever.
+    bool pickerLeftOpen = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        if (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            pickerLeftOpen = true;
+            open->reject();
+        }
+    });
+    guard.start(20000);
+    const auto queue = [](const QString& text, int enters) {
+        testsupport::Queue(text);
         for (int i = 0; i < enters; ++i)
-            testsupport::Press(Qt::Key_Return);
-        testsupport::Settle();
+            testsupport::QueueKey(Qt::Key_Return);
     };
-    typed(QStringLiteral("B3"), 3);   // the batch, the expiry, the stock shown
-    typed(QStringLiteral("2"), 3);    // the quantity, the free quantity, the unit
-    typed(QStringLiteral("7"), 1);
+    queue(QStringLiteral("P"), 1);    // the picker opens on the letter; its Enter takes the product
+    queue(QStringLiteral("B3"), 3);   // the batch, the expiry, the stock shown
+    queue(QStringLiteral("2"), 3);    // the quantity, the free quantity, the unit
+    queue(QStringLiteral("7"), 1);
+    const int amountCol = ReturnCol(w->Kind(), RetField::Amount);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pickerLeftOpen || w->Fg->Col() == amountCol; }, 20000));
+    EXPECT_FALSE(pickerLeftOpen) << "a window was left open waiting for keys";
+    EXPECT_EQ(dialogs.Shown(), QStringList{QStringLiteral("FrmPrdSelect")});
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join('|').toStdString();
     ASSERT_EQ(w->Doc().bill.lines.size(), 1u);
     const SalesLine& l = w->Doc().bill.lines[0];
@@ -268,5 +286,53 @@ TEST_F(ReturnWindow, ASalesReturnLineTypedKeyByKeyLandsInItsCells)
     EXPECT_EQ(l.rate, 7);
     EXPECT_EQ(Cell(w, 1, RetField::Batch), QStringLiteral("B3"));
     EXPECT_EQ(w->Fg->Row(), 1);
-    EXPECT_EQ(w->Fg->Col(), ReturnCol(w->Kind(), RetField::Amount));
+    EXPECT_EQ(w->Fg->Col(), amountCol);
+}
+
+// Escape is the return window's Close, and Escape then Enter by habit throws no work away: the
+// exit question has No as its default while a line is typed, Yes while nothing is.
+TEST_F(ReturnWindow, EscapeThenEnterClosesOnlyAReturnWithNothingTyped)
+{
+    struct Case {
+        const char* name;
+        const char* window;
+        bool typeLine;
+        int defaultButton;   // 1: No
+        bool closes;
+    } cases[] = {{"sales return, nothing typed", "FrmSalRetPhrm", false, 0, true},
+                 {"sales return, a line typed", "FrmSalRetPhrm", true, 1, false},
+                 {"purchase return, a line typed", "FrmPurRetPhrm", true, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<FrmRetPhrm> w = OpenShown(QString::fromLatin1(c.window));
+        ASSERT_TRUE(w);
+        ExpectNewQuestion(w);
+        w->CmdNew->click();
+        ui::SetTag(w->TxtParty, QString::number(w->Kind().IsSales() ? kParty : kSupplier));
+        if (c.typeLine) {
+            w->DTPDate->setDate(QDate(2010, 6, 10));   // B3 holds stock from 1 June
+            dialogs.On<frmPhrmQtyNew>(QStringLiteral("frmPhrmQtyNew"), [](frmPhrmQtyNew& p) {
+                if (p.lvwClrQty->topLevelItemCount() == 0) {
+                    ADD_FAILURE() << "no batch in the picker";
+                    p.reject();
+                    return;
+                }
+                p.lvwClrQty->setCurrentItem(p.lvwClrQty->topLevelItem(0));
+                p.cmdOk->click();
+            });
+            TypeField(w, 1, RetField::PrdCode, QStringLiteral("0101001"));
+            ASSERT_EQ(w->Doc().bill.lines.size(), 1u);
+        }
+        boxes.Expect(QStringLiteral("Are uou sure to exit?"));   // Enter: the default button
+        w->Fg->setFocus();
+        Press(Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(boxes.Last().defaultButton, c.defaultButton);
+        EXPECT_EQ(!w || !w->isVisible(), c.closes);
+        if (w && !c.closes) {
+            EXPECT_EQ(w->Doc().bill.lines.size(), 1u);
+        }
+        delete w.data();
+        window_ = nullptr;
+    }
 }

@@ -207,6 +207,31 @@ TEST(ModalDialogSeam, KeysTypedAheadReachTheDialogAndThenTheWindowInOrder)
     ui::RemoveKeyRouter();
 }
 
+// The window system gives a window the keyboard and the program hears nothing of it (under
+// load a window that closed can leave the program with no active window): the keys typed
+// there make it the active window again, so its control has the focus (a shortcut of the
+// window acts only then) and takes them.
+TEST(ModalDialogSeam, KeysForAWindowTheProgramHoldsInactiveMakeItActive)
+{
+    ui::InstallKeyRouter();
+    QWidget window;
+    auto* box = new QLineEdit(&window);
+    (new QVBoxLayout(&window))->addWidget(box);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    box->setFocus();
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    for (const char* k : {"a", "b"})
+        ui::QueueKey(QTest::asciiToKey(k[0]), Qt::NoModifier, QString::fromLatin1(k), window.windowHandle());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->text().size() == 2; }, 5000)) << box->text().toStdString();
+    EXPECT_EQ(QApplication::activeWindow(), &window);
+    EXPECT_EQ(QApplication::focusWidget(), box);
+    EXPECT_EQ(box->text(), QStringLiteral("ab"));
+    ui::RemoveKeyRouter();
+}
+
 } // namespace
 
 // A box or a modal dialog waits for the user; shown while a transaction is open it would keep

@@ -205,6 +205,8 @@ void FrmRetPhrm::BuildLayout()
     CmdClose = WinButton(this, "CmdClose", "C&lose");
     for (QPushButton* b : {CmdNew, CmdEdit, CmdDelete, CmdSearch, CmdSave, CmdsavePrint, CmdPrint, CmdCancel, CmdClose})
         cmds->addWidget(b);
+    // Escape is Close, which asks (No the default) while work is typed.
+    SetCancelButton(CmdClose);
 
     TxtDocPrefix->setMaxLength(20);
     for (QLineEdit* box : {TxtDueDays, TxtDocNo})

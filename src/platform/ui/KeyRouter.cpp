@@ -141,8 +141,11 @@ public:
             return true;
         }
         if (probe_ && IdleProbe::IsProbe(*key)) {
-            if (key->keyType == QEvent::KeyPress)
+            // Where the next key would go: the probe is a key the window system addressed too.
+            if (key->keyType == QEvent::KeyPress) {
+                WakeAddressed(*key);
                 probe_->Asked();
+            }
             return true;
         }
         Route(*key);
@@ -175,12 +178,31 @@ public:
     std::unique_ptr<IdleProbe> probe_;
 
 private:
+    // A key the window system addressed to a shown window while the program holds no window
+    // active: the window system gave that window the keyboard, and the news of it was lost on
+    // the way (under load a window that closed can leave none active, and with none active no
+    // control has the focus and no shortcut acts). The window becomes the active one again.
+    static void WakeAddressed(const WsKey& key)
+    {
+        if (QApplication::activeWindow() || QApplication::activePopupWidget())
+            return;
+        QWindow* addressed = key.nullWindow() ? QGuiApplication::focusWindow() : key.window.data();
+        if (!Shown(addressed) || QGuiApplicationPrivate::instance()->isWindowBlocked(addressed))
+            return;
+        if (QWidget* widget = WidgetOf(addressed))
+            QApplication::setActiveWindow(widget);
+    }
+
     static void Route(WsKey& key)
     {
         QWindow* addressed = key.nullWindow() ? nullptr : key.window.data();
         QWindow* target = KeyTargetWindow(addressed);
-        if (!target || target == (addressed ? addressed : QGuiApplication::focusWindow()))
+        if (!target)
             return;
+        if (target == (addressed ? addressed : QGuiApplication::focusWindow())) {
+            WakeAddressed(key);
+            return;
+        }
         key.window = target;
         key.flags &= ~WsEvent::NullWindow;
         // The window the key goes to becomes the active one, so that the control with its
@@ -276,10 +298,10 @@ void RequeueKeys(const std::vector<TypedKey>& keys)
     PutFirst(events);
 }
 
-void QueueKey(int key, Qt::KeyboardModifiers modifiers, const QString& text)
+void QueueKey(int key, Qt::KeyboardModifiers modifiers, const QString& text, QWindow* window)
 {
     for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
-        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(nullptr, type, key,
+        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(window, type, key,
                                                                                              modifiers, text);
 }
 

@@ -58,7 +58,8 @@ struct TypedKey {
 // back this way to whatever has the focus when the event loop gets to them.
 void RequeueKeys(const std::vector<TypedKey>& keys);
 // Queues a key press and release at the end of the window system's queue, as the window system
-// does for a key typed now (tests: a typist faster than the program).
-void QueueKey(int key, Qt::KeyboardModifiers modifiers, const QString& text);
+// does for a key typed now (tests: a typist faster than the program), addressed to `window`
+// (nullptr: to none, the focus window takes it).
+void QueueKey(int key, Qt::KeyboardModifiers modifiers, const QString& text, QWindow* window = nullptr);
 
 } // namespace ui
