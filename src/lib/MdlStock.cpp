@@ -371,21 +371,30 @@ std::vector<bool> TypeSet(const QString& ids)
 
 } // namespace
 
-ProductNets PositionsOrThrow(const QDate& date, db::Connection& cn, const QString& posCode, std::int16_t newId,
-                             std::int16_t oldId, std::int16_t gdnId, std::int16_t locId, std::int16_t costId,
-                             bool inUnits)
+namespace {
+
+// PositionsOrThrow, with byGodown kept apart by godown (the opening rows' GdnId, the lines'
+// PGdnId); else every sum under godown 0.
+GodownNets Positions(const QDate& date, db::Connection& cn, const QString& posCode, std::int16_t newId,
+                     std::int16_t oldId, std::int16_t gdnId, std::int16_t locId, std::int16_t costId, bool inUnits,
+                     bool byGodown)
 {
     const QString code = posCode.toUpper();
     if (code != QLatin1String("OP") && code != QLatin1String("CL"))
         throw NoTypeCondition(QStringLiteral("Position code '") + posCode + QStringLiteral("' is neither OP nor CL."));
-    ProductNets nets;
+    GodownNets nets;
     {
-        QString sql = QStringLiteral("Select PrdId, UnitId, Sum(BasQty), Sum(Qty) from OpStk where NewId = ? And OldId = ?");
+        QString sql = QStringLiteral("Select PrdId, UnitId, Sum(BasQty), Sum(Qty)") +
+                      (byGodown ? QStringLiteral(", GdnId") : QString()) +
+                      QStringLiteral(" from OpStk where NewId = ? And OldId = ?");
         db::Params params{newId, oldId};
         AddOpeningFilters(sql, params, gdnId, locId, costId);
-        auto rs = cn.OpenRecordset(sql + QStringLiteral(" Group By PrdId, UnitId"), params);
+        auto rs = cn.OpenRecordset(sql + (byGodown ? QStringLiteral(" Group By GdnId, PrdId, UnitId")
+                                                   : QStringLiteral(" Group By PrdId, UnitId")),
+                                   params);
         for (; !rs.EOF_(); rs.MoveNext())
-            nets[std::int32_t(rs[0].toInt())].push_back({std::int16_t(rs[1].toInt()), rs[2].toDouble(), rs[3].toDouble()});
+            nets[byGodown ? std::int16_t(rs[4].toInt()) : std::int16_t(0)][std::int32_t(rs[0].toInt())].push_back(
+                {std::int16_t(rs[1].toInt()), rs[2].toDouble(), rs[3].toDouble()});
     }
     const AppState& s = App::state();
     const QString inIds = IdListForSql(s.strInDocIds, QStringLiteral("stock received"));
@@ -401,33 +410,36 @@ ProductNets PositionsOrThrow(const QDate& date, db::Connection& cn, const QStrin
     };
     db::Params params{before, newId, oldId};
     // Only the base quantities: the lines of a product count as one unit, 0.
-    QString sql = QStringLiteral("Select SF2.PrdId, SF1.DocId, SF1.DocDate < ?, SF2.BasQty") +
+    QString sql = QStringLiteral("Select SF2.PrdId, SF1.DocId, SF1.DocDate < ?, SF2.BasQty, SF2.PGdnId") +
                   (inUnits ? QStringLiteral(", SF2.UnitId, SF2.Qty") : QString()) +
                   QStringLiteral(" from SF1 cross join SF2 on SF2.SF1Id = SF1.SF1Id where SF1.NewId = ? And "
                                  "SF1.OldId = ?");
     AddLineFilters(sql, params, gdnId, locId, costId);
-    // The three sums of a product's unit, in base units and in the unit itself, as the
-    // grouped query summed them.
+    // The three sums of a product's unit (in a godown), in base units and in the unit itself,
+    // as the grouped query summed them.
     struct Sums {
         std::int32_t prdId = 0;
-        std::int16_t unitId = 0;
+        std::int16_t unitId = 0, gdnId = 0;
         double bas[3] = {0, 0, 0};
         double qty[3] = {0, 0, 0};
     };
     std::vector<Sums> sums;
-    std::unordered_map<std::int64_t, std::size_t> at;   // product and unit -> its sums
+    std::unordered_map<std::int64_t, std::size_t> at;   // godown, product and unit -> its sums
     for (auto rs = cn.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext()) {
         const std::vector<db::Value>& row = rs.Row();
         const auto prdId = std::int32_t(row[0].toInt());
-        const auto unitId = inUnits ? std::int16_t(row[4].toInt()) : std::int16_t(0);
-        const auto [it, added] = at.try_emplace((std::int64_t(prdId) << 16) ^ std::uint16_t(unitId), sums.size());
+        const auto unitId = inUnits ? std::int16_t(row[5].toInt()) : std::int16_t(0);
+        const auto gdn = byGodown ? std::int16_t(row[4].toInt()) : std::int16_t(0);
+        const std::int64_t key = (std::int64_t(std::uint16_t(gdn)) << 48) ^ (std::int64_t(prdId) << 16) ^
+                                 std::uint16_t(unitId);
+        const auto [it, added] = at.try_emplace(key, sums.size());
         if (added)
-            sums.push_back({prdId, unitId});
+            sums.push_back({prdId, unitId, gdn});
         const std::int64_t docId = row[1].isNull() ? -1 : row[1].toInt();
         const bool dated = row[2].toInt() != 0;
         const bool parts[3] = {docId == doc::kStockAtAllDates, dated && of(in, docId), dated && of(out, docId)};
         Sums& to = sums[it->second];
-        const double bas = row[3].toDouble(), qty = inUnits ? row[5].toDouble() : 0.0;
+        const double bas = row[3].toDouble(), qty = inUnits ? row[6].toDouble() : 0.0;
         for (int part = 0; part < 3; ++part)
             if (parts[part]) {
                 to.bas[part] += bas;
@@ -435,8 +447,25 @@ ProductNets PositionsOrThrow(const QDate& date, db::Connection& cn, const QStrin
             }
     }
     for (const Sums& u : sums)
-        nets[u.prdId].push_back({u.unitId, u.bas[0] + u.bas[1] - u.bas[2], u.qty[0] + u.qty[1] - u.qty[2]});
+        nets[u.gdnId][u.prdId].push_back(
+            {u.unitId, u.bas[0] + u.bas[1] - u.bas[2], u.qty[0] + u.qty[1] - u.qty[2]});
     return nets;
+}
+
+} // namespace
+
+ProductNets PositionsOrThrow(const QDate& date, db::Connection& cn, const QString& posCode, std::int16_t newId,
+                             std::int16_t oldId, std::int16_t gdnId, std::int16_t locId, std::int16_t costId,
+                             bool inUnits)
+{
+    GodownNets nets = Positions(date, cn, posCode, newId, oldId, gdnId, locId, costId, inUnits, false);
+    return std::move(nets[0]);
+}
+
+GodownNets PositionsByGodownOrThrow(const QDate& date, db::Connection& cn, const QString& posCode,
+                                    std::int16_t newId, std::int16_t oldId, std::int16_t locId, bool inUnits)
+{
+    return Positions(date, cn, posCode, newId, oldId, 0, locId, 0, inUnits, true);
 }
 
 QString TypeIdsOrThrow(const QString& typeList)
@@ -449,15 +478,19 @@ QString TypeIdsOrThrow(const QString& typeList)
     return CatalogueIds(QuotedCodes(typeList));
 }
 
-std::vector<ProductNets> PeriodSumsOrThrow(const QDate& from, const QDate& to, db::Connection& cn, std::int16_t newId,
-                                           std::int16_t oldId, std::int16_t gdnId, std::int16_t locId,
-                                           const std::vector<QString>& idLists, bool inUnits)
+namespace {
+
+// PeriodSumsOrThrow, with byGodown kept apart by the lines' godown (PGdnId); else every sum
+// under godown 0.
+std::vector<GodownNets> PeriodSums(const QDate& from, const QDate& to, db::Connection& cn, std::int16_t newId,
+                                   std::int16_t oldId, std::int16_t gdnId, std::int16_t locId,
+                                   const std::vector<QString>& idLists, bool inUnits, bool byGodown)
 {
     std::vector<std::vector<bool>> sets;
     for (const QString& ids : idLists)
         sets.push_back(ids.isEmpty() ? std::vector<bool>() : TypeSet(IdListForSql(ids, QStringLiteral("the movement"))));
     db::Params params{newId, oldId, DayOf(from), DayAfter(to)};
-    QString sql = QStringLiteral("Select SF2.PrdId, SF1.DocId, SF2.BasQty") +
+    QString sql = QStringLiteral("Select SF2.PrdId, SF1.DocId, SF2.BasQty, SF2.PGdnId") +
                   (inUnits ? QStringLiteral(", SF2.UnitId, SF2.Qty") : QString()) +
                   QStringLiteral(" from SF1 cross join SF2 on SF2.SF1Id = SF1.SF1Id where SF1.NewId = ? And "
                                  "SF1.OldId = ? And SF1.DocDate >= ? And SF1.DocDate < ?");
@@ -465,7 +498,7 @@ std::vector<ProductNets> PeriodSumsOrThrow(const QDate& from, const QDate& to, d
     // Summed here, as PositionsOrThrow sums, rather than by a Group By that sorts the lines.
     struct Sums {
         std::int32_t prdId = 0;
-        std::int16_t unitId = 0;
+        std::int16_t unitId = 0, gdnId = 0;
         std::vector<double> bas, qty;
     };
     std::vector<Sums> sums;
@@ -476,23 +509,46 @@ std::vector<ProductNets> PeriodSumsOrThrow(const QDate& from, const QDate& to, d
         if (docId < 0)
             continue;
         const auto prdId = std::int32_t(row[0].toInt());
-        const auto unitId = inUnits ? std::int16_t(row[3].toInt()) : std::int16_t(0);
-        const auto [it, added] = at.try_emplace((std::int64_t(prdId) << 16) ^ std::uint16_t(unitId), sums.size());
+        const auto unitId = inUnits ? std::int16_t(row[4].toInt()) : std::int16_t(0);
+        const auto gdn = byGodown ? std::int16_t(row[3].toInt()) : std::int16_t(0);
+        const std::int64_t key = (std::int64_t(std::uint16_t(gdn)) << 48) ^ (std::int64_t(prdId) << 16) ^
+                                 std::uint16_t(unitId);
+        const auto [it, added] = at.try_emplace(key, sums.size());
         if (added)
-            sums.push_back({prdId, unitId, std::vector<double>(sets.size()), std::vector<double>(sets.size())});
+            sums.push_back({prdId, unitId, gdn, std::vector<double>(sets.size()), std::vector<double>(sets.size())});
         Sums& to = sums[it->second];
-        const double bas = row[2].toDouble(), qty = inUnits ? row[4].toDouble() : 0.0;
+        const double bas = row[2].toDouble(), qty = inUnits ? row[5].toDouble() : 0.0;
         for (std::size_t i = 0; i < sets.size(); ++i)
             if (std::size_t(docId) < sets[i].size() && sets[i][std::size_t(docId)]) {
                 to.bas[i] += bas;
                 to.qty[i] += qty;
             }
     }
-    std::vector<ProductNets> out(sets.size());
+    std::vector<GodownNets> out(sets.size());
     for (const Sums& u : sums)
         for (std::size_t i = 0; i < sets.size(); ++i)
-            out[i][u.prdId].push_back({u.unitId, u.bas[i], u.qty[i]});
+            out[i][u.gdnId][u.prdId].push_back({u.unitId, u.bas[i], u.qty[i]});
     return out;
+}
+
+} // namespace
+
+std::vector<ProductNets> PeriodSumsOrThrow(const QDate& from, const QDate& to, db::Connection& cn, std::int16_t newId,
+                                           std::int16_t oldId, std::int16_t gdnId, std::int16_t locId,
+                                           const std::vector<QString>& idLists, bool inUnits)
+{
+    std::vector<GodownNets> sums = PeriodSums(from, to, cn, newId, oldId, gdnId, locId, idLists, inUnits, false);
+    std::vector<ProductNets> out;
+    for (GodownNets& s : sums)
+        out.push_back(std::move(s[0]));
+    return out;
+}
+
+std::vector<GodownNets> PeriodSumsByGodownOrThrow(const QDate& from, const QDate& to, db::Connection& cn,
+                                                  std::int16_t newId, std::int16_t oldId, std::int16_t locId,
+                                                  const std::vector<QString>& idLists, bool inUnits)
+{
+    return PeriodSums(from, to, cn, newId, oldId, 0, locId, idLists, inUnits, true);
 }
 
 double NetIn(OnFail mode, const std::vector<UnitNet>& nets, std::int16_t unitId, std::int16_t newId,

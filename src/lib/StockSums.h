@@ -58,6 +58,14 @@ QString TypeIdsOrThrow(const QString& typeList);
 std::vector<ProductNets> PeriodSumsOrThrow(const QDate& from, const QDate& to, db::Connection& cn, std::int16_t newId,
                                            std::int16_t oldId, std::int16_t gdnId, std::int16_t locId,
                                            const std::vector<QString>& idLists, bool inUnits = true);
+// The same two of every godown at once, kept apart by godown (the opening rows' GdnId, the
+// lines' SF2.PGdnId), in one pass each over the year's lines.
+using GodownNets = std::unordered_map<std::int16_t, ProductNets>;
+GodownNets PositionsByGodownOrThrow(const QDate& date, db::Connection& cn, const QString& posCode,
+                                    std::int16_t newId, std::int16_t oldId, std::int16_t locId, bool inUnits = true);
+std::vector<GodownNets> PeriodSumsByGodownOrThrow(const QDate& from, const QDate& to, db::Connection& cn,
+                                                  std::int16_t newId, std::int16_t oldId, std::int16_t locId,
+                                                  const std::vector<QString>& idLists, bool inUnits = true);
 // A product's position from its nets in the unit asked for (0: base unit), converted as GetPos
 // converts.
 double NetIn(OnFail mode, const std::vector<UnitNet>& nets, std::int16_t unitId, std::int16_t newId,

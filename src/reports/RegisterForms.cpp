@@ -18,7 +18,9 @@
 #include "reports/final/frmTotBal.h"
 #include "reports/final/rptTotBal.h"
 #include "reports/stock/StockForms.h"
+#include "reports/stock/ProductProfit.h"
 #include "reports/stock/StockMovement.h"
+#include "reports/stock/StockPosition.h"
 #include "reports/stockledger/BatchWindows.h"
 #include "reports/stockledger/ExpiryWindows.h"
 #include "reports/stockledger/StkMntDtPrd.h"
@@ -134,6 +136,10 @@ void RegisterForms(shell::FormRegistry& forms)
     forms.Register(QStringLiteral("RptSlwMovItm"), [] { return new stocksum::RptSlwMovItm; });
     forms.Register(QStringLiteral("RptFstMovItm"), [] { return new stocksum::RptFstMovItm; });
     forms.Register(QStringLiteral("rptStkMntTree"), [] { return new stocksum::rptStkMntTree; });
+    forms.Register(QStringLiteral("RptStkPosTree"), [] { return new stocksum::RptStkPosTree; });
+    forms.Register(QStringLiteral("RptPrdGdnStk"), [] { return new stocksum::RptPrdGdnStk; });
+    forms.Register(QStringLiteral("rptBnkStkSt"), [] { return new stocksum::rptBnkStkSt; });
+    forms.Register(QStringLiteral("RptPrdWsePrft"), [] { return new stocksum::RptPrdWsePrft; });
 }
 
 } // namespace reports

@@ -45,6 +45,7 @@ struct Line {
     std::int16_t unitId = 0;
     double rate = 0, basRate = 0;
     double disc1 = 0, disc = 0, stax = 0, addOth = 0, lessOth = 0;
+    double qty = 0, basQty = 0, disc1Val = 0, disc3 = 0, disc3Val = 0;
 };
 using Lines = std::unordered_map<std::int32_t, Line>;
 
@@ -58,7 +59,8 @@ Lines LatestLines(db::Connection& year, const Scope& scope, const QDate& date, c
     Lines lines;
     auto rs = year.OpenRecordset(
         QStringLiteral("Select SPDet.PrdId, SPDet.UnitId, SPDet.Rate, SPDet.BasRate, SPDet.Disc1Rate, SP.DiscRate, "
-                       "SP.STaxRate, SP.AddOthRate, SP.LessOthRate, "
+                       "SP.STaxRate, SP.AddOthRate, SP.LessOthRate, SPDet.Qty, SPDet.BasQty, SPDet.Disc1Val, "
+                       "SPDet.Disc3Rate, SPDet.Disc3Val, "
                        "max(SP.DocDate || printf('|%012d|%012d', SP.SPId, SPDet.SPDetId)) "
                        "from SP cross join SPDet on SPDet.SPId = SP.SPId") +
             where + QStringLiteral(" Group By SPDet.PrdId"),
@@ -67,7 +69,9 @@ Lines LatestLines(db::Connection& year, const Scope& scope, const QDate& date, c
         const std::vector<db::Value>& r = rs.Row();
         lines[std::int32_t(r[0].toInt())] = {std::int16_t(r[1].toInt()), r[2].toDouble(), r[3].toDouble(),
                                              r[4].toDouble(), r[5].toDouble(), r[6].toDouble(),
-                                             r[7].toDouble(), r[8].toDouble()};
+                                             r[7].toDouble(), r[8].toDouble(), r[9].toDouble(),
+                                             r[10].toDouble(), r[11].toDouble(), r[12].toDouble(),
+                                             r[13].toDouble()};
     }
     return lines;
 }
@@ -114,13 +118,57 @@ double LandingRate(const Line& l, std::int16_t newId, std::int32_t prdId, std::i
     return r;
 }
 
-double RateOf(const Lines& lines, const Item& p, std::int16_t newId, int unitChoice, bool landing = false)
+// The landing rate of a line as the bank statement values it: the line's amount in the unit
+// less its discount and its second discount (Disc3; Disc2 holds the stockist and retail
+// rates of a pharma line, never a discount), then less the footer discount, plus the tax,
+// plus the other additions, less the other deductions, all on that amount, per unit. A line
+// without a quantity gives no rate.
+// The revised purchase rate of the profit report: the line's amount less its discount
+// values (Disc1Val, Disc3Val), then the footer's percentages on that amount, per base unit
+// (divided by 1 when the line has no base quantity).
+double RevisedRate(const Line& l)
+{
+    const double b = l.qty * l.rate - l.disc1Val - l.disc3Val;
+    const double v = b - b * l.disc / 100 + b * l.stax / 100 + b * l.addOth / 100 - b * l.lessOth / 100;
+    return v / (l.basQty > 0 ? l.basQty : 1);
+}
+
+double BankLandingRate(const Line& l, std::int16_t newId, std::int32_t prdId, std::int16_t unitId)
+{
+    double q = 0, a = 0;
+    if (l.unitId == unitId) {
+        q = l.qty;
+        a = l.rate * l.qty - l.disc1Val - l.disc3Val;
+    } else {
+        double r = 0;
+        if (unitId != 0) {
+            q = lib::GetCnvQtyOrThrow(newId, prdId, l.unitId, unitId, l.qty);
+            r = lib::GetCnvRateOrThrow(newId, prdId, l.unitId, unitId, 1, l.rate);
+        } else {
+            q = l.basQty;
+            r = l.basRate;
+        }
+        a = q * r - q * r * l.disc1 / 100 - q * r * l.disc3 / 100;
+    }
+    if (q <= 0)
+        return 0;
+    return (a - a * l.disc / 100 + a * l.stax / 100 + a * l.addOth / 100 - a * l.lessOth / 100) / q;
+}
+
+enum class RateKind { Plain, Landing, BankLanding, Revised };
+
+double RateOf(const Lines& lines, const Item& p, std::int16_t newId, int unitChoice, RateKind kind = RateKind::Plain)
 {
     const auto it = lines.find(p.id);
     if (it == lines.end())
         return 0;
     const std::int16_t unit = UnitOf(p, unitChoice);
-    return landing ? LandingRate(it->second, newId, p.id, unit) : RateInUnit(it->second, newId, p.id, unit);
+    switch (kind) {
+    case RateKind::Landing: return LandingRate(it->second, newId, p.id, unit);
+    case RateKind::BankLanding: return BankLandingRate(it->second, newId, p.id, unit);
+    case RateKind::Revised: return RevisedRate(it->second);
+    default: return RateInUnit(it->second, newId, p.id, unit);
+    }
 }
 
 } // namespace
@@ -156,11 +204,11 @@ std::int16_t UnitOf(const Item& p, int unitChoice)
     return unitChoice == 1 ? p.unit2 : unitChoice == 2 ? p.unit3 : std::int16_t(0);
 }
 
-Quantities PositionsOrThrow(db::Connection& year, const Scope& scope, const QDate& date, const QString& posCode,
-                            const std::vector<Item>& products, int unitChoice)
+namespace {
+
+Quantities InUnits(const lib::stock::ProductNets& nets, const Scope& scope, const std::vector<Item>& products,
+                   int unitChoice)
 {
-    const lib::stock::ProductNets nets = lib::stock::PositionsOrThrow(date, year, posCode, scope.newId, scope.oldId,
-                                                                      scope.gdnId, scope.locId, 0, unitChoice != 0);
     Quantities q;
     for (const Item& p : products)
         if (const auto it = nets.find(p.id); it != nets.end())
@@ -168,21 +216,60 @@ Quantities PositionsOrThrow(db::Connection& year, const Scope& scope, const QDat
     return q;
 }
 
-std::vector<Quantities> MovementsOrThrow(db::Connection& year, const Scope& scope, const QDate& from, const QDate& to,
-                                         const QStringList& typeLists, const std::vector<Item>& products,
-                                         int unitChoice)
+GodownQuantities InUnits(const lib::stock::GodownNets& nets, const Scope& scope, const std::vector<Item>& products,
+                         int unitChoice)
+{
+    GodownQuantities q;
+    for (const auto& [gdn, byProduct] : nets)
+        q[gdn] = InUnits(byProduct, scope, products, unitChoice);
+    return q;
+}
+
+std::vector<QString> TypeIds(const QStringList& typeLists)
 {
     std::vector<QString> ids;
     for (const QString& list : typeLists)
         ids.push_back(list.isEmpty() ? QString() : lib::stock::TypeIdsOrThrow(list));
-    const std::vector<lib::stock::ProductNets> sums = lib::stock::PeriodSumsOrThrow(
-        from, to, year, scope.newId, scope.oldId, scope.gdnId, scope.locId, ids, unitChoice != 0);
-    std::vector<Quantities> out(sums.size());
-    for (std::size_t i = 0; i < sums.size(); ++i)
-        for (const Item& p : products)
-            if (const auto it = sums[i].find(p.id); it != sums[i].end())
-                out[i][p.id] =
-                    lib::stock::NetIn(lib::OnFail::Throw, it->second, UnitOf(p, unitChoice), scope.newId, p.id);
+    return ids;
+}
+
+} // namespace
+
+Quantities PositionsOrThrow(db::Connection& year, const Scope& scope, const QDate& date, const QString& posCode,
+                            const std::vector<Item>& products, int unitChoice)
+{
+    return InUnits(lib::stock::PositionsOrThrow(date, year, posCode, scope.newId, scope.oldId, scope.gdnId,
+                                                scope.locId, 0, unitChoice != 0),
+                   scope, products, unitChoice);
+}
+
+std::vector<Quantities> MovementsOrThrow(db::Connection& year, const Scope& scope, const QDate& from, const QDate& to,
+                                         const QStringList& typeLists, const std::vector<Item>& products,
+                                         int unitChoice)
+{
+    std::vector<Quantities> out;
+    for (const lib::stock::ProductNets& sums : lib::stock::PeriodSumsOrThrow(
+             from, to, year, scope.newId, scope.oldId, scope.gdnId, scope.locId, TypeIds(typeLists), unitChoice != 0))
+        out.push_back(InUnits(sums, scope, products, unitChoice));
+    return out;
+}
+
+GodownQuantities PositionsByGodownOrThrow(db::Connection& year, const Scope& scope, const QDate& date,
+                                          const QString& posCode, const std::vector<Item>& products, int unitChoice)
+{
+    return InUnits(lib::stock::PositionsByGodownOrThrow(date, year, posCode, scope.newId, scope.oldId, scope.locId,
+                                                        unitChoice != 0),
+                   scope, products, unitChoice);
+}
+
+std::vector<GodownQuantities> MovementsByGodownOrThrow(db::Connection& year, const Scope& scope, const QDate& from,
+                                                       const QDate& to, const QStringList& typeLists,
+                                                       const std::vector<Item>& products, int unitChoice)
+{
+    std::vector<GodownQuantities> out;
+    for (const lib::stock::GodownNets& sums : lib::stock::PeriodSumsByGodownOrThrow(
+             from, to, year, scope.newId, scope.oldId, scope.locId, TypeIds(typeLists), unitChoice != 0))
+        out.push_back(InUnits(sums, scope, products, unitChoice));
     return out;
 }
 
@@ -212,7 +299,11 @@ std::unordered_map<std::int32_t, double> RatesOrThrow(db::Connection& year, db::
     case kLastRevisedPurchase: {
         const Lines lines = LatestLines(year, scope, date, QString::fromLatin1(lib::doc::kPurDocIds));
         for (const Item& p : products)
-            rates[p.id] = RateOf(lines, p, scope.newId, unitChoice, true);
+            rates[p.id] =
+                RateOf(lines, p, scope.newId, unitChoice,
+                       rule.landing == Landing::Bank      ? RateKind::BankLanding
+                       : rule.landing == Landing::Revised ? RateKind::Revised
+                                                          : RateKind::Landing);
         break;
     }
     case kMasterPurchase:

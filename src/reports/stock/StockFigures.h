@@ -47,9 +47,16 @@ enum RateOption { kLastPurchase = 0, kLastSales = 1, kMasterPurchase = 2, kMaste
 // How a report falls back when its first source gives 0: the purchase options take the
 // opening-stock rate, and with `special` then the latest line of type 147. salesIds: the
 // sales types of "Last Sales Rate".
+// landing: how "Last Revised Purchase Rate" reads the latest purchase line: the rate less
+// its discount and the footer's percentages each on the amount before (Standard); the bank
+// statement's line amount less its discounts (Disc1, Disc3), then the footer's percentages
+// on that amount, per line quantity (Bank); the profit's revised rate, as Bank but per base
+// quantity and a line without quantity divided by 1 (Revised).
+enum class Landing { Standard, Bank, Revised };
 struct RateRule {
     bool special = false;
     QString salesIds;
+    Landing landing = Landing::Standard;
 };
 
 // The rate of each product (in the unit of unitChoice) at the date by the option.
@@ -72,6 +79,14 @@ Quantities PositionsOrThrow(db::Connection& year, const Scope& scope, const QDat
 std::vector<Quantities> MovementsOrThrow(db::Connection& year, const Scope& scope, const QDate& from, const QDate& to,
                                          const QStringList& typeLists, const std::vector<Item>& products,
                                          int unitChoice);
+
+// The same of every godown at once, by godown.
+using GodownQuantities = std::unordered_map<std::int16_t, Quantities>;
+GodownQuantities PositionsByGodownOrThrow(db::Connection& year, const Scope& scope, const QDate& date,
+                                          const QString& posCode, const std::vector<Item>& products, int unitChoice);
+std::vector<GodownQuantities> MovementsByGodownOrThrow(db::Connection& year, const Scope& scope, const QDate& from,
+                                                       const QDate& to, const QStringList& typeLists,
+                                                       const std::vector<Item>& products, int unitChoice);
 
 inline double QtyOf(const Quantities& q, std::int32_t prdId)
 {

@@ -9,8 +9,11 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -136,6 +139,110 @@ int StockForm::RateOption() const
         if (OptVal[i]->isChecked())
             return int(i);
     return kLastPurchase;
+}
+
+void StockForm::AddSource(QGridLayout* grid, int row)
+{
+    cmbSource = new QComboBox(this);
+    cmbSource->setObjectName(QStringLiteral("cmbSource"));
+    cmbSource->setEditable(true);
+    cmbSource->setInsertPolicy(QComboBox::NoInsert);
+    grid->addWidget(new QLabel(QStringLiteral("Product Source "), this), row, 0);
+    grid->addWidget(cmbSource, row, 1);
+    try {
+        lib::AppState& s = App::state();
+        auto rs = s.cnMaster.OpenRecordset(QStringLiteral("Select distinct ActMst.ActName from PrdSource, ActMst where "
+                                                          "ActMst.NewId = ? And PrdSource.ActId = ActMst.ActId order by "
+                                                          "ActMst.ActName"),
+                                           {s.intNewId});
+        for (; !rs.EOF_(); rs.MoveNext())
+            cmbSource->addItem(rs[0].toString());
+    } catch (const std::exception& e) {
+        lib::ShowNamedInfoBox(QStringLiteral("Populating"), e);
+    }
+    cmbSource->setCurrentIndex(-1);
+    cmbSource->setProperty(kTag, QString());
+    lib::ValidateOnLeave(cmbSource, [this] { return cmbSource_Validate(); });
+}
+
+bool StockForm::cmbSource_Validate()
+{
+    const QString text = cmbSource->currentText();
+    if (text.trimmed().isEmpty()) {
+        cmbSource->setProperty(kTag, QString());
+        return true;
+    }
+    std::int32_t id = 0;
+    QString stored;
+    try {
+        lib::AppState& s = App::state();
+        auto rs = s.cnMaster.OpenRecordset(QStringLiteral("Select ActId, ActName from ActMst where NewId = ? And "
+                                                          "Upper(Trim(ActName)) = ? And ActId In (Select ActId from "
+                                                          "PrdSource)"),
+                                           {s.intNewId, text.trimmed().toUpper()});
+        if (!rs.EOF_()) {
+            id = std::int32_t(rs[0].toInt());
+            stored = rs[1].toString();
+        }
+    } catch (const std::exception& e) {
+        lib::ShowNamedInfoBox(QStringLiteral("Validating"), e);
+    }
+    if (id <= 0) {
+        ui::MsgBox(QStringLiteral("Product Source not found."), ui::vbInformation, QStringLiteral("Validation Message"));
+        return false;
+    }
+    cmbSource->setProperty(kTag, QString::number(id));
+    cmbSource->setCurrentText(stored);
+    return true;
+}
+
+std::int32_t StockForm::ChosenSource() const
+{
+    return cmbSource ? cmbSource->property(kTag).toString().toInt() : 0;
+}
+
+QGroupBox* StockForm::AddStockFilter(const char* zeroCaption, const char* nonZeroCaption)
+{
+    auto* stk = new QGroupBox(this);
+    auto* stkBox = new QGridLayout(stk);
+    const char* stkCaptions[] = {zeroCaption, nonZeroCaption, "Show &All Selected Produtcs", "Filter Quantity"};
+    for (int i = 0; i < 4; ++i) {
+        auto* opt = new QRadioButton(QString::fromLatin1(stkCaptions[i]), stk);
+        opt->setObjectName(QStringLiteral("optStk%1").arg(i));
+        optStk.push_back(opt);
+        stkBox->addWidget(opt, i, 0);
+    }
+    CboComp = new QComboBox(stk);
+    CboComp->setObjectName(QStringLiteral("CboComp"));
+    CboComp->addItem(QStringLiteral("Equal To"), 0);
+    CboComp->addItem(QStringLiteral("Less Than"), 1);
+    CboComp->addItem(QStringLiteral("Greater Than"), 2);
+    TxtQty = new QLineEdit(stk);
+    TxtQty->setObjectName(QStringLiteral("TxtQty"));
+    TxtQty->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), TxtQty));
+    stkBox->addWidget(CboComp, 3, 1);
+    stkBox->addWidget(TxtQty, 3, 2);
+    for (QRadioButton* opt : optStk)
+        connect(opt, &QRadioButton::toggled, this, [this](bool) {
+            const bool byQty = optStk[3]->isChecked();
+            CboComp->setEnabled(byQty);
+            TxtQty->setEnabled(byQty);
+            if (!byQty)
+                TxtQty->setText(QStringLiteral("0"));
+        });
+    optStk[2]->setChecked(true);
+    return stk;
+}
+
+StockFilter StockForm::ChosenStockFilter() const
+{
+    StockFilter f;
+    for (std::size_t i = 0; i < optStk.size(); ++i)
+        if (optStk[i]->isChecked())
+            f.stockFilter = int(i);
+    f.compare = CboComp ? CboComp->currentData().toInt() : 0;
+    f.filterQty = TxtQty ? TxtQty->text().toDouble() : 0;
+    return f;
 }
 
 stocksum::Scope StockForm::RunScope() const

@@ -20,7 +20,9 @@
 
 class QComboBox;
 class QDateEdit;
+class QGridLayout;
 class QGroupBox;
+class QLineEdit;
 class QRadioButton;
 
 namespace stocksum {
@@ -35,6 +37,12 @@ public:
     QComboBox* cmbPrdGrp = nullptr;
     QGroupBox* FrVal = nullptr;
     std::vector<QRadioButton*> OptVal;
+    // The product source ("Product Source "): its "Tag" the account id as text ("" for all).
+    QComboBox* cmbSource = nullptr;
+    // The stock filter: zero, non-zero, all, or by quantity with CboComp and TxtQty.
+    std::vector<QRadioButton*> optStk;
+    QComboBox* CboComp = nullptr;
+    QLineEdit* TxtQty = nullptr;
 
     // The group combo left: an empty name empties the Tag; a name not in the master gives
     // "Product Group Name not found." and keeps the focus.
@@ -42,6 +50,12 @@ public:
     // The group chosen; 0 for "All" or no group resolved.
     std::int32_t ChosenGroup() const;
     int RateOption() const;
+    // The source combo left: an empty text empties the Tag; an account that supplies no
+    // product gives "Product Source not found." and keeps the focus.
+    bool cmbSource_Validate();
+    // The source chosen; 0 for all.
+    std::int32_t ChosenSource() const;
+    StockFilter ChosenStockFilter() const;
 
 protected:
     // printerCaption and fixedFile: as StockWindow's (nullptr: the file named in txtFileName).
@@ -51,6 +65,12 @@ protected:
     void AddProductGroup();
     // The first `count` of the five valuation options, the first chosen.
     void AddRateOptions(int count);
+    // The source combo with its label into a row of the grid, filled with the accounts that
+    // supply products.
+    void AddSource(QGridLayout* grid, int row);
+    // The stock filter's box (its first two options named as given), "Show &All Selected
+    // Produtcs" chosen.
+    QGroupBox* AddStockFilter(const char* zeroCaption, const char* nonZeroCaption);
     // Where the run looks: the open company, year and location, the godown chosen.
     stocksum::Scope RunScope() const;
     // Computes the rows (`build`) and then writes them (`write`, which gives the new key),

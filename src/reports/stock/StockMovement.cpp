@@ -32,8 +32,6 @@ namespace stocksum {
 
 namespace {
 
-const char* const kTag = "Tag";
-
 QCheckBox* Check(QWidget* parent, const char* name, const char* caption)
 {
     auto* box = new QCheckBox(QString::fromLatin1(caption), parent);
@@ -274,41 +272,9 @@ rptStkMntTree::rptStkMntTree(QWidget* parent)
     chSel = groups->chSel;
 
     auto* more = new QGridLayout;
-    cmbSource = new QComboBox(this);
-    cmbSource->setObjectName(QStringLiteral("cmbSource"));
-    cmbSource->setEditable(true);
-    cmbSource->setInsertPolicy(QComboBox::NoInsert);
-    more->addWidget(new QLabel(QStringLiteral("Product Source "), this), 0, 0);
-    more->addWidget(cmbSource, 0, 1);
-
-    auto* stk = new QGroupBox(this);
-    auto* stkBox = new QGridLayout(stk);
-    const char* stkCaptions[] = {"Show Products with &Zero Closing Stock", "Show &Non - Zero Closing Stock Products",
-                                 "Show &All Selected Produtcs", "Filter Quantity"};
-    for (int i = 0; i < 4; ++i) {
-        optStk.push_back(Option(stk, QStringLiteral("optStk%1").arg(i), stkCaptions[i]));
-        stkBox->addWidget(optStk.back(), i, 0);
-    }
-    CboComp = new QComboBox(stk);
-    CboComp->setObjectName(QStringLiteral("CboComp"));
-    CboComp->addItem(QStringLiteral("Equal To"), 0);
-    CboComp->addItem(QStringLiteral("Less Than"), 1);
-    CboComp->addItem(QStringLiteral("Greater Than"), 2);
-    TxtQty = new QLineEdit(stk);
-    TxtQty->setObjectName(QStringLiteral("TxtQty"));
-    TxtQty->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), TxtQty));
-    stkBox->addWidget(CboComp, 3, 1);
-    stkBox->addWidget(TxtQty, 3, 2);
-    for (QRadioButton* opt : optStk)
-        connect(opt, &QRadioButton::toggled, this, [this](bool) {
-            const bool byQty = optStk[3]->isChecked();
-            CboComp->setEnabled(byQty);
-            TxtQty->setEnabled(byQty);
-            if (!byQty)
-                TxtQty->setText(QStringLiteral("0"));
-        });
-    optStk[2]->setChecked(true);
-    more->addWidget(stk, 1, 0, 1, 2);
+    AddSource(more, 0);
+    more->addWidget(AddStockFilter("Show Products with &Zero Closing Stock", "Show &Non - Zero Closing Stock Products"),
+                    1, 0, 1, 2);
 
     auto* frame2 = new QGroupBox(QStringLiteral("Movement Options"), this);
     frame2->setObjectName(QStringLiteral("Frame2"));
@@ -343,19 +309,9 @@ rptStkMntTree::rptStkMntTree(QWidget* parent)
 
     try {
         groups->Fill();
-        lib::AppState& s = App::state();
-        auto rs = s.cnMaster.OpenRecordset(QStringLiteral("Select distinct ActMst.ActName from PrdSource, ActMst where "
-                                                          "ActMst.NewId = ? And PrdSource.ActId = ActMst.ActId order by "
-                                                          "ActMst.ActName"),
-                                           {s.intNewId});
-        for (; !rs.EOF_(); rs.MoveNext())
-            cmbSource->addItem(rs[0].toString());
     } catch (const std::exception& e) {
         lib::ShowNamedInfoBox(QStringLiteral("Populating"), e);
     }
-    cmbSource->setCurrentIndex(-1);
-    cmbSource->setProperty(kTag, QString());
-    lib::ValidateOnLeave(cmbSource, [this] { return cmbSource_Validate(); });
     connect(CmdTransOpt, &QPushButton::clicked, this, &rptStkMntTree::CmdTransOpt_Click);
 }
 
@@ -373,37 +329,6 @@ void rptStkMntTree::CmdTransOpt_Click()
     strRctDocTypes = dialog.ReceiptTypes();
 }
 
-bool rptStkMntTree::cmbSource_Validate()
-{
-    const QString text = cmbSource->currentText();
-    if (text.trimmed().isEmpty()) {
-        cmbSource->setProperty(kTag, QString());
-        return true;
-    }
-    std::int32_t id = 0;
-    QString stored;
-    try {
-        lib::AppState& s = App::state();
-        auto rs = s.cnMaster.OpenRecordset(QStringLiteral("Select ActId, ActName from ActMst where NewId = ? And "
-                                                          "Upper(Trim(ActName)) = ? And ActId In (Select ActId from "
-                                                          "PrdSource)"),
-                                           {s.intNewId, text.trimmed().toUpper()});
-        if (!rs.EOF_()) {
-            id = std::int32_t(rs[0].toInt());
-            stored = rs[1].toString();
-        }
-    } catch (const std::exception& e) {
-        lib::ShowNamedInfoBox(QStringLiteral("Validating"), e);
-    }
-    if (id <= 0) {
-        ui::MsgBox(QStringLiteral("Product Source not found."), ui::vbInformation, QStringLiteral("Validation Message"));
-        return false;
-    }
-    cmbSource->setProperty(kTag, QString::number(id));
-    cmbSource->setCurrentText(stored);
-    return true;
-}
-
 MovChoice rptStkMntTree::Choice() const
 {
     MovChoice c;
@@ -412,14 +337,13 @@ MovChoice rptStkMntTree::Choice() const
     c.gdnId = ChosenGodown();
     c.gdnName = CboGdn->currentText();
     c.subGroups = groups->TickedSubGroups();
-    c.sourceActId = cmbSource->property(kTag).toString().toInt();
+    c.sourceActId = ChosenSource();
     c.sourceName = cmbSource->currentText();
     c.unitChoice = CboUnit->currentIndex();
-    for (int i = 0; i < 4; ++i)
-        if (optStk[std::size_t(i)]->isChecked())
-            c.stockFilter = i;
-    c.compare = CboComp->currentData().toInt();
-    c.filterQty = TxtQty->text().toDouble();
+    const StockFilter filter = ChosenStockFilter();
+    c.stockFilter = filter.stockFilter;
+    c.compare = filter.compare;
+    c.filterQty = filter.filterQty;
     c.movement = OptMov->isChecked() ? 0 : OptNonMov->isChecked() ? 1 : 2;
     c.withRate = chRate->isChecked();
     c.rateOption = RateOption();

@@ -81,10 +81,6 @@ public:
     stockledger::GroupTree* groups;
     QTreeWidget* TvwPrd;
     QCheckBox* chSel;
-    QComboBox* cmbSource;   // its "Tag": the source's account id as text
-    std::vector<QRadioButton*> optStk;
-    QComboBox* CboComp;
-    QLineEdit* TxtQty;
     QRadioButton* OptMov;
     QRadioButton* OptNonMov;
     QRadioButton* OptAll;
@@ -103,9 +99,6 @@ public:
     LVWStkMnt* List() const { return list_; }
 
     void CmdTransOpt_Click();
-    // The source combo left: an empty text empties the Tag; an account that supplies no
-    // product gives "Product Source not found." and keeps the focus.
-    bool cmbSource_Validate();
     MovChoice Choice() const;
 
 protected:

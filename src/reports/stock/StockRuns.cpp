@@ -17,6 +17,8 @@ namespace {
 
 const QString kDate = QStringLiteral("dd/MM/yyyy");
 
+} // namespace
+
 QString GodownSuffix(std::int16_t gdnId, const QString& gdnName)
 {
     return gdnId > 0 ? QStringLiteral("  For Godown : ") + gdnName : QStringLiteral("  For All Godowns");
@@ -33,8 +35,6 @@ report::Request Shipped(const QString& name)
     InitStockResources();
     return report::ShippedRequest(QStringLiteral(":/reports/stock"), name);
 }
-
-} // namespace
 
 std::vector<ValRow> BuildValRows(db::Connection& year, db::Connection& master, const Scope& scope,
                                  const ValChoice& choice, const std::function<void(int, int)>& step)
@@ -138,20 +138,25 @@ report::Request ValRequest(std::int64_t key, const ValChoice& choice)
     return rq;
 }
 
-bool StockFilterPasses(const MovChoice& choice, double clStk)
+bool StockFilterPasses(const StockFilter& filter, double stock)
 {
-    switch (choice.stockFilter) {
+    switch (filter.stockFilter) {
     case 0:
-        return clStk <= 0;
+        return stock <= 0;
     case 1:
-        return clStk > 0;
+        return stock > 0;
     case 3:
-        return choice.compare == 1   ? clStk < choice.filterQty
-               : choice.compare == 2 ? clStk > choice.filterQty
-                                     : clStk == choice.filterQty;
+        return filter.compare == 1   ? stock < filter.filterQty
+               : filter.compare == 2 ? stock > filter.filterQty
+                                     : stock == filter.filterQty;
     default:
         return true;
     }
+}
+
+bool StockFilterPasses(const MovChoice& choice, double clStk)
+{
+    return StockFilterPasses(StockFilter{choice.stockFilter, choice.compare, choice.filterQty}, clStk);
 }
 
 bool MovementPasses(const MovChoice& choice, double moved)
@@ -252,6 +257,75 @@ report::Request MovRequest(std::int64_t key, const MovChoice& choice)
         rq.formulas.Set(name, value);
     rq.formulas.Set(QStringLiteral("PrdSource"),
                     QStringLiteral("Source/Supplier of the Product: ") +
+                        (choice.sourceActId > 0 ? choice.sourceName : QStringLiteral("All")) +
+                        GodownSuffix(choice.gdnId, choice.gdnName));
+    return rq;
+}
+
+} // namespace stocksum
+
+namespace stocksum {
+
+void NarrowToSource(report::Request& rq, db::Connection& master, std::int32_t actId)
+{
+    if (actId <= 0)
+        return;
+    QList<db::Value> ids;
+    for (auto rs = master.OpenRecordset(QStringLiteral("Select distinct PrdId from PrdSource where ActId = ?"), {actId});
+         !rs.EOF_(); rs.MoveNext())
+        ids << rs[0];
+    rq.filter.WhereIn(QStringLiteral("PrdId"), ids);
+}
+
+std::vector<MovRow> BuildBnkRows(db::Connection& year, db::Connection& master, const Scope& scope,
+                                 const BnkChoice& choice, const std::function<void(int, int)>& step)
+{
+    const std::vector<Item> products = ProductsOfSubGroups(master, scope.newId, choice.subGroups, 0);
+    const int of = int(products.size());
+    Step(step, 0, of);
+    if (products.empty())
+        return {};
+    const Quantities cl = PositionsOrThrow(year, scope, choice.to, QStringLiteral("CL"), products, choice.unitChoice);
+    const auto moved = MovementsOrThrow(year, scope, choice.from, choice.to, {QStringLiteral("IN"), QStringLiteral("OUT")},
+                                        products, choice.unitChoice);
+    std::unordered_map<std::int32_t, double> rates;
+    if (choice.withRate)
+        rates = RatesOrThrow(year, master, scope, choice.to, choice.rateOption,
+                             RateRule{false, QString::fromLatin1(lib::kValSalDocIds), Landing::Bank}, products,
+                             choice.unitChoice);
+    std::vector<MovRow> rows;
+    int done = 0;
+    for (const Item& p : products) {
+        Step(step, ++done, of);
+        MovRow r;
+        r.clStk = QtyOf(cl, p.id);
+        if (!StockFilterPasses(choice, r.clStk))
+            continue;
+        r.prdId = p.id;
+        r.prdName = p.name.trimmed().toUpper();
+        r.subGroup = p.subGroup;
+        r.mainGroup = p.mainGroup;
+        r.unit = p.unitNames[std::clamp(choice.unitChoice, 0, 2)];
+        r.rctQty = QtyOf(moved[0], p.id);
+        r.isuQty = QtyOf(moved[1], p.id);
+        r.opQty = r.clStk - r.rctQty + r.isuQty;
+        if (choice.withRate) {
+            const double rate = rates.at(p.id);
+            r.rate = rate + rate * choice.margin / 100;
+        }
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+report::Request BnkRequest(db::Connection& master, std::int64_t key, const BnkChoice& choice)
+{
+    report::Request rq = Shipped(choice.withRate ? QStringLiteral("rptBnStVal") : QStringLiteral("rptBnkStkSt"));
+    rq.filter.Where(QStringLiteral("StkId"), report::Op::Equal, qlonglong(key));
+    NarrowToSource(rq, master, choice.sourceActId);
+    rq.formulas = MovRequest(key, choice).formulas;
+    rq.formulas.Set(QStringLiteral("PrdSource"),
+                    QStringLiteral("Source of the Product/Supplier : ") +
                         (choice.sourceActId > 0 ? choice.sourceName : QStringLiteral("All")) +
                         GodownSuffix(choice.gdnId, choice.gdnName));
     return rq;

@@ -17,6 +17,13 @@
 
 namespace stocksum {
 
+// "  For Godown : MAIN" or "  For All Godowns".
+QString GodownSuffix(std::int16_t gdnId, const QString& gdnName);
+// A run's progress: step(done, of) when there is a step.
+void Step(const std::function<void(int done, int of)>& step, int done, int of);
+// The request of a shipped template of the stock summaries.
+report::Request Shipped(const QString& name);
+
 // What the stock valuation and the moving-item reports list.
 enum class ValKind { Valuation, NonMoving, SlowMoving, FastMoving };
 
@@ -51,6 +58,14 @@ QString ValHeading(const ValChoice& choice);
 // items by TotQty up, the fast-moving down.
 report::Request ValRequest(std::int64_t key, const ValChoice& choice);
 
+// The stock filter of a run: 0 zero (or negative) stock, 1 non-zero stock, 2 all, 3 by
+// quantity, compared (0 equal to, 1 less than, 2 greater than) with filterQty.
+struct StockFilter {
+    int stockFilter = 2;
+    int compare = 0;
+    double filterQty = 0;
+};
+
 // The stock movement's choices.
 struct MovChoice {
     QDate from, to;
@@ -72,6 +87,12 @@ struct MovChoice {
     QString isuTypes = QStringLiteral("OUT");
 };
 
+// The bank stock statement's choices: the movement's, with every stock-in and stock-out type,
+// and the margin % that raises the rate.
+struct BnkChoice : MovChoice {
+    double margin = 0;
+};
+
 // One StkMnt row.
 struct MovRow {
     std::int32_t prdId = 0;
@@ -81,6 +102,7 @@ struct MovRow {
 
 // Whether a closing stock passes the stock filter of the choice.
 bool StockFilterPasses(const MovChoice& choice, double clStk);
+bool StockFilterPasses(const StockFilter& filter, double stock);
 // Whether a movement (receipts plus issues) passes the movement filter.
 bool MovementPasses(const MovChoice& choice, double moved);
 
@@ -92,6 +114,16 @@ void DeleteMovRun(db::Connection& dataWork, std::int64_t key);
 // The template of the options: rptStkMnt, rptStkMntSpec, rptStkMntValue, rptStkMntSpecVal,
 // RptStkMntSalQty or rptStkMntSalQtySpec.
 QString MovTemplate(const MovChoice& choice);
+// A report narrowed to the products a source supplies (actId above 0).
+void NarrowToSource(report::Request& rq, db::Connection& master, std::int32_t actId);
+
+// FillBnkStk's rows: every product of the sub groups whose closing stock passes the filter,
+// the opening derived from the closing, receipts and issues; with a rate, raised by the
+// margin. A source narrows the report, not the rows.
+std::vector<MovRow> BuildBnkRows(db::Connection& year, db::Connection& master, const Scope& scope,
+                                 const BnkChoice& choice, const std::function<void(int done, int of)>& step = {});
+// rptBnStVal (with a rate) or rptBnkStkSt over the run's rows.
+report::Request BnkRequest(db::Connection& master, std::int64_t key, const BnkChoice& choice);
 report::Request MovRequest(std::int64_t key, const MovChoice& choice);
 
 } // namespace stocksum

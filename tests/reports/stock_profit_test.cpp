@@ -1,0 +1,251 @@
+// The product-wise profit: its rows in PrdPrft in both modes, the list window "Ledger" with its
+// totals and colours, its check of the dates and its runs' keys.
+
+#include "stock_fixture.h"
+
+#include "lib/ReportConnections.h"
+#include "platform/report/Report.h"
+#include "platform/sys/ProgramFolder.h"
+#include "reports/stock/ProductProfit.h"
+#include "reports/stockledger/StockTree.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace stocksum;
+
+QString Ft(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+class ProductProfit : public StockSumDb {
+protected:
+    RptPrdWsePrft* Open()
+    {
+        auto* w = new RptPrdWsePrft;
+        w->dtpStartDate->setDate(QDate(2025, 5, 1));
+        w->dtpEndDate->setDate(QDate(2025, 5, 31));
+        w->chSel->setChecked(true);
+        return w;
+    }
+    // The rows of the list "Type|Particulars|Rec Qty|Rec Rate|Isu Qty|Isu Rate|Bal Qty|Profit".
+    static QStringList Rows(const QTreeWidget* list)
+    {
+        QStringList out;
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            QStringList cells;
+            for (int c = 2; c < 10; ++c)
+                cells << list->topLevelItem(i)->text(c);
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+    // Runs "Screen" and takes the list's rows, heading and total's colour while it is up.
+    struct Shown {
+        QStringList rows;
+        QString heading, recRateHeader;
+        QColor total;
+        bool recQtyHidden = false;
+    };
+    Shown RunScreen(RptPrdWsePrft* w)
+    {
+        Shown shown;
+        ScriptedDialogs dialogs;
+        dialogs.On<LVWPrdPrft>(Ft("LVWPrdPrft"), [&](LVWPrdPrft& list) {
+            EXPECT_EQ(list.windowTitle(), Ft("Ledger"));
+            shown.rows = Rows(list.lvwLedger);
+            shown.heading = list.lblHdng->text();
+            shown.recRateHeader = list.lvwLedger->headerItem()->text(5);
+            shown.recQtyHidden = list.lvwLedger->isColumnHidden(4);
+            const int last = list.lvwLedger->topLevelItemCount() - 1;
+            if (last >= 0)
+                shown.total = list.lvwLedger->topLevelItem(last)->foreground(9).color();
+            list.cmdClose->click();
+        });
+        w->optScreen->setChecked(true);
+        EXPECT_TRUE(w->cmdOk_Click());
+        EXPECT_EQ(dialogs.Shown(), QStringList{Ft("LVWPrdPrft")});
+        return shown;
+    }
+};
+
+TEST_F(ProductProfit, AllTransactionsValueTheOpeningPurchasesAndSales)
+{
+    QPointer<RptPrdWsePrft> w = Open();
+    EXPECT_EQ(w->windowTitle(), Ft("Product Wise Profit"));
+    EXPECT_TRUE(w->OptAll->isChecked());
+    EXPECT_FALSE(w->FrRate->isEnabled());
+    const Shown shown = RunScreen(w);
+    EXPECT_EQ(shown.heading, Ft(" Product wise profit  From : 01/05/2025 To : 31/05/2025  "));
+    const QStringList want{
+        Ft(" |SYRUPS| | | | | | "),
+        Ft(" |COUGH| | | | | | "),
+        Ft(" |COUGH SYRUP| | | | | | "),
+        Ft("OPST|Opening Stock|10.00|20.00| | |10.00|-200.00"),
+        Ft(" |Product Total|0.00| |0.00| | |-200.00"),
+        Ft(" |Sub Group Total|0.00| |0.00| | |-200.00"),
+        Ft(" |Main Group Total|0.00| |0.00| | |-200.00"),
+        Ft(" | | | | | | | "),
+        Ft(" |TABLETS| | | | | | "),
+        Ft(" |ANALGESIC| | | | | | "),
+        Ft(" |PARACETAMOL| | | | | | "),
+        Ft("OPST|Opening Stock|100.00|5.00| | |100.00|-500.00"),
+        Ft("PURC|ABC PHARMA|50.00|5.00| | |150.00|-750.00"),
+        Ft("SALE|Cash Account| | |30.00|8.00|120.00|-510.00"),
+        Ft("SALE|XYZ CHEMIST| | |20.00|9.00|100.00|-330.00"),
+        Ft(" |Product Total|50.00| |50.00| | |-330.00"),
+        Ft(" |Sub Group Total|50.00| |50.00| | |-330.00"),
+        Ft(" |Main Group Total|50.00| |50.00| | |-330.00"),
+        Ft(" | | | | | | | "),
+        Ft(" | Total Profit| | | | | |-530.00"),
+    };
+    EXPECT_EQ(shown.rows, want);
+    EXPECT_EQ(shown.total, QColor(Qt::red));
+    EXPECT_EQ(shown.recRateHeader, Ft("Rec Rate"));
+    EXPECT_FALSE(shown.recQtyHidden);
+
+    // The rows' keys follow the order written; closing removes the run.
+    const std::int64_t key = w->RunKey();
+    EXPECT_EQ(Count(work(), QStringLiteral("Select count(*) from PrdPrft where PrdPrftId = ?"), {qlonglong(key)}), 5);
+    EXPECT_EQ(Count(work(), QStringLiteral("Select count(*) from PrdPrft a, PrdPrft b where a.PrdPrftId = ? And "
+                                           "b.PrdPrftId = a.PrdPrftId And a.PrdId = b.PrdId And a.TempId < b.TempId "
+                                           "And a.DocDate > b.DocDate"),
+                    {qlonglong(key)}),
+              0);
+    w->close();
+    EXPECT_EQ(Count(work(), QStringLiteral("Select count(*) from PrdPrft")), 0);
+    delete w;
+}
+
+TEST_F(ProductProfit, ProfitAsPerSalesSetsEachSaleAgainstItsCost)
+{
+    QPointer<RptPrdWsePrft> w = Open();
+    w->OptSale->setChecked(true);
+    EXPECT_TRUE(w->FrRate->isEnabled());
+    EXPECT_TRUE(w->OptPurRate->isChecked());
+    const Shown shown = RunScreen(w);
+    const QStringList want{
+        Ft(" |TABLETS| | | | | | "),
+        Ft(" |ANALGESIC| | | | | | "),
+        Ft(" |PARACETAMOL| | | | | | "),
+        Ft("SALE|Cash Account|30.00|5.00|30.00|8.00|70.00|90.00"),
+        Ft("SALE|XYZ CHEMIST|20.00|5.00|20.00|9.00|50.00|80.00"),
+        Ft(" |Product Total|50.00| |50.00| | |170.00"),
+        Ft(" |Sub Group Total|50.00| |50.00| | |170.00"),
+        Ft(" |Main Group Total|50.00| |50.00| | |170.00"),
+        Ft(" | | | | | | | "),
+        Ft(" | Total Profit| | | | | |170.00"),
+    };
+    EXPECT_EQ(shown.rows, want);
+    EXPECT_EQ(shown.total, QColor(0, 128, 0));
+    EXPECT_EQ(shown.recRateHeader, Ft("Pur Rate"));
+    EXPECT_TRUE(shown.recQtyHidden);
+    delete w;
+}
+
+TEST_F(ProductProfit, CostRatesOfProfitAsPerSales)
+{
+    // The purchase line keeps the stockist and retail rates in Disc2, its second discount in Disc3.
+    year().Execute(QStringLiteral("update SPDet set Disc2Rate = 4.50, Disc2Val = 6.00, Disc3Rate = 10, Disc3Val = 25 "
+                                  "where SPId In (Select SPId from SP where DocId = 92)"));
+    struct Case {
+        const char* what;
+        int option;
+        double cost;
+    };
+    const Case cases[] = {
+        {"last purchase", kPrftLastPurchase, 5.00},
+        {"revised: 250 less the second discount 25, per strip", kPrftRevisedPurchase, 4.50},
+        {"master: none, so the opening rate", kPrftMasterPurchase, 4.00},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PrftChoice choice;
+        choice.from = QDate(2025, 5, 1);
+        choice.to = QDate(2025, 5, 31);
+        choice.subGroups = {kAnalgesic};
+        choice.mode = 2;
+        choice.rateOption = c.option;
+        const std::vector<PrftRow> rows = BuildPrftRows(year(), master(), {1, 1, 0, 0}, choice);
+        ASSERT_EQ(rows.size(), 2u);
+        for (const PrftRow& r : rows)
+            EXPECT_DOUBLE_EQ(r.profit, c.cost);
+    }
+}
+
+TEST_F(ProductProfit, OpeningRateAtTheYearsFirstDayIsTheOpeningStocksOwn)
+{
+    PrftChoice choice;
+    choice.from = QDate(2025, 4, 1);
+    choice.to = QDate(2025, 5, 31);
+    choice.subGroups = {kAnalgesic};
+    const std::vector<PrftRow> rows = BuildPrftRows(year(), master(), {1, 1, 0, 0}, choice);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0].docType, Ft("OPST"));
+    EXPECT_DOUBLE_EQ(rows[0].rate, 4.00);
+    EXPECT_DOUBLE_EQ(rows[0].profit, -400.00);
+    EXPECT_EQ(rows[0].docId, 84);
+    EXPECT_EQ(rows[0].docUnitId, kStrip);
+    EXPECT_EQ(rows[0].trnId, -1);
+}
+
+TEST_F(ProductProfit, ChecksAndTheEmptyRun)
+{
+    QPointer<RptPrdWsePrft> w = Open();
+    w->dtpStartDate->setDate(QDate(2025, 5, 31));
+    w->dtpEndDate->setDate(QDate(2025, 5, 1));
+    boxes.Expect(Ft("Start Date should not be greater than end date"));
+    EXPECT_FALSE(w->cmdOk_Click());
+    EXPECT_EQ(w->RunKey(), 0);
+
+    // No sub group ticked: a blank row and the total, 0.00 in green.
+    w->dtpStartDate->setDate(QDate(2025, 5, 1));
+    w->dtpEndDate->setDate(QDate(2025, 5, 31));
+    w->chSel->setChecked(false);
+    const Shown shown = RunScreen(w);
+    EXPECT_EQ(shown.rows, (QStringList{Ft(" | | | | | | | "), Ft(" | Total Profit| | | | | |0.00")}));
+    EXPECT_EQ(shown.total, QColor(0, 128, 0));
+
+    // "File" writes the template's pages into PrdWsePrft.doc of the program folder.
+    w->chSel->setChecked(true);
+    w->optFile->setChecked(true);
+    ASSERT_TRUE(w->cmdOk_Click());
+    QFile f(sys::InProgramFolder(Ft("PrdWsePrft.doc")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(text.contains(Ft("From date : 01/05/2025    To Date : 31/05/2025"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(Ft("-530.00"))) << text.toStdString();
+    delete w;
+}
+
+TEST_F(ProductProfit, SubGroupsEndWithTheirMainGroup)
+{
+    // One sub-group name under two main groups.
+    work().Execute(QStringLiteral(
+        "insert into PrdPrft (PrdPrftId, PrdId, PrdName, PrdSubGrp, PrdMnGrp, DocDate, DocNo, DocType, PartyName, OpQty, "
+        "ClStk, RctQty, IsuQty, Rate, Profit, TrnId, DocId, MdlId) values "
+        "(77, 1, 'A', 'GENERAL', 'ONE', '2025-05-02', 'S 1', 'SALE', 'X', 0, -2, 0, 2, 10, 20, 1, 93, 0), "
+        "(77, 2, 'B', 'GENERAL', 'TWO', '2025-05-03', 'S 2', 'SALE', 'X', 0, -1, 0, 1, 5, 5, 2, 93, 0)"));
+    QStringList totals;
+    for (const PrftListRow& r : PrftListRows(work(), 77, 1))
+        if (r.cells[3].contains(Ft("Total")))
+            totals << r.cells[3] + QLatin1Char('|') + r.cells[9];
+    const QStringList want{Ft("Product Total|20.00"),    Ft("Sub Group Total|20.00"), Ft("Main Group Total|20.00"),
+                           Ft("Product Total|5.00"),     Ft("Sub Group Total|5.00"),  Ft("Main Group Total|5.00"),
+                           Ft(" Total Profit|25.00")};
+    EXPECT_EQ(totals, want);
+}
+
+} // namespace
