@@ -147,6 +147,32 @@ protected:
         return saved.ok() ? saved.value().spId : 0;
     }
 
+    // A sale of batch B7 of AZIT from STORE, saved by the sales bill's save.
+    std::int32_t SaveB7Sale(double qty, double free = 0, int unitId = 1, double rate = 12)
+    {
+        entries::SalesBill b;
+        b.header.docId = entries::kDocWholesale;
+        b.header.docPref = QStringLiteral("A");
+        b.header.docNo = 7;
+        b.header.docDate = b.header.dueDate = QDate(2025, 6, 2);
+        b.header.cash = true;
+        b.header.partyId = 1;
+        b.header.gdnId = kStore;
+        b.header.costId = 1;
+        entries::SalesLine l = CottonLine(azit, qty, free, rate, 0, 0);
+        l.unitId = unitId;
+        l.noCtrl = QStringLiteral("1");
+        l.batch = QStringLiteral("B7");
+        l.expiry = QStringLiteral("31/Mar/2027");
+        l.prdEntId = std::int32_t(BatchOf(azit, QStringLiteral("B7")));
+        b.lines = {l};
+        entries::CalBillTot(b, SalesOpts(), [](double net) { return net; });
+        b.footer.rndNet = b.footer.net;
+        const lib::Result<entries::SalesBillKeys> saved = entries::SaveBill(b, {}, SalesOpts(), entries::BillCheck{});
+        EXPECT_TRUE(saved.ok()) << (saved.ok() ? std::string() : saved.refusal().text.toStdString());
+        return saved.ok() ? saved.value().spId : 0;
+    }
+
     maintenance::ReprocRequest Period(bool sales, bool purchase) const
     {
         maintenance::ReprocRequest r;

@@ -59,6 +59,39 @@ lib::Refusal FailureBox(const lib::LibError& e, const QString& prefix)
     return r;
 }
 
+// While a document is read back inside its transaction, a box a library read would show is
+// held instead (no box may wait for the user while the files are locked) and ends the
+// document's rebuild with its text.
+class HeldBoxes : public ui::BoxHandler {
+public:
+    HeldBoxes() : previous_(ui::SetBoxHandler(this)) {}
+    ~HeldBoxes() override { ui::SetBoxHandler(previous_); }
+    HeldBoxes(const HeldBoxes&) = delete;
+    HeldBoxes& operator=(const HeldBoxes&) = delete;
+
+    int Show(const ui::BoxRequest& box) override
+    {
+        if (!held_)
+            held_ = box;
+        return ui::DefaultAnswer(box);
+    }
+    QString Input(const ui::InputRequest&, bool* ok) override
+    {
+        *ok = false;
+        return QString();
+    }
+    // Throws the first box held as the failure it reports.
+    void ThrowHeld() const
+    {
+        if (held_)
+            throw db::DbError(0, held_->text);
+    }
+
+private:
+    ui::BoxHandler* previous_;
+    std::optional<ui::BoxRequest> held_;
+};
+
 // The rows the document's own save writes, built from the stored document, and its bill-wise
 // identity under its party for a given voucher and amount.
 struct Rebuilt {
@@ -72,10 +105,21 @@ lib::Result<Rebuilt> RebuildStkVchr(db::Connection& cn, std::int32_t spId, int d
     Rebuilt out;
     if (IsSales(docId)) {
         const entries::SalesOptions& so = options.sales;
-        std::optional<entries::LoadedBill> loaded = entries::LoadBill(spId, so);
+        std::optional<entries::LoadedBill> loaded;
+        {
+            HeldBoxes held;
+            loaded = entries::LoadBill(spId, so);
+            held.ThrowHeld();
+        }
         if (!loaded)
             throw db::DbError(0, QStringLiteral("The document has no lines."));
         auto bill = std::make_shared<entries::SalesBill>(std::move(loaded->bill));
+        // The purchase rate a line keeps is the one stored with it, not the one shown today.
+        std::size_t i = 0;
+        for (auto rs = cn.OpenRecordset(QStringLiteral("Select Disc2Rate from SPDet where SPId = ? order by SrNo, SPDetId"),
+                                        {spId});
+             !rs.EOF_() && i < bill->lines.size(); rs.MoveNext(), ++i)
+            bill->lines[i].purRate = rs[0].toDouble();
         lib::Result<entries::TradeDoc> rows = entries::BillRows(cn, *bill, so);
         if (!rows)
             return rows.refusal();
@@ -85,7 +129,12 @@ lib::Result<Rebuilt> RebuildStkVchr(db::Connection& cn, std::int32_t spId, int d
             return entries::BillWiseKey(bill->header, actId, file1Id, net);
         };
     } else {
-        std::optional<entries::LoadedPurchase> loaded = entries::LoadPurchase(cn, spId, docId);
+        std::optional<entries::LoadedPurchase> loaded;
+        {
+            HeldBoxes held;
+            loaded = entries::LoadPurchase(cn, spId, docId);
+            held.ThrowHeld();
+        }
         if (!loaded)
             throw db::DbError(0, QStringLiteral("The document has no lines."));
         auto doc = std::make_shared<entries::PurchaseDoc>(std::move(loaded->doc));

@@ -2,6 +2,7 @@
 
 #include "lib/AppState.h"
 #include "lib/LibDates.h"
+#include "maintenance/reprocess/BatchStock.h"
 #include "maintenance/reprocess/Reprocess.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/MsgBox.h"
@@ -166,6 +167,23 @@ void frmReproc::cmdProc_Click()
         RunBatchStock();
 }
 
-void frmReproc::RunBatchStock() {}
+void frmReproc::RunBatchStock()
+{
+    const lib::Result<BatchStockRun> done = ReprocBatchStock([this](int value, int maximum) { Progress(value, maximum); },
+                                                             [this](const QString& text) {
+                                                                 lblInfo->setText(text);
+                                                                 lblInfo->repaint();
+                                                             });
+    Progress(0, 1);
+    lblInfo->clear();
+    if (!done) {
+        lib::ShowRefusal(done.refusal());
+        return;
+    }
+    QString text = kBatchStockDoneText;
+    if (done.value().differing > 0)
+        text += QStringLiteral("\r\r") + kBatchBalDifferText.arg(done.value().differing);
+    ui::MsgBox(text, ui::vbOKOnly, kReprocTitle);
+}
 
 } // namespace maintenance
