@@ -2,6 +2,8 @@
 
 #include "maintenance/MdlUpDatPhrm.h"
 #include "maintenance/frmUpDatPhrm.h"
+#include "maintenance/reprocess/FrmRPUC.h"
+#include "maintenance/reprocess/frmReproc.h"
 #include "shell/CompanyOpening.h"
 #include "shell/frame/FormRegistry.h"
 
@@ -10,6 +12,8 @@ namespace maintenance {
 void RegisterForms(shell::FormRegistry& forms)
 {
     forms.Register(QStringLiteral("frmUpDatPhrm"), [] { return new frmUpDatPhrm; });
+    forms.Register(QStringLiteral("frmReproc"), [] { return new frmReproc; });
+    forms.Register(QStringLiteral("FrmRPUC"), [] { return new FrmRPUC; });
     shell::AddOpeningStep(QStringLiteral("AddSalesmenGrp"), [](db::Connection& cnMaster) { AddSalesmenGrp(cnMaster); });
 }
 

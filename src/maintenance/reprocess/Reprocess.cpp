@@ -1,0 +1,367 @@
+#include "maintenance/reprocess/Reprocess.h"
+
+#include "accounts/billwise/BillWise.h"
+#include "entries/document/BillTotals.h"
+#include "entries/document/SalesBillWise.h"
+#include "entries/document/SalesLoad.h"
+#include "entries/document/SalesSave.h"
+#include "entries/purchase/PurchaseLoad.h"
+#include "entries/purchase/PurchaseSave.h"
+#include "lib/AppState.h"
+#include "lib/LibErrors.h"
+#include "lib/LibFun01.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QStringList>
+
+namespace maintenance {
+
+namespace {
+
+constexpr int kMdlPharma = 20;
+
+bool IsSales(int docId)
+{
+    return docId == entries::kDocWholesale || docId == entries::kDocRetail;
+}
+
+QString DocClassName(int docId)
+{
+    return IsSales(docId) ? QStringLiteral("Sales invoice Pharma") : QStringLiteral("Purchase Bill Pharma");
+}
+
+// The ticked types as an SQL list: plain for the numeric DocId columns, quoted for File1's text.
+QString DocIdList(const std::vector<int>& ids, bool quoted)
+{
+    QStringList out;
+    for (const int id : ids)
+        out << (quoted ? QStringLiteral("'%1'").arg(id) : QString::number(id));
+    return out.join(QStringLiteral(", "));
+}
+
+// The options of the documents' own forms: the sales invoice's and the purchase's.
+struct FormOptions {
+    entries::SalesOptions sales;
+    entries::PurchaseOptions purchase;
+    int TaxPos(int docId) const { return IsSales(docId) ? sales.iTaxPos : purchase.iTaxPos; }
+    int MrpRate(int docId) const { return IsSales(docId) ? sales.iMRPRate : purchase.iMRPRate; }
+    static FormOptions Read() { return {entries::ReadSalesOptions(0), entries::ReadPurchaseOptions()}; }
+};
+
+lib::Refusal FailureBox(const lib::LibError& e, const QString& prefix)
+{
+    lib::Refusal r = lib::Refuse(prefix + e.description + QLatin1Char(' ') + QString::number(e.number) +
+                                     QLatin1Char(' ') + e.source,
+                                 kReprocTitle, ui::vbInformation);
+    r.error = e;
+    return r;
+}
+
+// While a document is read back inside its transaction, a box a library read would show is
+// held instead (no box may wait for the user while the files are locked) and ends the
+// document's rebuild with its text.
+class HeldBoxes : public ui::BoxHandler {
+public:
+    HeldBoxes() : previous_(ui::SetBoxHandler(this)) {}
+    ~HeldBoxes() override { ui::SetBoxHandler(previous_); }
+    HeldBoxes(const HeldBoxes&) = delete;
+    HeldBoxes& operator=(const HeldBoxes&) = delete;
+
+    int Show(const ui::BoxRequest& box) override
+    {
+        if (!held_)
+            held_ = box;
+        return ui::DefaultAnswer(box);
+    }
+    QString Input(const ui::InputRequest&, bool* ok) override
+    {
+        *ok = false;
+        return QString();
+    }
+    // Throws the first box held as the failure it reports.
+    void ThrowHeld() const
+    {
+        if (held_)
+            throw db::DbError(0, held_->text);
+    }
+
+private:
+    ui::BoxHandler* previous_;
+    std::optional<ui::BoxRequest> held_;
+};
+
+// The rows the document's own save writes, built from the stored document, and its bill-wise
+// identity under its party for a given voucher and amount.
+struct Rebuilt {
+    entries::TradeDoc rows;
+    std::function<billwise::DocKey(std::int32_t file1Id, double net)> billWiseKey;
+};
+
+// The stock voucher and lines (and every other row the save states) of the stored document.
+lib::Result<Rebuilt> RebuildStkVchr(db::Connection& cn, std::int32_t spId, int docId, const FormOptions& options)
+{
+    Rebuilt out;
+    if (IsSales(docId)) {
+        const entries::SalesOptions& so = options.sales;
+        std::optional<entries::LoadedBill> loaded;
+        {
+            HeldBoxes held;
+            loaded = entries::LoadBill(spId, so);
+            held.ThrowHeld();
+        }
+        if (!loaded)
+            throw db::DbError(0, QStringLiteral("The document has no lines."));
+        auto bill = std::make_shared<entries::SalesBill>(std::move(loaded->bill));
+        // The purchase rate a line keeps is the one stored with it, not the one shown today.
+        std::size_t i = 0;
+        for (auto rs = cn.OpenRecordset(QStringLiteral("Select Disc2Rate from SPDet where SPId = ? order by SrNo, SPDetId"),
+                                        {spId});
+             !rs.EOF_() && i < bill->lines.size(); rs.MoveNext(), ++i)
+            bill->lines[i].purRate = rs[0].toDouble();
+        lib::Result<entries::TradeDoc> rows = entries::BillRows(cn, *bill, so);
+        if (!rows)
+            return rows.refusal();
+        out.rows = std::move(rows.value());
+        const std::int32_t actId = out.rows.sp.act1Id;
+        out.billWiseKey = [bill, actId](std::int32_t file1Id, double net) {
+            return entries::BillWiseKey(bill->header, actId, file1Id, net);
+        };
+    } else {
+        std::optional<entries::LoadedPurchase> loaded;
+        {
+            HeldBoxes held;
+            loaded = entries::LoadPurchase(cn, spId, docId);
+            held.ThrowHeld();
+        }
+        if (!loaded)
+            throw db::DbError(0, QStringLiteral("The document has no lines."));
+        auto doc = std::make_shared<entries::PurchaseDoc>(std::move(loaded->doc));
+        out.rows = entries::PurchaseRows(cn, *doc);
+        out.billWiseKey = [doc](std::int32_t file1Id, double net) {
+            billwise::DocKey k = entries::PurchaseBillWiseKey(*doc, file1Id);
+            k.amount = billwise::ToPaise(net);
+            return k;
+        };
+    }
+    return out;
+}
+
+// The accounting voucher of the rows posts the net on both sides.
+void RebuildActVchr(entries::TradeDoc& rows, double net)
+{
+    if (!rows.file1)
+        return;
+    rows.file1->docAmt = net;
+    for (entries::File2Row& line : rows.file2)
+        line.amt = net;
+}
+
+// The party's bill-wise rows for the rebuilt voucher, as for an edited document: its own
+// allocations as stored, then the party's other open items; a document that now covers less
+// than others applied to it is shrunk, else its amount is spread oldest first.
+std::optional<lib::Refusal> RebuildBillWise(db::Connection& cn, const billwise::DocKey& key)
+{
+    db::Connection& master = App::state().cnMaster;
+    if (!billwise::KeepsBillWise(master, key.actId))
+        return std::nullopt;
+    billwise::AdjDoc doc = billwise::ListEditItems(cn, master, key);
+    lib::Result<> saved;
+    if (doc.NeedsShrink()) {
+        saved = billwise::SaveNegative(cn, doc);
+    } else {
+        billwise::AutoAdjust(doc);
+        saved = billwise::SaveAdjustments(cn, doc);
+    }
+    if (!saved)
+        return saved.refusal();
+    return std::nullopt;
+}
+
+} // namespace
+
+std::vector<int> ReprocRequest::DocIds() const
+{
+    std::vector<int> ids;
+    if (salPhrm)
+        ids.push_back(entries::kDocWholesale);
+    if (purPhrm)
+        ids.push_back(entries::kDocPurchase);
+    return ids;
+}
+
+lib::Result<> ResetData(const ReprocRequest& request)
+{
+    lib::AppState& s = App::state();
+    db::Connection& cn = s.cnYear;
+    const std::vector<int> ids = request.DocIds();
+    const QString period = QStringLiteral(" and NewId = ? and OldId = ? and DocDate >= ? and DocDate <= ?)");
+    const db::Params params{s.intNewId, s.intOldId, request.from, request.to};
+    try {
+        db::Transaction tr(cn);
+        const QString vouchers =
+            QStringLiteral("(select File1Id from File1 where DocId in (") + DocIdList(ids, true) + QLatin1Char(')') + period;
+        cn.Execute(QStringLiteral("Delete from File2 where File1Id in ") + vouchers, params);
+        cn.Execute(QStringLiteral("Delete from File1 where File1Id in ") + vouchers, params);
+        const QString stock =
+            QStringLiteral("(select SF1Id from SF1 where DocId in (") + DocIdList(ids, false) + QLatin1Char(')') + period;
+        cn.Execute(QStringLiteral("Delete from SF2 where SF1Id in ") + stock, params);
+        cn.Execute(QStringLiteral("Delete from SF1 where SF1Id in ") + stock, params);
+        tr.Commit();
+    } catch (const std::exception& e) {
+        return FailureBox(lib::LibError::From(e), QStringLiteral("(Reset Data) "));
+    }
+    return {};
+}
+
+double RebuildStkLines(db::Connection& cn, std::int32_t spId, int docId, int taxPos, int mrpRate)
+{
+    const bool sales = IsSales(docId);
+    double total = 0;
+    for (auto rs = cn.OpenRecordset(QStringLiteral("Select Rate, Qty, Disc1Val, Disc3Val, ExPUnit, AddOnFG, PrdExt5 "
+                                                   "from SPDet where SPId = ? order by SrNo, SPDetId"),
+                                    {spId});
+         !rs.EOF_(); rs.MoveNext()) {
+        const int taxType = int(db::Val(rs[6].toString().trimmed().left(1)));
+        const double addOnFG = sales ? rs[5].toDouble() : 0;
+        total += entries::CalTotAmt(rs[0].toDouble(), rs[1].toDouble(), rs[2].toDouble() + rs[3].toDouble(),
+                                    rs[4].toDouble(), taxType, taxPos, mrpRate, addOnFG, 0, 0);
+    }
+    return total;
+}
+
+double DocNetAmount(db::Connection& cn, std::int32_t spId, int docId, int taxPos, int mrpRate)
+{
+    const double lines = RebuildStkLines(cn, spId, docId, taxPos, mrpRate);
+    auto sp = cn.OpenRecordset(QStringLiteral("Select DiscVal, STaxVal, SurVal, TOTVal, AddOthVal, LessOthVal, RoundUp "
+                                              "from SP where SPId = ?"),
+                               {spId});
+    if (sp.EOF_())
+        return lib::R2(lines);
+    return lib::R2(lines - sp[0].toDouble() + sp[1].toDouble() + sp[2].toDouble() + sp[3].toDouble() +
+                   sp[4].toDouble() - sp[5].toDouble() + sp[6].toDouble());
+}
+
+void RebuildStkLink(db::Connection& cn, std::int32_t spId)
+{
+    struct Link {
+        std::int32_t id, engn, trn;
+    };
+    std::vector<Link> links;
+    for (auto rs = cn.OpenRecordset(QStringLiteral("Select MdlDefMId, EngnId, EngnFrTrnId from MdlsDefM where MdlId = ? "
+                                                   "and EngnId in (1, 2) and MdlFrTrnId = ? order by MdlDefMId"),
+                                    {kMdlPharma, spId});
+         !rs.EOF_(); rs.MoveNext())
+        links.push_back({std::int32_t(rs[0].toInt()), int(rs[1].toInt()), std::int32_t(rs[2].toInt())});
+    // The first link of each engine stays (the writer rewrites it); the vouchers it names stay.
+    std::int32_t kept[3] = {0, -1, -1};
+    for (const Link& l : links)
+        if (kept[l.engn] < 0)
+            kept[l.engn] = l.trn;
+    bool seen[3] = {false, false, false};
+    for (const Link& l : links) {
+        if (!seen[l.engn]) {
+            seen[l.engn] = true;
+            continue;
+        }
+        cn.Execute(QStringLiteral("Delete from MdlsDefM where MdlDefMId = ?"), {l.id});
+        if (l.trn <= 0 || l.trn == kept[l.engn])
+            continue;
+        if (l.engn == 1) {
+            entries::DeleteVoucherRows(cn, l.trn);
+        } else {
+            cn.Execute(QStringLiteral("Delete from SF2 where SF1Id = ?"), {l.trn});
+            cn.Execute(QStringLiteral("Delete from SF1 where SF1Id = ?"), {l.trn});
+        }
+    }
+}
+
+namespace {
+
+std::optional<lib::Refusal> RebuildWith(db::Connection& cn, std::int32_t spId, int docId, const FormOptions& options)
+{
+    RebuildStkLink(cn, spId);
+    lib::Result<Rebuilt> rebuilt = RebuildStkVchr(cn, spId, docId, options);
+    if (!rebuilt)
+        return rebuilt.refusal();
+    Rebuilt& r = rebuilt.value();
+    const double net = DocNetAmount(cn, spId, docId, options.TaxPos(docId), options.MrpRate(docId));
+    RebuildActVchr(r.rows, net);
+
+    entries::TradeDocKeys keys = entries::ReadTradeDocKeys(cn, r.rows.kind, spId);
+    keys.mark.clear();
+    if (auto refused = entries::WriteTradeDoc(cn, r.rows, keys))
+        return refused;
+    if (r.rows.file1)
+        return RebuildBillWise(cn, r.billWiseKey(keys.file1Id, net));
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<lib::Refusal> RebuildDocument(db::Connection& cn, std::int32_t spId, int docId)
+{
+    return RebuildWith(cn, spId, docId, FormOptions::Read());
+}
+
+lib::Result<int> ReprocDocuments(const ReprocRequest& request, const ReprocProgress& progress)
+{
+    lib::AppState& s = App::state();
+    db::Connection& cn = s.cnYear;
+    struct Doc {
+        std::int32_t spId;
+        int docId;
+        QString pref;
+        std::int64_t no;
+        int lines;
+    };
+    std::vector<Doc> docs;
+    int lineCount = 0;
+    try {
+        for (auto rs = cn.OpenRecordset(QStringLiteral("Select SP.SPId, SP.DocId, SP.DocPref, SP.DocNo, Count(SPDet.SPDetId) "
+                                                       "from SP, SPDet where SP.SPId = SPDet.SPId and SP.DocId in (") +
+                                            DocIdList(request.DocIds(), false) +
+                                            QStringLiteral(") and SP.NewId = ? and SP.OldId = ? and SP.DocDate >= ? and "
+                                                           "SP.DocDate <= ? group by SP.SPId order by SP.SPId"),
+                                        {s.intNewId, s.intOldId, request.from, request.to});
+             !rs.EOF_(); rs.MoveNext()) {
+            docs.push_back({std::int32_t(rs[0].toInt()), int(rs[1].toInt()), rs[2].toString(), rs[3].toInt(),
+                            int(rs[4].toInt())});
+            lineCount += docs.back().lines;
+        }
+    } catch (const std::exception& e) {
+        return FailureBox(lib::LibError::From(e), QStringLiteral("(Reprocess transactions) "));
+    }
+    if (docs.empty())
+        return lib::Refuse(kNotFoundText, QStringLiteral("Not found any transaction"), ui::vbInformation);
+
+    const FormOptions options = FormOptions::Read();
+    int done = 0;
+    if (progress)
+        progress(0, lineCount);
+    for (const Doc& d : docs) {
+        const auto named = [&d](lib::Refusal r) {
+            r.text += QStringLiteral("\r\r") + DocClassName(d.docId) + QLatin1Char(' ') + d.pref.trimmed() +
+                      QString::number(d.no);
+            return r;
+        };
+        try {
+            db::Transaction tr(cn);
+            const std::optional<lib::Refusal> refused = RebuildWith(cn, d.spId, d.docId, options);
+            if (refused) {
+                tr.Rollback();
+                return named(*refused);
+            }
+            tr.Commit();
+        } catch (const std::exception& e) {
+            return named(FailureBox(lib::LibError::From(e), QStringLiteral("(Reprocess transactions) ")));
+        }
+        done += d.lines;
+        if (progress)
+            progress(done, lineCount);
+    }
+    return int(docs.size());
+}
+
+} // namespace maintenance

@@ -1,0 +1,113 @@
+#include "maintenance/reprocess/UnitConversion.h"
+
+#include "entries/document/DocLines.h"
+#include "lib/AppState.h"
+#include "lib/LibErrors.h"
+#include "lib/LibFun01.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/MsgBox.h"
+
+#include <vector>
+
+namespace maintenance {
+
+namespace {
+
+// The stock adjustments, whose stock voucher is the document.
+constexpr const char* kStkAdjDocIds = "52, 53, 82, 83, 100, 101, 102, 103";
+
+struct Base {
+    double qty = 0;
+    double rate = 0;
+};
+
+Base ToBase(db::Connection& cn, std::int16_t newId, const db::Value& prdId, const db::Value& unitId, double qty,
+            double rate)
+{
+    const entries::FirstUnit first =
+        entries::ToFirstUnit(cn, newId, std::int32_t(prdId.toInt()), std::int32_t(unitId.toInt()), qty, rate);
+    return {lib::R2(first.qty), lib::R2(first.rate)};
+}
+
+} // namespace
+
+lib::Result<int> ReprocessUnitCnv(const std::function<void(int, int)>& progress)
+{
+    lib::AppState& s = App::state();
+    db::Connection& cn = s.cnYear;
+    const auto newId = std::int16_t(s.intNewId);
+    int rewritten = 0;
+    try {
+        db::Transaction tr(cn);
+        const std::vector<std::vector<db::Value>> openings =
+            cn.OpenRecordset(QStringLiteral("Select OpStkId, PrdId, UnitId, Qty, Rate, DocId from OpStk where NewId = ? "
+                                            "and OldId = ? and RefId = 1 order by SrNo"),
+                             {s.intNewId, s.intOldId})
+                .ReadAll();
+        const std::vector<std::vector<db::Value>> lines =
+            cn.OpenRecordset(
+                  QStringLiteral("Select d.SPDetId, d.PrdId, d.UnitId, d.Qty, d.Rate, d.Qty1, d.SPId, d.SrNo, "
+                                 "coalesce((Select m.EngnFrTrnId from MdlsDefM m where m.MdlFrTrnId = SP.SPId and "
+                                 "m.MdlId in (2, 20) and m.EngnId = 2 order by m.MdlDefMId limit 1), 0) from SP cross "
+                                 "join SPDet d on d.SPId = SP.SPId where SP.NewId = ? and SP.OldId = ? order by "
+                                 "SP.SPId, d.SPDetId"),
+                  {s.intNewId, s.intOldId})
+                .ReadAll();
+        const std::vector<std::vector<db::Value>> adjustments =
+            cn.OpenRecordset(QStringLiteral("Select t.SF2Id, t.PrdId, t.UnitId, t.Qty, t.Rate from SF1 cross join SF2 t "
+                                            "on t.SF1Id = SF1.SF1Id where SF1.NewId = ? and SF1.OldId = ? and "
+                                            "SF1.DocId in (") +
+                                 QLatin1String(kStkAdjDocIds) + QStringLiteral(") order by t.SF2Id"),
+                             {s.intNewId, s.intOldId})
+                .ReadAll();
+        const int total = int(openings.size() + lines.size() + adjustments.size());
+        int done = 0;
+        const auto tell = [&] {
+            ++done;
+            if (progress)
+                progress(done, total);
+        };
+
+        for (const std::vector<db::Value>& o : openings) {
+            const Base b = ToBase(cn, newId, o[1], o[2], o[3].toDouble(), o[4].toDouble());
+            cn.Execute(QStringLiteral("Update OpStk set BasQty = ?, BasRate = ? where OpStkId = ?"), {b.qty, b.rate, o[0]});
+            cn.Execute(QStringLiteral("Update PrdEntDet set BasQty = ?, BasRate = ? where SPId = ? and DocId = ? and "
+                                      "SPDetId = 0"),
+                       {b.qty, b.rate, o[0], o[5]});
+            ++rewritten;
+            tell();
+        }
+        for (const std::vector<db::Value>& l : lines) {
+            // What the line moves: its quantity and free quantity.
+            const Base b = ToBase(cn, newId, l[1], l[2], l[3].toDouble() + l[5].toDouble(), l[4].toDouble());
+            cn.Execute(QStringLiteral("Update SPDet set BasQty = ?, BasRate = ? where SPDetId = ?"), {b.qty, b.rate, l[0]});
+            if (l[8].toInt() > 0)
+                cn.Execute(QStringLiteral("Update SF2 set BasQty = ?, BasRate = ? where SF1Id = ? and SrNo = ? and "
+                                          "PrdId = ?"),
+                           {b.qty, b.rate, l[8], l[7], l[1]});
+            cn.Execute(QStringLiteral("Update PrdEntDet set BasQty = ?, BasRate = ? where SPId = ? and SPDetId = ?"),
+                       {b.qty, b.rate, l[6], l[0]});
+            ++rewritten;
+            tell();
+        }
+        for (const std::vector<db::Value>& a : adjustments) {
+            const Base b = ToBase(cn, newId, a[1], a[2], a[3].toDouble(), a[4].toDouble());
+            cn.Execute(QStringLiteral("Update SF2 set BasQty = ?, BasRate = ? where SF2Id = ?"), {b.qty, b.rate, a[0]});
+            cn.Execute(QStringLiteral("Update PrdEntDet set BasQty = ?, BasRate = ? where SF2Id = ? and SPId = 0"),
+                       {b.qty, b.rate, a[0]});
+            ++rewritten;
+            tell();
+        }
+        tr.Commit();
+    } catch (const std::exception& e) {
+        const lib::LibError err = lib::LibError::From(e);
+        lib::Refusal r = lib::Refuse(QStringLiteral("(Reprocess Unit Conversion) ") + err.description +
+                                         QLatin1Char(' ') + QString::number(err.number) + QLatin1Char(' ') + err.source,
+                                     QStringLiteral("Information message"), ui::vbInformation);
+        r.error = err;
+        return r;
+    }
+    return rewritten;
+}
+
+} // namespace maintenance

@@ -1,0 +1,133 @@
+// The rebuild of saved sales invoices and purchases: their stock voucher, accounting voucher,
+// posting links and bill-wise rows written again by their own saves' code.
+
+#include "reprocess_fixture.h"
+
+#include "lib/AppState.h"
+
+namespace {
+
+using maintenance::ReprocDocuments;
+
+class ReprocessDocuments : public ReprocessTest {};
+
+// Everything the save wrote is spoiled (voucher amount, its line, its stock voucher, a second
+// stock link): the rebuild writes it as the save does, from SP and SPDet.
+TEST_F(ReprocessDocuments, SalesBillGetsItsVouchersLinksAndBillWiseRowsAgain)
+{
+    Advance(50);
+    const std::int32_t sp = SaveCityBill();
+    ASSERT_GT(sp, 0);
+    const QString saved = Postings();
+    year().Execute(QStringLiteral("update File1 set DocAmt = 999 where DocId = '93'"));
+    year().Execute(QStringLiteral("delete from File2"));
+    year().Execute(QStringLiteral("delete from SF2"));
+    year().Execute(QStringLiteral("insert into MdlsDefM (MdlDefMId, MdlId, EngnId, MdlFrTrnId, EngnFrTrnId) values "
+                                  "(900, 20, 2, ?, 77)"),
+                   {sp});
+
+    const lib::Result<int> done = ReprocDocuments(Period(true, false));
+    ASSERT_OK(done);
+    EXPECT_EQ(done.value(), 1);
+
+    EXPECT_EQ(Rows(year(), QStringLiteral("select DocId, SttsId from SF1")), "93,1");
+    EXPECT_EQ(Rows(year(), QStringLiteral("select Qty from SF2 order by SrNo")), "10;5");
+    EXPECT_EQ(Rows(year(), QStringLiteral("select ActId, ActEffect, DocAmt from File1 where DocId = '93'")),
+              QStringLiteral("%1,1,214").arg(city));
+    EXPECT_EQ(Rows(year(), QStringLiteral("select ActId, ActEffect, Amt from File2")), "2,2,214");
+    EXPECT_EQ(Rows(year(), QStringLiteral("select MdlId, EngnId from MdlsDefM where MdlFrTrnId = ? order by EngnId"),
+                   {sp}),
+              "20,1;20,2");
+    // The advance stays taken once: its one adjustment of 50.00, the bill's own item 164.00.
+    EXPECT_EQ(Rows(year(), QStringLiteral("select AdjAmt from AgA2")), "50");
+    EXPECT_EQ(Rows(year(), QStringLiteral("select DocAmt from AgA1 where DocId = 93")), "164");
+    EXPECT_EQ(Postings(), saved);
+}
+
+// The amount posted is the line amounts under the purchase form's options as they stand now,
+// never the old voucher's amount.
+TEST_F(ReprocessDocuments, PurchasePostsItsLinesUnderThePurchaseFormsOptions)
+{
+    const std::int32_t sp = SaveZenPurchase();
+    ASSERT_GT(sp, 0);
+    struct Case {
+        int taxPos;
+        const char* amount;
+    } cases[] = {{2, "798"}, {1, "760"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.taxPos);
+        SetFormTax("FrmPurPhrmI", c.taxPos);
+        year().Execute(QStringLiteral("update File1 set DocAmt = 1"));
+        ASSERT_OK(ReprocDocuments(Period(false, true)));
+        EXPECT_EQ(Rows(year(), QStringLiteral("select DocId, ActId, ActEffect, DocAmt from File1")),
+                  QStringLiteral("92,%1,2,%2").arg(zen).arg(QLatin1String(c.amount)));
+        EXPECT_EQ(Rows(year(), QStringLiteral("select ActId, GrpId, ActEffect, Amt from File2")),
+                  QStringLiteral("3,7,1,%1").arg(QLatin1String(c.amount)));
+        EXPECT_EQ(Rows(year(), QStringLiteral("select DocAmt, DueDate from AgA1 where DocId = 92")),
+                  QStringLiteral("%1,2025-06-09").arg(QLatin1String(c.amount)));
+    }
+}
+
+// A bill saved with "Don't Update Stock" keeps no stock voucher; its stock link names none.
+TEST_F(ReprocessDocuments, BillWithoutStockGetsAStockLinkNamingNoVoucher)
+{
+    const std::int32_t sp = SaveCityBill(QDate(2025, 5, 15), 1, false);
+    ASSERT_GT(sp, 0);
+    ASSERT_OK(ReprocDocuments(Period(true, false)));
+    EXPECT_EQ(Rows(year(), QStringLiteral("select count(*) from SF1")), "0");
+    EXPECT_EQ(Rows(year(), QStringLiteral("select EngnFrTrnId from MdlsDefM where EngnId = 2 and MdlFrTrnId = ?"), {sp}),
+              "0");
+    EXPECT_EQ(Rows(year(), QStringLiteral("select DocAmt from File1")), "214");
+}
+
+// "&Reset Data" removes the vouchers of the ticked types in the period, whole days compared;
+// Reprocess brings them back.
+TEST_F(ReprocessDocuments, ResetRemovesThePeriodsVouchersAndReprocessRestoresThem)
+{
+    SaveCityBill(QDate(2025, 5, 15), 1);
+    SaveCityBill(QDate(2025, 5, 16), 2);
+    const std::int32_t purchase = SaveZenPurchase();
+    ASSERT_GT(purchase, 0);
+    const QString saved = PostedByDocument();
+    const QString billWise = Rows(year(), QStringLiteral("select DocNo, DocAmt from AgA1 order by DocNo"));
+
+    maintenance::ReprocRequest day = Period(true, false);
+    day.from = day.to = QDate(2025, 5, 15);
+    ASSERT_OK(maintenance::ResetData(day));
+    EXPECT_EQ(Rows(year(), QStringLiteral("select DocNo from File1 where DocId = '93'")), "2");
+    EXPECT_EQ(Rows(year(), QStringLiteral("select DocNo from SF1 where DocId = 93")), "2");
+    EXPECT_EQ(Rows(year(), QStringLiteral("select count(*) from File1 where DocId = '92'")), "1");
+
+    ASSERT_OK(ReprocDocuments(day));
+    EXPECT_EQ(PostedByDocument(), saved);
+    EXPECT_EQ(Rows(year(), QStringLiteral("select DocNo, DocAmt from AgA1 order by DocNo")), billWise);
+}
+
+TEST_F(ReprocessDocuments, AnEmptyPeriodFindsNothing)
+{
+    SaveCityBill();
+    maintenance::ReprocRequest r = Period(true, true);
+    r.from = r.to = QDate(2025, 6, 1);
+    const lib::Result<int> done = ReprocDocuments(r);
+    ASSERT_FALSE(done.ok());
+    EXPECT_EQ(done.refusal().text, maintenance::kNotFoundText);
+    EXPECT_EQ(done.refusal().title, "Not found any transaction");
+}
+
+// The line amounts: sales lines with their add-on free goods, purchase lines without; the tax
+// only in the products, and not a VATI tax on the MRP.
+TEST_F(ReprocessDocuments, LineTotalsFollowTheFormsTaxRule)
+{
+    year().Execute(QStringLiteral("insert into SPDet (SPDetId, SPId, SrNo, PrdId, Rate, Qty, Disc1Val, Disc3Val, ExPUnit, "
+                                  "AddOnFG, PrdExt5) values (1, 50, 1, 1, 10, 3, 2, 1, 4, 5, '6')"));
+    struct Case {
+        int docId, taxPos, mrpRate;
+        double total;
+    } cases[] = {{93, 2, 2, 36}, {93, 2, 1, 32}, {93, 1, 2, 32}, {92, 2, 2, 31}, {92, 2, 1, 27}, {92, 1, 2, 27}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.docId << " " << c.taxPos << " " << c.mrpRate);
+        EXPECT_DOUBLE_EQ(maintenance::RebuildStkLines(year(), 50, c.docId, c.taxPos, c.mrpRate), c.total);
+    }
+}
+
+} // namespace
