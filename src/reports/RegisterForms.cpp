@@ -27,6 +27,7 @@
 #include "reports/stockledger/RptStkLdgRate.h"
 #include "reports/stockledger/RptStkLdgrTree.h"
 #include "reports/stockledger/RptStockLedger.h"
+#include "reports/taxreg/TaxRegWindows.h"
 #include "reports/trade/AreaRegisters.h"
 #include "reports/trade/CashCreditSales.h"
 #include "reports/trade/ClassRegisters.h"
@@ -128,6 +129,9 @@ void RegisterForms(shell::FormRegistry& forms)
     forms.Register(QStringLiteral("RptSlwMovItm"), [] { return new stocksum::RptSlwMovItm; });
     forms.Register(QStringLiteral("RptFstMovItm"), [] { return new stocksum::RptFstMovItm; });
     forms.Register(QStringLiteral("rptStkMntTree"), [] { return new stocksum::rptStkMntTree; });
+    // the tax registers, bill-wise and product-wise
+    forms.Register(QStringLiteral("RptTaxRegNew"), [] { return new taxreg::RptTaxRegNew; });
+    forms.Register(QStringLiteral("RptTaxGold"), [] { return new taxreg::RptTaxGold; });
 }
 
 } // namespace reports
