@@ -52,6 +52,17 @@ inline constexpr int kRetail = 210;            // sales invoice, retail walk-in
 inline constexpr const char* kSalDocIds = "2,5,7,14,87,93,108,110,112,114,116,118,120,122,124,135,141,146,148,186,210";
 inline constexpr const char* kPurDocIds = "1,6,8,13,86,92,107,109,111,113,115,117,119,121,123,134,150,151,170";
 
+// The tax registers' classes. The bill-wise sales register takes the sales invoices with 57 and
+// without the retail bill (210), 87 and 186; the product-wise one's "Sales" takes 210 too, and
+// its "Sales && Cash Memo" the cash memo (5) besides. Returns: sales and purchase returns.
+inline constexpr const char* kTaxRegSalDocIds = "2,5,7,14,57,93,108,110,112,114,116,118,120,122,124,135,141,146,148";
+inline constexpr const char* kTaxPrdSalDocIds = "2,7,14,57,93,108,110,112,114,116,118,120,122,124,135,141,146,148,210";
+inline constexpr const char* kTaxPrdSalCashDocIds =
+    "2,5,7,14,57,93,108,110,112,114,116,118,120,122,124,135,141,146,148,210";
+inline constexpr const char* kTaxCashMemoDocIds = "5";
+inline constexpr const char* kTaxSalRetDocIds = "11,80,90,96,142";
+inline constexpr const char* kTaxPurRetDocIds = "12,81,91,97";
+
 // Batch movements (PrdEntDet rows of documents that move stock, SP.UpStk "1"): the inward
 // types with and without the opening stock, and the outward types.
 inline constexpr const char* kBatchInDocIds = "92,94,96,101,117,119,192";

@@ -196,13 +196,19 @@ bool ReportOutputWindow::cmdOk_Click()
             ui::MsgBox(QStringLiteral("Following file is missing.\n\n") + e.path(),
                        ui::vbInformation, QStringLiteral("Information message"));
         else
-            ShowNamedInfoBox(FailureLabel(), LibError::From(e));
+            ShowFailure(LibError::From(e));
         return false;
     } catch (const std::exception& e) {
-        ShowNamedInfoBox(FailureLabel(), LibError::From(e));
+        ShowFailure(LibError::From(e));
         return false;
     }
+    AfterRun(destination, fileName);
     return true;
+}
+
+void ReportOutputWindow::ShowFailure(const LibError& err)
+{
+    ShowNamedInfoBox(FailureLabel(), err);
 }
 
 std::optional<QString> ReportOutputWindow::CheckedFileName(bool plainRefusal)
@@ -226,7 +232,7 @@ std::optional<QString> ReportOutputWindow::CheckedFileName(bool plainRefusal)
         txtFileName->setFocus();
         return std::nullopt;
     }
-    return file.path;
+    return file.path + FileExtension();
 }
 
 void ReportOutputWindow::Show(report::ReportPreview* preview)

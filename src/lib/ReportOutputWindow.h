@@ -32,6 +32,8 @@ class ReportPreview;
 
 namespace lib {
 
+struct LibError;
+
 class ReportOutputWindow : public QDialog {
     Q_OBJECT
 public:
@@ -78,6 +80,13 @@ protected:
     std::optional<QString> CheckedFileName(bool plainRefusal = false);
     // The label of the box of a failed run.
     virtual QString FailureLabel() const;
+    // The box of a failed run: by default FailureLabel()'s information box.
+    virtual void ShowFailure(const LibError& err);
+    // What a window says once its report went out (the file written, for a file).
+    virtual void AfterRun(report::Destination, const QString& /*fileName*/) {}
+    // An extension the window gives every file name typed ("" none): the name typed without
+    // one is checked, then the file written is that name with it.
+    virtual QString FileExtension() const { return QString(); }
     // True: a report whose template file is not there (and that has none to fall back on)
     // shows "Following file is missing." and the file's full name instead of the failure box.
     virtual bool NamesMissingTemplate() const { return false; }

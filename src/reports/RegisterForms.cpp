@@ -29,6 +29,7 @@
 #include "reports/stockledger/RptStkLdgRate.h"
 #include "reports/stockledger/RptStkLdgrTree.h"
 #include "reports/stockledger/RptStockLedger.h"
+#include "reports/taxreg/TaxRegWindows.h"
 #include "reports/trade/AreaRegisters.h"
 #include "reports/trade/CashCreditSales.h"
 #include "reports/trade/ClassRegisters.h"
@@ -140,6 +141,9 @@ void RegisterForms(shell::FormRegistry& forms)
     forms.Register(QStringLiteral("RptPrdGdnStk"), [] { return new stocksum::RptPrdGdnStk; });
     forms.Register(QStringLiteral("rptBnkStkSt"), [] { return new stocksum::rptBnkStkSt; });
     forms.Register(QStringLiteral("RptPrdWsePrft"), [] { return new stocksum::RptPrdWsePrft; });
+    // the tax registers, bill-wise and product-wise
+    forms.Register(QStringLiteral("RptTaxRegNew"), [] { return new taxreg::RptTaxRegNew; });
+    forms.Register(QStringLiteral("RptTaxGold"), [] { return new taxreg::RptTaxGold; });
 }
 
 } // namespace reports

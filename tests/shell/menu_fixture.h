@@ -100,6 +100,7 @@ class FakeForm : public RecordingForm<QWidget> {
     Q_PROPERTY(QVariant intDailyCash READ get_intDailyCash WRITE set_intDailyCash)
     Q_PROPERTY(QVariant intCreditSal READ get_intCreditSal WRITE set_intCreditSal)
     Q_PROPERTY(QVariant intSalReCrePrdWise READ get_intSalReCrePrdWise WRITE set_intSalReCrePrdWise)
+    Q_PROPERTY(QVariant intTaxRegType READ get_intTaxRegType WRITE set_intTaxRegType)
 public:
     explicit FakeForm(const QString& designCaption = QStringLiteral("Design")) : RecordingForm(designCaption) {}
     Q_INVOKABLE void Form_Load() { log << QStringLiteral("load"); }
@@ -122,6 +123,7 @@ public:
     FAKE_MEMBER(intDailyCash)
     FAKE_MEMBER(intCreditSal)
     FAKE_MEMBER(intSalReCrePrdWise)
+    FAKE_MEMBER(intTaxRegType)
 };
 
 class FakeDialog : public RecordingForm<QDialog> {

@@ -121,10 +121,12 @@ MenuCommand TaxGold(int type, const char* caption, const char* optSal, const cha
                  [type] { SetTaxRegType(type); });
 }
 
-// The bill-wise tax register for sales (3) or purchase (4).
+// The bill-wise tax register for sales (3) or purchase (4): the window keeps the type as its
+// own intTaxRegType (also left in the hand-over), so the product-wise items never retype it.
 MenuCommand TaxRegNew(int type, const char* caption)
 {
-    return Opens(OpenRequest(L("RptTaxRegNew")).caption(L(caption)), [type] { SetTaxRegType(type); });
+    return Opens(OpenRequest(L("RptTaxRegNew")).member("intTaxRegType", type).caption(L(caption)),
+                 [type] { SetTaxRegType(type); });
 }
 
 // The schedule window for one account group (0 = the user picks the group).
