@@ -1,0 +1,16 @@
+#include "datatransfer/RegisterForms.h"
+
+#include "datatransfer/FrmImpPrd.h"
+#include "datatransfer/frmMergePhrm.h"
+#include "shell/frame/FormRegistry.h"
+
+namespace datatransfer {
+
+void RegisterForms(shell::FormRegistry& forms)
+{
+    forms.Register(QStringLiteral("frmMergePhrm"), [] { return new frmMergePhrm(TransferVariant::Merge); });
+    forms.Register(QStringLiteral("FrmImp10To11"), [] { return new frmMergePhrm(TransferVariant::Import); });
+    forms.Register(QStringLiteral("FrmImpPrd"), [] { return new FrmImpPrd; });
+}
+
+} // namespace datatransfer
