@@ -2,6 +2,7 @@
 
 #include "datatransfer/TransferFiles.h"
 #include "datatransfer/TransferRun.h"
+#include "datatransfer/TransferTables.h"
 #include "lib/AppState.h"
 #include "lib/CompanySave.h"
 #include "lib/MasterCopies.h"
@@ -44,18 +45,12 @@ std::int64_t Find(const QString& table, const QString& key, const QString& name,
 
 std::int64_t NextKey(const QString& table, const QString& key)
 {
-    auto rs = App::state().cnYear.OpenRecordset(QStringLiteral("select max(%1) from Mst.%2").arg(key, table));
-    return rs.EOF_() || rs[0].isNull() ? 1 : rs[0].toInt() + 1;
+    return NextMasterKey(App::state().cnYear, table, key);
 }
 
 void Insert(const QString& table, const QStringList& columns, const db::Params& values)
 {
-    QStringList marks;
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        marks << QStringLiteral("?");
-    App::state().cnYear.Execute(QStringLiteral("insert into Mst.%1 (%2) values (%3)")
-                                    .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                                values);
+    InsertMasterRow(App::state().cnYear, table, columns, values);
 }
 
 // A name part: found by its stored (first 40 characters) text, added when missing.
@@ -70,12 +65,6 @@ std::int64_t Part(int part, const QString& text)
     Insert(table, {key, QStringLiteral("NewId"), QStringLiteral("PrdName%1").arg(part)},
            {id, App::state().intNewId, stored});
     return id;
-}
-
-lib::Refusal ImportFileFault(const QString& path, const QString& fault)
-{
-    return lib::Refuse(QStringLiteral("The file %1 cannot be imported: %2.").arg(QDir::toNativeSeparators(path), fault),
-                       QStringLiteral("Validation Message"), ui::vbCritical);
 }
 
 } // namespace
@@ -201,22 +190,17 @@ lib::Result<int> ImportFromFolder(const QString& folder, ImportKind kind)
     if (!QFile::exists(path))
         return lib::Refuse(QStringLiteral("Database 'Import.mdb' not found in the Selected path."),
                            QStringLiteral("Validation Message"), ui::vbCritical);
-    const db::FileCheck check = db::QuickCheck(path);
-    if (check.state != db::FileCheck::State::Sound)
-        return ImportFileFault(path, check.finding);
+    const QString table = kind == ImportKind::Products    ? QStringLiteral("Products")
+                          : kind == ImportKind::Customers ? QStringLiteral("Customers")
+                                                          : QStringLiteral("Suppliers");
+    if (auto r = CheckFile(path, {{table, kind == ImportKind::Products ? kProductColumns : kPartyColumns}},
+                           QStringLiteral("imported")))
+        return *r;
     lib::AppState& s = App::state();
     int added = 0;
     try {
         db::Connection importCn;
         importCn.OpenReadOnly(path);
-        const QString table = kind == ImportKind::Products    ? QStringLiteral("Products")
-                              : kind == ImportKind::Customers ? QStringLiteral("Customers")
-                                                              : QStringLiteral("Suppliers");
-        if (!importCn.TableExists(table))
-            return ImportFileFault(path, QStringLiteral("it has no table %1").arg(table));
-        for (const QString& c : kind == ImportKind::Products ? kProductColumns : kPartyColumns)
-            if (!importCn.ColumnExists(table, c))
-                return ImportFileFault(path, QStringLiteral("its table %1 has no column %2").arg(table, c));
         auto tr = lib::BeginCompanySave();
         added = kind == ImportKind::Products ? ImportProducts(importCn) : ImportParties(importCn, int(kind));
         s.cnYear.Execute(QStringLiteral("update Mst.PrdUpd set PrdUpd1 = 1"));
@@ -225,12 +209,7 @@ lib::Result<int> ImportFromFolder(const QString& folder, ImportKind kind)
         return lib::Refuse(QStringLiteral("(Importing) %1 %2 %3").arg(e.description()).arg(e.number()).arg(e.source()),
                            QStringLiteral("Information message"), ui::vbInformation);
     }
-    try {
-        shell::OpenSharedLists();
-    } catch (const db::DbError&) {
-        // The lists stay as they were; the next opening reads them again.
-    }
-    lib::UpdMstInTrn();
+    FollowMasterChanges();
     return added;
 }
 

@@ -15,12 +15,7 @@ std::int64_t InsertNext(TransferRun& run, std::int64_t key, const QString& table
 {
     columns.prepend(keyColumn);
     values.insert(values.begin(), key);
-    QStringList marks;
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        marks << QStringLiteral("?");
-    run.cnTarget.Execute(QStringLiteral("insert into Mst.%1 (%2) values (%3)")
-                             .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                         values);
+    InsertMasterRow(run.cnTarget, table, columns, values);
     return key;
 }
 

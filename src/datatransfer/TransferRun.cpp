@@ -87,13 +87,6 @@ void TransferRun::Impl::added(TransferRun& run, const NamedTable& t, const QStri
     targetIndex(run, t).insert(NameKey(name), key);
 }
 
-std::int64_t TransferRun::Impl::nextKey(TransferRun& run, const QString& table, const QString& key, std::int64_t floor)
-{
-    auto rs = run.cnTarget.OpenRecordset(QStringLiteral("select max(%1) from Mst.%2").arg(key, table));
-    const std::int64_t next = rs.EOF_() || rs[0].isNull() ? 1 : rs[0].toInt() + 1;
-    return std::max(next, floor);
-}
-
 bool TransferRun::inSavepoint(const QString& what, const std::function<void()>& write)
 {
     const long count = lngMrgCount;
@@ -186,12 +179,7 @@ void TransferRun::mergeTable(const QString& routine)
                     cols << QStringLiteral("UserId");
                     values.push_back(s.intUserId);
                 }
-                QStringList marks;
-                for (qsizetype i = 0; i < cols.size(); ++i)
-                    marks << QStringLiteral("?");
-                cnTarget.Execute(QStringLiteral("insert into Mst.%1 (%2) values (%3)")
-                                     .arg(t.table, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                                 values);
+                InsertMasterRow(cnTarget, t.table, cols, values);
                 d->added(*this, t, name, key);
                 ++lngMrgCount;
             });
@@ -299,12 +287,7 @@ void TransferRun::ImpAccount()
                 values.push_back(det.HasField(c) ? det[c] : db::Value());
             }
             det.Close();
-            QStringList marks;
-            for (qsizetype i = 0; i < cols.size(); ++i)
-                marks << QStringLiteral("?");
-            cnTarget.Execute(QStringLiteral("insert into Mst.ActDet (%1) values (%2)")
-                                 .arg(cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                             values);
+            InsertMasterRow(cnTarget, QStringLiteral("ActDet"), cols, values);
         });
         if (progress1)
             progress1(++done, int(rows.size()));

@@ -26,37 +26,47 @@ QString Dmy(const QDate& d)
     return QLocale::c().toString(d, QStringLiteral("dd-MMM-yyyy"));
 }
 
-lib::Refusal FileFault(const QString& path, const QString& fault)
+} // namespace
+
+lib::Refusal FileFault(const QString& path, const QString& use, const QString& fault)
 {
-    return lib::Refuse(QStringLiteral("The file %1 cannot be used: %2.").arg(QDir::toNativeSeparators(path), fault),
+    return lib::Refuse(QStringLiteral("The file %1 cannot be %2: %3.").arg(QDir::toNativeSeparators(path), use, fault),
                        QStringLiteral("Validation Message"), ui::vbCritical);
 }
 
-// The file opens read-only and is whole; its tables hold the columns given.
-std::optional<lib::Refusal> CheckFile(const QString& path, const std::vector<std::pair<QString, QStringList>>& tables)
+std::optional<lib::Refusal> CheckFile(const QString& path, const std::vector<std::pair<QString, QStringList>>& tables,
+                                      const QString& use)
 {
     if (!QFile::exists(path))
-        return FileFault(path, QStringLiteral("it is missing"));
+        return FileFault(path, use, QStringLiteral("it is missing"));
     const db::FileCheck check = db::QuickCheck(path);
     if (check.state != db::FileCheck::State::Sound)
-        return FileFault(path, check.finding);
+        return FileFault(path, use, check.finding);
     try {
         db::Connection cn;
         cn.OpenReadOnly(path);
         for (const auto& [table, columns] : tables) {
             if (!cn.TableExists(table))
-                return FileFault(path, QStringLiteral("it has no table %1").arg(table));
+                return FileFault(path, use, QStringLiteral("it has no table %1").arg(table));
             for (const QString& c : columns)
                 if (!cn.ColumnExists(table, c))
-                    return FileFault(path, QStringLiteral("its table %1 has no column %2").arg(table, c));
+                    return FileFault(path, use, QStringLiteral("its table %1 has no column %2").arg(table, c));
         }
     } catch (const db::DbError& e) {
-        return FileFault(path, e.description());
+        return FileFault(path, use, e.description());
     }
     return std::nullopt;
 }
 
-} // namespace
+void FollowMasterChanges()
+{
+    try {
+        shell::OpenSharedLists();
+    } catch (const db::DbError&) {
+        // The lists stay as they were; the next opening reads them again.
+    }
+    lib::UpdMstInTrn();
+}
 
 QString FileInFolder(const QString& folder, const QString& name)
 {
@@ -77,13 +87,15 @@ QString YearLine(const QDate& from, const QDate& to)
 lib::Result<> CheckSource(const TransferSource& source)
 {
     const QString system = FileInFolder(source.folder, QStringLiteral("QNSYSDB.mdb"));
+    const QString use = QStringLiteral("used");
     if (auto r = CheckFile(system, {{QStringLiteral("NewMst"), {QStringLiteral("NewId"), QStringLiteral("NewName")}},
                                     {QStringLiteral("OldMst"),
                                      {QStringLiteral("NewId"), QStringLiteral("OldId"), QStringLiteral("OldFrDt"),
-                                      QStringLiteral("OldToDt"), QStringLiteral("DbName")}}}))
+                                      QStringLiteral("OldToDt"), QStringLiteral("DbName")}}},
+                           use))
         return *r;
     const QString master = FileInFolder(source.folder, QStringLiteral("M%1.sdb").arg(source.compId));
-    if (auto r = CheckFile(master, SourceMasterColumns()))
+    if (auto r = CheckFile(master, SourceMasterColumns(), use))
         return *r;
     // The year file the source year names: a bare file name of the same folder.
     try {
@@ -95,11 +107,11 @@ lib::Result<> CheckSource(const TransferSource& source)
             return {};
         const QString name = rs[0].toString();
         if (!sys::IsBareFileName(name))
-            return FileFault(system, QStringLiteral("its year file \"%1\" is not a file of the folder").arg(name));
-        if (auto r = CheckFile(FileInFolder(source.folder, name), {}))
+            return FileFault(system, use, QStringLiteral("its year file \"%1\" is not a file of the folder").arg(name));
+        if (auto r = CheckFile(FileInFolder(source.folder, name), {}, use))
             return *r;
     } catch (const db::DbError& e) {
-        return FileFault(system, e.description());
+        return FileFault(system, use, e.description());
     }
     return {};
 }
@@ -166,12 +178,7 @@ lib::Result<TransferOutcome> RunTransfer(TransferVariant variant, const Transfer
     }
 
     if (choice.masters) {
-        try {
-            shell::OpenSharedLists();
-        } catch (const db::DbError&) {
-            // The lists stay as they were; the next opening reads them again.
-        }
-        lib::UpdMstInTrn();
+        FollowMasterChanges();
     }
     return outcome;
 }

@@ -108,6 +108,23 @@ std::vector<MasterTable> MakeMasterTables()
 
 } // namespace
 
+void InsertMasterRow(db::Connection& cn, const QString& table, const QStringList& columns, const db::Params& values)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    cn.Execute(QStringLiteral("insert into Mst.%1 (%2) values (%3)")
+                   .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+               values);
+}
+
+std::int64_t NextMasterKey(db::Connection& cn, const QString& table, const QString& key, std::int64_t floor)
+{
+    auto rs = cn.OpenRecordset(QStringLiteral("select max(%1) from Mst.%2").arg(key, table));
+    const std::int64_t next = rs.EOF_() || rs[0].isNull() ? 1 : rs[0].toInt() + 1;
+    return std::max(next, floor);
+}
+
 int ColumnIndex(const QStringList& columns, const QString& name)
 {
     for (qsizetype i = 0; i < columns.size(); ++i)

@@ -44,6 +44,11 @@ struct MasterTable {
 };
 const MasterTable& MasterTableOf(const QString& routine);
 
+// Inserts a row into a table of the open company's master file ("Mst." on the year connection).
+void InsertMasterRow(db::Connection& cn, const QString& table, const QStringList& columns, const db::Params& values);
+// The table's largest key plus 1 (1 for an empty table), at least floor.
+std::int64_t NextMasterKey(db::Connection& cn, const QString& table, const QString& key, std::int64_t floor = 0);
+
 // The place of a column among a row's columns, case-blind; -1 when absent.
 int ColumnIndex(const QStringList& columns, const QString& name);
 
@@ -57,7 +62,10 @@ struct TransferRun::Impl {
 
     QHash<QString, std::int64_t>& targetIndex(TransferRun& run, const NamedTable& t);
     void added(TransferRun& run, const NamedTable& t, const QString& name, std::int64_t key);
-    std::int64_t nextKey(TransferRun& run, const QString& table, const QString& key, std::int64_t floor = 0);
+    std::int64_t nextKey(TransferRun& run, const QString& table, const QString& key, std::int64_t floor = 0)
+    {
+        return NextMasterKey(run.cnTarget, table, key, floor);
+    }
 };
 
 } // namespace datatransfer

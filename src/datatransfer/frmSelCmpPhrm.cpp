@@ -20,10 +20,7 @@ namespace datatransfer {
 lib::Result<std::vector<SourceCompany>> ReadSourceCompanies(const QString& folder)
 {
     const QString path = FileInFolder(folder, QStringLiteral("QNSYSDB.mdb"));
-    auto fault = [&](const QString& why) {
-        return lib::Refuse(QStringLiteral("The file %1 cannot be read: %2.").arg(QDir::toNativeSeparators(path), why),
-                           QStringLiteral("Validation Message"), ui::vbCritical);
-    };
+    auto fault = [&](const QString& why) { return FileFault(path, QStringLiteral("read"), why); };
     const db::FileCheck check = db::QuickCheck(path);
     if (check.state != db::FileCheck::State::Sound)
         return fault(check.finding);

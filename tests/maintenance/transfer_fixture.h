@@ -6,10 +6,23 @@
 #include "lib/AppState.h"
 #include "support/CompanyFixture.h"
 #include "support/CompanyYearTest.h"
+#include "platform/ui/FolderChooser.h"
 #include "support/ProgramFolder.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+
+// Answers the folder chooser with one folder while it lives.
+class OneFolder : public ui::FolderChooser {
+public:
+    explicit OneFolder(QString folder) : folder_(std::move(folder)) { before_ = ui::SetFolderChooser(this); }
+    ~OneFolder() override { ui::SetFolderChooser(before_); }
+    QString Choose(const QString&, const QString&, QWidget*) override { return folder_; }
+
+private:
+    QString folder_;
+    ui::FolderChooser* before_ = nullptr;
+};
 
 class TransferTest : public CompanyYearTest {
 protected:

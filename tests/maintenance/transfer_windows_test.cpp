@@ -1,7 +1,9 @@
 // The merge and import windows and their source picker, as a user drives them.
 #include "transfer_fixture.h"
 
+#include "datatransfer/FrmImpPrd.h"
 #include "datatransfer/TransferHandOver.h"
+#include "datatransfer/frmBackUp.h"
 #include "datatransfer/frmMergePhrm.h"
 #include "datatransfer/frmSelCmpPhrm.h"
 #include "platform/ui/FolderChooser.h"
@@ -9,6 +11,7 @@
 #include "support/ScriptedDialogs.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -26,18 +29,6 @@ using datatransfer::frmSelCmpPhrm;
 using datatransfer::TransferVariant;
 
 namespace {
-
-// Answers the folder chooser with one folder.
-class OneFolder : public ui::FolderChooser {
-public:
-    explicit OneFolder(QString folder) : folder_(std::move(folder)) { before_ = ui::SetFolderChooser(this); }
-    ~OneFolder() override { ui::SetFolderChooser(before_); }
-    QString Choose(const QString&, const QString&, QWidget*) override { return folder_; }
-
-private:
-    QString folder_;
-    ui::FolderChooser* before_ = nullptr;
-};
 
 QTreeWidgetItem* Node(QTreeWidget* tree, const QString& key)
 {
@@ -166,4 +157,29 @@ TEST_F(TransferWindows, APickedSourceIsCopiedAndTheWindowCloses)
         if (w)
             delete w.data();
     }
+}
+
+// Pictures of the windows as a user sees them, beside the test program.
+TEST_F(TransferWindows, ThePicturesOfTheWindows)
+{
+    ScriptedDialogs dialogs;
+    dialogs.On<frmSelCmpPhrm>(QStringLiteral("frmSelCmpPhrm"), [](frmSelCmpPhrm& picker) {
+        const QString file = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("frmSelCmpPhrm.png"));
+        EXPECT_TRUE(picker.grab().save(file));
+        picker.TvwNewOld->setCurrentItem(Node(picker.TvwNewOld, QStringLiteral("O3")));
+        picker.cmdOk->click();
+    });
+    frmMergePhrm merge(TransferVariant::Merge);
+    merge.show();
+    merge.Dir1->setText(QDir::toNativeSeparators(src->path()));
+    merge.CmdSelComp->click();
+    merge.ChTrans->click();
+    const QString dir = QCoreApplication::applicationDirPath();
+    EXPECT_TRUE(merge.grab().save(QDir(dir).filePath(QStringLiteral("frmMergePhrm.png"))));
+    datatransfer::FrmImpPrd import;
+    import.show();
+    EXPECT_TRUE(import.grab().save(QDir(dir).filePath(QStringLiteral("FrmImpPrd.png"))));
+    datatransfer::frmBackUp restore(true);
+    restore.show();
+    EXPECT_TRUE(restore.grab().save(QDir(dir).filePath(QStringLiteral("frmRestore.png"))));
 }
