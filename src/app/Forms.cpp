@@ -1,6 +1,7 @@
 #include "app/Forms.h"
 
 #include "accounts/RegisterForms.h"
+#include "datatransfer/RegisterForms.h"
 #include "entries/vouchers/RegisterForms.h"
 #include "entries/RegisterForms.h"
 #include "maintenance/RegisterForms.h"
@@ -25,6 +26,7 @@ void RegisterForms(shell::FormRegistry& forms)
     entries::RegisterForms(forms);
     printing::RegisterForms(forms);
     yearend::RegisterForms(forms);
+    datatransfer::RegisterForms(forms);
     reports::RegisterForms(forms);
 }
 

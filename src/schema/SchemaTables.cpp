@@ -335,6 +335,10 @@ std::vector<TableDef> masterTables()
         T("CountryMst", "CountryId key, CountryCode text, CountryName text"),
         T("StateMst", "StateId key, StateCode text, StateName text, CountryId int"),
         T("CityMst", "CityId key, CityCode text, CityName text, StateId int"),
+        // natures of removal, consignee categories and packing types of the excise papers
+        T("NatRmvMst", "NatRmvId key, NatOfRmv text"),
+        T("CngeeCat", "CatId key, Category text"),
+        T("PackMst", "TypeId key, PackType text"),
         // customers of retail bills, bill messages, cash notes, document fields, targets
         T("CNTMst", "CNTId key, NewId int, CNTCode text, FName text, MName text, LName text", "NewId"),
         T("MsgMst", "NewId int, DocId int, Msg text", "DocId,NewId"),
@@ -736,6 +740,19 @@ std::vector<TableDef> spareTables()
     };
 }
 
+// Import.mdb: the lists a user types in for the product and party import, every column text.
+std::vector<TableDef> importTables()
+{
+    return {
+        T("Products", "Name text, Type text, Capacity text, Company text, Part5 text, BaseUnit text,"
+                      "Specification text, ProductCode text, SubGroup text, MainGroup text"),
+        T("Customers", "Name text, Code text, Address1 text, Address2 text, City text, PIN text, phone1 text,"
+                       "Phone2 text, Phone3 text, Phone4 text, CST text, LST text"),
+        T("Suppliers", "Name text, Code text, Address1 text, Address2 text, City text, PIN text, phone1 text,"
+                       "Phone2 text, Phone3 text, Phone4 text, CST text, LST text"),
+    };
+}
+
 DataFileDef file(const char* name, FileRole role, const char* startUpTemplate, std::vector<TableDef> tables,
                  std::vector<KeptTableDef> kept = {})
 {
@@ -755,6 +772,7 @@ const std::vector<DataFileDef>& Definition()
         f.push_back(file("QNiDatDet.MDB", FileRole::WorkingFile, "QNiDatDet.tpl", serverInfoTables()));
         f.push_back(file("DataWork.mdb", FileRole::WorkingFile, "DataWork.tpl", workTables()));
         f.push_back(file("StockLog.mdb", FileRole::WorkingFile, "StockLog.tpl", stockLogTables()));
+        f.push_back(file("Import.mdb", FileRole::WorkingFile, "", importTables()));
         f.push_back(file("QNDATM1.MDB", FileRole::CompanyTemplate, "", masterTables()));
         f.push_back(file("QNDATF.MDB", FileRole::CompanyTemplate, "", yearTables(), yearKeptTables()));
         f.push_back(file("QNDATFR.MDB", FileRole::CompanyTemplate, "", formatTables()));

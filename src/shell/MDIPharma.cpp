@@ -1,4 +1,5 @@
 #include "shell/MDIPharma.h"
+#include "shell/RestoreFiles.h"
 
 #include "lib/AppState.h"
 #include "lib/CollectDocIds.h"
@@ -153,6 +154,8 @@ bool MDIPharma::MDIForm_Load()
         endProgram();
         return false;
     }
+    // A restore ended half way is finished or undone before any data file is opened.
+    trap([&] { RecoverRestore(s.strAppPath); });
     trap([&] { schema::OpenDataFile(s.cnSystem, s.strSystemPath, QStringLiteral("QNSYSDB.MDB")); });
     // A company or year creation ended half way (the program killed, the power gone) is
     // finished or undone before the companies are listed.

@@ -1,0 +1,322 @@
+#include "datatransfer/TransferRun.h"
+#include "datatransfer/TransferTables.h"
+
+#include "lib/AppState.h"
+#include "platform/db/Transaction.h"
+
+namespace datatransfer {
+
+const VariantTexts& TextsOf(TransferVariant variant)
+{
+    static const VariantTexts merge{QStringLiteral("frmMergePhrm"), QStringLiteral("Merge"),
+                                    QStringLiteral("KMerge.log"), QStringLiteral("frmSelCmpPhrm"), QStringLiteral("20")};
+    static const VariantTexts import{QStringLiteral("FrmImp10To11"), QStringLiteral("Import Data From Tarvelo 1.0"),
+                                     QStringLiteral("KImp.log"), QStringLiteral("frmSelCompFur"), QStringLiteral("2,6")};
+    return variant == TransferVariant::Merge ? merge : import;
+}
+
+QString TransferRun::NameKey(const QString& name)
+{
+    // As the engine's TRIM: blanks only, so a name compares alike in SQL and here.
+    qsizetype b = 0, e = name.size();
+    while (b < e && name.at(b) == QLatin1Char(' '))
+        ++b;
+    while (e > b && name.at(e - 1) == QLatin1Char(' '))
+        --e;
+    return name.mid(b, e - b).toUpper();
+}
+
+TransferRun::TransferRun(TransferVariant v, db::Connection& target, db::Connection& srcMaster, std::int16_t srcCompId)
+    : variant(v), cnTarget(target), cnSrcMaster(srcMaster), intSrcCompId(srcCompId), d(std::make_unique<Impl>())
+{
+}
+
+TransferRun::~TransferRun() = default;
+
+QString TransferRun::SourceName(const QString& table, const db::Value& srcKey)
+{
+    const NamedTable& t = NamedTableOf(table);
+    auto& names = d->sourceNames[t.table];
+    if (!d->sourceLoaded.contains(t.table)) {
+        auto rs = cnSrcMaster.OpenRecordset(QStringLiteral("select %1, %2 from %3").arg(t.key, t.name, t.table));
+        for (; !rs.EOF_(); rs.MoveNext())
+            names.insert(rs[0].toInt(), rs[1].toString());
+        d->sourceLoaded.insert(t.table);
+    }
+    if (srcKey.isNull() || srcKey.toString().trimmed().isEmpty())
+        return QString();
+    return names.value(srcKey.toInt());
+}
+
+QHash<QString, std::int64_t>& TransferRun::Impl::targetIndex(TransferRun& run, const NamedTable& t)
+{
+    auto it = targetKeys.find(t.table);
+    if (it != targetKeys.end())
+        return it->second;
+    QHash<QString, std::int64_t>& keys = targetKeys[t.table];
+    QString sql = QStringLiteral("select %1, %2 from Mst.%3").arg(t.key, t.name, t.table);
+    db::Params params;
+    if (!t.company.isEmpty()) {
+        sql += QStringLiteral(" where %1 = ?").arg(t.company);
+        params.push_back(App::state().intNewId);
+    }
+    sql += QStringLiteral(" order by %1").arg(t.key);
+    auto rs = run.cnTarget.OpenRecordset(sql, params);
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        const QString k = NameKey(rs[1].toString());
+        if (!keys.contains(k))
+            keys.insert(k, rs[0].toInt());
+    }
+    return keys;
+}
+
+std::int64_t TransferRun::TargetKey(const QString& table, const QString& name)
+{
+    return d->targetIndex(*this, NamedTableOf(table)).value(NameKey(name), 0);
+}
+
+std::int64_t TransferRun::Translate(const QString& table, const db::Value& srcKey)
+{
+    // A source key that names no row, an empty name and a name the open company lacks give 0.
+    const QString name = SourceName(table, srcKey);
+    return NameKey(name).isEmpty() ? 0 : TargetKey(table, name);
+}
+
+void TransferRun::Impl::added(TransferRun& run, const NamedTable& t, const QString& name, std::int64_t key)
+{
+    targetIndex(run, t).insert(NameKey(name), key);
+}
+
+bool TransferRun::inSavepoint(const QString& what, const std::function<void()>& write)
+{
+    const long count = lngMrgCount;
+    const auto counts = productCounts;
+    try {
+        db::Transaction sp(cnTarget);
+        write();
+        sp.Commit();
+        return true;
+    } catch (const db::DbError& e) {
+        lngMrgCount = count;
+        productCounts = counts;
+        // What was added in memory may have been rolled back with the savepoint.
+        d->targetKeys.clear();
+        log << QStringLiteral("Not merged: %1: %2").arg(what, e.description());
+        ++refused;
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The masters matched by name.
+
+void TransferRun::mergeTable(const QString& routine)
+{
+    const MasterTable& m = MasterTableOf(routine);
+    const NamedTable& t = NamedTableOf(m.table);
+    const lib::AppState& s = App::state();
+    if (!m.status.isEmpty() && status)
+        status(m.status);
+    lngMrgCount = 0;
+    if (progress1)
+        progress1(0, 0);
+
+    QString sql = QStringLiteral("select * from %1").arg(t.table);
+    db::Params params;
+    if (m.sourceByCompany) {
+        sql += QStringLiteral(" where %1 = ?").arg(t.company);
+        params.push_back(intSrcCompId);
+    }
+    // In the order the rows were made, so that keys added follow the source's order.
+    auto rs = cnSrcMaster.OpenRecordset(sql + QStringLiteral(" order by ") + t.key, params);
+    const QStringList columns = rs.FieldNames();
+    const auto rows = rs.ReadAll();
+    rs.Close();
+    if (progress1 && !rows.empty())
+        progress1(0, int(rows.size()));
+
+    int done = 0;
+    for (const auto& row : rows) {
+        auto field = [&](const QString& c) -> db::Value {
+            const int i = ColumnIndex(columns, c);
+            return i < 0 ? db::Value() : row[std::size_t(i)];
+        };
+        const QString name = field(t.name).toString();
+        if (TargetKey(t.table, name) == 0) {
+            inSavepoint(QStringLiteral("%1 \"%2\"").arg(m.table, name), [&] {
+                const std::int64_t key = d->nextKey(*this, t.table, t.key, m.keyFloor);
+                QStringList cols{t.key};
+                db::Params values{key};
+                if (!t.company.isEmpty()) {
+                    cols << t.company;
+                    values.push_back(s.intNewId);
+                }
+                for (const QString& c : m.copied) {
+                    cols << c;
+                    values.push_back(field(c).toString());
+                }
+                for (const QString& c : m.unchanged) {
+                    cols << c;
+                    values.push_back(field(c));
+                }
+                for (const MasterRef& r : m.refs) {
+                    cols << r.column;
+                    values.push_back(Translate(r.table, field(r.column)));
+                }
+                for (const QString& c : m.emptyText) {
+                    cols << c;
+                    values.push_back(QString());
+                }
+                for (const QString& c : m.zero) {
+                    cols << c;
+                    values.push_back(0);
+                }
+                if (m.oldId) {
+                    cols << QStringLiteral("OldId");
+                    values.push_back(s.intOldId);
+                }
+                if (m.user) {
+                    cols << QStringLiteral("UserId");
+                    values.push_back(s.intUserId);
+                }
+                InsertMasterRow(cnTarget, t.table, cols, values);
+                d->added(*this, t, name, key);
+                ++lngMrgCount;
+            });
+        }
+        if (progress1)
+            progress1(++done, int(rows.size()));
+    }
+    log << m.logLabel + QString::number(lngMrgCount);
+}
+
+void TransferRun::ImpAccountGroup() { mergeTable(QStringLiteral("ImpAccountGroup")); }
+void TransferRun::ImpTerm() { mergeTable(QStringLiteral("ImpTerm")); }
+void TransferRun::ImpUnit() { mergeTable(QStringLiteral("ImpUnit")); }
+void TransferRun::ImpProductField() { mergeTable(QStringLiteral("ImpProductField")); }
+void TransferRun::ImpLocation() { mergeTable(QStringLiteral("ImpLocation")); }
+void TransferRun::ImpGodown() { mergeTable(QStringLiteral("ImpGodown")); }
+void TransferRun::ImpCostCenter() { mergeTable(QStringLiteral("ImpCostCenter")); }
+void TransferRun::ImpNatureOfRemoval() { mergeTable(QStringLiteral("ImpNatureOfRemoval")); }
+void TransferRun::ImpConsigneeCategory() { mergeTable(QStringLiteral("ImpConsigneeCategory")); }
+void TransferRun::ImpPackType() { mergeTable(QStringLiteral("ImpPackType")); }
+void TransferRun::ImpCountry() { mergeTable(QStringLiteral("ImpCountry")); }
+void TransferRun::ImpState() { mergeTable(QStringLiteral("ImpState")); }
+void TransferRun::ImpCity() { mergeTable(QStringLiteral("ImpCity")); }
+void TransferRun::ImpSpField() { mergeTable(QStringLiteral("ImpSpField")); }
+void TransferRun::ImpStore() { mergeTable(QStringLiteral("ImpStore")); }
+
+// Accounts: the group by name, a code the open company uses left empty, and (in a merge) the
+// detail row an account lacks.
+void TransferRun::ImpAccount()
+{
+    const lib::AppState& s = App::state();
+    const bool merge = variant == TransferVariant::Merge;
+    if (status)
+        status(QStringLiteral("Account Master"));
+    lngMrgCount = 0;
+    if (progress1)
+        progress1(0, 0);
+    auto rs = cnSrcMaster.OpenRecordset(QStringLiteral("select * from ActMst where NewId = ? order by ActId"), {intSrcCompId});
+    const QStringList columns = rs.FieldNames();
+    const auto rows = rs.ReadAll();
+    rs.Close();
+    if (progress1 && !rows.empty())
+        progress1(0, int(rows.size()));
+    const NamedTable& accounts = NamedTableOf(QStringLiteral("ActMst"));
+
+    int done = 0;
+    for (const auto& row : rows) {
+        auto field = [&](const char* c) -> db::Value {
+            const int i = ColumnIndex(columns, QString::fromLatin1(c));
+            return i < 0 ? db::Value() : row[std::size_t(i)];
+        };
+        const QString name = field("ActName").toString();
+        inSavepoint(QStringLiteral("Account \"%1\"").arg(name), [&] {
+            std::int64_t actId = TargetKey(accounts.table, name);
+            if (actId == 0) {
+                actId = d->nextKey(*this, QStringLiteral("ActMst"), QStringLiteral("ActId"), 31);
+                QString code = field("ActUsrCode1").toString();
+                if (!code.trimmed().isEmpty()) {
+                    auto used = cnTarget.OpenRecordset(
+                        QStringLiteral("select ActName from Mst.ActMst where NewId = ? and ActUsrCode1 = ? limit 1"),
+                        {s.intNewId, code});
+                    if (!used.EOF_()) {
+                        log << QStringLiteral("Account \"%1\" added without its code \"%2\": \"%3\" has it")
+                                   .arg(name, code, used[0].toString());
+                        code.clear();
+                    }
+                }
+                cnTarget.Execute(QStringLiteral("insert into Mst.ActMst (ActId, NewId, OldId, LocId, ActName, ActType, "
+                                                "ActGrpId, ActUsrCode1, ActUsrCode2, Mstts, UserId) "
+                                                "values (?,?,?,?,?,?,?,?,?,?,?)"),
+                                 {actId, s.intNewId, s.intOldId, merge ? db::Value(s.intLocId) : db::Value(),
+                                  name, field("ActType").toString(), Translate(QStringLiteral("ActGrpMst"), field("ActGrpId")),
+                                  code, field("ActUsrCode2"), field("Mstts"),
+                                  merge ? db::Value(s.intUserId) : db::Value()});
+                d->added(*this, accounts, name, actId);
+                ++lngMrgCount;
+            }
+            if (!merge)
+                return;
+            auto det = cnSrcMaster.OpenRecordset(QStringLiteral("select * from ActDet where ActId = ?"), {field("ActId")});
+            if (det.EOF_())
+                return;
+            auto has = cnTarget.OpenRecordset(QStringLiteral("select 1 from Mst.ActDet where ActId = ?"), {actId});
+            if (!has.EOF_())
+                return;
+            has.Close();
+            static const QStringList texts{
+                QStringLiteral("MName"), QStringLiteral("MSirName"), QStringLiteral("MAdd1"), QStringLiteral("MAdd2"),
+                QStringLiteral("MAdd3"), QStringLiteral("MCity"), QStringLiteral("MPin"), QStringLiteral("MState"),
+                QStringLiteral("MCountry"), QStringLiteral("MPhoneO"), QStringLiteral("MPhoneO1"),
+                QStringLiteral("MPhoneO2"), QStringLiteral("MPhoneO3"), QStringLiteral("MPhoneO4"),
+                QStringLiteral("MWLL"), QStringLiteral("MFax"), QStringLiteral("MPhoneR"), QStringLiteral("MMobile"),
+                QStringLiteral("MEmail"), QStringLiteral("MURL"), QStringLiteral("CSTNo"), QStringLiteral("BSTNo"),
+                QStringLiteral("ExRegNo"), QStringLiteral("EccNo"), QStringLiteral("ExRng"), QStringLiteral("ExCom"),
+                QStringLiteral("ExDiv"), QStringLiteral("MType")};
+            static const QStringList kept{QStringLiteral("MCityId"), QStringLiteral("MStateId"), QStringLiteral("MCountryId")};
+            QStringList cols{QStringLiteral("ActId")};
+            db::Params values{actId};
+            for (const QString& c : texts) {
+                cols << c;
+                values.push_back(det.HasField(c) ? det[c].toString() : QString());
+            }
+            for (const QString& c : kept) {
+                cols << c;
+                values.push_back(det.HasField(c) ? det[c] : db::Value());
+            }
+            det.Close();
+            InsertMasterRow(cnTarget, QStringLiteral("ActDet"), cols, values);
+        });
+        if (progress1)
+            progress1(++done, int(rows.size()));
+    }
+    log << QStringLiteral("Accounts Merged : ") + QString::number(lngMrgCount);
+}
+
+void TransferRun::RunMasters()
+{
+    ImpAccountGroup();
+    ImpAccount();
+    ImpTerm();
+    ImpUnit();
+    ImpProductField();
+    if (variant == TransferVariant::Import) {
+        ImpProduct();
+        return;
+    }
+    // Locations, godowns and cost centres are added before the products, so that a godown
+    // rate of a product finds its godown; their log lines keep their place after the products.
+    const QStringList before = log;
+    log.clear();
+    ImpLocation();
+    ImpGodown();
+    ImpCostCenter();
+    const QStringList places = log;
+    log = before;
+    ImpProduct();
+    log << places;
+}
+
+} // namespace datatransfer

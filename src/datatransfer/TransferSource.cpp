@@ -1,0 +1,186 @@
+// The source of a transfer checked before anything is written, and the whole run.
+#include "datatransfer/TransferFiles.h"
+#include "datatransfer/TransferRun.h"
+#include "datatransfer/TransferTables.h"
+
+#include "lib/AppState.h"
+#include "lib/CompanySave.h"
+#include "lib/MasterCopies.h"
+#include "platform/db/Damage.h"
+#include "platform/sys/Clock.h"
+#include "platform/sys/ProgramFolder.h"
+#include "platform/ui/MsgBox.h"
+#include "shell/CompanyOpening.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QSaveFile>
+
+namespace datatransfer {
+
+namespace {
+
+QString Dmy(const QDate& d)
+{
+    return QLocale::c().toString(d, QStringLiteral("dd-MMM-yyyy"));
+}
+
+} // namespace
+
+lib::Refusal FileFault(const QString& path, const QString& use, const QString& fault)
+{
+    return lib::Refuse(QStringLiteral("The file %1 cannot be %2: %3.").arg(QDir::toNativeSeparators(path), use, fault),
+                       QStringLiteral("Validation Message"), ui::vbCritical);
+}
+
+std::optional<lib::Refusal> CheckFile(const QString& path, const std::vector<std::pair<QString, QStringList>>& tables,
+                                      const QString& use)
+{
+    if (!QFile::exists(path))
+        return FileFault(path, use, QStringLiteral("it is missing"));
+    const db::FileCheck check = db::QuickCheck(path);
+    if (check.state != db::FileCheck::State::Sound)
+        return FileFault(path, use, check.finding);
+    try {
+        db::Connection cn;
+        cn.OpenReadOnly(path);
+        for (const auto& [table, columns] : tables) {
+            if (!cn.TableExists(table))
+                return FileFault(path, use, QStringLiteral("it has no table %1").arg(table));
+            for (const QString& c : columns)
+                if (!cn.ColumnExists(table, c))
+                    return FileFault(path, use, QStringLiteral("its table %1 has no column %2").arg(table, c));
+        }
+    } catch (const db::DbError& e) {
+        return FileFault(path, use, e.description());
+    }
+    return std::nullopt;
+}
+
+void FollowMasterChanges()
+{
+    try {
+        shell::OpenSharedLists();
+    } catch (const db::DbError&) {
+        // The lists stay as they were; the next opening reads them again.
+    }
+    lib::UpdMstInTrn();
+}
+
+QString FileInFolder(const QString& folder, const QString& name)
+{
+    const QDir dir(folder);
+    if (dir.exists(name))
+        return dir.filePath(name);
+    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden))
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return dir.filePath(entry);
+    return dir.filePath(name);
+}
+
+QString YearLine(const QDate& from, const QDate& to)
+{
+    return QStringLiteral(" (From %1  To %2)").arg(Dmy(from), Dmy(to));
+}
+
+lib::Result<> CheckSource(const TransferSource& source)
+{
+    const QString system = FileInFolder(source.folder, QStringLiteral("QNSYSDB.mdb"));
+    const QString use = QStringLiteral("used");
+    if (auto r = CheckFile(system, {{QStringLiteral("NewMst"), {QStringLiteral("NewId"), QStringLiteral("NewName")}},
+                                    {QStringLiteral("OldMst"),
+                                     {QStringLiteral("NewId"), QStringLiteral("OldId"), QStringLiteral("OldFrDt"),
+                                      QStringLiteral("OldToDt"), QStringLiteral("DbName")}}},
+                           use))
+        return *r;
+    const QString master = FileInFolder(source.folder, QStringLiteral("M%1.sdb").arg(source.compId));
+    if (auto r = CheckFile(master, SourceMasterColumns(), use))
+        return *r;
+    // The year file the source year names: a bare file name of the same folder.
+    try {
+        db::Connection cn;
+        cn.OpenReadOnly(system);
+        auto rs = cn.OpenRecordset(QStringLiteral("select DbName from OldMst where NewId = ? and OldId = ?"),
+                                   {source.compId, source.yearId});
+        if (rs.EOF_())
+            return {};
+        const QString name = rs[0].toString();
+        if (!sys::IsBareFileName(name))
+            return FileFault(system, use, QStringLiteral("its year file \"%1\" is not a file of the folder").arg(name));
+        if (auto r = CheckFile(FileInFolder(source.folder, name), {}, use))
+            return *r;
+    } catch (const db::DbError& e) {
+        return FileFault(system, use, e.description());
+    }
+    return {};
+}
+
+lib::Result<TransferOutcome> RunTransfer(TransferVariant variant, const TransferSource& source,
+                                         const TransferChoice& choice, const TransferProgress& progress)
+{
+    if (auto checked = CheckSource(source); !checked)
+        return checked.refusal();
+    lib::AppState& s = App::state();
+    const VariantTexts& texts = TextsOf(variant);
+    TransferOutcome outcome;
+    outcome.logPath = sys::InProgramFolder(texts.logFile);
+
+    QStringList log;
+    try {
+        db::Connection srcSystem, srcMaster;
+        srcSystem.OpenReadOnly(FileInFolder(source.folder, QStringLiteral("QNSYSDB.mdb")));
+        srcMaster.OpenReadOnly(FileInFolder(source.folder, QStringLiteral("M%1.sdb").arg(source.compId)));
+        TransferRun run(variant, s.cnYear, srcMaster, source.compId);
+        run.cnSrcSystem = &srcSystem;
+        run.intSrcYearId = source.yearId;
+        run.strAppPath = source.folder;
+        run.status = progress.status;
+        run.progress1 = progress.progress1;
+        run.progress2 = progress.progress2;
+
+        const QDateTime now = sys::Now();
+        run.log << QStringLiteral("Import/Merge") + QString(16, QLatin1Char(' ')) + QStringLiteral("Date : ") +
+                       Dmy(now.date()) + QStringLiteral("  Time : ") + now.time().toString(QStringLiteral("HH:mm"))
+                << QStringLiteral("Merged From (Source) : ") + source.label
+                << QStringLiteral("Current Company (Destination) : ") + s.strCompName
+                << QStringLiteral("Current Financial year : From ") + Dmy(s.dtYrFrDt) + QStringLiteral("  To ") +
+                       Dmy(s.dtYrToDt)
+                << QString();
+
+        auto tr = lib::BeginCompanySave();
+        if (choice.masters) {
+            run.RunMasters();
+            run.log << QString();
+            // The year file's copies of the accounts and products follow after the commit.
+            s.cnYear.Execute(QStringLiteral("update Mst.PrdUpd set PrdUpd1 = 1"));
+        }
+        run.MergeDocuments(choice.docs);
+        tr.Commit();
+        log = run.log;
+        outcome.refused = run.refused;
+    } catch (const db::DbError& e) {
+        return lib::Refuse(QStringLiteral("(Merging documents) %1 %2 %3")
+                               .arg(e.description())
+                               .arg(e.number())
+                               .arg(e.source()),
+                           QStringLiteral("Information message"), ui::vbInformation);
+    }
+
+    // The log is written whole beside its place and then moved there.
+    QSaveFile file(outcome.logPath);
+    if (file.open(QIODevice::WriteOnly)) {
+        QString text;
+        for (const QString& line : log)
+            text += line + QStringLiteral("\r\n");
+        file.write(text.toUtf8());
+        file.commit();
+    }
+
+    if (choice.masters) {
+        FollowMasterChanges();
+    }
+    return outcome;
+}
+
+} // namespace datatransfer

@@ -1,0 +1,82 @@
+#include "datatransfer/frmBackUp.h"
+
+#include "datatransfer/DataBackup.h"
+#include "datatransfer/FolderRow.h"
+#include "lib/AppState.h"
+#include "platform/ui/MsgBox.h"
+#include "shell/MDIPharma.h"
+#include "shell/frmLoginPharma.h"
+#include "shell/frmSelAccPhrm.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace datatransfer {
+
+frmBackUp::frmBackUp(bool restore, QWidget* parent) : ui::Form(parent), restore_(restore)
+{
+    setObjectName(restore ? QStringLiteral("frmRestore") : QStringLiteral("frmBackUp"));
+    SetCaption(restore ? QStringLiteral("Restore Data") : QStringLiteral("BackUp Data"));
+    resize(ui::TwipsToPixels(5595), ui::TwipsToPixels(5295));
+    Label1 = new QLabel(restore ? QStringLiteral("Restore Data From :") : QStringLiteral("BackUp Data To :"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QHBoxLayout* folderRow = FolderRow(this, Label1->text(), Dir1, cmdBrowse);
+    Label1->setBuddy(Dir1);
+    cmdBackUp = ui::NamedButton(this, "cmdBackUp", restore ? "&Restore" : "&BackUp");
+    cmdCancel = ui::NamedButton(this, "cmdCancel", "&Cancel");
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addLayout(folderRow);
+    layout->addStretch(1);
+    layout->addLayout(ui::ButtonRow({cmdBackUp, cmdCancel}));
+    ui::TabOrderAsLaidOut(this);
+    SetCancelButton(cmdCancel);
+    connect(cmdBackUp, &QPushButton::clicked, this, [this] { cmdBackUp_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { Unload(); });
+}
+
+void frmBackUp::cmdBackUp_Click()
+{
+    const QString folder = QDir::fromNativeSeparators(Dir1->text().trimmed());
+    if (!restore_) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto r = TakeBackup(folder);
+        QApplication::restoreOverrideCursor();
+        if (!r) {
+            lib::ShowRefusal(r.refusal());
+            return;
+        }
+        ui::MsgBox(QStringLiteral("Completed back up of data"), ui::vbInformation, QStringLiteral("Informative message"));
+        return;
+    }
+    // The open company is closed as at log-out: other windows must be closed first.
+    auto* main = qobject_cast<shell::MDIPharma*>(App::state().frmMain);
+    if (main && shell::ChkOpenForms(objectName()))
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto r = RestoreData(folder);
+    QApplication::restoreOverrideCursor();
+    if (!r) {
+        lib::ShowRefusal(r.refusal());
+        return;
+    }
+    ui::MsgBox(QStringLiteral("Completed restoring of data"), ui::vbInformation, QStringLiteral("Informative message"));
+    if (main) {
+        Unload();
+        QPointer<shell::MDIPharma> guard(main);
+        QTimer::singleShot(0, main, [guard] {
+            if (!guard)
+                return;
+            shell::UserLogout(guard);
+            shell::ShowCompanySelection(guard);
+        });
+    }
+}
+
+} // namespace datatransfer
