@@ -29,7 +29,7 @@ void DropPulled(SalesBill& bill)
 
 std::int32_t FindStdChallan(const QString& typed)
 {
-    const lib::AppState& s = App::state();
+    lib::AppState& s = App::state();
     return std::int32_t(lib::GetScalarOrThrow(s.cnYear,
                                               QStringLiteral("Select SPId from SP where NewId = ? And OldId = ? And DocId "
                                                              "= ? And Upper(Trim(DocPref) || DocNo) = ? order by SPId"),
