@@ -24,59 +24,6 @@ QString Scalar(db::Connection& cn, const QString& sql, const db::Params& params)
     return lib::GetScalarOrThrow(cn, sql, params).toString();
 }
 
-void ReadHeader(const db::Recordset& rs, SalesHeader& h, SalesFooter& f)
-{
-    lib::AppState& s = App::state();
-    h.docPref = rs["DocPref"].toString();
-    h.docNo = std::int32_t(rs["DocNo"].toInt());
-    h.docNoEmpty = false;
-    h.docDate = rs["DocDate"].toDate();
-    h.dueDays = int(rs["DueDays"].toInt());
-    h.dueDate = h.docDate.addDays(h.dueDays);
-    h.cash = rs["Act1Id"].toInt() == kCashActId;
-    h.partyId = std::int32_t(rs["CNTId"].toInt());
-    if (h.partyId == 0)
-        h.partyId = std::int32_t(rs["Act1Id"].toInt());
-    h.partyName = lib::AccountName(s.cnMaster, h.partyId);
-    h.gdnId = std::int32_t(rs["GdnId"].toDouble());
-    h.costId = std::int32_t(rs["CostId"].toInt());
-    h.sManId = std::int32_t(rs["SManId"].toInt());
-    h.salCode = h.sManId > 0 ? lib::AccountCode(s.cnMaster, h.sManId) : QString();
-    h.areaId = std::int32_t(db::Val(rs["RemvTime"].toString()));
-    h.dontUpdateStock = rs["UpStk"].toString().trimmed() == QLatin1String("2");
-    h.dcNo = rs["DcNo"].toString();
-    h.dcgrn = std::int32_t(rs["DCGRN"].toInt());
-    h.dcDate = rs["DcDate"].toDate();
-    h.orderNo = rs["PONo"].toString();
-    h.orderDate = rs["PODate"].toDate();
-    h.dispThrough = rs["DispThrough"].toString();
-    h.dispDocNo = rs["DispDocNo"].toString();
-    h.dispDocDate = rs["DispDocDate"].toDate();
-    h.destination = rs["Destination"].toString();
-    h.termsDelivery = rs["TermsDelevary"].toString();
-    h.remark = rs["DocRmk"].toString();
-
-    f.Box(kChgDiscRate) = rs["DiscRate"].toDouble();
-    f.Box(kChgDiscVal) = rs["DiscVal"].toDouble();
-    f.Box(kChgSTaxRate) = rs["STaxRate"].toDouble();
-    f.Box(kChgSTaxVal) = rs["STaxVal"].toDouble();
-    f.Box(kChgAORate) = rs["AddOthRate"].toDouble();
-    f.Box(kChgAOVal) = rs["AddOthVal"].toDouble();
-    f.Box(kChgLORate) = rs["LessOthRate"].toDouble();
-    f.Box(kChgLOVal) = rs["LessOthVal"].toDouble();
-    f.Box(kChgFGRate) = rs["TOTRate"].toDouble();
-    f.Box(kChgFGVal) = rs["TOTVal"].toDouble();
-    for (int code = 0; code < kChgBoxCount; ++code)
-        f.stored[code] = f.Box(code);
-    f.chgBox = kChgLines;
-    const auto freight = rs["FreightType"].toInt();
-    f.freightType = freight == 1 || freight == 2 ? int(freight) : 0;
-    f.freightVal = rs["FreightVal"].toDouble();
-    f.round = rs["RoundUp"].toDouble();
-    // The footer tax type as saved; a row without one (or of a type no list holds) shows the first.
-    const int taxType = int(db::Val(rs["STaxType"].toString()));
-    f.taxType = taxType > 0 && !TaxTypeName(taxType).isEmpty() ? taxType : kTaxVATE;
-}
 
 // One stored line, with what the window shows beside it.
 SalesLine ReadLine(const db::Recordset& rs, const SalesBill& bill, const SalesBillKeys& keys, const SalesOptions& o,
@@ -144,6 +91,60 @@ SalesLine ReadLine(const db::Recordset& rs, const SalesBill& bill, const SalesBi
 
 } // namespace
 
+void ReadSalesHeader(const db::Recordset& rs, SalesHeader& h, SalesFooter& f)
+{
+    lib::AppState& s = App::state();
+    h.docPref = rs["DocPref"].toString();
+    h.docNo = std::int32_t(rs["DocNo"].toInt());
+    h.docNoEmpty = false;
+    h.docDate = rs["DocDate"].toDate();
+    h.dueDays = int(rs["DueDays"].toInt());
+    h.dueDate = h.docDate.addDays(h.dueDays);
+    h.cash = rs["Act1Id"].toInt() == kCashActId;
+    h.partyId = std::int32_t(rs["CNTId"].toInt());
+    if (h.partyId == 0)
+        h.partyId = std::int32_t(rs["Act1Id"].toInt());
+    h.partyName = lib::AccountName(s.cnMaster, h.partyId);
+    h.gdnId = std::int32_t(rs["GdnId"].toDouble());
+    h.costId = std::int32_t(rs["CostId"].toInt());
+    h.sManId = std::int32_t(rs["SManId"].toInt());
+    h.salCode = h.sManId > 0 ? lib::AccountCode(s.cnMaster, h.sManId) : QString();
+    h.areaId = std::int32_t(db::Val(rs["RemvTime"].toString()));
+    h.dontUpdateStock = rs["UpStk"].toString().trimmed() == QLatin1String("2");
+    h.dcNo = rs["DcNo"].toString();
+    h.dcgrn = std::int32_t(rs["DCGRN"].toInt());
+    h.dcDate = rs["DcDate"].toDate();
+    h.orderNo = rs["PONo"].toString();
+    h.orderDate = rs["PODate"].toDate();
+    h.dispThrough = rs["DispThrough"].toString();
+    h.dispDocNo = rs["DispDocNo"].toString();
+    h.dispDocDate = rs["DispDocDate"].toDate();
+    h.destination = rs["Destination"].toString();
+    h.termsDelivery = rs["TermsDelevary"].toString();
+    h.remark = rs["DocRmk"].toString();
+
+    f.Box(kChgDiscRate) = rs["DiscRate"].toDouble();
+    f.Box(kChgDiscVal) = rs["DiscVal"].toDouble();
+    f.Box(kChgSTaxRate) = rs["STaxRate"].toDouble();
+    f.Box(kChgSTaxVal) = rs["STaxVal"].toDouble();
+    f.Box(kChgAORate) = rs["AddOthRate"].toDouble();
+    f.Box(kChgAOVal) = rs["AddOthVal"].toDouble();
+    f.Box(kChgLORate) = rs["LessOthRate"].toDouble();
+    f.Box(kChgLOVal) = rs["LessOthVal"].toDouble();
+    f.Box(kChgFGRate) = rs["TOTRate"].toDouble();
+    f.Box(kChgFGVal) = rs["TOTVal"].toDouble();
+    for (int code = 0; code < kChgBoxCount; ++code)
+        f.stored[code] = f.Box(code);
+    f.chgBox = kChgLines;
+    const auto freight = rs["FreightType"].toInt();
+    f.freightType = freight == 1 || freight == 2 ? int(freight) : 0;
+    f.freightVal = rs["FreightVal"].toDouble();
+    f.round = rs["RoundUp"].toDouble();
+    // The footer tax type as saved; a row without one (or of a type no list holds) shows the first.
+    const int taxType = int(db::Val(rs["STaxType"].toString()));
+    f.taxType = taxType > 0 && !TaxTypeName(taxType).isEmpty() ? taxType : kTaxVATE;
+}
+
 QString StoredExpiry(const db::Value& stored)
 {
     const QDate expiry = stored.toDate();
@@ -190,7 +191,7 @@ std::optional<LoadedBill> LoadBill(std::int32_t spId, const SalesOptions& o)
     SalesBill& bill = out.bill;
     SalesBillKeys& keys = out.keys;
     bill.header.docId = int(head["DocId"].toInt());
-    ReadHeader(head, bill.header, bill.footer);
+    ReadSalesHeader(head, bill.header, bill.footer);
     keys.newBill = false;
     keys.spId = spId;
     const TradeDocKeys stored = ReadTradeDocKeys(cn, BillKind(), spId);

@@ -40,6 +40,10 @@ QString StoredExpiry(const db::Value& stored);
 // else the product's latest inward rate in the godown. Throws db::DbError.
 double LinePurRate(const SalesLine& l, const QDate& date, std::int32_t gdnId);
 
+// The header boxes and footer charge boxes of a stored document's SP row (rs), as the sales
+// bill reads them back. Throws db::DbError.
+void ReadSalesHeader(const db::Recordset& rs, SalesHeader& h, SalesFooter& f);
+
 // FillBillGrid: the bill's stored lines (the SPDet rows of `lines`, read to their end) onto
 // out.bill as the grid shows them, each with what the window shows beside it (batch balance
 // with the bill's own issue counted back, purchase rate, profit, MRP per first unit); notes
