@@ -201,20 +201,18 @@ std::vector<PrftRow> BuildPrftRows(db::Connection& year, db::Connection& master,
 std::int64_t WritePrftRun(db::Connection& dataWork, std::int64_t oldKey, const std::vector<PrftRow>& rows,
                           const std::function<void(int, int)>& step)
 {
-    return lib::ReplaceWorkRun(
-        dataWork, QStringLiteral("PrdPrft"), QStringLiteral("PrdPrftId"), oldKey, [&](std::int64_t key) {
-            int done = 0;
-            for (const PrftRow& r : rows) {
-                dataWork.Execute(QStringLiteral("Insert into PrdPrft (PrdPrftId, PrdId, PrdName, PrdSubGrp, PrdMnGrp, "
-                                                "DocDate, DocNo, DocType, PartyName, OpQty, ClStk, RctQty, IsuQty, Rate, "
-                                                "Profit, TrnId, DocId, MdlId, DocUnitId, Unit) values (?, ?, ?, ?, ?, ?, "
-                                                "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?)"),
-                                 {key, r.prdId, r.prdName, r.subGroup, r.mainGroup, r.docDate, r.docNo, r.docType,
-                                  r.partyName, r.opQty, r.clStk, r.rctQty, r.isuQty, r.rate, r.profit,
-                                  qlonglong(r.trnId), r.docId, r.docUnitId, r.unit});
-                Step(step, ++done, int(rows.size()));
-            }
-        });
+    return WriteRows(dataWork, "PrdPrft", "PrdPrftId", oldKey,
+                     QStringLiteral("Insert into PrdPrft (PrdPrftId, PrdId, PrdName, PrdSubGrp, PrdMnGrp, DocDate, DocNo, "
+                                    "DocType, PartyName, OpQty, ClStk, RctQty, IsuQty, Rate, Profit, TrnId, DocId, MdlId, "
+                                    "DocUnitId, Unit) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?)"),
+                     rows,
+                     [](const PrftRow& r) {
+                         return db::Params{r.prdId,  r.prdName, r.subGroup, r.mainGroup, r.docDate,
+                                           r.docNo,  r.docType, r.partyName, r.opQty,   r.clStk,
+                                           r.rctQty, r.isuQty,  r.rate,     r.profit,   qlonglong(r.trnId),
+                                           r.docId,  r.docUnitId, r.unit};
+                     },
+                     step);
 }
 
 void DeletePrftRun(db::Connection& dataWork, std::int64_t key)

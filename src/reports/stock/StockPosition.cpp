@@ -92,16 +92,14 @@ std::vector<PosRow> BuildPosRows(db::Connection& year, db::Connection& master, c
 std::int64_t FillStkPos(db::Connection& dataWork, std::int64_t oldKey, const std::vector<PosRow>& rows,
                         const std::function<void(int, int)>& step)
 {
-    return lib::ReplaceWorkRun(
-        dataWork, QStringLiteral("StkPos"), QStringLiteral("StkPosId"), oldKey, [&](std::int64_t key) {
-            int done = 0;
-            for (const PosRow& r : rows) {
-                dataWork.Execute(QStringLiteral("Insert into StkPos (StkPosId, PrdId, BalStk, MinLevel, MaxLevel, "
-                                                "Dificit, OverStk) values (?, ?, ?, ?, ?, ?, ?)"),
-                                 {key, r.prdId, r.balStk, r.minLevel, r.maxLevel, r.dificit, r.overStk});
-                Step(step, ++done, int(rows.size()));
-            }
-        });
+    return WriteRows(dataWork, "StkPos", "StkPosId", oldKey,
+                     QStringLiteral("Insert into StkPos (StkPosId, PrdId, BalStk, MinLevel, MaxLevel, Dificit, OverStk) "
+                                    "values (?, ?, ?, ?, ?, ?, ?)"),
+                     rows,
+                     [](const PosRow& r) {
+                         return db::Params{r.prdId, r.balStk, r.minLevel, r.maxLevel, r.dificit, r.overStk};
+                     },
+                     step);
 }
 
 void DeletePosRun(db::Connection& dataWork, std::int64_t key)
@@ -168,16 +166,14 @@ std::vector<GdnRow> BuildGdnRows(db::Connection& year, db::Connection& master, c
 std::int64_t FillStkMntGdn(db::Connection& dataWork, std::int64_t oldKey, const std::vector<GdnRow>& rows,
                            const std::function<void(int, int)>& step)
 {
-    return lib::ReplaceWorkRun(
-        dataWork, QStringLiteral("StkMntGdn"), QStringLiteral("StkGdnId"), oldKey, [&](std::int64_t key) {
-            int done = 0;
-            for (const GdnRow& r : rows) {
-                dataWork.Execute(QStringLiteral("Insert into StkMntGdn (StkGdnId, PrdId, GdnId, OpQty, RctQty, IsuQty, "
-                                                "ClStk, Rate) values (?, ?, ?, ?, ?, ?, ?, 0)"),
-                                 {key, r.prdId, r.gdnId, r.opQty, r.rctQty, r.isuQty, r.clStk});
-                Step(step, ++done, int(rows.size()));
-            }
-        });
+    return WriteRows(dataWork, "StkMntGdn", "StkGdnId", oldKey,
+                     QStringLiteral("Insert into StkMntGdn (StkGdnId, PrdId, GdnId, OpQty, RctQty, IsuQty, ClStk, Rate) "
+                                    "values (?, ?, ?, ?, ?, ?, ?, 0)"),
+                     rows,
+                     [](const GdnRow& r) {
+                         return db::Params{r.prdId, r.gdnId, r.opQty, r.rctQty, r.isuQty, r.clStk};
+                     },
+                     step);
 }
 
 void DeleteGdnRun(db::Connection& dataWork, std::int64_t key)

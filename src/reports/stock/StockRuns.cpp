@@ -86,17 +86,11 @@ std::vector<ValRow> BuildValRows(db::Connection& year, db::Connection& master, c
 std::int64_t WriteValRun(db::Connection& dataWork, std::int64_t oldKey, const std::vector<ValRow>& rows,
                          const std::function<void(int, int)>& step)
 {
-    return lib::ReplaceWorkRun(dataWork, QStringLiteral("TempTbl1"), QStringLiteral("TempTbl1Id"), oldKey,
-                               [&](std::int64_t key) {
-                                   int done = 0;
-                                   for (const ValRow& r : rows) {
-                                       dataWork.Execute(QStringLiteral("Insert into TempTbl1 (TempTbl1Id, PrdGrpId, "
-                                                                       "PrdId, BalQty, Rate, TotQty) values (?, ?, ?, "
-                                                                       "?, ?, ?)"),
-                                                        {key, r.grpId, r.prdId, r.balQty, r.rate, r.totQty});
-                                       Step(step, ++done, int(rows.size()));
-                                   }
-                               });
+    return WriteRows(dataWork, "TempTbl1", "TempTbl1Id", oldKey,
+                     QStringLiteral("Insert into TempTbl1 (TempTbl1Id, PrdGrpId, PrdId, BalQty, Rate, TotQty) values "
+                                    "(?, ?, ?, ?, ?, ?)"),
+                     rows, [](const ValRow& r) { return db::Params{r.grpId, r.prdId, r.balQty, r.rate, r.totQty}; },
+                     step);
 }
 
 void DeleteValRun(db::Connection& dataWork, std::int64_t key)
@@ -218,18 +212,15 @@ std::vector<MovRow> BuildMovRows(db::Connection& year, db::Connection& master, c
 std::int64_t WriteMovRun(db::Connection& dataWork, std::int64_t oldKey, const std::vector<MovRow>& rows,
                          const std::function<void(int, int)>& step)
 {
-    return lib::ReplaceWorkRun(
-        dataWork, QStringLiteral("StkMnt"), QStringLiteral("StkId"), oldKey, [&](std::int64_t key) {
-            int done = 0;
-            for (const MovRow& r : rows) {
-                dataWork.Execute(QStringLiteral("Insert into StkMnt (StkId, PrdId, PrdName, PrdSubGrp, PrdMnGrp, Unit, "
-                                                "OpQty, RctQty, IsuQty, ClStk, Rate, SalQty, SalRate) values (?, ?, ?, "
-                                                "?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                                 {key, r.prdId, r.prdName, r.subGroup, r.mainGroup, r.unit, r.opQty, r.rctQty,
-                                  r.isuQty, r.clStk, r.rate, r.salQty, r.salRate});
-                Step(step, ++done, int(rows.size()));
-            }
-        });
+    return WriteRows(dataWork, "StkMnt", "StkId", oldKey,
+                     QStringLiteral("Insert into StkMnt (StkId, PrdId, PrdName, PrdSubGrp, PrdMnGrp, Unit, OpQty, RctQty, "
+                                    "IsuQty, ClStk, Rate, SalQty, SalRate) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     rows,
+                     [](const MovRow& r) {
+                         return db::Params{r.prdId, r.prdName, r.subGroup, r.mainGroup, r.unit, r.opQty,
+                                           r.rctQty,  r.isuQty,  r.clStk,    r.rate,      r.salQty, r.salRate};
+                     },
+                     step);
 }
 
 void DeleteMovRun(db::Connection& dataWork, std::int64_t key)

@@ -6,6 +6,7 @@
 // run. The reports read the rows of a run by its key through the shipped templates.
 // Database errors throw db::DbError; nothing is written then.
 
+#include "lib/RunKeys.h"
 #include "platform/report/ReportRequest.h"
 #include "reports/stock/StockFigures.h"
 
@@ -23,6 +24,25 @@ QString GodownSuffix(std::int16_t gdnId, const QString& gdnName);
 void Step(const std::function<void(int done, int of)>& step, int done, int of);
 // The request of a shipped template of the stock summaries.
 report::Request Shipped(const QString& name);
+// The rows of a run written by one insert under a new key that replaces oldKey
+// (lib::ReplaceWorkRun): `values(row)` gives a row's values after the key; `step` once per row.
+template <class Row, class Values>
+std::int64_t WriteRows(db::Connection& dataWork, const char* table, const char* keyColumn, std::int64_t oldKey,
+                       const QString& insert, const std::vector<Row>& rows, Values values,
+                       const std::function<void(int done, int of)>& step)
+{
+    return lib::ReplaceWorkRun(dataWork, QString::fromLatin1(table), QString::fromLatin1(keyColumn), oldKey,
+                               [&](std::int64_t key) {
+                                   int done = 0;
+                                   for (const Row& r : rows) {
+                                       db::Params params{key};
+                                       for (db::Value& v : values(r))
+                                           params.push_back(std::move(v));
+                                       dataWork.Execute(insert, params);
+                                       Step(step, ++done, int(rows.size()));
+                                   }
+                               });
+}
 
 // What the stock valuation and the moving-item reports list.
 enum class ValKind { Valuation, NonMoving, SlowMoving, FastMoving };
