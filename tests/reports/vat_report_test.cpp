@@ -28,6 +28,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <functional>
 #include <QGroupBox>
 #include <QProgressBar>
 #include <QHeaderView>
@@ -555,6 +556,39 @@ TEST_F(VatReport, StandardWorkbookWithoutAColumnChoiceHoldsTheTitlesOnly)
     EXPECT_EQ(At(cells, "C5"), QStringLiteral("Tax Summery Report."));
     EXPECT_EQ(At(cells, "C6"), QStringLiteral("From:01-05-2025  To:31-05-2025 Tax Type = All Tax && Tax % = "));
     EXPECT_EQ(At(cells, "A8"), QString());
+}
+
+// A read that fails half way shows one box and lists nothing, in either window; the workbook
+// is not written.
+TEST_F(VatReport, AFailingReadShowsOneBoxAndListsOrWritesNothing)
+{
+    year().Execute(QStringLiteral("alter table SPDet rename to SPDetAway"));
+    const struct {
+        const char* what;
+        std::function<QTreeWidget*()> open;
+    } windows[] = {
+        {"standard", [this] { return Standard(vat::kSalesAll)->lvwsales; }},
+        {"custom", [this] { return Custom(vat::kSalesAll, QStringLiteral("VAT"), 5)->lvwsales; }},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.what);
+        boxes.Clear();
+        boxes.AnswerDefault();
+        QTreeWidget* list = w.open();
+        ASSERT_EQ(boxes.boxes().size(), 1);
+        EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("(Populating) "))) << boxes.Last().text.toStdString();
+        EXPECT_EQ(list->topLevelItemCount(), 0);
+    }
+    boxes.Clear();
+    boxes.AnswerDefault();
+    QFile::remove(ProgramFile(vat::kTaxInformationFile));
+    Choices choices;
+    vat::rptTaxReportNew* f = Criteria();
+    f->OptXls->setChecked(true);
+    f->cmdOk_Click();
+    EXPECT_GE(boxes.boxes().size(), 1);
+    EXPECT_FALSE(QFile::exists(ProgramFile(vat::kTaxInformationFile)));
+    year().Execute(QStringLiteral("alter table SPDetAway rename to SPDet"));
 }
 
 TEST_F(VatReport, ColumnOptionsOfAPurchaseKeepTheBillAndStoreTheChoice)
