@@ -21,7 +21,7 @@ namespace {
 const QStringList kProductColumns = {QStringLiteral("Name"),        QStringLiteral("Type"),
                                      QStringLiteral("Capacity"),    QStringLiteral("Company"),
                                      QStringLiteral("Part5"),       QStringLiteral("BaseUnit"),
-                                     QStringLiteral("Specification"), QStringLiteral("ProductCode"),
+                                     QStringLiteral("PrdSpec"),     QStringLiteral("ProductCode"),
                                      QStringLiteral("SubGroup"),    QStringLiteral("MainGroup")};
 const QStringList kPartyColumns = {QStringLiteral("Name"),   QStringLiteral("Code"),   QStringLiteral("Address1"),
                                    QStringLiteral("Address2"), QStringLiteral("City"), QStringLiteral("PIN"),
@@ -135,7 +135,7 @@ int ImportProducts(db::Connection& importCn)
                                    "PrdNoCtrl,PrdExt1,PrdExt2,PrdId1,PrdId2,PrdId3,PrdId4,PrdId5,UserId")
                    .split(QLatin1Char(',')),
                {NextKey(QStringLiteral("PrdMst"), QStringLiteral("PrdId")), s.intNewId, s.intLocId, product,
-                text("Specification"), text("ProductCode"), QStringLiteral("3"), group, unit, 0, 0, 0, 0, 0, QString(),
+                text("PrdSpec"), text("ProductCode"), QStringLiteral("3"), group, unit, 0, 0, 0, 0, 0, QString(),
                 QString(), QString(), QStringLiteral("0"), QString(), QString(), parts[0], parts[1], parts[2], parts[3],
                 parts[4], s.intUserId});
         ++added;

@@ -745,7 +745,7 @@ std::vector<TableDef> importTables()
 {
     return {
         T("Products", "Name text, Type text, Capacity text, Company text, Part5 text, BaseUnit text,"
-                      "Specification text, ProductCode text, SubGroup text, MainGroup text"),
+                      "PrdSpec text, ProductCode text, SubGroup text, MainGroup text"),
         T("Customers", "Name text, Code text, Address1 text, Address2 text, City text, PIN text, phone1 text,"
                        "Phone2 text, Phone3 text, Phone4 text, CST text, LST text"),
         T("Suppliers", "Name text, Code text, Address1 text, Address2 text, City text, PIN text, phone1 text,"

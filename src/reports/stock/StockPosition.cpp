@@ -209,7 +209,7 @@ RptStkPosTree::RptStkPosTree(QWidget* parent)
     auto* more = new QGridLayout;
     AddSource(more, 0);
     more->addWidget(AddStockFilter("Show Products with &Zero Stock", "Show &Non - Zero Stock Products"), 1, 0, 1, 2);
-    chkSpec = new QCheckBox(QStringLiteral("Display Report as per Specification"), this);
+    chkSpec = new QCheckBox(QStringLiteral("Display Report as per Specifications"), this);
     chkSpec->setObjectName(QStringLiteral("chkSpec"));
     more->addWidget(chkSpec, 2, 0, 1, 2);
     Criteria()->addLayout(more);
