@@ -446,9 +446,7 @@ RptPrdWsePrft::RptPrdWsePrft(QWidget* parent)
         if (label->buddy() == CboUnit)
             label->hide();
 
-    groups = new stockledger::GroupTree(this, Criteria());
-    TvwPrd = groups->TvwPrd;
-    chSel = groups->chSel;
+    groups = AddGroupTree(TvwPrd, chSel);
     auto* mode = new QHBoxLayout;
     OptAll = new QRadioButton(QStringLiteral("All Transactions"), this);
     OptAll->setObjectName(QStringLiteral("OptAll"));

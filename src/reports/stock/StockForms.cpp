@@ -6,6 +6,7 @@
 #include "lib/ReportConnections.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/MsgBox.h"
+#include "reports/stockledger/StockTree.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -139,6 +140,29 @@ int StockForm::RateOption() const
         if (OptVal[i]->isChecked())
             return int(i);
     return kLastPurchase;
+}
+
+void StockForm::SetOutputCaptions(const char* printerCaption)
+{
+    optScreen->setText(QStringLiteral("&Screen"));
+    optPrinter->setText(QString::fromLatin1(printerCaption));
+    optFile->setText(QStringLiteral("&File"));
+}
+
+stockledger::GroupTree* StockForm::AddGroupTree(QTreeWidget*& tvwPrd, QCheckBox*& chSel)
+{
+    auto* groups = new stockledger::GroupTree(this, Criteria());
+    tvwPrd = groups->TvwPrd;
+    chSel = groups->chSel;
+    return groups;
+}
+
+QGridLayout* StockForm::AddSourceAndFilter(const char* zeroCaption, const char* nonZeroCaption)
+{
+    auto* grid = new QGridLayout;
+    AddSource(grid, 0);
+    grid->addWidget(AddStockFilter(zeroCaption, nonZeroCaption), 1, 0, 1, 2);
+    return grid;
 }
 
 void StockForm::AddSource(QGridLayout* grid, int row)

@@ -18,12 +18,18 @@
 
 #include <vector>
 
+class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QGridLayout;
 class QGroupBox;
 class QLineEdit;
 class QRadioButton;
+class QTreeWidget;
+
+namespace stockledger {
+class GroupTree;
+}
 
 namespace stocksum {
 
@@ -63,6 +69,14 @@ protected:
               QWidget* parent);
 
     void AddProductGroup();
+    // The output options' captions: "&Screen", the printer's as given, "&File".
+    void SetOutputCaptions(const char* printerCaption);
+    // The stock ledgers' product-group tree in the criteria; its tree and "select" box are
+    // handed to the window's own members.
+    stockledger::GroupTree* AddGroupTree(QTreeWidget*& tvwPrd, QCheckBox*& chSel);
+    // A grid of the source (row 0) and the stock filter (row 1, its first two options named as
+    // given).
+    QGridLayout* AddSourceAndFilter(const char* zeroCaption, const char* nonZeroCaption);
     // The first `count` of the five valuation options, the first chosen.
     void AddRateOptions(int count);
     // The source combo with its label into a row of the grid, filled with the accounts that

@@ -263,18 +263,10 @@ rptStkMntTree::rptStkMntTree(QWidget* parent)
     SetStartGeometry(200, 100, 11505, 6825);
     dtpStartDate->setObjectName(QStringLiteral("dtpStartDate"));
     dtpEndDate->setObjectName(QStringLiteral("dtpEndDate"));
-    optScreen->setText(QStringLiteral("&Screen"));
-    optPrinter->setText(QStringLiteral("&Print Preview"));
-    optFile->setText(QStringLiteral("&File"));
-
-    groups = new stockledger::GroupTree(this, Criteria());
-    TvwPrd = groups->TvwPrd;
-    chSel = groups->chSel;
-
-    auto* more = new QGridLayout;
-    AddSource(more, 0);
-    more->addWidget(AddStockFilter("Show Products with &Zero Closing Stock", "Show &Non - Zero Closing Stock Products"),
-                    1, 0, 1, 2);
+    SetOutputCaptions("&Print Preview");
+    groups = AddGroupTree(TvwPrd, chSel);
+    auto* more =
+        AddSourceAndFilter("Show Products with &Zero Closing Stock", "Show &Non - Zero Closing Stock Products");
 
     auto* frame2 = new QGroupBox(QStringLiteral("Movement Options"), this);
     frame2->setObjectName(QStringLiteral("Frame2"));

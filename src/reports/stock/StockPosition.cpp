@@ -199,16 +199,9 @@ RptStkPosTree::RptStkPosTree(QWidget* parent)
     ShowPicker(DTPFrDt, false);
     SetPeriodCaptions(QString(), QStringLiteral("As On Date :"));
     dtpDate->setObjectName(QStringLiteral("dtpDate"));
-    optScreen->setText(QStringLiteral("&Screen"));
-    optPrinter->setText(QStringLiteral("&Printer"));
-    optFile->setText(QStringLiteral("&File"));
-
-    groups = new stockledger::GroupTree(this, Criteria());
-    TvwPrd = groups->TvwPrd;
-    chSel = groups->chSel;
-    auto* more = new QGridLayout;
-    AddSource(more, 0);
-    more->addWidget(AddStockFilter("Show Products with &Zero Stock", "Show &Non - Zero Stock Products"), 1, 0, 1, 2);
+    SetOutputCaptions("&Printer");
+    groups = AddGroupTree(TvwPrd, chSel);
+    auto* more = AddSourceAndFilter("Show Products with &Zero Stock", "Show &Non - Zero Stock Products");
     chkSpec = new QCheckBox(QStringLiteral("Display Report as per Specifications"), this);
     chkSpec->setObjectName(QStringLiteral("chkSpec"));
     more->addWidget(chkSpec, 2, 0, 1, 2);
@@ -350,17 +343,10 @@ rptBnkStkSt::rptBnkStkSt(QWidget* parent)
     SetStartGeometry(200, 100, 11505, 6825);
     dtpStartDate->setObjectName(QStringLiteral("dtpStartDate"));
     dtpEndDate->setObjectName(QStringLiteral("dtpEndDate"));
-    optScreen->setText(QStringLiteral("&Screen"));
-    optPrinter->setText(QStringLiteral("&Printer"));
-    optFile->setText(QStringLiteral("&File"));
-
-    groups = new stockledger::GroupTree(this, Criteria());
-    TvwPrd = groups->TvwPrd;
-    chSel = groups->chSel;
-    auto* more = new QGridLayout;
-    AddSource(more, 0);
-    more->addWidget(AddStockFilter("Show Products with &Zero Closing Stock", "Show &Non - Zero Closing Stock Products"),
-                    1, 0, 1, 2);
+    SetOutputCaptions("&Printer");
+    groups = AddGroupTree(TvwPrd, chSel);
+    auto* more =
+        AddSourceAndFilter("Show Products with &Zero Closing Stock", "Show &Non - Zero Closing Stock Products");
     // The statement filters on the closing stock alone, not on a quantity.
     optStk[3]->hide();
     CboComp->hide();
