@@ -411,32 +411,59 @@ std::vector<KeptDifference> CompareKeptTables(db::Connection& cn, const QString&
         if (!cn.TableExists(kept.name))
             continue;
         const int keys = int(kept.keyColumns.size()), values = int(kept.valueColumns.size());
-        // Each key's values: [0] stored, [1] fresh.
-        std::map<std::vector<std::int64_t>, std::vector<double>[2]> rows;
-        const auto read = [&](db::Recordset rs, int side) {
-            for (; !rs.EOF_(); rs.MoveNext()) {
-                std::vector<std::int64_t> key;
-                for (int i = 0; i < keys; ++i)
-                    key.push_back(rs[i].toInt());
-                auto& v = rows[key][side];
-                for (int i = 0; i < values; ++i)
-                    v.push_back(rs[keys + i].toDouble());
-            }
+        QStringList order;
+        for (int i = 1; i <= keys; ++i)
+            order << QString::number(i);
+        const QString byKey = QStringLiteral(" order by ") + order.join(QStringLiteral(", "));
+        // Both sides come in key order (the stored table's own key, the fresh sum's grouping),
+        // so one walk pairs them without holding either in memory.
+        db::Recordset stored = cn.OpenRecordset(QStringLiteral("SELECT ") +
+                                                (kept.keyColumns + kept.valueColumns).join(QStringLiteral(", ")) +
+                                                QStringLiteral(" FROM ") + kept.name + byKey);
+        db::Recordset fresh =
+            kept.compareSql.isEmpty()
+                ? cn.OpenRecordset(kept.sumSql + byKey, {std::numeric_limits<std::int64_t>::min(),
+                                                         std::numeric_limits<std::int64_t>::max()})
+                : cn.OpenRecordset(kept.compareSql + byKey);
+        const auto keyOf = [&](const db::Recordset& rs) {
+            std::vector<std::int64_t> key;
+            key.reserve(std::size_t(keys));
+            for (int i = 0; i < keys; ++i)
+                key.push_back(rs[i].toInt());
+            return key;
         };
-        read(cn.OpenRecordset(QStringLiteral("SELECT ") + (kept.keyColumns + kept.valueColumns).join(QStringLiteral(", ")) +
-                              QStringLiteral(" FROM ") + kept.name),
-             0);
-        read(cn.OpenRecordset(kept.sumSql, {std::numeric_limits<std::int64_t>::min(),
-                                            std::numeric_limits<std::int64_t>::max()}),
-             1);
-        for (auto& [key, sides] : rows) {
-            for (auto& side : sides)
-                side.resize(std::size_t(values), 0.0);
+        const auto valuesOf = [&](const db::Recordset* rs) {
+            std::vector<double> v(std::size_t(values), 0.0);
+            if (rs)
+                for (int i = 0; i < values; ++i)
+                    v[std::size_t(i)] = (*rs)[keys + i].toDouble();
+            return v;
+        };
+        while (!stored.EOF_() || !fresh.EOF_()) {
+            std::vector<std::int64_t> key;
+            const db::Recordset *s = nullptr, *f = nullptr;
+            if (fresh.EOF_()) {
+                key = keyOf(stored), s = &stored;
+            } else if (stored.EOF_()) {
+                key = keyOf(fresh), f = &fresh;
+            } else {
+                std::vector<std::int64_t> ks = keyOf(stored), kf = keyOf(fresh);
+                if (ks <= kf)
+                    s = &stored;
+                if (kf <= ks)
+                    f = &fresh;
+                key = std::move(ks < kf ? ks : kf);
+            }
+            std::vector<double> sv = valuesOf(s), fv = valuesOf(f);
             bool differs = false;
             for (int i = 0; i < values; ++i)
-                differs = differs || std::fabs(sides[0][std::size_t(i)] - sides[1][std::size_t(i)]) > 1e-6;
+                differs = differs || std::fabs(sv[std::size_t(i)] - fv[std::size_t(i)]) > 1e-6;
             if (differs)
-                out.push_back({kept.name, key, sides[0], sides[1]});
+                out.push_back({kept.name, std::move(key), std::move(sv), std::move(fv)});
+            if (s)
+                stored.MoveNext();
+            if (f)
+                fresh.MoveNext();
         }
     }
     return out;

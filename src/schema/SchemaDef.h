@@ -58,6 +58,9 @@ struct KeptTableDef {
     std::vector<TriggerDef> triggers;
     QString sumSql;
     QString rangeSql;
+    // The same sums over the whole file for a comparison with the table ("" to use sumSql): it
+    // may give a row of zeros for a key whose rows count nothing, which compares equal to no row.
+    QString compareSql;
 };
 
 enum class FileRole {

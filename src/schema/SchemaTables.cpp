@@ -648,6 +648,14 @@ KeptTableDef Definition()
                QStringLiteral("d.PrdEntId < ? And ") + InABatch(d) +
                QStringLiteral(") where o <> 0 Or i <> 0 Or u <> 0 group by 1, 2, 3, 4, 5");
     t.rangeSql = QStringLiteral("Select Min(PrdEntId), Max(PrdEntId) from PrdEntDet");
+    // The comparison walks every movement once: the headers that move stock are read once into
+    // a list rather than looked up for each movement, whose SPIds come in no order.
+    const QString listedMoves = QStringLiteral("d.SPId In (Select SPId from SP where UpStk = '1')");
+    t.compareSql = QStringLiteral("Select k1, k2, k3, k4, k5, o, i, u, o + i - u from (Select ") + KeyOf(d) +
+                   QStringLiteral(", Sum(") + Opening(d) + QStringLiteral(") as o, Sum(") +
+                   Part(d, kBatchInDocIds, listedMoves) + QStringLiteral(") as i, Sum(") +
+                   Part(d, kBatchOutDocIds, listedMoves) + QStringLiteral(") as u from PrdEntDet d where ") +
+                   InABatch(d) + QStringLiteral(" group by 1, 2, 3, 4, 5)");
     return t;
 }
 
