@@ -119,9 +119,9 @@ TEST_F(ReprocessAtomicity, ARunKilledBetweenDocumentsLeavesEachDocumentOldOrRebu
     year().Execute(QStringLiteral("delete from MdlsDefM where MdlDefMId = 900"));
     ASSERT_GT(SaveCityBill(QDate(2025, 5, 16), 2), 0);
     ASSERT_GT(SaveZenPurchase(), 0);
-    // Every voucher posts a wrong amount, its lines agreeing with it.
-    year().Execute(QStringLiteral("update File1 set DocAmt = 1"));
-    year().Execute(QStringLiteral("update File2 set Amt = 1"));
+    // Every voucher posts twice its amount, its lines agreeing with it.
+    year().Execute(QStringLiteral("update File1 set DocAmt = DocAmt * 2"));
+    year().Execute(QStringLiteral("update File2 set Amt = Amt * 2"));
 
     const QString home = folder();
     QTemporaryDir work;
