@@ -120,7 +120,8 @@ TEST_F(ReprocessAtomicity, ARunKilledBetweenDocumentsLeavesEachDocumentOldOrRebu
     ASSERT_GT(SaveCityBill(QDate(2025, 5, 16), 2), 0);
     ASSERT_GT(SaveZenPurchase(), 0);
     // Every voucher posts twice its amount, its lines agreeing with it.
-    year().Execute(QStringLiteral("update File1 set DocAmt = DocAmt * 2"));
+    year().Execute(QStringLiteral("update File1 set DocAmt = 2 * (select sum(Amt) from File2 l where l.File1Id = "
+                                  "File1.File1Id)"));
     year().Execute(QStringLiteral("update File2 set Amt = Amt * 2"));
 
     const QString home = folder();
