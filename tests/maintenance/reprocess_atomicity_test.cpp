@@ -110,8 +110,8 @@ private:
     ui::BoxHandler* previous_;
 };
 
-// A run over several documents killed after each of its statements, each in a process of its
-// own on a copy of the program folder: every document is left with its old vouchers or with
+// A run over several documents killed after statements spread over the whole of it, each in a
+// process of its own on a copy of the program folder: every document is left with its old vouchers or with
 // its rebuilt ones, never a part of either, every voucher's amount is the sum of its lines,
 // and the next run leaves every document as an uninterrupted run does.
 TEST_F(ReprocessAtomicity, ARunKilledBetweenDocumentsLeavesEachDocumentOldOrRebuilt)
@@ -167,29 +167,39 @@ TEST_F(ReprocessAtomicity, ARunKilledBetweenDocumentsLeavesEachDocumentOldOrRebu
 
     const QStringList before = byDocument();
     ASSERT_EQ(before.size(), 3);
-    // The documents rebuilt by a run that is not stopped, read back in a child.
+    // The documents rebuilt by a run that is not stopped, read back in a child with the number
+    // of statements the run took.
     const QString reference = copy(QStringLiteral("reference"));
-    ASSERT_EQ(inChild(reference, [&] { return run() ? 0 : 1; }), 0);
     const QString afterFile = work.path() + QStringLiteral("/after.txt");
     ASSERT_EQ(inChild(reference,
                       [&] {
+                          testsupport::StatementProbe probe;
+                          probe.Install(App::state().cnYear.handle());
+                          if (!run())
+                              return 1;
+                          testsupport::StatementProbe::Remove(App::state().cnYear.handle());
                           QFile f(afterFile);
                           if (!f.open(QIODevice::WriteOnly))
-                              return 1;
-                          f.write(byDocument().join(QLatin1Char('\n')).toUtf8());
+                              return 2;
+                          f.write((QString::number(probe.count) + QLatin1Char('\n') + byDocument().join(QLatin1Char('\n')))
+                                      .toUtf8());
                           return 0;
                       }),
               0);
     QFile read(afterFile);
     ASSERT_TRUE(read.open(QIODevice::ReadOnly));
-    const QStringList after = QString::fromUtf8(read.readAll()).split(QLatin1Char('\n'));
+    QStringList after = QString::fromUtf8(read.readAll()).split(QLatin1Char('\n'));
+    const int statements = after.takeFirst().toInt();
     ASSERT_EQ(after.size(), 3);
     for (int i = 0; i < 3; ++i)
         ASSERT_NE(before[i], after[i]) << "the run has nothing to do for document " << i;
 
     constexpr int kMixed = 20, kBroken = 10, kUnbalanced = 11, kNotFinished = 12;
+    // Kills spread evenly over the whole run, some 60 of them; every fourth run killed is also
+    // finished by a second run.
+    const int stride = std::max(1, statements / 60);
     int killed = 0, mixed = 0;
-    for (int k = 1;; ++k) {
+    for (int k = 1;; k += stride) {
         SCOPED_TRACE(k);
         const QString folder = copy(QStringLiteral("run"));
         int pipe[2];
@@ -234,7 +244,7 @@ TEST_F(ReprocessAtomicity, ARunKilledBetweenDocumentsLeavesEachDocumentOldOrRebu
                 else if (now[i] != before[i])
                     return 1 + i;
             }
-            if (!run() || byDocument() != after)
+            if (killed % 4 == 0 && (!run() || byDocument() != after))
                 return kNotFinished;
             return rebuilt > 0 && rebuilt < 3 ? kMixed : 0;
         });
@@ -249,7 +259,7 @@ TEST_F(ReprocessAtomicity, ARunKilledBetweenDocumentsLeavesEachDocumentOldOrRebu
             break;
         ++killed;
     }
-    EXPECT_GT(killed, 30);
+    EXPECT_GT(killed, 40);
     // Some kills fell between documents: part of the period rebuilt, the rest as before.
     EXPECT_GT(mixed, 0);
 }

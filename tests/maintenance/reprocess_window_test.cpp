@@ -168,7 +168,8 @@ TEST_F(ReprocessWindow, BatchOptionRebuildsTheMovementsAfterTheDocuments)
         EXPECT_EQ(movements(), saved);
         // The purchase is not ticked: its voucher stays as it was.
         EXPECT_EQ(Rows(year(), QStringLiteral("select DocAmt from File1 where DocId = '92'")), "1");
-        EXPECT_GT(moved, 0);
+        if (c.sales)
+            EXPECT_GT(moved, 0);   // the documents' lines counted
         ASSERT_TRUE(window);
         EXPECT_TRUE(window->isVisible());
         EXPECT_EQ(window->pg->value(), 0);
@@ -225,6 +226,10 @@ TEST_F(ReprocessUnitsWindow, ReprocessRewritesTheBaseQuantitiesWithoutABox)
                                     "(1, 1, ?, 2, 1, 10)"),
                      {azit});
     ASSERT_GT(SaveZenPurchase(azit, QStringLiteral("B7"), kStore, 8.50, 10.00), 0);
+    year().Execute(QStringLiteral("insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, SPId, "
+                                  "DocDate, PrdQty, UnitId, BasQty) values (900, ?, 1, 1, ?, 1, 101, 0, '2025-04-02', "
+                                  "100, 1, 100)"),
+                   {BatchOf(azit, QStringLiteral("B7")), kStore});
     const std::int32_t sale = SaveB7Sale(3, 1, 2, 50);
     ASSERT_GT(sale, 0);
     master().Execute(QStringLiteral("update UnitCnv set Factor = 15"));

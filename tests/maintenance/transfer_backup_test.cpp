@@ -187,6 +187,7 @@ TEST_F(RestoreFromTheMainWindow, ACompletedRestoreOpensTheCompanySelection)
     testsupport::MakeCompany(folder());
     startAndLogIn();
     ASSERT_TRUE(App::state().blnLoggedIn);
+    App::state().frmMain = main.get();   // as the program's start sets it
     ASSERT_TRUE(datatransfer::TakeBackup(backup.path()).ok());
     App::state().cnMaster.Execute(
         QStringLiteral("insert into ActMst (ActId, NewId, ActName, ActGrpId) values (99, 1, 'TEMP ONE', 4)"));
