@@ -640,34 +640,6 @@ int main(int argc, char** argv)
     s.cnSetting.Open(settings);
     OpenSystemFiles(folder, false);
 
-    if (std::getenv("REPROC_TRACE")) {
-        const YearFiles y{folder + QStringLiteral("/TP.sdb"), folder + QStringLiteral("/TPM.sdb")};
-        CopyYear(BenchYear(folder, 100000), y);
-        AddOpeningStock(y);
-        UseProgramYear(y);
-        sqlite3_trace_v2(
-            s.cnYear.handle(), SQLITE_TRACE_STMT,
-            [](unsigned, void*, void* p, void*) {
-                char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(p));
-                std::printf("%s\n", sql);
-                sqlite3_free(sql);
-                return 0;
-            },
-            nullptr);
-        const QString which = QString::fromLatin1(std::getenv("REPROC_TRACE"));
-        maintenance::ReprocRequest r;
-        r.from = kFrom;
-        r.to = kFrom.addDays(std::atoi(std::getenv("REPROC_DAYS") ? std::getenv("REPROC_DAYS") : "0"));
-        r.salPhrm = true;
-        if (which == QStringLiteral("docs"))
-            maintenance::ReprocDocuments(r);
-        else if (which == QStringLiteral("batch"))
-            maintenance::ReprocBatchStock();
-        else
-            maintenance::ReprocessUnitCnv();
-        return 0;
-    }
-
     // The years: the cached sales years with their opening stock, brought once through every
     // run by the program so that both sides start from what the runs leave.
     using Year = SideYear<Raw>;
