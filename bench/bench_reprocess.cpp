@@ -22,6 +22,7 @@
 #include "maintenance/reprocess/BatchStock.h"
 #include "maintenance/reprocess/Reprocess.h"
 #include "maintenance/reprocess/UnitConversion.h"
+#include "platform/db/CrossFileTransaction.h"
 #include "platform/sys/Allocator.h"
 #include "platform/ui/MsgBox.h"
 #include "schema/Schema.h"
@@ -110,9 +111,18 @@ double RawDigest(sqlite3* db)
 
 // --- the program -----------------------------------------------------------------------
 
-double ProgramReprocess(const YearFiles& f)
+// The year open as after company selection: the company master attached to it.
+void UseYear(const YearFiles& f)
 {
     UseProgramYear(f);
+    lib::AppState& s = App::state();
+    if (!s.cnYear.IsAttached(db::schema::Master))
+        s.cnYear.Attach(QLatin1String(db::schema::Master), f.master);
+}
+
+double ProgramReprocess(const YearFiles& f)
+{
+    UseYear(f);
     maintenance::ReprocRequest r;
     r.from = kFrom;
     r.to = kTo;
@@ -125,7 +135,7 @@ double ProgramReprocess(const YearFiles& f)
 
 double ProgramBatchStock(const YearFiles& f)
 {
-    UseProgramYear(f);
+    UseYear(f);
     const lib::Result<maintenance::BatchStockRun> run = maintenance::ReprocBatchStock();
     if (!run)
         Fail("batch rebuild: " + run.refusal().text.toStdString(), nullptr);
@@ -134,7 +144,7 @@ double ProgramBatchStock(const YearFiles& f)
 
 double ProgramUnits(const YearFiles& f)
 {
-    UseProgramYear(f);
+    UseYear(f);
     const lib::Result<int> run = maintenance::ReprocessUnitCnv();
     if (!run)
         Fail("unit conversion: " + run.refusal().text.toStdString(), nullptr);
@@ -649,7 +659,6 @@ int main(int argc, char** argv)
         const YearFiles ready{base + QStringLiteral("S.sdb"), base + QStringLiteral("SM.sdb")};
         CopyYear(BenchYear(folder, lines), ready);
         AddOpeningStock(ready);
-        UseProgramYear(ready);
         ProgramReprocess(ready);
         ProgramBatchStock(ready);
         ProgramUnits(ready);
