@@ -6,9 +6,12 @@
 #include "platform/sys/Clock.h"
 #include "platform/ui/MsgBox.h"
 #include "shell/RestoreFiles.h"
+#include "support/ShellTest.h"
 #include "transfer_fixture.h"
 
 #include <QDir>
+#include <QPointer>
+#include <QTest>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -154,4 +157,56 @@ TEST_F(BackupRestore, ARestoreStoppedAnywhereIsSettledWholeAtTheNextStart)
         EXPECT_FALSE(QFileInfo::exists(path(shell::RestoreRecordName())));
         EXPECT_TRUE(QDir(folder()).entryList({QStringLiteral("*.restore*")}, QDir::Files).isEmpty());
     }
+}
+
+// With the main window up and a user logged in, a completed restore closes its window, logs the
+// user out and opens the company selection; the company opened again holds the restored files.
+class RestoreFromTheMainWindow : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        sys::SetToday(QDate(2026, 1, 5));
+    }
+    void TearDown() override
+    {
+        sys::ResetToday();
+        ShellTest::TearDown();
+    }
+    int TempOnes()
+    {
+        return int(App::state().cnMaster.OpenRecordset(
+                       QStringLiteral("select count(*) from ActMst where ActName = 'TEMP ONE'"))[0]
+                       .toInt());
+    }
+    QTemporaryDir backup;
+};
+
+TEST_F(RestoreFromTheMainWindow, ACompletedRestoreOpensTheCompanySelection)
+{
+    testsupport::MakeCompany(folder());
+    startAndLogIn();
+    ASSERT_TRUE(App::state().blnLoggedIn);
+    App::state().frmMain = main.get();   // as the program's start sets it
+    ASSERT_TRUE(datatransfer::TakeBackup(backup.path()).ok());
+    App::state().cnMaster.Execute(
+        QStringLiteral("insert into ActMst (ActId, NewId, ActName, ActGrpId) values (99, 1, 'TEMP ONE', 4)"));
+    ASSERT_EQ(TempOnes(), 1);
+
+    QPointer<datatransfer::frmBackUp> w = new datatransfer::frmBackUp(true);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    w->Dir1->setText(QDir::toNativeSeparators(backup.path()));
+    boxes.Expect(QStringLiteral("Completed restoring of data"));
+    w->cmdBackUp->click();
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return selection() != nullptr; }));
+    EXPECT_TRUE(w.isNull() || !w->isVisible());
+    EXPECT_FALSE(App::state().blnLoggedIn);
+    EXPECT_EQ(App::state().intUserId, 0);
+    EXPECT_TRUE(QFileInfo(folder() + QStringLiteral("/NewAutoBack-05-Jan-2026")).isDir());
+
+    ASSERT_NE(openYear(1), nullptr) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    logIn();
+    EXPECT_EQ(TempOnes(), 0);
 }

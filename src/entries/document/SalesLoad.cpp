@@ -25,22 +25,21 @@ QString Scalar(db::Connection& cn, const QString& sql, const db::Params& params)
 }
 
 
-// One stored line, with what the window shows beside it.
+// One stored line, with what the window shows beside it; for the rows alone (BillLoad::Rows)
+// only what the save's rows are made of, the purchase rate the line was saved with included.
 SalesLine ReadLine(const db::Recordset& rs, const SalesBill& bill, const SalesBillKeys& keys, const SalesOptions& o,
-                   bool& otherSettings)
+                   bool& otherSettings, BillLoad load)
 {
     lib::AppState& s = App::state();
     const SalesHeader& h = bill.header;
+    const bool window = load == BillLoad::Window;
     SalesLine l;
     l.prdId = std::int32_t(rs["PrdId"].toInt());
-    l.prdCode = Scalar(s.cnMaster, QStringLiteral("Select PrdCode from PrdMst where PrdId = ?"), {l.prdId});
+    if (window)
+        l.prdCode = Scalar(s.cnMaster, QStringLiteral("Select PrdCode from PrdMst where PrdId = ?"), {l.prdId});
     l.prdName = Scalar(s.cnMaster, QStringLiteral("Select PrdName from PrdMst where PrdId = ?"), {l.prdId});
     l.noCtrl = Scalar(s.cnMaster, QStringLiteral("Select PrdNoCtrl from PrdMst where PrdId = ?"), {l.prdId}).trimmed();
-    const int firstUnit =
-        int(lib::GetScalarOrThrow(s.cnMaster, QStringLiteral("Select PrdUnit1Id from PrdMst where PrdId = ?"), {l.prdId})
-                .toInt());
     l.unitId = std::int32_t(rs["UnitId"].toInt());
-    l.unit = Scalar(s.cnMaster, QStringLiteral("Select UnitSName from UnitMst where UnitId = ?"), {l.unitId});
     l.qty = rs["Qty"].toDouble();
     l.savedQty = rs["BasQty"].toDouble();
     l.freeQty = rs["Qty1"].toDouble();
@@ -69,6 +68,19 @@ SalesLine ReadLine(const db::Recordset& rs, const SalesBill& bill, const SalesBi
     l.totAmt = R2((addOnNull ? 0 : l.addOnFG) + l.qty * l.rate - (l.discVal + l.disc2Val) + l.sTaxVal);
     l.batch = rs["RgEntNo"].toString();
     l.expiry = StoredExpiry(rs["RgPgNo"]);
+    l.batchRate = rs["BasRate"].toDouble();
+    l.mrp = R2(rs["MRPRate"].toDouble());
+    l.dcNo = rs["LnkDocNo"].toString().trimmed();
+    l.dcId = std::int32_t(rs["LnkTrnId"].toInt());
+    l.retlRate = rs["Disc2Val"].toDouble();
+    if (!window) {
+        l.purRate = rs["Disc2Rate"].toDouble();
+        return l;
+    }
+    const int firstUnit =
+        int(lib::GetScalarOrThrow(s.cnMaster, QStringLiteral("Select PrdUnit1Id from PrdMst where PrdId = ?"), {l.prdId})
+                .toInt());
+    l.unit = Scalar(s.cnMaster, QStringLiteral("Select UnitSName from UnitMst where UnitId = ?"), {l.unitId});
     if (l.BatchControlled()) {
         // The same batch look-up as the save and the delete: batch number and expiry day.
         l.prdEntId = l.expiry.isEmpty() ? 0 : lib::GetPrdEntIdOrThrow(l.prdId, s.intNewId, l.batch, l.expiry, s.cnYear);
@@ -76,17 +88,26 @@ SalesLine ReadLine(const db::Recordset& rs, const SalesBill& bill, const SalesBi
             l.batchBal = BillBatchBalance(bill, keys, l.prdEntId, s.dtYrToDt);
     }
     l.purRate = LinePurRate(l, h.docDate, h.gdnId);
-    l.batchRate = rs["BasRate"].toDouble();
-    l.mrp = R2(rs["MRPRate"].toDouble());
     const bool otherUnit = l.unitId != 0 && firstUnit != 0 && l.unitId != firstUnit;
     l.mrpBase = R2(otherUnit ? lib::GetCnvRateOrThrow(s.intNewId, l.prdId, int(l.unitId), firstUnit, 1, l.mrp) : l.mrp);
     const double purInUnit =
         otherUnit ? lib::GetCnvRateOrThrow(s.intNewId, l.prdId, firstUnit, int(l.unitId), 1, l.purRate) : l.purRate;
     l.profit = R2((l.rate - purInUnit) * l.qty);
-    l.dcNo = rs["LnkDocNo"].toString().trimmed();
-    l.dcId = std::int32_t(rs["LnkTrnId"].toInt());
-    l.retlRate = rs["Disc2Val"].toDouble();
     return l;
+}
+
+// The doctor and patient of the bill's patient row, when it has one.
+void ReadPatient(db::Connection& cn, std::int32_t spId, LoadedBill& out)
+{
+    auto pat = cn.OpenRecordset(QStringLiteral("Select DrName, PatName from PatInfo where SPId = ? order by PatInfoId"),
+                                {spId});
+    if (pat.EOF_())
+        return;
+    out.hasPatInfo = true;
+    out.doctor = pat[0].toString().trimmed();
+    out.patient = pat[1].toString().trimmed();
+    out.bill.header.doctorName = out.doctor;
+    out.bill.header.patientName = out.patient;
 }
 
 } // namespace
@@ -169,13 +190,13 @@ double LinePurRate(const SalesLine& l, const QDate& date, std::int32_t gdnId)
                                 std::int16_t(s.intLocId), 0));
 }
 
-void FillBillGrid(db::Recordset& lines, LoadedBill& out, const SalesOptions& o)
+void FillBillGrid(db::Recordset& lines, LoadedBill& out, const SalesOptions& o, BillLoad load)
 {
     for (; !lines.EOF_(); lines.MoveNext())
-        out.bill.lines.push_back(ReadLine(lines, out.bill, out.keys, o, out.otherSettings));
+        out.bill.lines.push_back(ReadLine(lines, out.bill, out.keys, o, out.otherSettings, load));
 }
 
-std::optional<LoadedBill> LoadBill(std::int32_t spId, const SalesOptions& o)
+std::optional<LoadedBill> LoadBill(std::int32_t spId, const SalesOptions& o, BillLoad load)
 {
     lib::AppState& s = App::state();
     db::Connection& cn = s.cnYear;
@@ -194,16 +215,21 @@ std::optional<LoadedBill> LoadBill(std::int32_t spId, const SalesOptions& o)
     ReadSalesHeader(head, bill.header, bill.footer);
     keys.newBill = false;
     keys.spId = spId;
+    keys.billActId = std::int32_t(head["Act1Id"].toInt());
+    keys.billDate = bill.header.docDate;
+    if (load == BillLoad::Rows) {
+        FillBillGrid(lines, out, o, load);
+        ReadPatient(cn, spId, out);
+        return out;
+    }
     const TradeDocKeys stored = ReadTradeDocKeys(cn, BillKind(), spId);
     keys.acctLinkId = stored.acctLinkId;
     keys.file1Id = stored.file1Id;
     keys.stkLinkId = stored.stkLinkId;
     keys.sf1Id = stored.sf1Id;
     keys.mark = stored.mark;
-    keys.billActId = std::int32_t(head["Act1Id"].toInt());
-    keys.billDate = bill.header.docDate;
 
-    FillBillGrid(lines, out, o);
+    FillBillGrid(lines, out, o, load);
 
     // The figures beside the boxes come from the lines; the boxes and the net stay as stored.
     SalesBill figures = bill;
@@ -220,16 +246,7 @@ std::optional<LoadedBill> LoadBill(std::int32_t spId, const SalesOptions& o)
                                          .toDouble())
                                 : figures.footer.rndNet;
     f.net = R2(f.rndNet - f.round);
-
-    auto pat = cn.OpenRecordset(QStringLiteral("Select DrName, PatName from PatInfo where SPId = ? order by PatInfoId"),
-                                {spId});
-    if (!pat.EOF_()) {
-        out.hasPatInfo = true;
-        out.doctor = pat[0].toString().trimmed();
-        out.patient = pat[1].toString().trimmed();
-        bill.header.doctorName = out.doctor;
-        bill.header.patientName = out.patient;
-    }
+    ReadPatient(cn, spId, out);
     return out;
 }
 

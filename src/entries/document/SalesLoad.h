@@ -44,15 +44,21 @@ double LinePurRate(const SalesLine& l, const QDate& date, std::int32_t gdnId);
 // bill reads them back. Throws db::DbError.
 void ReadSalesHeader(const db::Recordset& rs, SalesHeader& h, SalesFooter& f);
 
+// What a load reads: all the window shows, or only what the rows of the bill's save are made
+// of (a rebuild from the stored bill: no batch balances, current purchase rates, codes, unit
+// names, figures or writer keys; a line's purchase rate is the one it was saved with).
+enum class BillLoad { Window, Rows };
+
 // FillBillGrid: the bill's stored lines (the SPDet rows of `lines`, read to their end) onto
 // out.bill as the grid shows them, each with what the window shows beside it (batch balance
 // with the bill's own issue counted back, purchase rate, profit, MRP per first unit); notes
 // out.otherSettings for a line saved with tax per line while the form keeps the tax in the
 // footer. out.bill's header and out.keys are read already. Throws db::DbError.
-void FillBillGrid(db::Recordset& lines, LoadedBill& out, const SalesOptions& options);
+void FillBillGrid(db::Recordset& lines, LoadedBill& out, const SalesOptions& options,
+                  BillLoad load = BillLoad::Window);
 
 // The bill with SPId spId of the open company and year; none when there is no such bill or it
 // has no line. Throws db::DbError.
-std::optional<LoadedBill> LoadBill(std::int32_t spId, const SalesOptions& options);
+std::optional<LoadedBill> LoadBill(std::int32_t spId, const SalesOptions& options, BillLoad load = BillLoad::Window);
 
 } // namespace entries

@@ -108,18 +108,13 @@ lib::Result<Rebuilt> RebuildStkVchr(db::Connection& cn, std::int32_t spId, int d
         std::optional<entries::LoadedBill> loaded;
         {
             HeldBoxes held;
-            loaded = entries::LoadBill(spId, so);
+            // The rows alone: a line keeps the purchase rate stored with it, not the one shown today.
+            loaded = entries::LoadBill(spId, so, entries::BillLoad::Rows);
             held.ThrowHeld();
         }
         if (!loaded)
             throw db::DbError(0, QStringLiteral("The document has no lines."));
         auto bill = std::make_shared<entries::SalesBill>(std::move(loaded->bill));
-        // The purchase rate a line keeps is the one stored with it, not the one shown today.
-        std::size_t i = 0;
-        for (auto rs = cn.OpenRecordset(QStringLiteral("Select Disc2Rate from SPDet where SPId = ? order by SrNo, SPDetId"),
-                                        {spId});
-             !rs.EOF_() && i < bill->lines.size(); rs.MoveNext(), ++i)
-            bill->lines[i].purRate = rs[0].toDouble();
         lib::Result<entries::TradeDoc> rows = entries::BillRows(cn, *bill, so);
         if (!rows)
             return rows.refusal();

@@ -1,0 +1,691 @@
+// Reprocess Data beside raw SQLite doing the same work, in CPU time (both sides with the same
+// synchronous setting, so a document per transaction is measured by its work, not by the
+// disk's syncs), on years of 10,000 and of 100,000 bills of 10 lines drawn as the sales
+// benchmark draws them (SalesYear.h: cash and credit bills, skewed products and batches,
+// bill-wise items), with the opening stock of every batch in OpStk:
+// - "Re&process" of a month's sales bills (ReprocDocuments): each bill's stock voucher,
+//   lines, batch movements, accounting voucher and links written again from its SP and SPDet,
+//   and a credit bill's bill-wise item, one transaction per bill; raw SQLite reads the same
+//   rows, deletes the same lines and writes the same rows with statements prepared once, one
+//   BEGIN IMMEDIATE ... COMMIT per bill;
+// - the batch rebuild of the year (ReprocBatchStock) against raw INSERT ... SELECT writing the
+//   same movements, and the same comparison of the running batch balances;
+// - the unit-conversion run of the year (ReprocessUnitCnv) against UPDATE statements writing
+//   the same base quantities and rates.
+// The result compared is a digest of the rows the run wrote, read the same way on both sides.
+#include "BenchFolder.h"
+#include "RawSqlite.h"
+#include "SalesYear.h"
+#include "SideBySide.h"
+
+#include "lib/AppState.h"
+#include "maintenance/reprocess/BatchStock.h"
+#include "maintenance/reprocess/Reprocess.h"
+#include "maintenance/reprocess/UnitConversion.h"
+#include "platform/db/CrossFileTransaction.h"
+#include "platform/sys/Allocator.h"
+#include "platform/ui/MsgBox.h"
+#include "schema/Schema.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <tuple>
+#include <cstdlib>
+#include <initializer_list>
+#include <limits>
+#include <memory>
+#include <sqlite3.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace bench;
+using namespace bench::sales;
+
+// The period reprocessed: the year's first month.
+const QDate kFrom = kYearFrom;
+const QDate kTo = kYearFrom.addMonths(1).addDays(-1);
+
+// A box a run would show, answered as the user does (none is expected).
+class Enter : public ui::BoxHandler {
+public:
+    int Show(const ui::BoxRequest& box) override
+    {
+        std::fprintf(stderr, "box: %s\n", qPrintable(box.text));
+        return ui::DefaultAnswer(box);
+    }
+    QString Input(const ui::InputRequest&, bool* ok) override
+    {
+        *ok = false;
+        return QString();
+    }
+};
+
+// The opening stock of every batch as OpStk rows, the opening movements naming them.
+void AddOpeningStock(const YearFiles& f)
+{
+    sqlite3* db = Open(f.year);
+    Exec(db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN");
+    Exec(db, "insert into OpStk (OpStkId, NewId, OldId, GdnId, LocId, DocId, SrNo, PrdId, PrdExt1, PrdExt2, Qty, UnitId, "
+             "Rate, BasQty, BasRate, RefId, PrdExt3, PrdExt4, PrdExt5, Rmk, CostId, UserId, Rate1, Rate2, Rate3, Rate4, "
+             "Rate5, Qty1) select d.SPId, 1, 1, d.GdnId, d.LocId, 99, d.SPId, e.PrdId, e.RgEntNo, e.RgPgNo, d.PrdQty, "
+             "d.UnitId, d.PrdRate, d.BasQty, d.BasRate, 1, '', '', '', '', d.CostId, d.UserId, d.Rate1, d.Rate2, 0, 0, 0, 0 "
+             "from PrdEntDet d join PrdEnt e on e.PrdEntId = d.PrdEntId where d.DocId = 99");
+    Exec(db, "COMMIT; ANALYZE");
+    sqlite3_close(db);
+}
+
+// The digest both sides give: what the period's bills post and move, and what the year's
+// batch movements and base quantities hold.
+const char* const kDigest =
+    "select (select total(DocAmt) from File1 where DocId = '93' and DocDate >= ?1 and DocDate <= ?2) + "
+    "(select total(Amt) from File2 where File1Id in (select File1Id from File1 where DocId = '93' and DocDate >= ?1 and "
+    "DocDate <= ?2)) + (select count(*) from SF2) * 7 + (select total(BasQty * 3 + BasRate) from SF2) + "
+    "(select count(*) from PrdEntDet) * 11 + (select total(BasQty * 5 + BasRate + Rate1 + Rate2) from PrdEntDet) + "
+    "(select total(DocAmt) from AgA1) + (select total(AdjAmt) from AgA2) + (select count(*) from MdlsDefM) * 13 + "
+    "(select total(BasQty + BasRate) from SPDet) + (select total(BasQty + BasRate) from OpStk) + "
+    "(select count(*) from SF1 where SttsId = '1')";
+
+double ProgramDigest()
+{
+    lib::AppState& s = App::state();
+    return s.cnYear.OpenRecordset(QString::fromLatin1(kDigest), {kFrom, kTo})[0].toDouble();
+}
+
+double RawDigest(sqlite3* db)
+{
+    sqlite3_stmt* st = Prepare(db, kDigest);
+    const std::string from = kFrom.toString(Qt::ISODate).toStdString(), to = kTo.toString(Qt::ISODate).toStdString();
+    sqlite3_bind_text(st, 1, from.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, to.c_str(), -1, SQLITE_TRANSIENT);
+    const double v = StepDouble(st);
+    sqlite3_finalize(st);
+    return v;
+}
+
+// --- the program -----------------------------------------------------------------------
+
+// The year open as after company selection: the company master attached to it.
+void UseYear(const YearFiles& f)
+{
+    UseProgramYear(f);
+    lib::AppState& s = App::state();
+    if (!s.cnYear.IsAttached(db::schema::Master))
+        s.cnYear.Attach(QLatin1String(db::schema::Master), f.master);
+}
+
+double ProgramReprocess(const YearFiles& f)
+{
+    UseYear(f);
+    maintenance::ReprocRequest r;
+    r.from = kFrom;
+    r.to = kTo;
+    r.salPhrm = true;
+    const lib::Result<int> done = maintenance::ReprocDocuments(r);
+    if (!done)
+        Fail("reprocess: " + done.refusal().text.toStdString(), nullptr);
+    return ProgramDigest();
+}
+
+double ProgramBatchStock(const YearFiles& f)
+{
+    UseYear(f);
+    const lib::Result<maintenance::BatchStockRun> run = maintenance::ReprocBatchStock();
+    if (!run)
+        Fail("batch rebuild: " + run.refusal().text.toStdString(), nullptr);
+    return ProgramDigest();
+}
+
+double ProgramUnits(const YearFiles& f)
+{
+    UseYear(f);
+    const lib::Result<int> run = maintenance::ReprocessUnitCnv();
+    if (!run)
+        Fail("unit conversion: " + run.refusal().text.toStdString(), nullptr);
+    return ProgramDigest();
+}
+
+// --- raw SQLite --------------------------------------------------------------------------
+
+// Binds the values in order: whole numbers, amounts or texts.
+void BindValues(sqlite3_stmt* st, std::initializer_list<db::Value> values)
+{
+    int i = 0;
+    for (const db::Value& v : values) {
+        ++i;
+        switch (v.type()) {
+        case db::Value::Type::Null: sqlite3_bind_null(st, i); break;
+        case db::Value::Type::Integer: sqlite3_bind_int64(st, i, v.toInt()); break;
+        case db::Value::Type::Real: sqlite3_bind_double(st, i, v.toDouble()); break;
+        case db::Value::Type::Text: {
+            const QByteArray t = v.toString().toUtf8();
+            sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+}
+
+// A quantity or rate of a row of product p (SQL text) in unit u converted to the product's
+// first unit, as the conversion routines do it: the same in the first unit (or unit 0), else
+// through the direct conversion row or the reverse one; to two decimals.
+std::string FirstUnitQty(const std::string& p, const std::string& u, const std::string& q)
+{
+    const std::string first = "(select PrdUnit1Id from Mst.PrdMst where PrdId = " + p + ")";
+    return "round(case when " + u + " = 0 or " + u + " = " + first + " then " + q + " else " + q +
+           " * coalesce((select Factor from Mst.UnitCnv c where c.NewId = 1 and c.PrdId = " + p + " and c.FrUnitId = " +
+           u + " and c.ToUnitId = " + first + "), 1.0 / (select Factor from Mst.UnitCnv c where c.NewId = 1 and c.PrdId = " +
+           p + " and c.ToUnitId = " + u + " and c.FrUnitId = " + first + "), 1) end, 2)";
+}
+std::string FirstUnitRate(const std::string& p, const std::string& u, const std::string& r)
+{
+    const std::string first = "(select PrdUnit1Id from Mst.PrdMst where PrdId = " + p + ")";
+    return "round(case when " + u + " = 0 or " + u + " = " + first + " then " + r + " else " + r +
+           " / coalesce((select Factor from Mst.UnitCnv c where c.NewId = 1 and c.PrdId = " + p + " and c.FrUnitId = " +
+           u + " and c.ToUnitId = " + first + "), 1.0 / (select Factor from Mst.UnitCnv c where c.NewId = 1 and c.PrdId = " +
+           p + " and c.ToUnitId = " + u + " and c.FrUnitId = " + first + "), 1) end, 2)";
+}
+
+class Raw : public RawStatements {
+public:
+    explicit Raw(const YearFiles& files) : files_(files) { Open(); }
+
+    void Close()
+    {
+        CloseStatements();
+        rate_.clear();
+        max_.clear();
+    }
+    void Open()
+    {
+        db_ = OpenRawYear(files_.year, files_.master, db::Connection::kBusyTimeoutMs);
+        PrepareDocuments();
+    }
+
+    double Digest() { return RawDigest(db_); }
+
+    // The batch movements of the year written again by INSERT ... SELECT, class by class in
+    // the program's order, then the running balances compared with a sum of the movements.
+    double BatchStock()
+    {
+        Exec(db_, "BEGIN IMMEDIATE");
+        Exec(db_, "delete from PrdEntDet where NewId = 1 and OldId = 1 and DocId in (99, 85, 92, 93, 94, 95, 96, 97, 210)");
+        const std::string columns =
+            "insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, SPId, SPDetId, SF1Id, SF2Id, "
+            "DocDate, DocPref, DocNo, PrdQty, UnitId, PrdRate, BasQty, BasRate, Qty1, Qty2, Qty3, Rate1, Rate2, MRPRate, "
+            "CostId, UserId, Ext, ExumRate, SalRate) ";
+        const std::string next = "(select ifnull(max(PrdEntDetId), 0) from PrdEntDet) + row_number() over (order by ";
+        const std::string batch = "(select b.PrdEntId from PrdEnt b where b.NewId = 1 and b.PrdId = %P and "
+                                  "upper(trim(b.RgEntNo)) = upper(trim(%B)) and trim(b.RgPgNo) = trim(%E) order by "
+                                  "b.PrdEntId limit 1)";
+        const auto batchOf = [&](const std::string& p, const std::string& b, const std::string& e) {
+            std::string s = batch;
+            s.replace(s.find("%P"), 2, p);
+            s.replace(s.find("%B"), 2, b);
+            s.replace(s.find("%E"), 2, e);
+            return s;
+        };
+        Exec(db_, columns + "select " + next + "o.OpStkId), " + batchOf("o.PrdId", "o.PrdExt1", "o.PrdExt2") +
+                      ", 1, 1, o.GdnId, o.LocId, o.DocId, o.OpStkId, 0, 0, 0, '" + kYearFrom.toString(Qt::ISODate).toStdString() +
+                      "', '', 0, o.Qty, o.UnitId, o.Rate, o.BasQty, o.BasRate, 0, 0, 0, o.Rate1, o.Rate2, o.Rate3, "
+                      "o.CostId, o.UserId, '', 0, 0 from OpStk o where o.NewId = 1 and o.OldId = 1");
+        // The lines of a class with their stock voucher (the first stock link) and its line.
+        const std::string lines =
+            "with l as (select SP.SPId, SP.DocId, SP.DocDate, SP.DocPref, SP.DocNo, SP.GdnId, SP.LocId, SP.CostId, "
+            "SP.UserId, d.SPDetId, d.SrNo, d.PrdId, d.Qty, d.Qty1, d.UnitId, d.Rate, d.BasQty, d.BasRate, d.MRPRate, "
+            "d.RgEntNo, d.RgPgNo, d.PGdnId, d.Disc2Rate, d.Disc2Val, d.RetlCode, coalesce((select m.EngnFrTrnId from "
+            "MdlsDefM m where m.MdlFrTrnId = SP.SPId and m.MdlId = 20 and m.EngnId = 2 order by m.MdlDefMId limit 1), 0) "
+            "as sf1 from SP cross join SPDet d on d.SPId = SP.SPId where SP.NewId = 1 and SP.OldId = 1 and SP.DocId in "
+            "(%D)), m as (select l.*, " + batchOf("l.PrdId", "l.RgEntNo", "l.RgPgNo") + " as ent, case when l.PGdnId > 0 "
+            "then l.PGdnId else l.GdnId end as gdn from l) ";
+        const std::string rate = "round(ifnull((select r.%C from PrdEntDet r where r.NewId = 1 and r.OldId = 1 and "
+                                 "r.PrdEntId = m.ent and r.GdnId = m.gdn and r.LocId = m.LocId and r.DocId in "
+                                 "(92, 94, 96, 99, 101, 117, 119, 192) and r.DocDate < date(m.DocDate, '+1 day') order by "
+                                 "substr(r.DocDate, 1, 10) desc, r.Rate1 desc, r.Rate2 desc limit 1), 0), 2)";
+        const auto rateOf = [&](const char* c) {
+            std::string s = rate;
+            s.replace(s.find("%C"), 2, c);
+            return s;
+        };
+        for (const auto& [docIds, inward] : {std::pair{"92", true}, std::pair{"94", true}, std::pair{"96", true},
+                                             std::pair{"93, 210", false}, std::pair{"95", false}, std::pair{"97", false}}) {
+            std::string with = lines;
+            with.replace(with.find("%D"), 2, docIds);
+            Exec(db_, with + columns + "select " + next + "m.SPId, m.SPDetId), m.ent, 1, 1, m.gdn, m.LocId, m.DocId, m.SPId, "
+                          "m.SPDetId, m.sf1, case when m.sf1 > 0 then ifnull((select t.SF2Id from SF2 t where t.SF1Id = "
+                          "m.sf1 and t.SrNo = m.SrNo and t.PrdId = m.PrdId order by t.SF2Id limit 1), 0) else 0 end, "
+                          "m.DocDate, ifnull(m.DocPref, ''), m.DocNo, m.Qty + m.Qty1, m.UnitId, m.Rate, m.BasQty, "
+                          "m.BasRate, m.Qty1, 0, 0, " +
+                          (inward ? std::string("round(m.Disc2Rate, 2), round(m.Disc2Val, 2)")
+                                  : rateOf("Rate1") + ", " + rateOf("Rate2")) +
+                          ", m.MRPRate, m.CostId, m.UserId, ifnull(m.RetlCode, ''), 0, 0 from m");
+        }
+        // The running balances against a sum of the movements.
+        const schema::KeptTableDef& kept = schema::FindDataFile(QStringLiteral("QNDATF.MDB"))->keptTables.front();
+        const std::string stored = "select " + (kept.keyColumns + kept.valueColumns).join(QStringLiteral(", ")).toStdString() +
+                                   " from " + kept.name.toStdString();
+        const std::string sum = kept.sumSql.toStdString();
+        sqlite3_stmt* differ = Prepare(db_, "select (select count(*) from (" + stored + " except " + sum + ")) + (select "
+                                            "count(*) from (" + sum + " except " + stored + "))");
+        for (int i = 1; i <= 3; i += 2) {
+            sqlite3_bind_int64(differ, i, std::numeric_limits<sqlite3_int64>::min());
+            sqlite3_bind_int64(differ, i + 1, std::numeric_limits<sqlite3_int64>::max());
+        }
+        if (StepInt(differ) != 0)
+            Fail("the running balances differ", db_);
+        sqlite3_finalize(differ);
+        Exec(db_, "COMMIT");
+        return Digest();
+    }
+
+    // The base quantities and rates of the year written again by UPDATE statements.
+    double Units()
+    {
+        Exec(db_, "BEGIN IMMEDIATE");
+        Exec(db_, "update OpStk set BasQty = " + FirstUnitQty("PrdId", "UnitId", "Qty") + ", BasRate = " +
+                      FirstUnitRate("PrdId", "UnitId", "Rate") + " where NewId = 1 and OldId = 1 and RefId = 1");
+        Exec(db_, "update PrdEntDet set (BasQty, BasRate) = (select o.BasQty, o.BasRate from OpStk o where o.OpStkId = "
+                  "PrdEntDet.SPId) where SPDetId = 0 and exists (select 1 from OpStk o where o.OpStkId = PrdEntDet.SPId and "
+                  "o.DocId = PrdEntDet.DocId and o.NewId = 1 and o.OldId = 1 and o.RefId = 1)");
+        Exec(db_, "update SPDet set BasQty = " + FirstUnitQty("PrdId", "UnitId", "(Qty + Qty1)") + ", BasRate = " +
+                      FirstUnitRate("PrdId", "UnitId", "Rate") +
+                      " where SPId in (select SPId from SP where NewId = 1 and OldId = 1)");
+        Exec(db_, "update SF2 set (BasQty, BasRate) = (select d.BasQty, d.BasRate from MdlsDefM m join SPDet d on d.SPId = "
+                  "m.MdlFrTrnId where m.EngnFrTrnId = SF2.SF1Id and m.EngnId = 2 and m.MdlId in (2, 20) and d.SrNo = "
+                  "SF2.SrNo and d.PrdId = SF2.PrdId order by d.SPDetId desc limit 1) where SF1Id in (select m.EngnFrTrnId "
+                  "from MdlsDefM m join SP on SP.SPId = m.MdlFrTrnId where m.EngnId = 2 and m.MdlId in (2, 20) and "
+                  "SP.NewId = 1 and SP.OldId = 1)");
+        Exec(db_, "update PrdEntDet set (BasQty, BasRate) = (select d.BasQty, d.BasRate from SPDet d where d.SPDetId = "
+                  "PrdEntDet.SPDetId) where SPDetId > 0 and SPId in (select SPId from SP where NewId = 1 and OldId = 1)");
+        Exec(db_, "update SF2 set BasQty = " + FirstUnitQty("PrdId", "UnitId", "Qty") + ", BasRate = " +
+                      FirstUnitRate("PrdId", "UnitId", "Rate") +
+                      " where SF1Id in (select SF1Id from SF1 where NewId = 1 and OldId = 1 and DocId in (52, 53, 82, 83, "
+                      "100, 101, 102, 103))");
+        Exec(db_, "update PrdEntDet set (BasQty, BasRate) = (select t.BasQty, t.BasRate from SF2 t where t.SF2Id = "
+                  "PrdEntDet.SF2Id) where SPId = 0 and SF2Id in (select t.SF2Id from SF1 join SF2 t on t.SF1Id = SF1.SF1Id "
+                  "where SF1.NewId = 1 and SF1.OldId = 1 and SF1.DocId in (52, 53, 82, 83, 100, 101, 102, 103))");
+        Exec(db_, "COMMIT");
+        return Digest();
+    }
+
+    double Reprocess();
+
+private:
+    void PrepareDocuments();
+
+    YearFiles files_;
+    sqlite3_stmt *docs_, *links_, *head_, *lines_, *product_, *group_, *batchId_, *updSP_, *updSF1_, *delDet_, *delMoves_,
+        *delSF2_, *insDet_, *insSF2_, *insMove_, *updF1_, *file1Of_, *file2_, *updF2_, *updLink_, *keeps_, *ownItem_,
+        *ownAdj_, *openItems_, *against_, *updItem_;
+    std::vector<sqlite3_stmt*> rate_, max_;
+};
+
+// The columns the document writer writes of SP (after the key) and of SPDet (after SPDetId
+// and SPId).
+const std::vector<std::string> kSPColumns = {
+    "NewId", "OldId", "SttsId", "LocId", "GdnId", "SManId", "DocId", "DocDate", "Grp1Id", "Act1Id", "Grp2Id", "Act2Id",
+    "CNTId", "DueDays", "DcNo", "DcDate", "PONo", "PODate", "DispThrough", "DispDocNo", "DispDocDate", "Destination",
+    "TermsDelevary", "BillNo", "BillDate", "DiscRate", "DiscVal", "STaxRate", "STaxVal", "SurRate", "SurVal", "TOTRate",
+    "TOTVal", "AddOthRate", "AddOthVal", "LessOthRate", "LessOthVal", "AmtRct", "RoundUp", "IssDate", "IssTime",
+    "RemvDate", "RemvTime", "DocRmk", "VehNo", "LRNo", "LRDate", "FreightVal", "TPTName", "UpStk", "UserId", "CostId",
+    "SpExt", "DCGRN"};
+const std::vector<std::string> kSPDetColumns = {
+    "SrNo", "PrdId", "Qty", "UnitId", "Rate", "BasQty", "BasRate", "MRPRate", "RetlCode", "Disc1Rate", "Disc1Val",
+    "Disc2Rate", "Disc2Val", "ExRate", "ExPUnit", "RgEntNo", "RgPgNo", "PrdExt3", "PrdExt4", "PrdExt5", "Qty1", "Qty2",
+    "Qty3", "Qty4", "SpDetExt", "PGdnId", "ExumRate", "SalRate", "LnkDocNo", "LnkTrnId", "AddOnFG", "AddOth", "LessOth",
+    "Disc3Rate", "Disc3Val"};
+
+std::string Joined(const std::vector<std::string>& columns, const std::string& suffix = "")
+{
+    std::string out;
+    for (const std::string& c : columns)
+        out += (out.empty() ? "" : ", ") + c + suffix;
+    return out;
+}
+std::string Marks(std::size_t n)
+{
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i)
+        out += i ? ", ?" : "?";
+    return out;
+}
+
+// A column of the statement's current row as a value to bind again.
+db::Value Column(sqlite3_stmt* st, int i)
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER: return db::Value(std::int64_t(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT: return db::Value(sqlite3_column_double(st, i));
+    case SQLITE_NULL: return db::Value();
+    default: return db::Value(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i))));
+    }
+}
+
+void BindVector(sqlite3_stmt* st, const std::vector<db::Value>& values, int first = 1)
+{
+    int i = first - 1;
+    for (const db::Value& v : values) {
+        ++i;
+        switch (v.type()) {
+        case db::Value::Type::Null: sqlite3_bind_null(st, i); break;
+        case db::Value::Type::Integer: sqlite3_bind_int64(st, i, v.toInt()); break;
+        case db::Value::Type::Real: sqlite3_bind_double(st, i, v.toDouble()); break;
+        case db::Value::Type::Text: {
+            const QByteArray t = v.toString().toUtf8();
+            sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+}
+
+void Raw::PrepareDocuments()
+{
+    docs_ = Add("select SP.SPId from SP where SP.DocId = 93 and SP.NewId = 1 and SP.OldId = 1 and SP.DocDate >= ? and "
+                "SP.DocDate <= ? and exists (select 1 from SPDet d where d.SPId = SP.SPId) order by SP.SPId");
+    links_ = Add("select MdlDefMId, EngnId, EngnFrTrnId from MdlsDefM where MdlId = 20 and EngnId in (1, 2) and "
+                 "MdlFrTrnId = ? order by MdlDefMId");
+    head_ = Add("select " + Joined(kSPColumns) + " from SP where SPId = ?");
+    lines_ = Add("select SPDetId, " + Joined(kSPDetColumns) + " from SPDet where SPId = ? order by SrNo, SPDetId");
+    product_ = Add("select PrdUnit1Id, PrdNoCtrl from Mst.PrdMst where PrdId = ?");
+    group_ = Add("select ActGrpId from Mst.ActMst where ActId = ?");
+    batchId_ = Add("select PrdEntId, RgPgNo from PrdEnt where PrdId = ? and NewId = 1 and trim(upper(RgEntNo)) = ? "
+                   "order by PrdEntId");
+    for (const char* c : {"Rate1", "Rate2"})
+        rate_.push_back(Add(std::string("select ") + c + ", UnitId from PrdEntDet where NewId = 1 and OldId = 1 and "
+                            "PrdEntId = ? and GdnId = ? and LocId = 1 and DocId in (92,94,96,99,101,117,119,192) and "
+                            "DocDate < ? order by substr(DocDate, 1, 10) desc, Rate1 desc, Rate2 desc limit 1"));
+    std::string sets;
+    for (const std::string& c : kSPColumns)
+        sets += (sets.empty() ? "" : ", ") + c + " = ?";
+    updSP_ = Add("update SP set " + sets + " where SPId = ?");
+    updSF1_ = Add("update SF1 set NewId = 1, OldId = 1, SManId = ?, LocId = 1, UserId = ?, GdnId = ?, CostId = ?, DocId = "
+                  "93, DocDate = ?, PartyId = ?, LinkId = 0, SttsId = '1', SF1Ext = '' where SF1Id = ?");
+    delDet_ = Add("delete from SPDet where SPId = ?");
+    delMoves_ = Add("delete from PrdEntDet where SPId = ? and DocId = 93");
+    delSF2_ = Add("delete from SF2 where SF1Id = ?");
+    for (const char* t : {"SPDet|SPDetId", "SF2|SF2Id", "PrdEntDet|PrdEntDetId"}) {
+        const std::string s(t);
+        max_.push_back(Add("select ifnull(max(" + s.substr(s.find('|') + 1) + "), 0) from " + s.substr(0, s.find('|'))));
+    }
+    insDet_ = Add("insert into SPDet (SPDetId, SPId, " + Joined(kSPDetColumns) + ") values (" +
+                  Marks(kSPDetColumns.size() + 2) + ")");
+    insSF2_ = Add("insert into SF2 (SF2Id, SF1Id, SrNo, PrdId, Qty, UnitId, Rate, SF2Ext, BasQty, BasRate, PGdnId, Qty1) "
+                  "values (?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?)");
+    insMove_ = Add("insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, DocDate, DocPref, "
+                   "DocNo, PrdQty, UnitId, PrdRate, BasQty, BasRate, Qty1, Qty2, Qty3, Rate1, Rate2, MRPRate, CostId, "
+                   "UserId, Ext, SPId, SPDetId, SF1Id, SF2Id) values (?, ?, 1, 1, ?, 1, 93, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, "
+                   "0, ?, ?, ?, ?, ?, '', ?, ?, ?, ?)");
+    updF1_ = Add("update File1 set NewId = 1, OldId = 1, SttsId = '1', SManId = ?, LocId = 1, DocDate = ?, DocTime = "
+                 "'00:00', DocId = '93', GrpId = ?, ActId = ?, ActEffect = '1', DocAmt = ?, DocRmk = '', ChqNo = '', "
+                 "ChqDate = NULL, DrawnBank = 0, LnId = 0, LinkId = 0, UserId = ?, CostId = ?, File1Ext = '' where "
+                 "File1Id = ?");
+    file1Of_ = Add("update SP set File1Id = ? where SPId = ?");
+    file2_ = Add("select File2Id from File2 where File1Id = ? order by File2Id");
+    updF2_ = Add("update File2 set GrpId = 6, ActId = 2, ActEffect = '2', Amt = ?, ChqNo = '', ChqDate = NULL, DrawnBank = "
+                 "0, DocRmk = '', File2Ext = '', ACostId = ? where File2Id = ?");
+    updLink_ = Add("update MdlsDefM set MdlId = 20, MdlEntType = '1', MdlFrDate = ?, MdlToDate = ?, MdlFrTrnId = ?, "
+                   "MdlToTrnId = ?, EngnId = ?, EngnDat = 'FY042003.MDB', EngnEntType = '1', EngnFrTrnId = ?, EngnToTrnId "
+                   "= ? where MdlDefMId = ?");
+    // The party's bill-wise rows: whether it keeps them, its bill's own item and what was
+    // adjusted against it and by it, the party's open credit items, the item written again.
+    keeps_ = Add("select ActGrpMst.ActGrpId from Mst.ActMst, Mst.ActGrpMst where ActMst.ActGrpId = ActGrpMst.ActGrpId and "
+                 "ActId = ? and trim(ActGrpType) <> '' and upper(trim(ActGrpType)) not in ('CASH', 'BANK', 'INCO', "
+                 "'EXPN', 'SALE', 'PURC')");
+    ownItem_ = Add("select AgA1Id, DocAmt from AgA1 where NewId = 1 and OldId = 1 and LocId = 1 and DocId = 93 and "
+                   "upper(trim(ifnull(DocPref, ''))) = ? and DocNo = ? and ActId = ? and ActEffect = '1' order by AgA1Id");
+    ownAdj_ = Add("select g.AgA2Id, g.AgA1Id, g.AdjAmt, (select sum(AdjAmt) from AgA2 s where s.AgA1Id = g.AgA1Id) from "
+                  "AgA2 g where g.NewId = 1 and g.OldId = 1 and g.LocId = 1 and g.DocId = 93 and "
+                  "upper(trim(ifnull(g.DocPref, ''))) = ? and g.DocNo = ? and g.ActId = ? and g.ActEffect = '1' order by "
+                  "g.AgA2Id");
+    openItems_ = Add("select AgA1Id, DocAmt, (select sum(AdjAmt) from AgA2 where AgA2.NewId = 1 and AgA2.OldId = 1 and "
+                     "AgA2.AgA1Id = AgA1.AgA1Id) from AgA1 where ActId = ? and ActEffect = '2' and NewId = 1 and OldId = 1 "
+                     "order by DocDate, AgA1Id");
+    against_ = Add("select sum(AdjAmt) from AgA2 where AgA1Id = ?");
+    updItem_ = Add("update AgA1 set NewId = 1, OldId = 1, LocId = 1, DocId = 93, DocPref = ?, DocNo = ?, DocDate = ?, DueDate "
+                   "= ?, File1Id = ?, GrpId = ?, ActId = ?, ActEffect = '1', DocAmt = ? where AgA1Id = ?");
+}
+
+// Each bill of the period rebuilt in a transaction of its own: its rows read, its lines,
+// stock lines and movements written anew, its vouchers and links rewritten, its bill-wise
+// item written again.
+double Raw::Reprocess()
+{
+    const std::string from = kFrom.toString(Qt::ISODate).toStdString(), to = kTo.toString(Qt::ISODate).toStdString();
+    std::vector<int> docs;
+    sqlite3_bind_text(docs_, 1, from.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(docs_, 2, to.c_str(), -1, SQLITE_TRANSIENT);
+    while (sqlite3_step(docs_) == SQLITE_ROW)
+        docs.push_back(sqlite3_column_int(docs_, 0));
+    sqlite3_reset(docs_);
+    for (const int spId : docs) {
+        Exec(db_, "BEGIN IMMEDIATE");
+        int acctLink = 0, stkLink = 0, file1Id = 0, sf1Id = 0;
+        BindValues(links_, {spId});
+        while (sqlite3_step(links_) == SQLITE_ROW) {
+            const int engn = sqlite3_column_int(links_, 1);
+            int& link = engn == 1 ? acctLink : stkLink;
+            if (!link) {
+                link = sqlite3_column_int(links_, 0);
+                (engn == 1 ? file1Id : sf1Id) = sqlite3_column_int(links_, 2);
+            }
+        }
+        sqlite3_reset(links_);
+        BindValues(head_, {spId});
+        if (sqlite3_step(head_) != SQLITE_ROW)
+            Fail("no header", db_);
+        std::vector<db::Value> head;
+        for (int i = 0; i < int(kSPColumns.size()); ++i)
+            head.push_back(Column(head_, i));
+        sqlite3_reset(head_);
+        const auto col = [&](const char* name) {
+            return head[std::size_t(std::find(kSPColumns.begin(), kSPColumns.end(), name) - kSPColumns.begin())];
+        };
+        const std::int64_t party = col("CNTId").toInt(), gdn = col("GdnId").toInt();
+        const QString date = col("DocDate").toString().left(10);
+        const QString dayAfter = QDate::fromString(date, Qt::ISODate).addDays(1).toString(Qt::ISODate);
+        const QString pref = col("DocPref").toString();
+        const std::int64_t docNo = col("DocNo").toInt();
+        const bool credit = party != 1;
+        std::int64_t grpId = 2;
+        if (credit) {
+            BindValues(group_, {party});
+            grpId = StepInt(group_);
+        }
+
+        struct Line {
+            std::vector<db::Value> det;
+            int prdEntId = 0;
+            double rate1 = 0, rate2 = 0;
+        };
+        std::vector<Line> lines;
+        double net = 0;
+        BindValues(lines_, {spId});
+        while (sqlite3_step(lines_) == SQLITE_ROW) {
+            Line l;
+            for (int i = 1; i <= int(kSPDetColumns.size()); ++i)
+                l.det.push_back(Column(lines_, i));
+            lines.push_back(std::move(l));
+        }
+        sqlite3_reset(lines_);
+        const auto at = [](const std::vector<db::Value>& det, const char* name) -> const db::Value& {
+            return det[std::size_t(std::find(kSPDetColumns.begin(), kSPDetColumns.end(), name) - kSPDetColumns.begin())];
+        };
+        for (Line& l : lines) {
+            const std::int64_t prdId = at(l.det, "PrdId").toInt();
+            BindValues(product_, {prdId});
+            sqlite3_step(product_);
+            const bool batches = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(product_, 1))).trimmed() ==
+                                 QLatin1String("1");
+            sqlite3_reset(product_);
+            const double qty = at(l.det, "Qty").toDouble() + at(l.det, "Qty1").toDouble();
+            const double rate = at(l.det, "Qty4").toDouble() != 0 ? at(l.det, "Qty4").toDouble() : at(l.det, "Rate").toDouble();
+            l.det[std::size_t(std::find(kSPDetColumns.begin(), kSPDetColumns.end(), "BasQty") - kSPDetColumns.begin())] =
+                db::Value(qty);
+            l.det[std::size_t(std::find(kSPDetColumns.begin(), kSPDetColumns.end(), "BasRate") - kSPDetColumns.begin())] =
+                db::Value(std::round(rate * 100) / 100);
+            net += at(l.det, "Qty").toDouble() * at(l.det, "Rate").toDouble() - at(l.det, "Disc1Val").toDouble() -
+                   at(l.det, "Disc3Val").toDouble() + at(l.det, "ExPUnit").toDouble() + at(l.det, "AddOnFG").toDouble();
+            if (!batches)
+                continue;
+            BindValues(batchId_, {prdId, at(l.det, "RgEntNo").toString().trimmed().toUpper()});
+            const QString expiry = at(l.det, "RgPgNo").toString().trimmed();
+            while (sqlite3_step(batchId_) == SQLITE_ROW)
+                if (!l.prdEntId && QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(batchId_, 1))).trimmed() ==
+                                       expiry)
+                    l.prdEntId = sqlite3_column_int(batchId_, 0);
+            sqlite3_reset(batchId_);
+            for (int r = 0; r < 2; ++r) {
+                BindValues(rate_[std::size_t(r)], {l.prdEntId, gdn, dayAfter});
+                (r ? l.rate2 : l.rate1) = std::round(StepDouble(rate_[std::size_t(r)]) * 100) / 100;
+            }
+        }
+        net = std::round((net - col("DiscVal").toDouble() + col("STaxVal").toDouble() + col("SurVal").toDouble() +
+                          col("TOTVal").toDouble() + col("AddOthVal").toDouble() - col("LessOthVal").toDouble() +
+                          col("RoundUp").toDouble()) * 100) / 100;
+
+        // The header and the stock voucher rewritten, the lines written anew.
+        BindVector(updSP_, head);
+        sqlite3_bind_int(updSP_, int(kSPColumns.size()) + 1, spId);
+        StepDone(updSP_);
+        BindValues(updSF1_, {col("SManId"), col("UserId"), gdn, col("CostId"), col("DocDate"), party, sf1Id});
+        StepDone(updSF1_);
+        BindValues(delDet_, {spId});
+        StepDone(delDet_);
+        BindValues(delMoves_, {spId});
+        StepDone(delMoves_);
+        BindValues(delSF2_, {sf1Id});
+        StepDone(delSF2_);
+        for (const Line& l : lines) {
+            const int det = StepInt(max_[0]) + 1;
+            sqlite3_bind_int(insDet_, 1, det);
+            sqlite3_bind_int(insDet_, 2, spId);
+            BindVector(insDet_, l.det, 3);
+            StepDone(insDet_);
+            const int sf2 = StepInt(max_[1]) + 1;
+            BindValues(insSF2_, {sf2, sf1Id, at(l.det, "SrNo"), at(l.det, "PrdId"),
+                                 at(l.det, "Qty").toDouble() + at(l.det, "Qty1").toDouble(), at(l.det, "UnitId"),
+                                 at(l.det, "Rate"), at(l.det, "BasQty"), at(l.det, "BasRate"), at(l.det, "PGdnId"),
+                                 at(l.det, "Qty1")});
+            StepDone(insSF2_);
+            if (l.prdEntId <= 0)
+                continue;
+            BindValues(insMove_, {StepInt(max_[2]) + 1, l.prdEntId, at(l.det, "PGdnId"), col("DocDate"), pref, docNo,
+                                  at(l.det, "Qty").toDouble() + at(l.det, "Qty1").toDouble(), at(l.det, "UnitId"),
+                                  at(l.det, "Rate"), at(l.det, "BasQty"), at(l.det, "BasRate"), l.rate1, l.rate2,
+                                  at(l.det, "MRPRate"), col("CostId"), col("UserId"), spId, det, sf1Id, sf2});
+            StepDone(insMove_);
+        }
+        // The accounting voucher, its line and the links.
+        BindValues(updF1_, {col("SManId"), col("DocDate"), grpId, credit ? party : 1, net, col("UserId"), col("CostId"),
+                            file1Id});
+        StepDone(updF1_);
+        BindValues(file1Of_, {file1Id, spId});
+        StepDone(file1Of_);
+        BindValues(file2_, {file1Id});
+        std::vector<int> file2;
+        while (sqlite3_step(file2_) == SQLITE_ROW)
+            file2.push_back(sqlite3_column_int(file2_, 0));
+        sqlite3_reset(file2_);
+        for (const int id : file2) {
+            BindValues(updF2_, {net, col("CostId"), id});
+            StepDone(updF2_);
+        }
+        for (const auto& [link, engn, trn] : {std::tuple{acctLink, 1, file1Id}, std::tuple{stkLink, 2, sf1Id}}) {
+            BindValues(updLink_, {col("DocDate"), col("DocDate"), spId, spId, engn, trn, trn, link});
+            StepDone(updLink_);
+        }
+        // The bill-wise item: the bill's amount less what its own adjustments took.
+        if (credit) {
+            BindValues(keeps_, {party});
+            if (StepInt(keeps_) > 0) {
+                const QString key = pref.trimmed().toUpper();
+                BindValues(ownItem_, {key, docNo, party});
+                const int own = StepInt(ownItem_);
+                double taken = 0;
+                BindValues(ownAdj_, {key, docNo, party});
+                while (sqlite3_step(ownAdj_) == SQLITE_ROW)
+                    taken += sqlite3_column_double(ownAdj_, 2);
+                sqlite3_reset(ownAdj_);
+                BindValues(openItems_, {party});
+                while (sqlite3_step(openItems_) == SQLITE_ROW)
+                    if (sqlite3_column_double(openItems_, 1) - sqlite3_column_double(openItems_, 2) > 0)
+                        Fail("the raw side adjusts no open items", db_);
+                sqlite3_reset(openItems_);
+                BindValues(against_, {own});
+                StepDouble(against_);
+                BindValues(ownItem_, {key, docNo, party});
+                StepInt(ownItem_);
+                BindValues(updItem_, {pref, docNo, col("DocDate"), QDate::fromString(date, Qt::ISODate)
+                                                                       .addDays(col("DueDays").toInt())
+                                                                       .toString(Qt::ISODate),
+                                      file1Id, grpId, party, net - taken, own});
+                StepDone(updItem_);
+            }
+        }
+        Exec(db_, "COMMIT");
+    }
+    return Digest();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    sys::KeepFreedMemory();
+    QCoreApplication app(argc, argv);
+    Enter enter;
+    ui::SetBoxHandler(&enter);
+    QTemporaryDir dir;
+    const QString folder = StartBenchYear(dir, kYearFrom, kYearTo);
+    lib::AppState& s = App::state();
+    const QString settings = folder + QStringLiteral("/X1.sdb");
+    CopyTemplate(folder, QStringLiteral("QNDATS.MDB"), settings);
+    s.cnSetting.Open(settings);
+    OpenSystemFiles(folder, false);
+
+    // The years: the cached sales years with their opening stock, brought once through every
+    // run by the program so that both sides start from what the runs leave.
+    using Year = SideYear<Raw>;
+    std::vector<std::unique_ptr<Year>> years;
+    for (const auto& [label, lines] : {std::pair{"10,000 bills", 100000}, std::pair{"100,000 bills", 1000000}}) {
+        const QString base = folder + QStringLiteral("/Y%1").arg(lines);
+        const YearFiles ready{base + QStringLiteral("S.sdb"), base + QStringLiteral("SM.sdb")};
+        CopyYear(BenchYear(folder, lines), ready);
+        AddOpeningStock(ready);
+        ProgramReprocess(ready);
+        ProgramBatchStock(ready);
+        ProgramUnits(ready);
+        CloseProgramYear();
+        auto y = std::make_unique<Year>(label, ready, base);
+        y->Copy();
+        years.push_back(std::move(y));
+    }
+
+    SideBySide table(Clock::Cpu);
+    for (const auto& y : years) {
+        Year* year = y.get();
+        const auto raw = [year]() -> Raw& { return *year->rawSide; };
+        table.Add("reprocess a month, " + year->label, [year] { return ProgramReprocess(year->program); },
+                  [raw] { return raw().Reprocess(); }, 1e-6);
+        table.Add("batch rebuild, " + year->label, [year] { return ProgramBatchStock(year->program); },
+                  [raw] { return raw().BatchStock(); }, 1e-6);
+        table.Add("unit conversion, " + year->label, [year] { return ProgramUnits(year->program); },
+                  [raw] { return raw().Units(); }, 1e-6);
+    }
+    const auto medians = table.Run(argc, argv);
+    for (const char* run : {"reprocess a month", "batch rebuild", "unit conversion"}) {
+        const Medians& a = medians.at(std::string(run) + ", 10,000 bills");
+        const Medians& b = medians.at(std::string(run) + ", 100,000 bills");
+        std::printf("%s, growth 10,000 -> 100,000 bills: program %.2fx, raw SQLite %.2fx, ratio %.2f\n", run,
+                    b.layer / a.layer, b.raw / a.raw, (b.layer / a.layer) / (b.raw / a.raw));
+    }
+    CloseProgramYear();
+    return 0;
+}
