@@ -156,11 +156,11 @@ double RoundToStep(double step, double amount, int& style)
     return 0;
 }
 
-double RoundNetAmt(db::Connection& cn, std::int16_t newId, double netAmt, int stepCode)
+double RoundNetAmt(db::Connection& cn, std::int16_t newId, double netAmt, int stepCode, int stepStyle)
 {
     const double fraction = netAmt - Int(netAmt);
     QString code;
-    int style = 0;
+    int style = stepStyle;
     if (stepCode == -1) {
         auto rs = cn.OpenRecordset(QStringLiteral("Select NewRes1 from NewMst where NewId = ?"), {newId});
         if (rs.EOF_())

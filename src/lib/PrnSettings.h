@@ -55,11 +55,12 @@ bool SetPrnFolder(std::int16_t newId);
 // The net amount rounded by the company's preference (stepCode -1: characters 4 and 5 of
 // NewMst.NewRes1 on cn, the system database), or by the step code given with full style:
 // "0" none, "1" 0.05, "2" 0.10, "3" 0.20, "4" 0.25, "5" 0.50, "6" 1.00; style "1" up to the
-// next step, "2" to the nearest step (half a step goes up), "0" as "1".
+// next step, "2" to the nearest step (half a step goes up), "0" as "1"; a step code given
+// takes the style given with it.
 // No company row gives the net; an empty step shows "Rounding value is not given in
 // database", any other step "Rounding value is not given properly", and give the net.
 // Throws db::DbError when the company row cannot be read.
-double RoundNetAmt(db::Connection& cn, std::int16_t newId, double netAmt, int stepCode = -1);
+double RoundNetAmt(db::Connection& cn, std::int16_t newId, double netAmt, int stepCode = -1, int stepStyle = 0);
 
 // The amount rounded to a multiple of step by style (0 is taken as, and set to, 1).
 double RoundToStep(double step, double amount, int& style);

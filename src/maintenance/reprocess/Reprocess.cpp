@@ -153,9 +153,8 @@ void RebuildActVchr(entries::TradeDoc& rows, double net)
         line.amt = net;
 }
 
-// The party's bill-wise rows for the rebuilt voucher, as for an edited document: its own
-// allocations as stored, then the party's other open items; a document that now covers less
-// than others applied to it is shrunk, else its amount is spread oldest first.
+} // namespace
+
 std::optional<lib::Refusal> RebuildBillWise(db::Connection& cn, const billwise::DocKey& key)
 {
     db::Connection& master = App::state().cnMaster;
@@ -173,8 +172,6 @@ std::optional<lib::Refusal> RebuildBillWise(db::Connection& cn, const billwise::
         return saved.refusal();
     return std::nullopt;
 }
-
-} // namespace
 
 std::vector<int> ReprocRequest::DocIds() const
 {

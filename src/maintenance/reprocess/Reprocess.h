@@ -25,6 +25,10 @@ namespace db {
 class Connection;
 }
 
+namespace billwise {
+struct DocKey;
+}
+
 namespace maintenance {
 
 // The window's choice.
@@ -65,6 +69,14 @@ double DocNetAmount(db::Connection& cn, std::int32_t spId, int docId, int taxPos
 // first of each engine) with the vouchers they alone name, so that the rebuild leaves one
 // stock link and one accounting link. Throws db::DbError.
 void RebuildStkLink(db::Connection& cn, std::int32_t spId);
+
+// The party's bill-wise rows of a document whose voucher was rebuilt, as for an edited
+// document: its own allocations as stored, then the party's other open items; a document
+// that now covers less than others applied to it is shrunk, else its amount is spread oldest
+// first. Nothing for a party that keeps no bill-wise items. Runs inside the caller's
+// transaction (the saves as savepoints of it); a refusal: nothing of it is to be kept.
+// Throws db::DbError.
+std::optional<lib::Refusal> RebuildBillWise(db::Connection& cn, const billwise::DocKey& key);
 
 // One document rebuilt inside the caller's transaction on the year connection: its surplus
 // links dropped (RebuildStkLink), its stock voucher and lines (RebuildStkVchr) and its
