@@ -8,6 +8,7 @@
 // to the STRIP) with batch "B7" (31/Dec/2026) bought at 2.00: 30 TAB in MAIN.
 
 #include "entries/RegisterForms.h"
+#include "entries/document/EntryHeader.h"
 #include "entries/oldsales/OldSalesWindow.h"
 #include "lib/AppState.h"
 #include "platform/ui/FlexGrid.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -112,6 +114,19 @@ protected:
         w->TxtParty->setText(QStringLiteral("CC1"));
         ui::SetTag(w->TxtParty, QString::number(kParty));
         w->DTPDate->setDate(QDate(2025, 6, 10));
+        // The header godown MAIN (the first by name is G2), as leaving the list takes it.
+        if (!w->CboGdn->isHidden()) {
+            w->CboGdn->setEditText(QStringLiteral("MAIN"));
+            ASSERT_TRUE(Header(w) && Header(w)->CboGdn_Validate());
+        }
+    }
+    // The window's header checks (no Q_OBJECT: found by their type).
+    static entries::EntryHeader* Header(entries::OldSalesWindow* w)
+    {
+        for (QObject* child : w->children())
+            if (auto* h = dynamic_cast<entries::EntryHeader*>(child))
+                return h;
+        return nullptr;
     }
 
     // The grid column of a field of the window's line.

@@ -159,7 +159,7 @@ TEST_F(OldSalesWindowTest, ABatchProductTakesItsBatchFromThePicker)
     EXPECT_TRUE(w->FG->EditorOpen());   // the typed value kept for correction
     EXPECT_EQ(w->Bill().lines[0].freeQty, 0);
 
-    // The same batch again on the next line is refused by the picker, which Cancel then closes.
+    // A pick cancelled on a new line takes the line away.
     w->FG->CancelEdit();
     dialogs.On<QtyPickerDialog>(QStringLiteral("frmPhrmQtyNew"), [](QtyPickerDialog& picker) { picker.cmdCancel->click(); });
     TypeCell(w, 2, SalCol::PrdCode, QStringLiteral("A250"));
@@ -177,15 +177,15 @@ TEST_F(OldSalesWindowTest, ChangingTheHeaderGodownUnderLinesAsksFirst)
     ASSERT_EQ(w->Bill().lines.size(), 1u);
     const QString question =
         QStringLiteral("Changing godown will remove all selected products.Do You want to proceed?");
-    const auto choose = [&](const QString& name, int answer) {
-        boxes.Expect(question, answer);
-        w->CboGdn->setFocus();
-        w->CboGdn->setCurrentText(name);
-        w->txtRmk->setFocus();
-    };
-    choose(QStringLiteral("G2"), ui::vbNo);
+    EntryHeader* header = Header(w);
+    ASSERT_TRUE(header);
+    w->CboGdn->setEditText(QStringLiteral("G2"));
+    boxes.Expect(question, ui::vbNo);
+    EXPECT_FALSE(header->CboGdn_Validate());
     EXPECT_EQ(w->Bill().lines.size(), 1u);
-    choose(QStringLiteral("G2"), ui::vbYes);
+    w->CboGdn->setEditText(QStringLiteral("G2"));
+    boxes.Expect(question, ui::vbYes);
+    EXPECT_TRUE(header->CboGdn_Validate());
     EXPECT_TRUE(w->Bill().lines.empty());
     EXPECT_EQ(w->FG->Rows(), 2);
     EXPECT_EQ(w->FG->TextMatrix(1, 0), QStringLiteral("1"));

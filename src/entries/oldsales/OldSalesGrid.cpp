@@ -147,7 +147,7 @@ KeyVerdict OldSalesGrid::CellKey(const SalesLine* line, SalCol col, int keyAscii
     if (n > GridCol(SalCol::PrdName) && !product)
         return RefuseKey(
             lib::Refuse(QStringLiteral("Please select the product first."), lib::kValidationTitle, ui::vbInformation));
-    if (!o.GodownPerLine() && line->BatchControlled() && docwin::TagId(w_.TxtDcNo) > 0 &&
+    if (!o.GodownPerLine() && product && line->BatchControlled() && docwin::TagId(w_.TxtDcNo) > 0 &&
         (col == SalCol::PrdCode || col == SalCol::PrdName || col == SalCol::Unit || col == SalCol::Qty))
         return RefuseKey(lib::Refuse(QStringLiteral("Can't Edit/Delete product name.\nProduct is imported from selected DC."),
                                      QStringLiteral("Message"), ui::vbCritical));

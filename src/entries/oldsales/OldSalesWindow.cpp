@@ -389,7 +389,7 @@ void OldSalesWindow::ResetBill()
         bill_ = SalesBill();
         keys_ = SalesBillKeys();
         lngTrnId = 0;
-        binding_->Show();
+        ShowLines();
         header_->FirstCostGdn();
         CmbFrieghtType->setCurrentIndex(0);
         CboTax->setCurrentIndex(CboTax->count() > 0 ? 0 : -1);
@@ -438,8 +438,11 @@ void OldSalesWindow::readCharges()
 
 void OldSalesWindow::ShowLines()
 {
-    if (binding_)
-        binding_->Show();
+    if (!binding_)
+        return;
+    binding_->Show();
+    // The entry row is numbered as the line it will be.
+    FG->SetTextMatrix(FG->Rows() - 1, 0, QString::number(bill_.lines.size() + 1));
 }
 
 void OldSalesWindow::ShowFooter()
