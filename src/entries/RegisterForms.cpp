@@ -4,6 +4,7 @@
 #include "entries/counter/FrmPatInfo.h"
 #include "entries/counter/FrmSalCounter.h"
 #include "entries/purchase/FrmPurPhrmI.h"
+#include "entries/oldsales/OldSalesWindow.h"
 #include "entries/openstock/FrmOpStkPhrm.h"
 #include "entries/quotation/frmQuotation.h"
 #include "entries/sales/FrmSalesPhrmI.h"
@@ -36,6 +37,8 @@ void RegisterForms(shell::FormRegistry& forms)
     forms.Register(QStringLiteral("frmQuotation"), [] { return new frmQuotation; });
     forms.Register(QStringLiteral("FrmSalPhrmN"), [] { return new FrmSalPhrmN; });
     forms.Register(QStringLiteral("FrmSalPhrmAct"), [] { return new FrmSalPhrmAct; });
+    forms.Register(QStringLiteral("FrmSalesPhrm"), [] { return new FrmSalesPhrm; });
+    forms.Register(QStringLiteral("FrmSalesPhrmDG"), [] { return new FrmSalesPhrmDG; });
     forms.Register(QStringLiteral("FrmDCPhrm"), [] { return new FrmDCPhrm; });
     stockadj::RegisterStockAdjForms(forms);
     forms.Register(QStringLiteral("FrmOpStkPhrm"), [] { return new FrmOpStkPhrm; });

@@ -62,6 +62,8 @@ const OpensRow kOpens[] = {
     {"mnuActDefByDn2", "frmActDefByDn", OpenMode::Single, nullptr},
     {"mnuSalPhrmN2", "FrmSalPhrmN", OpenMode::Single, nullptr},
     {"mnuSalPhrmAct2", "FrmSalPhrmAct", OpenMode::Single, nullptr},
+    {"mnuSalPhrmOld2", "FrmSalesPhrm", OpenMode::Single, nullptr},
+    {"mnuSalPhrmOldDG2", "FrmSalesPhrmDG", OpenMode::Single, nullptr},
     {"mnuRptStock2", "RptStock", OpenMode::Modal, nullptr},
     {"mnuRptPhrmStock2", "RptPhrmStock", OpenMode::Modal, "Opening Stock Report"},
     {"mnuPurPhrmDG2", "FrmPurPhrmDG", OpenMode::Single, nullptr},

@@ -201,6 +201,7 @@ void BillGrid::OpenList(int keyAscii)
         return;
     }
     default:
+        OpenOtherList(Column(col), keyAscii);
         return;
     }
 }
@@ -236,7 +237,7 @@ void BillGrid::CommitByEnter()
 bool BillGrid::Validate(int row, int col, QString& text)
 {
     const SalCol c = Column(col);
-    const bool list = c == SalCol::Unit || c == SalCol::TaxType || c == SalCol::Expiry;
+    const bool list = c == SalCol::Unit || c == SalCol::TaxType || c == SalCol::Expiry || c == SalCol::Godown;
     if (text.isEmpty() && !list) {
         // The rule runs on the empty entry; the cell keeps what the rule left in it.
         Binding().Edit(row, col, text);

@@ -37,7 +37,7 @@ public:
 
     // The rule an entry of the column goes through, which the binding runs on its line (none
     // for a column the binding writes as typed).
-    BillColumn::Rule RuleOf(SalCol col);
+    virtual BillColumn::Rule RuleOf(SalCol col);
     // A rule's refusal: its box, when it has one.
     static void Refused(const lib::Result<>& r);
     // Removes the row's line and recomputes the bill.
@@ -73,6 +73,13 @@ protected:
     virtual void MoveAfterCommit(SalCol col, int row) = 0;
     // The product picker over the name cell, seeded by the key.
     virtual void SetPrdByName(int keyAscii) = 0;
+    // The batch chooser of a product kept by batch, just put on the line of that index (the
+    // sales invoice's chooser unless told); false when it took no batch (the line then goes).
+    virtual bool RunChooser(size_t index, const EntryEnv& env, EntryBy by);
+    // The list over a cell of a list column the driver has no list of (nothing unless told).
+    virtual void OpenOtherList(SalCol, int) {}
+    // Enter on a cell with no editor open: the cell it moves to (EnterOnGrid unless told).
+    virtual void EnterOnCell();
 
     // --- for the windows' own steps ---
     ui::FlexGrid* Grid() const { return fg_; }
@@ -87,7 +94,6 @@ protected:
     void Recalc();
     void MoveRight();
     void FocusNextControl();
-    void EnterOnCell();
     // Puts the product on the row's line (an entry row becomes a line) and runs the batch
     // chooser for a product kept by batch; false when the chooser took no batch and the line went.
     bool EnterProduct(int row, const ProductChoice& product, EntryBy by);
@@ -101,7 +107,6 @@ private:
     void OpenList(int keyAscii);
     bool Validate(int row, int col, QString& text);
     bool SetPrdByCode(int row, const QString& text);
-    bool RunChooser(size_t index, const EntryEnv& env, EntryBy by);
 
     QWidget* window_;
     ui::FlexGrid* fg_;

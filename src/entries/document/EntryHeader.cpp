@@ -208,11 +208,11 @@ void EntryHeader::SetCostGdn()
 void EntryHeader::FirstCostGdn()
 {
     gdnId_ = 0;
-    if (c_.cost->count() > 0) {
+    if (c_.cost && c_.cost->count() > 0) {
         c_.cost->setCurrentIndex(0);
         TagChosen(c_.cost, c_.cost);
     }
-    if (c_.godown->count() > 0) {
+    if (c_.godown && c_.godown->count() > 0) {
         c_.godown->setCurrentIndex(0);
         TagChosen(c_.godown, c_.godown);
         gdnId_ = ItemData(c_.godown);
