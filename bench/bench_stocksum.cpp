@@ -3,7 +3,11 @@
 //  - the valuation of every product at the year's end ("Last Purchase Rate"), its rows
 //    committed;
 //  - the year's stock movement of every product ("Last Purchase Rate", "Sales Quantity"), its
-//    rows committed.
+//    rows committed;
+//  - the year's godown-wise stock (every product in every godown, 50,000 rows), the stock
+//    position at the year's end against the godown levels, and the year's bank stock statement
+//    ("Last Purchase Rate" raised by 10 %), their rows committed;
+//  - the year's product-wise profit, "All Transactions", of every product, its rows committed.
 //
 // The shop: 10,000 products in 50 sub groups under 10 main groups, 5 godowns, 300 suppliers as
 // the products' sources; an opening stock of every product; documents of 10 lines: wholesale
@@ -14,8 +18,10 @@
 // Raw SQLite reads with the best plan it has: the positions and movements by GROUP BY sums per
 // product, each product's latest purchase (and sales) line by a grouped max, the opening rates
 // by a grouped min, the names by joins, and inserts the same rows into a work file of its own
-// in one transaction. CPU time, both sides warm, the program's page cache on both. The result
-// compared is the sum of the quantities and values written.
+// in one transaction; the godown-wise sums grouped by product and godown; the profit's sale
+// and purchase lines joined to DocIdDef by INSERT ... SELECT. CPU time, both sides warm, the
+// program's page cache on both. The result compared is the sum of the quantities and values
+// written (of the profit, the value of its sale and purchase rows).
 #include "BenchFolder.h"
 #include "RawSqlite.h"
 #include "SideBySide.h"
@@ -26,6 +32,8 @@
 #include "lib/ReportConnections.h"
 #include "lib/StockSums.h"
 #include "platform/sys/Allocator.h"
+#include "reports/stock/ProductProfit.h"
+#include "reports/stock/StockPosition.h"
 #include "reports/stock/StockRuns.h"
 
 #include <QCoreApplication>
@@ -84,6 +92,14 @@ void Masters(const QString& master)
     }
     sqlite3_finalize(prd);
     sqlite3_finalize(src);
+    // Every product's levels in every godown.
+    sqlite3_stmt* lvl = Prepare(db, "insert into PrdGdnSet (NewId, PrdId, GdnId, MinLevel, MaxLevel) values (1, ?, ?, ?, ?)");
+    for (int id = 1; id <= kProducts; ++id)
+        for (int g = 1; g <= kGodowns; ++g) {
+            BindInts(lvl, {id, g, 20 * g, 60 * g});
+            StepDone(lvl);
+        }
+    sqlite3_finalize(lvl);
     Exec(db, "COMMIT");
     sqlite3_close(db);
 }
@@ -178,16 +194,20 @@ void Year(const QString& year, int lines)
 // the rows written into a work file of its own.
 class Raw {
 public:
-    // in, out, sale: the document types of stock received, issued and sold.
-    Raw(const QString& year, const QString& master, const QString& work, const std::string& in, const std::string& out,
-        const std::string& sale)
+    // in, out, sale: the document types of stock received, issued and sold. firstKey: the
+    // first of this side's run keys in the work file (the raw sides of the two years share it).
+    Raw(const QString& year, const QString& master, const QString& work, const QString& datSet, const std::string& in,
+        const std::string& out, const std::string& sale, std::int64_t firstKey)
+        : key_(firstKey)
     {
         db_ = Open(year, SQLITE_OPEN_READWRITE);
         ProgramPageCache(db_);
         Exec(db_, "ATTACH '" + master.toStdString() + "' AS m");
         Exec(db_, "ATTACH '" + work.toStdString() + "' AS w");
+        Exec(db_, "ATTACH '" + datSet.toStdString() + "' AS d");
         ProgramPageCache(db_, "m");
         ProgramPageCache(db_, "w");
+        ProgramPageCache(db_, "d");
         products_ = Prepare(db_, "SELECT p.PrdId, p.PrdName, p.PrdGrpId, COALESCE(g.PrdGrpName, ''), "
                                  "COALESCE(n.PrdGrpMnName, ''), COALESCE(u.UnitSName, '') FROM m.PrdMst p "
                                  "LEFT JOIN m.PrdGrpMst g ON g.PrdGrpId = p.PrdGrpId LEFT JOIN m.PrdGrpMn n "
@@ -220,6 +240,42 @@ public:
         deleteVal_ = Prepare(db_, "DELETE FROM w.TempTbl1 WHERE TempTbl1Id = ?");
         insertVal_ = Prepare(db_, "INSERT INTO w.TempTbl1 (TempTbl1Id, PrdGrpId, PrdId, BalQty, Rate, TotQty) "
                                   "VALUES (?, ?, ?, ?, ?, 0)");
+        godowns_ = Prepare(db_, "SELECT GdnId FROM m.GdnMst WHERE NewId = 1 ORDER BY GdnName, GdnId");
+        openingGdn_ = Prepare(db_, "SELECT PrdId, GdnId, SUM(BasQty) FROM OpStk WHERE NewId = 1 AND OldId = 1 AND "
+                                   "LocId = 1 GROUP BY PrdId, GdnId");
+        linesGdn_ = Prepare(db_, "SELECT s.PrdId, s.PGdnId, "
+                                 "SUM(CASE WHEN f.DocId = 147 OR (f.DocDate < ?2 AND f.DocId IN (" + in + ")) THEN s.BasQty "
+                                 "WHEN f.DocDate < ?2 AND f.DocId IN (" + out + ") THEN -s.BasQty END), "
+                                 "SUM(CASE WHEN f.DocDate >= ?1 AND f.DocDate < ?2 AND f.DocId IN (" + in + ") THEN "
+                                 "s.BasQty END), "
+                                 "SUM(CASE WHEN f.DocDate >= ?1 AND f.DocDate < ?2 AND f.DocId IN (" + out + ") THEN "
+                                 "s.BasQty END) "
+                                 "FROM SF1 f JOIN SF2 s ON s.SF1Id = f.SF1Id WHERE f.NewId = 1 AND f.OldId = 1 AND "
+                                 "f.LocId = 1 GROUP BY s.PrdId, s.PGdnId");
+        deleteGdn_ = Prepare(db_, "DELETE FROM w.StkMntGdn WHERE StkGdnId = ?");
+        insertGdn_ = Prepare(db_, "INSERT INTO w.StkMntGdn (StkGdnId, PrdId, GdnId, OpQty, RctQty, IsuQty, ClStk, Rate) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, 0)");
+        levels_ = Prepare(db_, "SELECT PrdId, SUM(MinLevel), SUM(MaxLevel) FROM m.PrdGdnSet WHERE NewId = 1 GROUP BY PrdId");
+        deletePos_ = Prepare(db_, "DELETE FROM w.StkPos WHERE StkPosId = ?");
+        insertPos_ = Prepare(db_, "INSERT INTO w.StkPos (StkPosId, PrdId, BalStk, MinLevel, MaxLevel, Dificit, OverStk) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?)");
+        deletePrft_ = Prepare(db_, "DELETE FROM w.PrdPrft WHERE PrdPrftId = ?");
+        insertPrft_ = Prepare(
+            db_, "INSERT INTO w.PrdPrft (PrdPrftId, PrdId, PrdName, PrdSubGrp, PrdMnGrp, DocDate, DocNo, DocType, PartyName, "
+                 "OpQty, ClStk, RctQty, IsuQty, Rate, Profit, TrnId, DocId, MdlId, DocUnitId, Unit) "
+                 "SELECT ?1, s.PrdId, p.PrdName, COALESCE(g.PrdGrpName, ''), COALESCE(n.PrdGrpMnName, ''), f.DocDate, "
+                 "f.DocPrefix || ' ' || f.DocNo, t.DocType, COALESCE(a.ActName, ''), 0, 0, "
+                 "CASE WHEN t.DocStkType = 'IN' THEN s.BasQty ELSE 0 END, "
+                 "CASE WHEN t.DocStkType = 'OUT' THEN s.BasQty ELSE 0 END, s.BasRate, "
+                 "CASE WHEN t.DocStkType = 'IN' THEN -s.BasQty * s.BasRate ELSE s.BasQty * s.BasRate END, "
+                 "f.SF1Id, f.DocId, 0, s.UnitId, COALESCE(u.UnitSName, '') "
+                 "FROM SF1 f JOIN SF2 s ON s.SF1Id = f.SF1Id JOIN d.DocIdDef t ON t.DocId = f.DocId "
+                 "JOIN m.PrdMst p ON p.PrdId = s.PrdId LEFT JOIN m.PrdGrpMst g ON g.PrdGrpId = p.PrdGrpId "
+                 "LEFT JOIN m.PrdGrpMn n ON n.PrdGrpMnId = g.PrdGrpMnId LEFT JOIN m.UnitMst u ON u.UnitId = p.PrdUnit1Id "
+                 "LEFT JOIN m.ActMst a ON a.ActId = f.PartyId "
+                 "WHERE f.NewId = 1 AND f.OldId = 1 AND f.DocDate >= ?2 AND f.DocDate < ?3 AND f.DocId <> 147 AND "
+                 "t.DocType IN ('SALE', 'PURC') ORDER BY s.PrdId, f.DocDate, f.SF1Id, s.SF2Id");
+        sumPrft_ = Prepare(db_, "SELECT SUM(Profit) FROM w.PrdPrft WHERE PrdPrftId = ?");
         deleteMov_ = Prepare(db_, "DELETE FROM w.StkMnt WHERE StkId = ?");
         insertMov_ = Prepare(db_, "INSERT INTO w.StkMnt (StkId, PrdId, PrdName, PrdSubGrp, PrdMnGrp, Unit, OpQty, RctQty, "
                                   "IsuQty, ClStk, Rate, SalQty, SalRate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
@@ -227,7 +283,8 @@ public:
     ~Raw()
     {
         for (sqlite3_stmt* st : {products_, opening_, lines_, latestPur_, latestSal_, openRate_, deleteVal_, insertVal_, deleteMov_,
-                                 insertMov_})
+                                 insertMov_, godowns_, openingGdn_, linesGdn_, deleteGdn_, insertGdn_, levels_, deletePos_,
+                                 insertPos_, deletePrft_, insertPrft_, sumPrft_})
             sqlite3_finalize(st);
         sqlite3_close(db_);
     }
@@ -288,6 +345,132 @@ public:
         return sum;
     }
 
+    // The year's godown-wise stock: every product in every godown.
+    double GodownWise()
+    {
+        ReadProducts();
+        std::vector<int> godowns;
+        while (sqlite3_step(godowns_) == SQLITE_ROW)
+            godowns.push_back(sqlite3_column_int(godowns_, 0));
+        sqlite3_reset(godowns_);
+        std::unordered_map<std::int64_t, Figures> figures;
+        const auto at = [](int prd, int gdn) { return (std::int64_t(prd) << 16) | gdn; };
+        while (sqlite3_step(openingGdn_) == SQLITE_ROW)
+            figures[at(sqlite3_column_int(openingGdn_, 0), sqlite3_column_int(openingGdn_, 1))].cl +=
+                sqlite3_column_double(openingGdn_, 2);
+        sqlite3_reset(openingGdn_);
+        const std::string start = kFrom.toString(Qt::ISODate).toStdString();
+        const std::string after = kTo.addDays(1).toString(Qt::ISODate).toStdString();
+        sqlite3_bind_text(linesGdn_, 1, start.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(linesGdn_, 2, after.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(linesGdn_) == SQLITE_ROW) {
+            Figures& f = figures[at(sqlite3_column_int(linesGdn_, 0), sqlite3_column_int(linesGdn_, 1))];
+            f.cl += sqlite3_column_double(linesGdn_, 2);
+            f.rct += sqlite3_column_double(linesGdn_, 3);
+            f.isu += sqlite3_column_double(linesGdn_, 4);
+        }
+        sqlite3_reset(linesGdn_);
+        Exec(db_, "BEGIN IMMEDIATE");
+        sqlite3_bind_int64(deleteGdn_, 1, key_);
+        StepDone(deleteGdn_);
+        ++key_;
+        double sum = 0;
+        for (const Product& p : products_list_)
+            for (int g : godowns) {
+                const auto it = figures.find(at(p.id, g));
+                const Figures f = it == figures.end() ? Figures() : it->second;
+                const double op = f.cl - f.rct + f.isu;
+                sqlite3_bind_int64(insertGdn_, 1, key_);
+                BindInts(insertGdn_, {p.id, g}, 2);
+                const double v[] = {op, f.rct, f.isu, f.cl};
+                for (int i = 0; i < 4; ++i)
+                    sqlite3_bind_double(insertGdn_, 4 + i, v[i]);
+                StepDone(insertGdn_);
+                sum += op + f.rct + f.isu + f.cl;
+            }
+        Exec(db_, "COMMIT");
+        return sum;
+    }
+
+    // The stock position at the year's end against the levels summed over the godowns.
+    double Position()
+    {
+        Read(kFrom, kTo, false);
+        std::unordered_map<int, std::pair<double, double>> levels;
+        while (sqlite3_step(levels_) == SQLITE_ROW)
+            levels[sqlite3_column_int(levels_, 0)] = {sqlite3_column_double(levels_, 1), sqlite3_column_double(levels_, 2)};
+        sqlite3_reset(levels_);
+        Exec(db_, "BEGIN IMMEDIATE");
+        sqlite3_bind_int64(deletePos_, 1, key_);
+        StepDone(deletePos_);
+        ++key_;
+        double sum = 0;
+        for (const Product& p : products_list_) {
+            const double bal = opening_map_[p.id] + figures_[p.id].cl;
+            const auto [min, max] = levels[p.id];
+            const double dif = bal < min ? min - bal : 0, over = bal >= min && bal > max ? bal - max : 0;
+            sqlite3_bind_int64(insertPos_, 1, key_);
+            sqlite3_bind_int(insertPos_, 2, p.id);
+            const double v[] = {bal, min, max, dif, over};
+            for (int i = 0; i < 5; ++i)
+                sqlite3_bind_double(insertPos_, 3 + i, v[i]);
+            StepDone(insertPos_);
+            sum += bal + min + max + dif + over;
+        }
+        Exec(db_, "COMMIT");
+        return sum;
+    }
+
+    // The year's bank stock statement at the latest purchase rate raised by 10 %.
+    double Bank()
+    {
+        Read(kFrom, kTo, false);
+        Exec(db_, "BEGIN IMMEDIATE");
+        sqlite3_bind_int64(deleteMov_, 1, key_);
+        StepDone(deleteMov_);
+        ++key_;
+        double sum = 0;
+        for (const Product& p : products_list_) {
+            const Figures& f = figures_[p.id];
+            const double cl = opening_map_[p.id] + f.cl, op = cl - f.rct + f.isu;
+            const double rate = Rate(p.id) * 1.1;
+            sqlite3_bind_int64(insertMov_, 1, key_);
+            sqlite3_bind_int(insertMov_, 2, p.id);
+            sqlite3_bind_text(insertMov_, 3, p.name.c_str(), -1, SQLITE_STATIC);
+            sqlite3_bind_text(insertMov_, 4, p.sub.c_str(), -1, SQLITE_STATIC);
+            sqlite3_bind_text(insertMov_, 5, p.main.c_str(), -1, SQLITE_STATIC);
+            sqlite3_bind_text(insertMov_, 6, p.unit.c_str(), -1, SQLITE_STATIC);
+            const double v[] = {op, f.rct, f.isu, cl, rate, 0, 0};
+            for (int i = 0; i < 7; ++i)
+                sqlite3_bind_double(insertMov_, 7 + i, v[i]);
+            StepDone(insertMov_);
+            sum += op + f.rct + f.isu + cl + rate;
+        }
+        Exec(db_, "COMMIT");
+        return sum;
+    }
+
+    // The year's sale and purchase lines of every product into PrdPrft: the sum of their values.
+    double Profit()
+    {
+        const std::string start = kFrom.toString(Qt::ISODate).toStdString();
+        const std::string after = kTo.addDays(1).toString(Qt::ISODate).toStdString();
+        Exec(db_, "BEGIN IMMEDIATE");
+        sqlite3_bind_int64(deletePrft_, 1, key_);
+        StepDone(deletePrft_);
+        ++key_;
+        sqlite3_bind_int64(insertPrft_, 1, key_);
+        sqlite3_bind_text(insertPrft_, 2, start.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insertPrft_, 3, after.c_str(), -1, SQLITE_TRANSIENT);
+        StepDone(insertPrft_);
+        Exec(db_, "COMMIT");
+        sqlite3_bind_int64(sumPrft_, 1, key_);
+        sqlite3_step(sumPrft_);
+        const double sum = sqlite3_column_double(sumPrft_, 0);
+        sqlite3_reset(sumPrft_);
+        return sum;
+    }
+
 private:
     struct Product {
         int id = 0, grp = 0;
@@ -313,13 +496,18 @@ private:
         return rates;
     }
 
-    void Read(const QDate& from, const QDate& to, bool sales)
+    void ReadProducts()
     {
         products_list_.clear();
         while (sqlite3_step(products_) == SQLITE_ROW)
             products_list_.push_back({sqlite3_column_int(products_, 0), sqlite3_column_int(products_, 2),
                                       Text(products_, 1), Text(products_, 3), Text(products_, 4), Text(products_, 5)});
         sqlite3_reset(products_);
+    }
+
+    void Read(const QDate& from, const QDate& to, bool sales)
+    {
+        ReadProducts();
         opening_map_.clear();
         while (sqlite3_step(opening_) == SQLITE_ROW)
             opening_map_[sqlite3_column_int(opening_, 0)] = sqlite3_column_double(opening_, 1);
@@ -355,11 +543,14 @@ private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt *products_ = nullptr, *opening_ = nullptr, *lines_ = nullptr, *latestPur_ = nullptr, *latestSal_ = nullptr,
                  *openRate_ = nullptr,
-                 *deleteVal_ = nullptr, *insertVal_ = nullptr, *deleteMov_ = nullptr, *insertMov_ = nullptr;
+                 *deleteVal_ = nullptr, *insertVal_ = nullptr, *deleteMov_ = nullptr, *insertMov_ = nullptr,
+                 *godowns_ = nullptr, *openingGdn_ = nullptr, *linesGdn_ = nullptr, *deleteGdn_ = nullptr,
+                 *insertGdn_ = nullptr, *levels_ = nullptr, *deletePos_ = nullptr, *insertPos_ = nullptr,
+                 *deletePrft_ = nullptr, *insertPrft_ = nullptr, *sumPrft_ = nullptr;
     std::vector<Product> products_list_;
     std::unordered_map<int, double> opening_map_, purRates_, salRates_, openRates_;
     std::unordered_map<int, Figures> figures_;
-    std::int64_t key_ = 1000000;
+    std::int64_t key_;
 };
 
 } // namespace
@@ -415,10 +606,69 @@ int main(int argc, char** argv)
             sum += r.opQty + r.rctQty + r.isuQty + r.clStk + r.clStk * r.rate + r.salQty * r.salRate;
         return sum;
     };
+    std::vector<std::int32_t> allGroups;
+    for (int g = 1; g <= kSubGroups; ++g)
+        allGroups.push_back(g);
+    std::int64_t gdnKey = 0, posKey = 0, bnkKey = 0, prftKey = 0;
+    auto godownWise = [&](const QString& file) {
+        bench::UseYear(file);
+        GdnChoice c;
+        c.from = kFrom;
+        c.to = kTo;
+        const std::vector<GdnRow> rows = BuildGdnRows(lib::ReportYear(), s.cnMaster, scope, c);
+        gdnKey = FillStkMntGdn(s.cnDataWork, gdnKey, rows);
+        double sum = 0;
+        for (const GdnRow& r : rows)
+            sum += r.opQty + r.rctQty + r.isuQty + r.clStk;
+        return sum;
+    };
+    auto position = [&](const QString& file) {
+        bench::UseYear(file);
+        PosChoice c;
+        c.date = kTo;
+        c.subGroups = allGroups;
+        const std::vector<PosRow> rows = BuildPosRows(lib::ReportYear(), s.cnMaster, scope, c);
+        posKey = FillStkPos(s.cnDataWork, posKey, rows);
+        double sum = 0;
+        for (const PosRow& r : rows)
+            sum += r.balStk + r.minLevel + r.maxLevel + r.dificit + r.overStk;
+        return sum;
+    };
+    auto bank = [&](const QString& file) {
+        bench::UseYear(file);
+        BnkChoice c;
+        c.from = kFrom;
+        c.to = kTo;
+        c.subGroups = allGroups;
+        c.withRate = true;
+        c.margin = 10;
+        const std::vector<MovRow> rows = BuildBnkRows(lib::ReportYear(), s.cnMaster, scope, c);
+        bnkKey = WriteMovRun(s.cnDataWork, bnkKey, rows);
+        double sum = 0;
+        for (const MovRow& r : rows)
+            sum += r.opQty + r.rctQty + r.isuQty + r.clStk + r.rate;
+        return sum;
+    };
+    auto profit = [&](const QString& file) {
+        bench::UseYear(file);
+        PrftChoice c;
+        c.from = kFrom;
+        c.to = kTo;
+        c.subGroups = allGroups;
+        const std::vector<PrftRow> rows =
+            BuildPrftRows(lib::ReportYear(), s.cnMaster, {s.intNewId, s.intOldId, 0, 0}, c);
+        prftKey = WritePrftRun(s.cnDataWork, prftKey, rows);
+        double sum = 0;
+        for (const PrftRow& r : rows)
+            if (r.docType != QLatin1String("OPST"))
+                sum += r.profit;
+        return sum;
+    };
     const std::string in = s.strInDocIds.toStdString(), out = s.strOutDocIds.toStdString(),
                       sale = lib::stock::TypeIdsOrThrow(QStringLiteral("'SALE'")).toStdString();
-    Raw rawSmall(small, s.strMasterPath, folder + QStringLiteral("/RawWork.mdb"), in, out, sale);
-    Raw rawBig(big, s.strMasterPath, folder + QStringLiteral("/RawWork.mdb"), in, out, sale);
+    Raw rawSmall(small, s.strMasterPath, folder + QStringLiteral("/RawWork.mdb"), s.strDatSetPath, in, out, sale,
+               1000000);
+    Raw rawBig(big, s.strMasterPath, folder + QStringLiteral("/RawWork.mdb"), s.strDatSetPath, in, out, sale, 2000000);
 
     bench::SideBySide table(bench::Clock::Cpu);
     for (const auto& [label, file, raw] : {std::tuple{"100k", small, &rawSmall}, std::tuple{"1M", big, &rawBig}}) {
@@ -428,9 +678,18 @@ int main(int argc, char** argv)
                   [r] { return r->Valuation(); }, 1.0);
         table.Add(std::string("movement, the year, ") + label, [&movement, y] { return movement(y); },
                   [r] { return r->Movement(); }, 1.0);
+        table.Add(std::string("godown-wise, the year, ") + label, [&godownWise, y] { return godownWise(y); },
+                  [r] { return r->GodownWise(); }, 1.0);
+        table.Add(std::string("position, year end, ") + label, [&position, y] { return position(y); },
+                  [r] { return r->Position(); }, 1.0);
+        table.Add(std::string("bank stock, the year, ") + label, [&bank, y] { return bank(y); },
+                  [r] { return r->Bank(); }, 1.0);
+        table.Add(std::string("profit, all transactions, ") + label, [&profit, y] { return profit(y); },
+                  [r] { return r->Profit(); }, 1.0);
     }
     const auto medians = table.Run(argc, argv);
-    for (const char* what : {"valuation, every product, ", "movement, the year, "}) {
+    for (const char* what : {"valuation, every product, ", "movement, the year, ", "godown-wise, the year, ",
+                             "position, year end, ", "bank stock, the year, ", "profit, all transactions, "}) {
         const bench::Medians a = medians.at(std::string(what) + "100k"), b = medians.at(std::string(what) + "1M");
         std::printf("%sgrowth 100k -> 1M: layer %.2f, raw %.2f; layer/raw at 1M %.2f\n", what, b.layer / a.layer,
                     b.raw / a.raw, b.ratio);
