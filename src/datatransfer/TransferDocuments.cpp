@@ -1,5 +1,6 @@
 // The document phase of a transfer: each ticked kind in the run's order, its DocIds from the
 // program's own catalogue, its routine and its log line.
+#include "datatransfer/TransferDocs.h"
 #include "datatransfer/TransferRun.h"
 
 #include "lib/AppState.h"
@@ -105,7 +106,9 @@ void TransferRun::MergeDocuments(const std::array<bool, kDocSteps>& ticked)
         if (status && !statusAfter)
             status(QString::fromLatin1(step.status));
         lngMrgCount = 0;
-        const DocumentRoutine routine = Routines().value(QString::fromLatin1(step.routine));
+        DocumentRoutine routine = Routines().value(QString::fromLatin1(step.routine));
+        if (!routine)
+            routine = BuiltInRoutine(QString::fromLatin1(step.routine));
         bool run = true;
         if (step.typeCode) {
             strDocType = QString::fromLatin1(step.typeCode);

@@ -75,7 +75,7 @@ class TransferRun;
 // A document routine of the document phase, called with the run context set for its kind.
 using DocumentRoutine = std::function<void(TransferRun&)>;
 // Makes the routine of that name (MergeTradeDocs, MergeVouchers ...) the one the document
-// phase calls; a ticked kind whose routine is not set writes its log line with 0.
+// phase calls in place of the program's own (an empty routine puts the program's own back).
 void SetDocumentRoutine(const QString& name, DocumentRoutine routine);
 
 class TransferRun {
@@ -148,6 +148,12 @@ public:
     QString SourceName(const QString& table, const db::Value& srcKey);
     // The open company's key of a name (0 when none).
     std::int64_t TargetKey(const QString& table, const QString& name);
+
+    // The documents of the source year a run copied, or found already there: source key ->
+    // key in the open year (SP, SF1 and File1 keys). A copied document whose LinkId names a
+    // source document not copied yet waits in linkWanted (that source key -> its own new SPId).
+    std::map<std::int64_t, std::int64_t> spKeys, sf1Keys, file1Keys;
+    std::multimap<std::int64_t, std::int64_t> linkWanted;
 
     // Counts of the product step: main groups, sub groups, parts 1 to 5.
     std::array<long, 7> productCounts{};

@@ -1,4 +1,5 @@
 // The source of a transfer checked before anything is written, and the whole run.
+#include "datatransfer/TransferDocs.h"
 #include "datatransfer/TransferFiles.h"
 #include "datatransfer/TransferRun.h"
 #include "datatransfer/TransferTables.h"
@@ -108,7 +109,7 @@ lib::Result<> CheckSource(const TransferSource& source)
         const QString name = rs[0].toString();
         if (!sys::IsBareFileName(name))
             return FileFault(system, use, QStringLiteral("its year file \"%1\" is not a file of the folder").arg(name));
-        if (auto r = CheckFile(FileInFolder(source.folder, name), {}, use))
+        if (auto r = CheckFile(FileInFolder(source.folder, name), SourceYearColumns(), use))
             return *r;
     } catch (const db::DbError& e) {
         return FileFault(system, use, e.description());

@@ -94,11 +94,31 @@ MadeBatch BatchBook::Make(const ReceiptBatch& line)
         return {found, false};
     const QString expiry = BatchExpiryText(line.expiry, line.textExpiry);
     std::vector<Kept>& kept = Product(line.prdId);
-    lastId_ = lastId_ > 0 ? lastId_ + 1 : GetNextIdOrThrow(save_, QStringLiteral("Select Max(PrdEntId) from PrdEnt"));
-    const std::int32_t id = std::int32_t(lastId_);
+    const std::int32_t id = NextId();
     InsertBatch(save_, id, newId_, line, expiry);
     kept.push_back({id, BatchMatch::StoredNumber(line.batchNo.trimmed()), expiry});
     return {id, true};
+}
+
+MadeBatch BatchBook::Make(const ReceiptBatch& line, const StoredTexts& stored)
+{
+    RequireTransaction(save_);
+    if (const std::int32_t found = Find(line))
+        return {found, false};
+    std::vector<Kept>& kept = Product(line.prdId);
+    const std::int32_t id = NextId();
+    save_.Execute(QStringLiteral("Insert into PrdEnt (PrdEntId, NewId, PrdId, RgEntNo, RgPgNo, PrdExt3, PrdExt4, "
+                                 "PrdExt5) values (?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {id, newId_, line.prdId, stored.rgEntNo, stored.rgPgNo, stored.prdExt3, stored.prdExt4,
+                   stored.prdExt5});
+    kept.push_back({id, BatchMatch::StoredNumber(stored.rgEntNo), stored.rgPgNo});
+    return {id, true};
+}
+
+std::int32_t BatchBook::NextId()
+{
+    lastId_ = lastId_ > 0 ? lastId_ + 1 : GetNextIdOrThrow(save_, QStringLiteral("Select Max(PrdEntId) from PrdEnt"));
+    return std::int32_t(lastId_);
 }
 
 } // namespace lib

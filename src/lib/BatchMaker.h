@@ -48,6 +48,13 @@ class BatchBook {
 public:
     BatchBook(db::Connection& save, std::int16_t newId);
     MadeBatch Make(const ReceiptBatch& line);
+    // The texts a batch copied from another year file keeps as that file holds them.
+    struct StoredTexts {
+        QString rgEntNo, rgPgNo, prdExt3, prdExt4, prdExt5;
+    };
+    // Make for a batch carried over from another file: found by the same rule, a missing one
+    // made with the number, expiry and extra texts exactly as given (not trimmed).
+    MadeBatch Make(const ReceiptBatch& line, const StoredTexts& stored);
     // The batch Make would find, without making one: 0 when there is none.
     std::int32_t Find(const ReceiptBatch& line);
 
@@ -58,6 +65,7 @@ private:
         QString expiry;   // RgPgNo as stored
     };
     std::vector<Kept>& Product(std::int32_t prdId);
+    std::int32_t NextId();
 
     db::Connection& save_;
     std::int16_t newId_;

@@ -500,8 +500,8 @@ std::optional<lib::Refusal> WriteVoucher(db::Connection& cn, const DocStamp& t, 
     }
     for (const VoucherLineRows& line : lines) {
         const std::int32_t file2Id = NextKey(cn, "File2", "File2Id");
-        // A voucher's lines carry no cost centre of their own.
-        Fields f = File2Fields(line.file2, t, false);
+        // A voucher's lines carry no cost centre of their own, unless one is given.
+        Fields f = File2Fields(line.file2, t, line.file2.aCostId.has_value());
         f.insert(f.begin(), {"File1Id", file1Id});
         Insert(cn, "File2", "File2Id", file2Id, f);
         if (!line.split)

@@ -293,7 +293,8 @@ TradeDocKeys ReadTradeDocKeys(db::Connection& cn, const TradeDocKind& kind, std:
 // (file1Id 0) takes its keys and the stamp's type, prefix and number; an edited one keeps its
 // File1 row's key, type, prefix and number, rewrites its other columns, and its lines and
 // splits are deleted and written anew under new keys. Its File2 lines leave ACostId empty
-// (File2Row::aCostId is not read): the cost centre is the File1 row's. file1Id receives the
+// unless File2Row::aCostId is given (a voucher carried over from another year file): the
+// cost centre is the File1 row's. file1Id receives the
 // voucher's key. An edited voucher whose File1 row is gone meanwhile is refused with
 // `deletedBox` (nothing written). A cash deposit hands its denominations (`notes`): its File4
 // rows are deleted and written anew in their order. Runs inside the caller's transaction;

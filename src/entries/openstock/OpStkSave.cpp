@@ -326,6 +326,16 @@ void WriteStockValue(db::Connection& cn, const lib::AppState& s)
 
 } // namespace
 
+void InsertOpeningMove(db::Connection& cn, const OpStkLine& l, std::int32_t gdnId, std::int32_t costId,
+                       std::int64_t opStkId, std::int32_t prdEntId, double basQty, double basRate)
+{
+    OpStkSaveInput in;
+    in.gdnId = gdnId;
+    in.costId = costId;
+    InsertMove(cn, App::state(), in, l, NextId(cn, QStringLiteral("Select Max(PrdEntDetId) from PrdEntDet")), opStkId,
+               prdEntId, BaseQty{basQty, basRate});
+}
+
 const std::vector<OpStkTaxType>& OpStkTaxTypes()
 {
     static const std::vector<OpStkTaxType> types{{"VATE", 1}, {"CST", 2}, {"LST", 3}, {"RST", 4}, {"VATI", 6}};

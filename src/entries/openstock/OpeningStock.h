@@ -94,6 +94,13 @@ int OpStkTaxCode(const QString& typed);
 // OpStkId of every line.
 lib::Result<std::vector<std::int64_t>> SaveOpStk(const OpStkSaveInput& in);
 
+// The opening movement (PrdEntDet, DocId 99, dated the year's first day) of the stored opening
+// row opStkId on batch prdEntId, in the godown and cost centre, with the line's quantity, unit,
+// rates and MRP and its base-unit quantity and rate, as the save writes it for a new row.
+// Runs inside the caller's transaction; throws db::DbError.
+void InsertOpeningMove(db::Connection& cn, const OpStkLine& line, std::int32_t gdnId, std::int32_t costId,
+                       std::int64_t opStkId, std::int32_t prdEntId, double basQty, double basRate);
+
 // A digest of the stored opening lines of the godown and cost centre (all their columns),
 // never empty: the mark an edit is saved against. Throws db::DbError.
 QByteArray OpStkMark(db::Connection& cn, std::int32_t gdnId, std::int32_t costId);

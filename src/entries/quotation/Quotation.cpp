@@ -15,12 +15,6 @@ namespace {
 
 const QString kQuotValidation = QStringLiteral("Validation message");
 
-// The rows a quotation has: a header with lines, nothing else.
-TradeDocKind QuotKind()
-{
-    return TradeDocKind{};
-}
-
 lib::SaveErrorBoxes QuotErrorBoxes()
 {
     lib::SaveErrorBoxes b = lib::BillSaveBoxes(int(QuotRefused::Database));
@@ -67,7 +61,16 @@ TradeDoc QuotRows(db::Connection& cn, const Quotation& q)
     return doc;
 }
 
-void WriteTerms(db::Connection& cn, std::int32_t spId, const std::vector<QuotTerm>& terms)
+
+} // namespace
+
+// The rows a quotation has: a header with lines, nothing else.
+TradeDocKind QuotKind()
+{
+    return TradeDocKind{};
+}
+
+void WriteQuotTerms(db::Connection& cn, std::int32_t spId, const std::vector<QuotTerm>& terms)
 {
     cn.Execute(QStringLiteral("Delete from SPTerm where SPId = ?"), {spId});
     for (const QuotTerm& t : terms) {
@@ -76,8 +79,6 @@ void WriteTerms(db::Connection& cn, std::int32_t spId, const std::vector<QuotTer
                    {id, spId, t.termId, t.value});
     }
 }
-
-} // namespace
 
 double Quotation::Net() const
 {
@@ -165,7 +166,7 @@ lib::Result<std::int32_t> SaveQuotation(Quotation& q, std::int32_t spId)
             refused->reason = int(QuotRefused::Deleted);
             return refused;
         }
-        WriteTerms(cn, keys.spId, q.terms);
+        WriteQuotTerms(cn, keys.spId, q.terms);
         return std::nullopt;
     };
     run.beforeRetry = [] { ui::MsgBox(QStringLiteral("Primary key constraint"), ui::vbOKOnly, QString()); };

@@ -8,6 +8,7 @@
 // quotation whose number another computer took meanwhile takes the next free number of its
 // series without a word; an edited one deleted meanwhile is refused.
 
+#include "entries/document/TradeDocWriter.h"
 #include "lib/DocIds.h"
 #include "lib/Result.h"
 #include "platform/db/Connection.h"
@@ -77,6 +78,11 @@ struct QuotCheckRefusal {
     int line = -1;
 };
 lib::Result<QuotCheckRefusal> QuotationValid(Quotation& q);
+
+// The writer's kind of a quotation: a header with lines, no stock and no postings.
+TradeDocKind QuotKind();
+// Writes the quotation's terms (SPTerm) anew, in their order. Throws db::DbError.
+void WriteQuotTerms(db::Connection& cn, std::int32_t spId, const std::vector<QuotTerm>& terms);
 
 enum class QuotRefused { Deleted = 1, Database };
 

@@ -1,0 +1,353 @@
+#include "datatransfer/TransferDocWork.h"
+#include "datatransfer/TransferDocs.h"
+
+#include "lib/LibFun01.h"
+#include "lib/UnitCnv.h"
+#include "platform/db/Transaction.h"
+
+namespace datatransfer {
+
+SourceRows::SourceRows(db::Connection& cn, const QString& sql, const db::Params& params)
+    : rs_(cn.OpenRecordset(sql, params))
+{
+    const QStringList names = rs_.FieldNames();
+    for (int i = 0; i < names.size(); ++i)
+        columns_.insert(names[i].toLower(), i);
+}
+
+bool SourceRows::Next()
+{
+    if (started_ && !rs_.EOF_())
+        rs_.MoveNext();
+    started_ = true;
+    return !rs_.EOF_();
+}
+
+const db::Value& SourceRows::operator[](const char* column) const
+{
+    const int i = columns_.value(QString::fromLatin1(column).toLower(), -1);
+    return i < 0 ? null_ : rs_.Field(i);
+}
+
+QString SourceRows::Text(const char* column) const
+{
+    const db::Value& v = (*this)[column];
+    return v.isNull() ? QString() : v.toString();
+}
+
+QString DocName(const QString& pref, std::int64_t docNo, const QDate& date)
+{
+    return QStringLiteral("%1/%2 of %3").arg(pref).arg(docNo).arg(date.toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+DocWork::DocWork(TransferRun& r)
+    : run(r), cn(r.cnTarget), src(r.cnSrcYear), s(App::state()), merge(r.variant == TransferVariant::Merge)
+{
+    // The bill-wise service reads accounts by their plain name: within the run that is the
+    // master file's table as the run has it (with the accounts the masters step added), not
+    // the year file's own copy, which follows only after the commit.
+    cn.Execute(QStringLiteral("Create Temp View If Not Exists ActMst as Select * from Mst.ActMst"));
+}
+
+DocWork::~DocWork()
+{
+    try {
+        cn.Execute(QStringLiteral("Drop View If Exists temp.ActMst"));
+    } catch (const db::DbError&) {
+        // Left behind it names the same accounts; the connection's end takes it.
+    }
+}
+
+QString DocWork::InYear(const char* column)
+{
+    return QStringLiteral(" And %1 >= ? And %1 < ?").arg(QLatin1String(column));
+}
+
+db::Params DocWork::YearDays() const
+{
+    return {s.dtYrFrDt, s.dtYrToDt.addDays(1)};
+}
+
+namespace {
+
+QStringList DocIdList(const QString& ids)
+{
+    QStringList out;
+    for (QString id : ids.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        id.remove(QLatin1Char('\'')).remove(QLatin1Char(' '));
+        if (!id.isEmpty())
+            out << id;
+    }
+    return out;
+}
+
+} // namespace
+
+QString DocWork::DocIdMarks() const
+{
+    const qsizetype n = std::max<qsizetype>(DocIdList(run.strDocIds).size(), 1);
+    QStringList marks;
+    for (qsizetype i = 0; i < n; ++i)
+        marks << QStringLiteral("?");
+    return marks.join(QStringLiteral(", "));
+}
+
+db::Params DocWork::DocIdValues(bool asText) const
+{
+    db::Params p;
+    for (const QString& id : DocIdList(run.strDocIds))
+        p.push_back(asText ? db::Value(id) : db::Value(id.toInt()));
+    if (p.empty())
+        p.push_back(db::Value());
+    return p;
+}
+
+namespace {
+
+QString MasterWord(const QString& table)
+{
+    if (table == QLatin1String("ActMst"))
+        return QStringLiteral("account");
+    if (table == QLatin1String("PrdMst"))
+        return QStringLiteral("product");
+    if (table == QLatin1String("UnitMst"))
+        return QStringLiteral("unit");
+    return table;
+}
+
+} // namespace
+
+std::int32_t DocWork::Need(const QString& table, const db::Value& srcKey, QStringList& missing)
+{
+    const QString name = run.SourceName(table, srcKey);
+    if (TransferRun::NameKey(name).isEmpty())
+        return 0;
+    const auto key = std::int32_t(run.TargetKey(table, name));
+    if (key == 0) {
+        const QString what = QStringLiteral("%1 \"%2\"").arg(MasterWord(table), name);
+        if (!missing.contains(what))
+            missing << what;
+    }
+    return key;
+}
+
+std::int32_t DocWork::Find(const QString& table, const db::Value& srcKey)
+{
+    return std::int32_t(run.Translate(table, srcKey));
+}
+
+std::int32_t DocWork::GroupOf(std::int32_t actId)
+{
+    if (actId <= 0)
+        return 0;
+    auto it = groups_.find(actId);
+    if (it == groups_.end())
+        it = groups_
+                 .emplace(actId, std::int32_t(lib::GetScalarOrThrow(
+                                                  cn, QStringLiteral("Select ActGrpId from Mst.ActMst where ActId = ?"),
+                                                  {actId})
+                                                  .toInt()))
+                 .first;
+    return it->second;
+}
+
+bool DocWork::BatchControlled(std::int32_t prdId)
+{
+    if (prdId <= 0)
+        return false;
+    auto it = batchCtl_.find(prdId);
+    if (it == batchCtl_.end())
+        it = batchCtl_
+                 .emplace(prdId, lib::GetScalarOrThrow(cn, QStringLiteral("Select PrdNoCtrl from Mst.PrdMst where PrdId = ?"),
+                                                       {prdId})
+                                         .toString()
+                                         .trimmed() == QLatin1String("1"))
+                 .first;
+    return it->second;
+}
+
+std::int32_t DocWork::FirstUnit(std::int32_t prdId)
+{
+    auto it = firstUnits_.find(prdId);
+    if (it == firstUnits_.end())
+        it = firstUnits_
+                 .emplace(prdId, std::int32_t(lib::GetScalarOrThrow(
+                                                  cn, QStringLiteral("Select PrdUnit1Id from Mst.PrdMst where PrdId = ?"),
+                                                  {prdId})
+                                                  .toInt()))
+                 .first;
+    return it->second;
+}
+
+bool DocWork::KeepsBillWise(std::int32_t actId)
+{
+    if (actId <= 0)
+        return false;
+    auto it = billWise_.find(actId);
+    if (it == billWise_.end())
+        it = billWise_.emplace(actId, billwise::KeepsBillWise(cn, actId)).first;
+    return it->second;
+}
+
+std::pair<double, double> DocWork::InFirstUnit(std::int32_t prdId, std::int32_t unitId, double qty, double rate)
+{
+    const std::int32_t first = prdId > 0 ? FirstUnit(prdId) : 0;
+    if (first <= 0 || unitId <= 0 || unitId == first)
+        return {qty, rate};
+    const auto newId = std::int16_t(s.intNewId);
+    return {lib::R2(lib::GetCnvQtyInSave(cn, newId, prdId, unitId, first, qty)),
+            lib::R2(lib::GetCnvRateInSave(cn, newId, prdId, unitId, first, 1, rate))};
+}
+
+lib::BatchBook& DocWork::Book()
+{
+    if (!book_)
+        book_ = std::make_unique<lib::BatchBook>(cn, std::int16_t(s.intNewId));
+    return *book_;
+}
+
+std::int32_t DocWork::BatchOf(std::int32_t prdId, const QString& number, const QString& expiry, const QString& ext3,
+                              const QString& ext4, const QString& ext5)
+{
+    lib::ReceiptBatch line{prdId, number, expiry, true};
+    return Book().Make(line, {number, expiry, ext3, ext4, ext5}).prdEntId;
+}
+
+void DocWork::Refuse(const QString& what, const QString& why)
+{
+    run.log << QStringLiteral("Not merged: %1: %2").arg(what, why);
+    ++run.refused;
+}
+
+bool DocWork::RefuseMissing(const QString& what, const QStringList& missing)
+{
+    if (missing.isEmpty())
+        return false;
+    Refuse(what, QStringLiteral("no ") + missing.join(QStringLiteral(", no ")) + QStringLiteral(" in this company"));
+    return true;
+}
+
+bool DocWork::Document(const QString& what, const std::function<void()>& write)
+{
+    QString why;
+    try {
+        db::Transaction sp(cn);
+        write();
+        sp.Commit();
+        return true;
+    } catch (const DocRefused& r) {
+        why = r.why;
+    } catch (const db::DbError& e) {
+        // Another computer holding the files ends the run; anything else is this document's.
+        if (e.LockConflict())
+            throw;
+        why = e.description();
+    }
+    // Batches made within the savepoint went with it.
+    book_.reset();
+    Refuse(what, why);
+    return false;
+}
+
+billwise::DocKey DocWork::ItemKey(std::int32_t actId, const QString& ownSide, int docId, const QString& pref,
+                                  std::int64_t docNo, const QDate& date, const QDate& due, std::int64_t file1Id,
+                                  double amount) const
+{
+    billwise::DocKey k;
+    k.newId = s.intNewId;
+    k.oldId = s.intOldId;
+    k.actId = actId;
+    k.svActEff = ownSide == billwise::kDebit ? billwise::kDebit : billwise::kCredit;
+    k.qnActEff = k.svActEff == billwise::kDebit ? billwise::kCredit : billwise::kDebit;
+    k.locId = s.intLocId;
+    k.docId = docId;
+    k.docPref = pref;
+    k.docNo = docNo;
+    k.docDate = date;
+    k.dueDate = due;
+    k.file1Id = file1Id;
+    k.amount = billwise::ToPaise(amount);
+    return k;
+}
+
+void DocWork::OpenItem(const billwise::DocKey& key)
+{
+    if (key.amount <= 0 || !KeepsBillWise(key.actId))
+        return;
+    billwise::AdjDoc doc = billwise::ListOpenItems(cn, cn, key);
+    doc.grpId = GroupOf(key.actId);
+    billwise::SetOnAccount(doc, true);
+    if (const lib::Result<> saved = billwise::SaveAdjustments(cn, doc); !saved)
+        throw DocRefused{saved.refusal().text};
+}
+
+void DocWork::Progress(int done, int total)
+{
+    if (run.progress1)
+        run.progress1(done, total);
+}
+
+QString DocWork::KindName() const
+{
+    for (const DocStep& step : DocSteps()) {
+        if (step.typeCode && run.strDocType == QLatin1String(step.typeCode))
+            return QString::fromLatin1(step.caption);
+        if (step.voucherIds && run.strDocIds == QLatin1String(step.voucherIds))
+            return QString::fromLatin1(step.caption);
+    }
+    return run.strDocType;
+}
+
+DocumentRoutine BuiltInRoutine(const QString& name)
+{
+    static const QHash<QString, void (*)(TransferRun&)> routines = {
+        {QStringLiteral("MergeDcGrn"), &MergeDcGrn},
+        {QStringLiteral("MergeTradeDocs"), &MergeTradeDocs},
+        {QStringLiteral("MergeQuotations"), &MergeQuotations},
+        {QStringLiteral("MergeStkAdj"), &MergeStkAdj},
+        {QStringLiteral("MergeOpBal"), &MergeOpBal},
+        {QStringLiteral("MergeOpStk"), &MergeOpStk},
+        {QStringLiteral("MergeVouchers"), &MergeVouchers},
+        {QStringLiteral("MergeCashDeposit"), &MergeCashDeposit},
+        {QStringLiteral("MergeCashWithdrawal"), &MergeCashWithdrawal},
+    };
+    const auto routine = routines.value(name);
+    return routine ? DocumentRoutine(routine) : DocumentRoutine();
+}
+
+const std::vector<std::pair<QString, QStringList>>& SourceYearColumns()
+{
+    auto L = [](const char* columns) { return QString::fromLatin1(columns).split(QLatin1Char(',')); };
+    static const std::vector<std::pair<QString, QStringList>> tables = {
+        {QStringLiteral("SP"),
+         L("SPId,DocId,NewId,OldId,DocPref,DocNo,DocDate,SManId,GdnId,CostId,Act1Id,Act2Id,CNTId,DueDays,DcNo,DcDate,"
+           "PONo,PODate,DispThrough,DispDocNo,DispDocDate,Destination,TermsDelevary,BillNo,BillDate,DiscRate,DiscVal,"
+           "STaxType,STaxRate,STaxVal,SurRate,SurVal,TOTRate,TOTVal,AddOthRate,AddOthVal,LessOthRate,LessOthVal,"
+           "RoundUp,AmtRct,IssDate,IssTime,RemvDate,RemvTime,DocRmk,VehNo,LRNo,LRDate,FreightType,FreightVal,TPTName,"
+           "LinkId,DCGRN,UpStk")},
+        {QStringLiteral("SPDet"),
+         L("SPDetId,SPId,SrNo,PrdId,Qty,UnitId,RetlCode,BasQty,BasRate,Rate,MRPRate,Disc1Rate,Disc1Val,Disc2Rate,"
+           "Disc2Val,ExRate,ExPUnit,RgEntNo,RgPgNo,PrdExt3,PrdExt4,PrdExt5,Qty1,Qty2,Qty3,Qty4,PGdnId")},
+        {QStringLiteral("SPTerm"), L("SPId,TermId,TermVal")},
+        {QStringLiteral("SF1"), L("SF1Id,DocId,NewId,OldId,SManId,DocPrefix,DocNo,DocDate,PartyId,GdnId,CostId,LinkId")},
+        {QStringLiteral("SF2"), L("SF2Id,SF1Id,PrdId,Qty,UnitId,Rate,BasQty,BasRate,PGdnId")},
+        {QStringLiteral("PrdEnt"), L("PrdEntId,RgEntNo,RgPgNo,PrdExt3,PrdExt4,PrdExt5")},
+        {QStringLiteral("PrdEntDet"),
+         L("PrdEntId,NewId,OldId,DocId,SPId,SF1Id,SF2Id,PrdQty,PrdRate,BasQty,BasRate,Qty1,Qty2,Qty3,Rate1,Rate2,"
+           "MRPRate")},
+        {QStringLiteral("MdlsDefM"), L("MdlId,MdlFrTrnId,EngnId,EngnFrTrnId")},
+        {QStringLiteral("File1"),
+         L("File1Id,DocId,NewId,OldId,DocPref,DocNo,DocDate,DocTime,SManId,ActId,ActEffect,DocAmt,DocRmk,ChqNo,"
+           "ChqDate,DrawnBank,CostId,LnId,LinkId")},
+        {QStringLiteral("File2"), L("File2Id,File1Id,ActId,ActEffect,Amt,DocRmk,ChqNo,ChqDate,DrawnBank,ACostId")},
+        {QStringLiteral("File3"), L("File1Id,File2Id,PersId,ActEffect,Amt,ChqNo,ChqDate,DrawnBank")},
+        {QStringLiteral("File4"), L("File1Id,Note,Nos")},
+        {QStringLiteral("OpBal"), L("NewId,OldId,ActId,CostId,DocPref,DocNo,DocDate,OpAmt,OpRmk")},
+        {QStringLiteral("OpStk"),
+         L("OpStkId,NewId,OldId,GdnId,CostId,DocId,PrdId,Qty,Qty1,UnitId,Rate,BasQty,BasRate,RefId,Rmk,PrdExt1,"
+           "PrdExt2,PrdExt3,PrdExt4,PrdExt5,Rate1,Rate2,Rate3,Rate4,Rate5,TaxType,TaxRate,TaxVal")},
+    };
+    return tables;
+}
+
+} // namespace datatransfer

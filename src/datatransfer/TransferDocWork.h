@@ -1,0 +1,122 @@
+#pragma once
+// What the document routines of a transfer share: the source rows by column name, the masters
+// carried by name, the open company's facts about them, the batch book, one savepoint per
+// document with its log line, and the bill-wise item of a copied document. Private to the
+// transfer's routines.
+
+#include "accounts/billwise/BillWise.h"
+#include "datatransfer/TransferRun.h"
+#include "lib/AppState.h"
+#include "lib/BatchMaker.h"
+
+#include <QDate>
+#include <QHash>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace datatransfer {
+
+// A document that is not copied, and why (thrown inside its savepoint, or before it).
+struct DocRefused {
+    QString why;
+};
+
+// The rows of a source query, read by column name.
+class SourceRows {
+public:
+    SourceRows(db::Connection& cn, const QString& sql, const db::Params& params);
+    bool Next();   // to the first row, then on; false at the end
+    const db::Value& operator[](const char* column) const;
+    QString Text(const char* column) const;            // Null: ""
+    double Num(const char* column) const { return (*this)[column].toDouble(); }
+    std::int64_t Int(const char* column) const { return (*this)[column].toInt(); }
+    QDate Date(const char* column) const { return (*this)[column].toDate(); }
+
+private:
+    db::Recordset rs_;
+    QHash<QString, int> columns_;   // lower case
+    bool started_ = false;
+    db::Value null_;
+};
+
+// The document phase's share of a routine.
+class DocWork {
+public:
+    explicit DocWork(TransferRun& run);
+    ~DocWork();
+    DocWork(const DocWork&) = delete;
+    DocWork& operator=(const DocWork&) = delete;
+
+    TransferRun& run;
+    db::Connection& cn;    // the open year, the master file attached
+    db::Connection& src;   // the source year
+    const lib::AppState& s;
+    const bool merge;      // a merge; else the import of the earlier edition
+
+    // The module of the links a copied document gets.
+    int MdlId() const { return merge ? 20 : 2; }
+    // The modules of the source's links of a document to its accounting voucher, as SQL.
+    QString SourceModules() const { return merge ? QStringLiteral("(20)") : QStringLiteral("(2, 6)"); }
+
+    // " And <column> >= ? And <column> < ?" and its two values: the days of the open year (a
+    // stored time of day does not drop the last day).
+    static QString InYear(const char* column = "DocDate");
+    db::Params YearDays() const;
+    // The DocIds of the run's kind (strDocIds, numbers or quoted numbers) as "?, ?" and values.
+    QString DocIdMarks() const;
+    db::Params DocIdValues(bool asText) const;
+
+    // A master of the source by its key, carried by name into the open company: 0 for a key
+    // that names no row (or an empty name). A name the open company lacks gives 0 and joins
+    // `missing` ("account \"Ghost Traders\"").
+    std::int32_t Need(const QString& table, const db::Value& srcKey, QStringList& missing);
+    // The same where a missing name gives 0 and the document is copied all the same
+    // (godowns, cost centres, terms, the bank a cheque is drawn on).
+    std::int32_t Find(const QString& table, const db::Value& srcKey);
+
+    // The open company's facts, read once a routine.
+    std::int32_t GroupOf(std::int32_t actId);
+    bool BatchControlled(std::int32_t prdId);
+    std::int32_t FirstUnit(std::int32_t prdId);
+    bool KeepsBillWise(std::int32_t actId);
+    // A quantity and rate in the product's first unit (the import's BasQty and BasRate).
+    std::pair<double, double> InFirstUnit(std::int32_t prdId, std::int32_t unitId, double qty, double rate);
+
+    // The batches of the open year within the run (made again after a document rolled back).
+    lib::BatchBook& Book();
+    // The batch of a source movement: found by number and expiry, or made with its texts.
+    std::int32_t BatchOf(std::int32_t prdId, const QString& number, const QString& expiry, const QString& ext3 = {},
+                         const QString& ext4 = {}, const QString& ext5 = {});
+
+    // Writes one document in a savepoint: false when it was refused or failed (rolled back,
+    // named in the log with the reason, counted as refused).
+    bool Document(const QString& what, const std::function<void()>& write);
+    // A document not copied: its log line and count.
+    void Refuse(const QString& what, const QString& why);
+    // Refuses when masters are missing (true: refused).
+    bool RefuseMissing(const QString& what, const QStringList& missing);
+
+    // The party's own open item for the whole amount, nothing adjusted against it (the
+    // bill-wise service with "Accept Total Amount On Account"); nothing for an account that
+    // keeps no bills or an amount of 0 or less. A refusal of the service throws DocRefused.
+    void OpenItem(const billwise::DocKey& key);
+    billwise::DocKey ItemKey(std::int32_t actId, const QString& ownSide, int docId, const QString& pref,
+                             std::int64_t docNo, const QDate& date, const QDate& due, std::int64_t file1Id,
+                             double amount) const;
+
+    void Progress(int done, int total);
+    // The caption of the run's kind ("Sales", "Receipt Voucher" ...), for the log.
+    QString KindName() const;
+
+private:
+    std::unordered_map<std::int32_t, std::int32_t> groups_, firstUnits_;
+    std::unordered_map<std::int32_t, bool> batchCtl_, billWise_;
+    std::unique_ptr<lib::BatchBook> book_;
+};
+
+// "R/7 of 06/05/2025".
+QString DocName(const QString& pref, std::int64_t docNo, const QDate& date);
+
+} // namespace datatransfer

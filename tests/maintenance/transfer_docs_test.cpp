@@ -1,0 +1,380 @@
+// The document phase of a merge and an import: documents copied whole through the documents'
+// own writer, their vouchers, bill-wise items, batches and links; a second run copies nothing;
+// a document that cannot be copied leaves nothing behind and is named in the log.
+#include "transfer_fixture.h"
+
+#include "datatransfer/TransferDocs.h"
+#include "datatransfer/TransferRun.h"
+#include "lib/BatchQty.h"
+#include "settings/DocDataChecks.h"
+#include "support/Atomicity.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using datatransfer::RunTransfer;
+using datatransfer::TransferChoice;
+using datatransfer::TransferVariant;
+
+namespace {
+
+// The steps of the document phase by their boxes' places.
+enum Step { kDC = 0, kGRN, kSale, kPur, kSalRet, kPurRet, kOpBal, kOpStk, kQuot, kExStk, kShStk, kCashDep, kCashWi,
+            kReceipt, kPayment, kJV, kDr, kCr };
+
+TransferChoice Ticked(std::initializer_list<Step> steps)
+{
+    TransferChoice c;
+    for (const Step s : steps)
+        c.docs[std::size_t(s)] = true;
+    return c;
+}
+
+} // namespace
+
+// Target and source: the same masters under other keys. Source keys: accounts from 40, units
+// STRIP 5 and TAB 6, products P1 7 (batches) and P2 8, godowns MAIN 4 and G2 5, cost centres
+// NORTH 4 and SOUTH 5.
+class TransferDocs : public TransferTest {
+protected:
+    void SetUp() override
+    {
+        TransferTest::SetUp();
+        db::Connection& t = App::state().cnYear;
+        t.Execute(QStringLiteral("insert into Mst.ActMst (ActId, NewId, OldId, LocId, ActName, ActType, ActGrpId) values "
+                                 "(31, 1, 1, 1, 'Apex Pharma', 'ASST', 4), (32, 1, 1, 1, 'Medilink', 'ASST', 4), "
+                                 "(33, 1, 1, 1, 'HDFC BANK', 'BANK', 22), (34, 1, 1, 1, 'Zeta', 'ASST', 4)"));
+        t.Execute(QStringLiteral("insert into Mst.UnitMst (UnitId, UnitName, UnitSName) values (1, 'TAB', 'TAB'), "
+                                 "(2, 'STRIP', 'STP')"));
+        t.Execute(QStringLiteral("insert into Mst.PrdMst (PrdId, NewId, PrdName, PrdUnit1Id, PrdUnit1Id2, PrdNoCtrl) values "
+                                 "(1, 1, 'P1', 1, 2, '1'), (2, 1, 'P2', 1, 0, '0')"));
+        t.Execute(QStringLiteral("insert into Mst.UnitCnv (UnitCnvId, NewId, PrdId, FrUnitId, Factor, ToUnitId) values "
+                                 "(1, 1, 1, 2, 10, 1)"));
+        t.Execute(QStringLiteral("insert into Mst.GdnMst (GdnId, NewId, GdnName, LocId) values (2, 1, 'MAIN', 1), "
+                                 "(3, 1, 'G2', 1)"));
+        t.Execute(QStringLiteral("insert into Mst.CostMst (CostId, NewId, CostName, LocId) values (2, 1, 'NORTH', 1), "
+                                 "(3, 1, 'SOUTH', 1)"));
+
+        srcMaster(QStringLiteral("insert into ActMst (ActId, NewId, OldId, LocId, ActName, ActType, ActGrpId) values "
+                                 "(40, 5, 3, 1, 'APEX PHARMA ', 'ASST', 4), (41, 5, 3, 1, 'Medilink', 'ASST', 4), "
+                                 "(42, 5, 3, 1, 'HDFC Bank', 'BANK', 22), (43, 5, 3, 1, 'Zeta', 'ASST', 4), "
+                                 "(44, 5, 3, 1, 'Ghost Traders', 'ASST', 4)"));
+        srcMaster(QStringLiteral("insert into UnitMst (UnitId, UnitName, UnitSName) values (5, 'STRIP', 'S'), (6, 'TAB', 'T')"));
+        srcMaster(QStringLiteral("insert into PrdMst (PrdId, NewId, PrdName, PrdUnit1Id, PrdNoCtrl) values "
+                                 "(7, 5, 'P1', 6, '1'), (8, 5, 'P2', 6, '0')"));
+        srcMaster(QStringLiteral("insert into GdnMst (GdnId, NewId, GdnName, LocId) values (4, 5, 'MAIN', 1), (5, 5, 'G2', 1)"));
+        srcMaster(QStringLiteral("insert into CostMst (CostId, NewId, CostName, LocId) values (4, 5, 'NORTH', 1), "
+                                 "(5, 5, 'SOUTH', 1)"));
+    }
+
+    // A statement on the source year file.
+    void srcYear(const QString& sql, const db::Params& params = {})
+    {
+        db::Connection cn;
+        cn.Open(srcPath(srcYearFile));
+        cn.Execute(sql, params);
+    }
+
+    struct Line {
+        int prdId;
+        double qty, rate;
+        int gdnId = 0;
+        const char* batch = "";
+        const char* expiry = "";
+        int unitId = 6;
+    };
+    // A document of the source year with its lines (and, with a voucher amount, its voucher and
+    // the link to it).
+    void SourceDoc(int spId, int docId, const QString& pref, int docNo, const QString& date, int party,
+                   const std::vector<Line>& lines, double voucher = 0, const QString& extra = QString())
+    {
+        srcYear(QStringLiteral("insert into SP (SPId, DocId, NewId, OldId, DocPref, DocNo, DocDate, Act1Id, Act2Id, GdnId, "
+                               "CostId, DueDays, DiscVal, RoundUp, UpStk, LinkId, DCGRN, File1Id) values (?, ?, 5, 3, ?, ?, ?, "
+                               "?, 2, 4, 4, 15, 5.40, 0.40, '1', 0, 0, 0)"),
+                {spId, docId, pref, docNo, date, party});
+        if (!extra.isEmpty())
+            srcYear(QStringLiteral("update SP set ") + extra + QStringLiteral(" where SPId = ?"), {spId});
+        int sr = 0;
+        for (const Line& l : lines)
+            srcYear(QStringLiteral("insert into SPDet (SPDetId, SPId, SrNo, PrdId, Qty, UnitId, Rate, BasQty, BasRate, "
+                                   "Disc1Val, Disc2Val, RgEntNo, RgPgNo, PGdnId) values (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, "
+                                   "?, ?)"),
+                    {spId * 10 + sr, spId, ++sr, l.prdId, l.qty, l.unitId, l.rate, l.qty, l.rate, l.batch, l.expiry,
+                     l.gdnId});
+        if (voucher > 0) {
+            srcYear(QStringLiteral("insert into File1 (File1Id, DocId, NewId, OldId, DocPref, DocNo, DocDate, ActId, "
+                                   "ActEffect, DocAmt) values (?, ?, 5, 3, ?, ?, ?, ?, '1', ?)"),
+                    {spId + 500, QString::number(docId), pref, docNo, date, party, voucher});
+            srcYear(QStringLiteral("insert into MdlsDefM (MdlDefMId, MdlId, MdlFrTrnId, EngnId, EngnFrTrnId) values "
+                                   "(?, 20, ?, 1, ?)"),
+                    {spId, spId, spId + 500});
+        }
+    }
+    void Sale93()
+    {
+        SourceDoc(1, 93, QStringLiteral("R"), 7, QStringLiteral("2025-05-06"), 40,
+                  {{7, 4, 25, 5, "B1", "31/Dec/2026"}, {8, 2, 30}}, 155.00);
+    }
+    datatransfer::TransferSource Src() const { return Source(); }
+    QStringList Body(const QString& log = QStringLiteral("KMerge.log")) { return LogLines(log).mid(4); }
+};
+
+TEST_F(TransferDocs, ASaleIsCopiedWholeWithItsVoucherItemAndLinksAndASecondRunCopiesNothing)
+{
+    Sale93();
+    const auto run = RunTransfer(TransferVariant::Merge, Src(), Ticked({kSale}));
+    ASSERT_TRUE(run.ok()) << run.refusal().text.toStdString();
+    EXPECT_EQ(run.value().refused, 0);
+    EXPECT_TRUE(Body().contains(QStringLiteral("Sales Invoice Merged : 1"))) << Body().join(QLatin1Char('/')).toStdString();
+
+    const QString spId = Rows(QStringLiteral("select SPId from SP"));
+    EXPECT_EQ(Rows(QStringLiteral("select DocId, DocPref, DocNo, DocDate, Act1Id, Grp1Id, GdnId, CostId, DueDays, UpStk, "
+                                  "DiscVal, RoundUp, LinkId, DCGRN, File1Id = (select File1Id from File1) from SP")),
+              QStringLiteral("93|R|7|2025-05-06|31|4|2|2|15|1|5.4|0.4|0|0|1"));
+    EXPECT_EQ(Rows(QStringLiteral("select SrNo, PrdId, UnitId, Qty, Rate, PGdnId from SPDet order by SrNo")),
+              QStringLiteral("1|1|1|4|25|3\n2|2|1|2|30|0"));
+    EXPECT_EQ(Count(QStringLiteral("SF1")), 1);
+    EXPECT_EQ(Count(QStringLiteral("SF2")), 2);
+    EXPECT_EQ(Rows(QStringLiteral("select d.GdnId, d.PrdQty, d.DocId, e.RgEntNo, e.RgPgNo from PrdEntDet d join PrdEnt e "
+                                  "on e.PrdEntId = d.PrdEntId")),
+              QStringLiteral("3|4|93|B1|31/Dec/2026"));
+    EXPECT_EQ(Rows(QStringLiteral("select ActId, ActEffect, DocAmt, DocTime, ChqDate from File1")),
+              QStringLiteral("31|1|155|00:00|2025-05-06"));
+    EXPECT_EQ(Rows(QStringLiteral("select ActId, GrpId, ActEffect, Amt from File2")), QStringLiteral("2|6|2|155"));
+    EXPECT_EQ(Rows(QStringLiteral("select ActId, DocAmt, ActEffect, DueDate, DocId, DocPref, DocNo, "
+                                  "File1Id = (select File1Id from File1) from AgA1")),
+              QStringLiteral("31|155|1|2025-05-21|93|R|7|1"));
+    EXPECT_EQ(Rows(QStringLiteral("select MdlId, EngnId, MdlFrTrnId = ? from MdlsDefM order by EngnId"), {spId.toInt()}),
+              QStringLiteral("20|1|1\n20|2|1"));
+
+    // Again: everything is there already.
+    const auto again = RunTransfer(TransferVariant::Merge, Src(), Ticked({kSale}));
+    ASSERT_TRUE(again.ok());
+    EXPECT_TRUE(Body().contains(QStringLiteral("Sales Invoice Merged : 0")));
+    for (const char* table : {"SP", "SPDet", "SF1", "SF2", "PrdEnt", "PrdEntDet", "File1", "File2", "AgA1", "MdlsDefM"})
+        EXPECT_EQ(Count(QLatin1String(table)), QString::fromLatin1(table) == QLatin1String("SPDet") ||
+                                                       QString::fromLatin1(table) == QLatin1String("SF2") ||
+                                                       QString::fromLatin1(table) == QLatin1String("MdlsDefM")
+                                                   ? 2
+                                                   : 1)
+            << table;
+}
+
+TEST_F(TransferDocs, ASaleNamesTheCopiedChallanAndAPartyWithoutANamesakeIsNotCopied)
+{
+    SourceDoc(1, 95, QStringLiteral("C"), 3, QStringLiteral("2025-05-02"), 40, {{8, 1, 30}}, 0, QStringLiteral("LinkId = 2"));
+    SourceDoc(2, 93, QStringLiteral("R"), 8, QStringLiteral("2025-05-03"), 40, {{8, 1, 30}}, 0, QStringLiteral("DCGRN = 1"));
+    SourceDoc(3, 93, QStringLiteral("R"), 9, QStringLiteral("2025-05-04"), 44, {{8, 1, 30}}, 0);
+    const auto run = RunTransfer(TransferVariant::Merge, Src(), Ticked({kDC, kSale}));
+    ASSERT_TRUE(run.ok()) << run.refusal().text.toStdString();
+    EXPECT_EQ(run.value().refused, 1);
+    const QString challan = Rows(QStringLiteral("select SPId from SP where DocId = 95"));
+    const QString sale = Rows(QStringLiteral("select SPId from SP where DocId = 93"));
+    EXPECT_EQ(Rows(QStringLiteral("select DCGRN from SP where DocId = 93")), challan);
+    EXPECT_EQ(Rows(QStringLiteral("select LinkId from SP where DocId = 95")), sale);
+    EXPECT_EQ(Rows(QStringLiteral("select count(*) from SP where DocNo = 9")), QStringLiteral("0"));
+    EXPECT_EQ(Count(QStringLiteral("File1")), 1);
+    const QStringList body = Body();
+    EXPECT_TRUE(body.contains(QStringLiteral("Delivery Challan Merged : 1")));
+    EXPECT_TRUE(body.contains(QStringLiteral("Sales Invoice Merged : 1")));
+    EXPECT_TRUE(body.contains(QStringLiteral(
+        "Not merged: Sales R/9 of 04/05/2025: no account \"Ghost Traders\" in this company")))
+        << body.join(QLatin1Char('/')).toStdString();
+    // The challan carries no voucher; its stock link names its stock voucher.
+    EXPECT_EQ(Rows(QStringLiteral("select EngnId, EngnFrTrnId = (select SF1Id from SF1 where DocId = 95) from MdlsDefM "
+                                  "where MdlFrTrnId = ?"),
+                   {challan.toInt()}),
+              QStringLiteral("2|1"));
+}
+
+TEST_F(TransferDocs, APaymentGetsItsLinesAndTheOpenItemOfItsPartyDueOnItsOwnDate)
+{
+    srcYear(QStringLiteral("insert into File1 (File1Id, DocId, NewId, OldId, DocPref, DocNo, DocDate, ActId, ActEffect, "
+                           "DocAmt, CostId) values (1, '68', 5, 3, 'PY', 2, '2025-06-10', 42, '2', 800, 5)"));
+    srcYear(QStringLiteral("insert into File2 (File2Id, File1Id, ActId, ActEffect, Amt, ACostId) values "
+                           "(1, 1, 41, '1', 800, 4)"));
+    // A sale's own voucher stays with the sale.
+    Sale93();
+    const auto run = RunTransfer(TransferVariant::Merge, Src(), Ticked({kPayment}));
+    ASSERT_TRUE(run.ok()) << run.refusal().text.toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("select DocId, DocPref, DocNo, ActId, GrpId, ActEffect, DocAmt, CostId from File1")),
+              QStringLiteral("68|PY|2|33|22|2|800|3"));
+    EXPECT_EQ(Rows(QStringLiteral("select ActId, GrpId, ActEffect, Amt, ACostId from File2")), QStringLiteral("32|4|1|800|2"));
+    EXPECT_EQ(Rows(QStringLiteral("select ActId, ActEffect, DocAmt, DueDate, DocId, DocPref, DocNo from AgA1")),
+              QStringLiteral("32|1|800|2025-06-10|68|PY|2"));
+    EXPECT_TRUE(Body().contains(QStringLiteral("Payment Voucher Merged : 1")));
+    ASSERT_TRUE(RunTransfer(TransferVariant::Merge, Src(), Ticked({kPayment})).ok());
+    EXPECT_TRUE(Body().contains(QStringLiteral("Payment Voucher Merged : 0")));
+    EXPECT_EQ(Count(QStringLiteral("File1")), 1);
+}
+
+TEST_F(TransferDocs, OpeningBalancesAndStockOfAccountsAndBatchesTheYearLackedAreCopiedWhole)
+{
+    App::state().cnYear.Execute(QStringLiteral("insert into OpBal (OpBalId, NewId, OldId, ActId, OpAmt, CostId) values "
+                                               "(1, 1, 1, 1, 300, 1)"));
+    srcYear(QStringLiteral("insert into OpBal (OpBalId, NewId, OldId, ActId, CostId, DocPref, DocNo, DocDate, OpAmt) values "
+                           "(1, 5, 3, 43, 4, '', 0, '2025-04-01', -1000), (2, 5, 3, 43, 5, '', 0, '2025-04-01', -500), "
+                           "(3, 5, 3, 1, 4, '', 0, '2025-04-01', 700)"));
+    srcYear(QStringLiteral("insert into PrdEnt (PrdEntId, NewId, PrdId, RgEntNo, RgPgNo) values (1, 5, 7, 'B2', '30/Jun/2027')"));
+    srcYear(QStringLiteral("insert into OpStk (OpStkId, NewId, OldId, LocId, GdnId, CostId, DocId, SrNo, PrdId, PrdExt1, "
+                           "PrdExt2, Qty, Qty1, UnitId, Rate, BasQty, BasRate, RefId, Rate3) values "
+                           "(1, 5, 3, 1, 4, 4, 99, 1, 7, 'B2', '30/Jun/2027', 50, 2, 6, 3, 50, 3, 1, 5), "
+                           "(2, 5, 3, 1, 5, 4, 99, 2, 7, 'B2', '30/Jun/2027', 20, 0, 6, 3, 20, 3, 1, 5)"));
+    srcYear(QStringLiteral("insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, SPId, DocDate, "
+                           "PrdQty, BasQty) values (1, 1, 5, 3, 4, 1, 99, 1, '2025-04-01', 50, 50), "
+                           "(2, 1, 5, 3, 5, 1, 99, 2, '2025-04-01', 20, 20)"));
+    const auto run = RunTransfer(TransferVariant::Merge, Src(), Ticked({kOpBal, kOpStk}));
+    ASSERT_TRUE(run.ok()) << run.refusal().text.toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("select ActId, OpAmt, CostId from OpBal order by OpBalId")),
+              QStringLiteral("1|300|1\n34|-1000|2\n34|-500|3"));
+    EXPECT_EQ(Rows(QStringLiteral("select ActId, DocId, DocPref, DocNo, DocDate, File1Id, ActEffect, DocAmt from AgA1")),
+              QStringLiteral("34|-1||0|2025-04-01|0|2|1500"));
+    EXPECT_TRUE(Body().contains(QStringLiteral("Opening Balance Merged : 2")));
+    EXPECT_TRUE(Body().contains(QStringLiteral("Opening Stock Merged : 2")));
+    EXPECT_EQ(Rows(QStringLiteral("select GdnId, PrdId, Qty, Qty1, PrdExt1 from OpStk order by OpStkId")),
+              QStringLiteral("2|1|50|2|B2\n3|1|20|0|B2"));
+    EXPECT_EQ(Rows(QStringLiteral("select RgEntNo, RgPgNo from PrdEnt")), QStringLiteral("B2|30/Jun/2027"));
+
+    // The batch holds at the year's end what it holds in the source.
+    db::Connection source;
+    source.OpenReadOnly(srcPath(srcYearFile));
+    const double there =
+        lib::GetBatchQtysOrThrow(source, 5, 3, 1, QDate(2026, 3, 31), 0, 0, QStringLiteral("CL")).balance();
+    const auto prdEntId = std::int32_t(App::state().cnYear.OpenRecordset(QStringLiteral("select PrdEntId from PrdEnt"))[0].toInt());
+    const double here =
+        lib::GetBatchQtysOrThrow(App::state().cnYear, 1, 1, prdEntId, QDate(2026, 3, 31), 0, 0, QStringLiteral("CL")).balance();
+    EXPECT_EQ(there, 70);
+    EXPECT_EQ(here, there);
+
+    ASSERT_TRUE(RunTransfer(TransferVariant::Merge, Src(), Ticked({kOpBal, kOpStk})).ok());
+    EXPECT_TRUE(Body().contains(QStringLiteral("Opening Balance Merged : 0")));
+    EXPECT_TRUE(Body().contains(QStringLiteral("Opening Stock Merged : 0")));
+    EXPECT_EQ(Count(QStringLiteral("OpStk")), 2);
+}
+
+TEST_F(TransferDocs, ASaleThatFailsLeavesNothingAndTheOthersAreWhole)
+{
+    for (int i = 1; i <= 3; ++i)
+        SourceDoc(i, 93, QStringLiteral("R"), 20 + i, QStringLiteral("2025-07-0%1").arg(i), 40, {{8, i, 10.0 * i}, {7, 1, 9, 4, "B9", ""}},
+                  i == 2 ? 0 : 100.0 * i);
+    App::state().cnYear.Execute(QStringLiteral("create trigger FailSecond before insert on SPDet when new.Qty = 2 begin "
+                                               "select raise(abort, 'the second sale fails'); end"));
+    const auto run = RunTransfer(TransferVariant::Merge, Src(), Ticked({kSale}));
+    ASSERT_TRUE(run.ok()) << run.refusal().text.toStdString();
+    EXPECT_EQ(run.value().refused, 1);
+    EXPECT_EQ(Rows(QStringLiteral("select DocNo from SP order by DocNo")), QStringLiteral("21\n23"));
+    EXPECT_EQ(Count(QStringLiteral("SPDet")), 4);
+    EXPECT_EQ(Count(QStringLiteral("PrdEntDet")), 2);
+    EXPECT_EQ(Count(QStringLiteral("AgA1")), 2);
+    EXPECT_EQ(Count(QStringLiteral("MdlsDefM")), 4);
+    EXPECT_EQ(Rows(QStringLiteral("select (select sum(DocAmt) from File1) = (select sum(Amt) from File2)")), QStringLiteral("1"));
+    const QStringList body = Body();
+    EXPECT_TRUE(body.contains(QStringLiteral("Sales Invoice Merged : 2")));
+    EXPECT_EQ(body.filter(QStringLiteral("Not merged: Sales R/22 of 02/07/2025: the second sale fails")).size(), 1)
+        << body.join(QLatin1Char('/')).toStdString();
+}
+
+TEST_F(TransferDocs, ARunKilledInTheDocumentPhaseLeavesTheYearAsItWas)
+{
+    Sale93();
+    srcYear(QStringLiteral("insert into File1 (File1Id, DocId, NewId, OldId, DocPref, DocNo, DocDate, ActId, ActEffect, "
+                           "DocAmt) values (9, '67', 5, 3, 'RC', 1, '2025-06-11', 1, '1', 40)"));
+    srcYear(QStringLiteral("insert into File2 (File2Id, File1Id, ActId, ActEffect, Amt) values (9, 9, 40, '2', 40)"));
+    const lib::AppState& s = App::state();
+    testsupport::AtomicSave save;
+    save.files = {s.strYearPath, s.strMasterPath};
+    save.skipColumns << QStringLiteral("PrdUpd1");
+    save.titles = {QStringLiteral("Information message")};
+    const datatransfer::TransferSource source = Src();
+    save.document = [source] {
+        return [source] {
+            return testsupport::SaveOutcome::Of(RunTransfer(TransferVariant::Merge, source, Ticked({kSale, kReceipt})));
+        };
+    };
+    testsupport::Atomicity atomic(save);
+    const testsupport::KillCounts kills = atomic.KillAfterEachStatement();
+    EXPECT_GT(kills.runs, 20);
+    EXPECT_EQ(kills.whole + kills.none, kills.runs);
+}
+
+TEST_F(TransferDocs, APrefixIsBoundByteForByteAndASourceYearWithoutAColumnIsRefused)
+{
+    const QString prefix = QStringLiteral("'; DROP TABLE SP;--");
+    SourceDoc(1, 93, prefix, 4, QStringLiteral("2025-05-06"), 40, {{8, 1, 30}}, 30);
+    ASSERT_TRUE(RunTransfer(TransferVariant::Merge, Src(), Ticked({kSale})).ok());
+    EXPECT_EQ(Rows(QStringLiteral("select DocPref from SP")), prefix);
+    EXPECT_EQ(Rows(QStringLiteral("select DocPref from File1")), prefix);
+    ASSERT_TRUE(RunTransfer(TransferVariant::Merge, Src(), Ticked({kSale})).ok());
+    EXPECT_EQ(Count(QStringLiteral("SP")), 1);
+
+    srcYear(QStringLiteral("alter table SPDet drop column BasQty"));
+    const auto refused = RunTransfer(TransferVariant::Merge, Src(), Ticked({kSale}));
+    ASSERT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.refusal().text.contains(srcYearFile)) << refused.refusal().text.toStdString();
+    EXPECT_TRUE(refused.refusal().text.contains(QStringLiteral("BasQty"))) << refused.refusal().text.toStdString();
+    EXPECT_EQ(Count(QStringLiteral("SP")), 1);
+}
+
+TEST_F(TransferDocs, TheImportTakesBaseQuantitiesFromTheProductsUnitsAndLinksOfItsOwnModule)
+{
+    SourceDoc(1, 7, QStringLiteral("S"), 1, QStringLiteral("2025-05-06"), 40, {{7, 3, 12, 5, "", "", 5}});
+    srcYear(QStringLiteral("update SP set GdnId = 5, CostId = 5 where SPId = 1"));
+    const auto run = RunTransfer(TransferVariant::Import, Src(), Ticked({kSale}));
+    ASSERT_TRUE(run.ok()) << run.refusal().text.toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("select UnitId, Qty, BasQty, BasRate, PGdnId from SPDet")), QStringLiteral("2|3|30|1.2|1"));
+    EXPECT_EQ(Rows(QStringLiteral("select GdnId, CostId, SManId from SP")), QStringLiteral("1|1|0"));
+    EXPECT_EQ(Rows(QStringLiteral("select distinct MdlId from MdlsDefM")), QStringLiteral("2"));
+    EXPECT_EQ(Count(QStringLiteral("PrdEntDet")), 0);
+    EXPECT_TRUE(Body(QStringLiteral("KImp.log")).contains(QStringLiteral("Sales Invoice Merged : 1")));
+}
+
+// Quotations, stock adjustments with batches, purchases and returns and cash deposits, each
+// kind copied once and its batches' running balances what a rebuild gives.
+TEST_F(TransferDocs, EveryKindIsCopiedOnceAndTheRunningBatchBalancesMatchARebuild)
+{
+    SourceDoc(1, 92, QStringLiteral("P"), 1, QStringLiteral("2025-04-10"), 41, {{7, 100, 8, 4, "B5", "31/Jan/2027"}}, 800);
+    SourceDoc(2, 93, QStringLiteral("R"), 1, QStringLiteral("2025-04-11"), 40, {{7, 10, 12, 5, "B5", "31/Jan/2027"}}, 120);
+    SourceDoc(3, 96, QStringLiteral("SR"), 1, QStringLiteral("2025-04-12"), 40, {{7, 2, 12, 5, "b5 ", "2027-01-31"}}, 24);
+    SourceDoc(4, 97, QStringLiteral("PR"), 1, QStringLiteral("2025-04-13"), 41, {{7, 5, 8, 4, "B5", "31/Jan/2027"}}, 40);
+    SourceDoc(5, 77, QStringLiteral("Q"), 1, QStringLiteral("2025-04-14"), 40, {{8, 1, 30}});
+    srcYear(QStringLiteral("insert into SPTerm (SPTermId, SPId, TermId, TermVal) values (1, 5, 0, 'Net 30')"));
+    srcYear(QStringLiteral("insert into SF1 (SF1Id, DocId, NewId, OldId, DocPrefix, DocNo, DocDate, GdnId, CostId) values "
+                           "(9, 100, 5, 3, 'SH', 1, '2025-04-20', 4, 4)"));
+    srcYear(QStringLiteral("insert into SF2 (SF2Id, SF1Id, PrdId, Qty, UnitId, Rate, BasQty, BasRate, PGdnId) values "
+                           "(9, 9, 7, 3, 6, 8, 3, 8, 4)"));
+    srcYear(QStringLiteral("insert into PrdEnt (PrdEntId, NewId, PrdId, RgEntNo, RgPgNo) values (9, 5, 7, 'B5', '31/Jan/2027')"));
+    srcYear(QStringLiteral("insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, SPId, SF1Id, "
+                           "SF2Id, DocDate, PrdQty, BasQty) values (9, 9, 5, 3, 4, 1, 100, 0, 9, 9, '2025-04-20', 3, 3)"));
+    srcYear(QStringLiteral("insert into File1 (File1Id, DocId, NewId, OldId, DocPref, DocNo, DocDate, ActId, ActEffect, "
+                           "DocAmt) values (30, '62', 5, 3, 'CD', 1, '2025-04-25', 42, '1', 1000)"));
+    srcYear(QStringLiteral("insert into File2 (File2Id, File1Id, ActId, ActEffect, Amt) values (30, 30, 40, '2', 1000)"));
+    srcYear(QStringLiteral("insert into File4 (File4Id, File1Id, Note, Nos) values (1, 30, 500, 2)"));
+
+    const TransferChoice all = Ticked({kPur, kSale, kSalRet, kPurRet, kQuot, kShStk, kCashDep});
+    const auto run = RunTransfer(TransferVariant::Merge, Src(), all);
+    ASSERT_TRUE(run.ok()) << run.refusal().text.toStdString();
+    EXPECT_EQ(run.value().refused, 0) << Body().join(QLatin1Char('/')).toStdString();
+    for (const char* line : {"Purchase Voucher Merged : 1", "Sales Invoice Merged : 1", "Sales Return Merged : 1",
+                             "Purchase Return Merged : 1", "Quotation Stock Merged : 1", "Shortage of Stock Merged : 1",
+                             "Cash Deposit Merged : 1"})
+        EXPECT_TRUE(Body().contains(QLatin1String(line))) << line;
+    // One batch for every line, its number and expiry matched whatever their case and form.
+    EXPECT_EQ(Rows(QStringLiteral("select count(*), min(RgEntNo) from PrdEnt")), QStringLiteral("1|B5"));
+    EXPECT_EQ(Rows(QStringLiteral("select count(*) from PrdEntDet")), QStringLiteral("5"));
+    EXPECT_EQ(Rows(QStringLiteral("select TermVal, TermId from SPTerm")), QStringLiteral("Net 30|0"));
+    EXPECT_EQ(Rows(QStringLiteral("select ActId, GrpId, Amt from File2 where File1Id = (select File1Id from File1 where "
+                                  "DocId = '62')")),
+              QStringLiteral("1|2|1000"));
+    EXPECT_EQ(Rows(QStringLiteral("select Note, Nos from File4")), QStringLiteral("500|2"));
+    const auto prdEntId = std::int32_t(App::state().cnYear.OpenRecordset(QStringLiteral("select PrdEntId from PrdEnt"))[0].toInt());
+    EXPECT_EQ(lib::GetBatchQtysOrThrow(App::state().cnYear, 1, 1, prdEntId, QDate(2026, 3, 31), 0, 0, QStringLiteral("CL"))
+                  .balance(),
+              100 - 10 + 2 - 5 - 3);
+    EXPECT_TRUE(settings::CheckBatchBalances(App::state().cnYear).empty());
+
+    ASSERT_TRUE(RunTransfer(TransferVariant::Merge, Src(), all).ok());
+    for (const char* line : {"Purchase Voucher Merged : 0", "Sales Invoice Merged : 0", "Quotation Stock Merged : 0",
+                             "Shortage of Stock Merged : 0", "Cash Deposit Merged : 0"})
+        EXPECT_TRUE(Body().contains(QLatin1String(line))) << line;
+    EXPECT_EQ(Count(QStringLiteral("PrdEntDet")), 5);
+}
