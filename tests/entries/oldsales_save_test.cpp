@@ -219,13 +219,13 @@ protected:
         return SaveBill(b, keys, form, Options(), &rows);
     }
 
-    // Challan 95 "A"/12 of 5 June 2025 of CITY CLINIC taking all of B8.
-    std::int32_t ChallanOfB8()
+    // Challan 95 "A"/no of 5 June 2025 of CITY CLINIC taking all of B8.
+    std::int32_t ChallanOfB8(int no = 12)
     {
         const std::int32_t sp = MoveDoc(year(), kDocChallan, b8, 20, QDate(2025, 6, 5));
-        year().Execute(QStringLiteral("update SP set DocPref = 'A', DocNo = 12, Act1Id = 31, GdnId = 1, LinkId = 0, "
+        year().Execute(QStringLiteral("update SP set DocPref = 'A', DocNo = ?, Act1Id = 31, GdnId = 1, LinkId = 0, "
                                       "STaxType = '1' where SPId = ?"),
-                       {sp});
+                       {no, sp});
         year().Execute(QStringLiteral("insert into SPDet (SPDetId, SPId, SrNo, PrdId, UnitId, Qty, Qty1, Rate, MRPRate, "
                                       "RgEntNo, RgPgNo, BasQty) values ((select coalesce(max(SPDetId), 0) + 1 from "
                                       "SPDet), ?, 1, 2, 1, 20, 0, 2.5, 3, 'B8', '31/Dec/2026', 20)"),
@@ -257,7 +257,7 @@ TEST_F(OldSalesDb, ACreditBillOfTheHeaderGodownFormWritesEveryRowOfItsSave)
                                  "|| '|' || LnkTrnId from SPDet where SPId = ?"),
                   {k.spId}),
               QStringLiteral("10.0|2.0|0.0|0|B7|31/Dec/2026|12.0|0.0|0.0|0.0|0"));
-    EXPECT_EQ(Row(QStringLiteral("select Qty from SF2 where SF1Id = ?"), {k.sf1Id}), QStringLiteral("12.0"));
+    EXPECT_EQ(Row(QStringLiteral("select Qty from SF2 where SF1Id = ?"), {k.sf1Id}).toDouble(), 12);
     EXPECT_EQ(Row(QStringLiteral("select PrdEntId || '|' || DocId || '|' || GdnId || '|' || PrdQty || '|' || Rate1 || "
                                  "'|' || Rate2 from PrdEntDet where SPId = ? and DocId = 93"),
                   {k.spId}),
@@ -302,7 +302,6 @@ TEST_F(OldSalesDb, ABillShownAgainIsEditedUnderItsKeysAndDeletedWhole)
 
     // Edit: another party. CITY CLINIC's item goes, RAO MEDICALS' comes; the header rows keep
     // their ids, the lines are written anew.
-    const std::int64_t detBefore = Max(QStringLiteral("SPDet"), QStringLiteral("SPDetId"));
     bill.header.partyId = kRao;
     bill.header.partyName = QStringLiteral("RAO MEDICALS");
     const lib::Result<SalesBillKeys> edited = CheckAndSave(bill, shown->keys);
@@ -312,7 +311,9 @@ TEST_F(OldSalesDb, ABillShownAgainIsEditedUnderItsKeysAndDeletedWhole)
     EXPECT_EQ(edited->file1Id, saved->file1Id);
     EXPECT_EQ(edited->acctLinkId, saved->acctLinkId);
     EXPECT_EQ(edited->stkLinkId, saved->stkLinkId);
-    EXPECT_GT(Row(QStringLiteral("select min(SPDetId) from SPDet where SPId = ?"), {spId}).toLongLong(), detBefore);
+    EXPECT_EQ(Count(QStringLiteral("SPDet")), 1);
+    EXPECT_EQ(Count(QStringLiteral("SF2")), 1);
+    EXPECT_EQ(Count(QStringLiteral("PrdEntDet"), QStringLiteral("DocId = 93")), 1);
     EXPECT_EQ(Row(QStringLiteral("select group_concat(ActId) from AgA1 where DocId = 93")), QStringLiteral("32"));
     EXPECT_EQ(Row(QStringLiteral("select Act1Id from SP where SPId = ?"), {spId}), QStringLiteral("32"));
     EXPECT_DOUBLE_EQ(Holds(b7), 18);
@@ -502,8 +503,8 @@ TEST_F(OldSalesDb, AChallanPulledByNumberIsBilledOnceWithoutMovingStockAgain)
     ASSERT_TRUE(taken.box);
     EXPECT_EQ(taken.box->text, QStringLiteral("Sales Invoice is already prepared from this DC."));
     EXPECT_EQ(other.lines.size(), 1u);
-    const std::int32_t linked = ChallanOfB8();
-    year().Execute(QStringLiteral("update SP set DocNo = 13, LinkId = 99 where SPId = ?"), {linked});
+    const std::int32_t linked = ChallanOfB8(13);
+    year().Execute(QStringLiteral("update SP set LinkId = 99 where SPId = ?"), {linked});
     taken = PullDcNo(other, {}, Options(), QString(), QStringLiteral("A13"), yes);
     EXPECT_EQ(taken.pull, DcNoPull::Taken);
     ASSERT_TRUE(taken.box);
@@ -582,8 +583,9 @@ TEST_F(OldSalesAtomic, AFailureAtAnyStatementOfTheSaveWritesNothing)
         auto rows = std::make_shared<SalesBillWise>(BillWise(*bill, {}));
         return [bill, rows] {
             const lib::Result<SalesBillKeys> saved = SaveBill(*bill, {}, OldForm::Phrm, Options(), rows.get());
-            if (!saved)
+            if (!saved) {
                 EXPECT_EQ(bill->lines.size(), 2u);
+            }
             return testsupport::SaveOutcome::Of(saved, saved ? saved->spId : 0);
         };
     };

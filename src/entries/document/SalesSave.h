@@ -54,9 +54,10 @@ TradeDocKind BillKind();
 
 // The document rows of the bill (the writer's input), read inside the save's transaction on
 // its connection: first units, conversions, batch ids and rates, the party's group. Applies
-// the walk-in reset to each line first. A batch that cannot be found refuses. Throws
-// db::DbError.
-lib::Result<TradeDoc> BillRows(db::Connection& save, SalesBill& bill, const SalesOptions& options);
+// the walk-in reset to each line first, and the form's changes (form) last. A batch that
+// cannot be found refuses. Throws db::DbError.
+lib::Result<TradeDoc> BillRows(db::Connection& save, SalesBill& bill, const SalesOptions& options,
+                               const BillSaveForm* form = nullptr);
 
 // Saves the bill. On success the keys are the bill's (the number the bill took is in
 // bill.header.docNo). A refusal has written nothing; its box has not been shown, except the
