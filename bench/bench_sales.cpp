@@ -18,6 +18,7 @@
 // 10k year are put back before each run, so they stay as small as they are named.
 #include "BenchFolder.h"
 #include "RawSqlite.h"
+#include "SalesRows.h"
 #include "SalesYear.h"
 #include "SideBySide.h"
 
@@ -156,53 +157,6 @@ double ProgramSave(const YearFiles& files, const BillInput& in)
 }
 
 // --- raw SQLite --------------------------------------------------------------------------
-
-void Bind(sqlite3_stmt* st, int i, const db::Value& v)
-{
-    switch (v.type()) {
-    case db::Value::Type::Null: sqlite3_bind_null(st, i); break;
-    case db::Value::Type::Integer: sqlite3_bind_int64(st, i, v.toInt()); break;
-    case db::Value::Type::Real: sqlite3_bind_double(st, i, v.toDouble()); break;
-    case db::Value::Type::Text: {
-        const QByteArray t = v.toString().toUtf8();
-        sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-        break;
-    }
-    }
-}
-
-void BindAll(sqlite3_stmt* st, const db::Params& values)
-{
-    if (sqlite3_bind_parameter_count(st) != int(values.size()))
-        Fail(std::string("values for ") + (st ? sqlite3_sql(st) : "no statement"), nullptr);
-    for (size_t i = 0; i < values.size(); ++i)
-        Bind(st, int(i) + 1, values[i]);
-}
-
-// Runs a prepared statement with the values; the first column of its first row (0 for none).
-double Run(sqlite3_stmt* st, const db::Params& values)
-{
-    BindAll(st, values);
-    double first = 0;
-    const int rc = sqlite3_step(st);
-    if (rc == SQLITE_ROW)
-        first = sqlite3_column_double(st, 0);
-    else if (rc != SQLITE_DONE)
-        Fail(sqlite3_sql(st), sqlite3_db_handle(st));
-    sqlite3_reset(st);
-    return first;
-}
-
-QString Text(sqlite3_stmt* st, int col)
-{
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, col)));
-}
-
-// "dd/MMM/yyyy" as a day, for the batch's expiry compared as a day.
-QDate ExpiryDay(const QString& text)
-{
-    return QDate::fromString(text.trimmed(), QStringLiteral("d/MMM/yyyy"));
-}
 
 class Raw : public RawStatements {
 public:
@@ -460,65 +414,10 @@ private:
 // --- the rows compared ------------------------------------------------------------------
 
 // The tables a bill writes, with their keys, in the year file or the master file (Mst.).
-struct Written {
-    const char* table;
-    const char* key;
-};
-constexpr Written kWritten[] = {{"SP", "SPId"},           {"SPDet", "SPDetId"},       {"SF1", "SF1Id"},
-                                {"SF2", "SF2Id"},         {"PrdEntDet", "PrdEntDetId"}, {"File1", "File1Id"},
-                                {"File2", "File2Id"},     {"MdlsDefM", "MdlDefMId"},  {"AgA1", "AgA1Id"},
-                                {"AgA2", "AgA2Id"},       {"Mst.PrtyWRate", "PrtyWRateId"}, {"SLog.StkLog", "StkLogId"}};
-
-// Every row of the tables above a key, as text: "table key: column=value ...".
-std::vector<std::string> RowsAbove(const YearFiles& files, const std::map<std::string, long long>& above)
-{
-    sqlite3* db = bench::Open(files.year, SQLITE_OPEN_READONLY);
-    Exec(db, "ATTACH '" + files.master.toStdString() + "' AS Mst");
-    Exec(db, "ATTACH '" + App::state().strStkLogPath.toStdString() + "' AS SLog");
-    std::vector<std::string> rows;
-    for (const Written& w : kWritten) {
-        sqlite3_stmt* st = Prepare(db, std::string("select * from ") + w.table + " where " + w.key + " > ? order by " + w.key);
-        sqlite3_bind_int64(st, 1, above.count(w.table) ? above.at(w.table) : 0);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            std::string row = w.table;
-            for (int c = 0; c < sqlite3_column_count(st); ++c) {
-                row += std::string(c ? " " : ": ") + sqlite3_column_name(st, c) + "=";
-                switch (sqlite3_column_type(st, c)) {
-                case SQLITE_NULL: row += "NULL"; break;
-                case SQLITE_INTEGER: row += std::to_string(sqlite3_column_int64(st, c)); break;
-                case SQLITE_FLOAT: {
-                    char buf[40];
-                    std::snprintf(buf, sizeof buf, "%.17g", sqlite3_column_double(st, c));
-                    row += std::string(buf) + "r";
-                    break;
-                }
-                default: row += "'" + std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, c))) + "'";
-                }
-            }
-            rows.push_back(row);
-        }
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return rows;
-}
-
-// The largest key of every table the bills write.
-std::map<std::string, long long> Keys(const YearFiles& files)
-{
-    sqlite3* db = bench::Open(files.year, SQLITE_OPEN_READONLY);
-    Exec(db, "ATTACH '" + files.master.toStdString() + "' AS Mst");
-    Exec(db, "ATTACH '" + App::state().strStkLogPath.toStdString() + "' AS SLog");
-    std::map<std::string, long long> keys;
-    for (const Written& w : kWritten) {
-        sqlite3_stmt* st = Prepare(db, std::string("select ifnull(max(") + w.key + "), 0) from " + w.table);
-        sqlite3_step(st);
-        keys[w.table] = sqlite3_column_int64(st, 0);
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return keys;
-}
+const std::vector<Written> kWritten = {{"SP", "SPId"},           {"SPDet", "SPDetId"},       {"SF1", "SF1Id"},
+                                       {"SF2", "SF2Id"},         {"PrdEntDet", "PrdEntDetId"}, {"File1", "File1Id"},
+                                       {"File2", "File2Id"},     {"MdlsDefM", "MdlDefMId"},  {"AgA1", "AgA1Id"},
+                                       {"AgA2", "AgA2Id"},       {"Mst.PrtyWRate", "PrtyWRateId"}, {"SLog.StkLog", "StkLogId"}};
 
 // One year of the benchmark: its cached files, and each side's working copy.
 struct Year : SideYear<Raw> {
@@ -528,7 +427,7 @@ struct Year : SideYear<Raw> {
     // The same bills saved by both sides, and every row they wrote compared.
     void Compare()
     {
-        const auto programKeys = Keys(program), rawKeys = Keys(raw);
+        const auto programKeys = Keys(program, kWritten), rawKeys = Keys(raw, kWritten);
         if (programKeys != rawKeys)
             Fail(label + " year: the two copies differ before the comparison", nullptr);
         std::mt19937 a(11), b(11);
@@ -537,16 +436,8 @@ struct Year : SideYear<Raw> {
             ProgramSave(program, DrawBill(a, kind));
             rawSide->Save(DrawBill(b, kind));
         }
-        const std::vector<std::string> mine = RowsAbove(program, programKeys), theirs = RowsAbove(raw, rawKeys);
-        for (size_t i = 0; i < std::max(mine.size(), theirs.size()); ++i) {
-            const std::string p = i < mine.size() ? mine[i] : "(none)", r = i < theirs.size() ? theirs[i] : "(none)";
-            if (p != r) {
-                std::fprintf(stderr, "%s year: the sides wrote different rows\n  program: %s\n  raw:     %s\n",
-                             label.c_str(), p.c_str(), r.c_str());
-                std::exit(EXIT_FAILURE);
-            }
-        }
-        std::printf("%s year: both sides wrote the same %zu rows for 6 bills\n", label.c_str(), mine.size());
+        const size_t rows = CompareRows(label, program, raw, kWritten, programKeys, rawKeys);
+        std::printf("%s year: both sides wrote the same %zu rows for 6 bills\n", label.c_str(), rows);
     }
 };
 

@@ -4,7 +4,7 @@
 
 #include "accounts/billwise/BillWise.h"
 #include "entries/document/BillChecks.h"
-#include "entries/sales/SalesDelete.h"
+#include "entries/document/SalesDelete.h"
 #include "entries/document/SalesSave.h"
 #include "sales_fixture.h"
 #include "support/FileContents.h"

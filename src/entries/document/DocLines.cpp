@@ -28,7 +28,7 @@ FirstUnit ToFirstUnit(db::Connection& save, std::int16_t newId, std::int32_t prd
 }
 
 PrdEntDetRow OutwardBatchMove(const DocStamp& t, std::int32_t prdEntId, std::int32_t unitId, double qty, double rate,
-                              const FirstUnit& first, double mrp)
+                              const FirstUnit& first, double mrp, bool withRates)
 {
     PrdEntDetRow b;
     b.prdEntId = prdEntId;
@@ -41,8 +41,10 @@ PrdEntDetRow OutwardBatchMove(const DocStamp& t, std::int32_t prdEntId, std::int
         return lib::R2(lib::GetBatchRateOrThrow(std::int16_t(t.newId), std::int16_t(t.oldId), prdEntId, t.docDate,
                                                 std::int16_t(unitId), std::int16_t(t.gdnId), std::int16_t(t.locId), which));
     };
-    b.rate1 = batchRate(lib::kBatchRate1);
-    b.rate2 = batchRate(lib::kBatchRate2);
+    if (withRates) {
+        b.rate1 = batchRate(lib::kBatchRate1);
+        b.rate2 = batchRate(lib::kBatchRate2);
+    }
     b.mrpRate = mrp;
     return b;
 }

@@ -50,10 +50,10 @@ void PostPair(TradeDoc& doc, std::int32_t partyGrpId, std::int32_t partyActId, c
               std::int32_t otherGrpId, std::int32_t otherActId, double amount);
 
 // The batch movement of an outward line: quantity and rate as entered and in the first unit,
-// the MRP, and the batch's own stockist and retail rates (Rate1, Rate2) on the document's
-// date in its godown. Throws db::DbError.
+// the MRP, and (withRates) the batch's own stockist and retail rates (Rate1, Rate2) on the
+// document's date in its godown, else 0. Throws db::DbError.
 PrdEntDetRow OutwardBatchMove(const DocStamp& stamp, std::int32_t prdEntId, std::int32_t unitId, double qty,
-                              double rate, const FirstUnit& first, double mrp);
+                              double rate, const FirstUnit& first, double mrp, bool withRates = true);
 
 // The rates a receipt line gives its batch: the batch's readers (lib::GetBatchRate and the
 // batch chooser) take them from the inward movement.

@@ -133,6 +133,7 @@ struct SalesHeader {
     QString destination;
     QString termsDelivery;
     QString remark;                // txtRmk
+    std::int32_t doctorId = 0;     // tag of LblDrName: the doctor's account (the older forms' SP.IssTime)
     QString doctorName;            // stored in SP.VehNo
     QString patientName;           // stored in SP.TPTName
 };

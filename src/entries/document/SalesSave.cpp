@@ -45,7 +45,7 @@ TradeDocKind BillKind()
     return k;
 }
 
-lib::Result<TradeDoc> BillRows(db::Connection& cn, SalesBill& bill, const SalesOptions& o)
+lib::Result<TradeDoc> BillRows(db::Connection& cn, SalesBill& bill, const SalesOptions& o, const BillSaveForm* form)
 {
     lib::AppState& s = App::state();
     SalesHeader& h = bill.header;
@@ -118,7 +118,8 @@ lib::Result<TradeDoc> BillRows(db::Connection& cn, SalesBill& bill, const SalesO
             const std::int32_t prdEntId = FindLineBatch(cn, s.intNewId, l.prdId, l.batch, expiry);
             if (prdEntId <= 0)
                 return BatchNotListed(int(SaveRefused::BatchMissing), l.batch, expiry, l.prdName).Focusing("FG");
-            line.batch = OutwardBatchMove(lineStamp, prdEntId, l.unitId, moved, l.actRate, first, l.mrp);
+            line.batch = OutwardBatchMove(lineStamp, prdEntId, l.unitId, moved, l.actRate, first, l.mrp,
+                                          !form || form->batchRates);
             if (l.gdnId > 0)
                 line.batch->gdnId = l.gdnId;
         }
@@ -126,6 +127,8 @@ lib::Result<TradeDoc> BillRows(db::Connection& cn, SalesBill& bill, const SalesO
     }
 
     PostPair(doc, sp.grp1Id, sp.act1Id, QStringLiteral("1"), kSalesGrpId, kSalesActId, f.rndNet);
+    if (form && form->rows)
+        form->rows(cn, bill, doc);
     return doc;
 }
 
@@ -136,7 +139,7 @@ namespace {
 // what the writer takes as it goes.
 std::optional<lib::Refusal> SaveRun(db::Connection& cn, SalesBill& bill, const SalesBillKeys& loaded,
                                     const SalesOptions& o, const BillCheck& check, const SalesBillWise* billWise,
-                                    const PatientDetails* patient, TradeDocKeys& keys)
+                                    const PatientDetails* patient, const BillSaveForm* form, TradeDocKeys& keys)
 {
     lib::AppState& s = App::state();
     SalesHeader& h = bill.header;
@@ -157,11 +160,11 @@ std::optional<lib::Refusal> SaveRun(db::Connection& cn, SalesBill& bill, const S
         return refused;
     }
     // A batch another computer took since the checks refuses the bill.
-    if (auto refused = CheckBillDateBalances(bill, loaded)) {
+    if (auto refused = form && form->balances ? form->balances(bill, loaded) : CheckBillDateBalances(bill, loaded)) {
         refused->reason = int(SaveRefused::Balance);
         return refused;
     }
-    lib::Result<TradeDoc> rows = BillRows(cn, bill, o);
+    lib::Result<TradeDoc> rows = BillRows(cn, bill, o, form);
     if (!rows)
         return rows.refusal();
     if (auto refused = WriteTradeDoc(cn, rows.value(), keys)) {
@@ -195,13 +198,14 @@ std::optional<lib::Refusal> SaveRun(db::Connection& cn, SalesBill& bill, const S
 } // namespace
 
 lib::Result<SalesBillKeys> SaveBill(SalesBill& bill, const SalesBillKeys& loaded, const SalesOptions& o,
-                                    const BillCheck& check, const SalesBillWise* billWise, const PatientDetails* patient)
+                                    const BillCheck& check, const SalesBillWise* billWise, const PatientDetails* patient,
+                                    const BillSaveForm* form)
 {
     TradeDocKeys keys = LoadedWriterKeys(loaded);
     lib::CompanySaveRun run;
     // StockLog.mdb is written only by a bill that logs an over-issue.
     run.files.stockLog = !check.overIssues.empty();
-    run.writes = [&](db::Connection& cn) { return SaveRun(cn, bill, loaded, o, check, billWise, patient, keys); };
+    run.writes = [&](db::Connection& cn) { return SaveRun(cn, bill, loaded, o, check, billWise, patient, form, keys); };
     run.boxes = SalesDocErrorBoxes(int(SaveRefused::Database), true);
     run.busyId = [&] { return std::int64_t(keys.spId); };
     // A duplicate key: the box, then a new bill takes all its keys again; an edited one keeps its own.

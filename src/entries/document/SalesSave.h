@@ -23,6 +23,9 @@
 #include "entries/document/TradeDocWriter.h"
 #include "lib/Result.h"
 
+#include <functional>
+#include <optional>
+
 namespace entries {
 
 // Why a save was refused, beyond the database errors.
@@ -36,23 +39,35 @@ enum class SaveRefused {
     ChallanTaken,         // a challan of the bill was taken by another bill meanwhile
 };
 
+// A form of the bill that saves its own way (the older forms of the invoice): its changes to
+// the rows BillRows makes, and the batch test read again inside the transaction in place of
+// the bill-date test. Both run inside the save's transaction and throw db::DbError.
+struct BillSaveForm {
+    std::function<void(db::Connection& save, const SalesBill& bill, TradeDoc& rows)> rows;
+    std::function<std::optional<lib::Refusal>(const SalesBill& bill, const SalesBillKeys& keys)> balances;
+    // Whether a batch line's movement carries the batch's stockist and retail rates.
+    bool batchRates = true;
+};
+
 // The rows a bill has (its kind of document for the writer).
 TradeDocKind BillKind();
 
 // The document rows of the bill (the writer's input), read inside the save's transaction on
 // its connection: first units, conversions, batch ids and rates, the party's group. Applies
-// the walk-in reset to each line first. A batch that cannot be found refuses. Throws
-// db::DbError.
-lib::Result<TradeDoc> BillRows(db::Connection& save, SalesBill& bill, const SalesOptions& options);
+// the walk-in reset to each line first, and the form's changes (form) last. A batch that
+// cannot be found refuses. Throws db::DbError.
+lib::Result<TradeDoc> BillRows(db::Connection& save, SalesBill& bill, const SalesOptions& options,
+                               const BillSaveForm* form = nullptr);
 
 // Saves the bill. On success the keys are the bill's (the number the bill took is in
 // bill.header.docNo). A refusal has written nothing; its box has not been shown, except the
 // "Primary key constraint" box of the repeated run. An edited bill deleted meanwhile: the
 // box "Can't save. Somebody else has deleted this record.". The bill-wise rows settled before
 // (billWise) are written in the same transaction, under the number and voucher the bill takes,
-// and so is the walk-in bill's patient row (patient).
+// and so is the walk-in bill's patient row (patient). A form that saves its own way hands its
+// changes (form).
 lib::Result<SalesBillKeys> SaveBill(SalesBill& bill, const SalesBillKeys& keys, const SalesOptions& options,
                                     const BillCheck& check, const SalesBillWise* billWise = nullptr,
-                                    const PatientDetails* patient = nullptr);
+                                    const PatientDetails* patient = nullptr, const BillSaveForm* form = nullptr);
 
 } // namespace entries

@@ -3,7 +3,7 @@
 // number, along its series, from the search list or from a ledger line.
 
 #include "entries/sales/FrmSalesPhrmI.h"
-#include "entries/sales/SalesDelete.h"
+#include "entries/document/SalesDelete.h"
 #include "entries/document/WindowSteps.h"
 #include "lib/AppState.h"
 #include "lib/LibDates.h"

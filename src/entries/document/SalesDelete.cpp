@@ -1,4 +1,4 @@
-#include "entries/sales/SalesDelete.h"
+#include "entries/document/SalesDelete.h"
 
 #include "entries/document/TradeDocWriter.h"
 #include "entries/document/SalesBillWise.h"

@@ -1,0 +1,429 @@
+// The older forms of the sales invoice, through the program and on raw SQLite, in CPU time.
+//
+// The save: a bill of 10 batch lines on the form with the godown in the header, as its
+// window saves it: the checks (ValidateBill: each batch found by number and expiry, its
+// balance at the year's end), the next number, for a credit bill the party's open items
+// listed (the bill-wise window, not shown), then the save in one transaction: the number
+// taken, each batch's year-end balance read again, the rows, and a credit bill's own item. A
+// cash bill and a credit bill, on an empty year and on years of 10,000 and 1,000,000 lines
+// (SalesYear.h: a fixed catalogue, so the lines of a product and of its busy batches grow
+// with the year).
+//
+// Raw SQLite does the same reads and writes with statements prepared once and one BEGIN
+// IMMEDIATE ... COMMIT per bill, writing the same columns with the same values. Each side
+// works on its own copy of the year; before the timing both save the same bills and every row
+// they wrote is read back and compared, column by column: a difference ends the benchmark.
+// The empty and the 10k year are put back before each run, so they stay as small as named.
+#include "BenchFolder.h"
+#include "RawSqlite.h"
+#include "SalesRows.h"
+#include "SalesYear.h"
+#include "SideBySide.h"
+
+#include "accounts/billwise/BillWise.h"
+#include "entries/document/BillTotals.h"
+#include "entries/oldsales/OldSalesSave.h"
+#include "lib/AppState.h"
+#include "platform/db/Connection.h"
+#include "platform/sys/Allocator.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <sqlite3.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace bench;
+using namespace bench::sales;
+using entries::oldsales::OldForm;
+
+const QDate kBillDate(2011, 3, 25);   // after the year's bills
+constexpr double kBillRate = 10.5;
+
+enum class Kind { Cash, Credit };
+
+// What a bill is made of: the party (1 for cash) and its lines' products and batches.
+struct BillInput {
+    Kind kind = Kind::Cash;
+    int party = 1;
+    std::vector<std::pair<int, int>> lines;   // product, batch of the product (0 newest)
+};
+
+BillInput DrawBill(std::mt19937& rnd, Kind kind)
+{
+    BillInput in;
+    in.kind = kind;
+    if (kind == Kind::Credit)
+        in.party = std::uniform_int_distribution<int>(kFirstParty, kFirstParty + kParties - 1)(rnd);
+    for (int prd : DrawProducts(rnd, kLinesPerBill))
+        in.lines.emplace_back(prd, DrawBatch(rnd));
+    return in;
+}
+
+entries::SalesOptions Options()
+{
+    entries::SalesOptions o;
+    o.iTaxPos = 2;
+    return o;
+}
+
+// The bill as the window hands it to the checks: one tablet per line at kBillRate.
+entries::SalesBill MakeBill(const BillInput& in)
+{
+    entries::SalesBill bill;
+    entries::SalesHeader& h = bill.header;
+    h.docId = entries::oldsales::kDocOldSales;
+    h.docPref = QStringLiteral("A");
+    h.docNo = 1;
+    h.docDate = kBillDate;
+    h.dueDate = in.kind == Kind::Credit ? kBillDate.addDays(30) : kBillDate;
+    h.cash = in.kind == Kind::Cash;
+    h.partyId = in.party;
+    h.partyName = in.kind == Kind::Cash ? QStringLiteral("Cash Account") : PartyName(in.party);
+    h.gdnId = 1;
+    h.costId = 1;
+    for (const auto& [prd, k] : in.lines) {
+        entries::SalesLine line;
+        line.prdId = prd;
+        line.prdName = QStringLiteral("PRODUCT %1").arg(prd);
+        line.noCtrl = QStringLiteral("1");
+        line.batch = BatchNo(prd, k);
+        line.expiry = Expiry(k);
+        line.prdEntId = BatchId(prd, k);
+        line.unitId = 1;
+        line.qty = 1;
+        line.rate = kBillRate;
+        line.actRate = kBillRate;
+        line.totAmt = kBillRate;
+        bill.lines.push_back(line);
+    }
+    entries::CalBillTot(bill, Options(), {});
+    return bill;
+}
+
+// The quantity a bill moved: what both sides give back for the comparison of every run.
+double Moved(const BillInput& in)
+{
+    return double(in.lines.size());
+}
+
+// --- the program -----------------------------------------------------------------------
+
+double ProgramSave(const YearFiles& files, const BillInput& in)
+{
+    lib::AppState& s = App::state();
+    UseProgramYear(files);
+    entries::SalesBill bill = MakeBill(in);
+    entries::SalesBillKeys keys;
+    keys.billDate = bill.header.docDate;
+    const lib::Result<entries::BillCheck> check = entries::oldsales::ValidateBill(bill, keys, OldForm::Phrm);
+    if (!check)
+        Fail("checks: " + check.refusal().text.toStdString(), nullptr);
+    bill.header.docNo = entries::NextDocNo(s.cnYear, 1, 1, entries::oldsales::kDocOldSales, QStringLiteral("A"));
+    entries::SalesBillWise billWise;
+    if (in.kind == Kind::Credit) {
+        if (!billwise::KeepsBillWise(s.cnMaster, in.party))
+            Fail("the party keeps no bill-wise items", nullptr);
+        billWise.doc = billwise::ListOpenItems(
+            s.cnYear, s.cnMaster,
+            entries::BillWiseKey(bill.header, in.party, 0, entries::oldsales::PostedAmount(bill, OldForm::Phrm)));
+    }
+    const auto saved = entries::oldsales::SaveBill(bill, keys, OldForm::Phrm, Options(),
+                                                   in.kind == Kind::Credit ? &billWise : nullptr);
+    if (!saved)
+        Fail("save: " + saved.refusal().text.toStdString(), nullptr);
+    return Moved(in);
+}
+
+// --- raw SQLite --------------------------------------------------------------------------
+
+class Raw : public RawStatements {
+public:
+    explicit Raw(const YearFiles& files) : files_(files) { Open(); }
+
+    void Close()
+    {
+        CloseStatements();
+        max_.clear();
+    }
+
+    void Open()
+    {
+        db_ = OpenRawYear(files_.year, files_.master, db::Connection::kBusyTimeoutMs);
+
+        // The batch's balance at the year's end: its stored running balance (BatchBal, which
+        // the year file's triggers keep on both sides), and what this bill took of it before.
+        balance_ = Add("Select Sum(OpQty), Sum(InQty), Sum(OutQty) from BatchBal where PrdEntId = ? And NewId = 1 And "
+                       "OldId = 1 And GdnId = 1 And LocId = 1");
+        own_ = Add("Select sum(d.BasQty) from PrdEntDet d, SP where d.SPId = SP.SPId And SP.UpStk = '1' And d.DocId = 93 "
+                   "And d.PrdEntId = ? And d.GdnId = 1 And d.LocId = 1 And d.DocDate < ? And d.SPId = 0");
+        unit_ = Add("Select PrdUnit1Id from Mst.PrdMst where PrdId = ?");
+        grpType_ = Add("Select IFNULL(ActGrpType, '') from Mst.ActMst, Mst.ActGrpMst where Mst.ActMst.ActGrpId = "
+                       "Mst.ActGrpMst.ActGrpId and ActId = ?");
+        actGrp_ = Add("Select ActGrpId from Mst.ActMst where ActId = ?");
+        openItems_ = Add("Select AgA1Id, DocDate, DocAmt, (Select Sum(AdjAmt) from AgA2 where AgA2.NewId = 1 And "
+                         "AgA2.OldId = 1 And AgA2.AgA1Id = AgA1.AgA1Id) from AgA1 where ActId = ? And ActEffect = '2' And "
+                         "NewId = 1 And OldId = 1 order by DocDate, AgA1Id");
+        taken_ = Add("Select SPId from SP where NewId = 1 and OldId = 1 and DocId = 93 and UPPER(TRIM(DocPref)) = 'A' "
+                     "and DocNo = ?");
+        nextNo_ = Add("Select Max(DocNo) from SP where NewId = 1 and OldId = 1 and DocId = 93 and "
+                      "UPPER(TRIM(DocPref)) = 'A'");
+        batchId_ = Add("Select PrdEntId, RgPgNo from PrdEnt where PrdId = ? And NewId = 1 And Trim(Upper(RgEntNo)) = ? "
+                       "Order By PrdEntId");
+        for (const char* t : {"SP:SPId", "SF1:SF1Id", "SPDet:SPDetId", "SF2:SF2Id", "PrdEntDet:PrdEntDetId", "File1:File1Id",
+                              "File2:File2Id", "MdlsDefM:MdlDefMId", "AgA1:AgA1Id"}) {
+            const std::string s(t);
+            const auto colon = s.find(':');
+            max_[s.substr(0, colon)] = Add("Select Max(" + s.substr(colon + 1) + ") from " + s.substr(0, colon));
+        }
+        ownItem_ = Add("Select AgA1Id from AgA1 where NewId = 1 And OldId = 1 And LocId = 1 And DocId = 93 And "
+                       "UPPER(TRIM(IFNULL(DocPref, ''))) = 'A' And DocNo = ? And ActId = ? And ActEffect = '1' "
+                       "order by AgA1Id");
+        file2_ = Add("Select File2Id from File2 where File1Id = ? order by File2Id");
+
+        // The save's writes: every column the program writes.
+        insSP_ = Add("insert into SP (SPId, DocPref, DocNo, NewId, OldId, SttsId, LocId, GdnId, SManId, DocId, DocDate, "
+                     "Grp1Id, Act1Id, Grp2Id, Act2Id, CNTId, DueDays, DcNo, DcDate, PONo, PODate, DispThrough, DispDocNo, "
+                     "DispDocDate, Destination, TermsDelevary, BillNo, BillDate, DiscRate, DiscVal, STaxRate, STaxVal, "
+                     "SurRate, SurVal, TOTRate, TOTVal, AddOthRate, AddOthVal, LessOthRate, LessOthVal, AmtRct, LinkId, "
+                     "RoundUp, IssDate, IssTime, RemvDate, RemvTime, DocRmk, VehNo, LRNo, LRDate, FreightType, FreightVal, "
+                     "TPTName, UpStk, DCGRN, UserId, CostId, SpExt, File1Id, STaxType) values (?, 'A', ?, 1, 1, '1', 1, 1, "
+                     "0, 93, ?, ?, ?, 6, 2, ?, ?, '', NULL, '', NULL, '', '', NULL, '', '', '', ?, 0, 0, 0, 0, 0, 0, 0, 0, "
+                     "0, 0, 0, 0, 0, 0, ?, ?, '0', ?, '0', '', '', '', ?, 1, 0, '', '1', 0, -1, 1, '', 0, '1')");
+        insSF1_ = Add("insert into SF1 (SF1Id, DocPrefix, DocNo, NewId, OldId, SManId, LocId, UserId, GdnId, CostId, "
+                      "DocId, DocDate, PartyId, LinkId, SttsId, SF1Ext) values (?, 'A', ?, 1, 1, 0, 1, -1, 1, 1, 93, ?, ?, 0, "
+                      "'1', '')");
+        insDet_ = Add("insert into SPDet (SPDetId, SPId, SrNo, PrdId, Qty, UnitId, Rate, BasQty, BasRate, MRPRate, RetlCode, "
+                      "Disc1Rate, Disc1Val, Disc2Rate, Disc2Val, ExRate, ExPUnit, RgEntNo, RgPgNo, PrdExt3, PrdExt4, PrdExt5, "
+                      "Qty1, Qty2, Qty3, Qty4, SpDetExt, PGdnId, ExumRate, SalRate, LnkDocNo, LnkTrnId, AddOnFG, AddOth, "
+                      "LessOth, Disc3Rate, Disc3Val) values (?, ?, ?, ?, ?, 1, ?, ?, ?, 0, '', 0, 0, 0, 0, 0, 0, ?, ?, '', "
+                      "'', '', 0, 0, 0, 0, '', 1, 0, 0, '', 0, 0, 0, 0, 0, 0)");
+        insSF2_ = Add("insert into SF2 (SF2Id, SF1Id, SrNo, PrdId, Qty, UnitId, Rate, SF2Ext, BasQty, BasRate, PGdnId, Qty1) "
+                      "values (?, ?, ?, ?, ?, 1, ?, '', ?, ?, 1, 0)");
+        insPD_ = Add("insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, DocDate, DocPref, "
+                     "DocNo, PrdQty, UnitId, PrdRate, BasQty, BasRate, Qty1, Qty2, Qty3, Rate1, Rate2, MRPRate, CostId, "
+                     "UserId, Ext, SPId, SPDetId, SF1Id, SF2Id) values (?, ?, 1, 1, 1, 1, 93, ?, 'A', ?, ?, 1, ?, ?, ?, 0, "
+                     "0, 0, 0, 0, 0, 1, -1, '', ?, ?, ?, ?)");
+        insF1_ = Add("insert into File1 (File1Id, DocPref, DocNo, NewId, OldId, SttsId, SManId, LocId, DocDate, DocTime, "
+                     "DocId, GrpId, ActId, ActEffect, DocAmt, DocRmk, ChqNo, ChqDate, DrawnBank, LnId, LinkId, UserId, "
+                     "CostId, File1Ext) values (?, 'A', ?, 1, 1, '1', 0, 1, ?, '00:00', '93', ?, ?, '1', ?, '', '', NULL, 0, 0, "
+                     "0, -1, 1, '')");
+        updSP_ = Add("Update SP set File1Id = ? where SPId = ?");
+        insF2_ = Add("insert into File2 (File2Id, File1Id, GrpId, ActId, ActEffect, Amt, ChqNo, ChqDate, DrawnBank, DocRmk, "
+                     "File2Ext, ACostId) values (?, ?, 6, 2, '2', ?, '', NULL, 0, '', '', 1)");
+        insLk_ = Add("insert into MdlsDefM (MdlDefMId, MdlId, MdlEntType, MdlFrDate, MdlToDate, MdlFrTrnId, MdlToTrnId, "
+                     "EngnId, EngnDat, EngnEntType, EngnFrTrnId, EngnToTrnId) values (?, 20, '1', ?, ?, ?, ?, ?, "
+                     "'FY042003.MDB', '1', ?, ?)");
+        insItem_ = Add("Insert into AgA1 (AgA1Id, NewId, OldId, LocId, DocId, DocPref, DocNo, DocDate, DueDate, File1Id, "
+                       "ActId, GrpId, ActEffect, DocAmt, DocRmk, AgA1Ext) values (?, 1, 1, 1, 93, 'A', ?, ?, ?, ?, ?, ?, "
+                       "'1', ?, '', '')");
+    }
+
+    double Save(const BillInput& in)
+    {
+        const entries::SalesBill bill = MakeBill(in);
+        const bool credit = in.kind == Kind::Credit;
+        const QString date = kBillDate.toString(Qt::ISODate);
+        const QString dayAfter = kBillDate.addDays(1).toString(Qt::ISODate);
+        const double net = bill.footer.rndNet;
+
+        // The checks: each batch found, then its balance at the year's end.
+        std::vector<int> batches;
+        for (const entries::SalesLine& l : bill.lines)
+            batches.push_back(FindBatch(l));
+        for (size_t i = 0; i < bill.lines.size(); ++i) {
+            Run(unit_, {bill.lines[i].prdId});
+            if (Balance(batches[i], dayAfter) < bill.lines[i].qty)
+                Fail("balance", db_);
+        }
+        int docNo = int(Run(nextNo_, {})) + 1;   // the number the bill asks for, as the window's New gives it
+        struct Open {
+            int agA1Id;
+            double pending;
+        };
+        std::vector<Open> open;
+        int grpId = 2;
+        if (credit) {
+            Run(grpType_, {in.party});
+            grpId = int(Run(actGrp_, {in.party}));
+            BindAll(openItems_, {in.party});
+            while (sqlite3_step(openItems_) == SQLITE_ROW) {
+                const double pending = sqlite3_column_double(openItems_, 2) - sqlite3_column_double(openItems_, 3);
+                if (pending > 0)
+                    open.push_back({sqlite3_column_int(openItems_, 0), pending});
+            }
+            sqlite3_reset(openItems_);
+        }
+
+        Exec(db_, "BEGIN IMMEDIATE");
+        if (Run(taken_, {docNo}) > 0)
+            docNo = int(Run(nextNo_, {})) + 1;
+        for (size_t i = 0; i < bill.lines.size(); ++i) {
+            Run(unit_, {bill.lines[i].prdId});
+            if (Balance(batches[i], dayAfter) < bill.lines[i].qty)
+                Fail("balance", db_);
+        }
+        if (credit)
+            Run(actGrp_, {in.party});
+        std::vector<int> lineBatch;
+        for (const entries::SalesLine& l : bill.lines) {
+            Run(unit_, {l.prdId});
+            lineBatch.push_back(FindBatch(l));
+        }
+        const int spId = NextKey("SP");
+        Run(insSP_, {spId, docNo, date, grpId, in.party, in.party, int(kBillDate.daysTo(bill.header.dueDate)), date,
+                      bill.footer.round, date, date, date});
+        const int sf1 = NextKey("SF1");
+        Run(insSF1_, {sf1, docNo, date, in.party});
+        int sr = 0;
+        for (size_t i = 0; i < bill.lines.size(); ++i) {
+            const entries::SalesLine& l = bill.lines[i];
+            ++sr;
+            const int det = NextKey("SPDet");
+            Run(insDet_, {det, spId, sr, l.prdId, l.qty, l.actRate, l.qty, l.rate, l.batch, l.expiry.trimmed()});
+            const int sf2 = NextKey("SF2");
+            Run(insSF2_, {sf2, sf1, sr, l.prdId, l.qty, l.actRate, l.qty, l.rate});
+            Run(insPD_, {NextKey("PrdEntDet"), lineBatch[i], date, docNo, l.qty, l.actRate, l.qty, l.rate, spId, det, sf1,
+                         sf2});
+        }
+        const int f1 = NextKey("File1");
+        Run(insF1_, {f1, docNo, date, grpId, in.party, net});
+        Run(updSP_, {f1, spId});
+        Run(file2_, {f1});
+        Run(insF2_, {NextKey("File2"), f1, net});
+        Run(insLk_, {NextKey("MdlsDefM"), date, date, spId, spId, 1, f1, f1});
+        Run(insLk_, {NextKey("MdlsDefM"), date, date, spId, spId, 2, sf1, sf1});
+        if (credit) {
+            // What is open of the party's credit items is taken in order, the rest is the
+            // bill's own item.
+            if (!open.empty())
+                Fail("the raw side writes no adjustments", db_);
+            Run(ownItem_, {docNo, in.party});
+            Run(insItem_, {NextKey("AgA1"), docNo, date, kBillDate.addDays(30).toString(Qt::ISODate), f1, in.party,
+                           grpId, net});
+        }
+        Exec(db_, "COMMIT");
+        return Moved(in);
+    }
+
+private:
+    int NextKey(const std::string& table) { return int(Run(max_.at(table), {})) + 1; }
+
+    // The batch of the line by number (any case) and expiry (as a day).
+    int FindBatch(const entries::SalesLine& l)
+    {
+        BindAll(batchId_, {l.prdId, l.batch.trimmed().toUpper()});
+        const QDate expiry = ExpiryDay(l.expiry);
+        int prdEntId = 0;
+        while (sqlite3_step(batchId_) == SQLITE_ROW)
+            if (!prdEntId && ExpiryDay(Text(batchId_, 1)) == expiry)
+                prdEntId = sqlite3_column_int(batchId_, 0);
+        sqlite3_reset(batchId_);
+        return prdEntId;
+    }
+
+    double Balance(int prdEntId, const QString& dayAfter)
+    {
+        BindAll(balance_, {prdEntId});
+        double q = 0;
+        if (sqlite3_step(balance_) == SQLITE_ROW)
+            q = sqlite3_column_double(balance_, 0) + sqlite3_column_double(balance_, 1) - sqlite3_column_double(balance_, 2);
+        sqlite3_reset(balance_);
+        return q + Run(own_, {prdEntId, dayAfter});
+    }
+
+    YearFiles files_;
+    sqlite3_stmt *balance_, *own_, *unit_, *grpType_, *actGrp_, *openItems_, *taken_, *nextNo_, *batchId_, *ownItem_,
+        *file2_, *insSP_, *insSF1_, *insDet_, *insSF2_, *insPD_, *insF1_, *updSP_, *insF2_, *insLk_, *insItem_;
+    std::map<std::string, sqlite3_stmt*> max_;
+};
+
+// --- the rows compared ------------------------------------------------------------------
+
+// The tables a bill could write: the older forms keep no rate list and log no over-issue, so
+// both sides must leave those two as they were.
+const std::vector<Written> kWritten = {{"SP", "SPId"},           {"SPDet", "SPDetId"},       {"SF1", "SF1Id"},
+                                       {"SF2", "SF2Id"},         {"PrdEntDet", "PrdEntDetId"}, {"File1", "File1Id"},
+                                       {"File2", "File2Id"},     {"MdlsDefM", "MdlDefMId"},  {"AgA1", "AgA1Id"},
+                                       {"AgA2", "AgA2Id"},       {"Mst.PrtyWRate", "PrtyWRateId"}, {"SLog.StkLog", "StkLogId"}};
+
+struct Year : SideYear<Raw> {
+    using SideYear::SideYear;
+
+    // The same bills saved by both sides, and every row they wrote compared.
+    void Compare()
+    {
+        const auto programKeys = Keys(program, kWritten), rawKeys = Keys(raw, kWritten);
+        if (programKeys != rawKeys)
+            Fail(label + " year: the two copies differ before the comparison", nullptr);
+        std::mt19937 a(11), b(11);
+        for (int i = 0; i < 6; ++i) {
+            const Kind kind = i % 2 ? Kind::Credit : Kind::Cash;
+            ProgramSave(program, DrawBill(a, kind));
+            rawSide->Save(DrawBill(b, kind));
+        }
+        const size_t rows = CompareRows(label, program, raw, kWritten, programKeys, rawKeys);
+        std::printf("%s year: both sides wrote the same %zu rows for 6 bills\n", label.c_str(), rows);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    sys::KeepFreedMemory();
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString folder = bench::StartBenchYear(dir, kYearFrom, kYearTo);
+    lib::AppState& s = App::state();
+    OpenSystemFiles(folder, true);
+
+    const std::vector<std::pair<int, const char*>> sizes = {{0, "empty"}, {10000, "10k"}, {1000000, "1M"}};
+    std::vector<std::unique_ptr<Year>> years;
+    for (const auto& [lines, label] : sizes) {
+        auto y = std::make_unique<Year>(label, BenchYear(folder, lines),
+                                        folder + QStringLiteral("/O") + QString::fromLatin1(label));
+        y->putBack = lines <= 10000;
+        y->Copy();
+        y->Compare();
+        if (y->putBack)
+            y->Copy();
+        years.push_back(std::move(y));
+    }
+
+    bench::SideBySide table(bench::Clock::Cpu);
+    table.SetMinTime(1.5);
+    std::mt19937 programRnd(7), rawRnd(7);
+    auto name = [](Kind kind, const Year& y) {
+        return std::string("save, ") + (kind == Kind::Cash ? "cash" : "credit") + " bill, " + y.label + " year";
+    };
+    for (const Kind kind : {Kind::Cash, Kind::Credit})
+        for (auto& y : years) {
+            Year* year = y.get();
+            std::function<void()> prepare;
+            if (year->putBack)
+                prepare = [year] { year->Copy(); };
+            table.Add(name(kind, *year), [&, year, kind] { return ProgramSave(year->program, DrawBill(programRnd, kind)); },
+                      [&, year, kind] { return year->rawSide->Save(DrawBill(rawRnd, kind)); }, 0, prepare);
+        }
+    const auto medians = table.Run(argc, argv);
+
+    std::printf("\nsave per bill, the 1M year against the empty one:\n");
+    for (const Kind kind : {Kind::Cash, Kind::Credit}) {
+        const bench::Medians e = medians.at(name(kind, *years.front()));
+        const bench::Medians b = medians.at(name(kind, *years.back()));
+        std::printf("  %-6s program %.2f, raw SQLite %.2f\n", kind == Kind::Cash ? "cash" : "credit", b.layer / e.layer,
+                    b.raw / e.raw);
+    }
+    years.clear();
+    s.CloseAll();
+    return 0;
+}
