@@ -92,6 +92,8 @@ const MenuRow kMenuTree[] = {
     {'I', "mnuPurPhrmDG2", "mnuMoreEnt1", "&Purchase - Godown per Line", ""},
     {'I', "mnuPurRetPhrmDG2", "mnuMoreEnt1", "Purchase &Return - Godown per Line", ""},
     {'I', "mnuDCPhrmDG2", "mnuMoreEnt1", "&Delivery Challan - Godown per Line", ""},
+    {'I', "mnuStdBill2", "mnuMoreEnt1", "Standard Sales Bill", ""},
+    {'I', "mnuStdDC2", "mnuMoreEnt1", "Standard Delivery Challan", ""},
     {'I', "mnuShortStk2", "mnuMoreEnt1", "Shortage of Stock", ""},
     {'I', "mnuExcsStk2", "mnuMoreEnt1", "Excess Of Stock", ""},
     {'I', "mnuShortStkPhrm2", "mnuMoreEnt1", "Shortage of Stock - Batch", ""},

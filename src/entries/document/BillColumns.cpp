@@ -80,6 +80,8 @@ BillColumn FieldCol(SalCol id, int width, bool shownOnly)
     case SalCol::DcId: return BillIdCol(id, width, &SalesLine::dcId, QStringLiteral("DCId"));
     case SalCol::SavedQty: return shown("", &SalesLine::savedQty);
     case SalCol::RetlRate: return shown("", &SalesLine::retlRate);
+    case SalCol::Godown: return text(QStringLiteral("Godown"), ColKind::List, &SalesLine::gdnName);
+    case SalCol::GdnId: return BillIdCol(id, width, &SalesLine::gdnId);
     default: return BillColumn{id, QString(), width, ColKind::NoEntry, [](const SalesLine&) { return QString(); }, nullptr};
     }
 }

@@ -37,9 +37,9 @@ enum class SalCol : int {
     TaxType = 15, STaxRate = 16, STaxVal = 17, AddOnFG = 18, AddOth = 19, LessOth = 20, TotAmt = 21,
     PrdId = 22, BatchBal = 23, UnitId = 24, NoCtrl = 25, BatchRate = 26, PrdEntId = 27, MRP = 28,
     TaxCode = 29, MRPBase = 30, Profit = 31, PurRate = 32, DcNo = 33, DcId = 34, SavedQty = 35,
-    RetlRate = 36,
+    RetlRate = 36, Godown = 37, GdnId = 38,
 };
-inline constexpr int kSalColCount = 37;
+inline constexpr int kSalColCount = 39;
 
 // Tax type codes of the tax lists (item data of CboTax and cboTaxType).
 inline constexpr int kTaxVATE = 1, kTaxCST = 2, kTaxLST = 3, kTaxRST = 4, kTaxVATI = 6, kTaxSTax = 9;

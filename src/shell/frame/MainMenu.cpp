@@ -5,6 +5,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/MsgBox.h"
 #include "shell/frame/ReportHandOver.h"
+#include "shell/frame/ShowForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -236,6 +237,16 @@ struct MenuHandlers {
 
 namespace {
 
+// The entry form the company's setting chooses for the menu name (ShowForm), as the ledger's
+// drill-down opens it.
+MenuCommand ChosenForm(const char* menuName)
+{
+    return Runs([menuName](MainMenu&) {
+        lib::AppState& s = App::state();
+        ShowForm(s.cnSetting, s.cnDatSet, QString::fromLatin1(menuName));
+    });
+}
+
 // The opening stock form of the back end in use.
 MenuCommand OpeningStock()
 {
@@ -318,6 +329,8 @@ const std::vector<Entry>& MenuTree()
         Item("mnuPurPhrmDG2", "mnuMoreEnt1", "&Purchase - Godown per Line", Opens("FrmPurPhrmDG")),
         Item("mnuPurRetPhrmDG2", "mnuMoreEnt1", "Purchase &Return - Godown per Line", Opens("FrmPurRetPhrmDG")),
         Item("mnuDCPhrmDG2", "mnuMoreEnt1", "&Delivery Challan - Godown per Line", Opens("FrmDCPhrmDG")),
+        Item("mnuStdBill2", "mnuMoreEnt1", "Standard Sales Bill", ChosenForm("mnuSales1")),
+        Item("mnuStdDC2", "mnuMoreEnt1", "Standard Delivery Challan", ChosenForm("mnuDC1")),
         Item("mnuShortStk2", "mnuMoreEnt1", "Shortage of Stock", Opens("FrmShortStk")),
         Item("mnuExcsStk2", "mnuMoreEnt1", "Excess Of Stock", Opens("FrmExcsStk")),
         Item("mnuShortStkPhrm2", "mnuMoreEnt1", "Shortage of Stock - Batch", Opens("FrmShortStkPhrm")),
