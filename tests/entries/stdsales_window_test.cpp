@@ -8,6 +8,7 @@
 #include "masters/RegisterForms.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Tag.h"
+#include "shell/frame/CallForms.h"
 #include "shell/frame/FormRegistry.h"
 #include "stdsales_fixture.h"
 #include "support/OtherComputerSave.h"
@@ -303,6 +304,27 @@ TEST_F(StdSalesWindow, ADocumentOfAnotherTypeHandedToTheBillShowsNothing)
     EXPECT_EQ(w->lngTrnId, 0);
     EXPECT_TRUE(w->TxtDocNo->text().isEmpty());
     EXPECT_FALSE(w->CmdEdit->isEnabled());
+}
+
+// The ledger's drill-down of a standard bill's voucher opens the form the company chose for
+// the sales menu, showing that bill.
+TEST_F(StdSalesWindow, TheDrillDownOfABillsVoucherOpensTheBillWindowOnThatBill)
+{
+    SalesBill b = Doc(QStringLiteral("SB"), 1, {Gauze()});
+    b.header.cash = true;
+    StdOptions o;
+    StdLineAmounts(b.lines[0], o);
+    StdCalcTotals(b, o, CompanyRounding());
+    const lib::Result<SalesBillKeys> saved = SaveSalesBill(b, {}, o);
+    ASSERT_TRUE(saved) << saved.refusal().text.toStdString();
+    auto* w = qobject_cast<FrmStdSales*>(shell::CallForms(saved->file1Id, year(), master(), forms));
+    ASSERT_TRUE(w);
+    windows_.push_back(w);
+    EXPECT_EQ(w->objectName(), QStringLiteral("FrmSalesBill"));
+    EXPECT_EQ(w->lngTrnId, saved->spId);
+    EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("1"));
+    EXPECT_EQ(Cell(w, 1, SalCol::PrdName), QStringLiteral("GAUZE ROLL"));
+    EXPECT_TRUE(w->optCash->isChecked());
 }
 
 TEST_F(StdSalesWindow, EachFormHasItsOwnColumnsAndTheBillWithoutATaxPlaceSaysSo)

@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QStyle>
 #include <QToolBar>
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -238,12 +239,20 @@ struct MenuHandlers {
 namespace {
 
 // The entry form the company's setting chooses for the menu name (ShowForm), as the ledger's
-// drill-down opens it.
-MenuCommand ChosenForm(const char* menuName)
+// drill-down opens it; a setting that names no window of the program says so, as a missing
+// one does. forms: the windows the setting may choose (none registered: not available).
+MenuCommand ChosenForm(const char* menuName, std::initializer_list<const char*> forms)
 {
-    return Runs([menuName](MainMenu&) {
+    std::vector<QString> names;
+    for (const char* f : forms)
+        names.push_back(QString::fromLatin1(f));
+    return Runs([menuName, names](MainMenu& m) {
+        if (std::none_of(names.begin(), names.end(), [&m](const QString& f) { return m.Forms().IsRegistered(f); })) {
+            ShowFormNotAvailable();
+            return;
+        }
         lib::AppState& s = App::state();
-        ShowForm(s.cnSetting, s.cnDatSet, QString::fromLatin1(menuName));
+        ShowForm(s.cnSetting, s.cnDatSet, QString::fromLatin1(menuName), m.Forms(), true);
     });
 }
 
@@ -329,8 +338,8 @@ const std::vector<Entry>& MenuTree()
         Item("mnuPurPhrmDG2", "mnuMoreEnt1", "&Purchase - Godown per Line", Opens("FrmPurPhrmDG")),
         Item("mnuPurRetPhrmDG2", "mnuMoreEnt1", "Purchase &Return - Godown per Line", Opens("FrmPurRetPhrmDG")),
         Item("mnuDCPhrmDG2", "mnuMoreEnt1", "&Delivery Challan - Godown per Line", Opens("FrmDCPhrmDG")),
-        Item("mnuStdBill2", "mnuMoreEnt1", "Standard Sales Bill", ChosenForm("mnuSales1")),
-        Item("mnuStdDC2", "mnuMoreEnt1", "Standard Delivery Challan", ChosenForm("mnuDC1")),
+        Item("mnuStdBill2", "mnuMoreEnt1", "Standard Sales Bill", ChosenForm("mnuSales1", {"FrmSalesBill", "FrmSalesBillDG"})),
+        Item("mnuStdDC2", "mnuMoreEnt1", "Standard Delivery Challan", ChosenForm("mnuDC1", {"frmDC", "frmDCDG"})),
         Item("mnuShortStk2", "mnuMoreEnt1", "Shortage of Stock", Opens("FrmShortStk")),
         Item("mnuExcsStk2", "mnuMoreEnt1", "Excess Of Stock", Opens("FrmExcsStk")),
         Item("mnuShortStkPhrm2", "mnuMoreEnt1", "Shortage of Stock - Batch", Opens("FrmShortStkPhrm")),
