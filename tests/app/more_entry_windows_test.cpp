@@ -78,6 +78,9 @@ TEST_F(MoreEntryWindows, TheByeDownDefinitionsOpenByKeyboard)
 // sales and challan menus, reached by the arrow keys in the submenu.
 TEST_F(MoreEntryWindows, TheStandardBillAndChallanOpenByKeyboardInTheFormTheSettingChooses)
 {
+    // The open year, whose dates a new document takes.
+    App::state().dtYrFrDt = companyParams().from;
+    App::state().dtYrToDt = companyParams().to;
     const std::pair<const char*, const char*> cases[] = {{"mnuStdBill2", "FrmSalesBill"}, {"mnuStdDC2", "frmDC"}};
     for (const auto& [item, form] : cases) {
         SCOPED_TRACE(item);
