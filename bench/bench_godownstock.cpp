@@ -8,7 +8,7 @@
 #include "RawSqlite.h"
 #include "SideBySide.h"
 
-#include "entries/purchase/GodownStock.h"
+#include "entries/document/GodownStock.h"
 #include "lib/AppState.h"
 #include "lib/CollectDocIds.h"
 #include "platform/db/Connection.h"

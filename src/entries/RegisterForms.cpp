@@ -15,6 +15,7 @@
 #include "entries/returns/FrmRetPhrm.h"
 #include "entries/transfer/FrmGdn191.h"
 #include "entries/salesacct/FrmSalPhrmAcct.h"
+#include "entries/stdsales/FrmStdSales.h"
 #include "printing/bill/RptPhrmBill.h"
 #include "shell/frame/FormRegistry.h"
 
@@ -43,6 +44,9 @@ void RegisterForms(shell::FormRegistry& forms)
     stockadj::RegisterStockAdjForms(forms);
     forms.Register(QStringLiteral("FrmOpStkPhrm"), [] { return new FrmOpStkPhrm; });
     forms.Register(QStringLiteral("FrmGdn191"), [] { return new FrmGdn191; });
+    // The standard sales bill and delivery challan: one window in four forms.
+    for (const StdForm form : {StdForm::Bill, StdForm::BillDG, StdForm::Challan, StdForm::ChallanDG})
+        forms.Register(StdFormName(form), [form] { return new FrmStdSales(form); });
     // The plain bill print until the pharma document printing registers its own dialog.
     if (!forms.IsRegistered(QStringLiteral("RptPhrmBill")))
         forms.Register(QStringLiteral("RptPhrmBill"), [] { return new printing::RptPhrmBill; });

@@ -1,5 +1,7 @@
 #include "lib/PrnSettings.h"
 
+#include "platform/report/ReportTemplate.h"
+
 #include "lib/AppState.h"
 #include "lib/LibErrors.h"
 #include "lib/LibFun01.h"
@@ -34,7 +36,8 @@ bool TemplateFileExists(const QString& name)
     QString base = QFileInfo(QString(name).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
     if (base.endsWith(QLatin1String(".rpt"), Qt::CaseInsensitive))
         base.chop(4);
-    return !base.isEmpty() && QFileInfo(app + QStringLiteral("/reports/") + base + QStringLiteral(".rpt.json")).isFile();
+    // The template's file name is matched without case, as the report engine finds it.
+    return !base.isEmpty() && QFileInfo(report::TemplatePath(base, app + QStringLiteral("/reports"))).isFile();
 }
 
 // Floor, as the runtime's Int reads a number.

@@ -2,6 +2,7 @@
 
 #include "printing/quotation/RptQuotBill.h"
 #include "printing/sales/RptSales.h"
+#include "printing/sales/RptSalesBill.h"
 #include "printing/stock/RptStockWindows.h"
 #include "printing/transfer/RptGdnTransfer.h"
 #include "printing/voucher/RptVoucherWP.h"
@@ -14,6 +15,7 @@ void RegisterForms(shell::FormRegistry& forms)
 {
     forms.Register(QStringLiteral("RptQuotBill"), [] { return new RptQuotBill; });
     forms.Register(QStringLiteral("RptSales"), [] { return new RptSales; });
+    forms.Register(QStringLiteral("RptSalesBill"), [] { return new RptSalesBill; });
     forms.Register(QStringLiteral("RptVoucherWP"), [] { return new RptVoucherWP; });
     forms.Register(QStringLiteral("RptStock"), [] { return new RptStock; });
     forms.Register(QStringLiteral("RptPhrmStock"), [] { return new RptPhrmStock; });

@@ -32,7 +32,8 @@ protected:
     {
         if (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
-        menus.forms.Unload(QStringLiteral("frmActDefByDn"));
+        for (const char* form : {"frmActDefByDn", "FrmSalesBill", "frmDC"})
+            menus.forms.Unload(QString::fromLatin1(form));
         lib::RemoveKeyConventions(*qApp);
         CompanyYearTest::TearDown();
     }
@@ -70,6 +71,43 @@ TEST_F(MoreEntryWindows, TheByeDownDefinitionsOpenByKeyboard)
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Account Definition - Bye Down"));
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join(QLatin1Char('\n')).toStdString();
+}
+
+// The standard bill and challan: the window the company's entry-form setting chooses for the
+// sales and challan menus, reached by the arrow keys in the submenu.
+TEST_F(MoreEntryWindows, TheStandardBillAndChallanOpenByKeyboardInTheFormTheSettingChooses)
+{
+    // The open year, whose dates a new document takes.
+    App::state().dtYrFrDt = companyParams().from;
+    App::state().dtYrToDt = companyParams().to;
+    const std::pair<const char*, const char*> cases[] = {{"mnuStdBill2", "FrmSalesBill"}, {"mnuStdDC2", "frmDC"}};
+    for (const auto& [item, form] : cases) {
+        SCOPED_TRACE(item);
+        Press(Qt::Key_E, Qt::AltModifier);
+        Press(Qt::Key_M);
+        auto* sub = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(sub);
+        // Down from the first item to the one asked for, passing over the separators.
+        int downs = -1;
+        for (QAction* a : sub->actions()) {
+            if (!a->isSeparator() && a->isVisible())
+                ++downs;
+            if (a->objectName() == QLatin1String(item))
+                break;
+        }
+        ASSERT_GE(downs, 0);
+        if (!sub->activeAction())
+            Press(Qt::Key_Down);
+        for (int i = 0; i < downs; ++i)
+            Press(Qt::Key_Down);
+        ASSERT_TRUE(sub->activeAction());
+        ASSERT_EQ(sub->activeAction()->objectName(), QString::fromLatin1(item));
+        Press(Qt::Key_Return);
+        QWidget* window = menus.forms.Instance(QString::fromLatin1(form));
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->isVisible());
+    }
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join(QLatin1Char('\n')).toStdString();
 }
 

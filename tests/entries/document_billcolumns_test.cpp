@@ -29,11 +29,12 @@ SalesLine DistinctLine()
     l.taxType = text();
     l.noCtrl = text();
     l.dcNo = text();
+    l.gdnName = text();
     for (double* f : {&l.qty, &l.freeQty, &l.rate, &l.actRate, &l.amount, &l.discRate, &l.discVal, &l.disc2Rate,
                       &l.disc2Val, &l.sTaxRate, &l.sTaxVal, &l.addOnFG, &l.addOth, &l.lessOth, &l.totAmt,
                       &l.batchBal, &l.batchRate, &l.mrp, &l.mrpBase, &l.profit, &l.purRate, &l.savedQty, &l.retlRate})
         *f = num();
-    for (int* f : {&l.prdId, &l.unitId, &l.prdEntId, &l.taxCode, &l.dcId})
+    for (int* f : {&l.prdId, &l.unitId, &l.prdEntId, &l.taxCode, &l.dcId, &l.gdnId})
         *f = 100 + ++n;
     return l;
 }
@@ -72,7 +73,7 @@ TEST(BillFieldCols, AnEnteredColumnStoresWhatItShowsAndAShownOnlyOneTakesNoEntry
                                       SalCol::Unit,     SalCol::Qty,       SalCol::FreeQty,  SalCol::Rate,
                                       SalCol::Amount,   SalCol::DiscRate,  SalCol::DiscVal,  SalCol::Disc2Rate,
                                       SalCol::Disc2Val, SalCol::TaxType,   SalCol::STaxRate, SalCol::STaxVal,
-                                      SalCol::AddOnFG,  SalCol::MRP};
+                                      SalCol::AddOnFG,  SalCol::MRP,       SalCol::Godown};
     for (const BillColumn& c : BillFieldCols(EveryField(), 1)) {
         SCOPED_TRACE(int(c.id));
         ASSERT_EQ(bool(c.write), entered.count(c.id) == 1);

@@ -37,6 +37,9 @@ protected:
         s.dtYrFrDt = QDate(2025, 4, 1);
         s.dtYrToDt = QDate(2026, 3, 31);
         s.intUserId = -1;
+        // The stock directions of the document types, as the catalogue gives them at start-up.
+        s.strInDocIds = QStringLiteral("8,9,11,92,94,96,101,117,119,192");
+        s.strOutDocIds = QStringLiteral("7,10,12,93,95,97,100,118,120,191,210");
         master().Execute(QStringLiteral("insert into UnitMst (UnitId, UnitName, UnitSName) values (1, 'NOS', 'NOS')"));
         master().Execute(QStringLiteral("insert into PrdMst (PrdId, NewId, PrdName, PrdCode, PrdUnit1Id, PrdUnit1Id2, "
                                         "PrdNoCtrl) values (1, 1, 'GAUZE ROLL', 'G10', 1, 0, '0')"));

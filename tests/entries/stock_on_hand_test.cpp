@@ -6,7 +6,7 @@
 #include "purchase_fixture.h"
 
 #include "entries/document/BatchChoice.h"
-#include "entries/purchase/GodownStock.h"
+#include "entries/document/GodownStock.h"
 #include "entries/returns/ReturnGrid.h"
 #include "lib/StockOnHand.h"
 

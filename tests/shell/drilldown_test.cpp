@@ -347,6 +347,19 @@ TEST_F(ShowFormTest, OtherNamesOpenNothingSilently)
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
+// A menu item of ours is never silent: a choice of a form this program lacks shows the box of
+// a missing choice.
+TEST_F(ShowFormTest, AMenuItemsChoiceOfAFormThisProgramLacksShowsTheMissingChoiceBox)
+{
+    db::Connection& set = App::state().cnSetting;
+    set.Execute(QStringLiteral("update FormDef set FormName = 'FrmSalesNew' where MenuName = 'mnuSales1'"));
+    boxes.AnswerDefault();
+    EXPECT_EQ(shell::ShowForm(set, App::state().cnDatSet, QStringLiteral("mnuSales1"), forms, true), nullptr);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Informative message"));
+    EXPECT_TRUE(made.isEmpty());
+}
+
 TEST_F(ShowFormTest, AChoiceOfAnotherYearIsNoChoice)
 {
     db::Connection& set = App::state().cnSetting;

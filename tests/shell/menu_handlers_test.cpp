@@ -213,7 +213,8 @@ const OpensRow kOpens[] = {
 };
 
 // Items whose action is a decision or shell code; they have tests of their own.
-const char* const kSpecialItems[] = {"mnuLogIn", "mnuLogOut", "mnuSelComp", "mnuExit", "mnuOpStk1", "mnuMRN1", "mnuPurch1"};
+const char* const kSpecialItems[] = {"mnuLogIn", "mnuLogOut", "mnuSelComp", "mnuExit",    "mnuOpStk1",
+                                    "mnuMRN1",  "mnuPurch1", "mnuStdBill2", "mnuStdDC2"};
 
 constexpr int kUnchanged = -7;
 

@@ -2,14 +2,12 @@
 
 #include "entries/challan/FrmDCPhrm.h"
 #include "entries/document/WindowSteps.h"
-#include "masters/FrmPrdSelect.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
-#include <QPointer>
 
 namespace entries {
 
@@ -162,34 +160,7 @@ void ChallanGrid::MoveAfterCommit(SalCol col, int row)
 
 void ChallanGrid::SetPrdByName(int keyAscii)
 {
-    ui::FlexGrid* fg = w_.FG;
-    const int row = fg->Row();
-    QPointer<FrmDCPhrm> window(&w_);
-    masters::PickProductTyped(&w_, fg, keyAscii, fg->Text(), [this, window, row](const masters::PickedName& picked) {
-        if (window)
-            TakeByName(row, picked);
-    });
-}
-
-void ChallanGrid::TakeByName(int row, const masters::PickedName& picked)
-{
-    ui::FlexGrid* fg = w_.FG;
-    if (picked.name.isEmpty()) {
-        // Nothing chosen: the line goes (the entry row stays empty).
-        if (Binding().LineAt(row))
-            RemoveLine(row);
-        fg->setFocus();
-        return;
-    }
-    if (picked.id <= 0)
-        return;
-    LineErrors errors;
-    const ProductChoice product = ReadProductChoice(picked.id, errors);
-    ShowEntryErrors(errors, EntryBy::Name);
-    EnterProduct(row, product, EntryBy::Name);
-    Recalc();
-    fg->SetRow(std::min(row, fg->Rows() - 1));
-    fg->setFocus();
+    PickByName(keyAscii);
 }
 
 } // namespace entries

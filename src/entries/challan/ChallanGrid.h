@@ -8,10 +8,6 @@
 
 #include <array>
 
-namespace masters {
-struct PickedName;
-}
-
 namespace entries {
 
 class FrmDCPhrm;
@@ -64,9 +60,6 @@ protected:
     void SetPrdByName(int keyAscii) override;
 
 private:
-    // The product chosen onto the row's line; nothing chosen removes the line.
-    void TakeByName(int row, const masters::PickedName& picked);
-
     FrmDCPhrm& w_;
 };
 

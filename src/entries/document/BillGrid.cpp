@@ -4,11 +4,13 @@
 #include "entries/document/WindowSteps.h"
 #include "entries/document/frmPhrmQtyI.h"
 #include "lib/AppState.h"
+#include "masters/FrmPrdSelect.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalDialog.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QComboBox>
+#include <QPointer>
 
 namespace entries {
 
@@ -139,7 +141,7 @@ void BillGrid::KeyPress(int& keyAscii)
         return;
     case KeyVerdict::Refuse:
         GridBox(verdict.box);
-        if (verdict.focusGodown && godown_->isEnabled() && godown_->isVisible())
+        if (verdict.focusGodown && godown_ && godown_->isEnabled() && godown_->isVisible())
             godown_->setFocus();
         else
             fg_->setFocus();
@@ -191,15 +193,13 @@ void BillGrid::OpenList(int keyAscii)
         fg_->OpenEditor(keyAscii);
         return;
     }
-    case SalCol::TaxType: {
-        QStringList names;
-        for (const TaxTypeItem& t : kTaxTypes)
-            if (ListsTaxType(t))
-                names << QString::fromLatin1(t.name);
-        fg_->SetColList(col, names, false);
+    case SalCol::TaxType:
+        fg_->SetColList(col, TaxTypeNames(), false);
         fg_->OpenEditor(keyAscii);
         return;
-    }
+    case SalCol::Godown:
+        OpenGodownList(col, keyAscii);
+        return;
     default:
         OpenOtherList(Column(col), keyAscii);
         return;
@@ -290,6 +290,15 @@ BillColumn::Rule BillGrid::RuleOf(SalCol col)
     }
 }
 
+QStringList BillGrid::TaxTypeNames() const
+{
+    QStringList names;
+    for (const TaxTypeItem& t : kTaxTypes)
+        if (ListsTaxType(t))
+            names << QString::fromLatin1(t.name);
+    return names;
+}
+
 lib::Result<> BillGrid::NumberRule(SalCol col, SalesLine& l, const QString& text, const LineCtx& c, LineErrors& e)
 {
     return DispatchCell(col, l, text, c, e);
@@ -358,6 +367,32 @@ bool BillGrid::EnterProduct(int row, const ProductChoice& product, EntryBy by)
         return true;
     lines.erase(lines.begin() + std::ptrdiff_t(index));
     return false;
+}
+
+void BillGrid::PickByName(int keyAscii)
+{
+    const int row = fg_->Row();
+    QPointer<QWidget> window(window_);
+    masters::PickProductTyped(window_, fg_, keyAscii, fg_->Text(), [this, window, row](const masters::PickedName& picked) {
+        if (!window)
+            return;
+        if (picked.name.isEmpty()) {
+            // Nothing chosen: the line goes (the entry row stays empty).
+            if (Binding().LineAt(row))
+                RemoveLine(row);
+            fg_->setFocus();
+            return;
+        }
+        if (picked.id <= 0)
+            return;
+        LineErrors errors;
+        const ProductChoice product = ReadProductChoice(picked.id, errors);
+        ShowEntryErrors(errors, EntryBy::Name);
+        EnterProduct(row, product, EntryBy::Name);
+        Recalc();
+        fg_->SetRow(std::min(row, fg_->Rows() - 1));
+        fg_->setFocus();
+    });
 }
 
 bool BillGrid::RunChooser(size_t index, const EntryEnv& env, EntryBy by)

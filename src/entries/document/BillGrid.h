@@ -11,6 +11,7 @@
 #include "entries/document/SalesLineRules.h"
 
 #include <QObject>
+#include <QStringList>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -63,6 +64,10 @@ protected:
     virtual std::optional<lib::Refusal> DeleteRefused(const SalesLine&) { return std::nullopt; }
     // Whether the tax type list of a line offers the type.
     virtual bool ListsTaxType(const TaxTypeItem&) const { return true; }
+    // The names the tax type list of a line offers (kTaxTypes as ListsTaxType keeps them).
+    virtual QStringList TaxTypeNames() const;
+    // The list of a line's godown opened over the cell (the windows with a godown column).
+    virtual void OpenGodownList(int /*gridCol*/, int /*keyAscii*/) {}
     // The rule of a number cell (the bill's, DispatchCell, unless told).
     virtual lib::Result<> NumberRule(SalCol col, SalesLine& l, const QString& text, const LineCtx& c, LineErrors& e);
     // The product put on a line (the bill's product entry unless told).
@@ -97,6 +102,9 @@ protected:
     // Puts the product on the row's line (an entry row becomes a line) and runs the batch
     // chooser for a product kept by batch; false when the chooser took no batch and the line went.
     bool EnterProduct(int row, const ProductChoice& product, EntryBy by);
+    // The product picker over the current name cell, seeded by the key: the product chosen goes
+    // onto the row's line (EnterProduct), nothing chosen removes the line.
+    void PickByName(int keyAscii);
 
 private:
     std::vector<bool> Shown() const;

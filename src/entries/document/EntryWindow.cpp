@@ -172,9 +172,12 @@ void EntryWindow::New()
 void EntryWindow::Edit()
 {
     Step(QStringLiteral("Editing "), [&] {
+        const bool check = bool(steps_.mayEdit);
+        if (check && steps_.checksBeforeGate && !steps_.mayEdit())
+            return;
         if (!EditDeleteGate())
             return;
-        if (steps_.mayEdit && !steps_.mayEdit())
+        if (check && !steps_.checksBeforeGate && !steps_.mayEdit())
             return;
         browse_.Close();
         lib::UnlockForm(form_);
@@ -192,10 +195,16 @@ void EntryWindow::Edit()
 void EntryWindow::Delete()
 {
     Step(QStringLiteral("Deleting "), [&] {
+        const bool check = bool(steps_.confirmDelete);
+        if (check && steps_.checksBeforeGate) {
+            ShowNumberOf(shownId_);
+            if (!steps_.confirmDelete())
+                return;
+        }
         if (!EditDeleteGate())
             return;
         ShowNumberOf(shownId_);
-        if (steps_.confirmDelete && !steps_.confirmDelete())
+        if (check && !steps_.checksBeforeGate && !steps_.confirmDelete())
             return;
         const int noDefault = texts_.deleteNoDefault ? ui::vbDefaultButton2 : 0;
         if (ui::MsgBox(texts_.deleteQuestion, ui::vbYesNo + ui::vbQuestion + noDefault, texts_.deleteTitle) != ui::vbYes)

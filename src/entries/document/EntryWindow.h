@@ -120,6 +120,9 @@ struct EntrySteps {
     std::function<bool()> mayEdit;
     // Delete past the gate, before its question: false stops it (the document's own warning).
     std::function<bool()> confirmDelete;
+    // mayEdit and confirmDelete run before the gate, so that a document that may not be
+    // changed says so before any password is asked.
+    bool checksBeforeGate = false;
     // The document being entered holds lines: Cancel asks texts.cancelQuestion first (when
     // there is one), and the exit question has No as its default button (as it has for any
     // box changed since the document was begun or opened for editing).

@@ -41,7 +41,7 @@ enum class SalCol : int {
     // The godown of a line and its id, in the windows that take a godown per line.
     Godown = 37, GdnId = 38,
 };
-inline constexpr int kSalColCount = 37;   // the sales invoice's grid
+inline constexpr int kSalColCount = 39;   // one past the last field's column
 
 // Tax type codes of the tax lists (item data of CboTax and cboTaxType).
 inline constexpr int kTaxVATE = 1, kTaxCST = 2, kTaxLST = 3, kTaxRST = 4, kTaxVATI = 6, kTaxSTax = 9;

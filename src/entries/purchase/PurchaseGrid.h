@@ -10,7 +10,7 @@
 // by the Delete key. With a godown per line, the row left is checked (RowChecked) and a saved
 // line's product, batch, expiry and godown are closed once its batch has been issued from.
 
-#include "entries/purchase/GodownStock.h"
+#include "entries/document/GodownStock.h"
 
 #include <QObject>
 #include <QString>

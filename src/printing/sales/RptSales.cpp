@@ -42,9 +42,9 @@ const char* const kNotAllowed = "Printing format is not allowd here.";
 const char* const kNoFormat = "Either selected printing format is not valid OR format not selected.";
 
 // A layout entry of the saved bill the dialog was handed.
-std::function<bool(RptSales&)> Layout(bool (*print)(int, std::int32_t))
+std::function<bool(int, std::int32_t, QString*)> Layout(bool (*print)(int, std::int32_t))
 {
-    return [print](RptSales& w) { return print(w.intDocId, w.lngPrnTrnId); };
+    return [print](int docId, std::int32_t spId, QString*) { return print(docId, spId); };
 }
 
 } // namespace salesprint
@@ -53,7 +53,7 @@ const std::vector<RptSales::TextLayout>& RptSales::TextLayouts()
 {
     // A code whose layout is not in this version shows the registry's box.
     static const std::vector<TextLayout> table{
-        {"1", [](RptSales& w) { return pharma::PrintBill(QStringLiteral("1"), {w.intDocId, w.lngPrnTrnId}); }},
+        {"1", [](int docId, std::int32_t spId, QString*) { return pharma::PrintBill(QStringLiteral("1"), {docId, spId}); }},
         {"2", {}, salesprint::kNotAllowed},
         {"3", {}, salesprint::kNotAllowed},
         {"4", salesprint::Layout(PrintSalesBill99)},
@@ -65,10 +65,10 @@ const std::vector<RptSales::TextLayout>& RptSales::TextLayouts()
         {"16", salesprint::Layout(PrintBill8X6Disc)},
         {"17", salesprint::Layout(PrintRetlUmbrisa)},
         // The Wemsly layouts hand the printed net's words back to the dialog.
-        {"18", [](RptSales& w) { return PrintBillWemsly(w.intDocId, w.lngPrnTrnId, &w.strAmtInWords); }},
+        {"18", [](int docId, std::int32_t spId, QString* words) { return PrintBillWemsly(docId, spId, words); }},
         {"19", salesprint::Layout(PrintBillHolvane8X6)},
         {"20", salesprint::Layout(PrintBillKorvel8X6)},
-        {"21", [](RptSales& w) { return PrintBillWemslySNR(w.intDocId, w.lngPrnTrnId, &w.strAmtInWords); }},
+        {"21", [](int docId, std::int32_t spId, QString* words) { return PrintBillWemslySNR(docId, spId, words); }},
         {"25", salesprint::Layout(PrintBillCaldro8X6)},
     };
     return table;
@@ -122,7 +122,13 @@ std::optional<bool> RptSales::PrintOtherwise()
 bool RptSales::PrintText()
 {
     const QString code = lib::GetPrnFrmt(intDocId, lib::kPrnModeText).value(0).trimmed();
-    for (const TextLayout& layout : TextLayouts()) {
+    return PrintTextLayout(TextLayouts(), code, intDocId, lngPrnTrnId, &strAmtInWords);
+}
+
+bool RptSales::PrintTextLayout(const std::vector<TextLayout>& table, const QString& code, int docId, std::int32_t spId,
+                               QString* amtInWords)
+{
+    for (const TextLayout& layout : table) {
         if (code != QLatin1String(layout.code))
             continue;
         if (layout.refusal) {
@@ -133,7 +139,7 @@ bool RptSales::PrintText()
             shell::ShowFormNotAvailable();
             return false;
         }
-        return layout.print(*this);
+        return layout.print(docId, spId, amtInWords);
     }
     ui::MsgBox(QString::fromLatin1(salesprint::kNoFormat), ui::vbInformation);
     return false;

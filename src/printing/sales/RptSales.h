@@ -42,10 +42,16 @@ public:
     // registry's not-available box.
     struct TextLayout {
         const char* code;
-        std::function<bool(RptSales&)> print;   // empty: not available yet
+        std::function<bool(int docId, std::int32_t spId, QString* amtInWords)> print;   // empty: not available yet
         const char* refusal = nullptr;           // set: the code is refused with this box
     };
     static const std::vector<TextLayout>& TextLayouts();
+    // The layout of the code in the table prints the document (its words back into
+    // amtInWords where the layout gives them): the refusal's box for a refused code, the
+    // registry's box for one not available, "Either selected printing format is not valid OR
+    // format not selected." for any other code. False when nothing was printed.
+    static bool PrintTextLayout(const std::vector<TextLayout>& table, const QString& code, int docId,
+                                std::int32_t spId, QString* amtInWords);
 
     // The template the program ships for the bill ("RPTPI").
     static QString ShippedTemplateName();

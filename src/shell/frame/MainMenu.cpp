@@ -5,6 +5,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/MsgBox.h"
 #include "shell/frame/ReportHandOver.h"
+#include "shell/frame/ShowForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QMenuBar>
 #include <QStyle>
 #include <QToolBar>
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -236,6 +238,24 @@ struct MenuHandlers {
 
 namespace {
 
+// The entry form the company's setting chooses for the menu name (ShowForm), as the ledger's
+// drill-down opens it; a setting that names no window of the program says so, as a missing
+// one does. forms: the windows the setting may choose (none registered: not available).
+MenuCommand ChosenForm(const char* menuName, std::initializer_list<const char*> forms)
+{
+    std::vector<QString> names;
+    for (const char* f : forms)
+        names.push_back(QString::fromLatin1(f));
+    return Runs([menuName, names](MainMenu& m) {
+        if (std::none_of(names.begin(), names.end(), [&m](const QString& f) { return m.Forms().IsRegistered(f); })) {
+            ShowFormNotAvailable();
+            return;
+        }
+        lib::AppState& s = App::state();
+        ShowForm(s.cnSetting, s.cnDatSet, QString::fromLatin1(menuName), m.Forms(), true);
+    });
+}
+
 // The opening stock form of the back end in use.
 MenuCommand OpeningStock()
 {
@@ -324,6 +344,12 @@ const std::vector<Entry>& MenuTree()
         Item("mnuExcsStk2", "mnuMoreEnt1", "E&xcess Of Stock", Opens("FrmExcsStk")),
         Item("mnuShortStkPhrm2", "mnuMoreEnt1", "Sh&ortage of Stock - Batch", Opens("FrmShortStkPhrm")),
         Item("mnuExcsStkPhrm2", "mnuMoreEnt1", "&Excess Of Stock - Batch", Opens("FrmExcsStkPhrm")),
+        Item("mnuStdBill2", "mnuMoreEnt1", "Standard Sales Bill", ChosenForm("mnuSales1", {"FrmSalesBill", "FrmSalesBillDG"})),
+        Item("mnuStdDC2", "mnuMoreEnt1", "Standard Delivery Challan", ChosenForm("mnuDC1", {"frmDC", "frmDCDG"})),
+        Item("mnuShortStk2", "mnuMoreEnt1", "Shortage of Stock", Opens("FrmShortStk")),
+        Item("mnuExcsStk2", "mnuMoreEnt1", "Excess Of Stock", Opens("FrmExcsStk")),
+        Item("mnuShortStkPhrm2", "mnuMoreEnt1", "Shortage of Stock - Batch", Opens("FrmShortStkPhrm")),
+        Item("mnuExcsStkPhrm2", "mnuMoreEnt1", "Excess Of Stock - Batch", Opens("FrmExcsStkPhrm")),
         Item("mnuGdnTrnRpt2", "mnuMoreEnt1", "Inter Godown Transfer Report", Opens("RptGdnTransfer")),
         Item("mnuProfitShr2", "mnuMoreEnt1", "Profit &Share Distribution", Opens("FrmProfitShrDist11")),
 

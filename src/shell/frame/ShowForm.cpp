@@ -22,18 +22,22 @@ QString FormForVariant(const QString& formDefName)
     return QString();
 }
 
-QWidget* ShowForm(db::Connection& conSet, db::Connection&, const QString& QN_Menu, FormRegistry& forms)
+QWidget* ShowForm(db::Connection& conSet, db::Connection&, const QString& QN_Menu, FormRegistry& forms,
+                  bool unknownAsMissing)
 {
     const lib::AppState& s = App::state();
+    const auto missing = [] {
+        ui::MsgBox(QStringLiteral("You have not defined which entry form you want to work on.") +
+                       QStringLiteral("Please go to menu 'Utilities\\Entry Form Setting' then start working."),
+                   ui::vbInformation, QStringLiteral("Informative message"));
+    };
     QString formName;
     try {
         auto rs = conSet.OpenRecordset(
             QStringLiteral("Select FormName from FormDef where NewId = ? and OldId = ? and MenuName = ?"),
             {s.intNewId, s.intOldId, QN_Menu});
         if (rs.EOF_()) {
-            ui::MsgBox(QStringLiteral("You have not defined which entry form you want to work on.") +
-                           QStringLiteral("Please go to menu 'Utilities\\Entry Form Setting' then start working."),
-                       ui::vbInformation, QStringLiteral("Informative message"));
+            missing();
             return nullptr;
         }
         formName = rs[0].toString();
@@ -43,8 +47,11 @@ QWidget* ShowForm(db::Connection& conSet, db::Connection&, const QString& QN_Men
         return nullptr;
     }
     const QString form = FormForVariant(formName);
-    if (form.isEmpty())
+    if (form.isEmpty()) {
+        if (unknownAsMissing)
+            missing();
         return nullptr;
+    }
     return forms.Open(OpenRequest(form, OpenMode::Single));
 }
 

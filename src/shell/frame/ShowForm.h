@@ -34,8 +34,10 @@ QString FormForVariant(const QString& formDefName);
 // used. Without a choice it shows "You have not defined which entry form you want to work
 // on.Please go to menu 'Utilities\Entry Form Setting' then start working." under
 // "Informative message". A failing read shows the library's critical box under
-// "Kestrova internal error" and opens nothing. Returns the window shown, or nullptr.
+// "Kestrova internal error" and opens nothing. A choice of a form this program does not have
+// opens nothing, silently, unless unknownAsMissing: then it shows the box of a missing choice.
+// Returns the window shown, or nullptr.
 QWidget* ShowForm(db::Connection& conSet, db::Connection& conSet1, const QString& QN_Menu,
-                  FormRegistry& forms = FormRegistry::global());
+                  FormRegistry& forms = FormRegistry::global(), bool unknownAsMissing = false);
 
 } // namespace shell

@@ -1,7 +1,8 @@
 #pragma once
-// The godown list of a line with a godown per line: every godown of the company and location
-// with the product's stock on hand in it at the document's date (lib::ProductOnHand) and the
-// short name of the product's first unit, then a blank entry for "no godown".
+// The godown list of a line with a godown per line (the purchase, the standard documents):
+// every godown of the company and location with the product's stock on hand in it at the
+// document's date (lib::ProductOnHand) and the short name of the product's first unit, then a
+// blank entry for "no godown".
 
 #include "entries/document/LineErrors.h"
 

@@ -1,4 +1,4 @@
-#include "entries/purchase/GodownStock.h"
+#include "entries/document/GodownStock.h"
 
 #include "lib/AppState.h"
 #include "lib/LibFun01.h"

@@ -1,0 +1,354 @@
+// The standard sales bill and delivery challan windows driven by keys: a bill typed line and
+// footer and saved with its rows, a challan typed and billed through the DC number, the
+// billed challan's locks, a saved bill found again, the busy file, the window's options, and a
+// document of another type handed over.
+
+#include "entries/RegisterForms.h"
+#include "entries/stdsales/FrmStdSales.h"
+#include "masters/RegisterForms.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Tag.h"
+#include "shell/frame/CallForms.h"
+#include "shell/frame/FormRegistry.h"
+#include "stdsales_fixture.h"
+#include "support/OtherComputerSave.h"
+#include "support/Windows.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace entries;
+
+class StdSalesWindow : public StdSalesDb {
+protected:
+    void SetUp() override
+    {
+        StdSalesDb::SetUp();
+        entries::RegisterForms(forms);
+        entries::RegisterForms(shell::FormRegistry::global());
+        masters::RegisterForms(shell::FormRegistry::global());
+        // The general sale rate of the gauze roll: 40.00 a roll from April.
+        master().Execute(QStringLiteral("insert into PrtyWRate (PrtyWRateId, NewId, PrdId, RateType, RateDate, ActId, "
+                                        "SalRate, UnitId) values (1, 1, 1, '1', '2025-04-01', 0, 40, 1)"));
+    }
+    void TearDown() override
+    {
+        for (FrmStdSales* w : windows_)
+            delete w;
+        StdSalesDb::TearDown();
+    }
+
+    FrmStdSales* Open(const char* name)
+    {
+        auto* w = qobject_cast<FrmStdSales*>(
+            forms.Open(shell::OpenRequest(QString::fromLatin1(name), shell::OpenMode::New)));
+        if (w) {
+            windows_.push_back(w);
+            w->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        }
+        return w;
+    }
+
+    // A new document pref/no of CITY CLINIC dated 12 June 2025, begun by its number.
+    void Begin(FrmStdSales* w, const char* pref, int no)
+    {
+        w->TxtDocPrefix->setFocus();
+        w->TxtDocPrefix->setText(QString::fromLatin1(pref));
+        w->TxtDocNo->setFocus();
+        w->TxtDocNo->setText(QString::number(no));
+        boxes.Expect(IsStdBill(w->Kind()) ? QStringLiteral("Do you want to add new Sales bill?")
+                                          : QStringLiteral("Do you want to add new delivery challan?"),
+                     ui::vbYes);
+        ASSERT_TRUE(w->Entry().NumberEntered());
+        w->DTPDate->setDate(QDate(2025, 6, 12));
+        w->CmbParty->setCurrentIndex(w->CmbParty->findText(QStringLiteral("CITY CLINIC")));
+        ASSERT_EQ(ui::Tag(w->TxtParty), QString::number(kParty));
+        w->Fg->setFocus();
+    }
+
+    // Keys typed on a cell: the first on the grid opens the cell's editor, the rest go into it;
+    // then Enter.
+    static void TypeCell(FrmStdSales* w, int row, SalCol col, const QString& text)
+    {
+        ui::FlexGrid* fg = w->Fg;
+        fg->CancelEdit();
+        fg->SetRowCol(row, w->ColOf(col));
+        for (const QChar ch : text)
+            QTest::keyClick(fg->EditorOpen() ? fg->Editor() : static_cast<QWidget*>(fg), ch.toLatin1());
+        QTest::keyClick(fg->EditorOpen() ? fg->Editor() : static_cast<QWidget*>(fg), Qt::Key_Return);
+    }
+    static QString Cell(FrmStdSales* w, int row, SalCol col) { return w->Fg->TextMatrix(row, w->ColOf(col)); }
+
+    // A number typed into a footer box and the box left.
+    static void TypeFooter(FrmStdSales* w, QLineEdit* box, const char* text)
+    {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromLatin1(text));
+        w->TxtFrieghtValue->setFocus();
+    }
+
+    // The bill-wise window of the party closed with "&Save && Close" as it opens.
+    static void SettleBillWise()
+    {
+        testsupport::WhenModalShows([](QDialog* adj) {
+            ASSERT_TRUE(adj);
+            QPushButton* close = adj->findChild<QPushButton*>(QStringLiteral("CmdSaveClose"));
+            ASSERT_TRUE(close);
+            close->click();
+        });
+    }
+
+    // Bill SB/1 typed as a clerk types it: g10, five rolls, 10 % off, VAT 5 %, 2 % off the bill.
+    void TypeBill(FrmStdSales* w)
+    {
+        Begin(w, "SB", 1);
+        TypeCell(w, 1, SalCol::PrdCode, QStringLiteral("g10"));
+        TypeCell(w, 1, SalCol::Qty, QStringLiteral("5"));
+        TypeCell(w, 1, SalCol::DiscRate, QStringLiteral("10"));
+        TypeCell(w, 1, SalCol::TaxType, QStringLiteral("VAT"));
+        TypeCell(w, 1, SalCol::STaxRate, QStringLiteral("5"));
+        TypeFooter(w, w->TxtDiscRate, "2");
+    }
+
+    std::int32_t SpOf(int docId, const char* pref, int no)
+    {
+        return std::int32_t(Row(QStringLiteral("select SPId from SP where DocId = ? and DocPref = ? and DocNo = ?"),
+                                {docId, QString::fromLatin1(pref), no})
+                                .toInt());
+    }
+
+    shell::FormRegistry forms;
+    std::vector<FrmStdSales*> windows_;
+};
+
+TEST_F(StdSalesWindow, ABillTypedByKeysShowsItsFiguresAndSavesItsRows)
+{
+    FrmStdSales* w = Open("FrmSalesBill");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Sales Bill\\Invoice"));
+    Begin(w, "SB", 1);
+    TypeCell(w, 1, SalCol::PrdCode, QStringLiteral("g10"));
+    EXPECT_EQ(Cell(w, 1, SalCol::PrdName), QStringLiteral("GAUZE ROLL"));
+    EXPECT_EQ(Cell(w, 1, SalCol::Qty), QStringLiteral("1.00"));
+    EXPECT_EQ(Cell(w, 1, SalCol::Rate), QStringLiteral("40.00"));
+    EXPECT_EQ(Cell(w, 1, SalCol::Unit), QStringLiteral("NOS"));
+    EXPECT_EQ(w->Fg->Rows(), 3);   // the entry row follows
+    TypeCell(w, 1, SalCol::Qty, QStringLiteral("5"));
+    EXPECT_EQ(Cell(w, 1, SalCol::Amount), QStringLiteral("200.00"));
+    TypeCell(w, 1, SalCol::DiscRate, QStringLiteral("10"));
+    EXPECT_EQ(Cell(w, 1, SalCol::DiscVal), QStringLiteral("20.00"));
+    TypeCell(w, 1, SalCol::TaxType, QStringLiteral("VAT"));
+    TypeCell(w, 1, SalCol::STaxRate, QStringLiteral("5"));
+    EXPECT_EQ(Cell(w, 1, SalCol::STaxVal), QStringLiteral("9.00"));
+    EXPECT_EQ(Cell(w, 1, SalCol::TotAmt), QStringLiteral("189.00"));
+    TypeFooter(w, w->TxtDiscRate, "2");
+    EXPECT_EQ(w->TxtDiscVal->text(), QStringLiteral("3.78"));
+    EXPECT_EQ(w->LblGross->text(), QStringLiteral("189.00"));
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("185.30"));
+    EXPECT_EQ(w->TxtRound->text(), QStringLiteral("0.08"));
+    // The tax is on the lines: the footer's tax boxes are not shown.
+    EXPECT_TRUE(w->TxtSTaxRate->isHidden());
+    testsupport::SavePicture(w, QStringLiteral("FrmSalesBill"));
+
+    SettleBillWise();
+    w->CmdSave->click();
+    ASSERT_TRUE(w->Saved()) << boxes.Texts().join('|').toStdString();
+    const std::int32_t sp = SpOf(7, "SB", 1);
+    ASSERT_GT(sp, 0);
+    EXPECT_EQ(Row(QStringLiteral("select Act1Id || '|' || Grp1Id || '|' || Act2Id || '|' || CNTId || '|' || DiscVal || "
+                                 "'|' || RoundUp || '|' || UpStk from SP where SPId = ?"),
+                  {sp}),
+              QStringLiteral("31|4|2|31|3.78|0.08|1"));
+    EXPECT_EQ(Row(QStringLiteral("select Qty || '|' || Disc1Val || '|' || Disc2Rate || '|' || Disc2Val || '|' || Qty3 || "
+                                 "'|' || PrdExt5 || '|' || BasQty from SPDet where SPId = ?"),
+                  {sp}),
+              QStringLiteral("5.0|20.0|5.0|9.0|0.0|1|5.0"));
+    EXPECT_EQ(Count(QStringLiteral("SF1")), 1);
+    EXPECT_EQ(Count(QStringLiteral("SF2")), 1);
+    EXPECT_EQ(Row(QStringLiteral("select ActId || '|' || ActEffect || '|' || DocAmt from File1")),
+              QStringLiteral("31|1|185.3"));
+    EXPECT_EQ(Row(QStringLiteral("select ActId || '|' || GrpId || '|' || ActEffect || '|' || Amt from File2")),
+              QStringLiteral("2|6|2|185.3"));
+    EXPECT_EQ(Row(QStringLiteral("select DocAmt from AgA1")), QStringLiteral("185.3"));
+    EXPECT_EQ(Count(QStringLiteral("MdlsDefM"), QStringLiteral("MdlId = 2")), 2);
+    // The window starts the next bill.
+    EXPECT_TRUE(w->Doc().lines.empty());
+    EXPECT_EQ(w->TxtDocPrefix->text(), QStringLiteral("SB"));
+
+    // The number typed shows the bill again with its figures.
+    w->TxtDocNo->setText(QStringLiteral("1"));
+    ASSERT_TRUE(w->Entry().NumberEntered());
+    EXPECT_EQ(w->lngTrnId, sp);
+    EXPECT_EQ(Cell(w, 1, SalCol::TotAmt), QStringLiteral("189.00"));
+    EXPECT_EQ(Cell(w, 1, SalCol::TaxType), QStringLiteral("VAT"));
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("185.30"));
+    EXPECT_EQ(w->TxtDiscVal->text(), QStringLiteral("3.78"));
+    EXPECT_TRUE(w->CmdEdit->isEnabled());
+}
+
+TEST_F(StdSalesWindow, ABillWithoutPartyIsRefusedAndABusyFileKeepsTheBillUntilItSaves)
+{
+    FrmStdSales* w = Open("FrmSalesBill");
+    ASSERT_TRUE(w);
+    TypeBill(w);
+    // No party.
+    w->CmbParty->setCurrentIndex(-1);
+    ui::SetTag(w->TxtParty, QString());
+    boxes.Expect(QStringLiteral("Please select the party."));
+    w->CmdSave->click();
+    EXPECT_FALSE(w->Saved());
+    EXPECT_EQ(Count(QStringLiteral("SP")), 0);
+    w->CmbParty->setCurrentIndex(w->CmbParty->findText(QStringLiteral("CITY CLINIC")));
+
+    // Another computer holds the write lock: the network box, nothing written, the bill kept.
+    {
+        testsupport::OtherComputerSave other(year().Path());
+        year().SetBusyTimeout(50);
+        boxes.Expect(QStringLiteral("Someone else on network is working on same bill OR same data. Please save this bill "
+                                    "after some time."));
+        SettleBillWise();
+        w->CmdSave->click();
+        EXPECT_FALSE(w->Saved());
+        other.Release();
+    }
+    EXPECT_EQ(Count(QStringLiteral("SP")), 0);
+    ASSERT_EQ(w->Doc().lines.size(), 1u);
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("185.30"));
+    SettleBillWise();
+    w->CmdSave->click();
+    EXPECT_TRUE(w->Saved()) << boxes.Texts().join('|').toStdString();
+    EXPECT_EQ(Count(QStringLiteral("SP")), 1);
+}
+
+TEST_F(StdSalesWindow, AChallanBilledThroughTheDcNumberIsLockedAndCannotBeBilledTwice)
+{
+    FrmStdSales* dc = Open("frmDC");
+    ASSERT_TRUE(dc);
+    EXPECT_EQ(dc->windowTitle(), QStringLiteral("DC"));
+    Begin(dc, "DC", 4);
+    TypeCell(dc, 1, SalCol::PrdCode, QStringLiteral("G10"));
+    TypeCell(dc, 1, SalCol::Qty, QStringLiteral("3"));
+    EXPECT_EQ(Cell(dc, 1, SalCol::Amount), QStringLiteral("120.00"));
+    TypeFooter(dc, dc->TxtDiscVal, "12");
+    EXPECT_EQ(dc->TxtDiscRate->text(), QStringLiteral("10.00"));
+    EXPECT_EQ(dc->LblNet->text(), QStringLiteral("108.00"));
+    testsupport::SavePicture(dc, QStringLiteral("frmDC"));
+    dc->CmdSave->click();
+    ASSERT_TRUE(dc->Saved()) << boxes.Texts().join('|').toStdString();
+    const std::int32_t challan = SpOf(10, "DC", 4);
+    ASSERT_GT(challan, 0);
+    EXPECT_EQ(Row(QStringLiteral("select Act1Id || '|' || CNTId || '|' || DiscVal from SP where SPId = ?"), {challan}),
+              QStringLiteral("31|0|12.0"));
+    EXPECT_EQ(Row(QStringLiteral("select sum(Qty) from SF2")), QStringLiteral("3"));
+    EXPECT_EQ(Count(QStringLiteral("MdlsDefM"), QStringLiteral("EngnId = 2")), 1);
+    EXPECT_EQ(Count(QStringLiteral("File1")), 0);
+
+    // Two bill windows pull the challan; the later save is refused and writes nothing.
+    FrmStdSales* bill = Open("FrmSalesBill");
+    FrmStdSales* other = Open("FrmSalesBillDG");
+    ASSERT_TRUE(bill && other);
+    for (FrmStdSales* w : {bill, other}) {
+        Begin(w, "SB", w == bill ? 2 : 3);
+        w->TxtDcNo->setFocus();
+        w->TxtDcNo->setText(QStringLiteral(" dc4 "));
+        ASSERT_TRUE(w->TxtDcNo_Validate());
+        ASSERT_EQ(w->Doc().lines.size(), 1u);
+        EXPECT_EQ(Cell(w, 1, SalCol::PrdName), QStringLiteral("GAUZE ROLL"));
+        EXPECT_TRUE(w->ChkUpStk->isChecked());
+        EXPECT_FALSE(w->ChkUpStk->isEnabled());
+    }
+    SettleBillWise();
+    bill->CmdSave->click();
+    ASSERT_TRUE(bill->Saved()) << boxes.Texts().join('|').toStdString();
+    const std::int32_t sb2 = SpOf(7, "SB", 2);
+    EXPECT_EQ(Row(QStringLiteral("select DCGRN || '|' || UpStk from SP where SPId = ?"), {sb2}),
+              QString::number(challan) + QStringLiteral("|2"));
+    EXPECT_EQ(Count(QStringLiteral("SF1")), 1);   // the challan's alone
+
+    boxes.Expect(QStringLiteral("Invoice is already prepared from this DC."));
+    SettleBillWise();
+    other->CmdSave->click();
+    EXPECT_FALSE(other->Saved());
+    EXPECT_EQ(Count(QStringLiteral("SP"), QStringLiteral("DocId = 7")), 1);
+
+    // The challan can now be neither edited nor deleted, and says so before any password.
+    dc->TxtDocPrefix->setText(QStringLiteral("DC"));
+    dc->TxtDocNo->setText(QStringLiteral("4"));
+    ASSERT_TRUE(dc->Entry().NumberEntered());
+    boxes.Expect(QStringLiteral("Can't Edit/Update. Sales bill 'SB2 Dated 12-06-2025' is prepared using this challan."));
+    dc->CmdEdit->click();
+    EXPECT_FALSE(dc->Entry().Entering());
+    boxes.Expect(QStringLiteral("Can't Delete. Sales bill 'SB2 Dated 12-06-2025' is prepared using this challan."));
+    dc->CmdDelete->click();
+    EXPECT_EQ(Count(QStringLiteral("SP"), QStringLiteral("DocId = 10")), 1);
+}
+
+TEST_F(StdSalesWindow, ADocumentOfAnotherTypeHandedToTheBillShowsNothing)
+{
+    year().Execute(QStringLiteral("insert into SP (SPId, DocPref, DocNo, NewId, OldId, DocId, DocDate, Act1Id) "
+                                  "values (50, 'W', 1, 1, 1, 93, '2025-06-12', 31)"));
+    auto* w = qobject_cast<FrmStdSales*>(forms.Open(
+        shell::OpenRequest(QStringLiteral("FrmSalesBill"), shell::OpenMode::New).member("lngCallTrnId", 50)));
+    ASSERT_TRUE(w);
+    windows_.push_back(w);
+    EXPECT_EQ(w->lngTrnId, 0);
+    EXPECT_TRUE(w->TxtDocNo->text().isEmpty());
+    EXPECT_FALSE(w->CmdEdit->isEnabled());
+}
+
+// The ledger's drill-down of a standard bill's voucher opens the form the company chose for
+// the sales menu, showing that bill.
+TEST_F(StdSalesWindow, TheDrillDownOfABillsVoucherOpensTheBillWindowOnThatBill)
+{
+    SalesBill b = Doc(QStringLiteral("SB"), 1, {Gauze()});
+    b.header.cash = true;
+    StdOptions o;
+    StdLineAmounts(b.lines[0], o);
+    StdCalcTotals(b, o, CompanyRounding());
+    const lib::Result<SalesBillKeys> saved = SaveSalesBill(b, {}, o);
+    ASSERT_TRUE(saved) << saved.refusal().text.toStdString();
+    auto* w = qobject_cast<FrmStdSales*>(shell::CallForms(saved->file1Id, year(), master(), forms));
+    ASSERT_TRUE(w);
+    windows_.push_back(w);
+    EXPECT_EQ(w->objectName(), QStringLiteral("FrmSalesBill"));
+    EXPECT_EQ(w->lngTrnId, saved->spId);
+    EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("1"));
+    EXPECT_EQ(Cell(w, 1, SalCol::PrdName), QStringLiteral("GAUZE ROLL"));
+    EXPECT_TRUE(w->optCash->isChecked());
+}
+
+TEST_F(StdSalesWindow, EachFormHasItsOwnColumnsAndTheBillWithoutATaxPlaceSaysSo)
+{
+    struct Case {
+        const char* name;
+        int cols;   // with the fixed column
+        bool dcBox;
+    } cases[] = {{"FrmSalesBill", 18, true}, {"FrmSalesBillDG", 15, true}, {"frmDC", 10, false}, {"frmDCDG", 12, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrmStdSales* w = Open(c.name);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->Fg->Cols(), c.cols);
+        EXPECT_EQ(w->TxtDcNo != nullptr, c.dcBox);
+        EXPECT_EQ(w->ColOf(SalCol::Godown) > 0, HasLineGodown(w->Kind()));
+    }
+    App::state().cnSetting.Execute(QStringLiteral("update FormDef set Ext1 = '0000' where FormName = 'frmSalesBill'"));
+    auto* w = new FrmStdSales(StdForm::Bill);
+    windows_.push_back(w);
+    boxes.Expect(QString::fromLatin1(kNoTaxPlaceText));
+    w->Form_Load();
+    // The window works with the tax in the footer.
+    EXPECT_EQ(w->Options().taxPlace, kTaxInFooter);
+    EXPECT_FALSE(w->TxtSTaxRate->isHidden());
+    EXPECT_EQ(w->Fg->ColWidth(w->ColOf(SalCol::STaxRate)), 0);
+}
