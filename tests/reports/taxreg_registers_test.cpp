@@ -4,6 +4,7 @@
 
 #include "taxreg_fixture.h"
 
+#include "lib/KeyConventions.h"
 #include "lib/ReportOutputWindow.h"
 #include "platform/report/ReportFile.h"
 #include "platform/report/ReportPreview.h"
@@ -11,15 +12,20 @@
 #include "reports/taxreg/TaxRegWindows.h"
 #include "reports/taxreg/TaxRegisters.h"
 #include "shell/frame/ReportHandOver.h"
+#include "support/Keyboard.h"
 #include "support/MenuWindow.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -333,6 +339,45 @@ TEST_F(TaxRegisterWindows, ProductWiseWindowPrintsItsChoices)
     boxes.Expect(S("Invalid Indicator Passed"));
     w->SalOrPur(3, 1);
     EXPECT_EQ(w->intSalPur, 1);
+}
+
+// Enter walks each register's criteria from "From" to "&Ok" and stops there; a list keeps
+// closed as its box gets the focus (it opens on F4 or Alt+Down, as everywhere).
+TEST_F(TaxRegisterWindows, EnterWalksEachRegisterToOk)
+{
+    lib::InstallKeyConventions(*qApp);
+    struct Off {
+        ~Off() { lib::RemoveKeyConventions(*qApp); }
+    } off;
+    menus.window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&menus.window));
+    struct Case {
+        const char* item;
+        const char* form;
+        QStringList walk;
+    };
+    const Case cases[] = {
+        {"mnuTaxRegSalBil2", "RptTaxRegNew", {"DTPToDt", "CmbCostCnt", "optScreen", "txtFileName", "cmdOk"}},
+        {"mnuTaxRegSalPrd2", "RptTaxGold",
+         {"DTPToDt", "optSal", "optPrd", "CmbActSal", "txtTax", "CboTax", "OptShort", "OptDetail", "chkRev", "optScreen",
+          "txtFileName", "cmdOk"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        auto* w = OpenFrom<TaxRegWindow>(c.item, c.form);
+        ASSERT_NE(w, nullptr);
+        bool ran = false;
+        QObject::connect(w->cmdOk, &QPushButton::clicked, [&ran] { ran = true; });
+        w->DTPFrDt->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == w->DTPFrDt; }));
+        const QStringList walked = testsupport::EnterWalk(int(c.walk.size()), w->cmdOk);
+        EXPECT_EQ(QApplication::focusWidget(), w->cmdOk);
+        EXPECT_EQ(walked, c.walk);
+        EXPECT_FALSE(ran) << "Enter pressed Ok on the way";
+        for (QComboBox* list : w->findChildren<QComboBox*>())
+            EXPECT_FALSE(list->view()->isVisible()) << list->objectName().toStdString();
+        EXPECT_TRUE(boxes.boxes().isEmpty());
+    }
 }
 
 } // namespace taxreg_registers_test

@@ -3,6 +3,7 @@
 #include "platform/ui/KeyRouter.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
 #include <QCoreApplication>
@@ -53,6 +54,22 @@ void Settle()
 {
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
+}
+
+QStringList EnterWalk(int presses, QWidget* last)
+{
+    QStringList walked;
+    const QMetaObject::Connection seen =
+        QObject::connect(qApp, &QApplication::focusChanged, [&walked](QWidget*, QWidget* now) {
+            if (now)
+                walked << now->objectName();
+        });
+    for (int i = 0; i < presses; ++i)
+        QueueKey(Qt::Key_Return);
+    if (QTest::qWaitFor([last] { return QApplication::focusWidget() == last; }))
+        Settle();
+    QObject::disconnect(seen);
+    return walked;
 }
 
 QAbstractItemView* DroppedList(QComboBox* combo)

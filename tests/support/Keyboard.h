@@ -10,10 +10,12 @@
 //   testsupport::Settle();   // what the last key started (a list dropping open) runs
 
 #include <QString>
+#include <QStringList>
 #include <Qt>
 
 class QAbstractItemView;
 class QComboBox;
+class QWidget;
 
 namespace testsupport {
 
@@ -29,6 +31,10 @@ void Queue(const QString& text);
 void QueueKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Lets the event loop run what the program posted (lists dropped open, windows opened later).
 void Settle();
+// Enter pressed `presses` times from the control with the focus, queued at once as a fast
+// typist's keys: the object names of the controls the focus went to, in turn, once `last` has
+// the focus and what the keys started has run (or the wait for it ran out).
+QStringList EnterWalk(int presses, QWidget* last);
 // The list a combo box shows dropped open: an editable combo's follows its typing (its
 // completer's list), a list-only combo's is its own.
 QAbstractItemView* DroppedList(QComboBox* combo);

@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <unordered_set>
 
 namespace stocksum {
 
@@ -55,13 +56,19 @@ struct PeriodLine {
     std::int64_t trnId = 0;
 };
 
-bool InList(const QString& ids, std::int32_t id)
-{
-    for (const QString& part : ids.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        if (part.trimmed().toInt() == id)
-            return true;
-    return false;
-}
+// The document types of a list ("92,93,210"), read once for the run's every line.
+class DocTypeSet {
+public:
+    explicit DocTypeSet(const QString& ids)
+    {
+        for (const QString& part : ids.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            ids_.insert(part.trimmed().toInt());
+    }
+    bool Has(std::int32_t id) const { return ids_.count(id) != 0; }
+
+private:
+    std::unordered_set<std::int32_t> ids_;
+};
 
 } // namespace
 
@@ -108,6 +115,7 @@ std::vector<PrftRow> BuildPrftRows(db::Connection& year, db::Connection& master,
     const QString inIds = lib::stock::TypeIdsOrThrow(QStringLiteral("IN"));
     const QString outIds = lib::stock::TypeIdsOrThrow(QStringLiteral("OUT"));
     const QString kept = all && !purIds.isEmpty() ? saleIds + QLatin1Char(',') + purIds : saleIds;
+    const DocTypeSet sales(saleIds), ins(inIds), outs(outIds);
     std::unordered_map<std::int32_t, std::vector<PeriodLine>> lines;
     if (!kept.isEmpty()) {
         for (auto rs = year.OpenRecordset(
@@ -171,7 +179,7 @@ std::vector<PrftRow> BuildPrftRows(db::Connection& year, db::Connection& master,
             PrftRow r = base;
             r.docDate = l.date;
             r.docNo = l.docNo;
-            r.docType = InList(saleIds, l.docId) ? QStringLiteral("SALE") : QStringLiteral("PURC");
+            r.docType = sales.Has(l.docId) ? QStringLiteral("SALE") : QStringLiteral("PURC");
             if (const auto party = parties.find(l.partyId); party != parties.end())
                 r.partyName = party->second;
             r.rate = l.rate;
@@ -182,11 +190,11 @@ std::vector<PrftRow> BuildPrftRows(db::Connection& year, db::Connection& master,
                 balance -= l.qty;
                 r.rctQty = r.isuQty = l.qty;
                 r.profit = rate;
-            } else if (InList(inIds, l.docId)) {
+            } else if (ins.Has(l.docId)) {
                 balance += l.qty;
                 r.rctQty = l.qty;
                 r.profit = -l.qty * l.rate;
-            } else if (InList(outIds, l.docId)) {
+            } else if (outs.Has(l.docId)) {
                 balance -= l.qty;
                 r.isuQty = l.qty;
                 r.profit = l.qty * l.rate;

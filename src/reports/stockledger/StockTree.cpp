@@ -1,6 +1,7 @@
 #include "reports/stockledger/StockTree.h"
 
 #include "lib/AppState.h"
+#include "lib/KeyConventions.h"
 #include "lib/LibFun01.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Tag.h"
@@ -10,6 +11,7 @@
 #include <QDate>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -56,6 +58,9 @@ GroupTree::GroupTree(QWidget* window, QLayout* into) : QObject(window)
     TvwPrd = new QTreeWidget(window);
     TvwPrd->setObjectName(QStringLiteral("TvwPrd"));
     TvwPrd->setHeaderHidden(true);
+    // A tick list among the criteria: Space ticks a node, Enter goes on to the next box.
+    TvwPrd->setProperty(lib::kTagProperty, QString::fromLatin1(lib::kNoEnterTag));
+    TvwPrd->installEventFilter(this);
     chSel = new QCheckBox(QStringLiteral("Select All"), window);
     chSel->setObjectName(QStringLiteral("chSel"));
     if (auto* box = qobject_cast<QBoxLayout*>(into)) {
@@ -69,6 +74,18 @@ GroupTree::GroupTree(QWidget* window, QLayout* into) : QObject(window)
             (*it)->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
         cascading_ = false;
     });
+}
+
+bool GroupTree::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == TvwPrd && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (lib::IsEnterKey(key->key()) && !(key->modifiers() & ~Qt::KeypadModifier)) {
+            lib::MoveFocusNext(TvwPrd);
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void GroupTree::Fill()

@@ -145,16 +145,40 @@ report::Request ProductWiseRegister(const ProductWiseChoice& c)
     return rq;
 }
 
+std::vector<std::int32_t> RevTaxProducts(db::Connection& year, const RevTaxScope& scope)
+{
+    std::vector<std::int32_t> products;
+    for (auto rs = year.OpenRecordset(T("SELECT DISTINCT d.PrdId FROM SP s JOIN SPDet d ON d.SPId = s.SPId "
+                                        "WHERE s.NewId = ? AND s.OldId = ? AND s.DocDate >= ? AND s.DocDate <= ? "
+                                        "ORDER BY d.PrdId"),
+                                      {scope.newId, scope.oldId, scope.from, scope.to});
+         !rs.EOF_(); rs.MoveNext())
+        products.push_back(std::int32_t(rs[0].toInt()));
+    return products;
+}
+
 int CountRevTaxProducts(db::Connection& year, const RevTaxScope& scope)
 {
-    auto rs = year.OpenRecordset(T("SELECT COUNT(DISTINCT d.PrdId) FROM SP s JOIN SPDet d ON d.SPId = s.SPId "
-                                   "WHERE s.NewId = ? AND s.OldId = ? AND s.DocDate >= ? AND s.DocDate <= ?"),
-                                 {scope.newId, scope.oldId, scope.from, scope.to});
-    return rs.EOF_() ? 0 : int(rs[0].toInt());
+    return int(RevTaxProducts(year, scope).size());
 }
 
 std::vector<RevTaxRow> FindTaxDefinitions(db::Connection& year, const RevTaxScope& scope)
 {
+    return FindTaxDefinitions(year, scope, RevTaxProducts(year, scope));
+}
+
+std::vector<RevTaxRow> FindTaxDefinitions(db::Connection& year, const RevTaxScope& scope,
+                                          const std::vector<std::int32_t>& products)
+{
+    // The products go in as one bound JSON array, so the period's lines are read once, by
+    // RevTaxProducts.
+    QString ids = QStringLiteral("[");
+    for (const std::int32_t id : products) {
+        if (ids.size() > 1)
+            ids += QLatin1Char(',');
+        ids += QString::number(id);
+    }
+    ids += QLatin1Char(']');
     const QString m = QLatin1String(db::schema::Master);
     // The latest qualifying definition of one level: its row id.
     const auto level = [&](const char* defType, const char* idColumn) {
@@ -164,8 +188,7 @@ std::vector<RevTaxRow> FindTaxDefinitions(db::Connection& year, const RevTaxScop
             .arg(m, QLatin1String(idColumn), QLatin1String(defType));
     };
     const QString sql =
-        T("WITH run AS (SELECT DISTINCT d.PrdId AS PrdId FROM SP s JOIN SPDet d ON d.SPId = s.SPId "
-          "WHERE s.NewId = :NewId AND s.OldId = :OldId AND s.DocDate >= :FromDate AND s.DocDate <= :ToDate), "
+        T("WITH run AS (SELECT value AS PrdId FROM json_each(:Products)), "
           "prd AS (SELECT run.PrdId AS PrdId, COALESCE(p.PrdGrpId, 0) AS GrpId, COALESCE(g.PrdGrpMnId, 0) AS MnId "
           "FROM run LEFT JOIN %1.PrdMst p ON p.PrdId = run.PrdId LEFT JOIN %1.PrdGrpMst g ON g.PrdGrpId = p.PrdGrpId), "
           "pick AS (SELECT prd.PrdId AS PrdId, prd.GrpId AS GrpId, COALESCE(%2, %3, %4) AS DefId FROM prd) "
@@ -174,7 +197,7 @@ std::vector<RevTaxRow> FindTaxDefinitions(db::Connection& year, const RevTaxScop
             .arg(m, level("1", "PrdId"), level("2", "GrpId"), level("3", "MnId"));
     const report::QueryText q = report::BindNamedParams(
         sql,
-        {{T("NewId"), scope.newId}, {T("OldId"), scope.oldId}, {T("FromDate"), scope.from}, {T("ToDate"), scope.to}},
+        {{T("NewId"), scope.newId}, {T("FromDate"), scope.from}, {T("Products"), ids}},
         T("CalRevTax"));
     std::vector<RevTaxRow> rows;
     for (auto rs = year.OpenRecordset(q.sql, q.params); !rs.EOF_(); rs.MoveNext())
@@ -208,10 +231,10 @@ std::optional<std::int64_t> CalRevTax(db::Connection& year, db::Connection& data
                                       const std::function<bool(int products)>& confirm, const ReplaceRunFn& replaceRun,
                                       const std::function<void(int done, int total)>& progress)
 {
-    const int products = CountRevTaxProducts(year, scope);
-    if (products == 0 || !confirm(products))
+    const std::vector<std::int32_t> products = RevTaxProducts(year, scope);
+    if (products.empty() || !confirm(int(products.size())))
         return std::nullopt;
-    const std::vector<RevTaxRow> rows = FindTaxDefinitions(year, scope);
+    const std::vector<RevTaxRow> rows = FindTaxDefinitions(year, scope, products);
     const int total = int(rows.size());
     return replaceRun([&](std::int64_t key) {
         WriteTempTax(dataWork, key, rows, [&](int done) {

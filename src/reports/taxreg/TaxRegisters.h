@@ -104,7 +104,9 @@ struct RevTaxRow {
     std::int32_t prdGrpId = 0;
 };
 
-// The number of products on the period's lines. year: the year file.
+// The products on the period's lines (every document type), by id. year: the year file.
+std::vector<std::int32_t> RevTaxProducts(db::Connection& year, const RevTaxScope& scope);
+// Their number.
 int CountRevTaxProducts(db::Connection& year, const RevTaxScope& scope);
 // Each product of the period with its tax definition, in one statement: of the PrtyWRate rows
 // of the company with a tax rate above 0 dated on or before the period's first day, the latest
@@ -113,6 +115,9 @@ int CountRevTaxProducts(db::Connection& year, const RevTaxScope& scope);
 // master file attached (db::schema::Master). No window of the program writes DefType rows:
 // they come with the data of earlier editions.
 std::vector<RevTaxRow> FindTaxDefinitions(db::Connection& year, const RevTaxScope& scope);
+// The same for the products already read (RevTaxProducts), the period's lines not read again.
+std::vector<RevTaxRow> FindTaxDefinitions(db::Connection& year, const RevTaxScope& scope,
+                                          const std::vector<std::int32_t>& products);
 // Writes the rows under the key (inside the caller's transaction on DataWork).
 void WriteTempTax(db::Connection& dataWork, std::int64_t key, const std::vector<RevTaxRow>& rows,
                   const std::function<void(int done)>& progress = {});
