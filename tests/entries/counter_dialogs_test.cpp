@@ -3,10 +3,12 @@
 #include "counter_fixture.h"
 #include "entries/counter/ExpiryTicker.h"
 #include "entries/counter/FrmPatInfo.h"
+#include "support/Keyboard.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +44,31 @@ TEST_F(CounterDialogs, CounterModeOffersTheNextNumberAndStaysOpenOnAMissingDocto
     EXPECT_EQ(Year(QStringLiteral("select PatAdd1 || '|' || CustNo from PatInfo where PatInfoId = ?"), {dlg.added.patInfoId})
                   .toString(),
               QStringLiteral("4 Hill Road |2"));
+}
+
+// The proposed "Walk In" is selected when the dialog opens: a name typed ahead of the program
+// replaces it, and Enter alone keeps it.
+TEST_F(CounterDialogs, ANameTypedOnTheProposedWalkInReplacesIt)
+{
+    struct Case {
+        const char* name;
+        QString typed;
+        QString kept;
+    } cases[] = {{"a name typed", QStringLiteral("MEENA RAO"), QStringLiteral("MEENA RAO")},
+                 {"nothing typed", QString(), QStringLiteral("Walk In")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrmPatInfo dlg;
+        dlg.intDecide = 1;
+        dlg.counterDate = Day().date;
+        dlg.Form_Load();
+        dlg.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+        testsupport::Queue(c.typed);
+        testsupport::QueueKey(Qt::Key_Return);   // on to the address
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.TxtAdd1->hasFocus(); }));
+        EXPECT_EQ(dlg.CboPatName->currentText(), c.kept);
+    }
 }
 
 TEST_F(CounterDialogs, BillModeShowsAndUpdatesTheBillsRowOrAddsOne)

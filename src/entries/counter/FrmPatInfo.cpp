@@ -96,6 +96,8 @@ void FrmPatInfo::Form_Load()
     CboPatName->addItems(lists.patients);
     CboPatName->setCurrentIndex(-1);
     CboPatName->setEditText(QStringLiteral("Walk In"));
+    // The proposed name is selected: a name typed replaces it, Enter keeps it.
+    CboPatName->lineEdit()->selectAll();
     const bool counter = intDecide == 1;
     LblSrNo->setVisible(counter);
     LblSrNoCap->setVisible(counter);
@@ -111,6 +113,7 @@ void FrmPatInfo::Form_Load()
         return;
     CboDrName->setEditText(p->doctor);
     CboPatName->setEditText(p->patient);
+    CboPatName->lineEdit()->selectAll();
     TxtAdd1->setText(p->address);
     TxtAdd2->setText(p->address2);
     TxtAdd3->setText(p->address3);
