@@ -42,7 +42,7 @@ scenario_delivery_challan() {
     key alt+s
     idle
     check "delivery challan" "$(doc_lines 95)" "PARACETAMOL 500:5:12.5"
-    check "its customer" "$(sql "$(year_file)" "select ActId from SP where SPId = (select max(SPId) from SP where DocId = 95)")" \
+    check "its customer" "$(sql "$(year_file)" "select PartyId from SF1 where SF1Id = (select max(SF1Id) from SF1 where DocId = 95)")" \
         "$(sql $MASTERS "select ActId from ActMst where ActUsrCode1 = 'RAVI'")"
     close_child
 }
