@@ -47,7 +47,7 @@ TEST_F(CounterDialogs, CounterModeOffersTheNextNumberAndStaysOpenOnAMissingDocto
 }
 
 // The proposed "Walk In" is selected when the dialog opens: a name typed ahead of the program
-// replaces it, and Enter alone keeps it.
+// replaces it, and leaving the box untyped keeps it.
 TEST_F(CounterDialogs, ANameTypedOnTheProposedWalkInReplacesIt)
 {
     struct Case {
@@ -65,7 +65,7 @@ TEST_F(CounterDialogs, ANameTypedOnTheProposedWalkInReplacesIt)
         dlg.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
         testsupport::Queue(c.typed);
-        testsupport::QueueKey(Qt::Key_Return);   // on to the address
+        testsupport::QueueKey(Qt::Key_Tab);   // on to the address
         ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.TxtAdd1->hasFocus(); }));
         EXPECT_EQ(dlg.CboPatName->currentText(), c.kept);
     }
