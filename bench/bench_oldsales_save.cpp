@@ -124,7 +124,7 @@ double ProgramSave(const YearFiles& files, const BillInput& in)
     entries::SalesBill bill = MakeBill(in);
     entries::SalesBillKeys keys;
     keys.billDate = bill.header.docDate;
-    const lib::Result<entries::BillCheck> check = entries::oldsales::ValidateBill(bill, keys, OldForm::Phrm);
+    const lib::Result<entries::BillCheck> check = entries::oldsales::ValidateBill(bill, keys, OldForm::HeaderGodown);
     if (!check)
         Fail("checks: " + check.refusal().text.toStdString(), nullptr);
     bill.header.docNo = entries::NextDocNo(s.cnYear, 1, 1, entries::oldsales::kDocOldSales, QStringLiteral("A"));
@@ -134,9 +134,9 @@ double ProgramSave(const YearFiles& files, const BillInput& in)
             Fail("the party keeps no bill-wise items", nullptr);
         billWise.doc = billwise::ListOpenItems(
             s.cnYear, s.cnMaster,
-            entries::BillWiseKey(bill.header, in.party, 0, entries::oldsales::PostedAmount(bill, OldForm::Phrm)));
+            entries::BillWiseKey(bill.header, in.party, 0, entries::oldsales::PostedAmount(bill, OldForm::HeaderGodown)));
     }
-    const auto saved = entries::oldsales::SaveBill(bill, keys, OldForm::Phrm, Options(),
+    const auto saved = entries::oldsales::SaveBill(bill, keys, OldForm::HeaderGodown, Options(),
                                                    in.kind == Kind::Credit ? &billWise : nullptr);
     if (!saved)
         Fail("save: " + saved.refusal().text.toStdString(), nullptr);

@@ -32,7 +32,7 @@ using namespace oldsalesfx;
 // MAIN (1) and G2 (2); "COTTON 100G" (C100, no batch, NOS) and "AMOXY 250" (A250, by batch, in
 // TAB, 10 TAB to the STRIP); batch B7 of A250 (31/Dec/2026) with 30 TAB bought in MAIN at
 // 2.00 and batch B8 with 20 TAB; the parties CITY CLINIC and RAO MEDICALS (debtors).
-class OldSalesDb : public CompanyYearTest {
+class OldSalesSaveDb : public CompanyYearTest {
 protected:
     static constexpr int kTab = 1, kStrip = 2, kNos = 3;
     static constexpr std::int32_t kCotton = 1, kAmoxy = 2;
@@ -197,7 +197,7 @@ protected:
     }
 
     // The party's bill-wise rows as the step gathers them, with every open item left open.
-    SalesBillWise BillWise(const SalesBill& b, const SalesBillKeys& keys, OldForm form = OldForm::Phrm)
+    SalesBillWise BillWise(const SalesBill& b, const SalesBillKeys& keys, OldForm form = OldForm::HeaderGodown)
     {
         const BillWiseSide side = BillWiseSideOf(b, keys, form);
         SalesBillWise rows;
@@ -210,7 +210,7 @@ protected:
     }
     // Checks and saves the bill; the keys, or the refusal.
     lib::Result<SalesBillKeys> CheckAndSave(SalesBill& b, const SalesBillKeys& keys = {},
-                                            OldForm form = OldForm::Phrm)
+                                            OldForm form = OldForm::HeaderGodown)
     {
         lib::Result<BillCheck> check = ValidateBill(b, keys, form);
         if (!check)
@@ -236,7 +236,7 @@ protected:
     std::int32_t b7 = 0, b8 = 0;
 };
 
-TEST_F(OldSalesDb, ACreditBillOfTheHeaderGodownFormWritesEveryRowOfItsSave)
+TEST_F(OldSalesSaveDb, ACreditBillOfTheHeaderGodownFormWritesEveryRowOfItsSave)
 {
     SalesBill bill = Bill({Amoxy(QStringLiteral("B7"), b7, 10, 2, 2.06)});
     ASSERT_DOUBLE_EQ(bill.footer.net, 20.60);
@@ -274,11 +274,11 @@ TEST_F(OldSalesDb, ACreditBillOfTheHeaderGodownFormWritesEveryRowOfItsSave)
     EXPECT_EQ(Row(QStringLiteral("select printf('%.2f', DocAmt) || '|' || DueDate from AgA1 where DocId = 93")),
               QStringLiteral("21.00|2025-06-25"));
     // The amount in words is of the amount posted.
-    EXPECT_DOUBLE_EQ(PostedAmount(bill, OldForm::Phrm), 21.00);
+    EXPECT_DOUBLE_EQ(PostedAmount(bill, OldForm::HeaderGodown), 21.00);
     EXPECT_DOUBLE_EQ(Holds(b7), 18);
 }
 
-TEST_F(OldSalesDb, ABillShownAgainIsEditedUnderItsKeysAndDeletedWhole)
+TEST_F(OldSalesSaveDb, ABillShownAgainIsEditedUnderItsKeysAndDeletedWhole)
 {
     SalesBill first = Bill({Amoxy(QStringLiteral("B7"), b7, 10, 2, 2.06)});
     const lib::Result<SalesBillKeys> saved = CheckAndSave(first);
@@ -287,7 +287,7 @@ TEST_F(OldSalesDb, ABillShownAgainIsEditedUnderItsKeysAndDeletedWhole)
     ASSERT_EQ(spId, saved->spId);
     EXPECT_EQ(FindBill(QStringLiteral("S"), 9), 0);
 
-    std::optional<LoadedBill> shown = ShowBill(spId, OldForm::Phrm, Options());
+    std::optional<LoadedBill> shown = ShowBill(spId, OldForm::HeaderGodown, Options());
     ASSERT_TRUE(shown);
     SalesBill& bill = shown->bill;
     EXPECT_DOUBLE_EQ(bill.footer.net, 20.60);
@@ -318,7 +318,7 @@ TEST_F(OldSalesDb, ABillShownAgainIsEditedUnderItsKeysAndDeletedWhole)
     EXPECT_EQ(Row(QStringLiteral("select Act1Id from SP where SPId = ?"), {spId}), QStringLiteral("32"));
     EXPECT_DOUBLE_EQ(Holds(b7), 18);
 
-    std::optional<LoadedBill> again = ShowBill(spId, OldForm::Phrm, Options());
+    std::optional<LoadedBill> again = ShowBill(spId, OldForm::HeaderGodown, Options());
     ASSERT_TRUE(again);
     ASSERT_TRUE(DeleteBill(again->bill, again->keys).ok());
     // The two purchases keep their headers.
@@ -329,7 +329,7 @@ TEST_F(OldSalesDb, ABillShownAgainIsEditedUnderItsKeysAndDeletedWhole)
     EXPECT_DOUBLE_EQ(Holds(b7), 30);
 }
 
-TEST_F(OldSalesDb, TheChecksStopAtTheFirstFaultInTheFormsOrder)
+TEST_F(OldSalesSaveDb, TheChecksStopAtTheFirstFaultInTheFormsOrder)
 {
     struct Case {
         const char* name;
@@ -340,33 +340,33 @@ TEST_F(OldSalesDb, TheChecksStopAtTheFirstFaultInTheFormsOrder)
         int line;
     };
     const Case cases[] = {
-        {"no party", [](SalesBill& b) { b.header.partyId = 0; }, OldForm::Phrm, "Please select the party.",
+        {"no party", [](SalesBill& b) { b.header.partyId = 0; }, OldForm::HeaderGodown, "Please select the party.",
          "Validation message", -1},
-        {"no number", [](SalesBill& b) { b.header.docNoEmpty = true; }, OldForm::Phrm,
+        {"no number", [](SalesBill& b) { b.header.docNoEmpty = true; }, OldForm::HeaderGodown,
          "Please enter the document number.", "Validation message", -1},
-        {"no godown", [](SalesBill& b) { b.header.gdnId = 0; }, OldForm::Phrm, "Please select Godown.", "Message", -1},
-        {"no line", [](SalesBill& b) { b.lines.clear(); }, OldForm::Phrm, "Please select at least one product.",
+        {"no godown", [](SalesBill& b) { b.header.gdnId = 0; }, OldForm::HeaderGodown, "Please select Godown.", "Message", -1},
+        {"no line", [](SalesBill& b) { b.lines.clear(); }, OldForm::HeaderGodown, "Please select at least one product.",
          "Validation message", -1},
-        {"a line of no amount", [](SalesBill& b) { b.lines[1].totAmt = 0; }, OldForm::Phrm,
+        {"a line of no amount", [](SalesBill& b) { b.lines[1].totAmt = 0; }, OldForm::HeaderGodown,
          "Total Amount can not be zero.", "Validation Message", 1},
-        {"a batch not in the list", [](SalesBill& b) { b.lines[0].batch = QStringLiteral("B9"); }, OldForm::Phrm,
+        {"a batch not in the list", [](SalesBill& b) { b.lines[0].batch = QStringLiteral("B9"); }, OldForm::HeaderGodown,
          "The batch \"B9\" 31/Dec/2026 of AMOXY 250 is not in the batch list. The bill is not saved.",
          "Informative message", 0},
-        {"one batch on two lines", [](SalesBill& b) { b.lines.push_back(b.lines[0]); }, OldForm::Phrm,
+        {"one batch on two lines", [](SalesBill& b) { b.lines.push_back(b.lines[0]); }, OldForm::HeaderGodown,
          "Product with same Batch no & Expiry date.", "Validation Message", 0},
         // 25 and 6 free: 31 TAB of a batch of 30.
-        {"the free quantity counts", [](SalesBill& b) { b.lines[0].freeQty = 6; }, OldForm::Phrm,
+        {"the free quantity counts", [](SalesBill& b) { b.lines[0].freeQty = 6; }, OldForm::HeaderGodown,
          "Product Quantity is more than balance quantity", "Message", 0},
         {"the line's own godown", [](SalesBill& b) { b.lines[0].gdnId = kG2; b.lines[1].gdnId = kG2; },
-         OldForm::PhrmDG, "Product Quantity is more than balance quantity", "Message", 0},
-        {"net of 0", [](SalesBill& b) { b.footer.net = 0; }, OldForm::Phrm, "The net value is zero.",
+         OldForm::LineGodown, "Product Quantity is more than balance quantity", "Message", 0},
+        {"net of 0", [](SalesBill& b) { b.footer.net = 0; }, OldForm::HeaderGodown, "The net value is zero.",
          "Validation message", -1},
-        {"due before the bill", [](SalesBill& b) { b.header.dueDate = QDate(2025, 6, 9); }, OldForm::Phrm,
+        {"due before the bill", [](SalesBill& b) { b.header.dueDate = QDate(2025, 6, 9); }, OldForm::HeaderGodown,
          "The due date should be greather than or equal to document date", "Validation message", -1},
         {"without a godown on the form per line", [](SalesBill& b) { b.header.gdnId = 0; for (auto& l : b.lines) l.gdnId = kMain; },
-         OldForm::PhrmDG, "", "", -1},
+         OldForm::LineGodown, "", "", -1},
         {"not updating stock", [](SalesBill& b) { b.lines[0].qty = 40; b.header.dontUpdateStock = true; Totals(b); },
-         OldForm::Phrm, "", "", -1},
+         OldForm::HeaderGodown, "", "", -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -385,17 +385,17 @@ TEST_F(OldSalesDb, TheChecksStopAtTheFirstFaultInTheFormsOrder)
     EXPECT_EQ(Count(QStringLiteral("SP"), QStringLiteral("DocId = 93")), 0);
 }
 
-TEST_F(OldSalesDb, ABatchAnotherComputerTookAfterTheChecksRefusesTheSave)
+TEST_F(OldSalesSaveDb, ABatchAnotherComputerTookAfterTheChecksRefusesTheSave)
 {
     SalesBill bill = Bill({Amoxy(QStringLiteral("B7"), b7, 29, 1, 2)});
-    ASSERT_TRUE(ValidateBill(bill, {}, OldForm::Phrm));
+    ASSERT_TRUE(ValidateBill(bill, {}, OldForm::HeaderGodown));
     {
         db::Connection other;
         other.Open(App::state().strYearPath);
         MoveDoc(other, kDocWholesale, b7, 1, QDate(2025, 6, 11));
     }
     const SalesBillWise rows = BillWise(bill, {});
-    const lib::Result<SalesBillKeys> refused = SaveBill(bill, {}, OldForm::Phrm, Options(), &rows);
+    const lib::Result<SalesBillKeys> refused = SaveBill(bill, {}, OldForm::HeaderGodown, Options(), &rows);
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.refusal().text, QStringLiteral("Product Quantity is more than balance quantity"));
     EXPECT_EQ(refused.refusal().title, QStringLiteral("Message"));
@@ -404,14 +404,14 @@ TEST_F(OldSalesDb, ABatchAnotherComputerTookAfterTheChecksRefusesTheSave)
     EXPECT_DOUBLE_EQ(Holds(b7), 29);
 }
 
-TEST_F(OldSalesDb, AnotherComputerHoldingTheYearGetsTheBusyBoxAndTheBillIsKept)
+TEST_F(OldSalesSaveDb, AnotherComputerHoldingTheYearGetsTheBusyBoxAndTheBillIsKept)
 {
     SalesBill bill = Bill({Amoxy(QStringLiteral("B7"), b7, 10, 2, 2.06)});
-    ASSERT_TRUE(ValidateBill(bill, {}, OldForm::Phrm));
+    ASSERT_TRUE(ValidateBill(bill, {}, OldForm::HeaderGodown));
     {
         testsupport::OtherComputerSave other(year().Path());
         year().SetBusyTimeout(50);
-        const lib::Result<SalesBillKeys> refused = SaveBill(bill, {}, OldForm::Phrm, Options());
+        const lib::Result<SalesBillKeys> refused = SaveBill(bill, {}, OldForm::HeaderGodown, Options());
         other.Release();
         ASSERT_FALSE(refused);
         EXPECT_TRUE(refused.refusal().text.startsWith(QStringLiteral(
@@ -422,10 +422,10 @@ TEST_F(OldSalesDb, AnotherComputerHoldingTheYearGetsTheBusyBoxAndTheBillIsKept)
     EXPECT_EQ(Count(QStringLiteral("SP"), QStringLiteral("DocId = 93")), 0);
     EXPECT_EQ(bill.header.docNo, 1);
     EXPECT_EQ(bill.lines.size(), 1u);
-    EXPECT_TRUE(SaveBill(bill, {}, OldForm::Phrm, Options()));
+    EXPECT_TRUE(SaveBill(bill, {}, OldForm::HeaderGodown, Options()));
 }
 
-TEST_F(OldSalesDb, TheGodownPerLineFormTakesItsHeaderGodownFromTheFirstLineAndPostsTheNet)
+TEST_F(OldSalesSaveDb, TheGodownPerLineFormTakesItsHeaderGodownFromTheFirstLineAndPostsTheNet)
 {
     Purchase(b8, 5, kG2);
     SalesLine b8InG2 = Amoxy(QStringLiteral("B8"), b8, 5, 0, 3);
@@ -442,7 +442,7 @@ TEST_F(OldSalesDb, TheGodownPerLineFormTakesItsHeaderGodownFromTheFirstLineAndPo
     bill.footer.net = 34.65;
     bill.footer.rndNet = 35;
     bill.footer.round = 0.35;
-    const lib::Result<SalesBillKeys> saved = CheckAndSave(bill, {}, OldForm::PhrmDG);
+    const lib::Result<SalesBillKeys> saved = CheckAndSave(bill, {}, OldForm::LineGodown);
     ASSERT_TRUE(saved) << saved.refusal().text.toStdString();
     EXPECT_EQ(Row(QStringLiteral("select GdnId || '|' || SManId || '|' || coalesce(STaxType, '') || '|' || TPTName || '|' "
                                  "|| VehNo || '|' || IssTime || '|' || RoundUp || '|' || STaxRate || '|' || STaxVal from "
@@ -458,7 +458,7 @@ TEST_F(OldSalesDb, TheGodownPerLineFormTakesItsHeaderGodownFromTheFirstLineAndPo
               QStringLiteral("34.65"));
     EXPECT_DOUBLE_EQ(Holds(b8, kG2), 0);
 
-    std::optional<LoadedBill> shown = ShowBill(saved->spId, OldForm::PhrmDG, Options());
+    std::optional<LoadedBill> shown = ShowBill(saved->spId, OldForm::LineGodown, Options());
     ASSERT_TRUE(shown);
     ASSERT_EQ(shown->bill.lines.size(), 2u);
     EXPECT_EQ(shown->bill.lines[0].gdnId, kG2);
@@ -467,7 +467,7 @@ TEST_F(OldSalesDb, TheGodownPerLineFormTakesItsHeaderGodownFromTheFirstLineAndPo
     EXPECT_EQ(shown->bill.lines[1].gdnId, kMain);
 }
 
-TEST_F(OldSalesDb, AChallanPulledByNumberIsBilledOnceWithoutMovingStockAgain)
+TEST_F(OldSalesSaveDb, AChallanPulledByNumberIsBilledOnceWithoutMovingStockAgain)
 {
     const std::int32_t challan = ChallanOfB8();
     QStringList asked;
@@ -511,7 +511,7 @@ TEST_F(OldSalesDb, AChallanPulledByNumberIsBilledOnceWithoutMovingStockAgain)
     EXPECT_EQ(taken.box->text, QStringLiteral("Sales Invoice is already prepared from this DC."));
 }
 
-TEST_F(OldSalesDb, AChallanTakenMeanwhileRefusesTheSaveAndANoChangesNothing)
+TEST_F(OldSalesSaveDb, AChallanTakenMeanwhileRefusesTheSaveAndANoChangesNothing)
 {
     const std::int32_t challan = ChallanOfB8();
     auto answer = [](bool yes) { return [yes](const QString&, const QString&) { return yes; }; };
@@ -523,13 +523,13 @@ TEST_F(OldSalesDb, AChallanTakenMeanwhileRefusesTheSaveAndANoChangesNothing)
 
     ASSERT_EQ(PullDcNo(bill, {}, Options(), QString(), QStringLiteral("A12"), answer(true)).pull, DcNoPull::Copied);
     Totals(bill);
-    ASSERT_TRUE(ValidateBill(bill, {}, OldForm::Phrm));
+    ASSERT_TRUE(ValidateBill(bill, {}, OldForm::HeaderGodown));
     // Another bill takes the challan first.
     SalesBill first = Bill({Cotton(1, 18)}, 5);
     ASSERT_EQ(PullDcNo(first, {}, Options(), QString(), QStringLiteral("A12"), answer(true)).pull, DcNoPull::Copied);
     Totals(first);
     ASSERT_TRUE(CheckAndSave(first));
-    const lib::Result<SalesBillKeys> refused = SaveBill(bill, {}, OldForm::Phrm, Options());
+    const lib::Result<SalesBillKeys> refused = SaveBill(bill, {}, OldForm::HeaderGodown, Options());
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.refusal().text, QStringLiteral("Sales Invoice is already prepared from this DC."));
     EXPECT_EQ(Count(QStringLiteral("SP"), QStringLiteral("DCGRN = %1").arg(challan)), 1);
@@ -541,7 +541,7 @@ TEST_F(OldSalesDb, AChallanTakenMeanwhileRefusesTheSaveAndANoChangesNothing)
     EXPECT_FALSE(bill.header.dontUpdateStock);
 }
 
-TEST_F(OldSalesDb, OnlyBillsOfTheOlderFormsTypeAreFoundShownOrBrowsed)
+TEST_F(OldSalesSaveDb, OnlyBillsOfTheOlderFormsTypeAreFoundShownOrBrowsed)
 {
     SalesBill bill = Bill({Cotton(1, 18)}, 3);
     const lib::Result<SalesBillKeys> saved = CheckAndSave(bill);
@@ -550,7 +550,7 @@ TEST_F(OldSalesDb, OnlyBillsOfTheOlderFormsTypeAreFoundShownOrBrowsed)
     year().Execute(QStringLiteral("insert into SP (SPId, DocId, NewId, OldId, DocPref, DocNo, DocDate) values "
                                   "(90, 7, 1, 1, 'S', 4, '2025-06-12')"));
     year().Execute(QStringLiteral("insert into SPDet (SPDetId, SPId, SrNo, PrdId, UnitId, Qty) values (90, 90, 1, 1, 3, 1)"));
-    EXPECT_FALSE(ShowBill(90, OldForm::Phrm, Options()));
+    EXPECT_FALSE(ShowBill(90, OldForm::HeaderGodown, Options()));
     EXPECT_EQ(FindBill(QStringLiteral("S"), 4), 0);
     EXPECT_EQ(FindBill(QStringLiteral("s"), 3), saved->spId);
 
@@ -563,7 +563,7 @@ TEST_F(OldSalesDb, OnlyBillsOfTheOlderFormsTypeAreFoundShownOrBrowsed)
 }
 
 // The save and the deletion are whole or nothing at every statement.
-class OldSalesAtomic : public OldSalesDb {
+class OldSalesAtomic : public OldSalesSaveDb {
 protected:
     QStringList Files() const
     {
@@ -579,10 +579,10 @@ TEST_F(OldSalesAtomic, AFailureAtAnyStatementOfTheSaveWritesNothing)
     save.titles = kSaveTitles;
     save.document = [this] {
         auto bill = std::make_shared<SalesBill>(Bill({Amoxy(QStringLiteral("B7"), b7, 10, 2, 2.06), Cotton(2, 18)}));
-        EXPECT_TRUE(ValidateBill(*bill, {}, OldForm::Phrm));
+        EXPECT_TRUE(ValidateBill(*bill, {}, OldForm::HeaderGodown));
         auto rows = std::make_shared<SalesBillWise>(BillWise(*bill, {}));
         return [bill, rows] {
-            const lib::Result<SalesBillKeys> saved = SaveBill(*bill, {}, OldForm::Phrm, Options(), rows.get());
+            const lib::Result<SalesBillKeys> saved = SaveBill(*bill, {}, OldForm::HeaderGodown, Options(), rows.get());
             if (!saved) {
                 EXPECT_EQ(bill->lines.size(), 2u);
             }
@@ -602,7 +602,7 @@ TEST_F(OldSalesAtomic, AFailureAtAnyStatementOfTheDeletionLeavesTheBillWhole)
     del.files = Files();
     del.titles = {QStringLiteral("Information Message")};
     del.document = [spId = saved->spId] {
-        auto shown = std::make_shared<LoadedBill>(*ShowBill(spId, OldForm::Phrm, Options()));
+        auto shown = std::make_shared<LoadedBill>(*ShowBill(spId, OldForm::HeaderGodown, Options()));
         return [shown] { return testsupport::SaveOutcome::Of(DeleteBill(shown->bill, shown->keys)); };
     };
     testsupport::Atomicity atomic(del);

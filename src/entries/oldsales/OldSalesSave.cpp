@@ -32,7 +32,7 @@ lib::Result<BillCheck> RefuseAt(int line, lib::Refusal r)
 // The godown a line issues from: its own (FrmSalesPhrmDG), else the header's.
 std::int32_t LineGodown(const SalesBill& bill, const SalesLine& l, OldForm form)
 {
-    return form == OldForm::PhrmDG ? l.gdnId : bill.header.gdnId;
+    return form == OldForm::LineGodown ? l.gdnId : bill.header.gdnId;
 }
 
 // What a line issues, in the product's first unit: quantity and free quantity.
@@ -47,7 +47,7 @@ void FormRows(OldForm form, const SalesBill& bill, TradeDoc& doc)
     const SalesHeader& h = bill.header;
     const SalesFooter& f = bill.footer;
     SPRow& sp = doc.sp;
-    const bool dg = form == OldForm::PhrmDG;
+    const bool dg = form == OldForm::LineGodown;
     if (dg) {
         // The header's godown is the first line's.
         doc.stamp.gdnId = bill.lines.empty() ? 0 : bill.lines.front().gdnId;
@@ -98,7 +98,7 @@ void FormRows(OldForm form, const SalesBill& bill, TradeDoc& doc)
 
 double PostedAmount(const SalesBill& bill, OldForm form)
 {
-    return form == OldForm::PhrmDG ? bill.footer.net : bill.footer.rndNet;
+    return form == OldForm::LineGodown ? bill.footer.net : bill.footer.rndNet;
 }
 
 BillSaveForm SaveForm(OldForm form)
@@ -148,7 +148,7 @@ lib::Result<BillCheck> ValidateBill(SalesBill& bill, const SalesBillKeys& keys, 
     if (h.docNoEmpty)
         return RefuseAt(-1,
                         lib::Refuse(QStringLiteral("Please enter the document number."), kValidation).Focusing("TxtDocNo"));
-    if (form == OldForm::Phrm && h.gdnId == 0)
+    if (form == OldForm::HeaderGodown && h.gdnId == 0)
         return RefuseAt(-1, lib::Refuse(QStringLiteral("Please select Godown."), kMessage).Focusing("CboGdn"));
     if (bill.lines.empty())
         return RefuseAt(-1,
@@ -229,7 +229,7 @@ lib::Result<> DeleteBill(const SalesBill& bill, const SalesBillKeys& keys)
 
 void ShowBillLines(LoadedBill& loaded, OldForm form)
 {
-    if (form != OldForm::PhrmDG)
+    if (form != OldForm::LineGodown)
         return;
     lib::AppState& s = App::state();
     SalesBill& bill = loaded.bill;
@@ -263,7 +263,7 @@ std::optional<LoadedBill> ShowBill(std::int32_t spId, OldForm form, const SalesO
     // The doctor (by account, else by the name saved) and the patient live in the bill's header.
     SalesHeader& h = loaded->bill.header;
     auto rs = s.cnYear.OpenRecordset(QStringLiteral("Select IssTime, VehNo, TPTName from SP where SPId = ?"), {spId});
-    if (form == OldForm::Phrm) {
+    if (form == OldForm::HeaderGodown) {
         h.doctorId = std::int32_t(db::Val(rs[0].toString()));
         h.doctorName = h.doctorId != 0 ? lib::AccountName(s.cnMaster, h.doctorId) : rs[1].toString();
         h.patientName = rs[2].toString();

@@ -30,6 +30,7 @@
 #include "entries/document/SalesBillWise.h"
 #include "entries/document/SalesLoad.h"
 #include "entries/document/SalesSave.h"
+#include "entries/oldsales/OldSalesRules.h"
 #include "lib/Result.h"
 
 #include <QString>
@@ -39,10 +40,8 @@
 
 namespace entries::oldsales {
 
-enum class OldForm {
-    Phrm,     // FrmSalesPhrm: the godown in the header
-    PhrmDG,   // FrmSalesPhrmDG: a godown on every line
-};
+// HeaderGodown: FrmSalesPhrm; LineGodown: FrmSalesPhrmDG, a godown on every line.
+using OldForm = entries::OldForm;
 
 // The document type of the older forms' bills.
 inline constexpr int kDocOldSales = kDocWholesale;
