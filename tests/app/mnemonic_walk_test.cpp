@@ -93,6 +93,10 @@ TEST_F(MnemonicWalk, EveryWindowKeepsTheAltKeysItSharesWithTheMenuBar)
         {QStringLiteral("frmUserMaster"), {QStringLiteral("There is no record in the User master")}},
         // The party-wise list opened without its document type finds no party.
         {QStringLiteral("frmPhPrtyWseSQL"), {QStringLiteral("No Record found"), QStringLiteral("No data found")}},
+        // The older sales invoice on a company without its tax options.
+        {QStringLiteral("FrmSalesPhrm"),
+         {QStringLiteral("You had not defined where you want tax, in footer or in products.Please go the menu "
+                         "'Utilities\\Entry Form Settings' and select 'Tax options'")}},
         {QStringLiteral("FrmSalesPhrmI"),
          {QStringLiteral("You had set Godown and Cost Center name for this computer. Please goto menu "
                          "'Utilities\\Settings - Rounding, Printing & Others' in 'Printer/Other' section and click "

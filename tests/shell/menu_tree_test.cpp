@@ -87,7 +87,7 @@ const MenuRow kMenuTree[] = {
     {'I', "mnuActDefByDn2", "mnuMoreEnt1", "&Bye-Down Account Definitions", ""},
     {'I', "mnuSalPhrmN2", "mnuMoreEnt1", "Sales - Sales Account in &Header", ""},
     {'I', "mnuSalPhrmAct2", "mnuMoreEnt1", "Sales - Sales Account per &Line", ""},
-    {'I', "mnuSalPhrmOld2", "mnuMoreEnt1", "Sales Invoice - &Older Form", ""},
+    {'I', "mnuSalPhrmOld2", "mnuMoreEnt1", "Sales &Invoice - Older Form", ""},
     {'I', "mnuSalPhrmOldDG2", "mnuMoreEnt1", "Sales Invoice - Older Form, &Godown per Line", ""},
     {'I', "mnuRptStock2", "mnuMoreEnt1", "Stock Adjustment Pri&nt", ""},
     {'I', "mnuRptPhrmStock2", "mnuMoreEnt1", "Opening / Batch Stoc&k Print", ""},

@@ -332,7 +332,7 @@ const std::vector<Entry>& MenuTree()
         Item("mnuActDefByDn2", "mnuMoreEnt1", "&Bye-Down Account Definitions", Opens("frmActDefByDn")),
         Item("mnuSalPhrmN2", "mnuMoreEnt1", "Sales - Sales Account in &Header", Opens("FrmSalPhrmN")),
         Item("mnuSalPhrmAct2", "mnuMoreEnt1", "Sales - Sales Account per &Line", Opens("FrmSalPhrmAct")),
-        Item("mnuSalPhrmOld2", "mnuMoreEnt1", "Sales Invoice - &Older Form", Opens("FrmSalesPhrm")),
+        Item("mnuSalPhrmOld2", "mnuMoreEnt1", "Sales &Invoice - Older Form", Opens("FrmSalesPhrm")),
         Item("mnuSalPhrmOldDG2", "mnuMoreEnt1", "Sales Invoice - Older Form, &Godown per Line", Opens("FrmSalesPhrmDG")),
         Item("mnuRptStock2", "mnuMoreEnt1", "Stock Adjustment Pri&nt", HandedDocReport(82, nullptr, "RptStock", OpenMode::Modal)),
         Item("mnuRptPhrmStock2", "mnuMoreEnt1", "Opening / Batch Stoc&k Print",
