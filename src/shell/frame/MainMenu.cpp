@@ -346,10 +346,6 @@ const std::vector<Entry>& MenuTree()
         Item("mnuExcsStkPhrm2", "mnuMoreEnt1", "&Excess Of Stock - Batch", Opens("FrmExcsStkPhrm")),
         Item("mnuStdBill2", "mnuMoreEnt1", "Standard Sales Bill", ChosenForm("mnuSales1", {"FrmSalesBill", "FrmSalesBillDG"})),
         Item("mnuStdDC2", "mnuMoreEnt1", "Standard Delivery Challan", ChosenForm("mnuDC1", {"frmDC", "frmDCDG"})),
-        Item("mnuShortStk2", "mnuMoreEnt1", "Shortage of Stock", Opens("FrmShortStk")),
-        Item("mnuExcsStk2", "mnuMoreEnt1", "Excess Of Stock", Opens("FrmExcsStk")),
-        Item("mnuShortStkPhrm2", "mnuMoreEnt1", "Shortage of Stock - Batch", Opens("FrmShortStkPhrm")),
-        Item("mnuExcsStkPhrm2", "mnuMoreEnt1", "Excess Of Stock - Batch", Opens("FrmExcsStkPhrm")),
         Item("mnuGdnTrnRpt2", "mnuMoreEnt1", "Inter Godown Transfer Report", Opens("RptGdnTransfer")),
         Item("mnuProfitShr2", "mnuMoreEnt1", "Profit &Share Distribution", Opens("FrmProfitShrDist11")),
 
