@@ -201,7 +201,6 @@ void BillGrid::OpenList(int keyAscii)
         OpenGodownList(col, keyAscii);
         return;
     default:
-        OpenOtherList(Column(col), keyAscii);
         return;
     }
 }

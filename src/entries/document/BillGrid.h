@@ -81,8 +81,6 @@ protected:
     // The batch chooser of a product kept by batch, just put on the line of that index (the
     // sales invoice's chooser unless told); false when it took no batch (the line then goes).
     virtual bool RunChooser(size_t index, const EntryEnv& env, EntryBy by);
-    // The list over a cell of a list column the driver has no list of (nothing unless told).
-    virtual void OpenOtherList(SalCol, int) {}
     // Enter on a cell with no editor open: the cell it moves to (EnterOnGrid unless told).
     virtual void EnterOnCell();
 

@@ -285,10 +285,8 @@ lib::Result<> OldSalesGrid::GodownChosen(SalesLine& line, const QString& text)
     return {};
 }
 
-void OldSalesGrid::OpenOtherList(SalCol col, int keyAscii)
+void OldSalesGrid::OpenGodownList(int gridCol, int keyAscii)
 {
-    if (col != SalCol::Godown)
-        return;
     lib::AppState& s = App::state();
     QStringList names;
     docwin::Step(QStringLiteral("Populating "), [&] {
@@ -298,7 +296,7 @@ void OldSalesGrid::OpenOtherList(SalCol col, int keyAscii)
              !rs.EOF_(); rs.MoveNext())
             names << rs[0].toString();
     });
-    Grid()->SetColList(GridCol(col), names, false);
+    Grid()->SetColList(gridCol, names, false);
     Grid()->OpenEditor(keyAscii);
 }
 

@@ -36,7 +36,7 @@ protected:
     void MoveAfterCommit(SalCol col, int row) override;
     void SetPrdByName(int keyAscii) override;
     bool RunChooser(size_t index, const EntryEnv& env, EntryBy by) override;
-    void OpenOtherList(SalCol col, int keyAscii) override;
+    void OpenGodownList(int gridCol, int keyAscii) override;
     void EnterOnCell() override;
 
 private:
