@@ -533,6 +533,8 @@ int main(int argc, char** argv)
         QFile::copy(programYear, merged.back());
     }
 
+    // The raw sides live until the table has run: its cases call them.
+    std::vector<std::unique_ptr<RawMerge>> raws;
     for (std::size_t i = 0; i < sources.size(); ++i) {
         const SourceFolder src = sources[i];
         const QString size = i == 0 ? QStringLiteral("5,000") : QStringLiteral("50,000");
@@ -544,7 +546,8 @@ int main(int argc, char** argv)
             sqlite3* db = s.cnYear.handle();
             return RawMerge::Count(db);
         };
-        RawMerge raw(rawYear, rawMaster, src.year, src.folder + QStringLiteral("/M1.sdb"));
+        raws.push_back(std::make_unique<RawMerge>(rawYear, rawMaster, src.year, src.folder + QStringLiteral("/M1.sdb")));
+        RawMerge& raw = *raws.back();
         table.Add(("merge " + size + " sales + receipts, empty year").toStdString(), programRun,
                   [&raw] { return raw.Run(true); }, 0, [&, i] {
                       openProgram(emptyYear);
