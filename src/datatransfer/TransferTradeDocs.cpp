@@ -31,6 +31,24 @@ std::int64_t PresentIn(DocWork& w, const char* table, const char* key, const cha
         .toInt();
 }
 
+// A source header's identity, read alike by every kind: its key, type, prefix, number and date,
+// and the name the log gives it.
+struct SourceHead {
+    std::int64_t srcId;
+    int docId;
+    QString pref;
+    std::int32_t docNo;
+    QDate date;
+    QString what;
+};
+SourceHead ReadHead(const SourceRows& h, const char* key, const char* prefixColumn, const QString& kind)
+{
+    SourceHead d{h.Int(key), int(h.Int("DocId")), h.Text(prefixColumn), std::int32_t(h.Int("DocNo")),
+                 h.Date("DocDate"), {}};
+    d.what = kind + QLatin1Char(' ') + DocName(d.pref, d.docNo, d.date);
+    return d;
+}
+
 // A key of the source year carried through the run's map: 0 when the map has none.
 std::int32_t Mapped(const std::map<std::int64_t, std::int64_t>& keys, std::int64_t srcKey)
 {
@@ -200,12 +218,7 @@ void MergeSP(TransferRun& run, bool posts)
     int done = 0;
     while (h.Next()) {
         w.Progress(done++, total);
-        const std::int64_t srcId = h.Int("SPId");
-        const int docId = int(h.Int("DocId"));
-        const QString pref = h.Text("DocPref");
-        const auto docNo = std::int32_t(h.Int("DocNo"));
-        const QDate date = h.Date("DocDate");
-        const QString what = kind + QLatin1Char(' ') + DocName(pref, docNo, date);
+        const auto [srcId, docId, pref, docNo, date, what] = ReadHead(h, "SPId", "DocPref", kind);
         if (const std::int64_t present = PresentIn(w, "SP", "SPId", "DocPref", h, "DocPref")) {
             Mapping(run.spKeys, srcId, present);
             continue;
@@ -384,11 +397,7 @@ void MergeQuotations(TransferRun& run)
     int done = 0;
     while (h.Next()) {
         w.Progress(++done, 0);
-        const std::int64_t srcId = h.Int("SPId");
-        const QString pref = h.Text("DocPref");
-        const auto docNo = std::int32_t(h.Int("DocNo"));
-        const QDate date = h.Date("DocDate");
-        const QString what = kind + QLatin1Char(' ') + DocName(pref, docNo, date);
+        const auto [srcId, docId, pref, docNo, date, what] = ReadHead(h, "SPId", "DocPref", kind);
         if (const std::int64_t present = PresentIn(w, "SP", "SPId", "DocPref", h, "DocPref")) {
             Mapping(run.spKeys, srcId, present);
             continue;
@@ -469,12 +478,7 @@ void MergeStkAdj(TransferRun& run)
     int done = 0;
     while (h.Next()) {
         w.Progress(++done, 0);
-        const std::int64_t srcId = h.Int("SF1Id");
-        const int docId = int(h.Int("DocId"));
-        const QString pref = h.Text("DocPrefix");
-        const auto docNo = std::int32_t(h.Int("DocNo"));
-        const QDate date = h.Date("DocDate");
-        const QString what = kind + QLatin1Char(' ') + DocName(pref, docNo, date);
+        const auto [srcId, docId, pref, docNo, date, what] = ReadHead(h, "SF1Id", "DocPrefix", kind);
         if (const std::int64_t present = PresentIn(w, "SF1", "SF1Id", "DocPrefix", h, "DocPrefix")) {
             Mapping(run.sf1Keys, srcId, present);
             continue;
