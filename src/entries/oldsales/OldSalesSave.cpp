@@ -213,6 +213,9 @@ lib::Result<SalesBillKeys> SaveBill(SalesBill& bill, const SalesBillKeys& keys, 
                                     const SalesOptions& options, const SalesBillWise* billWise)
 {
     bill.header.docId = kDocOldSales;
+    // The rate stored is the rate on the line: these forms keep no rate net of the tax.
+    for (SalesLine& l : bill.lines)
+        l.actRate = l.rate;
     // No rate list, no walk-in reset: the older forms keep neither.
     SalesOptions o = options;
     o.pubSalCash = 0;

@@ -1,9 +1,13 @@
 #include "entries/oldsales/OldSalesWindow.h"
 
 #include "entries/document/EntryHeader.h"
+#include "entries/document/FooterBoxes.h"
 #include "entries/document/EntryWindow.h"
 #include "entries/document/WindowSteps.h"
+#include "entries/document/BillPrint.h"
+#include "entries/document/BillWiseStep.h"
 #include "entries/oldsales/OldSalesGrid.h"
+#include "entries/oldsales/OldSalesSave.h"
 #include "lib/AppState.h"
 #include "lib/LibErrors.h"
 #include "lib/LibFormState.h"
@@ -13,6 +17,8 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Tag.h"
+#include "printing/PrintHandOver.h"
+#include "printing/text/mdlTextPrint.h"
 #include "shell/EntryBoxes.h"
 
 #include <QCheckBox>
@@ -44,12 +50,6 @@ std::vector<SalCol> OldSalesColumns(OldForm form)
     return {C::Sr,       C::PrdCode,  C::PrdName,  C::Batch,   C::Expiry,  C::Unit,    C::Qty,   C::FreeQty, C::Rate,
             C::Amount,   C::DiscRate, C::DiscVal,  C::TaxType, C::STaxRate, C::STaxVal, C::TotAmt, C::PrdId,  C::BatchBal,
             C::UnitId,   C::NoCtrl,   C::BatchRate, C::PrdEntId, C::MRP,    C::TaxCode, C::MRPBase, C::Profit, C::PurRate};
-}
-
-OldSalesSaving& OldSalesSave()
-{
-    static OldSalesSaving saving;
-    return saving;
 }
 
 OldSalesWindow::OldSalesWindow(OldForm form, QWidget* parent) : ui::Form(parent)
@@ -164,6 +164,10 @@ void OldSalesWindow::BuildLayout()
         place(LblPatName);
     }
 
+    // The boxes of the first column (prefix, due days, challan number, dispatch) wide enough to
+    // read what is typed in them.
+    head->setColumnMinimumWidth(1, 12 * qMax(1, fontMetrics().averageCharWidth()));
+
     FG = BillGrid::MakeGridBox(this);
     top->addWidget(FG, 1);
     grid_ = std::make_unique<OldSalesGrid>(*this);
@@ -228,10 +232,11 @@ void OldSalesWindow::ConnectEntry()
 {
     EntrySteps steps;
     steps.reset = [this] { ResetBill(); };
-    steps.show = [this](std::int32_t id) { return OldSalesSave().show && OldSalesSave().show(*this, id); };
+    steps.show = [this](std::int32_t id) { return ShowSaved(id); };
     steps.begun = [this](bool) {
         keys_ = SalesBillKeys();
         keys_.billDate = DTPDate->date();
+        dcShown_.clear();
     };
     steps.afterNew = [this] { CalcTotals(); };
     steps.editOpened = [this] {
@@ -239,13 +244,8 @@ void OldSalesWindow::ConnectEntry()
         ChkUpStk->setEnabled(!(TagId(TxtDcNo) > 0 && ChkUpStk->isChecked()));
         keys_.newBill = false;
     };
-    steps.remove = [this]() -> lib::Result<> {
-        readHeader();
-        if (!OldSalesSave().remove)
-            return lib::Result<>(lib::Refuse(QStringLiteral("Deleting bills of this form is not available yet."),
-                                             QStringLiteral("Message"), ui::vbInformation));
-        return OldSalesSave().remove(bill_, opt_, keys_);
-    };
+    // The bill as it was shown, its bill-wise adjustments released, in one transaction.
+    steps.remove = [this] { return oldsales::DeleteBill(bill_, keys_); };
     steps.holdsLines = [this] { return !bill_.lines.empty(); };
     entry_ = new EntryWindow(this,
                              {TxtDocPrefix, TxtDocNo, cmdUp, cmdDown, CmdNew, CmdEdit, CmdDelete, cmdPrint, CmdSave,
@@ -264,6 +264,9 @@ void OldSalesWindow::ConnectEntry()
                                      opt_.GodownPerLine() ? nullptr : CboGdn},
                               std::move(hs));
     entry_->ValidateNumberBoxes();
+    // The godown-per-line form keeps its DC No as a plain text.
+    if (!opt_.GodownPerLine())
+        shell::ValidateOnLeave(TxtDcNo, [this] { return TxtDcNo_Validate(); });
     FollowDueDays(this, showing_);
     // The footer tax type: a choice recomputes every footer value from its rate.
     connect(CboTax, &QComboBox::activated, this, [this] {
@@ -320,17 +323,19 @@ void OldSalesWindow::SetupLineGrid()
             bool shownOnly = false;
             switch (c) {
             case SalCol::Sr: continue;
-            case SalCol::PrdCode: chars = 9; break;
+            case SalCol::PrdCode: chars = 11; break;
             case SalCol::PrdName: chars = dg ? 34 : 40; break;
             case SalCol::Godown: chars = 19; break;
             case SalCol::Batch: chars = 15; break;
-            case SalCol::Expiry: chars = 14; break;
+            case SalCol::Expiry: chars = 17; break;
             case SalCol::Unit: chars = dg ? 12 : 16; break;
             case SalCol::Amount:
             case SalCol::TotAmt: chars = 14; break;
             case SalCol::TaxType: chars = opt_.TaxInFooter() ? 0 : 9; break;
+            case SalCol::DiscRate:
+            case SalCol::DiscVal: chars = 12; break;
             case SalCol::STaxRate:
-            case SalCol::STaxVal: chars = opt_.TaxInFooter() ? 0 : 10; break;
+            case SalCol::STaxVal: chars = opt_.TaxInFooter() ? 0 : 12; break;
             case SalCol::MRP: chars = 12; shownOnly = true; break;
             case SalCol::Profit: chars = 12; break;
             case SalCol::PrdId:
@@ -467,13 +472,10 @@ void OldSalesWindow::CalcTotals()
     ShowFooter();
 }
 
-void OldSalesWindow::ShowBill(const SalesBill& bill, const SalesBillKeys& keys)
+void OldSalesWindow::ShowHeader()
 {
+    const bool was = showing_;
     showing_ = true;
-    bill_ = bill;
-    keys_ = keys;
-    lngTrnId = keys.spId;
-    lngTemp = keys.spId;
     const SalesHeader& h = bill_.header;
     ShowHeaderBoxes(h);
     ShowFreightBoxes(h, bill_.footer);
@@ -492,33 +494,139 @@ void OldSalesWindow::ShowBill(const SalesBill& bill, const SalesBillKeys& keys)
         LblDrName->setText(h.doctorName);
         LblPatName->setText(h.patientName);
     }
-    showing_ = false;
+    showing_ = was;
+}
+
+void OldSalesWindow::ShowBill(const SalesBill& bill, const SalesBillKeys& keys)
+{
+    bill_ = bill;
+    keys_ = keys;
+    lngTrnId = keys.spId;
+    lngTemp = keys.spId;
+    dcShown_ = bill_.header.dcNo;
+    ShowHeader();
     ShowLines();
     ShowFooter();
     entry_->DocumentShown({FG});
 }
 
-// --- commands -------------------------------------------------------------------------------------
-
-void OldSalesWindow::NotAvailable(const QString& what) const
+bool OldSalesWindow::ShowSaved(std::int32_t spId)
 {
-    ui::MsgBox(what + QStringLiteral(" bills of this form is not available yet."), ui::vbInformation,
-               QStringLiteral("Message"));
+    std::optional<LoadedBill> loaded;
+    Step(QStringLiteral("Displaying "), [&] { loaded = oldsales::ShowBill(spId, opt_.form, chargeOpt_); });
+    if (!loaded)
+        return false;
+    lib::ClearLockForm(this);
+    SalesBillKeys keys = loaded->keys;
+    keys.newBill = false;
+    ShowBill(loaded->bill, keys);
+    return true;
 }
+
+// --- the challan pulled by its number -----------------------------------------------------------
+
+bool OldSalesWindow::TxtDcNo_Validate()
+{
+    if (!entry_->Entering())
+        return true;
+    FG->CancelEdit();
+    readHeader();
+    readCharges();
+    oldsales::DcNoOutcome out;
+    bool read = false;
+    Step(QStringLiteral("Validating "), [&] {
+        out = oldsales::PullDcNo(bill_, keys_, chargeOpt_, dcShown_, TxtDcNo->text(),
+                                 [](const QString& text, const QString& title) {
+                                     return ui::MsgBox(text, ui::vbYesNo | ui::vbQuestion, title) == ui::vbYes;
+                                 });
+        read = true;
+    });
+    if (!read)
+        return true;
+    switch (out.pull) {
+    case oldsales::DcNoPull::Unchanged:
+        return true;
+    case oldsales::DcNoPull::Taken:
+        lib::ShowRefusal(*out.box);
+        return false;
+    case oldsales::DcNoPull::Declined:
+        TxtDcNo->setText(out.text);
+        return true;
+    default:
+        break;
+    }
+    docwin::StepBoxes(QStringLiteral("Validating "), out.errors);
+    dcShown_ = out.text;
+    const bool copied = out.pull == oldsales::DcNoPull::Copied;
+    ShowHeader();
+    TxtDcNo->setText(out.text);
+    ChkUpStk->setEnabled(!copied);
+    // The footer rates the challan brought give their values again from the lines.
+    bill_.footer.chgBox = kChgLines;
+    ShowFooter();
+    CalcTotals();
+    return true;
+}
+
+// --- commands -------------------------------------------------------------------------------------
 
 bool OldSalesWindow::SaveBill(bool print)
 {
-    if (!OldSalesSave().save) {
-        NotAvailable(QStringLiteral("Saving"));
+    FG->CancelEdit();
+    if (!charges_->Footer()->Check(bill_.footer.chgBox))
+        return false;
+    CalcTotals();
+    const OldForm form = opt_.form;
+    SalesHeader& h = bill_.header;
+    lib::Result<BillCheck> check = oldsales::ValidateBill(bill_, keys_, form);
+    showing_ = true;
+    DTPDate->setDate(h.docDate);
+    TxtDueDays->setText(QString::number(h.dueDays));
+    showing_ = false;
+    if (!check) {
+        lib::ShowRefusal(this, check.refusal());
+        if (check->line >= 0)
+            FG->SetRow(binding_->GridRow(size_t(check->line)));
         return false;
     }
-    CalcTotals();
-    if (!OldSalesSave().save(*this, bill_, opt_, keys_, print))
+    // The bill-wise rows are settled before the save, while no transaction is open: a cash bill
+    // posts to the cash account, which keeps none.
+    const std::optional<lib::Result<SalesBillKeys>> settled = SaveWithBillWise(
+        [&] { return GatherSides({oldsales::BillWiseSideOf(bill_, keys_, form)}); },
+        [&](const std::vector<BillWiseRows>& rows) { return oldsales::SaveBill(bill_, keys_, form, chargeOpt_, &rows[0]); });
+    if (!settled)
         return false;
-    lngTemp = keys_.spId;
+    const lib::Result<SalesBillKeys>& saved = *settled;
+    // What was typed stays, with the number the save took.
+    TxtDocNo->setText(QString::number(h.docNo));
+    if (!saved) {
+        lib::ShowRefusal(this, saved.refusal());
+        if (saved.refused(SaveRefused::BillDeleted) && form == OldForm::HeaderGodown)
+            App::state().dtWorkDate = h.docDate;
+        return false;
+    }
+    keys_ = saved.value();
+    lngTrnId = lngTemp = keys_.spId;
+    // The words are those of the amount the bill posted.
+    printing::PrintHandOver& handOver = printing::PrintHandOver::Get();
+    handOver.lngPrnTrnId = keys_.spId;
+    handOver.strAmtInWords = printing::QnToWords(oldsales::PostedAmount(bill_, form), 0);
+    if (form == OldForm::HeaderGodown)
+        App::state().dtWorkDate = h.docDate;
+    const std::int32_t spId = keys_.spId;
+    lib::ClearLockForm(this);
     lib::ClearForm(this);
     ResetBill();
+    if (TxtDocPrefix->isEnabled() && TxtDocPrefix->isVisible())
+        TxtDocPrefix->setFocus();
+    if (print)
+        Print(spId, QStringLiteral("Sales Invoice Report"));
     return true;
+}
+
+void OldSalesWindow::Print(std::int32_t spId, const QString& caption)
+{
+    Step(QStringLiteral("Printing "), [&] { PrintPostedDoc(BillKind(), kDocWholesale, spId, caption); });
 }
 
 void OldSalesWindow::CmdSave_Click()
@@ -533,11 +641,10 @@ void OldSalesWindow::CmdsavePrint_Click()
 
 void OldSalesWindow::CmdPrint_Click()
 {
-    if (!OldSalesSave().print) {
-        NotAvailable(QStringLiteral("Printing"));
+    if (lngTrnId <= 0)
         return;
-    }
-    OldSalesSave().print(*this);
+    entry_->ShowNumberOf(lngTrnId);
+    Print(lngTrnId, QStringLiteral("Sales Invoice"));
 }
 
 void OldSalesWindow::keyPressEvent(QKeyEvent* e)

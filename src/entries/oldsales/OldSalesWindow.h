@@ -11,8 +11,10 @@
 // A batch product's batch comes from frmPhrmQtyNew (FrmSalesPhrm, as the product is entered) or
 // from frmPhrmQtyDG (FrmSalesPhrmDG, as the line's godown is chosen).
 //
-// The save, the deletion and the display of a saved bill are the bill's saving pieces
-// (OldSalesSaving): until they are set, Save, Delete and Print say so and change nothing.
+// The save, the deletion, the display of a saved bill and the challan pulled by its number are
+// the bill's saving pieces (OldSalesSave.h); the window asks their questions and shows their
+// boxes, never while a transaction is open. Printing hands the saved bill to the print dialog
+// of the pharma bills (BillPrint.h) with the amount its voucher posted in words.
 
 #include "entries/document/BillBoxes.h"
 #include "entries/document/BillColumns.h"
@@ -37,21 +39,6 @@ class OldSalesWindow;
 // The grid's columns of each form, by their numbers (column 0 is the line number).
 std::vector<SalCol> OldSalesColumns(OldForm form);
 
-// What the save side gives the windows. Each may be left empty.
-struct OldSalesSaving {
-    // Saves the bill on the window (keys.spId 0: a new one) and answers true once it is
-    // committed; the window then starts afresh (printed first when print is set).
-    std::function<bool(OldSalesWindow& w, SalesBill& bill, const OldSalesOpts& o, SalesBillKeys& keys, bool print)> save;
-    // Deletes the saved bill shown.
-    std::function<lib::Result<>(const SalesBill& bill, const OldSalesOpts& o, const SalesBillKeys& keys)> remove;
-    // Reads the saved bill of that SPId into the window (ShowBill); false when there is none.
-    std::function<bool(OldSalesWindow& w, std::int32_t spId)> show;
-    // Prints the saved bill shown.
-    std::function<void(OldSalesWindow& w)> print;
-};
-// The pieces the windows use (one set for the program).
-OldSalesSaving& OldSalesSave();
-
 class OldSalesWindow : public ui::Form, public BillHeaderBoxes, public FreightBoxes, public BillChargeBoxes {
     Q_OBJECT
 public:
@@ -65,6 +52,7 @@ public:
     SalesBill& Bill() { return bill_; }
     const OldSalesOpts& Options() const { return opt_; }
     SalesBillKeys& Keys() { return keys_; }
+    EntryWindow& Entry() { return *entry_; }
     // The document's lines into the grid (after a caller changed them).
     void ShowLines();
     // The header and footer boxes read, the bill's totals worked out and shown.
@@ -78,8 +66,14 @@ public:
     void CmdSave_Click();
     void CmdsavePrint_Click();
     void CmdPrint_Click();
-    // The bill saved (print: then printed); false when it was not.
+    // The bill on the window checked and saved (print: then printed), the window then reset
+    // for the next bill; false when it was refused (its box shown, the bill kept).
     bool SaveBill(bool print = false);
+    // The saved bill of that SPId read and shown; false when there is none of this form's type.
+    bool ShowSaved(std::int32_t spId);
+    // The pull of a delivery challan by the number typed in TxtDcNo (FrmSalesPhrm), as the box
+    // is left; false keeps the focus in the box.
+    bool TxtDcNo_Validate();
 
     std::int32_t lngTrnId = 0;
     std::int32_t lngTemp = 0;
@@ -119,7 +113,9 @@ private:
     void readHeader();
     void readCharges();
     void ShowFooter();
-    void NotAvailable(const QString& what) const;
+    void ShowHeader();
+    // The saved bill through the print dialog under that caption.
+    void Print(std::int32_t spId, const QString& caption);
 
     SalesBill bill_;
     SalesBillKeys keys_;
@@ -133,6 +129,7 @@ private:
     QLabel* lblFGCaption = nullptr;
     bool loaded_ = false;
     bool showing_ = false;
+    QString dcShown_;   // TxtDcNo as the bill was shown, begun or last pulled
 };
 
 // The two forms by their names, for the form registry.
