@@ -12,7 +12,7 @@
 // from frmPhrmQtyDG (FrmSalesPhrmDG, as the line's godown is chosen).
 //
 // The save, the deletion, the display of a saved bill and the challan pulled by its number are
-// the bill's saving pieces (OldSalesSave.h); the window asks their questions and shows their
+// the bill's saving functions (OldSalesSave.h); the window asks their questions and shows their
 // boxes, never while a transaction is open. Printing hands the saved bill to the print dialog
 // of the pharma bills (BillPrint.h) with the amount its voucher posted in words.
 
