@@ -5,10 +5,15 @@
 // rates). A product's lines grow with the year; within a product the newest batches sell
 // most (40 %, 25 %, 15 % ... of its lines), so the batches the bills take are the busy ones.
 //
+// A year of standard lines (LineKind::Standard) holds the same bills as standard sales bills
+// (type 7, series "SB"): the products kept without batches, the lines with no batch movement
+// (the stock voucher's lines are the movement), the postings linked under module 2, and no
+// rate list.
+//
 // The files are written by raw inserts in one transaction per file and kept in a folder of
-// the build (bench-years), under a name that carries the size and a digest of the template
-// schema, so a later run with the same program reuses them and a schema change makes them
-// again.
+// the build (bench-years), under a name that carries the kind, the size and a digest of the
+// template schema, so a later run with the same program reuses them and a schema change makes
+// them again.
 
 #include "BenchFolder.h"
 #include "RawSqlite.h"
@@ -49,6 +54,12 @@ constexpr int kCashPercent = 70;
 // Share of a product's lines that each of its batches takes, newest first (per cent).
 constexpr int kBatchShare[kBatchesPerProduct] = {40, 25, 15, 8, 5, 3, 2, 2};
 constexpr int kGeneratorVersion = 2;        // changes when the files below change
+
+// The lines of the year's bills: pharma bills of batch lines, or standard bills without batches.
+enum class LineKind { Batch, Standard };
+constexpr int kStdDocId = 7;                // the standard sales bill
+constexpr const char* kStdPrefix = "SB";    // its series in the standard year
+constexpr int kStdMdlId = 2;                // the module its posting links name
 
 inline const QDate kYearFrom(2010, 4, 1);
 inline const QDate kYearTo(2011, 3, 31);
@@ -205,14 +216,14 @@ inline QString SchemaDigest(const QString& yearTemplate, const QString& masterTe
 // Products, parties and the rate list of the year's credit bills (one general and one party
 // row at the first sale of a product, and of a product to a party).
 inline void WriteMaster(const QString& path, const std::vector<std::pair<int, int>>& partyRates,
-                        const std::vector<int>& generalRates)
+                        const std::vector<int>& generalRates, LineKind kind = LineKind::Batch)
 {
     sqlite3* db = Open(path);
     Exec(db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN");
     Exec(db, "insert into UnitMst (UnitId, UnitName, UnitSName) values (1, 'TAB', 'TAB')");
-    sqlite3_stmt* p = Prepare(db, "insert into PrdMst (PrdId, NewId, PrdName, PrdUnit1Id, PrdNoCtrl) values (?, 1, ?, 1, '1')");
+    sqlite3_stmt* p = Prepare(db, "insert into PrdMst (PrdId, NewId, PrdName, PrdUnit1Id, PrdNoCtrl) values (?, 1, ?, 1, ?)");
     for (int i = 1; i <= kProducts; ++i)
-        Insert(p, i, "PRODUCT " + std::to_string(i));
+        Insert(p, i, "PRODUCT " + std::to_string(i), kind == LineKind::Batch ? "1" : "0");
     sqlite3_finalize(p);
     sqlite3_stmt* a = Prepare(db, "insert into ActMst (ActId, NewId, OldId, LocId, ActName, ActType, ActGrpId) "
                                   "values (?, 1, 1, 1, ?, 'ASST', ?)");
@@ -340,15 +351,93 @@ inline void WriteYear(const QString& path, int lines, std::vector<std::pair<int,
     sqlite3_close(db);
 }
 
+// The same bills as WriteYear draws (the same random draws, so the same parties, days and
+// products), written as standard sales bills: no batches or batch movements, the stock voucher's
+// lines the movement, the links of module 2, and no rate list.
+inline void WriteStdYear(const QString& path, int lines)
+{
+    sqlite3* db = Open(path);
+    Exec(db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA cache_size = -1000000; BEGIN");
+    const auto indexes = DropIndexes(db, "'SP', 'SPDet', 'SF1', 'SF2', 'File1', 'File2', 'MdlsDefM', 'AgA1'");
+    const std::string doc = std::to_string(kStdDocId), pref = kStdPrefix;
+    sqlite3_stmt* sp = Prepare(db, "insert into SP (SPId, DocPref, DocNo, NewId, OldId, SttsId, LocId, GdnId, SManId, DocId, "
+                                   "DocDate, Grp1Id, Act1Id, Grp2Id, Act2Id, CNTId, DueDays, BillNo, BillDate, DiscRate, "
+                                   "DiscVal, STaxRate, STaxVal, TOTRate, TOTVal, AddOthRate, AddOthVal, LessOthRate, "
+                                   "LessOthVal, LinkId, RoundUp, IssDate, IssTime, RemvDate, RemvTime, File1Id, LRDate, "
+                                   "FreightType, FreightVal, UpStk, DCGRN, UserId, CostId) values (?, '" + pref + "', ?, 1, "
+                                   "1, '1', 1, 1, 0, " + doc + ", ?, ?, ?, 6, 2, ?, 0, '', ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
+                                   "0, 0, ?, '00:00', ?, '00:00', ?, ?, 2, 0, '1', 0, -1, 1)");
+    sqlite3_stmt* det = Prepare(db, "insert into SPDet (SPDetId, SPId, SrNo, PrdId, Qty, UnitId, Rate, BasQty, BasRate, "
+                                    "MRPRate, Disc1Rate, Disc1Val, Disc2Rate, Disc2Val, RgEntNo, RgPgNo, PrdExt5, Qty1, Qty3, "
+                                    "Qty4, PGdnId, LnkDocNo, LnkTrnId, AddOnFG) values (?, ?, ?, ?, 1, 1, ?, 1, ?, 0, 0, 0, "
+                                    "0, 0, '', '', '0', 0, 0, 0, 1, ' ', 0, 0)");
+    sqlite3_stmt* s1 = Prepare(db, "insert into SF1 (SF1Id, DocPrefix, DocNo, NewId, OldId, SManId, LocId, UserId, GdnId, "
+                                   "CostId, DocId, DocDate, PartyId, LinkId, SttsId) values (?, '" + pref + "', ?, 1, 1, 0, "
+                                   "1, -1, 1, 1, " + doc + ", ?, ?, 0, '1')");
+    sqlite3_stmt* s2 = Prepare(db, "insert into SF2 (SF2Id, SF1Id, SrNo, PrdId, Qty, UnitId, Rate, BasQty, BasRate, PGdnId, "
+                                   "Qty1) values (?, ?, ?, ?, 1, 1, ?, 1, ?, 1, 0)");
+    sqlite3_stmt* f1 = Prepare(db, "insert into File1 (File1Id, DocPref, DocNo, NewId, OldId, SttsId, SManId, LocId, DocDate, "
+                                   "DocTime, DocId, GrpId, ActId, ActEffect, DocAmt, ChqDate, LinkId, UserId, CostId) values "
+                                   "(?, '" + pref + "', ?, 1, 1, '1', 0, 1, ?, '00:00', '" + doc + "', ?, ?, '1', ?, ?, 0, "
+                                   "-1, 1)");
+    sqlite3_stmt* f2 = Prepare(db, "insert into File2 (File2Id, File1Id, GrpId, ActId, ActEffect, Amt, ChqDate, ACostId) "
+                                   "values (?, ?, 6, 2, '2', ?, ?, 1)");
+    sqlite3_stmt* lk = Prepare(db, "insert into MdlsDefM (MdlDefMId, MdlId, MdlEntType, MdlFrDate, MdlToDate, MdlFrTrnId, "
+                                   "MdlToTrnId, EngnId, EngnDat, EngnEntType, EngnFrTrnId, EngnToTrnId) values (?, " +
+                                   std::to_string(kStdMdlId) + ", '1', ?, ?, ?, ?, ?, 'FY042003.MDB', '1', ?, ?)");
+    sqlite3_stmt* ag = Prepare(db, "insert into AgA1 (AgA1Id, NewId, OldId, LocId, DocId, DocPref, DocNo, DocDate, DueDate, "
+                                   "File1Id, ActId, GrpId, ActEffect, DocAmt, DocRmk, AgA1Ext) values (?, 1, 1, 1, " + doc +
+                                   ", '" + pref + "', ?, ?, ?, ?, ?, ?, '1', ?, '', '')");
+
+    std::mt19937 rnd(20100401);
+    std::uniform_int_distribution<int> percent(0, 99), party(kFirstParty, kFirstParty + kParties - 1);
+    const int bills = lines / kLinesPerBill;
+    const int days = int(kYearFrom.daysTo(kLastBillDay)) + 1;
+    int line = 0, link = 0, item = 0;
+    const double amount = kYearRate * kLinesPerBill;
+    for (int d = 1; d <= bills; ++d) {
+        const QDate day = kYearFrom.addDays(std::int64_t(d - 1) * days / bills);
+        const std::string date = Text(day.toString(Qt::ISODate));
+        const std::string due = Text(day.addDays(30).toString(Qt::ISODate));
+        const bool credit = percent(rnd) >= kCashPercent;
+        const int actId = credit ? party(rnd) : 1;
+        Insert(sp, d, d, date, credit ? kDebtorsGrpId : 2, actId, actId, date, date, date, d, date);
+        Insert(s1, d, d, date, actId);
+        int sr = 0;
+        for (int prd : DrawProducts(rnd, kLinesPerBill)) {
+            DrawBatch(rnd);   // the draws of the batch year, so both years hold the same bills
+            ++line;
+            ++sr;
+            Insert(det, line, d, sr, prd, kYearRate, kYearRate);
+            Insert(s2, line, d, sr, prd, kYearRate, kYearRate);
+        }
+        Insert(f1, d, d, date, credit ? kDebtorsGrpId : 2, actId, amount, date);
+        Insert(f2, d, d, amount, date);
+        Insert(lk, ++link, date, date, d, d, 1, d, d);
+        Insert(lk, ++link, date, date, d, d, 2, d, d);
+        if (credit)
+            Insert(ag, ++item, d, date, due, d, actId, kDebtorsGrpId, amount);
+    }
+    for (sqlite3_stmt* st : {sp, det, s1, s2, f1, f2, lk, ag})
+        sqlite3_finalize(st);
+    CreateIndexes(db, indexes);
+    Exec(db, "COMMIT; ANALYZE");
+    sqlite3_close(db);
+}
+
 } // namespace detail
 
-// The files of a year of `lines` lines: from the cache folder, or made there first. The
-// templates are the program folder's QNDATF.MDB and QNDATM1.MDB.
-inline YearFiles CachedYear(const QString& cacheDir, const QString& programFolder, int lines)
+// The files of a year of `lines` lines of the kind: from the cache folder, or made there first.
+// The templates are the program folder's QNDATF.MDB and QNDATM1.MDB.
+inline YearFiles CachedYear(const QString& cacheDir, const QString& programFolder, int lines,
+                            LineKind kind = LineKind::Batch)
 {
     const QString yearTemplate = programFolder + QStringLiteral("/QNDATF.MDB");
     const QString masterTemplate = programFolder + QStringLiteral("/QNDATM1.MDB");
-    const QString name = QStringLiteral("sales-%1-%2").arg(lines).arg(detail::SchemaDigest(yearTemplate, masterTemplate));
+    const QString name = QStringLiteral("%1-%2-%3")
+                             .arg(kind == LineKind::Batch ? QStringLiteral("sales") : QStringLiteral("stdsales"))
+                             .arg(lines)
+                             .arg(detail::SchemaDigest(yearTemplate, masterTemplate));
     const QString dir = cacheDir + QLatin1Char('/') + name;
     const YearFiles files{dir + QStringLiteral("/year.sdb"), dir + QStringLiteral("/master.sdb")};
     if (QFileInfo::exists(files.year) && QFileInfo::exists(files.master))
@@ -368,8 +457,11 @@ inline YearFiles CachedYear(const QString& cacheDir, const QString& programFolde
     }
     std::vector<std::pair<int, int>> partyRates;
     std::vector<int> generalRates;
-    detail::WriteYear(made.year, lines, partyRates, generalRates);
-    detail::WriteMaster(made.master, partyRates, generalRates);
+    if (kind == LineKind::Batch)
+        detail::WriteYear(made.year, lines, partyRates, generalRates);
+    else
+        detail::WriteStdYear(made.year, lines);
+    detail::WriteMaster(made.master, partyRates, generalRates, kind);
     QDir(dir).removeRecursively();
     if (!QDir().rename(work, dir))
         Fail("rename " + work.toStdString(), nullptr);
@@ -380,11 +472,11 @@ inline YearFiles CachedYear(const QString& cacheDir, const QString& programFolde
 }
 
 // The year of `lines` lines (CachedYear) from the build's folder of kept years.
-inline YearFiles BenchYear(const QString& programFolder, int lines)
+inline YearFiles BenchYear(const QString& programFolder, int lines, LineKind kind = LineKind::Batch)
 {
     const QString cacheDir = QStringLiteral(TARVELO_BENCH_YEARS);
     QDir().mkpath(cacheDir);
-    return CachedYear(cacheDir, programFolder, lines);
+    return CachedYear(cacheDir, programFolder, lines, kind);
 }
 
 // The program folder's system file open in the program state, and its StockLog.mdb when asked.

@@ -53,6 +53,15 @@ std::int32_t GodownIdByName(db::Connection& cnMaster, std::int32_t newId, const 
                     newId, name);
 }
 
+std::int32_t CostIdByName(db::Connection& cnMaster, std::int32_t newId, const QString& name, std::int32_t locId)
+{
+    return lib::GetScalarOrThrow(cnMaster,
+                                 QStringLiteral("Select CostId from CostMst where NewId = ? And upper(trim(CostName)) = ? "
+                                                "And LocId = ?"),
+                                 {newId, name.trimmed().toUpper(), locId})
+        .toInt();
+}
+
 std::int32_t CostIdByName(db::Connection& cnMaster, std::int32_t newId, const QString& name)
 {
     return idByName(cnMaster, QStringLiteral("Select CostId from CostMst where NewId = ? And upper(trim(CostName)) = ?"),

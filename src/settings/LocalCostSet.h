@@ -45,6 +45,8 @@ std::int32_t GodownIdByName(db::Connection& cnMaster, std::int32_t newId, const 
 // The same among the godowns of one location.
 std::int32_t GodownIdByName(db::Connection& cnMaster, std::int32_t newId, const QString& name, std::int32_t locId);
 std::int32_t CostIdByName(db::Connection& cnMaster, std::int32_t newId, const QString& name);
+// The same among the cost centres of one location.
+std::int32_t CostIdByName(db::Connection& cnMaster, std::int32_t newId, const QString& name, std::int32_t locId);
 
 // The row of the company and computer name (trimmed, any case); nullopt when none.
 std::optional<LclCostSetting> FindLclCostSet(db::Connection& cnSetting, std::int32_t newId, const QString& compName);

@@ -37,6 +37,7 @@ protected:
         s.dtYrFrDt = QDate(2025, 4, 1);
         s.dtYrToDt = QDate(2026, 3, 31);
         s.intUserId = -1;
+        s.intLocId = 1;
         // The stock directions of the document types, as the catalogue gives them at start-up.
         s.strInDocIds = QStringLiteral("8,9,11,92,94,96,101,117,119,192");
         s.strOutDocIds = QStringLiteral("7,10,12,93,95,97,100,118,120,191,210");

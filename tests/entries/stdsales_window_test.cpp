@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace entries;
@@ -351,4 +352,87 @@ TEST_F(StdSalesWindow, EachFormHasItsOwnColumnsAndTheBillWithoutATaxPlaceSaysSo)
     EXPECT_EQ(w->Options().taxPlace, kTaxInFooter);
     EXPECT_FALSE(w->TxtSTaxRate->isHidden());
     EXPECT_EQ(w->Fg->ColWidth(w->ColOf(SalCol::STaxRate)), 0);
+}
+
+TEST_F(StdSalesWindow, AnApostropheTypedInThePrefixPartyGodownCostOrChallanNumberDoesNothing)
+{
+    FrmStdSales* w = Open("FrmSalesBill");
+    ASSERT_TRUE(w);
+    w->TxtDocPrefix->setFocus();
+    QTest::keyClicks(w->TxtDocPrefix, QStringLiteral("S'B"));
+    EXPECT_EQ(w->TxtDocPrefix->text(), QStringLiteral("SB"));
+    Begin(w, "SB", 1);
+    struct Case {
+        QWidget* box;
+        std::function<QString()> text;
+        std::function<void()> clear;
+    };
+    const std::vector<Case> cases = {
+        {w->TxtParty, [w] { return w->TxtParty->text(); }, [w] { w->TxtParty->clear(); }},
+        {w->CmbParty, [w] { return w->CmbParty->currentText(); }, [w] { w->CmbParty->setEditText(QString()); }},
+        {w->CboGdn, [w] { return w->CboGdn->currentText(); }, [w] { w->CboGdn->setEditText(QString()); }},
+        {w->CboCost, [w] { return w->CboCost->currentText(); }, [w] { w->CboCost->setEditText(QString()); }},
+        {w->TxtDcNo, [w] { return w->TxtDcNo->text(); }, [w] { w->TxtDcNo->clear(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box->objectName().toStdString());
+        c.box->setFocus();
+        c.clear();
+        QTest::keyClicks(c.box, QStringLiteral("D'S"));
+        EXPECT_EQ(c.text(), QStringLiteral("DS"));
+        c.clear();
+    }
+    // Other boxes take it as typed.
+    w->TxtOrderNo->setFocus();
+    QTest::keyClicks(w->TxtOrderNo, QStringLiteral("D'S"));
+    EXPECT_EQ(w->TxtOrderNo->text(), QStringLiteral("D'S"));
+}
+
+TEST_F(StdSalesWindow, ABillLineWithoutATotalKeepsTheCursorUntilItHasOne)
+{
+    FrmStdSales* w = Open("FrmSalesBill");
+    ASSERT_TRUE(w);
+    Begin(w, "SB", 1);
+    TypeCell(w, 1, SalCol::PrdCode, QStringLiteral("g10"));
+    TypeCell(w, 1, SalCol::DiscRate, QStringLiteral("100"));
+    ASSERT_EQ(Cell(w, 1, SalCol::TotAmt), QStringLiteral("0.00"));
+    // Moving along the line checks nothing; leaving it does.
+    QTest::keyClick(w->Fg, Qt::Key_Left);
+    boxes.Expect(QStringLiteral("Amount should not be less than or zero."));
+    QTest::keyClick(w->Fg, Qt::Key_Down);
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Validation message"));
+    EXPECT_EQ(w->Fg->Row(), 1);
+    TypeCell(w, 1, SalCol::DiscRate, QStringLiteral("10"));
+    QTest::keyClick(w->Fg, Qt::Key_Down);
+    EXPECT_EQ(w->Fg->Row(), 2);
+    // The empty entry row is left freely.
+    QTest::keyClick(w->Fg, Qt::Key_Up);
+    EXPECT_EQ(w->Fg->Row(), 1);
+}
+
+TEST_F(StdSalesWindow, TheWindowsWithAGodownPerLineListTheCostCentresOfThisLocationOnly)
+{
+    master().Execute(QStringLiteral("insert into CostMst (CostId, NewId, CostName, LocId) values (7, 1, 'BRANCH', 2)"));
+    master().Execute(QStringLiteral("insert into GdnMst (GdnId, NewId, GdnName, LocId) values (3, 1, 'FAR', 2)"));
+    ASSERT_EQ(App::state().intLocId, 1);
+    struct Case {
+        const char* name;
+        bool elsewhere;   // the lists hold another location's masters
+    } cases[] = {{"FrmSalesBill", true}, {"frmDC", true}, {"FrmSalesBillDG", false}, {"frmDCDG", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrmStdSales* w = Open(c.name);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->CboCost->findText(QStringLiteral("BRANCH")) >= 0, c.elsewhere);
+        EXPECT_EQ(w->CboGdn->findText(QStringLiteral("FAR")) >= 0, c.elsewhere);
+        EXPECT_GE(w->CboGdn->findText(QStringLiteral("MAIN")), 0);
+    }
+    // Typed, the other location's cost centre is not found there.
+    FrmStdSales* w = windows_.back();
+    Begin(w, "DC", 1);
+    w->CboCost->setFocus();
+    w->CboCost->setEditText(QStringLiteral("BRANCH"));
+    boxes.Expect(QStringLiteral("Cost Name not found in the master."));
+    w->TxtOrderNo->setFocus();
+    EXPECT_EQ(ui::Tag(w->CboCost), QStringLiteral("0"));
 }

@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <functional>
 #include <utility>
 
 namespace entries {
@@ -46,7 +47,7 @@ void Reading(F&& f)
 // The master id of the name typed in a list, kept in the list's tag: 0 when the master has no
 // such name, -1 (and an empty tag) when none is typed.
 std::int32_t TagByName(QComboBox* box, const QString& name,
-                       std::int32_t (*byName)(db::Connection&, std::int32_t, const QString&))
+                       const std::function<std::int32_t(db::Connection&, std::int32_t, const QString&)>& byName)
 {
     if (name.isEmpty()) {
         ui::SetTag(box, QString());
@@ -149,15 +150,19 @@ void EntryHeader::PopLists()
 {
     Step(QStringLiteral("Populating "), [&] {
         lib::AppState& s = App::state();
-        auto fill = [&](QComboBox* c, const QString& sql, const char* id, const char* name) {
+        auto fill = [&](QComboBox* c, const QString& sql, const char* id, const char* name, bool ofLocation = false) {
             if (!c)
                 return;
             c->clear();
-            for (auto rs = s.cnMaster.OpenRecordset(sql, {s.intNewId}); !rs.EOF_(); rs.MoveNext())
+            const db::Params params = ofLocation ? db::Params{s.intNewId, s.intLocId} : db::Params{s.intNewId};
+            for (auto rs = s.cnMaster.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext())
                 lib::AddCboItem(c, rs[QString::fromLatin1(name)].toString(), std::int32_t(rs[QString::fromLatin1(id)].toInt()));
         };
-        fill(c_.godown, QStringLiteral("Select * from GdnMst where NewId = ? Order by GdnName"), "GdnId", "GdnName");
-        fill(c_.cost, QStringLiteral("Select * from CostMst where NewId = ? Order by CostName"), "CostId", "CostName");
+        const QString location = steps_.locationOnly ? QStringLiteral(" And LocId = ?") : QString();
+        fill(c_.godown, QStringLiteral("Select * from GdnMst where NewId = ?") + location + QStringLiteral(" Order by GdnName"),
+             "GdnId", "GdnName", steps_.locationOnly);
+        fill(c_.cost, QStringLiteral("Select * from CostMst where NewId = ?") + location + QStringLiteral(" Order by CostName"),
+             "CostId", "CostName", steps_.locationOnly);
         fill(c_.area, QStringLiteral("Select * from AreaMst where NewId = ? Order by AreaName"), "AreaId", "AreaName");
         fill(c_.partyName,
              QStringLiteral("Select ActId, ActName from ActMst, ActGrpMst where ActMst.NewId = ? And "
@@ -447,13 +452,20 @@ bool EntryHeader::CboArea_Validate()
 
 bool EntryHeader::CboCost_Validate()
 {
-    const std::int32_t id = TagByName(c_.cost, c_.cost->currentText(), settings::CostIdByName);
+    const std::int32_t id =
+        TagByName(c_.cost, c_.cost->currentText(), [this](db::Connection& cn, std::int32_t newId, const QString& name) {
+            return steps_.locationOnly ? settings::CostIdByName(cn, newId, name, App::state().intLocId)
+                                       : settings::CostIdByName(cn, newId, name);
+        });
     return id != 0 || NotFound("Cost Name not found in the master.", kNotFoundTitleV);
 }
 
 bool EntryHeader::CboGdn_Validate()
 {
-    const std::int32_t id = TagByName(c_.godown, c_.godown->currentText(), settings::GodownIdByName);
+    const std::int32_t id = TagByName(c_.godown, c_.godown->currentText(),
+                                      [](db::Connection& cn, std::int32_t newId, const QString& name) {
+                                          return settings::GodownIdByName(cn, newId, name);
+                                      });
     if (id < 0)
         return true;
     if (id == 0)

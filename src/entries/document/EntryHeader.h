@@ -47,6 +47,9 @@ struct HeaderSteps {
     // the godown the lines were entered for; true takes the new one for the document while
     // later changes are still tested against that godown.
     std::function<bool(std::int32_t oldGdnId, std::int32_t newGdnId)> godownChanging;
+    // The godown and cost centre lists hold those of this computer's location only
+    // (App::state().intLocId), and a cost centre typed is looked up among them.
+    bool locationOnly = false;
 };
 
 // A name in a party box that names no party the document takes: the question "There is no

@@ -396,13 +396,21 @@ void FrmStdSales::ConnectEntry()
                              std::move(steps), lngTrnId);
     entry_->ValidateNumberBoxes();
     entry_->ConnectSavePrint(this);
-    // The cost centre and the header's godown, looked up by name as they are left.
-    header_ = new EntryHeader(this, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, CboCost, CboGdn}, {});
+    // The cost centre and the header's godown, looked up by name as they are left; the windows
+    // with a godown per line list those of this computer's location only.
+    HeaderSteps headerSteps;
+    headerSteps.locationOnly = HasLineGodown(opt_.form);
+    header_ = new EntryHeader(this, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, CboCost, CboGdn},
+                              std::move(headerSteps));
 }
 
 void FrmStdSales::ConnectHeader()
 {
-    // The party boxes take the apostrophe of a name (D'SOUZA TRADERS): the look-ups bind it.
+    // An apostrophe typed into the prefix, the party, the godown, the cost centre or the
+    // challan number does nothing.
+    for (QWidget* box : std::initializer_list<QWidget*>{TxtDocPrefix, TxtParty, CmbParty, CboGdn, CboCost, TxtDcNo})
+        if (box)
+            shell::RefuseApostrophe(box);
     shell::ValidateOnLeave(TxtParty, [this] { return CheckPartyCode(); });
     shell::ValidateOnLeave(CmbParty, [this] { return CheckPartyName(); });
     connect(CmbParty, &QComboBox::currentIndexChanged, this, [this] {

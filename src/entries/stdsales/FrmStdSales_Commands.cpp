@@ -163,7 +163,7 @@ bool FrmStdSales::SaveDoc()
     if (refused) {
         lib::ShowRefusal(this, *refused);
         if (line >= 0)
-            Fg->SetRow(binding_->GridRow(size_t(line)));
+            grid_->ShowLineAt(size_t(line));
         return false;
     }
     std::optional<lib::Result<SalesBillKeys>> settled;

@@ -3,6 +3,7 @@
 
 #include "entries/stdsales/StdGrid.h"
 
+#include "entries/document/GridRowCheck.h"
 #include "entries/document/SalesLineEntry.h"
 #include "entries/document/WindowSteps.h"
 #include "entries/stdsales/FrmStdSales.h"
@@ -136,6 +137,27 @@ KeyVerdict StdCellKey(const SalesLine* line, SalCol col, const StdOptions& o)
 StdGrid::StdGrid(FrmStdSales& window)
     : BillGrid({&window, window.Fg, window.CboGdn, &window.doc_, &salesOpt_, &window.binding_}), w_(window)
 {
+    rows_ = new GridRowCheck(window.Fg, [this](int row) { return RowLeft(row); });
+}
+
+bool StdGrid::RowLeft(int row)
+{
+    // Only a line being entered or edited is checked.
+    if (!w_.entry_->Entering())
+        return true;
+    const SalesLine* l = Line(row);
+    if (!l)
+        return true;
+    if (const auto refused = LineOk(*l, w_.opt_.form)) {
+        ui::MsgBox(refused->text, refused->icon, refused->title);
+        return false;
+    }
+    return true;
+}
+
+void StdGrid::ShowLineAt(size_t index)
+{
+    rows_->MoveUnchecked(Binding().GridRow(index), GridCol(SalCol::PrdCode));
 }
 
 void FrmStdSales::SetupGrid()

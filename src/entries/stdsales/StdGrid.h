@@ -3,8 +3,9 @@
 // order, the checks a key typed on a cell goes through before its editor or list opens, the
 // rules of an entry (the standard line rules of StdBill.h), the product put on a line (no
 // batches: the first unit, quantity 1, the rate in force, the stock on hand), the unit, tax
-// type and godown lists, and Enter's moves after an entry, on the bill grid driver (BillGrid.h).
-// A friend of the window; the window keeps its document.
+// type and godown lists, Enter's moves after an entry, on the bill grid driver (BillGrid.h), and
+// the check of a line the cursor leaves (LineOk: a refused line takes the cursor back). A friend
+// of the window; the window keeps its document.
 
 #include "entries/document/BillGrid.h"
 #include "entries/document/GodownStock.h"
@@ -16,6 +17,7 @@
 namespace entries {
 
 class FrmStdSales;
+class GridRowCheck;
 
 // The fields of the form's grid columns 1 onward (column 0 numbers the lines), with their
 // captions and widths in characters (0: hidden).
@@ -46,6 +48,9 @@ public:
     // windows with a godown per line, else the header's), at the document's date.
     void TakeStock(SalesLine& l);
     void ReadBoxes() override;
+    // The cursor put on the line of that index without the check of the row it leaves (a save's
+    // refusal showing the line at fault).
+    void ShowLineAt(size_t index);
 
 protected:
     void CalBillTot() override;
@@ -62,7 +67,11 @@ protected:
     void SetPrdByName(int keyAscii) override;
 
 private:
+    // The check of the row the cursor left (LineOk), with its box.
+    bool RowLeft(int row);
+
     FrmStdSales& w_;
+    GridRowCheck* rows_ = nullptr;
     SalesOptions salesOpt_;                    // what the driver's line context reads
     std::vector<GodownStockItem> godowns_;     // the godown list last opened
     std::map<std::int32_t, QString> units_;    // the short name of each product's first unit

@@ -6,6 +6,7 @@
 #include "platform/ui/MsgBox.h"
 #include "printing/sales/BillText.h"
 #include "printing/sales/Print8X6Disc.h"
+#include "printing/text/mdlTextPrint.h"
 
 namespace printing {
 
