@@ -20,6 +20,8 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QStyle>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -450,6 +452,22 @@ void LVWPrdPrft::FillLvwPrdPrft(std::int64_t key, const QDate& from, const QDate
         items << item;
     }
     lvwLedger->addTopLevelItems(items);
+    // Dates and amounts show whole: a column narrower than its widest cell widens, and the
+    // window with it, so "Profit" stays in sight without scrolling.
+    int shown = 0;
+    for (int c = 0; c < 10; ++c) {
+        if (lvwLedger->isColumnHidden(c) || lvwLedger->columnWidth(c) == 0)
+            continue;
+        const int need = std::max(static_cast<QAbstractItemView*>(lvwLedger)->sizeHintForColumn(c),
+                                  lvwLedger->header()->sectionSizeHint(c));
+        lvwLedger->setColumnWidth(c, std::max(lvwLedger->columnWidth(c), need));
+        shown += lvwLedger->columnWidth(c);
+    }
+    const QMargins m = layout()->contentsMargins();
+    const int want = shown + 2 * lvwLedger->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + m.left() +
+                     m.right();
+    if (want > width())
+        resize(want, height());
 }
 
 RptPrdWsePrft::RptPrdWsePrft(QWidget* parent)
@@ -469,14 +487,18 @@ RptPrdWsePrft::RptPrdWsePrft(QWidget* parent)
             label->hide();
 
     groups = AddGroupTree(TvwPrd, chSel);
-    auto* mode = new QHBoxLayout;
-    OptAll = new QRadioButton(QStringLiteral("All Transactions"), this);
+    // The two modes in a box of their own: the options of a box are one group, to Tab and
+    // Enter as to a click, apart from the window's other options.
+    auto* modes = new QWidget(this);
+    auto* mode = new QHBoxLayout(modes);
+    mode->setContentsMargins(0, 0, 0, 0);
+    OptAll = new QRadioButton(QStringLiteral("All Transactions"), modes);
     OptAll->setObjectName(QStringLiteral("OptAll"));
-    OptSale = new QRadioButton(QStringLiteral("Profit as per Sales"), this);
+    OptSale = new QRadioButton(QStringLiteral("Profit as per Sales"), modes);
     OptSale->setObjectName(QStringLiteral("OptSale"));
     mode->addWidget(OptAll);
     mode->addWidget(OptSale);
-    Criteria()->addLayout(mode);
+    Criteria()->addWidget(modes);
     FrRate = new QGroupBox(QStringLiteral("Rate"), this);
     FrRate->setObjectName(QStringLiteral("FrRate"));
     auto* rates = new QVBoxLayout(FrRate);
