@@ -655,14 +655,11 @@ int main(int argc, char** argv)
         c.from = kFrom;
         c.to = kTo;
         c.subGroups = allGroups;
-        const std::vector<PrftRow> rows =
-            BuildPrftRows(lib::ReportYear(), s.cnMaster, {s.intNewId, s.intOldId, 0, 0}, c);
-        prftKey = WritePrftRun(s.cnDataWork, prftKey, rows);
-        double sum = 0;
-        for (const PrftRow& r : rows)
-            if (r.docType != QLatin1String("OPST"))
-                sum += r.profit;
-        return sum;
+        const PrftPlan plan = PlanPrftRun(lib::ReportYear(), s.cnMaster, {s.intNewId, s.intOldId, 0, 0}, c);
+        prftKey = WritePrftRun(s.cnDataWork, lib::ReportYear().Path(), s.cnMaster.Path(), prftKey, plan);
+        auto rs = s.cnDataWork.OpenRecordset(
+            QStringLiteral("Select Sum(Profit) from PrdPrft where PrdPrftId = ? And DocType <> 'OPST'"), {qlonglong(prftKey)});
+        return rs[0].toDouble();
     };
     const std::string in = s.strInDocIds.toStdString(), out = s.strOutDocIds.toStdString(),
                       sale = lib::stock::TypeIdsOrThrow(QStringLiteral("'SALE'")).toStdString();

@@ -3,20 +3,28 @@
 
 #include "stock_fixture.h"
 
+#include "lib/KeyConventions.h"
 #include "lib/MdlStock.h"
 #include "lib/ReportConnections.h"
 #include "platform/report/Report.h"
+#include "reports/stock/ProductProfit.h"
 #include "reports/stock/StockPosition.h"
 #include "reports/stockledger/StockTree.h"
+#include "support/Keyboard.h"
 #include "support/Reports.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -321,6 +329,61 @@ TEST_F(StockLevels, ChecksOfOkStopTheRunWithTheirBox)
     }
     EXPECT_EQ(Count(work(), QStringLiteral("Select count(*) from StkPos")), 0);
     EXPECT_EQ(Count(work(), QStringLiteral("Select count(*) from StkMntGdn")), 0);
+}
+
+// Enter walks each criteria form from its first box through every box it shows, in the order
+// shown, to "&Ok", as a typist's keys arrive: it presses nothing on the way, drops no list
+// open and shows no box. Boxes that are disabled (the godown and group lists under "All", the
+// rates without "Print with &Rate") or hidden are passed over.
+TEST_F(StockLevels, EnterWalksEachFormFromItsFirstBoxToOk)
+{
+    lib::InstallKeyConventions(*qApp);
+    struct Off {
+        ~Off() { lib::RemoveKeyConventions(*qApp); }
+    } off;
+    struct Case {
+        const char* form;
+        std::function<StockForm*()> open;
+        QStringList walk;
+    };
+    const std::vector<Case> cases{
+        {"bank stock statement",
+         [] { return new rptBnkStkSt; },
+         {"dtpEndDate", "TvwPrd", "chSel", "CboUnit", "OptGdnAll", "cmbSource", "optStk0", "chRate", "optScreen",
+          "cmdOk"}},
+        {"stock position",
+         [] { return new RptStkPosTree; },
+         {"TvwPrd", "chSel", "CboUnit", "OptGdnAll", "cmbSource", "optStk0", "chkSpec", "optScreen", "txtFileName",
+          "cmdOk"}},
+        {"godown-wise stock",
+         [] { return new RptPrdGdnStk; },
+         {"dtpToDt", "OptPrdAll", "OptGdnGr", "CboUnit", "OptGdnAll", "OptVal0", "optScreen", "txtFileName", "cmdOk"}},
+        {"product-wise profit",
+         [] { return new RptPrdWsePrft; },
+         {"dtpEndDate", "TvwPrd", "chSel", "OptAll", "optScreen", "cmdOk"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        std::unique_ptr<StockForm> w(c.open());
+        bool ran = false;
+        QObject::connect(w->cmdOk, &QPushButton::clicked, [&ran] { ran = true; });
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        QWidget* first = w->findChildren<QDateEdit*>().front();
+        for (QDateEdit* d : w->findChildren<QDateEdit*>())
+            if (d->isVisible() && (!first->isVisible() || d->y() < first->y()))
+                first = d;
+        first->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == first; }));
+        const QStringList walked = testsupport::EnterWalk(int(c.walk.size()), w->cmdOk);
+        EXPECT_EQ(QApplication::focusWidget(), w->cmdOk);
+        EXPECT_EQ(walked, c.walk);
+        EXPECT_FALSE(ran) << "Enter pressed Ok on the way";
+        for (QComboBox* list : w->findChildren<QComboBox*>())
+            EXPECT_FALSE(list->view()->isVisible()) << list->objectName().toStdString();
+        EXPECT_TRUE(boxes.boxes().isEmpty());
+        w->close();
+    }
 }
 
 } // namespace

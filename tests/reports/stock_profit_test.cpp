@@ -79,6 +79,12 @@ protected:
         EXPECT_EQ(dialogs.Shown(), QStringList{Ft("LVWPrdPrft")});
         return shown;
     }
+    // The rows of a run of the choice, as written.
+    std::vector<PrftRow> RunRows(const PrftChoice& choice)
+    {
+        const PrftPlan plan = PlanPrftRun(year(), master(), {1, 1, 0, 0}, choice);
+        return ReadPrftRun(work(), WritePrftRun(work(), year().Path(), master().Path(), 0, plan));
+    }
 };
 
 TEST_F(ProductProfit, AllTransactionsValueTheOpeningPurchasesAndSales)
@@ -178,7 +184,7 @@ TEST_F(ProductProfit, CostRatesOfProfitAsPerSales)
         choice.subGroups = {kAnalgesic};
         choice.mode = 2;
         choice.rateOption = c.option;
-        const std::vector<PrftRow> rows = BuildPrftRows(year(), master(), {1, 1, 0, 0}, choice);
+        const std::vector<PrftRow> rows = RunRows(choice);
         ASSERT_EQ(rows.size(), 2u);
         for (const PrftRow& r : rows)
             EXPECT_DOUBLE_EQ(r.profit, c.cost);
@@ -191,7 +197,7 @@ TEST_F(ProductProfit, OpeningRateAtTheYearsFirstDayIsTheOpeningStocksOwn)
     choice.from = QDate(2025, 4, 1);
     choice.to = QDate(2025, 5, 31);
     choice.subGroups = {kAnalgesic};
-    const std::vector<PrftRow> rows = BuildPrftRows(year(), master(), {1, 1, 0, 0}, choice);
+    const std::vector<PrftRow> rows = RunRows(choice);
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows[0].docType, Ft("OPST"));
     EXPECT_DOUBLE_EQ(rows[0].rate, 4.00);

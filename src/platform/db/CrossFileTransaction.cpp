@@ -1,6 +1,8 @@
 #include "platform/db/CrossFileTransaction.h"
 
 #include <QFileInfo>
+#include <QUrl>
+#include <sqlite3.h>
 
 namespace db {
 
@@ -52,6 +54,57 @@ void CrossFileTransaction::detachAll() noexcept
 {
     // Reverse order; a file that cannot be detached now (a recordset still reads it) stays
     // attached under its name, and the next save on the connection finds it there.
+    while (!attached_.empty()) {
+        try {
+            if (cn_.IsOpen())
+                cn_.Detach(attached_.back());
+        } catch (...) {
+        }
+        attached_.pop_back();
+    }
+}
+
+ReadOnlyFiles::ReadOnlyFiles(Connection& cn, std::initializer_list<File> files) : cn_(cn)
+{
+    try {
+        for (const File& f : files) {
+            const QString name = QLatin1String(f.schema);
+            const QFileInfo info(f.path);
+            if (!info.isFile())
+                throw DbError(ErrNo::Busy, QStringLiteral("Could not find file '%1'.").arg(f.path), SQLITE_CANTOPEN);
+            const QString held = cn_.AttachedPath(name);
+            if (!held.isEmpty()) {
+                if (SameFile(held, f.path))
+                    continue;
+                throw DbError(ErrNo::Command, QStringLiteral("The name %1 already holds the file '%2'.").arg(name, held));
+            }
+            // The file's URI with mode=ro opens it for reading only; an engine built without
+            // URI names attaches it as it is (then a transaction here also locks it).
+            const QString file = sqlite3_compileoption_used("USE_URI")
+                                     ? QStringLiteral("file:") +
+                                           QString::fromLatin1(QUrl::toPercentEncoding(info.absoluteFilePath(), "/")) +
+                                           QStringLiteral("?mode=ro")
+                                     : info.absoluteFilePath();
+            try {
+                cn_.Execute(QStringLiteral("ATTACH DATABASE ? AS ?"), {file, name});
+            } catch (const DbError& e) {
+                throw DbError(e.number(), QStringLiteral("%1 (%2)").arg(e.description(), f.path), e.sqliteCode());
+            }
+            attached_.push_back(name);
+        }
+    } catch (...) {
+        detachAll();
+        throw;
+    }
+}
+
+ReadOnlyFiles::~ReadOnlyFiles()
+{
+    detachAll();
+}
+
+void ReadOnlyFiles::detachAll() noexcept
+{
     while (!attached_.empty()) {
         try {
             if (cn_.IsOpen())

@@ -30,6 +30,7 @@ constexpr char Master[] = "Mst";      // the company's master file, M<company>.s
 constexpr char StockLog[] = "SLog";   // StockLog.mdb, the log of over-issues of every company
 constexpr char Setting[] = "Stg";     // the company's settings file, X<company>.sdb
 constexpr char DataWork[] = "Wrk";    // DataWork.mdb, the work tables of reports and runs
+constexpr char Year[] = "Yr";         // the open year file, T<company><year>.sdb, read by a report's run
 } // namespace schema
 
 // "<schema>.<table>", for SQL text built around a table of an attached file.
@@ -68,6 +69,36 @@ private:
     Connection& cn_;
     std::vector<QString> attached_;   // the schema names this guard attached
     std::optional<Transaction> tr_;
+};
+
+// Other data files attached to a connection for reading only, while the guard lives: a run
+// that writes its rows on the connection reads them in the same statements, no statement can
+// write them, and a transaction on the connection never takes their write lock (so saves on
+// other computers go on). Each file is attached under its schema name and detached when the
+// guard goes; a name that already holds the same file is left as it is.
+//
+//   db::ReadOnlyFiles read(cnDataWork, {{db::schema::Year, yearPath}});
+//   db::Transaction tr(cnDataWork);
+//   cnDataWork.Execute("insert into PrdPrft (...) select ... from Yr.SF1 ...");
+//   tr.Commit();
+class ReadOnlyFiles {
+public:
+    struct File {
+        const char* schema;   // one of db::schema
+        QString path;
+    };
+    // Throws DbError naming a file that is missing or cannot be attached, or a name that
+    // holds another file; nothing the constructor attached stays attached then. Not inside a
+    // transaction on the connection.
+    ReadOnlyFiles(Connection& cn, std::initializer_list<File> files);
+    ~ReadOnlyFiles();
+    ReadOnlyFiles(const ReadOnlyFiles&) = delete;
+    ReadOnlyFiles& operator=(const ReadOnlyFiles&) = delete;
+
+private:
+    void detachAll() noexcept;
+    Connection& cn_;
+    std::vector<QString> attached_;
 };
 
 } // namespace db

@@ -8,6 +8,7 @@
 #include "lib/ReportConnections.h"
 #include "lib/RunKeys.h"
 #include "lib/StockSums.h"
+#include "platform/db/CrossFileTransaction.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ModalDialog.h"
 #include "platform/ui/MsgBox.h"
@@ -19,12 +20,15 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QStyle>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <unordered_set>
+#include <algorithm>
+#include <map>
 
 namespace stocksum {
 
@@ -47,39 +51,19 @@ std::unordered_map<std::int32_t, Opening> OpeningsOrThrow(db::Connection& year, 
     return out;
 }
 
-// A sale or purchase line of the period.
-struct PeriodLine {
-    QDate date;
-    QString docNo;
-    std::int32_t partyId = 0, docId = 0, unitId = 0;
-    double qty = 0, rate = 0;
-    std::int64_t trnId = 0;
-};
-
-// The document types of a list ("92,93,210"), read once for the run's every line.
-class DocTypeSet {
-public:
-    explicit DocTypeSet(const QString& ids)
-    {
-        for (const QString& part : ids.split(QLatin1Char(','), Qt::SkipEmptyParts))
-            ids_.insert(part.trimmed().toInt());
-    }
-    bool Has(std::int32_t id) const { return ids_.count(id) != 0; }
-
-private:
-    std::unordered_set<std::int32_t> ids_;
-};
-
 } // namespace
 
-std::vector<PrftRow> BuildPrftRows(db::Connection& year, db::Connection& master, const Scope& scope,
-                                   const PrftChoice& choice, const std::function<void(int, int)>& step)
+PrftPlan PlanPrftRun(db::Connection& year, db::Connection& master, const Scope& scope, const PrftChoice& choice,
+                     const std::function<void(int, int)>& step)
 {
+    PrftPlan plan;
+    plan.choice = choice;
+    plan.scope = scope;
     const std::vector<Item> products = ProductsOfSubGroups(master, scope.newId, choice.subGroups, 0);
     const int of = int(products.size());
     Step(step, 0, of);
     if (products.empty())
-        return {};
+        return plan;
     const bool all = choice.mode != 2;
     const Quantities opening = PositionsOrThrow(year, scope, choice.from, QStringLiteral("OP"), products, 0);
     const auto openings = OpeningsOrThrow(year, scope);
@@ -92,10 +76,6 @@ std::vector<PrftRow> BuildPrftRows(db::Connection& year, db::Connection& master,
     if (all) {
         if (choice.from != s.dtYrFrDt)
             rates = LastLineRatesOrThrow(year, scope, choice.from, QString::fromLatin1(lib::doc::kPurDocIds), products, 0);
-        for (const Item& p : products)
-            if (rates[p.id] == 0)
-                if (const auto it = openings.find(p.id); it != openings.end())
-                    rates[p.id] = it->second.basRate;
     } else {
         const int option = choice.rateOption == kPrftMasterPurchase    ? kMasterPurchase
                            : choice.rateOption == kPrftRevisedPurchase ? kLastRevisedPurchase
@@ -103,124 +83,160 @@ std::vector<PrftRow> BuildPrftRows(db::Connection& year, db::Connection& master,
         RateRule rule;
         rule.landing = Landing::Revised;
         rates = RatesOrThrow(year, master, scope, choice.to, option, rule, products, 0);
-        for (const Item& p : products)
-            if (rates[p.id] == 0)
-                if (const auto it = openings.find(p.id); it != openings.end())
-                    rates[p.id] = it->second.basRate;
     }
 
-    // The sale (and purchase) lines of the period, by product, oldest first.
-    const QString saleIds = lib::stock::TypeIdsOrThrow(QStringLiteral("'SALE'"));
-    const QString purIds = lib::stock::TypeIdsOrThrow(QStringLiteral("'PURC'"));
-    const QString inIds = lib::stock::TypeIdsOrThrow(QStringLiteral("IN"));
-    const QString outIds = lib::stock::TypeIdsOrThrow(QStringLiteral("OUT"));
-    const QString kept = all && !purIds.isEmpty() ? saleIds + QLatin1Char(',') + purIds : saleIds;
-    const DocTypeSet sales(saleIds), ins(inIds), outs(outIds);
-    std::unordered_map<std::int32_t, std::vector<PeriodLine>> lines;
-    if (!kept.isEmpty()) {
-        for (auto rs = year.OpenRecordset(
-                 QStringLiteral("Select SF2.PrdId, SF1.DocDate, SF1.DocPrefix, SF1.DocNo, SF1.PartyId, SF2.BasQty, "
-                                "SF1.DocId, SF2.BasRate, SF2.UnitId, SF1.SF1Id from SF1 cross join SF2 on SF2.SF1Id = "
-                                "SF1.SF1Id where SF1.NewId = ? And SF1.OldId = ? And SF1.DocDate >= ? And SF1.DocDate "
-                                "< ? And SF1.DocId In (") +
-                     kept + QStringLiteral(") order by SF1.DocDate, SF1.SF1Id, SF2.SF2Id"),
-                 {scope.newId, scope.oldId, lib::stock::DayOf(choice.from), lib::stock::DayAfter(choice.to)});
-             !rs.EOF_(); rs.MoveNext()) {
-            const std::vector<db::Value>& r = rs.Row();
-            PeriodLine l;
-            l.date = r[1].toDate();
-            l.docNo = r[2].toString() + QLatin1Char(' ') + r[3].toString();
-            l.partyId = std::int32_t(r[4].toInt());
-            l.qty = r[5].toDouble();
-            l.docId = std::int32_t(r[6].toInt());
-            l.rate = r[7].toDouble();
-            l.unitId = std::int32_t(r[8].toInt());
-            l.trnId = r[9].toInt();
-            lines[std::int32_t(r[0].toInt())].push_back(l);
-        }
-    }
-    std::unordered_map<std::int32_t, QString> parties;
-    for (auto rs = master.OpenRecordset(QStringLiteral("Select ActId, ActName from ActMst where NewId = ?"), {scope.newId});
-         !rs.EOF_(); rs.MoveNext())
-        parties[std::int32_t(rs[0].toInt())] = rs[1].toString();
-
-    std::vector<PrftRow> rows;
+    plan.saleIds = lib::stock::TypeIdsOrThrow(QStringLiteral("'SALE'"));
+    plan.purIds = lib::stock::TypeIdsOrThrow(QStringLiteral("'PURC'"));
+    plan.inIds = lib::stock::TypeIdsOrThrow(QStringLiteral("IN"));
+    plan.outIds = lib::stock::TypeIdsOrThrow(QStringLiteral("OUT"));
+    plan.products.reserve(products.size());
     int done = 0;
     for (const Item& p : products) {
         Step(step, ++done, of);
-        PrftRow base;
-        base.prdId = p.id;
-        base.prdName = p.name.trimmed().toUpper();
-        base.subGroup = p.subGroup.toUpper();
-        base.mainGroup = p.mainGroup.toUpper();
-        base.unit = p.unitNames[0];
-        base.opQty = QtyOf(opening, p.id);
-        const double rate = rates[p.id];
-        double balance = base.opQty;
-        if (all && base.opQty != 0) {
-            PrftRow r = base;
-            r.docDate = choice.from;
-            r.docType = QStringLiteral("OPST");
-            r.partyName = QStringLiteral("Opening Stock");
-            r.clStk = base.opQty;
-            r.rate = rate;
-            r.profit = -base.opQty * rate;
-            r.trnId = -1;
-            if (const auto it = openings.find(p.id); it != openings.end()) {
-                r.docId = it->second.docId;
-                r.docUnitId = it->second.unitId;
-            }
-            rows.push_back(std::move(r));
+        PrftProduct r;
+        r.prdId = p.id;
+        r.prdName = p.name.trimmed().toUpper();
+        r.subGroup = p.subGroup.toUpper();
+        r.mainGroup = p.mainGroup.toUpper();
+        r.unit = p.unitNames[0];
+        r.opQty = QtyOf(opening, p.id);
+        r.rate = rates[p.id];
+        const auto it = openings.find(p.id);
+        if (it != openings.end()) {
+            if (r.rate == 0)
+                r.rate = it->second.basRate;
+            r.opDocId = it->second.docId;
+            r.opUnitId = it->second.unitId;
         }
-        const auto it = lines.find(p.id);
-        if (it == lines.end())
-            continue;
-        for (const PeriodLine& l : it->second) {
-            PrftRow r = base;
-            r.docDate = l.date;
-            r.docNo = l.docNo;
-            r.docType = sales.Has(l.docId) ? QStringLiteral("SALE") : QStringLiteral("PURC");
-            if (const auto party = parties.find(l.partyId); party != parties.end())
-                r.partyName = party->second;
-            r.rate = l.rate;
-            r.trnId = l.trnId;
-            r.docId = l.docId;
-            r.docUnitId = l.unitId;
-            if (!all) {
-                balance -= l.qty;
-                r.rctQty = r.isuQty = l.qty;
-                r.profit = rate;
-            } else if (ins.Has(l.docId)) {
-                balance += l.qty;
-                r.rctQty = l.qty;
-                r.profit = -l.qty * l.rate;
-            } else if (outs.Has(l.docId)) {
-                balance -= l.qty;
-                r.isuQty = l.qty;
-                r.profit = l.qty * l.rate;
-            }
-            r.clStk = balance;
-            rows.push_back(std::move(r));
-        }
+        plan.products.push_back(std::move(r));
     }
-    return rows;
+    return plan;
 }
 
-std::int64_t WritePrftRun(db::Connection& dataWork, std::int64_t oldKey, const std::vector<PrftRow>& rows,
-                          const std::function<void(int, int)>& step)
+namespace {
+
+std::vector<std::int32_t> Ids(const QString& list)
 {
-    return WriteRows(dataWork, "PrdPrft", "PrdPrftId", oldKey,
-                     QStringLiteral("Insert into PrdPrft (PrdPrftId, PrdId, PrdName, PrdSubGrp, PrdMnGrp, DocDate, DocNo, "
-                                    "DocType, PartyName, OpQty, ClStk, RctQty, IsuQty, Rate, Profit, TrnId, DocId, MdlId, "
-                                    "DocUnitId, Unit) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?)"),
-                     rows,
-                     [](const PrftRow& r) {
-                         return db::Params{r.prdId,  r.prdName, r.subGroup, r.mainGroup, r.docDate,
-                                           r.docNo,  r.docType, r.partyName, r.opQty,   r.clStk,
-                                           r.rctQty, r.isuQty,  r.rate,     r.profit,   qlonglong(r.trnId),
-                                           r.docId,  r.docUnitId, r.unit};
-                     },
-                     step);
+    std::vector<std::int32_t> ids;
+    for (const QString& id : list.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        ids.push_back(id.trimmed().toInt());
+    return ids;
+}
+
+// The document types whose lines a run lists, each with its stock direction (1 in, -1 out, 0
+// neither) and whether it is a sale: mode 1 the sales and purchases, mode 2 the sales.
+std::map<std::int32_t, std::pair<int, bool>> KeptTypes(const PrftPlan& plan)
+{
+    const std::vector<std::int32_t> ins = Ids(plan.inIds), outs = Ids(plan.outIds);
+    const auto dir = [&](std::int32_t id) {
+        return std::count(ins.begin(), ins.end(), id) ? 1 : std::count(outs.begin(), outs.end(), id) ? -1 : 0;
+    };
+    std::map<std::int32_t, std::pair<int, bool>> kept;
+    if (plan.choice.mode != 2)
+        for (std::int32_t id : Ids(plan.purIds))
+            kept[id] = {dir(id), false};
+    for (std::int32_t id : Ids(plan.saleIds))
+        kept[id] = {dir(id), true};
+    return kept;
+}
+
+} // namespace
+
+std::int64_t WritePrftRun(db::Connection& dataWork, const QString& yearPath, const QString& masterPath,
+                          std::int64_t oldKey, const PrftPlan& plan)
+{
+    db::ReadOnlyFiles read(dataWork, {{db::schema::Year, yearPath}, {db::schema::Master, masterPath}});
+    dataWork.Execute(QStringLiteral("PRAGMA Yr.cache_size = -%1").arg(lib::kReportPageCacheKiB));
+    const bool all = plan.choice.mode != 2;
+    // A line's quantity into the running balance (Delta), its received and issued quantities
+    // and its value: mode 1 by the stock direction of its type, mode 2 each line a sale at the
+    // product's cost rate.
+    const QString qty = QStringLiteral("Coalesce(s.BasQty, 0.0)"), rate = QStringLiteral("Coalesce(s.BasRate, 0.0)");
+    const QString line =
+        all ? QStringLiteral("Case d.Dir When 1 Then %1 When -1 Then -%1 Else 0.0 End, Case d.Dir When 1 Then %1 Else "
+                             "0.0 End, Case d.Dir When -1 Then %1 Else 0.0 End, %2, Case d.Dir When 1 Then -%1 * %2 When "
+                             "-1 Then %1 * %2 Else 0.0 End")
+                  .arg(qty, rate)
+            : QStringLiteral("-%1, %1, %1, %2, p.Rate").arg(qty, rate);
+    // The rows go through the running balance with their keys and figures only; the texts of
+    // their vouchers are looked up after. The opening row of each product starts its balance
+    // and is listed in mode 1 when its quantity is not 0. RowNo numbers the rows listed, in
+    // order.
+    const QString insert =
+        QStringLiteral(
+            "Insert into PrdPrft (PrdPrftId, TempId, PrdId, PrdName, PrdSubGrp, PrdMnGrp, DocDate, DocNo, DocType, "
+            "PartyName, OpQty, ClStk, RctQty, IsuQty, Rate, Profit, TrnId, DocId, MdlId, DocUnitId, Unit) "
+            "Select ?1, ?2 + r.RowNo, p.PrdId, p.PrdName, p.SubGrp, p.MnGrp, Substr(r.DocDate, 1, 10), Case When "
+            "r.Kind = 0 Then '' Else Coalesce(f.DocPrefix, '') || ' ' || Coalesce(f.DocNo, '') End, Case When r.Kind = 0 "
+            "Then 'OPST' When r.Sale Then 'SALE' Else 'PURC' End, Case When r.Kind = 0 Then 'Opening Stock' Else "
+            "Coalesce(a.ActName, '') End, p.OpQty, r.ClStk, r.RctQty, r.IsuQty, r.Rate, r.Profit, r.TrnId, r.DocId, 0, "
+            "r.DocUnitId, p.Unit from (Select *, Sum(Delta) Over (Partition By Ord Order By Kind, DocDate, TrnId, "
+            "LineId Rows Unbounded Preceding) As ClStk, Sum(Shown) Over (Order By Ord, Kind, DocDate, TrnId, LineId "
+            "Rows Unbounded Preceding) As RowNo from (Select Ord, 0 As Kind, ?3 As DocDate, -1 As TrnId, 0 As LineId, "
+            "?7 And OpQty <> 0 As Shown, 0 As Sale, OpQty As Delta, 0.0 As RctQty, 0.0 As IsuQty, Rate, -OpQty * Rate "
+            "As Profit, OpDocId As DocId, OpUnitId As DocUnitId from temp.PrftPrd Union All Select p.Ord, 1, "
+            "f.DocDate, f.SF1Id, s.SF2Id, 1, d.Sale, %1, f.DocId, Coalesce(s.UnitId, 0) from Yr.SF1 f Join "
+            "temp.PrftDoc d On d.DocId = f.DocId Join Yr.SF2 s On s.SF1Id = f.SF1Id Join temp.PrftPrd p On p.PrdId = "
+            "s.PrdId where f.NewId = ?5 And f.OldId = ?6 And f.DocDate >= ?3 And f.DocDate < ?4)) r Join "
+            "temp.PrftPrd p On p.Ord = r.Ord Left Join Yr.SF1 f On f.SF1Id = r.TrnId Left Join Mst.ActMst a On "
+            "a.ActId = f.PartyId And a.NewId = ?5 where r.Shown")
+            .arg(line);
+    return lib::ReplaceWorkRun(dataWork, QStringLiteral("PrdPrft"), QStringLiteral("PrdPrftId"), oldKey,
+                               [&](std::int64_t key) {
+        if (plan.products.empty())
+            return;
+        dataWork.Execute(QStringLiteral("Drop Table If Exists temp.PrftPrd; Drop Table If Exists temp.PrftDoc; Create "
+                                        "Temp Table PrftPrd (Ord Integer Primary Key, PrdId int Unique, PrdName text, "
+                                        "SubGrp text, MnGrp text, Unit text, OpQty real, Rate real, OpDocId int, "
+                                        "OpUnitId int); Create Temp Table PrftDoc (DocId Integer Primary Key, Dir int, "
+                                        "Sale int)"));
+        int ord = 0;
+        for (const PrftProduct& p : plan.products)
+            dataWork.Execute(QStringLiteral("Insert into temp.PrftPrd values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                             {++ord, p.prdId, p.prdName, p.subGroup, p.mainGroup, p.unit, p.opQty, p.rate, p.opDocId,
+                              p.opUnitId});
+        for (const auto& [id, type] : KeptTypes(plan))
+            dataWork.Execute(QStringLiteral("Insert into temp.PrftDoc values (?, ?, ?)"), {id, type.first, type.second});
+        const std::int64_t last =
+            dataWork.OpenRecordset(QStringLiteral("Select Coalesce(Max(TempId), 0) from PrdPrft"))[0].toInt();
+        dataWork.Execute(insert, {qlonglong(key), qlonglong(last), lib::stock::DayOf(plan.choice.from),
+                                  lib::stock::DayAfter(plan.choice.to), plan.scope.newId, plan.scope.oldId, all});
+        dataWork.Execute(QStringLiteral("Drop Table temp.PrftPrd; Drop Table temp.PrftDoc"));
+    });
+}
+
+std::vector<PrftRow> ReadPrftRun(db::Connection& dataWork, std::int64_t key)
+{
+    std::vector<PrftRow> rows;
+    for (auto rs = dataWork.OpenRecordset(QStringLiteral("Select PrdId, PrdName, PrdSubGrp, PrdMnGrp, DocDate, DocNo, "
+                                                         "DocType, PartyName, OpQty, ClStk, RctQty, IsuQty, Rate, "
+                                                         "Profit, TrnId, DocId, DocUnitId, Unit from PrdPrft where "
+                                                         "PrdPrftId = ? Order by TempId"),
+                                          {qlonglong(key)});
+         !rs.EOF_(); rs.MoveNext()) {
+        const std::vector<db::Value>& v = rs.Row();
+        PrftRow r;
+        r.prdId = std::int32_t(v[0].toInt());
+        r.prdName = v[1].toString();
+        r.subGroup = v[2].toString();
+        r.mainGroup = v[3].toString();
+        r.docDate = v[4].toDate();
+        r.docNo = v[5].toString();
+        r.docType = v[6].toString();
+        r.partyName = v[7].toString();
+        r.opQty = v[8].toDouble();
+        r.clStk = v[9].toDouble();
+        r.rctQty = v[10].toDouble();
+        r.isuQty = v[11].toDouble();
+        r.rate = v[12].toDouble();
+        r.profit = v[13].toDouble();
+        r.trnId = v[14].toInt();
+        r.docId = std::int32_t(v[15].toInt());
+        r.docUnitId = std::int32_t(v[16].toInt());
+        r.unit = v[17].toString();
+        rows.push_back(std::move(r));
+    }
+    return rows;
 }
 
 void DeletePrftRun(db::Connection& dataWork, std::int64_t key)
@@ -436,6 +452,22 @@ void LVWPrdPrft::FillLvwPrdPrft(std::int64_t key, const QDate& from, const QDate
         items << item;
     }
     lvwLedger->addTopLevelItems(items);
+    // Dates and amounts show whole: a column narrower than its widest cell widens, and the
+    // window with it, so "Profit" stays in sight without scrolling.
+    int shown = 0;
+    for (int c = 0; c < 10; ++c) {
+        if (lvwLedger->isColumnHidden(c) || lvwLedger->columnWidth(c) == 0)
+            continue;
+        const int need = std::max(static_cast<QAbstractItemView*>(lvwLedger)->sizeHintForColumn(c),
+                                  lvwLedger->header()->sectionSizeHint(c));
+        lvwLedger->setColumnWidth(c, std::max(lvwLedger->columnWidth(c), need));
+        shown += lvwLedger->columnWidth(c);
+    }
+    const QMargins m = layout()->contentsMargins();
+    const int want = shown + 2 * lvwLedger->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + m.left() +
+                     m.right();
+    if (want > width())
+        resize(want, height());
 }
 
 RptPrdWsePrft::RptPrdWsePrft(QWidget* parent)
@@ -455,14 +487,18 @@ RptPrdWsePrft::RptPrdWsePrft(QWidget* parent)
             label->hide();
 
     groups = AddGroupTree(TvwPrd, chSel);
-    auto* mode = new QHBoxLayout;
-    OptAll = new QRadioButton(QStringLiteral("All Transactions"), this);
+    // The two modes in a box of their own: the options of a box are one group, to Tab and
+    // Enter as to a click, apart from the window's other options.
+    auto* modes = new QWidget(this);
+    auto* mode = new QHBoxLayout(modes);
+    mode->setContentsMargins(0, 0, 0, 0);
+    OptAll = new QRadioButton(QStringLiteral("All Transactions"), modes);
     OptAll->setObjectName(QStringLiteral("OptAll"));
-    OptSale = new QRadioButton(QStringLiteral("Profit as per Sales"), this);
+    OptSale = new QRadioButton(QStringLiteral("Profit as per Sales"), modes);
     OptSale->setObjectName(QStringLiteral("OptSale"));
     mode->addWidget(OptAll);
     mode->addWidget(OptSale);
-    Criteria()->addLayout(mode);
+    Criteria()->addWidget(modes);
     FrRate = new QGroupBox(QStringLiteral("Rate"), this);
     FrRate->setObjectName(QStringLiteral("FrRate"));
     auto* rates = new QVBoxLayout(FrRate);
@@ -516,12 +552,14 @@ bool RptPrdWsePrft::Fill(int mode)
 {
     PrftChoice choice = Choice();
     choice.mode = mode;
-    std::vector<PrftRow> rows;
+    PrftPlan plan;
     lib::AppState& s = App::state();
     return Run(
         QStringLiteral("(Processing)"),
-        [&](const auto& step) { rows = BuildPrftRows(lib::ReportYear(), s.cnMaster, {s.intNewId, s.intOldId, 0, 0}, choice, step); },
-        [&](const auto& step) { return WritePrftRun(s.cnDataWork, lSLID, rows, step); });
+        [&](const auto& step) {
+            plan = PlanPrftRun(lib::ReportYear(), s.cnMaster, {s.intNewId, s.intOldId, 0, 0}, choice, step);
+        },
+        [&](const auto&) { return WritePrftRun(s.cnDataWork, lib::ReportYear().Path(), s.cnMaster.Path(), lSLID, plan); });
 }
 
 bool RptPrdWsePrft::FillPrdPrftAll()

@@ -50,13 +50,35 @@ struct PrftRow {
     QString unit;
 };
 
-// The rows of a run, product by product (by PrdId), each product's lines by date and voucher.
-std::vector<PrftRow> BuildPrftRows(db::Connection& year, db::Connection& master, const Scope& scope,
-                                   const PrftChoice& choice, const std::function<void(int done, int of)>& step = {});
-// The rows under a new key replacing oldKey; TempId is the table's own key, given in the order
-// written.
-std::int64_t WritePrftRun(db::Connection& dataWork, std::int64_t oldKey, const std::vector<PrftRow>& rows,
-                          const std::function<void(int done, int of)>& step = {});
+// A product of a run with what its rows share.
+struct PrftProduct {
+    std::int32_t prdId = 0;
+    QString prdName, subGroup, mainGroup, unit;   // as the rows carry them
+    double opQty = 0;                             // its stock before the period, base unit
+    double rate = 0;                              // mode 1 the opening rate, mode 2 the cost rate
+    std::int32_t opDocId = 0, opUnitId = 0;       // its first opening-stock row of the year
+};
+
+// What a run reads product by product before it writes: the products of the ticked sub groups
+// (by PrdId) with their openings and rates, and the document types of its lines.
+struct PrftPlan {
+    PrftChoice choice;
+    Scope scope;
+    std::vector<PrftProduct> products;
+    QString saleIds, purIds, inIds, outIds;   // digits and commas
+};
+PrftPlan PlanPrftRun(db::Connection& year, db::Connection& master, const Scope& scope, const PrftChoice& choice,
+                     const std::function<void(int done, int of)>& step = {});
+// The run's rows under a new key replacing oldKey, written by one statement that reads the
+// sale (and purchase) lines of the period from the year file and the party names from the
+// master file, both attached to dataWork for reading only. Product by product in the plan's
+// order: the opening row ("All Transactions", when the opening quantity is not 0), then the
+// lines by date and voucher, ClStk the running balance from the opening quantity. TempId is
+// the table's own key, given in that order. Throws db::DbError (nothing written).
+std::int64_t WritePrftRun(db::Connection& dataWork, const QString& yearPath, const QString& masterPath,
+                          std::int64_t oldKey, const PrftPlan& plan);
+// The rows of a run in the order written. Throws db::DbError.
+std::vector<PrftRow> ReadPrftRun(db::Connection& dataWork, std::int64_t key);
 void DeletePrftRun(db::Connection& dataWork, std::int64_t key);
 // RptPrdPrftAll (mode 1) or RptPrdPrftSale (mode 2) over the run's rows.
 report::Request PrftRequest(std::int64_t key, const PrftChoice& choice);

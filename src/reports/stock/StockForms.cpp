@@ -18,8 +18,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QLayout>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace stocksum {
 
@@ -295,6 +299,48 @@ bool StockForm::Run(const QString& label, const std::function<void(const std::fu
     }
     PrgBar1->hide();
     return true;
+}
+
+void StockForm::showEvent(QShowEvent* event)
+{
+    StockWindow::showEvent(event);
+    if (shownOrder_)
+        return;
+    shownOrder_ = true;
+    if (layout())
+        layout()->activate();
+    // The boxes a user reaches: buttons, lists, pickers, trees and the text boxes that are not
+    // the editor inside one of them.
+    struct Box {
+        QWidget* w;
+        int top, mid, left;
+    };
+    std::vector<Box> boxes;
+    for (QWidget* w : findChildren<QWidget*>()) {
+        const bool box = qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) ||
+                         qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QAbstractItemView*>(w) ||
+                         (qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w->parentWidget()) &&
+                          !qobject_cast<QAbstractSpinBox*>(w->parentWidget()));
+        if (!box || !(w->focusPolicy() & Qt::TabFocus) || w->isWindow() || !w->isVisibleTo(this))
+            continue;
+        const QPoint at = w->mapTo(this, QPoint(0, 0));
+        boxes.push_back({w, at.y(), at.y() + w->height() / 2, at.x()});
+    }
+    // Rows: boxes whose middles lie within the first one's height of a row share it.
+    std::stable_sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.mid < b.mid; });
+    std::vector<QWidget*> order;
+    for (std::size_t i = 0; i < boxes.size();) {
+        std::size_t j = i + 1;
+        while (j < boxes.size() && boxes[j].mid <= boxes[i].top + boxes[i].w->height())
+            ++j;
+        std::stable_sort(boxes.begin() + std::ptrdiff_t(i), boxes.begin() + std::ptrdiff_t(j),
+                         [](const Box& a, const Box& b) { return a.left < b.left; });
+        for (std::size_t k = i; k < j; ++k)
+            order.push_back(boxes[k].w);
+        i = j;
+    }
+    for (std::size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 TempTblForm::TempTblForm(const char* name, const char* caption, ValKind kind, QWidget* parent)

@@ -91,6 +91,13 @@ protected:
     // the progress bar moving per product; a failure shows the box of `label` and gives false.
     bool Run(const QString& label, const std::function<void(const std::function<void(int, int)>&)>& build,
              const std::function<std::int64_t(const std::function<void(int, int)>&)>& write);
+    // At the first show: Tab and Enter go through the boxes in the order the window shows
+    // them, row by row from the top and left to right in a row, whatever order the frame and
+    // the window made them in.
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool shownOrder_ = false;
 };
 
 class TempTblForm : public StockForm {
