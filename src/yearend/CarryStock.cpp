@@ -109,12 +109,24 @@ lib::Result<> CarryPrdStk(const NextYear& next, RateBy by, const Progress& progr
     }
     return RunStep(stage, next, kCarryStock, [&](db::Connection& nx) {
         const std::int16_t newId = s.intNewId;
-        std::map<std::pair<std::int32_t, std::int16_t>, std::int64_t> first;
-        for (db::Recordset rs = nx.OpenRecordset(QStringLiteral("Select OpStkId, PrdId, GdnId from OpStk where NewId = ? "
-                                                                "And OldId = ? order by OpStkId"),
-                                                 {newId, next.oldId});
+        // The first row of each product and godown, with what a carry writes in it: a row that
+        // holds it already is left as it is, so a run over an unchanged year writes nothing.
+        struct Found {
+            std::int64_t id;
+            bool same;   // holds what the carry would write, but for UnitId, Qty and Rate
+            std::int64_t unitId;
+            double qty, rate;
+        };
+        std::map<std::pair<std::int32_t, std::int16_t>, Found> first;
+        for (db::Recordset rs = nx.OpenRecordset(
+                 QStringLiteral("Select OpStkId, PrdId, GdnId, DocId = 99 And LocId = ? And Qty = BasQty And Rate = "
+                                "BasRate And RefId = '1' And Rmk = '' And PrdExt1 = '' And PrdExt2 = '' And PrdExt3 = '' "
+                                "And PrdExt4 = '' And PrdExt5 = '' And UserId = ? And CostId = 0, UnitId, Qty, Rate from "
+                                "OpStk where NewId = ? And OldId = ? order by OpStkId"),
+                 {s.intLocId, s.intUserId, newId, next.oldId});
              !rs.EOF_(); rs.MoveNext())
-            first.emplace(std::make_pair(std::int32_t(rs[1].toInt()), std::int16_t(rs[2].toInt())), rs[0].toInt());
+            first.emplace(std::make_pair(std::int32_t(rs[1].toInt()), std::int16_t(rs[2].toInt())),
+                          Found{rs[0].toInt(), rs[3].toInt() != 0, rs[4].toInt(), rs[5].toDouble(), rs[6].toDouble()});
         NextKey ids(nx, QStringLiteral("Select max(OpStkId) from OpStk"));
         NextKey srNos(nx, QStringLiteral("Select max(SrNo) from OpStk where NewId = ? And OldId = ?"),
                       {newId, next.oldId});
@@ -125,7 +137,7 @@ lib::Result<> CarryPrdStk(const NextYear& next, RateBy by, const Progress& progr
             const auto found = first.find({r.prdId, r.gdnId});
             if (r.qty == 0) {
                 if (found != first.end())
-                    nx.Execute(QStringLiteral("Delete from OpStk where OpStkId = ?"), {found->second});
+                    nx.Execute(QStringLiteral("Delete from OpStk where OpStkId = ?"), {found->second.id});
             } else {
                 std::int64_t id = 0;
                 if (found == first.end()) {
@@ -133,13 +145,15 @@ lib::Result<> CarryPrdStk(const NextYear& next, RateBy by, const Progress& progr
                     nx.Execute(QStringLiteral("Insert into OpStk (OpStkId, NewId, OldId, SrNo, PrdId) values (?, ?, ?, ?, ?)"),
                                {id, newId, next.oldId, srNos.Take(), r.prdId});
                 } else {
-                    id = found->second;
+                    id = found->second.id;
                 }
-                nx.Execute(QStringLiteral("Update OpStk set DocId = 99, LocId = ?, GdnId = ?, UnitId = ?, Qty = ?, "
-                                          "Rate = ?, BasQty = ?, BasRate = ?, RefId = '1', Rmk = '', PrdExt1 = '', "
-                                          "PrdExt2 = '', PrdExt3 = '', PrdExt4 = '', PrdExt5 = '', UserId = ?, "
-                                          "CostId = 0 where OpStkId = ?"),
-                           {s.intLocId, r.gdnId, r.unitId, r.qty, r.rate, r.qty, r.rate, s.intUserId, id});
+                if (found == first.end() || !found->second.same || found->second.unitId != r.unitId ||
+                    found->second.qty != r.qty || found->second.rate != r.rate)
+                    nx.Execute(QStringLiteral("Update OpStk set DocId = 99, LocId = ?, GdnId = ?, UnitId = ?, Qty = ?, "
+                                              "Rate = ?, BasQty = ?, BasRate = ?, RefId = '1', Rmk = '', PrdExt1 = '', "
+                                              "PrdExt2 = '', PrdExt3 = '', PrdExt4 = '', PrdExt5 = '', UserId = ?, "
+                                              "CostId = 0 where OpStkId = ?"),
+                               {s.intLocId, r.gdnId, r.unitId, r.qty, r.rate, r.qty, r.rate, s.intUserId, id});
             }
             if (i + 1 == rows.size() || rows[i + 1].prdId != r.prdId)
                 Tell(progress, ++done, products);
