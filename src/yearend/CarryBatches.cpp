@@ -194,6 +194,7 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
             batchesOf[std::int32_t(rs[0].toInt())].push_back(
                 {std::int32_t(rs[1].toInt()), rs[2].toString(), rs[3].toString()});
         const std::vector<Batch> none;
+        const CarryRates rates(by);
         int read = 0;
         for (const Product& p : list) {
             const auto of = batchesOf.find(p.prdId);
@@ -214,7 +215,7 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
                     r.qty = q == qtys.end() ? 0.0 : q->second.balance();
                     if (r.qty != 0) {
                         if (!rated) {
-                            rate = RateOf(by, p.prdId, g);
+                            rate = rates.Of(p.prdId, g);
                             rated = true;
                         }
                         if (!taxRead) {

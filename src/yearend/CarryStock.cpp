@@ -90,18 +90,18 @@ lib::Result<> CarryPrdStk(const NextYear& next, RateBy by, const Progress& progr
     try {
         const std::vector<Product> list = ProductsOf(false);
         const std::vector<std::int16_t> godowns = GodownsOfLocation();
-        std::vector<lib::stock::ProductNets> nets;
-        for (const std::int16_t g : godowns)
-            nets.push_back(lib::stock::PositionsOrThrow(s.dtYrToDt, s.cnYear, QStringLiteral("CL"), s.intNewId,
-                                                        s.intOldId, g, s.intLocId, 0));
+        // Every godown's positions in one pass over the year's lines.
+        lib::stock::GodownNets nets = lib::stock::PositionsByGodownOrThrow(s.dtYrToDt, s.cnYear, QStringLiteral("CL"),
+                                                                           s.intNewId, s.intOldId, s.intLocId);
+        const CarryRates rates(by);
         products = int(list.size());
         for (const Product& p : list) {
-            for (std::size_t gi = 0; gi < godowns.size(); ++gi) {
-                const auto n = nets[gi].find(p.prdId);
-                const double qty = n == nets[gi].end()
-                                       ? 0.0
-                                       : lib::stock::NetIn(lib::OnFail::Throw, n->second, 0, s.intNewId, p.prdId);
-                rows.push_back({p.prdId, p.unitId, godowns[gi], qty, qty == 0 ? 0.0 : RateOf(by, p.prdId, godowns[gi])});
+            for (const std::int16_t g : godowns) {
+                const lib::stock::ProductNets& of = nets[g];
+                const auto n = of.find(p.prdId);
+                const double qty =
+                    n == of.end() ? 0.0 : lib::stock::NetIn(lib::OnFail::Throw, n->second, 0, s.intNewId, p.prdId);
+                rows.push_back({p.prdId, p.unitId, g, qty, qty == 0 ? 0.0 : rates.Of(p.prdId, g)});
             }
         }
     } catch (const std::exception& e) {
@@ -139,21 +139,23 @@ lib::Result<> CarryPrdStk(const NextYear& next, RateBy by, const Progress& progr
                 if (found != first.end())
                     nx.Execute(QStringLiteral("Delete from OpStk where OpStkId = ?"), {found->second.id});
             } else {
-                std::int64_t id = 0;
                 if (found == first.end()) {
-                    id = ids.Take();
-                    nx.Execute(QStringLiteral("Insert into OpStk (OpStkId, NewId, OldId, SrNo, PrdId) values (?, ?, ?, ?, ?)"),
-                               {id, newId, next.oldId, srNos.Take(), r.prdId});
-                } else {
-                    id = found->second.id;
-                }
-                if (found == first.end() || !found->second.same || found->second.unitId != r.unitId ||
-                    found->second.qty != r.qty || found->second.rate != r.rate)
+                    // A new row is written whole at once.
+                    nx.Execute(QStringLiteral("Insert into OpStk (OpStkId, NewId, OldId, SrNo, PrdId, DocId, LocId, "
+                                              "GdnId, UnitId, Qty, Rate, BasQty, BasRate, RefId, Rmk, PrdExt1, PrdExt2, "
+                                              "PrdExt3, PrdExt4, PrdExt5, UserId, CostId) values (?, ?, ?, ?, ?, 99, ?, "
+                                              "?, ?, ?, ?, ?, ?, '1', '', '', '', '', '', '', ?, 0)"),
+                               {ids.Take(), newId, next.oldId, srNos.Take(), r.prdId, s.intLocId, r.gdnId, r.unitId,
+                                r.qty, r.rate, r.qty, r.rate, s.intUserId});
+                } else if (!found->second.same || found->second.unitId != r.unitId || found->second.qty != r.qty ||
+                           found->second.rate != r.rate) {
                     nx.Execute(QStringLiteral("Update OpStk set DocId = 99, LocId = ?, GdnId = ?, UnitId = ?, Qty = ?, "
                                               "Rate = ?, BasQty = ?, BasRate = ?, RefId = '1', Rmk = '', PrdExt1 = '', "
                                               "PrdExt2 = '', PrdExt3 = '', PrdExt4 = '', PrdExt5 = '', UserId = ?, "
                                               "CostId = 0 where OpStkId = ?"),
-                               {s.intLocId, r.gdnId, r.unitId, r.qty, r.rate, r.qty, r.rate, s.intUserId, id});
+                               {s.intLocId, r.gdnId, r.unitId, r.qty, r.rate, r.qty, r.rate, s.intUserId,
+                                found->second.id});
+                }
             }
             if (i + 1 == rows.size() || rows[i + 1].prdId != r.prdId)
                 Tell(progress, ++done, products);
