@@ -237,7 +237,7 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
                        "AgA2.NewId = AgA1.NewId), 0) as Pending from AgA1 where NewId = ? order by AgA1Id");
     // When the next year holds items of the open year, the open year's items are read whole
     // at once, each with whether its document is still there: the engine looks each document
-    // up on its index within the one read, where a lookup apiece from here costs several times
+    // up on its index within the one read, where one lookup per document from here costs several times
     // as much. What the next year holds of other documents is looked up as above.
     std::vector<OpenItem> openItems;
     bool openItemsRead = false;
