@@ -9,11 +9,19 @@
 // of them partly adjusted by another receipt, carried into an empty next year (raw SQLite:
 // INSERT ... SELECT of the pending amounts, every pending item one new row) and again
 // unchanged (raw SQLite: the same pending amounts compared with the next year's items).
+// The stock of products without batches and the stock of batches the same way: as many stock
+// lines as postings, in purchases and sales of 10 lines each over 20,000 products without
+// batches and 4,000 with 5 batches each (20,000 batches, spread expiries, the newest busy), 3
+// godowns, carried into an empty next year (raw SQLite: INSERT ... SELECT of the grouped
+// positions with their rates) and again unchanged (raw SQLite: the same positions and rates
+// compared with the next year's rows, writing nothing).
 #include "BenchFolder.h"
 #include "RawSqlite.h"
 #include "SideBySide.h"
 
 #include "lib/AppState.h"
+#include "lib/CollectDocIds.h"
+#include "lib/DocIds.h"
 #include "platform/db/Connection.h"
 #include "platform/sys/Allocator.h"
 #include "yearend/YearEnd.h"
@@ -23,10 +31,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <sqlite3.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -35,6 +46,12 @@ using namespace bench;
 constexpr int kParties = 5000;   // accounts 31 .. 5030, group 4
 constexpr int kFirstParty = 31;
 constexpr int kItems = 100000;   // bill-wise items: the first receipts of the year
+constexpr int kPlainProducts = 20000;   // products 1 .. 20,000 without batches
+constexpr int kBatchProducts = 4000;    // products 20,001 .. 24,000 with batches
+constexpr int kBatchesEach = 5;
+constexpr int kBatchShare[kBatchesEach] = {40, 25, 15, 12, 8};   // newest first, per cent
+constexpr int kGodowns = 3;
+constexpr int kLinesPerDoc = 10;
 
 // The parties and a second cost centre in the master.
 void Masters(const QString& master)
@@ -50,6 +67,19 @@ void Masters(const QString& master)
         StepDone(ins);
     }
     sqlite3_finalize(ins);
+    sqlite3_stmt* prd = Prepare(db, "insert into PrdMst (PrdId, NewId, PrdName, PrdType, PrdUnit1Id, PrdNoCtrl) values "
+                                    "(?, 1, ?, '1', 1, ?)");
+    for (int id = 1; id <= kPlainProducts + kBatchProducts; ++id) {
+        const std::string name = "PRODUCT " + std::to_string(id);
+        sqlite3_bind_int(prd, 1, id);
+        sqlite3_bind_text(prd, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(prd, 3, id > kPlainProducts ? "1" : "0", -1, SQLITE_STATIC);
+        StepDone(prd);
+    }
+    sqlite3_finalize(prd);
+    Exec(db, "delete from GdnMst");
+    Exec(db, "insert into GdnMst (GdnId, NewId, GdnName, LocId) values (1, 1, 'MAIN', 1), (2, 1, 'STORE', 1), "
+             "(3, 1, 'SHOP', 1)");
     Exec(db, "delete from CostMst");
     Exec(db, "insert into CostMst (CostId, NewId, CostName, LocId) values (1, 1, 'MAIN', 1), (2, 1, 'BRANCH', 1)");
     Exec(db, "COMMIT");
@@ -103,6 +133,146 @@ void Year(const QString& year, int postings)
     Exec(db, "with recursive p(id) as (select 31 union all select id + 10 from p where id + 10 < 5031) "
              "insert into OpBal (OpBalId, NewId, OldId, LocId, CostId, ActId, OpAmt, DocDate) select id, 1, 1, 1, "
              "1 + id % 2, id, (id % 97) * 10.5 - 400, '2010-04-01' from p");
+    Exec(db, "COMMIT");
+    sqlite3_close(db);
+}
+
+// The batch of a batch product's line: the newest batches take most lines.
+int DrawBatch(std::mt19937& rnd)
+{
+    const int pick = std::uniform_int_distribution<int>(0, 99)(rnd);
+    int sum = 0;
+    for (int k = 0; k < kBatchesEach; ++k) {
+        sum += kBatchShare[k];
+        if (pick < sum)
+            return k;
+    }
+    return kBatchesEach - 1;
+}
+
+int BatchId(int prdId, int k) { return (prdId - kPlainProducts - 1) * kBatchesEach + k + 1; }
+
+// `lines` stock lines of the year: purchases (30 %) and sales of 10 lines each, every line of
+// another product drawn evenly from the catalogue, in a godown of its own; the lines of batch
+// products move their batch. Every product without batches opens with 500 in MAIN, every batch
+// with 1,000 there.
+void StockYear(const QString& year, int lines)
+{
+    sqlite3* db = Open(year);
+    Exec(db, "PRAGMA cache_size = -400000; BEGIN");
+    const auto indexes = DropIndexes(db, "'SP', 'SPDet', 'SF1', 'SF2', 'PrdEnt', 'PrdEntDet', 'OpStk'");
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    sqlite3_stmt* opening = Prepare(db, "insert into OpStk (OpStkId, NewId, OldId, DocId, SrNo, PrdId, LocId, GdnId, "
+                                        "UnitId, Qty, Rate, BasQty, BasRate, CostId) values (?, 1, 1, 99, ?, ?, 1, 1, 1, "
+                                        "500, 5, 500, 5, 0)");
+    for (int p = 1; p <= kPlainProducts; ++p) {
+        BindInts(opening, {p, p, p});
+        StepDone(opening);
+    }
+    sqlite3_finalize(opening);
+    sqlite3_stmt* batch = Prepare(db, "insert into PrdEnt (PrdEntId, NewId, PrdId, RgEntNo, RgPgNo) values (?, 1, ?, ?, ?)");
+    sqlite3_stmt* move = Prepare(db, "insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, "
+                                     "SPId, SPDetId, SF1Id, SF2Id, DocDate, DocPref, DocNo, PrdQty, UnitId, PrdRate, BasQty, "
+                                     "BasRate, Qty1, Qty2, Qty3, Rate1, Rate2, MRPRate, CostId, UserId, Ext) values (?, ?, 1, "
+                                     "1, ?, 1, ?, ?, ?, ?, ?, ?, '', ?, ?, 1, ?, ?, ?, 0, 0, 0, ?, ?, ?, 1, -1, '')");
+    int moveId = 0;
+    const auto addMove = [&](int prdEntId, int gdn, int docId, int spId, int spDetId, int sf1, int sf2,
+                             const std::string& date, int docNo, double qty, double rate, double rate1) {
+        sqlite3_bind_int(move, 1, ++moveId);
+        BindInts(move, {prdEntId, gdn, docId, spId, spDetId, sf1, sf2}, 2);
+        sqlite3_bind_text(move, 9, date.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(move, 10, docNo);
+        sqlite3_bind_double(move, 11, qty);
+        sqlite3_bind_double(move, 12, rate);
+        sqlite3_bind_double(move, 13, qty);
+        sqlite3_bind_double(move, 14, rate);
+        sqlite3_bind_double(move, 15, rate1);
+        sqlite3_bind_double(move, 16, rate1 + 1);
+        sqlite3_bind_double(move, 17, rate1 + 4);
+        StepDone(move);
+    };
+    for (int p = kPlainProducts + 1; p <= kPlainProducts + kBatchProducts; ++p)
+        for (int k = 0; k < kBatchesEach; ++k) {
+            // Expiries spread over four years, a batch's own month.
+            const QDate last = QDate(2011, 1, 1).addMonths((p * 7 + k * 5) % 48);
+            const std::string number = "B" + std::to_string(p) + "-" + std::to_string(k);
+            const std::string expiry = std::to_string(last.daysInMonth()) + "/" + kMonths[last.month() - 1] + "/" +
+                                       std::to_string(last.year());
+            const int id = BatchId(p, k);
+            sqlite3_bind_int(batch, 1, id);
+            sqlite3_bind_int(batch, 2, p);
+            sqlite3_bind_text(batch, 3, number.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(batch, 4, expiry.c_str(), -1, SQLITE_TRANSIENT);
+            StepDone(batch);
+            addMove(id, 1, 99, id, 0, 0, 0, "2010-04-01", 0, 1000, 6, 6);
+        }
+    sqlite3_finalize(batch);
+
+    sqlite3_stmt* sp = Prepare(db, "insert into SP (SPId, DocPref, DocNo, NewId, OldId, SttsId, LocId, GdnId, DocId, DocDate, "
+                                   "DiscRate, STaxRate, AddOthRate, LessOthRate, UpStk, UserId, CostId) values (?, '', ?, "
+                                   "1, 1, '1', 1, 1, ?, ?, 0, 0, 0, 0, '1', -1, 1)");
+    sqlite3_stmt* det = Prepare(db, "insert into SPDet (SPDetId, SPId, SrNo, PrdId, Qty, UnitId, Rate, BasQty, BasRate, "
+                                    "MRPRate, Disc1Rate, Disc2Rate, Disc3Rate, ExRate, PrdExt5, RgEntNo, RgPgNo, Qty1, "
+                                    "PGdnId) values (?, ?, ?, ?, ?, 1, ?, ?, ?, 0, 0, 0, 0, 5, '1', ?, '', 0, ?)");
+    sqlite3_stmt* sf1 = Prepare(db, "insert into SF1 (SF1Id, DocPrefix, DocNo, NewId, OldId, LocId, GdnId, CostId, DocId, "
+                                    "DocDate, SttsId) values (?, '', ?, 1, 1, 1, 1, 1, ?, ?, '1')");
+    sqlite3_stmt* sf2 = Prepare(db, "insert into SF2 (SF2Id, SF1Id, SrNo, PrdId, Qty, UnitId, Rate, BasQty, BasRate, PGdnId) "
+                                    "values (?, ?, ?, ?, ?, 1, ?, ?, ?, ?)");
+    std::mt19937 rnd(20100401);
+    std::uniform_int_distribution<int> percent(0, 99), product(1, kPlainProducts + kBatchProducts),
+        godown(1, kGodowns), day(0, 359);
+    int lineId = 0;
+    for (int d = 1; d <= lines / kLinesPerDoc; ++d) {
+        const bool purchase = percent(rnd) < 30;
+        const int docId = purchase ? 92 : 93;
+        const std::string date = QDate(2010, 4, 1).addDays(day(rnd)).toString(Qt::ISODate).toStdString();
+        BindInts(sp, {d, d, docId});
+        sqlite3_bind_text(sp, 4, date.c_str(), -1, SQLITE_TRANSIENT);
+        StepDone(sp);
+        BindInts(sf1, {d, d, docId});
+        sqlite3_bind_text(sf1, 4, date.c_str(), -1, SQLITE_TRANSIENT);
+        StepDone(sf1);
+        std::vector<int> drawn;
+        while (int(drawn.size()) < kLinesPerDoc) {
+            const int p = product(rnd);
+            if (std::find(drawn.begin(), drawn.end(), p) == drawn.end())
+                drawn.push_back(p);
+        }
+        for (int l = 0; l < kLinesPerDoc; ++l) {
+            const int p = drawn[size_t(l)], gdn = godown(rnd);
+            const double qty = purchase ? 20 : 2;
+            const double rate = purchase ? 10 + (d % 40) * 0.25 : 15;
+            std::string number;
+            int prdEntId = 0;
+            if (p > kPlainProducts) {
+                const int k = DrawBatch(rnd);
+                prdEntId = BatchId(p, k);
+                number = "B" + std::to_string(p) + "-" + std::to_string(k);
+            }
+            ++lineId;
+            BindInts(det, {lineId, d, l + 1, p});
+            sqlite3_bind_double(det, 5, qty);
+            sqlite3_bind_double(det, 6, rate);
+            sqlite3_bind_double(det, 7, qty);
+            sqlite3_bind_double(det, 8, rate);
+            sqlite3_bind_text(det, 9, number.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(det, 10, gdn);
+            StepDone(det);
+            BindInts(sf2, {lineId, d, l + 1, p});
+            sqlite3_bind_double(sf2, 5, qty);
+            sqlite3_bind_double(sf2, 6, rate);
+            sqlite3_bind_double(sf2, 7, qty);
+            sqlite3_bind_double(sf2, 8, rate);
+            sqlite3_bind_int(sf2, 9, gdn);
+            StepDone(sf2);
+            if (prdEntId != 0)
+                addMove(prdEntId, gdn, docId, d, lineId, d, lineId, date, d, qty, rate, 6 + d % 5);
+        }
+    }
+    for (sqlite3_stmt* st : {move, sp, det, sf1, sf2})
+        sqlite3_finalize(st);
+    CreateIndexes(db, indexes);
     Exec(db, "COMMIT");
     sqlite3_close(db);
 }
@@ -214,6 +384,138 @@ double RawBillsCompare(const QString& year, const QString& master, const QString
     return ItemsOfNext(next);
 }
 
+// The closing stock of the products without batches per godown with its rate: the latest
+// purchase line's rate there, else the product's first opening rate (raw SQL).
+std::string StockRows()
+{
+    const lib::AppState& s = App::state();
+    const std::string in = s.strInDocIds.toStdString(), out = s.strOutDocIds.toStdString();
+    return "select q.PrdId, q.GdnId, p.PrdUnit1Id as UnitId, q.Qty, coalesce(nullif((select case when d.UnitId = 0 then "
+           "d.Rate else d.BasRate end from SPDet d cross join SP h on h.SPId = d.SPId where h.NewId = 1 and h.OldId = 1 "
+           "and h.DocDate < '2011-04-01' and h.DocId in (" + std::string(lib::doc::kPurDocIds) + ") and h.LocId = 1 and "
+           "d.PGdnId = q.GdnId and d.PrdId = q.PrdId order by h.DocDate desc, h.SPId desc, d.SPDetId desc limit 1), 0), "
+           "(select o.BasRate from OpStk o where o.NewId = 1 and o.OldId = 1 "
+           "and o.PrdId = q.PrdId and o.DocId in (84, 85, 98, 99) order by o.OpStkId limit 1), 0) as Rate, p.PrdName, "
+           "g.GdnName from (select PrdId, GdnId, total(n) as Qty from (select PrdId, GdnId, BasQty as n from OpStk where "
+           "NewId = 1 and OldId = 1 and LocId = 1 union all select SF2.PrdId, SF2.PGdnId, (SF1.DocId = 147) * SF2.BasQty "
+           "+ (SF1.DocDate < '2011-04-01' and SF1.DocId in (" + in + ")) * SF2.BasQty - (SF1.DocDate < '2011-04-01' and "
+           "SF1.DocId in (" + out + ")) * SF2.BasQty from SF1 cross join SF2 on SF2.SF1Id = SF1.SF1Id where SF1.NewId = 1 "
+           "and SF1.OldId = 1 and SF1.LocId = 1) group by PrdId, GdnId) q join Mst.PrdMst p on p.PrdId = q.PrdId and "
+           "p.NewId = 1 and ifnull(p.PrdType, '') <> '4' and ifnull(p.PrdNoCtrl, '') <> '1' join Mst.GdnMst g on "
+           "g.GdnId = q.GdnId and g.NewId = 1 and g.LocId = 1 where q.Qty <> 0";
+}
+
+double StockOfNext(const QString& next)
+{
+    sqlite3* db = Open(next);
+    sqlite3_stmt* st = Prepare(db, "select count(*) + total(Qty) + round(total(Qty * Rate), 2) from OpStk");
+    const double v = StepDouble(st);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return std::round(v * 100) / 100;
+}
+
+double RawStock(const QString& year, const QString& master, const QString& next)
+{
+    sqlite3* db = OpenRawCarry(year, master, next);
+    Exec(db, "BEGIN IMMEDIATE");
+    Exec(db, "insert into Nx.OpStk (OpStkId, NewId, OldId, SrNo, PrdId, DocId, LocId, GdnId, UnitId, Qty, Rate, BasQty, "
+             "BasRate, RefId, Rmk, PrdExt1, PrdExt2, PrdExt3, PrdExt4, PrdExt5, UserId, CostId) select row_number() over "
+             "(order by PrdName, PrdId, GdnName, GdnId), 1, 2, row_number() over (order by PrdName, PrdId, GdnName, "
+             "GdnId), PrdId, 99, 1, GdnId, UnitId, Qty, Rate, Qty, Rate, '1', '', '', '', '', '', '', -1, 0 from (" +
+                 StockRows() + ")");
+    Exec(db, "COMMIT");
+    sqlite3_close(db);
+    return StockOfNext(next);
+}
+
+double RawStockCompare(const QString& year, const QString& master, const QString& next)
+{
+    sqlite3* db = OpenRawCarry(year, master, next);
+    sqlite3_stmt* st = Prepare(db, "select count(*) from (" + StockRows() + ") c left join Nx.OpStk o on o.NewId = 1 "
+                                   "and o.OldId = 2 and o.PrdId = c.PrdId and o.GdnId = c.GdnId where o.OpStkId is null "
+                                   "or o.Qty <> c.Qty or o.Rate <> c.Rate or o.UnitId <> c.UnitId");
+    StepInt(st);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return StockOfNext(next);
+}
+
+// The closing stock of every batch per godown with what its line carries: the product's rate
+// there as above, the tax of its latest purchase line, the batch's first inward rates there.
+std::string BatchRows()
+{
+    return "select x.*, ifnull(' ' || cast(substr(t.PrdExt5, 1, 1) as integer), ' 0') as TaxType, ifnull(t.ExRate, 0) "
+           "as TaxRate, ifnull(f.Rate1, 0) as Rate1, ifnull(f.Rate2, 0) as Rate2, ifnull(f.MRPRate, 0) as Mrp from ("
+           "select e.PrdEntId, e.PrdId, e.RgEntNo, e.RgPgNo, q.GdnId, p.PrdUnit1Id as UnitId, q.Qty, "
+           "coalesce(nullif((select case when d.UnitId = 0 then d.Rate else d.BasRate end from SPDet d cross join SP h "
+           "on h.SPId = d.SPId where h.NewId = 1 and h.OldId = 1 and h.DocDate < '2011-04-01' and h.DocId in (" +
+           std::string(lib::doc::kPurDocIds) + ") and h.LocId = 1 and d.PGdnId = q.GdnId and d.PrdId = e.PrdId order "
+           "by h.DocDate desc, h.SPId desc, d.SPDetId desc limit 1), 0), (select o.BasRate from OpStk o where "
+           "o.NewId = 1 and o.OldId = 1 and o.PrdId = e.PrdId and o.DocId in (84, 85, 98, 99) order by o.OpStkId "
+           "limit 1), 0) as Rate, (select d.SPDetId from SPDet d cross join SP h on "
+           "h.SPId = d.SPId where h.NewId = 1 and h.OldId = 1 and h.DocDate < '2011-04-01' and h.DocId = 92 and d.PrdId "
+           "= e.PrdId order by h.DocDate desc, h.SPId desc, d.SPDetId desc limit 1) as TaxLine, (select f.PrdEntDetId "
+           "from PrdEntDet f where f.PrdEntId = e.PrdEntId and f.NewId = 1 and f.OldId = 1 and f.GdnId = q.GdnId and "
+           "f.LocId = 1 and f.DocDate < '2011-04-01' and f.DocId in (" + std::string(lib::doc::kPurRateInDocIds) +
+           ") order by f.PrdEntDetId limit 1) as FirstIn, p.PrdName from (select PrdEntId, GdnId, total(OpQty + InQty - "
+           "OutQty) as Qty from BatchBal where NewId = 1 and OldId = 1 and LocId = 1 group by PrdEntId, GdnId) q join "
+           "PrdEnt e on e.PrdEntId = q.PrdEntId join Mst.PrdMst p on p.PrdId = e.PrdId and p.NewId = 1 and "
+           "ifnull(p.PrdType, '') <> '4' and p.PrdNoCtrl = '1' join Mst.GdnMst g on g.GdnId = q.GdnId and g.NewId = 1 "
+           "and g.LocId = 1 where q.Qty <> 0) x left join SPDet t on t.SPDetId = x.TaxLine left join PrdEntDet f on "
+           "f.PrdEntDetId = x.FirstIn";
+}
+
+double BatchesOfNext(const QString& next)
+{
+    sqlite3* db = Open(next);
+    sqlite3_stmt* st = Prepare(db, "select (select count(*) from PrdEnt) + (select count(*) + total(Qty) + "
+                                   "round(total(Qty * Rate), 2) from OpStk) + (select count(*) + total(BasQty) from "
+                                   "PrdEntDet) + (select total(Qty) from BatchBal)");
+    const double v = StepDouble(st);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return std::round(v * 100) / 100;
+}
+
+double RawBatches(const QString& year, const QString& master, const QString& next)
+{
+    sqlite3* db = OpenRawCarry(year, master, next);
+    Exec(db, "BEGIN IMMEDIATE");
+    Exec(db, "create temp table c as select dense_rank() over (order by PrdEntId) as NewEnt, row_number() over (order "
+             "by PrdName, PrdId, PrdEntId, GdnId) as Line, * from (" + BatchRows() + ")");
+    Exec(db, "insert into Nx.PrdEnt (PrdEntId, NewId, PrdId, RgEntNo, RgPgNo, PrdExt3, PrdExt4, PrdExt5) select "
+             "distinct NewEnt, 1, PrdId, RgEntNo, RgPgNo, '', '', '' from temp.c");
+    Exec(db, "insert into Nx.OpStk (OpStkId, NewId, OldId, DocId, SrNo, PrdId, LocId, GdnId, Qty, UnitId, Rate, BasQty, "
+             "BasRate, RefId, Rmk, PrdExt1, PrdExt2, PrdExt3, PrdExt4, PrdExt5, UserId, CostId, Rate1, Rate2, Rate3, "
+             "Rate4, Rate5, TaxType, TaxRate, TaxVal) select Line, 1, 2, 99, Line, PrdId, 1, GdnId, Qty, UnitId, Rate, "
+             "Qty, Rate, '1', '', RgEntNo, RgPgNo, '', '', '', -1, 1, Rate1, Rate2, Mrp, 0, 0, TaxType, TaxRate, 0 from "
+             "temp.c");
+    Exec(db, "insert into Nx.PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, DocId, GdnId, LocId, SPId, SPDetId, SF1Id, "
+             "SF2Id, DocDate, DocPref, DocNo, PrdQty, UnitId, PrdRate, BasQty, BasRate, Qty1, Qty2, Qty3, Rate1, Rate2, "
+             "MRPRate, CostId, UserId, Ext) select Line, NewEnt, 1, 2, 99, GdnId, 1, Line, 0, 0, 0, '2011-04-01', '', 0, "
+             "Qty, UnitId, Rate, Qty, Rate, 0, 0, 0, Rate1, Rate2, Mrp, 1, -1, '' from temp.c");
+    Exec(db, "drop table temp.c");
+    Exec(db, "COMMIT");
+    sqlite3_close(db);
+    return BatchesOfNext(next);
+}
+
+double RawBatchesCompare(const QString& year, const QString& master, const QString& next)
+{
+    sqlite3* db = OpenRawCarry(year, master, next);
+    sqlite3_stmt* st = Prepare(db, "select count(*) from (" + BatchRows() + ") c left join Nx.OpStk o on o.NewId = 1 "
+                                   "and o.OldId = 2 and o.PrdId = c.PrdId and o.GdnId = c.GdnId and upper(trim(o.PrdExt1)) "
+                                   "= upper(trim(c.RgEntNo)) and upper(trim(o.PrdExt2)) = upper(trim(c.RgPgNo)) where "
+                                   "o.OpStkId is null or o.Qty <> c.Qty or o.Rate <> c.Rate or o.TaxType <> c.TaxType "
+                                   "or o.TaxRate <> c.TaxRate or o.Rate1 <> c.Rate1 or o.Rate2 <> c.Rate2 or o.Rate3 <> "
+                                   "c.Mrp");
+    StepInt(st);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return BatchesOfNext(next);
+}
+
 struct Sizes {
     const char* name;
     int postings;
@@ -233,12 +535,15 @@ int main(int argc, char** argv)
     bench::CopyTemplate(folder, QStringLiteral("QNDATM1.MDB"), s.strMasterPath);
     Masters(s.strMasterPath);
     s.cnMaster.Open(s.strMasterPath);
+    s.cnDatSet.Open(folder + QStringLiteral("/QNDATSet1.mdb"));
+    lib::CollectDocIds();
 
     Sizes sizes[] = {{"100,000", 100000, folder + QStringLiteral("/T11.sdb")},
                      {"1,000,000", 1000000, folder + QStringLiteral("/T13.sdb")}};
     for (Sizes& z : sizes) {
         bench::CopyTemplate(folder, QStringLiteral("QNDATF.MDB"), z.year);
         Year(z.year, z.postings);
+        StockYear(z.year, z.postings);
     }
     const QString emptyNext = folder + QStringLiteral("/Empty.sdb");
     bench::CopyTemplate(folder, QStringLiteral("QNDATF.MDB"), emptyNext);
@@ -269,7 +574,12 @@ int main(int argc, char** argv)
     };
 
     bench::SideBySide table(bench::Clock::Cpu);
+    // BENCH_YEAREND_ONLY=<text> measures only the carries whose lines name it ("stock").
+    const QString only = qEnvironmentVariable("BENCH_YEAREND_ONLY");
+    const auto wanted = [&](const char* what) { return only.isEmpty() || QString::fromLatin1(what).contains(only); };
     for (const Sizes& z : sizes) {
+        if (!wanted("carry into empty, second run"))
+            break;
         const QString year = z.year;
         table.Add(std::string("carry into empty, ") + z.name,
                   [&, year] {
@@ -305,6 +615,8 @@ int main(int argc, char** argv)
         return ItemsOfNext(programNext);
     };
     for (const Sizes& z : sizes) {
+        if (!wanted("bills into empty, bills second run"))
+            break;
         const QString year = z.year;
         table.Add(std::string("bills into empty, ") + z.name,
                   [&, year] {
@@ -332,8 +644,64 @@ int main(int argc, char** argv)
                   });
         table.OneCallPerRun();
     }
+    const auto carried = [&](const char* what, const lib::Result<>& r, double (*of)(const QString&)) {
+        if (!r.ok()) {
+            std::fprintf(stderr, "the %s carry was refused: %s\n", what, r.refusal().text.toStdString().c_str());
+            std::exit(1);
+        }
+        return of(programNext);
+    };
+    const auto programStock = [&] {
+        return carried("stock", yearend::CarryPrdStk(next, yearend::RateBy::LastPurchase), StockOfNext);
+    };
+    const auto programBatches = [&] {
+        return carried("batch", yearend::CarryBatchStk(next, yearend::RateBy::LastPurchase), BatchesOfNext);
+    };
+    struct Carry {
+        const char* into;
+        const char* again;
+        std::function<double()> program;
+        double (*raw)(const QString&, const QString&, const QString&);
+        double (*rawAgain)(const QString&, const QString&, const QString&);
+    };
+    const Carry carries[] = {{"stock into empty, ", "stock second run, ", programStock, RawStock, RawStockCompare},
+                             {"batches into empty, ", "batches second run, ", programBatches, RawBatches,
+                              RawBatchesCompare}};
+    for (const Carry& c : carries)
+        for (const Sizes& z : sizes) {
+            if (!wanted(c.into) && !wanted(c.again))
+                break;
+            const QString year = z.year;
+            table.Add(std::string(c.into) + z.name,
+                      [&, year] {
+                          useYear(year);
+                          return c.program();
+                      },
+                      [&, year] { return c.raw(year, s.strMasterPath, rawNext); }, 0.01,
+                      [&] {
+                          empty(programNext);
+                          empty(rawNext);
+                      });
+            table.OneCallPerRun();
+            table.Add(std::string(c.again) + z.name,
+                      [&, year] {
+                          useYear(year);
+                          return c.program();
+                      },
+                      [&, year] { return c.rawAgain(year, s.strMasterPath, rawNext); }, 0.01,
+                      [&, year] {
+                          empty(programNext);
+                          empty(rawNext);
+                          useYear(year);
+                          c.program();
+                          c.raw(year, s.strMasterPath, rawNext);
+                      });
+            table.OneCallPerRun();
+        }
     const auto medians = table.Run(argc, argv);
     const auto growth = [&](const char* what) {
+        if (!medians.count(std::string(what) + ", 100,000"))
+            return;
         const bench::Medians& a = medians.at(std::string(what) + ", 100,000");
         const bench::Medians& b = medians.at(std::string(what) + ", 1,000,000");
         std::printf("%s growth 100,000 -> 1,000,000: program %.2fx, raw SQLite %.2fx, ratio %.2f\n", what,
@@ -343,5 +711,9 @@ int main(int argc, char** argv)
     growth("second run");
     growth("bills into empty");
     growth("bills second run");
+    growth("stock into empty");
+    growth("stock second run");
+    growth("batches into empty");
+    growth("batches second run");
     return 0;
 }

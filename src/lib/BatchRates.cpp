@@ -12,8 +12,10 @@
 #include "platform/db/Value.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QStringList>
 #include <array>
 #include <iterator>
+#include <vector>
 
 namespace lib {
 
@@ -28,25 +30,41 @@ QString BatchFilter(db::Params& params, std::int16_t gdnId, std::int16_t locId)
     return sql;
 }
 
-// A column of the batch's first row (in key order) of the document types dated on or before
+// Columns of the batch's first row (in key order) of the document types dated on or before
 // the date, with its unit; nullopt when none.
-std::optional<std::pair<double, std::int16_t>> FirstBatchRow(db::Connection& cn, const QString& column,
-                                                             std::int16_t newId, std::int16_t oldId,
-                                                             std::int32_t prdEntId, const QDate& date,
-                                                             std::int16_t gdnId, std::int16_t locId,
-                                                             const char* docIds)
+std::optional<std::pair<std::vector<double>, std::int16_t>> FirstBatchRowOf(db::Connection& cn, const QStringList& columns,
+                                                                          std::int16_t newId, std::int16_t oldId,
+                                                                          std::int32_t prdEntId, const QDate& date,
+                                                                          std::int16_t gdnId, std::int16_t locId,
+                                                                          const char* docIds)
 {
     db::Params params{prdEntId, newId, oldId};
     const QString filter = BatchFilter(params, gdnId, locId);
     params.push_back(stock::DayAfter(date));
-    auto rs = cn.OpenRecordset(QStringLiteral("Select ") + column +
+    auto rs = cn.OpenRecordset(QStringLiteral("Select ") + columns.join(QStringLiteral(", ")) +
                                    QStringLiteral(", UnitId from PrdEntDet where PrdEntId = ? And NewId = ? And OldId = ?") +
                                    filter + QStringLiteral(" And DocDate < ? And DocId In (") +
                                    QString::fromLatin1(docIds) + QStringLiteral(") order by PrdEntDetId limit 1"),
                                params);
     if (rs.EOF_())
         return std::nullopt;
-    return std::make_pair(rs[0].toDouble(), std::int16_t(rs[1].toInt()));
+    std::vector<double> values;
+    for (int i = 0; i < int(columns.size()); ++i)
+        values.push_back(rs[i].toDouble());
+    return std::make_pair(std::move(values), std::int16_t(rs[int(columns.size())].toInt()));
+}
+
+// A column of the batch's first such row, with its unit.
+std::optional<std::pair<double, std::int16_t>> FirstBatchRow(db::Connection& cn, const QString& column,
+                                                             std::int16_t newId, std::int16_t oldId,
+                                                             std::int32_t prdEntId, const QDate& date,
+                                                             std::int16_t gdnId, std::int16_t locId,
+                                                             const char* docIds)
+{
+    const auto row = FirstBatchRowOf(cn, {column}, newId, oldId, prdEntId, date, gdnId, locId, docIds);
+    if (!row)
+        return std::nullopt;
+    return std::make_pair(row->first.front(), row->second);
 }
 
 // The trade level in the first character of a text (its numeric value).
@@ -118,6 +136,32 @@ double GetBatchInRate(db::Connection& cn, std::int16_t newId, std::int16_t oldId
     if (!row)
         return 0;
     return row->first > 0 ? GetCnvRate(newId, prdId, int(row->second), 0, 1, row->first) : row->first;
+}
+
+BatchInRates GetBatchInRates(db::Connection& cn, std::int16_t newId, std::int16_t oldId, std::int32_t prdId,
+                             std::int32_t prdEntId, const QDate& date, std::int16_t gdnId, std::int16_t locId)
+{
+    BatchInRates rates;
+    const auto row = FirstBatchRowOf(cn, {QStringLiteral("MRPRate"), QStringLiteral("Rate1"), QStringLiteral("Rate2")},
+                                     newId, oldId, prdEntId, date, gdnId, locId, doc::kPurRateInDocIds);
+    if (!row)
+        return rates;
+    // Each rate above 0 per base unit as GetBatchInRate converts it; the line's unit is
+    // converted once for the three.
+    std::optional<double> factor;
+    const auto perBase = [&](double rate) {
+        if (rate <= 0)
+            return rate;
+        if (row->second == 0)
+            return RoundAmt(rate);
+        if (!factor)
+            factor = GetCnvQty(newId, prdId, int(row->second), 0, 1);
+        return *factor != 0 ? rate / *factor : rate;
+    };
+    rates.mrp = perBase(row->first[0]);
+    rates.rate1 = perBase(row->first[1]);
+    rates.rate2 = perBase(row->first[2]);
+    return rates;
 }
 
 double GetBatchSalRate(db::Connection& cn, std::int16_t newId, std::int16_t oldId, std::int32_t,

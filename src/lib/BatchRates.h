@@ -31,6 +31,13 @@ double GetBatchRateOrThrow(std::int16_t newId, std::int16_t oldId, std::int32_t 
 // in) on or before the date, per base unit; 0 when none. Throws db::DbError.
 double GetBatchInRate(db::Connection& cn, std::int16_t newId, std::int16_t oldId, std::int32_t prdId,
                       std::int32_t prdEntId, const QDate& date, std::int16_t gdnId, std::int16_t locId, int which);
+// The three such rates at once, from the one line: GetBatchInRate's MRPRate, Rate1 and Rate2.
+// Throws db::DbError.
+struct BatchInRates {
+    double mrp = 0, rate1 = 0, rate2 = 0;
+};
+BatchInRates GetBatchInRates(db::Connection& cn, std::int16_t newId, std::int16_t oldId, std::int32_t prdId,
+                             std::int32_t prdEntId, const QDate& date, std::int16_t gdnId, std::int16_t locId);
 // BasRate of the batch's first outward line on or before the date; 0 when none. Throws.
 double GetBatchSalRate(db::Connection& cn, std::int16_t newId, std::int16_t oldId, std::int32_t prdId,
                        std::int32_t prdEntId, const QDate& date, std::int16_t gdnId, std::int16_t locId);

@@ -163,6 +163,34 @@ double PrdCurRateNo(db::Connection& cn, std::int16_t newId, std::int16_t oldId, 
     return 0;
 }
 
+std::unordered_map<std::int64_t, double> TnsBaseRatesByGodownOrThrow(db::Connection& cn, std::int16_t newId,
+                                                                    std::int16_t oldId, const QDate& date,
+                                                                    const QString& docIds, std::int16_t locId)
+{
+    std::unordered_map<std::int64_t, double> rates;
+    db::Params params;
+    const QString where = stock::DocLinesWhere(params, newId, oldId, date, docIds, 0, locId);
+    auto rs = cn.OpenRecordset(QStringLiteral("Select SPDet.PrdId, SPDet.PGdnId, SPDet.UnitId, SPDet.Rate, SPDet.BasRate "
+                                              "from SP cross join SPDet on SPDet.SPId = SP.SPId") +
+                                   where + QStringLiteral(" order by ") + QString::fromLatin1(stock::kLatestLineFirst),
+                               params);
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        const LineRates line{std::int16_t(rs[2].toInt()), rs[3].toDouble(), rs[4].toDouble()};
+        rates.try_emplace(GodownProductKey(std::int16_t(rs[1].toInt()), std::int32_t(rs[0].toInt())),
+                          RateInUnit(line, newId, std::int32_t(rs[0].toInt()), 0));
+    }
+    return rates;
+}
+
+std::unordered_map<std::int32_t, double> OpeningBaseRatesOrThrow(db::Connection& cn, std::int16_t newId,
+                                                                 std::int16_t oldId)
+{
+    std::unordered_map<std::int32_t, double> rates;
+    for (const auto& [prdId, row] : FirstOpeningRows(cn, newId, oldId))
+        rates.emplace(prdId, row.basRate);
+    return rates;
+}
+
 double LstRvsRate(const QDate& date, std::int32_t prdId, const QString& docIds, std::int16_t gdnId,
                   std::int16_t locId, std::int16_t unitId)
 {

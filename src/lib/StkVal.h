@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QString>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 class QProgressBar;
@@ -30,6 +31,23 @@ inline constexpr const char* kValSpecialDocIds = doc::kStockAtAllDatesDocIds;
 double PrdCurRateNo(db::Connection& cn, std::int16_t newId, std::int16_t oldId, const QDate& date, std::int32_t prdId,
                     const QString& docIds, const QString& source, const QString& kind, std::int16_t gdnId,
                     std::int16_t locId, std::int16_t unitId);
+
+// PrdCurRateNo's "Tns" rates of every product in every godown at once, in the base unit (unit
+// 0): one pass over the lines of docIds on or before the date (location SP.LocId filtered when
+// above 0), newest first; godown and product -> the BasRate of its latest line there (or its
+// Rate when the line's unit is 0), a product and godown without a line absent. Throws
+// db::DbError.
+std::unordered_map<std::int64_t, double> TnsBaseRatesByGodownOrThrow(db::Connection& cn, std::int16_t newId,
+                                                                    std::int16_t oldId, const QDate& date,
+                                                                    const QString& docIds, std::int16_t locId);
+inline std::int64_t GodownProductKey(std::int16_t gdnId, std::int32_t prdId)
+{
+    return (std::int64_t(gdnId) << 32) | std::uint32_t(prdId);
+}
+// GetOpStkRate(newId, oldId, prdId, 0) of every product at once: product -> its first opening
+// row's BasRate, a product without one absent. Throws db::DbError.
+std::unordered_map<std::int32_t, double> OpeningBaseRatesOrThrow(db::Connection& cn, std::int16_t newId,
+                                                                 std::int16_t oldId);
 
 // Net rate of the product's latest line of docIds on or before the date (cnYear, current
 // company and year): the line's value less its discounts (Disc1 and Disc3; Disc2 of a

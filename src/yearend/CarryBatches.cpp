@@ -181,19 +181,24 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
         const std::vector<Product> list = ProductsOf(true);
         const std::vector<std::int16_t> godowns = GodownsOfLocation();
         products = int(list.size());
+        // The batches of every product, read at once.
+        struct Batch {
+            std::int32_t prdEntId;
+            QString number, expiry;
+        };
+        std::unordered_map<std::int32_t, std::vector<Batch>> batchesOf;
+        for (db::Recordset rs = s.cnYear.OpenRecordset(
+                 QStringLiteral("Select PrdId, PrdEntId, RgEntNo, RgPgNo from PrdEnt where NewId = ? order by PrdEntId"),
+                 {newId});
+             !rs.EOF_(); rs.MoveNext())
+            batchesOf[std::int32_t(rs[0].toInt())].push_back(
+                {std::int32_t(rs[1].toInt()), rs[2].toString(), rs[3].toString()});
+        const std::vector<Batch> none;
+        const CarryRates rates(by);
         int read = 0;
         for (const Product& p : list) {
-            struct Batch {
-                std::int32_t prdEntId;
-                QString number, expiry;
-            };
-            std::vector<Batch> batches;
-            for (db::Recordset rs = s.cnYear.OpenRecordset(
-                     QStringLiteral("Select PrdEntId, RgEntNo, RgPgNo from PrdEnt where PrdId = ? And NewId = ? "
-                                    "order by PrdEntId"),
-                     {p.prdId, newId});
-                 !rs.EOF_(); rs.MoveNext())
-                batches.push_back({std::int32_t(rs[0].toInt()), rs[1].toString(), rs[2].toString()});
+            const auto of = batchesOf.find(p.prdId);
+            const std::vector<Batch>& batches = of == batchesOf.end() ? none : of->second;
             bool taxRead = false;
             QString taxType;
             double taxRate = 0;
@@ -210,7 +215,7 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
                     r.qty = q == qtys.end() ? 0.0 : q->second.balance();
                     if (r.qty != 0) {
                         if (!rated) {
-                            rate = RateOf(by, p.prdId, g);
+                            rate = rates.Of(p.prdId, g);
                             rated = true;
                         }
                         if (!taxRead) {
@@ -226,12 +231,11 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
                         r.rate = rate;
                         r.taxType = taxType;
                         r.taxRate = taxRate;
-                        r.rate1 = lib::GetBatchInRate(s.cnYear, newId, s.intOldId, p.prdId, b.prdEntId, s.dtYrToDt, g,
-                                                      s.intLocId, 2);
-                        r.rate2 = lib::GetBatchInRate(s.cnYear, newId, s.intOldId, p.prdId, b.prdEntId, s.dtYrToDt, g,
-                                                      s.intLocId, 3);
-                        r.mrp = lib::GetBatchInRate(s.cnYear, newId, s.intOldId, p.prdId, b.prdEntId, s.dtYrToDt, g,
-                                                    s.intLocId, 1);
+                        const lib::BatchInRates in = lib::GetBatchInRates(s.cnYear, newId, s.intOldId, p.prdId,
+                                                                          b.prdEntId, s.dtYrToDt, g, s.intLocId);
+                        r.rate1 = in.rate1;
+                        r.rate2 = in.rate2;
+                        r.mrp = in.mrp;
                     }
                     rows.push_back(std::move(r));
                 }
@@ -246,21 +250,54 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
 
     return RunStep(stage, next, kCarryBatches, [&](db::Connection& nx) {
         const std::int16_t nxtOld = next.oldId;
-        std::unordered_map<QString, std::int64_t> lineOf;   // product|godown|location|number|expiry -> OpStkId
+        // The rows an earlier run wrote, each with what it holds of what a carry writes in it: a row
+        // that holds it already is left as it is, so a run over an unchanged year writes nothing.
+        struct Written {
+            std::int64_t id;
+            db::Params values;   // the values a carry writes, as the row holds them
+        };
+        std::unordered_map<QString, Written> lineOf;   // product|godown|location|number|expiry -> its line
         for (db::Recordset rs = nx.OpenRecordset(
-                 QStringLiteral("Select OpStkId, PrdId, GdnId, LocId, PrdExt1, PrdExt2 from OpStk where NewId = ? And "
-                                "OldId = ? order by OpStkId"),
+                 QStringLiteral("Select OpStkId, PrdId, GdnId, LocId, PrdExt1, PrdExt2, GdnId, Qty, UnitId, Rate, BasQty, "
+                                "BasRate, RefId, Rmk, PrdExt3, PrdExt4, PrdExt5, UserId, CostId, Rate1, Rate2, Rate3, "
+                                "Rate4, Rate5, TaxType, TaxRate, TaxVal from OpStk where NewId = ? And OldId = ? order "
+                                "by OpStkId"),
                  {newId, nxtOld});
-             !rs.EOF_(); rs.MoveNext())
+             !rs.EOF_(); rs.MoveNext()) {
+            Written w{rs[0].toInt(), {}};
+            for (int c = 3; c < rs.FieldCount(); ++c)
+                w.values.push_back(rs[c]);
             lineOf.emplace(BatchKey(rs[1].toInt(), rs[2].toInt(), rs[3].toInt(), rs[4].toString(), rs[5].toString()),
-                           rs[0].toInt());
-        std::unordered_map<QString, std::int64_t> moveOf;   // batch|godown -> PrdEntDetId (location understood)
+                           std::move(w));
+        }
+        std::unordered_map<QString, Written> moveOf;   // batch|godown -> its movement (location understood)
         for (db::Recordset rs = nx.OpenRecordset(
-                 QStringLiteral("Select PrdEntDetId, PrdEntId, GdnId from PrdEntDet where NewId = ? And OldId = ? And "
-                                "LocId = ? And DocId = 99 order by PrdEntDetId"),
+                 QStringLiteral("Select PrdEntDetId, PrdEntId, GdnId, SPId, SPDetId, SF1Id, SF2Id, DocDate, DocPref, "
+                                "DocNo, PrdQty, UnitId, PrdRate, BasQty, BasRate, Qty1, Qty2, Qty3, Rate1, Rate2, "
+                                "MRPRate, CostId, UserId, Ext from PrdEntDet where NewId = ? And OldId = ? And LocId = ? "
+                                "And DocId = 99 order by PrdEntDetId"),
                  {newId, nxtOld, s.intLocId});
-             !rs.EOF_(); rs.MoveNext())
-            moveOf.emplace(PairKey(rs[1].toInt(), rs[2].toInt()), rs[0].toInt());
+             !rs.EOF_(); rs.MoveNext()) {
+            Written w{rs[0].toInt(), {}};
+            for (int c = 3; c < rs.FieldCount(); ++c)
+                w.values.push_back(rs[c]);
+            moveOf.emplace(PairKey(rs[1].toInt(), rs[2].toInt()), std::move(w));
+        }
+        // Whether a row holds the values (compared as the engine compares them: a number with a
+        // number, a text with a text, Null with nothing).
+        const auto holds = [](const db::Params& stored, const db::Params& values) {
+            if (stored.size() != values.size())
+                return false;
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                const db::Value& a = stored[i];
+                const db::Value& b = values[i];
+                if (a.isNull() || b.isNull() || a.isText() != b.isText())
+                    return false;
+                if (a.isText() ? a.toString() != b.toString() : a.toDouble() != b.toDouble())
+                    return false;
+            }
+            return true;
+        };
         NextKey stkIds(nx, QStringLiteral("Select Max(OpStkId) from OpStk"));
         NextKey srNos(nx, QStringLiteral("Select max(SrNo) from OpStk where NewId = ? And OldId = ?"), {newId, nxtOld});
         NextKey moveIds(nx, QStringLiteral("Select max(PrdEntDetId) from PrdEntDet"));
@@ -275,46 +312,59 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
             if (r.qty == 0) {
                 if (const std::int32_t nextBatch = book.Find(line)) {
                     if (const auto m = moveOf.find(PairKey(nextBatch, r.gdnId)); m != moveOf.end()) {
-                        nx.Execute(QStringLiteral("Delete from PrdEntDet where PrdEntDetId = ?"), {m->second});
+                        nx.Execute(QStringLiteral("Delete from PrdEntDet where PrdEntDetId = ?"), {m->second.id});
                         moveOf.erase(m);
                     }
                 }
                 if (const auto l = lineOf.find(key); l != lineOf.end()) {
-                    nx.Execute(QStringLiteral("Delete from OpStk where OpStkId = ?"), {l->second});
+                    nx.Execute(QStringLiteral("Delete from OpStk where OpStkId = ?"), {l->second.id});
                     lineOf.erase(l);
                 }
             } else {
                 const std::int32_t nextBatch = book.Make(line).prdEntId;
+                const QString none;
+                const db::Params lineValues{s.intLocId, r.number,  r.expiry,      r.gdnId,   r.qty,   r.unitId,
+                                            r.rate,     r.qty,     r.rate,        QStringLiteral("1"), none, none,
+                                            none,       none,      s.intUserId,   1,         r.rate1, r.rate2,
+                                            r.mrp,      0,         0,             r.taxType, r.taxRate, 0};
                 std::int64_t stkId = 0;
+                bool lineHolds = false;
                 if (const auto l = lineOf.find(key); l != lineOf.end()) {
-                    stkId = l->second;
+                    stkId = l->second.id;
+                    lineHolds = holds(l->second.values, lineValues);
                 } else {
                     stkId = stkIds.Take();
                     nx.Execute(QStringLiteral("Insert into OpStk (OpStkId, NewId, OldId, DocId, SrNo, PrdId) values "
                                               "(?, ?, ?, 99, ?, ?)"),
                                {stkId, newId, nxtOld, srNos.Take(), r.prdId});
-                    lineOf.emplace(key, stkId);
+                    lineOf.emplace(key, Written{stkId, {}});
                 }
-                nx.Execute(QStringLiteral("Update OpStk set LocId = ?, GdnId = ?, Qty = ?, UnitId = ?, Rate = ?, "
-                                          "BasQty = ?, BasRate = ?, RefId = '1', Rmk = '', PrdExt1 = ?, PrdExt2 = ?, "
-                                          "PrdExt3 = '', PrdExt4 = '', PrdExt5 = '', UserId = ?, CostId = 1, "
-                                          "Rate1 = ?, Rate2 = ?, Rate3 = ?, Rate4 = 0, Rate5 = 0, TaxType = ?, "
-                                          "TaxRate = ?, TaxVal = 0 where OpStkId = ?"),
-                           {s.intLocId, r.gdnId, r.qty, r.unitId, r.rate, r.qty, r.rate, r.number, r.expiry,
-                            s.intUserId, r.rate1, r.rate2, r.mrp, r.taxType, r.taxRate, stkId});
+                if (!lineHolds)
+                    nx.Execute(QStringLiteral("Update OpStk set LocId = ?, GdnId = ?, Qty = ?, UnitId = ?, Rate = ?, "
+                                              "BasQty = ?, BasRate = ?, RefId = '1', Rmk = '', PrdExt1 = ?, PrdExt2 = ?, "
+                                              "PrdExt3 = '', PrdExt4 = '', PrdExt5 = '', UserId = ?, CostId = 1, "
+                                              "Rate1 = ?, Rate2 = ?, Rate3 = ?, Rate4 = 0, Rate5 = 0, TaxType = ?, "
+                                              "TaxRate = ?, TaxVal = 0 where OpStkId = ?"),
+                               {s.intLocId, r.gdnId, r.qty, r.unitId, r.rate, r.qty, r.rate, r.number, r.expiry,
+                                s.intUserId, r.rate1, r.rate2, r.mrp, r.taxType, r.taxRate, stkId});
                 // The movement is written whole at once: the running batch balance of the
                 // file follows it by its triggers.
                 const db::Params moveValues{stkId,  nxtFrom, r.qty,   r.unitId, r.rate, r.qty,
                                             r.rate, r.rate1, r.rate2, r.mrp,    s.intUserId};
                 if (const auto m = moveOf.find(PairKey(nextBatch, r.gdnId)); m != moveOf.end()) {
-                    db::Params params = moveValues;
-                    params.emplace_back(m->second);
-                    nx.Execute(QStringLiteral("Update PrdEntDet set SPId = ?, SPDetId = 0, SF1Id = 0, SF2Id = 0, "
-                                              "DocDate = ?, DocPref = '', DocNo = 0, PrdQty = ?, UnitId = ?, "
-                                              "PrdRate = ?, BasQty = ?, BasRate = ?, Qty1 = 0, Qty2 = 0, Qty3 = 0, "
-                                              "Rate1 = ?, Rate2 = ?, MRPRate = ?, CostId = 1, UserId = ?, Ext = '' "
-                                              "where PrdEntDetId = ?"),
-                               params);
+                    const db::Params stored{stkId, 0,      0,      0,       nxtFrom.toString(Qt::ISODate), none,
+                                            0,     r.qty,  r.unitId, r.rate, r.qty,  r.rate, 0, 0, 0, r.rate1,
+                                            r.rate2, r.mrp, 1,     s.intUserId, none};
+                    if (!holds(m->second.values, stored)) {
+                        db::Params params = moveValues;
+                        params.emplace_back(m->second.id);
+                        nx.Execute(QStringLiteral("Update PrdEntDet set SPId = ?, SPDetId = 0, SF1Id = 0, SF2Id = 0, "
+                                                  "DocDate = ?, DocPref = '', DocNo = 0, PrdQty = ?, UnitId = ?, "
+                                                  "PrdRate = ?, BasQty = ?, BasRate = ?, Qty1 = 0, Qty2 = 0, Qty3 = 0, "
+                                                  "Rate1 = ?, Rate2 = ?, MRPRate = ?, CostId = 1, UserId = ?, Ext = '' "
+                                                  "where PrdEntDetId = ?"),
+                                   params);
+                    }
                 } else {
                     const std::int64_t moveId = moveIds.Take();
                     db::Params params{moveId, nextBatch, newId, nxtOld, r.gdnId, s.intLocId};
@@ -325,7 +375,7 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
                                               "MRPRate, CostId, UserId, Ext) values (?, ?, ?, ?, 99, ?, ?, ?, 0, 0, 0, "
                                               "?, '', 0, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, ?, 1, ?, '')"),
                                params);
-                    moveOf.emplace(PairKey(nextBatch, r.gdnId), moveId);
+                    moveOf.emplace(PairKey(nextBatch, r.gdnId), Written{moveId, {}});
                 }
             }
             if (r.lastOfProduct)

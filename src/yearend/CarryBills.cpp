@@ -22,8 +22,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QHashFunctions>
 #include <QSet>
+#include <QStringList>
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -35,12 +38,32 @@ namespace yearend {
 // ---------------------------------------------------------------------------------------
 namespace {
 
+// The texts of the identities (prefixes trimmed and in upper case, sides), each given a number
+// once, so that identities compare and hash as numbers. "" is 0.
+class Texts {
+public:
+    int Of(const QString& text)
+    {
+        if (text.isEmpty())
+            return 0;
+        const auto it = ids_.constFind(text);
+        if (it != ids_.constEnd())
+            return *it;
+        const int id = int(ids_.size()) + 1;
+        ids_.insert(text, id);
+        return id;
+    }
+
+private:
+    QHash<QString, int> ids_;
+};
+
 // A document's bill-wise identity: company, year, location, type, prefix (trimmed, upper
-// case), number and account; with the side where asked (empty for the whole document).
+// case), number and account; with the side where asked (0 for the whole document).
 struct Identity {
     std::int64_t newId = 0, oldId = 0, locId = 0, docId = 0, docNo = 0, actId = 0;
-    QString pref;
-    QString side;
+    int pref = 0;
+    int side = 0;
     bool operator==(const Identity&) const = default;
 };
 
@@ -53,31 +76,32 @@ struct IdentityHash {
 
 // The identity of the row at hand from its columns, starting at `first` in the order NewId,
 // OldId, LocId, DocId, DocPref, DocNo, ActId, ActEffect.
-Identity IdentityAt(const db::Recordset& rs, int first, bool sided)
+Identity IdentityAt(const db::Recordset& rs, int first, bool sided, Texts& texts)
 {
     Identity k;
     k.newId = rs[first].toInt();
     k.oldId = rs[first + 1].toInt();
     k.locId = rs[first + 2].toInt();
     k.docId = rs[first + 3].toInt();
-    k.pref = billwise::PrefixKey(rs[first + 4].toString());
+    k.pref = texts.Of(billwise::PrefixKey(rs[first + 4].toString()));
     k.docNo = rs[first + 5].toInt();
     k.actId = rs[first + 6].toInt();
     if (sided)
-        k.side = rs[first + 7].toString().trimmed();
+        k.side = texts.Of(rs[first + 7].toString().trimmed());
     return k;
 }
 
 Identity Whole(Identity k)
 {
-    k.side.clear();
+    k.side = 0;
     return k;
 }
 
-// A document of the open year by type, prefix and number (company and year understood).
+// A document of the open year by type, prefix (its number among the texts) and number
+// (company and year understood).
 struct DocRef {
     std::int64_t docId = 0, docNo = 0;
-    QString pref;
+    int pref = 0;
     bool operator==(const DocRef&) const = default;
 };
 
@@ -103,6 +127,20 @@ billwise::DocKey KeyOf(const db::Recordset& rs, billwise::Paise amount)
     k.amount = amount;
     return k;
 }
+
+// Whether SQLite's UPPER(TRIM()) of the prefix gives its PrefixKey: printable ASCII only (TRIM
+// takes blanks alone and UPPER ASCII letters alone, where the key takes any white space and
+// any letter).
+bool PlainPrefix(const QString& pref)
+{
+    return std::all_of(pref.begin(), pref.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; });
+}
+
+// An item of the open year with its pending amount.
+struct OpenItem {
+    Identity sided;
+    billwise::Paise pending = 0;
+};
 
 void Require(const lib::Result<>& r)
 {
@@ -144,6 +182,7 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
     // once per document, and only for the items the next year holds of the open year (none when
     // it is empty), so the check does not grow with the year's postings.
     std::unordered_map<DocRef, bool, DocRefHash> known;
+    Texts texts;
     // The lookups run under one read of the open year's file: a statement left open keeps its
     // shared lock, so each lookup does not take the lock and check the file again.
     std::optional<db::Recordset> oneRead;
@@ -163,12 +202,13 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
     const auto inOpenYear = [&](std::int64_t docId, std::int64_t actId, const QString& pref, std::int64_t docNo) {
         if (docId == -1)
             return openingAccounts.contains(actId);
-        DocRef ref{docId, docNo, billwise::PrefixKey(pref)};
+        const QString key = billwise::PrefixKey(pref);
+        DocRef ref{docId, docNo, texts.Of(key)};
         if (const auto it = known.find(ref); it != known.end())
             return it->second;
         if (!oneRead)
             oneRead.emplace(s.cnYear.OpenRecordset(QStringLiteral("Select 1 from sqlite_master")));
-        const bool blank = ref.pref.isEmpty();
+        const bool blank = key.isEmpty();
         // A type's documents are kept in one of the two tables: asked once per type which.
         auto where = tablesOf.find(docId);
         if (where == tablesOf.end()) {
@@ -184,11 +224,90 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
             where = tablesOf.emplace(docId, std::pair{holds("SP", db::Value(docId)), holds("File1", db::Value(QString::number(docId)))}).first;
         }
         const bool found =
-            (where->second.first && exists("SP", {s.intNewId, s.intOldId, docId, ref.pref, docNo}, blank))
+            (where->second.first && exists("SP", {s.intNewId, s.intOldId, docId, key, docNo}, blank))
             || (where->second.second
-                && exists("File1", {s.intNewId, s.intOldId, QString::number(docId), ref.pref, docNo}, blank));
+                && exists("File1", {s.intNewId, s.intOldId, QString::number(docId), key, docNo}, blank));
         known.emplace(std::move(ref), found);
         return found;
+    };
+
+    // Phase 2 reads every item of the open year with its pending amount.
+    const QString pendingSql =
+        QStringLiteral("AgA1.DocAmt - ifnull((Select Sum(AdjAmt) from AgA2 where AgA2.AgA1Id = AgA1.AgA1Id And "
+                       "AgA2.NewId = AgA1.NewId), 0) as Pending from AgA1 where NewId = ? order by AgA1Id");
+    // When the next year holds items of the open year, the open year's items are read whole
+    // at once, each with whether its document is still there: the engine looks each document
+    // up on its index within the one read, where one lookup per document from here costs several times
+    // as much. What the next year holds of other documents is looked up as above.
+    std::vector<OpenItem> openItems;
+    bool openItemsRead = false;
+    const auto readOpenItems = [&] {
+        std::vector<std::int64_t> types;
+        for (db::Recordset rs = s.cnYear.OpenRecordset(
+                 QStringLiteral("Select distinct DocId from AgA1 where NewId = ? And OldId = ? And DocId <> -1"),
+                 {s.intNewId, s.intOldId});
+             !rs.EOF_(); rs.MoveNext())
+            types.push_back(rs[0].toInt());
+        const auto holds = [&](const char* table, std::int64_t type) {
+            // File1 keeps its type as text.
+            const db::Value value = QLatin1String(table) == QLatin1String("File1") ? db::Value(QString::number(type))
+                                                                                   : db::Value(type);
+            return !s.cnYear
+                        .OpenRecordset(QStringLiteral("Select 1 from %1 where NewId = ? And OldId = ? And DocId = ? limit 1")
+                                           .arg(QLatin1String(table)),
+                                       {s.intNewId, s.intOldId, value})
+                        .EOF_();
+        };
+        QStringList inSp, inFile1;
+        for (const std::int64_t t : types) {
+            auto where = tablesOf.find(t);
+            if (where == tablesOf.end())
+                where = tablesOf.emplace(t, std::pair{holds("SP", t), holds("File1", t)}).first;
+            if (where->second.first)
+                inSp << QString::number(t);
+            if (where->second.second)
+                inFile1 << QString::number(t);
+        }
+        // The document of an item: its type's table, its number, its prefix trimmed and in upper
+        // case (an empty one also stored missing).
+        const auto lookup = [](const char* table, const QString& type, const QStringList& types) {
+            if (types.isEmpty())
+                return QString();
+            const QString doc = QStringLiteral("exists (Select 1 from %1 d where d.NewId = ? And d.OldId = ? And "
+                                               "d.DocId = %2 And %3 And d.DocNo = AgA1.DocNo)")
+                                    .arg(QLatin1String(table), type);
+            return QStringLiteral(" when AgA1.DocId in (%1) And ").arg(types.join(QLatin1Char(','))) +
+                   doc.arg(QStringLiteral("UPPER(TRIM(d.DocPref)) = UPPER(TRIM(ifnull(AgA1.DocPref, '')))")) +
+                   QStringLiteral(" then 1 when AgA1.DocId in (%1) And TRIM(ifnull(AgA1.DocPref, '')) = '' And ")
+                       .arg(types.join(QLatin1Char(','))) +
+                   doc.arg(QStringLiteral("d.DocPref is null")) + QStringLiteral(" then 1");
+        };
+        const QString sp = lookup("SP", QStringLiteral("AgA1.DocId"), inSp);
+        const QString file1 = lookup("File1", QStringLiteral("cast(AgA1.DocId as text)"), inFile1);
+        db::Params params{s.intOldId};
+        for (int i = 0; i < (inSp.isEmpty() ? 0 : 2) + (inFile1.isEmpty() ? 0 : 2); ++i) {
+            params.push_back(s.intNewId);
+            params.push_back(s.intOldId);
+        }
+        params.push_back(s.intNewId);
+        const QString found = sp.isEmpty() && file1.isEmpty()
+                                  ? QStringLiteral("0")
+                                  : QStringLiteral("case") + sp + file1 + QStringLiteral(" else 0 end");
+        for (db::Recordset rs = s.cnYear.OpenRecordset(
+                 QStringLiteral("Select NewId, OldId, LocId, DocId, DocPref, DocNo, ActId, ActEffect, case when "
+                                "AgA1.OldId = ? And AgA1.DocId <> -1 then ") +
+                     found + QStringLiteral(" end, ") + pendingSql,
+                 params);
+             !rs.EOF_(); rs.MoveNext()) {
+            const Identity sided = IdentityAt(rs, 0, true, texts);
+            if (!rs[8].isNull()) {
+                const QString pref = rs[4].toString();
+                if (PlainPrefix(pref))
+                    known.emplace(DocRef{sided.docId, sided.docNo, sided.pref}, rs[8].toInt() != 0);
+            }
+            openItems.push_back({sided, billwise::ToPaise(rs[9].toDouble())});
+        }
+        openItemsRead = true;
     };
 
     return RunStep(stage, next, kCarryBills, [&](db::Connection& nx) {
@@ -230,7 +349,7 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
                  !rs.EOF_(); rs.MoveNext()) {
                 if (phase1 && goneFromOpenYear(rs, 1))
                     gone.push_back(rs[0].toInt());
-                const Identity id = IdentityAt(rs, 1, true);
+                const Identity id = IdentityAt(rs, 1, true, texts);
                 held[id] += billwise::ToPaise(rs[9].toDouble());
                 firstItem.emplace(id, rs[0].toInt());
                 present.insert(Whole(id));
@@ -247,7 +366,7 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
                  !rs.EOF_(); rs.MoveNext()) {
                 if (phase1 && goneFromOpenYear(rs, 1))
                     gone.push_back(rs[0].toInt());
-                const Identity id = IdentityAt(rs, 1, true);
+                const Identity id = IdentityAt(rs, 1, true, texts);
                 held[id] += billwise::ToPaise(rs[9].toDouble());
                 present.insert(Whole(id));
             }
@@ -257,15 +376,19 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
             }
             return released;
         };
+        if (!nx.OpenRecordset(QStringLiteral("Select 1 from AgA1 where NewId = ? And OldId = ? union all Select 1 from "
+                                             "AgA2 where NewId = ? And OldId = ? limit 1"),
+                              {newId, s.intOldId, newId, s.intOldId})
+                 .EOF_())
+            readOpenItems();
         const bool released = readHeld(true);
         if (released)
             readHeld(false);
 
         // Phase 2: every item of the open year with its pending amount.
-        const QString pendingSql =
-            QStringLiteral("AgA1.DocAmt - ifnull((Select Sum(AdjAmt) from AgA2 where AgA2.AgA1Id = AgA1.AgA1Id And "
-                           "AgA2.NewId = AgA1.NewId), 0) as Pending from AgA1 where NewId = ? order by AgA1Id");
-        const int maximum = int(lib::GetScalarOrThrow(s.cnYear, QStringLiteral("Select Count(*) from AgA1 where NewId = ?"),
+        const int maximum =
+            openItemsRead ? int(openItems.size())
+                          : int(lib::GetScalarOrThrow(s.cnYear, QStringLiteral("Select Count(*) from AgA1 where NewId = ?"),
                                                       {newId})
                                     .toInt());
         // Whether an item asks for a change: a settled one the next year still holds, or an open
@@ -282,11 +405,16 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
             // A run over an unchanged next year writes nothing: one narrow pass finds that
             // before the item-by-item walk, which stops at the first item that changes.
             bool any = false;
-            for (db::Recordset rs = s.cnYear.OpenRecordset(
-                     QStringLiteral("Select NewId, OldId, LocId, DocId, DocPref, DocNo, ActId, ActEffect, ") + pendingSql,
-                     {newId});
-                 !any && !rs.EOF_(); rs.MoveNext())
-                any = changes(billwise::ToPaise(rs[8].toDouble()), IdentityAt(rs, 0, true));
+            if (openItemsRead)
+                any = std::any_of(openItems.begin(), openItems.end(),
+                                  [&](const OpenItem& i) { return changes(i.pending, i.sided); });
+            else
+                for (db::Recordset rs = s.cnYear.OpenRecordset(
+                         QStringLiteral("Select NewId, OldId, LocId, DocId, DocPref, DocNo, ActId, ActEffect, ") +
+                             pendingSql,
+                         {newId});
+                     !any && !rs.EOF_(); rs.MoveNext())
+                    any = changes(billwise::ToPaise(rs[8].toDouble()), IdentityAt(rs, 0, true, texts));
             if (!any) {
                 Tell(progress, maximum, maximum);
                 return;
@@ -307,7 +435,7 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
             const billwise::Paise pending = billwise::ToPaise(items["Pending"].toDouble());
             const billwise::DocKey key = KeyOf(items, pending);
             const Identity sided{key.newId, key.oldId, key.locId, key.docId, key.docNo, key.actId,
-                                 billwise::PrefixKey(key.docPref), key.svActEff};
+                                 texts.Of(billwise::PrefixKey(key.docPref)), texts.Of(key.svActEff)};
             const Identity whole = Whole(sided);
             Tell(progress, ++done, maximum);
             if (pending == 0) {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 namespace yearend {
@@ -63,5 +64,20 @@ std::vector<Product> ProductsOf(bool batches);
 
 // The rate of a product in a godown by the chosen option, read on the open year or masters.
 double RateOf(RateBy by, std::int32_t prdId, std::int16_t gdnId);
+
+// RateOf of many products and godowns: the options read from the year's lines ("Last Purchase
+// Rate", "Last Sales Rate") are read for every product and godown at once when made, the
+// others product by product as asked. Throws db::DbError.
+class CarryRates {
+public:
+    explicit CarryRates(RateBy by);
+    double Of(std::int32_t prdId, std::int16_t gdnId) const;
+
+private:
+    RateBy by_;
+    bool atOnce_ = false;
+    std::unordered_map<std::int64_t, double> lines_;        // godown and product -> rate
+    std::unordered_map<std::int32_t, double> openings_;    // product -> its opening rate
+};
 
 } // namespace yearend

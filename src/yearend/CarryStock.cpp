@@ -90,18 +90,18 @@ lib::Result<> CarryPrdStk(const NextYear& next, RateBy by, const Progress& progr
     try {
         const std::vector<Product> list = ProductsOf(false);
         const std::vector<std::int16_t> godowns = GodownsOfLocation();
-        std::vector<lib::stock::ProductNets> nets;
-        for (const std::int16_t g : godowns)
-            nets.push_back(lib::stock::PositionsOrThrow(s.dtYrToDt, s.cnYear, QStringLiteral("CL"), s.intNewId,
-                                                        s.intOldId, g, s.intLocId, 0));
+        // Every godown's positions in one pass over the year's lines.
+        lib::stock::GodownNets nets = lib::stock::PositionsByGodownOrThrow(s.dtYrToDt, s.cnYear, QStringLiteral("CL"),
+                                                                           s.intNewId, s.intOldId, s.intLocId);
+        const CarryRates rates(by);
         products = int(list.size());
         for (const Product& p : list) {
-            for (std::size_t gi = 0; gi < godowns.size(); ++gi) {
-                const auto n = nets[gi].find(p.prdId);
-                const double qty = n == nets[gi].end()
-                                       ? 0.0
-                                       : lib::stock::NetIn(lib::OnFail::Throw, n->second, 0, s.intNewId, p.prdId);
-                rows.push_back({p.prdId, p.unitId, godowns[gi], qty, qty == 0 ? 0.0 : RateOf(by, p.prdId, godowns[gi])});
+            for (const std::int16_t g : godowns) {
+                const lib::stock::ProductNets& of = nets[g];
+                const auto n = of.find(p.prdId);
+                const double qty =
+                    n == of.end() ? 0.0 : lib::stock::NetIn(lib::OnFail::Throw, n->second, 0, s.intNewId, p.prdId);
+                rows.push_back({p.prdId, p.unitId, g, qty, qty == 0 ? 0.0 : rates.Of(p.prdId, g)});
             }
         }
     } catch (const std::exception& e) {
@@ -109,12 +109,24 @@ lib::Result<> CarryPrdStk(const NextYear& next, RateBy by, const Progress& progr
     }
     return RunStep(stage, next, kCarryStock, [&](db::Connection& nx) {
         const std::int16_t newId = s.intNewId;
-        std::map<std::pair<std::int32_t, std::int16_t>, std::int64_t> first;
-        for (db::Recordset rs = nx.OpenRecordset(QStringLiteral("Select OpStkId, PrdId, GdnId from OpStk where NewId = ? "
-                                                                "And OldId = ? order by OpStkId"),
-                                                 {newId, next.oldId});
+        // The first row of each product and godown, with what a carry writes in it: a row that
+        // holds it already is left as it is, so a run over an unchanged year writes nothing.
+        struct Found {
+            std::int64_t id;
+            bool same;   // holds what the carry would write, but for UnitId, Qty and Rate
+            std::int64_t unitId;
+            double qty, rate;
+        };
+        std::map<std::pair<std::int32_t, std::int16_t>, Found> first;
+        for (db::Recordset rs = nx.OpenRecordset(
+                 QStringLiteral("Select OpStkId, PrdId, GdnId, DocId = 99 And LocId = ? And Qty = BasQty And Rate = "
+                                "BasRate And RefId = '1' And Rmk = '' And PrdExt1 = '' And PrdExt2 = '' And PrdExt3 = '' "
+                                "And PrdExt4 = '' And PrdExt5 = '' And UserId = ? And CostId = 0, UnitId, Qty, Rate from "
+                                "OpStk where NewId = ? And OldId = ? order by OpStkId"),
+                 {s.intLocId, s.intUserId, newId, next.oldId});
              !rs.EOF_(); rs.MoveNext())
-            first.emplace(std::make_pair(std::int32_t(rs[1].toInt()), std::int16_t(rs[2].toInt())), rs[0].toInt());
+            first.emplace(std::make_pair(std::int32_t(rs[1].toInt()), std::int16_t(rs[2].toInt())),
+                          Found{rs[0].toInt(), rs[3].toInt() != 0, rs[4].toInt(), rs[5].toDouble(), rs[6].toDouble()});
         NextKey ids(nx, QStringLiteral("Select max(OpStkId) from OpStk"));
         NextKey srNos(nx, QStringLiteral("Select max(SrNo) from OpStk where NewId = ? And OldId = ?"),
                       {newId, next.oldId});
@@ -125,21 +137,25 @@ lib::Result<> CarryPrdStk(const NextYear& next, RateBy by, const Progress& progr
             const auto found = first.find({r.prdId, r.gdnId});
             if (r.qty == 0) {
                 if (found != first.end())
-                    nx.Execute(QStringLiteral("Delete from OpStk where OpStkId = ?"), {found->second});
+                    nx.Execute(QStringLiteral("Delete from OpStk where OpStkId = ?"), {found->second.id});
             } else {
-                std::int64_t id = 0;
                 if (found == first.end()) {
-                    id = ids.Take();
-                    nx.Execute(QStringLiteral("Insert into OpStk (OpStkId, NewId, OldId, SrNo, PrdId) values (?, ?, ?, ?, ?)"),
-                               {id, newId, next.oldId, srNos.Take(), r.prdId});
-                } else {
-                    id = found->second;
+                    // A new row is written whole at once.
+                    nx.Execute(QStringLiteral("Insert into OpStk (OpStkId, NewId, OldId, SrNo, PrdId, DocId, LocId, "
+                                              "GdnId, UnitId, Qty, Rate, BasQty, BasRate, RefId, Rmk, PrdExt1, PrdExt2, "
+                                              "PrdExt3, PrdExt4, PrdExt5, UserId, CostId) values (?, ?, ?, ?, ?, 99, ?, "
+                                              "?, ?, ?, ?, ?, ?, '1', '', '', '', '', '', '', ?, 0)"),
+                               {ids.Take(), newId, next.oldId, srNos.Take(), r.prdId, s.intLocId, r.gdnId, r.unitId,
+                                r.qty, r.rate, r.qty, r.rate, s.intUserId});
+                } else if (!found->second.same || found->second.unitId != r.unitId || found->second.qty != r.qty ||
+                           found->second.rate != r.rate) {
+                    nx.Execute(QStringLiteral("Update OpStk set DocId = 99, LocId = ?, GdnId = ?, UnitId = ?, Qty = ?, "
+                                              "Rate = ?, BasQty = ?, BasRate = ?, RefId = '1', Rmk = '', PrdExt1 = '', "
+                                              "PrdExt2 = '', PrdExt3 = '', PrdExt4 = '', PrdExt5 = '', UserId = ?, "
+                                              "CostId = 0 where OpStkId = ?"),
+                               {s.intLocId, r.gdnId, r.unitId, r.qty, r.rate, r.qty, r.rate, s.intUserId,
+                                found->second.id});
                 }
-                nx.Execute(QStringLiteral("Update OpStk set DocId = 99, LocId = ?, GdnId = ?, UnitId = ?, Qty = ?, "
-                                          "Rate = ?, BasQty = ?, BasRate = ?, RefId = '1', Rmk = '', PrdExt1 = '', "
-                                          "PrdExt2 = '', PrdExt3 = '', PrdExt4 = '', PrdExt5 = '', UserId = ?, "
-                                          "CostId = 0 where OpStkId = ?"),
-                           {s.intLocId, r.gdnId, r.unitId, r.qty, r.rate, r.qty, r.rate, s.intUserId, id});
             }
             if (i + 1 == rows.size() || rows[i + 1].prdId != r.prdId)
                 Tell(progress, ++done, products);

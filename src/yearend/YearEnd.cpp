@@ -251,6 +251,33 @@ double RateOf(RateBy by, std::int32_t prdId, std::int16_t gdnId)
     return rate;
 }
 
+CarryRates::CarryRates(RateBy by) : by_(by)
+{
+    lib::AppState& s = S();
+    atOnce_ = by == RateBy::LastPurchase || by == RateBy::LastSales;
+    if (!atOnce_)
+        return;
+    lines_ = lib::TnsBaseRatesByGodownOrThrow(
+        s.cnYear, s.intNewId, s.intOldId, s.dtYrToDt,
+        QString::fromLatin1(by == RateBy::LastPurchase ? lib::doc::kPurDocIds : kCarrySalDocIds), s.intLocId);
+    if (by == RateBy::LastPurchase)
+        openings_ = lib::OpeningBaseRatesOrThrow(s.cnYear, s.intNewId, s.intOldId);
+}
+
+double CarryRates::Of(std::int32_t prdId, std::int16_t gdnId) const
+{
+    if (!atOnce_)
+        return RateOf(by_, prdId, gdnId);
+    const auto line = lines_.find(lib::GodownProductKey(gdnId, prdId));
+    double rate = line == lines_.end() ? 0.0 : line->second;
+    // "Last Purchase Rate" falls back on the opening rate, as RateOf does.
+    if (rate == 0 && by_ == RateBy::LastPurchase) {
+        const auto opening = openings_.find(prdId);
+        rate = opening == openings_.end() ? 0.0 : opening->second;
+    }
+    return rate;
+}
+
 void SetNextYearConnection(db::Connection* cn) { handedIn = cn; }
 
 // ---------------------------------------------------------------------------------------

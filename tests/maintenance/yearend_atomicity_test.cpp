@@ -19,7 +19,7 @@ protected:
         AddOpBal(hospital, 1500);
         AddOpBal(zen, -700);
         const std::int32_t gauze = AddProduct(QStringLiteral("GAUZE"), false);
-        const std::int32_t amoxy = AddProduct(QStringLiteral("AMOXY"), true);
+        amoxy = AddProduct(QStringLiteral("AMOXY"), true);
         Line plain{gauze, 12, 30.00};
         plain.moved = false;
         AddDoc({lib::doc::kPurchase, QDate(2025, 5, 1),
@@ -72,6 +72,7 @@ protected:
 
     yearend::NextYear next;
     db::Connection run;
+    std::int32_t amoxy = 0;
 };
 
 // The four carry steps, each on its own.
@@ -106,4 +107,27 @@ TEST_F(YearEndAtomicity, AKilledCarryStepLeavesTheNextYearWholeOrAsItWas)
         EXPECT_GE(killed.none, 3);
         EXPECT_GE(killed.whole, 1);
     }
+}
+
+// The completion of the open year's batch rows, the batch step's first half, writes the open
+// year whole or not at all: a line saved without its movement and an opening row without one
+// get theirs together.
+TEST_F(YearEndAtomicity, FillingTheOpenYearsBatchRowsLeavesTheOpenYearWholeOrAsItWas)
+{
+    Line unmoved{amoxy, 6, 11.00, kStore, "B8", "31/Dec/2027"};
+    unmoved.moved = false;
+    AddDoc({lib::doc::kPurchase, QDate(2025, 7, 1), {unmoved, Line{amoxy, 3, 11.00, kMain, "B7", "30/Jun/2027"}}});
+    year().Execute(QStringLiteral("Insert into OpStk (OpStkId, NewId, OldId, DocId, SrNo, PrdId, LocId, GdnId, UnitId, "
+                                  "Qty, Rate, BasQty, BasRate, PrdExt1, PrdExt2, CostId) values (?, 1, 1, 99, 1, ?, 1, ?, "
+                                  "1, 4, 9, 4, 9, 'B9', '31/Jan/2028', 1)"),
+                   {Next(year(), QStringLiteral("OpStk"), QStringLiteral("OpStkId")), amoxy, kMain});
+    testsupport::AtomicSave save;
+    save.files = {App::state().strYearPath};
+    save.titles = {QStringLiteral("Information message")};
+    save.document = [] { return [] { return testsupport::SaveOutcome::Of(yearend::FillBatchRows()); }; };
+    testsupport::Atomicity atomic(save);
+    EXPECT_GT(atomic.FailEachStatement(), 3);
+    const testsupport::KillCounts killed = atomic.KillAfterEachStatement();
+    EXPECT_GE(killed.none, 3);
+    EXPECT_GE(killed.whole, 1);
 }

@@ -82,6 +82,27 @@ TEST_F(YearEndBills, PendingItemsCarryUnderTheirIdentityAndFollowTheOpenYear)
     EXPECT_EQ(Rows(nx, QStringLiteral("Select count(*) from AgA2")), QStringLiteral("0"));
 }
 
+// A bill of the next year settled against the receipt on account carried from the open year:
+// its adjustment and the receipt's item stay as they are, run after run.
+TEST_F(YearEndBills, ANextYearBillsAdjustmentAgainstACarriedReceiptSurvivesTwoRuns)
+{
+    const yearend::NextYear next = MakeNextYear();
+    ASSERT_OK(yearend::CarryUnadjBills(next));
+    const QString carried = Items();
+    const std::int64_t carriedReceipt =
+        nx.OpenRecordset(QStringLiteral("Select AgA1Id from AgA1 where DocNo = 2 And DocId = ?"), {lib::doc::kReceipt})[0]
+            .toInt();
+    const Item nextBill{hospital, lib::doc::kWholesale, 1, QStringLiteral("1"), 300, 2, QStringLiteral("WS")};
+    Adjust(nx, carriedReceipt, nextBill, 300);
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_OK(yearend::CarryUnadjBills(next));
+        EXPECT_EQ(Items(), carried) << "run " << run;
+        EXPECT_EQ(Rows(nx, QStringLiteral("Select AgA1Id, DocId, DocPref, DocNo, printf('%.2f', AdjAmt), OldId from AgA2")),
+                  QStringLiteral("%1,%2,WS,1,300.00,2").arg(carriedReceipt).arg(lib::doc::kWholesale))
+            << "run " << run;
+    }
+}
+
 TEST_F(YearEndBills, AnItemLoweredBelowWhatTheNextYearAdjustedGivesTheExcessBack)
 {
     const yearend::NextYear next = MakeNextYear();

@@ -13,6 +13,8 @@
 #include "yearend/frmUpBalStk.h"
 
 #include <QCheckBox>
+#include <algorithm>
+#include <vector>
 #include <QDateEdit>
 #include <QFile>
 #include <QFileInfo>
@@ -251,6 +253,45 @@ TEST_F(YearEndWindows, AWindowOpenedOnAnUnfinishedRunFinishesItWithItsChoices)
     EXPECT_TRUE(w->cmdUpdate_Click());
     EXPECT_EQ(Rows(nx, carried), finished);
     EXPECT_EQ(Rows(nx, runs), QStringLiteral("APU,APU,1"));
+}
+
+// While a step runs, a timer sees the bar rise through the step's rows and the bar is painted
+// again: the window does not freeze until the step ends.
+TEST_F(YearEndWindows, TheBarRisesAndRepaintsWhileAStepRuns)
+{
+    for (int i = 0; i < 40; ++i)
+        AddOpBal(AddAccount(QStringLiteral("PARTY %1").arg(i), 4), 100 + i);
+    MakeNextYear();
+    auto w = Shown<yearend::frmUpBalStk>();
+    w->chActBal->setChecked(true);
+    struct PaintCount : QObject {
+        int n = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                ++n;
+            return false;
+        }
+    } paints;
+    w->PrgBar->installEventFilter(&paints);
+    std::vector<int> seen;
+    int maximum = 0;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (w->PrgBar->isVisible() && (seen.empty() || seen.back() != w->PrgBar->value())) {
+            seen.push_back(w->PrgBar->value());
+            maximum = w->PrgBar->maximum();
+        }
+    });
+    probe.start(0);
+    EXPECT_TRUE(w->cmdUpdate_Click());
+    probe.stop();
+    w->PrgBar->removeEventFilter(&paints);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    const auto midway = std::count_if(seen.begin(), seen.end(), [&](int v) { return v > 0 && v < maximum; });
+    EXPECT_GE(midway, 10) << "values seen: " << seen.size() << " of " << maximum;
+    EXPECT_GE(paints.n, 10);
+    EXPECT_TRUE(w->PrgBar->isHidden());
 }
 
 // "&Help" opens the one help window with its lines, an empty line between its groups; "&Ok"
