@@ -810,6 +810,65 @@ TEST_F(VatReport, AFailingReadShowsOneBoxAndListsOrWritesNothing)
     year().Execute(QStringLiteral("alter table SPDetAway rename to SPDet"));
 }
 
+// What a user reads in the windows after a real fill: no heading, name or figure cut by its
+// column, the figures right-aligned, and the totals row named and bold where it can be seen.
+TEST_F(VatReport, WindowsShowEveryHeadingNameAndFigureWhole)
+{
+    constexpr std::int32_t kLong = 44;
+    App::state().cnMaster.Execute(QStringLiteral("insert into ActMst (ActId, NewId, ActName, ActGrpId) values (?, 1, "
+                                                 "'SHREE VENKATESHWARA MEDICAL AND GENERAL STORES', 4)"),
+                                  {kLong});
+    App::state().cnMaster.Execute(QStringLiteral("insert into ActDet (ActId, BSTNo, CSTNo) values (?, "
+                                                 "'LST/KA/2025/000123456', 'CST/KA/2025/000987654')"),
+                                  {kLong});
+    Save({93, "WHOLESALE/", 9, QDate(2025, 5, 18), kLong, {{1, 1000, 123.45, 0, 0, 12.5, 15431.25}}});
+    const struct {
+        const char* what;
+        std::function<QTreeWidget*()> open;
+    } windows[] = {
+        {"standard sales", [this] { return Standard(vat::kSalesAll)->lvwsales; }},
+        {"standard purchase", [this] { return Standard(vat::kPurchaseAll)->lvwsales; }},
+        {"custom VAT 12.5", [this] { return Custom(vat::kSalesAll, QStringLiteral("1"), 12.5)->lvwsales; }},
+        {"custom purchase", [this] { return Custom(vat::kPurchaseAll, QStringLiteral("All Tax"), -1)->lvwsales; }},
+        {"custom excise", [this] { return Custom(vat::kSalesAll, QStringLiteral("Excise"), -1)->lvwsales; }},
+    };
+    const QRegularExpression figure(QStringLiteral("^-?[0-9]+\\.[0-9]{2}$"));
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.what);
+        QTreeWidget* l = w.open();
+        l->window()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(l->window()));
+        ASSERT_GE(l->topLevelItemCount(), 2);
+        QTreeWidgetItem* total = l->topLevelItem(l->topLevelItemCount() - 1);
+        bool named = false;
+        for (int c = 0; c < l->columnCount(); ++c) {
+            if (l->isColumnHidden(c))
+                continue;
+            const QString head = l->headerItem()->text(c);
+            EXPECT_LE(l->header()->fontMetrics().horizontalAdvance(head), l->columnWidth(c)) << head.toStdString();
+            for (int r = 0; r < l->topLevelItemCount(); ++r) {
+                QTreeWidgetItem* item = l->topLevelItem(r);
+                const QString text = item->text(c);
+                EXPECT_LE(QFontMetrics(item->font(c)).horizontalAdvance(text), l->columnWidth(c))
+                    << head.toStdString() << ": " << text.toStdString();
+                if (figure.match(text).hasMatch()) {
+                    EXPECT_TRUE(Qt::Alignment(item->textAlignment(c)) & Qt::AlignRight)
+                        << head.toStdString() << ": " << text.toStdString();
+                    if (item == total)
+                        EXPECT_TRUE(item->font(c).bold()) << head.toStdString();
+                }
+            }
+            // The first text the totals row shows names it.
+            if (!named && !total->text(c).trimmed().isEmpty()) {
+                named = true;
+                EXPECT_EQ(total->text(c), QStringLiteral("Total")) << head.toStdString();
+                EXPECT_TRUE(total->font(c).bold());
+            }
+        }
+        EXPECT_TRUE(named);
+    }
+}
+
 TEST_F(VatReport, ColumnOptionsOfAPurchaseKeepTheBillAndStoreTheChoice)
 {
     vat::rptTaxReportNew* f = Criteria();
@@ -917,26 +976,47 @@ TEST_F(VatReport, OkHandsTheCriteriaToTheWindowItOpens)
     EXPECT_EQ(custom->dblTaxPer, -1);
 }
 
+// Enter walks the criteria form from its first box to "&Ok", entering each group of options
+// at its chosen one and, for a custom run, through the tax type and rate.
 TEST_F(VatReport, EnterWalksTheCriteriaFormToOk)
 {
     lib::InstallKeyConventions(*qApp);
     struct Off {
         ~Off() { lib::RemoveKeyConventions(*qApp); }
     } off;
-    vat::rptTaxReportNew* f = Criteria();
-    f->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
-    f->otpSales->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == f->otpSales; }));
-    QStringList walked;
-    for (int i = 0; i < 25 && QApplication::focusWidget() != f->cmdOk; ++i) {
-        QWidget* before = QApplication::focusWidget();
-        testsupport::Press(Qt::Key_Return);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() != before; })) << walked.join(' ').toStdString();
-        walked << QApplication::focusWidget()->objectName();
+    const struct {
+        const char* what;
+        std::function<void(vat::rptTaxReportNew*)> choose;
+        const char* walk;
+    } cases[] = {
+        {"as loaded", [](vat::rptTaxReportNew*) {}, "DTPFrDt DTPToDt optStd optScreen cmdOk"},
+        {"custom to a workbook",
+         [](vat::rptTaxReportNew* f) {
+             f->optCustom->setChecked(true);
+             f->OptXls->setChecked(true);
+         },
+         "DTPFrDt DTPToDt optCustom cmbTaxType txtTaxPer OptXls cmdOk"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        vat::rptTaxReportNew* f = Criteria();
+        c.choose(f);
+        f->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        f->otpSales->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == f->otpSales; }));
+        QStringList walked;
+        for (int i = 0; i < 25 && QApplication::focusWidget() != f->cmdOk; ++i) {
+            QWidget* before = QApplication::focusWidget();
+            testsupport::Press(Qt::Key_Return);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() != before; }))
+                << walked.join(' ').toStdString();
+            walked << QApplication::focusWidget()->objectName();
+        }
+        EXPECT_EQ(walked.join(' '), QString::fromLatin1(c.walk));
+        EXPECT_TRUE(boxes.boxes().isEmpty());
+        delete f;
     }
-    EXPECT_EQ(QApplication::focusWidget(), f->cmdOk) << walked.join(' ').toStdString();
-    EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
 } // namespace
