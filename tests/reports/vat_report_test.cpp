@@ -1,14 +1,23 @@
 // The VAT computation report: the standard and custom windows, the column options, the
-// workbooks and the criteria form, over a May of a chemist's year 2025-26:
+// workbooks and the criteria form, over a May of a chemist's year 2025-26. Every document is
+// saved by its entry window's own save (sales bill, retail bill, standard bill, challan,
+// purchase, sales return), so the report reads the rows as the program writes them:
 //   retail bill R1 (210) of 10/05 for RAM STORES (no ActDet row): 30 x 8.00, VAT 5 %, tax
-//     12.00, Disc2Val 9.50 (the purchase rate the retail save keeps there);
+//     12.00, purchase rate 4.50 and retail rate 9.50 (kept in Disc2Rate and Disc2Val);
 //   wholesale bill W7 (93) of 15/05 for MEDICO (LST "L-1", CST "C-1"): 20 x 9.00, VAT 12.5 %,
-//     tax 22.50, Disc2Val 9.50, add other 10.00, round-off 0.50;
+//     tax 22.50, retail rate 9.50, add other 10.00, round-off 0.50;
 //   purchase P3 (92) of 01/05 from SUPPLIER A, bill "SA/77" of 30/04: 50 x 5.00, VAT 5 %,
-//     tax 12.50, Disc2Rate 4.50, Disc2Val 6.00;
+//     tax 12.50, stockist rate 4.50 and retail rate 6.00 (Disc2Rate, Disc2Val);
 //   delivery challan (95) of 20/05, which no class holds.
 
+#include "entries/challan/ChallanSave.h"
+#include "entries/document/SalesLineRules.h"
+#include "entries/document/SalesSave.h"
+#include "entries/purchase/PurchaseSave.h"
+#include "entries/returns/ReturnSave.h"
+#include "entries/stdsales/StdSave.h"
 #include "lib/AppState.h"
+#include "lib/CollectDocIds.h"
 #include "lib/KeyConventions.h"
 #include "platform/db/Connection.h"
 #include "platform/report/PrintDialogs.h"
@@ -50,6 +59,7 @@ namespace {
 constexpr std::int32_t kRam = 41;
 constexpr std::int32_t kMedico = 42;
 constexpr std::int32_t kSupplier = 43;
+constexpr std::int32_t kCotton = 1;
 
 // The cells of the first sheet of an .xlsx workbook, by address ("C6").
 std::map<QString, QString> ReadSheet(const QString& path)
@@ -142,9 +152,15 @@ protected:
         return p;
     }
 
+    // One line as its entry window holds it; the save decides where each figure is kept.
     struct Ln {
-        const char* ext5;
-        double qty, rate, disc1 = 0, disc3 = 0, disc2Rate = 0, disc2Val = 0, exRate = 0, exPUnit = 0;
+        int taxCode;               // the line's tax type: 1 VAT, 2 CST, 0 none
+        double qty, rate;
+        double disc = 0;           // the first discount's value
+        double disc2 = 0;          // the second discount's value (retail bill, purchase)
+        double taxRate = 0, tax = 0;
+        double rate1 = 0, rate2 = 0;   // the batch's rates the line carries: purchase and retail on a
+                                       // sale, stockist and retail on a purchase
     };
     struct Doc {
         int docId;
@@ -153,9 +169,10 @@ protected:
         QDate date;
         std::int32_t party;
         std::vector<Ln> lines;
-        double addOth = 0, roundUp = 0;
-        const char* billNo = "";
+        double addOth = 0, round = 0;
+        const char* billNo = "";   // the supplier's bill of a purchase
         QDate billDate;
+        double footerTaxRate = -1; // 0 or more: the tax in the footer at that rate, the lines untaxed
     };
 
     void SetUp() override
@@ -165,17 +182,27 @@ protected:
         s.dtYrFrDt = QDate(2025, 4, 1);
         s.dtYrToDt = QDate(2026, 3, 31);
         s.strCompName = QStringLiteral("Sai Medicals");
+        s.intLocId = 1;
+        s.intUserId = 1;
+        s.strSttsId = QStringLiteral("1");
+        if (!s.cnDatSet.IsOpen())
+            s.cnDatSet.Open(path(QStringLiteral("QNDATSet1.mdb")));
+        lib::CollectDocIds();
         sys::SetToday(QDate(2025, 5, 31));
         reports::RegisterForms(shell::FormRegistry::global());
+        s.cnMaster.Execute(QStringLiteral("insert or ignore into UnitMst (UnitId, UnitName, UnitSName) values (1, 'TAB', "
+                                          "'TAB')"));
+        s.cnMaster.Execute(QStringLiteral("insert into PrdMst (PrdId, NewId, PrdName, PrdType, PrdUnit1Id, PrdNoCtrl) "
+                                          "values (?, 1, 'COTTON ROLL', '1', 1, '0')"),
+                           {kCotton});
         s.cnMaster.Execute(QStringLiteral("insert into ActMst (ActId, NewId, ActName, ActGrpId) values (?, 1, 'RAM STORES', 4), "
                                           "(?, 1, 'MEDICO', 4), (?, 1, 'SUPPLIER A', 5)"),
                            {kRam, kMedico, kSupplier});
         s.cnMaster.Execute(QStringLiteral("insert into ActDet (ActId, BSTNo, CSTNo) values (?, 'L-1', 'C-1')"), {kMedico});
-        Write({210, "R", 1, QDate(2025, 5, 10), kRam, {{"1", 30, 8, 0, 0, 4.5, 9.5, 5, 12}}});
-        Write({93, "W", 7, QDate(2025, 5, 15), kMedico, {{"1", 20, 9, 0, 0, 4.5, 9.5, 12.5, 22.5}}, 10, 0.5});
-        purchase_ = Write({92, "P", 3, QDate(2025, 5, 1), kSupplier, {{"1", 50, 5, 0, 0, 4.5, 6, 5, 12.5}}, 0, 0, "SA/77",
-                           QDate(2025, 4, 30)});
-        Write({95, "C", 1, QDate(2025, 5, 20), kRam, {{"1", 5, 8, 0, 0, 0, 0, 5, 2}}});
+        Save({210, "R", 1, QDate(2025, 5, 10), kRam, {{1, 30, 8, 0, 0, 5, 12, 4.5, 9.5}}});
+        Save({93, "W", 7, QDate(2025, 5, 15), kMedico, {{1, 20, 9, 0, 0, 12.5, 22.5, 4.5, 9.5}}, 10, 0.5});
+        purchaseKeys_ = SavePurchase(Purchase());
+        Save({95, "C", 1, QDate(2025, 5, 20), kRam, {{1, 5, 8, 0, 0, 5, 2}}});
         AllColumns();
     }
 
@@ -190,22 +217,191 @@ protected:
 
     db::Connection& year() { return App::state().cnYear; }
 
-    std::int64_t Write(const Doc& d)
+    // P3 of 01/05 from SUPPLIER A, bill "SA/77" of 30/04: 50 x 5.00, VAT 5 %, tax 12.50,
+    // stockist rate 4.50, retail rate 6.00.
+    static Doc Purchase()
     {
-        const std::int64_t sp = ++lastSp_;
-        year().Execute(QStringLiteral("insert into SP (SPId, NewId, OldId, LocId, DocId, DocPref, DocNo, DocDate, Act1Id, "
-                                      "AddOthVal, RoundUp, BillNo, BillDate, STaxRate, UpStk) values "
-                                      "(?, 1, 1, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, '1')"),
-                       {sp, d.docId, QString::fromLatin1(d.pref), d.no, d.date, d.party, d.addOth, d.roundUp,
-                        QString::fromLatin1(d.billNo), d.billDate});
-        int sr = 0;
+        return {92, "P", 3, QDate(2025, 5, 1), kSupplier, {{1, 50, 5, 0, 0, 5, 12.5, 4.5, 6}}, 0, 0, "SA/77",
+                QDate(2025, 4, 30)};
+    }
+
+    // A retail line priced with its tax inside, worked out by the retail window's line rule:
+    // the tax's share of the price becomes the second discount and the tax is taken on the rest.
+    static Ln RetailRuleLine(double qty, double rate, double taxRate)
+    {
+        entries::SalesLine s;
+        s.prdId = kCotton;
+        s.unitId = 1;
+        s.noCtrl = QStringLiteral("0");
+        s.qty = qty;
+        s.rate = s.actRate = rate;
+        s.taxCode = entries::kTaxVATE;
+        s.sTaxRate = taxRate;
+        entries::LineCtx c;
+        c.docId = entries::kDocRetail;
+        c.iTaxPos = 2;
+        c.iMRPRate = 2;
+        entries::LineErrors errors;
+        entries::CalLine(s, c, errors);
+        EXPECT_TRUE(errors.empty());
+        return {1, qty, rate, s.discVal, s.disc2Val, taxRate, s.sTaxVal};
+    }
+
+    // A line's total as its window shows it: the amount less both discounts, with its tax
+    // while the tax is in the lines.
+    static double LineTotal(const Ln& l, bool taxInLines)
+    {
+        return entries::R2(l.qty * l.rate - l.disc - l.disc2 + (taxInLines ? l.tax : 0));
+    }
+
+    // The footer of a sales-type document: the add-other box, the footer tax at its rate
+    // over the lines' totals, the net, the round-off and the rounded net.
+    static void Footer(entries::SalesFooter& f, const Doc& d)
+    {
+        f.gross = 0;
         for (const Ln& l : d.lines)
-            year().Execute(QStringLiteral("insert into SPDet (SPDetId, SPId, SrNo, PrdId, Qty, Rate, Disc1Val, Disc3Val, "
-                                          "Disc2Rate, Disc2Val, ExRate, ExPUnit, PrdExt5) values "
-                                          "(?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                           {++lastLine_, sp, ++sr, l.qty, l.rate, l.disc1, l.disc3, l.disc2Rate, l.disc2Val, l.exRate,
-                            l.exPUnit, QString::fromLatin1(l.ext5)});
-        return sp;
+            f.gross += LineTotal(l, d.footerTaxRate < 0);
+        f.Box(entries::kChgAOVal) = d.addOth;
+        double tax = 0;
+        if (d.footerTaxRate >= 0) {
+            f.taxType = entries::kTaxVATE;
+            tax = entries::R2(f.gross * d.footerTaxRate / 100);
+            f.Box(entries::kChgSTaxRate) = d.footerTaxRate;
+            f.Box(entries::kChgSTaxVal) = tax;
+        }
+        f.net = entries::R2(f.gross + d.addOth + tax);
+        f.round = d.round;
+        f.rndNet = entries::R2(f.net + d.round);
+        f.hasLines = true;
+    }
+
+    // A sales-type document (sales bill, retail bill, standard bill, challan, sales return)
+    // as its window hands it to its save.
+    static entries::SalesBill SalesDoc(const Doc& d)
+    {
+        entries::SalesBill b;
+        entries::SalesHeader& h = b.header;
+        h.docId = d.docId;
+        h.docPref = QString::fromLatin1(d.pref);
+        h.docNo = d.no;
+        h.docDate = h.dueDate = d.date;
+        h.cash = false;
+        h.partyId = d.party;
+        h.gdnId = 1;
+        h.costId = 1;
+        for (const Ln& l : d.lines) {
+            entries::SalesLine s;
+            s.prdId = kCotton;
+            s.prdName = QStringLiteral("COTTON ROLL");
+            s.noCtrl = QStringLiteral("0");
+            s.unitId = 1;
+            s.unit = QStringLiteral("TAB");
+            s.qty = l.qty;
+            s.rate = s.actRate = l.rate;
+            s.amount = entries::R2(l.qty * l.rate);
+            s.discVal = l.disc;
+            s.disc2Val = l.disc2;
+            s.taxCode = d.footerTaxRate < 0 ? l.taxCode : 0;
+            s.taxType = entries::TaxTypeName(s.taxCode);
+            s.sTaxRate = d.footerTaxRate < 0 ? l.taxRate : 0;
+            s.sTaxVal = d.footerTaxRate < 0 ? l.tax : 0;
+            s.totAmt = LineTotal(l, d.footerTaxRate < 0);
+            s.purRate = l.rate1;
+            s.retlRate = l.rate2;
+            b.lines.push_back(s);
+        }
+        Footer(b.footer, d);
+        return b;
+    }
+
+    static entries::SalesOptions SalesOptions(const Doc& d)
+    {
+        entries::SalesOptions o;
+        o.iTaxPos = d.footerTaxRate < 0 ? 2 : 1;
+        o.iMRPRate = 2;
+        o.pubSalCash = d.docId == entries::kDocRetail ? 1 : 0;
+        return o;
+    }
+
+    template <class Keys>
+    static std::int64_t SavedId(const lib::Result<Keys>& saved, const Doc& d)
+    {
+        EXPECT_TRUE(saved.ok()) << d.docId << " " << d.pref << d.no << ": "
+                                << (saved.ok() ? std::string() : saved.refusal().text.toStdString());
+        return saved.ok() ? saved.value().spId : 0;
+    }
+
+    // Saves the document through the save of its entry window; its SPId.
+    std::int64_t Save(const Doc& d)
+    {
+        switch (d.docId) {
+        case 92:
+            return SavePurchase(d).spId;
+        case entries::kDocStdBill: {
+            entries::SalesBill b = SalesDoc(d);
+            entries::StdOptions o;
+            o.form = entries::StdForm::Bill;
+            o.taxPlace = d.footerTaxRate < 0 ? entries::kTaxOnLines : entries::kTaxInFooter;
+            return SavedId(entries::SaveSalesBill(b, {}, o), d);
+        }
+        case entries::kDocChallan: {
+            entries::SalesBill b = SalesDoc(d);
+            return SavedId(entries::SaveChallan(b, {}, SalesOptions(d), entries::BillCheck{}), d);
+        }
+        case 96: {
+            entries::ReturnDoc r;
+            r.kind = &entries::SalesReturnKind();
+            r.bill = SalesDoc(d);
+            return SavedId(entries::SaveReturn(r, {}, SalesOptions(d)), d);
+        }
+        default: {
+            entries::SalesBill b = SalesDoc(d);
+            return SavedId(entries::SaveBill(b, {}, SalesOptions(d), entries::BillCheck{}), d);
+        }
+        }
+    }
+
+    // Saves the purchase (92) as the purchase window does: new, or an edit of the saved one
+    // (keys as loaded).
+    entries::PurchaseKeys SavePurchase(const Doc& d, const entries::PurchaseKeys& loaded = {})
+    {
+        entries::PurchaseDoc p;
+        entries::PurchaseHeader& h = p.header;
+        h.docId = entries::kDocPurchase;
+        h.docPref = QString::fromLatin1(d.pref);
+        h.docNo = d.no;
+        h.docDate = h.dueDate = d.date;
+        h.partyId = d.party;
+        h.partyName = QStringLiteral("SUPPLIER A");
+        h.gdnId = 1;
+        h.costId = 1;
+        h.billNo = QString::fromLatin1(d.billNo);
+        h.billDate = d.billDate;
+        for (const Ln& l : d.lines) {
+            entries::PurchaseLine pl;
+            pl.prdId = kCotton;
+            pl.noCtrl = QStringLiteral("0");
+            pl.unitId = 1;
+            pl.qty = l.qty;
+            pl.rate = pl.typedRate = l.rate;
+            pl.amount = entries::R2(l.qty * l.rate);
+            pl.discVal = l.disc;
+            pl.disc2Val = l.disc2;
+            pl.taxCode = l.taxCode;
+            pl.taxRate = l.taxRate;
+            pl.taxVal = l.tax;
+            pl.total = LineTotal(l, true);
+            pl.stockistRate = l.rate1;
+            pl.retailRate = l.rate2;
+            pl.gdnId = 1;
+            p.footer.gross += pl.total;
+            p.lines.push_back(pl);
+        }
+        p.footer.addOthVal = d.addOth;
+        p.footer.net = entries::R2(p.footer.gross + d.addOth);
+        const lib::Result<entries::PurchaseKeys> saved = entries::SavePurchase(p, loaded);
+        SavedId(saved, d);
+        return saved.ok() ? saved.value() : entries::PurchaseKeys{};
     }
 
     void AllColumns()
@@ -225,9 +421,9 @@ protected:
         return w;
     }
 
-    vat::RptLvTax* Standard(int optType)
+    vat::RptLvTax* Standard(int optType, const QDate& from = QDate(2025, 5, 1), const QDate& to = QDate(2025, 5, 31))
     {
-        auto* w = ListWindow<vat::RptLvTax>(optType);
+        auto* w = ListWindow<vat::RptLvTax>(optType, from, to);
         w->Form_Load();
         return w;
     }
@@ -283,11 +479,7 @@ protected:
 
     QString ProgramFile(const char* name) const { return QDir(App::state().strAppPath).filePath(QString::fromLatin1(name)); }
 
-    std::int64_t purchase_ = 0;
-
-private:
-    std::int64_t lastSp_ = 0;
-    std::int64_t lastLine_ = 0;
+    entries::PurchaseKeys purchaseKeys_;
 };
 
 TEST_F(VatReport, StandardSalesListsEachBillsBucketsAndTheTotals)
@@ -335,16 +527,16 @@ TEST_F(VatReport, StandardWindowWithoutAColumnChoiceSaysSoAndStaysEmpty)
     EXPECT_EQ(w->lvwsales->columnCount(), 0);
 }
 
-// The line rule across rates and types, one document each; Disc3Val is the line's second
-// discount and the standard bill (7) keeps its line tax in Disc2Rate and Disc2Val.
+// The line rule across rates and types, one document each, saved in June: the second
+// discount comes off the basis, the standard bill (7) keeps its line tax in Disc2Rate and
+// Disc2Val, a bill with its tax in the footer stores its lines untaxed.
 TEST_F(VatReport, StandardBucketsFollowTheLinesTypeAndRate)
 {
-    year().Execute(QStringLiteral("delete from SPDet"));
-    year().Execute(QStringLiteral("delete from SP"));
     struct Case {
         const char* name;
         Ln line;
         int docId;
+        double footerTaxRate;
         const char* key;
         const char* basis;
         const char* taxKey;
@@ -352,27 +544,29 @@ TEST_F(VatReport, StandardBucketsFollowTheLinesTypeAndRate)
         const char* net;
     };
     const Case cases[] = {
-        {"VAT 4 %", {"1", 10, 10, 0, 0, 0, 0, 4, 4}, 93, "VAT 4%/Basic", "100.00", "VAT 4%/Value", "4.00", "104.00"},
-        {"VAT 4.5 % is another rate", {"1", 10, 10, 0, 0, 0, 0, 4.5, 4.5}, 93, "VAT Oth/Basic", "100.00", "VAT Oth/Value",
+        {"VAT 4 %", {1, 10, 10, 0, 0, 4, 4}, 93, -1, "VAT 4%/Basic", "100.00", "VAT 4%/Value", "4.00", "104.00"},
+        {"VAT 4.5 % is another rate", {1, 10, 10, 0, 0, 4.5, 4.5}, 93, -1, "VAT Oth/Basic", "100.00", "VAT Oth/Value",
          "4.50", "104.50"},
-        {"VAT 0 % keeps no tax", {"1", 10, 10, 0, 0, 0, 0, 0, 3}, 93, "VAT 0%/Basic", "100.00", "VAT 5%/Value", "0.00",
-         "100.00"},
-        {"CST 0 % counts in the CST basis only", {"2", 10, 10, 0, 0, 0, 0, 0, 0}, 93, "CST/Basic", "100.00", "CST/Value",
+        {"VAT 0 %", {1, 10, 10, 0, 0, 0, 0}, 93, -1, "VAT 0%/Basic", "100.00", "VAT 5%/Value", "0.00", "100.00"},
+        {"CST 0 % counts in the CST basis only", {2, 10, 10, 0, 0, 0, 0}, 93, -1, "CST/Basic", "100.00", "CST/Value",
          "0.00", "100.00"},
-        {"CST 2 %", {"2", 10, 10, 0, 0, 0, 0, 2, 2}, 93, "CST/Basic", "100.00", "CST/Value", "2.00", "102.00"},
-        {"footer tax line is untaxed", {"0", 10, 10, 0, 0, 0, 0, 5, 5}, 93, "VAT 0%/Basic", "100.00", "VAT 5%/Value",
-         "0.00", "100.00"},
-        {"both discounts come off", {"1", 10, 10, 5, 15, 0, 0, 5, 4}, 210, "VAT 5%/Basic", "80.00", "VAT 5%/Value", "4.00",
+        {"CST 2 %", {2, 10, 10, 0, 0, 2, 2}, 93, -1, "CST/Basic", "100.00", "CST/Value", "2.00", "102.00"},
+        {"footer tax line is untaxed", {1, 10, 10}, 93, 5, "VAT 0%/Basic", "100.00", "VAT 5%/Value", "0.00", "100.00"},
+        {"both discounts come off", {1, 10, 10, 5, 15, 5, 4}, 210, -1, "VAT 5%/Basic", "80.00", "VAT 5%/Value", "4.00",
          "84.00"},
-        {"the standard bill's tax is in Disc2", {"1", 10, 10, 0, 0, 5, 5, 0, 0}, 7, "VAT 5%/Basic", "100.00",
+        {"the standard bill's tax is in Disc2", {1, 10, 10, 0, 0, 5, 5}, 7, -1, "VAT 5%/Basic", "100.00",
          "VAT 5%/Value", "5.00", "105.00"},
+        {"a retail price with its tax inside: basis and tax make the price", RetailRuleLine(10, 10.5, 5), 210, -1,
+         "VAT 5%/Basic", "100.00", "VAT 5%/Value", "5.00", "105.00"},
     };
     int day = 1;
     for (const Case& c : cases) {
-        Write({c.docId, "X", day, QDate(2025, 5, day), kRam, {c.line}});
+        Doc d{c.docId, "X", day, QDate(2025, 6, day), kRam, {c.line}};
+        d.footerTaxRate = c.footerTaxRate;
+        Save(d);
         ++day;
     }
-    vat::RptLvTax* w = Standard(vat::kSalesAll);
+    vat::RptLvTax* w = Standard(vat::kSalesAll, QDate(2025, 6, 1), QDate(2025, 6, 30));
     QTreeWidget* l = w->lvwsales;
     ASSERT_EQ(l->topLevelItemCount(), int(std::size(cases)) + 2);
     for (int i = 0; i < int(std::size(cases)); ++i) {
@@ -381,6 +575,27 @@ TEST_F(VatReport, StandardBucketsFollowTheLinesTypeAndRate)
         EXPECT_EQ(Cell(l, i + 1, cases[i].taxKey), QString::fromLatin1(cases[i].tax));
         EXPECT_EQ(Cell(l, i + 1, "Net Amount/Value"), QString::fromLatin1(cases[i].net));
     }
+}
+
+// A sales return is no sale: "Sales All" leaves it out and "Sales Re&turn" lists it.
+TEST_F(VatReport, ASalesReturnCountsWithTheReturnsOnly)
+{
+    Save({96, "SR", 1, QDate(2025, 5, 25), kMedico, {{1, 2, 9, 0, 0, 12.5, 2.25}}});
+    vat::RptLvTax* sales = Standard(vat::kSalesAll);
+    ASSERT_EQ(sales->lvwsales->topLevelItemCount(), 4);
+    EXPECT_EQ(Cell(sales->lvwsales, 3, "Net Amount/Value"), QStringLiteral("465.00"));
+
+    vat::RptLvTax* returns = Standard(vat::kSalesReturn);
+    EXPECT_EQ(returns->lblHd->text(),
+              QStringLiteral("Tax Summery Report of Sales Return From :- 01-May-2025  TO :- 31-May-2025"));
+    QTreeWidget* l = returns->lvwsales;
+    ASSERT_EQ(l->topLevelItemCount(), 3);
+    EXPECT_EQ(Cell(l, 1, "Doc No"), QStringLiteral("SR1"));
+    EXPECT_EQ(Cell(l, 1, "Party"), QStringLiteral("MEDICO"));
+    EXPECT_EQ(Cell(l, 1, "VAT 12.5%/Basic"), QStringLiteral("18.00"));
+    EXPECT_EQ(Cell(l, 1, "VAT 12.5%/Value"), QStringLiteral("2.25"));
+    EXPECT_EQ(Cell(l, 1, "Net Amount/Value"), QStringLiteral("20.25"));
+    EXPECT_EQ(Cell(l, 2, "Net Amount/Value"), QStringLiteral("20.25"));
 }
 
 TEST_F(VatReport, PurchaseShowsTheSuppliersBillAndNeverDeductsDisc2)
@@ -404,7 +619,11 @@ TEST_F(VatReport, PurchaseShowsTheSuppliersBillAndNeverDeductsDisc2)
 
 TEST_F(VatReport, ASecondDiscountComesOffTheBasisInWindowAndWorkbook)
 {
-    year().Execute(QStringLiteral("update SPDet set Disc3Val = 25, ExPUnit = 11.25 where SPId = ?"), {purchase_});
+    // P3 edited in its window: a second discount of 25.00 and the tax on what is left.
+    Doc edited = Purchase();
+    edited.lines[0].disc2 = 25;
+    edited.lines[0].tax = 11.25;
+    purchaseKeys_ = SavePurchase(edited, purchaseKeys_);
     vat::RptLvTax* w = Standard(vat::kPurchaseAll);
     EXPECT_EQ(Cell(w->lvwsales, 1, "VAT 5%/Basic"), QStringLiteral("225.00"));
     EXPECT_EQ(Cell(w->lvwsales, 1, "VAT 5%/Value"), QStringLiteral("11.25"));
@@ -457,7 +676,7 @@ TEST_F(VatReport, CustomListsTheDocumentsOfTheTypeAndRateAndAlwaysTotals)
 // line; the totals add the listed documents only.
 TEST_F(VatReport, CustomListsAMixedDocumentByItsPassingLines)
 {
-    Write({93, "W", 8, QDate(2025, 5, 16), kMedico, {{"1", 10, 10, 0, 0, 0, 0, 5, 5}, {"2", 10, 5, 0, 0, 0, 0, 2, 1}}});
+    Save({93, "W", 8, QDate(2025, 5, 16), kMedico, {{1, 10, 10, 0, 0, 5, 5}, {2, 10, 5, 0, 0, 2, 1}}});
     struct Case {
         const char* code;
         int rows;
@@ -591,6 +810,65 @@ TEST_F(VatReport, AFailingReadShowsOneBoxAndListsOrWritesNothing)
     year().Execute(QStringLiteral("alter table SPDetAway rename to SPDet"));
 }
 
+// What a user reads in the windows after a real fill: no heading, name or figure cut by its
+// column, the figures right-aligned, and the totals row named and bold where it can be seen.
+TEST_F(VatReport, WindowsShowEveryHeadingNameAndFigureWhole)
+{
+    constexpr std::int32_t kLong = 44;
+    App::state().cnMaster.Execute(QStringLiteral("insert into ActMst (ActId, NewId, ActName, ActGrpId) values (?, 1, "
+                                                 "'SHREE VENKATESHWARA MEDICAL AND GENERAL STORES', 4)"),
+                                  {kLong});
+    App::state().cnMaster.Execute(QStringLiteral("insert into ActDet (ActId, BSTNo, CSTNo) values (?, "
+                                                 "'LST/KA/2025/000123456', 'CST/KA/2025/000987654')"),
+                                  {kLong});
+    Save({93, "WHOLESALE/", 9, QDate(2025, 5, 18), kLong, {{1, 1000, 123.45, 0, 0, 12.5, 15431.25}}});
+    const struct {
+        const char* what;
+        std::function<QTreeWidget*()> open;
+    } windows[] = {
+        {"standard sales", [this] { return Standard(vat::kSalesAll)->lvwsales; }},
+        {"standard purchase", [this] { return Standard(vat::kPurchaseAll)->lvwsales; }},
+        {"custom VAT 12.5", [this] { return Custom(vat::kSalesAll, QStringLiteral("1"), 12.5)->lvwsales; }},
+        {"custom purchase", [this] { return Custom(vat::kPurchaseAll, QStringLiteral("All Tax"), -1)->lvwsales; }},
+        {"custom excise", [this] { return Custom(vat::kSalesAll, QStringLiteral("Excise"), -1)->lvwsales; }},
+    };
+    const QRegularExpression figure(QStringLiteral("^-?[0-9]+\\.[0-9]{2}$"));
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.what);
+        QTreeWidget* l = w.open();
+        l->window()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(l->window()));
+        ASSERT_GE(l->topLevelItemCount(), 2);
+        QTreeWidgetItem* total = l->topLevelItem(l->topLevelItemCount() - 1);
+        bool named = false;
+        for (int c = 0; c < l->columnCount(); ++c) {
+            if (l->isColumnHidden(c))
+                continue;
+            const QString head = l->headerItem()->text(c);
+            EXPECT_LE(l->header()->fontMetrics().horizontalAdvance(head), l->columnWidth(c)) << head.toStdString();
+            for (int r = 0; r < l->topLevelItemCount(); ++r) {
+                QTreeWidgetItem* item = l->topLevelItem(r);
+                const QString text = item->text(c);
+                EXPECT_LE(QFontMetrics(item->font(c)).horizontalAdvance(text), l->columnWidth(c))
+                    << head.toStdString() << ": " << text.toStdString();
+                if (figure.match(text).hasMatch()) {
+                    EXPECT_TRUE(Qt::Alignment(item->textAlignment(c)) & Qt::AlignRight)
+                        << head.toStdString() << ": " << text.toStdString();
+                    if (item == total)
+                        EXPECT_TRUE(item->font(c).bold()) << head.toStdString();
+                }
+            }
+            // The first text the totals row shows names it.
+            if (!named && !total->text(c).trimmed().isEmpty()) {
+                named = true;
+                EXPECT_EQ(total->text(c), QStringLiteral("Total")) << head.toStdString();
+                EXPECT_TRUE(total->font(c).bold());
+            }
+        }
+        EXPECT_TRUE(named);
+    }
+}
+
 TEST_F(VatReport, ColumnOptionsOfAPurchaseKeepTheBillAndStoreTheChoice)
 {
     vat::rptTaxReportNew* f = Criteria();
@@ -698,26 +976,47 @@ TEST_F(VatReport, OkHandsTheCriteriaToTheWindowItOpens)
     EXPECT_EQ(custom->dblTaxPer, -1);
 }
 
+// Enter walks the criteria form from its first box to "&Ok", entering each group of options
+// at its chosen one and, for a custom run, through the tax type and rate.
 TEST_F(VatReport, EnterWalksTheCriteriaFormToOk)
 {
     lib::InstallKeyConventions(*qApp);
     struct Off {
         ~Off() { lib::RemoveKeyConventions(*qApp); }
     } off;
-    vat::rptTaxReportNew* f = Criteria();
-    f->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
-    f->otpSales->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == f->otpSales; }));
-    QStringList walked;
-    for (int i = 0; i < 25 && QApplication::focusWidget() != f->cmdOk; ++i) {
-        QWidget* before = QApplication::focusWidget();
-        testsupport::Press(Qt::Key_Return);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() != before; })) << walked.join(' ').toStdString();
-        walked << QApplication::focusWidget()->objectName();
+    const struct {
+        const char* what;
+        std::function<void(vat::rptTaxReportNew*)> choose;
+        const char* walk;
+    } cases[] = {
+        {"as loaded", [](vat::rptTaxReportNew*) {}, "DTPFrDt DTPToDt optStd optScreen cmdOk"},
+        {"custom to a workbook",
+         [](vat::rptTaxReportNew* f) {
+             f->optCustom->setChecked(true);
+             f->OptXls->setChecked(true);
+         },
+         "DTPFrDt DTPToDt optCustom cmbTaxType txtTaxPer OptXls cmdOk"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        vat::rptTaxReportNew* f = Criteria();
+        c.choose(f);
+        f->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        f->otpSales->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == f->otpSales; }));
+        QStringList walked;
+        for (int i = 0; i < 25 && QApplication::focusWidget() != f->cmdOk; ++i) {
+            QWidget* before = QApplication::focusWidget();
+            testsupport::Press(Qt::Key_Return);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() != before; }))
+                << walked.join(' ').toStdString();
+            walked << QApplication::focusWidget()->objectName();
+        }
+        EXPECT_EQ(walked.join(' '), QString::fromLatin1(c.walk));
+        EXPECT_TRUE(boxes.boxes().isEmpty());
+        delete f;
     }
-    EXPECT_EQ(QApplication::focusWidget(), f->cmdOk) << walked.join(' ').toStdString();
-    EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
 } // namespace

@@ -320,7 +320,8 @@ const StdColumn kStdColumnTable[] = {
     {"ExciseDPer", "Excise Duty", "Percentage", 2000, 1, "Excise Duty", "Percentage", kExciseDPer, false},
     {"ExciseDVal", "Excise Duty", "Value", 2000, 1, "Excise Duty", "Value", kExciseDVal, false},
     {"ServiceBas", "Service Tax", "Basic", 2000, 1, "Service Tax", "Basic", kServiceBas, false},
-    {"ServicePer", "Service Tax", "Percentage", 2000, 2, "Service Tax", "Percentage", kServicePer, false},
+    // Right-aligned like every other figure, so the decimal points line up down the list.
+    {"ServicePer", "Service Tax", "Percentage", 2000, 1, "Service Tax", "Percentage", kServicePer, false},
     {"ServiceVal", "Service Tax", "Value", 2000, 1, "Service Tax", "Value", kServiceVal, false},
     {"EcessVal", "Ecess", "Value", 2000, 1, "ECess", " ", kEcessVal, false},
     {"HseVal", "HSE Cess", "Value", 2000, 1, "HSE Cess", " ", kHseVal, false},

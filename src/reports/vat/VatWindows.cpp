@@ -8,6 +8,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Tag.h"
+#include "platform/ui/WindowFit.h"
 #include "printing/text/mdlQNWLvwPrnt.h"
 #include "reports/vat/VatComputation.h"
 #include "reports/vat/VatWorkbooks.h"
@@ -29,8 +30,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace vat {
 
@@ -43,6 +46,20 @@ QRadioButton* Radio(QWidget* parent, const char* name, const char* caption)
     auto* b = new QRadioButton(QString::fromUtf8(caption), parent);
     b->setObjectName(QString::fromLatin1(name));
     return b;
+}
+
+// Enter and Tab enter a group of option buttons at its chosen one: the others of the group
+// take the focus by a click or an arrow key only.
+void TabStopOnChosen(std::initializer_list<QRadioButton*> group)
+{
+    const std::vector<QRadioButton*> buttons(group);
+    const auto fix = [buttons] {
+        for (QRadioButton* b : buttons)
+            b->setFocusPolicy(b->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+    };
+    for (QRadioButton* b : buttons)
+        QObject::connect(b, &QRadioButton::toggled, b, fix);
+    fix();
 }
 
 QPushButton* Button(QWidget* parent, const char* name, const char* caption)
@@ -96,6 +113,20 @@ void Bold(QTreeWidgetItem* item, int col)
     QFont f = item->font(col);
     f.setBold(true);
     item->setFont(col, f);
+}
+
+// Widens each shown column to its heading and its widest cell (bold ones as drawn), so that
+// no heading, name or figure is cut; the layout's widths are the least a column gets.
+void FitColumns(QTreeWidget* list)
+{
+    for (int c = 0; c < list->columnCount(); ++c) {
+        if (list->isColumnHidden(c))
+            continue;
+        const int need = std::max(static_cast<const QAbstractItemView*>(list)->sizeHintForColumn(c),
+                                  list->header()->sectionSizeHint(c));
+        if (need > list->columnWidth(c))
+            list->setColumnWidth(c, need);
+    }
 }
 
 } // namespace
@@ -194,6 +225,9 @@ rptTaxReportNew::rptTaxReportNew(QWidget* parent) : QDialog(parent)
                          OptXls,   cmdOk,       cmdColOpt, cmdClose};
     for (size_t i = 1; i < std::size(order2); ++i)
         setTabOrder(order2[i - 1], order2[i]);
+    TabStopOnChosen({otpSales, optPurchase, optSalesR, optPurchaseR, optCashMemo, optPurMnuf, optSalMnuf});
+    TabStopOnChosen({optStd, optCustom});
+    TabStopOnChosen({optScreen, OptXls});
     ui::SetCancelButton(this, cmdClose);
 
     connect(optStd, &QRadioButton::toggled, this, &rptTaxReportNew::TaxOptionChanged);
@@ -349,6 +383,25 @@ bool VatListWindow::cmdPrint_Click()
     return printing::PrintLvw(lvwsales, printing::kLvwText, 0);
 }
 
+void VatListWindow::ShowColumns()
+{
+    FitColumns(lvwsales);
+    int columns = 0;
+    for (int c = 0; c < lvwsales->columnCount(); ++c)
+        if (!lvwsales->isColumnHidden(c))
+            columns += lvwsales->columnWidth(c);
+    // The list spans the window between the layout's margins; it keeps room for its frame and
+    // a vertical scroll bar.
+    const QMargins m = layout()->contentsMargins();
+    const int wanted = columns + 2 * lvwsales->frameWidth() +
+                       lvwsales->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lvwsales) + m.left() +
+                       m.right();
+    const int room = ui::WindowRoom(this).width() - (frameGeometry().width() - geometry().width());
+    const int w = std::max(width(), std::min(wanted, room));
+    if (w != width())
+        resize(w, height());
+}
+
 void VatListWindow::RunFailed(const std::exception& e)
 {
     lvwsales->clear();
@@ -431,15 +484,22 @@ void RptLvTax::DesignStdLvw()
     }
     lvwsales->addTopLevelItems(items);
     // The totals row (AddStdTot): " " under the text columns, the bold totals under the amounts.
+    // The serial column is hidden: the first shown column, a text one, names the row as well.
     QStringList total{QStringLiteral("Total")};
     for (const StdColumn* c : r.columns)
         total << (c->amount >= 0 ? r.TotalCell(*c) : QStringLiteral(" "));
+    const bool named = !r.columns.empty() && r.columns.front()->amount < 0;
+    if (named)
+        total[1] = QStringLiteral("Total");
     QTreeWidgetItem* totRow = AddRow(lvwsales, total);
     Bold(totRow, 0);
+    if (named)
+        Bold(totRow, 1);
     for (int i = 0; i < int(r.columns.size()); ++i)
         if (r.columns[size_t(i)]->amount >= 0)
             Bold(totRow, i + 1);
     lvwsales->setUpdatesEnabled(true);
+    ShowColumns();
 }
 
 RptNewTax::RptNewTax(QWidget* parent) : VatListWindow("RptNewTax", parent) {}
@@ -520,6 +580,7 @@ void RptNewTax::PopCustLvw()
     for (int i = 0; i < sums.size(); ++i)
         Bold(totRow, int(total.size()) - 1 - i);
     lvwsales->setUpdatesEnabled(true);
+    ShowColumns();
 }
 
 // ---- the column options

@@ -104,6 +104,9 @@ public:
 
 protected:
     VatListWindow(const char* name, QWidget* parent);
+    // After a fill: each shown column as wide as its heading and widest cell, and the window
+    // as wide as its columns where its room allows (never narrower than it was).
+    void ShowColumns();
     // A failure of the run: its box, and the list left empty.
     void RunFailed(const std::exception& e);
     // Progress of the run on the criteria form's bar.
