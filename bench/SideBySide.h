@@ -45,6 +45,8 @@ public:
 
     explicit SideBySide(Clock clock = Clock::Real) : clock_(clock) {}
 
+    // The rounds taken (kRounds unless told): fewer for runs that take minutes each.
+    void SetRounds(int rounds) { rounds_ = rounds; }
     // The least time of each run (Google Benchmark's own default otherwise).
     void SetMinTime(double seconds) { minTime_ = seconds; }
     // What the raw side is, for the table ("raw SQLite" unless told).
@@ -87,7 +89,7 @@ public:
             else
                 p.expected = Same(p, p.layer(), p.raw());
         }
-        for (int round = 0; round < kRounds; ++round)
+        for (int round = 0; round < rounds_; ++round)
             for (Pair& p : pairs_) {
                 const bool layerFirst = round % 2 == 0;
                 Register(p, layerFirst, round);
@@ -201,6 +203,7 @@ private:
     }
 
     Clock clock_;
+    int rounds_ = kRounds;
     double minTime_ = 0;
     std::string rawName_ = "raw SQLite";
     std::vector<Pair> pairs_;
