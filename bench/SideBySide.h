@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <string>
@@ -45,6 +46,10 @@ public:
 
     explicit SideBySide(Clock clock = Clock::Real) : clock_(clock) {}
 
+    // The rounds taken (kRounds unless told): fewer for runs that take minutes each. With 0
+    // the table gives the times of the calls that check both sides give the same result (one
+    // call of each side, the layer first), for runs too long to be taken again.
+    void SetRounds(int rounds) { rounds_ = rounds; }
     // The least time of each run (Google Benchmark's own default otherwise).
     void SetMinTime(double seconds) { minTime_ = seconds; }
     // What the raw side is, for the table ("raw SQLite" unless told).
@@ -79,21 +84,29 @@ public:
     std::map<std::string, Medians> Run(int argc, char** argv)
     {
         benchmark::Initialize(&argc, argv);
+        Collector collector(clock_);
         for (Pair& p : pairs_) {
             if (p.prepare)
                 p.prepare();
-            if (p.Rotating())
-                p.expected = Same(p, p.layerAt(0), p.rawAt(0));
-            else
-                p.expected = Same(p, p.layer(), p.raw());
+            const double start = Now();
+            const double layer = p.Rotating() ? p.layerAt(0) : p.layer();
+            const double middle = Now();
+            const double raw = p.Rotating() ? p.rawAt(0) : p.raw();
+            const double end = Now();
+            p.expected = Same(p, layer, raw);
+            if (rounds_ == 0) {
+                collector.times[Key(p, true)].push_back(middle - start);
+                collector.times[Key(p, false)].push_back(end - middle);
+                std::printf("%-60s %14.0f us\n%-60s %14.0f us\n", Key(p, true).c_str(), middle - start,
+                            Key(p, false).c_str(), end - middle);
+            }
         }
-        for (int round = 0; round < kRounds; ++round)
+        for (int round = 0; round < rounds_; ++round)
             for (Pair& p : pairs_) {
                 const bool layerFirst = round % 2 == 0;
                 Register(p, layerFirst, round);
                 Register(p, !layerFirst, round);
             }
-        Collector collector(clock_);
         benchmark::RunSpecifiedBenchmarks(&collector);
         benchmark::Shutdown();
 
@@ -191,6 +204,14 @@ private:
             b->MinTime(minTime_);
     }
 
+    // The clock of the table now, in microseconds.
+    double Now() const
+    {
+        timespec t{};
+        clock_gettime(clock_ == Clock::Cpu ? CLOCK_PROCESS_CPUTIME_ID : CLOCK_MONOTONIC, &t);
+        return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+    }
+
     static double Median(std::vector<double> v)
     {
         if (v.empty())
@@ -201,6 +222,7 @@ private:
     }
 
     Clock clock_;
+    int rounds_ = kRounds;
     double minTime_ = 0;
     std::string rawName_ = "raw SQLite";
     std::vector<Pair> pairs_;

@@ -3,7 +3,10 @@
 // disk's syncs), on years of 10,000 and of 100,000 bills of 10 lines drawn as the sales
 // benchmark draws them (SalesYear.h: cash and credit bills, skewed products and batches,
 // bill-wise items), with the opening stock of every batch in OpStk:
-// - "Re&process" of a month's sales bills (ReprocDocuments): each bill's stock voucher,
+// - "Re&process" of a slice of the year's sales bills, the same 283 bills in both years
+//   (ReprocDocuments over the period holding them; the whole year would take too long, and a
+//   bill's unit is the same in any period, so the ratio and growth per bill are the year's):
+//   each bill's stock voucher,
 //   lines, batch movements, accounting voucher and links written again from its SP and SPDet,
 //   and a credit bill's bill-wise item, one transaction per bill; raw SQLite reads the same
 //   rows, deletes the same lines and writes the same rows with statements prepared once, one
@@ -29,7 +32,9 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
@@ -48,9 +53,17 @@ namespace {
 using namespace bench;
 using namespace bench::sales;
 
-// The period reprocessed: the year's first month.
-const QDate kFrom = kYearFrom;
-const QDate kTo = kYearFrom.addMonths(1).addDays(-1);
+// The period reprocessed: a slice of the same bills in both years, the first 10 days of the
+// 10,000-bill year and the first day of the 100,000-bill year (the generator spreads the bills
+// evenly over the days, so both hold the bills 1 .. 283; main checks the counts are equal).
+struct Period {
+    QDate from, to;
+};
+constexpr int kReadyVersion = 1;   // changes when ReadyYear's work changes
+Period SliceOf(int lines)
+{
+    return {kYearFrom, kYearFrom.addDays(1000000 / lines - 1)};
+}
 
 // A box a run would show, answered as the user does (none is expected).
 class Enter : public ui::BoxHandler {
@@ -92,16 +105,16 @@ const char* const kDigest =
     "(select total(BasQty + BasRate) from SPDet) + (select total(BasQty + BasRate) from OpStk) + "
     "(select count(*) from SF1 where SttsId = '1')";
 
-double ProgramDigest()
+double ProgramDigest(const Period& p)
 {
     lib::AppState& s = App::state();
-    return s.cnYear.OpenRecordset(QString::fromLatin1(kDigest), {kFrom, kTo})[0].toDouble();
+    return s.cnYear.OpenRecordset(QString::fromLatin1(kDigest), {p.from, p.to})[0].toDouble();
 }
 
-double RawDigest(sqlite3* db)
+double RawDigest(sqlite3* db, const Period& p)
 {
     sqlite3_stmt* st = Prepare(db, kDigest);
-    const std::string from = kFrom.toString(Qt::ISODate).toStdString(), to = kTo.toString(Qt::ISODate).toStdString();
+    const std::string from = p.from.toString(Qt::ISODate).toStdString(), to = p.to.toString(Qt::ISODate).toStdString();
     sqlite3_bind_text(st, 1, from.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(st, 2, to.c_str(), -1, SQLITE_TRANSIENT);
     const double v = StepDouble(st);
@@ -120,35 +133,35 @@ void UseYear(const YearFiles& f)
         s.cnYear.Attach(QLatin1String(db::schema::Master), f.master);
 }
 
-double ProgramReprocess(const YearFiles& f)
+double ProgramReprocess(const YearFiles& f, const Period& p)
 {
     UseYear(f);
     maintenance::ReprocRequest r;
-    r.from = kFrom;
-    r.to = kTo;
+    r.from = p.from;
+    r.to = p.to;
     r.salPhrm = true;
     const lib::Result<int> done = maintenance::ReprocDocuments(r);
     if (!done)
         Fail("reprocess: " + done.refusal().text.toStdString(), nullptr);
-    return ProgramDigest();
+    return ProgramDigest(p);
 }
 
-double ProgramBatchStock(const YearFiles& f)
+double ProgramBatchStock(const YearFiles& f, const Period& p)
 {
     UseYear(f);
     const lib::Result<maintenance::BatchStockRun> run = maintenance::ReprocBatchStock();
     if (!run)
         Fail("batch rebuild: " + run.refusal().text.toStdString(), nullptr);
-    return ProgramDigest();
+    return ProgramDigest(p);
 }
 
-double ProgramUnits(const YearFiles& f)
+double ProgramUnits(const YearFiles& f, const Period& p)
 {
     UseYear(f);
     const lib::Result<int> run = maintenance::ReprocessUnitCnv();
     if (!run)
         Fail("unit conversion: " + run.refusal().text.toStdString(), nullptr);
-    return ProgramDigest();
+    return ProgramDigest(p);
 }
 
 // --- raw SQLite --------------------------------------------------------------------------
@@ -208,7 +221,9 @@ public:
         PrepareDocuments();
     }
 
-    double Digest() { return RawDigest(db_); }
+    double Digest() { return RawDigest(db_, period); }
+
+    Period period;   // the bills Reprocess rebuilds
 
     // The batch movements of the year written again by INSERT ... SELECT, class by class in
     // the program's order, then the running balances compared with a sum of the movements.
@@ -457,7 +472,8 @@ void Raw::PrepareDocuments()
 // item written again.
 double Raw::Reprocess()
 {
-    const std::string from = kFrom.toString(Qt::ISODate).toStdString(), to = kTo.toString(Qt::ISODate).toStdString();
+    const std::string from = period.from.toString(Qt::ISODate).toStdString(),
+                      to = period.to.toString(Qt::ISODate).toStdString();
     std::vector<int> docs;
     sqlite3_bind_text(docs_, 1, from.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(docs_, 2, to.c_str(), -1, SQLITE_TRANSIENT);
@@ -634,10 +650,75 @@ double Raw::Reprocess()
     return Digest();
 }
 
+
+// A year ready for the runs: the cached sales year of `lines` lines with its opening stock,
+// brought once through every run by the program so that both sides start from what the runs
+// leave. Kept beside the sales years (its name carries theirs, so a schema change makes it
+// again).
+YearFiles ReadyYear(const QString& folder, int lines)
+{
+    const YearFiles sales = BenchYear(folder, lines);
+    const QString dir = QFileInfo(sales.year).absolutePath() + QStringLiteral("-reprocess%1").arg(kReadyVersion);
+    const YearFiles files{dir + QStringLiteral("/year.sdb"), dir + QStringLiteral("/master.sdb")};
+    if (QFileInfo::exists(files.year) && QFileInfo::exists(files.master))
+        return files;
+    std::printf("bringing the year of %d lines through the runs in %s ...\n", lines, qPrintable(dir));
+    std::fflush(stdout);
+    const QString work = dir + QStringLiteral(".part");
+    QDir(work).removeRecursively();
+    QDir().mkpath(work);
+    const YearFiles made{work + QStringLiteral("/year.sdb"), work + QStringLiteral("/master.sdb")};
+    CopyYear(sales, made);
+    AddOpeningStock(made);
+    const Period p = SliceOf(lines);
+    ProgramReprocess(made, p);
+    ProgramBatchStock(made, p);
+    ProgramUnits(made, p);
+    CloseProgramYear();
+    QDir(dir).removeRecursively();
+    if (!QDir().rename(work, dir))
+        Fail("rename " + work.toStdString(), nullptr);
+    return files;
+}
+
+// The bills of the period.
+int BillsIn(const YearFiles& f, const Period& p)
+{
+    UseYear(f);
+    return int(App::state()
+                   .cnYear.OpenRecordset(QStringLiteral("select count(*) from SP where DocId = 93 and DocDate >= ? and "
+                                                        "DocDate <= ?"),
+                                         {p.from, p.to})[0]
+                   .toInt());
+}
+
+// The value of an option of this program (--name=value), taken out of the arguments that
+// Google Benchmark reads; empty when not given.
+std::string TakeOption(int& argc, char** argv, const std::string& name)
+{
+    const std::string prefix = "--" + name + "=";
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]).rfind(prefix, 0) == 0) {
+            const std::string value = std::string(argv[i]).substr(prefix.size());
+            for (int j = i; j + 1 < argc; ++j)
+                argv[j] = argv[j + 1];
+            --argc;
+            return value;
+        }
+    return std::string();
+}
+
 } // namespace
 
+// Options before Google Benchmark's own: --pairs=<text> keeps the lines of the table whose
+// name holds the text ("reprocess", "batch", "unit", "100,000"), so a part can be run alone;
+// --rounds=<n> takes n rounds instead of SideBySide's five (a run of the larger year's batch
+// rebuild takes minutes).
 int main(int argc, char** argv)
 {
+    const std::string only = TakeOption(argc, argv, "pairs");
+    const std::string rounds = TakeOption(argc, argv, "rounds");
+    const auto wanted = [&only](const std::string& name) { return only.empty() || name.find(only) != std::string::npos; };
     sys::KeepFreedMemory();
     QCoreApplication app(argc, argv);
     Enter enter;
@@ -650,41 +731,53 @@ int main(int argc, char** argv)
     s.cnSetting.Open(settings);
     OpenSystemFiles(folder, false);
 
-    // The years: the cached sales years with their opening stock, brought once through every
-    // run by the program so that both sides start from what the runs leave.
+    const char* const kRuns[] = {"reprocess 283 bills", "batch rebuild", "unit conversion"};
     using Year = SideYear<Raw>;
     std::vector<std::unique_ptr<Year>> years;
+    std::vector<int> bills;
     for (const auto& [label, lines] : {std::pair{"10,000 bills", 100000}, std::pair{"100,000 bills", 1000000}}) {
+        bool any = false;
+        for (const char* run : kRuns)
+            any = any || wanted(std::string(run) + ", " + label);
+        if (!any)
+            continue;
         const QString base = folder + QStringLiteral("/Y%1").arg(lines);
-        const YearFiles ready{base + QStringLiteral("S.sdb"), base + QStringLiteral("SM.sdb")};
-        CopyYear(BenchYear(folder, lines), ready);
-        AddOpeningStock(ready);
-        ProgramReprocess(ready);
-        ProgramBatchStock(ready);
-        ProgramUnits(ready);
-        CloseProgramYear();
-        auto y = std::make_unique<Year>(label, ready, base);
+        auto y = std::make_unique<Year>(label, ReadyYear(folder, lines), base);
         y->Copy();
+        y->rawSide->period = SliceOf(lines);
+        bills.push_back(BillsIn(y->program, y->rawSide->period));
+        CloseProgramYear();
         years.push_back(std::move(y));
     }
+    if (bills.size() == 2 && bills[0] != bills[1])
+        Fail("the slices differ: " + std::to_string(bills[0]) + " and " + std::to_string(bills[1]) + " bills", nullptr);
 
     SideBySide table(Clock::Cpu);
+    if (!rounds.empty())
+        table.SetRounds(std::stoi(rounds));
     for (const auto& y : years) {
         Year* year = y.get();
         const auto raw = [year]() -> Raw& { return *year->rawSide; };
-        table.Add("reprocess a month, " + year->label, [year] { return ProgramReprocess(year->program); },
-                  [raw] { return raw().Reprocess(); }, 1e-6);
-        table.Add("batch rebuild, " + year->label, [year] { return ProgramBatchStock(year->program); },
-                  [raw] { return raw().BatchStock(); }, 1e-6);
-        table.Add("unit conversion, " + year->label, [year] { return ProgramUnits(year->program); },
-                  [raw] { return raw().Units(); }, 1e-6);
+        const auto name = [year](const char* run) { return std::string(run) + ", " + year->label; };
+        if (wanted(name(kRuns[0])))
+            table.Add(name(kRuns[0]), [year] { return ProgramReprocess(year->program, year->rawSide->period); },
+                      [raw] { return raw().Reprocess(); }, 1e-6);
+        if (wanted(name(kRuns[1])))
+            table.Add(name(kRuns[1]), [year] { return ProgramBatchStock(year->program, year->rawSide->period); },
+                      [raw] { return raw().BatchStock(); }, 1e-6);
+        if (wanted(name(kRuns[2])))
+            table.Add(name(kRuns[2]), [year] { return ProgramUnits(year->program, year->rawSide->period); },
+                      [raw] { return raw().Units(); }, 1e-6);
     }
     const auto medians = table.Run(argc, argv);
-    for (const char* run : {"reprocess a month", "batch rebuild", "unit conversion"}) {
-        const Medians& a = medians.at(std::string(run) + ", 10,000 bills");
-        const Medians& b = medians.at(std::string(run) + ", 100,000 bills");
+    for (const char* run : kRuns) {
+        const auto a = medians.find(std::string(run) + ", 10,000 bills");
+        const auto b = medians.find(std::string(run) + ", 100,000 bills");
+        if (a == medians.end() || b == medians.end())
+            continue;
         std::printf("%s, growth 10,000 -> 100,000 bills: program %.2fx, raw SQLite %.2fx, ratio %.2f\n", run,
-                    b.layer / a.layer, b.raw / a.raw, (b.layer / a.layer) / (b.raw / a.raw));
+                    b->second.layer / a->second.layer, b->second.raw / a->second.raw,
+                    (b->second.layer / a->second.layer) / (b->second.raw / a->second.raw));
     }
     CloseProgramYear();
     return 0;

@@ -306,6 +306,13 @@ DocStamp DocStamp::Current(int docId, const QDate& docDate, const QString& docPr
 
 namespace {
 
+// Releases the documents a document took by their lines (their LinkId names it). Few
+// documents name any one document, but in most years almost every LinkId is 0, so the
+// file's statistics would have the planner read all of SP rather than look the key up in its
+// LinkId index: the term is marked unlikely so the index is used.
+const QString kReleaseTaken =
+    QStringLiteral("Update SP set LinkId = 0 where DocId = ? and likelihood(LinkId = ?, 0.0001)");
+
 std::optional<lib::Refusal> WriteRows(db::Connection& cn, const TradeDoc& doc, TradeDocKeys& keys)
 {
     const TradeDocKeys in = keys;
@@ -357,8 +364,7 @@ std::optional<lib::Refusal> WriteRows(db::Connection& cn, const TradeDoc& doc, T
         if (in.sf1Id > 0)
             cn.Execute(QStringLiteral("Delete from SF2 where SF1Id = ?"), {in.sf1Id});
         if (kind.takesDocId > 0)
-            cn.Execute(QStringLiteral("Update SP set LinkId = 0 where DocId = ? and LinkId = ?"),
-                       {kind.takesDocId, keys.spId});
+            cn.Execute(kReleaseTaken, {kind.takesDocId, keys.spId});
     }
     if (!doc.sf1)
         keys.sf1Id = 0;
@@ -457,8 +463,7 @@ std::optional<lib::Refusal> DeleteTradeDoc(db::Connection& cn, const TradeDocKin
     if (kind.hasSP) {
         // The documents it took are free to be taken again (only those it holds).
         if (kind.takesDocId > 0)
-            cn.Execute(QStringLiteral("Update SP set LinkId = 0 where DocId = ? and LinkId = ?"),
-                       {kind.takesDocId, keys.spId});
+            cn.Execute(kReleaseTaken, {kind.takesDocId, keys.spId});
         cn.Execute(QStringLiteral("Delete from SPDet where SPId = ?"), {keys.spId});
         cn.Execute(QStringLiteral("Delete from SP where SPId = ?"), {keys.spId});
         // Opening stock rows keep their own ids in SPId: only the document's type goes.
