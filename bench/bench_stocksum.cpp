@@ -41,6 +41,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <random>
 #include <sqlite3.h>
 #include <string>
@@ -577,14 +578,16 @@ int main(int argc, char** argv)
     s.cnDataWork.Open(work);
 
     using namespace stocksum;
-    std::int64_t valKey = 0, movKey = 0;
+    // Each year keeps its own run keys, as each raw side does, so a run replaces only the rows
+    // of the same year's last run.
+    std::map<QString, std::int64_t> valKey, movKey;
     const Scope scope{s.intNewId, s.intOldId, 0, 1};
     auto valuation = [&](const QString& file) {
         bench::UseYear(file);
         ValChoice c;
         c.to = kTo;
         const std::vector<ValRow> rows = BuildValRows(lib::ReportYear(), s.cnMaster, scope, c);
-        valKey = WriteValRun(s.cnDataWork, valKey, rows);
+        valKey[file] = WriteValRun(s.cnDataWork, valKey[file], rows);
         double sum = 0;
         for (const ValRow& r : rows)
             sum += r.balQty * r.rate;
@@ -600,7 +603,7 @@ int main(int argc, char** argv)
         c.withRate = true;
         c.salesQty = true;
         const std::vector<MovRow> rows = BuildMovRows(lib::ReportYear(), s.cnMaster, scope, c);
-        movKey = WriteMovRun(s.cnDataWork, movKey, rows);
+        movKey[file] = WriteMovRun(s.cnDataWork, movKey[file], rows);
         double sum = 0;
         for (const MovRow& r : rows)
             sum += r.opQty + r.rctQty + r.isuQty + r.clStk + r.clStk * r.rate + r.salQty * r.salRate;
@@ -609,14 +612,14 @@ int main(int argc, char** argv)
     std::vector<std::int32_t> allGroups;
     for (int g = 1; g <= kSubGroups; ++g)
         allGroups.push_back(g);
-    std::int64_t gdnKey = 0, posKey = 0, bnkKey = 0, prftKey = 0;
+    std::map<QString, std::int64_t> gdnKey, posKey, bnkKey, prftKey;
     auto godownWise = [&](const QString& file) {
         bench::UseYear(file);
         GdnChoice c;
         c.from = kFrom;
         c.to = kTo;
         const std::vector<GdnRow> rows = BuildGdnRows(lib::ReportYear(), s.cnMaster, scope, c);
-        gdnKey = FillStkMntGdn(s.cnDataWork, gdnKey, rows);
+        gdnKey[file] = FillStkMntGdn(s.cnDataWork, gdnKey[file], rows);
         double sum = 0;
         for (const GdnRow& r : rows)
             sum += r.opQty + r.rctQty + r.isuQty + r.clStk;
@@ -628,7 +631,7 @@ int main(int argc, char** argv)
         c.date = kTo;
         c.subGroups = allGroups;
         const std::vector<PosRow> rows = BuildPosRows(lib::ReportYear(), s.cnMaster, scope, c);
-        posKey = FillStkPos(s.cnDataWork, posKey, rows);
+        posKey[file] = FillStkPos(s.cnDataWork, posKey[file], rows);
         double sum = 0;
         for (const PosRow& r : rows)
             sum += r.balStk + r.minLevel + r.maxLevel + r.dificit + r.overStk;
@@ -643,7 +646,7 @@ int main(int argc, char** argv)
         c.withRate = true;
         c.margin = 10;
         const std::vector<MovRow> rows = BuildBnkRows(lib::ReportYear(), s.cnMaster, scope, c);
-        bnkKey = WriteMovRun(s.cnDataWork, bnkKey, rows);
+        bnkKey[file] = WriteMovRun(s.cnDataWork, bnkKey[file], rows);
         double sum = 0;
         for (const MovRow& r : rows)
             sum += r.opQty + r.rctQty + r.isuQty + r.clStk + r.rate;
@@ -656,9 +659,9 @@ int main(int argc, char** argv)
         c.to = kTo;
         c.subGroups = allGroups;
         const PrftPlan plan = PlanPrftRun(lib::ReportYear(), s.cnMaster, {s.intNewId, s.intOldId, 0, 0}, c);
-        prftKey = WritePrftRun(s.cnDataWork, lib::ReportYear().Path(), s.cnMaster.Path(), prftKey, plan);
+        prftKey[file] = WritePrftRun(s.cnDataWork, lib::ReportYear().Path(), s.cnMaster.Path(), prftKey[file], plan);
         auto rs = s.cnDataWork.OpenRecordset(
-            QStringLiteral("Select Sum(Profit) from PrdPrft where PrdPrftId = ? And DocType <> 'OPST'"), {qlonglong(prftKey)});
+            QStringLiteral("Select Sum(Profit) from PrdPrft where PrdPrftId = ? And DocType <> 'OPST'"), {qlonglong(prftKey[file])});
         return rs[0].toDouble();
     };
     const std::string in = s.strInDocIds.toStdString(), out = s.strOutDocIds.toStdString(),
