@@ -316,8 +316,9 @@ TEST_F(TransferDocs, APrefixIsBoundByteForByteAndASourceYearWithoutAColumnIsRefu
 }
 
 // A document is there already when the year holds one of its type and number with its prefix
-// in any case and blanks around it, whether the year held it before the run or the run has
-// just copied it; another type, number or prefix is copied.
+// in any case and blanks around it, whether the year held it before the run or (for vouchers,
+// which the source may hold twice) the run has just copied it; another type, number or prefix
+// is copied.
 TEST_F(TransferDocs, ADocumentOfTheSameTypeNumberAndPrefixIsCopiedOnceWhereverItCameFrom)
 {
     Sale93();
@@ -328,16 +329,11 @@ TEST_F(TransferDocs, ADocumentOfTheSameTypeNumberAndPrefixIsCopiedOnceWhereverIt
     ASSERT_EQ(Count(QStringLiteral("SP")), 1);
     ASSERT_EQ(Count(QStringLiteral("File1")), 2);
 
-    struct Doc {
-        const char* pref;
-        int docNo;
-        bool copied;
-    };
-    // In the source's order: each is looked for after the ones before it were copied.
-    const std::vector<Doc> sales = {{" r ", 7, false}, {"R", 8, true}, {"r", 8, false}, {"RX", 7, true}};
-    for (std::size_t i = 0; i < sales.size(); ++i)
-        SourceDoc(int(i) + 2, 93, QLatin1String(sales[i].pref), sales[i].docNo, QStringLiteral("2025-05-07"), 40,
-                  {{8, 1, 30}});
+    // The sale the year has, its prefix now in another case and spacing; another number; another
+    // prefix.
+    srcYear(QStringLiteral("update SP set DocPref = ' r ' where SPId = 1"));
+    SourceDoc(2, 93, QStringLiteral("R"), 8, QStringLiteral("2025-05-07"), 40, {{8, 1, 30}});
+    SourceDoc(3, 93, QStringLiteral("RX"), 7, QStringLiteral("2025-05-07"), 40, {{8, 1, 30}});
     struct Voucher {
         const char* docId;
         const char* pref;

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using datatransfer::RunTransfer;
@@ -171,7 +172,8 @@ TEST_F(TransferMasters, AFailedProductGivesItsKeysToTheNextAndCodesAreMatchedInA
     for (const char* line : {"Product \"ALPHA\" added without its code \"p500\": \"PARACET 500\" has it",
                              "Not merged: Product \"BETA\": refused by the test",
                              "Product \"DELTA\" added without its code \"ZZ9\": \"OLD\" has it", "Products Merged : 4"})
-        EXPECT_TRUE(log.contains(QLatin1String(line))) << line << "\n" << log.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(log.filter(QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(QLatin1String(line)))).size(), 1)
+            << line << "\n" << log.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(TransferMasters, TheImportCopiesSixMasterStepsWithItsOwnDifferences)
