@@ -1,5 +1,6 @@
 #include "datatransfer/TransferDocWork.h"
 #include "datatransfer/TransferDocs.h"
+#include "datatransfer/TransferTables.h"
 
 #include "lib/LibFun01.h"
 #include "lib/UnitCnv.h"
@@ -33,6 +34,47 @@ QString SourceRows::Text(const char* column) const
 {
     const db::Value& v = (*this)[column];
     return v.isNull() ? QString() : v.toString();
+}
+
+PresentDocs::PresentDocs(DocWork& w, const char* table, const char* key, const char* prefix, bool textIds)
+    : textIds_(textIds)
+{
+    // As "DocId = ? And DocNo = ? And UPPER(TRIM(prefix)) = UPPER(TRIM(?))" with an integer
+    // number (and an integer type, or a text one for File1) finds them: a row whose values
+    // could never equal those is left out.
+    auto rs = w.cn.OpenRecordset(QStringLiteral("Select %1, DocId, DocNo, UPPER(TRIM(%2)) from %3 where NewId = ? And "
+                                                "OldId = ? order by %1")
+                                     .arg(QLatin1String(key), QLatin1String(prefix), QLatin1String(table)),
+                                 {w.s.intNewId, w.s.intOldId});
+    const auto wantedId = textIds ? db::Value::Type::Text : db::Value::Type::Integer;
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        if (rs[1].type() != wantedId || rs[2].type() != db::Value::Type::Integer || rs[3].isNull())
+            continue;
+        Add(rs[1], rs[2].toInt(), rs[3].toString(), rs[0].toInt());
+    }
+}
+
+QString PresentDocs::Key(const db::Value& docId, std::int64_t docNo, const QString& prefixKey) const
+{
+    const QString id = textIds_ ? AsciiUpper(docId.toString()) : QString::number(docId.toInt());
+    return id + QChar(0x1f) + QString::number(docNo) + QChar(0x1f) + prefixKey;
+}
+
+std::int64_t PresentDocs::Find(const db::Value& docId, std::int64_t docNo, const QString& prefixKey) const
+{
+    return keys_.value(Key(docId, docNo, prefixKey), 0);
+}
+
+void PresentDocs::Add(const db::Value& docId, std::int64_t docNo, const QString& prefixKey, std::int64_t key)
+{
+    const QString k = Key(docId, docNo, prefixKey);
+    if (!keys_.contains(k))
+        keys_.insert(k, key);
+}
+
+QString PrefixKeySql(const char* prefix)
+{
+    return QStringLiteral("UPPER(TRIM(IFNULL(%1, '')))").arg(QLatin1String(prefix));
 }
 
 QString DocName(const QString& pref, std::int64_t docNo, const QDate& date)

@@ -116,6 +116,31 @@ private:
     std::unique_ptr<lib::BatchBook> book_;
 };
 
+// The documents of the open year by their identity (type, number, and prefix trimmed and
+// upper-cased as UPPER(TRIM()) makes it), read once a routine, so that a source document is
+// looked up in memory rather than by a query of its own; the routine adds what it writes. A
+// document of the same identity found twice counts by its first key.
+class PresentDocs {
+public:
+    // table: SP, SF1 or File1 of the open year, of the open company and year; textIds: its
+    // DocId is text (File1) and compared as the column's NOCASE collation compares it.
+    PresentDocs(DocWork& w, const char* table, const char* key, const char* prefix, bool textIds = false);
+    // The key of the open year's document of that type, number and prefix key (the prefix as
+    // UPPER(TRIM()) gives it); 0 when none.
+    std::int64_t Find(const db::Value& docId, std::int64_t docNo, const QString& prefixKey) const;
+    // A document the routine wrote.
+    void Add(const db::Value& docId, std::int64_t docNo, const QString& prefixKey, std::int64_t key);
+
+private:
+    QString Key(const db::Value& docId, std::int64_t docNo, const QString& prefixKey) const;
+    bool textIds_;
+    QHash<QString, std::int64_t> keys_;
+};
+
+// The SQL of a source prefix's key as PresentDocs compares it ("UPPER(TRIM(...))" of its
+// text, Null as "").
+QString PrefixKeySql(const char* prefix);
+
 // "R/7 of 06/05/2025".
 QString DocName(const QString& pref, std::int64_t docNo, const QDate& date);
 

@@ -20,9 +20,11 @@ QString FileInFolder(const QString& folder, const QString& name);
 lib::Refusal FileFault(const QString& path, const QString& use, const QString& fault);
 
 // Whether the file is there, whole, opens read-only and holds the tables with the columns
-// given; the refusal naming the file and the fault when not.
+// given; the refusal naming the file and the fault when not. wholePages: every page of the file
+// is checked too (a read of the whole file); without it a file cut short is still refused, as
+// the engine compares the size the file records with its length when it opens it.
 std::optional<lib::Refusal> CheckFile(const QString& path, const std::vector<std::pair<QString, QStringList>>& tables,
-                                      const QString& use);
+                                      const QString& use, bool wholePages = true);
 
 // After a commit that changed the company's masters: the shared lists read again and the year
 // file's copies of the accounts and products brought up to date.

@@ -5,19 +5,11 @@
 
 #include "lib/AppState.h"
 
+#include <optional>
+
 namespace datatransfer {
 
 namespace {
-
-// Inserts a row of the open company's master file under the table's next key; returns it.
-std::int64_t InsertNext(TransferRun& run, std::int64_t key, const QString& table, const QString& keyColumn,
-                        QStringList columns, db::Params values)
-{
-    columns.prepend(keyColumn);
-    values.insert(values.begin(), key);
-    InsertMasterRow(run.cnTarget, table, columns, values);
-    return key;
-}
 
 struct SourceRow {
     const QStringList& columns;
@@ -35,20 +27,29 @@ std::int64_t TransferRun::ImpPrdMainGroup(std::int64_t srcId)
 {
     if (srcId <= 0)
         return 0;
-    auto rs = cnSrcMaster.OpenRecordset(
-        QStringLiteral("select PrdGrpMnName, PrdGrpMnCode from PrdGrpMn where PrdGrpMnId = ?"), {srcId});
-    if (rs.EOF_())
+    // The source's main group, read once a routine (the source does not change meanwhile).
+    std::optional<std::pair<QString, QString>> source;
+    if (d->inRoutine && d->sourceMains.contains(srcId)) {
+        source = d->sourceMains.value(srcId);
+    } else {
+        auto rs = cnSrcMaster.OpenRecordset(
+            QStringLiteral("select PrdGrpMnName, PrdGrpMnCode from PrdGrpMn where PrdGrpMnId = ?"), {srcId});
+        if (!rs.EOF_())
+            source = std::pair{rs[0].toString(), rs[1].toString()};
+        rs.Close();
+        if (d->inRoutine && source)
+            d->sourceMains.insert(srcId, *source);
+    }
+    if (!source)
         return 0;
-    const QString name = rs[0].toString();
-    const QString code = rs[1].toString();
-    rs.Close();
+    const auto& [name, code] = *source;
     const NamedTable& t = NamedTableOf(QStringLiteral("PrdGrpMn"));
     if (const std::int64_t found = TargetKey(t.table, name))
         return found;
-    const std::int64_t id = InsertNext(*this, d->nextKey(*this, t.table, t.key), t.table, t.key,
-                                       {QStringLiteral("NewId"), QStringLiteral("PrdGrpMnName"),
-                                        QStringLiteral("PrdGrpMnCode"), QStringLiteral("PrdGrpMnRmk")},
-                                       {App::state().intNewId, name, code, QString()});
+    const std::int64_t id = d->nextKey(*this, t.table, t.key);
+    cnTarget.Execute(insertSql(t.table, {t.key, QStringLiteral("NewId"), QStringLiteral("PrdGrpMnName"),
+                                         QStringLiteral("PrdGrpMnCode"), QStringLiteral("PrdGrpMnRmk")}),
+                     {id, App::state().intNewId, name, code, QString()});
     d->added(*this, t, name, id);
     ++productCounts[0];
     return id;
@@ -58,26 +59,33 @@ std::int64_t TransferRun::ImpPrdSubGroup(std::int64_t srcId)
 {
     if (srcId <= 0)
         return 0;
-    auto rs = cnSrcMaster.OpenRecordset(
-        QStringLiteral("select PrdGrpName, PrdGrpMnId, PrdGrpCode, PrdGrpRmk from PrdGrpMst where PrdGrpId = ?"), {srcId});
-    if (rs.EOF_())
+    // The source's sub group, read once a routine (the source does not change meanwhile).
+    Impl::SourceGroup g;
+    if (d->inRoutine && d->sourceGroups.contains(srcId)) {
+        g = d->sourceGroups.value(srcId);
+    } else {
+        auto rs = cnSrcMaster.OpenRecordset(
+            QStringLiteral("select PrdGrpName, PrdGrpMnId, PrdGrpCode, PrdGrpRmk from PrdGrpMst where PrdGrpId = ?"), {srcId});
+        if (!rs.EOF_())
+            g = {true, rs[0].toString(), rs[2].toString(), rs[3].toString(), rs[1].toInt()};
+        rs.Close();
+        if (d->inRoutine)
+            d->sourceGroups.insert(srcId, g);
+    }
+    if (!g.found)
         return 0;
-    const QString name = rs[0].toString();
-    const std::int64_t srcMain = rs[1].toInt();
-    const QString code = rs[2].toString();
-    const QString remark = rs[3].toString();
-    rs.Close();
+    const QString& name = g.name;
     const NamedTable& t = NamedTableOf(QStringLiteral("PrdGrpMst"));
     if (const std::int64_t found = TargetKey(t.table, name))
         return found;   // reused whatever main group it has
-    const std::int64_t main = ImpPrdMainGroup(srcMain);
+    const std::int64_t main = ImpPrdMainGroup(g.main);
     if (progress2)
         progress2(1, variant == TransferVariant::Merge ? 12 : 10, true);
-    const std::int64_t id = InsertNext(*this, d->nextKey(*this, t.table, t.key), t.table, t.key,
-                                       {QStringLiteral("NewId"), QStringLiteral("PrdGrpName"),
-                                        QStringLiteral("PrdGrpMnId"), QStringLiteral("PrdGrpCode"),
-                                        QStringLiteral("PrdGrpRmk")},
-                                       {App::state().intNewId, name, main, code, remark});
+    const std::int64_t id = d->nextKey(*this, t.table, t.key);
+    cnTarget.Execute(insertSql(t.table, {t.key, QStringLiteral("NewId"), QStringLiteral("PrdGrpName"),
+                                         QStringLiteral("PrdGrpMnId"), QStringLiteral("PrdGrpCode"),
+                                         QStringLiteral("PrdGrpRmk")}),
+                     {id, App::state().intNewId, name, main, g.code, g.remark});
     d->added(*this, t, name, id);
     ++productCounts[1];
     return id;
@@ -96,8 +104,8 @@ std::int64_t TransferRun::ImpPrdPart(std::int64_t srcId, int part)
     rs.Close();
     if (const std::int64_t found = TargetKey(t.table, name))
         return found;
-    const std::int64_t id = InsertNext(*this, d->nextKey(*this, t.table, t.key), t.table, t.key,
-                                       {t.name, QStringLiteral("NewId")}, {name, App::state().intNewId});
+    const std::int64_t id = d->nextKey(*this, t.table, t.key);
+    cnTarget.Execute(insertSql(t.table, {t.key, t.name, QStringLiteral("NewId")}), {id, name, App::state().intNewId});
     d->added(*this, t, name, id);
     ++productCounts[std::size_t(1 + part)];
     return id;
@@ -107,32 +115,54 @@ void TransferRun::ImpProduct()
 {
     const bool merge = variant == TransferVariant::Merge;
     const int bar2Max = merge ? 12 : 10;
+    const Impl::Routine keys(*d);
     if (status)
         status(QStringLiteral("Product Master"));
     productCounts = {};
     lngMrgCount = 0;
     if (progress1)
         progress1(0, 0);
-    auto rs = cnSrcMaster.OpenRecordset(QStringLiteral("select * from PrdMst where NewId = ? order by PrdId"), {intSrcCompId});
-    const QStringList columns = rs.FieldNames();
-    const auto rows = rs.ReadAll();
+    // The names first: a product the open company has is passed over without reading its row.
+    auto rs = cnSrcMaster.OpenRecordset(QStringLiteral("select PrdId, PrdName from PrdMst where NewId = ? order by PrdId"),
+                                        {intSrcCompId});
+    const auto names = rs.ReadAll();
     rs.Close();
-    if (progress1 && !rows.empty())
-        progress1(0, int(rows.size()));
+    if (progress1 && !names.empty())
+        progress1(0, int(names.size()));
     if (progress2)
         progress2(0, bar2Max, true);
 
+    // The whole rows of the products the open company lacked when the step began.
+    QStringList columns;
+    QHash<std::int64_t, std::vector<db::Value>> wanted;
+    {
+        QSet<std::int64_t> missing;
+        for (const auto& n : names)
+            if (TargetKey(QStringLiteral("PrdMst"), n[1].toString()) == 0)
+                missing.insert(n[0].toInt());
+        if (!missing.isEmpty()) {
+            auto full = cnSrcMaster.OpenRecordset(QStringLiteral("select * from PrdMst where NewId = ? order by PrdId"),
+                                                  {intSrcCompId});
+            columns = full.FieldNames();
+            const int at = ColumnIndex(columns, QStringLiteral("PrdId"));
+            for (; !full.EOF_(); full.MoveNext())
+                if (missing.contains(full.Field(at).toInt()))
+                    wanted.insert(full.Field(at).toInt(), full.Row());
+        }
+    }
+
     int done = 0;
-    for (const auto& row : rows) {
-        const SourceRow f{columns, row};
-        const QString name = f["PrdName"].toString();
+    for (const auto& n : names) {
+        const QString name = n[1].toString();
         if (TargetKey(QStringLiteral("PrdMst"), name) == 0) {
             if (progress2)
                 progress2(0, bar2Max, true);
-            inSavepoint(QStringLiteral("Product \"%1\"").arg(name), [&] { addProduct(row, columns); });
+            const auto row = wanted.constFind(n[0].toInt());
+            if (row != wanted.cend())
+                writeRow(QStringLiteral("Product \"%1\"").arg(name), [&] { addProduct(*row, columns); });
         }
         if (progress1)
-            progress1(++done, int(rows.size()));
+            progress1(++done, int(names.size()));
     }
     if (progress2)
         progress2(0, bar2Max, false);
@@ -171,27 +201,26 @@ void TransferRun::addProduct(const std::vector<db::Value>& row, const QStringLis
 
     QString code = f["PrdCode"].toString();
     if (!code.trimmed().isEmpty()) {
-        auto used = cnTarget.OpenRecordset(
-            QStringLiteral("select PrdName from Mst.PrdMst where NewId = ? and PrdCode = ? limit 1"), {s.intNewId, code});
-        if (!used.EOF_()) {
+        if (const auto holder = codeHolder(QStringLiteral("PrdMst"), QStringLiteral("PrdCode"), code)) {
             log << QStringLiteral("Product \"%1\" added without its code \"%2\": \"%3\" has it")
-                       .arg(name, code, used[0].toString());
+                       .arg(name, code, *holder);
             code.clear();
         }
     }
 
     const NamedTable& t = NamedTableOf(QStringLiteral("PrdMst"));
-    const std::int64_t prdId = InsertNext(
-        *this, d->nextKey(*this, t.table, t.key), t.table, t.key,
-        QString::fromLatin1("NewId,PrdName,PrdSpec,PrdCode,PrdType,PrdGrpId,PrdUnit1Id,PrdUnit1Id2,PrdUnit1Id3,"
-                            "PrdMinLevel,PrdMaxLevel,PrdReOrd,PrdTerifCls,PrdIdMark,PrdChaptHead,PrdNoCtrl,PrdExt1,"
-                            "PrdExt2,PrdId1,PrdId2,PrdId3,PrdId4,PrdId5")
-            .split(QLatin1Char(',')),
-        {s.intNewId, name, f["PrdSpec"].toString(), code, f["PrdType"].toString(), group, unit1, unit2, unit3,
+    static const QStringList added = QString::fromLatin1(
+        "PrdId,NewId,PrdName,PrdSpec,PrdCode,PrdType,PrdGrpId,PrdUnit1Id,PrdUnit1Id2,PrdUnit1Id3,PrdMinLevel,PrdMaxLevel,"
+        "PrdReOrd,PrdTerifCls,PrdIdMark,PrdChaptHead,PrdNoCtrl,PrdExt1,PrdExt2,PrdId1,PrdId2,PrdId3,PrdId4,PrdId5")
+        .split(QLatin1Char(','));
+    const std::int64_t prdId = d->nextKey(*this, t.table, t.key);
+    cnTarget.Execute(insertSql(t.table, added),
+        {prdId, s.intNewId, name, f["PrdSpec"].toString(), code, f["PrdType"].toString(), group, unit1, unit2, unit3,
          f["PrdMinLevel"], f["PrdMaxLevel"], f["PrdReOrd"], f["PrdTerifCls"].toString(), f["PrdIdMark"].toString(),
          f["PrdChaptHead"].toString(), f["PrdNoCtrl"].toString(), f["PrdExt1"].toString(), f["PrdExt2"].toString(),
          parts[0], parts[1], parts[2], parts[3], parts[4]});
     d->added(*this, t, name, prdId);
+    codeAdded(t.table, code, name);
     productChildren(f["PrdId"].toInt(), prdId);
     ++lngMrgCount;
 }
@@ -202,49 +231,75 @@ void TransferRun::productChildren(std::int64_t srcPrdId, std::int64_t newPrdId)
     const bool merge = variant == TransferVariant::Merge;
     const int bar2Max = merge ? 12 : 10;
     int step = 7;
-    auto each = [&](const char* table, const char* key, const std::function<std::pair<QStringList, db::Params>(const SourceRow&)>& make) {
-        auto rs = cnSrcMaster.OpenRecordset(QStringLiteral("select * from %1 where PrdId = ? order by %2").arg(QLatin1String(table), QLatin1String(key)),
-                                            {srcPrdId});
-        const QStringList columns = rs.FieldNames();
-        const auto rows = rs.ReadAll();
-        rs.Close();
-        for (const auto& row : rows) {
-            auto [cols, values] = make(SourceRow{columns, row});
-            cols.prepend(QStringLiteral("PrdId"));
-            values.insert(values.begin(), newPrdId);
-            InsertNext(*this, d->nextKey(*this, QLatin1String(table), QLatin1String(key)), QLatin1String(table),
-                       QLatin1String(key), cols, values);
+    // cols: the columns make gives values of, after the key and PrdId.
+    auto each = [&](const char* table, const char* key, const QStringList& cols,
+                    const std::function<db::Params(const SourceRow&)>& make) {
+        const QString name = QLatin1String(table);
+        // Within a routine the source table is read once, by product, at the first product
+        // that wants it; a product called for bare reads its own rows.
+        QStringList columns;
+        std::vector<std::vector<db::Value>> own;
+        const std::vector<std::vector<db::Value>>* rows = &own;
+        if (d->inRoutine) {
+            auto it = d->children.find(name);
+            if (it == d->children.end()) {
+                Impl::ChildRows read;
+                auto rs = cnSrcMaster.OpenRecordset(QStringLiteral("select * from %1 order by %2").arg(name, QLatin1String(key)));
+                read.columns = rs.FieldNames();
+                const int at = ColumnIndex(read.columns, QStringLiteral("PrdId"));
+                for (; !rs.EOF_(); rs.MoveNext()) {
+                    const db::Value& prd = rs.Field(at);
+                    if (prd.type() == db::Value::Type::Integer)
+                        read.byProduct[prd.toInt()].push_back(rs.Row());
+                }
+                it = d->children.emplace(name, std::move(read)).first;
+            }
+            columns = it->second.columns;
+            const auto found = it->second.byProduct.constFind(srcPrdId);
+            rows = found == it->second.byProduct.cend() ? &own : &found.value();
+        } else {
+            auto rs = cnSrcMaster.OpenRecordset(QStringLiteral("select * from %1 where PrdId = ? order by %2").arg(name, QLatin1String(key)),
+                                                {srcPrdId});
+            columns = rs.FieldNames();
+            own = rs.ReadAll();
+        }
+        if (!rows->empty()) {
+            const QString& sql = insertSql(name, QStringList{QLatin1String(key), QStringLiteral("PrdId")} + cols);
+            for (const auto& row : *rows) {
+                db::Params values = make(SourceRow{columns, row});
+                values.insert(values.begin(), {d->nextKey(*this, name, QLatin1String(key)), newPrdId});
+                cnTarget.Execute(sql, values);
+            }
         }
         if (progress2)
             progress2(++step, bar2Max, true);
     };
     const QString units = QStringLiteral("UnitMst");
     const QString accounts = QStringLiteral("ActMst");
-    each("PrdSource", "PrdSourceId", [&](const SourceRow& r) {
-        return std::pair{QStringList{QStringLiteral("PrdSourceDt"), QStringLiteral("ActId"), QStringLiteral("SupplCode")},
-                         db::Params{r["PrdSourceDt"], Translate(accounts, r["ActId"]), r["SupplCode"].toString()}};
+    auto L = [](const char* columns) { return QString::fromLatin1(columns).split(QLatin1Char(',')); };
+    static const QStringList sourceCols = L("PrdSourceDt,ActId,SupplCode");
+    static const QStringList rateCols = L("NewId,RateType,UnitId,RateDate,ActId,PurRate,SalRate");
+    static const QStringList fieldCols = L("PrdFldId,PrdFldVal");
+    static const QStringList godownCols = L("NewId,LocId,GdnId,UnitId,RateDate,PurRate,SalRate,PrdGdnExt");
+    static const QStringList cnvCols = L("NewId,FrUnitId,Factor,ToUnitId");
+    each("PrdSource", "PrdSourceId", sourceCols, [&](const SourceRow& r) {
+        return db::Params{r["PrdSourceDt"], Translate(accounts, r["ActId"]), r["SupplCode"].toString()};
     });
-    each("PrtyWRate", "PrtyWRateId", [&](const SourceRow& r) {
-        return std::pair{QString::fromLatin1("NewId,RateType,UnitId,RateDate,ActId,PurRate,SalRate").split(QLatin1Char(',')),
-                         db::Params{s.intNewId, r["RateType"].toString(),
-                                    merge ? Translate(units, r["UnitId"]) : std::int64_t(0), r["RateDate"],
-                                    Translate(accounts, r["ActId"]), r["PurRate"], r["SalRate"]}};
+    each("PrtyWRate", "PrtyWRateId", rateCols, [&](const SourceRow& r) {
+        return db::Params{s.intNewId, r["RateType"].toString(), merge ? Translate(units, r["UnitId"]) : std::int64_t(0),
+                          r["RateDate"], Translate(accounts, r["ActId"]), r["PurRate"], r["SalRate"]};
     });
-    each("PrdDetFld", "PrdDetFldId", [&](const SourceRow& r) {
-        return std::pair{QStringList{QStringLiteral("PrdFldId"), QStringLiteral("PrdFldVal")},
-                         db::Params{Translate(QStringLiteral("PrdFld"), r["PrdFldId"]), r["PrdFldVal"].toString()}};
+    each("PrdDetFld", "PrdDetFldId", fieldCols, [&](const SourceRow& r) {
+        return db::Params{Translate(QStringLiteral("PrdFld"), r["PrdFldId"]), r["PrdFldVal"].toString()};
     });
     if (!merge)
         return;
-    each("PrdGdnRate", "PGRId", [&](const SourceRow& r) {
-        return std::pair{
-            QString::fromLatin1("NewId,LocId,GdnId,UnitId,RateDate,PurRate,SalRate,PrdGdnExt").split(QLatin1Char(',')),
-            db::Params{s.intNewId, s.intLocId, Translate(QStringLiteral("GdnMst"), r["GdnId"]), Translate(units, r["UnitId"]),
-                       r["RateDate"], r["PurRate"], r["SalRate"], QString()}};
+    each("PrdGdnRate", "PGRId", godownCols, [&](const SourceRow& r) {
+        return db::Params{s.intNewId, s.intLocId, Translate(QStringLiteral("GdnMst"), r["GdnId"]), Translate(units, r["UnitId"]),
+                          r["RateDate"], r["PurRate"], r["SalRate"], QString()};
     });
-    each("UnitCnv", "UnitCnvId", [&](const SourceRow& r) {
-        return std::pair{QString::fromLatin1("NewId,FrUnitId,Factor,ToUnitId").split(QLatin1Char(',')),
-                         db::Params{s.intNewId, Translate(units, r["FrUnitId"]), r["Factor"], Translate(units, r["ToUnitId"])}};
+    each("UnitCnv", "UnitCnvId", cnvCols, [&](const SourceRow& r) {
+        return db::Params{s.intNewId, Translate(units, r["FrUnitId"]), r["Factor"], Translate(units, r["ToUnitId"])};
     });
 }
 

@@ -85,13 +85,18 @@ std::int64_t TransferRun::Translate(const QString& table, const db::Value& srcKe
 void TransferRun::Impl::added(TransferRun& run, const NamedTable& t, const QString& name, std::int64_t key)
 {
     targetIndex(run, t).insert(NameKey(name), key);
+    ++run.masterRowsAdded;
 }
 
-bool TransferRun::inSavepoint(const QString& what, const std::function<void()>& write)
+bool TransferRun::writeRow(const QString& what, const std::function<void()>& write, bool savepoint)
 {
     const long count = lngMrgCount;
     const auto counts = productCounts;
     try {
+        if (!savepoint) {
+            write();
+            return true;
+        }
         db::Transaction sp(cnTarget);
         write();
         sp.Commit();
@@ -99,12 +104,64 @@ bool TransferRun::inSavepoint(const QString& what, const std::function<void()>& 
     } catch (const db::DbError& e) {
         lngMrgCount = count;
         productCounts = counts;
-        // What was added in memory may have been rolled back with the savepoint.
-        d->targetKeys.clear();
+        // What was added in memory may have been rolled back with the row.
+        d->Forget();
         log << QStringLiteral("Not merged: %1: %2").arg(what, e.description());
         ++refused;
         return false;
     }
+}
+
+const QString& TransferRun::insertSql(const QString& table, const QStringList& columns)
+{
+    auto& [built, sql] = d->inserts[table];
+    if (sql.isEmpty() || built != columns) {
+        built = columns;
+        sql = MasterInsertSql(table, columns);
+    }
+    return sql;
+}
+
+std::optional<QString> TransferRun::codeHolder(const QString& table, const QString& codeColumn, const QString& code)
+{
+    const NamedTable& t = NamedTableOf(table);
+    if (!d->inRoutine) {
+        auto used = cnTarget.OpenRecordset(QStringLiteral("select %1 from Mst.%2 where %3 = ? and %4 = ? limit 1")
+                                               .arg(t.name, t.table, t.company, codeColumn),
+                                           {App::state().intNewId, code});
+        if (used.EOF_())
+            return std::nullopt;
+        return used[0].toString();
+    }
+    auto it = d->usedCodes.find(t.table);
+    if (it == d->usedCodes.end()) {
+        // Read once a routine; of several rows holding a code, the one of least key is named.
+        QHash<QString, QString> codes;
+        auto rs = cnTarget.OpenRecordset(QStringLiteral("select %1, %2 from Mst.%3 where %4 = ? order by %5")
+                                             .arg(codeColumn, t.name, t.table, t.company, t.key),
+                                         {App::state().intNewId});
+        for (; !rs.EOF_(); rs.MoveNext())
+            if (rs[0].type() == db::Value::Type::Text) {
+                const QString k = AsciiUpper(rs[0].toString());
+                if (!codes.contains(k))
+                    codes.insert(k, rs[1].toString());
+            }
+        it = d->usedCodes.emplace(t.table, std::move(codes)).first;
+    }
+    const auto found = it->second.constFind(AsciiUpper(code));
+    if (found == it->second.cend())
+        return std::nullopt;
+    return *found;
+}
+
+void TransferRun::codeAdded(const QString& table, const QString& code, const QString& name)
+{
+    const auto it = d->usedCodes.find(NamedTableOf(table).table);
+    if (it == d->usedCodes.end())
+        return;
+    const QString k = AsciiUpper(code);
+    if (!it->second.contains(k))
+        it->second.insert(k, name);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -115,6 +172,7 @@ void TransferRun::mergeTable(const QString& routine)
     const MasterTable& m = MasterTableOf(routine);
     const NamedTable& t = NamedTableOf(m.table);
     const lib::AppState& s = App::state();
+    const Impl::Routine keys(*d);
     if (!m.status.isEmpty() && status)
         status(m.status);
     lngMrgCount = 0;
@@ -135,54 +193,60 @@ void TransferRun::mergeTable(const QString& routine)
     if (progress1 && !rows.empty())
         progress1(0, int(rows.size()));
 
+    // The columns of an added row, the same for every row, and where the source has them.
+    QStringList cols{t.key};
+    if (!t.company.isEmpty())
+        cols << t.company;
+    std::vector<int> copied, unchanged, refs;
+    for (const QString& c : m.copied) {
+        cols << c;
+        copied.push_back(ColumnIndex(columns, c));
+    }
+    for (const QString& c : m.unchanged) {
+        cols << c;
+        unchanged.push_back(ColumnIndex(columns, c));
+    }
+    for (const MasterRef& r : m.refs) {
+        cols << r.column;
+        refs.push_back(ColumnIndex(columns, r.column));
+    }
+    cols << m.emptyText << m.zero;
+    if (m.oldId)
+        cols << QStringLiteral("OldId");
+    if (m.user)
+        cols << QStringLiteral("UserId");
+    const QString insert = MasterInsertSql(t.table, cols);
+    const int nameAt = ColumnIndex(columns, t.name);
+
     int done = 0;
     for (const auto& row : rows) {
-        auto field = [&](const QString& c) -> db::Value {
-            const int i = ColumnIndex(columns, c);
-            return i < 0 ? db::Value() : row[std::size_t(i)];
-        };
-        const QString name = field(t.name).toString();
+        auto field = [&](int i) -> db::Value { return i < 0 ? db::Value() : row[std::size_t(i)]; };
+        const QString name = field(nameAt).toString();
         if (TargetKey(t.table, name) == 0) {
-            inSavepoint(QStringLiteral("%1 \"%2\"").arg(m.table, name), [&] {
+            // One statement: the engine undoes it whole when it fails.
+            writeRow(QStringLiteral("%1 \"%2\"").arg(m.table, name), [&] {
                 const std::int64_t key = d->nextKey(*this, t.table, t.key, m.keyFloor);
-                QStringList cols{t.key};
                 db::Params values{key};
-                if (!t.company.isEmpty()) {
-                    cols << t.company;
+                if (!t.company.isEmpty())
                     values.push_back(s.intNewId);
-                }
-                for (const QString& c : m.copied) {
-                    cols << c;
-                    values.push_back(field(c).toString());
-                }
-                for (const QString& c : m.unchanged) {
-                    cols << c;
-                    values.push_back(field(c));
-                }
-                for (const MasterRef& r : m.refs) {
-                    cols << r.column;
-                    values.push_back(Translate(r.table, field(r.column)));
-                }
-                for (const QString& c : m.emptyText) {
-                    cols << c;
+                for (const int i : copied)
+                    values.push_back(field(i).toString());
+                for (const int i : unchanged)
+                    values.push_back(field(i));
+                for (std::size_t r = 0; r < m.refs.size(); ++r)
+                    values.push_back(Translate(m.refs[r].table, field(refs[r])));
+                for (qsizetype i = 0; i < m.emptyText.size(); ++i)
                     values.push_back(QString());
-                }
-                for (const QString& c : m.zero) {
-                    cols << c;
+                for (qsizetype i = 0; i < m.zero.size(); ++i)
                     values.push_back(0);
-                }
-                if (m.oldId) {
-                    cols << QStringLiteral("OldId");
+                if (m.oldId)
                     values.push_back(s.intOldId);
-                }
-                if (m.user) {
-                    cols << QStringLiteral("UserId");
+                if (m.user)
                     values.push_back(s.intUserId);
-                }
-                InsertMasterRow(cnTarget, t.table, cols, values);
+                cnTarget.Execute(insert, values);
                 d->added(*this, t, name, key);
                 ++lngMrgCount;
-            });
+            }, false);
         }
         if (progress1)
             progress1(++done, int(rows.size()));
@@ -212,6 +276,7 @@ void TransferRun::ImpAccount()
 {
     const lib::AppState& s = App::state();
     const bool merge = variant == TransferVariant::Merge;
+    const Impl::Routine keys(*d);
     if (status)
         status(QStringLiteral("Account Master"));
     lngMrgCount = 0;
@@ -225,6 +290,29 @@ void TransferRun::ImpAccount()
         progress1(0, int(rows.size()));
     const NamedTable& accounts = NamedTableOf(QStringLiteral("ActMst"));
 
+    // The accounts with a detail row, in the source and in the open company, read once: an
+    // account gets the source's row when it has none.
+    QSet<std::int64_t> sourceDetails, targetDetails;
+    if (merge) {
+        for (auto det = cnSrcMaster.OpenRecordset(QStringLiteral("select ActId from ActDet")); !det.EOF_(); det.MoveNext())
+            if (det[0].type() == db::Value::Type::Integer)
+                sourceDetails.insert(det[0].toInt());
+        for (auto det = cnTarget.OpenRecordset(QStringLiteral("select ActId from Mst.ActDet")); !det.EOF_(); det.MoveNext())
+            if (det[0].type() == db::Value::Type::Integer)
+                targetDetails.insert(det[0].toInt());
+    }
+    static const QStringList texts{
+        QStringLiteral("MName"), QStringLiteral("MSirName"), QStringLiteral("MAdd1"), QStringLiteral("MAdd2"),
+        QStringLiteral("MAdd3"), QStringLiteral("MCity"), QStringLiteral("MPin"), QStringLiteral("MState"),
+        QStringLiteral("MCountry"), QStringLiteral("MPhoneO"), QStringLiteral("MPhoneO1"),
+        QStringLiteral("MPhoneO2"), QStringLiteral("MPhoneO3"), QStringLiteral("MPhoneO4"),
+        QStringLiteral("MWLL"), QStringLiteral("MFax"), QStringLiteral("MPhoneR"), QStringLiteral("MMobile"),
+        QStringLiteral("MEmail"), QStringLiteral("MURL"), QStringLiteral("CSTNo"), QStringLiteral("BSTNo"),
+        QStringLiteral("ExRegNo"), QStringLiteral("EccNo"), QStringLiteral("ExRng"), QStringLiteral("ExCom"),
+        QStringLiteral("ExDiv"), QStringLiteral("MType")};
+    static const QStringList kept{QStringLiteral("MCityId"), QStringLiteral("MStateId"), QStringLiteral("MCountryId")};
+    const int idAt = ColumnIndex(columns, QStringLiteral("ActId"));
+
     int done = 0;
     for (const auto& row : rows) {
         auto field = [&](const char* c) -> db::Value {
@@ -232,18 +320,26 @@ void TransferRun::ImpAccount()
             return i < 0 ? db::Value() : row[std::size_t(i)];
         };
         const QString name = field("ActName").toString();
-        inSavepoint(QStringLiteral("Account \"%1\"").arg(name), [&] {
+        const db::Value srcId = idAt < 0 ? db::Value() : row[std::size_t(idAt)];
+        const bool add = TargetKey(accounts.table, name) == 0;
+        const bool sourceDetail = merge && srcId.type() == db::Value::Type::Integer && sourceDetails.contains(srcId.toInt());
+        // An account that is there and needs no detail row is left alone; one statement or two
+        // (the account and its detail row) are undone whole when one fails.
+        if (!add && (!sourceDetail || targetDetails.contains(TargetKey(accounts.table, name)))) {
+            if (progress1)
+                progress1(++done, int(rows.size()));
+            continue;
+        }
+        std::int64_t detailAdded = 0;
+        const bool written = writeRow(QStringLiteral("Account \"%1\"").arg(name), [&] {
             std::int64_t actId = TargetKey(accounts.table, name);
             if (actId == 0) {
                 actId = d->nextKey(*this, QStringLiteral("ActMst"), QStringLiteral("ActId"), 31);
                 QString code = field("ActUsrCode1").toString();
                 if (!code.trimmed().isEmpty()) {
-                    auto used = cnTarget.OpenRecordset(
-                        QStringLiteral("select ActName from Mst.ActMst where NewId = ? and ActUsrCode1 = ? limit 1"),
-                        {s.intNewId, code});
-                    if (!used.EOF_()) {
+                    if (const auto holder = codeHolder(accounts.table, QStringLiteral("ActUsrCode1"), code)) {
                         log << QStringLiteral("Account \"%1\" added without its code \"%2\": \"%3\" has it")
-                                   .arg(name, code, used[0].toString());
+                                   .arg(name, code, *holder);
                         code.clear();
                     }
                 }
@@ -255,27 +351,14 @@ void TransferRun::ImpAccount()
                                   code, field("ActUsrCode2"), field("Mstts"),
                                   merge ? db::Value(s.intUserId) : db::Value()});
                 d->added(*this, accounts, name, actId);
+                codeAdded(accounts.table, code, name);
                 ++lngMrgCount;
             }
-            if (!merge)
+            if (!sourceDetail || targetDetails.contains(actId))
                 return;
-            auto det = cnSrcMaster.OpenRecordset(QStringLiteral("select * from ActDet where ActId = ?"), {field("ActId")});
+            auto det = cnSrcMaster.OpenRecordset(QStringLiteral("select * from ActDet where ActId = ?"), {srcId});
             if (det.EOF_())
                 return;
-            auto has = cnTarget.OpenRecordset(QStringLiteral("select 1 from Mst.ActDet where ActId = ?"), {actId});
-            if (!has.EOF_())
-                return;
-            has.Close();
-            static const QStringList texts{
-                QStringLiteral("MName"), QStringLiteral("MSirName"), QStringLiteral("MAdd1"), QStringLiteral("MAdd2"),
-                QStringLiteral("MAdd3"), QStringLiteral("MCity"), QStringLiteral("MPin"), QStringLiteral("MState"),
-                QStringLiteral("MCountry"), QStringLiteral("MPhoneO"), QStringLiteral("MPhoneO1"),
-                QStringLiteral("MPhoneO2"), QStringLiteral("MPhoneO3"), QStringLiteral("MPhoneO4"),
-                QStringLiteral("MWLL"), QStringLiteral("MFax"), QStringLiteral("MPhoneR"), QStringLiteral("MMobile"),
-                QStringLiteral("MEmail"), QStringLiteral("MURL"), QStringLiteral("CSTNo"), QStringLiteral("BSTNo"),
-                QStringLiteral("ExRegNo"), QStringLiteral("EccNo"), QStringLiteral("ExRng"), QStringLiteral("ExCom"),
-                QStringLiteral("ExDiv"), QStringLiteral("MType")};
-            static const QStringList kept{QStringLiteral("MCityId"), QStringLiteral("MStateId"), QStringLiteral("MCountryId")};
             QStringList cols{QStringLiteral("ActId")};
             db::Params values{actId};
             for (const QString& c : texts) {
@@ -287,8 +370,12 @@ void TransferRun::ImpAccount()
                 values.push_back(det.HasField(c) ? det[c] : db::Value());
             }
             det.Close();
-            InsertMasterRow(cnTarget, QStringLiteral("ActDet"), cols, values);
-        });
+            cnTarget.Execute(insertSql(QStringLiteral("ActDet"), cols), values);
+            ++masterRowsAdded;
+            detailAdded = actId;
+        }, add && sourceDetail);
+        if (written && detailAdded)
+            targetDetails.insert(detailAdded);
         if (progress1)
             progress1(++done, int(rows.size()));
     }

@@ -25,6 +25,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace datatransfer {
 
@@ -103,6 +104,9 @@ public:
     long lngMrgCount = 0;
     QStringList log;             // the lines of KMerge.log / KImp.log
     int refused = 0;             // rows not written (each named in the log)
+    // Master rows the run wrote (a row rolled back afterwards included): with none, the year
+    // file's copies of the masters and the shared lists have nothing new to follow.
+    long masterRowsAdded = 0;
 
     // The window's status box, first progress bar (value, maximum) and second one (value,
     // maximum, shown).
@@ -168,8 +172,16 @@ private:
     void mergeTable(const QString& routine);
     void addProduct(const std::vector<db::Value>& row, const QStringList& columns);
     void productChildren(std::int64_t srcPrdId, std::int64_t newPrdId);
-    // Writes one row in a savepoint; false (the row named in the log) when it failed.
-    bool inSavepoint(const QString& what, const std::function<void()>& write);
+    // Writes one row, in a savepoint when it takes more than one statement (the engine undoes a
+    // single statement that fails whole); false (the row named in the log) when it failed.
+    bool writeRow(const QString& what, const std::function<void()>& write, bool savepoint = true);
+    // A row added to a master table: a SQL statement built once per table.
+    const QString& insertSql(const QString& table, const QStringList& columns);
+    // The name of the open company's row of the table (ActMst or PrdMst) whose code column
+    // holds the code, compared as the column compares it; none when no row has it.
+    std::optional<QString> codeHolder(const QString& table, const QString& codeColumn, const QString& code);
+    // A row the routine added with that code.
+    void codeAdded(const QString& table, const QString& code, const QString& name);
 };
 
 // What a whole run left.

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QSaveFile>
+#include <QSet>
 
 namespace datatransfer {
 
@@ -36,21 +37,28 @@ lib::Refusal FileFault(const QString& path, const QString& use, const QString& f
 }
 
 std::optional<lib::Refusal> CheckFile(const QString& path, const std::vector<std::pair<QString, QStringList>>& tables,
-                                      const QString& use)
+                                      const QString& use, bool wholePages)
 {
     if (!QFile::exists(path))
         return FileFault(path, use, QStringLiteral("it is missing"));
-    const db::FileCheck check = db::QuickCheck(path);
-    if (check.state != db::FileCheck::State::Sound)
-        return FileFault(path, use, check.finding);
+    if (wholePages) {
+        const db::FileCheck check = db::QuickCheck(path);
+        if (check.state != db::FileCheck::State::Sound)
+            return FileFault(path, use, check.finding);
+    }
     try {
         db::Connection cn;
         cn.OpenReadOnly(path);
         for (const auto& [table, columns] : tables) {
             if (!cn.TableExists(table))
                 return FileFault(path, use, QStringLiteral("it has no table %1").arg(table));
+            // The table's columns read once, compared case-blind.
+            QSet<QString> held;
+            for (auto rs = cn.OpenRecordset(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table}); !rs.EOF_();
+                 rs.MoveNext())
+                held.insert(rs[0].toString().toLower());
             for (const QString& c : columns)
-                if (!cn.ColumnExists(table, c))
+                if (!held.contains(c.toLower()))
                     return FileFault(path, use, QStringLiteral("its table %1 has no column %2").arg(table, c));
         }
     } catch (const db::DbError& e) {
@@ -109,7 +117,10 @@ lib::Result<> CheckSource(const TransferSource& source)
         const QString name = rs[0].toString();
         if (!sys::IsBareFileName(name))
             return FileFault(system, use, QStringLiteral("its year file \"%1\" is not a file of the folder").arg(name));
-        if (auto r = CheckFile(FileInFolder(source.folder, name), SourceYearColumns(), use))
+        // The year file, the largest of the source, is not read whole here: one cut short is
+        // refused as it opens, and damage inside it found while the documents are read ends
+        // the run, rolled back whole.
+        if (auto r = CheckFile(FileInFolder(source.folder, name), SourceYearColumns(), use, false))
             return *r;
     } catch (const db::DbError& e) {
         return FileFault(system, use, e.description());
@@ -128,6 +139,7 @@ lib::Result<TransferOutcome> RunTransfer(TransferVariant variant, const Transfer
     outcome.logPath = sys::InProgramFolder(texts.logFile);
 
     QStringList log;
+    bool mastersAdded = false;
     try {
         db::Connection srcSystem, srcMaster;
         srcSystem.OpenReadOnly(FileInFolder(source.folder, QStringLiteral("QNSYSDB.mdb")));
@@ -153,13 +165,16 @@ lib::Result<TransferOutcome> RunTransfer(TransferVariant variant, const Transfer
         if (choice.masters) {
             run.RunMasters();
             run.log << QString();
-            // The year file's copies of the accounts and products follow after the commit.
-            s.cnYear.Execute(QStringLiteral("update Mst.PrdUpd set PrdUpd1 = 1"));
+            // The year file's copies of the accounts and products follow after the commit (a
+            // run that added no master leaves them as they are).
+            if (run.masterRowsAdded > 0)
+                s.cnYear.Execute(QStringLiteral("update Mst.PrdUpd set PrdUpd1 = 1"));
         }
         run.MergeDocuments(choice.docs);
         tr.Commit();
         log = run.log;
         outcome.refused = run.refused;
+        mastersAdded = run.masterRowsAdded > 0;
     } catch (const db::DbError& e) {
         return lib::Refuse(QStringLiteral("(Merging documents) %1 %2 %3")
                                .arg(e.description())
@@ -178,7 +193,7 @@ lib::Result<TransferOutcome> RunTransfer(TransferVariant variant, const Transfer
         file.commit();
     }
 
-    if (choice.masters) {
+    if (choice.masters && mastersAdded) {
         FollowMasterChanges();
     }
     return outcome;

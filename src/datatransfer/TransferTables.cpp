@@ -108,14 +108,18 @@ std::vector<MasterTable> MakeMasterTables()
 
 } // namespace
 
-void InsertMasterRow(db::Connection& cn, const QString& table, const QStringList& columns, const db::Params& values)
+QString MasterInsertSql(const QString& table, const QStringList& columns)
 {
     QStringList marks;
     for (qsizetype i = 0; i < columns.size(); ++i)
         marks << QStringLiteral("?");
-    cn.Execute(QStringLiteral("insert into Mst.%1 (%2) values (%3)")
-                   .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-               values);
+    return QStringLiteral("insert into Mst.%1 (%2) values (%3)")
+        .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+}
+
+void InsertMasterRow(db::Connection& cn, const QString& table, const QStringList& columns, const db::Params& values)
+{
+    cn.Execute(MasterInsertSql(table, columns), values);
 }
 
 std::int64_t NextMasterKey(db::Connection& cn, const QString& table, const QString& key, std::int64_t floor)
@@ -123,6 +127,14 @@ std::int64_t NextMasterKey(db::Connection& cn, const QString& table, const QStri
     auto rs = cn.OpenRecordset(QStringLiteral("select max(%1) from Mst.%2").arg(key, table));
     const std::int64_t next = rs.EOF_() || rs[0].isNull() ? 1 : rs[0].toInt() + 1;
     return std::max(next, floor);
+}
+
+QString AsciiUpper(QString text)
+{
+    for (QChar& c : text)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 'a' + 'A');
+    return text;
 }
 
 int ColumnIndex(const QStringList& columns, const QString& name)

@@ -5,6 +5,8 @@
 #include "datatransfer/TransferRun.h"
 
 #include <QSet>
+#include <algorithm>
+#include <map>
 #include <vector>
 
 namespace datatransfer {
@@ -46,8 +48,13 @@ const MasterTable& MasterTableOf(const QString& routine);
 
 // Inserts a row into a table of the open company's master file ("Mst." on the year connection).
 void InsertMasterRow(db::Connection& cn, const QString& table, const QStringList& columns, const db::Params& values);
+// The statement InsertMasterRow runs.
+QString MasterInsertSql(const QString& table, const QStringList& columns);
 // The table's largest key plus 1 (1 for an empty table), at least floor.
 std::int64_t NextMasterKey(db::Connection& cn, const QString& table, const QString& key, std::int64_t floor = 0);
+
+// Upper case of the ASCII letters only, as the engine's NOCASE collation folds them.
+QString AsciiUpper(QString text);
 
 // The place of a column among a row's columns, case-blind; -1 when absent.
 int ColumnIndex(const QStringList& columns, const QString& name);
@@ -62,10 +69,79 @@ struct TransferRun::Impl {
 
     QHash<QString, std::int64_t>& targetIndex(TransferRun& run, const NamedTable& t);
     void added(TransferRun& run, const NamedTable& t, const QString& name, std::int64_t key);
+
+    // While a routine runs (Routine below) nothing but the routine adds rows to the tables it
+    // writes (the run holds the write lock), so each table's next key is read once and then
+    // counted on in memory, and the source's rows that many added rows share are read once.
+    // Outside a routine (a routine called bare) every key is read afresh. Whatever a failed row
+    // had taken is forgotten with its write (Forget).
+    bool inRoutine = false;
+    std::map<QString, std::int64_t> nextKeys;
+    struct SourceGroup {
+        bool found = false;
+        QString name, code, remark;
+        std::int64_t main = 0;
+    };
+    QHash<std::int64_t, SourceGroup> sourceGroups;
+    QHash<std::int64_t, std::pair<QString, QString>> sourceMains;   // name, code
+    // The source's rows of a product's child table by the source PrdId, read at the first
+    // added product that wants them.
+    struct ChildRows {
+        QStringList columns;
+        QHash<std::int64_t, std::vector<std::vector<db::Value>>> byProduct;
+    };
+    std::map<QString, ChildRows> children;
+    // The codes the open company's rows of a table use, by the code upper-cased as the NOCASE
+    // collation compares it, each with the name of its first row (the least key).
+    std::map<QString, QHash<QString, QString>> usedCodes;
+    // The insert statement of each master table, with the columns it was built for.
+    std::map<QString, std::pair<QStringList, QString>> inserts;
+
     std::int64_t nextKey(TransferRun& run, const QString& table, const QString& key, std::int64_t floor = 0)
     {
-        return NextMasterKey(run.cnTarget, table, key, floor);
+        if (!inRoutine)
+            return NextMasterKey(run.cnTarget, table, key, floor);
+        auto it = nextKeys.find(table);
+        if (it == nextKeys.end())
+            it = nextKeys.emplace(table, NextMasterKey(run.cnTarget, table, key)).first;
+        const std::int64_t next = std::max(it->second, floor);
+        it->second = next + 1;
+        return next;
     }
+    // After a write that failed: what was counted on in memory is read again.
+    void Forget()
+    {
+        targetKeys.clear();
+        nextKeys.clear();
+        usedCodes.clear();
+    }
+
+    class Routine {
+    public:
+        explicit Routine(Impl& d) : d_(d)
+        {
+            d_.inRoutine = true;
+            clear();
+        }
+        ~Routine()
+        {
+            d_.inRoutine = false;
+            clear();
+        }
+        Routine(const Routine&) = delete;
+        Routine& operator=(const Routine&) = delete;
+
+    private:
+        void clear()
+        {
+            d_.nextKeys.clear();
+            d_.usedCodes.clear();
+            d_.sourceGroups.clear();
+            d_.sourceMains.clear();
+            d_.children.clear();
+        }
+        Impl& d_;
+    };
 };
 
 } // namespace datatransfer

@@ -17,20 +17,6 @@ namespace datatransfer {
 
 namespace {
 
-// The header's identity in the open year: the document of the same type, prefix (trimmed,
-// in any case) and number; 0 when none.
-std::int64_t PresentIn(DocWork& w, const char* table, const char* key, const char* prefix, const SourceRows& h,
-                       const char* prefixColumn)
-{
-    return lib::GetScalarOrThrow(
-               w.cn,
-               QStringLiteral("Select %1 from %2 where NewId = ? And OldId = ? And DocId = ? And DocNo = ? And "
-                              "UPPER(TRIM(%3)) = UPPER(TRIM(?)) order by %1")
-                   .arg(QLatin1String(key), QLatin1String(table), QLatin1String(prefix)),
-               {w.s.intNewId, w.s.intOldId, h.Int("DocId"), h.Int("DocNo"), h.Text(prefixColumn)})
-        .toInt();
-}
-
 // A source header's identity, read alike by every kind: its key, type, prefix, number and date,
 // and the name the log gives it.
 struct SourceHead {
@@ -210,19 +196,28 @@ void MergeSP(TransferRun& run, bool posts)
                                                 params)
                               .toInt());
     w.Progress(0, total);
-    SourceRows h(w.src,
-                 QStringLiteral("Select * from SP where NewId = ? And OldId = ? And DocId in (") + w.DocIdMarks() +
+    // The source's documents by their identity first: one the open year holds is only mapped,
+    // the others are read whole.
+    PresentDocs present(w, "SP", "SPId", "DocPref");
+    SourceRows k(w.src,
+                 QStringLiteral("Select SPId, DocId, DocNo, ") + PrefixKeySql("DocPref") +
+                     QStringLiteral(" as PrefKey from SP where NewId = ? And OldId = ? And DocId in (") + w.DocIdMarks() +
                      QLatin1Char(')') + DocWork::InYear() + QStringLiteral(" order by SPId"),
                  params);
     const Sides sides = SidesOf(run.strDocType);
     int done = 0;
-    while (h.Next()) {
+    while (k.Next()) {
         w.Progress(done++, total);
-        const auto [srcId, docId, pref, docNo, date, what] = ReadHead(h, "SPId", "DocPref", kind);
-        if (const std::int64_t present = PresentIn(w, "SP", "SPId", "DocPref", h, "DocPref")) {
-            Mapping(run.spKeys, srcId, present);
+        const db::Value identity(k.Int("DocId"));
+        const QString prefKey = k.Text("PrefKey");
+        if (const std::int64_t found = present.Find(identity, k.Int("DocNo"), prefKey)) {
+            Mapping(run.spKeys, k.Int("SPId"), found);
             continue;
         }
+        SourceRows h(w.src, QStringLiteral("Select * from SP where SPId = ?"), {k["SPId"]});
+        if (!h.Next())
+            continue;
+        const auto [srcId, docId, pref, docNo, date, what] = ReadHead(h, "SPId", "DocPref", kind);
 
         QStringList missing;
         entries::TradeDoc doc;
@@ -343,6 +338,7 @@ void MergeSP(TransferRun& run, bool posts)
             doc.file2.push_back(f2);
         }
 
+        std::int64_t written = 0;
         w.Document(what, [&] {
             for (entries::TradeDocLine& line : doc.lines)
                 if (line.batch)
@@ -366,7 +362,10 @@ void MergeSP(TransferRun& run, bool posts)
             if (keys.file1Id > 0)
                 Mapping(run.file1Keys, srcId, keys.file1Id);
             ++run.lngMrgCount;
+            written = keys.spId;
         });
+        if (written)
+            present.Add(identity, k.Int("DocNo"), prefKey, written);
     }
     w.Progress(total, total);
 }
@@ -390,18 +389,25 @@ void MergeQuotations(TransferRun& run)
     db::Params params{run.intSrcCompId, run.intSrcYearId, lib::doc::kQuotation};
     const db::Params days = w.YearDays();
     params.insert(params.end(), days.begin(), days.end());
-    SourceRows h(w.src,
-                 QStringLiteral("Select * from SP where NewId = ? And OldId = ? And DocId = ?") + DocWork::InYear() +
-                     QStringLiteral(" order by SPId"),
+    PresentDocs present(w, "SP", "SPId", "DocPref");
+    SourceRows k(w.src,
+                 QStringLiteral("Select SPId, DocId, DocNo, ") + PrefixKeySql("DocPref") +
+                     QStringLiteral(" as PrefKey from SP where NewId = ? And OldId = ? And DocId = ?") +
+                     DocWork::InYear() + QStringLiteral(" order by SPId"),
                  params);
     int done = 0;
-    while (h.Next()) {
+    while (k.Next()) {
         w.Progress(++done, 0);
-        const auto [srcId, docId, pref, docNo, date, what] = ReadHead(h, "SPId", "DocPref", kind);
-        if (const std::int64_t present = PresentIn(w, "SP", "SPId", "DocPref", h, "DocPref")) {
-            Mapping(run.spKeys, srcId, present);
+        const db::Value identity(k.Int("DocId"));
+        const QString prefKey = k.Text("PrefKey");
+        if (const std::int64_t found = present.Find(identity, k.Int("DocNo"), prefKey)) {
+            Mapping(run.spKeys, k.Int("SPId"), found);
             continue;
         }
+        SourceRows h(w.src, QStringLiteral("Select * from SP where SPId = ?"), {k["SPId"]});
+        if (!h.Next())
+            continue;
+        const auto [srcId, docId, pref, docNo, date, what] = ReadHead(h, "SPId", "DocPref", kind);
         QStringList missing;
         entries::TradeDoc doc;
         doc.kind = entries::QuotKind();
@@ -449,6 +455,7 @@ void MergeQuotations(TransferRun& run)
         }
         if (w.RefuseMissing(what, missing))
             continue;
+        std::int64_t written = 0;
         w.Document(what, [&] {
             entries::TradeDocKeys keys;
             if (auto refused = entries::WriteTradeDoc(w.cn, doc, keys))
@@ -458,7 +465,10 @@ void MergeQuotations(TransferRun& run)
             LinksFound(w, srcId, keys.spId);
             Mapping(run.spKeys, srcId, keys.spId);
             ++run.lngMrgCount;
+            written = keys.spId;
         });
+        if (written)
+            present.Add(identity, k.Int("DocNo"), prefKey, written);
     }
 }
 
@@ -471,18 +481,25 @@ void MergeStkAdj(TransferRun& run)
     params.insert(params.end(), ids.begin(), ids.end());
     const db::Params days = w.YearDays();
     params.insert(params.end(), days.begin(), days.end());
-    SourceRows h(w.src,
-                 QStringLiteral("Select * from SF1 where NewId = ? And OldId = ? And DocId in (") + w.DocIdMarks() +
-                     QLatin1Char(')') + DocWork::InYear() + QStringLiteral(" order by SF1Id"),
+    PresentDocs present(w, "SF1", "SF1Id", "DocPrefix");
+    SourceRows k(w.src,
+                 QStringLiteral("Select SF1Id, DocId, DocNo, ") + PrefixKeySql("DocPrefix") +
+                     QStringLiteral(" as PrefKey from SF1 where NewId = ? And OldId = ? And DocId in (") +
+                     w.DocIdMarks() + QLatin1Char(')') + DocWork::InYear() + QStringLiteral(" order by SF1Id"),
                  params);
     int done = 0;
-    while (h.Next()) {
+    while (k.Next()) {
         w.Progress(++done, 0);
-        const auto [srcId, docId, pref, docNo, date, what] = ReadHead(h, "SF1Id", "DocPrefix", kind);
-        if (const std::int64_t present = PresentIn(w, "SF1", "SF1Id", "DocPrefix", h, "DocPrefix")) {
-            Mapping(run.sf1Keys, srcId, present);
+        const db::Value identity(k.Int("DocId"));
+        const QString prefKey = k.Text("PrefKey");
+        if (const std::int64_t found = present.Find(identity, k.Int("DocNo"), prefKey)) {
+            Mapping(run.sf1Keys, k.Int("SF1Id"), found);
             continue;
         }
+        SourceRows h(w.src, QStringLiteral("Select * from SF1 where SF1Id = ?"), {k["SF1Id"]});
+        if (!h.Next())
+            continue;
+        const auto [srcId, docId, pref, docNo, date, what] = ReadHead(h, "SF1Id", "DocPrefix", kind);
         QStringList missing;
         entries::TradeDoc doc;
         doc.kind = entries::stockadj::StockAdjKind();
@@ -550,6 +567,7 @@ void MergeStkAdj(TransferRun& run)
         }
         if (w.RefuseMissing(what, missing))
             continue;
+        std::int64_t written = 0;
         w.Document(what, [&] {
             for (std::size_t i = 0; i < doc.lines.size(); ++i)
                 if (doc.lines[i].batch && moves[i])
@@ -560,7 +578,10 @@ void MergeStkAdj(TransferRun& run)
                 throw DocRefused{refused->text};
             Mapping(run.sf1Keys, srcId, keys.sf1Id);
             ++run.lngMrgCount;
+            written = keys.sf1Id;
         });
+        if (written)
+            present.Add(identity, k.Int("DocNo"), prefKey, written);
     }
 }
 

@@ -38,39 +38,43 @@ void MergeVoucherKind(TransferRun& run, VoucherKind kind)
     params.insert(params.end(), ids.begin(), ids.end());
     const db::Params days = w.YearDays();
     params.insert(params.end(), days.begin(), days.end());
-    SourceRows h(w.src,
-                 QStringLiteral("Select * from File1 where NewId = ? And OldId = ? And DocId in (") + w.DocIdMarks() +
-                     QLatin1Char(')') + DocWork::InYear() + QStringLiteral(" order by File1Id"),
+    // The vouchers of the source's trade documents (they go with their documents), and the open
+    // year's vouchers by their identity, read once.
+    QSet<std::int64_t> posted;
+    for (auto rs = w.src.OpenRecordset(QStringLiteral("Select EngnFrTrnId from MdlsDefM where MdlId in ") +
+                                       w.SourceModules() + QStringLiteral(" And EngnId = 1"));
+         !rs.EOF_(); rs.MoveNext())
+        if (rs[0].type() == db::Value::Type::Integer)
+            posted.insert(rs[0].toInt());
+    PresentDocs present(w, "File1", "File1Id", "DocPref", true);
+    SourceRows k(w.src,
+                 QStringLiteral("Select File1Id, DocId, DocNo, ") + PrefixKeySql("DocPref") +
+                     QStringLiteral(" as PrefKey from File1 where NewId = ? And OldId = ? And DocId in (") +
+                     w.DocIdMarks() + QLatin1Char(')') + DocWork::InYear() + QStringLiteral(" order by File1Id"),
                  params);
     const lib::Refusal deleted = lib::Refuse(QStringLiteral("Can't save. Somebody else has deleted this record."),
                                              QString());
     int done = 0;
-    while (h.Next()) {
+    while (k.Next()) {
         w.Progress(++done, 0);
-        const std::int64_t srcId = h.Int("File1Id");
-        // The voucher of a trade document goes with its document.
-        if (lib::RecExistsOrThrow(w.src,
-                                  QStringLiteral("Select MdlDefMId from MdlsDefM where MdlId in ") + w.SourceModules() +
-                                      QStringLiteral(" And EngnId = 1 And EngnFrTrnId = ?"),
-                                  {srcId}))
+        const std::int64_t srcId = k.Int("File1Id");
+        if (posted.contains(srcId))
             continue;
-        const QString docIdText = h.Text("DocId").trimmed();
-        const int docId = docIdText.toInt();
-        const QString pref = h.Text("DocPref");
-        const auto docNo = std::int32_t(h.Int("DocNo"));
-        const QDate date = h.Date("DocDate");
-        const QString what = name + QLatin1Char(' ') + DocName(pref, docNo, date);
-        const std::int64_t present = lib::GetScalarOrThrow(
-                                         w.cn,
-                                         QStringLiteral("Select File1Id from File1 where NewId = ? And OldId = ? And "
-                                                        "DocId = ? And DocNo = ? And UPPER(TRIM(DocPref)) = UPPER(TRIM(?)) "
-                                                        "order by File1Id"),
-                                         {w.s.intNewId, w.s.intOldId, docIdText, docNo, pref})
-                                         .toInt();
-        if (present > 0) {
-            run.file1Keys[srcId] = present;
+        const QString docIdText = k.Text("DocId").trimmed();
+        const db::Value identity(docIdText);
+        const auto docNo = std::int32_t(k.Int("DocNo"));
+        const QString prefKey = k.Text("PrefKey");
+        if (const std::int64_t found = present.Find(identity, docNo, prefKey); found > 0) {
+            run.file1Keys[srcId] = found;
             continue;
         }
+        SourceRows h(w.src, QStringLiteral("Select * from File1 where File1Id = ?"), {k["File1Id"]});
+        if (!h.Next())
+            continue;
+        const int docId = docIdText.toInt();
+        const QString pref = h.Text("DocPref");
+        const QDate date = h.Date("DocDate");
+        const QString what = name + QLatin1Char(' ') + DocName(pref, docNo, date);
 
         QStringList missing;
         const std::int32_t costId = w.merge ? w.Find(QStringLiteral("CostMst"), h["CostId"]) : 1;
@@ -148,6 +152,7 @@ void MergeVoucherKind(TransferRun& run, VoucherKind kind)
         if (w.RefuseMissing(what, missing))
             continue;
 
+        std::int64_t written = 0;
         w.Document(what, [&] {
             std::int32_t file1Id = 0;
             if (auto refused = entries::WriteVoucher(w.cn, stamp, head, lines, file1Id, deleted, notes))
@@ -178,7 +183,10 @@ void MergeVoucherKind(TransferRun& run, VoucherKind kind)
             }
             run.file1Keys[srcId] = file1Id;
             ++run.lngMrgCount;
+            written = file1Id;
         });
+        if (written > 0)
+            present.Add(identity, docNo, prefKey, written);
     }
 }
 

@@ -30,6 +30,39 @@ void copyRow(db::Connection& cn, std::vector<LibError>& failures, F&& copy)
     }
 }
 
+// Every copy brought up to date in a few statements, leaving what the row-by-row copy below
+// leaves (a name written again unchanged changes nothing); false, with nothing changed, when a
+// statement fails: the row-by-row copy then finds the rows that cannot be copied and keeps
+// the others.
+bool copyAll(db::Connection& cn, const AppState& s)
+{
+    try {
+        db::Transaction all(cn);
+        cn.Execute(QStringLiteral("update ActMst set ActName = (select m.ActName from Mst.ActMst m where m.ActId = "
+                                  "ActMst.ActId) where ActId in (select ActId from Mst.ActMst where NewId = ?) and ActName "
+                                  "is not (select m.ActName from Mst.ActMst m where m.ActId = ActMst.ActId) collate binary"),
+                   {s.intNewId});
+        cn.Execute(QStringLiteral("insert into ActMst (ActId, NewId, OldId, LocId, ActName, ActType, ActGrpId, ActUsrCode1, "
+                                  "ActUsrCode2, Mstts, UserId) select ActId, ?, ?, ?, ActName, ActType, ActGrpId, "
+                                  "ActUsrCode1, NZ(ActUsrCode2, 0), NZ(Mstts, 0), ? from Mst.ActMst m where m.NewId = ? and "
+                                  "not exists (select 1 from ActMst y where y.ActId = m.ActId) order by m.ActId"),
+                   {s.intNewId, s.intOldId, s.intLocId, s.intUserId, s.intNewId});
+        cn.Execute(QStringLiteral("update PrdMst set PrdName = (select m.PrdName from Mst.PrdMst m where m.PrdId = "
+                                  "PrdMst.PrdId) where PrdId in (select PrdId from Mst.PrdMst where NewId = ?) and PrdName "
+                                  "is not (select m.PrdName from Mst.PrdMst m where m.PrdId = PrdMst.PrdId) collate binary"),
+                   {s.intNewId});
+        cn.Execute(QStringLiteral("insert into PrdMst (PrdId, NewId, LocId, %1, UserId) select PrdId, ?, ?, %1, NZ(UserId, 0) "
+                                  "from Mst.PrdMst m where m.NewId = ? and not exists (select 1 from PrdMst y where y.PrdId = "
+                                  "m.PrdId) order by m.PrdId")
+                       .arg(kProductColumns),
+                   {s.intNewId, s.intLocId, s.intNewId});
+        all.Commit();
+        return true;
+    } catch (const db::DbError&) {
+        return false;
+    }
+}
+
 } // namespace
 
 void UpdMstInTrn(const std::function<void(int, int)>& progress)
@@ -49,6 +82,18 @@ void UpdMstInTrn(const std::function<void(int, int)>& progress)
             cn.OpenRecordset(QStringLiteral("select ActId, ActName from Mst.ActMst where NewId = ? order by ActId"),
                              {s.intNewId})
                 .ReadAll();
+        const auto products =
+            cn.OpenRecordset(QStringLiteral("select PrdId, PrdName from Mst.PrdMst where NewId = ? order by PrdId"),
+                             {s.intNewId})
+                .ReadAll();
+        if (copyAll(cn, s)) {
+            for (const auto* list : {&accounts, &products})
+                for (int done = 1; progress && done <= int(list->size()); ++done)
+                    progress(done, int(list->size()));
+            cn.Execute(QStringLiteral("update Mst.PrdUpd set PrdUpd1 = 0"));
+            tr.Commit();
+            return;
+        }
         int done = 0;
         for (const auto& a : accounts) {
             copyRow(cn, failures, [&] {
@@ -65,10 +110,6 @@ void UpdMstInTrn(const std::function<void(int, int)>& progress)
                 progress(++done, int(accounts.size()));
         }
 
-        const auto products =
-            cn.OpenRecordset(QStringLiteral("select PrdId, PrdName from Mst.PrdMst where NewId = ? order by PrdId"),
-                             {s.intNewId})
-                .ReadAll();
         done = 0;
         for (const auto& p : products) {
             copyRow(cn, failures, [&] {

@@ -53,17 +53,20 @@ void OpenSharedLists()
     lib::AppState& s = App::state();
     const QString prd = QStringLiteral("Select * from PrdMst where NewId = ? Order by PrdName");
     const QString stamp = lib::ProductListStamp(s.cnMaster, s.intNewId);
-    for (lib::SharedList* list : {&s.rsPrdList, &s.rsPrdFind, &s.rsPrdSrch}) {
-        readList(*list, prd, {s.intNewId});
-        // The lists are searched by upper-case name and code.
-        for (const char* col : {"PrdName", "PrdCode"}) {
-            const int c = list->column(QString::fromLatin1(col));
-            if (c >= 0)
-                for (auto& row : list->rows)
-                    if (!row[size_t(c)].isNull())
-                        row[size_t(c)] = row[size_t(c)].toString().toUpper();
-        }
+    // The three product lists hold the same rows: read once, each list its own copy.
+    lib::SharedList products;
+    readList(products, prd, {s.intNewId});
+    // The lists are searched by upper-case name and code.
+    for (const char* col : {"PrdName", "PrdCode"}) {
+        const int c = products.column(QString::fromLatin1(col));
+        if (c >= 0)
+            for (auto& row : products.rows)
+                if (!row[size_t(c)].isNull())
+                    row[size_t(c)] = row[size_t(c)].toString().toUpper();
     }
+    s.rsPrdList = products;
+    s.rsPrdFind = products;
+    s.rsPrdSrch = std::move(products);
     ProductListsStamp() = stamp;
     lib::ResetOpnPrd();
     ReadPartyList();

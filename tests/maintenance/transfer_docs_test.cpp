@@ -315,6 +315,69 @@ TEST_F(TransferDocs, APrefixIsBoundByteForByteAndASourceYearWithoutAColumnIsRefu
     EXPECT_EQ(Count(QStringLiteral("SP")), 1);
 }
 
+// A document is there already when the year holds one of its type and number with its prefix
+// in any case and blanks around it, whether the year held it before the run or (for vouchers,
+// which the source may hold twice) the run has just copied it; another type, number or prefix
+// is copied.
+TEST_F(TransferDocs, ADocumentOfTheSameTypeNumberAndPrefixIsCopiedOnceWhereverItCameFrom)
+{
+    Sale93();
+    srcYear(QStringLiteral("insert into File1 (File1Id, DocId, NewId, OldId, DocPref, DocNo, DocDate, ActId, ActEffect, "
+                           "DocAmt) values (1, '68', 5, 3, 'PY', 2, '2025-06-10', 42, '2', 800)"));
+    srcYear(QStringLiteral("insert into File2 (File2Id, File1Id, ActId, ActEffect, Amt) values (1, 1, 41, '1', 800)"));
+    ASSERT_TRUE(RunTransfer(TransferVariant::Merge, Src(), Ticked({kSale, kPayment})).ok());
+    ASSERT_EQ(Count(QStringLiteral("SP")), 1);
+    ASSERT_EQ(Count(QStringLiteral("File1")), 2);
+
+    // The sale the year has, its prefix now in another case and spacing; another number; another
+    // prefix.
+    srcYear(QStringLiteral("update SP set DocPref = ' r ' where SPId = 1"));
+    SourceDoc(2, 93, QStringLiteral("R"), 8, QStringLiteral("2025-05-07"), 40, {{8, 1, 30}});
+    SourceDoc(3, 93, QStringLiteral("RX"), 7, QStringLiteral("2025-05-07"), 40, {{8, 1, 30}});
+    struct Voucher {
+        const char* docId;
+        const char* pref;
+        int docNo;
+        bool copied;
+    };
+    const std::vector<Voucher> payments = {{"68", "py ", 2, false}, {"68", "PY", 3, true}, {"68", "Py", 3, false},
+                                           {"16", "PY", 2, true}};
+    for (std::size_t i = 0; i < payments.size(); ++i) {
+        srcYear(QStringLiteral("insert into File1 (File1Id, DocId, NewId, OldId, DocPref, DocNo, DocDate, ActId, ActEffect, "
+                               "DocAmt) values (?, ?, 5, 3, ?, ?, '2025-06-11', 42, '2', 10)"),
+                {int(i) + 10, QString::fromLatin1(payments[i].docId), QString::fromLatin1(payments[i].pref),
+                 payments[i].docNo});
+        srcYear(QStringLiteral("insert into File2 (File2Id, File1Id, ActId, ActEffect, Amt) values (?, ?, 41, '1', 10)"),
+                {int(i) + 10, int(i) + 10});
+    }
+    const auto run = RunTransfer(TransferVariant::Merge, Src(), Ticked({kSale, kPayment}));
+    ASSERT_TRUE(run.ok()) << run.refusal().text.toStdString();
+    EXPECT_EQ(run.value().refused, 0) << Body().join(QLatin1Char('/')).toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("select DocPref || '/' || DocNo from SP order by SPId")), QStringLiteral("R/7\nR/8\nRX/7"));
+    EXPECT_EQ(Rows(QStringLiteral("select DocId || ' ' || DocPref || '/' || DocNo from File1 where DocId <> '93' order by "
+                                  "File1Id")),
+              QStringLiteral("68 PY/2\n68 PY/3\n16 PY/2"));
+    EXPECT_TRUE(Body().contains(QStringLiteral("Sales Invoice Merged : 2")));
+    EXPECT_TRUE(Body().contains(QStringLiteral("Payment Voucher Merged : 2")));
+}
+
+// The source's year file is not read whole before the run, yet one cut short is refused with
+// a box naming it, before anything is written.
+TEST_F(TransferDocs, ASourceYearFileCutShortIsRefusedNamingIt)
+{
+    Sale93();
+    {
+        QFile f(srcPath(srcYearFile));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(f.size() / 2));
+    }
+    const auto run = RunTransfer(TransferVariant::Merge, Src(), Ticked({kSale}));
+    ASSERT_FALSE(run.ok());
+    EXPECT_TRUE(run.refusal().text.contains(srcYearFile)) << run.refusal().text.toStdString();
+    EXPECT_EQ(run.refusal().title, QStringLiteral("Validation Message"));
+    EXPECT_EQ(Count(QStringLiteral("SP")), 0);
+}
+
 TEST_F(TransferDocs, TheImportTakesBaseQuantitiesFromTheProductsUnitsAndLinksOfItsOwnModule)
 {
     SourceDoc(1, 7, QStringLiteral("S"), 1, QStringLiteral("2025-05-06"), 40, {{7, 3, 12, 5, "", "", 5}});

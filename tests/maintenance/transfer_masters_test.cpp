@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using datatransfer::RunTransfer;
@@ -141,6 +142,38 @@ TEST_F(TransferMasters, FindsByNameAddsTheRestAndASecondRunAddsNothing)
         if (line.contains(QStringLiteral(" : ")))
             EXPECT_TRUE(line.endsWith(QStringLiteral(" : 0"))) << line.toStdString();
     EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+// Keys follow one another as the rows are added, a row rolled back gives its keys to the next
+// (its product's and its child rows'), and a code the company or an earlier added row holds in
+// any letter case is left empty.
+TEST_F(TransferMasters, AFailedProductGivesItsKeysToTheNextAndCodesAreMatchedInAnyCase)
+{
+    App::state().cnYear.Execute(QStringLiteral("insert into Mst.PrdMst (PrdId, NewId, PrdName, PrdCode, PrdUnit1Id) values "
+                                               "(1, 1, 'OLD', 'zz9', 1)"));
+    srcMaster(QStringLiteral("insert into PrdMst (PrdId, NewId, PrdName, PrdCode, PrdUnit1Id) values (2, 5, 'ALPHA', 'p500', 1), "
+                             "(3, 5, 'BETA', 'B1', 1), (4, 5, 'GAMMA', 'G1', 1), (5, 5, 'DELTA', 'ZZ9', 1)"));
+    srcMaster(QStringLiteral("insert into PrtyWRate (PrtyWRateId, NewId, PrdId, UnitId, RateType, ActId, RateDate, PurRate, "
+                             "SalRate) values (2, 5, 3, 1, 'S', 0, '2025-04-01', 1, 2), (3, 5, 4, 1, 'S', 0, '2025-04-01', 3, 4)"));
+    srcMaster(QStringLiteral("insert into UnitCnv (UnitCnvId, NewId, PrdId, FrUnitId, ToUnitId, Factor) values "
+                             "(2, 5, 3, 2, 1, 99), (3, 5, 4, 2, 1, 5)"));
+    // BETA fails at its last row, after its product and rate rows were written.
+    App::state().cnYear.Execute(QStringLiteral("create trigger Mst.NoBeta before insert on UnitCnv when new.Factor = 99 "
+                                               "begin select raise(abort, 'refused by the test'); end"));
+    const auto run = RunTransfer(TransferVariant::Merge, Source(), MastersOnly());
+    ASSERT_TRUE(run.ok()) << run.refusal().text.toStdString();
+    EXPECT_EQ(run.value().refused, 1);
+    EXPECT_EQ(Rows(QStringLiteral("select PrdId, PrdName, PrdCode from Mst.PrdMst order by PrdId")),
+              QStringLiteral("1|OLD|zz9\n2|PARACET 500|P500\n3|ALPHA|\n4|GAMMA|G1\n5|DELTA|"));
+    EXPECT_EQ(Rows(QStringLiteral("select PrtyWRateId, PrdId, SalRate from Mst.PrtyWRate order by 1")),
+              QStringLiteral("1|2|11\n2|4|4"));
+    EXPECT_EQ(Rows(QStringLiteral("select UnitCnvId, PrdId, Factor from Mst.UnitCnv order by 1")), QStringLiteral("1|2|10\n2|4|5"));
+    const QStringList log = LogLines();
+    for (const char* line : {"Product \"ALPHA\" added without its code \"p500\": \"PARACET 500\" has it",
+                             "Not merged: Product \"BETA\": refused by the test",
+                             "Product \"DELTA\" added without its code \"ZZ9\": \"OLD\" has it", "Products Merged : 4"})
+        EXPECT_EQ(log.filter(QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(QLatin1String(line)))).size(), 1)
+            << line << "\n" << log.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(TransferMasters, TheImportCopiesSixMasterStepsWithItsOwnDifferences)
