@@ -16,6 +16,7 @@
 // The empty and the 10k year are put back before each run, so they stay as small as named.
 #include "BenchFolder.h"
 #include "RawSqlite.h"
+#include "BillSaveTable.h"
 #include "SalesRows.h"
 #include "SalesYear.h"
 #include "SideBySide.h"
@@ -355,26 +356,6 @@ const std::vector<Written> kWritten = {{"SP", "SPId"},           {"SPDet", "SPDe
                                        {"File2", "File2Id"},     {"MdlsDefM", "MdlDefMId"},  {"AgA1", "AgA1Id"},
                                        {"AgA2", "AgA2Id"},       {"Mst.PrtyWRate", "PrtyWRateId"}, {"SLog.StkLog", "StkLogId"}};
 
-struct Year : SideYear<Raw> {
-    using SideYear::SideYear;
-
-    // The same bills saved by both sides, and every row they wrote compared.
-    void Compare()
-    {
-        const auto programKeys = Keys(program, kWritten), rawKeys = Keys(raw, kWritten);
-        if (programKeys != rawKeys)
-            Fail(label + " year: the two copies differ before the comparison", nullptr);
-        std::mt19937 a(11), b(11);
-        for (int i = 0; i < 6; ++i) {
-            const Kind kind = i % 2 ? Kind::Credit : Kind::Cash;
-            ProgramSave(program, DrawBill(a, kind));
-            rawSide->Save(DrawBill(b, kind));
-        }
-        const size_t rows = CompareRows(label, program, raw, kWritten, programKeys, rawKeys);
-        std::printf("%s year: both sides wrote the same %zu rows for 6 bills\n", label.c_str(), rows);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -386,43 +367,11 @@ int main(int argc, char** argv)
     lib::AppState& s = App::state();
     OpenSystemFiles(folder, true);
 
-    const std::vector<std::pair<int, const char*>> sizes = {{0, "empty"}, {10000, "10k"}, {1000000, "1M"}};
-    std::vector<std::unique_ptr<Year>> years;
-    for (const auto& [lines, label] : sizes) {
-        auto y = std::make_unique<Year>(label, BenchYear(folder, lines),
-                                        folder + QStringLiteral("/O") + QString::fromLatin1(label));
-        y->putBack = lines <= 10000;
-        y->Copy();
-        y->Compare();
-        if (y->putBack)
-            y->Copy();
-        years.push_back(std::move(y));
-    }
-
-    bench::SideBySide table(bench::Clock::Cpu);
-    table.SetMinTime(1.5);
-    std::mt19937 programRnd(7), rawRnd(7);
-    auto name = [](Kind kind, const Year& y) {
-        return std::string("save, ") + (kind == Kind::Cash ? "cash" : "credit") + " bill, " + y.label + " year";
-    };
-    for (const Kind kind : {Kind::Cash, Kind::Credit})
-        for (auto& y : years) {
-            Year* year = y.get();
-            std::function<void()> prepare;
-            if (year->putBack)
-                prepare = [year] { year->Copy(); };
-            table.Add(name(kind, *year), [&, year, kind] { return ProgramSave(year->program, DrawBill(programRnd, kind)); },
-                      [&, year, kind] { return year->rawSide->Save(DrawBill(rawRnd, kind)); }, 0, prepare);
-        }
-    const auto medians = table.Run(argc, argv);
-
-    std::printf("\nsave per bill, the 1M year against the empty one:\n");
-    for (const Kind kind : {Kind::Cash, Kind::Credit}) {
-        const bench::Medians e = medians.at(name(kind, *years.front()));
-        const bench::Medians b = medians.at(name(kind, *years.back()));
-        std::printf("  %-6s program %.2f, raw SQLite %.2f\n", kind == Kind::Cash ? "cash" : "credit", b.layer / e.layer,
-                    b.raw / e.raw);
-    }
+    std::vector<std::pair<int, const char*>> sizes = {{0, "empty"}, {10000, "10k"}, {1000000, "1M"}};
+    auto years = SaveYears<Kind, Raw>(
+        sizes, [&folder](int lines) { return BenchYear(folder, lines); }, folder + QStringLiteral("/O"), kWritten, DrawBill,
+        ProgramSave);
+    TimeSaves<Kind>(argc, argv, years, "save, ", DrawBill, ProgramSave);
     years.clear();
     s.CloseAll();
     return 0;

@@ -239,7 +239,6 @@ bool frmGenYear::cmdGenerate_Click()
 {
     if (running_)
         return false;
-    const lib::AppState& s = App::state();
     const bool next = optYear[0]->isChecked();
     PicPrg->clear();
     PicPrg->show();
