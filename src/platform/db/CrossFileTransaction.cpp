@@ -14,6 +14,21 @@ bool SameFile(const QString& a, const QString& b)
     return fa.canonicalFilePath() == fb.canonicalFilePath() || fa.absoluteFilePath() == fb.absoluteFilePath();
 }
 
+// Detaches the names a guard attached, in reverse order; a file that cannot be detached now (a
+// recordset still reads it) stays attached under its name, and the next save on the connection
+// finds it there.
+void DetachAll(Connection& cn, std::vector<QString>& attached) noexcept
+{
+    while (!attached.empty()) {
+        try {
+            if (cn.IsOpen())
+                cn.Detach(attached.back());
+        } catch (...) {
+        }
+        attached.pop_back();
+    }
+}
+
 } // namespace
 
 QString Qualified(const char* schema, const char* table)
@@ -52,16 +67,7 @@ CrossFileTransaction::~CrossFileTransaction()
 
 void CrossFileTransaction::detachAll() noexcept
 {
-    // Reverse order; a file that cannot be detached now (a recordset still reads it) stays
-    // attached under its name, and the next save on the connection finds it there.
-    while (!attached_.empty()) {
-        try {
-            if (cn_.IsOpen())
-                cn_.Detach(attached_.back());
-        } catch (...) {
-        }
-        attached_.pop_back();
-    }
+    DetachAll(cn_, attached_);
 }
 
 ReadOnlyFiles::ReadOnlyFiles(Connection& cn, std::initializer_list<File> files) : cn_(cn)
@@ -105,14 +111,7 @@ ReadOnlyFiles::~ReadOnlyFiles()
 
 void ReadOnlyFiles::detachAll() noexcept
 {
-    while (!attached_.empty()) {
-        try {
-            if (cn_.IsOpen())
-                cn_.Detach(attached_.back());
-        } catch (...) {
-        }
-        attached_.pop_back();
-    }
+    DetachAll(cn_, attached_);
 }
 
 } // namespace db
