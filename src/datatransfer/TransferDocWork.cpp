@@ -77,6 +77,13 @@ QString PrefixKeySql(const char* prefix)
     return QStringLiteral("UPPER(TRIM(IFNULL(%1, '')))").arg(QLatin1String(prefix));
 }
 
+QString DocKeysSql(const char* table, const char* key, const char* prefix, const QString& where)
+{
+    return QStringLiteral("Select %1, DocId, DocNo, %2 as PrefKey from %3 where NewId = ? And OldId = ? And %4")
+               .arg(QLatin1String(key), PrefixKeySql(prefix), QLatin1String(table), where) +
+           DocWork::InYear() + QStringLiteral(" order by %1").arg(QLatin1String(key));
+}
+
 QString DocName(const QString& pref, std::int64_t docNo, const QDate& date)
 {
     return QStringLiteral("%1/%2 of %3").arg(pref).arg(docNo).arg(date.toString(QStringLiteral("dd/MM/yyyy")));

@@ -141,6 +141,11 @@ private:
 // text, Null as "").
 QString PrefixKeySql(const char* prefix);
 
+// The source's documents of a table by their identity only: key, DocId, DocNo and PrefKey (the
+// prefix as PrefixKeySql gives it), of the source company and year where `where` holds (with
+// the year's days), in key order.
+QString DocKeysSql(const char* table, const char* key, const char* prefix, const QString& where);
+
 // "R/7 of 06/05/2025".
 QString DocName(const QString& pref, std::int64_t docNo, const QDate& date);
 

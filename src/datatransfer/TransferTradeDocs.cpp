@@ -199,10 +199,7 @@ void MergeSP(TransferRun& run, bool posts)
     // The source's documents by their identity first: one the open year holds is only mapped,
     // the others are read whole.
     PresentDocs present(w, "SP", "SPId", "DocPref");
-    SourceRows k(w.src,
-                 QStringLiteral("Select SPId, DocId, DocNo, ") + PrefixKeySql("DocPref") +
-                     QStringLiteral(" as PrefKey from SP where NewId = ? And OldId = ? And DocId in (") + w.DocIdMarks() +
-                     QLatin1Char(')') + DocWork::InYear() + QStringLiteral(" order by SPId"),
+    SourceRows k(w.src, DocKeysSql("SP", "SPId", "DocPref", QStringLiteral("DocId in (") + w.DocIdMarks() + QLatin1Char(')')),
                  params);
     const Sides sides = SidesOf(run.strDocType);
     int done = 0;
@@ -390,11 +387,7 @@ void MergeQuotations(TransferRun& run)
     const db::Params days = w.YearDays();
     params.insert(params.end(), days.begin(), days.end());
     PresentDocs present(w, "SP", "SPId", "DocPref");
-    SourceRows k(w.src,
-                 QStringLiteral("Select SPId, DocId, DocNo, ") + PrefixKeySql("DocPref") +
-                     QStringLiteral(" as PrefKey from SP where NewId = ? And OldId = ? And DocId = ?") +
-                     DocWork::InYear() + QStringLiteral(" order by SPId"),
-                 params);
+    SourceRows k(w.src, DocKeysSql("SP", "SPId", "DocPref", QStringLiteral("DocId = ?")), params);
     int done = 0;
     while (k.Next()) {
         w.Progress(++done, 0);
@@ -483,9 +476,7 @@ void MergeStkAdj(TransferRun& run)
     params.insert(params.end(), days.begin(), days.end());
     PresentDocs present(w, "SF1", "SF1Id", "DocPrefix");
     SourceRows k(w.src,
-                 QStringLiteral("Select SF1Id, DocId, DocNo, ") + PrefixKeySql("DocPrefix") +
-                     QStringLiteral(" as PrefKey from SF1 where NewId = ? And OldId = ? And DocId in (") +
-                     w.DocIdMarks() + QLatin1Char(')') + DocWork::InYear() + QStringLiteral(" order by SF1Id"),
+                 DocKeysSql("SF1", "SF1Id", "DocPrefix", QStringLiteral("DocId in (") + w.DocIdMarks() + QLatin1Char(')')),
                  params);
     int done = 0;
     while (k.Next()) {

@@ -48,9 +48,7 @@ void MergeVoucherKind(TransferRun& run, VoucherKind kind)
             posted.insert(rs[0].toInt());
     PresentDocs present(w, "File1", "File1Id", "DocPref", true);
     SourceRows k(w.src,
-                 QStringLiteral("Select File1Id, DocId, DocNo, ") + PrefixKeySql("DocPref") +
-                     QStringLiteral(" as PrefKey from File1 where NewId = ? And OldId = ? And DocId in (") +
-                     w.DocIdMarks() + QLatin1Char(')') + DocWork::InYear() + QStringLiteral(" order by File1Id"),
+                 DocKeysSql("File1", "File1Id", "DocPref", QStringLiteral("DocId in (") + w.DocIdMarks() + QLatin1Char(')')),
                  params);
     const lib::Refusal deleted = lib::Refuse(QStringLiteral("Can't save. Somebody else has deleted this record."),
                                              QString());
