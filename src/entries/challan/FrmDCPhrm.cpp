@@ -8,6 +8,7 @@
 #include "entries/document/EntryHeader.h"
 #include "entries/document/FooterBoxes.h"
 #include "entries/document/HeaderLookups.h"
+#include "entries/document/PartyBoxes.h"
 #include "entries/document/WindowSteps.h"
 #include "lib/AppState.h"
 #include "lib/AccountLookup.h"
@@ -90,6 +91,8 @@ void FrmDCPhrm::MakeControls()
     TxtFrieghtValue = line("TxtFrieghtValue");
     txtRmk = line("txtRmk");
 
+    party_ = std::make_unique<PartyBoxes>(TxtParty, CmbParty, showing_);
+
     FG = BillGrid::MakeGridBox(this);
     grid_ = std::make_unique<ChallanGrid>(*this);
 
@@ -107,26 +110,13 @@ void FrmDCPhrm::MakeControls()
     CmdClose = ui::NamedButton(this, "CmdClose", "C&lose");
 
     // The header: rows of fields, each under its caption; the party's name takes the room left.
-    auto* header = new QVBoxLayout;
-    const std::vector<std::vector<std::tuple<const char*, QWidget*, int>>> rows = {
+    QVBoxLayout* header = CaptionedRows(this, {
         {{"Prefix", TxtDocPrefix, 1}, {"No", TxtDocNo, 1}, {"", cmdDown, 0}, {"", cmdUp, 0}, {"Date", DTPDate, 1},
          {"DueDays", TxtDueDays, 0}, {"DueDate", DTPDueDate, 1}, {"Party", TxtParty, 1}, {"", CmbParty, 3}},
         {{"Godown", CboGdn, 2}, {"Cost", CboCost, 2}, {"Order No", TxtOrderNo, 2}, {"Order Date", DTPOrderDate, 1},
          {"Dispatch Doc No", TxtDispDocNo, 2}, {"Dispatch Date", DTPDispDocDate, 1}, {"", LblDrName, 1}},
         {{"Dispatch Through", TxtDispTrue, 2}, {"Destination", TxtDestination, 2}, {"Terms Of Delivery", TxtTermDelevary, 2},
-         {"Frieght Type", CmbFrieghtType, 1}, {"Frieght Value", TxtFrieghtValue, 1}, {"Narration", txtRmk, 3}}};
-    for (const auto& row : rows) {
-        auto* line = new QHBoxLayout;
-        for (const auto& [caption, w, stretch] : row) {
-            auto* field = new QVBoxLayout;
-            auto* l = new QLabel(QString::fromLatin1(caption), this);
-            l->setBuddy(w);
-            field->addWidget(l);
-            field->addWidget(w);
-            line->addLayout(field, stretch);
-        }
-        header->addLayout(line);
-    }
+         {"Frieght Type", CmbFrieghtType, 1}, {"Frieght Value", TxtFrieghtValue, 1}, {"Narration", txtRmk, 3}}});
     for (QPushButton* b : {cmdUp, cmdDown})
         b->setMaximumWidth(ui::TwipsToPixels(300));
     TxtDueDays->setMaximumWidth(ui::TwipsToPixels(700));
@@ -354,11 +344,7 @@ void FrmDCPhrm::SetDefault()
     showing_ = false;
     Step(QStringLiteral("Set Default "), [&] {
         lib::AppState& s = App::state();
-        TxtDocPrefix->setText(lib::GetScalarOrThrow(s.cnYear,
-                                                    QStringLiteral("Select DocPref from SP where NewId = ? And OldId = ? "
-                                                                   "And DocId = ? Order by DocDate Desc, SPId Desc"),
-                                                    {s.intNewId, s.intOldId, kDocChallan})
-                                  .toString());
+        TxtDocPrefix->setText(LastDocPrefix(s.cnYear, s.intNewId, s.intOldId, kDocChallan));
     });
 }
 
@@ -372,70 +358,18 @@ void FrmDCPhrm::keyPressEvent(QKeyEvent* e)
 
 void FrmDCPhrm::ShowParty(std::int32_t actId)
 {
-    showing_ = true;
-    ui::SetTag(TxtParty, actId > 0 ? QString::number(actId) : QString());
-    lib::SelCboItem(CmbParty, actId, QString());
-    Step(QStringLiteral("Validating "), [&] {
-        lib::AppState& s = App::state();
-        TxtParty->setText(actId > 0 ? lib::AccountCode(s.cnMaster, actId) : QString());
-        if (actId > 0 && CmbParty->currentIndex() < 0)
-            CmbParty->setEditText(lib::AccountName(s.cnMaster, actId));
-    });
-    showing_ = false;
+    party_->Show(actId);
 }
 
+// The challan takes the cash accounts as its party too.
 bool FrmDCPhrm::CheckPartyCode()
 {
-    const QString code = TxtParty->text();
-    if (code.isEmpty() || !entry_->Entering())
-        return true;
-    std::int32_t id = 0;
-    bool accepted = false;
-    Step(QStringLiteral("Validating "), [&] {
-        lib::AppState& s = App::state();
-        id = lib::AccountByCode(s.cnMaster, s.intNewId, code);
-        accepted = id > 0 && AcceptedParty(s.cnMaster, id, true);
-    });
-    if (!accepted) {
-        ui::MsgBox(QStringLiteral("There is no party with this code."));
-        if (id > 0) {
-            ui::SetTag(TxtParty, QString());
-            CmbParty->setCurrentIndex(-1);
-            CmbParty->setEditText(QString());
-        }
-        return false;
-    }
-    addingParty_ = false;
-    ShowParty(id);
-    return true;
+    return !entry_->Entering() || party_->CheckCode({true, false});
 }
 
 bool FrmDCPhrm::CheckPartyName()
 {
-    const QString name = CmbParty->currentText();
-    if (!entry_->Entering())
-        return true;
-    if (name.isEmpty()) {
-        TxtParty->clear();
-        ui::SetTag(TxtParty, QString());
-        addingParty_ = false;
-        return true;
-    }
-    std::int32_t id = 0;
-    bool accepted = false;
-    Step(QStringLiteral("Validating "), [&] {
-        lib::AppState& s = App::state();
-        id = lib::AccountByName(s.cnMaster, s.intNewId, name);
-        accepted = id > 0 && AcceptedParty(s.cnMaster, id, true);
-    });
-    if (accepted) {
-        if (addingParty_ && CmbParty->findData(QVariant::fromValue(id)) < 0)
-            lib::AddCboItem(CmbParty, name.toUpper(), id);
-        addingParty_ = false;
-        ShowParty(id);
-        return true;
-    }
-    return AskUnknownParty(CmbParty, TxtParty, kDebtorsGrpId, addingParty_);
+    return !entry_->Entering() || party_->CheckName({true, false});
 }
 
 bool FrmDCPhrm::CboGdn_Validate()

@@ -26,6 +26,8 @@
 
 namespace entries {
 
+class PartyBoxes;
+
 class ChallanGrid;
 class EntryHeader;
 
@@ -122,7 +124,7 @@ private:
     std::unique_ptr<BillCharges> charges_;   // the charge boxes at work
     std::unique_ptr<ChallanBinding> binding_;
     std::unique_ptr<ChallanGrid> grid_;
-    bool addingParty_ = false;   // a typed party was handed to the account master
+    std::unique_ptr<PartyBoxes> party_;
     bool blnSaveOk = false;
     double netSaved_ = 0;        // the net of the challan last saved
     bool loaded_ = false;

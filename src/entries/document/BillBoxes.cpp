@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QVBoxLayout>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,24 @@ QDate OrDocDate(const QDate& date, const QDate& docDate)
 }
 
 } // namespace
+
+QVBoxLayout* CaptionedRows(QWidget* form, const std::vector<std::vector<CaptionedField>>& rows)
+{
+    auto* header = new QVBoxLayout;
+    for (const auto& row : rows) {
+        auto* line = new QHBoxLayout;
+        for (const auto& [caption, w, stretch] : row) {
+            auto* field = new QVBoxLayout;
+            auto* l = new QLabel(QString::fromLatin1(caption), form);
+            l->setBuddy(w);
+            field->addWidget(l);
+            field->addWidget(w);
+            line->addLayout(field, stretch);
+        }
+        header->addLayout(line);
+    }
+    return header;
+}
 
 void FollowDocDate(QDateEdit* date, std::initializer_list<QDateEdit*> others, QObject* context)
 {

@@ -17,6 +17,8 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <tuple>
+#include <vector>
 
 class QComboBox;
 class QDateEdit;
@@ -25,6 +27,7 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QObject;
+class QVBoxLayout;
 class QWidget;
 
 namespace entries {
@@ -35,6 +38,11 @@ class FooterBoxes;
 // shows the document's date when that changes shows the new one; a box the clerk set to
 // another day keeps it.
 void FollowDocDate(QDateEdit* date, std::initializer_list<QDateEdit*> others, QObject* context);
+
+// A header laid out in rows of fields, each field under its caption (the caption's buddy, so
+// Alt and its letter reach it) and given its share of the row's room.
+using CaptionedField = std::tuple<const char*, QWidget*, int>;
+QVBoxLayout* CaptionedRows(QWidget* form, const std::vector<std::vector<CaptionedField>>& rows);
 
 struct BillHeaderBoxes {
     QLineEdit* TxtDocPrefix = nullptr;

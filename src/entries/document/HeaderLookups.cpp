@@ -78,4 +78,13 @@ std::int32_t AreaByName(db::Connection& master, std::int32_t newId, const QStrin
                 {newId, Key(name)});
 }
 
+QString LastDocPrefix(db::Connection& year, std::int32_t newId, std::int32_t oldId, std::int32_t docId, lib::OnFail mode)
+{
+    return lib::GetScalar(mode, year,
+                          QStringLiteral("Select DocPref from SP where NewId = ? And OldId = ? And DocId = ? "
+                                         "Order by DocDate Desc, SPId Desc"),
+                          {newId, oldId, docId})
+        .toString();
+}
+
 } // namespace entries

@@ -6,6 +6,7 @@
 // none.
 
 #include "lib/AccountLookup.h"
+#include "lib/LibFun01.h"
 
 #include <QString>
 #include <QStringList>
@@ -46,5 +47,11 @@ std::int32_t SalesmanByName(db::Connection& master, std::int32_t newId, const QS
 std::int32_t SalesmanByCode(db::Connection& master, std::int32_t newId, const QString& code);
 // The company's sales area of that name; 0 when none.
 std::int32_t AreaByName(db::Connection& master, std::int32_t newId, const QString& name);
+
+// The prefix of the latest document of that type in the open year (the latest by date, then
+// the last written), which a new document proposes; "" when the year has none. `mode` says
+// whether a failed read shows its box or throws.
+QString LastDocPrefix(db::Connection& year, std::int32_t newId, std::int32_t oldId, std::int32_t docId,
+                      lib::OnFail mode = lib::OnFail::Throw);
 
 } // namespace entries

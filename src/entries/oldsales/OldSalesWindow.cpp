@@ -1,5 +1,6 @@
 #include "entries/oldsales/OldSalesWindow.h"
 
+#include "entries/document/HeaderLookups.h"
 #include "entries/document/EntryHeader.h"
 #include "entries/document/FooterBoxes.h"
 #include "entries/document/EntryWindow.h"
@@ -401,11 +402,7 @@ void OldSalesWindow::ResetBill()
         optCash->setChecked(true);
         header_->optCash_Click();
         TxtDocPrefix->setText(
-            lib::GetScalar(s.cnYear,
-                           QStringLiteral("Select DocPref from SP where NewId = ? And OldId = ? And DocId = ? Order by "
-                                          "DocDate Desc"),
-                           {s.intNewId, s.intOldId, kDocWholesale})
-                .toString());
+            LastDocPrefix(s.cnYear, s.intNewId, s.intOldId, kDocWholesale, lib::OnFail::ShowBox));
         keys_.billDate = DTPDate->date();
         ShowFooter();
     });

@@ -195,11 +195,7 @@ void frmQuotation::ResetWindow()
     DTPBillDate->setDate(def);
     Step(QStringLiteral("Resetting "), [&] {
         lib::AppState& s = App::state();
-        TxtDocPrefix->setText(lib::GetScalarOrThrow(s.cnYear,
-                                                    QStringLiteral("Select DocPref from SP where NewId = ? And OldId = ? "
-                                                                   "And DocId = ? order by DocDate Desc, SPId Desc"),
-                                                    {s.intNewId, s.intOldId, kDocQuotation})
-                                  .toString());
+        TxtDocPrefix->setText(LastDocPrefix(s.cnYear, s.intNewId, s.intOldId, kDocQuotation));
     });
     entry_->BrowseMode();
 }

@@ -1,6 +1,7 @@
 #include "entries/returns/FrmRetPhrm.h"
 
 #include "entries/challan/ChallanSave.h"
+#include "entries/document/HeaderLookups.h"
 #include "entries/document/BillPrint.h"
 
 #include "entries/document/EntryHeader.h"
@@ -362,11 +363,7 @@ void FrmRetPhrm::SetFormDefault()
         lngTrnId = 0;
         header_->FirstCostGdn();
         TxtDocPrefix->setText(
-            lib::GetScalar(s.cnYear,
-                           QStringLiteral("Select DocPref from SP where NewId = ? And OldId = ? And DocId = ? Order by "
-                                          "DocDate Desc"),
-                           {s.intNewId, s.intOldId, kind_->docId})
-                .toString());
+            LastDocPrefix(s.cnYear, s.intNewId, s.intOldId, kind_->docId, lib::OnFail::ShowBox));
         keys_.billDate = DTPDate->date();
         if (kind_->godownPerLine) {
             for (QLineEdit* box : {TxtOrderNo, TxtDispDocNo, TxtDispTrue, TxtDestination, TxtTermDelevary})

@@ -1,5 +1,6 @@
 #include "entries/sales/FrmSalesPhrmI.h"
 
+#include "entries/document/HeaderLookups.h"
 #include "entries/document/BillTotals.h"
 #include "entries/document/FooterBoxes.h"
 #include "entries/document/WindowSteps.h"
@@ -187,10 +188,7 @@ void FrmSalesPhrmI::SetDefault()
         optCash->setChecked(true);
         header_->optCash_Click();
         TxtDocPrefix->setText(
-            lib::GetScalar(s.cnYear,
-                           QStringLiteral("Select DocPref from SP where NewId = ? And OldId = ? And DocId = ? Order by DocDate Desc"),
-                           {s.intNewId, s.intOldId, intLocalDocId})
-                .toString());
+            LastDocPrefix(s.cnYear, s.intNewId, s.intOldId, intLocalDocId, lib::OnFail::ShowBox));
         SetWalkIn();
         keys_.billDate = DTPDate->date();
         SetCostGdn();

@@ -1,3 +1,4 @@
+#include "entries/document/HeaderLookups.h"
 #include "entries/document/BillPrint.h"
 #include "entries/salesacct/FrmSalPhrmAcct.h"
 
@@ -321,11 +322,7 @@ void FrmSalPhrmAcct::SetViewState()
         lngTrnId = 0;
         header_->FirstCostGdn();
         TxtDocPrefix->setText(
-            lib::GetScalar(s.cnYear,
-                           QStringLiteral("Select DocPref from SP where NewId = ? And OldId = ? And DocId = ? Order by "
-                                          "DocDate Desc"),
-                           {s.intNewId, s.intOldId, docId_})
-                .toString());
+            LastDocPrefix(s.cnYear, s.intNewId, s.intOldId, docId_, lib::OnFail::ShowBox));
         grid_->ShowLines();
         ShowFooter();
     });

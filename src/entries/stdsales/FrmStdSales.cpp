@@ -7,6 +7,7 @@
 #include "entries/document/EntryHeader.h"
 #include "entries/document/FooterBoxes.h"
 #include "entries/document/HeaderLookups.h"
+#include "entries/document/PartyBoxes.h"
 #include "entries/document/WindowSteps.h"
 #include "entries/stdsales/StdGrid.h"
 #include "lib/AccountLookup.h"
@@ -98,6 +99,8 @@ void FrmStdSales::MakeControls()
     txtRmk = line("txtRmk");
     MakeFreightBoxes(this);
 
+    party_ = std::make_unique<PartyBoxes>(TxtParty, CmbParty, showing_);
+
     Fg = BillGrid::MakeGridBox(this);
     Fg->setObjectName(QStringLiteral("Fg"));
     grid_ = std::make_unique<StdGrid>(*this);
@@ -113,7 +116,7 @@ void FrmStdSales::MakeControls()
     CmdClose = ui::NamedButton(this, "CmdClose", "C&lose");
 
     // The header: rows of fields, each under its caption.
-    using Field = std::tuple<const char*, QWidget*, int>;
+    using Field = CaptionedField;
     std::vector<std::vector<Field>> rows;
     std::vector<Field> first = {{"Prefix", TxtDocPrefix, 1}, {"No", TxtDocNo, 1}, {"", cmdDown, 0}, {"", cmdUp, 0},
                                 {"Date", DTPDate, 1},        {"DueDays", TxtDueDays, 0}, {"DueDate", DTPDueDate, 1}};
@@ -146,19 +149,7 @@ void FrmStdSales::MakeControls()
     if (bill)
         third.push_back({"", ChkUpStk, 0});
     rows.push_back(third);
-    auto* header = new QVBoxLayout;
-    for (const auto& row : rows) {
-        auto* hbox = new QHBoxLayout;
-        for (const auto& [caption, w, stretch] : row) {
-            auto* field = new QVBoxLayout;
-            auto* l = new QLabel(QString::fromLatin1(caption), this);
-            l->setBuddy(w);
-            field->addWidget(l);
-            field->addWidget(w);
-            hbox->addLayout(field, stretch);
-        }
-        header->addLayout(hbox);
-    }
+    QVBoxLayout* header = CaptionedRows(this, rows);
     for (QPushButton* b : {cmdUp, cmdDown})
         b->setMaximumWidth(ui::TwipsToPixels(300));
     TxtDueDays->setMaximumWidth(ui::TwipsToPixels(700));
@@ -530,7 +521,7 @@ void FrmStdSales::ResetDoc()
     lngTrnId = 0;
     challanDriver_ = kChgLines;
     pulledText_.clear();
-    addingParty_ = false;
+    party_->Reset();
     if (TxtDcNo)
         ui::SetTag(TxtDcNo, QString());
     if (ChkUpStk) {
@@ -548,11 +539,7 @@ void FrmStdSales::ResetDoc()
         RefillParties();
     Step(QStringLiteral("Set Default "), [&] {
         lib::AppState& s = App::state();
-        TxtDocPrefix->setText(lib::GetScalarOrThrow(s.cnYear,
-                                                    QStringLiteral("Select DocPref from SP where NewId = ? And OldId = ? "
-                                                                   "And DocId = ? Order by DocDate Desc, SPId Desc"),
-                                                    {s.intNewId, s.intOldId, StdDocId(opt_.form)})
-                                  .toString());
+        TxtDocPrefix->setText(LastDocPrefix(s.cnYear, s.intNewId, s.intOldId, StdDocId(opt_.form)));
     });
 }
 
@@ -566,70 +553,20 @@ void FrmStdSales::keyPressEvent(QKeyEvent* e)
 
 void FrmStdSales::ShowParty(std::int32_t actId)
 {
-    showing_ = true;
-    ui::SetTag(TxtParty, actId > 0 ? QString::number(actId) : QString());
-    lib::SelCboItem(CmbParty, actId, QString());
-    Step(QStringLiteral("Validating "), [&] {
-        lib::AppState& s = App::state();
-        TxtParty->setText(actId > 0 ? lib::AccountCode(s.cnMaster, actId) : QString());
-        if (actId > 0 && CmbParty->currentIndex() < 0)
-            CmbParty->setEditText(lib::AccountName(s.cnMaster, actId));
-    });
-    showing_ = false;
+    party_->Show(actId);
 }
 
+// The challans and a cash bill take the cash accounts as their party too.
 bool FrmStdSales::CheckPartyCode()
 {
-    const QString code = TxtParty->text();
-    if (code.isEmpty() || !entry_->Entering())
-        return true;
     const bool cash = !optCredit || !optCredit->isChecked();
-    std::int32_t id = 0;
-    bool accepted = false;
-    Step(QStringLiteral("Validating "), [&] {
-        lib::AppState& s = App::state();
-        id = lib::AccountByCode(s.cnMaster, s.intNewId, code);
-        accepted = id > 0 && AcceptedParty(s.cnMaster, id, cash);
-    });
-    if (!accepted) {
-        ui::MsgBox(QStringLiteral("There is no party with this code."));
-        ui::SetTag(TxtParty, QString());
-        CmbParty->setCurrentIndex(-1);
-        CmbParty->setEditText(QString());
-        return false;
-    }
-    addingParty_ = false;
-    ShowParty(id);
-    return true;
+    return !entry_->Entering() || party_->CheckCode({cash, true});
 }
 
 bool FrmStdSales::CheckPartyName()
 {
-    const QString name = CmbParty->currentText();
-    if (!entry_->Entering())
-        return true;
-    if (name.isEmpty()) {
-        TxtParty->clear();
-        ui::SetTag(TxtParty, QString());
-        addingParty_ = false;
-        return true;
-    }
     const bool cash = !optCredit || !optCredit->isChecked();
-    std::int32_t id = 0;
-    bool accepted = false;
-    Step(QStringLiteral("Validating "), [&] {
-        lib::AppState& s = App::state();
-        id = lib::AccountByName(s.cnMaster, s.intNewId, name);
-        accepted = id > 0 && AcceptedParty(s.cnMaster, id, cash);
-    });
-    if (accepted) {
-        if (addingParty_ && CmbParty->findData(QVariant::fromValue(id)) < 0)
-            lib::AddCboItem(CmbParty, name.toUpper(), id);
-        addingParty_ = false;
-        ShowParty(id);
-        return true;
-    }
-    return AskUnknownParty(CmbParty, TxtParty, kDebtorsGrpId, addingParty_);
+    return !entry_->Entering() || party_->CheckName({cash, true});
 }
 
 } // namespace entries

@@ -28,6 +28,8 @@ class QRadioButton;
 
 namespace entries {
 
+class PartyBoxes;
+
 class EntryHeader;
 class FooterBoxes;
 class StdGrid;
@@ -141,7 +143,7 @@ private:
     std::unique_ptr<StdGrid> grid_;
     int challanDriver_ = kChgLines;   // the challan's footer box typed last (lines never take it back)
     QString pulledText_;              // the challan number the bill was last pulled by
-    bool addingParty_ = false;        // a typed party was handed to the account master
+    std::unique_ptr<PartyBoxes> party_;
     bool blnSaved = false;
     double netSaved_ = 0;             // the rounded net of the document last saved
     bool loaded_ = false;

@@ -287,11 +287,7 @@ void FrmGdn191::ResetWindow()
         frGdnId_ = TagId(CboFrGdn);
         frAdding_ = toAdding_ = false;
         lib::AppState& s = App::state();
-        TxtDocPrefix->setText(lib::GetScalarOrThrow(s.cnYear,
-                                                    QStringLiteral("Select DocPref from SP where NewId = ? And OldId = ? "
-                                                                   "And DocId = ? order by DocDate Desc, SPId Desc"),
-                                                    {s.intNewId, s.intOldId, kTransferOutDoc})
-                                  .toString());
+        TxtDocPrefix->setText(LastDocPrefix(s.cnYear, s.intNewId, s.intOldId, kTransferOutDoc));
     }, kTrfStepTitle);
     entry_->BrowseMode();
 }
