@@ -147,23 +147,6 @@ TEST_F(ReprocessAtomicity, ARunKilledBetweenDocumentsLeavesEachDocumentOldOrRebu
         return Rows(year(), QStringLiteral("select File1Id from File1 f where round(DocAmt * 100) <> (select "
                                            "round(coalesce(sum(Amt), 0) * 100) from File2 l where l.File1Id = f.File1Id)"));
     };
-    // Runs body in a child process on the folder; its exit status (0: passed).
-    const auto inChild = [](const QString& in, const std::function<int()>& body) {
-        std::fflush(nullptr);
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            int status = 3;
-            try {
-                testsupport::OpenCompanyIn(in);
-                status = body();
-            } catch (...) {
-            }
-            _exit(status);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
-    };
 
     const QStringList before = byDocument();
     ASSERT_EQ(before.size(), 3);
@@ -171,7 +154,7 @@ TEST_F(ReprocessAtomicity, ARunKilledBetweenDocumentsLeavesEachDocumentOldOrRebu
     // of statements the run took.
     const QString reference = copy(QStringLiteral("reference"));
     const QString afterFile = work.path() + QStringLiteral("/after.txt");
-    ASSERT_EQ(inChild(reference,
+    ASSERT_EQ(testsupport::InChild(reference,
                       [&] {
                           testsupport::StatementProbe probe;
                           probe.Install(App::state().cnYear.handle());
@@ -202,33 +185,10 @@ TEST_F(ReprocessAtomicity, ARunKilledBetweenDocumentsLeavesEachDocumentOldOrRebu
     for (int k = 1;; k += stride) {
         SCOPED_TRACE(k);
         const QString folder = copy(QStringLiteral("run"));
-        int pipe[2];
-        ASSERT_EQ(::pipe(pipe), 0);
-        std::fflush(nullptr);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::close(pipe[0]);
-            testsupport::OpenCompanyIn(folder);
-            testsupport::StatementProbe probe;
-            probe.stopAfter = k;
-            probe.pipeFd = pipe[1];
-            probe.Install(App::state().cnYear.handle());
-            run();
-            const char passed = 2;
-            if (::write(pipe[1], &passed, 1) == 1)
-                for (;;)
-                    ::pause();
-            _exit(4);
-        }
-        ::close(pipe[1]);
-        char reached = 0;
-        const bool got = ::read(pipe[0], &reached, 1) == 1;
-        ::close(pipe[0]);
-        ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
-        ASSERT_TRUE(got);
+        bool stopped = false;
+        ASSERT_NO_THROW(stopped = testsupport::KilledAfterStatement(folder, k, [&] { run(); }));
         // Opened again as the program opens it: each document old or rebuilt, then finished.
-        const int outcome = inChild(folder, [&] {
+        const int outcome = testsupport::InChild(folder, [&] {
             for (const QString& file : {App::state().strYearPath, App::state().strMasterPath})
                 if (!testsupport::FileContents(file, {QStringLiteral("EntryTime")}).endsWith(QStringLiteral(" ok")))
                     return kBroken;
@@ -255,7 +215,7 @@ TEST_F(ReprocessAtomicity, ARunKilledBetweenDocumentsLeavesEachDocumentOldOrRebu
                                       : outcome == kUnbalanced  ? "a voucher's amount is not the sum of its lines"
                                       : outcome == kNotFinished ? "the next run did not finish the rebuild"
                                                                 : "a document was left neither old nor rebuilt");
-        if (reached == 2)
+        if (!stopped)
             break;
         ++killed;
     }

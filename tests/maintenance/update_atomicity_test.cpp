@@ -238,23 +238,6 @@ TEST_F(UpdateAtomicity, AKilledUpdateLeavesWholeFilesAndTheNextRunFinishesIt)
             all << testsupport::FileContents(in + QLatin1Char('/') + f, {QStringLiteral("EntryTime")});
         return all;
     };
-    // Runs body in a child process on the folder; its exit status (0: passed).
-    const auto inChild = [](const QString& in, const std::function<int()>& body) {
-        std::fflush(nullptr);
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            int status = 3;
-            try {
-                testsupport::OpenCompanyIn(in);
-                status = body();
-            } catch (...) {
-            }
-            _exit(status);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
-    };
     const auto update = [] {
         StepBoxes boxes;
         maintenance::RunUpdate();
@@ -262,50 +245,27 @@ TEST_F(UpdateAtomicity, AKilledUpdateLeavesWholeFilesAndTheNextRunFinishesIt)
     };
 
     const QString reference = copy(QStringLiteral("reference"));
-    ASSERT_EQ(inChild(reference, update), 0);
+    ASSERT_EQ(testsupport::InChild(reference, update), 0);
     const QStringList after = contents(reference);
     ASSERT_NE(after, contents(copy(QStringLiteral("before"))));
-    ASSERT_EQ(inChild(reference, update), 0);
+    ASSERT_EQ(testsupport::InChild(reference, update), 0);
     EXPECT_EQ(contents(reference), after) << "a second run changed the files";
 
     int killed = 0;
     for (int k = 1;; k += 9) {
         SCOPED_TRACE(k);
         const QString run = copy(QStringLiteral("run"));
-        int pipe[2];
-        ASSERT_EQ(::pipe(pipe), 0);
-        std::fflush(nullptr);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::close(pipe[0]);
-            testsupport::OpenCompanyIn(run);
-            testsupport::StatementProbe probe;
-            probe.stopAfter = k;
-            probe.pipeFd = pipe[1];
-            probe.Install(App::state().cnYear.handle());
-            update();
-            const char passed = 2;
-            if (::write(pipe[1], &passed, 1) == 1)
-                for (;;)
-                    ::pause();
-            _exit(4);
-        }
-        ::close(pipe[1]);
-        char reached = 0;
-        const bool got = ::read(pipe[0], &reached, 1) == 1;
-        ::close(pipe[0]);
-        ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
-        ASSERT_TRUE(got);
+        bool stopped = false;
+        ASSERT_NO_THROW(stopped = testsupport::KilledAfterStatement(run, k, [&] { update(); }));
         // Opened again as the program opens it: every file whole, the next run finishing.
-        const int finished = inChild(run, [&] {
+        const int finished = testsupport::InChild(run, [&] {
             for (const QString& f : contents(run))
                 if (!f.endsWith(QStringLiteral(" ok")))
                     return 10;
             return update() == 0 && contents(run) == after ? 0 : 11;
         });
         EXPECT_EQ(finished, 0) << (finished == 10 ? "a file was left broken" : "the next run did not finish the update");
-        if (reached == 2)
+        if (!stopped)
             break;
         ++killed;
     }

@@ -466,6 +466,60 @@ void OpenCompanyIn(const QString& folder)
         throw std::runtime_error("the company could not be opened: " + error.toStdString());
 }
 
+int InChild(const QString& folder, const std::function<int()>& body)
+{
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        int status = 3;
+        try {
+            OpenCompanyIn(folder);
+            status = body();
+        } catch (...) {
+        }
+        _exit(status);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
+}
+
+bool KilledAfterStatement(const QString& folder, int k, const std::function<void()>& work)
+{
+    int pipe[2];
+    if (::pipe(pipe) != 0)
+        throw std::runtime_error("no pipe to the killed process");
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe[0]);
+        try {
+            OpenCompanyIn(folder);
+            StatementProbe probe;
+            probe.stopAfter = k;
+            probe.pipeFd = pipe[1];
+            probe.Install(App::state().cnYear.handle());
+            work();
+        } catch (...) {
+            _exit(4);
+        }
+        const char passed = 2;
+        if (::write(pipe[1], &passed, 1) == 1)
+            for (;;)
+                ::pause();
+        _exit(4);
+    }
+    ::close(pipe[1]);
+    char reached = 0;
+    const bool got = ::read(pipe[0], &reached, 1) == 1;
+    ::close(pipe[0]);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    if (!got)
+        throw std::runtime_error("the killed process ended without saying where it stood");
+    return reached != 2;
+}
+
 struct Atomicity::Impl {
     AtomicSave save;
     ProgramConnections connections;

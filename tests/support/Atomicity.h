@@ -151,4 +151,13 @@ std::vector<std::vector<SaveOutcome>> ConcurrentWriters(
 // program does at company selection (the program state's paths follow).
 void OpenCompanyIn(const QString& folder);
 
+// For work that is not one document's save (a maintenance run over the year), driven by hand:
+// InChild runs `body` in a process of its own, forked from the test, on the program folder
+// `folder` opened as the program opens it, and returns body's value (3 when it threw, 100
+// when the process died). KilledAfterStatement runs `work` so in `folder` and kills its process
+// after statement k of the year connection; false when the work ran all its statements first
+// (the process is killed all the same, once it has said so).
+int InChild(const QString& folder, const std::function<int()>& body);
+bool KilledAfterStatement(const QString& folder, int k, const std::function<void()>& work);
+
 } // namespace testsupport
