@@ -358,6 +358,47 @@ TEST_F(DbTest, NestedGuardsAreSavepoints)
     EXPECT_EQ(r2[0].toString(), QStringLiteral("1,2,10"));
 }
 
+TEST_F(DbTest, StatementsRewritingPagesTheirTransactionFreedKeepTheirOwnRollback)
+{
+    // A run that replaces its own rows in one transaction: the delete frees the old rows'
+    // pages, the insert takes them again and keeps each one's old content for its own
+    // rollback, as does an update that fails on its last row. That content outgrows memory
+    // and moves to a temporary file; the statements must go on and roll back alike, however
+    // far past memory they go.
+    const int kRowBytes = 1000;
+    for (int times : {1, 3, 40}) {
+        SCOPED_TRACE(times);
+        const int rows = times * Connection::kStatementJournalInMemory / kRowBytes + 10;
+        const auto n = QString::number(rows);
+        const QString series =
+            QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < %1) ").arg(n);
+        cn.Execute(QStringLiteral("DROP TABLE IF EXISTS Run; CREATE TABLE Run (Id INTEGER PRIMARY KEY, RunKey INT, "
+                                  "Tag INT UNIQUE, Body BLOB)"));
+        cn.Execute(series + QStringLiteral("INSERT INTO Run SELECT i, 1, i, zeroblob(%1) FROM s").arg(kRowBytes));
+        Transaction tr(cn);
+        cn.Execute(QStringLiteral("DELETE FROM Run WHERE RunKey = 1"));
+        EXPECT_EQ(cn.Execute(series + QStringLiteral("INSERT INTO Run SELECT %1 + i, 2, i, zeroblob(%2) FROM s")
+                                          .arg(n)
+                                          .arg(kRowBytes)),
+                  rows);
+        // Every row rewritten, then the last one takes the tag of the one before it.
+        EXPECT_EQ(errorOf([&] {
+                      cn.Execute(QStringLiteral("UPDATE Run SET Body = randomblob(%1), Tag = CASE Id WHEN %2 THEN Tag "
+                                                "- 1 ELSE Tag END")
+                                     .arg(kRowBytes)
+                                     .arg(2 * rows));
+                  }),
+                  ErrNo::Duplicate);
+        tr.Commit();
+        auto rs = cn.OpenRecordset(
+            QStringLiteral("SELECT count(*), sum(RunKey = 2 AND Body = zeroblob(%1) AND Tag = Id - %2) FROM Run")
+                .arg(kRowBytes)
+                .arg(n));
+        EXPECT_EQ(rs[0].toInt(), rows);
+        EXPECT_EQ(rs[1].toInt(), rows);
+    }
+}
+
 TEST_F(DbTest, TransactionTheEngineEndedTakesNoMoreStatements)
 {
     // An interrupted statement makes the engine roll the whole transaction back; what the save

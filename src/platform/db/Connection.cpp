@@ -174,13 +174,15 @@ QString samePathForm(const QString& path)
 std::atomic<int> g_openTransactions{0};
 
 // What a statement or a savepoint rolls back to (the original of each page it changes) stays in
-// memory up to this size before the engine moves it to a temporary file. Saves write each
-// document, and transfers each row, in a savepoint of its own, and many statements keep such a
-// journal too; at the engine's default of 64 KiB most of them went to disk, one write per page.
-// These journals are never read after a crash (the file's own journal is). Set once for the
-// process, before the engine starts.
+// memory up to Connection::kStatementJournalInMemory before the engine moves it to a temporary
+// file. Saves write each document, and transfers each row, in a savepoint of its own, and many
+// statements keep such a journal too; at the engine's default of 64 KiB more of them went to
+// disk. A larger size cannot be had: a statement whose journal outgrew it (a run rewriting
+// pages its own transaction had freed, such as a report replacing its rows) failed with a full
+// disk when the journal moved. These journals are never read after a crash (the file's own
+// journal is). Set once for the process, before the engine starts.
 [[maybe_unused]] const bool g_statementJournalsInMemory = [] {
-    sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, 4 * 1024 * 1024);
+    sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, Connection::kStatementJournalInMemory);
     return true;
 }();
 

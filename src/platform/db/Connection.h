@@ -85,6 +85,11 @@ public:
     static constexpr int kBusyTimeoutMs = 30000;
     // The page cache of the connection's own file, in KiB.
     static constexpr int kPageCacheKiB = 65536;
+    // What a statement or a savepoint rolls back to stays in memory up to this many bytes,
+    // then moves to a temporary file. When it moves, the engine writes all it held in one
+    // write, and its file layer writes at most 128 KiB - 1 bytes in one call (more is cut,
+    // and the shortfall is reported as a full disk). So it must stay below 128 KiB.
+    static constexpr int kStatementJournalInMemory = 128 * 1024 - 1;
     void SetBusyTimeout(int ms);
 
 private:

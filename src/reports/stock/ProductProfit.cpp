@@ -158,29 +158,31 @@ std::int64_t WritePrftRun(db::Connection& dataWork, const QString& yearPath, con
                              "-1 Then %1 * %2 Else 0.0 End")
                   .arg(qty, rate)
             : QStringLiteral("-%1, %1, %1, %2, p.Rate").arg(qty, rate);
-    // The rows go through the running balance with their keys and figures only; the texts of
-    // their vouchers are looked up after. The opening row of each product starts its balance
-    // and is listed in mode 1 when its quantity is not 0. RowNo numbers the rows listed, in
-    // order.
+    // The opening row of each product and its lines, in order, through the running balance
+    // (a window sum over the product's rows, in the order the rows are written, so the engine
+    // sorts once and writes as it goes); TempId is the table's own, given in that order. Every
+    // product's opening row starts its balance; it is listed only in mode 1 and only when its
+    // quantity is not 0, so the others are deleted after.
     const QString insert =
         QStringLiteral(
-            "Insert into PrdPrft (PrdPrftId, TempId, PrdId, PrdName, PrdSubGrp, PrdMnGrp, DocDate, DocNo, DocType, "
-            "PartyName, OpQty, ClStk, RctQty, IsuQty, Rate, Profit, TrnId, DocId, MdlId, DocUnitId, Unit) "
-            "Select ?1, ?2 + r.RowNo, p.PrdId, p.PrdName, p.SubGrp, p.MnGrp, Substr(r.DocDate, 1, 10), Case When "
-            "r.Kind = 0 Then '' Else Coalesce(f.DocPrefix, '') || ' ' || Coalesce(f.DocNo, '') End, Case When r.Kind = 0 "
-            "Then 'OPST' When r.Sale Then 'SALE' Else 'PURC' End, Case When r.Kind = 0 Then 'Opening Stock' Else "
-            "Coalesce(a.ActName, '') End, p.OpQty, r.ClStk, r.RctQty, r.IsuQty, r.Rate, r.Profit, r.TrnId, r.DocId, 0, "
-            "r.DocUnitId, p.Unit from (Select *, Sum(Delta) Over (Partition By Ord Order By Kind, DocDate, TrnId, "
-            "LineId Rows Unbounded Preceding) As ClStk, Sum(Shown) Over (Order By Ord, Kind, DocDate, TrnId, LineId "
-            "Rows Unbounded Preceding) As RowNo from (Select Ord, 0 As Kind, ?3 As DocDate, -1 As TrnId, 0 As LineId, "
-            "?7 And OpQty <> 0 As Shown, 0 As Sale, OpQty As Delta, 0.0 As RctQty, 0.0 As IsuQty, Rate, -OpQty * Rate "
-            "As Profit, OpDocId As DocId, OpUnitId As DocUnitId from temp.PrftPrd Union All Select p.Ord, 1, "
-            "f.DocDate, f.SF1Id, s.SF2Id, 1, d.Sale, %1, f.DocId, Coalesce(s.UnitId, 0) from Yr.SF1 f Join "
-            "temp.PrftDoc d On d.DocId = f.DocId Join Yr.SF2 s On s.SF1Id = f.SF1Id Join temp.PrftPrd p On p.PrdId = "
-            "s.PrdId where f.NewId = ?5 And f.OldId = ?6 And f.DocDate >= ?3 And f.DocDate < ?4)) r Join "
-            "temp.PrftPrd p On p.Ord = r.Ord Left Join Yr.SF1 f On f.SF1Id = r.TrnId Left Join Mst.ActMst a On "
-            "a.ActId = f.PartyId And a.NewId = ?5 where r.Shown")
+            "Insert into PrdPrft (PrdPrftId, PrdId, PrdName, PrdSubGrp, PrdMnGrp, DocDate, DocNo, DocType, PartyName, "
+            "OpQty, ClStk, RctQty, IsuQty, Rate, Profit, TrnId, DocId, MdlId, DocUnitId, Unit) "
+            "Select ?1, p.PrdId, p.PrdName, p.SubGrp, p.MnGrp, Substr(r.DocDate, 1, 10), Case When r.Kind = 0 Then '' "
+            "Else Coalesce(f.DocPrefix, '') || ' ' || Coalesce(f.DocNo, '') End, Case When r.Kind = 0 Then 'OPST' When "
+            "r.Sale Then 'SALE' Else 'PURC' End, Case When r.Kind = 0 Then 'Opening Stock' Else Coalesce(a.ActName, "
+            "'') End, p.OpQty, Sum(r.Delta) Over (Partition By r.Ord Order By r.Kind, r.DocDate, r.TrnId, r.LineId "
+            "Rows Unbounded Preceding), r.RctQty, r.IsuQty, r.Rate, r.Profit, r.TrnId, r.DocId, 0, r.DocUnitId, p.Unit "
+            "from (Select Ord, 0 As Kind, ?2 As DocDate, -1 As TrnId, 0 As LineId, 0 As Sale, OpQty As Delta, 0.0 As "
+            "RctQty, 0.0 As IsuQty, Rate, -OpQty * Rate As Profit, OpDocId As DocId, OpUnitId As DocUnitId from "
+            "temp.PrftPrd Union All Select p.Ord, 1, f.DocDate, f.SF1Id, s.SF2Id, d.Sale, %1, f.DocId, "
+            "Coalesce(s.UnitId, 0) from Yr.SF1 f Join temp.PrftDoc d On d.DocId = f.DocId Join Yr.SF2 s On s.SF1Id = "
+            "f.SF1Id Join temp.PrftPrd p On p.PrdId = s.PrdId where f.NewId = ?4 And f.OldId = ?5 And f.DocDate >= ?2 "
+            "And f.DocDate < ?3) r Join temp.PrftPrd p On p.Ord = r.Ord Left Join Yr.SF1 f On f.SF1Id = r.TrnId Left "
+            "Join Mst.ActMst a On a.ActId = f.PartyId And a.NewId = ?4 Order By r.Ord, r.Kind, r.DocDate, r.TrnId, "
+            "r.LineId")
             .arg(line);
+    const bool openingsHidden =
+        !all || std::any_of(plan.products.begin(), plan.products.end(), [](const PrftProduct& p) { return p.opQty == 0; });
     return lib::ReplaceWorkRun(dataWork, QStringLiteral("PrdPrft"), QStringLiteral("PrdPrftId"), oldKey,
                                [&](std::int64_t key) {
         if (plan.products.empty())
@@ -197,10 +199,12 @@ std::int64_t WritePrftRun(db::Connection& dataWork, const QString& yearPath, con
                               p.opUnitId});
         for (const auto& [id, type] : KeptTypes(plan))
             dataWork.Execute(QStringLiteral("Insert into temp.PrftDoc values (?, ?, ?)"), {id, type.first, type.second});
-        const std::int64_t last =
-            dataWork.OpenRecordset(QStringLiteral("Select Coalesce(Max(TempId), 0) from PrdPrft"))[0].toInt();
-        dataWork.Execute(insert, {qlonglong(key), qlonglong(last), lib::stock::DayOf(plan.choice.from),
-                                  lib::stock::DayAfter(plan.choice.to), plan.scope.newId, plan.scope.oldId, all});
+        dataWork.Execute(insert, {qlonglong(key), lib::stock::DayOf(plan.choice.from),
+                                  lib::stock::DayAfter(plan.choice.to), plan.scope.newId, plan.scope.oldId});
+        if (openingsHidden)
+            dataWork.Execute(QStringLiteral("Delete from PrdPrft where PrdPrftId = ? And DocType = 'OPST' And (? = 0 Or "
+                                            "OpQty = 0)"),
+                             {qlonglong(key), all});
         dataWork.Execute(QStringLiteral("Drop Table temp.PrftPrd; Drop Table temp.PrftDoc"));
     });
 }
