@@ -538,8 +538,13 @@ int main(int argc, char** argv)
     s.cnDatSet.Open(folder + QStringLiteral("/QNDATSet1.mdb"));
     lib::CollectDocIds();
 
-    Sizes sizes[] = {{"100,000", 100000, folder + QStringLiteral("/T11.sdb")},
-                     {"1,000,000", 1000000, folder + QStringLiteral("/T13.sdb")}};
+    // BENCH_YEAREND_SIZE=<name> builds and measures only the year of that size ("100,000").
+    const QString size = qEnvironmentVariable("BENCH_YEAREND_SIZE");
+    std::vector<Sizes> sizes;
+    for (const Sizes& z : {Sizes{"100,000", 100000, folder + QStringLiteral("/T11.sdb")},
+                           Sizes{"1,000,000", 1000000, folder + QStringLiteral("/T13.sdb")}})
+        if (size.isEmpty() || size == QLatin1String(z.name))
+            sizes.push_back(z);
     for (Sizes& z : sizes) {
         bench::CopyTemplate(folder, QStringLiteral("QNDATF.MDB"), z.year);
         Year(z.year, z.postings);
@@ -700,7 +705,7 @@ int main(int argc, char** argv)
         }
     const auto medians = table.Run(argc, argv);
     const auto growth = [&](const char* what) {
-        if (!medians.count(std::string(what) + ", 100,000"))
+        if (!medians.count(std::string(what) + ", 100,000") || !medians.count(std::string(what) + ", 1,000,000"))
             return;
         const bench::Medians& a = medians.at(std::string(what) + ", 100,000");
         const bench::Medians& b = medians.at(std::string(what) + ", 1,000,000");

@@ -60,12 +60,26 @@ std::vector<BatchBook::Kept>& BatchBook::Product(std::int32_t prdId)
     if (known != products_.end())
         return known->second;
     std::vector<Kept>& kept = products_[prdId];
+    if (all_)
+        return kept;
     auto rs = save_.OpenRecordset(QStringLiteral("Select PrdEntId, RgEntNo, RgPgNo from PrdEnt where PrdId = ? And "
                                                  "NewId = ? Order By PrdEntId"),
                                   {prdId, newId_});
     for (; !rs.EOF_(); rs.MoveNext())
         kept.push_back({std::int32_t(rs[0].toInt()), BatchMatch::StoredNumber(rs[1].toString()), rs[2].toString()});
     return kept;
+}
+
+void BatchBook::KeepAll()
+{
+    products_.clear();
+    for (auto rs = save_.OpenRecordset(QStringLiteral("Select PrdId, PrdEntId, RgEntNo, RgPgNo from PrdEnt where NewId = ? "
+                                                      "Order By PrdEntId"),
+                                       {newId_});
+         !rs.EOF_(); rs.MoveNext())
+        products_[std::int32_t(rs[0].toInt())].push_back(
+            {std::int32_t(rs[1].toInt()), BatchMatch::StoredNumber(rs[2].toString()), rs[3].toString()});
+    all_ = true;
 }
 
 namespace {

@@ -57,6 +57,9 @@ public:
     MadeBatch Make(const ReceiptBatch& line, const StoredTexts& stored);
     // The batch Make would find, without making one: 0 when there is none.
     std::int32_t Find(const ReceiptBatch& line);
+    // Reads the batches of every product of the company at once, for a caller that goes
+    // through most products (one read in place of one per product). Throws db::DbError.
+    void KeepAll();
 
 private:
     struct Kept {
@@ -71,6 +74,7 @@ private:
     std::int16_t newId_;
     std::unordered_map<std::int32_t, std::vector<Kept>> products_;   // in PrdEntId order
     std::int64_t lastId_ = 0;                                          // 0: not read yet
+    bool all_ = false;                                                 // every product read
 };
 
 // The expiry as a batch keeps it: "dd/MMM/yyyy" for a date, "" for none. Throws db::DbError

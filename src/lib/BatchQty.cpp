@@ -77,24 +77,39 @@ bool KeepsBatchBal(db::Connection& cn)
                                          nullptr) == SQLITE_OK;
 }
 
+// How the quantities of BalanceSql are grouped: one sum, one per batch (column k), or one per
+// batch and godown (columns k and gd).
+enum class Grouping { None, ByBatch, ByBatchAndGodown };
+
 // The batch's (or, for a product, each batch's) opening, inward and outward quantities before a
 // limit: the stored balance less the movements dated from the limit on, so a date at the end of
 // the year reads the stored rows alone. `batch` is the condition on the batch column ("= ?" or
-// a list); the values go in as BalanceParams puts them.
-QString BalanceSql(const QString& batch, unsigned filters, bool byBatch)
+// a list); the values go in as BalanceParams puts them. An empty `batch` takes every batch of
+// the company and year, the later movements found by their type and date.
+QString BalanceSql(const QString& batch, unsigned filters, Grouping grouping)
 {
     const QString in = InList(kBatchInDocIds), out = InList(kBatchOutDocIds);
-    return QStringLiteral("Select Sum(o), Sum(i), Sum(u)") + (byBatch ? QStringLiteral(", k") : QString()) +
-           QStringLiteral(" from (Select PrdEntId as k, OpQty as o, InQty as i, OutQty as u from BatchBal where PrdEntId ") +
-           batch + QStringLiteral(" And NewId = ? And OldId = ?") + stock::IdFilterText(filters, {"GdnId", "LocId"}) +
-           QStringLiteral(" union all Select PrdEntDet.PrdEntId, 0, case when ") + in +
+    QString keys;
+    if (grouping != Grouping::None)
+        keys = grouping == Grouping::ByBatch ? QStringLiteral(", k") : QStringLiteral(", k, gd");
+    const QString ofBatch = batch.isEmpty() ? QString() : QStringLiteral("PrdEntId ") + batch + QStringLiteral(" And ");
+    // Every batch's later movements are read by the type-and-date index: one list of types.
+    const QString moves = batch.isEmpty() ? QStringLiteral("PrdEntDet.DocId In (%1,%2)")
+                                                .arg(QLatin1String(kBatchInDocIds), QLatin1String(kBatchOutDocIds))
+                                          : QStringLiteral("(") + in + QStringLiteral(" Or ") + out + QStringLiteral(")");
+    return QStringLiteral("Select Sum(o), Sum(i), Sum(u)") + keys +
+           QStringLiteral(" from (Select PrdEntId as k, GdnId as gd, OpQty as o, InQty as i, OutQty as u from BatchBal "
+                          "where ") +
+           ofBatch + QStringLiteral("NewId = ? And OldId = ?") + stock::IdFilterText(filters, {"GdnId", "LocId"}) +
+           QStringLiteral(" union all Select PrdEntDet.PrdEntId, PrdEntDet.GdnId, 0, case when ") + in +
            QStringLiteral(" then -PrdEntDet.BasQty else 0 end, case when ") + out +
            QStringLiteral(" then -PrdEntDet.BasQty else 0 end from PrdEntDet left join SP on SP.SPId = PrdEntDet.SPId "
-                          "where PrdEntDet.PrdEntId ") +
-           batch + QStringLiteral(" And PrdEntDet.NewId = ? And PrdEntDet.OldId = ?") +
-           stock::IdFilterText(filters, {"PrdEntDet.GdnId", "PrdEntDet.LocId"}) + QStringLiteral(" And (") + in +
-           QStringLiteral(" Or ") + out + QStringLiteral(") And PrdEntDet.DocDate >= ? And ") + kCounts +
-           QStringLiteral(")") + (byBatch ? QStringLiteral(" group by k") : QString());
+                          "where ") +
+           (ofBatch.isEmpty() ? QString() : QStringLiteral("PrdEntDet.") + ofBatch) +
+           QStringLiteral("PrdEntDet.NewId = ? And PrdEntDet.OldId = ?") +
+           stock::IdFilterText(filters, {"PrdEntDet.GdnId", "PrdEntDet.LocId"}) + QStringLiteral(" And ") + moves +
+           QStringLiteral(" And PrdEntDet.DocDate >= ? And ") + kCounts + QStringLiteral(")") +
+           (keys.isEmpty() ? QString() : QStringLiteral(" group by ") + keys.mid(2));
 }
 
 db::Params BalanceParams(std::int32_t batch, std::int16_t newId, std::int16_t oldId, std::int16_t gdnId,
@@ -114,7 +129,7 @@ const QString& BatchBalanceSql(unsigned filters)
     static const std::array<QString, 4> kSql = [] {
         std::array<QString, 4> texts;
         for (unsigned f = 0; f < texts.size(); ++f)
-            texts[f] = BalanceSql(QStringLiteral("= ?"), f, false);
+            texts[f] = BalanceSql(QStringLiteral("= ?"), f, Grouping::None);
         return texts;
     }();
     return kSql[filters];
@@ -299,7 +314,8 @@ std::unordered_map<std::int32_t, BatchQtys> GetProductBatchQtysOrThrow(db::Conne
         static const std::array<QString, 4> kBalanceSql = [] {
             std::array<QString, 4> texts;
             for (unsigned f = 0; f < texts.size(); ++f)
-                texts[f] = BalanceSql(QStringLiteral("In (Select PrdEntId from PrdEnt where PrdId = ?)"), f, true);
+                texts[f] = BalanceSql(QStringLiteral("In (Select PrdEntId from PrdEnt where PrdId = ?)"), f,
+                                       Grouping::ByBatch);
             return texts;
         }();
         unsigned filters = 0;
@@ -321,6 +337,53 @@ std::unordered_map<std::int32_t, BatchQtys> GetProductBatchQtysOrThrow(db::Conne
     }();
     db::Params params{*limit, *limit, prdId, newId, oldId};
     const unsigned filters = stock::AddIdParams(params, {gdnId, locId});
+    take(cn.OpenRecordset(kSql[filters], params));
+    return out;
+}
+
+std::unordered_map<std::int64_t, BatchQtys> GetBatchQtysByGodownOrThrow(db::Connection& cn, std::int16_t newId,
+                                                                       std::int16_t oldId, const QDate& date,
+                                                                       std::int16_t locId, const QString& mode)
+{
+    std::unordered_map<std::int64_t, BatchQtys> out;
+    const std::optional<db::Value> limit = ModeLimit(mode, date);
+    if (!limit)
+        return out;
+    const auto take = [&out](db::Recordset rs) {
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            BatchQtys& q = out[BatchGodownKey(std::int32_t(rs[3].toInt()), std::int16_t(rs[4].toInt()))];
+            q.opening = rs[0].toDouble();
+            q.inward = rs[1].toDouble();
+            q.outward = rs[2].toDouble();
+        }
+    };
+    db::Params ids{newId, oldId};
+    const unsigned filters = stock::AddIdParams(ids, {0, locId});
+    if (KeepsBatchBal(cn)) {
+        static const std::array<QString, 4> kBalanceSql = [] {
+            std::array<QString, 4> texts;
+            for (unsigned f = 0; f < texts.size(); ++f)
+                texts[f] = BalanceSql(QString(), f, Grouping::ByBatchAndGodown);
+            return texts;
+        }();
+        db::Params params = ids;
+        params.insert(params.end(), ids.begin(), ids.end());
+        params.push_back(*limit);
+        take(cn.OpenRecordset(kBalanceSql[filters], params));
+        return out;
+    }
+    static const std::array<QString, 4> kSql = [] {
+        std::array<QString, 4> texts;
+        for (unsigned filters = 0; filters < texts.size(); ++filters)
+            texts[filters] = QtysColumns() +
+                             QStringLiteral(", PrdEntDet.PrdEntId, PrdEntDet.GdnId from PrdEntDet left join SP on "
+                                            "SP.SPId = PrdEntDet.SPId where PrdEntDet.NewId = ? And PrdEntDet.OldId = ?") +
+                             stock::IdFilterText(filters, {"PrdEntDet.GdnId", "PrdEntDet.LocId"}) +
+                             QStringLiteral(" group by PrdEntDet.PrdEntId, PrdEntDet.GdnId");
+        return texts;
+    }();
+    db::Params params{*limit, *limit};
+    params.insert(params.end(), ids.begin(), ids.end());
     take(cn.OpenRecordset(kSql[filters], params));
     return out;
 }

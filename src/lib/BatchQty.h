@@ -54,6 +54,17 @@ std::unordered_map<std::int32_t, BatchQtys> GetProductBatchQtysOrThrow(db::Conne
                                                                        const QDate& date, std::int16_t gdnId,
                                                                        std::int16_t locId, const QString& mode);
 
+// The same for every batch of the company and year in each godown of the location (every
+// location when locId is 0), in one grouped read: BatchGodownKey -> its quantities (a batch and
+// godown without rows is absent: zeros). Throws db::DbError; an unknown mode gives none.
+inline std::int64_t BatchGodownKey(std::int32_t prdEntId, std::int16_t gdnId)
+{
+    return (std::int64_t(prdEntId) << 16) | std::uint16_t(gdnId);
+}
+std::unordered_map<std::int64_t, BatchQtys> GetBatchQtysByGodownOrThrow(db::Connection& cn, std::int16_t newId,
+                                                                       std::int16_t oldId, const QDate& date,
+                                                                       std::int16_t locId, const QString& mode);
+
 // Quantities of a batch over a period: kind 1 received from `from` to `to` (both days
 // included), 2 issued in it, 3 the opening of the period (the opening rows, and when `from` is
 // not the first day of the year the movements dated before it); another kind gives 0.

@@ -3,6 +3,7 @@
 #include "lib/DocIds.h"
 
 #include "lib/AppState.h"
+#include "lib/BatchQty.h"
 #include "lib/LibErrors.h"
 #include "lib/LibFun01.h"
 #include "lib/PrdRate.h"
@@ -13,6 +14,8 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QStringList>
+#include <map>
+#include <optional>
 #include <array>
 #include <iterator>
 #include <vector>
@@ -138,30 +141,88 @@ double GetBatchInRate(db::Connection& cn, std::int16_t newId, std::int16_t oldId
     return row->first > 0 ? GetCnvRate(newId, prdId, int(row->second), 0, 1, row->first) : row->first;
 }
 
-BatchInRates GetBatchInRates(db::Connection& cn, std::int16_t newId, std::int16_t oldId, std::int32_t prdId,
-                             std::int32_t prdEntId, const QDate& date, std::int16_t gdnId, std::int16_t locId)
+namespace {
+
+// The three inward rates of a line per base unit as GetBatchInRate converts each: a rate above 0
+// from the line's unit (rounded when the line has none); `factor` gives the size of the line's
+// unit in base units and is asked at most once.
+template <class Factor>
+BatchInRates InRatesPerBase(double mrp, double rate1, double rate2, std::int16_t unitId, Factor&& factor)
 {
-    BatchInRates rates;
-    const auto row = FirstBatchRowOf(cn, {QStringLiteral("MRPRate"), QStringLiteral("Rate1"), QStringLiteral("Rate2")},
-                                     newId, oldId, prdEntId, date, gdnId, locId, doc::kPurRateInDocIds);
-    if (!row)
-        return rates;
-    // Each rate above 0 per base unit as GetBatchInRate converts it; the line's unit is
-    // converted once for the three.
-    std::optional<double> factor;
+    std::optional<double> size;
     const auto perBase = [&](double rate) {
         if (rate <= 0)
             return rate;
-        if (row->second == 0)
+        if (unitId == 0)
             return RoundAmt(rate);
-        if (!factor)
-            factor = GetCnvQty(newId, prdId, int(row->second), 0, 1);
-        return *factor != 0 ? rate / *factor : rate;
+        if (!size)
+            size = factor();
+        return *size != 0 ? rate / *size : rate;
     };
-    rates.mrp = perBase(row->first[0]);
-    rates.rate1 = perBase(row->first[1]);
-    rates.rate2 = perBase(row->first[2]);
+    BatchInRates rates;
+    rates.mrp = perBase(mrp);
+    rates.rate1 = perBase(rate1);
+    rates.rate2 = perBase(rate2);
     return rates;
+}
+
+} // namespace
+
+BatchInRates GetBatchInRates(db::Connection& cn, std::int16_t newId, std::int16_t oldId, std::int32_t prdId,
+                             std::int32_t prdEntId, const QDate& date, std::int16_t gdnId, std::int16_t locId)
+{
+    const auto row = FirstBatchRowOf(cn, {QStringLiteral("MRPRate"), QStringLiteral("Rate1"), QStringLiteral("Rate2")},
+                                     newId, oldId, prdEntId, date, gdnId, locId, doc::kPurRateInDocIds);
+    if (!row)
+        return {};
+    return InRatesPerBase(row->first[0], row->first[1], row->first[2], row->second,
+                          [&] { return GetCnvQty(newId, prdId, int(row->second), 0, 1); });
+}
+
+std::unordered_map<std::int64_t, BatchInRates> GetBatchInRatesByGodownOrThrow(db::Connection& cn, std::int16_t newId,
+                                                                             std::int16_t oldId, const QDate& date,
+                                                                             std::int16_t locId)
+{
+    // A batch's first row in a godown is the one of its lowest key: SQLite takes the other
+    // columns of a min() group from that row.
+    static const std::array<QString, 2> kSql = [] {
+        std::array<QString, 2> texts;
+        for (unsigned filters = 0; filters < texts.size(); ++filters)
+            texts[filters] = QStringLiteral("Select d.PrdEntId, d.GdnId, d.MRPRate, d.Rate1, d.Rate2, d.UnitId, e.PrdId, "
+                                            "min(d.PrdEntDetId) from PrdEntDet d left join PrdEnt e on e.PrdEntId = "
+                                            "d.PrdEntId where d.NewId = ? And d.OldId = ?") +
+                             stock::IdFilterText(filters, {"d.LocId"}) +
+                             QStringLiteral(" And d.DocDate < ? And d.DocId In (") +
+                             QLatin1String(doc::kPurRateInDocIds) + QStringLiteral(") group by d.PrdEntId, d.GdnId");
+        return texts;
+    }();
+    db::Params params{newId, oldId};
+    const unsigned filters = stock::AddIdParams(params, {locId});
+    params.push_back(stock::DayAfter(date));
+    // The rows are read whole before any conversion, which may show a box: no read of the
+    // year stays open behind it.
+    struct Line {
+        std::int64_t key;
+        double mrp, rate1, rate2;
+        std::int16_t unitId;
+        std::int32_t prdId;
+    };
+    std::vector<Line> lines;
+    for (db::Recordset rs = cn.OpenRecordset(kSql[filters], params); !rs.EOF_(); rs.MoveNext())
+        lines.push_back({BatchGodownKey(std::int32_t(rs[0].toInt()), std::int16_t(rs[1].toInt())), rs[2].toDouble(),
+                         rs[3].toDouble(), rs[4].toDouble(), std::int16_t(rs[5].toInt()), std::int32_t(rs[6].toInt())});
+    // The size of a unit of a product, read once for all its batches' lines.
+    std::map<std::pair<std::int32_t, std::int16_t>, double> sizes;
+    std::unordered_map<std::int64_t, BatchInRates> out;
+    for (const Line& l : lines)
+        out.emplace(l.key, InRatesPerBase(l.mrp, l.rate1, l.rate2, l.unitId, [&] {
+                        const auto known = sizes.find({l.prdId, l.unitId});
+                        if (known != sizes.end())
+                            return known->second;
+                        return sizes.emplace(std::pair{l.prdId, l.unitId}, GetCnvQty(newId, l.prdId, int(l.unitId), 0, 1))
+                            .first->second;
+                    }));
+    return out;
 }
 
 double GetBatchSalRate(db::Connection& cn, std::int16_t newId, std::int16_t oldId, std::int32_t,

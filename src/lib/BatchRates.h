@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QString>
 #include <cstdint>
+#include <unordered_map>
 
 namespace lib {
 
@@ -38,6 +39,12 @@ struct BatchInRates {
 };
 BatchInRates GetBatchInRates(db::Connection& cn, std::int16_t newId, std::int16_t oldId, std::int32_t prdId,
                              std::int32_t prdEntId, const QDate& date, std::int16_t gdnId, std::int16_t locId);
+// GetBatchInRates of every batch of the company and year in each godown of the location (every
+// location when locId is 0) in one grouped read: BatchGodownKey (lib/BatchQty.h) -> its rates, a
+// batch without such a line in a godown absent (zeros). Throws db::DbError.
+std::unordered_map<std::int64_t, BatchInRates> GetBatchInRatesByGodownOrThrow(db::Connection& cn, std::int16_t newId,
+                                                                             std::int16_t oldId, const QDate& date,
+                                                                             std::int16_t locId);
 // BasRate of the batch's first outward line on or before the date; 0 when none. Throws.
 double GetBatchSalRate(db::Connection& cn, std::int16_t newId, std::int16_t oldId, std::int32_t prdId,
                        std::int32_t prdEntId, const QDate& date, std::int16_t gdnId, std::int16_t locId);

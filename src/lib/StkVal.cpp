@@ -44,6 +44,32 @@ db::Recordset LatestDocLine(db::Connection& cn, const QString& columns, std::int
                             params);
 }
 
+std::unordered_map<std::int32_t, std::vector<db::Value>> LatestDocLines(db::Connection& cn, const QString& columns,
+                                                                         const std::unordered_set<std::int32_t>& wanted,
+                                                                         std::int16_t newId, std::int16_t oldId,
+                                                                         const QDate& date, const QString& docIds,
+                                                                         std::int16_t gdnId, std::int16_t locId)
+{
+    std::unordered_map<std::int32_t, std::vector<db::Value>> lines;
+    if (wanted.empty())
+        return lines;
+    db::Params params;
+    const QString where = DocLinesWhere(params, newId, oldId, date, docIds, gdnId, locId);
+    auto rs = cn.OpenRecordset(QStringLiteral("Select SPDet.PrdId, ") + columns +
+                                   QStringLiteral(" from SP cross join SPDet on SPDet.SPId = SP.SPId") + where +
+                                   QStringLiteral(" order by ") + QString::fromLatin1(kLatestLineFirst),
+                               params);
+    for (; !rs.EOF_() && lines.size() < wanted.size(); rs.MoveNext()) {
+        const auto prdId = std::int32_t(rs[0].toInt());
+        if (wanted.count(prdId) == 0 || lines.count(prdId) != 0)
+            continue;
+        std::vector<db::Value>& row = lines[prdId];
+        for (int c = 1; c < rs.FieldCount(); ++c)
+            row.push_back(rs[c]);
+    }
+    return lines;
+}
+
 } // namespace stock
 
 namespace {
@@ -78,19 +104,9 @@ Lines LatestLines(db::Connection& cn, std::int16_t newId, std::int16_t oldId, co
                   std::int16_t gdnId, std::int16_t locId, const std::unordered_set<std::int32_t>& wanted)
 {
     Lines lines;
-    if (wanted.empty())
-        return lines;
-    db::Params params;
-    const QString where = stock::DocLinesWhere(params, newId, oldId, date, docIds, gdnId, locId);
-    auto rs = cn.OpenRecordset(QStringLiteral("Select SPDet.PrdId, SPDet.UnitId, SPDet.Rate, SPDet.BasRate from SP "
-                                              "cross join SPDet on SPDet.SPId = SP.SPId") +
-                                   where + QStringLiteral(" order by ") + QString::fromLatin1(stock::kLatestLineFirst),
-                               params);
-    for (; !rs.EOF_() && lines.size() < wanted.size(); rs.MoveNext()) {
-        const auto prdId = std::int32_t(rs[0].toInt());
-        if (wanted.count(prdId) != 0)
-            lines.try_emplace(prdId, LineRates{std::int16_t(rs[1].toInt()), rs[2].toDouble(), rs[3].toDouble()});
-    }
+    for (const auto& [prdId, row] : stock::LatestDocLines(cn, QStringLiteral("SPDet.UnitId, SPDet.Rate, SPDet.BasRate"),
+                                                          wanted, newId, oldId, date, docIds, gdnId, locId))
+        lines.emplace(prdId, LineRates{std::int16_t(row[0].toInt()), row[1].toDouble(), row[2].toDouble()});
     return lines;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace lib::stock {
@@ -93,5 +94,13 @@ inline constexpr const char* kLatestLineFirst = "SP.DocDate desc, SP.SPId desc, 
 db::Recordset LatestDocLine(db::Connection& cn, const QString& columns, std::int32_t prdId, std::int16_t newId,
                             std::int16_t oldId, const QDate& date, const QString& docIds, std::int16_t gdnId,
                             std::int16_t locId);
+// LatestDocLine of each product of `wanted` at once: product -> the columns asked of its latest
+// line, a product without one absent. The lines are read latest first (the date index read
+// backwards, no sort) and the read stops once every product wanted has its line. Throws.
+std::unordered_map<std::int32_t, std::vector<db::Value>> LatestDocLines(db::Connection& cn, const QString& columns,
+                                                                         const std::unordered_set<std::int32_t>& wanted,
+                                                                         std::int16_t newId, std::int16_t oldId,
+                                                                         const QDate& date, const QString& docIds,
+                                                                         std::int16_t gdnId, std::int16_t locId);
 
 } // namespace lib::stock

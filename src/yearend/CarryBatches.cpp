@@ -22,8 +22,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHashFunctions>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace yearend {
@@ -34,17 +36,49 @@ namespace {
 // The pharma documents whose lines carry batches.
 constexpr const char* kBatchDocIds = "92,93,94,95,96,97,210";
 
-QString BatchKey(std::int64_t prdId, std::int64_t gdnId, std::int64_t locId, const QString& number,
-                 const QString& expiry)
+// A line of the next year's opening stock by product, godown, location, batch number (as the
+// batch match keeps it) and expiry (its text trimmed, in upper case).
+struct LineKey {
+    struct Keyed {};
+    static QString Number(const QString& number) { return lib::BatchMatch::StoredNumber(number); }
+    static QString Expiry(const QString& expiry) { return expiry.trimmed().toUpper(); }
+    LineKey(std::int64_t prd, std::int64_t gdn, std::int64_t loc, const QString& n, const QString& e)
+        : LineKey(prd, gdn, loc, Number(n), Expiry(e), Keyed{})
+    {
+    }
+    // The number and expiry already in their key form.
+    LineKey(std::int64_t prd, std::int64_t gdn, std::int64_t loc, QString n, QString e, Keyed)
+        : prdId(prd), gdnId(gdn), locId(loc), number(std::move(n)), expiry(std::move(e))
+    {
+    }
+    std::int64_t prdId, gdnId, locId;
+    QString number, expiry;
+    bool operator==(const LineKey&) const = default;
+};
+
+struct LineKeyHash {
+    std::size_t operator()(const LineKey& k) const
+    {
+        return qHashMulti(0, k.prdId, k.gdnId, k.locId, k.number, k.expiry);
+    }
+};
+
+std::int64_t PairKey(std::int64_t batch, std::int64_t gdnId)
 {
-    return QStringLiteral("%1|%2|%3|%4|%5")
-        .arg(prdId)
-        .arg(gdnId)
-        .arg(locId)
-        .arg(lib::BatchMatch::StoredNumber(number), expiry.trimmed().toUpper());
+    return (batch << 32) | std::uint32_t(gdnId);
 }
 
-QString PairKey(std::int64_t a, std::int64_t b) { return QStringLiteral("%1|%2").arg(a).arg(b); }
+// Whether a stored value holds what a carry writes, compared as the engine compares them: a
+// number with a number, a text with a text, Null with nothing.
+bool Holds(const db::Value& stored, double value)
+{
+    return !stored.isNull() && !stored.isText() && stored.toDouble() == value;
+}
+
+bool Holds(const db::Value& stored, const QString& value)
+{
+    return stored.isText() && stored.toString() == value;
+}
 
 } // namespace
 
@@ -163,11 +197,14 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
     const QString stage = QStringLiteral("Updating");
     const std::int16_t newId = s.intNewId;
     // Each batch and godown of the open year with its closing balance and what its line
-    // carries, read before the step's transaction begins.
+    // carries, read before the step's transaction begins: the balances of every batch in every
+    // godown, the batches' first inward rates and the products' latest purchase lines each in
+    // one read.
     struct Row {
         std::int32_t prdId;
         std::int16_t unitId;
         std::int16_t gdnId;
+        std::int32_t prdEntId;
         QString number, expiry;
         double qty = 0;
         double rate = 0, rate1 = 0, rate2 = 0, mrp = 0;
@@ -181,7 +218,6 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
         const std::vector<Product> list = ProductsOf(true);
         const std::vector<std::int16_t> godowns = GodownsOfLocation();
         products = int(list.size());
-        // The batches of every product, read at once.
         struct Batch {
             std::int32_t prdEntId;
             QString number, expiry;
@@ -193,125 +229,132 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
              !rs.EOF_(); rs.MoveNext())
             batchesOf[std::int32_t(rs[0].toInt())].push_back(
                 {std::int32_t(rs[1].toInt()), rs[2].toString(), rs[3].toString()});
-        const std::vector<Batch> none;
-        const CarryRates rates(by);
-        int read = 0;
+        const auto qtys = lib::GetBatchQtysByGodownOrThrow(s.cnYear, newId, s.intOldId, s.dtYrToDt, s.intLocId,
+                                                           QStringLiteral("CL"));
+        std::unordered_set<std::int32_t> stocked;   // products with a batch to carry
         for (const Product& p : list) {
             const auto of = batchesOf.find(p.prdId);
-            const std::vector<Batch>& batches = of == batchesOf.end() ? none : of->second;
-            bool taxRead = false;
-            QString taxType;
-            double taxRate = 0;
-            for (const std::int16_t g : godowns) {
-                if (batches.empty())
-                    break;
-                const auto qtys = lib::GetProductBatchQtysOrThrow(s.cnYear, newId, s.intOldId, p.prdId, s.dtYrToDt, g,
-                                                                  s.intLocId, QStringLiteral("CL"));
-                bool rated = false;
-                double rate = 0;
-                for (const Batch& b : batches) {
-                    Row r{p.prdId, p.unitId, g, b.number, b.expiry};
-                    const auto q = qtys.find(b.prdEntId);
+            if (of == batchesOf.end())
+                continue;
+            for (const std::int16_t g : godowns)
+                for (const Batch& b : of->second) {
+                    Row r{p.prdId, p.unitId, g, b.prdEntId, b.number, b.expiry};
+                    const auto q = qtys.find(lib::BatchGodownKey(b.prdEntId, g));
                     r.qty = q == qtys.end() ? 0.0 : q->second.balance();
-                    if (r.qty != 0) {
-                        if (!rated) {
-                            rate = rates.Of(p.prdId, g);
-                            rated = true;
-                        }
-                        if (!taxRead) {
-                            // The product's latest purchase line: its tax type and rate.
-                            db::Recordset t = lib::stock::LatestDocLine(
-                                s.cnYear, QStringLiteral("SPDet.PrdExt5, SPDet.ExRate"), p.prdId, newId, s.intOldId,
-                                s.dtYrToDt, QString::number(lib::doc::kPurchase), 0, 0);
-                            const int type = t.EOF_() ? 0 : int(db::Val(t[0].toString().left(1)));
-                            taxType = QStringLiteral(" ") + QString::number(type);
-                            taxRate = t.EOF_() ? 0 : t[1].toDouble();
-                            taxRead = true;
-                        }
-                        r.rate = rate;
-                        r.taxType = taxType;
-                        r.taxRate = taxRate;
-                        const lib::BatchInRates in = lib::GetBatchInRates(s.cnYear, newId, s.intOldId, p.prdId,
-                                                                          b.prdEntId, s.dtYrToDt, g, s.intLocId);
-                        r.rate1 = in.rate1;
-                        r.rate2 = in.rate2;
-                        r.mrp = in.mrp;
-                    }
+                    if (r.qty != 0)
+                        stocked.insert(p.prdId);
                     rows.push_back(std::move(r));
                 }
-            }
             if (!rows.empty() && rows.back().prdId == p.prdId)
                 rows.back().lastOfProduct = true;
-            Tell(progress, ++read, products);
         }
+        const CarryRates rates(by);
+        const auto inRates = lib::GetBatchInRatesByGodownOrThrow(s.cnYear, newId, s.intOldId, s.dtYrToDt, s.intLocId);
+        // The tax type and rate of each product's latest purchase line.
+        const auto taxOf = lib::stock::LatestDocLines(s.cnYear, QStringLiteral("SPDet.PrdExt5, SPDet.ExRate"), stocked,
+                                                      newId, s.intOldId, s.dtYrToDt,
+                                                      QString::number(lib::doc::kPurchase), 0, 0);
+        int read = 0;
+        // A product's rows come godown by godown: its rate there is asked once.
+        std::int64_t ratedAt = -1;
+        double rate = 0;
+        for (Row& r : rows) {
+            if (r.qty != 0) {
+                if (const std::int64_t at = lib::GodownProductKey(r.gdnId, r.prdId); at != ratedAt) {
+                    rate = rates.Of(r.prdId, r.gdnId);
+                    ratedAt = at;
+                }
+                r.rate = rate;
+                const auto t = taxOf.find(r.prdId);
+                r.taxType = QStringLiteral(" ") +
+                            QString::number(t == taxOf.end() ? 0 : int(db::Val(t->second[0].toString().left(1))));
+                r.taxRate = t == taxOf.end() ? 0 : t->second[1].toDouble();
+                if (const auto in = inRates.find(lib::BatchGodownKey(r.prdEntId, r.gdnId)); in != inRates.end()) {
+                    r.rate1 = in->second.rate1;
+                    r.rate2 = in->second.rate2;
+                    r.mrp = in->second.mrp;
+                }
+            }
+            if (r.lastOfProduct)
+                Tell(progress, ++read, products);
+        }
+        Tell(progress, products, products);
     } catch (const std::exception& e) {
         return FailedRefusal(stage, e);
     }
 
     return RunStep(stage, next, kCarryBatches, [&](db::Connection& nx) {
         const std::int16_t nxtOld = next.oldId;
-        // The rows an earlier run wrote, each with what it holds of what a carry writes in it: a row
-        // that holds it already is left as it is, so a run over an unchanged year writes nothing.
-        struct Written {
-            std::int64_t id;
-            db::Params values;   // the values a carry writes, as the row holds them
+        const QDate nxtFrom = next.from.isValid() ? next.from : s.dtYrToDt.addDays(1);
+        // The rows an earlier run wrote, each with what it holds of what a carry writes in it: a
+        // row that holds it already is left as it is, so a run over an unchanged year writes
+        // nothing. The columns a carry writes alike in every row are checked by the engine
+        // (`fixed`); the others come back to be compared here. Either way a value holds what
+        // the carry writes only as the engine compares it: a number with a number, a text with
+        // a text, Null with nothing.
+        struct Line {
+            std::int64_t id = 0;
+            bool fixed = false;
+            db::Value gdnId, qty, unitId, rate, number, expiry, rate1, rate2, mrp, taxType, taxRate;
         };
-        std::unordered_map<QString, Written> lineOf;   // product|godown|location|number|expiry -> its line
+        std::unordered_map<LineKey, Line, LineKeyHash> lineOf;
         for (db::Recordset rs = nx.OpenRecordset(
-                 QStringLiteral("Select OpStkId, PrdId, GdnId, LocId, PrdExt1, PrdExt2, GdnId, Qty, UnitId, Rate, BasQty, "
-                                "BasRate, RefId, Rmk, PrdExt3, PrdExt4, PrdExt5, UserId, CostId, Rate1, Rate2, Rate3, "
-                                "Rate4, Rate5, TaxType, TaxRate, TaxVal from OpStk where NewId = ? And OldId = ? order "
-                                "by OpStkId"),
-                 {newId, nxtOld});
-             !rs.EOF_(); rs.MoveNext()) {
-            Written w{rs[0].toInt(), {}};
-            for (int c = 3; c < rs.FieldCount(); ++c)
-                w.values.push_back(rs[c]);
-            lineOf.emplace(BatchKey(rs[1].toInt(), rs[2].toInt(), rs[3].toInt(), rs[4].toString(), rs[5].toString()),
-                           std::move(w));
-        }
-        std::unordered_map<QString, Written> moveOf;   // batch|godown -> its movement (location understood)
-        for (db::Recordset rs = nx.OpenRecordset(
-                 QStringLiteral("Select PrdEntDetId, PrdEntId, GdnId, SPId, SPDetId, SF1Id, SF2Id, DocDate, DocPref, "
-                                "DocNo, PrdQty, UnitId, PrdRate, BasQty, BasRate, Qty1, Qty2, Qty3, Rate1, Rate2, "
-                                "MRPRate, CostId, UserId, Ext from PrdEntDet where NewId = ? And OldId = ? And LocId = ? "
-                                "And DocId = 99 order by PrdEntDetId"),
-                 {newId, nxtOld, s.intLocId});
-             !rs.EOF_(); rs.MoveNext()) {
-            Written w{rs[0].toInt(), {}};
-            for (int c = 3; c < rs.FieldCount(); ++c)
-                w.values.push_back(rs[c]);
-            moveOf.emplace(PairKey(rs[1].toInt(), rs[2].toInt()), std::move(w));
-        }
-        // Whether a row holds the values (compared as the engine compares them: a number with a
-        // number, a text with a text, Null with nothing).
-        const auto holds = [](const db::Params& stored, const db::Params& values) {
-            if (stored.size() != values.size())
-                return false;
-            for (std::size_t i = 0; i < values.size(); ++i) {
-                const db::Value& a = stored[i];
-                const db::Value& b = values[i];
-                if (a.isNull() || b.isNull() || a.isText() != b.isText())
-                    return false;
-                if (a.isText() ? a.toString() != b.toString() : a.toDouble() != b.toDouble())
-                    return false;
-            }
-            return true;
+                 QStringLiteral("Select OpStkId, PrdId, GdnId, LocId, PrdExt1, PrdExt2, Qty, UnitId, Rate, Rate1, "
+                                "Rate2, Rate3, TaxType, TaxRate, LocId = ? And BasQty = Qty And BasRate = Rate And "
+                                "RefId = '1' And Rmk = '' And PrdExt3 = '' And PrdExt4 = '' And PrdExt5 = '' And "
+                                "UserId = ? And CostId = 1 And Rate4 = 0 And Rate5 = 0 And TaxVal = 0 from OpStk where "
+                                "NewId = ? And OldId = ? order by OpStkId"),
+                 {s.intLocId, s.intUserId, newId, nxtOld});
+             !rs.EOF_(); rs.MoveNext())
+            lineOf.emplace(LineKey(rs[1].toInt(), rs[2].toInt(), rs[3].toInt(), rs[4].toString(), rs[5].toString()),
+                           Line{rs[0].toInt(), rs[14].toInt() != 0, rs[2], rs[6], rs[7], rs[8], rs[4], rs[5], rs[9],
+                                rs[10], rs[11], rs[12], rs[13]});
+        struct Move {
+            std::int64_t id = 0;
+            bool fixed = false;
+            db::Value spId, qty, unitId, rate, rate1, rate2, mrp;
         };
+        std::unordered_map<std::int64_t, Move> moveOf;   // batch and godown -> its movement (location understood)
+        for (db::Recordset rs = nx.OpenRecordset(
+                 QStringLiteral("Select PrdEntDetId, PrdEntId, GdnId, SPId, PrdQty, UnitId, PrdRate, Rate1, Rate2, "
+                                "MRPRate, SPDetId = 0 And SF1Id = 0 And SF2Id = 0 And DocDate = ? And DocPref = '' And "
+                                "DocNo = 0 And BasQty = PrdQty And BasRate = PrdRate And Qty1 = 0 And Qty2 = 0 And "
+                                "Qty3 = 0 And CostId = 1 And UserId = ? And Ext = '' from PrdEntDet where NewId = ? And "
+                                "OldId = ? And LocId = ? And DocId = 99 order by PrdEntDetId"),
+                 {nxtFrom.toString(Qt::ISODate), s.intUserId, newId, nxtOld, s.intLocId});
+             !rs.EOF_(); rs.MoveNext())
+            moveOf.emplace(PairKey(rs[1].toInt(), rs[2].toInt()),
+                           Move{rs[0].toInt(), rs[10].toInt() != 0, rs[3], rs[4], rs[5], rs[6], rs[7], rs[8], rs[9]});
         NextKey stkIds(nx, QStringLiteral("Select Max(OpStkId) from OpStk"));
         NextKey srNos(nx, QStringLiteral("Select max(SrNo) from OpStk where NewId = ? And OldId = ?"), {newId, nxtOld});
         NextKey moveIds(nx, QStringLiteral("Select max(PrdEntDetId) from PrdEntDet"));
         lib::BatchBook book(nx, newId);
-        const QDate nxtFrom = next.from.isValid() ? next.from : s.dtYrToDt.addDays(1);
+        book.KeepAll();
+        // Each batch of the open year (in every godown) with its line's key and its batch in the
+        // next year once found or made.
+        struct Carried {
+            bool keyed = false;
+            QString number, expiry;   // as LineKey compares them
+            std::int32_t next = 0;
+        };
+        std::unordered_map<std::int32_t, Carried> carriedOf;
 
         Tell(progress, 0, products);
         int done = 0;
         for (const Row& r : rows) {
             const lib::ReceiptBatch line{r.prdId, r.number, r.expiry, true};
-            const QString key = BatchKey(r.prdId, r.gdnId, s.intLocId, r.number, r.expiry);
+            Carried& c = carriedOf[r.prdEntId];
+            if (!c.keyed) {
+                c.number = LineKey::Number(r.number);
+                c.expiry = LineKey::Expiry(r.expiry);
+                c.keyed = true;
+            }
+            const LineKey key(r.prdId, r.gdnId, s.intLocId, c.number, c.expiry, LineKey::Keyed{});
             if (r.qty == 0) {
-                if (const std::int32_t nextBatch = book.Find(line)) {
-                    if (const auto m = moveOf.find(PairKey(nextBatch, r.gdnId)); m != moveOf.end()) {
+                if (c.next == 0)
+                    c.next = book.Find(line);
+                if (c.next != 0) {
+                    if (const auto m = moveOf.find(PairKey(c.next, r.gdnId)); m != moveOf.end()) {
                         nx.Execute(QStringLiteral("Delete from PrdEntDet where PrdEntDetId = ?"), {m->second.id});
                         moveOf.erase(m);
                     }
@@ -321,61 +364,62 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
                     lineOf.erase(l);
                 }
             } else {
-                const std::int32_t nextBatch = book.Make(line).prdEntId;
-                const QString none;
-                const db::Params lineValues{s.intLocId, r.number,  r.expiry,      r.gdnId,   r.qty,   r.unitId,
-                                            r.rate,     r.qty,     r.rate,        QStringLiteral("1"), none, none,
-                                            none,       none,      s.intUserId,   1,         r.rate1, r.rate2,
-                                            r.mrp,      0,         0,             r.taxType, r.taxRate, 0};
+                if (c.next == 0)
+                    c.next = book.Make(line).prdEntId;
                 std::int64_t stkId = 0;
-                bool lineHolds = false;
                 if (const auto l = lineOf.find(key); l != lineOf.end()) {
-                    stkId = l->second.id;
-                    lineHolds = holds(l->second.values, lineValues);
+                    const Line& o = l->second;
+                    stkId = o.id;
+                    const bool holds = o.fixed && Holds(o.gdnId, r.gdnId) && Holds(o.qty, r.qty) &&
+                                       Holds(o.unitId, r.unitId) && Holds(o.rate, r.rate) && Holds(o.number, r.number) &&
+                                       Holds(o.expiry, r.expiry) && Holds(o.rate1, r.rate1) && Holds(o.rate2, r.rate2) &&
+                                       Holds(o.mrp, r.mrp) && Holds(o.taxType, r.taxType) && Holds(o.taxRate, r.taxRate);
+                    if (!holds)
+                        nx.Execute(QStringLiteral("Update OpStk set LocId = ?, GdnId = ?, Qty = ?, UnitId = ?, Rate = ?, "
+                                                  "BasQty = ?, BasRate = ?, RefId = '1', Rmk = '', PrdExt1 = ?, "
+                                                  "PrdExt2 = ?, PrdExt3 = '', PrdExt4 = '', PrdExt5 = '', UserId = ?, "
+                                                  "CostId = 1, Rate1 = ?, Rate2 = ?, Rate3 = ?, Rate4 = 0, Rate5 = 0, "
+                                                  "TaxType = ?, TaxRate = ?, TaxVal = 0 where OpStkId = ?"),
+                                   {s.intLocId, r.gdnId, r.qty, r.unitId, r.rate, r.qty, r.rate, r.number, r.expiry,
+                                    s.intUserId, r.rate1, r.rate2, r.mrp, r.taxType, r.taxRate, stkId});
                 } else {
+                    // A new line is written whole at once.
                     stkId = stkIds.Take();
-                    nx.Execute(QStringLiteral("Insert into OpStk (OpStkId, NewId, OldId, DocId, SrNo, PrdId) values "
-                                              "(?, ?, ?, 99, ?, ?)"),
-                               {stkId, newId, nxtOld, srNos.Take(), r.prdId});
-                    lineOf.emplace(key, Written{stkId, {}});
+                    nx.Execute(QStringLiteral("Insert into OpStk (OpStkId, NewId, OldId, DocId, SrNo, PrdId, LocId, GdnId, "
+                                              "Qty, UnitId, Rate, BasQty, BasRate, RefId, Rmk, PrdExt1, PrdExt2, PrdExt3, "
+                                              "PrdExt4, PrdExt5, UserId, CostId, Rate1, Rate2, Rate3, Rate4, Rate5, "
+                                              "TaxType, TaxRate, TaxVal) values (?, ?, ?, 99, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                              "'1', '', ?, ?, '', '', '', ?, 1, ?, ?, ?, 0, 0, ?, ?, 0)"),
+                               {stkId, newId, nxtOld, srNos.Take(), r.prdId, s.intLocId, r.gdnId, r.qty, r.unitId,
+                                r.rate, r.qty, r.rate, r.number, r.expiry, s.intUserId, r.rate1, r.rate2, r.mrp,
+                                r.taxType, r.taxRate});
+                    lineOf.emplace(key, Line{stkId});
                 }
-                if (!lineHolds)
-                    nx.Execute(QStringLiteral("Update OpStk set LocId = ?, GdnId = ?, Qty = ?, UnitId = ?, Rate = ?, "
-                                              "BasQty = ?, BasRate = ?, RefId = '1', Rmk = '', PrdExt1 = ?, PrdExt2 = ?, "
-                                              "PrdExt3 = '', PrdExt4 = '', PrdExt5 = '', UserId = ?, CostId = 1, "
-                                              "Rate1 = ?, Rate2 = ?, Rate3 = ?, Rate4 = 0, Rate5 = 0, TaxType = ?, "
-                                              "TaxRate = ?, TaxVal = 0 where OpStkId = ?"),
-                               {s.intLocId, r.gdnId, r.qty, r.unitId, r.rate, r.qty, r.rate, r.number, r.expiry,
-                                s.intUserId, r.rate1, r.rate2, r.mrp, r.taxType, r.taxRate, stkId});
                 // The movement is written whole at once: the running batch balance of the
                 // file follows it by its triggers.
-                const db::Params moveValues{stkId,  nxtFrom, r.qty,   r.unitId, r.rate, r.qty,
-                                            r.rate, r.rate1, r.rate2, r.mrp,    s.intUserId};
-                if (const auto m = moveOf.find(PairKey(nextBatch, r.gdnId)); m != moveOf.end()) {
-                    const db::Params stored{stkId, 0,      0,      0,       nxtFrom.toString(Qt::ISODate), none,
-                                            0,     r.qty,  r.unitId, r.rate, r.qty,  r.rate, 0, 0, 0, r.rate1,
-                                            r.rate2, r.mrp, 1,     s.intUserId, none};
-                    if (!holds(m->second.values, stored)) {
-                        db::Params params = moveValues;
-                        params.emplace_back(m->second.id);
+                if (const auto m = moveOf.find(PairKey(c.next, r.gdnId)); m != moveOf.end()) {
+                    const Move& o = m->second;
+                    const bool holds = o.fixed && Holds(o.spId, double(stkId)) && Holds(o.qty, r.qty) &&
+                                       Holds(o.unitId, r.unitId) && Holds(o.rate, r.rate) && Holds(o.rate1, r.rate1) &&
+                                       Holds(o.rate2, r.rate2) && Holds(o.mrp, r.mrp);
+                    if (!holds)
                         nx.Execute(QStringLiteral("Update PrdEntDet set SPId = ?, SPDetId = 0, SF1Id = 0, SF2Id = 0, "
                                                   "DocDate = ?, DocPref = '', DocNo = 0, PrdQty = ?, UnitId = ?, "
                                                   "PrdRate = ?, BasQty = ?, BasRate = ?, Qty1 = 0, Qty2 = 0, Qty3 = 0, "
                                                   "Rate1 = ?, Rate2 = ?, MRPRate = ?, CostId = 1, UserId = ?, Ext = '' "
                                                   "where PrdEntDetId = ?"),
-                                   params);
-                    }
+                                   {stkId, nxtFrom, r.qty, r.unitId, r.rate, r.qty, r.rate, r.rate1, r.rate2, r.mrp,
+                                    s.intUserId, o.id});
                 } else {
                     const std::int64_t moveId = moveIds.Take();
-                    db::Params params{moveId, nextBatch, newId, nxtOld, r.gdnId, s.intLocId};
-                    params.insert(params.end(), moveValues.begin(), moveValues.end());
                     nx.Execute(QStringLiteral("Insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, DocId, GdnId, "
                                               "LocId, SPId, SPDetId, SF1Id, SF2Id, DocDate, DocPref, DocNo, PrdQty, "
                                               "UnitId, PrdRate, BasQty, BasRate, Qty1, Qty2, Qty3, Rate1, Rate2, "
                                               "MRPRate, CostId, UserId, Ext) values (?, ?, ?, ?, 99, ?, ?, ?, 0, 0, 0, "
                                               "?, '', 0, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, ?, 1, ?, '')"),
-                               params);
-                    moveOf.emplace(PairKey(nextBatch, r.gdnId), Written{moveId, {}});
+                               {moveId, c.next, newId, nxtOld, r.gdnId, s.intLocId, stkId, nxtFrom, r.qty, r.unitId,
+                                r.rate, r.qty, r.rate, r.rate1, r.rate2, r.mrp, s.intUserId});
+                    moveOf.emplace(PairKey(c.next, r.gdnId), Move{moveId});
                 }
             }
             if (r.lastOfProduct)

@@ -110,6 +110,9 @@ TEST_F(BatchBalTest, EveryReadGivesWhatTheMovementsGiveAtEveryDateModeGodownAndL
                     const QString m = QString::fromLatin1(mode);
                     const auto all = lib::GetProductBatchQtysOrThrow(year(), 1, 1, 1, date, gdn, loc, m);
                     const auto allRef = lib::GetProductBatchQtysOrThrow(ref, 1, 1, 1, date, gdn, loc, m);
+                    // Every batch in every godown at once gives each godown's reads.
+                    const auto byGodown = lib::GetBatchQtysByGodownOrThrow(year(), 1, 1, date, loc, m);
+                    const auto byGodownRef = lib::GetBatchQtysByGodownOrThrow(ref, 1, 1, date, loc, m);
                     for (const std::int64_t b : {b1, b2, b3}) {
                         const auto batch = std::int32_t(b);
                         for (int component = 1; component <= 3; ++component)
@@ -122,7 +125,13 @@ TEST_F(BatchBalTest, EveryReadGivesWhatTheMovementsGiveAtEveryDateModeGodownAndL
                         const auto it = all.find(batch), itRef = allRef.find(batch);
                         const lib::BatchQtys p = it == all.end() ? lib::BatchQtys{} : it->second;
                         const lib::BatchQtys pRef = itRef == allRef.end() ? lib::BatchQtys{} : itRef->second;
-                        for (const auto& [got, want] : {std::pair{q, r}, std::pair{p, pRef}}) {
+                        std::vector<std::pair<lib::BatchQtys, lib::BatchQtys>> pairs{{q, r}, {p, pRef}};
+                        if (gdn > 0)
+                            for (const auto* grouped : {&byGodown, &byGodownRef}) {
+                                const auto g = grouped->find(lib::BatchGodownKey(batch, gdn));
+                                pairs.emplace_back(g == grouped->end() ? lib::BatchQtys{} : g->second, r);
+                            }
+                        for (const auto& [got, want] : pairs) {
                             EXPECT_NEAR(got.opening, want.opening, 1e-9) << "batch " << b;
                             EXPECT_NEAR(got.inward, want.inward, 1e-9) << "batch " << b;
                             EXPECT_NEAR(got.outward, want.outward, 1e-9) << "batch " << b;

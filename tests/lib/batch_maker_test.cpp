@@ -1,8 +1,8 @@
 // The batch of a receipt line: found by product, number and expiry (an empty expiry is a batch
 // without one) or created once, with its key read inside the save's transaction, and taken
 // back with the save when the save fails. Each case runs on both makers: MakeBatch, one line at
-// a time, and BatchBook, which reads a product's batches once for a save of many lines and
-// must find and make exactly the same batches.
+// a time, and BatchBook, which reads a product's batches once for a save of many lines (or
+// every product's at once) and must find and make exactly the same batches.
 
 #include "core_fixture.h"
 #include "lib/BatchMaker.h"
@@ -14,7 +14,10 @@
 
 namespace batch_maker {
 
-class BatchMaker : public CoreDb, public ::testing::WithParamInterface<bool> {
+// The maker a case runs on.
+enum Maker { kMakeBatch, kBook, kBookOfAll };
+
+class BatchMaker : public CoreDb, public ::testing::WithParamInterface<Maker> {
 protected:
     void SetUp() override
     {
@@ -29,8 +32,10 @@ protected:
     void Fresh()
     {
         book_.reset();
-        if (GetParam())
+        if (GetParam() != kMakeBatch)
             book_.emplace(year(), 1);
+        if (GetParam() == kBookOfAll)
+            book_->KeepAll();
     }
     lib::MadeBatch Make(const char* batch, const char* expiry, std::int32_t prdId = 5)
     {
@@ -189,9 +194,12 @@ TEST_P(BatchMaker, TheFirstMatchingBatchIsFoundAsTheLookUpFindsIt)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Makers, BatchMaker, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "BatchBook" : "MakeBatch");
-                         });
+std::string MakerName(const ::testing::TestParamInfo<Maker>& info)
+{
+    static const char* const kNames[] = {"MakeBatch", "BatchBook", "BatchBookOfAll"};
+    return kNames[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(Makers, BatchMaker, ::testing::Values(kMakeBatch, kBook, kBookOfAll), MakerName);
 
 } // namespace batch_maker

@@ -2,6 +2,7 @@
 // sale text, and the recording of billed rates in the rate list.
 #include "rates_fixture.h"
 
+#include "lib/BatchQty.h"
 #include "lib/BatchRates.h"
 #include "lib/CompanySave.h"
 #include "lib/LibFun01.h"
@@ -104,6 +105,40 @@ TEST_F(RateLookupTest, BatchRatesOfTheLatestAndFirstLines)
     EXPECT_EQ(rate(D(2010, 5, 15), 5), 0);
     EXPECT_EQ(lib::GetBatchInRate(year(), 1, 1, 1, std::int32_t(batch), D(2010, 5, 15), 0, 0, 2), 10);
     EXPECT_EQ(lib::GetBatchPurRate(year(), 1, 1, 1, std::int32_t(batch), D(2010, 5, 15), 0, 0), 0) << "no BasRate kept";
+}
+
+// Every batch's first inward rates in every godown, read at once, are what each batch and
+// godown reads alone: the first inward line by key (not by date) dated up to the day, per base
+// unit (a line without unit rounded, a rate of 0 kept).
+TEST_F(RateLookupTest, FirstInwardRatesOfEveryBatchAndGodownAtOnce)
+{
+    const std::int64_t b1 = AddBatch(1, QStringLiteral("B1"), QStringLiteral("31/Dec/2012"));
+    const std::int64_t b2 = AddBatch(1, QStringLiteral("B2"), QStringLiteral("30/Jun/2013"));
+    AddMove(b1, {93, 0, D(2010, 4, 1), 3, 1, 9, 9});                  // an issue
+    AddMove(b1, {92, 0, D(2010, 5, 1), 10, 1, 12, 15, 0, kBox});     // per strip 1.2 and 1.5
+    AddMove(b1, {92, 0, D(2010, 4, 1), 10, 1, 11, 16});              // earlier, entered later
+    AddMove(b1, {99, 0, D(2010, 4, 1), 5, 2, 7, 8});
+    AddMove(b2, {92, 0, D(2010, 6, 20), 4, 2, 20.126, 0, 0, 0});      // no unit
+    AddMove(b2, {92, 0, D(2010, 7, 1), 4, 1, 30, 31});                // after the day
+    const QDate day = D(2010, 6, 30);
+    const auto all = lib::GetBatchInRatesByGodownOrThrow(year(), 1, 1, day, 1);
+    for (const std::int64_t b : {b1, b2})
+        for (const std::int16_t gdn : {1, 2}) {
+            const lib::BatchInRates one = lib::GetBatchInRates(year(), 1, 1, 1, std::int32_t(b), day, gdn, 1);
+            const auto it = all.find(lib::BatchGodownKey(std::int32_t(b), gdn));
+            const lib::BatchInRates got = it == all.end() ? lib::BatchInRates{} : it->second;
+            EXPECT_EQ(got.rate1, one.rate1) << "batch " << b << " godown " << gdn;
+            EXPECT_EQ(got.rate2, one.rate2) << "batch " << b << " godown " << gdn;
+            EXPECT_EQ(got.mrp, one.mrp) << "batch " << b << " godown " << gdn;
+        }
+    const auto at = [&](std::int64_t b, std::int16_t gdn) { return all.at(lib::BatchGodownKey(std::int32_t(b), gdn)); };
+    EXPECT_DOUBLE_EQ(at(b1, 1).rate1, 1.2);
+    EXPECT_DOUBLE_EQ(at(b1, 1).rate2, 1.5);
+    EXPECT_EQ(at(b1, 2).rate1, 7);
+    EXPECT_DOUBLE_EQ(at(b2, 2).rate1, 20.13);
+    EXPECT_EQ(at(b2, 2).rate2, 0);
+    EXPECT_EQ(all.count(lib::BatchGodownKey(std::int32_t(b2), 1)), 0U);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
 TEST_F(RateLookupTest, LastPurchaseRateByTradeLevel)

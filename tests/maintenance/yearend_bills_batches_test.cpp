@@ -230,6 +230,68 @@ TEST_F(YearEndBatches, EachBatchCarriesPerGodownWithItsOpeningLineAndMovement)
     EXPECT_EQ(Rows(nx, QStringLiteral("Select count(*) from BatchBal where Qty <> 0")), QStringLiteral("2"));
 }
 
+// A rerun over an unchanged year writes nothing; a carried line or movement that no longer
+// holds what the carry writes (a column changed, emptied to Null, or given a text where a
+// number belongs) is written again, in place.
+TEST_F(YearEndBatches, ARerunWritesNothingUnchangedAndRestoresAnyChangedColumn)
+{
+    const yearend::NextYear next = MakeNextYear();
+    ASSERT_OK(yearend::FillBatchRows());
+    ASSERT_OK(yearend::CarryBatchStk(next, RateBy::LastPurchase));
+    // Every value with its kind: Null, text or number.
+    const auto typed = [&](const QString& table, const QString& key) {
+        QStringList out;
+        for (db::Recordset rs = nx.OpenRecordset(QStringLiteral("Select * from %1 order by %2").arg(table, key));
+             !rs.EOF_(); rs.MoveNext())
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                out << (rs[i].isNull() ? QStringLiteral("null")
+                                       : rs[i].isText() ? QLatin1Char('\'') + rs[i].toString() + QLatin1Char('\'')
+                                                        : rs[i].toString());
+        return out.join(QLatin1Char(','));
+    };
+    const QString lines = typed(QStringLiteral("OpStk"), QStringLiteral("OpStkId"));
+    const QString moves = typed(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId"));
+    nx.Execute(QStringLiteral("Create table Writes (n int)"));
+    for (const char* table : {"OpStk", "PrdEntDet", "PrdEnt"})
+        for (const char* event : {"insert", "update", "delete"})
+            nx.Execute(QStringLiteral("Create trigger Write_%1_%2 after %2 on %1 begin insert into Writes values (1); end")
+                           .arg(QLatin1String(table), QLatin1String(event)));
+    ASSERT_OK(yearend::CarryBatchStk(next, RateBy::LastPurchase));
+    EXPECT_EQ(Rows(nx, QStringLiteral("Select count(*) from Writes")), QStringLiteral("0"));
+
+    const struct {
+        const char* table;
+        const char* column;
+        const char* value;
+    } changes[] = {
+        {"OpStk", "Qty", "21"},          {"OpStk", "BasQty", "21"},      {"OpStk", "Rate", "null"},
+        {"OpStk", "BasRate", "'x'"} ,    {"OpStk", "UnitId", "9"},       {"OpStk", "RefId", "'2'"},
+        {"OpStk", "Rmk", "null"},        {"OpStk", "PrdExt1", "'b7'"},   {"OpStk", "PrdExt3", "'x'"},
+        {"OpStk", "PrdExt5", "null"},    {"OpStk", "UserId", "12345"},   {"OpStk", "CostId", "0"},
+        {"OpStk", "Rate1", "'x'"},       {"OpStk", "Rate3", "1"},        {"OpStk", "Rate5", "1"},
+        {"OpStk", "TaxType", "' 2'"},    {"OpStk", "TaxRate", "null"},   {"OpStk", "TaxVal", "1"},
+        {"PrdEntDet", "SPId", "0"},      {"PrdEntDet", "SPDetId", "1"},  {"PrdEntDet", "SF2Id", "null"},
+        {"PrdEntDet", "DocDate", "'2026-04-02'"}, {"PrdEntDet", "DocPref", "null"}, {"PrdEntDet", "DocNo", "'x'"},
+        {"PrdEntDet", "PrdQty", "1"},    {"PrdEntDet", "BasQty", "1"},   {"PrdEntDet", "UnitId", "9"},
+        {"PrdEntDet", "PrdRate", "1"},   {"PrdEntDet", "BasRate", "null"}, {"PrdEntDet", "Qty3", "1"},
+        {"PrdEntDet", "Rate2", "1"},     {"PrdEntDet", "MRPRate", "'x'"}, {"PrdEntDet", "CostId", "2"},
+        {"PrdEntDet", "UserId", "12345"}, {"PrdEntDet", "Ext", "null"},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(std::string(c.table) + "." + c.column + " = " + c.value);
+        const QString table = QLatin1String(c.table);
+        nx.Execute(QStringLiteral("Update %1 set %2 = %3 where %1Id = (Select min(%1Id) from %1)")
+                       .arg(table, QLatin1String(c.column), QLatin1String(c.value)));
+        ASSERT_NE(typed(QStringLiteral("OpStk"), QStringLiteral("OpStkId")) +
+                      typed(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")),
+                  lines + moves);
+        ASSERT_OK(yearend::CarryBatchStk(next, RateBy::LastPurchase));
+        EXPECT_EQ(typed(QStringLiteral("OpStk"), QStringLiteral("OpStkId")), lines);
+        EXPECT_EQ(typed(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), moves);
+    }
+    EXPECT_EQ(Rows(nx, QStringLiteral("Select count(*) from BatchBal where Qty <> 0")), QStringLiteral("3"));
+}
+
 TEST_F(YearEndBatches, BatchNumbersDifferingInCaseOrBlanksAreOneBatch)
 {
     const yearend::NextYear next = MakeNextYear();
