@@ -292,8 +292,9 @@ bool DocWork::Document(const QString& what, const std::function<void()>& write)
             throw;
         why = e.description();
     }
-    // Batches made within the savepoint went with it.
+    // Batches made and keys taken within the savepoint went with it.
     book_.reset();
+    keys_.Forget();
     Refuse(what, why);
     return false;
 }
@@ -323,9 +324,9 @@ void DocWork::OpenItem(const billwise::DocKey& key)
 {
     if (key.amount <= 0 || !KeepsBillWise(key.actId))
         return;
-    billwise::AdjDoc doc = billwise::ListOpenItems(cn, cn, key);
+    // One fully open item, nothing adjusted against the party's other items.
+    billwise::AdjDoc doc = billwise::OnAccountItems(cn, key);
     doc.grpId = GroupOf(key.actId);
-    billwise::SetOnAccount(doc, true);
     if (const lib::Result<> saved = billwise::SaveAdjustments(cn, doc); !saved)
         throw DocRefused{saved.refusal().text};
 }

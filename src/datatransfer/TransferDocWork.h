@@ -6,6 +6,7 @@
 
 #include "accounts/billwise/BillWise.h"
 #include "datatransfer/TransferRun.h"
+#include "entries/document/TradeDocWriter.h"
 #include "lib/AppState.h"
 #include "lib/BatchMaker.h"
 
@@ -90,6 +91,10 @@ public:
     std::int32_t BatchOf(std::int32_t prdId, const QString& number, const QString& expiry, const QString& ext3 = {},
                          const QString& ext4 = {}, const QString& ext5 = {});
 
+    // The keys of the documents the routine writes (entries::KeyRun): rows of the writer's
+    // tables written by the routine outside the writer take theirs from it too.
+    entries::KeyRun& Keys() { return keys_; }
+
     // Writes one document in a savepoint: false when it was refused or failed (rolled back,
     // named in the log with the reason, counted as refused).
     bool Document(const QString& what, const std::function<void()>& write);
@@ -114,6 +119,7 @@ private:
     std::unordered_map<std::int32_t, std::int32_t> groups_, firstUnits_;
     std::unordered_map<std::int32_t, bool> batchCtl_, billWise_;
     std::unique_ptr<lib::BatchBook> book_;
+    entries::KeyRun keys_;
 };
 
 // The documents of the open year by their identity (type, number, and prefix trimmed and
