@@ -54,10 +54,16 @@ PresentDocs::PresentDocs(DocWork& w, const char* table, const char* key, const c
     }
 }
 
-QString PresentDocs::Key(const db::Value& docId, std::int64_t docNo, const QString& prefixKey) const
+PresentDocs::Identity PresentDocs::Key(const db::Value& docId, std::int64_t docNo, const QString& prefixKey) const
 {
-    const QString id = textIds_ ? AsciiUpper(docId.toString()) : QString::number(docId.toInt());
-    return id + QChar(0x1f) + QString::number(docNo) + QChar(0x1f) + prefixKey;
+    Identity k;
+    if (textIds_)
+        k.textId = AsciiUpper(docId.toString());
+    else
+        k.id = docId.toInt();
+    k.docNo = docNo;
+    k.prefixKey = prefixKey;
+    return k;
 }
 
 std::int64_t PresentDocs::Find(const db::Value& docId, std::int64_t docNo, const QString& prefixKey) const
@@ -67,9 +73,9 @@ std::int64_t PresentDocs::Find(const db::Value& docId, std::int64_t docNo, const
 
 void PresentDocs::Add(const db::Value& docId, std::int64_t docNo, const QString& prefixKey, std::int64_t key)
 {
-    const QString k = Key(docId, docNo, prefixKey);
+    Identity k = Key(docId, docNo, prefixKey);
     if (!keys_.contains(k))
-        keys_.insert(k, key);
+        keys_.insert(std::move(k), key);
 }
 
 QString PrefixKeySql(const char* prefix)

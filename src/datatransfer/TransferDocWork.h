@@ -138,9 +138,24 @@ public:
     void Add(const db::Value& docId, std::int64_t docNo, const QString& prefixKey, std::int64_t key);
 
 private:
-    QString Key(const db::Value& docId, std::int64_t docNo, const QString& prefixKey) const;
+    // A document's identity as compared: its type as a number, or as text in capitals (textIds).
+    struct Identity {
+        std::int64_t id = 0;
+        QString textId;
+        std::int64_t docNo = 0;
+        QString prefixKey;
+        bool operator==(const Identity& o) const
+        {
+            return id == o.id && docNo == o.docNo && textId == o.textId && prefixKey == o.prefixKey;
+        }
+        friend size_t qHash(const Identity& k, size_t seed = 0) noexcept
+        {
+            return qHashMulti(seed, k.id, k.textId, k.docNo, k.prefixKey);
+        }
+    };
+    Identity Key(const db::Value& docId, std::int64_t docNo, const QString& prefixKey) const;
     bool textIds_;
-    QHash<QString, std::int64_t> keys_;
+    QHash<Identity, std::int64_t> keys_;
 };
 
 // The SQL of a source prefix's key as PresentDocs compares it ("UPPER(TRIM(...))" of its
