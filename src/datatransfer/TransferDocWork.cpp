@@ -54,10 +54,16 @@ PresentDocs::PresentDocs(DocWork& w, const char* table, const char* key, const c
     }
 }
 
-QString PresentDocs::Key(const db::Value& docId, std::int64_t docNo, const QString& prefixKey) const
+PresentDocs::Identity PresentDocs::Key(const db::Value& docId, std::int64_t docNo, const QString& prefixKey) const
 {
-    const QString id = textIds_ ? AsciiUpper(docId.toString()) : QString::number(docId.toInt());
-    return id + QChar(0x1f) + QString::number(docNo) + QChar(0x1f) + prefixKey;
+    Identity k;
+    if (textIds_)
+        k.textId = AsciiUpper(docId.toString());
+    else
+        k.id = docId.toInt();
+    k.docNo = docNo;
+    k.prefixKey = prefixKey;
+    return k;
 }
 
 std::int64_t PresentDocs::Find(const db::Value& docId, std::int64_t docNo, const QString& prefixKey) const
@@ -67,9 +73,9 @@ std::int64_t PresentDocs::Find(const db::Value& docId, std::int64_t docNo, const
 
 void PresentDocs::Add(const db::Value& docId, std::int64_t docNo, const QString& prefixKey, std::int64_t key)
 {
-    const QString k = Key(docId, docNo, prefixKey);
+    Identity k = Key(docId, docNo, prefixKey);
     if (!keys_.contains(k))
-        keys_.insert(k, key);
+        keys_.insert(std::move(k), key);
 }
 
 QString PrefixKeySql(const char* prefix)
@@ -292,8 +298,9 @@ bool DocWork::Document(const QString& what, const std::function<void()>& write)
             throw;
         why = e.description();
     }
-    // Batches made within the savepoint went with it.
+    // Batches made and keys taken within the savepoint went with it.
     book_.reset();
+    keys_.Forget();
     Refuse(what, why);
     return false;
 }
@@ -323,9 +330,9 @@ void DocWork::OpenItem(const billwise::DocKey& key)
 {
     if (key.amount <= 0 || !KeepsBillWise(key.actId))
         return;
-    billwise::AdjDoc doc = billwise::ListOpenItems(cn, cn, key);
+    // One fully open item, nothing adjusted against the party's other items.
+    billwise::AdjDoc doc = billwise::OnAccountItems(cn, key);
     doc.grpId = GroupOf(key.actId);
-    billwise::SetOnAccount(doc, true);
     if (const lib::Result<> saved = billwise::SaveAdjustments(cn, doc); !saved)
         throw DocRefused{saved.refusal().text};
 }

@@ -6,6 +6,7 @@
 
 #include "accounts/billwise/BillWise.h"
 #include "datatransfer/TransferRun.h"
+#include "entries/document/TradeDocWriter.h"
 #include "lib/AppState.h"
 #include "lib/BatchMaker.h"
 
@@ -90,6 +91,10 @@ public:
     std::int32_t BatchOf(std::int32_t prdId, const QString& number, const QString& expiry, const QString& ext3 = {},
                          const QString& ext4 = {}, const QString& ext5 = {});
 
+    // The keys of the documents the routine writes (entries::KeyRun): rows of the writer's
+    // tables written by the routine outside the writer take theirs from it too.
+    entries::KeyRun& Keys() { return keys_; }
+
     // Writes one document in a savepoint: false when it was refused or failed (rolled back,
     // named in the log with the reason, counted as refused).
     bool Document(const QString& what, const std::function<void()>& write);
@@ -114,6 +119,7 @@ private:
     std::unordered_map<std::int32_t, std::int32_t> groups_, firstUnits_;
     std::unordered_map<std::int32_t, bool> batchCtl_, billWise_;
     std::unique_ptr<lib::BatchBook> book_;
+    entries::KeyRun keys_;
 };
 
 // The documents of the open year by their identity (type, number, and prefix trimmed and
@@ -132,9 +138,24 @@ public:
     void Add(const db::Value& docId, std::int64_t docNo, const QString& prefixKey, std::int64_t key);
 
 private:
-    QString Key(const db::Value& docId, std::int64_t docNo, const QString& prefixKey) const;
+    // A document's identity as compared: its type as a number, or as text in capitals (textIds).
+    struct Identity {
+        std::int64_t id = 0;
+        QString textId;
+        std::int64_t docNo = 0;
+        QString prefixKey;
+        bool operator==(const Identity& o) const
+        {
+            return id == o.id && docNo == o.docNo && textId == o.textId && prefixKey == o.prefixKey;
+        }
+        friend size_t qHash(const Identity& k, size_t seed = 0) noexcept
+        {
+            return qHashMulti(seed, k.id, k.textId, k.docNo, k.prefixKey);
+        }
+    };
+    Identity Key(const db::Value& docId, std::int64_t docNo, const QString& prefixKey) const;
     bool textIds_;
-    QHash<QString, std::int64_t> keys_;
+    QHash<Identity, std::int64_t> keys_;
 };
 
 // The SQL of a source prefix's key as PresentDocs compares it ("UPPER(TRIM(...))" of its

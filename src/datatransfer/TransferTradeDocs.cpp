@@ -342,7 +342,7 @@ void MergeSP(TransferRun& run, bool posts)
                     line.batch->prdEntId = w.BatchOf(line.det.prdId, line.det.rgEntNo, line.det.rgPgNo,
                                                      line.det.prdExt3, line.det.prdExt4, line.det.prdExt5);
             entries::TradeDocKeys keys;
-            if (auto refused = entries::WriteTradeDoc(w.cn, doc, keys))
+            if (auto refused = entries::WriteTradeDoc(w.cn, doc, keys, &w.Keys()))
                 throw DocRefused{refused->text};
             CarryLink(w, h.Int("LinkId"), keys.spId);
             // The earlier edition's challans and notes: no cost centre on the header, 1 on the
@@ -451,7 +451,7 @@ void MergeQuotations(TransferRun& run)
         std::int64_t written = 0;
         w.Document(what, [&] {
             entries::TradeDocKeys keys;
-            if (auto refused = entries::WriteTradeDoc(w.cn, doc, keys))
+            if (auto refused = entries::WriteTradeDoc(w.cn, doc, keys, &w.Keys()))
                 throw DocRefused{refused->text};
             entries::WriteQuotTerms(w.cn, keys.spId, terms);
             CarryLink(w, h.Int("LinkId"), keys.spId);
@@ -565,7 +565,7 @@ void MergeStkAdj(TransferRun& run)
                     doc.lines[i].batch->prdEntId = w.BatchOf(doc.lines[i].sf2.prdId, moves[i]->number, moves[i]->expiry,
                                                              moves[i]->ext3, moves[i]->ext4, moves[i]->ext5);
             entries::TradeDocKeys keys;
-            if (auto refused = entries::WriteTradeDoc(w.cn, doc, keys))
+            if (auto refused = entries::WriteTradeDoc(w.cn, doc, keys, &w.Keys()))
                 throw DocRefused{refused->text};
             Mapping(run.sf1Keys, srcId, keys.sf1Id);
             ++run.lngMrgCount;

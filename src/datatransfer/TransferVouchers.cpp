@@ -153,7 +153,7 @@ void MergeVoucherKind(TransferRun& run, VoucherKind kind)
         std::int64_t written = 0;
         w.Document(what, [&] {
             std::int32_t file1Id = 0;
-            if (auto refused = entries::WriteVoucher(w.cn, stamp, head, lines, file1Id, deleted, notes))
+            if (auto refused = entries::WriteVoucher(w.cn, stamp, head, lines, file1Id, deleted, notes, &w.Keys()))
                 throw DocRefused{refused->text};
             // A line split over more than one personal account (older data) keeps every split.
             for (std::size_t i = 0; i < extraSplits.size(); ++i) {
@@ -168,7 +168,7 @@ void MergeVoucherKind(TransferRun& run, VoucherKind kind)
                 for (const entries::File3Row& r : extraSplits[i])
                     w.cn.Execute(QStringLiteral("Insert into File3 (File3Id, File2Id, File1Id, PersId, ActEffect, Amt, "
                                                 "ChqNo, ChqDate, DrawnBank, File3Ext) values (?, ?, ?, ?, ?, ?, ?, ?, ?, '')"),
-                                 {lib::GetNextIdOrThrow(w.cn, QStringLiteral("Select Max(File3Id) from File3")), file2Id,
+                                 {w.Keys().Next(w.cn, "File3", "File3Id"), file2Id,
                                   file1Id, r.persId, r.actEffect, r.amt, r.chqNo, r.chqDate, r.drawnBank});
             }
             if (!cash) {

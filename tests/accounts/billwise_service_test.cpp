@@ -165,6 +165,30 @@ TEST_F(BillWiseServiceTest, ShrinkingADocumentWhoseOwnAdjustmentsCarriedItKeepsI
     EXPECT_EQ(adjustments(), QStringList());
 }
 
+TEST_F(BillWiseServiceTest, ADocumentAcceptedOnAccountWithoutTheListingSavesWhatTheListingOnAccountSaves)
+{
+    addItem(15, QStringLiteral("R"), 1, QDate(2010, 5, 1), kCredit, 400);
+    addItem(15, QStringLiteral("R"), 2, QDate(2010, 6, 1), kCredit, 300);
+    AdjDoc listed = billwise::ListOpenItems(year(), master(), key(93, QStringLiteral("A"), 1, 1000));
+    ASSERT_EQ(listed.Adjusted(), 70000);
+    billwise::SetOnAccount(listed, true);
+    const AdjDoc whole = billwise::OnAccountItems(master(), key(93, QStringLiteral("A"), 2, 1000));
+    EXPECT_EQ(whole.account, listed.account);
+    EXPECT_EQ(whole.grpId, listed.grpId);
+    EXPECT_EQ(whole.preAmt, listed.preAmt);
+    EXPECT_EQ(whole.total, listed.total);
+    EXPECT_TRUE(whole.onAccount);
+    EXPECT_EQ(whole.UnAdjusted(), listed.UnAdjusted());
+    for (const AdjDoc* doc : std::initializer_list<const AdjDoc*>{&listed, &whole}) {
+        const lib::Result<> r = billwise::SaveAdjustments(year(), *doc);
+        ASSERT_TRUE(r.ok()) << r.refusal().text.toStdString();
+    }
+    // Both whole on account, the party's other items left open.
+    EXPECT_EQ(items(), (QStringList{"15 R1 2 400.00", "15 R2 2 300.00", "93 A1 1 1000.00", "93 A2 1 1000.00"}));
+    EXPECT_TRUE(adjustments().isEmpty());
+    EXPECT_EQ(year().OpenRecordset(QStringLiteral("select count(distinct GrpId) from AgA1 where DocId = 93"))[0].toInt(), 1);
+}
+
 TEST_F(BillWiseServiceTest, AnItemSettledMeanwhileByAnotherComputerIsRefusedAndNothingIsWritten)
 {
     addItem(15, QStringLiteral("R"), 1, QDate(2010, 5, 1), kCredit, 400);

@@ -208,6 +208,27 @@ TEST_F(TransferDocs, APaymentGetsItsLinesAndTheOpenItemOfItsPartyDueOnItsOwnDate
     EXPECT_EQ(Count(QStringLiteral("File1")), 1);
 }
 
+TEST_F(TransferDocs, PaymentsWhoseLineIsSplitOverPersonalAccountsKeepEverySplitUnderKeysOfTheirOwn)
+{
+    for (int v = 1; v <= 2; ++v) {
+        srcYear(QStringLiteral("insert into File1 (File1Id, DocId, NewId, OldId, DocPref, DocNo, DocDate, ActId, ActEffect, "
+                               "DocAmt, CostId) values (?, '68', 5, 3, 'PY', ?, '2025-06-10', 42, '2', 900, 5)"),
+                {v, v + 2});
+        srcYear(QStringLiteral("insert into File2 (File2Id, File1Id, ActId, ActEffect, Amt, ACostId) values (?, ?, 41, '1', "
+                               "900, 4)"),
+                {v, v});
+        srcYear(QStringLiteral("insert into File3 (File3Id, File2Id, File1Id, PersId, ActEffect, Amt) values "
+                               "(?, ?, ?, 43, '1', 500), (?, ?, ?, 40, '1', 400)"),
+                {2 * v - 1, v, v, 2 * v, v, v});
+    }
+    const auto run = RunTransfer(TransferVariant::Merge, Src(), Ticked({kPayment}));
+    ASSERT_TRUE(run.ok()) << run.refusal().text.toStdString();
+    EXPECT_EQ(run.value().refused, 0) << Body().join(QLatin1Char('/')).toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("select File3Id, File2Id, File1Id, PersId, Amt from File3 order by File3Id")),
+              QStringLiteral("1|1|1|34|500\n2|1|1|31|400\n3|2|2|34|500\n4|2|2|31|400"));
+    EXPECT_TRUE(Body().contains(QStringLiteral("Payment Voucher Merged : 2")));
+}
+
 TEST_F(TransferDocs, OpeningBalancesAndStockOfAccountsAndBatchesTheYearLackedAreCopiedWhole)
 {
     App::state().cnYear.Execute(QStringLiteral("insert into OpBal (OpBalId, NewId, OldId, ActId, OpAmt, CostId) values "
@@ -268,6 +289,17 @@ TEST_F(TransferDocs, ASaleThatFailsLeavesNothingAndTheOthersAreWhole)
     EXPECT_EQ(Count(QStringLiteral("AgA1")), 2);
     EXPECT_EQ(Count(QStringLiteral("MdlsDefM")), 4);
     EXPECT_EQ(Rows(QStringLiteral("select (select sum(DocAmt) from File1) = (select sum(Amt) from File2)")), QStringLiteral("1"));
+    // The keys the failed sale took went back with it: the third takes them as a save of its own would.
+    EXPECT_EQ(Rows(QStringLiteral("select SPId, DocNo from SP order by SPId")), QStringLiteral("1|21\n2|23"));
+    const std::pair<const char*, const char*> keys[] = {{"SPDetId from SPDet", "1,2,3,4"}, {"SF1Id from SF1", "1,2"},
+                                                        {"SF2Id from SF2", "1,2,3,4"}, {"File1Id from File1", "1,2"},
+                                                        {"File2Id from File2", "1,2"}, {"MdlDefMId from MdlsDefM", "1,2,3,4"},
+                                                        {"PrdEntDetId from PrdEntDet", "1,2"}};
+    for (const auto& [from, taken] : keys)
+        EXPECT_EQ(Rows(QStringLiteral("select group_concat(k) from (select %1 order by 1)")
+                           .arg(QString::fromLatin1(from).replace(QStringLiteral(" from"), QStringLiteral(" as k from")))),
+                  QString::fromLatin1(taken))
+            << from;
     const QStringList body = Body();
     EXPECT_TRUE(body.contains(QStringLiteral("Sales Invoice Merged : 2")));
     EXPECT_EQ(body.filter(QStringLiteral("Not merged: Sales R/22 of 02/07/2025: the second sale fails")).size(), 1)

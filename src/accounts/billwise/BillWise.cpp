@@ -197,6 +197,18 @@ AdjDoc ListOpenItems(db::Connection& year, db::Connection& master, const DocKey&
     return doc;
 }
 
+AdjDoc OnAccountItems(db::Connection& master, const DocKey& key)
+{
+    AdjDoc doc;
+    doc.key = key;
+    doc.account = AccountName(master, key.actId);
+    doc.grpId = GroupOf(master, key.actId);
+    doc.preAmt = key.amount;
+    doc.total = key.amount;
+    SetOnAccount(doc, true);
+    return doc;
+}
+
 AdjDoc ListEditItems(db::Connection& year, db::Connection& master, const DocKey& key)
 {
     AdjDoc doc;

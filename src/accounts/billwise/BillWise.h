@@ -123,6 +123,12 @@ struct AdjDoc {
 // above 0, oldest DocDate first, allocated at once (AutoAdjust). Throws db::DbError.
 AdjDoc ListOpenItems(db::Connection& year, db::Connection& master, const DocKey& key);
 
+// Status "1" accepted whole on account without the window: what ListOpenItems followed by
+// SetOnAccount(doc, true) gives the save (the party's name and group, the amount, every
+// allocation 0), without reading the party's open items, which would all stay unallocated.
+// Throws db::DbError.
+AdjDoc OnAccountItems(db::Connection& master, const DocKey& key);
+
 // Status "2": an edited saved document. Its own adjustments first (as stored), then the
 // party's other open items of the side to settle, oldest first, with nothing allocated; what
 // others applied to its own item in adjBy. Allocates nothing. Throws db::DbError.

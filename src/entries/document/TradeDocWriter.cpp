@@ -212,7 +212,7 @@ const char* NamedKeys(const char* table)
     return nullptr;
 }
 
-std::int32_t NextKey(db::Connection& cn, const char* table, const char* keyCol)
+std::int32_t MaxKey(db::Connection& cn, const char* table, const char* keyCol)
 {
     const Fields none;
     const QString& sql = Texts().Get('K', table, keyCol, none, [&] {
@@ -223,6 +223,11 @@ std::int32_t NextKey(db::Connection& cn, const char* table, const char* keyCol)
             .arg(QLatin1String(keyCol), QLatin1String(table), QLatin1String(named));
     });
     return std::int32_t(lib::GetNextIdOrThrow(cn, sql));
+}
+
+std::int32_t NextKey(db::Connection& cn, const char* table, const char* keyCol, KeyRun* run)
+{
+    return run ? run->Next(cn, table, keyCol) : MaxKey(cn, table, keyCol);
 }
 
 bool RowExists(db::Connection& cn, const char* table, const char* keyCol, std::int64_t key)
@@ -238,13 +243,13 @@ bool RowExists(db::Connection& cn, const char* table, const char* keyCol, std::i
 
 // Updates the row when it exists, else adds it under the next key; returns its key.
 std::int32_t Upsert(db::Connection& cn, const char* table, const char* keyCol, std::int32_t key, Fields fields,
-                    const Fields& onCreate)
+                    const Fields& onCreate, KeyRun* run)
 {
     if (RowExists(cn, table, keyCol, key)) {
         Update(cn, table, keyCol, key, fields);
         return key;
     }
-    const std::int32_t newKey = NextKey(cn, table, keyCol);
+    const std::int32_t newKey = NextKey(cn, table, keyCol, run);
     fields.insert(fields.begin(), onCreate.begin(), onCreate.end());
     Insert(cn, table, keyCol, newKey, fields);
     return newKey;
@@ -253,7 +258,8 @@ std::int32_t Upsert(db::Connection& cn, const char* table, const char* keyCol, s
 
 // The accounting voucher's lines: the stored rows rewritten in order, extra ones added, the
 // rest removed.
-void WriteFile2(db::Connection& cn, std::int32_t file1Id, const std::vector<File2Row>& lines, const DocStamp& t)
+void WriteFile2(db::Connection& cn, std::int32_t file1Id, const std::vector<File2Row>& lines, const DocStamp& t,
+                KeyRun* run)
 {
     std::vector<std::int32_t> stored;
     for (auto rs = cn.OpenRecordset(QStringLiteral("Select File2Id from File2 where File1Id = ? order by File2Id"), {file1Id});
@@ -265,7 +271,7 @@ void WriteFile2(db::Connection& cn, std::int32_t file1Id, const std::vector<File
             Update(cn, "File2", "File2Id", stored[i], f);
         } else {
             f.insert(f.begin(), {"File1Id", file1Id});
-            Insert(cn, "File2", "File2Id", NextKey(cn, "File2", "File2Id"), f);
+            Insert(cn, "File2", "File2Id", NextKey(cn, "File2", "File2Id", run), f);
         }
     }
     for (size_t i = lines.size(); i < stored.size(); ++i)
@@ -313,7 +319,7 @@ namespace {
 const QString kReleaseTaken =
     QStringLiteral("Update SP set LinkId = 0 where DocId = ? and likelihood(LinkId = ?, 0.0001)");
 
-std::optional<lib::Refusal> WriteRows(db::Connection& cn, const TradeDoc& doc, TradeDocKeys& keys)
+std::optional<lib::Refusal> WriteRows(db::Connection& cn, const TradeDoc& doc, TradeDocKeys& keys, KeyRun* run)
 {
     const TradeDocKeys in = keys;
     const TradeDocKind& kind = doc.kind;
@@ -332,7 +338,7 @@ std::optional<lib::Refusal> WriteRows(db::Connection& cn, const TradeDoc& doc, T
     if (kind.hasSP) {
         Fields f = SPFields(doc.sp, t);
         if (newDoc) {
-            keys.spId = NextKey(cn, "SP", "SPId");
+            keys.spId = NextKey(cn, "SP", "SPId", run);
             f.insert(f.begin(), {{"DocPref", t.docPref}, {"DocNo", t.docNo}});
             f.insert(f.end(), {{"LinkId", 0}, {"DCGRN", doc.sp.dcgrn}, {"File1Id", 0}});
             Insert(cn, "SP", "SPId", keys.spId, f);
@@ -349,7 +355,7 @@ std::optional<lib::Refusal> WriteRows(db::Connection& cn, const TradeDoc& doc, T
             cn.Execute(QStringLiteral("Delete from SF1 where SF1Id = ?"), {keys.sf1Id});
     } else {
         keys.sf1Id = Upsert(cn, "SF1", "SF1Id", keys.sf1Id, SF1Fields(*doc.sf1, t),
-                            {{"DocPrefix", t.docPref}, {"DocNo", t.docNo}});
+                            {{"DocPrefix", t.docPref}, {"DocNo", t.docNo}}, run);
     }
 
     // An edited document's stored lines go; the documents it took are released.
@@ -384,14 +390,14 @@ std::optional<lib::Refusal> WriteRows(db::Connection& cn, const TradeDoc& doc, T
                     return refused;
                 }
             }
-            spDetId = NextKey(cn, "SPDet", "SPDetId");
+            spDetId = NextKey(cn, "SPDet", "SPDetId", run);
             Fields det = SPDetFields(line.det, t);
             det.insert(det.begin(), {"SPId", keys.spId});
             Insert(cn, "SPDet", "SPDetId", spDetId, det);
         }
         std::int32_t sf2Id = 0;
         if (doc.sf1) {
-            sf2Id = NextKey(cn, "SF2", "SF2Id");
+            sf2Id = NextKey(cn, "SF2", "SF2Id", run);
             Fields f = SF2Fields(line.sf2, t);
             f.insert(f.begin(), {"SF1Id", keys.sf1Id});
             Insert(cn, "SF2", "SF2Id", sf2Id, f);
@@ -399,7 +405,7 @@ std::optional<lib::Refusal> WriteRows(db::Connection& cn, const TradeDoc& doc, T
         if (line.batch) {
             Fields f = PrdEntDetFields(*line.batch, t);
             f.insert(f.end(), {{"SPId", keys.spId}, {"SPDetId", spDetId}, {"SF1Id", keys.sf1Id}, {"SF2Id", sf2Id}});
-            Insert(cn, "PrdEntDet", "PrdEntDetId", NextKey(cn, "PrdEntDet", "PrdEntDetId"), f);
+            Insert(cn, "PrdEntDet", "PrdEntDetId", NextKey(cn, "PrdEntDet", "PrdEntDetId", run), f);
         }
     }
 
@@ -412,7 +418,7 @@ std::optional<lib::Refusal> WriteRows(db::Connection& cn, const TradeDoc& doc, T
         if (kind.stockLinkOnly && doc.sf1) {
             keys.stkLinkId = Upsert(cn, "MdlsDefM", "MdlDefMId", keys.stkLinkId,
                                     LinkFields(kind.mdlId, t.docDate, kind.hasSP ? keys.spId : keys.sf1Id, 2, keys.sf1Id),
-                                    {});
+                                    {}, run);
         } else {
             DeleteLink(cn, keys.stkLinkId);
             keys.stkLinkId = 0;
@@ -422,16 +428,16 @@ std::optional<lib::Refusal> WriteRows(db::Connection& cn, const TradeDoc& doc, T
         return std::nullopt;
     }
     keys.file1Id = Upsert(cn, "File1", "File1Id", keys.file1Id, File1Fields(*doc.file1, t),
-                          {{"DocPref", t.docPref}, {"DocNo", t.docNo}});
+                          {{"DocPref", t.docPref}, {"DocNo", t.docNo}}, run);
     if (kind.hasSP)
         cn.Execute(QStringLiteral("Update SP set File1Id = ? where SPId = ?"),
                    {kind.spNamesVoucher ? keys.file1Id : 0, keys.spId});
-    WriteFile2(cn, keys.file1Id, doc.file2, t);
+    WriteFile2(cn, keys.file1Id, doc.file2, t, run);
     const std::int32_t docKey = kind.hasSP ? keys.spId : keys.sf1Id;
     keys.acctLinkId = Upsert(cn, "MdlsDefM", "MdlDefMId", keys.acctLinkId,
-                             LinkFields(kind.mdlId, t.docDate, docKey, 1, keys.file1Id), {});
+                             LinkFields(kind.mdlId, t.docDate, docKey, 1, keys.file1Id), {}, run);
     keys.stkLinkId = Upsert(cn, "MdlsDefM", "MdlDefMId", keys.stkLinkId,
-                            LinkFields(kind.mdlId, t.docDate, docKey, 2, keys.sf1Id), {});
+                            LinkFields(kind.mdlId, t.docDate, docKey, 2, keys.sf1Id), {}, run);
     return std::nullopt;
 }
 
@@ -443,16 +449,25 @@ LaterIssuesGuard GuardOf(db::Connection& cn, const TradeDocKind& kind, int docId
 
 } // namespace
 
-std::optional<lib::Refusal> WriteTradeDoc(db::Connection& cn, const TradeDoc& doc, TradeDocKeys& keys)
+std::int32_t KeyRun::Next(db::Connection& cn, const char* table, const char* keyCol)
+{
+    const auto it = last_.find(table);
+    const std::int32_t key = it == last_.end() ? MaxKey(cn, table, keyCol) : it->second + 1;
+    last_[table] = key;
+    return key;
+}
+
+std::optional<lib::Refusal> WriteTradeDoc(db::Connection& cn, const TradeDoc& doc, TradeDocKeys& keys, KeyRun* run)
 {
     // What an edited inward document counted of its batches, before it is written anew.
     const LaterIssuesGuard guard = GuardOf(cn, doc.kind, doc.stamp.docId, keys);
-    if (auto refused = WriteRows(cn, doc, keys))
+    if (auto refused = WriteRows(cn, doc, keys, run))
         return refused;
     if (auto refused = guard.Check(cn, LaterIssuesGuard::Edit, doc.kind.hasSP ? keys.spId : keys.sf1Id))
         return refused;
     // The document as this computer now knows it: its next save here compares with it.
-    keys.mark = DocMark(cn, doc.kind, keys);
+    if (!run)
+        keys.mark = DocMark(cn, doc.kind, keys);
     return std::nullopt;
 }
 
@@ -487,7 +502,8 @@ std::optional<lib::Refusal> DeleteTradeDoc(db::Connection& cn, const TradeDocKin
 
 std::optional<lib::Refusal> WriteVoucher(db::Connection& cn, const DocStamp& t, const File1Row& head,
                                          const std::vector<VoucherLineRows>& lines, std::int32_t& file1Id,
-                                         const lib::Refusal& deletedBox, const std::optional<std::vector<File4Row>>& notes)
+                                         const lib::Refusal& deletedBox, const std::optional<std::vector<File4Row>>& notes,
+                                         KeyRun* run)
 {
     if (file1Id > 0) {
         if (!RowExists(cn, "File1", "File1Id", file1Id))
@@ -498,13 +514,13 @@ std::optional<lib::Refusal> WriteVoucher(db::Connection& cn, const DocStamp& t, 
         if (notes)
             cn.Execute(QStringLiteral("Delete from File4 where File1Id = ?"), {file1Id});
     } else {
-        file1Id = NextKey(cn, "File1", "File1Id");
+        file1Id = NextKey(cn, "File1", "File1Id", run);
         Fields f = File1Fields(head, t);
         f.insert(f.begin(), {{"DocPref", t.docPref}, {"DocNo", t.docNo}});
         Insert(cn, "File1", "File1Id", file1Id, f);
     }
     for (const VoucherLineRows& line : lines) {
-        const std::int32_t file2Id = NextKey(cn, "File2", "File2Id");
+        const std::int32_t file2Id = NextKey(cn, "File2", "File2Id", run);
         // A voucher's lines carry no cost centre of their own, unless one is given.
         Fields f = File2Fields(line.file2, t, line.file2.aCostId.has_value());
         f.insert(f.begin(), {"File1Id", file1Id});
@@ -512,14 +528,14 @@ std::optional<lib::Refusal> WriteVoucher(db::Connection& cn, const DocStamp& t, 
         if (!line.split)
             continue;
         const File3Row& r = *line.split;
-        Insert(cn, "File3", "File3Id", NextKey(cn, "File3", "File3Id"),
+        Insert(cn, "File3", "File3Id", NextKey(cn, "File3", "File3Id", run),
                {{"File2Id", file2Id}, {"File1Id", file1Id}, {"PersId", r.persId}, {"ActEffect", r.actEffect},
                 {"Amt", r.amt}, {"ChqNo", r.chqNo}, {"ChqDate", r.chqDate}, {"DrawnBank", r.drawnBank},
                 {"File3Ext", r.file3Ext}});
     }
     if (notes)
         for (const File4Row& n : *notes)
-            Insert(cn, "File4", "File4Id", NextKey(cn, "File4", "File4Id"),
+            Insert(cn, "File4", "File4Id", NextKey(cn, "File4", "File4Id", run),
                    {{"File1Id", file1Id}, {"Note", n.note}, {"Nos", n.nos}});
     return std::nullopt;
 }

@@ -26,6 +26,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace entries {
@@ -268,14 +269,32 @@ inline constexpr const char* kDocChangedText =
     "Can't save. Somebody else has changed this record since you opened it. Your changes are still on the "
     "screen: note them, open the record again and make them there.";
 
+// The keys of the writer's tables for a run that writes many new documents in one transaction
+// (a transfer). A single save reads each key as Max(key) + 1 (with the keys other rows name);
+// within a run each table's Max is read once, at its first row, and the keys after it are
+// counted on in memory. Rows of these tables written within the run outside the writer take
+// their keys from Next as well. Forget() after a document's savepoint rolled back: the next
+// row reads Max again, so the keys come out as single saves would take them.
+class KeyRun {
+public:
+    // The next key of the table (its name and key column as string literals).
+    std::int32_t Next(db::Connection& cn, const char* table, const char* keyCol);
+    void Forget() { last_.clear(); }
+
+private:
+    std::unordered_map<const char*, std::int32_t> last_;
+};
+
 // Writes the document; keys (0 for a new document) receive the keys it keeps or takes as it
 // goes. An edited document whose header row is gone meanwhile is refused with "Can't save.
 // Somebody else has deleted this record.", one whose stored rows changed since keys.mark was
 // taken with kDocChangedText, a document a line takes that another took
 // meanwhile with the kind's takenBox, an edited inward document that leaves a batch short of
 // its later issues with the LaterIssuesGuard's box (the caller rolls back what was written).
-// Throws db::DbError.
-std::optional<lib::Refusal> WriteTradeDoc(db::Connection& cn, const TradeDoc& doc, TradeDocKeys& keys);
+// With a run (new documents of a transfer), keys are taken from it and no mark is taken
+// (keys.mark stays empty): nothing edits the document on from the keys. Throws db::DbError.
+std::optional<lib::Refusal> WriteTradeDoc(db::Connection& cn, const TradeDoc& doc, TradeDocKeys& keys,
+                                          KeyRun* run = nullptr);
 
 // Deletes every row the writer wrote for the document (keys as loaded), releases the
 // documents it took and, for a kind that keeps one, its patient row. Runs inside the
@@ -297,12 +316,13 @@ TradeDocKeys ReadTradeDocKeys(db::Connection& cn, const TradeDocKind& kind, std:
 // cost centre is the File1 row's. file1Id receives the
 // voucher's key. An edited voucher whose File1 row is gone meanwhile is refused with
 // `deletedBox` (nothing written). A cash deposit hands its denominations (`notes`): its File4
-// rows are deleted and written anew in their order. Runs inside the caller's transaction;
-// throws db::DbError.
+// rows are deleted and written anew in their order. A new voucher of a run takes its keys from
+// it. Runs inside the caller's transaction; throws db::DbError.
 std::optional<lib::Refusal> WriteVoucher(db::Connection& cn, const DocStamp& stamp, const File1Row& head,
                                          const std::vector<VoucherLineRows>& lines, std::int32_t& file1Id,
                                          const lib::Refusal& deletedBox,
-                                         const std::optional<std::vector<File4Row>>& notes = std::nullopt);
+                                         const std::optional<std::vector<File4Row>>& notes = std::nullopt,
+                                         KeyRun* run = nullptr);
 // Deletes a voucher's File4, File3, File2 and File1 rows, in that order. Throws db::DbError.
 void DeleteVoucherRows(db::Connection& cn, std::int32_t file1Id);
 
