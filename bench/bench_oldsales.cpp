@@ -75,18 +75,18 @@ const char* const kBalances =
     "d.PrdEntId";
 
 // The inward document types the file holds rows of, for "DocId In (...)".
-#define HELD_INWARD_TYPES                                                                                              \
-    "Select v.column1 from (values (92), (94), (96), (99), (101), (117), (119), (192)) As v where Exists (Select 1 "  \
-    "from PrdEntDet As x where x.DocId = v.column1)"
+#define HELD_INWARD_TYPES                                                                                        \
+    "Select v.column1 from (values (92), (94), (96), (99), (101), (117), (119), (192)) As v where Exists ("       \
+    "Select 1 from PrdEntDet As x where x.DocId = v.column1)"
 // Each batch's latest inward line of the product up to the year's end (its last day, the highest
 // Rate1, then Rate2, then the last stored), or with "Min" and the order by PrdEntDetId its first:
 // the batch and its MRP, the first row of each batch the one.
-#define INWARD_LINES(DAY, ORDER)                                                                                       \
-    "Select d.PrdEntId, d.MRPRate from (Select x.PrdEntId As Id, " DAY "(x.DocDate) As Day from PrdEntDet x where "  \
-    "x.PrdEntId In (Select PrdEntId from PrdEnt where PrdId = ?) and x.NewId = 1 and x.OldId = 1 and x.GdnId = 1 "      \
-    "and x.LocId = 1 and x.DocId In (" HELD_INWARD_TYPES ") and x.DocDate < '2011-04-01' group by x.PrdEntId) As L "    \
-    "join PrdEntDet d on d.PrdEntId = L.Id and d.DocDate = L.Day where d.NewId = 1 and d.OldId = 1 and d.GdnId = 1 "     \
-    "and d.LocId = 1 and d.DocId In (" HELD_INWARD_TYPES ") order by d.PrdEntId, " ORDER
+#define INWARD_LINES(DAY, ORDER)                                                                                 \
+    "Select d.PrdEntId, d.MRPRate from (Select x.PrdEntId As Id, " DAY "(x.DocDate) As Day from PrdEntDet x "      \
+    "where x.PrdEntId In (Select PrdEntId from PrdEnt where PrdId = ?) and x.NewId = 1 and x.OldId = 1 and "      \
+    "x.GdnId = 1 and x.LocId = 1 and x.DocId In (" HELD_INWARD_TYPES ") and x.DocDate < '2011-04-01' group by "   \
+    "x.PrdEntId) As L join PrdEntDet d on d.PrdEntId = L.Id and d.DocDate = L.Day where d.NewId = 1 and "         \
+    "d.OldId = 1 and d.GdnId = 1 and d.LocId = 1 and d.DocId In (" HELD_INWARD_TYPES ") order by d.PrdEntId, " ORDER
 const char* const kLatestLines = INWARD_LINES("Max", "d.Rate1 Desc, d.Rate2 Desc, d.PrdEntDetId Desc");
 const char* const kFirstLines = INWARD_LINES("Min", "d.PrdEntDetId");
 

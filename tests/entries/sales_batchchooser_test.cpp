@@ -133,7 +133,9 @@ TEST_F(BatchChooser, ABatchsRatesComeFromItsLatestOrFirstInwardLine)
 {
     const std::int32_t r1 = AddBatch(1, QStringLiteral("R1"), QStringLiteral("31/Dec/2013"));
     const auto line = [&](int docId, const QDate& day, double basQty, double free, double basRate, double rate1,
-                          double mrp, int gdnId = 1) { AddLine(r1, docId, day, basQty, free, basRate, rate1, mrp, gdnId); };
+                          double mrp, int gdnId = 1) {
+        AddLine(r1, docId, day, basQty, free, basRate, rate1, mrp, gdnId);
+    };
     line(92, QDate(2010, 5, 1), 10, 0, 4, 5, 8);
     line(92, QDate(2010, 6, 1), 10, 2, 4.5, 5, 9);
     line(92, QDate(2010, 6, 1), 5, 1, 4.4, 5.5, 9.5);

@@ -208,7 +208,8 @@ TEST(LibDayMonYearText, WritesWhatTheFormatWouldForEveryMonthAndYearSize)
                            QDate(9999, 12, 31), QDate(10000, 1, 1), QDate(-44, 3, 15), QDate()})
         dates.push_back(d);
     for (const QDate& d : dates)
-        EXPECT_EQ(lib::DayMonYearText(d), d.toString(QStringLiteral("dd/MMM/yyyy"))) << d.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(lib::DayMonYearText(d), d.toString(QStringLiteral("dd/MMM/yyyy")))
+            << d.toString(Qt::ISODate).toStdString();
     EXPECT_EQ(lib::DayMonYearText(QDate(2027, 1, 5)), QStringLiteral("05/Jan/2027"));
     EXPECT_EQ(lib::DayMonYearText(QDate()), QString());
 }

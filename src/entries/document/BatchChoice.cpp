@@ -154,7 +154,8 @@ QString HeldDocTypes(const char* ids)
 std::unordered_map<std::int32_t, InwardRow> ReadInwardLines(const BatchQuery& q)
 {
     const bool first = q.ratesFrom == InwardLine::First;
-    static const QString inward = QStringLiteral(" And PrdEntDet.DocId In (") + HeldDocTypes(kInwardDocIds) + QLatin1Char(')');
+    static const QString inward =
+        QStringLiteral(" And PrdEntDet.DocId In (") + HeldDocTypes(kInwardDocIds) + QLatin1Char(')');
     db::Params params{q.prdId, q.newId, q.oldId};
     QString sql = QStringLiteral("Select PrdEntDet.PrdEntId, BasQty, Qty1, BasRate, Rate1, Rate2, MRPRate, UnitId from "
                                  "(Select PrdEntDet.PrdEntId As Id, ") +
