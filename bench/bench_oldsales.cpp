@@ -5,8 +5,10 @@
 //   product of 200 batches, the product rotated over 50 such products so that no call reads the
 //   pages of the last; on years of 10,000 and 1,000,000 batch movements, most of them on each
 //   product's newest batches; against one grouped balance query of the same product.
+// - the same lists against raw SQLite that also reads what the lists show beside the balances:
+//   each batch's rates from its latest (frmPhrmQtyNew) or first (frmPhrmQtyDG) inward line.
 //
-// The results compared: the sum of the balances listed.
+// The results compared: the sum of the balances listed (with the rates: and of their MRPs).
 #include "BatchDocs.h"
 #include "BenchFolder.h"
 #include "RawSqlite.h"
@@ -20,9 +22,12 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QTemporaryDir>
+#include <cmath>
 #include <cstdio>
 #include <sqlite3.h>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -69,12 +74,33 @@ const char* const kBalances =
     "e.PrdId = ? and d.NewId = 1 and d.OldId = 1 and d.GdnId = 1 and d.LocId = 1 and d.DocDate < '2011-04-01' group by "
     "d.PrdEntId";
 
+// The inward document types the file holds rows of, for "DocId In (...)".
+#define HELD_INWARD_TYPES                                                                                        \
+    "Select v.column1 from (values (92), (94), (96), (99), (101), (117), (119), (192)) As v where Exists ("       \
+    "Select 1 from PrdEntDet As x where x.DocId = v.column1)"
+// Each batch's latest inward line of the product up to the year's end (its last day, the highest
+// Rate1, then Rate2, then the last stored), or with "Min" and the order by PrdEntDetId its first:
+// the batch and its MRP, the first row of each batch the one.
+#define INWARD_LINES(DAY, ORDER)                                                                                 \
+    "Select d.PrdEntId, d.MRPRate from (Select x.PrdEntId As Id, " DAY "(x.DocDate) As Day from PrdEntDet x "      \
+    "where x.PrdEntId In (Select PrdEntId from PrdEnt where PrdId = ?) and x.NewId = 1 and x.OldId = 1 and "      \
+    "x.GdnId = 1 and x.LocId = 1 and x.DocId In (" HELD_INWARD_TYPES ") and x.DocDate < '2011-04-01' group by "   \
+    "x.PrdEntId) As L join PrdEntDet d on d.PrdEntId = L.Id and d.DocDate = L.Day where d.NewId = 1 and "         \
+    "d.OldId = 1 and d.GdnId = 1 and d.LocId = 1 and d.DocId In (" HELD_INWARD_TYPES ") order by d.PrdEntId, " ORDER
+const char* const kLatestLines = INWARD_LINES("Max", "d.Rate1 Desc, d.Rate2 Desc, d.PrdEntDetId Desc");
+const char* const kFirstLines = INWARD_LINES("Min", "d.PrdEntDetId");
+
 class Raw {
 public:
-    explicit Raw(const QString& year) : db_(Open(year)), st_(Prepare(db_, kBalances)) {}
+    explicit Raw(const QString& year)
+        : db_(Open(year)), st_(Prepare(db_, kBalances)), latest_(Prepare(db_, kLatestLines)),
+          first_(Prepare(db_, kFirstLines))
+    {
+    }
     ~Raw()
     {
-        sqlite3_finalize(st_);
+        for (sqlite3_stmt* st : {st_, latest_, first_})
+            sqlite3_finalize(st);
         sqlite3_close(db_);
     }
     double Listed(int prdId)
@@ -89,10 +115,44 @@ public:
         sqlite3_reset(st_);
         return sum;
     }
+    // The balances listed and the MRPs of their batches' inward lines (latest or first).
+    double ListedWithRates(int prdId, bool firstLines)
+    {
+        balances_.clear();
+        sqlite3_bind_int(st_, 1, prdId);
+        while (sqlite3_step(st_) == SQLITE_ROW)
+            balances_.emplace_back(sqlite3_column_int(st_, 0), sqlite3_column_double(st_, 1));
+        sqlite3_reset(st_);
+        sqlite3_stmt* lines = firstLines ? first_ : latest_;
+        sqlite3_bind_int(lines, 1, prdId);
+        mrps_.clear();
+        while (sqlite3_step(lines) == SQLITE_ROW) {
+            const int id = sqlite3_column_int(lines, 0);
+            if (mrps_.empty() || mrps_.back().first != id)
+                mrps_.emplace_back(id, sqlite3_column_double(lines, 1));
+        }
+        sqlite3_reset(lines);
+        // Both lists come by batch.
+        double sum = 0;
+        std::size_t m = 0;
+        for (const auto& [id, balance] : balances_) {
+            if (balance <= 0)
+                continue;
+            sum += balance;
+            while (m < mrps_.size() && mrps_[m].first < id)
+                ++m;
+            if (m < mrps_.size() && mrps_[m].first == id)
+                sum += std::round(mrps_[m].second * 100) / 100;
+        }
+        return sum;
+    }
 
 private:
     sqlite3* db_;
     sqlite3_stmt* st_;
+    sqlite3_stmt* latest_;
+    sqlite3_stmt* first_;
+    std::vector<std::pair<int, double>> balances_, mrps_;
 };
 
 } // namespace
@@ -123,32 +183,33 @@ int main(int argc, char** argv)
         s.strYearPath = f.year;
         s.strMasterPath = f.master;
     };
-    const auto sum = [](const entries::BatchListing& listing, const entries::LineErrors& errors) {
+    bool withRates = false;   // set while the pairs are added: each lambda keeps its own copy
+    const auto sum = [](const entries::BatchListing& listing, const entries::LineErrors& errors, bool rates) {
         if (!errors.empty() || listing.rows.empty()) {
             std::fprintf(stderr, "the list gave %d batches\n", int(listing.rows.size()));
             std::exit(1);
         }
         double total = 0;
         for (const entries::BatchRow& r : listing.rows)
-            total += r.balance;
+            total += r.balance + (rates ? r.mrp : 0);
         return total;
     };
     // frmPhrmQtyNew's list for the older invoice (caller 93), and frmPhrmQtyDG's.
-    const auto newList = [&](const SideFiles& f, int key) {
+    const auto newList = [&](const SideFiles& f, int key, bool rates) {
         openYear(f);
         const entries::BatchQuery q{key % kProducts + 1, s.dtYrToDt, 0, 1, 1, 1, 1, 0, kParty, s.dtYrToDt};
         entries::LineErrors errors;
         const entries::BatchListing listing =
             entries::PickerListing(q, *entries::PickerCallerOf(entries::kDocWholesale), q.docDate, errors);
-        return sum(listing, errors);
+        return sum(listing, errors, rates);
     };
-    const auto dgList = [&](const SideFiles& f, int key) {
+    const auto dgList = [&](const SideFiles& f, int key, bool rates) {
         openYear(f);
         entries::BatchQuery q{key % kProducts + 1, s.dtYrToDt, 0, 1, 1, 1, 1, 0};
         q.ratesFrom = entries::InwardLine::First;
         q.byExpiry = false;
         entries::LineErrors errors;
-        return sum(entries::ListBatches(q, errors), errors);
+        return sum(entries::ListBatches(q, errors), errors, rates);
     };
 
     const SideFiles small = make("Small", 10000);
@@ -156,24 +217,37 @@ int main(int argc, char** argv)
     Raw rawSmall(small.rawYear), rawBig(big.rawYear);
     bench::SideBySide table(bench::Clock::Cpu);
     const auto add = [&](const std::string& name, const SideFiles& f, Raw& raw, bool dg) {
+        const bool rates = withRates;
         table.AddRotating(
-            name, [&, dg, f](int key) { return dg ? dgList(f, key) : newList(f, key); },
-            [&raw](int key) { return raw.Listed(key % kProducts + 1); }, 0.01);
+            name, [&, dg, f, rates](int key) { return dg ? dgList(f, key, rates) : newList(f, key, rates); },
+            [&raw, dg, rates](int key) {
+                return rates ? raw.ListedWithRates(key % kProducts + 1, dg) : raw.Listed(key % kProducts + 1);
+            },
+            0.01);
     };
-    add("frmPhrmQtyNew list, 200 batches, 10k rows", small, rawSmall, false);
-    add("frmPhrmQtyNew list, 200 batches, 1M rows", big, rawBig, false);
-    add("frmPhrmQtyDG list, 200 batches, 10k rows", small, rawSmall, true);
-    add("frmPhrmQtyDG list, 200 batches, 1M rows", big, rawBig, true);
-    const auto medians = table.Run(argc, argv);
-    for (const char* picker : {"frmPhrmQtyNew", "frmPhrmQtyDG"}) {
-        const std::string name = std::string(picker) + " list, 200 batches, ";
-        const bench::Medians& m10k = medians.at(name + "10k rows");
-        const bench::Medians& m1m = medians.at(name + "1M rows");
-        std::printf("%s: 10k %.2f ms (raw %.2f), 1M %.2f ms (raw %.2f); layer / raw %.2f and %.2f; growth %.2f (raw "
-                    "%.2f)\n",
-                    picker, m10k.layer / 1000.0, m10k.raw / 1000.0, m1m.layer / 1000.0, m1m.raw / 1000.0, m10k.ratio,
-                    m1m.ratio, m1m.layer / m10k.layer, m1m.raw / m10k.raw);
+    const char* const kWithRates = ", raw with rates";
+    for (const bool rates : {false, true}) {
+        withRates = rates;
+        const std::string tail = rates ? kWithRates : "";
+        add("frmPhrmQtyNew list, 200 batches, 10k rows" + tail, small, rawSmall, false);
+        add("frmPhrmQtyNew list, 200 batches, 1M rows" + tail, big, rawBig, false);
+        add("frmPhrmQtyDG list, 200 batches, 10k rows" + tail, small, rawSmall, true);
+        add("frmPhrmQtyDG list, 200 batches, 1M rows" + tail, big, rawBig, true);
     }
+    const auto medians = table.Run(argc, argv);
+    for (const char* tail : {"", kWithRates})
+        for (const char* picker : {"frmPhrmQtyNew", "frmPhrmQtyDG"}) {
+            const std::string name = std::string(picker) + " list, 200 batches, ";
+            const auto m10k = medians.find(name + "10k rows" + tail);
+            const auto m1m = medians.find(name + "1M rows" + tail);
+            if (m10k == medians.end() || m1m == medians.end())
+                continue;
+            std::printf("%s%s: 10k %.2f ms (raw %.2f), 1M %.2f ms (raw %.2f); layer / raw %.2f and %.2f; growth %.2f "
+                        "(raw %.2f)\n",
+                        picker, tail, m10k->second.layer / 1000.0, m10k->second.raw / 1000.0,
+                        m1m->second.layer / 1000.0, m1m->second.raw / 1000.0, m10k->second.ratio, m1m->second.ratio,
+                        m1m->second.layer / m10k->second.layer, m1m->second.raw / m10k->second.raw);
+        }
     s.CloseAll();
     return 0;
 }

@@ -193,6 +193,20 @@ bool IsNumericText(const QString& text, double* value)
     return true;
 }
 
+QString DayMonYearText(const QDate& date)
+{
+    if (!date.isValid() || date.year() < 1 || date.year() > 9999)
+        return date.toString(QStringLiteral("dd/MMM/yyyy"));
+    static const char* const kMonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const int day = date.day(), year = date.year();
+    const char* month = kMonthNames[date.month() - 1];
+    const char text[] = {char('0' + day / 10), char('0' + day % 10), '/', month[0], month[1], month[2], '/',
+                         char('0' + year / 1000), char('0' + year / 100 % 10), char('0' + year / 10 % 10),
+                         char('0' + year % 10)};
+    return QString::fromLatin1(text, int(sizeof text));
+}
+
 QString NumText(double value)
 {
     if (!std::isfinite(value))

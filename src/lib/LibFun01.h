@@ -20,6 +20,7 @@
 #include "lib/LibResults.h"
 #include "platform/db/Connection.h"
 
+#include <QDate>
 #include <QString>
 #include <cstddef>
 #include <cstdint>
@@ -85,6 +86,12 @@ bool IsNumericText(const QString& text, double* value = nullptr);
 // Decimal text of a number with at most 15 significant digits, as the program writes a
 // number into text ("1234.5", "-0.25", "1E+20").
 QString NumText(double value);
+
+// --- dates -------------------------------------------------------------------------------
+
+// A date as "dd/MMM/yyyy" ("05/Jan/2027"), exactly as QDate::toString with that format writes
+// it ("" for an invalid date), without the format parser, for lists that write one per row.
+QString DayMonYearText(const QDate& date);
 
 // --- fixed-width text ------------------------------------------------------------------
 

@@ -41,6 +41,20 @@ protected:
         q.docDate = QDate(2010, 5, 20);
         return q;
     }
+    // A document's line of the batch, inward (or, docId 93, a sale), with its free quantity,
+    // rates and godown.
+    void AddLine(std::int32_t prdEntId, int docId, const QDate& day, double basQty, double free, double basRate,
+                 double rate1, double mrp, int gdnId = 1)
+    {
+        const std::int64_t sp = Max(year(), QStringLiteral("SP"), QStringLiteral("SPId")) + 1;
+        year().Execute(QStringLiteral("insert into SP (SPId, DocPref, DocNo, NewId, OldId, DocId, DocDate, UpStk) "
+                                      "values (?, 'X', ?, 1, 1, ?, ?, '1')"),
+                       {sp, sp, docId, day});
+        AddMove(prdEntId, docId, sp, day, basQty);
+        year().Execute(QStringLiteral("update PrdEntDet set Qty1 = ?, BasRate = ?, Rate1 = ?, Rate2 = 6, MRPRate = ?, "
+                                      "GdnId = ? where PrdEntDetId = (select max(PrdEntDetId) from PrdEntDet)"),
+                       {free, basRate, rate1, mrp, gdnId});
+    }
     static QStringList Batches(const BatchListing& l)
     {
         QStringList out;
@@ -118,18 +132,9 @@ TEST_F(BatchChooser, ThePartysLevelChoosesItsRate)
 TEST_F(BatchChooser, ABatchsRatesComeFromItsLatestOrFirstInwardLine)
 {
     const std::int32_t r1 = AddBatch(1, QStringLiteral("R1"), QStringLiteral("31/Dec/2013"));
-    // A document's line of R1, inward (or, docId 93, a sale), with its free quantity, rates and
-    // godown.
     const auto line = [&](int docId, const QDate& day, double basQty, double free, double basRate, double rate1,
                           double mrp, int gdnId = 1) {
-        const std::int64_t sp = Max(year(), QStringLiteral("SP"), QStringLiteral("SPId")) + 1;
-        year().Execute(QStringLiteral("insert into SP (SPId, DocPref, DocNo, NewId, OldId, DocId, DocDate, UpStk) "
-                                      "values (?, 'X', ?, 1, 1, ?, ?, '1')"),
-                       {sp, sp, docId, day});
-        AddMove(r1, docId, sp, day, basQty);
-        year().Execute(QStringLiteral("update PrdEntDet set Qty1 = ?, BasRate = ?, Rate1 = ?, Rate2 = 6, MRPRate = ?, "
-                                      "GdnId = ? where PrdEntDetId = (select max(PrdEntDetId) from PrdEntDet)"),
-                       {free, basRate, rate1, mrp, gdnId});
+        AddLine(r1, docId, day, basQty, free, basRate, rate1, mrp, gdnId);
     };
     line(92, QDate(2010, 5, 1), 10, 0, 4, 5, 8);
     line(92, QDate(2010, 6, 1), 10, 2, 4.5, 5, 9);
@@ -171,6 +176,42 @@ TEST_F(BatchChooser, ABatchsRatesComeFromItsLatestOrFirstInwardLine)
         EXPECT_EQ(row->freePct, QString::fromLatin1(c.freePct));
         EXPECT_EQ(row->retailRate, QStringLiteral("6.00"));
     }
+}
+
+// Each inward document type gives a batch its rates, also one the year had no rows of when the
+// product was last listed: the next list, on the same open file, takes the new line.
+TEST_F(BatchChooser, AnInwardTypeNewToTheYearGivesTheRatesAtTheNextList)
+{
+    const std::int32_t r1 = AddBatch(1, QStringLiteral("R1"), QStringLiteral("31/Dec/2013"));
+    AddLine(r1, 92, QDate(2010, 5, 1), 10, 0, 4, 5, 8);
+    const auto mrpOfR1 = [&](InwardLine from) {
+        BatchQuery q = Query();
+        q.ratesFrom = from;
+        LineErrors errors;
+        const BatchListing l = ListBatches(q, errors);
+        EXPECT_TRUE(errors.empty());
+        for (const BatchRow& b : l.rows)
+            if (b.prdEntId == r1)
+                return b.mrp;
+        ADD_FAILURE() << "R1 not listed";
+        return 0.0;
+    };
+    EXPECT_DOUBLE_EQ(mrpOfR1(InwardLine::Latest), 8);
+    struct Case {
+        int docId;
+        double mrp;
+    };
+    const Case cases[] = {{94, 11}, {96, 12}, {101, 13}, {117, 14}, {119, 15}, {192, 16}};
+    int day = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.docId);
+        AddLine(r1, c.docId, QDate(2010, 6, 1).addDays(++day), 1, 0, 4, 5, c.mrp);
+        EXPECT_DOUBLE_EQ(mrpOfR1(InwardLine::Latest), c.mrp);
+        EXPECT_DOUBLE_EQ(mrpOfR1(InwardLine::First), 8);
+    }
+    // An outward type never gives the rates, though the year now holds it.
+    AddLine(r1, 93, QDate(2010, 9, 1), 1, 0, 0, 0, 99);
+    EXPECT_DOUBLE_EQ(mrpOfR1(InwardLine::Latest), 16);
 }
 
 TEST_F(BatchChooser, ABillBeingEditedSeesWhatItTookBackInTheBalance)

@@ -10,6 +10,7 @@
 #include <iomanip>
 #include <limits>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -193,6 +194,24 @@ TEST(LibFmtAmt, TextAndDatabaseValues)
     EXPECT_EQ(lib::FmtAmt(7LL, 1), QStringLiteral("7.0"));
     // Val reads the result back as the amount.
     EXPECT_DOUBLE_EQ(db::Val(lib::FmtAmt(1234.5678)), 1234.57);
+}
+
+// The list writer's own day/month/year text against Qt's format parser: every month, days with
+// and without a leading zero, years of fewer than four digits, leap days, and dates outside the
+// years it writes itself (handed to Qt).
+TEST(LibDayMonYearText, WritesWhatTheFormatWouldForEveryMonthAndYearSize)
+{
+    std::vector<QDate> dates;
+    for (int month = 1; month <= 12; ++month)
+        dates.push_back(QDate(2027, month, month == 2 ? 28 : 9));
+    for (const QDate& d : {QDate(2024, 2, 29), QDate(2026, 12, 31), QDate(1, 1, 1), QDate(999, 7, 4),
+                           QDate(9999, 12, 31), QDate(10000, 1, 1), QDate(-44, 3, 15), QDate()})
+        dates.push_back(d);
+    for (const QDate& d : dates)
+        EXPECT_EQ(lib::DayMonYearText(d), d.toString(QStringLiteral("dd/MMM/yyyy")))
+            << d.toString(Qt::ISODate).toStdString();
+    EXPECT_EQ(lib::DayMonYearText(QDate(2027, 1, 5)), QStringLiteral("05/Jan/2027"));
+    EXPECT_EQ(lib::DayMonYearText(QDate()), QString());
 }
 
 TEST(LibText, PadSpacesAndRepeat)

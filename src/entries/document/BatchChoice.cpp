@@ -132,13 +132,30 @@ struct InwardRow {
     int unitId = 0;
 };
 
+// Those of the document types (a list for SQL: "92,94") that the file holds rows of, as a
+// subquery for "DocId In (...)". A walk of the index by batch and document type seeks each
+// batch once per type listed, and a seek for a type the year never had costs as much as one
+// that finds rows; the types held are found once per statement, one seek each on the index
+// of the types.
+QString HeldDocTypes(const char* ids)
+{
+    QString values;
+    for (const QString& id : QString::fromLatin1(ids).split(QLatin1Char(','))) {
+        values += values.isEmpty() ? QStringLiteral("(") : QStringLiteral(", (");
+        values += id.trimmed() + QLatin1Char(')');
+    }
+    return QStringLiteral("Select Held.column1 from (values ") + values +
+           QStringLiteral(") As Held where Exists (Select 1 from PrdEntDet As Moves where Moves.DocId = Held.column1)");
+}
+
 // Each batch's inward line up to the day, for all the product's batches in one read: the latest
 // (of its last day, the highest Rate1, then Rate2, then the last stored) or the first (of its
 // first day, the first stored). The day is found on the index alone, the rates only on its rows.
 std::unordered_map<std::int32_t, InwardRow> ReadInwardLines(const BatchQuery& q)
 {
     const bool first = q.ratesFrom == InwardLine::First;
-    const QString inward = QStringLiteral(" And PrdEntDet.DocId In (") + QLatin1String(kInwardDocIds) + QLatin1Char(')');
+    static const QString inward =
+        QStringLiteral(" And PrdEntDet.DocId In (") + HeldDocTypes(kInwardDocIds) + QLatin1Char(')');
     db::Params params{q.prdId, q.newId, q.oldId};
     QString sql = QStringLiteral("Select PrdEntDet.PrdEntId, BasQty, Qty1, BasRate, Rate1, Rate2, MRPRate, UnitId from "
                                  "(Select PrdEntDet.PrdEntId As Id, ") +
@@ -270,7 +287,7 @@ BatchListing ListBatches(const BatchQuery& q, LineErrors& errors)
         row.prdEntId = b.id;
         row.batch = b.batch;
         row.expiry = db::Value(b.expiry).toDate();
-        row.expiryText = row.expiry.isValid() ? row.expiry.toString(QStringLiteral("dd/MMM/yyyy")) : b.expiry;
+        row.expiryText = row.expiry.isValid() ? lib::DayMonYearText(row.expiry) : b.expiry;
         if (const auto err = lib::Attempt([&] {
                 const double* known = nullptr;
                 if (qtys) {
