@@ -51,11 +51,15 @@ public:
             return *it;
         const int id = int(ids_.size()) + 1;
         ids_.insert(text, id);
+        texts_.push_back(text);
         return id;
     }
+    // The text of a number Of gave.
+    QString TextOf(int id) const { return id == 0 ? QString() : texts_[std::size_t(id - 1)]; }
 
 private:
     QHash<QString, int> ids_;
+    std::vector<QString> texts_;
 };
 
 // A document's bill-wise identity: company, year, location, type, prefix (trimmed, upper
@@ -199,15 +203,16 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
                                        {params[0], params[1], params[2], params[4]})
                     .EOF_();
     };
-    const auto inOpenYear = [&](std::int64_t docId, std::int64_t actId, const QString& pref, std::int64_t docNo) {
+    // The prefix comes as its number among the texts (of its PrefixKey).
+    const auto inOpenYear = [&](std::int64_t docId, std::int64_t actId, int pref, std::int64_t docNo) {
         if (docId == -1)
             return openingAccounts.contains(actId);
-        const QString key = billwise::PrefixKey(pref);
-        DocRef ref{docId, docNo, texts.Of(key)};
+        DocRef ref{docId, docNo, pref};
         if (const auto it = known.find(ref); it != known.end())
             return it->second;
         if (!oneRead)
             oneRead.emplace(s.cnYear.OpenRecordset(QStringLiteral("Select 1 from sqlite_master")));
+        const QString key = texts.TextOf(pref);
         const bool blank = key.isEmpty();
         // A type's documents are kept in one of the two tables: asked once per type which.
         auto where = tablesOf.find(docId);
@@ -313,10 +318,9 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
     return RunStep(stage, next, kCarryBills, [&](db::Connection& nx) {
         const std::int16_t newId = s.intNewId;
         // Whether a next-year row stands for a document of the open year that is gone from it.
-        const auto goneFromOpenYear = [&](const db::Recordset& rs, int first) {
-            const std::int64_t actId = rs[first + 6].toInt();
-            return rs[first + 1].toInt() == s.intOldId && listed.contains(actId)
-                && !inOpenYear(rs[first + 3].toInt(), actId, rs[first + 4].toString(), rs[first + 5].toInt());
+        const auto goneFromOpenYear = [&](const Identity& id) {
+            return id.oldId == s.intOldId && listed.contains(id.actId)
+                && !inOpenYear(id.docId, id.actId, id.pref, id.docNo);
         };
         // Releases the items or adjustments of gone documents, read whole by their keys.
         const auto release = [&](const char* table, const std::vector<std::int64_t>& ids) {
@@ -333,13 +337,17 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
         // What the next year holds of each document: its items and what it adjusted there. The
         // same reads find phase 1's rows: items and adjustments of the open year whose document
         // is gone from it, released items first, then the adjustments left (read again).
-        std::unordered_map<Identity, billwise::Paise, IdentityHash> held;
-        std::unordered_map<Identity, std::int64_t, IdentityHash> firstItem;
+        struct Held {
+            billwise::Paise amount = 0;     // its items and its adjustments
+            std::int64_t firstItem = 0;     // its first item (0: none)
+        };
+        std::unordered_map<Identity, Held, IdentityHash> held;
         std::unordered_set<Identity, IdentityHash> present;   // identity without side
         const auto readHeld = [&](bool phase1) {
             held.clear();
-            firstItem.clear();
             present.clear();
+            held.reserve(openItems.size());
+            present.reserve(openItems.size());
             bool released = false;
             std::vector<std::int64_t> gone;
             for (db::Recordset rs = nx.OpenRecordset(
@@ -347,11 +355,13 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
                                     "from AgA1 where NewId = ? order by AgA1Id"),
                      {newId});
                  !rs.EOF_(); rs.MoveNext()) {
-                if (phase1 && goneFromOpenYear(rs, 1))
-                    gone.push_back(rs[0].toInt());
                 const Identity id = IdentityAt(rs, 1, true, texts);
-                held[id] += billwise::ToPaise(rs[9].toDouble());
-                firstItem.emplace(id, rs[0].toInt());
+                if (phase1 && goneFromOpenYear(id))
+                    gone.push_back(rs[0].toInt());
+                Held& h = held[id];
+                h.amount += billwise::ToPaise(rs[9].toDouble());
+                if (h.firstItem == 0)
+                    h.firstItem = rs[0].toInt();
                 present.insert(Whole(id));
             }
             if (!gone.empty()) {
@@ -364,10 +374,10 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
                                     "from AgA2 where NewId = ? order by AgA2Id"),
                      {newId});
                  !rs.EOF_(); rs.MoveNext()) {
-                if (phase1 && goneFromOpenYear(rs, 1))
-                    gone.push_back(rs[0].toInt());
                 const Identity id = IdentityAt(rs, 1, true, texts);
-                held[id] += billwise::ToPaise(rs[9].toDouble());
+                if (phase1 && goneFromOpenYear(id))
+                    gone.push_back(rs[0].toInt());
+                held[id].amount += billwise::ToPaise(rs[9].toDouble());
                 present.insert(Whole(id));
             }
             if (!gone.empty()) {
@@ -399,7 +409,7 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
             if (pending < 0)
                 return false;
             const auto h = held.find(sided);
-            return (h == held.end() ? 0 : h->second) != pending;
+            return (h == held.end() ? 0 : h->second.amount) != pending;
         };
         if (!released) {
             // A run over an unchanged next year writes nothing: one narrow pass finds that
@@ -444,14 +454,14 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
                     lastItemId = 0;
                     present.erase(whole);
                     held.erase(sided);
-                    firstItem.erase(sided);
                 }
                 continue;
             }
             if (pending < 0)
                 continue;
             const auto h = held.find(sided);
-            billwise::Paise excess = (h == held.end() ? 0 : h->second) - pending;
+            billwise::Paise excess = (h == held.end() ? 0 : h->second.amount) - pending;
+            const std::int64_t firstItem = h == held.end() ? 0 : h->second.firstItem;
             if (excess > 0) {
                 // Out of the document's own next-year adjustments first.
                 const QString own = QStringLiteral(
@@ -472,18 +482,17 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
                         nx.Execute(QStringLiteral("Update AgA2 set AdjAmt = ? where AgA2Id = ?"),
                                    {billwise::ToRupees(adj.adjAmt - cut), adj.agA2Id});
                 }
-                const auto item = firstItem.find(sided);
-                if (excess > 0 && item != firstItem.end()) {
+                if (excess > 0 && firstItem != 0) {
                     // The item comes down to what is still held of it; what other documents
                     // adjusted beyond that goes back to them.
                     const billwise::Paise docAmt =
                         billwise::ToPaise(lib::GetScalarOrThrow(nx, QStringLiteral("Select DocAmt from AgA1 where AgA1Id = ?"),
-                                                                {item->second})
+                                                                {firstItem})
                                               .toDouble());
                     const billwise::Paise target = std::max<billwise::Paise>(docAmt - excess, 0);
                     billwise::Paise free = target;
                     for (const billwise::StoredAdj& adj : billwise::ReadAdjustments(
-                             nx, QStringLiteral("Select * from AgA2 where AgA1Id = ? order by AgA2Id"), {item->second})) {
+                             nx, QStringLiteral("Select * from AgA2 where AgA1Id = ? order by AgA2Id"), {firstItem})) {
                         if (adj.adjAmt <= free) {
                             free -= adj.adjAmt;
                             continue;
@@ -499,20 +508,19 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
                         free = 0;
                     }
                     nx.Execute(QStringLiteral("Update AgA1 set DocAmt = ? where AgA1Id = ?"),
-                               {billwise::ToRupees(target), item->second});
+                               {billwise::ToRupees(target), firstItem});
                 }
                 continue;
             }
             const billwise::Paise missing = -excess;
-            const auto item = firstItem.find(sided);
-            if (item != firstItem.end()) {
+            if (firstItem != 0) {
                 nx.Execute(QStringLiteral("Update AgA1 set DocAmt = DocAmt + ?, LocId = ?, DocId = ?, DocNo = ?, "
                                           "DocDate = ?, DueDate = ?, File1Id = ?, GrpId = ?, ActId = ?, DocPref = ?, "
                                           "ActEffect = ?, DocRmk = ?, AgA1Ext = ? where AgA1Id = ?"),
                            {billwise::ToRupees(missing), key.locId, key.docId, key.docNo, key.docDate, key.dueDate,
                             key.file1Id, items["GrpId"], key.actId, items["DocPref"].toString(),
                             items["ActEffect"].toString(), items["DocRmk"].toString(), items["AgA1Ext"].toString(),
-                            item->second});
+                            firstItem});
             } else {
                 const std::int64_t id = newItemId();
                 nx.Execute(QStringLiteral("Insert into AgA1 (AgA1Id, NewId, OldId, LocId, DocId, DocPref, DocNo, "
@@ -522,7 +530,7 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress)
                             key.docDate, key.dueDate, key.file1Id, key.actId, items["GrpId"],
                             items["ActEffect"].toString(), billwise::ToRupees(missing), items["DocRmk"].toString(),
                             items["AgA1Ext"].toString()});
-                firstItem.emplace(sided, id);
+                held[sided].firstItem = id;
             }
         }
     });
