@@ -197,15 +197,19 @@ QString QtysColumns()
            QStringLiteral(" And PrdEntDet.DocDate < ? And ") + kCounts + QStringLiteral(" then PrdEntDet.BasQty end)");
 }
 
-BatchQtys QtysFromRows(db::Recordset rs)
+// The opening, inward and outward quantities in the first three columns of the current row.
+BatchQtys QtysOfRow(const db::Recordset& rs)
 {
     BatchQtys q;
-    if (!rs.EOF_()) {
-        q.opening = rs[0].toDouble();
-        q.inward = rs[1].toDouble();
-        q.outward = rs[2].toDouble();
-    }
+    q.opening = rs[0].toDouble();
+    q.inward = rs[1].toDouble();
+    q.outward = rs[2].toDouble();
     return q;
+}
+
+BatchQtys QtysFromRows(db::Recordset rs)
+{
+    return rs.EOF_() ? BatchQtys{} : QtysOfRow(rs);
 }
 
 // The quantities summed from the movements alone (a year without the running balance).
@@ -304,10 +308,7 @@ std::unordered_map<std::int32_t, BatchQtys> GetProductBatchQtysOrThrow(db::Conne
         return out;
     const auto take = [&out](db::Recordset rs) {
         for (; !rs.EOF_(); rs.MoveNext()) {
-            BatchQtys& q = out[std::int32_t(rs[3].toInt())];
-            q.opening = rs[0].toDouble();
-            q.inward = rs[1].toDouble();
-            q.outward = rs[2].toDouble();
+            out[std::int32_t(rs[3].toInt())] = QtysOfRow(rs);
         }
     };
     if (KeepsBatchBal(cn)) {
@@ -351,10 +352,7 @@ std::unordered_map<std::int64_t, BatchQtys> GetBatchQtysByGodownOrThrow(db::Conn
         return out;
     const auto take = [&out](db::Recordset rs) {
         for (; !rs.EOF_(); rs.MoveNext()) {
-            BatchQtys& q = out[BatchGodownKey(std::int32_t(rs[3].toInt()), std::int16_t(rs[4].toInt()))];
-            q.opening = rs[0].toDouble();
-            q.inward = rs[1].toDouble();
-            q.outward = rs[2].toDouble();
+            out[BatchGodownKey(std::int32_t(rs[3].toInt()), std::int16_t(rs[4].toInt()))] = QtysOfRow(rs);
         }
     };
     db::Params ids{newId, oldId};
