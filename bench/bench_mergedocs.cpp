@@ -533,6 +533,9 @@ int main(int argc, char** argv)
         QFile::copy(programYear, merged.back());
     }
 
+    // BENCH_MERGEDOCS_ONLY=<text> measures only the cases whose names hold it ("rerun").
+    const QString only = qEnvironmentVariable("BENCH_MERGEDOCS_ONLY");
+    const auto wanted = [&only](const QString& name) { return only.isEmpty() || name.contains(only); };
     // The raw sides live until the table has run: its cases call them.
     std::vector<std::unique_ptr<RawMerge>> raws;
     for (std::size_t i = 0; i < sources.size(); ++i) {
@@ -548,24 +551,30 @@ int main(int argc, char** argv)
         };
         raws.push_back(std::make_unique<RawMerge>(rawYear, rawMaster, src.year, src.folder + QStringLiteral("/M1.sdb")));
         RawMerge& raw = *raws.back();
-        table.Add(("merge " + size + " sales + receipts, empty year").toStdString(), programRun,
-                  [&raw] { return raw.Run(true); }, 0, [&, i] {
-                      openProgram(emptyYear);
-                      putRaw(emptyYear);
-                      (void)i;
-                  });
-        table.OneCallPerRun();
+        const QString mergeName = QStringLiteral("merge ") + size + QStringLiteral(" sales + receipts, empty year");
+        if (wanted(mergeName)) {
+            table.Add(mergeName.toStdString(), programRun, [&raw] { return raw.Run(true); }, 0, [&, i] {
+                openProgram(emptyYear);
+                putRaw(emptyYear);
+                (void)i;
+            });
+            table.OneCallPerRun();
+        }
         const QString done = merged[i];
-        table.Add(("rerun " + size + " sales + receipts, all present").toStdString(), programRun,
-                  [&raw] { return raw.Run(false); }, 0, [&, done] {
-                      openProgram(done);
-                      putRaw(done);
-                  });
-        table.OneCallPerRun();
+        const QString rerunName = QStringLiteral("rerun ") + size + QStringLiteral(" sales + receipts, all present");
+        if (wanted(rerunName)) {
+            table.Add(rerunName.toStdString(), programRun, [&raw] { return raw.Run(false); }, 0, [&, done] {
+                openProgram(done);
+                putRaw(done);
+            });
+            table.OneCallPerRun();
+        }
     }
     const auto medians = table.Run(argc, argv);
     const auto& m = medians;
     const auto growth = [&](const char* what) {
+        if (!wanted(QString::fromLatin1(what)))
+            return;
         const Medians small = m.at(std::string(what) + " 5,000 sales + receipts" +
                                    (std::string(what) == "merge" ? ", empty year" : ", all present"));
         const Medians big = m.at(std::string(what) + " 50,000 sales + receipts" +

@@ -26,6 +26,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -282,7 +283,9 @@ public:
     void Forget() { last_.clear(); }
 
 private:
-    std::unordered_map<const char*, std::int32_t> last_;
+    // By the table's name as text: the same literal written in two files need not be one
+    // pointer.
+    std::unordered_map<std::string, std::int32_t> last_;
 };
 
 // Writes the document; keys (0 for a new document) receive the keys it keeps or takes as it
