@@ -212,7 +212,8 @@ const char* NamedKeys(const char* table)
     return nullptr;
 }
 
-std::int32_t MaxKey(db::Connection& cn, const char* table, const char* keyCol)
+// The key after the highest the table holds or its other rows name (1 for an empty table).
+std::int32_t StoredNextKey(db::Connection& cn, const char* table, const char* keyCol)
 {
     const Fields none;
     const QString& sql = Texts().Get('K', table, keyCol, none, [&] {
@@ -227,7 +228,7 @@ std::int32_t MaxKey(db::Connection& cn, const char* table, const char* keyCol)
 
 std::int32_t NextKey(db::Connection& cn, const char* table, const char* keyCol, KeyRun* run)
 {
-    return run ? run->Next(cn, table, keyCol) : MaxKey(cn, table, keyCol);
+    return run ? run->Next(cn, table, keyCol) : StoredNextKey(cn, table, keyCol);
 }
 
 bool RowExists(db::Connection& cn, const char* table, const char* keyCol, std::int64_t key)
@@ -452,7 +453,7 @@ LaterIssuesGuard GuardOf(db::Connection& cn, const TradeDocKind& kind, int docId
 std::int32_t KeyRun::Next(db::Connection& cn, const char* table, const char* keyCol)
 {
     const auto it = last_.find(table);
-    const std::int32_t key = it == last_.end() ? MaxKey(cn, table, keyCol) : it->second + 1;
+    const std::int32_t key = it == last_.end() ? StoredNextKey(cn, table, keyCol) : it->second + 1;
     last_[table] = key;
     return key;
 }
