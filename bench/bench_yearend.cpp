@@ -481,11 +481,6 @@ double BatchesOfNext(const QString& next)
 double RawBatches(const QString& year, const QString& master, const QString& next)
 {
     sqlite3* db = OpenRawCarry(year, master, next);
-    // The temporary table's journal is kept in memory: with the statement-journal spill size
-    // the program's database layer sets for the process (4 MiB), SQLite 3.40 fails the drop of
-    // a temporary table of the 1,000,000-line year in the transaction with "database or disk
-    // is full" when that journal moves to its file.
-    Exec(db, "PRAGMA temp.journal_mode = MEMORY");
     Exec(db, "BEGIN IMMEDIATE");
     Exec(db, "create temp table c as select dense_rank() over (order by PrdEntId) as NewEnt, row_number() over (order "
              "by PrdName, PrdId, PrdEntId, GdnId) as Line, * from (" + BatchRows() + ")");
