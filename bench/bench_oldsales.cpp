@@ -212,8 +212,12 @@ int main(int argc, char** argv)
         return sum(entries::ListBatches(q, errors), errors, rates);
     };
 
-    const SideFiles small = make("Small", 10000);
-    const SideFiles big = make("Big", 1000000);
+    // BENCH_OLDSALES_SIZE=10k (or 1M) builds and measures only the year of that size.
+    const QString size = qEnvironmentVariable("BENCH_OLDSALES_SIZE");
+    const bool withSmall = size.isEmpty() || size == QLatin1String("10k");
+    const bool withBig = size.isEmpty() || size == QLatin1String("1M");
+    const SideFiles small = make("Small", withSmall ? 10000 : 0);
+    const SideFiles big = make("Big", withBig ? 1000000 : 0);
     Raw rawSmall(small.rawYear), rawBig(big.rawYear);
     bench::SideBySide table(bench::Clock::Cpu);
     const auto add = [&](const std::string& name, const SideFiles& f, Raw& raw, bool dg) {
@@ -229,10 +233,13 @@ int main(int argc, char** argv)
     for (const bool rates : {false, true}) {
         withRates = rates;
         const std::string tail = rates ? kWithRates : "";
-        add("frmPhrmQtyNew list, 200 batches, 10k rows" + tail, small, rawSmall, false);
-        add("frmPhrmQtyNew list, 200 batches, 1M rows" + tail, big, rawBig, false);
-        add("frmPhrmQtyDG list, 200 batches, 10k rows" + tail, small, rawSmall, true);
-        add("frmPhrmQtyDG list, 200 batches, 1M rows" + tail, big, rawBig, true);
+        for (const bool dg : {false, true}) {
+            const std::string picker = dg ? "frmPhrmQtyDG" : "frmPhrmQtyNew";
+            if (withSmall)
+                add(picker + " list, 200 batches, 10k rows" + tail, small, rawSmall, dg);
+            if (withBig)
+                add(picker + " list, 200 batches, 1M rows" + tail, big, rawBig, dg);
+        }
     }
     const auto medians = table.Run(argc, argv);
     for (const char* tail : {"", kWithRates})

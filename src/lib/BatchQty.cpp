@@ -71,11 +71,12 @@ std::optional<db::Value> ModeLimit(const QString& mode, const QDate& date)
 // Whether the file keeps its batches' running balance (BatchBal, kept by its triggers). A year
 // that could not be brought up to date at its opening (a read-only share) has none: there the
 // quantities are summed from the movements.
-bool KeepsBatchBal(db::Connection& cn)
+bool KeepsColumn(db::Connection& cn, const char* table, const char* column)
 {
-    return cn.IsOpen() && sqlite3_table_column_metadata(cn.handle(), nullptr, "BatchBal", "Qty", nullptr, nullptr, nullptr, nullptr,
-                                         nullptr) == SQLITE_OK;
+    return cn.IsOpen() && sqlite3_table_column_metadata(cn.handle(), nullptr, table, column, nullptr, nullptr, nullptr,
+                                                        nullptr, nullptr) == SQLITE_OK;
 }
+
 
 // How the quantities of BalanceSql are grouped: one sum, one per batch (column k), or one per
 // batch and godown (columns k and gd).
@@ -85,8 +86,10 @@ enum class Grouping { None, ByBatch, ByBatchAndGodown };
 // limit: the stored balance less the movements dated from the limit on, so a date at the end of
 // the year reads the stored rows alone. `batch` is the condition on the batch column ("= ?" or
 // a list); the values go in as BalanceParams puts them. An empty `batch` takes every batch of
-// the company and year, the later movements found by their type and date.
-QString BalanceSql(const QString& batch, unsigned filters, Grouping grouping)
+// the company and year, the later movements found by their type and date. Without `later` the
+// stored rows alone are read (the file holds no movement from the limit on; the values: the
+// first half of BalanceParams').
+QString BalanceSql(const QString& batch, unsigned filters, Grouping grouping, bool later = true)
 {
     const QString in = InList(kBatchInDocIds), out = InList(kBatchOutDocIds);
     QString keys;
@@ -97,19 +100,32 @@ QString BalanceSql(const QString& batch, unsigned filters, Grouping grouping)
     const QString moves = batch.isEmpty() ? QStringLiteral("PrdEntDet.DocId In (%1,%2)")
                                                 .arg(QLatin1String(kBatchInDocIds), QLatin1String(kBatchOutDocIds))
                                           : QStringLiteral("(") + in + QStringLiteral(" Or ") + out + QStringLiteral(")");
-    return QStringLiteral("Select Sum(o), Sum(i), Sum(u)") + keys +
-           QStringLiteral(" from (Select PrdEntId as k, GdnId as gd, OpQty as o, InQty as i, OutQty as u from BatchBal "
-                          "where ") +
-           ofBatch + QStringLiteral("NewId = ? And OldId = ?") + stock::IdFilterText(filters, {"GdnId", "LocId"}) +
-           QStringLiteral(" union all Select PrdEntDet.PrdEntId, PrdEntDet.GdnId, 0, case when ") + in +
+    const QString stored =
+        QStringLiteral("Select Sum(o), Sum(i), Sum(u)") + keys +
+        QStringLiteral(" from (Select PrdEntId as k, GdnId as gd, OpQty as o, InQty as i, OutQty as u from BatchBal "
+                       "where ") +
+        ofBatch + QStringLiteral("NewId = ? And OldId = ?") + stock::IdFilterText(filters, {"GdnId", "LocId"});
+    const QString grouped = keys.isEmpty() ? QString() : QStringLiteral(" group by ") + keys.mid(2);
+    if (!later)
+        return stored + QStringLiteral(")") + grouped;
+    return stored + QStringLiteral(" union all Select PrdEntDet.PrdEntId, PrdEntDet.GdnId, 0, case when ") + in +
            QStringLiteral(" then -PrdEntDet.BasQty else 0 end, case when ") + out +
            QStringLiteral(" then -PrdEntDet.BasQty else 0 end from PrdEntDet left join SP on SP.SPId = PrdEntDet.SPId "
                           "where ") +
            (ofBatch.isEmpty() ? QString() : QStringLiteral("PrdEntDet.") + ofBatch) +
            QStringLiteral("PrdEntDet.NewId = ? And PrdEntDet.OldId = ?") +
            stock::IdFilterText(filters, {"PrdEntDet.GdnId", "PrdEntDet.LocId"}) + QStringLiteral(" And ") + moves +
-           QStringLiteral(" And PrdEntDet.DocDate >= ? And ") + kCounts + QStringLiteral(")") +
-           (keys.isEmpty() ? QString() : QStringLiteral(" group by ") + keys.mid(2));
+           QStringLiteral(" And PrdEntDet.DocDate >= ? And ") + kCounts + QStringLiteral(")") + grouped;
+}
+
+// Whether the file holds a movement of a type the balances count dated on or after the limit.
+// Without one the stored balances are those at the limit (the year's last day, as the pickers
+// read): one seek per type on the index of types and dates, where the later movements of every
+// batch read cost a seek per batch and type.
+bool MovesFrom(db::Connection& cn, const db::Value& limit)
+{
+    static const QString kSql = QStringLiteral("Select ") + MovesFromSql();
+    return GetScalarOrThrow(cn, kSql, {limit}).toInt() != 0;
 }
 
 db::Params BalanceParams(std::int32_t batch, std::int16_t newId, std::int16_t oldId, std::int16_t gdnId,
@@ -275,6 +291,24 @@ double ClosingBalance(db::Connection& cn, std::int16_t newId, std::int16_t oldId
 
 } // namespace
 
+bool KeepsBatchBal(db::Connection& cn)
+{
+    return KeepsColumn(cn, "BatchBal", "Qty");
+}
+
+const QString& MovesFromSql()
+{
+    static const QString kSql =
+        QStringLiteral("Exists (Select 1 from PrdEntDet where DocId In (%1,%2) And DocDate >= ?)")
+            .arg(QLatin1String(doc::kBatchInDocIds), QLatin1String(doc::kBatchOutDocIds));
+    return kSql;
+}
+
+bool KeepsBatchInward(db::Connection& cn)
+{
+    return KeepsColumn(cn, "BatchInward", "LastId");
+}
+
 double GetBatchQty(db::Connection& cn, int component, std::int16_t newId, std::int16_t oldId, std::int32_t prdEntId,
                    const QDate& date, std::int16_t gdnId, std::int16_t locId, std::int16_t unitId, const QString& mode)
 {
@@ -312,16 +346,21 @@ std::unordered_map<std::int32_t, BatchQtys> GetProductBatchQtysOrThrow(db::Conne
         }
     };
     if (KeepsBatchBal(cn)) {
-        static const std::array<QString, 4> kBalanceSql = [] {
-            std::array<QString, 4> texts;
-            for (unsigned f = 0; f < texts.size(); ++f)
-                texts[f] = BalanceSql(QStringLiteral("In (Select PrdEntId from PrdEnt where PrdId = ?)"), f,
-                                       Grouping::ByBatch);
+        // [later][filters]
+        static const std::array<std::array<QString, 4>, 2> kBalanceSql = [] {
+            std::array<std::array<QString, 4>, 2> texts;
+            for (const bool later : {false, true})
+                for (unsigned f = 0; f < 4; ++f)
+                    texts[later][f] = BalanceSql(QStringLiteral("In (Select PrdEntId from PrdEnt where PrdId = ?)"),
+                                                 f, Grouping::ByBatch, later);
             return texts;
         }();
         unsigned filters = 0;
-        const db::Params params = BalanceParams(prdId, newId, oldId, gdnId, locId, *limit, filters);
-        take(cn.OpenRecordset(kBalanceSql[filters], params));
+        db::Params params = BalanceParams(prdId, newId, oldId, gdnId, locId, *limit, filters);
+        const bool later = MovesFrom(cn, *limit);
+        if (!later)
+            params.resize(params.size() / 2);
+        take(cn.OpenRecordset(kBalanceSql[later][filters], params));
         return out;
     }
     // The rows of the product's batches, each batch by the index on its rows.

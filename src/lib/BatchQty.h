@@ -47,6 +47,19 @@ struct BatchQtys {
 BatchQtys GetBatchQtysOrThrow(db::Connection& cn, std::int16_t newId, std::int16_t oldId, std::int32_t prdEntId,
                               const QDate& date, std::int16_t gdnId, std::int16_t locId, const QString& mode);
 
+// Whether the year file keeps its batches' running balances (BatchBal, kept by its triggers); a
+// year opened where it could not be brought up to date has none.
+bool KeepsBatchBal(db::Connection& cn);
+// An SQL truth: whether the file holds a movement the running balances count dated on or after
+// the limit (one parameter: stock::DayAfter of the last day counted). Without one the stored
+// balances are those at the limit.
+const QString& MovesFromSql();
+
+// Whether the year file keeps each batch's first and latest inward line of each place
+// (BatchInward, kept by its triggers); a year opened where it could not be brought up to date
+// has none.
+bool KeepsBatchInward(db::Connection& cn);
+
 // The same for every batch of a product in one grouped read: batch id -> its quantities (a
 // batch without rows is absent: zeros). Throws db::DbError; an unknown mode gives none.
 std::unordered_map<std::int32_t, BatchQtys> GetProductBatchQtysOrThrow(db::Connection& cn, std::int16_t newId,

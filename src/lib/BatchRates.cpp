@@ -298,6 +298,11 @@ int GetPartyType(db::Connection& cnMaster, std::int32_t actId)
     return level;
 }
 
+int PartyTypeOf(const QString& mwll)
+{
+    return LevelOf(mwll);
+}
+
 int GetCompPartyType(db::Connection& cnSystem, int)
 {
     int level = 0;

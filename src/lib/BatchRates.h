@@ -65,6 +65,8 @@ double GetLastPrdRate(db::Connection& cnSystem, db::Connection& cnMaster, db::Co
 
 // The party's trade level; 0 when the account has no ActDet row. Failure: box "(Party Type) ", 0.
 int GetPartyType(db::Connection& cnMaster, std::int32_t actId);
+// The party type of a party's ActDet.MWLL text, as GetPartyType reads it.
+int PartyTypeOf(const QString& mwll);
 // The current company's trade level. Failure: box "(Party Type) ", 0.
 int GetCompPartyType(db::Connection& cnSystem, int unused = 0);
 

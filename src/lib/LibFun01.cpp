@@ -195,12 +195,19 @@ bool IsNumericText(const QString& text, double* value)
 
 QString DayMonYearText(const QDate& date)
 {
-    if (!date.isValid() || date.year() < 1 || date.year() > 9999)
+    // The day, month and year worked out of the date once (each of its getters does it anew).
+    int year = 0, monthNo = 0, day = 0;
+    date.getDate(&year, &monthNo, &day);
+    if (!date.isValid() || year < 1 || year > 9999)
         return date.toString(QStringLiteral("dd/MMM/yyyy"));
+    return DayMonYearText(year, monthNo, day);
+}
+
+QString DayMonYearText(int year, int monthNo, int day)
+{
     static const char* const kMonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    const int day = date.day(), year = date.year();
-    const char* month = kMonthNames[date.month() - 1];
+    const char* month = kMonthNames[monthNo - 1];
     const char text[] = {char('0' + day / 10), char('0' + day % 10), '/', month[0], month[1], month[2], '/',
                          char('0' + year / 1000), char('0' + year / 100 % 10), char('0' + year / 10 % 10),
                          char('0' + year % 10)};

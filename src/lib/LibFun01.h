@@ -92,6 +92,8 @@ QString NumText(double value);
 // A date as "dd/MMM/yyyy" ("05/Jan/2027"), exactly as QDate::toString with that format writes
 // it ("" for an invalid date), without the format parser, for lists that write one per row.
 QString DayMonYearText(const QDate& date);
+// The same of a date of years 1 to 9999 given by its parts.
+QString DayMonYearText(int year, int month, int day);
 
 // --- fixed-width text ------------------------------------------------------------------
 

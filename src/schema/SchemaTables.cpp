@@ -407,7 +407,8 @@ std::vector<TableDef> yearTables()
         T("PrdEnt",
           "PrdEntId key, NewId int, PrdId int, RgEntNo text, RgPgNo text, PrdExt3 text, PrdExt4 text,"
           "PrdExt5 text",
-          "PrdId,RgEntNo | RgEntNo"),
+          // A product's batches with their numbers and expiries read from the first index alone.
+          "PrdId,RgEntNo,RgPgNo | RgEntNo"),
         T("PrdEntDet",
           "PrdEntDetId key, PrdEntId int, NewId int, OldId int, GdnId int, LocId int, DocId int, SPId int,"
           "SPDetId int, SF1Id int, SF2Id int, DocDate date, DocPref text, DocNo int, PrdQty real,"
@@ -661,9 +662,133 @@ KeptTableDef Definition()
 
 } // namespace batchbal
 
+// ---------------------------------------------------------------------------------------
+// The year file's first and latest inward line of each batch (PrdEnt), company, year, godown
+// and location: of its movements of the inward types, the opening included (lib/DocIds.h),
+// that are dated, whatever their document's header says. The first is of the earliest day,
+// the first stored of it; the latest of the last day, the highest Rate1, then Rate2, then the
+// last stored (the line whose rates the batch lists show). A Null godown or location is kept
+// as -1. A list up to a day takes the first when it is dated before the day after, the latest
+// when it is (else it reads the movements).
+
+namespace batchinward {
+
+using namespace lib::doc;
+
+using batchbal::kKeys;
+
+// Whether the movement r (new, old or a row alias) is an inward line of a batch.
+QString IsInward(const QString& r)
+{
+    return QStringLiteral("%1.DocId In (%2) And %1.DocDate Is Not Null And %1.PrdEntId Is Not Null And "
+                          "%1.NewId Is Not Null And %1.OldId Is Not Null")
+        .arg(r, QLatin1String(kBatchInWithOpeningDocIds));
+}
+
+// The inward lines d of the batch and place of the movement r.
+QString OfPlace(const QString& d, const QString& r)
+{
+    return QStringLiteral("%1.PrdEntId = %2.PrdEntId And %1.DocId In (%3) And %1.NewId = %2.NewId And "
+                          "%1.OldId = %2.OldId And ifnull(%1.GdnId, -1) = ifnull(%2.GdnId, -1) And "
+                          "ifnull(%1.LocId, -1) = ifnull(%2.LocId, -1)")
+        .arg(d, r, QLatin1String(kBatchInWithOpeningDocIds));
+}
+
+// The first (or the latest) inward line of the batch and place of r, read afresh: its day on
+// the index alone, then the rows of that day.
+QString LineOfPlace(const QString& r, bool latest)
+{
+    return QStringLiteral("(Select d.PrdEntDetId from PrdEntDet d where ") + OfPlace(QStringLiteral("d"), r) +
+           QStringLiteral(" And d.DocDate = (Select ") + QLatin1String(latest ? "Max" : "Min") +
+           QStringLiteral("(x.DocDate) from PrdEntDet x where ") + OfPlace(QStringLiteral("x"), r) +
+           QStringLiteral(") order by ") +
+           QLatin1String(latest ? "d.Rate1 Desc, d.Rate2 Desc, d.PrdEntDetId Desc" : "d.PrdEntDetId") +
+           QStringLiteral(" limit 1)");
+}
+
+// The key of r's row.
+QString KeyIs(const QString& r)
+{
+    return QStringLiteral("PrdEntId = %1.PrdEntId And NewId = %1.NewId And OldId = %1.OldId And "
+                          "GdnId = ifnull(%1.GdnId, -1) And LocId = ifnull(%1.LocId, -1)")
+        .arg(r);
+}
+
+// The inward line new taken in: the first or the latest of its place when it comes before or
+// after the one kept, compared in the lists' own order.
+QString Arrived()
+{
+    return QStringLiteral("Insert into BatchInward (") + kKeys +
+           QStringLiteral(", FirstId, LastId) Select new.PrdEntId, new.NewId, new.OldId, ifnull(new.GdnId, -1), "
+                          "ifnull(new.LocId, -1), new.PrdEntDetId, new.PrdEntDetId where ") +
+           IsInward(QStringLiteral("new")) + QStringLiteral(" on conflict (") + kKeys +
+           QStringLiteral(") do update set FirstId = (Select c.Id from (Select new.PrdEntDetId as Id, new.DocDate "
+                          "as Day union all Select d.PrdEntDetId, d.DocDate from PrdEntDet d where d.PrdEntDetId = "
+                          "BatchInward.FirstId) As c order by c.Day, c.Id limit 1), LastId = (Select c.Id from "
+                          "(Select new.PrdEntDetId as Id, new.DocDate as Day, new.Rate1 as R1, new.Rate2 as R2 union "
+                          "all Select d.PrdEntDetId, d.DocDate, d.Rate1, d.Rate2 from PrdEntDet d where "
+                          "d.PrdEntDetId = BatchInward.LastId) As c order by c.Day Desc, c.R1 Desc, c.R2 Desc, c.Id "
+                          "Desc limit 1);");
+}
+
+// The inward line old gone (or changed): when it was its place's first or latest, those are
+// read afresh from what the place holds now, and a place left without inward lines loses its
+// row.
+QString Left()
+{
+    const QString old = QStringLiteral("old");
+    return QStringLiteral("Update BatchInward set FirstId = ") + LineOfPlace(old, false) +
+           QStringLiteral(", LastId = ") + LineOfPlace(old, true) + QStringLiteral(" where ") + KeyIs(old) +
+           QStringLiteral(" And (FirstId = old.PrdEntDetId Or LastId = old.PrdEntDetId); Delete from BatchInward "
+                          "where ") +
+           KeyIs(old) + QStringLiteral(" And FirstId Is Null;");
+}
+
+TriggerDef Trigger(const char* name, const QString& head, const QString& body)
+{
+    const QString n = QStringLiteral("TR_BatchInward_") + QLatin1String(name);
+    return {n, QStringLiteral("CREATE TRIGGER ") + n + QLatin1Char(' ') + head + QStringLiteral(" BEGIN ") + body +
+                   QStringLiteral(" END")};
+}
+
+KeptTableDef Definition()
+{
+    KeptTableDef t;
+    t.name = QStringLiteral("BatchInward");
+    t.createSql = QStringLiteral(
+        "CREATE TABLE BatchInward (PrdEntId INTEGER NOT NULL, NewId INTEGER NOT NULL, OldId INTEGER NOT NULL, "
+        "GdnId INTEGER NOT NULL, LocId INTEGER NOT NULL, FirstId INTEGER, LastId INTEGER, "
+        "PRIMARY KEY (PrdEntId, NewId, OldId, GdnId, LocId)) WITHOUT ROWID");
+    t.keyColumns = kKeys.split(QStringLiteral(", "));
+    t.valueColumns = QStringList{QStringLiteral("FirstId"), QStringLiteral("LastId")};
+    const QString inwardNew = IsInward(QStringLiteral("new")), inwardOld = IsInward(QStringLiteral("old"));
+    t.triggers = {
+        Trigger("PrdEntDet_Insert", QStringLiteral("AFTER INSERT ON PrdEntDet WHEN ") + inwardNew, Arrived()),
+        Trigger("PrdEntDet_Update",
+                QStringLiteral("AFTER UPDATE OF PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, DocDate, "
+                               "Rate1, Rate2 ON PrdEntDet WHEN (") +
+                    inwardOld + QStringLiteral(") Or (") + inwardNew + QLatin1Char(')'),
+                Left() + QLatin1Char(' ') + Arrived()),
+        Trigger("PrdEntDet_Delete", QStringLiteral("AFTER DELETE ON PrdEntDet WHEN ") + inwardOld, Left()),
+    };
+    const QString place = QStringLiteral("d.PrdEntId, d.NewId, d.OldId, ifnull(d.GdnId, -1), ifnull(d.LocId, -1)");
+    t.sumSql = QStringLiteral("Select k1, k2, k3, k4, k5, f, l from (Select d.PrdEntId as k1, d.NewId as k2, "
+                              "d.OldId as k3, ifnull(d.GdnId, -1) as k4, ifnull(d.LocId, -1) as k5, "
+                              "first_value(d.PrdEntDetId) over (p order by d.DocDate, d.PrdEntDetId) as f, "
+                              "first_value(d.PrdEntDetId) over (p order by d.DocDate Desc, d.Rate1 Desc, d.Rate2 "
+                              "Desc, d.PrdEntDetId Desc) as l, row_number() over p as n from PrdEntDet d where "
+                              "d.PrdEntId >= ? And d.PrdEntId < ? And ") +
+               IsInward(QStringLiteral("d")) + QStringLiteral(" window p as (partition by ") + place +
+               QStringLiteral(")) where n = 1");
+    t.rangeSql = QStringLiteral("Select Min(PrdEntId), Max(PrdEntId) from PrdEntDet");
+    return t;
+}
+
+} // namespace batchinward
+
 std::vector<KeptTableDef> yearKeptTables()
 {
-    return {batchbal::Definition()};
+    return {batchbal::Definition(), batchinward::Definition()};
 }
 
 // ---------------------------------------------------------------------------------------

@@ -160,22 +160,25 @@ TEST_F(BatchChooser, ABatchsRatesComeFromItsLatestOrFirstInwardLine)
         {"latest in any godown", QDate(2011, 3, 31), InwardLine::Latest, 0, 20, "3.00", "0.00"},
         {"first in godown 2", QDate(2011, 3, 31), InwardLine::First, 2, 20, "3.00", "0.00"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        BatchQuery q = Query();
-        q.date = c.date;
-        q.ratesFrom = c.from;
-        q.gdnId = c.gdnId;
-        LineErrors errors;
-        const BatchListing l = ListBatches(q, errors);
-        EXPECT_TRUE(errors.empty());
-        const auto row = std::find_if(l.rows.begin(), l.rows.end(), [&](const BatchRow& b) { return b.prdEntId == r1; });
-        ASSERT_NE(row, l.rows.end());
-        EXPECT_DOUBLE_EQ(row->mrp, c.mrp);
-        EXPECT_EQ(row->purRate, QString::fromLatin1(c.purRate));
-        EXPECT_EQ(row->freePct, QString::fromLatin1(c.freePct));
-        EXPECT_EQ(row->retailRate, QStringLiteral("6.00"));
-    }
+    // Any location, or the location of the lines (the list's one read of the kept rows).
+    for (const Case& c : cases)
+        for (const std::int16_t locId : {0, 1}) {
+            SCOPED_TRACE(std::string(c.name) + (locId ? ", location 1" : ""));
+            BatchQuery q = Query();
+            q.date = c.date;
+            q.ratesFrom = c.from;
+            q.gdnId = c.gdnId;
+            q.locId = locId;
+            LineErrors errors;
+            const BatchListing l = ListBatches(q, errors);
+            EXPECT_TRUE(errors.empty());
+            const auto row = std::find_if(l.rows.begin(), l.rows.end(), [&](const BatchRow& b) { return b.prdEntId == r1; });
+            ASSERT_NE(row, l.rows.end());
+            EXPECT_DOUBLE_EQ(row->mrp, c.mrp);
+            EXPECT_EQ(row->purRate, QString::fromLatin1(c.purRate));
+            EXPECT_EQ(row->freePct, QString::fromLatin1(c.freePct));
+            EXPECT_EQ(row->retailRate, QStringLiteral("6.00"));
+        }
 }
 
 // Each inward document type gives a batch its rates, also one the year had no rows of when the
@@ -212,6 +215,93 @@ TEST_F(BatchChooser, AnInwardTypeNewToTheYearGivesTheRatesAtTheNextList)
     // An outward type never gives the rates, though the year now holds it.
     AddLine(r1, 93, QDate(2010, 9, 1), 1, 0, 0, 0, 99);
     EXPECT_DOUBLE_EQ(mrpOfR1(InwardLine::Latest), 16);
+}
+
+// The list reads the balances and inward lines the year keeps (in one read for a godown and a
+// location, or read apart), or the movements when the year keeps none: every read gives the
+// same list, whatever the day, place, line asked for or bill edited, with lines on one day
+// tied on their rates, lines after the day, a place with a Null godown and a batch sold out.
+TEST_F(BatchChooser, EveryListIsTheListTheMovementsGive)
+{
+    const std::int32_t r1 = AddBatch(1, QStringLiteral("R1"), QStringLiteral("31/Dec/2013"));
+    const std::int32_t r2 = AddBatch(1, QStringLiteral("R2"), QStringLiteral("15/Jun/2012"));
+    const std::int32_t r3 = AddBatch(1, QStringLiteral("R3"), QStringLiteral("01/Jan/2014"));
+    AddLine(r1, 92, QDate(2010, 5, 1), 10, 0, 4, 5, 8);
+    AddLine(r1, 92, QDate(2010, 6, 1), 10, 2, 4.5, 5, 9);
+    AddLine(r1, 92, QDate(2010, 6, 1), 5, 1, 4.4, 5.5, 9.5);
+    AddLine(r1, 94, QDate(2010, 6, 1), 4, 0, 4.2, 5.5, 9.2);   // the same Rate1: the later line
+    AddLine(r1, 93, QDate(2010, 7, 1), 3, 0, 0, 0, 99);
+    AddLine(r1, 92, QDate(2010, 7, 2), 7, 0, 3, 4, 20, 2);
+    AddLine(r2, 92, QDate(2010, 4, 20), 6, 0, 2, 3, 7, 2);
+    AddLine(r2, 92, QDate(2010, 8, 15), 2, 0, 2.5, 3.5, 7.5);
+    AddLine(r2, 93, QDate(2010, 9, 1), 2, 0, 0, 0, 0);         // r2 sold out in godown 1
+    AddLine(r3, 92, QDate(2011, 1, 10), 9, 3, 1, 1.5, 4);
+    year().Execute(QStringLiteral("update PrdEntDet set GdnId = Null where PrdEntDetId = (select max(PrdEntDetId) "
+                                  "from PrdEntDet)"));
+    AddLine(r3, 93, QDate(2011, 2, 1), 1, 0, 0, 0, 0);
+    const std::int64_t bill = Max(year(), QStringLiteral("SP"), QStringLiteral("SPId"));
+
+    struct Case {
+        QDate date;
+        InwardLine from;
+        std::int16_t gdnId, locId;
+        std::int32_t spId;
+    };
+    std::vector<Case> cases;
+    for (const QDate& date : {QDate(2011, 3, 31), QDate(2010, 6, 1), QDate(2010, 5, 31), QDate(2010, 8, 20),
+                              QDate(2010, 4, 1)})
+        for (const InwardLine from : {InwardLine::Latest, InwardLine::First})
+            for (const std::int16_t gdnId : {0, 1, 2})
+                for (const std::int16_t locId : {0, 1, 2})
+                    cases.push_back({date, from, gdnId, locId, 0});
+    cases.push_back({QDate(2011, 3, 31), InwardLine::Latest, 1, 1, std::int32_t(bill)});
+    cases.push_back({QDate(2011, 3, 31), InwardLine::First, 0, 1, std::int32_t(bill)});
+
+    const auto list = [&](const Case& c) {
+        BatchQuery q = Query(kParty);
+        q.date = c.date;
+        q.ratesFrom = c.from;
+        q.gdnId = c.gdnId;
+        q.locId = c.locId;
+        q.spId = c.spId;
+        LineErrors errors;
+        const BatchListing l = ListBatches(q, errors);
+        EXPECT_TRUE(errors.empty());
+        QStringList out{QString::number(l.avlQty)};
+        for (const BatchRow& b : l.rows)
+            out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
+                       .arg(b.batch, b.expiryText)
+                       .arg(b.balance)
+                       .arg(b.freePct, b.purRate)
+                       .arg(b.partyRate)
+                       .arg(b.mrp)
+                       .arg(b.retailRate);
+        return out;
+    };
+    master().Execute(QStringLiteral("insert into ActDet (ActId, MWLL) values (?, '2')"), {kParty});
+    std::vector<QStringList> kept;
+    for (const Case& c : cases)
+        kept.push_back(list(c));
+    // A year that keeps neither (a file opened where it could not be brought up to date).
+    for (const QString& table : {QStringLiteral("BatchBal"), QStringLiteral("BatchInward")}) {
+        for (auto rs = year().OpenRecordset(QStringLiteral("select name from sqlite_master where type = 'trigger' "
+                                                           "and tbl_name in ('PrdEntDet', 'SP') and name like ?"),
+                                            {QStringLiteral("TR_") + table + QStringLiteral("_%")});
+             !rs.EOF_(); rs.MoveNext())
+            year().Execute(QStringLiteral("drop trigger ") + rs[0].toString());
+        year().Execute(QStringLiteral("drop table ") + table);
+    }
+    ASSERT_EQ(kept.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(QStringLiteral("%1 %2 godown %3 location %4 bill %5")
+                         .arg(c.date.toString(Qt::ISODate), c.from == InwardLine::First ? "first" : "latest")
+                         .arg(c.gdnId)
+                         .arg(c.locId)
+                         .arg(c.spId)
+                         .toStdString());
+        EXPECT_EQ(kept[i], list(c));
+    }
 }
 
 TEST_F(BatchChooser, ABillBeingEditedSeesWhatItTookBackInTheBalance)

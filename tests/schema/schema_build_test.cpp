@@ -17,6 +17,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <stdexcept>
@@ -562,5 +563,82 @@ TEST_F(BuiltFolder, AnOlderYearGetsItsBatchBalanceBuiltAndAnyWriterKeepsIt)
     }
     schema::OpenDataFile(cn, year, yearName);
     EXPECT_TRUE(schema::CompareKeptTables(cn, yearName).empty());
-    EXPECT_EQ(Query(cn, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger'"))[0][0].toInt(), 6);
+    EXPECT_EQ(Query(cn, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger'"))[0][0].toInt(), 9);
+}
+
+// Each batch's first and latest inward line of each place (BatchInward) follows whatever a
+// plain client writes: lines added before, after and among those kept (a day's lines ordered by
+// Rate1, then Rate2, then as stored), the kept lines changed or deleted, lines moved to another
+// batch, godown or type, a place left without inward lines; outward and undated lines count for
+// nothing. After each step the table is what the movements give afresh.
+TEST_F(BuiltFolder, EachBatchsFirstAndLatestInwardLineFollowEveryWriter)
+{
+    const QString year = path(QStringLiteral("QNDATF.MDB"));
+    const QString yearName = QStringLiteral("QNDATF.MDB");
+    db::Connection plain;
+    plain.Open(year);
+    const auto line = [&](int id, int batch, int docId, const char* day, double rate1, double rate2,
+                          const db::Value& gdnId = 1) {
+        plain.Execute(QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, "
+                                     "DocDate, BasQty, Rate1, Rate2) VALUES (?, ?, 1, 1, ?, 1, ?, ?, 5, ?, ?)"),
+                      {id, batch, gdnId, docId, day ? db::Value(QString::fromLatin1(day)) : db::Value(), rate1, rate2});
+    };
+    // Batch 1, godown 1: (FirstId, LastId), or none when the place has no row.
+    const auto kept = [&](int batch = 1, int gdnId = 1) {
+        const auto rows = Query(plain, QStringLiteral("SELECT FirstId, LastId FROM BatchInward WHERE PrdEntId = ? AND "
+                                                      "NewId = 1 AND OldId = 1 AND GdnId = ? AND LocId = 1"),
+                                {batch, gdnId});
+        return rows.empty() ? std::pair<std::int64_t, std::int64_t>{0, 0}
+                            : std::pair<std::int64_t, std::int64_t>{rows[0][0].toInt(), rows[0][1].toInt()};
+    };
+    using Ids = std::pair<std::int64_t, std::int64_t>;
+    struct Step {
+        const char* what;
+        std::function<void()> write;
+        Ids expected;   // batch 1 in godown 1
+    };
+    const std::vector<Step> steps = {
+        {"an opening", [&] { line(1, 1, 99, "2010-04-01", 0, 0); }, {1, 1}},
+        {"a purchase later", [&] { line(2, 1, 92, "2010-05-01", 5, 6); }, {1, 2}},
+        {"a sale later still", [&] { line(3, 1, 93, "2010-06-01", 9, 9); }, {1, 2}},
+        {"an undated purchase", [&] { line(4, 1, 92, nullptr, 9, 9); }, {1, 2}},
+        {"a purchase the same day, lower Rate1", [&] { line(5, 1, 92, "2010-05-01", 4, 9); }, {1, 2}},
+        {"the same day, the same Rate1, higher Rate2", [&] { line(6, 1, 94, "2010-05-01", 5, 7); }, {1, 6}},
+        {"the same day and rates, stored later", [&] { line(7, 1, 96, "2010-05-01", 5, 7); }, {1, 7}},
+        {"a line the day before the opening", [&] { line(8, 1, 101, "2010-03-31", 1, 1); }, {8, 7}},
+        {"lines of other batches and godowns",
+         [&] {
+             line(9, 2, 92, "2010-07-01", 1, 1);
+             line(10, 1, 92, "2010-08-01", 1, 1, 2);
+             line(11, 1, 92, "2010-08-01", 1, 1, db::Value());
+         },
+         {8, 7}},
+        {"the latest's Rate1 lowered", [&] { plain.Execute(QStringLiteral("UPDATE PrdEntDet SET Rate1 = 3 WHERE PrdEntDetId = 7")); }, {8, 6}},
+        {"the latest deleted", [&] { plain.Execute(QStringLiteral("DELETE FROM PrdEntDet WHERE PrdEntDetId = 6")); }, {8, 2}},
+        {"the first moved to godown 2", [&] { plain.Execute(QStringLiteral("UPDATE PrdEntDet SET GdnId = 2 WHERE PrdEntDetId = 8")); }, {1, 2}},
+        {"the undated line dated", [&] { plain.Execute(QStringLiteral("UPDATE PrdEntDet SET DocDate = '2010-09-01' WHERE PrdEntDetId = 4")); }, {1, 4}},
+        {"the latest made a sale", [&] { plain.Execute(QStringLiteral("UPDATE PrdEntDet SET DocId = 93 WHERE PrdEntDetId = 4")); }, {1, 2}},
+        {"the first moved to batch 2", [&] { plain.Execute(QStringLiteral("UPDATE PrdEntDet SET PrdEntId = 2 WHERE PrdEntDetId = 1")); }, {2, 2}},
+        {"a sale deleted", [&] { plain.Execute(QStringLiteral("DELETE FROM PrdEntDet WHERE PrdEntDetId = 3")); }, {2, 2}},
+        {"every inward line of the place deleted",
+         [&] { plain.Execute(QStringLiteral("DELETE FROM PrdEntDet WHERE PrdEntId = 1 AND GdnId = 1 AND DocId <> 93")); },
+         {0, 0}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.write();
+        EXPECT_EQ(kept(), step.expected);
+        EXPECT_TRUE(schema::CompareKeptTables(plain, yearName).empty());
+    }
+    // The Null godown is a place of its own; batch 2 holds what was moved to it.
+    EXPECT_EQ(kept(1, -1), (Ids{11, 11}));
+    EXPECT_EQ(kept(2, 1), (Ids{1, 9}));
+    // A table that no longer matches is found, and made again at the next opening.
+    plain.Execute(QStringLiteral("UPDATE BatchInward SET LastId = 1 WHERE PrdEntId = 2"));
+    EXPECT_FALSE(schema::CompareKeptTables(plain, yearName).empty());
+    plain.Execute(QStringLiteral("DROP TRIGGER TR_BatchInward_PrdEntDet_Delete"));
+    plain.Close();
+    db::Connection cn;
+    schema::OpenDataFile(cn, year, yearName);
+    EXPECT_TRUE(schema::CompareKeptTables(cn, yearName).empty());
 }

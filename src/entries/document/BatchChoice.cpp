@@ -3,6 +3,8 @@
 #include "lib/DocIds.h"
 #include "lib/AppState.h"
 #include "lib/StockOnHand.h"
+#include "lib/StockSums.h"
+#include "lib/BatchQty.h"
 #include "lib/BatchRates.h"
 #include "lib/LibFun01.h"
 #include "lib/UnitCnv.h"
@@ -73,21 +75,35 @@ double PartyRate(const BatchListing& l, double basRate, double rate1, double rat
     return 0;
 }
 
-// The product's name, first unit and place label.
-void ReadProduct(BatchListing& out, db::Connection& cn)
+// The product's name, first unit and place label, and the party's type, in one read (the
+// party's type read on its own when that read fails).
+void ReadProduct(BatchListing& out, std::int32_t actId, LineErrors& errors)
 {
-    auto rs = cn.OpenRecordset(QStringLiteral("Select PrdName, PrdUnit1Id from PrdMst where PrdId = ?"), {out.prdId});
-    if (!rs.EOF_()) {
-        out.prdName = rs[0].toString();
-        out.unitId = std::int32_t(rs[1].toInt());
-    }
-    out.unitName = lib::GetScalarOrThrow(cn, QStringLiteral("Select UnitSName from UnitMst where UnitId = ?"),
-                                         {out.unitId})
-                       .toString();
-    out.location = lib::GetScalarOrThrow(cn,
-                                         QStringLiteral("Select PrdFldVal from PrdDetFld where PrdId = ? And PrdFldId = 1"),
-                                         {out.prdId})
-                       .toString();
+    db::Connection& cn = App::state().cnMaster;
+    std::optional<int> partyType;
+    if (const auto err = lib::Attempt([&] {
+            auto rs = cn.OpenRecordset(
+                QStringLiteral("Select (Select MWLL from ActDet where ActId = ?), PrdName, PrdUnit1Id, (Select "
+                               "UnitSName from UnitMst where UnitId = ifnull(PrdMst.PrdUnit1Id, 0)), (Select PrdFldVal "
+                               "from PrdDetFld where PrdId = PrdMst.PrdId And PrdFldId = 1) from PrdMst where PrdId = ?"),
+                {actId, out.prdId});
+            if (!rs.EOF_()) {
+                partyType = lib::PartyTypeOf(rs[0].toString());
+                out.prdName = rs[1].toString();
+                out.unitId = std::int32_t(rs[2].toInt());
+                out.unitName = rs[3].toString();
+                out.location = rs[4].toString();
+                return;
+            }
+            out.unitName = lib::GetScalarOrThrow(cn, QStringLiteral("Select UnitSName from UnitMst where UnitId = 0"))
+                               .toString();
+            out.location = lib::GetScalarOrThrow(
+                               cn, QStringLiteral("Select PrdFldVal from PrdDetFld where PrdId = ? And PrdFldId = 1"),
+                               {out.prdId})
+                               .toString();
+        }))
+        errors.push_back(*err);
+    out.partyType = partyType ? *partyType : lib::GetPartyType(cn, actId);
     if (out.location.trimmed().isEmpty())
         out.location = QStringLiteral("Not defined");
 }
@@ -148,10 +164,60 @@ QString HeldDocTypes(const char* ids)
            QStringLiteral(") As Held where Exists (Select 1 from PrdEntDet As Moves where Moves.DocId = Held.column1)");
 }
 
+// The line's BasQty, Qty1, BasRate, Rate1, Rate2, MRPRate and UnitId, from column `at` on.
+InwardRow InwardOfRow(const db::Recordset& rs, int at = 1)
+{
+    return {rs[at].toDouble(),     rs[at + 1].toDouble(), rs[at + 2].toDouble(), rs[at + 3].toDouble(),
+            rs[at + 4].toDouble(), rs[at + 5].toDouble(), int(rs[at + 6].toInt())};
+}
+
+// The inward lines the year keeps for each batch and place (BatchInward): of each batch the
+// first of its places' lines in the list's order. None when the year keeps none, or when a
+// latest line kept is dated from the day after on (which line came before it the movements
+// tell); a first line so dated means the place had none before.
+std::optional<std::unordered_map<std::int32_t, InwardRow>> KeptInwardLines(const BatchQuery& q)
+{
+    db::Connection& cn = App::state().cnYear;
+    if (!lib::KeepsBatchInward(cn))
+        return std::nullopt;
+    const bool first = q.ratesFrom == InwardLine::First;
+    db::Params params{q.date.addDays(1), q.prdId, q.newId, q.oldId};
+    QString sql = QStringLiteral("Select BatchInward.PrdEntId, BasQty, Qty1, BasRate, Rate1, Rate2, MRPRate, UnitId, "
+                                 "PrdEntDet.DocDate < ? from BatchInward join PrdEntDet on PrdEntDet.PrdEntDetId = "
+                                 "BatchInward.") +
+                  QLatin1String(first ? "FirstId" : "LastId") +
+                  QStringLiteral(" where BatchInward.PrdEntId In (Select PrdEntId from PrdEnt where PrdId = ?) And "
+                                 "BatchInward.NewId = ? And BatchInward.OldId = ?");
+    sql += PlaceFilter(params, q.gdnId, q.locId).replace(QStringLiteral("PrdEntDet."), QStringLiteral("BatchInward."));
+    sql += first ? QStringLiteral(" order by BatchInward.PrdEntId, PrdEntDet.DocDate, PrdEntDet.PrdEntDetId")
+                 : QStringLiteral(" order by BatchInward.PrdEntId, PrdEntDet.DocDate Desc, PrdEntDet.Rate1 Desc, "
+                                  "PrdEntDet.Rate2 Desc, PrdEntDet.PrdEntDetId Desc");
+    std::unordered_map<std::int32_t, InwardRow> out;
+    for (auto rs = cn.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext()) {
+        if (rs[8].toInt() == 0) {
+            if (!first)
+                return std::nullopt;
+            continue;
+        }
+        out.try_emplace(std::int32_t(rs[0].toInt()), InwardOfRow(rs));
+    }
+    return out;
+}
+
 // Each batch's inward line up to the day, for all the product's batches in one read: the latest
 // (of its last day, the highest Rate1, then Rate2, then the last stored) or the first (of its
-// first day, the first stored). The day is found on the index alone, the rates only on its rows.
+// first day, the first stored). Those the year keeps when they tell; else the day is found on
+// the index alone, the rates only on its rows.
+std::unordered_map<std::int32_t, InwardRow> MovementInwardLines(const BatchQuery& q);
 std::unordered_map<std::int32_t, InwardRow> ReadInwardLines(const BatchQuery& q)
+{
+    if (auto kept = KeptInwardLines(q))
+        return std::move(*kept);
+    return MovementInwardLines(q);
+}
+
+// The same read from the movements.
+std::unordered_map<std::int32_t, InwardRow> MovementInwardLines(const BatchQuery& q)
 {
     const bool first = q.ratesFrom == InwardLine::First;
     static const QString inward =
@@ -174,9 +240,7 @@ std::unordered_map<std::int32_t, InwardRow> ReadInwardLines(const BatchQuery& q)
                                             "PrdEntDet.PrdEntDetId Desc"));
     std::unordered_map<std::int32_t, InwardRow> out;
     for (auto rs = App::state().cnYear.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext())
-        out.try_emplace(std::int32_t(rs[0].toInt()),
-                        InwardRow{rs[1].toDouble(), rs[2].toDouble(), rs[3].toDouble(), rs[4].toDouble(),
-                                  rs[5].toDouble(), rs[6].toDouble(), int(rs[7].toInt())});
+        out.try_emplace(std::int32_t(rs[0].toInt()), InwardOfRow(rs));
     return out;
 }
 
@@ -233,90 +297,197 @@ void TakeUnlessHeld(const BatchListing& listing, const BatchRow& batch, BatchLin
 
 int ExpMonths(const QDate& docDate, const QDate& expiry)
 {
-    return (expiry.year() - docDate.year()) * 12 + (expiry.month() - docDate.month());
+    int docYear = 0, docMonth = 0, year = 0, month = 0;
+    docDate.getDate(&docYear, &docMonth, nullptr);
+    expiry.getDate(&year, &month, nullptr);
+    return (year - docYear) * 12 + (month - docMonth);
 }
+
+namespace {
+
+// A batch of the product as stored, with what the reads found of it.
+struct StoredBatch {
+    std::int32_t id = 0;
+    QString batch;
+    QString expiry;
+    std::optional<double> qty;        // base units at the day (none: read on its own)
+    std::optional<InwardRow> line;    // its inward line up to the day (none: without rates)
+};
+
+// The product's batches with their balances and inward lines in one read, where the year's
+// kept rows tell them for one place at the day: a godown and a location named, the running
+// balances and inward lines kept, and no movement dated after the day. False: they do not tell,
+// and nothing is read.
+bool ReadKeptBatches(const BatchQuery& q, std::vector<StoredBatch>& batches)
+{
+    db::Connection& cn = App::state().cnYear;
+    if (q.gdnId <= 0 || q.locId <= 0 || !lib::KeepsBatchBal(cn) || !lib::KeepsBatchInward(cn))
+        return false;
+    const bool first = q.ratesFrom == InwardLine::First;
+    // [first]; the rows come in no order (sorted here: the sort of the statement costs more).
+    static const QString kSql[2] = {
+        QStringLiteral("LastId"),
+        QStringLiteral("FirstId"),
+    };
+    const QString sql =
+        QStringLiteral("Select ") + lib::MovesFromSql() +
+        QStringLiteral(", e.PrdEntId, e.RgEntNo, e.RgPgNo, b.OpQty, b.InQty, b.OutQty, d.PrdEntDetId, d.DocDate < ?, "
+                       "d.BasQty, d.Qty1, d.BasRate, d.Rate1, d.Rate2, d.MRPRate, d.UnitId from PrdEnt e left join "
+                       "BatchBal b on b.PrdEntId = e.PrdEntId And b.NewId = ? And b.OldId = ? And b.GdnId = ? And "
+                       "b.LocId = ? left join BatchInward k on k.PrdEntId = e.PrdEntId And k.NewId = ? And k.OldId = ? "
+                       "And k.GdnId = ? And k.LocId = ? left join PrdEntDet d on d.PrdEntDetId = k.") +
+        kSql[first] + QStringLiteral(" where e.PrdId = ?");
+    const db::Params params{lib::stock::DayAfter(q.date), q.date.addDays(1), q.newId, q.oldId, q.gdnId, q.locId,
+                            q.newId, q.oldId, q.gdnId, q.locId, q.prdId};
+    bool lineAfterDay = false;
+    for (auto rs = cn.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext()) {
+        // A movement dated after the day: the stored balances are not those at the day.
+        if (rs[0].toInt() != 0) {
+            batches.clear();
+            return false;
+        }
+        StoredBatch b{std::int32_t(rs[1].toInt()), rs[2].toString(), rs[3].toString(), std::nullopt, std::nullopt};
+        lib::BatchQtys qtys;
+        qtys.opening = rs[4].toDouble();
+        qtys.inward = rs[5].toDouble();
+        qtys.outward = rs[6].toDouble();
+        b.qty = qtys.balance();
+        if (!rs[7].isNull()) {
+            if (rs[8].toInt() != 0)
+                b.line = InwardOfRow(rs, 9);
+            else
+                lineAfterDay = lineAfterDay || !first;   // a first line so dated: none before
+        }
+        batches.push_back(std::move(b));
+    }
+    std::sort(batches.begin(), batches.end(), [](const StoredBatch& a, const StoredBatch& b) { return a.id < b.id; });
+    // A latest line kept dated after the day: which came before it the movements tell.
+    if (lineAfterDay) {
+        const auto lines = MovementInwardLines(q);
+        for (StoredBatch& b : batches) {
+            const auto it = lines.find(b.id);
+            b.line = it == lines.end() ? std::nullopt : std::optional<InwardRow>(it->second);
+        }
+    }
+    return true;
+}
+
+// The batches with their balances and inward lines: in one read where the year's kept rows
+// tell them, else by reads of their own: the batches, every batch's quantities at once (a
+// failure leaves each batch to its own read), the inward lines (a failure lists the batches
+// without their rates). And what the edited document took, in one read: without it no balance
+// is known and nothing is listed. True when the inward lines were read.
+bool ReadListed(const BatchQuery& q, std::vector<StoredBatch>& batches, std::unordered_map<std::int32_t, double>& own,
+                LineErrors& errors)
+{
+    lib::AppState& s = App::state();
+    bool joined = false;
+    if (lib::Attempt([&] { joined = ReadKeptBatches(q, batches); })) {
+        // Its failure is told by the reads below.
+        batches.clear();
+        joined = false;
+    }
+    if (!joined) {
+        if (const auto err = lib::Attempt([&] {
+                for (auto rs = s.cnYear.OpenRecordset(QStringLiteral("Select PrdEntId, RgEntNo, RgPgNo from PrdEnt "
+                                                                     "where PrdId = ? order by PrdEntId"),
+                                                      {q.prdId});
+                     !rs.EOF_(); rs.MoveNext())
+                    batches.push_back({std::int32_t(rs[0].toInt()), rs[1].toString(), rs[2].toString(),
+                                       std::nullopt, std::nullopt});
+            }))
+            errors.push_back(*err);
+        std::optional<std::unordered_map<std::int32_t, double>> qtys;
+        if (!batches.empty() && !lib::Attempt([&] {
+                qtys = lib::BatchesOnHandOrThrow(s.cnYear, q.newId, q.oldId, q.prdId, q.date, {q.gdnId, q.locId});
+            }))
+            for (StoredBatch& b : batches) {
+                const auto it = qtys->find(b.id);
+                b.qty = it == qtys->end() ? 0.0 : it->second;
+            }
+    }
+    if (batches.empty())
+        return false;
+    if (const auto err = lib::Attempt([&] { own = ReadOwnIssues(q); })) {
+        errors.push_back(*err);
+        batches.clear();
+        return false;
+    }
+    if (joined)
+        return true;
+    std::unordered_map<std::int32_t, InwardRow> inward;
+    if (const auto err = lib::Attempt([&] { inward = ReadInwardLines(q); })) {
+        errors.push_back(*err);
+        return false;
+    }
+    for (StoredBatch& b : batches)
+        if (const auto it = inward.find(b.id); it != inward.end())
+            b.line = it->second;
+    return true;
+}
+
+} // namespace
 
 BatchListing ListBatches(const BatchQuery& q, LineErrors& errors)
 {
     lib::AppState& s = App::state();
     BatchListing out;
     out.prdId = q.prdId;
-    out.partyType = lib::GetPartyType(s.cnMaster, q.actId);
+    ReadProduct(out, q.actId, errors);
     out.compType = lib::GetCompPartyType(s.cnSystem);
     DesignPartyRate(out);
-    if (const auto err = lib::Attempt([&] { ReadProduct(out, s.cnMaster); }))
-        errors.push_back(*err);
 
-    struct Stored {
-        std::int32_t id;
-        QString batch;
-        QString expiry;
-    };
-    std::vector<Stored> batches;
-    if (const auto err = lib::Attempt([&] {
-            for (auto rs = s.cnYear.OpenRecordset(
-                     QStringLiteral("Select PrdEntId, RgEntNo, RgPgNo from PrdEnt where PrdId = ? order by PrdEntId"),
-                     {q.prdId});
-                 !rs.EOF_(); rs.MoveNext())
-                batches.push_back({std::int32_t(rs[0].toInt()), rs[1].toString(), rs[2].toString()});
-        }))
-        errors.push_back(*err);
-
-    // Every batch's quantities in one read; a failure leaves each batch to its own read.
-    std::optional<std::unordered_map<std::int32_t, double>> qtys;
-    if (!batches.empty() && lib::Attempt([&] {
-            qtys = lib::BatchesOnHandOrThrow(s.cnYear, q.newId, q.oldId, q.prdId, q.date, {q.gdnId, q.locId});
-        }))
-        qtys.reset();
-    // What the edited document took and the inward lines, each in one read: without the first no
-    // balance is known and nothing is listed; without the second the batches are listed without
-    // their rates.
+    std::vector<StoredBatch> batches;
     std::unordered_map<std::int32_t, double> own;
-    std::optional<std::unordered_map<std::int32_t, InwardRow>> inward;
-    if (!batches.empty()) {
-        if (const auto err = lib::Attempt([&] { own = ReadOwnIssues(q); })) {
-            errors.push_back(*err);
-            batches.clear();
-        } else if (const auto err = lib::Attempt([&] { inward = ReadInwardLines(q); })) {
-            errors.push_back(*err);
-        }
-    }
-    const double none = 0;
-    for (const Stored& b : batches) {
+    const bool ratesRead = ReadListed(q, batches, own, errors);
+    int docYear = 0, docMonth = 0;
+    q.docDate.getDate(&docYear, &docMonth, nullptr);
+    for (const StoredBatch& b : batches) {
         BatchRow row;
         row.prdEntId = b.id;
         row.batch = b.batch;
-        row.expiry = db::Value(b.expiry).toDate();
-        row.expiryText = row.expiry.isValid() ? lib::DayMonYearText(row.expiry) : b.expiry;
         if (const auto err = lib::Attempt([&] {
-                const double* known = nullptr;
-                if (qtys) {
-                    const auto it = qtys->find(b.id);
-                    known = it == qtys->end() ? &none : &it->second;
-                }
                 const auto taken = own.find(b.id);
-                row.balance = BatchBalance(q, b.id, known, taken == own.end() ? 0 : taken->second);
+                row.balance = BatchBalance(q, b.id, b.qty ? &*b.qty : nullptr, taken == own.end() ? 0 : taken->second);
             })) {
             errors.push_back(*err);
             continue;
         }
         if (row.balance <= 0)
             continue;
-        if (inward) {
-            const auto line = inward->find(b.id);
-            TakeInwardLine(q, out, line == inward->end() ? nullptr : &line->second, row);
-        }
-        if (q.docDate.isValid() && row.expiry.isValid() && ExpMonths(q.docDate, row.expiry) > 0)
+        row.expiry = db::Value(b.expiry).toDate();
+        int year = 0, month = 0, day = 0;
+        row.expiry.getDate(&year, &month, &day);
+        row.expiryText = !row.expiry.isValid() ? b.expiry
+                         : year < 1 || year > 9999 ? lib::DayMonYearText(row.expiry)
+                                                   : lib::DayMonYearText(year, month, day);
+        if (ratesRead)
+            TakeInwardLine(q, out, b.line ? &*b.line : nullptr, row);
+        // ExpMonths of the document's date, the document's month worked out once.
+        if (q.docDate.isValid() && row.expiry.isValid() && (year - docYear) * 12 + (month - docMonth) > 0)
             out.avlQty += row.balance;
-        out.rows.push_back(row);
+        out.rows.push_back(std::move(row));
     }
-    // The earliest expiry first, batches without a date after the dated ones.
-    if (q.byExpiry)
-        std::stable_sort(out.rows.begin(), out.rows.end(), [](const BatchRow& a, const BatchRow& b) {
-            if (a.expiry.isValid() != b.expiry.isValid())
-                return a.expiry.isValid();
-            return a.expiry.isValid() && a.expiry < b.expiry;
-        });
+    // The earliest expiry first, batches without a date after the dated ones, in the order
+    // stored among equals. Batches are mostly stored in that order already; else their places
+    // are sorted and the rows moved once.
+    const auto earlier = [](const BatchRow& a, const BatchRow& b) {
+        if (a.expiry.isValid() != b.expiry.isValid())
+            return a.expiry.isValid();
+        return a.expiry.isValid() && a.expiry < b.expiry;
+    };
+    if (q.byExpiry && !std::is_sorted(out.rows.begin(), out.rows.end(), earlier)) {
+        std::vector<std::size_t> order(out.rows.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return earlier(out.rows[a], out.rows[b]); });
+        std::vector<BatchRow> sorted;
+        sorted.reserve(order.size());
+        for (const std::size_t i : order)
+            sorted.push_back(std::move(out.rows[i]));
+        out.rows = std::move(sorted);
+    }
     out.avlQty = lib::R2(out.avlQty);
     return out;
 }

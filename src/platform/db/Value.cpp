@@ -61,9 +61,10 @@ QDate parseMonthName(const QString& t)
     const int d = parts[0].toInt(&okD);
     int y = parts[2].toInt(&okY);
     int m = 0;
-    const QString month = parts[1].left(3).toString().toUpper();
+    // Compared in any case where it stands (every expiry text read passes here).
+    const QStringView month = parts[1].left(3);
     for (int i = 0; i < 12; ++i)
-        if (month == QLatin1String(kMonths[i]))
+        if (month.compare(QLatin1String(kMonths[i]), Qt::CaseInsensitive) == 0)
             m = i + 1;
     if (!okD || !okY || m == 0)
         return {};
