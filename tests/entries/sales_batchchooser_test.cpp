@@ -239,6 +239,10 @@ TEST_F(BatchChooser, EveryListIsTheListTheMovementsGive)
     year().Execute(QStringLiteral("update PrdEntDet set GdnId = Null where PrdEntDetId = (select max(PrdEntDetId) "
                                   "from PrdEntDet)"));
     AddLine(r3, 93, QDate(2011, 2, 1), 1, 0, 0, 0, 0);
+    // An opening entered on the year's last day: the day before, nothing else moved after.
+    const std::int32_t r4 = AddBatch(1, QStringLiteral("R4"), QStringLiteral("30/Apr/2013"));
+    AddLine(r4, 92, QDate(2010, 12, 1), 4, 0, 3, 3.5, 6);
+    AddMove(r4, 99, 0, QDate(2011, 3, 31), 2);
     const std::int64_t bill = Max(year(), QStringLiteral("SP"), QStringLiteral("SPId"));
 
     struct Case {
@@ -248,8 +252,8 @@ TEST_F(BatchChooser, EveryListIsTheListTheMovementsGive)
         std::int32_t spId;
     };
     std::vector<Case> cases;
-    for (const QDate& date : {QDate(2011, 3, 31), QDate(2010, 6, 1), QDate(2010, 5, 31), QDate(2010, 8, 20),
-                              QDate(2010, 4, 1)})
+    for (const QDate& date : {QDate(2011, 3, 31), QDate(2011, 3, 30), QDate(2010, 6, 1), QDate(2010, 5, 31),
+                              QDate(2010, 8, 20), QDate(2010, 4, 1)})
         for (const InwardLine from : {InwardLine::Latest, InwardLine::First})
             for (const std::int16_t gdnId : {0, 1, 2})
                 for (const std::int16_t locId : {0, 1, 2})

@@ -12,6 +12,7 @@
 #include "platform/ui/MsgBox.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <unordered_map>
@@ -324,42 +325,42 @@ bool ReadKeptBatches(const BatchQuery& q, std::vector<StoredBatch>& batches)
     if (q.gdnId <= 0 || q.locId <= 0 || !lib::KeepsBatchBal(cn) || !lib::KeepsBatchInward(cn))
         return false;
     const bool first = q.ratesFrom == InwardLine::First;
-    // [first]; the rows come in no order (sorted here: the sort of the statement costs more).
-    static const QString kSql[2] = {
-        QStringLiteral("LastId"),
-        QStringLiteral("FirstId"),
-    };
-    const QString sql =
-        QStringLiteral("Select ") + lib::MovesFromSql() +
-        QStringLiteral(", e.PrdEntId, e.RgEntNo, e.RgPgNo, b.OpQty, b.InQty, b.OutQty, d.PrdEntDetId, d.DocDate < ?, "
-                       "d.BasQty, d.Qty1, d.BasRate, d.Rate1, d.Rate2, d.MRPRate, d.UnitId from PrdEnt e left join "
-                       "BatchBal b on b.PrdEntId = e.PrdEntId And b.NewId = ? And b.OldId = ? And b.GdnId = ? And "
-                       "b.LocId = ? left join BatchInward k on k.PrdEntId = e.PrdEntId And k.NewId = ? And k.OldId = ? "
-                       "And k.GdnId = ? And k.LocId = ? left join PrdEntDet d on d.PrdEntDetId = k.") +
-        kSql[first] + QStringLiteral(" where e.PrdId = ?");
-    const db::Params params{lib::stock::DayAfter(q.date), q.date.addDays(1), q.newId, q.oldId, q.gdnId, q.locId,
-                            q.newId, q.oldId, q.gdnId, q.locId, q.prdId};
+    // [first]. Without a movement dated after the day (checked once for the statement): else no
+    // row, and the reads of their own list the product (one without batches costs a read more).
+    // The rows come in no order: sorted here, which costs less than the statement's sort.
+    static const std::array<QString, 2> kSql = [] {
+        std::array<QString, 2> texts;
+        for (const bool firstLine : {false, true})
+            texts[firstLine] =
+                QStringLiteral("Select e.PrdEntId, e.RgEntNo, e.RgPgNo, b.OpQty + b.InQty - b.OutQty, case when "
+                               "d.PrdEntDetId Is Not Null then d.DocDate < ? end, d.BasQty, d.Qty1, d.BasRate, "
+                               "d.Rate1, d.Rate2, d.MRPRate, d.UnitId from PrdEnt e left join BatchBal b on b.PrdEntId "
+                               "= e.PrdEntId And b.NewId = ? And b.OldId = ? And b.GdnId = ? And b.LocId = ? left join "
+                               "BatchInward k on k.PrdEntId = e.PrdEntId And k.NewId = ? And k.OldId = ? And k.GdnId = "
+                               "? And k.LocId = ? left join PrdEntDet d on d.PrdEntDetId = k.") +
+                QLatin1String(firstLine ? "FirstId" : "LastId") + QStringLiteral(" where e.PrdId = ? And Not ") +
+                lib::MovesFromSql();
+        return texts;
+    }();
+    const QString& sql = kSql[first];
+    const db::Params params{q.date.addDays(1), q.newId, q.oldId, q.gdnId, q.locId, q.newId,
+                            q.oldId,           q.gdnId, q.locId, q.prdId, lib::stock::DayAfter(q.date)};
     bool lineAfterDay = false;
     for (auto rs = cn.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext()) {
-        // A movement dated after the day: the stored balances are not those at the day.
-        if (rs[0].toInt() != 0) {
-            batches.clear();
-            return false;
-        }
-        StoredBatch b{std::int32_t(rs[1].toInt()), rs[2].toString(), rs[3].toString(), std::nullopt, std::nullopt};
-        lib::BatchQtys qtys;
-        qtys.opening = rs[4].toDouble();
-        qtys.inward = rs[5].toDouble();
-        qtys.outward = rs[6].toDouble();
-        b.qty = qtys.balance();
-        if (!rs[7].isNull()) {
-            if (rs[8].toInt() != 0)
-                b.line = InwardOfRow(rs, 9);
+        // The balance as lib::BatchQtys gives it (opening + inward - outward); none: 0.
+        StoredBatch b{std::int32_t(rs[0].toInt()), rs[1].toString(), rs[2].toString(), rs[3].toDouble(),
+                      std::nullopt};
+        // The line: none (Null), dated before the day after (1) or from it on (0).
+        if (!rs[4].isNull()) {
+            if (rs[4].toInt() != 0)
+                b.line = InwardOfRow(rs, 5);
             else
                 lineAfterDay = lineAfterDay || !first;   // a first line so dated: none before
         }
         batches.push_back(std::move(b));
     }
+    if (batches.empty())
+        return false;
     std::sort(batches.begin(), batches.end(), [](const StoredBatch& a, const StoredBatch& b) { return a.id < b.id; });
     // A latest line kept dated after the day: which came before it the movements tell.
     if (lineAfterDay) {
