@@ -513,6 +513,14 @@ std::vector<TableDef> yearTables()
 }
 
 
+// A trigger of a kept table, named as the table's own are ("TR_<table>_<name>").
+TriggerDef KeptTrigger(const char* table, const char* name, const QString& head, const QString& body)
+{
+    const QString n = QStringLiteral("TR_") + QLatin1String(table) + QLatin1Char('_') + QLatin1String(name);
+    return {n, QStringLiteral("CREATE TRIGGER ") + n + QLatin1Char(' ') + head + QStringLiteral(" BEGIN ") + body +
+                   QStringLiteral(" END")};
+}
+
 // ---------------------------------------------------------------------------------------
 // The year file's running batch balance: for each batch (PrdEnt), company, year, godown and
 // location, the quantities of its movements (PrdEntDet, base units) over the whole year by
@@ -604,9 +612,7 @@ QString HeaderMoves(const QString& spId, const QString& before)
 
 TriggerDef Trigger(const char* name, const QString& head, const QString& body)
 {
-    const QString n = QStringLiteral("TR_BatchBal_") + QLatin1String(name);
-    return {n, QStringLiteral("CREATE TRIGGER ") + n + QLatin1Char(' ') + head + QStringLiteral(" BEGIN ") + body +
-                   QStringLiteral(" END")};
+    return KeptTrigger("BatchBal", name, head, body);
 }
 
 KeptTableDef Definition()
@@ -714,21 +720,34 @@ QString KeyIs(const QString& r)
         .arg(r);
 }
 
+// Whether a is above b in a descending ORDER BY: Null below every value.
+QString Above(const QString& a, const QString& b)
+{
+    return QStringLiteral("(%1 Is Not Null And (%2 Is Null Or %1 > %2))").arg(a, b);
+}
+
 // The inward line new taken in: the first or the latest of its place when it comes before or
-// after the one kept, compared in the lists' own order.
+// after the one kept, compared in the lists' own order (the first: by day, then as stored; the
+// latest: by day, Rate1, Rate2, then as stored, highest first), each against the kept line's
+// row read by its key. A kept line not found gives way.
 QString Arrived()
 {
+    const QString later =
+        QStringLiteral("new.DocDate > s.DocDate Or (new.DocDate = s.DocDate And (") +
+        Above(QStringLiteral("new.Rate1"), QStringLiteral("s.Rate1")) +
+        QStringLiteral(" Or (new.Rate1 Is s.Rate1 And (") + Above(QStringLiteral("new.Rate2"), QStringLiteral("s.Rate2")) +
+        QStringLiteral(" Or (new.Rate2 Is s.Rate2 And new.PrdEntDetId > s.PrdEntDetId)))))");
     return QStringLiteral("Insert into BatchInward (") + kKeys +
            QStringLiteral(", FirstId, LastId) Select new.PrdEntId, new.NewId, new.OldId, ifnull(new.GdnId, -1), "
                           "ifnull(new.LocId, -1), new.PrdEntDetId, new.PrdEntDetId where ") +
            IsInward(QStringLiteral("new")) + QStringLiteral(" on conflict (") + kKeys +
-           QStringLiteral(") do update set FirstId = (Select c.Id from (Select new.PrdEntDetId as Id, new.DocDate "
-                          "as Day union all Select d.PrdEntDetId, d.DocDate from PrdEntDet d where d.PrdEntDetId = "
-                          "BatchInward.FirstId) As c order by c.Day, c.Id limit 1), LastId = (Select c.Id from "
-                          "(Select new.PrdEntDetId as Id, new.DocDate as Day, new.Rate1 as R1, new.Rate2 as R2 union "
-                          "all Select d.PrdEntDetId, d.DocDate, d.Rate1, d.Rate2 from PrdEntDet d where "
-                          "d.PrdEntDetId = BatchInward.LastId) As c order by c.Day Desc, c.R1 Desc, c.R2 Desc, c.Id "
-                          "Desc limit 1);");
+           QStringLiteral(") do update set FirstId = case when (Select new.DocDate < s.DocDate Or (new.DocDate = "
+                          "s.DocDate And new.PrdEntDetId < s.PrdEntDetId) from PrdEntDet s where s.PrdEntDetId = "
+                          "BatchInward.FirstId) Is Not 0 then new.PrdEntDetId else FirstId end, LastId = case when "
+                          "(Select ") +
+           later +
+           QStringLiteral(" from PrdEntDet s where s.PrdEntDetId = BatchInward.LastId) Is Not 0 then new.PrdEntDetId "
+                          "else LastId end;");
 }
 
 // The inward line old gone (or changed): when it was its place's first or latest, those are
@@ -746,9 +765,7 @@ QString Left()
 
 TriggerDef Trigger(const char* name, const QString& head, const QString& body)
 {
-    const QString n = QStringLiteral("TR_BatchInward_") + QLatin1String(name);
-    return {n, QStringLiteral("CREATE TRIGGER ") + n + QLatin1Char(' ') + head + QStringLiteral(" BEGIN ") + body +
-                   QStringLiteral(" END")};
+    return KeptTrigger("BatchInward", name, head, body);
 }
 
 KeptTableDef Definition()
