@@ -683,12 +683,14 @@ using namespace lib::doc;
 
 using batchbal::kKeys;
 
-// Whether the movement r (new, old or a row alias) is an inward line of a batch.
-QString IsInward(const QString& r)
+// Whether the movement r (new, old or a row alias) is an inward line of a batch. `type` goes
+// before the type column: "+" keeps a read of a range of batches on the batches' index (on the
+// index of types and dates it would walk the whole year for each range).
+QString IsInward(const QString& r, const QString& type = QString())
 {
-    return QStringLiteral("%1.DocId In (%2) And %1.DocDate Is Not Null And %1.PrdEntId Is Not Null And "
+    return QStringLiteral("%3%1.DocId In (%2) And %1.DocDate Is Not Null And %1.PrdEntId Is Not Null And "
                           "%1.NewId Is Not Null And %1.OldId Is Not Null")
-        .arg(r, QLatin1String(kBatchInWithOpeningDocIds));
+        .arg(r, QLatin1String(kBatchInWithOpeningDocIds), type);
 }
 
 // The inward lines d of the batch and place of the movement r.
@@ -795,7 +797,7 @@ KeptTableDef Definition()
                               "first_value(d.PrdEntDetId) over (p order by d.DocDate Desc, d.Rate1 Desc, d.Rate2 "
                               "Desc, d.PrdEntDetId Desc) as l, row_number() over p as n from PrdEntDet d where "
                               "d.PrdEntId >= ? And d.PrdEntId < ? And ") +
-               IsInward(QStringLiteral("d")) + QStringLiteral(" window p as (partition by ") + place +
+               IsInward(QStringLiteral("d"), QStringLiteral("+")) + QStringLiteral(" window p as (partition by ") + place +
                QStringLiteral(")) where n = 1");
     t.rangeSql = QStringLiteral("Select Min(PrdEntId), Max(PrdEntId) from PrdEntDet");
     return t;
