@@ -610,11 +610,6 @@ QString HeaderMoves(const QString& spId, const QString& before)
                    InABatch(d) + QStringLiteral(" group by 1, 2, 3, 4, 5"));
 }
 
-TriggerDef Trigger(const char* name, const QString& head, const QString& body)
-{
-    return KeptTrigger("BatchBal", name, head, body);
-}
-
 KeptTableDef Definition()
 {
     KeptTableDef t;
@@ -626,23 +621,28 @@ KeptTableDef Definition()
     t.keyColumns = kKeys.split(QStringLiteral(", "));
     t.valueColumns = QStringList{QStringLiteral("OpQty"), QStringLiteral("InQty"), QStringLiteral("OutQty"),
                                  QStringLiteral("Qty")};
-    const QString movementColumns = QStringLiteral("PrdEntId, NewId, OldId, GdnId, LocId, DocId, SPId, DocDate, BasQty");
+    const QString movementColumns =
+        QStringLiteral("PrdEntId, NewId, OldId, GdnId, LocId, DocId, SPId, DocDate, BasQty");
     t.triggers = {
-        Trigger("PrdEntDet_Insert", QStringLiteral("AFTER INSERT ON PrdEntDet"), Movement(QStringLiteral("new"), 1)),
-        Trigger("PrdEntDet_Update", QStringLiteral("AFTER UPDATE OF ") + movementColumns + QStringLiteral(" ON PrdEntDet"),
-                Movement(QStringLiteral("old"), -1) + QLatin1Char(' ') + Movement(QStringLiteral("new"), 1)),
-        Trigger("PrdEntDet_Delete", QStringLiteral("AFTER DELETE ON PrdEntDet"), Movement(QStringLiteral("old"), -1)),
+        KeptTrigger("BatchBal", "PrdEntDet_Insert", QStringLiteral("AFTER INSERT ON PrdEntDet"),
+                    Movement(QStringLiteral("new"), 1)),
+        KeptTrigger("BatchBal", "PrdEntDet_Update",
+                    QStringLiteral("AFTER UPDATE OF ") + movementColumns + QStringLiteral(" ON PrdEntDet"),
+                    Movement(QStringLiteral("old"), -1) + QLatin1Char(' ') + Movement(QStringLiteral("new"), 1)),
+        KeptTrigger("BatchBal", "PrdEntDet_Delete", QStringLiteral("AFTER DELETE ON PrdEntDet"),
+                    Movement(QStringLiteral("old"), -1)),
         // A header that comes, goes, changes its key or whether it moves stock changes what
         // its movements count; the rows of a new key had no header before.
-        Trigger("SP_Insert", QStringLiteral("AFTER INSERT ON SP"), HeaderMoves(QStringLiteral("new.SPId"), QStringLiteral("0"))),
-        Trigger("SP_Update",
-                QStringLiteral("AFTER UPDATE OF SPId, UpStk ON SP WHEN old.SPId Is Not new.SPId Or "
-                               "(old.UpStk = '1') Is Not (new.UpStk = '1')"),
-                HeaderMoves(QStringLiteral("old.SPId"), QStringLiteral("(old.UpStk = '1')")) + QLatin1Char(' ') +
-                    HeaderMoves(QStringLiteral("(case when new.SPId Is Not old.SPId then new.SPId end)"),
-                                QStringLiteral("0"))),
-        Trigger("SP_Delete", QStringLiteral("AFTER DELETE ON SP WHEN old.UpStk = '1'"),
-                HeaderMoves(QStringLiteral("old.SPId"), QStringLiteral("1"))),
+        KeptTrigger("BatchBal", "SP_Insert", QStringLiteral("AFTER INSERT ON SP"),
+                    HeaderMoves(QStringLiteral("new.SPId"), QStringLiteral("0"))),
+        KeptTrigger("BatchBal", "SP_Update",
+                    QStringLiteral("AFTER UPDATE OF SPId, UpStk ON SP WHEN old.SPId Is Not new.SPId Or "
+                                   "(old.UpStk = '1') Is Not (new.UpStk = '1')"),
+                    HeaderMoves(QStringLiteral("old.SPId"), QStringLiteral("(old.UpStk = '1')")) + QLatin1Char(' ') +
+                        HeaderMoves(QStringLiteral("(case when new.SPId Is Not old.SPId then new.SPId end)"),
+                                    QStringLiteral("0"))),
+        KeptTrigger("BatchBal", "SP_Delete", QStringLiteral("AFTER DELETE ON SP WHEN old.UpStk = '1'"),
+                    HeaderMoves(QStringLiteral("old.SPId"), QStringLiteral("1"))),
     };
     const QString d = QStringLiteral("d");
     // The header of each movement is joined once (SPId is its key) rather than looked up for
@@ -734,11 +734,11 @@ QString Above(const QString& a, const QString& b)
 // row read by its key. A kept line not found gives way.
 QString Arrived()
 {
-    const QString later =
-        QStringLiteral("new.DocDate > s.DocDate Or (new.DocDate = s.DocDate And (") +
-        Above(QStringLiteral("new.Rate1"), QStringLiteral("s.Rate1")) +
-        QStringLiteral(" Or (new.Rate1 Is s.Rate1 And (") + Above(QStringLiteral("new.Rate2"), QStringLiteral("s.Rate2")) +
-        QStringLiteral(" Or (new.Rate2 Is s.Rate2 And new.PrdEntDetId > s.PrdEntDetId)))))");
+    const QString later = QStringLiteral("new.DocDate > s.DocDate Or (new.DocDate = s.DocDate And (") +
+                          Above(QStringLiteral("new.Rate1"), QStringLiteral("s.Rate1")) +
+                          QStringLiteral(" Or (new.Rate1 Is s.Rate1 And (") +
+                          Above(QStringLiteral("new.Rate2"), QStringLiteral("s.Rate2")) +
+                          QStringLiteral(" Or (new.Rate2 Is s.Rate2 And new.PrdEntDetId > s.PrdEntDetId)))))");
     return QStringLiteral("Insert into BatchInward (") + kKeys +
            QStringLiteral(", FirstId, LastId) Select new.PrdEntId, new.NewId, new.OldId, ifnull(new.GdnId, -1), "
                           "ifnull(new.LocId, -1), new.PrdEntDetId, new.PrdEntDetId where ") +
@@ -765,11 +765,6 @@ QString Left()
            KeyIs(old) + QStringLiteral(" And FirstId Is Null;");
 }
 
-TriggerDef Trigger(const char* name, const QString& head, const QString& body)
-{
-    return KeptTrigger("BatchInward", name, head, body);
-}
-
 KeptTableDef Definition()
 {
     KeptTableDef t;
@@ -782,13 +777,15 @@ KeptTableDef Definition()
     t.valueColumns = QStringList{QStringLiteral("FirstId"), QStringLiteral("LastId")};
     const QString inwardNew = IsInward(QStringLiteral("new")), inwardOld = IsInward(QStringLiteral("old"));
     t.triggers = {
-        Trigger("PrdEntDet_Insert", QStringLiteral("AFTER INSERT ON PrdEntDet WHEN ") + inwardNew, Arrived()),
-        Trigger("PrdEntDet_Update",
-                QStringLiteral("AFTER UPDATE OF PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, DocDate, "
-                               "Rate1, Rate2 ON PrdEntDet WHEN (") +
-                    inwardOld + QStringLiteral(") Or (") + inwardNew + QLatin1Char(')'),
-                Left() + QLatin1Char(' ') + Arrived()),
-        Trigger("PrdEntDet_Delete", QStringLiteral("AFTER DELETE ON PrdEntDet WHEN ") + inwardOld, Left()),
+        KeptTrigger("BatchInward", "PrdEntDet_Insert", QStringLiteral("AFTER INSERT ON PrdEntDet WHEN ") + inwardNew,
+                    Arrived()),
+        KeptTrigger("BatchInward", "PrdEntDet_Update",
+                    QStringLiteral("AFTER UPDATE OF PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, DocDate, "
+                                   "Rate1, Rate2 ON PrdEntDet WHEN (") +
+                        inwardOld + QStringLiteral(") Or (") + inwardNew + QLatin1Char(')'),
+                    Left() + QLatin1Char(' ') + Arrived()),
+        KeptTrigger("BatchInward", "PrdEntDet_Delete", QStringLiteral("AFTER DELETE ON PrdEntDet WHEN ") + inwardOld,
+                    Left()),
     };
     const QString place = QStringLiteral("d.PrdEntId, d.NewId, d.OldId, ifnull(d.GdnId, -1), ifnull(d.LocId, -1)");
     t.sumSql = QStringLiteral("Select k1, k2, k3, k4, k5, f, l from (Select d.PrdEntId as k1, d.NewId as k2, "
@@ -797,8 +794,8 @@ KeptTableDef Definition()
                               "first_value(d.PrdEntDetId) over (p order by d.DocDate Desc, d.Rate1 Desc, d.Rate2 "
                               "Desc, d.PrdEntDetId Desc) as l, row_number() over p as n from PrdEntDet d where "
                               "d.PrdEntId >= ? And d.PrdEntId < ? And ") +
-               IsInward(QStringLiteral("d"), QStringLiteral("+")) + QStringLiteral(" window p as (partition by ") + place +
-               QStringLiteral(")) where n = 1");
+               IsInward(QStringLiteral("d"), QStringLiteral("+")) + QStringLiteral(" window p as (partition by ") +
+               place + QStringLiteral(")) where n = 1");
     t.rangeSql = QStringLiteral("Select Min(PrdEntId), Max(PrdEntId) from PrdEntDet");
     return t;
 }

@@ -172,7 +172,8 @@ TEST_F(BatchChooser, ABatchsRatesComeFromItsLatestOrFirstInwardLine)
             LineErrors errors;
             const BatchListing l = ListBatches(q, errors);
             EXPECT_TRUE(errors.empty());
-            const auto row = std::find_if(l.rows.begin(), l.rows.end(), [&](const BatchRow& b) { return b.prdEntId == r1; });
+            const auto row =
+                std::find_if(l.rows.begin(), l.rows.end(), [&](const BatchRow &b) { return b.prdEntId == r1; });
             ASSERT_NE(row, l.rows.end());
             EXPECT_DOUBLE_EQ(row->mrp, c.mrp);
             EXPECT_EQ(row->purRate, QString::fromLatin1(c.purRate));

@@ -571,31 +571,33 @@ TEST_F(BuiltFolder, AnOlderYearGetsItsBatchBalanceBuiltAndAnyWriterKeepsIt)
 // Rate1, then Rate2, then as stored), the kept lines changed or deleted, lines moved to another
 // batch, godown or type, a place left without inward lines; outward and undated lines count for
 // nothing. After each step the table is what the movements give afresh.
-TEST_F(BuiltFolder, EachBatchsFirstAndLatestInwardLineFollowEveryWriter)
-{
+TEST_F(BuiltFolder, EachBatchsFirstAndLatestInwardLineFollowEveryWriter) {
     const QString year = path(QStringLiteral("QNDATF.MDB"));
     const QString yearName = QStringLiteral("QNDATF.MDB");
     db::Connection plain;
     plain.Open(year);
-    const auto line = [&](int id, int batch, int docId, const char* day, double rate1, double rate2,
-                          const db::Value& gdnId = 1) {
+    const auto line = [&](int id, int batch, int docId, const char *day, double rate1, double rate2,
+                          const db::Value &gdnId = 1) {
         plain.Execute(QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, "
                                      "DocDate, BasQty, Rate1, Rate2) VALUES (?, ?, 1, 1, ?, 1, ?, ?, 5, ?, ?)"),
                       {id, batch, gdnId, docId, day ? db::Value(QString::fromLatin1(day)) : db::Value(), rate1, rate2});
     };
     // Batch 1, godown 1: (FirstId, LastId), or none when the place has no row.
     const auto kept = [&](int batch = 1, int gdnId = 1) {
-        const auto rows = Query(plain, QStringLiteral("SELECT FirstId, LastId FROM BatchInward WHERE PrdEntId = ? AND "
-                                                      "NewId = 1 AND OldId = 1 AND GdnId = ? AND LocId = 1"),
+        const auto rows = Query(plain,
+                                QStringLiteral("SELECT FirstId, LastId FROM BatchInward WHERE PrdEntId = ? AND "
+                                               "NewId = 1 AND OldId = 1 AND GdnId = ? AND LocId = 1"),
                                 {batch, gdnId});
         return rows.empty() ? std::pair<std::int64_t, std::int64_t>{0, 0}
                             : std::pair<std::int64_t, std::int64_t>{rows[0][0].toInt(), rows[0][1].toInt()};
     };
+    // A step that runs one statement.
+    const auto run = [&plain](const char *sql) { return [&plain, sql] { plain.Execute(QString::fromLatin1(sql)); }; };
     using Ids = std::pair<std::int64_t, std::int64_t>;
     struct Step {
-        const char* what;
+        const char *what;
         std::function<void()> write;
-        Ids expected;   // batch 1 in godown 1
+        Ids expected; // batch 1 in godown 1
     };
     const std::vector<Step> steps = {
         {"an opening", [&] { line(1, 1, 99, "2010-04-01", 0, 0); }, {1, 1}},
@@ -613,18 +615,18 @@ TEST_F(BuiltFolder, EachBatchsFirstAndLatestInwardLineFollowEveryWriter)
              line(11, 1, 92, "2010-08-01", 1, 1, db::Value());
          },
          {8, 7}},
-        {"the latest's Rate1 lowered", [&] { plain.Execute(QStringLiteral("UPDATE PrdEntDet SET Rate1 = 3 WHERE PrdEntDetId = 7")); }, {8, 6}},
-        {"the latest deleted", [&] { plain.Execute(QStringLiteral("DELETE FROM PrdEntDet WHERE PrdEntDetId = 6")); }, {8, 2}},
-        {"the first moved to godown 2", [&] { plain.Execute(QStringLiteral("UPDATE PrdEntDet SET GdnId = 2 WHERE PrdEntDetId = 8")); }, {1, 2}},
-        {"the undated line dated", [&] { plain.Execute(QStringLiteral("UPDATE PrdEntDet SET DocDate = '2010-09-01' WHERE PrdEntDetId = 4")); }, {1, 4}},
-        {"the latest made a sale", [&] { plain.Execute(QStringLiteral("UPDATE PrdEntDet SET DocId = 93 WHERE PrdEntDetId = 4")); }, {1, 2}},
-        {"the first moved to batch 2", [&] { plain.Execute(QStringLiteral("UPDATE PrdEntDet SET PrdEntId = 2 WHERE PrdEntDetId = 1")); }, {2, 2}},
-        {"a sale deleted", [&] { plain.Execute(QStringLiteral("DELETE FROM PrdEntDet WHERE PrdEntDetId = 3")); }, {2, 2}},
+        {"the latest's Rate1 lowered", run("UPDATE PrdEntDet SET Rate1 = 3 WHERE PrdEntDetId = 7"), {8, 6}},
+        {"the latest deleted", run("DELETE FROM PrdEntDet WHERE PrdEntDetId = 6"), {8, 2}},
+        {"the first moved to godown 2", run("UPDATE PrdEntDet SET GdnId = 2 WHERE PrdEntDetId = 8"), {1, 2}},
+        {"the undated line dated", run("UPDATE PrdEntDet SET DocDate = '2010-09-01' WHERE PrdEntDetId = 4"), {1, 4}},
+        {"the latest made a sale", run("UPDATE PrdEntDet SET DocId = 93 WHERE PrdEntDetId = 4"), {1, 2}},
+        {"the first moved to batch 2", run("UPDATE PrdEntDet SET PrdEntId = 2 WHERE PrdEntDetId = 1"), {2, 2}},
+        {"a sale deleted", run("DELETE FROM PrdEntDet WHERE PrdEntDetId = 3"), {2, 2}},
         {"every inward line of the place deleted",
-         [&] { plain.Execute(QStringLiteral("DELETE FROM PrdEntDet WHERE PrdEntId = 1 AND GdnId = 1 AND DocId <> 93")); },
+         run("DELETE FROM PrdEntDet WHERE PrdEntId = 1 AND GdnId = 1 AND DocId <> 93"),
          {0, 0}},
     };
-    for (const Step& step : steps) {
+    for (const Step &step : steps) {
         SCOPED_TRACE(step.what);
         step.write();
         EXPECT_EQ(kept(), step.expected);

@@ -84,9 +84,10 @@ void ReadProduct(BatchListing& out, std::int32_t actId, LineErrors& errors)
     std::optional<int> partyType;
     if (const auto err = lib::Attempt([&] {
             auto rs = cn.OpenRecordset(
-                QStringLiteral("Select (Select MWLL from ActDet where ActId = ?), PrdName, PrdUnit1Id, (Select "
-                               "UnitSName from UnitMst where UnitId = ifnull(PrdMst.PrdUnit1Id, 0)), (Select PrdFldVal "
-                               "from PrdDetFld where PrdId = PrdMst.PrdId And PrdFldId = 1) from PrdMst where PrdId = ?"),
+                QStringLiteral(
+                    "Select (Select MWLL from ActDet where ActId = ?), PrdName, PrdUnit1Id, (Select "
+                    "UnitSName from UnitMst where UnitId = ifnull(PrdMst.PrdUnit1Id, 0)), (Select PrdFldVal "
+                    "from PrdDetFld where PrdId = PrdMst.PrdId And PrdFldId = 1) from PrdMst where PrdId = ?"),
                 {actId, out.prdId});
             if (!rs.EOF_()) {
                 partyType = lib::PartyTypeOf(rs[0].toString());
