@@ -36,6 +36,17 @@ QString InList(const char* ids)
     return QStringLiteral("PrdEntDet.DocId In (") + QString::fromLatin1(ids) + QLatin1Char(')');
 }
 
+// One text per combination of the godown and location filters (stock::IdFilterText's
+// `filters`), for a static made once: every line of a save reads them.
+template <typename Make>
+std::array<QString, 4> TextsByFilters(Make make)
+{
+    std::array<QString, 4> texts;
+    for (unsigned filters = 0; filters < texts.size(); ++filters)
+        texts[filters] = make(filters);
+    return texts;
+}
+
 // The values of the batch's rows and of the godown and location conditions given (the
 // filters of BatchWhereText).
 unsigned BatchParams(db::Params& params, std::int32_t prdEntId, std::int16_t newId, std::int16_t oldId,
@@ -142,12 +153,8 @@ db::Params BalanceParams(std::int32_t batch, std::int16_t newId, std::int16_t ol
 // save reads them).
 const QString& BatchBalanceSql(unsigned filters)
 {
-    static const std::array<QString, 4> kSql = [] {
-        std::array<QString, 4> texts;
-        for (unsigned f = 0; f < texts.size(); ++f)
-            texts[f] = BalanceSql(QStringLiteral("= ?"), f, Grouping::None);
-        return texts;
-    }();
+    static const std::array<QString, 4> kSql =
+        TextsByFilters([](unsigned f) { return BalanceSql(QStringLiteral("= ?"), f, Grouping::None); });
     return kSql[filters];
 }
 
@@ -233,12 +240,8 @@ BatchQtys MovementQtysBefore(db::Connection& cn, std::int16_t newId, std::int16_
                              const db::Value& limit, std::int16_t gdnId, std::int16_t locId)
 {
     // Every line of a save reads it: one text per combination of the filters, made once.
-    static const std::array<QString, 4> kSql = [] {
-        std::array<QString, 4> texts;
-        for (unsigned filters = 0; filters < texts.size(); ++filters)
-            texts[filters] = QtysColumns() + BatchWhereText(filters);
-        return texts;
-    }();
+    static const std::array<QString, 4> kSql =
+        TextsByFilters([](unsigned filters) { return QtysColumns() + BatchWhereText(filters); });
     db::Params params{limit, limit};
     const unsigned filters = BatchParams(params, prdEntId, newId, oldId, gdnId, locId);
     return QtysFromRows(cn.OpenRecordset(kSql[filters], params));
@@ -350,9 +353,10 @@ std::unordered_map<std::int32_t, BatchQtys> GetProductBatchQtysOrThrow(db::Conne
         static const std::array<std::array<QString, 4>, 2> kBalanceSql = [] {
             std::array<std::array<QString, 4>, 2> texts;
             for (const bool later : {false, true})
-                for (unsigned f = 0; f < 4; ++f)
-                    texts[later][f] = BalanceSql(QStringLiteral("In (Select PrdEntId from PrdEnt where PrdId = ?)"),
-                                                 f, Grouping::ByBatch, later);
+                texts[later] = TextsByFilters([later](unsigned f) {
+                    return BalanceSql(QStringLiteral("In (Select PrdEntId from PrdEnt where PrdId = ?)"), f,
+                                      Grouping::ByBatch, later);
+                });
             return texts;
         }();
         unsigned filters = 0;
@@ -364,17 +368,14 @@ std::unordered_map<std::int32_t, BatchQtys> GetProductBatchQtysOrThrow(db::Conne
         return out;
     }
     // The rows of the product's batches, each batch by the index on its rows.
-    static const std::array<QString, 4> kSql = [] {
-        std::array<QString, 4> texts;
-        for (unsigned filters = 0; filters < texts.size(); ++filters)
-            texts[filters] = QtysColumns() +
-                             QStringLiteral(", PrdEntDet.PrdEntId from PrdEntDet left join SP on SP.SPId = "
-                                            "PrdEntDet.SPId where PrdEntDet.PrdEntId In (Select PrdEntId from PrdEnt "
-                                            "where PrdId = ?) And PrdEntDet.NewId = ? And PrdEntDet.OldId = ?") +
-                             stock::IdFilterText(filters, {"PrdEntDet.GdnId", "PrdEntDet.LocId"}) +
-                             QStringLiteral(" group by PrdEntDet.PrdEntId");
-        return texts;
-    }();
+    static const std::array<QString, 4> kSql = TextsByFilters([](unsigned filters) {
+        return QtysColumns() +
+               QStringLiteral(", PrdEntDet.PrdEntId from PrdEntDet left join SP on SP.SPId = PrdEntDet.SPId where "
+                              "PrdEntDet.PrdEntId In (Select PrdEntId from PrdEnt where PrdId = ?) And PrdEntDet.NewId "
+                              "= ? And PrdEntDet.OldId = ?") +
+               stock::IdFilterText(filters, {"PrdEntDet.GdnId", "PrdEntDet.LocId"}) +
+               QStringLiteral(" group by PrdEntDet.PrdEntId");
+    });
     db::Params params{*limit, *limit, prdId, newId, oldId};
     const unsigned filters = stock::AddIdParams(params, {gdnId, locId});
     take(cn.OpenRecordset(kSql[filters], params));
@@ -397,28 +398,21 @@ std::unordered_map<std::int64_t, BatchQtys> GetBatchQtysByGodownOrThrow(db::Conn
     db::Params ids{newId, oldId};
     const unsigned filters = stock::AddIdParams(ids, {0, locId});
     if (KeepsBatchBal(cn)) {
-        static const std::array<QString, 4> kBalanceSql = [] {
-            std::array<QString, 4> texts;
-            for (unsigned f = 0; f < texts.size(); ++f)
-                texts[f] = BalanceSql(QString(), f, Grouping::ByBatchAndGodown);
-            return texts;
-        }();
+        static const std::array<QString, 4> kBalanceSql =
+            TextsByFilters([](unsigned f) { return BalanceSql(QString(), f, Grouping::ByBatchAndGodown); });
         db::Params params = ids;
         params.insert(params.end(), ids.begin(), ids.end());
         params.push_back(*limit);
         take(cn.OpenRecordset(kBalanceSql[filters], params));
         return out;
     }
-    static const std::array<QString, 4> kSql = [] {
-        std::array<QString, 4> texts;
-        for (unsigned filters = 0; filters < texts.size(); ++filters)
-            texts[filters] = QtysColumns() +
-                             QStringLiteral(", PrdEntDet.PrdEntId, PrdEntDet.GdnId from PrdEntDet left join SP on "
-                                            "SP.SPId = PrdEntDet.SPId where PrdEntDet.NewId = ? And PrdEntDet.OldId = ?") +
-                             stock::IdFilterText(filters, {"PrdEntDet.GdnId", "PrdEntDet.LocId"}) +
-                             QStringLiteral(" group by PrdEntDet.PrdEntId, PrdEntDet.GdnId");
-        return texts;
-    }();
+    static const std::array<QString, 4> kSql = TextsByFilters([](unsigned filters) {
+        return QtysColumns() +
+               QStringLiteral(", PrdEntDet.PrdEntId, PrdEntDet.GdnId from PrdEntDet left join SP on SP.SPId = "
+                              "PrdEntDet.SPId where PrdEntDet.NewId = ? And PrdEntDet.OldId = ?") +
+               stock::IdFilterText(filters, {"PrdEntDet.GdnId", "PrdEntDet.LocId"}) +
+               QStringLiteral(" group by PrdEntDet.PrdEntId, PrdEntDet.GdnId");
+    });
     db::Params params{*limit, *limit};
     params.insert(params.end(), ids.begin(), ids.end());
     take(cn.OpenRecordset(kSql[filters], params));

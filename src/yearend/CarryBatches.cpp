@@ -63,11 +63,6 @@ struct LineKeyHash {
     }
 };
 
-std::int64_t PairKey(std::int64_t batch, std::int64_t gdnId)
-{
-    return (batch << 32) | std::uint32_t(gdnId);
-}
-
 // Whether a stored value holds what a carry writes, compared as the engine compares them: a
 // number with a number, a text with a text, Null with nothing.
 bool Holds(const db::Value& stored, double value)
@@ -323,7 +318,7 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
                                 "OldId = ? And LocId = ? And DocId = 99 order by PrdEntDetId"),
                  {nxtFrom.toString(Qt::ISODate), s.intUserId, newId, nxtOld, s.intLocId});
              !rs.EOF_(); rs.MoveNext())
-            moveOf.emplace(PairKey(rs[1].toInt(), rs[2].toInt()),
+            moveOf.emplace(lib::BatchGodownKey(std::int32_t(rs[1].toInt()), std::int16_t(rs[2].toInt())),
                            Move{rs[0].toInt(), rs[10].toInt() != 0, rs[3], rs[4], rs[5], rs[6], rs[7], rs[8], rs[9]});
         NextKey stkIds(nx, QStringLiteral("Select Max(OpStkId) from OpStk"));
         NextKey srNos(nx, QStringLiteral("Select max(SrNo) from OpStk where NewId = ? And OldId = ?"), {newId, nxtOld});
@@ -354,7 +349,7 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
                 if (c.next == 0)
                     c.next = book.Find(line);
                 if (c.next != 0) {
-                    if (const auto m = moveOf.find(PairKey(c.next, r.gdnId)); m != moveOf.end()) {
+                    if (const auto m = moveOf.find(lib::BatchGodownKey(c.next, r.gdnId)); m != moveOf.end()) {
                         nx.Execute(QStringLiteral("Delete from PrdEntDet where PrdEntDetId = ?"), {m->second.id});
                         moveOf.erase(m);
                     }
@@ -397,7 +392,7 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
                 }
                 // The movement is written whole at once: the running batch balance of the
                 // file follows it by its triggers.
-                if (const auto m = moveOf.find(PairKey(c.next, r.gdnId)); m != moveOf.end()) {
+                if (const auto m = moveOf.find(lib::BatchGodownKey(c.next, r.gdnId)); m != moveOf.end()) {
                     const Move& o = m->second;
                     const bool holds = o.fixed && Holds(o.spId, double(stkId)) && Holds(o.qty, r.qty) &&
                                        Holds(o.unitId, r.unitId) && Holds(o.rate, r.rate) && Holds(o.rate1, r.rate1) &&
@@ -419,7 +414,7 @@ lib::Result<> CarryBatchStk(const NextYear& next, RateBy by, const Progress& pro
                                               "?, '', 0, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, ?, 1, ?, '')"),
                                {moveId, c.next, newId, nxtOld, r.gdnId, s.intLocId, stkId, nxtFrom, r.qty, r.unitId,
                                 r.rate, r.qty, r.rate, r.rate1, r.rate2, r.mrp, s.intUserId});
-                    moveOf.emplace(PairKey(c.next, r.gdnId), Move{moveId});
+                    moveOf.emplace(lib::BatchGodownKey(c.next, r.gdnId), Move{moveId});
                 }
             }
             if (r.lastOfProduct)

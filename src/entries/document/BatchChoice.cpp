@@ -206,19 +206,8 @@ std::optional<std::unordered_map<std::int32_t, InwardRow>> KeptInwardLines(const
     return out;
 }
 
-// Each batch's inward line up to the day, for all the product's batches in one read: the latest
-// (of its last day, the highest Rate1, then Rate2, then the last stored) or the first (of its
-// first day, the first stored). Those the year keeps when they tell; else the day is found on
-// the index alone, the rates only on its rows.
-std::unordered_map<std::int32_t, InwardRow> MovementInwardLines(const BatchQuery& q);
-std::unordered_map<std::int32_t, InwardRow> ReadInwardLines(const BatchQuery& q)
-{
-    if (auto kept = KeptInwardLines(q))
-        return std::move(*kept);
-    return MovementInwardLines(q);
-}
-
-// The same read from the movements.
+// Each batch's inward line up to the day read from the movements, for all the product's
+// batches in one read.
 std::unordered_map<std::int32_t, InwardRow> MovementInwardLines(const BatchQuery& q)
 {
     const bool first = q.ratesFrom == InwardLine::First;
@@ -245,6 +234,18 @@ std::unordered_map<std::int32_t, InwardRow> MovementInwardLines(const BatchQuery
         out.try_emplace(std::int32_t(rs[0].toInt()), InwardOfRow(rs));
     return out;
 }
+
+// Each batch's inward line up to the day, for all the product's batches in one read: the latest
+// (of its last day, the highest Rate1, then Rate2, then the last stored) or the first (of its
+// first day, the first stored). Those the year keeps when they tell; else the day is found on
+// the index alone, the rates only on its rows.
+std::unordered_map<std::int32_t, InwardRow> ReadInwardLines(const BatchQuery& q)
+{
+    if (auto kept = KeptInwardLines(q))
+        return std::move(*kept);
+    return MovementInwardLines(q);
+}
+
 
 // The row's rates from its inward line (none: the batch has no inward line up to the day).
 void TakeInwardLine(const BatchQuery& q, const BatchListing& listing, const InwardRow* in, BatchRow& row)
@@ -295,6 +296,12 @@ void TakeUnlessHeld(const BatchListing& listing, const BatchRow& batch, BatchLin
     lines.Take(lines.CurrentRow(), listing, batch, qty);
 }
 
+// Calendar months from one month to another, each given by its year and month.
+int MonthsFrom(int fromYear, int fromMonth, int year, int month)
+{
+    return (year - fromYear) * 12 + (month - fromMonth);
+}
+
 } // namespace
 
 int ExpMonths(const QDate& docDate, const QDate& expiry)
@@ -302,7 +309,7 @@ int ExpMonths(const QDate& docDate, const QDate& expiry)
     int docYear = 0, docMonth = 0, year = 0, month = 0;
     docDate.getDate(&docYear, &docMonth, nullptr);
     expiry.getDate(&year, &month, nullptr);
-    return (year - docYear) * 12 + (month - docMonth);
+    return MonthsFrom(docYear, docMonth, year, month);
 }
 
 namespace {
@@ -465,8 +472,8 @@ BatchListing ListBatches(const BatchQuery& q, LineErrors& errors)
                                                    : lib::DayMonYearText(year, month, day);
         if (ratesRead)
             TakeInwardLine(q, out, b.line ? &*b.line : nullptr, row);
-        // ExpMonths of the document's date, the document's month worked out once.
-        if (q.docDate.isValid() && row.expiry.isValid() && (year - docYear) * 12 + (month - docMonth) > 0)
+        // ExpMonths from the document's date, its month worked out once.
+        if (q.docDate.isValid() && row.expiry.isValid() && MonthsFrom(docYear, docMonth, year, month) > 0)
             out.avlQty += row.balance;
         out.rows.push_back(std::move(row));
     }
