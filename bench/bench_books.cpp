@@ -1,22 +1,34 @@
 // The account books beside raw SQLite doing the same work: Ok of the ledger to the run
 // committed in ActLedg and the first 40 lines of the list read back, for the cash account
 // and for the five busiest parties in turn, over the whole year, on a year of 100,000 and one
-// of 1,000,000 voucher lines (File2).
+// of 1,000,000 voucher lines (File2); and the first screen of the cash book and of the busiest
+// party's ledger over the whole year.
 //
 // The shop: the sales postings of a year of bills (55 % cash bills, 25 % credit bills on 200
 // parties), receipts into cash from the parties (12 %) and payments from cash over two lines
 // (8 %); the busiest five parties take 36 % of the party documents, so each carries 2-3 % of
 // the lines. Every account's postings grow with the year.
 //
-// The layer: the run built on the report connection (books::BuildBook: the opening balance,
-// the voucher lines, the names) streaming into books::WriteBookRun under a new run key, and
-// its first 40 rows read back. Raw SQLite: the opening sum, then the same ActLedg rows (opening,
-// document and detail rows, BalAmt by a window sum, names joined) by one INSERT ... SELECT
-// in one transaction, and the first 40 rows read back. CPU time, both sides warm, with the
-// page caches the program's connections have.
+// The whole run, as a print or a file takes it. The layer: books::BookRunFill written whole
+// (the opening balance, then the voucher lines a window at a time on the report connection,
+// the names looked up, the rows streaming into ActLedg under a new run key; the window's
+// previous run deleted), and its first 40 rows read back. Raw SQLite, the best plain SQL for
+// the same work: the opening sum, then the same ActLedg rows (opening, document and detail
+// rows, BalAmt by a window sum, names joined) by one INSERT ... SELECT in one transaction
+// (the previous run deleted first), the account's vouchers read through File1's account
+// index and its lines on other vouchers through File2's, and the first 40 rows read back.
+// Compared: the number of rows written (x 1e6) plus the sum of the first 40 rows' balances.
 //
-// The result compared is the number of rows written (x 1e6) plus the sum of the first 40
-// rows' balances.
+// The first screen, as Ok to the screen shows it. The layer: a new run key, the opening
+// balance and the run's first window written (the previous first screen's run deleted with
+// it), the list's first read writing on to a screen of rows, and the first 40 rows read back.
+// Raw SQLite, the floor: the opening sum and the same first 40 rows by one SELECT on the year
+// file with the report connection's page cache (RawFirstScreen: the account's first vouchers
+// through File1's (ActId, DocDate) index, its lines on other vouchers up to that day through
+// File2's (ActId, File1Id) index), nothing written. Compared: the rows (x 1e6) plus the sum of
+// their balances.
+//
+// CPU time, both sides warm, with the page caches the program's connections have.
 //
 // The day books on the same years: Ok of the day book over the whole year to its run
 // committed in JVTempReg (books::BuildDayBook streaming into books::WriteJVRun: headers and
@@ -42,6 +54,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <random>
 #include <sqlite3.h>
 #include <string>
@@ -178,6 +191,38 @@ sqlite3_stmt* PrepareBalance(sqlite3* db)
         "           where f2.ActId = ?1 and f1.NewId = 1 and f1.OldId = 1 and f1.DocDate < ?2), 0)");
 }
 
+// The columns of a voucher line with its header, and the period's condition (?2 to ?3).
+const std::string kSourceColumns =
+    "select f1.File1Id, f1.DocDate, f1.DocPref, f1.DocNo, cast(f1.DocId as int) DocId, f1.DocAmt, f1.ActEffect e1, "
+    "f1.ActId a1, trim(f1.DocRmk) r1, f2.ActId a2, f2.ActEffect e2, f2.Amt, f2.File2Id";
+const std::string kPeriod =
+    " where f1.NewId = 1 and f1.OldId = 1 and f1.SttsId = '1' and f1.DocDate >= ?2 and f1.DocDate < ?3";
+
+// The ActLedg rows of the account ?1 from its voucher lines (`src`: kSourceColumns with n,
+// the voucher's lines, and k, the line's place in it): the documents' rows with the contra
+// account or "(As per following detail)", the detail rows, the running balance from the
+// opening `opening`, names joined; `first` the leading columns (the key and RowNo), `tail`
+// what ends the statement.
+std::string RunRows(const std::string& first, const std::string& opening, const std::string& src,
+                    const std::string& tail, const std::string& before = "")
+{
+    return "with " + before + "src as (" + src + "), "
+           "lines as (select DocDate, File1Id, 0 sub, File2Id, DocPref, DocNo, DocId, r1 narration, ' ' ind, "
+           "    case when a1 <> ?1 then a1 when n > 1 then 0 else a2 end contra, "
+           "    case when a1 = ?1 then (case e1 when '1' then DocAmt else 0 end) else (case e2 when '1' then Amt else 0 end) end dr, "
+           "    case when a1 = ?1 then (case e1 when '2' then DocAmt else 0 end) else (case e2 when '2' then Amt else 0 end) end cr, "
+           "    0 innercol from src where a1 <> ?1 or k = 1 "
+           "  union all select DocDate, File1Id, 1, File2Id, DocPref, DocNo, DocId, '', case k when 1 then ' ' else '1' end, "
+           "    a2, 0, 0, case e2 when '1' then -Amt else Amt end from src where a1 = ?1 and n > 1) "
+           "select " + first + ", 1, case sub when 0 then DocDate end, "
+           "  case sub when 0 then DocPref || DocNo else '' end, DocPref, DocNo, "
+           "  case sub when 0 then case DocId when 93 then 'SALE' when 67 then 'RCPT' when 68 then 'PMNT' else '' end else '' end, "
+           "  ind, case when sub = 0 and contra = 0 then '(As per following detail)' else ifnull(a.ActName, '') end, "
+           "  narration, '', '', innercol, dr, cr, "
+           "  case sub when 0 then " + opening + " + sum(dr - cr) over (w rows unbounded preceding) else 0 end, File1Id, DocId, 14 "
+           "from lines left join m.ActMst a on a.ActId = contra window w as (order by DocDate, File1Id, sub, File2Id)" + tail;
+}
+
 // Raw SQLite: the opening sum, the run's rows by one INSERT ... SELECT under the next key (the
 // previous run deleted first) in one transaction, and the first 40 rows read back.
 class Raw {
@@ -191,32 +236,18 @@ public:
         ProgramPageCache(db_, "m");
         Exec(db_, "PRAGMA y.cache_size = -" + std::to_string(lib::kReportPageCacheKiB));
         opening_ = PrepareBalance(db_);
-        const std::string common =
-            " from y.File1 f1 cross join y.File2 f2 on f2.File1Id = f1.File1Id where f1.NewId = 1 and f1.OldId = 1 "
-            "and f1.SttsId = '1' and f1.DocDate >= ?2 and f1.DocDate < ?3";
-        const std::string cols =
-            "select f1.File1Id, f1.DocDate, f1.DocPref, f1.DocNo, cast(f1.DocId as int) DocId, f1.DocAmt, f1.ActEffect e1, "
-            "f1.ActId a1, trim(f1.DocRmk) r1, f2.ActId a2, f2.ActEffect e2, f2.Amt, f2.File2Id";
         insert_ = Prepare(db_,
             "insert into ActLedg (ActLedgId, RowNo, PageNo, DocDate, DocNo, DocPref, DocNoRpt, DocType, DocIND, "
-            "Particulars, Narration, ChNo, ChBank, InnerCol, DrAmt, CrAmt, BalAmt, TrnId, DocId, MdlId) "
-            "with src as (" + cols + ", count(*) over (partition by f1.File1Id) n, "
-            "  row_number() over (partition by f1.File1Id order by f2.File2Id) k" + common + " and f1.ActId = ?1 "
-            "  union all " + cols + ", 1, 1" + common + " and f2.ActId = ?1 and f1.ActId <> ?1), "
-            "lines as (select DocDate, File1Id, 0 sub, File2Id, DocPref, DocNo, DocId, r1 narration, ' ' ind, "
-            "    case when a1 <> ?1 then a1 when n > 1 then 0 else a2 end contra, "
-            "    case when a1 = ?1 then (case e1 when '1' then DocAmt else 0 end) else (case e2 when '1' then Amt else 0 end) end dr, "
-            "    case when a1 = ?1 then (case e1 when '2' then DocAmt else 0 end) else (case e2 when '2' then Amt else 0 end) end cr, "
-            "    0 innercol from src where a1 <> ?1 or k = 1 "
-            "  union all select DocDate, File1Id, 1, File2Id, DocPref, DocNo, DocId, '', case k when 1 then ' ' else '1' end, "
-            "    a2, 0, 0, case e2 when '1' then -Amt else Amt end from src where a1 = ?1 and n > 1) "
-            "select ?4, 1 + row_number() over w, 1, case sub when 0 then DocDate end, "
-            "  case sub when 0 then DocPref || DocNo else '' end, DocPref, DocNo, "
-            "  case sub when 0 then case DocId when 93 then 'SALE' when 67 then 'RCPT' when 68 then 'PMNT' else '' end else '' end, "
-            "  ind, case when sub = 0 and contra = 0 then '(As per following detail)' else ifnull(a.ActName, '') end, "
-            "  narration, '', '', innercol, dr, cr, "
-            "  case sub when 0 then ?5 + sum(dr - cr) over (w rows unbounded preceding) else 0 end, File1Id, DocId, 14 "
-            "from lines left join m.ActMst a on a.ActId = contra window w as (order by DocDate, File1Id, sub, File2Id)");
+            "Particulars, Narration, ChNo, ChBank, InnerCol, DrAmt, CrAmt, BalAmt, TrnId, DocId, MdlId) " +
+            RunRows("?4, 1 + row_number() over w", "?5",
+                    // The account's vouchers through File1's account index, its lines on other
+                    // vouchers through File2's.
+                    kSourceColumns + ", count(*) over (partition by f1.File1Id) n, "
+                    "  row_number() over (partition by f1.File1Id order by f2.File2Id) k"
+                    " from y.File1 f1 cross join y.File2 f2 on f2.File1Id = f1.File1Id" + kPeriod + " and f1.ActId = ?1 "
+                    "  union all " + kSourceColumns + ", 1, 1 from y.File2 f2 cross join y.File1 f1 on f1.File1Id = f2.File1Id" +
+                    kPeriod + " and f2.ActId = ?1 and f1.ActId <> ?1",
+                    ""));
         openRow_ = Prepare(db_, "insert into ActLedg (ActLedgId, RowNo, PageNo, DocDate, DocNo, DocPref, DocNoRpt, DocType, "
                                 "DocIND, Particulars, Narration, ChNo, ChBank, InnerCol, DrAmt, CrAmt, BalAmt, TrnId, DocId, "
                                 "MdlId) values (?1, 1, 1, ?2, '', '', 0, '', '0', 'Opening Balance', '', '', '', 0, "
@@ -264,6 +295,66 @@ private:
     sqlite3* db_;
     sqlite3_stmt *opening_, *insert_, *openRow_, *del_, *key_, *first_;
     long long key_v_ = 0;
+};
+
+// Raw SQLite, the floor of a book's first screen: the opening sum and the run's first rows
+// (the opening row and 39 more) by one statement on the year file with the report
+// connection's page cache (the master attached for the names): the account's first 39
+// vouchers through File1's (ActId, DocDate) index, and its lines on other vouchers up to the
+// 39th voucher's day through File2's (ActId, File1Id) index over the keys of the vouchers of
+// those days (the period's end when the account heads fewer), the balance summed on.
+class RawFirstScreen {
+public:
+    static constexpr int kRows = 40;
+
+    RawFirstScreen(const QString& year, const QString& master) : db_(Open(QStringLiteral(":memory:")))
+    {
+        Exec(db_, "attach '" + year.toStdString() + "' as y");
+        Exec(db_, "attach '" + master.toStdString() + "' as m");
+        Exec(db_, "PRAGMA y.cache_size = -" + std::to_string(lib::kReportPageCacheKiB));
+        ProgramPageCache(db_, "m");
+        opening_ = PrepareBalance(db_);
+        const std::string n = std::to_string(kRows - 1);
+        first_ = Prepare(db_,
+            RunRows("0", "?4",
+                    kSourceColumns + ", count(*) over (partition by f1.File1Id) n, "
+                    "  row_number() over (partition by f1.File1Id order by f2.File2Id) k"
+                    " from h cross join y.File1 f1 on f1.File1Id = h.File1Id cross join y.File2 f2 on f2.File1Id = f1.File1Id"
+                    "  union all " + kSourceColumns + ", 1, 1 from y.File2 f2 cross join y.File1 f1 on f1.File1Id = f2.File1Id" +
+                    kPeriod + " and f2.ActId = ?1 and f1.ActId <> ?1 and f2.File1Id between (select lo from r) and "
+                    "(select hi from r) and f1.DocDate <= (select d from b)",
+                    " order by DocDate, File1Id, sub, File2Id limit " + n,
+                    "h as (select File1Id, DocDate from y.File1 where ActId = ?1 and NewId = 1 and OldId = 1 and SttsId = '1' "
+                    "  and DocDate >= ?2 and DocDate < ?3 order by DocDate, File1Id limit " + n + "), "
+                    "b as (select case when count(*) = " + n + " then max(DocDate) else ?3 end d from h), "
+                    "r as (select min(File1Id) lo, max(File1Id) hi from y.File1 where DocDate >= ?2 and DocDate <= (select d from b)), "));
+    }
+
+    double Run(int actId)
+    {
+        const std::string from = Iso(kFrom), to = Iso(kTo.addDays(1));
+        sqlite3_bind_int(opening_, 1, actId);
+        sqlite3_bind_text(opening_, 2, from.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(opening_);
+        const double opening = std::round(sqlite3_column_double(opening_, 0) * 100) / 100;
+        sqlite3_reset(opening_);
+        sqlite3_bind_int(first_, 1, actId);
+        sqlite3_bind_text(first_, 2, from.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(first_, 3, to.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_double(first_, 4, opening);
+        double sum = 0;
+        long long rows = 1;
+        while (sqlite3_step(first_) == SQLITE_ROW) {
+            sum += sqlite3_column_double(first_, 16);
+            ++rows;
+        }
+        sqlite3_reset(first_);
+        return double(rows) * 1e6 + std::round(sum * 100) / 100;
+    }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt *opening_, *first_;
 };
 
 // Raw SQLite: the two day books by INSERT ... SELECT, each run replacing the previous one.
@@ -404,25 +495,52 @@ int main(int argc, char** argv)
 
     s.cnMaster.Open(s.strMasterPath);
     s.cnDataWork.Open(dataWork);
-    std::int64_t key = 0;
-    auto layer = [&](const QString& year, int actId) {
-        bench::UseYear(year);
+    // The run of the window's last Ok, replaced by the next (its rows deleted, behind or when
+    // it goes).
+    std::unique_ptr<books::BookRunFill> fill;
+    const auto criteria = [&](int actId, books::Book book) {
         books::BookCriteria c;
+        c.book = book;
         c.newId = 1;
         c.oldId = 1;
         c.sttsId = s.strSttsId;
         c.actId = actId;
         c.from = kFrom;
         c.to = kTo;
-        std::int64_t rows = 0;
-        key = books::WriteBookRun(s.cnDataWork, key, true, [&](const books::BookSink& sink) {
-            rows = books::BuildBook(lib::ReportYear(), s.cnMaster, c, sink);
-        });
-        const std::vector<books::BookRow> first = books::ReadBookRun(s.cnDataWork, key, 40);
+        return c;
+    };
+    // The number of the first n rows read back (x 1e6) plus the sum of their balances.
+    const auto first = [&](int n) {
         double sum = 0;
-        for (const books::BookRow& r : first)
+        const std::vector<books::BookRow> rows = books::ReadBookRun(s.cnDataWork, fill->Key(), n);
+        for (const books::BookRow& r : rows)
             sum += r.balAmt;
-        return double(rows) * 1e6 + std::round(sum * 100) / 100;
+        return std::pair{double(rows.size()), std::round(sum * 100) / 100};
+    };
+    const auto newFill = [&](int actId, books::Book book) {
+        const std::int64_t old = fill ? fill->Key() : 0;
+        std::vector<std::int64_t> deletes = fill ? fill->TakeDeletes() : std::vector<std::int64_t>{};
+        deletes.push_back(old);
+        fill.reset();
+        fill = std::make_unique<books::BookRunFill>(lib::ReportYear(), s.cnMaster, s.cnDataWork, criteria(actId, book),
+                                                    book == books::Book::Ledger, deletes);
+    };
+    // The whole run, as a print takes it: every window, then the first 40 rows read back.
+    auto layer = [&](const QString& year, int actId) {
+        bench::UseYear(year);
+        newFill(actId, books::Book::Ledger);
+        fill->FillAll();
+        return double(fill->Written()) * 1e6 + first(40).second;
+    };
+    // The first screen, as Ok to the screen shows it: the run's first window, the list's first
+    // read writing on to a screen of rows, and the first 40 rows read back.
+    auto firstScreen = [&](const QString& year, int actId) {
+        bench::UseYear(year);
+        newFill(actId, actId == kCash ? books::Book::Cash : books::Book::Ledger);
+        fill->Step();
+        fill->FillTo(books::BookRunFill::kFirstWindow);
+        const auto [rows, sum] = first(RawFirstScreen::kRows);
+        return rows * 1e6 + sum;
     };
     Raw rawSmall(small, s.strMasterPath, dataWork), rawBig(big, s.strMasterPath, dataWork);
 
@@ -454,6 +572,16 @@ int main(int argc, char** argv)
                       r->Run(kFirstParty + kBusy - 1);
                   });
     }
+    RawFirstScreen firstSmall(small, s.strMasterPath), firstBig(big, s.strMasterPath);
+    for (const auto& [label, year, raw] :
+         {std::tuple{"100k", small, &firstSmall}, std::tuple{"1M", big, &firstBig}}) {
+        const QString y = year;
+        RawFirstScreen* r = raw;
+        table.Add(std::string("first screen, cash account, ") + label, [&firstScreen, y] { return firstScreen(y, kCash); },
+                  [r] { return r->Run(kCash); }, 0.05);
+        table.Add(std::string("first screen, busiest party, ") + label,
+                  [&firstScreen, y] { return firstScreen(y, kFirstParty); }, [r] { return r->Run(kFirstParty); }, 0.05);
+    }
     // Each year's runs replace that year's previous run, as the raw side's do.
     std::map<QString, std::int64_t> jvKey, dayKey;
     auto dayBook = [&](const QString& year) {
@@ -484,12 +612,14 @@ int main(int argc, char** argv)
                   [r, busiest] { return r->Traditional(busiest); }, 0.005);
     }
     const auto medians = table.Run(argc, argv);
-    for (const char* what : {"cash account, ", "five busiest parties, ", "day book, whole year, ",
+    for (const char* what : {"cash account, ", "five busiest parties, ", "first screen, cash account, ",
+                             "first screen, busiest party, ", "day book, whole year, ",
                              "traditional day book, busiest day, "}) {
         const bench::Medians a = medians.at(std::string(what) + "100k"), b = medians.at(std::string(what) + "1M");
         std::printf("%sgrowth 100k -> 1M: layer %.2f, raw %.2f; layer/raw at 1M %.2f\n", what, b.layer / a.layer,
                     b.raw / a.raw, b.ratio);
     }
+    fill.reset();
     lib::CloseReportYear();
     s.CloseAll();
     return 0;

@@ -171,8 +171,8 @@ public:
             "with b as (select ActId, sum(OpAmt) op, 0 h, 0 l from y.OpBal where NewId = 1 and OldId = 1 group by ActId "
             "  union all select ActId, 0, " + sum("ActEffect", "DocAmt") + ", 0 from y.File1 "
             "    where NewId = 1 and OldId = 1 and DocDate < ?2 group by ActId "
-            "  union all select f2.ActId, 0, 0, " + sum("f2.ActEffect", "f2.Amt") + " from y.File2 f2 "
-            "    join y.File1 f1 on f1.File1Id = f2.File1Id where f1.NewId = 1 and f1.OldId = 1 and f1.DocDate < ?2 "
+            "  union all select f2.ActId, 0, 0, " + sum("f2.ActEffect", "f2.Amt") + " from y.File2 f2 not indexed "
+            "    cross join y.File1 f1 on f1.File1Id = f2.File1Id where f1.NewId = 1 and f1.OldId = 1 and f1.DocDate < ?2 "
             "    group by f2.ActId), "
             "bal as (select ActId, round(sum(op) + sum(h) + sum(l), 2) amt from b group by ActId), "
             "a as (select ActId, ActGrpId, row_number() over (order by ActGrpId = 0, case when ActGrpId = 0 then 0 "
@@ -289,17 +289,25 @@ public:
         groups_ = Prepare(db_, "with " + balances +
             "select acc.t, acc.ActGrpId, acc.gn, round(sum(bal.v), 2) from acc join bal on bal.ActId = acc.ActId "
             "where " + trading + " group by acc.ActGrpId order by acc.ActGrpId");
-        sheet_ = Prepare(db_, "with " + balances +
-            "select acc.t, acc.ActGrpId, acc.gn, round(sum(bal.v), 2) from acc join bal on bal.ActId = acc.ActId "
-            "where not " + trading + " and acc.ActGrpId <> 1 and acc.ActId not in (13, 14) "
-            "group by acc.ActGrpId order by acc.t <> 'LIAB', acc.ActGrpId");
-        capital_ = Prepare(db_, "with " + balances +
-            "select acc.ActId, acc.ActName, ifnull(bal.v, 0), (select sum(CapShare) from m.ActExt x where x.ActId = acc.ActId) "
-            "from acc left join bal on bal.ActId = acc.ActId where acc.ActGrpId = 1 and acc.ActId not in (13, 14) "
-            "order by acc.ActName");
-        profit_ = Prepare(db_, "with " + balances +
-            "select round(sum(bal.v), 2) from acc join bal on bal.ActId = acc.ActId where " + trading);
-        diff_ = Prepare(db_, "with " + balances + "select ifnull(v, 0) from bal where ActId = 13");
+        // The balance sheet's one read: every account's closing balance (File2 in its stored
+        // order, each line's header on the File1 page read for the line before), with its group,
+        // group type and partner's share, by group and name; the balance of an account without
+        // a group (the opening balance difference) after them.
+        sheet_ = Prepare(db_,
+            "with b as (select ActId, sum(OpAmt) v from y.OpBal where NewId = 1 and OldId = 1 group by ActId "
+            "  union all select ActId, sum(case ActEffect when '1' then DocAmt when '2' then -DocAmt end) from y.File1 "
+            "    where NewId = 1 and OldId = 1 and DocDate < ?2 group by ActId "
+            "  union all select f2.ActId, sum(case f2.ActEffect when '1' then f2.Amt when '2' then -f2.Amt end) "
+            "    from y.File2 f2 not indexed cross join y.File1 f1 on f1.File1Id = f2.File1Id "
+            "    where f1.NewId = 1 and f1.OldId = 1 and f1.DocDate < ?2 group by f2.ActId), "
+            "bal as materialized (select ActId, round(sum(v), 2) v from b group by ActId), "
+            "acc as (select a.ActId, a.ActGrpId, a.ActName, upper(trim(ifnull(g.ActGrpType, ''))) t, g.ActGrpName gn "
+            "  from m.ActMst a join m.ActGrpMst g on g.ActGrpId = a.ActGrpId where a.NewId = 1) "
+            "select acc.ActId, acc.ActGrpId, acc.ActName, acc.t, acc.gn, ifnull(bal.v, 0), "
+            "  case acc.ActGrpId when 1 then (select sum(CapShare) from m.ActExt x where x.ActId = acc.ActId) end "
+            "from acc left join bal on bal.ActId = acc.ActId "
+            "union all select ActId, -1, '', '', '', v, null from bal where ActId not in (select ActId from acc) "
+            "order by 2, 3");
         del_ = Prepare(db_, "delete from PLStd where PLStdId = ?");
         delDiff_ = Prepare(db_, "delete from PLStdDiff where PLStdId = ?");
         key_ = Prepare(db_, "select ifnull(max(PLStdId), 0) + 1 from PLStd");
@@ -358,46 +366,69 @@ public:
 
     double BalanceSheet(double op, double cl)
     {
-        Bind(profit_, kFrom, kTo);
-        sqlite3_step(profit_);
-        const double n = std::round((cl - op - sqlite3_column_double(profit_, 0)) * 100) / 100;
-        sqlite3_reset(profit_);
         struct Entry {
             std::string part;
             double val;
             int grp, act;
         };
-        std::vector<Entry> left, right;
-        Bind(capital_, kFrom, kTo);
-        std::vector<Entry> partners;
+        struct Account {
+            int act, grp;
+            std::string name, type, group;
+            double bal, share;
+        };
+        // The one read; the profit, the capital, the groups and the difference from it.
+        std::vector<Account> accounts;
+        sqlite3_bind_text(sheet_, 2, Iso(kTo.addDays(1)).c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(sheet_) == SQLITE_ROW)
+            accounts.push_back({sqlite3_column_int(sheet_, 0), sqlite3_column_int(sheet_, 1), Text(sheet_, 2),
+                                Text(sheet_, 3), Text(sheet_, 4), sqlite3_column_double(sheet_, 5),
+                                sqlite3_column_double(sheet_, 6)});
+        sqlite3_reset(sheet_);
+        const auto trading = [](const Account& a) {
+            return a.type == "PURC" || a.type == "SALE" || a.type == "EXPN" || a.type == "INCO" || a.grp == 8;
+        };
+        double tradingSum = 0, d = 0;
+        for (const Account& a : accounts) {
+            if (a.grp >= 0 && trading(a))
+                tradingSum += a.bal;
+            if (a.act == 13)
+                d = a.bal;
+        }
+        const double n = std::round((cl - op - std::round(tradingSum * 100) / 100) * 100) / 100;
+        std::vector<Entry> left, right, partners;
         double total = 0;
         bool any = false;
-        while (sqlite3_step(capital_) == SQLITE_ROW) {
-            any = true;
-            const int act = sqlite3_column_int(capital_, 0);
-            const double b = sqlite3_column_double(capital_, 2), share = sqlite3_column_double(capital_, 3);
-            total += b;
-            if (b == 0)
+        // Other groups: liabilities first, then the rest, each by group id.
+        std::map<std::pair<bool, int>, std::pair<std::string, double>> groups;
+        for (const Account& a : accounts) {
+            if (a.grp < 0 || trading(a) || a.act == 13 || a.act == 14)
                 continue;
-            const double part = std::round(n * share / 100 * 100) / 100 + 0.0;
-            partners.push_back({Text(capital_, 1) + " 's Capital", -(b - part), 1, act});
-            partners.push_back({"Balance = " + lib::FmtDrCr(b).toStdString(), 0, 1, act});
-            partners.push_back({(n >= 0 ? "Add profit " : "Deduct loss ") + lib::NumText(share).toStdString() +
-                                    (n >= 0 ? "% = " : "% =") + lib::NumText(part).toStdString(),
-                                0, 1, act});
+            if (a.grp == 1) {
+                any = true;
+                total += a.bal;
+                if (a.bal == 0)
+                    continue;
+                const double part = std::round(n * a.share / 100 * 100) / 100 + 0.0;
+                partners.push_back({a.name + " 's Capital", -(a.bal - part), 1, a.act});
+                partners.push_back({"Balance = " + lib::FmtDrCr(a.bal).toStdString(), 0, 1, a.act});
+                partners.push_back({(n >= 0 ? "Add profit " : "Deduct loss ") + lib::NumText(a.share).toStdString() +
+                                        (n >= 0 ? "% = " : "% =") + lib::NumText(part).toStdString(),
+                                    0, 1, a.act});
+                continue;
+            }
+            auto& g = groups[{a.type != "LIAB", a.grp}];
+            g.first = a.group;
+            g.second += a.bal;
         }
-        sqlite3_reset(capital_);
         if (any) {
             left.push_back({"Capital Account", std::round(-(total - n) * 100) / 100, 1, 0});
             left.insert(left.end(), partners.begin(), partners.end());
         }
-        Bind(sheet_, kFrom, kTo);
-        while (sqlite3_step(sheet_) == SQLITE_ROW) {
-            const double v = sqlite3_column_double(sheet_, 3);
+        for (const auto& [key, g] : groups) {
+            const double v = std::round(g.second * 100) / 100;
             if (v != 0)
-                (v < 0 ? left : right).push_back({Text(sheet_, 2), std::fabs(v), sqlite3_column_int(sheet_, 1), 0});
+                (v < 0 ? left : right).push_back({g.first, std::fabs(v), key.second, 0});
         }
-        sqlite3_reset(sheet_);
         Begin();
         for (std::size_t i = 0; i < std::max(left.size(), right.size()); ++i) {
             const Entry none{" ", 0, 0, 0};
@@ -406,9 +437,6 @@ public:
             Row(1, a.part, a.val, a.grp, b.part, b.val, b.grp, a.act, b.act);
         }
         Row(1, " ", 0, 0, "Closing stock value.", cl, 0);
-        Bind(diff_, kFrom, kTo);
-        const double d = sqlite3_step(diff_) == SQLITE_ROW ? sqlite3_column_double(diff_, 0) : 0;
-        sqlite3_reset(diff_);
         if (d != 0)
             Row(1, d < 0 ? "Opening Balance Difference " : " ", d < 0 ? -d : 0, 0,
                 d > 0 ? "Opening Balance Difference " : " ", d > 0 ? d : 0, 0);
@@ -475,7 +503,7 @@ private:
     }
 
     sqlite3* db_;
-    sqlite3_stmt *groups_, *sheet_, *capital_, *profit_, *diff_, *del_, *delDiff_, *key_, *insert_, *insertDiff_, *read_;
+    sqlite3_stmt *groups_, *sheet_, *del_, *delDiff_, *key_, *insert_, *insertDiff_, *read_;
     long long keyV_ = 0;
     int srNo_ = 0;
 };
@@ -552,9 +580,8 @@ int main(int argc, char** argv)
     };
     auto balanceSheet = [&](const QString& year) {
         bench::UseYear(year);
-        const double n = finals::YearProfit(lib::ReportYear(), s.cnMaster, all, kFrom, kTo, kOp, kCl);
-        const std::vector<finals::PLRow> rows =
-            finals::BuildBSRows(lib::ReportYear(), s.cnMaster, all, {kTo, n, kCl, false});
+        finals::BSCriteria c{kTo, 0, kCl, false};
+        const std::vector<finals::PLRow> rows = finals::BuildBalanceSheet(lib::ReportYear(), s.cnMaster, all, c, kOp);
         bsKey = finals::WritePLRun(s.cnDataWork, bsKey, rows, finals::BuildPLStdDiff(rows));
         bsWindow.FillList(bsKey, QStringLiteral("  Balance Sheet"));
         return sum(rows);

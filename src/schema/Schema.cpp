@@ -306,7 +306,7 @@ std::vector<Step> stepsFor(db::Connection& cn, const DataFileDef& def)
         const QStringList indexes = held.indexes.value(name);
         QStringList wanted;
         for (const IndexDef& index : table.indexes) {
-            wanted << IndexName(table, index.columns).toUpper();
+            wanted << IndexName(table, index.columns, index.where).toUpper();
             if (!indexes.contains(wanted.back()))
                 steps.push_back({Step::Index, &table, nullptr, &index, {}});
         }

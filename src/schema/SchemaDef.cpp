@@ -62,18 +62,22 @@ QString CreateTableSql(const TableDef& table)
     return QStringLiteral("CREATE TABLE %1 (%2)").arg(table.name, cols.join(QStringLiteral(", ")));
 }
 
-QString IndexName(const TableDef& table, const QStringList& columns)
+QString IndexName(const TableDef& table, const QStringList& columns, const QString& where)
 {
     // Index names carry the table's name: SQLite keeps one name space per file, and several
     // tables index columns of the same name.
-    QStringList parts;
-    for (const QString& c : columns) {
+    const auto letters = [](const QString& text) {
         QString part;
-        for (const QChar ch : c)
+        for (const QChar ch : text)
             if (ch.isLetterOrNumber())
                 part += ch;
-        parts << part;
-    }
+        return part;
+    };
+    QStringList parts;
+    for (const QString& c : columns)
+        parts << letters(c);
+    if (!where.isEmpty())
+        parts << QStringLiteral("Where") + letters(where);
     return QStringLiteral("IX_%1_%2").arg(table.name, parts.join(QLatin1Char('_')));
 }
 
@@ -89,9 +93,10 @@ QString IndexColumn(const QString& part)
 
 QString CreateIndexSql(const TableDef& table, const IndexDef& index)
 {
-    return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-        .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), IndexName(table, index.columns), table.name,
-             index.columns.join(QStringLiteral(", ")));
+    return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)%5")
+        .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), IndexName(table, index.columns, index.where),
+             table.name, index.columns.join(QStringLiteral(", ")),
+             index.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + index.where);
 }
 
 QStringList CreateIndexSql(const TableDef& table)

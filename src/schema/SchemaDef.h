@@ -28,6 +28,7 @@ struct ColumnDef {
 struct IndexDef {
     QStringList columns;
     bool unique = false;
+    QString where;   // a partial index: only the rows of this condition (empty: every row)
 };
 
 struct TableDef {
@@ -92,8 +93,9 @@ QString CreateTableSql(const TableDef& table);
 QStringList CreateIndexSql(const TableDef& table);
 QString CreateIndexSql(const TableDef& table, const IndexDef& index);
 // "IX_<table>_<columns joined by _>": the name every index of the program carries; an
-// expression part keeps its letters and digits ("UPPERTRIMDocPref").
-QString IndexName(const TableDef& table, const QStringList& columns);
+// expression part keeps its letters and digits ("UPPERTRIMDocPref"); a partial index adds
+// "_Where" and its condition's ("IX_SP_DocPref_WhereDocPrefIsNull").
+QString IndexName(const TableDef& table, const QStringList& columns, const QString& where = {});
 // The column an index part names: the part itself, or the column inside its expression.
 QString IndexColumn(const QString& part);
 QString SqlType(ColumnKind kind);

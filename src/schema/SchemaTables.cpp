@@ -11,7 +11,8 @@
 //           the batch expiry "dd/MMM/yyyy", is a text column)
 // Columns are in table order: some statements of the program insert by position. An index
 // written "unique A,B" refuses a second row with the same values; an index part may be an
-// expression of one column ("UPPER(TRIM(DocPref))").
+// expression of one column ("UPPER(TRIM(DocPref))"); "A where <condition>" indexes only the
+// rows of the condition (a partial index).
 // Seed rows live in seed/<file name without extension>/<Table>.tsv.
 
 #include "schema/KeptTables.h"
@@ -49,6 +50,10 @@ TableDef T(const char* name, const char* columns, const char* indexes = "")
         if (ix.startsWith(QLatin1String("unique "))) {
             index.unique = true;
             ix = ix.mid(7);
+        }
+        if (const int at = ix.indexOf(QLatin1String(" where ")); at >= 0) {
+            index.where = ix.mid(at + 7).trimmed();
+            ix = ix.left(at);
         }
         for (const QString& c : ix.split(QLatin1Char(','), Qt::SkipEmptyParts))
             index.columns << c.trimmed();
@@ -372,8 +377,10 @@ std::vector<TableDef> yearTables()
           // A number is taken once in its series (company, year, type, prefix trimmed and in
           // any case).
           // DCGRN and LinkId name other documents; the next key is taken above them.
+          // Rows without a prefix, which every opening of the year looks for, are found in
+          // an index that holds only them (the same in SF1, File1 and OpBal).
           "NewId,OldId,DocId,DocNo | DocDate | Act1Id | CNTId | LinkId | DCGRN"
-          " | unique NewId,OldId,DocId,UPPER(TRIM(DocPref)),DocNo"),
+          " | unique NewId,OldId,DocId,UPPER(TRIM(DocPref)),DocNo | DocPref where DocPref Is Null"),
         T("SPDet",
           "SPDetId key, SPId int, SrNo int, PrdId int, Qty real, UnitId int, Rate real, BasQty real,"
           "BasRate real, MRPRate real, RetlCode text, Disc1Rate real, Disc1Val real, Disc2Rate real,"
@@ -397,7 +404,7 @@ std::vector<TableDef> yearTables()
         T("SF1",
           "SF1Id key, DocPrefix text, DocNo int, NewId int, OldId int, SManId int, LocId int, UserId int,"
           "GdnId int, CostId int, DocId int, DocDate date, PartyId int, LinkId int, SttsId text, SF1Ext text",
-          "NewId,OldId,DocId,DocNo | DocDate | PartyId"),
+          "NewId,OldId,DocId,DocNo | DocDate | PartyId | DocPrefix where DocPrefix Is Null"),
         T("SF2",
           "SF2Id key, SF1Id int, SrNo int, PrdId int, Qty real, UnitId int, Rate real, SF2Ext text,"
           "BasQty real, BasRate real, PGdnId int, Qty1 real, Qty2 real, Qty3 real, Qty4 real, Qty5 real",
@@ -424,7 +431,7 @@ std::vector<TableDef> yearTables()
           "DocRmk text, ChqNo text, ChqDate date, DrawnBank int, LnId int, LinkId int, UserId int,"
           "CostId int, File1Ext text",
           "NewId,OldId,DocId,DocNo | DocDate | ActId,DocDate,ActEffect,DocAmt,NewId,OldId,CostId | GrpId | LinkId"
-          " | NewId,OldId,DocId,UPPER(TRIM(DocPref)),DocNo"),
+          " | NewId,OldId,DocId,UPPER(TRIM(DocPref)),DocNo | DocPref where DocPref Is Null"),
         T("File2",
           "File2Id key, File1Id int, GrpId int, ActId int, ActEffect text, Amt real, ChqNo text,"
           "ChqDate date, DrawnBank int, DocRmk text, File2Ext text, ACostId int",
@@ -462,7 +469,7 @@ std::vector<TableDef> yearTables()
         T("OpBal",
           "OpBalId key, NewId int, OldId int, LocId int, CostId int, UserId int, SttsId text, DocPref text,"
           "DocNo int, DocDate date, ActId int, OpAmt real, OpRmk text, OpExt text",
-          "ActId,NewId,OldId,CostId | NewId,OldId"),
+          "ActId,NewId,OldId,CostId | NewId,OldId | DocPref where DocPref Is Null"),
         T("AgA1",
           "AgA1Id key, NewId int, OldId int, LocId int, DocId int, DocPref text, DocNo int, DocDate date,"
           "DueDate date, File1Id int, ActId int, GrpId int, ActEffect text, DocAmt real, DocRmk text,"

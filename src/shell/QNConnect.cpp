@@ -25,7 +25,8 @@ namespace {
 
 // Rows of the year written without a prefix get the empty one, so prefix comparisons find
 // them. Written, in one transaction, only when such a row exists: an opening with nothing to
-// mend neither writes nor locks the year.
+// mend neither writes nor locks the year. Each table keeps an index of only its rows without
+// a prefix, so the look-up reads that (empty) index, not the year's rows.
 void givePrefixesToYearRows(db::Connection& year)
 {
     static const char* const kPrefixed[][2] = {

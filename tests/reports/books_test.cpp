@@ -16,6 +16,7 @@
 #include "reports/books/rptLedgerBank.h"
 #include "lib/KeyConventions.h"
 #include "lib/ReportConnections.h"
+#include "platform/db/Transaction.h"
 #include "platform/report/PrintDialogs.h"
 #include "platform/sys/ProgramFolder.h"
 #include "printing/text/mdlQNWLvwPrnt.h"
@@ -36,6 +37,7 @@
 #include <QRegularExpression>
 #include <QTreeWidget>
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 INSTANTIATE_TEST_SUITE_P(Vouchers, BookFigures, ::testing::Values(Entry::Saved, Entry::Typed),
@@ -383,4 +385,215 @@ TEST_F(Books, ALongRunFillsTheListAsItIsScrolledAndWholeForAPrint)
     EXPECT_EQ(RunRows(key), 0);
     ASSERT_EQ(lvw->topLevelItemCount(), kRows + 2);
     EXPECT_EQ(lvw->topLevelItem(kRows + 1)->text(5), QStringLiteral("500500"));
+}
+
+namespace {
+
+// A busier year for the books written a window at a time: 400 vouchers over the year, by
+// date. Cash receipts from APEX CHEMISTS, payments from cash over Rent and Salary, credit
+// bills headed by APEX CHEMISTS with a line on Rent, bank payments to KORVEX SUPPLY; in the
+// first half of the year every tenth voucher is saved late, dated before the ones saved
+// before it, under a key far from its day's others (so a window there finds its lines by
+// looking at the vouchers of its days, later ones through the account's lines).
+class BusyBooks : public Books {
+protected:
+    void SetUp() override
+    {
+        Books::SetUp();
+        const lib::AppState& s = App::state();
+        db::Transaction tr(year());
+        std::int64_t f2 = 100000;
+        for (int i = 0; i < 400; ++i) {
+            const bool late = i % 10 == 9 && i < 200;
+            const std::int64_t f1 = late ? 5000000 + i : 100000 + i;
+            const QDate day = QDate(2010, 4, 1).addDays(late ? (i * 360 / 400) - 7 : i * 360 / 400);
+            const double amt = 100 + i;
+            const auto header = [&](const char* pref, int docId, std::int32_t act, const char* effect, double total,
+                                    const QString& rmk) {
+                year().Execute(QStringLiteral("insert into File1 (File1Id, DocId, DocPref, DocNo, NewId, OldId, SttsId, "
+                                              "DocDate, ActId, ActEffect, DocAmt, DocRmk, ChqNo, DrawnBank, CostId) "
+                                              "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', 0, 1)"),
+                               {f1, QString::number(docId), QString::fromLatin1(pref), 1000 + i, s.intNewId, s.intOldId,
+                                s.strSttsId, day, act, QString::fromLatin1(effect), total, rmk});
+            };
+            const auto line = [&](std::int32_t act, const char* effect, double a) {
+                year().Execute(QStringLiteral("insert into File2 (File2Id, File1Id, GrpId, ActId, ActEffect, Amt, DocRmk, "
+                                              "ChqNo, DrawnBank, ACostId) values (?, ?, 0, ?, ?, ?, '', '', 0, 1)"),
+                               {++f2, f1, act, QString::fromLatin1(effect), a});
+            };
+            switch (i % 4) {
+            case 0:
+                header("R", 67, kCashAct, "1", amt, i % 8 == 0 ? QStringLiteral("On account") : QString());
+                line(kApexAct, "2", amt);
+                break;
+            case 1:
+                header("P", 68, kCashAct, "2", amt + 10, QString());
+                line(kRentAct, "1", 10);
+                line(kSalaryAct, "1", amt);
+                break;
+            case 2:
+                header("J", 69, kApexAct, "1", amt, QString());
+                line(kRentAct, "2", amt);
+                break;
+            default:
+                header("B", 68, kBankAct, "2", amt, QString());
+                line(kKorvexAct, "1", amt);
+            }
+        }
+        tr.Commit();
+    }
+
+    static void ExpectSameRows(const std::vector<books::BookRow>& got, const std::vector<books::BookRow>& want)
+    {
+        ASSERT_LE(got.size(), want.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            SCOPED_TRACE(i);
+            const books::BookRow &a = got[i], &b = want[i];
+            ASSERT_EQ(a.docDate, b.docDate);
+            ASSERT_EQ(a.docNo, b.docNo);
+            EXPECT_EQ(a.docType, b.docType);
+            EXPECT_EQ(a.docInd, b.docInd);
+            EXPECT_EQ(a.particulars, b.particulars);
+            EXPECT_EQ(a.narration, b.narration);
+            EXPECT_EQ(a.chNo, b.chNo);
+            EXPECT_EQ(a.chBank, b.chBank);
+            EXPECT_DOUBLE_EQ(a.innerCol, b.innerCol);
+            EXPECT_DOUBLE_EQ(a.drAmt, b.drAmt);
+            EXPECT_DOUBLE_EQ(a.crAmt, b.crAmt);
+            ASSERT_DOUBLE_EQ(a.balAmt, b.balAmt);
+            EXPECT_EQ(a.trnId, b.trnId);
+            EXPECT_EQ(a.docId, b.docId);
+            EXPECT_EQ(a.mdlId, b.mdlId);
+            EXPECT_EQ(a.docPref.isNull(), b.docPref.isNull());
+            EXPECT_EQ(a.docPref.toString(), b.docPref.toString());
+            EXPECT_EQ(a.docNoRpt.toString(), b.docNoRpt.toString());
+        }
+    }
+};
+
+} // namespace
+
+// The run written a window at a time has, after its first window and once whole, the rows of
+// the run read at once: for the cash book, a party heading some vouchers and on the lines of
+// others, an account only on lines, the bank book and the numbered ledger, over the year and
+// over a part of it.
+TEST_F(BusyBooks, ARunWrittenAWindowAtATimeHasTheWholeRunsRows)
+{
+    struct Case {
+        books::Book book;
+        std::int32_t act;
+        QDate from, to;
+        bool longerThanAWindow;
+    };
+    const QDate yearFrom(2010, 4, 1), yearTo(2011, 3, 31);
+    const Case cases[] = {
+        {books::Book::Cash, kCashAct, yearFrom, yearTo, true},
+        {books::Book::Ledger, kCashAct, yearFrom, yearTo, true},
+        {books::Book::Ledger, kApexAct, yearFrom, yearTo, true},
+        {books::Book::Ledger, kRentAct, yearFrom, yearTo, true},
+        {books::Book::Bank, kBankAct, yearFrom, yearTo, true},
+        {books::Book::Ledger, kKorvexAct, QDate(2010, 9, 1), QDate(2010, 9, 30), false},
+        {books::Book::Ledger, kSalaryAct, QDate(2011, 3, 31), QDate(2011, 3, 31), false},
+    };
+    db::Connection& work = App::state().cnDataWork;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.act);
+        const books::BookCriteria c = Criteria(k.book, k.act, k.from, k.to);
+        const std::vector<books::BookRow> whole = books::BuildBook(lib::ReportYear(), master(), c);
+        books::BookRunFill fill(lib::ReportYear(), master(), work, c, k.book == books::Book::Ledger, {});
+        fill.Step();
+        EXPECT_EQ(fill.Whole(), !k.longerThanAWindow);
+        const std::vector<books::BookRow> first = books::ReadBookRun(work, fill.Key());
+        EXPECT_EQ(std::int64_t(first.size()), fill.Written());
+        if (k.longerThanAWindow)
+            EXPECT_LT(first.size(), whole.size());
+        ExpectSameRows(first, whole);
+        fill.FillAll();
+        EXPECT_TRUE(fill.Whole());
+        const std::vector<books::BookRow> all = books::ReadBookRun(work, fill.Key());
+        ASSERT_EQ(all.size(), whole.size());
+        ExpectSameRows(all, whole);
+        if (k.book == books::Book::Ledger)
+            EXPECT_EQ(int(work.OpenRecordset(QStringLiteral("select max(RowNo) from ActLedg where ActLedgId = ?"),
+                                             {fill.Key()})[0]
+                              .toInt()),
+                      int(whole.size()));
+    }
+}
+
+// On screen the cash book shows its first rows before the run is whole; written on behind
+// the list, and scrolled to its end, the list carries every row, the period's totals and the
+// closing balance of the whole run. A print of the ledger's list at its first screen prints
+// every row and the totals. The criteria window's next run deletes the previous one.
+TEST_F(BusyBooks, TheFirstScreenComesFirstAndTheListEndsWithTheWholeRunsTotals)
+{
+    const books::BookCriteria c = Criteria(books::Book::Cash, kCashAct, QDate(2010, 4, 1), QDate(2011, 3, 31));
+    const std::vector<books::BookRow> whole = books::BuildBook(lib::ReportYear(), master(), c);
+    double dr = 0, cr = 0;
+    for (std::size_t i = 1; i < whole.size(); ++i) {
+        dr += whole[i].drAmt;
+        cr += whole[i].crAmt;
+    }
+    double closing = 0;
+    for (const books::BookRow& r : whole)
+        if (r.docDate.isValid() && !r.IsOpening())
+            closing = r.balAmt;
+
+    auto* w = OpenBook<books::RptLedgerCash>("RptLedgerCash");
+    ASSERT_NE(w, nullptr);
+    Choose(w, QStringLiteral("Cash Account"), QDate(2010, 4, 1), QDate(2011, 3, 31));
+    ASSERT_TRUE(w->optScreen->isChecked());
+    EXPECT_TRUE(w->cmdOk_Click());
+    const std::int64_t key = w->lngActLedgId;
+    EXPECT_LT(RunRows(key), int(whole.size()));
+    auto* list = qobject_cast<books::frmLedgerCash*>(shell::FormRegistry::global().Instance(QStringLiteral("frmLedgerCash")));
+    ASSERT_NE(list, nullptr);
+    QTreeWidget* lvw = list->lvwLedger;
+    EXPECT_GT(lvw->topLevelItemCount(), 40);
+    EXPECT_FALSE(Column(lvw, 4).contains(QStringLiteral("Period Total")));
+
+    // Behind the list the run becomes whole.
+    for (int i = 0; i < 200 && RunRows(key) < int(whole.size()); ++i)
+        testsupport::Settle();
+    EXPECT_EQ(RunRows(key), int(whole.size()));
+    for (int i = 0; i < 200 && !Column(lvw, 4).contains(QStringLiteral("Period Total")); ++i) {
+        lvw->scrollToBottom();
+        testsupport::Settle();
+    }
+    const int n = lvw->topLevelItemCount();
+    ASSERT_GE(n, 2);
+    EXPECT_EQ(lvw->topLevelItem(n - 1)->text(4), QStringLiteral("Period Total"));
+    EXPECT_EQ(lvw->topLevelItem(n - 1)->text(5), books::Plain(dr));
+    EXPECT_EQ(lvw->topLevelItem(n - 1)->text(6), books::Plain(cr));
+    EXPECT_EQ(lvw->topLevelItem(n - 2)->text(3), QStringLiteral("Closing Balance C/F"));
+    EXPECT_EQ(lvw->topLevelItem(n - 2)->text(closing < 0 ? 5 : 6),
+              books::Plain(std::fabs(closing)) + (closing < 0 ? QStringLiteral(" Dr") : QStringLiteral(" Cr")));
+    const QStringList numbers = Column(lvw, 1);
+    for (const books::BookRow& r : whole)
+        if (!r.docNo.isEmpty())
+            ASSERT_TRUE(numbers.contains(r.docNo)) << r.docNo.toStdString();
+
+    // The ledger of the party: printed from its first screen, the page holds the last row and
+    // the totals; the cash book's run has gone with the next run of its window.
+    auto* ledger = OpenBook<books::RptLedger>("RptLedger");
+    ASSERT_NE(ledger, nullptr);
+    Choose(ledger, QStringLiteral("APEX CHEMISTS"), QDate(2010, 4, 1), QDate(2011, 3, 31));
+    EXPECT_TRUE(ledger->cmdOk_Click());
+    const std::vector<books::BookRow> party =
+        books::BuildBook(lib::ReportYear(), master(), Criteria(books::Book::Ledger, kApexAct, QDate(2010, 4, 1), QDate(2011, 3, 31)));
+    auto* ledgerList = qobject_cast<books::frmLedger*>(shell::FormRegistry::global().Instance(QStringLiteral("frmLedger")));
+    ASSERT_NE(ledgerList, nullptr);
+    EXPECT_LT(ledgerList->lvwLedger->topLevelItemCount(), int(party.size()));
+    ledgerList->optText->setChecked(true);
+    boxes.Expect(QStringLiteral("Invalid Printer Name."));
+    ledgerList->cmdPrint_Click();
+    const QString page = ReadFile(sys::InProgramFolder(QString::fromLatin1(printing::kLvwPrintFile)));
+    EXPECT_TRUE(page.contains(party.back().docNo + QLatin1Char(' ')));
+    EXPECT_TRUE(page.contains(QStringLiteral("Grand To")));
+
+    EXPECT_TRUE(w->cmdOk_Click());
+    for (int i = 0; i < 200 && RunRows(key) > 0; ++i)
+        testsupport::Settle();
+    EXPECT_EQ(RunRows(key), 0);
+    EXPECT_NE(w->lngActLedgId, key);
 }

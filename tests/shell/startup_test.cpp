@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <map>
+#include <utility>
 
 using StartUpTest = ShellTest;
 
@@ -234,6 +235,32 @@ TEST_F(StartUpTest, OpeningGivesTheFilesOfAnEarlierVersionTheIndexesOfThisOne)
     EXPECT_EQ(scalar(yearFile, count.arg(QLatin1String("IX_OpStk_PrdId_NewId_OldId_GdnId_CostId"))).toInt(), 1);
     EXPECT_EQ(scalar(yearFile, count.arg(QLatin1String("IX_OpStk_PrdId_GdnId"))).toInt(), 0);
     EXPECT_EQ(scalar(QStringLiteral("M1.sdb"), count.arg(QLatin1String("IX_ActMst_ActGrpId"))).toInt(), 1);
+}
+
+// Every opening looks for the year's rows without a prefix: each table answers from an index
+// of only those rows, so the look-up costs the same on a year of any size, and still finds
+// such a row.
+TEST_F(StartUpTest, TheRowsWithoutAPrefixAreLookedForInAnIndexOfOnlyThem)
+{
+    const QString yearFile = testsupport::MakeCompany(folder());
+    execute(yearFile, QStringLiteral("insert into File1 (File1Id, NewId, OldId, DocId, DocNo, DocPref) values (7, 1, 1, '67', 1, NULL); "
+                                     "insert into File1 (File1Id, NewId, OldId, DocId, DocNo, DocPref) values (8, 1, 1, '67', 2, 'R')"));
+    db::Connection year;
+    year.Open(path(yearFile));
+    for (const auto& [table, column] : {std::pair{"SP", "DocPref"}, std::pair{"SF1", "DocPrefix"},
+                                        std::pair{"OpBal", "DocPref"}, std::pair{"File1", "DocPref"}}) {
+        const QString lookUp = QStringLiteral("select 1 from %1 where %2 Is Null limit 1").arg(QLatin1String(table), QLatin1String(column));
+        const QString plan = year.OpenRecordset(QStringLiteral("explain query plan ") + lookUp)[3].toString();
+        EXPECT_TRUE(plan.contains(QStringLiteral("INDEX IX_%1_%2_Where%2IsNull").arg(QLatin1String(table), QLatin1String(column))))
+            << plan.toStdString();
+        EXPECT_EQ(year.OpenRecordset(QStringLiteral("select count(*) from (") + lookUp + QLatin1Char(')'))[0].toInt(),
+                  QLatin1String(table) == QLatin1String("File1") ? 1 : 0);
+    }
+    year.Close();
+    start();
+    ASSERT_NE(openYear(1), nullptr) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(scalar(yearFile, QStringLiteral("select count(*) from File1 where DocPref Is Null")).toInt(), 0);
+    EXPECT_EQ(scalar(yearFile, QStringLiteral("select DocPref from File1 where File1Id = 8")).toString(), QStringLiteral("R"));
 }
 
 // Opening a company that has nothing to mend writes to none of its files and takes no write

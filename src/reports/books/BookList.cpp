@@ -98,6 +98,7 @@ void BookFeed::Start(std::int64_t key)
 {
     key_ = key;
     last_ = 0;
+    read_ = 0;
     done_ = false;
     Fetch(kPage);
 }
@@ -125,7 +126,20 @@ void BookFeed::Fetch(int limit)
 {
     fetching_ = true;
     std::vector<BookRow> rows;
-    if (auto err = lib::Attempt([&] { rows = ReadBookRun(App::state().cnDataWork, key_, limit, last_); })) {
+    bool whole = true, failed = false;
+    if (auto err = lib::Attempt([&] {
+            // A run still being written: the rows the list asks for are written first (about a
+            // screen more than read so far; all for a print).
+            if (BookRunFill* fill = BookRunFill::Of(key_)) {
+                if (limit < 0)
+                    fill->FillAll();
+                else
+                    fill->FillTo(read_ + BookRunFill::kFirstWindow);
+                whole = fill->Whole();
+                failed = fill->Failed();
+            }
+            rows = ReadBookRun(App::state().cnDataWork, key_, limit, last_);
+        })) {
         done_ = true;
         fetching_ = false;
         failed_(*err);
@@ -133,9 +147,13 @@ void BookFeed::Fetch(int limit)
     }
     for (const BookRow& r : rows)
         row_(r);
+    read_ += std::int64_t(rows.size());
     if (!rows.empty())
         last_ = rows.back().rowId;
-    if (limit < 0 || int(rows.size()) < limit) {
+    if (failed) {
+        // The run ended short (its box shown as it failed): no totals.
+        done_ = true;
+    } else if (whole && (limit < 0 || int(rows.size()) < limit)) {
         done_ = true;
         end_();
     }

@@ -36,7 +36,8 @@ void BoldCells(QTreeWidgetItem* item, std::initializer_list<int> cols);
 
 // A run put into a book's list as the clerk looks through it: the first rows at once, the next
 // ones whenever the list's scroll bar comes near its end, and all that are left when the whole
-// list is needed (a print). Each row read goes to `row`, which adds its lines; after the run's
+// list is needed (a print). A run still being written (BookRunFill) is written on as far as
+// the list reads; the totals come after its last row. Each row read goes to `row`, which adds its lines; after the run's
 // last row `end` adds the closing lines. A read that fails goes to `failed` and ends the feed.
 class BookFeed : public QObject {
 public:
@@ -66,6 +67,7 @@ private:
     std::function<void(const lib::LibError&)> failed_;
     std::int64_t key_ = 0;
     std::int64_t last_ = 0;   // rowId of the row read last
+    std::int64_t read_ = 0;   // rows read
     bool done_ = true;
     bool fetching_ = false;
 };

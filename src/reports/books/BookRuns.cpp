@@ -6,10 +6,14 @@
 #include "lib/RunKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
+#include "lib/LibErrors.h"
 
 #include <QHash>
-#include <functional>
 #include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <utility>
 
 namespace books {
 
@@ -37,13 +41,9 @@ QString Cut(const QString& text, int width)
 
 class Builder {
 public:
-    Builder(db::Connection& master, const BookCriteria& c, const BookSink& sink)
-        : c_(c), numbered_(c.book == Book::Ledger), sink_(sink)
+    Builder(db::Connection& master, const BookCriteria& c, BookSink sink)
+        : master_(master), c_(c), numbered_(c.book == Book::Ledger), sink_(std::move(sink))
     {
-        for (db::Recordset rs = master.OpenRecordset(QStringLiteral("Select ActId, ActName from ActMst where NewId = ?"),
-                                                     {c.newId});
-             !rs.EOF_(); rs.MoveNext())
-            names_.insert(std::int32_t(rs[0].toInt()), rs[1].toString());
     }
 
     void Opening(double balance)
@@ -106,8 +106,39 @@ public:
 
     std::int64_t Given() const { return given_; }
 
+    // A voucher headed by the account is gathered whole (its lines follow each other in the
+    // run's order) and given as one row or as its row and its lines; a line of another
+    // voucher is a row of its own. Only one voucher is held at a time.
+    void Take(Source&& s)
+    {
+        if (!voucher_.empty() && voucher_.front().f1Id != s.f1Id)
+            GiveVoucher();
+        if (s.act1Id == c_.actId)
+            voucher_.push_back(std::move(s));
+        else
+            Single(s);
+    }
+    void GiveVoucher()
+    {
+        if (voucher_.size() > 1)
+            WithLines(voucher_, 0, voucher_.size() - 1);
+        else if (!voucher_.empty())
+            Single(voucher_.front());
+        voucher_.clear();
+    }
+
 private:
-    QString Name(std::int32_t actId) const { return names_.value(actId); }
+    // The account names are looked up as the rows name them (a run names few accounts, a
+    // company may have thousands).
+    QString Name(std::int32_t actId)
+    {
+        const auto it = names_.constFind(actId);
+        if (it != names_.constEnd())
+            return *it;
+        db::Recordset rs = master_.OpenRecordset(QStringLiteral("Select ActName from ActMst where ActId = ? And NewId = ?"),
+                                                 {actId, c_.newId});
+        return names_.insert(actId, rs.EOF_() ? QString() : rs[0].toString()).value();
+    }
 
     void Give(const BookRow& r)
     {
@@ -115,7 +146,7 @@ private:
         ++given_;
     }
 
-    BookRow Document(const Source& s) const
+    BookRow Document(const Source& s)
     {
         BookRow r;
         r.docDate = s.docDate;
@@ -145,13 +176,59 @@ private:
         r.balAmt = balance_;
     }
 
+    db::Connection& master_;
     const BookCriteria& c_;
     bool numbered_;
-    const BookSink& sink_;
+    BookSink sink_;
     QHash<std::int32_t, QString> names_;
+    std::vector<Source> voucher_;
     std::int64_t given_ = 0;
     double balance_ = 0;
 };
+
+// The columns of a voucher line with its header, and the condition of the company, year,
+// status, period and cost centre on File1 with its parameters.
+const QString kSourceColumns = QStringLiteral(
+    "Select File1.File1Id, File1.DocDate, File1.DocPref, File1.DocNo, File1.DocId, File1.DocAmt, "
+    "File1.ActEffect, File1.DocRmk, File1.ChqNo, File1.ActId, File1.DrawnBank, File2.ActId, File2.DrawnBank, "
+    "File2.ActEffect, File2.DocRmk, File2.ChqNo, File2.Amt, File2.File2Id");
+// The run's order: date, voucher, line.
+const QString kRunOrder = QStringLiteral(" order by 2, 1, 18");
+
+QString PeriodCondition(const BookCriteria& c, db::Params& params)
+{
+    QString where = QStringLiteral(
+        " where File1.NewId = ? And File1.OldId = ? And File1.SttsId = ? And File1.DocDate >= ? And File1.DocDate < ?");
+    params.insert(params.end(), {c.newId, c.oldId, c.sttsId, c.from, c.to.addDays(1)});
+    if (c.costId != 0) {
+        where += QStringLiteral(" And File1.CostId = ?");
+        params.emplace_back(c.costId);
+    }
+    return where;
+}
+
+Source SourceOf(const db::Recordset& rs)
+{
+    Source s;
+    s.f1Id = rs[0].toInt();
+    s.docDate = rs[1].toDate();
+    s.docPref = rs[2].toString();
+    s.docNo = rs[3].toInt();
+    s.docId = int(db::Val(rs[4].toString()));
+    s.docAmt = rs[5].toDouble();
+    s.effect1 = rs[6].toString().trimmed();
+    s.rmk1 = rs[7].toString();
+    s.chqNo1 = rs[8].toString();
+    s.act1Id = std::int32_t(rs[9].toInt());
+    s.drawnBank1 = std::int32_t(rs[10].toInt());
+    s.act2Id = std::int32_t(rs[11].toInt());
+    s.drawnBank2 = std::int32_t(rs[12].toInt());
+    s.effect2 = rs[13].toString().trimmed();
+    s.rmk2 = rs[14].toString();
+    s.chqNo2 = rs[15].toString();
+    s.amt = rs[16].toDouble();
+    return s;
+}
 
 // Hands each voucher line of the run to `line`, in the run's order, as it is read.
 void ReadSources(db::Connection& year, const BookCriteria& c, const std::function<void(Source&&)>& line)
@@ -160,48 +237,132 @@ void ReadSources(db::Connection& year, const BookCriteria& c, const std::functio
     // another header, only its own lines. Each half reads through its account index: the
     // headers' half from File1's, the lines' half from File2's (each line then finds its
     // header by key), so a run reads what the account touches, not the whole period.
-    QString where = QStringLiteral(
-        " where File1.NewId = ? And File1.OldId = ? And File1.SttsId = ? And File1.DocDate >= ? And File1.DocDate < ?");
-    db::Params params{c.newId, c.oldId, c.sttsId, c.from, c.to.addDays(1)};
-    if (c.costId != 0) {
-        where += QStringLiteral(" And File1.CostId = ?");
-        params.emplace_back(c.costId);
-    }
-    const QString headers = QStringLiteral(" from File1 cross join File2 on File2.File1Id = File1.File1Id") + where;
-    const QString lines = QStringLiteral(" from File2 cross join File1 on File1.File1Id = File2.File1Id") + where;
-    const QString cols = QStringLiteral(
-        "Select File1.File1Id, File1.DocDate, File1.DocPref, File1.DocNo, File1.DocId, File1.DocAmt, "
-        "File1.ActEffect, File1.DocRmk, File1.ChqNo, File1.ActId, File1.DrawnBank, File2.ActId, File2.DrawnBank, "
-        "File2.ActEffect, File2.DocRmk, File2.ChqNo, File2.Amt, File2.File2Id");
-    db::Params all = params;
+    db::Params all;
+    const QString headers =
+        QStringLiteral(" from File1 cross join File2 on File2.File1Id = File1.File1Id") + PeriodCondition(c, all);
     all.emplace_back(c.actId);
-    all.insert(all.end(), params.begin(), params.end());
+    const QString lines =
+        QStringLiteral(" from File2 cross join File1 on File1.File1Id = File2.File1Id") + PeriodCondition(c, all);
     all.emplace_back(c.actId);
     all.emplace_back(c.actId);
-    const QString sql = cols + headers + QStringLiteral(" And File1.ActId = ? union all ") + cols + lines +
-                        QStringLiteral(" And File2.ActId = ? And File1.ActId <> ? order by 2, 1, 18");
-    for (db::Recordset rs = year.OpenRecordset(sql, all); !rs.EOF_(); rs.MoveNext()) {
-        Source s;
-        s.f1Id = rs[0].toInt();
-        s.docDate = rs[1].toDate();
-        s.docPref = rs[2].toString();
-        s.docNo = rs[3].toInt();
-        s.docId = int(db::Val(rs[4].toString()));
-        s.docAmt = rs[5].toDouble();
-        s.effect1 = rs[6].toString().trimmed();
-        s.rmk1 = rs[7].toString();
-        s.chqNo1 = rs[8].toString();
-        s.act1Id = std::int32_t(rs[9].toInt());
-        s.drawnBank1 = std::int32_t(rs[10].toInt());
-        s.act2Id = std::int32_t(rs[11].toInt());
-        s.drawnBank2 = std::int32_t(rs[12].toInt());
-        s.effect2 = rs[13].toString().trimmed();
-        s.rmk2 = rs[14].toString();
-        s.chqNo2 = rs[15].toString();
-        s.amt = rs[16].toDouble();
-        line(std::move(s));
-    }
+    const QString sql = kSourceColumns + headers + QStringLiteral(" And File1.ActId = ? union all ") + kSourceColumns +
+                        lines + QStringLiteral(" And File2.ActId = ? And File1.ActId <> ?") + kRunOrder;
+    for (db::Recordset rs = year.OpenRecordset(sql, all); !rs.EOF_(); rs.MoveNext())
+        line(SourceOf(rs));
 }
+
+// A voucher's place in the run's order: its stored date, then its key.
+struct Place {
+    QString date;
+    std::int64_t f1Id = 0;
+};
+
+constexpr std::int64_t kBeforeAll = std::numeric_limits<std::int64_t>::min();
+constexpr std::int64_t kAfterAll = std::numeric_limits<std::int64_t>::max();
+
+// The run's voucher lines read a window at a time: each window the vouchers after the last
+// one read up to about a number of the account's vouchers, never past the day of as many
+// vouchers of the whole year, so that an account that heads few vouchers or none (a sales
+// account on its lines) is read a few days at a time, not the whole period at once. Each
+// window is one statement of its own: nothing stays open between windows.
+class Windows {
+public:
+    Windows(db::Connection& year, const BookCriteria& c)
+        : year_(year), c_(c), end_(c.to.addDays(1).toString(Qt::ISODate)), at_{c.from.toString(Qt::ISODate), kBeforeAll}
+    {
+    }
+
+    bool Done() const { return done_; }
+
+    // Reads the next window of about `vouchers` vouchers, handing its lines to `line` in the
+    // run's order. Throws db::DbError.
+    void Next(int vouchers, const std::function<void(Source&&)>& line)
+    {
+        if (done_)
+            return;
+        const Place last = LastOfWindow(vouchers);
+        db::Params params;
+        const QString period = PeriodCondition(c_, params);
+        // The window: after the voucher read last, up to and including `last`.
+        const QString window = QStringLiteral(
+            " And File1.DocDate >= ? And File1.DocDate <= ? And (File1.DocDate > ? Or File1.File1Id > ?)"
+            " And (File1.DocDate < ? Or File1.File1Id <= ?)");
+        const db::Params windowParams{at_.date, last.date, at_.date, at_.f1Id, last.date, last.f1Id};
+        db::Params all = params;
+        all.insert(all.end(), windowParams.begin(), windowParams.end());
+        all.emplace_back(c_.actId);
+        QString sql = kSourceColumns + QStringLiteral(" from File1 cross join File2 on File2.File1Id = File1.File1Id") +
+                      period + window + QStringLiteral(" And File1.ActId = ?");
+        // The lines' half: the account's lines of the window's vouchers. Where the vouchers of
+        // the window's days have keys close together (saved in about date order), through
+        // File2's account index over those keys; else each voucher of those days looked at.
+        db::Recordset range = year_.OpenRecordset(
+            QStringLiteral("Select count(*), min(File1Id), max(File1Id) from File1 where DocDate >= ? And DocDate <= ?"),
+            {at_.date, last.date});
+        const std::int64_t count = range[0].toInt(), low = range[1].toInt(), high = range[2].toInt();
+        range = db::Recordset();
+        if (count > 0) {
+            all.insert(all.end(), params.begin(), params.end());
+            all.insert(all.end(), windowParams.begin(), windowParams.end());
+            all.insert(all.end(), {c_.actId, c_.actId});
+            if (high - low < 4 * count + 256) {
+                sql += QStringLiteral(" union all ") + kSourceColumns +
+                       QStringLiteral(" from File2 cross join File1 on File1.File1Id = File2.File1Id") + period + window +
+                       QStringLiteral(" And File2.ActId = ? And File1.ActId <> ? And File2.File1Id >= ? And File2.File1Id <= ?");
+                all.insert(all.end(), {low, high});
+            } else {
+                // The other indexes of File1 are kept out of the choice: the days lead.
+                sql += QStringLiteral(" union all ") + kSourceColumns +
+                       QStringLiteral(" from File1 cross join File2 on File2.File1Id = File1.File1Id") +
+                       QString(period).replace(QStringLiteral("File1.NewId = ?"), QStringLiteral("+File1.NewId = ?")) +
+                       window + QStringLiteral(" And File2.ActId = ? And File1.ActId <> ?");
+            }
+        }
+        for (db::Recordset rs = year_.OpenRecordset(sql + kRunOrder, all); !rs.EOF_(); rs.MoveNext())
+            line(SourceOf(rs));
+        at_ = last;
+        done_ = last.date >= end_;
+    }
+
+private:
+    // The last voucher of the next window.
+    Place LastOfWindow(int vouchers)
+    {
+        // The day of the year's vouchers[th] voucher from here, of any account.
+        QString day;
+        {
+            db::Recordset rs = year_.OpenRecordset(QStringLiteral("Select DocDate from File1 where DocDate >= ? And "
+                                                                  "DocDate < ? order by DocDate limit 1 offset ?"),
+                                                   {at_.date, end_, vouchers - 1});
+            if (!rs.EOF_())
+                day = rs[0].toString();
+        }
+        // The account's vouchers[th] voucher from here, of any status: read from File1's
+        // account index alone.
+        db::Params params{c_.actId, c_.newId, c_.oldId, at_.date, end_, at_.date, at_.f1Id};
+        QString sql = QStringLiteral("Select File1.DocDate, File1.File1Id from File1 where File1.ActId = ? And "
+                                     "File1.NewId = ? And File1.OldId = ? And File1.DocDate >= ? And File1.DocDate < ? "
+                                     "And (File1.DocDate > ? Or File1.File1Id > ?)");
+        if (c_.costId != 0) {
+            sql += QStringLiteral(" And File1.CostId = ?");
+            params.emplace_back(c_.costId);
+        }
+        sql += QStringLiteral(" order by File1.DocDate, File1.File1Id limit 1 offset ?");
+        params.emplace_back(vouchers - 1);
+        db::Recordset rs = year_.OpenRecordset(sql, params);
+        if (!rs.EOF_() && (day.isEmpty() || rs[0].toString() <= day))
+            return {rs[0].toString(), rs[1].toInt()};
+        if (!day.isEmpty())
+            return {day, kAfterAll};
+        return {end_, kBeforeAll};
+    }
+
+    db::Connection& year_;
+    const BookCriteria& c_;
+    const QString end_;
+    Place at_;
+    bool done_ = false;
+};
 
 } // namespace
 
@@ -209,26 +370,8 @@ std::int64_t BuildBook(db::Connection& year, db::Connection& master, const BookC
 {
     Builder b(master, c, sink);
     b.Opening(lib::QAActBalOrThrow(c.actId, c.from, QStringLiteral("OP"), year, c.newId, c.oldId, c.costId));
-    // A voucher headed by the account is gathered whole (its lines follow each other in the
-    // run's order) and given as one row or as its row and its lines; a line of another
-    // voucher is a row of its own. Only one voucher is held at a time.
-    std::vector<Source> voucher;
-    const auto giveVoucher = [&] {
-        if (voucher.size() > 1)
-            b.WithLines(voucher, 0, voucher.size() - 1);
-        else if (!voucher.empty())
-            b.Single(voucher.front());
-        voucher.clear();
-    };
-    ReadSources(year, c, [&](Source&& s) {
-        if (!voucher.empty() && voucher.front().f1Id != s.f1Id)
-            giveVoucher();
-        if (s.act1Id == c.actId)
-            voucher.push_back(std::move(s));
-        else
-            b.Single(s);
-    });
-    giveVoucher();
+    ReadSources(year, c, [&](Source&& s) { b.Take(std::move(s)); });
+    b.GiveVoucher();
     return b.Given();
 }
 
@@ -239,40 +382,180 @@ std::vector<BookRow> BuildBook(db::Connection& year, db::Connection& master, con
     return rows;
 }
 
+namespace {
+
+// Writes a run's rows into ActLedg under its key, RowNo counting them when numbered.
+class RunWriter {
+public:
+    RunWriter(db::Connection& dataWork, std::int64_t key, bool numbered)
+        : dataWork_(dataWork), numbered_(numbered), p_(19)
+    {
+        p_[0] = key;
+    }
+
+    void Write(const BookRow& r)
+    {
+        static const QString insert = QStringLiteral(
+            "Insert into ActLedg (ActLedgId, RowNo, PageNo, DocDate, DocNo, DocPref, DocNoRpt, DocType, DocIND, "
+            "Particulars, Narration, ChNo, ChBank, InnerCol, DrAmt, CrAmt, BalAmt, TrnId, DocId, MdlId) "
+            "values (?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        db::Params& p = p_;
+        p[1] = numbered_ ? db::Value(++rowNo_) : db::Value();
+        p[2] = r.docDate.isValid() ? db::Value(r.docDate) : db::Value();
+        p[3] = r.docNo;
+        p[4] = r.docPref;
+        p[5] = r.docNoRpt;
+        p[6] = r.docType;
+        p[7] = r.docInd;
+        p[8] = r.particulars;
+        p[9] = r.narration;
+        p[10] = r.chNo;
+        p[11] = r.chBank;
+        p[12] = r.innerCol;
+        p[13] = r.drAmt;
+        p[14] = r.crAmt;
+        p[15] = r.balAmt;
+        p[16] = r.trnId;
+        p[17] = r.docId;
+        p[18] = r.mdlId;
+        dataWork_.Execute(insert, p);
+    }
+
+private:
+    db::Connection& dataWork_;
+    bool numbered_;
+    db::Params p_;
+    std::int64_t rowNo_ = 0;
+};
+
+const QString kRunTable = QStringLiteral("ActLedg");
+const QString kRunColumn = QStringLiteral("ActLedgId");
+
+// The fills of runs not yet deleted, by key.
+std::vector<BookRunFill*>& LiveFills()
+{
+    static std::vector<BookRunFill*> fills;
+    return fills;
+}
+
+} // namespace
+
 std::int64_t WriteBookRun(db::Connection& dataWork, std::int64_t oldKey, bool numbered,
                           const std::function<void(const BookSink&)>& build)
 {
-    const QString insert = QStringLiteral(
-        "Insert into ActLedg (ActLedgId, RowNo, PageNo, DocDate, DocNo, DocPref, DocNoRpt, DocType, DocIND, "
-        "Particulars, Narration, ChNo, ChBank, InnerCol, DrAmt, CrAmt, BalAmt, TrnId, DocId, MdlId) "
-        "values (?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    return lib::ReplaceWorkRun(dataWork, QStringLiteral("ActLedg"), QStringLiteral("ActLedgId"), oldKey,
-                               [&](std::int64_t key) {
-                                   std::int64_t rowNo = 0;
-                                   db::Params p(19);
-                                   p[0] = key;
-                                   build([&](const BookRow& r) {
-                                       p[1] = numbered ? db::Value(++rowNo) : db::Value();
-                                       p[2] = r.docDate.isValid() ? db::Value(r.docDate) : db::Value();
-                                       p[3] = r.docNo;
-                                       p[4] = r.docPref;
-                                       p[5] = r.docNoRpt;
-                                       p[6] = r.docType;
-                                       p[7] = r.docInd;
-                                       p[8] = r.particulars;
-                                       p[9] = r.narration;
-                                       p[10] = r.chNo;
-                                       p[11] = r.chBank;
-                                       p[12] = r.innerCol;
-                                       p[13] = r.drAmt;
-                                       p[14] = r.crAmt;
-                                       p[15] = r.balAmt;
-                                       p[16] = r.trnId;
-                                       p[17] = r.docId;
-                                       p[18] = r.mdlId;
-                                       dataWork.Execute(insert, p);
-                                   });
-                               });
+    return lib::ReplaceWorkRun(dataWork, kRunTable, kRunColumn, oldKey, [&](std::int64_t key) {
+        RunWriter writer(dataWork, key, numbered);
+        build([&](const BookRow& r) { writer.Write(r); });
+    });
+}
+
+struct BookRunFill::State {
+    BookCriteria c;
+    std::unique_ptr<RunWriter> writer;
+    std::unique_ptr<Builder> builder;
+    std::unique_ptr<Windows> windows;
+};
+
+BookRunFill::BookRunFill(db::Connection& year, db::Connection& master, db::Connection& dataWork,
+                         const BookCriteria& c, bool numbered, std::vector<std::int64_t> oldKeys)
+    : year_(year), dataWork_(dataWork), state_(std::make_unique<State>()), deletes_(std::move(oldKeys))
+{
+    std::erase(deletes_, 0);
+    key_ = lib::NewRunKey(dataWork);
+    state_->c = c;
+    state_->writer = std::make_unique<RunWriter>(dataWork, key_, numbered);
+    state_->builder = std::make_unique<Builder>(master, state_->c, [this](const BookRow& r) {
+        state_->writer->Write(r);
+        ++written_;
+    });
+    state_->windows = std::make_unique<Windows>(year, state_->c);
+    LiveFills().push_back(this);
+}
+
+BookRunFill::~BookRunFill()
+{
+    std::erase(LiveFills(), this);
+    // The previous runs go now if they have not gone behind.
+    for (std::int64_t key : deletes_)
+        lib::Attempt([&] { lib::DeleteWorkRun(dataWork_, kRunTable, kRunColumn, key); });
+}
+
+BookRunFill* BookRunFill::Of(std::int64_t key)
+{
+    for (BookRunFill* f : LiveFills())
+        if (f->key_ == key && key != 0)
+            return f;
+    return nullptr;
+}
+
+void BookRunFill::Step()
+{
+    if (whole_ || failed_)
+        return;
+    try {
+        db::Transaction tr(dataWork_);
+        if (!opened_) {
+            // Leftovers under the new key go first; a previous run of a few rows goes with them,
+            // a longer one behind the first screen.
+            dataWork_.Execute(QStringLiteral("Delete from ActLedg where ActLedgId = ?"), {key_});
+            std::vector<std::int64_t> later;
+            for (std::int64_t old : deletes_) {
+                if (dataWork_.OpenRecordset(QStringLiteral("Select count(*) from (Select 1 from ActLedg where "
+                                                           "ActLedgId = ? limit ?)"),
+                                            {old, kSmallRun})[0]
+                        .toInt() < kSmallRun)
+                    dataWork_.Execute(QStringLiteral("Delete from ActLedg where ActLedgId = ?"), {old});
+                else
+                    later.push_back(old);
+            }
+            const BookCriteria& c = state_->c;
+            state_->builder->Opening(
+                lib::QAActBalOrThrow(c.actId, c.from, QStringLiteral("OP"), year_, c.newId, c.oldId, c.costId));
+            deletes_ = std::move(later);
+        }
+        state_->windows->Next(window_, [&](Source&& s) { state_->builder->Take(std::move(s)); });
+        state_->builder->GiveVoucher();
+        tr.Commit();
+    } catch (...) {
+        failed_ = true;
+        throw;
+    }
+    opened_ = true;
+    whole_ = state_->windows->Done();
+    window_ = std::min(window_ * 2, kLargestWindow);
+}
+
+void BookRunFill::FillTo(std::int64_t rows)
+{
+    while (!whole_ && !failed_ && written_ < rows)
+        Step();
+}
+
+bool BookRunFill::DeleteStep()
+{
+    while (!deletes_.empty()) {
+        db::Transaction tr(dataWork_);
+        const int gone = dataWork_.Execute(
+            QStringLiteral("Delete from ActLedg where rowid in (Select rowid from ActLedg where ActLedgId = ? limit ?)"),
+            {deletes_.front(), kDeletePart});
+        tr.Commit();
+        if (gone > 0)
+            return true;
+        deletes_.erase(deletes_.begin());
+    }
+    return false;
+}
+
+std::vector<std::int64_t> BookRunFill::TakeDeletes()
+{
+    return std::exchange(deletes_, {});
+}
+
+void BookRunFill::AddDeletes(const std::vector<std::int64_t>& keys)
+{
+    for (std::int64_t key : keys)
+        if (key != 0)
+            deletes_.push_back(key);
 }
 
 std::int64_t WriteBookRun(db::Connection& dataWork, std::int64_t oldKey, const std::vector<BookRow>& rows,

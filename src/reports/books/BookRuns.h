@@ -18,6 +18,8 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <limits>
+#include <memory>
 #include <vector>
 
 namespace db {
@@ -69,6 +71,64 @@ std::int64_t WriteBookRun(db::Connection& dataWork, std::int64_t oldKey, const s
 // inside the transaction; what it throws rolls the run back and is thrown on).
 std::int64_t WriteBookRun(db::Connection& dataWork, std::int64_t oldKey, bool numbered,
                           const std::function<void(const BookSink&)>& build);
+
+// A run written a window at a time, so that a book's first screen shows before the whole
+// period is read: the first window (the opening row and about a screen of the account's
+// vouchers) at once, the next ones, each twice the size of the one before up to a limit, as
+// the list needs them or behind the first screen. Each window is read from the year (one
+// statement, nothing left open between windows) and written into ActLedg in a transaction of
+// its own; a run is written in the order of the whole run's rows, with the same rows. The
+// previous runs of the window are deleted behind it as well (a short one with the first
+// window); whatever of them is left goes when the fill does. year: the report connection.
+// Nothing here shows a box.
+class BookRunFill {
+public:
+    static constexpr int kFirstWindow = 48;     // the account's vouchers in the first window
+    static constexpr int kLargestWindow = 6144;
+    static constexpr int kDeletePart = 20000;   // rows of a previous run deleted at a time
+    static constexpr int kSmallRun = 500;       // a previous run deleted with the first window
+
+    // Takes the run's key (lib::NewRunKey). Throws db::DbError.
+    BookRunFill(db::Connection& year, db::Connection& master, db::Connection& dataWork, const BookCriteria& c,
+                bool numbered, std::vector<std::int64_t> oldKeys);
+    ~BookRunFill();
+    BookRunFill(const BookRunFill&) = delete;
+    BookRunFill& operator=(const BookRunFill&) = delete;
+
+    std::int64_t Key() const { return key_; }
+    // Every row of the run is written.
+    bool Whole() const { return whole_; }
+    // A window failed: the rows before it stay, no more are written.
+    bool Failed() const { return failed_; }
+    std::int64_t Written() const { return written_; }
+
+    // Writes the next window (the first with the opening row). Throws db::DbError: the
+    // window's rows are rolled back and the fill ends (Failed()).
+    void Step();
+    // Windows until at least `rows` rows are written, or the run is whole.
+    void FillTo(std::int64_t rows);
+    void FillAll() { FillTo(std::numeric_limits<std::int64_t>::max()); }
+    // A part of the previous runs' deletion; false once they are gone. Throws db::DbError.
+    bool DeleteStep();
+    // The previous runs not yet deleted, left to the caller.
+    std::vector<std::int64_t> TakeDeletes();
+    // More runs to delete behind this one.
+    void AddDeletes(const std::vector<std::int64_t>& keys);
+
+    // The fill of the run of the key while it lives (nullptr for none).
+    static BookRunFill* Of(std::int64_t key);
+
+private:
+    struct State;
+    db::Connection& year_;
+    db::Connection& dataWork_;
+    std::unique_ptr<State> state_;
+    std::vector<std::int64_t> deletes_;
+    std::int64_t key_ = 0;
+    std::int64_t written_ = 0;
+    int window_ = kFirstWindow;
+    bool opened_ = false, whole_ = false, failed_ = false;
+};
 
 // The rows of a run in the order written, the first `limit` of them (all when below 0); with
 // `after` the rowId of a row read before, the rows written after it (a run is written in one

@@ -4,6 +4,7 @@
 #include "lib/AppState.h"
 #include "lib/LibErrors.h"
 #include "lib/ReportConnections.h"
+#include "lib/RunKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/report/PrintDialogs.h"
 #include "platform/report/ReportFile.h"
@@ -12,6 +13,8 @@
 #include "printing/text/TextPrintJob.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QDateEdit>
 #include <QFileInfo>
 #include <QPrinter>
@@ -77,7 +80,9 @@ std::optional<bool> BookWindow::PrintOtherwise()
             return false;
         startPage = *page;
     }
-    if (!Build())
+    // The screen's list shows the run's first rows while the rest is written behind it; every
+    // other output waits for the whole run.
+    if (!Build(!optScreen->isChecked()))
         return false;
     if (optScreen->isChecked()) {
         ShowOnScreen();
@@ -109,17 +114,29 @@ BookWindow::~BookWindow()
     BookFeed::RunEnding(runKey_);
 }
 
-bool BookWindow::Build()
+bool BookWindow::Build(bool whole)
 {
     lib::AppState& s = App::state();
     pg->setRange(0, 1);
     pg->setValue(0);
     pg->show();
     const BookCriteria c = RunCriteria();
+    std::unique_ptr<BookRunFill> fill;
     const std::optional<lib::LibError> err = lib::Attempt([&] {
         BookFeed::RunEnding(runKey_);
-        runKey_ = WriteBookRun(s.cnDataWork, runKey_, book_ == Book::Ledger,
-                               [&](const BookSink& sink) { BuildBook(lib::ReportYear(), s.cnMaster, c, sink); });
+        fill = std::make_unique<BookRunFill>(lib::ReportYear(), s.cnMaster, s.cnDataWork, c, book_ == Book::Ledger,
+                                             std::vector<std::int64_t>{runKey_});
+        try {
+            if (whole)
+                fill->FillAll();
+            else
+                fill->Step();
+        } catch (...) {
+            // Nothing of the new run stays, the previous one is kept.
+            fill->TakeDeletes();
+            lib::Attempt([&] { lib::DeleteWorkRun(s.cnDataWork, QStringLiteral("ActLedg"), QStringLiteral("ActLedgId"), fill->Key()); });
+            throw;
+        }
         pg->setValue(pg->maximum());
     });
     pg->hide();
@@ -127,7 +144,39 @@ bool BookWindow::Build()
         ShowBuildFailure(*err);
         return false;
     }
+    // The previous fill's runs not yet deleted go behind the new one.
+    if (fill_)
+        fill->AddDeletes(fill_->TakeDeletes());
+    fill_ = std::move(fill);
+    runKey_ = fill_->Key();
+    if (!behind_) {
+        behind_ = new QTimer(this);
+        connect(behind_, &QTimer::timeout, this, [this] { Behind(); });
+    }
+    behind_->start(0);
     return true;
+}
+
+void BookWindow::Behind()
+{
+    QElapsedTimer slice;
+    slice.start();
+    bool more = fill_ != nullptr;
+    const std::optional<lib::LibError> err = lib::Attempt([&] {
+        // A slice short enough for the list to follow the clerk's keys and scrolling.
+        while (more && slice.elapsed() < kBehindSliceMs) {
+            if (fill_->Failed())
+                more = false;
+            else if (!fill_->Whole())
+                fill_->Step();
+            else
+                more = fill_->DeleteStep();
+        }
+    });
+    if (!more || err)
+        behind_->stop();
+    if (err)
+        ShowBuildFailure(*err);
 }
 
 bool BookWindow::PrintText(int startPage)

@@ -5,6 +5,9 @@
 // sent to the port, or drawn pages / the ledger's template) or a file (the text page).
 // A failure while building shows its box and ends the run: nothing is written, shown or
 // printed. Closing the window deletes its run; a list window still open keeps what it shows.
+// On screen the list shows the run's first window while the rest is written behind it (a
+// slice at a time between the clerk's keys), or as far as the list is scrolled; a failure
+// behind it shows the build's box and ends the run there, without totals.
 
 #include "reports/books/BookPages.h"
 #include "lib/DestinationWindow.h"
@@ -12,9 +15,11 @@
 
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 class QPrinter;
+class QTimer;
 
 namespace books {
 
@@ -56,7 +61,12 @@ protected:
     Book book_;
 
 private:
-    bool Build();
+    // Builds the run: whole, or its first window with the rest written behind (Behind()).
+    bool Build(bool whole);
+    void Behind();
+    static constexpr int kBehindSliceMs = 15;
+    std::unique_ptr<BookRunFill> fill_;
+    QTimer* behind_ = nullptr;
     bool PrintText(int startPage);
     bool WriteFile(const QString& path);
 };

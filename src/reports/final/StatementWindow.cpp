@@ -351,11 +351,10 @@ void RptBS::Build()
     c.asOn = DTPToDt->date();
     c.clStk = ClosingStock();
     c.detail = chkDet->isChecked();
-    const StepProgress steps = ShowSteps();
-    c.profit = YearProfit(lib::ReportYear(), s.cnMaster, scope, s.dtYrFrDt, c.asOn, OpeningStock(), c.clStk, steps);
-    txtHidPNL->setText(lib::FmtAmt(c.profit, 2));
     bool noCapital = false;
-    const std::vector<PLRow> rows = BuildBSRows(lib::ReportYear(), s.cnMaster, scope, c, &noCapital, steps);
+    const std::vector<PLRow> rows =
+        BuildBalanceSheet(lib::ReportYear(), s.cnMaster, scope, c, OpeningStock(), &noCapital, ShowSteps());
+    txtHidPNL->setText(lib::FmtAmt(c.profit, 2));
     if (noCapital)
         ui::MsgBox(QStringLiteral("There is no any capital account. The balance sheet may not tally.\nPlease create "
                                   "capital account."),

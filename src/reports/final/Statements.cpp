@@ -174,6 +174,32 @@ PLSide AccountSide(const Member& m, double val)
     return {m.name, val, m.group, m.id};
 }
 
+// An account's closing balance, 0 when it has none.
+double BalanceOf(const Balances& balances, std::int32_t id)
+{
+    const auto it = balances.find(id);
+    return it == balances.end() ? 0.0 : it->second;
+}
+
+// The year's profit: the closing stock less the opening stock less the balance of every
+// account of the five steps, each account counted once, in its first step.
+template <class BalanceOfAccount>
+double ProfitOf(const PLLists& l, BalanceOfAccount balance, double opStk, double clStk, const StepProgress& progress)
+{
+    const std::vector<const std::vector<Member>*> steps{&l.purchases, &l.direct, &l.sales, &l.expenses, &l.incomes};
+    std::unordered_set<std::int32_t> seen;
+    double sum = 0;
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        progress.Step(StepMessage(int(k) + 1), steps[k]->size());
+        for (const Member& m : *steps[k]) {
+            if (seen.insert(m.id).second)
+                sum += balance(m.id);
+            progress.Tick();
+        }
+    }
+    return lib::RoundAmt(clStk - opStk - sum);
+}
+
 } // namespace
 
 std::vector<PLRow> BuildPLStd(db::Connection& year, db::Connection& master, const Scope& s, const PLCriteria& c,
@@ -258,17 +284,14 @@ double YearProfit(db::Connection& year, db::Connection& master, const Scope& s, 
             if (seen.insert(m.id).second)
                 ids.push_back(m.id);
     const auto sides = PeriodSides(year, s, yearStart, asOn, yearStart, ids);
-    seen.clear();
-    double sum = 0;
-    for (std::size_t k = 0; k < steps.size(); ++k) {
-        progress.Step(StepMessage(int(k) + 1), steps[k]->size());
-        for (const Member& m : *steps[k]) {
-            if (seen.insert(m.id).second)
-                sum += Net(sides, m.id);
-            progress.Tick();
-        }
-    }
-    return lib::RoundAmt(clStk - opStk - sum);
+    return ProfitOf(l, [&](std::int32_t id) { return Net(sides, id); }, opStk, clStk, progress);
+}
+
+double YearProfit(db::Connection& master, const Scope& s, const Balances& balances, double opStk, double clStk,
+                  const StepProgress& progress)
+{
+    return ProfitOf(ReadPLLists(master, s.newId), [&](std::int32_t id) { return BalanceOf(balances, id); }, opStk, clStk,
+                    progress);
 }
 
 double CapitalShare(db::Connection& master, std::int32_t actId, std::int16_t costId)
@@ -296,6 +319,20 @@ void SaveCapitalShares(db::Connection& master, std::int32_t actId, const std::ve
 std::vector<PLRow> BuildBSRows(db::Connection& year, db::Connection& master, const Scope& s, const BSCriteria& c,
                                bool* noCapital, const StepProgress& progress)
 {
+    return BuildBSRows(master, s, c, ClosingBalances(year, s, c.asOn), noCapital, progress);
+}
+
+std::vector<PLRow> BuildBalanceSheet(db::Connection& year, db::Connection& master, const Scope& s, BSCriteria& c,
+                                     double opStk, bool* noCapital, const StepProgress& progress)
+{
+    const Balances balances = ClosingBalances(year, s, c.asOn);
+    c.profit = YearProfit(master, s, balances, opStk, c.clStk, progress);
+    return BuildBSRows(master, s, c, balances, noCapital, progress);
+}
+
+std::vector<PLRow> BuildBSRows(db::Connection& master, const Scope& s, const BSCriteria& c, const Balances& balances,
+                               bool* noCapital, const StepProgress& progress)
+{
     const QString notSpecial =
         QStringLiteral(" And ActMst.ActId not in (%1, %2)").arg(kOpBalDiffAct).arg(kClosingStockAct);
     const QString balanceSheetType =
@@ -317,11 +354,7 @@ std::vector<PLRow> BuildBSRows(db::Connection& year, db::Connection& master, con
                 QStringLiteral("ActGrpMst.ActGrpId, ActMst.ActName"));
     if (noCapital)
         *noCapital = capital.empty();
-    const auto balances = ClosingBalances(year, s, c.asOn);
-    const auto balance = [&](std::int32_t id) {
-        const auto it = balances.find(id);
-        return it == balances.end() ? 0.0 : it->second;
-    };
+    const auto balance = [&](std::int32_t id) { return BalanceOf(balances, id); };
     const Names names = ReadNames(master, s.newId);
 
     // Each side filled from the top: the k-th entry of a side goes into the k-th row.

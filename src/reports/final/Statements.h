@@ -117,6 +117,12 @@ std::vector<PLDiff> BuildPLStdDiff(const std::vector<PLRow>& rows);
 // those of BuildPLStd.
 double YearProfit(db::Connection& year, db::Connection& master, const Scope& s, const QDate& yearStart,
                   const QDate& asOn, double opStk, double clStk, const StepProgress& progress = {});
+// The same from the closing balances as on the date (ClosingBalances), read once for the
+// profit and the sheet: a trading or profit and loss account's closing balance is its net
+// from the year's first day, the year's vouchers all lying in the year.
+using Balances = std::unordered_map<std::int32_t, double>;
+double YearProfit(db::Connection& master, const Scope& s, const Balances& balances, double opStk, double clStk,
+                  const StepProgress& progress = {});
 
 // The balance sheet as on the date with the year's profit N: the capital group (group 1) on
 // the liabilities side with its partners' lines, every other group of a balance sheet type
@@ -131,6 +137,15 @@ struct BSCriteria {
 };
 std::vector<PLRow> BuildBSRows(db::Connection& year, db::Connection& master, const Scope& s, const BSCriteria& c,
                                bool* noCapital = nullptr, const StepProgress& progress = {});
+// The same from the closing balances as on c.asOn, read before (ClosingBalances).
+std::vector<PLRow> BuildBSRows(db::Connection& master, const Scope& s, const BSCriteria& c, const Balances& balances,
+                               bool* noCapital = nullptr, const StepProgress& progress = {});
+// The balance sheet as on c.asOn with the year's profit worked out from the same balances: the
+// year's balances read once (in stored order on the report connection, as the trial balance
+// reads them), the profit, the sheet and the opening balance difference all taken from them.
+// c.profit is set to the profit.
+std::vector<PLRow> BuildBalanceSheet(db::Connection& year, db::Connection& master, const Scope& s, BSCriteria& c,
+                                     double opStk, bool* noCapital = nullptr, const StepProgress& progress = {});
 
 // Replaces the run oldKey (its PLStd and PLStdDiff rows) by the rows and the differences under
 // a new key; returns the key.

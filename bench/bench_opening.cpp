@@ -1,0 +1,157 @@
+// Opening a company's year beside raw SQLite doing the least an opening does, on an empty year
+// and on a year of 1,000,000 bill lines (100,000 bills, their postings and stock movements:
+// the sales benchmark's year).
+//
+// The layer: shell::OpenCompanyYearJet, the opening's work on the data files: the company's
+// seven files opened and each checked against the program's definition (tables, columns,
+// indexes, kept tables), the year's rows without a document prefix looked for in SP, SF1,
+// OpBal and File1 (each table keeps an index of only those rows), the master attached to the
+// year connection; then the files closed (shell::CloseConnections). Raw SQLite, the floor of
+// that work: the same seven files opened with sqlite3_open_v2 and their schemas read, the
+// four look-ups through the same indexes, the files closed. CPU time, both sides warm.
+//
+// Compared: the number of rows without a prefix found (0 on both years).
+#include "BenchFolder.h"
+#include "RawSqlite.h"
+#include "SalesYear.h"
+#include "SideBySide.h"
+
+#include "lib/AppState.h"
+#include "lib/ReportConnections.h"
+#include "platform/sys/Allocator.h"
+#include "shell/CompanyCreation.h"
+#include "shell/QNConnect.h"
+#include "shell/SubMainPharma.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+#include <sqlite3.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace bench;
+
+const QDate kFrom(2010, 4, 1), kTo(2011, 3, 31);
+
+// A company made by the program's own creation; its first year's file.
+QString MakeCompany(const QString& folder)
+{
+    lib::AppState& s = App::state();
+    shell::NewCompany company;
+    company.details.NewName = QStringLiteral("OPENING BENCH PHARMA");
+    company.details.NewAdd1 = QStringLiteral("1 Market Road");
+    company.details.NewCity = QStringLiteral("Pune");
+    company.companyType = 3;
+    company.from = kFrom;
+    company.to = kTo;
+    company.newId = 1;
+    company.oldId = 1;
+    shell::CompanyCreation creation(s.cnSystem, folder);
+    const auto made = creation.Create(company);
+    if (!made.ok())
+        Fail("company creation", nullptr);
+    return folder + QLatin1Char('/') + made->yearFile;
+}
+
+// Raw SQLite: the files opened, their schemas read, the look-ups, the files closed.
+class RawOpening {
+public:
+    RawOpening(std::vector<QString> files, const QString* year) : files_(std::move(files)), year_(year) {}
+
+    double Run()
+    {
+        std::vector<sqlite3*> open;
+        for (const QString& f : files_) {
+            sqlite3* db = Open(f, SQLITE_OPEN_READWRITE);
+            sqlite3_stmt* st = Prepare(db, "select count(*) from sqlite_master");
+            sqlite3_step(st);
+            sqlite3_finalize(st);
+            open.push_back(db);
+        }
+        sqlite3* year = Open(*year_, SQLITE_OPEN_READWRITE);
+        double found = 0;
+        for (const char* sql : {"select count(*) from (select 1 from SP where DocPref is null limit 1)",
+                                "select count(*) from (select 1 from SF1 where DocPrefix is null limit 1)",
+                                "select count(*) from (select 1 from OpBal where DocPref is null limit 1)",
+                                "select count(*) from (select 1 from File1 where DocPref is null limit 1)"}) {
+            sqlite3_stmt* st = Prepare(year, sql);
+            found += StepInt(st);
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(year);
+        for (sqlite3* db : open)
+            sqlite3_close(db);
+        return found;
+    }
+
+private:
+    std::vector<QString> files_;
+    const QString* year_;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    sys::KeepFreedMemory();
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString folder = bench::StartBenchYear(dir, kFrom, kTo);
+    shell::InitConstants();
+    lib::AppState& s = App::state();
+    s.strAppPath = folder;
+    s.strSystemPath = folder + QStringLiteral("/QNSYSDB.MDB");
+    s.strDataWorkPath = folder + QStringLiteral("/DataWork.mdb");
+    s.strStkLogPath = folder + QStringLiteral("/StockLog.mdb");
+    s.cnSystem.Open(s.strSystemPath);
+    const QString emptyYear = MakeCompany(folder);
+    const sales::YearFiles cached = sales::BenchYear(folder, 1000000);
+    const QString bigYear = folder + QStringLiteral("/BigYear.sdb");
+    QFile::copy(cached.year, bigYear);
+    QFile::setPermissions(bigYear, QFile::ReadOwner | QFile::WriteOwner);
+    std::printf("an empty year and a year of 1,000,000 bill lines\n");
+
+    // The company's first year is the year file named: the system file's year row names it.
+    QString current;
+    const auto useYear = [&](const QString& path) {
+        s.cnSystem.Execute(QStringLiteral("Update OldMst set dbName = ? where OldId = 1"),
+                           {QFileInfo(path).fileName()});
+        current = path;
+    };
+    const std::vector<QString> others{folder + QStringLiteral("/M1.sdb"), folder + QStringLiteral("/F1.sdb"),
+                                      folder + QStringLiteral("/X1.sdb"), folder + QStringLiteral("/S1.sdb"),
+                                      s.strDataWorkPath, s.strStkLogPath};
+    auto layer = [&] {
+        const QString error = shell::OpenCompanyYearJet();
+        if (!error.isEmpty())
+            Fail("opening: " + error.toStdString(), nullptr);
+        shell::CloseConnections();
+        return 0.0;
+    };
+    RawOpening raw(others, &current);
+
+    bench::SideBySide table(bench::Clock::Cpu);
+    for (const auto& [label, path] : {std::pair{"empty year", emptyYear}, std::pair{"1,000,000 lines", bigYear}}) {
+        const QString y = path;
+        // The year put in place before each run; brought to the program's definition by one
+        // opening the first time.
+        auto brought = std::make_shared<bool>(false);
+        table.Add(std::string("opening, ") + label, layer, [&raw] { return raw.Run(); }, 0, [&, y, brought] {
+            useYear(y);
+            if (!*brought) {
+                *brought = true;
+                layer();
+            }
+        });
+    }
+    table.Run(argc, argv);
+    s.CloseAll();
+    return 0;
+}
