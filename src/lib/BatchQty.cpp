@@ -7,6 +7,7 @@
 #include "lib/SqlLists.h"
 #include "lib/StockSums.h"
 #include "lib/UnitCnv.h"
+#include "platform/db/CrossFileTransaction.h"
 #include "platform/ui/MsgBox.h"
 
 #include <sqlite3.h>
@@ -292,6 +293,17 @@ double ClosingBalance(db::Connection& cn, std::int16_t newId, std::int16_t oldId
     return QtysBefore(cn, newId, oldId, prdEntId, stock::DayAfter(day), gdnId, locId).balance();
 }
 
+constexpr double kQtyEpsilon = 0.0000001;
+
+// The open year's end added to the days a batch's balance is tested on (ascending), unless
+// the last of them is on or after it.
+void AddYearEnd(std::vector<QDate>& days)
+{
+    const QDate end = App::state().dtYrToDt;
+    if (end.isValid() && (days.empty() || days.back() < end))
+        days.push_back(end);
+}
+
 } // namespace
 
 bool KeepsBatchBal(db::Connection& cn)
@@ -451,6 +463,14 @@ double GetBatchRecIss(db::Connection& cn, std::int16_t newId, std::int16_t oldId
     return result;
 }
 
+QString BatchControlledSql(db::Connection& cn, const QString& prdEntId)
+{
+    if (!cn.IsAttached(db::schema::Master))
+        return QString();
+    return QStringLiteral("Exists (Select 1 from PrdEnt e, Mst.PrdMst p where e.PrdEntId = ") + prdEntId +
+           QStringLiteral(" And p.PrdId = e.PrdId And Trim(p.PrdNoCtrl) = '1')");
+}
+
 bool AllowEditDel(db::Connection& cn, std::int16_t newId, std::int16_t oldId, const QDate& docDate,
                   std::int16_t gdnId, std::int16_t locId, std::int16_t unitId, std::int32_t prdId,
                   std::int32_t prdEntId, const QString& spIds, int docId, double newQty)
@@ -458,6 +478,9 @@ bool AllowEditDel(db::Connection& cn, std::int16_t newId, std::int16_t oldId, co
     bool allowed = true;
     QString batch;
     const auto err = Attempt([&] {
+        const QString controlled = BatchControlledSql(cn, QStringLiteral("?"));
+        if (!controlled.isEmpty() && !GetScalarOrThrow(cn, QStringLiteral("Select ") + controlled, {prdEntId}).toInt())
+            return;
         const double newBase = newQty != 0 ? GetCnvQtyOrThrow(newId, prdId, unitId, 0, newQty) : 0.0;
         const double oldBase =
             docId == doc::kOpeningStock && !spIds.trimmed().isEmpty()
@@ -473,8 +496,13 @@ bool AllowEditDel(db::Connection& cn, std::int16_t newId, std::int16_t oldId, co
                                    {newId, oldId, prdEntId, doc::kOpeningStock})
                       .toDouble()
                 : DocumentQty(cn, newId, oldId, prdEntId, spIds, gdnId, locId);
-        for (const QDate& day : OutwardDays(cn, newId, oldId, prdEntId, docDate, gdnId, locId)) {
-            if (ClosingBalance(cn, newId, oldId, prdEntId, day, gdnId, locId) - oldBase + newBase < 0) {
+        // A lowered line also may not leave the batch below 0 at the year's end: an issue dated
+        // before the line may have been allowed by it alone.
+        std::vector<QDate> days = OutwardDays(cn, newId, oldId, prdEntId, docDate, gdnId, locId);
+        if (newBase < oldBase - kQtyEpsilon)
+            AddYearEnd(days);
+        for (const QDate& day : days) {
+            if (ClosingBalance(cn, newId, oldId, prdEntId, day, gdnId, locId) - oldBase + newBase < -kQtyEpsilon) {
                 allowed = false;
                 batch = GetScalarOrThrow(cn, QStringLiteral("Select RgEntNo || ' ' || RgPgNo from PrdEnt where PrdEntId = ?"),
                                          {prdEntId})
@@ -496,8 +524,10 @@ bool AllowEditDel(db::Connection& cn, std::int16_t newId, std::int16_t oldId, co
 bool BatchCoversIssuesOrThrow(db::Connection& cn, std::int16_t newId, std::int16_t oldId, std::int32_t prdEntId,
                               const QDate& from, std::int16_t gdnId, std::int16_t locId)
 {
-    for (const QDate& day : OutwardDays(cn, newId, oldId, prdEntId, from, gdnId, locId))
-        if (ClosingBalance(cn, newId, oldId, prdEntId, day, gdnId, locId) < -0.0000001)
+    std::vector<QDate> days = OutwardDays(cn, newId, oldId, prdEntId, from, gdnId, locId);
+    AddYearEnd(days);
+    for (const QDate& day : days)
+        if (ClosingBalance(cn, newId, oldId, prdEntId, day, gdnId, locId) < -kQtyEpsilon)
             return false;
     return true;
 }

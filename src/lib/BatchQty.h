@@ -86,19 +86,27 @@ double GetBatchRecIss(db::Connection& cn, std::int16_t newId, std::int16_t oldId
                       std::int32_t locId, std::int32_t prdId, const QDate& from, const QDate& to,
                       std::int32_t prdEntId, int kind, std::int16_t unitId);
 
+// An SQL truth over the year connection with the master file attached: whether the batch
+// named by the expression (a PrdEntId) belongs to a product kept by batch (PrdNoCtrl "1"). The
+// movements of a product without batch control are completed by the maintenance runs and the
+// year-end carry, not written by its documents, so its batch balances are never read as
+// covering its issues. Empty when the master file is not attached (every batch counts).
+QString BatchControlledSql(db::Connection& cn, const QString& prdEntId);
+
 // Whether a line of an inward document (its SP ids in spIds, a list of numbers; DocId 99 for
 // opening stock, where spIds may name the line's own opening movement by its PrdEntDetId,
 // else the batch's first opening movement counts) may take newQty in unitId (0 = the line is
 // deleted): false when at any
-// outward movement of the batch from docDate on the balance less the line's old quantity plus
-// the new one would go below 0, after the box "Stock of batch No. <batch> <expiry> will go
+// outward movement of the batch from docDate on, or (for a line that takes less than it had)
+// at the year's end, the balance less the line's old quantity plus the new one would go below
+// 0, after the box "Stock of batch No. <batch> <expiry> will go
 // negative.". A failing read answers false after the box "(AllowEditDel) ".
 bool AllowEditDel(db::Connection& cn, std::int16_t newId, std::int16_t oldId, const QDate& docDate,
                   std::int16_t gdnId, std::int16_t locId, std::int16_t unitId, std::int32_t prdId,
                   std::int32_t prdEntId, const QString& spIds, int docId, double newQty);
 
 // Whether the batch covers every outward movement from `from` on: its closing balance at each
-// day that has one is not below 0, the documents counted as they stand (inside a save, its own
+// day that has one and at the year's end is not below 0, the documents counted as they stand (inside a save, its own
 // rows already written). Throws db::DbError.
 bool BatchCoversIssuesOrThrow(db::Connection& cn, std::int16_t newId, std::int16_t oldId, std::int32_t prdEntId,
                               const QDate& from, std::int16_t gdnId, std::int16_t locId);

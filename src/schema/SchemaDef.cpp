@@ -58,7 +58,8 @@ QString CreateTableSql(const TableDef& table)
 {
     QStringList cols;
     for (const ColumnDef& c : table.columns)
-        cols << c.name + QLatin1Char(' ') + SqlType(c.kind);
+        cols << c.name + QLatin1Char(' ') + SqlType(c.kind) +
+                    (c.defaultSql.isEmpty() ? QString() : QStringLiteral(" DEFAULT ") + c.defaultSql);
     return QStringLiteral("CREATE TABLE %1 (%2)").arg(table.name, cols.join(QStringLiteral(", ")));
 }
 

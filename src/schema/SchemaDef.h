@@ -20,6 +20,7 @@ enum class ColumnKind { Key, Integer, Real, Text, Date };
 struct ColumnDef {
     QString name;
     ColumnKind kind;
+    QString defaultSql;   // the column's DEFAULT as an SQL literal; empty for none
 };
 
 // An index: its columns in order; a part may be an expression of one column, such as

@@ -9,7 +9,10 @@
 //     text  text, compared case-blind
 //     date  ISO "yyyy-MM-dd" text (a date the program keeps in another text form, such as
 //           the batch expiry "dd/MMM/yyyy", is a text column)
-// Columns are in table order: some statements of the program insert by position. An index
+// A kind may carry the column's default as an SQL literal, "Qty2 real=0", "TaxType text=' '":
+// the value the update of an older file gives the column's rows (a row written without it
+// holds it in a file made from the definition). Columns are in table order: some statements
+// of the program insert by position. An index
 // written "unique A,B" refuses a second row with the same values; an index part may be an
 // expression of one column ("UPPER(TRIM(DocPref))"); "A where <condition>" indexes only the
 // rows of the condition (a partial index).
@@ -39,10 +42,16 @@ TableDef T(const char* name, const char* columns, const char* indexes = "")
     TableDef t;
     t.name = QString::fromLatin1(name);
     for (const QString& part : QString::fromLatin1(columns).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const QStringList words = part.simplified().split(QLatin1Char(' '));
-        if (words.size() != 2)
+        // "Name kind" or "Name kind=default", the default an SQL literal (a quoted text may
+        // hold a blank).
+        const QString column = part.trimmed();
+        const qsizetype blank = column.indexOf(QLatin1Char(' '));
+        const QString kind = blank < 0 ? QString() : column.mid(blank + 1).trimmed();
+        const qsizetype eq = kind.indexOf(QLatin1Char('='));
+        if (blank < 0 || (eq < 0 && kind.contains(QLatin1Char(' '))))
             throw std::logic_error(("Bad column '" + part + "' in table " + t.name).toStdString());
-        t.columns.push_back({words[0], kindOf(words[1], t.name)});
+        t.columns.push_back({column.left(blank), kindOf(eq < 0 ? kind : kind.left(eq), t.name),
+                             eq < 0 ? QString() : kind.mid(eq + 1)});
     }
     for (QString ix : QString::fromLatin1(indexes).split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
         IndexDef index;
@@ -256,7 +265,7 @@ std::vector<TableDef> masterTables()
           "MCityId int, MPin text, MStateId int, MState text, MCountryId int, MCountry text,"
           "MPhoneR text, MPhoneO text, MPhoneO1 text, MPhoneO2 text, MPhoneO3 text, MPhoneO4 text,"
           "MWLL text, MFax text, MMobile text, MEmail text, MURL text, CSTNo text, ExRegNo text,"
-          "BSTNo text, EccNo text, ExRng text, ExCom text, ExDiv text, MType int, DLNo text"),
+          "BSTNo text, EccNo text, ExRng text, ExCom text, ExDiv text, MType int, DLNo text=' '"),
         T("ActExt",
           "ActExtId key, ActId int, LocId int, CostId int, CapShare real, Message text,"
           "ActExtExt1 real, ActExtExt2 real, ActExtExt3 text, ActExtExt4 text",
@@ -386,8 +395,8 @@ std::vector<TableDef> yearTables()
           "BasRate real, MRPRate real, RetlCode text, Disc1Rate real, Disc1Val real, Disc2Rate real,"
           "Disc2Val real, ExRate real, ExPUnit real, RgEntNo text, RgPgNo text, PrdExt3 text,"
           "PrdExt4 text, PrdExt5 text, Qty1 real, Qty2 real, Qty3 real, Qty4 real, SpDetExt text,"
-          "PGdnId int, ExumRate real, SalRate real, LnkDocNo text, LnkTrnId int, AddOnFG real,"
-          "AddOth real, LessOth real, Disc3Rate real, Disc3Val real, ExVal real,"
+          "PGdnId int, ExumRate real, SalRate real, LnkDocNo text, LnkTrnId int, AddOnFG real=0,"
+          "AddOth real=0, LessOth real=0, Disc3Rate real=0, Disc3Val real=0, ExVal real=0,"
           "Add1Rate real, Add1Val real, EDRate real, EDVal real, ECessRate real, EcessVal real,"
           "HECessRate real, HECessVal real, EduRate real, EduVal real, InsRate real, InsVal real,"
           "PackChrgVal real, STax1Rate real, STax1Val real, SubRate real",
@@ -407,7 +416,7 @@ std::vector<TableDef> yearTables()
           "NewId,OldId,DocId,DocNo | DocDate | PartyId | DocPrefix where DocPrefix Is Null"),
         T("SF2",
           "SF2Id key, SF1Id int, SrNo int, PrdId int, Qty real, UnitId int, Rate real, SF2Ext text,"
-          "BasQty real, BasRate real, PGdnId int, Qty1 real, Qty2 real, Qty3 real, Qty4 real, Qty5 real",
+          "BasQty real, BasRate real, PGdnId int, Qty1 real=0, Qty2 real=0, Qty3 real=0, Qty4 real=0, Qty5 real=0",
           "SF1Id | PrdId,SF1Id,PGdnId,BasQty"),
         // batches
         T("PrdEnt",
@@ -463,8 +472,8 @@ std::vector<TableDef> yearTables()
           "OpStkId key, NewId int, OldId int, GdnId int, LocId int, DocId int, SrNo int, PrdId int,"
           "PrdExt1 text, PrdExt2 text, Qty real, UnitId int, Rate real, BasQty real, BasRate real,"
           "RefId int, PrdExt3 text, PrdExt4 text, PrdExt5 text, Rmk text, CostId int, UserId int,"
-          "Rate1 real, Rate2 real, Rate3 real, Rate4 real, Rate5 real, TaxType text, TaxRate real,"
-          "TaxVal real, Qty1 real",
+          "Rate1 real, Rate2 real, Rate3 real, Rate4 real, Rate5 real, TaxType text=' ', TaxRate real=0,"
+          "TaxVal real=0, Qty1 real",
           "PrdId,NewId,OldId,GdnId,CostId | NewId,OldId,GdnId,CostId"),
         T("OpBal",
           "OpBalId key, NewId int, OldId int, LocId int, CostId int, UserId int, SttsId text, DocPref text,"
@@ -543,7 +552,7 @@ std::vector<TableDef> settingTables()
         T("FormDef2",
           "FormDef2Id key, FormDef1Id int, CtrlType text, CtrlName text, CtrlName2 text, CtrlLblname text,"
           "Required int, FontName text, CtrlCaption text, CtrlAlign int, CtrlTop int, CtrlLeft int,"
-          "CtrlWidth int, CtrlTabStop int, CtrlDefault text, CtrlValidation text, CtrlCompulsory text",
+          "CtrlWidth int, CtrlTabStop int, CtrlDefault text, CtrlValidation text='', CtrlCompulsory text='0'",
           "FormDef1Id"),
         T("EntFrmDef",
           "EntFrmDefId key, NewId int, DocId int, DueDate int, DcNo int, GRNNo int, PONo int, BillNo int,"

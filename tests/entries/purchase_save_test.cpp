@@ -287,6 +287,66 @@ TEST_F(PurchaseAfterSale, ADateAfterTheSaleIsRefusedAnEarlierOneIsNot)
     EXPECT_FALSE(ValidatePurchase(earlier, loaded.keys));
 }
 
+// A sale allowed only by a later purchase: 10 strips bought on 24 April, 10 sold on 11
+// December, 3 bought on 26 December, then 3 sold on 19 November (10 there on its day, 3 at
+// the year's end). No issue lies after the later purchase, yet deleting or lowering it would
+// leave the batch below 0 at the year's end: the window's check and the save's own refuse
+// both; the purchase as it is saves.
+TEST_F(PurchaseSave, ALaterPurchaseAnEarlierSaleReliesOnKeepsTheYearEndAtZero)
+{
+    const auto strips = [](double qty) {
+        PurchaseLine l = Azit("AZ9", qty);
+        l.unitId = kStrip;
+        l.unit = QStringLiteral("STRIP");
+        ApplyLineRule(l, TaxOnRate());
+        return l;
+    };
+    const auto dated = [&](double qty, const QDate& date, int no) {
+        PurchaseDoc d = Doc({strips(qty)}, kDocPurchase, no);
+        d.header.docDate = d.header.dueDate = d.header.billDate = date;
+        return d;
+    };
+    PurchaseDoc first = dated(10, QDate(2025, 4, 24), 1);
+    Save(first);
+    const std::int32_t az9 = BatchId("AZ9");
+    Sale(az9, QDate(2025, 12, 11), 10);
+    PurchaseDoc later = dated(3, QDate(2025, 12, 26), 2);
+    const PurchaseKeys laterKeys = Save(later);
+    Sale(az9, QDate(2025, 11, 19), 3);
+    const auto yearEnd = [&] {
+        return lib::GetBatchQtysOrThrow(year(), 1, 1, az9, QDate(2026, 3, 31), 0, 0, QStringLiteral("CL")).balance();
+    };
+    ASSERT_DOUBLE_EQ(yearEnd(), 0);
+    const LoadedPurchase loaded = *LoadPurchase(year(), laterKeys.spId, kDocPurchase);
+    const QString batchBox = QStringLiteral("Stock of batch No. AZ9 30/Sep/2027 will go negative.");
+
+    boxes.Expect(batchBox);
+    const auto checked = CheckBatchesForDelete(loaded.doc, loaded.keys);
+    ASSERT_TRUE(checked);
+    EXPECT_EQ(checked->text, QStringLiteral("Can't Delete. Some Transactions are using this entry."));
+    const auto deleted = DeletePurchase(loaded.doc, loaded.keys);
+    ASSERT_FALSE(deleted.ok());
+    EXPECT_EQ(deleted.refusal().lead, batchBox);
+    EXPECT_DOUBLE_EQ(yearEnd(), 0);
+
+    boxes.Expect(batchBox);
+    EXPECT_TRUE(CheckSavedLineQty(loaded.doc, loaded.keys, loaded.doc.lines[0], 2));
+    PurchaseDoc lowered = loaded.doc;
+    lowered.lines[0].qty = 2;
+    ApplyLineRule(lowered.lines[0], TaxOnRate());
+    PurchaseTotals(lowered, TaxOnRate());
+    const auto refused = SavePurchase(lowered, loaded.keys);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.refused(PurchaseRefused::Batches));
+    EXPECT_EQ(refused.refusal().lead, batchBox);
+    EXPECT_DOUBLE_EQ(yearEnd(), 0);
+
+    EXPECT_FALSE(CheckSavedLineQty(loaded.doc, loaded.keys, loaded.doc.lines[0], 3));
+    PurchaseDoc same = loaded.doc;
+    EXPECT_TRUE(SavePurchase(same, loaded.keys).ok());
+    EXPECT_DOUBLE_EQ(yearEnd(), 0);
+}
+
 TEST_F(PurchaseSave, DeletingAPurchaseRemovesItsRowsAndItsOwnBatch)
 {
     PurchaseDoc d = Doc({Azit("AZ9", 2)});

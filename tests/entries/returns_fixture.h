@@ -12,22 +12,57 @@
 #include <QDate>
 #include <QStringList>
 
+namespace returnsfx {
+
+inline constexpr std::int32_t kSupplier = 41;
+
+// The company's rounding and kind, both return forms' options and the supplier.
+inline void Prepare(db::Connection& master)
+{
+    App::state().cnSystem.Execute(QStringLiteral("update NewMst set NewRes1 = '0005200003' where NewId = 1"));
+    App::state().cnSetting.Execute(
+        QStringLiteral("delete from FormDef where FormName in ('FrmSalRetPhrm', 'FrmPurRetPhrm')"));
+    App::state().cnSetting.Execute(QStringLiteral("insert into FormDef (FormDefId, NewId, OldId, MenuName, FormName, "
+                                                  "Ext1) values (101, 1, 1, 'mnuSalRet1', 'FrmSalRetPhrm', "
+                                                  "'000202'), (102, 1, 1, 'mnuPurRet1', 'FrmPurRetPhrm', '000202')"));
+    master.Execute(QStringLiteral("insert into ActMst (ActId, NewId, ActName, ActGrpId) values (?, 1, 'Supplier S', 5)"),
+                   {kSupplier});
+    master.Execute(QStringLiteral("insert into ActDet (ActId, MWLL) values (?, '3')"), {kSupplier});
+}
+
+// A return of the party in the main godown and cost centre, its totals under its form's
+// options (read into `options`).
+inline entries::ReturnDoc Make(const entries::ReturnKind& kind, const QDate& date, std::int32_t party,
+                               std::vector<entries::SalesLine> lines, entries::SalesOptions& options)
+{
+    entries::ReturnDoc d;
+    d.kind = &kind;
+    entries::SalesHeader& h = d.bill.header;
+    h.docId = kind.docId;
+    h.docPref = kind.IsSales() ? QStringLiteral("SR") : QStringLiteral("PR");
+    h.docNo = 1;
+    h.docDate = date;
+    h.dueDate = date;
+    h.cash = false;
+    h.partyId = party;
+    h.gdnId = 1;
+    h.costId = 1;
+    d.bill.lines = std::move(lines);
+    options = entries::ReadReturnOptions(kind);
+    entries::CalcTotals(d, options);
+    return d;
+}
+
+} // namespace returnsfx
+
 class ReturnsDb : public SalesDb {
 protected:
-    static constexpr std::int32_t kSupplier = 41;
+    static constexpr std::int32_t kSupplier = returnsfx::kSupplier;
 
     void SetUp() override
     {
         SalesDb::SetUp();
-        App::state().cnSystem.Execute(QStringLiteral("update NewMst set NewRes1 = '0005200003' where NewId = 1"));
-        App::state().cnSetting.Execute(
-            QStringLiteral("delete from FormDef where FormName in ('FrmSalRetPhrm', 'FrmPurRetPhrm')"));
-        App::state().cnSetting.Execute(QStringLiteral("insert into FormDef (FormDefId, NewId, OldId, MenuName, FormName, "
-                                                      "Ext1) values (101, 1, 1, 'mnuSalRet1', 'FrmSalRetPhrm', "
-                                                      "'000202'), (102, 1, 1, 'mnuPurRet1', 'FrmPurRetPhrm', '000202')"));
-        master().Execute(QStringLiteral("insert into ActMst (ActId, NewId, ActName, ActGrpId) values (?, 1, 'Supplier S', 5)"),
-                         {kSupplier});
-        master().Execute(QStringLiteral("insert into ActDet (ActId, MWLL) values (?, '3')"), {kSupplier});
+        returnsfx::Prepare(master());
     }
 
     // A document of type docId that moved the batch (its SP row moving stock), at the rate.
@@ -45,22 +80,7 @@ protected:
     entries::ReturnDoc Return(const entries::ReturnKind& kind, const QDate& date, std::int32_t party,
                               std::vector<entries::SalesLine> lines)
     {
-        entries::ReturnDoc d;
-        d.kind = &kind;
-        entries::SalesHeader& h = d.bill.header;
-        h.docId = kind.docId;
-        h.docPref = kind.IsSales() ? QStringLiteral("SR") : QStringLiteral("PR");
-        h.docNo = 1;
-        h.docDate = date;
-        h.dueDate = date;
-        h.cash = false;
-        h.partyId = party;
-        h.gdnId = 1;
-        h.costId = 1;
-        d.bill.lines = std::move(lines);
-        options = entries::ReadReturnOptions(kind);
-        entries::CalcTotals(d, options);
-        return d;
+        return returnsfx::Make(kind, date, party, std::move(lines), options);
     }
 
     // The first row of a query as text, its numbers with two decimals.

@@ -278,6 +278,30 @@ TEST_F(StockAdjSave, ExcessCoversLaterIssues)
     EXPECT_DOUBLE_EQ(Balance(batch), 0);
 }
 
+// A shortage allowed only by a later excess (10 in on 1 May, 10 out on 11 December, 3 in on
+// 26 December, then 3 out on 19 November): the later excess may be neither deleted nor
+// lowered, though no issue lies after it, for the batch would end the year below 0.
+TEST_F(StockAdjSave, ALaterExcessAnEarlierShortageReliesOnKeepsTheYearEndAtZero)
+{
+    const auto line = [this](double qty) { return Line(qty, kStrip, QStringLiteral("NEW2"), QString(), 2); };
+    Saved(Doc(101, {line(10)}, 1, QString(), QDate(2025, 5, 1)));
+    Saved(Doc(100, {line(10)}, 1, QString(), QDate(2025, 12, 11)));
+    StockAdjDoc later = Doc(101, {line(3)}, 2, QString(), QDate(2025, 12, 26));
+    later.sf1Id = Saved(later);
+    Saved(Doc(100, {line(3)}, 2, QString(), QDate(2025, 11, 19)));
+    const auto batch = std::int32_t(
+        year().OpenRecordset(QStringLiteral("select PrdEntId from PrdEnt where RgEntNo = 'NEW2'"))[0].toInt());
+    ASSERT_DOUBLE_EQ(Balance(batch), 0);
+
+    EXPECT_TRUE(DeleteStockAdj(101, later.sf1Id).refused(StockAdjRefused::InUse));
+    StockAdjDoc lowered = later;
+    lowered.lines[0].qty = 2;
+    EXPECT_TRUE(SaveStockAdj(lowered).refused(StockAdjRefused::NegativeStock));
+    EXPECT_DOUBLE_EQ(Balance(batch), 0);
+    EXPECT_EQ(Count(QStringLiteral("SF1"), QStringLiteral("DocId = 101")), 2);
+    EXPECT_TRUE(SaveStockAdj(later).ok());
+}
+
 // An edit keeps the header's key, prefix and number and writes its lines anew; one deleted
 // meanwhile is refused.
 TEST_F(StockAdjSave, EditRewritesLines)

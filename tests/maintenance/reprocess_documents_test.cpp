@@ -4,6 +4,7 @@
 #include "reprocess_fixture.h"
 
 #include "lib/AppState.h"
+#include "maintenance/UpdateDatabase.h"
 
 namespace {
 
@@ -101,6 +102,29 @@ TEST_F(ReprocessDocuments, ResetRemovesThePeriodsVouchersAndReprocessRestoresThe
     ASSERT_OK(ReprocDocuments(day));
     EXPECT_EQ(PostedByDocument(), saved);
     EXPECT_EQ(Rows(year(), QStringLiteral("select DocNo, DocAmt from AgA1 order by DocNo")), billWise);
+}
+
+// Two purchases of COTTON (kept without batches) and two bills selling more than either,
+// their batch rows completed by Update Database: each purchase is rebuilt with the quantities
+// it has. Its completed movement goes and comes with the rebuild, and no balance of a
+// product without batch control is read as covering its issues.
+TEST_F(ReprocessDocuments, PurchasesOfAProductWithoutBatchesAreRebuiltUnchanged)
+{
+    SetFormTax("FrmPurPhrmI", 2);   // as the purchases were saved
+    ASSERT_GT(SaveZenPurchase(), 0);
+    ASSERT_GT(SaveZenPurchase(), 0);
+    SaveCityBill(QDate(2025, 5, 15), 1);
+    SaveCityBill(QDate(2025, 5, 16), 2);
+    EXPECT_GT(maintenance::UpdatePrdEntEntry(), 0);
+    ASSERT_EQ(Rows(year(), QStringLiteral("select DocId, BasQty from PrdEntDet order by PrdEntDetId")),
+              "92,20;92,20;93,10;93,5;93,10;93,5");
+    const QString posted = PostedByDocument();
+
+    const lib::Result<int> done = ReprocDocuments(Period(true, true));
+    ASSERT_OK(done);
+    EXPECT_EQ(done.value(), 4);
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(PostedByDocument(), posted);
 }
 
 TEST_F(ReprocessDocuments, AnEmptyPeriodFindsNothing)

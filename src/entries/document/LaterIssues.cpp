@@ -42,10 +42,14 @@ LaterIssuesGuard::Moves LaterIssuesGuard::Read(db::Connection& cn, Key by, int d
         kColumns + QStringLiteral("'1' from PrdEntDet d where d.NewId = ? and d.OldId = ? and d.DocId = ?"),
         kColumns + QStringLiteral("'1' from PrdEntDet d where d.SPId = ? and d.DocId = ?"),
     };
+    // Only batches of products kept by batch (lib::BatchControlledSql).
+    const QString controlled = lib::BatchControlledSql(cn, QStringLiteral("d.PrdEntId"));
     const int sql = by == BySP && opening ? 3 : int(by);
     const db::Params params =
         by == AllOfType ? db::Params{s.intNewId, s.intOldId, docId} : db::Params{key, docId};
-    for (auto rs = cn.OpenRecordset(kSql[sql], params); !rs.EOF_(); rs.MoveNext()) {
+    for (auto rs = cn.OpenRecordset(controlled.isEmpty() ? kSql[sql] : kSql[sql] + QStringLiteral(" and ") + controlled,
+                                    params);
+         !rs.EOF_(); rs.MoveNext()) {
         Counted& c = moves[{std::int32_t(rs[0].toInt()), std::int32_t(rs[1].toInt())}];
         const QDate day = rs[2].toDate();
         if (!c.first.isValid() || (day.isValid() && day < c.first))

@@ -3,10 +3,12 @@
 // excess, sales return, transfer in) that is edited or deleted. Taken inside the save's or
 // delete's transaction before the document's rows are rewritten or deleted, it reads what the
 // document's batch movements counted (batch, godown, day, base quantity; a movement of a
-// document with "Don't Update Stock" counts nothing); checked after the writes, it asks of
+// document with "Don't Update Stock" counts nothing; a product without batch control has no
+// balance that covers its issues and is left out); checked after the writes, it asks of
 // every batch whose counted stock in a godown the document lowered, moved to a later day or
 // stopped counting whether the batch still covers every issue from the earliest day either
-// version stood on (lib::BatchCoversIssuesOrThrow), the documents counted as they stand.
+// version stood on and at the year's end (lib::BatchCoversIssuesOrThrow), the documents
+// counted as they stand.
 // A sale saved meanwhile by another computer is then counted: the transaction's check is the
 // one that holds, whatever the window checked before.
 //

@@ -55,7 +55,7 @@ Fields SPDetFields(const SPDetRow& r, const DocStamp& t)
             {"Qty2", r.qty2}, {"Qty3", r.qty3}, {"Qty4", r.qty4}, {"SpDetExt", r.spDetExt}, {"PGdnId", r.pGdnId.value_or(t.gdnId)},
             {"ExumRate", r.exumRate}, {"SalRate", r.salRate}, {"LnkDocNo", r.lnkDocNo}, {"LnkTrnId", r.lnkTrnId},
             {"AddOnFG", r.addOnFG}, {"AddOth", r.addOth}, {"LessOth", r.lessOth}, {"Disc3Rate", r.disc3Rate},
-            {"Disc3Val", r.disc3Val}};
+            {"Disc3Val", r.disc3Val}, {"ExVal", 0.0}};
 }
 
 Fields SF1Fields(const SF1Row& r, const DocStamp& t)
@@ -69,7 +69,7 @@ Fields SF2Fields(const SF2Row& r, const DocStamp& t)
 {
     return {{"SrNo", r.srNo}, {"PrdId", r.prdId}, {"Qty", r.qty}, {"UnitId", r.unitId}, {"Rate", r.rate},
             {"SF2Ext", r.sf2Ext}, {"BasQty", r.basQty}, {"BasRate", r.basRate}, {"PGdnId", r.pGdnId.value_or(t.gdnId)},
-            {"Qty1", r.qty1}};
+            {"Qty1", r.qty1}, {"Qty2", 0.0}, {"Qty3", 0.0}, {"Qty4", 0.0}, {"Qty5", 0.0}};
 }
 
 Fields PrdEntDetFields(const PrdEntDetRow& r, const DocStamp& t)
@@ -79,7 +79,7 @@ Fields PrdEntDetFields(const PrdEntDetRow& r, const DocStamp& t)
             {"DocNo", t.docNo}, {"PrdQty", r.prdQty}, {"UnitId", r.unitId}, {"PrdRate", r.prdRate},
             {"BasQty", r.basQty}, {"BasRate", r.basRate}, {"Qty1", r.qty1}, {"Qty2", r.qty2}, {"Qty3", r.qty3},
             {"Rate1", r.rate1}, {"Rate2", r.rate2}, {"MRPRate", r.mrpRate}, {"CostId", t.costId},
-            {"UserId", t.userId}, {"Ext", r.ext}};
+            {"UserId", t.userId}, {"Ext", r.ext}, {"ExumRate", 0.0}, {"SalRate", 0.0}};
 }
 
 Fields File1Fields(const File1Row& r, const DocStamp& t)

@@ -10,7 +10,6 @@
 
 #include <cmath>
 #include <map>
-#include <set>
 #include <utility>
 
 namespace entries::stockadj {
@@ -77,18 +76,35 @@ TradeDoc Rows(db::Connection& cn, const StockAdjDoc& doc, const StockAdjType& ty
     return rows;
 }
 
-// A shortage's batches at the document date, its own rows written: none below 0.
-bool ShortageCovered(db::Connection& cn, const TradeDoc& rows, const StockAdjHeader& h)
+constexpr double kQtyEpsilon = 0.0000001;
+
+// The balances of a shortage's batches in its godown at the year's end.
+std::map<std::int32_t, double> YearEndBalances(db::Connection& cn, const TradeDoc& rows, std::int32_t gdnId)
 {
     lib::AppState& s = App::state();
-    std::set<std::int32_t> batches;
+    std::map<std::int32_t, double> out;
     for (const TradeDocLine& l : rows.lines)
-        if (l.batch)
-            batches.insert(l.batch->prdEntId);
-    for (const std::int32_t prdEntId : batches)
+        if (l.batch && !out.count(l.batch->prdEntId))
+            out[l.batch->prdEntId] = lib::BatchOnHandOrThrow(cn, s.intNewId, s.intOldId, l.batch->prdEntId, s.dtYrToDt,
+                                                             {std::int16_t(gdnId), std::int16_t(s.intLocId)});
+    return out;
+}
+
+// A shortage's batches, its own rows written: none below 0 at the document date, and none
+// left below 0 at the year's end that the save lowered there (a later issue may have counted
+// on the stock). `before`: the year-end balances read before the writes.
+bool ShortageCovered(db::Connection& cn, const TradeDoc& rows, const StockAdjHeader& h,
+                     const std::map<std::int32_t, double>& before)
+{
+    lib::AppState& s = App::state();
+    for (const auto& [prdEntId, yearEnd] : YearEndBalances(cn, rows, h.gdnId)) {
         if (lib::BatchOnHandOrThrow(cn, s.intNewId, s.intOldId, prdEntId, h.docDate,
-                                    {std::int16_t(h.gdnId), std::int16_t(s.intLocId)}) < -0.0000001)
+                                    {std::int16_t(h.gdnId), std::int16_t(s.intLocId)}) < -kQtyEpsilon)
             return false;
+        const auto old = before.find(prdEntId);
+        if (yearEnd < -kQtyEpsilon && (old == before.end() || yearEnd < old->second - kQtyEpsilon))
+            return false;
+    }
     return true;
 }
 
@@ -101,6 +117,9 @@ std::optional<lib::Refusal> SaveRun(db::Connection& cn, const StockAdjDoc& doc, 
         saved.docNo = FreeDocNo(cn, s.intNewId, s.intOldId, doc.docId, doc.header.docPref, doc.header.docNo,
                                 StockAdjSeries());
     const TradeDoc rows = Rows(cn, doc, type, saved.docNo);
+    const bool shortage = type.batches && type.shortage;
+    const std::map<std::int32_t, double> before =
+        shortage ? YearEndBalances(cn, rows, doc.header.gdnId) : std::map<std::int32_t, double>{};
     TradeDocKeys keys;
     keys.sf1Id = doc.sf1Id;
     keys.mark = doc.mark;
@@ -114,7 +133,7 @@ std::optional<lib::Refusal> SaveRun(db::Connection& cn, const StockAdjDoc& doc, 
         return refused;
     }
     saved.sf1Id = keys.sf1Id;
-    if (type.batches && type.shortage && !ShortageCovered(cn, rows, doc.header))
+    if (shortage && !ShortageCovered(cn, rows, doc.header, before))
         return lib::Refuse(StockAdjRefused::Balance, QStringLiteral("Product Quantity is more than balance quantity"),
                            QStringLiteral("Message"), ui::vbCritical)
             .Focusing("FG");

@@ -1,0 +1,225 @@
+// Every document that takes a batch out, saved as its window saves it, against an issue of the
+// same batch dated after it: the batch may not end the year below 0. B1 holds 50 TAB in the
+// main godown (10 opening, 40 bought on 2 April) and a sale of 47 goes out on 11 December, so
+// 3 are left at the year's end. A document of 10 dated before the sale (on its date 50 are
+// there) is refused and writes nothing; one of 3 is saved and leaves 0.
+
+#include "entries/challan/ChallanSave.h"
+#include "entries/document/BillChecks.h"
+#include "entries/document/SalesSave.h"
+#include "entries/stockadj/StockAdjSave.h"
+#include "entries/transfer/TransferSave.h"
+#include "lib/BatchQty.h"
+#include "lib/DocIds.h"
+#include "counter_fixture.h"
+#include "returns_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace entries;
+
+namespace {
+
+enum class Outward { Sale, Challan, Transfer, PurchaseReturn, Counter, Shortage, ShortageRaised };
+
+const char* NameOf(Outward k)
+{
+    switch (k) {
+    case Outward::Sale: return "Sale";
+    case Outward::Challan: return "Challan";
+    case Outward::Transfer: return "Transfer";
+    case Outward::PurchaseReturn: return "PurchaseReturn";
+    case Outward::Counter: return "Counter";
+    case Outward::Shortage: return "Shortage";
+    case Outward::ShortageRaised: return "ShortageRaised";
+    }
+    return "";
+}
+
+// How one attempt ended: saved, or refused with its box (an over-issue question answered No
+// refuses with no text of its own: the question is the box).
+struct Attempt {
+    bool saved = false;
+    QString box;
+};
+
+class OutwardYearEnd : public CounterDb, public ::testing::WithParamInterface<Outward> {
+protected:
+    static constexpr std::int32_t kA = 51, kB = 52;
+    const QDate kDate = QDate(2010, 11, 19);
+
+    void SetUp() override
+    {
+        CounterDb::SetUp();
+        ASSERT_FALSE(HasFailure());
+        lib::AppState& s = App::state();
+        s.strInDocIds = QString::fromLatin1(lib::doc::kBatchInDocIds);
+        s.strOutDocIds = QString::fromLatin1(lib::doc::kBatchOutDocIds);
+        returnsfx::Prepare(master());
+        master().Execute(QStringLiteral("insert into ActMst (ActId, NewId, ActName, ActGrpId) values (?, 1, 'A', 14), "
+                                        "(?, 1, 'B', 14)"),
+                         {kA, kB});
+        AddDocMove(93, QDate(2010, 12, 11), 47);
+        ASSERT_DOUBLE_EQ(YearEnd(), 3);
+    }
+
+    double YearEnd()
+    {
+        return lib::GetBatchQtysOrThrow(year(), 1, 1, batch, QDate(2011, 3, 31), 1, 1, QStringLiteral("CL")).balance();
+    }
+
+    SalesLine B1(double qty) const
+    {
+        SalesLine l = Tablets(qty, 12);
+        l.purRate = 6;
+        l.batchBal = 50;
+        return l;
+    }
+
+    Attempt SaveSale(double qty, int docId)
+    {
+        SalesBill b = Bill({B1(qty)}, false, docId);
+        b.header.docDate = b.header.dueDate = kDate;
+        if (docId == kDocChallan)
+            b.header.docPref = QStringLiteral("DC");
+        Attempt a;
+        const lib::Result<BillCheck> check = BillValid(b, {}, [&](const QString& text, const QString&) {
+            a.box = text;
+            return false;
+        });
+        if (!check) {
+            if (!check.refusal().text.isEmpty())
+                a.box = check.refusal().text;
+            return a;
+        }
+        const lib::Result<SalesBillKeys> saved = docId == kDocChallan
+                                                     ? SaveChallan(b, {}, salesfx::Wholesale(), check.value())
+                                                     : SaveBill(b, {}, salesfx::Wholesale(), check.value());
+        return Of(saved);
+    }
+
+    Attempt SaveTransferOf(double qty)
+    {
+        TransferDoc d;
+        d.docPref = QStringLiteral("T");
+        d.docNo = 1;
+        d.docDate = kDate;
+        d.from = {1, 1, kA};
+        d.to = {2, 2, kB};
+        TransferLine l;
+        l.prdId = 1;
+        l.prdName = QStringLiteral("PARACETAMOL-TAB-500MG");
+        l.batch = QStringLiteral("B1");
+        l.expiry = QStringLiteral("31/Dec/2012");
+        l.qty = qty;
+        l.unitId = kTab;
+        l.rate = 12;
+        l.total = lib::R2(qty * 12);
+        l.batchControlled = true;
+        l.prdEntId = batch;
+        d.lines = {l};
+        return Of(entries::SaveTransfer(d));
+    }
+
+    Attempt SavePurchaseReturn(double qty)
+    {
+        SalesOptions options;
+        ReturnDoc d = returnsfx::Make(PurchaseReturnKind(), kDate, returnsfx::kSupplier, {B1(qty)}, options);
+        int line = -1;
+        if (auto refused = ReturnBalanceRefusal(year(), d, 0, &line))
+            return {false, refused->text};
+        return Of(SaveReturn(d, {}, options));
+    }
+
+    Attempt SaveCounter(double qty)
+    {
+        using namespace entries::counter;
+        const std::int32_t ticket = Customer();
+        B1Line(ticket, qty);
+        CounterBill bill;
+        bill.day = Day();
+        bill.salCntId = ticket;
+        bill.lines = OpenLines(Work(), Day(), ticket);
+        int row = -1;
+        if (auto refused = ValidateCounterBill(bill, row))
+            return {false, refused->text};
+        return Of(SaveCounterBill(bill));
+    }
+
+    stockadj::StockAdjDoc Shortage(double qty)
+    {
+        stockadj::StockAdjDoc d;
+        d.docId = 100;
+        d.header.docNo = 1;
+        d.header.docDate = kDate;
+        d.header.gdnId = 1;
+        d.header.costId = 1;
+        stockadj::StockAdjLine l;
+        l.prdId = 1;
+        l.prdName = QStringLiteral("PARACETAMOL-TAB-500MG");
+        l.batchNo = QStringLiteral("B1");
+        l.expiry = QStringLiteral("31/Dec/2012");
+        l.qty = qty;
+        l.unitId = kTab;
+        l.unitName = QStringLiteral("TAB");
+        l.rate = 6;
+        d.lines = {l};
+        return d;
+    }
+
+    Attempt SaveShortage(double qty, bool raised)
+    {
+        stockadj::StockAdjDoc d = Shortage(raised ? 1 : qty);
+        if (raised) {
+            // Saved with 1, then raised as its window saves a loaded document.
+            const auto first = stockadj::SaveStockAdj(d);
+            EXPECT_TRUE(first.ok());
+            if (!first.ok())
+                return {};
+            d = Shortage(qty);
+            d.sf1Id = first.value().sf1Id;
+            d.header.docNo = first.value().docNo;
+        }
+        return Of(stockadj::SaveStockAdj(d));
+    }
+
+    Attempt Issue(Outward kind, double qty)
+    {
+        switch (kind) {
+        case Outward::Sale: return SaveSale(qty, kDocWholesale);
+        case Outward::Challan: return SaveSale(qty, kDocChallan);
+        case Outward::Transfer: return SaveTransferOf(qty);
+        case Outward::PurchaseReturn: return SavePurchaseReturn(qty);
+        case Outward::Counter: return SaveCounter(qty);
+        case Outward::Shortage: return SaveShortage(qty, false);
+        case Outward::ShortageRaised: return SaveShortage(qty, true);
+        }
+        return {};
+    }
+
+    template <class T>
+    static Attempt Of(const lib::Result<T>& r)
+    {
+        return r.ok() ? Attempt{true, QString()} : Attempt{false, r.refusal().text};
+    }
+};
+
+TEST_P(OutwardYearEnd, AnIssueBeforeALaterOneMayNotLeaveTheBatchBelowZeroAtTheYearsEnd)
+{
+    const Attempt over = Issue(GetParam(), 10);
+    EXPECT_FALSE(over.saved);
+    EXPECT_FALSE(over.box.isEmpty());
+    EXPECT_DOUBLE_EQ(YearEnd(), GetParam() == Outward::ShortageRaised ? 2 : 3) << over.box.toStdString();
+
+    const Attempt fits = Issue(GetParam(), GetParam() == Outward::ShortageRaised ? 2 : 3);
+    EXPECT_TRUE(fits.saved) << fits.box.toStdString();
+    EXPECT_DOUBLE_EQ(YearEnd(), 0);
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OutwardYearEnd,
+                         ::testing::Values(Outward::Sale, Outward::Challan, Outward::Transfer, Outward::PurchaseReturn,
+                                           Outward::Counter, Outward::Shortage, Outward::ShortageRaised),
+                         [](const ::testing::TestParamInfo<Outward>& info) { return std::string(NameOf(info.param)); });
+
+} // namespace
