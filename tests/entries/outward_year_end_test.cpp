@@ -59,6 +59,11 @@ protected:
         master().Execute(QStringLiteral("insert into ActMst (ActId, NewId, ActName, ActGrpId) values (?, 1, 'A', 14), "
                                         "(?, 1, 'B', 14)"),
                          {kA, kB});
+        // The product's own stock (its stock vouchers) is ample: only the batch is short.
+        year().Execute(QStringLiteral("insert into SF1 (SF1Id, DocPrefix, DocNo, NewId, OldId, LocId, GdnId, CostId, DocId, "
+                                      "DocDate) values (90, 'X', 90, 1, 1, 1, 1, 1, 92, '2010-04-02')"));
+        year().Execute(QStringLiteral("insert into SF2 (SF2Id, SF1Id, SrNo, PrdId, Qty, UnitId, BasQty, PGdnId) values "
+                                      "(90, 90, 1, 1, 500, 1, 500, 1)"));
         AddDocMove(93, QDate(2010, 12, 11), 47);
         ASSERT_DOUBLE_EQ(YearEnd(), 3);
     }
@@ -209,6 +214,7 @@ TEST_P(OutwardYearEnd, AnIssueBeforeALaterOneMayNotLeaveTheBatchBelowZeroAtTheYe
     const Attempt over = Issue(GetParam(), 10);
     EXPECT_FALSE(over.saved);
     EXPECT_FALSE(over.box.isEmpty());
+    EXPECT_FALSE(over.box.contains(QStringLiteral("minimum level"))) << over.box.toStdString();
     EXPECT_DOUBLE_EQ(YearEnd(), GetParam() == Outward::ShortageRaised ? 2 : 3) << over.box.toStdString();
 
     const Attempt fits = Issue(GetParam(), GetParam() == Outward::ShortageRaised ? 2 : 3);

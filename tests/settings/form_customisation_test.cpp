@@ -235,7 +235,7 @@ TEST_F(FormDefTest, SetDefFormDefWritesTheDefaultRowsAtTheirKeysHiddenAndASecond
                   .toInt(),
               0);
     EXPECT_EQ(dump(QStringLiteral("FormDef2"), QStringLiteral("FormDef2Id")).filter(QStringLiteral("233|")).first(),
-              QStringLiteral("233|4|TB|TxtSTaxRate|TxtSTaxVal|CboTax|0| |Tax|0|0|0|0|0| |<null>|<null>"));
+              QStringLiteral("233|4|TB|TxtSTaxRate|TxtSTaxVal|CboTax|0| |Tax|0|0|0|0|0| ||0"));
     EXPECT_EQ(dump(QStringLiteral("FormDef1"), QStringLiteral("FormDef1Id")),
               (QStringList{"4|1|FrmSalesPhrmI|93| ", "5|1|FrmPurPhrmI|92| ", "6|1|FrmOpStkPhrm|99| "}));
 
