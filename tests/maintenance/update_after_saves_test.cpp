@@ -84,14 +84,15 @@ protected:
         return l;
     }
 
-    // A credit bill of CITY HOSPITAL, taking its open advance.
-    void SaveBillOf(std::vector<SalesLine> lines)
+    // A document of CITY HOSPITAL on credit in MAIN, its totals computed and checked as the
+    // window checks it.
+    SalesBill CityDoc(int docId, const QString& pref, const QDate& date, std::vector<SalesLine> lines)
     {
         SalesBill b;
-        b.header.docId = kDocWholesale;
-        b.header.docPref = QStringLiteral("A");
+        b.header.docId = docId;
+        b.header.docPref = pref;
         b.header.docNo = 1;
-        b.header.docDate = b.header.dueDate = QDate(2025, 5, 15);
+        b.header.docDate = b.header.dueDate = date;
         b.header.cash = false;
         b.header.partyId = city;
         b.header.partyName = QStringLiteral("CITY HOSPITAL");
@@ -100,31 +101,30 @@ protected:
         b.lines = std::move(lines);
         CalBillTot(b, SalesOpts(), [](double net) { return net; });
         b.footer.rndNet = b.footer.net;
+        return b;
+    }
+    template <class Save>
+    void CheckAndSave(SalesBill& b, Save&& save)
+    {
         const lib::Result<BillCheck> check = BillValid(b, {}, [](const QString&, const QString&) { return false; });
         ASSERT_TRUE(check.ok()) << check.refusal().text.toStdString();
+        const lib::Result<SalesBillKeys> saved = save(check.value());
+        EXPECT_TRUE(saved.ok()) << (saved.ok() ? std::string() : saved.refusal().text.toStdString());
+    }
+
+    // A credit bill, taking the party's open advance.
+    void SaveBillOf(std::vector<SalesLine> lines)
+    {
+        SalesBill b = CityDoc(kDocWholesale, QStringLiteral("A"), QDate(2025, 5, 15), std::move(lines));
         BillWiseRows rows;
         rows.doc = billwise::ListOpenItems(year(), master(), BillWiseKey(b.header, city, 0, b.footer.rndNet));
-        const lib::Result<SalesBillKeys> saved = SaveBill(b, {}, SalesOpts(), check.value(), &rows);
-        EXPECT_TRUE(saved.ok()) << (saved.ok() ? std::string() : saved.refusal().text.toStdString());
+        CheckAndSave(b, [&](const BillCheck& c) { return SaveBill(b, {}, SalesOpts(), c, &rows); });
     }
 
     void SaveChallanOf(double qty)
     {
-        SalesBill dc;
-        dc.header.docId = kDocChallan;
-        dc.header.docPref = QStringLiteral("DC");
-        dc.header.docNo = 1;
-        dc.header.docDate = dc.header.dueDate = QDate(2025, 6, 5);
-        dc.header.partyId = city;
-        dc.header.partyName = QStringLiteral("CITY HOSPITAL");
-        dc.header.gdnId = kMain;
-        dc.header.costId = 1;
-        dc.lines = {B7(qty)};
-        CalBillTot(dc, SalesOpts(), {});
-        const lib::Result<BillCheck> check = BillValid(dc, {}, [](const QString&, const QString&) { return false; });
-        ASSERT_TRUE(check.ok()) << check.refusal().text.toStdString();
-        const lib::Result<SalesBillKeys> saved = SaveChallan(dc, {}, SalesOpts(), check.value());
-        EXPECT_TRUE(saved.ok()) << (saved.ok() ? std::string() : saved.refusal().text.toStdString());
+        SalesBill dc = CityDoc(kDocChallan, QStringLiteral("DC"), QDate(2025, 6, 5), {B7(qty)});
+        CheckAndSave(dc, [&](const BillCheck& c) { return SaveChallan(dc, {}, SalesOpts(), c); });
     }
 
     void SaveReturnOf(const ReturnKind& kind, std::int32_t party, SalesLine line)
