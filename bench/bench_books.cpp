@@ -45,6 +45,7 @@
 #include "reports/books/RegisterRuns.h"
 #include "lib/AppState.h"
 #include "lib/ReportConnections.h"
+#include "lib/RunKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/sys/Allocator.h"
 
@@ -345,7 +346,7 @@ public:
         double sum = 0;
         long long rows = 1;
         while (sqlite3_step(first_) == SQLITE_ROW) {
-            sum += sqlite3_column_double(first_, 16);
+            sum += sqlite3_column_double(first_, 15);
             ++rows;
         }
         sqlite3_reset(first_);
@@ -517,13 +518,22 @@ int main(int argc, char** argv)
             sum += r.balAmt;
         return std::pair{double(rows.size()), std::round(sum * 100) / 100};
     };
+    // The window's next Ok: the run before the last one goes (as the window's fill goes, if
+    // not yet deleted behind it), the last one is deleted with the first window (a short one)
+    // or behind it.
     const auto newFill = [&](int actId, books::Book book) {
         const std::int64_t old = fill ? fill->Key() : 0;
-        std::vector<std::int64_t> deletes = fill ? fill->TakeDeletes() : std::vector<std::int64_t>{};
-        deletes.push_back(old);
         fill.reset();
         fill = std::make_unique<books::BookRunFill>(lib::ReportYear(), s.cnMaster, s.cnDataWork, criteria(actId, book),
-                                                    book == books::Book::Ledger, deletes);
+                                                    book == books::Book::Ledger, std::vector<std::int64_t>{old});
+    };
+    // Before a first screen's runs: the last run (a whole one, from the pairs before) gone.
+    const auto noRun = [&] {
+        if (!fill)
+            return;
+        const std::int64_t key = fill->Key();
+        fill.reset();
+        lib::DeleteWorkRun(s.cnDataWork, QStringLiteral("ActLedg"), QStringLiteral("ActLedgId"), key);
     };
     // The whole run, as a print takes it: every window, then the first 40 rows read back.
     auto layer = [&](const QString& year, int actId) {
@@ -578,9 +588,10 @@ int main(int argc, char** argv)
         const QString y = year;
         RawFirstScreen* r = raw;
         table.Add(std::string("first screen, cash account, ") + label, [&firstScreen, y] { return firstScreen(y, kCash); },
-                  [r] { return r->Run(kCash); }, 0.05);
+                  [r] { return r->Run(kCash); }, 0.05, noRun);
         table.Add(std::string("first screen, busiest party, ") + label,
-                  [&firstScreen, y] { return firstScreen(y, kFirstParty); }, [r] { return r->Run(kFirstParty); }, 0.05);
+                  [&firstScreen, y] { return firstScreen(y, kFirstParty); }, [r] { return r->Run(kFirstParty); }, 0.05,
+                  noRun);
     }
     // Each year's runs replace that year's previous run, as the raw side's do.
     std::map<QString, std::int64_t> jvKey, dayKey;

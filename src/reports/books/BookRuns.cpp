@@ -195,11 +195,16 @@ const QString kSourceColumns = QStringLiteral(
 // The run's order: date, voucher, line.
 const QString kRunOrder = QStringLiteral(" order by 2, 1, 18");
 
-QString PeriodCondition(const BookCriteria& c, db::Params& params)
+// dates: with the period's days (a window gives its own instead: with both, SQLite may take
+// the period's for the index's range).
+QString PeriodCondition(const BookCriteria& c, db::Params& params, bool dates = true)
 {
-    QString where = QStringLiteral(
-        " where File1.NewId = ? And File1.OldId = ? And File1.SttsId = ? And File1.DocDate >= ? And File1.DocDate < ?");
-    params.insert(params.end(), {c.newId, c.oldId, c.sttsId, c.from, c.to.addDays(1)});
+    QString where = QStringLiteral(" where File1.NewId = ? And File1.OldId = ? And File1.SttsId = ?");
+    params.insert(params.end(), {c.newId, c.oldId, c.sttsId});
+    if (dates) {
+        where += QStringLiteral(" And File1.DocDate >= ? And File1.DocDate < ?");
+        params.insert(params.end(), {c.from, c.to.addDays(1)});
+    }
     if (c.costId != 0) {
         where += QStringLiteral(" And File1.CostId = ?");
         params.emplace_back(c.costId);
@@ -282,8 +287,9 @@ public:
             return;
         const Place last = LastOfWindow(vouchers);
         db::Params params;
-        const QString period = PeriodCondition(c_, params);
-        // The window: after the voucher read last, up to and including `last`.
+        const QString period = PeriodCondition(c_, params, false);
+        // The window: after the voucher read last, up to and including `last` (the period's
+        // end for the last window), within the period.
         const QString window = QStringLiteral(
             " And File1.DocDate >= ? And File1.DocDate <= ? And (File1.DocDate > ? Or File1.File1Id > ?)"
             " And (File1.DocDate < ? Or File1.File1Id <= ?)");
@@ -451,6 +457,7 @@ std::int64_t WriteBookRun(db::Connection& dataWork, std::int64_t oldKey, bool nu
 
 struct BookRunFill::State {
     BookCriteria c;
+    bool numbered = false;
     std::unique_ptr<RunWriter> writer;
     std::unique_ptr<Builder> builder;
     std::unique_ptr<Windows> windows;
@@ -461,9 +468,8 @@ BookRunFill::BookRunFill(db::Connection& year, db::Connection& master, db::Conne
     : year_(year), dataWork_(dataWork), state_(std::make_unique<State>()), deletes_(std::move(oldKeys))
 {
     std::erase(deletes_, 0);
-    key_ = lib::NewRunKey(dataWork);
     state_->c = c;
-    state_->writer = std::make_unique<RunWriter>(dataWork, key_, numbered);
+    state_->numbered = numbered;
     state_->builder = std::make_unique<Builder>(master, state_->c, [this](const BookRow& r) {
         state_->writer->Write(r);
         ++written_;
@@ -495,8 +501,11 @@ void BookRunFill::Step()
     try {
         db::Transaction tr(dataWork_);
         if (!opened_) {
-            // Leftovers under the new key go first; a previous run of a few rows goes with them,
-            // a longer one behind the first screen.
+            // The run's key is taken in the first window's transaction. Leftovers under it go
+            // first; a previous run of a few rows goes with them, a longer one behind the
+            // first screen.
+            key_ = lib::NewRunKey(dataWork_);
+            state_->writer = std::make_unique<RunWriter>(dataWork_, key_, state_->numbered);
             dataWork_.Execute(QStringLiteral("Delete from ActLedg where ActLedgId = ?"), {key_});
             std::vector<std::int64_t> later;
             for (std::int64_t old : deletes_) {
@@ -518,6 +527,8 @@ void BookRunFill::Step()
         tr.Commit();
     } catch (...) {
         failed_ = true;
+        if (!opened_)
+            key_ = 0;   // given back with the first window's rollback
         throw;
     }
     opened_ = true;

@@ -88,13 +88,14 @@ public:
     static constexpr int kDeletePart = 20000;   // rows of a previous run deleted at a time
     static constexpr int kSmallRun = 500;       // a previous run deleted with the first window
 
-    // Takes the run's key (lib::NewRunKey). Throws db::DbError.
+    // Nothing is read or written before the first Step().
     BookRunFill(db::Connection& year, db::Connection& master, db::Connection& dataWork, const BookCriteria& c,
                 bool numbered, std::vector<std::int64_t> oldKeys);
     ~BookRunFill();
     BookRunFill(const BookRunFill&) = delete;
     BookRunFill& operator=(const BookRunFill&) = delete;
 
+    // The run's key, taken (lib::NewRunKey) with the first window; 0 before it.
     std::int64_t Key() const { return key_; }
     // Every row of the run is written.
     bool Whole() const { return whole_; }

@@ -134,7 +134,9 @@ bool BookWindow::Build(bool whole)
         } catch (...) {
             // Nothing of the new run stays, the previous one is kept.
             fill->TakeDeletes();
-            lib::Attempt([&] { lib::DeleteWorkRun(s.cnDataWork, QStringLiteral("ActLedg"), QStringLiteral("ActLedgId"), fill->Key()); });
+            lib::Attempt([&] {
+                lib::DeleteWorkRun(s.cnDataWork, QStringLiteral("ActLedg"), QStringLiteral("ActLedgId"), fill->Key());
+            });
             throw;
         }
         pg->setValue(pg->maximum());
