@@ -192,6 +192,17 @@ sqlite3_stmt* PrepareBalance(sqlite3* db)
         "           where f2.ActId = ?1 and f1.NewId = 1 and f1.OldId = 1 and f1.DocDate < ?2), 0)");
 }
 
+// The balance of PrepareBalance's statement for the account before the day, to the paisa.
+double BalanceBefore(sqlite3_stmt* balance, int actId, const std::string& day)
+{
+    sqlite3_bind_int(balance, 1, actId);
+    sqlite3_bind_text(balance, 2, day.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_step(balance);
+    const double b = std::round(sqlite3_column_double(balance, 0) * 100) / 100;
+    sqlite3_reset(balance);
+    return b;
+}
+
 // The columns of a voucher line with its header, and the period's condition (?2 to ?3).
 const std::string kSourceColumns =
     "select f1.File1Id, f1.DocDate, f1.DocPref, f1.DocNo, cast(f1.DocId as int) DocId, f1.DocAmt, f1.ActEffect e1, "
@@ -267,11 +278,7 @@ public:
         sqlite3_step(key_);
         key_v_ = sqlite3_column_int64(key_, 0);
         sqlite3_reset(key_);
-        sqlite3_bind_int(opening_, 1, actId);
-        sqlite3_bind_text(opening_, 2, from.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_step(opening_);
-        const double opening = std::round(sqlite3_column_double(opening_, 0) * 100) / 100;
-        sqlite3_reset(opening_);
+        const double opening = BalanceBefore(opening_, actId, from);
         sqlite3_bind_int64(openRow_, 1, key_v_);
         sqlite3_bind_text(openRow_, 2, from.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_double(openRow_, 3, opening);
@@ -334,11 +341,7 @@ public:
     double Run(int actId)
     {
         const std::string from = Iso(kFrom), to = Iso(kTo.addDays(1));
-        sqlite3_bind_int(opening_, 1, actId);
-        sqlite3_bind_text(opening_, 2, from.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_step(opening_);
-        const double opening = std::round(sqlite3_column_double(opening_, 0) * 100) / 100;
-        sqlite3_reset(opening_);
+        const double opening = BalanceBefore(opening_, actId, from);
         sqlite3_bind_int(first_, 1, actId);
         sqlite3_bind_text(first_, 2, from.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(first_, 3, to.c_str(), -1, SQLITE_TRANSIENT);
@@ -427,15 +430,7 @@ public:
         const std::string from = Iso(day), to = Iso(day.addDays(1));
         Exec(db_, "BEGIN IMMEDIATE");
         day_ = Replace(delDay_, keyDay_, day_);
-        const auto balance = [&](const std::string& before) {
-            sqlite3_bind_int(balance_, 1, kCash);
-            sqlite3_bind_text(balance_, 2, before.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_step(balance_);
-            const double b = std::round(sqlite3_column_double(balance_, 0) * 100) / 100;
-            sqlite3_reset(balance_);
-            return b;
-        };
-        const double op = balance(from), cl = balance(to);
+        const double op = BalanceBefore(balance_, kCash, from), cl = BalanceBefore(balance_, kCash, to);
         sqlite3_bind_int64(traditional_, 1, day_);
         sqlite3_bind_text(traditional_, 2, from.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(traditional_, 3, to.c_str(), -1, SQLITE_TRANSIENT);

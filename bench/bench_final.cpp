@@ -8,10 +8,13 @@
 //
 // The layer: Ok of the trial balance for all cost centres as on the year's last day: the
 // grouped balances on the report connection (finals::BuildTBStd), the run written under a new
-// key (finals::WriteTBRun) and frmTotBal filled from it offscreen. Raw SQLite: the same
-// balances by GROUP BY over OpBal, File1 and File2 joined to File1, with the accounts and
-// groups of the master, inserted into TBStd under the next key in one transaction (the
-// previous run deleted), then read back by group with the names as the window reads them.
+// key (finals::WriteTBRun) and frmTotBal filled from it offscreen. Raw SQLite, the best plain
+// SQL for it: the same balances by GROUP BY over OpBal, File1 (through its account index,
+// which holds the columns summed) and File2 read in its stored order with each line's header
+// by key (a voucher's lines follow each other, so the header is on the page read before),
+// with the accounts and groups of the master, inserted into TBStd under the next key in one
+// transaction (the previous run deleted), then read back by group with the names as the
+// window reads them; on the report connection's cache size.
 // The month level of the busiest account: finals::AccountMonths beside one grouped query by
 // month with the opening and the month-end balances summed on. CPU time, both sides warm,
 // with the page caches the program's connections have.
@@ -19,10 +22,14 @@
 // The profit and loss account of the year and the balance sheet as on its last day, all cost
 // centres, stock values given: the rows built from the grouped balances (finals::BuildPLStd,
 // finals::YearProfit and finals::BuildBSRows), written under a new key with their section
-// differences (finals::WritePLRun) and shown in FrmPNL / FrmBS offscreen. Raw SQLite: the
-// same balances by GROUP BY, summed by group with the group types of the master, the
-// statement's rows laid out and inserted into PLStd and PLStdDiff under the next key in one
-// transaction (the previous run deleted), then read back in their order.
+// differences (finals::WritePLRun) and shown in FrmPNL / FrmBS offscreen; the balance sheet
+// reads the year's closing balances once (finals::BuildBalanceSheet) for the profit, the
+// sheet and the opening balance difference. Raw SQLite: the same balances by GROUP BY (for
+// the balance sheet one statement, File2 in its stored order, every account's closing balance
+// with its group, type and partner's share, from which the profit, the capital, the groups
+// and the difference are worked out), the statement's rows laid out and inserted into PLStd
+// and PLStdDiff under the next key in one transaction (the previous run deleted), then read
+// back in their order.
 //
 // Results compared: the trial balance's row count (x 1e6) plus the sum of its amounts; the
 // months' debits, credits and balances summed; a statement's row count (x 1e6) plus the sum
@@ -139,16 +146,19 @@ void Year(const QString& year, int lines)
     sqlite3_close(db);
 }
 
-// DataWork with the year (y) and the master (m) attached, with the program's page caches.
+// DataWork with the year (y) and the master (m) attached. The year is read with the report
+// connection's page cache, and the main file's is as small: SQLite's sorter (the grouped sums'
+// GROUP BY) keeps as many bytes before it sorts a run as the main file's cache holds, as on
+// the program's report connection; the rows written are few.
 sqlite3* OpenAttached(const QString& year, const QString& master, const QString& dataWork)
 {
     sqlite3* db = Open(dataWork);
     sqlite3_busy_timeout(db, db::Connection::kBusyTimeoutMs);
     Exec(db, "attach '" + year.toStdString() + "' as y");
     Exec(db, "attach '" + master.toStdString() + "' as m");
-    ProgramPageCache(db, "main");
     ProgramPageCache(db, "m");
-    Exec(db, "PRAGMA y.cache_size = -" + std::to_string(lib::kReportPageCacheKiB));
+    for (const char* schema : {"main", "y"})
+        Exec(db, std::string("PRAGMA ") + schema + ".cache_size = -" + std::to_string(lib::kReportPageCacheKiB));
     return db;
 }
 
