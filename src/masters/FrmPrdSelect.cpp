@@ -13,7 +13,9 @@
 #include "platform/ui/TypeAhead.h"
 #include "shell/frame/FormRegistry.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -136,6 +138,9 @@ FrmPrdSelect::FrmPrdSelect(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::F
     }
     for (QComboBox* c : {cmbPrd, CmbPrdAdv, CmbMGroup, CmbGroup})
         c->installEventFilter(this);
+    // Escape in the dropped list is Escape in the picker: Close.
+    for (QComboBox* c : {cmbPrd, CmbPrdAdv})
+        c->completer()->popup()->installEventFilter(this);
 
     connect(CmdF2, &QPushButton::clicked, this, &FrmPrdSelect::CmdF2_Click);
     connect(CmdSelect, &QPushButton::clicked, this, &FrmPrdSelect::CmdSelect_Click);
@@ -350,11 +355,13 @@ void FrmPrdSelect::CmdSelect_Click()
         }
     }
     fgMe = nullptr;
+    dropPending_ = false;
     accept();
 }
 
 void FrmPrdSelect::CmdClose_Click()
 {
+    dropPending_ = false;
     ClearSel();
     txtPrd->clear();
     cmbPrd->setEditText(QString());
@@ -373,15 +380,27 @@ void FrmPrdSelect::setVisible(bool visible)
             box->deselect();
             box->end(false);
         }
-    // The picker is its list: it shows the products for the text typed so far as it comes up.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (QComboBox* list = visibleList();
-                list && isVisible() && isActiveWindow() && list->count() > 0 && focusWidget() == list)
-                ui::DropList(list);
-        },
-        Qt::QueuedConnection);
+    // The picker is its list: it shows the products for the text typed so far as it comes up
+    // (once it has the keyboard: under a window manager that may come later).
+    dropPending_ = true;
+    QMetaObject::invokeMethod(this, [this] { DropPendingList(); }, Qt::QueuedConnection);
+}
+
+void FrmPrdSelect::DropPendingList()
+{
+    QComboBox* list = visibleList();
+    if (!dropPending_ || !list || !isVisible() || !isActiveWindow() || list->count() == 0 || focusWidget() != list)
+        return;
+    dropPending_ = false;
+    ui::DropList(list);
+}
+
+bool FrmPrdSelect::event(QEvent* e)
+{
+    const bool done = QDialog::event(e);
+    if (e->type() == QEvent::WindowActivate)
+        QMetaObject::invokeMethod(this, [this] { DropPendingList(); }, Qt::QueuedConnection);
+    return done;
 }
 
 void FrmPrdSelect::reject()
@@ -391,10 +410,24 @@ void FrmPrdSelect::reject()
 
 bool FrmPrdSelect::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && (watched == cmbPrd || watched == CmbPrdAdv)) {
+    if (event->type() == QEvent::KeyPress && (watched == cmbPrd->completer()->popup() ||
+                                              watched == CmbPrdAdv->completer()->popup())) {
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            static_cast<QWidget*>(watched)->hide();
+            CmdClose_Click();
+            return true;
+        }
+    } else if (event->type() == QEvent::KeyPress && (watched == cmbPrd || watched == CmbPrdAdv)) {
+        auto* combo = static_cast<QComboBox*>(watched);
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             CmdSelect_Click();
+            return true;
+        }
+        // An arrow in the box drops the list for the letters typed (the first product that
+        // begins with them highlighted), never a step along the whole list.
+        if ((key == Qt::Key_Down || key == Qt::Key_Up) && !combo->completer()->popup()->isVisible()) {
+            ui::DropList(combo);
             return true;
         }
     } else if (event->type() == QEvent::FocusIn && watched == CmbPrdAdv) {

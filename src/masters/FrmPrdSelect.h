@@ -83,6 +83,7 @@ public:
     void CmbGroup_Validate();
 
 protected:
+    bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void reject() override;
 
@@ -93,6 +94,8 @@ public:
     void setVisible(bool visible) override;
 
 private:
+    // Drops the shown list once, when the picker has the keyboard (see setVisible).
+    void DropPendingList();
     void FillSelLists();
     void ShowAdvancedList(bool advancedList);
     QComboBox* visibleList() const;
@@ -100,6 +103,7 @@ private:
     std::int32_t mainId_ = 0;
     std::int32_t subId_ = 0;
     bool advanced_ = false;
+    bool dropPending_ = false;
     // The mark of the products the lists were filled with (lib::ProductListStamp).
     QString listStamp_;
 };

@@ -164,6 +164,19 @@ std::int32_t FindProductId(db::Connection& cn, std::int16_t newId, const QString
                     {newId, trimUpper(name)});
 }
 
+std::int32_t FindProductByNameStart(db::Connection& cn, std::int16_t newId, const QString& text)
+{
+    const QString wanted = trimUpper(text);
+    if (wanted.isEmpty())
+        return 0;
+    if (const std::int32_t exact = FindProductId(cn, newId, wanted))
+        return exact;
+    return searchScalarId(cn,
+                          QStringLiteral("select PrdId from PrdMst where NewId = ? and MID(UCASE(TRIM(PrdName)), 1, ?) = ? "
+                                         "order by UCASE(TRIM(PrdName)), PrdId limit 1"),
+                          {newId, wanted.size(), wanted});
+}
+
 std::optional<PickedProduct> ReadPickedProduct(db::Connection& cn, std::int32_t prdId)
 {
     auto rs = cn.OpenRecordset(QStringLiteral("select PrdCode, PrdUnit1Id, PrdNoCtrl, PrdId1, PrdId2, PrdId3, PrdId4, "

@@ -73,6 +73,10 @@ std::int32_t FindSubGroupId(db::Connection& cn, const QString& name);
 // The company's product of that name (trimmed, case-blind; the first by id when two share
 // it); 0 when none. Throws db::DbError.
 std::int32_t FindProductId(db::Connection& cn, std::int16_t newId, const QString& name);
+// The product a name typed in full or in part stands for, as the picker's search box takes it:
+// the product of that name, else the first in name order whose name begins with the text
+// (trimmed, case-blind); 0 when none. Throws db::DbError.
+std::int32_t FindProductByNameStart(db::Connection& cn, std::int16_t newId, const QString& text);
 
 // What the picker hands back of a chosen product.
 struct PickedProduct {

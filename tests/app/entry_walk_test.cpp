@@ -123,6 +123,24 @@ QWidget* LastBox(QWidget* form)
     return last;
 }
 
+// The entry-window controller of the form (not a Q_OBJECT: found by its C++ type), or nullptr.
+entries::EntryWindow* EntryOf(QWidget* form)
+{
+    entries::EntryWindow* entry = nullptr;
+    for (QObject* child : form->children())
+        if (auto* e = dynamic_cast<entries::EntryWindow*>(child))
+            entry = e;
+    return entry;
+}
+
+// Where Enter from the focus first reaches the lines: the presses it took, the controls on the
+// way and the cell (its row and its column's caption); no cell when it never did.
+struct GridReached {
+    int enters = 0;
+    QStringList path;
+    QString cell;
+};
+
 class EntryWalk : public TodayYearTest {
 protected:
     void TearDown() override
@@ -176,6 +194,21 @@ protected:
         testsupport::Press(Qt::Key_Return);
         testsupport::Settle();
         return QApplication::focusWidget();
+    }
+    // Enter from the focus until it is in the lines (at most 40 presses).
+    static GridReached WalkToGrid(QWidget* form)
+    {
+        GridReached r;
+        QWidget* focus = QApplication::focusWidget();
+        r.path << NameOf(focus);
+        ui::FlexGrid* grid = nullptr;
+        for (; r.enters < 40 && form && !(grid = GridOf(focus)); ++r.enters) {
+            focus = Enter();
+            r.path << NameOf(focus);
+        }
+        if (grid)
+            r.cell = QStringLiteral("%1 \"%2\"").arg(grid->Row()).arg(grid->TextMatrix(0, grid->Col()));
+        return r;
     }
 };
 
@@ -335,4 +368,53 @@ TEST_F(EntryWalk, EveryWindowOpensInsideTheMainWindowAtItsDesignedSize)
             Close(form);
     }
     EXPECT_GT(opened, 40);
+}
+
+// A new document begins the same way every time: Enter from its first box reaches the same
+// first cell of the lines after as many presses for the window's first document as for the one
+// begun after that one was walked through its lines to the footer and cancelled (Cancel, New).
+TEST_F(EntryWalk, EveryNewDocumentIsWalkedToTheSameFirstCellAfterCancelAndNew)
+{
+    EnterOnBoxes answers;
+    ModalWatch modals;
+    int walked = 0;
+    for (const QString& name : shell::FormRegistry::global().Names()) {
+        QPointer<QWidget> form = Begin(name, answers);
+        if (!form)
+            continue;
+        entries::EntryWindow* entry = EntryOf(form);
+        if (!entry || !HasGrid(form) || !entry->Controls().cancel || !entry->Controls().cmdNew) {
+            Close(form);
+            continue;
+        }
+        SCOPED_TRACE(name.toStdString());
+        const GridReached first = WalkToGrid(form);
+        if (first.cell.isEmpty()) {
+            ADD_FAILURE() << "Enter never reached the lines: " << first.path.join(QStringLiteral(" > ")).toStdString();
+            Close(form);
+            continue;
+        }
+        // On through the empty lines to the footer, as the clerk's Enter goes.
+        for (int i = 0; i < 30 && form && GridOf(QApplication::focusWidget()); ++i)
+            Enter();
+        if (!form) {
+            ADD_FAILURE() << "Enter closed the window";
+            continue;
+        }
+        entry->Controls().cancel->click();
+        testsupport::Settle();
+        entry->Controls().cmdNew->click();
+        testsupport::Settle();
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        const GridReached second = WalkToGrid(form);
+        EXPECT_EQ(second.enters, first.enters) << first.path.join(QStringLiteral(" > ")).toStdString() << "\n"
+                                               << second.path.join(QStringLiteral(" > ")).toStdString();
+        EXPECT_EQ(second.cell, first.cell);
+        EXPECT_TRUE(modals.opened.isEmpty()) << modals.opened.join(QLatin1Char('|')).toStdString();
+        modals.opened.clear();
+        ++walked;
+        Close(form);
+    }
+    EXPECT_GE(walked, 15) << "the entry windows with lines are walked";
 }

@@ -281,6 +281,22 @@ TEST_F(CounterWindow, AnotherUnitTakesTheFreeQuantityRateAndMRPConverted)
 // Nothing typed at the counter is lost on the way: a batch choice cancelled keeps the line as
 // it was (its customer, its product and batch), and a line typed but not left yet is stored
 // on its ticket when Finalise Bill loads the ticket.
+// A product typed on a new row whose batch choice is cancelled goes with its row: no row is
+// left with a customer and no product.
+TEST_F(CounterWindow, ACancelledBatchOfANewRowTakesTheRowAway)
+{
+    Customer();
+    w->CmdStart_Click();
+    dialogs.On<frmSalCntBalQty>(QStringLiteral("frmSalCntBalQty"), [](frmSalCntBalQty& d) { d.cmdCancel->click(); });
+    Type(1, kColCustNo, QStringLiteral("1"));
+    ASSERT_EQ(w->Lines().size(), 1u);
+    Type(1, kColCode, QStringLiteral("0101001"));
+    EXPECT_TRUE(w->Lines().empty());
+    EXPECT_EQ(Cell(1, kColCustNo), QString());
+    EXPECT_EQ(Cell(1, kColName), QString());
+    EXPECT_EQ(w->Fg->Rows(), 2);
+}
+
 TEST_F(CounterWindow, ACancelledBatchAndFinaliseKeepTheLineTyped)
 {
     Customer();

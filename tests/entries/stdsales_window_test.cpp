@@ -11,6 +11,7 @@
 #include "shell/frame/CallForms.h"
 #include "shell/frame/FormRegistry.h"
 #include "stdsales_fixture.h"
+#include "support/Keyboard.h"
 #include "support/OtherComputerSave.h"
 #include "support/Windows.h"
 
@@ -435,4 +436,62 @@ TEST_F(StdSalesWindow, TheWindowsWithAGodownPerLineListTheCostCentresOfThisLocat
     boxes.Expect(QStringLiteral("Cost Name not found in the master."));
     w->TxtOrderNo->setFocus();
     EXPECT_EQ(ui::Tag(w->CboCost), QStringLiteral("0"));
+}
+
+// The line grid as a quick typist meets it, every key queued before the program runs: a
+// product picked by name puts the cursor on the quantity, so the quantity typed next is the
+// line's (never a picker for the next line); a product name typed into the code column is
+// looked up as a name; Escape in the picker leaves the line as it was; a line goes only after
+// "Are you sure to delete the product?", also when its code is rubbed out.
+TEST_F(StdSalesWindow, APickedProductTakesTheQuantityTypedNextAndALineGoesOnlyAfterTheQuestion)
+{
+    for (const char* form : {"FrmSalesBill", "frmDC"}) {
+        SCOPED_TRACE(form);
+        FrmStdSales* w = Open(form);
+        ASSERT_TRUE(w);
+        Begin(w, IsStdBill(w->Kind()) ? "SB" : "DC", 1);
+        auto run = [&](const QString& keys) {
+            for (const QChar ch : keys) {
+                if (ch == QLatin1Char('\r'))
+                    testsupport::QueueKey(Qt::Key_Return);
+                else if (ch == QLatin1Char('\x1b'))
+                    testsupport::QueueKey(Qt::Key_Escape);
+                else if (ch == QLatin1Char('\b'))
+                    testsupport::QueueKey(Qt::Key_Backspace);
+                else
+                    testsupport::Queue(QString(ch));
+            }
+            for (int i = 0; i < 20; ++i)
+                testsupport::Settle();
+        };
+        w->Fg->SetRowCol(1, w->ColOf(SalCol::PrdName));
+        run(QStringLiteral("GAU\r2\r"));
+        ASSERT_EQ(w->Doc().lines.size(), 1u) << boxes.Texts().join('|').toStdString();
+        EXPECT_EQ(w->Doc().lines[0].qty, 2);
+        EXPECT_EQ(Cell(w, 1, SalCol::Qty), QStringLiteral("2"));
+
+        // The name typed into the code column of the next line.
+        w->Fg->SetRowCol(2, w->ColOf(SalCol::PrdCode));
+        run(QStringLiteral("gauze r\r3\r"));
+        ASSERT_EQ(w->Doc().lines.size(), 2u) << boxes.Texts().join('|').toStdString();
+        EXPECT_EQ(w->Doc().lines[1].prdName, QStringLiteral("GAUZE ROLL"));
+        EXPECT_EQ(w->Doc().lines[1].prdCode, QStringLiteral("G10"));
+        EXPECT_EQ(w->Doc().lines[1].qty, 3);
+
+        // Escape in the picker opened on the first line keeps it.
+        w->Fg->SetRowCol(1, w->ColOf(SalCol::PrdName));
+        run(QStringLiteral("X\x1b"));
+        ASSERT_EQ(w->Doc().lines.size(), 2u);
+        EXPECT_EQ(w->Doc().lines[0].qty, 2);
+
+        // Its code rubbed out: the question, No keeps the line, Yes takes it away.
+        for (const int answer : {ui::vbNo, ui::vbYes}) {
+            boxes.Expect(QStringLiteral("Are you sure to delete the product?"), answer);
+            w->Fg->SetRowCol(1, w->ColOf(SalCol::PrdCode));
+            run(QStringLiteral(" \b\r"));
+            EXPECT_EQ(w->Doc().lines.size(), answer == ui::vbNo ? 2u : 1u);
+        }
+        EXPECT_EQ(w->Doc().lines[0].qty, 3);
+        EXPECT_EQ(boxes.PendingAnswers(), 0);
+    }
 }

@@ -373,3 +373,28 @@ TEST_F(StockAdjWindow, UnitRateAndAmountWaitForTheQuantity)
     TypeCell(w, 1, AdjCol::Rate, QStringLiteral("20"));
     EXPECT_EQ(Cell(w, 1, AdjCol::Amount), QStringLiteral("60.00"));
 }
+
+// Enter on an empty code of the empty line passes on to the name, as in the other grids: the
+// code typed and rubbed out, or the editor opened by Space, makes no line and shows no box.
+TEST_F(StockAdjWindow, AnEmptyCodeOnTheEmptyLinePassesOnToTheName)
+{
+    FrmShortStk* w = Open("FrmShortStkPhrm");
+    ASSERT_TRUE(w);
+    New(w);
+    Header(w);
+    boxes.Clear();
+    for (const QString& keys : {QStringLiteral("C\b"), QStringLiteral(" ")}) {
+        SCOPED_TRACE(keys.toStdString());
+        w->FG->setFocus();
+        w->FG->SetRowCol(1, Col(w, AdjCol::PrdCode));
+        for (const QChar ch : keys)
+            QTest::keyClick(w->FG->EditorOpen() ? w->FG->Editor() : static_cast<QWidget*>(w->FG),
+                            ch == QLatin1Char('\b') ? Qt::Key_Backspace : Qt::Key(QTest::asciiToKey(ch.toLatin1())));
+        ASSERT_TRUE(w->FG->EditorOpen());
+        QTest::keyClick(w->FG->Editor(), Qt::Key_Return);
+        EXPECT_FALSE(w->FG->EditorOpen());
+        EXPECT_EQ(w->FG->Col(), Col(w, AdjCol::PrdName));
+        EXPECT_TRUE(w->Document().lines.empty());
+    }
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
+}

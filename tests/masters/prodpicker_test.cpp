@@ -10,12 +10,14 @@
 #include "masters/frmSrchPrd.h"
 #include "masters/frmSrchPrdAll.h"
 #include "platform/ui/Tag.h"
+#include "support/Keyboard.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QRadioButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace prodpicker {
@@ -225,6 +227,61 @@ TEST_F(ProdPickerTest, ThePickerOverAGridCellHandsBackTheProductChosen)
         EXPECT_EQ(picked.id, c.id);
         EXPECT_EQ(picked.name, QString::fromLatin1(c.name));
     }
+}
+
+// The picker as a quick typist meets it, every key queued before it opens: an arrow after a
+// letter goes to the products that begin with it (never to the first of the whole list), and
+// Escape with the list dropped is the picker's Cancel: the keys typed after it go back to the
+// grid (there: a new picker), never on into the closed picker's box.
+TEST_F(ProdPickerTest, ArrowsAndEscapeTypedAheadActOnTheListOfTheLettersTyped)
+{
+    QWidget caller;
+    auto* grid = new ui::FlexGrid(&caller);
+    grid->setObjectName(QStringLiteral("FG"));
+    (new QHBoxLayout(&caller))->addWidget(grid);
+    grid->SetCols(3);
+    grid->SetRows(4);
+    grid->SetRowCol(1, 1);
+    QList<masters::PickedName> picks;
+    QObject::connect(grid, &ui::FlexGrid::KeyPress, grid, [&](int& key) {
+        if (key < 32)
+            return;
+        const int typed = key;
+        key = 0;
+        masters::PickProductTyped(&caller, grid, typed, grid->Text(),
+                                  [&](const masters::PickedName& picked) { picks << picked; });
+    });
+    caller.show();
+    caller.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&caller));
+    grid->setFocus();
+    // A picker the keys never close fails the test instead of waiting for ever.
+    QTimer watchdog;
+    watchdog.setInterval(8000);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        if (auto* picker = qobject_cast<masters::FrmPrdSelect*>(QApplication::activeModalWidget())) {
+            ADD_FAILURE() << "the picker stayed open on \"" << picker->cmbPrd->currentText().toStdString() << "\"";
+            picker->CmdClose_Click();
+        }
+    });
+    watchdog.start();
+
+    testsupport::Queue(QStringLiteral("P"));
+    testsupport::QueueKey(Qt::Key_Down);
+    testsupport::QueueKey(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picks.size() == 1; }, 5000));
+    EXPECT_TRUE(picks[0].name.startsWith(QLatin1String("PARA"))) << picks[0].name.toStdString();
+
+    picks.clear();
+    testsupport::Queue(QStringLiteral("PARA"));
+    QTest::qWait(200);   // the list drops for the letters
+    testsupport::QueueKey(Qt::Key_Escape);
+    testsupport::Queue(QStringLiteral("X"));
+    testsupport::QueueKey(Qt::Key_Escape);
+    QTest::qWaitFor([&] { return picks.size() == 2; }, 5000);
+    ASSERT_EQ(picks.size(), 2);
+    EXPECT_EQ(picks[0].name, QString());
+    EXPECT_EQ(picks[1].name, QString());
 }
 
 TEST_F(ProdPickerTest, TheAdvancedLayoutNarrowsTheListByGroup)

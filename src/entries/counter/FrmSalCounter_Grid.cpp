@@ -413,10 +413,14 @@ bool FrmSalCounter::ProductFill(int row, std::int32_t prdId)
     }
     if (l.noCtrl != QLatin1String("1"))
         return true;
-    // No batch chosen (Cancel, Escape): the line stays as it was before the product was typed,
-    // its customer and what it held before kept; the name cell shows it again.
-    if (!ChooseBatch(row))
+    // No batch chosen (Cancel, Escape): a line that held a product stays as it was (its
+    // customer, its product and batch; the name cell shows it again); a product just typed on a
+    // new row goes with the row, as on every entry window, never leaving a row without product.
+    if (!ChooseBatch(row)) {
         lines_[std::size_t(row - 1)] = before;
+        if (before.prdId <= 0)
+            dropRow_ = row;
+    }
     return true;
 }
 

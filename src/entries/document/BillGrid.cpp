@@ -10,6 +10,7 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPointer>
 
 namespace entries {
@@ -117,10 +118,15 @@ void BillGrid::KeyDown(int& key)
         return;
     if (const std::optional<lib::Refusal> refusal = DeleteRefused(*l))
         GridBox(*refusal);
-    else if (ui::MsgBox(QStringLiteral("Are you sure to delete the product?"),
-                        ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2) == ui::vbYes)
+    else if (AskRemove())
         RemoveLine(row);
     fg_->setFocus();
+}
+
+bool BillGrid::AskRemove()
+{
+    return ui::MsgBox(QStringLiteral("Are you sure to delete the product?"),
+                      ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2) == ui::vbYes;
 }
 
 void BillGrid::KeyPress(int& keyAscii)
@@ -227,10 +233,40 @@ void BillGrid::CommitByEnter()
 {
     const int row = fg_->Row();
     const SalCol col = Column(fg_->Col());
-    // Stored without the grid's own move; an empty text editor and a refusal end here.
-    if (!fg_->CommitOpenEdit() || fg_->EditorOpen())
+    const QLineEdit* typed = fg_->EditorOpen() ? fg_->TextEditor() : nullptr;
+    const bool empty = typed && fg_->Editor() == typed && typed->text().isEmpty();
+    // Stored without the grid's own move; a refusal keeps the editor open.
+    const bool stored = fg_->CommitOpenEdit();
+    if (fg_->EditorOpen())
         return;
-    MoveAfterCommit(col, row);
+    if (col == SalCol::PrdCode) {
+        // A product taken: on to what the clerk types next; no code: on to the name.
+        const SalesLine* l = Line(row);
+        if (stored && l && l->HasProduct())
+            AfterProduct(row);
+        else if (empty)
+            MoveRight();
+        return;
+    }
+    // An emptied cell keeps the cursor.
+    if (stored)
+        MoveAfterCommit(col, row);
+}
+
+void BillGrid::AfterProduct(int row)
+{
+    const SalesLine* l = Line(row);
+    if (!l || !l->HasProduct())
+        return;
+    auto shown = [this](int col) { return col > 0 && fg_->ColWidth(col) > 0; };
+    const int godown = GridCol(SalCol::Godown);
+    const int qty = GridCol(SalCol::Qty);
+    if (shown(godown) && l->gdnId <= 0)
+        fg_->SetRowCol(row, godown);
+    else if (shown(qty))
+        fg_->SetRowCol(row, qty);
+    else
+        MoveRight();
 }
 
 bool BillGrid::Validate(int row, int col, QString& text)
@@ -318,12 +354,17 @@ void BillGrid::FillLine(SalesLine& l, const ProductChoice& product, const EntryE
 bool BillGrid::SetPrdByCode(int row, const QString& text)
 {
     if (text.isEmpty()) {
-        if (const std::optional<size_t> at = Binding().LineAt(row))
+        // An emptied code removes its line, as Delete does: after the question.
+        const std::optional<size_t> at = Binding().LineAt(row);
+        if (at && bill_.lines[*at].HasProduct() && !AskRemove())
+            return true;
+        if (at)
             bill_.lines.erase(bill_.lines.begin() + std::ptrdiff_t(*at));
         return true;
     }
     LineErrors errors;
-    const std::int32_t prdId = FindPrdByCode(text, errors);
+    EntryBy by = EntryBy::Code;
+    const std::int32_t prdId = FindPrdByCodeOrName(text, errors, by);
     ShowEntryErrors(errors, EntryBy::Code);
     if (prdId <= 0) {
         ui::MsgBox(QStringLiteral("There is no product with this code!"), ui::vbInformation, lib::kValidationTitle);
@@ -331,8 +372,9 @@ bool BillGrid::SetPrdByCode(int row, const QString& text)
     }
     errors.clear();
     ProductChoice product = ReadProductChoice(prdId, errors);
-    ShowEntryErrors(errors, EntryBy::Code);
-    product.code = text;
+    ShowEntryErrors(errors, by);
+    if (by == EntryBy::Code)
+        product.code = text;   // as typed
     if (!EnterProduct(row, product, EntryBy::Code)) {
         // The chooser took no batch: the line went, and the typed code with it.
         fg_->CancelEdit();
@@ -375,21 +417,20 @@ void BillGrid::PickByName(int keyAscii)
     masters::PickProductTyped(window_, fg_, keyAscii, fg_->Text(), [this, window, row](const masters::PickedName& picked) {
         if (!window)
             return;
-        if (picked.name.isEmpty()) {
-            // Nothing chosen: the line goes (the entry row stays empty).
-            if (Binding().LineAt(row))
-                RemoveLine(row);
+        // Nothing chosen (Escape, Close): the line stays as it was.
+        if (picked.name.isEmpty() || picked.id <= 0) {
             fg_->setFocus();
             return;
         }
-        if (picked.id <= 0)
-            return;
         LineErrors errors;
         const ProductChoice product = ReadProductChoice(picked.id, errors);
         ShowEntryErrors(errors, EntryBy::Name);
-        EnterProduct(row, product, EntryBy::Name);
+        const bool kept = EnterProduct(row, product, EntryBy::Name);
         Recalc();
-        fg_->SetRow(std::min(row, fg_->Rows() - 1));
+        if (kept)
+            AfterProduct(row);
+        else
+            fg_->SetRow(std::min(row, fg_->Rows() - 1));
         fg_->setFocus();
     });
 }

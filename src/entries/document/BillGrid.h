@@ -101,8 +101,15 @@ protected:
     // chooser for a product kept by batch; false when the chooser took no batch and the line went.
     bool EnterProduct(int row, const ProductChoice& product, EntryBy by);
     // The product picker over the current name cell, seeded by the key: the product chosen goes
-    // onto the row's line (EnterProduct), nothing chosen removes the line.
+    // onto the row's line (EnterProduct) and the cursor on (AfterProduct); nothing chosen
+    // leaves the line as it was.
     void PickByName(int keyAscii);
+    // The cursor after a product was put on the row's line, for what the clerk types next: the
+    // line's godown where the grid takes one per line and the line has none, else its quantity.
+    void AfterProduct(int row);
+    // "Are you sure to delete the product?" (No the default): true for Yes. Every line typed
+    // goes only after it.
+    static bool AskRemove();
 
 private:
     std::vector<bool> Shown() const;

@@ -107,6 +107,8 @@ void EntryWindow::LockBrowsing()
 void EntryWindow::Connect(QPushButton* button, std::function<void()> command)
 {
     const bool discards = button == c_.cancel || button == c_.close;
+    if (discards)
+        ui::SetDiscardsTyping(button);
     connect(button, &QPushButton::clicked, this, [this, discards, command = std::move(command)] {
         if (!discards && !ui::CommitOpenEdits(form_))
             return;
@@ -159,6 +161,7 @@ void EntryWindow::New()
                 steps_.begun(false);
             lib::UnlockForm(form_);
             LockBrowsing();
+            HomeGrids();
         }
         // The new document is typed from its date (the window may place the focus on after).
         if (c_.date && c_.date->isVisible() && c_.date->isEnabled())
@@ -185,6 +188,7 @@ void EntryWindow::Edit()
         CancelEdits();
         if (steps_.editOpened)
             steps_.editOpened();
+        HomeGrids();
         FocusDate();
         mode_ = EntryMode::Edit;
         ShowNumberOf(shownId_);
@@ -371,6 +375,7 @@ void EntryWindow::StartNew()
     mode_ = EntryMode::New;
     if (steps_.begun)
         steps_.begun(true);
+    HomeGrids();
     typed_.Mark();
 }
 
@@ -450,6 +455,12 @@ void EntryWindow::CancelEdits()
 {
     for (ui::FlexGrid* grid : form_->findChildren<ui::FlexGrid*>())
         grid->CancelEdit();
+}
+
+void EntryWindow::HomeGrids()
+{
+    for (ui::FlexGrid* grid : form_->findChildren<ui::FlexGrid*>())
+        grid->Home();
 }
 
 void EntryWindow::FocusPrefix()

@@ -225,6 +225,9 @@ protected:
 
 private:
     void CancelEdits();
+    // Every grid of the window on its first line's first cell: a new document, or one opened
+    // for editing, is walked the same way whatever the last one left.
+    void HomeGrids();
     void FocusPrefix();
     void FocusDate();
     // Shows a saved document with the commands of a shown one on.

@@ -8,6 +8,7 @@
 #include "lib/PrdRate.h"
 #include "lib/StkVal.h"
 #include "lib/TaxCalc.h"
+#include "masters/ProductSearch.h"
 
 #include <algorithm>
 
@@ -84,6 +85,18 @@ std::int32_t FindPrdByCode(const QString& code, LineErrors& errors)
                                                 {s.intNewId, code.trimmed().toUpper()})
                               .toInt());
     });
+    return id > 0 ? id : 0;
+}
+
+std::int32_t FindPrdByCodeOrName(const QString& text, LineErrors& errors, EntryBy& by)
+{
+    by = EntryBy::Code;
+    if (const std::int32_t id = FindPrdByCode(text, errors))
+        return id;
+    std::int32_t id = 0;
+    LineStep(errors, [&] { id = masters::FindProductByNameStart(App::state().cnMaster, App::state().intNewId, text); });
+    if (id > 0)
+        by = EntryBy::Name;
     return id > 0 ? id : 0;
 }
 

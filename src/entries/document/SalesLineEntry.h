@@ -43,6 +43,9 @@ struct ProductChoice {
 
 // The company's product with the code typed (trimmed, any case); 0 when none.
 std::int32_t FindPrdByCode(const QString& code, LineErrors& errors);
+// What a clerk types into the code column: the product of that code, else the product whose
+// name it is or begins with (as the product picker finds it); by tells which; 0 when none.
+std::int32_t FindPrdByCodeOrName(const QString& text, LineErrors& errors, EntryBy& by);
 // The product's name, code, first unit and batch control.
 ProductChoice ReadProductChoice(std::int32_t prdId, LineErrors& errors);
 

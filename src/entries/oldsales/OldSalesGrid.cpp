@@ -384,8 +384,8 @@ void OldSalesGrid::TakeByName(const masters::PickedName& picked)
     const int row = fg->Row();
     const bool kept = EnterProduct(row, product, EntryBy::Name);
     Recalc();
-    if (kept && w_.opt_.GodownPerLine())
-        fg->SetRowCol(row, GridCol(SalCol::Godown));
+    if (kept)
+        AfterProduct(row);
     fg->setFocus();
 }
 

@@ -212,6 +212,7 @@ void frmQuotation::MakeGrids()
     lines_ = std::make_unique<QuotBinding>(FG, doc_.lines, std::move(cols));
     lines_->Layout();
     FG->SetLeaveColumn(lines_->GridCol(QuotCol::PrdName));   // the empty last row: on to the terms
+    FG->SetEnterMove(ui::EnterMove::NextRow);                  // a line's amount: on to the next line
     lines_->OnRefused(refused);
     FG->SetValidator([this](int row, int col, QString& text) { return lines_->Edit(row, col, text); });
     lines_->OnEdited([this](std::size_t, QuotCol) { LblNet->setText(Amt(doc_.Net())); });

@@ -146,15 +146,12 @@ void SalesGrid::TakeByName(const masters::PickedName& picked)
     LineErrors errors;
     const ProductChoice product = ReadProductChoice(picked.id, errors);
     ShowEntryErrors(errors, EntryBy::Name);
-    EnterProduct(fg->Row(), product, EntryBy::Name);
+    const int row = fg->Row();
+    EnterProduct(row, product, EntryBy::Name);
     lib::AppState& s = App::state();
     w_.picMsg->setText(lib::ShowLstSal(picked.id, w_.bill_.header.partyId, s.cnYear, w_.bill_.header.docDate));
     Recalc();
-    if (w_.intLocalDocId == kDocRetail) {
-        const SalesLine* l = Line(fg->Row());
-        if (l && l->HasProduct())
-            fg->SetCol(GridCol(SalCol::Qty));
-    }
+    AfterProduct(row);
     // Back on the line for the next key, whatever the closed windows left focused.
     fg->setFocus();
 }

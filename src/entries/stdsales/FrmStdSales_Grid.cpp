@@ -396,8 +396,9 @@ void StdGrid::MoveAfterCommit(SalCol col, int row)
     // The product by code went with the line when it was emptied.
     if (col == C::PrdCode && !Line(row))
         return;
+    // The challan's amount ends its line: on to the next line's code.
     if (!IsStdBill(w_.opt_.form) && col == C::Amount) {
-        Grid()->SetCol(GridCol(C::PrdCode));
+        Grid()->SetRowCol(std::min(row + 1, Grid()->Rows() - 1), GridCol(C::PrdCode));
         return;
     }
     MoveRight();

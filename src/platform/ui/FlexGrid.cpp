@@ -407,6 +407,16 @@ void FlexGrid::MoveNext()
     }
 }
 
+void FlexGrid::Home()
+{
+    CancelEdit();
+    const int first = FirstMovableCol();
+    if (Rows() > fixedRows_ && first >= 0) {
+        SetRowCol(fixedRows_, first);
+        scrollTo(model()->index(0, first));
+    }
+}
+
 bool FlexGrid::LeavesByEnter() const
 {
     if (leaveCol_ < 0 || col_ != leaveCol_ || row_ != Rows() - 1 || row_ < fixedRows_)

@@ -187,6 +187,9 @@ public:
 
     // The Enter move: one visible column right, wrapping as GetEnterMove() says.
     void MoveNext();
+    // The cursor on the first line's first cell a move may land on, scrolled into view, with
+    // no editor open: where a new document's lines begin, whatever the last one left.
+    void Home();
 
     // The current cell in the grid's own coordinates.
     QRect CellRect() const;
@@ -280,5 +283,9 @@ private:
 // Stores the open editor of every grid in the window (CommitOpenEdit); false when one was
 // refused, and then the caller (a Save button) should stop.
 bool CommitOpenEdits(QWidget* window);
+// A button that throws the typing away (Cancel, Close): pressing it, by the mouse or its
+// shortcut, closes an open cell editor without storing it, so a refused entry never stops it.
+void SetDiscardsTyping(QWidget* button);
+bool DiscardsTyping(const QWidget* widget);
 
 } // namespace ui

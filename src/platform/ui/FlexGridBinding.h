@@ -209,7 +209,7 @@ public:
 
     // An entry of the cell on its way into the grid (the grid's validator hands it over): the
     // column's rule runs on the row's line (on a new line for the empty row, which stays only
-    // when the rule accepts) and text becomes the field as the line holds it. False when the
+    // when the rule accepts; an empty entry there makes none and runs no rule) and text becomes the field as the line holds it. False when the
     // rule refused: its answer went to OnRefused, the line is as it was. A column without a
     // rule accepts here; its write stores the text when the grid stores the cell.
     bool Edit(int row, int gridCol, QString& text)
@@ -224,7 +224,8 @@ public:
         const size_t index = size_t(i);
         const bool made = index == lines_.size();
         if (made) {
-            if (!entryRow_)
+            // Nothing typed on the empty row makes no line: Enter passes on.
+            if (!entryRow_ || text.trimmed().isEmpty())
                 return true;
             lines_.emplace_back();
         }

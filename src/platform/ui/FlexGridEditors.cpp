@@ -176,6 +176,10 @@ bool CellEditors::eventFilter(QObject* watched, QEvent* event)
     // window of the program) and other controls do not store it by themselves.
     if (!qobject_cast<QAbstractButton*>(widget) || widget->window() != grid_->window())
         return false;
+    if (DiscardsTyping(widget)) {
+        grid_->CancelEdit();
+        return false;
+    }
     const std::function<bool()> store = store_;
     return !store();
 }
@@ -513,7 +517,9 @@ bool FlexGrid::eventFilter(QObject* watched, QEvent* event)
         if (editor_ && !committing_ && reason != Qt::PopupFocusReason
             && reason != Qt::ActiveWindowFocusReason) {
             QWidget* focus = QApplication::focusWidget();
-            if (!focus || (focus != editor_ && !editor_->isAncestorOf(focus))) {
+            if (DiscardsTyping(focus)) {
+                CancelEdit();
+            } else if (!focus || (focus != editor_ && !editor_->isAncestorOf(focus))) {
                 // Refused: the editor has the focus back, and the click that moved it away
                 // does not act.
                 if (!StoreEdit(false) && editor_ && reason == Qt::MouseFocusReason)
@@ -526,6 +532,21 @@ bool FlexGrid::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return QTableWidget::eventFilter(watched, event);
+}
+
+namespace {
+constexpr const char* kDiscardsTyping = "ui_discardsTyping";
+}
+
+void SetDiscardsTyping(QWidget* button)
+{
+    if (button)
+        button->setProperty(kDiscardsTyping, true);
+}
+
+bool DiscardsTyping(const QWidget* widget)
+{
+    return widget && widget->property(kDiscardsTyping).toBool();
 }
 
 bool CommitOpenEdits(QWidget* window)

@@ -821,3 +821,32 @@ TEST_F(VoucherWindow, EscapeClosesAVoucherWindowUnlessAVoucherIsTyped)
     EXPECT_EQ(escape(w), ui::vbYes);
     EXPECT_FALSE(window_ && window_->isVisible());
 }
+
+// The clerk's Enter over the empty last line leaves the grid from its account name; the next
+// voucher's lines still begin on the account code, after a save as after Cancel: Enter over an
+// empty code there would leave the grid and send the next keys to the narration and buttons.
+TEST_F(VoucherWindow, EveryNewVoucherBeginsItsLinesOnTheAccountCode)
+{
+    FrmVoucher* w = Open("frmRecVchrWP");
+    ASSERT_TRUE(w);
+    for (const bool save : {true, false}) {
+        SCOPED_TRACE(save ? "after a save" : "after Cancel");
+        BeginReceipt(w);
+        TypeLine(w, QStringLiteral("A01"), QStringLiteral("500"));
+        Press(Qt::Key_Return);   // the empty line's code, then its name: on to the narration
+        Press(Qt::Key_Return);
+        Settle();
+        ASSERT_FALSE(w->FG->hasFocus());
+        if (save) {
+            boxes.Expect(QStringLiteral("Voucher Saved."));
+            Press(Qt::Key_F6);
+        } else {
+            Press(Qt::Key_F7);   // Cancel
+        }
+        Settle();
+        BeginReceipt(w);
+        EXPECT_EQ(std::make_pair(w->FG->Row(), w->FG->Col()), std::make_pair(1, 1));
+        Press(Qt::Key_F7);
+        Settle();
+    }
+}
