@@ -34,8 +34,7 @@ scenario_delivery_challan() {
     key Return Return Return Return Return Return Return Return Return Return
     key Return                          # no code: on to the name
     typed "P"; key Return               # the picker opens on the first letter; Enter takes it
-    key Return                          # the batch chooser: its first batch
-    key Return Return Return Return     # the name, batch, expiry and unit: on to the quantity
+    key Return                          # the batch chooser: its first batch; on to the quantity
     typed "5"; key Return
     key Return                          # free quantity
     typed "12.5"; key Return            # the rate

@@ -32,8 +32,7 @@ scenario_older_invoice() {
         IFS=: read -r product qty rate <<<"$line"
         n=$((n + 1))
         key Return                      # no code: on to the name
-        typed "$product"; key Return    # the name list takes the whole name
-        key Return Return Return Return # batch, expiry and unit: on to the quantity
+        typed "$product"; key Return    # the name list takes the whole name: on to the quantity
         typed "$qty"; key Return
         key Return                      # free quantity
         typed "$rate"; key Return       # the rate: on to the amount

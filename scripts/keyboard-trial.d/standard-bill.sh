@@ -3,17 +3,14 @@
 # products and parties of the scenarios first-start, products and parties.
 ALL_SCENARIOS+=" standard-bill standard-challan"
 
-# standard-bill: a credit standard sales bill of two lines by product code, from Entries > More
-# Entry Windows > Standard Sales Bill (the window the company's entry-form setting chooses; a new
-# company's is the bill with the godown in the header, the tax on the lines and no free
+# standard-bill: a credit standard sales bill of two lines typed by product name, from Entries >
+# More Entry Windows > Standard Sales Bill (the window the company's entry-form setting chooses;
+# a new company's is the bill with the godown in the header, the tax on the lines and no free
 # quantity column).
-# Each line: <product code typed>:<product>:<quantity>:<rate typed>
-STD_BILL_LINES=("S1:CETIRIZINE 10:3:6" "S2:IBUPROFEN 400:2:12.5")
+# Each line: <letters typed>:<product>:<quantity>:<rate typed>
+STD_BILL_LINES=("CET:CETIRIZINE 10:3:6" "IBU:IBUPROFEN 400:2:12.5")
 scenario_standard_bill() {
-    local line code product qty rate
-    # The products need codes to be typed by: the clerk gave them in the product master.
-    sql $MASTERS "update PrdMst set PrdCode = 'S1' where PrdName = 'CETIRIZINE 10'"
-    sql $MASTERS "update PrdMst set PrdCode = 'S2' where PrdName = 'IBUPROFEN 400'"
+    local line letters product qty rate
     # Entries > More Entry Windows: "Standard Sales Bill" has no letter: from the first item Up
     # wraps round to the last ones (... "Standard Sales Bill", "Standard Delivery Challan",
     # "Inter Godown Transfer Report", "Profit Share Distribution").
@@ -31,14 +28,15 @@ scenario_standard_bill() {
     # On through the header to the first line's code.
     walk_to Fg
     for line in "${STD_BILL_LINES[@]}"; do
-        IFS=: read -r code product qty rate <<<"$line"
-        typed "$code"; key Return       # the product by code: quantity 1 and the rate in force
-        key Return Return               # the name and the stock, as they are
-        typed "$qty"; key Return
-        key Return                      # the unit as proposed (the free quantity is not shown)
-        typed "$rate"; key Return
-        key Home Down                   # on to the next line's code
-        DETOURS=$((DETOURS + 2))
+        IFS=: read -r letters product qty rate <<<"$line"
+        key Return                      # no code: on to the name
+        typed "$letters"; key Return    # the picker opens on the first letter; Enter takes it: on to the quantity
+        typed "$qty"; key Return        # on to the unit (the free quantity is not shown)
+        key Return                      # the unit as proposed
+        typed "$rate"; key Return       # on to the amount
+        # amount, discount rate and value, tax type, rate and value, and the line's total: on
+        # to the next line's code
+        key Return Return Return Return Return Return Return
     done
     key F6                              # Save
     wait_for "Bill Wise Adjustment"
@@ -48,21 +46,21 @@ scenario_standard_bill() {
     local year want="" got
     year=$(year_file)
     for line in "${STD_BILL_LINES[@]}"; do
-        IFS=: read -r code product qty rate <<<"$line"
+        IFS=: read -r letters product qty rate <<<"$line"
         want+="$product:$(printf '%g' "$qty"):$(printf '%g' "$rate")|"
     done
     got=$(sqlite3 -batch -noheader "$HOME_DIR/$year" "attach '$HOME_DIR/$MASTERS' as m; select group_concat(line, '|') || '|' from (select p.PrdName || ':' || d.Qty || ':' || d.Rate as line from SPDet d join SP on SP.SPId = d.SPId join m.PrdMst p on p.PrdId = d.PrdId where SP.DocId = 7 order by d.SrNo)" | sed 's/\.0\([:|]\)/\1/g')
     check "standard bill lines" "$got" "$want"
     check "standard bill's party" "$(sqlite3 -batch -noheader "$HOME_DIR/$year" "attach '$HOME_DIR/$MASTERS' as m; select count(*) from SP where DocId = 7 and CNTId = (select ActId from m.ActMst where ActUsrCode1 = 'RAVI')")" 1
 }
-# standard-challan: a standard delivery challan of two lines by product code to the same party,
-# from Entries > More Entry Windows > Standard Delivery Challan (a new company's is the challan
-# with the godown in the header). Its lines have no free quantity, discount or tax: Enter on the
-# amount goes back to the line's code. Run after standard-bill (the product codes).
-# Each line: <product code typed>:<product>:<quantity>:<rate typed>
-STD_DC_LINES=("S2:IBUPROFEN 400:4:11" "S1:CETIRIZINE 10:1:7.25")
+# standard-challan: a standard delivery challan of two lines typed by product name to the same
+# party, from Entries > More Entry Windows > Standard Delivery Challan (a new company's is the
+# challan with the godown in the header). Its lines have no free quantity, discount or tax: Enter
+# on the amount goes on to the next line's code.
+# Each line: <letters typed>:<product>:<quantity>:<rate typed>
+STD_DC_LINES=("IBU:IBUPROFEN 400:4:11" "CET:CETIRIZINE 10:1:7.25")
 scenario_standard_challan() {
-    local line code product qty rate
+    local line letters product qty rate
     key alt+e m
     detour Up Up Up                     # "Standard Delivery Challan", third from the end
     key Return
@@ -75,21 +73,20 @@ scenario_standard_challan() {
     typed "RAVI"; key Return            # the party by code
     walk_to Fg
     for line in "${STD_DC_LINES[@]}"; do
-        IFS=: read -r code product qty rate <<<"$line"
-        typed "$code"; key Return       # the product by code: quantity 1 and the rate in force
-        key Return Return               # the name and the stock, as they are
-        typed "$qty"; key Return
+        IFS=: read -r letters product qty rate <<<"$line"
+        key Return                      # no code: on to the name
+        typed "$letters"; key Return    # the picker opens on the first letter; Enter takes it: on to the quantity
+        typed "$qty"; key Return        # on to the unit
         key Return                      # the unit as proposed
-        typed "$rate"; key Return
-        key Return                      # the amount: back to the line's code
-        detour Down                     # on to the next line
+        typed "$rate"; key Return       # on to the amount
+        key Return                      # the amount as worked out: on to the next line's code
     done
     key F6                              # Save
     idle
     close_window
     local want=""
     for line in "${STD_DC_LINES[@]}"; do
-        IFS=: read -r code product qty rate <<<"$line"
+        IFS=: read -r letters product qty rate <<<"$line"
         want+="$product:$(printf '%g' "$qty"):$(printf '%g' "$rate")|"
     done
     check "standard challan lines" "$(doc_lines 10)|" "$want"

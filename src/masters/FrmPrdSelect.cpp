@@ -138,9 +138,12 @@ FrmPrdSelect::FrmPrdSelect(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::F
     }
     for (QComboBox* c : {cmbPrd, CmbPrdAdv, CmbMGroup, CmbGroup})
         c->installEventFilter(this);
-    // Escape in the dropped list is Escape in the picker: Close.
-    for (QComboBox* c : {cmbPrd, CmbPrdAdv})
+    // Escape in the dropped list is Escape in the picker: Close (the list's keys come to it or,
+    // through its focus proxy, to the box).
+    for (QComboBox* c : {cmbPrd, CmbPrdAdv}) {
         c->completer()->popup()->installEventFilter(this);
+        c->lineEdit()->installEventFilter(this);
+    }
 
     connect(CmdF2, &QPushButton::clicked, this, &FrmPrdSelect::CmdF2_Click);
     connect(CmdSelect, &QPushButton::clicked, this, &FrmPrdSelect::CmdSelect_Click);
@@ -410,14 +413,19 @@ void FrmPrdSelect::reject()
 
 bool FrmPrdSelect::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && (watched == cmbPrd->completer()->popup() ||
-                                              watched == CmbPrdAdv->completer()->popup())) {
-        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-            static_cast<QWidget*>(watched)->hide();
-            CmdClose_Click();
-            return true;
-        }
-    } else if (event->type() == QEvent::KeyPress && (watched == cmbPrd || watched == CmbPrdAdv)) {
+    const bool keyEvent = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+    if (keyEvent && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        for (QComboBox* c : {cmbPrd, CmbPrdAdv})
+            if (watched == c->completer()->popup() || watched == c->lineEdit()) {
+                event->accept();
+                if (event->type() == QEvent::KeyPress) {
+                    c->completer()->popup()->hide();
+                    CmdClose_Click();
+                }
+                return true;
+            }
+    }
+    if (event->type() == QEvent::KeyPress && (watched == cmbPrd || watched == CmbPrdAdv)) {
         auto* combo = static_cast<QComboBox*>(watched);
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

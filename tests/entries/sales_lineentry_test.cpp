@@ -565,13 +565,14 @@ TEST_F(SalesLineEntry, ByNameALineTakesTheTaxOfEarlierBillsAndShowsThePartysLast
     EXPECT_EQ(Cell(w, 1, SalCol::DiscVal), QStringLiteral("0.00"));
     EXPECT_EQ(Cell(w, 1, SalCol::Qty), QStringLiteral("1.00"));
     EXPECT_EQ(w->picMsg->text(), QStringLiteral("Last sales of COTTON ROLL Qty: 3, Rate: 40, Doc.No.A7, Date: 02-May-2010"));
-    EXPECT_EQ(w->FG->Col(), int(SalCol::PrdName));   // the wholesale bill stays on the name
+    EXPECT_EQ(w->FG->Col(), int(SalCol::Qty));   // on to the quantity, for what is typed next
 
     // Another product on the line: the whole bill is to be chosen again. No keeps it.
     const QString question = QStringLiteral(
         "If you want to change the existing selected product then \r You will have to reselect all products, do you want "
         "to continue?");
     boxes.Expect(question, ui::vbNo);
+    w->FG->SetRowCol(1, int(SalCol::PrdName));
     QTest::keyClick(w->FG, Qt::Key_P);
     testsupport::Settle();   // the picker opens once the keys typed are in
     EXPECT_EQ(boxes.Last().buttons, int(ui::vbYesNo));
@@ -607,6 +608,7 @@ TEST_F(SalesLineEntry, ByNameThePartysRateReplacesTheBatchsInTheLinesUnit)
     boxes.Expect(QStringLiteral("If you want to change the existing selected product then \r You will have to reselect all "
                                 "products, do you want to continue?"),
                  ui::vbYes);
+    w->FG->SetRowCol(1, int(SalCol::PrdName));
     QTest::keyClick(w->FG, Qt::Key_P);
     testsupport::Settle();   // the picker opens once the keys typed are in
     ASSERT_EQ(w->Bill().lines.size(), 1u);

@@ -531,9 +531,8 @@ TEST_F(SalesTyping, AFooterThatBreaksTheBillIsRefused)
     EXPECT_EQ(Count(QStringLiteral("File1")), 0);
 }
 
-// After the batch chooser the focus is on the bill's line, at the cell the window's walk gives
-// (the walk-in bill's quantity after a name; a code stays for Enter to walk on), with no list
-// open.
+// After the batch chooser the focus is on the bill's line, at the cell the walk gives after a
+// product (its quantity, by name or by code), with no list open.
 TEST_F(SalesTyping, AfterTheBatchChooserTheFocusIsOnTheLinesNextCell)
 {
     masters::RegisterForms(shell::FormRegistry::global());
@@ -551,7 +550,7 @@ TEST_F(SalesTyping, AfterTheBatchChooserTheFocusIsOnTheLinesNextCell)
         int docId;
         SalCol typedIn;
         SalCol next;
-    } cases[] = {{"by name", kDocRetail, SalCol::PrdName, SalCol::Qty}, {"by code", kDocWholesale, SalCol::PrdCode, SalCol::PrdCode}};
+    } cases[] = {{"by name", kDocRetail, SalCol::PrdName, SalCol::Qty}, {"by code", kDocWholesale, SalCol::PrdCode, SalCol::Qty}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
         FrmSalesPhrmI* w = NewBill(c.docId);

@@ -5,6 +5,7 @@
 
 #include "entries/RegisterForms.h"
 #include "entries/stdsales/FrmStdSales.h"
+#include "lib/KeyConventions.h"
 #include "masters/RegisterForms.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Tag.h"
@@ -445,6 +446,12 @@ TEST_F(StdSalesWindow, TheWindowsWithAGodownPerLineListTheCostCentresOfThisLocat
 // "Are you sure to delete the product?", also when its code is rubbed out.
 TEST_F(StdSalesWindow, APickedProductTakesTheQuantityTypedNextAndALineGoesOnlyAfterTheQuestion)
 {
+    // The program's keyboard conventions, as the program runs with them (keys typed at a
+    // window a picker blocks go on to the picker).
+    struct Conventions {
+        Conventions() { lib::InstallKeyConventions(*qApp); }
+        ~Conventions() { lib::RemoveKeyConventions(*qApp); }
+    } conventions;
     for (const char* form : {"FrmSalesBill", "frmDC"}) {
         SCOPED_TRACE(form);
         FrmStdSales* w = Open(form);
@@ -468,7 +475,7 @@ TEST_F(StdSalesWindow, APickedProductTakesTheQuantityTypedNextAndALineGoesOnlyAf
         run(QStringLiteral("GAU\r2\r"));
         ASSERT_EQ(w->Doc().lines.size(), 1u) << boxes.Texts().join('|').toStdString();
         EXPECT_EQ(w->Doc().lines[0].qty, 2);
-        EXPECT_EQ(Cell(w, 1, SalCol::Qty), QStringLiteral("2"));
+        EXPECT_EQ(Cell(w, 1, SalCol::Qty), QStringLiteral("2.00"));
 
         // The name typed into the code column of the next line.
         w->Fg->SetRowCol(2, w->ColOf(SalCol::PrdCode));

@@ -3,6 +3,7 @@
 // hands back.
 #include "prodentry_fixture.h"
 
+#include "lib/KeyConventions.h"
 #include "masters/FrmPrdSelect.h"
 #include "masters/ProductHandOver.h"
 #include "masters/ProductSearch.h"
@@ -251,6 +252,12 @@ TEST_F(ProdPickerTest, ArrowsAndEscapeTypedAheadActOnTheListOfTheLettersTyped)
         masters::PickProductTyped(&caller, grid, typed, grid->Text(),
                                   [&](const masters::PickedName& picked) { picks << picked; });
     });
+    // The program's keyboard conventions, as the program runs with them (keys typed at a
+    // window a picker blocks go on to the picker).
+    struct Conventions {
+        Conventions() { lib::InstallKeyConventions(*qApp); }
+        ~Conventions() { lib::RemoveKeyConventions(*qApp); }
+    } conventions;
     caller.show();
     caller.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&caller));
@@ -260,7 +267,10 @@ TEST_F(ProdPickerTest, ArrowsAndEscapeTypedAheadActOnTheListOfTheLettersTyped)
     watchdog.setInterval(8000);
     QObject::connect(&watchdog, &QTimer::timeout, [] {
         if (auto* picker = qobject_cast<masters::FrmPrdSelect*>(QApplication::activeModalWidget())) {
-            ADD_FAILURE() << "the picker stayed open on \"" << picker->cmbPrd->currentText().toStdString() << "\"";
+            QWidget* popup = QApplication::activePopupWidget();
+            ADD_FAILURE() << "the picker stayed open on \"" << picker->cmbPrd->currentText().toStdString() << "\" list "
+                          << (popup ? popup->metaObject()->className() : "none") << " focus "
+                          << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
             picker->CmdClose_Click();
         }
     });
@@ -272,13 +282,23 @@ TEST_F(ProdPickerTest, ArrowsAndEscapeTypedAheadActOnTheListOfTheLettersTyped)
     ASSERT_TRUE(QTest::qWaitFor([&] { return picks.size() == 1; }, 5000));
     EXPECT_TRUE(picks[0].name.startsWith(QLatin1String("PARA"))) << picks[0].name.toStdString();
 
+    // Escape, "X" and Escape once the list has dropped for "PARA".
     picks.clear();
+    bool sent = false;
+    QTimer onList;
+    onList.setInterval(20);
+    QObject::connect(&onList, &QTimer::timeout, [&] {
+        if (sent || !QApplication::activePopupWidget())
+            return;
+        sent = true;
+        testsupport::QueueKey(Qt::Key_Escape);
+        testsupport::Queue(QStringLiteral("X"));
+        testsupport::QueueKey(Qt::Key_Escape);
+    });
+    onList.start();
     testsupport::Queue(QStringLiteral("PARA"));
-    QTest::qWait(200);   // the list drops for the letters
-    testsupport::QueueKey(Qt::Key_Escape);
-    testsupport::Queue(QStringLiteral("X"));
-    testsupport::QueueKey(Qt::Key_Escape);
     QTest::qWaitFor([&] { return picks.size() == 2; }, 5000);
+    EXPECT_TRUE(sent);
     ASSERT_EQ(picks.size(), 2);
     EXPECT_EQ(picks[0].name, QString());
     EXPECT_EQ(picks[1].name, QString());
