@@ -76,6 +76,17 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     }
 
+    // A caller's line grid FG of three columns and four rows, filling the caller.
+    static ui::FlexGrid* gridIn(QWidget& caller)
+    {
+        auto* grid = new ui::FlexGrid(&caller);
+        grid->setObjectName(QStringLiteral("FG"));
+        (new QHBoxLayout(&caller))->addWidget(grid);
+        grid->SetCols(3);
+        grid->SetRows(4);
+        return grid;
+    }
+
     // Opens a search window modal by name and runs act on it while it is up.
     void onSearch(const char* form, const std::function<void(masters::ProductSearchForm&)>& act)
     {
@@ -149,11 +160,7 @@ TEST_F(ProdPickerTest, PartsFieldValuesAndSourcesEachListTheProductsThatHaveAnyO
 TEST_F(ProdPickerTest, ThePickerOverAGridCellHandsBackTheProductChosen)
 {
     QWidget caller;
-    auto* grid = new ui::FlexGrid(&caller);
-    grid->setObjectName(QStringLiteral("FG"));
-    (new QHBoxLayout(&caller))->addWidget(grid);
-    grid->SetCols(3);
-    grid->SetRows(4);
+    ui::FlexGrid* grid = gridIn(caller);
     grid->SetRowCol(2, 1);
     masters::PickedName picked;
     QObject::connect(grid, &ui::FlexGrid::KeyPress, grid, [&](int& key) {
@@ -237,11 +244,7 @@ TEST_F(ProdPickerTest, ThePickerOverAGridCellHandsBackTheProductChosen)
 TEST_F(ProdPickerTest, ArrowsAndEscapeTypedAheadActOnTheListOfTheLettersTyped)
 {
     QWidget caller;
-    auto* grid = new ui::FlexGrid(&caller);
-    grid->setObjectName(QStringLiteral("FG"));
-    (new QHBoxLayout(&caller))->addWidget(grid);
-    grid->SetCols(3);
-    grid->SetRows(4);
+    ui::FlexGrid* grid = gridIn(caller);
     grid->SetRowCol(1, 1);
     QList<masters::PickedName> picks;
     QObject::connect(grid, &ui::FlexGrid::KeyPress, grid, [&](int& key) {
