@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: run test bench setup configure build program clean
+.PHONY: run test bench bench-check setup configure build program clean
 
 setup:
 	@bash scripts/setup
@@ -27,12 +27,26 @@ run: program
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600
 
+# Every benchmark headless, each to its end: one that fails is reported and the others still
+# run; the failed ones are named at the end (and make fails).
 bench:
 	@$(MAKE) --no-print-directory build BENCH=1
-	@for b in $(BUILD)/bench/bench_*; do \
-	  [ -f "$$b" ] && [ -x "$$b" ] || continue; \
-	  echo "== $$b"; "$$b" --benchmark_counters_tabular=true || exit 1; \
-	done
+	@$(call run-benches,--benchmark_counters_tabular=true)
+
+# The check run of CI: every benchmark once at its smallest size, both sides compared, no
+# timing (bench/SideBySide.h).
+bench-check:
+	@$(MAKE) --no-print-directory build BENCH=1
+	@export TARVELO_BENCH_CHECK=1; $(call run-benches,)
+
+define run-benches
+failed=; for b in $(BUILD)/bench/bench_*; do \
+  [ -f "$$b" ] && [ -x "$$b" ] || continue; \
+  echo "== $$b"; \
+  QT_QPA_PLATFORM=offscreen "$$b" $(1) || { echo "== $$b failed"; failed="$$failed $${b##*/}"; }; \
+done; \
+[ -z "$$failed" ] || { echo "benchmarks that failed:$$failed"; exit 1; }
+endef
 
 clean:
 	rm -rf $(BUILD)

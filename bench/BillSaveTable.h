@@ -40,7 +40,8 @@ void CompareSaves(Year& y, const std::vector<Written>& written, Draw draw, Progr
 }
 
 // Each size's cached year (cached(lines)) copied for both sides under base + its label, its
-// saves compared, and put back before every run where it is small enough to copy quickly.
+// saves compared, and put back before every run where it is small enough to copy quickly (a
+// check run: the first size alone).
 template <class Kind, class Raw, class Draw, class ProgramSave>
 std::vector<std::unique_ptr<SideYear<Raw>>> SaveYears(const std::vector<std::pair<int, const char*>>& sizes,
                                                       const std::function<YearFiles(int)>& cached, const QString& base,
@@ -49,6 +50,8 @@ std::vector<std::unique_ptr<SideYear<Raw>>> SaveYears(const std::vector<std::pai
 {
     std::vector<std::unique_ptr<SideYear<Raw>>> years;
     for (const auto& [lines, label] : sizes) {
+        if (CheckRun() && !years.empty())
+            break;
         auto y = std::make_unique<SideYear<Raw>>(label, cached(lines), base + QString::fromLatin1(label));
         y->putBack = lines <= 10000;
         y->Copy();

@@ -2,6 +2,7 @@
 // Small helpers of the benchmarks' raw SQLite side and of their data generators: a failure
 // ends the benchmark with the engine's message.
 
+#include "lib/ReportConnections.h"
 #include "platform/db/Connection.h"
 #include "schema/SchemaDef.h"
 
@@ -45,6 +46,14 @@ inline void Exec(sqlite3* db, const std::string& sql)
 inline void ProgramPageCache(sqlite3* db, const char* schema = "main")
 {
     Exec(db, std::string("PRAGMA ") + schema + ".cache_size = -" + std::to_string(db::Connection::kPageCacheKiB));
+}
+
+// The page cache of the program's report connection (lib::kReportPageCacheKiB), for a file
+// read whole as the reports read it: SQLite's sorter keeps as much in memory before it sorts
+// a run as the cache holds, and small runs sort faster.
+inline void ReportPageCache(sqlite3* db, const char* schema = "main")
+{
+    Exec(db, std::string("PRAGMA ") + schema + ".cache_size = -" + std::to_string(lib::kReportPageCacheKiB));
 }
 
 inline sqlite3_stmt* Prepare(sqlite3* db, const std::string& sql)

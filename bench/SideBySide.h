@@ -17,6 +17,11 @@
 //
 // A pair may name a preparation run before each of its runs, outside the timing (for
 // example putting back an empty year that the calls fill).
+//
+// A check run (TARVELO_BENCH_CHECK=1 in the environment: `make bench-check`, CI) takes each
+// benchmark at its smallest size (bench::RunSizes) and calls both sides of every pair once,
+// compared, without the timed rounds: a benchmark whose sides no longer agree, or that no
+// longer runs, fails there.
 
 #include <benchmark/benchmark.h>
 
@@ -26,11 +31,29 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace bench {
+
+// A check run: each benchmark at its smallest size, both sides once (see above).
+inline bool CheckRun()
+{
+    const char* v = std::getenv("TARVELO_BENCH_CHECK");
+    return v && *v && std::string(v) != "0";
+}
+
+// The sizes a benchmark runs: all of them, or in a check run its first (smallest) alone.
+template <class T>
+std::vector<T> RunSizes(std::initializer_list<T> all)
+{
+    std::vector<T> sizes(all);
+    if (CheckRun() && sizes.size() > 1)
+        sizes.resize(1);
+    return sizes;
+}
 
 struct Medians {
     double layer = NAN;   // microseconds per call
@@ -84,6 +107,8 @@ public:
     std::map<std::string, Medians> Run(int argc, char** argv)
     {
         benchmark::Initialize(&argc, argv);
+        if (CheckRun())
+            rounds_ = 0;
         Collector collector(clock_);
         for (Pair& p : pairs_) {
             if (p.prepare)
@@ -107,7 +132,8 @@ public:
                 Register(p, layerFirst, round);
                 Register(p, !layerFirst, round);
             }
-        benchmark::RunSpecifiedBenchmarks(&collector);
+        if (rounds_ > 0)
+            benchmark::RunSpecifiedBenchmarks(&collector);
         benchmark::Shutdown();
 
         std::map<std::string, Medians> medians;

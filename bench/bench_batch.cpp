@@ -399,6 +399,8 @@ int main(int argc, char** argv)
     Year years[] = {{"100k", 100000, {}, nullptr}, {"1M", 1000000, {}, nullptr}};
     bench::SideBySide table(bench::Clock::Cpu);
     for (Year& y : years) {
+        if (bench::CheckRun() && &y != &years[0])
+            break;
         const QString path = folder + QStringLiteral("/T1_batch_%1.sdb").arg(y.lines);
         bench::CopyTemplate(folder, QStringLiteral("QNDATF.MDB"), path);
         std::printf("making the year of %d lines ...\n", y.lines);

@@ -308,8 +308,8 @@ int main(int argc, char** argv)
     Masters(s.strMasterPath);
     // 10,000 rows: the party's 200 items and 100 adjustments, and 48 more parties alike.
     Items(small, kParty, 1 + 32, kPartyItems, 5);
-    // 1,000,000 rows: the same for 3,334 parties.
-    Items(big, kParty, 3334, kPartyItems, 5);
+    // 1,000,000 rows: the same for 3,334 parties (a check run: as the small year).
+    Items(big, kParty, bench::CheckRun() ? 1 + 32 : 3334, kPartyItems, 5);
     // The group: 1,000 parties of 100 items, saved under another group.
     Items(group, 1001, kGroupParties, kGroupItems, 9);
     std::printf("years of %s, %s and %s bill-wise rows\n", "~10,000", "~1,000,000", "150,000");

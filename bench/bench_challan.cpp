@@ -212,7 +212,7 @@ int main(int argc, char** argv)
     lib::AppState& s = App::state();
     OpenSystemFiles(folder, true);
 
-    const YearFiles cached = BenchYear(folder, 1000000);
+    const YearFiles cached = BenchYear(folder, bench::CheckRun() ? 10000 : 1000000);
     const auto [program, raw] = SideCopyNames(folder + QStringLiteral("/Y"));
     CopyYear(cached, program);
     CopyYear(cached, raw);

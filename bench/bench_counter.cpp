@@ -34,7 +34,7 @@ using bench::Prepare;
 constexpr int kProducts = 2000;
 constexpr int kBatchesPerProduct = 10;
 constexpr int kBatches = kProducts * kBatchesPerProduct;
-constexpr int kMovements = 1000000;
+const int kMovements = bench::CheckRun() ? 100000 : 1000000;   // a check run: a tenth
 constexpr int kLinesPerBill = 10;
 constexpr int kTickets = 60000;
 const QDate kYearFrom(2010, 4, 1);

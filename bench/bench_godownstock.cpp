@@ -1,6 +1,6 @@
 // The godown list of a purchase line with a godown per line (GodownStockList): the company's
 // 20 godowns, each with the product's closing stock in it, on a year of 1,000,000 stock-voucher
-// lines (2,000 products, 500 lines each, spread over the 20 godowns), beside raw SQLite running
+// lines (2,000 products not kept by batch, 500 lines each, spread over the 20 godowns), beside raw SQLite running
 // the same queries prepared once: the godowns of the company and location, then per godown the
 // product's opening rows and its stock-voucher lines (type 147, in-lines and out-lines up to the
 // day), and the short name of its first unit. Both sides return the sum of the stocks listed.
@@ -27,12 +27,12 @@ namespace {
 
 using namespace bench;
 
-constexpr int kLines = 1000000;
+const int kLines = bench::CheckRun() ? 100000 : 1000000;   // a check run: a tenth
 constexpr int kLinesPerDoc = 10;
 constexpr int kLinesPerProduct = 500;
-constexpr int kProducts = kLines / kLinesPerProduct;
+const int kProducts = kLines / kLinesPerProduct;
 constexpr int kGodowns = 20;
-constexpr int kProduct = kProducts / 2;
+const int kProduct = kProducts / 2;
 const QDate kYearFrom(2010, 4, 1);
 const QDate kDay(2011, 1, 15);
 
@@ -58,7 +58,7 @@ void MakeMaster(const QString& path)
     }
     sqlite3_finalize(gdn);
     sqlite3_stmt* prd = Prepare(db, "insert into PrdMst (PrdId, NewId, PrdName, PrdCode, PrdUnit1Id, PrdNoCtrl) "
-                                    "values (?, 1, ?, ?, 1, '1')");
+                                    "values (?, 1, ?, ?, 1, '0')");
     for (int p = 1; p <= kProducts; ++p) {
         const std::string name = "PRODUCT " + std::to_string(p);
         sqlite3_bind_int(prd, 1, p);

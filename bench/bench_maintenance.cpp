@@ -3,7 +3,9 @@
 //   NOT EXISTS and GROUP BY), on years of 100,000 and of 1,000,000 bill lines drawn as the
 //   sales benchmark draws them, with vouchers, stock vouchers, links and batch movements, and
 //   200,000 bill-wise rows over 5,000 parties (skewed): opening items and the receipts that
-//   settle them;
+//   settle them; beside them one supplier with 20,000 purchases of one product without batch
+//   control, all left on account (20,000 open items of one party, as a shop buying from one
+//   distributor has them; the first update, untimed, completes their batch rows);
 // - 1,000 planted faults of a kind, fixed one transaction a fault on both sides: vouchers of
 //   deleted bills, receipts' adjustments whose voucher lost the party, items dated before the
 //   year, repeated posting links.
@@ -28,6 +30,7 @@
 #include <functional>
 #include <iterator>
 #include <random>
+#include <span>
 #include <sqlite3.h>
 #include <string>
 #include <tuple>
@@ -43,6 +46,10 @@ constexpr int kItems = 100000;         // opening items, and as many receipts se
 constexpr int kFirstItem = 1000000;    // AgA1Id of the first opening item
 constexpr int kFirstReceipt = 5000000; // File1Id of the first receipt
 constexpr int kFaults = 1000;
+constexpr int kSupplier = 7001;        // the one supplier
+constexpr int kSupplierPrd = 9001;     // its product, without batch control
+constexpr int kPurchases = 20000;
+constexpr int kFirstPurchase = 8000000; // SPId of its first purchase
 
 // The update's closing box, answered as the user does.
 class Enter : public ui::BoxHandler {
@@ -69,6 +76,9 @@ void AddBillWise(const sales::YearFiles& f)
         StepDone(act);
     }
     sqlite3_finalize(act);
+    Exec(m, "insert into ActMst (ActId, NewId, OldId, LocId, ActName, ActType, ActGrpId) values (" +
+                std::to_string(kSupplier) + ", 1, 1, 1, 'ONE DISTRIBUTOR', 'ASST', 4); insert into PrdMst (PrdId, NewId, "
+                "PrdName, PrdUnit1Id, PrdNoCtrl) values (" + std::to_string(kSupplierPrd) + ", 1, 'ONE PRODUCT', 1, '0')");
     Exec(m, "COMMIT");
     sqlite3_close(m);
 
@@ -107,6 +117,35 @@ void AddBillWise(const sales::YearFiles& f)
         StepDone(adj);
     }
     for (sqlite3_stmt* st : {item, head, line, adj})
+        sqlite3_finalize(st);
+
+    // The one supplier's purchases, each of one line and left on account.
+    sqlite3_stmt* sp = Prepare(y, "insert into SP (SPId, DocPref, DocNo, NewId, OldId, SttsId, LocId, GdnId, SManId, DocId, "
+                                  "DocDate, Grp1Id, Act1Id, Grp2Id, Act2Id, CNTId, DueDays, DiscVal, STaxVal, AddOthVal, "
+                                  "LessOthVal, LinkId, RoundUp, File1Id, UpStk, DCGRN, UserId, CostId) values (?, 'P', ?, 1, "
+                                  "1, '1', 1, 1, 0, 92, ?, 4, ?, 0, 0, 0, 30, 0, 0, 0, 0, 0, 0, 0, '1', 0, -1, 1)");
+    sqlite3_stmt* det = Prepare(y, "insert into SPDet (SPDetId, SPId, SrNo, PrdId, Qty, UnitId, Rate, BasQty, BasRate, "
+                                   "MRPRate, Disc1Val, Disc2Val, ExRate, ExPUnit, RgEntNo, RgPgNo, PrdExt5, Qty1, Qty4, "
+                                   "PGdnId, AddOnFG) values (?, ?, 1, ?, 10, 1, 50, 10, 50, 60, 0, 0, 0, 0, '', '', '', 0, "
+                                   "0, 1, 0)");
+    sqlite3_stmt* own = Prepare(y, "insert into AgA1 (AgA1Id, NewId, OldId, LocId, DocId, DocPref, DocNo, DocDate, DueDate, "
+                                   "File1Id, ActId, GrpId, ActEffect, DocAmt, DocRmk, AgA1Ext) values (?, 1, 1, 1, 92, 'P', "
+                                   "?, ?, ?, 0, ?, 4, '2', 500, '', '')");
+    for (int i = 1; i <= kPurchases; ++i) {
+        const std::string day = sales::kYearFrom.addDays(i * 360 / kPurchases).toString(Qt::ISODate).toStdString();
+        BindInts(sp, {kFirstPurchase + i, i});
+        sqlite3_bind_text(sp, 3, day.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(sp, 4, kSupplier);
+        StepDone(sp);
+        BindInts(det, {kFirstPurchase + i, kFirstPurchase + i, kSupplierPrd});
+        StepDone(det);
+        BindInts(own, {kFirstItem + kItems + i, i});
+        sqlite3_bind_text(own, 3, day.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(own, 4, day.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(own, 5, kSupplier);
+        StepDone(own);
+    }
+    for (sqlite3_stmt* st : {sp, det, own})
         sqlite3_finalize(st);
     Exec(y, "COMMIT; ANALYZE");
     sqlite3_close(y);
@@ -149,7 +188,8 @@ std::string BillWiseStep(bool items, const std::string& docs, const std::string&
 
 std::vector<std::string> BillWiseSteps()
 {
-    const std::string same = "s.DocId = g.DocId and " + Pref("s") + " = " + Pref("g") + " and s.DocNo = g.DocNo";
+    const std::string same = "s.NewId = g.NewId and s.OldId = g.OldId and s.DocId = g.DocId and " + Pref("s") + " = " +
+                             Pref("g") + " and s.DocNo = g.DocNo";
     const std::string lacks = "not exists (select 1 from File1 f join File2 l on l.File1Id = f.File1Id where f.File1Id = "
                               "g.File1Id and (l.ActId = g.ActId or (g.DocId in (69, 70, 71) and f.ActId = g.ActId)))";
     const std::string ident = Pref("a") + " = " + Pref("g") + " and a.DocNo = g.DocNo and a.ActId = g.ActId and a.DocId = g.DocId";
@@ -161,7 +201,8 @@ std::vector<std::string> BillWiseSteps()
         BillWiseStep(false, "67, 68, 69, 70, 71", lacks),
         BillWiseStep(true, "67, 68, 69, 70, 71", lacks),
         BillWiseStep(true, "67, 68, 69, 70, 71",
-                     "exists (select 1 from File1 f where f.DocId = cast(g.DocId as text) and " + Pref("f") + " = " +
+                     "exists (select 1 from File1 f where f.NewId = g.NewId and f.OldId = g.OldId and f.DocId = "
+                     "cast(g.DocId as text) and " + Pref("f") + " = " +
                          Pref("g") + " and f.DocNo = g.DocNo and f.ActId = g.ActId and f.ActEffect <> g.ActEffect)"),
         BillWiseStep(true, "",
                      "(select round(a.DocAmt * 100) from AgA2 a where " + ident + " order by a.AgA2Id limit 1) > 0 and "
@@ -276,7 +317,8 @@ int main(int argc, char** argv)
         sales::YearFiles sound, program, raw;
     };
     Size sizes[] = {{"100,000", 100000, {}, {}, {}}, {"1,000,000", 1000000, {}, {}, {}}};
-    for (Size& z : sizes) {
+    const std::size_t sizeCount = bench::CheckRun() ? 1 : std::size(sizes);
+    for (Size& z : std::span(sizes, sizeCount)) {
         const QString base = folder + QStringLiteral("/L%1").arg(z.lines);
         z.sound = {base + QStringLiteral("S.sdb"), base + QStringLiteral("SM.sdb")};
         z.program = {base + QStringLiteral("P.sdb"), base + QStringLiteral("PM.sdb")};
@@ -300,7 +342,7 @@ int main(int argc, char** argv)
     };
 
     bench::SideBySide table(bench::Clock::Cpu);
-    for (Size& z : sizes) {
+    for (Size& z : std::span(sizes, sizeCount)) {
         table.Add(std::string("update finds nothing, ") + z.name,
                   [&] {
                       sales::UseProgramYear(z.program);
@@ -431,6 +473,8 @@ int main(int argc, char** argv)
     }
 
     const auto medians = table.Run(argc, argv);
+    if (bench::CheckRun())
+        return 0;
     const bench::Medians& a = medians.at("update finds nothing, 100,000");
     const bench::Medians& b = medians.at("update finds nothing, 1,000,000");
     std::printf("update finds nothing, growth 100,000 -> 1,000,000: program %.2fx, raw SQLite %.2fx, ratio %.2f\n",

@@ -1,8 +1,10 @@
 // "Merge Data" of the masters beside raw SQLite doing the same work, in CPU time:
 // - into the target: the source company's account groups, accounts, units, product groups,
-//   products with their rates, conversion and supplier found by name or added (RunTransfer,
-//   masters ticked), against raw SQLite's INSERT ... SELECT of the same rows with the same
-//   trimmed, case-blind name joins, in one transaction;
+//   products with their rates, conversion and supplier found by name or added, through the
+//   window's own path (offscreen: "Merge" opened, the source folder typed, its year picked in
+//   "Select Company", "Masters" ticked, "&Ok" pressed, the bars and status box shown as the
+//   run goes), against raw SQLite's INSERT ... SELECT of the same rows with the same trimmed,
+//   case-blind name joins, in one transaction;
 // - a rerun, nothing left to add, against raw SQLite running the same anti-joins.
 // The source is not flat: products over 300 sub groups of skewed sizes, two rates, a
 // conversion and a supplier each, 5,000 accounts over 40 groups; a quarter of the names are
@@ -13,12 +15,20 @@
 #include "RawSqlite.h"
 #include "SideBySide.h"
 
-#include "datatransfer/TransferRun.h"
+#include "datatransfer/frmMergePhrm.h"
+#include "datatransfer/frmSelCmpPhrm.h"
 #include "lib/AppState.h"
 #include "platform/sys/Allocator.h"
+#include "platform/ui/ModalDialog.h"
 #include "platform/ui/MsgBox.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -42,13 +52,13 @@ constexpr int kMainGroups = 10;
 constexpr int kSrcCompany = 5;
 constexpr int kSrcYear = 3;
 
-// A box a run would show (none is expected).
+// A box a run would show (none is expected: a refused row is one).
 class Enter : public ui::BoxHandler {
 public:
     int Show(const ui::BoxRequest& box) override
     {
         std::fprintf(stderr, "box: %s\n", qPrintable(box.text));
-        return ui::DefaultAnswer(box);
+        std::exit(EXIT_FAILURE);
     }
     QString Input(const ui::InputRequest&, bool* ok) override
     {
@@ -211,17 +221,37 @@ void UseTarget(const Folders& f)
     s.cnYear.Open(f.year);
 }
 
+// "Select Company": the source company's year picked and OK pressed.
+class PickYear : public ui::DialogHandler {
+public:
+    void Shown(QDialog& dialog) override
+    {
+        auto* picker = qobject_cast<datatransfer::frmSelCmpPhrm*>(&dialog);
+        if (!picker)
+            Fail("an unexpected dialog: " + dialog.objectName().toStdString(), nullptr);
+        const QString year = QStringLiteral("O%1").arg(kSrcYear);
+        for (QTreeWidgetItemIterator it(picker->TvwNewOld); *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).toString() == year)
+                picker->TvwNewOld->setCurrentItem(*it);
+        picker->cmdOk->click();
+    }
+};
+
 double ProgramMerge(const Folders& f)
 {
     UseTarget(f);
-    datatransfer::TransferChoice choice;
-    choice.masters = true;
-    const auto run = datatransfer::RunTransfer(datatransfer::TransferVariant::Merge,
-                                               {f.source, kSrcCompany, kSrcYear, QStringLiteral("SOURCE CO")}, choice);
-    if (!run)
-        Fail("merge: " + run.refusal().text.toStdString(), nullptr);
-    if (run.value().refused)
-        Fail("merge refused rows", nullptr);
+    QPointer<datatransfer::frmMergePhrm> w = new datatransfer::frmMergePhrm(datatransfer::TransferVariant::Merge);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    w->Dir1->setText(f.source);
+    w->CmdSelComp->click();
+    if (w->source().compId != kSrcCompany || w->source().yearId != kSrcYear)
+        Fail("the source was not picked", nullptr);
+    w->ChMaster->setChecked(true);
+    w->CmdOk->click();
+    if (w && w->isVisible())
+        Fail("the merge window stayed open", nullptr);
+    delete w.data();
     // The digest read on the master file itself.
     return App::state().cnMaster.OpenRecordset(QString::fromLatin1(kDigest).remove(QStringLiteral("Mst.")))[0].toDouble();
 }
@@ -444,9 +474,13 @@ private:
 int main(int argc, char** argv)
 {
     sys::KeepFreedMemory();
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     Enter enter;
     ui::SetBoxHandler(&enter);
+    PickYear pick;
+    ui::SetDialogHandler(&pick);
     QTemporaryDir dir;
     const QString folder = StartBenchYear(dir, QDate(2025, 4, 1), QDate(2026, 3, 31));
     lib::AppState& s = App::state();
@@ -461,7 +495,7 @@ int main(int argc, char** argv)
         bool merged = false;   // both sides' targets hold the source's masters
     };
     std::vector<std::unique_ptr<Size>> sizes;
-    for (const auto& [label, products] : {std::pair{"2,000 products", 2000}, std::pair{"20,000 products", 20000}}) {
+    for (const auto& [label, products] : RunSizes({std::pair{"2,000 products", 2000}, std::pair{"20,000 products", 20000}})) {
         auto z = std::make_unique<Size>();
         z->label = label;
         z->products = products;
@@ -512,6 +546,8 @@ int main(int argc, char** argv)
     }
     const auto medians = table.Run(argc, argv);
     for (const char* run : {"merge into the target", "rerun, nothing to add"}) {
+        if (CheckRun())
+            break;
         const Medians& a = medians.at(std::string(run) + ", 2,000 products");
         const Medians& b = medians.at(std::string(run) + ", 20,000 products");
         std::printf("%s, growth 2,000 -> 20,000 products: program %.2fx, raw SQLite %.2fx, ratio %.2f\n", run,

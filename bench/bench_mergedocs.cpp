@@ -514,7 +514,7 @@ int main(int argc, char** argv)
 
     SideBySide table(Clock::Cpu);
     std::vector<SourceFolder> sources;
-    for (const int sales : {5000, 50000}) {
+    for (const int sales : RunSizes({5000, 50000})) {
         sources.push_back(MakeSource(folder, folder + QStringLiteral("/src%1").arg(sales), sales));
         std::printf("source year of %d sales and %d receipts made\n", sales, sales);
         std::fflush(stdout);
@@ -571,6 +571,8 @@ int main(int argc, char** argv)
         }
     }
     const auto medians = table.Run(argc, argv);
+    if (CheckRun())
+        return 0;
     const auto& m = medians;
     const auto growth = [&](const char* what) {
         if (!wanted(QString::fromLatin1(what)))

@@ -4,7 +4,10 @@
 //   frmPhrmQtyDG's (FrmSalesPhrmDG: the batches as stored, rates of the first receipt), for a
 //   product of 200 batches, the product rotated over 50 such products so that no call reads the
 //   pages of the last; on years of 10,000 and 1,000,000 batch movements, most of them on each
-//   product's newest batches; against one grouped balance query of the same product.
+//   product's newest batches; against raw SQLite's best read of the same balances: the kept
+//   running balances (BatchBal) of the product's batches, after one seek per movement type on
+//   the index of types and dates finds no movement dated after the day (with one, the grouped
+//   sum of the batches' movements);
 // - the same lists against raw SQLite that also reads what the lists show beside the balances:
 //   each batch's rates from its latest (frmPhrmQtyNew) or first (frmPhrmQtyDG) inward line.
 //
@@ -66,7 +69,15 @@ void Batches(const QString& year, int rows)
     WriteBatchYear(year, 0, batches, rows, Move, 12);
 }
 
-// The closing balance of every batch of a product at the year's end, in one grouped query.
+// The closing balance of every batch of a product at the year's end: the kept running
+// balances, when no movement is dated after the year's end (kLater finds none) ...
+const char* const kKept = "Select b.PrdEntId, b.Qty from BatchBal b where b.PrdEntId In (Select PrdEntId from PrdEnt "
+                          "where PrdId = ?) and b.NewId = 1 and b.OldId = 1 and b.GdnId = 1 and b.LocId = 1 "
+                          "order by b.PrdEntId";
+const char* const kLater = "Select Exists (Select 1 from (values (92), (94), (96), (99), (101), (117), (119), (192), (93), "
+                           "(95), (97), (100), (118), (120), (191), (210)) v where Exists (Select 1 from PrdEntDet x "
+                           "where x.DocId = v.column1 and x.DocDate >= '2011-04-01'))";
+// ... else in one grouped query over the movements.
 const char* const kBalances =
     "Select d.PrdEntId, Sum(case when d.DocId = 99 then d.BasQty when d.DocId in (92,94,96,101,117,119,192) and "
     "SP.UpStk = '1' then d.BasQty when d.DocId in (93,95,97,100,118,120,191,210) and SP.UpStk = '1' then -d.BasQty "
@@ -93,36 +104,39 @@ const char* const kFirstLines = INWARD_LINES("Min", "d.PrdEntDetId");
 class Raw {
 public:
     explicit Raw(const QString& year)
-        : db_(Open(year)), st_(Prepare(db_, kBalances)), latest_(Prepare(db_, kLatestLines)),
-          first_(Prepare(db_, kFirstLines))
+        : db_(Open(year)), grouped_(Prepare(db_, kBalances)), kept_(Prepare(db_, kKept)), later_(Prepare(db_, kLater)),
+          latest_(Prepare(db_, kLatestLines)), first_(Prepare(db_, kFirstLines))
     {
+        ProgramPageCache(db_);
     }
     ~Raw()
     {
-        for (sqlite3_stmt* st : {st_, latest_, first_})
+        for (sqlite3_stmt* st : {grouped_, kept_, later_, latest_, first_})
             sqlite3_finalize(st);
         sqlite3_close(db_);
     }
     double Listed(int prdId)
     {
-        sqlite3_bind_int(st_, 1, prdId);
+        sqlite3_stmt* st = Balances();
+        sqlite3_bind_int(st, 1, prdId);
         double sum = 0;
-        while (sqlite3_step(st_) == SQLITE_ROW) {
-            const double b = sqlite3_column_double(st_, 1);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const double b = sqlite3_column_double(st, 1);
             if (b > 0)
                 sum += b;
         }
-        sqlite3_reset(st_);
+        sqlite3_reset(st);
         return sum;
     }
     // The balances listed and the MRPs of their batches' inward lines (latest or first).
     double ListedWithRates(int prdId, bool firstLines)
     {
         balances_.clear();
-        sqlite3_bind_int(st_, 1, prdId);
-        while (sqlite3_step(st_) == SQLITE_ROW)
-            balances_.emplace_back(sqlite3_column_int(st_, 0), sqlite3_column_double(st_, 1));
-        sqlite3_reset(st_);
+        sqlite3_stmt* st = Balances();
+        sqlite3_bind_int(st, 1, prdId);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            balances_.emplace_back(sqlite3_column_int(st, 0), sqlite3_column_double(st, 1));
+        sqlite3_reset(st);
         sqlite3_stmt* lines = firstLines ? first_ : latest_;
         sqlite3_bind_int(lines, 1, prdId);
         mrps_.clear();
@@ -148,8 +162,13 @@ public:
     }
 
 private:
+    // The kept balances when no movement is dated after the day, else the grouped sum.
+    sqlite3_stmt* Balances() { return StepInt(later_) ? grouped_ : kept_; }
+
     sqlite3* db_;
-    sqlite3_stmt* st_;
+    sqlite3_stmt* grouped_;
+    sqlite3_stmt* kept_;
+    sqlite3_stmt* later_;
     sqlite3_stmt* latest_;
     sqlite3_stmt* first_;
     std::vector<std::pair<int, double>> balances_, mrps_;
@@ -215,7 +234,7 @@ int main(int argc, char** argv)
     // BENCH_OLDSALES_SIZE=10k (or 1M) builds and measures only the year of that size.
     const QString size = qEnvironmentVariable("BENCH_OLDSALES_SIZE");
     const bool withSmall = size.isEmpty() || size == QLatin1String("10k");
-    const bool withBig = size.isEmpty() || size == QLatin1String("1M");
+    const bool withBig = (size.isEmpty() || size == QLatin1String("1M")) && !bench::CheckRun();
     const SideFiles small = make("Small", withSmall ? 10000 : 0);
     const SideFiles big = make("Big", withBig ? 1000000 : 0);
     Raw rawSmall(small.rawYear), rawBig(big.rawYear);

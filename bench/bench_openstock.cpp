@@ -37,7 +37,7 @@ using namespace bench;
 
 constexpr int kProducts = 2000;
 constexpr int kBatchesPerProduct = 10;
-constexpr int kMovements = 1000000;
+const int kMovements = bench::CheckRun() ? 100000 : 1000000;   // a check run: a tenth
 constexpr int kSaveLines = 10000;
 constexpr int kShowLines = 20000;
 constexpr int kShowGodown = 50;

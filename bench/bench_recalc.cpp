@@ -33,6 +33,7 @@
 #include <memory>
 #include <cstdio>
 #include <sqlite3.h>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -285,7 +286,8 @@ int main(int argc, char** argv)
         std::unique_ptr<RawRecalc> rawSide;
     };
     Size sizes[] = {{"10,000 bills", 10000, {}, {}, {}}, {"100,000 bills", 100000, {}, {}, {}}};
-    for (Size& z : sizes) {
+    const std::size_t sizeCount = bench::CheckRun() ? 1 : std::size(sizes);
+    for (Size& z : std::span(sizes, sizeCount)) {
         const QString base = folder + QStringLiteral("/B%1").arg(z.bills);
         z.program = {base + QStringLiteral("P.sdb"), base + QStringLiteral("PM.sdb")};
         z.raw = {base + QStringLiteral("R.sdb"), base + QStringLiteral("RM.sdb")};
@@ -303,7 +305,7 @@ int main(int argc, char** argv)
     }();
 
     bench::SideBySide table(bench::Clock::Cpu);
-    for (Size& z : sizes) {
+    for (Size& z : std::span(sizes, sizeCount)) {
         table.AddRotating(std::string("Recalculate \"&Sales\", a bill, ") + z.name,
                           [&z, &options](int key) {
                               sales::UseProgramYear(z.program);
@@ -317,8 +319,8 @@ int main(int argc, char** argv)
                           0.5);
     }
 
-    // Delete Data on the larger year, put back before each run.
-    Size& big = sizes[1];
+    // Delete Data on the larger year, put back before each run (a check run: the smaller).
+    Size& big = sizes[sizeCount - 1];
     const sales::YearFiles bigCached = sales::BenchYear(folder, big.bills * sales::kLinesPerBill);
     const sales::YearFiles delProgram{folder + QStringLiteral("/DP.sdb"), folder + QStringLiteral("/DPM.sdb")};
     const sales::YearFiles delRaw{folder + QStringLiteral("/DR.sdb"), folder + QStringLiteral("/DRM.sdb")};

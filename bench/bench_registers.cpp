@@ -277,6 +277,8 @@ private:
 int main(int argc, char** argv)
 {
     sys::KeepFreedMemory();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);   // the layout measures text with the fonts
     QTemporaryDir dir;
     const QString folder = bench::StartBenchYear(dir, kFrom, kTo);
@@ -286,7 +288,8 @@ int main(int argc, char** argv)
     const auto [small, big] = bench::TemplateMasterAndTwoYears(folder);
     Masters(s.strMasterPath);
     Year(small, 100000);
-    Year(big, 1000000);
+    if (!bench::CheckRun())
+        Year(big, 1000000);
     std::printf("years of 100,000 and 1,000,000 trade-document lines\n");
     s.cnMaster.Open(s.strMasterPath);
 
@@ -333,6 +336,8 @@ int main(int argc, char** argv)
 
     bench::SideBySide table(bench::Clock::Cpu);
     for (const auto& [label, file, raw] : {std::tuple{"100k", small, &rawSmall}, std::tuple{"1M", big, &rawBig}}) {
+        if (bench::CheckRun() && std::string(label) == "1M")
+            continue;
         const QString y = file;
         Raw* r = raw;
         table.Add(std::string("sales general register, ") + label, [&general, y] { return general(y); },
@@ -347,6 +352,8 @@ int main(int argc, char** argv)
     }
     for (const auto& [label, file, raw] :
          {std::tuple{"100k", small, &rawWorkSmall}, std::tuple{"1M", big, &rawWorkBig}}) {
+        if (bench::CheckRun() && std::string(label) == "1M")
+            continue;
         const QString y = file;
         RawWork* r = raw;
         table.Add(std::string("purchase-rate history, ") + label, [&rates, y] { return rates(y); },
@@ -355,6 +362,8 @@ int main(int argc, char** argv)
                   [r] { return r->Areas(); });
     }
     const auto medians = table.Run(argc, argv);
+    if (bench::CheckRun())
+        return 0;
     for (const char* what : {"sales general register, ", "product-wise, five busiest, ", "purchase-rate history, ",
                              "short area-wise fill, "}) {
         const bench::Medians a = medians.at(std::string(what) + "100k"), b = medians.at(std::string(what) + "1M");

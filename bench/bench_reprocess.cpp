@@ -739,7 +739,7 @@ int main(int argc, char** argv)
         bool any = false;
         for (const char* run : kRuns)
             any = any || wanted(std::string(run) + ", " + label);
-        if (!any)
+        if (!any || (CheckRun() && !years.empty()))
             continue;
         const QString base = folder + QStringLiteral("/Y%1").arg(lines);
         auto y = std::make_unique<Year>(label, ReadyYear(folder, lines), base);

@@ -172,7 +172,7 @@ int main(int argc, char** argv)
     };
 
     // The availability year: 1,000,000 batch rows.
-    const SideFiles rows = make("Rows", 1000000);
+    const SideFiles rows = make("Rows", bench::CheckRun() ? 100000 : 1000000);
     db::Connection rowsYear;
     rowsYear.Open(rows.year);
     auto layerAvailable = [&] {

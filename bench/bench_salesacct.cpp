@@ -205,7 +205,7 @@ int main(int argc, char** argv)
     Raw raw(bills.rawYear, bills.rawMaster);
 
     // The list year: 1,000,000 batch rows, 40,000 of them on the listed product's batches.
-    const SideFiles rows = make("Rows", 1000000);
+    const SideFiles rows = make("Rows", bench::CheckRun() ? 100000 : 1000000);
     Raw rawRows(rows.year, rows.master);
     auto layerList = [&] {
         entries::LineErrors errors;

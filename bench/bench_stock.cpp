@@ -687,6 +687,8 @@ int main(int argc, char** argv)
 
     std::vector<std::unique_ptr<YearFile>> files;
     for (const Size& size : kSizes) {
+        if (bench::CheckRun() && !files.empty())
+            break;
         auto f = std::make_unique<YearFile>();
         f->size = size;
         f->path = folder + QStringLiteral("/T1_%1.sdb").arg(QString::fromLatin1(size.label));

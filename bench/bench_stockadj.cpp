@@ -212,6 +212,8 @@ int main(int argc, char** argv)
 
     std::vector<std::unique_ptr<Year>> years;
     for (const auto& [lines, label] : {std::pair{10000, "10k"}, std::pair{1000000, "1M"}}) {
+        if (bench::CheckRun() && !years.empty())
+            break;
         auto y = std::make_unique<Year>(label, BenchYear(folder, lines),
                                         folder + QStringLiteral("/Y") + QString::fromLatin1(label));
         y->putBack = lines <= 10000;

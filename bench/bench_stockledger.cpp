@@ -325,7 +325,8 @@ int main(int argc, char** argv)
     const auto [small, big] = bench::TemplateMasterAndTwoYears(folder);
     Masters(s.strMasterPath);
     Year(small, 100000);
-    Year(big, 1000000);
+    if (!bench::CheckRun())
+        Year(big, 1000000);
     std::printf("years of 100,000 and 1,000,000 stock-voucher lines\n");
     s.cnMaster.Open(s.strMasterPath);
     s.strDatSetPath = folder + QStringLiteral("/QNDATSet1.mdb");
@@ -374,6 +375,8 @@ int main(int argc, char** argv)
 
     bench::SideBySide table(bench::Clock::Cpu);
     for (const auto& [label, file, raw] : {std::tuple{"100k", small, &rawSmall}, std::tuple{"1M", big, &rawBig}}) {
+        if (bench::CheckRun() && std::string(label) == "1M")
+            continue;
         const QString y = file;
         Raw* r = raw;
         table.Add(std::string("one product's ledger, five busiest, ") + label,
@@ -395,6 +398,8 @@ int main(int argc, char** argv)
                   [r] { return r->Run({1}, true); });
     }
     const auto medians = table.Run(argc, argv);
+    if (bench::CheckRun())
+        return 0;
     for (const char* what : {"one product's ledger, five busiest, ", "tree, one main group, ", "FIFO, busiest product, "}) {
         const bench::Medians a = medians.at(std::string(what) + "100k"), b = medians.at(std::string(what) + "1M");
         std::printf("%sgrowth 100k -> 1M: layer %.2f, raw %.2f; layer/raw at 1M %.2f\n", what, b.layer / a.layer,

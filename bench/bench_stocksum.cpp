@@ -19,9 +19,11 @@
 // product, each product's latest purchase (and sales) line by a grouped max, the opening rates
 // by a grouped min, the names by joins, and inserts the same rows into a work file of its own
 // in one transaction; the godown-wise sums grouped by product and godown; the profit's sale
-// and purchase lines joined to DocIdDef by INSERT ... SELECT. CPU time, both sides warm, the
-// program's page cache on both. The result compared is the sum of the quantities and values
-// written (of the profit, the value of its sale and purchase rows).
+// and purchase lines joined to DocIdDef by INSERT ... SELECT. CPU time, both sides warm; the
+// year read on the page cache of the program's report connection, as the program reads it (a
+// larger cache sorts the grouped reads slower), the work file and the masters on the
+// program's. The result compared is the sum of the quantities and values written (of the
+// profit, the value of its sale and purchase rows).
 #include "BenchFolder.h"
 #include "RawSqlite.h"
 #include "SideBySide.h"
@@ -202,7 +204,7 @@ public:
         : key_(firstKey)
     {
         db_ = Open(year, SQLITE_OPEN_READWRITE);
-        ProgramPageCache(db_);
+        ReportPageCache(db_);
         Exec(db_, "ATTACH '" + master.toStdString() + "' AS m");
         Exec(db_, "ATTACH '" + work.toStdString() + "' AS w");
         Exec(db_, "ATTACH '" + datSet.toStdString() + "' AS d");
@@ -566,7 +568,8 @@ int main(int argc, char** argv)
     const auto [small, big] = bench::TemplateMasterAndTwoYears(folder);
     Masters(s.strMasterPath);
     Year(small, 100000);
-    Year(big, 1000000);
+    if (!bench::CheckRun())
+        Year(big, 1000000);
     std::printf("years of 100,000 and 1,000,000 stock-voucher lines\n");
     s.cnMaster.Open(s.strMasterPath);
     s.strDatSetPath = folder + QStringLiteral("/QNDATSet1.mdb");
@@ -672,6 +675,8 @@ int main(int argc, char** argv)
 
     bench::SideBySide table(bench::Clock::Cpu);
     for (const auto& [label, file, raw] : {std::tuple{"100k", small, &rawSmall}, std::tuple{"1M", big, &rawBig}}) {
+        if (bench::CheckRun() && std::string(label) == "1M")
+            continue;
         const QString y = file;
         Raw* r = raw;
         table.Add(std::string("valuation, every product, ") + label, [&valuation, y] { return valuation(y); },
@@ -688,6 +693,8 @@ int main(int argc, char** argv)
                   [r] { return r->Profit(); }, 1.0);
     }
     const auto medians = table.Run(argc, argv);
+    if (bench::CheckRun())
+        return 0;
     for (const char* what : {"valuation, every product, ", "movement, the year, ", "godown-wise, the year, ",
                              "position, year end, ", "bank stock, the year, ", "profit, all transactions, "}) {
         const bench::Medians a = medians.at(std::string(what) + "100k"), b = medians.at(std::string(what) + "1M");

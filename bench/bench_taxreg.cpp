@@ -379,7 +379,8 @@ int main(int argc, char** argv)
     const auto [small, big] = bench::TemplateMasterAndTwoYears(folder);
     Masters(s.strMasterPath);
     Year(small, 10000);
-    Year(big, 100000);
+    if (!bench::CheckRun())
+        Year(big, 100000);
     std::printf("years of 10,000 and 100,000 documents of 10 lines; 10,000 products with their tax definitions\n");
     s.cnMaster.Open(s.strMasterPath);
     s.intNewId = 1;
@@ -418,6 +419,8 @@ int main(int argc, char** argv)
 
     // The two files of each year hold the same documents and summary rows.
     for (const auto& [year, raw] : {std::pair{small, &rawSmall}, std::pair{big, &rawBig}}) {
+        if (bench::CheckRun() && year == big)
+            continue;
         billWise(year);
         raw->Register();
         const std::vector<std::string> layer = RowWords(programFile), plain = RowWords(QString::fromStdString(raw->File()));
@@ -434,13 +437,22 @@ int main(int argc, char** argv)
 
     bench::SideBySide table(bench::Clock::Cpu);
     for (const auto& [label, file, raw] : {std::tuple{"10k docs", small, &rawSmall}, std::tuple{"100k docs", big, &rawBig}}) {
+        if (bench::CheckRun() && file == big)
+            continue;
         const QString y = file;
         Raw* r = raw;
         table.Add(std::string("bill-wise sales to file, ") + label, [&billWise, y] { return billWise(y); },
                   [r] { return r->Register(); });
     }
-    table.Add("reverse calculation, 100k docs", [&reverse, big] { return reverse(big); }, [&rawBig] { return rawBig.Reverse(); });
+    if (!bench::CheckRun())
+        table.Add("reverse calculation, 100k docs", [&reverse, big] { return reverse(big); },
+                  [&rawBig] { return rawBig.Reverse(); });
+    else
+        table.Add("reverse calculation, 10k docs", [&reverse, small] { return reverse(small); },
+                  [&rawSmall] { return rawSmall.Reverse(); });
     const auto medians = table.Run(argc, argv);
+    if (bench::CheckRun())
+        return 0;
     const bench::Medians a = medians.at("bill-wise sales to file, 10k docs"), b = medians.at("bill-wise sales to file, 100k docs");
     std::printf("bill-wise sales to file, growth 10k -> 100k: layer %.2f, raw %.2f; layer/raw at 100k %.2f\n",
                 b.layer / a.layer, b.raw / a.raw, b.ratio);

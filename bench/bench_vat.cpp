@@ -233,7 +233,8 @@ int main(int argc, char** argv)
     const auto [small, big] = bench::TemplateMasterAndTwoYears(folder);
     Masters(s.strMasterPath);
     Year(small, 100000);
-    Year(big, 1000000);
+    if (!bench::CheckRun())
+        Year(big, 1000000);
     std::printf("years of 100,000 and 1,000,000 trade-document lines in 20,000 and 200,000 documents\n");
     s.cnMaster.Open(s.strMasterPath);
     vat::TaxFlags all;
@@ -263,6 +264,8 @@ int main(int argc, char** argv)
 
     bench::SideBySide table(bench::Clock::Cpu);
     for (const auto& [label, file, raw] : {std::tuple{"100k", small, &rawSmall}, std::tuple{"1M", big, &rawBig}}) {
+        if (bench::CheckRun() && std::string(label) == "1M")
+            continue;
         const QString y = file;
         Raw* r = raw;
         table.Add(std::string("standard Sales All, ") + label, [&standard, y] { return standard(y); },
@@ -271,6 +274,8 @@ int main(int argc, char** argv)
                   [r, rawBook] { return r->Workbook(rawBook); });
     }
     const auto medians = table.Run(argc, argv);
+    if (bench::CheckRun())
+        return 0;
     for (const char* what : {"standard Sales All, ", "standard workbook, "}) {
         const bench::Medians a = medians.at(std::string(what) + "100k"), b = medians.at(std::string(what) + "1M");
         std::printf("%sgrowth 100k -> 1M: layer %.2f, raw %.2f; layer/raw at 1M %.2f\n", what, b.layer / a.layer,

@@ -196,7 +196,7 @@ int main(int argc, char** argv)
         return f;
     };
     const SideFiles small = make("10k", 10000);
-    const SideFiles big = make("1M", 1000000);
+    const SideFiles big = make("1M", bench::CheckRun() ? 0 : 1000000);
 
     QString open;
     auto useYear = [&](const SideFiles& f) {
@@ -224,8 +224,11 @@ int main(int argc, char** argv)
     // into the year it has open.
     table.Add("10-line payment, 10k-line year", layer, [&] { return rawSmall.Save(payment); }, 0,
               [&] { useYear(small); });
-    table.Add("10-line payment, 1M-line year", layer, [&] { return rawBig.Save(payment); }, 0, [&] { useYear(big); });
+    if (!bench::CheckRun())
+        table.Add("10-line payment, 1M-line year", layer, [&] { return rawBig.Save(payment); }, 0, [&] { useYear(big); });
     const auto medians = table.Run(argc, argv);
+    if (bench::CheckRun())
+        return 0;
     const bench::Medians sm = medians.at("10-line payment, 10k-line year");
     const bench::Medians bg = medians.at("10-line payment, 1M-line year");
     std::printf("payment save, layer / raw SQLite: 10k-line year %.2f, 1M-line year %.2f\n", sm.ratio, bg.ratio);

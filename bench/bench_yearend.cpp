@@ -543,7 +543,7 @@ int main(int argc, char** argv)
     std::vector<Sizes> sizes;
     for (const Sizes& z : {Sizes{"100,000", 100000, folder + QStringLiteral("/T11.sdb")},
                            Sizes{"1,000,000", 1000000, folder + QStringLiteral("/T13.sdb")}})
-        if (size.isEmpty() || size == QLatin1String(z.name))
+        if ((size.isEmpty() || size == QLatin1String(z.name)) && !(bench::CheckRun() && !sizes.empty()))
             sizes.push_back(z);
     for (Sizes& z : sizes) {
         bench::CopyTemplate(folder, QStringLiteral("QNDATF.MDB"), z.year);

@@ -6,6 +6,7 @@
 #include "datatransfer/frmSelCmpPhrm.h"
 #include "platform/ui/ModalDialog.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ProgressBar.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -20,7 +21,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 
 namespace datatransfer {
 
@@ -183,23 +183,18 @@ void frmMergePhrm::CmdOk_Click()
         choice.docs[std::size_t(i)] = docBoxes[std::size_t(i)]->isChecked();
 
     setRunning(true);
-    auto repaint = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
     TransferProgress progress;
-    progress.status = [this, repaint](const QString& text) {
+    progress.status = [this](const QString& text) {
         Picture1->setText(text);
-        repaint();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
-    progress.progress1 = [this, repaint](int value, int maximum) {
-        if (maximum > 0)
-            PrgBar1->setMaximum(maximum);
-        PrgBar1->setValue(std::min(value, PrgBar1->maximum()));
-        if (value % 50 == 0 || value == maximum)
-            repaint();
-    };
+    // The bars follow the run at the pace of the clock, not of its rows: bar 2 fills once per
+    // product.
+    progress.progress1 = [this](int value, int maximum) { ui::ShowProgress(PrgBar1, value, maximum); };
     progress.progress2 = [this](int value, int maximum, bool shown) {
-        PrgBar2->setVisible(shown);
-        PrgBar2->setMaximum(std::max(maximum, 1));
-        PrgBar2->setValue(std::min(value, PrgBar2->maximum()));
+        if (PrgBar2->isHidden() == shown)
+            PrgBar2->setVisible(shown);
+        ui::ShowProgress(PrgBar2, value, maximum, ui::BarEnd::Paced);
     };
     const auto outcome = RunTransfer(variant_, source_, choice, progress);
     setRunning(false);

@@ -85,24 +85,37 @@ double GetBatchRateOrThrow(std::int16_t newId, std::int16_t oldId, std::int32_t 
     if (which < kBatchPrdRate || which > kBatchRate2)
         return 0;
     // A save reads two rates of every line: one text per rate and combination of the filters,
-    // made once.
+    // made once. The rate is the batch's latest inward row up to the day (the latest day, then
+    // the highest Rate1 and Rate2): the latest day is found by one seek per inward type on the
+    // index of batch, type and date, and only that day's rows are read, so a batch of many
+    // receipts (a product without batch control has one batch) costs no more than a new one.
     static const auto kSql = [] {
+        QStringList types;
+        for (const QString& t : QString::fromLatin1(doc::kBatchInWithOpeningDocIds).split(QLatin1Char(',')))
+            types << QStringLiteral("(%1)").arg(t.trimmed());
         std::array<std::array<QString, 4>, std::size(kColumns)> texts;
         for (size_t c = 0; c < texts.size(); ++c)
             for (unsigned filters = 0; filters < texts[c].size(); ++filters)
                 texts[c][filters] =
                     QStringLiteral("Select ") + QString::fromLatin1(kColumns[c]) +
                     QStringLiteral(", UnitId from PrdEntDet where NewId = ? And OldId = ? And PrdEntId = ?") +
-                    stock::IdFilterText(filters, {"GdnId", "LocId"}) +
-                    QStringLiteral(" And DocId In (") + QLatin1String(doc::kBatchInWithOpeningDocIds) +
-                    QStringLiteral(") And DocDate < ? order by substr(DocDate, 1, 10) desc, Rate1 desc, Rate2 desc "
-                                   "limit 1");
+                    stock::IdFilterText(filters, {"GdnId", "LocId"}) + QStringLiteral(" And DocId In (") +
+                    QLatin1String(doc::kBatchInWithOpeningDocIds) +
+                    QStringLiteral(") And DocDate < ? And DocDate >= (Select substr(Max(m), 1, 10) from (Select (Select "
+                                   "Max(x.DocDate) from PrdEntDet x where x.NewId = ? And x.OldId = ? And x.PrdEntId "
+                                   "= ?") +
+                    stock::IdFilterText(filters, {"x.GdnId", "x.LocId"}) +
+                    QStringLiteral(" And x.DocId = v.column1 And x.DocDate < ?) as m from (values ") +
+                    types.join(QStringLiteral(", ")) +
+                    QStringLiteral(") as v)) order by Rate1 desc, Rate2 desc limit 1");
         return texts;
     }();
     db::Connection& cn = App::state().cnYear;
     db::Params params{newId, oldId, prdEntId};
     const unsigned filters = stock::AddIdParams(params, {gdnId, locId});
     params.push_back(stock::DayAfter(date));
+    const db::Params once = params;   // the day's search takes the same values
+    params.insert(params.end(), once.begin(), once.end());
     auto rs = cn.OpenRecordset(kSql[size_t(which - 1)][filters], params);
     if (rs.EOF_())
         return 0;

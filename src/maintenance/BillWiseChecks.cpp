@@ -63,11 +63,13 @@ QString VoucherLacksParty()
                           "g.File1Id And (l.ActId = g.ActId Or (g.DocId in (69, 70, 71) And f.ActId = g.ActId)))");
 }
 
-// The trade document of the row, by type, prefix and number.
+// The trade document of the row, by type, prefix and number, among the row's company and year
+// (the documents of the year file): the documents' index then finds it, where type and number
+// alone leave every document of the year to walk for each row.
 QString SameTradeDoc()
 {
-    return QStringLiteral("s.DocId = g.DocId And ") + Pref("s") + QStringLiteral(" = ") + Pref("g") +
-           QStringLiteral(" And s.DocNo = g.DocNo");
+    return QStringLiteral("s.NewId = g.NewId And s.OldId = g.OldId And s.DocId = g.DocId And ") + Pref("s") +
+           QStringLiteral(" = ") + Pref("g") + QStringLiteral(" And s.DocNo = g.DocNo");
 }
 
 QString OpeningLacksRow()
@@ -382,7 +384,8 @@ int ChkBillWiseAdj(const Progress& progress, const std::function<void(const QStr
         {kVoucherDocs, VoucherLacksParty(), Fix::RemoveItem},
         // 5: a voucher's item whose header account is the party, on the other side.
         {kVoucherDocs,
-         QStringLiteral("exists (Select 1 from File1 f where f.DocId = cast(g.DocId as text) And ") + Pref("f") +
+         QStringLiteral("exists (Select 1 from File1 f where f.NewId = g.NewId And f.OldId = g.OldId And f.DocId = "
+                        "cast(g.DocId as text) And ") + Pref("f") +
              QStringLiteral(" = ") + Pref("g") +
              QStringLiteral(" And f.DocNo = g.DocNo And f.ActId = g.ActId And f.ActEffect <> g.ActEffect)"),
          Fix::RemoveItem},

@@ -105,6 +105,15 @@ TEST_F(RateLookupTest, BatchRatesOfTheLatestAndFirstLines)
     EXPECT_EQ(rate(D(2010, 5, 15), 5), 0);
     EXPECT_EQ(lib::GetBatchInRate(year(), 1, 1, 1, std::int32_t(batch), D(2010, 5, 15), 0, 0, 2), 10);
     EXPECT_EQ(lib::GetBatchPurRate(year(), 1, 1, 1, std::int32_t(batch), D(2010, 5, 15), 0, 0), 0) << "no BasRate kept";
+
+    // The latest day is taken over every inward type, and within the godown asked.
+    AddMove(batch, {94, 0, D(2010, 5, 10), 2, 2, 9, 9, 23});
+    EXPECT_EQ(rate(D(2010, 5, 15), lib::kBatchRate1), 9) << "a later sales return in godown 2";
+    EXPECT_EQ(rate(D(2010, 5, 9), lib::kBatchRate1), 12) << "not yet on the 9th";
+    EXPECT_EQ(lib::GetBatchRate(year(), 1, 1, std::int32_t(batch), D(2010, 5, 15), kStrip, 1, 0, lib::kBatchRate1), 12)
+        << "godown 1 has its own latest day";
+    EXPECT_EQ(lib::GetBatchRate(year(), 1, 1, std::int32_t(batch), D(2010, 3, 31), kStrip, 0, 0, lib::kBatchRate1), 0)
+        << "nothing before the first row";
 }
 
 // Every batch's first inward rates in every godown, read at once, are what each batch and
