@@ -151,7 +151,11 @@ public:
         : QObject(sub), sub_(sub), form_(form)
     {
         form->installEventFilter(this);
-        connect(form, &QObject::destroyed, this, [this] { CloseFrame(); });
+        // A form deleted goes first; its empty frame closes once the deletion is over (closed
+        // at once, the frame would hand the focus to the controls being deleted).
+        connect(form, &QObject::destroyed, this, [this] {
+            QMetaObject::invokeMethod(this, [this] { CloseFrame(); }, Qt::QueuedConnection);
+        });
         QPointer<QMdiArea> area = sub->mdiArea();
         QPointer<QMdiSubWindow> back = opener != sub ? opener : nullptr;
         // Connected without a context: one in the area's context does not run as the sub-window goes.
