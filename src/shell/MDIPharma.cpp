@@ -4,6 +4,7 @@
 #include "lib/AppState.h"
 #include "lib/CollectDocIds.h"
 #include "platform/db/Journals.h"
+#include "platform/report/ReportFile.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/sys/ProgramFolder.h"
@@ -79,6 +80,8 @@ MDIPharma::MDIPharma(QWidget* parent, bool runLoad)
         panels_[i]->setFrameShape(QFrame::StyledPanel);
         bar->addPermanentWidget(panels_[i], i == 0 ? 1 : 0);
     }
+    // Where a report file went shows in the status line.
+    report::SetFileNotice([bar](const QString& text) { bar->showMessage(text); });
     TimerRpt->setObjectName(QStringLiteral("TimerRpt"));
     // Ctrl+F4 closes the active window inside the main window, as its title bar's close does.
     auto* closeChild = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4), this);
@@ -94,6 +97,7 @@ MDIPharma::MDIPharma(QWidget* parent, bool runLoad)
 
 MDIPharma::~MDIPharma()
 {
+    report::SetFileNotice(nullptr);
     if (g_instance == this)
         g_instance = nullptr;
     if (App::state().frmMain == this)

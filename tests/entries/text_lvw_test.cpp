@@ -100,13 +100,13 @@ protected:
     }
 };
 
-TEST_F(ListPrinting, TenColumnsPrintCondensedUnderTheHeadingAndPageNumber)
+TEST_F(ListPrinting, ColumnsTakeTheirCaptionAndWidestCellUnderTheHeadingAndPageNumber)
 {
     auto list = makeList(10, 1440, QStringLiteral("Ledger of Cash Account~From 01/04/2010 To 31/03/2011~"));
     addRow(*list, {"Cash", "1234.5", "234.50 Dr", "x"});
     addRow(*list, {"Sundry Debtors", "", "", ""}, true);          // a group heading
     addRow(*list, {"Bold total", "99", "", ""}, true);            // bold, but not blank: a row
-    addRow(*list, {"Balance", "", "1234.50 Dr"});                 // no number: cut to its 9 characters, not reformatted
+    addRow(*list, {"Balance", "", "1234.50 Dr"});                 // no number: whole, not reformatted
     ASSERT_TRUE(printing::PrintLvw(list.get(), printing::kLvwText, 0));
 
     const QStringList l = lines();
@@ -120,18 +120,60 @@ TEST_F(ListPrinting, TenColumnsPrintCondensedUnderTheHeadingAndPageNumber)
     EXPECT_EQ(l[7], DC2 + QStringLiteral("From 01/04/2010 To 31/03/2011").leftJustified(80));
     EXPECT_EQ(l[8], DC2 + QString(65, QLatin1Char(' ')) + "Page No - 1");
     EXPECT_EQ(l[9], DC2 + QString(80, QLatin1Char('-')));
-    EXPECT_TRUE(l[10].startsWith(SI + QStringLiteral("Col0      ") + QStringLiteral("     Col1 ")));
+    // Each column as wide as its caption and its widest cell, and a blank: the row fits 80
+    // characters, so it prints in normal pitch.
+    QString captions = DC2 + QStringLiteral("Col0      ") + " " + "   Col1" + " " + "      Col2" + " ";
+    for (int i = 3; i < 10; ++i)
+        captions += QStringLiteral("Col%1 ").arg(i);
+    EXPECT_EQ(l[10], captions);
     EXPECT_EQ(l[11], l[9]);
-    // Columns of 9 characters and a blank; numbers of right-aligned columns with two decimals.
-    EXPECT_EQ(l[12], SI + QStringLiteral("Cash      ") + "  1234.50 " + "234.50 Dr " + "x         " +
-                         QString(60, QLatin1Char(' ')));
+    // Numbers of right-aligned columns with two decimals; every cell whole.
+    const QString empties = QString(6 * 5, QLatin1Char(' '));
+    EXPECT_EQ(l[12], DC2 + QStringLiteral("Cash      ") + " " + "1234.50" + " " + " 234.50 Dr" + " " + "x   " + " " + empties);
     EXPECT_EQ(l[13], QString(SO) + SI + "Sundry Debtors");
-    EXPECT_TRUE(l[14].startsWith(SI + QStringLiteral("Bold tota     99.00 ")));   // cut to its column
-    EXPECT_TRUE(l[15].startsWith(SI + QStringLiteral("Balance   ") + QString(10, QLatin1Char(' ')) + "1234.50 D "));
+    EXPECT_EQ(l[14], DC2 + QStringLiteral("Bold total") + " " + "  99.00" + " " + QString(10, QLatin1Char(' ')) + " " +
+                         "    " + " " + empties);
+    EXPECT_EQ(l[15], DC2 + QStringLiteral("Balance   ") + " " + QString(7, QLatin1Char(' ')) + " " + "1234.50 Dr" + " " +
+                         "    " + " " + empties);
     EXPECT_EQ(l[16], l[9]);   // the foot rule
     // The last page is filled with empty lines to its length (the count starts at 11).
     EXPECT_EQ(l.size(), 17 + printing::LvwTextPageLines() - 15);
     EXPECT_EQ(testsupport::FileBytes(port()), testsupport::FileBytes(page()));
+}
+
+// What the list hides is never printed, dates and names are never cut, and a row wider than
+// the condensed page goes on over a second line instead of running past the rule.
+TEST_F(ListPrinting, HiddenColumnsStayOffAndWideRowsGoOnOverTheNextLine)
+{
+    auto list = makeList(6, 1000, QStringLiteral("Sales Register~"));
+    list->headerItem()->setText(0, QStringLiteral("Date"));
+    list->headerItem()->setText(1, QStringLiteral("Amount"));
+    list->headerItem()->setText(3, QStringLiteral("TrnId"));
+    list->setColumnHidden(3, true);
+    list->headerItem()->setTextAlignment(2, Qt::AlignLeft | Qt::AlignVCenter);
+    const QString name = QStringLiteral("ANANTHAPADMANABHA SWAMY MEDICAL AND SURGICALS");   // 45 characters
+    addRow(*list, {"01/04/2010", "12345678.90", name, "-1", name, name});
+    addRow(*list, {"15/03/2011", "5", "B", "99", "C", "D"});
+    ASSERT_TRUE(printing::PrintLvw(list.get(), printing::kLvwText, 1));
+    const QStringList l = lines();
+    const QString rule = DC2 + QString(80, QLatin1Char('-'));
+    const int first = int(l.indexOf(rule, 10)) + 1;   // the rule under the captions
+    ASSERT_GT(first, 10);
+    // 11 + 12 + 46 + 46 + 46 characters pass 136: the last column goes on the next line.
+    EXPECT_EQ(l[first - 3], SI + QStringLiteral("Date       ") + QStringLiteral("Amount").rightJustified(11) + " " +
+                                QStringLiteral("Col2").leftJustified(45) + " " + QStringLiteral("Col4").leftJustified(45) +
+                                " ");
+    EXPECT_EQ(l[first - 2], SI + QStringLiteral("  ") + QStringLiteral("Col5").leftJustified(45) + " ");
+    EXPECT_EQ(l[first], SI + QStringLiteral("01/04/2010 ") + "12345678.90 " + name + " " + name + " ");
+    EXPECT_EQ(l[first + 1], SI + QStringLiteral("  ") + name + " ");
+    EXPECT_TRUE(l[first + 2].startsWith(SI + QStringLiteral("15/03/2011 ") + "       5.00 B")) << l[first + 2].toStdString();
+    for (const QString& line : l) {
+        EXPECT_FALSE(line.contains(QStringLiteral("TrnId")) || line.contains(QStringLiteral("-1")) ||
+                     line.contains(QStringLiteral("99")))
+            << line.toStdString();
+        const qsizetype room = line.startsWith(SI) ? 136 : line.startsWith(DC2) ? 80 : line.size();
+        EXPECT_LE(line.size() - 1, room) << line.toStdString();
+    }
 }
 
 TEST_F(ListPrinting, NarrowListsPrintInNormalPitchAndLongHeadingsCondensed)
@@ -141,10 +183,9 @@ TEST_F(ListPrinting, NarrowListsPrintInNormalPitchAndLongHeadingsCondensed)
     ASSERT_TRUE(printing::PrintLvw(list.get(), printing::kLvwText, 1));   // no copy
     const QStringList l = lines();
     EXPECT_EQ(l[6], DC2 + QStringLiteral("x").leftJustified(80));
-    EXPECT_EQ(l[7], SI + QString(85, QLatin1Char('H')).leftJustified(130));
+    EXPECT_EQ(l[7], SI + QString(85, QLatin1Char('H')));
     EXPECT_EQ(l[8], DC2 + QString(65, QLatin1Char(' ')) + "Page No - 1");   // nothing of the unended part
-    EXPECT_EQ(l[12], DC2 + QStringLiteral("Item").leftJustified(19) + " " + QStringLiteral("5.00").rightJustified(19) +
-                         " " + QStringLiteral("6.00").rightJustified(19) + " ");
+    EXPECT_EQ(l[12], DC2 + QStringLiteral("Item 5.00 6.00 "));
     EXPECT_FALSE(QFile::exists(port()));
 }
 
@@ -236,14 +277,16 @@ TEST_F(ListPrinting, PageHeadingDrawsTheCompanyHeadingsPageAndCaptionsAndRecords
     EXPECT_EQ(lines[3], QStringLiteral("Sales Register"));
     EXPECT_EQ(lines[4], QStringLiteral("From 01/04/2010 to 31/03/2011"));
     EXPECT_EQ(lines[5], QStringLiteral("Page No:-7"));
-    // The captions stand on one line, the one too wide for its column cut to fit it.
+    // The captions stand on one line, each column as wide as its caption needs.
     const QString& captions = lines[6];
     EXPECT_TRUE(captions.startsWith(QStringLiteral("Party")) && captions.endsWith(QStringLiteral("Days")) &&
                 captions.indexOf(QStringLiteral("Amount")) < captions.indexOf(QStringLiteral("Particulars")))
         << captions.toStdString();
-    EXPECT_FALSE(text.contains(QStringLiteral("transaction")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Particulars of the transaction")));
 
-    EXPECT_EQ(head.colWidth, (std::vector<int>{1500, 1500, 1500, 1500}));
+    ASSERT_EQ(head.colWidth.size(), 4u);
+    EXPECT_GT(head.colWidth[2], 1500);
+    EXPECT_LT(head.colWidth[3], head.colWidth[2]);
     EXPECT_EQ(head.colAlign, (std::vector<int>{0, 1, 1, 2}));
     EXPECT_EQ(head.curX, 360);
 

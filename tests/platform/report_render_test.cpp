@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGraphicsView>
+#include <QScrollBar>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -829,6 +831,141 @@ TEST_F(ReportTest, TemplatesAreReadFromTheProgramFolderByDefault)
         qunsetenv("TARVELO_HOME");
     else
         qputenv("TARVELO_HOME", before);
+}
+
+// A year of rows with a long name, a code and amounts of eight digits, in narrow columns: each
+// column grows to what it shows, the page turns to landscape (or its font shrinks) when the
+// columns pass its width, and neither the pages nor the text export cut a date, name, code or
+// amount, or leave the last column off the page.
+TEST_F(ReportTest, NoCellIsCutAndTheLastColumnStaysOnThePage)
+{
+    const QString name = QStringLiteral("ANANTHAPADMANABHA SWAMY MEDICAL AND SURGICALS");   // 45 characters
+    cn_.Execute(QStringLiteral("CREATE TABLE Wide(DocDate text, Name text, Code text, Amt real)"));
+    for (int m = 0; m < 12; ++m)
+        cn_.Execute(QStringLiteral("INSERT INTO Wide VALUES (?, ?, 'EXSTK', 12345678.90)"),
+                    {QDate(2010, 4, 15).addMonths(m), name});
+    const struct Case {
+        const char* what;
+        int amounts;          // amount columns
+        bool landscape;       // the page turned
+    } cases[] = {{"one amount", 1, false}, {"nine amounts", 9, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString columns = QStringLiteral(R"({"field": "DocDate", "caption": "Date", "width": 8, "dateFormat": "dd/MM/yyyy"},
+            {"field": "Name", "caption": "Particulars", "width": 20}, {"field": "Code", "caption": "Type", "width": 4})");
+        QString fields = QStringLiteral("DocDate, Name, Code");
+        for (int a = 1; a <= c.amounts; ++a) {
+            columns += QStringLiteral(R"(, {"field": "A%1", "caption": "Amount %1", "width": 10, "format": "#,##,##0.00", "total": true})").arg(a);
+            fields += QStringLiteral(", Amt AS A%1").arg(a);
+        }
+        const QByteArray json = QStringLiteral(R"({"title": "Wide", "source": {"connection": "master",
+            "sql": "SELECT %1 FROM Wide", "orderBy": ["DocDate"]}, "columns": [%2], "totals": {"label": "Total"}})")
+                                    .arg(fields, columns)
+                                    .toUtf8();
+        writeTemplate(QStringLiteral("RptWide"), json.constData());
+        Request rq(QStringLiteral("RptWide"));
+        rq.templateFolder = reports();
+        const Report r = Report::Prepare(rq, cns_);
+        EXPECT_EQ(r.PageLayout().orientation() == QPageLayout::Landscape, c.landscape);
+        EXPECT_EQ(testsupport::LayoutFaults(r), QStringList());
+
+        const QStringList lines = r.TextLines();
+        EXPECT_EQ(testsupport::TextPageFaults(lines), QStringList());
+        const QString all = lines.join(QLatin1Char('\n'));
+        EXPECT_EQ(all.count(name), 12) << all.toStdString();
+        EXPECT_EQ(all.count(QStringLiteral("EXSTK")), 12);
+        EXPECT_EQ(all.count(QStringLiteral("1,23,45,678.90")), 12 * c.amounts);
+        EXPECT_EQ(all.count(QStringLiteral("14,81,48,146.80")), c.amounts) << "the totals line";
+        for (int m = 0; m < 12; ++m)
+            EXPECT_TRUE(all.contains(QDate(2010, 4, 15).addMonths(m).toString(QStringLiteral("dd/MM/yyyy"))));
+
+        const QString pdf = dir_.filePath(QStringLiteral("wide.pdf"));
+        r.WritePdf(pdf);
+        const QString text = testsupport::PdfText(pdf);
+        EXPECT_TRUE(text.contains(name));
+        EXPECT_TRUE(text.contains(QStringLiteral("Amount %1").arg(c.amounts))) << "the last column";
+        EXPECT_EQ(text.count(QStringLiteral("14,81,48,146.80")), c.amounts);
+        if (c.amounts > 1)
+            r.PageImage(0, 60).save(testsupport::BuildFolder() + QStringLiteral("/report_wide_page1.png"));
+    }
+}
+
+// A column's caption names formula values as a heading does, and a group footer may show
+// its debit and credit sums as one balance on its side, as the windows show an account group.
+TEST_F(ReportTest, CaptionsTakeFormulaValuesAndAGroupFooterMayShowOneBalance)
+{
+    cn_.Execute(QStringLiteral("CREATE TABLE Bal(GrpId int, GrpName text, ActName text, Debit real, Credit real);"
+                               "INSERT INTO Bal VALUES (1, 'Sundry Debtors', 'Anand Traders', 1500, 0),"
+                               " (1, 'Sundry Debtors', 'Zenith Chemists', 0, 700),"
+                               " (2, 'Sundry Creditors', 'Mehta Pharma', 0, 300)"));
+    writeTemplate(QStringLiteral("RptBal"), R"json({
+      "title": "Schedule",
+      "source": {"connection": "master", "sql": "SELECT * FROM Bal", "orderBy": ["GrpId", "ActName"]},
+      "columns": [{"field": "ActName", "caption": "Upto {Mnth1} months"},
+                  {"field": "Debit", "caption": "Debit", "width": 30, "format": "0.00", "total": true, "blankWhenZero": true},
+                  {"field": "Credit", "caption": "Credit", "width": 30, "format": "0.00", "total": true, "blankWhenZero": true}],
+      "groups": [{"field": "GrpId", "header": "{GrpName}", "footer": "Total({GrpName})", "net": ["Debit", "Credit"]}],
+      "totals": {"label": "Total Amount :"}
+    })json");
+    Request rq(QStringLiteral("RptBal"));
+    rq.templateFolder = reports();
+    rq.formulas.Set(QStringLiteral("Mnth1"), QStringLiteral("3"));
+    const Report r = Report::Prepare(rq, cns_);
+    const QStringList lines = r.TextLines();
+    const QString all = lines.join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QStringLiteral("Upto 3 months"))) << all.toStdString();
+    EXPECT_EQ(testsupport::LayoutFaults(r), QStringList());
+    for (const char* part : {"Total(Sundry Debtors)", "Total(Sundry Creditors)", "Credit", "Total Amount :"})
+        ASSERT_GE(IndexOf(lines, QLatin1String(part)), 0) << part << "\n" << all.toStdString();
+    const QRegularExpression debtors(QStringLiteral("^Total\\(Sundry Debtors\\)\\s+800\\.00$"));
+    const QRegularExpression creditors(QStringLiteral("^\\s*Total\\(Sundry Creditors\\)\\s+300\\.00$"));
+    EXPECT_TRUE(lines[IndexOf(lines, QStringLiteral("Total(Sundry Debtors)"))].trimmed().contains(debtors))
+        << all.toStdString();
+    EXPECT_TRUE(lines[IndexOf(lines, QStringLiteral("Total(Sundry Creditors)"))].contains(creditors));
+    // The creditors' balance stands in the credit column, under its caption's end.
+    EXPECT_EQ(lines[IndexOf(lines, QStringLiteral("Total(Sundry Creditors)"))].size(),
+              lines[IndexOf(lines, QStringLiteral("Credit"))].size());
+    // The report's totals keep both sides.
+    EXPECT_TRUE(lines[IndexOf(lines, QStringLiteral("Total Amount :"))].contains(
+        QRegularExpression(QStringLiteral("1500\\.00\\s+1000\\.00$"))));
+}
+
+// A report written to a file says where it went, and a file dialog starts in the reports
+// output folder.
+TEST_F(ReportTest, AFileWrittenSaysWhereItWentAndDialogsStartInTheOutputFolder)
+{
+    const ProgramFolderAt here(dir_.path());
+    QStringList shown;
+    const FileNotice before = SetFileNotice([&shown](const QString& text) { shown << text; });
+    Render(accountRequest(), cns_, Destination::File, QStringLiteral("accounts.txt"));
+    SetFileNotice(before);
+    const QString written = dir_.filePath(QStringLiteral("reports/output/accounts.txt"));
+    EXPECT_TRUE(QFile::exists(written));
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Report written to ") + written});
+    EXPECT_EQ(LastFileNotice(), shown.value(0));
+
+    EXPECT_EQ(SaveDialogStart(QString()), dir_.filePath(QStringLiteral("reports/output")));
+    EXPECT_EQ(SaveDialogStart(QStringLiteral("Tax.xlsx")), dir_.filePath(QStringLiteral("reports/output/Tax.xlsx")));
+    EXPECT_EQ(SaveDialogStart(QStringLiteral("/tmp/Tax.xlsx")), QStringLiteral("/tmp/Tax.xlsx"));
+}
+
+// A preview opens at the top of its first page, whatever size its window takes at first.
+TEST_F(ReportTest, APreviewOpensAtTheTopOfItsFirstPage)
+{
+    addItems(120);
+    QMdiArea area;
+    area.resize(1000, 500);
+    area.show();
+    ReportPreview* preview = Render(itemRequest(), cns_, Destination::Window, QString(), &area);
+    ASSERT_NE(preview, nullptr);
+    area.resize(1200, 600);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    auto* view = preview->pages()->findChild<QGraphicsView*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_GT(view->verticalScrollBar()->maximum(), 0) << "pages taller than the window";
+    EXPECT_EQ(view->verticalScrollBar()->value(), view->verticalScrollBar()->minimum());
+    EXPECT_EQ(preview->CurrentPage(), 1);
 }
 
 } // namespace

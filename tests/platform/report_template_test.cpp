@@ -182,6 +182,12 @@ TEST(ReportFormat, NumbersByPattern)
         {12.3456, "0.000", "12.346"},
         {-1234567.891, "#,##0.00", "-1,234,567.89"},
         {100, "0", "100"},
+        // Large amounts keep their last paisa: the room for binary error is relative to the value.
+        {12345678.90, "#,##,##0.00", "1,23,45,678.90"},
+        {148148146.80, "0.00", "148148146.80"},
+        {-9876543210.12, "0.00", "-9876543210.12"},
+        {1234567890123.45, "0.00", "1234567890123.45"},
+        {1.005, "0.00", "1.01"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatNumber(c.value, QLatin1String(c.format)), QLatin1String(c.text)) << c.value << " " << c.format;

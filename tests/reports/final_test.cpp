@@ -534,3 +534,73 @@ TEST_F(FinalAccounts, AFailedBuildShowsItsBoxAndLeavesNoRun)
     EXPECT_EQ(int(App::state().cnDataWork.OpenRecordset(QStringLiteral("select count(*) from TBStd"))[0].toInt()), 0);
     EXPECT_EQ(Window<finals::frmTotBal>("frmTotBal"), nullptr);
 }
+
+// The schedule's printed page shows each group's total as its window does: the balance of its
+// accounts on its side (400.00 Dr and 100.00 Cr make 300.00 Dr), never both sums.
+TEST_F(FinalAccounts, SchedulePagePrintsTheWindowsNetGroupTotal)
+{
+    constexpr std::int32_t kZenithAct = 36;
+    addAccount(kZenithAct, QStringLiteral("ZENITH DRUGS"), QStringLiteral("Z01"), 4);
+    Opening(kZenithAct, -100);
+    auto* w = Open<finals::RptSchedule>(
+        shell::OpenRequest(QStringLiteral("RptSchedule")).member("lngActGrpId", 4).caption(QStringLiteral("Outstanding List - Sundry Debitors")));
+    ASSERT_NE(w, nullptr);
+    w->DTPToDt->setDate(kYearEnd);
+    EXPECT_TRUE(w->cmdOk_Click());
+    testsupport::Settle();
+    auto* list = Window<finals::FrmSchedule>("FrmSchedule");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(Cells(LineOf(list->lvwTotBal, QStringLiteral("Total(Sundry Debtors)")), {1, 2}),
+              (QStringList{"300.00Dr", " "}));
+
+    for (bool phone : {false, true}) {
+        SCOPED_TRACE(phone ? "with phones" : "plain");
+        const QString pdf = sys::InProgramFolder(phone ? QStringLiteral("schedule-ph.pdf") : QStringLiteral("schedule.pdf"));
+        PdfPrinter printer(pdf);
+        w->ChkPhone->setChecked(phone);
+        w->optPrinter->setChecked(true);
+        w->optWinMode->setChecked(true);
+        EXPECT_TRUE(w->cmdOk_Click());
+        QString total;
+        for (const QString& line : testsupport::PdfText(pdf).split(QLatin1Char('\n')))
+            if (line.contains(QStringLiteral("Total(Sundry Debtors)")))
+                total = line.simplified();
+        EXPECT_EQ(total, QStringLiteral("Total(Sundry Debtors) 300.00"));
+    }
+    shell::FormRegistry::global().Unload(QStringLiteral("RptSchedule"));
+    testsupport::Settle();
+}
+
+// The trial balance and the drill-down open with every column wide enough for its caption and
+// its cells: the grand total's "   Total Amount :" whole, no column of the code behind a line
+// shown, the months' bars labelled.
+TEST_F(FinalAccounts, ListsOpenWithEveryCellWhole)
+{
+    auto* w = TrialBalanceOnScreen();
+    ASSERT_NE(w, nullptr);
+    auto* list = Window<finals::frmTotBal>("frmTotBal");
+    ASSERT_NE(list, nullptr);
+    const auto whole = [](QTreeWidget* lvw) {
+        for (int c = 0; c < lvw->columnCount(); ++c) {
+            if (lvw->isColumnHidden(c))
+                continue;
+            for (int r = 0; r < lvw->topLevelItemCount(); ++r) {
+                const QTreeWidgetItem* item = lvw->topLevelItem(r);
+                EXPECT_LE(QFontMetrics(item->font(c)).horizontalAdvance(item->text(c)), lvw->columnWidth(c))
+                    << lvw->objectName().toStdString() << " column " << c << ": " << item->text(c).toStdString();
+            }
+        }
+    };
+    whole(list->lvwTotBal);
+    const QTreeWidgetItem* last = list->lvwTotBal->topLevelItem(list->lvwTotBal->topLevelItemCount() - 1);
+    EXPECT_TRUE(last->text(0).endsWith(QStringLiteral("   Total Amount :")));
+
+    finals::OpenDrillDown(0, QStringLiteral("ACT"), kCashAct, 2);
+    testsupport::Settle();
+    auto* drill = Window<finals::frmActTally>("frmActTally");
+    ASSERT_NE(drill, nullptr);
+    for (QTreeWidget* l : {drill->lwAct, drill->lwYear, drill->lwMonth, drill->lwDay})
+        if (l->isVisibleTo(drill))
+            whole(l);
+    EXPECT_TRUE(drill->lwDay->isColumnHidden(6)) << "File1 is the code behind a line";
+}

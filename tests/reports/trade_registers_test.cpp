@@ -174,6 +174,29 @@ TEST_F(TradeRegisters, DocumentSumsTakeTheFooterOnce)
     }
 }
 
+// The daily cash credit report takes a sales return off the day's and the period's totals:
+// sales of 400.00 and 210.00 and a return of 100.00 on one day make 510.00, not 710.00.
+TEST_F(TradeRegisters, DailyCashCreditTakesSalesReturnsOff)
+{
+    const QDate day(2025, 4, 20);
+    Write({93, "W", 1, day, kCity, {{kPara, 8, 50}}});
+    Write({210, "R", 7, day, kCash, {{kPara, 21, 10}}});
+    Write({96, "S", 2, day, kDsouza, {{kPara, 10, 10}}});
+    const report::Request rq = DailyCashCredit({day, day});
+    QStringList nets = Column(rq, "Net");
+    nets.sort();
+    EXPECT_EQ(nets, (QStringList{S("-100.00"), S("210.00"), S("400.00")}));
+    const QStringList lines = report::Report::Prepare(rq, lib::ReportConnections()).TextLines();
+    int totals = 0;
+    for (const QString& line : lines) {
+        if (line.contains(S("Total of the day")) || line.trimmed().startsWith(S("Total"))) {
+            EXPECT_TRUE(line.endsWith(S(" 510.00"))) << line.toStdString();
+            ++totals;
+        }
+    }
+    EXPECT_EQ(totals, 2) << lines.join(QLatin1Char('\n')).toStdString();
+}
+
 // A type the party-wise register has no template for ends in the missing-template error.
 TEST_F(TradeRegisters, PartyWiseOfAnotherTypeHasNoTemplate)
 {

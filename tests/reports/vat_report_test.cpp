@@ -21,6 +21,7 @@
 #include "lib/KeyConventions.h"
 #include "platform/db/Connection.h"
 #include "platform/report/PrintDialogs.h"
+#include "platform/report/ReportFile.h"
 #include "platform/sys/Clock.h"
 #include "reports/RegisterForms.h"
 #include "reports/vat/VatComputation.h"
@@ -37,6 +38,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <functional>
 #include <QGroupBox>
 #include <QProgressBar>
@@ -639,7 +641,8 @@ TEST_F(VatReport, ASecondDiscountComesOffTheBasisInWindowAndWorkbook)
     // (2), VAT 0%, VAT 4% (2), VAT 5% basic in column S and value in T, ..., Net Amt in AD.
     EXPECT_EQ(At(cells, "S8"), QStringLiteral("VAT 5%"));
     EXPECT_EQ(At(cells, "S9"), QStringLiteral("Basic"));
-    EXPECT_EQ(At(cells, "S10"), QStringLiteral("225.00"));
+    // Amounts are number cells (shown with two decimals).
+    EXPECT_EQ(At(cells, "S10"), QStringLiteral("225"));
     EXPECT_EQ(At(cells, "T10"), QStringLiteral("11.25"));
     EXPECT_EQ(At(cells, "AD8"), QStringLiteral("Net Amt"));
     EXPECT_EQ(At(cells, "AD10"), QStringLiteral("236.25"));
@@ -723,9 +726,11 @@ TEST_F(VatReport, CustomWorkbookCancelledGoesToTaxInformation)
     const auto cells = ReadSheet(ProgramFile(vat::kTaxInformationFile));
     EXPECT_EQ(At(cells, "C1"), QStringLiteral("Sai Medicals"));
     EXPECT_EQ(At(cells, "C5"), QStringLiteral("Tax Summery Report."));
-    EXPECT_EQ(At(cells, "C6"), QStringLiteral("From:01-05-2025  To:31-05-2025 Tax Type = VAT && Tax % = 5"));
+    EXPECT_EQ(At(cells, "C6"), QStringLiteral("From:01-05-2025  To:31-05-2025 Tax Type = VAT & Tax % = 5"));
     const char* heads[] = {"Date", "Doc No", "Party", "LST No", "CST No", "Tax Type", "Tax %", "Tax Value", "Bill Amount"};
-    const char* row10[] = {"10-May-2025", "R1", "RAM STORES", "", "", "VAT", "5", "12.00", "252.00"};
+    // Dates are date cells (their serial number), amounts number cells.
+    const QByteArray may10 = QByteArray::number(QDate(1899, 12, 30).daysTo(QDate(2025, 5, 10)));
+    const char* row10[] = {may10.constData(), "R1", "RAM STORES", "", "", "VAT", "5", "12", "252"};
     for (int c = 0; c < 9; ++c) {
         const QString col(QChar('A' + c));
         EXPECT_EQ(At(cells, (col + QStringLiteral("8")).toLatin1().constData()), QString::fromLatin1(heads[c]));
@@ -733,8 +738,8 @@ TEST_F(VatReport, CustomWorkbookCancelledGoesToTaxInformation)
     }
     EXPECT_EQ(At(cells, "A9"), QString());
     EXPECT_EQ(At(cells, "C11"), QStringLiteral("Total"));
-    EXPECT_EQ(At(cells, "H11"), QStringLiteral("12.00"));
-    EXPECT_EQ(At(cells, "I11"), QStringLiteral("252.00"));
+    EXPECT_EQ(At(cells, "H11"), QStringLiteral("12"));
+    EXPECT_EQ(At(cells, "I11"), QStringLiteral("252"));
     EXPECT_EQ(At(cells, "A12"), QString());
 }
 
@@ -773,7 +778,7 @@ TEST_F(VatReport, StandardWorkbookWithoutAColumnChoiceHoldsTheTitlesOnly)
     f->cmdOk_Click();
     const auto cells = ReadSheet(ProgramFile(vat::kTaxInformationFile));
     EXPECT_EQ(At(cells, "C5"), QStringLiteral("Tax Summery Report."));
-    EXPECT_EQ(At(cells, "C6"), QStringLiteral("From:01-05-2025  To:31-05-2025 Tax Type = All Tax && Tax % = "));
+    EXPECT_EQ(At(cells, "C6"), QStringLiteral("From:01-05-2025  To:31-05-2025 Tax Type = All Tax & Tax % = "));
     EXPECT_EQ(At(cells, "A8"), QString());
 }
 
@@ -1017,6 +1022,93 @@ TEST_F(VatReport, EnterWalksTheCriteriaFormToOk)
         EXPECT_TRUE(boxes.boxes().isEmpty());
         delete f;
     }
+}
+
+// A workbook's amounts are number cells showing two decimals (a spreadsheet sums them), and a
+// workbook of the name typed with ".xlsx" added is replaced only after the question.
+TEST_F(VatReport, WorkbookHoldsNumbersAndAsksBeforeReplacingAFile)
+{
+    Choices choices;
+    const QString folder = QDir(App::state().strAppPath).filePath(QStringLiteral("sheets"));
+    QDir().mkpath(folder);
+    const QString typed = folder + QStringLiteral("/Tax");
+    const QString file = typed + QStringLiteral(".xlsx");
+    choices.saveAs = typed;
+    vat::rptTaxReportNew* f = Criteria();
+    f->optCustom->setChecked(true);
+    f->cmbTaxType->setCurrentText(QStringLiteral("VAT"));
+    f->txtTaxPer->setText(QStringLiteral("5"));
+    f->OptXls->setChecked(true);
+
+    EXPECT_EQ(f->cmdOk_Click(), nullptr) << "a new file: no question";
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    EXPECT_EQ(report::LastFileNotice(), QStringLiteral("Report written to ") + file);
+    const auto cells = ReadSheet(file);
+    EXPECT_EQ(At(cells, "I10"), QStringLiteral("252"));
+    EXPECT_EQ(At(cells, "I11"), QStringLiteral("252"));
+    EXPECT_EQ(At(cells, "B10"), QStringLiteral("R1")) << "a bill number stays a text";
+
+    // The sheet's cell types and the format they show.
+    unzFile zip = unzOpen(QFile::encodeName(file).constData());
+    ASSERT_NE(zip, nullptr);
+    auto entry = [zip](const char* name) {
+        QByteArray data;
+        if (unzLocateFile(zip, name, 0) == UNZ_OK && unzOpenCurrentFile(zip) == UNZ_OK) {
+            char buf[8192];
+            int n = 0;
+            while ((n = unzReadCurrentFile(zip, buf, sizeof buf)) > 0)
+                data.append(buf, n);
+            unzCloseCurrentFile(zip);
+        }
+        return data;
+    };
+    const QByteArray sheet = entry("xl/worksheets/sheet1.xml");
+    const QByteArray styles = entry("xl/styles.xml");
+    unzClose(zip);
+    const QRegularExpression amountCell(QStringLiteral("<c r=\"I10\" s=\"\\d+\"><v>252</v></c>"));
+    EXPECT_TRUE(QString::fromUtf8(sheet).contains(amountCell)) << sheet.toStdString();
+    EXPECT_TRUE(styles.contains("formatCode=\"0.00\"")) << styles.toStdString();
+    EXPECT_TRUE(styles.contains("formatCode=\"dd\\-mmm\\-yyyy\"") || styles.contains("formatCode=\"dd-mmm-yyyy\""))
+        << styles.toStdString();
+
+    // Again to the same name: asked, and No keeps the workbook as it is.
+    const QDateTime written = QFileInfo(file).lastModified();
+    boxes.Answer(ui::vbNo);
+    EXPECT_EQ(vat::ExlPrintCust(*f), QString());
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.Last().text,
+              QStringLiteral("The file ") + file + QStringLiteral(" already exists.\nDo you want to replace it?"));
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Save File"));
+    EXPECT_EQ(QFileInfo(file).lastModified(), written);
+    boxes.Answer(ui::vbYes);
+    EXPECT_EQ(vat::ExlPrintCust(*f), file);
+    EXPECT_EQ(boxes.boxes().size(), 2);
+}
+
+// A bill with a line whose tax type is Null: both views take the line as untaxed, so the
+// standard and the custom "All Tax" views give the bill the same net.
+TEST_F(VatReport, ALineWithoutATaxTypeIsUntaxedInBothViews)
+{
+    const std::int64_t spId =
+        Save({93, "N", 1, QDate(2025, 6, 1), kRam, {{1, 10, 10, 0, 0, 5, 5}, {1, 4, 10, 0, 0, 5, 2}}});
+    year().Execute(QStringLiteral("update SPDet set PrdExt5 = NULL where SPId = ? and SPDetId = "
+                                  "(select max(SPDetId) from SPDet where SPId = ?)"),
+                   {qlonglong(spId), qlonglong(spId)});
+    vat::RptLvTax* standard = Standard(vat::kSalesAll, QDate(2025, 6, 1), QDate(2025, 6, 30));
+    ASSERT_EQ(standard->lvwsales->topLevelItemCount(), 3);
+    EXPECT_EQ(Cell(standard->lvwsales, 1, "Net Amount/Value"), QStringLiteral("145.00"));
+
+    auto* custom = ListWindow<vat::RptNewTax>(vat::kSalesAll, QDate(2025, 6, 1), QDate(2025, 6, 30));
+    custom->strTaxType = QStringLiteral("All Tax");
+    custom->dblTaxPer = -1;
+    custom->intDecideCol = 1;
+    custom->Form_Load();
+    QTreeWidget* l = custom->lvwsales;
+    ASSERT_EQ(l->topLevelItemCount(), 2);
+    EXPECT_EQ(Cell(l, 0, "Bill Amount"), QStringLiteral("145.00"));
+    EXPECT_EQ(Cell(l, 0, "Tax Value"), QStringLiteral("5.00"));
+    EXPECT_EQ(Cell(l, 1, "Bill Amount"), QStringLiteral("145.00"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/report/PrintDialogs.h"
 
+#include "platform/report/ReportFile.h"
 #include "platform/ui/ModalDialog.h"
 
 #include <QFileDialog>
@@ -33,7 +34,7 @@ public:
     QString ChooseSaveFile(const QString& title, const QString& suggestedName, const QString& filter,
                            QWidget* parent) override
     {
-        return QFileDialog::getSaveFileName(parent, title, suggestedName, filter);
+        return QFileDialog::getSaveFileName(parent, title, SaveDialogStart(suggestedName), filter);
     }
 };
 

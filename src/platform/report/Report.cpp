@@ -84,8 +84,11 @@ Report Report::FromRows(const ReportTemplate& tpl, const ReportRows& rows, const
                                   .arg(tpl.name, field, QLatin1String(usedAs), rows.columns.join(QStringLiteral(", "))));
         }
     };
-    for (const Column& c : tpl.columns)
+    for (const Column& c : tpl.columns) {
         require(c.field, "a column of the template");
+        if (!c.sumOf.isEmpty())
+            require(c.sumOf, "what a total column sums");
+    }
     for (const Group& g : tpl.groups)
         require(g.field, "a group of the template");
     auto d = std::make_shared<Data>();
@@ -128,8 +131,10 @@ const Layout& Report::LaidOut() const
 
 QPageLayout Report::PageLayout() const
 {
-    return QPageLayout(pageSizeOf(d_->tpl.page),
-                       d_->tpl.page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+    // The layout may have turned the template's page to landscape to fit its columns.
+    const bool landscape = d_->layout.paper.width() > d_->layout.paper.height();
+    return QPageLayout(pageSizeOf(d_->tpl.page), landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0),
                        QPageLayout::Millimeter);
 }
 
@@ -297,6 +302,7 @@ ReportPreview* Render(const Request& rq, const Connections& cns, Destination des
             report.WritePdf(file.path);
         else
             report.WriteText(file.path);
+        AnnounceReportFile(file.path);
         return nullptr;
     case Destination::Window:
         break;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <utility>
 
 namespace report {
 
@@ -24,6 +25,18 @@ bool IsDataFileName(const QString& name)
     static const QRegularExpression data(QStringLiteral("\\.(mdb|sdb|tpl)(-.*)?$"),
                                          QRegularExpression::CaseInsensitiveOption);
     return data.match(name).hasMatch() || name.compare(QLatin1String("Tarvelo.ini"), Qt::CaseInsensitive) == 0;
+}
+
+FileNotice& Notice()
+{
+    static FileNotice notice;
+    return notice;
+}
+
+QString& LastNotice()
+{
+    static QString last;
+    return last;
 }
 
 } // namespace
@@ -55,6 +68,37 @@ ReportFile ResolveReportFile(const QString& fileName)
                                      "folder. Please enter another file name.")
                           .arg(name);
     return out;
+}
+
+QString FileNoticeText(const QString& path)
+{
+    return QStringLiteral("Report written to ") + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
+void AnnounceReportFile(const QString& path)
+{
+    LastNotice() = FileNoticeText(path);
+    if (Notice())
+        Notice()(LastNotice());
+}
+
+QString LastFileNotice()
+{
+    return LastNotice();
+}
+
+FileNotice SetFileNotice(FileNotice notice)
+{
+    return std::exchange(Notice(), std::move(notice));
+}
+
+QString SaveDialogStart(const QString& suggestedName)
+{
+    const QString name = suggestedName.trimmed();
+    if (QDir::isAbsolutePath(name))
+        return name;
+    QDir().mkpath(ReportOutputFolder());
+    return name.isEmpty() ? ReportOutputFolder() : QDir(ReportOutputFolder()).filePath(name);
 }
 
 void MakeReportFolder(const ReportFile& file)

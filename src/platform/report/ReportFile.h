@@ -5,6 +5,7 @@
 // a template or any file of the program folder itself is refused.
 
 #include <QString>
+#include <functional>
 
 namespace report {
 
@@ -27,5 +28,18 @@ ReportFile ResolveReportFile(const QString& fileName);
 // Makes the folder of a file that goes to the reports output folder (it is made when its
 // first report is written); a file elsewhere needs a folder that exists.
 void MakeReportFolder(const ReportFile& file);
+
+// Says where a report file went, "Report written to <full path>": the main window shows it in
+// its status line (SetFileNotice), and the last one is kept for whoever asks.
+void AnnounceReportFile(const QString& path);
+QString FileNoticeText(const QString& path);
+QString LastFileNotice();
+// Installs what shows a notice and returns what it replaces (empty: the notice is only kept).
+using FileNotice = std::function<void(const QString& text)>;
+FileNotice SetFileNotice(FileNotice notice);
+
+// Where a file dialog for a report starts: a suggested name without a folder (or none) in the
+// reports output folder, which is made; an absolute one as it is.
+QString SaveDialogStart(const QString& suggestedName);
 
 } // namespace report

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <cmath>
+#include <limits>
 
 namespace report {
 
@@ -40,8 +41,9 @@ QString FormatNumber(double value, const QString& format)
 
     const double scale = std::pow(10.0, decimals);
     double scaled = std::fabs(value) * scale;
-    // Half away from zero, with room for the binary error of values like 2.675.
-    scaled = std::floor(scaled + 0.5 + 1e-9 * std::max(1.0, scaled));
+    // Half away from zero, with room for the binary error of values like 2.675 (a few units
+    // of the last place of the scaled value, never a paisa of a large amount).
+    scaled = std::floor(scaled + 0.5 + 8 * std::numeric_limits<double>::epsilon() * std::max(1.0, scaled));
     const bool negative = value < 0 && scaled > 0;
     QString text = QString::number(scaled / scale, 'f', decimals);
     QString intPart = text;

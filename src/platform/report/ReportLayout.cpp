@@ -62,6 +62,7 @@ const db::Value& valueAt(const std::vector<db::Value>& row, int index)
 struct Col {
     Column def;
     int index = -1;          // in the result columns
+    int sumIndex = -1;       // what its sums add: its own field or the one "sumOf" names
     Align align = Align::Left;
     double x = 0, w = 0;     // band position, units
 };
@@ -82,16 +83,14 @@ public:
 
     Layout run()
     {
-        layout_.paper = paperUnits(tpl_.page);
-        const QMarginsF m = tpl_.page.margins * kUnitsPerMm;
-        layout_.body = QRectF(QPointF(0, 0), layout_.paper).marginsRemoved(m);
-        layout_.fontSize = tpl_.page.fontSize;
+        fitPage(true);
         setUp();
         newPage();
         placeRows();
         placeSubreports();
         placeFooters();
         layout_.rowCount = int(rows_.rows.size());
+        placeTextColumns();
         return layout_;
     }
 
@@ -104,6 +103,7 @@ public:
         *yEnd = y;
         if (rows_.rows.empty() && tpl_.emptyText.isEmpty())
             return std::move(layout_);
+        resolveColumns();   // on the report's page and in its font
         setUp();
         y_ = y + rowH_;
         hasBody_ = true;
@@ -116,12 +116,59 @@ public:
     }
 
 private:
+    // The paper and its printable body as the page setup has them now.
+    void placePaper()
+    {
+        layout_.paper = paperUnits(tpl_.page);
+        const QMarginsF m = tpl_.page.margins * kUnitsPerMm;
+        layout_.body = QRectF(QPointF(0, 0), layout_.paper).marginsRemoved(m);
+        layout_.fontSize = tpl_.page.fontSize;
+    }
+
+    // The page the columns fit: each column as wide as its caption, its widest cell and its
+    // total need, never cut. Columns a little too wide for the paper print in a smaller font;
+    // far too wide, the page turns to landscape first (a subreport keeps its report's page).
+    void fitPage(bool mayTurn)
+    {
+        placePaper();
+        if (fitColumns(mayTurn))
+            return;
+        const double width = layout_.body.width();
+        if (mayTurn && !tpl_.page.landscape && neededWidth_ > width * 1.15) {
+            tpl_.page.landscape = true;
+            placePaper();
+            if (fitColumns(false))
+                return;
+        }
+    }
+
+    // Resolves the columns; when they need more than the body's width, the font shrinks until
+    // they fit (three tries, each by the share that is missing). False when they did not fit at
+    // the first try and the page may still turn.
+    bool fitColumns(bool mayTurn)
+    {
+        if (resolveColumns())
+            return true;
+        if (mayTurn && !tpl_.page.landscape && neededWidth_ > layout_.body.width() * 1.15)
+            return false;
+        for (int tries = 0; tries < 3; ++tries) {
+            tpl_.page.fontSize *= layout_.body.width() / neededWidth_ * 0.99;
+            layout_.fontSize = tpl_.page.fontSize;
+            if (resolveColumns())
+                break;
+        }
+        return true;
+    }
+
     void setUp()
     {
         rowH_ = lineHeight(LayoutFont(TextStyle::Normal, false, tpl_.page.fontSize));
         footerH_ = lineHeight(LayoutFont(TextStyle::Small, false, tpl_.page.fontSize)) + rowH_ * 0.5;
         bottom_ = layout_.body.bottom() - footerH_;
-        resolveColumns();
+        // The columns' numbers in the text export follow those of the report laid out before.
+        columnBase_ = int(layout_.textGroup.size());
+        const int group = layout_.textGroup.empty() ? 0 : layout_.textGroup.back() + 1;
+        layout_.textGroup.insert(layout_.textGroup.end(), cols_.size(), group);
         for (const Group& g : tpl_.groups)
             groupIndex_.push_back(rows_.ColumnIndex(g.field));
         totalSums_.assign(cols_.size(), 0.0);
@@ -148,8 +195,10 @@ private:
         }
     }
 
-    // Columns, their alignment and their widths across the printable band.
-    void resolveColumns()
+    // Columns, their alignment and their widths across the printable band: the template's
+    // widths, each widened to what its caption, cells and total need. When the columns need more
+    // than the band they are laid out scaled to it and false is returned.
+    bool resolveColumns()
     {
         const bool plain = tpl_.columns.isEmpty();
         QList<Column> defs = tpl_.columns;
@@ -161,15 +210,21 @@ private:
                 defs << col;
             }
         }
+        cols_.clear();
         for (const Column& d : defs) {
             Col c;
             c.def = d;
             if (c.def.caption.isEmpty())
                 c.def.caption = d.field;
             c.index = rows_.ColumnIndex(d.field);
+            c.sumIndex = d.sumOf.isEmpty() ? c.index : rows_.ColumnIndex(d.sumOf);
             c.align = d.align != Align::Auto ? d.align : autoAlign(c);
             cols_ << c;
         }
+        // A caption may name formula values and fields of the first row, as a heading does.
+        const int first = rows_.rows.empty() ? -1 : 0;
+        for (Col& c : cols_)
+            c.def.caption = Substitute(c.def.caption, [&](const QString& n) { return lookup(n, first, nullptr, true); });
 
         const double width = layout_.body.width();
         double fixed = 0;
@@ -188,7 +243,9 @@ private:
         for (const Col& c : std::as_const(cols_))
             flexCount += c.def.width <= 0 ? 1 : 0;
         const bool roomForFlex = flexCount > 0 && rest >= 12 * kUnitsPerMm * flexCount;
+        std::vector<double> need;
         double total = 0;
+        neededWidth_ = 0;
         for (int i = 0; i < cols_.size(); ++i) {
             Col& c = cols_[i];
             if (c.def.width > 0)
@@ -197,16 +254,54 @@ private:
                 c.w = rest * weight[i] / flexWeight;
             else
                 c.w = 25 * kUnitsPerMm;
+            need.push_back(neededWidth(c));
+            c.w = std::max(c.w, need.back());
             total += c.w;
+            neededWidth_ += need.back();
         }
-        // Too wide for the paper: every column gives up the same share.
-        const double scale = total > width ? width / total : 1.0;
+        // Wider than the band: columns wider than they need give up their spare room first.
+        if (total > width) {
+            double spare = 0;
+            for (int i = 0; i < cols_.size(); ++i)
+                spare += cols_[i].w - need[i];
+            const double cut = std::min(total - width, spare);
+            for (int i = 0; i < cols_.size() && spare > 0; ++i)
+                cols_[i].w -= (cols_[i].w - need[i]) * cut / spare;
+            total -= cut;
+        }
+        // Still too wide: every column gives up the same share.
+        const double scale = total > width * 1.0001 ? width / total : 1.0;
         double x = layout_.body.left();
         for (Col& c : cols_) {
             c.w *= scale;
             c.x = x;
             x += c.w;
         }
+        return scale == 1.0;
+    }
+
+    // The width a column needs to show its caption, every cell and its total whole (a wrapped
+    // column its caption), with its padding.
+    double neededWidth(const Col& c) const
+    {
+        const QFontMetricsF plainFm(LayoutFont(TextStyle::Normal, false, tpl_.page.fontSize));
+        const QFontMetricsF boldFm(LayoutFont(TextStyle::Normal, true, tpl_.page.fontSize));
+        double widest = boldFm.horizontalAdvance(c.def.caption);
+        if (c.index >= 0 && !c.def.wrap) {
+            double absSum = 0;
+            for (const auto& row : rows_.rows) {
+                const db::Value& v = valueAt(row, c.index);
+                widest = std::max(widest, plainFm.horizontalAdvance(FormatValue(v, c.def)));
+                if (c.def.total)
+                    absSum += std::fabs(valueAt(row, c.sumIndex).toDouble());
+            }
+            if (c.def.total) {
+                Column def = c.def;
+                def.blankWhenZero = false;
+                widest = std::max(widest, boldFm.horizontalAdvance(FormatValue(db::Value(-absSum), def)));
+            }
+        }
+        return widest * 1.04 + 2 * kCellPadMm * kUnitsPerMm + 1;
     }
 
     Align autoAlign(const Col& c) const
@@ -329,8 +424,8 @@ private:
     void placeColumnHeader()
     {
         Item it = band(ItemKind::ColumnHeader, rowH_ * 1.35, TextStyle::Normal, true);
-        for (const Col& c : std::as_const(cols_))
-            it.cells << Cell{cellRect(c, it.rect.top(), it.rect.height()), c.def.caption, c.align};
+        for (int i = 0; i < cols_.size(); ++i)
+            it.cells << Cell{cellRect(cols_[i], it.rect.top(), it.rect.height()), cols_[i].def.caption, cols_[i].align, columnBase_ + i};
         it.ruleAbove = true;
         it.ruleBelow = true;
         add(it);
@@ -423,7 +518,7 @@ private:
             Item it = band(ItemKind::Detail, rowH_);
             for (int i = 0; i < cols_.size(); ++i) {
                 if (line < texts[i].size())
-                    it.cells << Cell{cellRect(cols_[i], it.rect.top(), it.rect.height()), texts[i][line], cols_[i].align};
+                    it.cells << Cell{cellRect(cols_[i], it.rect.top(), it.rect.height()), texts[i][line], cols_[i].align, columnBase_ + i};
             }
             add(it);
             hasBody_ = true;
@@ -431,7 +526,7 @@ private:
         for (int i = 0; i < cols_.size(); ++i) {
             if (!cols_[i].def.total)
                 continue;
-            const double d = valueAt(row, cols_[i].index).toDouble();
+            const double d = valueAt(row, cols_[i].sumIndex).toDouble();
             totalSums_[i] += d;
             for (OpenGroup& g : open_)
                 g.sums[i] += d;
@@ -513,7 +608,7 @@ private:
             if (groupLinesShown(lv, og.firstRow)) {
                 if (!g.footer.isEmpty()) {
                     const QString label = Substitute(g.footer, [&](const QString& n) { return lookup(n, og.firstRow, &og); });
-                    placeSums(ItemKind::GroupFooter, label, og.sums, lv * 4 * kUnitsPerMm);
+                    placeSums(ItemKind::GroupFooter, label, netted(g, og.sums), lv * 4 * kUnitsPerMm, !g.net.isEmpty());
                 }
                 placeGroupFooterLines(lv, og);
             }
@@ -561,9 +656,31 @@ private:
         placeSums(ItemKind::Total, label, totalSums_, 0);
     }
 
+    // A group's sums with its debit and credit columns turned into their balance, on its side.
+    std::vector<double> netted(const Group& g, std::vector<double> sums) const
+    {
+        if (g.net.size() != 2)
+            return sums;
+        int dr = -1, cr = -1;
+        for (int i = 0; i < cols_.size(); ++i) {
+            if (cols_[i].def.field.compare(g.net[0], Qt::CaseInsensitive) == 0)
+                dr = i;
+            else if (cols_[i].def.field.compare(g.net[1], Qt::CaseInsensitive) == 0)
+                cr = i;
+        }
+        if (dr < 0 || cr < 0)
+            return sums;
+        const double balance = sums[size_t(dr)] - sums[size_t(cr)];
+        sums[size_t(dr)] = balance > 0 ? balance : 0;
+        sums[size_t(cr)] = balance < 0 ? -balance : 0;
+        return sums;
+    }
+
     // A footer or totals line: the label left of the first summed column, the sums under
-    // their columns. A label with no room there goes on a line of its own.
-    void placeSums(ItemKind kind, const QString& label, const std::vector<double>& sums, double indent)
+    // their columns (a zero left blank where the column says so and blankZeros asks). A label
+    // with no room there goes on a line of its own.
+    void placeSums(ItemKind kind, const QString& label, const std::vector<double>& sums, double indent,
+                   bool blankZeros = false)
     {
         int first = -1;
         for (int i = 0; i < cols_.size() && first < 0; ++i) {
@@ -591,14 +708,59 @@ private:
             if (!c.def.total)
                 continue;
             Column def = c.def;
-            def.blankWhenZero = false;
-            it.cells << Cell{cellRect(c, it.rect.top(), h), FormatValue(db::Value(sums[i]), def), c.align};
+            def.blankWhenZero = blankZeros && def.blankWhenZero;
+            it.cells << Cell{cellRect(c, it.rect.top(), h), FormatValue(db::Value(sums[i]), def), c.align, columnBase_ + i};
         }
         it.ruleAbove = !ownLine;
         it.ruleBelow = kind == ItemKind::Total;
         add(it);
         y_ += rowH_ * 0.3;
         hasBody_ = true;
+    }
+
+    // The text export's columns over every page: each as wide as its widest text, and each
+    // starting after the whole of a label that stands before it on a line (a footer's or the
+    // totals' label).
+    void placeTextColumns()
+    {
+        const double perChar = kMmPerTextChar * kUnitsPerMm;
+        const size_t n = layout_.textGroup.size();
+        std::vector<int> chars(n, 1), least(n, 0);
+        for (const Page& p : std::as_const(layout_.pages)) {
+            for (const Item& it : p.items) {
+                for (const Cell& c : it.cells)
+                    if (c.column >= 0 && c.column < int(n))
+                        chars[size_t(c.column)] = std::max(chars[size_t(c.column)], int(c.text.size()));
+                for (const Cell& label : it.cells) {
+                    if (label.column >= 0 || label.text.isEmpty())
+                        continue;
+                    // The first column cell of the line right of the label.
+                    int next = -1;
+                    double nextLeft = 0;
+                    for (const Cell& c : it.cells)
+                        if (c.column >= 0 && c.column < int(n) && c.rect.left() >= label.rect.right() - 1 &&
+                            (next < 0 || c.rect.left() < nextLeft)) {
+                            next = c.column;
+                            nextLeft = c.rect.left();
+                        }
+                    if (next < 0)
+                        continue;
+                    const int start = std::max(0, int(std::lround((label.rect.left() - layout_.body.left()) / perChar)));
+                    least[size_t(next)] = std::max(least[size_t(next)], start + int(label.text.size()) + 1);
+                }
+            }
+        }
+        const int left = cols_.isEmpty() ? 0 : std::max(0, int(std::lround((cols_[0].x - layout_.body.left()) / perChar)));
+        layout_.textStart.clear();
+        int at = left;
+        for (size_t i = 0; i < n; ++i) {
+            if (i > 0 && layout_.textGroup[i] != layout_.textGroup[i - 1])
+                at = left;   // a subreport's columns start again at the left
+            at = std::max(at, least[i]);
+            layout_.textStart.push_back(at);
+            at += chars[i] + 1;
+        }
+        layout_.textChars = std::move(chars);
     }
 
     void placeEmpty()
@@ -637,7 +799,7 @@ private:
         }
     }
 
-    const ReportTemplate& tpl_;
+    ReportTemplate tpl_;     // its page as fitted to the columns
     const ReportRows& rows_;
     const FormulaValues& formulas_;
     QDateTime printedAt_;
@@ -649,6 +811,8 @@ private:
     std::vector<double> totalSums_;
     int totalCount_ = 0;
     double rowH_ = 0, footerH_ = 0, bottom_ = 0, y_ = 0;
+    double neededWidth_ = 0;   // what the columns need at least, at the current font
+    int columnBase_ = 0;       // the number of this report's first column in the text export
     bool hasBody_ = false;
     int row_ = -1;           // the row being laid out: headings of a new page take its fields
 };
@@ -693,28 +857,49 @@ QStringList PageText(const Layout& layout, int page)
     if (page < 0 || page >= layout.pages.size())
         return lines;
     const double perChar = kMmPerTextChar * kUnitsPerMm;
-    const int width = int(std::ceil(layout.body.width() / perChar));
+    int width = int(std::ceil(layout.body.width() / perChar));
+    for (size_t i = 0; i < layout.textStart.size(); ++i)
+        width = std::max(width, layout.textStart[i] + layout.textChars[i]);
     const QString rule(width, QLatin1Char('-'));
+    // Blanks of a text leave what another text wrote there.
+    auto put = [](QString& line, int start, const QString& text) {
+        if (line.size() < start + text.size())
+            line.resize(start + text.size(), QLatin1Char(' '));
+        for (int i = 0; i < text.size(); ++i) {
+            if (text[i] != QLatin1Char(' '))
+                line[start + i] = text[i];
+        }
+    };
+    auto aligned = [](const QString& text, int chars, Align align) {
+        const int room = std::max(0, chars - int(text.size()));
+        if (align == Align::Right)
+            return QString(room, QLatin1Char(' ')) + text;
+        if (align == Align::Center)
+            return QString(room / 2, QLatin1Char(' ')) + text;
+        return text;
+    };
     for (const Item& it : layout.pages[page].items) {
         if (it.ruleAbove && (lines.isEmpty() || lines.last() != rule))
             lines << rule;
         QString line(width, QLatin1Char(' '));
+        // Headings and labels first, at their place, each whole; a band across the body takes
+        // the whole line.
         for (const Cell& c : it.cells) {
-            const int start = std::max(0, int(std::lround((c.rect.left() - layout.body.left()) / perChar)));
-            const int chars = std::max(1, int(std::floor(c.rect.width() / perChar + 0.01)));
-            QString text = c.text.left(chars);
-            const int room = chars - int(text.size());
-            if (c.align == Align::Right)
-                text = QString(room, QLatin1Char(' ')) + text;
-            else if (c.align == Align::Center)
-                text = QString(room / 2, QLatin1Char(' ')) + text;
-            if (line.size() < start + text.size())
-                line.resize(start + text.size(), QLatin1Char(' '));
-            // Blanks of a cell leave what another cell wrote there.
-            for (int i = 0; i < text.size(); ++i) {
-                if (text[i] != QLatin1Char(' '))
-                    line[start + i] = text[i];
-            }
+            if (c.column >= 0)
+                continue;
+            const bool acrossBody = c.rect.width() >= layout.body.width() - 1;
+            const int start =
+                acrossBody ? 0 : std::max(0, int(std::lround((c.rect.left() - layout.body.left()) / perChar)));
+            const int chars =
+                acrossBody ? width : std::max(1, int(std::floor(c.rect.width() / perChar + 0.01)));
+            put(line, start, aligned(c.text, chars, c.align));
+        }
+        // Then the columns, whole, where the report's text columns stand.
+        for (const Cell& c : it.cells) {
+            if (c.column < 0 || c.column >= int(layout.textStart.size()))
+                continue;
+            const int chars = layout.textChars[c.column];
+            put(line, layout.textStart[c.column], aligned(c.text, chars, c.align));
         }
         while (line.endsWith(QLatin1Char(' ')))
             line.chop(1);

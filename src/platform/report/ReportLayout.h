@@ -16,6 +16,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace report {
 
@@ -28,6 +29,7 @@ struct Cell {
     QRectF rect;
     QString text;
     Align align = Align::Left;       // never Auto here
+    int column = -1;                 // the report column it stands in; -1 for a heading or label
 };
 
 struct Item {
@@ -50,6 +52,10 @@ struct Layout {
     double fontSize = 9;             // points
     QList<Page> pages;
     int rowCount = 0;                // detail rows laid out
+    // The text export's columns: where each report column starts and how many characters it
+    // takes, so that its widest text on any page stands whole.
+    std::vector<int> textStart, textChars;
+    std::vector<int> textGroup;      // per column: 0 the report's, 1... each subreport's
 };
 
 // Formats a number by a pattern: "0", "0.00", "#,##0.00" (thousands), "#,##,##0.00"
@@ -69,8 +75,9 @@ QFont LayoutFont(TextStyle style, bool bold, double fontSize);
 Layout LayOut(const ReportTemplate& tpl, const ReportRows& rows, const FormulaValues& formulas,
               const QDateTime& printedAt);
 
-// The page as lines of text: each cell at the character column its position gives, rules
-// as lines of '-'.
+// The page as lines of text: each report column as wide as its widest text on any page, never
+// cut, the columns one blank apart; headings and labels at the character their position gives,
+// rules of '-' as wide as the widest line the report can have.
 QStringList PageText(const Layout& layout, int page);
 
 } // namespace report

@@ -7,6 +7,9 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QEvent>
+#include <QGraphicsView>
+#include <QScrollBar>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -19,6 +22,60 @@
 #include <QVBoxLayout>
 
 namespace report {
+
+namespace {
+
+// Opens the preview at the top of its first page: the page view centres a page it goes to,
+// which shows a page taller than the window from its middle. Each time the preview is shown
+// or resized before the user pressed a key, a button or the wheel in it, the view goes back
+// to the top.
+class TopOfFirstPage : public QObject {
+public:
+    TopOfFirstPage(QWidget* preview, QPrintPreviewWidget* pages) : QObject(preview), pages_(pages)
+    {
+        preview->installEventFilter(this);
+        pages->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Resize:
+            if (!moved_)
+                QTimer::singleShot(0, this, [this] { ToTop(); });
+            break;
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::Wheel:
+            moved_ = true;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void ToTop()
+    {
+        if (moved_ || !pages_)
+            return;
+        if (auto* view = pages_->findChild<QGraphicsView*>()) {
+            if (!watching_) {
+                watching_ = true;
+                view->installEventFilter(this);
+                view->viewport()->installEventFilter(this);
+            }
+            view->verticalScrollBar()->setValue(view->verticalScrollBar()->minimum());
+            view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->minimum());
+        }
+    }
+    QPointer<QPrintPreviewWidget> pages_;
+    bool moved_ = false;
+    bool watching_ = false;
+};
+
+} // namespace
 
 ReportPreview::ReportPreview(const Report& report, QWidget* parent)
     : QWidget(parent), report_(report), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution))
@@ -98,6 +155,7 @@ ReportPreview::ReportPreview(const Report& report, QWidget* parent)
     preview_->setZoomMode(QPrintPreviewWidget::FitToWidth);
     preview_->updatePreview();
     updatePageLabel();
+    new TopOfFirstPage(this, preview_);
     resize(900, 700);
 }
 

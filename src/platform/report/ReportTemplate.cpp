@@ -373,7 +373,7 @@ ReportTemplate templateOf(const Reader& top, const QString& name, bool sub)
         const QJsonArray list = top.array(key);
         for (int i = 0; i < list.size(); ++i) {
             const Reader c = top.objectOf(list[i], QStringLiteral("%1%2[%3]").arg(prefix, QLatin1String(key)).arg(i));
-            c.allow({"field", "caption", "width", "align", "format", "dateFormat", "total", "blankWhenZero", "wrap"});
+            c.allow({"field", "caption", "width", "align", "format", "dateFormat", "total", "sumOf", "blankWhenZero", "wrap"});
             Column col;
             col.field = c.text("field").trimmed();
             if (col.field.isEmpty())
@@ -384,6 +384,7 @@ ReportTemplate templateOf(const Reader& top, const QString& name, bool sub)
             col.format = c.text("format").trimmed();
             col.dateFormat = c.text("dateFormat").trimmed();
             col.total = c.boolean("total", false);
+            col.sumOf = c.text("sumOf").trimmed();
             col.blankWhenZero = c.boolean("blankWhenZero", false);
             col.wrap = c.boolean("wrap", false);
             out << col;
@@ -396,7 +397,7 @@ ReportTemplate templateOf(const Reader& top, const QString& name, bool sub)
     const QJsonArray groups = top.array("groups");
     for (int i = 0; i < groups.size(); ++i) {
         const Reader g = top.objectOf(groups[i], QStringLiteral("%1groups[%2]").arg(prefix).arg(i));
-        g.allow({"field", "sortBy", "header", "footer", "footerLines", "newPage", "when"});
+        g.allow({"field", "sortBy", "header", "footer", "footerLines", "newPage", "when", "net"});
         Group grp;
         grp.field = g.text("field").trimmed();
         if (grp.field.isEmpty())
@@ -407,6 +408,12 @@ ReportTemplate templateOf(const Reader& top, const QString& name, bool sub)
         grp.footerLines = textLinesOf(g, "footerLines", Align::Left);
         grp.newPage = g.boolean("newPage", false);
         grp.when = g.text("when").trimmed();
+        const QJsonArray net = g.array("net");
+        if (!net.isEmpty()) {
+            if (net.size() != 2 || !net[0].isString() || !net[1].isString())
+                g.fail(QStringLiteral("\"net\" must name a debit and a credit column"));
+            grp.net = {net[0].toString().trimmed(), net[1].toString().trimmed()};
+        }
         t.groups << grp;
     }
 
@@ -496,6 +503,8 @@ QJsonObject templateJson(const ReportTemplate& t, bool sub)
                 o.insert(QStringLiteral("dateFormat"), c.dateFormat);
             if (c.total)
                 o.insert(QStringLiteral("total"), true);
+            if (!c.sumOf.isEmpty())
+                o.insert(QStringLiteral("sumOf"), c.sumOf);
             if (c.blankWhenZero)
                 o.insert(QStringLiteral("blankWhenZero"), true);
             if (c.wrap)
@@ -524,6 +533,8 @@ QJsonObject templateJson(const ReportTemplate& t, bool sub)
             o.insert(QStringLiteral("newPage"), true);
         if (!g.when.isEmpty())
             o.insert(QStringLiteral("when"), g.when);
+        if (g.net.size() == 2)
+            o.insert(QStringLiteral("net"), QJsonArray{g.net[0], g.net[1]});
         groups.append(o);
     }
     if (!groups.isEmpty())

@@ -43,6 +43,8 @@ struct Column {
     QString format;           // numbers: "0", "0.00", "#,##0.00", "#,##,##0.00" (lakh groups)
     QString dateFormat;       // dates: "dd/MM/yyyy", "dd-MMM-yyyy", ...
     bool total = false;       // summed in group footers and report totals
+    QString sumOf;            // a total column: the field its sums add up instead of its own
+                              // (a statement's group totals, its account lines left out)
     bool blankWhenZero = false;
     bool wrap = false;        // the text goes on over as many lines as it needs, at word
                               // breaks, instead of being cut at the column's width
@@ -59,6 +61,9 @@ struct Group {
     QList<TextLine> footerLines;
     bool newPage = false;     // each group of this level starts on a new page
     QString when;             // a field: header and footer left out when it is empty or zero
+    // Two total columns, a debit and a credit ("net": ["Debit", "Credit"]): the footer shows
+    // their balance on its side, the other side blank, as an account's balance is shown.
+    QStringList net;
 };
 
 struct DataSource {

@@ -2,10 +2,42 @@
 
 #include "platform/sheet/XlsSheet.h"
 
+#include <QDate>
 #include <QFile>
+#include <QLocale>
+#include <QRegularExpression>
 #include <xlsxwriter.h>
+#include <map>
 
 namespace sheet {
+
+namespace {
+
+// The number of decimals of an amount's text, or -1 for a text that is no amount.
+int AmountDecimals(const QString& text)
+{
+    static const QRegularExpression amount(QStringLiteral("^-?\\d+\\.(\\d+)$"));
+    const QRegularExpressionMatch m = amount.match(text.trimmed());
+    return m.hasMatch() ? int(m.capturedLength(1)) : -1;
+}
+
+// The date a text reads as, with the display format it was written in; invalid otherwise.
+std::pair<QDate, const char*> DateOf(const QString& text)
+{
+    static const std::pair<const char*, const char*> formats[] = {
+        {"dd/MM/yyyy", "dd/mm/yyyy"}, {"dd-MM-yyyy", "dd-mm-yyyy"}, {"dd-MMM-yyyy", "dd-mmm-yyyy"}};
+    const QString t = text.trimmed();
+    if (t.size() < 10 || t.size() > 11)
+        return {QDate(), nullptr};
+    for (const auto& [qt, excel] : formats) {
+        const QDate d = QLocale::c().toDate(t, QString::fromLatin1(qt));
+        if (d.isValid())
+            return {d, excel};
+    }
+    return {QDate(), nullptr};
+}
+
+} // namespace
 
 void XlsxBook::Set(int row, int column, const QString& text)
 {
@@ -34,9 +66,30 @@ bool XlsxBook::Save(const QString& path, QString* error) const
         return false;
     }
     lxw_worksheet* ws = workbook_add_worksheet(book, nullptr);
+    std::map<QByteArray, lxw_format*> formats;   // by the number format shown
+    auto format = [&](const QByteArray& shown) {
+        lxw_format*& f = formats[shown];
+        if (!f) {
+            f = workbook_add_format(book);
+            format_set_num_format(f, shown.constData());
+        }
+        return f;
+    };
     for (const auto& [at, text] : cells_) {
+        const lxw_row_t row = lxw_row_t(at.first - 1);
+        const lxw_col_t col = lxw_col_t(at.second - 1);
+        if (const int decimals = AmountDecimals(text); decimals >= 0) {
+            const QByteArray shown = QByteArray("0.") + QByteArray(decimals, '0');
+            worksheet_write_number(ws, row, col, text.trimmed().toDouble(), format(shown));
+            continue;
+        }
+        if (const auto [date, shown] = DateOf(text); date.isValid()) {
+            lxw_datetime dt{date.year(), date.month(), date.day(), 0, 0, 0};
+            worksheet_write_datetime(ws, row, col, &dt, format(QByteArray(shown)));
+            continue;
+        }
         const QByteArray utf8 = text.toUtf8();
-        worksheet_write_string(ws, lxw_row_t(at.first - 1), lxw_col_t(at.second - 1), utf8.constData(), nullptr);
+        worksheet_write_string(ws, row, col, utf8.constData(), nullptr);
     }
     const lxw_error rc = workbook_close(book);
     if (rc != LXW_NO_ERROR) {

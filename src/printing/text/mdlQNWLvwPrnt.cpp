@@ -34,12 +34,6 @@ int CInt(double v)
     return int(std::nearbyint(v));
 }
 
-// The width in characters of a column of `twips`: 10 to the inch, one kept for the blank after it.
-int CharWidth(int twips)
-{
-    return std::max(0, CInt(twips / 1440.0 * 10 - 1));
-}
-
 struct LvwColumn {
     int twips = 0;
     int align = 0;   // 0 left, 1 right, 2 centre
@@ -83,13 +77,13 @@ bool IsBold(const QTreeWidgetItem* item)
     return font.isValid() && font.value<QFont>().bold();
 }
 
-// A bold row whose other columns (those at least one character wide) are blank.
-bool IsGroupHeading(const QTreeWidgetItem* item, const std::vector<int>& widths)
+// A bold row whose other shown columns are blank.
+bool IsGroupHeading(const QTreeWidgetItem* item, const LvwContent& content)
 {
     if (!IsBold(item))
         return false;
-    for (int i = 1; i < int(widths.size()); ++i)
-        if (widths[i] >= 1 && !item->text(i).trimmed().isEmpty())
+    for (int i = 1; i < int(content.columns.size()); ++i)
+        if (content.columns[i].twips > 0 && !item->text(i).trimmed().isEmpty())
             return false;
     return true;
 }
@@ -111,17 +105,100 @@ QString ContactLine(const lib::AppState& s)
 
 // ---- Text mode ----
 
+// The page of the text printer is 80 characters of normal print, or 136 condensed (the same
+// 8 inches at 17 characters to the inch).
+constexpr int kNormalChars = 80;
+constexpr int kCondensedChars = 136;
+
+// The list's columns as a text page prints them: the shown columns only, each as wide as
+// its caption and its widest cell, never cut; a row wider than the condensed page goes on
+// over as many lines as it needs, the columns split between them.
+class TextColumns {
+public:
+    TextColumns(QTreeWidget* list, const LvwContent& content)
+    {
+        for (int i = 0; i < int(content.columns.size()); ++i) {
+            if (content.columns[i].twips <= 0)
+                continue;   // a hidden column is never printed
+            shown_.push_back(i);
+            width_.push_back(int(content.columns[i].caption.size()));
+        }
+        for (int r = 0; r < list->topLevelItemCount(); ++r) {
+            const QTreeWidgetItem* row = list->topLevelItem(r);
+            if (IsGroupHeading(row, content))
+                continue;
+            for (size_t k = 0; k < shown_.size(); ++k) {
+                const int c = shown_[k];
+                width_[k] = std::max(width_[k], int(CellText(row, c, content.columns[c].align).size()));
+            }
+        }
+        int total = 0;
+        for (int w : width_)
+            total += w + 1;
+        condensed_ = total > kNormalChars;
+        // Columns into lines of the page: a new line starts where the next column would pass it.
+        const int room = condensed_ ? kCondensedChars : kNormalChars;
+        int used = 0;
+        for (size_t k = 0; k < shown_.size(); ++k) {
+            const int w = width_[k] + 1;
+            if (k == 0 || used + w > room) {
+                lines_.push_back({});
+                used = lines_.size() > 1 ? kContinuation : 0;
+            }
+            lines_.back().push_back(k);
+            used += w;
+        }
+    }
+
+    bool Condensed() const { return condensed_; }
+
+    // The lines of a row (or of the captions): each text by its column's shown index.
+    template <class TextOf>
+    QStringList Lines(const LvwContent& content, TextOf&& text) const
+    {
+        QStringList out;
+        for (size_t l = 0; l < lines_.size(); ++l) {
+            QString line(condensed_ ? kSI : kDC2);
+            if (l > 0)
+                line += QString(kContinuation, QLatin1Char(' '));
+            for (size_t k : lines_[l]) {
+                const int align = content.columns[shown_[k]].align;
+                AppendSpcmnge(line, width_[k], text(shown_[k], align), align);
+                line += QLatin1Char(' ');
+            }
+            out << line;
+        }
+        return out;
+    }
+
+    // The columns' captions over as many lines as the rows take.
+    int LinesPerRow() const { return std::max<int>(1, int(lines_.size())); }
+
+private:
+    static constexpr int kContinuation = 2;   // a row's further lines start indented
+    std::vector<int> shown_;
+    std::vector<int> width_;
+    std::vector<std::vector<size_t>> lines_;
+    bool condensed_ = false;
+};
+
+// A heading line: normal print when it fits 80 characters, condensed when it fits 136, and
+// over further condensed lines beyond that.
+QStringList HeadingLines(const QString& h)
+{
+    if (h.size() <= kNormalChars - 1)
+        return {kDC2 + QnSpcmnge(kNormalChars, h, 0)};
+    QStringList out;
+    for (qsizetype at = 0; at < h.size(); at += kCondensedChars - 6)
+        out << kSI + h.mid(at, kCondensedChars - 6);
+    return out;
+}
+
 class TextLvw {
 public:
-    TextLvw(TextPrintJob& job, const LvwContent& content, int pageLines)
-        : job_(job), content_(content), pageLines_(pageLines)
+    TextLvw(TextPrintJob& job, QTreeWidget* list, const LvwContent& content, int pageLines)
+        : job_(job), content_(content), columns_(list, content), pageLines_(pageLines)
     {
-        double total = 0;
-        for (const LvwColumn& c : content_.columns) {
-            widths_.push_back(CharWidth(c.twips));
-            total = CInt(total + c.twips / 1440.0 * 10);
-        }
-        condensed_ = total >= 81;
     }
 
     void Head()
@@ -132,33 +209,35 @@ public:
         job_.Line(kDC2 + QnSpcmnge(80, s.strCompAdd1 + QLatin1Char(' ') + s.strCompAdd2, 2));
         job_.Line(kDC2 + QnSpcmnge(80, ContactLine(s), 2));
         job_.Line();
-        for (const QString& h : content_.headings)
-            job_.Line(h.size() <= 79 ? kDC2 + QnSpcmnge(80, h, 0) : kSI + QnSpcmnge(130, h, 0));
+        int lines = 0;
+        for (const QString& h : content_.headings) {
+            for (const QString& l : HeadingLines(h)) {
+                job_.Line(l);
+                ++lines;
+            }
+        }
         job_.Line(kDC2 + lib::GetSpaces(65) + QStringLiteral("Page No - ") + QString::number(page_));
         Rule();
-        QString line(condensed_ ? kSI : kDC2);
-        for (size_t i = 0; i < widths_.size(); ++i)
-            line += QnSpcmnge(widths_[i], content_.columns[i].caption, content_.columns[i].align) + QLatin1Char(' ');
-        job_.Line(line);
+        const QStringList captions = columns_.Lines(content_, [this](int c, int) { return content_.columns[c].caption; });
+        for (const QString& l : captions)
+            job_.Line(l);
         Rule();
-        lines_ = 11;
+        // The count of the heading's lines, as a page of one caption line and no headings starts it.
+        lines_ = 11 + int(captions.size()) - 1 + lines - int(content_.headings.size());
     }
 
     void Row(const QTreeWidgetItem* row)
     {
-        if (IsGroupHeading(row, widths_)) {
+        if (IsGroupHeading(row, content_)) {
             job_.Line(QString(kSO) + kSI + row->text(0));
-        } else {
-            line_.resize(0);   // keeps its room for the next row
-            line_ += condensed_ ? kSI : kDC2;
-            for (size_t i = 0; i < widths_.size(); ++i) {
-                const int align = content_.columns[i].align;
-                AppendSpcmnge(line_, widths_[i], CellText(row, int(i), align), align);
-                line_ += QLatin1Char(' ');
-            }
-            job_.Line(line_);
+            PageBreak();
+            return;
         }
-        PageBreak();
+        const QStringList lines = columns_.Lines(content_, [row](int c, int align) { return CellText(row, c, align); });
+        for (const QString& l : lines) {
+            job_.Line(l);
+            PageBreak();
+        }
     }
 
     void Foot(bool reportEnd)
@@ -187,10 +266,8 @@ private:
 
     TextPrintJob& job_;
     const LvwContent& content_;
+    TextColumns columns_;
     int pageLines_;
-    std::vector<int> widths_;
-    QString line_;
-    bool condensed_ = false;
     int lines_ = 0;
     int page_ = 1;
 };
@@ -199,12 +276,23 @@ private:
 
 class GraphicLvw {
 public:
+    // The columns take the widths `content` gives; a page heading as wide as the widest of
+    // the band and the columns is drawn scaled down to the page's width when it is wider.
     GraphicLvw(QPrinter& printer, QPainter& painter, const LvwContent& content)
         : printer_(printer), painter_(painter), content_(content)
     {
         at_.painter = &painter;
         const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
-        height_ = ToTwips(page.height());
+        double total = 0;
+        for (const LvwColumn& c : content_.columns)
+            total += c.twips;
+        total_ = total;
+        band_ = std::max<double>(kBand, total);
+        const double room = ToTwips(page.width()) - 2 * kLeft;
+        scale_ = room > 0 && band_ > room ? room / band_ : 1.0;
+        if (scale_ < 1.0)
+            painter_.scale(scale_, scale_);
+        height_ = ToTwips(page.height()) / scale_;
     }
 
     void SetPage(int pageNo) { page_ = pageNo; }
@@ -223,7 +311,7 @@ public:
         Centred(ContactLine(s), y_);
         SetFont(9, true);
         for (const QString& h : content_.headings)
-            Place(kLeft, kBand, h, 0, y_);
+            Place(kLeft, int(band_), h, 0, y_);
         SetFont(9, false);
         Print(kLeft, QStringLiteral(" Page No:-") + QString::number(page_));
         SetFont(9, true);
@@ -234,7 +322,8 @@ public:
         for (const LvwColumn& c : content_.columns) {
             head_.colWidth.push_back(c.twips);
             head_.colAlign.push_back(c.align);
-            Draw(QNSpcMngW(at_, int(x), c.twips, c.caption, c.align, int(y_)));
+            if (c.twips > 0)
+                Draw(QNSpcMngW(at_, int(x), c.twips, c.caption, c.align, int(y_)));
             x += c.twips;
         }
         y_ += LineHeight();
@@ -246,20 +335,18 @@ public:
     void Rows(QTreeWidget* list)
     {
         SetFont(9, false);
-        std::vector<int> widths;
-        for (const LvwColumn& c : content_.columns)
-            widths.push_back(CharWidth(c.twips));
         for (int r = 0; r < list->topLevelItemCount(); ++r) {
             const QTreeWidgetItem* row = list->topLevelItem(r);
             SetFont(9, IsBold(row));
             const double y = y_;
-            if (IsGroupHeading(row, widths) && !head_.colWidth.empty()) {
-                Draw(QNSpcMngW(at_, kLeft, head_.colWidth[0], row->text(0), 0, int(y)));
+            if (IsGroupHeading(row, content_) && !head_.colWidth.empty()) {
+                Draw(QNSpcMngW(at_, kLeft, int(band_), row->text(0), 0, int(y)));
             } else {
                 double x = head_.curX;
                 for (size_t i = 0; i < head_.colWidth.size(); ++i) {
                     const int align = head_.colAlign[i];
-                    Draw(QNSpcMngW(at_, int(x), head_.colWidth[i], CellText(row, int(i), align), align, int(y)));
+                    if (head_.colWidth[i] > 0)
+                        Draw(QNSpcMngW(at_, int(x), head_.colWidth[i], CellText(row, int(i), align), align, int(y)));
                     x += head_.colWidth[i];
                 }
             }
@@ -273,7 +360,7 @@ public:
         SetFont(9, true);
         painter_.setPen(QPen(Qt::black, 0));
         painter_.drawLine(QPointF(ToDevice(kLeft), ToDevice(height_ - 360)),
-                          QPointF(ToDevice(kRuleEnd), ToDevice(height_ - 360)));
+                          QPointF(ToDevice(RuleEnd()), ToDevice(height_ - 360)));
     }
 
 private:
@@ -303,7 +390,8 @@ private:
         Draw(QNSpcMngW(at_, x, width, text, align, int(y)));
         y_ = y + LineHeight();
     }
-    void Centred(const QString& text, double y) { Place(kLeft, kBand, text, 2, y); }
+    void Centred(const QString& text, double y) { Place(kLeft, int(band_), text, 2, y); }
+    double RuleEnd() const { return std::max<double>(kRuleEnd, kLeft + total_); }
     // Printed as it is from x on the current line, and on to the next line.
     void Print(int x, const QString& text)
     {
@@ -315,7 +403,7 @@ private:
     void Rule(double y)
     {
         painter_.setPen(QPen(Qt::black, 0));
-        painter_.drawLine(QPointF(ToDevice(kLeft), ToDevice(y)), QPointF(ToDevice(kRuleEnd), ToDevice(y)));
+        painter_.drawLine(QPointF(ToDevice(kLeft), ToDevice(y)), QPointF(ToDevice(RuleEnd()), ToDevice(y)));
     }
     void PageBreak()
     {
@@ -335,6 +423,9 @@ private:
     const LvwContent& content_;
     PagePrinter at_;
     double height_ = 0;
+    double band_ = kBand;
+    double total_ = 0;
+    double scale_ = 1.0;
     double y_ = kLeft;
     int page_ = 1;
     LvwGraphicsHead head_;
@@ -345,7 +436,7 @@ bool PrintText(QTreeWidget* list, const LvwContent& content, int noCopy)
     TextPrintJob job;
     if (!job.OpenIn(sys::ProgramFolder(), QString::fromLatin1(kLvwPrintFile)))
         return false;
-    TextLvw text(job, content, LvwTextPageLines());
+    TextLvw text(job, list, content, LvwTextPageLines());
     text.Head();
     for (int r = 0; r < list->topLevelItemCount(); ++r)
         text.Row(list->topLevelItem(r));
@@ -353,7 +444,37 @@ bool PrintText(QTreeWidget* list, const LvwContent& content, int noCopy)
     return job.Finish(noCopy == 0);
 }
 
-bool PrintGraphics(QTreeWidget* list, const LvwContent& content, int orientation)
+// Each shown column as wide as its caption (bold) and its widest cell in the 9-point print
+// of the printer, with a blank's room after it; a hidden column takes none.
+LvwContent FitColumns(QTreeWidget* list, const LvwContent& content, QPrinter& printer, const QFont& base)
+{
+    LvwContent fitted = content;
+    QFont normal = base;
+    normal.setPointSize(9);
+    normal.setBold(false);
+    QFont bold = normal;
+    bold.setBold(true);
+    const QFontMetricsF plain(normal, &printer), strong(bold, &printer);
+    const double perPixel = 1440.0 / printer.logicalDpiX();
+    constexpr double kGap = 120;
+    for (size_t i = 0; i < fitted.columns.size(); ++i) {
+        LvwColumn& c = fitted.columns[i];
+        if (c.twips <= 0)
+            continue;
+        double widest = strong.horizontalAdvance(c.caption);
+        for (int r = 0; r < list->topLevelItemCount(); ++r) {
+            const QTreeWidgetItem* row = list->topLevelItem(r);
+            if (IsGroupHeading(row, content))
+                continue;
+            const QString text = CellText(row, int(i), c.align);
+            widest = std::max(widest, (IsBold(row) ? strong : plain).horizontalAdvance(text));
+        }
+        c.twips = int(std::ceil(widest * perPixel + kGap));
+    }
+    return fitted;
+}
+
+bool PrintGraphics(QTreeWidget* list, const LvwContent& listed, int orientation)
 {
     QPrinter printer(QPrinter::HighResolution);
     if (!report::CurrentPrintDialogs().ChoosePrinter(printer, list->window()))
@@ -365,6 +486,7 @@ bool PrintGraphics(QTreeWidget* list, const LvwContent& content, int orientation
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
+    const LvwContent content = FitColumns(list, listed, printer, painter.font());
     GraphicLvw g(printer, painter, content);
     g.PrintWHead();
     g.Rows(list);
@@ -377,7 +499,7 @@ bool PrintGraphics(QTreeWidget* list, const LvwContent& content, int orientation
 
 LvwGraphicsHead PrintWHead(QPrinter& printer, QPainter& painter, QTreeWidget* list, int pageNo)
 {
-    const LvwContent content = ReadList(list);
+    const LvwContent content = FitColumns(list, ReadList(list), printer, painter.font());
     GraphicLvw g(printer, painter, content);
     g.SetPage(pageNo);
     return g.PrintWHead();

@@ -5,11 +5,13 @@
 // the heading lines, a page number and the column captions on every page.
 //
 // Text mode writes LvwPrint.txt in the program folder, pages of the text page length (6 lines
-// to the inch of the default printer's printable height, 70 lines, A4, without a printer),
-// columns of 10 characters to the inch of their width, condensed when they pass 80
-// characters; the file goes to the company's text printer through TextPrintJob. Graphics mode
-// draws the same on a printer chosen through report::PrintDialogs (a PDF file in tests);
-// widths are in twips, 15 to a pixel of the list's columns.
+// to the inch of the default printer's printable height, 70 lines, A4, without a printer). The
+// shown columns are printed, each as wide as its caption and its widest cell, so no date, amount
+// or code is cut and no hidden column is printed; rows wider than 80 characters print condensed
+// (136 to the line), and a row wider than that goes on over further lines. The file goes to the
+// company's text printer through TextPrintJob. Graphics mode draws the same on a printer chosen
+// through report::PrintDialogs (a PDF file in tests), each shown column as wide as its caption
+// and widest cell, the page scaled down to the paper's width when the columns pass it.
 
 #include <QString>
 #include <vector>
@@ -47,9 +49,10 @@ struct LvwGraphicsHead {
 
 // The graphics page heading of the list on the painter's current page of the printer: at
 // 360 twips from the top and left the company's name (bold, 12 points) centred in a band of
-// 11520 twips, its address and contact line, the list's heading lines in bold, " Page No:-"
-// and the page number, a rule, the column captions on one line, each cut to its column's
-// width, and a second rule. PrintLvw draws it on every page of graphics mode.
+// 11520 twips (or the columns' width, when wider), its address and contact line, the list's
+// heading lines in bold, " Page No:-" and the page number, a rule, the column captions on one
+// line, each column as wide as its caption and widest cell (a hidden one 0), and a second rule.
+// PrintLvw draws it on every page of graphics mode.
 LvwGraphicsHead PrintWHead(QPrinter& printer, QPainter& painter, QTreeWidget* list, int pageNo);
 
 // Lines of a text page: 6 to the inch of the default printer's printable height; 70 without one.

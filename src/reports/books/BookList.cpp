@@ -1,4 +1,5 @@
 #include "reports/books/BookList.h"
+#include "platform/ui/ListColumns.h"
 
 #include "reports/books/BookRuns.h"
 #include "lib/AppState.h"
@@ -148,6 +149,7 @@ void BookFeed::Fetch(int limit)
     for (const BookRow& r : rows)
         row_(r);
     read_ += std::int64_t(rows.size());
+    ui::FitListColumns(list_);
     if (!rows.empty())
         last_ = rows.back().rowId;
     if (failed) {

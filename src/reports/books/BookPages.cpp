@@ -192,7 +192,11 @@ QStringList CashTextLines(const std::vector<BookRow>& rows, const PageTitle& t, 
 
 namespace {
 
-// A page drawn on the printer, positions in twips from the page's printable corner.
+// The x of the last column of the drawn pages, which takes 15 characters.
+constexpr int kLastColumnX = 9400;
+
+// A page drawn on the printer, positions in twips from the page's printable corner; a page
+// narrower than its last column is drawn scaled down to its width.
 class Drawn {
 public:
     explicit Drawn(QPrinter& printer) : printer_(printer) {}
@@ -201,7 +205,15 @@ public:
         if (!painter_.begin(&printer_))
             return false;
         Size(10);
-        height_ = ToTwips(printer_.pageLayout().paintRectPixels(printer_.resolution()).height());
+        const QRectF page = printer_.pageLayout().paintRectPixels(printer_.resolution());
+        height_ = ToTwips(page.height());
+        const double right =
+            kLastColumnX + ToTwips(QFontMetricsF(painter_.font(), &printer_).horizontalAdvance(QString(16, QLatin1Char('9'))));
+        if (right > ToTwips(page.width())) {
+            const double scale = ToTwips(page.width()) / right;
+            painter_.scale(scale, scale);
+            height_ /= scale;
+        }
         return true;
     }
     void End() { painter_.end(); }
@@ -334,7 +346,7 @@ bool DrawBankPages(QPrinter& printer, const std::vector<BookRow>& rows, const Pa
             d.At(6800, Col(15, r.drAmt == 0 ? QString() : Plain(r.drAmt), 1));
             d.At(8100, Col(15, r.crAmt == 0 ? QString() : Plain(r.crAmt), 1));
             if (r.balAmt != 0)
-                d.At(9400, Col(15, Plain(std::fabs(r.balAmt)) + (r.balAmt < 0 ? QStringLiteral(" Cr") : QStringLiteral(" Dr")), 1));
+                d.At(kLastColumnX, Col(15, Plain(std::fabs(r.balAmt)) + (r.balAmt < 0 ? QStringLiteral(" Cr") : QStringLiteral(" Dr")), 1));
             d.Next();
             DrawnNarration(d, r, false);
             totals.Add(r);
@@ -366,14 +378,14 @@ bool DrawCashPages(QPrinter& printer, const std::vector<BookRow>& rows, const Pa
             const CarriedTexts c = Carried(carried, QStringLiteral(" "), QStringLiteral(" "), false);
             d.At(3500, Col(40, QStringLiteral("Closing Balance C/F"), 0));
             d.At(8000, Col(15, c.closeDr, 1));
-            d.At(9400, Col(15, c.closeCr, 1));
+            d.At(kLastColumnX, Col(15, c.closeCr, 1));
             d.Next();
             if (!brought)
                 return;
             d.Line(Rule("-", 95), 3500);
             d.At(3500, Col(40, QStringLiteral("Closing Balance B/F"), 0));
             d.At(8000, Col(15, c.openDr, 1));
-            d.At(9400, Col(15, c.openCr, 1));
+            d.At(kLastColumnX, Col(15, c.openCr, 1));
             d.Next();
         };
         for (const BookRow& r : rows) {
@@ -388,7 +400,7 @@ bool DrawCashPages(QPrinter& printer, const std::vector<BookRow>& rows, const Pa
                 inner = Plain(std::fabs(r.innerCol)) + (r.innerCol < 0 ? QStringLiteral(" Cr") : QStringLiteral(" Dr"));
             d.At(6600, Col(15, inner, 1));
             d.At(8000, Col(15, r.drAmt == 0 ? QString() : Plain(r.drAmt), 1));
-            d.At(9400, Col(15, r.crAmt == 0 ? QString() : Plain(r.crAmt), 1));
+            d.At(kLastColumnX, Col(15, r.crAmt == 0 ? QString() : Plain(r.crAmt), 1));
             d.Next();
             DrawnNarration(d, r, true);
             totals.Add(r);

@@ -210,7 +210,10 @@ bool BookWindow::WriteFile(const QString& path)
         return false;
     for (const QString& line : TextLines(rows, 1))
         job.Line(line);
-    return job.Finish(false);
+    if (!job.Finish(false))
+        return false;
+    report::AnnounceReportFile(path);
+    return true;
 }
 
 std::optional<report::Request> BookWindow::ReportRequest()

@@ -1,4 +1,5 @@
 #include "reports/final/TBList.h"
+#include "platform/ui/ListColumns.h"
 
 #include "reports/books/BookList.h"
 #include "lib/LibFun01.h"
@@ -107,6 +108,7 @@ void AddGrandTotal(QTreeWidget* list, const TBTotals& totals)
                                  DrText(lib::RoundAmt(totals.dr), true), CrText(lib::RoundAmt(totals.cr), true));
     item->setForeground(0, Qt::magenta);
     Totals(item);
+    ui::FitListColumns(list);
 }
 
 LineKey KeyOf(const QTreeWidgetItem* item)

@@ -56,7 +56,10 @@ bool WriteTextFile(const QString& path, const QStringList& lines)
         return false;
     for (const QString& line : lines)
         job.Line(line);
-    return job.Finish(false);
+    if (!job.Finish(false))
+        return false;
+    report::AnnounceReportFile(path);
+    return true;
 }
 
 bool PrintTextPage(printing::TextPrintJob& job, const QStringList& lines, const QString& printer,

@@ -1,4 +1,5 @@
 #include "reports/final/frmActTally.h"
+#include "platform/ui/ListColumns.h"
 
 #include "reports/books/BookList.h"
 #include "reports/books/BookRuns.h"
@@ -104,7 +105,7 @@ frmActTally::frmActTally(QWidget* parent) : ui::Form(parent)
                    {{"Date", 2000, L}, {"Dr Amt.", 2000, R}, {"Cr Amt.", 2000, R}, {"Balance", 2500, R}, {"Date", 0, L}});
     lwDay = List(this, "lwDay",
                  {{"Date", 1200, L}, {"Doc No.", 1000, R}, {"Type", 800, R}, {"Account", 2800, R}, {"Dr. Amt", 1500, R},
-                  {"Cr. Amt", 1500, R}, {"File1", 200, L}, {"File2", 0, L}});
+                  {"Cr. Amt", 1500, R}, {"File1", 0, L}, {"File2", 0, L}});
 
     auto* chart = new QChart;
     bars_ = new QBarSet(QStringLiteral("Months"));
@@ -177,6 +178,7 @@ void frmActTally::ShowOnly(QTreeWidget* list)
 {
     for (QTreeWidget* l : {lwActGrp, lwAct, lwYear, lwMonth, lwDay})
         l->setVisible(l == list);
+    ui::FitListColumns(list);
     chrt1->setVisible(list == lwYear);
     list->setFocus();
     if (!list->currentItem() && list->topLevelItemCount() > 0)
@@ -244,7 +246,7 @@ void frmActTally::ShowYerLevel()
     for (const DrillLine& m : months) {
         Line(lwYear, {m.name, lib::FmtAmt(m.dr, 2), lib::FmtAmt(m.cr, 2), lib::FmtDrCr(m.balance),
                       QString::number(m.month), QString::number(m.year)});
-        labels << m.name;
+        labels << m.name.left(3);   // a bar's label stays whole at the window's opening size
         bars_->append(m.balance);
     }
     if (auto* axis = qobject_cast<QBarCategoryAxis*>(chrt1->chart()->axes(Qt::Horizontal).value(0))) {

@@ -6,6 +6,7 @@
 #include "lib/LibErrors.h"
 #include "lib/ReportConnections.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportFile.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/MsgBox.h"
 
@@ -175,6 +176,8 @@ std::optional<bool> rptStkMntDtPrd::PrintOtherwise()
         lib::ShowNamedInfoBox(FailureLabel(), *err);
         return false;
     }
+    if (rq)
+        report::AnnounceReportFile(TextFile());
     return rq.has_value();
 }
 

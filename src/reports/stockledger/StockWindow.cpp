@@ -6,6 +6,7 @@
 #include "lib/ReportConnections.h"
 #include "masters/ProductHandOver.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportFile.h"
 #include "platform/report/ShippedTemplates.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/MsgBox.h"
@@ -265,6 +266,7 @@ std::optional<bool> StockWindow::PrintOtherwise()
         return false;
     }
     PrgBar1->hide();
+    report::AnnounceReportFile(path);
     return true;
 }
 

@@ -447,7 +447,9 @@ bool AddCustLine(CustSums& s, const Line& l, const QString& taxCode)
     const bool passes = taxCode == QLatin1String("All Tax") || taxCode == l.taxType;
     if (passes) {
         s.taxable += l.basis;
-        s.taxAmt += l.taxValue;
+        // A line without a tax type is untaxed, as the standard computation takes it.
+        if (!l.taxType.isEmpty())
+            s.taxAmt += l.taxValue;
     }
     s.billAmt = s.othAmt + s.roundUp + s.taxable + s.taxAmt - s.lessAmt;
     return passes;

@@ -281,7 +281,7 @@ QString rptTaxReportNew::SheetPeriodLine() const
 {
     return QStringLiteral("From:") + DTPFrDt->date().toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral("  To:") +
            DTPToDt->date().toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(" Tax Type = ") +
-           cmbTaxType->currentText().trimmed() + QStringLiteral(" && Tax % = ") + txtTaxPer->text().trimmed();
+           cmbTaxType->currentText().trimmed() + QStringLiteral(" & Tax % = ") + txtTaxPer->text().trimmed();
 }
 
 QWidget* rptTaxReportNew::cmdOk_Click()

@@ -13,6 +13,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProgressBar>
 
@@ -78,13 +79,20 @@ QString Save(const sheet::XlsxBook& book, rptTaxReportNew& form)
     if (chosen.trimmed().isEmpty()) {
         path = ProgramFile(kTaxInformationFile);
     } else {
-        if (!chosen.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive) && !chosen.contains(QLatin1Char('.')))
+        const QString typed = chosen;
+        if (!chosen.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive) && !QFileInfo(chosen).fileName().contains(QLatin1Char('.')))
             chosen += QStringLiteral(".xlsx");
         const report::ReportFile file = report::ResolveReportFile(chosen);
         if (file.Refused()) {
             ui::MsgBox(file.refusal, ui::vbInformation, QStringLiteral("Information"));
             return QString();
         }
+        // The dialog asked about the name typed; a workbook of the name with its extension added
+        // is replaced only when the user says so.
+        if (chosen != typed && QFileInfo::exists(file.path) &&
+            ui::MsgBox(QStringLiteral("The file ") + file.path + QStringLiteral(" already exists.\nDo you want to replace it?"),
+                       ui::vbQuestion + ui::vbYesNo, QStringLiteral("Save File")) != ui::vbYes)
+            return QString();
         report::MakeReportFolder(file);
         path = file.path;
     }
@@ -93,6 +101,7 @@ QString Save(const sheet::XlsxBook& book, rptTaxReportNew& form)
         ui::MsgBox(error, ui::vbInformation, QStringLiteral("Information"));
         return QString();
     }
+    report::AnnounceReportFile(path);
     return path;
 }
 

@@ -1,0 +1,55 @@
+#include "platform/ui/ListColumns.h"
+
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QStyle>
+#include <QTreeWidget>
+#include <algorithm>
+#include <vector>
+
+namespace ui {
+
+namespace {
+
+void Widest(const QTreeWidgetItem* item, std::vector<int>& widths, int& left, int indent, int depth)
+{
+    if (left-- <= 0)
+        return;
+    for (int c = 0; c < int(widths.size()); ++c) {
+        const QString text = item->text(c);
+        if (text.isEmpty())
+            continue;
+        const QFontMetrics fm(item->font(c));
+        widths[size_t(c)] = std::max(widths[size_t(c)], fm.horizontalAdvance(text) + (c == 0 ? indent * depth : 0));
+    }
+    for (int i = 0; i < item->childCount() && left > 0; ++i)
+        Widest(item->child(i), widths, left, indent, depth + 1);
+}
+
+} // namespace
+
+void FitListColumns(QTreeWidget* list, int sampleRows)
+{
+    if (!list)
+        return;
+    const int columns = list->columnCount();
+    std::vector<int> widths(size_t(columns), 0);
+    const QTreeWidgetItem* header = list->headerItem();
+    const QFontMetrics headerFm(list->header()->font());
+    for (int c = 0; c < columns; ++c)
+        widths[size_t(c)] = headerFm.horizontalAdvance(header->text(c)) + 2 * headerFm.averageCharWidth();
+    int left = sampleRows;
+    const int indent = list->rootIsDecorated() ? list->indentation() : 0;
+    for (int r = 0; r < list->topLevelItemCount() && left > 0; ++r)
+        Widest(list->topLevelItem(r), widths, left, indent, list->rootIsDecorated() ? 1 : 0);
+    const int margin = 2 * list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 8;
+    for (int c = 0; c < columns; ++c) {
+        if (list->isColumnHidden(c) || list->columnWidth(c) <= 0)
+            continue;
+        const int need = widths[size_t(c)] + margin;
+        if (list->columnWidth(c) < need)
+            list->setColumnWidth(c, need);
+    }
+}
+
+} // namespace ui

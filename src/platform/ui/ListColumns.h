@@ -1,0 +1,14 @@
+#pragma once
+// Lists of report windows open with every shown column wide enough for its caption and its
+// cells: no date, amount or caption shows cut ("05/04/20...") at the window's opening size.
+
+class QTreeWidget;
+
+namespace ui {
+
+// Widens each shown column of the list (never narrows one; a hidden column stays hidden) to
+// its caption and the widest text of its first `sampleRows` rows and their children, in each
+// cell's own font, with the view's margins.
+void FitListColumns(QTreeWidget* list, int sampleRows = 2000);
+
+} // namespace ui
