@@ -103,6 +103,8 @@ protected:
     // The product picker over the current name cell, seeded by the key: the product chosen goes
     // onto the row's line (EnterProduct), nothing chosen removes the line.
     void PickByName(int keyAscii);
+    // The product of a code typed into the row's code cell; false keeps the cell editor open.
+    bool SetPrdByCode(int row, const QString& text);
 
 private:
     std::vector<bool> Shown() const;
@@ -112,7 +114,6 @@ private:
     void CommitByEnter();
     void OpenList(int keyAscii);
     bool Validate(int row, int col, QString& text);
-    bool SetPrdByCode(int row, const QString& text);
 
     QWidget* window_;
     ui::FlexGrid* fg_;
