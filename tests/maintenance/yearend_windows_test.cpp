@@ -232,6 +232,12 @@ TEST_F(YearEndWindows, AFullDiskDuringGenerationIsNamedWithItsFileAndLeavesNothi
         const QString text = boxes.Last().text;
         EXPECT_TRUE(text.contains(QStringLiteral("database or disk is full"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QDir(folder()).filePath(QStringLiteral("T12.sdb")))) << text.toStdString();
+        if (room == 0) {   // the copy of the template is the first write
+            EXPECT_TRUE(text.endsWith(QStringLiteral("75 Path/File access error: QNDATF.MDB to T12.sdb: database or disk "
+                                                     "is full (%1)")
+                                          .arg(QDir(folder()).filePath(QStringLiteral("T12.sdb.new")))))
+                << text.toStdString();
+        }
         EXPECT_EQ(Years(), before);
         EXPECT_EQ(QDir(folder()).entryList(QDir::Files, QDir::Name), filesBefore);
         ASSERT_LT(room, 16 << 20) << "the generation never went through";
