@@ -6,6 +6,7 @@
 #include "platform/ui/MsgBox.h"
 #include "shell/MDIPharma.h"
 #include "shell/frmLoginPharma.h"
+#include "shell/frmMsg.h"
 #include "shell/frmSelAccPhrm.h"
 
 #include <QApplication>
@@ -16,8 +17,23 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace datatransfer {
+
+namespace {
+
+// The "Please wait..." box, non-modal, while the files are copied; it goes with the copying.
+std::unique_ptr<shell::frmMsg> WaitBox(QWidget* parent, const QString& text)
+{
+    auto box = std::make_unique<shell::frmMsg>(parent);
+    box->Label1->setText(text);
+    box->show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return box;
+}
+
+} // namespace
 
 frmBackUp::frmBackUp(bool restore, QWidget* parent) : ui::Form(parent), restore_(restore)
 {
@@ -46,7 +62,9 @@ void frmBackUp::cmdBackUp_Click()
     const QString folder = QDir::fromNativeSeparators(Dir1->text().trimmed());
     if (!restore_) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
+        auto wait = WaitBox(this, QStringLiteral("Please wait, now taking back up of data..."));
         const auto r = TakeBackup(folder);
+        wait.reset();
         QApplication::restoreOverrideCursor();
         if (!r) {
             lib::ShowRefusal(r.refusal());
@@ -60,7 +78,9 @@ void frmBackUp::cmdBackUp_Click()
     if (main && shell::ChkOpenForms(objectName()))
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto wait = WaitBox(this, QStringLiteral("Please wait, now restoring data..."));
     const auto r = RestoreData(folder);
+    wait.reset();
     QApplication::restoreOverrideCursor();
     if (!r) {
         lib::ShowRefusal(r.refusal());

@@ -15,6 +15,15 @@ namespace {
 
 constexpr const char* kLeaveChecksOff = "shell_LeaveChecksOff";
 
+// The box whose check failed while the focus was on its way out: the focus goes back to it,
+// and the control it had reached meanwhile is left unchecked (its check never had its turn:
+// an empty name box would otherwise empty the code box the clerk is to mend).
+QPointer<QWidget>& Returning()
+{
+    static QPointer<QWidget> box;
+    return box;
+}
+
 class LeaveValidator : public QObject {
 public:
     LeaveValidator(QWidget* box, std::function<bool()> check) : QObject(box), box_(box), check_(std::move(check))
@@ -33,7 +42,8 @@ public:
             const bool clickedButton = reason == Qt::MouseFocusReason && qobject_cast<QAbstractButton*>(next);
             const bool off = box_ && box_->window()->property(kLeaveChecksOff).toBool();
             leftUnchecked_ = clickedButton && !leavesWindow && !off;
-            if (!leavesWindow && !clickedButton && !off) {
+            const bool bounce = next && next == Returning();
+            if (!leavesWindow && !clickedButton && !off && !bounce) {
                 const std::vector<QPointer<QWidget>> closed =
                     reason == Qt::TabFocusReason ? ClosedBefore(next) : std::vector<QPointer<QWidget>>{};
                 busy_ = true;
@@ -44,9 +54,12 @@ public:
                 if (!ok && box_) {
                     // Back into the box once the focus change under way is over.
                     QPointer<QWidget> box = box_;
+                    Returning() = box;
                     QTimer::singleShot(0, box, [box] {
                         if (box)
                             box->setFocus(Qt::OtherFocusReason);
+                        if (Returning() == box)
+                            Returning() = nullptr;
                     });
                 }
             }

@@ -390,8 +390,19 @@ std::optional<QString> GenPrdCode(db::Connection& cn, std::int16_t newId, const 
             break;
         serial = static_cast<long long>(tail) + 1;
     }
-    const QString padded = QString(width - 1, QLatin1Char('0')) + QString::number(serial);
-    return grpCode + padded.right(width);
+    // The walk sees the sub group's codes only by their numbers: the code it ends on may still
+    // be a product's (a tail met twice, "0101001" beside "0101XYZ"), and a sub group without a
+    // code of its own proposes codes that other groups' products may hold.
+    const long long serials = width == 3 ? 1000 : 10000;
+    for (long long tries = 0; tries < serials; ++tries, ++serial) {
+        const QString padded = QString(width - 1, QLatin1Char('0')) + QString::number(serial);
+        const QString code = grpCode + padded.right(width);
+        if (!lib::RecExistsOrThrow(cn,
+                                   QStringLiteral("select PrdId from PrdMst where NewId = ? and UCASE(TRIM(PrdCode)) = ?"),
+                                   {newId, code.trimmed().toUpper()}))
+            return code;
+    }
+    return std::nullopt;
 }
 
 // --- look-ups ----------------------------------------------------------------------------

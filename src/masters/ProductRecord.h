@@ -154,8 +154,11 @@ ShownFactors ReadShownFactors(db::Connection& cn, std::int32_t prdId, std::int32
 // The code proposed for a new product of the sub group whose code is grpCode, by the company
 // preference string: position 12 "1" the sub group code and a serial of 3 digits, "3" of 4
 // digits; the serial is the lowest from 1 upward at which the company's codes of the sub
-// group (ordered by the number after their fourth character) leave the run 1, 2, 3 ...
-// nullopt when the scheme proposes nothing. Throws db::DbError.
+// group (ordered by the number after their fourth character) leave the run 1, 2, 3 ... A code
+// that a product of the company has already (two sub groups of one code, a tail typed by hand,
+// codes of a sub group without code) is never proposed: the serial goes on up to a free one.
+// nullopt when the scheme proposes nothing or every serial of the width is taken. Throws
+// db::DbError.
 std::optional<QString> GenPrdCode(db::Connection& cn, std::int16_t newId, const QString& grpCode,
                                   const QString& compPref);
 

@@ -1,6 +1,7 @@
 #include "shell/CreationFiles.h"
 
 #include "lib/LibFun01.h"
+#include "platform/db/Backup.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 #include "platform/sys/FileSync.h"
@@ -135,7 +136,9 @@ bool undoTarget(const QString& folder, const CreationRecord::Target& t)
     } else if (!t.existed) {
         ok = removeIfThere(path) && removeIfThere(path + kJournal);
     }
-    for (const QString& copy : {path + kCopy, path + kCopy + kJournal})
+    // The copy, and the engine's copy of the template still on its way to it.
+    for (const QString& copy : {path + kCopy, path + kCopy + kJournal, path + kCopy + QStringLiteral(".copy"),
+                                path + kCopy + QStringLiteral(".copy") + kJournal})
         ok = removeIfThere(copy) && ok;
     return ok;
 }
@@ -171,7 +174,7 @@ bool rowsCommitted(db::Connection& cn, const CreationRecord& r)
 // write lock held and no record left, any there are strays of an earlier end.
 QStringList removeStrays(const QString& folder)
 {
-    static const QRegularExpression stray(QStringLiteral("^.+\\.sdb\\.(new|old)[0-9]*(-journal)?$"),
+    static const QRegularExpression stray(QStringLiteral("^.+\\.sdb\\.(new|old)[0-9]*(\\.copy)?(-journal)?$"),
                                           QRegularExpression::CaseInsensitiveOption);
     QStringList removed;
     const QDir dir(folder);
@@ -224,9 +227,16 @@ QString CreationFiles::Stage(const QString& templateName, const QString& target,
     if (!replaceable && QFileInfo::exists(to))
         fileError(kErrFileExists, QStringLiteral("File already exists: ") + target);
     const QString copy = to + kCopy;
-    if (!removeIfThere(copy) || !removeIfThere(copy + kJournal) || !QFile::copy(from, copy))
-        fileError(kErrFileAccess, QStringLiteral("Path/File access error: ") + templateName + QStringLiteral(" to ") +
-                                      target);
+    const QString failed = QStringLiteral("Path/File access error: ") + templateName + QStringLiteral(" to ") + target;
+    if (!removeIfThere(copy) || !removeIfThere(copy + kJournal))
+        fileError(kErrFileAccess, failed);
+    // Through the engine, so a full disk is named as a save names it: "database or disk is
+    // full (<folder>/T12.sdb.new)".
+    try {
+        db::CopyDataFile(from, copy);
+    } catch (const db::DbError& e) {
+        fileError(kErrFileAccess, failed + QStringLiteral(": ") + e.description());
+    }
     QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     CreationStepDone(CreationStep::Copied, target);
     return copy;

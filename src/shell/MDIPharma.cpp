@@ -168,6 +168,7 @@ bool MDIPharma::MDIForm_Load()
             RecoverCreation(s.cnSystem, s.strAppPath, false);
     });
     trap([&] { schema::OpenDataFile(s.cnDatSet, s.strDatSetPath, QStringLiteral("QNDATSet1.mdb")); });
+    CheckDataFiles({s.strSettingsMdb, s.strAppPath + QStringLiteral("/QNiDatDet.MDB"), s.strSystemPath, s.strDatSetPath});
     lib::CollectDocIds();
     ShowCompanySelection(this);
     return true;

@@ -8,6 +8,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/sys/ProgramFolder.h"
 #include "schema/Schema.h"
+#include "shell/DamagedFiles.h"
 
 #include <QApplication>
 #include <QProgressDialog>
@@ -122,6 +123,12 @@ QString OpenCompanyYearJet()
             t.cn->Close();
         return e.description();
     }
+    // Damage on a page no statement reads yet (the middle of a file, a file little read) is
+    // found now, not when a save or the exit backup meets it.
+    QStringList paths;
+    for (const Target& t : targets)
+        paths << t.path;
+    CheckDataFiles(paths);
     return QString();
 }
 

@@ -218,6 +218,48 @@ TEST_P(DocumentWriter, AnEditOfADocumentDeletedMeanwhileIsRefused)
     EXPECT_EQ(refused->text, QStringLiteral("Can't save. Somebody else has deleted this record."));
 }
 
+// Two computers show the same document; one saves it changed, then the other deletes it from
+// what it showed: the delete is refused as the edit would be and every row stays. Shown
+// again, it deletes; a document another computer deleted meanwhile deletes nothing.
+TEST_P(DocumentWriter, ADeleteOfADocumentChangedSinceItWasShownIsRefused)
+{
+    const Shape& shape = GetParam();
+    const TradeDocKind kind{.hasSP = shape.hasSP};
+    const TradeDocKeys shown = Write(Doc(shape, 2, 4));
+    ASSERT_FALSE(shown.mark.isEmpty());
+    const TradeDocKeys changed = Write(Doc(shape, 2, 5), shown);
+    const auto rowCounts = [&] {
+        std::vector<std::int64_t> n;
+        for (const char* table : {"SP", "SPDet", "SF1", "SF2", "File1", "File2", "MdlsDefM", "PrdEntDet"})
+            n.push_back(Count(QLatin1String(table)));
+        return n;
+    };
+    const auto before = rowCounts();
+    {
+        auto tr = lib::BeginCompanySave();
+        const auto refused = DeleteTradeDoc(year(), kind, shape.docId, shown);
+        ASSERT_TRUE(refused);
+        EXPECT_TRUE(refused->is(WriteRefused::DocumentChanged));
+        EXPECT_EQ(refused->text, QString::fromLatin1(kDocChangedText));
+        EXPECT_EQ(refused->icon, ui::vbExclamation);
+    }
+    EXPECT_EQ(rowCounts(), before);
+
+    {
+        auto tr = lib::BeginCompanySave();
+        EXPECT_FALSE(DeleteTradeDoc(year(), kind, shape.docId, changed));
+        tr.Commit();
+    }
+    for (const char* table : {"SP", "SF1", "File1"})
+        EXPECT_EQ(Count(QLatin1String(table)), 0) << table;
+
+    // Gone before this computer's delete: nothing to compare, nothing to delete.
+    const TradeDocKeys gone = Write(Doc(shape, 1, 4));
+    year().Execute(shape.hasSP ? QStringLiteral("delete from SP") : QStringLiteral("delete from SF1"));
+    auto tr = lib::BeginCompanySave();
+    EXPECT_FALSE(DeleteTradeDoc(year(), kind, shape.docId, gone));
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, DocumentWriter, ::testing::ValuesIn(kShapes),
                          [](const ::testing::TestParamInfo<Shape>& i) { return std::string(i.param.name); });
 

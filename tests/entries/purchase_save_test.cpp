@@ -264,6 +264,12 @@ TEST_F(PurchaseAfterSale, TheSecondOfTwoEditsOfOneLoadedDocumentIsRefused)
     EXPECT_EQ(refused.refusal().text, QString::fromLatin1(kDocChangedText));
     EXPECT_EQ(Row(QStringLiteral("select BillNo from SP where SPId = ?"), {loaded.keys.spId})[0].toString(),
               QStringLiteral("MD/800"));
+    // Its delete from what it showed is refused the same way.
+    const auto deleted = DeletePurchase(second.doc, second.keys);
+    ASSERT_FALSE(deleted.ok());
+    EXPECT_TRUE(deleted.refused(PurchaseRefused::Deleted));
+    EXPECT_EQ(deleted.refusal().text, QString::fromLatin1(kDocChangedText));
+    EXPECT_EQ(Count(QStringLiteral("SP"), QStringLiteral("DocId = 92")), 1);
 
     first.header.billNo = QStringLiteral("MD/801");
     EXPECT_TRUE(SavePurchase(first, saved.value()).ok()) << "the keys a save hands back know the document";

@@ -132,6 +132,26 @@ TEST_F(SalesDelete, ABillGoesWithEverythingItsSaveWroteAndFreesItsChallans)
     EXPECT_EQ(Count(QStringLiteral("PrdEnt"), QStringLiteral("PrdEntId = %1").arg(batch)), 1);
 }
 
+// Another computer saved the bill changed after this one showed it: the delete from what this
+// one shows is refused as an edit would be, and the bill stays whole.
+TEST_F(SalesDelete, ABillChangedSinceItWasShownIsNotDeleted)
+{
+    SaveChallanBill();
+    year().Execute(QStringLiteral("update SPDet set Qty = Qty + 1 where SPId = ?"), {keys.spId});
+    std::vector<std::int64_t> before;
+    for (const BillRowsOf& rows : kBillRowsOf)
+        before.push_back(RowsOf(rows));
+    const QStringList items = Items();
+
+    const lib::Result<> r = DeleteBill(bill, keys);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.refusal().text, QString::fromLatin1(kDocChangedText));
+    EXPECT_EQ(r.refusal().icon, ui::vbExclamation);
+    for (size_t i = 0; i < std::size(kBillRowsOf); ++i)
+        EXPECT_EQ(RowsOf(kBillRowsOf[i]), before[i]) << kBillRowsOf[i].table;
+    EXPECT_EQ(Items(), items);
+}
+
 TEST_F(SalesDelete, AFailureAtAnyStatementLeavesTheBillWhole)
 {
     SaveChallanBill();

@@ -256,6 +256,18 @@ TEST_F(StdSalesWindow, AChallanBilledThroughTheDcNumberIsLockedAndCannotBeBilled
     EXPECT_EQ(Count(QStringLiteral("MdlsDefM"), QStringLiteral("EngnId = 2")), 1);
     EXPECT_EQ(Count(QStringLiteral("File1")), 0);
 
+    // The challans' series ends call it a DC: stepped each way until the series' end says so.
+    QStringList ends;
+    for (QPushButton* step : {dc->cmdDown, dc->cmdUp}) {
+        boxes.AnswerDefault();
+        for (int i = 0; i < 3 && boxes.PendingAnswers() > 0; ++i)
+            step->click();
+        ASSERT_EQ(boxes.PendingAnswers(), 0);
+        ends << boxes.Last().text;
+    }
+    ends.sort();
+    EXPECT_EQ(ends, (QStringList{"First DC of the series", "Last DC of the series"}));
+
     // Two bill windows pull the challan; the later save is refused and writes nothing.
     FrmStdSales* bill = Open("FrmSalesBill");
     FrmStdSales* other = Open("FrmSalesBillDG");

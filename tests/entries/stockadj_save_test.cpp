@@ -346,11 +346,20 @@ TEST_F(StockAdjSave, TheSecondOfTwoEditsOfOneLoadedDocumentIsRefused)
     EXPECT_EQ(refused.refusal().text, QString::fromLatin1(entries::kDocChangedText));
     EXPECT_EQ(Count(QStringLiteral("SF2")), 1);
     EXPECT_DOUBLE_EQ(Read(QStringLiteral("select Qty from SF2"))[0].toDouble(), 3);
+    // Its delete from what it showed is refused the same way.
+    const auto deleted = DeleteStockAdj(101, id, second.mark);
+    ASSERT_FALSE(deleted.ok());
+    EXPECT_TRUE(deleted.refused(StockAdjRefused::Deleted));
+    EXPECT_EQ(deleted.refusal().text, QString::fromLatin1(entries::kDocChangedText));
+    EXPECT_EQ(Count(QStringLiteral("SF2")), 1);
 
     StockAdjDoc again = *LoadStockAdj(101, id);
     again.lines = {Line(1)};
     EXPECT_TRUE(SaveStockAdj(again).ok());
     EXPECT_DOUBLE_EQ(Read(QStringLiteral("select Qty from SF2"))[0].toDouble(), 1);
+    const StockAdjDoc shown = *LoadStockAdj(101, id);
+    EXPECT_TRUE(DeleteStockAdj(101, id, shown.mark).ok());
+    EXPECT_EQ(Count(QStringLiteral("SF2")), 0);
 }
 
 // The plain documents move the product's stock by the direction of their type in DocIdDef.

@@ -749,6 +749,38 @@ TEST_F(LibKeys, TheWalkGoesIntoTheControlTheLeftBoxsCheckOpened)
     EXPECT_EQ(QApplication::focusWidget(), w.txtCode);
 }
 
+// A code box whose check refuses keeps the focus and its text: the name box the focus passed
+// over on its way out and back is not checked (its check of an empty name empties the code).
+TEST_F(LibKeys, AControlPassedOverByARefusedCheckIsNotChecked)
+{
+    Window<QWidget> w;
+    int nameChecks = 0;
+    lib::ValidateOnLeave(w.txtCode, [&] { return w.txtCode->text() != QLatin1String("ZZ"); });
+    lib::ValidateOnLeave(w.txtName, [&] {
+        ++nameChecks;
+        if (w.txtName->text().isEmpty())
+            w.txtCode->clear();
+        return true;
+    });
+    ShowActive(&w);
+    FocusBy(w.txtCode, Qt::OtherFocusReason);
+    w.txtCode->setText(QStringLiteral("ZZ"));
+    testsupport::QueueKey(Qt::Key_Return, Qt::NoModifier);
+    for (int i = 0; i < 3; ++i)
+        testsupport::Settle();
+    EXPECT_EQ(QApplication::focusWidget(), w.txtCode);
+    EXPECT_EQ(w.txtCode->text(), QStringLiteral("ZZ"));
+    EXPECT_EQ(nameChecks, 0);
+
+    // Mended, the walk goes on and the name box is checked when left.
+    w.txtCode->setText(QStringLiteral("A1"));
+    testsupport::QueueKey(Qt::Key_Return, Qt::NoModifier);
+    testsupport::QueueKey(Qt::Key_Return, Qt::NoModifier);
+    for (int i = 0; i < 3; ++i)
+        testsupport::Settle();
+    EXPECT_EQ(nameChecks, 1);
+}
+
 TEST(LibEnterToTab, MovesOnAfterTheKeyEventUnlessNoEnter)
 {
     Window<QWidget> w;

@@ -9,7 +9,10 @@
 #include "support/ShellTest.h"
 #include "transfer_fixture.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QLabel>
+#include <algorithm>
 #include <QPointer>
 #include <QTest>
 #include <QLineEdit>
@@ -182,6 +185,20 @@ protected:
     QTemporaryDir backup;
 };
 
+// The texts of the "Please wait..." boxes shown while it lives.
+struct WaitBoxes : QObject {
+    WaitBoxes() { qApp->installEventFilter(this); }
+    ~WaitBoxes() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && o->objectName() == QLatin1String("frmMsg"))
+            if (auto* label = o->findChild<QLabel*>(QStringLiteral("Label1")))
+                shown << label->text();
+        return false;
+    }
+    QStringList shown;
+};
+
 TEST_F(RestoreFromTheMainWindow, ACompletedRestoreOpensTheCompanySelection)
 {
     testsupport::MakeCompany(folder());
@@ -198,8 +215,15 @@ TEST_F(RestoreFromTheMainWindow, ACompletedRestoreOpensTheCompanySelection)
     w->show();
     w->Dir1->setText(QDir::toNativeSeparators(backup.path()));
     boxes.Expect(QStringLiteral("Completed restoring of data"));
+    WaitBoxes wait;
     w->cmdBackUp->click();
     ASSERT_EQ(boxes.boxes().size(), 1);
+    // The wait box said what was going on while the files were copied, and is gone.
+    EXPECT_EQ(wait.shown, QStringList{QStringLiteral("Please wait, now restoring data...")});
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    EXPECT_TRUE(std::none_of(windows.begin(), windows.end(), [](QWidget* t) {
+        return t->objectName() == QLatin1String("frmMsg") && t->isVisible();
+    }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return selection() != nullptr; }));
     EXPECT_TRUE(w.isNull() || !w->isVisible());
     EXPECT_FALSE(App::state().blnLoggedIn);

@@ -5,6 +5,7 @@
 #include "lib/DocIds.h"
 #include "lib/KeyConventions.h"
 #include "platform/ui/MsgBox.h"
+#include "support/DiskFull.h"
 #include "support/Keyboard.h"
 #include "shell/frame/FormRegistry.h"
 #include "yearend/RegisterForms.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <vector>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -226,6 +228,45 @@ TEST_F(YearEndWindows, AFileLeftByADeletedYearIsKeptOrReplacedAsAnswered)
         App::state().cnSystem.Execute(QStringLiteral("Delete from OldMst where OldId = 2"));
         QFile::remove(NextFile());
     }
+}
+
+// The disk of the data folder fills up during the generation, at every point from its first
+// write on: the box names the full disk and the file, as a save's box does, and no year row,
+// year file, copy or journal stays; once there is room the year is generated.
+TEST_F(YearEndWindows, AFullDiskDuringGenerationIsNamedWithItsFileAndLeavesNothing)
+{
+    auto w = Shown<yearend::frmGenYear>();
+    const QString before = Years();
+    const QStringList filesBefore = QDir(folder()).entryList(QDir::Files, QDir::Name);
+    int failed = 0;
+    for (std::int64_t room = 0;; room += 96 * 1024) {
+        SCOPED_TRACE(room);
+        boxes.Clear();
+        boxes.AnswerDefault();
+        bool made = false;
+        {
+            DiskFull disk(folder(), room);
+            made = w->cmdGenerate_Click();
+        }
+        if (made)
+            break;
+        ++failed;
+        ASSERT_FALSE(boxes.boxes().isEmpty());
+        const QString text = boxes.Last().text;
+        EXPECT_TRUE(text.contains(QStringLiteral("database or disk is full"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QDir(folder()).filePath(QStringLiteral("T12.sdb")))) << text.toStdString();
+        if (room == 0) {   // the copy of the template is the first write
+            EXPECT_TRUE(text.endsWith(QStringLiteral("75 Path/File access error: QNDATF.MDB to T12.sdb: database or disk "
+                                                     "is full (%1)")
+                                          .arg(QDir(folder()).filePath(QStringLiteral("T12.sdb.new")))))
+                << text.toStdString();
+        }
+        EXPECT_EQ(Years(), before);
+        EXPECT_EQ(QDir(folder()).entryList(QDir::Files, QDir::Name), filesBefore);
+        ASSERT_LT(room, 16 << 20) << "the generation never went through";
+    }
+    EXPECT_GT(failed, 0);
+    EXPECT_TRUE(Years().endsWith(QStringLiteral("2,1,2026-04-01,2027-03-31,T12.sdb,00")));
 }
 
 // A run ended after its first step (the process killed between steps): the next window opened

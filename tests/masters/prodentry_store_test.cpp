@@ -41,10 +41,45 @@ TEST_F(ProdEntryStoreTest, TheCodeProposedIsTheFirstSerialMissingFromTheRun)
     EXPECT_EQ(proposal(three).value_or(QString()), QStringLiteral("0101003"));
     master(QStringLiteral("delete from PrdMst where PrdId = 31"));
     EXPECT_EQ(proposal(three).value_or(QString()), QStringLiteral("0101001"));
-    // A code typed by hand whose tail is no number counts as 0 and stops the walk at once.
+    // A code typed by hand whose tail is no number counts as 0 and stops the walk at once; the
+    // code the walk ends on is a product's, so the serial goes on to a free one.
     addCoded(31, QStringLiteral("A"), QStringLiteral("0101001"));
     addCoded(35, QStringLiteral("E"), QStringLiteral("0101XYZ"));
-    EXPECT_EQ(proposal(three).value_or(QString()), QStringLiteral("0101001"));
+    EXPECT_EQ(proposal(three).value_or(QString()), QStringLiteral("0101003"));
+}
+
+// Codes another product of the company already has are never proposed: two sub groups of one
+// code (a merge keeps the source's), a sub group without a code, codes in another letter case.
+TEST_F(ProdEntryStoreTest, NoCodeAProductHasIsProposed)
+{
+    const QString three = QStringLiteral("110000000301");
+    constexpr int kMerged = 6;   // a second sub group "0101", as a merge of masters adds one
+    addSubGroup(kMerged, 1, QStringLiteral("0101"), QStringLiteral("Tablets (merged)"));
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, int>> codes;   // code, sub group
+        const char* grpCode;
+        const char* proposed;
+    } const cases[] = {
+        {"a merged sub group of the same code with its own 001", {{"0101001", kTablets}, {"0101002", kTablets},
+                                                                  {"0101001", kMerged}}, "0101", "0101003"},
+        {"the same in the merged sub group", {{"0101001", kMerged}, {"0101002", kMerged}, {"0101001", kTablets}},
+         "0101", "0101003"},
+        {"a sub group without a code", {{"001", kMerged}, {"002", kMerged}}, "", "003"},
+        {"another letter case", {{"ab01001", kMerged}, {"AB01001", kTablets}}, "AB01", "AB01002"},
+    };
+    int id = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        master(QStringLiteral("delete from PrdMst"));
+        for (const auto& [code, group] : c.codes) {
+            ++id;
+            addCoded(id, QStringLiteral("P%1").arg(id), QLatin1String(code), group);
+        }
+        const auto code = proposal(three, QLatin1String(c.grpCode));
+        ASSERT_TRUE(code);
+        EXPECT_EQ(*code, QLatin1String(c.proposed));
+    }
 }
 
 TEST_F(ProdEntryStoreTest, TheSerialKeepsOnlyItsLastDigits)

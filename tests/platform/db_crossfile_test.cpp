@@ -131,7 +131,8 @@ TEST_F(CrossFileTest, FailureAfterTheFirstFileWasWrittenLeavesEveryFileAsItWas)
 
 // The master file lies on a disk that fills up during the save, at every point from the first
 // write on: the save fails whole, its error is no lock conflict and names the master file,
-// and once there is room the same save goes through.
+// no journal or super-journal is left behind, and once there is room the same save goes
+// through.
 TEST_F(CrossFileTest, AFullDiskUnderOneFileFailsTheWholeSaveAndNamesTheFile)
 {
     QTemporaryDir otherDisk;
@@ -171,6 +172,10 @@ TEST_F(CrossFileTest, AFullDiskUnderOneFileFailsTheWholeSaveAndNamesTheFile)
         EXPECT_EQ(contents(year()), before[0]);
         EXPECT_EQ(contents(onFullDisk), before[1]);
         EXPECT_EQ(contents(stockLog()), before[2]);
+        // The failed save leaves no journal or super-journal beside any of its files.
+        EXPECT_EQ(journals(), QStringList());
+        EXPECT_EQ(QDir(otherDisk.path()).entryList({QStringLiteral("*-journal"), QStringLiteral("*-mj*")}, QDir::Files),
+                  QStringList());
         ASSERT_LT(room, 1 << 20) << "the save never went through";
     }
     EXPECT_GT(failed, 3);

@@ -155,3 +155,62 @@ TEST_F(DamageTest, TheCheckOfAFileTellsSoundDamagedAndUnreadableApart)
     // Checking marks nothing.
     EXPECT_TRUE(told.isEmpty());
 }
+
+// The check at opening: a damaged file is marked as a statement's report marks it; a sound one
+// is not checked again while it stays as it was; a check that needs more than the time left is
+// done whole on a thread of its own, and one stopped there marks nothing.
+TEST_F(DamageTest, FilesCheckedAtOpeningAreMarkedOnceAndLongChecksGoBehind)
+{
+    spoil(year(), QStringLiteral("Lines"));
+    EXPECT_TRUE(CheckAtOpening({master(), year()}, 5000).isEmpty());
+    EXPECT_EQ(told, QStringList{year()});
+    EXPECT_TRUE(IsDamaged(year()));
+    EXPECT_FALSE(IsDamaged(master()));
+
+    // Checked sound and unchanged: nothing to do even without time.
+    EXPECT_TRUE(CheckAtOpening({master()}, 0).isEmpty());
+
+    // Changed since: checked again, here behind the opening.
+    {
+        Connection cn;
+        cn.Open(master());
+        cn.Execute(QStringLiteral("INSERT INTO Items VALUES (99, 'new')"));
+    }
+    spoil(master(), QStringLiteral("Items"));
+    std::atomic<int> done{0};
+    QStringList behind;
+    EXPECT_EQ(CheckAtOpening({master()}, 0, [&](const QStringList& files) { behind = files; ++done; }),
+              QStringList{master()});
+    WaitForBackgroundChecks();
+    EXPECT_EQ(done.load(), 1);
+    EXPECT_EQ(behind, QStringList{master()});
+    EXPECT_EQ(told, (QStringList{year(), master()}));
+
+    // A check stopped part way marks nothing and does not report.
+    ForgetDamage();
+    told.clear();
+    done = 0;
+    CheckAtOpening({master()}, 0, [&](const QStringList&) { ++done; });
+    StopBackgroundChecks();
+    WaitForBackgroundChecks();
+    EXPECT_LE(done.load(), 1);
+    EXPECT_EQ(told.size(), done.load()) << "a finished check marks and reports, a stopped one neither";
+}
+
+// A time limit cuts a long check short without calling the file damaged.
+TEST_F(DamageTest, ACheckPastItsTimeIsLeftUncheckedNotDamaged)
+{
+    {
+        Connection cn;
+        cn.Open(master());
+        Transaction tr(cn);
+        for (int i = 100; i < 60000; ++i)
+            cn.Execute(QStringLiteral("INSERT INTO Items VALUES (?, ?)"), {i, QString(200, QLatin1Char('y'))});
+        tr.Commit();
+    }
+    std::atomic<bool> stop{true};
+    const FileCheck stopped = QuickCheck(master(), 0, &stop);
+    EXPECT_EQ(stopped.state, FileCheck::State::Unchecked);
+    EXPECT_TRUE(stopped.cut);
+    EXPECT_FALSE(QuickCheck(master(), 60000).cut);
+}

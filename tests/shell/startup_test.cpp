@@ -1,6 +1,7 @@
 // Start-up of the main window, company and year opening, login and log-out, driven through
 // the real windows offscreen.
 #include "shell/QNConnect.h"
+#include "shell/SubMainPharma.h"
 #include "support/FileContents.h"
 #include "support/ShellTest.h"
 #include "support/WriteRefusal.h"

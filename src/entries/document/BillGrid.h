@@ -110,6 +110,8 @@ protected:
     // "Are you sure to delete the product?" (No the default): true for Yes. Every line typed
     // goes only after it.
     static bool AskRemove();
+    // The product of a code typed into the row's code cell; false keeps the cell editor open.
+    bool SetPrdByCode(int row, const QString& text);
 
 private:
     std::vector<bool> Shown() const;
@@ -119,7 +121,6 @@ private:
     void CommitByEnter();
     void OpenList(int keyAscii);
     bool Validate(int row, int col, QString& text);
-    bool SetPrdByCode(int row, const QString& text);
 
     QWidget* window_;
     ui::FlexGrid* fg_;

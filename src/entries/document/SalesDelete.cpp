@@ -38,7 +38,8 @@ lib::Result<> DeleteBill(const SalesBill& bill, const SalesBillKeys& keys)
                     lib::DelPrdEntRecOrThrow(prdEntId, cn);
 
         if (auto refused = DeleteTradeDoc(cn, BillKind(), h.docId,
-                                          {keys.spId, keys.sf1Id, keys.file1Id, keys.acctLinkId, keys.stkLinkId}))
+                                          {keys.spId, keys.sf1Id, keys.file1Id, keys.acctLinkId, keys.stkLinkId,
+                                           keys.mark}))
             return *refused;
         tr.Commit();
     } catch (const std::exception& e) {

@@ -320,6 +320,11 @@ namespace {
 const QString kReleaseTaken =
     QStringLiteral("Update SP set LinkId = 0 where DocId = ? and likelihood(LinkId = ?, 0.0001)");
 
+lib::Refusal ChangedBox()
+{
+    return lib::Refuse(WriteRefused::DocumentChanged, QString::fromLatin1(kDocChangedText), QString(), ui::vbExclamation);
+}
+
 std::optional<lib::Refusal> WriteRows(db::Connection& cn, const TradeDoc& doc, TradeDocKeys& keys, KeyRun* run)
 {
     const TradeDocKeys in = keys;
@@ -332,8 +337,7 @@ std::optional<lib::Refusal> WriteRows(db::Connection& cn, const TradeDoc& doc, T
         return lib::Refuse(WriteRefused::DocumentDeleted, QStringLiteral("Can't save. Somebody else has deleted this record."),
                            QString(), ui::vbExclamation);
     else if (!keys.mark.isEmpty() && DocMark(cn, kind, keys) != keys.mark)
-        return lib::Refuse(WriteRefused::DocumentChanged, QString::fromLatin1(kDocChangedText), QString(),
-                           ui::vbExclamation);
+        return ChangedBox();
 
     // Header.
     if (kind.hasSP) {
@@ -475,6 +479,13 @@ std::optional<lib::Refusal> WriteTradeDoc(db::Connection& cn, const TradeDoc& do
 std::optional<lib::Refusal> DeleteTradeDoc(db::Connection& cn, const TradeDocKind& kind, int docId,
                                            const TradeDocKeys& keys)
 {
+    // A document another computer saved since it was shown here is not deleted unseen; one
+    // deleted meanwhile has nothing left to delete.
+    if (!keys.mark.isEmpty()) {
+        const QByteArray stored = DocMark(cn, kind, keys);
+        if (!stored.isEmpty() && stored != keys.mark)
+            return ChangedBox();
+    }
     const LaterIssuesGuard guard = GuardOf(cn, kind, docId, keys);
     if (kind.hasSP) {
         // The documents it took are free to be taken again (only those it holds).

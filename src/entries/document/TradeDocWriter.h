@@ -301,8 +301,10 @@ std::optional<lib::Refusal> WriteTradeDoc(db::Connection& cn, const TradeDoc& do
 
 // Deletes every row the writer wrote for the document (keys as loaded), releases the
 // documents it took and, for a kind that keeps one, its patient row. Runs inside the
-// caller's transaction; a refusal (the caller rolls back) when an inward document's batch
-// would no longer cover its later issues (LaterIssuesGuard). Throws db::DbError.
+// caller's transaction; a refusal (the caller rolls back) when the stored document differs
+// from keys.mark (kDocChangedText, WriteRefused::DocumentChanged; a document already gone
+// deletes nothing) or an inward document's batch would no longer cover its later issues
+// (LaterIssuesGuard). Throws db::DbError.
 [[nodiscard]] std::optional<lib::Refusal> DeleteTradeDoc(db::Connection& cn, const TradeDocKind& kind, int docId,
                                                          const TradeDocKeys& keys);
 

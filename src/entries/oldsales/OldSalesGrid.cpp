@@ -229,7 +229,11 @@ BillColumn::Rule OldSalesGrid::RuleOf(SalCol col)
     case SalCol::STaxVal:
         return [this, col](SalesLine& l, const QString& text) { return CommitCell(col, l, text, w_.opt_); };
     case SalCol::PrdCode:
-        return BillGrid::RuleOf(col);
+        return [this](SalesLine& l, const QString& text) {
+            if (PrdByCode(Binding().GridRow(Binding().IndexOf(l)), text))
+                return lib::Result<>();
+            return lib::Result<>(lib::Refusal{});   // its boxes are shown
+        };
     default:
         return nullptr;
     }

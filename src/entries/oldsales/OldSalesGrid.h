@@ -22,6 +22,9 @@ public:
     BillColumn::Rule RuleOf(SalCol col) override;
     // Whether the row may be left; shows the refusal's box.
     bool RowMayBeLeft(int row);
+    // The product of a code typed into the row's Prod.Code cell (the bill grid's SetPrdByCode):
+    // false keeps the cell editor open.
+    bool PrdByCode(int row, const QString& text) { return SetPrdByCode(row, text); }
 
 protected:
     void ReadBoxes() override;

@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <cmath>
 #include <functional>
 
 namespace entries {
@@ -54,7 +55,8 @@ lib::Refusal BadCell(int row, const char* column, const char* meaning, const QSt
 }
 
 // The number of a cell of a number column: an empty cell is 0; text that is not wholly a
-// number ("4,50", "ten") and a number below zero are refused.
+// number ("4,50", "ten"), one that is not finite ("nan", "inf", a number cell holding either)
+// and a number below zero are refused.
 std::optional<lib::Refusal> ReadNumber(const sheet::XlsSheet& sh, int row, const char* column, const char* meaning,
                                        double& out)
 {
@@ -65,7 +67,7 @@ std::optional<lib::Refusal> ReadNumber(const sheet::XlsSheet& sh, int row, const
     }
     bool ok = false;
     out = text.toDouble(&ok);
-    if (!ok)
+    if (!ok || !std::isfinite(out))
         return BadCell(row, column, meaning, text, QStringLiteral("is not a number."));
     if (out < 0)
         return BadCell(row, column, meaning, text, QStringLiteral("is below zero."));

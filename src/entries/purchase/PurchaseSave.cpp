@@ -320,8 +320,10 @@ lib::Result<> DeletePurchase(const PurchaseDoc& doc, const PurchaseKeys& keys)
         }
         const std::set<std::int32_t> batches = PurSavedBatches(cn, h.docId, keys.spId);
         if (auto refused = DeleteTradeDoc(cn, PurchaseKind(h.docId), h.docId,
-                                          {keys.spId, keys.sf1Id, keys.file1Id, keys.acctLinkId, keys.stkLinkId})) {
-            refused->reason = int(PurchaseRefused::Batches);
+                                          {keys.spId, keys.sf1Id, keys.file1Id, keys.acctLinkId, keys.stkLinkId,
+                                           keys.mark})) {
+            refused->reason = int(refused->is(WriteRefused::DocumentChanged) ? PurchaseRefused::Deleted
+                                                                             : PurchaseRefused::Batches);
             return *refused;
         }
         PurDropUnusedBatches(cn, batches);

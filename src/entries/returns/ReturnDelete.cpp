@@ -43,7 +43,8 @@ lib::Result<> DeleteReturn(const ReturnDoc& doc, const ReturnKeys& keys)
                                                : db::DbError(0, released.refusal().text);
         }
         if (auto refused = DeleteTradeDoc(cn, ReturnDocKind(), doc.kind->docId,
-                                          {keys.spId, keys.sf1Id, keys.file1Id, keys.acctLinkId, keys.stkLinkId}))
+                                          {keys.spId, keys.sf1Id, keys.file1Id, keys.acctLinkId, keys.stkLinkId,
+                                           keys.mark}))
             return *refused;
         tr.Commit();
     } catch (const std::exception& e) {

@@ -436,7 +436,8 @@ void FrmStdSales::Form_Load()
     loaded_ = true;
     const bool bill = IsStdBill(opt_.form);
     SetCaption(bill ? QStringLiteral("Sales Bill\\Invoice") : QStringLiteral("DC"));
-    EntryTexts texts = SeriesTexts(QStringLiteral("Bill"));
+    // The challan's series ends are "Last DC of the series" and "First DC of the series".
+    EntryTexts texts = SeriesTexts(bill ? QStringLiteral("Bill") : QStringLiteral("DC"));
     texts.addNew = bill ? QStringLiteral("Do you want to add new Sales bill?")
                         : QStringLiteral("Do you want to add new delivery challan?");
     texts.deleteQuestion = QStringLiteral("Are you sure to delete?");

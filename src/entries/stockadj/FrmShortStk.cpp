@@ -104,7 +104,7 @@ void FrmShortStk::ConnectEntry()
         doc_.sf1Id = 0;
         ShowLines();
     };
-    steps.remove = [this]() -> lib::Result<> { return DeleteStockAdj(type_->docId, lngSF1Id); };
+    steps.remove = [this]() -> lib::Result<> { return DeleteStockAdj(type_->docId, lngSF1Id, doc_.mark); };
     steps.pick = [](int docId) { return frmSearchStk::Pick(docId); };
     steps.searched = ClearNumberUnlessShown(TxtDocNo, TxtDocPrefix);
     entry_ = new EntryWindow(this,

@@ -201,7 +201,7 @@ lib::Result<SavedStockAdj> SaveStockAdj(const StockAdjDoc& doc)
     return saved;
 }
 
-lib::Result<> DeleteStockAdj(int docId, std::int32_t sf1Id)
+lib::Result<> DeleteStockAdj(int docId, std::int32_t sf1Id, const QByteArray& mark)
 {
     const StockAdjType* type = StockAdjTypeOf(docId);
     if (!type || sf1Id <= 0)
@@ -214,9 +214,11 @@ lib::Result<> DeleteStockAdj(int docId, std::int32_t sf1Id)
             return std::nullopt;
         TradeDocKeys keys;
         keys.sf1Id = sf1Id;
+        keys.mark = mark;
         auto refused = DeleteTradeDoc(cn, StockAdjKind(), docId, keys);
         if (refused)
-            refused->reason = int(StockAdjRefused::InUse);
+            refused->reason =
+                int(refused->is(WriteRefused::DocumentChanged) ? StockAdjRefused::Deleted : StockAdjRefused::InUse);
         return refused;
     };
     run.boxes = ErrorBoxes();

@@ -44,7 +44,8 @@ struct SavedStockAdj {
 // The document itself is left as handed.
 lib::Result<SavedStockAdj> SaveStockAdj(const StockAdjDoc& doc);
 
-// Deletes the document of that type (SF1, SF2 and PrdEntDet; the batches stay).
-lib::Result<> DeleteStockAdj(int docId, std::int32_t sf1Id);
+// Deletes the document of that type (SF1, SF2 and PrdEntDet; the batches stay). With the mark
+// of the document as shown, one another computer changed since is refused (kDocChangedText).
+lib::Result<> DeleteStockAdj(int docId, std::int32_t sf1Id, const QByteArray& mark = {});
 
 } // namespace entries::stockadj

@@ -110,12 +110,16 @@ lib::Result<> DeleteTransfer(const TransferDoc& doc, const TransferKeys& keys)
         };
         if (fromBillWise)
             release(true, keys.savedFromActId, keys.out);
-        if (auto refused = DeleteTradeDoc(cn, TransferDocKind(), kTransferOutDoc, keys.out))
+        if (auto refused = DeleteTradeDoc(cn, TransferDocKind(), kTransferOutDoc, keys.out)) {
+            if (refused->is(WriteRefused::DocumentChanged))
+                refused->reason = int(TransferRefused::Deleted);
             return *refused;
+        }
         if (toBillWise)
             release(false, keys.savedToActId, keys.in);
         if (auto refused = DeleteTradeDoc(cn, TransferDocKind(), kTransferInDoc, keys.in)) {
-            refused->reason = int(TransferRefused::InUse);
+            refused->reason =
+                int(refused->is(WriteRefused::DocumentChanged) ? TransferRefused::Deleted : TransferRefused::InUse);
             return *refused;
         }
         tr.Commit();

@@ -233,6 +233,23 @@ QByteArray VoucherMark(db::Connection& cn, std::int32_t file1Id)
     return entries::RowsMark(cn, file1Id, kParts);
 }
 
+namespace {
+
+// A stored voucher that differs from the one shown (st.mark) was saved by another computer
+// since: neither an edit nor a delete goes over it. One deleted meanwhile is not compared.
+std::optional<lib::Refusal> ChangedSinceShown(db::Connection& cn, const VoucherState& st)
+{
+    if (st.mark.isEmpty())
+        return std::nullopt;
+    const QByteArray stored = VoucherMark(cn, st.file1Id);
+    if (stored.isEmpty() || stored == st.mark)
+        return std::nullopt;
+    return lib::Refuse(VoucherRefused::Deleted, QString::fromLatin1(entries::kDocChangedText),
+                       QStringLiteral("Informative message"), ui::vbExclamation);
+}
+
+} // namespace
+
 lib::Result<SavedVoucher> SaveVoucher(const Voucher& v, const VoucherState& st,
                                       const std::vector<billwise::BillWiseRows>& billWise)
 {
@@ -252,12 +269,9 @@ lib::Result<SavedVoucher> SaveVoucher(const Voucher& v, const VoucherState& st,
             lib::Refuse(VoucherRefused::Deleted,
                         QStringLiteral("This voucher has been deleted by another user. Nothing is saved."),
                         QStringLiteral("Informative message"), ui::vbExclamation);
-        if (!st.isNew && !st.mark.isEmpty()) {
-            const QByteArray stored = VoucherMark(cn, st.file1Id);
-            if (!stored.isEmpty() && stored != st.mark)
-                return lib::Refuse(VoucherRefused::Deleted, QString::fromLatin1(entries::kDocChangedText),
-                                   QStringLiteral("Informative message"), ui::vbExclamation);
-        }
+        if (!st.isNew)
+            if (auto changed = ChangedSinceShown(cn, st))
+                return changed;
         if (auto refused = entries::WriteVoucher(cn, StampOf(v, saved.docNo), HeaderRow(v), LineRows(cn, v),
                                                  saved.file1Id, deleted, NoteRows(v)))
             return refused;
@@ -429,6 +443,8 @@ lib::Result<> DeleteVoucher(const Voucher& v, const VoucherState& st)
     }
     lib::CompanySaveRun run;
     run.writes = [&](db::Connection& cn) -> std::optional<lib::Refusal> {
+        if (auto changed = ChangedSinceShown(cn, st))
+            return changed;
         for (const billwise::DocKey& k : releases)
             if (auto refused = Refused(billwise::ReleaseDocItems(cn, k)))
                 return refused;

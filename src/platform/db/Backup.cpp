@@ -57,7 +57,13 @@ void CopyDataFile(const QString& from, const QString& to)
         if (rc != SQLITE_DONE) {
             const int code = rc;
             QFile::remove(copy);
-            Fail(src.db, code, from);
+            // A source held or unreadable names the source; a copy that cannot be written (a
+            // full disk) names the target, whose folder is the disk that failed.
+            const int primary = code & 0xff;
+            if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_CORRUPT ||
+                primary == SQLITE_NOTADB)
+                Fail(src.db, code, from);
+            Fail(nullptr, code, to);
         }
         // The copy must read back whole before it replaces anything.
         sqlite3_stmt* st = nullptr;

@@ -9,8 +9,9 @@ namespace db {
 
 // Copies the database file `from` into `to`, replacing it: the copy is written beside the
 // target first ("<to>.copy"), checked, synced and renamed over it, so the target is the old
-// file or the whole new one. Throws DbError naming the file when the source cannot be read or
-// the copy cannot be written (the target is then left as it was).
+// file or the whole new one. Throws DbError naming the source when it cannot be read, the
+// target when the copy cannot be written ("database or disk is full (<to>)"); the target is
+// then left as it was.
 void CopyDataFile(const QString& from, const QString& to);
 
 } // namespace db

@@ -2,6 +2,7 @@
 
 #include "platform/db/AccessFunctions.h"
 #include "platform/db/Damage.h"
+#include "platform/db/Journals.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -11,6 +12,8 @@
 #include <sqlite3.h>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 namespace db {
 
@@ -311,6 +314,13 @@ void Connection::Close()
     path_.clear();
 }
 
+// The connections whose last COMMIT failed, until their transaction is rolled back.
+static std::unordered_set<const Connection*>& CommitsFailed()
+{
+    static std::unordered_set<const Connection*> failed;
+    return failed;
+}
+
 static void requireOpen(sqlite3* db)
 {
     if (!db)
@@ -459,9 +469,14 @@ void Connection::CommitTrans()
     requireOpen(db_);
     if (transLevel_ == 0)
         throw DbError(ErrNo::Command, QStringLiteral("No transaction is active."));
-    if (transLevel_ == 1)
-        run(QStringLiteral("COMMIT"), {}, false);   // on failure the transaction stays open for a rollback
-    else
+    if (transLevel_ == 1) {
+        try {
+            run(QStringLiteral("COMMIT"), {}, false);   // on failure the transaction stays open for a rollback
+        } catch (const DbError&) {
+            CommitsFailed().insert(this);
+            throw;
+        }
+    } else
         run(QStringLiteral("RELEASE tr%1").arg(transLevel_ - 1), {}, false);
     --transLevel_;
     --g_openTransactions;
@@ -478,6 +493,11 @@ void Connection::RollbackTrans()
         // The engine may already have rolled back after an I/O or full-disk error.
         if (!sqlite3_get_autocommit(db_))
             run(QStringLiteral("ROLLBACK"), {}, false);
+        // A commit across files that failed part way (a full disk) may leave its super-journal
+        // beside the files, with no journal needing it any more: it goes now, not at the next
+        // start of the program.
+        if (CommitsFailed().erase(this) > 0)
+            RemoveLeftoverJournals(QFileInfo(path_).absolutePath());
     } else if (!sqlite3_get_autocommit(db_)) {
         run(QStringLiteral("ROLLBACK TO tr%1").arg(transLevel_), {}, false);
         run(QStringLiteral("RELEASE tr%1").arg(transLevel_), {}, false);

@@ -14,6 +14,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -36,7 +37,8 @@ void SetDamageNotifier(DamageNotifier notify);
 void MarkDamaged(const QString& path, const QString& finding);
 bool IsDamaged(const QString& path);
 QStringList DamagedFiles();
-// Forgets every damaged file (a new session of the program; tests).
+// Forgets every damaged file and every file checked at opening, stopping the checks still
+// running (a new session of the program; tests).
 void ForgetDamage();
 
 // After the engine reported damage on the connection: finds which of its files (its own and
@@ -59,8 +61,26 @@ struct FileCheck {
     // "*** in database main *** Page 5: ..."), or why the file could not be checked (missing,
     // held by another computer's commit beyond a short wait); empty when sound.
     QString finding;
+    // Unchecked because the check needed more than its time (or was stopped).
+    bool cut = false;
     bool damaged() const { return state == State::Damaged; }
 };
-FileCheck QuickCheck(const QString& path);
+// With a time limit (milliseconds above 0) a check that would take longer ends Unchecked and
+// cut; a check also ends so as soon as *stop turns true.
+FileCheck QuickCheck(const QString& path, int limitMs = 0, const std::atomic<bool>* stop = nullptr);
+
+// The check of the data files as the program opens them: each file is checked once while it
+// stays as it was (same size and time of change), the files of one opening together within
+// limitMs; a damaged one is marked (MarkDamaged) as the engine's own report marks it. A file
+// whose check needs longer is checked again on a thread of its own, whole; those files are
+// returned, and `done` is called from that thread once they are all checked (a check stopped
+// by ForgetDamage or StopBackgroundChecks does not call it). A file that is missing or held
+// beyond the check's wait is left for the next opening.
+QStringList CheckAtOpening(const QStringList& paths, int limitMs,
+                           std::function<void(const QStringList& files)> done = {});
+// Waits for the checks on threads of their own.
+void WaitForBackgroundChecks();
+// Stops them (the program ends) and waits for them.
+void StopBackgroundChecks();
 
 } // namespace db

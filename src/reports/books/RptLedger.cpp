@@ -67,7 +67,7 @@ void RptLedger::ShowOnScreen()
     list->FillLedgerList();
 }
 
-QStringList RptLedger::TextLines(const std::vector<BookRow>& rows, int startPage) const
+QStringList RptLedger::PrintLedgerText(const std::vector<BookRow>& rows, int startPage) const
 {
     return LedgerTextLines(rows, {QStringLiteral("  Ledger of ") + cmbActName->currentText(), DTPFrDt->date(), DTPToDt->date()},
                            startPage);

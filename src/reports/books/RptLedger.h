@@ -19,7 +19,12 @@ public:
 
 protected:
     void ShowOnScreen() override;
-    QStringList TextLines(const std::vector<BookRow>& rows, int startPage) const override;
+    QStringList TextLines(const std::vector<BookRow>& rows, int startPage) const override
+    {
+        return PrintLedgerText(rows, startPage);
+    }
+    // The ledger's text page from the start page (Ledger.txt, or the file named).
+    QStringList PrintLedgerText(const std::vector<BookRow>& rows, int startPage) const;
     QString PageFileName() const override { return QStringLiteral("Ledger.txt"); }
     std::optional<report::Request> ReportRequest() override;
     report::Destination PrinterDestination() const override { return report::Destination::Window; }

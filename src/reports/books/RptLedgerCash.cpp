@@ -49,12 +49,12 @@ void RptLedgerCash::ShowOnScreen()
         list->PopListView();
 }
 
-QStringList RptLedgerCash::TextLines(const std::vector<BookRow>& rows, int startPage) const
+QStringList RptLedgerCash::PrintLedgerT(const std::vector<BookRow>& rows, int startPage) const
 {
     return CashTextLines(rows, Title("  "), Daily(), startPage);
 }
 
-std::optional<bool> RptLedgerCash::DrawPages(QPrinter& printer, const std::vector<BookRow>& rows, int startPage)
+std::optional<bool> RptLedgerCash::PrintLedgerW(QPrinter& printer, const std::vector<BookRow>& rows, int startPage)
 {
     return DrawCashPages(printer, rows, Title("       "), Daily(), startPage);
 }

@@ -38,14 +38,14 @@ void rptLedgerBank::ShowOnScreen()
     list->FillLedgerList();
 }
 
-QStringList rptLedgerBank::TextLines(const std::vector<BookRow>& rows, int startPage) const
+QStringList rptLedgerBank::PrintLedgerT(const std::vector<BookRow>& rows, int startPage) const
 {
     return LedgerTextLines(rows, {QStringLiteral("  Bank Ledger of ") + cmbActName->currentText(), DTPFrDt->date(),
                                   DTPToDt->date()},
                            startPage);
 }
 
-std::optional<bool> rptLedgerBank::DrawPages(QPrinter& printer, const std::vector<BookRow>& rows, int startPage)
+std::optional<bool> rptLedgerBank::PrintLedgerW(QPrinter& printer, const std::vector<BookRow>& rows, int startPage)
 {
     return DrawBankPages(printer, rows,
                          {QStringLiteral("       Bank Ledger of ") + cmbActName->currentText(), DTPFrDt->date(),

@@ -17,9 +17,18 @@ public:
 
 protected:
     void ShowOnScreen() override;
-    QStringList TextLines(const std::vector<BookRow>& rows, int startPage) const override;
+    QStringList TextLines(const std::vector<BookRow>& rows, int startPage) const override
+    {
+        return PrintLedgerT(rows, startPage);
+    }
     QString PageFileName() const override { return QStringLiteral("BnkLedger.txt"); }
-    std::optional<bool> DrawPages(QPrinter& printer, const std::vector<BookRow>& rows, int startPage) override;
+    std::optional<bool> DrawPages(QPrinter& printer, const std::vector<BookRow>& rows, int startPage) override
+    {
+        return PrintLedgerW(printer, rows, startPage);
+    }
+    // The text layout (Text Mode and File) and the printer layout (Window Mode) of the run.
+    QStringList PrintLedgerT(const std::vector<BookRow>& rows, int startPage) const;
+    std::optional<bool> PrintLedgerW(QPrinter& printer, const std::vector<BookRow>& rows, int startPage);
 };
 
 } // namespace books

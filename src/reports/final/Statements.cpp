@@ -326,7 +326,7 @@ std::vector<PLRow> BuildBalanceSheet(db::Connection& year, db::Connection& maste
                                      double opStk, bool* noCapital, const StepProgress& progress)
 {
     const Balances balances = ClosingBalances(year, s, c.asOn);
-    c.profit = YearProfit(master, s, balances, opStk, c.clStk, progress);
+    c.profit = CalcYearProfit(master, s, balances, opStk, c.clStk, progress);
     return BuildBSRows(master, s, c, balances, noCapital, progress);
 }
 

@@ -123,6 +123,12 @@ double YearProfit(db::Connection& year, db::Connection& master, const Scope& s, 
 using Balances = std::unordered_map<std::int32_t, double>;
 double YearProfit(db::Connection& master, const Scope& s, const Balances& balances, double opStk, double clStk,
                   const StepProgress& progress = {});
+// The balance sheet's first step: the year's profit up to its date, from those balances.
+inline double CalcYearProfit(db::Connection& master, const Scope& s, const Balances& balances, double opStk,
+                             double clStk, const StepProgress& progress = {})
+{
+    return YearProfit(master, s, balances, opStk, clStk, progress);
+}
 
 // The balance sheet as on the date with the year's profit N: the capital group (group 1) on
 // the liabilities side with its partners' lines, every other group of a balance sheet type

@@ -118,22 +118,22 @@ double LandingRate(const Line& l, std::int16_t newId, std::int32_t prdId, std::i
     return r;
 }
 
-// The landing rate of a line as the bank statement values it: the line's amount in the unit
-// less its discount and its second discount (Disc3; Disc2 holds the stockist and retail
-// rates of a pharma line, never a discount), then less the footer discount, plus the tax,
-// plus the other additions, less the other deductions, all on that amount, per unit. A line
-// without a quantity gives no rate.
 // The revised purchase rate of the profit report: the line's amount less its discount
 // values (Disc1Val, Disc3Val), then the footer's percentages on that amount, per base unit
 // (divided by 1 when the line has no base quantity).
-double RevisedRate(const Line& l)
+double GetRvsPurRate(const Line& l)
 {
     const double b = l.qty * l.rate - l.disc1Val - l.disc3Val;
     const double v = b - b * l.disc / 100 + b * l.stax / 100 + b * l.addOth / 100 - b * l.lessOth / 100;
     return v / (l.basQty > 0 ? l.basQty : 1);
 }
 
-double BankLandingRate(const Line& l, std::int16_t newId, std::int32_t prdId, std::int16_t unitId)
+// The landing rate of a line as the bank statement values it: the line's amount in the unit
+// less its discount and its second discount (Disc3; Disc2 holds the stockist and retail
+// rates of a pharma line, never a discount), then less the footer discount, plus the tax,
+// plus the other additions, less the other deductions, all on that amount, per unit. A line
+// without a quantity gives no rate.
+double GetBnkLandingRate(const Line& l, std::int16_t newId, std::int32_t prdId, std::int16_t unitId)
 {
     double q = 0, a = 0;
     if (l.unitId == unitId) {
@@ -165,8 +165,8 @@ double RateOf(const Lines& lines, const Item& p, std::int16_t newId, int unitCho
     const std::int16_t unit = UnitOf(p, unitChoice);
     switch (kind) {
     case RateKind::Landing: return LandingRate(it->second, newId, p.id, unit);
-    case RateKind::BankLanding: return BankLandingRate(it->second, newId, p.id, unit);
-    case RateKind::Revised: return RevisedRate(it->second);
+    case RateKind::BankLanding: return GetBnkLandingRate(it->second, newId, p.id, unit);
+    case RateKind::Revised: return GetRvsPurRate(it->second);
     default: return RateInUnit(it->second, newId, p.id, unit);
     }
 }

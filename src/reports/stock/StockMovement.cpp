@@ -366,7 +366,7 @@ bool rptStkMntTree::Checks()
     return GodownChosen(QStringLiteral("Message.."));
 }
 
-bool rptStkMntTree::FillWorkTable()
+bool rptStkMntTree::FillStkMnt()
 {
     const MovChoice choice = Choice();
     std::vector<MovRow> rows;

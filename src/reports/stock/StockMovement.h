@@ -103,7 +103,9 @@ public:
 
 protected:
     bool Checks() override;
-    bool FillWorkTable() override;
+    bool FillWorkTable() override { return FillStkMnt(); }
+    // The rows of a new run of StkMnt under lSLID.
+    bool FillStkMnt();
     report::Request Register() override;
     bool ShowsList() const override { return true; }
     void ShowList() override;

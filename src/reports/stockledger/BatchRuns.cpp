@@ -81,10 +81,11 @@ private:
     std::unordered_map<std::int32_t, std::int16_t> units_;
 };
 
-// The BasRate of each batch's latest counted movement of the types on or before the date (the
-// last row of the latest day): a bill that moved no stock sets no rate.
-std::unordered_map<std::int32_t, double> LatestRates(db::Connection& year, const BatchScope& scope,
-                                                     const BatchChoice& choice, const char* docIds, const QDate& date)
+// The current rates of the batches (GetPrdCurRate): the BasRate of each batch's latest counted
+// movement of the types on or before the date (the last row of the latest day): a bill that
+// moved no stock sets no rate.
+std::unordered_map<std::int32_t, double> GetPrdCurRate(db::Connection& year, const BatchScope& scope,
+                                                       const BatchChoice& choice, const char* docIds, const QDate& date)
 {
     db::Params params{scope.newId, scope.oldId, date.addDays(1)};
     const QString filter = ChoiceFilter(choice, params);
@@ -202,8 +203,8 @@ std::vector<SummaryRow> BuildBatchSummary(db::Connection& year, db::Connection& 
         return {};
     const auto stored = StoredBalances(year, scope, c.gdnId);
     const auto moves = MovesFrom(year, scope, c.gdnId, c.from, c.asOn);
-    const auto purRates = LatestRates(year, scope, c.batches, "92", c.asOn);
-    const auto salRates = LatestRates(year, scope, c.batches, "93,210", c.asOn);
+    const auto purRates = GetPrdCurRate(year, scope, c.batches, "92", c.asOn);
+    const auto salRates = GetPrdCurRate(year, scope, c.batches, "93,210", c.asOn);
     UnitCache units(master, scope.newId, c.unitNo);
     std::vector<SummaryRow> rows;
     rows.reserve(batches.size());

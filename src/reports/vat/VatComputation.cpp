@@ -113,6 +113,20 @@ QString DateText(const QDate& d)
     return d.isValid() ? d.toString(QStringLiteral("dd-MMM-yyyy")) : QString();
 }
 
+// The lines of the selected documents, each with its document's header, in order of date and
+// document.
+db::Recordset GetQry(db::Connection& year, const Criteria& criteria)
+{
+    db::Params params;
+    const QString from = FromWhere(criteria, params);
+    return year.OpenRecordset(
+        QStringLiteral("select S.SPId, S.DocId, S.DocDate, S.DocPref, S.DocNo, S.BillNo, S.BillDate, S.Act1Id, "
+                       "S.Act2Id, S.TOTVal, S.AddOthVal, S.DiscVal, S.LessOthVal, S.RoundUp, D.PrdExt5, D.Qty, D.Rate, "
+                       "D.Disc1Val, D.Disc3Val, D.Disc2Rate, D.Disc2Val, D.ExRate, D.ExPUnit") +
+            from + QStringLiteral(" order by S.DocDate, S.SPId, D.SPDetId"),
+        params);
+}
+
 } // namespace
 
 void WalkDocuments(db::Connection& year, const Criteria& criteria, const std::function<void(const Document&)>& fn,
@@ -120,19 +134,14 @@ void WalkDocuments(db::Connection& year, const Criteria& criteria, const std::fu
 {
     if (!*ClassDocIds(criteria.optType))
         return;
-    db::Params params;
-    const QString from = FromWhere(criteria, params);
     int total = 0;
     if (progress) {
+        db::Params params;
+        const QString from = FromWhere(criteria, params);
         total = int(year.OpenRecordset(QStringLiteral("select count(*)") + from, params)[0].toInt());
         progress(0, total);
     }
-    db::Recordset rs = year.OpenRecordset(
-        QStringLiteral("select S.SPId, S.DocId, S.DocDate, S.DocPref, S.DocNo, S.BillNo, S.BillDate, S.Act1Id, "
-                       "S.Act2Id, S.TOTVal, S.AddOthVal, S.DiscVal, S.LessOthVal, S.RoundUp, D.PrdExt5, D.Qty, D.Rate, "
-                       "D.Disc1Val, D.Disc3Val, D.Disc2Rate, D.Disc2Val, D.ExRate, D.ExPUnit") +
-            from + QStringLiteral(" order by S.DocDate, S.SPId, D.SPDetId"),
-        params);
+    db::Recordset rs = GetQry(year, criteria);
     Document d;
     int done = 0;
     while (!rs.EOF_()) {
@@ -186,6 +195,17 @@ private:
     db::Connection& master_;
     QHash<std::int32_t, Party> parties_;
 };
+
+// The standard run's step for a document that has ended: its sums added to the run's totals
+// (the service tax % is the last document's), and its party looked up for its row's cells.
+const Party& CalStdVal(StdResult& r, PartyBook& parties, const Document& d, const StdSums& s)
+{
+    for (size_t i = 0; i < s.a.size(); ++i)
+        r.totals.a[i] += s.a[i];
+    r.totals[kServicePer] = s[kServicePer];
+    ++r.docCount;
+    return parties.Of(d.PartyId());
+}
 
 } // namespace
 
@@ -401,11 +421,7 @@ StdResult RunStd(db::Connection& year, db::Connection& master, const Criteria& c
         year, criteria,
         [&](const Document& d) {
             const StdSums s = StdDocSums(d);
-            for (size_t i = 0; i < s.a.size(); ++i)
-                r.totals.a[i] += s.a[i];
-            r.totals[kServicePer] = s[kServicePer];
-            ++r.docCount;
-            const Party& p = parties.Of(d.PartyId());
+            const Party& p = CalStdVal(r, parties, d, s);
             QStringList cells;
             cells.reserve(int(r.columns.size()));
             for (const StdColumn* c : r.columns)

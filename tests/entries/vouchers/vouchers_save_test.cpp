@@ -259,6 +259,12 @@ TEST_F(VoucherSave, TheSecondOfTwoEditsOfOneLoadedVoucherIsRefused)
     EXPECT_EQ(refused.refusal().text, QString::fromLatin1(entries::kDocChangedText));
     EXPECT_EQ(Rows(QStringLiteral("select Amt from File2")), QStringList{"600"});
     EXPECT_EQ(Rows(QStringLiteral("select ActId, DocAmt from AgA1")), QStringList{"31|600"});
+    // Its delete from what it showed is refused the same way.
+    auto deleted = DeleteVoucher(second->voucher, second->state);
+    ASSERT_FALSE(deleted);
+    EXPECT_EQ(deleted.refusal().text, QString::fromLatin1(entries::kDocChangedText));
+    EXPECT_EQ(Rows(QStringLiteral("select Amt from File2")), QStringList{"600"});
+    EXPECT_EQ(Rows(QStringLiteral("select ActId, DocAmt from AgA1")), QStringList{"31|600"});
 
     auto again = LoadVoucher(VchType::Receipt, saved.file1Id);
     ASSERT_TRUE(again);
