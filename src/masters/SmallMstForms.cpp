@@ -198,7 +198,6 @@ SmallMstEntryDialog::SmallMstEntryDialog(SmallMstKind kind, SmallMstListForm* li
         txtCode = new QLineEdit(this);
         txtCode->setObjectName(d.codeBox);
         txtCode->setMaxLength(d.codeLength);
-        shell::RefuseApostrophe(txtCode);
         lbl->setBuddy(txtCode);
         grid->addWidget(lbl, row, 0);
         grid->addWidget(txtCode, row++, 1);
@@ -211,10 +210,10 @@ SmallMstEntryDialog::SmallMstEntryDialog(SmallMstKind kind, SmallMstListForm* li
     grid->addWidget(txtName, row++, 1);
     if (d.nameLength > 0)
         txtName->setMaxLength(d.nameLength);
+    // The code and name take every character, the apostrophe too (O'BRIEN & CO): they are
+    // stored as typed, every value travelling bound.
     if (kind == SmallMstKind::Term)
         shell::ValidateOnLeave(txtName, [this] { return CheckNameOnLeave(); });
-    else
-        shell::RefuseApostrophe(txtName);
 
     lblId = new QLabel(this);
     lblId->setObjectName(d.entryIdLabel);

@@ -68,8 +68,7 @@ frmLclCostSet::frmLclCostSet(QWidget* parent) : ui::Form(parent)
     setTabOrder(CmbCost, cmdSave);
     setTabOrder(cmdSave, cmdClose);
 
-    for (QComboBox* list : {CmbGdn, CmbCost})
-        shell::RefuseApostrophe(list);
+    // The lists take an apostrophe typed: a godown's or cost centre's name may hold one.
     shell::ValidateOnLeave(TxtComp, [this] {
         DispInfo(TxtComp->text());
         return true;

@@ -173,16 +173,23 @@ frmLoginPharma* ShowLogin(MDIPharma* main)
 
 bool ChkOpenForms(const QString& formName)
 {
+    return ChkOpenForms(QStringList{formName});
+}
+
+bool ChkOpenForms(const QStringList& formNames)
+{
     QStringList captions;
     auto consider = [&](QWidget* w) {
         // A window counts while it is open, whether or not the main window is on screen yet.
-        if (!w || w->isHidden() || w->objectName() == formName)
+        if (!w || w->isHidden() || formNames.contains(w->objectName()))
             return;
         captions << w->windowTitle();
     };
     if (MDIPharma* main = MDIPharma::Instance()) {
         for (QMdiSubWindow* sub : main->mdiArea()->subWindowList())
-            consider(sub->widget() ? sub->widget() : sub);
+            // A window its Close only hid (the product tree) is out of the clerk's reach: not open.
+            if (!sub->isHidden())
+                consider(sub->widget() ? sub->widget() : sub);
     }
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (qobject_cast<MDIPharma*>(w) || w->windowType() == Qt::ToolTip || w->windowType() == Qt::Popup)

@@ -2,6 +2,7 @@
 // Login of the built-in user "su" or a company user, and log-out.
 
 #include <QDialog>
+#include <QStringList>
 #include <cstdint>
 
 class QLabel;
@@ -47,5 +48,7 @@ void LogOut(MDIPharma* main);
 
 // True (after its box) when windows other than the named one are open.
 bool ChkOpenForms(const QString& formName);
+// The same, passing over every window of the names given.
+bool ChkOpenForms(const QStringList& formNames);
 
 } // namespace shell

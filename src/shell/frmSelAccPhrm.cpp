@@ -23,10 +23,12 @@ namespace {
 
 // The product pickers stay loaded hidden after a login; a new company unloads them, with
 // the frame of one the menu showed.
+const QStringList kPickers{QStringLiteral("FrmPrdSelect"), QStringLiteral("FrmProductMaster")};
+
 void UnloadPickers()
 {
-    for (const char* name : {"FrmPrdSelect", "FrmProductMaster"})
-        FormRegistry::global().Unload(QString::fromLatin1(name));
+    for (const QString& name : kPickers)
+        FormRegistry::global().Unload(name);
 }
 
 QString fmtTreeDate(const QDate& d)
@@ -137,6 +139,10 @@ void frmSelAccPhrm::cmdOk_Click()
         ui::MsgBox(QStringLiteral("Please select year."), ui::vbInformation, QStringLiteral("Validation Message"));
         return;
     }
+    // The windows of the year open now would go on working on the year chosen: they are closed
+    // first (the pickers, which the opening unloads itself, aside).
+    if (ChkOpenForms(QStringList{objectName()} + kPickers))
+        return;
     const auto newId = std::int16_t(node->parent()->data(0, Qt::UserRole).toString().mid(1).toInt());
     const auto oldId = std::int16_t(node->data(0, Qt::UserRole).toString().mid(1).toInt());
     if (!OpenCompanyYear(newId, oldId, node->parent()->text(0), StatusPanels(main_)))

@@ -4,8 +4,10 @@
 
 #include "entries/document/QtyPickerForm.h"
 #include "oldsales_fixture.h"
+#include "support/Keyboard.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QApplication>
 #include <QTreeWidget>
 
 using namespace entries;
@@ -247,4 +249,62 @@ TEST_F(OldSalesWindowTest, WithoutTheFormsOptionsTheNetFollowsTheLines)
     EXPECT_EQ(w->LblNet->text(), QStringLiteral("54.00"));
     TypeCell(w, 1, SalCol::Qty, QStringLiteral("2"));
     EXPECT_EQ(w->LblNet->text(), QStringLiteral("36.00"));
+}
+
+// "No" to adding a party typed that is none keeps the focus on the party's name, the name
+// kept for the clerk to type over; the walk goes no further.
+TEST_F(OldSalesWindowTest, NoToAddingAnUnknownPartyKeepsTheFocusOnTheParty)
+{
+    OldSalesWindow* w = Open(QStringLiteral("FrmSalesPhrm"));
+    ASSERT_TRUE(w);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    BeginBill(w, boxes);
+    w->CmbParty->setFocus();
+    testsupport::Settle();
+    QTest::keyClicks(w->CmbParty, QStringLiteral("NOBODY"));
+    boxes.Expect(QStringLiteral("There is no party with this name.\n Do you want to add new one?"), ui::vbNo);
+    // Leaving the name for the next box (as the walk does) checks it.
+    w->DTPDate->setFocus(Qt::TabFocusReason);
+    testsupport::Settle();
+    EXPECT_EQ(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(),
+              w->CmbParty->objectName());
+    EXPECT_TRUE(w->CmbParty->isAncestorOf(QApplication::focusWidget()) || w->CmbParty->hasFocus());
+    EXPECT_EQ(w->CmbParty->currentText(), QStringLiteral("NOBODY"));
+    EXPECT_TRUE(ui::Tag(w->TxtParty).isEmpty());
+}
+
+// A batch expiring in the bill's month is said once and taken; an expired one is said once
+// and the line goes.
+TEST_F(OldSalesWindowTest, AnExpiringOrExpiredBatchIsSaidOnce)
+{
+    struct Case {
+        const char* expiry;
+        const char* text;
+        std::size_t lines;
+    } cases[] = {
+        {"30/Jun/2025", "This product is expiring this month", 1},
+        {"31/May/2025", "This Product is expird.", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expiry);
+        year().Execute(QStringLiteral("update PrdEnt set RgPgNo = ? where PrdEntId = 1"), {QString::fromLatin1(c.expiry)});
+        OldSalesWindow* w = Open(QStringLiteral("FrmSalesPhrm"));
+        ASSERT_TRUE(w);
+        BeginBill(w, boxes);
+        dialogs.On<QtyPickerDialog>(QStringLiteral("frmPhrmQtyNew"), [](QtyPickerDialog& picker) {
+            // Enter on the batch, as the clerk takes it.
+            if (picker.cmdOk->isEnabled())
+                QTest::keyClick(picker.lvwClrQty, Qt::Key_Return);
+            if (picker.isVisible())
+                picker.cmdCancel->click();
+        });
+        boxes.Clear();
+        boxes.Expect(QString::fromLatin1(c.text));
+        TypeCell(w, 1, SalCol::PrdCode, QStringLiteral("A250"));
+        EXPECT_EQ(boxes.Texts(), QStringList{QString::fromLatin1(c.text)});
+        EXPECT_EQ(w->Bill().lines.size(), c.lines);
+        delete window_;
+        window_ = nullptr;
+    }
 }

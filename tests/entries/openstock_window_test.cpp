@@ -120,6 +120,30 @@ TEST_F(OpStkWindow, ALineTypedFromItsCodeIsSaved)
     EXPECT_FALSE(w->CmdSave->isEnabled());
 }
 
+// A batch number keeps an apostrophe typed, as its first key or inside it: shown, stored and
+// shown again so; the other cells still drop it.
+TEST_F(OpStkWindow, ABatchNumberKeepsItsApostrophe)
+{
+    FrmOpStkPhrm* w = Open();
+    ASSERT_NE(w, nullptr);
+    TypeCell(1, 1, QStringLiteral("a'250"));
+    EXPECT_EQ(Cell(1, 2), QStringLiteral("AMOX 250"));
+    TypeCell(1, 3, QStringLiteral("'7"));
+    EXPECT_EQ(Cell(1, 3), QStringLiteral("'7"));
+    TypeCell(1, 3, QStringLiteral("D'SOUZA"));
+    EXPECT_EQ(Cell(1, 3), QStringLiteral("D'SOUZA"));
+    w->FG->CancelEdit();
+    w->FG->SetRowCol(1, 4);
+    ASSERT_TRUE(w->FG->OpenEditor(' '));
+    w->FG->DateEditor()->setDate(QDate(2027, 6, 30));
+    QTest::keyClick(KeyTarget(), Qt::Key_Return);
+    TypeCell(1, 5, QStringLiteral("2'0"));
+    EXPECT_EQ(Cell(1, 5), QStringLiteral("20"));
+    boxes.Expect(QStringLiteral("Records Saved."));
+    w->CmdSave->click();
+    EXPECT_EQ(Count(QStringLiteral("PrdEnt"), QStringLiteral("RgEntNo = 'D''SOUZA'")), 1);
+}
+
 TEST_F(OpStkWindow, UnknownCodeKeepsTheEditorAndALineNeedsItsProductFirst)
 {
     FrmOpStkPhrm* w = Open();

@@ -240,6 +240,23 @@ TEST_F(SalesLineEntry, TypedCellsRecomputeTheLineAsItsRulesSay)
     }
 }
 
+// The batch number typed on a line of a product kept without batches takes an apostrophe, as
+// its first key or inside it; the other cells drop it.
+TEST_F(SalesLineEntry, ATypedBatchNumberKeepsItsApostrophe)
+{
+    FrmSalesPhrmI* w = OpenBill(kDocWholesale);
+    ASSERT_TRUE(w);
+    PutLines(w, {Cotton(2, 50)});
+    for (const char* batch : {"'7", "D'SOUZA"}) {
+        TypeCell(w, 1, SalCol::Batch, QString::fromLatin1(batch));
+        EXPECT_EQ(Cell(w, 1, SalCol::Batch), QString::fromLatin1(batch));
+        EXPECT_EQ(w->Bill().lines[0].batch, QString::fromLatin1(batch));
+    }
+    TypeCell(w, 1, SalCol::DiscRate, QStringLiteral("1'0"));
+    EXPECT_EQ(Cell(w, 1, SalCol::DiscVal), QStringLiteral("10.00"));
+    w->FG->CancelEdit();
+}
+
 TEST_F(SalesLineEntry, AnAmountOnALineWithTheTaxInItsRateGivesTheRateBack)
 {
     FrmSalesPhrmI* w = OpenBill(kDocWholesale);

@@ -13,7 +13,10 @@
 #include "shell/frame/FormRegistry.h"
 #include "stdsales_fixture.h"
 #include "support/Keyboard.h"
+#include "platform/sys/PasswordHash.h"
+#include "shell/frmEdtDelPass.h"
 #include "support/OtherComputerSave.h"
+#include "support/ScriptedDialogs.h"
 #include "support/Windows.h"
 
 #include <QCheckBox>
@@ -368,7 +371,7 @@ TEST_F(StdSalesWindow, EachFormHasItsOwnColumnsAndTheBillWithoutATaxPlaceSaysSo)
     EXPECT_EQ(w->Fg->ColWidth(w->ColOf(SalCol::STaxRate)), 0);
 }
 
-TEST_F(StdSalesWindow, AnApostropheTypedInThePrefixPartyGodownCostOrChallanNumberDoesNothing)
+TEST_F(StdSalesWindow, AnApostropheTypedInThePrefixOrChallanNumberDoesNothingTheNamesTakeIt)
 {
     FrmStdSales* w = Open("FrmSalesBill");
     ASSERT_TRUE(w);
@@ -380,20 +383,22 @@ TEST_F(StdSalesWindow, AnApostropheTypedInThePrefixPartyGodownCostOrChallanNumbe
         QWidget* box;
         std::function<QString()> text;
         std::function<void()> clear;
+        const char* kept;
     };
+    // The party's, godown's and cost centre's names may hold one (O'BRIEN & CO).
     const std::vector<Case> cases = {
-        {w->TxtParty, [w] { return w->TxtParty->text(); }, [w] { w->TxtParty->clear(); }},
-        {w->CmbParty, [w] { return w->CmbParty->currentText(); }, [w] { w->CmbParty->setEditText(QString()); }},
-        {w->CboGdn, [w] { return w->CboGdn->currentText(); }, [w] { w->CboGdn->setEditText(QString()); }},
-        {w->CboCost, [w] { return w->CboCost->currentText(); }, [w] { w->CboCost->setEditText(QString()); }},
-        {w->TxtDcNo, [w] { return w->TxtDcNo->text(); }, [w] { w->TxtDcNo->clear(); }},
+        {w->TxtParty, [w] { return w->TxtParty->text(); }, [w] { w->TxtParty->clear(); }, "D'S"},
+        {w->CmbParty, [w] { return w->CmbParty->currentText(); }, [w] { w->CmbParty->setEditText(QString()); }, "D'S"},
+        {w->CboGdn, [w] { return w->CboGdn->currentText(); }, [w] { w->CboGdn->setEditText(QString()); }, "D'S"},
+        {w->CboCost, [w] { return w->CboCost->currentText(); }, [w] { w->CboCost->setEditText(QString()); }, "D'S"},
+        {w->TxtDcNo, [w] { return w->TxtDcNo->text(); }, [w] { w->TxtDcNo->clear(); }, "DS"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box->objectName().toStdString());
         c.box->setFocus();
         c.clear();
         QTest::keyClicks(c.box, QStringLiteral("D'S"));
-        EXPECT_EQ(c.text(), QStringLiteral("DS"));
+        EXPECT_EQ(c.text(), QString::fromLatin1(c.kept));
         c.clear();
     }
     // Other boxes take it as typed.
@@ -512,5 +517,56 @@ TEST_F(StdSalesWindow, APickedProductTakesTheQuantityTypedNextAndALineGoesOnlyAf
         }
         EXPECT_EQ(w->Doc().lines[0].qty, 3);
         EXPECT_EQ(boxes.PendingAnswers(), 0);
+    }
+}
+
+// The standard windows ask in their own words: the delete question of a bill and of a
+// challan, the end of the series, and Close (Escape) asks "Are you sure to Quit?" with No
+// preselected, keeping the window on No.
+TEST_F(StdSalesWindow, TheBillAndTheChallanAskInTheirOwnWords)
+{
+    struct Case {
+        const char* form;
+        bool bill;
+        const char* deleteQuestion;
+        const char* lastOfSeries;
+    } cases[] = {
+        {"FrmSalesBill", true, "Are you sure to delete the bill?", "Last Bill of the series"},
+        {"frmDC", false, "Are you sure to delete this DC?", "Last DC of the series"},
+    };
+    App::state().cnSystem.Execute(QStringLiteral("update NewMst set EdtDelPass = ? where NewId = 1"),
+                                  {sys::HashPassword(QStringLiteral("Lock 7"))});
+    ScriptedDialogs dialogs;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        dialogs.On<shell::frmEdtDelPass>(QStringLiteral("frmEdtDelPass"), [](shell::frmEdtDelPass& box) {
+            box.txtPassword->setText(QStringLiteral("Lock 7"));
+            box.cmdOK->click();
+        });
+        SalesBill b = Doc(QStringLiteral("S"), 1, {Gauze()});
+        StdOptions o;
+        StdLineAmounts(b.lines[0], o);
+        StdCalcTotals(b, o, CompanyRounding());
+        const lib::Result<SalesBillKeys> saved = c.bill ? SaveSalesBill(b, {}, o) : SaveChallan(b, {}, o);
+        ASSERT_TRUE(saved) << saved.refusal().text.toStdString();
+        FrmStdSales* w = Open(c.form);
+        ASSERT_TRUE(w);
+        w->TxtDocPrefix->setText(QStringLiteral("S"));
+        w->TxtDocNo->setText(QStringLiteral("1"));
+        ASSERT_TRUE(w->Entry().NumberEntered());
+        ASSERT_EQ(w->lngTrnId, saved->spId);
+
+        boxes.Expect(QString::fromLatin1(c.deleteQuestion), ui::vbNo);
+        w->CmdDelete->click();
+        EXPECT_EQ(w->lngTrnId, saved->spId);
+        boxes.Expect(QString::fromLatin1(c.lastOfSeries));
+        w->cmdUp->click();
+        w->cmdUp->click();
+
+        boxes.Expect(QStringLiteral("Are you sure to Quit?"), ui::vbNo);
+        w->CmdClose->click();
+        EXPECT_EQ(boxes.Last().defaultButton, 1);
+        EXPECT_TRUE(w->isVisible());
+        boxes.Clear();
     }
 }

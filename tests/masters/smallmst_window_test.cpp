@@ -124,11 +124,11 @@ TEST_F(SmallMstWindowTest, NewGodownIsSavedThroughTheDialogAndSaysSoOnlyAfterThe
         EXPECT_EQ(loc->currentIndex(), -1);
         EXPECT_EQ(QApplication::focusWidget(), entry->findChild<QLineEdit*>(QStringLiteral("txtCode")));
         entry->findChild<QLineEdit*>(QStringLiteral("txtCode"))->setText(QStringLiteral("BS"));
-        // The apostrophe cannot be typed into the name.
+        // The name keeps an apostrophe typed.
         QLineEdit* name = entry->findChild<QLineEdit*>(QStringLiteral("TxtGdn"));
         name->setFocus();
         QTest::keyClicks(name, QStringLiteral("Ram's Store"));
-        EXPECT_EQ(name->text(), QStringLiteral("Rams Store"));
+        EXPECT_EQ(name->text(), QStringLiteral("Ram's Store"));
         testsupport::SavePicture(entry, QStringLiteral("FrmGdnEntry"));
         entry->findChild<QPushButton*>(QStringLiteral("Command1(0)"))->click();
         EXPECT_FALSE(entry->isVisible());
@@ -137,9 +137,41 @@ TEST_F(SmallMstWindowTest, NewGodownIsSavedThroughTheDialogAndSaysSoOnlyAfterThe
     EXPECT_TRUE(shown);
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Godown Entry Saved.")});
     EXPECT_EQ(rowsWhenSaid, 2);
-    EXPECT_EQ(column(w->lvwList, 2), (QStringList{"Main Godown", "Rams Store"}));
+    EXPECT_EQ(column(w->lvwList, 2), (QStringList{"Main Godown", "Ram's Store"}));
     EXPECT_EQ(scalar(QStringLiteral("M1.sdb"), QStringLiteral("select GdnCode from GdnMst where GdnId = 2")).toString(),
               QStringLiteral("BS"));
+}
+
+// A cost centre's code and name are saved as typed, apostrophe and all, and the name so typed
+// is found again by the check of names already there.
+TEST_F(SmallMstWindowTest, ACostCentreKeepsTheApostropheOfItsName)
+{
+    auto w = open<masters::FrmCostMst>();
+    const auto add = [&](const QString& code) {
+        testsupport::WhenModalShows([&](QDialog* d) {
+            ASSERT_NE(d, nullptr);
+            for (const auto& [box, text] : {std::pair{"txtCode", code}, std::pair{"TxtCost", QStringLiteral("O'BRIEN & CO")}}) {
+                auto* edit = d->findChild<QLineEdit*>(QString::fromLatin1(box));
+                ASSERT_NE(edit, nullptr);
+                edit->setFocus();
+                edit->clear();
+                QTest::keyClicks(edit, text);
+            }
+            d->findChild<QPushButton*>(QStringLiteral("Command1(0)"))->click();
+            if (d->isVisible())
+                d->reject();
+        });
+        w->Command1[0]->click();
+    };
+    boxes.Expect(QStringLiteral("Cost Entry Saved."));
+    add(QStringLiteral("O'B"));
+    EXPECT_EQ(scalar(QStringLiteral("M1.sdb"), QStringLiteral("select CostCode || '|' || CostName from CostMst where "
+                                                              "CostId = 2"))
+                  .toString(),
+              QStringLiteral("O'B|O'BRIEN & CO"));
+    boxes.Expect(QStringLiteral("Cost Name already exist."));
+    add(QStringLiteral("OB2"));
+    EXPECT_EQ(count(QStringLiteral("CostMst")), 2);
 }
 
 TEST_F(SmallMstWindowTest, EntryDialogRefusalsShowTheirMessageAndFocusTheBox)

@@ -25,6 +25,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QSettings>
@@ -811,6 +815,56 @@ TEST_F(ProfitShares, TheSplitIsComparedInPaiseAndAShareNotSplitKeepsTheWindowOpe
     EXPECT_EQ(Stored().size(), 3u);
     EXPECT_EQ(finals::CapitalShare(master(), kPartnerX, 0), 100);
     EXPECT_EQ(finals::CapitalShare(master(), kPartnerX, 3), 33.34);
+}
+
+
+TEST_F(ProfitShares, EveryPartnerIsStoredAsTypedInTheMainWindowWithItsShareColumnInSight)
+{
+    // The program opens the window in a sub-window of its main window.
+    QMdiArea area;
+    area.resize(1000, 700);
+    area.show();
+    shell::FormRegistry::global().SetMdiArea(&area);
+    const auto noArea = qScopeGuard([] { shell::FormRegistry::global().SetMdiArea(nullptr); });
+    QPointer<finals::FrmProfitShrDist11> w = Open<finals::FrmProfitShrDist11>("FrmProfitShrDist11");
+    ASSERT_NE(w, nullptr);
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    area.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    w->Fg->setFocus();
+    testsupport::Settle();
+    for (ui::FlexGrid* grid : {w->Fg, w->FgCost})
+        EXPECT_LE(grid->columnViewportPosition(2) + grid->columnWidth(2), grid->viewport()->width())
+            << grid->objectName().toStdString();
+
+    // X 60 (50 + 10), then Y 40 all in the main cost centre: each split stored on leaving it.
+    testsupport::Queue(QStringLiteral("60"));
+    testsupport::QueueKey(Qt::Key_Return);
+    testsupport::Queue(QStringLiteral("50"));
+    testsupport::QueueKey(Qt::Key_Return);
+    testsupport::QueueKey(Qt::Key_Right);
+    testsupport::Queue(QStringLiteral("10"));
+    testsupport::QueueKey(Qt::Key_Return);
+    testsupport::QueueKey(Qt::Key_Tab);
+    testsupport::QueueKey(Qt::Key_Right);
+    testsupport::Queue(QStringLiteral("40"));
+    testsupport::QueueKey(Qt::Key_Return);
+    testsupport::Queue(QStringLiteral("40"));
+    testsupport::QueueKey(Qt::Key_Return);
+    testsupport::QueueKey(Qt::Key_Tab);
+    testsupport::Settle();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("100.00"));
+    const std::map<std::pair<int, int>, double> expected{{{kPartnerX, 1}, 50}, {{kPartnerX, 2}, 10}, {{kPartnerX, 3}, 0},
+                                                         {{kPartnerY, 1}, 40}, {{kPartnerY, 2}, 0},  {{kPartnerY, 3}, 0}};
+    EXPECT_EQ(Stored(), expected);
+    // A whole hundred closes without a word; the balance sheet's shares are those shown.
+    EXPECT_TRUE(sub->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w);
+    EXPECT_EQ(finals::CapitalShare(master(), kPartnerX, 0), 60);
+    EXPECT_EQ(finals::CapitalShare(master(), kPartnerY, 0), 40);
 }
 
 } // namespace statements

@@ -237,6 +237,50 @@ TEST_F(LoginTest, LogOutIsRefusedWhileAWindowIsOpen)
     EXPECT_EQ(App::state().intNewId, 1);
 }
 
+// A window whose Close only hides it (the product tree) is out of the clerk's reach: it does
+// not hold the log-out (nor a restore, which asks the same).
+TEST_F(LoginTest, AWindowClosedToHiddenDoesNotHoldTheLogOut)
+{
+    openAndLoginAsSu();
+    auto* tree = new QWidget;
+    tree->setWindowTitle(QStringLiteral("Product Master"));
+    QMdiSubWindow* sub = main->mdiArea()->addSubWindow(tree);
+    sub->show();
+    sub->hide();
+    boxes.Answer(ui::vbYes);
+    action("mnuLogOut")->trigger();
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Are you sure you want to log out?")});
+    EXPECT_FALSE(App::state().blnLoggedIn);
+}
+
+// Choosing a year while windows of the open one are on screen is refused with the open-forms
+// box: a window kept open would go on working on the year chosen. Closed, the year opens.
+TEST_F(LoginTest, SelectCompanyIsRefusedWhileAWindowOfTheYearIsOpen)
+{
+    openAndLoginAsSu();
+    auto* shares = new QWidget;
+    shares->setWindowTitle(QStringLiteral("Profit Share Distribution"));
+    QMdiSubWindow* sub = main->mdiArea()->addSubWindow(shares);
+    sub->show();
+    action("mnuSelComp")->trigger();
+    shell::frmSelAccPhrm* sel = selection();
+    ASSERT_NE(sel, nullptr);
+    ASSERT_TRUE(sel->SelectYear(1));
+    boxes.Expect(QStringLiteral("Profit Share Distribution\r\rKestrova Detector has detected that the Entry Window(s) or "
+                                "Report(s) listed \rabove is/are opened. Please close all these opened Window(s)/Report(s) "
+                                "then select \rthe year you want to work."));
+    sel->cmdOk->click();
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Some forms are opened."));
+    EXPECT_EQ(selection(), sel);
+    EXPECT_EQ(login(), nullptr);
+    EXPECT_TRUE(App::state().blnLoggedIn);
+
+    sub->close();
+    sel->cmdOk->click();
+    EXPECT_EQ(selection(), nullptr);
+    EXPECT_NE(login(), nullptr);
+}
+
 // After a login the main window shows its menus, the toolbar and, in the status bar, the
 // company, the year and the user.
 TEST_F(LoginTest, TheMainWindowAfterLoginShowsMenusToolbarAndWhoIsWorkingWhere)

@@ -159,8 +159,8 @@ void BillGrid::KeyPress(int& keyAscii)
     if (fg_->ColWidth(fg_->Col()) == 0)
         return;
     bill_.footer.chgBox = kChgLines;
-    // An apostrophe opens the editor without it (the editor drops it).
-    const int key = typed == 39 ? 0 : typed;
+    // An apostrophe opens the editor without it (the editor drops it) but in a cell that takes it.
+    const int key = typed == 39 && !CellTakesApostrophe(Column(fg_->Col())) ? 0 : typed;
     if (verdict.action == KeyVerdict::OpenList)
         OpenList(key);
     else
@@ -215,7 +215,7 @@ void BillGrid::OpenList(int keyAscii)
 
 void BillGrid::EditorKey(int& keyAscii)
 {
-    if (keyAscii == 39) {
+    if (keyAscii == 39 && !CellTakesApostrophe(Column(fg_->Col()))) {
         keyAscii = 0;
         return;
     }

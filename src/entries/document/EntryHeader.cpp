@@ -343,10 +343,10 @@ bool EntryHeader::CmbParty_Validate()
         return true;
     }
     return AskUnknownParty(c_.partyName, c_.partyCode, steps_.newPartyGrpId > 0 ? steps_.newPartyGrpId : kDebtorsGrpId,
-                           addingParty_);
+                           addingParty_, steps_.holdUnknownParty);
 }
 
-bool AskUnknownParty(QComboBox* name, QLineEdit* code, std::int32_t grpId, bool& adding)
+bool AskUnknownParty(QComboBox* name, QLineEdit* code, std::int32_t grpId, bool& adding, bool hold)
 {
     const int answer = ui::MsgBox(QStringLiteral("There is no party with this name.\n Do you want to add new one?"),
                                   ui::vbYesNo + ui::vbQuestion);
@@ -355,11 +355,17 @@ bool AskUnknownParty(QComboBox* name, QLineEdit* code, std::int32_t grpId, bool&
         masters::AddParty(name->currentText(), grpId);
         return false;
     }
-    // No: the name typed goes and the box may be left, so the clerk is not held in it.
+    // No: the name typed goes and the box may be left, so the clerk is not held in it; or,
+    // held, the name stays for the clerk to type over.
     adding = false;
     if (code) {
         code->clear();
         ui::SetTag(code, QString());
+    }
+    if (hold) {
+        if (QLineEdit* edit = name->lineEdit())
+            edit->selectAll();
+        return false;
     }
     name->setCurrentIndex(-1);
     name->setEditText(QString());

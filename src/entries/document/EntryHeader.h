@@ -50,13 +50,17 @@ struct HeaderSteps {
     // The godown and cost centre lists hold those of this computer's location only
     // (App::state().intLocId), and a cost centre typed is looked up among them.
     bool locationOnly = false;
+    // No to adding an unknown party keeps the focus in the name box, the name typed selected
+    // for the clerk to type over (the older invoice's way).
+    bool holdUnknownParty = false;
 };
 
 // A name in a party box that names no party the document takes: the question "There is no
 // party with this name. Do you want to add new one?". Yes hands the name to the account master
 // in the group given (masters::AddParty), sets `adding` and keeps the focus in the box (false);
-// No empties the name and the code box (and its tag) and lets the box be left (true).
-bool AskUnknownParty(QComboBox* name, QLineEdit* code, std::int32_t grpId, bool& adding);
+// No empties the code box (and its tag) and, unless `hold`, the name, and lets the box be left
+// (true); with `hold` the name stays, selected, and the focus with it (false).
+bool AskUnknownParty(QComboBox* name, QLineEdit* code, std::int32_t grpId, bool& adding, bool hold = false);
 
 class EntryHeader : public QObject {
 public:

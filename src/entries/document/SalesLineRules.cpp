@@ -562,9 +562,14 @@ KeyVerdict CheckCellKey(const SalesLine* line, SalCol col, int keyAscii, const L
         return {};
     if (col == SalCol::Amount && c.TaxOnRate() && line && c.TaxIncluded(*line))
         return {};
-    if (keyAscii == 39)
+    if (keyAscii == 39 && !CellTakesApostrophe(col))
         return {};
     return OpenCell(kind);
+}
+
+bool CellTakesApostrophe(SalCol col)
+{
+    return col == SalCol::Batch;
 }
 
 bool IsLastCol(const std::vector<bool>& shown, int col)

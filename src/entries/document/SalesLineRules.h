@@ -125,6 +125,10 @@ lib::Result<> IsRowValid(const SalesLine* l);
 // or hidden columns, taken as text). The batch and expiry of a batch-controlled line are locked.
 int CellKind(SalCol col, const SalesLine* line);
 
+// A typed apostrophe enters a cell of free text that may hold one, the batch number
+// (D'SOUZA, stored and shown as typed: every look-up binds it); every other cell drops it.
+bool CellTakesApostrophe(SalCol col);
+
 // What a key typed on a cell comes to, by the checks in their order.
 struct KeyVerdict {
     enum Action { Ignore, Refuse, OpenText, OpenList, OpenDate };

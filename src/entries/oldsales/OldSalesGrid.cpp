@@ -159,7 +159,7 @@ KeyVerdict OldSalesGrid::CellKey(const SalesLine* line, SalCol col, int keyAscii
         return OldKeyWarn("Amount can not be zero.");
     if (!o.GodownPerLine() && product && n >= GridCol(SalCol::TaxType) && line->amount == line->discVal)
         return OldKeyWarn("Amount and Discount can not be same.");
-    if (keyAscii == 39)
+    if (keyAscii == 39 && !CellTakesApostrophe(col))
         return {};
     switch (col) {
     case SalCol::PrdName:

@@ -261,6 +261,7 @@ void OldSalesWindow::ConnectEntry()
                        CalcTotals();
                    },
                    0};
+    hs.holdUnknownParty = true;
     header_ = new EntryHeader(this, {optCash, optCredit, TxtParty, CmbParty, TxtSalCode, CboSalName, CboArea, CboCost,
                                      opt_.GodownPerLine() ? nullptr : CboGdn},
                               std::move(hs));

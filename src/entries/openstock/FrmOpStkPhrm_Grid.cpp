@@ -48,8 +48,9 @@ void FrmOpStkPhrm::ConnectGrid()
     connect(FG, &ui::FlexGrid::KeyPress, this, [this](int& key) { GridKeyPress(key); });
     FG->SetLeaveColumn(kName);   // the empty last row: on to the buttons
     connect(FG, &ui::FlexGrid::KeyDown, this, [this](int& key, Qt::KeyboardModifiers) { GridKeyDown(key); });
-    connect(FG, &ui::FlexGrid::EditorKeyPress, this, [](int& key) {
-        if (key == 39)
+    // The batch number takes an apostrophe as typed (D'SOUZA); the other cells drop it.
+    connect(FG, &ui::FlexGrid::EditorKeyPress, this, [this](int& key) {
+        if (key == 39 && FG->Col() != kBatch)
             key = 0;
     });
     FG->SetValidator([this](int row, int col, QString& text) { return ValidateCell(row, col, text); });
@@ -151,7 +152,7 @@ void FrmOpStkPhrm::GridKeyPress(int& key)
         key = 0;
         return;
     }
-    if (key == 39) {
+    if (key == 39 && col != kBatch) {
         key = 0;
         return;
     }
@@ -260,7 +261,8 @@ void FrmOpStkPhrm::RemoveRow(int row)
 
 bool FrmOpStkPhrm::ValidateCell(int row, int col, QString& text)
 {
-    text.remove(QLatin1Char('\''));
+    if (col != kBatch)
+        text.remove(QLatin1Char('\''));
     switch (col) {
     case kCode: return FillPrdByCode(row, text);
     case kName: return FillPrdByName(row, text);

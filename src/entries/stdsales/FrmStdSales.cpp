@@ -397,9 +397,10 @@ void FrmStdSales::ConnectEntry()
 
 void FrmStdSales::ConnectHeader()
 {
-    // An apostrophe typed into the prefix, the party, the godown, the cost centre or the
-    // challan number does nothing.
-    for (QWidget* box : std::initializer_list<QWidget*>{TxtDocPrefix, TxtParty, CmbParty, CboGdn, CboCost, TxtDcNo})
+    // An apostrophe typed into the prefix or the challan number does nothing; the party's,
+    // godown's and cost centre's boxes take it, as their masters' names and codes do (O'BRIEN
+    // & CO): the look-ups bind it.
+    for (QWidget* box : std::initializer_list<QWidget*>{TxtDocPrefix, TxtDcNo})
         if (box)
             shell::RefuseApostrophe(box);
     shell::ValidateOnLeave(TxtParty, [this] { return CheckPartyCode(); });
@@ -440,8 +441,11 @@ void FrmStdSales::Form_Load()
     EntryTexts texts = SeriesTexts(bill ? QStringLiteral("Bill") : QStringLiteral("DC"));
     texts.addNew = bill ? QStringLiteral("Do you want to add new Sales bill?")
                         : QStringLiteral("Do you want to add new delivery challan?");
-    texts.deleteQuestion = QStringLiteral("Are you sure to delete?");
-    texts.emptyTitle = QStringLiteral("Search Bill");
+    texts.deleteQuestion = bill ? QStringLiteral("Are you sure to delete the bill?")
+                                : QStringLiteral("Are you sure to delete this DC?");
+    texts.emptyTitle = bill ? QStringLiteral("Search Bill") : QStringLiteral("Search DC");
+    texts.closeQuestion = QStringLiteral("Are you sure to Quit?");
+    texts.closeNoDefault = true;
     texts.newThroughNumber = true;
     entry_->SetDocument(StdDocId(opt_.form), std::move(texts));
     if (bill)

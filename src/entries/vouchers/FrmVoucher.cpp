@@ -250,8 +250,6 @@ void FrmVoucher::BindGrid()
             key = 0;
             return;
         }
-        if (key == '\'' )
-            key = '0';
         if (col && *col != VchCol::Code && *col != VchCol::Name && key != '\r' && (!line || v_.lines[*line].actId <= 0)) {
             key = 0;
             ui::MsgBox(QStringLiteral("Please select the Account first."), ui::vbExclamation, kValidationMessageLower);
@@ -373,6 +371,16 @@ void FrmVoucher::ConnectHeader()
         shell::ValidateOnLeave(txtBnkCode, [this] { return BankCode_Validate(); });
         shell::ValidateOnLeave(cmbBnkName, [this] { return BankName_Validate(); });
     }
+    if (dtpCheque) {
+        connect(DTPDate, &QDateEdit::dateChanged, this, [this] {
+            if (chequeFollows_)
+                ProposeChequeDate();
+        });
+        connect(dtpCheque, &QDateEdit::dateChanged, this, [this] {
+            if (!proposingCheque_ && dtpCheque->hasFocus())
+                chequeFollows_ = false;
+        });
+    }
     if (cmbCrDr)
         connect(cmbCrDr, &QComboBox::currentIndexChanged, this, [this] { SetSide(); });
     if (cmbRmk)
@@ -439,8 +447,7 @@ void FrmVoucher::ResetVoucher()
     entry_->BrowseMode();
     FG->CancelEdit();
     DTPDate->setDate(lib::GetDefWorkDt());
-    if (dtpCheque)
-        dtpCheque->setDate(DTPDate->date());
+    ProposeChequeDate();
     lblTotal->clear();
     lblBalance->clear();
     lngFile1Id = 0;
@@ -484,8 +491,11 @@ void FrmVoucher::ShowHeader()
         lib::SelCboItem(CboCost, h.costId, QString());
     if (txtChqNo) {
         txtChqNo->setText(h.chqNo);
-        if (h.chqDate.isValid())
+        if (h.chqDate.isValid()) {
+            // The voucher's own cheque date stays whatever its date becomes.
+            chequeFollows_ = false;
             dtpCheque->setDate(h.chqDate);
+        }
     }
     if (txtBnkCode) {
         lib::AppState& s = App::state();
@@ -522,13 +532,23 @@ void FrmVoucher::SetChequeFields()
             w->setEnabled(open);
     if (!bank) {
         txtChqNo->clear();
-        dtpCheque->setDate(DTPDate->date());
+        ProposeChequeDate();
         if (txtBnkCode) {
             txtBnkCode->clear();
             cmbBnkName->setEditText(QString());
             v_.h.drawnBank = 0;
         }
     }
+}
+
+void FrmVoucher::ProposeChequeDate()
+{
+    if (!dtpCheque)
+        return;
+    chequeFollows_ = true;
+    proposingCheque_ = true;
+    dtpCheque->setDate(DTPDate->date());
+    proposingCheque_ = false;
 }
 
 bool FrmVoucher::CostChosen()

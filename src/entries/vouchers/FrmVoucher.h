@@ -83,6 +83,9 @@ private:
     // CheckGridRow of the grid row (true for a row without a line or while browsing).
     bool RowChecked(int row);
     void SetChequeFields();
+    // The cheque date proposed from the voucher's date; it goes on following that date until
+    // the clerk types one of its own.
+    void ProposeChequeDate();
     void SetSide();
     bool HeaderCode_Validate();
     bool HeaderName_Validate();
@@ -98,6 +101,9 @@ private:
     void ShowRemarks();
     // The narration picked in cmbRmk into txtRmk; the list hidden again.
     void RemarkChosen();
+
+    bool chequeFollows_ = true;     // the cheque date is the proposal, not typed nor stored
+    bool proposingCheque_ = false;
 
     std::unique_ptr<VoucherBinding> binding_;
     bool rmkOpen_ = false;

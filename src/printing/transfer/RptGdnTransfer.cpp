@@ -68,7 +68,9 @@ RptGdnTransfer::RptGdnTransfer(QWidget* parent) : ui::Form(parent)
         list = ui::PlaceAt(new QComboBox(this), listName, 2500, top + 300, 5400, 315);
         list->setEditable(true);
         list->setInsertPolicy(QComboBox::NoInsert);
-        shell::RefuseApostrophe(list);
+        // A godown's name may hold an apostrophe; a product's never does.
+        if (QLatin1String(listName) == QLatin1String("cmbPrd"))
+            shell::RefuseApostrophe(list);
         auto* group = new QButtonGroup(this);
         group->addButton(all);
         group->addButton(sel);

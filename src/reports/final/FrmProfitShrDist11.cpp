@@ -13,7 +13,10 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
+#include <algorithm>
 #include <cmath>
 
 namespace finals {
@@ -38,6 +41,17 @@ double Sum(const ui::FlexGrid* grid)
     for (int r = 1; r < grid->Rows(); ++r)
         sum += db::Val(grid->TextMatrix(r, kShareCol));
     return sum;
+}
+
+// The width that shows every column of the grid side by side, its vertical scroll bar beside them.
+int WholeWidth(const ui::FlexGrid* grid)
+{
+    int width = 2 * grid->frameWidth() + grid->verticalScrollBar()->sizeHint().width();
+    if (!grid->verticalHeader()->isHidden())
+        width += grid->verticalHeader()->sizeHint().width();
+    for (int c = 0; c < grid->Cols(); ++c)
+        width += grid->ColWidth(c);
+    return width;
 }
 
 } // namespace
@@ -128,6 +142,10 @@ void FrmProfitShrDist11::SetupShareGrids()
           "txtGrid");
     setup(FgCost, "Sr.  |Cost Centre                                                               |>Share           |",
           "TxtGridCost");
+    // The share column is in sight: the grids are as wide as their columns, the window round them.
+    for (ui::FlexGrid* grid : {Fg, FgCost})
+        grid->setMinimumWidth(WholeWidth(grid));
+    resize(std::max(width(), minimumSizeHint().width()), height());
 }
 
 void FrmProfitShrDist11::LoadShareGrids()
@@ -199,7 +217,9 @@ void FrmProfitShrDist11::ShowShareTotal()
 
 void FrmProfitShrDist11::FocusChanged(QWidget* old, QWidget* now)
 {
-    if (!now || now->window() != this || Inside(now, FgCost))
+    // The window may sit in a sub-window of the main window: its own controls are those it
+    // holds, whatever their top-level window.
+    if (!now || !isAncestorOf(now) || Inside(now, FgCost))
         return;
     if (!Inside(old, FgCost))
         return;

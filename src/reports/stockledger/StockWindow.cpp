@@ -23,7 +23,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 // The stock ledgers' shipped templates are compiled into the reports library.
@@ -55,12 +54,6 @@ T LookUp(F&& read)
     }
 }
 
-// Typed apostrophes are dropped from the box.
-void RefuseApostrophes(QComboBox* combo)
-{
-    combo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^']*")), combo));
-}
-
 } // namespace
 
 StockWindow::StockWindow(const char* name, const char* caption, const char* printerCaption, const char* fixedFile,
@@ -87,7 +80,6 @@ StockWindow::StockWindow(const char* name, const char* caption, const char* prin
     CboGdn->setObjectName(QStringLiteral("CboGdn"));
     CboGdn->setEditable(true);
     CboGdn->setInsertPolicy(QComboBox::NoInsert);
-    RefuseApostrophes(CboGdn);
     auto* gdnRow = new QHBoxLayout(fraGdn);
     gdnRow->addWidget(OptGdnAll);
     gdnRow->addWidget(OptGdnSel);

@@ -850,3 +850,39 @@ TEST_F(VoucherWindow, EveryNewVoucherBeginsItsLinesOnTheAccountCode)
         Settle();
     }
 }
+
+// The cheque date a bank payment proposes is the voucher's date, typed after the window
+// proposed its own (the year's end, today lying past the year); a cheque date typed stays when
+// the voucher's date changes after it. Each new voucher proposes the first cost centre by name,
+// whichever the last one took.
+TEST_F(VoucherWindow, TheChequeDateFollowsTheVouchersDateUntilOneIsTyped)
+{
+    master().Execute(QStringLiteral("insert into CostMst (CostId, NewId, CostName, LocId) values (2, 1, 'ZONE WEST', 1), "
+                                    "(3, 1, 'A ANNEX', 1)"));
+    FrmVoucher* w = Open("frmPayVchrWP");
+    ASSERT_TRUE(w);
+    const auto payment = [&](const char* chequeDate, const char* date, int costIndex) {
+        Begin(w, QStringLiteral("P"));
+        EXPECT_EQ(w->CboCost->currentText(), QStringLiteral("A ANNEX"));
+        HeaderCode(w, QStringLiteral("BK1"));
+        w->txtChqNo->setFocus();
+        Type(QStringLiteral("100200"));
+        if (chequeDate) {
+            w->dtpCheque->setFocus();
+            Type(QString::fromLatin1(chequeDate));
+            Leave(w->CboCost);
+        }
+        w->DTPDate->setFocus();
+        Type(QString::fromLatin1(date));
+        Leave(w->txtActCode);
+        w->CboCost->setCurrentIndex(costIndex);
+        TypeLine(w, QStringLiteral("EX1"), QStringLiteral("4000"));
+        boxes.Expect(QStringLiteral("Voucher Saved."));
+        Press(Qt::Key_F6);
+        Settle();
+    };
+    payment(nullptr, "05092010", 2);
+    payment("01102010", "12102010", 1);
+    EXPECT_EQ(Rows(QStringLiteral("select DocNo, DocDate, ChqDate, CostId from File1 where DocPref = 'P' order by DocNo")),
+              (QStringList{QStringLiteral("1|2010-09-05|2010-09-05|2"), QStringLiteral("2|2010-10-12|2010-10-01|1")}));
+}
