@@ -151,11 +151,7 @@ public:
         : QObject(sub), sub_(sub), form_(form)
     {
         form->installEventFilter(this);
-        // A form deleted goes first; its empty frame closes once the deletion is over (closed
-        // at once, the frame would hand the focus to the controls being deleted).
-        connect(form, &QObject::destroyed, this, [this] {
-            QMetaObject::invokeMethod(this, [this] { CloseFrame(); }, Qt::QueuedConnection);
-        });
+        connect(form, &QObject::destroyed, this, [this] { CloseFrame(); });
         QPointer<QMdiArea> area = sub->mdiArea();
         QPointer<QMdiSubWindow> back = opener != sub ? opener : nullptr;
         // Connected without a context: one in the area's context does not run as the sub-window goes.
