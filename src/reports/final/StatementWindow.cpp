@@ -3,7 +3,6 @@
 #include "reports/final/FrmStatement.h"
 #include "reports/final/TBWindow.h"
 #include "reports/final/rptTotBal.h"
-#include "lib/KeyConventions.h"
 #include "lib/AppState.h"
 #include "lib/LibDates.h"
 #include "lib/LibFormState.h"
@@ -247,9 +246,7 @@ void RptPNL::Form_Load()
 void RptPNL::cmdCal_Click()
 {
     CalculateStock(DTPFrDt->date(), DTPToDt->date(), 1);
-    // On from the button, wherever the calculation's boxes left the focus.
-    cmdCal->setFocus(Qt::OtherFocusReason);
-    lib::MoveFocusNext(cmdCal);
+    focusNextChild();
 }
 
 bool RptPNL::DatesValid()

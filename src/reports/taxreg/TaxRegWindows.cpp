@@ -7,6 +7,7 @@
 #include "lib/LibErrors.h"
 #include "lib/RunKeys.h"
 #include "platform/db/CrossFileTransaction.h"
+#include "platform/sys/Clock.h"
 #include "platform/ui/MsgBox.h"
 #include "reports/taxreg/TaxRegisters.h"
 #include "shell/frame/ReportHandOver.h"
@@ -67,9 +68,9 @@ bool TaxRegWindow::PeriodChecks()
 {
     if (DTPFrDt->date() <= DTPToDt->date())
         return true;
-    // The dates typed stay for the clerk to correct.
     ui::MsgBox(W("Invalid Date Entered.\rPlease Enter New Date"), ui::vbExclamation, W("Date Input Error"));
-    DTPFrDt->setFocus();
+    DTPFrDt->setDate(sys::Today());
+    DTPToDt->setDate(sys::Today());
     return false;
 }
 

@@ -6,7 +6,6 @@
 #include "lib/LibDates.h"
 #include "lib/LibErrors.h"
 #include "lib/RunKeys.h"
-#include "lib/YearPickers.h"
 #include "platform/report/ReportTemplate.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/MsgBox.h"
@@ -66,8 +65,8 @@ RegisterWindow::RegisterWindow(const char* name, const char* caption, const QStr
     // not in the year.
     DTPFrDt->setDate(s.dtYrFrDt);
     DTPToDt->setDate(lib::GoToDate(sys::Today()));
-    lib::KeepInYear(DTPFrDt);
-    lib::KeepInYear(DTPToDt);
+    lib::ValidateOnLeave(DTPFrDt, [this] { return DTPFrDt_Validate(); });
+    lib::ValidateOnLeave(DTPToDt, [this] { return DTPToDt_Validate(); });
 }
 
 RegisterWindow::~RegisterWindow()
