@@ -1,10 +1,10 @@
 #include "platform/report/ReportLayout.h"
 
+#include "platform/report/ReportFit.h"
+
 #include <QFontMetricsF>
 #include <QLocale>
-#include <QPageSize>
 #include <QRegularExpression>
-#include <QTextLayout>
 #include <cmath>
 
 namespace report {
@@ -12,25 +12,7 @@ namespace report {
 namespace {
 
 const QString kFontFamily = QStringLiteral("DejaVu Sans");
-constexpr double kCellPadMm = 1.0;
 constexpr double kMmPerTextChar = 2.0;   // text export: one character per 2 mm of paper
-
-QSizeF paperUnits(const PageSetup& page)
-{
-    QPageSize::PageSizeId id = QPageSize::A4;
-    if (page.paper == QLatin1String("A3"))
-        id = QPageSize::A3;
-    else if (page.paper == QLatin1String("A5"))
-        id = QPageSize::A5;
-    else if (page.paper == QLatin1String("Letter"))
-        id = QPageSize::Letter;
-    else if (page.paper == QLatin1String("Legal"))
-        id = QPageSize::Legal;
-    QSizeF mm = QPageSize(id).size(QPageSize::Millimeter);
-    if (page.landscape)
-        mm.transpose();
-    return mm * kUnitsPerMm;
-}
 
 double lineHeight(const QFont& f)
 {
@@ -52,20 +34,7 @@ bool hasPlaceholder(const QString& text)
     return re.match(text).hasMatch();
 }
 
-// A row's value, Null where the row has no such column (rows handed in by a caller).
-const db::Value& valueAt(const std::vector<db::Value>& row, int index)
-{
-    static const db::Value null;
-    return index >= 0 && index < int(row.size()) ? row[index] : null;
-}
-
-struct Col {
-    Column def;
-    int index = -1;          // in the result columns
-    int sumIndex = -1;       // what its sums add: its own field or the one "sumOf" names
-    Align align = Align::Left;
-    double x = 0, w = 0;     // band position, units
-};
+using Col = FitColumn;
 
 struct OpenGroup {
     QString key;
@@ -119,45 +88,21 @@ private:
     // The paper and its printable body as the page setup has them now.
     void placePaper()
     {
-        layout_.paper = paperUnits(tpl_.page);
+        layout_.paper = PaperUnits(tpl_.page);
         const QMarginsF m = tpl_.page.margins * kUnitsPerMm;
         layout_.body = QRectF(QPointF(0, 0), layout_.paper).marginsRemoved(m);
         layout_.fontSize = tpl_.page.fontSize;
     }
 
-    // The page the columns fit: each column as wide as its caption, its widest cell and its
-    // total need, never cut. Columns a little too wide for the paper print in a smaller font;
-    // far too wide, the page turns to landscape first (a subreport keeps its report's page).
+    // The page the columns fit (ReportFit.cpp): a subreport keeps its report's page.
     void fitPage(bool mayTurn)
     {
-        placePaper();
-        if (fitColumns(mayTurn))
-            return;
-        const double width = layout_.body.width();
-        if (mayTurn && !tpl_.page.landscape && neededWidth_ > width * 1.15) {
-            tpl_.page.landscape = true;
+        FitPage(tpl_.page, mayTurn, [this](double* needed) {
             placePaper();
-            if (fitColumns(false))
-                return;
-        }
-    }
-
-    // Resolves the columns; when they need more than the body's width, the font shrinks until
-    // they fit (three tries, each by the share that is missing). False when they did not fit at
-    // the first try and the page may still turn.
-    bool fitColumns(bool mayTurn)
-    {
-        if (resolveColumns())
-            return true;
-        if (mayTurn && !tpl_.page.landscape && neededWidth_ > layout_.body.width() * 1.15)
-            return false;
-        for (int tries = 0; tries < 3; ++tries) {
-            tpl_.page.fontSize *= layout_.body.width() / neededWidth_ * 0.99;
-            layout_.fontSize = tpl_.page.fontSize;
-            if (resolveColumns())
-                break;
-        }
-        return true;
+            const bool fits = resolveColumns();
+            *needed = neededWidth_;
+            return fits;
+        });
     }
 
     void setUp()
@@ -218,7 +163,7 @@ private:
                 c.def.caption = d.field;
             c.index = rows_.ColumnIndex(d.field);
             c.sumIndex = d.sumOf.isEmpty() ? c.index : rows_.ColumnIndex(d.sumOf);
-            c.align = d.align != Align::Auto ? d.align : autoAlign(c);
+            c.align = d.align != Align::Auto ? d.align : AutoAlign(c, rows_);
             cols_ << c;
         }
         // A caption may name formula values and fields of the first row, as a heading does.
@@ -226,112 +171,7 @@ private:
         for (Col& c : cols_)
             c.def.caption = Substitute(c.def.caption, [&](const QString& n) { return lookup(n, first, nullptr, true); });
 
-        const double width = layout_.body.width();
-        double fixed = 0;
-        double flexWeight = 0;
-        QList<double> weight;
-        for (const Col& c : std::as_const(cols_)) {
-            double wgt = 0;
-            if (c.def.width <= 0)
-                wgt = plain ? contentChars(c) : 1.0;
-            weight << wgt;
-            fixed += c.def.width * kUnitsPerMm;
-            flexWeight += wgt;
-        }
-        const double rest = width - fixed;
-        int flexCount = 0;
-        for (const Col& c : std::as_const(cols_))
-            flexCount += c.def.width <= 0 ? 1 : 0;
-        const bool roomForFlex = flexCount > 0 && rest >= 12 * kUnitsPerMm * flexCount;
-        std::vector<double> need;
-        double total = 0;
-        neededWidth_ = 0;
-        for (int i = 0; i < cols_.size(); ++i) {
-            Col& c = cols_[i];
-            if (c.def.width > 0)
-                c.w = c.def.width * kUnitsPerMm;
-            else if (roomForFlex)
-                c.w = rest * weight[i] / flexWeight;
-            else
-                c.w = 25 * kUnitsPerMm;
-            need.push_back(neededWidth(c));
-            c.w = std::max(c.w, need.back());
-            total += c.w;
-            neededWidth_ += need.back();
-        }
-        // Wider than the band: columns wider than they need give up their spare room first.
-        if (total > width) {
-            double spare = 0;
-            for (int i = 0; i < cols_.size(); ++i)
-                spare += cols_[i].w - need[i];
-            const double cut = std::min(total - width, spare);
-            for (int i = 0; i < cols_.size() && spare > 0; ++i)
-                cols_[i].w -= (cols_[i].w - need[i]) * cut / spare;
-            total -= cut;
-        }
-        // Still too wide: every column gives up the same share.
-        const double scale = total > width * 1.0001 ? width / total : 1.0;
-        double x = layout_.body.left();
-        for (Col& c : cols_) {
-            c.w *= scale;
-            c.x = x;
-            x += c.w;
-        }
-        return scale == 1.0;
-    }
-
-    // The width a column needs to show its caption, every cell and its total whole (a wrapped
-    // column its caption), with its padding.
-    double neededWidth(const Col& c) const
-    {
-        const QFontMetricsF plainFm(LayoutFont(TextStyle::Normal, false, tpl_.page.fontSize));
-        const QFontMetricsF boldFm(LayoutFont(TextStyle::Normal, true, tpl_.page.fontSize));
-        double widest = boldFm.horizontalAdvance(c.def.caption);
-        if (c.index >= 0 && !c.def.wrap) {
-            double absSum = 0;
-            for (const auto& row : rows_.rows) {
-                const db::Value& v = valueAt(row, c.index);
-                widest = std::max(widest, plainFm.horizontalAdvance(FormatValue(v, c.def)));
-                if (c.def.total)
-                    absSum += std::fabs(valueAt(row, c.sumIndex).toDouble());
-            }
-            if (c.def.total) {
-                Column def = c.def;
-                def.blankWhenZero = false;
-                widest = std::max(widest, boldFm.horizontalAdvance(FormatValue(db::Value(-absSum), def)));
-            }
-        }
-        return widest * 1.04 + 2 * kCellPadMm * kUnitsPerMm + 1;
-    }
-
-    Align autoAlign(const Col& c) const
-    {
-        if (!c.def.dateFormat.isEmpty())
-            return Align::Left;
-        if (!c.def.format.isEmpty() || c.def.total)
-            return Align::Right;
-        if (c.index < 0)
-            return Align::Left;
-        bool any = false;
-        for (const auto& row : rows_.rows) {
-            const db::Value& v = valueAt(row, c.index);
-            if (v.isNull())
-                continue;
-            if (!v.isNumber())
-                return Align::Left;
-            any = true;
-        }
-        return any ? Align::Right : Align::Left;
-    }
-
-    // Width weight of a column of a plain report: its longest text in the first rows.
-    double contentChars(const Col& c) const
-    {
-        qsizetype chars = c.def.caption.size();
-        const int n = std::min<int>(int(rows_.rows.size()), 200);
-        for (int r = 0; r < n && c.index >= 0; ++r)
-            chars = std::max(chars, FormatValue(valueAt(rows_.rows[r], c.index), c.def).size());
-        return double(std::clamp<qsizetype>(chars, 4, 40));
+        return SizeColumns(cols_, plain, rows_, layout_.body, tpl_.page.fontSize, &neededWidth_);
     }
 
     QRectF cellRect(const Col& c, double top, double h) const
@@ -468,7 +308,7 @@ private:
                     if (!shown && f.field.compare(n, Qt::CaseInsensitive) == 0)
                         def = f;
                 }
-                return FormatValue(valueAt(rows_.rows[row], idx), def);
+                return FormatValue(ValueAt(rows_.rows[row], idx), def);
             }
         }
         return formulas_.Value(n);
@@ -481,7 +321,7 @@ private:
         int changed = int(open_.size());
         for (int level = 0; level < int(open_.size()); ++level) {
             const int idx = groupIndex_[level];
-            if (open_[level].key != groupKey(valueAt(row, idx))) {
+            if (open_[level].key != groupKey(ValueAt(row, idx))) {
                 changed = level;
                 break;
             }
@@ -490,7 +330,7 @@ private:
         row_ = r;
         for (int level = int(open_.size()); level < int(tpl_.groups.size()); ++level) {
             OpenGroup g;
-            g.key = groupKey(valueAt(row, groupIndex_[level]));
+            g.key = groupKey(ValueAt(row, groupIndex_[level]));
             g.firstRow = r;
             g.sums.assign(cols_.size(), 0.0);
             if (tpl_.groups[level].newPage && hasBody_)
@@ -505,8 +345,8 @@ private:
         QList<QStringList> texts;
         qsizetype lines = 1;
         for (const Col& c : std::as_const(cols_)) {
-            const QString text = FormatValue(valueAt(row, c.index), c.def);
-            texts << (c.def.wrap ? wrapLines(text, cellRect(c, 0, rowH_).width()) : QStringList{text});
+            const QString text = FormatValue(ValueAt(row, c.index), c.def);
+            texts << (c.def.wrap ? WrapLines(text, cellRect(c, 0, rowH_).width(), tpl_.page.fontSize) : QStringList{text});
             lines = std::max(lines, texts.last().size());
         }
         // A row kept whole on one page when it can be; a longer one goes on over the next.
@@ -526,7 +366,7 @@ private:
         for (int i = 0; i < cols_.size(); ++i) {
             if (!cols_[i].def.total)
                 continue;
-            const double d = valueAt(row, cols_[i].sumIndex).toDouble();
+            const double d = ValueAt(row, cols_[i].sumIndex).toDouble();
             totalSums_[i] += d;
             for (OpenGroup& g : open_)
                 g.sums[i] += d;
@@ -534,26 +374,6 @@ private:
         for (OpenGroup& g : open_)
             ++g.count;
         ++totalCount_;
-    }
-
-    // The text in lines no wider than `width`, broken between words (inside a word only when
-    // one word is wider than the line).
-    QStringList wrapLines(const QString& text, double width) const
-    {
-        QStringList lines;
-        QTextLayout layout(text, LayoutFont(TextStyle::Normal, false, tpl_.page.fontSize));
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width * 0.97);   // room for the rounding of the device the page is drawn on
-            lines << text.mid(line.textStart(), line.textLength()).trimmed();
-        }
-        layout.endLayout();
-        if (lines.isEmpty())
-            lines << QString();
-        return lines;
     }
 
     double groupHeaderHeight(int level) const

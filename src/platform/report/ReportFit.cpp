@@ -1,0 +1,203 @@
+#include "platform/report/ReportFit.h"
+
+#include "platform/report/ReportLayout.h"
+
+#include <QFontMetricsF>
+#include <QPageSize>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace report {
+
+namespace {
+
+// The width a column needs to show its caption, every cell and its total whole (a wrapped
+// column its caption), with its padding.
+double neededWidth(const FitColumn& c, const ReportRows& rows, double fontSize)
+{
+    const QFontMetricsF plainFm(LayoutFont(TextStyle::Normal, false, fontSize));
+    const QFontMetricsF boldFm(LayoutFont(TextStyle::Normal, true, fontSize));
+    double widest = boldFm.horizontalAdvance(c.def.caption);
+    if (c.index >= 0 && !c.def.wrap) {
+        double absSum = 0;
+        for (const auto& row : rows.rows) {
+            const db::Value& v = ValueAt(row, c.index);
+            widest = std::max(widest, plainFm.horizontalAdvance(FormatValue(v, c.def)));
+            if (c.def.total)
+                absSum += std::fabs(ValueAt(row, c.sumIndex).toDouble());
+        }
+        if (c.def.total) {
+            Column def = c.def;
+            def.blankWhenZero = false;
+            widest = std::max(widest, boldFm.horizontalAdvance(FormatValue(db::Value(-absSum), def)));
+        }
+    }
+    return widest * 1.04 + 2 * kCellPadMm * kUnitsPerMm + 1;
+}
+
+// Width weight of a column of a plain report: its longest text in the first rows.
+double contentChars(const FitColumn& c, const ReportRows& rows)
+{
+    qsizetype chars = c.def.caption.size();
+    const int n = std::min<int>(int(rows.rows.size()), 200);
+    for (int r = 0; r < n && c.index >= 0; ++r)
+        chars = std::max(chars, FormatValue(ValueAt(rows.rows[r], c.index), c.def).size());
+    return double(std::clamp<qsizetype>(chars, 4, 40));
+}
+
+double bodyWidth(const PageSetup& page)
+{
+    return PaperUnits(page).width() - (page.margins.left() + page.margins.right()) * kUnitsPerMm;
+}
+
+// Lays the columns out on the page as it stands; when they need more than its width, the font
+// shrinks until they fit (three tries, each by the share that is missing). False when they did
+// not fit at the first try and the page may still turn.
+bool fitColumns(PageSetup& page, bool mayTurn, const std::function<bool(double*)>& place, double& needed)
+{
+    if (place(&needed))
+        return true;
+    const double width = bodyWidth(page);
+    if (mayTurn && !page.landscape && needed > width * 1.15)
+        return false;
+    for (int tries = 0; tries < 3; ++tries) {
+        page.fontSize *= width / needed * 0.99;
+        if (place(&needed))
+            break;
+    }
+    return true;
+}
+
+} // namespace
+
+const db::Value& ValueAt(const std::vector<db::Value>& row, int index)
+{
+    static const db::Value null;
+    return index >= 0 && index < int(row.size()) ? row[index] : null;
+}
+
+QSizeF PaperUnits(const PageSetup& page)
+{
+    QPageSize::PageSizeId id = QPageSize::A4;
+    if (page.paper == QLatin1String("A3"))
+        id = QPageSize::A3;
+    else if (page.paper == QLatin1String("A5"))
+        id = QPageSize::A5;
+    else if (page.paper == QLatin1String("Letter"))
+        id = QPageSize::Letter;
+    else if (page.paper == QLatin1String("Legal"))
+        id = QPageSize::Legal;
+    QSizeF mm = QPageSize(id).size(QPageSize::Millimeter);
+    if (page.landscape)
+        mm.transpose();
+    return mm * kUnitsPerMm;
+}
+
+Align AutoAlign(const FitColumn& c, const ReportRows& rows)
+{
+    if (!c.def.dateFormat.isEmpty())
+        return Align::Left;
+    if (!c.def.format.isEmpty() || c.def.total)
+        return Align::Right;
+    if (c.index < 0)
+        return Align::Left;
+    bool any = false;
+    for (const auto& row : rows.rows) {
+        const db::Value& v = ValueAt(row, c.index);
+        if (v.isNull())
+            continue;
+        if (!v.isNumber())
+            return Align::Left;
+        any = true;
+    }
+    return any ? Align::Right : Align::Left;
+}
+
+bool SizeColumns(QList<FitColumn>& cols, bool plain, const ReportRows& rows, const QRectF& body, double fontSize,
+                 double* needed)
+{
+    const double width = body.width();
+    double fixed = 0;
+    double flexWeight = 0;
+    QList<double> weight;
+    for (const FitColumn& c : std::as_const(cols)) {
+        double wgt = 0;
+        if (c.def.width <= 0)
+            wgt = plain ? contentChars(c, rows) : 1.0;
+        weight << wgt;
+        fixed += c.def.width * kUnitsPerMm;
+        flexWeight += wgt;
+    }
+    const double rest = width - fixed;
+    int flexCount = 0;
+    for (const FitColumn& c : std::as_const(cols))
+        flexCount += c.def.width <= 0 ? 1 : 0;
+    const bool roomForFlex = flexCount > 0 && rest >= 12 * kUnitsPerMm * flexCount;
+    std::vector<double> need;
+    double total = 0;
+    *needed = 0;
+    for (int i = 0; i < cols.size(); ++i) {
+        FitColumn& c = cols[i];
+        if (c.def.width > 0)
+            c.w = c.def.width * kUnitsPerMm;
+        else if (roomForFlex)
+            c.w = rest * weight[i] / flexWeight;
+        else
+            c.w = 25 * kUnitsPerMm;
+        need.push_back(neededWidth(c, rows, fontSize));
+        c.w = std::max(c.w, need.back());
+        total += c.w;
+        *needed += need.back();
+    }
+    // Wider than the band: columns wider than they need give up their spare room first.
+    if (total > width) {
+        double spare = 0;
+        for (int i = 0; i < cols.size(); ++i)
+            spare += cols[i].w - need[i];
+        const double cut = std::min(total - width, spare);
+        for (int i = 0; i < cols.size() && spare > 0; ++i)
+            cols[i].w -= (cols[i].w - need[i]) * cut / spare;
+        total -= cut;
+    }
+    // Still too wide: every column gives up the same share.
+    const double scale = total > width * 1.0001 ? width / total : 1.0;
+    double x = body.left();
+    for (FitColumn& c : cols) {
+        c.w *= scale;
+        c.x = x;
+        x += c.w;
+    }
+    return scale == 1.0;
+}
+
+void FitPage(PageSetup& page, bool mayTurn, const std::function<bool(double* needed)>& place)
+{
+    double needed = 0;
+    if (fitColumns(page, mayTurn, place, needed))
+        return;
+    if (mayTurn && !page.landscape && needed > bodyWidth(page) * 1.15) {
+        page.landscape = true;
+        fitColumns(page, false, place, needed);
+    }
+}
+
+QStringList WrapLines(const QString& text, double width, double fontSize)
+{
+    QStringList lines;
+    QTextLayout layout(text, LayoutFont(TextStyle::Normal, false, fontSize));
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width * 0.97);   // room for the rounding of the device the page is drawn on
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    if (lines.isEmpty())
+        lines << QString();
+    return lines;
+}
+
+} // namespace report

@@ -1,0 +1,59 @@
+#pragma once
+// How a report's columns take the paper: each column as wide as its caption, its widest cell
+// and its total need, never cut; the page turned to landscape or the font made smaller when
+// they need more than the paper's width; a wrapped column's text broken into lines. Used by
+// the layout (ReportLayout.cpp); positions are in its units of 1/720 inch.
+
+#include "platform/db/Value.h"
+#include "platform/report/ReportQuery.h"
+#include "platform/report/ReportTemplate.h"
+
+#include <QList>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace report {
+
+inline constexpr double kCellPadMm = 1.0;
+
+// A report column as laid out.
+struct FitColumn {
+    Column def;
+    int index = -1;          // in the result columns
+    int sumIndex = -1;       // what its sums add: its own field or the one "sumOf" names
+    Align align = Align::Left;
+    double x = 0, w = 0;     // band position, units
+};
+
+// A row's value, Null where the row has no such column (rows handed in by a caller).
+const db::Value& ValueAt(const std::vector<db::Value>& row, int index);
+
+// The paper of a page setup, in layout units, turned when it is landscape.
+QSizeF PaperUnits(const PageSetup& page);
+
+// A column's alignment where the template leaves it to the values: dates left, formatted or
+// totalled numbers right, else right only when every value there is a number.
+Align AutoAlign(const FitColumn& c, const ReportRows& rows);
+
+// Sizes the columns across the band `body` at the font size: the template's widths (the rest
+// of the band shared among columns without one), each widened to what it needs. When they need
+// more than the band, columns with spare room give it up first, then every column the same
+// share; false then. `needed` is what they need at least.
+bool SizeColumns(QList<FitColumn>& cols, bool plain, const ReportRows& rows, const QRectF& body, double fontSize,
+                 double* needed);
+
+// Fits the page to the columns. `place` lays the columns out on the page as it stands and
+// says whether they fit, and what they need at least. Columns a little too wide for the paper
+// print in a smaller font (three tries, each by the share that is missing); far too wide, the
+// page turns to landscape first when mayTurn.
+void FitPage(PageSetup& page, bool mayTurn, const std::function<bool(double* needed)>& place);
+
+// The text in lines no wider than `width` at the font size, broken between words (inside a
+// word only when one word is wider than the line).
+QStringList WrapLines(const QString& text, double width, double fontSize);
+
+} // namespace report
