@@ -7,6 +7,7 @@
 #include "lib/LibFormState.h"
 #include "lib/QAUtil01.h"
 #include "lib/RunKeys.h"
+#include "lib/YearPickers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 #include "platform/sys/Clock.h"
@@ -192,9 +193,10 @@ void DestinationWindow::LoadFrame(Dates dates)
     loaded_ = true;
     const AppState& s = App::state();
     const QDate today = sys::Today();
+    // Proposed inside the year, before the window shows: no box.
     switch (dates) {
-    case Dates::Today: DTPToDt->setDate(today); break;
-    case Dates::FitToYear: DTPToDt->setDate(FitDtInYear(s.dtYrFrDt, s.dtYrToDt, today)); break;
+    case Dates::Today:
+    case Dates::FitToYear: ProposeInYear(DTPToDt, today); break;
     case Dates::InYear: DTPToDt->setDate(GoToDate(today)); break;
     }
     if (DTPFrDt)
@@ -212,15 +214,8 @@ void DestinationWindow::LoadFrame(Dates dates)
 
 void DestinationWindow::FitDatesOnLeave()
 {
-    for (QDateEdit* picker : {DTPFrDt, DTPToDt}) {
-        if (!picker)
-            continue;
-        ValidateOnLeave(picker, [picker] {
-            const AppState& s = App::state();
-            picker->setDate(FitDtInYear(s.dtYrFrDt, s.dtYrToDt, picker->date()));
-            return true;
-        });
-    }
+    for (QDateEdit* picker : {DTPFrDt, DTPToDt})
+        KeepInYear(picker);
 }
 
 bool DestinationWindow::PeriodValid()

@@ -82,16 +82,18 @@ protected:
     // The cost-centre list under the dates, named as the window names it, filled at load.
     void AddCostCentres(const char* name);
 
-    // How the window's dates start.
+    // How the window's dates start; the from date is the year's first day. Every date proposed
+    // lies in the year, without a box.
     enum class Dates {
-        Today,        // the as-on date today, the from date the year's first day
-        FitToYear,    // today fitted into the year (with FitDtInYear's box)
-        InYear,       // the year's first day to today, or the year's last day when today is not in it
+        Today,        // the as-on date today, or the year's nearer end when today is not in it
+        FitToYear,    // the same
+        InYear,       // today, or the year's last day when today is not in it
     };
     // Fills the lists and sets the dates; the windows call it at the end of their Form_Load.
     // Only the first call loads: a later Form_Load keeps what the user chose.
     void LoadFrame(Dates dates);
-    // Each date picker, when the focus leaves it, takes its date fitted into the year.
+    // Each date picker, when the focus leaves it and before every run, takes its date fitted
+    // into the year (lib::KeepInYear).
     void FitDatesOnLeave();
 
     // The period's checks on Ok: both dates in the year ("Date is out of financial year"),

@@ -5,6 +5,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateTimeEdit>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -27,6 +28,7 @@
 #include "lib/KeyDates.h"
 #include "lib/KeyMnemonics.h"
 #include "platform/ui/ComboList.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/KeyRouter.h"
 #include "platform/ui/WindowFit.h"
 
@@ -103,8 +105,10 @@ protected:
             scheduleFit(obj);
             return false;
         case QEvent::Polish:
-            if (auto* combo = qobject_cast<QComboBox*>(obj))
+            if (auto* combo = qobject_cast<QComboBox*>(obj)) {
                 ui::KeepComboNarrow(combo);
+                NoInlineNames(combo);
+            }
             return false;
         default:
             return false;
@@ -112,6 +116,22 @@ protected:
     }
 
 private:
+    // A name box of a report's criteria (an editable combo: party, product, godown) completes
+    // nothing inline: its list follows the typing instead, so a part of a name is taken only
+    // when the clerk picks it from the list, and Tab leaves the text as typed for the box's
+    // check.
+    static void NoInlineNames(QComboBox* combo)
+    {
+        if (!combo->isEditable() || !combo->completer()
+            || combo->completer()->completionMode() != QCompleter::InlineCompletion)
+            return;
+        for (const QWidget* w = combo; w; w = w->parentWidget())
+            if (ui::IsCriteriaWindow(w)) {
+                ui::ListFollowsTyping(combo);
+                return;
+            }
+    }
+
     static bool isPlainEnter(const QKeyEvent* ke)
     {
         return (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)
@@ -673,6 +693,24 @@ void FocusFirstControl(QWidget* form)
             return;
         }
     }
+}
+
+void FocusFirstBox(QWidget* form, bool keepChosen)
+{
+    if (!form || !form->isVisible())
+        return;
+    const auto box = [form](const QWidget* w) {
+        return w && w != form && form->isAncestorOf(w) && w->isVisible() && w->isEnabled() && !IsPressButton(w);
+    };
+    if (keepChosen && box(form->window()->focusWidget()))
+        return;
+    for (QWidget* w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain()) {
+        if (box(w) && TakesTabFocus(w)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    FocusFirstControl(form);
 }
 
 void SelAllText(QWidget* box)

@@ -31,9 +31,10 @@
 //    elsewhere) keeps the combo's choice, and a click elsewhere that closes it also reaches
 //    what was clicked: a Save clicked while the list is open saves.
 //  * Digits typed into a date box (a QDateEdit or QDateTimeEdit whose display format has a
-//    two-digit day and month and a two- or four-digit year, as "dd/MM/yyyy" everywhere in the
-//    program, the grid's date editor included) over its whole text, or from its start, fill
-//    day, month and year in the order the format shows them: "01042010" gives 01/04/2010.
+//    two-digit day, a two-digit or named month and a two- or four-digit year, as "dd/MM/yyyy"
+//    and the report windows' "dd-MMM-yyyy", the grid's date editor included) over its whole
+//    text, or from its start, fill day, month and year in the order the format shows them:
+//    "01042010" gives 01/04/2010 and 01-Apr-2010 (a named month is typed as two digits).
 //    While the digits come the box shows them, blanks for the digits of a section begun and
 //    the sections not reached as they were. Backspace takes the last digit back; a separator
 //    ("/", "-", ".") closes a day or month begun with a leading zero ("1/4/2010"); Escape
@@ -104,6 +105,12 @@ void MoveFocusNext(QWidget* control);
 // For a form just shown: without it a form whose first controls are disabled would have no
 // focused control, and its Alt keys and Tab would do nothing.
 void FocusFirstControl(QWidget* form);
+
+// Gives the focus to the form's first box in tab order (a control that takes typing or a
+// choice: no push or tool button); with keepChosen, not when a box inside the form has the
+// focus of its window already. A report's criteria window opens so: the clerk types its first
+// date at once, and the first Enter never presses Ok.
+void FocusFirstBox(QWidget* form, bool keepChosen = true);
 
 // Selects the whole text of a line edit, spin box, date edit, editable combo box or text
 // edit, so that typing replaces it.

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QSignalBlocker>
+#include <algorithm>
 
 #include "lib/KeyControls.h"
 
@@ -24,12 +25,15 @@ std::optional<DateMask> MaskOf(const QString& format)
             return std::nullopt;   // quoted text, times, names
         if (!c.isLetter())
             continue;
-        const bool fits = c == QLatin1Char('y') ? (run == 2 || run == 4) : run == 2;
+        const bool fits = c == QLatin1Char('y') ? (run == 2 || run == 4)
+                        : c == QLatin1Char('M')  ? (run == 2 || run == 3)
+                                                 : run == 2;
         if (!fits || seen.contains(c))
             return std::nullopt;
         seen += c;
-        mask.sections.append({char(c.toLatin1()), int(run)});
-        mask.digits += int(run);
+        const int digits = c == QLatin1Char('y') ? int(run) : 2;   // a month's name takes two digits
+        mask.sections.append({char(c.toLatin1()), digits});
+        mask.digits += digits;
     }
     if (seen.size() != 3)
         return std::nullopt;
@@ -48,8 +52,9 @@ QStringList SectionDigits(const DateRun& run)
     return parts;
 }
 
-// The box's text while the run goes on: the sections typed, a section begun with blanks for
-// the digits to come, the sections not reached as the box had them. `cursor` is set after the
+// The box's text while the run goes on: the sections typed (a month shown by name as its
+// digits), a section begun with blanks for the digits to come, the sections not reached as
+// the box had them. `cursor` is set after the
 // last digit typed, or at the next section once the one typed is full.
 QString RunText(const DateRun& run, int& cursor)
 {
@@ -66,8 +71,8 @@ QString RunText(const DateRun& run, int& cursor)
         if (c == QLatin1Char('d') || c == QLatin1Char('M') || c == QLatin1Char('y')) {
             starts << int(text.size());
             const QString& typed = parts[section++];
-            text += typed.isEmpty() ? QLocale::c().toString(run.before, format.mid(i, width))
-                                    : typed + QString(width - typed.size(), QLatin1Char(' '));
+            text += typed.isEmpty() ? run.edit->locale().toString(run.before, format.mid(i, width))
+                                    : typed + QString(std::max<qsizetype>(width - typed.size(), 0), QLatin1Char(' '));
         } else {
             text += format.mid(i, width);
         }

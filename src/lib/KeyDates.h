@@ -14,11 +14,12 @@ class QKeyEvent;
 namespace lib::keys {
 
 // The digit sections of a date box's display format, in the order it shows them: "dd/MM/yyyy"
-// is day 2, month 2, year 4. Only formats of two-digit days and months and two- or four-digit
+// is day 2, month 2, year 4. A month shown by its name ("dd-MMM-yyyy") is typed as two digits
+// as well. Only formats of two-digit days, two-digit or named months and two- or four-digit
 // years, each once, take typed runs; any other leaves the box to Qt.
 struct DateSection {
     char kind = 0;   // 'd', 'M' or 'y'
-    int width = 0;
+    int width = 0;   // the digits typed for it
 };
 
 struct DateMask {

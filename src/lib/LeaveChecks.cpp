@@ -26,7 +26,11 @@ QPointer<QWidget>& Returning()
 
 class LeaveValidator : public QObject {
 public:
-    LeaveValidator(QWidget* box, std::function<bool()> check) : QObject(box), box_(box), check_(std::move(check)) {}
+    LeaveValidator(QWidget* box, std::function<bool()> check) : QObject(box), box_(box), check_(std::move(check))
+    {
+        setObjectName(QLatin1String(kValidatorName));
+    }
+    static constexpr const char* kValidatorName = "lib_LeaveValidator";
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -37,6 +41,7 @@ public:
                 || !next || next->window() != box_->window();
             const bool clickedButton = reason == Qt::MouseFocusReason && qobject_cast<QAbstractButton*>(next);
             const bool off = box_ && box_->window()->property(kLeaveChecksOff).toBool();
+            leftUnchecked_ = clickedButton && !leavesWindow && !off;
             const bool bounce = next && next == Returning();
             if (!leavesWindow && !clickedButton && !off && !bounce) {
                 const std::vector<QPointer<QWidget>> closed =
@@ -60,6 +65,21 @@ public:
             }
         }
         return QObject::eventFilter(watched, event);
+    }
+
+    // The check as Ok runs it: for the box with the focus, or one left by a click on a button.
+    // True when it passed or was not due.
+    bool CheckForOk(bool focused)
+    {
+        if (busy_ || !box_ || !box_->isEnabled() || !box_->isVisible() || (!focused && !leftUnchecked_))
+            return true;
+        leftUnchecked_ = false;
+        busy_ = true;
+        const bool ok = check_();
+        busy_ = false;
+        if (!ok && box_)
+            box_->setFocus(Qt::OtherFocusReason);
+        return ok;
     }
 
 private:
@@ -99,6 +119,7 @@ private:
     QPointer<QWidget> box_;
     std::function<bool()> check_;
     bool busy_ = false;
+    bool leftUnchecked_ = false;   // left by a click on a button, unchecked
 };
 
 } // namespace
@@ -111,6 +132,30 @@ LeaveChecksOff::LeaveChecksOff(QWidget* window) : window_(window->window()), was
 LeaveChecksOff::~LeaveChecksOff()
 {
     window_->setProperty(kLeaveChecksOff, was_);
+}
+
+bool CheckBoxesLeftForOk(QWidget* window)
+{
+    if (!window)
+        return true;
+    // The box with the focus: the control itself or the box round its inner editor.
+    // (Not a Q_OBJECT: found by name, then by its C++ type.)
+    const auto validators = [](QObject* o, Qt::FindChildOptions options) {
+        QList<LeaveValidator*> found;
+        for (QObject* c : o->findChildren<QObject*>(QLatin1String(LeaveValidator::kValidatorName), options))
+            if (auto* v = dynamic_cast<LeaveValidator*>(c))
+                found << v;
+        return found;
+    };
+    QWidget* focus = QApplication::focusWidget();
+    for (QWidget* w = focus; w && w != window && window->isAncestorOf(w); w = w->parentWidget())
+        for (LeaveValidator* v : validators(w, Qt::FindDirectChildrenOnly))
+            if (!v->CheckForOk(true))
+                return false;
+    for (LeaveValidator* v : validators(window, Qt::FindChildrenRecursively))
+        if (!v->CheckForOk(false))
+            return false;
+    return true;
 }
 
 void ValidateOnLeave(QWidget* box, std::function<bool()> check)

@@ -15,6 +15,11 @@ namespace lib {
 // focus in the box.
 void ValidateOnLeave(QWidget* box, std::function<bool()> check);
 
+// The checks a window's Ok runs first, as leaving would have run them: the check of the box
+// that has the focus (Ok pressed by its access key leaves no box) and of a box left by a
+// click on a button. False, with the focus back in that box, when a check refused.
+bool CheckBoxesLeftForOk(QWidget* window);
+
 // While it lives, no check of ValidateOnLeave runs in the window: what is typed there is being
 // thrown away (a Cancel clearing and locking the boxes moves the focus out of them).
 class LeaveChecksOff {

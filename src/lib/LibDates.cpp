@@ -6,6 +6,7 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QString>
+#include <algorithm>
 
 namespace lib {
 
@@ -63,6 +64,15 @@ QDate FitDtInYear(const QDate& yrFrom, const QDate& yrTo, const QDate& date)
 QDate FitDtInYear2(const QDate& yrFrom, const QDate& yrTo, const QDate& date)
 {
     return FitIntoYear(yrFrom, yrTo, date);
+}
+
+QDate NearestInYear(const QDate& yrFrom, const QDate& yrTo, const QDate& date)
+{
+    if (!yrFrom.isValid() || !yrTo.isValid())
+        return date;
+    if (!date.isValid())
+        return yrTo;
+    return std::clamp(date, yrFrom, yrTo);
 }
 
 bool IsToDate(const QDate& date)

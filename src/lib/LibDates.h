@@ -26,6 +26,10 @@ QDate FitDtInYear(const QDate& yrFrom, const QDate& yrTo, const QDate& date);
 // The same procedure under the name the reprocessing window calls.
 QDate FitDtInYear2(const QDate& yrFrom, const QDate& yrTo, const QDate& date);
 
+// The date when it lies from yrFrom to yrTo, else the nearer of the two; no box (the date a
+// window proposes). An invalid date gives yrTo; invalid year bounds give the date unchanged.
+QDate NearestInYear(const QDate& yrFrom, const QDate& yrTo, const QDate& date);
+
 // Whether the date lies inside the open year; no box (an invalid date gives the named box).
 bool IsToDate(const QDate& date);
 // The date when it lies inside the open year, else the year's last day (also for a date

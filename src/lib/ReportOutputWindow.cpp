@@ -1,7 +1,9 @@
 #include "lib/ReportOutputWindow.h"
 
+#include "lib/LeaveChecks.h"
 #include "lib/LibErrors.h"
 #include "lib/ReportConnections.h"
+#include "lib/YearPickers.h"
 #include "platform/report/PrintDialogs.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportFile.h"
@@ -59,6 +61,7 @@ private:
 ReportOutputWindow::ReportOutputWindow(QWidget* parent) : QDialog(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    setProperty(ui::kCriteriaWindowProperty, true);
     fraOutPut = new QGroupBox(QStringLiteral("Out Put"), this);
     fraOutPut->setObjectName(QStringLiteral("fraOutPut"));
     optScreen = new QRadioButton(QStringLiteral("&Screen"), fraOutPut);
@@ -158,6 +161,11 @@ ReportWindow& ReportOutputWindow::ReportControl()
 
 bool ReportOutputWindow::cmdOk_Click()
 {
+    // The box Ok left is checked as leaving it checks it, and a date of the year typed outside
+    // it is fitted into it, before anything runs.
+    if (!CheckBoxesLeftForOk(this))
+        return false;
+    FitYearPickers(this);
     if (const std::optional<bool> done = PrintOtherwise())
         return *done;
     // The output is checked before anything runs or is written.

@@ -58,7 +58,8 @@ protected:
         accounts::RegisterForms(shell::FormRegistry::global());
     }
 
-    // Today lies outside the company's year: windows that fit their date to it say so.
+    // Today lies outside the company's year: the posting window that fits its date to it says so
+    // (the report windows propose the year's nearer end without a box).
     void expectDateFitted() { boxes.AnswerDefault(); }
 
     template <class W>
@@ -360,7 +361,6 @@ TEST_F(BackOfficeWindows, OutstandingRunsTakeAKeyAndCloseDeletesTheirRows)
     item(93, "W", 2, QDate(2010, 8, 1), asOn.addDays(10), billwise::kDebit, 500);
     item(15, "R", 1, QDate(2010, 8, 5), QDate(2010, 8, 5), billwise::kCredit, 200);
 
-    expectDateFitted();
     auto* w = open<billwise::rptBWOST>();
     EXPECT_EQ(w->DTPToDt->date(), QDate(2011, 3, 31));
     testsupport::ExpectPictureShows(w, QStringLiteral("rptBWOST"), {w->txtActCode, w->cmbActName, w->optPend, w->cmdOk});
@@ -428,7 +428,6 @@ TEST_F(BackOfficeWindows, AReportTakesThePartyTypedByCode)
     item(93, "W", 1, QDate(2010, 6, 1), QDate(2010, 6, 1), billwise::kDebit, 1000);
     item(93, "W", 2, QDate(2010, 6, 2), QDate(2010, 6, 2), billwise::kDebit, 500, kOtherDebtor);
     lib::InstallKeyConventions(*qApp);
-    expectDateFitted();
     auto* w = open<billwise::rptBWOST>();
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
@@ -473,7 +472,6 @@ TEST_F(BackOfficeWindows, TheGroupReportCountsRetailCreditBillsAsSalesBills)
     item(93, "W", 1, QDate(2010, 6, 1), QDate(2010, 6, 1), billwise::kDebit, 1000);
     item(210, "", 7, QDate(2010, 7, 1), QDate(2010, 7, 1), billwise::kDebit, 850, kOtherDebtor);
     item(15, "R", 1, QDate(2010, 7, 5), QDate(2010, 7, 5), billwise::kCredit, 200);
-    expectDateFitted();
     auto* grp = open<billwise::rptBWOSTGrp>();
     grp->txtActCode->setText(QStringLiteral("SDR"));
     ASSERT_TRUE(grp->txtActCode_Validate());
@@ -494,19 +492,20 @@ TEST_F(BackOfficeWindows, ABillWiseReportWindowOpensOnItsPartyAndNeedsOne)
     struct Case {
         const char* name;
         std::function<billwise::BillWiseReportFrame*()> open;
-        bool datesFitted;
         const char* refusal;
     } cases[] = {
-        {"rptBWOST", [this] { return open<billwise::rptBWOST>(); }, true, "Please select the account."},
-        {"rptBWAgin", [this] { return open<billwise::rptBWAgin>(); }, true, "Please select the account."},
-        {"RptBWDetl", [this] { return open<billwise::RptBWDetl>(); }, false, "Please select the account."},
-        {"rptBWOSTGrp", [this] { return open<billwise::rptBWOSTGrp>(); }, true, "Please select the account group."},
+        {"rptBWOST", [this] { return open<billwise::rptBWOST>(); }, "Please select the account."},
+        {"rptBWAgin", [this] { return open<billwise::rptBWAgin>(); }, "Please select the account."},
+        {"RptBWDetl", [this] { return open<billwise::RptBWDetl>(); }, "Please select the account."},
+        {"rptBWOSTGrp", [this] { return open<billwise::rptBWOSTGrp>(); }, "Please select the account group."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.datesFitted)
-            expectDateFitted();
+        boxes.Clear();
         billwise::BillWiseReportFrame* w = c.open();
+        // Today lies after the year: the as-on date proposed is the year's last day, no box.
+        EXPECT_EQ(w->DTPToDt->date(), QDate(2011, 3, 31));
+        EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
         EXPECT_EQ(QApplication::focusWidget(), w->txtActCode);
@@ -536,7 +535,6 @@ TEST_F(BackOfficeWindows, TheGroupAgeingAndDetailWindows)
                                   "'2', 300, 300), (2, ?, 1, 1, 1, 15, 'R', 8, '2010-09-10', 31, '2', 100, 100)"),
                    {paid, paid});
 
-    expectDateFitted();
     auto* grp = open<billwise::rptBWOSTGrp>();
     grp->txtActCode->setText(QStringLiteral("SDR"));
     ASSERT_TRUE(grp->txtActCode_Validate());
@@ -545,7 +543,6 @@ TEST_F(BackOfficeWindows, TheGroupAgeingAndDetailWindows)
     for (const char* expected : {"Bills of Sundry Debtors as on 31-Aug-2010", "D'SOUZA TRADERS", "BETA STORES", "1650.00"})
         EXPECT_TRUE(groupText.contains(QString::fromLatin1(expected))) << expected << "\n" << groupText.toStdString();
 
-    expectDateFitted();
     auto* age = open<billwise::rptBWAgin>();
     EXPECT_EQ(age->txtAge1->text(), QStringLiteral("30"));
     chooseParty(age, "DS01");
@@ -568,7 +565,7 @@ TEST_F(BackOfficeWindows, TheGroupAgeingAndDetailWindows)
     EXPECT_FALSE(age->FormValid());
 
     auto* detail = open<billwise::RptBWDetl>();
-    EXPECT_EQ(detail->DTPToDt->date(), QDate::currentDate());
+    EXPECT_EQ(detail->DTPToDt->date(), QDate(2011, 3, 31));   // today lies after the year
     EXPECT_EQ(detail->cmbActName->findText(QStringLiteral("COMMISSION RECEIVED")), -1);   // no income accounts
     chooseParty(detail, "DS01");
     detail->DTPToDt->setDate(asOn);
@@ -656,7 +653,6 @@ TEST_F(BackOfficeWindows, LettersAreWholeAndAdjustedBillsReadAsTheRestOfTheRepor
                                   "ActId, ActEffect, DocAmt, AdjAmt) values (1, ?, 1, 1, 1, 15, 'R', 7, '2010-06-10', 31, "
                                   "'2', 500, 500)"),
                    {bill});
-    expectDateFitted();
     auto* w = open<billwise::rptBWOST>();
     chooseParty(w, "DS01");
     w->DTPToDt->setDate(asOn);

@@ -3,12 +3,16 @@
 //  * Enter from the first box of a new document walks the header to the line grid, and from
 //    the grid's empty entry row on to the footer or narration;
 //  * Escape then Enter (by habit) keeps the window and what was typed into it.
-// And every registered window opens inside the main window at its designed size.
+// And every registered window opens inside the main window at its designed size. Every
+// registered report criteria window opens as a child of the main window with the focus in
+// its first box, takes a date typed into each of its date boxes as eight digits (all keys
+// queued ahead of the program), and walks by Enter from its first box to Ok keeping them.
 
 #include "app/Forms.h"
 #include "entries/document/EntryWindow.h"
 #include "lib/KeyConventions.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Form.h"
 #include "shell/frame/FormRegistry.h"
 #include "support/Keyboard.h"
 #include "support/ShellTest.h"
@@ -16,11 +20,14 @@
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QMenu>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QDialog>
 #include <QTest>
 #include <QTimer>
@@ -417,4 +424,154 @@ TEST_F(EntryWalk, EveryNewDocumentIsWalkedToTheSameFirstCellAfterCancelAndNew)
         Close(form);
     }
     EXPECT_GE(walked, 15) << "the entry windows with lines are walked";
+}
+
+namespace {
+
+// The date boxes of the window that take a typed day, month and year (their format shows all
+// three), shown and enabled, in tab order.
+QList<QDateEdit*> DateBoxes(QWidget* form)
+{
+    QList<QDateEdit*> boxes;
+    for (QWidget* w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain()) {
+        auto* box = qobject_cast<QDateEdit*>(w);
+        if (!box || !form->isAncestorOf(box) || !box->isVisible() || !box->isEnabled() || boxes.contains(box))
+            continue;
+        const QString format = box->displayFormat();
+        if (format.contains(QLatin1Char('d')) && format.contains(QLatin1Char('M')) && format.contains(QLatin1Char('y')))
+            boxes << box;
+    }
+    return boxes;
+}
+
+} // namespace
+
+TEST_F(EntryWalk, EveryCriteriaWindowOpensInTheMainWindowTakesTypedDatesAndWalksToOk)
+{
+    EnterOnBoxes answers;
+    ModalWatch modals;
+    auto* area = main->findChild<QMdiArea*>();
+    ASSERT_NE(area, nullptr);
+    const QDate yearFrom = App::state().dtYrFrDt;
+    int walked = 0;
+    for (const QString& name : shell::FormRegistry::global().Names()) {
+        main->activateWindow();
+        QPointer<QWidget> form = shell::FormRegistry::global().Open(shell::OpenRequest(name));
+        testsupport::Settle();
+        if (!form)
+            continue;
+        if (!ui::IsCriteriaWindow(form)) {
+            Close(form);
+            continue;
+        }
+        SCOPED_TRACE(name.toStdString());
+        modals.opened.clear();
+        auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+        EXPECT_TRUE(sub && area->activeSubWindow() == sub) << "not an active child window of the main window";
+        QWidget* first = QApplication::focusWidget();
+        EXPECT_TRUE(first && form->isAncestorOf(first) && !qobject_cast<QPushButton*>(first))
+            << "opens with the focus on " << NameOf(first).toStdString();
+
+        // Each date box takes its own last day of a month of the year, typed as eight digits.
+        QList<QPair<QDateEdit*, QDate>> typed;
+        for (QDateEdit* box : DateBoxes(form)) {
+            const QDate date = yearFrom.addMonths(int(typed.size()) + 1).addDays(-1);
+            if (date < box->minimumDate() || date > box->maximumDate())
+                continue;
+            box->setFocus(Qt::TabFocusReason);
+            testsupport::Settle();
+            testsupport::Queue(date.toString(QStringLiteral("ddMMyyyy")));
+            testsupport::Settle();
+            EXPECT_EQ(box->date(), date) << NameOf(box).toStdString() << " shows " << box->text().toStdString();
+            typed.append({box, date});
+        }
+
+        // Enter from the first box walks to Ok.
+        QPushButton* ok = nullptr;
+        for (QPushButton* b : form->findChildren<QPushButton*>())
+            if (b->objectName().compare(QLatin1String("cmdOk"), Qt::CaseInsensitive) == 0)
+                ok = b;
+        if (!ok || !first || !form->isAncestorOf(first)) {
+            ADD_FAILURE() << "no Ok or no first box: " << NameOf(first).toStdString() << " has the focus";
+            Close(form);
+            continue;
+        }
+        first->setFocus(Qt::TabFocusReason);
+        testsupport::Settle();
+        QStringList path{NameOf(first)};
+        QWidget* focus = first;
+        for (int i = 0; i < 40 && form && focus != ok; ++i) {
+            // Enter presses a button on the way (Calculate, Transaction Options): a Tab passes it.
+            if (qobject_cast<QPushButton*>(focus)) {
+                testsupport::Press(Qt::Key_Tab);
+                testsupport::Settle();
+                focus = QApplication::focusWidget();
+            } else {
+                focus = Enter();
+            }
+            path << NameOf(focus);
+        }
+        if (!form) {
+            ADD_FAILURE() << "the walk closed the window: " << path.join(QStringLiteral(" > ")).toStdString();
+            continue;
+        }
+        EXPECT_EQ(focus, ok) << path.join(QStringLiteral(" > ")).toStdString() << " | boxes "
+                             << answers.Texts().join(QLatin1Char('|')).toStdString();
+        for (const auto& [box, date] : typed)
+            EXPECT_EQ(box->date(), date) << NameOf(box).toStdString() << " lost its date on the walk";
+        // Option buttons side by side are a choice between them: one chosen leaves the others.
+        for (QRadioButton* option : form->findChildren<QRadioButton*>()) {
+            if (!form || !option->isVisible() || !option->isEnabled())
+                continue;
+            option->click();
+            testsupport::Settle();
+            if (!form)
+                break;
+            for (QRadioButton* other : option->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+                EXPECT_TRUE(other == option || !other->isChecked())
+                    << NameOf(option).toStdString() << " and " << NameOf(other).toStdString() << " both chosen";
+        }
+        if (!form)
+            continue;
+        EXPECT_TRUE(modals.opened.isEmpty()) << modals.opened.join(QLatin1Char('|')).toStdString();
+        answers.shown.clear();
+        ++walked;
+        Close(form);
+    }
+    EXPECT_GE(walked, 40) << "the criteria windows are walked";
+}
+
+// While a criteria window has the focus, the main menu answers its keys, and Escape closes
+// the window whole: no empty frame stays in the main window.
+TEST_F(EntryWalk, TheMainMenuAnswersOverACriteriaWindowAndEscapeClosesItWhole)
+{
+    EnterOnBoxes answers;
+    auto* area = main->findChild<QMdiArea*>();
+    ASSERT_NE(area, nullptr);
+    main->activateWindow();
+    QPointer<QWidget> form = shell::FormRegistry::global().Open(shell::OpenRequest(QStringLiteral("RptLedger")));
+    testsupport::Settle();
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    ASSERT_TRUE(form->isAncestorOf(QApplication::focusWidget()));
+    testsupport::Press(Qt::Key_R, Qt::AltModifier);
+    testsupport::Settle();
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << "Alt+R did not reach the main menu";
+    EXPECT_EQ(menu->title(), QStringLiteral("&Reports  "));
+    menu->close();
+    testsupport::Settle();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    lib::FocusFirstBox(form);
+    testsupport::Settle();
+    ASSERT_TRUE(form->isAncestorOf(QApplication::focusWidget()));
+
+    const qsizetype before = area->subWindowList().size();
+    testsupport::Press(Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    testsupport::Settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(form) << "Escape left the window open";
+    EXPECT_EQ(area->subWindowList().size(), before - 1) << "an empty frame stays";
 }

@@ -632,6 +632,47 @@ TEST_F(LibKeys, DigitsTypedIntoADateBoxFillDayMonthAndYear)
     EXPECT_EQ(w.dtpDate->date(), QDate(2002, 5, 30));
 }
 
+// A box that shows its month by name (the report windows' "dd-MMM-yyyy") takes the same
+// digits: the month is typed as two, and the box shows its name once the run ends.
+TEST_F(LibKeys, DigitsTypedIntoANamedMonthBoxFillItsDate)
+{
+    Window<QWidget> w;
+    w.dtpDate->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
+    ShowActive(&w);
+    QLineEdit* text = w.dtpDate->findChild<QLineEdit*>();
+    struct Case {
+        const char* name;
+        const char* keys;   // '\n' Enter; others typed
+        QDate date;
+    } cases[] = {
+        {"eight digits", "30042010", QDate(2010, 4, 30)},
+        {"with separators", "30-04-2010", QDate(2010, 4, 30)},
+        {"short separated parts", "1-4-2010", QDate(2010, 4, 1)},
+        {"day and month then Enter", "0105\n", QDate(2024, 5, 1)},
+        {"no month 13", "01132010", QDate(2024, 4, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        w.dtpDate->setDate(QDate(2024, 4, 1));
+        FocusBy(w.dtpDate, Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), w.dtpDate);
+        for (const char* k = c.keys; *k; ++k) {
+            if (*k == '\n')
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            else
+                QTest::keyClick(QApplication::focusWidget(), *k);
+        }
+        Settle();
+        EXPECT_EQ(w.dtpDate->date(), c.date);
+        EXPECT_EQ(text->text(), w.dtpDate->locale().toString(c.date, QStringLiteral("dd-MMM-yyyy")));
+    }
+    // While the digits come the month shows them, not a name.
+    w.dtpDate->setDate(QDate(2024, 4, 1));
+    FocusBy(w.dtpDate, Qt::TabFocusReason);
+    QTest::keyClicks(w.dtpDate, QStringLiteral("300"));
+    EXPECT_EQ(text->text(), QStringLiteral("30-0  -2024"));
+}
+
 // The grid's date editor takes the digits typed on a date cell, the first one included.
 TEST_F(LibKeys, DigitsTypedOnAGridDateCellFillItsDate)
 {

@@ -3,6 +3,7 @@
 #include "yearend_fixture.h"
 
 #include "lib/DocIds.h"
+#include "lib/KeyConventions.h"
 #include "platform/ui/MsgBox.h"
 #include "support/DiskFull.h"
 #include "support/Keyboard.h"
@@ -122,6 +123,28 @@ TEST_F(YearEndWindows, CloseOnDateShortensTheNextYearWithinOneYear)
     EXPECT_EQ(w->DTPClDate->minimumDate(), QDate(2026, 4, 1));
     EXPECT_EQ(w->DTPClDate->maximumDate(), QDate(2027, 3, 31));
     w->DTPClDate->setDate(QDate(2026, 9, 30));
+    EXPECT_EQ(w->lblNextDate->text(), QStringLiteral(" 01-Apr-2026 To 30-Sep-2026"));
+}
+
+// The closing date is typed as every date box takes it: ticked by Space, Tab into the box,
+// eight digits ahead of the program; the next period ends on the day typed.
+TEST_F(YearEndWindows, ACloseOnDateTypedAsDigitsIsTheDayTyped)
+{
+    lib::InstallKeyConventions(*qApp);
+    struct Off {
+        ~Off() { lib::RemoveKeyConventions(*qApp); }
+    } off;
+    auto w = Shown<yearend::frmGenYear>();
+    w->ChClD->setFocus(Qt::TabFocusReason);
+    testsupport::Settle();
+    testsupport::QueueKey(Qt::Key_Space);
+    testsupport::QueueKey(Qt::Key_Tab);
+    testsupport::Queue(QStringLiteral("30092026"));
+    testsupport::QueueKey(Qt::Key_Return);
+    testsupport::Settle();
+    testsupport::Settle();
+    EXPECT_TRUE(w->ChClD->isChecked());
+    EXPECT_EQ(w->DTPClDate->date(), QDate(2026, 9, 30)) << w->DTPClDate->text().toStdString();
     EXPECT_EQ(w->lblNextDate->text(), QStringLiteral(" 01-Apr-2026 To 30-Sep-2026"));
 }
 

@@ -44,7 +44,8 @@ TEST_F(AccountMenuTest, TheAccountMasterReportItemOpensTheReportWindowForAccount
     auto* rpt = qobject_cast<masters::RptPrdMst*>(forms.Instance(QStringLiteral("RptPrdMst")));
     ASSERT_NE(rpt, nullptr);
     EXPECT_EQ(rpt->intDocId, 1);
-    EXPECT_TRUE(rpt->isVisible());
+    EXPECT_NE(qobject_cast<QMdiSubWindow*>(rpt->parentWidget()), nullptr);
+    EXPECT_TRUE(rpt->isVisibleTo(window));
     EXPECT_EQ(rpt->windowTitle(), QStringLiteral("Product Master Report"));
     rpt->close();
 }

@@ -10,6 +10,7 @@
 #include "masters/frmTermMaster.h"
 #include "shell/frame/FormRegistry.h"
 #include "shell/frame/MainMenu.h"
+#include "support/Keyboard.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -68,13 +69,20 @@ TEST_F(SmallMstMenuTest, TermsReportMenuOpensTheTermReportWindow)
     choose("mnuTrmRpt2");
     auto* rpt = qobject_cast<masters::RptTermMst*>(forms.Instance(QStringLiteral("RptTermMst")));
     ASSERT_NE(rpt, nullptr);
-    EXPECT_TRUE(rpt->isVisible());
+    // A criteria window: a child window of the main window, not modal, so the menu stays reachable.
+    EXPECT_NE(qobject_cast<QMdiSubWindow*>(rpt->parentWidget()), nullptr);
+    EXPECT_TRUE(rpt->isVisibleTo(window));
     EXPECT_FALSE(rpt->isModal());
     EXPECT_EQ(rpt->windowTitle(), QStringLiteral("Term Master Report"));
     EXPECT_TRUE(rpt->optScreen->isChecked());
     rpt->cmdClose->click();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(forms.Instance(QStringLiteral("RptTermMst")), nullptr);
+    for (int i = 0; i < 3; ++i) {   // the frame goes once the form's own going is over
+        testsupport::Settle();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(area->subWindowList().isEmpty()) << "no empty frame stays";
 }
 
 } // namespace

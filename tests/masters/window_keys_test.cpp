@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -387,7 +388,10 @@ TEST_F(WindowKeysTest, ClosingAPreviewGivesTheFocusBackToItsReportWindow)
     // The window system gives the activation to the main window, whose window just closed.
     frame.activateWindow();
     testsupport::Settle();
-    EXPECT_EQ(QApplication::activeWindow(), output);
+    // The report window is a child window of the main window: its sub-window is the active one.
+    EXPECT_EQ(QApplication::activeWindow(), &frame);
+    ASSERT_NE(area->activeSubWindow(), nullptr);
+    EXPECT_EQ(area->activeSubWindow()->widget(), output);
     EXPECT_EQ(QApplication::focusWidget(), output->txtFileName);
     testsupport::Type(QStringLiteral("X"));
     EXPECT_EQ(output->txtFileName->text(), QStringLiteral("X"));

@@ -14,13 +14,16 @@
 #include "reports/books/frmLedger.h"
 #include "reports/books/frmLedgerCash.h"
 #include "reports/books/rptLedgerBank.h"
+#include "reports/final/rptTotBal.h"
 #include "lib/KeyConventions.h"
 #include "lib/ReportConnections.h"
 #include "platform/db/Transaction.h"
 #include "platform/report/PrintDialogs.h"
+#include "platform/sys/Clock.h"
 #include "platform/sys/ProgramFolder.h"
 #include "printing/text/mdlQNWLvwPrnt.h"
 #include "support/Keyboard.h"
+#include "support/MachineDay.h"
 #include "support/Reports.h"
 #include "vouchers/vouchers_fixture.h"
 #include "books_fixture.h"
@@ -311,6 +314,59 @@ TEST_F(Books, EnterWalksTheCriteriaToOkAndEscapeCloses)
     testsupport::Settle();
     EXPECT_EQ(shell::FormRegistry::global().Instance(QStringLiteral("RptLedger")), nullptr);
     EXPECT_EQ(RunRows(key), 0);
+}
+
+// A clerk types the period into the ledger's dd-MMM-yyyy boxes as eight digits each, the keys
+// ahead of the program: the ledger runs for April alone. On a machine whose day lies after the
+// year, the windows propose days of the year without a box; a trial balance opened and run at
+// once runs as on the year's last day, and a day after the year typed into it is fitted into
+// the year, with its box, before the run.
+TEST_F(Books, TypedDatesAreTheRunsAndNoRunGoesOutsideTheYear)
+{
+    sys::SetToday(testsupport::kMachineDay);
+    lib::InstallKeyConventions(*qApp);
+    struct Off {
+        ~Off() { lib::RemoveKeyConventions(*qApp); }
+    } off;
+    auto* w = OpenBook<books::RptLedger>("RptLedger");
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w->window()));
+    EXPECT_EQ(w->DTPToDt->date(), QDate(2011, 3, 31));
+    w->cmbActName->setEditText(QStringLiteral("Bank Account"));
+    EXPECT_TRUE(w->cmbActName_Validate());
+    w->DTPFrDt->setFocus(Qt::TabFocusReason);
+    testsupport::Settle();
+    testsupport::Queue(QStringLiteral("01042010"));
+    testsupport::QueueKey(Qt::Key_Return);
+    testsupport::Queue(QStringLiteral("30042010"));
+    testsupport::QueueKey(Qt::Key_Return);
+    testsupport::Settle();
+    EXPECT_EQ(w->DTPFrDt->date(), QDate(2010, 4, 1));
+    EXPECT_EQ(w->DTPToDt->date(), QDate(2010, 4, 30));
+    EXPECT_TRUE(w->cmdOk_Click());
+    auto* list = qobject_cast<books::frmLedger*>(shell::FormRegistry::global().Instance(QStringLiteral("frmLedger")));
+    ASSERT_NE(list, nullptr);
+    const QStringList particulars = Column(list->lvwLedger, 3);
+    EXPECT_TRUE(particulars.contains(QStringLiteral("Cash Account"))) << particulars.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(particulars.contains(QStringLiteral("KORVEX SUPPLY"))) << "the payment of 5 May is not April's";
+
+    auto* tb = OpenBook<finals::rptTotBal>("rptTotBal");
+    ASSERT_NE(tb, nullptr);
+    EXPECT_EQ(tb->AsOn(), QDate(2011, 3, 31));
+    EXPECT_TRUE(tb->cmdOk_Click());
+    EXPECT_EQ(tb->AsOn(), QDate(2011, 3, 31));
+    EXPECT_GT(tb->lngTBWrkId, 0);
+
+    tb->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tb->window()));
+    tb->DTPToDt->setFocus(Qt::TabFocusReason);
+    testsupport::Settle();
+    testsupport::Queue(QStringLiteral("15122026"));
+    testsupport::Settle();
+    EXPECT_EQ(tb->DTPToDt->date(), testsupport::kMachineDay) << "the typed date stands until the run";
+    boxes.Expect(QStringLiteral("Date is after the selected financial year. 31-03-2011 will be assigned."));
+    EXPECT_TRUE(tb->cmdOk_Click());
+    EXPECT_EQ(tb->AsOn(), QDate(2011, 3, 31));
 }
 
 // A run longer than a screen: the list shows its first rows at once and the rest as it is

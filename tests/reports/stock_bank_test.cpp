@@ -163,6 +163,7 @@ TEST_F(BankStock, ChecksComeGodownFirst)
         const char* what;
         std::function<void(rptBnkStkSt*)> set;
         const char* box;
+        const char* fitted = nullptr;   // the box of a date fitted into the year before the checks
     };
     const std::vector<Case> cases{
         {"Selected godown left empty, dates reversed too",
@@ -178,13 +179,20 @@ TEST_F(BankStock, ChecksComeGodownFirst)
              w->dtpEndDate->setDate(QDate(2025, 5, 10));
          },
          "Start Date can not be greater than End Date"},
-        {"end before the year", [](rptBnkStkSt* w) { w->dtpEndDate->setDate(QDate(2025, 3, 1)); },
-         "Out of financial year."},
+        {"end before the year, fitted into it first",
+         [](rptBnkStkSt* w) {
+             w->dtpStartDate->setDate(QDate(2025, 5, 20));
+             w->dtpEndDate->setDate(QDate(2025, 3, 1));
+         },
+         "Start Date can not be greater than End Date",
+         "Date is ealier than the selected financial year. 01-04-2025 will be assigned."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto* w = new rptBnkStkSt;
         c.set(w);
+        if (c.fitted)
+            boxes.Expect(Bt(c.fitted));
         boxes.Expect(Bt(c.box));
         EXPECT_FALSE(w->cmdOk_Click());
         EXPECT_EQ(w->RunKey(), 0);

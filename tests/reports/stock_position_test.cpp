@@ -280,6 +280,7 @@ TEST_F(StockLevels, ChecksOfOkStopTheRunWithTheirBox)
         const char* what;
         std::function<StockForm*()> open;
         const char* box;
+        const char* fitted = nullptr;   // the box of a date fitted into the year before the checks
     };
     const std::vector<Case> cases{
         {"godown-wise, Selected group left empty",
@@ -311,17 +312,20 @@ TEST_F(StockLevels, ChecksOfOkStopTheRunWithTheirBox)
              return w;
          },
          "Please select Godown"},
-        {"position, date outside the year",
+        {"position, date outside the year fitted into it before the checks",
          [] {
              auto* w = new RptStkPosTree;
              w->dtpDate->setDate(QDate(2026, 4, 2));
+             w->OptGdnSel->setChecked(true);
              return w;
          },
-         "Out of financial year."},
+         "Please select Godown", "Date is after the selected financial year. 31-03-2026 will be assigned."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         StockForm* w = c.open();
+        if (c.fitted)
+            boxes.Expect(Pt(c.fitted));
         boxes.Expect(Pt(c.box));
         EXPECT_FALSE(w->cmdOk_Click());
         EXPECT_EQ(w->RunKey(), 0) << "no run";

@@ -239,8 +239,9 @@ TEST_F(TaxRegisterWindows, BillWiseScreenFileAndDateChecks)
     EXPECT_FALSE(w->cmdOk_Click());
     EXPECT_EQ(boxes.Last().title, S("Date Input Error"));
     EXPECT_EQ(boxes.Last().icon, int(ui::vbExclamation));
-    EXPECT_EQ(w->DTPFrDt->date(), QDate(2025, 6, 30));
-    EXPECT_EQ(w->DTPToDt->date(), QDate(2025, 6, 30));
+    // The dates typed stay for the clerk to correct.
+    EXPECT_EQ(w->DTPFrDt->date(), QDate(2025, 5, 1));
+    EXPECT_EQ(w->DTPToDt->date(), QDate(2025, 4, 30));
     EXPECT_EQ(w->LastPreview(), nullptr);
 
     w->DTPFrDt->setDate(QDate(2025, 4, 5));

@@ -142,10 +142,14 @@ TEST_F(AreaRegisters, WindowsCheckTheirNames)
     EXPECT_FALSE(text.contains(A("B3")));
     EXPECT_FALSE(text.contains(A("B4")));
 
-    // A date outside the year is refused by the year check.
+    // A date outside the year is fitted into it, with its box, before the checks of Ok.
     area->DTPToDt->setDate(QDate(2026, 4, 5));
-    boxes.Expect(A("Date is out of financial year"));
+    area->OptSelected->setChecked(true);
+    area->CmbSelected->setEditText(QString());
+    boxes.Expect(A("Date is after the selected financial year. 31-03-2026 will be assigned."));
+    boxes.Expect(A("Please Select the Area name."));
     EXPECT_FALSE(area->cmdOk_Click());
+    EXPECT_EQ(area->DTPToDt->date(), QDate(2026, 3, 31));
 
     menus.Choose(A("mnuSalRegSMan2"));
     auto* salesman = qobject_cast<AreaRegisterWindow*>(menus.forms.Instance(A("RptPhSManWse")));

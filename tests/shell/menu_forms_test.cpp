@@ -4,6 +4,8 @@
 #include "menu_fixture.h"
 #include "shell/frame/ReportHandOver.h"
 
+#include "platform/ui/Form.h"
+
 #include <QTemporaryDir>
 
 namespace {
@@ -44,6 +46,52 @@ TEST_F(FormRegistryTest, DialogsOpenOverTheMainWindowOtherFormsAsChildren)
     EXPECT_TRUE(made[0].isNull());
     Trigger(QStringLiteral("mnuAbt"));
     EXPECT_EQ(made.size(), 3);
+}
+
+// A report's criteria window, a dialog, opens as a child window like a form, with the focus in
+// its first box. A child window that closes or hides itself (its Close, Escape, a dialog's
+// reject) takes its frame with it, and the window it was opened from is active again.
+TEST_F(FormRegistryTest, CriteriaWindowsAreChildrenAndAClosingChildTakesItsFrameAndGivesBackTheFocus)
+{
+    RegisterFake(QStringLiteral("RptLedger"), /*dialog=*/true);
+    RegisterFake(QStringLiteral("frmActMst"));
+    RegisterFake(QStringLiteral("frmTermMaster"));
+    window->activateWindow();
+    QApplication::processEvents();
+
+    QWidget* made0 = forms.Load(QStringLiteral("RptLedger"));
+    ASSERT_NE(made0, nullptr);
+    made0->setProperty(ui::kCriteriaWindowProperty, true);
+    QPointer<QWidget> criteria = forms.Open(shell::OpenRequest(QStringLiteral("RptLedger")));
+    ASSERT_EQ(criteria, made0);
+    auto* sub = qobject_cast<QMdiSubWindow*>(criteria->parentWidget());
+    ASSERT_NE(sub, nullptr) << "opened as a dialog over the main window";
+    EXPECT_EQ(area->activeSubWindow(), sub);
+    EXPECT_EQ(QApplication::focusWidget(), criteria->findChild<QRadioButton*>(QStringLiteral("optSal")));
+
+    // A form opened from it, closed by its own close(), leaves no frame; the criteria window
+    // is active again.
+    QPointer<QWidget> form = forms.Open(shell::OpenRequest(QStringLiteral("frmActMst")));
+    ASSERT_TRUE(form);
+    QPointer<QMdiSubWindow> formSub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+    forms.Open(shell::OpenRequest(QStringLiteral("frmTermMaster")));
+    area->setActiveSubWindow(formSub);
+    QApplication::processEvents();
+    form->close();
+    QApplication::processEvents();
+    FlushDeletes();
+    QApplication::processEvents();
+    EXPECT_TRUE(formSub.isNull()) << "an empty frame stays";
+    EXPECT_EQ(area->activeSubWindow(), sub) << "the window it was opened from is not active again";
+
+    // The dialog's reject (Escape) closes its frame too.
+    qobject_cast<QDialog*>(criteria.data())->reject();
+    QApplication::processEvents();
+    FlushDeletes();
+    QApplication::processEvents();
+    FlushDeletes();
+    EXPECT_TRUE(criteria.isNull());
+    ASSERT_EQ(area->subWindowList().size(), 1);
 }
 
 TEST_F(FormRegistryTest, ModalDialogWaitsUntilClosedThenIsUnloaded)

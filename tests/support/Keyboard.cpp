@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QMdiSubWindow>
 #include <QComboBox>
 #include <QCompleter>
 #include <QCoreApplication>
@@ -61,7 +62,9 @@ QStringList EnterWalk(int presses, QWidget* last)
     QStringList walked;
     const QMetaObject::Connection seen =
         QObject::connect(qApp, &QApplication::focusChanged, [&walked](QWidget*, QWidget* now) {
-            if (now)
+            // The frame of a window inside the main window, on the way between two of its
+            // controls, is no control.
+            if (now && !qobject_cast<QMdiSubWindow*>(now))
                 walked << now->objectName();
         });
     for (int i = 0; i < presses; ++i)

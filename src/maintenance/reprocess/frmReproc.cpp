@@ -87,10 +87,9 @@ void frmReproc::Form_Load()
 {
     const lib::AppState& s = App::state();
     DTPFrDt->setDate(s.dtYrFrDt);
-    // Without an open year (the window opened before a company) today stands as it is.
-    const QDate today = sys::Today();
-    DTPToDt->setDate(s.dtYrFrDt.isValid() && s.dtYrToDt.isValid() ? lib::FitDtInYear2(s.dtYrFrDt, s.dtYrToDt, today)
-                                                                   : today);
+    // Today, or the year's nearer end, without a box before the window shows. Without an open
+    // year (the window opened before a company) today stands as it is.
+    DTPToDt->setDate(lib::NearestInYear(s.dtYrFrDt, s.dtYrToDt, sys::Today()));
     // The other classes have no rebuild: their boxes stay hidden and clear.
     for (QCheckBox* b : {chkCounter, chkSalStd, ChkPurRet}) {
         b->setChecked(false);

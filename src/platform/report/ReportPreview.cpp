@@ -11,6 +11,8 @@
 #include <QGraphicsView>
 #include <QScrollBar>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QTimer>
 #include <QPrintPreviewWidget>
@@ -257,20 +259,28 @@ void StepAsideWhilePreviewing(QWidget* asker, ReportPreview* preview)
     // The control that had the focus gets it back, once the preview's own going is over (the
     // main window would otherwise give it to another of its windows).
     QPointer<QWidget> focus = asker->focusWidget();
-    asker->hide();
+    // A child window of the main window's area stays under the preview, which opens above it;
+    // a window of its own steps aside.
+    auto* sub = qobject_cast<QMdiSubWindow*>(asker->parentWidget());
+    const bool inArea = sub && sub->widget() == asker && sub->mdiArea();
+    if (!inArea)
+        asker->hide();
     QPointer<QWidget> back(asker);
-    QObject::connect(preview, &QObject::destroyed, asker, [back, focus] {
+    QObject::connect(preview, &QObject::destroyed, asker, [back, focus, inArea] {
         if (!back || QCoreApplication::closingDown())
             return;
-        auto comeBack = [back, focus] {
+        auto comeBack = [back, focus, inArea] {
             if (!back || !back->isVisible())
                 return;
+            if (auto* sub = inArea ? qobject_cast<QMdiSubWindow*>(back->parentWidget()) : nullptr)
+                sub->mdiArea()->setActiveSubWindow(sub);
             back->raise();
             back->activateWindow();
             if (focus && back->isAncestorOf(focus) && focus->isEnabled() && focus->isVisible())
                 focus->setFocus(Qt::ActiveWindowFocusReason);
         };
-        back->show();
+        if (!inArea)
+            back->show();
         comeBack();
         QTimer::singleShot(0, back, comeBack);
     });

@@ -54,9 +54,10 @@ private:
     QLabel* pageLabel_ = nullptr;
 };
 
-// While the preview is open, the window that asked for it (a report's output window) steps
-// aside so that it does not stay above the preview: it hides, and comes back, active, when
-// the preview closes. Nothing for a preview inside that window, or a modal window.
+// While the preview is open, the window that asked for it (a report's output window) does not
+// stay above the preview: a window of its own hides, a child window of the main window's area
+// stays under the preview; either comes back, active, with its focus where it was, when the
+// preview closes. Nothing for a preview inside that window, or a modal window.
 void StepAsideWhilePreviewing(QWidget* asker, ReportPreview* preview);
 
 } // namespace report

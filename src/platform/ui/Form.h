@@ -15,6 +15,13 @@ class QCloseEvent;
 
 namespace ui {
 
+// A window that carries this dynamic property as true is a report's criteria window: dialog
+// or not, it opens as a child window of the main window like the entry windows (the main
+// menu stays reachable, and what it opens comes to the front above it), with the focus in its
+// first box.
+inline constexpr const char* kCriteriaWindowProperty = "CriteriaWindow";
+inline bool IsCriteriaWindow(const QWidget* w) { return w && w->property(kCriteriaWindowProperty).toBool(); }
+
 // Documented sizes are in twips; the screen has 15 twips to a pixel.
 constexpr int TwipsToPixels(int twips) { return (twips + 7) / 15; }
 

@@ -8,6 +8,7 @@
 #include "lib/LibFormState.h"
 #include "lib/QAUtil01.h"
 #include "lib/RunKeys.h"
+#include "lib/YearPickers.h"
 #include "platform/db/Connection.h"
 #include "platform/report/ShippedTemplates.h"
 #include "platform/sys/Clock.h"
@@ -187,18 +188,15 @@ RegisterWindow::RegisterWindow(const QString& name, const QString& caption, Star
     if (dayName) {
         dtpfrom = picker(dayName);
         dates_->addRow(QStringLiteral("Date :"), dtpfrom);
-        // Leaving the day moves it into the year.
-        lib::ValidateOnLeave(dtpfrom, [this] {
-            const lib::AppState& s = App::state();
-            dtpfrom->setDate(lib::FitDtInYear(s.dtYrFrDt, s.dtYrToDt, dtpfrom->date()));
-            return true;
-        });
     } else {
         dtpfrom = picker("dtpfrom");
         dtpto = picker("dtpto");
         dates_->addRow(QStringLiteral("From Date"), dtpfrom);
         dates_->addRow(QStringLiteral("To Date"), dtpto);
     }
+    // Leaving a date, and every run, moves it into the year.
+    lib::KeepInYear(dtpfrom);
+    lib::KeepInYear(dtpto);
     criteria_ = new QVBoxLayout;
     auto* outer = static_cast<QVBoxLayout*>(layout());
     outer->insertLayout(0, dates_);
@@ -224,18 +222,19 @@ void RegisterWindow::Form_Load()
         return;
     const lib::AppState& s = App::state();
     const QDate today = sys::Today();
+    // The dates proposed lie in the year, set before the window shows: no box.
     switch (start_) {
     case Start::YearToToday:
         dtpfrom->setDate(s.dtYrFrDt);
-        dtpto->setDate(lib::FitDtInYear(s.dtYrFrDt, s.dtYrToDt, today));
+        lib::ProposeInYear(dtpto, today);
         break;
     case Start::TodayInYear:
         dtpfrom->setDate(lib::GoToDate(today));
         dtpto->setDate(lib::GoToDate(today));
         break;
     case Start::Today:
-        dtpfrom->setDate(today);
-        dtpto->setDate(today);
+        lib::ProposeInYear(dtpfrom, today);
+        lib::ProposeInYear(dtpto, today);
         break;
     case Start::DefaultDay: lib::SetDtpDefault(this); break;
     }

@@ -72,9 +72,9 @@ public:
 
     // How the dates start.
     enum class Start {
-        YearToToday,   // the year's first day to today fitted into the year (with its box)
+        YearToToday,   // the year's first day to today, or to the year's nearer end
         TodayInYear,   // today, or the year's last day when today is not in the year
-        Today,         // today, not checked against the year
+        Today,         // today, or the year's nearer end, in both pickers
         DefaultDay,    // one day: the working date, today or the year's nearer end (SetDtpDefault)
     };
 

@@ -3,6 +3,7 @@
 #include "reports/final/FrmStatement.h"
 #include "reports/final/TBWindow.h"
 #include "reports/final/rptTotBal.h"
+#include "lib/KeyConventions.h"
 #include "lib/AppState.h"
 #include "lib/LibDates.h"
 #include "lib/LibFormState.h"
@@ -246,7 +247,9 @@ void RptPNL::Form_Load()
 void RptPNL::cmdCal_Click()
 {
     CalculateStock(DTPFrDt->date(), DTPToDt->date(), 1);
-    focusNextChild();
+    // On from the button, wherever the calculation's boxes left the focus.
+    cmdCal->setFocus(Qt::OtherFocusReason);
+    lib::MoveFocusNext(cmdCal);
 }
 
 bool RptPNL::DatesValid()

@@ -390,6 +390,21 @@ bool frmActTally::eventFilter(QObject* watched, QEvent* event)
     return ui::Form::eventFilter(watched, event);
 }
 
+// Esc outside the lists (on Close) walks back from the level shown, as in its list.
+void frmActTally::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier)
+        return ui::Form::keyPressEvent(event);
+    event->accept();
+    for (QTreeWidget* list : {lwActGrp, lwAct, lwYear, lwMonth, lwDay}) {
+        if (list->isVisibleTo(this)) {
+            Escape(list);
+            return;
+        }
+    }
+    close();
+}
+
 QList<double> frmActTally::ChartValues() const
 {
     QList<double> out;

@@ -3,8 +3,8 @@
 // The accounts of a group (level "ACT"), the twelve months of an account with a bar chart of
 // its month-end balances (level "YER"), the days of a month with postings, and the voucher
 // lines of a day, from which Enter or a click opens the document (CallForms). Esc walks back
-// a level; at the top (the months of an account opened as "YER", or a group's accounts) it
-// closes the window. Every figure is read anew when a level shows; nothing is stored.
+// a level, from the list or from Close alike; at the top (the months of an account opened as
+// "YER", or a group's accounts) it closes the window. Every figure is read anew when a level shows; nothing is stored.
 //
 // A caller sets intCostIdACT, txtAct[1] (the account), txtActGrp (its group) and the level
 // txtAct[0] ("YER" or "ACT"), calls DecideDisp and shows the window.
@@ -70,6 +70,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void ShowOnly(QTreeWidget* list);

@@ -7,7 +7,6 @@
 #include "lib/LibErrors.h"
 #include "lib/RunKeys.h"
 #include "platform/db/CrossFileTransaction.h"
-#include "platform/sys/Clock.h"
 #include "platform/ui/MsgBox.h"
 #include "reports/taxreg/TaxRegisters.h"
 #include "shell/frame/ReportHandOver.h"
@@ -68,9 +67,9 @@ bool TaxRegWindow::PeriodChecks()
 {
     if (DTPFrDt->date() <= DTPToDt->date())
         return true;
+    // The dates typed stay for the clerk to correct.
     ui::MsgBox(W("Invalid Date Entered.\rPlease Enter New Date"), ui::vbExclamation, W("Date Input Error"));
-    DTPFrDt->setDate(sys::Today());
-    DTPToDt->setDate(sys::Today());
+    DTPFrDt->setFocus();
     return false;
 }
 

@@ -11,7 +11,7 @@
 // next calculation and when the window closes). SalOrPur(1 sales or 2 purchases, 1 shows the
 // products frame) sets the register type with the lists.
 //
-// Both: "From" later than "To" gives "Invalid Date Entered." and both dates become today; a
+// Both: "From" later than "To" gives "Invalid Date Entered." and keeps the dates typed; a
 // file is <name>.Txt in the reports output folder, and its path is named once written; a
 // failure shows the critical box "Kestrova internal error(Printing)" and prints nothing.
 

@@ -6,6 +6,7 @@
 #include "lib/LibDates.h"
 #include "lib/LibErrors.h"
 #include "lib/RunKeys.h"
+#include "lib/YearPickers.h"
 #include "platform/report/ReportTemplate.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/MsgBox.h"
@@ -65,8 +66,8 @@ RegisterWindow::RegisterWindow(const char* name, const char* caption, const QStr
     // not in the year.
     DTPFrDt->setDate(s.dtYrFrDt);
     DTPToDt->setDate(lib::GoToDate(sys::Today()));
-    lib::ValidateOnLeave(DTPFrDt, [this] { return DTPFrDt_Validate(); });
-    lib::ValidateOnLeave(DTPToDt, [this] { return DTPToDt_Validate(); });
+    lib::KeepInYear(DTPFrDt);
+    lib::KeepInYear(DTPToDt);
 }
 
 RegisterWindow::~RegisterWindow()

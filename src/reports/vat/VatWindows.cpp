@@ -3,6 +3,7 @@
 #include "lib/AppState.h"
 #include "lib/LibDates.h"
 #include "lib/LibErrors.h"
+#include "lib/YearPickers.h"
 #include "platform/db/Value.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/Form.h"
@@ -156,6 +157,9 @@ rptTaxReportNew::rptTaxReportNew(QWidget* parent) : QDialog(parent)
 
     DTPFrDt = Picker(this, "DTPFrDt");
     DTPToDt = Picker(this, "DTPToDt");
+    lib::KeepInYear(DTPFrDt);
+    lib::KeepInYear(DTPToDt);
+    setProperty(ui::kCriteriaWindowProperty, true);
     auto* dates = new QGridLayout;
     auto* lblFr = new QLabel(QStringLiteral("From Date"), this);
     lblFr->setObjectName(QStringLiteral("Label1_0"));
@@ -282,6 +286,7 @@ QString rptTaxReportNew::SheetPeriodLine() const
 
 QWidget* rptTaxReportNew::cmdOk_Click()
 {
+    lib::FitYearPickers(this);
     const QRadioButton* order[] = {otpSales, optPurchase, optSalesR, optPurchaseR, optCashMemo, optPurMnuf, optSalMnuf};
     intTaxOpt = kSalesMnuf;
     for (int i = 0; i < 7; ++i)

@@ -1,9 +1,11 @@
 #include "shell/frame/FormRegistry.h"
 
 #include "lib/KeyConventions.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/ModalDialog.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
@@ -12,6 +14,7 @@
 #include <QMetaMethod>
 #include <QMetaObject>
 #include <QMetaProperty>
+#include <QPointer>
 #include <QWidget>
 #include <QtGlobal>
 
@@ -136,6 +139,62 @@ protected:
 
 private:
     QEventLoop* loop_;
+};
+
+// Keeps an MDI sub-window and its form together: once the form has closed or hidden itself (a
+// Close button, Escape, a dialog's reject) the sub-window closes too, so no empty frame stays
+// in the main window; once the sub-window has gone, the sub-window that was active when the
+// form opened (the window the clerk came from) is active again.
+class FrameOfForm : public QObject {
+public:
+    FrameOfForm(QMdiSubWindow* sub, QWidget* form, QMdiSubWindow* opener)
+        : QObject(sub), sub_(sub), form_(form)
+    {
+        form->installEventFilter(this);
+        // A form deleted goes first; its empty frame closes once the deletion is over (closed
+        // at once, the frame would hand the focus to the controls being deleted).
+        connect(form, &QObject::destroyed, this, [this] {
+            QMetaObject::invokeMethod(this, [this] { CloseFrame(); }, Qt::QueuedConnection);
+        });
+        QPointer<QMdiArea> area = sub->mdiArea();
+        QPointer<QMdiSubWindow> back = opener != sub ? opener : nullptr;
+        // Connected without a context: one in the area's context does not run as the sub-window goes.
+        connect(sub, &QObject::destroyed, [area, back] {
+            const auto comeBack = [area, back] {
+                if (area && back && back->isVisible() && !back->isMinimized())
+                    area->setActiveSubWindow(back);
+            };
+            comeBack();
+            // The area picks a window of its own as the events of the closing go on.
+            if (area)
+                QMetaObject::invokeMethod(area, comeBack, Qt::QueuedConnection);
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == form_ && event->type() == QEvent::Hide)
+            QMetaObject::invokeMethod(this, [this] {
+                if (form_ && form_->isHidden())
+                    CloseFrame();
+            }, Qt::QueuedConnection);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void CloseFrame()
+    {
+        if (sub_ && !closing_) {
+            closing_ = true;
+            sub_->close();
+            closing_ = false;
+        }
+    }
+
+    QPointer<QMdiSubWindow> sub_;
+    QPointer<QWidget> form_;
+    bool closing_ = false;
 };
 
 } // namespace
@@ -352,14 +411,20 @@ QWidget* FormRegistry::Load(const QString& name)
 void FormRegistry::Show(QWidget* form)
 {
     QMdiArea* area = area_.data();
-    if (auto* dialog = qobject_cast<QDialog*>(form)) {
+    // A criteria window opens in the main window's area like a form, a dialog or not.
+    const bool criteria = ui::IsCriteriaWindow(form) && area;
+    if (auto* dialog = qobject_cast<QDialog*>(form); dialog && !criteria) {
         if (!dialog->parentWidget() && area)
             dialog->setParent(area->window(), dialog->windowFlags() | Qt::Dialog);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
+        const bool opening = dialog->isHidden();
         dialog->show();
         dialog->raise();
         dialog->activateWindow();
-        lib::FocusFirstControl(dialog);
+        if (ui::IsCriteriaWindow(dialog))
+            lib::FocusFirstBox(dialog, /*keepChosen=*/!opening);
+        else
+            lib::FocusFirstControl(dialog);
         return;
     }
     if (!area) {
@@ -371,14 +436,17 @@ void FormRegistry::Show(QWidget* form)
         return;
     }
     QMdiSubWindow* sub = SubWindowOf(form);
+    const bool opening = !sub;
     if (!sub) {
         // The window opens at its designed size (its own resize, else what its layout asks),
         // the sub-window's frame round it: a window placing its controls itself has no size
         // of its layout, and the sub-window alone would show its title bar only.
         const QSize designed = (form->testAttribute(Qt::WA_Resized) ? form->size() : form->sizeHint())
                                    .expandedTo(form->minimumSizeHint());
+        QMdiSubWindow* opener = area->activeSubWindow();
         sub = area->addSubWindow(form);
         sub->setAttribute(Qt::WA_DeleteOnClose);
+        new FrameOfForm(sub, form, opener);
         if (designed.isValid() && !designed.isEmpty())
             sub->resize(designed.grownBy(sub->contentsMargins()));
     }
@@ -389,7 +457,10 @@ void FormRegistry::Show(QWidget* form)
     else
         sub->show();
     area->setActiveSubWindow(sub);
-    lib::FocusFirstControl(form);
+    if (criteria)
+        lib::FocusFirstBox(form, /*keepChosen=*/!opening);
+    else
+        lib::FocusFirstControl(form);
 }
 
 void FormRegistry::ShowModal(QWidget* form)
@@ -469,10 +540,14 @@ bool FormRegistry::Unload(const QString& name)
     QPointer<QWidget> form = single_.value(name);
     if (!form)
         return true;
-    if (QMdiSubWindow* sub = SubWindowOf(form)) {
-        // The sub-window deletes itself, and the form with it.
+    if (QPointer<QMdiSubWindow> sub = SubWindowOf(form)) {
+        // The sub-window deletes itself, and the form with it, before Unload returns (what the
+        // form holds, a report's run, goes with it), as a window of its own does.
         if (!sub->close())
             return false;
+        for (QObject* gone : {static_cast<QObject*>(form.data()), static_cast<QObject*>(sub.data())})
+            if (gone)
+                QCoreApplication::sendPostedEvents(gone, QEvent::DeferredDelete);
     } else {
         if (!form->close())
             return false;

@@ -40,11 +40,15 @@
 //           under the slot: while it is open a request brings it back (no steps applied)
 //           instead of making another, as Single does for a form with one kind of window.
 //
-// Where windows open: a QDialog opens as a top-level dialog over the main window; any other
-// widget opens as a child of the MDI area (top-level when no area is set). Closing a window
-// deletes it, and the next request creates a fresh one. A window shown without a focused
-// control of its own gets its first control in tab order focused (lib::FocusFirstControl),
-// so its keys work at once however it was opened.
+// Where windows open: a QDialog opens as a top-level dialog over the main window, unless it
+// is a report's criteria window (ui::IsCriteriaWindow); any other widget, and a criteria
+// window, opens as a child of the MDI area (top-level when no area is set). Closing a window
+// deletes it, and the next request creates a fresh one. A child window that closes or hides
+// itself takes its sub-window with it (no empty frame stays), and the sub-window that was
+// active when it opened (the window the clerk came from) is active again. A window shown
+// without a focused control of its own gets its first control in tab order focused
+// (lib::FocusFirstControl), a criteria window its first box (lib::FocusFirstBox), so its keys
+// work at once however it was opened.
 //
 // A form name nobody registered opens nothing; Open then shows one box, "This window is not
 // available in this version.", and returns nullptr.
