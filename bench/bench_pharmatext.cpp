@@ -1,11 +1,12 @@
 // The plain pharma text bill (code "1") beside the same page made in plain code: a saved
 // wholesale bill of 10 and of 1,000 lines printed by printing::pharma::PrintBill into pur.txt and
 // sent to the port LPT1 (a file), against plain code that reads the same rows with raw SQLite
-// (one joined query), formats the item lines, the filler and the total line with snprintf and
-// writes the bytes to its own page file and port file with fwrite. The plain side takes the
-// heading and the footer's fixed lines from a page the program made (their text does not depend
-// on the lines). The result compared is the size of the page; the two pages are also compared
-// whole once before the timing.
+// (one joined query), formats the item lines, the filler and the total line with snprintf (a
+// figure wider than its column written whole, as the program's columns write it) and writes
+// the bytes to its own page file and port file with fwrite. The plain side takes the heading
+// and the footer's fixed lines from a page the program made (their text does not depend on the
+// lines). The result compared is the size of the page; the two pages are also compared whole
+// once before the timing.
 #include "BenchFolder.h"
 #include "RawSqlite.h"
 #include "SideBySide.h"
@@ -108,7 +109,7 @@ struct Plain {
             std::snprintf(num[1], sizeof num[1], "%.2f", sqlite3_column_double(st, 2));
             std::snprintf(num[2], sizeof num[2], "%.2f", amount);
             char line[160];
-            std::snprintf(line, sizeof line, "  %-2.2s %-40.40s%7.7s%12.12s%13.13s\r\n", std::to_string(sqlite3_column_int(st, 0)).c_str(),
+            std::snprintf(line, sizeof line, "  %-2s %-40.40s%7s%12s%13s\r\n", std::to_string(sqlite3_column_int(st, 0)).c_str(),
                           name ? name : "", num[0], num[1], num[2]);
             out += line;
             qty += q;
@@ -122,7 +123,7 @@ struct Plain {
         std::snprintf(num[0], sizeof num[0], "%.2f", qty);
         std::snprintf(num[1], sizeof num[1], "%.2f", std::round(gross * 100) / 100);
         char total[160];
-        std::snprintf(total, sizeof total, "%45s%7.7s%12s%13.13s\r\n", "Total : ", num[0], "Gross : ", num[1]);
+        std::snprintf(total, sizeof total, "%45s%7s%12s%13s\r\n", "Total : ", num[0], "Gross : ", num[1]);
         out += total;
         for (const std::string& l : foot)
             out += l;
@@ -210,6 +211,14 @@ int main(int argc, char** argv)
         plain.Write(b.spId);
         if (Bytes(page) != Bytes(QString::fromStdString(plain.page)) || Bytes(port) != Bytes(page)) {
             std::fprintf(stderr, "%s: the plain page differs from pur.txt\n", b.name);
+            const QList<QByteArray> mine = Bytes(QString::fromStdString(plain.page)).split('\n');
+            for (qsizetype i = 0; i < std::max(made.size(), mine.size()); ++i)
+                if (i >= made.size() || i >= mine.size() || made[i] != mine[i]) {
+                    std::fprintf(stderr, "line %lld\npur.txt: %s\nplain:   %s\n", static_cast<long long>(i + 1),
+                                 i < made.size() ? made[i].constData() : "(none)",
+                                 i < mine.size() ? mine[i].constData() : "(none)");
+                    break;
+                }
             return 1;
         }
         std::printf("%s: %lld bytes\n", b.name, static_cast<long long>(QFileInfo(page).size()));
