@@ -9,7 +9,9 @@
 #include "lib/LibErrors.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
+#include <exception>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -264,12 +266,16 @@ struct Place {
 
 constexpr std::int64_t kBeforeAll = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t kAfterAll = std::numeric_limits<std::int64_t>::max();
+// The most vouchers of the year a window spans.
+constexpr std::int64_t kLargestSpan = 262144;
 
 // The run's voucher lines read a window at a time: each window the vouchers after the last
-// one read up to about a number of the account's vouchers, never past the day of as many
-// vouchers of the whole year, so that an account that heads few vouchers or none (a sales
-// account on its lines) is read a few days at a time, not the whole period at once. Each
-// window is one statement of its own: nothing stays open between windows.
+// one read up to about a number of the account's vouchers, never past the day of a span of
+// the whole year's vouchers that holds about as many of the account's lines as the windows
+// before found, so that an account that heads few vouchers or none (a sales account on its
+// lines) is read a few days at a time, not the whole period at once, and one that the year
+// touches seldom (a party) in few windows. Each window is one statement of its own: nothing
+// stays open between windows.
 class Windows {
 public:
     Windows(db::Connection& year, const BookCriteria& c)
@@ -285,7 +291,11 @@ public:
     {
         if (done_)
             return;
-        const Place last = LastOfWindow(vouchers);
+        // The span: the year's vouchers per line of the account so far, times `vouchers`.
+        const std::int64_t span = std::clamp<std::int64_t>(
+            spanned_ > 0 ? vouchers * spanned_ / std::max<std::int64_t>(lines_, 1) : vouchers, vouchers, kLargestSpan);
+        const Extent extent = LastOfWindow(vouchers, span);
+        const Place& last = extent.last;
         db::Params params;
         const QString period = PeriodCondition(c_, params, false);
         // The window: after the voucher read last, up to and including `last` (the period's
@@ -302,11 +312,7 @@ public:
         // The lines' half: the account's lines of the window's vouchers. Where the vouchers of
         // the window's days have keys close together (saved in about date order), through
         // File2's account index over those keys; else each voucher of those days looked at.
-        db::Recordset range = year_.OpenRecordset(
-            QStringLiteral("Select count(*), min(File1Id), max(File1Id) from File1 where DocDate >= ? And DocDate <= ?"),
-            {at_.date, last.date});
-        const std::int64_t count = range[0].toInt(), low = range[1].toInt(), high = range[2].toInt();
-        range = db::Recordset();
+        const std::int64_t count = extent.vouchers, low = extent.low, high = extent.high;
         if (count > 0) {
             all.insert(all.end(), params.begin(), params.end());
             all.insert(all.end(), windowParams.begin(), windowParams.end());
@@ -324,43 +330,81 @@ public:
                        window + QStringLiteral(" And File2.ActId = ? And File1.ActId <> ?");
             }
         }
-        for (db::Recordset rs = year_.OpenRecordset(sql + kRunOrder, all); !rs.EOF_(); rs.MoveNext())
+        for (db::Recordset rs = year_.OpenRecordset(sql + kRunOrder, all); !rs.EOF_(); rs.MoveNext()) {
+            ++lines_;
             line(SourceOf(rs));
+        }
         at_ = last;
         done_ = last.date >= end_;
+        spanned_ += extent.vouchers;
     }
 
 private:
-    // The last voucher of the next window.
-    Place LastOfWindow(int vouchers)
+    // The window's last voucher, and the vouchers of the window's days (any account, the
+    // first day whole) with their lowest and highest keys.
+    struct Extent {
+        Place last;
+        std::int64_t vouchers = 0, low = 0, high = 0;
+    };
+
+    // The next window's extent: up to the account's vouchers[th] voucher from here, never past
+    // the day of the year's span[th] voucher from here.
+    Extent LastOfWindow(int vouchers, std::int64_t span)
     {
-        // The day of the year's vouchers[th] voucher from here, of any account.
+        // The day of the year's span[th] voucher from here, of any account.
         QString day;
         {
             db::Recordset rs = year_.OpenRecordset(QStringLiteral("Select DocDate from File1 where DocDate >= ? And "
                                                                   "DocDate < ? order by DocDate limit 1 offset ?"),
-                                                   {at_.date, end_, vouchers - 1});
+                                                   {at_.date, end_, span - 1});
             if (!rs.EOF_())
                 day = rs[0].toString();
         }
-        // The account's vouchers[th] voucher from here, of any status: read from File1's
-        // account index alone.
-        db::Params params{c_.actId, c_.newId, c_.oldId, at_.date, end_, at_.date, at_.f1Id};
+        // The account's vouchers[th] voucher from here up to that day, of any status: read
+        // from File1's account index alone.
+        // (One upper bound only: with two, SQLite may take the period's end for the range.)
+        db::Params params{c_.actId, c_.newId, c_.oldId, at_.date};
         QString sql = QStringLiteral("Select File1.DocDate, File1.File1Id from File1 where File1.ActId = ? And "
-                                     "File1.NewId = ? And File1.OldId = ? And File1.DocDate >= ? And File1.DocDate < ? "
-                                     "And (File1.DocDate > ? Or File1.File1Id > ?)");
+                                     "File1.NewId = ? And File1.OldId = ? And File1.DocDate >= ? And ");
+        if (day.isEmpty()) {
+            sql += QStringLiteral("File1.DocDate < ?");
+            params.emplace_back(end_);
+        } else {
+            sql += QStringLiteral("File1.DocDate <= ?");
+            params.emplace_back(day);
+        }
+        sql += QStringLiteral(" And (File1.DocDate > ? Or File1.File1Id > ?)");
+        params.insert(params.end(), {at_.date, at_.f1Id});
         if (c_.costId != 0) {
             sql += QStringLiteral(" And File1.CostId = ?");
             params.emplace_back(c_.costId);
         }
         sql += QStringLiteral(" order by File1.DocDate, File1.File1Id limit 1 offset ?");
         params.emplace_back(vouchers - 1);
-        db::Recordset rs = year_.OpenRecordset(sql, params);
-        if (!rs.EOF_() && (day.isEmpty() || rs[0].toString() <= day))
-            return {rs[0].toString(), rs[1].toInt()};
-        if (!day.isEmpty())
-            return {day, kAfterAll};
-        return {end_, kBeforeAll};
+        Extent e;
+        {
+            db::Recordset rs = year_.OpenRecordset(sql, params);
+            if (!rs.EOF_())
+                e.last = {rs[0].toString(), rs[1].toInt()};
+            else if (!day.isEmpty())
+                e.last = {day, kAfterAll};
+            else
+                e.last = {end_, kBeforeAll};
+        }
+        // The window's days one by one on File1's date index: each day's vouchers counted,
+        // its lowest and highest keys sought (the year's vouchers are not summed whole).
+        db::Recordset rs = year_.OpenRecordset(
+            QStringLiteral("with recursive d(day) as (select (select min(DocDate) from File1 where DocDate >= ?1 And "
+                           "DocDate <= ?2 And DocDate < ?3) union all select (select min(DocDate) from File1 where "
+                           "DocDate > d.day And DocDate <= ?2 And DocDate < ?3) from d where d.day is not null) "
+                           "select ifnull(sum((select count(*) from File1 where DocDate = day)), 0), "
+                           "min((select min(File1Id) from File1 where DocDate = day)), "
+                           "max((select max(File1Id) from File1 where DocDate = day)) from d where day is not null"),
+            {at_.date, e.last.date, end_});
+        e.vouchers = rs[0].toInt();
+        e.low = rs[1].toInt();
+        e.high = rs[2].toInt();
+        return e;
     }
 
     db::Connection& year_;
@@ -368,6 +412,7 @@ private:
     const QString end_;
     Place at_;
     bool done_ = false;
+    std::int64_t spanned_ = 0, lines_ = 0;   // the year's vouchers of the windows read, the lines handed
 };
 
 } // namespace
@@ -536,10 +581,41 @@ void BookRunFill::Step()
     window_ = std::min(window_ * 2, kLargestWindow);
 }
 
+void BookRunFill::StepWhile(const std::function<bool()>& more)
+{
+    if (whole_ || failed_ || !more())
+        return;
+    const std::int64_t writtenBefore = written_;
+    const bool openedBefore = opened_;
+    std::exception_ptr windowFailure;
+    try {
+        // Each window a savepoint inside the one transaction: a run written whole commits
+        // once, not once a window.
+        db::Transaction tr(dataWork_);
+        try {
+            do
+                Step();
+            while (!whole_ && more());
+        } catch (...) {
+            windowFailure = std::current_exception();
+        }
+        tr.Commit();
+    } catch (...) {
+        failed_ = true;
+        written_ = writtenBefore;
+        if (!openedBefore) {
+            opened_ = false;
+            key_ = 0;   // given back with the rollback
+        }
+        throw;
+    }
+    if (windowFailure)
+        std::rethrow_exception(windowFailure);
+}
+
 void BookRunFill::FillTo(std::int64_t rows)
 {
-    while (!whole_ && !failed_ && written_ < rows)
-        Step();
+    StepWhile([&] { return written_ < rows; });
 }
 
 bool BookRunFill::DeleteStep()

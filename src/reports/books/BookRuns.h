@@ -106,6 +106,11 @@ public:
     // Writes the next window (the first with the opening row). Throws db::DbError: the
     // window's rows are rolled back and the fill ends (Failed()).
     void Step();
+    // Windows while `more` holds (asked after each; at least one when it holds at first), or
+    // until the run is whole, in one transaction: a window that throws is rolled back and
+    // the ones before it stay (as with Step()); a commit that fails takes this call's windows
+    // with it. Throws db::DbError, the fill then ends (Failed()).
+    void StepWhile(const std::function<bool()>& more);
     // Windows until at least `rows` rows are written, or the run is whole.
     void FillTo(std::int64_t rows);
     void FillAll() { FillTo(std::numeric_limits<std::int64_t>::max()); }

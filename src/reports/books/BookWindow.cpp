@@ -170,7 +170,7 @@ void BookWindow::Behind()
             if (fill_->Failed())
                 more = false;
             else if (!fill_->Whole())
-                fill_->Step();
+                fill_->StepWhile([&] { return slice.elapsed() < kBehindSliceMs; });
             else
                 more = fill_->DeleteStep();
         }
