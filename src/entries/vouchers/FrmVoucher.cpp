@@ -348,15 +348,7 @@ void FrmVoucher::ConnectEntry()
         SetChequeFields();
         blnBillEdit = false;
     };
-    steps.mayEdit = [this] {
-        if (type_ == VchType::Journal && v_.links.linkSpId > 0 && v_.h.linkId == 5) {
-            ui::MsgBox(QStringLiteral("Can't Edit. This voucher is entered from Sales Bill '") + v_.links.linkBillNo +
-                           QLatin1Char('\''),
-                       ui::vbCritical, QStringLiteral("Edit Message"));
-            return false;
-        }
-        return true;
-    };
+    steps.mayEdit = [this] { return !Refused(LinkedEditRefusal(v_)); };
     steps.editOpened = [this] { EditOpened(); };
     steps.confirmDelete = [this] { return ConfirmLinkedDelete(); };
     ConnectEntrySteps(std::move(steps), VoucherEntryTexts());
@@ -372,13 +364,13 @@ void FrmVoucher::ConnectHeader()
         shell::ValidateOnLeave(cmbBnkName, [this] { return BankName_Validate(); });
     }
     if (dtpCheque) {
-        connect(DTPDate, &QDateEdit::dateChanged, this, [this] {
-            if (chequeFollows_)
-                ProposeChequeDate();
+        connect(DTPDate, &QDateEdit::dateChanged, this, [this](const QDate& date) {
+            if (const std::optional<QDate> cheque = cheque_.VoucherDateChanged(date))
+                ShowChequeDate(*cheque);
         });
         connect(dtpCheque, &QDateEdit::dateChanged, this, [this] {
             if (!proposingCheque_ && dtpCheque->hasFocus())
-                chequeFollows_ = false;
+                cheque_.Keep();
         });
     }
     if (cmbCrDr)
@@ -492,8 +484,7 @@ void FrmVoucher::ShowHeader()
     if (txtChqNo) {
         txtChqNo->setText(h.chqNo);
         if (h.chqDate.isValid()) {
-            // The voucher's own cheque date stays whatever its date becomes.
-            chequeFollows_ = false;
+            cheque_.Keep();
             dtpCheque->setDate(h.chqDate);
         }
     }
@@ -543,11 +534,14 @@ void FrmVoucher::SetChequeFields()
 
 void FrmVoucher::ProposeChequeDate()
 {
-    if (!dtpCheque)
-        return;
-    chequeFollows_ = true;
+    if (dtpCheque)
+        ShowChequeDate(cheque_.Propose(DTPDate->date()));
+}
+
+void FrmVoucher::ShowChequeDate(const QDate& date)
+{
     proposingCheque_ = true;
-    dtpCheque->setDate(DTPDate->date());
+    dtpCheque->setDate(date);
     proposingCheque_ = false;
 }
 
@@ -677,17 +671,10 @@ void FrmVoucher::EditOpened()
     blnNewVchr = false;
     st_.isNew = false;
     SetChequeFields();
-    const VoucherForm& f = FormOf(type_);
     if (!v_.links.Linked(type_))
         return;
-    if (f.salesLink)
-        ui::MsgBox(QStringLiteral("This voucher is entered from Sales Bill '") + v_.links.linkBillNo +
-                       QStringLiteral("' ; Editing this amount, will also change amount in Bill."),
-                   ui::vbExclamation, QStringLiteral("Warning"));
-    else if (v_.links.linkMdlId == 17)
-        ui::MsgBox(QStringLiteral("This Voucher is entered from Commission entry of date '") + v_.links.commDate +
-                       QStringLiteral("' ; Editing this amount, will also change amount in Bill."),
-                   ui::vbExclamation, QStringLiteral("Warning"));
+    if (const QString warning = LinkedEditWarning(v_); !warning.isEmpty())
+        ui::MsgBox(warning, ui::vbExclamation, QStringLiteral("Warning"));
     for (QWidget* w : std::initializer_list<QWidget*>{txtRmk, txtDocNo0, txtDocNo1, DTPDate, txtActCode, cmbActName, txtChqNo,
                                                       txtBnkCode, dtpCheque, cmbBnkName, cmbCrDr})
         if (w)
@@ -697,19 +684,9 @@ void FrmVoucher::EditOpened()
 
 bool FrmVoucher::ConfirmLinkedDelete()
 {
-    QString text;
-    if (FormOf(type_).salesLink && v_.links.linkSpId > 0)
-        text = QStringLiteral("This Voucher is entered from Sales Bill '") + v_.links.linkBillNo +
-               QStringLiteral("' ; Deleting this will also change amount in Bill.");
-    else if (type_ == VchType::Payment && v_.links.commEntId > 0)
-        text = v_.links.linkMdlId == 17
-                   ? QStringLiteral("This Voucher is entered from Commission of Date '") + v_.links.commDate +
-                         QStringLiteral("' ; Deleting this will also delete commission entry.")
-                   : QStringLiteral("This Voucher is entered from another document.");
-    if (text.isEmpty())
-        return true;
-    return ui::MsgBox(text + QStringLiteral("\n Continue Process?"), ui::vbYesNo + ui::vbExclamation + ui::vbDefaultButton2,
-                      QStringLiteral("Warning")) == ui::vbYes;
+    const QString question = LinkedDeleteQuestion(v_);
+    return question.isEmpty() || ui::MsgBox(question, ui::vbYesNo + ui::vbExclamation + ui::vbDefaultButton2,
+                                            QStringLiteral("Warning")) == ui::vbYes;
 }
 
 // --- save and print -------------------------------------------------------------------------------

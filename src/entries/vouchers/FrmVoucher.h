@@ -83,9 +83,10 @@ private:
     // CheckGridRow of the grid row (true for a row without a line or while browsing).
     bool RowChecked(int row);
     void SetChequeFields();
-    // The cheque date proposed from the voucher's date; it goes on following that date until
-    // the clerk types one of its own.
+    // The cheque date proposed from the voucher's date (ChequeDateProposal).
     void ProposeChequeDate();
+    // The cheque box shows a date the window proposes (not one the clerk typed).
+    void ShowChequeDate(const QDate& date);
     void SetSide();
     bool HeaderCode_Validate();
     bool HeaderName_Validate();
@@ -102,8 +103,8 @@ private:
     // The narration picked in cmbRmk into txtRmk; the list hidden again.
     void RemarkChosen();
 
-    bool chequeFollows_ = true;     // the cheque date is the proposal, not typed nor stored
-    bool proposingCheque_ = false;
+    ChequeDateProposal cheque_;
+    bool proposingCheque_ = false;  // the cheque box's change is the window's proposal
 
     std::unique_ptr<VoucherBinding> binding_;
     bool rmkOpen_ = false;

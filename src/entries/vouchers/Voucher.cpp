@@ -201,6 +201,42 @@ bool VoucherLinks::Linked(VchType type) const
     return (type == VchType::Receipt || type == VchType::Journal) && linkSpId > 0;
 }
 
+lib::Result<> LinkedEditRefusal(const Voucher& v)
+{
+    if (v.type == VchType::Journal && v.links.linkSpId > 0 && v.h.linkId == 5)
+        return lib::Refuse(QStringLiteral("Can't Edit. This voucher is entered from Sales Bill '") + v.links.linkBillNo +
+                               QLatin1Char('\''),
+                           QStringLiteral("Edit Message"), ui::vbCritical);
+    return {};
+}
+
+QString LinkedEditWarning(const Voucher& v)
+{
+    if (!v.links.Linked(v.type))
+        return {};
+    if (v.Form().salesLink)
+        return QStringLiteral("This voucher is entered from Sales Bill '") + v.links.linkBillNo +
+               QStringLiteral("' ; Editing this amount, will also change amount in Bill.");
+    if (v.links.linkMdlId == 17)
+        return QStringLiteral("This Voucher is entered from Commission entry of date '") + v.links.commDate +
+               QStringLiteral("' ; Editing this amount, will also change amount in Bill.");
+    return {};
+}
+
+QString LinkedDeleteQuestion(const Voucher& v)
+{
+    QString text;
+    if (v.Form().salesLink && v.links.linkSpId > 0)
+        text = QStringLiteral("This Voucher is entered from Sales Bill '") + v.links.linkBillNo +
+               QStringLiteral("' ; Deleting this will also change amount in Bill.");
+    else if (v.type == VchType::Payment && v.links.commEntId > 0)
+        text = v.links.linkMdlId == 17
+                   ? QStringLiteral("This Voucher is entered from Commission of Date '") + v.links.commDate +
+                         QStringLiteral("' ; Deleting this will also delete commission entry.")
+                   : QStringLiteral("This Voucher is entered from another document.");
+    return text.isEmpty() ? text : text + QStringLiteral("\n Continue Process?");
+}
+
 QString Voucher::HeaderSide() const
 {
     const QString& side = Form().headerSide;

@@ -17,6 +17,7 @@
 #include <QDate>
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace vouchers {
@@ -124,6 +125,31 @@ struct VoucherLinks {
     bool Linked(VchType type) const;
 };
 
+// The cheque date a bank voucher proposes: the voucher's own date, and that date again each time
+// it changes, until the voucher has a cheque date of its own (typed by the clerk, or stored and
+// shown).
+class ChequeDateProposal {
+public:
+    // A new proposal: the voucher's date, followed from now on.
+    QDate Propose(const QDate& voucherDate)
+    {
+        follows_ = true;
+        return voucherDate;
+    }
+    // The voucher's date became `date`: the cheque date that follows it; none once the voucher
+    // has its own.
+    std::optional<QDate> VoucherDateChanged(const QDate& date) const
+    {
+        return follows_ ? std::optional<QDate>(date) : std::nullopt;
+    }
+    // The voucher has its own cheque date: it stays whatever the voucher's date becomes.
+    void Keep() { follows_ = false; }
+    bool Follows() const { return follows_; }
+
+private:
+    bool follows_ = true;
+};
+
 struct Voucher {
     VchType type = VchType::Receipt;
     VoucherHeader h;
@@ -139,6 +165,16 @@ struct Voucher {
     // The lines' amount column as captioned: the journal's names the side of its lines.
     QString AmountCaption() const;
 };
+
+// A voucher made from another document (VoucherLinks), before it is changed. A journal made
+// from a sales bill is not edited: "Can't Edit. This voucher is entered from Sales Bill '...'".
+lib::Result<> LinkedEditRefusal(const Voucher& v);
+// The warning an opened edit shows on a voucher made from a sales bill or a commission entry
+// ("": none).
+QString LinkedEditWarning(const Voucher& v);
+// The question a delete asks first on a voucher made from a sales bill or another document,
+// "... Continue Process?" ("": none, the delete goes on).
+QString LinkedDeleteQuestion(const Voucher& v);
 
 // What the form knows of the saved voucher in hand.
 struct VoucherState {
@@ -159,8 +195,8 @@ inline const QString kValidationMessageLower = QStringLiteral("Validation messag
 inline const QString kValidationMessageSmall = QStringLiteral("validation Message");
 
 // The check before the save (CheckVoucher from its second step; the window fits the date into
-// the year first): the header account, the cheque of a BANK header (the cheque fields of any
-// other header emptied, its date today), the amount box, the lines and their amounts. The cash
+// the year first): the header account, the cheque of a BANK header (the cheque number, date
+// and drawn-on bank of any other header emptied), the amount box, the lines and their amounts. The cash
 // forms: the bank, the amount, then the deposit's notes (a total other than 0 must be the
 // amount) or the withdrawal's cheque number. A refusal names the control that takes the focus.
 lib::Result<> CheckVoucher(Voucher& v);
