@@ -42,7 +42,7 @@ scenario_standard_bill() {
     wait_for "Bill Wise Adjustment"
     key alt+t alt+s
     wait_gone
-    close_window
+    close_window y                      # "Are you sure to Quit?": No is its default
     local year want="" got
     year=$(year_file)
     for line in "${STD_BILL_LINES[@]}"; do
@@ -83,7 +83,7 @@ scenario_standard_challan() {
     done
     key F6                              # Save
     idle
-    close_window
+    close_window y
     local want=""
     for line in "${STD_DC_LINES[@]}"; do
         IFS=: read -r letters product qty rate <<<"$line"
