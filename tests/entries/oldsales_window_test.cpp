@@ -252,7 +252,7 @@ TEST_F(OldSalesWindowTest, WithoutTheFormsOptionsTheNetFollowsTheLines)
 }
 
 // "No" to adding a party typed that is none keeps the focus on the party's name, the name
-// kept for the clerk to type over; the walk goes no further.
+// kept as typed; the walk goes no further.
 TEST_F(OldSalesWindowTest, NoToAddingAnUnknownPartyKeepsTheFocusOnTheParty)
 {
     OldSalesWindow* w = Open(QStringLiteral("FrmSalesPhrm"));

@@ -356,17 +356,14 @@ bool AskUnknownParty(QComboBox* name, QLineEdit* code, std::int32_t grpId, bool&
         return false;
     }
     // No: the name typed goes and the box may be left, so the clerk is not held in it; or,
-    // held, the name stays for the clerk to type over.
+    // held, the name stays and the box keeps the focus.
     adding = false;
     if (code) {
         code->clear();
         ui::SetTag(code, QString());
     }
-    if (hold) {
-        if (QLineEdit* edit = name->lineEdit())
-            edit->selectAll();
+    if (hold)
         return false;
-    }
     name->setCurrentIndex(-1);
     name->setEditText(QString());
     return true;

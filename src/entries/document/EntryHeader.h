@@ -50,8 +50,8 @@ struct HeaderSteps {
     // The godown and cost centre lists hold those of this computer's location only
     // (App::state().intLocId), and a cost centre typed is looked up among them.
     bool locationOnly = false;
-    // No to adding an unknown party keeps the focus in the name box, the name typed selected
-    // for the clerk to type over (the older invoice's way).
+    // No to adding an unknown party keeps the focus in the name box with the name as typed
+    // (the older invoice's way).
     bool holdUnknownParty = false;
 };
 
@@ -59,7 +59,7 @@ struct HeaderSteps {
 // party with this name. Do you want to add new one?". Yes hands the name to the account master
 // in the group given (masters::AddParty), sets `adding` and keeps the focus in the box (false);
 // No empties the code box (and its tag) and, unless `hold`, the name, and lets the box be left
-// (true); with `hold` the name stays, selected, and the focus with it (false).
+// (true); with `hold` the name stays as typed and the focus goes back to the box (false).
 bool AskUnknownParty(QComboBox* name, QLineEdit* code, std::int32_t grpId, bool& adding, bool hold = false);
 
 class EntryHeader : public QObject {
