@@ -7,13 +7,17 @@
 // paper, a file written without the program saying where.
 
 #include "entries/document/TradeDocWriter.h"
+#include "lib/CollectDocIds.h"
 #include "lib/CompanySave.h"
 #include "lib/DestinationWindow.h"
 #include "lib/ReportOutputWindow.h"
 #include "platform/report/ReportFile.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/ui/ModalDialog.h"
 #include "platform/sys/ProgramFolder.h"
+#include "reports/stockledger/RptStkLdgParty.h"
 #include "reports/stockledger/StockWindow.h"
+#include "schema/Schema.h"
 #include "shell/frame/FormRegistry.h"
 #include "support/Reports.h"
 #include "support/Keyboard.h"
@@ -21,8 +25,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDateEdit>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -123,6 +129,43 @@ QStringList ScreenTotals(const report::ReportPreview* preview, const std::vector
     return figures;
 }
 
+// A list window the run shows modal (its screen): its lists are checked as it comes up, then it
+// is closed, as the clerk would close it after reading.
+class SweepDialogs : public ui::DialogHandler {
+public:
+    SweepDialogs() { previous_ = ui::SetDialogHandler(this); }
+    ~SweepDialogs() override { ui::SetDialogHandler(previous_); }
+    void Shown(QDialog& dialog) override
+    {
+        std::vector<QTreeWidget*> lists;
+        for (QTreeWidget* l : dialog.findChildren<QTreeWidget*>())
+            if (l->isVisibleTo(&dialog))
+                lists.push_back(l);
+        for (const QTreeWidget* l : lists)
+            for (const QString& f : ListFaults(l))
+                faults << dialog.objectName() + QStringLiteral(": ") + f;
+        totals << ScreenTotals(nullptr, lists);
+        dialog.reject();
+    }
+    QStringList faults;
+    QStringList totals;
+
+private:
+    ui::DialogHandler* previous_ = nullptr;
+};
+
+// With SWEEP_KEEP naming a folder, every page, PDF and file the sweep reads is kept there under
+// its report's name, for a reader to look at.
+void Keep(const QString& file, const QString& as)
+{
+    const QString folder = qEnvironmentVariable("SWEEP_KEEP");
+    if (folder.isEmpty() || !QFile::exists(file))
+        return;
+    QDir().mkpath(folder);
+    QFile::remove(QDir(folder).filePath(as));
+    QFile::copy(file, QDir(folder).filePath(as));
+}
+
 class ReportSweep : public Books {
 protected:
     void SetUp() override
@@ -130,8 +173,12 @@ protected:
         Books::SetUp();
         addAccount(kLongAct, kLongParty, QStringLiteral("LNG"), 4);
         master().Execute(QStringLiteral("insert or ignore into UnitMst (UnitId, UnitName, UnitSName) values (1, 'STRIP', 'STRIP')"));
-        master().Execute(QStringLiteral("insert into PrdMst (PrdId, NewId, PrdName, PrdCode, PrdType, PrdUnit1Id, PrdNoCtrl) "
-                                        "values (?, 1, ?, 'AMX', '1', 1, '0')"),
+        master().Execute(QStringLiteral("insert into PrdGrpMn (PrdGrpMnId, NewId, PrdGrpMnCode, PrdGrpMnName) "
+                                        "values (41, 1, 'ANT', 'ANTIBIOTICS')"));
+        master().Execute(QStringLiteral("insert into PrdGrpMst (PrdGrpId, NewId, PrdGrpMnId, PrdGrpCode, PrdGrpName) "
+                                        "values (41, 1, 41, 'PEN', 'PENICILLINS')"));
+        master().Execute(QStringLiteral("insert into PrdMst (PrdId, NewId, PrdName, PrdCode, PrdType, PrdUnit1Id, PrdNoCtrl, "
+                                        "PrdGrpId) values (?, 1, ?, 'AMX', '1', 1, '0', 41)"),
                          {kLongPrd, kLongProduct});
         // Every month: a receipt from the long party into cash, a purchase and a sale of the
         // long product, each of 12345678.90.
@@ -145,6 +192,10 @@ protected:
         }
         QSettings(sys::InProgramFolder(QStringLiteral("Tarvelo.ini")), QSettings::IniFormat)
             .setValue(QStringLiteral("Printing/LPT1"), Port());
+        lib::AppState& s = App::state();
+        if (!s.cnDatSet.IsOpen())
+            schema::OpenDataFile(s.cnDatSet, s.strDatSetPath, QStringLiteral("QNDATSet1.mdb"));
+        lib::CollectDocIds();   // the stock-in and stock-out document types, as the program reads them at login
         sys::SetToday(QDate(2011, 3, 31));
     }
 
@@ -194,7 +245,9 @@ protected:
     {
         const lib::AppState& s = App::state();
         for (QDateEdit* d : w->findChildren<QDateEdit*>()) {
-            if (d->objectName() == QLatin1String("DTPFrDt"))
+            const QString box = d->objectName().toLower();
+            if (box.contains(QLatin1String("frdt")) || box.contains(QLatin1String("start")) ||
+                box.contains(QLatin1String("from")))
                 d->setDate(s.dtYrFrDt);
             else
                 d->setDate(s.dtYrToDt);
@@ -205,6 +258,13 @@ protected:
                 name = dw->cmbActName->itemText(dw->cmbActName->count() > 1 && dw->cmbActName->itemText(0).isEmpty() ? 1 : 0);
             dw->cmbActName->setEditText(name);
             dw->cmbActName_Validate();
+        }
+        for (QCheckBox* all : w->findChildren<QCheckBox*>())   // every product or group of a tree
+            if (all->text().remove(QLatin1Char('&')) == QLatin1String("Select All"))
+                all->setChecked(true);
+        if (auto* pw = qobject_cast<stockledger::RptStkLdgParty*>(w)) {
+            pw->CmbParty->setCurrentText(kLongParty);
+            pw->CmbParty_Validate();
         }
         if (auto* pw = qobject_cast<stockledger::ProductStockWindow*>(w)) {
             pw->txtPrdId->setText(QStringLiteral("AMX"));
@@ -256,19 +316,22 @@ protected:
         QStringList totals;
         {
             const std::set<QWidget*> before = TopWindows();
+            SweepDialogs modal;
             w->optScreen->setChecked(true);
             FillCriteria(w);
             w->cmdOk_Click();
             testsupport::Settle();
             const report::ReportPreview* preview = w->LastPreview();
             const std::vector<QTreeWidget*> lists = ListsOpened(before, w);
+            for (const QString& f : modal.faults)
+                faults << QStringLiteral("screen: ") + f;
             if (preview)
                 for (const QString& f : testsupport::LayoutFaults(preview->report()))
                     faults << QStringLiteral("screen: ") + f;
             for (const QTreeWidget* l : lists)
                 for (const QString& f : ListFaults(l))
                     faults << QStringLiteral("screen: ") + f;
-            totals = ScreenTotals(preview, lists);
+            totals = ScreenTotals(preview, lists) + modal.totals;
             CloseOpened(before, w);
         }
         // A text page, to the text printer.
@@ -279,6 +342,7 @@ protected:
             FillCriteria(w);
             w->cmdOk_Click();
             testsupport::Settle();
+            Keep(Port(), w->objectName() + QStringLiteral(".lpt"));
             if (QFile::exists(Port()))
                 for (const QString& f : testsupport::TextPageFaults(testsupport::PageFileLines(Port())))
                     faults << QStringLiteral("text page: ") + f;
@@ -301,6 +365,7 @@ protected:
                 preview->report().WritePdf(pdf);   // a printer choice that previews its template
             if (QFile::exists(pdf)) {
                 const QString text = testsupport::PdfText(pdf);
+                Keep(pdf, w->objectName() + QStringLiteral(".pdf"));
                 for (const QString& f : testsupport::TextPageFaults(text.split(QLatin1Char('\n'))))
                     if (!f.contains(QStringLiteral("wider than the rule")))
                         faults << QStringLiteral("PDF: ") + f;
@@ -329,6 +394,7 @@ protected:
                 faults << QStringLiteral("file: nothing says where the file went");
             } else {
                 const QString file = notices.last().mid(QStringLiteral("Report written to ").size());
+                Keep(file, w->objectName() + QStringLiteral(".") + QFileInfo(file).suffix());
                 const QStringList lines = file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)
                                               ? testsupport::PdfText(file).split(QLatin1Char('\n'))
                                               : testsupport::PageFileLines(file);
@@ -361,12 +427,26 @@ const std::map<QString, const char*> kOpenedByAnother = {
 // sweep cannot yet give): each is a fault still to mend, listed so that every other report
 // stays guarded. A report mended leaves the list.
 const std::set<std::string> kNotYetWhole = {
-    "FrmProfitShrDist11", "RptBS", "RptFrQtyLdgTree", "RptFstMovItm", "RptLedgerCash", "RptMedExp",
-    "RptNonMovItm", "RptPartyWise", "RptPhPrtyWse", "RptPrdGdnStk", "RptPrdWsePrft", "RptProductWise",
-    "RptPur150", "RptSalesDatewise", "RptSalesReport", "RptSlwMovItm", "RptStkLdgParty", "RptStkLdgRate",
-    "RptStkLdgrTree", "RptStkVal", "RptStockLedger", "RptTaxGold", "RptTaxRegNew", "frmCreditNoteRegRpt",
-    "frmCshDepRegRpt", "frmCshWthRegRpt", "frmDayBookRpt", "frmDebitNoteRegRpt", "frmExpeSummRpt",
-    "frmIncoSummRpt", "frmJVRegRpt", "frmPhPrtyWseSQL", "rptStkMntDtPrd", "rptTaxReportNew"
+    "FrmProfitShrDist11",
+    "RptBS",
+    "RptLedgerCash",
+    "RptMedExp",
+    "RptPartyWise",
+    "RptPhPrtyWse",
+    "RptProductWise",
+    "RptPur150",
+    "RptSalesDatewise",
+    "RptSalesReport",
+    "RptTaxGold",
+    "RptTaxRegNew",
+    "frmCreditNoteRegRpt",
+    "frmCshDepRegRpt",
+    "frmCshWthRegRpt",
+    "frmDebitNoteRegRpt",
+    "frmIncoSummRpt",
+    "frmJVRegRpt",
+    "frmPhPrtyWseSQL",
+    "rptTaxReportNew",
 };
 
 // The report windows the program registers, each swept on its own.
@@ -385,7 +465,7 @@ class EveryReport : public ReportSweep, public ::testing::WithParamInterface<std
 
 TEST_P(EveryReport, IsWholeOnScreenPaperAndFile)
 {
-    if (kNotYetWhole.count(GetParam()))
+    if (kNotYetWhole.count(GetParam()) && !qEnvironmentVariableIsSet("SWEEP_ALL"))   // SWEEP_ALL=1: these too
         GTEST_SKIP() << "not yet whole";
     const QString name = QString::fromStdString(GetParam());
     SweepBoxes shown;

@@ -498,7 +498,7 @@ private:
 
     // A footer or totals line: the label left of the first summed column, the sums under
     // their columns (a zero left blank where the column says so and blankZeros asks). A label
-    // with no room there goes on a line of its own.
+    // too long for the room there goes on a line of its own.
     void placeSums(ItemKind kind, const QString& label, const std::vector<double>& sums, double indent,
                    bool blankZeros = false)
     {
@@ -510,7 +510,9 @@ private:
         const double pad = kCellPadMm * kUnitsPerMm;
         const double labelLeft = layout_.body.left() + indent + pad;
         const double labelRight = first >= 0 ? cols_[first].x - pad : layout_.body.right() - pad;
-        const bool ownLine = !label.isEmpty() && labelRight - labelLeft < 15 * kUnitsPerMm;
+        const double room = labelRight - labelLeft;
+        const QFontMetricsF fm(LayoutFont(TextStyle::Normal, true, tpl_.page.fontSize));
+        const bool ownLine = !label.isEmpty() && (room < 15 * kUnitsPerMm || fm.horizontalAdvance(label) > room);
         const double h = rowH_ * 1.3;
         ensureRoom(ownLine ? 2 * h : h);
         if (ownLine) {

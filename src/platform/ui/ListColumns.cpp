@@ -3,8 +3,10 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QStyle>
+#include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace ui {
@@ -50,6 +52,24 @@ void FitListColumns(QTreeWidget* list, int sampleRows)
         if (list->columnWidth(c) < need)
             list->setColumnWidth(c, need);
     }
+}
+
+void KeepListColumnsFitted(QTreeWidget* list, int sampleRows)
+{
+    if (!list)
+        return;
+    auto pending = std::make_shared<bool>(false);
+    const auto fitSoon = [list, pending, sampleRows] {
+        if (*pending)
+            return;
+        *pending = true;
+        QTimer::singleShot(0, list, [list, pending, sampleRows] {
+            *pending = false;
+            FitListColumns(list, sampleRows);
+        });
+    };
+    QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, list, fitSoon);
+    QObject::connect(list->model(), &QAbstractItemModel::dataChanged, list, fitSoon);
 }
 
 } // namespace ui

@@ -11,4 +11,8 @@ namespace ui {
 // cell's own font, with the view's margins.
 void FitListColumns(QTreeWidget* list, int sampleRows = 2000);
 
+// Fits the list's columns as above whenever rows are added or their texts change: once for
+// a whole fill, at the next turn of the event loop (before a dialog the list is in is shown).
+void KeepListColumnsFitted(QTreeWidget* list, int sampleRows = 2000);
+
 } // namespace ui

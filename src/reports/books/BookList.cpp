@@ -36,6 +36,7 @@ void SetUpBookList(QTreeWidget* list, std::initializer_list<ListColumn> columns)
             list->setColumnWidth(i, ui::TwipsToPixels(c.twips));
         ++i;
     }
+    ui::KeepListColumnsFitted(list);
 }
 
 bool PrintListInMode(QTreeWidget* list, const QRadioButton* text, const QRadioButton* graphics)

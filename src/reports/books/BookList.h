@@ -26,7 +26,8 @@ struct ListColumn {
     Qt::Alignment align;
 };
 
-// Report view, one row selected at a time, the selection kept in view.
+// Report view, one row selected at a time, the selection kept in view; the columns widen to
+// their captions and cells whenever rows come in (ui::KeepListColumnsFitted).
 void SetUpBookList(QTreeWidget* list, std::initializer_list<ListColumn> columns);
 // "&Print" of a list window: the list as a text page ("Text Mode") or on the printer
 // ("Graphics Mode"); with neither chosen, the box that asks for one. True when printed.
