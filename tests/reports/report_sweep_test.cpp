@@ -15,12 +15,14 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/ModalDialog.h"
 #include "platform/sys/ProgramFolder.h"
+#include "reports/books/RegisterWindow.h"
 #include "reports/stockledger/RptStkLdgParty.h"
 #include "reports/stockledger/StockWindow.h"
 #include "schema/Schema.h"
 #include "shell/frame/FormRegistry.h"
 #include "support/Reports.h"
 #include "support/Keyboard.h"
+#include "support/MenuWindow.h"
 #include "support/Windows.h"
 
 #include <QCheckBox>
@@ -37,6 +39,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTreeWidget>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -49,6 +52,7 @@ const QString kLongParty = QStringLiteral("ANANTHAPADMANABHA SWAMY MEDICAL AND S
 const QString kLongProduct = QStringLiteral("AMOXYCILLIN AND POTASSIUM CLAVULANATE TABLETS");
 constexpr std::int32_t kLongAct = 40;
 constexpr std::int32_t kLongPrd = 41;
+constexpr std::int32_t kCapitalAct = 42;
 constexpr double kAmount = 12345678.90;
 
 // Answers every box with its default button and keeps its text, so the sweep goes on and
@@ -172,6 +176,8 @@ protected:
     {
         Books::SetUp();
         addAccount(kLongAct, kLongParty, QStringLiteral("LNG"), 4);
+        addAccount(kCapitalAct, QStringLiteral("OWNER CAPITAL"), QStringLiteral("OC1"), 1);
+        Opening(kCapitalAct, -26200);   // the books' openings balance
         master().Execute(QStringLiteral("insert or ignore into UnitMst (UnitId, UnitName, UnitSName) values (1, 'STRIP', 'STRIP')"));
         master().Execute(QStringLiteral("insert into PrdGrpMn (PrdGrpMnId, NewId, PrdGrpMnCode, PrdGrpMnName) "
                                         "values (41, 1, 'ANT', 'ANTIBIOTICS')"));
@@ -244,10 +250,14 @@ protected:
     static void FillCriteria(QWidget* w)
     {
         const lib::AppState& s = App::state();
-        for (QDateEdit* d : w->findChildren<QDateEdit*>()) {
+        // A period's first box takes the year's first day; a lone "as on" box (the balance
+        // sheet's DTPFrDt) and every other box the year's last.
+        const QList<QDateEdit*> dates = w->findChildren<QDateEdit*>();
+        const auto shown = std::count_if(dates.begin(), dates.end(), [w](QDateEdit* d) { return d->isVisibleTo(w); });
+        for (QDateEdit* d : dates) {
             const QString box = d->objectName().toLower();
-            if (box.contains(QLatin1String("frdt")) || box.contains(QLatin1String("start")) ||
-                box.contains(QLatin1String("from")))
+            if (shown > 1 && (box.contains(QLatin1String("frdt")) || box.contains(QLatin1String("start")) ||
+                              box.contains(QLatin1String("from"))))
                 d->setDate(s.dtYrFrDt);
             else
                 d->setDate(s.dtYrToDt);
@@ -259,6 +269,19 @@ protected:
             dw->cmbActName->setEditText(name);
             dw->cmbActName_Validate();
         }
+        // A register's one account, where it asks for one: the long party when the list has it.
+        for (books::AccountIdPair* account : w->findChildren<books::AccountIdPair*>()) {
+            QComboBox* list = account->name;
+            if (!list->isEnabled() || !list->currentText().trimmed().isEmpty() || list->count() == 0)
+                continue;
+            const int at = list->findText(kLongParty);
+            list->setCurrentText(list->itemText(at >= 0 ? at : list->itemText(0).isEmpty() && list->count() > 1 ? 1 : 0));
+            account->name_Validate();
+        }
+        // The expiry report's three ageing limits, in months.
+        for (const auto& [box, months] : {std::pair{"txtAge1", "3"}, std::pair{"txtAge2", "6"}, std::pair{"txtAge3", "12"}})
+            if (auto* age = w->findChild<QLineEdit*>(QLatin1String(box)); age && age->text().trimmed().isEmpty())
+                age->setText(QLatin1String(months));
         for (QCheckBox* all : w->findChildren<QCheckBox*>())   // every product or group of a tree
             if (all->text().remove(QLatin1Char('&')) == QLatin1String("Select All"))
                 all->setChecked(true);
@@ -304,6 +327,10 @@ protected:
                 top->close();
         testsupport::Settle();
     }
+
+    // The files the sweep's runs wrote: a box of the window's own that names one tells the clerk
+    // where it went, and is no fault.
+    QStringList written;
 
     // Runs the window to each output it offers and gathers what fails.
     QStringList Sweep(lib::ReportOutputWindow* w)
@@ -394,6 +421,7 @@ protected:
                 faults << QStringLiteral("file: nothing says where the file went");
             } else {
                 const QString file = notices.last().mid(QStringLiteral("Report written to ").size());
+                written << file;
                 Keep(file, w->objectName() + QStringLiteral(".") + QFileInfo(file).suffix());
                 const QStringList lines = file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)
                                               ? testsupport::PdfText(file).split(QLatin1Char('\n'))
@@ -428,26 +456,30 @@ const std::map<QString, const char*> kOpenedByAnother = {
 // stays guarded. A report mended leaves the list.
 const std::set<std::string> kNotYetWhole = {
     "FrmProfitShrDist11",
-    "RptBS",
     "RptLedgerCash",
-    "RptMedExp",
-    "RptPartyWise",
-    "RptPhPrtyWse",
-    "RptProductWise",
     "RptPur150",
-    "RptSalesDatewise",
-    "RptSalesReport",
-    "RptTaxGold",
-    "RptTaxRegNew",
     "frmCreditNoteRegRpt",
-    "frmCshDepRegRpt",
-    "frmCshWthRegRpt",
     "frmDebitNoteRegRpt",
     "frmIncoSummRpt",
     "frmJVRegRpt",
     "frmPhPrtyWseSQL",
     "rptTaxReportNew",
 };
+
+// The report as the first menu item that opens it opens it: with the item's document type,
+// flags and caption (a register of no type reports nothing); not modal, so the sweep drives it.
+shell::OpenRequest MenuRequest(const QString& name)
+{
+    testsupport::MenuWindow menus;
+    for (const QString& item : menus.menu->CommandNames()) {
+        std::optional<shell::OpenRequest> request = menus.menu->RequestOf(item);
+        if (request && request->form == name) {
+            request->mode = shell::OpenMode::Single;
+            return *request;
+        }
+    }
+    return shell::OpenRequest(name);
+}
 
 // The report windows the program registers, each swept on its own.
 std::vector<std::string> RegisteredReports()
@@ -469,13 +501,14 @@ TEST_P(EveryReport, IsWholeOnScreenPaperAndFile)
         GTEST_SKIP() << "not yet whole";
     const QString name = QString::fromStdString(GetParam());
     SweepBoxes shown;
-    QPointer<QWidget> form = shell::FormRegistry::global().Open(shell::OpenRequest(name));
+    QPointer<QWidget> form = shell::FormRegistry::global().Open(MenuRequest(name));
     testsupport::Settle();
     auto* w = qobject_cast<lib::ReportOutputWindow*>(form.data());
     ASSERT_NE(w, nullptr) << "a report window prints through the report frame";
     QStringList found = Sweep(w);
     for (const QString& box : shown.shown)
-        found << QStringLiteral("box: ") + box;
+        if (std::none_of(written.begin(), written.end(), [&box](const QString& f) { return box.contains(f); }))
+            found << QStringLiteral("box: ") + box;
     EXPECT_EQ(found, QStringList());
     shell::FormRegistry::global().Unload(name);
     testsupport::Settle();
