@@ -10,6 +10,7 @@
 
 #include "app/Forms.h"
 #include "entries/document/EntryWindow.h"
+#include "lib/AppState.h"
 #include "lib/KeyConventions.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
@@ -19,6 +20,7 @@
 #include "today_year_fixture.h"
 
 #include <QAbstractSpinBox>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QMenu>
@@ -31,6 +33,7 @@
 #include <QDialog>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <iostream>
 #include <gtest/gtest.h>
 
@@ -88,6 +91,8 @@ QString NameOf(const QWidget* w)
 
 // Closes a modal window that opens while the walks go on (a picker, a chooser), noting its
 // name: Enter through a new document's header and its empty entry row opens none.
+// While `saving`, the bill-wise window a save opens keeps the document's amount on account
+// and saves, as the clerk's Alt+T, Alt+S do.
 class ModalWatch : public QObject {
 public:
     ModalWatch()
@@ -95,6 +100,13 @@ public:
         timer_.setInterval(50);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             if (QWidget* modal = QApplication::activeModalWidget()) {
+                if (saving && modal->windowTitle() == QLatin1String("Bill Wise Adjustment")) {
+                    if (auto* onAccount = modal->findChild<QCheckBox*>(QStringLiteral("ChZero")))
+                        onAccount->setChecked(true);
+                    if (auto* save = modal->findChild<QPushButton*>(QStringLiteral("CmdSaveClose")))
+                        save->click();
+                    return;
+                }
                 opened << NameOf(modal);
                 if (auto* dialog = qobject_cast<QDialog*>(modal))
                     dialog->reject();
@@ -105,6 +117,7 @@ public:
         timer_.start();
     }
     QStringList opened;
+    bool saving = false;
 
 private:
     QTimer timer_;
@@ -377,14 +390,130 @@ TEST_F(EntryWalk, EveryWindowOpensInsideTheMainWindowAtItsDesignedSize)
     EXPECT_GT(opened, 40);
 }
 
+namespace {
+
+// A document of each window with lines as a clerk types it: the header's boxes (a party or an
+// account by its code, an amount), each left by Enter, then the cells of one line by their
+// columns' captions, each typed from its first character and left by Enter.
+struct SavedDocument {
+    const char* window;
+    std::vector<std::pair<const char*, const char*>> header;
+    std::vector<std::pair<const char*, const char*>> line;
+};
+
+const std::vector<std::pair<const char*, const char*>> kProductLine{{"Prod.Code", "C10"}, {"Qty", "2"}, {"Rate", "5"}};
+// The excess stock found comes before the transfer (the windows go by name): enough for it.
+const std::vector<std::pair<const char*, const char*>> kExcessLine{{"Prod.Code", "C10"}, {"Qty", "20"}, {"Rate", "5"}};
+const std::vector<std::pair<const char*, const char*>> kGodownLine{
+    {"Prod.Code", "C10"}, {"Godown", "Main Godown"}, {"Qty", "2"}, {"Rate", "5"}};
+const std::vector<std::pair<const char*, const char*>> kParty{{"TxtParty", "RAVI"}};
+const std::vector<std::pair<const char*, const char*>> kGodown{{"CboGdn", "Main Godown"}, {"CboCost", "Main Cost Centre"}};
+
+const SavedDocument kSavedDocuments[] = {
+    {"FrmDCPhrm", kParty, kProductLine},
+    {"FrmDCPhrmDG", kParty, kGodownLine},
+    {"FrmExcsStk", {}, kExcessLine},
+    {"FrmExcsStkPhrm", kGodown, kExcessLine},
+    {"FrmGdn191",
+     {{"TxtFrParty", "CSH"}, {"CboFrCost", "Main Cost Centre"}, {"CboFrGdn", "Main Godown"}, {"TxtToParty", "RAVI"},
+      {"CboToCost", "ZONE WEST"}, {"CboToGdn", "STORE TWO"}},
+     kProductLine},
+    {"FrmPurPhrmDG", {{"TxtParty", "RAVI"}, {"TxtBillNo", "B1"}}, kGodownLine},
+    {"FrmPurPhrmI", {{"TxtParty", "RAVI"}, {"TxtBillNo", "B1"}}, kProductLine},
+    {"FrmPurRetPhrm", kParty, kProductLine},
+    {"FrmPurRetPhrmDG", kParty, kGodownLine},
+    {"FrmSalPhrmAct", kParty, {{"Prod.Code", "C10"}, {"Qty", "2"}, {"Rate", "5"}, {"Act.Code", "SALE"}}},
+    {"FrmSalPhrmN", {{"TxtParty", "RAVI"}, {"txtActCode", "SALE"}}, kProductLine},
+    {"FrmSalRetPhrm", kParty, kProductLine},
+    {"FrmSalesBill", kParty, kProductLine},
+    {"FrmSalesBillDG", kParty, kGodownLine},
+    {"FrmSalesPhrm", kParty, kProductLine},
+    {"FrmSalesPhrmDG", kParty, kGodownLine},
+    {"FrmSalesPhrmI", kParty, kProductLine},
+    {"FrmShortStk", {}, kProductLine},
+    {"FrmShortStkPhrm", kGodown, kProductLine},
+    {"frmCashDep", {{"txtBnkCode", "BNK"}, {"txtAmt", "100"}}, {}},
+    {"frmDC", kParty, kProductLine},
+    {"frmDCDG", kParty, kGodownLine},
+    {"frmQuotation", kParty, kProductLine},
+    {"frmPayVchrWP", {{"txtActCode", "CSH"}}, {{"Acct. Code", "RENT"}, {"Debit Amount", "100"}}},
+    {"frmRecVchrWP", {{"txtActCode", "CSH"}}, {{"Acct. Code", "RENT"}, {"Credit Amount", "100"}}},
+    {"frmJVWP", {{"txtActCode", "SAL"}, {"txtAmt", "100"}}, {{"Acct. Code", "RENT"}, {"Debit Amount", "100"}}},
+    {"frmJVDbtWP", {{"txtActCode", "SAL"}, {"txtAmt", "100"}}, {{"Acct. Code", "RENT"}, {"Credit Amount", "100"}}},
+    {"frmJVCdtWP", {{"txtActCode", "SAL"}, {"txtAmt", "100"}}, {{"Acct. Code", "RENT"}, {"Debit Amount", "100"}}},
+};
+
+// The column of the grid whose caption is `caption` (trimmed), or -1.
+int ColumnOf(const ui::FlexGrid* grid, const QString& caption)
+{
+    for (int c = 0; c < grid->Cols(); ++c)
+        if (grid->TextMatrix(0, c).trimmed() == caption && !grid->isColumnHidden(c) && grid->ColWidth(c) > 0)
+            return c;
+    return -1;
+}
+
+// The document of the window typed into its header and the first line of its grid and saved
+// (New is then the next number's).
+void TypeAndSave(QWidget* form, entries::EntryWindow* entry, ui::FlexGrid* grid, const SavedDocument& d,
+                 ModalWatch& modals)
+{
+    if (auto* credit = form->findChild<QRadioButton*>(QStringLiteral("optCredit")))
+        credit->click();
+    for (const auto& [box, text] : d.header) {
+        auto* w = form->findChild<QWidget*>(QLatin1String(box));
+        ASSERT_TRUE(w) << box;
+        w->setFocus(Qt::TabFocusReason);
+        auto* list = qobject_cast<QComboBox*>(w);
+        if (list && !list->isEditable()) {
+            list->setCurrentIndex(list->findText(QLatin1String(text)));
+        } else {
+            if (auto* edit = list ? list->lineEdit() : qobject_cast<QLineEdit*>(w))
+                edit->selectAll();
+            testsupport::Type(QLatin1String(text));
+        }
+        testsupport::Press(Qt::Key_Return);
+        testsupport::Settle();
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    }
+    for (const auto& [caption, text] : d.line) {
+        const int col = ColumnOf(grid, QLatin1String(caption));
+        ASSERT_GT(col, 0) << caption;
+        grid->setFocus(Qt::OtherFocusReason);
+        grid->SetRowCol(grid->FixedRows(), col);
+        testsupport::Settle();
+        testsupport::Type(QLatin1String(text));
+        testsupport::Press(Qt::Key_Return);
+        testsupport::Settle();
+    }
+    modals.saving = true;
+    entry->Controls().save->click();
+    testsupport::Settle();
+    modals.saving = false;
+}
+
+} // namespace
+
 // A new document begins the same way every time: Enter from its first box reaches the same
 // first cell of the lines after as many presses for the window's first document as for the one
-// begun after that one was walked through its lines to the footer and cancelled (Cancel, New).
-TEST_F(EntryWalk, EveryNewDocumentIsWalkedToTheSameFirstCellAfterCancelAndNew)
+// begun after that one was walked through its lines to the footer and cancelled (Cancel, New),
+// and as for the one begun after a document was saved (New after the save).
+TEST_F(EntryWalk, EveryNewDocumentIsWalkedToTheSameFirstCellAfterCancelAndNewAndAfterASave)
 {
+    lib::AppState& s = App::state();
+    s.cnMaster.Execute(QStringLiteral("insert into UnitMst (UnitId, UnitName, UnitSName) values (41, 'STRIP', 'STR')"));
+    s.cnMaster.Execute(QStringLiteral("insert into PrdMst (PrdId, NewId, PrdName, PrdCode, PrdUnit1Id, PrdUnit1Id2, PrdNoCtrl) "
+                                      "values (41, 1, 'CETIRIZINE 10', 'C10', 41, 0, '0')"));
+    s.cnMaster.Execute(QStringLiteral("insert into ActMst (ActId, NewId, ActName, ActUsrCode1, ActGrpId) values "
+                                      "(41, 1, 'RAVI MEDICALS', 'RAVI', 4)"));
+    s.cnMaster.Execute(QStringLiteral("update ActMst set ActUsrCode1 = case ActId when 1 then 'CSH' when 15 then 'BNK' "
+                                      "when 2 then 'SALE' when 22 then 'SAL' when 23 then 'RENT' end where ActId in (1, 2, 15, 22, 23)"));
+    s.cnMaster.Execute(QStringLiteral("insert into CostMst (CostId, NewId, CostName, LocId) values (2, 1, 'ZONE WEST', 1)"));
+    s.cnMaster.Execute(QStringLiteral("insert into GdnMst (GdnId, NewId, GdnName, LocId) values (2, 1, 'STORE TWO', 1)"));
     EnterOnBoxes answers;
     ModalWatch modals;
     int walked = 0;
+    int saved = 0;
     for (const QString& name : shell::FormRegistry::global().Names()) {
         QPointer<QWidget> form = Begin(name, answers);
         if (!form)
@@ -421,9 +550,41 @@ TEST_F(EntryWalk, EveryNewDocumentIsWalkedToTheSameFirstCellAfterCancelAndNew)
         EXPECT_TRUE(modals.opened.isEmpty()) << modals.opened.join(QLatin1Char('|')).toStdString();
         modals.opened.clear();
         ++walked;
+
+        // A document saved, then New: the next number, begun as the first was.
+        const auto d = std::find_if(std::begin(kSavedDocuments), std::end(kSavedDocuments),
+                                    [&](const SavedDocument& doc) { return name == QLatin1String(doc.window); });
+        if (d == std::end(kSavedDocuments)) {
+            ADD_FAILURE() << "no document to save in the window";
+            Close(form);
+            continue;
+        }
+        const int number = entry->Controls().number->text().toInt();
+        answers.shown.clear();
+        TypeAndSave(form, entry, GridOf(QApplication::focusWidget()) ? GridOf(QApplication::focusWidget())
+                                                                     : form->findChild<ui::FlexGrid*>(),
+                    *d, modals);
+        if (!form) {
+            ADD_FAILURE() << "the save closed the window";
+            continue;
+        }
+        entry->Controls().cmdNew->click();
+        testsupport::Settle();
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        EXPECT_EQ(entry->Controls().number->text().toInt(), number + 1)
+            << "not saved: " << answers.Texts().join(QLatin1Char('|')).toStdString();
+        const GridReached third = WalkToGrid(form);
+        EXPECT_EQ(third.enters, first.enters) << first.path.join(QStringLiteral(" > ")).toStdString() << "\n"
+                                              << third.path.join(QStringLiteral(" > ")).toStdString();
+        EXPECT_EQ(third.cell, first.cell);
+        EXPECT_TRUE(modals.opened.isEmpty()) << modals.opened.join(QLatin1Char('|')).toStdString();
+        modals.opened.clear();
+        ++saved;
         Close(form);
     }
     EXPECT_GE(walked, 15) << "the entry windows with lines are walked";
+    EXPECT_EQ(saved, walked) << "every one saves a document";
 }
 
 namespace {

@@ -20,21 +20,6 @@
 
 namespace typedahead {
 
-// A key of the script: text is typed, a key name pressed ("<Enter>", "<F6>", "<Alt+T>").
-void QueueKeys(const QStringList& keys)
-{
-    for (const QString& k : keys) {
-        if (k == QLatin1String("<Enter>"))
-            testsupport::QueueKey(Qt::Key_Return);
-        else if (k == QLatin1String("<F6>"))
-            testsupport::QueueKey(Qt::Key_F6);
-        else if (k.startsWith(QLatin1String("<Alt+")))
-            testsupport::QueueKey(QTest::asciiToKey(k.at(5).toLower().toLatin1()), Qt::AltModifier);
-        else
-            testsupport::Queue(k);
-    }
-}
-
 entries::EntryWindow* EntryOf(QWidget* form)
 {
     for (QObject* child : form->children())
@@ -193,9 +178,9 @@ TEST_F(TypedAhead, TwoLinesAndTheSaveTypedAheadAreSavedAsTyped)
                          : k == QLatin1String("%3") ? QString::fromLatin1(rate)
                          : k == QLatin1String("%4") ? QString::fromLatin1(name)
                                                     : k);
-            typedahead::QueueKeys(keys);
+            testsupport::QueueScript(keys);
         }
-        typedahead::QueueKeys(d.save);
+        testsupport::QueueScript(d.save);
         QTest::qWaitFor([&] { return !StoredLines(d.docId).isEmpty(); }, 10000);
         testsupport::Settle();
         EXPECT_EQ(StoredLines(d.docId), QStringLiteral("41:3:6|42:2:12.5")) << boxes.Texts().join('|').toStdString();

@@ -9,6 +9,7 @@
 #include <QCompleter>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QHash>
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -49,6 +50,23 @@ void QueueKey(int key, Qt::KeyboardModifiers modifiers)
     else if (key == Qt::Key_Backspace)
         text = QString(QChar(8));
     ui::QueueKey(key, modifiers, text);
+}
+
+void QueueScript(const QStringList& script)
+{
+    static const QHash<QString, int> named{{QStringLiteral("<Enter>"), Qt::Key_Return},
+                                           {QStringLiteral("<Tab>"), Qt::Key_Tab},
+                                           {QStringLiteral("<Down>"), Qt::Key_Down},
+                                           {QStringLiteral("<F6>"), Qt::Key_F6},
+                                           {QStringLiteral("<F8>"), Qt::Key_F8}};
+    for (const QString& item : script) {
+        if (const auto key = named.constFind(item); key != named.constEnd())
+            QueueKey(*key);
+        else if (item.startsWith(QLatin1String("<Alt+")) && item.size() == 7)
+            QueueKey(QTest::asciiToKey(item.at(5).toLower().toLatin1()), Qt::AltModifier);
+        else
+            Queue(item);
+    }
 }
 
 void Settle()

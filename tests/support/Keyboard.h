@@ -29,6 +29,9 @@ void Type(const QString& text);
 // (Settle, or a wait).
 void Queue(const QString& text);
 void QueueKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// A typist's script queued as Queue does: each item a text typed, or a key named in angle
+// brackets: "<Enter>", "<Tab>", "<Down>", "<F6>", "<F8>", "<Alt+T>".
+void QueueScript(const QStringList& script);
 // Lets the event loop run what the program posted (lists dropped open, windows opened later).
 void Settle();
 // Enter pressed `presses` times from the control with the focus, queued at once as a fast
