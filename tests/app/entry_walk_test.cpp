@@ -2,7 +2,9 @@
 // by the keyboard as a clerk drives it:
 //  * Enter from the first box of a new document walks the header to the line grid, and from
 //    the grid's empty entry row on to the footer or narration;
-//  * Escape then Enter (by habit) keeps the window and what was typed into it.
+//  * Escape then Enter (by habit) keeps the window and what was typed into it;
+//  * the next new document, after Cancel and New and after a save, is walked by as many
+//    Enters to the same first cell of its lines as the first one.
 // And every registered window opens inside the main window at its designed size. Every
 // registered report criteria window opens as a child of the main window with the focus in
 // its first box, takes a date typed into each of its date boxes as eight digits (all keys
