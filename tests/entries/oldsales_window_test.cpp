@@ -275,7 +275,8 @@ TEST_F(OldSalesWindowTest, NoToAddingAnUnknownPartyKeepsTheFocusOnTheParty)
 }
 
 // A batch expiring in the bill's month is said once and taken; an expired one is said once
-// and the line goes.
+// and the line goes: with the code typed key by key and with the code and its Enter queued
+// ahead of the program (a fast clerk).
 TEST_F(OldSalesWindowTest, AnExpiringOrExpiredBatchIsSaidOnce)
 {
     struct Case {
@@ -286,8 +287,9 @@ TEST_F(OldSalesWindowTest, AnExpiringOrExpiredBatchIsSaidOnce)
         {"30/Jun/2025", "This product is expiring this month", 1},
         {"31/May/2025", "This Product is expird.", 0},
     };
+    for (const bool queued : {false, true})
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.expiry);
+        SCOPED_TRACE(std::string(c.expiry) + (queued ? " queued" : " typed"));
         year().Execute(QStringLiteral("update PrdEnt set RgPgNo = ? where PrdEntId = 1"), {QString::fromLatin1(c.expiry)});
         OldSalesWindow* w = Open(QStringLiteral("FrmSalesPhrm"));
         ASSERT_TRUE(w);
@@ -301,7 +303,18 @@ TEST_F(OldSalesWindowTest, AnExpiringOrExpiredBatchIsSaidOnce)
         });
         boxes.Clear();
         boxes.Expect(QString::fromLatin1(c.text));
-        TypeCell(w, 1, SalCol::PrdCode, QStringLiteral("A250"));
+        if (queued) {
+            w->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+            w->FG->SetRowCol(1, Col(w, SalCol::PrdCode));
+            w->FG->setFocus();
+            testsupport::Settle();
+            testsupport::Queue(QStringLiteral("A250"));
+            testsupport::QueueKey(Qt::Key_Return);
+            testsupport::Settle();
+        } else {
+            TypeCell(w, 1, SalCol::PrdCode, QStringLiteral("A250"));
+        }
         EXPECT_EQ(boxes.Texts(), QStringList{QString::fromLatin1(c.text)});
         EXPECT_EQ(w->Bill().lines.size(), c.lines);
         delete window_;
