@@ -539,18 +539,23 @@ TEST_F(EntryWalk, EveryNewDocumentIsWalkedToTheSameFirstCellAfterCancelAndNewAnd
             ADD_FAILURE() << "Enter closed the window";
             continue;
         }
+        // New, then Enter from its first box: as many presses to the same cell as the first.
+        const auto newWalkedAsFirst = [&](const char* after) {
+            SCOPED_TRACE(after);
+            entry->Controls().cmdNew->click();
+            testsupport::Settle();
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+            const GridReached next = WalkToGrid(form);
+            EXPECT_EQ(next.enters, first.enters) << first.path.join(QStringLiteral(" > ")).toStdString() << "\n"
+                                                 << next.path.join(QStringLiteral(" > ")).toStdString();
+            EXPECT_EQ(next.cell, first.cell);
+            EXPECT_TRUE(modals.opened.isEmpty()) << modals.opened.join(QLatin1Char('|')).toStdString();
+            modals.opened.clear();
+        };
         entry->Controls().cancel->click();
         testsupport::Settle();
-        entry->Controls().cmdNew->click();
-        testsupport::Settle();
-        if (QWidget* popup = QApplication::activePopupWidget())
-            popup->close();
-        const GridReached second = WalkToGrid(form);
-        EXPECT_EQ(second.enters, first.enters) << first.path.join(QStringLiteral(" > ")).toStdString() << "\n"
-                                               << second.path.join(QStringLiteral(" > ")).toStdString();
-        EXPECT_EQ(second.cell, first.cell);
-        EXPECT_TRUE(modals.opened.isEmpty()) << modals.opened.join(QLatin1Char('|')).toStdString();
-        modals.opened.clear();
+        newWalkedAsFirst("after Cancel and New");
         ++walked;
 
         // A document saved, then New: the next number, begun as the first was.
@@ -570,18 +575,9 @@ TEST_F(EntryWalk, EveryNewDocumentIsWalkedToTheSameFirstCellAfterCancelAndNewAnd
             ADD_FAILURE() << "the save closed the window";
             continue;
         }
-        entry->Controls().cmdNew->click();
-        testsupport::Settle();
-        if (QWidget* popup = QApplication::activePopupWidget())
-            popup->close();
-        EXPECT_EQ(entry->Controls().number->text().toInt(), number + 1)
-            << "not saved: " << answers.Texts().join(QLatin1Char('|')).toStdString();
-        const GridReached third = WalkToGrid(form);
-        EXPECT_EQ(third.enters, first.enters) << first.path.join(QStringLiteral(" > ")).toStdString() << "\n"
-                                              << third.path.join(QStringLiteral(" > ")).toStdString();
-        EXPECT_EQ(third.cell, first.cell);
-        EXPECT_TRUE(modals.opened.isEmpty()) << modals.opened.join(QLatin1Char('|')).toStdString();
-        modals.opened.clear();
+        const QString boxesOfSave = answers.Texts().join(QLatin1Char('|'));
+        newWalkedAsFirst("after a save");
+        EXPECT_EQ(entry->Controls().number->text().toInt(), number + 1) << "not saved: " << boxesOfSave.toStdString();
         ++saved;
         Close(form);
     }
