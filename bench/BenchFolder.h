@@ -3,13 +3,19 @@
 // folder, and the program state pointing at it for company 1, year 1; writable copies of its
 // template files.
 
+#include "SideBySide.h"
+
 #include "lib/AppState.h"
+#include "lib/CollectDocIds.h"
 #include "schema/Schema.h"
 
 #include <QDate>
 #include <QFile>
+#include <QLocale>
 #include <QString>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
 
 namespace bench {
 
@@ -58,6 +64,41 @@ inline SmallAndBigYears TemplateMasterAndTwoYears(const QString& folder)
     CopyTemplate(folder, QStringLiteral("QNDATF.MDB"), years.small);
     CopyTemplate(folder, QStringLiteral("QNDATF.MDB"), years.big);
     return years;
+}
+
+// The master file and the small and big years of a benchmark that compares two sizes
+// (TemplateMasterAndTwoYears): the master's rows written by `masters`, each year's by `year`
+// (its file, its lines); in a check run (CheckRun) the big year is left an empty copy of the
+// template, its pairs not taken. `what` names the lines in the line printed.
+inline SmallAndBigYears MakeTwoYears(const QString& folder, const std::function<void(const QString&)>& masters,
+                                     const std::function<void(const QString&, int)>& year, const char* what,
+                                     int smallLines = 100000, int bigLines = 1000000)
+{
+    const SmallAndBigYears years = TemplateMasterAndTwoYears(folder);
+    masters(App::state().strMasterPath);
+    year(years.small, smallLines);
+    if (!CheckRun())
+        year(years.big, bigLines);
+    const QLocale english(QLocale::English);
+    std::printf("years of %s and %s %s\n", qPrintable(english.toString(smallLines)), qPrintable(english.toString(bigLines)),
+                what);
+    return years;
+}
+
+// The state's master file, the document settings' file (the document types collected) and the
+// work file DataWork.mdb opened, as a stock report runs on them, and a fresh copy of the work
+// file's template as RawWork.mdb for the raw side. Returns the work file's path.
+inline QString OpenStockReportFiles(const QString& folder)
+{
+    lib::AppState& s = App::state();
+    s.cnMaster.Open(s.strMasterPath);
+    s.strDatSetPath = folder + QStringLiteral("/QNDATSet1.mdb");
+    s.cnDatSet.Open(s.strDatSetPath);
+    lib::CollectDocIds();
+    const QString work = folder + QStringLiteral("/DataWork.mdb");
+    CopyTemplate(folder, QStringLiteral("DataWork.mdb"), folder + QStringLiteral("/RawWork.mdb"));
+    s.cnDataWork.Open(work);
+    return work;
 }
 
 // The state's year file made `year`, opened when it is not the one open.

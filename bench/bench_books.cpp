@@ -482,12 +482,8 @@ int main(int argc, char** argv)
     const QString folder = bench::StartBenchYear(dir, kFrom, kTo);
     lib::AppState& s = App::state();
     s.strSttsId = QStringLiteral("1");
-    const auto [small, big] = bench::TemplateMasterAndTwoYears(folder);
+    const auto [small, big] = bench::MakeTwoYears(folder, Masters, Year, "voucher lines");
     const QString dataWork = folder + QStringLiteral("/DataWork.mdb");
-    Masters(s.strMasterPath);
-    Year(small, 100000);
-    Year(big, 1000000);
-    std::printf("years of 100,000 and 1,000,000 voucher lines\n");
 
     s.cnMaster.Open(s.strMasterPath);
     s.cnDataWork.Open(dataWork);
@@ -551,6 +547,8 @@ int main(int argc, char** argv)
 
     bench::SideBySide table(bench::Clock::Cpu);
     for (const auto& [label, year, raw] : {std::tuple{"100k", small, &rawSmall}, std::tuple{"1M", big, &rawBig}}) {
+        if (bench::CheckRun() && std::string(label) == "1M")
+            continue;
         const QString y = year;
         Raw* r = raw;
         table.Add(std::string("cash account, ") + label, [&layer, y] { return layer(y, kCash); },
@@ -580,6 +578,8 @@ int main(int argc, char** argv)
     RawFirstScreen firstSmall(small, s.strMasterPath), firstBig(big, s.strMasterPath);
     for (const auto& [label, year, raw] :
          {std::tuple{"100k", small, &firstSmall}, std::tuple{"1M", big, &firstBig}}) {
+        if (bench::CheckRun() && std::string(label) == "1M")
+            continue;
         const QString y = year;
         RawFirstScreen* r = raw;
         table.Add(std::string("first screen, cash account, ") + label, [&firstScreen, y] { return firstScreen(y, kCash); },
@@ -608,6 +608,8 @@ int main(int argc, char** argv)
     RawDayBooks rawDaysSmall(small, s.strMasterPath, dataWork), rawDaysBig(big, s.strMasterPath, dataWork);
     for (const auto& [label, year, raw] :
          {std::tuple{"100k", small, &rawDaysSmall}, std::tuple{"1M", big, &rawDaysBig}}) {
+        if (bench::CheckRun() && std::string(label) == "1M")
+            continue;
         const QString y = year;
         RawDayBooks* r = raw;
         const QDate busiest = BusiestDay(y);
@@ -618,6 +620,8 @@ int main(int argc, char** argv)
                   [r, busiest] { return r->Traditional(busiest); }, 0.005);
     }
     const auto medians = table.Run(argc, argv);
+    if (bench::CheckRun())
+        return 0;
     for (const char* what : {"cash account, ", "five busiest parties, ", "first screen, cash account, ",
                              "first screen, busiest party, ", "day book, whole year, ",
                              "traditional day book, busiest day, "}) {

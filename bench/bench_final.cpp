@@ -540,12 +540,8 @@ int main(int argc, char** argv)
     const QString folder = bench::StartBenchYear(dir, kFrom, kTo);
     lib::AppState& s = App::state();
     s.strSttsId = QStringLiteral("1");
-    const auto [small, big] = bench::TemplateMasterAndTwoYears(folder);
+    const auto [small, big] = bench::MakeTwoYears(folder, Masters, Year, "voucher lines, 2,000 accounts in 30 groups");
     const QString dataWork = folder + QStringLiteral("/DataWork.mdb");
-    Masters(s.strMasterPath);
-    Year(small, 100000);
-    Year(big, 1000000);
-    std::printf("years of 100,000 and 1,000,000 voucher lines, 2,000 accounts in 30 groups\n");
 
     s.cnMaster.Open(s.strMasterPath);
     s.cnDataWork.Open(dataWork);
@@ -600,6 +596,8 @@ int main(int argc, char** argv)
 
     bench::SideBySide table(bench::Clock::Cpu);
     for (const auto& [label, year, raw] : {std::tuple{"100k", small, &rawSmall}, std::tuple{"1M", big, &rawBig}}) {
+        if (bench::CheckRun() && std::string(label) == "1M")
+            continue;
         const QString y = year;
         Raw* r = raw;
         const int busiest = Busiest(y);
@@ -614,6 +612,8 @@ int main(int argc, char** argv)
                   [st, kOp, kCl] { return st->BalanceSheet(kOp, kCl); }, 0.05);
     }
     const auto medians = table.Run(argc, argv);
+    if (bench::CheckRun())
+        return 0;
     for (const char* what :
          {"trial balance, ", "months of the busiest account, ", "profit and loss, ", "balance sheet, "}) {
         const bench::Medians a = medians.at(std::string(what) + "100k"), b = medians.at(std::string(what) + "1M");

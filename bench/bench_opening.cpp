@@ -27,6 +27,7 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
@@ -112,11 +113,14 @@ int main(int argc, char** argv)
     s.strStkLogPath = folder + QStringLiteral("/StockLog.mdb");
     s.cnSystem.Open(s.strSystemPath);
     const QString emptyYear = MakeCompany(folder);
-    const sales::YearFiles cached = sales::BenchYear(folder, 1000000);
+    // A check run opens a year of 100,000 lines in place of the big one.
+    const int lines = bench::CheckRun() ? 100000 : 1000000;
+    const sales::YearFiles cached = sales::BenchYear(folder, lines);
     const QString bigYear = folder + QStringLiteral("/BigYear.sdb");
     QFile::copy(cached.year, bigYear);
     QFile::setPermissions(bigYear, QFile::ReadOwner | QFile::WriteOwner);
-    std::printf("an empty year and a year of 1,000,000 bill lines\n");
+    const std::string bigLabel = QLocale(QLocale::English).toString(lines).toStdString() + " lines";
+    std::printf("an empty year and a year of %s bill lines\n", bigLabel.c_str());
 
     // The company's first year is the year file named: the system file's year row names it.
     QString current;
@@ -138,7 +142,7 @@ int main(int argc, char** argv)
     RawOpening raw(others, &current);
 
     bench::SideBySide table(bench::Clock::Cpu);
-    for (const auto& [label, path] : {std::pair{"empty year", emptyYear}, std::pair{"1,000,000 lines", bigYear}}) {
+    for (const auto& [label, path] : {std::pair{"empty year", emptyYear}, std::pair{bigLabel.c_str(), bigYear}}) {
         const QString y = path;
         // The year put in place before each run; brought to the program's definition by one
         // opening the first time.

@@ -285,12 +285,7 @@ int main(int argc, char** argv)
     lib::AppState& s = App::state();
     s.intNewId = 1;
     s.intOldId = 1;
-    const auto [small, big] = bench::TemplateMasterAndTwoYears(folder);
-    Masters(s.strMasterPath);
-    Year(small, 100000);
-    if (!bench::CheckRun())
-        Year(big, 1000000);
-    std::printf("years of 100,000 and 1,000,000 trade-document lines\n");
+    const auto [small, big] = bench::MakeTwoYears(folder, Masters, Year, "trade-document lines");
     s.cnMaster.Open(s.strMasterPath);
 
     const trade::Period year{kFrom, kTo};

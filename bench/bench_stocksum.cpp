@@ -565,20 +565,9 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const QString folder = bench::StartBenchYear(dir, kFrom, kTo);
     lib::AppState& s = App::state();
-    const auto [small, big] = bench::TemplateMasterAndTwoYears(folder);
-    Masters(s.strMasterPath);
-    Year(small, 100000);
-    if (!bench::CheckRun())
-        Year(big, 1000000);
-    std::printf("years of 100,000 and 1,000,000 stock-voucher lines\n");
-    s.cnMaster.Open(s.strMasterPath);
-    s.strDatSetPath = folder + QStringLiteral("/QNDATSet1.mdb");
-    s.cnDatSet.Open(s.strDatSetPath);
-    lib::CollectDocIds();
+    const auto [small, big] = bench::MakeTwoYears(folder, Masters, Year, "stock-voucher lines");
+    const QString work = bench::OpenStockReportFiles(folder);
     s.intLocId = 1;
-    const QString work = folder + QStringLiteral("/DataWork.mdb");
-    bench::CopyTemplate(folder, QStringLiteral("DataWork.mdb"), folder + QStringLiteral("/RawWork.mdb"));
-    s.cnDataWork.Open(work);
 
     using namespace stocksum;
     // Each year keeps its own run keys, as each raw side does, so a run replaces only the rows

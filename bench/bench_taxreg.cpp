@@ -376,12 +376,8 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const QString folder = bench::StartBenchYear(dir, kFrom, kTo);
     lib::AppState& s = App::state();
-    const auto [small, big] = bench::TemplateMasterAndTwoYears(folder);
-    Masters(s.strMasterPath);
-    Year(small, 10000);
-    if (!bench::CheckRun())
-        Year(big, 100000);
-    std::printf("years of 10,000 and 100,000 documents of 10 lines; 10,000 products with their tax definitions\n");
+    const auto [small, big] = bench::MakeTwoYears(
+        folder, Masters, Year, "documents of 10 lines; 10,000 products with their tax definitions", 10000, 100000);
     s.cnMaster.Open(s.strMasterPath);
     s.intNewId = 1;
     s.intOldId = 1;

@@ -230,12 +230,8 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const QString folder = bench::StartBenchYear(dir, kFrom, kTo);
     lib::AppState& s = App::state();
-    const auto [small, big] = bench::TemplateMasterAndTwoYears(folder);
-    Masters(s.strMasterPath);
-    Year(small, 100000);
-    if (!bench::CheckRun())
-        Year(big, 1000000);
-    std::printf("years of 100,000 and 1,000,000 trade-document lines in 20,000 and 200,000 documents\n");
+    const auto [small, big] =
+        bench::MakeTwoYears(folder, Masters, Year, "trade-document lines in 20,000 and 200,000 documents");
     s.cnMaster.Open(s.strMasterPath);
     vat::TaxFlags all;
     all.v.fill(1);
