@@ -1,8 +1,10 @@
 // List printing in text mode beside writing the same lines straight to a file: a list of
 // 100,000 rows and 8 columns printed by PrintLvw into LvwPrint.txt (left in the program folder,
 // not sent), against plain code that makes the same lines from the same cells (kept as byte
-// strings) and writes them with fwrite: the page heading copied from a made one, the rows
-// padded into their columns, the right-aligned numbers with two decimals, the same page turns.
+// strings) and writes them with fwrite: the page heading copied from a made one, each column as
+// wide as its caption and its widest cell (a pass over the rows first, as the list print
+// makes), condensed past 80 characters, the rows padded into their columns, the right-aligned
+// numbers with two decimals, the same page turns.
 // The result compared is the size of the file written; the two files are also compared whole
 // once before the timing. CPU time: the disk is not what is compared.
 #include "BenchFolder.h"
@@ -18,10 +20,12 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <memory>
@@ -46,17 +50,42 @@ Cells RowCells(int r)
             "Being cash received"};
 }
 
+const char* const kCaptions[kColumns] = {"Date", "Particulars", "Voucher", "No.", "Debit", "Credit", "Balance", "Narration"};
+
+// A cell as printed: a number of a right-aligned column with two decimals (into `number`).
+std::string_view CellText(const Cells& row, int c, char (&number)[48])
+{
+    std::string_view text = row[c];
+    if (c >= 4 && c <= 6 && !text.empty()) {
+        char* end = nullptr;
+        const double v = std::strtod(row[c].c_str(), &end);
+        if (end && *end == 0) {
+            std::snprintf(number, sizeof number, "%.2f", v);
+            text = number;
+        }
+    }
+    return text;
+}
+
 // The straight writer: the heading lines of a page (the page number put in), the rows in their
 // columns, the foot rule and the fill of the last page, as list printing counts them.
 struct StraightWriter {
     std::vector<std::string> heading;   // the 12 heading lines of page 1, CR LF ended
     int pageLine = 0;                   // which of them holds the page number
     int pageLines = 70;
-    int widths[kColumns] = {};
-    bool condensed = false;
 
     void Write(const std::vector<Cells>& rows, const char* path) const
     {
+        char number[48];
+        int widths[kColumns];
+        int total = 0;
+        for (int c = 0; c < kColumns; ++c) {
+            widths[c] = int(std::strlen(kCaptions[c]));
+            for (const Cells& row : rows)
+                widths[c] = std::max(widths[c], int(CellText(row, c, number).size()));
+            total += widths[c] + 1;
+        }
+        const bool condensed = total > 80;
         std::FILE* out = std::fopen(path, "wb");
         std::string line;
         int page = 1, lines = 0;
@@ -73,21 +102,11 @@ struct StraightWriter {
         };
         const std::string rule = "\x12" + std::string(80, '-') + "\r\n";
         head();
-        char number[48];
         for (const Cells& row : rows) {
             line.assign(1, condensed ? '\x0f' : '\x12');
             for (int c = 0; c < kColumns; ++c) {
-                std::string_view text = row[c];
+                const std::string_view text = CellText(row, c, number);
                 const bool right = c >= 4 && c <= 6;
-                char* end = nullptr;
-                if (right && !text.empty()) {
-                    const double v = std::strtod(row[c].c_str(), &end);
-                    if (end && *end == 0) {
-                        std::snprintf(number, sizeof number, "%.2f", v);
-                        text = number;
-                    }
-                }
-                text = text.substr(0, size_t(widths[c]));
                 const size_t pad = size_t(widths[c]) - text.size();
                 if (right)
                     line.append(pad, ' ');
@@ -115,7 +134,9 @@ std::unique_ptr<QTreeWidget> MakeList()
 {
     auto list = std::make_unique<QTreeWidget>();
     list->setColumnCount(kColumns);
-    QStringList captions{"Date", "Particulars", "Voucher", "No.", "Debit", "Credit", "Balance", "Narration"};
+    QStringList captions;
+    for (const char* c : kCaptions)
+        captions << QString::fromLatin1(c);
     list->setHeaderLabels(captions);
     for (int c = 0; c < kColumns; ++c) {
         list->setColumnWidth(c, kTwips[c] / 15);
@@ -171,12 +192,6 @@ int main(int argc, char** argv)
                 straight.pageLine = i;
         }
     }
-    double total = 0;
-    for (int c = 0; c < kColumns; ++c) {
-        straight.widths[c] = std::max(0, int(std::nearbyint(kTwips[c] / 1440.0 * 10 - 1)));
-        total = std::nearbyint(total + kTwips[c] / 1440.0 * 10);
-    }
-    straight.condensed = total >= 81;
     straight.pageLines = printing::LvwTextPageLines();
     std::vector<Cells> rows;
     rows.reserve(kRows);
@@ -190,6 +205,16 @@ int main(int argc, char** argv)
             return a.readAll() != b.readAll();
         }()) {
         std::fprintf(stderr, "the straight writer's file differs from LvwPrint.txt\n");
+        QFile a(page), b(raw);
+        a.open(QIODevice::ReadOnly);
+        b.open(QIODevice::ReadOnly);
+        const QList<QByteArray> made = a.readAll().split('\n'), mine = b.readAll().split('\n');
+        for (qsizetype i = 0; i < std::max(made.size(), mine.size()); ++i)
+            if (i >= made.size() || i >= mine.size() || made[i] != mine[i]) {
+                std::fprintf(stderr, "line %lld\nLvwPrint.txt: %s\nstraight:     %s\n", static_cast<long long>(i + 1),
+                             i < made.size() ? made[i].constData() : "(none)", i < mine.size() ? mine[i].constData() : "(none)");
+                break;
+            }
         return 1;
     }
     std::printf("%d rows of %d columns: %.0f bytes\n", kRows, kColumns, FileSize(page));

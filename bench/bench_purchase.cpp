@@ -224,11 +224,12 @@ int main(int argc, char** argv)
     CopyYear(empty, raw);
     RawSide rawSide(raw);
 
-    // 10,000 purchases on each side first: the year the timed purchases go into.
+    // 10,000 purchases on each side first: the year the timed purchases go into (100 in a
+    // check run, where only the two sides' agreement counts).
     std::mt19937 fillProgram(3), fillRaw(3);
     const int fill = qEnvironmentVariableIsSet("TARVELO_BENCH_PURCHASES")
                          ? qEnvironmentVariableIntValue("TARVELO_BENCH_PURCHASES")
-                         : 10000;
+                         : bench::CheckRun() ? 100 : 10000;
     for (int i = 0; i < fill; ++i) {
         ProgramSave(program, Draw(fillProgram));
         rawSide.Save(Draw(fillRaw));
