@@ -351,15 +351,31 @@ private:
     // the day of the year's span[th] voucher from here.
     Extent LastOfWindow(int vouchers, std::int64_t span)
     {
-        // The day of the year's span[th] voucher from here, of any account.
-        QString day;
-        {
-            db::Recordset rs = year_.OpenRecordset(QStringLiteral("Select DocDate from File1 where DocDate >= ? And "
-                                                                  "DocDate < ? order by DocDate limit 1 offset ?"),
-                                                   {at_.date, end_, span - 1});
-            if (!rs.EOF_())
-                day = rs[0].toString();
+        // The year's days from here, one at a time on File1's date index (the next day sought,
+        // its vouchers counted, its lowest and highest keys sought), up to the day of the
+        // year's span[th] voucher from here (the first day whole).
+        struct Day {
+            QString date;
+            std::int64_t count, low, high;
+        };
+        std::vector<Day> days;
+        std::int64_t total = 0;
+        for (QString next = at_.date; total < span;) {
+            db::Recordset rs = year_.OpenRecordset(
+                days.empty() ? QStringLiteral("Select min(DocDate) from File1 where DocDate >= ? And DocDate < ?")
+                             : QStringLiteral("Select min(DocDate) from File1 where DocDate > ? And DocDate < ?"),
+                {next, end_});
+            if (rs[0].isNull())
+                break;
+            next = rs[0].toString();
+            rs = year_.OpenRecordset(QStringLiteral("Select count(*), (Select min(File1Id) from File1 where DocDate = ?1), "
+                                                    "(Select max(File1Id) from File1 where DocDate = ?1) from File1 "
+                                                    "where DocDate = ?1"),
+                                     {next});
+            days.push_back({next, rs[0].toInt(), rs[1].toInt(), rs[2].toInt()});
+            total += days.back().count;
         }
+        const QString day = total >= span ? days.back().date : QString();
         // The account's vouchers[th] voucher from here up to that day, of any status: read
         // from File1's account index alone.
         // (One upper bound only: with two, SQLite may take the period's end for the range.)
@@ -391,19 +407,13 @@ private:
             else
                 e.last = {end_, kBeforeAll};
         }
-        // The window's days one by one on File1's date index: each day's vouchers counted,
-        // its lowest and highest keys sought (the year's vouchers are not summed whole).
-        db::Recordset rs = year_.OpenRecordset(
-            QStringLiteral("with recursive d(day) as (select (select min(DocDate) from File1 where DocDate >= ?1 And "
-                           "DocDate <= ?2 And DocDate < ?3) union all select (select min(DocDate) from File1 where "
-                           "DocDate > d.day And DocDate <= ?2 And DocDate < ?3) from d where d.day is not null) "
-                           "select ifnull(sum((select count(*) from File1 where DocDate = day)), 0), "
-                           "min((select min(File1Id) from File1 where DocDate = day)), "
-                           "max((select max(File1Id) from File1 where DocDate = day)) from d where day is not null"),
-            {at_.date, e.last.date, end_});
-        e.vouchers = rs[0].toInt();
-        e.low = rs[1].toInt();
-        e.high = rs[2].toInt();
+        for (const Day& d : days) {
+            if (d.date > e.last.date)
+                break;
+            e.low = e.vouchers == 0 ? d.low : std::min(e.low, d.low);
+            e.high = e.vouchers == 0 ? d.high : std::max(e.high, d.high);
+            e.vouchers += d.count;
+        }
         return e;
     }
 
