@@ -15,6 +15,7 @@
 #include "returns_fixture.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 
 using namespace entries;
 
@@ -41,6 +42,7 @@ const char* NameOf(Outward k)
 struct Attempt {
     bool saved = false;
     QString box;
+    bool asked = false;   // the over-issue question was asked
 };
 
 class OutwardYearEnd : public CounterDb, public ::testing::WithParamInterface<Outward> {
@@ -81,7 +83,9 @@ protected:
         return l;
     }
 
-    Attempt SaveSale(double qty, int docId)
+    // The sale or challan checked as its window checks it, the over-issue question answered
+    // `yes`, and saved after whatever another computer does `meanwhile`.
+    Attempt SaveSale(double qty, int docId, bool yes = false, const std::function<void()>& meanwhile = {})
     {
         SalesBill b = Bill({B1(qty)}, false, docId);
         b.header.docDate = b.header.dueDate = kDate;
@@ -90,17 +94,33 @@ protected:
         Attempt a;
         const lib::Result<BillCheck> check = BillValid(b, {}, [&](const QString& text, const QString&) {
             a.box = text;
-            return false;
+            a.asked = true;
+            return yes;
         });
         if (!check) {
             if (!check.refusal().text.isEmpty())
                 a.box = check.refusal().text;
             return a;
         }
+        if (meanwhile)
+            meanwhile();
         const lib::Result<SalesBillKeys> saved = docId == kDocChallan
                                                      ? SaveChallan(b, {}, salesfx::Wholesale(), check.value())
                                                      : SaveBill(b, {}, salesfx::Wholesale(), check.value());
-        return Of(saved);
+        Attempt out = Of(saved);
+        out.asked = a.asked;
+        return out;
+    }
+
+    std::int64_t StkLogRows()
+    {
+        return App::state().cnStkLog.OpenRecordset(QStringLiteral("select count(*) from StkLog"))[0].toInt();
+    }
+    std::int64_t Saved(int docId)
+    {
+        return year().OpenRecordset(QStringLiteral("select count(*) from SP where DocId = ? and DocPref <> 'X'"),
+                                    {docId})[0]
+            .toInt();
     }
 
     Attempt SaveTransferOf(double qty)
@@ -226,6 +246,57 @@ TEST_P(OutwardYearEnd, AnIssueBeforeALaterOneMayNotLeaveTheBatchBelowZeroAtTheYe
 INSTANTIATE_TEST_SUITE_P(Kinds, OutwardYearEnd,
                          ::testing::Values(Outward::Sale, Outward::Challan, Outward::Transfer, Outward::PurchaseReturn,
                                            Outward::Counter, Outward::Shortage, Outward::ShortageRaised),
+                         [](const ::testing::TestParamInfo<Outward>& info) { return std::string(NameOf(info.param)); });
+
+// The sale and the challan ask before an issue the batch's year-end balance does not cover;
+// Yes takes the over-issue the question showed, logged. The save reads the batch again inside
+// its transaction: a batch another computer took between the question and the save lets no
+// over-issue through that nobody accepted, nor a larger one than was accepted.
+class AnsweredOverIssue : public OutwardYearEnd {
+protected:
+    int DocId() const { return GetParam() == Outward::Challan ? kDocChallan : kDocWholesale; }
+    // Another computer's sale of 3 on 1 March, saved between the check and the save.
+    std::function<void()> OtherSale()
+    {
+        return [this] { AddDocMove(93, QDate(2011, 3, 1), 3); };
+    }
+};
+
+TEST_P(AnsweredOverIssue, YesSavesTheOverIssueTheQuestionShowed)
+{
+    const Attempt a = SaveSale(10, DocId(), true);
+    EXPECT_TRUE(a.asked);
+    EXPECT_TRUE(a.saved) << a.box.toStdString();
+    EXPECT_EQ(StkLogRows(), 1);
+    EXPECT_DOUBLE_EQ(YearEnd(), -7);
+}
+
+TEST_P(AnsweredOverIssue, ABatchTakenMeanwhileRefusesTheSaveAndWritesNothing)
+{
+    struct Case {
+        const char* what;
+        double qty;
+        bool asked;
+    };
+    for (const Case& c : {Case{"an issue the year's end covered when checked", 3, false},
+                          Case{"an over-issue accepted against a balance of 3", 10, true}}) {
+        SCOPED_TRACE(c.what);
+        const double before = YearEnd();
+        const Attempt a = SaveSale(c.qty, DocId(), true, OtherSale());
+        EXPECT_EQ(a.asked, c.asked);
+        EXPECT_FALSE(a.saved);
+        EXPECT_TRUE(a.box.startsWith(QStringLiteral("Product Quantity is more than balance quantity. Product: "
+                                                     "PARACETAMOL-TAB-500MG Balance Qty: ")))
+            << a.box.toStdString();
+        EXPECT_EQ(Saved(DocId()), 0);
+        EXPECT_EQ(StkLogRows(), 0);
+        // Only the other computer's sale went out.
+        EXPECT_DOUBLE_EQ(YearEnd(), before - 3);
+    }
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, AnsweredOverIssue, ::testing::Values(Outward::Sale, Outward::Challan),
                          [](const ::testing::TestParamInfo<Outward>& info) { return std::string(NameOf(info.param)); });
 
 } // namespace

@@ -94,7 +94,7 @@ TEST_F(QuotationSave, SavedQuotationHasHeaderLinesAndTermsOnlyAndComesBackAsSave
                                  "Act2Id || '|' || BillNo || '|' || BillDate || '|' || LinkId || '|' || DCGRN || '|' || "
                                  "File1Id from SP where SPId = ?"),
                   {saved.value()}),
-              QStringLiteral("77|0|31|4|6|2|REF-9|2010-04-09|0|0|0"));
+              QStringLiteral("77|1|31|4|6|2|REF-9|2010-04-09|0|0|0"));
     EXPECT_EQ(Row(QStringLiteral("select Rate || '|' || Qty || '|' || BasQty || '|' || BasRate from SPDet where SPId = ?"),
                   {saved.value()}),
               QStringLiteral("3.33|3.0|3.0|3.33"));
@@ -276,7 +276,7 @@ TEST_F(QuotationWindow, TypedQuotationIsSavedWithItsLineAndTermAndShownAgain)
     w->CmdSave->click();
     ASSERT_TRUE(w->blnSaved);
     const std::int32_t spId = w->lngTemp;
-    EXPECT_EQ(Count(QStringLiteral("SP"), QStringLiteral("DocId = 77 And DocNo = 1 And GdnId = 0 And Act1Id = 31")), 1);
+    EXPECT_EQ(Count(QStringLiteral("SP"), QStringLiteral("DocId = 77 And DocNo = 1 And GdnId = 1 And Act1Id = 31")), 1);
     EXPECT_EQ(Count(QStringLiteral("SPDet"), QStringLiteral("Rate = 3.33 And Qty = 3")), 1);
     EXPECT_EQ(Count(QStringLiteral("SPTerm"), QStringLiteral("TermId = 1 And TermVal = '30 days'")), 1);
     EXPECT_EQ(Count(QStringLiteral("SF1")), 0);

@@ -81,6 +81,31 @@ TEST_F(RecalcDocuments, LinkWithoutItsVoucherGetsTheHeaderBackUnderTheLinkedId)
     EXPECT_EQ(Rows(year(), QStringLiteral("select count(*) from MdlsDefM where EngnId = 1")), "1");
 }
 
+// The rebuilt lines of a voucher carry what its document's save wrote on them: the cost centre
+// chosen on the document and the cheque date of its lines (none from a save; an imported
+// document's lines carry its date), never the day the recalculation runs.
+TEST_F(RecalcDocuments, RebuiltLinesKeepTheDocumentsCostCentreAndTheirChequeDate)
+{
+    master().Execute(QStringLiteral("insert or ignore into CostMst (CostId, NewId, CostName) values (2, 1, 'SIDE')"));
+    const std::int32_t sp = AddCityDoc();
+    year().Execute(QStringLiteral("update SP set CostId = 2 where SPId = ?"), {sp});
+    const QString lines = QStringLiteral("select count(*), count(distinct coalesce(ChqDate, 'none') || '/' || "
+                                         "coalesce(ACostId, 'none')), max(coalesce(ChqDate, 'none')), max(ACostId) "
+                                         "from File2");
+
+    // Made by the recalculation: as a save writes them.
+    ASSERT_OK(RecalcDocClass(kRecalcSales, LoadRecalcOptions()));
+    EXPECT_EQ(Rows(year(), lines), "4,1,none,2");
+    EXPECT_EQ(Rows(year(), QStringLiteral("select coalesce(ChqDate, 'none'), CostId from File1")), "none,2");
+
+    // Rebuilt over stored lines: what they carried stays.
+    year().Execute(QStringLiteral("update File2 set ChqDate = '2025-05-15', ACostId = 2"));
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_OK(RecalcDocClass(kRecalcSales, LoadRecalcOptions()));
+        EXPECT_EQ(Rows(year(), lines), "4,1,2025-05-15,2") << "run " << run;
+    }
+}
+
 // The footer tax type statement of the excise classes: only a type not given becomes VAT.
 TEST_F(RecalcDocuments, ExciseTaxTypeStatementKeepsAStoredCst)
 {

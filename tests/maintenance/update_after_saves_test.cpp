@@ -6,11 +6,20 @@
 #include "reprocess_fixture.h"
 
 #include "entries/challan/ChallanSave.h"
+#include "entries/counter/CounterBill.h"
+#include "entries/counter/CounterChooser.h"
+#include "entries/counter/CounterQueue.h"
 #include "entries/document/BillChecks.h"
+#include "entries/oldsales/OldSalesSave.h"
+#include "entries/openstock/OpeningStock.h"
+#include "entries/quotation/Quotation.h"
 #include "entries/returns/ReturnDoc.h"
 #include "entries/returns/ReturnSave.h"
+#include "entries/stdsales/StdBill.h"
+#include "entries/stdsales/StdSave.h"
 #include "entries/stockadj/StockAdjSave.h"
 #include "entries/transfer/TransferSave.h"
+#include "entries/vouchers/VoucherSave.h"
 #include "lib/AppState.h"
 #include "lib/DocIds.h"
 #include "maintenance/UpdateDatabase.h"
@@ -35,6 +44,8 @@ protected:
         master().Execute(QStringLiteral("insert or ignore into CostMst (CostId, NewId, CostName) values (2, 1, 'SIDE')"));
         costA = AddAccount(QStringLiteral("COST A"), 14);
         costB = AddAccount(QStringLiteral("COST B"), 14);
+        bank = AddAccount(QStringLiteral("CITY BANK"), 22);
+        expense = AddAccount(QStringLiteral("SHOP RENT"), 9);
     }
 
     // A purchase or goods received note of ZEN PHARMA: `qty` of a product (AZIT by batch B7).
@@ -198,24 +209,256 @@ protected:
         EXPECT_TRUE(saved.ok()) << (saved.ok() ? std::string() : saved.refusal().text.toStdString());
     }
 
-    // Every kind of trade document and stock adjustment, each saved by its own save.
-    void SaveEveryKind()
+    // A counter ticket of one line of B7, finalised into its bill.
+    void SaveCounterOf(double qty)
+    {
+        using namespace entries::counter;
+        const CounterDay day{1, 1, QDate(2025, 6, 20)};
+        const lib::Result<AddedCustomer> added =
+            AddCustomer(day, {QStringLiteral("ASHA"), QStringLiteral("DR MEHTA"), {}, {}, {}, {}});
+        ASSERT_TRUE(added.ok()) << added.refusal().text.toStdString();
+        TicketLine l;
+        l.salCntId = added.value().salCntId;
+        l.prdId = azit;
+        l.batchNo = QStringLiteral("B7");
+        l.expDate = QStringLiteral("31/Mar/2027");
+        l.unitId = 1;
+        l.qty = qty;
+        l.rate = l.mrpRate = l.basMRP = 15;
+        l.taxType = 1;
+        l.taxRate = 5;
+        l.prdEntId = std::int32_t(BatchOf(azit, QStringLiteral("B7")));
+        l.noCtrl = QStringLiteral("1");
+        RecalcLine(l, 1);
+        const Queue work = Queue::Work();
+        SaveTicketLine(work, l);
+        CounterBill bill;
+        bill.day = day;
+        bill.salCntId = l.salCntId;
+        bill.lines = OpenLines(work, day, l.salCntId);
+        int row = -1;
+        const std::optional<lib::Refusal> refused = ValidateCounterBill(bill, row);
+        ASSERT_FALSE(refused) << refused->text.toStdString();
+        const auto saved = SaveCounterBill(bill);
+        EXPECT_TRUE(saved.ok()) << (saved.ok() ? std::string() : saved.refusal().text.toStdString());
+    }
+
+    // The opening stock of MAIN: a batch of AZIT of its own.
+    void SaveOpeningStock()
+    {
+        OpStkLine l;
+        l.prdId = azit;
+        l.prdName = QStringLiteral("AZIT");
+        l.batch = QStringLiteral("OB1");
+        l.expiry = QStringLiteral("31/Mar/2027");
+        l.qty = 5;
+        l.unit = QStringLiteral("TAB");
+        l.unitId = 1;
+        l.rate = 9;
+        l.rate1 = 11;
+        l.rate2 = 12;
+        l.mrp = 15;
+        OpStkSaveInput in;
+        in.gdnId = kMain;
+        in.costId = 1;
+        in.lines = {l};
+        const auto saved = SaveOpStk(in);
+        EXPECT_TRUE(saved.ok()) << (saved.ok() ? std::string() : saved.refusal().text.toStdString());
+    }
+
+    std::int32_t GroupOfAccount(std::int32_t actId)
+    {
+        return std::int32_t(
+            master().OpenRecordset(QStringLiteral("select ActGrpId from ActMst where ActId = ?"), {actId})[0].toInt());
+    }
+
+    // A voucher of the type on the header account with one line, with the bill-wise rows of its
+    // parties as the window gathers them (every open item left open).
+    void SaveVoucherOf(vouchers::VchType type, std::int32_t header, std::int32_t lineAct)
+    {
+        vouchers::Voucher v;
+        v.type = type;
+        v.h.docPref = QStringLiteral("V");
+        v.h.docNo = 1;
+        v.h.docDate = QDate(2025, 7, 1);
+        v.h.actId = header;
+        v.h.grpId = GroupOfAccount(header);
+        v.h.costId = 1;
+        const bool cash = type == vouchers::VchType::CashDeposit || type == vouchers::VchType::CashWithdrawal;
+        if (cash) {
+            v.h.amount = 25;
+            if (type == vouchers::VchType::CashWithdrawal)
+                v.h.chqNo = QStringLiteral("000123");
+            vouchers::SetCashLine(v);
+        } else {
+            vouchers::VoucherLine l;
+            l.actId = lineAct;
+            l.amount = 25;
+            v.lines = {l};
+            v.h.amount = v.Total();
+        }
+        if (header == bank && !cash) {
+            v.h.chqNo = QStringLiteral("445566");
+            v.h.chqDate = QDate(2025, 7, 3);
+            v.h.drawnBank = v.Form().drawnBank ? bank : 0;
+        }
+        const lib::Result<> checked = vouchers::CheckVoucher(v);
+        ASSERT_TRUE(checked.ok()) << checked.refusal().text.toStdString();
+        const vouchers::VoucherState st;
+        std::vector<billwise::BillWiseRows> rows;
+        for (const vouchers::BillWiseCall& c : vouchers::BillWisePlan(v, st, {})) {
+            billwise::BillWiseRows r;
+            r.doc = billwise::ListOpenItems(year(), master(), c.key);
+            rows.push_back(r);
+        }
+        const auto saved = vouchers::SaveVoucher(v, st, rows);
+        EXPECT_TRUE(saved.ok()) << (saved.ok() ? std::string() : saved.refusal().text.toStdString());
+    }
+
+    // A credit bill of the older invoice forms: one of COTTON and, with the godown in the
+    // header, one of B7.
+    void SaveOldSalesOf(oldsales::OldForm form)
+    {
+        const bool header = form == oldsales::OldForm::HeaderGodown;
+        std::vector<SalesLine> lines{CottonLine(cotton, 3, 0, 12, 0, 0)};
+        if (header)
+            lines.push_back(B7(1));
+        for (SalesLine& l : lines) {
+            l.amount = R2(l.qty * l.actRate);
+            l.gdnId = header ? 0 : kMain;
+        }
+        SalesBill b = CityDoc(kDocWholesale, header ? QStringLiteral("OH") : QStringLiteral("OL"), QDate(2025, 7, 5),
+                              std::move(lines));
+        b.header.doctorName = QStringLiteral("DR MEHTA");
+        b.header.patientName = QStringLiteral("ASHA");
+        lib::Result<BillCheck> check = oldsales::ValidateBill(b, {}, form);
+        ASSERT_TRUE(check.ok()) << check.refusal().text.toStdString();
+        const BillWiseSide side = oldsales::BillWiseSideOf(b, {}, form);
+        SalesBillWise rows;
+        rows.doc = billwise::ListOpenItems(year(), master(), side.key);
+        const auto saved = oldsales::SaveBill(b, {}, form, SalesOpts(), &rows);
+        EXPECT_TRUE(saved.ok()) << (saved.ok() ? std::string() : saved.refusal().text.toStdString());
+    }
+
+    // The standard bill (on credit, tax on its line) and challan, of COTTON.
+    void SaveStdOf(StdForm form)
+    {
+        StdOptions o;
+        o.form = form;
+        o.taxPlace = kTaxOnLines;
+        SalesLine l;
+        l.prdId = cotton;
+        l.prdName = QStringLiteral("COTTON");
+        l.unitId = 1;
+        l.unit = QStringLiteral("TAB");
+        l.rate = l.actRate = 12;
+        EXPECT_TRUE(StdApplyCell(l, StdCell::Qty, 2, o));
+        if (form == StdForm::Bill) {
+            l.taxCode = 1;
+            l.taxType = QStringLiteral("VAT");
+            EXPECT_TRUE(StdApplyCell(l, StdCell::TaxRate, 5, o));
+        }
+        SalesBill b = CityDoc(StdDocId(form), form == StdForm::Bill ? QStringLiteral("SB") : QStringLiteral("SC"),
+                              QDate(2025, 7, 8), {l});
+        StdCalcTotals(b, o, CompanyRounding());
+        if (form == StdForm::Bill) {
+            const std::optional<lib::Refusal> refused = ValidateSalesBill(b, 0);
+            ASSERT_FALSE(refused) << refused->text.toStdString();
+            BillWiseRows rows;
+            rows.doc = billwise::ListOpenItems(year(), master(), StdBillWiseKey(b, city, 0));
+            const auto saved = SaveSalesBill(b, {}, o, &rows);
+            EXPECT_TRUE(saved.ok()) << (saved.ok() ? std::string() : saved.refusal().text.toStdString());
+        } else {
+            const std::optional<lib::Refusal> refused = CheckChallan(b);
+            ASSERT_FALSE(refused) << refused->text.toStdString();
+            const auto saved = SaveChallan(b, SalesBillKeys{}, o);
+            EXPECT_TRUE(saved.ok()) << (saved.ok() ? std::string() : saved.refusal().text.toStdString());
+        }
+    }
+
+    void SaveQuotationOf()
+    {
+        Quotation q;
+        q.docPref = QStringLiteral("Q");
+        q.docNo = 1;
+        q.docDate = QDate(2025, 7, 10);
+        q.partyId = city;
+        q.partyName = QStringLiteral("CITY HOSPITAL");
+        QuotLine l;
+        ProposeQuotLine(master(), cotton, q.docDate, q.partyId, l);
+        SetQuotQty(l, 3);
+        SetQuotRate(l, 12);
+        q.lines = {l};
+        const lib::Result<QuotCheckRefusal> checked = QuotationValid(q);
+        ASSERT_TRUE(checked.ok()) << checked.refusal().text.toStdString();
+        const auto saved = SaveQuotation(q, 0);
+        EXPECT_TRUE(saved.ok()) << (saved.ok() ? std::string() : saved.refusal().text.toStdString());
+    }
+
+    // The stock the documents take from: the party's advance, AZIT by batch B7 in MAIN (100)
+    // and STORE (30), COTTON in MAIN (40).
+    void SaveStock()
     {
         Advance(50);
         SavePurchaseOf(kDocPurchase, azit, 100, 1);
         SavePurchaseOf(kDocPurchase, azit, 30, 2, kStore);
         SavePurchaseOf(kDocPurchase, cotton, 40, 3);
-        SavePurchaseOf(94, azit, 10, 1);
-        SaveBillOf({CottonLine(cotton, 10, 0, 12, 0, 0), B7(2)});
-        SaveB7Sale(5);
-        SaveChallanOf(4);
-        SaveReturnOf(SalesReturnKind(), city, CottonLine(cotton, 2, 0, 12, 0, 0));
-        SaveReturnOf(PurchaseReturnKind(), zen, B7(3));
-        SaveTransferOf(6);
-        SaveStockAdjOf(100, azit, 2);
-        SaveStockAdjOf(101, azit, 1);
-        SaveStockAdjOf(82, cotton, 1);
-        SaveStockAdjOf(83, cotton, 1);
+    }
+
+public:
+    // Every kind of document a window saves, each through the save its window calls.
+    struct Kind {
+        const char* name;
+        void (*save)(UpdateAfterSaves&);
+        // Whether Reprocess Data and Recalculate Data rebuild it to the rows its save wrote
+        // (the counter bill, the older invoice forms and the standard bill not yet).
+        bool rebuilt = true;
+    };
+    static const std::vector<Kind>& Kinds()
+    {
+        using vouchers::VchType;
+        static const std::vector<Kind> kinds = {
+            {"GoodsReceived", [](UpdateAfterSaves& t) { t.SavePurchaseOf(94, t.azit, 10, 1); }},
+            {"Bill", [](UpdateAfterSaves& t) { t.SaveBillOf({CottonLine(t.cotton, 10, 0, 12, 0, 0), t.B7(2)}); }},
+            {"StoreSale", [](UpdateAfterSaves& t) { t.SaveB7Sale(5); }},
+            {"Challan", [](UpdateAfterSaves& t) { t.SaveChallanOf(4); }},
+            {"SalesReturn",
+             [](UpdateAfterSaves& t) { t.SaveReturnOf(SalesReturnKind(), t.city, CottonLine(t.cotton, 2, 0, 12, 0, 0)); }},
+            {"PurchaseReturn", [](UpdateAfterSaves& t) { t.SaveReturnOf(PurchaseReturnKind(), t.zen, t.B7(3)); }},
+            {"Transfer", [](UpdateAfterSaves& t) { t.SaveTransferOf(6); }},
+            {"BatchExcess", [](UpdateAfterSaves& t) { t.SaveStockAdjOf(100, t.azit, 2); }},
+            {"BatchShortage", [](UpdateAfterSaves& t) { t.SaveStockAdjOf(101, t.azit, 1); }},
+            {"Excess", [](UpdateAfterSaves& t) { t.SaveStockAdjOf(82, t.cotton, 1); }},
+            {"Shortage", [](UpdateAfterSaves& t) { t.SaveStockAdjOf(83, t.cotton, 1); }},
+            {"Counter", [](UpdateAfterSaves& t) { t.SaveCounterOf(2); }, false},
+            {"OpeningStock", [](UpdateAfterSaves& t) { t.SaveOpeningStock(); }},
+            {"Receipt", [](UpdateAfterSaves& t) { t.SaveVoucherOf(VchType::Receipt, t.bank, t.city); }},
+            {"Payment", [](UpdateAfterSaves& t) { t.SaveVoucherOf(VchType::Payment, t.bank, t.zen); }},
+            {"CashPayment", [](UpdateAfterSaves& t) { t.SaveVoucherOf(VchType::Payment, 1, t.expense); }},
+            {"Journal", [](UpdateAfterSaves& t) { t.SaveVoucherOf(VchType::Journal, t.city, t.zen); }},
+            {"DebitNote", [](UpdateAfterSaves& t) { t.SaveVoucherOf(VchType::DebitNote, t.city, t.expense); }},
+            {"CreditNote", [](UpdateAfterSaves& t) { t.SaveVoucherOf(VchType::CreditNote, t.zen, t.expense); }},
+            {"CashDeposit", [](UpdateAfterSaves& t) { t.SaveVoucherOf(VchType::CashDeposit, t.bank, 1); }},
+            {"CashWithdrawal", [](UpdateAfterSaves& t) { t.SaveVoucherOf(VchType::CashWithdrawal, t.bank, 1); }},
+            {"OlderInvoice", [](UpdateAfterSaves& t) { t.SaveOldSalesOf(oldsales::OldForm::HeaderGodown); }, false},
+            {"OlderInvoiceLineGodowns", [](UpdateAfterSaves& t) { t.SaveOldSalesOf(oldsales::OldForm::LineGodown); }, false},
+            {"StandardBill", [](UpdateAfterSaves& t) { t.SaveStdOf(StdForm::Bill); }, false},
+            {"StandardChallan", [](UpdateAfterSaves& t) { t.SaveStdOf(StdForm::Challan); }},
+            {"Quotation", [](UpdateAfterSaves& t) { t.SaveQuotationOf(); }},
+        };
+        return kinds;
+    }
+
+protected:
+    // rebuiltOnly: only the kinds the rebuilds bring back to their saved rows.
+    void SaveEveryKind(bool rebuiltOnly = false)
+    {
+        SaveStock();
+        for (const Kind& k : Kinds()) {
+            SCOPED_TRACE(k.name);
+            if (k.rebuilt || !rebuiltOnly)
+                k.save(*this);
+        }
     }
 
     // The rows of every document, its vouchers, links and bill-wise rows, and the movements of
@@ -239,12 +482,12 @@ protected:
             rows.sort();
             out[table] = rows;
         };
-        for (const char* table : {"SP", "SF1", "File1", "File3", "MdlsDefM", "AgA1", "AgA2"})
-            read(QString::fromLatin1(table), QStringLiteral("select * from %1").arg(QLatin1String(table)), {});
-        // The recalculation writes a voucher's lines anew under new keys, as its posting
-        // writes them: dated on the day it runs (ChqDate), no cost centre of their own.
-        read(QStringLiteral("File2"), QStringLiteral("select * from File2"),
-             {QStringLiteral("File2Id"), QStringLiteral("ChqDate"), QStringLiteral("ACostId")});
+        for (const char* table : {"SP", "SF1", "File1", "File3", "File4", "MdlsDefM", "AgA1", "AgA2", "OpStk", "SPTerm",
+                                  "PatInfo"})
+            if (year().TableExists(QString::fromLatin1(table)))
+                read(QString::fromLatin1(table), QStringLiteral("select * from %1").arg(QLatin1String(table)), {});
+        // The recalculation writes a voucher's lines anew under new keys.
+        read(QStringLiteral("File2"), QStringLiteral("select * from File2"), {QStringLiteral("File2Id")});
         read(QStringLiteral("SPDet"), QStringLiteral("select * from SPDet"), {QStringLiteral("SPDetId")});
         read(QStringLiteral("SF2"), QStringLiteral("select * from SF2"), {QStringLiteral("SF2Id")});
         read(QStringLiteral("PrdEntDet"),
@@ -271,7 +514,7 @@ protected:
         }
     }
 
-    std::int32_t costA = 0, costB = 0;
+    std::int32_t costA = 0, costB = 0, bank = 0, expense = 0;
 };
 
 TEST_F(UpdateAfterSaves, UpdateDatabaseChangesNothingButTheBatchRowsOfProductsWithoutBatches)
@@ -296,7 +539,7 @@ TEST_F(UpdateAfterSaves, UpdateDatabaseChangesNothingButTheBatchRowsOfProductsWi
 
 TEST_F(UpdateAfterSaves, ReprocessAndRecalculateRebuildEveryDocumentToItsSavedRows)
 {
-    SaveEveryKind();
+    SaveEveryKind(true);
     ASSERT_FALSE(HasFailure());
     const Snapshot saved = Documents();
 
@@ -312,5 +555,29 @@ TEST_F(UpdateAfterSaves, ReprocessAndRecalculateRebuildEveryDocumentToItsSavedRo
     ExpectSame(Documents(), saved, "Recalculate Data");
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
 }
+
+// Each kind alone on the stock it takes from: the update right after its save changes nothing
+// but the completion of the batch rows of products without batch control.
+class UpdateAfterEachSave : public UpdateAfterSaves, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(UpdateAfterEachSave, UpdateDatabaseRightAfterTheSaveChangesNothing)
+{
+    SaveStock();
+    Kinds()[GetParam()].save(*this);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    maintenance::UpdatePrdEntEntry();
+
+    const Snapshot before = Documents();
+    boxes.Expect(maintenance::kRemLastYrAdjText);
+    EXPECT_EQ(maintenance::RunUpdate(), 0);
+    EXPECT_EQ(boxes.Texts(), QStringList{maintenance::kRemLastYrAdjText});
+    ExpectSame(Documents(), before, "Update Database");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, UpdateAfterEachSave, ::testing::Range<std::size_t>(0, UpdateAfterSaves::Kinds().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             return std::string(UpdateAfterSaves::Kinds()[info.param].name);
+                         });
 
 } // namespace

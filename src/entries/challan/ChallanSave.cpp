@@ -135,7 +135,7 @@ lib::Result<SalesBillKeys> SaveChallan(SalesBill& dc, const SalesBillKeys& loade
             return billed;   // taken by an invoice since Edit was pressed
         }
         h.docId = kDocChallan;
-        if (auto refused = balanceTest ? balanceTest(cn) : CheckBillDateBalances(dc, loaded)) {
+        if (auto refused = balanceTest ? balanceTest(cn) : CheckBillBalances(dc, loaded, check.overIssues)) {
             refused->reason = int(ChallanSaveRefused::Balance);
             return refused;
         }

@@ -61,7 +61,8 @@ using ChallanBalanceTest = std::function<std::optional<lib::Refusal>(db::Connect
 
 // Saves the challan after BillValid (check). keys: as loaded (newBill for a new challan).
 // The keys the challan keeps, or the refusal (nothing written; its box not shown). Inside the
-// transaction its lines are tested on the challan's date (CheckBillDateBalances), or by
+// transaction its lines are tested on the challan's date and at the year's end with the
+// over-issues the user accepted (CheckBillBalances), or by
 // balanceTest when one is given (the challan with a godown per line, where an over-issue is
 // refused outright).
 lib::Result<SalesBillKeys> SaveChallan(SalesBill& dc, const SalesBillKeys& keys, const SalesOptions& options,

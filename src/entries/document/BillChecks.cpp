@@ -119,13 +119,19 @@ lib::Result<BillCheck> BillValid(SalesBill& bill, const SalesBillKeys& keys, con
     return check;
 }
 
-std::optional<lib::Refusal> CheckBillDateBalances(const SalesBill& bill, const SalesBillKeys& keys, int* line)
+std::optional<lib::Refusal> CheckBillBalances(const SalesBill& bill, const SalesBillKeys& keys,
+                                              const std::vector<OverIssue>& accepted, int* line)
 {
     for (int i = 0; i < int(bill.lines.size()); ++i) {
         const SalesLine& l = bill.lines[size_t(i)];
         if (!l.BatchControlled())
             continue;
-        if (auto refused = OutwardDateTest(Outward(bill, keys, l), OutLine(l))) {
+        const OutwardDoc doc = Outward(bill, keys, l);
+        const OutwardLine out = OutLine(l);
+        std::optional<lib::Refusal> refused = OutwardYearEndTest(doc, out, accepted);
+        if (!refused)
+            refused = OutwardDateTest(doc, out);
+        if (refused) {
             if (line)
                 *line = i;
             return refused;

@@ -35,10 +35,13 @@ struct BillCheck {
 // same frame without the amount and net tests, and two of its lines issuing one batch refuse.
 lib::Result<BillCheck> BillValid(SalesBill& bill, const SalesBillKeys& keys, const OverIssueQuestion& ask);
 
-// The bill-date balance tests alone (a line issuing more than when loaded, and every line
-// when the date moved before the loaded date), read again inside the save's transaction: a
-// batch taken meanwhile by another computer refuses the save. Throws db::DbError.
-std::optional<lib::Refusal> CheckBillDateBalances(const SalesBill& bill, const SalesBillKeys& keys, int* line = nullptr);
+// The balance tests of the lines, read again inside the save's transaction: on the bill date
+// (a line issuing more than when loaded, and every line when the date moved before the loaded
+// date) and at the year's end (a line issuing more than when loaded, unless the user accepted
+// that over-issue, among `accepted`, against a balance the batch still has). A batch another
+// computer took meanwhile refuses the save. Throws db::DbError.
+std::optional<lib::Refusal> CheckBillBalances(const SalesBill& bill, const SalesBillKeys& keys,
+                                              const std::vector<OverIssue>& accepted, int* line = nullptr);
 
 // The batch's balance in the bill's godown on a date (end of the day), the bill's own stored
 // movements of it added back, in the first unit, two decimals. Reads cnYear. Throws.

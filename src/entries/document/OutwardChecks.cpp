@@ -64,6 +64,26 @@ std::optional<lib::Refusal> OutwardDateTest(const OutwardDoc& doc, const Outward
         .Focusing("FG");
 }
 
+std::optional<lib::Refusal> OutwardYearEndTest(const OutwardDoc& doc, const OutwardLine& l,
+                                               const std::vector<OverIssue>& accepted)
+{
+    if (!doc.movesStock || !l.Raised())
+        return std::nullopt;
+    const double balance =
+        BatchBalanceBeside(l.prdEntId, doc.gdnId, App::state().dtYrToDt, doc.docId, doc.spId, doc.docDate);
+    if (balance >= l.issue)
+        return std::nullopt;
+    for (const OverIssue& over : accepted)
+        if (over.prdEntId == l.prdEntId && over.gdnId == doc.gdnId && lib::R2(over.quantity) >= l.issue &&
+            balance >= lib::R2(over.balance))
+            return std::nullopt;
+    return lib::Refuse(QStringLiteral("Product Quantity is more than balance quantity. Product: ") + l.prdName +
+                           QStringLiteral(" Balance Qty: ") + Num(balance) + QLatin1Char(' ') + doc.issueCaption +
+                           QStringLiteral(": ") + Num(l.issue),
+                       kMessage, ui::vbCritical)
+        .Focusing("FG");
+}
+
 OutwardLineCheck CheckOutwardLine(const OutwardDoc& doc, const OutwardLine& l, const OverIssueQuestion& ask)
 {
     OutwardLineCheck out;
@@ -80,7 +100,7 @@ OutwardLineCheck CheckOutwardLine(const OutwardDoc& doc, const OutwardLine& l, c
                 out.refusal = lib::Refuse(QString(), QString()).Focusing("FG");
                 return out;
             }
-            out.overIssue = OverIssue{l.prdName, balance, l.issue};
+            out.overIssue = OverIssue{l.prdName, balance, l.issue, l.prdEntId, doc.gdnId};
         }
     }
     out.refusal = OutwardDateTest(doc, l);

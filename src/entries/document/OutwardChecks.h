@@ -7,8 +7,9 @@
 // the year end, where the over-issue question is asked (before any transaction: the answer is
 // gathered, and an accepted over-issue is logged by the save, in its transaction), and on the
 // document's date, where a shortage refuses. When the date moved before the loaded date,
-// every line is tested on the date. The date tests are read again inside the save, so a
-// batch another computer took meanwhile refuses the save.
+// every line is tested on the date. Both tests are read again inside the save, so a batch
+// another computer took meanwhile refuses the save: at the year's end only the over-issue the
+// user accepted, against the balance the question showed, is let through.
 
 #include "lib/Result.h"
 #include "platform/db/Connection.h"
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace entries {
 
@@ -26,6 +28,8 @@ struct OverIssue {
     QString product;
     double balance = 0;       // the batch's balance at the end of the year (first unit)
     double quantity = 0;      // the quantity issued (first unit, free quantity included)
+    std::int32_t prdEntId = 0;   // the batch and godown it was accepted on
+    std::int32_t gdnId = 0;
 };
 
 // Asks the over-issue question (Yes and No); true for Yes.
@@ -65,6 +69,15 @@ OutwardLineCheck CheckOutwardLine(const OutwardDoc& doc, const OutwardLine& line
 
 // The date test of one line alone, as read again inside the save. Throws db::DbError.
 std::optional<lib::Refusal> OutwardDateTest(const OutwardDoc& doc, const OutwardLine& line);
+
+// The year-end test of one line, read again inside the save: a line issuing more than it held
+// whose batch's balance at the year's end is below its issue refuses ("Product Quantity is
+// more than balance quantity. ..."), unless the user accepted that over-issue of the batch in
+// that godown and the batch still has the balance the question showed. So a batch another
+// computer took meanwhile never makes an over-issue nobody accepted, or a larger one than was
+// accepted. Throws db::DbError.
+std::optional<lib::Refusal> OutwardYearEndTest(const OutwardDoc& doc, const OutwardLine& line,
+                                               const std::vector<OverIssue>& accepted);
 
 // The batch's balance in a godown at the end of a day with what one document (spId of type
 // docId) took from it up to ownUpTo added back, in the first unit, two decimals: the balance a

@@ -160,7 +160,8 @@ std::optional<lib::Refusal> SaveRun(db::Connection& cn, SalesBill& bill, const S
         return refused;
     }
     // A batch another computer took since the checks refuses the bill.
-    if (auto refused = form && form->balances ? form->balances(bill, loaded) : CheckBillDateBalances(bill, loaded)) {
+    if (auto refused = form && form->balances ? form->balances(bill, loaded)
+                                                   : CheckBillBalances(bill, loaded, check.overIssues)) {
         refused->reason = int(SaveRefused::Balance);
         return refused;
     }

@@ -261,8 +261,8 @@ void InsertMove(db::Connection& cn, const lib::AppState& s, const OpStkSaveInput
 {
     cn.Execute(QStringLiteral("Insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, SPId, "
                               "SPDetId, SF1Id, SF2Id, DocDate, DocPref, DocNo, PrdQty, UnitId, PrdRate, BasQty, BasRate, "
-                              "Qty1, Qty2, Qty3, Rate1, Rate2, MRPRate, CostId, UserId, Ext) values (?, ?, ?, ?, ?, ?, ?, "
-                              "?, 0, 0, 0, ?, '', 0, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, ?, ?, ?, '')"),
+                              "Qty1, Qty2, Qty3, Rate1, Rate2, MRPRate, CostId, UserId, Ext, ExumRate, SalRate) values (?, "
+                              "?, ?, ?, ?, ?, ?, ?, 0, 0, 0, ?, '', 0, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, ?, ?, ?, '', 0, 0)"),
                {moveId, prdEntId, s.intNewId, s.intOldId, in.gdnId, s.intLocId, kOpStkDoc, opStkId, s.dtYrFrDt, l.qty,
                 l.unitId, l.rate, base.qty, base.rate, l.rate1, l.rate2, l.mrp, in.costId, s.intUserId});
 }
@@ -299,7 +299,8 @@ void WriteMove(db::Connection& cn, const lib::AppState& s, const OpStkSaveInput&
     cn.Execute(QStringLiteral("Update PrdEntDet set PrdEntId = ?, GdnId = ?, LocId = ?, DocId = ?, SPId = ?, SPDetId = 0, "
                               "SF1Id = 0, SF2Id = 0, DocDate = ?, DocPref = '', DocNo = 0, PrdQty = ?, UnitId = ?, "
                               "PrdRate = ?, BasQty = ?, BasRate = ?, Qty1 = 0, Qty2 = 0, Qty3 = 0, Rate1 = ?, Rate2 = ?, "
-                              "MRPRate = ?, CostId = ?, UserId = ?, Ext = '' where PrdEntDetId = ?"),
+                              "MRPRate = ?, CostId = ?, UserId = ?, Ext = '', ExumRate = 0, SalRate = 0 where "
+                              "PrdEntDetId = ?"),
                {prdEntId, in.gdnId, s.intLocId, kOpStkDoc, opStkId, s.dtYrFrDt, l.qty, l.unitId, l.rate, base.qty,
                 base.rate, l.rate1, l.rate2, l.mrp, in.costId, s.intUserId, moveId});
 }

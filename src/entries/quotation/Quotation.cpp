@@ -30,7 +30,9 @@ TradeDoc QuotRows(db::Connection& cn, const Quotation& q)
     lib::AppState& s = App::state();
     TradeDoc doc;
     doc.kind = QuotKind();
-    doc.stamp = DocStamp::Current(kDocQuotation, q.docDate, q.docPref, q.docNo, 0, 0);
+    // A quotation has no godown or cost centre of its own: it takes the first ones (godown 1
+    // on its header and lines, cost centre 1), which Update Database would give it.
+    doc.stamp = DocStamp::Current(kDocQuotation, q.docDate, q.docPref, q.docNo, 1, 1);
     SPRow& sp = doc.sp;
     sp.grp1Id = AccountGroupInSave(cn, q.partyId);
     sp.act1Id = q.partyId;
@@ -55,7 +57,6 @@ TradeDoc QuotRows(db::Connection& cn, const Quotation& q)
         d.basRate = lib::R2(first.rate);
         d.exRate = 0;
         d.exPUnit = 0;
-        d.pGdnId = 0;
         doc.lines.push_back(line);
     }
     return doc;

@@ -10,7 +10,6 @@
 #include "maintenance/reprocess/Reprocess.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
-#include "platform/sys/Clock.h"
 #include "platform/ui/MsgBox.h"
 #include "settings/CompanyPrefs.h"
 #include "settings/FormOpt.h"
@@ -75,12 +74,38 @@ private:
     std::map<std::pair<std::int32_t, bool>, std::int32_t> cache_;
 };
 
+// What the rebuilt lines of a voucher keep of its stored ones: the cheque date and cost centre
+// its document's save wrote on every line (read from its first line), so a recalculation of
+// an untouched document rewrites its lines as they were and a cost centre chosen on the
+// document stays. A voucher without lines takes what a save writes: no cheque date, the
+// owner's cost centre (none when it has none).
+struct KeptLineColumns {
+    QDate chqDate;
+    std::optional<std::int32_t> aCostId;
+};
+
+KeptLineColumns KeptColumns(db::Connection& cn, std::int32_t file1Id, std::int32_t ownerCostId)
+{
+    KeptLineColumns kept;
+    if (ownerCostId > 0)
+        kept.aCostId = ownerCostId;
+    if (file1Id <= 0)
+        return kept;
+    auto rs = cn.OpenRecordset(
+        QStringLiteral("Select ChqDate, ACostId from File2 where File1Id = ? order by File2Id limit 1"), {file1Id});
+    if (rs.EOF_())
+        return kept;
+    kept.chqDate = rs[0].toDate();
+    kept.aCostId = rs[1].isNull() ? std::nullopt : std::optional<std::int32_t>(std::int32_t(rs[1].toInt()));
+    return kept;
+}
+
 // The voucher's lines as the writer takes them, each with its account's group.
-std::vector<entries::VoucherLineRows> LineRows(const std::vector<VoucherLine>& lines, GroupOf& groups)
+std::vector<entries::VoucherLineRows> LineRows(const std::vector<VoucherLine>& lines, GroupOf& groups,
+                                               const KeptLineColumns& kept)
 {
     std::vector<entries::VoucherLineRows> rows;
     rows.reserve(lines.size());
-    const QDate today = sys::Today();
     for (const VoucherLine& l : lines) {
         entries::VoucherLineRows r;
         r.file2.grpId = l.grpId > 0 ? l.grpId : groups(l.actId, l.mainLine);
@@ -88,7 +113,8 @@ std::vector<entries::VoucherLineRows> LineRows(const std::vector<VoucherLine>& l
         r.file2.actEffect = l.actEffect;
         r.file2.amt = F(l.amt);
         r.file2.chqNo = l.tag;
-        r.file2.chqDate = today;
+        r.file2.chqDate = kept.chqDate;
+        r.file2.aCostId = kept.aCostId;
         rows.push_back(std::move(r));
     }
     return rows;
@@ -135,7 +161,7 @@ VoucherHead NewHead(const VoucherOwner& o)
     h.row.actEffect = o.partySide;
     h.row.docAmt = F(o.amount);
     h.row.docRmk = o.docRmk;
-    h.row.chqDate = sys::Today();
+    // As a document's save writes its voucher: no cheque, no cheque date.
     return h;
 }
 
@@ -206,7 +232,8 @@ std::int32_t PostVoucher(db::Connection& cn, const VoucherOwner& o, const std::v
     } else {
         head = NewHead(o);
     }
-    if (auto refused = entries::WriteVoucher(cn, head->stamp, head->row, LineRows(lines, groups), file1Id, gone))
+    const KeptLineColumns kept = KeptColumns(cn, file1Id, o.costId);
+    if (auto refused = entries::WriteVoucher(cn, head->stamp, head->row, LineRows(lines, groups, kept), file1Id, gone))
         throw db::DbError(0, refused->text);
     if (linkId > 0) {
         cn.Execute(QStringLiteral("Update MdlsDefM set EngnFrTrnId = ?, EngnToTrnId = ? where MdlDefMId = ? and "
@@ -650,7 +677,9 @@ void RebuildDocLines(db::Connection& cn, std::int32_t file1Id, const std::vector
     if (!head)
         throw db::DbError(0, gone.text);
     GroupOf groups;
-    if (auto refused = entries::WriteVoucher(cn, head->stamp, head->row, LineRows(lines, groups), file1Id, gone))
+    const KeptLineColumns kept = KeptColumns(cn, file1Id, head->stamp.costId);
+    if (auto refused =
+            entries::WriteVoucher(cn, head->stamp, head->row, LineRows(lines, groups, kept), file1Id, gone))
         throw db::DbError(0, refused->text);
 }
 
