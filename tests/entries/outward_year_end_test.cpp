@@ -296,6 +296,61 @@ TEST_P(AnsweredOverIssue, ABatchTakenMeanwhileRefusesTheSaveAndWritesNothing)
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
 }
 
+// An edit that issues from a batch and godown what the stored document did not, its lines'
+// quantities as loaded: the header godown changed, or "Don't Update Stock" cleared. The line
+// is tested as a new issue (the question answered No refuses it) and the batch keeps its stock.
+TEST_P(AnsweredOverIssue, AnEditIssuingWhatTheStoredDocumentDidNotIsTestedAsANewIssue)
+{
+    struct Case {
+        const char* what;
+        double qty;
+        bool storedMovesStock;
+        int editedGodown;
+    };
+    std::vector<Case> cases{{"the godown changed to one without the batch", 3, true, 2}};
+    if (GetParam() == Outward::Sale)
+        cases.push_back({"Don't Update Stock cleared", 10, false, 1});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        year().Execute(QStringLiteral("delete from PrdEntDet where SPId in (select SPId from SP where DocPref <> 'X' "
+                                      "and DocId = ?)"),
+                       {DocId()});
+        year().Execute(QStringLiteral("delete from SP where DocPref <> 'X' and DocId = ?"), {DocId()});
+        const double main = YearEnd();
+        SalesBill b = Bill({B1(c.qty)}, false, DocId());
+        b.header.docDate = b.header.dueDate = kDate;
+        if (DocId() == kDocChallan)
+            b.header.docPref = QStringLiteral("DC");
+        b.header.dontUpdateStock = !c.storedMovesStock;
+        const auto never = [](const QString&, const QString&) { return false; };
+        const lib::Result<BillCheck> first = BillValid(b, {}, never);
+        ASSERT_TRUE(first.ok()) << first.refusal().text.toStdString();
+        const lib::Result<SalesBillKeys> saved = DocId() == kDocChallan
+                                                     ? SaveChallan(b, {}, salesfx::Wholesale(), first.value())
+                                                     : SaveBill(b, {}, salesfx::Wholesale(), first.value());
+        ASSERT_TRUE(saved.ok()) << saved.refusal().text.toStdString();
+        const double stored = YearEnd();
+
+        // Edited as loaded: the line's quantity is what it issued then.
+        b.header.gdnId = c.editedGodown;
+        b.header.dontUpdateStock = false;
+        b.lines[0].savedQty = c.qty;
+        QString asked;
+        const lib::Result<BillCheck> edit = BillValid(b, saved.value(), [&](const QString& text, const QString&) {
+            asked = text;
+            return false;
+        });
+        EXPECT_FALSE(edit.ok());
+        EXPECT_TRUE(asked.startsWith(QStringLiteral("Issuing quantity is more than balance quantity"))) << asked.toStdString();
+        EXPECT_DOUBLE_EQ(YearEnd(), stored);
+        EXPECT_DOUBLE_EQ(stored, c.storedMovesStock ? main - c.qty : main);
+        EXPECT_DOUBLE_EQ(lib::GetBatchQtysOrThrow(year(), 1, 1, batch, QDate(2011, 3, 31), 2, 1, QStringLiteral("CL"))
+                             .balance(),
+                         0);
+    }
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, AnsweredOverIssue, ::testing::Values(Outward::Sale, Outward::Challan),
                          [](const ::testing::TestParamInfo<Outward>& info) { return std::string(NameOf(info.param)); });
 

@@ -47,11 +47,29 @@ OutwardDoc Outward(const SalesBill& bill, const SalesBillKeys& keys, const Sales
     return d;
 }
 
-OutwardLine OutLine(const SalesLine& l)
+// What the stored document issued of the batch in the godown: nothing for a new document or
+// one saved with "Don't Update Stock". Throws db::DbError.
+double StoredIssue(const OutwardDoc& doc, std::int32_t prdEntId)
+{
+    if (doc.spId <= 0)
+        return 0;
+    lib::AppState& s = App::state();
+    return lib::GetScalarOrThrow(s.cnYear,
+                                 QStringLiteral("Select sum(d.BasQty) from PrdEntDet d, SP where d.SPId = SP.SPId And "
+                                                "SP.UpStk = '1' And d.SPId = ? And d.DocId = ? And d.PrdEntId = ? And "
+                                                "d.GdnId = ? And d.LocId = ?"),
+                                 {doc.spId, doc.docId, prdEntId, doc.gdnId, s.intLocId})
+        .toDouble();
+}
+
+OutwardLine OutLine(const OutwardDoc& doc, const SalesLine& l)
 {
     // Quantity and free quantity in the first unit against what the line issued when loaded,
-    // so a line of free goods alone is tested too.
-    return {l.prdEntId, l.prdName, l.batch, R2(IssueQty(l)), l.savedQty};
+    // so a line of free goods alone is tested too. A line held only what the stored document
+    // issued of its batch in its godown: one whose batch or godown changed, or whose document
+    // did not update stock, issues all it issues now.
+    const double held = l.savedQty > 0 ? std::min(l.savedQty, R2(StoredIssue(doc, l.prdEntId))) : 0;
+    return {l.prdEntId, l.prdName, l.batch, R2(IssueQty(l)), held};
 }
 
 } // namespace
@@ -98,7 +116,8 @@ lib::Result<BillCheck> BillValid(SalesBill& bill, const SalesBillKeys& keys, con
             return RefuseAt(i, lib::Refuse(QStringLiteral("Product with same Batch no & Expiry date."), kValidationCap)
                                    .Focusing("FG"));
         try {
-            const OutwardLineCheck c = CheckOutwardLine(Outward(bill, keys, l), OutLine(l), ask);
+            const OutwardDoc doc = Outward(bill, keys, l);
+            const OutwardLineCheck c = CheckOutwardLine(doc, OutLine(doc, l), ask);
             if (c.overIssue)
                 check.overIssues.push_back(*c.overIssue);
             if (c.refusal)
@@ -127,7 +146,7 @@ std::optional<lib::Refusal> CheckBillBalances(const SalesBill& bill, const Sales
         if (!l.BatchControlled())
             continue;
         const OutwardDoc doc = Outward(bill, keys, l);
-        const OutwardLine out = OutLine(l);
+        const OutwardLine out = OutLine(doc, l);
         std::optional<lib::Refusal> refused = OutwardYearEndTest(doc, out, accepted);
         if (!refused)
             refused = OutwardDateTest(doc, out);
