@@ -106,6 +106,22 @@ TEST_F(RecalcDocuments, RebuiltLinesKeepTheDocumentsCostCentreAndTheirChequeDate
     }
 }
 
+// A standard bill's save links its voucher under the trading documents' module (2): the
+// recalculation brings that voucher up to date instead of posting the bill a second time.
+TEST_F(RecalcDocuments, AVoucherLinkedByTheTradingModuleIsRecalculatedNotPostedAgain)
+{
+    const std::int32_t sp = AddCityDoc(1, 7);
+    ASSERT_OK(RecalcDocClass(kRecalcSales, LoadRecalcOptions()));
+    year().Execute(QStringLiteral("update MdlsDefM set MdlId = 2 where MdlFrTrnId = ?"), {sp});
+    year().Execute(QStringLiteral("update File1 set DocAmt = 1"));
+    const QString links = QStringLiteral("select count(*) from MdlsDefM where EngnId = 1");
+    ASSERT_EQ(Rows(year(), links), "1");
+
+    ASSERT_OK(RecalcDocClass(kRecalcSales, LoadRecalcOptions()));
+    EXPECT_EQ(Rows(year(), QStringLiteral("select count(*), min(DocAmt) > 1 from File1")), "1,1");
+    EXPECT_EQ(Rows(year(), links), "1");
+}
+
 // The footer tax type statement of the excise classes: only a type not given becomes VAT.
 TEST_F(RecalcDocuments, ExciseTaxTypeStatementKeepsAStoredCst)
 {

@@ -45,6 +45,8 @@ protected:
         costA = AddAccount(QStringLiteral("COST A"), 14);
         costB = AddAccount(QStringLiteral("COST B"), 14);
         bank = AddAccount(QStringLiteral("CITY BANK"), 22);
+        // The standard bill's window and its recalculation both take the tax on the lines.
+        SetFormTax("frmSalBilNew", 2);
         expense = AddAccount(QStringLiteral("SHOP RENT"), 9);
     }
 
@@ -411,7 +413,7 @@ public:
         const char* name;
         void (*save)(UpdateAfterSaves&);
         // Whether Reprocess Data and Recalculate Data rebuild it to the rows its save wrote
-        // (the counter bill, the older invoice forms and the standard bill not yet).
+        // (the counter bill, the older invoice forms and the standard bill's line tax not yet).
         bool rebuilt = true;
     };
     static const std::vector<Kind>& Kinds()

@@ -47,12 +47,10 @@ OutwardDoc Outward(const SalesBill& bill, const SalesBillKeys& keys, const Sales
     return d;
 }
 
-// What the stored document issued of the batch in the godown: nothing for a new document or
-// one saved with "Don't Update Stock". Throws db::DbError.
+// What the stored document issued of the batch in the godown: nothing for one saved with
+// "Don't Update Stock". Throws db::DbError.
 double StoredIssue(const OutwardDoc& doc, std::int32_t prdEntId)
 {
-    if (doc.spId <= 0)
-        return 0;
     lib::AppState& s = App::state();
     return lib::GetScalarOrThrow(s.cnYear,
                                  QStringLiteral("Select sum(d.BasQty) from PrdEntDet d, SP where d.SPId = SP.SPId And "
@@ -68,7 +66,8 @@ OutwardLine OutLine(const OutwardDoc& doc, const SalesLine& l)
     // so a line of free goods alone is tested too. A line held only what the stored document
     // issued of its batch in its godown: one whose batch or godown changed, or whose document
     // did not update stock, issues all it issues now.
-    const double held = l.savedQty > 0 ? std::min(l.savedQty, R2(StoredIssue(doc, l.prdEntId))) : 0;
+    const double held =
+        l.savedQty > 0 && doc.spId > 0 ? std::min(l.savedQty, R2(StoredIssue(doc, l.prdEntId))) : l.savedQty;
     return {l.prdEntId, l.prdName, l.batch, R2(IssueQty(l)), held};
 }
 

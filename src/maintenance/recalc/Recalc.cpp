@@ -23,6 +23,7 @@ namespace {
 
 constexpr int kRecalcMdlTrade = 20;
 constexpr int kMdlExcise = 3;     // the links of the excise documents 1 and 2
+constexpr int kMdlTrading = 2;    // the links of the trading documents (the standard bill)
 constexpr int kMdlPatti = 26;
 constexpr std::int32_t kRoundingAct = 26;
 constexpr std::int32_t kPattiAct = 30;
@@ -212,9 +213,12 @@ std::int32_t PostVoucher(db::Connection& cn, const VoucherOwner& o, const std::v
     std::int32_t linkId = 0;
     std::int32_t file1Id = 0;
     {
-        auto rs = cn.OpenRecordset(QStringLiteral("Select MdlDefMId, EngnFrTrnId from MdlsDefM where MdlId = ? And EngnId = "
-                                                  "1 And MdlFrTrnId = ? order by MdlDefMId"),
-                                   {o.mdlId, o.ownerId});
+        // A trading document's save (the standard bill) links its voucher under module 2: found
+        // as well, so its voucher is brought up to date rather than posted a second time.
+        const int alsoMdlId = o.mdlId == kRecalcMdlTrade ? kMdlTrading : o.mdlId;
+        auto rs = cn.OpenRecordset(QStringLiteral("Select MdlDefMId, EngnFrTrnId from MdlsDefM where MdlId in (?, ?) And "
+                                                  "EngnId = 1 And MdlFrTrnId = ? order by MdlDefMId"),
+                                   {o.mdlId, alsoMdlId, o.ownerId});
         if (!rs.EOF_()) {
             linkId = std::int32_t(rs[0].toInt());
             file1Id = std::int32_t(rs[1].toInt());
