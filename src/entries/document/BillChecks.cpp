@@ -146,9 +146,9 @@ std::optional<lib::Refusal> CheckBillBalances(const SalesBill& bill, const Sales
             continue;
         const OutwardDoc doc = Outward(bill, keys, l);
         const OutwardLine out = OutLine(doc, l);
-        std::optional<lib::Refusal> refused = OutwardYearEndTest(doc, out, accepted);
+        std::optional<lib::Refusal> refused = OutwardDateTest(doc, out);
         if (!refused)
-            refused = OutwardDateTest(doc, out);
+            refused = OutwardYearEndTest(doc, out, accepted);
         if (refused) {
             if (line)
                 *line = i;
