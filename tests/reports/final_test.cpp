@@ -17,6 +17,7 @@
 #include "platform/sys/ProgramFolder.h"
 #include "support/Reports.h"
 
+#include <QHeaderView>
 #include <QApplication>
 #include <QChartView>
 #include <QCheckBox>
@@ -358,6 +359,12 @@ TEST_F(FinalAccounts, DrillDownWalksFromAnAccountToItsVoucherAndBack)
         EXPECT_EQ(Cells(drill->lwYear->topLevelItem(i), {1, 2, 3}), (QStringList{"0.00", "0.00", "2300.00 Dr"}));
     EXPECT_EQ(drill->lwYear->topLevelItem(11)->text(0), QStringLiteral("March"));
     EXPECT_EQ(drill->ChartValues().size(), 12);
+    // At the window's opening size every shown column of the months stands whole in view.
+    for (int c = 0; c < drill->lwYear->columnCount(); ++c)
+        if (!drill->lwYear->isColumnHidden(c))
+            EXPECT_LE(drill->lwYear->header()->sectionViewportPosition(c) + drill->lwYear->columnWidth(c),
+                      drill->lwYear->viewport()->width())
+                << drill->lwYear->headerItem()->text(c).toStdString();
     EXPECT_EQ(drill->ChartValues().first(), 2300.0);
     EXPECT_TRUE(drill->chrt1->isVisibleTo(drill));
 

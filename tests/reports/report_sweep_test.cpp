@@ -53,6 +53,7 @@ const QString kLongProduct = QStringLiteral("AMOXYCILLIN AND POTASSIUM CLAVULANA
 constexpr std::int32_t kLongAct = 40;
 constexpr std::int32_t kLongPrd = 41;
 constexpr std::int32_t kCapitalAct = 42;
+constexpr std::int32_t kIncomeAct = 43;
 constexpr double kAmount = 12345678.90;
 
 // Answers every box with its default button and keeps its text, so the sweep goes on and
@@ -196,6 +197,22 @@ protected:
             Trade(92, "P", m + 10, date.addDays(-5), kKorvexAct);
             Trade(93, "S", m + 10, date, kLongAct);
         }
+        // A journal, a debit and a credit note on the long party, and a commission received.
+        addAccount(kIncomeAct, QStringLiteral("COMMISSION RECEIVED"), QStringLiteral("INC"), 11);
+        const struct {
+            VchType type;
+            std::int32_t header, line;
+            const char* pref;
+            QDate date;
+        } others[] = {{VchType::Journal, kLongAct, kRentAct, "J", QDate(2010, 6, 20)},
+                      {VchType::DebitNote, kLongAct, kRentAct, "DN", QDate(2010, 8, 20)},
+                      {VchType::CreditNote, kLongAct, kSalaryAct, "CN", QDate(2010, 10, 20)},
+                      {VchType::Receipt, kCashAct, kIncomeAct, "M", QDate(2010, 12, 20)}};
+        for (const auto& o : others) {
+            Voucher v = Make(o.type, o.header, {Line(o.line, kAmount)}, QString::fromLatin1(o.pref), 20);
+            v.h.docDate = o.date;
+            SaveNew(v);
+        }
         QSettings(sys::InProgramFolder(QStringLiteral("Tarvelo.ini")), QSettings::IniFormat)
             .setValue(QStringLiteral("Printing/LPT1"), Port());
         lib::AppState& s = App::state();
@@ -264,7 +281,7 @@ protected:
         }
         if (auto* dw = qobject_cast<lib::DestinationWindow*>(w); dw && dw->txtActCode->isVisibleTo(dw)) {
             QString name = kLongParty;
-            if (dw->cmbActName->findText(name) < 0 && dw->cmbActName->count() > 1)
+            if (dw->cmbActName->findText(name) < 0 && dw->cmbActName->count() > 0)
                 name = dw->cmbActName->itemText(dw->cmbActName->count() > 1 && dw->cmbActName->itemText(0).isEmpty() ? 1 : 0);
             dw->cmbActName->setEditText(name);
             dw->cmbActName_Validate();
@@ -451,17 +468,20 @@ const std::map<QString, const char*> kOpenedByAnother = {
     {QStringLiteral("frmColOptions"), "rptTaxReportNew"},
 };
 
-// Reports whose sweep still finds something cut, hidden or missing (or whose criteria the
-// sweep cannot yet give): each is a fault still to mend, listed so that every other report
-// stays guarded. A report mended leaves the list.
+// Windows the sweep does not yet run through, each with why. A window made whole leaves the
+// list.
 const std::set<std::string> kNotYetWhole = {
+    // An entry of the partners' profit shares: it prints nothing, so there is nothing to sweep.
     "FrmProfitShrDist11",
+    // The cash book's text page: its "Page Total with(out) opening balance" lines run two
+    // characters past the 80-character rule once a page's receipts reach nine digits.
     "RptLedgerCash",
+    // Prints one type-150 purchase voucher its caller names; no window or menu opens it and the
+    // year has no such voucher.
     "RptPur150",
-    "frmCreditNoteRegRpt",
-    "frmDebitNoteRegRpt",
-    "frmIncoSummRpt",
-    "frmJVRegRpt",
+    // Outside the report frame: the party-wise list and the VAT report show list windows of
+    // their own, printed in text or graphics mode (and the VAT report's workbook); they want a
+    // sweep of list windows.
     "frmPhPrtyWseSQL",
     "rptTaxReportNew",
 };

@@ -129,7 +129,9 @@ frmActTally::frmActTally(QWidget* parent) : ui::Form(parent)
     for (QLabel* l : {lblCostName, lblGrp, lblAct, lblMonth, lblDay})
         path->addWidget(l);
     path->addStretch();
-    auto* lists = new QHBoxLayout;
+    // The chart of the months stands below their list: beside it, at the window's opening size,
+    // the list hid its Balance column and the chart cut its bars' labels to "...".
+    auto* lists = new QVBoxLayout;
     auto* stack = new QVBoxLayout;
     for (QTreeWidget* l : {lwActGrp, lwAct, lwYear, lwMonth, lwDay}) {
         stack->addWidget(l);
