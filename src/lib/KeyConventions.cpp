@@ -258,12 +258,25 @@ private:
                 showRun();
             return true;
         }
+        const int key = ke->key();
+        // Tab and Backtab leave a box whose whole date is chosen (as it is on entry and after
+        // a run) for the next or previous control, as Enter does: Qt's step to the next
+        // section would take the next date typed into this box. A section chosen by a click
+        // or an arrow still steps to the next.
+        if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && !(ke->modifiers() & ~Qt::ShiftModifier)) {
+            if (inRun && !endRun())
+                return true;   // refused: the key is spent, the focus stays
+            const QLineEdit* le = LineEditOf(edit);
+            if (!le || !le->hasSelectedText() || le->selectedText() != le->text())
+                return false;
+            MoveFocusFrom(edit, key == Qt::Key_Tab && !(ke->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
         if (!inRun) {
             if (run_.edit == edit)
                 run_ = DateRun();   // the box changed under the run
             return false;
         }
-        const int key = ke->key();
         if (key == Qt::Key_Backspace) {
             run_.digits.chop(1);
             if (run_.digits.isEmpty())
@@ -667,7 +680,7 @@ bool EnterMovesFocus(const QWidget* control)
     return !KeepsEnter(c) && PressableDefault(c) == nullptr;
 }
 
-void MoveFocusNext(QWidget* control)
+void MoveFocusFrom(QWidget* control, bool next)
 {
     // Tab handled by the window (or MDI child) itself moves on from its focus widget,
     // without the control's own use of Tab (a date edit would step to its next section).
@@ -676,8 +689,13 @@ void MoveFocusNext(QWidget* control)
         container = container->parentWidget();
     if (!container)
         return;
-    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QKeyEvent tab(QEvent::KeyPress, next ? Qt::Key_Tab : Qt::Key_Backtab, next ? Qt::NoModifier : Qt::ShiftModifier);
     QCoreApplication::sendEvent(container, &tab);
+}
+
+void MoveFocusNext(QWidget* control)
+{
+    MoveFocusFrom(control, true);
 }
 
 void FocusFirstControl(QWidget* form)

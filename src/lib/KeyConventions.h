@@ -46,6 +46,8 @@
 //    range is refused: the box keeps the date it had, beeps and selects its whole text for
 //    the date to be typed again; the Enter or Tab that ended a refused run is spent, so the
 //    focus stays. Digits typed into a section chosen by a click or an arrow are Qt's own.
+//    Tab and Backtab leave a date box whose whole text is selected (on entry, after a run)
+//    for the next or previous control; with one section chosen they step between sections.
 //  * Alt+letter (Alt alone among the modifiers) while the focus is in a form, that is an
 //    MDI child or a window other than the frame that holds the MDI area, belongs to the
 //    form's own controls with that mnemonic ("Add &Main"), ahead of the frame's menu bar
@@ -96,8 +98,9 @@ bool IsEnterKey(int keyCode);
 // Whether Enter on this control moves the focus on (the rule above).
 bool EnterMovesFocus(const QWidget* control);
 // Moves the focus to the next control in tab order of the control's window (or MDI child),
-// as Tab does.
+// as Tab does; MoveFocusFrom with next false moves to the previous one, as Backtab does.
 void MoveFocusNext(QWidget* control);
+void MoveFocusFrom(QWidget* control, bool next);
 
 // Gives the focus to the form's first control in tab order that can take it (visible,
 // enabled, taking Tab), unless a visible, enabled control inside the form has the focus of

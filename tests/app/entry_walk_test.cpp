@@ -6,16 +6,20 @@
 //  * the next new document, after Cancel and New and after a save, is walked by as many
 //    Enters to the same first cell of its lines as the first one.
 // And every registered window opens inside the main window at its designed size. Every
-// registered report criteria window opens as a child of the main window with the focus in
-// its first box, takes a date typed into each of its date boxes as eight digits (all keys
-// queued ahead of the program), and walks by Enter from its first box to Ok keeping them.
+// criteria window of the report registry (one test each) opens as a child of the main window
+// with the focus in its first box and no box, takes a date typed into each of its date boxes
+// as eight digits (all keys queued ahead of the program), walks by Enter from its first box to
+// Ok keeping them, and Enter on Ok runs the report for the dates typed; its option buttons
+// exclude each other. The other registered criteria windows walk the same way.
 
 #include "app/Forms.h"
 #include "entries/document/EntryWindow.h"
 #include "lib/AppState.h"
 #include "lib/KeyConventions.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/report/ReportPreview.h"
 #include "platform/ui/Form.h"
+#include "reports/RegisterForms.h"
 #include "shell/frame/FormRegistry.h"
 #include "support/Keyboard.h"
 #include "support/ShellTest.h"
@@ -33,10 +37,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QDialog>
+#include <QLabel>
+#include <QSet>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <iostream>
+#include <map>
 #include <gtest/gtest.h>
 
 namespace {
@@ -603,35 +613,132 @@ QList<QDateEdit*> DateBoxes(QWidget* form)
     return boxes;
 }
 
-} // namespace
+// The windows of the report registry that are no criteria window of their own: a report's run
+// opens each of them.
+const QStringList kOpenedByAReport{
+    QStringLiteral("frmLedger"), QStringLiteral("frmLedgerCash"), QStringLiteral("frmTotBal"),
+    QStringLiteral("FrmSchedule"), QStringLiteral("frmActTally"), QStringLiteral("FrmPNL"),
+    QStringLiteral("FrmBS"), QStringLiteral("RptLvTax"), QStringLiteral("RptNewTax"),
+    QStringLiteral("frmColOptions"),
+    // No criteria of their own: the partners' shares (kept for the balance sheet) and the
+    // party-wise list, which takes its criteria from the party-wise register's window.
+    QStringLiteral("FrmProfitShrDist11"), QStringLiteral("frmPhPrtyWseSQL")};
 
-TEST_F(EntryWalk, EveryCriteriaWindowOpensInTheMainWindowTakesTypedDatesAndWalksToOk)
+// The criteria windows whose run, on the walk's empty year with no more chosen than the dates,
+// shows none of the dates typed, and why; the rest are run and must show them.
+const std::map<QString, const char*> kRunShowsNoTypedDate = {
+    {QStringLiteral("RptLedger"), "needs an account"},
+    {QStringLiteral("RptLedgerCash"), "needs an account"},
+    {QStringLiteral("rptLedgerBank"), "needs an account"},
+    {QStringLiteral("RptSchedule"), "needs an account group"},
+    {QStringLiteral("RptStkLdgParty"), "needs a party"},
+    {QStringLiteral("RptStkLdgRate"), "needs a product"},
+    {QStringLiteral("RptStockLedger"), "needs a product"},
+    {QStringLiteral("RptPartyWise"), "needs a document type"},
+    {QStringLiteral("RptProductWise"), "needs a document type"},
+    {QStringLiteral("RptSalesDatewise"), "needs a document type"},
+    {QStringLiteral("RptSalesReport"), "needs a document type"},
+    {QStringLiteral("RptMedExp"), "needs its ageing months"},
+    {QStringLiteral("RptPhPrtyWse"), "its template is no file of the walk's program folder"},
+    {QStringLiteral("frmCreditNoteRegRpt"), "\"No record found\" on an empty year"},
+    {QStringLiteral("frmDebitNoteRegRpt"), "\"No record found\" on an empty year"},
+    {QStringLiteral("frmDayBookRpt"), "\"No record found\" on an empty year"},
+    {QStringLiteral("frmJVRegRpt"), "\"No record found\" on an empty year"},
+    {QStringLiteral("frmExpeSummRpt"), "\"No records found\" on an empty year"},
+    {QStringLiteral("frmIncoSummRpt"), "\"No records found\" on an empty year"},
+    {QStringLiteral("frmCshDepRegRpt"), "needs a bank account (\"Invalid selection\")"},
+    {QStringLiteral("frmCshWthRegRpt"), "needs a bank account (\"Invalid selection\")"},
+    {QStringLiteral("RptFrQtyLdgTree"), "its run is a modal list, closed by the walk"},
+    {QStringLiteral("RptPrdWsePrft"), "its run is a modal list, closed by the walk"},
+    {QStringLiteral("RptStkLdgrTree"), "its run is a modal list, closed by the walk"},
+    {QStringLiteral("RptMedExp1"), "its page prints no date"},
+    {QStringLiteral("RptPrdWseAdv"), "its page prints no period"},
+    {QStringLiteral("RptSummary"), "its page prints no period"},
+    {QStringLiteral("rptTotBal"), "the list's heading names the cost centre only"},
+    {QStringLiteral("RptPNL"), "its heading gives the from date only (\"As On\" the from date)"},
+};
+
+// The criteria windows of the report registry.
+std::vector<std::string> ReportCriteriaWindows()
 {
-    EnterOnBoxes answers;
-    ModalWatch modals;
-    auto* area = main->findChild<QMdiArea*>();
-    ASSERT_NE(area, nullptr);
-    const QDate yearFrom = App::state().dtYrFrDt;
-    int walked = 0;
-    for (const QString& name : shell::FormRegistry::global().Names()) {
+    shell::FormRegistry registered;
+    reports::RegisterForms(registered);
+    std::vector<std::string> names;
+    for (const QString& name : registered.Names())
+        if (!kOpenedByAReport.contains(name))
+            names.push_back(name.toStdString());
+    return names;
+}
+
+// What the windows a run opened show: the previews' pages, the lists, labels and titles of
+// every window that was not there before, the criteria window left out.
+QString OutputText(QWidget* criteria, const QSet<QWidget*>& before)
+{
+    QStringList texts;
+    for (QWidget* w : QApplication::allWidgets()) {
+        if (before.contains(w) || !w->isVisible() || w == criteria || criteria->isAncestorOf(w))
+            continue;
+        if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w))
+            texts << w->windowTitle();
+        if (auto* preview = qobject_cast<report::ReportPreview*>(w))
+            texts << preview->report().TextLines();
+        else if (auto* label = qobject_cast<QLabel*>(w))
+            texts << label->text();
+        else if (auto* list = qobject_cast<QTreeWidget*>(w)) {
+            for (QTreeWidgetItemIterator it(list); *it; ++it)
+                for (int c = 0; c < list->columnCount(); ++c)
+                    texts << (*it)->text(c);
+        } else if (auto* table = qobject_cast<QTableWidget*>(w)) {
+            for (int r = 0; r < table->rowCount(); ++r)
+                for (int c = 0; c < table->columnCount(); ++c)
+                    if (const QTableWidgetItem* item = table->item(r, c))
+                        texts << item->text();
+        }
+    }
+    return texts.join(QLatin1Char('\n'));
+}
+
+// Whether the text shows the date in one of the ways the reports print a date.
+bool ShowsDate(const QString& text, const QDate& date)
+{
+    for (const char* format : {"dd-MM-yyyy", "dd/MM/yyyy", "dd-MMM-yyyy", "dd/MMM/yyyy", "dd.MM.yyyy", "dd MMM yyyy",
+                               "dd-MM-yy", "dd/MM/yy", "dd-MMM-yy"})
+        if (text.contains(date.toString(QString::fromLatin1(format)), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+class CriteriaWalk : public EntryWalk {
+protected:
+    // Opens the registered window, and when it is a criteria window: checks it opens as an
+    // active child window of the main window with the focus in its first box, types a date of
+    // the year into each of its date boxes as eight digits (all keys queued), walks Enter from
+    // its first box to Ok, runs it with Enter on Ok to the screen and looks for the typed dates
+    // in what the run shows (unless runs is false), then clicks each option button to check it
+    // leaves the others of its group. False when the window is no criteria window.
+    bool Walk(const QString& name, bool runs)
+    {
+        EnterOnBoxes answers;
+        ModalWatch modals;
+        auto* area = main->findChild<QMdiArea*>();
         main->activateWindow();
         QPointer<QWidget> form = shell::FormRegistry::global().Open(shell::OpenRequest(name));
         testsupport::Settle();
         if (!form)
-            continue;
+            return false;
         if (!ui::IsCriteriaWindow(form)) {
             Close(form);
-            continue;
+            return false;
         }
-        SCOPED_TRACE(name.toStdString());
-        modals.opened.clear();
         auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
         EXPECT_TRUE(sub && area->activeSubWindow() == sub) << "not an active child window of the main window";
         QWidget* first = QApplication::focusWidget();
         EXPECT_TRUE(first && form->isAncestorOf(first) && !qobject_cast<QPushButton*>(first))
             << "opens with the focus on " << NameOf(first).toStdString();
+        EXPECT_TRUE(answers.shown.isEmpty()) << "boxes at opening: " << answers.Texts().join(QLatin1Char('|')).toStdString();
 
         // Each date box takes its own last day of a month of the year, typed as eight digits.
+        const QDate yearFrom = App::state().dtYrFrDt;
         QList<QPair<QDateEdit*, QDate>> typed;
         for (QDateEdit* box : DateBoxes(form)) {
             const QDate date = yearFrom.addMonths(int(typed.size()) + 1).addDays(-1);
@@ -653,7 +760,7 @@ TEST_F(EntryWalk, EveryCriteriaWindowOpensInTheMainWindowTakesTypedDatesAndWalks
         if (!ok || !first || !form->isAncestorOf(first)) {
             ADD_FAILURE() << "no Ok or no first box: " << NameOf(first).toStdString() << " has the focus";
             Close(form);
-            continue;
+            return true;
         }
         first->setFocus(Qt::TabFocusReason);
         testsupport::Settle();
@@ -672,12 +779,41 @@ TEST_F(EntryWalk, EveryCriteriaWindowOpensInTheMainWindowTakesTypedDatesAndWalks
         }
         if (!form) {
             ADD_FAILURE() << "the walk closed the window: " << path.join(QStringLiteral(" > ")).toStdString();
-            continue;
+            return true;
         }
         EXPECT_EQ(focus, ok) << path.join(QStringLiteral(" > ")).toStdString() << " | boxes "
                              << answers.Texts().join(QLatin1Char('|')).toStdString();
         for (const auto& [box, date] : typed)
             EXPECT_EQ(box->date(), date) << NameOf(box).toStdString() << " lost its date on the walk";
+
+        // Enter on Ok runs the report for the dates typed.
+        if (runs && focus == ok && !typed.isEmpty()) {
+            QSet<QWidget*> before;
+            for (QWidget* w : QApplication::allWidgets())
+                before.insert(w);
+            answers.shown.clear();
+            Enter();
+            testsupport::Settle();
+            const QString shown = OutputText(form, before);
+            for (const auto& [box, date] : typed)
+                EXPECT_TRUE(ShowsDate(shown, date))
+                    << "the run does not show the date typed into " << NameOf(box).toStdString() << ", "
+                    << date.toString(QStringLiteral("dd-MM-yyyy")).toStdString() << " | boxes "
+                    << answers.Texts().join(QLatin1Char('|')).toStdString() << "\n" << shown.left(600).toStdString();
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (!before.contains(w) && w->isVisible() && !w->inherits("QMenu"))
+                    w->close();
+            for (QMdiSubWindow* s : area->subWindowList())
+                if (s != sub && !before.contains(s))
+                    s->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            testsupport::Settle();
+            if (!form) {
+                ADD_FAILURE() << "the run closed the window";
+                return true;
+            }
+        }
+
         // Option buttons side by side are a choice between them: one chosen leaves the others.
         for (QRadioButton* option : form->findChildren<QRadioButton*>()) {
             if (!form || !option->isVisible() || !option->isEnabled())
@@ -690,14 +826,43 @@ TEST_F(EntryWalk, EveryCriteriaWindowOpensInTheMainWindowTakesTypedDatesAndWalks
                 EXPECT_TRUE(other == option || !other->isChecked())
                     << NameOf(option).toStdString() << " and " << NameOf(other).toStdString() << " both chosen";
         }
-        if (!form)
-            continue;
-        EXPECT_TRUE(modals.opened.isEmpty()) << modals.opened.join(QLatin1Char('|')).toStdString();
-        answers.shown.clear();
-        ++walked;
-        Close(form);
+        if (form) {
+            EXPECT_TRUE(modals.opened.isEmpty()) << modals.opened.join(QLatin1Char('|')).toStdString();
+            Close(form);
+        }
+        return true;
     }
-    EXPECT_GE(walked, 40) << "the criteria windows are walked";
+};
+
+class EveryReportCriteriaWindow : public CriteriaWalk, public ::testing::WithParamInterface<std::string> {};
+
+} // namespace
+
+// Every report registered is a criteria window that takes typed dates, walks to Ok and runs
+// for the dates typed.
+TEST_P(EveryReportCriteriaWindow, TakesTypedDatesWalksToOkAndRunsForThem)
+{
+    const QString name = QString::fromStdString(GetParam());
+    EXPECT_TRUE(Walk(name, !kRunShowsNoTypedDate.count(name))) << "no criteria window";
+}
+
+INSTANTIATE_TEST_SUITE_P(CriteriaWalk, EveryReportCriteriaWindow, ::testing::ValuesIn(ReportCriteriaWindows()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// The criteria windows registered besides the reports' (masters, bill-wise, printing) walk the
+// same way.
+TEST_F(CriteriaWalk, EveryOtherCriteriaWindowTakesTypedDatesAndWalksToOk)
+{
+    shell::FormRegistry reportsOnly;
+    reports::RegisterForms(reportsOnly);
+    int walked = 0;
+    for (const QString& name : shell::FormRegistry::global().Names()) {
+        if (reportsOnly.IsRegistered(name))
+            continue;
+        SCOPED_TRACE(name.toStdString());
+        walked += Walk(name, false) ? 1 : 0;
+    }
+    EXPECT_GE(walked, 10) << "the criteria windows are walked";
 }
 
 // While a criteria window has the focus, the main menu answers its keys, and Escape closes
@@ -733,4 +898,51 @@ TEST_F(EntryWalk, TheMainMenuAnswersOverACriteriaWindowAndEscapeClosesItWhole)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(form) << "Escape left the window open";
     EXPECT_EQ(area->subWindowList().size(), before - 1) << "an empty frame stays";
+}
+
+// A From typed later than the To shown is taken as typed; Ok checks the pair with the window's
+// box, runs nothing and keeps both dates for the clerk to correct.
+TEST_F(CriteriaWalk, AFromTypedAfterTheToIsTakenAndOkChecksThePair)
+{
+    const struct {
+        const char* name;
+        const char* box;
+    } cases[] = {
+        {"RptPNL", "From Date can not be greater than To Date"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnterOnBoxes answers;
+        main->activateWindow();
+        QPointer<QWidget> form = shell::FormRegistry::global().Open(shell::OpenRequest(QString::fromLatin1(c.name)));
+        testsupport::Settle();
+        ASSERT_TRUE(form);
+        const QList<QDateEdit*> dates = DateBoxes(form);
+        ASSERT_EQ(dates.size(), 2);
+        const QDate yearFrom = App::state().dtYrFrDt;
+        const QDate from = yearFrom.addMonths(2), to = yearFrom.addMonths(1);
+        dates[1]->setDate(to);
+        dates[0]->setFocus(Qt::TabFocusReason);
+        testsupport::Settle();
+        testsupport::Queue(from.toString(QStringLiteral("ddMMyyyy")));
+        testsupport::QueueKey(Qt::Key_Tab);
+        testsupport::Settle();
+        EXPECT_EQ(dates[0]->date(), from);
+        EXPECT_EQ(QApplication::focusWidget(), dates[1]) << NameOf(QApplication::focusWidget()).toStdString();
+        auto* ok = form->findChild<QPushButton*>(QStringLiteral("cmdOk"));
+        ASSERT_NE(ok, nullptr);
+        const QSet<QWidget*> before = [] {
+            QSet<QWidget*> all;
+            for (QWidget* w : QApplication::allWidgets())
+                all.insert(w);
+            return all;
+        }();
+        ok->click();
+        testsupport::Settle();
+        EXPECT_EQ(answers.Texts(), QStringList{QString::fromLatin1(c.box)});
+        EXPECT_EQ(dates[0]->date(), from);
+        EXPECT_EQ(dates[1]->date(), to);
+        EXPECT_FALSE(ShowsDate(OutputText(form, before), from)) << "a run went out";
+        Close(form);
+    }
 }

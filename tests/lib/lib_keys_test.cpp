@@ -632,6 +632,47 @@ TEST_F(LibKeys, DigitsTypedIntoADateBoxFillDayMonthAndYear)
     EXPECT_EQ(w.dtpDate->date(), QDate(2002, 5, 30));
 }
 
+// Tab and Backtab after a date typed leave the box for the next or previous control, whatever
+// the box's format, so the next date typed goes whole into the next box; a run cut short by
+// Tab is taken as far as it went.
+TEST_F(LibKeys, TabAfterATypedDateLeavesTheBox)
+{
+    struct Case {
+        const char* format;
+        const char* keys;   // '\t' Tab, '\b' Backtab; others typed
+        QDate date;
+        const char* focus;
+    } cases[] = {
+        {"dd/MM/yyyy", "30042010\t", QDate(2010, 4, 30), "txtCell"},
+        {"dd-MMM-yyyy", "30042010\t", QDate(2010, 4, 30), "txtCell"},
+        {"dd-MMM-yyyy", "3004\t", QDate(2024, 4, 30), "txtCell"},
+        {"dd/MM/yyyy", "15052010\b", QDate(2010, 5, 15), "cboUnit"},
+        {"dd/MM/yyyy", "\t", QDate(2024, 4, 1), "txtCell"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + " " + c.keys);
+        Window<QWidget> w;
+        w.txtCell->setObjectName(QStringLiteral("txtCell"));
+        w.cboUnit->setObjectName(QStringLiteral("cboUnit"));
+        w.dtpDate->setDisplayFormat(QString::fromLatin1(c.format));
+        ShowActive(&w);
+        FocusBy(w.dtpDate, Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), w.dtpDate);
+        for (const char* k = c.keys; *k; ++k) {
+            if (*k == '\t')
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            else if (*k == '\b')
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            else
+                QTest::keyClick(QApplication::focusWidget(), *k);
+        }
+        Settle();
+        EXPECT_EQ(w.dtpDate->date(), c.date);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(c.focus));
+    }
+}
+
 // A box that shows its month by name (the report windows' "dd-MMM-yyyy") takes the same
 // digits: the month is typed as two, and the box shows its name once the run ends.
 TEST_F(LibKeys, DigitsTypedIntoANamedMonthBoxFillItsDate)
