@@ -18,11 +18,13 @@
 #include "lib/KeyConventions.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/sys/Clock.h"
 #include "platform/ui/Form.h"
 #include "reports/RegisterForms.h"
 #include "shell/frame/FormRegistry.h"
 #include "support/Keyboard.h"
 #include "support/ShellTest.h"
+#include "support/Windows.h"
 #include "today_year_fixture.h"
 
 #include <QAbstractSpinBox>
@@ -736,6 +738,8 @@ protected:
         EXPECT_TRUE(first && form->isAncestorOf(first) && !qobject_cast<QPushButton*>(first))
             << "opens with the focus on " << NameOf(first).toStdString();
         EXPECT_TRUE(answers.shown.isEmpty()) << "boxes at opening: " << answers.Texts().join(QLatin1Char('|')).toStdString();
+        if (sub && first && form->isAncestorOf(first))
+            testsupport::ExpectPictureShows(sub, QStringLiteral("criteria_") + name, {first});
 
         // Each date box takes its own last day of a month of the year, typed as eight digits.
         const QDate yearFrom = App::state().dtYrFrDt;
@@ -844,6 +848,27 @@ TEST_P(EveryReportCriteriaWindow, TakesTypedDatesWalksToOkAndRunsForThem)
 {
     const QString name = QString::fromStdString(GetParam());
     EXPECT_TRUE(Walk(name, !kRunShowsNoTypedDate.count(name))) << "no criteria window";
+}
+
+// On a machine whose day lies after the open year, each report criteria window opens without a
+// box, its dates inside the year.
+TEST_P(EveryReportCriteriaWindow, ProposesDatesInsideTheYearWithoutABoxOnADayAfterIt)
+{
+    const lib::AppState& s = App::state();
+    sys::SetToday(s.dtYrToDt.addDays(200));
+    struct Reset {
+        ~Reset() { sys::ResetToday(); }
+    } reset;
+    EnterOnBoxes answers;
+    main->activateWindow();
+    QPointer<QWidget> form = shell::FormRegistry::global().Open(shell::OpenRequest(QString::fromStdString(GetParam())));
+    testsupport::Settle();
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(answers.shown.isEmpty()) << answers.Texts().join(QLatin1Char('|')).toStdString();
+    for (QDateEdit* box : DateBoxes(form))
+        EXPECT_TRUE(box->date() >= s.dtYrFrDt && box->date() <= s.dtYrToDt)
+            << NameOf(box).toStdString() << " proposes " << box->text().toStdString();
+    Close(form);
 }
 
 INSTANTIATE_TEST_SUITE_P(CriteriaWalk, EveryReportCriteriaWindow, ::testing::ValuesIn(ReportCriteriaWindows()),

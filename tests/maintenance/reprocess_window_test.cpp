@@ -50,6 +50,26 @@ TEST_F(ReprocessWindow, OpensOnTheYearsStartAndTodayWithTheOtherClassesHidden)
     }
 }
 
+// On a day outside the year the window proposes the year's nearer end, without a box before
+// it shows.
+TEST_F(ReprocessWindow, OnADayOutsideTheYearItProposesTheYearsNearerEndWithoutABox)
+{
+    const struct {
+        QDate today, proposed;
+    } cases[] = {{QDate(2026, 12, 16), QDate(2026, 3, 31)}, {QDate(2024, 12, 1), QDate(2025, 4, 1)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.today.toString(Qt::ISODate).toStdString());
+        sys::SetToday(c.today);
+        boxes.Clear();
+        QPointer<maintenance::frmReproc> w = new maintenance::frmReproc;
+        w->show();
+        EXPECT_EQ(w->DTPFrDt->date(), QDate(2025, 4, 1));
+        EXPECT_EQ(w->DTPToDt->date(), c.proposed);
+        EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+        delete w.data();
+    }
+}
+
 // Each refusal leaves the saved vouchers as they are and the window open.
 TEST_F(ReprocessWindow, RefusalsChangeNothing)
 {

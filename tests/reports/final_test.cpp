@@ -15,6 +15,7 @@
 #include "lib/LibDates.h"
 #include "lib/LibFun01.h"
 #include "platform/sys/ProgramFolder.h"
+#include "support/Windows.h"
 #include "support/Reports.h"
 
 #include <QHeaderView>
@@ -343,6 +344,7 @@ TEST_F(FinalAccounts, DrillDownWalksFromAnAccountToItsVoucherAndBack)
     ASSERT_NE(list, nullptr);
     list->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(list));
+    testsupport::ExpectPictureShows(list, QStringLiteral("frmTotBal"), {list->lvwTotBal});
     list->lvwTotBal->setFocus();
     list->lvwTotBal->setCurrentItem(LineOf(list->lvwTotBal, QStringLiteral("Cash Account")));
     testsupport::QueueKey(Qt::Key_Return);
@@ -406,6 +408,16 @@ TEST_F(FinalAccounts, DrillDownWalksFromAnAccountToItsVoucherAndBack)
     testsupport::Settle();
     EXPECT_TRUE(drill->lwYear->isVisibleTo(drill));
     EXPECT_EQ(drill->lwYear->currentItem(), drill->lwYear->topLevelItem(0));
+    // Esc with the focus on Close walks back as from the list: down to the days, then up again.
+    drill->lwYear->setCurrentItem(drill->lwYear->topLevelItem(0));
+    testsupport::QueueKey(Qt::Key_Return);
+    testsupport::Settle();
+    ASSERT_TRUE(drill->lwMonth->isVisibleTo(drill));
+    drill->cmdClose->setFocus();
+    testsupport::QueueKey(Qt::Key_Escape);
+    testsupport::Settle();
+    EXPECT_TRUE(drill->lwYear->isVisibleTo(drill)) << "Esc on Close did nothing";
+    drill->cmdClose->setFocus();
     testsupport::QueueKey(Qt::Key_Escape);
     testsupport::Settle();
     EXPECT_EQ(Window<finals::frmActTally>("frmActTally"), nullptr);

@@ -3,6 +3,7 @@
 
 #include "stockledger_fixture.h"
 
+#include "lib/KeyConventions.h"
 #include "platform/report/PrintDialogs.h"
 #include "platform/sys/ProgramFolder.h"
 #include "reports/stockledger/RptFrQtyLdgTree.h"
@@ -25,6 +26,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -417,6 +419,52 @@ TEST_F(StockParty, OnePartysLedgerStartsFromItsOwnOpening)
     EXPECT_FALSE(w->TxtParty_Validate());
     EXPECT_EQ(w->PartyId(), 0);
     EXPECT_TRUE(w->CmbParty->currentText().isEmpty());
+    w->close();
+}
+
+// A part of a party's name typed into its box is not completed and taken: Alt+O from the box
+// checks it as leaving would ("There is no party with this name.", no run, the text kept and
+// the focus there); the party emptied with the cursor still in its box gives "Select the
+// party." once and runs nothing.
+TEST_F(StockParty, OkChecksThePartyTypedInItsBoxAndNothingCompletesIt)
+{
+    lib::InstallKeyConventions(*qApp);
+    struct Off {
+        ~Off() { lib::RemoveKeyConventions(*qApp); }
+    } off;
+    QPointer<RptStkLdgParty> w = new RptStkLdgParty;
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->CmbParty->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    QTest::keyClicks(QApplication::focusWidget(), T("ABC"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->CmbParty->currentText(), T("ABC")) << "completed inline";
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();   // the list that follows the typing
+    w->CmbParty->setFocus(Qt::OtherFocusReason);
+    boxes.Expect(T("There is no party with this name."));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(w->lSLID, 0) << "a run went out";
+    EXPECT_EQ(w->PartyId(), 0);
+    EXPECT_EQ(w->CmbParty->currentText(), T("ABC"));
+    EXPECT_TRUE(w->CmbParty->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == w->CmbParty);
+
+    // The whole name, any case, is taken; emptied again, Ok names the missing party once.
+    w->CmbParty->setEditText(T("abc pharma"));
+    ASSERT_TRUE(w->CmbParty_Validate());
+    EXPECT_GT(w->PartyId(), 0);
+    w->CmbParty->setEditText(QString());
+    w->CmbParty->setFocus(Qt::OtherFocusReason);
+    boxes.Clear();
+    boxes.Expect(T("Select the party."));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes.Texts(), QStringList{T("Select the party.")});
+    EXPECT_EQ(w->lSLID, 0) << "a run went out";
     w->close();
 }
 

@@ -5,6 +5,7 @@
 #include "lib/LeaveChecks.h"
 #include "lib/LibDates.h"
 #include "lib/LibFun01.h"
+#include "lib/YearPickers.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/MsgBox.h"
 
@@ -212,10 +213,10 @@ ClassRegister::ClassRegister(Family family, ClassLayout layout, QWidget* parent)
 {
     const WindowRow& w = WindowOf(family, layout);
     SetStartGeometry(w.left, w.top, w.width, w.height);
-    // The general quotation register proposes today as its last date, inside the year or not;
-    // Ok fits it into the year.
+    // The general quotation register proposes today as its last date, or the year's nearer end
+    // when today is not in the year, as its siblings do.
     if (family == Family::Classes && layout == ClassLayout::General)
-        DTPToDt->setDate(sys::Today());
+        lib::ProposeInYear(DTPToDt, sys::Today());
     if (layout != ClassLayout::PartyWise && layout != ClassLayout::ProductWise)
         return;
     ScreenAndPrinterOnly();

@@ -5,6 +5,7 @@
 #include "lib/ReportHeading.h"
 #include "lib/RunKeys.h"
 #include "platform/report/ShippedTemplates.h"
+#include "lib/YearPickers.h"
 #include "platform/sys/Clock.h"
 
 #include <QCheckBox>
@@ -116,8 +117,8 @@ RptPendDC::RptPendDC(QWidget* parent) : RegisterWindow("RptPendDC", "Pending DC 
 {
     SetStartGeometry(2500, 1500, 5340, 3540);
     lblRpt->hide();
-    // The last date proposed is today, inside the year or not.
-    DTPToDt->setDate(sys::Today());
+    // The last date proposed is today, or the year's nearer end when today is not in the year.
+    lib::ProposeInYear(DTPToDt, sys::Today());
     UseWorkTable("SPTmp", "TmpId");
     AddProgressBar();
 }
