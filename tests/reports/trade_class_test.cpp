@@ -195,8 +195,11 @@ TEST_F(TradeClassWindows, GeneralRegisterFitsItsDatesIntoTheYear)
     sys::SetToday(QDate(2026, 5, 10));
     ClassRegister w(ClassRegister::Family::Classes, ClassLayout::General);
     w.intDocId = 77;
-    // Today, after the year, is proposed; Ok fits it to the year's end with FitDtInYear's box.
-    EXPECT_EQ(w.DTPToDt->date(), QDate(2026, 5, 10));
+    // Today lies after the year: the year's end is proposed, without a box, as its siblings do.
+    EXPECT_EQ(w.DTPToDt->date(), QDate(2026, 3, 31));
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    // A day after the year put there is fitted to the year's end by Ok, with FitDtInYear's box.
+    w.DTPToDt->setDate(QDate(2026, 5, 10));
     boxes.Expect(T("Date is after the selected financial year. 31-03-2026 will be assigned."));
     RunToTextFile(w, "quotations-year.txt");
     EXPECT_EQ(w.DTPToDt->date(), QDate(2026, 3, 31));
