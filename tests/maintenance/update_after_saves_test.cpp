@@ -413,7 +413,7 @@ public:
         const char* name;
         void (*save)(UpdateAfterSaves&);
         // Whether Reprocess Data and Recalculate Data rebuild it to the rows its save wrote
-        // (the counter bill, the older invoice forms and the standard bill's line tax not yet).
+        // (the counter bill and the older invoice forms not yet).
         bool rebuilt = true;
     };
     static const std::vector<Kind>& Kinds()
@@ -444,7 +444,7 @@ public:
             {"CashWithdrawal", [](UpdateAfterSaves& t) { t.SaveVoucherOf(VchType::CashWithdrawal, t.bank, 1); }},
             {"OlderInvoice", [](UpdateAfterSaves& t) { t.SaveOldSalesOf(oldsales::OldForm::HeaderGodown); }, false},
             {"OlderInvoiceLineGodowns", [](UpdateAfterSaves& t) { t.SaveOldSalesOf(oldsales::OldForm::LineGodown); }, false},
-            {"StandardBill", [](UpdateAfterSaves& t) { t.SaveStdOf(StdForm::Bill); }, false},
+            {"StandardBill", [](UpdateAfterSaves& t) { t.SaveStdOf(StdForm::Bill); }},
             {"StandardChallan", [](UpdateAfterSaves& t) { t.SaveStdOf(StdForm::Challan); }},
             {"Quotation", [](UpdateAfterSaves& t) { t.SaveQuotationOf(); }},
         };

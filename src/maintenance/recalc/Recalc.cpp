@@ -4,6 +4,7 @@
 #include "accounts/billwise/PostingDefinitions.h"
 #include "entries/document/TradeDocWriter.h"
 #include "lib/AppState.h"
+#include "lib/DocIds.h"
 #include "lib/LibErrors.h"
 #include "lib/LibFun01.h"
 #include "lib/PrnSettings.h"
@@ -360,27 +361,33 @@ void RecalcHeader(db::Connection& cn, const DocHeader& h, const RecalcClass& cls
 }
 
 // The lines of the document computed again and written; the sums go into the totals.
-void RecalcLines(db::Connection& cn, std::int32_t spId, int taxPos, RecalcTotals& t, const RecalcProgress& progress)
+void RecalcLines(db::Connection& cn, std::int32_t spId, int docId, int taxPos, RecalcTotals& t,
+                 const RecalcProgress& progress)
 {
     struct Line {
         std::int32_t id;
         double d1, d3, tax;
+        bool taxInDisc2;
     };
     std::vector<Line> out;
     {
         auto rs = cn.OpenRecordset(QStringLiteral("Select SPDetId, Qty, Rate, Disc1Rate, Disc3Rate, ExRate, PrdExt5, AddOnFG, "
-                                                  "ExPUnit from SPDet where SPId = ? order by SPDetId"),
+                                                  "ExPUnit, Disc2Rate, Disc2Val from SPDet where SPId = ? order by SPDetId"),
                                    {spId});
         for (; !rs.EOF_(); rs.MoveNext()) {
             const double g = Need(rs[1]) * Need(rs[2]);
             const double d1 = F(g * Need(rs[3]) / 100);
             const double d3 = F((g - d1) * rs[4].toDouble() / 100);
             const QString type = rs[6].toString().left(1);
+            // The standard bill's window keeps a line's tax rate and value in Disc2Rate and
+            // Disc2Val, the other bills in ExRate and ExPUnit.
+            const bool taxInDisc2 = docId == lib::doc::kStdSales && rs[5].toDouble() == 0 && rs[9].toDouble() != 0;
+            const double taxRate = taxInDisc2 ? rs[9].toDouble() : rs[5].toDouble();
             double tax = 0;
             if (type == QLatin1String("1") || type == QLatin1String("2"))
-                tax = F((g - d1 - d3) * rs[5].toDouble() / 100);
-            else
-                tax = rs[8].toDouble();   // another tax type keeps its value (a choice where the rules leave it open)
+                tax = F((g - d1 - d3) * taxRate / 100);
+            else   // another tax type keeps its value (a choice where the rules leave it open)
+                tax = taxInDisc2 ? rs[10].toDouble() : rs[8].toDouble();
             const double lt = F(g - d1 - d3 + tax + Need(rs[7]));
             t.L += lt;
             t.G += F(g);
@@ -389,13 +396,16 @@ void RecalcLines(db::Connection& cn, std::int32_t spId, int taxPos, RecalcTotals
                 t.LV += tax;
             else if (type == QLatin1String("2"))
                 t.LC += tax;
-            out.push_back({std::int32_t(rs[0].toInt()), d1, d3, tax});
+            out.push_back({std::int32_t(rs[0].toInt()), d1, d3, tax, taxInDisc2});
         }
     }
     const int total = int(out.size()) + 1;
     int done = 0;
     for (const Line& l : out) {
-        if (taxPos == 1)
+        if (l.taxInDisc2)
+            cn.Execute(QStringLiteral("Update SPDet set Disc1Val = ?, Disc2Val = ?, Disc3Val = ? where SPDetId = ?"),
+                       {l.d1, l.tax, l.d3, l.id});
+        else if (taxPos == 1)
             cn.Execute(QStringLiteral("Update SPDet set Disc1Val = ?, ExRate = 0, ExPUnit = ?, Disc3Val = ? where SPDetId = ?"),
                        {l.d1, l.tax, l.d3, l.id});
         else
@@ -500,7 +510,7 @@ lib::Result<RecalcTotals> RecalcWith(db::Connection& cn, std::int32_t spId, cons
     if (!found)
         return t;   // deleted meanwhile: nothing to recalculate
     const int taxPos = o.TaxPos(h.docId);
-    RecalcLines(cn, spId, taxPos, t, progress);
+    RecalcLines(cn, spId, h.docId, taxPos, t, progress);
     RecalcHeader(cn, h, cls, o, taxPos, t);
 
     lib::AppState& s = App::state();
