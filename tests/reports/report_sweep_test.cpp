@@ -473,9 +473,6 @@ const std::map<QString, const char*> kOpenedByAnother = {
 const std::set<std::string> kNotYetWhole = {
     // An entry of the partners' profit shares: it prints nothing, so there is nothing to sweep.
     "FrmProfitShrDist11",
-    // The cash book's text page: its "Page Total with(out) opening balance" lines run two
-    // characters past the 80-character rule once a page's receipts reach nine digits.
-    "RptLedgerCash",
     // Prints one type-150 purchase voucher its caller names; no window or menu opens it and the
     // year has no such voucher.
     "RptPur150",

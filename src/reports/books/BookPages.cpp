@@ -186,7 +186,8 @@ QStringList CashTextLines(const std::vector<BookRow>& rows, const PageTitle& t, 
     }
     const CarriedTexts c = Carried(breaks.Carried(), QStringLiteral(" "), QString(), true);
     out << CashBalanceLine(QStringLiteral("Closing Balance C/F"), c.closeDr, c.closeCr);
-    TextTotals(out, totals, 55, 40);
+    // 53: the totals' label and two 13-character amounts end on the page's 80-character rule.
+    TextTotals(out, totals, 53, 40);
     return out;
 }
 
