@@ -25,6 +25,7 @@
 #include "maintenance/UpdateDatabase.h"
 #include "maintenance/recalc/Recalc.h"
 #include "maintenance/reprocess/BatchStock.h"
+#include "support/VoucherOpenItems.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -307,12 +308,7 @@ protected:
         const lib::Result<> checked = vouchers::CheckVoucher(v);
         ASSERT_TRUE(checked.ok()) << checked.refusal().text.toStdString();
         const vouchers::VoucherState st;
-        std::vector<billwise::BillWiseRows> rows;
-        for (const vouchers::BillWiseCall& c : vouchers::BillWisePlan(v, st, {})) {
-            billwise::BillWiseRows r;
-            r.doc = billwise::ListOpenItems(year(), master(), c.key);
-            rows.push_back(r);
-        }
+        const std::vector<billwise::BillWiseRows> rows = testsupport::NewVoucherOpenItems(year(), master(), v, st);
         const auto saved = vouchers::SaveVoucher(v, st, rows);
         EXPECT_TRUE(saved.ok()) << (saved.ok() ? std::string() : saved.refusal().text.toStdString());
     }

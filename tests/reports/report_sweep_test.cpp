@@ -240,20 +240,18 @@ protected:
         sf1.partyId = party;
         d.sf1 = sf1;
         entries::TradeDocLine t;
-        t.det.srNo = 1;
-        t.det.prdId = kLongPrd;
-        t.det.qty = 1;
-        t.det.unitId = 1;
-        t.det.rate = kAmount;
-        t.det.basQty = 1;
-        t.det.basRate = kAmount;
-        t.sf2.srNo = 1;
-        t.sf2.prdId = kLongPrd;
-        t.sf2.qty = 1;
-        t.sf2.unitId = 1;
-        t.sf2.rate = kAmount;
-        t.sf2.basQty = 1;
-        t.sf2.basRate = kAmount;
+        // The line and its stock line: one of the long product at the long amount.
+        const auto oneLong = [](auto& row) {
+            row.srNo = 1;
+            row.prdId = kLongPrd;
+            row.qty = 1;
+            row.unitId = 1;
+            row.rate = kAmount;
+            row.basQty = 1;
+            row.basRate = kAmount;
+        };
+        oneLong(t.det);
+        oneLong(t.sf2);
         d.lines.push_back(t);
         auto tr = lib::BeginCompanySave();
         entries::TradeDocKeys keys;

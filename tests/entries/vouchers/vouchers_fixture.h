@@ -12,6 +12,7 @@
 #include "support/Keyboard.h"
 #include "support/ScriptedDialogs.h"
 #include "platform/ui/MsgBox.h"
+#include "support/VoucherOpenItems.h"
 
 #include <QDateEdit>
 
@@ -93,12 +94,7 @@ protected:
     vouchers::SavedVoucher SaveNew(const vouchers::Voucher& v)
     {
         const vouchers::VoucherState st;
-        std::vector<billwise::BillWiseRows> rows;
-        for (const vouchers::BillWiseCall& c : vouchers::BillWisePlan(v, st, {})) {
-            billwise::BillWiseRows r;
-            r.doc = billwise::ListOpenItems(year(), master(), c.key);
-            rows.push_back(r);
-        }
+        const std::vector<billwise::BillWiseRows> rows = testsupport::NewVoucherOpenItems(year(), master(), v, st);
         auto saved = vouchers::SaveVoucher(v, st, rows);
         EXPECT_TRUE(saved) << (saved ? "" : saved.refusal().text.toStdString());
         return saved ? saved.value() : vouchers::SavedVoucher{};
