@@ -63,6 +63,20 @@ constexpr std::int32_t kMedico = 42;
 constexpr std::int32_t kSupplier = 43;
 constexpr std::int32_t kCotton = 1;
 
+// One file of an open zip archive (empty when it has none of that name).
+QByteArray ZipEntry(unzFile zip, const char* name)
+{
+    QByteArray data;
+    if (unzLocateFile(zip, name, 0) != UNZ_OK || unzOpenCurrentFile(zip) != UNZ_OK)
+        return data;
+    char buf[8192];
+    int n = 0;
+    while ((n = unzReadCurrentFile(zip, buf, sizeof buf)) > 0)
+        data.append(buf, n);
+    unzCloseCurrentFile(zip);
+    return data;
+}
+
 // The cells of the first sheet of an .xlsx workbook, by address ("C6").
 std::map<QString, QString> ReadSheet(const QString& path)
 {
@@ -70,17 +84,7 @@ std::map<QString, QString> ReadSheet(const QString& path)
     unzFile zip = unzOpen(QFile::encodeName(path).constData());
     if (!zip)
         return cells;
-    const auto entry = [zip](const char* name) {
-        QByteArray data;
-        if (unzLocateFile(zip, name, 0) != UNZ_OK || unzOpenCurrentFile(zip) != UNZ_OK)
-            return data;
-        char buf[8192];
-        int n = 0;
-        while ((n = unzReadCurrentFile(zip, buf, sizeof buf)) > 0)
-            data.append(buf, n);
-        unzCloseCurrentFile(zip);
-        return data;
-    };
+    const auto entry = [zip](const char* name) { return ZipEntry(zip, name); };
     QStringList shared;
     {
         QXmlStreamReader xml(entry("xl/sharedStrings.xml"));
@@ -1052,17 +1056,7 @@ TEST_F(VatReport, WorkbookHoldsNumbersAndAsksBeforeReplacingAFile)
     // The sheet's cell types and the format they show.
     unzFile zip = unzOpen(QFile::encodeName(file).constData());
     ASSERT_NE(zip, nullptr);
-    auto entry = [zip](const char* name) {
-        QByteArray data;
-        if (unzLocateFile(zip, name, 0) == UNZ_OK && unzOpenCurrentFile(zip) == UNZ_OK) {
-            char buf[8192];
-            int n = 0;
-            while ((n = unzReadCurrentFile(zip, buf, sizeof buf)) > 0)
-                data.append(buf, n);
-            unzCloseCurrentFile(zip);
-        }
-        return data;
-    };
+    const auto entry = [zip](const char* name) { return ZipEntry(zip, name); };
     const QByteArray sheet = entry("xl/worksheets/sheet1.xml");
     const QByteArray styles = entry("xl/styles.xml");
     unzClose(zip);
