@@ -16,7 +16,20 @@
 // INSERT ... SELECT on a copy of the work file with the year and the master attached, the
 // previous run's rows deleted in the same transaction. CPU time, both sides warm, the program's page cache on both.
 // The result compared is the number of rows.
+//
+// The first screen of the sales general register, as Ok to "Screen" shows it: the report
+// prepared on the report connection and its preview made (every page drawn before the first
+// shows). Raw SQLite, the floor: the register's first 40 documents by one SELECT with the
+// year's page cache of the report connection, the documents taken in date order through SP's
+// DocDate index (sorted by number within a day, LIMIT 40) and only theirs lines summed through
+// SPDet's SPId index, the party names joined:
+//   SELECT s.SPId, s.DocDate, s.DocNum, a.ActName, SUM(...) ... FROM (SELECT ... FROM SP
+//   WHERE DocDate BETWEEN ? AND ? AND +NewId = 1 AND OldId = 1 AND DocId = 93
+//   ORDER BY DocDate, DocNum, SPId LIMIT 40) s JOIN SPDet d ON d.SPId = s.SPId
+//   LEFT JOIN m.ActMst a ON a.ActId = s.Act1Id GROUP BY s.SPId ORDER BY s.DocDate, s.DocNum, s.SPId
+// Compared: the first page's lines, at most 40.
 #include "BenchFolder.h"
+#include "FirstScreen.h"
 #include "RawSqlite.h"
 #include "SideBySide.h"
 
@@ -28,7 +41,7 @@
 #include "reports/trade/PurRateHistory.h"
 #include "reports/trade/TradeRegisters.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QDate>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -168,16 +181,36 @@ public:
             " LEFT JOIN m.PrdMst p ON p.PrdId = d.PrdId"
             " WHERE s.DocDate >= ? AND s.DocDate <= ? AND s.NewId = 1 AND s.OldId = 1 AND s.DocId = 93 AND d.PrdId = ?"
             " ORDER BY Product, d.PrdId, s.DocDate, DocNum, s.SPId, d.SrNo");
+        first_ = Prepare(
+            db_,
+            "SELECT s.SPId, s.DocDate, s.DocNum, COALESCE(a.ActName, ''),"
+            " SUM(COALESCE(d.Qty, 0) * COALESCE(d.Rate, 0)), SUM(COALESCE(d.Disc1Val, 0) + COALESCE(d.Disc3Val, 0)),"
+            " SUM(COALESCE(d.ExPUnit, 0)),"
+            " SUM(COALESCE(d.Qty, 0) * COALESCE(d.Rate, 0) - COALESCE(d.Disc1Val, 0) - COALESCE(d.Disc3Val, 0)"
+            "     + COALESCE(d.ExPUnit, 0)),"
+            " COALESCE(s.STaxVal, 0) + COALESCE(s.TOTVal, 0) + COALESCE(s.AddOthVal, 0),"
+            " COALESCE(s.DiscVal, 0) + COALESCE(s.LessOthVal, 0),"
+            " SUM(COALESCE(d.Qty, 0) * COALESCE(d.Rate, 0) - COALESCE(d.Disc1Val, 0) - COALESCE(d.Disc3Val, 0)"
+            "     + COALESCE(d.ExPUnit, 0)) + COALESCE(s.STaxVal, 0) + COALESCE(s.TOTVal, 0) + COALESCE(s.AddOthVal, 0)"
+            "     - COALESCE(s.DiscVal, 0) - COALESCE(s.LessOthVal, 0) + COALESCE(s.RoundUp, 0)"
+            " FROM (SELECT SPId, DocDate, TRIM(COALESCE(DocPref, '')) || DocNo AS DocNum, Act1Id, STaxVal, TOTVal,"
+            "   AddOthVal, DiscVal, LessOthVal, RoundUp FROM SP"
+            "   WHERE DocDate >= ? AND DocDate <= ? AND +NewId = 1 AND OldId = 1 AND DocId = 93"
+            "   ORDER BY DocDate, DocNum, SPId LIMIT " + std::to_string(bench::kFirstScreenLines) + ") s"
+            " JOIN SPDet d ON d.SPId = s.SPId LEFT JOIN m.ActMst a ON a.ActId = s.Act1Id"
+            " GROUP BY s.SPId ORDER BY s.DocDate, s.DocNum, s.SPId");
     }
     ~Raw()
     {
         sqlite3_finalize(general_);
         sqlite3_finalize(product_);
+        sqlite3_finalize(first_);
         sqlite3_close(db_);
     }
 
     double General() { return Read(general_, 0); }
     double Product(int prdId) { return Read(product_, prdId); }
+    double FirstScreen() { return Read(first_, 0); }
 
 private:
     double Read(sqlite3_stmt* st, int prdId)
@@ -201,6 +234,7 @@ private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* general_ = nullptr;
     sqlite3_stmt* product_ = nullptr;
+    sqlite3_stmt* first_ = nullptr;
 };
 
 // The work rows written by plain SQLite: on its own copy of the work file, the year and the
@@ -279,7 +313,7 @@ int main(int argc, char** argv)
     sys::KeepFreedMemory();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);   // the layout measures text with the fonts
+    QApplication app(argc, argv);   // the layout measures text with the fonts; the preview is a widget
     QTemporaryDir dir;
     const QString folder = bench::StartBenchYear(dir, kFrom, kTo);
     lib::AppState& s = App::state();
@@ -337,6 +371,13 @@ int main(int argc, char** argv)
         Raw* r = raw;
         table.Add(std::string("sales general register, ") + label, [&general, y] { return general(y); },
                   [r] { return r->General(); });
+        table.Add(std::string("first screen, sales general register, ") + label,
+                  [y, &year] {
+                      bench::UseYear(y);
+                      return bench::PreviewFirstScreen(trade::GeneralRegister(93, year),
+                                                       lib::ReportConnections());
+                  },
+                  [r] { return r->FirstScreen(); });
         table.Add(std::string("product-wise, five busiest, ") + label, [&products, y] { return products(y); },
                   [r] {
                       double rows = 0;
@@ -359,8 +400,8 @@ int main(int argc, char** argv)
     const auto medians = table.Run(argc, argv);
     if (bench::CheckRun())
         return 0;
-    for (const char* what : {"sales general register, ", "product-wise, five busiest, ", "purchase-rate history, ",
-                             "short area-wise fill, "}) {
+    for (const char* what : {"sales general register, ", "first screen, sales general register, ",
+                             "product-wise, five busiest, ", "purchase-rate history, ", "short area-wise fill, "}) {
         const bench::Medians a = medians.at(std::string(what) + "100k"), b = medians.at(std::string(what) + "1M");
         std::printf("%sgrowth 100k -> 1M: layer %.2f, raw %.2f; layer/raw at 1M %.2f\n", what, b.layer / a.layer,
                     b.raw / a.raw, b.ratio);

@@ -18,7 +18,20 @@
 // connections on both: the report connection's for the year, the others' for the master and
 // the work file.
 // The result compared is the number of rows (and lots) written.
+//
+// The first screen of the busiest product's ledger, as Ok to "Screen" shows it: the product
+// and the run's names read, its ledger built and written under a new key, the report RptStkLdgr
+// of the run prepared and its preview made (every page drawn before the first shows). Raw
+// SQLite, the floor: the opening sum (the statement above) and the product's first 40 lines of
+// the period with their party names through SF2's (PrdId, SF1Id, ...) index, the report
+// connection's page cache, nothing written:
+//   SELECT f.SF1Id, f.DocDate, ..., a.ActName, s.BasQty, s.BasRate FROM SF2 s JOIN SF1 f ON
+//   f.SF1Id = s.SF1Id LEFT JOIN m.ActMst a ON a.ActId = f.PartyId WHERE s.PrdId = ? AND
+//   f.NewId = 1 AND f.OldId = 1 AND f.DocDate >= ? AND f.DocDate < ? AND f.LocId = 1
+//   ORDER BY f.DocDate, f.SF1Id, s.SF2Id LIMIT 40
+// Compared: the first page's lines (the opening among them), at most 40.
 #include "BenchFolder.h"
+#include "FirstScreen.h"
 #include "RawSqlite.h"
 #include "SideBySide.h"
 
@@ -26,11 +39,14 @@
 #include "lib/CollectDocIds.h"
 #include "lib/ReportConnections.h"
 #include "platform/sys/Allocator.h"
+#include "platform/report/ShippedTemplates.h"
+#include "reports/stockledger/StockCommon.h"
 #include "reports/stockledger/StockLedgerBuild.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDate>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <random>
@@ -164,6 +180,7 @@ public:
                               "LEFT JOIN m.ActMst a ON a.ActId = f.PartyId WHERE s.PrdId = ? AND f.NewId = 1 AND "
                               "f.OldId = 1 AND f.DocDate >= ? AND f.DocDate < ? AND f.LocId = 1 "
                               "ORDER BY f.DocDate, f.SF1Id, s.SF2Id");
+        firstLines_ = Prepare(db_, std::string(sqlite3_sql(lines_)) + " LIMIT " + std::to_string(bench::kFirstScreenLines));
         product_ = Prepare(db_, "SELECT p.PrdName, g.PrdGrpName, n.PrdGrpMnName FROM m.PrdMst p LEFT JOIN m.PrdGrpMst g "
                                 "ON g.PrdGrpId = p.PrdGrpId LEFT JOIN m.PrdGrpMn n ON n.PrdGrpMnId = g.PrdGrpMnId "
                                 "WHERE p.PrdId = ?");
@@ -176,9 +193,30 @@ public:
     }
     ~Raw()
     {
-        for (sqlite3_stmt* st : {opening_, rate_, lines_, product_, delete_, deleteLots_, insert_, lot_})
+        for (sqlite3_stmt* st : {opening_, rate_, lines_, firstLines_, product_, delete_, deleteLots_, insert_, lot_})
             sqlite3_finalize(st);
         sqlite3_close(db_);
+    }
+
+    // The first screen of a product's ledger: its opening and its first lines, nothing
+    // written. The lines read, the opening among them, at most kFirstScreenLines.
+    double FirstScreen(int p)
+    {
+        sqlite3_bind_int(opening_, 1, p);
+        sqlite3_bind_text(opening_, 2, "2010-10-01", -1, SQLITE_STATIC);
+        double lines = StepDouble(opening_) != 0 ? 1 : 0;
+        sqlite3_bind_int(firstLines_, 1, p);
+        sqlite3_bind_text(firstLines_, 2, "2010-10-01", -1, SQLITE_STATIC);
+        sqlite3_bind_text(firstLines_, 3, "2011-04-01", -1, SQLITE_STATIC);
+        volatile double sink = 0;
+        while (sqlite3_step(firstLines_) == SQLITE_ROW) {
+            ++lines;
+            for (int c = 0; c < sqlite3_column_count(firstLines_); ++c)
+                sink = sink + (sqlite3_column_type(firstLines_, c) == SQLITE_TEXT ? double(sqlite3_column_bytes(firstLines_, c))
+                                                                                 : sqlite3_column_double(firstLines_, c));
+        }
+        sqlite3_reset(firstLines_);
+        return std::min<double>(lines, bench::kFirstScreenLines);
     }
 
     // The ledgers of the products in one run; fifo: the lots after each row too. The rows
@@ -298,7 +336,7 @@ private:
     }
 
     sqlite3* db_ = nullptr;
-    sqlite3_stmt *opening_ = nullptr, *rate_ = nullptr, *lines_ = nullptr, *product_ = nullptr, *delete_ = nullptr,
+    sqlite3_stmt *opening_ = nullptr, *rate_ = nullptr, *lines_ = nullptr, *firstLines_ = nullptr, *product_ = nullptr, *delete_ = nullptr,
                  *deleteLots_ = nullptr, *insert_ = nullptr, *lot_ = nullptr;
     std::int64_t key_ = 1000000;
 };
@@ -317,8 +355,9 @@ std::vector<int> MainGroupProducts(int mainGroup)
 
 int main(int argc, char** argv)
 {
+    Q_INIT_RESOURCE(stockledger_reports);
     sys::KeepFreedMemory();
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);   // the report's layout measures text; the preview is a widget
     QTemporaryDir dir;
     const QString folder = bench::StartBenchYear(dir, kFrom, kTo);
     lib::AppState& s = App::state();
@@ -357,6 +396,21 @@ int main(int argc, char** argv)
         });
         return double(rows.size());
     };
+    // Ok to "Screen" of the stock ledger: the product's run replaced, its report previewed.
+    auto firstScreen = [&](const QString& file, int p) {
+        bench::UseYear(file);
+        const RunNames names = RunNames::Read(s.cnDatSet, s.cnMaster, s.intNewId);
+        const std::vector<LedgerRow> rows =
+            ProductLedger(lib::ReportYear(), ScopeOf(kStart, kTo, 0, 0), *ReadProduct(s.cnMaster, p), names, false);
+        key = ReplaceStkLdgrRun(s.cnDataWork, key, [&](LedgerWriter& w) {
+            for (const LedgerRow& r : rows)
+                w.Add(r);
+        });
+        report::Request rq = report::ShippedRequest(QStringLiteral(":/reports/stockledger"), QStringLiteral("RptStkLdgr"));
+        rq.filter.Where(QStringLiteral("SLId"), report::Op::Equal, qlonglong(key));
+        rq.formulas.Set(QStringLiteral("DateValues"), DateValuesText(kStart, kTo, 0, QStringLiteral("All")));
+        return bench::PreviewFirstScreen(rq, lib::ReportConnections());
+    };
     Raw rawSmall(small, s.strMasterPath, folder + QStringLiteral("/RawWork.mdb"));
     Raw rawBig(big, s.strMasterPath, folder + QStringLiteral("/RawWork.mdb"));
     const std::vector<int> busiest{1, 2, 3, 4, 5};
@@ -381,6 +435,8 @@ int main(int argc, char** argv)
                           rows += r->Run({p}, false);
                       return rows;
                   });
+        table.Add(std::string("first screen, busiest product, ") + label,
+                  [&firstScreen, y] { return firstScreen(y, 1); }, [r] { return r->FirstScreen(1); });
         table.Add(std::string("tree, one main group, ") + label, [&program, y, &mainGroup] { return program(y, mainGroup, false); },
                   [r, &mainGroup] { return r->Run(mainGroup, false); });
         table.Add(std::string("FIFO, busiest product, ") + label, [&program, y] { return program(y, {1}, true); },
@@ -389,7 +445,8 @@ int main(int argc, char** argv)
     const auto medians = table.Run(argc, argv);
     if (bench::CheckRun())
         return 0;
-    for (const char* what : {"one product's ledger, five busiest, ", "tree, one main group, ", "FIFO, busiest product, "}) {
+    for (const char* what : {"one product's ledger, five busiest, ", "first screen, busiest product, ", "tree, one main group, ",
+                             "FIFO, busiest product, "}) {
         const bench::Medians a = medians.at(std::string(what) + "100k"), b = medians.at(std::string(what) + "1M");
         std::printf("%sgrowth 100k -> 1M: layer %.2f, raw %.2f; layer/raw at 1M %.2f\n", what, b.layer / a.layer,
                     b.raw / a.raw, b.ratio);

@@ -19,7 +19,16 @@
 // reverse calculation it runs one INSERT ... SELECT choosing each product's latest definition
 // at the three levels, the previous run's rows deleted in the same transaction. CPU time, both
 // sides warm, the program's page cache on both.
+//
+// The first screen of the bill-wise sales register, as Ok to "Screen" shows it: the report
+// (with its summary) prepared on the report connection and its preview made (every page drawn
+// before the first shows). Raw SQLite, the floor: the register's first 40 bills by the bills'
+// statement above with LIMIT 40, read in date order through SP's DocDate index (+s.NewId keeps
+// the document-number index out of the choice; sorted by type and key within a day), their
+// sums over their own lines through SPDet's SPId index, nothing written. Compared: the first
+// page's lines, at most 40.
 #include "BenchFolder.h"
+#include "FirstScreen.h"
 #include "RawSqlite.h"
 #include "SideBySide.h"
 
@@ -34,7 +43,7 @@
 
 #include <QDate>
 #include <QFile>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -220,15 +229,21 @@ public:
         ProgramPageCache(db_, "w");
         const std::string where = " WHERE s.DocDate >= ?1 AND s.DocDate <= ?2 AND s.NewId = 1 AND s.OldId = 1 AND s.DocId IN (" +
                                   std::string(lib::doc::kTaxRegSalDocIds) + ")";
-        bills_ = Prepare(
-            db_,
+        const std::string bills =
             "SELECT s.DocDate, TRIM(COALESCE(s.DocPref, '')) || s.DocNo, COALESCE(s.BillNo, ''), COALESCE(a.ActName, ''), "
             "TRIM(COALESCE(s.STaxType, '')), COALESCE(s.STaxRate, 0), "
             "(SELECT ROUND(COALESCE(SUM(ROUND(COALESCE(d.Qty, 0) * COALESCE(d.Rate, 0) - COALESCE(d.Disc1Val, 0) - CASE "
             "WHEN s.DocId = 7 THEN 0 ELSE COALESCE(d.Disc3Val, 0) END, 2)), 0), 2) FROM SPDet d WHERE d.SPId = s.SPId), "
             "ROUND((SELECT COALESCE(SUM(CASE WHEN s.DocId = 7 THEN COALESCE(d.Disc2Val, 0) ELSE COALESCE(d.ExPUnit, 0) END), "
             "0) FROM SPDet d WHERE d.SPId = s.SPId) + COALESCE(s.STaxVal, 0), 2), ROUND(COALESCE(s.DiscVal, 0), 2) "
-            "FROM SP s LEFT JOIN m.ActMst a ON a.ActId = s.Act1Id" + where + " ORDER BY s.DocDate, s.DocId, s.SPId");
+            "FROM SP s LEFT JOIN m.ActMst a ON a.ActId = s.Act1Id";
+        bills_ = Prepare(db_, bills + where + " ORDER BY s.DocDate, s.DocId, s.SPId");
+        // The first screen's bills in date order through SP's DocDate index (the other
+        // indexes kept out of the choice), sorted within a day, the first 40 alone.
+        std::string firstWhere = where;
+        firstWhere.replace(firstWhere.find("s.NewId"), 7, "+s.NewId");
+        first_ = Prepare(db_, bills + firstWhere + " ORDER BY s.DocDate, s.DocId, s.SPId LIMIT " +
+                                  std::to_string(bench::kFirstScreenLines));
         summary_ = Prepare(
             db_,
             "SELECT CASE WHEN s.DocId = 7 THEN COALESCE(d.Disc2Rate, 0) ELSE COALESCE(d.ExRate, 0) END AS TaxRate, "
@@ -258,7 +273,7 @@ public:
     }
     ~Raw()
     {
-        for (sqlite3_stmt* st : {bills_, summary_, deleteTax_, insertTax_, countTax_})
+        for (sqlite3_stmt* st : {bills_, first_, summary_, deleteTax_, insertTax_, countTax_})
             sqlite3_finalize(st);
         sqlite3_close(db_);
     }
@@ -323,6 +338,24 @@ public:
         return bills;
     }
 
+    // The register's first screen: its first bills read, nothing written. The bills read.
+    double FirstScreen()
+    {
+        const std::string from = kFrom.toString(Qt::ISODate).toStdString(), to = kTo.toString(Qt::ISODate).toStdString();
+        sqlite3_bind_text(first_, 1, from.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(first_, 2, to.c_str(), -1, SQLITE_TRANSIENT);
+        double bills = 0;
+        volatile double sink = 0;
+        while (sqlite3_step(first_) == SQLITE_ROW) {
+            ++bills;
+            for (int c = 0; c < sqlite3_column_count(first_); ++c)
+                sink = sink + (sqlite3_column_type(first_, c) == SQLITE_TEXT ? double(sqlite3_column_bytes(first_, c))
+                                                                            : sqlite3_column_double(first_, c));
+        }
+        sqlite3_reset(first_);
+        return bills;
+    }
+
     // The reverse calculation's rows under a new key in place of the last run's: their count.
     double Reverse()
     {
@@ -362,7 +395,7 @@ private:
 
     std::string file_;
     sqlite3* db_ = nullptr;
-    sqlite3_stmt *bills_ = nullptr, *summary_ = nullptr, *deleteTax_ = nullptr, *insertTax_ = nullptr, *countTax_ = nullptr;
+    sqlite3_stmt *bills_ = nullptr, *first_ = nullptr, *summary_ = nullptr, *deleteTax_ = nullptr, *insertTax_ = nullptr, *countTax_ = nullptr;
     std::int64_t key_ = 1000000;
 };
 
@@ -372,7 +405,7 @@ int main(int argc, char** argv)
 {
     sys::KeepFreedMemory();
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);   // the preview of the first screen is a widget
     QTemporaryDir dir;
     const QString folder = bench::StartBenchYear(dir, kFrom, kTo);
     lib::AppState& s = App::state();
@@ -439,6 +472,15 @@ int main(int argc, char** argv)
         Raw* r = raw;
         table.Add(std::string("bill-wise sales to file, ") + label, [&billWise, y] { return billWise(y); },
                   [r] { return r->Register(); });
+        table.Add(std::string("first screen, bill-wise sales, ") + label,
+                  [y] {
+                      bench::UseYear(y);
+                      taxreg::BillWiseChoice c;
+                      c.regType = taxreg::kSalesBills;
+                      c.period = {kFrom, kTo};
+                      return bench::PreviewFirstScreen(taxreg::BillWiseRegister(c), lib::ReportConnections());
+                  },
+                  [r] { return r->FirstScreen(); });
     }
     if (!bench::CheckRun())
         table.Add("reverse calculation, 100k docs", [&reverse, big] { return reverse(big); },
@@ -452,6 +494,9 @@ int main(int argc, char** argv)
     const bench::Medians a = medians.at("bill-wise sales to file, 10k docs"), b = medians.at("bill-wise sales to file, 100k docs");
     std::printf("bill-wise sales to file, growth 10k -> 100k: layer %.2f, raw %.2f; layer/raw at 100k %.2f\n",
                 b.layer / a.layer, b.raw / a.raw, b.ratio);
+    const bench::Medians f = medians.at("first screen, bill-wise sales, 100k docs");
+    std::printf("first screen, bill-wise sales at 100k docs (1M lines): layer %.0f us, floor %.0f us, %.2fx\n", f.layer,
+                f.raw, f.ratio);
     s.CloseAll();
     return 0;
 }
