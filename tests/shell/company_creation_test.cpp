@@ -320,6 +320,50 @@ TEST_F(CompanyCreationTest, EndBeforeStartIsRefused)
     EXPECT_TRUE(create(QStringLiteral("Alpha"), kApr2010, kApr2010).ok());
 }
 
+// A "Period From" typed later than the To shown is taken as typed and the focus goes on to the
+// To; the save checks the pair with its box, writes nothing and keeps both dates; the To then
+// typed makes the period the year's.
+TEST_F(CompanyCreationTest, AFromTypedAfterTheToIsTakenAndTheSaveChecksThePair)
+{
+    lib::InstallKeyConventions(*qApp);
+    struct Remove {
+        ~Remove() { lib::RemoveKeyConventions(*qApp); }
+    } remove;
+    shell::frmCompInfo* f = openFromLogIn();
+    ASSERT_NE(f, nullptr);
+    fill(f, QStringLiteral("Alpha"), "Retail Shop", kApr2010, kMar2011);
+    main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    const QDate from(2011, 4, 1);
+    f->dtpFinDate->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("01042011"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->dtpFinDate->date(), from);
+    ASSERT_EQ(QApplication::focusWidget(), f->DTPToDt);
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+
+    boxes.AnswerDefault();
+    f->cmdsave->click();
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("The accounting period cannot end before it begins.")));
+    EXPECT_EQ(count(kSys, QStringLiteral("select count(*) from NewMst")), 0);
+    EXPECT_EQ(f->dtpFinDate->date(), from);
+    EXPECT_EQ(f->DTPToDt->date(), kMar2011);
+
+    boxes.Clear();
+    f->DTPToDt->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    QTest::keyClicks(f->DTPToDt, QStringLiteral("31032012"));
+    EXPECT_EQ(f->DTPToDt->date(), QDate(2012, 3, 31));
+    f->cmdsave->click();
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(scalar(kSys, QStringLiteral("select OldFrDt || ' ' || OldToDt from OldMst where OldId = 1")).toString(),
+              QStringLiteral("2011-04-01 2012-03-31"));
+}
+
 TEST_F(CompanyCreationTest, SaveNeedsANameAndAcceptsBlanks)
 {
     shell::frmCompInfo* f = openFromLogIn();
