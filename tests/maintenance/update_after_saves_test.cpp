@@ -313,14 +313,11 @@ protected:
         EXPECT_TRUE(saved.ok()) << (saved.ok() ? std::string() : saved.refusal().text.toStdString());
     }
 
-    // A credit bill of the older invoice forms: one of COTTON and, with the godown in the
-    // header, one of B7.
+    // A credit bill of the older invoice forms: one line of COTTON and one of B7 from MAIN.
     void SaveOldSalesOf(oldsales::OldForm form)
     {
         const bool header = form == oldsales::OldForm::HeaderGodown;
-        std::vector<SalesLine> lines{CottonLine(cotton, 3, 0, 12, 0, 0)};
-        if (header)
-            lines.push_back(B7(1));
+        std::vector<SalesLine> lines{CottonLine(cotton, 3, 0, 12, 0, 0), B7(1)};
         for (SalesLine& l : lines) {
             l.amount = R2(l.qty * l.actRate);
             l.gdnId = header ? 0 : kMain;
@@ -408,9 +405,6 @@ public:
     struct Kind {
         const char* name;
         void (*save)(UpdateAfterSaves&);
-        // Whether Reprocess Data and Recalculate Data rebuild it to the rows its save wrote
-        // (the counter bill and the older invoice forms not yet).
-        bool rebuilt = true;
     };
     static const std::vector<Kind>& Kinds()
     {
@@ -428,7 +422,7 @@ public:
             {"BatchShortage", [](UpdateAfterSaves& t) { t.SaveStockAdjOf(101, t.azit, 1); }},
             {"Excess", [](UpdateAfterSaves& t) { t.SaveStockAdjOf(82, t.cotton, 1); }},
             {"Shortage", [](UpdateAfterSaves& t) { t.SaveStockAdjOf(83, t.cotton, 1); }},
-            {"Counter", [](UpdateAfterSaves& t) { t.SaveCounterOf(2); }, false},
+            {"Counter", [](UpdateAfterSaves& t) { t.SaveCounterOf(2); }},
             {"OpeningStock", [](UpdateAfterSaves& t) { t.SaveOpeningStock(); }},
             {"Receipt", [](UpdateAfterSaves& t) { t.SaveVoucherOf(VchType::Receipt, t.bank, t.city); }},
             {"Payment", [](UpdateAfterSaves& t) { t.SaveVoucherOf(VchType::Payment, t.bank, t.zen); }},
@@ -438,8 +432,8 @@ public:
             {"CreditNote", [](UpdateAfterSaves& t) { t.SaveVoucherOf(VchType::CreditNote, t.zen, t.expense); }},
             {"CashDeposit", [](UpdateAfterSaves& t) { t.SaveVoucherOf(VchType::CashDeposit, t.bank, 1); }},
             {"CashWithdrawal", [](UpdateAfterSaves& t) { t.SaveVoucherOf(VchType::CashWithdrawal, t.bank, 1); }},
-            {"OlderInvoice", [](UpdateAfterSaves& t) { t.SaveOldSalesOf(oldsales::OldForm::HeaderGodown); }, false},
-            {"OlderInvoiceLineGodowns", [](UpdateAfterSaves& t) { t.SaveOldSalesOf(oldsales::OldForm::LineGodown); }, false},
+            {"OlderInvoice", [](UpdateAfterSaves& t) { t.SaveOldSalesOf(oldsales::OldForm::HeaderGodown); }},
+            {"OlderInvoiceLineGodowns", [](UpdateAfterSaves& t) { t.SaveOldSalesOf(oldsales::OldForm::LineGodown); }},
             {"StandardBill", [](UpdateAfterSaves& t) { t.SaveStdOf(StdForm::Bill); }},
             {"StandardChallan", [](UpdateAfterSaves& t) { t.SaveStdOf(StdForm::Challan); }},
             {"Quotation", [](UpdateAfterSaves& t) { t.SaveQuotationOf(); }},
@@ -448,14 +442,12 @@ public:
     }
 
 protected:
-    // rebuiltOnly: only the kinds the rebuilds bring back to their saved rows.
-    void SaveEveryKind(bool rebuiltOnly = false)
+    void SaveEveryKind()
     {
         SaveStock();
         for (const Kind& k : Kinds()) {
             SCOPED_TRACE(k.name);
-            if (k.rebuilt || !rebuiltOnly)
-                k.save(*this);
+            k.save(*this);
         }
     }
 
@@ -537,7 +529,7 @@ TEST_F(UpdateAfterSaves, UpdateDatabaseChangesNothingButTheBatchRowsOfProductsWi
 
 TEST_F(UpdateAfterSaves, ReprocessAndRecalculateRebuildEveryDocumentToItsSavedRows)
 {
-    SaveEveryKind(true);
+    SaveEveryKind();
     ASSERT_FALSE(HasFailure());
     const Snapshot saved = Documents();
 

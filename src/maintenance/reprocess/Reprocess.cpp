@@ -15,6 +15,7 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QStringList>
+#include <map>
 
 namespace maintenance {
 
@@ -98,6 +99,146 @@ struct Rebuilt {
     entries::TradeDoc rows;
     std::function<billwise::DocKey(std::int32_t file1Id, double net)> billWiseKey;
 };
+
+std::optional<double> Optional(const db::Value& v)
+{
+    return v.isNull() ? std::nullopt : std::optional<double>(v.toDouble());
+}
+
+// The header and lines as the document holds them. The rebuild writes the vouchers, links and
+// movements anew from them and leaves these rows as they are, whichever window saved them: the
+// counter bill and the older invoice forms fill columns of their own (the doctor and patient,
+// the times, the typed rate), which a bill's own save would write otherwise. The stamp keeps
+// the user, location, godown and cost centre the document was saved with. Throws db::DbError.
+void KeepStoredRows(db::Connection& cn, std::int32_t spId, entries::TradeDoc& doc)
+{
+    auto h = cn.OpenRecordset(QStringLiteral("Select * from SP where SPId = ?"), {spId});
+    if (h.EOF_())
+        throw db::DbError(0, QStringLiteral("The document was deleted meanwhile."));
+    doc.stamp.locId = std::int32_t(h["LocId"].toInt());
+    doc.stamp.userId = std::int32_t(h["UserId"].toInt());
+    doc.stamp.gdnId = std::int32_t(h["GdnId"].toInt());
+    doc.stamp.costId = std::int32_t(h["CostId"].toInt());
+    entries::SPRow& sp = doc.sp;
+    sp.sttsId = h["SttsId"].toString();
+    sp.sManId = std::int32_t(h["SManId"].toInt());
+    sp.grp1Id = std::int32_t(h["Grp1Id"].toInt());
+    sp.act1Id = std::int32_t(h["Act1Id"].toInt());
+    sp.grp2Id = std::int32_t(h["Grp2Id"].toInt());
+    sp.act2Id = std::int32_t(h["Act2Id"].toInt());
+    sp.cntId = std::int32_t(h["CNTId"].toInt());
+    sp.dueDays = int(h["DueDays"].toInt());
+    sp.dcNo = h["DcNo"].toString();
+    sp.dcDate = h["DcDate"].toDate();
+    sp.poNo = h["PONo"].toString();
+    sp.poDate = h["PODate"].toDate();
+    sp.dispThrough = h["DispThrough"].toString();
+    sp.dispDocNo = h["DispDocNo"].toString();
+    sp.dispDocDate = h["DispDocDate"].toDate();
+    sp.destination = h["Destination"].toString();
+    sp.termsDelevary = h["TermsDelevary"].toString();
+    sp.billNo = h["BillNo"].toString();
+    sp.billDate = h["BillDate"].toDate();
+    sp.discRate = h["DiscRate"].toDouble();
+    sp.discVal = h["DiscVal"].toDouble();
+    sp.sTaxRate = h["STaxRate"].toDouble();
+    sp.sTaxVal = h["STaxVal"].toDouble();
+    sp.surRate = h["SurRate"].toDouble();
+    sp.surVal = h["SurVal"].toDouble();
+    sp.totRate = h["TOTRate"].toDouble();
+    sp.totVal = h["TOTVal"].toDouble();
+    sp.addOthRate = h["AddOthRate"].toDouble();
+    sp.addOthVal = h["AddOthVal"].toDouble();
+    sp.lessOthRate = h["LessOthRate"].toDouble();
+    sp.lessOthVal = h["LessOthVal"].toDouble();
+    sp.amtRct = h["AmtRct"].toDouble();
+    sp.roundUp = h["RoundUp"].toDouble();
+    sp.sTaxType.reset();   // left as it is
+    sp.issDate = h["IssDate"].toDate();
+    sp.issTime = h["IssTime"].toString();
+    sp.remvDate = h["RemvDate"].toDate();
+    sp.remvTime = h["RemvTime"].toString();
+    sp.docRmk = h["DocRmk"].toString();
+    sp.vehNo = h["VehNo"].toString();
+    sp.lrNo = h["LRNo"].toString();
+    sp.lrDate = h["LRDate"].toDate();
+    sp.freightType.reset();   // left as it is
+    sp.freightVal = h["FreightVal"].toDouble();
+    sp.tptName = h["TPTName"].toString();
+    sp.upStk = h["UpStk"].toString();
+    sp.dcgrn = std::int32_t(h["DCGRN"].toInt());
+    sp.spExt = h["SpExt"].toString();
+
+    std::size_t i = 0;
+    std::vector<std::int64_t> lineIds;
+    for (auto l = cn.OpenRecordset(QStringLiteral("Select * from SPDet where SPId = ? order by SrNo, SPDetId"), {spId});
+         !l.EOF_(); l.MoveNext(), ++i) {
+        if (i >= doc.lines.size())
+            throw db::DbError(0, QStringLiteral("The document's lines changed meanwhile."));
+        entries::SPDetRow& d = doc.lines[i].det;
+        d.srNo = int(l["SrNo"].toInt());
+        d.prdId = std::int32_t(l["PrdId"].toInt());
+        d.qty = l["Qty"].toDouble();
+        d.unitId = std::int32_t(l["UnitId"].toInt());
+        d.rate = l["Rate"].toDouble();
+        d.basQty = l["BasQty"].toDouble();
+        d.basRate = l["BasRate"].toDouble();
+        d.mrpRate = l["MRPRate"].toDouble();
+        d.retlCode = l["RetlCode"].toString();
+        d.disc1Rate = l["Disc1Rate"].toDouble();
+        d.disc1Val = l["Disc1Val"].toDouble();
+        d.disc2Rate = l["Disc2Rate"].toDouble();
+        d.disc2Val = l["Disc2Val"].toDouble();
+        d.exRate = Optional(l["ExRate"]);
+        d.exPUnit = Optional(l["ExPUnit"]);
+        d.rgEntNo = l["RgEntNo"].toString();
+        d.rgPgNo = l["RgPgNo"].toString();
+        d.prdExt3 = l["PrdExt3"].toString();
+        d.prdExt4 = l["PrdExt4"].toString();
+        d.prdExt5 = l["PrdExt5"].toString();
+        d.qty1 = l["Qty1"].toDouble();
+        d.qty2 = l["Qty2"].toDouble();
+        d.qty3 = l["Qty3"].toDouble();
+        d.qty4 = l["Qty4"].toDouble();
+        d.spDetExt = l["SpDetExt"].toString();
+        d.pGdnId = std::int32_t(l["PGdnId"].toInt());
+        d.exumRate = l["ExumRate"].toDouble();
+        d.salRate = l["SalRate"].toDouble();
+        d.lnkDocNo = l["LnkDocNo"].toString();
+        d.lnkTrnId = std::int32_t(l["LnkTrnId"].toInt());
+        d.addOnFG = l["AddOnFG"].toDouble();
+        d.addOth = l["AddOth"].toDouble();
+        d.lessOth = l["LessOth"].toDouble();
+        d.disc3Rate = l["Disc3Rate"].toDouble();
+        d.disc3Val = l["Disc3Val"].toDouble();
+        // The stock line and the movement leave from the line's own godown.
+        const std::int32_t gdnId = std::int32_t(l["PGdnId"].toInt());
+        if (gdnId > 0) {
+            d.pGdnId = gdnId;
+            doc.lines[i].sf2.pGdnId = gdnId;
+            if (doc.lines[i].batch)
+                doc.lines[i].batch->gdnId = gdnId;
+        }
+        lineIds.push_back(l["SPDetId"].toInt());
+    }
+    if (i != doc.lines.size())
+        throw db::DbError(0, QStringLiteral("The document's lines changed meanwhile."));
+
+    // A line's movement keeps the stockist and retail rates its save gave it (the counter bill
+    // and the older invoice forms give none).
+    std::map<std::int64_t, std::pair<double, double>> rates;
+    for (auto m = cn.OpenRecordset(QStringLiteral("Select SPDetId, Rate1, Rate2 from PrdEntDet where SPId = ? and DocId = ?"),
+                                   {spId, doc.stamp.docId});
+         !m.EOF_(); m.MoveNext())
+        rates.emplace(m[0].toInt(), std::make_pair(m[1].toDouble(), m[2].toDouble()));
+    for (std::size_t k = 0; k < doc.lines.size(); ++k) {
+        const auto it = rates.find(lineIds[k]);
+        if (doc.lines[k].batch && it != rates.end()) {
+            doc.lines[k].batch->rate1 = it->second.first;
+            doc.lines[k].batch->rate2 = it->second.second;
+        }
+    }
+}
 
 // The stock voucher and lines (and every other row the save states) of the stored document.
 lib::Result<Rebuilt> RebuildStkVchr(db::Connection& cn, std::int32_t spId, int docId, const FormOptions& options)
@@ -278,6 +419,7 @@ std::optional<lib::Refusal> RebuildWith(db::Connection& cn, std::int32_t spId, i
     if (!rebuilt)
         return rebuilt.refusal();
     Rebuilt& r = rebuilt.value();
+    KeepStoredRows(cn, spId, r.rows);
     const double net = DocNetAmount(cn, spId, docId, options.TaxPos(docId), options.MrpRate(docId));
     RebuildActVchr(r.rows, net);
 
