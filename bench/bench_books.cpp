@@ -30,6 +30,18 @@
 //
 // CPU time, both sides warm, with the page caches the program's connections have.
 //
+// The first screen of the receipt register of the cash account over the whole year, as Ok to
+// "Screen" shows it: the template RptRcptReg's rows of the cash account's receipts prepared on
+// the report connection and its preview made (every page drawn before the first shows). Raw
+// SQLite, the floor: the first 40 receipt lines with their names, the cash account's vouchers
+// read in date order through File1's (ActId, DocDate) index (sorted by prefix and number
+// within a day), their lines through File2's File1Id index, nothing written:
+//   SELECT f1.DocDate, ..., h.ActName, l.ActName, f2.Amt, ... FROM y.File1 f1 JOIN y.File2 f2
+//   ON f2.File1Id = f1.File1Id LEFT JOIN m.ActMst h ... l ... WHERE f1.ActId = 1 AND
+//   f1.DocId IN ('15', '67') AND f1.DocDate >= ? AND f1.DocDate <= ? AND f1.NewId = 1 AND
+//   f1.OldId = 1 AND f1.SttsId = '1' ORDER BY f1.DocDate, DocPref, f1.DocNo, f2.File2Id LIMIT 40
+// Compared: the first page's lines, at most 40.
+//
 // The day books on the same years: Ok of the day book over the whole year to its run
 // committed in JVTempReg (books::BuildDayBook streaming into books::WriteJVRun: headers and
 // lines numbered by SrNo, names joined once), and the traditional day book of the busiest
@@ -38,6 +50,7 @@
 // the attached year and master files in one transaction. Compared: the rows written, and for
 // the traditional day book the closing balance besides.
 #include "BenchFolder.h"
+#include "FirstScreen.h"
 #include "RawSqlite.h"
 #include "SideBySide.h"
 
@@ -47,9 +60,10 @@
 #include "lib/ReportConnections.h"
 #include "lib/RunKeys.h"
 #include "platform/db/Connection.h"
+#include "platform/report/ShippedTemplates.h"
 #include "platform/sys/Allocator.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDate>
 #include <QTemporaryDir>
 #include <cmath>
@@ -361,6 +375,58 @@ private:
     sqlite3_stmt *opening_, *first_;
 };
 
+// Raw SQLite, the floor of the receipt register's first screen (see the top).
+class RawReceiptScreen {
+public:
+    RawReceiptScreen(const QString& year, const QString& master) : db_(Open(QStringLiteral(":memory:")))
+    {
+        Exec(db_, "attach '" + year.toStdString() + "' as y");
+        Exec(db_, "attach '" + master.toStdString() + "' as m");
+        Exec(db_, "PRAGMA y.cache_size = -" + std::to_string(lib::kReportPageCacheKiB));
+        ProgramPageCache(db_, "m");
+        first_ = Prepare(db_,
+            "select f1.DocDate, trim(coalesce(f1.DocPref, '')) || f1.DocNo, upper(trim(coalesce(f1.DocPref, ''))) DocPref,"
+            " coalesce(h.ActName, ''), coalesce(l.ActName, ''), f2.Amt, coalesce(f1.DocRmk, ''),"
+            " coalesce(nullif(trim(coalesce(f2.ChqNo, '')), ''), coalesce(f1.ChqNo, '')), coalesce(b.ActName, '')"
+            " from y.File1 f1 join y.File2 f2 on f2.File1Id = f1.File1Id"
+            " left join m.ActMst h on h.ActId = f1.ActId left join m.ActMst l on l.ActId = f2.ActId"
+            " left join m.ActMst b on b.ActId = coalesce(nullif(f2.DrawnBank, 0), f1.DrawnBank)"
+            " where f1.ActId = ?1 and f1.DocId in ('15', '67') and f1.DocDate >= ?2 and f1.DocDate <= ?3"
+            " and f1.NewId = 1 and f1.OldId = 1 and f1.SttsId = '1'"
+            " order by f1.DocDate, DocPref, f1.DocNo, f2.File2Id limit " + std::to_string(bench::kFirstScreenLines));
+    }
+    ~RawReceiptScreen()
+    {
+        sqlite3_finalize(first_);
+        sqlite3_close(db_);
+    }
+    RawReceiptScreen(const RawReceiptScreen&) = delete;
+    RawReceiptScreen& operator=(const RawReceiptScreen&) = delete;
+
+    // The lines read.
+    double Run(int actId)
+    {
+        const std::string from = Iso(kFrom), to = Iso(kTo);
+        sqlite3_bind_int(first_, 1, actId);
+        sqlite3_bind_text(first_, 2, from.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(first_, 3, to.c_str(), -1, SQLITE_TRANSIENT);
+        double lines = 0;
+        volatile double sink = 0;
+        while (sqlite3_step(first_) == SQLITE_ROW) {
+            ++lines;
+            for (int c = 0; c < sqlite3_column_count(first_); ++c)
+                sink = sink + (sqlite3_column_type(first_, c) == SQLITE_TEXT ? double(sqlite3_column_bytes(first_, c))
+                                                                            : sqlite3_column_double(first_, c));
+        }
+        sqlite3_reset(first_);
+        return lines;
+    }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* first_ = nullptr;
+};
+
 // Raw SQLite: the two day books by INSERT ... SELECT, each run replacing the previous one.
 class RawDayBooks {
 public:
@@ -477,7 +543,8 @@ QDate BusiestDay(const QString& year)
 int main(int argc, char** argv)
 {
     sys::KeepFreedMemory();
-    QCoreApplication app(argc, argv);
+    Q_INIT_RESOURCE(books_reports);
+    QApplication app(argc, argv);   // the report's layout measures text; the preview is a widget
     QTemporaryDir dir;
     const QString folder = bench::StartBenchYear(dir, kFrom, kTo);
     lib::AppState& s = App::state();
@@ -588,6 +655,29 @@ int main(int argc, char** argv)
                   [&firstScreen, y] { return firstScreen(y, kFirstParty); }, [r] { return r->Run(kFirstParty); }, 0.05,
                   noRun);
     }
+    // Ok to "Screen" of the receipt register, the cash account's receipts of the year.
+    auto receipts = [&](const QString& year) {
+        bench::UseYear(year);
+        report::Request rq = report::ShippedRequest(QStringLiteral(":/accounts/books"), QStringLiteral("RptRcptReg"));
+        rq.filter.Dates(QStringLiteral("DocDate"), kFrom, kTo)
+            .WhereIn(QStringLiteral("DocId"), {QStringLiteral("15"), QStringLiteral("67")})
+            .Where(QStringLiteral("NewId"), report::Op::Equal, 1)
+            .Where(QStringLiteral("OldId"), report::Op::Equal, 1)
+            .Where(QStringLiteral("SttsId"), report::Op::Equal, s.strSttsId)
+            .Where(QStringLiteral("HeadActId"), report::Op::Equal, kCash);
+        rq.formulas.Set(QStringLiteral("RptTitle"), QStringLiteral("Receipt Register for  CASH"));
+        return bench::PreviewFirstScreen(rq, lib::ReportConnections());
+    };
+    RawReceiptScreen receiptsSmall(small, s.strMasterPath), receiptsBig(big, s.strMasterPath);
+    for (const auto& [label, year, raw] :
+         {std::tuple{"100k", small, &receiptsSmall}, std::tuple{"1M", big, &receiptsBig}}) {
+        if (bench::CheckRun() && std::string(label) == "1M")
+            continue;
+        const QString y = year;
+        RawReceiptScreen* r = raw;
+        table.Add(std::string("first screen, receipt register, ") + label, [&receipts, y] { return receipts(y); },
+                  [r] { return r->Run(kCash); });
+    }
     // Each year's runs replace that year's previous run, as the raw side's do.
     std::map<QString, std::int64_t> jvKey, dayKey;
     auto dayBook = [&](const QString& year) {
@@ -623,7 +713,7 @@ int main(int argc, char** argv)
     if (bench::CheckRun())
         return 0;
     for (const char* what : {"cash account, ", "five busiest parties, ", "first screen, cash account, ",
-                             "first screen, busiest party, ", "day book, whole year, ",
+                             "first screen, busiest party, ", "first screen, receipt register, ", "day book, whole year, ",
                              "traditional day book, busiest day, "}) {
         const bench::Medians a = medians.at(std::string(what) + "100k"), b = medians.at(std::string(what) + "1M");
         std::printf("%sgrowth 100k -> 1M: layer %.2f, raw %.2f; layer/raw at 1M %.2f\n", what, b.layer / a.layer,
