@@ -6,7 +6,6 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"
 
-#include <algorithm>
 #include <memory>
 
 namespace bench {
@@ -14,15 +13,16 @@ namespace bench {
 // The lines a first screen shows, and what its floor reads.
 inline constexpr int kFirstScreenLines = 40;
 
-// The detail lines of the report's first page, at most kFirstScreenLines.
+// The report's first detail lines, from its first page on, at most kFirstScreenLines (a page
+// that gives its groups' headings and footers lines of their own may hold fewer).
 inline double FirstPageLines(const report::Report& r)
 {
-    const report::Layout& layout = r.LaidOut();
     int lines = 0;
-    if (!layout.pages.isEmpty())
-        for (const report::Item& item : layout.pages.front().items)
-            lines += item.kind == report::ItemKind::Detail ? 1 : 0;
-    return std::min(lines, kFirstScreenLines);
+    for (const report::Page& page : r.LaidOut().pages)
+        for (const report::Item& item : page.items)
+            if (item.kind == report::ItemKind::Detail && ++lines == kFirstScreenLines)
+                return lines;
+    return lines;
 }
 
 // The report of the request on screen: prepared, previewed, the preview closed again. The

@@ -42,6 +42,18 @@
 //   f1.OldId = 1 AND f1.SttsId = '1' ORDER BY f1.DocDate, DocPref, f1.DocNo, f2.File2Id LIMIT 40
 // Compared: the first page's lines, at most 40.
 //
+// The first screen of the day book over the whole year, as Ok to "Screen" shows it: the day
+// book's run written whole into JVTempReg (as below), the template RptDayBook of the run
+// prepared and its preview made. Raw SQLite, the floor: the day book's first 40 rows (the first
+// 40 vouchers of the year through File1's DocDate index, sorted by prefix and number within a
+// day, each its header row and its lines through File2's File1Id index, the names joined),
+// nothing written:
+//   WITH v AS (SELECT ... FROM y.File1 WHERE DocDate >= ? AND DocDate < ? AND NewId = 1 AND
+//   OldId = 1 AND SttsId = '1' ORDER BY DocDate, DocPref, DocNo, File1Id LIMIT 40)
+//   SELECT <header row> FROM v ... UNION ALL SELECT <line rows> FROM v CROSS JOIN y.File2 ...
+//   ORDER BY DocDate, DocPref, DocNo, File1Id, sub, File2Id LIMIT 40
+// Compared: the first 40 lines.
+//
 // The day books on the same years: Ok of the day book over the whole year to its run
 // committed in JVTempReg (books::BuildDayBook streaming into books::WriteJVRun: headers and
 // lines numbered by SrNo, names joined once), and the traditional day book of the busiest
@@ -438,6 +450,22 @@ public:
         ProgramPageCache(db_, "main");
         ProgramPageCache(db_, "m");
         Exec(db_, "PRAGMA y.cache_size = -" + std::to_string(lib::kReportPageCacheKiB));
+        const std::string n = std::to_string(bench::kFirstScreenLines);
+        firstDay_ = Prepare(db_,
+            "with v as (select File1Id, DocDate, DocPref, DocNo, DocId, ActId, ActEffect, DocAmt, DocRmk from y.File1"
+            "   where NewId = 1 and OldId = 1 and DocDate >= ?1 and DocDate < ?2 and SttsId = '1'"
+            "   order by DocDate, DocPref, DocNo, File1Id limit " + n + ")"
+            " select DocDate dt, DocPref pf, DocNo dn, v.File1Id id, trim(DocPref) || DocNo no, cast(DocId as int) di,"
+            "   ifnull(a.ActName, '') nm, ifnull(DocRmk, '') rmk,"
+            "   case ActEffect when '1' then DocAmt when '2' then 0 end dr, case ActEffect when '2' then DocAmt when '1' then 0 end cr,"
+            "   0 sub, 0 f2"
+            " from v left join m.ActMst a on a.ActId = v.ActId"
+            " union all"
+            " select DocDate, DocPref, DocNo, v.File1Id, DocPref || DocNo, cast(DocId as int), ifnull(a.ActName, ''),"
+            "   ifnull(v.DocRmk, ''), case v.ActEffect when '2' then f2.Amt when '1' then 0 end,"
+            "   case v.ActEffect when '1' then f2.Amt when '2' then 0 end, 1, f2.File2Id"
+            " from v cross join y.File2 f2 on f2.File1Id = v.File1Id left join m.ActMst a on a.ActId = f2.ActId"
+            " order by dt, pf, dn, id, sub, f2 limit " + n);
         dayBook_ = Prepare(db_,
             "insert into JVTempReg (TempId, SrNo, File1Id, DocDate, DocNo, DocId, Particuler, DocRmk, DrAmt, CrAmt, OpAmt) "
             "select t, sr, id, dt, no, di, nm, rmk, dr, cr, 0 from ("
@@ -475,6 +503,24 @@ public:
         delDay_ = Prepare(db_, "delete from DayBook where DBId = ?");
         keyJV_ = Prepare(db_, "select ifnull(max(TempId), 0) + 1 from JVTempReg");
         keyDay_ = Prepare(db_, "select ifnull(max(DBId), 0) + 1 from DayBook");
+    }
+
+    // The day book's first screen: its first rows read, nothing written. The rows read.
+    double FirstScreen()
+    {
+        const std::string from = Iso(kFrom), to = Iso(kTo.addDays(1));
+        sqlite3_bind_text(firstDay_, 1, from.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(firstDay_, 2, to.c_str(), -1, SQLITE_TRANSIENT);
+        double rows = 0;
+        volatile double sink = 0;
+        while (sqlite3_step(firstDay_) == SQLITE_ROW) {
+            ++rows;
+            for (int c = 0; c < sqlite3_column_count(firstDay_); ++c)
+                sink = sink + (sqlite3_column_type(firstDay_, c) == SQLITE_TEXT ? double(sqlite3_column_bytes(firstDay_, c))
+                                                                               : sqlite3_column_double(firstDay_, c));
+        }
+        sqlite3_reset(firstDay_);
+        return rows;
     }
 
     double DayBook()
@@ -520,7 +566,7 @@ private:
     }
 
     sqlite3* db_;
-    sqlite3_stmt *dayBook_, *balance_, *traditional_, *delJV_, *delDay_, *keyJV_, *keyDay_;
+    sqlite3_stmt *firstDay_, *dayBook_, *balance_, *traditional_, *delJV_, *delDay_, *keyJV_, *keyDay_;
     long long jv_ = 0, day_ = 0;
 };
 
@@ -695,6 +741,14 @@ int main(int argc, char** argv)
         dayKey[year] = books::WriteDayBookRun(s.cnDataWork, dayKey[year], run);
         return double(run.rows.size()) * 1e6 + run.clBal;
     };
+    // Ok to "Screen" of the day book: the run replaced, its report previewed.
+    auto dayScreen = [&](const QString& year) {
+        dayBook(year);
+        report::Request rq = report::ShippedRequest(QStringLiteral(":/accounts/books"), QStringLiteral("RptDayBook"));
+        rq.filter.Where(QStringLiteral("TempId"), report::Op::Equal, qlonglong(jvKey[year]));
+        rq.formulas.Set(QStringLiteral("RptTitle"), QStringLiteral("Day Book"));
+        return bench::PreviewFirstScreen(rq, lib::ReportConnections());
+    };
     RawDayBooks rawDaysSmall(small, s.strMasterPath, dataWork), rawDaysBig(big, s.strMasterPath, dataWork);
     for (const auto& [label, year, raw] :
          {std::tuple{"100k", small, &rawDaysSmall}, std::tuple{"1M", big, &rawDaysBig}}) {
@@ -705,6 +759,8 @@ int main(int argc, char** argv)
         const QDate busiest = BusiestDay(y);
         table.Add(std::string("day book, whole year, ") + label, [&dayBook, y] { return dayBook(y); },
                   [r] { return r->DayBook(); });
+        table.Add(std::string("first screen, day book, ") + label, [&dayScreen, y] { return dayScreen(y); },
+                  [r] { return r->FirstScreen(); });
         table.Add(std::string("traditional day book, busiest day, ") + label,
                   [&traditional, y, busiest] { return traditional(y, busiest); },
                   [r, busiest] { return r->Traditional(busiest); }, 0.005);
@@ -713,7 +769,7 @@ int main(int argc, char** argv)
     if (bench::CheckRun())
         return 0;
     for (const char* what : {"cash account, ", "five busiest parties, ", "first screen, cash account, ",
-                             "first screen, busiest party, ", "first screen, receipt register, ", "day book, whole year, ",
+                             "first screen, busiest party, ", "first screen, receipt register, ", "day book, whole year, ", "first screen, day book, ",
                              "traditional day book, busiest day, "}) {
         const bench::Medians a = medians.at(std::string(what) + "100k"), b = medians.at(std::string(what) + "1M");
         std::printf("%sgrowth 100k -> 1M: layer %.2f, raw %.2f; layer/raw at 1M %.2f\n", what, b.layer / a.layer,
