@@ -133,6 +133,22 @@ inline double StepDouble(sqlite3_stmt* st)
     return v;
 }
 
+// Steps the statement to its end, each column of each row read as a caller showing it would
+// (a text's bytes, a number's value); the rows read, the statement reset.
+inline double ReadAllRows(sqlite3_stmt* st)
+{
+    double rows = 0;
+    volatile double sink = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        ++rows;
+        for (int c = 0; c < sqlite3_column_count(st); ++c)
+            sink = sink + (sqlite3_column_type(st, c) == SQLITE_TEXT ? double(sqlite3_column_bytes(st, c))
+                                                                     : sqlite3_column_double(st, c));
+    }
+    sqlite3_reset(st);
+    return rows;
+}
+
 inline int StepInt(sqlite3_stmt* st)
 {
     const int v = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;

@@ -42,12 +42,12 @@
 //   f1.OldId = 1 AND f1.SttsId = '1' ORDER BY f1.DocDate, DocPref, f1.DocNo, f2.File2Id LIMIT 40
 // Compared: the first page's lines, at most 40.
 //
-// The first screen of the day book over the whole year, as Ok to "Screen" shows it: the day
-// book's run written whole into JVTempReg (as below), the template RptDayBook of the run
-// prepared and its preview made. Raw SQLite, the floor: the day book's first 40 rows (the first
-// 40 vouchers of the year through File1's DocDate index, sorted by prefix and number within a
-// day, each its header row and its lines through File2's File1Id index, the names joined),
-// nothing written:
+// The first screen of the day book over the whole year (its first month in a check run), as
+// Ok to "Screen" shows it: the day book's run written whole into JVTempReg (as below), the
+// template RptDayBook of the run prepared and its preview made. Raw SQLite, the floor: the day
+// book's first 40 rows (the first 40 vouchers of the year through File1's DocDate index, sorted
+// by prefix and number within a day, each its header row and its lines through File2's
+// File1Id index, the names joined), nothing written:
 //   WITH v AS (SELECT ... FROM y.File1 WHERE DocDate >= ? AND DocDate < ? AND NewId = 1 AND
 //   OldId = 1 AND SttsId = '1' ORDER BY DocDate, DocPref, DocNo, File1Id LIMIT 40)
 //   SELECT <header row> FROM v ... UNION ALL SELECT <line rows> FROM v CROSS JOIN y.File2 ...
@@ -422,16 +422,7 @@ public:
         sqlite3_bind_int(first_, 1, actId);
         sqlite3_bind_text(first_, 2, from.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(first_, 3, to.c_str(), -1, SQLITE_TRANSIENT);
-        double lines = 0;
-        volatile double sink = 0;
-        while (sqlite3_step(first_) == SQLITE_ROW) {
-            ++lines;
-            for (int c = 0; c < sqlite3_column_count(first_); ++c)
-                sink = sink + (sqlite3_column_type(first_, c) == SQLITE_TEXT ? double(sqlite3_column_bytes(first_, c))
-                                                                            : sqlite3_column_double(first_, c));
-        }
-        sqlite3_reset(first_);
-        return lines;
+        return ReadAllRows(first_);
     }
 
 private:
@@ -506,21 +497,12 @@ public:
     }
 
     // The day book's first screen: its first rows read, nothing written. The rows read.
-    double FirstScreen()
+    double FirstScreen(const QDate& last)
     {
-        const std::string from = Iso(kFrom), to = Iso(kTo.addDays(1));
+        const std::string from = Iso(kFrom), to = Iso(last.addDays(1));
         sqlite3_bind_text(firstDay_, 1, from.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(firstDay_, 2, to.c_str(), -1, SQLITE_TRANSIENT);
-        double rows = 0;
-        volatile double sink = 0;
-        while (sqlite3_step(firstDay_) == SQLITE_ROW) {
-            ++rows;
-            for (int c = 0; c < sqlite3_column_count(firstDay_); ++c)
-                sink = sink + (sqlite3_column_type(firstDay_, c) == SQLITE_TEXT ? double(sqlite3_column_bytes(firstDay_, c))
-                                                                               : sqlite3_column_double(firstDay_, c));
-        }
-        sqlite3_reset(firstDay_);
-        return rows;
+        return ReadAllRows(firstDay_);
     }
 
     double DayBook()
@@ -726,9 +708,9 @@ int main(int argc, char** argv)
     }
     // Each year's runs replace that year's previous run, as the raw side's do.
     std::map<QString, std::int64_t> jvKey, dayKey;
-    auto dayBook = [&](const QString& year) {
+    auto dayBook = [&](const QString& year, const QDate& to) {
         bench::UseYear(year);
-        const books::VoucherPeriod period{1, 1, s.strSttsId, kFrom, kTo};
+        const books::VoucherPeriod period{1, 1, s.strSttsId, kFrom, to};
         books::JVRun run;
         jvKey[year] = books::WriteJVRun(s.cnDataWork, jvKey[year], [&](const books::JVSink& sink) {
             run = books::BuildDayBook(lib::ReportYear(), s.cnMaster, period, std::nullopt, sink);
@@ -741,9 +723,11 @@ int main(int argc, char** argv)
         dayKey[year] = books::WriteDayBookRun(s.cnDataWork, dayKey[year], run);
         return double(run.rows.size()) * 1e6 + run.clBal;
     };
-    // Ok to "Screen" of the day book: the run replaced, its report previewed.
+    // Ok to "Screen" of the day book: the run replaced, its report previewed. Over the year; in
+    // a check run over its first month (the year's preview takes long on the small year).
+    const QDate kScreenTo = bench::CheckRun() ? kFrom.addMonths(1).addDays(-1) : kTo;
     auto dayScreen = [&](const QString& year) {
-        dayBook(year);
+        dayBook(year, kScreenTo);
         report::Request rq = report::ShippedRequest(QStringLiteral(":/accounts/books"), QStringLiteral("RptDayBook"));
         rq.filter.Where(QStringLiteral("TempId"), report::Op::Equal, qlonglong(jvKey[year]));
         rq.formulas.Set(QStringLiteral("RptTitle"), QStringLiteral("Day Book"));
@@ -757,10 +741,10 @@ int main(int argc, char** argv)
         const QString y = year;
         RawDayBooks* r = raw;
         const QDate busiest = BusiestDay(y);
-        table.Add(std::string("day book, whole year, ") + label, [&dayBook, y] { return dayBook(y); },
+        table.Add(std::string("day book, whole year, ") + label, [&dayBook, y] { return dayBook(y, kTo); },
                   [r] { return r->DayBook(); });
         table.Add(std::string("first screen, day book, ") + label, [&dayScreen, y] { return dayScreen(y); },
-                  [r] { return r->FirstScreen(); });
+                  [r, kScreenTo] { return r->FirstScreen(kScreenTo); });
         table.Add(std::string("traditional day book, busiest day, ") + label,
                   [&traditional, y, busiest] { return traditional(y, busiest); },
                   [r, busiest] { return r->Traditional(busiest); }, 0.005);

@@ -219,16 +219,7 @@ private:
         sqlite3_bind_text(st, 2, "2011-03-31", -1, SQLITE_STATIC);
         if (prdId)
             sqlite3_bind_int(st, 3, prdId);
-        double rows = 0;
-        volatile double sink = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            ++rows;
-            for (int c = 0; c < sqlite3_column_count(st); ++c)
-                sink = sink + (sqlite3_column_type(st, c) == SQLITE_TEXT ? double(sqlite3_column_bytes(st, c))
-                                                                         : sqlite3_column_double(st, c));
-        }
-        sqlite3_reset(st);
-        return rows;
+        return ReadAllRows(st);
     }
 
     sqlite3* db_ = nullptr;

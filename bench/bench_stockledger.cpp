@@ -204,18 +204,11 @@ public:
     {
         sqlite3_bind_int(opening_, 1, p);
         sqlite3_bind_text(opening_, 2, "2010-10-01", -1, SQLITE_STATIC);
-        double lines = StepDouble(opening_) != 0 ? 1 : 0;
+        const double opening = StepDouble(opening_) != 0 ? 1 : 0;
         sqlite3_bind_int(firstLines_, 1, p);
         sqlite3_bind_text(firstLines_, 2, "2010-10-01", -1, SQLITE_STATIC);
         sqlite3_bind_text(firstLines_, 3, "2011-04-01", -1, SQLITE_STATIC);
-        volatile double sink = 0;
-        while (sqlite3_step(firstLines_) == SQLITE_ROW) {
-            ++lines;
-            for (int c = 0; c < sqlite3_column_count(firstLines_); ++c)
-                sink = sink + (sqlite3_column_type(firstLines_, c) == SQLITE_TEXT ? double(sqlite3_column_bytes(firstLines_, c))
-                                                                                 : sqlite3_column_double(firstLines_, c));
-        }
-        sqlite3_reset(firstLines_);
+        const double lines = opening + ReadAllRows(firstLines_);
         return std::min<double>(lines, bench::kFirstScreenLines);
     }
 

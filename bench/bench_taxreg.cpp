@@ -344,16 +344,7 @@ public:
         const std::string from = kFrom.toString(Qt::ISODate).toStdString(), to = kTo.toString(Qt::ISODate).toStdString();
         sqlite3_bind_text(first_, 1, from.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(first_, 2, to.c_str(), -1, SQLITE_TRANSIENT);
-        double bills = 0;
-        volatile double sink = 0;
-        while (sqlite3_step(first_) == SQLITE_ROW) {
-            ++bills;
-            for (int c = 0; c < sqlite3_column_count(first_); ++c)
-                sink = sink + (sqlite3_column_type(first_, c) == SQLITE_TEXT ? double(sqlite3_column_bytes(first_, c))
-                                                                            : sqlite3_column_double(first_, c));
-        }
-        sqlite3_reset(first_);
-        return bills;
+        return ReadAllRows(first_);
     }
 
     // The reverse calculation's rows under a new key in place of the last run's: their count.
