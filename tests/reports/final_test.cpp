@@ -243,7 +243,8 @@ TEST_F(FinalAccounts, TrialBalanceWindowShowsGroupsTotalsAndTheGrandTotal)
         EXPECT_EQ(Cells(item, {1, 2, 3}), (QStringList{e.dr, e.cr, e.key}));
     }
     QTreeWidgetItem* total = lvw->topLevelItem(lvw->topLevelItemCount() - 1);
-    EXPECT_EQ(total->text(0), lib::GetSpaces(90) + QStringLiteral("   Total Amount :"));
+    EXPECT_EQ(total->text(0), QStringLiteral("   Total Amount :"));
+    EXPECT_TRUE(Qt::Alignment(total->textAlignment(0)) & Qt::AlignRight) << "beside the totals";
     EXPECT_EQ(Cells(total, {1, 2, 3}), (QStringList{"26200.00Dr", "26200.00Cr", ""}));
     EXPECT_TRUE(total->font(1).bold());
     EXPECT_EQ(total->foreground(2).color(), QColor(Qt::red));

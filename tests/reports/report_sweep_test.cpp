@@ -18,6 +18,10 @@
 #include "reports/books/RegisterWindow.h"
 #include "reports/stockledger/RptStkLdgParty.h"
 #include "reports/stockledger/StockWindow.h"
+#include "reports/trade/RptPhPrtyWse.h"
+#include "reports/trade/frmPhPrtyWseSQL.h"
+#include "reports/vat/VatComputation.h"
+#include "reports/vat/VatWindows.h"
 #include "schema/Schema.h"
 #include "shell/frame/FormRegistry.h"
 #include "support/Reports.h"
@@ -35,8 +39,12 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
+#include <QAbstractButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTest>
 #include <QSettings>
 #include <QTreeWidget>
 #include <algorithm>
@@ -45,6 +53,7 @@
 #include <set>
 
 #include "books_fixture.h"
+#include "workbook_reader.h"
 
 namespace {
 
@@ -171,6 +180,95 @@ void Keep(const QString& file, const QString& as)
     QFile::copy(file, QDir(folder).filePath(as));
 }
 
+// The requests of the menu items that open the report, as each item opens it: with the item's
+// document type, flags and caption (a register of no type reports nothing); not modal, so the
+// sweep drives it.
+std::vector<shell::OpenRequest> MenuRequests(const QString& name)
+{
+    std::vector<shell::OpenRequest> requests;
+    testsupport::MenuWindow menus;
+    for (const QString& item : menus.menu->CommandNames()) {
+        std::optional<shell::OpenRequest> request = menus.menu->RequestOf(item);
+        if (request && request->form == name) {
+            request->mode = shell::OpenMode::Single;
+            requests.push_back(*request);
+        }
+    }
+    return requests;
+}
+
+// The report as the first menu item that opens it opens it.
+shell::OpenRequest MenuRequest(const QString& name)
+{
+    const std::vector<shell::OpenRequest> requests = MenuRequests(name);
+    return requests.empty() ? shell::OpenRequest(name) : requests.front();
+}
+
+// A list window's own outputs, as its buttons make them: the list on the screen, then a text
+// page to the text printer and a graphics page in each orientation to a PDF printer.
+struct ListOutputs {
+    QTreeWidget* list = nullptr;
+    QRadioButton* text = nullptr;
+    QRadioButton* graphics = nullptr;
+    std::vector<QRadioButton*> orientations;   // none: the printer's own
+    std::function<void()> print;
+};
+
+// The texts a list shows (its shown captions and cells) that paper must carry whole.
+QStringList ShownTexts(const QTreeWidget* list)
+{
+    QStringList texts;
+    for (int c = 0; c < list->columnCount(); ++c) {
+        if (list->isColumnHidden(c) || list->columnWidth(c) <= 0)
+            continue;
+        texts << list->headerItem()->text(c).simplified();
+        for (int r = 0; r < std::min(list->topLevelItemCount(), 200); ++r)
+            texts << list->topLevelItem(r)->text(c).simplified();
+    }
+    texts.removeAll(QString());
+    texts.removeDuplicates();
+    return texts;
+}
+
+// Marks each cell and caption of a hidden column, so that a page printing one shows the mark.
+const QString kHiddenMark = QStringLiteral("HIDDENCOLUMN");
+void MarkHiddenColumns(QTreeWidget* list)
+{
+    for (int c = 0; c < list->columnCount(); ++c) {
+        if (!list->isColumnHidden(c) && list->columnWidth(c) > 0)
+            continue;
+        list->headerItem()->setText(c, kHiddenMark);
+        for (int r = 0; r < list->topLevelItemCount(); ++r)
+            list->topLevelItem(r)->setText(c, kHiddenMark);
+    }
+}
+
+// What a printed page lacks or shows wrongly of the list: a text not found whole and apart
+// from its neighbours, a hidden column's mark.
+QStringList PaperFaults(const QString& page, const QStringList& shown)
+{
+    static const QRegularExpression printerCodes(QStringLiteral("[\\x01-\\x09\\x0b-\\x1f]"));
+    static const QRegularExpression whole(QStringLiteral("^-?[0-9]+$"));
+    QStringList faults;
+    QString flat;
+    for (QString line : page.split(QLatin1Char('\n')))
+        flat += line.replace(printerCodes, QStringLiteral(" ")).simplified() + QLatin1Char('\n');
+    const auto apart = [&flat](const QString& t) {
+        return QRegularExpression(QStringLiteral("(^|\\s)") + QRegularExpression::escape(t) + QStringLiteral("(\\s|$)"),
+                                  QRegularExpression::MultilineOption)
+            .match(flat)
+            .hasMatch();
+    };
+    for (const QString& t : shown) {
+        // A whole number of a figures' column is printed with its two decimals.
+        if (!apart(t) && !(whole.match(t).hasMatch() && apart(QString::number(t.toDouble(), 'f', 2))))
+            faults << QStringLiteral("\"%1\" is not on paper whole and apart").arg(t);
+    }
+    if (page.contains(kHiddenMark))
+        faults << QStringLiteral("a hidden column is printed");
+    return faults;
+}
+
 class ReportSweep : public Books {
 protected:
     void SetUp() override
@@ -213,6 +311,11 @@ protected:
             v.h.docDate = o.date;
             SaveNew(v);
         }
+        // A purchase voucher of type 150, printed through the template its print format names.
+        purchase150_ = Trade(150, "F", 1, QDate(2010, 9, 10), kKorvexAct);
+        App::state().cnSetting.Execute(QStringLiteral("insert into PrnFrmt (PrnFrmtId, NewId, OldId, DocId, "
+                                                      "FrmtName) values (900, ?, 1, 150, 'RptPurVch150.rpt')"),
+                                       {App::state().intNewId});
         QSettings(sys::InProgramFolder(QStringLiteral("Tarvelo.ini")), QSettings::IniFormat)
             .setValue(QStringLiteral("Printing/LPT1"), Port());
         lib::AppState& s = App::state();
@@ -230,7 +333,20 @@ protected:
 
     QString Port() const { return path(QStringLiteral("lpt1.out")); }
 
-    void Trade(int docId, const char* pref, int no, const QDate& date, std::int32_t party)
+    std::int32_t purchase150_ = 0;
+
+    // The hand-over of a report that no menu opens, as its caller would give it: the type-150
+    // voucher print is handed the year's type-150 voucher.
+    shell::OpenRequest Request(const QString& name) const
+    {
+        shell::OpenRequest rq = MenuRequest(name);
+        if (name == QLatin1String("RptPur150"))
+            rq.member("intDocId", 150).member("lngPrnTrnId", qlonglong(purchase150_));
+        return rq;
+    }
+
+    // Saves a trade document of one line of the long product at the long amount; its SPId.
+    std::int32_t Trade(int docId, const char* pref, int no, const QDate& date, std::int32_t party)
     {
         entries::TradeDoc d;
         d.kind.hasSP = true;
@@ -255,9 +371,10 @@ protected:
         d.lines.push_back(t);
         auto tr = lib::BeginCompanySave();
         entries::TradeDocKeys keys;
-        ASSERT_FALSE(entries::WriteTradeDoc(year(), d, keys));
+        EXPECT_FALSE(entries::WriteTradeDoc(year(), d, keys));
         tr.Commit();
         lib::CloseReportYear();
+        return keys.spId;
     }
 
     // The criteria a clerk would give the window: the whole year, the long party, account or
@@ -449,6 +566,164 @@ protected:
         }
         return faults;
     }
+
+    // Runs a list window to the screen and through each of its print modes, and gathers what
+    // fails.
+    QStringList SweepList(const ListOutputs& o)
+    {
+        QStringList faults;
+        for (const QString& f : ListFaults(o.list))
+            faults << QStringLiteral("screen: ") + f;
+        const QStringList shown = ShownTexts(o.list);
+        MarkHiddenColumns(o.list);
+        const QString name = o.list->window()->objectName();
+        if (o.text) {
+            QFile::remove(Port());
+            o.text->setChecked(true);
+            o.print();
+            testsupport::Settle();
+            Keep(Port(), name + QStringLiteral(".lpt"));
+            if (!QFile::exists(Port())) {
+                faults << QStringLiteral("text page: nothing reached the text printer");
+            } else {
+                const QStringList lines = testsupport::PageFileLines(Port());
+                for (const QString& f : testsupport::TextPageFaults(lines) + PaperFaults(lines.join(QLatin1Char('\n')), shown))
+                    faults << QStringLiteral("text page: ") + f;
+            }
+        }
+        const std::vector<QRadioButton*> orientations =
+            o.orientations.empty() ? std::vector<QRadioButton*>{nullptr} : o.orientations;
+        for (QRadioButton* orientation : orientations) {
+            const QString mode = QStringLiteral("PDF") + (orientation ? QStringLiteral(" ") + orientation->objectName() : QString());
+            const QString pdf = path(QStringLiteral("sweep.pdf"));
+            QFile::remove(pdf);
+            PdfPrinter printer(pdf);
+            o.graphics->setChecked(true);
+            if (orientation)
+                orientation->setChecked(true);
+            o.print();
+            testsupport::Settle();
+            if (!QFile::exists(pdf)) {
+                faults << mode + QStringLiteral(": nothing printed");
+                continue;
+            }
+            Keep(pdf, name + QStringLiteral("_") + mode + QStringLiteral(".pdf"));
+            const QString text = testsupport::PdfText(pdf);
+            for (const QString& f : testsupport::TextPageFaults(text.split(QLatin1Char('\n'))) + PaperFaults(text, shown))
+                if (!f.contains(QStringLiteral("wider than the rule")))
+                    faults << mode + QStringLiteral(": ") + f;
+            if (text.contains(QChar(0x2026)))
+                faults << mode + QStringLiteral(": a text ended by an ellipsis");
+        }
+        return faults;
+    }
+
+    // The party-wise lists of the types the year holds (sales, purchases): each run to the
+    // screen, its text page and its graphics page; then, with the party-wise register's printer
+    // chosen, the list printed unseen, every party in text mode.
+    QStringList SweepPartyLists()
+    {
+        QStringList faults;
+        shell::FormRegistry& forms = shell::FormRegistry::global();
+        for (const shell::OpenRequest& rq : MenuRequests(QStringLiteral("frmPhPrtyWseSQL"))) {
+            int decide = 0;
+            for (const shell::FormStep& step : rq.steps)
+                if (step.kind == shell::FormStep::Kind::Member && step.name == "intDecide")
+                    decide = step.value.toInt();
+            if (decide != 1 && decide != 3)
+                continue;   // the year holds no returns
+            shell::OpenRequest single = rq;
+            single.mode = shell::OpenMode::New;
+            QPointer<QWidget> form = forms.Open(single);
+            testsupport::Settle();
+            auto* w = qobject_cast<trade::frmPhPrtyWseSQL*>(form.data());
+            if (!w) {
+                faults << QStringLiteral("list %1: no window").arg(decide);
+                continue;
+            }
+            for (const QString& f : SweepList({w->lvwName, w->OptTxtMode, w->OptGrphMode, {}, [w] { w->cmdPrint_Click(); }}))
+                faults << QStringLiteral("list %1: ").arg(decide) + f;
+            if (form)
+                form->close();
+            testsupport::Settle();
+        }
+        // Printed unseen: the register window's printer chosen.
+        auto* chooser = qobject_cast<trade::RptPhPrtyWse*>(forms.Load(QStringLiteral("RptPhPrtyWse")));
+        if (!chooser)
+            return faults << QStringLiteral("no party-wise register window");
+        chooser->optPrinter->setChecked(true);
+        QFile::remove(Port());
+        forms.Open(shell::OpenRequest(QStringLiteral("frmPhPrtyWseSQL"), shell::OpenMode::New).member("intDecide", 3));
+        testsupport::Settle();
+        if (!QFile::exists(Port()))
+            return faults << QStringLiteral("unseen: nothing reached the text printer");
+        const QStringList lines = testsupport::PageFileLines(Port());
+        for (const QString& f : testsupport::TextPageFaults(lines))
+            faults << QStringLiteral("unseen: ") + f;
+        forms.Unload(QStringLiteral("RptPhPrtyWse"));
+        return faults;
+    }
+
+    // The VAT report of sales and of purchases, standard (every column chosen) and custom (all
+    // taxes): each list window to the screen, its text page and its graphics page in portrait
+    // and landscape; then each to a workbook.
+    QStringList SweepVat(QWidget* form)
+    {
+        QStringList faults;
+        auto* f = qobject_cast<vat::rptTaxReportNew*>(form);
+        if (!f)
+            return {QStringLiteral("no VAT criteria window")};
+        vat::TaxFlags all;   // the clerk's column choice: every column
+        all.v.fill(1);
+        vat::SaveTaxDetails(year(), all);
+        int run = 0;
+        for (QRadioButton* kind : {f->otpSales, f->optPurchase}) {
+            for (QRadioButton* option : {f->optStd, f->optCustom}) {
+                const QString what = kind->text() + QStringLiteral(" ") + option->text() + QStringLiteral(": ");
+                kind->setChecked(true);
+                option->setChecked(true);
+                if (option == f->optCustom)
+                    f->cmbTaxType->setCurrentText(QStringLiteral("All Tax"));
+                FillCriteria(f);
+                f->optScreen->setChecked(true);
+                QPointer<QWidget> opened = f->cmdOk_Click();
+                testsupport::Settle();
+                auto* list = qobject_cast<vat::VatListWindow*>(opened.data());
+                if (!list) {
+                    faults << what + QStringLiteral("no list window");
+                    continue;
+                }
+                for (const QString& fault : SweepList({list->lvwsales, list->optText, list->optWinMode,
+                                                       {list->optPortate, list->optLandscape},
+                                                       [list] { list->cmdPrint_Click(); }}))
+                    faults << what + fault;
+                list->close();
+                testsupport::Settle();
+
+                // The workbook, saved where the clerk names it (a folder of the clerk's own: the
+                // program's folder is refused).
+                QDir().mkpath(path(QStringLiteral("sheets")));
+                const QString book = path(QStringLiteral("sheets/sweep_vat_%1.xlsx").arg(++run));
+                PdfPrinter choices(book);
+                QStringList notices;
+                const report::FileNotice kept = report::SetFileNotice([&notices](const QString& t) { notices << t; });
+                f->OptXls->setChecked(true);
+                f->cmdOk_Click();
+                testsupport::Settle();
+                report::SetFileNotice(kept);
+                f->optScreen->setChecked(true);
+                if (notices.isEmpty() || !QFile::exists(book)) {
+                    faults << what + QStringLiteral("workbook: nothing says where it went");
+                    continue;
+                }
+                written << book;
+                Keep(book, QStringLiteral("rptTaxReportNew_%1.xlsx").arg(run));
+                for (const QString& fault : testsupport::WorkbookFaults(book))
+                    faults << what + QStringLiteral("workbook: ") + fault;
+            }
+        }
+        return faults;
+    }
 };
 
 // The windows that are no criteria window of their own: each is opened by the report named,
@@ -466,35 +741,17 @@ const std::map<QString, const char*> kOpenedByAnother = {
     {QStringLiteral("frmColOptions"), "rptTaxReportNew"},
 };
 
-// Windows the sweep does not yet run through, each with why. A window made whole leaves the
-// list.
-const std::set<std::string> kNotYetWhole = {
-    // An entry of the partners' profit shares: it prints nothing, so there is nothing to sweep.
-    "FrmProfitShrDist11",
-    // Prints one type-150 purchase voucher its caller names; no window or menu opens it and the
-    // year has no such voucher.
-    "RptPur150",
-    // Outside the report frame: the party-wise list and the VAT report show list windows of
-    // their own, printed in text or graphics mode (and the VAT report's workbook); they want a
-    // sweep of list windows.
-    "frmPhPrtyWseSQL",
-    "rptTaxReportNew",
+// Registered among the reports but printing nothing, so there is nothing to sweep: each with
+// why.
+const std::map<QString, const char*> kPrintsNothing = {
+    // The entry of the partners' profit shares: two grids of shares and "&Close"; the balance
+    // sheet reads what it stores.
+    {QStringLiteral("FrmProfitShrDist11"), "an entry of shares"},
 };
 
-// The report as the first menu item that opens it opens it: with the item's document type,
-// flags and caption (a register of no type reports nothing); not modal, so the sweep drives it.
-shell::OpenRequest MenuRequest(const QString& name)
-{
-    testsupport::MenuWindow menus;
-    for (const QString& item : menus.menu->CommandNames()) {
-        std::optional<shell::OpenRequest> request = menus.menu->RequestOf(item);
-        if (request && request->form == name) {
-            request->mode = shell::OpenMode::Single;
-            return *request;
-        }
-    }
-    return shell::OpenRequest(name);
-}
+// Windows the sweep does not yet run through, each with why. A window made whole leaves the
+// list.
+const std::set<std::string> kNotYetWhole = {};
 
 // The report windows the program registers, each swept on its own.
 std::vector<std::string> RegisteredReports()
@@ -503,7 +760,7 @@ std::vector<std::string> RegisteredReports()
     reports::RegisterForms(registered);
     std::vector<std::string> names;
     for (const QString& name : registered.Names())
-        if (!kOpenedByAnother.count(name))
+        if (!kOpenedByAnother.count(name) && !kPrintsNothing.count(name))
             names.push_back(name.toStdString());
     return names;
 }
@@ -516,11 +773,21 @@ TEST_P(EveryReport, IsWholeOnScreenPaperAndFile)
         GTEST_SKIP() << "not yet whole";
     const QString name = QString::fromStdString(GetParam());
     SweepBoxes shown;
-    QPointer<QWidget> form = shell::FormRegistry::global().Open(MenuRequest(name));
-    testsupport::Settle();
-    auto* w = qobject_cast<lib::ReportOutputWindow*>(form.data());
-    ASSERT_NE(w, nullptr) << "a report window prints through the report frame";
-    QStringList found = Sweep(w);
+    QPointer<QWidget> form;
+    if (name != QLatin1String("frmPhPrtyWseSQL")) {   // its lists open one per menu item
+        form = shell::FormRegistry::global().Open(Request(name));
+        testsupport::Settle();
+    }
+    QStringList found;
+    if (name == QLatin1String("frmPhPrtyWseSQL")) {
+        found = SweepPartyLists();
+    } else if (name == QLatin1String("rptTaxReportNew")) {
+        found = SweepVat(form.data());
+    } else {
+        auto* w = qobject_cast<lib::ReportOutputWindow*>(form.data());
+        ASSERT_NE(w, nullptr) << "a report window prints through the report frame";
+        found = Sweep(w);
+    }
     for (const QString& box : shown.shown)
         if (std::none_of(written.begin(), written.end(), [&box](const QString& f) { return box.contains(f); }))
             found << QStringLiteral("box: ") + box;
@@ -540,6 +807,83 @@ TEST(ReportSweepCover, WindowsLeftToAnotherAreOpenedByASweptReport)
     for (const auto& [name, by] : kOpenedByAnother) {
         EXPECT_TRUE(registered.IsRegistered(name)) << name.toStdString();
         EXPECT_TRUE(registered.IsRegistered(QString::fromLatin1(by))) << by;
+    }
+    for (const auto& [name, why] : kPrintsNothing)
+        EXPECT_TRUE(registered.IsRegistered(name)) << name.toStdString();
+}
+
+// The trial balance and a schedule on the screen at their opening size, over the long year:
+// every column shown without scrolling and every cell whole, the grand total's
+// "   Total Amount :" among them, in the magenta of its line.
+TEST_F(ReportSweep, TrialBalanceAndScheduleShowEveryColumnAtTheirOpeningSize)
+{
+    SweepBoxes shown;
+    for (const auto& [criteria, shows] : {std::pair{"rptTotBal", "frmTotBal"}, std::pair{"RptSchedule", "FrmSchedule"}}) {
+        SCOPED_TRACE(shows);
+        const QString name = QString::fromLatin1(criteria);
+        QPointer<QWidget> form = shell::FormRegistry::global().Open(Request(name));
+        testsupport::Settle();
+        auto* w = qobject_cast<lib::ReportOutputWindow*>(form.data());
+        ASSERT_NE(w, nullptr);
+        w->optScreen->setChecked(true);
+        FillCriteria(w);
+        w->cmdOk_Click();
+        testsupport::Settle();
+        QWidget* window = nullptr;
+        for (QWidget* top : QApplication::allWidgets())
+            if (top->objectName() == QLatin1String(shows) && top->isVisible())
+                window = top;
+        ASSERT_NE(window, nullptr);
+        auto* list = window->findChild<QTreeWidget*>(QStringLiteral("lvwTotBal"));
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window->window()));
+        testsupport::SavePicture(window, QStringLiteral("sweep_") + QLatin1String(shows));
+        EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0) << "a column needs scrolling";
+        // A cell's text is drawn inside the style's margins on both sides.
+        const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+        for (int c = 0; c < list->columnCount(); ++c) {
+            if (list->isColumnHidden(c) || list->columnWidth(c) <= 0)
+                continue;
+            EXPECT_LE(list->header()->sectionViewportPosition(c) + list->columnWidth(c), list->viewport()->width())
+                << "column " << c << " is not all in view";
+            for (int r = 0; r < list->topLevelItemCount(); ++r) {
+                const QTreeWidgetItem* item = list->topLevelItem(r);
+                EXPECT_LE(QFontMetrics(item->font(c)).horizontalAdvance(item->text(c)) + margins, list->columnWidth(c))
+                    << "column " << c << ": \"" << item->text(c).toStdString() << "\"";
+            }
+        }
+        const QTreeWidgetItem* last = list->topLevelItem(list->topLevelItemCount() - 1);
+        ASSERT_NE(last, nullptr);
+        EXPECT_TRUE(last->text(0).endsWith(QStringLiteral("   Total Amount :")));
+        EXPECT_EQ(last->foreground(0).color(), QColor(Qt::magenta));
+        window->close();
+        shell::FormRegistry::global().Unload(name);
+        testsupport::Settle();
+    }
+    EXPECT_EQ(shown.shown, QStringList());
+}
+
+// A window left out as printing nothing offers no output: no destination, print mode or
+// print button.
+TEST_F(ReportSweep, WindowsThatPrintNothingOfferNoOutput)
+{
+    SweepBoxes shown;
+    for (const auto& [name, why] : kPrintsNothing) {
+        SCOPED_TRACE(name.toStdString());
+        QPointer<QWidget> form = shell::FormRegistry::global().Open(MenuRequest(name));
+        testsupport::Settle();
+        ASSERT_NE(form.data(), nullptr);
+        EXPECT_EQ(qobject_cast<lib::ReportOutputWindow*>(form.data()), nullptr);
+        for (const QAbstractButton* b : form->findChildren<QAbstractButton*>()) {
+            const QString caption = b->text().remove(QLatin1Char('&'));
+            EXPECT_FALSE(caption.contains(QLatin1String("Print"), Qt::CaseInsensitive) ||
+                         caption.contains(QLatin1String("Screen")) || caption.contains(QLatin1String("File")) ||
+                         caption.contains(QLatin1String("Excel")))
+                << caption.toStdString();
+        }
+        form->close();
+        shell::FormRegistry::global().Unload(name);
+        testsupport::Settle();
     }
 }
 

@@ -31,6 +31,7 @@
 #include "support/CompanyYearTest.h"
 #include "support/Keyboard.h"
 #include "support/QtPrinters.h"
+#include "workbook_reader.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -63,59 +64,8 @@ constexpr std::int32_t kMedico = 42;
 constexpr std::int32_t kSupplier = 43;
 constexpr std::int32_t kCotton = 1;
 
-// One file of an open zip archive (empty when it has none of that name).
-QByteArray ZipEntry(unzFile zip, const char* name)
-{
-    QByteArray data;
-    if (unzLocateFile(zip, name, 0) != UNZ_OK || unzOpenCurrentFile(zip) != UNZ_OK)
-        return data;
-    char buf[8192];
-    int n = 0;
-    while ((n = unzReadCurrentFile(zip, buf, sizeof buf)) > 0)
-        data.append(buf, n);
-    unzCloseCurrentFile(zip);
-    return data;
-}
-
-// The cells of the first sheet of an .xlsx workbook, by address ("C6").
-std::map<QString, QString> ReadSheet(const QString& path)
-{
-    std::map<QString, QString> cells;
-    unzFile zip = unzOpen(QFile::encodeName(path).constData());
-    if (!zip)
-        return cells;
-    const auto entry = [zip](const char* name) { return ZipEntry(zip, name); };
-    QStringList shared;
-    {
-        QXmlStreamReader xml(entry("xl/sharedStrings.xml"));
-        QString text;
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (xml.isStartElement() && xml.name() == QLatin1String("si"))
-                text.clear();
-            else if (xml.isStartElement() && xml.name() == QLatin1String("t"))
-                text += xml.readElementText();
-            else if (xml.isEndElement() && xml.name() == QLatin1String("si"))
-                shared << text;
-        }
-    }
-    QXmlStreamReader xml(entry("xl/worksheets/sheet1.xml"));
-    QString at, type;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement() && xml.name() == QLatin1String("c")) {
-            at = xml.attributes().value(QLatin1String("r")).toString();
-            type = xml.attributes().value(QLatin1String("t")).toString();
-        } else if (xml.isStartElement() && xml.name() == QLatin1String("v")) {
-            const QString v = xml.readElementText();
-            cells[at] = type == QLatin1String("s") ? shared.value(v.toInt()) : v;
-        } else if (xml.isStartElement() && xml.name() == QLatin1String("t") && type == QLatin1String("inlineStr")) {
-            cells[at] = xml.readElementText();
-        }
-    }
-    unzClose(zip);
-    return cells;
-}
+using testsupport::ReadSheet;
+using testsupport::ZipEntry;
 
 QString At(const std::map<QString, QString>& cells, const char* address)
 {

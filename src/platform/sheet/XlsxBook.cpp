@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <xlsxwriter.h>
+#include <algorithm>
 #include <map>
 
 namespace sheet {
@@ -35,6 +36,32 @@ std::pair<QDate, const char*> DateOf(const QString& text)
             return {d, excel};
     }
     return {QDate(), nullptr};
+}
+
+// The characters a cell shows: an amount with its decimals, a date in its format, a text as
+// it is.
+int ShownLength(const QString& text)
+{
+    if (AmountDecimals(text) >= 0 || DateOf(text).first.isValid())
+        return int(text.trimmed().size());
+    return int(text.size());
+}
+
+// The width each column needs (in characters) so that no cell shows cut or as "####": a
+// number or date never spills into the next cell, nor does a text whose right neighbour holds
+// something; a text with an empty cell to its right runs on over it, whole.
+std::map<int, int> ColumnWidths(const std::map<std::pair<int, int>, QString>& cells)
+{
+    std::map<int, int> widths;
+    for (const auto& [at, text] : cells) {
+        const bool spills = AmountDecimals(text) < 0 && !DateOf(text).first.isValid();
+        const auto right = cells.find({at.first, at.second + 1});
+        if (spills && (right == cells.end() || right->second.isEmpty()))
+            continue;
+        int& w = widths[at.second];
+        w = std::max(w, ShownLength(text));
+    }
+    return widths;
 }
 
 } // namespace
@@ -91,6 +118,11 @@ bool XlsxBook::Save(const QString& path, QString* error) const
         const QByteArray utf8 = text.toUtf8();
         worksheet_write_string(ws, row, col, utf8.constData(), nullptr);
     }
+    // A column as wide as its widest cell and a little room; never narrower than the default.
+    constexpr double kDefaultWidth = 8.43;
+    for (const auto& [col, chars] : ColumnWidths(cells_))
+        if (chars + 2 > kDefaultWidth)
+            worksheet_set_column(ws, lxw_col_t(col - 1), lxw_col_t(col - 1), chars + 2, nullptr);
     const lxw_error rc = workbook_close(book);
     if (rc != LXW_NO_ERROR) {
         if (error)

@@ -1,7 +1,11 @@
 #include "platform/ui/ListColumns.h"
 
+#include "platform/ui/WindowFit.h"
+
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLayout>
+#include <QMdiSubWindow>
 #include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
@@ -70,6 +74,29 @@ void KeepListColumnsFitted(QTreeWidget* list, int sampleRows)
     };
     QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, list, fitSoon);
     QObject::connect(list->model(), &QAbstractItemModel::dataChanged, list, fitSoon);
+}
+
+void WidenToColumns(QWidget* form, QTreeWidget* list)
+{
+    if (!form || !list)
+        return;
+    if (form->layout())
+        form->layout()->activate();
+    const int needed = list->header()->length() + 2 * list->frameWidth() +
+                       list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    const int grow = needed - list->width();
+    if (grow <= 0)
+        return;
+    auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+    QWidget* window = sub ? static_cast<QWidget*>(sub) : form;
+    // A top-level window's frame lies outside its size; a sub-window's size is its frame.
+    const int frame = sub ? 0 : window->frameGeometry().width() - window->width();
+    const QRect room = WindowRoom(window);
+    const int width = room.isEmpty() ? window->width() + grow
+                                     : std::min(window->width() + grow, room.width() - frame);
+    if (width > window->width())
+        window->resize(width, window->height());
+    FitWindow(window);
 }
 
 } // namespace ui

@@ -3,6 +3,7 @@
 // cells: no date, amount or caption shows cut ("05/04/20...") at the window's opening size.
 
 class QTreeWidget;
+class QWidget;
 
 namespace ui {
 
@@ -14,5 +15,9 @@ void FitListColumns(QTreeWidget* list, int sampleRows = 2000);
 // Fits the list's columns as above whenever rows are added or their texts change: once for
 // a whole fill, at the next turn of the event loop (before a dialog the list is in is shown).
 void KeepListColumnsFitted(QTreeWidget* list, int sampleRows = 2000);
+
+// Widens the form (its MDI sub-window when it has one; never narrower than it was) so that the
+// list shows every shown column without scrolling, as far as the form's room allows.
+void WidenToColumns(QWidget* form, QTreeWidget* list);
 
 } // namespace ui

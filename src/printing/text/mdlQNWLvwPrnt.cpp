@@ -274,6 +274,16 @@ private:
 
 // ---- Graphics mode ----
 
+// The room a column keeps after its text, whatever its alignment, so that no two columns'
+// texts touch (twips).
+constexpr int kColumnGap = 120;
+
+// The width a column's text is placed in: the column less the gap after it.
+int TextRoom(int columnTwips)
+{
+    return std::max(0, columnTwips - kColumnGap);
+}
+
 class GraphicLvw {
 public:
     // The columns take the widths `content` gives; a page heading as wide as the widest of
@@ -323,7 +333,7 @@ public:
             head_.colWidth.push_back(c.twips);
             head_.colAlign.push_back(c.align);
             if (c.twips > 0)
-                Draw(QNSpcMngW(at_, int(x), c.twips, c.caption, c.align, int(y_)));
+                Draw(QNSpcMngW(at_, int(x), TextRoom(c.twips), c.caption, c.align, int(y_)));
             x += c.twips;
         }
         y_ += LineHeight();
@@ -346,7 +356,8 @@ public:
                 for (size_t i = 0; i < head_.colWidth.size(); ++i) {
                     const int align = head_.colAlign[i];
                     if (head_.colWidth[i] > 0)
-                        Draw(QNSpcMngW(at_, int(x), head_.colWidth[i], CellText(row, int(i), align), align, int(y)));
+                        Draw(QNSpcMngW(at_, int(x), TextRoom(head_.colWidth[i]), CellText(row, int(i), align), align,
+                                       int(y)));
                     x += head_.colWidth[i];
                 }
             }
@@ -445,7 +456,7 @@ bool PrintText(QTreeWidget* list, const LvwContent& content, int noCopy)
 }
 
 // Each shown column as wide as its caption (bold) and its widest cell in the 9-point print
-// of the printer, with a blank's room after it; a hidden column takes none.
+// of the printer, with the gap after it; a hidden column takes none.
 LvwContent FitColumns(QTreeWidget* list, const LvwContent& content, QPrinter& printer, const QFont& base)
 {
     LvwContent fitted = content;
@@ -456,7 +467,6 @@ LvwContent FitColumns(QTreeWidget* list, const LvwContent& content, QPrinter& pr
     bold.setBold(true);
     const QFontMetricsF plain(normal, &printer), strong(bold, &printer);
     const double perPixel = 1440.0 / printer.logicalDpiX();
-    constexpr double kGap = 120;
     for (size_t i = 0; i < fitted.columns.size(); ++i) {
         LvwColumn& c = fitted.columns[i];
         if (c.twips <= 0)
@@ -469,7 +479,7 @@ LvwContent FitColumns(QTreeWidget* list, const LvwContent& content, QPrinter& pr
             const QString text = CellText(row, int(i), c.align);
             widest = std::max(widest, (IsBold(row) ? strong : plain).horizontalAdvance(text));
         }
-        c.twips = int(std::ceil(widest * perPixel + kGap));
+        c.twips = int(std::ceil(widest * perPixel)) + kColumnGap;
     }
     return fitted;
 }

@@ -5,6 +5,7 @@
 #include "reports/final/TBList.h"
 #include "lib/AppState.h"
 #include "lib/LibErrors.h"
+#include "platform/ui/ListColumns.h"
 #include "platform/ui/Tag.h"
 
 #include <QHBoxLayout>
@@ -70,6 +71,7 @@ void FrmSchedule::FillScheduleList(std::int64_t runKey, const QString& heading)
     AddEmptyLine(lvwTotBal);
     AddGrandTotal(lvwTotBal, totals);
     lvwTotBal->setCurrentItem(lvwTotBal->topLevelItem(0));
+    ui::WidenToColumns(this, lvwTotBal);
 }
 
 void FrmSchedule::cmdPrint_Click()

@@ -104,8 +104,11 @@ void AddEmptyLine(QTreeWidget* list)
 
 void AddGrandTotal(QTreeWidget* list, const TBTotals& totals)
 {
-    QTreeWidgetItem* item = Line(list, lib::GetSpaces(90) + QStringLiteral("   Total Amount :"),
-                                 DrText(lib::RoundAmt(totals.dr), true), CrText(lib::RoundAmt(totals.cr), true));
+    // The label stands at the right of its column, beside the totals, as the blanks before it
+    // would place it on a page; the blanks themselves would widen the column past the window.
+    QTreeWidgetItem* item = Line(list, QStringLiteral("   Total Amount :"), DrText(lib::RoundAmt(totals.dr), true),
+                                 CrText(lib::RoundAmt(totals.cr), true));
+    item->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
     item->setForeground(0, Qt::magenta);
     Totals(item);
     ui::FitListColumns(list);

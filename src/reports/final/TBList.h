@@ -27,7 +27,8 @@ void AddGroupLines(QTreeWidget* list, const std::vector<TBRow>& rows, const Name
 void AddUngroupedLines(QTreeWidget* list, const std::vector<TBRow>& rows, const Names& names, TBTotals& totals);
 // A line of single blanks.
 void AddEmptyLine(QTreeWidget* list);
-// "   Total Amount :" after 90 blanks, both totals shown also when 0.
+// "   Total Amount :" at the right of the first column, in magenta, both totals shown also
+// when 0.
 void AddGrandTotal(QTreeWidget* list, const TBTotals& totals);
 
 // The amount followed by "Dr" / "Cr"; a single blank for 0 unless always.

@@ -6,6 +6,7 @@
 #include "reports/final/frmActTally.h"
 #include "lib/AppState.h"
 #include "lib/LibErrors.h"
+#include "platform/ui/ListColumns.h"
 #include "platform/db/Connection.h"
 #include "shell/frame/FormRegistry.h"
 
@@ -59,6 +60,7 @@ void frmTotBal::FillTotBalList(std::int64_t runKey)
     AddUngroupedLines(lvwTotBal, ungrouped, names, totals);
     AddGrandTotal(lvwTotBal, totals);
     lvwTotBal->setCurrentItem(lvwTotBal->topLevelItem(0));
+    ui::WidenToColumns(this, lvwTotBal);
 }
 
 void frmTotBal::lvwTotBal_Open(QTreeWidgetItem* item)
