@@ -7,9 +7,9 @@
 #include "platform/db/Value.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/ListColumns.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Tag.h"
-#include "platform/ui/WindowFit.h"
 #include "printing/text/mdlQNWLvwPrnt.h"
 #include "reports/vat/VatComputation.h"
 #include "reports/vat/VatWorkbooks.h"
@@ -31,7 +31,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -391,20 +390,7 @@ bool VatListWindow::cmdPrint_Click()
 void VatListWindow::ShowColumns()
 {
     FitColumns(lvwsales);
-    int columns = 0;
-    for (int c = 0; c < lvwsales->columnCount(); ++c)
-        if (!lvwsales->isColumnHidden(c))
-            columns += lvwsales->columnWidth(c);
-    // The list spans the window between the layout's margins; it keeps room for its frame and
-    // a vertical scroll bar.
-    const QMargins m = layout()->contentsMargins();
-    const int wanted = columns + 2 * lvwsales->frameWidth() +
-                       lvwsales->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lvwsales) + m.left() +
-                       m.right();
-    const int room = ui::WindowRoom(this).width() - (frameGeometry().width() - geometry().width());
-    const int w = std::max(width(), std::min(wanted, room));
-    if (w != width())
-        resize(w, height());
+    ui::WidenToColumns(this, lvwsales);
 }
 
 void VatListWindow::RunFailed(const std::exception& e)
