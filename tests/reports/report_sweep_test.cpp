@@ -87,20 +87,27 @@ private:
     ui::BoxHandler* previous_ = nullptr;
 };
 
-// A list's columns that show less than their caption or a cell of the first rows.
+// A list's columns that show less than their caption or a cell of the first rows: a text is
+// drawn inside the style's margins on both sides (a caption inside the header's), the first
+// column's after the tree's indentation.
 QStringList ListFaults(const QTreeWidget* list)
 {
     QStringList faults;
     const QFontMetrics head(list->header()->font());
+    const int cellMargins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    const int headMargins = 2 * list->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, list->header());
     for (int c = 0; c < list->columnCount(); ++c) {
         if (list->isColumnHidden(c) || list->columnWidth(c) <= 0)
             continue;
         const int width = list->columnWidth(c);
+        const int indent = c == 0 && list->rootIsDecorated() ? list->indentation() : 0;
         QString widest = list->headerItem()->text(c);
-        int need = head.horizontalAdvance(widest);
+        int need = head.horizontalAdvance(widest) + headMargins;
         for (int r = 0; r < std::min(list->topLevelItemCount(), 400); ++r) {
             const QTreeWidgetItem* item = list->topLevelItem(r);
-            const int w = QFontMetrics(item->font(c)).horizontalAdvance(item->text(c));
+            if (item->text(c).isEmpty())
+                continue;
+            const int w = QFontMetrics(item->font(c)).horizontalAdvance(item->text(c)) + cellMargins + indent;
             if (w > need) {
                 need = w;
                 widest = item->text(c);
@@ -311,6 +318,9 @@ protected:
             v.h.docDate = o.date;
             SaveNew(v);
         }
+        // A sales return from the long party and a purchase return to the supplier.
+        Trade(96, "SR", 1, QDate(2010, 11, 25), kLongAct);
+        Trade(97, "PR", 1, QDate(2011, 1, 25), kKorvexAct);
         // A purchase voucher of type 150, printed through the template its print format names.
         purchase150_ = Trade(150, "F", 1, QDate(2010, 9, 10), kKorvexAct);
         App::state().cnSetting.Execute(QStringLiteral("insert into PrnFrmt (PrnFrmtId, NewId, OldId, DocId, "
@@ -618,9 +628,10 @@ protected:
         return faults;
     }
 
-    // The party-wise lists of the types the year holds (sales, purchases): each run to the
-    // screen, its text page and its graphics page; then, with the party-wise register's printer
-    // chosen, the list printed unseen, every party in text mode.
+    // The party-wise list of each menu item (sales, sales returns, purchases, purchase
+    // returns): each run to the screen, its text page and its graphics page; then, with the
+    // party-wise register's printer chosen, the purchases' list printed unseen, every party in
+    // text mode.
     QStringList SweepPartyLists()
     {
         QStringList faults;
@@ -630,8 +641,6 @@ protected:
             for (const shell::FormStep& step : rq.steps)
                 if (step.kind == shell::FormStep::Kind::Member && step.name == "intDecide")
                     decide = step.value.toInt();
-            if (decide != 1 && decide != 3)
-                continue;   // the year holds no returns
             shell::OpenRequest single = rq;
             single.mode = shell::OpenMode::New;
             QPointer<QWidget> form = forms.Open(single);
@@ -839,19 +848,11 @@ TEST_F(ReportSweep, TrialBalanceAndScheduleShowEveryColumnAtTheirOpeningSize)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window->window()));
         testsupport::SavePicture(window, QStringLiteral("sweep_") + QLatin1String(shows));
         EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0) << "a column needs scrolling";
-        // A cell's text is drawn inside the style's margins on both sides.
-        const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
-        for (int c = 0; c < list->columnCount(); ++c) {
-            if (list->isColumnHidden(c) || list->columnWidth(c) <= 0)
-                continue;
-            EXPECT_LE(list->header()->sectionViewportPosition(c) + list->columnWidth(c), list->viewport()->width())
-                << "column " << c << " is not all in view";
-            for (int r = 0; r < list->topLevelItemCount(); ++r) {
-                const QTreeWidgetItem* item = list->topLevelItem(r);
-                EXPECT_LE(QFontMetrics(item->font(c)).horizontalAdvance(item->text(c)) + margins, list->columnWidth(c))
-                    << "column " << c << ": \"" << item->text(c).toStdString() << "\"";
-            }
-        }
+        for (int c = 0; c < list->columnCount(); ++c)
+            if (!list->isColumnHidden(c) && list->columnWidth(c) > 0)
+                EXPECT_LE(list->header()->sectionViewportPosition(c) + list->columnWidth(c), list->viewport()->width())
+                    << "column " << c << " is not all in view";
+        EXPECT_EQ(ListFaults(list), QStringList());
         const QTreeWidgetItem* last = list->topLevelItem(list->topLevelItemCount() - 1);
         ASSERT_NE(last, nullptr);
         EXPECT_TRUE(last->text(0).endsWith(QStringLiteral("   Total Amount :")));
