@@ -857,6 +857,8 @@ TEST_F(ReportSweep, TrialBalanceAndScheduleShowEveryColumnAtTheirOpeningSize)
         ASSERT_NE(last, nullptr);
         EXPECT_TRUE(last->text(0).endsWith(QStringLiteral("   Total Amount :")));
         EXPECT_EQ(last->foreground(0).color(), QColor(Qt::magenta));
+        list->scrollToItem(last);
+        testsupport::SavePicture(window, QStringLiteral("sweep_") + QLatin1String(shows) + QStringLiteral("_total"));
         window->close();
         shell::FormRegistry::global().Unload(name);
         testsupport::Settle();
