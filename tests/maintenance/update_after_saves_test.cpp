@@ -313,8 +313,9 @@ protected:
         EXPECT_TRUE(saved.ok()) << (saved.ok() ? std::string() : saved.refusal().text.toStdString());
     }
 
-    // A credit bill of the older invoice forms: one line of COTTON and one of B7 from MAIN.
-    void SaveOldSalesOf(oldsales::OldForm form)
+    // A credit bill of the older invoice forms: one line of COTTON from MAIN and one of B7,
+    // from MAIN or, with the godowns on the lines, from the godown given.
+    void SaveOldSalesOf(oldsales::OldForm form, std::int32_t b7Godown = kMain)
     {
         const bool header = form == oldsales::OldForm::HeaderGodown;
         std::vector<SalesLine> lines{CottonLine(cotton, 3, 0, 12, 0, 0), B7(1)};
@@ -322,6 +323,8 @@ protected:
             l.amount = R2(l.qty * l.actRate);
             l.gdnId = header ? 0 : kMain;
         }
+        if (!header)
+            lines.back().gdnId = b7Godown;
         SalesBill b = CityDoc(kDocWholesale, header ? QStringLiteral("OH") : QStringLiteral("OL"), QDate(2025, 7, 5),
                               std::move(lines));
         b.header.doctorName = QStringLiteral("DR MEHTA");
@@ -543,6 +546,24 @@ TEST_F(UpdateAfterSaves, ReprocessAndRecalculateRebuildEveryDocumentToItsSavedRo
                                               maintenance::kRecalcPur, maintenance::kRecalcPurRet})
         ASSERT_OK(maintenance::RecalcDocClass(c, options));
     ExpectSame(Documents(), saved, "Recalculate Data");
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+}
+
+// An older invoice with the godowns on its lines, one issuing B7 from STORE: Reprocess Data
+// writes its stock line and movement from that godown, with the rates its save gave it (none).
+TEST_F(UpdateAfterSaves, ReprocessDataKeepsTheGodownsOfTheLines)
+{
+    SaveStock();
+    SaveOldSalesOf(oldsales::OldForm::LineGodown, kStore);
+    ASSERT_FALSE(HasFailure());
+    const Snapshot saved = Documents();
+    EXPECT_EQ(Rows(year(), QStringLiteral("select d.PGdnId, m.PGdnId, e.GdnId, e.Rate1 from SPDet d, SF2 m, PrdEntDet e "
+                                          "where d.PrdId = %1 and e.SPDetId = d.SPDetId and m.SF2Id = e.SF2Id and e.DocId = 93")
+                               .arg(azit)),
+              QStringLiteral("%1,%1,%1,0").arg(kStore));
+
+    ASSERT_OK(maintenance::ReprocDocuments(Period(true, false)));
+    ExpectSame(Documents(), saved, "Reprocess Data");
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
 }
 
