@@ -41,19 +41,23 @@ TEST_F(RecalcDocuments, WholesaleInvoiceIsRecalculatedAndPostedOnItsDefinition)
 }
 
 // With the tax in the footer every document is computed once: a line keeps the VAT its rate
-// gives however many lines its document has, and its rate is cleared.
+// gives however many lines its document has, and its rate stays as typed, so a second run
+// computes the same VAT again.
 TEST_F(RecalcDocuments, TaxInTheFooterKeepsEachLinesVatWhateverTheLineCount)
 {
     SetFormTax("FrmSalesPhrmI", 1);
     const std::int32_t one = AddCityDoc(1, 93, 1);
     const std::int32_t three = AddCityDoc(3, 93, 2);
-    ASSERT_OK(RecalcDocClass(kRecalcSales, LoadRecalcOptions()));
-    EXPECT_EQ(Rows(year(), QStringLiteral("select ExPUnit, ExRate from SPDet where SPId = ?"), {one}), "5.13,0");
-    EXPECT_EQ(Rows(year(), QStringLiteral("select ExPUnit, ExRate from SPDet where SPId = ?"), {three}),
-              "5.13,0;5.13,0;5.13,0");
-    // 3 x 107.73 less 2 % (6.46): 316.73, rounded up to 317.00.
-    EXPECT_EQ(Rows(year(), QStringLiteral("select DiscVal, RoundUp from SP where SPId = ?"), {three}), "6.46,0.27");
-    EXPECT_EQ(Unbalanced(), 0);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_OK(RecalcDocClass(kRecalcSales, LoadRecalcOptions()));
+        EXPECT_EQ(Rows(year(), QStringLiteral("select ExPUnit, ExRate from SPDet where SPId = ?"), {one}), "5.13,5");
+        EXPECT_EQ(Rows(year(), QStringLiteral("select ExPUnit, ExRate from SPDet where SPId = ?"), {three}),
+                  "5.13,5;5.13,5;5.13,5");
+        // 3 x 107.73 less 2 % (6.46): 316.73, rounded up to 317.00.
+        EXPECT_EQ(Rows(year(), QStringLiteral("select DiscVal, RoundUp from SP where SPId = ?"), {three}), "6.46,0.27");
+        EXPECT_EQ(Unbalanced(), 0);
+    }
 }
 
 // Without a definition at the document's date: one main line of the whole net, no round-off.

@@ -361,7 +361,7 @@ void RecalcHeader(db::Connection& cn, const DocHeader& h, const RecalcClass& cls
 }
 
 // The lines of the document computed again and written; the sums go into the totals.
-void RecalcLines(db::Connection& cn, std::int32_t spId, int docId, int taxPos, RecalcTotals& t,
+void RecalcLines(db::Connection& cn, std::int32_t spId, int docId, RecalcTotals& t,
                  const RecalcProgress& progress)
 {
     struct Line {
@@ -405,10 +405,7 @@ void RecalcLines(db::Connection& cn, std::int32_t spId, int docId, int taxPos, R
         if (l.taxInDisc2)
             cn.Execute(QStringLiteral("Update SPDet set Disc1Val = ?, Disc2Val = ?, Disc3Val = ? where SPDetId = ?"),
                        {l.d1, l.tax, l.d3, l.id});
-        else if (taxPos == 1)
-            cn.Execute(QStringLiteral("Update SPDet set Disc1Val = ?, ExRate = 0, ExPUnit = ?, Disc3Val = ? where SPDetId = ?"),
-                       {l.d1, l.tax, l.d3, l.id});
-        else
+        else   // the line's tax rate stays as typed, with the tax in the footer too
             cn.Execute(QStringLiteral("Update SPDet set Disc1Val = ?, ExPUnit = ?, Disc3Val = ? where SPDetId = ?"),
                        {l.d1, l.tax, l.d3, l.id});
         if (progress)
@@ -510,7 +507,7 @@ lib::Result<RecalcTotals> RecalcWith(db::Connection& cn, std::int32_t spId, cons
     if (!found)
         return t;   // deleted meanwhile: nothing to recalculate
     const int taxPos = o.TaxPos(h.docId);
-    RecalcLines(cn, spId, h.docId, taxPos, t, progress);
+    RecalcLines(cn, spId, h.docId, t, progress);
     RecalcHeader(cn, h, cls, o, taxPos, t);
 
     lib::AppState& s = App::state();
