@@ -224,6 +224,10 @@ private:
                                          Same(*pair, layer ? v : other, layer ? other : v);
                                      })
             ->Unit(benchmark::kMicrosecond);
+        // The process's CPU, every thread of it: work a call leaves to a thread of its own
+        // counts as the call's.
+        if (clock_ == Clock::Cpu)
+            b->MeasureProcessCPUTime();
         if (p.once)
             b->Iterations(1);
         else if (minTime_ > 0)

@@ -6,9 +6,13 @@
 // seven files opened and each checked against the program's definition (tables, columns,
 // indexes, kept tables), the year's rows without a document prefix looked for in SP, SF1,
 // OpBal and File1 (each table keeps an index of only those rows), the master attached to the
-// year connection; then the files closed (shell::CloseConnections). Raw SQLite, the floor of
-// that work: the same seven files opened with sqlite3_open_v2 and their schemas read, the
-// four look-ups through the same indexes, the files closed. CPU time, both sides warm.
+// year connection, the check of the files for damage as it runs when the year is opened again
+// unchanged (the record of the last check, left by the last clean close, stands for it); then
+// the files closed (shell::CloseConnections) and any check left to a thread of its own waited
+// for. Raw SQLite, the floor of that work: the same seven files opened with sqlite3_open_v2 and
+// their schemas read, the four look-ups through the same indexes, the files closed. CPU time of
+// the whole process (every thread), both sides warm. The first opening of each year, which
+// checks every file whole, is timed once and printed before the table.
 //
 // Compared: the number of rows without a prefix found (0 on both years).
 #include "BenchFolder.h"
@@ -18,6 +22,7 @@
 
 #include "lib/AppState.h"
 #include "lib/ReportConnections.h"
+#include "platform/db/Damage.h"
 #include "platform/sys/Allocator.h"
 #include "shell/CompanyCreation.h"
 #include "shell/QNConnect.h"
@@ -30,6 +35,7 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <sqlite3.h>
 #include <string>
@@ -137,21 +143,36 @@ int main(int argc, char** argv)
         if (!error.isEmpty())
             Fail("opening: " + error.toStdString(), nullptr);
         shell::CloseConnections();
+        db::WaitForBackgroundChecks();
         return 0.0;
+    };
+    const auto processCpuMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
     };
     RawOpening raw(others, &current);
 
     bench::SideBySide table(bench::Clock::Cpu);
     for (const auto& [label, path] : {std::pair{"empty year", emptyYear}, std::pair{bigLabel.c_str(), bigYear}}) {
         const QString y = path;
+        const std::string name = label;
         // The year put in place before each run; brought to the program's definition by one
         // opening the first time.
         auto brought = std::make_shared<bool>(false);
-        table.Add(std::string("opening, ") + label, layer, [&raw] { return raw.Run(); }, 0, [&, y, brought] {
+        table.Add(std::string("opening, ") + label, layer, [&raw] { return raw.Run(); }, 0, [&, y, name, brought] {
             useYear(y);
             if (!*brought) {
                 *brought = true;
                 layer();
+                // Opened as after a change by another program: every file checked whole.
+                db::ForgetDamage();
+                QFile::remove(folder + QLatin1Char('/') + db::CheckRecordName());
+                const double before = processCpuMs();
+                const int checks = db::ChecksRunAtOpening();
+                layer();
+                std::printf("opening, %s, every file checked: %.1f ms CPU, %d files checked\n", name.c_str(),
+                            processCpuMs() - before, db::ChecksRunAtOpening() - checks);
             }
         });
     }

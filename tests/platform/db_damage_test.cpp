@@ -5,12 +5,18 @@
 #include "platform/db/CrossFileTransaction.h"
 #include "platform/db/Damage.h"
 #include "platform/db/Transaction.h"
+#include "support/CommitKill.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace db;
@@ -214,3 +220,211 @@ TEST_F(DamageTest, ACheckPastItsTimeIsLeftUncheckedNotDamaged)
     EXPECT_TRUE(stopped.cut);
     EXPECT_FALSE(QuickCheck(master(), 60000).cut);
 }
+
+namespace {
+
+// The check at opening across sessions: ForgetDamage ends one. A session opens the file (the
+// check, or the record of the last one), works on it through connections, and closes them.
+class CheckRecordTest : public DamageTest {
+protected:
+    // The file's session as the program runs one: the opening check, then a connection that
+    // adds a row and closes. Returns the checks the opening ran.
+    int session(const QString& file)
+    {
+        ForgetDamage();
+        EXPECT_TRUE(CheckAtOpening({file}, 60000).isEmpty());
+        const int checks = ChecksRunAtOpening();
+        Connection cn;
+        cn.Open(file);
+        cn.Execute(QStringLiteral("INSERT INTO Items (Name) VALUES ('more')"));
+        return checks;
+    }
+
+    // The next session's opening of the file: whether it was checked.
+    bool checkedAtNextOpening(const QString& file)
+    {
+        ForgetDamage();
+        // The opening opens the file as the program does first (a journal left by a killed
+        // save is rolled back then).
+        {
+            Connection cn;
+            cn.Open(file);
+            cn.OpenRecordset(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        }
+        CheckAtOpening({file}, 60000);
+        return ChecksRunAtOpening() == 1;
+    }
+
+    QString itemsFile(const char* name)
+    {
+        const QString f = dir.filePath(QString::fromLatin1(name));
+        make(f, "CREATE TABLE Items (ItemId INTEGER PRIMARY KEY, Name TEXT);");
+        Connection cn;
+        cn.Open(f);
+        Transaction tr(cn);
+        for (int i = 1; i <= 200; ++i)
+            cn.Execute(QStringLiteral("INSERT INTO Items VALUES (?, ?)"), {i, QString(300, QLatin1Char('i'))});
+        tr.Commit();
+        return f;
+    }
+};
+
+// Writes bytes into the middle of the file, as a program other than the engine would.
+void WriteRaw(const QString& path, qint64 at, const QByteArray& data)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(at));
+    ASSERT_EQ(f.write(data), data.size());
+}
+
+void SetTimes(const QString& path, const struct stat& st)
+{
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+} // namespace
+
+// A file left as its check found it, or as the program's own clean close left it since, is not
+// checked at the next session's opening, nor at a second opening within a session; the session
+// after one that skipped the check skips it again.
+TEST_F(CheckRecordTest, AFileLeftAsTheProgramClosedItIsNotCheckedAgain)
+{
+    const QString file = itemsFile("Items.sdb");
+    EXPECT_EQ(session(file), 1);
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(CheckRecordName())));
+    EXPECT_EQ(session(file), 0);
+    EXPECT_EQ(session(file), 0);
+    // A second opening within the session, the file unchanged since the first.
+    EXPECT_TRUE(CheckAtOpening({file}, 60000).isEmpty());
+    EXPECT_EQ(ChecksRunAtOpening(), 0);
+    // Only read in a session (a read-only connection, as the reports read): still not checked.
+    ForgetDamage();
+    CheckAtOpening({file}, 60000);
+    {
+        Connection reader;
+        reader.OpenReadOnly(file);
+        reader.OpenRecordset(QStringLiteral("SELECT count(*) FROM Items"));
+    }
+    EXPECT_FALSE(checkedAtNextOpening(file));
+    EXPECT_TRUE(told.isEmpty());
+}
+
+// A file changed by anything other than a connection of the program that checked it is checked
+// again at the next opening, and a page damaged on the way is found there.
+TEST_F(CheckRecordTest, AFileChangedOutsideIsCheckedAgainAndItsDamageFound)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const QString&)> change;
+        bool damaged;
+    };
+    const std::vector<Case> cases = {
+        {"a page overwritten", [](const QString& f) { WriteRaw(f, 4096 * 3, QByteArray(4096, '\x5a')); }, true},
+        {"a page overwritten and its times put back",
+         [](const QString& f) {
+             struct stat st {};
+             ASSERT_EQ(::stat(QFile::encodeName(f).constData(), &st), 0);
+             WriteRaw(f, 4096 * 3, QByteArray(4096, '\x5a'));
+             SetTimes(f, st);
+         },
+         true},
+        {"written by a session that did not check it",
+         [](const QString& f) {
+             ForgetDamage();
+             Connection cn;
+             cn.Open(f);
+             cn.Execute(QStringLiteral("DELETE FROM Items WHERE ItemId < 50"));
+         },
+         false},
+        {"replaced by a copy of itself, times kept",
+         [](const QString& f) {
+             struct stat st {};
+             ASSERT_EQ(::stat(QFile::encodeName(f).constData(), &st), 0);
+             const QString copy = f + QStringLiteral(".copy");
+             ASSERT_TRUE(QFile::copy(f, copy));
+             SetTimes(copy, st);
+             ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(f).constData()), 0);
+         },
+         false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = itemsFile(QStringLiteral("Changed%1.sdb").arg(++n).toLatin1().constData());
+        session(file);
+        ASSERT_EQ(session(file), 0) << "recorded";
+        ForgetDamage();
+        told.clear();
+        c.change(file);
+        ForgetDamage();
+        CheckAtOpening({file}, 60000);
+        EXPECT_EQ(ChecksRunAtOpening(), 1);
+        EXPECT_EQ(IsDamaged(file), c.damaged);
+        EXPECT_EQ(told, c.damaged ? QStringList{file} : QStringList{});
+        // Found damaged: never recorded, checked again at every opening.
+        if (c.damaged) {
+            { Connection cn; cn.Open(file); }
+            ForgetDamage();
+            CheckAtOpening({file}, 60000);
+            EXPECT_EQ(ChecksRunAtOpening(), 1);
+            EXPECT_TRUE(IsDamaged(file));
+        }
+    }
+}
+
+// A session killed with the file open leaves it to be checked at the next opening: killed in a
+// save's commit (the journal beside the file), after a save with the connection still open, or
+// having only read it.
+TEST_F(CheckRecordTest, ASessionKilledWithTheFileOpenLeavesItToBeChecked)
+{
+    struct Case {
+        const char* what;
+        bool write;
+        int syncToKill;   // the sync of the commit that kills the process; 0: killed after it
+    };
+    const Case cases[] = {
+        {"killed inside a save's commit", true, 2},
+        {"killed after a save, the file open", true, 0},
+        {"killed having only read it", false, 0},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = itemsFile(QStringLiteral("Killed%1.sdb").arg(++n).toLatin1().constData());
+        session(file);
+        ASSERT_EQ(session(file), 0) << "recorded";
+        ForgetDamage();
+        const pid_t pid = fork();
+        if (pid == 0) {
+            CommitKill kill(dir.path());
+            CheckAtOpening({file}, 60000);
+            Connection cn;
+            cn.Open(file);
+            cn.OpenRecordset(QStringLiteral("SELECT count(*) FROM Items"));
+            if (c.write) {
+                Transaction tr(cn);
+                for (int i = 0; i < 100; ++i)
+                    cn.Execute(QStringLiteral("UPDATE Items SET Name = ? WHERE ItemId = ?"),
+                               {QString(200, QLatin1Char('k')), i + 1});
+                if (c.syncToKill)
+                    kill.Arm(CommitKill::Sync, c.syncToKill);
+                tr.Commit();
+            }
+            raise(SIGKILL);
+            _exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        if (c.syncToKill)
+            EXPECT_TRUE(QFileInfo::exists(file + QStringLiteral("-journal")));
+        EXPECT_TRUE(checkedAtNextOpening(file));
+        EXPECT_FALSE(IsDamaged(file));
+        // Closed cleanly since: recorded again.
+        { Connection cn; cn.Open(file); }
+        EXPECT_FALSE(checkedAtNextOpening(file));
+    }
+}
+

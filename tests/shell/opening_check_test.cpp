@@ -4,6 +4,7 @@
 #include "platform/db/Damage.h"
 #include "platform/db/Transaction.h"
 #include "shell/DamagedFiles.h"
+#include "shell/QNConnect.h"
 #include "support/ShellTest.h"
 
 #include <QCoreApplication>
@@ -128,4 +129,36 @@ TEST_F(OpeningCheck, FilesThatNeedLongerAreCheckedInTheBackground)
     EXPECT_TRUE(main->statusBar()->currentMessage().endsWith(QStringLiteral(" checked for damage.")))
         << main->statusBar()->currentMessage().toStdString();
 
+}
+
+// The company opened again in a new session, its files as the last session closed them: no file
+// is checked again. A page of the master file overwritten between the sessions is found at the
+// next opening, the other files still not checked.
+TEST_F(OpeningCheck, AYearOpenedAgainUnchangedIsNotCheckedAgainAndAChangedFileIs)
+{
+    start();
+    ASSERT_NE(openYear(1), nullptr) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    logIn();
+    db::WaitForBackgroundChecks();
+    ASSERT_EQ(db::ChecksRunAtOpening(), 11);   // the program's four files and the company's seven
+    shell::CloseConnections();
+
+    const auto nextSession = [&] {
+        db::ForgetDamage();
+        ASSERT_EQ(shell::OpenCompanyYearJet(), QString());
+        db::WaitForBackgroundChecks();
+        shell::CloseConnections();
+    };
+    nextSession();
+    EXPECT_EQ(db::ChecksRunAtOpening(), 0);
+    nextSession();
+    EXPECT_EQ(db::ChecksRunAtOpening(), 0);
+
+    openingcheck::SpoilTable(path(QStringLiteral("M1.sdb")), "PrdMst");
+    db::ForgetDamage();
+    ASSERT_EQ(shell::OpenCompanyYearJet(), QString());
+    db::WaitForBackgroundChecks();
+    EXPECT_EQ(db::ChecksRunAtOpening(), 1);
+    EXPECT_TRUE(db::IsDamaged(path(QStringLiteral("M1.sdb"))));
+    EXPECT_EQ(DamageBoxes().size(), 1);
 }

@@ -5,6 +5,7 @@
 #include "platform/db/Journals.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
 #include <list>
@@ -14,6 +15,7 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace db {
 
@@ -174,6 +176,46 @@ QString samePathForm(const QString& path)
     return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
 }
 
+// PRAGMA optimize, as SQLite advises at close, with one mend. ANALYZE writes no statistics for
+// an index without rows, and optimize takes an index without statistics for a reason to
+// analyse its table again, whole, at every close: a partial index left empty (the rows without
+// a document prefix, which every opening looks for) had the year's largest tables analysed at
+// each close of the year. So the analyses optimize asks for are run here, and a partial index of
+// a table just analysed that got no statistics, being empty, is given those of an empty index.
+void optimizeAtClose(sqlite3* db)
+{
+    std::vector<std::string> analyses;
+    sqlite3_stmt* st = nullptr;
+    // 0xfffe is optimize's own choice; the low bit lists the work in place of doing it.
+    if (sqlite3_prepare_v2(db, "PRAGMA optimize(0xffff)", -1, &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW)
+            if (const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))
+                analyses.emplace_back(text);
+    sqlite3_finalize(st);
+    // ANALYZE "schema"."table", as the engine quotes names.
+    static const QRegularExpression analyse(QStringLiteral("^ANALYZE (\"(?:[^\"]|\"\")*\")\\.\"((?:[^\"]|\"\")*)\"$"));
+    for (const std::string& sql : analyses) {
+        const QRegularExpressionMatch m = analyse.match(QString::fromStdString(sql));
+        if (!m.hasMatch() || sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            continue;
+        const QString schema = m.captured(1);
+        const QByteArray table = m.captured(2).replace(QStringLiteral("\"\""), QStringLiteral("\"")).toUtf8();
+        const QByteArray schemaName = schema.mid(1, schema.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\"")).toUtf8();
+        const QByteArray mend = (QStringLiteral("INSERT INTO %1.sqlite_stat1 (tbl, idx, stat) SELECT ?1, il.name, '0' "
+                                                "FROM pragma_index_list(?1, ?2) il WHERE il.partial = 1 AND NOT EXISTS "
+                                                "(SELECT 1 FROM %1.sqlite_stat1 s WHERE s.tbl = ?1 AND s.idx = il.name)")
+                                     .arg(schema))
+                                    .toUtf8();
+        sqlite3_stmt* ins = nullptr;
+        if (sqlite3_prepare_v2(db, mend.constData(), -1, &ins, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(ins, 1, table.constData(), int(table.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(ins, 2, schemaName.constData(), int(schemaName.size()), SQLITE_TRANSIENT);
+            sqlite3_step(ins);
+        }
+        sqlite3_finalize(ins);
+    }
+}
+
 std::atomic<int> g_openTransactions{0};
 
 // What a statement or a savepoint rolls back to (the original of each page it changes) stays in
@@ -293,11 +335,16 @@ void Connection::openWith(const QString& pathIn, int flags, int busyTimeoutMs)
     transLevel_ = 0;
 }
 
+static std::unordered_set<const Connection*>& CommitsFailed();
+
 void Connection::Close()
 {
     if (!db_)
         return;
     cache_->clear();
+    // A close that leaves the files as the last commit left them, without a transaction to roll
+    // back or a commit that failed, records the files checked sound as they now stand.
+    bool clean = transLevel_ == 0 && sqlite3_get_autocommit(db_) && !CommitsFailed().count(this);
     if (transLevel_ > 0)
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     g_openTransactions -= transLevel_;
@@ -308,10 +355,17 @@ void Connection::Close()
     // a sample would take the company and year columns, which hold one value in a file, for
     // selective ones. A file that cannot be written keeps what it has.
     if (sqlite3_get_autocommit(db_) && DamagedFileOf(db_).isEmpty())
-        sqlite3_exec(db_, "PRAGMA optimize", nullptr, nullptr, nullptr);
-    sqlite3_close_v2(db_);
+        optimizeAtClose(db_);
+    const std::vector<QString> files = clean && AnyVouched() ? FilesOf(db_) : std::vector<QString>{};
+    // A statement still held elsewhere keeps the file open past sqlite3_close_v2.
+    if (sqlite3_close(db_) != SQLITE_OK) {
+        clean = false;
+        sqlite3_close_v2(db_);
+    }
     db_ = nullptr;
     path_.clear();
+    if (clean && !files.empty())
+        NoteCleanClose(files);
 }
 
 // The connections whose last COMMIT failed, until their transaction is rolled back.

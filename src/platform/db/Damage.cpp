@@ -1,14 +1,18 @@
 #include "platform/db/Damage.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <map>
 #include <set>
 #include <thread>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace db {
@@ -20,7 +24,15 @@ struct DamageRegistry {
     std::set<QString> files;   // canonical paths
     DamageNotifier notify;
     std::atomic<int> count{0};
-    std::set<QString> checked;   // files checked at opening, by CheckedKey
+    // Files found sound in this session (by a check, or by the record of their last one, see
+    // CheckRecord), by canonical path: a clean close records them.
+    struct Vouch {
+        qint64 checkedAt = 0;   // the time of the check
+        QByteArray identity;    // the file as it was then, or as the last clean close left it
+    };
+    std::map<QString, Vouch> vouched;
+    std::atomic<int> vouchedCount{0};
+    int checksRun = 0;
 };
 
 // The checks at opening that run on threads of their own.
@@ -87,6 +99,10 @@ void SetDamageNotifier(DamageNotifier notify)
     r.notify = std::move(notify);
 }
 
+namespace {
+void ForgetRecords(const QStringList& paths);
+}
+
 void MarkDamaged(const QString& path, const QString& finding)
 {
     DamageRegistry& r = Registry();
@@ -96,8 +112,12 @@ void MarkDamaged(const QString& path, const QString& finding)
         if (!r.files.insert(CanonicalPath(path)).second)
             return;
         ++r.count;
+        if (r.vouched.erase(CanonicalPath(path)))
+            --r.vouchedCount;
         notify = r.notify;
     }
+    // The next opening checks it again, whatever it looks like then.
+    ForgetRecords({path});
     if (notify)
         notify(path, finding);
 }
@@ -124,7 +144,9 @@ void ForgetDamage()
     DamageRegistry& r = Registry();
     const std::lock_guard<std::mutex> lock(r.mutex);
     r.files.clear();
-    r.checked.clear();
+    r.vouched.clear();
+    r.vouchedCount = 0;
+    r.checksRun = 0;
     r.count = 0;
 }
 
@@ -242,16 +264,162 @@ FileCheck QuickCheck(const QString& path, int limitMs, const std::atomic<bool>* 
 
 namespace {
 
-// A file as checked: its path, size and time of change. A file changed since is checked again.
-QString CheckedKey(const QString& path)
+// The file as it stands: where it lies (device and i-node), its size, its times of change (the
+// status change time cannot be set back by any tool) and its header (the engine's change
+// counter, page count and version). Empty when the file cannot be read. The header is read
+// through a connection of the engine's own: a descriptor of our own, closed, would drop the
+// locks other connections of the process hold on the file.
+struct FileIdentity {
+    QByteArray text;   // the fields above, as the record keeps them
+    bool valid() const { return !text.isEmpty(); }
+};
+
+QByteArray StatText(const QString& path)
 {
-    const QFileInfo info(path);
-    return CanonicalPath(path) + QLatin1Char('|') + QString::number(info.size()) + QLatin1Char('|') +
-           QString::number(info.lastModified().toMSecsSinceEpoch());
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    return QByteArray::number(quint64(st.st_dev)) + ' ' + QByteArray::number(quint64(st.st_ino)) + ' ' +
+           QByteArray::number(qint64(st.st_size)) + ' ' + QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' +
+           QByteArray::number(qint64(st.st_mtim.tv_nsec)) + ' ' + QByteArray::number(qint64(st.st_ctim.tv_sec)) +
+           '.' + QByteArray::number(qint64(st.st_ctim.tv_nsec));
 }
 
-// Marks a damaged file, remembers a sound one; true when the check came to an end.
-bool Note(const QString& path, const QString& key, const FileCheck& c)
+QByteArray HeaderText(const QString& path)
+{
+    sqlite3* db = nullptr;
+    QByteArray header;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_file* file = nullptr;
+        char bytes[100];
+        if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file &&
+            file->pMethods && file->pMethods->xRead(file, bytes, int(sizeof bytes), 0) == SQLITE_OK)
+            header = QByteArray(bytes, int(sizeof bytes)).toHex();
+    }
+    sqlite3_close_v2(db);
+    return header;
+}
+
+// Read twice around the header, so that a write between the reads gives nothing.
+FileIdentity Identify(const QString& path)
+{
+    const QByteArray before = StatText(path);
+    if (before.isEmpty())
+        return {};
+    const QByteArray header = HeaderText(path);
+    if (header.isEmpty() || StatText(path) != before)
+        return {};
+    return {before + ' ' + header};
+}
+
+// A journal beside the file: a transaction is writing it, or one was cut short and the next
+// opening rolls it back.
+bool HasJournal(const QString& path)
+{
+    return QFileInfo::exists(path + QStringLiteral("-journal"));
+}
+
+// How long the record of a check stands: a file is checked whole again after a week whatever
+// it looks like, for damage that leaves a file's size, times and header as they were.
+constexpr qint64 kRecordLifeSecs = 7 * 24 * 3600;
+
+qint64 NowSecs()
+{
+    return QDateTime::currentSecsSinceEpoch();
+}
+
+// The record of the files of a folder found sound at their last check, and left since only as
+// a clean close of this program left them (CheckRecordName in the folder, a line a file: name,
+// time of the check, identity). Read and written whole; a write replaces the file at once, so a
+// reader sees the old record or the new one. A line lost to another computer's write at the
+// same moment only costs a check.
+struct CheckRecord {
+    struct Entry {
+        qint64 checkedAt = 0;
+        QByteArray identity;
+    };
+    std::map<QString, Entry> entries;   // by file name
+
+    static QString PathIn(const QString& folder) { return folder + QLatin1Char('/') + CheckRecordName(); }
+
+    static CheckRecord Read(const QString& folder)
+    {
+        CheckRecord r;
+        QFile f(PathIn(folder));
+        if (!f.open(QIODevice::ReadOnly))
+            return r;
+        const QList<QByteArray> lines = f.readAll().split('\n');
+        for (const QByteArray& line : lines) {
+            const QList<QByteArray> fields = line.split('\t');
+            if (fields.size() != 3)
+                continue;
+            bool ok = false;
+            const qint64 at = fields[1].toLongLong(&ok);
+            if (ok && !fields[2].isEmpty())
+                r.entries[QString::fromUtf8(fields[0])] = {at, fields[2]};
+        }
+        return r;
+    }
+
+    bool Write(const QString& folder) const
+    {
+        const QString path = PathIn(folder);
+        if (entries.empty())
+            return !QFileInfo::exists(path) || QFile::remove(path);
+        QByteArray text;
+        for (const auto& [name, e] : entries)
+            text += name.toUtf8() + '\t' + QByteArray::number(e.checkedAt) + '\t' + e.identity + '\n';
+        QSaveFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(text) == text.size() && f.commit();
+    }
+};
+
+// One read-and-write of a folder's record at a time in the process.
+std::mutex& RecordMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+QString FolderOf(const QString& canonical)
+{
+    return QFileInfo(canonical).absolutePath();
+}
+
+// Takes the files out of their folders' records.
+void ForgetRecords(const QStringList& paths)
+{
+    std::map<QString, QStringList> byFolder;
+    for (const QString& p : paths) {
+        const QString c = CanonicalPath(p);
+        byFolder[FolderOf(c)] << QFileInfo(c).fileName();
+    }
+    const std::lock_guard<std::mutex> lock(RecordMutex());
+    for (const auto& [folder, names] : byFolder) {
+        if (!QFileInfo::exists(CheckRecord::PathIn(folder)))
+            continue;
+        CheckRecord r = CheckRecord::Read(folder);
+        size_t erased = 0;
+        for (const QString& n : names)
+            erased += r.entries.erase(n);
+        if (erased)
+            r.Write(folder);
+    }
+}
+
+void Vouch(const QString& canonical, const DamageRegistry::Vouch& v)
+{
+    DamageRegistry& r = Registry();
+    const std::lock_guard<std::mutex> lock(r.mutex);
+    if (r.files.count(canonical))
+        return;
+    if (r.vouched.insert_or_assign(canonical, v).second)
+        ++r.vouchedCount;
+}
+
+// Marks a damaged file, vouches for a sound one (as it was before the check); true when the
+// check came to an end.
+bool Note(const QString& path, const DamageRegistry::Vouch& before, const FileCheck& c)
 {
     if (c.damaged()) {
         MarkDamaged(path, c.finding);
@@ -259,38 +427,167 @@ bool Note(const QString& path, const QString& key, const FileCheck& c)
     }
     if (c.state != FileCheck::State::Sound)
         return false;
-    DamageRegistry& r = Registry();
-    const std::lock_guard<std::mutex> lock(r.mutex);
-    r.checked.insert(key);
+    Vouch(CanonicalPath(path), before);
     return true;
+}
+
+// Checked in this session within the record's life and left as the check or a clean close
+// found it.
+bool VouchedAsItIs(const QString& canonical, qint64 now)
+{
+    DamageRegistry::Vouch v;
+    {
+        DamageRegistry& r = Registry();
+        const std::lock_guard<std::mutex> lock(r.mutex);
+        const auto it = r.vouched.find(canonical);
+        if (it == r.vouched.end())
+            return false;
+        v = it->second;
+    }
+    return now - v.checkedAt < kRecordLifeSecs && !v.identity.isEmpty() && !HasJournal(canonical) &&
+           Identify(canonical).text == v.identity;
+}
+
+FileCheck CountedCheck(const QString& path, int limitMs, const std::atomic<bool>* stop)
+{
+    {
+        DamageRegistry& r = Registry();
+        const std::lock_guard<std::mutex> lock(r.mutex);
+        ++r.checksRun;
+    }
+    return QuickCheck(path, limitMs, stop);
+}
+
+// The files among paths whose record stands for them as they are now, with the time of their
+// check; every one of paths is taken out of the record (a session that ends without closing
+// them cleanly leaves none), the standing ones vouched for in this session instead.
+std::map<QString, DamageRegistry::Vouch> TakeRecords(const QStringList& paths)
+{
+    std::map<QString, QStringList> byFolder;
+    for (const QString& p : paths) {
+        const QString c = CanonicalPath(p);
+        byFolder[FolderOf(c)] << c;
+    }
+    std::map<QString, DamageRegistry::Vouch> standing;
+    const std::lock_guard<std::mutex> lock(RecordMutex());
+    const qint64 now = NowSecs();
+    for (const auto& [folder, files] : byFolder) {
+        if (!QFileInfo::exists(CheckRecord::PathIn(folder)))
+            continue;
+        CheckRecord r = CheckRecord::Read(folder);
+        size_t erased = 0;
+        for (const QString& c : files) {
+            const auto it = r.entries.find(QFileInfo(c).fileName());
+            if (it == r.entries.end())
+                continue;
+            const CheckRecord::Entry e = it->second;
+            r.entries.erase(it);
+            ++erased;
+            if (now - e.checkedAt >= kRecordLifeSecs || e.checkedAt > now || HasJournal(c))
+                continue;
+            if (Identify(c).text == e.identity)
+                standing[c] = {e.checkedAt, e.identity};
+        }
+        if (erased)
+            r.Write(folder);
+    }
+    return standing;
 }
 
 } // namespace
 
+QString CheckRecordName()
+{
+    return QStringLiteral("CheckedFiles.lst");
+}
+
+int ChecksRunAtOpening()
+{
+    DamageRegistry& r = Registry();
+    const std::lock_guard<std::mutex> lock(r.mutex);
+    return r.checksRun;
+}
+
+bool AnyVouched()
+{
+    return Registry().vouchedCount.load() > 0;
+}
+
+void NoteCleanClose(const std::vector<QString>& files)
+{
+    if (!AnyVouched())
+        return;
+    DamageRegistry& r = Registry();
+    std::map<QString, std::map<QString, CheckRecord::Entry>> byFolder;
+    for (const QString& f : files) {
+        const QString c = CanonicalPath(f);
+        qint64 checkedAt = 0;
+        {
+            const std::lock_guard<std::mutex> lock(r.mutex);
+            const auto it = r.vouched.find(c);
+            if (it == r.vouched.end() || r.files.count(c))
+                continue;
+            checkedAt = it->second.checkedAt;
+        }
+        if (HasJournal(c))
+            continue;
+        const FileIdentity id = Identify(c);
+        if (!id.valid() || HasJournal(c))
+            continue;
+        {
+            const std::lock_guard<std::mutex> lock(r.mutex);
+            const auto it = r.vouched.find(c);
+            if (it == r.vouched.end() || r.files.count(c))
+                continue;
+            it->second.identity = id.text;
+        }
+        byFolder[FolderOf(c)][QFileInfo(c).fileName()] = {checkedAt, id.text};
+    }
+    const std::lock_guard<std::mutex> lock(RecordMutex());
+    for (const auto& [folder, entries] : byFolder) {
+        CheckRecord rec = CheckRecord::Read(folder);
+        bool changed = false;
+        for (const auto& [name, e] : entries) {
+            auto it = rec.entries.find(name);
+            if (it != rec.entries.end() && it->second.identity == e.identity && it->second.checkedAt == e.checkedAt)
+                continue;
+            rec.entries[name] = e;
+            changed = true;
+        }
+        if (changed)
+            rec.Write(folder);
+    }
+}
+
 QStringList CheckAtOpening(const QStringList& paths, int limitMs, std::function<void(const QStringList&)> done)
 {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    QStringList present;
+    for (const QString& path : paths)
+        if (QFileInfo(path).isFile() && !IsDamaged(path))
+            present << path;
+    const std::map<QString, DamageRegistry::Vouch> standing = TakeRecords(present);
+    const qint64 now = NowSecs();
     QStringList later;
-    for (const QString& path : paths) {
-        if (!QFileInfo(path).isFile() || IsDamaged(path))
+    for (const QString& path : present) {
+        const QString canonical = CanonicalPath(path);
+        if (const auto it = standing.find(canonical); it != standing.end()) {
+            Vouch(canonical, it->second);
             continue;
-        const QString key = CheckedKey(path);
-        {
-            DamageRegistry& r = Registry();
-            const std::lock_guard<std::mutex> lock(r.mutex);
-            if (r.checked.count(key))
-                continue;
         }
+        if (VouchedAsItIs(canonical, now))
+            continue;
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
         FileCheck c;
+        const DamageRegistry::Vouch before{now, Identify(canonical).text};
         if (left > 0) {
-            c = QuickCheck(path, int(left));
+            c = CountedCheck(path, int(left), nullptr);
         } else {
             c.state = FileCheck::State::Unchecked;
             c.cut = true;
         }
-        if (!Note(path, key, c) && c.cut)
+        if (!Note(path, before, c) && c.cut)
             later << path;
     }
     if (later.isEmpty())
@@ -299,11 +596,11 @@ QStringList CheckAtOpening(const QStringList& paths, int limitMs, std::function<
     const std::lock_guard<std::mutex> lock(b.mutex);
     b.threads.emplace_back([later, done = std::move(done), &b] {
         for (const QString& path : later) {
-            const QString key = CheckedKey(path);
-            const FileCheck c = QuickCheck(path, 0, &b.stop);
+            const DamageRegistry::Vouch before{NowSecs(), Identify(CanonicalPath(path)).text};
+            const FileCheck c = CountedCheck(path, 0, &b.stop);
             if (c.cut)
                 return;
-            Note(path, key, c);
+            Note(path, before, c);
         }
         if (done)
             done(later);

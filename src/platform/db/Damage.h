@@ -69,15 +69,33 @@ struct FileCheck {
 // cut; a check also ends so as soon as *stop turns true.
 FileCheck QuickCheck(const QString& path, int limitMs = 0, const std::atomic<bool>* stop = nullptr);
 
-// The check of the data files as the program opens them: each file is checked once while it
-// stays as it was (same size and time of change), the files of one opening together within
-// limitMs; a damaged one is marked (MarkDamaged) as the engine's own report marks it. A file
-// whose check needs longer is checked again on a thread of its own, whole; those files are
+// The check of the data files as the program opens them, the files of one opening together
+// within limitMs; a damaged one is marked (MarkDamaged) as the engine's own report marks it. A
+// file whose check needs longer is checked again on a thread of its own, whole; those files are
 // returned, and `done` is called from that thread once they are all checked (a check stopped
 // by ForgetDamage or StopBackgroundChecks does not call it). A file that is missing or held
 // beyond the check's wait is left for the next opening.
+//
+// A file is not checked again while it stays as its last check found it or as a clean close of
+// the program left it since (NoteCleanClose): the same place, size, times of change and header
+// (the engine's change counter among it), no journal beside it, and the check less than a week
+// old. The record of that outlives the session (CheckRecordName in the file's folder); each
+// opening takes its files out of it until their clean close puts them back, so a session that
+// ends otherwise (killed, a power cut) leaves its files to be checked at the next opening, and
+// so does a change by anything else (another program, a copy put in its place).
 QStringList CheckAtOpening(const QStringList& paths, int limitMs,
                            std::function<void(const QStringList& files)> done = {});
+// After a connection closed cleanly (nothing left to roll back, the close complete): each of
+// its files that was found sound in this session and not damaged since is recorded as it now
+// stands. A file with a journal beside it (another connection is writing it) is not.
+void NoteCleanClose(const std::vector<QString>& files);
+// Whether any file has been found sound in this session (NoteCleanClose has something to do).
+bool AnyVouched();
+// The name of the record of checked files in a data folder.
+QString CheckRecordName();
+// How many checks CheckAtOpening has run, on the opening's thread or behind it, since the
+// session began (ForgetDamage).
+int ChecksRunAtOpening();
 // Waits for the checks on threads of their own.
 void WaitForBackgroundChecks();
 // Stops them (the program ends) and waits for them.
