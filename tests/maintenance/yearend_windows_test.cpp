@@ -4,6 +4,7 @@
 
 #include "lib/DocIds.h"
 #include "lib/KeyConventions.h"
+#include "platform/db/Damage.h"
 #include "platform/ui/MsgBox.h"
 #include "support/DiskFull.h"
 #include "support/Keyboard.h"
@@ -237,7 +238,13 @@ TEST_F(YearEndWindows, AFullDiskDuringGenerationIsNamedWithItsFileAndLeavesNothi
 {
     auto w = Shown<yearend::frmGenYear>();
     const QString before = Years();
-    const QStringList filesBefore = QDir(folder()).entryList(QDir::Files, QDir::Name);
+    // The record of the files checked at opening, which the closes of the files write, left out.
+    const auto files = [&] {
+        QStringList list = QDir(folder()).entryList(QDir::Files, QDir::Name);
+        list.removeAll(db::CheckRecordName());
+        return list;
+    };
+    const QStringList filesBefore = files();
     int failed = 0;
     for (std::int64_t room = 0;; room += 96 * 1024) {
         SCOPED_TRACE(room);
@@ -262,7 +269,7 @@ TEST_F(YearEndWindows, AFullDiskDuringGenerationIsNamedWithItsFileAndLeavesNothi
                 << text.toStdString();
         }
         EXPECT_EQ(Years(), before);
-        EXPECT_EQ(QDir(folder()).entryList(QDir::Files, QDir::Name), filesBefore);
+        EXPECT_EQ(files(), filesBefore);
         ASSERT_LT(room, 16 << 20) << "the generation never went through";
     }
     EXPECT_GT(failed, 0);

@@ -2,6 +2,7 @@
 // Shared helpers of the company window tests: the main window started on a program folder,
 // the company windows found by name, and the program folder's files listed.
 
+#include "platform/db/Damage.h"
 #include "shell/frame/FormRegistry.h"
 #include "shell/frame/MainMenu.h"
 #include "support/ShellTest.h"
@@ -59,10 +60,12 @@ protected:
         logIn();
     }
 
-    // The files of the program folder, sorted.
+    // The files of the program folder, sorted; the record of the files checked at opening,
+    // which the closes of the files write, left out.
     QStringList files() const
     {
         QStringList list = QDir(folder()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+        list.removeAll(db::CheckRecordName());
         list.sort();
         return list;
     }
