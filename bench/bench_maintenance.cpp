@@ -6,12 +6,23 @@
 //   settle them; beside them one supplier with 20,000 purchases of one product without batch
 //   control, all left on account (20,000 open items of one party, as a shop buying from one
 //   distributor has them; the first update, untimed, completes their batch rows);
-// - 1,000 planted faults of a kind, fixed one transaction a fault on both sides: vouchers of
-//   deleted bills, receipts' adjustments whose voucher lost the party, items dated before the
-//   year, repeated posting links.
+// - 1,000 planted faults of a kind, fixed one transaction a fault on both sides, as the update
+//   commits them (a fault repaired stays repaired if a later one fails). Raw SQLite finds the
+//   faults with one statement and repairs each by its keys on statements prepared once, on a
+//   connection of the year alone with the program's page cache:
+//   - vouchers of deleted bills: the stock and accounting vouchers of the trade types whose
+//     link names no SP row, found with their link (a join of the vouchers and MdlsDefM, NOT
+//     EXISTS in SP); the lines, the voucher and the link deleted by key;
+//   - receipts' adjustments whose voucher lost the party: the bill-wise steps' statements
+//     above; each finding deleted by key;
+//   - items dated before the year: the items of the trade types outside the year's dates; the
+//     item's adjustments (by AgA1Id) and the item deleted;
+//   - repeated posting links: the links with an earlier link of the same module, document and
+//     engine; the voucher it names, its lines and the link deleted.
 // The result compared is the number of findings (a sound year) or the rows left in the tables
 // the repair touches.
 #include "BenchFolder.h"
+#include "OneSupplier.h"
 #include "RawSqlite.h"
 #include "SalesYear.h"
 #include "SideBySide.h"
@@ -29,6 +40,7 @@
 #include <cstdio>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <random>
 #include <span>
 #include <sqlite3.h>
@@ -46,10 +58,6 @@ constexpr int kItems = 100000;         // opening items, and as many receipts se
 constexpr int kFirstItem = 1000000;    // AgA1Id of the first opening item
 constexpr int kFirstReceipt = 5000000; // File1Id of the first receipt
 constexpr int kFaults = 1000;
-constexpr int kSupplier = 7001;        // the one supplier
-constexpr int kSupplierPrd = 9001;     // its product, without batch control
-constexpr int kPurchases = 20000;
-constexpr int kFirstPurchase = 8000000; // SPId of its first purchase
 
 // The update's closing box, answered as the user does.
 class Enter : public ui::BoxHandler {
@@ -76,9 +84,6 @@ void AddBillWise(const sales::YearFiles& f)
         StepDone(act);
     }
     sqlite3_finalize(act);
-    Exec(m, "insert into ActMst (ActId, NewId, OldId, LocId, ActName, ActType, ActGrpId) values (" +
-                std::to_string(kSupplier) + ", 1, 1, 1, 'ONE DISTRIBUTOR', 'ASST', 4); insert into PrdMst (PrdId, NewId, "
-                "PrdName, PrdUnit1Id, PrdNoCtrl) values (" + std::to_string(kSupplierPrd) + ", 1, 'ONE PRODUCT', 1, '0')");
     Exec(m, "COMMIT");
     sqlite3_close(m);
 
@@ -119,36 +124,9 @@ void AddBillWise(const sales::YearFiles& f)
     for (sqlite3_stmt* st : {item, head, line, adj})
         sqlite3_finalize(st);
 
-    // The one supplier's purchases, each of one line and left on account.
-    sqlite3_stmt* sp = Prepare(y, "insert into SP (SPId, DocPref, DocNo, NewId, OldId, SttsId, LocId, GdnId, SManId, DocId, "
-                                  "DocDate, Grp1Id, Act1Id, Grp2Id, Act2Id, CNTId, DueDays, DiscVal, STaxVal, AddOthVal, "
-                                  "LessOthVal, LinkId, RoundUp, File1Id, UpStk, DCGRN, UserId, CostId) values (?, 'P', ?, 1, "
-                                  "1, '1', 1, 1, 0, 92, ?, 4, ?, 0, 0, 0, 30, 0, 0, 0, 0, 0, 0, 0, '1', 0, -1, 1)");
-    sqlite3_stmt* det = Prepare(y, "insert into SPDet (SPDetId, SPId, SrNo, PrdId, Qty, UnitId, Rate, BasQty, BasRate, "
-                                   "MRPRate, Disc1Val, Disc2Val, ExRate, ExPUnit, RgEntNo, RgPgNo, PrdExt5, Qty1, Qty4, "
-                                   "PGdnId, AddOnFG) values (?, ?, 1, ?, 10, 1, 50, 10, 50, 60, 0, 0, 0, 0, '', '', '', 0, "
-                                   "0, 1, 0)");
-    sqlite3_stmt* own = Prepare(y, "insert into AgA1 (AgA1Id, NewId, OldId, LocId, DocId, DocPref, DocNo, DocDate, DueDate, "
-                                   "File1Id, ActId, GrpId, ActEffect, DocAmt, DocRmk, AgA1Ext) values (?, 1, 1, 1, 92, 'P', "
-                                   "?, ?, ?, 0, ?, 4, '2', 500, '', '')");
-    for (int i = 1; i <= kPurchases; ++i) {
-        const std::string day = sales::kYearFrom.addDays(i * 360 / kPurchases).toString(Qt::ISODate).toStdString();
-        BindInts(sp, {kFirstPurchase + i, i});
-        sqlite3_bind_text(sp, 3, day.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(sp, 4, kSupplier);
-        StepDone(sp);
-        BindInts(det, {kFirstPurchase + i, kFirstPurchase + i, kSupplierPrd});
-        StepDone(det);
-        BindInts(own, {kFirstItem + kItems + i, i});
-        sqlite3_bind_text(own, 3, day.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(own, 4, day.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(own, 5, kSupplier);
-        StepDone(own);
-    }
-    for (sqlite3_stmt* st : {sp, det, own})
-        sqlite3_finalize(st);
-    Exec(y, "COMMIT; ANALYZE");
+    Exec(y, "COMMIT");
     sqlite3_close(y);
+    AddOneSupplier(f, OneSupplier{.firstAgA1Id = kFirstItem + kItems});
 }
 
 int Count(sqlite3* db, const std::string& sql)
@@ -177,6 +155,13 @@ std::string Pref(const char* a)
 const std::string kTrade = "2, 5, 7, 14, 87, 93, 108, 110, 112, 114, 116, 118, 120, 122, 124, 135, 141, 146, 148, 186, 1, 6, "
                            "8, 13, 86, 92, 107, 109, 111, 113, 115, 117, 119, 121, 123, 134, 150, 151, 170, 11, 80, 90, 96, "
                            "142, 12, 81, 91, 97";
+
+// The trade documents that own an accounting voucher (File1.DocId is text).
+const char* const kVoucherTypes = "'2', '5', '7', '14', '87', '93', '108', '110', '112', '114', '116', '118', '120', '122', "
+                                  "'124', '135', '141', '142', '146', '148', '162', '163', '165', '186', '210', '224', "
+                                  "'228', '1', '6', '8', '13', '86', '92', '107', '109', '111', '113', '115', '117', "
+                                  "'119', '121', '123', '134', '150', '151', '170', '225', '229', '11', '80', '90', '96', "
+                                  "'12', '81', '91', '97'";
 
 // The bill-wise findings of a step: ids of AgA1 (items) or AgA2 rows.
 std::string BillWiseStep(bool items, const std::string& docs, const std::string& test)
@@ -259,23 +244,52 @@ double RawFindNothing(sqlite3* db)
     return found;
 }
 
-// Raw SQLite's repair of findings, one transaction each.
-template <class Fix>
-void EachInATransaction(sqlite3* db, const std::vector<int>& ids, Fix fix)
+// The raw side's statements, each prepared once on its connection (a repair runs a few a
+// fault, a thousand faults a run) and finalized when the connection closes.
+std::map<std::pair<sqlite3*, std::string>, sqlite3_stmt*> prepared;
+
+sqlite3_stmt* Once(sqlite3* db, const std::string& sql)
 {
-    for (int id : ids) {
-        Exec(db, "BEGIN IMMEDIATE");
-        fix(id);
-        Exec(db, "COMMIT");
+    sqlite3_stmt*& st = prepared[{db, sql}];
+    if (!st)
+        st = Prepare(db, sql);
+    return st;
+}
+
+void CloseRaw(sqlite3* db)
+{
+    for (auto it = prepared.begin(); it != prepared.end();)
+        if (it->first.first == db) {
+            sqlite3_finalize(it->second);
+            it = prepared.erase(it);
+        } else {
+            ++it;
+        }
+    sqlite3_close(db);
+}
+
+// Runs a statement prepared once with the keys bound in order.
+void ExecIds(sqlite3* db, const std::string& sql, std::initializer_list<int> ids)
+{
+    sqlite3_stmt* st = Once(db, sql);
+    BindInts(st, ids);
+    StepDone(st);
+}
+
+// Raw SQLite's repair of findings, one transaction each, as the program commits them.
+template <class Finding, class Fix>
+void EachInATransaction(sqlite3* db, const std::vector<Finding>& found, Fix fix)
+{
+    for (const Finding& f : found) {
+        StepDone(Once(db, "BEGIN IMMEDIATE"));
+        fix(f);
+        StepDone(Once(db, "COMMIT"));
     }
 }
 
 void ExecId(sqlite3* db, const std::string& sql, int id)
 {
-    sqlite3_stmt* st = Prepare(db, sql);
-    sqlite3_bind_int(st, 1, id);
-    StepDone(st);
-    sqlite3_finalize(st);
+    ExecIds(db, sql, {id});
 }
 
 double Rows(sqlite3* db, const char* sql)
@@ -334,10 +348,20 @@ int main(int argc, char** argv)
 
     sqlite3* raw = nullptr;
     QString rawOpen;
-    const auto useRaw = [&](const sales::YearFiles& f) {
+    // The checks read the master attached, as the program's comparison reads both files. The
+    // repairs write the year alone on a connection of the year alone, as the update's own: a
+    // transaction begun IMMEDIATE takes every attached file too, and its commit then goes
+    // through a super-journal, a dearer commit than the program's.
+    const auto useRaw = [&](const sales::YearFiles& f, bool master) {
         if (raw)
-            sqlite3_close(raw);
-        raw = OpenRawYear(f.year, f.master);
+            CloseRaw(raw);
+        if (master) {
+            raw = OpenRawYear(f.year, f.master);
+        } else {
+            raw = Open(f.year, SQLITE_OPEN_READWRITE);
+            sqlite3_busy_timeout(raw, db::Connection::kBusyTimeoutMs);
+            ProgramPageCache(raw);
+        }
         rawOpen = f.year;
     };
 
@@ -350,7 +374,7 @@ int main(int argc, char** argv)
                   },
                   [&] {
                       if (!raw || rawOpen != z.raw.year)
-                          useRaw(z.raw);
+                          useRaw(z.raw, true);
                       return RawFindNothing(raw);
                   });
     }
@@ -363,20 +387,27 @@ int main(int argc, char** argv)
          "delete from SPDet where SPId in (select SPId from SP where SPId % 10 = 3 limit 1000); delete from SP where SPId "
          "% 10 = 3 and SPId in (select SPId from SP where SPId % 10 = 3 limit 1000)",
          [] { return maintenance::ChkStockEntries() + maintenance::ChkAccountEntries(); },
+         // The program's finding in one statement (each voucher of a trade type whose link names
+         // no bill, with the link), then each voucher's lines, the voucher and the link deleted
+         // by their keys in a transaction of its own.
          [](sqlite3* db) {
-             for (const auto& [header, lines, key, engn] :
-                  {std::tuple{"SF1", "SF2", "SF1Id", 2}, std::tuple{"File1", "File2", "File1Id", 1}}) {
+             for (const auto& [header, lines, key, engn, docs] :
+                  {std::tuple{"SF1", "SF2", "SF1Id", 2, "95, 93, 210, 96, 94, 92, 97"},
+                   std::tuple{"File1", "File2", "File1Id", 1, kVoucherTypes}}) {
                  const std::string k = key;
-                 std::vector<int> links = Ids(db, std::string("select m.MdlDefMId from ") + header + " v join MdlsDefM m on "
-                                                  "m.EngnFrTrnId = v." + k + " and m.EngnId = " + std::to_string(engn) +
-                                                  " where v.NewId = 1 and v.OldId = 1 and m.MdlFrTrnId is not null and not "
-                                                  "exists (select 1 from SP where SP.SPId = m.MdlFrTrnId)");
-                 EachInATransaction(db, links, [&](int link) {
-                     ExecId(db, std::string("delete from ") + lines + " where " + k + " in (select EngnFrTrnId from MdlsDefM "
-                                                                                      "where MdlDefMId = ?)", link);
-                     ExecId(db, std::string("delete from ") + header + " where " + k + " in (select EngnFrTrnId from "
-                                                                                       "MdlsDefM where MdlDefMId = ?)", link);
-                     ExecId(db, "delete from MdlsDefM where MdlDefMId = ?", link);
+                 std::vector<std::pair<int, int>> found;
+                 sqlite3_stmt* st = Prepare(db, std::string("select v.") + k + ", m.MdlDefMId from " + header +
+                                                    " v join MdlsDefM m on m.EngnFrTrnId = v." + k + " and m.EngnId = " +
+                                                    std::to_string(engn) + " where v.NewId = 1 and v.OldId = 1 and v.DocId "
+                                                    "in (" + std::string(docs) + ") and m.MdlFrTrnId is not null and not exists "
+                                                    "(select 1 from SP where SP.SPId = m.MdlFrTrnId)");
+                 while (sqlite3_step(st) == SQLITE_ROW)
+                     found.emplace_back(sqlite3_column_int(st, 0), sqlite3_column_int(st, 1));
+                 sqlite3_finalize(st);
+                 EachInATransaction(db, found, [&](const std::pair<int, int>& f) {
+                     ExecId(db, std::string("delete from ") + lines + " where " + k + " = ?", f.first);
+                     ExecId(db, std::string("delete from ") + header + " where " + k + " = ?", f.first);
+                     ExecId(db, "delete from MdlsDefM where MdlDefMId = ?", f.second);
                  });
              }
          },
@@ -455,14 +486,14 @@ int main(int argc, char** argv)
                       return n;
                   },
                   [&, left] {
-                      useRaw(rawCopy);
+                      useRaw(rawCopy, false);
                       f.raw(raw);
                       return Rows(raw, left.c_str());
                   },
                   0,
                   [&, from] {
                       if (raw) {
-                          sqlite3_close(raw);
+                          CloseRaw(raw);
                           raw = nullptr;
                       }
                       sales::CloseProgramYear();
@@ -480,6 +511,6 @@ int main(int argc, char** argv)
     std::printf("update finds nothing, growth 100,000 -> 1,000,000: program %.2fx, raw SQLite %.2fx, ratio %.2f\n",
                 b.layer / a.layer, b.raw / a.raw, (b.layer / a.layer) / (b.raw / a.raw));
     if (raw)
-        sqlite3_close(raw);
+        CloseRaw(raw);
     return 0;
 }

@@ -11,12 +11,19 @@
 //   and a credit bill's bill-wise item, one transaction per bill; raw SQLite reads the same
 //   rows, deletes the same lines and writes the same rows with statements prepared once, one
 //   BEGIN IMMEDIATE ... COMMIT per bill;
+// - "Re&process" of a slice of one supplier's purchases beside the 10,000-bill year: the
+//   supplier holds 20,000 purchases of one line, all on account (OneSupplier.h), and the 111
+//   of the year's first two days are rebuilt, each a transaction as above; raw SQLite the same
+//   way (the purchase's header, stock voucher, lines, voucher and links written again, its
+//   bill-wise item after reading the party's open items of the other side), so each document
+//   costs what it costs beside the party's 20,000 own items;
 // - the batch rebuild of the year (ReprocBatchStock) against raw INSERT ... SELECT writing the
 //   same movements, and the same comparison of the running batch balances;
 // - the unit-conversion run of the year (ReprocessUnitCnv) against UPDATE statements writing
 //   the same base quantities and rates.
 // The result compared is a digest of the rows the run wrote, read the same way on both sides.
 #include "BenchFolder.h"
+#include "OneSupplier.h"
 #include "RawSqlite.h"
 #include "SalesYear.h"
 #include "SideBySide.h"
@@ -58,11 +65,22 @@ using namespace bench::sales;
 // evenly over the days, so both hold the bills 1 .. 283; main checks the counts are equal).
 struct Period {
     QDate from, to;
+    int docId = 93;   // the sales bills (93) or the purchases (92)
 };
 constexpr int kReadyVersion = 1;   // changes when ReadyYear's work changes
 Period SliceOf(int lines)
 {
     return {kYearFrom, kYearFrom.addDays(1000000 / lines - 1)};
+}
+
+// The one supplier (OneSupplier.h) beside the 10,000-bill year, and the slice of its purchases
+// reprocessed: those of the year's first two days, 111 of its 20,000 (each holding all the
+// other open items of its party).
+const OneSupplier kSupplier{.firstAgA1Id = 5000000};
+constexpr int kSupplierSlice = 111;
+Period SupplierSlice()
+{
+    return {kYearFrom, kYearFrom.addDays(1), 92};
 }
 
 // A box a run would show, answered as the user does (none is expected).
@@ -97,8 +115,8 @@ void AddOpeningStock(const YearFiles& f)
 // The digest both sides give: what the period's bills post and move, and what the year's
 // batch movements and base quantities hold.
 const char* const kDigest =
-    "select (select total(DocAmt) from File1 where DocId = '93' and DocDate >= ?1 and DocDate <= ?2) + "
-    "(select total(Amt) from File2 where File1Id in (select File1Id from File1 where DocId = '93' and DocDate >= ?1 and "
+    "select (select total(DocAmt) from File1 where DocId = ?3 and DocDate >= ?1 and DocDate <= ?2) + "
+    "(select total(Amt) from File2 where File1Id in (select File1Id from File1 where DocId = ?3 and DocDate >= ?1 and "
     "DocDate <= ?2)) + (select count(*) from SF2) * 7 + (select total(BasQty * 3 + BasRate) from SF2) + "
     "(select count(*) from PrdEntDet) * 11 + (select total(BasQty * 5 + BasRate + Rate1 + Rate2) from PrdEntDet) + "
     "(select total(DocAmt) from AgA1) + (select total(AdjAmt) from AgA2) + (select count(*) from MdlsDefM) * 13 + "
@@ -108,7 +126,7 @@ const char* const kDigest =
 double ProgramDigest(const Period& p)
 {
     lib::AppState& s = App::state();
-    return s.cnYear.OpenRecordset(QString::fromLatin1(kDigest), {p.from, p.to})[0].toDouble();
+    return s.cnYear.OpenRecordset(QString::fromLatin1(kDigest), {p.from, p.to, QString::number(p.docId)})[0].toDouble();
 }
 
 double RawDigest(sqlite3* db, const Period& p)
@@ -117,6 +135,8 @@ double RawDigest(sqlite3* db, const Period& p)
     const std::string from = p.from.toString(Qt::ISODate).toStdString(), to = p.to.toString(Qt::ISODate).toStdString();
     sqlite3_bind_text(st, 1, from.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(st, 2, to.c_str(), -1, SQLITE_TRANSIENT);
+    const std::string docId = std::to_string(p.docId);
+    sqlite3_bind_text(st, 3, docId.c_str(), -1, SQLITE_TRANSIENT);
     const double v = StepDouble(st);
     sqlite3_finalize(st);
     return v;
@@ -139,7 +159,8 @@ double ProgramReprocess(const YearFiles& f, const Period& p)
     maintenance::ReprocRequest r;
     r.from = p.from;
     r.to = p.to;
-    r.salPhrm = true;
+    r.salPhrm = p.docId == 93;
+    r.purPhrm = p.docId == 92;
     const lib::Result<int> done = maintenance::ReprocDocuments(r);
     if (!done)
         Fail("reprocess: " + done.refusal().text.toStdString(), nullptr);
@@ -330,6 +351,7 @@ public:
     }
 
     double Reprocess();
+    double ReprocessPurchases();
 
 private:
     void PrepareDocuments();
@@ -338,6 +360,9 @@ private:
     sqlite3_stmt *docs_, *links_, *head_, *lines_, *product_, *group_, *batchId_, *updSP_, *updSF1_, *delDet_, *delMoves_,
         *delSF2_, *insDet_, *insSF2_, *insMove_, *updF1_, *file1Of_, *file2_, *updF2_, *updLink_, *keeps_, *ownItem_,
         *ownAdj_, *openItems_, *against_, *updItem_;
+    // The purchases' own statements.
+    sqlite3_stmt *purDocs_, *purSF1_, *purDelMoves_, *purF1_, *purF2_, *purOwnItem_, *purOwnAdj_, *purOpenItems_,
+        *purItem_;
     std::vector<sqlite3_stmt*> rate_, max_;
 };
 
@@ -465,6 +490,32 @@ void Raw::PrepareDocuments()
     against_ = Add("select sum(AdjAmt) from AgA2 where AgA1Id = ?");
     updItem_ = Add("update AgA1 set NewId = 1, OldId = 1, LocId = 1, DocId = 93, DocPref = ?, DocNo = ?, DocDate = ?, DueDate "
                    "= ?, File1Id = ?, GrpId = ?, ActId = ?, ActEffect = '1', DocAmt = ? where AgA1Id = ?");
+
+    // A purchase: its stock voucher names the supplier, its voucher credits the supplier and
+    // debits the purchase account, its item is of the credit side and settles debit items.
+    purDocs_ = Add("select SP.SPId from SP where SP.DocId = 92 and SP.NewId = 1 and SP.OldId = 1 and SP.DocDate >= ? and "
+                   "SP.DocDate <= ? and exists (select 1 from SPDet d where d.SPId = SP.SPId) order by SP.SPId");
+    purSF1_ = Add("update SF1 set NewId = 1, OldId = 1, SManId = 0, LocId = 1, UserId = ?, GdnId = ?, CostId = ?, DocId = "
+                  "92, DocDate = ?, PartyId = ?, LinkId = 0, SttsId = '1', SF1Ext = '' where SF1Id = ?");
+    purDelMoves_ = Add("delete from PrdEntDet where SPId = ? and DocId = 92");
+    purF1_ = Add("update File1 set NewId = 1, OldId = 1, SttsId = '1', SManId = 0, LocId = 1, DocDate = ?, DocTime = "
+                 "'00:00', DocId = '92', GrpId = ?, ActId = ?, ActEffect = '2', DocAmt = ?, DocRmk = '', ChqNo = '', "
+                 "ChqDate = NULL, DrawnBank = 0, LnId = 0, LinkId = 0, UserId = ?, CostId = ? , File1Ext = '' where "
+                 "File1Id = ?");
+    purF2_ = Add("update File2 set GrpId = 7, ActId = 3, ActEffect = '1', Amt = ?, ChqNo = '', ChqDate = NULL, DrawnBank = "
+                 "0, DocRmk = '', File2Ext = '', ACostId = ? where File2Id = ?");
+    purOwnItem_ = Add("select AgA1Id, DocAmt from AgA1 where NewId = 1 and OldId = 1 and LocId = 1 and DocId = 92 and "
+                      "upper(trim(ifnull(DocPref, ''))) = ? and DocNo = ? and ActId = ? and ActEffect = '2' order by "
+                      "AgA1Id");
+    purOwnAdj_ = Add("select g.AgA2Id, g.AgA1Id, g.AdjAmt, (select sum(AdjAmt) from AgA2 s where s.AgA1Id = g.AgA1Id) "
+                     "from AgA2 g where g.NewId = 1 and g.OldId = 1 and g.LocId = 1 and g.DocId = 92 and "
+                     "upper(trim(ifnull(g.DocPref, ''))) = ? and g.DocNo = ? and g.ActId = ? and g.ActEffect = '2' "
+                     "order by g.AgA2Id");
+    purOpenItems_ = Add("select AgA1Id, DocAmt, (select sum(AdjAmt) from AgA2 where AgA2.NewId = 1 and AgA2.OldId = 1 "
+                        "and AgA2.AgA1Id = AgA1.AgA1Id) from AgA1 where ActId = ? and ActEffect = '1' and NewId = 1 and "
+                        "OldId = 1 order by DocDate, AgA1Id");
+    purItem_ = Add("update AgA1 set NewId = 1, OldId = 1, LocId = 1, DocId = 92, DocPref = ?, DocNo = ?, DocDate = ?, "
+                   "DueDate = ?, File1Id = ?, GrpId = ?, ActId = ?, ActEffect = '2', DocAmt = ? where AgA1Id = ?");
 }
 
 // Each bill of the period rebuilt in a transaction of its own: its rows read, its lines,
@@ -651,14 +702,159 @@ double Raw::Reprocess()
 }
 
 
+// Each purchase of the period rebuilt as a bill is, in a transaction of its own: its rows read,
+// its header and stock voucher rewritten, its lines and stock lines written anew (the
+// supplier's product keeps no batches, so there are no movements to write), its voucher, line
+// and links rewritten, and its bill-wise item written again after the party's open debit
+// items are read.
+double Raw::ReprocessPurchases()
+{
+    const std::string from = period.from.toString(Qt::ISODate).toStdString(),
+                      to = period.to.toString(Qt::ISODate).toStdString();
+    std::vector<int> docs;
+    sqlite3_bind_text(purDocs_, 1, from.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(purDocs_, 2, to.c_str(), -1, SQLITE_TRANSIENT);
+    while (sqlite3_step(purDocs_) == SQLITE_ROW)
+        docs.push_back(sqlite3_column_int(purDocs_, 0));
+    sqlite3_reset(purDocs_);
+    const auto at = [](const std::vector<db::Value>& det, const char* name) -> const db::Value& {
+        return det[std::size_t(std::find(kSPDetColumns.begin(), kSPDetColumns.end(), name) - kSPDetColumns.begin())];
+    };
+    const auto set = [](std::vector<db::Value>& det, const char* name, double v) {
+        det[std::size_t(std::find(kSPDetColumns.begin(), kSPDetColumns.end(), name) - kSPDetColumns.begin())] = db::Value(v);
+    };
+    for (const int spId : docs) {
+        Exec(db_, "BEGIN IMMEDIATE");
+        int acctLink = 0, stkLink = 0, file1Id = 0, sf1Id = 0;
+        BindValues(links_, {spId});
+        while (sqlite3_step(links_) == SQLITE_ROW) {
+            const int engn = sqlite3_column_int(links_, 1);
+            int& link = engn == 1 ? acctLink : stkLink;
+            if (!link) {
+                link = sqlite3_column_int(links_, 0);
+                (engn == 1 ? file1Id : sf1Id) = sqlite3_column_int(links_, 2);
+            }
+        }
+        sqlite3_reset(links_);
+        BindValues(head_, {spId});
+        if (sqlite3_step(head_) != SQLITE_ROW)
+            Fail("no header", db_);
+        std::vector<db::Value> head;
+        for (int i = 0; i < int(kSPColumns.size()); ++i)
+            head.push_back(Column(head_, i));
+        sqlite3_reset(head_);
+        const auto col = [&](const char* name) {
+            return head[std::size_t(std::find(kSPColumns.begin(), kSPColumns.end(), name) - kSPColumns.begin())];
+        };
+        const std::int64_t party = col("Act1Id").toInt(), gdn = col("GdnId").toInt();
+        const QString date = col("DocDate").toString().left(10);
+        const QString pref = col("DocPref").toString();
+        const std::int64_t docNo = col("DocNo").toInt();
+        BindValues(group_, {party});
+        const std::int64_t grpId = StepInt(group_);
+
+        std::vector<std::vector<db::Value>> lines;
+        double net = 0;
+        BindValues(lines_, {spId});
+        while (sqlite3_step(lines_) == SQLITE_ROW) {
+            std::vector<db::Value> det;
+            for (int i = 1; i <= int(kSPDetColumns.size()); ++i)
+                det.push_back(Column(lines_, i));
+            lines.push_back(std::move(det));
+        }
+        sqlite3_reset(lines_);
+        for (std::vector<db::Value>& det : lines) {
+            BindValues(product_, {at(det, "PrdId").toInt()});
+            sqlite3_step(product_);
+            if (QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(product_, 1))).trimmed() == QLatin1String("1"))
+                Fail("the raw side's purchases keep no batches", db_);
+            sqlite3_reset(product_);
+            const double rate = at(det, "Qty4").toDouble() != 0 ? at(det, "Qty4").toDouble() : at(det, "Rate").toDouble();
+            set(det, "BasQty", at(det, "Qty").toDouble() + at(det, "Qty1").toDouble());
+            set(det, "BasRate", std::round(rate * 100) / 100);
+            net += at(det, "Qty").toDouble() * at(det, "Rate").toDouble() - at(det, "Disc1Val").toDouble() -
+                   at(det, "Disc3Val").toDouble() + at(det, "ExPUnit").toDouble();
+        }
+        net = std::round((net - col("DiscVal").toDouble() + col("STaxVal").toDouble() + col("SurVal").toDouble() +
+                          col("TOTVal").toDouble() + col("AddOthVal").toDouble() - col("LessOthVal").toDouble() +
+                          col("RoundUp").toDouble()) * 100) / 100;
+
+        BindVector(updSP_, head);
+        sqlite3_bind_int(updSP_, int(kSPColumns.size()) + 1, spId);
+        StepDone(updSP_);
+        BindValues(purSF1_, {col("UserId"), gdn, col("CostId"), col("DocDate"), party, sf1Id});
+        StepDone(purSF1_);
+        BindValues(delDet_, {spId});
+        StepDone(delDet_);
+        BindValues(purDelMoves_, {spId});
+        StepDone(purDelMoves_);
+        BindValues(delSF2_, {sf1Id});
+        StepDone(delSF2_);
+        for (const std::vector<db::Value>& det : lines) {
+            sqlite3_bind_int(insDet_, 1, StepInt(max_[0]) + 1);
+            sqlite3_bind_int(insDet_, 2, spId);
+            BindVector(insDet_, det, 3);
+            StepDone(insDet_);
+            BindValues(insSF2_, {StepInt(max_[1]) + 1, sf1Id, at(det, "SrNo"), at(det, "PrdId"),
+                                 at(det, "Qty").toDouble() + at(det, "Qty1").toDouble(), at(det, "UnitId"), at(det, "Rate"),
+                                 at(det, "BasQty"), at(det, "BasRate"), at(det, "PGdnId"), at(det, "Qty1")});
+            StepDone(insSF2_);
+        }
+        BindValues(purF1_, {col("DocDate"), grpId, party, net, col("UserId"), col("CostId"), file1Id});
+        StepDone(purF1_);
+        BindValues(file1Of_, {file1Id, spId});
+        StepDone(file1Of_);
+        BindValues(file2_, {file1Id});
+        std::vector<int> file2;
+        while (sqlite3_step(file2_) == SQLITE_ROW)
+            file2.push_back(sqlite3_column_int(file2_, 0));
+        sqlite3_reset(file2_);
+        for (const int id : file2) {
+            BindValues(purF2_, {net, col("CostId"), id});
+            StepDone(purF2_);
+        }
+        for (const auto& [link, engn, trn] : {std::tuple{acctLink, 1, file1Id}, std::tuple{stkLink, 2, sf1Id}}) {
+            BindValues(updLink_, {col("DocDate"), col("DocDate"), spId, spId, engn, trn, trn, link});
+            StepDone(updLink_);
+        }
+        // The bill-wise item: the purchase's amount less what its own adjustments took.
+        BindValues(keeps_, {party});
+        if (StepInt(keeps_) > 0) {
+            const QString key = pref.trimmed().toUpper();
+            BindValues(purOwnItem_, {key, docNo, party});
+            const int own = StepInt(purOwnItem_);
+            double taken = 0;
+            BindValues(purOwnAdj_, {key, docNo, party});
+            while (sqlite3_step(purOwnAdj_) == SQLITE_ROW)
+                taken += sqlite3_column_double(purOwnAdj_, 2);
+            sqlite3_reset(purOwnAdj_);
+            BindValues(purOpenItems_, {party});
+            while (sqlite3_step(purOpenItems_) == SQLITE_ROW)
+                if (sqlite3_column_double(purOpenItems_, 1) - sqlite3_column_double(purOpenItems_, 2) > 0)
+                    Fail("the raw side adjusts no open items", db_);
+            sqlite3_reset(purOpenItems_);
+            BindValues(against_, {own});
+            StepDouble(against_);
+            BindValues(purItem_, {pref, docNo, col("DocDate"),
+                                  QDate::fromString(date, Qt::ISODate).addDays(col("DueDays").toInt()).toString(Qt::ISODate),
+                                  file1Id, grpId, party, net - taken, own});
+            StepDone(purItem_);
+        }
+        Exec(db_, "COMMIT");
+    }
+    return Digest();
+}
+
 // A year ready for the runs: the cached sales year of `lines` lines with its opening stock,
 // brought once through every run by the program so that both sides start from what the runs
 // leave. Kept beside the sales years (its name carries theirs, so a schema change makes it
-// again).
-YearFiles ReadyYear(const QString& folder, int lines)
+// again). With the supplier, its purchases are beside the bills and the slice of them is
+// brought through Reprocess too.
+YearFiles ReadyYear(const QString& folder, int lines, const OneSupplier* supplier = nullptr)
 {
     const YearFiles sales = BenchYear(folder, lines);
-    const QString dir = QFileInfo(sales.year).absolutePath() + QStringLiteral("-reprocess%1").arg(kReadyVersion);
+    const QString dir = QFileInfo(sales.year).absolutePath() + QStringLiteral("-reprocess%1").arg(kReadyVersion) +
+                        (supplier ? QStringLiteral("-supplier") : QString());
     const YearFiles files{dir + QStringLiteral("/year.sdb"), dir + QStringLiteral("/master.sdb")};
     if (QFileInfo::exists(files.year) && QFileInfo::exists(files.master))
         return files;
@@ -670,8 +866,12 @@ YearFiles ReadyYear(const QString& folder, int lines)
     const YearFiles made{work + QStringLiteral("/year.sdb"), work + QStringLiteral("/master.sdb")};
     CopyYear(sales, made);
     AddOpeningStock(made);
+    if (supplier)
+        AddOneSupplier(made, *supplier);
     const Period p = SliceOf(lines);
     ProgramReprocess(made, p);
+    if (supplier)
+        ProgramReprocess(made, SupplierSlice());
     ProgramBatchStock(made, p);
     ProgramUnits(made, p);
     CloseProgramYear();
@@ -681,14 +881,14 @@ YearFiles ReadyYear(const QString& folder, int lines)
     return files;
 }
 
-// The bills of the period.
+// The bills (or purchases) of the period.
 int BillsIn(const YearFiles& f, const Period& p)
 {
     UseYear(f);
     return int(App::state()
-                   .cnYear.OpenRecordset(QStringLiteral("select count(*) from SP where DocId = 93 and DocDate >= ? and "
+                   .cnYear.OpenRecordset(QStringLiteral("select count(*) from SP where DocId = ? and DocDate >= ? and "
                                                         "DocDate <= ?"),
-                                         {p.from, p.to})[0]
+                                         {p.docId, p.from, p.to})[0]
                    .toInt());
 }
 
@@ -751,6 +951,16 @@ int main(int argc, char** argv)
     }
     if (bills.size() == 2 && bills[0] != bills[1])
         Fail("the slices differ: " + std::to_string(bills[0]) + " and " + std::to_string(bills[1]) + " bills", nullptr);
+    const std::string supplierRun = "reprocess " + std::to_string(kSupplierSlice) + " purchases, one supplier";
+    if (wanted(supplierRun)) {
+        auto y = std::make_unique<Year>("one supplier", ReadyYear(folder, 100000, &kSupplier), folder + QStringLiteral("/S"));
+        y->Copy();
+        y->rawSide->period = SupplierSlice();
+        if (const int n = BillsIn(y->program, y->rawSide->period); n != kSupplierSlice)
+            Fail("the supplier's slice holds " + std::to_string(n) + " purchases", nullptr);
+        CloseProgramYear();
+        years.push_back(std::move(y));
+    }
 
     SideBySide table(Clock::Cpu);
     if (!rounds.empty())
@@ -759,6 +969,11 @@ int main(int argc, char** argv)
         Year* year = y.get();
         const auto raw = [year]() -> Raw& { return *year->rawSide; };
         const auto name = [year](const char* run) { return std::string(run) + ", " + year->label; };
+        if (year->rawSide->period.docId == 92) {
+            table.Add(supplierRun, [year] { return ProgramReprocess(year->program, year->rawSide->period); },
+                      [raw] { return raw().ReprocessPurchases(); }, 1e-6);
+            continue;
+        }
         if (wanted(name(kRuns[0])))
             table.Add(name(kRuns[0]), [year] { return ProgramReprocess(year->program, year->rawSide->period); },
                       [raw] { return raw().Reprocess(); }, 1e-6);

@@ -483,7 +483,8 @@ std::vector<TableDef> yearTables()
           "AgA1Id key, NewId int, OldId int, LocId int, DocId int, DocPref text, DocNo int, DocDate date,"
           "DueDate date, File1Id int, ActId int, GrpId int, ActEffect text, DocAmt real, DocRmk text,"
           "AgA1Ext text",
-          "ActId,DocDate | File1Id | DocId,DocNo"),
+          // a party's items of one side in date order: the open items a document may settle
+          "ActId,DocDate | ActId,ActEffect,DocDate | File1Id | DocId,DocNo"),
         T("AgA2",
           "AgA2Id key, AgA1Id int, NewId int, OldId int, LocId int, DocId int, DocPref text, DocNo int,"
           "DocDate date, DueDate date, File1Id int, ActId int, GrpId int, ActEffect text, DocAmt real,"

@@ -95,7 +95,8 @@ TEST_F(BuiltFolder, LookupsOfTheLineTablesUseAnIndex)
     struct Case {
         const char* file;
         const char* sql;
-        const char* leads;   // the first column the search goes by; nullptr: any index
+        const char* leads;   // the first column the search goes by, or the first ones as the plan
+                             // writes them ("A=? AND B"); nullptr: any index
     };
     const Case cases[] = {
         {"QNDATF.MDB", "SELECT Sum(BasQty) FROM SF2 WHERE PrdId = 5", nullptr},
@@ -134,6 +135,12 @@ TEST_F(BuiltFolder, LookupsOfTheLineTablesUseAnIndex)
          "SELECT Sum(File2.Amt) FROM File2 CROSS JOIN File1 ON File1.File1Id = File2.File1Id WHERE File2.ActId = 5 "
          "AND File1.NewId = 1 AND File1.OldId = 1 AND File1.DocDate < '2011-01-16'",
          "ActId"},
+        // a party's items of the side a document settles, oldest first: not every item of the
+        // party (a supplier's thousands of own items are of the other side)
+        {"QNDATF.MDB",
+         "SELECT AgA1Id FROM AgA1 WHERE ActId = 5 AND ActEffect = '1' AND NewId = 1 AND OldId = 1 ORDER BY DocDate, "
+         "AgA1Id",
+         "ActId=? AND ActEffect"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sql);

@@ -62,7 +62,9 @@ AdjRow ItemRow(const db::Recordset& rs, int first = 0)
 // The party's items of the side to settle, oldest first, with their adjusted sums of the
 // company and year. The document's own items (its identity, any side: an item its save
 // releases when its side turned) are not among them: a document never settles itself. They
-// are found once, by the document's number, not tested on every item of the party.
+// are found once, by the document's number, not tested on every item of the party. The items
+// are read through the party's items of that side alone (the ActId, ActEffect, DocDate index):
+// a supplier's thousands of own items on account are never walked by each of its documents.
 db::Recordset OpenItems(db::Connection& year, const DocKey& k)
 {
     db::Params p{k.newId, k.oldId, k.actId, k.qnActEff, k.newId, k.oldId};
