@@ -9,7 +9,8 @@
 // criteria window of the report registry (one test each) opens as a child of the main window
 // with the focus in its first box and no box, takes a date typed into each of its date boxes
 // as eight digits (all keys queued ahead of the program), walks by Enter from its first box to
-// Ok keeping them, and Enter on Ok runs the report for the dates typed; its option buttons
+// Ok keeping them, and Enter on Ok runs the report for the dates typed, on a year of the books
+// with the party, account or product the window asks for chosen first; its option buttons
 // exclude each other. The other registered criteria windows walk the same way.
 
 #include "app/Forms.h"
@@ -20,9 +21,11 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/ModalDialog.h"
 #include "reports/RegisterForms.h"
 #include "shell/frame/FormRegistry.h"
 #include "support/Keyboard.h"
+#include "support/ReportYear.h"
 #include "support/ShellTest.h"
 #include "support/Windows.h"
 #include "today_year_fixture.h"
@@ -626,38 +629,17 @@ const QStringList kOpenedByAReport{
     // party-wise list, which takes its criteria from the party-wise register's window.
     QStringLiteral("FrmProfitShrDist11"), QStringLiteral("frmPhPrtyWseSQL")};
 
-// The criteria windows whose run, on the walk's empty year with no more chosen than the dates,
-// shows none of the dates typed, and why; the rest are run and must show them.
-const std::map<QString, const char*> kRunShowsNoTypedDate = {
-    {QStringLiteral("RptLedger"), "needs an account"},
-    {QStringLiteral("RptLedgerCash"), "needs an account"},
-    {QStringLiteral("rptLedgerBank"), "needs an account"},
-    {QStringLiteral("RptSchedule"), "needs an account group"},
-    {QStringLiteral("RptStkLdgParty"), "needs a party"},
-    {QStringLiteral("RptStkLdgRate"), "needs a product"},
-    {QStringLiteral("RptStockLedger"), "needs a product"},
-    {QStringLiteral("RptPartyWise"), "needs a document type"},
-    {QStringLiteral("RptProductWise"), "needs a document type"},
-    {QStringLiteral("RptSalesDatewise"), "needs a document type"},
-    {QStringLiteral("RptSalesReport"), "needs a document type"},
-    {QStringLiteral("RptMedExp"), "needs its ageing months"},
-    {QStringLiteral("RptPhPrtyWse"), "its template is no file of the walk's program folder"},
-    {QStringLiteral("frmCreditNoteRegRpt"), "\"No record found\" on an empty year"},
-    {QStringLiteral("frmDebitNoteRegRpt"), "\"No record found\" on an empty year"},
-    {QStringLiteral("frmDayBookRpt"), "\"No record found\" on an empty year"},
-    {QStringLiteral("frmJVRegRpt"), "\"No record found\" on an empty year"},
-    {QStringLiteral("frmExpeSummRpt"), "\"No records found\" on an empty year"},
-    {QStringLiteral("frmIncoSummRpt"), "\"No records found\" on an empty year"},
-    {QStringLiteral("frmCshDepRegRpt"), "needs a bank account (\"Invalid selection\")"},
-    {QStringLiteral("frmCshWthRegRpt"), "needs a bank account (\"Invalid selection\")"},
-    {QStringLiteral("RptFrQtyLdgTree"), "its run is a modal list, closed by the walk"},
-    {QStringLiteral("RptPrdWsePrft"), "its run is a modal list, closed by the walk"},
-    {QStringLiteral("RptStkLdgrTree"), "its run is a modal list, closed by the walk"},
-    {QStringLiteral("RptMedExp1"), "its page prints no date"},
-    {QStringLiteral("RptPrdWseAdv"), "its page prints no period"},
-    {QStringLiteral("RptSummary"), "its page prints no period"},
-    {QStringLiteral("rptTotBal"), "the list's heading names the cost centre only"},
-    {QStringLiteral("RptPNL"), "its heading gives the from date only (\"As On\" the from date)"},
+// The report criteria windows whose run on the walk's year, with the criteria it needs chosen,
+// shows the date typed into a box (or into any box when none is named) nowhere, and why; the
+// rest must show every date typed.
+struct DateNotShown {
+    const char* box;
+    const char* why;
+};
+const std::map<QString, DateNotShown> kRunShowsNoTypedDate = {
+    {QStringLiteral("RptMedExp1"), {nullptr, "its template is given the company's formulas and no date"}},
+    {QStringLiteral("rptTotBal"), {nullptr, "the trial balance window's caption names the cost centre only"}},
+    {QStringLiteral("RptPNL"), {"dtpToDt", "its heading gives the from date only (\"As On\" the from date)"}},
 };
 
 // The criteria windows of the report registry.
@@ -672,33 +654,57 @@ std::vector<std::string> ReportCriteriaWindows()
     return names;
 }
 
+// The text a window shows of itself: a preview's page, a label, a list's cells, a title.
+void AddTextOf(QWidget* w, QStringList& texts)
+{
+    if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w))
+        texts << w->windowTitle();
+    if (auto* preview = qobject_cast<report::ReportPreview*>(w))
+        texts << preview->report().TextLines();
+    else if (auto* label = qobject_cast<QLabel*>(w))
+        texts << label->text();
+    else if (auto* list = qobject_cast<QTreeWidget*>(w)) {
+        for (QTreeWidgetItemIterator it(list); *it; ++it)
+            for (int c = 0; c < list->columnCount(); ++c)
+                texts << (*it)->text(c);
+    } else if (auto* table = qobject_cast<QTableWidget*>(w)) {
+        for (int r = 0; r < table->rowCount(); ++r)
+            for (int c = 0; c < table->columnCount(); ++c)
+                if (const QTableWidgetItem* item = table->item(r, c))
+                    texts << item->text();
+    }
+}
+
 // What the windows a run opened show: the previews' pages, the lists, labels and titles of
 // every window that was not there before, the criteria window left out.
 QString OutputText(QWidget* criteria, const QSet<QWidget*>& before)
 {
     QStringList texts;
-    for (QWidget* w : QApplication::allWidgets()) {
-        if (before.contains(w) || !w->isVisible() || w == criteria || criteria->isAncestorOf(w))
-            continue;
-        if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w))
-            texts << w->windowTitle();
-        if (auto* preview = qobject_cast<report::ReportPreview*>(w))
-            texts << preview->report().TextLines();
-        else if (auto* label = qobject_cast<QLabel*>(w))
-            texts << label->text();
-        else if (auto* list = qobject_cast<QTreeWidget*>(w)) {
-            for (QTreeWidgetItemIterator it(list); *it; ++it)
-                for (int c = 0; c < list->columnCount(); ++c)
-                    texts << (*it)->text(c);
-        } else if (auto* table = qobject_cast<QTableWidget*>(w)) {
-            for (int r = 0; r < table->rowCount(); ++r)
-                for (int c = 0; c < table->columnCount(); ++c)
-                    if (const QTableWidgetItem* item = table->item(r, c))
-                        texts << item->text();
-        }
-    }
+    for (QWidget* w : QApplication::allWidgets())
+        if (!before.contains(w) && w->isVisible() && w != criteria && !criteria->isAncestorOf(w))
+            AddTextOf(w, texts);
     return texts.join(QLatin1Char('\n'));
 }
+
+// A list window a run shows modal is read as it comes up, then closed, as the clerk closes it
+// after reading.
+class ReadModalLists : public ui::DialogHandler {
+public:
+    ReadModalLists() : previous_(ui::SetDialogHandler(this)) {}
+    ~ReadModalLists() override { ui::SetDialogHandler(previous_); }
+    void Shown(QDialog& dialog) override
+    {
+        AddTextOf(&dialog, texts);
+        for (QWidget* w : dialog.findChildren<QWidget*>())
+            if (w->isVisibleTo(&dialog))
+                AddTextOf(w, texts);
+        dialog.reject();
+    }
+    QStringList texts;
+
+private:
+    ui::DialogHandler* previous_;
+};
 
 // Whether the text shows the date in one of the ways the reports print a date.
 bool ShowsDate(const QString& text, const QDate& date)
@@ -716,15 +722,17 @@ protected:
     // active child window of the main window with the focus in its first box, types a date of
     // the year into each of its date boxes as eight digits (all keys queued), walks Enter from
     // its first box to Ok, runs it with Enter on Ok to the screen and looks for the typed dates
-    // in what the run shows (unless runs is false), then clicks each option button to check it
-    // leaves the others of its group. False when the window is no criteria window.
-    bool Walk(const QString& name, bool runs)
+    // in what the run shows, a modal list's text read before it is closed (unless runs is
+    // false; the box dateNotShown's date is not looked for), then clicks each option button to
+    // check it leaves the others of its group. False when the window is no criteria window.
+    bool Walk(const shell::OpenRequest& request, bool runs, const QString& dateNotShown = QString())
     {
+        const QString& name = request.form;
         EnterOnBoxes answers;
         ModalWatch modals;
         auto* area = main->findChild<QMdiArea*>();
         main->activateWindow();
-        QPointer<QWidget> form = shell::FormRegistry::global().Open(shell::OpenRequest(name));
+        QPointer<QWidget> form = shell::FormRegistry::global().Open(request);
         testsupport::Settle();
         if (!form)
             return false;
@@ -741,13 +749,24 @@ protected:
         if (sub && first && form->isAncestorOf(first))
             testsupport::ExpectPictureShows(sub, QStringLiteral("criteria_") + name, {first});
 
-        // Each date box takes its own last day of a month of the year, typed as eight digits.
+        // What the run needs besides the dates (a party, an account, a product) is chosen first.
+        if (runs)
+            testsupport::ChooseCriteria(form);
+
+        // Each date box takes its own last day of a month of the year, typed as eight digits:
+        // the first box the first month's, the last the eleventh month's, those between the
+        // months before it; none is a day a window proposes.
         const QDate yearFrom = App::state().dtYrFrDt;
         QList<QPair<QDateEdit*, QDate>> typed;
-        for (QDateEdit* box : DateBoxes(form)) {
-            const QDate date = yearFrom.addMonths(int(typed.size()) + 1).addDays(-1);
+        const QList<QDateEdit*> dateBoxes = DateBoxes(form);
+        for (QDateEdit* box : dateBoxes) {
+            const int i = int(typed.size());
+            const QDate date = yearFrom.addMonths(i == 0 ? 1 : 12 - int(dateBoxes.size()) + i).addDays(-1);
             if (date < box->minimumDate() || date > box->maximumDate())
                 continue;
+            // Entered as by Tab, also when a choice made before left the focus in it.
+            if (box->hasFocus())
+                box->clearFocus();
             box->setFocus(Qt::TabFocusReason);
             testsupport::Settle();
             testsupport::Queue(date.toString(QStringLiteral("ddMMyyyy")));
@@ -796,11 +815,12 @@ protected:
             for (QWidget* w : QApplication::allWidgets())
                 before.insert(w);
             answers.shown.clear();
+            ReadModalLists lists;
             Enter();
             testsupport::Settle();
-            const QString shown = OutputText(form, before);
+            const QString shown = OutputText(form, before) + lists.texts.join(QLatin1Char('\n'));
             for (const auto& [box, date] : typed)
-                EXPECT_TRUE(ShowsDate(shown, date))
+                EXPECT_TRUE(box->objectName() == dateNotShown || ShowsDate(shown, date))
                     << "the run does not show the date typed into " << NameOf(box).toStdString() << ", "
                     << date.toString(QStringLiteral("dd-MM-yyyy")).toStdString() << " | boxes "
                     << answers.Texts().join(QLatin1Char('|')).toStdString() << "\n" << shown.left(600).toStdString();
@@ -838,16 +858,38 @@ protected:
     }
 };
 
-class EveryReportCriteriaWindow : public CriteriaWalk, public ::testing::WithParamInterface<std::string> {};
+class EveryReportCriteriaWindow : public CriteriaWalk, public ::testing::WithParamInterface<std::string> {
+protected:
+    static constexpr std::int32_t kBank = 15, kSalary = 22, kRent = 23, kSupplier = 44;
+
+    // The report tests' year of the books, with a supplier, a payment of rent, a cash deposit
+    // and a cash withdrawal of the bank besides, for the reports to run on.
+    void FillTheYear()
+    {
+        testsupport::AddAccount(kSupplier, QStringLiteral("KORVEX SUPPLY"), QStringLiteral("K01"), 5);
+        testsupport::FillReportYear({vouchers::kCashActId, kSupplier, kRent, kSalary});
+        const QDate may = App::state().dtYrFrDt.addMonths(1).addDays(14);
+        testsupport::SaveOneLineVoucher(vouchers::VchType::Payment, vouchers::kCashActId, 2, kRent, 1000,
+                                        QStringLiteral("P"), 1, may);
+        for (const auto type : {vouchers::VchType::CashDeposit, vouchers::VchType::CashWithdrawal})
+            testsupport::SaveOneLineVoucher(type, kBank, 22, 0, 2000, QStringLiteral("D"), 1, may);
+    }
+};
 
 } // namespace
 
-// Every report registered is a criteria window that takes typed dates, walks to Ok and runs
-// for the dates typed.
+// Every report registered is a criteria window that takes typed dates, walks to Ok and, on a
+// year with its books and the party, account or product it asks for chosen, runs for the
+// dates typed.
 TEST_P(EveryReportCriteriaWindow, TakesTypedDatesWalksToOkAndRunsForThem)
 {
+    FillTheYear();
     const QString name = QString::fromStdString(GetParam());
-    EXPECT_TRUE(Walk(name, !kRunShowsNoTypedDate.count(name))) << "no criteria window";
+    const auto notShown = kRunShowsNoTypedDate.find(name);
+    const bool all = notShown == kRunShowsNoTypedDate.end() || qEnvironmentVariableIsSet("WALK_ALL");   // WALK_ALL=1: those too
+    EXPECT_TRUE(Walk(testsupport::MenuRequest(*main->Menus(), name), all || notShown->second.box,
+                     all ? QString() : QString::fromLatin1(notShown->second.box)))
+        << "no criteria window";
 }
 
 // On a machine whose day lies after the open year, each report criteria window opens without a
@@ -885,7 +927,7 @@ TEST_F(CriteriaWalk, EveryOtherCriteriaWindowTakesTypedDatesAndWalksToOk)
         if (reportsOnly.IsRegistered(name))
             continue;
         SCOPED_TRACE(name.toStdString());
-        walked += Walk(name, false) ? 1 : 0;
+        walked += Walk(shell::OpenRequest(name), false) ? 1 : 0;
     }
     EXPECT_GE(walked, 10) << "the criteria windows are walked";
 }

@@ -27,6 +27,7 @@
 #include "support/Reports.h"
 #include "support/Keyboard.h"
 #include "support/MenuWindow.h"
+#include "support/ReportYear.h"
 #include "support/Windows.h"
 
 #include <QCheckBox>
@@ -57,13 +58,9 @@
 
 namespace {
 
-const QString kLongParty = QStringLiteral("ANANTHAPADMANABHA SWAMY MEDICAL AND SURGICALS");
-const QString kLongProduct = QStringLiteral("AMOXYCILLIN AND POTASSIUM CLAVULANATE TABLETS");
-constexpr std::int32_t kLongAct = 40;
-constexpr std::int32_t kLongPrd = 41;
+using testsupport::kLongAct;
+using testsupport::kLongParty;
 constexpr std::int32_t kCapitalAct = 42;
-constexpr std::int32_t kIncomeAct = 43;
-constexpr double kAmount = 12345678.90;
 
 // Answers every box with its default button and keeps its text, so the sweep goes on and
 // names each box a report showed.
@@ -187,28 +184,17 @@ void Keep(const QString& file, const QString& as)
     QFile::copy(file, QDir(folder).filePath(as));
 }
 
-// The requests of the menu items that open the report, as each item opens it: with the item's
-// document type, flags and caption (a register of no type reports nothing); not modal, so the
-// sweep drives it.
+// The requests of the menu items that open the report, and the first of them.
 std::vector<shell::OpenRequest> MenuRequests(const QString& name)
 {
-    std::vector<shell::OpenRequest> requests;
     testsupport::MenuWindow menus;
-    for (const QString& item : menus.menu->CommandNames()) {
-        std::optional<shell::OpenRequest> request = menus.menu->RequestOf(item);
-        if (request && request->form == name) {
-            request->mode = shell::OpenMode::Single;
-            requests.push_back(*request);
-        }
-    }
-    return requests;
+    return testsupport::MenuRequests(*menus.menu, name);
 }
 
-// The report as the first menu item that opens it opens it.
 shell::OpenRequest MenuRequest(const QString& name)
 {
-    const std::vector<shell::OpenRequest> requests = MenuRequests(name);
-    return requests.empty() ? shell::OpenRequest(name) : requests.front();
+    testsupport::MenuWindow menus;
+    return testsupport::MenuRequest(*menus.menu, name);
 }
 
 // A list window's own outputs, as its buttons make them: the list on the screen, then a text
@@ -281,48 +267,11 @@ protected:
     void SetUp() override
     {
         Books::SetUp();
-        addAccount(kLongAct, kLongParty, QStringLiteral("LNG"), 4);
         addAccount(kCapitalAct, QStringLiteral("OWNER CAPITAL"), QStringLiteral("OC1"), 1);
         Opening(kCapitalAct, -26200);   // the books' openings balance
-        master().Execute(QStringLiteral("insert or ignore into UnitMst (UnitId, UnitName, UnitSName) values (1, 'STRIP', 'STRIP')"));
-        master().Execute(QStringLiteral("insert into PrdGrpMn (PrdGrpMnId, NewId, PrdGrpMnCode, PrdGrpMnName) "
-                                        "values (41, 1, 'ANT', 'ANTIBIOTICS')"));
-        master().Execute(QStringLiteral("insert into PrdGrpMst (PrdGrpId, NewId, PrdGrpMnId, PrdGrpCode, PrdGrpName) "
-                                        "values (41, 1, 41, 'PEN', 'PENICILLINS')"));
-        master().Execute(QStringLiteral("insert into PrdMst (PrdId, NewId, PrdName, PrdCode, PrdType, PrdUnit1Id, PrdNoCtrl, "
-                                        "PrdGrpId) values (?, 1, ?, 'AMX', '1', 1, '0', 41)"),
-                         {kLongPrd, kLongProduct});
-        // Every month: a receipt from the long party into cash, a purchase and a sale of the
-        // long product, each of 12345678.90.
-        for (int m = 0; m < 12; ++m) {
-            const QDate date = QDate(2010, 4, 15).addMonths(m);
-            Voucher r = Make(VchType::Receipt, kCashAct, {Line(kLongAct, kAmount)}, QStringLiteral("M"), m + 1);
-            r.h.docDate = date;
-            SaveNew(r);
-            Trade(92, "P", m + 10, date.addDays(-5), kKorvexAct);
-            Trade(93, "S", m + 10, date, kLongAct);
-        }
-        // A journal, a debit and a credit note on the long party, and a commission received.
-        addAccount(kIncomeAct, QStringLiteral("COMMISSION RECEIVED"), QStringLiteral("INC"), 11);
-        const struct {
-            VchType type;
-            std::int32_t header, line;
-            const char* pref;
-            QDate date;
-        } others[] = {{VchType::Journal, kLongAct, kRentAct, "J", QDate(2010, 6, 20)},
-                      {VchType::DebitNote, kLongAct, kRentAct, "DN", QDate(2010, 8, 20)},
-                      {VchType::CreditNote, kLongAct, kSalaryAct, "CN", QDate(2010, 10, 20)},
-                      {VchType::Receipt, kCashAct, kIncomeAct, "M", QDate(2010, 12, 20)}};
-        for (const auto& o : others) {
-            Voucher v = Make(o.type, o.header, {Line(o.line, kAmount)}, QString::fromLatin1(o.pref), 20);
-            v.h.docDate = o.date;
-            SaveNew(v);
-        }
-        // A sales return from the long party and a purchase return to the supplier.
-        Trade(96, "SR", 1, QDate(2010, 11, 25), kLongAct);
-        Trade(97, "PR", 1, QDate(2011, 1, 25), kKorvexAct);
+        testsupport::FillReportYear({kCashAct, kKorvexAct, kRentAct, kSalaryAct});
         // A purchase voucher of type 150, printed through the template its print format names.
-        purchase150_ = Trade(150, "F", 1, QDate(2010, 9, 10), kKorvexAct);
+        purchase150_ = testsupport::SaveLongTrade(150, QStringLiteral("F"), 1, QDate(2010, 9, 10), kKorvexAct);
         App::state().cnSetting.Execute(QStringLiteral("insert into PrnFrmt (PrnFrmtId, NewId, OldId, DocId, "
                                                       "FrmtName) values (900, ?, 1, 150, 'RptPurVch150.rpt')"),
                                        {App::state().intNewId});
@@ -355,38 +304,6 @@ protected:
         return rq;
     }
 
-    // Saves a trade document of one line of the long product at the long amount; its SPId.
-    std::int32_t Trade(int docId, const char* pref, int no, const QDate& date, std::int32_t party)
-    {
-        entries::TradeDoc d;
-        d.kind.hasSP = true;
-        d.stamp = entries::DocStamp::Current(docId, date, QString::fromLatin1(pref), no, 1, 1);
-        d.sp.act1Id = party;
-        entries::SF1Row sf1;
-        sf1.partyId = party;
-        d.sf1 = sf1;
-        entries::TradeDocLine t;
-        // The line and its stock line: one of the long product at the long amount.
-        const auto oneLong = [](auto& row) {
-            row.srNo = 1;
-            row.prdId = kLongPrd;
-            row.qty = 1;
-            row.unitId = 1;
-            row.rate = kAmount;
-            row.basQty = 1;
-            row.basRate = kAmount;
-        };
-        oneLong(t.det);
-        oneLong(t.sf2);
-        d.lines.push_back(t);
-        auto tr = lib::BeginCompanySave();
-        entries::TradeDocKeys keys;
-        EXPECT_FALSE(entries::WriteTradeDoc(year(), d, keys));
-        tr.Commit();
-        lib::CloseReportYear();
-        return keys.spId;
-    }
-
     // The criteria a clerk would give the window: the whole year, the long party, account or
     // product where the window asks for one.
     static void FillCriteria(QWidget* w)
@@ -404,37 +321,7 @@ protected:
             else
                 d->setDate(s.dtYrToDt);
         }
-        if (auto* dw = qobject_cast<lib::DestinationWindow*>(w); dw && dw->txtActCode->isVisibleTo(dw)) {
-            QString name = kLongParty;
-            if (dw->cmbActName->findText(name) < 0 && dw->cmbActName->count() > 0)
-                name = dw->cmbActName->itemText(dw->cmbActName->count() > 1 && dw->cmbActName->itemText(0).isEmpty() ? 1 : 0);
-            dw->cmbActName->setEditText(name);
-            dw->cmbActName_Validate();
-        }
-        // A register's one account, where it asks for one: the long party when the list has it.
-        for (books::AccountIdPair* account : w->findChildren<books::AccountIdPair*>()) {
-            QComboBox* list = account->name;
-            if (!list->isEnabled() || !list->currentText().trimmed().isEmpty() || list->count() == 0)
-                continue;
-            const int at = list->findText(kLongParty);
-            list->setCurrentText(list->itemText(at >= 0 ? at : list->itemText(0).isEmpty() && list->count() > 1 ? 1 : 0));
-            account->name_Validate();
-        }
-        // The expiry report's three ageing limits, in months.
-        for (const auto& [box, months] : {std::pair{"txtAge1", "3"}, std::pair{"txtAge2", "6"}, std::pair{"txtAge3", "12"}})
-            if (auto* age = w->findChild<QLineEdit*>(QLatin1String(box)); age && age->text().trimmed().isEmpty())
-                age->setText(QLatin1String(months));
-        for (QCheckBox* all : w->findChildren<QCheckBox*>())   // every product or group of a tree
-            if (all->text().remove(QLatin1Char('&')) == QLatin1String("Select All"))
-                all->setChecked(true);
-        if (auto* pw = qobject_cast<stockledger::RptStkLdgParty*>(w)) {
-            pw->CmbParty->setCurrentText(kLongParty);
-            pw->CmbParty_Validate();
-        }
-        if (auto* pw = qobject_cast<stockledger::ProductStockWindow*>(w)) {
-            pw->txtPrdId->setText(QStringLiteral("AMX"));
-            pw->txtPrdId_Validate();
-        }
+        testsupport::ChooseCriteria(w);
     }
 
     struct Run {

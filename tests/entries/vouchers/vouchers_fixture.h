@@ -91,14 +91,7 @@ protected:
     }
 
     // Saves a new voucher with its bill-wise rows as listed (all allocated oldest first).
-    vouchers::SavedVoucher SaveNew(const vouchers::Voucher& v)
-    {
-        const vouchers::VoucherState st;
-        const std::vector<billwise::BillWiseRows> rows = testsupport::NewVoucherOpenItems(year(), master(), v, st);
-        auto saved = vouchers::SaveVoucher(v, st, rows);
-        EXPECT_TRUE(saved) << (saved ? "" : saved.refusal().text.toStdString());
-        return saved ? saved.value() : vouchers::SavedVoucher{};
-    }
+    vouchers::SavedVoucher SaveNew(const vouchers::Voucher& v) { return testsupport::SaveNewVoucher(v); }
 
     QStringList Rows(const QString& sql, const db::Params& params = {})
     {
