@@ -15,7 +15,14 @@
 // godowns, carried into an empty next year (raw SQLite: INSERT ... SELECT of the grouped
 // positions with their rates) and again unchanged (raw SQLite: the same positions and rates
 // compared with the next year's rows, writing nothing).
+// The batch rows the carry completes first (FillBatchRows) on one supplier's 20,000 purchases
+// of a product without batch control, all on account (OneSupplier.h), beside the 100,000-line
+// year whose own rows are complete: each line's movement written with its batch, stock line
+// and rates (raw SQLite: INSERT ... SELECT of the missing batch, then of every line without a
+// movement with its batch, stock line and latest inward rates looked up per line, in one
+// transaction on the year alone).
 #include "BenchFolder.h"
+#include "OneSupplier.h"
 #include "RawSqlite.h"
 #include "SideBySide.h"
 
@@ -516,6 +523,62 @@ double RawBatchesCompare(const QString& year, const QString& master, const QStri
     return BatchesOfNext(next);
 }
 
+// What the batch rows of the year hold, both sides read alike.
+double BatchRowsOf(const QString& year)
+{
+    sqlite3* db = Open(year);
+    sqlite3_stmt* st = Prepare(db, "select (select count(*) * 7 from PrdEnt) + (select count(*) + total(BasQty) + "
+                                   "total(PrdQty) + total(Rate1 + Rate2) + total(SF1Id + SF2Id) + total(PrdEntId) from "
+                                   "PrdEntDet)");
+    const double v = StepDouble(st);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return v;
+}
+
+// Raw SQLite's completion of the batch rows: the batches the lines without a movement name
+// that the year lacks, then every such line's movement, by INSERT ... SELECT, in one
+// transaction on a connection of the year alone.
+double RawFillBatchRows(const QString& year)
+{
+    sqlite3* db = Open(year, SQLITE_OPEN_READWRITE);
+    sqlite3_busy_timeout(db, db::Connection::kBusyTimeoutMs);
+    ProgramPageCache(db);
+    const std::string docs = "92, 93, 94, 95, 96, 97, 210";
+    const std::string bare = "with l as (select SP.SPId, SP.DocId, SP.DocDate, SP.DocPref, SP.DocNo, SP.CostId, SP.UserId, "
+                             "d.SPDetId, d.SrNo, d.PrdId, d.Qty, d.Qty1, d.Rate, d.UnitId, d.BasQty, d.BasRate, d.MRPRate, "
+                             "d.PGdnId, trim(d.RgEntNo) as No, trim(ifnull(d.RgPgNo, '')) as Exp from SP cross join SPDet d "
+                             "on d.SPId = SP.SPId where SP.NewId = 1 and SP.OldId = 1 and SP.DocId in (" + docs + ") and "
+                             "not exists (select 1 from PrdEntDet e where e.SPId = SP.SPId and e.SPDetId = d.SPDetId and "
+                             "e.DocId in (" + docs + "))) ";
+    const std::string batch = "(select b.PrdEntId from PrdEnt b where b.NewId = 1 and b.PrdId = l.PrdId and "
+                              "upper(trim(b.RgEntNo)) = upper(l.No) and trim(ifnull(b.RgPgNo, '')) = l.Exp order by "
+                              "b.PrdEntId limit 1)";
+    Exec(db, "BEGIN IMMEDIATE");
+    Exec(db, bare + "insert into PrdEnt (PrdEntId, NewId, PrdId, RgEntNo, RgPgNo, PrdExt3, PrdExt4, PrdExt5) select "
+                    "(select ifnull(max(PrdEntId), 0) from PrdEnt) + row_number() over (order by min(l.SPId)), 1, l.PrdId, "
+                    "l.No, l.Exp, '', '', '' from l where " + batch + " is null group by l.PrdId, upper(l.No), l.Exp");
+    const auto rate = [](const char* c) {
+        return std::string("round(ifnull((select r.") + c + " from PrdEntDet r where r.NewId = 1 and r.OldId = 1 and "
+               "r.PrdEntId = m.ent and r.GdnId = m.PGdnId and r.LocId = 1 and r.DocId in (" +
+               lib::doc::kBatchInWithOpeningDocIds + ") and r.DocDate < m.DocDate order by r.DocDate desc, r.Rate1 "
+               "desc, r.Rate2 desc limit 1), 0), 2)";
+    };
+    Exec(db, bare + ", m as (select l.*, " + batch + " as ent, coalesce((select k.EngnFrTrnId from MdlsDefM k where "
+                    "k.MdlFrTrnId = l.SPId and k.MdlId = 20 and k.EngnId = 2 order by k.MdlDefMId limit 1), 0) as sf1 from "
+                    "l) insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, SPId, SPDetId, "
+                    "SF1Id, SF2Id, DocDate, DocPref, DocNo, PrdQty, UnitId, PrdRate, BasQty, BasRate, Qty1, Qty2, Qty3, "
+                    "Rate1, Rate2, MRPRate, CostId, UserId, Ext) select (select ifnull(max(PrdEntDetId), 0) from "
+                    "PrdEntDet) + row_number() over (order by m.SPId, m.SPDetId), m.ent, 1, 1, m.PGdnId, 1, m.DocId, "
+                    "m.SPId, m.SPDetId, m.sf1, ifnull((select t.SF2Id from SF2 t where t.SF1Id = m.sf1 and t.SrNo = "
+                    "m.SrNo and t.PrdId = m.PrdId order by t.SF2Id limit 1), 0), m.DocDate, ifnull(m.DocPref, ''), "
+                    "m.DocNo, m.Qty + m.Qty1, m.UnitId, m.Rate, m.BasQty, m.BasRate, 0, 0, 0, " + rate("Rate1") + ", " +
+                    rate("Rate2") + ", m.MRPRate, m.CostId, m.UserId, '' from m");
+    Exec(db, "COMMIT");
+    sqlite3_close(db);
+    return BatchRowsOf(year);
+}
+
 struct Sizes {
     const char* name;
     int postings;
@@ -703,6 +766,46 @@ int main(int argc, char** argv)
                       });
             table.OneCallPerRun();
         }
+    // The batch rows of one supplier's 20,000 purchases of a product without batch control,
+    // all on account (OneSupplier.h), completed before the batch carry (FillBatchRows): beside
+    // the first year, whose own lines' rows the program completed first.
+    const QString supplierBase = folder + QStringLiteral("/S11.sdb"), supplierProgram = folder + QStringLiteral("/S11P.sdb"),
+                  supplierRaw = folder + QStringLiteral("/S11R.sdb");
+    const auto putBack = [&](const QString& from, const QString& to) {
+        if (open == to) {
+            s.cnYear.Close();
+            open.clear();
+        }
+        QFile::remove(to);
+        QFile::copy(from, to);
+        QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
+    };
+    if (wanted("supplier batch rows") && !sizes.empty()) {
+        putBack(sizes.front().year, supplierBase);
+        useYear(supplierBase);
+        if (!yearend::FillBatchRows().ok()) {
+            std::fprintf(stderr, "the batch rows were refused\n");
+            std::exit(1);
+        }
+        s.cnYear.Close();
+        open.clear();
+        bench::AddOneSupplier({supplierBase, s.strMasterPath}, bench::OneSupplier{.prdId = 30001, .firstAgA1Id = 5000000});
+        table.Add("supplier batch rows, 20,000 purchases",
+                  [&] {
+                      useYear(supplierProgram);
+                      if (!yearend::FillBatchRows().ok()) {
+                          std::fprintf(stderr, "the batch rows were refused\n");
+                          std::exit(1);
+                      }
+                      return BatchRowsOf(supplierProgram);
+                  },
+                  [&] { return RawFillBatchRows(supplierRaw); }, 0.005,
+                  [&] {
+                      putBack(supplierBase, supplierProgram);
+                      putBack(supplierBase, supplierRaw);
+                  });
+        table.OneCallPerRun();
+    }
     const auto medians = table.Run(argc, argv);
     const auto growth = [&](const char* what) {
         if (!medians.count(std::string(what) + ", 100,000") || !medians.count(std::string(what) + ", 1,000,000"))
