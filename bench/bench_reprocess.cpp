@@ -354,7 +354,21 @@ public:
     double ReprocessPurchases();
 
 private:
+    // A stored document as a rebuild starts from it: the vouchers its first link of each
+    // engine names, and its header (kSPColumns).
+    struct Stored {
+        int acctLink = 0, stkLink = 0, file1Id = 0, sf1Id = 0;
+        std::vector<db::Value> head;
+        const db::Value& Col(const char* name) const;
+    };
+
     void PrepareDocuments();
+    // The documents of the period, by the statement that lists them.
+    std::vector<int> DocsOf(sqlite3_stmt* docs);
+    Stored Read(int spId);
+    // The accounting voucher's lines written with the net by the statement, and the links.
+    void RewriteLines(sqlite3_stmt* update, const Stored& doc, double net);
+    void RewriteLinks(const Stored& doc, int spId);
 
     YearFiles files_;
     sqlite3_stmt *docs_, *links_, *head_, *lines_, *product_, *group_, *batchId_, *updSP_, *updSF1_, *delDet_, *delMoves_,
@@ -518,42 +532,79 @@ void Raw::PrepareDocuments()
                    "DueDate = ?, File1Id = ?, GrpId = ?, ActId = ?, ActEffect = '2', DocAmt = ? where AgA1Id = ?");
 }
 
+const db::Value& Raw::Stored::Col(const char* name) const
+{
+    return head[std::size_t(std::find(kSPColumns.begin(), kSPColumns.end(), name) - kSPColumns.begin())];
+}
+
+std::vector<int> Raw::DocsOf(sqlite3_stmt* docs)
+{
+    const std::string from = period.from.toString(Qt::ISODate).toStdString(),
+                      to = period.to.toString(Qt::ISODate).toStdString();
+    std::vector<int> ids;
+    sqlite3_bind_text(docs, 1, from.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(docs, 2, to.c_str(), -1, SQLITE_TRANSIENT);
+    while (sqlite3_step(docs) == SQLITE_ROW)
+        ids.push_back(sqlite3_column_int(docs, 0));
+    sqlite3_reset(docs);
+    return ids;
+}
+
+Raw::Stored Raw::Read(int spId)
+{
+    Stored doc;
+    BindValues(links_, {spId});
+    while (sqlite3_step(links_) == SQLITE_ROW) {
+        const int engn = sqlite3_column_int(links_, 1);
+        int& link = engn == 1 ? doc.acctLink : doc.stkLink;
+        if (!link) {
+            link = sqlite3_column_int(links_, 0);
+            (engn == 1 ? doc.file1Id : doc.sf1Id) = sqlite3_column_int(links_, 2);
+        }
+    }
+    sqlite3_reset(links_);
+    BindValues(head_, {spId});
+    if (sqlite3_step(head_) != SQLITE_ROW)
+        Fail("no header", db_);
+    for (int i = 0; i < int(kSPColumns.size()); ++i)
+        doc.head.push_back(Column(head_, i));
+    sqlite3_reset(head_);
+    return doc;
+}
+
+void Raw::RewriteLines(sqlite3_stmt* update, const Stored& doc, double net)
+{
+    BindValues(file2_, {doc.file1Id});
+    std::vector<int> file2;
+    while (sqlite3_step(file2_) == SQLITE_ROW)
+        file2.push_back(sqlite3_column_int(file2_, 0));
+    sqlite3_reset(file2_);
+    for (const int id : file2) {
+        BindValues(update, {net, doc.Col("CostId"), id});
+        StepDone(update);
+    }
+}
+
+void Raw::RewriteLinks(const Stored& doc, int spId)
+{
+    for (const auto& [link, engn, trn] : {std::tuple{doc.acctLink, 1, doc.file1Id}, std::tuple{doc.stkLink, 2, doc.sf1Id}}) {
+        BindValues(updLink_, {doc.Col("DocDate"), doc.Col("DocDate"), spId, spId, engn, trn, trn, link});
+        StepDone(updLink_);
+    }
+}
+
 // Each bill of the period rebuilt in a transaction of its own: its rows read, its lines,
 // stock lines and movements written anew, its vouchers and links rewritten, its bill-wise
 // item written again.
 double Raw::Reprocess()
 {
-    const std::string from = period.from.toString(Qt::ISODate).toStdString(),
-                      to = period.to.toString(Qt::ISODate).toStdString();
-    std::vector<int> docs;
-    sqlite3_bind_text(docs_, 1, from.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(docs_, 2, to.c_str(), -1, SQLITE_TRANSIENT);
-    while (sqlite3_step(docs_) == SQLITE_ROW)
-        docs.push_back(sqlite3_column_int(docs_, 0));
-    sqlite3_reset(docs_);
+    const std::vector<int> docs = DocsOf(docs_);
     for (const int spId : docs) {
         Exec(db_, "BEGIN IMMEDIATE");
-        int acctLink = 0, stkLink = 0, file1Id = 0, sf1Id = 0;
-        BindValues(links_, {spId});
-        while (sqlite3_step(links_) == SQLITE_ROW) {
-            const int engn = sqlite3_column_int(links_, 1);
-            int& link = engn == 1 ? acctLink : stkLink;
-            if (!link) {
-                link = sqlite3_column_int(links_, 0);
-                (engn == 1 ? file1Id : sf1Id) = sqlite3_column_int(links_, 2);
-            }
-        }
-        sqlite3_reset(links_);
-        BindValues(head_, {spId});
-        if (sqlite3_step(head_) != SQLITE_ROW)
-            Fail("no header", db_);
-        std::vector<db::Value> head;
-        for (int i = 0; i < int(kSPColumns.size()); ++i)
-            head.push_back(Column(head_, i));
-        sqlite3_reset(head_);
-        const auto col = [&](const char* name) {
-            return head[std::size_t(std::find(kSPColumns.begin(), kSPColumns.end(), name) - kSPColumns.begin())];
-        };
+        const Stored stored = Read(spId);
+        const std::vector<db::Value>& head = stored.head;
+        const int file1Id = stored.file1Id, sf1Id = stored.sf1Id;
+        const auto col = [&stored](const char* name) { return stored.Col(name); };
         const std::int64_t party = col("CNTId").toInt(), gdn = col("GdnId").toInt();
         const QString date = col("DocDate").toString().left(10);
         const QString dayAfter = QDate::fromString(date, Qt::ISODate).addDays(1).toString(Qt::ISODate);
@@ -655,19 +706,8 @@ double Raw::Reprocess()
         StepDone(updF1_);
         BindValues(file1Of_, {file1Id, spId});
         StepDone(file1Of_);
-        BindValues(file2_, {file1Id});
-        std::vector<int> file2;
-        while (sqlite3_step(file2_) == SQLITE_ROW)
-            file2.push_back(sqlite3_column_int(file2_, 0));
-        sqlite3_reset(file2_);
-        for (const int id : file2) {
-            BindValues(updF2_, {net, col("CostId"), id});
-            StepDone(updF2_);
-        }
-        for (const auto& [link, engn, trn] : {std::tuple{acctLink, 1, file1Id}, std::tuple{stkLink, 2, sf1Id}}) {
-            BindValues(updLink_, {col("DocDate"), col("DocDate"), spId, spId, engn, trn, trn, link});
-            StepDone(updLink_);
-        }
+        RewriteLines(updF2_, stored, net);
+        RewriteLinks(stored, spId);
         // The bill-wise item: the bill's amount less what its own adjustments took.
         if (credit) {
             BindValues(keeps_, {party});
@@ -709,14 +749,7 @@ double Raw::Reprocess()
 // items are read.
 double Raw::ReprocessPurchases()
 {
-    const std::string from = period.from.toString(Qt::ISODate).toStdString(),
-                      to = period.to.toString(Qt::ISODate).toStdString();
-    std::vector<int> docs;
-    sqlite3_bind_text(purDocs_, 1, from.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(purDocs_, 2, to.c_str(), -1, SQLITE_TRANSIENT);
-    while (sqlite3_step(purDocs_) == SQLITE_ROW)
-        docs.push_back(sqlite3_column_int(purDocs_, 0));
-    sqlite3_reset(purDocs_);
+    const std::vector<int> docs = DocsOf(purDocs_);
     const auto at = [](const std::vector<db::Value>& det, const char* name) -> const db::Value& {
         return det[std::size_t(std::find(kSPDetColumns.begin(), kSPDetColumns.end(), name) - kSPDetColumns.begin())];
     };
@@ -725,27 +758,10 @@ double Raw::ReprocessPurchases()
     };
     for (const int spId : docs) {
         Exec(db_, "BEGIN IMMEDIATE");
-        int acctLink = 0, stkLink = 0, file1Id = 0, sf1Id = 0;
-        BindValues(links_, {spId});
-        while (sqlite3_step(links_) == SQLITE_ROW) {
-            const int engn = sqlite3_column_int(links_, 1);
-            int& link = engn == 1 ? acctLink : stkLink;
-            if (!link) {
-                link = sqlite3_column_int(links_, 0);
-                (engn == 1 ? file1Id : sf1Id) = sqlite3_column_int(links_, 2);
-            }
-        }
-        sqlite3_reset(links_);
-        BindValues(head_, {spId});
-        if (sqlite3_step(head_) != SQLITE_ROW)
-            Fail("no header", db_);
-        std::vector<db::Value> head;
-        for (int i = 0; i < int(kSPColumns.size()); ++i)
-            head.push_back(Column(head_, i));
-        sqlite3_reset(head_);
-        const auto col = [&](const char* name) {
-            return head[std::size_t(std::find(kSPColumns.begin(), kSPColumns.end(), name) - kSPColumns.begin())];
-        };
+        const Stored stored = Read(spId);
+        const std::vector<db::Value>& head = stored.head;
+        const int file1Id = stored.file1Id, sf1Id = stored.sf1Id;
+        const auto col = [&stored](const char* name) { return stored.Col(name); };
         const std::int64_t party = col("Act1Id").toInt(), gdn = col("GdnId").toInt();
         const QString date = col("DocDate").toString().left(10);
         const QString pref = col("DocPref").toString();
@@ -804,19 +820,8 @@ double Raw::ReprocessPurchases()
         StepDone(purF1_);
         BindValues(file1Of_, {file1Id, spId});
         StepDone(file1Of_);
-        BindValues(file2_, {file1Id});
-        std::vector<int> file2;
-        while (sqlite3_step(file2_) == SQLITE_ROW)
-            file2.push_back(sqlite3_column_int(file2_, 0));
-        sqlite3_reset(file2_);
-        for (const int id : file2) {
-            BindValues(purF2_, {net, col("CostId"), id});
-            StepDone(purF2_);
-        }
-        for (const auto& [link, engn, trn] : {std::tuple{acctLink, 1, file1Id}, std::tuple{stkLink, 2, sf1Id}}) {
-            BindValues(updLink_, {col("DocDate"), col("DocDate"), spId, spId, engn, trn, trn, link});
-            StepDone(updLink_);
-        }
+        RewriteLines(purF2_, stored, net);
+        RewriteLinks(stored, spId);
         // The bill-wise item: the purchase's amount less what its own adjustments took.
         BindValues(keeps_, {party});
         if (StepInt(keeps_) > 0) {

@@ -297,14 +297,20 @@ const std::string kBalances =
     " where ifnull(g.ActGrpType, '') not in ('INCO', 'EXPN', 'SALE', 'PURC') and b.ActId not in (13, 14)"
     " and b.CostId in (1, 2) group by b.ActId, b.CostId";
 
-double SumOfNext(const QString& next)
+// The value of a statement over a file, to the paisa.
+double ValueIn(const QString& file, const char* sql)
 {
-    sqlite3* db = Open(next);
-    sqlite3_stmt* st = Prepare(db, "select coalesce(sum(abs(OpAmt)), 0) from OpBal");
-    const double sum = StepDouble(st);
+    sqlite3* db = Open(file);
+    sqlite3_stmt* st = Prepare(db, sql);
+    const double v = StepDouble(st);
     sqlite3_finalize(st);
     sqlite3_close(db);
-    return std::round(sum * 100) / 100;
+    return std::round(v * 100) / 100;
+}
+
+double SumOfNext(const QString& next)
+{
+    return ValueIn(next, "select coalesce(sum(abs(OpAmt)), 0) from OpBal");
 }
 
 sqlite3* OpenRawCarry(const QString& year, const QString& master, const QString& next)
@@ -353,12 +359,7 @@ const std::string kPending =
 
 double ItemsOfNext(const QString& next)
 {
-    sqlite3* db = Open(next);
-    sqlite3_stmt* st = Prepare(db, "select coalesce(sum(abs(DocAmt)), 0) + count(*) from AgA1");
-    const double sum = StepDouble(st);
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return std::round(sum * 100) / 100;
+    return ValueIn(next, "select coalesce(sum(abs(DocAmt)), 0) + count(*) from AgA1");
 }
 
 // Raw SQLite's carry of the pending items into an empty next year.
@@ -414,12 +415,7 @@ std::string StockRows()
 
 double StockOfNext(const QString& next)
 {
-    sqlite3* db = Open(next);
-    sqlite3_stmt* st = Prepare(db, "select count(*) + total(Qty) + round(total(Qty * Rate), 2) from OpStk");
-    const double v = StepDouble(st);
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return std::round(v * 100) / 100;
+    return ValueIn(next, "select count(*) + total(Qty) + round(total(Qty * Rate), 2) from OpStk");
 }
 
 double RawStock(const QString& year, const QString& master, const QString& next)
@@ -475,14 +471,9 @@ std::string BatchRows()
 
 double BatchesOfNext(const QString& next)
 {
-    sqlite3* db = Open(next);
-    sqlite3_stmt* st = Prepare(db, "select (select count(*) from PrdEnt) + (select count(*) + total(Qty) + "
-                                   "round(total(Qty * Rate), 2) from OpStk) + (select count(*) + total(BasQty) from "
-                                   "PrdEntDet) + (select total(Qty) from BatchBal)");
-    const double v = StepDouble(st);
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return std::round(v * 100) / 100;
+    return ValueIn(next, "select (select count(*) from PrdEnt) + (select count(*) + total(Qty) + round(total(Qty * "
+                         "Rate), 2) from OpStk) + (select count(*) + total(BasQty) from PrdEntDet) + (select "
+                         "total(Qty) from BatchBal)");
 }
 
 double RawBatches(const QString& year, const QString& master, const QString& next)
@@ -526,14 +517,8 @@ double RawBatchesCompare(const QString& year, const QString& master, const QStri
 // What the batch rows of the year hold, both sides read alike.
 double BatchRowsOf(const QString& year)
 {
-    sqlite3* db = Open(year);
-    sqlite3_stmt* st = Prepare(db, "select (select count(*) * 7 from PrdEnt) + (select count(*) + total(BasQty) + "
-                                   "total(PrdQty) + total(Rate1 + Rate2) + total(SF1Id + SF2Id) + total(PrdEntId) from "
-                                   "PrdEntDet)");
-    const double v = StepDouble(st);
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return v;
+    return ValueIn(year, "select (select count(*) * 7 from PrdEnt) + (select count(*) + total(BasQty) + total(PrdQty) + "
+                         "total(Rate1 + Rate2) + total(SF1Id + SF2Id) + total(PrdEntId) from PrdEntDet)");
 }
 
 // Raw SQLite's completion of the batch rows: the batches the lines without a movement name
