@@ -33,6 +33,9 @@ TBWindow::TBWindow(lib::AccountSource accounts, const QString& accountLabel, QWi
 
 void AddPageSizes(lib::DestinationWindow& w, QGroupBox*& frame, QRadioButton*& a4, QRadioButton*& twelve)
 {
+    // The final accounts' print modes carry no access letter (the books' do).
+    w.optTextMode->setText(QStringLiteral("Text Mode"));
+    w.optWinMode->setText(QStringLiteral("Window Mode"));
     frame = new QGroupBox(QStringLiteral("Setting"), w.frPrMode);
     frame->setObjectName(QStringLiteral("Frame2"));
     a4 = new QRadioButton(QStringLiteral("A4 Size"), frame);

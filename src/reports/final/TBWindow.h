@@ -28,7 +28,7 @@ class TextPrintJob;
 namespace finals {
 
 // The frame "Setting" with "A4 Size" (chosen) and "12 inch" under the print modes, enabled
-// while Text Mode is chosen.
+// while Text Mode is chosen; the print modes there carry no access letter.
 void AddPageSizes(lib::DestinationWindow& w, QGroupBox*& frame, QRadioButton*& a4, QRadioButton*& twelve);
 // The text lines written into the file (its folder made when it is the reports output
 // folder). False after the box of a failure.

@@ -29,6 +29,11 @@ rptStkMntDtPrd::rptStkMntDtPrd(QWidget* parent)
 {
     SetStartGeometry(1000, 500, 9375, 6045);
     SetPeriodCaptions(Latin("Start Date :"), Latin("End Date :"));
+    fraOutPut->setTitle(Latin("Destination"));
+    optScreen->setText(Latin("Screen"));
+    optPrinter->setText(Latin("Printer"));
+    optFile->setText(Latin("File"));
+    cmdClose->setText(Latin("C&lose"));
     lib::AppState& s = App::state();
     auto* gdnBox = new QGroupBox(Latin("Godown"), this);
     OptGdnAll = new QRadioButton(Latin("All"), gdnBox);

@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QHash>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <algorithm>
 
@@ -154,6 +155,9 @@ rptPrdPurRate::rptPrdPurRate(QWidget* parent)
     ShowPicker(DTPToDt, false);
     AddProgressBar();
     fraOutPut->setTitle(PL("Destination"));
+    optScreen->setText(PL("Screen"));
+    optPrinter->setText(PL("Printer"));
+    optFile->setText(PL("File"));
     cmdClose->setText(PL("C&lose"));
     UseWorkTable("TmpPurRate", "RunKey");
 }
