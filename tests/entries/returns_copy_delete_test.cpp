@@ -97,13 +97,13 @@ TEST(ReturnExpiry, DeductionByCalendarMonths)
 
 class ReturnDeleteTest : public ReturnsDb {
 protected:
-    // A sales return of 10 tablets into the new batch B2, saved.
-    void SaveReturnOfTen()
+    // A sales return of 10 tablets (or those given, on the day given) into the new batch B2, saved.
+    void SaveReturnOfTen(double qty = 10, const QDate& date = QDate(2010, 4, 10))
     {
-        SalesLine l = ProductLine(1, QStringLiteral("PARACETAMOL-TAB-500MG"), QStringLiteral("1"), 10, 4);
+        SalesLine l = ProductLine(1, QStringLiteral("PARACETAMOL-TAB-500MG"), QStringLiteral("1"), qty, 4);
         l.batch = QStringLiteral("B2");
         l.expiry = QStringLiteral("31/Dec/2012");
-        doc = Return(SalesReturnKind(), QDate(2010, 4, 10), kParty, {l});
+        doc = Return(SalesReturnKind(), date, kParty, {l});
         const lib::Result<ReturnKeys> k = SaveReturn(doc, {}, options);
         ASSERT_TRUE(k) << k.refusal().text.toStdString();
         keys = k.value();
@@ -125,6 +125,39 @@ TEST_F(ReturnDeleteTest, AReturnWhoseGoodsWereSoldAgainCannotGo)
     EXPECT_EQ(check.refusal().text, QStringLiteral("Can't Delete. Some Transactions are using this entry."));
     EXPECT_EQ(check.refusal().icon, ui::vbCritical);
     EXPECT_EQ(Count(QStringLiteral("SP"), QStringLiteral("DocId = 96")), 1);
+}
+
+// A sale allowed only by a later return: 10 bought on 24 April, 10 sold on 11 December, 3
+// returned on 26 December, then 3 sold on 19 November (10 there on its day, 3 at the year's
+// end). No issue lies after the return, yet deleting it would leave the batch at -3 at the
+// year's end: the window's check and the delete's own refuse both.
+TEST_F(ReturnDeleteTest, ALaterReturnAnEarlierSaleReliesOnCannotGo)
+{
+    SaveReturnOfTen(3, QDate(2010, 12, 26));
+    Move(b2, 92, QDate(2010, 4, 24), 10);
+    Move(b2, 93, QDate(2010, 12, 11), 10);
+    Move(b2, 93, QDate(2010, 11, 19), 3);
+    boxes.Expect(QStringLiteral("Stock of batch No. B2 31/Dec/2012 will go negative."));
+    const lib::Result<> check = ChkDelReturn(doc, keys);
+    ASSERT_FALSE(check);
+    EXPECT_EQ(check.refusal().text, QStringLiteral("Can't Delete. Some Transactions are using this entry."));
+    EXPECT_FALSE(DeleteReturn(doc, keys));
+    EXPECT_EQ(Count(QStringLiteral("SP"), QStringLiteral("DocId = 96")), 1);
+    EXPECT_EQ(Count(QStringLiteral("PrdEntDet"), QStringLiteral("DocId = 96")), 1);
+}
+
+// Another computer changed the return after this one showed it: the delete from what this one
+// shows is refused as an edit would be, and the return stays whole.
+TEST_F(ReturnDeleteTest, AReturnChangedSinceItWasShownIsNotDeleted)
+{
+    SaveReturnOfTen();
+    year().Execute(QStringLiteral("update SPDet set Qty = Qty + 1 where SPId = ?"), {keys.spId});
+    const lib::Result<> r = DeleteReturn(doc, keys);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.refusal().text, QString::fromLatin1(kDocChangedText));
+    for (const char* table : {"SP", "SPDet", "SF1", "SF2", "File1", "File2"})
+        EXPECT_EQ(Count(QString::fromLatin1(table)), 1) << table;
+    EXPECT_EQ(Count(QStringLiteral("PrdEntDet"), QStringLiteral("DocId = 96")), 1);
 }
 
 TEST_F(ReturnDeleteTest, ADeleteRemovesEveryRowItsSaveWroteButTheBatch)

@@ -3,6 +3,7 @@
 // an edit whose in document is gone, and the delete with its guard on the to godown.
 
 #include "accounts/billwise/BillWise.h"
+#include "entries/transfer/TransferLoad.h"
 #include "platform/sys/Clock.h"
 #include "support/Atomicity.h"
 #include "support/MachineDay.h"
@@ -264,6 +265,25 @@ TEST_F(TransferSaveTest, TheInDocumentsGoodsSoldSinceStopDeleteAndLowerEdit)
     EXPECT_DOUBLE_EQ(BatchIn(b1, 2, QDate(2010, 6, 10)), 20);
     TransferDoc enough = T1(15);
     EXPECT_TRUE(SaveTransfer(enough, k));
+}
+
+// Another computer changed the out or the in document after this one showed the transfer: the
+// delete from what this one shows is refused as an edit would be, and both documents stay.
+TEST_F(TransferSaveTest, ATransferChangedSinceItWasShownIsNotDeleted)
+{
+    for (const bool out : {true, false}) {
+        SCOPED_TRACE(out ? "out" : "in");
+        TransferDoc d = T1();
+        const TransferKeys k = SaveTransfer(d).value();
+        year().Execute(QStringLiteral("update SPDet set Rate = Rate + 1 where SPId = ?"), {out ? k.out.spId : k.in.spId});
+        const std::int64_t before = TransferRows();
+        const lib::Result<> deleted = DeleteTransfer(d, k);
+        ASSERT_FALSE(deleted);
+        EXPECT_EQ(deleted.refusal().text, QString::fromLatin1(kDocChangedText));
+        EXPECT_EQ(TransferRows(), before);
+        const LoadedTransfer shown = *LoadTransfer(k.out.spId);
+        ASSERT_TRUE(DeleteTransfer(shown.doc, shown.keys));
+    }
 }
 
 TEST_F(TransferSaveTest, DeleteRemovesBothDocuments)

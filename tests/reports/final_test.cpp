@@ -496,6 +496,9 @@ TEST_F(FinalAccounts, OutstandingListAndSchedulesChooseTheirGroup)
     w->txtActCode->setText(QStringLiteral("ZZ"));
     boxes.Expect(QStringLiteral("There is no Account Group with this code!"));
     EXPECT_FALSE(w->txtActCode_Validate());
+    // The code stays, selected, to be typed over.
+    EXPECT_EQ(w->txtActCode->text(), QStringLiteral("ZZ"));
+    EXPECT_EQ(w->txtActCode->selectedText(), QStringLiteral("ZZ"));
     w->txtActCode->setText(QStringLiteral(" scr "));
     EXPECT_TRUE(w->txtActCode_Validate());
     EXPECT_EQ(w->cmbActName->currentText(), QStringLiteral("Sundry Creditors"));
