@@ -5,6 +5,7 @@
 
 #include "entries/challan/ChallanSave.h"
 #include "entries/document/SalesSave.h"
+#include "entries/document/StoredRows.h"
 #include "entries/document/TradeDocWriter.h"
 #include "entries/purchase/PurchaseSave.h"
 #include "entries/quotation/Quotation.h"
@@ -73,85 +74,11 @@ entries::TradeDocKind KindOf(const QString& typeCode, int docId)
     return entries::ReturnDocKind();
 }
 
-// The header columns every copied SP row takes from the source as they stand.
-void CopyHeader(const SourceRows& h, entries::SPRow& sp)
-{
-    sp.dueDays = int(h.Int("DueDays"));
-    sp.dcNo = h.Text("DcNo");
-    sp.dcDate = h.Date("DcDate");
-    sp.poNo = h.Text("PONo");
-    sp.poDate = h.Date("PODate");
-    sp.dispThrough = h.Text("DispThrough");
-    sp.dispDocNo = h.Text("DispDocNo");
-    sp.dispDocDate = h.Date("DispDocDate");
-    sp.destination = h.Text("Destination");
-    sp.termsDelevary = h.Text("TermsDelevary");
-    sp.billNo = h.Text("BillNo");
-    sp.billDate = h.Date("BillDate");
-    sp.discRate = h.Num("DiscRate");
-    sp.discVal = h.Num("DiscVal");
-    sp.sTaxType = h.Text("STaxType");
-    sp.sTaxRate = h.Num("STaxRate");
-    sp.sTaxVal = h.Num("STaxVal");
-    sp.surRate = h.Num("SurRate");
-    sp.surVal = h.Num("SurVal");
-    sp.totRate = h.Num("TOTRate");
-    sp.totVal = h.Num("TOTVal");
-    sp.addOthRate = h.Num("AddOthRate");
-    sp.addOthVal = h.Num("AddOthVal");
-    sp.lessOthRate = h.Num("LessOthRate");
-    sp.lessOthVal = h.Num("LessOthVal");
-    sp.roundUp = h.Num("RoundUp");
-    sp.amtRct = h.Num("AmtRct");
-    sp.issDate = h.Date("IssDate");
-    sp.issTime = h.Text("IssTime");
-    sp.remvDate = h.Date("RemvDate");
-    sp.remvTime = h.Text("RemvTime");
-    sp.docRmk = h.Text("DocRmk");
-    sp.vehNo = h.Text("VehNo");
-    sp.lrNo = h.Text("LRNo");
-    sp.lrDate = h.Date("LRDate");
-    if (!h["FreightType"].isNull())
-        sp.freightType = int(h.Int("FreightType"));
-    sp.freightVal = h.Num("FreightVal");
-    sp.tptName = h.Text("TPTName");
-    sp.upStk = h.Text("UpStk");
-    sp.spExt = QString();
-}
-
 // A source line as the copied document's line: SPDet and SF2 columns.
 struct CopiedLine {
     entries::TradeDocLine line;
     std::int64_t srcSPDetId = 0;
 };
-
-void CopyLine(const SourceRows& l, entries::SPDetRow& d)
-{
-    d.qty = l.Num("Qty");
-    d.rate = l.Num("Rate");
-    d.basQty = l.Num("BasQty");
-    d.basRate = l.Num("BasRate");
-    d.mrpRate = l.Num("MRPRate");
-    d.retlCode = l.Text("RetlCode");
-    d.disc1Rate = l.Num("Disc1Rate");
-    d.disc1Val = l.Num("Disc1Val");
-    d.disc2Rate = l.Num("Disc2Rate");
-    d.disc2Val = l.Num("Disc2Val");
-    if (!l["ExRate"].isNull())
-        d.exRate = l.Num("ExRate");
-    if (!l["ExPUnit"].isNull())
-        d.exPUnit = l.Num("ExPUnit");
-    d.rgEntNo = l.Text("RgEntNo");
-    d.rgPgNo = l.Text("RgPgNo");
-    d.prdExt3 = l.Text("PrdExt3");
-    d.prdExt4 = l.Text("PrdExt4");
-    d.prdExt5 = l.Text("PrdExt5");
-    d.qty1 = l.Num("Qty1");
-    d.qty2 = l.Num("Qty2");
-    d.qty3 = l.Num("Qty3");
-    d.qty4 = l.Num("Qty4");
-    d.spDetExt = QString();
-}
 
 // A copied document's LinkId: the source's through the map; one whose document is not copied
 // yet waits for it.
@@ -226,7 +153,7 @@ void MergeSP(TransferRun& run, bool posts)
         const std::int32_t costId = w.merge ? w.Find(QStringLiteral("CostMst"), h["CostId"]) : (posts ? 1 : 0);
         doc.stamp = entries::DocStamp::Current(docId, date, pref, docNo, gdnId, costId);
         entries::SPRow& sp = doc.sp;
-        CopyHeader(h, sp);
+        entries::ReadStoredSP(h, sp);
         sp.sttsId = w.s.strSttsId;
         sp.act1Id = w.Need(QStringLiteral("ActMst"), h["Act1Id"], missing);
         sp.act2Id = w.Need(QStringLiteral("ActMst"), h["Act2Id"], missing);
@@ -256,7 +183,7 @@ void MergeSP(TransferRun& run, bool posts)
             while (l.Next()) {
                 entries::TradeDocLine line;
                 entries::SPDetRow& d = line.det;
-                CopyLine(l, d);
+                entries::ReadStoredSPDet(l, d);
                 d.srNo = ++srNo;
                 d.prdId = w.Need(QStringLiteral("PrdMst"), l["PrdId"], missing);
                 d.unitId = w.Need(QStringLiteral("UnitMst"), l["UnitId"], missing);
@@ -408,7 +335,7 @@ void MergeQuotations(TransferRun& run)
                                                w.merge ? w.Find(QStringLiteral("GdnMst"), h["GdnId"]) : 1,
                                                w.merge ? w.Find(QStringLiteral("CostMst"), h["CostId"]) : 1);
         entries::SPRow& sp = doc.sp;
-        CopyHeader(h, sp);
+        entries::ReadStoredSP(h, sp);
         sp.sttsId = w.s.strSttsId;
         sp.act1Id = w.Need(QStringLiteral("ActMst"), h["Act1Id"], missing);
         sp.act2Id = w.Need(QStringLiteral("ActMst"), h["Act2Id"], missing);
@@ -423,7 +350,7 @@ void MergeQuotations(TransferRun& run)
             while (l.Next()) {
                 entries::TradeDocLine line;
                 entries::SPDetRow& d = line.det;
-                CopyLine(l, d);
+                entries::ReadStoredSPDet(l, d);
                 d.srNo = ++srNo;
                 d.prdId = w.Need(QStringLiteral("PrdMst"), l["PrdId"], missing);
                 d.unitId = w.Need(QStringLiteral("UnitMst"), l["UnitId"], missing);

@@ -5,6 +5,7 @@
 #include "entries/document/SalesBillWise.h"
 #include "entries/document/SalesLoad.h"
 #include "entries/document/SalesSave.h"
+#include "entries/document/StoredRows.h"
 #include "entries/purchase/PurchaseLoad.h"
 #include "entries/purchase/PurchaseSave.h"
 #include "lib/AppState.h"
@@ -100,11 +101,6 @@ struct Rebuilt {
     std::function<billwise::DocKey(std::int32_t file1Id, double net)> billWiseKey;
 };
 
-std::optional<double> Optional(const db::Value& v)
-{
-    return v.isNull() ? std::nullopt : std::optional<double>(v.toDouble());
-}
-
 // The header and lines as the document holds them. The rebuild writes the vouchers, links and
 // movements anew from them and leaves these rows as they are, whichever window saved them: the
 // counter bill and the older invoice forms fill columns of their own (the doctor and patient,
@@ -127,45 +123,9 @@ void KeepStoredRows(db::Connection& cn, std::int32_t spId, entries::TradeDoc& do
     sp.grp2Id = std::int32_t(h["Grp2Id"].toInt());
     sp.act2Id = std::int32_t(h["Act2Id"].toInt());
     sp.cntId = std::int32_t(h["CNTId"].toInt());
-    sp.dueDays = int(h["DueDays"].toInt());
-    sp.dcNo = h["DcNo"].toString();
-    sp.dcDate = h["DcDate"].toDate();
-    sp.poNo = h["PONo"].toString();
-    sp.poDate = h["PODate"].toDate();
-    sp.dispThrough = h["DispThrough"].toString();
-    sp.dispDocNo = h["DispDocNo"].toString();
-    sp.dispDocDate = h["DispDocDate"].toDate();
-    sp.destination = h["Destination"].toString();
-    sp.termsDelevary = h["TermsDelevary"].toString();
-    sp.billNo = h["BillNo"].toString();
-    sp.billDate = h["BillDate"].toDate();
-    sp.discRate = h["DiscRate"].toDouble();
-    sp.discVal = h["DiscVal"].toDouble();
-    sp.sTaxRate = h["STaxRate"].toDouble();
-    sp.sTaxVal = h["STaxVal"].toDouble();
-    sp.surRate = h["SurRate"].toDouble();
-    sp.surVal = h["SurVal"].toDouble();
-    sp.totRate = h["TOTRate"].toDouble();
-    sp.totVal = h["TOTVal"].toDouble();
-    sp.addOthRate = h["AddOthRate"].toDouble();
-    sp.addOthVal = h["AddOthVal"].toDouble();
-    sp.lessOthRate = h["LessOthRate"].toDouble();
-    sp.lessOthVal = h["LessOthVal"].toDouble();
-    sp.amtRct = h["AmtRct"].toDouble();
-    sp.roundUp = h["RoundUp"].toDouble();
-    sp.sTaxType.reset();   // left as it is
-    sp.issDate = h["IssDate"].toDate();
-    sp.issTime = h["IssTime"].toString();
-    sp.remvDate = h["RemvDate"].toDate();
-    sp.remvTime = h["RemvTime"].toString();
-    sp.docRmk = h["DocRmk"].toString();
-    sp.vehNo = h["VehNo"].toString();
-    sp.lrNo = h["LRNo"].toString();
-    sp.lrDate = h["LRDate"].toDate();
+    entries::ReadStoredSP(h, sp);
+    sp.sTaxType.reset();      // left as it is
     sp.freightType.reset();   // left as it is
-    sp.freightVal = h["FreightVal"].toDouble();
-    sp.tptName = h["TPTName"].toString();
-    sp.upStk = h["UpStk"].toString();
     sp.dcgrn = std::int32_t(h["DCGRN"].toInt());
     sp.spExt = h["SpExt"].toString();
 
@@ -178,30 +138,10 @@ void KeepStoredRows(db::Connection& cn, std::int32_t spId, entries::TradeDoc& do
         entries::SPDetRow& d = doc.lines[i].det;
         d.srNo = int(l["SrNo"].toInt());
         d.prdId = std::int32_t(l["PrdId"].toInt());
-        d.qty = l["Qty"].toDouble();
-        d.unitId = std::int32_t(l["UnitId"].toInt());
-        d.rate = l["Rate"].toDouble();
-        d.basQty = l["BasQty"].toDouble();
-        d.basRate = l["BasRate"].toDouble();
-        d.mrpRate = l["MRPRate"].toDouble();
-        d.retlCode = l["RetlCode"].toString();
-        d.disc1Rate = l["Disc1Rate"].toDouble();
-        d.disc1Val = l["Disc1Val"].toDouble();
-        d.disc2Rate = l["Disc2Rate"].toDouble();
-        d.disc2Val = l["Disc2Val"].toDouble();
-        d.exRate = Optional(l["ExRate"]);
-        d.exPUnit = Optional(l["ExPUnit"]);
-        d.rgEntNo = l["RgEntNo"].toString();
-        d.rgPgNo = l["RgPgNo"].toString();
-        d.prdExt3 = l["PrdExt3"].toString();
-        d.prdExt4 = l["PrdExt4"].toString();
-        d.prdExt5 = l["PrdExt5"].toString();
-        d.qty1 = l["Qty1"].toDouble();
-        d.qty2 = l["Qty2"].toDouble();
-        d.qty3 = l["Qty3"].toDouble();
-        d.qty4 = l["Qty4"].toDouble();
+        d.exRate.reset();   // a Null rate and tax stay Null
+        d.exPUnit.reset();
+        entries::ReadStoredSPDet(l, d);
         d.spDetExt = l["SpDetExt"].toString();
-        d.pGdnId = std::int32_t(l["PGdnId"].toInt());
         d.exumRate = l["ExumRate"].toDouble();
         d.salRate = l["SalRate"].toDouble();
         d.lnkDocNo = l["LnkDocNo"].toString();
@@ -213,8 +153,8 @@ void KeepStoredRows(db::Connection& cn, std::int32_t spId, entries::TradeDoc& do
         d.disc3Val = l["Disc3Val"].toDouble();
         // The stock line and the movement leave from the line's own godown.
         const std::int32_t gdnId = std::int32_t(l["PGdnId"].toInt());
+        d.pGdnId = gdnId;
         if (gdnId > 0) {
-            d.pGdnId = gdnId;
             doc.lines[i].sf2.pGdnId = gdnId;
             if (doc.lines[i].batch)
                 doc.lines[i].batch->gdnId = gdnId;
