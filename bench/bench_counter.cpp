@@ -1,7 +1,8 @@
 // The counter window's two heavy steps against raw SQLite doing the same work:
 //  - the near-expiry ticker's build on a year of 1,000,000 batch movements over 20,000
-//    batches (2,000 expiring within the ticker's months), against one grouped query of the
-//    same balances;
+//    batches (2,000 expiring within the ticker's months), against one statement reading the
+//    same balances as the program does: each batch's kept running balance (BatchBal) less its
+//    movements after today (RawTicker);
 //  - the save of a counter bill of 10 lines (the document writer's rows, the patient row and
 //    the ticket's mark in one transaction with DataWork attached), against raw inserts and
 //    updates of the same rows with the same key reads.
@@ -172,6 +173,11 @@ double ProgramTicker()
 
 class RawTicker {
 public:
+    // The best plain read of the same balances: the batches of the months from PrdEnt, each
+    // batch's kept running balance in godown 1 (BatchBal, kept by the year file's triggers),
+    // less its movements dated after today found by the batch's index of types and dates (as
+    // the program reads a batch's balance), with the product and unit from the master; one
+    // statement.
     RawTicker(const QString& year, const QString& master)
     {
         db_ = bench::Open(year, SQLITE_OPEN_READONLY);
@@ -180,16 +186,17 @@ public:
         // The expiry month as a number (year * 12 + month - 1) of 'dd/Mon/yyyy'.
         const std::string month = "(cast(substr(e.RgPgNo, 8, 4) as integer) * 12 + "
                                   "(instr('JanFebMarAprMayJunJulAugSepOctNovDec', substr(e.RgPgNo, 4, 3)) - 1) / 3)";
+        const std::string in = "92, 94, 96, 101, 117, 119, 192", out = "93, 95, 97, 100, 118, 120, 191, 210";
         st_ = Prepare(db_, "select p.PrdName, u.UnitSName, e.RgEntNo, "
-                           "ifnull(sum(case when d.DocId = 99 then d.BasQty end), 0) + "
-                           "ifnull(sum(case when d.DocId in (92, 94, 96, 101, 117, 119, 192) and d.DocDate < ?1 and "
-                           "(SP.UpStk = '1' or d.DocId in (100, 101)) then d.BasQty end), 0) - "
-                           "ifnull(sum(case when d.DocId in (93, 95, 97, 100, 118, 120, 191, 210) and d.DocDate < ?1 and "
-                           "(SP.UpStk = '1' or d.DocId in (100, 101)) then d.BasQty end), 0) "
-                           "from PrdEnt e join PrdEntDet d on d.PrdEntId = e.PrdEntId and d.NewId = 1 and d.OldId = 1 and "
-                           "d.GdnId = 1 and d.LocId = 1 left join SP on SP.SPId = d.SPId "
-                           "join Mst.PrdMst p on p.PrdId = e.PrdId left join Mst.UnitMst u on u.UnitId = p.PrdUnit1Id "
-                           "where e.NewId = 1 and " + month + " between ?2 and ?3 group by e.PrdEntId order by " + month);
+                           "ifnull((select sum(b.Qty) from BatchBal b where b.PrdEntId = e.PrdEntId and b.NewId = 1 and "
+                           "b.OldId = 1 and b.GdnId = 1 and b.LocId = 1), 0) - "
+                           "ifnull((select sum(case when d.DocId in (" + in + ") then d.BasQty else -d.BasQty end) "
+                           "from PrdEntDet d left join SP on SP.SPId = d.SPId where d.PrdEntId = e.PrdEntId and "
+                           "d.DocId in (" + in + ", " + out + ") and d.DocDate >= ?1 and d.NewId = 1 and d.OldId = 1 "
+                           "and d.GdnId = 1 and d.LocId = 1 and (SP.UpStk = '1' or d.DocId in (100, 101))), 0) "
+                           "from PrdEnt e join Mst.PrdMst p on p.PrdId = e.PrdId left join Mst.UnitMst u on "
+                           "u.UnitId = p.PrdUnit1Id where e.NewId = 1 and " + month + " between ?2 and ?3 order by " +
+                           month + ", e.PrdEntId");
     }
     ~RawTicker()
     {

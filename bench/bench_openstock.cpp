@@ -9,9 +9,10 @@
 //
 // And the import of OpeningStock.xls: a sheet of 10,000 rows of new products (PopulateExcelData:
 // the sheet read and checked, each group, unit and product looked up once, the new masters
-// written in one transaction), beside raw SQLite inserting the same master rows in one
-// transaction with prepared statements. Before each run the masters go back to the products
-// they had, on both sides.
+// written in one transaction, each line's batch looked up in the year), beside the same work
+// in plain code on raw SQLite (RawImport: the sheet read with FreeXL and checked, the names
+// read once into hash maps, prepared inserts in one transaction). Before each run the masters
+// go back to the products they had, on both sides.
 #include "BenchFolder.h"
 #include "RawSqlite.h"
 #include "SideBySide.h"
@@ -23,10 +24,18 @@
 #include "entries/openstock/OpStkImport.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QDate>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <freexl.h>
+#include <unordered_map>
+#include <vector>
 #include <random>
 #include <sqlite3.h>
 #include <string>
@@ -255,52 +264,201 @@ void WriteImportSheet(const QString& folder)
 const char* const kUndoImport = "delete from PrdMst where PrdId > 2000; delete from PrdMst1; delete from PrdGrpMn; "
                                 "delete from PrdGrpMst; delete from UnitMst where UnitId > 1";
 
-// The raw side of the import: the rows the import adds to the master, by prepared inserts in
-// one transaction.
+// The raw side of the import, the same work in plain code: the sheet's rows read cell by cell
+// with FreeXL into byte strings and every row checked before anything is written (the groups
+// and the unit present, a name, the number columns numbers not below zero, the quantity above
+// zero, the expiry a date); then in one transaction on the master the names of each kind read
+// once into hash maps (by their trimmed, upper-cased text without apostrophes), a new product's
+// code checked against the codes held, each new main group, sub group, unit, name part and
+// product inserted by prepared statements, the mark that the year's product copies are behind
+// set, and each line's batch looked up in the year file (PrdEnt by product and batch number).
 struct RawImport {
     sqlite3* db = nullptr;
-    sqlite3_stmt *part = nullptr, *prd = nullptr;
+    sqlite3* year = nullptr;
+    sqlite3* system = nullptr;
+    std::string sheetPath;
+    sqlite3_stmt *part = nullptr, *prd = nullptr, *mainGrp = nullptr, *subGrp = nullptr, *unit = nullptr,
+                 *batch = nullptr, *noCtrl = nullptr;
 
-    explicit RawImport(const QString& path)
+    RawImport(const QString& path, const QString& yearPath, const QString& systemPath, const QString& sheet)
+        : sheetPath(sheet.toStdString())
     {
         db = Open(path);
         ProgramPageCache(db);
+        year = Open(yearPath, SQLITE_OPEN_READONLY);
+        ProgramPageCache(year);
+        system = Open(systemPath, SQLITE_OPEN_READONLY);
         part = Prepare(db, "insert into PrdMst1 (PrdId1, NewID, PrdName1) values (?, 1, ?)");
-        prd = Prepare(db, "insert into PrdMst (PrdId, NewID, PrdName, PrdSpec, PrdCode, PrdType, PrdGrpId, PrdUnit1Id, "
-                          "PrdMinLevel, PrdMaxLevel, PrdReOrd, PrdTerifCls, PrdIdMark, PrdChaptHead, PrdNoCtrl, "
-                          "PrdExt1, PrdExt2, PrdId1, PrdId2, PrdId3, PrdId4, PrdId5) values (?, 1, ?, '', ?, '3', 1, "
-                          "2, 0, 0, 0, '', '', '', '0', '', '', ?, 0, 0, 0, 0)");
+        prd = Prepare(db, "insert into PrdMst (PrdId, NewID, LocId, PrdName, PrdSpec, PrdCode, PrdType, PrdGrpId, "
+                          "PrdUnit1Id, PrdUnit1Id2, PrdUnit1Id3, PrdMinLevel, PrdMaxLevel, PrdReOrd, PrdTerifCls, "
+                          "PrdIdMark, PrdChaptHead, PrdNoCtrl, PrdExt1, PrdExt2, PrdId1, PrdId2, PrdId3, PrdId4, PrdId5, "
+                          "UserId) values (?, 1, 1, ?, '', ?, '3', ?, ?, 0, 0, 0, 0, 0, '', '', '', ?, '', '', ?, 0, 0, "
+                          "0, 0, -1)");
+        mainGrp = Prepare(db, "insert into PrdGrpMn (PrdGrpMnId, NewID, PrdGrpMnName, PrdGrpMnCode, PrdGrpMnRmk, LocId, "
+                              "PrdGrpMnExt, UserId) values (?, 1, ?, '', '', 1, '', -1)");
+        subGrp = Prepare(db, "insert into PrdGrpMst (PrdGrpId, NewID, PrdGrpMnId, PrdGrpName, PrdGrpCode, PrdGrpRmk, "
+                             "LocId, UserId, PrdGrpExt) values (?, 1, ?, ?, '', '', 1, -1, '')");
+        unit = Prepare(db, "insert into UnitMst (UnitId, UnitName, UnitSName, UnitExt, UserId) values (?, ?, ?, '', -1)");
+        batch = Prepare(year, "select PrdEntId, RgPgNo from PrdEnt where PrdId = ? and NewId = 1 and "
+                              "trim(upper(RgEntNo)) = ? order by PrdEntId");
+        noCtrl = Prepare(system, "select substr(NewRes1, 2, 1) from NewMst where NewId = 1");
     }
     ~RawImport()
     {
-        sqlite3_finalize(part);
-        sqlite3_finalize(prd);
+        for (sqlite3_stmt* st : {part, prd, mainGrp, subGrp, unit, batch, noCtrl})
+            sqlite3_finalize(st);
         sqlite3_close(db);
+        sqlite3_close(year);
+        sqlite3_close(system);
     }
+
+    struct Row {
+        std::string cells[15];   // A .. O
+        double numbers[7] = {};  // E, G, H, I, J, L, M
+    };
+
+    // The master names of a kind by key, and the next id.
+    struct Names {
+        std::unordered_map<std::string, std::int64_t> ids;
+        std::int64_t next = 1;
+    };
+
+    static std::string Key(const std::string& text)
+    {
+        std::string k;
+        for (char c : text)
+            if (c != '\'')
+                k += char(std::toupper(static_cast<unsigned char>(c)));
+        const auto first = k.find_first_not_of(' '), last = k.find_last_not_of(' ');
+        return first == std::string::npos ? std::string() : k.substr(first, last - first + 1);
+    }
+
+    Names Read(const char* sql)
+    {
+        Names n;
+        sqlite3_stmt* st = Prepare(db, sql);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            n.ids[Key(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)))] = sqlite3_column_int64(st, 0);
+            n.next = std::max<std::int64_t>(n.next, sqlite3_column_int64(st, 0) + 1);
+        }
+        sqlite3_finalize(st);
+        return n;
+    }
+
+    std::int64_t FindOrAdd(Names& names, const std::string& name, sqlite3_stmt* insert, std::int64_t parent = 0)
+    {
+        const std::string key = Key(name);
+        const auto known = names.ids.find(key);
+        if (known != names.ids.end())
+            return known->second;
+        const std::int64_t id = names.next++;
+        int i = 0;
+        sqlite3_bind_int64(insert, ++i, id);
+        if (parent)
+            sqlite3_bind_int64(insert, ++i, parent);
+        sqlite3_bind_text(insert, ++i, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (insert == unit)
+            sqlite3_bind_text(insert, ++i, key.c_str(), -1, SQLITE_TRANSIENT);
+        Step(insert);
+        names.ids.emplace(key, id);
+        return id;
+    }
+
+    // The rows first..last of the sheet's first worksheet (rows from 1), read and checked.
+    std::vector<Row> ReadSheet(int first, int last)
+    {
+        const void* wb = nullptr;
+        if (freexl_open(sheetPath.c_str(), &wb) != FREEXL_OK || freexl_select_active_worksheet(wb, 0) != FREEXL_OK)
+            Fail("the raw side cannot read " + sheetPath, nullptr);
+        std::vector<Row> rows(std::size_t(last - first + 1));
+        char number[64];
+        for (int r = first; r <= last; ++r) {
+            Row& row = rows[std::size_t(r - first)];
+            for (unsigned short c = 0; c < 15; ++c) {
+                FreeXL_CellValue v;
+                if (freexl_get_cell_value(wb, unsigned(r - 1), c, &v) != FREEXL_OK)
+                    continue;
+                if (v.type == FREEXL_CELL_INT)
+                    row.cells[c] = std::to_string(v.value.int_value);
+                else if (v.type == FREEXL_CELL_DOUBLE) {
+                    std::snprintf(number, sizeof number, "%.15g", v.value.double_value);
+                    row.cells[c] = number;
+                } else if (v.type != FREEXL_CELL_NULL && v.value.text_value)
+                    row.cells[c] = v.value.text_value;
+            }
+            const std::string& name = row.cells[1];
+            if (Key(row.cells[14]).empty() || Key(row.cells[13]).empty() || Key(row.cells[5]).empty() || Key(name).empty())
+                Fail("raw import: a row without group, unit or name", nullptr);
+            int y = 0, m = 0, d = 0;
+            if (!row.cells[3].empty() && std::sscanf(row.cells[3].c_str(), "%d-%d-%d", &y, &m, &d) != 3)
+                Fail("raw import: an expiry that is not a date", nullptr);
+            int k = 0;
+            for (const int c : {4, 6, 7, 8, 9, 11, 12}) {
+                const std::string& text = row.cells[c];
+                double& out = row.numbers[k++];
+                if (text.empty())
+                    continue;
+                char* end = nullptr;
+                out = std::strtod(text.c_str(), &end);
+                if (*end || !std::isfinite(out) || out < 0)
+                    Fail("raw import: a number column holds no number", nullptr);
+                out = std::round(out * 100) / 100;
+            }
+            if (row.numbers[0] <= 0)
+                Fail("raw import: a quantity not above zero", nullptr);
+        }
+        freexl_close(wb);
+        return rows;
+    }
+
     double Import()
     {
+        const std::vector<Row> rows = ReadSheet(2, kImportRows + 1);
         Exec(db, "BEGIN IMMEDIATE");
-        Exec(db, "insert into PrdGrpMn (PrdGrpMnId, NewID, PrdGrpMnName, PrdGrpMnCode, PrdGrpMnRmk, LocId, "
-                 "PrdGrpMnExt, UserId) values (1, 1, 'IMPORT MAIN', '', '', 1, '', -1)");
-        Exec(db, "insert into PrdGrpMst (PrdGrpId, NewID, PrdGrpMnId, PrdGrpName, PrdGrpCode, PrdGrpRmk, LocId, "
-                 "UserId, PrdGrpExt) values (1, 1, 1, 'IMPORT SUB', '', '', 1, -1, '')");
-        Exec(db, "insert into UnitMst (UnitId, UnitName, UnitSName, UnitExt, UserId) values (2, 'BOTTLE', 'BOTTLE', "
-                 "'', -1)");
-        char name[40], code[16];
-        for (int i = 0; i < kImportRows; ++i) {
-            std::snprintf(name, sizeof name, "IMPORTED PRODUCT %05d", i);
-            std::snprintf(code, sizeof code, "IMP%05d", i);
-            sqlite3_bind_int(part, 1, i + 1);
-            sqlite3_bind_text(part, 2, name, -1, SQLITE_TRANSIENT);
-            Step(part);
-            sqlite3_bind_int(prd, 1, kProducts + 1 + i);
-            sqlite3_bind_text(prd, 2, name, -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(prd, 3, code, -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int(prd, 4, i + 1);
-            Step(prd);
+        Names mains = Read("select PrdGrpMnId, PrdGrpMnName from PrdGrpMn order by PrdGrpMnId desc");
+        Names subs = Read("select PrdGrpId, PrdGrpName from PrdGrpMst order by PrdGrpId desc");
+        Names units = Read("select UnitId, UnitSName from UnitMst order by UnitId desc");
+        Names products = Read("select PrdId, PrdName from PrdMst where NewId = 1 order by PrdId desc");
+        Names parts = Read("select PrdId1, PrdName1 from PrdMst1 order by PrdId1 desc");
+        Names codes = Read("select PrdId, PrdCode from PrdMst where NewId = 1 order by PrdId desc");
+        for (const Row& r : rows)
+            if (!products.ids.count(Key(r.cells[1])) && !Key(r.cells[0]).empty() &&
+                !codes.ids.emplace(Key(r.cells[0]), 0).second)
+                Fail("raw import: a code taken", nullptr);
+        std::string ctrl;   // none without the company's row
+        if (sqlite3_step(noCtrl) == SQLITE_ROW && sqlite3_column_text(noCtrl, 0))
+            ctrl = reinterpret_cast<const char*>(sqlite3_column_text(noCtrl, 0));
+        sqlite3_reset(noCtrl);
+        double lines = 0;
+        for (const Row& r : rows) {
+            const std::int64_t mainId = FindOrAdd(mains, r.cells[14], mainGrp);
+            const std::int64_t grpId = FindOrAdd(subs, r.cells[13], subGrp, mainId);
+            const std::int64_t unitId = FindOrAdd(units, r.cells[5], unit);
+            const std::string name = Key(r.cells[1]);
+            auto known = products.ids.find(name);
+            std::int64_t prdId = known == products.ids.end() ? 0 : known->second;
+            if (!prdId) {
+                const std::int64_t partId = FindOrAdd(parts, name.substr(0, 40), part);
+                prdId = products.next++;
+                sqlite3_bind_int64(prd, 1, prdId);
+                sqlite3_bind_text(prd, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(prd, 3, r.cells[0].c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_int64(prd, 4, grpId);
+                sqlite3_bind_int64(prd, 5, unitId);
+                sqlite3_bind_text(prd, 6, ctrl.empty() ? "0" : ctrl.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_int64(prd, 7, partId);
+                Step(prd);
+                products.ids.emplace(name, prdId);
+            }
+            sqlite3_bind_int64(batch, 1, prdId);
+            sqlite3_bind_text(batch, 2, Key(r.cells[2]).c_str(), -1, SQLITE_TRANSIENT);
+            while (sqlite3_step(batch) == SQLITE_ROW) {
+            }
+            sqlite3_reset(batch);
+            ++lines;
         }
-        Exec(db, "COMMIT");
-        return kImportRows;
+        Exec(db, "update PrdUpd set PrdUpd1 = 1; COMMIT");
+        return lines;
     }
 };
 
@@ -336,7 +494,8 @@ int main(int argc, char** argv)
     s.cnYear.Open(programYear);
     s.cnSystem.Open(folder + QStringLiteral("/QNSYSDB.MDB"));   // the company's batch control of a new product
     Raw raw(rawYear);
-    RawImport rawImport(rawMaster);
+    RawImport rawImport(rawMaster, rawYear, folder + QStringLiteral("/QNSYSDB.MDB"),
+                        folder + QStringLiteral("/OpeningStock.xls"));
 
     // The godown that Show pages through, on both sides.
     for (int part = 0; part < kShowLines / kSaveLines; ++part) {

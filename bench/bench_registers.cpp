@@ -14,7 +14,12 @@
 // Raw SQLite runs the same filtered select with the same sums on the year with the master
 // attached, and reads every row; it writes the same work rows (the net rate included) with one
 // INSERT ... SELECT on a copy of the work file with the year and the master attached, the
-// previous run's rows deleted in the same transaction. CPU time, both sides warm, the program's page cache on both.
+// previous run's rows deleted in the same transaction. The purchase-rate history's statement
+// reads the headers first and their lines by the header index (CROSS JOIN: left to itself
+// SQLite walks every line of the year by the product index and looks up each header), takes
+// each document's first line of the product by a window (FIRST_VALUE over the document and
+// product) and inserts in the report's order; a look-up of an earlier line of the same
+// product per line instead of the window measured no faster. CPU time, both sides warm, the program's page cache on both.
 // The result compared is the number of rows.
 //
 // The first screen of the sales general register, as Ok to "Screen" shows it: the report
@@ -254,7 +259,7 @@ public:
             "   * (1 - COALESCE(s.DiscRate, 0) / 100 + COALESCE(s.STaxRate, 0) / 100 + COALESCE(s.AddOthRate, 0) / 100"
             "      - COALESCE(s.LessOthRate, 0) / 100) / CASE WHEN d.Qty > 0 THEN d.Qty ELSE 1 END AS Net,"
             "   g.rowid AS GrpRow, p.rowid AS PrdRow, d.SrNo"
-            "  FROM y.SP s JOIN y.SPDet d ON d.SPId = s.SPId JOIN m.PrdMst p ON p.PrdId = d.PrdId AND p.NewId = 1"
+            "  FROM y.SP s CROSS JOIN y.SPDet d ON d.SPId = s.SPId JOIN m.PrdMst p ON p.PrdId = d.PrdId AND p.NewId = 1"
             "  JOIN m.PrdGrpMst g ON g.PrdGrpId = p.PrdGrpId AND g.NewId = 1"
             "  WHERE s.NewId = 1 AND s.OldId = 1 AND s.DocId IN (1,6,8,13,86,92,107,109,111,113,115,117,119,121,123,"
             "134,150,151,170))"
