@@ -246,8 +246,8 @@ public:
                       "values (?, ?, ?, ?, ?, 1, ?, '', ?, ?, 1, 0)");
         insPD_ = Add("insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, DocDate, DocPref, "
                      "DocNo, PrdQty, UnitId, PrdRate, BasQty, BasRate, Qty1, Qty2, Qty3, Rate1, Rate2, MRPRate, CostId, "
-                     "UserId, Ext, SPId, SPDetId, SF1Id, SF2Id) values (?, ?, 1, 1, 1, 1, 93, ?, 'A', ?, ?, 1, ?, ?, ?, 0, "
-                     "0, 0, ?, ?, 0, 1, -1, '', ?, ?, ?, ?)");
+                     "UserId, Ext, ExumRate, SalRate, SPId, SPDetId, SF1Id, SF2Id) values (?, ?, 1, 1, 1, 1, 93, ?, 'A', "
+                     "?, ?, 1, ?, ?, ?, 0, 0, 0, ?, ?, 0, 1, -1, '', 0, 0, ?, ?, ?, ?)");
         insF1_ = Add("insert into File1 (File1Id, DocPref, DocNo, NewId, OldId, SttsId, SManId, LocId, DocDate, DocTime, "
                      "DocId, GrpId, ActId, ActEffect, DocAmt, DocRmk, ChqNo, ChqDate, DrawnBank, LnId, LinkId, UserId, "
                      "CostId, File1Ext) values (?, 'A', ?, 1, 1, '1', 0, 1, ?, '00:00', '93', ?, ?, '1', ?, '', '', NULL, 0, 0, "
