@@ -32,8 +32,8 @@ namespace {
 
 using namespace bench;
 
-constexpr int kDocs = 100000;
-constexpr int kDeleted = 1000;
+const int kDocs = bench::CheckRun() ? 10000 : 100000;   // a check run: a tenth
+const int kDeleted = kDocs / 100;
 constexpr int kLines = 5;
 constexpr int kDocTypes[] = {93, 92, 95, 96, 97, 94, 210};
 const QDate kYearFrom(2010, 4, 1);
@@ -178,7 +178,7 @@ int main(int argc, char** argv)
     Raw raw(path);
 
     bench::SideBySide table;
-    table.Add("both data checks, 100k documents",
+    table.Add(kDocs == 100000 ? "both data checks, 100k documents" : "both data checks, 10k documents",
               [&] {
                   db::Transaction outer(cn);   // rolled back: every call finds the same orphans
                   return double(settings::PurgeOrphans(settings::PurgeEngine::Voucher, cn, 1, 1, voucherIds)

@@ -20,6 +20,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QLocale>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -514,7 +515,9 @@ int main(int argc, char** argv)
 
     SideBySide table(Clock::Cpu);
     std::vector<SourceFolder> sources;
-    for (const int sales : RunSizes({5000, 50000})) {
+    // A check run: a source of 500 sales alone.
+    const std::vector<int> sizes = CheckRun() ? std::vector<int>{500} : std::vector<int>{5000, 50000};
+    for (const int sales : sizes) {
         sources.push_back(MakeSource(folder, folder + QStringLiteral("/src%1").arg(sales), sales));
         std::printf("source year of %d sales and %d receipts made\n", sales, sales);
         std::fflush(stdout);
@@ -540,7 +543,7 @@ int main(int argc, char** argv)
     std::vector<std::unique_ptr<RawMerge>> raws;
     for (std::size_t i = 0; i < sources.size(); ++i) {
         const SourceFolder src = sources[i];
-        const QString size = i == 0 ? QStringLiteral("5,000") : QStringLiteral("50,000");
+        const QString size = QLocale(QLocale::English).toString(sizes[i]);
         const datatransfer::TransferSource source{src.folder, 1, 1, QStringLiteral("Source")};
         auto programRun = [&s, source, choice] {
             const auto r = datatransfer::RunTransfer(datatransfer::TransferVariant::Merge, source, choice);

@@ -165,15 +165,20 @@ int main(int argc, char** argv)
     bench::Exec(raw, "attach '" + master.toStdString() + "' as m");
     {
         sqlite3* m = bench::Open(master);
+        bench::Exec(m, "BEGIN");
         Masters(m);
+        bench::Exec(m, "COMMIT");
         sqlite3_close(m);
     }
     const struct {
         int spId, lines;
         const char* name;
     } bills[] = {{1, 10, "code 1 bill, 10 lines"}, {2, 1000, "code 1 bill, 1,000 lines"}};
+    // One transaction for the rows, not one (and a wait for the disk) a row.
+    bench::Exec(raw, "BEGIN");
     for (const auto& b : bills)
         Bill(raw, b.spId, b.spId, b.lines);
+    bench::Exec(raw, "COMMIT");
     {
         sqlite3* st = bench::Open(setting);
         bench::Exec(st, "insert into PrintSet (PrintSetId, NewId, PrintName, LocFldr) values (1, 1, 'LPT1', '" +

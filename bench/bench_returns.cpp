@@ -146,13 +146,13 @@ int main(int argc, char** argv)
         return f;
     };
     const entries::SalesOptions options = Options();
-    // The return year: 10,000 returns of 10 lines, written by the raw side's save without
-    // waiting for the disk, then copied for each side.
+    // The return year: 10,000 returns of 10 lines (a check run: 500), written by the raw side's
+    // save without waiting for the disk, then copied for each side.
     const SideFiles returns = make("Ret", 0);
     {
         Raw fill(returns.year, returns.master);
         fill.NoSync();
-        for (int i = 0; i < 10000; ++i)
+        for (int i = 0; i < (bench::CheckRun() ? 500 : 10000); ++i)
             fill.Save();
     }
     CopyToRaw(returns);

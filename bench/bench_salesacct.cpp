@@ -171,13 +171,13 @@ int main(int argc, char** argv)
         Batches(f.year, rows);
         return f;
     };
-    // The bill year: 10,000 bills of 10 lines, written by the raw side's save without waiting
-    // for the disk, then copied for each side.
+    // The bill year: 10,000 bills of 10 lines (a check run: 1,000), written by the raw side's
+    // save without waiting for the disk, then copied for each side.
     const SideFiles bills = make("Bills", 0);
     {
         Raw fill(bills.year, bills.master);
         fill.NoSync();
-        for (int i = 0; i < 10000; ++i)
+        for (int i = 0; i < (bench::CheckRun() ? 1000 : 10000); ++i)
             fill.Save(false);
     }
     CopyToRaw(bills);
