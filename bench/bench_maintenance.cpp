@@ -57,7 +57,7 @@ constexpr int kFirstParty = 1001;
 constexpr int kItems = 100000;         // opening items, and as many receipts settling them
 constexpr int kFirstItem = 1000000;    // AgA1Id of the first opening item
 constexpr int kFirstReceipt = 5000000; // File1Id of the first receipt
-constexpr int kFaults = 1000;
+const int kFaults = bench::CheckRun() ? 100 : 1000;   // of each kind; a check run: a tenth
 
 // The update's closing box, answered as the user does.
 class Enter : public ui::BoxHandler {
@@ -126,7 +126,7 @@ void AddBillWise(const sales::YearFiles& f)
 
     Exec(y, "COMMIT");
     sqlite3_close(y);
-    AddOneSupplier(f, OneSupplier{.firstAgA1Id = kFirstItem + kItems});
+    AddOneSupplier(f, OneSupplier{.purchases = bench::CheckRun() ? 2000 : 20000, .firstAgA1Id = kFirstItem + kItems});
 }
 
 int Count(sqlite3* db, const std::string& sql)
@@ -466,8 +466,13 @@ int main(int argc, char** argv)
         const QString base = folder + QStringLiteral("/F%1").arg(i);
         planted.push_back({base + QStringLiteral("S.sdb"), base + QStringLiteral("SM.sdb")});
         sales::CopyYear(small.sound, planted.back());
+        // The plants name 1000 faults ("limit 1000", "SPId <= 1000"): kFaults of them.
+        std::string plant = faults[i].plant;
+        for (const std::string count : {"limit ", "SPId <= "})
+            for (std::size_t at = 0; (at = plant.find(count + "1000", at)) != std::string::npos; at += count.size())
+                plant.replace(at + count.size(), 4, std::to_string(kFaults));
         sqlite3* db = Open(planted.back().year);
-        Exec(db, faults[i].plant);
+        Exec(db, plant);
         sqlite3_close(db);
     }
     const sales::YearFiles program{folder + QStringLiteral("/FP.sdb"), folder + QStringLiteral("/FPM.sdb")};
