@@ -115,7 +115,7 @@ TEST_F(ListPrinting, ColumnsTakeTheirCaptionAndWidestCellUnderTheHeadingAndPageN
     EXPECT_EQ(l[1], QString());
     EXPECT_EQ(l[2], QString(20, QLatin1Char(' ')) + SO + "Sunrise Chemists");   // CInt(19.5), half to even
     EXPECT_EQ(l[3], DC2 + QString(25, QLatin1Char(' ')) + "12 Market Road Near Bus Stand" + QString(25, QLatin1Char(' ')));
-    EXPECT_EQ(l[4], DC2 + printing::QnSpcmnge(80, QStringLiteral("Pune-411001, MH, . Phone: 2345678, "), 2));
+    EXPECT_EQ(l[4], DC2 + printing::QnSpcmnge(80, QStringLiteral("Pune-411001, MH. Phone: 2345678"), 2));   // the empty parts left out
     EXPECT_EQ(l[6], DC2 + QStringLiteral("Ledger of Cash Account").leftJustified(80));
     EXPECT_EQ(l[7], DC2 + QStringLiteral("From 01/04/2010 To 31/03/2011").leftJustified(80));
     EXPECT_EQ(l[8], DC2 + QString(65, QLatin1Char(' ')) + "Page No - 1");
@@ -273,7 +273,7 @@ TEST_F(ListPrinting, PageHeadingDrawsTheCompanyHeadingsPageAndCaptionsAndRecords
     ASSERT_GE(lines.size(), 7) << text.toStdString();
     EXPECT_EQ(lines[0], QStringLiteral("Sunrise Chemists"));
     EXPECT_EQ(lines[1], QStringLiteral("12 Market Road Near Bus Stand"));
-    EXPECT_EQ(lines[2], QStringLiteral("Pune-411001, MH, . Phone: 2345678,"));
+    EXPECT_EQ(lines[2], QStringLiteral("Pune-411001, MH. Phone: 2345678"));
     EXPECT_EQ(lines[3], QStringLiteral("Sales Register"));
     EXPECT_EQ(lines[4], QStringLiteral("From 01/04/2010 to 31/03/2011"));
     EXPECT_EQ(lines[5], QStringLiteral("Page No:-7"));

@@ -335,11 +335,13 @@ TEST_F(Type150Print, FormatNamesTheTemplate)
     }
     const report::Request rq = Type150Voucher(*Type150Format(150), f1_);
     EXPECT_EQ(rq.formulas.Value(M("RptHdng")).value_or(QString()), M("Purchase Voucher"));
-    EXPECT_TRUE(rq.formulas.Value(M("CompPhone")).value_or(QString()).endsWith(M(" / ")));
+    // The company has no second phone: no " / " is left hanging after the first.
+    EXPECT_EQ(rq.formulas.Value(M("CompPhone")).value_or(QString()), M("0824-2440011"));
     EXPECT_EQ(Column(rq, "Product"), QStringList({M("COTTON ROLL"), M("PARACETAMOL 500")}));
     const QString text = RunToTextFile(w, "voucher.txt");
     EXPECT_TRUE(text.contains(M("Purchase Voucher")));
-    EXPECT_TRUE(text.contains(M("0824-2440011 / ")));
+    EXPECT_TRUE(text.contains(M("0824-2440011")));
+    EXPECT_FALSE(text.contains(M("0824-2440011 / ")));
     w.close();
 }
 

@@ -6,6 +6,7 @@
 #include "printing/pharma/SmallMemos.h"
 
 #include "lib/AppState.h"
+#include "lib/ReportHeading.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/MsgBox.h"
@@ -87,23 +88,6 @@ private:
         patient_ = name + add1 + add2 + city;
     }
 
-    static QString PlaceLine()
-    {
-        const lib::AppState& s = App::state();
-        QString place = s.strCompCity;
-        if (!s.strCompPin.isEmpty())
-            place += " Pin - " + s.strCompPin;
-        if (!s.strCompState.isEmpty())
-            place += ", " + s.strCompState;
-        if (!s.strCompAdd3.isEmpty())
-            place += ", " + s.strCompAdd3;
-        if (!s.strCompPhone.isEmpty())
-            place += ". Phone: " + s.strCompPhone;
-        if (!s.strCompPhone2.isEmpty())
-            place += (s.strCompPhone.isEmpty() ? QStringLiteral(". Phone: ") : QStringLiteral(", ")) + s.strCompPhone2;
-        return place;
-    }
-
     void InvHead()
     {
         const lib::AppState& s = App::state();
@@ -113,8 +97,8 @@ private:
         const QString memo = cash ? QStringLiteral("Cash Memo ") : QStringLiteral("Cr Memo ");
         const int k = int(std::nearbyint((40 - s.strCompName.size()) / 2.0));
         b_.Out(SO + SI + B(k) + s.strCompName);
-        b_.Out(SI + C(85, s.strCompAdd1 + " " + s.strCompAdd2));
-        b_.Out(SI + C(85, PlaceLine()));
+        b_.Out(SI + C(85, lib::CompanyStreetLine()));
+        b_.Out(SI + C(85, lib::CompanyPlaceLine(QStringLiteral(" Pin - "))));
         b_.Out(SI + L(10, QStringLiteral("Patient : ")) + L(48, patient_ + " ") + L(16, QStringLiteral("Sale Bill ")) +
                L(11, "Time : " + sys::Now().time().toString(QStringLiteral("hh:mm"))));
         b_.Out(SI + B(10) + L(48, (patient_ + " ").mid(48)) + L(27, memo + "No. " + b_.DocNoText() + " "));

@@ -7,6 +7,7 @@
 #include "printing/pharma/TaxInvoice.h"
 
 #include "lib/AppState.h"
+#include "lib/ReportHeading.h"
 #include "lib/LibFun01.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MsgBox.h"
@@ -129,23 +130,6 @@ private:
         party_.place = st_.add3BeforeCity ? rs[4].toString() + " " + cityPin : cityPin;
     }
 
-    static QString CompanyPlace()
-    {
-        const lib::AppState& s = App::state();
-        QString place = s.strCompCity;
-        if (!s.strCompPin.isEmpty())
-            place += " Pin - " + s.strCompPin;
-        if (!s.strCompState.isEmpty())
-            place += ", " + s.strCompState;
-        if (!s.strCompAdd3.isEmpty())
-            place += ", " + s.strCompAdd3;
-        if (!s.strCompPhone.isEmpty())
-            place += ". Phone: " + s.strCompPhone;
-        if (!s.strCompPhone2.isEmpty())
-            place += (s.strCompPhone.isEmpty() ? QStringLiteral(". Phone: ") : QStringLiteral(", ")) + s.strCompPhone2;
-        return place;
-    }
-
     void Head()
     {
         const lib::AppState& s = App::state();
@@ -154,8 +138,8 @@ private:
         // Centred for double width over 40 columns: half the spare width, halves to the even.
         const double spare = std::nearbyint((40 - double(s.strCompName.size())) / 2);
         b_.Out(SO + B(spare < 0 ? 0 : int(spare)) + s.strCompName);
-        b_.Out(DC2 + C(80, s.strCompAdd1 + " " + s.strCompAdd2));
-        b_.Out(DC2 + C(80, CompanyPlace()));
+        b_.Out(DC2 + C(80, lib::CompanyStreetLine()));
+        b_.Out(DC2 + C(80, lib::CompanyPlaceLine(QStringLiteral(" Pin - "))));
         b_.Out(SI + SO + C(75, QStringLiteral("TAX INVOICE")));
         b_.Out(DC2 + Rule('-', 80));
         const auto pair = [](const QString& left, const char* label1, const QString& value1, const char* label2,

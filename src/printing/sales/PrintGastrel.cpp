@@ -1,6 +1,7 @@
 #include "printing/sales/PrintGastrel.h"
 
 #include "lib/AppState.h"
+#include "lib/ReportHeading.h"
 #include "lib/LibFun01.h"
 #include "printing/sales/BillText.h"
 #include "printing/text/mdlTextPrint.h"
@@ -62,10 +63,8 @@ void Write(BillPrint& p)
 
     job.Line();
     job.Line(c + B(NameIndent(s.strCompName)) + s.strCompName);
-    job.Line(c + C(kWidth, s.strCompAdd1 + QLatin1Char(' ') + s.strCompAdd2));
-    job.Line(c + C(kWidth, s.strCompCity + QLatin1Char('-') + s.strCompPin + QStringLiteral(", ") + s.strCompState +
-                               QStringLiteral(", ") + s.strCompAdd3 + QStringLiteral(". Phone: ") + s.strCompPhone +
-                               QStringLiteral(", ") + s.strCompPhone2));
+    job.Line(c + C(kWidth, lib::CompanyStreetLine()));
+    job.Line(c + C(kWidth, lib::CompanyPlaceLine()));
     job.Line(B(5) + c + QStringLiteral("Dealers in Surgical Dressings, Gauze, Bandages and Hospital Supplies"));
     job.Line(B(20) + c + QStringLiteral("INVOICE CUM DELIVERY CHALLAN"));
     job.Line(rule);

@@ -1,6 +1,7 @@
 #include "printing/sales/PrintHolvane8X6.h"
 
 #include "lib/AppState.h"
+#include "lib/ReportHeading.h"
 #include "lib/LibFun01.h"
 #include "lib/PrintCaptions.h"
 #include "printing/sales/BillText.h"
@@ -126,9 +127,8 @@ private:
     {
         const lib::AppState& s = App::state();
         Fixed(B(40 - int(s.strCompName.size())) + kSO + s.strCompName);
-        Fixed(kDC2 + C(80, s.strCompAdd1 + QLatin1Char(' ') + s.strCompAdd2));
-        Fixed(C(80, s.strCompCity + QLatin1Char('-') + s.strCompPin + QStringLiteral(", ") + s.strCompState + QStringLiteral(", ") +
-                        s.strCompAdd3 + QStringLiteral(". Phone: ") + s.strCompPhone + QStringLiteral(", ") + s.strCompPhone2));
+        Fixed(kDC2 + C(80, lib::CompanyStreetLine()));
+        Fixed(C(80, lib::CompanyPlaceLine()));
         Fixed(Rule());
         Fixed(kSO + C(40, QStringLiteral("TAX INVOICE")));
         Fixed(B(2) + L(32, QStringLiteral("M/s. ") + party_) + QStringLiteral(" Bill No : ") + L(10, doc_.BillNo()) + B(3) +

@@ -1,6 +1,7 @@
 #include "printing/text/mdlQNWLvwPrnt.h"
 
 #include "lib/AppState.h"
+#include "lib/ReportHeading.h"
 #include "lib/LibFun01.h"
 #include "platform/report/PrintDialogs.h"
 #include "platform/sys/ProgramFolder.h"
@@ -96,11 +97,9 @@ QString CellText(const QTreeWidgetItem* item, int column, int align)
     return align == 1 ? lib::FmtAmt(text, 2) : text;
 }
 
-QString ContactLine(const lib::AppState& s)
+QString ContactLine(const lib::AppState&)
 {
-    return s.strCompCity + QLatin1Char('-') + s.strCompPin + QStringLiteral(", ") + s.strCompState +
-           QStringLiteral(", ") + s.strCompAdd3 + QStringLiteral(". Phone: ") + s.strCompPhone + QStringLiteral(", ") +
-           s.strCompPhone2;
+    return lib::CompanyPlaceLine();
 }
 
 // ---- Text mode ----
@@ -206,7 +205,7 @@ public:
         const lib::AppState& s = App::state();
         job_.Blank(2);
         job_.Line(lib::GetSpaces(CInt((110 - 2 * s.strCompName.size()) / 4.0)) + kSO + s.strCompName);
-        job_.Line(kDC2 + QnSpcmnge(80, s.strCompAdd1 + QLatin1Char(' ') + s.strCompAdd2, 2));
+        job_.Line(kDC2 + QnSpcmnge(80, lib::CompanyStreetLine(), 2));
         job_.Line(kDC2 + QnSpcmnge(80, ContactLine(s), 2));
         job_.Line();
         int lines = 0;
@@ -317,7 +316,7 @@ public:
         SetFont(12, true);
         Centred(s.strCompName, kLeft);
         SetFont(9, false);
-        Centred(s.strCompAdd1 + QLatin1Char(' ') + s.strCompAdd2, y_);
+        Centred(lib::CompanyStreetLine(), y_);
         Centred(ContactLine(s), y_);
         SetFont(9, true);
         for (const QString& h : content_.headings)

@@ -1,6 +1,7 @@
 #include "printing/voucher/VoucherText.h"
 
 #include "lib/AppState.h"
+#include "lib/ReportHeading.h"
 #include "lib/LibErrors.h"
 #include "lib/LibFun01.h"
 #include "platform/db/Recordset.h"
@@ -163,17 +164,12 @@ private:
 
     void HeadT()
     {
-        const lib::AppState& s = App::state();
         pager_.SetFixedLines(M().top + M().bottom + k_.footLines + 7);
         pager_.TopMargin();
         pager_.Fixed(NameLine());
-        const QString address = s.strCompAdd1 + QLatin1Char(' ') + s.strCompAdd2;
+        const QString address = lib::CompanyStreetLine();
         pager_.Fixed(kDC2 + QnSpcmnge(Width(), narrow_ ? address.left(50) : address, 2));
-        pager_.Fixed(QnSpcmnge(Width(),
-                               s.strCompCity + QLatin1Char('-') + s.strCompPin + QStringLiteral(", ") + s.strCompState +
-                                   QStringLiteral(", ") + s.strCompAdd3 + QStringLiteral(". Phone: ") + s.strCompPhone +
-                                   QStringLiteral(", ") + s.strCompPhone2,
-                               2));
+        pager_.Fixed(QnSpcmnge(Width(), lib::CompanyPlaceLine(), 2));
         pager_.Fixed();
         pager_.Fixed(TitleLine());
         pager_.Fixed(TitleRule());

@@ -1,6 +1,7 @@
 #include "reports/books/BookPages.h"
 
 #include "lib/AppState.h"
+#include "lib/ReportHeading.h"
 #include "lib/LibFun01.h"
 #include "printing/text/mdlTextPrint.h"
 
@@ -416,16 +417,12 @@ bool DrawCashPages(QPrinter& printer, const std::vector<BookRow>& rows, const Pa
 
 QString CompanyCityLine()
 {
-    const lib::AppState& s = App::state();
-    return s.strCompCity + QStringLiteral("-") + s.strCompPin + QStringLiteral(", ") + s.strCompState +
-           QStringLiteral(", ") + s.strCompAdd3 + QStringLiteral(". Phone: ") + s.strCompPhone + QStringLiteral(", ") +
-           s.strCompPhone2;
+    return lib::CompanyPlaceLine();
 }
 
 QString CompanyAddressLine()
 {
-    const lib::AppState& s = App::state();
-    return s.strCompAdd1 + QStringLiteral(" ") + s.strCompAdd2;
+    return lib::CompanyStreetLine();
 }
 
 } // namespace books

@@ -1,6 +1,7 @@
 #include "reports/vat/VatWorkbooks.h"
 
 #include "lib/AppState.h"
+#include "lib/ReportHeading.h"
 #include "lib/LibErrors.h"
 #include "platform/report/PrintDialogs.h"
 #include "platform/report/ReportFile.h"
@@ -40,11 +41,9 @@ void TitleCells(sheet::XlsxBook& book, const rptTaxReportNew& form)
 {
     const lib::AppState& s = App::state();
     book.Set(1, QStringLiteral("C"), s.strCompName);
-    book.Set(2, QStringLiteral("C"), s.strCompAdd1 + QStringLiteral(" ") + s.strCompAdd2);
-    book.Set(3, QStringLiteral("C"),
-             s.strCompCity + QStringLiteral("-") + s.strCompPin + QStringLiteral(", ") + s.strCompState +
-                 QStringLiteral(", ") + s.strCompAdd3);
-    book.Set(4, QStringLiteral("C"), QStringLiteral("Phone: ") + s.strCompPhone + QStringLiteral(", ") + s.strCompPhone2);
+    book.Set(2, QStringLiteral("C"), lib::CompanyStreetLine());
+    book.Set(3, QStringLiteral("C"), lib::CompanyPlace());
+    book.Set(4, QStringLiteral("C"), QStringLiteral("Phone: ") + lib::CompanyPhoneList());
     book.Set(5, QStringLiteral("C"), QStringLiteral("Tax Summery Report."));
     book.Set(6, QStringLiteral("C"), form.SheetPeriodLine());
 }

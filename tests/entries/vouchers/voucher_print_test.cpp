@@ -153,7 +153,7 @@ TEST_F(VoucherPrint, DebitNoteOfNineRowsPrintsTwoPagesAsTheGoldenLinesAndTheSame
     };
     QStringList golden{name,
                        DC2 + Sp(30) + QStringLiteral("12 Main Road Ward 4") + Sp(30),
-                       Sp(22) + QStringLiteral("Pune-411001, MH, . Phone: 2550011, ") + Sp(22),
+                       Sp(24) + QStringLiteral("Pune-411001, MH. Phone: 2550011") + Sp(24),   // no empty parts
                        QString(),
                        title,
                        DC2 + Dash(80),
