@@ -193,7 +193,10 @@ void optimizeAtClose(sqlite3* db)
                 analyses.emplace_back(text);
     sqlite3_finalize(st);
     // ANALYZE "schema"."table", as the engine quotes names.
-    static const QRegularExpression analyse(QStringLiteral("^ANALYZE (\"(?:[^\"]|\"\")*\")\\.\"((?:[^\"]|\"\")*)\"$"));
+    // Never destroyed: a connection held by a static object closes at exit, after a static
+    // pattern would be gone.
+    static const QRegularExpression& analyse =
+        *new QRegularExpression(QStringLiteral("^ANALYZE (\"(?:[^\"]|\"\")*\")\\.\"((?:[^\"]|\"\")*)\"$"));
     for (const std::string& sql : analyses) {
         const QRegularExpressionMatch m = analyse.match(QString::fromStdString(sql));
         if (!m.hasMatch() || sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -368,11 +371,12 @@ void Connection::Close()
         NoteCleanClose(files);
 }
 
-// The connections whose last COMMIT failed, until their transaction is rolled back.
+// The connections whose last COMMIT failed, until their transaction is rolled back. Never
+// destroyed: connections held by static objects close at exit and look here.
 static std::unordered_set<const Connection*>& CommitsFailed()
 {
-    static std::unordered_set<const Connection*> failed;
-    return failed;
+    static auto* failed = new std::unordered_set<const Connection*>;
+    return *failed;
 }
 
 static void requireOpen(sqlite3* db)

@@ -60,10 +60,12 @@ struct BackgroundChecks {
     }
 };
 
+// Never destroyed: a connection held by a static object closes at exit, after this file's
+// statics would be gone, and its close still looks here.
 DamageRegistry& Registry()
 {
-    static DamageRegistry r;
-    return r;
+    static DamageRegistry* r = new DamageRegistry;
+    return *r;
 }
 
 BackgroundChecks& Background()
@@ -377,8 +379,8 @@ struct CheckRecord {
 // One read-and-write of a folder's record at a time in the process.
 std::mutex& RecordMutex()
 {
-    static std::mutex m;
-    return m;
+    static std::mutex* m = new std::mutex;   // never destroyed, as the registry
+    return *m;
 }
 
 QString FolderOf(const QString& canonical)
