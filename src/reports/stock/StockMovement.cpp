@@ -281,7 +281,7 @@ rptStkMntTree::rptStkMntTree(QWidget* parent)
 
     chRate = Check(this, "chRate", "Print with &Rate");
     ChkSalQty = Check(this, "ChkSalQty", "Sales &Quantity");
-    chkSpec = Check(this, "chkSpec", "Display Report as per Specification");
+    chkSpec = Check(this, "chkSpec", "Display Report as per Specifications");
     CmdTransOpt = new QPushButton(QStringLiteral("&Transaction Options"), this);
     CmdTransOpt->setObjectName(QStringLiteral("CmdTransOpt"));
     CmdTransOpt->setAutoDefault(false);

@@ -202,7 +202,7 @@ RptStkPosTree::RptStkPosTree(QWidget* parent)
     SetOutputCaptions("&Printer");
     groups = AddGroupTree(TvwPrd, chSel);
     auto* more = AddSourceAndFilter("Show Products with &Zero Stock", "Show &Non - Zero Stock Products");
-    chkSpec = new QCheckBox(QStringLiteral("Display Report as per Specification"), this);
+    chkSpec = new QCheckBox(QStringLiteral("Display Report as per Specifications"), this);
     chkSpec->setObjectName(QStringLiteral("chkSpec"));
     more->addWidget(chkSpec, 2, 0, 1, 2);
     Criteria()->addLayout(more);
