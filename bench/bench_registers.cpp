@@ -154,6 +154,19 @@ void Year(const QString& year, int lines)
 }
 
 // The same selects on plain SQLite, every row read.
+// A sales bill's amounts as the general register shows them (gross, discount, excise, goods,
+// taxes and add-ons, less-others, net), over its lines d and header s.
+const std::string kBillAmounts =
+    " SUM(COALESCE(d.Qty, 0) * COALESCE(d.Rate, 0)), SUM(COALESCE(d.Disc1Val, 0) + COALESCE(d.Disc3Val, 0)),"
+    " SUM(COALESCE(d.ExPUnit, 0)),"
+    " SUM(COALESCE(d.Qty, 0) * COALESCE(d.Rate, 0) - COALESCE(d.Disc1Val, 0) - COALESCE(d.Disc3Val, 0)"
+    "     + COALESCE(d.ExPUnit, 0)),"
+    " COALESCE(s.STaxVal, 0) + COALESCE(s.TOTVal, 0) + COALESCE(s.AddOthVal, 0),"
+    " COALESCE(s.DiscVal, 0) + COALESCE(s.LessOthVal, 0),"
+    " SUM(COALESCE(d.Qty, 0) * COALESCE(d.Rate, 0) - COALESCE(d.Disc1Val, 0) - COALESCE(d.Disc3Val, 0)"
+    "     + COALESCE(d.ExPUnit, 0)) + COALESCE(s.STaxVal, 0) + COALESCE(s.TOTVal, 0) + COALESCE(s.AddOthVal, 0)"
+    "     - COALESCE(s.DiscVal, 0) - COALESCE(s.LessOthVal, 0) + COALESCE(s.RoundUp, 0)";
+
 class Raw {
 public:
     Raw(const QString& year, const QString& master)
@@ -165,15 +178,7 @@ public:
         general_ = Prepare(
             db_,
             "SELECT s.SPId, s.DocDate, TRIM(COALESCE(s.DocPref, '')) || s.DocNo AS DocNum, COALESCE(a.ActName, ''),"
-            " SUM(COALESCE(d.Qty, 0) * COALESCE(d.Rate, 0)), SUM(COALESCE(d.Disc1Val, 0) + COALESCE(d.Disc3Val, 0)),"
-            " SUM(COALESCE(d.ExPUnit, 0)),"
-            " SUM(COALESCE(d.Qty, 0) * COALESCE(d.Rate, 0) - COALESCE(d.Disc1Val, 0) - COALESCE(d.Disc3Val, 0)"
-            "     + COALESCE(d.ExPUnit, 0)),"
-            " COALESCE(s.STaxVal, 0) + COALESCE(s.TOTVal, 0) + COALESCE(s.AddOthVal, 0),"
-            " COALESCE(s.DiscVal, 0) + COALESCE(s.LessOthVal, 0),"
-            " SUM(COALESCE(d.Qty, 0) * COALESCE(d.Rate, 0) - COALESCE(d.Disc1Val, 0) - COALESCE(d.Disc3Val, 0)"
-            "     + COALESCE(d.ExPUnit, 0)) + COALESCE(s.STaxVal, 0) + COALESCE(s.TOTVal, 0) + COALESCE(s.AddOthVal, 0)"
-            "     - COALESCE(s.DiscVal, 0) - COALESCE(s.LessOthVal, 0) + COALESCE(s.RoundUp, 0)"
+            + kBillAmounts +
             " FROM SP s JOIN SPDet d ON d.SPId = s.SPId LEFT JOIN m.ActMst a ON a.ActId = s.Act1Id"
             " WHERE s.DocDate >= ? AND s.DocDate <= ? AND s.NewId = 1 AND s.OldId = 1 AND s.DocId = 93"
             " GROUP BY s.SPId ORDER BY s.DocDate, DocNum, s.SPId");
@@ -189,15 +194,7 @@ public:
         first_ = Prepare(
             db_,
             "SELECT s.SPId, s.DocDate, s.DocNum, COALESCE(a.ActName, ''),"
-            " SUM(COALESCE(d.Qty, 0) * COALESCE(d.Rate, 0)), SUM(COALESCE(d.Disc1Val, 0) + COALESCE(d.Disc3Val, 0)),"
-            " SUM(COALESCE(d.ExPUnit, 0)),"
-            " SUM(COALESCE(d.Qty, 0) * COALESCE(d.Rate, 0) - COALESCE(d.Disc1Val, 0) - COALESCE(d.Disc3Val, 0)"
-            "     + COALESCE(d.ExPUnit, 0)),"
-            " COALESCE(s.STaxVal, 0) + COALESCE(s.TOTVal, 0) + COALESCE(s.AddOthVal, 0),"
-            " COALESCE(s.DiscVal, 0) + COALESCE(s.LessOthVal, 0),"
-            " SUM(COALESCE(d.Qty, 0) * COALESCE(d.Rate, 0) - COALESCE(d.Disc1Val, 0) - COALESCE(d.Disc3Val, 0)"
-            "     + COALESCE(d.ExPUnit, 0)) + COALESCE(s.STaxVal, 0) + COALESCE(s.TOTVal, 0) + COALESCE(s.AddOthVal, 0)"
-            "     - COALESCE(s.DiscVal, 0) - COALESCE(s.LessOthVal, 0) + COALESCE(s.RoundUp, 0)"
+            + kBillAmounts +
             " FROM (SELECT SPId, DocDate, TRIM(COALESCE(DocPref, '')) || DocNo AS DocNum, Act1Id, STaxVal, TOTVal,"
             "   AddOthVal, DiscVal, LessOthVal, RoundUp FROM SP"
             "   WHERE DocDate >= ? AND DocDate <= ? AND +NewId = 1 AND OldId = 1 AND DocId = 93"

@@ -9,6 +9,7 @@
 #include "masters/RegisterForms.h"
 #include "shell/frame/CallForms.h"
 #include "support/Keyboard.h"
+#include "support/KeyConventionsOn.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -235,10 +236,7 @@ TEST_F(ReturnWindow, ASalesReturnLineTypedAheadOfTheProgramLandsInItsCells)
 {
     // The program's keyboard conventions, with the routing of keys typed while windows come
     // and go, for this test alone.
-    struct Conventions {
-        Conventions() { lib::InstallKeyConventions(*qApp); }
-        ~Conventions() { lib::RemoveKeyConventions(*qApp); }
-    } conventions;
+    const testsupport::KeyConventionsOn conventions;
     masters::RegisterForms(shell::FormRegistry::global());
     shell::FormRegistry::global().Unload(QStringLiteral("FrmPrdSelect"));
     FrmRetPhrm* w = OpenShown(QStringLiteral("FrmSalRetPhrm"));

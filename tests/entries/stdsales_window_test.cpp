@@ -18,6 +18,7 @@
 #include "support/OtherComputerSave.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Windows.h"
+#include "support/KeyConventionsOn.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -465,10 +466,7 @@ TEST_F(StdSalesWindow, APickedProductTakesTheQuantityTypedNextAndALineGoesOnlyAf
 {
     // The program's keyboard conventions, as the program runs with them (keys typed at a
     // window a picker blocks go on to the picker).
-    struct Conventions {
-        Conventions() { lib::InstallKeyConventions(*qApp); }
-        ~Conventions() { lib::RemoveKeyConventions(*qApp); }
-    } conventions;
+    const testsupport::KeyConventionsOn conventions;
     for (const char* form : {"FrmSalesBill", "frmDC"}) {
         SCOPED_TRACE(form);
         FrmStdSales* w = Open(form);

@@ -14,6 +14,7 @@
 #include "yearend/frmHelp.h"
 #include "yearend/frmStkNxtYr.h"
 #include "yearend/frmUpBalStk.h"
+#include "support/KeyConventionsOn.h"
 
 #include <QCheckBox>
 #include <algorithm>
@@ -131,10 +132,7 @@ TEST_F(YearEndWindows, CloseOnDateShortensTheNextYearWithinOneYear)
 // eight digits ahead of the program; the next period ends on the day typed.
 TEST_F(YearEndWindows, ACloseOnDateTypedAsDigitsIsTheDayTyped)
 {
-    lib::InstallKeyConventions(*qApp);
-    struct Off {
-        ~Off() { lib::RemoveKeyConventions(*qApp); }
-    } off;
+    const testsupport::KeyConventionsOn off;
     auto w = Shown<yearend::frmGenYear>();
     w->ChClD->setFocus(Qt::TabFocusReason);
     testsupport::Settle();

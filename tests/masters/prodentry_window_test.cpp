@@ -13,6 +13,7 @@
 #include "support/Keyboard.h"
 #include "support/ScriptedDialogs.h"
 #include "support/OtherComputerSave.h"
+#include "support/KeyConventionsOn.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -437,10 +438,7 @@ TEST_F(ProdEntryWindowTest, TheCompanysCustomisationHidesTheValueColumnAndRecapt
 // widens the unit lists nor pushes the window past the screen: Save and Cancel stay on it.
 TEST_F(ProdEntryWindowTest, ALongStoredUnitNameKeepsTheWindowOnTheScreen)
 {
-    lib::InstallKeyConventions(*qApp);
-    struct Remove {
-        ~Remove() { lib::RemoveKeyConventions(*qApp); }
-    } remove;
+    const testsupport::KeyConventionsOn remove;
     const QString longName = QStringLiteral("CARTON OF TWELVE ").repeated(18).left(300);
     addUnit(3, longName, QStringLiteral("CTN"));
     onAdd([&](masters::FrmProductAddMaster& w) {

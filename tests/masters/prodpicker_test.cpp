@@ -13,6 +13,7 @@
 #include "platform/ui/Tag.h"
 #include "support/Keyboard.h"
 #include "support/ScriptedDialogs.h"
+#include "support/KeyConventionsOn.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -257,10 +258,7 @@ TEST_F(ProdPickerTest, ArrowsAndEscapeTypedAheadActOnTheListOfTheLettersTyped)
     });
     // The program's keyboard conventions, as the program runs with them (keys typed at a
     // window a picker blocks go on to the picker).
-    struct Conventions {
-        Conventions() { lib::InstallKeyConventions(*qApp); }
-        ~Conventions() { lib::RemoveKeyConventions(*qApp); }
-    } conventions;
+    const testsupport::KeyConventionsOn conventions;
     caller.show();
     caller.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&caller));

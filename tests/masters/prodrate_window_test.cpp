@@ -7,6 +7,7 @@
 #include "lib/PrdRate.h"
 #include "masters/ProductRateStore.h"
 #include "masters/frmSearchRate.h"
+#include "support/KeyConventionsOn.h"
 
 #include <QComboBox>
 #include <QTreeWidget>
@@ -281,10 +282,7 @@ TEST_F(ProdRateWindowTest, LeavingTheDateAsksButLeavingItForCancelDoesNot)
 // The date typed as its digits, as a clerk types it, is the date of the set saved.
 TEST_F(ProdRateWindowTest, ADateTypedAsDigitsIsTheDateOfTheSet)
 {
-    lib::InstallKeyConventions(*qApp);
-    struct Remove {
-        ~Remove() { lib::RemoveKeyConventions(*qApp); }
-    } remove;
+    const testsupport::KeyConventionsOn remove;
     auto w = openFor<masters::frmPrdRate>(kCetirizine);
     w->dtpDate->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();

@@ -9,6 +9,7 @@
 #include "lib/KeyConventions.h"
 #include "shell/frame/FormRegistry.h"
 #include "shell/frame/MainMenu.h"
+#include "support/KeyConventionsOn.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -67,10 +68,7 @@ TEST_F(ProdTreeMenuTest, MenuOpensEachWindowInTheMainWindow)
 // each press moves between the two buttons and none opens the menu or presses a button.
 TEST_F(ProdTreeMenuTest, TheTreesButtonsKeepTheAltKeyTheyShareWithTheMenuBar)
 {
-    lib::InstallKeyConventions(*qApp);
-    struct Remove {
-        ~Remove() { lib::RemoveKeyConventions(*qApp); }
-    } remove;
+    const testsupport::KeyConventionsOn remove;
     addParacetamol();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));

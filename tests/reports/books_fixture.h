@@ -16,6 +16,7 @@
 #include "support/Keyboard.h"
 #include "support/ScriptedDialogs.h"
 #include "vouchers/vouchers_fixture.h"
+#include "support/KeyConventionsOn.h"
 
 #include <QFile>
 #include <QPrinter>
@@ -113,10 +114,7 @@ protected:
     // boxes, F6 saves), each party's bill-wise window closed by "&Save && Close".
     void TypeVouchers()
     {
-        lib::InstallKeyConventions(*qApp);
-        struct Off {
-            ~Off() { lib::RemoveKeyConventions(*qApp); }
-        } off;
+        const testsupport::KeyConventionsOn off;
         ScriptedDialogs dialogs;
         dialogs.On<billwise::FrmBilAdjDoc>(QStringLiteral("FrmBilAdjDoc"),
                                            [](billwise::FrmBilAdjDoc& d) { d.CmdSaveClose->click(); });

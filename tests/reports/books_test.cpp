@@ -27,6 +27,7 @@
 #include "support/Reports.h"
 #include "vouchers/vouchers_fixture.h"
 #include "books_fixture.h"
+#include "support/KeyConventionsOn.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -283,10 +284,7 @@ TEST_F(Books, AFailedInsertShowsTheBuildsBoxAndLeavesNoRun)
 
 TEST_F(Books, EnterWalksTheCriteriaToOkAndEscapeCloses)
 {
-    lib::InstallKeyConventions(*qApp);
-    struct Off {
-        ~Off() { lib::RemoveKeyConventions(*qApp); }
-    } off;
+    const testsupport::KeyConventionsOn off;
     auto* w = OpenBook<books::RptLedger>("RptLedger");
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
@@ -324,10 +322,7 @@ TEST_F(Books, EnterWalksTheCriteriaToOkAndEscapeCloses)
 TEST_F(Books, TypedDatesAreTheRunsAndNoRunGoesOutsideTheYear)
 {
     sys::SetToday(testsupport::kMachineDay);
-    lib::InstallKeyConventions(*qApp);
-    struct Off {
-        ~Off() { lib::RemoveKeyConventions(*qApp); }
-    } off;
+    const testsupport::KeyConventionsOn off;
     auto* w = OpenBook<books::RptLedger>("RptLedger");
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowActive(w->window()));

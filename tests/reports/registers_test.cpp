@@ -13,6 +13,7 @@
 #include "platform/sys/ProgramFolder.h"
 #include "support/Reports.h"
 #include "books_fixture.h"
+#include "support/KeyConventionsOn.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -439,10 +440,7 @@ TEST_F(Registers, AFailedWriteShowsTheBuildsBoxAndKeepsNoRun)
 
 TEST_F(Registers, EnterWalksEachRegisterFromItsFirstBoxToOk)
 {
-    lib::InstallKeyConventions(*qApp);
-    struct Off {
-        ~Off() { lib::RemoveKeyConventions(*qApp); }
-    } off;
+    const testsupport::KeyConventionsOn off;
     for (const char* name : kRegisterForms) {
         SCOPED_TRACE(name);
         auto* w = Open<books::RegisterWindow>(name);

@@ -12,6 +12,7 @@
 #include "reports/stockledger/StockTree.h"
 #include "support/Keyboard.h"
 #include "support/Reports.h"
+#include "support/KeyConventionsOn.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -341,10 +342,7 @@ TEST_F(StockLevels, ChecksOfOkStopTheRunWithTheirBox)
 // rates without "Print with &Rate") or hidden are passed over.
 TEST_F(StockLevels, EnterWalksEachFormFromItsFirstBoxToOk)
 {
-    lib::InstallKeyConventions(*qApp);
-    struct Off {
-        ~Off() { lib::RemoveKeyConventions(*qApp); }
-    } off;
+    const testsupport::KeyConventionsOn off;
     struct Case {
         const char* form;
         std::function<StockForm*()> open;

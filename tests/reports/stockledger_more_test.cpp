@@ -16,6 +16,7 @@
 #include "schema/Schema.h"
 #include "support/Reports.h"
 #include "support/ScriptedDialogs.h"
+#include "support/KeyConventionsOn.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -428,10 +429,7 @@ TEST_F(StockParty, OnePartysLedgerStartsFromItsOwnOpening)
 // party." once and runs nothing.
 TEST_F(StockParty, OkChecksThePartyTypedInItsBoxAndNothingCompletesIt)
 {
-    lib::InstallKeyConventions(*qApp);
-    struct Off {
-        ~Off() { lib::RemoveKeyConventions(*qApp); }
-    } off;
+    const testsupport::KeyConventionsOn off;
     QPointer<RptStkLdgParty> w = new RptStkLdgParty;
     w->show();
     w->activateWindow();

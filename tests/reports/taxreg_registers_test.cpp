@@ -14,6 +14,7 @@
 #include "shell/frame/ReportHandOver.h"
 #include "support/Keyboard.h"
 #include "support/MenuWindow.h"
+#include "support/KeyConventionsOn.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -346,10 +347,7 @@ TEST_F(TaxRegisterWindows, ProductWiseWindowPrintsItsChoices)
 // closed as its box gets the focus (it opens on F4 or Alt+Down, as everywhere).
 TEST_F(TaxRegisterWindows, EnterWalksEachRegisterToOk)
 {
-    lib::InstallKeyConventions(*qApp);
-    struct Off {
-        ~Off() { lib::RemoveKeyConventions(*qApp); }
-    } off;
+    const testsupport::KeyConventionsOn off;
     menus.window.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&menus.window));
     struct Case {

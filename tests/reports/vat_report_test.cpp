@@ -32,6 +32,7 @@
 #include "support/Keyboard.h"
 #include "support/QtPrinters.h"
 #include "workbook_reader.h"
+#include "support/KeyConventionsOn.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -939,10 +940,7 @@ TEST_F(VatReport, OkHandsTheCriteriaToTheWindowItOpens)
 // at its chosen one and, for a custom run, through the tax type and rate.
 TEST_F(VatReport, EnterWalksTheCriteriaFormToOk)
 {
-    lib::InstallKeyConventions(*qApp);
-    struct Off {
-        ~Off() { lib::RemoveKeyConventions(*qApp); }
-    } off;
+    const testsupport::KeyConventionsOn off;
     const struct {
         const char* what;
         std::function<void(vat::rptTaxReportNew*)> choose;

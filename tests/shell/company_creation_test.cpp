@@ -7,6 +7,7 @@
 #include "shell/frmCompInfo.h"
 #include "shell/frmSelAccPhrm.h"
 #include "support/Windows.h"
+#include "support/KeyConventionsOn.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -211,10 +212,7 @@ TEST_F(CompanyCreationTest, PeriodIsAtMostOneYear)
 // The period typed as digits, as a clerk types it, is the period of the year made.
 TEST_F(CompanyCreationTest, APeriodTypedAsDigitsIsTheYearsPeriod)
 {
-    lib::InstallKeyConventions(*qApp);
-    struct Remove {
-        ~Remove() { lib::RemoveKeyConventions(*qApp); }
-    } remove;
+    const testsupport::KeyConventionsOn remove;
     shell::frmCompInfo* f = openFromLogIn();
     ASSERT_NE(f, nullptr);
     f->fields.txtname->setText(QStringLiteral("Alpha"));
@@ -325,10 +323,7 @@ TEST_F(CompanyCreationTest, EndBeforeStartIsRefused)
 // typed makes the period the year's.
 TEST_F(CompanyCreationTest, AFromTypedAfterTheToIsTakenAndTheSaveChecksThePair)
 {
-    lib::InstallKeyConventions(*qApp);
-    struct Remove {
-        ~Remove() { lib::RemoveKeyConventions(*qApp); }
-    } remove;
+    const testsupport::KeyConventionsOn remove;
     shell::frmCompInfo* f = openFromLogIn();
     ASSERT_NE(f, nullptr);
     fill(f, QStringLiteral("Alpha"), "Retail Shop", kApr2010, kMar2011);
