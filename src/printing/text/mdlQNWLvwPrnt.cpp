@@ -97,11 +97,6 @@ QString CellText(const QTreeWidgetItem* item, int column, int align)
     return align == 1 ? lib::FmtAmt(text, 2) : text;
 }
 
-QString ContactLine(const lib::AppState&)
-{
-    return lib::CompanyPlaceLine();
-}
-
 // ---- Text mode ----
 
 // The page of the text printer is 80 characters of normal print, or 136 condensed (the same
@@ -206,7 +201,7 @@ public:
         job_.Blank(2);
         job_.Line(lib::GetSpaces(CInt((110 - 2 * s.strCompName.size()) / 4.0)) + kSO + s.strCompName);
         job_.Line(kDC2 + QnSpcmnge(80, lib::CompanyStreetLine(), 2));
-        job_.Line(kDC2 + QnSpcmnge(80, ContactLine(s), 2));
+        job_.Line(kDC2 + QnSpcmnge(80, lib::CompanyPlaceLine(), 2));
         job_.Line();
         int lines = 0;
         for (const QString& h : content_.headings) {
@@ -317,7 +312,7 @@ public:
         Centred(s.strCompName, kLeft);
         SetFont(9, false);
         Centred(lib::CompanyStreetLine(), y_);
-        Centred(ContactLine(s), y_);
+        Centred(lib::CompanyPlaceLine(), y_);
         SetFont(9, true);
         for (const QString& h : content_.headings)
             Place(kLeft, int(band_), h, 0, y_);

@@ -47,8 +47,8 @@ QString Pad23()
 void TextHeading(QStringList& out, const PageTitle& t, int page, int pages)
 {
     const QString name = App::state().strCompName;
-    out << QString() << lib::GetSpaces(40 - int(name.size())) + kDouble + name << Col(80, CompanyAddressLine(), 2)
-        << Col(80, CompanyCityLine(), 2) << QString() << t.title
+    out << QString() << lib::GetSpaces(40 - int(name.size())) + kDouble + name << Col(80, lib::CompanyStreetLine(), 2)
+        << Col(80, lib::CompanyPlaceLine(), 2) << QString() << t.title
         << QStringLiteral("  From:") + t.from.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("  To:") +
                t.to.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("   Page ") + QString::number(page) +
                QStringLiteral(" Of ") + QString::number(pages);
@@ -279,8 +279,8 @@ void DrawnHeading(Drawn& d, const PageTitle& t, bool pageOf)
     d.Line(Col(120, s.strCompName, 2));
     d.Bold(false);
     d.Size(10);
-    d.Line(Col(140, CompanyAddressLine(), 2));
-    d.Line(Col(140, CompanyCityLine(), 2));
+    d.Line(Col(140, lib::CompanyStreetLine(), 2));
+    d.Line(Col(140, lib::CompanyPlaceLine(), 2));
     d.Line(QString());
     d.Line(t.title);
     d.Line(QStringLiteral("       From:") + t.from.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("  To:") +
@@ -413,16 +413,6 @@ bool DrawCashPages(QPrinter& printer, const std::vector<BookRow>& rows, const Pa
     }
     d.End();
     return true;
-}
-
-QString CompanyCityLine()
-{
-    return lib::CompanyPlaceLine();
-}
-
-QString CompanyAddressLine()
-{
-    return lib::CompanyStreetLine();
 }
 
 } // namespace books

@@ -21,11 +21,6 @@ struct PageTitle {
     QDate from, to;
 };
 
-// The company's address line and its city, state and phone line as the text pages' headings
-// print them (each centred in 80 columns there).
-QString CompanyAddressLine();
-QString CompanyCityLine();
-
 // The lines of the ledger's text page (also the bank book's), from the start page.
 QStringList LedgerTextLines(const std::vector<BookRow>& rows, const PageTitle& t, int startPage);
 // The lines of the cash book's text page, from the start page.

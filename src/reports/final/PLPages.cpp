@@ -3,6 +3,7 @@
 #include "reports/books/BookPages.h"
 #include "reports/final/TBPages.h"
 #include "lib/AppState.h"
+#include "lib/ReportHeading.h"
 #include "lib/BalText.h"
 #include "lib/LibFun01.h"
 #include "printing/text/mdlTextPrint.h"
@@ -38,7 +39,7 @@ class Statement {
 public:
     Statement(const PLPageSetup& setup, const QString& title, const QString& leftHead, const QString& rightHead)
         : w_(setup.pageLines, setup.startPage,
-             {QString(), NameLine(), C(80, books::CompanyAddressLine()), C(80, books::CompanyCityLine()), QString(),
+             {QString(), NameLine(), C(80, lib::CompanyStreetLine()), C(80, lib::CompanyPlaceLine()), QString(),
               kWide + kNarrow + title, kPlain + D(80), Heading(leftHead, rightHead), D(80)},
              {kPlain, NameLine(), QString(), kWide + kNarrow + title, kPlain + D(80), Heading(leftHead, rightHead),
               D(80)})

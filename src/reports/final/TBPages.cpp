@@ -2,6 +2,7 @@
 
 #include "reports/books/BookPages.h"
 #include "lib/AppState.h"
+#include "lib/ReportHeading.h"
 #include "lib/LibFun01.h"
 #include "printing/text/mdlTextPrint.h"
 
@@ -144,7 +145,7 @@ QStringList TBTextLines(const std::vector<TBRow>& rows, const Names& names, cons
         return {};
     const QString date = setup.asOn.toString(QStringLiteral("dd/MM/yyyy"));
     PageWriter w(setup.pageLines, setup.startPage,
-                 {QString(), CompanyNameLine(), Col(80, books::CompanyAddressLine(), 2), Col(80, books::CompanyCityLine(), 2),
+                 {QString(), CompanyNameLine(), Col(80, lib::CompanyStreetLine(), 2), Col(80, lib::CompanyPlaceLine(), 2),
                   QString(), kDouble + kCondensed + setup.firstTitle + date, kNormal + Rule(), ColumnHeading(), Rule()},
                  {QString(), CompanyNameLine(), QString(), setup.nextTitle + date, kNormal + Rule(), ColumnHeading(),
                   Rule()});
