@@ -17,8 +17,10 @@ void TakeDownWhatTheTestLeft(const QStringList& formsBefore)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QList<QPointer<QWidget>> windows;
     for (QWidget* w : QApplication::topLevelWidgets())
-        // A completer's list (a popup of no parent) is deleted by its completer, with its box.
-        if (!(w->windowType() == Qt::Popup && qobject_cast<QAbstractItemView*>(w)))
+        // A window with a parent goes with its parent (a combo box's list, say, whose box keeps
+        // a pointer to it: deleted first, the box's hiding of it ran on freed memory); a
+        // completer's list (a popup of no parent) is deleted by its completer, with its box.
+        if (!w->parentWidget() && !(w->windowType() == Qt::Popup && qobject_cast<QAbstractItemView*>(w)))
             windows.append(w);
     for (const QPointer<QWidget>& w : windows)
         delete w.data();   // a window's own windows go with it: their pointers are null by then
