@@ -9,6 +9,8 @@
 #include "reports/books/frmDayBookRpt.h"
 #include "reports/books/rptDayBook.h"
 #include "lib/KeyConventions.h"
+#include "lib/RunKeys.h"
+#include "platform/db/Transaction.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/ProgramFolder.h"
 #include "support/Reports.h"
@@ -458,5 +460,133 @@ TEST_F(Registers, EnterWalksEachRegisterFromItsFirstBoxToOk)
         EXPECT_TRUE(boxes.boxes().isEmpty());
         shell::FormRegistry::global().Unload(QString::fromLatin1(name));
         testsupport::Settle();
+    }
+}
+
+namespace {
+
+// A year of 180 vouchers over twelve days of May, fifteen a day: headers on Cash, APEX
+// CHEMISTS or Rent, one to three lines each; prefixes Null, "", "A", " a", "b" and numbers
+// that repeat within a day and a prefix (and one Null), so that the order within a day rests
+// on prefix, number and key alike, and keys that run against the order; every seventeenth
+// voucher without lines, every thirteenth of another status, the journal, debit note and
+// credit note types taking turns with receipts.
+class BusyDays : public Registers {
+protected:
+    void SetUp() override
+    {
+        Registers::SetUp();
+        const lib::AppState& s = App::state();
+        db::Transaction tr(year());
+        const db::Value prefixes[] = {db::Value(), QString(), QStringLiteral("A"), QStringLiteral(" a"), QStringLiteral("b")};
+        const char* const docIds[] = {"67", "69", "70", "71", "64"};
+        const std::int32_t heads[] = {kCashAct, kApexAct, kRentAct};
+        const std::int32_t lines[] = {kSalaryAct, kKorvexAct, kApexAct, kRentAct};
+        std::int64_t f2 = 900000;
+        for (int i = 0; i < 180; ++i) {
+            const std::int64_t f1 = 800000 - i * 37 % 180 * 11;
+            const QDate day = QDate(2010, 5, 1).addDays(i / 15);
+            const db::Value docNo = i == 44 ? db::Value() : db::Value((i * 7) % 6);
+            year().Execute(QStringLiteral("insert into File1 (File1Id, DocId, DocPref, DocNo, NewId, OldId, SttsId, "
+                                          "DocDate, ActId, ActEffect, DocAmt, DocRmk, ChqNo, DrawnBank, CostId) "
+                                          "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', 0, 1)"),
+                           {f1, QString::fromLatin1(docIds[i % 5]), prefixes[(i * 3) % 5], docNo, s.intNewId,
+                            s.intOldId, i % 13 == 12 ? QStringLiteral("2") : s.strSttsId, day, heads[i % 3],
+                            i % 2 ? QStringLiteral("1") : QStringLiteral("2"), 100.0 + i,
+                            i % 4 ? db::Value(QStringLiteral("note %1").arg(i)) : db::Value()});
+            if (i % 17 == 16)
+                continue;
+            for (int l = 0; l <= i % 3; ++l)
+                year().Execute(QStringLiteral("insert into File2 (File2Id, File1Id, GrpId, ActId, ActEffect, Amt, "
+                                              "DocRmk, ChqNo, DrawnBank, ACostId) values (?, ?, 0, ?, ?, ?, '', '', 0, 1)"),
+                               {f2 - (i * 3 + l) * 5 % 541, f1, lines[(i + l) % 4], i % 2 ? QStringLiteral("2") : QStringLiteral("1"),
+                                10.0 + l});
+        }
+        tr.Commit();
+    }
+
+    // Every column of a run's rows in the template's order: by SrNo then as written for the
+    // day book, as written for a register.
+    QStringList AllColumns(std::int64_t key, bool dayBook)
+    {
+        QStringList out;
+        for (db::Recordset rs = App::state().cnDataWork.OpenRecordset(
+                 QStringLiteral("select SrNo, File1Id, DocDate, DocNo, DocId, Particuler, DocRmk, DrAmt, CrAmt, OpAmt, "
+                                "typeof(DocNo), typeof(DocRmk) from JVTempReg where TempId = ? order by %1")
+                     .arg(dayBook ? QStringLiteral("SrNo, rowid") : QStringLiteral("rowid")),
+                 {key});
+             !rs.EOF_(); rs.MoveNext()) {
+            QStringList fields;
+            for (int i = 0; i < 12; ++i)
+                fields << rs[i].toString();
+            out << fields.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+};
+
+} // namespace
+
+// The day book and the registers written a window at a time have, after the first window, the
+// first rows of the run written at once and, once whole, all its rows and the same vouchers
+// without lines: over the busy days, with a prefix (trimmed, without regard to case; "" takes
+// the vouchers without one), over one day, over days without vouchers.
+TEST_F(BusyDays, AJVRunWrittenAWindowAtATimeHasTheWholeRunsRows)
+{
+    struct Case {
+        const char* what;
+        bool dayBook;
+        std::optional<QString> prefix;
+        const char *docId1, *docId2;
+        QDate from, to;
+        bool longerThanAWindow;
+    };
+    const QDate may1(2010, 5, 1), may31(2010, 5, 31);
+    const Case cases[] = {
+        {"day book", true, std::nullopt, "", "", QDate(2010, 4, 1), may31, true},
+        {"prefix a", true, QStringLiteral(" A "), "", "", may1, may31, true},
+        {"no prefix", true, QStringLiteral(""), "", "", may1, may31, true},
+        {"one day", true, std::nullopt, "", "", QDate(2010, 5, 4), QDate(2010, 5, 4), false},
+        {"no vouchers", true, std::nullopt, "", "", QDate(2010, 6, 1), QDate(2010, 6, 30), false},
+        {"journal", false, std::nullopt, "64", "69", QDate(2010, 4, 1), may31, true},
+        {"debit notes", false, std::nullopt, "65", "70", may1, may31, false},
+        {"credit notes", false, std::nullopt, "66", "71", may1, QDate(2010, 5, 6), false},
+    };
+    const lib::AppState& s = App::state();
+    db::Connection& work = App::state().cnDataWork;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const books::VoucherPeriod period{s.intNewId, s.intOldId, s.strSttsId, k.from, k.to};
+        const QString docId1 = QString::fromLatin1(k.docId1), docId2 = QString::fromLatin1(k.docId2);
+        books::JVRun whole;
+        const std::int64_t wholeKey = books::WriteJVRun(work, 0, [&](const books::JVSink& sink) {
+            whole = k.dayBook ? books::BuildDayBook(lib::ReportYear(), master(), period, k.prefix, sink)
+                              : books::BuildVoucherRegister(lib::ReportYear(), master(), period, docId1, docId2, sink);
+        });
+        const QStringList want = AllColumns(wholeKey, k.dayBook);
+        ASSERT_EQ(want.size(), whole.rows);
+
+        std::unique_ptr<books::JVRunFill> fill =
+            k.dayBook ? std::make_unique<books::JVRunFill>(lib::ReportYear(), master(), work, period, k.prefix,
+                                                           std::vector<std::int64_t>{wholeKey})
+                      : std::make_unique<books::JVRunFill>(lib::ReportYear(), master(), work, period, docId1, docId2,
+                                                           std::vector<std::int64_t>{wholeKey});
+        fill->Step();
+        EXPECT_EQ(fill->Whole(), !k.longerThanAWindow);
+        const QStringList first = AllColumns(fill->Key(), k.dayBook);
+        EXPECT_EQ(first.size(), fill->Written());
+        if (k.longerThanAWindow)
+            EXPECT_LT(first.size(), want.size());
+        EXPECT_EQ(first, want.mid(0, first.size()));
+        fill->FillAll();
+        EXPECT_TRUE(fill->Whole());
+        EXPECT_EQ(AllColumns(fill->Key(), k.dayBook), want);
+        EXPECT_EQ(fill->Run().rows, whole.rows);
+        EXPECT_EQ(fill->Run().withoutLines, whole.withoutLines);
+        // The whole run's rows were a short previous run: gone with the first window.
+        EXPECT_EQ(Rows("JVTempReg", "TempId", wholeKey), 0);
+        const std::int64_t key = fill->Key();
+        fill.reset();
+        lib::DeleteWorkRun(work, QStringLiteral("JVTempReg"), QStringLiteral("TempId"), key);
     }
 }

@@ -492,13 +492,6 @@ private:
 const QString kRunTable = QStringLiteral("ActLedg");
 const QString kRunColumn = QStringLiteral("ActLedgId");
 
-// The fills of runs not yet deleted, by key.
-std::vector<BookRunFill*>& LiveFills()
-{
-    static std::vector<BookRunFill*> fills;
-    return fills;
-}
-
 } // namespace
 
 std::int64_t WriteBookRun(db::Connection& dataWork, std::int64_t oldKey, bool numbered,
@@ -520,139 +513,38 @@ struct BookRunFill::State {
 
 BookRunFill::BookRunFill(db::Connection& year, db::Connection& master, db::Connection& dataWork,
                          const BookCriteria& c, bool numbered, std::vector<std::int64_t> oldKeys)
-    : year_(year), dataWork_(dataWork), state_(std::make_unique<State>()), deletes_(std::move(oldKeys))
+    : lib::WorkRunFill(dataWork, kRunTable, kRunColumn, std::move(oldKeys), kFirstWindow, kLargestWindow),
+      year_(year), state_(std::make_unique<State>())
 {
-    std::erase(deletes_, 0);
     state_->c = c;
     state_->numbered = numbered;
     state_->builder = std::make_unique<Builder>(master, state_->c, [this](const BookRow& r) {
         state_->writer->Write(r);
-        ++written_;
+        Wrote();
     });
     state_->windows = std::make_unique<Windows>(year, state_->c);
-    LiveFills().push_back(this);
 }
 
-BookRunFill::~BookRunFill()
-{
-    std::erase(LiveFills(), this);
-    // The previous runs go now if they have not gone behind.
-    for (std::int64_t key : deletes_)
-        lib::Attempt([&] { lib::DeleteWorkRun(dataWork_, kRunTable, kRunColumn, key); });
-}
+BookRunFill::~BookRunFill() = default;
 
 BookRunFill* BookRunFill::Of(std::int64_t key)
 {
-    for (BookRunFill* f : LiveFills())
-        if (f->key_ == key && key != 0)
-            return f;
-    return nullptr;
+    return static_cast<BookRunFill*>(lib::WorkRunFill::Of(kRunTable, key));
 }
 
-void BookRunFill::Step()
+void BookRunFill::Open()
 {
-    if (whole_ || failed_)
-        return;
-    try {
-        db::Transaction tr(dataWork_);
-        if (!opened_) {
-            // The run's key is taken in the first window's transaction. Leftovers under it go
-            // first; a previous run of a few rows goes with them, a longer one behind the
-            // first screen.
-            key_ = lib::NewRunKey(dataWork_);
-            state_->writer = std::make_unique<RunWriter>(dataWork_, key_, state_->numbered);
-            dataWork_.Execute(QStringLiteral("Delete from ActLedg where ActLedgId = ?"), {key_});
-            std::vector<std::int64_t> later;
-            for (std::int64_t old : deletes_) {
-                if (dataWork_.OpenRecordset(QStringLiteral("Select count(*) from (Select 1 from ActLedg where "
-                                                           "ActLedgId = ? limit ?)"),
-                                            {old, kSmallRun})[0]
-                        .toInt() < kSmallRun)
-                    dataWork_.Execute(QStringLiteral("Delete from ActLedg where ActLedgId = ?"), {old});
-                else
-                    later.push_back(old);
-            }
-            const BookCriteria& c = state_->c;
-            state_->builder->Opening(
-                lib::QAActBalOrThrow(c.actId, c.from, QStringLiteral("OP"), year_, c.newId, c.oldId, c.costId));
-            deletes_ = std::move(later);
-        }
-        state_->windows->Next(window_, [&](Source&& s) { state_->builder->Take(std::move(s)); });
-        state_->builder->GiveVoucher();
-        tr.Commit();
-    } catch (...) {
-        failed_ = true;
-        if (!opened_)
-            key_ = 0;   // given back with the first window's rollback
-        throw;
-    }
-    opened_ = true;
-    whole_ = state_->windows->Done();
-    window_ = std::min(window_ * 2, kLargestWindow);
+    state_->writer = std::make_unique<RunWriter>(dataWork_, Key(), state_->numbered);
+    const BookCriteria& c = state_->c;
+    state_->builder->Opening(
+        lib::QAActBalOrThrow(c.actId, c.from, QStringLiteral("OP"), year_, c.newId, c.oldId, c.costId));
 }
 
-void BookRunFill::StepWhile(const std::function<bool()>& more)
+bool BookRunFill::Window(int size)
 {
-    if (whole_ || failed_ || !more())
-        return;
-    const std::int64_t writtenBefore = written_;
-    const bool openedBefore = opened_;
-    std::exception_ptr windowFailure;
-    try {
-        // Each window a savepoint inside the one transaction: a run written whole commits
-        // once, not once a window.
-        db::Transaction tr(dataWork_);
-        try {
-            do
-                Step();
-            while (!whole_ && more());
-        } catch (...) {
-            windowFailure = std::current_exception();
-        }
-        tr.Commit();
-    } catch (...) {
-        failed_ = true;
-        written_ = writtenBefore;
-        if (!openedBefore) {
-            opened_ = false;
-            key_ = 0;   // given back with the rollback
-        }
-        throw;
-    }
-    if (windowFailure)
-        std::rethrow_exception(windowFailure);
-}
-
-void BookRunFill::FillTo(std::int64_t rows)
-{
-    StepWhile([&] { return written_ < rows; });
-}
-
-bool BookRunFill::DeleteStep()
-{
-    while (!deletes_.empty()) {
-        db::Transaction tr(dataWork_);
-        const int gone = dataWork_.Execute(
-            QStringLiteral("Delete from ActLedg where rowid in (Select rowid from ActLedg where ActLedgId = ? limit ?)"),
-            {deletes_.front(), kDeletePart});
-        tr.Commit();
-        if (gone > 0)
-            return true;
-        deletes_.erase(deletes_.begin());
-    }
-    return false;
-}
-
-std::vector<std::int64_t> BookRunFill::TakeDeletes()
-{
-    return std::exchange(deletes_, {});
-}
-
-void BookRunFill::AddDeletes(const std::vector<std::int64_t>& keys)
-{
-    for (std::int64_t key : keys)
-        if (key != 0)
-            deletes_.push_back(key);
+    state_->windows->Next(size, [&](Source&& s) { state_->builder->Take(std::move(s)); });
+    state_->builder->GiveVoucher();
+    return state_->windows->Done();
 }
 
 std::int64_t WriteBookRun(db::Connection& dataWork, std::int64_t oldKey, const std::vector<BookRow>& rows,

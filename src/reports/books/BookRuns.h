@@ -12,13 +12,13 @@
 // (lib::NewRunKey), deletes the window's previous run and any leftovers under the new key,
 // writes the rows and commits. Nothing here shows a box.
 
+#include "lib/WorkRunFill.h"
 #include "platform/db/Value.h"
 
 #include <QDate>
 #include <QString>
 #include <cstdint>
 #include <functional>
-#include <limits>
 #include <memory>
 #include <vector>
 
@@ -72,68 +72,32 @@ std::int64_t WriteBookRun(db::Connection& dataWork, std::int64_t oldKey, const s
 std::int64_t WriteBookRun(db::Connection& dataWork, std::int64_t oldKey, bool numbered,
                           const std::function<void(const BookSink&)>& build);
 
-// A run written a window at a time, so that a book's first screen shows before the whole
-// period is read: the first window (the opening row and about a screen of the account's
-// vouchers) at once, the next ones, each twice the size of the one before up to a limit, as
-// the list needs them or behind the first screen. Each window is read from the year (one
-// statement, nothing left open between windows) and written into ActLedg in a transaction of
-// its own; a run is written in the order of the whole run's rows, with the same rows. The
-// previous runs of the window are deleted behind it as well (a short one with the first
-// window); whatever of them is left goes when the fill does. year: the report connection.
-// Nothing here shows a box.
-class BookRunFill {
+// A book's run written a window at a time (lib::WorkRunFill), so that a book's first screen
+// shows before the whole period is read: the first window holds the opening row and about a
+// screen of the account's vouchers, the next ones twice as many each up to a limit, each read
+// from the year (the report connection) and written into ActLedg; a run is written in the
+// order of the whole run's rows, with the same rows. Nothing here shows a box.
+class BookRunFill : public lib::WorkRunFill {
 public:
     static constexpr int kFirstWindow = 48;     // the account's vouchers in the first window
     static constexpr int kLargestWindow = 6144;
-    static constexpr int kDeletePart = 20000;   // rows of a previous run deleted at a time
-    static constexpr int kSmallRun = 500;       // a previous run deleted with the first window
 
     // Nothing is read or written before the first Step().
     BookRunFill(db::Connection& year, db::Connection& master, db::Connection& dataWork, const BookCriteria& c,
                 bool numbered, std::vector<std::int64_t> oldKeys);
-    ~BookRunFill();
-    BookRunFill(const BookRunFill&) = delete;
-    BookRunFill& operator=(const BookRunFill&) = delete;
-
-    // The run's key, taken (lib::NewRunKey) with the first window; 0 before it.
-    std::int64_t Key() const { return key_; }
-    // Every row of the run is written.
-    bool Whole() const { return whole_; }
-    // A window failed: the rows before it stay, no more are written.
-    bool Failed() const { return failed_; }
-    std::int64_t Written() const { return written_; }
-
-    // Writes the next window (the first with the opening row). Throws db::DbError: the
-    // window's rows are rolled back and the fill ends (Failed()).
-    void Step();
-    // Windows while `more` holds (asked after each; at least one when it holds at first), or
-    // until the run is whole, in one transaction: a window that throws is rolled back and
-    // the ones before it stay (as with Step()); a commit that fails takes this call's windows
-    // with it. Throws db::DbError, the fill then ends (Failed()).
-    void StepWhile(const std::function<bool()>& more);
-    // Windows until at least `rows` rows are written, or the run is whole.
-    void FillTo(std::int64_t rows);
-    void FillAll() { FillTo(std::numeric_limits<std::int64_t>::max()); }
-    // A part of the previous runs' deletion; false once they are gone. Throws db::DbError.
-    bool DeleteStep();
-    // The previous runs not yet deleted, left to the caller.
-    std::vector<std::int64_t> TakeDeletes();
-    // More runs to delete behind this one.
-    void AddDeletes(const std::vector<std::int64_t>& keys);
+    ~BookRunFill() override;
 
     // The fill of the run of the key while it lives (nullptr for none).
     static BookRunFill* Of(std::int64_t key);
 
+protected:
+    void Open() override;
+    bool Window(int size) override;
+
 private:
     struct State;
     db::Connection& year_;
-    db::Connection& dataWork_;
     std::unique_ptr<State> state_;
-    std::vector<std::int64_t> deletes_;
-    std::int64_t key_ = 0;
-    std::int64_t written_ = 0;
-    int window_ = kFirstWindow;
-    bool opened_ = false, whole_ = false, failed_ = false;
 };
 
 // The rows of a run in the order written, the first `limit` of them (all when below 0); with

@@ -11,51 +11,90 @@ namespace books {
 
 namespace {
 
+const QString kJVTable = QStringLiteral("JVTempReg");
+const QString kJVKey = QStringLiteral("TempId");
 const QString kDebit = QStringLiteral("1");
 const QString kCredit = QStringLiteral("2");
 
-// Every account's name by its id, read once.
-QHash<std::int64_t, QString> AccountNames(db::Connection& master)
+// The period's conditions on File1 with their values, dates compared by day; `from` in place
+// of the period's first day where given (one lower bound only: with two, SQLite may take the
+// wrong one for the date index's range).
+QString PeriodWhere(const VoucherPeriod& p, db::Params& params, const db::Value& from = db::Value())
 {
-    QHash<std::int64_t, QString> names;
-    for (db::Recordset rs = master.OpenRecordset(QStringLiteral("Select ActId, ActName from ActMst")); !rs.EOF_();
-         rs.MoveNext())
-        names.insert(rs[0].toInt(), rs[1].toString());
-    return names;
-}
-
-// The period's conditions on File1 with their values, dates compared by day.
-QString PeriodWhere(const VoucherPeriod& p, db::Params& params)
-{
-    params.insert(params.end(), {p.newId, p.oldId, p.from, p.to.addDays(1), p.sttsId});
+    params.insert(params.end(), {p.newId, p.oldId, from.isNull() ? db::Value(p.from) : from, p.to.addDays(1), p.sttsId});
     return QStringLiteral("File1.NewId = ? And File1.OldId = ? And File1.DocDate >= ? And File1.DocDate < ? And "
                           "File1.SttsId = ?");
 }
 
-// Walks the vouchers of a query over File1 left-joined to File2 (the header's columns, then
-// File2Id, File2.ActId, File2.Amt), writing each voucher as its header row and line rows.
+// The vouchers' order: date, prefix, number, key.
+const QString kVoucherOrder = QStringLiteral("File1.DocDate, File1.DocPref, File1.DocNo, File1.File1Id");
+// The header's columns, then File2Id, File2.ActId, File2.Amt.
+const QString kWalkColumns = QStringLiteral(
+    "Select File1.File1Id, File1.DocDate, File1.DocPref, File1.DocNo, File1.DocId, File1.ActId, File1.ActEffect, "
+    "File1.DocAmt, File1.DocRmk, File2.File2Id, File2.ActId, File2.Amt ");
+
+// Every voucher of the condition with its lines.
+QString WholeWalk(const QString& where)
+{
+    return kWalkColumns +
+           QStringLiteral("from File1 left join File2 on File2.File1Id = File1.File1Id where %1 order by %2, File2.File2Id")
+               .arg(where, kVoucherOrder);
+}
+
+// The first vouchers of the condition, as many as the last value bound, with their lines.
+QString WindowWalk(const QString& where)
+{
+    return kWalkColumns +
+           QStringLiteral("from (Select File1Id, DocDate, DocPref, DocNo, DocId, ActId, ActEffect, DocAmt, DocRmk from "
+                          "File1 where %1 order by %2 limit ?) as File1 left join File2 on File2.File1Id = "
+                          "File1.File1Id order by %2, File2.File2Id")
+               .arg(where, kVoucherOrder);
+}
+
+// A voucher's place in the order, its values as the year file keeps them.
+struct VoucherPlace {
+    db::Value date, pref, no;
+    std::int64_t f1Id = 0;
+};
+
+// The vouchers after a place in the order (a Null sorts before every value).
+QString After(const VoucherPlace& at, db::Params& params)
+{
+    const auto later = [&](const char* column, const db::Value& v) {
+        if (v.isNull())
+            return QStringLiteral("File1.%1 Is Not Null").arg(QLatin1String(column));
+        params.push_back(v);
+        return QStringLiteral("File1.%1 > ?").arg(QLatin1String(column));
+    };
+    params.insert(params.end(), {at.date, at.date});
+    QString sql = QStringLiteral(" And (File1.DocDate > ? Or (File1.DocDate = ? And (") + later("DocPref", at.pref);
+    params.push_back(at.pref);
+    sql += QStringLiteral(" Or (File1.DocPref Is ? And (") + later("DocNo", at.no);
+    params.insert(params.end(), {at.no, at.f1Id});
+    return sql + QStringLiteral(" Or (File1.DocNo Is ? And File1.File1Id > ?))))))");
+}
+
+// Walks the vouchers of queries over File1 left-joined to File2 (WholeWalk, WindowWalk),
+// writing each voucher as its header row and line rows; the walks of a run's windows, one
+// after another, go on numbering where the one before stopped.
 class VoucherWalk {
 public:
-    VoucherWalk(db::Connection& master, bool dayBook, const JVSink& sink)
-        : names_(AccountNames(master)), dayBook_(dayBook), sink_(sink)
+    VoucherWalk(db::Connection& master, bool dayBook, JVSink sink)
+        : master_(master), dayBook_(dayBook), sink_(std::move(sink))
     {
     }
 
-    JVRun Walk(db::Connection& year, const QString& where, const db::Params& params)
+    // The vouchers walked: how many.
+    std::int64_t Walk(db::Connection& year, const QString& sql, const db::Params& params)
     {
-        const QString sql = QStringLiteral(
-            "Select File1.File1Id, File1.DocDate, File1.DocPref, File1.DocNo, File1.DocId, File1.ActId, "
-            "File1.ActEffect, File1.DocAmt, File1.DocRmk, File2.File2Id, File2.ActId, File2.Amt "
-            "from File1 left join File2 on File2.File1Id = File1.File1Id where %1 "
-            "order by File1.DocDate, File1.DocPref, File1.DocNo, File1.File1Id, File2.File2Id")
-                                .arg(where);
-        std::int64_t current = -1;
-        std::int64_t srNo = 0;
+        std::int64_t current = -1, vouchers = 0;
         Header h;
         for (db::Recordset rs = year.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext()) {
             const std::int64_t f1Id = rs[0].toInt();
             if (f1Id != current) {
                 current = f1Id;
+                ++vouchers;
+                last_ = {rs[1], rs[2], rs[3], f1Id};
                 h = {f1Id,
                      rs[1],
                      rs[2].toString(),
@@ -65,18 +104,22 @@ public:
                      rs[6].toString().trimmed(),
                      rs[7].toDouble(),
                      rs[8]};
-                ++srNo;
-                HeaderRow(h, srNo);
+                ++srNo_;
+                HeaderRow(h, srNo_);
             }
             if (rs[9].isNull()) {
                 run_.withoutLines.push_back(f1Id);
                 continue;
             }
-            LineRow(h, srNo, rs[10].toInt(), rs[11].toDouble());
+            LineRow(h, srNo_, rs[10].toInt(), rs[11].toDouble());
         }
         run_.found = run_.rows > 0;
-        return std::move(run_);
+        return vouchers;
     }
+
+    const JVRun& Run() const { return run_; }
+    // The last voucher walked; meaningful once one was.
+    const VoucherPlace& Last() const { return last_; }
 
 private:
     struct Header {
@@ -89,6 +132,17 @@ private:
         double amt = 0;
         db::Value rmk;
     };
+
+    // The account names are looked up as the rows name them (a window names few accounts, a
+    // company may have thousands).
+    QString Name(std::int64_t actId)
+    {
+        const auto it = names_.constFind(actId);
+        if (it != names_.constEnd())
+            return *it;
+        db::Recordset rs = master_.OpenRecordset(QStringLiteral("Select ActName from ActMst where ActId = ?"), {actId});
+        return names_.insert(actId, rs.EOF_() ? QString() : rs[0].toString()).value();
+    }
 
     // The amount on the debit or credit side; a side that is neither leaves both empty.
     void Sides(JVRow& r, const QString& effect, double amount, bool opposite) const
@@ -116,7 +170,7 @@ private:
         r.file1Id = h.f1Id;
         r.docDate = h.docDate;
         r.docNo = h.pref.trimmed() + h.no.trimmed();
-        r.particuler = names_.value(h.actId);
+        r.particuler = Name(h.actId);
         r.docRmk = Remark(h);
         Sides(r, h.effect, h.amt, false);
         if (dayBook_) {
@@ -131,7 +185,7 @@ private:
     {
         JVRow r;
         r.file1Id = h.f1Id;
-        r.particuler = names_.value(actId);
+        r.particuler = Name(actId);
         r.docRmk = Remark(h);
         Sides(r, h.effect, amt, true);
         if (dayBook_) {
@@ -150,33 +204,69 @@ private:
         ++run_.rows;
     }
 
+    db::Connection& master_;
     QHash<std::int64_t, QString> names_;
     bool dayBook_;
-    const JVSink& sink_;
+    JVSink sink_;
     JVRun run_;
+    std::int64_t srNo_ = 0;
+    VoucherPlace last_;
 };
+
+// The conditions of a day book's or a register's vouchers beyond the period's, with their
+// values: the day book's prefix, trimmed and without regard to case, or the register's two
+// document types.
+struct VoucherChoice {
+    bool dayBook = true;
+    std::optional<QString> prefix;
+    QString docId1, docId2;
+
+    QString Where(db::Params& params) const
+    {
+        if (!dayBook) {
+            params.insert(params.end(), {docId1, docId2});
+            return QStringLiteral(" And File1.DocId in (?, ?)");
+        }
+        if (!prefix)
+            return QString();
+        params.emplace_back(*prefix);
+        return QStringLiteral(" And UPPER(TRIM(IFNULL(File1.DocPref, ''))) = UPPER(TRIM(?))");
+    }
+};
+
+JVRun WalkWhole(db::Connection& year, db::Connection& master, const VoucherPeriod& p, const VoucherChoice& choice,
+                const JVSink& sink)
+{
+    db::Params params;
+    QString where = PeriodWhere(p, params);
+    where += choice.Where(params);
+    VoucherWalk walk(master, choice.dayBook, sink);
+    walk.Walk(year, WholeWalk(where), params);
+    return walk.Run();
+}
+
+const QString kJVInsert = QStringLiteral(
+    "Insert into JVTempReg (TempId, SrNo, File1Id, DocDate, DocNo, DocId, Particuler, DocRmk, DrAmt, CrAmt, "
+    "OpAmt) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+
+void InsertJVRow(db::Connection& dataWork, std::int64_t key, const JVRow& r)
+{
+    dataWork.Execute(kJVInsert,
+                     {key, r.srNo, r.file1Id, r.docDate, r.docNo, r.docId, r.particuler, r.docRmk, r.drAmt, r.crAmt, r.opAmt});
+}
 
 } // namespace
 
 JVRun BuildDayBook(db::Connection& year, db::Connection& master, const VoucherPeriod& p,
                    const std::optional<QString>& prefix, const JVSink& sink)
 {
-    db::Params params;
-    QString where = PeriodWhere(p, params);
-    if (prefix) {
-        where += QStringLiteral(" And UPPER(TRIM(IFNULL(File1.DocPref, ''))) = UPPER(TRIM(?))");
-        params.emplace_back(*prefix);
-    }
-    return VoucherWalk(master, true, sink).Walk(year, where, params);
+    return WalkWhole(year, master, p, {true, prefix, {}, {}}, sink);
 }
 
 JVRun BuildVoucherRegister(db::Connection& year, db::Connection& master, const VoucherPeriod& p,
                            const QString& docId1, const QString& docId2, const JVSink& sink)
 {
-    db::Params params;
-    const QString where = PeriodWhere(p, params) + QStringLiteral(" And File1.DocId in (?, ?)");
-    params.insert(params.end(), {docId1, docId2});
-    return VoucherWalk(master, false, sink).Walk(year, where, params);
+    return WalkWhole(year, master, p, {false, std::nullopt, docId1, docId2}, sink);
 }
 
 std::optional<JVRun> BuildAccountSummary(db::Connection& year, db::Connection& master, const VoucherPeriod& p,
@@ -257,16 +347,64 @@ std::optional<JVRun> BuildAccountSummary(db::Connection& year, db::Connection& m
 
 std::int64_t WriteJVRun(db::Connection& dataWork, std::int64_t oldKey, const std::function<void(const JVSink&)>& build)
 {
-    const QString insert = QStringLiteral(
-        "Insert into JVTempReg (TempId, SrNo, File1Id, DocDate, DocNo, DocId, Particuler, DocRmk, DrAmt, CrAmt, "
-        "OpAmt) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    return lib::ReplaceWorkRun(dataWork, QStringLiteral("JVTempReg"), QStringLiteral("TempId"), oldKey,
-                               [&](std::int64_t key) {
-                                   build([&](const JVRow& r) {
-                                       dataWork.Execute(insert, {key, r.srNo, r.file1Id, r.docDate, r.docNo, r.docId,
-                                                                 r.particuler, r.docRmk, r.drAmt, r.crAmt, r.opAmt});
-                                   });
-                               });
+    return lib::ReplaceWorkRun(dataWork, kJVTable, kJVKey, oldKey, [&](std::int64_t key) {
+        build([&](const JVRow& r) { InsertJVRow(dataWork, key, r); });
+    });
+}
+
+struct JVRunFill::State {
+    VoucherPeriod period;
+    VoucherChoice choice;
+    std::unique_ptr<VoucherWalk> walk;
+    bool started = false;
+};
+
+JVRunFill::JVRunFill(db::Connection& year, db::Connection& master, db::Connection& dataWork, const VoucherPeriod& p,
+                     const std::optional<QString>& prefix, std::vector<std::int64_t> oldKeys)
+    : JVRunFill(year, master, dataWork, p, true, prefix, {}, {}, std::move(oldKeys))
+{
+}
+
+JVRunFill::JVRunFill(db::Connection& year, db::Connection& master, db::Connection& dataWork, const VoucherPeriod& p,
+                     const QString& docId1, const QString& docId2, std::vector<std::int64_t> oldKeys)
+    : JVRunFill(year, master, dataWork, p, false, std::nullopt, docId1, docId2, std::move(oldKeys))
+{
+}
+
+JVRunFill::JVRunFill(db::Connection& year, db::Connection& master, db::Connection& dataWork, const VoucherPeriod& p,
+                     bool dayBook, const std::optional<QString>& prefix, const QString& docId1, const QString& docId2,
+                     std::vector<std::int64_t> oldKeys)
+    : lib::WorkRunFill(dataWork, kJVTable, kJVKey, std::move(oldKeys), kFirstWindow, kLargestWindow), year_(year),
+      state_(std::make_unique<State>())
+{
+    state_->period = p;
+    state_->choice = {dayBook, prefix, docId1, docId2};
+    state_->walk = std::make_unique<VoucherWalk>(master, dayBook, [this](const JVRow& r) {
+        InsertJVRow(dataWork_, Key(), r);
+        Wrote();
+    });
+}
+
+JVRunFill::~JVRunFill() = default;
+
+const JVRun& JVRunFill::Run() const
+{
+    return state_->walk->Run();
+}
+
+bool JVRunFill::Window(int size)
+{
+    // The next vouchers after the last one written, from its day on.
+    State& st = *state_;
+    db::Params params;
+    QString where = PeriodWhere(st.period, params, st.started ? st.walk->Last().date : db::Value());
+    where += st.choice.Where(params);
+    if (st.started)
+        where += After(st.walk->Last(), params);
+    params.emplace_back(size);
+    const std::int64_t vouchers = st.walk->Walk(year_, WindowWalk(where), params);
+    st.started = st.started || vouchers > 0;
+    return vouchers < size;
 }
 
 DayBookRun BuildTraditionalDayBook(db::Connection& year, db::Connection& master, std::int16_t newId,

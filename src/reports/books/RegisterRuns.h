@@ -4,18 +4,21 @@
 // the expense and income summaries) and DayBook (the traditional day book of one day).
 //
 // A run's rows are computed from the year file (the report connection) with the account names
-// joined once from the master file, and written as they come, in one transaction under a new
-// run key (lib::ReplaceWorkRun), which also deletes the window's previous run: a year's day
-// book is never held in memory whole. A key is taken for every run, also for one that writes
-// nothing. Nothing here shows a box: a database error throws and leaves the work table as it
-// was.
+// looked up in the master file, and written as they come, in one transaction under a new run
+// key (lib::ReplaceWorkRun), which also deletes the window's previous run: a year's day book
+// is never held in memory whole. A key is taken for every run, also for one that writes
+// nothing. The day book's and the voucher registers' runs are also written a window at a time
+// (JVRunFill), so that a first screen shows before the whole period is read. Nothing here
+// shows a box: a database error throws and leaves the work table as it was.
 
+#include "lib/WorkRunFill.h"
 #include "platform/db/Value.h"
 
 #include <QDate>
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -71,6 +74,43 @@ std::optional<JVRun> BuildAccountSummary(db::Connection& year, db::Connection& m
 // Replaces the run oldKey by the rows that build hands its sink, under a new key; returns the
 // key. Throws db::DbError (nothing changed).
 std::int64_t WriteJVRun(db::Connection& dataWork, std::int64_t oldKey, const std::function<void(const JVSink&)>& build);
+
+// The day book's or a voucher register's run written a window at a time (lib::WorkRunFill):
+// the first window holds the period's first vouchers (about a screen of them), each next one
+// the vouchers after the last one written, twice as many up to a limit, each with its lines,
+// read from the year (the report connection) by one statement. The windows' rows, one after
+// another, are the rows the whole build (BuildDayBook, BuildVoucherRegister) gives, the day
+// book's SrNo counting on from window to window. The expense and income summaries have no
+// fill: each of their rows sums an account over the whole period. Nothing here shows a box.
+class JVRunFill : public lib::WorkRunFill {
+public:
+    static constexpr int kFirstWindow = 48;   // vouchers in the first window
+    static constexpr int kLargestWindow = 6144;
+
+    // The day book; with a prefix, of its vouchers only. Nothing is read or written before
+    // the first Step().
+    JVRunFill(db::Connection& year, db::Connection& master, db::Connection& dataWork, const VoucherPeriod& p,
+              const std::optional<QString>& prefix, std::vector<std::int64_t> oldKeys);
+    // A voucher register of the two document types.
+    JVRunFill(db::Connection& year, db::Connection& master, db::Connection& dataWork, const VoucherPeriod& p,
+              const QString& docId1, const QString& docId2, std::vector<std::int64_t> oldKeys);
+    ~JVRunFill() override;
+
+    // What the windows written so far found: their rows and the vouchers without lines.
+    const JVRun& Run() const;
+
+protected:
+    bool Window(int size) override;
+
+private:
+    JVRunFill(db::Connection& year, db::Connection& master, db::Connection& dataWork, const VoucherPeriod& p,
+              bool dayBook, const std::optional<QString>& prefix, const QString& docId1, const QString& docId2,
+              std::vector<std::int64_t> oldKeys);
+
+    struct State;
+    db::Connection& year_;
+    std::unique_ptr<State> state_;
+};
 
 // One DayBook row of the traditional day book: a sales or purchase account's summary of the
 // day (empty DocNo), a voucher's header or one of its lines.
