@@ -116,13 +116,25 @@ protected:
     }
 };
 
-report::Request ReceiptRegister(std::optional<std::int32_t> account)
+// A cash or bank register's report as its window hands it over with its first choices (every
+// account where it offers "All"), or of the one account.
+template <class Window>
+report::Request CashBankRegister(std::optional<std::int32_t> account = std::nullopt)
 {
-    books::frmRcptRegRpt w;
+    Window w;
     report::Request rq = w.RegisterRequest();
     if (account)
         rq.filter.Where(QStringLiteral("HeadActId"), report::Op::Equal, *account);
     return rq;
+}
+
+taxreg::ProductWiseChoice TaxLines(int regType, bool withProducts)
+{
+    taxreg::ProductWiseChoice c;
+    c.regType = regType;
+    c.period = kYear;
+    c.withProducts = withProducts;
+    return c;
 }
 
 TEST_F(RegisterPlans, RegistersOfAPeriodGiveTheirFirstRowsWithoutSortingThePeriod)
@@ -154,8 +166,15 @@ TEST_F(RegisterPlans, RegistersOfAPeriodGiveTheirFirstRowsWithoutSortingThePerio
         {"voucher summary of the sales", VoucherSummary({7, kYear, false})},
         {"bill-wise sales tax register", taxreg::BillWiseRegister({taxreg::kSalesBills, kYear, 0})},
         {"bill-wise purchase tax register", taxreg::BillWiseRegister({taxreg::kPurchaseBills, kYear, 0})},
-        {"receipt register, every cash and bank account", ReceiptRegister(std::nullopt)},
-        {"receipt register, the cash account", ReceiptRegister(kCash)},
+        {"product-wise sales tax register", taxreg::ProductWiseRegister(TaxLines(taxreg::kSalesLines, true))},
+        {"line-wise purchase tax register", taxreg::ProductWiseRegister(TaxLines(taxreg::kPurchaseLines, false))},
+        {"receipt register, every cash and bank account", CashBankRegister<books::frmRcptRegRpt>()},
+        {"receipt register, the cash account", CashBankRegister<books::frmRcptRegRpt>(kCash)},
+        {"payment register, the cash account", CashBankRegister<books::frmPayRegRpt>(kCash)},
+        {"cash deposit register", CashBankRegister<books::frmCshDepRegRpt>()},
+        {"cash withdrawal register", CashBankRegister<books::frmCshWthRegRpt>()},
+        {"expense register", CashBankRegister<books::frmExpeRpt>()},
+        {"income register", CashBankRegister<books::frmIncoRpt>()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
