@@ -5,6 +5,11 @@
 // documents or one document's lines before its first row. A temporary B-tree for the ORDER BY
 // or GROUP BY of the whole query (or of a subquery it reads through) would read the whole
 // period before the first screen.
+//
+// Not here: the registers in the order of a name (party-, product-, area- and salesman-wise,
+// the cash and credit sales by patient) sort by that name, the cash submission of every prefix
+// and the receipts by number sort their range by number, and the tax register by rate sorts by
+// the rate of the reverse calculation's run.
 
 #include "trade_registers_fixture.h"
 
@@ -87,10 +92,10 @@ protected:
         return out;
     }
 
-    // The steps that sort or group all the rows before the first: a temporary B-tree for the
-    // ORDER BY, GROUP BY or DISTINCT outside a correlated subquery (one of those sorts one
-    // document's lines), and one for the right part of the order only where it comes after a
-    // full scan. Empty when the rows stream.
+    // The steps that read all the rows before giving the first: a temporary B-tree for the
+    // ORDER BY, GROUP BY or DISTINCT outside a correlated subquery (one there sums one
+    // document's lines), a materialized subquery or an automatic index. A B-tree for the right
+    // part of the order sorts one day's documents only. Empty when the rows stream.
     static QStringList WholePeriodSorts(const QStringList& plan)
     {
         QStringList found;
@@ -119,7 +124,7 @@ protected:
 // A cash or bank register's report as its window hands it over with its first choices (every
 // account where it offers "All"), or of the one account.
 template <class Window>
-report::Request CashBankRegister(std::optional<std::int32_t> account = std::nullopt)
+report::Request CashBankRequest(std::optional<std::int32_t> account = std::nullopt)
 {
     Window w;
     report::Request rq = w.RegisterRequest();
@@ -153,6 +158,7 @@ TEST_F(RegisterPlans, RegistersOfAPeriodGiveTheirFirstRowsWithoutSortingThePerio
         {"daily cash credit", DailyCashCredit(kYear)},
         {"sales summary register", SummaryRegister({93, kYear, SummaryMode::Register, {}, 0, 0})},
         {"cash invoice summary", SummaryRegister({210, kYear, SummaryMode::CashInvoice, {}, 0, 0})},
+        {"cash submission of a prefix", SummaryRegister({210, kYear, SummaryMode::CashSubmission, QStringLiteral("R"), 1, 500})},
         {"general sales register by tax position 1", classRegister(ClassLayout::General, 7, 1)},
         {"general sales register by tax position 2", classRegister(ClassLayout::General, 7, 2)},
         {"general purchase register of the classes", classRegister(ClassLayout::General, 8, 0)},
@@ -168,13 +174,13 @@ TEST_F(RegisterPlans, RegistersOfAPeriodGiveTheirFirstRowsWithoutSortingThePerio
         {"bill-wise purchase tax register", taxreg::BillWiseRegister({taxreg::kPurchaseBills, kYear, 0})},
         {"product-wise sales tax register", taxreg::ProductWiseRegister(TaxLines(taxreg::kSalesLines, true))},
         {"line-wise purchase tax register", taxreg::ProductWiseRegister(TaxLines(taxreg::kPurchaseLines, false))},
-        {"receipt register, every cash and bank account", CashBankRegister<books::frmRcptRegRpt>()},
-        {"receipt register, the cash account", CashBankRegister<books::frmRcptRegRpt>(kCash)},
-        {"payment register, the cash account", CashBankRegister<books::frmPayRegRpt>(kCash)},
-        {"cash deposit register", CashBankRegister<books::frmCshDepRegRpt>()},
-        {"cash withdrawal register", CashBankRegister<books::frmCshWthRegRpt>()},
-        {"expense register", CashBankRegister<books::frmExpeRpt>()},
-        {"income register", CashBankRegister<books::frmIncoRpt>()},
+        {"receipt register, every cash and bank account", CashBankRequest<books::frmRcptRegRpt>()},
+        {"receipt register, the cash account", CashBankRequest<books::frmRcptRegRpt>(kCash)},
+        {"payment register, the cash account", CashBankRequest<books::frmPayRegRpt>(kCash)},
+        {"cash deposit register", CashBankRequest<books::frmCshDepRegRpt>()},
+        {"cash withdrawal register", CashBankRequest<books::frmCshWthRegRpt>()},
+        {"expense register", CashBankRequest<books::frmExpeRpt>()},
+        {"income register", CashBankRequest<books::frmIncoRpt>()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
