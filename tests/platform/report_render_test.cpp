@@ -817,6 +817,98 @@ TEST_F(ReportTest, PreviewWindowPagesZoomsPrintsAndSaves)
     testsupport::SavePicture(&area, QStringLiteral("report_preview"));
 }
 
+// A run its writer writes as the report reads it: the report reads what is there, asks for
+// more, reads on after the last key, and stops after the call that says the run is whole. No
+// read of the report is open while the writer commits (a second connection that never waits
+// writes the run). Every output that needs every page has every row, once, in order.
+TEST_F(ReportTest, AGrowingRunIsReadToItsEndInEveryOutput)
+{
+    cn_.Execute(QStringLiteral("CREATE TABLE Run(RunKey int, SrNo int, Name text, Amt real)"));
+    writeTemplate(QStringLiteral("RptRun"), R"json({
+      "title": "Run",
+      "source": {"connection": "master", "sql": "SELECT RunKey, SrNo, Name, Amt FROM Run WHERE RunKey = :RunKey",
+                 "orderBy": ["SrNo"]},
+      "columns": [{"field": "SrNo", "width": 20}, {"field": "Name", "width": 60},
+                  {"field": "Amt", "width": 30, "format": "0.00", "total": true}],
+      "totals": {"label": "Total"}
+    })json");
+
+    struct Case {
+        const char* what;
+        int first;                 // rows there before the report reads
+        QList<int> steps;          // rows each call of more() writes; the last call says whole
+        int otherKeyRows;          // rows of another run, which the report never shows
+    } cases[] = {
+        {"three steps, the last one writing", 4, {5, 6, 7}, 3},
+        {"nothing at first", 0, {30, 0, 2}, 0},
+        {"whole at the first call", 80, {0}, 5},
+        {"pages of rows at every step", 70, {90, 1, 75}, 0},
+    };
+    for (const Case& c : cases) {
+        cn_.Execute(QStringLiteral("DELETE FROM Run"));
+        db::Connection writer;
+        writer.Open(cn_.Path(), false, 0);
+        int written = 0;
+        auto write = [&](int n, int key) {
+            db::Transaction tr(writer);
+            for (int i = 0; i < n; ++i) {
+                ++written;
+                writer.Execute(QStringLiteral("INSERT INTO Run VALUES (?, ?, ?, ?)"),
+                               {key, written, QStringLiteral("Line %1").arg(written, 3, 10, QLatin1Char('0')), 1.25});
+            }
+            tr.Commit();
+        };
+        write(c.otherKeyRows, 9);
+        written = 0;
+        write(c.first, 7);
+        int calls = 0;
+        Request rq(QStringLiteral("RptRun"));
+        rq.templateFolder = reports();
+        rq.params.insert(QStringLiteral("RunKey"), 7);
+        rq.growing = Request::GrowingRun{QStringLiteral("SrNo"), [&] {
+                                             write(c.steps[calls], 7);
+                                             return ++calls < c.steps.size();
+                                         }};
+        int total = c.first;
+        for (int n : c.steps)
+            total += n;
+
+        const Report r = Report::Prepare(rq, cns_);
+        const QStringList lines = r.TextLines();
+        EXPECT_EQ(calls, c.steps.size()) << c.what;
+        EXPECT_EQ(r.RowCount(), total) << c.what;
+        int at = -1;
+        for (int i = 1; i <= total; ++i) {
+            const QString name = QStringLiteral("Line %1").arg(i, 3, 10, QLatin1Char('0'));
+            ASSERT_EQ(lines.filter(name).size(), 1) << c.what << ": " << name.toStdString();
+            const int line = IndexOf(lines, name);
+            EXPECT_GT(line, at) << c.what << ": in order";
+            at = line;
+        }
+        EXPECT_GE(IndexOf(lines, QStringLiteral("%1").arg(total * 1.25, 0, 'f', 2)), 0) << c.what << ": the total";
+
+        // A file written in one call reads the run the same way.
+        calls = 0;
+        cn_.Execute(QStringLiteral("DELETE FROM Run WHERE RunKey = 7 AND SrNo > ?"), {c.first});
+        written = c.first;
+        const QString txt = dir_.filePath(QStringLiteral("run.txt"));
+        Report::Prepare(rq, cns_).WriteText(txt);
+        EXPECT_EQ(calls, c.steps.size()) << c.what;
+        EXPECT_EQ(testsupport::PageFileLines(txt).join(QLatin1Char('\n')).remove(QLatin1Char('\f')),
+                  lines.join(QLatin1Char('\n')))
+            << c.what;
+    }
+
+    // A key the query does not return is the report's fault, told before anything is written.
+    Request bad(QStringLiteral("RptRun"));
+    bad.templateFolder = reports();
+    bad.params.insert(QStringLiteral("RunKey"), 7);
+    int calls = 0;
+    bad.growing = Request::GrowingRun{QStringLiteral("LineNo"), [&] { return ++calls < 3; }};
+    EXPECT_THROW(Report::Prepare(bad, cns_).TextLines(), ReportError);
+    EXPECT_EQ(calls, 0);
+}
+
 TEST_F(ReportTest, TemplatesAreReadFromTheProgramFolderByDefault)
 {
     const QByteArray before = qgetenv("TARVELO_HOME");

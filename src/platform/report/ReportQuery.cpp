@@ -320,6 +320,22 @@ QueryText BuildRowQuery(const ReportTemplate& tpl, const Request& rq, const Quer
     return q;
 }
 
+int GrowingKeyIndex(const QString& reportName, const GrowingRun& run, const QStringList& columns)
+{
+    const int i = int(columns.indexOf(resultColumn(columns, run.key, reportName, QStringLiteral("the key of its run"))));
+    if (!run.more)
+        throw ReportError(QStringLiteral("The report %1 reads a growing run that cannot be written on.").arg(reportName));
+    return i;
+}
+
+Request RequestAfter(const Request& rq, const db::Value* lastKey)
+{
+    Request out = rq;
+    if (lastKey)
+        out.filter.Where(rq.growing->key, Op::Greater, *lastKey);
+    return out;
+}
+
 namespace {
 
 // The caller's filter as it reaches a subreport: its conditions on the fields that query
@@ -328,6 +344,7 @@ Request reachingSubreport(const Request& rq, const QStringList& columns)
 {
     auto has = [&columns](const QString& f) { return columns.contains(f.trimmed(), Qt::CaseInsensitive); };
     Request out = rq;
+    out.growing.reset();   // a run grows under the report's own query
     out.filter.conditions.clear();
     for (const Condition& c : rq.filter.conditions) {
         if (has(c.field))
@@ -375,9 +392,24 @@ ReportRows fetchRows(const ReportTemplate& tpl, const Request& rq, const Connect
                                   inner.params);
             out.columns = probe.FieldNames();
         }
-        const QueryText q = BuildRowQuery(tpl, sub ? reachingSubreport(rq, out.columns) : rq, inner, out.columns);
-        db::Recordset rs = cn->OpenRecordset(q.sql, q.params);
-        out.rows = rs.ReadAll();
+        const Request asked = sub ? reachingSubreport(rq, out.columns) : rq;
+        auto readOn = [&](const Request& r) {
+            const QueryText q = BuildRowQuery(tpl, r, inner, out.columns);
+            db::Recordset rs = cn->OpenRecordset(q.sql, q.params);
+            std::vector<std::vector<db::Value>> rows = rs.ReadAll();
+            if (out.rows.empty())
+                out.rows = std::move(rows);
+            else
+                out.rows.insert(out.rows.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+        };
+        readOn(asked);
+        if (asked.growing) {
+            const int key = GrowingKeyIndex(name, *asked.growing, out.columns);
+            for (bool more = true; more;) {
+                more = asked.growing->more();
+                readOn(RequestAfter(asked, out.rows.empty() ? nullptr : &out.rows.back()[size_t(key)]));
+            }
+        }
     } catch (const db::DbError& e) {
         runFailed(name, e);
     }

@@ -34,6 +34,14 @@ QueryText BindNamedParams(const QString& sql, const QHash<QString, db::Value>& v
 QueryText BuildRowQuery(const ReportTemplate& tpl, const Request& rq, const QueryText& inner,
                         const QStringList& resultColumns);
 
+// The index among the result columns of a growing run's key. Throws ReportError when the query
+// does not return it or the run has no way to grow.
+int GrowingKeyIndex(const QString& reportName, const GrowingRun& run, const QStringList& columns);
+
+// The request for the rows of a growing run after the last one read (its key column greater
+// than lastKey); the request itself when nothing was read yet.
+Request RequestAfter(const Request& rq, const db::Value* lastKey);
+
 // Runs the report's query on the caller's connections, and each subreport's with the
 // conditions of the filter on fields it returns. Throws ReportError.
 ReportRows FetchRows(const ReportTemplate& tpl, const Request& rq, const Connections& cns);

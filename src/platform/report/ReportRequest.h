@@ -17,6 +17,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace db {
@@ -89,6 +90,18 @@ private:
     QHash<QString, db::Connection*> map_;
 };
 
+// A run written as it is read: when the report has read every row of its query, it calls
+// more(), which writes (and commits) the run's next rows and returns false once the run is
+// whole; the report then reads on, the rows whose `key` column is greater than the last row's
+// (once more after the call that returned false, which may have written the last rows). The key
+// is a result column of the report's query, increasing in the report's order. Every output
+// honours it: whatever needs every page calls more() until it returns false. No statement of
+// the report is open while more() runs.
+struct GrowingRun {
+    QString key;
+    std::function<bool()> more;
+};
+
 struct Request {
     Request() = default;
     explicit Request(const QString& reportName) : report(reportName) {}
@@ -104,6 +117,10 @@ struct Request {
     // Used when the report has no template file: a template built in code, often
     // PlainTemplate(name, connection key, query). Without it a missing file is an error.
     std::optional<ReportTemplate> fallback;
+
+    // A run written as it is read (GrowingRun above).
+    using GrowingRun = report::GrowingRun;
+    std::optional<GrowingRun> growing;
 };
 
 } // namespace report
