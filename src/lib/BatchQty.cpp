@@ -159,6 +159,25 @@ const QString& BatchBalanceSql(unsigned filters)
     return kSql[filters];
 }
 
+// One component's sum from the running balances: the opening is the stored rows alone (it
+// does not depend on the date); the inward or outward quantity the stored rows less that
+// component's own movements dated from the limit on, so a read never walks the other
+// component's movements. The values: BalanceParams' (the opening: their first half).
+QString ComponentBalanceSql(int component, unsigned filters)
+{
+    const QString stored = QStringLiteral(" from BatchBal where PrdEntId = ? And NewId = ? And OldId = ?") +
+                           stock::IdFilterText(filters, {"GdnId", "LocId"});
+    if (component == 1)
+        return QStringLiteral("Select Sum(OpQty)") + stored;
+    return QStringLiteral("Select Sum(q) from (Select ") +
+           (component == 2 ? QStringLiteral("InQty") : QStringLiteral("OutQty")) + QStringLiteral(" as q") + stored +
+           QStringLiteral(" union all Select -PrdEntDet.BasQty from PrdEntDet left join SP on SP.SPId = "
+                          "PrdEntDet.SPId where PrdEntDet.PrdEntId = ? And PrdEntDet.NewId = ? And PrdEntDet.OldId = ?") +
+           stock::IdFilterText(filters, {"PrdEntDet.GdnId", "PrdEntDet.LocId"}) + QStringLiteral(" And ") +
+           InList(component == 2 ? kBatchInDocIds : kBatchOutDocIds) +
+           QStringLiteral(" And PrdEntDet.DocDate >= ? And ") + kCounts + QStringLiteral(")");
+}
+
 // The sum of a component's rows dated before `limit` (opening rows: undated).
 double ComponentSum(OnFail mode, db::Connection& cn, int component, std::int16_t newId, std::int16_t oldId,
                     std::int32_t prdEntId, const db::Value& limit, std::int16_t gdnId, std::int16_t locId)
@@ -197,13 +216,18 @@ double BatchQty(OnFail mode, db::Connection& cn, int component, std::int16_t new
         return 0;
     double sum = 0;
     if (KeepsBatchBal(cn)) {
+        // [component - 1][filters], made once: every line of a save may read them.
+        static const std::array<std::array<QString, 4>, 3> kSql = [] {
+            std::array<std::array<QString, 4>, 3> texts;
+            for (int c = 1; c <= 3; ++c)
+                texts[std::size_t(c - 1)] = TextsByFilters([c](unsigned f) { return ComponentBalanceSql(c, f); });
+            return texts;
+        }();
         unsigned filters = 0;
-        const db::Params params = BalanceParams(prdEntId, newId, oldId, gdnId, locId, *limit, filters);
-        static const std::array<QString, 3> kPick = {QStringLiteral("Select Sum(o)"), QStringLiteral("Select Sum(i)"),
-                                                     QStringLiteral("Select Sum(u)")};
-        QString sql = BatchBalanceSql(filters);
-        sql.replace(0, sql.indexOf(QStringLiteral(" from (")), kPick[std::size_t(component - 1)]);
-        sum = GetScalar(mode, cn, sql, params).toDouble();
+        db::Params params = BalanceParams(prdEntId, newId, oldId, gdnId, locId, *limit, filters);
+        if (component == 1)
+            params.resize(params.size() / 2);
+        sum = GetScalar(mode, cn, kSql[std::size_t(component - 1)][filters], params).toDouble();
     } else {
         sum = ComponentSum(mode, cn, component, newId, oldId, prdEntId, *limit, gdnId, locId);
     }

@@ -3,6 +3,7 @@
 #include "lib/AppState.h"
 #include "lib/LibErrors.h"
 #include "platform/db/Damage.h"
+#include "platform/db/LingeringFiles.h"
 #include "platform/ui/MsgBox.h"
 
 #include <sqlite3.h>
@@ -33,8 +34,11 @@ db::CrossFileTransaction BeginCompanySave(const CompanySaveFiles& files)
     std::vector<db::AttachedFile> attached{{db::schema::Master, s.strMasterPath, true}};
     if (files.stockLog)
         attached.push_back({db::schema::StockLog, s.strStkLogPath, false});
-    if (files.dataWork)
-        attached.push_back({db::schema::DataWork, s.strDataWorkPath, false});
+    if (files.dataWork) {
+        // The counter writes it with every bill: it lingers for the next such save.
+        db::LingerAfterNextTransaction(s.cnYear, QLatin1String(db::schema::DataWork));
+        attached.push_back({db::schema::DataWork, s.strDataWorkPath, true});
+    }
     if (files.settings)
         attached.push_back({db::schema::Setting, s.strSettingPath, false});
     return db::CrossFileTransaction(s.cnYear, attached);

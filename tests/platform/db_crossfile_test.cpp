@@ -3,6 +3,7 @@
 // process is killed in the middle.
 #include "platform/db/Connection.h"
 #include "platform/db/CrossFileTransaction.h"
+#include "platform/db/LingeringFiles.h"
 #include "support/DiskFull.h"
 #include "support/FileContents.h"
 #include "support/VfsShim.h"
@@ -270,6 +271,48 @@ TEST_F(CrossFileTest, NestedSaveOverTheSameFilesIsASavepoint)
     cn.Close();
     EXPECT_EQ(contents(master()), QStringLiteral("ActMst:[1,Cash][2,Sales][3,Bank] ok"));
     EXPECT_EQ(contents(stockLog()), QStringLiteral("StkLog:[1,7,2.5] ok"));
+}
+
+TEST_F(CrossFileTest, ALingeringFileStaysForTheSavesThatAskForItAndLeavesBeforeAnyOtherTransaction)
+{
+    Connection cn;
+    cn.Open(year());
+    const QString work = QLatin1String(schema::DataWork);
+    const AttachedFile kept{schema::DataWork, stockLog(), true};
+    for (int bill = 0; bill < 2; ++bill) {
+        {
+            LingerAfterNextTransaction(cn, work);
+            CrossFileTransaction tr(cn, {{schema::Master, master()}, kept});
+            cn.Execute(QStringLiteral("INSERT INTO Wrk.StkLog VALUES (?, 7, 1)"), {10 + bill});
+            tr.Commit();
+        }
+        // Left attached for the next such save: no DETACH expires the connection's statements.
+        EXPECT_FALSE(cn.AttachedPath(work).isEmpty()) << bill;
+        EXPECT_TRUE(Lingers(cn, work)) << bill;
+        EXPECT_TRUE(cn.AttachedPath(QLatin1String(schema::Master)).isEmpty()) << bill;
+    }
+    {
+        // Any other transaction detaches it before it begins: the file is not locked by it.
+        Transaction tr(cn);
+        EXPECT_TRUE(cn.AttachedPath(work).isEmpty());
+        EXPECT_FALSE(Lingers(cn, work));
+        Connection other;
+        other.Open(stockLog(), false, 200);
+        other.Execute(QStringLiteral("INSERT INTO StkLog VALUES (20, 8, 1)"));
+        cn.Execute(QStringLiteral("INSERT INTO Lines VALUES (1, 1, 'year only')"));
+        tr.Commit();
+    }
+    {
+        // A failed save leaves the file lingering and its rows unwritten.
+        LingerAfterNextTransaction(cn, work);
+        CrossFileTransaction tr(cn, {kept});
+        cn.Execute(QStringLiteral("INSERT INTO Wrk.StkLog VALUES (30, 9, 1)"));
+    }
+    EXPECT_TRUE(Lingers(cn, work));
+    cn.Close();
+    EXPECT_FALSE(Lingers(cn, work));
+    EXPECT_EQ(contents(stockLog()), QStringLiteral("StkLog:[1,7,2.5][10,7,1][11,7,1][20,8,1] ok"));
+    EXPECT_EQ(journals(), QStringList());
 }
 
 // --- a save across two files killed in the middle -------------------------------------------

@@ -3,12 +3,14 @@
 #include "platform/db/AccessFunctions.h"
 #include "platform/db/Damage.h"
 #include "platform/db/Journals.h"
+#include "platform/db/LingeringFiles.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
 #include <list>
+#include <mutex>
 #include <type_traits>
 #include <sqlite3.h>
 #include <string>
@@ -278,6 +280,84 @@ struct Connection::StmtCache {
 
 Connection::Connection() : cache_(std::make_unique<StmtCache>()) {}
 
+namespace {
+
+// The lingering files of each open connection (db/LingeringFiles.h): a schema name, and
+// whether the next transaction asked for it.
+struct LingeringFile {
+    QString schema;
+    bool asked = false;
+};
+
+std::mutex& LingerMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+std::unordered_map<const Connection*, std::vector<LingeringFile>>& LingeringOf()
+{
+    static std::unordered_map<const Connection*, std::vector<LingeringFile>> files;
+    return files;
+}
+
+bool SameSchema(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Forgets the file (detached) or every file of the connection (closed).
+void ForgetLingering(const Connection* cn, const QString* schema = nullptr)
+{
+    const std::lock_guard lock(LingerMutex());
+    auto it = LingeringOf().find(cn);
+    if (it == LingeringOf().end())
+        return;
+    if (schema)
+        std::erase_if(it->second, [&](const LingeringFile& f) { return SameSchema(f.schema, *schema); });
+    if (!schema || it->second.empty())
+        LingeringOf().erase(it);
+}
+
+// The lingering files the transaction about to begin did not ask for; the asked ones linger on.
+std::vector<QString> NotAskedFor(const Connection* cn)
+{
+    std::vector<QString> names;
+    const std::lock_guard lock(LingerMutex());
+    auto it = LingeringOf().find(cn);
+    if (it == LingeringOf().end())
+        return names;
+    for (LingeringFile& f : it->second) {
+        if (!f.asked)
+            names.push_back(f.schema);
+        f.asked = false;
+    }
+    return names;
+}
+
+} // namespace
+
+void LingerAfterNextTransaction(Connection& cn, const QString& schema)
+{
+    const std::lock_guard lock(LingerMutex());
+    std::vector<LingeringFile>& files = LingeringOf()[&cn];
+    for (LingeringFile& f : files)
+        if (SameSchema(f.schema, schema)) {
+            f.asked = true;
+            return;
+        }
+    files.push_back({schema, true});
+}
+
+bool Lingers(const Connection& cn, const QString& schema)
+{
+    const std::lock_guard lock(LingerMutex());
+    auto it = LingeringOf().find(&cn);
+    return it != LingeringOf().end() &&
+           std::any_of(it->second.begin(), it->second.end(),
+                       [&](const LingeringFile& f) { return SameSchema(f.schema, schema); });
+}
+
 Connection::~Connection()
 {
     try {
@@ -348,6 +428,7 @@ void Connection::Close()
     // A close that leaves the files as the last commit left them, without a transaction to roll
     // back or a commit that failed, records the files checked sound as they now stand.
     bool clean = transLevel_ == 0 && sqlite3_get_autocommit(db_) && !CommitsFailed().count(this);
+    ForgetLingering(this);
     if (transLevel_ > 0)
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     g_openTransactions -= transLevel_;
@@ -512,6 +593,15 @@ void Connection::BeginTrans()
 {
     requireOpen(db_);
     if (transLevel_ == 0) {
+        // A write transaction locks every attached file: a file left attached for other saves
+        // goes first, unless this transaction asked for it (one still read by a recordset
+        // stays, locked as any attached file, and goes before the next transaction).
+        for (const QString& name : NotAskedFor(this)) {
+            try {
+                Detach(name);
+            } catch (const DbError&) {
+            }
+        }
         // A write transaction takes every file the connection holds: none may be damaged.
         RequireUndamaged(db_);
         run(QStringLiteral("BEGIN IMMEDIATE"), {}, false);
@@ -609,6 +699,7 @@ void Connection::Detach(const QString& schema)
 {
     requireOpen(db_);
     Execute(QStringLiteral("DETACH DATABASE ?"), {schema});
+    ForgetLingering(this, &schema);
 }
 
 QString Connection::AttachedPath(const QString& schema)
