@@ -6,6 +6,7 @@
 #include "platform/db/LingeringFiles.h"
 #include "platform/ui/MsgBox.h"
 
+#include <optional>
 #include <sqlite3.h>
 
 namespace lib {
@@ -34,9 +35,11 @@ db::CrossFileTransaction BeginCompanySave(const CompanySaveFiles& files)
     std::vector<db::AttachedFile> attached{{db::schema::Master, s.strMasterPath, true}};
     if (files.stockLog)
         attached.push_back({db::schema::StockLog, s.strStkLogPath, false});
+    // The counter writes DataWork with every bill: it lingers for the next such save (the
+    // request ends with this function, once the transaction has begun or failed to).
+    std::optional<db::LingerRequest> linger;
     if (files.dataWork) {
-        // The counter writes it with every bill: it lingers for the next such save.
-        db::LingerAfterNextTransaction(s.cnYear, QLatin1String(db::schema::DataWork));
+        linger.emplace(s.cnYear, db::schema::DataWork);
         attached.push_back({db::schema::DataWork, s.strDataWorkPath, true});
     }
     if (files.settings)

@@ -8,8 +8,10 @@
 // every document save writes or reads it, and attaching it anew at every save would expire
 // every prepared statement of the connection. StockLog.mdb is one file for every company, so
 // it is attached only for a save that logs an over-issue (a file attached to the connection
-// is locked by every write transaction on it); DataWork and the settings file likewise only
-// when asked. Those are detached again after the save.
+// is locked by every write transaction on it); the settings file likewise only when asked, and
+// detached again after the save. DataWork, asked for by the counter with every bill, lingers
+// after a committed save for the next one (db/LingeringFiles.h): any other transaction on the
+// connection, a rollback or a failed begin detaches it first.
 
 #include "lib/Result.h"
 #include "platform/db/CrossFileTransaction.h"

@@ -1,6 +1,7 @@
 // The bill of a finalised counter ticket: its checks, its rows, and that the bill, the
 // patient row and the ticket's mark are written together or not at all.
 
+#include "platform/db/CrossFileTransaction.h"
 #include "platform/sys/Clock.h"
 #include "support/MachineDay.h"
 #include "counter_fixture.h"
@@ -203,6 +204,47 @@ TEST_F(CounterBillSave, TwoBillsTakeConsecutiveNumbersAndTheDayTotalGrows)
     EXPECT_DOUBLE_EQ(saved->net, 28.35);
     EXPECT_DOUBLE_EQ(DayTotal(Work(), Day()), 343.35);
     EXPECT_EQ(ReadTaxBase(1, 1), 1);
+}
+
+// DataWork stays attached to the year connection from one saved bill to the next (attaching it
+// anew at every bill would expire every prepared statement), holds no lock between them, and
+// goes before any other transaction there and after a bill that was not saved.
+TEST_F(CounterBillSave, TheWorkFileStaysAttachedOnlyFromOneSavedBillToTheNext)
+{
+    const std::int32_t three = Customer(QStringLiteral("Mina"));
+    B1Line(three, 1);
+    work().SetBusyTimeout(0);
+    ASSERT_TRUE(CheckAndSave(Finalised()));
+    EXPECT_TRUE(year().IsAttached(db::schema::DataWork));
+    // Another window adds a customer at once: the attached file holds no lock between bills.
+    const std::int32_t four = Customer(QStringLiteral("Ravi K"));
+    ASSERT_GT(four, 0);
+    B1Line(four, 1);
+    {
+        db::Transaction other(year());
+        EXPECT_FALSE(year().IsAttached(db::schema::DataWork));
+        other.Commit();
+    }
+    CounterBill bill;
+    bill.day = Day();
+    bill.salCntId = two;
+    bill.lines = OpenLines(Work(), Day(), two);
+    ASSERT_TRUE(CheckAndSave(bill));
+    EXPECT_TRUE(year().IsAttached(db::schema::DataWork));
+    // A bill refused inside its save (its ticket billed elsewhere) leaves nothing attached.
+    bill.salCntId = three;
+    bill.lines = OpenLines(Work(), Day(), three);
+    work().Execute(QStringLiteral("update SalCnt set Billed = '1' where SalCntId = ?"), {three});
+    ASSERT_FALSE(SaveCounterBill(bill));
+    EXPECT_FALSE(year().IsAttached(db::schema::DataWork));
+    bill.salCntId = four;
+    bill.lines = OpenLines(Work(), Day(), four);
+    auto saved = CheckAndSave(bill);
+    ASSERT_TRUE(saved) << saved.refusal().text.toStdString();
+    EXPECT_EQ(saved->docNo, 3);
+    EXPECT_EQ(Wrk(QStringLiteral("select group_concat(Billed, '') from (select Billed from SalCnt order by SalCntId)"))
+                  .toString(),
+              QStringLiteral("1111"));
 }
 
 // The machine's date after the open year: a counter bill keeps the dates of its own, so no row it

@@ -15,6 +15,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <sqlite3.h>
 #include <string>
 #include <sys/wait.h>
@@ -273,46 +274,156 @@ TEST_F(CrossFileTest, NestedSaveOverTheSameFilesIsASavepoint)
     EXPECT_EQ(contents(stockLog()), QStringLiteral("StkLog:[1,7,2.5] ok"));
 }
 
-TEST_F(CrossFileTest, ALingeringFileStaysForTheSavesThatAskForItAndLeavesBeforeAnyOtherTransaction)
+// --- a work file left attached between the saves that ask for it ------------------------
+
+namespace {
+
+// The counter's pattern: a save into the year, the master and the work file, the work file
+// asked to linger for the next such save.
+void SaveAskingForWork(Connection& cn, const QString& master, const QString& work, int ticket)
 {
-    Connection cn;
-    cn.Open(year());
-    const QString work = QLatin1String(schema::DataWork);
-    const AttachedFile kept{schema::DataWork, stockLog(), true};
-    for (int bill = 0; bill < 2; ++bill) {
-        {
-            LingerAfterNextTransaction(cn, work);
-            CrossFileTransaction tr(cn, {{schema::Master, master()}, kept});
-            cn.Execute(QStringLiteral("INSERT INTO Wrk.StkLog VALUES (?, 7, 1)"), {10 + bill});
-            tr.Commit();
-        }
-        // Left attached for the next such save: no DETACH expires the connection's statements.
-        EXPECT_FALSE(cn.AttachedPath(work).isEmpty()) << bill;
-        EXPECT_TRUE(Lingers(cn, work)) << bill;
-        EXPECT_TRUE(cn.AttachedPath(QLatin1String(schema::Master)).isEmpty()) << bill;
+    LingerRequest ask(cn, schema::DataWork);
+    CrossFileTransaction tr(cn, {{schema::Master, master}, {schema::DataWork, work, true}});
+    cn.Execute(QStringLiteral("INSERT INTO Wrk.SalCnt VALUES (?, '1')"), {ticket});
+    tr.Commit();
+}
+
+// Whether a connection of its own (another window) writes the file at once, without waiting.
+bool OthersWriteAtOnce(const QString& path)
+{
+    Connection other;
+    other.Open(path, false, 0);
+    try {
+        Transaction tr(other);
+        other.Execute(QStringLiteral("INSERT INTO SalCnt VALUES (99, 'x')"));
+        tr.Rollback();
+        return true;
+    } catch (const DbError&) {
+        return false;
     }
-    {
-        // Any other transaction detaches it before it begins: the file is not locked by it.
-        Transaction tr(cn);
-        EXPECT_TRUE(cn.AttachedPath(work).isEmpty());
-        EXPECT_FALSE(Lingers(cn, work));
-        Connection other;
-        other.Open(stockLog(), false, 200);
-        other.Execute(QStringLiteral("INSERT INTO StkLog VALUES (20, 8, 1)"));
-        cn.Execute(QStringLiteral("INSERT INTO Lines VALUES (1, 1, 'year only')"));
-        tr.Commit();
+}
+
+} // namespace
+
+TEST_F(CrossFileTest, ALingeringWorkFileStaysOnlyBetweenTheSavesThatAskForIt)
+{
+    const QString work = dir.filePath(QStringLiteral("DataWork.mdb"));
+    const QString wrk = QLatin1String(schema::DataWork);
+    auto makeWork = [&](int ticket) {
+        QFile::remove(work);
+        make(work, "CREATE TABLE SalCnt (SalCntId INTEGER PRIMARY KEY, Billed TEXT);");
+        Connection w;
+        w.Open(work);
+        w.Execute(QStringLiteral("INSERT INTO SalCnt VALUES (?, '2')"), {ticket});
+    };
+    struct Case {
+        const char* what;
+        // What follows a committed save that left the work file attached; checks inside it.
+        std::function<void(Connection&)> next;
+        bool lingers;          // the work file still attached afterwards
+        const char* workRows;  // the work file afterwards
+    };
+    const Case cases[] = {
+        {"nothing: between two saves it holds no lock", [](Connection&) {}, true, "SalCnt:[1,2][2,1] ok"},
+        {"the next save asking for it",
+         [&](Connection& cn) {
+             SaveAskingForWork(cn, master(), work, 3);
+             EXPECT_TRUE(cn.IsAttached(schema::DataWork));
+         },
+         true, "SalCnt:[1,2][2,1][3,1] ok"},
+        {"a transaction that did not ask",
+         [&](Connection& cn) {
+             Transaction tr(cn);
+             EXPECT_FALSE(cn.IsAttached(schema::DataWork));
+             EXPECT_TRUE(OthersWriteAtOnce(work));
+             cn.Execute(QStringLiteral("INSERT INTO Lines (ActId, Note) VALUES (1, 'year only')"));
+             tr.Commit();
+         },
+         false, "SalCnt:[1,2][2,1] ok"},
+        {"a save of other files",
+         [&](Connection& cn) {
+             CrossFileTransaction tr(cn, {{schema::StockLog, stockLog()}});
+             EXPECT_FALSE(cn.IsAttached(schema::DataWork));
+             EXPECT_THROW(cn.Execute(QStringLiteral("INSERT INTO Wrk.SalCnt VALUES (3, '1')")), DbError);
+             tr.Commit();
+         },
+         false, "SalCnt:[1,2][2,1] ok"},
+        {"a save asking for it that fails part way",
+         [&](Connection& cn) {
+             LingerRequest ask(cn, schema::DataWork);
+             CrossFileTransaction tr(cn, {{schema::DataWork, work, true}});
+             cn.Execute(QStringLiteral("INSERT INTO Wrk.SalCnt VALUES (3, '1')"));
+             EXPECT_THROW(cn.Execute(QStringLiteral("INSERT INTO Wrk.SalCnt VALUES (3, '1')")), DbError);
+         },
+         false, "SalCnt:[1,2][2,1] ok"},
+        {"a save asking for it that is refused and rolled back",
+         [&](Connection& cn) {
+             LingerRequest ask(cn, schema::DataWork);
+             CrossFileTransaction tr(cn, {{schema::DataWork, work, true}});
+             cn.Execute(QStringLiteral("INSERT INTO Wrk.SalCnt VALUES (3, '1')"));
+             tr.Rollback();
+         },
+         false, "SalCnt:[1,2][2,1] ok"},
+        {"a save asking for it that cannot begin (another holds the year)",
+         [&](Connection& cn) {
+             Connection holder;
+             holder.Open(year());
+             Transaction held(holder);
+             cn.SetBusyTimeout(0);
+             const int open = OpenTransactions();
+             EXPECT_THROW(SaveAskingForWork(cn, master(), work, 3), DbError);
+             EXPECT_EQ(OpenTransactions(), open);
+         },
+         false, "SalCnt:[1,2][2,1] ok"},
+        {"a save asking for it whose other file is missing, then a transaction that did not ask",
+         [&](Connection& cn) {
+             EXPECT_THROW(SaveAskingForWork(cn, dir.filePath(QStringLiteral("gone.sdb")), work, 3), DbError);
+             Transaction tr(cn);
+             EXPECT_FALSE(cn.IsAttached(schema::DataWork));
+             tr.Commit();
+         },
+         false, "SalCnt:[1,2][2,1] ok"},
+        {"a transaction that did not ask, begun while a recordset still reads the work file",
+         [&](Connection& cn) {
+             Recordset rs = cn.OpenRecordset(QStringLiteral("SELECT SalCntId FROM Wrk.SalCnt ORDER BY SalCntId"));
+             Transaction tr(cn);
+             EXPECT_EQ(rs[0].toInt(), 1);
+             rs.Close();
+             cn.Execute(QStringLiteral("INSERT INTO Lines (ActId, Note) VALUES (1, 'year only')"));
+             tr.Commit();
+         },
+         false, "SalCnt:[1,2][2,1] ok"},
+        {"the connection closed and opened on the next year",
+         [&](Connection& cn) {
+             cn.Close();
+             cn.Open(stockLog());
+         },
+         false, "SalCnt:[1,2][2,1] ok"},
+        {"the work file replaced on disk, then a save asking for it",
+         [&](Connection& cn) {
+             makeWork(5);
+             SaveAskingForWork(cn, master(), work, 6);
+         },
+         true, "SalCnt:[5,2][6,1] ok"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeWork(1);
+        Connection cn;
+        cn.Open(year());
+        SaveAskingForWork(cn, master(), work, 2);
+        ASSERT_TRUE(cn.IsAttached(schema::DataWork));
+        c.next(cn);
+        EXPECT_EQ(cn.IsAttached(schema::DataWork), c.lingers);
+        EXPECT_EQ(Lingers(cn, wrk), c.lingers);
+        EXPECT_EQ(OpenTransactions(), 0);
+        // No lock stays behind: another window saves into the work file at once.
+        EXPECT_TRUE(OthersWriteAtOnce(work));
+        cn.Close();
+        EXPECT_FALSE(Lingers(cn, wrk));
+        EXPECT_EQ(contents(work), QString::fromLatin1(c.workRows));
+        EXPECT_EQ(journals(), QStringList());
     }
-    {
-        // A failed save leaves the file lingering and its rows unwritten.
-        LingerAfterNextTransaction(cn, work);
-        CrossFileTransaction tr(cn, {kept});
-        cn.Execute(QStringLiteral("INSERT INTO Wrk.StkLog VALUES (30, 9, 1)"));
-    }
-    EXPECT_TRUE(Lingers(cn, work));
-    cn.Close();
-    EXPECT_FALSE(Lingers(cn, work));
-    EXPECT_EQ(contents(stockLog()), QStringLiteral("StkLog:[1,7,2.5][10,7,1][11,7,1][20,8,1] ok"));
-    EXPECT_EQ(journals(), QStringList());
 }
 
 // --- a save across two files killed in the middle -------------------------------------------

@@ -282,11 +282,13 @@ Connection::Connection() : cache_(std::make_unique<StmtCache>()) {}
 
 namespace {
 
-// The lingering files of each open connection (db/LingeringFiles.h): a schema name, and
-// whether the next transaction asked for it.
+// The lingering files of each open connection (db/LingeringFiles.h), by schema name: Idle
+// between transactions, Asked while a LingerRequest waits for its transaction, Kept through the
+// transaction that asked for it.
+enum class Linger { Idle, Asked, Kept };
 struct LingeringFile {
     QString schema;
-    bool asked = false;
+    Linger state = Linger::Idle;
 };
 
 std::mutex& LingerMutex()
@@ -319,8 +321,9 @@ void ForgetLingering(const Connection* cn, const QString* schema = nullptr)
         LingeringOf().erase(it);
 }
 
-// The lingering files the transaction about to begin did not ask for; the asked ones linger on.
-std::vector<QString> NotAskedFor(const Connection* cn)
+// The lingering files of the connection that `pick` takes; `next` gives each file's state after.
+template <typename Pick, typename Next>
+std::vector<QString> TakeLingering(const Connection* cn, Pick pick, Next next)
 {
     std::vector<QString> names;
     const std::lock_guard lock(LingerMutex());
@@ -328,25 +331,70 @@ std::vector<QString> NotAskedFor(const Connection* cn)
     if (it == LingeringOf().end())
         return names;
     for (LingeringFile& f : it->second) {
-        if (!f.asked)
+        if (pick(f.state))
             names.push_back(f.schema);
-        f.asked = false;
+        f.state = next(f.state);
     }
     return names;
 }
 
+// Detaches the files; one that cannot go now (a recordset still reads it) stays and is tried
+// again at the next transaction's begin and end. One no longer attached is only forgotten.
+void DetachLingering(Connection& cn, const std::vector<QString>& names)
+{
+    for (const QString& name : names) {
+        if (!cn.IsAttached(name.toUtf8().constData())) {
+            ForgetLingering(&cn, &name);
+            continue;
+        }
+        try {
+            cn.Detach(name);
+        } catch (const DbError&) {
+        }
+    }
+}
+
+// Every lingering file of the connection, after a rollback or a failed begin: a save that did
+// not commit leaves nothing attached behind it.
+void DetachAllLingering(Connection& cn)
+{
+    DetachLingering(cn, TakeLingering(&cn, [](Linger) { return true; }, [](Linger) { return Linger::Idle; }));
+}
+
 } // namespace
 
-void LingerAfterNextTransaction(Connection& cn, const QString& schema)
+LingerRequest::LingerRequest(Connection& cn, const char* schema) : cn_(cn), schema_(QLatin1String(schema))
 {
     const std::lock_guard lock(LingerMutex());
     std::vector<LingeringFile>& files = LingeringOf()[&cn];
     for (LingeringFile& f : files)
-        if (SameSchema(f.schema, schema)) {
-            f.asked = true;
+        if (SameSchema(f.schema, schema_)) {
+            f.state = Linger::Asked;
             return;
         }
-    files.push_back({schema, true});
+    files.push_back({schema_, Linger::Asked});
+}
+
+LingerRequest::~LingerRequest()
+{
+    // No transaction took the ask (the save's files could not be attached): it goes, and a name
+    // that was never attached is forgotten.
+    bool attachedNow = false;
+    try {
+        attachedNow = cn_.IsAttached(schema_.toUtf8().constData());
+    } catch (...) {
+    }
+    const std::lock_guard lock(LingerMutex());
+    auto it = LingeringOf().find(&cn_);
+    if (it == LingeringOf().end())
+        return;
+    for (LingeringFile& f : it->second)
+        if (SameSchema(f.schema, schema_) && f.state == Linger::Asked)
+            f.state = Linger::Idle;
+    if (!attachedNow)
+        std::erase_if(it->second, [&](const LingeringFile& f) { return SameSchema(f.schema, schema_); });
+    if (it->second.empty())
+        LingeringOf().erase(it);
 }
 
 bool Lingers(const Connection& cn, const QString& schema)
@@ -595,16 +643,18 @@ void Connection::BeginTrans()
     if (transLevel_ == 0) {
         // A write transaction locks every attached file: a file left attached for other saves
         // goes first, unless this transaction asked for it (one still read by a recordset
-        // stays, locked as any attached file, and goes before the next transaction).
-        for (const QString& name : NotAskedFor(this)) {
-            try {
-                Detach(name);
-            } catch (const DbError&) {
-            }
+        // stays, locked as any attached file, and goes at the transaction's end).
+        DetachLingering(*this, TakeLingering(
+                                   this, [](Linger l) { return l == Linger::Idle; },
+                                   [](Linger l) { return l == Linger::Asked ? Linger::Kept : l; }));
+        try {
+            // A write transaction takes every file the connection holds: none may be damaged.
+            RequireUndamaged(db_);
+            run(QStringLiteral("BEGIN IMMEDIATE"), {}, false);
+        } catch (...) {
+            DetachAllLingering(*this);
+            throw;
         }
-        // A write transaction takes every file the connection holds: none may be damaged.
-        RequireUndamaged(db_);
-        run(QStringLiteral("BEGIN IMMEDIATE"), {}, false);
     } else {
         run(QStringLiteral("SAVEPOINT tr%1").arg(transLevel_), {}, false);
     }
@@ -628,6 +678,13 @@ void Connection::CommitTrans()
         run(QStringLiteral("RELEASE tr%1").arg(transLevel_ - 1), {}, false);
     --transLevel_;
     --g_openTransactions;
+    if (transLevel_ == 0) {
+        // The kept files linger for the next save that asks; one that could not go at the
+        // begin goes now.
+        DetachLingering(*this, TakeLingering(
+                                   this, [](Linger l) { return l == Linger::Idle; },
+                                   [](Linger l) { return l == Linger::Kept ? Linger::Idle : l; }));
+    }
 }
 
 void Connection::RollbackTrans()
@@ -646,10 +703,19 @@ void Connection::RollbackTrans()
         // start of the program.
         if (CommitsFailed().erase(this) > 0)
             RemoveLeftoverJournals(QFileInfo(path_).absolutePath());
+        DetachAllLingering(*this);
     } else if (!sqlite3_get_autocommit(db_)) {
         run(QStringLiteral("ROLLBACK TO tr%1").arg(transLevel_), {}, false);
         run(QStringLiteral("RELEASE tr%1").arg(transLevel_), {}, false);
     }
+}
+
+// Whether the file attached under the name was removed or replaced on disk since it was opened.
+static bool FileMoved(sqlite3* db, const QString& schema)
+{
+    int moved = 0;
+    return sqlite3_file_control(db, schema.toUtf8().constData(), SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK &&
+           moved != 0;
 }
 
 bool Connection::Attach(const QString& schema, const QString& path)
@@ -659,7 +725,17 @@ bool Connection::Attach(const QString& schema, const QString& path)
         throw DbError(ErrNo::Command, QStringLiteral("'%1' cannot name an attached file.").arg(schema));
     if (!QFileInfo(path).isFile())
         throw DbError(ErrNo::Busy, QStringLiteral("Could not find file '%1'.").arg(path), SQLITE_CANTOPEN);
-    const QString held = AttachedPath(schema);
+    QString held = AttachedPath(schema);
+    if (!held.isEmpty() && held == samePathForm(path) && FileMoved(db_, schema)) {
+        // The file left attached was removed or replaced since (a restore, a new work file):
+        // writes under the name would go to the old file, which no one reads any more.
+        if (transLevel_ > 0)
+            throw DbError(ErrNo::Command,
+                          QStringLiteral("The file '%1' was replaced while attached; the save cannot go on.").arg(path));
+        // Detached without forgetting that it lingers: the attachment anew stays asked for.
+        Execute(QStringLiteral("DETACH DATABASE ?"), {schema});
+        held.clear();
+    }
     if (!held.isEmpty()) {
         if (held == samePathForm(path))
             return false;

@@ -2,12 +2,20 @@
 // Files left attached to a connection after a save, for the next save that asks for them: a
 // window that saves document after document into another file (the counter into DataWork.mdb)
 // would otherwise detach and attach it at every save, and each DETACH or ATTACH expires every
-// prepared statement of the connection. Every write transaction locks every attached file, so
-// any transaction begun on the connection detaches the lingering files first, but for the ones
-// asked for by that transaction (LingerAfterNextTransaction before it begins).
+// prepared statement of the connection.
 //
-//   db::LingerAfterNextTransaction(cnYear, db::schema::DataWork);
-//   db::CrossFileTransaction tr(cnYear, {{db::schema::DataWork, path, true}});   // kept after it
+// A lingering file holds no lock between transactions. Every write transaction locks every
+// attached file, so a transaction begun on the connection without asking for the file detaches
+// it first; a transaction that asked for it and then rolls back (or could not begin) detaches
+// it too, and closing the connection forgets it. A file found removed or replaced on disk is
+// attached anew by the next save that names it (Connection::Attach).
+//
+//   {
+//       db::LingerRequest linger(cnYear, db::schema::DataWork);
+//       db::CrossFileTransaction tr(cnYear, {{db::schema::DataWork, path, true}});   // kept after it
+//       ...
+//       tr.Commit();
+//   }
 
 #include <QString>
 
@@ -15,11 +23,22 @@ namespace db {
 
 class Connection;
 
-// The file attached (or about to be attached) under the schema name stays attached through the
-// next transaction begun on the connection and lingers after it.
-void LingerAfterNextTransaction(Connection& cn, const QString& schema);
-// Whether the file attached under the schema name lingers (or is asked for by the next
-// transaction).
+// While it lives, the next transaction begun on the connection keeps the file attached (or
+// about to be attached) under the schema name, and once committed leaves it lingering. An ask
+// no transaction took (the save's files could not be attached) goes with the guard.
+class LingerRequest {
+public:
+    LingerRequest(Connection& cn, const char* schema);
+    ~LingerRequest();
+    LingerRequest(const LingerRequest&) = delete;
+    LingerRequest& operator=(const LingerRequest&) = delete;
+
+private:
+    Connection& cn_;
+    QString schema_;
+};
+
+// Whether the file attached under the schema name lingers (or is asked for by a request).
 bool Lingers(const Connection& cn, const QString& schema);
 
 } // namespace db
