@@ -346,16 +346,22 @@ std::string AccountLinesSql()
            "File1.NewId = ? And File1.OldId = ? And File1.DocDate < ?";
 }
 
-// The three sums of a batch's balance.
-std::string BatchOpeningSql()
-{
-    return "Select Sum(BasQty) from PrdEntDet where PrdEntId = ? And NewId = ? And OldId = ? And DocId = 99";
-}
+// A batch's movements of the types dated before the day (?1 the batch, ?2 and ?3 the company
+// and year, ?4 the day).
 std::string BatchMovesSql(const char* docIds)
 {
-    return std::string("Select Sum(d.BasQty) from PrdEntDet d left join SP on SP.SPId = d.SPId where d.PrdEntId = ? "
-                       "And d.NewId = ? And d.OldId = ? And d.DocId In (") +
-           docIds + ") And d.DocDate < ? And (SP.UpStk = '1' Or d.DocId In (100,101))";
+    return std::string("Select Sum(d.BasQty) from PrdEntDet d left join SP on SP.SPId = d.SPId where d.PrdEntId = ?1 "
+                       "And d.NewId = ?2 And d.OldId = ?3 And d.DocId In (") +
+           docIds + ") And d.DocDate < ?4 And (SP.UpStk = '1' Or d.DocId In (100,101))";
+}
+// The balance as the callers of GetBatchQty ask it (opening + inward - outward) in one
+// statement: the opening rows plus the inward less the outward movements dated before the day,
+// each sum one search of the index of batches, types and dates.
+std::string BatchBalanceSql()
+{
+    return "Select ifnull((Select Sum(BasQty) from PrdEntDet where PrdEntId = ?1 And NewId = ?2 And OldId = ?3 And "
+           "DocId = 99), 0) + ifnull((" +
+           BatchMovesSql(lib::kBatchInDocIds) + "), 0) - ifnull((" + BatchMovesSql(lib::kBatchOutDocIds) + "), 0)";
 }
 
 // The stock value by grouped queries: every product's quantity (opening rows and stock lines),
@@ -422,13 +428,11 @@ public:
         opBal_ = Prepare(db_, OpBalSql());
         heads_ = Prepare(db_, HeadersSql());
         lines_ = Prepare(db_, AccountLinesSql());
-        batchOpening_ = Prepare(db_, BatchOpeningSql());
-        batchIn_ = Prepare(db_, BatchMovesSql(lib::kBatchInDocIds));
-        batchOut_ = Prepare(db_, BatchMovesSql(lib::kBatchOutDocIds));
+        batchBalance_ = Prepare(db_, BatchBalanceSql());
     }
     ~Raw()
     {
-        for (sqlite3_stmt* st : {opStk_, stkLines_, opBal_, heads_, lines_, batchOpening_, batchIn_, batchOut_})
+        for (sqlite3_stmt* st : {opStk_, stkLines_, opBal_, heads_, lines_, batchBalance_})
             sqlite3_finalize(st);
         for (sqlite3_stmt* st : value_)
             sqlite3_finalize(st);
@@ -470,14 +474,9 @@ public:
 
     double BatchBalance(int k)
     {
-        Bind(batchOpening_, {size_.batch(k), 1, 1});
-        double balance = Row(batchOpening_, 1);
-        for (sqlite3_stmt* st : {batchIn_, batchOut_}) {
-            Bind(st, {size_.batch(k), 1, 1});
-            sqlite3_bind_text(st, 4, midYearAfter_.c_str(), -1, SQLITE_STATIC);
-            balance += (st == batchIn_ ? 1 : -1) * Row(st, 1);
-        }
-        return balance;
+        Bind(batchBalance_, {size_.batch(k), 1, 1});
+        sqlite3_bind_text(batchBalance_, 4, midYearAfter_.c_str(), -1, SQLITE_STATIC);
+        return Row(batchBalance_, 1);
     }
 
     // The statements of the stock value on a read connection of its own with the report
@@ -645,7 +644,7 @@ private:
     std::string yearEndAfter_ = kYearEnd.addDays(1).toString(Qt::ISODate).toStdString();
     std::string midYearAfter_ = kMidYear.addDays(1).toString(Qt::ISODate).toStdString();
     sqlite3_stmt *opStk_ = nullptr, *stkLines_ = nullptr, *opBal_ = nullptr, *heads_ = nullptr, *lines_ = nullptr;
-    sqlite3_stmt *batchOpening_ = nullptr, *batchIn_ = nullptr, *batchOut_ = nullptr;
+    sqlite3_stmt* batchBalance_ = nullptr;
     sqlite3* master_ = nullptr;
     sqlite3* report_ = nullptr;
     sqlite3_stmt* products_ = nullptr;
@@ -782,7 +781,7 @@ int main(int argc, char** argv)
     PrintPlan(db, "opening balance of an account", OpBalSql());
     PrintPlan(db, "voucher headers of an account", HeadersSql());
     PrintPlan(db, "voucher lines of an account", AccountLinesSql());
-    PrintPlan(db, "inward movements of a batch", BatchMovesSql(lib::kBatchInDocIds));
+    PrintPlan(db, "balance of a batch", BatchBalanceSql());
     lib::CloseReportYear();
     files.clear();
     s.CloseAll();
