@@ -39,6 +39,33 @@ TEST(DbValue, ConversionsOfEachKind)
     EXPECT_FALSE(Value(QStringLiteral("31/02/2011")).toDate().isValid());
 }
 
+TEST(DbValue, ExpiriesWithTheMonthNamedReadInAnyCaseAndOtherwiseNoDate)
+{
+    const struct {
+        const char* text;
+        QDate date;   // invalid: no date
+    } cases[] = {
+        {"31/Dec/2012", QDate(2012, 12, 31)},
+        {"31/dEC/2012", QDate(2012, 12, 31)},
+        {"01/jan/2013", QDate(2013, 1, 1)},
+        {" 29/Feb/2012 ", QDate(2012, 2, 29)},
+        {"29/Feb/2011", QDate()},
+        {"32/Jan/2012", QDate()},
+        {"00/Jan/2012", QDate()},
+        {"31/Dez/2012", QDate()},
+        {"3x/Dec/2012", QDate()},
+        {"31/D1c/2012", QDate()},
+        {"05/JAN/0012", QDate(2012, 1, 5)},   // a year of two digits, written with four
+        {"05/Jan/0095", QDate(1995, 1, 5)},
+        {"5/Jan/2012", QDate(2012, 1, 5)},
+        {"05-Jan-2012", QDate(2012, 1, 5)},
+        {"05/Sept/2012", QDate(2012, 9, 5)},
+        {"05/Jan/12", QDate(2012, 1, 5)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Value(QString::fromLatin1(c.text)).toDate(), c.date) << c.text;
+}
+
 TEST(DbValue, StoredDatesReadAsWrittenAndAnythingElseIsNoDate)
 {
     const struct {

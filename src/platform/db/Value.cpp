@@ -110,6 +110,38 @@ QDate DayMonthYear(const QString& t)
     return QDate(y, m, d);
 }
 
+// The date written "dd/Mon/yyyy" (an expiry as stored: "31/Dec/2012", the month in any case),
+// read by hand as parseMonthName reads it; invalid for another form. Every expiry of a batch
+// list passes here.
+QDate DayMonthNameYear(const QString& t)
+{
+    if (t.size() != 11 || t[2] != QLatin1Char('/') || t[6] != QLatin1Char('/'))
+        return {};
+    const int d = Digits(t, 0, 2);
+    int y = Digits(t, 7, 4);
+    if (d < 0 || y < 0)
+        return {};
+    char month[3];
+    for (int i = 0; i < 3; ++i) {
+        const char16_t c = t[3 + i].unicode();
+        if (c >= u'a' && c <= u'z')
+            month[i] = char(c - u'a' + 'A');
+        else if (c >= u'A' && c <= u'Z')
+            month[i] = char(c);
+        else
+            return {};
+    }
+    int m = 0;
+    for (int i = 0; i < 12 && m == 0; ++i)
+        if (kMonths[i][0] == month[0] && kMonths[i][1] == month[1] && kMonths[i][2] == month[2])
+            m = i + 1;
+    if (m == 0)
+        return {};
+    if (y < 100)
+        y += y < 30 ? 2000 : 1900;
+    return QDate(y, m, d);
+}
+
 bool HasLetter(const QString& t)
 {
     for (QChar c : t)
@@ -209,6 +241,8 @@ QDate Value::toDate() const
     if (const QDate d = StoredDate(t); d.isValid())
         return d;
     if (const QDate d = DayMonthYear(t); d.isValid())
+        return d;
+    if (const QDate d = DayMonthNameYear(t); d.isValid())
         return d;
     // A month written as a word is never read by the number format; the format parser is
     // costly, so only other texts go through it.
