@@ -43,8 +43,10 @@
 // Compared: the first page's lines, at most 40.
 //
 // The first screen of the day book over the whole year (its first month in a check run), as
-// Ok to "Screen" shows it: the day book's run written whole into JVTempReg (as below), the
-// template RptDayBook of the run prepared and its preview made. Raw SQLite, the floor: the day
+// Ok to "Screen" shows it: the day book's first window written into JVTempReg
+// (books::JVRunFill: the year's first 48 vouchers with their lines), the template RptDayBook
+// of the run prepared and its preview made, the report writing on through the fill
+// (report::GrowingRun) as it reads beyond what is written. Raw SQLite, the floor: the day
 // book's first 40 rows (the first 40 vouchers of the year through File1's DocDate index, sorted
 // by prefix and number within a day, each its header row and its lines through File2's
 // File1Id index, the names joined), nothing written:
@@ -55,8 +57,9 @@
 // Compared: the first 40 lines.
 //
 // The day books on the same years: Ok of the day book over the whole year to its run
-// committed in JVTempReg (books::BuildDayBook streaming into books::WriteJVRun: headers and
-// lines numbered by SrNo, names joined once), and the traditional day book of the busiest
+// committed in JVTempReg, as a print takes it (every window of books::JVRunFill, each the next
+// vouchers with their lines, headers and lines numbered by SrNo, names looked up once each;
+// the previous run deleted behind it), and the traditional day book of the busiest
 // day to its run committed in DayBook (the two cash balances, the sales account's summary,
 // the other headers and lines). Raw SQLite writes the same rows with INSERT ... SELECT from
 // the attached year and master files in one transaction. Compared: the rows written, and for
@@ -706,16 +709,19 @@ int main(int argc, char** argv)
         table.Add(std::string("first screen, receipt register, ") + label, [&receipts, y] { return receipts(y); },
                   [r] { return r->Run(kCash); });
     }
-    // Each year's runs replace that year's previous run, as the raw side's do.
+    // Each year's runs replace that year's previous run, as the raw side's do: the day book's
+    // whole run, as a print takes it, every window of books::JVRunFill with the previous run
+    // deleted behind it.
     std::map<QString, std::int64_t> jvKey, dayKey;
     auto dayBook = [&](const QString& year, const QDate& to) {
         bench::UseYear(year);
         const books::VoucherPeriod period{1, 1, s.strSttsId, kFrom, to};
-        books::JVRun run;
-        jvKey[year] = books::WriteJVRun(s.cnDataWork, jvKey[year], [&](const books::JVSink& sink) {
-            run = books::BuildDayBook(lib::ReportYear(), s.cnMaster, period, std::nullopt, sink);
-        });
-        return double(run.rows);
+        books::JVRunFill whole(lib::ReportYear(), s.cnMaster, s.cnDataWork, period, std::nullopt, {jvKey[year]});
+        whole.FillAll();
+        while (whole.DeleteStep()) {
+        }
+        jvKey[year] = whole.Key();
+        return double(whole.Written());
     };
     auto traditional = [&](const QString& year, const QDate& day) {
         bench::UseYear(year);
@@ -723,14 +729,35 @@ int main(int argc, char** argv)
         dayKey[year] = books::WriteDayBookRun(s.cnDataWork, dayKey[year], run);
         return double(run.rows.size()) * 1e6 + run.clBal;
     };
-    // Ok to "Screen" of the day book: the run replaced, its report previewed. Over the year; in
-    // a check run over its first month (the year's preview takes long on the small year).
+    // Ok to "Screen" of the day book: the run's first window written (the previous screen's
+    // run, of the rows its report read, deleted with it), its report previewed reading on
+    // through the fill as it needs rows. Over the year; in a check run over its first month.
+    // Before each run of calls, outside the timing, the last run is deleted.
     const QDate kScreenTo = bench::CheckRun() ? kFrom.addMonths(1).addDays(-1) : kTo;
+    std::shared_ptr<books::JVRunFill> screenFill;
+    const auto noScreenRun = [&] {
+        if (!screenFill)
+            return;
+        const std::int64_t key = screenFill->Key();
+        screenFill.reset();
+        lib::DeleteWorkRun(s.cnDataWork, QStringLiteral("JVTempReg"), QStringLiteral("TempId"), key);
+    };
     auto dayScreen = [&](const QString& year) {
-        dayBook(year, kScreenTo);
+        bench::UseYear(year);
+        const books::VoucherPeriod period{1, 1, s.strSttsId, kFrom, kScreenTo};
+        const std::int64_t old = screenFill ? screenFill->Key() : 0;
+        screenFill = std::make_shared<books::JVRunFill>(lib::ReportYear(), s.cnMaster, s.cnDataWork, period,
+                                                        std::nullopt, std::vector<std::int64_t>{old});
+        screenFill->Step();
         report::Request rq = report::ShippedRequest(QStringLiteral(":/accounts/books"), QStringLiteral("RptDayBook"));
-        rq.filter.Where(QStringLiteral("TempId"), report::Op::Equal, qlonglong(jvKey[year]));
+        rq.filter.Where(QStringLiteral("TempId"), report::Op::Equal, qlonglong(screenFill->Key()));
         rq.formulas.Set(QStringLiteral("RptTitle"), QStringLiteral("Day Book"));
+        rq.growing = report::GrowingRun{QStringLiteral("SrNo"), [f = screenFill.get()] {
+                                            if (f->Whole())
+                                                return false;
+                                            f->Step();
+                                            return true;
+                                        }};
         return bench::PreviewFirstScreen(rq, lib::ReportConnections());
     };
     RawDayBooks rawDaysSmall(small, s.strMasterPath, dataWork), rawDaysBig(big, s.strMasterPath, dataWork);
@@ -744,7 +771,7 @@ int main(int argc, char** argv)
         table.Add(std::string("day book, whole year, ") + label, [&dayBook, y] { return dayBook(y, kTo); },
                   [r] { return r->DayBook(); });
         table.Add(std::string("first screen, day book, ") + label, [&dayScreen, y] { return dayScreen(y); },
-                  [r, kScreenTo] { return r->FirstScreen(kScreenTo); });
+                  [r, kScreenTo] { return r->FirstScreen(kScreenTo); }, 0, noScreenRun);
         table.Add(std::string("traditional day book, busiest day, ") + label,
                   [&traditional, y, busiest] { return traditional(y, busiest); },
                   [r, busiest] { return r->Traditional(busiest); }, 0.005);
@@ -760,6 +787,7 @@ int main(int argc, char** argv)
                     b.raw / a.raw, b.ratio);
     }
     fill.reset();
+    noScreenRun();
     lib::CloseReportYear();
     s.CloseAll();
     return 0;

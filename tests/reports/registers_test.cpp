@@ -590,3 +590,86 @@ TEST_F(BusyDays, AJVRunWrittenAWindowAtATimeHasTheWholeRunsRows)
         lib::DeleteWorkRun(work, QStringLiteral("JVTempReg"), QStringLiteral("TempId"), key);
     }
 }
+
+// Ok to the screen writes the day book's first window before the report shows; the report
+// reads the rest on (the run then holds the whole build's rows) and a voucher without lines
+// is told as its window is written, each once, in the run's order. A print writes the whole
+// run before it prints.
+TEST_F(BusyDays, TheDayBookOnTheScreenStartsWithAWindowAndTheReportReadsOnToTheWholeRun)
+{
+    lib::AppState& s = App::state();
+    db::Connection& work = s.cnDataWork;
+    const books::VoucherPeriod period{s.intNewId, s.intOldId, s.strSttsId, QDate(2010, 4, 1), QDate(2010, 5, 31)};
+    books::JVRun whole;
+    const std::int64_t wholeKey = books::WriteJVRun(work, 0, [&](const books::JVSink& sink) {
+        whole = books::BuildDayBook(lib::ReportYear(), master(), period, std::nullopt, sink);
+    });
+    const QStringList want = AllColumns(wholeKey, true);
+    lib::DeleteWorkRun(work, QStringLiteral("JVTempReg"), QStringLiteral("TempId"), wholeKey);
+    QStringList told;
+    for (std::int64_t id : whole.withoutLines)
+        told << QStringLiteral("Missing records in File2 of ") + QString::number(id);
+    ASSERT_GE(told.size(), 3);
+
+    auto* w = Open<books::frmDayBookRpt>("frmDayBookRpt");
+    ASSERT_NE(w, nullptr);
+    Period(w, period.from, period.to);
+    ASSERT_TRUE(w->optScreen->isChecked());
+    boxes.AnswerDefault(int(told.size()));
+    ASSERT_TRUE(w->FillDayBook());
+    EXPECT_LT(Rows("JVTempReg", "TempId", w->RunKey()), int(want.size()));
+    const int toldFirst = int(boxes.Texts().size());
+    EXPECT_LT(toldFirst, told.size());
+    EXPECT_EQ(boxes.Texts(), told.mid(0, toldFirst));
+
+    // Ok writes a new run the same way.
+    boxes.AnswerDefault(toldFirst);
+    boxes.Clear();
+    EXPECT_TRUE(w->cmdOk_Click());
+    for (int i = 0; i < 200 && AllColumns(w->RunKey(), true).size() < want.size(); ++i)
+        testsupport::Settle();
+    testsupport::Settle();
+    EXPECT_EQ(AllColumns(w->RunKey(), true), want);
+    EXPECT_EQ(boxes.Texts(), told);
+
+    // To the printer the whole run comes before the print.
+    boxes.AnswerDefault(int(told.size()));
+    w->optPrinter->click();
+    PdfPrinter printer(sys::InProgramFolder(QStringLiteral("print.pdf")));
+    EXPECT_TRUE(w->cmdOk_Click());
+    EXPECT_EQ(AllColumns(w->RunKey(), true), want);
+}
+
+// A window that fails as the report reads on leaves the rows before it and the report ends
+// there; its box shows once the report has stopped reading, with the build's label.
+TEST_F(BusyDays, AWindowThatFailsAsTheReportReadsOnKeepsTheRowsBeforeIt)
+{
+    App::state().cnDataWork.Execute(QStringLiteral(
+        "create trigger FailLate before insert on JVTempReg when new.DocDate >= '2010-05-11' "
+        "begin select raise(abort, 'forced failure'); end"));
+    auto* w = Open<books::VoucherRegisterWindow>("frmJVRegRpt");
+    ASSERT_NE(w, nullptr);
+    Period(w, QDate(2010, 4, 1), QDate(2010, 5, 31));
+    boxes.Expect(QStringLiteral("Missing records in File2"));
+    boxes.AnswerDefault();
+    EXPECT_TRUE(w->cmdOk_Click());
+    for (int i = 0; i < 50 && boxes.boxes().size() < 2; ++i)
+        testsupport::Settle();
+    ASSERT_EQ(boxes.boxes().size(), 2);
+    EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("(Info Temp)"))) << boxes.Last().text.toStdString();
+    const int kept = Rows("JVTempReg", "TempId", w->RunKey());
+    EXPECT_GT(kept, 0);
+    EXPECT_EQ(int(App::state()
+                      .cnDataWork.OpenRecordset(QStringLiteral("select count(*) from JVTempReg where TempId = ? and "
+                                                               "(DocDate < '2010-05-11' or DocDate is null)"),
+                                                {w->RunKey()})[0]
+                      .toInt()),
+              kept);
+    // The next run starts anew.
+    App::state().cnDataWork.Execute(QStringLiteral("drop trigger FailLate"));
+    boxes.Expect(QStringLiteral("Missing records in File2"));
+    w->optPrinter->click();
+    PdfPrinter printer(sys::InProgramFolder(QStringLiteral("print.pdf")));
+    EXPECT_TRUE(w->cmdOk_Click());
+    EXPECT_GT(Rows("JVTempReg", "TempId", w->RunKey()), kept);
+}

@@ -16,13 +16,21 @@ const QString kJVKey = QStringLiteral("TempId");
 const QString kDebit = QStringLiteral("1");
 const QString kCredit = QStringLiteral("2");
 
-// The period's conditions on File1 with their values, dates compared by day; `from` in place
-// of the period's first day where given (one lower bound only: with two, SQLite may take the
-// wrong one for the date index's range).
-QString PeriodWhere(const VoucherPeriod& p, db::Params& params, const db::Value& from = db::Value())
+// The period's conditions on File1 with their values, dates compared by day.
+QString PeriodWhere(const VoucherPeriod& p, db::Params& params)
 {
-    params.insert(params.end(), {p.newId, p.oldId, from.isNull() ? db::Value(p.from) : from, p.to.addDays(1), p.sttsId});
+    params.insert(params.end(), {p.newId, p.oldId, p.from, p.to.addDays(1), p.sttsId});
     return QStringLiteral("File1.NewId = ? And File1.OldId = ? And File1.DocDate >= ? And File1.DocDate < ? And "
+                          "File1.SttsId = ?");
+}
+
+// The same for a window from a day on (the period's first, or the last written voucher's):
+// read along File1's date index, the window's first vouchers come first (the company and year
+// only checked, and one lower bound: with two, SQLite may take the other for the range).
+QString WindowPeriodWhere(const VoucherPeriod& p, db::Params& params, const db::Value& from)
+{
+    params.insert(params.end(), {p.newId, p.oldId, from, p.to.addDays(1), p.sttsId});
+    return QStringLiteral("+File1.NewId = ? And +File1.OldId = ? And File1.DocDate >= ? And File1.DocDate < ? And "
                           "File1.SttsId = ?");
 }
 
@@ -397,7 +405,8 @@ bool JVRunFill::Window(int size)
     // The next vouchers after the last one written, from its day on.
     State& st = *state_;
     db::Params params;
-    QString where = PeriodWhere(st.period, params, st.started ? st.walk->Last().date : db::Value());
+    QString where =
+        WindowPeriodWhere(st.period, params, st.started ? st.walk->Last().date : db::Value(st.period.from));
     where += st.choice.Where(params);
     if (st.started)
         where += After(st.walk->Last(), params);

@@ -8,6 +8,7 @@
 #include "lib/LibFormState.h"
 #include "lib/QAUtil01.h"
 #include "lib/RunKeys.h"
+#include "lib/WorkRunFill.h"
 #include "lib/YearPickers.h"
 #include "platform/db/Connection.h"
 #include "platform/report/ShippedTemplates.h"
@@ -20,8 +21,10 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace books {
@@ -271,14 +274,101 @@ bool RegisterWindow::Replace(const QString& label, const std::function<std::int6
     return true;
 }
 
+bool RegisterWindow::ReplaceByFill(
+    const QString& label, const std::function<std::shared_ptr<lib::WorkRunFill>(std::vector<std::int64_t> oldKeys)>& make)
+{
+    const bool screen = optScreen->isChecked();
+    setCursor(Qt::BusyCursor);
+    std::shared_ptr<lib::WorkRunFill> fill;
+    const std::optional<lib::LibError> err = lib::Attempt([&] {
+        fill = make({runKey_});
+        try {
+            if (screen)
+                fill->Step();
+            else
+                fill->FillAll();
+        } catch (...) {
+            // Nothing of the new run stays, the previous one is kept.
+            fill->TakeDeletes();
+            lib::Attempt([&] { lib::DeleteWorkRun(App::state().cnDataWork, runTable_, runColumn_, fill->Key()); });
+            throw;
+        }
+    });
+    unsetCursor();
+    if (err) {
+        lib::ShowNamedInfoBox(label, *err);
+        return false;
+    }
+    // The previous fill's runs not yet deleted go behind the new one.
+    if (fill_)
+        fill->AddDeletes(fill_->TakeDeletes());
+    fill_ = std::move(fill);
+    runKey_ = fill_->Key();
+    builtNow_ = true;
+    if (fill_->Whole())
+        QTimer::singleShot(0, this, [this] { DeleteBehind(); });
+    return true;
+}
+
+bool RegisterWindow::RunGrowing() const
+{
+    return fill_ && !fill_->Whole() && !fill_->Failed();
+}
+
+std::function<bool()> RegisterWindow::MoreOfRun(const QString& label)
+{
+    // The fill goes with the window's next run or with the window: a report still reading
+    // then finds the run ended.
+    return [fill = std::weak_ptr<lib::WorkRunFill>(fill_), self = QPointer<RegisterWindow>(this), label] {
+        const std::shared_ptr<lib::WorkRunFill> f = fill.lock();
+        if (!f || f->Whole() || f->Failed())
+            return false;
+        const std::optional<lib::LibError> err = lib::Attempt([&] { f->Step(); });
+        if (!self)
+            return !err;
+        if (err) {
+            QTimer::singleShot(0, self, [label, e = *err] { lib::ShowNamedInfoBox(label, e); });
+            return false;
+        }
+        QTimer::singleShot(0, self, [self] {
+            if (self)
+                self->WindowWritten();
+        });
+        if (f->Whole())
+            QTimer::singleShot(0, self, [self] {
+                if (self)
+                    self->DeleteBehind();
+            });
+        return true;
+    };
+}
+
+void RegisterWindow::DeleteBehind()
+{
+    if (!fill_)
+        return;
+    bool more = false;
+    if (auto err = lib::Attempt([&] { more = fill_->DeleteStep(); }))
+        return;   // what is left goes with the fill
+    if (more)
+        QTimer::singleShot(0, this, [this] { DeleteBehind(); });
+}
+
 void RegisterWindow::DropRun()
 {
-    if (runKey_ == 0 || runTable_.isEmpty() || !App::state().cnDataWork.IsOpen())
-        return;
-    if (auto err = lib::Attempt(
-            [&] { lib::DeleteWorkRun(App::state().cnDataWork, runTable_, runColumn_, runKey_); }))
-        lib::ShowNamedInfoBox(QStringLiteral("(Unloading)"), *err);
+    std::vector<std::int64_t> keys;
+    if (fill_)
+        keys = fill_->TakeDeletes();
+    fill_.reset();
+    keys.push_back(runKey_);
     runKey_ = 0;
+    if (runTable_.isEmpty() || !App::state().cnDataWork.IsOpen())
+        return;
+    for (std::int64_t key : keys)
+        if (auto err = lib::Attempt([&] { lib::DeleteWorkRun(App::state().cnDataWork, runTable_, runColumn_, key); })) {
+            lib::ShowNamedInfoBox(QStringLiteral("(Unloading)"), *err);
+            return;
+        }
 }
 
 bool RegisterWindow::PeriodInOrder()

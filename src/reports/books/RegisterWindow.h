@@ -8,6 +8,10 @@
 // A run that fails, in its build or in its rendering, shows its box and leaves no rows and no
 // report. Whatever closes the window deletes its run.
 //
+// A window whose run is written a window at a time (ReplaceByFill, lib::WorkRunFill) writes,
+// for the screen, only the run's first window before the report shows: the report reads on
+// through MoreOfRun() as it needs the rest. A print or a file waits for the whole run.
+//
 // AccountIdPair is the account choice of the registers: an account's id in a code box and its
 // name in a list, with "All" or one account where the register offers both.
 
@@ -17,6 +21,8 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QComboBox;
 class QDateEdit;
@@ -24,6 +30,10 @@ class QFormLayout;
 class QGroupBox;
 class QLineEdit;
 class QVBoxLayout;
+
+namespace lib {
+class WorkRunFill;
+}
 
 namespace books {
 
@@ -94,12 +104,28 @@ protected:
     virtual void Rendered() {}
     // The template's request with the window's rows, formulas and data.
     std::optional<report::Request> ReportRequest() override = 0;
+    // A window of a run written a window at a time has been written after the first one (the
+    // report reading on): the window tells what it found. Called from the event loop, never
+    // while the report reads.
+    virtual void WindowWritten() {}
 
     // The work table the window's runs go into.
     void KeepRunsIn(const QString& table, const QString& keyColumn);
     // Runs build (which replaces the window's run and gives the new key) and keeps its key; a
     // failure shows the named box with the label and gives false.
     bool Replace(const QString& label, const std::function<std::int64_t(std::int64_t oldKey)>& build);
+    // Replaces the window's run by the fill that make gives (it deletes the runs handed it):
+    // for the screen its first window, for a print or a file the whole run. A failure shows
+    // the named box with the label, keeps the previous run and gives false.
+    bool ReplaceByFill(const QString& label,
+                       const std::function<std::shared_ptr<lib::WorkRunFill>(std::vector<std::int64_t> oldKeys)>& make);
+    // The window's run is being written a window at a time and is not whole yet.
+    bool RunGrowing() const;
+    // The report's call for the next window of the window's run (report::GrowingRun::more):
+    // writes it and gives true, false once the run was whole. A window that fails leaves the
+    // rows before it and shows the named box with the label once the report has stopped
+    // reading.
+    std::function<bool()> MoreOfRun(const QString& label);
 
     // "ToDate Should be Greater than From Date" when the from date is after the to date.
     bool PeriodInOrder();
@@ -122,11 +148,14 @@ protected:
 private:
     void OutputChosen();
     void DropRun();
+    // The previous runs of a whole fill deleted, a part at a time, from the event loop.
+    void DeleteBehind();
 
     Start start_;
     QFormLayout* dates_;
     QVBoxLayout* criteria_;
     QString runTable_, runColumn_;
+    std::shared_ptr<lib::WorkRunFill> fill_;
     QString failureLabel_ = QStringLiteral("(Printing)");
     bool loaded_ = false;
     bool builtNow_ = false;

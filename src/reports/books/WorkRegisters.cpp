@@ -41,28 +41,50 @@ bool VoucherRegisterWindow::FillRegRows()
 {
     lib::AppState& s = App::state();
     const VoucherPeriod period{s.intNewId, s.intOldId, s.strSttsId, dtpfrom->date(), dtpto->date()};
-    JVRun run;
-    if (!Replace(QString::fromLatin1(kind_.buildLabel), [&](std::int64_t oldKey) {
-            return WriteJVRun(s.cnDataWork, oldKey, [&](const JVSink& sink) {
-                run = BuildVoucherRegister(lib::ReportYear(), s.cnMaster, period, QString::fromLatin1(kind_.docId1),
-                                           QString::fromLatin1(kind_.docId2), sink);
-            });
+    std::shared_ptr<JVRunFill> fill;
+    if (!ReplaceByFill(QString::fromLatin1(kind_.buildLabel), [&](std::vector<std::int64_t> oldKeys) {
+            fill = std::make_shared<JVRunFill>(lib::ReportYear(), s.cnMaster, s.cnDataWork, period,
+                                               QString::fromLatin1(kind_.docId1), QString::fromLatin1(kind_.docId2),
+                                               std::move(oldKeys));
+            return fill;
         }))
         return false;
-    if (run.rows == 0) {
+    jvFill_ = fill;
+    toldMissing_ = false;
+    if (fill->Run().rows == 0) {
         NoRecord("No record found");
         return false;
     }
     // A voucher without lines is listed by its header; the rest of the run comes all the same.
-    if (!run.withoutLines.empty())
-        NoRecord("Missing records in File2");
+    TellMissingLines();
     return true;
+}
+
+void VoucherRegisterWindow::TellMissingLines()
+{
+    const std::shared_ptr<JVRunFill> fill = jvFill_.lock();
+    if (toldMissing_ || !fill || fill->Run().withoutLines.empty())
+        return;
+    toldMissing_ = true;
+    NoRecord("Missing records in File2");
+}
+
+void VoucherRegisterWindow::WindowWritten()
+{
+    TellMissingLines();
 }
 
 std::optional<report::Request> VoucherRegisterWindow::ReportRequest()
 {
     report::Request rq = RunRequest(QString::fromLatin1(kind_.templateName), QStringLiteral("TempId"));
     rq.formulas.Set(QStringLiteral("RptTitle"), PeriodTitle(QString::fromLatin1(kind_.title)));
+    // The register's rows carry no number: they are read on in the order written. Every one
+    // has a Null SrNo; said, it lets a read on after a row go straight to it along the run's
+    // (TempId, SrNo) index.
+    if (RunGrowing()) {
+        rq.filter.Where(QStringLiteral("SrNo"), report::Op::IsNull);
+        rq.growing = report::GrowingRun{QStringLiteral("RowOrder"), MoreOfRun(QString::fromLatin1(kind_.buildLabel))};
+    }
     return rq;
 }
 

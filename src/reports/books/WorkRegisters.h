@@ -4,11 +4,17 @@
 // line rows), and the expense and income summaries (one row per expense or income account
 // with its debits, credits and opening amount). Each window holds one run; a new Ok replaces
 // it, closing the window deletes it. A summary window prints once: Ok stays disabled after a
-// run that found something.
+// run that found something. On the screen a register's run is written a window at a time
+// (books::JVRunFill), its first window before the report shows; a summary's run is written
+// whole, each of its rows summing an account over the period.
 
 #include "reports/books/RegisterWindow.h"
 
+#include <memory>
+
 namespace books {
+
+class JVRunFill;
 
 // What tells one register of the family from another.
 struct WorkRegisterKind {
@@ -34,8 +40,16 @@ protected:
     VoucherRegisterWindow(const WorkRegisterKind& kind, QWidget* parent);
     bool BuildRun() override { return FillRegRows(); }
     std::optional<report::Request> ReportRequest() override;
+    void WindowWritten() override;
 
     const WorkRegisterKind& kind_;
+
+private:
+    // "Missing records in File2", once a run, when the run has a voucher without lines.
+    void TellMissingLines();
+
+    std::weak_ptr<JVRunFill> jvFill_;
+    bool toldMissing_ = false;
 };
 
 class frmJVRegRpt : public VoucherRegisterWindow {

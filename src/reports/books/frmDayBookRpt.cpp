@@ -39,27 +39,48 @@ bool frmDayBookRpt::FillDayBook()
     lib::AppState& s = App::state();
     const VoucherPeriod period{s.intNewId, s.intOldId, s.strSttsId, dtpfrom->date(), dtpto->date()};
     const std::optional<QString> prefix = ChkPref->isChecked() ? std::optional<QString>(TxtPref->text()) : std::nullopt;
-    JVRun run;
-    if (!Replace(QStringLiteral("(Into Temp)"), [&](std::int64_t oldKey) {
-            return WriteJVRun(s.cnDataWork, oldKey, [&](const JVSink& sink) {
-                run = BuildDayBook(lib::ReportYear(), s.cnMaster, period, prefix, sink);
-            });
+    std::shared_ptr<JVRunFill> fill;
+    if (!ReplaceByFill(QStringLiteral("(Into Temp)"), [&](std::vector<std::int64_t> oldKeys) {
+            fill = std::make_shared<JVRunFill>(lib::ReportYear(), s.cnMaster, s.cnDataWork, period, prefix,
+                                               std::move(oldKeys));
+            return fill;
         }))
         return false;
-    if (run.rows == 0) {
+    jvFill_ = fill;
+    toldMissing_ = 0;
+    if (fill->Run().rows == 0) {
         ui::MsgBox(QStringLiteral("No record found"), ui::vbInformation, QStringLiteral("Information"));
         return false;
     }
-    for (std::int64_t id : run.withoutLines)
+    TellMissingLines();
+    return true;
+}
+
+void frmDayBookRpt::TellMissingLines()
+{
+    const std::shared_ptr<JVRunFill> fill = jvFill_.lock();
+    if (!fill)
+        return;
+    // Counted before each box: a window written while a box is open tells only its own.
+    while (toldMissing_ < fill->Run().withoutLines.size()) {
+        const std::int64_t id = fill->Run().withoutLines[toldMissing_++];
         ui::MsgBox(QStringLiteral("Missing records in File2 of ") + QString::number(id), ui::vbInformation,
                    QStringLiteral("Information"));
-    return true;
+    }
+}
+
+void frmDayBookRpt::WindowWritten()
+{
+    TellMissingLines();
 }
 
 std::optional<report::Request> frmDayBookRpt::ReportRequest()
 {
     report::Request rq = RunRequest(QStringLiteral("RptDayBook"), QStringLiteral("TempId"));
     rq.formulas.Set(QStringLiteral("RptTitle"), PeriodTitle(QStringLiteral("Day Book  ")));
+    // The vouchers' SrNo grows with the run.
+    if (RunGrowing())
+        rq.growing = report::GrowingRun{QStringLiteral("SrNo"), MoreOfRun(QStringLiteral("(Into Temp)"))};
     return rq;
 }
 
