@@ -616,14 +616,16 @@ int main(int argc, char** argv)
         fill = std::make_unique<books::BookRunFill>(lib::ReportYear(), s.cnMaster, s.cnDataWork, criteria(actId, book),
                                                     book == books::Book::Ledger, std::vector<std::int64_t>{old});
     };
-    // Before a first screen's runs: the last run (a whole one, from the pairs before) gone.
-    const auto noRun = [&] {
-        if (!fill)
+    // A fill and its run gone.
+    const auto drop = [&](auto& runFill, const char* table, const char* column) {
+        if (!runFill)
             return;
-        const std::int64_t key = fill->Key();
-        fill.reset();
-        lib::DeleteWorkRun(s.cnDataWork, QStringLiteral("ActLedg"), QStringLiteral("ActLedgId"), key);
+        const std::int64_t key = runFill->Key();
+        runFill.reset();
+        lib::DeleteWorkRun(s.cnDataWork, QString::fromLatin1(table), QString::fromLatin1(column), key);
     };
+    // Before a first screen's runs: the last run (a whole one, from the pairs before) gone.
+    const auto noRun = [&] { drop(fill, "ActLedg", "ActLedgId"); };
     // The whole run, as a print takes it: every window, then the first 40 rows read back.
     auto layer = [&](const QString& year, int actId) {
         bench::UseYear(year);
@@ -735,13 +737,7 @@ int main(int argc, char** argv)
     // Before each run of calls, outside the timing, the last run is deleted.
     const QDate kScreenTo = bench::CheckRun() ? kFrom.addMonths(1).addDays(-1) : kTo;
     std::shared_ptr<books::JVRunFill> screenFill;
-    const auto noScreenRun = [&] {
-        if (!screenFill)
-            return;
-        const std::int64_t key = screenFill->Key();
-        screenFill.reset();
-        lib::DeleteWorkRun(s.cnDataWork, QStringLiteral("JVTempReg"), QStringLiteral("TempId"), key);
-    };
+    const auto noScreenRun = [&] { drop(screenFill, "JVTempReg", "TempId"); };
     auto dayScreen = [&](const QString& year) {
         bench::UseYear(year);
         const books::VoucherPeriod period{1, 1, s.strSttsId, kFrom, kScreenTo};

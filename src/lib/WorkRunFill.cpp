@@ -47,6 +47,20 @@ WorkRunFill* WorkRunFill::Of(const QString& table, std::int64_t key)
     return nullptr;
 }
 
+void WorkRunFill::Start(bool whole)
+{
+    try {
+        if (whole)
+            FillAll();
+        else
+            Step();
+    } catch (...) {
+        deletes_.clear();
+        Attempt([&] { DeleteWorkRun(dataWork_, table_, column_, key_); });
+        throw;
+    }
+}
+
 void WorkRunFill::Step()
 {
     if (whole_ || failed_)

@@ -41,6 +41,9 @@ public:
     bool Failed() const { return failed_; }
     std::int64_t Written() const { return written_; }
 
+    // A new run's start: its first window, or (whole) the whole run. Throws db::DbError:
+    // nothing of the new run stays and its previous runs are kept (no longer deleted).
+    void Start(bool whole);
     // Writes the next window (the first with what Open writes). Throws db::DbError: the
     // window's rows are rolled back and the fill ends (Failed()).
     void Step();

@@ -72,14 +72,17 @@ protected:
     // The run's rows as "SrNo|DocNo|Particuler|DrAmt|CrAmt|DocRmk", in the order written.
     QStringList JVRows(std::int64_t key)
     {
+        return RunColumns(key, QStringLiteral("SrNo, DocNo, Particuler, DrAmt, CrAmt, DocRmk"), QStringLiteral("rowid"));
+    }
+    // The run's rows as their columns joined by '|', in the order given.
+    static QStringList RunColumns(std::int64_t key, const QString& columns, const QString& order)
+    {
         QStringList out;
         for (db::Recordset rs = App::state().cnDataWork.OpenRecordset(
-                 QStringLiteral("select SrNo, DocNo, Particuler, DrAmt, CrAmt, DocRmk from JVTempReg where TempId = ? "
-                                "order by rowid"),
-                 {key});
+                 QStringLiteral("select %1 from JVTempReg where TempId = ? order by %2").arg(columns, order), {key});
              !rs.EOF_(); rs.MoveNext()) {
             QStringList fields;
-            for (int i = 0; i < 6; ++i)
+            for (int i = 0; i < rs.FieldCount(); ++i)
                 fields << rs[i].toString();
             out << fields.join(QLatin1Char('|'));
         }
@@ -509,19 +512,10 @@ protected:
     // day book, as written for a register.
     QStringList AllColumns(std::int64_t key, bool dayBook)
     {
-        QStringList out;
-        for (db::Recordset rs = App::state().cnDataWork.OpenRecordset(
-                 QStringLiteral("select SrNo, File1Id, DocDate, DocNo, DocId, Particuler, DocRmk, DrAmt, CrAmt, OpAmt, "
-                                "typeof(DocNo), typeof(DocRmk) from JVTempReg where TempId = ? order by %1")
-                     .arg(dayBook ? QStringLiteral("SrNo, rowid") : QStringLiteral("rowid")),
-                 {key});
-             !rs.EOF_(); rs.MoveNext()) {
-            QStringList fields;
-            for (int i = 0; i < 12; ++i)
-                fields << rs[i].toString();
-            out << fields.join(QLatin1Char('|'));
-        }
-        return out;
+        return RunColumns(key,
+                          QStringLiteral("SrNo, File1Id, DocDate, DocNo, DocId, Particuler, DocRmk, DrAmt, CrAmt, OpAmt, "
+                                         "typeof(DocNo), typeof(DocRmk)"),
+                          dayBook ? QStringLiteral("SrNo, rowid") : QStringLiteral("rowid"));
     }
 };
 

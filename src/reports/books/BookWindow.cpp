@@ -4,7 +4,6 @@
 #include "lib/AppState.h"
 #include "lib/LibErrors.h"
 #include "lib/ReportConnections.h"
-#include "lib/RunKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/report/PrintDialogs.h"
 #include "platform/report/ReportFile.h"
@@ -126,19 +125,8 @@ bool BookWindow::Build(bool whole)
         BookFeed::RunEnding(runKey_);
         fill = std::make_unique<BookRunFill>(lib::ReportYear(), s.cnMaster, s.cnDataWork, c, book_ == Book::Ledger,
                                              std::vector<std::int64_t>{runKey_});
-        try {
-            if (whole)
-                fill->FillAll();
-            else
-                fill->Step();
-        } catch (...) {
-            // Nothing of the new run stays, the previous one is kept.
-            fill->TakeDeletes();
-            lib::Attempt([&] {
-                lib::DeleteWorkRun(s.cnDataWork, QStringLiteral("ActLedg"), QStringLiteral("ActLedgId"), fill->Key());
-            });
-            throw;
-        }
+        // A failure leaves nothing of the new run and keeps the previous one.
+        fill->Start(whole);
         pg->setValue(pg->maximum());
     });
     pg->hide();

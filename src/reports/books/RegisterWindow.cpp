@@ -282,17 +282,7 @@ bool RegisterWindow::ReplaceByFill(
     std::shared_ptr<lib::WorkRunFill> fill;
     const std::optional<lib::LibError> err = lib::Attempt([&] {
         fill = make({runKey_});
-        try {
-            if (screen)
-                fill->Step();
-            else
-                fill->FillAll();
-        } catch (...) {
-            // Nothing of the new run stays, the previous one is kept.
-            fill->TakeDeletes();
-            lib::Attempt([&] { lib::DeleteWorkRun(App::state().cnDataWork, runTable_, runColumn_, fill->Key()); });
-            throw;
-        }
+        fill->Start(!screen);
     });
     unsetCursor();
     if (err) {
