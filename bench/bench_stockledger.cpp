@@ -20,13 +20,16 @@
 // The result compared is the number of rows (and lots) written.
 //
 // The first screen of the busiest product's ledger, as Ok to "Screen" shows it: the product
-// and the run's names read, its ledger built and written under a new key, the report RptStkLdgr
-// of the run prepared and its preview made (every page drawn before the first shows). Raw
-// SQLite, the floor: the opening sum (the statement above) and the product's first 40 lines of
-// the period with their party names through SF2's (PrdId, SF1Id, ...) index, the report
+// and the run's names read, the run's opening and first part written under a new key, the
+// report RptStkLdgr of the run prepared and its preview made, the report reading the run on
+// as its first page needs rows. Raw SQLite, the floor: the opening sum (the statement above)
+// and the product's first 40 lines of the period with their party names, the best plain SQL
+// for them: the vouchers by their date index from the start date, each seeking the product's
+// lines through SF2's (PrdId, SF1Id, ...) index, stopping at the 40th line (the product's
+// lines through that index alone would all be looked up and sorted first), on the report
 // connection's page cache, nothing written:
-//   SELECT f.SF1Id, f.DocDate, ..., a.ActName, s.BasQty, s.BasRate FROM SF2 s JOIN SF1 f ON
-//   f.SF1Id = s.SF1Id LEFT JOIN m.ActMst a ON a.ActId = f.PartyId WHERE s.PrdId = ? AND
+//   SELECT f.SF1Id, f.DocDate, ..., a.ActName, s.BasQty, s.BasRate FROM SF1 f CROSS JOIN SF2 s
+//   ON s.SF1Id = f.SF1Id AND s.PrdId = ? LEFT JOIN m.ActMst a ON a.ActId = f.PartyId WHERE
 //   f.NewId = 1 AND f.OldId = 1 AND f.DocDate >= ? AND f.DocDate < ? AND f.LocId = 1
 //   ORDER BY f.DocDate, f.SF1Id, s.SF2Id LIMIT 40
 // Compared: the first page's lines (the opening among them), at most 40.
@@ -42,6 +45,7 @@
 #include "platform/report/ShippedTemplates.h"
 #include "reports/stockledger/StockCommon.h"
 #include "reports/stockledger/StockLedgerBuild.h"
+#include "reports/stockledger/StockLedgerFill.h"
 
 #include <QApplication>
 #include <QDate>
@@ -180,7 +184,12 @@ public:
                               "LEFT JOIN m.ActMst a ON a.ActId = f.PartyId WHERE s.PrdId = ? AND f.NewId = 1 AND "
                               "f.OldId = 1 AND f.DocDate >= ? AND f.DocDate < ? AND f.LocId = 1 "
                               "ORDER BY f.DocDate, f.SF1Id, s.SF2Id");
-        firstLines_ = Prepare(db_, std::string(sqlite3_sql(lines_)) + " LIMIT " + std::to_string(bench::kFirstScreenLines));
+        firstLines_ = Prepare(db_, "SELECT f.SF1Id, f.DocDate, COALESCE(f.DocPrefix, '') || ' ' || f.DocNo, f.DocId, "
+                                   "COALESCE(a.ActName, ''), s.BasQty, s.BasRate FROM SF1 f CROSS JOIN SF2 s ON "
+                                   "s.SF1Id = f.SF1Id AND s.PrdId = ? LEFT JOIN m.ActMst a ON a.ActId = f.PartyId "
+                                   "WHERE f.NewId = 1 AND f.OldId = 1 AND f.DocDate >= ? AND f.DocDate < ? AND "
+                                   "f.LocId = 1 ORDER BY f.DocDate, f.SF1Id, s.SF2Id LIMIT " +
+                                       std::to_string(bench::kFirstScreenLines));
         product_ = Prepare(db_, "SELECT p.PrdName, g.PrdGrpName, n.PrdGrpMnName FROM m.PrdMst p LEFT JOIN m.PrdGrpMst g "
                                 "ON g.PrdGrpId = p.PrdGrpId LEFT JOIN m.PrdGrpMn n ON n.PrdGrpMnId = g.PrdGrpMnId "
                                 "WHERE p.PrdId = ?");
@@ -359,28 +368,29 @@ int main(int argc, char** argv)
 
     using namespace stockledger;
     std::int64_t key = 0;
-    // The program's run: the names read once, the rows read, then written under a new key.
+    // The program's run as Ok with a printer or a file makes it: the names read once, the
+    // rows written under a new key (a product's run by its fill, whole; the tree's read, then
+    // written).
+    const StockScope scope = ScopeOf(kStart, kTo, 0, 0);
     auto program = [&](const QString& file, const std::vector<int>& products, bool fifo) {
         bench::UseYear(file);
-        const RunNames names = RunNames::Read(s.cnDatSet, s.cnMaster, s.intNewId);
-        const StockScope scope = ScopeOf(kStart, kTo, 0, 0);
-        double written = 0;
-        if (fifo) {
-            std::vector<FifoRow> rows;
-            for (int p : products)
-                rows = FifoLedger(lib::ReportYear(), scope, *ReadProduct(s.cnMaster, p), names);
-            key = ReplaceStkLdgrRun(s.cnDataWork, key, [&](LedgerWriter& w) {
-                for (const FifoRow& r : rows) {
-                    w.AddLots(w.Add(r.row), r.lots);
-                    written += 1 + double(r.lots.size());
-                }
-            });
-            return written;
+        if (products.size() == 1) {
+            const Product p = *ReadProduct(s.cnMaster, products.front());
+            StkLdgrFill fill(s.cnDataWork, RunNames::Read(s.cnDatSet, s.cnMaster, s.intNewId), [&](const RunNames& names) {
+                return fifo ? FifoLedgerCursor(lib::ReportYear(), scope, p, names)
+                            : ProductLedgerCursor(lib::ReportYear(), scope, p, names, false);
+            }, key);
+            fill.FillAll();
+            key = fill.Key();
+            const std::int64_t lots =
+                fifo ? s.cnDataWork.OpenRecordset(QStringLiteral("Select count(*) from TempStkRate where SLId = ?"), {key})[0].toInt()
+                     : 0;
+            return double(fill.Written() + lots);
         }
+        const RunNames names = RunNames::Read(s.cnDatSet, s.cnMaster, s.intNewId);
         std::vector<LedgerRow> rows;
         for (int p : products) {
-            std::vector<LedgerRow> more = ProductLedger(lib::ReportYear(), scope, *ReadProduct(s.cnMaster, p), names,
-                                                        products.size() > 1);
+            std::vector<LedgerRow> more = ProductLedger(lib::ReportYear(), scope, *ReadProduct(s.cnMaster, p), names, true);
             rows.insert(rows.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
         }
         key = ReplaceStkLdgrRun(s.cnDataWork, key, [&](LedgerWriter& w) {
@@ -389,16 +399,18 @@ int main(int argc, char** argv)
         });
         return double(rows.size());
     };
-    // Ok to "Screen" of the stock ledger: the product's run replaced, its report previewed.
+    // Ok to "Screen" of the stock ledger: the product's run begun (its opening and first part
+    // written under a new key), its report previewed, reading the run on as it needs rows.
     auto firstScreen = [&](const QString& file, int p) {
         bench::UseYear(file);
-        const RunNames names = RunNames::Read(s.cnDatSet, s.cnMaster, s.intNewId);
-        const std::vector<LedgerRow> rows =
-            ProductLedger(lib::ReportYear(), ScopeOf(kStart, kTo, 0, 0), *ReadProduct(s.cnMaster, p), names, false);
-        key = ReplaceStkLdgrRun(s.cnDataWork, key, [&](LedgerWriter& w) {
-            for (const LedgerRow& r : rows)
-                w.Add(r);
-        });
+        const Product prd = *ReadProduct(s.cnMaster, p);
+        auto fill = std::make_shared<StkLdgrFill>(s.cnDataWork, RunNames::Read(s.cnDatSet, s.cnMaster, s.intNewId),
+                                                  [&](const RunNames& names) {
+                                                      return ProductLedgerCursor(lib::ReportYear(), scope, prd, names, false);
+                                                  },
+                                                  key);
+        fill->FillAll();
+        key = fill->Key();
         report::Request rq = report::ShippedRequest(QStringLiteral(":/reports/stockledger"), QStringLiteral("RptStkLdgr"));
         rq.filter.Where(QStringLiteral("SLId"), report::Op::Equal, qlonglong(key));
         rq.formulas.Set(QStringLiteral("DateValues"), DateValuesText(kStart, kTo, 0, QStringLiteral("All")));

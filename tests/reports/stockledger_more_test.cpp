@@ -12,6 +12,7 @@
 #include "reports/stockledger/RptStkLdgrTree.h"
 #include "reports/stockledger/RptStockLedger.h"
 #include "reports/stockledger/StockLedgerBuild.h"
+#include "reports/stockledger/StockLedgerFill.h"
 #include "reports/stockledger/StockTree.h"
 #include "schema/Schema.h"
 #include "support/Reports.h"
@@ -477,6 +478,217 @@ TEST_F(StockLedgerDb, AnEarlierWorkFileGetsTheLotsSequenceWhenTheCompanyOpens)
     db::Connection cn;
     schema::OpenDataFile(cn, path, T("DataWork.mdb"));
     EXPECT_TRUE(cn.ColumnExists(T("TempStkRate"), T("SeqNo")));
+}
+
+// The runs read and written a part at a time: whatever the parts' size, the rows are the whole
+// run's, in its order, with the balance and the lots carried from part to part.
+class StockParts : public StockLedgerDb {
+protected:
+    static constexpr std::int32_t kVit = 3, kZinc = 4;
+
+    void SetUp() override
+    {
+        StockLedgerDb::SetUp();
+        master().Execute(T("insert into PrdMst (PrdId, NewId, PrdName, PrdCode, PrdGrpId, PrdUnit1Id) values "
+                           "(?, 1, 'VITAMIN C', 'V1', ?, ?), (?, 1, 'ZINC', 'Z1', ?, ?)"),
+                         {kVit, kTablets, kStrip, kZinc, kTablets, kStrip});
+        // ZINC has only its opening stock, in STORE2; VITAMIN C nothing at all.
+        Opening(2, kZinc, 6, kStrip, 3, 6, 3, kStore2);
+        // A sale of two batches of P001 (two lines) on the day of the retail bill, lines on
+        // the year's first day and on the month's last, a purchase return.
+        Trade(93, "S", 1, QDate(2025, 4, 12), kAbc, kMain,
+              {{kPara, 1, kStrip, 8, 0, 1, 8}, {kSyrup, 1, kBtl, 30, 1, 1, 30}, {kPara, 2, kStrip, 8, 0, 2, 8}});
+        Trade(92, "P", 2, QDate(2025, 4, 1), kAbc, kStore2, {{kPara, 4, kStrip, 6, 0, 4, 6}});
+        Trade(92, "P", 3, QDate(2025, 4, 30), kAbc, kMain, {{kPara, 1, kBox, 60, 0, 10, 6}, {kSyrup, 3, kBtl, 21, 0, 3, 21}});
+        Trade(97, "PR", 1, QDate(2025, 4, 25), kAbc, kMain, {{kPara, 3, kStrip, 5, 0, 3, 5}});
+    }
+
+    static StockScope Scope(const QDate& from, const QDate& to, std::int16_t gdn, int unit)
+    {
+        return ScopeOf(from, to, gdn, unit);
+    }
+
+    RunNames Names() { return RunNames::Read(App::state().cnDatSet, master(), 1); }
+
+    // The runs of each variant: a product's ledger, the tree's over every product, the FIFO
+    // ledgers, the party's, the free quantities.
+    using Make = std::function<std::unique_ptr<LedgerCursor>(const StockScope&, const RunNames&)>;
+    std::vector<std::pair<const char*, Make>> Variants()
+    {
+        const std::vector<std::int32_t> all{kPara, kSyrup, kVit, kZinc};
+        const auto over = [all](auto part) {
+            return [all, part](const StockScope& scope, const RunNames& names) {
+                return PartsCursor(all.size(), [all, part, scope, &names](std::size_t i) {
+                    return part(scope, *ReadProduct(App::state().cnMaster, all[i]), names);
+                });
+            };
+        };
+        db::Connection& year = lib::ReportYear();
+        return {
+            {"the stock ledger", [&year](const StockScope& scope, const RunNames& names) {
+                 return ProductLedgerCursor(year, scope, *ReadProduct(App::state().cnMaster, kPara), names, false);
+             }},
+            {"the tree", over([&year](const StockScope& scope, const Product& p, const RunNames& names) {
+                 return ProductLedgerCursor(year, scope, p, names, true);
+             })},
+            {"FIFO", over([&year](const StockScope& scope, const Product& p, const RunNames& names) {
+                 return FifoLedgerCursor(year, scope, p, names);
+             })},
+            {"the party's", over([&year](const StockScope& scope, const Product& p, const RunNames& names) {
+                 return PartyLedgerCursor(year, scope, p, kAbc, T("ABC PHARMA"), names);
+             })},
+            {"free quantity", over([&year](const StockScope& scope, const Product& p, const RunNames& names) {
+                 return FreeQtyLedgerCursor(year, scope, p, names);
+             })},
+        };
+    }
+
+    struct Scoped {
+        const char* what;
+        StockScope scope;
+    };
+    std::vector<Scoped> Scopes()
+    {
+        return {
+            {"April, every godown", Scope(QDate(2025, 4, 1), QDate(2025, 4, 30), 0, 0)},
+            {"MAIN in the second unit", Scope(QDate(2025, 4, 1), QDate(2025, 4, 30), kMain, 1)},
+            {"STORE2", Scope(QDate(2025, 4, 1), QDate(2025, 4, 30), kStore2, 0)},
+            {"from a line's day to a line's day", Scope(QDate(2025, 4, 10), QDate(2025, 4, 20), 0, 0)},
+            {"a period without lines: openings only", Scope(QDate(2025, 5, 1), QDate(2025, 5, 31), 0, 0)},
+        };
+    }
+
+    // Every column of the rows and their lots, as text.
+    using Rows = std::vector<QString>;
+    static QString Text(const LedgerRow& r, const std::vector<Lot>& lots)
+    {
+        QString t = QStringList{QString::number(r.prdId), r.prdName, r.docDate.toString(Qt::ISODate), r.docNo, r.docType,
+                                r.partyName, QString::number(r.opQty), QString::number(r.moves), QString::number(r.rctQty),
+                                QString::number(r.isuQty), QString::number(r.clStk), QString::number(r.rate),
+                                QString::number(r.full), r.prdSubGrp, r.prdMnGrp, QString::number(r.trnId),
+                                QString::number(r.docId), QString::number(r.docUnitId), r.unit}
+                        .join(T("|"));
+        for (const Lot& l : lots)
+            t += T(" ") + QString::number(l.balQty) + T("@") + QString::number(l.rate);
+        return t;
+    }
+
+    // The rows of a run written into the work file, every column but the key, with its lots.
+    Rows Written(std::int64_t key)
+    {
+        Rows out;
+        auto rs = work().OpenRecordset(T("select TempId, PrdId, PrdName, PrdSubGrp, PrdMnGrp, DocDate, DocNo, DocType, "
+                                         "PartyName, OpQty, RctQty, IsuQty, ClStk, Rate, TrnId, DocId, MdlId, DocUnitId, "
+                                         "Unit from StkLdgr where SLId = ? order by TempId"),
+                                       {key});
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            QStringList cells;
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                cells << (rs[i].isNull() ? T("null") : rs[i].toString());
+            auto lots = work().OpenRecordset(T("select SeqNo, BalQty, Rate from TempStkRate where SLId = ? and TempId = ? "
+                                               "order by SeqNo"),
+                                             {key, rs[0].toInt()});
+            for (; !lots.EOF_(); lots.MoveNext())
+                cells << lots[0].toString() + T(":") + lots[1].toString() + T("@") + lots[2].toString();
+            out.push_back(cells.join(T("|")));
+        }
+        return out;
+    }
+};
+
+TEST_F(StockParts, EveryRunReadInPartsOfAnySizeGivesTheWholeRun)
+{
+    const RunNames names = Names();
+    std::size_t longest = 0;
+    for (const auto& [variant, make] : Variants()) {
+        for (const Scoped& sc : Scopes()) {
+            SCOPED_TRACE(std::string(variant) + ", " + sc.what);
+            Rows whole;
+            make(sc.scope, names)->ToEnd([&](const LedgerRow& r, const std::vector<Lot>& lots) {
+                whole.push_back(Text(r, lots));
+            });
+            longest = std::max(longest, whole.size());
+            for (int part : {1, 2, 3, 5}) {
+                SCOPED_TRACE(part);
+                Rows parts;
+                const std::unique_ptr<LedgerCursor> c = make(sc.scope, names);
+                for (int guard = 0; !c->Done() && guard < 100; ++guard) {
+                    const std::int64_t handed = c->Next(part, [&](const LedgerRow& r, const std::vector<Lot>& lots) {
+                        parts.push_back(Text(r, lots));
+                    });
+                    EXPECT_LE(handed, part);
+                }
+                EXPECT_EQ(parts, whole);
+            }
+        }
+    }
+    EXPECT_GE(longest, 12u) << "the runs are too short to cross parts";
+}
+
+TEST_F(StockParts, AFillWritesTheWholeRunsRowsAndKeysPartByPart)
+{
+    const StockScope april = Scope(QDate(2025, 4, 1), QDate(2025, 4, 30), 0, 0);
+    for (const auto& [variant, make] : Variants()) {
+        SCOPED_TRACE(variant);
+        const auto cursor = [&](const RunNames& names) { return make(april, names); };
+        StkLdgrFill whole(work(), Names(), cursor, 0);
+        whole.FillAll();
+        ASSERT_TRUE(whole.Whole());
+        // Parts of 1, 2, 4, ... rows, the first one replacing the whole run.
+        StkLdgrFill parts(work(), Names(), cursor, whole.Key(), 1);
+        int steps = 0;
+        while (!parts.Whole() && steps < 100) {
+            parts.Step();
+            ++steps;
+        }
+        EXPECT_GT(steps, 2);
+        EXPECT_EQ(parts.Written(), whole.Written());
+        EXPECT_NE(parts.Key(), whole.Key());
+        EXPECT_EQ(Count(work(), T("select count(*) from StkLdgr where SLId = ?"), {whole.Key()}), 0);
+        EXPECT_EQ(Count(work(), T("select max(TempId) from StkLdgr where SLId = ?"), {parts.Key()}), parts.Written());
+        const Rows written = Written(parts.Key());
+        EXPECT_EQ(std::int64_t(written.size()), whole.Written());
+        // The whole run again, to compare with.
+        StkLdgrFill again(work(), Names(), cursor, 0);
+        again.FillAll();
+        EXPECT_EQ(written, Written(again.Key()));
+        DeleteStkLdgrRun(work(), parts.Key());
+        DeleteStkLdgrRun(work(), again.Key());
+    }
+}
+
+TEST_F(StockParts, APartThatFailsKeepsTheRowsBeforeItAndEndsTheFill)
+{
+    const StockScope april = Scope(QDate(2025, 4, 1), QDate(2025, 4, 30), 0, 0);
+    const auto make = Variants().front().second;
+    StkLdgrFill fill(work(), Names(), [&](const RunNames& names) { return make(april, names); }, 0, 2);
+    fill.Step();
+    ASSERT_EQ(fill.Written(), 2);
+    // Another computer holds the work file's write lock.
+    db::Connection other;
+    other.Open(work().Path());
+    ASSERT_EQ(sqlite3_exec(other.handle(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    work().SetBusyTimeout(0);
+    EXPECT_THROW(fill.Step(), db::DbError);
+    sqlite3_exec(other.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    work().SetBusyTimeout(db::Connection::kBusyTimeoutMs);
+    EXPECT_TRUE(fill.Failed());
+    EXPECT_FALSE(fill.Whole());
+    fill.Step();   // nothing more
+    EXPECT_EQ(fill.Written(), 2);
+    EXPECT_EQ(Count(work(), T("select count(*) from StkLdgr where SLId = ?"), {fill.Key()}), 2);
+
+    // A first part that fails leaves no key and keeps the previous run.
+    const std::int64_t previous = fill.Key();
+    StkLdgrFill next(work(), Names(), [&](const RunNames& names) { return make(april, names); }, previous);
+    ASSERT_EQ(sqlite3_exec(other.handle(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    work().SetBusyTimeout(0);
+    EXPECT_THROW(next.Step(), db::DbError);
+    sqlite3_exec(other.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    work().SetBusyTimeout(db::Connection::kBusyTimeoutMs);
+    EXPECT_EQ(next.Key(), 0);
+    EXPECT_EQ(Count(work(), T("select count(*) from StkLdgr where SLId = ?"), {previous}), 2);
+    DeleteStkLdgrRun(work(), previous);
 }
 
 } // namespace

@@ -193,28 +193,21 @@ bool RptStkLdgParty::Checks()
 
 bool RptStkLdgParty::FillWorkTable()
 {
-    const QString label = QStringLiteral("(InsertStockRecord)");
     const QString partyName = CmbParty->currentText();
+    const std::int32_t partyId = partyId_;
     const std::int32_t chosen = OptPrdSel->isChecked() ? txtPrdId->property("Tag").toString().toInt() : 0;
-    std::vector<LedgerRow> rows;
-    const bool read = Read(label, [&] {
-        lib::AppState& s = App::state();
+    const StockScope scope = Scope();
+    // The party's products one after the other, each from its own opening.
+    return FillRun(QStringLiteral("(InsertStockRecord)"), [&](const RunNames& names) {
         db::Connection& year = lib::ReportYear();
-        const StockScope scope = Scope();
-        const RunNames names = RunNames::Read(s.cnDatSet, s.cnMaster, s.intNewId);
-        const std::vector<std::int32_t> ids = chosen != 0 ? std::vector<std::int32_t>{chosen}
-                                                          : PartyProducts(year, scope, partyId_);
-        Progress(0, int(ids.size()));
-        int done = 0;
-        for (std::int32_t id : ids) {
-            if (const std::optional<Product> p = ReadProduct(s.cnMaster, id)) {
-                std::vector<LedgerRow> more = PartyLedger(year, scope, *p, partyId_, partyName, names);
-                rows.insert(rows.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
-            }
-            Progress(++done);
-        }
+        std::vector<std::int32_t> ids = chosen != 0 ? std::vector<std::int32_t>{chosen} : PartyProducts(year, scope, partyId);
+        const std::size_t count = ids.size();
+        return PartsCursor(count, [&year, &names, scope, partyId, partyName,
+                                   ids = std::move(ids)](std::size_t i) -> std::unique_ptr<LedgerCursor> {
+            const std::optional<Product> p = ReadProduct(App::state().cnMaster, ids[i]);
+            return p ? PartyLedgerCursor(year, scope, *p, partyId, partyName, names) : nullptr;
+        });
     });
-    return read && ReplaceRun(label, [&](LedgerWriter& w) { WriteRows(w, rows); });
 }
 
 report::Request RptStkLdgParty::Register()

@@ -21,19 +21,9 @@ bool RptStkLdgRate::Checks()
 
 bool RptStkLdgRate::FillWorkTable()
 {
-    const QString label = QStringLiteral("(InsertStockRecord)");
-    std::vector<FifoRow> rows;
-    const bool read = ReadProductRun(label, [&](const Product& p, const RunNames& names) {
-        rows = FifoLedger(lib::ReportYear(), Scope(), p, names);
+    return FillProductRun(QStringLiteral("(InsertStockRecord)"), [this](const Product& p, const RunNames& names) {
+        return FifoLedgerCursor(lib::ReportYear(), Scope(), p, names);
     });
-    return read && ReplaceRun(label, [&](LedgerWriter& w) {
-               Progress(0, int(rows.size()));
-               int done = 0;
-               for (const FifoRow& r : rows) {
-                   w.AddLots(w.Add(r.row), r.lots);
-                   Progress(++done);
-               }
-           });
 }
 
 report::Request RptStkLdgRate::Register()

@@ -20,12 +20,9 @@ bool RptStockLedger::Checks()
 
 bool RptStockLedger::FillWorkTable()
 {
-    const QString label = QStringLiteral("(InsertStockRecords)");
-    std::vector<LedgerRow> rows;
-    const bool read = ReadProductRun(label, [&](const Product& p, const RunNames& names) {
-        rows = ProductLedger(lib::ReportYear(), Scope(), p, names, false);
+    return FillProductRun(QStringLiteral("(InsertStockRecords)"), [this](const Product& p, const RunNames& names) {
+        return ProductLedgerCursor(lib::ReportYear(), Scope(), p, names, false);
     });
-    return read && ReplaceRun(label, [&](LedgerWriter& w) { WriteRows(w, rows); });
 }
 
 report::Request RptStockLedger::Register()

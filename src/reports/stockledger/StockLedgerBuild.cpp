@@ -85,34 +85,380 @@ std::int64_t Cents(double rate)
 
 } // namespace
 
+namespace {
+
+// A statement's rows read a part at a time in the order of its order columns (the last of
+// them unique), each part on from the last row read: the order columns' values of that row
+// are bound back as they were read, so a date stored with a time of day compares as stored.
+class PartReader {
+public:
+    // columns: the select list; from: the tables; where: the conditions, with their params;
+    // order: the order columns, which stand at `positions` among the columns.
+    PartReader(QString columns, QString from, QString where, db::Params params, QString order, std::vector<int> positions)
+        : columns_(std::move(columns)), from_(std::move(from)), where_(std::move(where)), params_(std::move(params)),
+          order_(std::move(order)), positions_(std::move(positions))
+    {
+    }
+
+    // Hands on the next rows, at most `limit` (all below 0); the number handed. from: other
+    // tables giving the same rows (another way through the indexes) for this part.
+    std::int64_t Read(db::Connection& year, std::int64_t limit, const std::function<void(const db::Recordset&)>& take,
+                      const QString& from = QString())
+    {
+        if (done_ || limit == 0)
+            return 0;
+        QString sql = QStringLiteral("Select %1 from %2 where %3").arg(columns_, from.isEmpty() ? from_ : from, where_);
+        db::Params params = params_;
+        if (!after_.empty()) {
+            // The first order column's bound as well, for an index on it to start there.
+            QString marks;
+            for (const db::Value& v : after_) {
+                marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+                params.push_back(v);
+            }
+            sql += QStringLiteral(" And (%1) > (%2) And %3 >= ?").arg(order_, marks, order_.section(QLatin1Char(','), 0, 0));
+            params.push_back(after_.front());
+        }
+        sql += QStringLiteral(" order by %1 limit ?").arg(order_);
+        params.push_back(limit < 0 ? std::int64_t(-1) : limit);
+        std::int64_t read = 0;
+        for (auto rs = year.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext()) {
+            take(rs);
+            ++read;
+            after_.clear();
+            for (int i : positions_)
+                after_.push_back(rs[i]);
+        }
+        done_ = limit < 0 || read < limit;
+        return read;
+    }
+    bool Done() const { return done_; }
+
+private:
+    QString columns_, from_, where_;
+    db::Params params_;
+    QString order_;
+    std::vector<int> positions_;
+    std::vector<db::Value> after_;
+    bool done_ = false;
+};
+
+// The product's stock-voucher lines of the period (StockLine), read in parts: by default
+// through the lines' product index (all of the product's lines of the year looked up, then
+// sorted), or kLinesByDate.
+PartReader StockLineReader(const StockScope& scope, std::int32_t prdId, std::int32_t partyId)
+{
+    QString where = QStringLiteral("SF2.PrdId = ? And SF1.NewId = ? And SF1.OldId = ? And SF1.DocDate >= ? "
+                                   "And SF1.DocDate < ?");
+    db::Params params{prdId, scope.newId, scope.oldId, scope.from, scope.to.addDays(1)};
+    NarrowBy(where, params, "SF1.PartyId", partyId);
+    NarrowBy(where, params, "SF1.LocId", scope.locId);
+    NarrowBy(where, params, "SF2.PGdnId", scope.gdnId);
+    return PartReader(QStringLiteral("SF1.SF1Id, SF1.DocDate, SF1.DocPrefix, SF1.DocNo, SF1.PartyId, SF2.Qty, SF1.DocId, "
+                                     "SF2.Rate, SF2.UnitId, SF2.BasQty, SF2.BasRate, SF2.SF2Id"),
+                      QStringLiteral("SF2 join SF1 on SF1.SF1Id = SF2.SF1Id"), where, params,
+                      QStringLiteral("SF1.DocDate, SF1.SF1Id, SF2.SF2Id"), {1, 0, 11});
+}
+
+// The same lines found through the vouchers' date index, a seek per voucher into the
+// product's lines: what a busy product's next few lines cost.
+const QString kLinesByDate = QStringLiteral("SF1 cross join SF2 on SF2.SF1Id = SF1.SF1Id");
+
+StockLine StockLineOf(const db::Recordset& rs)
+{
+    StockLine l;
+    l.sf1Id = rs[0].toInt();
+    l.docDate = rs[1].toDate();
+    l.docPrefix = rs[2].toString();
+    l.docNo = rs[3].toString();
+    l.partyId = std::int32_t(rs[4].toInt());
+    l.qty = rs[5].toDouble();
+    l.docId = int(rs[6].toInt());
+    l.rate = rs[7].toDouble();
+    l.unitId = int(rs[8].toInt());
+    l.basQty = rs[9].toDouble();
+    l.basRate = rs[10].toDouble();
+    l.sf2Id = rs[11].toInt();
+    return l;
+}
+
+const std::vector<Lot> kNoLots;
+
+// The ledger of one product in parts: its opening row, then a row per line with the running
+// balance. The three runs of a product differ in their opening, the unit and the particulars.
+class ProductRun : public LedgerCursor {
+public:
+    enum class Kind { Ledger, Fifo, Party };
+
+    ProductRun(db::Connection& year, const StockScope& scope, const Product& p, const RunNames& names, Kind kind,
+               bool full, std::int32_t partyId = 0, const QString& partyName = QString())
+        : year_(year), scope_(scope), p_(p), names_(names), kind_(kind), full_(full), partyId_(partyId),
+          partyName_(partyName),
+          unit_(kind == Kind::Ledger ? ChosenUnit(p, scope.unitChoice) : ConvertingUnit(p, scope.unitChoice)),
+          lines_(StockLineReader(scope, p.id, partyId))
+    {
+        if (full_)
+            unitName_ = names.UnitShort(unit_ != 0 ? unit_ : p.unit1);
+    }
+
+    std::int64_t Next(std::int64_t rows, const RowSink& sink) override
+    {
+        std::int64_t handed = 0;
+        if (!opened_ && rows != 0) {
+            opened_ = true;
+            if (Opening(sink))
+                ++handed;
+        }
+        if (rows < 0 || handed < rows) {
+            const std::int64_t limit = rows < 0 ? -1 : rows - handed;
+            handed += lines_.Read(
+                year_, limit, [&](const db::Recordset& rs) { Line(StockLineOf(rs), sink); },
+                ByDate(limit) ? kLinesByDate : QString());
+        }
+        return handed;
+    }
+    bool Done() const override { return opened_ && lines_.Done(); }
+
+private:
+    // Whether the next `limit` lines are read by the vouchers' dates: n lines of a product of
+    // P lines in a year of V vouchers cost about n * V / P seeks that way, against P look-ups
+    // through the product's lines. A party's lines are left to the statement's own choice.
+    bool ByDate(std::int64_t limit)
+    {
+        if (limit < 0 || partyId_ != 0)
+            return false;
+        if (productLines_ < 0) {
+            productLines_ = year_.OpenRecordset(QStringLiteral("Select count(*) from SF2 where PrdId = ?"), {p_.id})[0].toInt();
+            // The vouchers' highest key stands for their number: a guess only costs time.
+            yearVouchers_ = year_.OpenRecordset(QStringLiteral("Select max(SF1Id) from SF1"))[0].toInt();
+        }
+        return productLines_ * productLines_ > limit * yearVouchers_;
+    }
+
+    // The tree's columns of a row.
+    void Fill(LedgerRow& r) const
+    {
+        if (!full_)
+            return;
+        r.full = true;
+        r.prdName = p_.name.trimmed().toUpper();
+        r.prdSubGrp = names_.SubGroup(p_.grpId);
+        r.prdMnGrp = names_.MainGroup(p_.grpId);
+        r.unit = unitName_;
+    }
+
+    // The opening row, when the opening is not 0; whether it was handed on.
+    bool Opening(const RowSink& sink)
+    {
+        opening_ = kind_ == Kind::Party ? PartyOpening(year_, scope_, partyId_, p_.id, unit_, names_)
+                                        : OpeningQty(year_, scope_, p_.id, unit_);
+        balance_ = opening_;
+        if (opening_ == 0)
+            return false;
+        int docId = 0, docUnitId = 0;
+        const double rate = OpeningRate(year_, scope_.newId, scope_.oldId, p_.id, unit_, &docId, &docUnitId);
+        LedgerRow r = OpeningRow(p_, scope_, opening_, rate,
+                                 kind_ == Kind::Party ? partyName_ : QStringLiteral("Opening Stock"));
+        if (kind_ == Kind::Ledger) {
+            Fill(r);
+            r.trnId = -1;
+            r.docId = docId;
+            r.docUnitId = docUnitId;
+        }
+        if (kind_ == Kind::Fifo)
+            lots_.push_back({opening_, rate});
+        sink(r, lots_);
+        return true;
+    }
+
+    void Line(const StockLine& l, const RowSink& sink)
+    {
+        const QString party =
+            kind_ == Kind::Party ? partyName_ : names_.LineParty(lib::GetDocType(l.docId), l.partyId);
+        LedgerRow r = LineRow(p_, l, opening_, party);
+        // A ledger in base quantities takes the lines' own; every other run converts.
+        const bool base = kind_ == Kind::Ledger && unit_ == 0;
+        const double q = base ? l.basQty : lib::GetCnvQtyOrThrow(scope_.newId, p_.id, l.unitId, unit_, l.qty);
+        r.rate = base ? l.basRate : lib::GetCnvRateOrThrow(scope_.newId, p_.id, l.unitId, unit_, 1, l.rate);
+        const QString direction = names_.Direction(l.docId);
+        if (Move(r, direction, q, balance_) && kind_ == Kind::Fifo) {
+            if (direction == QLatin1String("IN"))
+                ReceiveIntoLots(lots_, q, r.rate);
+            else
+                IssueFromLots(lots_, q, r.rate);
+        }
+        if (kind_ == Kind::Ledger) {
+            Fill(r);
+            r.trnId = l.sf1Id;
+            r.docId = l.docId;
+            r.docUnitId = l.unitId;
+        }
+        sink(r, lots_);
+    }
+
+    db::Connection& year_;
+    const StockScope scope_;
+    const Product p_;
+    const RunNames& names_;
+    const Kind kind_;
+    const bool full_;
+    const std::int32_t partyId_;
+    const QString partyName_;
+    const std::int16_t unit_;
+    QString unitName_;
+    PartReader lines_;
+    std::int64_t productLines_ = -1, yearVouchers_ = 0;
+    bool opened_ = false;
+    double opening_ = 0, balance_ = 0;
+    std::vector<Lot> lots_;
+};
+
+// The free quantities of a product's trade-document lines in parts, the balance from 0.
+class FreeQtyRun : public LedgerCursor {
+public:
+    FreeQtyRun(db::Connection& year, const StockScope& scope, const Product& p, const RunNames& names)
+        : year_(year), scope_(scope), p_(p), names_(names), unit_(ChosenUnit(p, scope.unitChoice)),
+          unitName_(names.UnitShort(unit_ != 0 ? unit_ : p.unit1)), lines_(Reader(scope, p.id))
+    {
+    }
+
+    std::int64_t Next(std::int64_t rows, const RowSink& sink) override
+    {
+        return lines_.Read(year_, rows, [&](const db::Recordset& rs) { sink(Row(rs), kNoLots); });
+    }
+    bool Done() const override { return lines_.Done(); }
+
+private:
+    static PartReader Reader(const StockScope& scope, std::int32_t prdId)
+    {
+        QString where = QStringLiteral("SPDet.PrdId = ? And SP.NewId = ? And SP.OldId = ? And SP.DocDate >= ? "
+                                       "And SP.DocDate < ? And SPDet.Qty1 > 0");
+        db::Params params{prdId, scope.newId, scope.oldId, scope.from, scope.to.addDays(1)};
+        NarrowBy(where, params, "SP.LocId", scope.locId);
+        NarrowBy(where, params, "SPDet.PGdnId", scope.gdnId);
+        return PartReader(QStringLiteral("SP.DocDate, SP.DocPref, SP.DocNo, SP.Act1Id, SPDet.Qty1, SP.DocId, SPDet.Rate, "
+                                         "SPDet.UnitId, SP.SPId, SPDet.SPDetId"),
+                          QStringLiteral("SPDet join SP on SP.SPId = SPDet.SPId"), where, params,
+                          QStringLiteral("SP.DocDate, SP.SPId, SPDet.SPDetId"), {0, 8, 9});
+    }
+
+    LedgerRow Row(const db::Recordset& rs)
+    {
+        const int docId = int(rs[5].toInt());
+        const int lineUnit = int(rs[7].toInt());
+        LedgerRow r;
+        r.prdId = p_.id;
+        r.full = true;
+        r.prdName = p_.name.trimmed().toUpper();
+        r.prdSubGrp = names_.SubGroup(p_.grpId);
+        r.prdMnGrp = names_.MainGroup(p_.grpId);
+        r.docDate = rs[0].toDate();
+        r.docNo = DocNoOf(rs[1].toString(), rs[2].toString(), QString());
+        r.docType = lib::GetDocType(docId);
+        r.partyName = names_.Account(std::int32_t(rs[3].toInt()));
+        Move(r, names_.Direction(docId), lib::GetCnvQtyOrThrow(scope_.newId, p_.id, lineUnit, unit_, rs[4].toDouble()),
+             balance_);
+        r.rate = lib::GetCnvRateOrThrow(scope_.newId, p_.id, lineUnit, unit_, 1, rs[6].toDouble());
+        r.trnId = rs[8].toInt();
+        r.docId = docId;
+        r.docUnitId = lineUnit;
+        r.unit = unitName_;
+        return r;
+    }
+
+    db::Connection& year_;
+    const StockScope scope_;
+    const Product p_;
+    const RunNames& names_;
+    const std::int16_t unit_;
+    const QString unitName_;
+    PartReader lines_;
+    double balance_ = 0;
+};
+
+class PartsRun : public LedgerCursor {
+public:
+    PartsRun(std::size_t count, std::function<std::unique_ptr<LedgerCursor>(std::size_t)> part)
+        : count_(count), part_(std::move(part))
+    {
+    }
+
+    std::int64_t Next(std::int64_t rows, const RowSink& sink) override
+    {
+        std::int64_t handed = 0;
+        while ((rows < 0 || handed < rows) && !Done()) {
+            if (!current_) {
+                current_ = part_(next_++);
+                if (!current_)
+                    continue;
+            }
+            handed += current_->Next(rows < 0 ? -1 : rows - handed, sink);
+            if (current_->Done())
+                current_.reset();
+        }
+        return handed;
+    }
+    bool Done() const override { return !current_ && next_ >= count_; }
+
+private:
+    std::size_t count_, next_ = 0;
+    std::function<std::unique_ptr<LedgerCursor>(std::size_t)> part_;
+    std::unique_ptr<LedgerCursor> current_;
+};
+
+// The rows of a cursor's whole run.
+std::vector<LedgerRow> AllRows(LedgerCursor& c)
+{
+    std::vector<LedgerRow> rows;
+    c.ToEnd([&](const LedgerRow& r, const std::vector<Lot>&) { rows.push_back(r); });
+    return rows;
+}
+
+} // namespace
+
+void LedgerCursor::ToEnd(const RowSink& sink)
+{
+    while (!Done())
+        Next(-1, sink);
+}
+
+std::unique_ptr<LedgerCursor> ProductLedgerCursor(db::Connection& year, const StockScope& scope, const Product& p,
+                                                  const RunNames& names, bool full)
+{
+    return std::make_unique<ProductRun>(year, scope, p, names, ProductRun::Kind::Ledger, full);
+}
+
+std::unique_ptr<LedgerCursor> FifoLedgerCursor(db::Connection& year, const StockScope& scope, const Product& p,
+                                               const RunNames& names)
+{
+    return std::make_unique<ProductRun>(year, scope, p, names, ProductRun::Kind::Fifo, false);
+}
+
+std::unique_ptr<LedgerCursor> PartyLedgerCursor(db::Connection& year, const StockScope& scope, const Product& p,
+                                                std::int32_t partyId, const QString& partyName, const RunNames& names)
+{
+    return std::make_unique<ProductRun>(year, scope, p, names, ProductRun::Kind::Party, false, partyId, partyName);
+}
+
+std::unique_ptr<LedgerCursor> FreeQtyLedgerCursor(db::Connection& year, const StockScope& scope, const Product& p,
+                                                  const RunNames& names)
+{
+    return std::make_unique<FreeQtyRun>(year, scope, p, names);
+}
+
+std::unique_ptr<LedgerCursor> PartsCursor(std::size_t count,
+                                          std::function<std::unique_ptr<LedgerCursor>(std::size_t)> part)
+{
+    return std::make_unique<PartsRun>(count, std::move(part));
+}
+
 std::vector<StockLine> ReadStockLines(db::Connection& year, const StockScope& scope, std::int32_t prdId,
                                       std::int32_t partyId)
 {
-    QString sql = QStringLiteral("Select SF1.SF1Id, SF1.DocDate, SF1.DocPrefix, SF1.DocNo, SF1.PartyId, SF2.Qty, SF1.DocId, "
-                                 "SF2.Rate, SF2.UnitId, SF2.BasQty, SF2.BasRate from SF2 join SF1 on SF1.SF1Id = SF2.SF1Id "
-                                 "where SF2.PrdId = ? And SF1.NewId = ? And SF1.OldId = ? And SF1.DocDate >= ? "
-                                 "And SF1.DocDate < ?");
-    db::Params params{prdId, scope.newId, scope.oldId, scope.from, scope.to.addDays(1)};
-    NarrowBy(sql, params, "SF1.PartyId", partyId);
-    NarrowBy(sql, params, "SF1.LocId", scope.locId);
-    NarrowBy(sql, params, "SF2.PGdnId", scope.gdnId);
-    sql += QStringLiteral(" order by SF1.DocDate, SF1.SF1Id, SF2.SF2Id");
     std::vector<StockLine> lines;
-    for (auto rs = year.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext()) {
-        StockLine l;
-        l.sf1Id = rs[0].toInt();
-        l.docDate = rs[1].toDate();
-        l.docPrefix = rs[2].toString();
-        l.docNo = rs[3].toString();
-        l.partyId = std::int32_t(rs[4].toInt());
-        l.qty = rs[5].toDouble();
-        l.docId = int(rs[6].toInt());
-        l.rate = rs[7].toDouble();
-        l.unitId = int(rs[8].toInt());
-        l.basQty = rs[9].toDouble();
-        l.basRate = rs[10].toDouble();
-        lines.push_back(std::move(l));
-    }
+    StockLineReader(scope, prdId, partyId).Read(year, -1, [&](const db::Recordset& rs) {
+        lines.push_back(StockLineOf(rs));
+    });
     return lines;
 }
 
@@ -125,46 +471,7 @@ double OpeningQty(db::Connection& year, const StockScope& scope, std::int32_t pr
 std::vector<LedgerRow> ProductLedger(db::Connection& year, const StockScope& scope, const Product& p,
                                      const RunNames& names, bool full)
 {
-    const std::int16_t unit = ChosenUnit(p, scope.unitChoice);
-    const double opening = OpeningQty(year, scope, p.id, unit);
-    const std::vector<StockLine> lines = ReadStockLines(year, scope, p.id);
-    std::vector<LedgerRow> rows;
-    rows.reserve(lines.size() + 1);
-    const QString unitName = names.UnitShort(unit != 0 ? unit : p.unit1);
-    const auto fill = [&](LedgerRow& r) {
-        if (!full)
-            return;
-        r.full = true;
-        r.prdName = p.name.trimmed().toUpper();
-        r.prdSubGrp = names.SubGroup(p.grpId);
-        r.prdMnGrp = names.MainGroup(p.grpId);
-        r.unit = unitName;
-    };
-    if (opening != 0) {
-        int docId = 0, docUnitId = 0;
-        LedgerRow r = OpeningRow(p, scope, opening,
-                                 OpeningRate(year, scope.newId, scope.oldId, p.id, unit, &docId, &docUnitId),
-                                 QStringLiteral("Opening Stock"));
-        fill(r);
-        r.trnId = -1;
-        r.docId = docId;
-        r.docUnitId = docUnitId;
-        rows.push_back(std::move(r));
-    }
-    double balance = opening;
-    for (const StockLine& l : lines) {
-        const QString type = lib::GetDocType(l.docId);
-        LedgerRow r = LineRow(p, l, opening, names.LineParty(type, l.partyId));
-        const double q = unit == 0 ? l.basQty : lib::GetCnvQtyOrThrow(scope.newId, p.id, l.unitId, unit, l.qty);
-        Move(r, names.Direction(l.docId), q, balance);
-        r.rate = unit == 0 ? l.basRate : lib::GetCnvRateOrThrow(scope.newId, p.id, l.unitId, unit, 1, l.rate);
-        fill(r);
-        r.trnId = l.sf1Id;
-        r.docId = l.docId;
-        r.docUnitId = l.unitId;
-        rows.push_back(std::move(r));
-    }
-    return rows;
+    return AllRows(*ProductLedgerCursor(year, scope, p, names, full));
 }
 
 void ReceiveIntoLots(std::vector<Lot>& lots, double q, double r)
@@ -202,32 +509,10 @@ void IssueFromLots(std::vector<Lot>& lots, double q, double r)
 
 std::vector<FifoRow> FifoLedger(db::Connection& year, const StockScope& scope, const Product& p, const RunNames& names)
 {
-    const std::int16_t unit = ConvertingUnit(p, scope.unitChoice);
-    const double opening = OpeningQty(year, scope, p.id, unit);
-    const std::vector<StockLine> lines = ReadStockLines(year, scope, p.id);
     std::vector<FifoRow> rows;
-    rows.reserve(lines.size() + 1);
-    std::vector<Lot> lots;
-    if (opening != 0) {
-        const double rate = OpeningRate(year, scope.newId, scope.oldId, p.id, unit);
-        lots.push_back({opening, rate});
-        rows.push_back({OpeningRow(p, scope, opening, rate, QStringLiteral("Opening Stock")), lots});
-    }
-    double balance = opening;
-    for (const StockLine& l : lines) {
-        const QString type = lib::GetDocType(l.docId);
-        LedgerRow r = LineRow(p, l, opening, names.LineParty(type, l.partyId));
-        r.rate = lib::GetCnvRateOrThrow(scope.newId, p.id, l.unitId, unit, 1, l.rate);
-        const double q = lib::GetCnvQtyOrThrow(scope.newId, p.id, l.unitId, unit, l.qty);
-        const QString direction = names.Direction(l.docId);
-        if (Move(r, direction, q, balance)) {
-            if (direction == QLatin1String("IN"))
-                ReceiveIntoLots(lots, q, r.rate);
-            else
-                IssueFromLots(lots, q, r.rate);
-        }
-        rows.push_back({std::move(r), lots});
-    }
+    FifoLedgerCursor(year, scope, p, names)->ToEnd([&](const LedgerRow& r, const std::vector<Lot>& lots) {
+        rows.push_back({r, lots});
+    });
     return rows;
 }
 
@@ -274,59 +559,13 @@ std::vector<std::int32_t> PartyProducts(db::Connection& year, const StockScope& 
 std::vector<LedgerRow> PartyLedger(db::Connection& year, const StockScope& scope, const Product& p,
                                    std::int32_t partyId, const QString& partyName, const RunNames& names)
 {
-    const std::int16_t unit = ConvertingUnit(p, scope.unitChoice);
-    const double opening = PartyOpening(year, scope, partyId, p.id, unit, names);
-    std::vector<LedgerRow> rows;
-    if (opening != 0)
-        rows.push_back(OpeningRow(p, scope, opening, OpeningRate(year, scope.newId, scope.oldId, p.id, unit), partyName));
-    double balance = opening;
-    for (const StockLine& l : ReadStockLines(year, scope, p.id, partyId)) {
-        LedgerRow r = LineRow(p, l, opening, partyName);
-        Move(r, names.Direction(l.docId), lib::GetCnvQtyOrThrow(scope.newId, p.id, l.unitId, unit, l.qty), balance);
-        r.rate = lib::GetCnvRateOrThrow(scope.newId, p.id, l.unitId, unit, 1, l.rate);
-        rows.push_back(std::move(r));
-    }
-    return rows;
+    return AllRows(*PartyLedgerCursor(year, scope, p, partyId, partyName, names));
 }
 
 std::vector<LedgerRow> FreeQtyLedger(db::Connection& year, const StockScope& scope, const Product& p,
                                      const RunNames& names)
 {
-    const std::int16_t unit = ChosenUnit(p, scope.unitChoice);
-    QString sql = QStringLiteral("Select SP.DocDate, SP.DocPref, SP.DocNo, SP.Act1Id, SPDet.Qty1, SP.DocId, SPDet.Rate, "
-                                 "SPDet.UnitId, SP.SPId from SPDet join SP on SP.SPId = SPDet.SPId where SPDet.PrdId = ? "
-                                 "And SP.NewId = ? And SP.OldId = ? And SP.DocDate >= ? And SP.DocDate < ? "
-                                 "And SPDet.Qty1 > 0");
-    db::Params params{p.id, scope.newId, scope.oldId, scope.from, scope.to.addDays(1)};
-    NarrowBy(sql, params, "SP.LocId", scope.locId);
-    NarrowBy(sql, params, "SPDet.PGdnId", scope.gdnId);
-    sql += QStringLiteral(" order by SP.DocDate, SP.SPId, SPDet.SPDetId");
-    std::vector<LedgerRow> rows;
-    const QString unitName = names.UnitShort(unit != 0 ? unit : p.unit1);
-    double balance = 0;
-    for (auto rs = year.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext()) {
-        const int docId = int(rs[5].toInt());
-        const int lineUnit = int(rs[7].toInt());
-        LedgerRow r;
-        r.prdId = p.id;
-        r.full = true;
-        r.prdName = p.name.trimmed().toUpper();
-        r.prdSubGrp = names.SubGroup(p.grpId);
-        r.prdMnGrp = names.MainGroup(p.grpId);
-        r.docDate = rs[0].toDate();
-        r.docNo = DocNoOf(rs[1].toString(), rs[2].toString(), QString());
-        r.docType = lib::GetDocType(docId);
-        r.partyName = names.Account(std::int32_t(rs[3].toInt()));
-        Move(r, names.Direction(docId), lib::GetCnvQtyOrThrow(scope.newId, p.id, lineUnit, unit, rs[4].toDouble()),
-             balance);
-        r.rate = lib::GetCnvRateOrThrow(scope.newId, p.id, lineUnit, unit, 1, rs[6].toDouble());
-        r.trnId = rs[8].toInt();
-        r.docId = docId;
-        r.docUnitId = lineUnit;
-        r.unit = unitName;
-        rows.push_back(std::move(r));
-    }
-    return rows;
+    return AllRows(*FreeQtyLedgerCursor(year, scope, p, names));
 }
 
 } // namespace stockledger

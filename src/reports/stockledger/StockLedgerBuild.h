@@ -7,13 +7,51 @@
 
 #include "reports/stockledger/StockCommon.h"
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace stockledger {
 
+// The rows of a run handed on in order, each with the FIFO lots that stand after it (empty
+// for the runs without lots).
+using RowSink = std::function<void(const LedgerRow& row, const std::vector<Lot>& lots)>;
+
+// A run's rows computed a part at a time, so that its first rows can be written before the
+// rest of the period is read: each part reads the run's next lines in one statement, on from
+// the last line read (nothing is left open between parts), and carries the running balance,
+// and the lots, on to the next. Read in parts of any size, a run hands on the rows of the
+// whole run in the same order. Holds the year connection and the run's names by reference.
+class LedgerCursor {
+public:
+    virtual ~LedgerCursor() = default;
+    // Hands on at most `rows` further rows (an opening row counts as one); the number handed.
+    // Throws db::DbError.
+    virtual std::int64_t Next(std::int64_t rows, const RowSink& sink) = 0;
+    // Every row of the run has been handed on.
+    virtual bool Done() const = 0;
+    // The rest of the run.
+    void ToEnd(const RowSink& sink);
+};
+
+// The runs in parts: a product's ledger (ProductLedger), its FIFO ledger (FifoLedger), one
+// party's ledger of a product (PartyLedger), a product's free quantities (FreeQtyLedger).
+std::unique_ptr<LedgerCursor> ProductLedgerCursor(db::Connection& year, const StockScope& scope, const Product& p,
+                                                  const RunNames& names, bool full);
+std::unique_ptr<LedgerCursor> FifoLedgerCursor(db::Connection& year, const StockScope& scope, const Product& p,
+                                               const RunNames& names);
+std::unique_ptr<LedgerCursor> PartyLedgerCursor(db::Connection& year, const StockScope& scope, const Product& p,
+                                                std::int32_t partyId, const QString& partyName, const RunNames& names);
+std::unique_ptr<LedgerCursor> FreeQtyLedgerCursor(db::Connection& year, const StockScope& scope, const Product& p,
+                                                  const RunNames& names);
+// The runs of `count` parts one after the other (the products of a tree or of a party's
+// ledger), part i's cursor made by part(i) when the one before is done (nullptr: no rows).
+std::unique_ptr<LedgerCursor> PartsCursor(std::size_t count,
+                                          std::function<std::unique_ptr<LedgerCursor>(std::size_t)> part);
+
 // One stock-voucher line (SF1 with SF2) of a product.
 struct StockLine {
-    std::int64_t sf1Id = 0;
+    std::int64_t sf1Id = 0, sf2Id = 0;
     QDate docDate;
     QString docPrefix, docNo;
     std::int32_t partyId = 0;

@@ -219,6 +219,23 @@ void StockWindow::WriteRows(LedgerWriter& w, const std::vector<LedgerRow>& rows)
     }
 }
 
+bool StockWindow::FillRun(const QString& label, const StkLdgrFill::MakeCursor& cursor)
+{
+    std::shared_ptr<StkLdgrFill> fill;
+    const bool read = Read(label, [&] {
+        lib::AppState& s = App::state();
+        fill = std::make_shared<StkLdgrFill>(s.cnDataWork, RunNames::Read(s.cnDatSet, s.cnMaster, s.intNewId), cursor,
+                                             lSLID);
+        fill->FillAll();
+    });
+    if (!read)
+        return false;
+    fill_ = std::move(fill);
+    fillLabel_ = label;
+    lSLID = fill_->Key();
+    return true;
+}
+
 report::Request StockWindow::RunReport(const char* templateName) const
 {
     InitStockLedgerResources();
@@ -274,6 +291,7 @@ void StockWindow::DeleteRun(std::int64_t key)
 
 void StockWindow::closeEvent(QCloseEvent* event)
 {
+    fill_.reset();
     try {
         DeleteRun(lSLID);
         lSLID = 0;
@@ -387,16 +405,12 @@ bool ProductStockWindow::ProductRunChecks(const QString& productTitle)
            StartNotAfterEnd();
 }
 
-bool ProductStockWindow::ReadProductRun(const QString& label,
-                                        const std::function<void(const Product&, const RunNames&)>& read)
+bool ProductStockWindow::FillProductRun(
+    const QString& label, const std::function<std::unique_ptr<LedgerCursor>(const Product&, const RunNames&)>& cursor)
 {
-    return Read(label, [&] {
-        lib::AppState& s = App::state();
-        const std::optional<Product> p = ReadProduct(s.cnMaster, product->ProductId());
-        if (!p)
-            return;
-        const RunNames names = RunNames::Read(s.cnDatSet, s.cnMaster, s.intNewId);
-        read(*p, names);
+    return FillRun(label, [&](const RunNames& names) {
+        const std::optional<Product> p = ReadProduct(App::state().cnMaster, product->ProductId());
+        return p ? cursor(*p, names) : PartsCursor(0, {});
     });
 }
 

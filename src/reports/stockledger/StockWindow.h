@@ -10,11 +10,13 @@
 // nothing under the new key and shows no report. Closing the window deletes its run.
 
 #include "reports/stockledger/StockCommon.h"
+#include "reports/stockledger/StockLedgerFill.h"
 #include "reports/trade/RegisterWindow.h"
 
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -82,6 +84,12 @@ protected:
     report::Request RunReport(const char* templateName) const;
     // Writes the rows of a build, the progress bar counting them.
     void WriteRows(LedgerWriter& w, const std::vector<LedgerRow>& rows);
+    // Replaces the window's run by one written a part at a time (StkLdgrFill) from the cursor
+    // `cursor` makes over the run's names: for "Screen" its first part now and the rest as
+    // the report reads on, for every other destination the whole run first. A failure shows
+    // the box of `label` (for a later part as well; the rows before it stay) and gives false:
+    // nothing under a new key, the old run kept.
+    bool FillRun(const QString& label, const StkLdgrFill::MakeCursor& cursor);
 
     // A window with a list window shows it for "Screen" instead of a report (after the checks
     // and the build).
@@ -99,6 +107,10 @@ protected:
 private:
     QString fixedFile_;
     bool printerPreviews_;
+    // The fill of the current run while it is written a part at a time; the report reading
+    // the run holds it weakly, so a run replaced or closed stops growing.
+    std::shared_ptr<StkLdgrFill> fill_;
+    QString fillLabel_;
 };
 
 // The product chosen by its code (txtPrdId, its "Tag" the product id), its name (cboProduct)
@@ -143,9 +155,10 @@ protected:
     // A product chosen (its box under `productTitle`), a godown when "Selected", the dates in
     // the year and the start not after the end.
     bool ProductRunChecks(const QString& productTitle);
-    // Reads the chosen product and the run's names from the company's files, then `read` over
-    // them; a failure shows the box of `label` and gives false.
-    bool ReadProductRun(const QString& label, const std::function<void(const Product&, const RunNames&)>& read);
+    // The run of the chosen product (FillRun) from the cursor `cursor` makes; a product no
+    // longer in the master gives an empty run.
+    bool FillProductRun(const QString& label,
+                        const std::function<std::unique_ptr<LedgerCursor>(const Product&, const RunNames&)>& cursor);
 };
 
 } // namespace stockledger
