@@ -380,7 +380,7 @@ int main(int argc, char** argv)
                 return fifo ? FifoLedgerCursor(lib::ReportYear(), scope, p, names)
                             : ProductLedgerCursor(lib::ReportYear(), scope, p, names, false);
             }, key);
-            fill.FillAll();
+            fill.Start(true);
             key = fill.Key();
             const std::int64_t lots =
                 fifo ? s.cnDataWork.OpenRecordset(QStringLiteral("Select count(*) from TempStkRate where SLId = ?"), {key})[0].toInt()
@@ -409,11 +409,17 @@ int main(int argc, char** argv)
                                                       return ProductLedgerCursor(lib::ReportYear(), scope, prd, names, false);
                                                   },
                                                   key);
-        fill->FillAll();
+        fill->Start(false);
         key = fill->Key();
         report::Request rq = report::ShippedRequest(QStringLiteral(":/reports/stockledger"), QStringLiteral("RptStkLdgr"));
         rq.filter.Where(QStringLiteral("SLId"), report::Op::Equal, qlonglong(key));
         rq.formulas.Set(QStringLiteral("DateValues"), DateValuesText(kStart, kTo, 0, QStringLiteral("All")));
+        rq.growing = report::GrowingRun{QStringLiteral("TempId"), [&fill] {
+                                            if (fill->Whole())
+                                                return false;
+                                            fill->Step();
+                                            return true;
+                                        }};
         return bench::PreviewFirstScreen(rq, lib::ReportConnections());
     };
     Raw rawSmall(small, s.strMasterPath, folder + QStringLiteral("/RawWork.mdb"));

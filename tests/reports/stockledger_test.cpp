@@ -5,6 +5,8 @@
 
 #include "reports/stockledger/RptStockLedger.h"
 #include "reports/stockledger/StockLedgerBuild.h"
+#include "reports/stockledger/StockLedgerFill.h"
+#include "platform/report/ReportPreview.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/db/Transaction.h"
 
@@ -212,6 +214,27 @@ TEST_F(StockLedger, AFailedBuildShowsItsBoxAndKeepsNothing)
     EXPECT_EQ(w->lSLID, first);
     EXPECT_EQ(Count(work(), SL("select count(*) from StkLdgr where SLId = ?"), {first}), 6);
     work().SetBusyTimeout(db::Connection::kBusyTimeoutMs);
+    w->close();
+}
+
+// On the screen the run's first part is written before the report shows and the rest as the
+// report reads on: the report and the run end up whole, the same as a file's.
+TEST_F(StockLedger, OnTheScreenTheReportReadsTheRunOnAsItIsWritten)
+{
+    // Sixty batches of P001 on one sale: a run longer than its first part.
+    Trade(93, "S", 9, QDate(2025, 4, 22), kAbc, kMain, std::vector<Line>(60, Line{kPara, 1, kStrip, 7, 0, 1, 7}));
+    QPointer<RptStockLedger> w = Open("P001");
+    const std::vector<Row> whole = RunRows(RunToFile(w));
+    ASSERT_GT(whole.size(), std::size_t(StkLdgrFill::kFirstPart));
+    w->optScreen->setChecked(true);
+    ASSERT_TRUE(w->cmdOk_Click());
+    ASSERT_NE(w->LastPreview(), nullptr);
+    ExpectRows(RunRows(w->lSLID), whole);
+    std::size_t details = 0;
+    for (const report::Page& page : w->LastPreview()->report().LaidOut().pages)
+        for (const report::Item& item : page.items)
+            details += item.kind == report::ItemKind::Detail ? 1 : 0;
+    EXPECT_EQ(details, whole.size());
     w->close();
 }
 

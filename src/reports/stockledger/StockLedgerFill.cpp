@@ -11,6 +11,12 @@ StkLdgrFill::StkLdgrFill(db::Connection& dataWork, RunNames names, const MakeCur
 
 StkLdgrFill::~StkLdgrFill() = default;
 
+void StkLdgrFill::Start(bool whole)
+{
+    rest_ = whole;
+    lib::WorkRunFill::Start(whole);
+}
+
 void StkLdgrFill::FillAll()
 {
     rest_ = true;

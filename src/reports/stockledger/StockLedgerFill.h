@@ -28,8 +28,9 @@ public:
                 int firstPart = kFirstPart);
     ~StkLdgrFill() override;
 
-    // The rest of the run in one part, one statement on the year (the first part with it
-    // when not yet written).
+    // lib::WorkRunFill's, with the rest of a whole run in one part (one statement on the
+    // year, not parts of growing size).
+    void Start(bool whole);
     void FillAll();
 
 protected:

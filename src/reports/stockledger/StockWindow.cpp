@@ -23,6 +23,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 // The stock ledgers' shipped templates are compiled into the reports library.
@@ -226,7 +228,7 @@ bool StockWindow::FillRun(const QString& label, const StkLdgrFill::MakeCursor& c
         lib::AppState& s = App::state();
         fill = std::make_shared<StkLdgrFill>(s.cnDataWork, RunNames::Read(s.cnDatSet, s.cnMaster, s.intNewId), cursor,
                                              lSLID);
-        fill->FillAll();
+        fill->Start(!optScreen->isChecked());
     });
     if (!read)
         return false;
@@ -236,12 +238,31 @@ bool StockWindow::FillRun(const QString& label, const StkLdgrFill::MakeCursor& c
     return true;
 }
 
-report::Request StockWindow::RunReport(const char* templateName) const
+std::function<bool()> StockWindow::MoreOfRun()
+{
+    // The fill goes with the window's next run or with the window: a report still reading
+    // then finds the run ended.
+    return [fill = std::weak_ptr<StkLdgrFill>(fill_), self = QPointer<StockWindow>(this), label = fillLabel_] {
+        const std::shared_ptr<StkLdgrFill> f = fill.lock();
+        if (!f || f->Whole() || f->Failed())
+            return false;
+        if (const std::optional<lib::LibError> err = lib::Attempt([&] { f->Step(); })) {
+            if (self)
+                QTimer::singleShot(0, self, [label, e = *err] { lib::ShowNamedInfoBox(label, e); });
+            return false;
+        }
+        return true;
+    };
+}
+
+report::Request StockWindow::RunReport(const char* templateName)
 {
     InitStockLedgerResources();
     report::Request rq = report::ShippedRequest(QStringLiteral(":/reports/stockledger"), QString::fromLatin1(templateName));
     rq.filter.Where(QStringLiteral("SLId"), report::Op::Equal, qlonglong(lSLID));
     rq.formulas.Set(QStringLiteral("DateValues"), DateValues());
+    if (fill_ && fill_->Key() == lSLID && !fill_->Whole())
+        rq.growing = report::GrowingRun{QStringLiteral("TempId"), MoreOfRun()};
     return rq;
 }
 

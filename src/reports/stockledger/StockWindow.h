@@ -80,8 +80,8 @@ protected:
                        const std::function<std::vector<LedgerRow>(const Product&, const RunNames&)>& build);
 
     // The report of the current run through the shipped template (rows of the run's key, the
-    // window's DateValues).
-    report::Request RunReport(const char* templateName) const;
+    // window's DateValues), reading the run on as it is written while it grows.
+    report::Request RunReport(const char* templateName);
     // Writes the rows of a build, the progress bar counting them.
     void WriteRows(LedgerWriter& w, const std::vector<LedgerRow>& rows);
     // Replaces the window's run by one written a part at a time (StkLdgrFill) from the cursor
@@ -105,6 +105,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The report's call for the next part of the window's run (report::GrowingRun::more):
+    // writes it and gives true, false once the run was whole. A part that fails keeps the rows
+    // before it and shows the box of the run's label once the report has stopped reading.
+    std::function<bool()> MoreOfRun();
+
     QString fixedFile_;
     bool printerPreviews_;
     // The fill of the current run while it is written a part at a time; the report reading
