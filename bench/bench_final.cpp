@@ -12,11 +12,14 @@
 // SQL for it: the same balances by GROUP BY over OpBal, File1 (through its account index,
 // which holds the columns summed) and File2 read in its stored order with each line's header
 // by key (a voucher's lines follow each other, so the header is on the page read before),
-// with the accounts and groups of the master, inserted into TBStd under the next key in one
-// transaction (the previous run deleted), then read back by group with the names as the
-// window reads them; on the report connection's cache size.
-// The month level of the busiest account: finals::AccountMonths beside one grouped query by
-// month with the opening and the month-end balances summed on. CPU time, both sides warm,
+// with the accounts and groups of the master as rows of the same union (one grouped pass, no
+// join), the accounts numbered in the list's order by a window over the sums, inserted into
+// TBStd under the next key in one statement and transaction (the previous run deleted), then
+// read back by group with the names as the window reads them; on the report connection's
+// cache size.
+// The month level of the busiest account: finals::AccountMonths beside one query of the
+// month's debits and credits, grouped by the stored date (in the account index's order, no
+// sort) and then by month, with the opening and the month-end balances summed on. CPU time, both sides warm,
 // with the page caches the program's connections have.
 //
 // The profit and loss account of the year and the balance sheet as on its last day, all cost
@@ -24,10 +27,13 @@
 // finals::YearProfit and finals::BuildBSRows), written under a new key with their section
 // differences (finals::WritePLRun) and shown in FrmPNL / FrmBS offscreen; the balance sheet
 // reads the year's closing balances once (finals::BuildBalanceSheet) for the profit, the
-// sheet and the opening balance difference. Raw SQLite: the same balances by GROUP BY (for
-// the balance sheet one statement, File2 in its stored order, every account's closing balance
-// with its group, type and partner's share, from which the profit, the capital, the groups
-// and the difference are worked out), the statement's rows laid out and inserted into PLStd
+// sheet and the opening balance difference. Raw SQLite: the same balances by GROUP BY in one
+// statement; for the profit and loss account the trading accounts' groups (the accounts of
+// the master's trading groups, their opening, headers and lines read through the account
+// indexes, summed by account and then by group); for the balance sheet File2 in its stored
+// order, every account's closing balance with its group, type and partner's share, from which
+// the profit, the capital, the groups and the difference are worked out; the statement's rows
+// laid out and inserted into PLStd
 // and PLStdDiff under the next key in one transaction (the previous run deleted), then read
 // back in their order.
 //
@@ -70,6 +76,12 @@ const QDate kFrom(2010, 4, 1), kTo(2011, 3, 31);
 std::string Iso(const QDate& d)
 {
     return d.toString(Qt::ISODate).toStdString();
+}
+
+// The net of the rows' amounts, debits ('1') less credits ('2'), as SQL.
+std::string NetSum(const std::string& effect, const std::string& amount)
+{
+    return "sum(case " + effect + " when '1' then " + amount + " when '2' then -" + amount + " end)";
 }
 
 void Masters(const QString& master)
@@ -167,27 +179,23 @@ class Raw {
 public:
     Raw(const QString& year, const QString& master, const QString& dataWork) : db_(OpenAttached(year, master, dataWork))
     {
-        const std::string net = "sum(case %e when '1' then %a when '2' then -%a end)";
-        const auto sum = [&](const std::string& e, const std::string& a) {
-            std::string s = net;
-            for (std::size_t at; (at = s.find("%e")) != std::string::npos;)
-                s.replace(at, 2, e);
-            for (std::size_t at; (at = s.find("%a")) != std::string::npos;)
-                s.replace(at, 2, a);
-            return s;
-        };
+        // One grouped pass, no join: the master's accounts (their group and name) and the
+        // year's three parts as rows of one union, summed by account; the accounts numbered
+        // in the list's order (groups, then the accounts of no group) over the summed rows.
+        // Joined to the balances instead, the two derived tables are scanned one inside the
+        // other (SQLite makes no index on either), which costs as much as reading File2.
         insert_ = Prepare(db_,
             "insert into TBStd (TBStdId, SrNo, ActId, ActGrpId, Amt) "
-            "with b as (select ActId, sum(OpAmt) op, 0 h, 0 l from y.OpBal where NewId = 1 and OldId = 1 group by ActId "
-            "  union all select ActId, 0, " + sum("ActEffect", "DocAmt") + ", 0 from y.File1 "
+            "with b as (select ActId, 0 v, ActGrpId g, ActName n, 1 k from m.ActMst where NewId = 1 and ActGrpId is not null "
+            "  union all select ActId, sum(OpAmt), null, null, 0 from y.OpBal where NewId = 1 and OldId = 1 group by ActId "
+            "  union all select ActId, " + NetSum("ActEffect", "DocAmt") + ", null, null, 0 from y.File1 "
             "    where NewId = 1 and OldId = 1 and DocDate < ?2 group by ActId "
-            "  union all select f2.ActId, 0, 0, " + sum("f2.ActEffect", "f2.Amt") + " from y.File2 f2 not indexed "
+            "  union all select f2.ActId, " + NetSum("f2.ActEffect", "f2.Amt") + ", null, null, 0 from y.File2 f2 not indexed "
             "    cross join y.File1 f1 on f1.File1Id = f2.File1Id where f1.NewId = 1 and f1.OldId = 1 and f1.DocDate < ?2 "
             "    group by f2.ActId), "
-            "bal as (select ActId, round(sum(op) + sum(h) + sum(l), 2) amt from b group by ActId), "
-            "a as (select ActId, ActGrpId, row_number() over (order by ActGrpId = 0, case when ActGrpId = 0 then 0 "
-            "  else ActGrpId end, ActName) - 1 sr from m.ActMst where NewId = 1 and ActGrpId is not null) "
-            "select ?1, a.sr, a.ActId, a.ActGrpId, bal.amt from a join bal on bal.ActId = a.ActId where bal.amt <> 0");
+            "bal as (select ActId, round(sum(v), 2) amt, max(g) g, max(n) n from b group by ActId having max(k) = 1), "
+            "r as (select ActId, g, amt, row_number() over (order by g = 0, g, n) - 1 sr from bal) "
+            "select ?1, sr, ActId, g, amt from r where amt <> 0");
         del_ = Prepare(db_, "delete from TBStd where TBStdId = ?");
         key_ = Prepare(db_, "select ifnull(max(TBStdId), 0) + 1 from TBStd");
         read_ = Prepare(db_,
@@ -195,15 +203,18 @@ public:
             "left join m.ActGrpMst g on g.ActGrpId = t.ActGrpId where t.TBStdId = ? order by t.ActGrpId, t.SrNo");
         opening_ = Prepare(db_, "select sum(case when OpAmt >= 0 then OpAmt end), sum(case when OpAmt < 0 then OpAmt end), "
                                 "sum(OpAmt) from y.OpBal where ActId = ?1 and NewId = 1 and OldId = 1");
+        // By day first, grouped on the stored date: the headers come in the order of File1's
+        // (ActId, DocDate) index and are summed as they come (grouped on the month, an
+        // expression, every header is sorted first); the days then by month.
         months_ = Prepare(db_,
-            "select ym, sum(dr), sum(cr), sum(hn), sum(ln) from ("
-            "  select substr(DocDate, 1, 7) ym, sum(case ActEffect when '1' then DocAmt end) dr, "
-            "    sum(case ActEffect when '2' then DocAmt end) cr, " + sum("ActEffect", "DocAmt") + " hn, 0 ln "
-            "  from y.File1 where ActId = ?1 and NewId = 1 and OldId = 1 group by ym "
-            "  union all select substr(f1.DocDate, 1, 7), sum(case f2.ActEffect when '1' then f2.Amt end), "
-            "    sum(case f2.ActEffect when '2' then f2.Amt end), 0, " + sum("f2.ActEffect", "f2.Amt") +
+            "select substr(d, 1, 7) ym, sum(dr), sum(cr) from ("
+            "  select DocDate d, sum(case ActEffect when '1' then DocAmt end) dr, "
+            "    sum(case ActEffect when '2' then DocAmt end) cr "
+            "  from y.File1 where ActId = ?1 and NewId = 1 and OldId = 1 group by DocDate "
+            "  union all select f1.DocDate, sum(case f2.ActEffect when '1' then f2.Amt end), "
+            "    sum(case f2.ActEffect when '2' then f2.Amt end) "
             "  from y.File2 f2 cross join y.File1 f1 on f1.File1Id = f2.File1Id "
-            "  where f2.ActId = ?1 and f1.NewId = 1 and f1.OldId = 1 group by 1) group by ym order by ym");
+            "  where f2.ActId = ?1 and f1.NewId = 1 and f1.OldId = 1 group by f1.DocDate) group by ym order by ym");
     }
 
     double TrialBalance()
@@ -240,34 +251,30 @@ public:
                      open = sqlite3_column_double(opening_, 2);
         sqlite3_reset(opening_);
         struct Month {
-            double dr = 0, cr = 0, hn = 0, ln = 0;
+            double dr = 0, cr = 0;
         };
         std::map<std::string, Month> byYm;
         Month byNo[13];
         sqlite3_bind_int(months_, 1, actId);
         while (sqlite3_step(months_) == SQLITE_ROW) {
             const std::string ym = reinterpret_cast<const char*>(sqlite3_column_text(months_, 0));
-            Month m{sqlite3_column_double(months_, 1), sqlite3_column_double(months_, 2),
-                    sqlite3_column_double(months_, 3), sqlite3_column_double(months_, 4)};
+            const Month m{sqlite3_column_double(months_, 1), sqlite3_column_double(months_, 2)};
             byYm[ym] = m;
             const int no = std::stoi(ym.substr(5, 2));
             byNo[no].dr += m.dr;
             byNo[no].cr += m.cr;
         }
         sqlite3_reset(months_);
-        double sum = 0, hn = 0, ln = 0;
+        double sum = 0, net = 0;
         auto at = byYm.begin();
         for (int i = 0; i < 12; ++i) {
             const QDate d = kFrom.addMonths(i);
             const std::string ym = d.toString(QStringLiteral("yyyy-MM")).toStdString();
-            for (; at != byYm.end() && at->first <= ym; ++at) {
-                hn += at->second.hn;
-                ln += at->second.ln;
-            }
+            for (; at != byYm.end() && at->first <= ym; ++at)
+                net += at->second.dr - at->second.cr;
             const bool first = i == 0;
             sum += std::round(((first ? openDr : 0) + byNo[d.month()].dr) * 100) / 100 +
-                   std::round(((first ? openCr : 0) + byNo[d.month()].cr) * 100) / 100 +
-                   lib::RoundAmt(open + hn + ln);
+                   std::round(((first ? openCr : 0) + byNo[d.month()].cr) * 100) / 100 + lib::RoundAmt(open + net);
         }
         return sum;
     }
@@ -283,22 +290,28 @@ class RawTwoSided {
 public:
     RawTwoSided(const QString& year, const QString& master, const QString& dataWork) : db_(OpenAttached(year, master, dataWork))
     {
-        // Each account's balance: the opening (always: the period starts on the year's first
-        // day) and its headers' and lines' net from ?1 up to before ?2, rounded to the paisa.
-        const std::string balances =
-            "b as (select ActId, sum(OpAmt) v from y.OpBal where NewId = 1 and OldId = 1 group by ActId "
-            "  union all select ActId, sum(case ActEffect when '1' then DocAmt when '2' then -DocAmt end) from y.File1 "
-            "    where NewId = 1 and OldId = 1 and DocDate >= ?1 and DocDate < ?2 group by ActId "
-            "  union all select f2.ActId, sum(case f2.ActEffect when '1' then f2.Amt when '2' then -f2.Amt end) "
-            "    from y.File2 f2 join y.File1 f1 on f1.File1Id = f2.File1Id where f1.NewId = 1 and f1.OldId = 1 "
-            "    and f1.DocDate >= ?1 and f1.DocDate < ?2 group by f2.ActId), "
-            "bal as (select ActId, round(sum(v), 2) v from b group by ActId), "
-            "acc as (select a.ActId, a.ActGrpId, a.ActName, upper(trim(ifnull(g.ActGrpType, ''))) t, g.ActGrpName gn "
-            "  from m.ActMst a join m.ActGrpMst g on g.ActGrpId = a.ActGrpId where a.NewId = 1) ";
-        const std::string trading = "(acc.t in ('PURC', 'SALE', 'EXPN', 'INCO') or acc.ActGrpId = 8)";
-        groups_ = Prepare(db_, "with " + balances +
-            "select acc.t, acc.ActGrpId, acc.gn, round(sum(bal.v), 2) from acc join bal on bal.ActId = acc.ActId "
-            "where " + trading + " group by acc.ActGrpId order by acc.ActGrpId");
+        // The profit and loss account's groups: the trading accounts (purchase, sales,
+        // expense and income groups and the direct expenses) of the master, and their
+        // opening (always: the period starts on the year's first day) and their headers' and
+        // lines' net from ?1 up to before ?2, each read through the account's index (File2's
+        // holds the columns summed: the trading accounts' lines alone, quicker than File2 read
+        // whole in its stored order), rows of one union summed by account, rounded to the
+        // paisa, then by group.
+        groups_ = Prepare(db_,
+            "with acc as (select a.ActId, a.ActGrpId, upper(trim(ifnull(g.ActGrpType, ''))) t, g.ActGrpName gn "
+            "  from m.ActMst a join m.ActGrpMst g on g.ActGrpId = a.ActGrpId where a.NewId = 1 "
+            "  and (upper(trim(ifnull(g.ActGrpType, ''))) in ('PURC', 'SALE', 'EXPN', 'INCO') or a.ActGrpId = 8)), "
+            "b as (select ActId, 0 v, ActGrpId g, t, gn, 1 k from acc "
+            "  union all select ActId, sum(OpAmt), null, null, null, 0 from y.OpBal where ActId in (select ActId from acc) "
+            "    and NewId = 1 and OldId = 1 group by ActId "
+            "  union all select ActId, " + NetSum("ActEffect", "DocAmt") + ", null, null, null, 0 from y.File1 "
+            "    where ActId in (select ActId from acc) and NewId = 1 and OldId = 1 and DocDate >= ?1 and DocDate < ?2 "
+            "    group by ActId "
+            "  union all select f2.ActId, " + NetSum("f2.ActEffect", "f2.Amt") + ", null, null, null, 0 from y.File2 f2 "
+            "    join y.File1 f1 on f1.File1Id = f2.File1Id where f2.ActId in (select ActId from acc) and f1.NewId = 1 "
+            "    and f1.OldId = 1 and f1.DocDate >= ?1 and f1.DocDate < ?2 group by f2.ActId), "
+            "bal as (select round(sum(v), 2) v, max(g) g, max(t) t, max(gn) gn from b group by ActId having max(k) = 1) "
+            "select t, g, gn, round(sum(v), 2) from bal group by g order by g");
         // The balance sheet's one read: every account's closing balance (File2 in its stored
         // order, each line's header on the File1 page read for the line before), with its group,
         // group type and partner's share, by group and name; the balance of an account without

@@ -106,27 +106,31 @@ AccountDays ReadAccountDays(db::Connection& year, const Scope& s, std::int32_t a
             a.open = rs[2].toDouble();
         }
     }
+    // Grouped by the stored date itself, the headers come in the order of File1's (ActId,
+    // DocDate) index and are summed as they come; grouped by an expression of it, SQLite sorts
+    // all of them first. A date stored with a time of day is added to its day here.
     const auto read = [&](const QString& sql, bool lines) {
         db::Params p{actId, s.newId, s.oldId};
         const QString cost = CostFilter(s, QStringLiteral("File1.CostId"), p);
         for (db::Recordset rs = year.OpenRecordset(sql.arg(cost), p); !rs.EOF_(); rs.MoveNext()) {
             if (rs[0].isNull())
                 continue;
-            DayPart& d = a.days[rs[0].toString()];
-            (lines ? d.lnDr : d.hdrDr) = rs[1].toDouble();
-            (lines ? d.lnCr : d.hdrCr) = rs[2].toDouble();
+            DayPart& d = a.days[rs[0].toString().left(10)];
+            (lines ? d.lnDr : d.hdrDr) += rs[1].toDouble();
+            (lines ? d.lnCr : d.hdrCr) += rs[2].toDouble();
         }
     };
-    read(QStringLiteral("Select substr(File1.DocDate, 1, 10) as D, ") +
+    read(QStringLiteral("Select File1.DocDate, ") +
              Side(QStringLiteral("File1.ActEffect"), QStringLiteral("File1.DocAmt"), '1') + QStringLiteral(", ") +
              Side(QStringLiteral("File1.ActEffect"), QStringLiteral("File1.DocAmt"), '2') +
-             QStringLiteral(" from File1 where File1.ActId = ? And File1.NewId = ? And File1.OldId = ?%1 group by D"),
+             QStringLiteral(" from File1 where File1.ActId = ? And File1.NewId = ? And File1.OldId = ?%1 "
+                            "group by File1.DocDate"),
          false);
-    read(QStringLiteral("Select substr(File1.DocDate, 1, 10) as D, ") +
+    read(QStringLiteral("Select File1.DocDate, ") +
              Side(QStringLiteral("File2.ActEffect"), QStringLiteral("File2.Amt"), '1') + QStringLiteral(", ") +
              Side(QStringLiteral("File2.ActEffect"), QStringLiteral("File2.Amt"), '2') +
              QStringLiteral(" from File2 cross join File1 on File1.File1Id = File2.File1Id where File2.ActId = ? "
-                            "And File1.NewId = ? And File1.OldId = ?%1 group by D"),
+                            "And File1.NewId = ? And File1.OldId = ?%1 group by File1.DocDate"),
          true);
     return a;
 }
