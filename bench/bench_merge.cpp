@@ -4,7 +4,10 @@
 //   window's own path (offscreen: "Merge" opened, the source folder typed, its year picked in
 //   "Select Company", "Masters" ticked, "&Ok" pressed, the bars and status box shown as the
 //   run goes), against raw SQLite's INSERT ... SELECT of the same rows with the same trimmed,
-//   case-blind name joins, in one transaction;
+//   case-blind name joins, in one transaction: each side's names in a temporary table indexed
+//   on the trimmed, upper-cased name, and a code the target uses looked for through the
+//   code's index (named: the target's statistics, every code empty, make SQLite scan the
+//   table for each product instead, which grows with the square of the products);
 // - a rerun, nothing left to add, against raw SQLite running the same anti-joins.
 // The source is not flat: products over 300 sub groups of skewed sizes, two rates, a
 // conversion and a supplier each, 5,000 accounts over 40 groups; a quarter of the names are
@@ -317,7 +320,7 @@ public:
              "Mstts, UserId) select max(31, (select ifnull(max(ActId), 0) + 1 from Mst.ActMst)) + row_number() over (order "
              "by a.ActId) - 1, 1, 1, 1, a.ActName, a.ActType, ifnull((select tg.id from Src.ActGrpMst g join tg on tg.k = "
              "upper(trim(g.ActGrpName)) where g.ActGrpId = a.ActGrpId), 0), case when trim(ifnull(a.ActUsrCode1, '')) <> '' "
-             "and exists (select 1 from Mst.ActMst u where u.NewId = 1 and u.ActUsrCode1 = a.ActUsrCode1) then '' else "
+             "and exists (select 1 from Mst.ActMst u indexed by IX_ActMst_ActUsrCode1 where u.NewId = 1 and u.ActUsrCode1 = a.ActUsrCode1) then '' else "
              "a.ActUsrCode1 end, a.ActUsrCode2, a.Mstts, -1 from Src.ActMst a where a.NewId = 5 and not exists (select 1 "
              "from ta where ta.k = upper(trim(a.ActName))) order by a.ActId");
         adds("insert into ta select upper(trim(ActName)), ActId from Mst.ActMst where NewId = 1 and ActId > (select "
@@ -359,7 +362,7 @@ public:
              "PrdUnit1Id3, PrdMinLevel, PrdMaxLevel, PrdReOrd, PrdTerifCls, PrdIdMark, PrdChaptHead, PrdNoCtrl, PrdExt1, "
              "PrdExt2, PrdId1, PrdId2, PrdId3, PrdId4, PrdId5) select (select ifnull(max(PrdId), 0) from Mst.PrdMst) + "
              "row_number() over (order by p.PrdId), 1, p.PrdName, p.PrdSpec, case when trim(ifnull(p.PrdCode, '')) <> '' "
-             "and exists (select 1 from Mst.PrdMst c where c.NewId = 1 and c.PrdCode = p.PrdCode) then '' else p.PrdCode "
+             "and exists (select 1 from Mst.PrdMst c indexed by IX_PrdMst_PrdCode where c.NewId = 1 and c.PrdCode = p.PrdCode) then '' else p.PrdCode "
              "end, p.PrdType, ifnull((select ts.id from Src.PrdGrpMst s join ts on ts.k = upper(trim(s.PrdGrpName)) where "
              "s.PrdGrpId = p.PrdGrpId), 0), max(" + unitOf("p.PrdUnit1Id") + ", 1), " + unitOf("p.PrdUnit1Id2") + ", " +
              unitOf("p.PrdUnit1Id3") + ", p.PrdMinLevel, p.PrdMaxLevel, p.PrdReOrd, p.PrdTerifCls, p.PrdIdMark, "
