@@ -8,8 +8,11 @@
 //   running balances (BatchBal) of the product's batches, after one seek per movement type on
 //   the index of types and dates finds no movement dated after the day (with one, the grouped
 //   sum of the batches' movements);
-// - the same lists against raw SQLite that also reads what the lists show beside the balances:
-//   each batch's rates from its latest (frmPhrmQtyNew) or first (frmPhrmQtyDG) inward line.
+// - the same lists against raw SQLite that also reads what the lists show beside the balances
+//   (the same work as the lists): each batch's number, expiry and the rates of its latest
+//   (frmPhrmQtyNew) or first (frmPhrmQtyDG) inward line; with no movement dated after the day,
+//   in one statement over the kept rows (KEPT_WITH_LINE: PrdEnt, BatchBal, and the line whose
+//   id BatchInward keeps, read by its key), else from the movements (INWARD_LINES).
 //
 // The results compared: the sum of the balances listed (with the rates: and of their MRPs).
 #include "BatchDocs.h"
@@ -85,6 +88,20 @@ const char* const kBalances =
     "e.PrdId = ? and d.NewId = 1 and d.OldId = 1 and d.GdnId = 1 and d.LocId = 1 and d.DocDate < '2011-04-01' group by "
     "d.PrdEntId";
 
+// What the list shows of every batch of a product at the year's end, from the kept rows when no
+// movement is dated after the year's end (kLater finds none): the batch's number and expiry
+// (PrdEnt), its running balance (BatchBal) and the rates of its latest (frmPhrmQtyNew) or first
+// (frmPhrmQtyDG) inward line, whose id the year file's triggers keep (BatchInward), read by
+// its key; one statement, no order (the list orders by expiry).
+#define KEPT_WITH_LINE(LINE)                                                                                     \
+    "Select e.PrdEntId, e.RgEntNo, e.RgPgNo, b.Qty, d.BasQty, d.Qty1, d.BasRate, d.Rate1, d.Rate2, d.MRPRate, "    \
+    "d.UnitId from PrdEnt e join BatchBal b on b.PrdEntId = e.PrdEntId and b.NewId = 1 and b.OldId = 1 and "      \
+    "b.GdnId = 1 and b.LocId = 1 left join BatchInward k on k.PrdEntId = e.PrdEntId and k.NewId = 1 and "        \
+    "k.OldId = 1 and k.GdnId = 1 and k.LocId = 1 left join PrdEntDet d on d.PrdEntDetId = k." LINE " where "      \
+    "e.PrdId = ?"
+const char* const kKeptLatest = KEPT_WITH_LINE("LastId");
+const char* const kKeptFirst = KEPT_WITH_LINE("FirstId");
+
 // The inward document types the file holds rows of, for "DocId In (...)".
 #define HELD_INWARD_TYPES                                                                                        \
     "Select v.column1 from (values (92), (94), (96), (99), (101), (117), (119), (192)) As v where Exists ("       \
@@ -105,13 +122,14 @@ class Raw {
 public:
     explicit Raw(const QString& year)
         : db_(Open(year)), grouped_(Prepare(db_, kBalances)), kept_(Prepare(db_, kKept)), later_(Prepare(db_, kLater)),
-          latest_(Prepare(db_, kLatestLines)), first_(Prepare(db_, kFirstLines))
+          latest_(Prepare(db_, kLatestLines)), first_(Prepare(db_, kFirstLines)),
+          keptLatest_(Prepare(db_, kKeptLatest)), keptFirst_(Prepare(db_, kKeptFirst))
     {
         ProgramPageCache(db_);
     }
     ~Raw()
     {
-        for (sqlite3_stmt* st : {grouped_, kept_, later_, latest_, first_})
+        for (sqlite3_stmt* st : {grouped_, kept_, later_, latest_, first_, keptLatest_, keptFirst_})
             sqlite3_finalize(st);
         sqlite3_close(db_);
     }
@@ -128,9 +146,12 @@ public:
         sqlite3_reset(st);
         return sum;
     }
-    // The balances listed and the MRPs of their batches' inward lines (latest or first).
+    // The balances listed and the MRPs of their batches' inward lines (latest or first), with
+    // the batches' numbers and expiries and the lines' other rates read as the list reads them.
     double ListedWithRates(int prdId, bool firstLines)
     {
+        if (!StepInt(later_))
+            return KeptWithRates(prdId, firstLines);
         balances_.clear();
         sqlite3_stmt* st = Balances();
         sqlite3_bind_int(st, 1, prdId);
@@ -162,6 +183,30 @@ public:
     }
 
 private:
+    double KeptWithRates(int prdId, bool firstLines)
+    {
+        sqlite3_stmt* st = firstLines ? keptFirst_ : keptLatest_;
+        sqlite3_bind_int(st, 1, prdId);
+        double sum = 0, rates = 0;
+        std::size_t text = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const double balance = sqlite3_column_double(st, 3);
+            if (balance <= 0)
+                continue;
+            text += std::size_t(sqlite3_column_bytes(st, 1) + sqlite3_column_bytes(st, 2));
+            for (int c = 4; c <= 8; ++c)
+                rates += sqlite3_column_double(st, c);
+            sum += balance + (sqlite3_column_type(st, 9) == SQLITE_NULL
+                                  ? 0
+                                  : std::round(sqlite3_column_double(st, 9) * 100) / 100);
+            rates += sqlite3_column_int(st, 10);
+        }
+        sqlite3_reset(st);
+        // Read, not compared: the list's other columns.
+        read_ += rates + double(text);
+        return sum;
+    }
+
     // The kept balances when no movement is dated after the day, else the grouped sum.
     sqlite3_stmt* Balances() { return StepInt(later_) ? grouped_ : kept_; }
 
@@ -171,7 +216,10 @@ private:
     sqlite3_stmt* later_;
     sqlite3_stmt* latest_;
     sqlite3_stmt* first_;
+    sqlite3_stmt* keptLatest_;
+    sqlite3_stmt* keptFirst_;
     std::vector<std::pair<int, double>> balances_, mrps_;
+    double read_ = 0;
 };
 
 } // namespace
