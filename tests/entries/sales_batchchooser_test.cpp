@@ -86,11 +86,11 @@ TEST_F(BatchChooser, BatchesAreListedByExpiryWithTheirBalanceAndRates)
     EXPECT_EQ(l.location, QStringLiteral("Not defined"));
     const BatchRow& b1 = l.rows[1];
     EXPECT_EQ(b1.balance, 12);
-    EXPECT_EQ(b1.freePct, QStringLiteral("20.00"));
-    EXPECT_EQ(b1.purRate, QStringLiteral("2.00"));
+    EXPECT_EQ(b1.FreePct(), QStringLiteral("20.00"));
+    EXPECT_EQ(b1.PurRate(), QStringLiteral("2.00"));
     EXPECT_EQ(b1.mrp, 2.5);
-    EXPECT_EQ(b1.retailRate, QStringLiteral("2.40"));
-    EXPECT_EQ(l.rows[0].freePct, QStringLiteral("0.00"));
+    EXPECT_EQ(b1.RetailRate(), QStringLiteral("2.40"));
+    EXPECT_EQ(l.rows[0].FreePct(), QStringLiteral("0.00"));
     // A party without a level is offered the MRP, in a hidden column.
     EXPECT_EQ(b1.partyRate, 2.5);
     EXPECT_FALSE(l.partyRateShown);
@@ -176,9 +176,9 @@ TEST_F(BatchChooser, ABatchsRatesComeFromItsLatestOrFirstInwardLine)
                 std::find_if(l.rows.begin(), l.rows.end(), [&](const BatchRow &b) { return b.prdEntId == r1; });
             ASSERT_NE(row, l.rows.end());
             EXPECT_DOUBLE_EQ(row->mrp, c.mrp);
-            EXPECT_EQ(row->purRate, QString::fromLatin1(c.purRate));
-            EXPECT_EQ(row->freePct, QString::fromLatin1(c.freePct));
-            EXPECT_EQ(row->retailRate, QStringLiteral("6.00"));
+            EXPECT_EQ(row->PurRate(), QString::fromLatin1(c.purRate));
+            EXPECT_EQ(row->FreePct(), QString::fromLatin1(c.freePct));
+            EXPECT_EQ(row->RetailRate(), QStringLiteral("6.00"));
         }
 }
 
@@ -277,10 +277,10 @@ TEST_F(BatchChooser, EveryListIsTheListTheMovementsGive)
             out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
                        .arg(b.batch, b.expiryText)
                        .arg(b.balance)
-                       .arg(b.freePct, b.purRate)
+                       .arg(b.FreePct(), b.PurRate())
                        .arg(b.partyRate)
                        .arg(b.mrp)
-                       .arg(b.retailRate);
+                       .arg(b.RetailRate());
         return out;
     };
     master().Execute(QStringLiteral("insert into ActDet (ActId, MWLL) values (?, '2')"), {kParty});
@@ -344,7 +344,7 @@ public:
     {
         ChallanLine& l = lines[size_t(row - 1)];
         l = {b.batch, b.expiryText, listing.unitName, listing.unitId, b.prdEntId, l.prdId, qty, b.OfferedRate(),
-             b.balance, b.mrp, b.purRate};
+             b.balance, b.mrp, b.PurRate()};
     }
     void InsertRow(int row) override { lines.insert(lines.begin() + (row - 1), ChallanLine()); }
     void SetQty(int row, double qty) override { lines[size_t(row - 1)].qty = qty; }

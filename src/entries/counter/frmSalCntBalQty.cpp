@@ -63,7 +63,7 @@ void frmSalCntBalQty::showPhrmQty(std::int32_t prdId, std::int32_t exceptDetId)
         item->setText(0, b.row.batch);
         item->setText(1, b.row.expiryText);
         item->setText(2, lib::FmtAmt(b.row.balance));
-        item->setText(3, b.row.purRate.isEmpty() ? QStringLiteral("0.00") : b.row.purRate);
+        item->setText(3, b.row.line == entries::BatchRow::Line::Found ? b.row.PurRate() : QStringLiteral("0.00"));
         item->setText(4, QString::number(b.row.prdEntId));
         item->setText(5, lib::FmtAmt(b.row.mrp));
         item->setText(6, lib::FmtAmt(b.row.mrp));

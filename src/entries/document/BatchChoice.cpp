@@ -251,20 +251,20 @@ std::unordered_map<std::int32_t, InwardRow> ReadInwardLines(const BatchQuery& q)
 void TakeInwardLine(const BatchQuery& q, const BatchListing& listing, const InwardRow* in, BatchRow& row)
 {
     if (!in) {
-        row.freePct = QStringLiteral("0.00");
+        row.line = BatchRow::Line::None;
         return;
     }
+    row.line = BatchRow::Line::Found;
     const double paid = in->basQty - in->free;
-    row.freePct = paid <= 0 ? QStringLiteral("100") : lib::FmtAmt(in->free * 100.0 / paid, 2);
+    row.allFree = paid <= 0;
+    row.freePctVal = row.allFree ? 100 : in->free * 100.0 / paid;
     row.purRateVal = lib::R2(in->basRate);
-    row.purRate = lib::FmtAmt(row.purRateVal, 2);
     // The product's first unit as read with its name (0, unknown: found by the conversion).
     const auto perFirstUnit = [&](double rate) {
         return lib::GetCnvRate(q.newId, q.prdId, in->unitId, int(listing.unitId), 1, rate);
     };
     const double rate1 = perFirstUnit(in->rate1);
     row.retailRateVal = lib::R2(perFirstUnit(in->rate2));
-    row.retailRate = lib::FmtAmt(row.retailRateVal, 2);
     row.mrp = lib::R2(perFirstUnit(in->mrp));
     row.partyRate = lib::R2(PartyRate(listing, in->basRate, rate1, row.retailRateVal, row.mrp));
 }
@@ -303,6 +303,26 @@ int MonthsFrom(int fromYear, int fromMonth, int year, int month)
 }
 
 } // namespace
+
+QString BatchRow::FreePct() const
+{
+    switch (line) {
+    case Line::NotRead: return QString();
+    case Line::None: return QStringLiteral("0.00");
+    case Line::Found: break;
+    }
+    return allFree ? QStringLiteral("100") : lib::FmtAmt(freePctVal, 2);
+}
+
+QString BatchRow::PurRate() const
+{
+    return line == Line::Found ? lib::FmtAmt(purRateVal, 2) : QString();
+}
+
+QString BatchRow::RetailRate() const
+{
+    return line == Line::Found ? lib::FmtAmt(retailRateVal, 2) : QString();
+}
 
 int ExpMonths(const QDate& docDate, const QDate& expiry)
 {

@@ -21,14 +21,22 @@ struct BatchRow {
     QString expiryText;        // as "dd/MMM/yyyy" (the stored text when it holds no date)
     QDate expiry;              // invalid: the batch has no expiry date
     double balance = 0;        // in the unit asked (first unit for the entry windows)
-    QString freePct;           // "Free Qty %" of its inward line (BatchQuery::ratesFrom)
-    QString purRate;           // "Pur. Rate": BasRate of that line ("" without one)
-    double purRateVal = 0;
+    // Its inward line (BatchQuery::ratesFrom): not read, none up to the day, or found.
+    enum class Line { NotRead, None, Found } line = Line::NotRead;
+    double freePctVal = 0;     // the line's free quantity in percent of the paid
+    bool allFree = false;      // none of the line's quantity paid
+    double purRateVal = 0;     // BasRate of the line
     std::int32_t prdEntId = 0;
     double partyRate = 0;      // the rate for the party's type, per first unit
     double mrp = 0;            // per first unit
-    QString retailRate;        // Rate2 per first unit ("" without an inward line)
-    double retailRateVal = 0;
+    double retailRateVal = 0;  // Rate2 per first unit
+
+    // The chooser's texts, made when shown (a list of many batches shows a screen of them):
+    // "Free Qty %" ("0.00" without a line, "100" when none was paid, "" not read), "Pur. Rate"
+    // and Rate2 ("" without a line).
+    QString FreePct() const;
+    QString PurRate() const;
+    QString RetailRate() const;
 
     // The rate a line takes: the party's rate, or the MRP when that is 0.
     double OfferedRate() const { return partyRate != 0 ? partyRate : mrp; }

@@ -199,12 +199,12 @@ void frmPhrmQtyI::FillList()
         item->setText(kColBatch, r.batch);
         item->setText(kColExpiry, r.expiryText);
         item->setText(kColQty, lib::NumText(r.balance));
-        item->setText(kColFreePct, r.freePct);
-        item->setText(kColPurRate, r.purRate);
+        item->setText(kColFreePct, r.FreePct());
+        item->setText(kColPurRate, r.PurRate());
         item->setText(kColPrdEntId, QString::number(r.prdEntId));
         item->setText(kColPartyRate, lib::FmtAmt(r.partyRate, 2));
         item->setText(kColMRP, lib::FmtAmt(r.mrp, 2));
-        item->setText(kColRetail, r.retailRate);
+        item->setText(kColRetail, r.RetailRate());
         for (int c : {kColQty, kColFreePct, kColPurRate, kColPartyRate, kColMRP, kColRetail})
             item->setTextAlignment(c, right);
         item->setData(0, Qt::UserRole, int(i));
