@@ -11,8 +11,8 @@
 // - the same lists against raw SQLite that also reads what the lists show beside the balances
 //   (the same work as the lists): each batch's number, expiry and the rates of its latest
 //   (frmPhrmQtyNew) or first (frmPhrmQtyDG) inward line; with no movement dated after the day,
-//   in one statement over the kept rows (KEPT_WITH_LINE: PrdEnt, BatchBal, and the line whose
-//   id BatchInward keeps, read by its key), else from the movements (INWARD_LINES).
+//   in one statement over the kept rows (kKeptLatest, kKeptFirst: PrdEnt, BatchBal, and the
+//   line whose id BatchInward keeps, read by its key), else from the movements (INWARD_LINES).
 //
 // The results compared: the sum of the balances listed (with the rates: and of their MRPs).
 #include "BatchDocs.h"
@@ -89,18 +89,28 @@ const char* const kBalances =
     "d.PrdEntId";
 
 // What the list shows of every batch of a product at the year's end, from the kept rows when no
-// movement is dated after the year's end (kLater finds none): the batch's number and expiry
-// (PrdEnt), its running balance (BatchBal) and the rates of its latest (frmPhrmQtyNew) or first
-// (frmPhrmQtyDG) inward line, whose id the year file's triggers keep (BatchInward), read by
-// its key; one statement, no order (the list orders by expiry).
-#define KEPT_WITH_LINE(LINE)                                                                                     \
+// movement is dated after the year's end (kLater finds none): the batches in stock with their
+// number and expiry (PrdEnt), running balance (BatchBal) and the rates of their latest
+// (frmPhrmQtyNew) or first (frmPhrmQtyDG) inward line, whose id the year file's triggers keep
+// (BatchInward), read by its key. One statement each:
+// - frmPhrmQtyNew's in no order: the list orders by expiry, and SQLite ordering the batches by
+//   their expiry text made as a day number ('dd/Mon/yyyy', as the ticker's twin reads it) took
+//   longer than the whole program's list (no floor), so the floor is the reads alone;
+// - frmPhrmQtyDG's as stored, as the list shows them: the running balances walked in key order
+//   for the product's batches (as kKept), each batch's row and line by their keys, no sort.
+#define LINE_COLUMNS                                                                                             \
     "Select e.PrdEntId, e.RgEntNo, e.RgPgNo, b.Qty, d.BasQty, d.Qty1, d.BasRate, d.Rate1, d.Rate2, d.MRPRate, "    \
-    "d.UnitId from PrdEnt e join BatchBal b on b.PrdEntId = e.PrdEntId and b.NewId = 1 and b.OldId = 1 and "      \
-    "b.GdnId = 1 and b.LocId = 1 left join BatchInward k on k.PrdEntId = e.PrdEntId and k.NewId = 1 and "        \
-    "k.OldId = 1 and k.GdnId = 1 and k.LocId = 1 left join PrdEntDet d on d.PrdEntDetId = k." LINE " where "      \
-    "e.PrdId = ?"
-const char* const kKeptLatest = KEPT_WITH_LINE("LastId");
-const char* const kKeptFirst = KEPT_WITH_LINE("FirstId");
+    "d.UnitId from "
+#define LINE_JOIN(LINE)                                                                                          \
+    " left join BatchInward k on k.PrdEntId = e.PrdEntId and k.NewId = 1 and k.OldId = 1 and k.GdnId = 1 and "   \
+    "k.LocId = 1 left join PrdEntDet d on d.PrdEntDetId = k." LINE
+const char* const kKeptLatest =
+    LINE_COLUMNS "PrdEnt e join BatchBal b on b.PrdEntId = e.PrdEntId and b.NewId = 1 and b.OldId = 1 and "
+    "b.GdnId = 1 and b.LocId = 1 and b.Qty > 0" LINE_JOIN("LastId") " where e.PrdId = ?";
+const char* const kKeptFirst =
+    LINE_COLUMNS "BatchBal b join PrdEnt e on e.PrdEntId = b.PrdEntId" LINE_JOIN("FirstId")
+    " where b.PrdEntId In (Select PrdEntId from PrdEnt where PrdId = ?) and b.NewId = 1 and b.OldId = 1 and "
+    "b.GdnId = 1 and b.LocId = 1 and b.Qty > 0 order by b.PrdEntId";
 
 // The inward document types the file holds rows of, for "DocId In (...)".
 #define HELD_INWARD_TYPES                                                                                        \
@@ -191,8 +201,6 @@ private:
         std::size_t text = 0;
         while (sqlite3_step(st) == SQLITE_ROW) {
             const double balance = sqlite3_column_double(st, 3);
-            if (balance <= 0)
-                continue;
             text += std::size_t(sqlite3_column_bytes(st, 1) + sqlite3_column_bytes(st, 2));
             for (int c = 4; c <= 8; ++c)
                 rates += sqlite3_column_double(st, c);
