@@ -1,11 +1,15 @@
 #pragma once
 // The first screen of a report sent to the screen, as Ok with "Screen" shows it: the report
-// prepared (its rows fetched and laid out into pages), its preview window made and its pages
-// drawn (the preview draws every page before it shows the first). Needs a QApplication.
+// prepared (its first rows read), its preview window made (the first page laid out) and the
+// part of that page the window shows painted as the window paints it; what a user waits for
+// before reading. The rest of the report (read and laid out behind the first screen in idle
+// slices) is not timed. Needs a QApplication.
 
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"
 
+#include <QImage>
+#include <QPainter>
 #include <memory>
 
 namespace bench {
@@ -14,23 +18,33 @@ namespace bench {
 inline constexpr int kFirstScreenLines = 40;
 
 // The report's first detail lines, from its first page on, at most kFirstScreenLines (a page
-// that gives its groups' headings and footers lines of their own may hold fewer).
+// that gives its groups' headings and footers lines of their own may hold fewer: the next page
+// is laid out for the rest, as paging on would).
 inline double FirstPageLines(const report::Report& r)
 {
     int lines = 0;
-    for (const report::Page& page : r.LaidOut().pages)
-        for (const report::Item& item : page.items)
+    for (int p = 0; r.EnsurePage(p); ++p)
+        for (const report::Item& item : r.LaidSoFar().pages[p].items)
             if (item.kind == report::ItemKind::Detail && ++lines == kFirstScreenLines)
                 return lines;
     return lines;
 }
 
-// The report of the request on screen: prepared, previewed, the preview closed again. The
-// first page's detail lines (FirstPageLines).
+// The report of the request on screen: prepared, previewed, the top of its first page painted
+// as a maximised window shows it (1200 by 700 pixels, the page at the window's width), the
+// preview closed again. The first page's detail lines (FirstPageLines).
 inline double PreviewFirstScreen(const report::Request& rq, const report::Connections& cns)
 {
     const report::Report r = report::Report::Prepare(rq, cns);
     std::unique_ptr<report::ReportPreview> preview(r.Preview());
+    const QSizeF paper = r.LaidSoFar().paper;
+    QImage screen(1200, 700, QImage::Format_RGB32);
+    screen.fill(Qt::white);
+    {
+        QPainter painter(&screen);
+        painter.setClipRect(screen.rect());
+        r.PaintPage(painter, 0, QRectF(0, 0, 1200, 1200 * paper.height() / paper.width()));
+    }
     return FirstPageLines(preview->report());
 }
 

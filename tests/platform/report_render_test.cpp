@@ -18,12 +18,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGraphicsView>
 #include <QScrollBar>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -778,6 +776,7 @@ TEST_F(ReportTest, PreviewWindowPagesZoomsPrintsAndSaves)
     EXPECT_EQ(preview->PageCount(), pages);
     auto* label = preview->findChild<QLabel*>(QStringLiteral("lblPage"));
     ASSERT_NE(label, nullptr);
+    QApplication::processEvents();   // the preview learns the count in its next idle slice
     EXPECT_EQ(label->text(), QStringLiteral("Page 1 of %1").arg(pages));
     preview->NextPage();
     EXPECT_EQ(preview->CurrentPage(), 2);
@@ -907,6 +906,158 @@ TEST_F(ReportTest, AGrowingRunIsReadToItsEndInEveryOutput)
     bad.growing = Request::GrowingRun{QStringLiteral("LineNo"), [&] { return ++calls < 3; }};
     EXPECT_THROW(Report::Prepare(bad, cns_).TextLines(), ReportError);
     EXPECT_EQ(calls, 0);
+}
+
+// Two layouts alike to the unit and the letter: pages, their bands and cells.
+void ExpectSameLayout(const Layout& a, const Layout& b, const char* what)
+{
+    ASSERT_EQ(a.pages.size(), b.pages.size()) << what;
+    EXPECT_EQ(a.paper, b.paper) << what;
+    EXPECT_EQ(a.fontSize, b.fontSize) << what;
+    EXPECT_EQ(a.textStart, b.textStart) << what;
+    EXPECT_EQ(a.textChars, b.textChars) << what;
+    for (int p = 0; p < a.pages.size(); ++p) {
+        const QList<Item>& x = a.pages[p].items;
+        const QList<Item>& y = b.pages[p].items;
+        ASSERT_EQ(x.size(), y.size()) << what << ", page " << p + 1;
+        for (int i = 0; i < x.size(); ++i) {
+            EXPECT_EQ(x[i].kind, y[i].kind) << what;
+            EXPECT_EQ(x[i].rect, y[i].rect) << what << ", page " << p + 1 << ", band " << i;
+            ASSERT_EQ(x[i].cells.size(), y[i].cells.size()) << what;
+            for (int c = 0; c < x[i].cells.size(); ++c) {
+                EXPECT_EQ(x[i].cells[c].text, y[i].cells[c].text) << what;
+                EXPECT_EQ(x[i].cells[c].rect, y[i].cells[c].rect) << what;
+            }
+        }
+    }
+}
+
+// A report laid out as far as it is asked: the first page before the rest is read (a growing
+// run is asked for more only once every row there is read), the rest in slices or at once, and
+// in the end the very pages of a report laid out whole, also when a row read late needs wider
+// columns than the first page was laid out with, with groups and totals carried over the pages.
+TEST_F(ReportTest, AReportLaidOutAsAskedEndsAsOneLaidOutWhole)
+{
+    writeTemplate(QStringLiteral("RptKinds"), R"json({
+      "title": "Items by Kind",
+      "source": {"connection": "master", "sql": "SELECT n, Name, Kind FROM Items", "orderBy": ["n"]},
+      "heading": [{"text": "{CompName}", "style": "title"}],
+      "columns": [{"field": "n", "caption": "No", "width": 20, "format": "0", "total": true},
+                  {"field": "Name", "caption": "Item", "width": 60}],
+      "groups": [{"field": "Kind", "header": "Kind {Kind}", "footer": "Total {Kind} ({Count})"}],
+      "totals": {"label": "Grand Total ({Count})"}
+    })json");
+    struct Case {
+        const char* what;
+        const char* report;
+        int rows;
+        int wideRow;       // a row whose name needs more than its column's width (0: none)
+        bool slices;       // the rest laid out in slices, else at once
+    } cases[] = {
+        {"one page", "RptItems", 20, 0, true},
+        {"many pages, in slices", "RptItems", 1500, 0, true},
+        {"many pages, at once", "RptItems", 1500, 0, false},
+        {"a wide row late", "RptItems", 1500, 1200, true},
+        {"a wide row late, at once", "RptItems", 1500, 1200, false},
+        {"groups and totals", "RptKinds", 1500, 0, true},
+        {"groups, totals and a wide row", "RptKinds", 1500, 700, true},
+    };
+    for (const Case& c : cases) {
+        cn_.Execute(QStringLiteral("DELETE FROM Items"));
+        addItems(c.rows);
+        if (c.wideRow)
+            cn_.Execute(QStringLiteral("UPDATE Items SET Name = ? WHERE n = ?"), {QString(70, QLatin1Char('W')), c.wideRow});
+        Request rq = itemRequest();
+        rq.report = QLatin1String(c.report);
+        const Layout whole = Report::Prepare(rq, cns_).LaidOut();
+
+        const Report lazy = Report::Prepare(rq, cns_);
+        ASSERT_TRUE(lazy.EnsurePage(0)) << c.what;
+        EXPECT_GE(lazy.PagesLaidOut(), 1) << c.what;
+        EXPECT_EQ(lazy.Whole(), whole.pages.size() == 1) << c.what;
+        if (c.slices) {
+            int slices = 0;
+            while (!lazy.LayOutSome(1)) {
+                ++slices;
+                lazy.EnsurePage(lazy.PagesLaidOut() + 2);   // the user paging on meanwhile
+            }
+            EXPECT_GT(slices + 1, c.rows > 100 ? 1 : 0) << c.what;
+        }
+        ExpectSameLayout(lazy.LaidOut(), whole, c.what);
+        EXPECT_EQ(lazy.TextLines(), Report::Prepare(rq, cns_).TextLines()) << c.what;
+    }
+    cn_.Execute(QStringLiteral("DELETE FROM Items"));
+
+    // The first page is laid out from the rows there are: the run is asked for more only when
+    // the pages need rows past them; what needs every page asks it to the end.
+    cn_.Execute(QStringLiteral("CREATE TABLE Run(SrNo int, Name text)"));
+    writeTemplate(QStringLiteral("RptRun"), R"json({
+      "title": "Run",
+      "source": {"connection": "master", "sql": "SELECT SrNo, Name FROM Run", "orderBy": ["SrNo"]},
+      "columns": [{"field": "SrNo", "width": 20}, {"field": "Name", "width": 60}]
+    })json");
+    int written = 0, calls = 0;
+    auto write = [&](int n) {
+        db::Transaction tr(cn_);
+        for (int i = 0; i < n; ++i, ++written)
+            cn_.Execute(QStringLiteral("INSERT INTO Run VALUES (?, ?)"), {written + 1, QStringLiteral("Line %1").arg(written + 1)});
+        tr.Commit();
+    };
+    write(400);
+    Request rq(QStringLiteral("RptRun"));
+    rq.templateFolder = reports();
+    rq.growing = Request::GrowingRun{QStringLiteral("SrNo"), [&] {
+                                         write(300);
+                                         return ++calls < 3;
+                                     }};
+    const Report run = Report::Prepare(rq, cns_);
+    ASSERT_TRUE(run.EnsurePage(0));
+    EXPECT_EQ(calls, 0) << "the first page asks the run for nothing";
+    EXPECT_FALSE(run.Whole());
+    EXPECT_EQ(run.RowCount(), 1300);
+    EXPECT_EQ(calls, 3);
+}
+
+// The preview shows the first page before the count is known and says so; it lays the rest
+// out in idle slices, paging on lays out what it needs, the last page all of it. A preview
+// closed before the rest holds no read of the data file: another connection that never waits
+// writes to it at once.
+TEST_F(ReportTest, APreviewShowsItsFirstPageAndLaysTheRestOutBehindIt)
+{
+    addItems(900);
+    {
+        ReportPreview* preview = Render(itemRequest(), cns_, Destination::Window);
+        auto* label = preview->findChild<QLabel*>(QStringLiteral("lblPage"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_FALSE(preview->report().Whole());
+        EXPECT_TRUE(label->text().startsWith(QStringLiteral("Page 1 of "))) << label->text().toStdString();
+        EXPECT_TRUE(label->text().endsWith(QLatin1Char('+'))) << label->text().toStdString();
+        preview->NextPage();
+        preview->NextPage();
+        EXPECT_EQ(preview->CurrentPage(), 3);
+        for (int i = 0; i < 1000 && !preview->report().Whole(); ++i)
+            QApplication::processEvents();
+        ASSERT_TRUE(preview->report().Whole()) << "laid out in idle slices";
+        const int pages = preview->report().PageCount();
+        EXPECT_EQ(label->text(), QStringLiteral("Page 3 of %1").arg(pages));
+        preview->close();
+    }
+    {
+        ReportPreview* preview = Render(itemRequest(), cns_, Destination::Window);
+        EXPECT_FALSE(preview->report().Whole());
+        preview->LastPage();
+        EXPECT_TRUE(preview->report().Whole());
+        EXPECT_EQ(preview->CurrentPage(), preview->report().PageCount());
+        delete preview;
+    }
+    {
+        ReportPreview* preview = Render(itemRequest(), cns_, Destination::Window);
+        ASSERT_FALSE(preview->report().Whole());
+        delete preview;
+        db::Connection writer;
+        writer.Open(cn_.Path(), false, 0);
+        EXPECT_NO_THROW(writer.Execute(QStringLiteral("INSERT INTO Items VALUES (901, 'Late', 'Odd')")));
+    }
 }
 
 TEST_F(ReportTest, TemplatesAreReadFromTheProgramFolderByDefault)
@@ -1053,8 +1204,7 @@ TEST_F(ReportTest, APreviewOpensAtTheTopOfItsFirstPage)
     area.resize(1200, 600);
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
-    auto* view = preview->pages()->findChild<QGraphicsView*>();
-    ASSERT_NE(view, nullptr);
+    PageView* view = preview->pages();
     EXPECT_GT(view->verticalScrollBar()->maximum(), 0) << "pages taller than the window";
     EXPECT_EQ(view->verticalScrollBar()->value(), view->verticalScrollBar()->minimum());
     EXPECT_EQ(preview->CurrentPage(), 1);

@@ -6,6 +6,7 @@
 #include "platform/sys/Clock.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -17,12 +18,116 @@
 #include <QPrinter>
 #include <QSaveFile>
 
+#include <limits>
+#include <map>
+#include <optional>
+
 namespace report {
 
+// A report is laid out as far as it is asked: the preview asks for the page it shows (and
+// completes the rest in idle slices), whatever needs every page asks for the whole. Its rows
+// are read as the layout needs them; the pages laid out before every row was read were
+// fitted to the rows read by then, and are laid out again when every row fits otherwise, so
+// that the whole report is always what a layout of every row gives.
 struct Report::Data {
     ReportTemplate tpl;
     bool fromFile = false;
-    Layout layout;
+    FormulaValues formulas;
+    QDateTime printedAt;
+    ReportRows rows;                        // read so far
+    std::unique_ptr<RowSource> source;      // the rows still to read; null once every row is read
+    std::unique_ptr<LayoutCursor> cursor;   // null until a page is asked for
+    bool provisional = false;               // the cursor was fitted before every row was read
+
+    // Rows read at once for the first page, and then at a time as pages need them.
+    static constexpr std::size_t kFirstRows = 80;   // about a page's
+    static constexpr std::size_t kMoreRows = 200;
+
+    void readOn(std::size_t count)
+    {
+        if (source && !source->ReadOn(rows.rows, count))
+            source.reset();   // closed: the read lock is gone
+    }
+
+    void begin()
+    {
+        if (source && rows.rows.size() < kFirstRows)
+            readOn(kFirstRows - rows.rows.size());
+        cursor = std::make_unique<LayoutCursor>(tpl, rows, formulas, printedAt);
+        provisional = source != nullptr;
+    }
+
+    // Every row read: the pages laid out on the first rows' fit are laid out again when every
+    // row fits otherwise (as many as there were, at once, so that a page on screen stays).
+    void settle()
+    {
+        provisional = false;
+        if (cursor->FitsTheRows())
+            return;
+        const int pages = cursor->PagesDone();
+        cursor = std::make_unique<LayoutCursor>(tpl, rows, formulas, printedAt, cursor->Measures());
+        toPage(pages - 1);
+    }
+
+    bool finished() const { return cursor && cursor->Finished(); }
+
+    // One step towards the end: read, fit to every row, place rows, finish.
+    void step(int rowsToPlace)
+    {
+        if (!cursor)
+            begin();
+        else if (cursor->RowsPlaced() < int(rows.rows.size()))
+            cursor->Place(cursor->RowsPlaced() + rowsToPlace);
+        else if (source)
+            readOn(kMoreRows);
+        else if (provisional)
+            settle();
+        else
+            cursor->Finish();
+    }
+
+    void toPage(int page)
+    {
+        if (!cursor)
+            begin();
+        while (!cursor->Finished() && cursor->PagesDone() <= page)
+            step(20);
+    }
+
+    void whole()
+    {
+        if (finished())
+            return;
+        readOn(std::numeric_limits<std::size_t>::max());
+        if (!cursor)
+            begin();
+        else if (provisional)
+            settle();
+        cursor->Finish();
+    }
+
+    // Reads first, so that the read lock goes as soon as it can, measuring the rows for the
+    // fit as they come; then lays out.
+    bool slice(int ms)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!finished() && clock.elapsed() < ms) {
+            if (cursor && source) {
+                readOn(2000);
+                cursor->FitsTheRows();
+            } else {
+                step(100);
+            }
+        }
+        return finished();
+    }
+
+    const Layout& layout()
+    {
+        whole();
+        return cursor->Laid();
+    }
 };
 
 namespace {
@@ -58,6 +163,27 @@ bool boldKind(ItemKind k)
 
 } // namespace
 
+namespace {
+
+void requireColumns(const ReportTemplate& tpl, const QStringList& columns)
+{
+    auto require = [&](const QString& field, const char* usedAs) {
+        if (!columns.contains(field, Qt::CaseInsensitive)) {
+            throw ReportError(QStringLiteral("The report %1 has no field \"%2\" (%3). Its fields are: %4.")
+                                  .arg(tpl.name, field, QLatin1String(usedAs), columns.join(QStringLiteral(", "))));
+        }
+    };
+    for (const Column& c : tpl.columns) {
+        require(c.field, "a column of the template");
+        if (!c.sumOf.isEmpty())
+            require(c.sumOf, "what a total column sums");
+    }
+    for (const Group& g : tpl.groups)
+        require(g.field, "a group of the template");
+}
+
+} // namespace
+
 Report Report::Prepare(const Request& rq, const Connections& cns)
 {
     std::optional<ReportTemplate> tpl = LoadTemplate(rq.report, rq.templateFolder);
@@ -70,30 +196,29 @@ Report Report::Prepare(const Request& rq, const Connections& cns)
         if (tpl->name.isEmpty())
             tpl->name = BaseReportName(rq.report);
     }
-    const ReportRows rows = FetchRows(*tpl, rq, cns);
-    Report r = FromRows(*tpl, rows, rq.formulas);
-    std::const_pointer_cast<Data>(r.d_)->fromFile = fromFile;
+    auto d = std::make_shared<Data>();
+    d->tpl = *tpl;
+    d->fromFile = fromFile;
+    d->formulas = rq.formulas;
+    d->printedAt = sys::Now();
+    d->source = std::make_unique<RowSource>(*tpl, rq, cns);
+    d->rows.columns = d->source->Columns();
+    requireColumns(*tpl, d->rows.columns);
+    d->rows.subreports = FetchSubreportRows(*tpl, rq, cns);
+    d->readOn(Data::kFirstRows);
+    Report r;
+    r.d_ = d;
     return r;
 }
 
 Report Report::FromRows(const ReportTemplate& tpl, const ReportRows& rows, const FormulaValues& formulas)
 {
-    auto require = [&](const QString& field, const char* usedAs) {
-        if (rows.ColumnIndex(field) < 0) {
-            throw ReportError(QStringLiteral("The report %1 has no field \"%2\" (%3). Its fields are: %4.")
-                                  .arg(tpl.name, field, QLatin1String(usedAs), rows.columns.join(QStringLiteral(", "))));
-        }
-    };
-    for (const Column& c : tpl.columns) {
-        require(c.field, "a column of the template");
-        if (!c.sumOf.isEmpty())
-            require(c.sumOf, "what a total column sums");
-    }
-    for (const Group& g : tpl.groups)
-        require(g.field, "a group of the template");
+    requireColumns(tpl, rows.columns);
     auto d = std::make_shared<Data>();
     d->tpl = tpl;
-    d->layout = LayOut(tpl, rows, formulas, sys::Now());
+    d->formulas = formulas;
+    d->printedAt = sys::Now();
+    d->rows = rows;
     Report r;
     r.d_ = d;
     return r;
@@ -116,23 +241,51 @@ QString Report::Title() const
 
 int Report::PageCount() const
 {
-    return int(d_->layout.pages.size());
+    return int(d_->layout().pages.size());
 }
 
 int Report::RowCount() const
 {
-    return d_->layout.rowCount;
+    return d_->layout().rowCount;
 }
 
 const Layout& Report::LaidOut() const
 {
-    return d_->layout;
+    return d_->layout();
+}
+
+bool Report::Whole() const
+{
+    return d_->finished();
+}
+
+int Report::PagesLaidOut() const
+{
+    return d_->cursor ? d_->cursor->PagesDone() : 0;
+}
+
+const Layout& Report::LaidSoFar() const
+{
+    if (!d_->cursor)
+        d_->begin();
+    return d_->cursor->Laid();
+}
+
+bool Report::EnsurePage(int page) const
+{
+    d_->toPage(page);
+    return page >= 0 && page < PagesLaidOut();
+}
+
+bool Report::LayOutSome(int milliseconds) const
+{
+    return d_->slice(milliseconds);
 }
 
 QPageLayout Report::PageLayout() const
 {
     // The layout may have turned the template's page to landscape to fit its columns.
-    const bool landscape = d_->layout.paper.width() > d_->layout.paper.height();
+    const bool landscape = d_->layout().paper.width() > d_->layout().paper.height();
     return QPageLayout(pageSizeOf(d_->tpl.page), landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                        QMarginsF(0, 0, 0, 0),
                        QPageLayout::Millimeter);
@@ -140,7 +293,7 @@ QPageLayout Report::PageLayout() const
 
 QStringList Report::PageText(int page) const
 {
-    return report::PageText(d_->layout, page);
+    return report::PageText(d_->layout(), page);
 }
 
 QStringList Report::TextLines() const
@@ -169,9 +322,13 @@ void Report::WriteText(const QString& path) const
 
 void Report::PaintPage(QPainter& painter, int page, const QRectF& target) const
 {
-    const Layout& L = d_->layout;
-    if (page < 0 || page >= L.pages.size())
+    if (!EnsurePage(page))
         return;
+    const Layout& L = d_->cursor->Laid();
+    // A page shown before the count is known has its footer with the pages known so far.
+    std::optional<Item> footer;
+    if (!d_->cursor->Finished())
+        footer = d_->cursor->PageFooter(page, QString::number(L.pages.size()) + QLatin1Char('+'));
     const double scale = std::min(target.width() / L.paper.width(), target.height() / L.paper.height());
     painter.save();
     painter.translate(target.topLeft());
@@ -182,7 +339,13 @@ void Report::PaintPage(QPainter& painter, int page, const QRectF& target) const
     QPen rule(Qt::black);
     rule.setWidthF(6);   // 0.6 point
     const QColor captionShade(232, 232, 232);
-    for (const Item& it : L.pages[page].items) {
+    // A page has bands of a few faces: each made once.
+    std::map<int, std::pair<QFont, QFontMetricsF>> faces;
+    // On screen only the bands in view are drawn (a printer or a PDF file draws them all).
+    const QRectF inView = painter.hasClipping() ? painter.clipBoundingRect() : QRectF();
+    auto paint = [&](const Item& it) {
+        if (!inView.isNull() && !inView.intersects(it.rect.adjusted(-10, -10, 10, 10)))
+            return;
         if (it.kind == ItemKind::ColumnHeader)
             painter.fillRect(it.rect, captionShade);
         painter.setPen(rule);
@@ -190,8 +353,15 @@ void Report::PaintPage(QPainter& painter, int page, const QRectF& target) const
             painter.drawLine(QLineF(it.rect.topLeft(), it.rect.topRight()));
         if (it.ruleBelow)
             painter.drawLine(QLineF(it.rect.bottomLeft(), it.rect.bottomRight()));
-        const QFont font = LayoutFont(it.style, it.bold || boldKind(it.kind), L.fontSize);
-        const QFontMetricsF fm(font);
+        const bool bold = it.bold || boldKind(it.kind);
+        const int key = int(it.style) * 2 + (bold ? 1 : 0);
+        auto face = faces.find(key);
+        if (face == faces.end()) {
+            const QFont font = LayoutFont(it.style, bold, L.fontSize);
+            face = faces.emplace(key, std::pair<QFont, QFontMetricsF>(font, QFontMetricsF(font))).first;
+        }
+        const QFont& font = face->second.first;
+        const QFontMetricsF& fm = face->second.second;
         painter.setFont(font);
         painter.setPen(Qt::black);
         for (const Cell& c : it.cells) {
@@ -200,12 +370,17 @@ void Report::PaintPage(QPainter& painter, int page, const QRectF& target) const
             const QString shown = fm.elidedText(c.text, Qt::ElideRight, c.rect.width());
             painter.drawText(c.rect, int(qtAlign(c.align) | Qt::AlignVCenter | Qt::TextSingleLine), shown);
         }
-    }
+    };
+    for (const Item& it : L.pages[page].items)
+        paint(it);
+    if (footer)
+        paint(*footer);
     painter.restore();
 }
 
 void Report::PaintPages(QPagedPaintDevice& device, int fromPage, int toPage) const
 {
+    d_->whole();
     const int first = fromPage > 0 ? fromPage - 1 : 0;
     const int last = toPage > 0 ? std::min(toPage, PageCount()) - 1 : PageCount() - 1;
     QPainter painter;
@@ -248,7 +423,7 @@ void Report::WritePdf(const QString& path) const
 
 QImage Report::PageImage(int page, double dpi) const
 {
-    const QSizeF paper = d_->layout.paper;
+    const QSizeF paper = d_->layout().paper;
     const QSize size(int(std::lround(paper.width() * dpi / kUnitsPerInch)),
                      int(std::lround(paper.height() * dpi / kUnitsPerInch)));
     QImage image(size, QImage::Format_RGB32);

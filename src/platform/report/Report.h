@@ -46,10 +46,23 @@ public:
     const ReportTemplate& Template() const;
     bool FromTemplateFile() const;           // false when the request's fallback was used
     QString Title() const;                   // the template's title, else its name
+    // These, and every output below but PaintPage, lay the whole report out first (reading
+    // every row); they throw ReportError when a row cannot be read.
     int PageCount() const;
     int RowCount() const;
     const Layout& LaidOut() const;
     QPageLayout PageLayout() const;          // paper and orientation, no margins
+
+    // A report is laid out as far as it is asked (Report.cpp). These never lay out more than
+    // they say; they throw ReportError when a row cannot be read.
+    bool Whole() const;                      // every page laid out: the count is known
+    int PagesLaidOut() const;                // the pages laid out whole so far
+    // The pages so far (the last may still take rows, and none has its footer, until Whole).
+    const Layout& LaidSoFar() const;
+    // Lays out up to the page (from 0); false when the report has no such page.
+    bool EnsurePage(int page) const;
+    // Reads and lays out on for about the time given; true once the report is whole.
+    bool LayOutSome(int milliseconds) const;
 
     QStringList PageText(int page) const;    // page from 0
     QStringList TextLines() const;           // every page, one after the other
@@ -59,7 +72,8 @@ public:
     void WritePdf(const QString& path) const;
     QImage PageImage(int page, double dpi = 96) const;
 
-    // Paints a page scaled into the target rectangle (device coordinates).
+    // Paints a page scaled into the target rectangle (device coordinates), laying out only up
+    // to it; before the count is known its footer shows the pages known so far ("Page 1 of 3+").
     void PaintPage(QPainter& painter, int page, const QRectF& target) const;
     // Paints every page (or pages from..to, counted from 1) on a device whose page is
     // already set up. Throws ReportError when the device cannot be painted.
@@ -74,7 +88,7 @@ public:
 
 private:
     struct Data;
-    std::shared_ptr<const Data> d_;
+    std::shared_ptr<Data> d_;   // copies share it: a page laid out for one is there for all
 };
 
 enum class Destination { Window, Printer, File };

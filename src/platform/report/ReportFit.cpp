@@ -14,23 +14,26 @@ namespace {
 
 // The width a column needs to show its caption, every cell and its total whole (a wrapped
 // column its caption), with its padding.
-double neededWidth(const FitColumn& c, const ReportRows& rows, double fontSize)
+double neededWidth(const FitColumn& c, const ReportRows& rows, double fontSize, FitMeasures::Need& need)
 {
-    const QFontMetricsF plainFm(LayoutFont(TextStyle::Normal, false, fontSize));
     const QFontMetricsF boldFm(LayoutFont(TextStyle::Normal, true, fontSize));
     double widest = boldFm.horizontalAdvance(c.def.caption);
     if (c.index >= 0 && !c.def.wrap) {
-        double absSum = 0;
-        for (const auto& row : rows.rows) {
-            const db::Value& v = ValueAt(row, c.index);
-            widest = std::max(widest, plainFm.horizontalAdvance(FormatValue(v, c.def)));
-            if (c.def.total)
-                absSum += std::fabs(ValueAt(row, c.sumIndex).toDouble());
+        if (need.rows < rows.rows.size()) {
+            const QFontMetricsF plainFm(LayoutFont(TextStyle::Normal, false, fontSize));
+            for (std::size_t r = need.rows; r < rows.rows.size(); ++r) {
+                const auto& row = rows.rows[r];
+                need.widest = std::max(need.widest, plainFm.horizontalAdvance(FormatValue(ValueAt(row, c.index), c.def)));
+                if (c.def.total)
+                    need.absSum += std::fabs(ValueAt(row, c.sumIndex).toDouble());
+            }
+            need.rows = rows.rows.size();
         }
+        widest = std::max(widest, need.widest);
         if (c.def.total) {
             Column def = c.def;
             def.blankWhenZero = false;
-            widest = std::max(widest, boldFm.horizontalAdvance(FormatValue(db::Value(-absSum), def)));
+            widest = std::max(widest, boldFm.horizontalAdvance(FormatValue(db::Value(-need.absSum), def)));
         }
     }
     return widest * 1.04 + 2 * kCellPadMm * kUnitsPerMm + 1;
@@ -115,7 +118,7 @@ Align AutoAlign(const FitColumn& c, const ReportRows& rows)
 }
 
 bool SizeColumns(QList<FitColumn>& cols, bool plain, const ReportRows& rows, const QRectF& body, double fontSize,
-                 double* needed)
+                 double* needed, FitMeasures* measures)
 {
     const double width = body.width();
     double fixed = 0;
@@ -145,7 +148,8 @@ bool SizeColumns(QList<FitColumn>& cols, bool plain, const ReportRows& rows, con
             c.w = rest * weight[i] / flexWeight;
         else
             c.w = 25 * kUnitsPerMm;
-        need.push_back(neededWidth(c, rows, fontSize));
+        FitMeasures::Need measured;
+        need.push_back(neededWidth(c, rows, fontSize, measures ? measures->needs[{i, fontSize}] : measured));
         c.w = std::max(c.w, need.back());
         total += c.w;
         *needed += need.back();

@@ -13,7 +13,10 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <cstddef>
 #include <functional>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace report {
@@ -39,12 +42,23 @@ QSizeF PaperUnits(const PageSetup& page);
 // totalled numbers right, else right only when every value there is a number.
 Align AutoAlign(const FitColumn& c, const ReportRows& rows);
 
+// What the columns' cells need, kept by column and font size so that a report laid out as its
+// rows come measures each row once whatever how often its columns are fitted again.
+struct FitMeasures {
+    struct Need {
+        std::size_t rows = 0;      // rows measured
+        double widest = 0;         // the widest cell's text
+        double absSum = 0;         // what a total column's cells add up to, signs dropped
+    };
+    std::map<std::pair<int, double>, Need> needs;
+};
+
 // Sizes the columns across the band `body` at the font size: the template's widths (the rest
 // of the band shared among columns without one), each widened to what it needs. When they need
 // more than the band, columns with spare room give it up first, then every column the same
 // share; false then. `needed` is what they need at least.
 bool SizeColumns(QList<FitColumn>& cols, bool plain, const ReportRows& rows, const QRectF& body, double fontSize,
-                 double* needed);
+                 double* needed, FitMeasures* measures = nullptr);
 
 // Fits the page to the columns. `place` lays the columns out on the page as it stands and
 // says whether they fit, and what they need at least. Columns a little too wide for the paper

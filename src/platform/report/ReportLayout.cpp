@@ -5,7 +5,9 @@
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace report {
 
@@ -36,6 +38,11 @@ bool hasPlaceholder(const QString& text)
 
 using Col = FitColumn;
 
+} // namespace
+
+// The layout's own types (named: a cursor of the header holds a Builder).
+namespace layout_detail {
+
 struct OpenGroup {
     QString key;
     int firstRow = 0;
@@ -45,22 +52,61 @@ struct OpenGroup {
 
 class Builder {
 public:
-    Builder(const ReportTemplate& tpl, const ReportRows& rows, const FormulaValues& formulas, const QDateTime& printedAt)
-        : tpl_(tpl), rows_(rows), formulas_(formulas), printedAt_(printedAt)
+    Builder(const ReportTemplate& tpl, const ReportRows& rows, const FormulaValues& formulas, const QDateTime& printedAt,
+            FitMeasures* measures = nullptr)
+        : tpl_(tpl), rows_(rows), formulas_(formulas), printedAt_(printedAt), measures_(measures)
     {
     }
 
     Layout run()
     {
-        fitPage(true);
+        begin();
+        for (int r = 0; r < int(rows_.rows.size()); ++r)
+            addRow(r);
+        finish();
+        return layout_;
+    }
+
+    // The page and its columns fitted to the rows there are now.
+    void fit() { fitPage(true); }
+
+    // The report begun on the rows there are now: fitted, its first page started.
+    void begin()
+    {
+        fit();
         setUp();
         newPage();
-        placeRows();
+    }
+
+    // After the last row: the groups' footers, the totals, the subreports, the page footers and
+    // the text export's columns.
+    void finish()
+    {
+        if (rows_.rows.empty())
+            placeEmpty();
+        closeGroups(0);
+        placeTotals();
         placeSubreports();
         placeFooters();
         layout_.rowCount = int(rows_.rows.size());
         placeTextColumns();
-        return layout_;
+    }
+
+    const Layout& laid() const { return layout_; }
+
+    // True when the other was fitted to the same page, font and columns.
+    bool sameFit(const Builder& o) const
+    {
+        if (layout_.paper != o.layout_.paper || layout_.body != o.layout_.body || layout_.fontSize != o.layout_.fontSize ||
+            cols_.size() != o.cols_.size())
+            return false;
+        for (int i = 0; i < cols_.size(); ++i) {
+            const Col& a = cols_[i];
+            const Col& b = o.cols_[i];
+            if (a.x != b.x || a.w != b.w || a.align != b.align || a.def.caption != b.def.caption)
+                return false;
+        }
+        return true;
     }
 
     // A subreport's rows laid out below what the report placed, from y on its last page;
@@ -171,7 +217,7 @@ private:
         for (Col& c : cols_)
             c.def.caption = Substitute(c.def.caption, [&](const QString& n) { return lookup(n, first, nullptr, true); });
 
-        return SizeColumns(cols_, plain, rows_, layout_.body, tpl_.page.fontSize, &neededWidth_);
+        return SizeColumns(cols_, plain, rows_, layout_.body, tpl_.page.fontSize, &neededWidth_, measures_);
     }
 
     QRectF cellRect(const Col& c, double top, double h) const
@@ -593,38 +639,48 @@ private:
         hasBody_ = true;
     }
 
+public:
+    // The footer of page p (from 0), `pages` standing for {Pages}.
+    Item footer(int p, const QString& pages) const
+    {
+        const double h = lineHeight(LayoutFont(TextStyle::Small, false, tpl_.page.fontSize));
+        auto look = [&](const QString& n) -> std::optional<QString> {
+            if (n.trimmed().compare(QLatin1String("Page"), Qt::CaseInsensitive) == 0)
+                return QString::number(p + 1);
+            if (n.trimmed().compare(QLatin1String("Pages"), Qt::CaseInsensitive) == 0)
+                return pages;
+            return lookup(n, -1, nullptr);
+        };
+        Item it;
+        it.kind = ItemKind::PageFooter;
+        it.style = TextStyle::Small;
+        it.rect = QRectF(layout_.body.left(), layout_.body.bottom() - h, layout_.body.width(), h);
+        it.ruleAbove = true;
+        const QString left = Substitute(tpl_.pageFooterLeft, look);
+        const QString right = Substitute(tpl_.pageFooterRight, look);
+        if (!left.isEmpty())
+            it.cells << Cell{it.rect, left, Align::Left};
+        if (!right.isEmpty())
+            it.cells << Cell{it.rect, right, Align::Right};
+        return it;
+    }
+
+    // The next row, in order.
+    void place(int r) { addRow(r); }
+
+private:
     void placeFooters()
     {
         const int pages = int(layout_.pages.size());
-        const QFont small = LayoutFont(TextStyle::Small, false, tpl_.page.fontSize);
-        const double h = lineHeight(small);
-        for (int p = 0; p < pages; ++p) {
-            auto look = [&](const QString& n) -> std::optional<QString> {
-                if (n.trimmed().compare(QLatin1String("Page"), Qt::CaseInsensitive) == 0)
-                    return QString::number(p + 1);
-                if (n.trimmed().compare(QLatin1String("Pages"), Qt::CaseInsensitive) == 0)
-                    return QString::number(pages);
-                return lookup(n, -1, nullptr);
-            };
-            Item it;
-            it.kind = ItemKind::PageFooter;
-            it.style = TextStyle::Small;
-            it.rect = QRectF(layout_.body.left(), layout_.body.bottom() - h, layout_.body.width(), h);
-            it.ruleAbove = true;
-            const QString left = Substitute(tpl_.pageFooterLeft, look);
-            const QString right = Substitute(tpl_.pageFooterRight, look);
-            if (!left.isEmpty())
-                it.cells << Cell{it.rect, left, Align::Left};
-            if (!right.isEmpty())
-                it.cells << Cell{it.rect, right, Align::Right};
-            layout_.pages[p].items << it;
-        }
+        for (int p = 0; p < pages; ++p)
+            layout_.pages[p].items << footer(p, QString::number(pages));
     }
 
     ReportTemplate tpl_;     // its page as fitted to the columns
     const ReportRows& rows_;
     const FormulaValues& formulas_;
     QDateTime printedAt_;
+    FitMeasures* measures_ = nullptr;
 
     Layout layout_;
     QList<Col> cols_;
@@ -639,7 +695,9 @@ private:
     int row_ = -1;           // the row being laid out: headings of a new page take its fields
 };
 
-} // namespace
+} // namespace layout_detail
+
+using layout_detail::Builder;
 
 QFont LayoutFont(TextStyle style, bool bold, double fontSize)
 {
@@ -671,6 +729,83 @@ Layout LayOut(const ReportTemplate& tpl, const ReportRows& rows, const FormulaVa
               const QDateTime& printedAt)
 {
     return Builder(tpl, rows, formulas, printedAt).run();
+}
+
+struct LayoutCursor::Impl {
+    ReportTemplate tpl;
+    const ReportRows& rows;
+    FormulaValues formulas;
+    QDateTime printedAt;
+    std::shared_ptr<FitMeasures> measures;
+    std::unique_ptr<Builder> builder;
+    int placed = 0;
+    bool finished = false;
+};
+
+LayoutCursor::LayoutCursor(const ReportTemplate& tpl, const ReportRows& rows, const FormulaValues& formulas,
+                           const QDateTime& printedAt, std::shared_ptr<FitMeasures> measures)
+    : d_(new Impl{tpl, rows, formulas, printedAt, std::move(measures), nullptr})
+{
+    if (!d_->measures)
+        d_->measures = std::make_shared<FitMeasures>();
+    d_->builder = std::make_unique<Builder>(d_->tpl, d_->rows, d_->formulas, d_->printedAt, d_->measures.get());
+    d_->builder->begin();
+}
+
+LayoutCursor::~LayoutCursor() = default;
+
+void LayoutCursor::Place(int upTo)
+{
+    upTo = std::min(upTo, int(d_->rows.rows.size()));
+    for (; d_->placed < upTo && !d_->finished; ++d_->placed)
+        d_->builder->place(d_->placed);
+}
+
+int LayoutCursor::RowsPlaced() const
+{
+    return d_->placed;
+}
+
+void LayoutCursor::Finish()
+{
+    if (d_->finished)
+        return;
+    Place(int(d_->rows.rows.size()));
+    d_->builder->finish();
+    d_->finished = true;
+}
+
+bool LayoutCursor::Finished() const
+{
+    return d_->finished;
+}
+
+const Layout& LayoutCursor::Laid() const
+{
+    return d_->builder->laid();
+}
+
+int LayoutCursor::PagesDone() const
+{
+    const int pages = int(Laid().pages.size());
+    return d_->finished ? pages : std::max(0, pages - 1);
+}
+
+bool LayoutCursor::FitsTheRows() const
+{
+    Builder probe(d_->tpl, d_->rows, d_->formulas, d_->printedAt, d_->measures.get());
+    probe.fit();
+    return probe.sameFit(*d_->builder);
+}
+
+Item LayoutCursor::PageFooter(int page, const QString& pages) const
+{
+    return d_->builder->footer(page, pages);
+}
+
+std::shared_ptr<FitMeasures> LayoutCursor::Measures() const
+{
+    return d_->measures;
 }
 
 QStringList PageText(const Layout& layout, int page)

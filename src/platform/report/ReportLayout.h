@@ -5,6 +5,7 @@
 // characters.
 
 #include "platform/db/Value.h"
+#include "platform/report/ReportFit.h"
 #include "platform/report/ReportQuery.h"
 #include "platform/report/ReportRequest.h"
 #include "platform/report/ReportTemplate.h"
@@ -16,6 +17,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 namespace report {
@@ -74,6 +76,40 @@ QFont LayoutFont(TextStyle style, bool bold, double fontSize);
 // Lays the rows out. printedAt fills {PrintDate}.
 Layout LayOut(const ReportTemplate& tpl, const ReportRows& rows, const FormulaValues& formulas,
               const QDateTime& printedAt);
+
+// Lays a report out as its rows come, page after page. Made on the rows read so far, it fits
+// the page and its columns to them and starts the first page; Place lays out rows up to the
+// one given (the rows may grow meanwhile), Finish ends the report after the last row (its
+// groups' footers, totals, subreports, page footers and the text export's columns). Made on
+// every row and fed every row, it lays out what LayOut does. The rows must outlive it.
+class LayoutCursor {
+public:
+    // `measures` keeps what the rows' cells need between cursors on the same rows (a new one
+    // when null).
+    LayoutCursor(const ReportTemplate& tpl, const ReportRows& rows, const FormulaValues& formulas,
+                 const QDateTime& printedAt, std::shared_ptr<FitMeasures> measures = nullptr);
+    ~LayoutCursor();
+    LayoutCursor(const LayoutCursor&) = delete;
+    LayoutCursor& operator=(const LayoutCursor&) = delete;
+
+    void Place(int upToRow);                 // the rows from RowsPlaced() to upToRow (excluded)
+    int RowsPlaced() const;
+    void Finish();
+    bool Finished() const;
+    // The pages so far; until Finish the last one may still take rows and no page has its footer.
+    const Layout& Laid() const;
+    int PagesDone() const;                   // the pages nothing more goes on
+    // True when a cursor made on the rows there are now would fit them as this one was fitted
+    // (measuring the rows read since, once).
+    bool FitsTheRows() const;
+    // A page's footer, `pages` standing for {Pages} (for a page shown before the count is known).
+    Item PageFooter(int page, const QString& pages) const;
+    std::shared_ptr<FitMeasures> Measures() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+};
 
 // The page as lines of text: each report column as wide as its widest text on any page, never
 // cut, the columns one blank apart; headings and labels at the character their position gives,

@@ -7,93 +7,231 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QEvent>
-#include <QGraphicsView>
-#include <QScrollBar>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTimer>
-#include <QPrintPreviewWidget>
-#include <QPrinter>
-#include <QHBoxLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace report {
 
 namespace {
 
-// Opens the preview at the top of its first page: the page view centres a page it goes to,
-// which shows a page taller than the window from its middle. Each time the preview is shown
-// or resized before the user pressed a key, a button or the wheel in it, the view goes back
-// to the top.
-class TopOfFirstPage : public QObject {
+constexpr int kMargin = 12;   // around the pages, pixels
+constexpr int kGap = 12;      // between two pages
+
+// Runs a scroll of the view's own without taking it for the user's.
+class OwnScroll {
 public:
-    TopOfFirstPage(QWidget* preview, QPrintPreviewWidget* pages) : QObject(preview), pages_(pages)
-    {
-        preview->installEventFilter(this);
-        pages->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::Show:
-        case QEvent::Resize:
-            if (!moved_)
-                QTimer::singleShot(0, this, [this] { ToTop(); });
-            break;
-        case QEvent::KeyPress:
-        case QEvent::MouseButtonPress:
-        case QEvent::Wheel:
-            moved_ = true;
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
+    explicit OwnScroll(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+    ~OwnScroll() { flag_ = was_; }
 
 private:
-    void ToTop()
-    {
-        if (moved_ || !pages_)
-            return;
-        if (auto* view = pages_->findChild<QGraphicsView*>()) {
-            if (!watching_) {
-                watching_ = true;
-                view->installEventFilter(this);
-                view->viewport()->installEventFilter(this);
-            }
-            view->verticalScrollBar()->setValue(view->verticalScrollBar()->minimum());
-            view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->minimum());
-        }
-    }
-    QPointer<QPrintPreviewWidget> pages_;
-    bool moved_ = false;
-    bool watching_ = false;
+    bool& flag_;
+    bool was_;
 };
 
 } // namespace
 
+PageView::PageView(const Report& report, QWidget* parent) : QAbstractScrollArea(parent), report_(report)
+{
+    setObjectName(QStringLiteral("pvwPages"));
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setAutoFillBackground(false);
+    verticalScrollBar()->setSingleStep(20);
+    horizontalScrollBar()->setSingleStep(20);
+}
+
+QSizeF PageView::pageSize() const
+{
+    const QSizeF paper = report_.LaidSoFar().paper;   // layout units
+    const double perUnit = zoom_ * viewport()->logicalDpiX() / kUnitsPerInch;
+    return QSizeF(paper.width() * perUnit, paper.height() * perUnit * viewport()->logicalDpiY() / viewport()->logicalDpiX());
+}
+
+double PageView::pageTop(int page) const
+{
+    return kMargin + page * (pageSize().height() + kGap);
+}
+
+void PageView::refit()
+{
+    const QSizeF paper = report_.LaidSoFar().paper;
+    if (fit_ == Fit::None || paper.isEmpty())
+        return;
+    const double perUnit = double(viewport()->logicalDpiX()) / kUnitsPerInch;
+    const double byWidth = (viewport()->width() - 2 * kMargin) / (paper.width() * perUnit);
+    const double byHeight = (viewport()->height() - 2 * kMargin) / (paper.height() * perUnit);
+    const double zoom = fit_ == Fit::Width ? byWidth : std::min(byWidth, byHeight);
+    if (zoom > 0.02)
+        zoom_ = zoom;
+}
+
+void PageView::updateRange()
+{
+    const QSizeF page = pageSize();
+    const int height = shown_ > 0 ? int(std::ceil(2 * kMargin + shown_ * page.height() + (shown_ - 1) * kGap)) : 0;
+    const int width = int(std::ceil(page.width() + 2 * kMargin));
+    OwnScroll own(scrolling_);
+    verticalScrollBar()->setPageStep(viewport()->height());
+    verticalScrollBar()->setRange(0, std::max(0, height - viewport()->height()));
+    horizontalScrollBar()->setPageStep(viewport()->width());
+    horizontalScrollBar()->setRange(0, std::max(0, width - viewport()->width()));
+}
+
+void PageView::pagesChanged()
+{
+    shown_ = report_.PagesLaidOut();
+    refit();
+    updateRange();
+    current_ = std::clamp(current_, 1, std::max(1, shown_));
+    viewport()->update();
+}
+
+void PageView::setZoomFactor(qreal zoom)
+{
+    fit_ = Fit::None;
+    zoom_ = std::clamp(zoom, 0.05, 20.0);
+    updateRange();
+    setCurrentPage(current_);
+}
+
+void PageView::zoomIn(qreal factor)
+{
+    setZoomFactor(zoom_ * factor);
+}
+
+void PageView::zoomOut(qreal factor)
+{
+    setZoomFactor(zoom_ / factor);
+}
+
+void PageView::fitToWidth()
+{
+    fit_ = Fit::Width;
+    refit();
+    updateRange();
+    setCurrentPage(current_);
+}
+
+void PageView::fitInView()
+{
+    fit_ = Fit::Page;
+    refit();
+    updateRange();
+    setCurrentPage(current_);
+}
+
+void PageView::setCurrentPage(int page)
+{
+    current_ = std::clamp(page, 1, std::max(1, shown_));
+    {
+        OwnScroll own(scrolling_);
+        verticalScrollBar()->setValue(int(std::lround(pageTop(current_ - 1) - kMargin)));
+    }
+    viewport()->update();
+    emit currentPageChanged();
+}
+
+void PageView::followScroll()
+{
+    // The page at a third of the view's height is the one being read.
+    const double h = pageSize().height() + kGap;
+    if (h <= 0 || shown_ == 0)
+        return;
+    const double at = verticalScrollBar()->value() + viewport()->height() / 3.0 - kMargin;
+    const int page = std::clamp(int(at / h) + 1, 1, shown_);
+    if (page != current_) {
+        current_ = page;
+        emit currentPageChanged();
+    }
+}
+
+void PageView::layOutNearView()
+{
+    // The last page shown in view: the next one is laid out (one more each time).
+    const double h = pageSize().height() + kGap;
+    if (report_.Whole() || h <= 0)
+        return;
+    const double bottom = verticalScrollBar()->value() + viewport()->height();
+    if (shown_ > 0 && pageTop(shown_ - 1) > bottom)
+        return;
+    try {
+        report_.EnsurePage(shown_);
+    } catch (const ReportError&) {
+        return;   // the preview's own slices report it
+    }
+    if (report_.PagesLaidOut() != shown_)
+        pagesChanged();
+}
+
+void PageView::scrollContentsBy(int, int)
+{
+    viewport()->update();
+    if (!scrolling_) {
+        followScroll();
+        layOutNearView();
+    }
+}
+
+void PageView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    refit();
+    updateRange();
+    // Before the user scrolled within it, the page stays at the top of the view.
+    setCurrentPage(current_);
+}
+
+void PageView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(viewport());
+    painter.setClipRect(event->rect());   // a page draws only its bands in view
+    painter.fillRect(viewport()->rect(), QColor(128, 128, 128));
+    const QSizeF page = pageSize();
+    if (shown_ == 0 || page.isEmpty())
+        return;
+    const double step = page.height() + kGap;
+    const double top = verticalScrollBar()->value();
+    const double left = page.width() + 2 * kMargin <= viewport()->width()
+                            ? (viewport()->width() - page.width()) / 2
+                            : kMargin - horizontalScrollBar()->value();
+    const int first = std::max(0, int((top - kMargin) / step));
+    for (int p = first; p < shown_; ++p) {
+        const QRectF rect(left, pageTop(p) - top, page.width(), page.height());
+        if (rect.top() > viewport()->height())
+            break;
+        painter.fillRect(rect.translated(3, 3), QColor(80, 80, 80));
+        painter.fillRect(rect, Qt::white);
+        try {
+            report_.PaintPage(painter, p, rect);
+        } catch (const ReportError&) {
+            // The preview's own slices report a row that cannot be read.
+        }
+    }
+}
+
 ReportPreview::ReportPreview(const Report& report, QWidget* parent)
-    : QWidget(parent), report_(report), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution))
+    : QWidget(parent), report_(report)
 {
     setObjectName(QStringLiteral("ReportPreview"));
     setWindowTitle(report_.Title());
-    printer_->setPageLayout(report_.PageLayout());
-    printer_->setFullPage(true);
-    printer_->setDocName(report_.Title());
 
     toolBar_ = new QWidget(this);
     toolBar_->setObjectName(QStringLiteral("tbrPreview"));
     auto* bar = new QHBoxLayout(toolBar_);
     bar->setContentsMargins(4, 2, 4, 2);
     bar->setSpacing(2);
-    preview_ = new QPrintPreviewWidget(printer_.get(), this);
-    preview_->setObjectName(QStringLiteral("pvwPages"));
-    preview_->setViewMode(QPrintPreviewWidget::SinglePageView);
+    view_ = new PageView(report_, this);
 
     auto add = [this, bar](const char* name, const QString& text, const QKeySequence& key, auto slot) {
         auto* a = new QAction(text, this);
@@ -142,38 +280,70 @@ ReportPreview::ReportPreview(const Report& report, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(toolBar_);
-    layout->addWidget(preview_, 1);
+    layout->addWidget(view_, 1);
+    setFocusProxy(view_);
 
-    connect(preview_, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) {
-        try {
-            report_.PaintPages(*printer);
-        } catch (const ReportError&) {
-            // The preview shows what it could draw; printing and saving report failures.
-        }
-    });
-    connect(preview_, &QPrintPreviewWidget::previewChanged, this, &ReportPreview::updatePageLabel);
-    preview_->setZoomMode(QPrintPreviewWidget::FitToWidth);
-    preview_->updatePreview();
+    connect(view_, &PageView::currentPageChanged, this, &ReportPreview::updatePageLabel);
+    try {
+        report_.EnsurePage(0);
+    } catch (const ReportError& e) {
+        ui::MsgBox(e.text(), ui::vbCritical, report_.Title());
+    }
+    view_->pagesChanged();
     updatePageLabel();
-    new TopOfFirstPage(this, preview_);
+    rest_ = new QTimer(this);
+    rest_->setInterval(0);
+    connect(rest_, &QTimer::timeout, this, &ReportPreview::layOutMore);
+    if (!report_.Whole())
+        rest_->start();
     resize(900, 700);
+}
+
+// One idle slice of the rest: reading first, then pages; the view takes new pages as they
+// come, and every page again when the report was laid out anew (fitted to every row).
+void ReportPreview::layOutMore()
+{
+    const Layout* before = &report_.LaidSoFar();
+    const int pages = report_.PagesLaidOut();
+    bool whole = true;
+    try {
+        whole = report_.LayOutSome(20);
+    } catch (const ReportError& e) {
+        rest_->stop();
+        ui::MsgBox(e.text(), ui::vbCritical, report_.Title());
+        return;
+    }
+    if (whole)
+        rest_->stop();
+    if (whole || pages != report_.PagesLaidOut() || before != &report_.LaidSoFar()) {
+        view_->pagesChanged();
+        updatePageLabel();
+    }
 }
 
 ReportPreview::~ReportPreview() = default;
 
 int ReportPreview::CurrentPage() const
 {
-    return preview_->currentPage();
+    return view_->currentPage();
 }
 
 int ReportPreview::PageCount() const
 {
-    return preview_->pageCount();
+    return report_.PagesLaidOut();
 }
 
 void ReportPreview::goTo(int page)
 {
-    preview_->setCurrentPage(std::clamp(page, 1, std::max(1, PageCount())));
+    try {
+        if (page > report_.PagesLaidOut())
+            report_.EnsurePage(page - 1);
+    } catch (const ReportError& e) {
+        ui::MsgBox(e.text(), ui::vbCritical, report_.Title());
+    }
+    if (view_->pageCount() != report_.PagesLaidOut())
+        view_->pagesChanged();
+    view_->setCurrentPage(page);
     updatePageLabel();
 }
 
@@ -194,27 +364,34 @@ void ReportPreview::NextPage()
 
 void ReportPreview::LastPage()
 {
-    goTo(PageCount());
+    // The last page is known once every page is laid out.
+    int last = report_.PagesLaidOut();
+    try {
+        last = report_.PageCount();
+    } catch (const ReportError& e) {
+        ui::MsgBox(e.text(), ui::vbCritical, report_.Title());
+    }
+    goTo(last);
 }
 
 void ReportPreview::ZoomIn()
 {
-    preview_->zoomIn(1.25);
+    view_->zoomIn(1.25);
 }
 
 void ReportPreview::ZoomOut()
 {
-    preview_->zoomOut(1.25);
+    view_->zoomOut(1.25);
 }
 
 void ReportPreview::FitWidth()
 {
-    preview_->fitToWidth();
+    view_->fitToWidth();
 }
 
 void ReportPreview::FitPage()
 {
-    preview_->fitInView();
+    view_->fitInView();
 }
 
 bool ReportPreview::PrintReport()
@@ -288,7 +465,11 @@ void StepAsideWhilePreviewing(QWidget* asker, ReportPreview* preview)
 
 void ReportPreview::updatePageLabel()
 {
-    pageLabel_->setText(QStringLiteral("Page %1 of %2").arg(CurrentPage()).arg(PageCount()));
+    // Until every page is laid out the count is the pages known so far and more: "Page 1 of 3+".
+    if (report_.Whole())
+        pageLabel_->setText(QStringLiteral("Page %1 of %2").arg(CurrentPage()).arg(report_.PagesLaidOut()));
+    else
+        pageLabel_->setText(QStringLiteral("Page %1 of %2+").arg(CurrentPage()).arg(report_.LaidSoFar().pages.size()));
 }
 
 } // namespace report

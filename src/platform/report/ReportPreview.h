@@ -1,19 +1,65 @@
 #pragma once
 // The report's window on screen: the pages as they will print, with a tool bar to page,
-// zoom, print, save a PDF copy and close. It can sit in the main window's MDI area or on its own.
-// The tool bar is a plain row of buttons, so the window owns no hidden top-level popups.
+// zoom, print, save a PDF copy and close. It shows the first page as soon as it is laid out
+// and lays the rest out behind it in idle slices (the count then known); paging past what is
+// laid out lays out on, the last page the whole report; closing it stops the rest. It can
+// sit in the main window's MDI area or on its own. The tool bar is a plain row of buttons, so
+// the window owns no hidden top-level popups.
 
 #include "platform/report/Report.h"
 
+#include <QAbstractScrollArea>
 #include <QWidget>
-#include <memory>
 
 class QAction;
 class QLabel;
-class QPrinter;
-class QPrintPreviewWidget;
+class QTimer;
 
 namespace report {
+
+// The pages one under the other, each painted when it comes into view, with a grey margin
+// around them; only pages laid out are shown, and coming near the last one lays out the next.
+class PageView : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit PageView(const Report& report, QWidget* parent = nullptr);
+
+    qreal zoomFactor() const { return zoom_; }
+    void setZoomFactor(qreal zoom);          // 1: the paper's own size on the screen
+    void zoomIn(qreal factor = 1.25);
+    void zoomOut(qreal factor = 1.25);
+    void fitToWidth();                       // the page's width fills the view (also on resize)
+    void fitInView();                        // the whole page in the view (also on resize)
+    int currentPage() const { return current_; }   // from 1
+    void setCurrentPage(int page);           // its top at the top of the view
+    int pageCount() const { return shown_; } // the pages shown: those laid out
+    // More pages were laid out (or every page again): the view takes them.
+    void pagesChanged();
+
+signals:
+    void currentPageChanged();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    enum class Fit { Width, Page, None };
+    QSizeF pageSize() const;                 // on the screen, pixels
+    double pageTop(int page) const;          // from 0, in the scrolled contents
+    void refit();
+    void updateRange();
+    void followScroll();
+    void layOutNearView();
+
+    Report report_;
+    Fit fit_ = Fit::Width;
+    qreal zoom_ = 1;
+    int current_ = 1;
+    int shown_ = 0;
+    bool scrolling_ = false;                 // a scroll of our own: the current page stays
+};
 
 class ReportPreview : public QWidget {
     Q_OBJECT
@@ -22,10 +68,10 @@ public:
     ~ReportPreview() override;
 
     const Report& report() const { return report_; }
-    QPrintPreviewWidget* pages() const { return preview_; }
+    PageView* pages() const { return view_; }
     QWidget* toolBar() const { return toolBar_; }
     int CurrentPage() const;                   // from 1
-    int PageCount() const;
+    int PageCount() const;                     // the pages laid out so far; every page once Whole
 
 public slots:
     void FirstPage();
@@ -46,12 +92,13 @@ public slots:
 private:
     void goTo(int page);
     void updatePageLabel();
+    void layOutMore();
 
     Report report_;
-    std::unique_ptr<QPrinter> printer_;
-    QPrintPreviewWidget* preview_ = nullptr;
+    PageView* view_ = nullptr;
     QWidget* toolBar_ = nullptr;
     QLabel* pageLabel_ = nullptr;
+    QTimer* rest_ = nullptr;                   // lays the rest out in idle slices
 };
 
 // While the preview is open, the window that asked for it (a report's output window) does not

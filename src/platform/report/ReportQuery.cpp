@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <limits>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <utility>
 
@@ -88,6 +90,11 @@ db::Connection* openConnection(const Connections& cns, const QString& key, const
     return cn;
 }
 
+} // namespace
+
+// Kept by a report still reading (RowSource::Impl).
+namespace query_detail {
+
 // The files a query reads through a connection with others attached: the main file and
 // each alias's file, each with the identity of the file it was when opened.
 struct FileId {
@@ -113,17 +120,26 @@ struct AttachedConnection {
     db::Connection cn;
 };
 
+} // namespace query_detail
+
+using query_detail::AttachedConnection;
+using query_detail::FileId;
+using query_detail::fileId;
+
+namespace {
+
 // Connections with other files attached are kept open between runs, so that a report run
 // again reads from a warm page cache as one on the program's own connections does. One is
 // used again only while its files are the very files it opened (a file replaced under the
 // same name, as a restore does, gets a new connection).
-std::vector<std::unique_ptr<AttachedConnection>>& attachedConnections()
+// A report still reading keeps its connection open past CloseAttachedConnections.
+std::vector<std::shared_ptr<AttachedConnection>>& attachedConnections()
 {
-    static std::vector<std::unique_ptr<AttachedConnection>> list;
+    static std::vector<std::shared_ptr<AttachedConnection>> list;
     return list;
 }
 
-db::Connection& attachedConnection(const QString& mainPath, const std::vector<std::pair<QString, QString>>& attach)
+std::shared_ptr<AttachedConnection> attachedConnection(const QString& mainPath, const std::vector<std::pair<QString, QString>>& attach)
 {
     std::vector<std::pair<QString, FileId>> files{{QString(), fileId(mainPath)}};
     for (const auto& [alias, path] : attach)
@@ -131,19 +147,19 @@ db::Connection& attachedConnection(const QString& mainPath, const std::vector<st
     auto& list = attachedConnections();
     for (auto it = list.begin(); it != list.end(); ++it) {
         if ((*it)->files == files && (*it)->cn.IsOpen())
-            return (*it)->cn;
+            return *it;
     }
     // A handful is enough: each template attaches the same few files.
     constexpr std::size_t kKept = 4;
     if (list.size() >= kKept)
         list.erase(list.begin());
-    auto made = std::make_unique<AttachedConnection>();
+    auto made = std::make_shared<AttachedConnection>();
     made->cn.Open(mainPath);
     for (const auto& [alias, path] : attach)
         made->cn.Attach(alias, path);
     made->files = std::move(files);
-    list.push_back(std::move(made));
-    return list.back()->cn;
+    list.push_back(made);
+    return made;
 }
 
 } // namespace
@@ -355,14 +371,42 @@ Request reachingSubreport(const Request& rq, const QStringList& columns)
     return out;
 }
 
-ReportRows fetchRows(const ReportTemplate& tpl, const Request& rq, const Connections& cns, bool sub)
+} // namespace
+
+struct RowSource::Impl {
+    ReportTemplate tpl;
+    QString name;
+    std::shared_ptr<AttachedConnection> attached;   // kept open while this reads from it
+    db::Connection* cn = nullptr;
+    QueryText inner;
+    Request asked;
+    QStringList columns;
+    db::Recordset rs;                               // after `attached`: closed before it
+    bool opened = false;
+    bool done = false;
+    int key = -1;                                   // a growing run's key column
+    std::optional<db::Value> lastKey;
+    bool lastRead = false;                          // the run said it is whole: one read more
+
+    void open(const Request& r)
+    {
+        const QueryText q = BuildRowQuery(tpl, r, inner, columns);
+        rs = cn->OpenRecordset(q.sql, q.params);
+        opened = true;
+    }
+};
+
+RowSource::RowSource(const ReportTemplate& tpl, const Request& rq, const Connections& cns, bool subreport)
+    : d_(std::make_unique<Impl>())
 {
-    const QString name = tpl.name;
-    db::Connection* main = openConnection(cns, tpl.source.connection, name);
+    Impl& d = *d_;
+    d.name = tpl.name;
+    d.tpl = tpl;
+    db::Connection* main = openConnection(cns, tpl.source.connection, d.name);
 
     // A query over several data files runs on a connection of its own, with the other
     // files attached under the template's aliases; the caller's connections stay as they are.
-    db::Connection* cn = main;
+    d.cn = main;
     if (!tpl.source.attach.isEmpty()) {
         static const QRegularExpression aliasRe(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
         std::vector<std::pair<QString, QString>> attach;
@@ -372,60 +416,107 @@ ReportRows fetchRows(const ReportTemplate& tpl, const Request& rq, const Connect
                 alias.compare(QLatin1String("temp"), Qt::CaseInsensitive) == 0) {
                 throw ReportError(
                     QStringLiteral("The report %1 attaches a data file under the name \"%2\", which cannot be used.")
-                        .arg(name, alias));
+                        .arg(d.name, alias));
             }
-            attach.emplace_back(alias, openConnection(cns, it.value(), name)->Path());
+            attach.emplace_back(alias, openConnection(cns, it.value(), d.name)->Path());
         }
         try {
-            cn = &attachedConnection(main->Path(), attach);
+            d.attached = attachedConnection(main->Path(), attach);
+            d.cn = &d.attached->cn;
         } catch (const db::DbError& e) {
-            runFailed(name, e);
+            runFailed(d.name, e);
         }
     }
 
-    const QueryText inner = BindNamedParams(tpl.source.sql, rq.params, name);
-    ReportRows out;
+    d.inner = BindNamedParams(tpl.source.sql, rq.params, d.name);
     try {
-        {
-            db::Recordset probe =
-                cn->OpenRecordset(QStringLiteral("SELECT * FROM (\n") + inner.sql + QStringLiteral("\n) AS r WHERE 0"),
-                                  inner.params);
-            out.columns = probe.FieldNames();
-        }
-        const Request asked = sub ? reachingSubreport(rq, out.columns) : rq;
-        auto readOn = [&](const Request& r) {
-            const QueryText q = BuildRowQuery(tpl, r, inner, out.columns);
-            db::Recordset rs = cn->OpenRecordset(q.sql, q.params);
-            std::vector<std::vector<db::Value>> rows = rs.ReadAll();
-            if (out.rows.empty())
-                out.rows = std::move(rows);
-            else
-                out.rows.insert(out.rows.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
-        };
-        readOn(asked);
-        if (asked.growing) {
-            const int key = GrowingKeyIndex(name, *asked.growing, out.columns);
-            for (bool more = true; more;) {
-                more = asked.growing->more();
-                readOn(RequestAfter(asked, out.rows.empty() ? nullptr : &out.rows.back()[size_t(key)]));
+        db::Recordset probe = d.cn->OpenRecordset(
+            QStringLiteral("SELECT * FROM (\n") + d.inner.sql + QStringLiteral("\n) AS r WHERE 0"), d.inner.params);
+        d.columns = probe.FieldNames();
+    } catch (const db::DbError& e) {
+        runFailed(d.name, e);
+    }
+    d.asked = subreport ? reachingSubreport(rq, d.columns) : rq;
+    // The order, filter and columns are checked now, before anything is read.
+    BuildRowQuery(tpl, d.asked, d.inner, d.columns);
+    if (d.asked.growing)
+        d.key = GrowingKeyIndex(d.name, *d.asked.growing, d.columns);
+}
+
+RowSource::~RowSource() = default;
+
+const QStringList& RowSource::Columns() const
+{
+    return d_->columns;
+}
+
+bool RowSource::Done() const
+{
+    return d_->done;
+}
+
+bool RowSource::ReadOn(std::vector<std::vector<db::Value>>& rows, std::size_t count)
+{
+    Impl& d = *d_;
+    try {
+        if (!d.opened && !d.done)
+            d.open(d.asked);
+        std::size_t n = 0;
+        while (n < count && !d.done) {
+            if (!d.rs.EOF_()) {
+                rows.push_back(d.rs.Row());
+                if (d.key >= 0)
+                    d.lastKey = rows.back()[size_t(d.key)];
+                ++n;
+                d.rs.MoveNext();   // at the end the statement goes and with it the read lock
+                continue;
             }
+            if (!d.asked.growing || d.lastRead) {
+                d.done = true;
+                break;
+            }
+            d.lastRead = !d.asked.growing->more();
+            d.open(RequestAfter(d.asked, d.lastKey ? &*d.lastKey : nullptr));
         }
     } catch (const db::DbError& e) {
-        runFailed(name, e);
+        d.rs.Close();
+        d.done = true;
+        runFailed(d.name, e);
     }
+    if (d.done)
+        d.rs.Close();
+    return !d.done;
+}
+
+namespace {
+
+ReportRows readAll(RowSource& source)
+{
+    ReportRows out;
+    out.columns = source.Columns();
+    source.ReadOn(out.rows, std::numeric_limits<std::size_t>::max());
     return out;
 }
 
 } // namespace
 
-ReportRows FetchRows(const ReportTemplate& tpl, const Request& rq, const Connections& cns)
+std::vector<ReportRows> FetchSubreportRows(const ReportTemplate& tpl, const Request& rq, const Connections& cns)
 {
-    ReportRows out = fetchRows(tpl, rq, cns, false);
+    std::vector<ReportRows> out;
     for (const ReportTemplate& s : tpl.subreports) {
         ReportTemplate named = s;
         named.name = tpl.name + QLatin1Char('.') + s.name;   // error texts tell which query failed
-        out.subreports.push_back(fetchRows(named, rq, cns, true));
+        RowSource source(named, rq, cns, true);
+        out.push_back(readAll(source));
     }
+    return out;
+}
+
+ReportRows FetchRows(const ReportTemplate& tpl, const Request& rq, const Connections& cns)
+{
+    RowSource source(tpl, rq, cns);
+    ReportRows out = readAll(source);
+    out.subreports = FetchSubreportRows(tpl, rq, cns);
     return out;
 }
 
