@@ -114,7 +114,7 @@ struct Report::Data {
         clock.start();
         while (!finished() && clock.elapsed() < ms) {
             if (cursor && source) {
-                readOn(2000);
+                readOn(kMoreRows);
                 cursor->FitsTheRows();
             } else {
                 step(100);
