@@ -12,14 +12,17 @@ namespace datatransfer {
 namespace {
 
 struct SourceRow {
-    const QStringList& columns;
+    const SourceColumns& columns;
     const std::vector<db::Value>& row;
     db::Value operator[](const char* c) const
     {
-        const int i = ColumnIndex(columns, QString::fromLatin1(c));
+        const int i = columns.At(c);
         return i < 0 ? db::Value() : row[std::size_t(i)];
     }
 };
+
+// The products added a savepoint at a time (TransferRun::writeRows).
+constexpr std::size_t kProductsASavepoint = 256;
 
 } // namespace
 
@@ -133,7 +136,7 @@ void TransferRun::ImpProduct()
         progress2(0, bar2Max, true);
 
     // The whole rows of the products the open company lacked when the step began.
-    QStringList columns;
+    SourceColumns columns;
     QHash<std::int64_t, std::vector<db::Value>> wanted;
     {
         QSet<std::int64_t> missing;
@@ -143,26 +146,31 @@ void TransferRun::ImpProduct()
         if (!missing.isEmpty()) {
             auto full = cnSrcMaster.OpenRecordset(QStringLiteral("select * from PrdMst where NewId = ? order by PrdId"),
                                                   {intSrcCompId});
-            columns = full.FieldNames();
-            const int at = ColumnIndex(columns, QStringLiteral("PrdId"));
+            columns = SourceColumns(full.FieldNames());
+            const int at = columns.At("PrdId");
             for (; !full.EOF_(); full.MoveNext())
                 if (missing.contains(full.Field(at).toInt()))
                     wanted.insert(full.Field(at).toInt(), full.Row());
         }
     }
 
-    int done = 0;
-    for (const auto& n : names) {
-        const QString name = n[1].toString();
-        if (TargetKey(QStringLiteral("PrdMst"), name) == 0) {
-            if (progress2)
-                progress2(0, bar2Max, true);
-            const auto row = wanted.constFind(n[0].toInt());
-            if (row != wanted.cend())
-                writeRow(QStringLiteral("Product \"%1\"").arg(name), [&] { addProduct(*row, columns); });
-        }
-        if (progress1)
-            progress1(++done, int(names.size()));
+    for (std::size_t first = 0; first < names.size(); first += kProductsASavepoint) {
+        const std::size_t count = std::min(kProductsASavepoint, names.size() - first);
+        writeRows(
+            count,
+            [&](std::size_t i) {
+                const auto& n = names[first + i];
+                if (TargetKey(QStringLiteral("PrdMst"), n[1].toString()) == 0) {
+                    if (progress2)
+                        progress2(0, bar2Max, true);
+                    const auto row = wanted.constFind(n[0].toInt());
+                    if (row != wanted.cend())
+                        addProduct(*row, columns);
+                }
+                if (progress1)
+                    progress1(int(first + i + 1), int(names.size()));
+            },
+            [&](std::size_t i) { return QStringLiteral("Product \"%1\"").arg(names[first + i][1].toString()); });
     }
     if (progress2)
         progress2(0, bar2Max, false);
@@ -176,7 +184,7 @@ void TransferRun::ImpProduct()
     log << QStringLiteral("Products Merged : ") + QString::number(lngMrgCount);
 }
 
-void TransferRun::addProduct(const std::vector<db::Value>& row, const QStringList& columns)
+void TransferRun::addProduct(const std::vector<db::Value>& row, const SourceColumns& columns)
 {
     const lib::AppState& s = App::state();
     const bool merge = variant == TransferVariant::Merge;
@@ -188,8 +196,9 @@ void TransferRun::addProduct(const std::vector<db::Value>& row, const QStringLis
     if (progress2)
         progress2(2, bar2Max, true);
     std::array<std::int64_t, 5> parts{};
+    static const char* const partColumns[] = {"PrdId1", "PrdId2", "PrdId3", "PrdId4", "PrdId5"};
     for (int part = 1; part <= 5; ++part) {
-        parts[std::size_t(part - 1)] = ImpPrdPart(f[QStringLiteral("PrdId%1").arg(part).toLatin1().constData()].toInt(), part);
+        parts[std::size_t(part - 1)] = ImpPrdPart(f[partColumns[part - 1]].toInt(), part);
         if (progress2)
             progress2(2 + part, bar2Max, true);
     }
@@ -235,38 +244,51 @@ void TransferRun::productChildren(std::int64_t srcPrdId, std::int64_t newPrdId)
     auto each = [&](const char* table, const char* key, const QStringList& cols,
                     const std::function<db::Params(const SourceRow&)>& make) {
         const QString name = QLatin1String(table);
-        // Within a routine the source table is read once, by product, at the first product
-        // that wants it; a product called for bare reads its own rows.
-        QStringList columns;
-        std::vector<std::vector<db::Value>> own;
-        const std::vector<std::vector<db::Value>>* rows = &own;
+        // Within a routine the source table is read once, in product order, at the first
+        // product that wants it; a product called for bare reads its own rows.
+        SourceColumns own;
+        std::vector<std::vector<db::Value>> ownRows;
+        const SourceColumns* columns = &own;
+        const std::vector<db::Value>* rows = nullptr;   // the product's rows, `count` of them
+        std::size_t count = 0;
         if (d->inRoutine) {
             auto it = d->children.find(name);
             if (it == d->children.end()) {
                 Impl::ChildRows read;
-                auto rs = cnSrcMaster.OpenRecordset(QStringLiteral("select * from %1 order by %2").arg(name, QLatin1String(key)));
-                read.columns = rs.FieldNames();
-                const int at = ColumnIndex(read.columns, QStringLiteral("PrdId"));
+                auto rs = cnSrcMaster.OpenRecordset(
+                    QStringLiteral("select * from %1 order by PrdId, %2").arg(name, QLatin1String(key)));
+                read.columns = SourceColumns(rs.FieldNames());
+                const int at = read.columns.At("PrdId");
                 for (; !rs.EOF_(); rs.MoveNext()) {
                     const db::Value& prd = rs.Field(at);
-                    if (prd.type() == db::Value::Type::Integer)
-                        read.byProduct[prd.toInt()].push_back(rs.Row());
+                    if (prd.type() != db::Value::Type::Integer)
+                        continue;
+                    auto& [start, n] = read.byProduct[prd.toInt()];
+                    if (n == 0)
+                        start = read.rows.size();
+                    ++n;
+                    read.rows.push_back(rs.Row());
                 }
                 it = d->children.emplace(name, std::move(read)).first;
             }
-            columns = it->second.columns;
+            columns = &it->second.columns;
             const auto found = it->second.byProduct.constFind(srcPrdId);
-            rows = found == it->second.byProduct.cend() ? &own : &found.value();
+            if (found != it->second.byProduct.cend()) {
+                rows = &it->second.rows[found->first];
+                count = found->second;
+            }
         } else {
             auto rs = cnSrcMaster.OpenRecordset(QStringLiteral("select * from %1 where PrdId = ? order by %2").arg(name, QLatin1String(key)),
                                                 {srcPrdId});
-            columns = rs.FieldNames();
-            own = rs.ReadAll();
+            own = SourceColumns(rs.FieldNames());
+            ownRows = rs.ReadAll();
+            rows = ownRows.data();
+            count = ownRows.size();
         }
-        if (!rows->empty()) {
+        if (count > 0) {
             const QString& sql = insertSql(name, QStringList{QLatin1String(key), QStringLiteral("PrdId")} + cols);
-            for (const auto& row : *rows) {
-                db::Params values = make(SourceRow{columns, row});
+            for (std::size_t r = 0; r < count; ++r) {
+                db::Params values = make(SourceRow{*columns, rows[r]});
                 values.insert(values.begin(), {d->nextKey(*this, name, QLatin1String(key)), newPrdId});
                 cnTarget.Execute(sql, values);
             }

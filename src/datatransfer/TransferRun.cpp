@@ -112,6 +112,28 @@ bool TransferRun::writeRow(const QString& what, const std::function<void()>& wri
     }
 }
 
+void TransferRun::writeRows(std::size_t count, const std::function<void(std::size_t)>& write,
+                            const std::function<QString(std::size_t)>& what)
+{
+    const long mergeCount = lngMrgCount;
+    const auto counts = productCounts;
+    const qsizetype logged = log.size();
+    try {
+        db::Transaction sp(cnTarget);
+        for (std::size_t i = 0; i < count; ++i)
+            write(i);
+        sp.Commit();
+        return;
+    } catch (const db::DbError&) {
+        lngMrgCount = mergeCount;
+        productCounts = counts;
+        log.resize(logged);
+        d->Forget();
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        writeRow(what(i), [&] { write(i); });
+}
+
 const QString& TransferRun::insertSql(const QString& table, const QStringList& columns)
 {
     auto& [built, sql] = d->inserts[table];

@@ -73,6 +73,7 @@ struct TransferChoice {
 };
 
 class TransferRun;
+class SourceColumns;
 // A document routine of the document phase, called with the run context set for its kind.
 using DocumentRoutine = std::function<void(TransferRun&)>;
 // Makes the routine of that name (MergeTradeDocs, MergeVouchers ...) the one the document
@@ -170,11 +171,18 @@ private:
     std::unique_ptr<Impl> d;
     friend struct Impl;
     void mergeTable(const QString& routine);
-    void addProduct(const std::vector<db::Value>& row, const QStringList& columns);
+    void addProduct(const std::vector<db::Value>& row, const SourceColumns& columns);
     void productChildren(std::int64_t srcPrdId, std::int64_t newPrdId);
     // Writes one row, in a savepoint when it takes more than one statement (the engine undoes a
     // single statement that fails whole); false (the row named in the log) when it failed.
     bool writeRow(const QString& what, const std::function<void()>& write, bool savepoint = true);
+    // Writes rows 0 to count - 1 (write(i)) in one savepoint. When one fails, the savepoint is
+    // undone with what was counted and logged meanwhile, and the rows are written again one
+    // at a time (writeRow, what(i) naming each), so a row that fails is left out alone as
+    // ever: a savepoint copies every page its rows touch, and one a row costs as much as the
+    // row.
+    void writeRows(std::size_t count, const std::function<void(std::size_t)>& write,
+                   const std::function<QString(std::size_t)>& what);
     // A row added to a master table: a SQL statement built once per table.
     const QString& insertSql(const QString& table, const QStringList& columns);
     // The name of the open company's row of the table (ActMst or PrdMst) whose code column

@@ -7,6 +7,8 @@
 #include <QSet>
 #include <algorithm>
 #include <map>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace datatransfer {
@@ -59,6 +61,28 @@ QString AsciiUpper(QString text);
 // The place of a column among a row's columns, case-blind; -1 when absent.
 int ColumnIndex(const QStringList& columns, const QString& name);
 
+// The columns of a source table's rows: a column's place is found by its name once and then
+// kept by the name's text. The names asked are literals (they stay while the columns do).
+class SourceColumns {
+public:
+    SourceColumns() = default;
+    explicit SourceColumns(QStringList names) : names_(std::move(names)) {}
+    const QStringList& names() const { return names_; }
+    // -1 when the rows have no such column.
+    int At(std::string_view column) const
+    {
+        auto it = at_.find(column);
+        if (it == at_.end())
+            it = at_.emplace(column, ColumnIndex(names_, QString::fromLatin1(column.data(), qsizetype(column.size()))))
+                     .first;
+        return it->second;
+    }
+
+private:
+    QStringList names_;
+    mutable std::unordered_map<std::string_view, int> at_;
+};
+
 // The columns of the source files a run reads, by table: what the check of a source asks for.
 const std::vector<std::pair<QString, QStringList>>& SourceMasterColumns();
 
@@ -84,11 +108,13 @@ struct TransferRun::Impl {
     };
     QHash<std::int64_t, SourceGroup> sourceGroups;
     QHash<std::int64_t, std::pair<QString, QString>> sourceMains;   // name, code
-    // The source's rows of a product's child table by the source PrdId, read at the first
-    // added product that wants them.
+    // The source's rows of a product's child table, read at the first added product that
+    // wants them, by product: each product's rows follow each other (read in PrdId order),
+    // where they start and how many.
     struct ChildRows {
-        QStringList columns;
-        QHash<std::int64_t, std::vector<std::vector<db::Value>>> byProduct;
+        SourceColumns columns;
+        std::vector<std::vector<db::Value>> rows;
+        QHash<std::int64_t, std::pair<std::size_t, std::size_t>> byProduct;
     };
     std::map<QString, ChildRows> children;
     // The codes the open company's rows of a table use, by the code upper-cased as the NOCASE
