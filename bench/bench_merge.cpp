@@ -7,13 +7,15 @@
 //   case-blind name joins, in one transaction: each side's names in a temporary table indexed
 //   on the trimmed, upper-cased name, and a code the target uses looked for through the
 //   code's index (named: the target's statistics, every code empty, make SQLite scan the
-//   table for each product instead, which grows with the square of the products);
+//   table for each product instead, which grows with the square of the products); and, as
+//   the run does after its commit, the year file's copies of the accounts and products
+//   brought up to date (names updated, the added rows copied by INSERT ... SELECT);
 // - a rerun, nothing left to add, against raw SQLite running the same anti-joins.
 // The source is not flat: products over 300 sub groups of skewed sizes, two rates, a
 // conversion and a supplier each, 5,000 accounts over 40 groups; a quarter of the names are
 // in the target already, in another case and spacing. Sources of 2,000 and of 20,000
 // products. The raw side's page cache is the program's. The result compared is a digest of
-// the target's master tables.
+// the target's master tables and of the year file's copies.
 #include "BenchFolder.h"
 #include "RawSqlite.h"
 #include "SideBySide.h"
@@ -208,6 +210,15 @@ const char* const kDigest =
     "from Mst.UnitCnv) + (select total(length(a.ActName)) + count(*) from Mst.PrdSource r join Mst.ActMst a on a.ActId = "
     "r.ActId) + (select count(*) from Mst.ActDet)";
 
+// What the target year file's copies of the accounts and products hold.
+const char* const kYearDigest = "select (select count(*) from ActMst) * 17 + (select count(*) from PrdMst) * 19 + (select "
+                                "total(length(PrdName)) from PrdMst) + (select total(length(ActName)) from ActMst)";
+
+// The product columns the year file's copy takes from the master.
+const char* const kProductColumns =
+    "PrdName, PrdSpec, PrdCode, PrdType, PrdGrpId, PrdUnit1Id, PrdUnit1Id2, PrdUnit1Id3, PrdMinLevel, PrdMaxLevel, "
+    "PrdReOrd, PrdTerifCls, PrdIdMark, PrdChaptHead, PrdNoCtrl, PrdExt1, PrdExt2, PrdId1, PrdId2, PrdId3, PrdId4, PrdId5";
+
 // --- the program -----------------------------------------------------------------------
 
 // The program's target: the company master and year file open as after company selection.
@@ -256,7 +267,8 @@ double ProgramMerge(const Folders& f)
         Fail("the merge window stayed open", nullptr);
     delete w.data();
     // The digest read on the master file itself.
-    return App::state().cnMaster.OpenRecordset(QString::fromLatin1(kDigest).remove(QStringLiteral("Mst.")))[0].toDouble();
+    return App::state().cnMaster.OpenRecordset(QString::fromLatin1(kDigest).remove(QStringLiteral("Mst.")))[0].toDouble() +
+           App::state().cnYear.OpenRecordset(QString::fromLatin1(kYearDigest))[0].toDouble();
 }
 
 // --- raw SQLite --------------------------------------------------------------------------
@@ -392,6 +404,21 @@ public:
              unitOf("r.FrUnitId") + ", r.Factor, " + unitOf("r.ToUnitId") + " from pm join Src.UnitCnv r on r.PrdId = "
              "pm.src");
         OtherMasters(false);
+        // The year file's copies of the accounts and products: names brought up to date, the
+        // added rows copied.
+        Exec(db_, "update ActMst set ActName = (select m.ActName from Mst.ActMst m where m.ActId = ActMst.ActId) where "
+                  "ActId in (select ActId from Mst.ActMst where NewId = 1) and ActName is not (select m.ActName from "
+                  "Mst.ActMst m where m.ActId = ActMst.ActId) collate binary; "
+                  "insert into ActMst (ActId, NewId, OldId, LocId, ActName, ActType, ActGrpId, ActUsrCode1, ActUsrCode2, "
+                  "Mstts, UserId) select ActId, 1, 1, 1, ActName, ActType, ActGrpId, ActUsrCode1, ifnull(ActUsrCode2, 0), "
+                  "ifnull(Mstts, 0), -1 from Mst.ActMst m where m.NewId = 1 and not exists (select 1 from ActMst y where "
+                  "y.ActId = m.ActId) order by m.ActId; "
+                  "update PrdMst set PrdName = (select m.PrdName from Mst.PrdMst m where m.PrdId = PrdMst.PrdId) where "
+                  "PrdId in (select PrdId from Mst.PrdMst where NewId = 1) and PrdName is not (select m.PrdName from "
+                  "Mst.PrdMst m where m.PrdId = PrdMst.PrdId) collate binary; "
+                  "insert into PrdMst (PrdId, NewId, LocId, " + std::string(kProductColumns) + ", UserId) select PrdId, 1, "
+                  "1, " + kProductColumns + ", ifnull(UserId, 0) from Mst.PrdMst m where m.NewId = 1 and not exists (select "
+                  "1 from PrdMst y where y.PrdId = m.PrdId) order by m.PrdId");
         Exec(db_, "drop table np; drop table pm");
         DropKeys();
         Exec(db_, "COMMIT");
@@ -430,9 +457,12 @@ public:
 
     double Digest()
     {
-        sqlite3_stmt* st = Prepare(db_, kDigest);
-        const double v = StepDouble(st);
-        sqlite3_finalize(st);
+        double v = 0;
+        for (const char* sql : {kDigest, kYearDigest}) {
+            sqlite3_stmt* st = Prepare(db_, sql);
+            v += StepDouble(st);
+            sqlite3_finalize(st);
+        }
         return v;
     }
 
