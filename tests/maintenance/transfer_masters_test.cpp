@@ -176,6 +176,33 @@ TEST_F(TransferMasters, AFailedProductGivesItsKeysToTheNextAndCodesAreMatchedInA
             << line << "\n" << log.join(QLatin1Char('\n')).toStdString();
 }
 
+// Products are written many to a savepoint: one that fails far into the run, after whole
+// savepoints of others were written, is still left out alone.
+TEST_F(TransferMasters, AProductFailingAmongManyLeavesOutItselfAloneWithItsRows)
+{
+    srcMaster(QStringLiteral("with recursive n(i) as (select 2 union all select i + 1 from n where i < 601) insert into PrdMst "
+                             "(PrdId, NewId, PrdName, PrdCode, PrdUnit1Id) select i, 5, 'P' || i, 'C' || i, 1 from n"));
+    srcMaster(QStringLiteral("with recursive n(i) as (select 2 union all select i + 1 from n where i < 601) insert into UnitCnv "
+                             "(UnitCnvId, NewId, PrdId, FrUnitId, ToUnitId, Factor) select i, 5, i, 2, 1, i from n"));
+    App::state().cnYear.Execute(QStringLiteral("create trigger Mst.No400 before insert on UnitCnv when new.Factor = 400 "
+                                               "begin select raise(abort, 'refused by the test'); end"));
+    const auto run = RunTransfer(TransferVariant::Merge, Source(), MastersOnly());
+    ASSERT_TRUE(run.ok()) << run.refusal().text.toStdString();
+    EXPECT_EQ(run.value().refused, 1);
+    // Every other product with its conversion, the keys following each other.
+    EXPECT_EQ(Rows(QStringLiteral("select count(*), max(PrdId), count(distinct PrdCode) from Mst.PrdMst")),
+              QStringLiteral("600|600|600"));
+    EXPECT_EQ(Count(QStringLiteral("Mst.PrdMst where PrdName = 'P400'")), 0);
+    EXPECT_EQ(Rows(QStringLiteral("select count(*), sum(Factor = 400) from Mst.UnitCnv u join Mst.PrdMst p on p.PrdId = "
+                                  "u.PrdId")),
+              QStringLiteral("600|0"));
+    const QStringList log = LogLines();
+    EXPECT_EQ(log.filter(QStringLiteral("Not merged: Product \"P400\": refused by the test")).size(), 1)
+        << log.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Products Merged : 600")));
+    EXPECT_EQ(App::state().cnYear.TransLevel(), 0);
+}
+
 TEST_F(TransferMasters, TheImportCopiesSixMasterStepsWithItsOwnDifferences)
 {
     const auto run = RunTransfer(TransferVariant::Import, Source(), MastersOnly());
