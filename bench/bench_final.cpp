@@ -29,8 +29,9 @@
 // reads the year's closing balances once (finals::BuildBalanceSheet) for the profit, the
 // sheet and the opening balance difference. Raw SQLite: the same balances by GROUP BY in one
 // statement; for the profit and loss account the trading accounts' groups (the accounts of
-// the master's trading groups, their opening, headers and lines read through the account
-// indexes, summed by account and then by group); for the balance sheet File2 in its stored
+// the master's trading groups, their opening and headers read through the account indexes,
+// their lines from File2 in its stored order, summed by account and then by group); for the
+// balance sheet File2 in its stored
 // order, every account's closing balance with its group, type and partner's share, from which
 // the profit, the capital, the groups and the difference are worked out; the statement's rows
 // laid out and inserted into PLStd
@@ -293,10 +294,11 @@ public:
         // The profit and loss account's groups: the trading accounts (purchase, sales,
         // expense and income groups and the direct expenses) of the master, and their
         // opening (always: the period starts on the year's first day) and their headers' and
-        // lines' net from ?1 up to before ?2, each read through the account's index (File2's
-        // holds the columns summed: the trading accounts' lines alone, quicker than File2 read
-        // whole in its stored order), rows of one union summed by account, rounded to the
-        // paisa, then by group.
+        // lines' net from ?1 up to before ?2 (the openings and headers through the account
+        // indexes, the lines by File2 read in its stored order with each line's header by key:
+        // through File2's account index instead, each line's header is a look-up somewhere in
+        // File1, twice as slow on the report connection's cache), rows of one union summed by
+        // account, rounded to the paisa, then by group.
         groups_ = Prepare(db_,
             "with acc as (select a.ActId, a.ActGrpId, upper(trim(ifnull(g.ActGrpType, ''))) t, g.ActGrpName gn "
             "  from m.ActMst a join m.ActGrpMst g on g.ActGrpId = a.ActGrpId where a.NewId = 1 "
@@ -307,8 +309,8 @@ public:
             "  union all select ActId, " + NetSum("ActEffect", "DocAmt") + ", null, null, null, 0 from y.File1 "
             "    where ActId in (select ActId from acc) and NewId = 1 and OldId = 1 and DocDate >= ?1 and DocDate < ?2 "
             "    group by ActId "
-            "  union all select f2.ActId, " + NetSum("f2.ActEffect", "f2.Amt") + ", null, null, null, 0 from y.File2 f2 "
-            "    join y.File1 f1 on f1.File1Id = f2.File1Id where f2.ActId in (select ActId from acc) and f1.NewId = 1 "
+            "  union all select f2.ActId, " + NetSum("f2.ActEffect", "f2.Amt") + ", null, null, null, 0 from y.File2 f2 not indexed "
+            "    cross join y.File1 f1 on f1.File1Id = f2.File1Id where f2.ActId in (select ActId from acc) and f1.NewId = 1 "
             "    and f1.OldId = 1 and f1.DocDate >= ?1 and f1.DocDate < ?2 group by f2.ActId), "
             "bal as (select round(sum(v), 2) v, max(g) g, max(t) t, max(gn) gn from b group by ActId having max(k) = 1) "
             "select t, g, gn, round(sum(v), 2) from bal group by g order by g");

@@ -65,6 +65,20 @@ void SumByAccount(db::Connection& year, const QString& sql, const db::Params& pa
     }
 }
 
+// The lines' FROM clause, each line with its header. Every account's lines, or many
+// accounts' (the profit and loss account's, a big group's): File2 read in its stored order, in
+// which a voucher's lines follow each other, so each line's header is on the File1 page read
+// for the line before; read by account instead, every line's header is a look-up somewhere in
+// the whole of File1, and the cost of those grows faster than the year once File1 is larger
+// than the page cache. A few accounts' lines are found through File2's account index.
+QString LinesFrom(const std::vector<std::int32_t>& accounts)
+{
+    constexpr std::size_t kFewAccounts = 20;
+    return accounts.empty() || accounts.size() > kFewAccounts
+               ? QStringLiteral(" from File2 not indexed cross join File1 on File1.File1Id = File2.File1Id")
+               : QStringLiteral(" from File2 join File1 on File1.File1Id = File2.File1Id");
+}
+
 QString Net(const QString& effect, const QString& amount)
 {
     return QStringLiteral("Sum(case when %1 = '1' then %2 when %1 = '2' then -%2 end)").arg(effect, amount);
@@ -178,18 +192,9 @@ std::unordered_map<std::int32_t, double> ClosingBalances(db::Connection& year, c
         SumByAccount(year, sql + QStringLiteral(" group by File1.ActId"), p, parts, 1, 1);
     }
     {
-        // Every account's lines: File2 read in its stored order, in which a voucher's lines
-        // follow each other, so each line's header is on the File1 page read for the line
-        // before; read by account instead, every line's header is a look-up somewhere in the
-        // whole of File1, and the cost of those grows faster than the year once File1 is
-        // larger than the page cache. A few accounts' lines are found through File2's account
-        // index.
         db::Params p{s.newId, s.oldId, DayAfter(asOn)};
-        const QString from = accounts.empty()
-                                 ? QStringLiteral(" from File2 not indexed cross join File1 on File1.File1Id = File2.File1Id")
-                                 : QStringLiteral(" from File2 join File1 on File1.File1Id = File2.File1Id");
         QString sql = QStringLiteral("Select File2.ActId, ") + Net(QStringLiteral("File2.ActEffect"), QStringLiteral("File2.Amt")) +
-                      from + QStringLiteral(" where File1.NewId = ? And File1.OldId = ? And File1.DocDate < ?");
+                      LinesFrom(accounts) + QStringLiteral(" where File1.NewId = ? And File1.OldId = ? And File1.DocDate < ?");
         sql += CostFilter(s, QStringLiteral("File1.CostId"), p);
         sql += AccountFilter(QStringLiteral("File2.ActId"), accounts, p);
         SumByAccount(year, sql + QStringLiteral(" group by File2.ActId"), p, parts, 2, 1);
@@ -228,8 +233,7 @@ std::unordered_map<std::int32_t, Sides> PeriodSides(db::Connection& year, const 
     voucherPart(QStringLiteral("File1.ActId"), QStringLiteral("File1.ActEffect"), QStringLiteral("File1.DocAmt"),
                 QStringLiteral(" from File1"), QStringLiteral("File1.ActId"), 1);
     voucherPart(QStringLiteral("File2.ActId"), QStringLiteral("File2.ActEffect"), QStringLiteral("File2.Amt"),
-                QStringLiteral(" from File2 join File1 on File1.File1Id = File2.File1Id"), QStringLiteral("File2.ActId"),
-                2);
+                LinesFrom(accounts), QStringLiteral("File2.ActId"), 2);
     std::unordered_map<std::int32_t, Sides> out;
     for (const auto& [id, v] : parts)
         out[id] = {std::fabs(v[0]) + v[2] + v[4], std::fabs(v[1]) + v[3] + v[5]};
