@@ -32,7 +32,7 @@
 //
 // The first screen of the receipt register of the cash account over the whole year, as Ok to
 // "Screen" shows it: the template RptRcptReg's rows of the cash account's receipts prepared on
-// the report connection and its preview made (every page drawn before the first shows). Raw
+// the report connection, its preview made and its first page drawn. Raw
 // SQLite, the floor: the first 40 receipt lines with their names, the cash account's vouchers
 // read in date order through File1's (ActId, DocDate) index (sorted by prefix and number
 // within a day), their lines through File2's File1Id index, nothing written:

@@ -23,11 +23,11 @@
 // The result compared is the number of rows.
 //
 // The first screen of the sales general register, as Ok to "Screen" shows it: the report
-// prepared on the report connection and its preview made (every page drawn before the first
-// shows). Raw SQLite, the floor: the register's first 40 documents by one SELECT with the
-// year's page cache of the report connection, the documents taken in date order through SP's
-// DocDate index (sorted by number within a day, LIMIT 40) and only theirs lines summed through
-// SPDet's SPId index, the party names joined:
+// prepared on the report connection, its preview made and its first page drawn. Raw SQLite,
+// the floor: the register's first 40 documents by one SELECT with the year's page cache of
+// the report connection, the documents taken in date order through SP's DocDate index
+// (sorted by number within a day, LIMIT 40) and only their lines summed through SPDet's SPId
+// index, the party names joined:
 //   SELECT s.SPId, s.DocDate, s.DocNum, a.ActName, SUM(...) ... FROM (SELECT ... FROM SP
 //   WHERE DocDate BETWEEN ? AND ? AND +NewId = 1 AND OldId = 1 AND DocId = 93
 //   ORDER BY DocDate, DocNum, SPId LIMIT 40) s JOIN SPDet d ON d.SPId = s.SPId

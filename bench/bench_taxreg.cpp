@@ -21,8 +21,8 @@
 // sides warm, the program's page cache on both.
 //
 // The first screen of the bill-wise sales register, as Ok to "Screen" shows it: the report
-// (with its summary) prepared on the report connection and its preview made (every page drawn
-// before the first shows). Raw SQLite, the floor: the register's first 40 bills by the bills'
+// prepared on the report connection, its preview made and its first page drawn (the summary
+// subreport is read once the register's own rows are, behind the first screen). Raw SQLite, the floor: the register's first 40 bills by the bills'
 // statement above with LIMIT 40, read in date order through SP's DocDate index (+s.NewId keeps
 // the document-number index out of the choice; sorted by type and key within a day), their
 // sums over their own lines through SPDet's SPId index, nothing written. Compared: the first

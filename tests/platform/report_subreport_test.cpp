@@ -207,4 +207,30 @@ TEST_F(SubreportTest, AFaultOfTheSubreportsQueryNamesIt)
     }
 }
 
+// The subreports print after the report's last row, so a long report's first page is laid out
+// before their queries run: here the terms' table is not there yet when the first page is.
+TEST_F(SubreportTest, ALongReportsFirstPageDoesNotWaitForItsSubreports)
+{
+    QByteArray json(kQuoteTemplate);
+    json.replace("\"source\": {\"connection\": \"year\", \"sql\": \"SELECT NewId, SrNo",
+                 "\"source\": {\"connection\": \"terms\", \"sql\": \"SELECT NewId, SrNo");
+    write(json);
+    db::Connection terms;
+    terms.Open(dir_.filePath(QStringLiteral("T.sdb")), true);
+    terms.Execute(QStringLiteral("CREATE TABLE Later(NewId int, SrNo int, Term text, TermVal text, Kind int);"
+                                 "INSERT INTO Later VALUES (1, 1, 'Payment', '30 days', 77)"));
+    cns_.Set(QStringLiteral("terms"), &terms);
+    for (int i = 0; i < 300; ++i)
+        cn_.Execute(QStringLiteral("INSERT INTO Doc VALUES (1, 'Q/1', '2010-05-01', 'Item %1', 1)").arg(i, 3, 10, QChar('0')));
+
+    const Report r = Report::Prepare(request(1), cns_);
+    ASSERT_TRUE(r.EnsurePage(0));
+    EXPECT_FALSE(r.Whole());
+    terms.Execute(QStringLiteral("ALTER TABLE Later RENAME TO DocTerm"));
+    const QStringList lines = r.TextLines();
+    const int total = LineWith(lines, QStringLiteral("Net"));
+    ASSERT_GE(total, 0);
+    EXPECT_GT(LineWith(lines, QStringLiteral("30 days"), total), total);
+}
+
 } // namespace

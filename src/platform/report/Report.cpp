@@ -18,6 +18,7 @@
 #include <QPrinter>
 #include <QSaveFile>
 
+#include <functional>
 #include <limits>
 #include <map>
 #include <optional>
@@ -36,6 +37,9 @@ struct Report::Data {
     QDateTime printedAt;
     ReportRows rows;                        // read so far
     std::unique_ptr<RowSource> source;      // the rows still to read; null once every row is read
+    // The subreports' rows, read once the report's own are: they print after its last row,
+    // and a subreport that sums the whole period must not hold up the first page.
+    std::function<void()> readSubreports;
     std::unique_ptr<LayoutCursor> cursor;   // null until a page is asked for
     bool provisional = false;               // the cursor was fitted before every row was read
 
@@ -47,6 +51,10 @@ struct Report::Data {
     {
         if (source && !source->ReadOn(rows.rows, count))
             source.reset();   // closed: the read lock is gone
+        if (!source && readSubreports) {
+            readSubreports();   // a failure throws and is met again on the next read
+            readSubreports = nullptr;
+        }
     }
 
     void begin()
@@ -204,7 +212,12 @@ Report Report::Prepare(const Request& rq, const Connections& cns)
     d->source = std::make_unique<RowSource>(*tpl, rq, cns);
     d->rows.columns = d->source->Columns();
     requireColumns(*tpl, d->rows.columns);
-    d->rows.subreports = FetchSubreportRows(*tpl, rq, cns);
+    if (!tpl->subreports.empty()) {
+        Data* data = d.get();
+        d->readSubreports = [data, rq, cns] {
+            data->rows.subreports = FetchSubreportRows(data->tpl, rq, cns);
+        };
+    }
     d->readOn(Data::kFirstRows);
     Report r;
     r.d_ = d;
