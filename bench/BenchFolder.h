@@ -7,9 +7,11 @@
 
 #include "lib/AppState.h"
 #include "lib/CollectDocIds.h"
+#include "platform/report/ReportTemplate.h"
 #include "schema/Schema.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QString>
@@ -21,6 +23,10 @@ namespace bench {
 
 inline QString StartProgramFolder(const QTemporaryDir& dir)
 {
+    // The report templates a run writes beside the benchmark are the ones it was built with:
+    // a template an older build left there (the program keeps a template file it finds)
+    // would time the older query.
+    QDir(report::DefaultTemplateFolder()).removeRecursively();
     const QString folder = dir.path();
     schema::BuildProgramFolder(folder, true);
     lib::AppState& s = App::state();
