@@ -280,132 +280,6 @@ struct Connection::StmtCache {
 
 Connection::Connection() : cache_(std::make_unique<StmtCache>()) {}
 
-namespace {
-
-// The lingering files of each open connection (db/LingeringFiles.h), by schema name: Idle
-// between transactions, Asked while a LingerRequest waits for its transaction, Kept through the
-// transaction that asked for it.
-enum class Linger { Idle, Asked, Kept };
-struct LingeringFile {
-    QString schema;
-    Linger state = Linger::Idle;
-};
-
-std::mutex& LingerMutex()
-{
-    static std::mutex m;
-    return m;
-}
-
-std::unordered_map<const Connection*, std::vector<LingeringFile>>& LingeringOf()
-{
-    static std::unordered_map<const Connection*, std::vector<LingeringFile>> files;
-    return files;
-}
-
-bool SameSchema(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-// Forgets the file (detached) or every file of the connection (closed).
-void ForgetLingering(const Connection* cn, const QString* schema = nullptr)
-{
-    const std::lock_guard lock(LingerMutex());
-    auto it = LingeringOf().find(cn);
-    if (it == LingeringOf().end())
-        return;
-    if (schema)
-        std::erase_if(it->second, [&](const LingeringFile& f) { return SameSchema(f.schema, *schema); });
-    if (!schema || it->second.empty())
-        LingeringOf().erase(it);
-}
-
-// The lingering files of the connection that `pick` takes; `next` gives each file's state after.
-template <typename Pick, typename Next>
-std::vector<QString> TakeLingering(const Connection* cn, Pick pick, Next next)
-{
-    std::vector<QString> names;
-    const std::lock_guard lock(LingerMutex());
-    auto it = LingeringOf().find(cn);
-    if (it == LingeringOf().end())
-        return names;
-    for (LingeringFile& f : it->second) {
-        if (pick(f.state))
-            names.push_back(f.schema);
-        f.state = next(f.state);
-    }
-    return names;
-}
-
-// Detaches the files; one that cannot go now (a recordset still reads it) stays and is tried
-// again at the next transaction's begin and end. One no longer attached is only forgotten.
-void DetachLingering(Connection& cn, const std::vector<QString>& names)
-{
-    for (const QString& name : names) {
-        if (!cn.IsAttached(name.toUtf8().constData())) {
-            ForgetLingering(&cn, &name);
-            continue;
-        }
-        try {
-            cn.Detach(name);
-        } catch (const DbError&) {
-        }
-    }
-}
-
-// Every lingering file of the connection, after a rollback or a failed begin: a save that did
-// not commit leaves nothing attached behind it.
-void DetachAllLingering(Connection& cn)
-{
-    DetachLingering(cn, TakeLingering(&cn, [](Linger) { return true; }, [](Linger) { return Linger::Idle; }));
-}
-
-} // namespace
-
-LingerRequest::LingerRequest(Connection& cn, const char* schema) : cn_(cn), schema_(QLatin1String(schema))
-{
-    const std::lock_guard lock(LingerMutex());
-    std::vector<LingeringFile>& files = LingeringOf()[&cn];
-    for (LingeringFile& f : files)
-        if (SameSchema(f.schema, schema_)) {
-            f.state = Linger::Asked;
-            return;
-        }
-    files.push_back({schema_, Linger::Asked});
-}
-
-LingerRequest::~LingerRequest()
-{
-    // No transaction took the ask (the save's files could not be attached): it goes, and a name
-    // that was never attached is forgotten.
-    bool attachedNow = false;
-    try {
-        attachedNow = cn_.IsAttached(schema_.toUtf8().constData());
-    } catch (...) {
-    }
-    const std::lock_guard lock(LingerMutex());
-    auto it = LingeringOf().find(&cn_);
-    if (it == LingeringOf().end())
-        return;
-    for (LingeringFile& f : it->second)
-        if (SameSchema(f.schema, schema_) && f.state == Linger::Asked)
-            f.state = Linger::Idle;
-    if (!attachedNow)
-        std::erase_if(it->second, [&](const LingeringFile& f) { return SameSchema(f.schema, schema_); });
-    if (it->second.empty())
-        LingeringOf().erase(it);
-}
-
-bool Lingers(const Connection& cn, const QString& schema)
-{
-    const std::lock_guard lock(LingerMutex());
-    auto it = LingeringOf().find(&cn);
-    return it != LingeringOf().end() &&
-           std::any_of(it->second.begin(), it->second.end(),
-                       [&](const LingeringFile& f) { return SameSchema(f.schema, schema); });
-}
-
 Connection::~Connection()
 {
     try {
@@ -476,7 +350,7 @@ void Connection::Close()
     // A close that leaves the files as the last commit left them, without a transaction to roll
     // back or a commit that failed, records the files checked sound as they now stand.
     bool clean = transLevel_ == 0 && sqlite3_get_autocommit(db_) && !CommitsFailed().count(this);
-    ForgetLingering(this);
+    lingering::Forget(this);
     if (transLevel_ > 0)
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     g_openTransactions -= transLevel_;
@@ -641,18 +515,14 @@ void Connection::BeginTrans()
 {
     requireOpen(db_);
     if (transLevel_ == 0) {
-        // A write transaction locks every attached file: a file left attached for other saves
-        // goes first, unless this transaction asked for it (one still read by a recordset
-        // stays, locked as any attached file, and goes at the transaction's end).
-        DetachLingering(*this, TakeLingering(
-                                   this, [](Linger l) { return l == Linger::Idle; },
-                                   [](Linger l) { return l == Linger::Asked ? Linger::Kept : l; }));
+        // A write transaction locks every attached file: files left attached go first.
+        lingering::BeforeBegin(*this);
         try {
             // A write transaction takes every file the connection holds: none may be damaged.
             RequireUndamaged(db_);
             run(QStringLiteral("BEGIN IMMEDIATE"), {}, false);
         } catch (...) {
-            DetachAllLingering(*this);
+            lingering::AfterRollback(*this);
             throw;
         }
     } else {
@@ -679,11 +549,7 @@ void Connection::CommitTrans()
     --transLevel_;
     --g_openTransactions;
     if (transLevel_ == 0) {
-        // The kept files linger for the next save that asks; one that could not go at the
-        // begin goes now.
-        DetachLingering(*this, TakeLingering(
-                                   this, [](Linger l) { return l == Linger::Idle; },
-                                   [](Linger l) { return l == Linger::Kept ? Linger::Idle : l; }));
+        lingering::AfterCommit(*this);
     }
 }
 
@@ -703,7 +569,7 @@ void Connection::RollbackTrans()
         // start of the program.
         if (CommitsFailed().erase(this) > 0)
             RemoveLeftoverJournals(QFileInfo(path_).absolutePath());
-        DetachAllLingering(*this);
+        lingering::AfterRollback(*this);
     } else if (!sqlite3_get_autocommit(db_)) {
         run(QStringLiteral("ROLLBACK TO tr%1").arg(transLevel_), {}, false);
         run(QStringLiteral("RELEASE tr%1").arg(transLevel_), {}, false);
@@ -775,7 +641,7 @@ void Connection::Detach(const QString& schema)
 {
     requireOpen(db_);
     Execute(QStringLiteral("DETACH DATABASE ?"), {schema});
-    ForgetLingering(this, &schema);
+    lingering::Forget(this, &schema);
 }
 
 QString Connection::AttachedPath(const QString& schema)

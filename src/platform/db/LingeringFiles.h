@@ -41,4 +41,18 @@ private:
 // Whether the file attached under the schema name lingers (or is asked for by a request).
 bool Lingers(const Connection& cn, const QString& schema);
 
+// The connection's own calls at the turns of its outermost transaction (Connection.cpp).
+namespace lingering {
+// Before BEGIN: a file left attached for other saves goes, unless this transaction asked for it
+// (one still read by a recordset stays, locked as any attached file, and goes at the end).
+void BeforeBegin(Connection& cn);
+// After COMMIT: the kept files linger for the next save that asks; one that could not go at the
+// begin goes now.
+void AfterCommit(Connection& cn);
+// After a rollback or a failed begin: a save that did not commit leaves nothing attached.
+void AfterRollback(Connection& cn);
+// Forgets the file (detached) or every file of the connection (closed).
+void Forget(const Connection* cn, const QString* schema = nullptr);
+} // namespace lingering
+
 } // namespace db

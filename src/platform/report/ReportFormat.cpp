@@ -1,12 +1,15 @@
 #include "platform/report/ReportLayout.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace report {
 
 namespace {
+
+const QString kFontFamily = QStringLiteral("DejaVu Sans");
 
 QString groupedDigits(const QString& digits, bool lakhs)
 {
@@ -103,6 +106,32 @@ QString Substitute(const QString& text, const std::function<std::optional<QStrin
     }
     out += text.mid(last);
     return out;
+}
+
+QFont LayoutFont(TextStyle style, bool bold, double fontSize)
+{
+    QFont f(kFontFamily);
+    f.setStyleHint(QFont::SansSerif);
+    double pt = fontSize;
+    switch (style) {
+    case TextStyle::Title:
+        pt = fontSize * 1.6;
+        bold = true;
+        break;
+    case TextStyle::Bold:
+        pt = fontSize * 1.1;
+        bold = true;
+        break;
+    case TextStyle::Small:
+        pt = fontSize * 0.85;
+        break;
+    case TextStyle::Normal:
+        break;
+    }
+    // Layout units are 1/720 inch, ten to a point.
+    f.setPixelSize(std::max(1, int(std::lround(pt * 10))));
+    f.setBold(bold);
+    return f;
 }
 
 } // namespace report

@@ -13,9 +13,6 @@ namespace report {
 
 namespace {
 
-const QString kFontFamily = QStringLiteral("DejaVu Sans");
-constexpr double kMmPerTextChar = 2.0;   // text export: one character per 2 mm of paper
-
 double lineHeight(const QFont& f)
 {
     return QFontMetricsF(f).height() * 1.15;
@@ -699,32 +696,6 @@ private:
 
 using layout_detail::Builder;
 
-QFont LayoutFont(TextStyle style, bool bold, double fontSize)
-{
-    QFont f(kFontFamily);
-    f.setStyleHint(QFont::SansSerif);
-    double pt = fontSize;
-    switch (style) {
-    case TextStyle::Title:
-        pt = fontSize * 1.6;
-        bold = true;
-        break;
-    case TextStyle::Bold:
-        pt = fontSize * 1.1;
-        bold = true;
-        break;
-    case TextStyle::Small:
-        pt = fontSize * 0.85;
-        break;
-    case TextStyle::Normal:
-        break;
-    }
-    // Layout units are 1/720 inch, ten to a point.
-    f.setPixelSize(std::max(1, int(std::lround(pt * 10))));
-    f.setBold(bold);
-    return f;
-}
-
 Layout LayOut(const ReportTemplate& tpl, const ReportRows& rows, const FormulaValues& formulas,
               const QDateTime& printedAt)
 {
@@ -806,65 +777,6 @@ Item LayoutCursor::PageFooter(int page, const QString& pages) const
 std::shared_ptr<FitMeasures> LayoutCursor::Measures() const
 {
     return d_->measures;
-}
-
-QStringList PageText(const Layout& layout, int page)
-{
-    QStringList lines;
-    if (page < 0 || page >= layout.pages.size())
-        return lines;
-    const double perChar = kMmPerTextChar * kUnitsPerMm;
-    int width = int(std::ceil(layout.body.width() / perChar));
-    for (size_t i = 0; i < layout.textStart.size(); ++i)
-        width = std::max(width, layout.textStart[i] + layout.textChars[i]);
-    const QString rule(width, QLatin1Char('-'));
-    // Blanks of a text leave what another text wrote there.
-    auto put = [](QString& line, int start, const QString& text) {
-        if (line.size() < start + text.size())
-            line.resize(start + text.size(), QLatin1Char(' '));
-        for (int i = 0; i < text.size(); ++i) {
-            if (text[i] != QLatin1Char(' '))
-                line[start + i] = text[i];
-        }
-    };
-    auto aligned = [](const QString& text, int chars, Align align) {
-        const int room = std::max(0, chars - int(text.size()));
-        if (align == Align::Right)
-            return QString(room, QLatin1Char(' ')) + text;
-        if (align == Align::Center)
-            return QString(room / 2, QLatin1Char(' ')) + text;
-        return text;
-    };
-    for (const Item& it : layout.pages[page].items) {
-        if (it.ruleAbove && (lines.isEmpty() || lines.last() != rule))
-            lines << rule;
-        QString line(width, QLatin1Char(' '));
-        // Headings and labels first, at their place, each whole; a band across the body takes
-        // the whole line.
-        for (const Cell& c : it.cells) {
-            if (c.column >= 0)
-                continue;
-            const bool acrossBody = c.rect.width() >= layout.body.width() - 1;
-            const int start =
-                acrossBody ? 0 : std::max(0, int(std::lround((c.rect.left() - layout.body.left()) / perChar)));
-            const int chars =
-                acrossBody ? width : std::max(1, int(std::floor(c.rect.width() / perChar + 0.01)));
-            put(line, start, aligned(c.text, chars, c.align));
-        }
-        // Then the columns, whole, where the report's text columns stand.
-        for (const Cell& c : it.cells) {
-            if (c.column < 0 || c.column >= int(layout.textStart.size()))
-                continue;
-            const int chars = layout.textChars[c.column];
-            put(line, layout.textStart[c.column], aligned(c.text, chars, c.align));
-        }
-        while (line.endsWith(QLatin1Char(' ')))
-            line.chop(1);
-        lines << line;
-        if (it.ruleBelow)
-            lines << rule;
-    }
-    return lines;
 }
 
 } // namespace report

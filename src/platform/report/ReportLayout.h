@@ -24,6 +24,7 @@ namespace report {
 
 inline constexpr double kUnitsPerInch = 720.0;
 inline constexpr double kUnitsPerMm = kUnitsPerInch / 25.4;
+inline constexpr double kMmPerTextChar = 2.0;   // text export: one character per 2 mm of paper
 
 enum class ItemKind { Heading, ColumnHeader, Detail, GroupHeader, GroupFooter, Total, Empty, PageFooter };
 
