@@ -15,15 +15,15 @@
 // transfers between godowns (7 %). A product's lines grow with the year (more documents late
 // than early) and the busiest 1 % of the products (100) carry a fifth of the lines.
 //
-// Raw SQLite reads with the best plan it has: the positions and movements by GROUP BY sums per
-// product, each product's latest purchase (and sales) line by a grouped max, the opening rates
-// by a grouped min, the names by joins, and inserts the same rows into a work file of its own
-// in one transaction; the godown-wise sums grouped by product and godown; the profit's sale
-// and purchase lines joined to DocIdDef by INSERT ... SELECT. CPU time, both sides warm; the
-// year read on the page cache of the program's report connection, as the program reads it (a
-// larger cache sorts the grouped reads slower), the work file and the masters on the
-// program's. The result compared is the sum of the quantities and values written (of the
-// profit, the value of its sale and purchase rows).
+// Raw SQLite does the same work the cheapest way it can (the statements at the class Raw):
+// the year's lines read once in stored order and summed by product in plain arrays, each
+// product's latest purchase (and sales) line by the date index read backwards until every
+// product has one, the names by joins, and the same rows inserted into a work file of its own
+// in one transaction; the profit's sale and purchase lines joined to DocIdDef by INSERT ...
+// SELECT. CPU time, both sides warm; the year read on the page cache of the program's report
+// connection, as the program reads it, the work file and the masters on the program's. The
+// result compared is the sum of the quantities and values written (of the profit, the value of
+// its sale and purchase rows).
 #include "BenchFolder.h"
 #include "RawSqlite.h"
 #include "SideBySide.h"
@@ -41,13 +41,14 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <sqlite3.h>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -193,8 +194,22 @@ void Year(const QString& year, int lines)
     sqlite3_close(db);
 }
 
-// The same work in plain code over plain SQLite: the year and master read by grouped queries,
-// the rows written into a work file of its own.
+// The same work in plain code over plain SQLite, read the cheapest way SQLite offers, the rows
+// written into a work file of its own. Each summary reads:
+//  - the stock-voucher lines of the year once, in stored order (SF1 by its key, each
+//    document's lines by the SF1Id index), summed here into arrays by product (and godown):
+//    "SELECT s.PrdId, s.PGdnId, f.DocId, f.DocDate < ?1, f.DocDate < ?2, s.BasQty FROM SF1 f
+//    CROSS JOIN SF2 s ON s.SF1Id = f.SF1Id WHERE f.NewId = 1 AND f.OldId = 1 AND f.LocId = 1"
+//    (a GROUP BY over the lines sorts every line first, several times the cost of the read);
+//  - the opening rows by "SELECT PrdId, SUM(BasQty) FROM OpStk ... GROUP BY PrdId" (by godown
+//    too for the godown-wise stock), the godown levels by product likewise;
+//  - each product's latest purchase (and sales) line by "SELECT d.PrdId, d.BasRate FROM SP p
+//    CROSS JOIN SPDet d ON d.SPId = p.SPId WHERE ... p.DocDate < ?1 AND p.DocId IN (...)
+//    ORDER BY p.DocDate DESC, p.SPId DESC, d.SPDetId DESC": the date index read backwards
+//    (no sort), a product's first line its latest, the read stopped once every product has
+//    one; the first opening row's rate (GROUP BY PrdId, min(OpStkId)) only when a product is
+//    left without a rate;
+//  - the products with their names by one join, ordered by name.
 class Raw {
 public:
     // in, out, sale: the document types of stock received, issued and sold. firstKey: the
@@ -211,30 +226,25 @@ public:
         ProgramPageCache(db_, "m");
         ProgramPageCache(db_, "w");
         ProgramPageCache(db_, "d");
+        Kinds(in, kIn);
+        Kinds(out, kOut);
+        Kinds(sale, kSale);
         products_ = Prepare(db_, "SELECT p.PrdId, p.PrdName, p.PrdGrpId, COALESCE(g.PrdGrpName, ''), "
                                  "COALESCE(n.PrdGrpMnName, ''), COALESCE(u.UnitSName, '') FROM m.PrdMst p "
                                  "LEFT JOIN m.PrdGrpMst g ON g.PrdGrpId = p.PrdGrpId LEFT JOIN m.PrdGrpMn n "
                                  "ON n.PrdGrpMnId = g.PrdGrpMnId LEFT JOIN m.UnitMst u ON u.UnitId = p.PrdUnit1Id "
                                  "WHERE p.NewId = 1 ORDER BY p.PrdName, p.PrdId");
-        opening_ = Prepare(db_, "SELECT PrdId, SUM(BasQty) FROM OpStk WHERE NewId = 1 AND OldId = 1 AND LocId = 1 "
+        opening_ = Prepare(db_, "SELECT PrdId, 0, SUM(BasQty) FROM OpStk WHERE NewId = 1 AND OldId = 1 AND LocId = 1 "
                                 "GROUP BY PrdId");
-        // Sums of the lines by product: before the date, in and out, and in the period.
-        lines_ = Prepare(db_, "SELECT s.PrdId, "
-                              "SUM(CASE WHEN f.DocId = 147 OR (f.DocDate < ?1 AND f.DocId IN (" + in + ")) THEN s.BasQty "
-                              "WHEN f.DocDate < ?1 AND f.DocId IN (" + out + ") THEN -s.BasQty END), "
-                              "SUM(CASE WHEN f.DocId = 147 OR (f.DocDate < ?2 AND f.DocId IN (" + in + ")) THEN s.BasQty "
-                              "WHEN f.DocDate < ?2 AND f.DocId IN (" + out + ") THEN -s.BasQty END), "
-                              "SUM(CASE WHEN f.DocDate >= ?1 AND f.DocDate < ?2 AND f.DocId IN (" + in + ") THEN s.BasQty "
-                              "END), "
-                              "SUM(CASE WHEN f.DocDate >= ?1 AND f.DocDate < ?2 AND f.DocId IN (" + out + ") THEN s.BasQty "
-                              "END), "
-                              "SUM(CASE WHEN f.DocDate >= ?1 AND f.DocDate < ?2 AND f.DocId IN (" + sale + ") THEN s.BasQty END) "
-                              "FROM SF1 f JOIN SF2 s ON s.SF1Id = f.SF1Id WHERE f.NewId = 1 AND f.OldId = 1 AND "
-                              "f.LocId = 1 GROUP BY s.PrdId");
+        openingGdn_ = Prepare(db_, "SELECT PrdId, GdnId, SUM(BasQty) FROM OpStk WHERE NewId = 1 AND OldId = 1 AND "
+                                   "LocId = 1 GROUP BY PrdId, GdnId");
+        lines_ = Prepare(db_, "SELECT s.PrdId, s.PGdnId, f.DocId, f.DocDate < ?1, f.DocDate < ?2, s.BasQty "
+                              "FROM SF1 f CROSS JOIN SF2 s ON s.SF1Id = f.SF1Id WHERE f.NewId = 1 AND f.OldId = 1 AND "
+                              "f.LocId = 1");
         const auto latest = [this](const std::string& ids) {
-            return Prepare(db_, "SELECT d.PrdId, d.BasRate, MAX(p.DocDate || printf('|%012d|%012d', p.SPId, d.SPDetId)) "
-                                "FROM SP p JOIN SPDet d ON d.SPId = p.SPId WHERE p.NewId = 1 AND p.OldId = 1 AND "
-                                "p.DocDate < ?1 AND p.LocId = 1 AND p.DocId IN (" + ids + ") GROUP BY d.PrdId");
+            return Prepare(db_, "SELECT d.PrdId, d.BasRate FROM SP p CROSS JOIN SPDet d ON d.SPId = p.SPId "
+                                "WHERE p.NewId = 1 AND p.OldId = 1 AND p.DocDate < ?1 AND p.LocId = 1 AND p.DocId IN (" +
+                                    ids + ") ORDER BY p.DocDate DESC, p.SPId DESC, d.SPDetId DESC");
         };
         latestPur_ = latest(lib::kPurDocIds);
         latestSal_ = latest(std::string(lib::kValSalDocIds) + ",210");
@@ -244,17 +254,6 @@ public:
         insertVal_ = Prepare(db_, "INSERT INTO w.TempTbl1 (TempTbl1Id, PrdGrpId, PrdId, BalQty, Rate, TotQty) "
                                   "VALUES (?, ?, ?, ?, ?, 0)");
         godowns_ = Prepare(db_, "SELECT GdnId FROM m.GdnMst WHERE NewId = 1 ORDER BY GdnName, GdnId");
-        openingGdn_ = Prepare(db_, "SELECT PrdId, GdnId, SUM(BasQty) FROM OpStk WHERE NewId = 1 AND OldId = 1 AND "
-                                   "LocId = 1 GROUP BY PrdId, GdnId");
-        linesGdn_ = Prepare(db_, "SELECT s.PrdId, s.PGdnId, "
-                                 "SUM(CASE WHEN f.DocId = 147 OR (f.DocDate < ?2 AND f.DocId IN (" + in + ")) THEN s.BasQty "
-                                 "WHEN f.DocDate < ?2 AND f.DocId IN (" + out + ") THEN -s.BasQty END), "
-                                 "SUM(CASE WHEN f.DocDate >= ?1 AND f.DocDate < ?2 AND f.DocId IN (" + in + ") THEN "
-                                 "s.BasQty END), "
-                                 "SUM(CASE WHEN f.DocDate >= ?1 AND f.DocDate < ?2 AND f.DocId IN (" + out + ") THEN "
-                                 "s.BasQty END) "
-                                 "FROM SF1 f JOIN SF2 s ON s.SF1Id = f.SF1Id WHERE f.NewId = 1 AND f.OldId = 1 AND "
-                                 "f.LocId = 1 GROUP BY s.PrdId, s.PGdnId");
         deleteGdn_ = Prepare(db_, "DELETE FROM w.StkMntGdn WHERE StkGdnId = ?");
         insertGdn_ = Prepare(db_, "INSERT INTO w.StkMntGdn (StkGdnId, PrdId, GdnId, OpQty, RctQty, IsuQty, ClStk, Rate) "
                                   "VALUES (?, ?, ?, ?, ?, ?, ?, 0)");
@@ -285,8 +284,8 @@ public:
     }
     ~Raw()
     {
-        for (sqlite3_stmt* st : {products_, opening_, lines_, latestPur_, latestSal_, openRate_, deleteVal_, insertVal_, deleteMov_,
-                                 insertMov_, godowns_, openingGdn_, linesGdn_, deleteGdn_, insertGdn_, levels_, deletePos_,
+        for (sqlite3_stmt* st : {products_, opening_, openingGdn_, lines_, latestPur_, latestSal_, openRate_, deleteVal_,
+                                 insertVal_, deleteMov_, insertMov_, godowns_, deleteGdn_, insertGdn_, levels_, deletePos_,
                                  insertPos_, deletePrft_, insertPrft_, sumPrft_})
             sqlite3_finalize(st);
         sqlite3_close(db_);
@@ -295,15 +294,15 @@ public:
     // The valuation at the year's end: the sum of quantity x rate written.
     double Valuation()
     {
-        Read(kFrom, kTo, false);
+        Sums(false);
+        PurchaseRates();
         Exec(db_, "BEGIN IMMEDIATE");
         sqlite3_bind_int64(deleteVal_, 1, key_);
         StepDone(deleteVal_);
         ++key_;
         double sum = 0;
         for (const Product& p : products_list_) {
-            const Figures& f = figures_[p.id];
-            const double bal = opening_map_[p.id] + f.cl;
+            const double bal = figures_[p.id].cl;
             const double rate = Rate(p.id);
             sqlite3_bind_int64(insertVal_, 1, key_);
             sqlite3_bind_int(insertVal_, 2, p.grp);
@@ -320,7 +319,9 @@ public:
     // The year's movement with the purchase rate and the sales: the sum of the figures written.
     double Movement()
     {
-        Read(kFrom, kTo, true);
+        Sums(false);
+        PurchaseRates();
+        Latest(latestSal_, salRates_, salFound_);
         Exec(db_, "BEGIN IMMEDIATE");
         sqlite3_bind_int64(deleteMov_, 1, key_);
         StepDone(deleteMov_);
@@ -328,21 +329,10 @@ public:
         double sum = 0;
         for (const Product& p : products_list_) {
             const Figures& f = figures_[p.id];
-            const double op = opening_map_[p.id] + f.op, cl = opening_map_[p.id] + f.cl;
             const double rate = Rate(p.id);
-            const auto sr = salRates_.find(p.id);
-            const double salRate = sr == salRates_.end() ? 0 : sr->second;
-            sqlite3_bind_int64(insertMov_, 1, key_);
-            sqlite3_bind_int(insertMov_, 2, p.id);
-            sqlite3_bind_text(insertMov_, 3, p.name.c_str(), -1, SQLITE_STATIC);
-            sqlite3_bind_text(insertMov_, 4, p.sub.c_str(), -1, SQLITE_STATIC);
-            sqlite3_bind_text(insertMov_, 5, p.main.c_str(), -1, SQLITE_STATIC);
-            sqlite3_bind_text(insertMov_, 6, p.unit.c_str(), -1, SQLITE_STATIC);
-            const double v[] = {op, f.rct, f.isu, cl, rate, f.sal, salRate};
-            for (int i = 0; i < 7; ++i)
-                sqlite3_bind_double(insertMov_, 7 + i, v[i]);
-            StepDone(insertMov_);
-            sum += op + f.rct + f.isu + cl + cl * rate + f.sal * salRate;
+            const double salRate = salRates_[p.id];
+            BindMov(p, {f.op, f.rct, f.isu, f.cl, rate, f.sal, salRate});
+            sum += f.op + f.rct + f.isu + f.cl + f.cl * rate + f.sal * salRate;
         }
         Exec(db_, "COMMIT");
         return sum;
@@ -351,28 +341,11 @@ public:
     // The year's godown-wise stock: every product in every godown.
     double GodownWise()
     {
-        ReadProducts();
         std::vector<int> godowns;
         while (sqlite3_step(godowns_) == SQLITE_ROW)
             godowns.push_back(sqlite3_column_int(godowns_, 0));
         sqlite3_reset(godowns_);
-        std::unordered_map<std::int64_t, Figures> figures;
-        const auto at = [](int prd, int gdn) { return (std::int64_t(prd) << 16) | gdn; };
-        while (sqlite3_step(openingGdn_) == SQLITE_ROW)
-            figures[at(sqlite3_column_int(openingGdn_, 0), sqlite3_column_int(openingGdn_, 1))].cl +=
-                sqlite3_column_double(openingGdn_, 2);
-        sqlite3_reset(openingGdn_);
-        const std::string start = kFrom.toString(Qt::ISODate).toStdString();
-        const std::string after = kTo.addDays(1).toString(Qt::ISODate).toStdString();
-        sqlite3_bind_text(linesGdn_, 1, start.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(linesGdn_, 2, after.c_str(), -1, SQLITE_TRANSIENT);
-        while (sqlite3_step(linesGdn_) == SQLITE_ROW) {
-            Figures& f = figures[at(sqlite3_column_int(linesGdn_, 0), sqlite3_column_int(linesGdn_, 1))];
-            f.cl += sqlite3_column_double(linesGdn_, 2);
-            f.rct += sqlite3_column_double(linesGdn_, 3);
-            f.isu += sqlite3_column_double(linesGdn_, 4);
-        }
-        sqlite3_reset(linesGdn_);
+        Sums(true);
         Exec(db_, "BEGIN IMMEDIATE");
         sqlite3_bind_int64(deleteGdn_, 1, key_);
         StepDone(deleteGdn_);
@@ -380,8 +353,7 @@ public:
         double sum = 0;
         for (const Product& p : products_list_)
             for (int g : godowns) {
-                const auto it = figures.find(at(p.id, g));
-                const Figures f = it == figures.end() ? Figures() : it->second;
+                const Figures f = g >= 0 && g < stride_ ? figures_[std::size_t(p.id) * stride_ + g] : Figures();
                 const double op = f.cl - f.rct + f.isu;
                 sqlite3_bind_int64(insertGdn_, 1, key_);
                 BindInts(insertGdn_, {p.id, g}, 2);
@@ -398,10 +370,13 @@ public:
     // The stock position at the year's end against the levels summed over the godowns.
     double Position()
     {
-        Read(kFrom, kTo, false);
-        std::unordered_map<int, std::pair<double, double>> levels;
-        while (sqlite3_step(levels_) == SQLITE_ROW)
-            levels[sqlite3_column_int(levels_, 0)] = {sqlite3_column_double(levels_, 1), sqlite3_column_double(levels_, 2)};
+        Sums(false);
+        std::vector<std::pair<double, double>> levels(figures_.size());
+        while (sqlite3_step(levels_) == SQLITE_ROW) {
+            const int id = sqlite3_column_int(levels_, 0);
+            if (id > 0 && std::size_t(id) < levels.size())
+                levels[std::size_t(id)] = {sqlite3_column_double(levels_, 1), sqlite3_column_double(levels_, 2)};
+        }
         sqlite3_reset(levels_);
         Exec(db_, "BEGIN IMMEDIATE");
         sqlite3_bind_int64(deletePos_, 1, key_);
@@ -409,7 +384,7 @@ public:
         ++key_;
         double sum = 0;
         for (const Product& p : products_list_) {
-            const double bal = opening_map_[p.id] + figures_[p.id].cl;
+            const double bal = figures_[p.id].cl;
             const auto [min, max] = levels[p.id];
             const double dif = bal < min ? min - bal : 0, over = bal >= min && bal > max ? bal - max : 0;
             sqlite3_bind_int64(insertPos_, 1, key_);
@@ -427,7 +402,8 @@ public:
     // The year's bank stock statement at the latest purchase rate raised by 10 %.
     double Bank()
     {
-        Read(kFrom, kTo, false);
+        Sums(false);
+        PurchaseRates();
         Exec(db_, "BEGIN IMMEDIATE");
         sqlite3_bind_int64(deleteMov_, 1, key_);
         StepDone(deleteMov_);
@@ -435,19 +411,10 @@ public:
         double sum = 0;
         for (const Product& p : products_list_) {
             const Figures& f = figures_[p.id];
-            const double cl = opening_map_[p.id] + f.cl, op = cl - f.rct + f.isu;
+            const double op = f.cl - f.rct + f.isu;
             const double rate = Rate(p.id) * 1.1;
-            sqlite3_bind_int64(insertMov_, 1, key_);
-            sqlite3_bind_int(insertMov_, 2, p.id);
-            sqlite3_bind_text(insertMov_, 3, p.name.c_str(), -1, SQLITE_STATIC);
-            sqlite3_bind_text(insertMov_, 4, p.sub.c_str(), -1, SQLITE_STATIC);
-            sqlite3_bind_text(insertMov_, 5, p.main.c_str(), -1, SQLITE_STATIC);
-            sqlite3_bind_text(insertMov_, 6, p.unit.c_str(), -1, SQLITE_STATIC);
-            const double v[] = {op, f.rct, f.isu, cl, rate, 0, 0};
-            for (int i = 0; i < 7; ++i)
-                sqlite3_bind_double(insertMov_, 7 + i, v[i]);
-            StepDone(insertMov_);
-            sum += op + f.rct + f.isu + cl + rate;
+            BindMov(p, {op, f.rct, f.isu, f.cl, rate, 0, 0});
+            sum += op + f.rct + f.isu + f.cl + rate;
         }
         Exec(db_, "COMMIT");
         return sum;
@@ -475,10 +442,13 @@ public:
     }
 
 private:
+    enum : std::uint8_t { kIn = 1, kOut = 2, kSale = 4 };
     struct Product {
         int id = 0, grp = 0;
         std::string name, sub, main, unit;
     };
+    // A product's (in a godown) stock before the period (op) and at its end (cl), opening rows
+    // included, and its receipts, issues and sales in it.
     struct Figures {
         double op = 0, cl = 0, rct = 0, isu = 0, sal = 0;
     };
@@ -489,70 +459,159 @@ private:
         return t ? reinterpret_cast<const char*>(t) : "";
     }
 
-    static std::unordered_map<int, double> Rates(sqlite3_stmt* latest, const std::string& before)
+    // Marks the document types of a list (digits and commas) as of the kind.
+    void Kinds(const std::string& ids, std::uint8_t kind)
     {
-        std::unordered_map<int, double> rates;
-        sqlite3_bind_text(latest, 1, before.c_str(), -1, SQLITE_TRANSIENT);
-        while (sqlite3_step(latest) == SQLITE_ROW)
-            rates[sqlite3_column_int(latest, 0)] = sqlite3_column_double(latest, 1);
-        sqlite3_reset(latest);
-        return rates;
+        std::size_t at = 0;
+        while (at < ids.size()) {
+            const std::size_t comma = std::min(ids.find(',', at), ids.size());
+            const int id = std::atoi(ids.substr(at, comma - at).c_str());
+            if (id >= 0) {
+                if (std::size_t(id) >= kinds_.size())
+                    kinds_.resize(std::size_t(id) + 1);
+                kinds_[std::size_t(id)] |= kind;
+            }
+            at = comma + 1;
+        }
     }
 
     void ReadProducts()
     {
         products_list_.clear();
-        while (sqlite3_step(products_) == SQLITE_ROW)
+        maxPrd_ = 0;
+        while (sqlite3_step(products_) == SQLITE_ROW) {
             products_list_.push_back({sqlite3_column_int(products_, 0), sqlite3_column_int(products_, 2),
                                       Text(products_, 1), Text(products_, 3), Text(products_, 4), Text(products_, 5)});
+            maxPrd_ = std::max(maxPrd_, products_list_.back().id);
+        }
         sqlite3_reset(products_);
     }
 
-    void Read(const QDate& from, const QDate& to, bool sales)
+    // The products, then the opening rows and the year's lines summed by product (by product
+    // and godown) into figures_, index id * stride_ + godown.
+    void Sums(bool byGodown)
     {
         ReadProducts();
-        opening_map_.clear();
-        while (sqlite3_step(opening_) == SQLITE_ROW)
-            opening_map_[sqlite3_column_int(opening_, 0)] = sqlite3_column_double(opening_, 1);
-        sqlite3_reset(opening_);
-        const std::string start = from.toString(Qt::ISODate).toStdString();
-        const std::string after = to.addDays(1).toString(Qt::ISODate).toStdString();
-        figures_.clear();
+        int maxGdn = 0;
+        if (byGodown) {
+            while (sqlite3_step(godowns_) == SQLITE_ROW)
+                maxGdn = std::max(maxGdn, sqlite3_column_int(godowns_, 0));
+            sqlite3_reset(godowns_);
+        }
+        stride_ = maxGdn + 1;
+        figures_.assign(std::size_t(maxPrd_ + 1) * stride_, Figures());
+        const auto at = [&](int prd, int gdn) -> Figures* {
+            if (prd <= 0 || prd > maxPrd_ || gdn < 0 || gdn >= stride_)
+                return nullptr;
+            return &figures_[std::size_t(prd) * stride_ + gdn];
+        };
+        sqlite3_stmt* opening = byGodown ? openingGdn_ : opening_;
+        while (sqlite3_step(opening) == SQLITE_ROW)
+            if (Figures* f = at(sqlite3_column_int(opening, 0), byGodown ? sqlite3_column_int(opening, 1) : 0)) {
+                const double q = sqlite3_column_double(opening, 2);
+                f->op += q;
+                f->cl += q;
+            }
+        sqlite3_reset(opening);
+        const std::string start = kFrom.toString(Qt::ISODate).toStdString();
+        const std::string after = kTo.addDays(1).toString(Qt::ISODate).toStdString();
         sqlite3_bind_text(lines_, 1, start.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(lines_, 2, after.c_str(), -1, SQLITE_TRANSIENT);
-        while (sqlite3_step(lines_) == SQLITE_ROW)
-            figures_[sqlite3_column_int(lines_, 0)] = {sqlite3_column_double(lines_, 1), sqlite3_column_double(lines_, 2),
-                                                       sqlite3_column_double(lines_, 3), sqlite3_column_double(lines_, 4),
-                                                       sqlite3_column_double(lines_, 5)};
+        while (sqlite3_step(lines_) == SQLITE_ROW) {
+            Figures* f = at(sqlite3_column_int(lines_, 0), byGodown ? sqlite3_column_int(lines_, 1) : 0);
+            if (!f)
+                continue;
+            const int doc = sqlite3_column_int(lines_, 2);
+            const bool beforeStart = sqlite3_column_int(lines_, 3) != 0, beforeAfter = sqlite3_column_int(lines_, 4) != 0;
+            const double q = sqlite3_column_double(lines_, 5);
+            const std::uint8_t kind = doc >= 0 && std::size_t(doc) < kinds_.size() ? kinds_[std::size_t(doc)] : 0;
+            if (doc == 147 || (beforeStart && (kind & kIn)))
+                f->op += q;
+            else if (beforeStart && (kind & kOut))
+                f->op -= q;
+            if (doc == 147 || (beforeAfter && (kind & kIn)))
+                f->cl += q;
+            else if (beforeAfter && (kind & kOut))
+                f->cl -= q;
+            if (!beforeStart && beforeAfter) {
+                if (kind & kIn)
+                    f->rct += q;
+                if (kind & kOut)
+                    f->isu += q;
+                if (kind & kSale)
+                    f->sal += q;
+            }
+        }
         sqlite3_reset(lines_);
-        purRates_ = Rates(latestPur_, after);
-        salRates_ = sales ? Rates(latestSal_, after) : std::unordered_map<int, double>();
-        openRates_.clear();
-        while (sqlite3_step(openRate_) == SQLITE_ROW)
-            openRates_[sqlite3_column_int(openRate_, 0)] = sqlite3_column_double(openRate_, 1);
+    }
+
+    // Each product's rate of its latest line of the statement's types up to the year's end.
+    void Latest(sqlite3_stmt* latest, std::vector<double>& rates, std::vector<char>& found)
+    {
+        rates.assign(std::size_t(maxPrd_ + 1), 0);
+        found.assign(std::size_t(maxPrd_ + 1), 0);
+        std::vector<char> wanted(std::size_t(maxPrd_ + 1), 0);
+        for (const Product& p : products_list_)
+            wanted[std::size_t(p.id)] = 1;
+        std::size_t left = products_list_.size();
+        const std::string after = kTo.addDays(1).toString(Qt::ISODate).toStdString();
+        sqlite3_bind_text(latest, 1, after.c_str(), -1, SQLITE_TRANSIENT);
+        while (left > 0 && sqlite3_step(latest) == SQLITE_ROW) {
+            const int id = sqlite3_column_int(latest, 0);
+            if (id <= 0 || id > maxPrd_ || !wanted[std::size_t(id)] || found[std::size_t(id)])
+                continue;
+            found[std::size_t(id)] = 1;
+            rates[std::size_t(id)] = sqlite3_column_double(latest, 1);
+            --left;
+        }
+        sqlite3_reset(latest);
+    }
+
+    // The latest purchase rates, and the opening rows' rates when a product is left without one.
+    void PurchaseRates()
+    {
+        Latest(latestPur_, purRates_, purFound_);
+        openRates_.assign(std::size_t(maxPrd_ + 1), 0);
+        if (std::none_of(products_list_.begin(), products_list_.end(), [this](const Product& p) { return purRates_[p.id] == 0; }))
+            return;
+        while (sqlite3_step(openRate_) == SQLITE_ROW) {
+            const int id = sqlite3_column_int(openRate_, 0);
+            if (id > 0 && id <= maxPrd_)
+                openRates_[std::size_t(id)] = sqlite3_column_double(openRate_, 1);
+        }
         sqlite3_reset(openRate_);
     }
 
     // The latest purchase rate, else the opening-stock rate.
-    double Rate(int prdId) const
+    double Rate(int prdId) const { return purRates_[prdId] != 0 ? purRates_[prdId] : openRates_[prdId]; }
+
+    // A movement row of the product with its seven figures, written.
+    void BindMov(const Product& p, std::initializer_list<double> v)
     {
-        const auto it = purRates_.find(prdId);
-        if (it != purRates_.end() && it->second != 0)
-            return it->second;
-        const auto op = openRates_.find(prdId);
-        return op == openRates_.end() ? 0 : op->second;
+        sqlite3_bind_int64(insertMov_, 1, key_);
+        sqlite3_bind_int(insertMov_, 2, p.id);
+        sqlite3_bind_text(insertMov_, 3, p.name.c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(insertMov_, 4, p.sub.c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(insertMov_, 5, p.main.c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(insertMov_, 6, p.unit.c_str(), -1, SQLITE_STATIC);
+        int col = 7;
+        for (double x : v)
+            sqlite3_bind_double(insertMov_, col++, x);
+        StepDone(insertMov_);
     }
 
     sqlite3* db_ = nullptr;
-    sqlite3_stmt *products_ = nullptr, *opening_ = nullptr, *lines_ = nullptr, *latestPur_ = nullptr, *latestSal_ = nullptr,
-                 *openRate_ = nullptr,
-                 *deleteVal_ = nullptr, *insertVal_ = nullptr, *deleteMov_ = nullptr, *insertMov_ = nullptr,
-                 *godowns_ = nullptr, *openingGdn_ = nullptr, *linesGdn_ = nullptr, *deleteGdn_ = nullptr,
-                 *insertGdn_ = nullptr, *levels_ = nullptr, *deletePos_ = nullptr, *insertPos_ = nullptr,
-                 *deletePrft_ = nullptr, *insertPrft_ = nullptr, *sumPrft_ = nullptr;
+    sqlite3_stmt *products_ = nullptr, *opening_ = nullptr, *openingGdn_ = nullptr, *lines_ = nullptr,
+                 *latestPur_ = nullptr, *latestSal_ = nullptr, *openRate_ = nullptr, *deleteVal_ = nullptr,
+                 *insertVal_ = nullptr, *deleteMov_ = nullptr, *insertMov_ = nullptr, *godowns_ = nullptr,
+                 *deleteGdn_ = nullptr, *insertGdn_ = nullptr, *levels_ = nullptr, *deletePos_ = nullptr,
+                 *insertPos_ = nullptr, *deletePrft_ = nullptr, *insertPrft_ = nullptr, *sumPrft_ = nullptr;
+    std::vector<std::uint8_t> kinds_;   // document type -> kIn | kOut | kSale
     std::vector<Product> products_list_;
-    std::unordered_map<int, double> opening_map_, purRates_, salRates_, openRates_;
-    std::unordered_map<int, Figures> figures_;
+    int maxPrd_ = 0, stride_ = 1;
+    std::vector<Figures> figures_;
+    std::vector<double> purRates_, salRates_, openRates_;
+    std::vector<char> purFound_, salFound_;
     std::int64_t key_;
 };
 

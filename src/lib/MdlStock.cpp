@@ -373,6 +373,147 @@ std::vector<bool> TypeSet(const QString& ids)
 
 namespace {
 
+// What one pass over the year's lines sums: for each bound, the three parts of a position
+// before it (type 147 at every date; the in-lines and the out-lines dated before it); for each
+// type set, the lines of that type dated in the period. Without bounds the lines outside the
+// period are left out by the query.
+struct LinePass {
+    std::vector<db::Value> bounds;
+    std::vector<std::vector<bool>> sets;
+    db::Value from, after;   // the period: from its first day to before `after`
+};
+
+// The sums of a product's unit (in a godown): 3 per bound, then one per set, in base units
+// and in the unit itself.
+struct KeySums {
+    std::int32_t prdId = 0;
+    std::int16_t unitId = 0, gdnId = 0;
+    std::vector<double> bas, qty;
+};
+
+// One pass over the stock-voucher lines of the company and year (godown, location and cost
+// centre filtered when above 0), summed here by godown (byGodown, else all under 0), product
+// and unit: a Group By would sort every line of the year first, which costs several times the
+// read. Each line's type and the dates it falls before tell which sums it goes in, looked up
+// here rather than by the query's IN lists.
+std::vector<KeySums> SumLines(db::Connection& cn, const LinePass& pass, std::int16_t newId, std::int16_t oldId,
+                              std::int16_t gdnId, std::int16_t locId, std::int16_t costId, bool inUnits, bool byGodown)
+{
+    const AppState& s = App::state();
+    std::vector<bool> in, out;
+    if (!pass.bounds.empty()) {
+        in = TypeSet(IdListForSql(s.strInDocIds, QStringLiteral("stock received")));
+        out = TypeSet(IdListForSql(s.strOutDocIds, QStringLiteral("stock issued")));
+    }
+    auto of = [](const std::vector<bool>& set, std::int64_t docId) {
+        return docId >= 0 && docId < std::int64_t(set.size()) && set[std::size_t(docId)];
+    };
+    const std::size_t nBounds = pass.bounds.size(), nSets = pass.sets.size(), width = 3 * nBounds + nSets;
+    // Only the base quantities without inUnits: the lines of a product count as one unit, 0.
+    QString sql = QStringLiteral("Select SF2.PrdId, SF1.DocId, SF2.BasQty, SF2.PGdnId") +
+                  (inUnits ? QStringLiteral(", SF2.UnitId, SF2.Qty") : QString());
+    const int firstFlag = inUnits ? 6 : 4;
+    db::Params params;
+    for (const db::Value& bound : pass.bounds) {
+        sql += QStringLiteral(", SF1.DocDate < ?");
+        params.push_back(bound);
+    }
+    const bool periodFlag = nSets > 0 && nBounds > 0;
+    if (periodFlag) {
+        sql += QStringLiteral(", SF1.DocDate >= ? And SF1.DocDate < ?");
+        params.insert(params.end(), {pass.from, pass.after});
+    }
+    sql += QStringLiteral(" from SF1 cross join SF2 on SF2.SF1Id = SF1.SF1Id where SF1.NewId = ? And SF1.OldId = ?");
+    params.insert(params.end(), {newId, oldId});
+    if (nBounds == 0) {
+        sql += QStringLiteral(" And SF1.DocDate >= ? And SF1.DocDate < ?");
+        params.insert(params.end(), {pass.from, pass.after});
+    }
+    AddLineFilters(sql, params, gdnId, locId, costId);
+    std::vector<KeySums> sums;
+    std::unordered_map<std::int64_t, std::size_t> at;   // godown, product and unit -> its sums
+    for (auto rs = cn.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext()) {
+        const std::vector<db::Value>& row = rs.Row();
+        // A line without a type counts in no sum; a position still lists its product.
+        const std::int64_t docId = row[1].isNull() ? -1 : row[1].toInt();
+        if (docId < 0 && nBounds == 0)
+            continue;
+        const auto prdId = std::int32_t(row[0].toInt());
+        const auto unitId = inUnits ? std::int16_t(row[4].toInt()) : std::int16_t(0);
+        const auto gdn = byGodown ? std::int16_t(row[3].toInt()) : std::int16_t(0);
+        const std::int64_t key = (std::int64_t(std::uint16_t(gdn)) << 48) ^ (std::int64_t(prdId) << 16) ^
+                                 std::uint16_t(unitId);
+        const auto [it, added] = at.try_emplace(key, sums.size());
+        if (added)
+            sums.push_back({prdId, unitId, gdn, std::vector<double>(width), std::vector<double>(width)});
+        KeySums& to = sums[it->second];
+        const double bas = row[2].toDouble(), qty = inUnits ? row[5].toDouble() : 0.0;
+        auto add = [&](std::size_t i) {
+            to.bas[i] += bas;
+            to.qty[i] += qty;
+        };
+        for (std::size_t b = 0; b < nBounds; ++b) {
+            const bool dated = row[std::size_t(firstFlag) + b].toInt() != 0;
+            if (docId == doc::kStockAtAllDates)
+                add(3 * b);
+            if (dated && of(in, docId))
+                add(3 * b + 1);
+            if (dated && of(out, docId))
+                add(3 * b + 2);
+        }
+        if (periodFlag && row[std::size_t(firstFlag) + nBounds].toInt() == 0)
+            continue;
+        for (std::size_t i = 0; i < nSets; ++i)
+            if (of(pass.sets[i], docId))
+                add(3 * nBounds + i);
+    }
+    return sums;
+}
+
+// The opening rows by godown (byGodown, else all under 0), product and unit.
+GodownNets OpeningNets(db::Connection& cn, std::int16_t newId, std::int16_t oldId, std::int16_t gdnId,
+                       std::int16_t locId, std::int16_t costId, bool byGodown)
+{
+    GodownNets nets;
+    QString sql = QStringLiteral("Select PrdId, UnitId, Sum(BasQty), Sum(Qty)") +
+                  (byGodown ? QStringLiteral(", GdnId") : QString()) +
+                  QStringLiteral(" from OpStk where NewId = ? And OldId = ?");
+    db::Params params{newId, oldId};
+    AddOpeningFilters(sql, params, gdnId, locId, costId);
+    auto rs = cn.OpenRecordset(sql + (byGodown ? QStringLiteral(" Group By GdnId, PrdId, UnitId")
+                                               : QStringLiteral(" Group By PrdId, UnitId")),
+                               params);
+    for (; !rs.EOF_(); rs.MoveNext())
+        nets[byGodown ? std::int16_t(rs[4].toInt()) : std::int16_t(0)][std::int32_t(rs[0].toInt())].push_back(
+            {std::int16_t(rs[1].toInt()), rs[2].toDouble(), rs[3].toDouble()});
+    return nets;
+}
+
+// Adds to `nets` (opening rows or none) the position of each key before bound b of the pass.
+void AddPositions(GodownNets& nets, const std::vector<KeySums>& sums, std::size_t b)
+{
+    for (const KeySums& u : sums)
+        nets[u.gdnId][u.prdId].push_back({u.unitId, u.bas[3 * b] + u.bas[3 * b + 1] - u.bas[3 * b + 2],
+                                          u.qty[3 * b] + u.qty[3 * b + 1] - u.qty[3 * b + 2]});
+}
+
+// The sums of set i of the pass, by godown, product and unit.
+GodownNets SetSums(const std::vector<KeySums>& sums, std::size_t nBounds, std::size_t i)
+{
+    GodownNets out;
+    for (const KeySums& u : sums)
+        out[u.gdnId][u.prdId].push_back({u.unitId, u.bas[3 * nBounds + i], u.qty[3 * nBounds + i]});
+    return out;
+}
+
+std::vector<std::vector<bool>> TypeSets(const std::vector<QString>& idLists)
+{
+    std::vector<std::vector<bool>> sets;
+    for (const QString& ids : idLists)
+        sets.push_back(ids.isEmpty() ? std::vector<bool>() : TypeSet(IdListForSql(ids, QStringLiteral("the movement"))));
+    return sets;
+}
+
 // PositionsOrThrow, with byGodown kept apart by godown (the opening rows' GdnId, the lines'
 // PGdnId); else every sum under godown 0.
 GodownNets Positions(const QDate& date, db::Connection& cn, const QString& posCode, std::int16_t newId,
@@ -382,73 +523,10 @@ GodownNets Positions(const QDate& date, db::Connection& cn, const QString& posCo
     const QString code = posCode.toUpper();
     if (code != QLatin1String("OP") && code != QLatin1String("CL"))
         throw NoTypeCondition(QStringLiteral("Position code '") + posCode + QStringLiteral("' is neither OP nor CL."));
-    GodownNets nets;
-    {
-        QString sql = QStringLiteral("Select PrdId, UnitId, Sum(BasQty), Sum(Qty)") +
-                      (byGodown ? QStringLiteral(", GdnId") : QString()) +
-                      QStringLiteral(" from OpStk where NewId = ? And OldId = ?");
-        db::Params params{newId, oldId};
-        AddOpeningFilters(sql, params, gdnId, locId, costId);
-        auto rs = cn.OpenRecordset(sql + (byGodown ? QStringLiteral(" Group By GdnId, PrdId, UnitId")
-                                                   : QStringLiteral(" Group By PrdId, UnitId")),
-                                   params);
-        for (; !rs.EOF_(); rs.MoveNext())
-            nets[byGodown ? std::int16_t(rs[4].toInt()) : std::int16_t(0)][std::int32_t(rs[0].toInt())].push_back(
-                {std::int16_t(rs[1].toInt()), rs[2].toDouble(), rs[3].toDouble()});
-    }
-    const AppState& s = App::state();
-    const QString inIds = IdListForSql(s.strInDocIds, QStringLiteral("stock received"));
-    const QString outIds = IdListForSql(s.strOutDocIds, QStringLiteral("stock issued"));
-    const db::Value before = code == QLatin1String("OP") ? DayOf(date) : DayAfter(date);
-    // One pass over the year's lines, summed here by product and unit: a Group By would sort
-    // every line of the year first, which costs several times the read. Each line's type and
-    // whether it is dated before the bound tell which of the three sums it falls in (type
-    // 147; in or out before the date), looked up here rather than by the query's IN lists.
-    const std::vector<bool> in = TypeSet(inIds), out = TypeSet(outIds);
-    auto of = [](const std::vector<bool>& set, std::int64_t docId) {
-        return docId >= 0 && docId < std::int64_t(set.size()) && set[std::size_t(docId)];
-    };
-    db::Params params{before, newId, oldId};
-    // Only the base quantities: the lines of a product count as one unit, 0.
-    QString sql = QStringLiteral("Select SF2.PrdId, SF1.DocId, SF1.DocDate < ?, SF2.BasQty, SF2.PGdnId") +
-                  (inUnits ? QStringLiteral(", SF2.UnitId, SF2.Qty") : QString()) +
-                  QStringLiteral(" from SF1 cross join SF2 on SF2.SF1Id = SF1.SF1Id where SF1.NewId = ? And "
-                                 "SF1.OldId = ?");
-    AddLineFilters(sql, params, gdnId, locId, costId);
-    // The three sums of a product's unit (in a godown), in base units and in the unit itself,
-    // as the grouped query summed them.
-    struct Sums {
-        std::int32_t prdId = 0;
-        std::int16_t unitId = 0, gdnId = 0;
-        double bas[3] = {0, 0, 0};
-        double qty[3] = {0, 0, 0};
-    };
-    std::vector<Sums> sums;
-    std::unordered_map<std::int64_t, std::size_t> at;   // godown, product and unit -> its sums
-    for (auto rs = cn.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext()) {
-        const std::vector<db::Value>& row = rs.Row();
-        const auto prdId = std::int32_t(row[0].toInt());
-        const auto unitId = inUnits ? std::int16_t(row[5].toInt()) : std::int16_t(0);
-        const auto gdn = byGodown ? std::int16_t(row[4].toInt()) : std::int16_t(0);
-        const std::int64_t key = (std::int64_t(std::uint16_t(gdn)) << 48) ^ (std::int64_t(prdId) << 16) ^
-                                 std::uint16_t(unitId);
-        const auto [it, added] = at.try_emplace(key, sums.size());
-        if (added)
-            sums.push_back({prdId, unitId, gdn});
-        const std::int64_t docId = row[1].isNull() ? -1 : row[1].toInt();
-        const bool dated = row[2].toInt() != 0;
-        const bool parts[3] = {docId == doc::kStockAtAllDates, dated && of(in, docId), dated && of(out, docId)};
-        Sums& to = sums[it->second];
-        const double bas = row[3].toDouble(), qty = inUnits ? row[6].toDouble() : 0.0;
-        for (int part = 0; part < 3; ++part)
-            if (parts[part]) {
-                to.bas[part] += bas;
-                to.qty[part] += qty;
-            }
-    }
-    for (const Sums& u : sums)
-        nets[u.gdnId][u.prdId].push_back(
-            {u.unitId, u.bas[0] + u.bas[1] - u.bas[2], u.qty[0] + u.qty[1] - u.qty[2]});
+    GodownNets nets = OpeningNets(cn, newId, oldId, gdnId, locId, costId, byGodown);
+    LinePass pass;
+    pass.bounds.push_back(code == QLatin1String("OP") ? DayOf(date) : DayAfter(date));
+    AddPositions(nets, SumLines(cn, pass, newId, oldId, gdnId, locId, costId, inUnits, byGodown), 0);
     return nets;
 }
 
@@ -486,49 +564,40 @@ std::vector<GodownNets> PeriodSums(const QDate& from, const QDate& to, db::Conne
                                    std::int16_t oldId, std::int16_t gdnId, std::int16_t locId,
                                    const std::vector<QString>& idLists, bool inUnits, bool byGodown)
 {
-    std::vector<std::vector<bool>> sets;
-    for (const QString& ids : idLists)
-        sets.push_back(ids.isEmpty() ? std::vector<bool>() : TypeSet(IdListForSql(ids, QStringLiteral("the movement"))));
-    db::Params params{newId, oldId, DayOf(from), DayAfter(to)};
-    QString sql = QStringLiteral("Select SF2.PrdId, SF1.DocId, SF2.BasQty, SF2.PGdnId") +
-                  (inUnits ? QStringLiteral(", SF2.UnitId, SF2.Qty") : QString()) +
-                  QStringLiteral(" from SF1 cross join SF2 on SF2.SF1Id = SF1.SF1Id where SF1.NewId = ? And "
-                                 "SF1.OldId = ? And SF1.DocDate >= ? And SF1.DocDate < ?");
-    AddLineFilters(sql, params, gdnId, locId, 0);
-    // Summed here, as PositionsOrThrow sums, rather than by a Group By that sorts the lines.
-    struct Sums {
-        std::int32_t prdId = 0;
-        std::int16_t unitId = 0, gdnId = 0;
-        std::vector<double> bas, qty;
-    };
-    std::vector<Sums> sums;
-    std::unordered_map<std::int64_t, std::size_t> at;
-    for (auto rs = cn.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext()) {
-        const std::vector<db::Value>& row = rs.Row();
-        const std::int64_t docId = row[1].isNull() ? -1 : row[1].toInt();
-        if (docId < 0)
-            continue;
-        const auto prdId = std::int32_t(row[0].toInt());
-        const auto unitId = inUnits ? std::int16_t(row[4].toInt()) : std::int16_t(0);
-        const auto gdn = byGodown ? std::int16_t(row[3].toInt()) : std::int16_t(0);
-        const std::int64_t key = (std::int64_t(std::uint16_t(gdn)) << 48) ^ (std::int64_t(prdId) << 16) ^
-                                 std::uint16_t(unitId);
-        const auto [it, added] = at.try_emplace(key, sums.size());
-        if (added)
-            sums.push_back({prdId, unitId, gdn, std::vector<double>(sets.size()), std::vector<double>(sets.size())});
-        Sums& to = sums[it->second];
-        const double bas = row[2].toDouble(), qty = inUnits ? row[5].toDouble() : 0.0;
-        for (std::size_t i = 0; i < sets.size(); ++i)
-            if (std::size_t(docId) < sets[i].size() && sets[i][std::size_t(docId)]) {
-                to.bas[i] += bas;
-                to.qty[i] += qty;
-            }
-    }
-    std::vector<GodownNets> out(sets.size());
-    for (const Sums& u : sums)
-        for (std::size_t i = 0; i < sets.size(); ++i)
-            out[i][u.gdnId][u.prdId].push_back({u.unitId, u.bas[i], u.qty[i]});
+    LinePass pass;
+    pass.sets = TypeSets(idLists);
+    pass.from = DayOf(from);
+    pass.after = DayAfter(to);
+    const std::vector<KeySums> sums = SumLines(cn, pass, newId, oldId, gdnId, locId, 0, inUnits, byGodown);
+    std::vector<GodownNets> out;
+    for (std::size_t i = 0; i < pass.sets.size(); ++i)
+        out.push_back(SetSums(sums, 0, i));
     return out;
+}
+
+// PeriodNetsOrThrow, by godown with byGodown.
+GodownPeriodNets SumPeriod(const QDate& from, const QDate& to, db::Connection& cn, std::int16_t newId,
+                            std::int16_t oldId, std::int16_t gdnId, std::int16_t locId,
+                            const std::vector<QString>& idLists, bool withOpening, bool inUnits, bool byGodown)
+{
+    GodownPeriodNets nets;
+    nets.cl = OpeningNets(cn, newId, oldId, gdnId, locId, 0, byGodown);
+    if (withOpening)
+        nets.op = nets.cl;
+    LinePass pass;
+    pass.bounds = {DayAfter(to)};
+    if (withOpening)
+        pass.bounds.push_back(DayOf(from));
+    pass.sets = TypeSets(idLists);
+    pass.from = DayOf(from);
+    pass.after = DayAfter(to);
+    const std::vector<KeySums> sums = SumLines(cn, pass, newId, oldId, gdnId, locId, 0, inUnits, byGodown);
+    AddPositions(nets.cl, sums, 0);
+    if (withOpening)
+        AddPositions(nets.op, sums, 1);
+    for (std::size_t i = 0; i < pass.sets.size(); ++i)
+        nets.moved.push_back(SetSums(sums, pass.bounds.size(), i));
+    return nets;
 }
 
 } // namespace
@@ -549,6 +618,26 @@ std::vector<GodownNets> PeriodSumsByGodownOrThrow(const QDate& from, const QDate
                                                   const std::vector<QString>& idLists, bool inUnits)
 {
     return PeriodSums(from, to, cn, newId, oldId, 0, locId, idLists, inUnits, true);
+}
+
+PeriodNets PeriodNetsOrThrow(const QDate& from, const QDate& to, db::Connection& cn, std::int16_t newId,
+                             std::int16_t oldId, std::int16_t gdnId, std::int16_t locId,
+                             const std::vector<QString>& idLists, bool withOpening, bool inUnits)
+{
+    GodownPeriodNets g = SumPeriod(from, to, cn, newId, oldId, gdnId, locId, idLists, withOpening, inUnits, false);
+    PeriodNets out;
+    out.op = std::move(g.op[0]);
+    out.cl = std::move(g.cl[0]);
+    for (GodownNets& m : g.moved)
+        out.moved.push_back(std::move(m[0]));
+    return out;
+}
+
+GodownPeriodNets PeriodNetsByGodownOrThrow(const QDate& from, const QDate& to, db::Connection& cn, std::int16_t newId,
+                                           std::int16_t oldId, std::int16_t locId, const std::vector<QString>& idLists,
+                                           bool withOpening, bool inUnits)
+{
+    return SumPeriod(from, to, cn, newId, oldId, 0, locId, idLists, withOpening, inUnits, true);
 }
 
 double NetIn(OnFail mode, const std::vector<UnitNet>& nets, std::int16_t unitId, std::int16_t newId,

@@ -67,6 +67,25 @@ GodownNets PositionsByGodownOrThrow(const QDate& date, db::Connection& cn, const
 std::vector<GodownNets> PeriodSumsByGodownOrThrow(const QDate& from, const QDate& to, db::Connection& cn,
                                                   std::int16_t newId, std::int16_t oldId, std::int16_t locId,
                                                   const std::vector<QString>& idLists, bool inUnits = true);
+// A run's figures over a period in one pass over the year's lines: the closing position at
+// `to` ("CL"), with withOpening the opening position at `from` ("OP"), as PositionsOrThrow
+// gives them (godown, location filtered when above 0, no cost centre), and the sums of each
+// type list from `from` to `to`, as PeriodSumsOrThrow gives them.
+struct PeriodNets {
+    ProductNets op, cl;
+    std::vector<ProductNets> moved;
+};
+PeriodNets PeriodNetsOrThrow(const QDate& from, const QDate& to, db::Connection& cn, std::int16_t newId,
+                             std::int16_t oldId, std::int16_t gdnId, std::int16_t locId,
+                             const std::vector<QString>& idLists, bool withOpening, bool inUnits = true);
+// The same kept apart by godown.
+struct GodownPeriodNets {
+    GodownNets op, cl;
+    std::vector<GodownNets> moved;
+};
+GodownPeriodNets PeriodNetsByGodownOrThrow(const QDate& from, const QDate& to, db::Connection& cn, std::int16_t newId,
+                                           std::int16_t oldId, std::int16_t locId, const std::vector<QString>& idLists,
+                                           bool withOpening, bool inUnits = true);
 // A product's position from its nets in the unit asked for (0: base unit), converted as GetPos
 // converts.
 double NetIn(OnFail mode, const std::vector<UnitNet>& nets, std::int16_t unitId, std::int16_t newId,

@@ -49,29 +49,37 @@ struct Line {
 };
 using Lines = std::unordered_map<std::int32_t, Line>;
 
-// Each product's latest line (latest day, document, line) of the types up to the date: one
-// grouped max over the lines, whose other columns SQLite takes from the row of the max.
-Lines LatestLines(db::Connection& year, const Scope& scope, const QDate& date, const QString& docIds)
+// Each product's latest line (latest day, document, line) of the types up to the date: the
+// lines read latest first (the date index read backwards, no sort), a product's first line
+// its latest, the read stopped once every product of the run has its line.
+Lines LatestLines(db::Connection& year, const Scope& scope, const QDate& date, const QString& docIds,
+                  const std::vector<Item>& products)
 {
+    Lines lines;
+    if (products.empty())
+        return lines;
+    std::unordered_set<std::int32_t> wanted;
+    for (const Item& p : products)
+        wanted.insert(p.id);
     db::Params params;
     const QString where =
         lib::stock::DocLinesWhere(params, scope.newId, scope.oldId, date, docIds, scope.gdnId, scope.locId);
-    Lines lines;
     auto rs = year.OpenRecordset(
         QStringLiteral("Select SPDet.PrdId, SPDet.UnitId, SPDet.Rate, SPDet.BasRate, SPDet.Disc1Rate, SP.DiscRate, "
                        "SP.STaxRate, SP.AddOthRate, SP.LessOthRate, SPDet.Qty, SPDet.BasQty, SPDet.Disc1Val, "
-                       "SPDet.Disc3Rate, SPDet.Disc3Val, "
-                       "max(SP.DocDate || printf('|%012d|%012d', SP.SPId, SPDet.SPDetId)) "
-                       "from SP cross join SPDet on SPDet.SPId = SP.SPId") +
-            where + QStringLiteral(" Group By SPDet.PrdId"),
+                       "SPDet.Disc3Rate, SPDet.Disc3Val from SP cross join SPDet on SPDet.SPId = SP.SPId") +
+            where + QStringLiteral(" order by ") + QString::fromLatin1(lib::stock::kLatestLineFirst),
         params);
-    for (; !rs.EOF_(); rs.MoveNext()) {
+    for (; !rs.EOF_() && lines.size() < wanted.size(); rs.MoveNext()) {
         const std::vector<db::Value>& r = rs.Row();
-        lines[std::int32_t(r[0].toInt())] = {std::int16_t(r[1].toInt()), r[2].toDouble(), r[3].toDouble(),
-                                             r[4].toDouble(), r[5].toDouble(), r[6].toDouble(),
-                                             r[7].toDouble(), r[8].toDouble(), r[9].toDouble(),
-                                             r[10].toDouble(), r[11].toDouble(), r[12].toDouble(),
-                                             r[13].toDouble()};
+        const auto prdId = std::int32_t(r[0].toInt());
+        if (wanted.count(prdId) == 0 || lines.count(prdId) != 0)
+            continue;
+        lines[prdId] = {std::int16_t(r[1].toInt()), r[2].toDouble(), r[3].toDouble(),
+                        r[4].toDouble(), r[5].toDouble(), r[6].toDouble(),
+                        r[7].toDouble(), r[8].toDouble(), r[9].toDouble(),
+                        r[10].toDouble(), r[11].toDouble(), r[12].toDouble(),
+                        r[13].toDouble()};
     }
     return lines;
 }
@@ -273,11 +281,41 @@ std::vector<GodownQuantities> MovementsByGodownOrThrow(db::Connection& year, con
     return out;
 }
 
+PeriodFigures PeriodFiguresOrThrow(db::Connection& year, const Scope& scope, const QDate& from, const QDate& to,
+                                   const QStringList& typeLists, bool withOpening, const std::vector<Item>& products,
+                                   int unitChoice)
+{
+    const lib::stock::PeriodNets nets =
+        lib::stock::PeriodNetsOrThrow(from, to, year, scope.newId, scope.oldId, scope.gdnId, scope.locId,
+                                      TypeIds(typeLists), withOpening, unitChoice != 0);
+    PeriodFigures out;
+    out.op = InUnits(nets.op, scope, products, unitChoice);
+    out.cl = InUnits(nets.cl, scope, products, unitChoice);
+    for (const lib::stock::ProductNets& sums : nets.moved)
+        out.moved.push_back(InUnits(sums, scope, products, unitChoice));
+    return out;
+}
+
+GodownPeriodFigures PeriodFiguresByGodownOrThrow(db::Connection& year, const Scope& scope, const QDate& from,
+                                                 const QDate& to, const QStringList& typeLists, bool withOpening,
+                                                 const std::vector<Item>& products, int unitChoice)
+{
+    const lib::stock::GodownPeriodNets nets =
+        lib::stock::PeriodNetsByGodownOrThrow(from, to, year, scope.newId, scope.oldId, scope.locId,
+                                              TypeIds(typeLists), withOpening, unitChoice != 0);
+    GodownPeriodFigures out;
+    out.op = InUnits(nets.op, scope, products, unitChoice);
+    out.cl = InUnits(nets.cl, scope, products, unitChoice);
+    for (const lib::stock::GodownNets& sums : nets.moved)
+        out.moved.push_back(InUnits(sums, scope, products, unitChoice));
+    return out;
+}
+
 std::unordered_map<std::int32_t, double> LastLineRatesOrThrow(db::Connection& year, const Scope& scope,
                                                               const QDate& date, const QString& docIds,
                                                               const std::vector<Item>& products, int unitChoice)
 {
-    const Lines lines = LatestLines(year, scope, date, docIds);
+    const Lines lines = LatestLines(year, scope, date, docIds, products);
     std::unordered_map<std::int32_t, double> rates;
     for (const Item& p : products)
         rates[p.id] = RateOf(lines, p, scope.newId, unitChoice);
@@ -297,7 +335,7 @@ std::unordered_map<std::int32_t, double> RatesOrThrow(db::Connection& year, db::
     case kLastSales:
         return LastLineRatesOrThrow(year, scope, date, rule.salesIds, products, unitChoice);
     case kLastRevisedPurchase: {
-        const Lines lines = LatestLines(year, scope, date, QString::fromLatin1(lib::doc::kPurDocIds));
+        const Lines lines = LatestLines(year, scope, date, QString::fromLatin1(lib::doc::kPurDocIds), products);
         for (const Item& p : products)
             rates[p.id] =
                 RateOf(lines, p, scope.newId, unitChoice,
@@ -340,7 +378,10 @@ std::unordered_map<std::int32_t, double> RatesOrThrow(db::Connection& year, db::
     }
     if (!rule.special || still.empty())
         return rates;
-    const Lines special = LatestLines(year, scope, date, QString::fromLatin1(lib::doc::kStockAtAllDatesDocIds));
+    std::vector<Item> left;
+    for (const Item* p : still)
+        left.push_back(*p);
+    const Lines special = LatestLines(year, scope, date, QString::fromLatin1(lib::doc::kStockAtAllDatesDocIds), left);
     for (const Item* p : still)
         rates[p->id] = RateOf(special, *p, scope.newId, unitChoice);
     return rates;

@@ -1,9 +1,10 @@
 #pragma once
-// The figures of the stock summaries, read for all the products of a run at once: one grouped
-// read per part (opening, receipts, issues, closing, sales), by the rules of lib::GetPos,
-// lib::P_ReclssQty and lib::P_ReclssType, and the valuation rates by the rules of
-// lib::PrdCurRateNo, lib::GetLandingRate and lib::GetOpStkRate, each product's latest line
-// taken by a grouped max. Nothing here shows a box: a database error throws db::DbError.
+// The figures of the stock summaries, read for all the products of a run at once: one read
+// over the year's lines for the parts a run asks (opening, receipts, issues, closing, sales),
+// by the rules of lib::GetPos, lib::P_ReclssQty and lib::P_ReclssType, and the valuation rates
+// by the rules of lib::PrdCurRateNo, lib::GetLandingRate and lib::GetOpStkRate, each product's
+// latest line taken by the date index read backwards until every product has its line.
+// Nothing here shows a box: a database error throws db::DbError.
 
 #include "platform/db/Connection.h"
 
@@ -87,6 +88,24 @@ GodownQuantities PositionsByGodownOrThrow(db::Connection& year, const Scope& sco
 std::vector<GodownQuantities> MovementsByGodownOrThrow(db::Connection& year, const Scope& scope, const QDate& from,
                                                        const QDate& to, const QStringList& typeLists,
                                                        const std::vector<Item>& products, int unitChoice);
+
+// The figures of a run over a period in one pass over the year's lines: PositionsOrThrow
+// "CL" at `to` and, with withOpening, "OP" at `from`; MovementsOrThrow of the type lists.
+struct PeriodFigures {
+    Quantities op, cl;
+    std::vector<Quantities> moved;
+};
+PeriodFigures PeriodFiguresOrThrow(db::Connection& year, const Scope& scope, const QDate& from, const QDate& to,
+                                   const QStringList& typeLists, bool withOpening, const std::vector<Item>& products,
+                                   int unitChoice);
+// The same of every godown at once, by godown.
+struct GodownPeriodFigures {
+    GodownQuantities op, cl;
+    std::vector<GodownQuantities> moved;
+};
+GodownPeriodFigures PeriodFiguresByGodownOrThrow(db::Connection& year, const Scope& scope, const QDate& from,
+                                                 const QDate& to, const QStringList& typeLists, bool withOpening,
+                                                 const std::vector<Item>& products, int unitChoice);
 
 inline double QtyOf(const Quantities& q, std::int32_t prdId)
 {

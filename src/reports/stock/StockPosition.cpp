@@ -140,11 +140,12 @@ std::vector<GdnRow> BuildGdnRows(db::Connection& year, db::Connection& master, c
     Step(step, 0, of);
     if (products.empty())
         return {};
-    // The closing and the movement of every product in every godown, one pass each.
-    GodownQuantities closing =
-        PositionsByGodownOrThrow(year, scope, choice.to, QStringLiteral("CL"), products, choice.unitChoice);
-    std::vector<GodownQuantities> moved = MovementsByGodownOrThrow(
-        year, scope, choice.from, choice.to, {QStringLiteral("IN"), QStringLiteral("OUT")}, products, choice.unitChoice);
+    // The closing and the movement of every product in every godown, in one pass.
+    GodownPeriodFigures figures = PeriodFiguresByGodownOrThrow(
+        year, scope, choice.from, choice.to, {QStringLiteral("IN"), QStringLiteral("OUT")}, false, products,
+        choice.unitChoice);
+    GodownQuantities& closing = figures.cl;
+    std::vector<GodownQuantities>& moved = figures.moved;
     std::vector<GdnRow> rows;
     rows.reserve(products.size() * godowns.size());
     int done = 0;

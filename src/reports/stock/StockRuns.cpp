@@ -167,12 +167,12 @@ std::vector<MovRow> BuildMovRows(db::Connection& year, db::Connection& master, c
     Step(step, 0, of);
     if (products.empty())
         return {};
-    const Quantities op = PositionsOrThrow(year, scope, choice.from, QStringLiteral("OP"), products, choice.unitChoice);
-    const Quantities cl = PositionsOrThrow(year, scope, choice.to, QStringLiteral("CL"), products, choice.unitChoice);
-    const auto moved =
-        MovementsOrThrow(year, scope, choice.from, choice.to,
-                         {choice.rctTypes, choice.isuTypes, choice.salesQty ? QStringLiteral("'SALE'") : QString()},
-                         products, choice.unitChoice);
+    const PeriodFigures figures = PeriodFiguresOrThrow(
+        year, scope, choice.from, choice.to,
+        {choice.rctTypes, choice.isuTypes, choice.salesQty ? QStringLiteral("'SALE'") : QString()}, true, products,
+        choice.unitChoice);
+    const Quantities &op = figures.op, &cl = figures.cl;
+    const std::vector<Quantities>& moved = figures.moved;
     // The movement's sales rates include the retail invoices.
     const QString salesIds = QString::fromLatin1(lib::kValSalDocIds) + QStringLiteral(",210");
     std::unordered_map<std::int32_t, double> rates, salRates;
@@ -276,9 +276,11 @@ std::vector<MovRow> BuildBnkRows(db::Connection& year, db::Connection& master, c
     Step(step, 0, of);
     if (products.empty())
         return {};
-    const Quantities cl = PositionsOrThrow(year, scope, choice.to, QStringLiteral("CL"), products, choice.unitChoice);
-    const auto moved = MovementsOrThrow(year, scope, choice.from, choice.to, {QStringLiteral("IN"), QStringLiteral("OUT")},
-                                        products, choice.unitChoice);
+    const PeriodFigures figures = PeriodFiguresOrThrow(year, scope, choice.from, choice.to,
+                                                       {QStringLiteral("IN"), QStringLiteral("OUT")}, false, products,
+                                                       choice.unitChoice);
+    const Quantities& cl = figures.cl;
+    const std::vector<Quantities>& moved = figures.moved;
     std::unordered_map<std::int32_t, double> rates;
     if (choice.withRate)
         rates = RatesOrThrow(year, master, scope, choice.to, choice.rateOption,
