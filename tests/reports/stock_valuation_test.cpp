@@ -274,6 +274,41 @@ TEST_F(StockFigures, GroupedFiguresEqualTheLibrarysProductByProduct)
                 EXPECT_DOUBLE_EQ(QtyOf(moved[2], p.id),
                                  lib::P_ReclssType(from, to, p.id, year(), 1, 1, Vt("'SALE'"), gdn, 1, u));
             }
+            // The one-pass figures of a run give the same, with and without the opening.
+            for (bool withOpening : {true, false}) {
+                const PeriodFigures once = PeriodFiguresOrThrow(year(), scope, from, to, {Vt("IN"), Vt("OUT"), Vt("'SALE'")},
+                                                                withOpening, products, unitChoice);
+                ASSERT_EQ(once.moved.size(), 3u);
+                for (const Item& p : products) {
+                    SCOPED_TRACE(testing::Message() << p.name.toStdString() << " one pass, opening " << withOpening);
+                    EXPECT_DOUBLE_EQ(QtyOf(once.op, p.id), withOpening ? QtyOf(op, p.id) : 0.0);
+                    EXPECT_DOUBLE_EQ(QtyOf(once.cl, p.id), QtyOf(cl, p.id));
+                    for (std::size_t i = 0; i < 3; ++i)
+                        EXPECT_DOUBLE_EQ(QtyOf(once.moved[i], p.id), QtyOf(moved[i], p.id));
+                }
+            }
+            if (gdn == 0) {
+                const GodownQuantities gop = PositionsByGodownOrThrow(year(), scope, from, Vt("OP"), products, unitChoice);
+                const GodownQuantities gcl = PositionsByGodownOrThrow(year(), scope, to, Vt("CL"), products, unitChoice);
+                const auto gmoved =
+                    MovementsByGodownOrThrow(year(), scope, from, to, {Vt("IN"), Vt("OUT")}, products, unitChoice);
+                GodownPeriodFigures once = PeriodFiguresByGodownOrThrow(year(), scope, from, to, {Vt("IN"), Vt("OUT")},
+                                                                        true, products, unitChoice);
+                for (std::int16_t g : {kMain, kStore2})
+                    for (const Item& p : products) {
+                        SCOPED_TRACE(testing::Message() << p.name.toStdString() << " one pass in godown " << g);
+                        const double want = QtyOf(gcl.count(g) ? gcl.at(g) : Quantities(), p.id);
+                        EXPECT_DOUBLE_EQ(QtyOf(once.cl[g], p.id), want);
+                        EXPECT_DOUBLE_EQ(QtyOf(once.op[g], p.id), QtyOf(gop.count(g) ? gop.at(g) : Quantities(), p.id));
+                        for (std::size_t i = 0; i < 2; ++i)
+                            EXPECT_DOUBLE_EQ(QtyOf(once.moved[i][g], p.id),
+                                             QtyOf(gmoved[i].count(g) ? gmoved[i].at(g) : Quantities(), p.id));
+                    }
+                // Every godown's closing stock adds up to the whole shop's.
+                for (const Item& p : products)
+                    EXPECT_DOUBLE_EQ(QtyOf(once.cl[kMain], p.id) + QtyOf(once.cl[kStore2], p.id), QtyOf(cl, p.id))
+                        << p.name.toStdString();
+            }
             const QString pur = QString::fromLatin1(lib::kPurDocIds), sal = QString::fromLatin1(lib::kValSalDocIds);
             for (int option : {kLastPurchase, kLastSales, kMasterPurchase, kLastRevisedPurchase}) {
                 const auto rates = RatesOrThrow(year(), master(), scope, to, option, RateRule{false, sal}, products,
