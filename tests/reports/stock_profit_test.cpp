@@ -255,3 +255,44 @@ TEST_F(ProductProfit, SubGroupsEndWithTheirMainGroup)
 }
 
 } // namespace
+
+namespace {
+
+// Documents entered out of their dates' order (a purchase keyed in after the sales it came
+// before, two on one day) and a second product: each product's rows follow its own dates, the
+// documents of a day in the order entered, the products in the run's order, each row's
+// balance the opening plus every row before it.
+TEST_F(ProductProfit, RowsFollowTheirDatesWhateverTheOrderEnteredAndCarryTheBalance)
+{
+    Trade(92, "P", 2, QDate(2025, 5, 12), kAbc, kMain, {{kPara, 15, kStrip, 5, 0, 15, 5}});
+    Trade(93, "W", 2, QDate(2025, 5, 12), kXyz, kMain, {{kPara, 4, kStrip, 9, 0, 4, 9}});
+    Trade(93, "W", 3, QDate(2025, 5, 2), kXyz, kMain, {{kSyrup, 3, kBtl, 30, 0, 3, 30}});
+    Trade(92, "P", 3, QDate(2025, 5, 3), kAbc, kMain, {{kPara, 7, kStrip, 5, 0, 7, 5}, {kSyrup, 2, kBtl, 20, 0, 2, 20}});
+    PrftChoice choice;
+    choice.from = QDate(2025, 5, 1);
+    choice.to = QDate(2025, 5, 31);
+    choice.subGroups = {kAnalgesic, kCough};
+    const std::vector<PrftRow> rows = RunRows(choice);
+    struct Want {
+        std::int32_t prdId;
+        const char* type;
+        const char* date;
+        double clStk;
+    };
+    const Want want[] = {
+        {kPara, "OPST", "2025-05-01", 100},  {kPara, "PURC", "2025-05-01", 150}, {kPara, "PURC", "2025-05-03", 157},
+        {kPara, "SALE", "2025-05-10", 127},  {kPara, "PURC", "2025-05-12", 142}, {kPara, "SALE", "2025-05-12", 138},
+        {kPara, "SALE", "2025-05-15", 118},  {kSyrup, "OPST", "2025-05-01", 10}, {kSyrup, "SALE", "2025-05-02", 7},
+        {kSyrup, "PURC", "2025-05-03", 9},
+    };
+    ASSERT_EQ(rows.size(), std::size(want));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "row " << i);
+        EXPECT_EQ(rows[i].prdId, want[i].prdId);
+        EXPECT_EQ(rows[i].docType, Ft(want[i].type));
+        EXPECT_EQ(rows[i].docDate, QDate::fromString(Ft(want[i].date), Qt::ISODate));
+        EXPECT_DOUBLE_EQ(rows[i].clStk, want[i].clStk);
+    }
+}
+
+} // namespace
