@@ -10,6 +10,8 @@
 #include "accounts/billwise/FrmBilAdjDoc.h"
 #include "entries/vouchers/VoucherWindowParts.h"
 #include "reports/RegisterForms.h"
+#include "reports/books/BookRuns.h"
+#include "reports/books/BookWindow.h"
 #include "lib/ReportConnections.h"
 #include "platform/report/PrintDialogs.h"
 #include "lib/KeyConventions.h"

@@ -565,10 +565,15 @@ QString SaveTemplate(const ReportTemplate& tpl, const QString& folder)
     if (!QDir().mkpath(dir))
         throw ReportError(QStringLiteral("The report folder %1 cannot be created.").arg(dir));
     const QString path = QDir(dir).filePath(BaseReportName(tpl.name) + kSuffix);
+    WriteTemplateFile(tpl, path);
+    return path;
+}
+
+void WriteTemplateFile(const ReportTemplate& tpl, const QString& path)
+{
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(TemplateToJson(tpl)) < 0 || !f.commit())
         throw ReportError(QStringLiteral("The report template %1 cannot be written: %2.").arg(path, f.errorString()));
-    return path;
 }
 
 const ReportTemplate* FindSubreport(const ReportTemplate& tpl, const QString& name)

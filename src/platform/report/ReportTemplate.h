@@ -128,6 +128,9 @@ QByteArray TemplateToJson(const ReportTemplate& tpl);
 // Throws ReportError when the file cannot be written.
 QString SaveTemplate(const ReportTemplate& tpl, const QString& folder = QString());
 
+// Writes the template's JSON to that file, whole or not at all. Throws ReportError.
+void WriteTemplateFile(const ReportTemplate& tpl, const QString& path);
+
 // The subreport of that name (case-blind), or nullptr.
 const ReportTemplate* FindSubreport(const ReportTemplate& tpl, const QString& name);
 

@@ -2,11 +2,57 @@
 
 #include "platform/report/ReportError.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 namespace report {
+
+namespace {
+
+// Files judged in this run, by path, with what they looked like then: a report opened again
+// does not read its template file twice to decide.
+struct Judged {
+    QDateTime modified;
+    qint64 size = -1;
+};
+
+QHash<QString, Judged>& JudgedFiles()
+{
+    static QHash<QString, Judged> judged;
+    return judged;
+}
+
+Judged Look(const QString& path)
+{
+    const QFileInfo fi(path);
+    return {fi.lastModified(), fi.size()};
+}
+
+// Whether the file at `path` is to be replaced by `shipped`: it reads as an earlier shipped
+// version of the template, not as this one nor as anything the shop made of it. A file that
+// cannot be read or parsed is the shop's business and stays.
+bool EarlierShippedVersion(const QString& path, const QString& base, const ReportTemplate& shipped)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = f.readAll();
+    if (bytes == TemplateToJson(shipped))
+        return false;
+    QByteArray digest;
+    try {
+        digest = TemplateDigest(TemplateFromJson(bytes, base, path));
+    } catch (const ReportError&) {
+        return false;
+    }
+    return digest != TemplateDigest(shipped) && IsShippedVersion(base, digest);
+}
+
+} // namespace
 
 ReportTemplate ShippedTemplate(const QString& resourceFolder, const QString& name)
 {
@@ -30,9 +76,18 @@ QString EnsureShippedTemplate(const QString& resourceFolder, const QString& name
     const QString dir = folder.isEmpty() ? DefaultTemplateFolder() : folder;
     const QString base = BaseReportName(name);
     const QString existing = TemplatePath(base, dir);
-    if (QFileInfo::exists(existing))
+    if (!QFileInfo::exists(existing))
+        return SaveTemplate(ShippedTemplate(resourceFolder, base), dir);
+
+    const Judged now = Look(existing);
+    const auto seen = JudgedFiles().constFind(existing);
+    if (seen != JudgedFiles().cend() && seen->modified == now.modified && seen->size == now.size)
         return existing;
-    return SaveTemplate(ShippedTemplate(resourceFolder, base), dir);
+    const ReportTemplate shipped = ShippedTemplate(resourceFolder, base);
+    if (EarlierShippedVersion(existing, base, shipped))
+        WriteTemplateFile(shipped, existing);
+    JudgedFiles().insert(existing, Look(existing));
+    return existing;
 }
 
 Request ShippedRequest(const QString& resourceFolder, const QString& name)
@@ -46,6 +101,21 @@ Request ShippedRequest(const QString& resourceFolder, const QString& name)
         // A report folder that cannot be written to: the shipped template is used as it is.
     }
     return rq;
+}
+
+QByteArray TemplateDigest(ReportTemplate tpl)
+{
+    tpl.name.clear();
+    return QCryptographicHash::hash(TemplateToJson(tpl), QCryptographicHash::Sha256).toHex().left(32);
+}
+
+bool IsShippedVersion(const QString& name, const QByteArray& digest)
+{
+    const QString base = BaseReportName(name);
+    for (const ShippedVersion& v : ShippedVersions())
+        if (digest == v.digest && base.compare(QLatin1String(v.name), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 } // namespace report
