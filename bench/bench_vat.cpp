@@ -8,15 +8,20 @@
 // are: VAT 5 % and 12.5 % most, some 4 %, 0 % and 13.5 %, a few CST 2 % lines, footer-tax bills
 // (type "0") and a few untaxed lines.
 //
-// Raw SQLite sums the same buckets with GROUP BY SPId over the same join, the parties joined
-// from the attached master, and reads every row; for the workbook it also writes the same
-// cells through libxlsxwriter. CPU time, both sides warm, the program's page cache on both.
-// The result compared is the number of documents (the workbook: whether it was written).
+// Raw SQLite reads the program's own statement (the class's lines in date and document order,
+// straight off the DocDate and SPId indexes), sums each document's buckets in C as its lines
+// go by, reads each party once from the attached master and formats the row's 28 cells; for
+// the workbook it writes the same cells through libxlsxwriter (amounts number cells of two
+// decimals, dates date cells, the titles, headings and widths). Both sides read the year on
+// the program's page cache: the VAT report reads on the year connection. CPU time, both sides
+// warm. The result compared is the number of documents (the workbook: whether it was
+// written).
 #include "BenchFolder.h"
 #include "RawSqlite.h"
 #include "SideBySide.h"
 
 #include "lib/AppState.h"
+#include "lib/DocIdLists.h"
 #include "lib/LibFun01.h"
 #include "platform/report/PrintDialogs.h"
 #include "platform/sys/Allocator.h"
@@ -30,10 +35,18 @@
 #include <QFile>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <random>
 #include <sqlite3.h>
 #include <string>
+#include <unordered_map>
+#include <vector>
 #include <xlsxwriter.h>
 
 namespace {
@@ -122,90 +135,214 @@ void Year(const QString& year, int lines)
     sqlite3_close(db);
 }
 
-// The standard buckets of every document with GROUP BY SPId, the party from the master.
+// Two decimals of an amount, rounded half away from zero, into `out`; its length.
+int Amount(double v, char* out)
+{
+    const long long units = std::llround(std::fabs(v) * 100);
+    char digits[24];
+    const int n = int(std::to_chars(digits, digits + sizeof digits, units).ptr - digits);
+    int o = 0;
+    if (v < 0 && units != 0)
+        out[o++] = '-';
+    for (int i = 0; i < n - 2; ++i)
+        out[o++] = digits[i];
+    if (n <= 2)
+        out[o++] = '0';
+    out[o++] = '.';
+    for (int i = n - 2; i < n; ++i)
+        out[o++] = i < 0 ? '0' : digits[i];
+    out[o] = 0;
+    return o;
+}
+
+// The standard computation on raw SQLite: the lines of the class and period in date and
+// document order (SP by its DocDate index, each document's SPDet rows by their SPId index: no
+// sort, the statement the fastest of those tried, well ahead of GROUP BY SPId with a CASE sum
+// per bucket, which sorts the joined lines), each document's buckets summed as its lines go
+// by, its party read once from the attached master, and its row of 28 cells (date, number,
+// party, LST and CST numbers, 23 amounts) formatted: kept as texts for the list, or written
+// to the sheet as the program's workbook holds them (amounts number cells of two decimals,
+// dates date cells, column widths to the widest cell).
 class Raw {
 public:
+    static constexpr int kAmounts = 23, kCells = 5 + kAmounts;
+
     Raw(const QString& year, const QString& master)
     {
         db_ = Open(year, SQLITE_OPEN_READWRITE);
         ProgramPageCache(db_);
         Exec(db_, "ATTACH '" + master.toStdString() + "' AS m");
         ProgramPageCache(db_, "m");
-        st_ = Prepare(
-            db_,
-            "SELECT g.DocDate, TRIM(COALESCE(g.DocPref, '') || g.DocNo), COALESCE(a.ActName, ''),"
-            " COALESCE(ad.BSTNo, ''), COALESCE(ad.CSTNo, ''), g.v0, g.b4, g.t4, g.b5, g.t5, g.b12, g.t12, g.bo, g.tob,"
-            " g.bc, g.tc, g.ad, g.le, g.ro,"
-            " g.ad + g.ro + g.v0 + g.b4 + g.t4 + g.b5 + g.t5 + g.b12 + g.t12 + g.bo + g.tob + g.bc + g.tc - g.le"
-            " FROM (SELECT SPId, DocDate, DocPref, DocNo, Act, ad, le, ro,"
-            "  SUM(CASE WHEN t = '1' AND r = 0 THEN b WHEN t NOT IN ('1', '2') THEN b ELSE 0 END) v0,"
-            "  SUM(CASE WHEN t = '1' AND r = 4 THEN b ELSE 0 END) b4, SUM(CASE WHEN t = '1' AND r = 4 THEN v ELSE 0 END) t4,"
-            "  SUM(CASE WHEN t = '1' AND r = 5 THEN b ELSE 0 END) b5, SUM(CASE WHEN t = '1' AND r = 5 THEN v ELSE 0 END) t5,"
-            "  SUM(CASE WHEN t = '1' AND r = 12.5 THEN b ELSE 0 END) b12,"
-            "  SUM(CASE WHEN t = '1' AND r = 12.5 THEN v ELSE 0 END) t12,"
-            "  SUM(CASE WHEN t = '1' AND r NOT IN (0, 4, 5, 12.5) THEN b ELSE 0 END) bo,"
-            "  SUM(CASE WHEN t = '1' AND r NOT IN (0, 4, 5, 12.5) THEN v ELSE 0 END) tob,"
-            "  SUM(CASE WHEN t = '2' THEN b ELSE 0 END) bc, SUM(CASE WHEN t = '2' AND r <> 0 THEN v ELSE 0 END) tc"
-            "  FROM (SELECT s.SPId, s.DocDate, s.DocPref, s.DocNo, CASE WHEN s.DocId = 1 THEN s.Act2Id ELSE s.Act1Id END Act,"
-            "   COALESCE(s.TOTVal, 0) + COALESCE(s.AddOthVal, 0) ad, COALESCE(s.DiscVal, 0) + COALESCE(s.LessOthVal, 0) le,"
-            "   COALESCE(s.RoundUp, 0) ro, SUBSTR(COALESCE(d.PrdExt5, ''), 1, 1) t,"
-            "   COALESCE(CASE WHEN s.DocId = 7 THEN d.Disc2Rate ELSE d.ExRate END, 0) r,"
-            "   COALESCE(CASE WHEN s.DocId = 7 THEN d.Disc2Val ELSE d.ExPUnit END, 0) v,"
-            "   COALESCE(d.Qty, 0) * COALESCE(d.Rate, 0) - COALESCE(d.Disc1Val, 0) - COALESCE(d.Disc3Val, 0) b"
-            "   FROM SP s JOIN SPDet d ON d.SPId = s.SPId WHERE s.DocDate >= ? AND s.DocDate <= ? AND s.DocId IN ("
-            "2,5,7,14,87,93,108,110,112,114,116,118,120,122,124,135,141,146,148,162,163,165,186,210,224)"
-            "   AND s.NewId = 1 AND s.OldId = 1)"
-            "  GROUP BY SPId) g LEFT JOIN m.ActMst a ON a.ActId = g.Act LEFT JOIN m.ActDet ad ON ad.ActId = g.Act"
-            " ORDER BY g.DocDate, g.SPId");
+        st_ = Prepare(db_, std::string("SELECT S.SPId, S.DocId, S.DocDate, S.DocPref, S.DocNo, S.Act1Id, S.Act2Id, "
+                                       "S.TOTVal, S.AddOthVal, S.DiscVal, S.LessOthVal, S.RoundUp, D.PrdExt5, D.Qty, "
+                                       "D.Rate, D.Disc1Val, D.Disc3Val, D.Disc2Rate, D.Disc2Val, D.ExRate, D.ExPUnit "
+                                       "FROM SP S JOIN SPDet D ON D.SPId = S.SPId WHERE S.DocDate >= ? AND "
+                                       "S.DocDate <= ? AND S.DocId IN (") +
+                               lib::kVatSalDocIds +
+                               ") AND S.NewId = 1 AND S.OldId = 1 ORDER BY S.DocDate, S.SPId, D.SPDetId");
+        party_ = Prepare(db_, "SELECT a.ActName, d.BSTNo, d.CSTNo FROM m.ActMst a LEFT JOIN m.ActDet d ON "
+                              "d.ActId = a.ActId WHERE a.ActId = ?");
     }
     ~Raw()
     {
         sqlite3_finalize(st_);
+        sqlite3_finalize(party_);
         sqlite3_close(db_);
     }
 
-    // Every row read; with a sheet, its cells written there as the workbook's rows.
-    double Rows(lxw_worksheet* sheet = nullptr)
+    // Every document's row of cells; with a sheet, written there from row 10 on.
+    double Rows(lxw_worksheet* sheet = nullptr, lxw_format* amount = nullptr, lxw_format* date = nullptr)
     {
+        cells_.clear();
+        widths_.fill(0);
         sqlite3_bind_text(st_, 1, "2010-04-01", -1, SQLITE_STATIC);
         sqlite3_bind_text(st_, 2, "2011-03-31", -1, SQLITE_STATIC);
-        double rows = 0;
-        volatile double sink = 0;
-        char buf[64];
+        std::int64_t spId = 0;
+        double docs = 0;
+        Doc d;
         while (sqlite3_step(st_) == SQLITE_ROW) {
-            const int n = sqlite3_column_count(st_);
-            for (int c = 0; c < n; ++c) {
-                if (sqlite3_column_type(st_, c) == SQLITE_TEXT || c < 5) {
-                    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st_, c));
-                    sink = sink + double(sqlite3_column_bytes(st_, c));
-                    if (sheet)
-                        worksheet_write_string(sheet, lxw_row_t(9 + rows), lxw_col_t(c), text ? text : "", nullptr);
-                } else {
-                    std::snprintf(buf, sizeof buf, "%.2f", sqlite3_column_double(st_, c));
-                    sink = sink + double(buf[0]);
-                    if (sheet)
-                        worksheet_write_string(sheet, lxw_row_t(9 + rows), lxw_col_t(c), buf, nullptr);
-                }
+            if (sqlite3_column_int64(st_, 0) != spId) {
+                if (spId)
+                    Row(d, std::uint32_t(9 + docs++), sheet, amount, date);
+                spId = sqlite3_column_int64(st_, 0);
+                d = Doc();
+                const int docId = sqlite3_column_int(st_, 1);
+                d.stdSales = docId == 7;
+                std::memcpy(d.date, sqlite3_column_text(st_, 2), 10);
+                const char* pref = reinterpret_cast<const char*>(sqlite3_column_text(st_, 3));
+                d.no = std::string(pref ? pref : "") + reinterpret_cast<const char*>(sqlite3_column_text(st_, 4));
+                d.party = sqlite3_column_int(st_, docId == 1 ? 6 : 5);
+                d.a[19] = sqlite3_column_double(st_, 7) + sqlite3_column_double(st_, 8);
+                d.a[20] = sqlite3_column_double(st_, 9) + sqlite3_column_double(st_, 10);
+                d.a[21] = sqlite3_column_double(st_, 11);
             }
-            ++rows;
+            const unsigned char* type = sqlite3_column_text(st_, 12);
+            const double basis = sqlite3_column_double(st_, 13) * sqlite3_column_double(st_, 14) -
+                                 sqlite3_column_double(st_, 15) - sqlite3_column_double(st_, 16);
+            const double rate = sqlite3_column_double(st_, d.stdSales ? 17 : 19);
+            const double tax = sqlite3_column_double(st_, d.stdSales ? 18 : 20);
+            double* a = d.a.data();
+            if (type && *type == '1') {
+                if (rate == 0) {
+                    a[8] += basis;
+                } else {
+                    const int b = rate == 4 ? 9 : rate == 5 ? 11 : rate == 12.5 ? 13 : 15;
+                    a[b] += basis;
+                    a[b + 1] += tax;
+                }
+            } else if (type && *type == '2') {
+                a[17] += basis;
+                if (rate != 0)
+                    a[18] += tax;
+            } else {
+                a[8] += basis;
+            }
         }
+        if (spId)
+            Row(d, std::uint32_t(9 + docs++), sheet, amount, date);
         sqlite3_reset(st_);
-        return rows;
+        return docs;
     }
 
     double Workbook(const std::string& file)
     {
         lxw_workbook* book = workbook_new(file.c_str());
         lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+        lxw_format* amount = workbook_add_format(book);
+        format_set_num_format(amount, "0.00");
+        lxw_format* date = workbook_add_format(book);
+        format_set_num_format(date, "dd-mmm-yyyy");
         for (int r = 0; r < 6; ++r)
             worksheet_write_string(sheet, lxw_row_t(r), 2, "title", nullptr);
-        Rows(sheet);
-        return workbook_close(book) == LXW_NO_ERROR ? 1 : 0;
+        for (int c = 0; c < kCells; ++c) {
+            worksheet_write_string(sheet, 7, lxw_col_t(c), "heading", nullptr);
+            worksheet_write_string(sheet, 8, lxw_col_t(c), "sub", nullptr);
+        }
+        const double docs = Rows(sheet, amount, date);
+        for (int c = 0; c < kCells; ++c)
+            worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), widths_[size_t(c)] + 2, nullptr);
+        return workbook_close(book) == LXW_NO_ERROR && docs > 0 ? 1 : 0;
     }
 
 private:
+    struct Doc {
+        bool stdSales = false;
+        char date[10]{};
+        std::string no;
+        int party = 0;
+        std::array<double, kAmounts> a{};   // the buckets, additions, deductions, round-off, net
+    };
+    struct Party {
+        std::string name, lst, cst;
+    };
+
+    const Party& PartyOf(int actId)
+    {
+        auto it = parties_.find(actId);
+        if (it != parties_.end())
+            return it->second;
+        Party p;
+        sqlite3_bind_int(party_, 1, actId);
+        if (sqlite3_step(party_) == SQLITE_ROW) {
+            const auto text = [this](int c) {
+                const unsigned char* t = sqlite3_column_text(party_, c);
+                return std::string(t ? reinterpret_cast<const char*>(t) : "");
+            };
+            p = {text(0), text(1), text(2)};
+        }
+        sqlite3_reset(party_);
+        return parties_.emplace(actId, std::move(p)).first->second;
+    }
+
+    void Cell(std::uint32_t row, int c, std::string text, lxw_worksheet* sheet)
+    {
+        widths_[size_t(c)] = std::max(widths_[size_t(c)], int(text.size()));
+        if (sheet)
+            worksheet_write_string(sheet, row, lxw_col_t(c), text.c_str(), nullptr);
+        else
+            cells_.push_back(std::move(text));
+    }
+
+    // The document's row: its texts, then its amounts (the net of the buckets and header).
+    void Row(Doc& d, std::uint32_t row, lxw_worksheet* sheet, lxw_format* amount, lxw_format* date)
+    {
+        double* a = d.a.data();
+        a[22] = a[19] + a[21] + a[8] + a[9] + a[11] + a[13] + a[15] + a[10] + a[12] + a[14] + a[16] + a[17] + a[18] -
+                a[20];
+        static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+        const int y = std::atoi(d.date), m = std::atoi(d.date + 5), day = std::atoi(d.date + 8);
+        char text[32];
+        std::snprintf(text, sizeof text, "%02d-%s-%04d", day, months[m - 1], y);
+        if (sheet) {
+            lxw_datetime dt{y, m, day, 0, 0, 0};
+            worksheet_write_datetime(sheet, row, 0, &dt, date);
+            widths_[0] = std::max(widths_[0], 11);
+        } else {
+            Cell(row, 0, text, sheet);
+        }
+        const Party& p = PartyOf(d.party);
+        Cell(row, 1, d.no, sheet);
+        Cell(row, 2, p.name, sheet);
+        Cell(row, 3, p.lst, sheet);
+        Cell(row, 4, p.cst, sheet);
+        for (int k = 0; k < kAmounts; ++k) {
+            const int n = Amount(a[k], text);
+            widths_[size_t(5 + k)] = std::max(widths_[size_t(5 + k)], n);
+            if (sheet)
+                worksheet_write_number(sheet, row, lxw_col_t(5 + k), double(std::llround(std::fabs(a[k]) * 100)) /
+                                                                        (a[k] < 0 ? -100 : 100), amount);
+            else
+                cells_.emplace_back(text, size_t(n));
+        }
+    }
+
     sqlite3* db_ = nullptr;
     sqlite3_stmt* st_ = nullptr;
+    sqlite3_stmt* party_ = nullptr;
+    std::unordered_map<int, Party> parties_;
+    std::vector<std::string> cells_;
+    std::array<int, kCells> widths_{};
 };
 
 // The save choice of the program's workbook: a file of the temporary folder.

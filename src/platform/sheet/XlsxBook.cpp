@@ -2,10 +2,11 @@
 
 #include "platform/sheet/XlsSheet.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QFile>
+#include <QHash>
 #include <QLocale>
-#include <QRegularExpression>
 #include <xlsxwriter.h>
 #include <algorithm>
 #include <map>
@@ -14,62 +15,103 @@ namespace sheet {
 
 namespace {
 
-// The number of decimals of an amount's text, or -1 for a text that is no amount.
-int AmountDecimals(const QString& text)
+// The text without the white space at either end, as a view (QString::trimmed without a copy).
+QStringView Trimmed(const QString& text)
 {
-    static const QRegularExpression amount(QStringLiteral("^-?\\d+\\.(\\d+)$"));
-    const QRegularExpressionMatch m = amount.match(text.trimmed());
-    return m.hasMatch() ? int(m.capturedLength(1)) : -1;
+    return QStringView(text).trimmed();
 }
 
+bool IsDigit(QChar c)
+{
+    return c.unicode() >= '0' && c.unicode() <= '9';
+}
+
+// The number of decimals of an amount's text (an optional minus, digits, a point and
+// decimals, white space around it), or -1 for a text that is no amount.
+int AmountDecimals(QStringView t)
+{
+    qsizetype i = 0;
+    if (i < t.size() && t[i] == QLatin1Char('-'))
+        ++i;
+    const qsizetype whole = i;
+    while (i < t.size() && IsDigit(t[i]))
+        ++i;
+    if (i == whole || i == t.size() || t[i] != QLatin1Char('.'))
+        return -1;
+    const qsizetype point = ++i;
+    while (i < t.size() && IsDigit(t[i]))
+        ++i;
+    return i == t.size() && i > point ? int(i - point) : -1;
+}
+
+struct DateCell {
+    QDate date;
+    const char* shown = nullptr;   // the spreadsheet's format of the date
+};
+
 // The date a text reads as, with the display format it was written in; invalid otherwise.
-std::pair<QDate, const char*> DateOf(const QString& text)
+DateCell DateOf(QStringView t)
 {
     static const std::pair<const char*, const char*> formats[] = {
         {"dd/MM/yyyy", "dd/mm/yyyy"}, {"dd-MM-yyyy", "dd-mm-yyyy"}, {"dd-MMM-yyyy", "dd-mmm-yyyy"}};
-    const QString t = text.trimmed();
     if (t.size() < 10 || t.size() > 11)
-        return {QDate(), nullptr};
+        return {};
     for (const auto& [qt, excel] : formats) {
-        const QDate d = QLocale::c().toDate(t, QString::fromLatin1(qt));
+        const QDate d = QLocale::c().toDate(t.toString(), QString::fromLatin1(qt));
         if (d.isValid())
             return {d, excel};
     }
-    return {QDate(), nullptr};
+    return {};
 }
+
+// How a cell is written: a number with its decimals, a date, or its text.
+struct Kind {
+    int decimals = -1;   // an amount's decimals, or -1
+    DateCell date;
+    bool Text() const { return decimals < 0 && !date.date.isValid(); }
+};
+
+// The kinds of one save: a sheet of a year's documents repeats its dates and parties on every
+// row, so a text read as a date once is not read again.
+class Kinds {
+public:
+    Kind Of(const QString& text)
+    {
+        Kind k;
+        const QStringView t = Trimmed(text);
+        k.decimals = AmountDecimals(t);
+        if (k.decimals >= 0 || t.size() < 10 || t.size() > 11)
+            return k;
+        auto it = dates_.constFind(text);
+        if (it == dates_.cend())
+            it = dates_.insert(text, DateOf(t));
+        k.date = *it;
+        return k;
+    }
+
+private:
+    QHash<QString, DateCell> dates_;
+};
 
 // The characters a cell shows: an amount with its decimals, a date in its format, a text as
 // it is.
-int ShownLength(const QString& text)
+int ShownLength(const QString& text, const Kind& kind)
 {
-    if (AmountDecimals(text) >= 0 || DateOf(text).first.isValid())
-        return int(text.trimmed().size());
-    return int(text.size());
-}
-
-// The width each column needs (in characters) so that no cell shows cut or as "####": a
-// number or date never spills into the next cell, nor does a text whose right neighbour holds
-// something; a text with an empty cell to its right runs on over it, whole.
-std::map<int, int> ColumnWidths(const std::map<std::pair<int, int>, QString>& cells)
-{
-    std::map<int, int> widths;
-    for (const auto& [at, text] : cells) {
-        const bool spills = AmountDecimals(text) < 0 && !DateOf(text).first.isValid();
-        const auto right = cells.find({at.first, at.second + 1});
-        if (spills && (right == cells.end() || right->second.isEmpty()))
-            continue;
-        int& w = widths[at.second];
-        w = std::max(w, ShownLength(text));
-    }
-    return widths;
+    return kind.Text() ? int(text.size()) : int(Trimmed(text).size());
 }
 
 } // namespace
 
 void XlsxBook::Set(int row, int column, const QString& text)
 {
-    if (row >= 1 && column >= 1)
-        cells_[{row, column}] = text;
+    if (row < 1 || column < 1 || row > kMaxRows || column > kMaxColumns)
+        return;
+    if (rows_.size() < std::size_t(row))
+        rows_.resize(std::size_t(row));
+    std::vector<QString>& cells = rows_[std::size_t(row - 1)];
+    if (cells.size() < std::size_t(column))
+        cells.resize(std::size_t(column));
+    cells[std::size_t(column - 1)] = text;
 }
 
 void XlsxBook::Set(int row, const QString& column, const QString& text)
@@ -79,8 +121,10 @@ void XlsxBook::Set(int row, const QString& column, const QString& text)
 
 QString XlsxBook::Cell(int row, int column) const
 {
-    const auto it = cells_.find({row, column});
-    return it == cells_.end() ? QString() : it->second;
+    if (row < 1 || column < 1 || rows_.size() < std::size_t(row))
+        return QString();
+    const std::vector<QString>& cells = rows_[std::size_t(row - 1)];
+    return cells.size() < std::size_t(column) ? QString() : cells[std::size_t(column - 1)];
 }
 
 bool XlsxBook::Save(const QString& path, QString* error) const
@@ -93,7 +137,8 @@ bool XlsxBook::Save(const QString& path, QString* error) const
         return false;
     }
     lxw_worksheet* ws = workbook_add_worksheet(book, nullptr);
-    std::map<QByteArray, lxw_format*> formats;   // by the number format shown
+    // The number formats shown, each added to the workbook when a cell first needs it.
+    std::map<QByteArray, lxw_format*> formats;
     auto format = [&](const QByteArray& shown) {
         lxw_format*& f = formats[shown];
         if (!f) {
@@ -102,25 +147,55 @@ bool XlsxBook::Save(const QString& path, QString* error) const
         }
         return f;
     };
-    for (const auto& [at, text] : cells_) {
-        const lxw_row_t row = lxw_row_t(at.first - 1);
-        const lxw_col_t col = lxw_col_t(at.second - 1);
-        if (const int decimals = AmountDecimals(text); decimals >= 0) {
-            const QByteArray shown = QByteArray("0.") + QByteArray(decimals, '0');
-            worksheet_write_number(ws, row, col, text.trimmed().toDouble(), format(shown));
-            continue;
+    std::vector<lxw_format*> amountFormats;   // by decimals
+    auto amountFormat = [&](int decimals) {
+        if (amountFormats.size() <= std::size_t(decimals))
+            amountFormats.resize(std::size_t(decimals) + 1, nullptr);
+        lxw_format*& f = amountFormats[std::size_t(decimals)];
+        if (!f)
+            f = format(QByteArray("0.") + QByteArray(decimals, '0'));
+        return f;
+    };
+
+    // The width each column needs (in characters) so that no cell shows cut or as "####": a
+    // number or date never spills into the next cell, nor does a text whose right neighbour
+    // holds something; a text with an empty cell to its right runs on over it, whole.
+    std::map<int, int> widths;
+    Kinds kinds;
+    std::vector<Kind> rowKinds;
+    for (std::size_t r = 0; r < rows_.size(); ++r) {
+        const std::vector<QString>& cells = rows_[r];
+        rowKinds.assign(cells.size(), Kind());
+        for (std::size_t c = 0; c < cells.size(); ++c)
+            if (!cells[c].isEmpty())
+                rowKinds[c] = kinds.Of(cells[c]);
+        const lxw_row_t row = lxw_row_t(r);
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            const QString& text = cells[c];
+            if (text.isEmpty())
+                continue;
+            const Kind& kind = rowKinds[c];
+            const lxw_col_t col = lxw_col_t(c);
+            if (kind.decimals >= 0) {
+                worksheet_write_number(ws, row, col, Trimmed(text).toDouble(), amountFormat(kind.decimals));
+            } else if (kind.date.date.isValid()) {
+                const QDate& date = kind.date.date;
+                lxw_datetime dt{date.year(), date.month(), date.day(), 0, 0, 0};
+                worksheet_write_datetime(ws, row, col, &dt, format(QByteArray(kind.date.shown)));
+            } else {
+                const QByteArray utf8 = text.toUtf8();
+                worksheet_write_string(ws, row, col, utf8.constData(), nullptr);
+            }
+            const bool rightEmpty = c + 1 >= cells.size() || cells[c + 1].isEmpty();
+            if (kind.Text() && rightEmpty)
+                continue;
+            int& w = widths[int(c) + 1];
+            w = std::max(w, ShownLength(text, kind));
         }
-        if (const auto [date, shown] = DateOf(text); date.isValid()) {
-            lxw_datetime dt{date.year(), date.month(), date.day(), 0, 0, 0};
-            worksheet_write_datetime(ws, row, col, &dt, format(QByteArray(shown)));
-            continue;
-        }
-        const QByteArray utf8 = text.toUtf8();
-        worksheet_write_string(ws, row, col, utf8.constData(), nullptr);
     }
     // A column as wide as its widest cell and a little room; never narrower than the default.
     constexpr double kDefaultWidth = 8.43;
-    for (const auto& [col, chars] : ColumnWidths(cells_))
+    for (const auto& [col, chars] : widths)
         if (chars + 2 > kDefaultWidth)
             worksheet_set_column(ws, lxw_col_t(col - 1), lxw_col_t(col - 1), chars + 2, nullptr);
     const lxw_error rc = workbook_close(book);
