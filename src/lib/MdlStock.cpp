@@ -8,6 +8,7 @@
 #include "lib/UnitCnv.h"
 #include "platform/ui/MsgBox.h"
 
+#include <algorithm>
 #include <map>
 #include <unordered_map>
 
@@ -384,11 +385,59 @@ struct LinePass {
 };
 
 // The sums of a product's unit (in a godown): 3 per bound, then one per set, in base units
-// and in the unit itself.
+// and in the unit itself, kept side by side in one array.
 struct KeySums {
     std::int32_t prdId = 0;
     std::int16_t unitId = 0, gdnId = 0;
-    std::vector<double> bas, qty;
+    std::size_t at = 0;         // its first sum in LineSums::data
+    std::int32_t next = 0;      // the product's next key + 1 (another unit or godown), 0 none
+};
+struct LineSums {
+    std::vector<KeySums> keys;   // in the order first met
+    std::vector<double> data;    // each key's `width` sums in base units, then `width` in its unit
+    std::size_t width = 0;
+    double Bas(const KeySums& k, std::size_t i) const { return data[k.at + i]; }
+    double Qty(const KeySums& k, std::size_t i) const { return data[k.at + width + i]; }
+
+    // The key of the product's unit in the godown, added when new: the first key of each
+    // product found by a table over the product ids and its others chained from it (a hash
+    // look-up per line costs more than the read of the line); ids beyond the table by a map.
+    std::size_t Find(std::int32_t prdId, std::int16_t unitId, std::int16_t gdnId)
+    {
+        constexpr std::int32_t kTable = 1 << 22;
+        if (prdId < 0 || prdId >= kTable) {
+            const std::int64_t key = (std::int64_t(std::uint16_t(gdnId)) << 48) ^ (std::int64_t(prdId) << 16) ^
+                                     std::uint16_t(unitId);
+            const auto [it, added] = far.try_emplace(key, keys.size());
+            if (added)
+                Add(prdId, unitId, gdnId);
+            return it->second;
+        }
+        if (std::size_t(prdId) >= first.size())
+            first.resize(std::max<std::size_t>(std::size_t(prdId) + 1, first.size() * 2), 0);
+        std::int32_t at = first[std::size_t(prdId)];
+        std::size_t last = 0;
+        while (at != 0) {
+            const KeySums& k = keys[std::size_t(at - 1)];
+            if (k.unitId == unitId && k.gdnId == gdnId)
+                return std::size_t(at - 1);
+            last = std::size_t(at);
+            at = k.next;
+        }
+        const std::size_t added = Add(prdId, unitId, gdnId);
+        (last == 0 ? first[std::size_t(prdId)] : keys[last - 1].next) = std::int32_t(added + 1);
+        return added;
+    }
+
+private:
+    std::size_t Add(std::int32_t prdId, std::int16_t unitId, std::int16_t gdnId)
+    {
+        keys.push_back({prdId, unitId, gdnId, data.size(), 0});
+        data.resize(data.size() + 2 * width, 0.0);
+        return keys.size() - 1;
+    }
+    std::vector<std::int32_t> first;
+    std::unordered_map<std::int64_t, std::size_t> far;
 };
 
 // One pass over the stock-voucher lines of the company and year (godown, location and cost
@@ -396,8 +445,8 @@ struct KeySums {
 // and unit: a Group By would sort every line of the year first, which costs several times the
 // read. Each line's type and the dates it falls before tell which sums it goes in, looked up
 // here rather than by the query's IN lists.
-std::vector<KeySums> SumLines(db::Connection& cn, const LinePass& pass, std::int16_t newId, std::int16_t oldId,
-                              std::int16_t gdnId, std::int16_t locId, std::int16_t costId, bool inUnits, bool byGodown)
+LineSums SumLines(db::Connection& cn, const LinePass& pass, std::int16_t newId, std::int16_t oldId,
+                  std::int16_t gdnId, std::int16_t locId, std::int16_t costId, bool inUnits, bool byGodown)
 {
     const AppState& s = App::state();
     std::vector<bool> in, out;
@@ -430,8 +479,8 @@ std::vector<KeySums> SumLines(db::Connection& cn, const LinePass& pass, std::int
         params.insert(params.end(), {pass.from, pass.after});
     }
     AddLineFilters(sql, params, gdnId, locId, costId);
-    std::vector<KeySums> sums;
-    std::unordered_map<std::int64_t, std::size_t> at;   // godown, product and unit -> its sums
+    LineSums sums;
+    sums.width = width;
     for (auto rs = cn.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext()) {
         const std::vector<db::Value>& row = rs.Row();
         // A line without a type counts in no sum; a position still lists its product.
@@ -441,16 +490,12 @@ std::vector<KeySums> SumLines(db::Connection& cn, const LinePass& pass, std::int
         const auto prdId = std::int32_t(row[0].toInt());
         const auto unitId = inUnits ? std::int16_t(row[4].toInt()) : std::int16_t(0);
         const auto gdn = byGodown ? std::int16_t(row[3].toInt()) : std::int16_t(0);
-        const std::int64_t key = (std::int64_t(std::uint16_t(gdn)) << 48) ^ (std::int64_t(prdId) << 16) ^
-                                 std::uint16_t(unitId);
-        const auto [it, added] = at.try_emplace(key, sums.size());
-        if (added)
-            sums.push_back({prdId, unitId, gdn, std::vector<double>(width), std::vector<double>(width)});
-        KeySums& to = sums[it->second];
+        const std::size_t key = sums.Find(prdId, unitId, gdn);
+        double* to = sums.data.data() + sums.keys[key].at;
         const double bas = row[2].toDouble(), qty = inUnits ? row[5].toDouble() : 0.0;
         auto add = [&](std::size_t i) {
-            to.bas[i] += bas;
-            to.qty[i] += qty;
+            to[i] += bas;
+            to[width + i] += qty;
         };
         for (std::size_t b = 0; b < nBounds; ++b) {
             const bool dated = row[std::size_t(firstFlag) + b].toInt() != 0;
@@ -490,19 +535,20 @@ GodownNets OpeningNets(db::Connection& cn, std::int16_t newId, std::int16_t oldI
 }
 
 // Adds to `nets` (opening rows or none) the position of each key before bound b of the pass.
-void AddPositions(GodownNets& nets, const std::vector<KeySums>& sums, std::size_t b)
+void AddPositions(GodownNets& nets, const LineSums& sums, std::size_t b)
 {
-    for (const KeySums& u : sums)
-        nets[u.gdnId][u.prdId].push_back({u.unitId, u.bas[3 * b] + u.bas[3 * b + 1] - u.bas[3 * b + 2],
-                                          u.qty[3 * b] + u.qty[3 * b + 1] - u.qty[3 * b + 2]});
+    for (const KeySums& u : sums.keys)
+        nets[u.gdnId][u.prdId].push_back(
+            {u.unitId, sums.Bas(u, 3 * b) + sums.Bas(u, 3 * b + 1) - sums.Bas(u, 3 * b + 2),
+             sums.Qty(u, 3 * b) + sums.Qty(u, 3 * b + 1) - sums.Qty(u, 3 * b + 2)});
 }
 
 // The sums of set i of the pass, by godown, product and unit.
-GodownNets SetSums(const std::vector<KeySums>& sums, std::size_t nBounds, std::size_t i)
+GodownNets SetSums(const LineSums& sums, std::size_t nBounds, std::size_t i)
 {
     GodownNets out;
-    for (const KeySums& u : sums)
-        out[u.gdnId][u.prdId].push_back({u.unitId, u.bas[3 * nBounds + i], u.qty[3 * nBounds + i]});
+    for (const KeySums& u : sums.keys)
+        out[u.gdnId][u.prdId].push_back({u.unitId, sums.Bas(u, 3 * nBounds + i), sums.Qty(u, 3 * nBounds + i)});
     return out;
 }
 
@@ -568,7 +614,7 @@ std::vector<GodownNets> PeriodSums(const QDate& from, const QDate& to, db::Conne
     pass.sets = TypeSets(idLists);
     pass.from = DayOf(from);
     pass.after = DayAfter(to);
-    const std::vector<KeySums> sums = SumLines(cn, pass, newId, oldId, gdnId, locId, 0, inUnits, byGodown);
+    const LineSums sums = SumLines(cn, pass, newId, oldId, gdnId, locId, 0, inUnits, byGodown);
     std::vector<GodownNets> out;
     for (std::size_t i = 0; i < pass.sets.size(); ++i)
         out.push_back(SetSums(sums, 0, i));
@@ -591,7 +637,7 @@ GodownPeriodNets SumPeriod(const QDate& from, const QDate& to, db::Connection& c
     pass.sets = TypeSets(idLists);
     pass.from = DayOf(from);
     pass.after = DayAfter(to);
-    const std::vector<KeySums> sums = SumLines(cn, pass, newId, oldId, gdnId, locId, 0, inUnits, byGodown);
+    const LineSums sums = SumLines(cn, pass, newId, oldId, gdnId, locId, 0, inUnits, byGodown);
     AddPositions(nets.cl, sums, 0);
     if (withOpening)
         AddPositions(nets.op, sums, 1);
