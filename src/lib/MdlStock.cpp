@@ -382,6 +382,9 @@ struct LinePass {
     std::vector<db::Value> bounds;
     std::vector<std::vector<bool>> sets;
     db::Value from, after;   // the period: from its first day to before `after`
+    // One bound early in the year (an opening position): only the lines dated before it and
+    // those of type 147 are read, by the date and type indexes, not every line of the year.
+    bool early = false;
 };
 
 // The sums of a product's unit (in a godown): 3 per bound, then one per set, in base units
@@ -477,6 +480,9 @@ LineSums SumLines(db::Connection& cn, const LinePass& pass, std::int16_t newId, 
     if (nBounds == 0) {
         sql += QStringLiteral(" And SF1.DocDate >= ? And SF1.DocDate < ?");
         params.insert(params.end(), {pass.from, pass.after});
+    } else if (pass.early && nBounds == 1 && nSets == 0) {
+        sql += QStringLiteral(" And (SF1.DocDate < ? Or SF1.DocId = ?)");
+        params.insert(params.end(), {pass.bounds[0], doc::kStockAtAllDates});
     }
     AddLineFilters(sql, params, gdnId, locId, costId);
     LineSums sums;
@@ -572,6 +578,7 @@ GodownNets Positions(const QDate& date, db::Connection& cn, const QString& posCo
     GodownNets nets = OpeningNets(cn, newId, oldId, gdnId, locId, costId, byGodown);
     LinePass pass;
     pass.bounds.push_back(code == QLatin1String("OP") ? DayOf(date) : DayAfter(date));
+    pass.early = code == QLatin1String("OP") && date <= App::state().dtYrFrDt;
     AddPositions(nets, SumLines(cn, pass, newId, oldId, gdnId, locId, costId, inUnits, byGodown), 0);
     return nets;
 }

@@ -341,3 +341,32 @@ TEST_F(StockFigures, GroupedFiguresEqualTheLibrarysProductByProduct)
 }
 
 } // namespace
+
+namespace {
+
+// The opening position at the year's first day reads only the lines dated before it and those
+// of the type counted at every date: a line of that type late in the year and a line dated
+// before the year count as the library counts them product by product, the year's other
+// lines not at all.
+TEST_F(StockFigures, OpeningAtTheYearsFirstDayCountsTheEarlyLinesAndTheSpecialType)
+{
+    lib::AppState& s = App::state();
+    Stock(147, "", 1, QDate(2025, 5, 8), 0, kMain, {{kAspirin, 6, kStrip, 2, 0, 6, 2}});
+    Trade(92, "P", 9, s.dtYrFrDt.addDays(-3), kAbc, kMain, {{kSyrup, 5, kBtl, 20, 0, 5, 20}});
+    lib::CloseReportYear();
+    const std::vector<Item> products = ProductsByName(master(), s.intNewId, 0);
+    for (const QDate& date : {s.dtYrFrDt, s.dtYrFrDt.addDays(40)}) {
+        const Scope scope{s.intNewId, s.intOldId, 0, s.intLocId};
+        const Quantities op = PositionsOrThrow(year(), scope, date, Vt("OP"), products, 0);
+        for (const Item& p : products) {
+            SCOPED_TRACE(testing::Message() << p.name.toStdString() << " at " << date.toString().toStdString());
+            EXPECT_DOUBLE_EQ(QtyOf(op, p.id), lib::GetPos(date, date, p.id, year(), Vt("OP"), 1, 1, 0, 1, 0, 0));
+        }
+    }
+    const Scope scope{s.intNewId, s.intOldId, 0, s.intLocId};
+    const Quantities op = PositionsOrThrow(year(), scope, s.dtYrFrDt, Vt("OP"), products, 0);
+    EXPECT_DOUBLE_EQ(QtyOf(op, kSyrup), 10 + 5);
+    EXPECT_DOUBLE_EQ(QtyOf(op, kAspirin), 6);
+}
+
+} // namespace
