@@ -288,14 +288,20 @@ Connection::~Connection()
     }
 }
 
+// A Connection is used on the thread that opened it (the program's: the main thread) and on
+// no other: the only work on threads of their own, the damage checks, opens its own handles.
+// So its handle takes no mutex of its own on every call (a read of a long list made as many
+// lock and unlock pairs as rows); the engine stays thread-safe between handles.
+constexpr int kOneThread = SQLITE_OPEN_NOMUTEX;
+
 void Connection::Open(const QString& path, bool create, int busyTimeoutMs)
 {
-    openWith(path, SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_FULLMUTEX, busyTimeoutMs);
+    openWith(path, SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | kOneThread, busyTimeoutMs);
 }
 
 void Connection::OpenReadOnly(const QString& path)
 {
-    openWith(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX, kBusyTimeoutMs);
+    openWith(path, SQLITE_OPEN_READONLY | kOneThread, kBusyTimeoutMs);
 }
 
 void Connection::openWith(const QString& pathIn, int flags, int busyTimeoutMs)
