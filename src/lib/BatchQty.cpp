@@ -370,10 +370,16 @@ BatchQtys GetBatchQtysOrThrow(db::Connection& cn, std::int16_t newId, std::int16
     return QtysBefore(cn, newId, oldId, prdEntId, *limit, gdnId, locId);
 }
 
-std::unordered_map<std::int32_t, BatchQtys> GetProductBatchQtysOrThrow(db::Connection& cn, std::int16_t newId,
-                                                                       std::int16_t oldId, std::int32_t prdId,
-                                                                       const QDate& date, std::int16_t gdnId,
-                                                                       std::int16_t locId, const QString& mode)
+namespace {
+
+// The batches a grouped read takes: a product's (its id), or those listed (a JSON array of
+// their ids, one parameter either way).
+enum class BatchSet { OfProduct, Listed };
+
+std::unordered_map<std::int32_t, BatchQtys> BatchSetQtysOrThrow(db::Connection& cn, BatchSet set, const db::Value& of,
+                                                                std::int16_t newId, std::int16_t oldId,
+                                                                const QDate& date, std::int16_t gdnId,
+                                                                std::int16_t locId, const QString& mode)
 {
     std::unordered_map<std::int32_t, BatchQtys> out;
     const std::optional<db::Value> limit = ModeLimit(mode, date);
@@ -384,38 +390,76 @@ std::unordered_map<std::int32_t, BatchQtys> GetProductBatchQtysOrThrow(db::Conne
             out[std::int32_t(rs[3].toInt())] = QtysOfRow(rs);
         }
     };
+    static const QString kBatchesOf[2] = {QStringLiteral("In (Select PrdEntId from PrdEnt where PrdId = ?)"),
+                                          QStringLiteral("In (Select value from json_each(?))")};
+    const unsigned which = set == BatchSet::Listed;
     if (KeepsBatchBal(cn)) {
-        // [later][filters]
-        static const std::array<std::array<QString, 4>, 2> kBalanceSql = [] {
-            std::array<std::array<QString, 4>, 2> texts;
-            for (const bool later : {false, true})
-                texts[later] = TextsByFilters([later](unsigned f) {
-                    return BalanceSql(QStringLiteral("In (Select PrdEntId from PrdEnt where PrdId = ?)"), f,
-                                      Grouping::ByBatch, later);
-                });
+        // [set][later][filters]
+        static const std::array<std::array<std::array<QString, 4>, 2>, 2> kBalanceSql = [] {
+            std::array<std::array<std::array<QString, 4>, 2>, 2> texts;
+            for (unsigned s = 0; s < 2; ++s)
+                for (const bool later : {false, true})
+                    texts[s][later] = TextsByFilters([s, later](unsigned f) {
+                        return BalanceSql(kBatchesOf[s], f, Grouping::ByBatch, later);
+                    });
             return texts;
         }();
         unsigned filters = 0;
-        db::Params params = BalanceParams(prdId, newId, oldId, gdnId, locId, *limit, filters);
+        db::Params params = BalanceParams(0, newId, oldId, gdnId, locId, *limit, filters);
+        params[0] = of;
+        params[params.size() / 2] = of;
         const bool later = MovesFrom(cn, *limit);
         if (!later)
             params.resize(params.size() / 2);
-        take(cn.OpenRecordset(kBalanceSql[later][filters], params));
+        take(cn.OpenRecordset(kBalanceSql[which][later][filters], params));
         return out;
     }
-    // The rows of the product's batches, each batch by the index on its rows.
-    static const std::array<QString, 4> kSql = TextsByFilters([](unsigned filters) {
-        return QtysColumns() +
-               QStringLiteral(", PrdEntDet.PrdEntId from PrdEntDet left join SP on SP.SPId = PrdEntDet.SPId where "
-                              "PrdEntDet.PrdEntId In (Select PrdEntId from PrdEnt where PrdId = ?) And PrdEntDet.NewId "
-                              "= ? And PrdEntDet.OldId = ?") +
-               stock::IdFilterText(filters, {"PrdEntDet.GdnId", "PrdEntDet.LocId"}) +
-               QStringLiteral(" group by PrdEntDet.PrdEntId");
-    });
-    db::Params params{*limit, *limit, prdId, newId, oldId};
+    // The rows of the batches, each batch by the index on its rows.
+    static const std::array<std::array<QString, 4>, 2> kSql = [] {
+        std::array<std::array<QString, 4>, 2> texts;
+        for (unsigned s = 0; s < 2; ++s)
+            texts[s] = TextsByFilters([s](unsigned filters) {
+                return QtysColumns() +
+                       QStringLiteral(", PrdEntDet.PrdEntId from PrdEntDet left join SP on SP.SPId = PrdEntDet.SPId "
+                                      "where PrdEntDet.PrdEntId ") +
+                       kBatchesOf[s] + QStringLiteral(" And PrdEntDet.NewId = ? And PrdEntDet.OldId = ?") +
+                       stock::IdFilterText(filters, {"PrdEntDet.GdnId", "PrdEntDet.LocId"}) +
+                       QStringLiteral(" group by PrdEntDet.PrdEntId");
+            });
+        return texts;
+    }();
+    db::Params params{*limit, *limit, of, newId, oldId};
     const unsigned filters = stock::AddIdParams(params, {gdnId, locId});
-    take(cn.OpenRecordset(kSql[filters], params));
+    take(cn.OpenRecordset(kSql[which][filters], params));
     return out;
+}
+
+} // namespace
+
+std::unordered_map<std::int32_t, BatchQtys> GetProductBatchQtysOrThrow(db::Connection& cn, std::int16_t newId,
+                                                                       std::int16_t oldId, std::int32_t prdId,
+                                                                       const QDate& date, std::int16_t gdnId,
+                                                                       std::int16_t locId, const QString& mode)
+{
+    return BatchSetQtysOrThrow(cn, BatchSet::OfProduct, prdId, newId, oldId, date, gdnId, locId, mode);
+}
+
+std::unordered_map<std::int32_t, BatchQtys> GetListedBatchQtysOrThrow(db::Connection& cn, std::int16_t newId,
+                                                                      std::int16_t oldId,
+                                                                      const std::vector<std::int32_t>& prdEntIds,
+                                                                      const QDate& date, std::int16_t gdnId,
+                                                                      std::int16_t locId, const QString& mode)
+{
+    if (prdEntIds.empty())
+        return {};
+    QString ids = QStringLiteral("[");
+    for (const std::int32_t id : prdEntIds) {
+        if (ids.size() > 1)
+            ids += QLatin1Char(',');
+        ids += QString::number(id);
+    }
+    ids += QLatin1Char(']');
+    return BatchSetQtysOrThrow(cn, BatchSet::Listed, ids, newId, oldId, date, gdnId, locId, mode);
 }
 
 std::unordered_map<std::int64_t, BatchQtys> GetBatchQtysByGodownOrThrow(db::Connection& cn, std::int16_t newId,

@@ -15,6 +15,7 @@
 #include "platform/db/Connection.h"
 
 #include <unordered_map>
+#include <vector>
 #include <QDate>
 #include "lib/DocIds.h"
 
@@ -66,6 +67,12 @@ std::unordered_map<std::int32_t, BatchQtys> GetProductBatchQtysOrThrow(db::Conne
                                                                        std::int16_t oldId, std::int32_t prdId,
                                                                        const QDate& date, std::int16_t gdnId,
                                                                        std::int16_t locId, const QString& mode);
+// The same for the batches listed (none: an empty map).
+std::unordered_map<std::int32_t, BatchQtys> GetListedBatchQtysOrThrow(db::Connection& cn, std::int16_t newId,
+                                                                      std::int16_t oldId,
+                                                                      const std::vector<std::int32_t>& prdEntIds,
+                                                                      const QDate& date, std::int16_t gdnId,
+                                                                      std::int16_t locId, const QString& mode);
 
 // The same for every batch of the company and year in each godown of the location (every
 // location when locId is 0), in one grouped read: BatchGodownKey -> its quantities (a batch and

@@ -26,6 +26,18 @@ std::unordered_map<std::int32_t, double> BatchesOnHandOrThrow(db::Connection& cn
     return out;
 }
 
+std::unordered_map<std::int32_t, double> BatchesOnHandOrThrow(db::Connection& cn, std::int16_t newId,
+                                                              std::int16_t oldId,
+                                                              const std::vector<std::int32_t>& prdEntIds,
+                                                              const QDate& date, StockPlace place)
+{
+    std::unordered_map<std::int32_t, double> out;
+    for (const auto& [prdEntId, qtys] : GetListedBatchQtysOrThrow(cn, newId, oldId, prdEntIds, date, place.gdnId,
+                                                                  place.locId, QStringLiteral("CL")))
+        out[prdEntId] = qtys.balance();
+    return out;
+}
+
 bool KeptByBatchOrThrow(std::int32_t prdId)
 {
     return GetScalarOrThrow(App::state().cnMaster, QStringLiteral("Select PrdNoCtrl from PrdMst where PrdId = ?"),

@@ -19,6 +19,7 @@
 #include <QDate>
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 namespace lib {
 
@@ -34,6 +35,11 @@ double BatchOnHandOrThrow(db::Connection& cn, std::int16_t newId, std::int16_t o
 // Batch id -> balance; a batch without rows is absent (0).
 std::unordered_map<std::int32_t, double> BatchesOnHandOrThrow(db::Connection& cn, std::int16_t newId,
                                                               std::int16_t oldId, std::int32_t prdId,
+                                                              const QDate& date, StockPlace place);
+// The same for the batches listed, in one read.
+std::unordered_map<std::int32_t, double> BatchesOnHandOrThrow(db::Connection& cn, std::int16_t newId,
+                                                              std::int16_t oldId,
+                                                              const std::vector<std::int32_t>& prdEntIds,
                                                               const QDate& date, StockPlace place);
 
 // Whether the product is kept by batch (PrdMst.PrdNoCtrl "1", master connection).

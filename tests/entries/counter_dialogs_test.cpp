@@ -122,6 +122,42 @@ TEST_F(CounterDialogs, TheTickerListsTheBatchesInStockExpiringWithinTheMonths)
     EXPECT_EQ(ExpiringCaption(today, 3), QStringLiteral("Expiring By:Sep/2010"));
 }
 
+// The stock shown is each batch's balance at the end of today in the counter's godown: sales
+// dated later, or stock lying in another godown, do not count; an expiry written as a stored
+// date counts by its month like any other.
+TEST_F(CounterDialogs, TheTickerCountsEachBatchAtTodayInTheCountersGodown)
+{
+    const QDate today(2010, 6, 15);
+    const auto sale = [&](std::int32_t prdEntId, const QDate& date, double qty) {
+        const std::int64_t sp = Max(year(), QStringLiteral("SP"), QStringLiteral("SPId")) + 1;
+        year().Execute(QStringLiteral("insert into SP (SPId, DocPref, DocNo, NewId, OldId, DocId, DocDate, UpStk) "
+                                      "values (?, 'S', ?, 1, 1, 93, ?, '1')"),
+                       {sp, sp, date});
+        AddMove(prdEntId, 93, sp, date, qty);
+    };
+    const std::int32_t sold = AddBatch(1, QStringLiteral("SOLD"), QStringLiteral("31/Jul/2010"));
+    AddMove(sold, 99, 0, QDate(2010, 4, 1), 10);
+    sale(sold, QDate(2010, 5, 2), 3);    // before today: counted
+    sale(sold, today, 1);                // today: counted
+    sale(sold, QDate(2010, 6, 16), 4);   // after today: not
+    const std::int32_t elsewhere = AddBatch(1, QStringLiteral("ELSEWHERE"), QStringLiteral("31/Jul/2010"));
+    year().Execute(QStringLiteral("insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, "
+                                  "SPId, DocDate, PrdQty, UnitId, BasQty) values (?, ?, 1, 1, 2, 1, 99, 0, ?, 8, 1, 8)"),
+                   {Max(year(), QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")) + 1, elsewhere,
+                    QDate(2010, 4, 1)});
+    const std::int32_t stored = AddBatch(1, QStringLiteral("STORED"), QStringLiteral("2010-08-20"));
+    AddMove(stored, 99, 0, QDate(2010, 4, 1), 2);
+    const std::int32_t soldOut = AddBatch(1, QStringLiteral("SOLDOUT"), QStringLiteral("30/Jun/2010"));
+    AddMove(soldOut, 99, 0, QDate(2010, 4, 1), 2);
+    sale(soldOut, QDate(2010, 6, 1), 2);
+
+    const QStringList entries = ExpiryEntries(today, 3, 1, 1, 1);
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_TRUE(entries[0].contains(QStringLiteral("Batch No.:SOLD, Exp.Date:Jul/2010, Stock:6.00 TAB")));
+    EXPECT_TRUE(entries[1].contains(QStringLiteral("Batch No.:STORED, Exp.Date:Aug/2010, Stock:2.00 TAB")));
+    EXPECT_TRUE(ExpiryEntries(today, 3, 2, 1, 1).isEmpty());   // another company's batches
+}
+
 TEST(CounterTicker, ScrollsOneCharacterPerTickAndStartsAgainAfterTheLastEntry)
 {
     TickerText ticker({QStringLiteral("AB"), QStringLiteral("C")});

@@ -110,6 +110,11 @@ TEST_F(BatchBalTest, EveryReadGivesWhatTheMovementsGiveAtEveryDateModeGodownAndL
                     const QString m = QString::fromLatin1(mode);
                     const auto all = lib::GetProductBatchQtysOrThrow(year(), 1, 1, 1, date, gdn, loc, m);
                     const auto allRef = lib::GetProductBatchQtysOrThrow(ref, 1, 1, 1, date, gdn, loc, m);
+                    // Batches named by their ids (b2 left out, so never read).
+                    const std::vector<std::int32_t> listedIds{std::int32_t(b3), std::int32_t(b1)};
+                    const auto listed = lib::GetListedBatchQtysOrThrow(year(), 1, 1, listedIds, date, gdn, loc, m);
+                    const auto listedRef = lib::GetListedBatchQtysOrThrow(ref, 1, 1, listedIds, date, gdn, loc, m);
+                    EXPECT_EQ(listed.count(std::int32_t(b2)) + listedRef.count(std::int32_t(b2)), 0u);
                     // Every batch in every godown at once gives each godown's reads.
                     const auto byGodown = lib::GetBatchQtysByGodownOrThrow(year(), 1, 1, date, loc, m);
                     const auto byGodownRef = lib::GetBatchQtysByGodownOrThrow(ref, 1, 1, date, loc, m);
@@ -126,6 +131,11 @@ TEST_F(BatchBalTest, EveryReadGivesWhatTheMovementsGiveAtEveryDateModeGodownAndL
                         const lib::BatchQtys p = it == all.end() ? lib::BatchQtys{} : it->second;
                         const lib::BatchQtys pRef = itRef == allRef.end() ? lib::BatchQtys{} : itRef->second;
                         std::vector<std::pair<lib::BatchQtys, lib::BatchQtys>> pairs{{q, r}, {p, pRef}};
+                        if (b != b2)
+                            for (const auto* named : {&listed, &listedRef}) {
+                                const auto n = named->find(batch);
+                                pairs.emplace_back(n == named->end() ? lib::BatchQtys{} : n->second, r);
+                            }
                         if (gdn > 0)
                             for (const auto* grouped : {&byGodown, &byGodownRef}) {
                                 const auto g = grouped->find(lib::BatchGodownKey(batch, gdn));

@@ -37,7 +37,10 @@ QStringList ExpiryEntries(const QDate& today, int months, std::int32_t newId, st
         std::int32_t id, prdId;
         QString no;
         QDate expiry;
+        double balance = 0;
     };
+    // The batches of the months: every batch's expiry is read (its text may be written in any of
+    // the forms a date is read from), the rest of a batch kept only for those of the months.
     std::vector<Batch> batches;
     for (auto rs = s.cnYear.OpenRecordset(QStringLiteral("Select PrdEntId, PrdId, RgEntNo, RgPgNo from PrdEnt where NewId = ? "
                                                          "order by PrdEntId"),
@@ -49,29 +52,53 @@ QStringList ExpiryEntries(const QDate& today, int months, std::int32_t newId, st
         batches.push_back({std::int32_t(rs[0].toInt()), std::int32_t(rs[1].toInt()),
                            rs[2].isNull() ? QString() : rs[2].toString(), expiry});
     }
-    std::stable_sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) { return a.expiry < b.expiry; });
+    if (batches.empty())
+        return {};
 
+    // Their balances at the counter's godown in one read, and those in stock kept.
+    std::vector<std::int32_t> ids;
+    ids.reserve(batches.size());
+    for (const Batch& b : batches)
+        ids.push_back(b.id);
+    const auto balances = lib::BatchesOnHandOrThrow(s.cnYear, std::int16_t(newId), std::int16_t(oldId), ids, today,
+                                                    {kCounterGodown, std::int16_t(locId)});
+    std::vector<Batch> inStock;
+    QString prdIds = QStringLiteral("[");
+    for (Batch& b : batches) {
+        const auto it = balances.find(b.id);
+        if (it == balances.end() || lib::R2(it->second) <= 0)
+            continue;
+        b.balance = it->second;
+        if (prdIds.size() > 1)
+            prdIds += QLatin1Char(',');
+        prdIds += QString::number(b.prdId);
+        inStock.push_back(std::move(b));
+    }
+    if (inStock.empty())
+        return {};
+    prdIds += QLatin1Char(']');
+    std::stable_sort(inStock.begin(), inStock.end(), [](const Batch& a, const Batch& b) { return a.expiry < b.expiry; });
+
+    // The names and units of their products.
     struct Product {
         QString name, unit;
     };
     QHash<std::int32_t, Product> products;
     for (auto rs = s.cnMaster.OpenRecordset(QStringLiteral("Select p.PrdId, p.PrdName, u.UnitSName from PrdMst p left join "
-                                                           "UnitMst u on u.UnitId = p.PrdUnit1Id where p.NewId = ?"),
-                                            {newId});
+                                                           "UnitMst u on u.UnitId = p.PrdUnit1Id where p.NewId = ? And "
+                                                           "p.PrdId In (Select value from json_each(?))"),
+                                            {newId, prdIds});
          !rs.EOF_(); rs.MoveNext())
         products.insert(std::int32_t(rs[0].toInt()),
                         {rs[1].isNull() ? QString() : rs[1].toString(), rs[2].isNull() ? QString() : rs[2].toString()});
 
     QStringList entries;
+    entries.reserve(qsizetype(inStock.size()));
     const QString blanks(25, QLatin1Char(' '));
-    for (const Batch& b : batches) {
-        const double balance = lib::BatchOnHandOrThrow(s.cnYear, std::int16_t(newId), std::int16_t(oldId), b.id, today,
-                                                       {kCounterGodown, std::int16_t(locId)});
-        if (lib::R2(balance) <= 0)
-            continue;
+    for (const Batch& b : inStock) {
         const Product p = products.value(b.prdId);
         entries << p.name + QStringLiteral(" (Batch No.:") + b.no + QStringLiteral(", Exp.Date:") +
-                       b.expiry.toString(QStringLiteral("MMM/yyyy")) + QStringLiteral(", Stock:") + lib::FmtAmt(balance) +
+                       b.expiry.toString(QStringLiteral("MMM/yyyy")) + QStringLiteral(", Stock:") + lib::FmtAmt(b.balance) +
                        QLatin1Char(' ') + p.unit + QLatin1Char(')') + blanks;
     }
     return entries;
