@@ -84,8 +84,7 @@ void Recordset::step()
 
 void Recordset::fetch()
 {
-    // One call into the engine per cell: each sqlite3_column_* call takes the connection's
-    // mutex, and the value it hands back is read without (a connection is used by one thread).
+    // One call into the engine per cell: the value it hands back is read without further calls.
     const int n = int(names_.size());
     row_.resize(size_t(n));
     for (int i = 0; i < n; ++i) {
