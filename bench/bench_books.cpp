@@ -15,8 +15,20 @@
 // previous run deleted), and its first 40 rows read back. Raw SQLite, the best plain SQL for
 // the same work: the opening sum, then the same ActLedg rows (opening, document and detail
 // rows, BalAmt by a window sum, names joined) by one INSERT ... SELECT in one transaction
-// (the previous run deleted first), the account's vouchers read through File1's account
-// index and its lines on other vouchers through File2's, and the first 40 rows read back.
+// (the previous run deleted first), and the first 40 rows read back. For a party
+// (RunRows): its vouchers read through File1's (ActId, DocDate) index, its lines on other
+// vouchers through File2's (ActId, File1Id) index, the run sorted for the window sum. For
+// the cash account, on three vouchers in four (ScanRunRows): the period's vouchers read in
+// the run's order along File1's DocDate index, each with its lines through File2's File1Id
+// index, those of the account kept, the window sum taken in the order read, nothing sorted:
+//   INSERT INTO ActLedg ... WITH src AS (SELECT <voucher line>, <its voucher's lines> n,
+//   <first line> k FROM y.File1 f1 CROSS JOIN y.File2 f2 ON f2.File1Id = f1.File1Id WHERE
+//   <period> AND (f1.ActId = ?1 OR f2.ActId = ?1) ORDER BY f1.DocDate, f1.File1Id,
+//   f2.File2Id), lines AS (<document and detail rows> FROM src CROSS JOIN (SELECT 0 sub
+//   UNION ALL SELECT 1) ...) SELECT ..., ?5 + sum(dr - cr) OVER (ROWS UNBOUNDED PRECEDING)
+//   FROM lines LEFT JOIN m.ActMst ...
+// (0.6x the cost of the account-index statement there, which sorts the run; a loop of
+// single-row INSERTs over the same SELECT with the balance summed in C costs 1.4x.)
 // Compared: the number of rows written (x 1e6) plus the sum of the first 40 rows' balances.
 //
 // The first screen, as Ok to the screen shows it. The layer: a new run key, the opening
@@ -239,11 +251,24 @@ const std::string kSourceColumns =
 const std::string kPeriod =
     " where f1.NewId = 1 and f1.OldId = 1 and f1.SttsId = '1' and f1.DocDate >= ?2 and f1.DocDate < ?3";
 
-// The ActLedg rows of the account ?1 from its voucher lines (`src`: kSourceColumns with n,
-// the voucher's lines, and k, the line's place in it): the documents' rows with the contra
-// account or "(As per following detail)", the detail rows, the running balance from the
-// opening `opening`, names joined; `first` the leading columns (the key and RowNo), `tail`
-// what ends the statement.
+// The ActLedg rows of the account ?1 from `lines` (each document or detail row of the run with
+// its date, voucher, sub (0 the document's row, 1 a detail row), line, contra account, amounts
+// and detail amount): the texts, names joined, and the running balance from the opening
+// `opening` in the order of the window `order` (empty: the order the rows come in); `first`
+// the leading columns (the key and RowNo).
+std::string RunSelect(const std::string& first, const std::string& opening, const std::string& order)
+{
+    return "select " + first + ", 1, case sub when 0 then DocDate end, "
+           "  case sub when 0 then DocPref || DocNo else '' end, DocPref, DocNo, "
+           "  case sub when 0 then case DocId when 93 then 'SALE' when 67 then 'RCPT' when 68 then 'PMNT' else '' end else '' end, "
+           "  ind, case when sub = 0 and contra = 0 then '(As per following detail)' else ifnull(a.ActName, '') end, "
+           "  narration, '', '', innercol, dr, cr, "
+           "  case sub when 0 then " + opening + " + sum(dr - cr) over (w rows unbounded preceding) else 0 end, File1Id, DocId, 14 "
+           "from lines left join m.ActMst a on a.ActId = contra window w as (" + order + ")";
+}
+
+// The ActLedg rows of the account ?1 from its voucher lines (`src`: kSourceColumns with n
+// and k), in the order of the run's window sum; `tail` what ends the statement.
 std::string RunRows(const std::string& first, const std::string& opening, const std::string& src,
                     const std::string& tail, const std::string& before = "")
 {
@@ -254,14 +279,35 @@ std::string RunRows(const std::string& first, const std::string& opening, const 
            "    case when a1 = ?1 then (case e1 when '2' then DocAmt else 0 end) else (case e2 when '2' then Amt else 0 end) end cr, "
            "    0 innercol from src where a1 <> ?1 or k = 1 "
            "  union all select DocDate, File1Id, 1, File2Id, DocPref, DocNo, DocId, '', case k when 1 then ' ' else '1' end, "
-           "    a2, 0, 0, case e2 when '1' then -Amt else Amt end from src where a1 = ?1 and n > 1) "
-           "select " + first + ", 1, case sub when 0 then DocDate end, "
-           "  case sub when 0 then DocPref || DocNo else '' end, DocPref, DocNo, "
-           "  case sub when 0 then case DocId when 93 then 'SALE' when 67 then 'RCPT' when 68 then 'PMNT' else '' end else '' end, "
-           "  ind, case when sub = 0 and contra = 0 then '(As per following detail)' else ifnull(a.ActName, '') end, "
-           "  narration, '', '', innercol, dr, cr, "
-           "  case sub when 0 then " + opening + " + sum(dr - cr) over (w rows unbounded preceding) else 0 end, File1Id, DocId, 14 "
-           "from lines left join m.ActMst a on a.ActId = contra window w as (order by DocDate, File1Id, sub, File2Id)" + tail;
+           "    a2, 0, 0, case e2 when '1' then -Amt else Amt end from src where a1 = ?1 and n > 1) " +
+           RunSelect(first, opening, "order by DocDate, File1Id, sub, File2Id") + tail;
+}
+
+// The same rows for an account on most of the year's vouchers (the cash account), read in
+// the run's order along File1's date index with each voucher's lines through File2's
+// File1Id index: nothing sorted, each line the document's row or a line's detail row (and the
+// first line of a voucher of several lines both, joined with the two subs), the window sum
+// taken in the order read. Cheaper than RunRows there: the account's vouchers are most of the
+// period's, and the sort of the whole run is what the index reads save.
+std::string ScanRunRows(const std::string& first, const std::string& opening)
+{
+    return "with src as (" + kSourceColumns + ", "
+           "    case when f1.ActId = ?1 then (select count(*) from y.File2 c where c.File1Id = f1.File1Id) else 1 end n, "
+           "    case when f1.ActId = ?1 then f2.File2Id = (select min(File2Id) from y.File2 c where c.File1Id = f1.File1Id) "
+           "      else 1 end k"
+           "  from y.File1 f1 cross join y.File2 f2 on f2.File1Id = f1.File1Id" + kPeriod +
+           "  and (f1.ActId = ?1 or f2.ActId = ?1) order by f1.DocDate, f1.File1Id, f2.File2Id), "
+           "lines as (select DocDate, File1Id, sub, File2Id, DocPref, DocNo, DocId, "
+           "    case sub when 0 then r1 else '' end narration, case when sub = 1 and k <> 1 then '1' else ' ' end ind, "
+           "    case when sub = 1 then a2 when a1 <> ?1 then a1 when n > 1 then 0 else a2 end contra, "
+           "    case when sub = 1 then 0 when a1 = ?1 then (case e1 when '1' then DocAmt else 0 end) "
+           "      else (case e2 when '1' then Amt else 0 end) end dr, "
+           "    case when sub = 1 then 0 when a1 = ?1 then (case e1 when '2' then DocAmt else 0 end) "
+           "      else (case e2 when '2' then Amt else 0 end) end cr, "
+           "    case when sub = 1 then (case e2 when '1' then -Amt else Amt end) else 0 end innercol"
+           "  from src cross join (select 0 sub union all select 1) s"
+           "  where case sub when 0 then a1 <> ?1 or k = 1 else a1 = ?1 and n > 1 end) " +
+           RunSelect(first, opening, "");
 }
 
 // Raw SQLite: the opening sum, the run's rows by one INSERT ... SELECT under the next key (the
@@ -277,9 +323,11 @@ public:
         ProgramPageCache(db_, "m");
         Exec(db_, "PRAGMA y.cache_size = -" + std::to_string(lib::kReportPageCacheKiB));
         opening_ = PrepareBalance(db_);
-        insert_ = Prepare(db_,
+        const std::string insert =
             "insert into ActLedg (ActLedgId, RowNo, PageNo, DocDate, DocNo, DocPref, DocNoRpt, DocType, DocIND, "
-            "Particulars, Narration, ChNo, ChBank, InnerCol, DrAmt, CrAmt, BalAmt, TrnId, DocId, MdlId) " +
+            "Particulars, Narration, ChNo, ChBank, InnerCol, DrAmt, CrAmt, BalAmt, TrnId, DocId, MdlId) ";
+        scan_ = Prepare(db_, insert + ScanRunRows("?4, 1 + row_number() over w", "?5"));
+        insert_ = Prepare(db_, insert +
             RunRows("?4, 1 + row_number() over w", "?5",
                     // The account's vouchers through File1's account index, its lines on other
                     // vouchers through File2's.
@@ -312,12 +360,13 @@ public:
         sqlite3_bind_text(openRow_, 2, from.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_double(openRow_, 3, opening);
         StepDone(openRow_);
-        sqlite3_bind_int(insert_, 1, actId);
-        sqlite3_bind_text(insert_, 2, from.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert_, 3, to.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int64(insert_, 4, key_v_);
-        sqlite3_bind_double(insert_, 5, opening);
-        StepDone(insert_);
+        sqlite3_stmt* run = actId == kCash ? scan_ : insert_;
+        sqlite3_bind_int(run, 1, actId);
+        sqlite3_bind_text(run, 2, from.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(run, 3, to.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int64(run, 4, key_v_);
+        sqlite3_bind_double(run, 5, opening);
+        StepDone(run);
         const long long rows = 1 + sqlite3_changes(db_);
         Exec(db_, "COMMIT");
         sqlite3_bind_int64(first_, 1, key_v_);
@@ -330,7 +379,7 @@ public:
 
 private:
     sqlite3* db_;
-    sqlite3_stmt *opening_, *insert_, *openRow_, *del_, *key_, *first_;
+    sqlite3_stmt *opening_, *insert_, *scan_, *openRow_, *del_, *key_, *first_;
     long long key_v_ = 0;
 };
 

@@ -440,17 +440,23 @@ TEST_F(Books, ALongRunFillsTheListAsItIsScrolledAndWholeForAPrint)
 
 namespace {
 
+// A party on one voucher of the busy year in ten: after the first window its runs are read
+// through its indexes, where the cash account's (on most vouchers) are read along the days.
+constexpr std::int32_t kOrbitAct = 35;
+
 // A busier year for the books written a window at a time: 400 vouchers over the year, by
 // date. Cash receipts from APEX CHEMISTS, payments from cash over Rent and Salary, credit
-// bills headed by APEX CHEMISTS with a line on Rent, bank payments to KORVEX SUPPLY; in the
-// first half of the year every tenth voucher is saved late, dated before the ones saved
-// before it, under a key far from its day's others (so a window there finds its lines by
-// looking at the vouchers of its days, later ones through the account's lines).
+// bills headed by APEX CHEMISTS with a line on Rent, bank payments to KORVEX SUPPLY; one
+// receipt and one credit bill in twenty are ORBIT PHARMA's. In the first half of the year
+// every tenth voucher is saved late, dated before the ones saved before it, under a key far
+// from its day's others (so a window there finds its lines by looking at the vouchers of its
+// days, later ones through the account's lines).
 class BusyBooks : public Books {
 protected:
     void SetUp() override
     {
         Books::SetUp();
+        addAccount(kOrbitAct, QStringLiteral("ORBIT PHARMA"), QStringLiteral("O01"), 4);
         const lib::AppState& s = App::state();
         db::Transaction tr(year());
         std::int64_t f2 = 100000;
@@ -472,10 +478,11 @@ protected:
                                               "ChqNo, DrawnBank, ACostId) values (?, ?, 0, ?, ?, ?, '', '', 0, 1)"),
                                {++f2, f1, act, QString::fromLatin1(effect), a});
             };
+            const std::int32_t party = i % 20 == 8 || i % 20 == 2 ? kOrbitAct : kApexAct;
             switch (i % 4) {
             case 0:
                 header("R", 67, kCashAct, "1", amt, i % 8 == 0 ? QStringLiteral("On account") : QString());
-                line(kApexAct, "2", amt);
+                line(party, "2", amt);
                 break;
             case 1:
                 header("P", 68, kCashAct, "2", amt + 10, QString());
@@ -483,7 +490,7 @@ protected:
                 line(kSalaryAct, "1", amt);
                 break;
             case 2:
-                header("J", 69, kApexAct, "1", amt, QString());
+                header("J", 69, party, "1", amt, QString());
                 line(kRentAct, "2", amt);
                 break;
             default:
@@ -527,7 +534,7 @@ protected:
 // The run written a window at a time has, after its first window and once whole, the rows of
 // the run read at once: for the cash book, a party heading some vouchers and on the lines of
 // others, an account only on lines, the bank book and the numbered ledger, over the year and
-// over a part of it.
+// over a part of it; a party on few vouchers over the year and over its second half.
 TEST_F(BusyBooks, ARunWrittenAWindowAtATimeHasTheWholeRunsRows)
 {
     struct Case {
@@ -545,6 +552,8 @@ TEST_F(BusyBooks, ARunWrittenAWindowAtATimeHasTheWholeRunsRows)
         {books::Book::Bank, kBankAct, yearFrom, yearTo, true},
         {books::Book::Ledger, kKorvexAct, QDate(2010, 9, 1), QDate(2010, 9, 30), false},
         {books::Book::Ledger, kSalaryAct, QDate(2011, 3, 31), QDate(2011, 3, 31), false},
+        {books::Book::Ledger, kOrbitAct, yearFrom, yearTo, true},
+        {books::Book::Ledger, kOrbitAct, QDate(2010, 10, 1), yearTo, true},
     };
     db::Connection& work = App::state().cnDataWork;
     for (const Case& k : cases) {

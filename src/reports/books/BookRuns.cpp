@@ -268,6 +268,9 @@ constexpr std::int64_t kBeforeAll = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t kAfterAll = std::numeric_limits<std::int64_t>::max();
 // The most vouchers of the year a window spans.
 constexpr std::int64_t kLargestSpan = 262144;
+// An account with at least one line to this many of the year's vouchers in the windows read
+// is read along the days in the next ones, not through its indexes.
+constexpr std::int64_t kAlongShare = 4;
 
 // The run's voucher lines read a window at a time: each window the vouchers after the last
 // one read up to about a number of the account's vouchers, never past the day of a span of
@@ -309,11 +312,25 @@ public:
         all.emplace_back(c_.actId);
         QString sql = kSourceColumns + QStringLiteral(" from File1 cross join File2 on File2.File1Id = File1.File1Id") +
                       period + window + QStringLiteral(" And File1.ActId = ?");
-        // The lines' half: the account's lines of the window's vouchers. Where the vouchers of
-        // the window's days have keys close together (saved in about date order), through
-        // File2's account index over those keys; else each voucher of those days looked at.
         const std::int64_t count = extent.vouchers, low = extent.low, high = extent.high;
-        if (count > 0) {
+        // The period's condition with the other indexes of File1 kept out of the choice: the
+        // days lead.
+        const QString alongDays = QString(period).replace(QStringLiteral("File1.NewId = ?"), QStringLiteral("+File1.NewId = ?"));
+        if (count > 0 && spanned_ > 0 && lines_ * kAlongShare >= spanned_) {
+            // The windows before found the account on a good part of the year's vouchers (a
+            // cash account): the window's vouchers read along File1's date index in the run's
+            // order, each with its lines, nothing sorted.
+            sql = kSourceColumns + QStringLiteral(" from File1 cross join File2 on File2.File1Id = File1.File1Id") +
+                  alongDays + window +
+                  QStringLiteral(" And (File1.ActId = ? Or (File2.ActId = ? And File1.ActId <> ?))");
+            all = params;
+            all.insert(all.end(), windowParams.begin(), windowParams.end());
+            all.insert(all.end(), {c_.actId, c_.actId, c_.actId});
+        } else if (count > 0) {
+            // The lines' half: the account's lines of the window's vouchers. Where the vouchers
+            // of the window's days have keys close together (saved in about date order),
+            // through File2's account index over those keys; else each voucher of those days
+            // looked at.
             all.insert(all.end(), params.begin(), params.end());
             all.insert(all.end(), windowParams.begin(), windowParams.end());
             all.insert(all.end(), {c_.actId, c_.actId});
@@ -323,11 +340,9 @@ public:
                        QStringLiteral(" And File2.ActId = ? And File1.ActId <> ? And File2.File1Id >= ? And File2.File1Id <= ?");
                 all.insert(all.end(), {low, high});
             } else {
-                // The other indexes of File1 are kept out of the choice: the days lead.
                 sql += QStringLiteral(" union all ") + kSourceColumns +
-                       QStringLiteral(" from File1 cross join File2 on File2.File1Id = File1.File1Id") +
-                       QString(period).replace(QStringLiteral("File1.NewId = ?"), QStringLiteral("+File1.NewId = ?")) +
-                       window + QStringLiteral(" And File2.ActId = ? And File1.ActId <> ?");
+                       QStringLiteral(" from File1 cross join File2 on File2.File1Id = File1.File1Id") + alongDays + window +
+                       QStringLiteral(" And File2.ActId = ? And File1.ActId <> ?");
             }
         }
         for (db::Recordset rs = year_.OpenRecordset(sql + kRunOrder, all); !rs.EOF_(); rs.MoveNext()) {
@@ -445,47 +460,66 @@ std::vector<BookRow> BuildBook(db::Connection& year, db::Connection& master, con
 
 namespace {
 
-// Writes a run's rows into ActLedg under its key, RowNo counting them when numbered.
+// Writes a run's rows into ActLedg under its key, RowNo counting them when numbered: kBatch
+// rows at a time by one statement (a year's cash book is most of a million rows), the rest
+// one at a time when flushed. The rows are in the table, in order, once Flush() returns.
 class RunWriter {
 public:
-    RunWriter(db::Connection& dataWork, std::int64_t key, bool numbered)
-        : dataWork_(dataWork), numbered_(numbered), p_(19)
+    static constexpr int kBatch = 64;
+
+    RunWriter(db::Connection& dataWork, std::int64_t key, bool numbered) : dataWork_(dataWork), key_(key), numbered_(numbered)
     {
-        p_[0] = key;
+        batch_.reserve(std::size_t(kBatch) * kColumns);
     }
 
     void Write(const BookRow& r)
     {
-        static const QString insert = QStringLiteral(
-            "Insert into ActLedg (ActLedgId, RowNo, PageNo, DocDate, DocNo, DocPref, DocNoRpt, DocType, DocIND, "
-            "Particulars, Narration, ChNo, ChBank, InnerCol, DrAmt, CrAmt, BalAmt, TrnId, DocId, MdlId) "
-            "values (?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        db::Params& p = p_;
-        p[1] = numbered_ ? db::Value(++rowNo_) : db::Value();
-        p[2] = r.docDate.isValid() ? db::Value(r.docDate) : db::Value();
-        p[3] = r.docNo;
-        p[4] = r.docPref;
-        p[5] = r.docNoRpt;
-        p[6] = r.docType;
-        p[7] = r.docInd;
-        p[8] = r.particulars;
-        p[9] = r.narration;
-        p[10] = r.chNo;
-        p[11] = r.chBank;
-        p[12] = r.innerCol;
-        p[13] = r.drAmt;
-        p[14] = r.crAmt;
-        p[15] = r.balAmt;
-        p[16] = r.trnId;
-        p[17] = r.docId;
-        p[18] = r.mdlId;
-        dataWork_.Execute(insert, p);
+        batch_.insert(batch_.end(),
+                      {key_, numbered_ ? db::Value(++rowNo_) : db::Value(),
+                       r.docDate.isValid() ? db::Value(r.docDate) : db::Value(), r.docNo, r.docPref, r.docNoRpt, r.docType,
+                       r.docInd, r.particulars, r.narration, r.chNo, r.chBank, r.innerCol, r.drAmt, r.crAmt, r.balAmt,
+                       r.trnId, r.docId, r.mdlId});
+        if (batch_.size() == std::size_t(kBatch) * kColumns)
+            Flush();
     }
 
+    // Writes the rows held. Throws db::DbError (the rows held are dropped).
+    void Flush()
+    {
+        db::Params rows = std::exchange(batch_, {});
+        batch_.reserve(std::size_t(kBatch) * kColumns);
+        if (rows.size() == std::size_t(kBatch) * kColumns) {
+            static const QString insertBatch = Insert(kBatch);
+            dataWork_.Execute(insertBatch, rows);
+            return;
+        }
+        static const QString insertOne = Insert(1);
+        for (std::size_t at = 0; at < rows.size(); at += kColumns)
+            dataWork_.Execute(insertOne, db::Params(rows.begin() + std::ptrdiff_t(at),
+                                                    rows.begin() + std::ptrdiff_t(at + kColumns)));
+    }
+
+    // Rows handed and not yet written are dropped (their window failed).
+    void Drop() { batch_.clear(); }
+
 private:
+    static constexpr int kColumns = 19;
+
+    static QString Insert(int rows)
+    {
+        QString sql = QStringLiteral(
+            "Insert into ActLedg (ActLedgId, RowNo, PageNo, DocDate, DocNo, DocPref, DocNoRpt, DocType, DocIND, "
+            "Particulars, Narration, ChNo, ChBank, InnerCol, DrAmt, CrAmt, BalAmt, TrnId, DocId, MdlId) values ");
+        for (int i = 0; i < rows; ++i)
+            sql += (i ? QStringLiteral(", ") : QString()) +
+                   QStringLiteral("(?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        return sql;
+    }
+
     db::Connection& dataWork_;
+    std::int64_t key_;
     bool numbered_;
-    db::Params p_;
+    db::Params batch_;
     std::int64_t rowNo_ = 0;
 };
 
@@ -500,6 +534,7 @@ std::int64_t WriteBookRun(db::Connection& dataWork, std::int64_t oldKey, bool nu
     return lib::ReplaceWorkRun(dataWork, kRunTable, kRunColumn, oldKey, [&](std::int64_t key) {
         RunWriter writer(dataWork, key, numbered);
         build([&](const BookRow& r) { writer.Write(r); });
+        writer.Flush();
     });
 }
 
@@ -542,8 +577,14 @@ void BookRunFill::Open()
 
 bool BookRunFill::Window(int size)
 {
-    state_->windows->Next(size, [&](Source&& s) { state_->builder->Take(std::move(s)); });
-    state_->builder->GiveVoucher();
+    try {
+        state_->windows->Next(size, [&](Source&& s) { state_->builder->Take(std::move(s)); });
+        state_->builder->GiveVoucher();
+        state_->writer->Flush();
+    } catch (...) {
+        state_->writer->Drop();
+        throw;
+    }
     return state_->windows->Done();
 }
 
