@@ -2,12 +2,16 @@
 // 1,000,000 stock-voucher lines:
 //  - the ledger of one product from "Ok" to its rows committed (the opening, the lines of the
 //    period, the rows written in one transaction of the work file), the five busiest in turn;
-//  - the tree over one main group (250 products), every product's ledger written;
+//  - the tree over one main group (250 products), every product's ledger written, as a
+//    print or a file writes it (the whole run at once);
+//  - the free-quantity ledger over the same main group, whole;
 //  - the FIFO ledger of the busiest product, its rows and the lots after each.
 //
 // The shop: 2,000 products in 40 sub groups under 8 main groups, 200 parties, 2 godowns; an
 // opening stock of every product; vouchers of 10 lines: sales (60 %), retail bills (20 %),
-// purchases (15 %) and sales returns (5 %), nine lines in ten in the first godown. A product's
+// purchases (15 %) and sales returns (5 %), nine lines in ten in the first godown; each voucher
+// is also a trade document (SP, SPDet) of the same lines, a quarter of the purchase and sale
+// lines carrying a free quantity (SPDet.Qty1). A product's
 // lines grow with the year (more vouchers late than early) and the busiest 1 % of the products
 // (20) carry a fifth of the lines. The period is the year's second half, so every opening sums
 // the first half.
@@ -33,6 +37,26 @@
 //   f.NewId = 1 AND f.OldId = 1 AND f.DocDate >= ? AND f.DocDate < ? AND f.LocId = 1
 //   ORDER BY f.DocDate, f.SF1Id, s.SF2Id LIMIT 40
 // Compared: the first page's lines (the opening among them), at most 40.
+//
+// The first screen of the tree and of the free-quantity ledger over one main group, as Ok to
+// "Screen" shows it: the products of the ticked sub groups and the run's names read, the run's
+// first part written under a new key (its products in the list's order), the list window made
+// and its first page read into it. Raw SQLite, the floor: the products of the sub groups in the
+// list's order
+//   SELECT p.PrdId FROM m.PrdMst p LEFT JOIN m.PrdGrpMst g ON g.PrdGrpId = p.PrdGrpId
+//   LEFT JOIN m.PrdGrpMn n ON n.PrdGrpMnId = g.PrdGrpMnId WHERE p.NewId = 1 AND
+//   p.PrdGrpId IN (1, 2, 3, 4, 5) ORDER BY UPPER(TRIM(n.PrdGrpMnName)),
+//   UPPER(TRIM(g.PrdGrpName)), UPPER(TRIM(p.PrdName)), p.PrdId
+// then, product by product until 40 lines: for the tree the opening sum (as above) and the
+// product's next lines by the vouchers' date index (the statement above, LIMIT the lines
+// still wanted); for the free quantity the product's free lines of the period
+//   SELECT f.SPId, f.DocDate, ..., a.ActName, s.Qty1, s.Rate FROM SPDet s JOIN SP f ON
+//   f.SPId = s.SPId LEFT JOIN m.ActMst a ON a.ActId = f.Act1Id WHERE s.PrdId = ? AND
+//   f.NewId = 1 AND f.OldId = 1 AND f.DocDate >= ? AND f.DocDate < ? AND f.LocId = 1 AND
+//   s.Qty1 > 0 ORDER BY f.DocDate, f.SPId, s.SPDetId LIMIT ?
+// (the product's lines through SPDet's PrdId index, sorted: the program's own way), nothing
+// written. Compared: the lines of the first screen, at most 40. The free-quantity whole run's
+// raw side reads each product's free lines by the last statement (no limit) and inserts them.
 #include "BenchFolder.h"
 #include "FirstScreen.h"
 #include "RawSqlite.h"
@@ -46,6 +70,7 @@
 #include "reports/stockledger/StockCommon.h"
 #include "reports/stockledger/StockLedgerBuild.h"
 #include "reports/stockledger/StockLedgerFill.h"
+#include "reports/stockledger/StockTree.h"
 
 #include <QApplication>
 #include <QDate>
@@ -66,6 +91,8 @@ using namespace bench;
 constexpr int kProducts = 2000, kBusyProducts = 20, kSubGroups = 40, kMainGroups = 8, kParties = 200,
               kFirstParty = 31, kLines = 10;
 const QDate kFrom(2010, 4, 1), kTo(2011, 3, 31), kStart(2010, 10, 1);
+// The sub groups of main group 1, as its node ticked gives them.
+const std::vector<std::int32_t> kMainGroupOne{1, 2, 3, 4, 5};
 
 void Masters(const QString& master)
 {
@@ -105,7 +132,7 @@ void Year(const QString& year, int lines)
 {
     sqlite3* db = Open(year);
     Exec(db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN");
-    const auto indexes = DropIndexes(db, "'SF1', 'SF2', 'OpStk'");
+    const auto indexes = DropIndexes(db, "'SF1', 'SF2', 'OpStk', 'SP', 'SPDet'");
     sqlite3_stmt* op = Prepare(db, "insert into OpStk (OpStkId, NewId, OldId, GdnId, LocId, DocId, SrNo, PrdId, Qty, UnitId, "
                                    "Rate, BasQty, BasRate, CostId) values (?, 1, 1, 1, 1, 84, 1, ?, 500, 1, 6, 500, 6, 0)");
     for (int p = 1; p <= kProducts; ++p) {
@@ -117,7 +144,12 @@ void Year(const QString& year, int lines)
                                     "DocDate, PartyId) values (?, ?, ?, 1, 1, 1, 1, 0, ?, ?, ?)");
     sqlite3_stmt* sf2 = Prepare(db, "insert into SF2 (SF2Id, SF1Id, SrNo, PrdId, Qty, UnitId, Rate, BasQty, BasRate, PGdnId) "
                                     "values (?, ?, ?, ?, ?, 1, ?, ?, ?, ?)");
+    sqlite3_stmt* sp = Prepare(db, "insert into SP (SPId, DocPref, DocNo, NewId, OldId, LocId, GdnId, DocId, DocDate, Act1Id) "
+                                   "values (?, ?, ?, 1, 1, 1, 1, ?, ?, ?)");
+    sqlite3_stmt* spDet = Prepare(db, "insert into SPDet (SPDetId, SPId, SrNo, PrdId, Qty, UnitId, Rate, BasQty, BasRate, "
+                                      "Qty1, PGdnId) values (?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?)");
     std::mt19937 rnd(20101001);
+    std::mt19937 freeRnd(20101002);   // its own, so the stock lines stay as they were
     std::uniform_int_distribution<int> percent(0, 99), busy(1, kBusyProducts), other(kBusyProducts + 1, kProducts),
         party(kFirstParty, kFirstParty + kParties - 1), qty(1, 20), rate(0, 2);
     std::uniform_real_distribution<double> unit(0, 1);
@@ -131,16 +163,27 @@ void Year(const QString& year, int lines)
         const int kind = percent(rnd);
         const int docId = kind < 60 ? 93 : kind < 80 ? 210 : kind < 95 ? 92 : 96;
         const bool in = docId == 92 || docId == 96;
+        const char* prefix = docId == 93 ? "S" : docId == 210 ? "R" : docId == 92 ? "P" : "SR";
+        const int who = party(rnd);
         sqlite3_bind_int(sf1, 1, d);
-        sqlite3_bind_text(sf1, 2, docId == 93 ? "S" : docId == 210 ? "R" : docId == 92 ? "P" : "SR", -1, SQLITE_STATIC);
+        sqlite3_bind_text(sf1, 2, prefix, -1, SQLITE_STATIC);
         sqlite3_bind_int(sf1, 3, d);
         sqlite3_bind_int(sf1, 4, docId);
         sqlite3_bind_text(sf1, 5, date.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(sf1, 6, party(rnd));
+        sqlite3_bind_int(sf1, 6, who);
         StepDone(sf1);
+        sqlite3_bind_int(sp, 1, d);
+        sqlite3_bind_text(sp, 2, prefix, -1, SQLITE_STATIC);
+        sqlite3_bind_int(sp, 3, d);
+        sqlite3_bind_int(sp, 4, docId);
+        sqlite3_bind_text(sp, 5, date.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(sp, 6, who);
+        StepDone(sp);
         for (int sr = 1; sr <= kLines; ++sr) {
             const int prd = percent(rnd) < 20 ? busy(rnd) : other(rnd);
             const double q = qty(rnd), r = in ? 5 + rate(rnd) : 9;
+            const int gdn = unit(rnd) < 0.9 ? 1 : 2;
+            const double free = (docId == 92 || docId == 93) && freeRnd() % 4 == 0 ? 1 + std::floor(q / 10) : 0;
             sqlite3_bind_int(sf2, 1, ++line);
             sqlite3_bind_int(sf2, 2, d);
             sqlite3_bind_int(sf2, 3, sr);
@@ -149,12 +192,20 @@ void Year(const QString& year, int lines)
             sqlite3_bind_double(sf2, 6, r);
             sqlite3_bind_double(sf2, 7, q);
             sqlite3_bind_double(sf2, 8, r);
-            sqlite3_bind_int(sf2, 9, unit(rnd) < 0.9 ? 1 : 2);
+            sqlite3_bind_int(sf2, 9, gdn);
             StepDone(sf2);
+            BindInts(spDet, {line, d, sr, prd});
+            sqlite3_bind_double(spDet, 5, q);
+            sqlite3_bind_double(spDet, 6, r);
+            sqlite3_bind_double(spDet, 7, q);
+            sqlite3_bind_double(spDet, 8, r);
+            sqlite3_bind_double(spDet, 9, free);
+            sqlite3_bind_int(spDet, 10, gdn);
+            StepDone(spDet);
         }
     }
-    sqlite3_finalize(sf1);
-    sqlite3_finalize(sf2);
+    for (sqlite3_stmt* st : {sf1, sf2, sp, spDet})
+        sqlite3_finalize(st);
     CreateIndexes(db, indexes);
     Exec(db, "COMMIT; ANALYZE");
     sqlite3_close(db);
@@ -190,6 +241,20 @@ public:
                                    "WHERE f.NewId = 1 AND f.OldId = 1 AND f.DocDate >= ? AND f.DocDate < ? AND "
                                    "f.LocId = 1 ORDER BY f.DocDate, f.SF1Id, s.SF2Id LIMIT " +
                                        std::to_string(bench::kFirstScreenLines));
+        nextLines_ = Prepare(db_, "SELECT f.SF1Id, f.DocDate, COALESCE(f.DocPrefix, '') || ' ' || f.DocNo, f.DocId, "
+                                  "COALESCE(a.ActName, ''), s.BasQty, s.BasRate FROM SF1 f CROSS JOIN SF2 s ON "
+                                  "s.SF1Id = f.SF1Id AND s.PrdId = ? LEFT JOIN m.ActMst a ON a.ActId = f.PartyId "
+                                  "WHERE f.NewId = 1 AND f.OldId = 1 AND f.DocDate >= ? AND f.DocDate < ? AND "
+                                  "f.LocId = 1 ORDER BY f.DocDate, f.SF1Id, s.SF2Id LIMIT ?");
+        listOrder_ = Prepare(db_, "SELECT p.PrdId FROM m.PrdMst p LEFT JOIN m.PrdGrpMst g ON g.PrdGrpId = p.PrdGrpId "
+                                  "LEFT JOIN m.PrdGrpMn n ON n.PrdGrpMnId = g.PrdGrpMnId WHERE p.NewId = 1 AND "
+                                  "p.PrdGrpId IN (1, 2, 3, 4, 5) ORDER BY UPPER(TRIM(n.PrdGrpMnName)), "
+                                  "UPPER(TRIM(g.PrdGrpName)), UPPER(TRIM(p.PrdName)), p.PrdId");
+        freeLines_ = Prepare(db_, "SELECT f.SPId, f.DocDate, COALESCE(f.DocPref, '') || f.DocNo, f.DocId, "
+                                  "COALESCE(a.ActName, ''), s.Qty1, s.Rate FROM SPDet s JOIN SP f ON f.SPId = s.SPId "
+                                  "LEFT JOIN m.ActMst a ON a.ActId = f.Act1Id WHERE s.PrdId = ? AND f.NewId = 1 AND "
+                                  "f.OldId = 1 AND f.DocDate >= ? AND f.DocDate < ? AND f.LocId = 1 AND s.Qty1 > 0 "
+                                  "ORDER BY f.DocDate, f.SPId, s.SPDetId LIMIT ?");
         product_ = Prepare(db_, "SELECT p.PrdName, g.PrdGrpName, n.PrdGrpMnName FROM m.PrdMst p LEFT JOIN m.PrdGrpMst g "
                                 "ON g.PrdGrpId = p.PrdGrpId LEFT JOIN m.PrdGrpMn n ON n.PrdGrpMnId = g.PrdGrpMnId "
                                 "WHERE p.PrdId = ?");
@@ -202,7 +267,8 @@ public:
     }
     ~Raw()
     {
-        for (sqlite3_stmt* st : {opening_, rate_, lines_, firstLines_, product_, delete_, deleteLots_, insert_, lot_})
+        for (sqlite3_stmt* st : {opening_, rate_, lines_, firstLines_, nextLines_, listOrder_, freeLines_, product_, delete_,
+                                 deleteLots_, insert_, lot_})
             sqlite3_finalize(st);
         sqlite3_close(db_);
     }
@@ -219,6 +285,70 @@ public:
         sqlite3_bind_text(firstLines_, 3, "2011-04-01", -1, SQLITE_STATIC);
         const double lines = opening + ReadAllRows(firstLines_);
         return std::min<double>(lines, bench::kFirstScreenLines);
+    }
+
+    // The first screen of the tree (free: of the free quantity) over main group 1: its
+    // products in the list's order, each one's opening and next lines (free lines) until a
+    // screen's lines are read, nothing written. The lines read, at most kFirstScreenLines.
+    double TreeFirstScreen(bool free)
+    {
+        int lines = 0;
+        while (lines < bench::kFirstScreenLines && sqlite3_step(listOrder_) == SQLITE_ROW) {
+            const int p = sqlite3_column_int(listOrder_, 0);
+            if (!free) {
+                sqlite3_bind_int(opening_, 1, p);
+                sqlite3_bind_text(opening_, 2, "2010-10-01", -1, SQLITE_STATIC);
+                if (StepDouble(opening_) != 0)
+                    ++lines;
+            }
+            sqlite3_stmt* st = free ? freeLines_ : nextLines_;
+            sqlite3_bind_int(st, 1, p);
+            sqlite3_bind_text(st, 2, "2010-10-01", -1, SQLITE_STATIC);
+            sqlite3_bind_text(st, 3, "2011-04-01", -1, SQLITE_STATIC);
+            sqlite3_bind_int(st, 4, std::max(0, bench::kFirstScreenLines - lines));
+            lines += int(ReadAllRows(st));
+        }
+        sqlite3_reset(listOrder_);
+        return std::min(lines, bench::kFirstScreenLines);
+    }
+
+    // The free-quantity ledgers of the products in one run, each balance from 0. The rows
+    // written.
+    double RunFree(const std::vector<int>& products)
+    {
+        Exec(db_, "BEGIN IMMEDIATE");
+        sqlite3_bind_int64(delete_, 1, key_);
+        StepDone(delete_);
+        ++key_;
+        std::int64_t tempId = 0;
+        for (int p : products) {
+            sqlite3_bind_int(product_, 1, p);
+            sqlite3_step(product_);
+            const std::string name(reinterpret_cast<const char*>(sqlite3_column_text(product_, 0)));
+            const std::string sub(reinterpret_cast<const char*>(sqlite3_column_text(product_, 1)));
+            const std::string mn(reinterpret_cast<const char*>(sqlite3_column_text(product_, 2)));
+            sqlite3_reset(product_);
+            double balance = 0;
+            sqlite3_bind_int(freeLines_, 1, p);
+            sqlite3_bind_text(freeLines_, 2, "2010-10-01", -1, SQLITE_STATIC);
+            sqlite3_bind_text(freeLines_, 3, "2011-04-01", -1, SQLITE_STATIC);
+            sqlite3_bind_int(freeLines_, 4, -1);
+            while (sqlite3_step(freeLines_) == SQLITE_ROW) {
+                const int docId = sqlite3_column_int(freeLines_, 3);
+                const bool in = docId == 92 || docId == 96;
+                const double q = sqlite3_column_double(freeLines_, 5);
+                balance += in ? q : -q;
+                BindRow(++tempId, p, name, sub, mn, reinterpret_cast<const char*>(sqlite3_column_text(freeLines_, 1)),
+                        reinterpret_cast<const char*>(sqlite3_column_text(freeLines_, 2)),
+                        docId == 92 ? "PURC" : docId == 96 ? "SLRT" : "SALE",
+                        reinterpret_cast<const char*>(sqlite3_column_text(freeLines_, 4)), 0, in ? q : 0, in ? 0 : q,
+                        balance, sqlite3_column_double(freeLines_, 6), sqlite3_column_int64(freeLines_, 0), docId);
+                StepDone(insert_);
+            }
+            sqlite3_reset(freeLines_);
+        }
+        Exec(db_, "COMMIT");
+        return double(tempId);
     }
 
     // The ledgers of the products in one run; fifo: the lots after each row too. The rows
@@ -338,7 +468,8 @@ private:
     }
 
     sqlite3* db_ = nullptr;
-    sqlite3_stmt *opening_ = nullptr, *rate_ = nullptr, *lines_ = nullptr, *firstLines_ = nullptr, *product_ = nullptr, *delete_ = nullptr,
+    sqlite3_stmt *opening_ = nullptr, *rate_ = nullptr, *lines_ = nullptr, *firstLines_ = nullptr, *nextLines_ = nullptr,
+                 *listOrder_ = nullptr, *freeLines_ = nullptr, *product_ = nullptr, *delete_ = nullptr,
                  *deleteLots_ = nullptr, *insert_ = nullptr, *lot_ = nullptr;
     std::int64_t key_ = 1000000;
 };
@@ -369,8 +500,8 @@ int main(int argc, char** argv)
     using namespace stockledger;
     std::int64_t key = 0;
     // The program's run as Ok with a printer or a file makes it: the names read once, the
-    // rows written under a new key (a product's run by its fill, whole; the tree's read, then
-    // written).
+    // rows written under a new key by the run's fill, whole (the tree's over the products of
+    // the ticked sub groups, in the list's order; with `fifo` the free-quantity ledger's).
     const StockScope scope = ScopeOf(kStart, kTo, 0, 0);
     auto program = [&](const QString& file, const std::vector<int>& products, bool fifo) {
         bench::UseYear(file);
@@ -387,17 +518,38 @@ int main(int argc, char** argv)
                      : 0;
             return double(fill.Written() + lots);
         }
-        const RunNames names = RunNames::Read(s.cnDatSet, s.cnMaster, s.intNewId);
-        std::vector<LedgerRow> rows;
-        for (int p : products) {
-            std::vector<LedgerRow> more = ProductLedger(lib::ReportYear(), scope, *ReadProduct(s.cnMaster, p), names, true);
-            rows.insert(rows.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
-        }
-        key = ReplaceStkLdgrRun(s.cnDataWork, key, [&](LedgerWriter& w) {
-            for (const LedgerRow& r : rows)
-                w.Add(r);
-        });
-        return double(rows.size());
+        StkLdgrFill fill(s.cnDataWork, RunNames::Read(s.cnDatSet, s.cnMaster, s.intNewId), [&](const RunNames& names) {
+            std::vector<Product> ps = ProductsOfGroups(s.cnMaster, s.intNewId, kMainGroupOne);
+            return fifo ? FreeQtyTreeCursor(lib::ReportYear(), scope, std::move(ps), names)
+                        : TreeLedgerCursor(lib::ReportYear(), scope, std::move(ps), names);
+        }, key);
+        fill.Start(true);
+        key = fill.Key();
+        return double(fill.Written());
+    };
+    // Ok to "Screen" of the tree (free: of the free-quantity ledger) over main group 1: the run
+    // begun (its first part written under a new key), the list window made and its first page
+    // read into it. The lines of the first screen, at most kFirstScreenLines.
+    auto treeFirstScreen = [&](const QString& file, bool free) {
+        bench::UseYear(file);
+        auto fill = std::make_unique<StkLdgrFill>(
+            s.cnDataWork, RunNames::Read(s.cnDatSet, s.cnMaster, s.intNewId),
+            [&](const RunNames& names) {
+                std::vector<Product> ps = ProductsOfGroups(s.cnMaster, s.intNewId, kMainGroupOne);
+                return free ? FreeQtyTreeCursor(lib::ReportYear(), scope, std::move(ps), names)
+                            : TreeLedgerCursor(lib::ReportYear(), scope, std::move(ps), names);
+            },
+            key);
+        fill->Start(false);
+        key = fill->Key();
+        LedgerList list("LVWStkLdg", "Ledger", !free);
+        list.Feed(LedgerListHeading(kStart, kTo, QStringLiteral("dd/MM/yyyy"), 0, QString()), key,
+                  QStringLiteral("dd/MM/yyyy"), QStringLiteral("(InsertStockRecords)"));
+        int lines = 0;
+        for (int i = 0; i < list.lvwLedger->topLevelItemCount() && lines < bench::kFirstScreenLines; ++i)
+            if (!list.lvwLedger->topLevelItem(i)->text(2).trimmed().isEmpty())
+                ++lines;
+        return double(lines);
     };
     // Ok to "Screen" of the stock ledger: the product's run begun (its opening and first part
     // written under a new key), its report previewed, reading the run on as it needs rows.
@@ -450,6 +602,13 @@ int main(int argc, char** argv)
                   [&firstScreen, y] { return firstScreen(y, 1); }, [r] { return r->FirstScreen(1); });
         table.Add(std::string("tree, one main group, ") + label, [&program, y, &mainGroup] { return program(y, mainGroup, false); },
                   [r, &mainGroup] { return r->Run(mainGroup, false); });
+        table.Add(std::string("tree's first screen, one main group, ") + label,
+                  [&treeFirstScreen, y] { return treeFirstScreen(y, false); }, [r] { return r->TreeFirstScreen(false); });
+        table.Add(std::string("free quantity, one main group, ") + label,
+                  [&program, y, &mainGroup] { return program(y, mainGroup, true); },
+                  [r, &mainGroup] { return r->RunFree(mainGroup); });
+        table.Add(std::string("free quantity's first screen, one main group, ") + label,
+                  [&treeFirstScreen, y] { return treeFirstScreen(y, true); }, [r] { return r->TreeFirstScreen(true); });
         table.Add(std::string("FIFO, busiest product, ") + label, [&program, y] { return program(y, {1}, true); },
                   [r] { return r->Run({1}, true); });
     }
@@ -457,7 +616,8 @@ int main(int argc, char** argv)
     if (bench::CheckRun())
         return 0;
     for (const char* what : {"one product's ledger, five busiest, ", "first screen, busiest product, ", "tree, one main group, ",
-                             "FIFO, busiest product, "}) {
+                             "tree's first screen, one main group, ", "free quantity, one main group, ",
+                             "free quantity's first screen, one main group, ", "FIFO, busiest product, "}) {
         const bench::Medians a = medians.at(std::string(what) + "100k"), b = medians.at(std::string(what) + "1M");
         std::printf("%sgrowth 100k -> 1M: layer %.2f, raw %.2f; layer/raw at 1M %.2f\n", what, b.layer / a.layer,
                     b.raw / a.raw, b.ratio);

@@ -691,4 +691,160 @@ TEST_F(StockParts, APartThatFailsKeepsTheRowsBeforeItAndEndsTheFill)
     DeleteStkLdgrRun(work(), previous);
 }
 
+// The trees' runs over several groups, written product by product in the list's order and
+// listed as the list reads on: whatever the parts and pages, the list is the one the whole
+// run, written the earlier way (products by id), gives.
+class StockTreeParts : public StockParts {
+protected:
+    static constexpr std::int32_t kAntibiotics = 102, kSyrups = 202, kCapsules = 203;
+
+    void SetUp() override
+    {
+        StockParts::SetUp();
+        // A main group that sorts before MEDICINES, sub groups whose ids run against their
+        // names (one in lower case), products whose ids run against their names: one with a
+        // leading blank, two of the same name, one without any line.
+        master().Execute(T("insert into PrdGrpMn (PrdGrpMnId, NewId, PrdGrpMnName) values (?, 1, 'ANTIBIOTICS')"),
+                         {kAntibiotics});
+        master().Execute(T("insert into PrdGrpMst (PrdGrpId, NewId, PrdGrpMnId, PrdGrpName) values (?, 1, ?, 'syrups'), "
+                           "(?, 1, ?, 'CAPSULES')"),
+                         {kSyrups, kAntibiotics, kCapsules, kAntibiotics});
+        master().Execute(T("insert into PrdMst (PrdId, NewId, PrdName, PrdCode, PrdGrpId, PrdUnit1Id) values "
+                           "(5, 1, 'ZZ AMOXY', 'A5', ?, ?), (6, 1, ' amoxy 250', 'A6', ?, ?), "
+                           "(7, 1, 'AMOXY 250', 'A7', ?, ?), (8, 1, 'CEF SYRUP', 'A8', ?, ?), (9, 1, 'EMPTY', 'A9', ?, ?)"),
+                         {kCapsules, kStrip, kCapsules, kStrip, kCapsules, kStrip, kSyrups, kBtl, kSyrups, kBtl});
+        Opening(3, 7, 4, kStrip, 2, 4, 2);
+        Trade(92, "P", 4, QDate(2025, 4, 5), kAbc, kMain,
+              {{5, 10, kStrip, 3, 1, 11, 3}, {6, 6, kStrip, 4, 2, 8, 4}, {7, 3, kStrip, 4, 1, 4, 4}, {8, 5, kBtl, 9, 1, 6, 9}});
+        Trade(93, "S", 2, QDate(2025, 4, 18), kAbc, kMain,
+              {{5, 4, kStrip, 6, 1, 5, 6}, {6, 2, kStrip, 7, 0, 2, 7}, {8, 2, kBtl, 15, 1, 3, 15}});
+        Trade(92, "P", 5, QDate(2025, 5, 6), kAbc, kStore2, {{7, 2, kStrip, 4, 1, 3, 4}});
+    }
+
+    std::vector<Product> Every()
+    {
+        return ProductsOfGroups(master(), 1, {kTablets, kSyrups, kCapsules});
+    }
+
+    // What a list shows: every cell, with the heading's look.
+    static std::vector<QString> Listed(const LedgerList& list)
+    {
+        std::vector<QString> out;
+        for (int i = 0; i < list.lvwLedger->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* item = list.lvwLedger->topLevelItem(i);
+            QStringList cells;
+            for (int c = 0; c < 12; ++c)
+                cells << item->text(c);
+            cells << QString::number(item->font(3).bold()) << item->foreground(3).color().name();
+            out.push_back(cells.join(T("|")));
+        }
+        return out;
+    }
+};
+
+TEST_F(StockTreeParts, TheTreesListReadOnAsTheRunIsWrittenIsTheWholeRunsList)
+{
+    using Cursor = std::function<std::unique_ptr<LedgerCursor>(const StockScope&, std::vector<Product>, const RunNames&)>;
+    using Product1 = std::function<std::unique_ptr<LedgerCursor>(const StockScope&, const Product&, const RunNames&)>;
+    db::Connection& year = lib::ReportYear();
+    struct Variant {
+        const char* what;
+        Cursor inListOrder;
+        Product1 one;   // a product's run, for the earlier whole run by product id
+    };
+    const std::vector<Variant> variants{
+        {"the tree",
+         [&year](const StockScope& sc, std::vector<Product> ps, const RunNames& n) {
+             return TreeLedgerCursor(year, sc, std::move(ps), n);
+         },
+         [&year](const StockScope& sc, const Product& p, const RunNames& n) { return ProductLedgerCursor(year, sc, p, n, true); }},
+        {"free quantity",
+         [&year](const StockScope& sc, std::vector<Product> ps, const RunNames& n) {
+             return FreeQtyTreeCursor(year, sc, std::move(ps), n);
+         },
+         [&year](const StockScope& sc, const Product& p, const RunNames& n) { return FreeQtyLedgerCursor(year, sc, p, n); }},
+    };
+    const std::vector<Product> every = Every();
+    ASSERT_EQ(every.size(), 9u);
+    std::size_t longest = 0;
+    for (const Variant& v : variants) {
+        for (const Scoped& sc : Scopes()) {
+            SCOPED_TRACE(std::string(v.what) + ", " + sc.what);
+            // The whole run as it was written: the products by id, all at once.
+            StkLdgrFill earlier(work(), Names(), [&](const RunNames& names) {
+                return PartsCursor(every.size(), [&, scope = sc.scope](std::size_t i) { return v.one(scope, every[i], names); });
+            }, 0);
+            earlier.FillAll();
+            LedgerList whole("LVWStkLdg", "Ledger", true);
+            whole.Show(T("heading"), LedgerListRows(work(), earlier.Key(), T("dd/MM/yyyy")));
+            const std::vector<QString> want = Listed(whole);
+            longest = std::max(longest, want.size());
+            for (const auto& [part, page] : {std::pair{1, 1}, std::pair{1, 3}, std::pair{2, 1}, std::pair{3, 5}}) {
+                SCOPED_TRACE(std::to_string(part) + " / " + std::to_string(page));
+                StkLdgrFill fill(work(), Names(), [&](const RunNames& names) { return v.inListOrder(sc.scope, every, names); },
+                                 0, part);
+                fill.Start(false);
+                LedgerList list("LVWStkLdg", "Ledger", true);
+                list.Feed(T("heading"), fill.Key(), T("dd/MM/yyyy"), T("(InsertStockRecords)"), page);
+                if (earlier.Written() > 2 * (page + part))
+                    EXPECT_FALSE(fill.Whole()) << "the first page waited for the whole run";
+                for (int guard = 0; list.CanFetchMore() && guard < 200; ++guard)
+                    list.FetchMore();
+                EXPECT_FALSE(list.CanFetchMore());
+                EXPECT_TRUE(fill.Whole());
+                EXPECT_EQ(Listed(list), want);
+                // Read whole by the list's order, the run is the same list.
+                LedgerList again("LVWStkLdg", "Ledger", true);
+                again.Show(T("heading"), LedgerListRows(work(), fill.Key(), T("dd/MM/yyyy")));
+                EXPECT_EQ(Listed(again), want);
+                DeleteStkLdgrRun(work(), fill.Key());
+            }
+            DeleteStkLdgrRun(work(), earlier.Key());
+        }
+    }
+    EXPECT_GE(longest, 30u) << "the lists are too short to cross pages";
+}
+
+TEST_F(StockTreeParts, ProductsComeInTheListsOrderWithTiesInTheirOwnOrder)
+{
+    const RunNames names = Names();
+    std::vector<std::int32_t> ids;
+    for (const Product& p : InListOrder(Every(), names))
+        ids.push_back(p.id);
+    // ANTIBIOTICS: CAPSULES (' amoxy 250' and 'AMOXY 250' by id, then ZZ AMOXY), SYRUPS;
+    // MEDICINES: TABLETS by name.
+    EXPECT_EQ(ids, (std::vector<std::int32_t>{6, 7, 5, 8, 9, kSyrup, kPara, kVit, kZinc}));
+}
+
+TEST_F(StockTreeParts, APartThatFailsUnderTheListShowsItsBoxAndKeepsTheRowsListed)
+{
+    const StockScope april = Scope(QDate(2025, 4, 1), QDate(2025, 4, 30), 0, 0);
+    StkLdgrFill fill(work(), Names(), [&](const RunNames& names) {
+        return TreeLedgerCursor(lib::ReportYear(), april, Every(), names);
+    }, 0, 1);
+    fill.Start(false);
+    LedgerList list("LVWStkLdg", "Ledger", true);
+    list.Feed(T("heading"), fill.Key(), T("dd/MM/yyyy"), T("(InsertStockRecords)"), 2);
+    const int shown = list.lvwLedger->topLevelItemCount();
+    ASSERT_GT(shown, 0);
+    db::Connection other;
+    other.Open(work().Path());
+    ASSERT_EQ(sqlite3_exec(other.handle(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    work().SetBusyTimeout(0);
+    boxes.OnBox([](const ui::BoxRequest& b) { EXPECT_TRUE(b.text.startsWith(T("(InsertStockRecords) "))) << b.text.toStdString(); });
+    boxes.AnswerDefault();
+    list.FetchMore();
+    sqlite3_exec(other.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    work().SetBusyTimeout(db::Connection::kBusyTimeoutMs);
+    EXPECT_EQ(boxes.Texts().size(), 1);
+    EXPECT_TRUE(fill.Failed());
+    EXPECT_FALSE(list.CanFetchMore());
+    // The rows written before the failure are listed, without totals after them.
+    EXPECT_GE(list.lvwLedger->topLevelItemCount(), shown);
+    EXPECT_EQ(Count(work(), T("select count(*) from StkLdgr where SLId = ?"), {fill.Key()}), fill.Written());
+    for (int i = 0; i < list.lvwLedger->topLevelItemCount(); ++i)
+        EXPECT_NE(list.lvwLedger->topLevelItem(i)->text(3), T("Main Group Total"));
+    DeleteStkLdgrRun(work(), fill.Key());
+}
+
 } // namespace

@@ -13,9 +13,9 @@ RptFrQtyLdgTree::RptFrQtyLdgTree(QWidget* parent)
     SetStartGeometry(1100, 100, 10125, 6825);
 }
 
-std::vector<LedgerRow> RptFrQtyLdgTree::ProductRows(const Product& p, const RunNames& names)
+std::unique_ptr<LedgerCursor> RptFrQtyLdgTree::ProductsCursor(std::vector<Product> products, const RunNames& names)
 {
-    return FreeQtyLedger(lib::ReportYear(), Scope(), p, names);
+    return FreeQtyTreeCursor(lib::ReportYear(), Scope(), std::move(products), names);
 }
 
 report::Request RptFrQtyLdgTree::Register()

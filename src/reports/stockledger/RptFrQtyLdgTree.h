@@ -15,7 +15,7 @@ public:
 
 protected:
     report::Request Register() override;
-    std::vector<LedgerRow> ProductRows(const Product& p, const RunNames& names) override;
+    std::unique_ptr<LedgerCursor> ProductsCursor(std::vector<Product> products, const RunNames& names) override;
     bool ListPrints() const override { return false; }
     QString ListDateFormat() const override { return QStringLiteral("dd-MMM-yyyy"); }
 };

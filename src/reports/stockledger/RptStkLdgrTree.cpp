@@ -38,27 +38,26 @@ bool RptStkLdgrTree::Checks()
     return GodownChosen(QStringLiteral("Message")) && DatesInYear() && StartNotAfterEnd();
 }
 
-std::vector<LedgerRow> RptStkLdgrTree::ProductRows(const Product& p, const RunNames& names)
+std::unique_ptr<LedgerCursor> RptStkLdgrTree::ProductsCursor(std::vector<Product> products, const RunNames& names)
 {
-    return ProductLedger(lib::ReportYear(), Scope(), p, names, true);
+    return TreeLedgerCursor(lib::ReportYear(), Scope(), std::move(products), names);
 }
 
 bool RptStkLdgrTree::FillWorkTable()
 {
-    return BuildProducts(groups->TickedSubGroups(), QString::fromLatin1(names_.buildLabel),
-                         [this](const Product& p, const RunNames& names) { return ProductRows(p, names); });
+    const std::vector<std::int32_t> subGroups = groups->TickedSubGroups();
+    return FillRun(QString::fromLatin1(names_.buildLabel), [this, &subGroups](const RunNames& names) {
+        lib::AppState& s = App::state();
+        return ProductsCursor(ProductsOfGroups(s.cnMaster, s.intNewId, subGroups), names);
+    });
 }
 
 void RptStkLdgrTree::ShowList()
 {
     LedgerList list(names_.list, names_.listCaption, ListPrints(), this);
     const QString format = ListDateFormat();
-    try {
-        list.Show(LedgerListHeading(DTPFrDt->date(), DTPToDt->date(), format, ChosenGodown(), CboGdn->currentText()),
-                  LedgerListRows(App::state().cnDataWork, lSLID, format));
-    } catch (const std::exception& e) {
-        lib::ShowNamedInfoBox(QStringLiteral("(Loading)"), e);
-    }
+    list.Feed(LedgerListHeading(DTPFrDt->date(), DTPToDt->date(), format, ChosenGodown(), CboGdn->currentText()), lSLID,
+              format, QString::fromLatin1(names_.buildLabel));
     ui::ExecModal(list);
     PrgBar1->hide();
 }

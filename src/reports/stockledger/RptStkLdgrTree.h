@@ -5,7 +5,11 @@
 // the fixed file StkLdgr.doc ("File"). The free-quantity ledger is the same window over the
 // free quantities (RptFrQtyLdgTree.h).
 
+#include "reports/stockledger/StockLedgerBuild.h"
 #include "reports/stockledger/StockWindow.h"
+
+#include <memory>
+#include <vector>
 
 class QCheckBox;
 class QTreeWidget;
@@ -40,8 +44,8 @@ protected:
     bool ShowsList() const override { return true; }
     void ShowList() override;
 
-    // The rows of one product of the run.
-    virtual std::vector<LedgerRow> ProductRows(const Product& p, const RunNames& names);
+    // The run over the products of the ticked sub groups (TreeLedgerCursor).
+    virtual std::unique_ptr<LedgerCursor> ProductsCursor(std::vector<Product> products, const RunNames& names);
     // The list window's look: printable (the stock ledger) or not, its dates' format.
     virtual bool ListPrints() const { return true; }
     virtual QString ListDateFormat() const { return QStringLiteral("dd/MM/yyyy"); }

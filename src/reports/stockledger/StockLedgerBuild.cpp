@@ -4,7 +4,11 @@
 #include "lib/MdlStock.h"
 #include "lib/UnitCnv.h"
 
+#include <QByteArray>
+
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace stockledger {
 
@@ -450,6 +454,56 @@ std::unique_ptr<LedgerCursor> PartsCursor(std::size_t count,
                                           std::function<std::unique_ptr<LedgerCursor>(std::size_t)> part)
 {
     return std::make_unique<PartsRun>(count, std::move(part));
+}
+
+std::vector<Product> InListOrder(std::vector<Product> products, const RunNames& names)
+{
+    struct Keyed {
+        QByteArray mainGroup, subGroup, name;
+        Product p;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(products.size());
+    for (Product& p : products)
+        keyed.push_back({names.MainGroup(p.grpId).toUtf8(), names.SubGroup(p.grpId).toUtf8(),
+                         p.name.trimmed().toUpper().toUtf8(), std::move(p)});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        return std::tie(a.mainGroup, a.subGroup, a.name) < std::tie(b.mainGroup, b.subGroup, b.name);
+    });
+    std::vector<Product> out;
+    out.reserve(keyed.size());
+    for (Keyed& k : keyed)
+        out.push_back(std::move(k.p));
+    return out;
+}
+
+namespace {
+
+using ProductCursor = std::function<std::unique_ptr<LedgerCursor>(const Product&)>;
+
+std::unique_ptr<LedgerCursor> InListOrderCursor(std::vector<Product> products, const RunNames& names,
+                                                ProductCursor cursor)
+{
+    auto ordered = std::make_shared<const std::vector<Product>>(InListOrder(std::move(products), names));
+    return PartsCursor(ordered->size(), [ordered, cursor = std::move(cursor)](std::size_t i) { return cursor((*ordered)[i]); });
+}
+
+} // namespace
+
+std::unique_ptr<LedgerCursor> TreeLedgerCursor(db::Connection& year, const StockScope& scope,
+                                               std::vector<Product> products, const RunNames& names)
+{
+    return InListOrderCursor(std::move(products), names, [&year, scope, &names](const Product& p) {
+        return ProductLedgerCursor(year, scope, p, names, true);
+    });
+}
+
+std::unique_ptr<LedgerCursor> FreeQtyTreeCursor(db::Connection& year, const StockScope& scope,
+                                                std::vector<Product> products, const RunNames& names)
+{
+    return InListOrderCursor(std::move(products), names, [&year, scope, &names](const Product& p) {
+        return FreeQtyLedgerCursor(year, scope, p, names);
+    });
 }
 
 std::vector<StockLine> ReadStockLines(db::Connection& year, const StockScope& scope, std::int32_t prdId,

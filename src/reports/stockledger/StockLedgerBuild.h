@@ -49,6 +49,18 @@ std::unique_ptr<LedgerCursor> FreeQtyLedgerCursor(db::Connection& year, const St
 std::unique_ptr<LedgerCursor> PartsCursor(std::size_t count,
                                           std::function<std::unique_ptr<LedgerCursor>(std::size_t)> part);
 
+// The products in the order the tree's list shows their runs: by main group, sub group and
+// name as a run writes them (trimmed, upper case), each compared as the work file compares
+// text (byte by byte); products of the same names keep their order among themselves.
+std::vector<Product> InListOrder(std::vector<Product> products, const RunNames& names);
+// The run of the tree (a product's ledger with the tree's columns) or of the free quantity,
+// over the products in InListOrder: the rows' keys then increase in the list's order, so the
+// list and the report read the run on by its keys while it is written.
+std::unique_ptr<LedgerCursor> TreeLedgerCursor(db::Connection& year, const StockScope& scope,
+                                               std::vector<Product> products, const RunNames& names);
+std::unique_ptr<LedgerCursor> FreeQtyTreeCursor(db::Connection& year, const StockScope& scope,
+                                                std::vector<Product> products, const RunNames& names);
+
 // One stock-voucher line (SF1 with SF2) of a product.
 struct StockLine {
     std::int64_t sf1Id = 0, sf2Id = 0;

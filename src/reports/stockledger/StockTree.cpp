@@ -2,7 +2,9 @@
 
 #include "lib/AppState.h"
 #include "lib/KeyConventions.h"
+#include "lib/LibErrors.h"
 #include "lib/LibFun01.h"
+#include "lib/WorkRunFill.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Tag.h"
 #include "reports/books/BookList.h"
@@ -15,9 +17,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace stockledger {
 
@@ -45,11 +50,6 @@ QString Shown(double v)
 {
     return v > 0 ? lib::FmtAmt(v, 0) : Blank();
 }
-
-// The running totals of one level.
-struct Totals {
-    double rct = 0, isu = 0;
-};
 
 } // namespace
 
@@ -141,74 +141,189 @@ QTreeWidgetItem* GroupTree::Node(const QString& key) const
     return nullptr;
 }
 
+namespace {
+
+// The list's query of a run, in the list's order, with the row key last.
+const char* const kListColumns = "Select PrdId, PrdMnGrp, PrdSubGrp, PrdName, Unit, DocDate, DocNo, DocType, PartyName, "
+                                 "OpQty, RctQty, IsuQty, ClStk, Rate, TrnId, DocId, MdlId, TempId from StkLdgr where SLId = ?";
+constexpr int kTempIdColumn = 17;
+
+QString GroupOf(const db::Value& v)
+{
+    return v.toString().trimmed().toUpper();
+}
+
+} // namespace
+
+void LedgerListRowsOf::Add(std::vector<db::Value> r, std::vector<ListRow>& out)
+{
+    if (!current_.empty())
+        Close(&r, out);
+    if ((mainDue_ || subDue_ || prdDue_) && lines_ > 0)
+        out.push_back({ListRow::Kind::Blank, Cells({})});
+    if (mainDue_)
+        out.push_back({ListRow::Kind::MainGroup, Cells({{4, r[1].toString().trimmed()}})});
+    if (subDue_)
+        out.push_back({ListRow::Kind::SubGroup, Cells({{4, QStringLiteral("  ") + r[2].toString().trimmed()}})});
+    if (prdDue_)
+        out.push_back({ListRow::Kind::Product, Cells({{4, QStringLiteral("    ") + r[3].toString().trimmed()},
+                                                      {5, QStringLiteral(" ") + r[4].toString().trimmed()}})});
+    const bool opening = r[7].toString().trimmed().toUpper() == QLatin1String("OPST");
+    const double rct = opening ? r[9].toDouble() : r[10].toDouble();
+    const double isu = r[11].toDouble();
+    const double rctRate = isu == 0 ? r[13].toDouble() : 0;
+    const double isuRate = isu == 0 ? 0 : r[13].toDouble();
+    const QDate date = r[5].toDate();
+    out.push_back({ListRow::Kind::Line,
+                   Cells({{1, date.isValid() ? date.toString(dateFormat_) : Blank()},
+                          {2, r[6].toString()},
+                          {3, r[7].toString()},
+                          {4, r[8].toString().trimmed()},
+                          {5, Shown(rct)},
+                          {6, Shown(rctRate)},
+                          {7, Shown(isu)},
+                          {8, Shown(isuRate)},
+                          {9, r[12].isNull() ? Blank() : lib::FmtAmt(r[12].toDouble(), 0)},
+                          {10, r[14].toString()},
+                          {11, r[15].toString()},
+                          {12, r[16].toString()}})});
+    for (Totals* t : {&prd_, &sub_, &mn_}) {
+        t->rct += rct;
+        t->isu += isu;
+    }
+    ++lines_;
+    mainDue_ = subDue_ = prdDue_ = false;
+    current_ = std::move(r);
+}
+
+void LedgerListRowsOf::End(std::vector<ListRow>& out)
+{
+    if (!current_.empty())
+        Close(nullptr, out);
+    current_.clear();
+}
+
+void LedgerListRowsOf::Close(const std::vector<db::Value>* next, std::vector<ListRow>& out)
+{
+    const std::vector<db::Value>& r = current_;
+    const auto total = [&](ListRow::Kind kind, const char* caption, Totals& t) {
+        out.push_back(
+            {kind, Cells({{4, QString::fromLatin1(caption)}, {5, lib::FmtAmt(t.rct, 0)}, {7, lib::FmtAmt(t.isu, 0)}})});
+        t = Totals();
+    };
+    if (!next || (*next)[0].toInt() != r[0].toInt()) {
+        total(ListRow::Kind::ProductTotal, "Product Total", prd_);
+        prdDue_ = true;
+    }
+    if (!next || GroupOf((*next)[2]) != GroupOf(r[2])) {
+        total(ListRow::Kind::SubGroupTotal, "Sub Group Total", sub_);
+        subDue_ = true;
+    }
+    if (!next || GroupOf((*next)[1]) != GroupOf(r[1])) {
+        total(ListRow::Kind::MainGroupTotal, "Main Group Total", mn_);
+        mainDue_ = true;
+    }
+}
+
 std::vector<ListRow> LedgerListRows(db::Connection& work, std::int64_t key, const QString& dateFormat)
 {
     std::vector<ListRow> out;
-    auto rs = work.OpenRecordset(QStringLiteral("Select PrdId, PrdMnGrp, PrdSubGrp, PrdName, Unit, DocDate, DocNo, DocType, "
-                                                "PartyName, OpQty, RctQty, IsuQty, ClStk, Rate, TrnId, DocId, MdlId "
-                                                "from StkLdgr where SLId = ? Order by PrdMnGrp, PrdSubGrp, PrdName, TempId"),
-                                 {key});
-    std::vector<std::vector<db::Value>> rows = rs.ReadAll();
-    bool mainDue = true, subDue = true, prdDue = true;
-    int lines = 0;
-    Totals prd, sub, mn;
-    const auto group = [](const db::Value& v) { return v.toString().trimmed().toUpper(); };
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const std::vector<db::Value>& r = rows[i];
-        if ((mainDue || subDue || prdDue) && lines > 0)
-            out.push_back({ListRow::Kind::Blank, Cells({})});
-        if (mainDue)
-            out.push_back({ListRow::Kind::MainGroup, Cells({{4, r[1].toString().trimmed()}})});
-        if (subDue)
-            out.push_back({ListRow::Kind::SubGroup, Cells({{4, QStringLiteral("  ") + r[2].toString().trimmed()}})});
-        if (prdDue)
-            out.push_back({ListRow::Kind::Product, Cells({{4, QStringLiteral("    ") + r[3].toString().trimmed()},
-                                                          {5, QStringLiteral(" ") + r[4].toString().trimmed()}})});
-        const bool opening = r[7].toString().trimmed().toUpper() == QLatin1String("OPST");
-        const double rct = opening ? r[9].toDouble() : r[10].toDouble();
-        const double isu = r[11].toDouble();
-        const double rctRate = isu == 0 ? r[13].toDouble() : 0;
-        const double isuRate = isu == 0 ? 0 : r[13].toDouble();
-        const QDate date = r[5].toDate();
-        out.push_back({ListRow::Kind::Line,
-                       Cells({{1, date.isValid() ? date.toString(dateFormat) : Blank()},
-                              {2, r[6].toString()},
-                              {3, r[7].toString()},
-                              {4, r[8].toString().trimmed()},
-                              {5, Shown(rct)},
-                              {6, Shown(rctRate)},
-                              {7, Shown(isu)},
-                              {8, Shown(isuRate)},
-                              {9, r[12].isNull() ? Blank() : lib::FmtAmt(r[12].toDouble(), 0)},
-                              {10, r[14].toString()},
-                              {11, r[15].toString()},
-                              {12, r[16].toString()}})});
-        for (Totals* t : {&prd, &sub, &mn}) {
-            t->rct += rct;
-            t->isu += isu;
-        }
-        ++lines;
-        mainDue = subDue = prdDue = false;
-        const std::vector<db::Value>* next = i + 1 < rows.size() ? &rows[i + 1] : nullptr;
-        const auto total = [&](ListRow::Kind kind, const char* caption, Totals& t) {
-            out.push_back({kind, Cells({{4, QString::fromLatin1(caption)}, {5, lib::FmtAmt(t.rct, 0)},
-                                        {7, lib::FmtAmt(t.isu, 0)}})});
-            t = Totals();
-        };
-        if (!next || (*next)[0].toInt() != r[0].toInt()) {
-            total(ListRow::Kind::ProductTotal, "Product Total", prd);
-            prdDue = true;
-        }
-        if (!next || group((*next)[2]) != group(r[2])) {
-            total(ListRow::Kind::SubGroupTotal, "Sub Group Total", sub);
-            subDue = true;
-        }
-        if (!next || group((*next)[1]) != group(r[1])) {
-            total(ListRow::Kind::MainGroupTotal, "Main Group Total", mn);
-            mainDue = true;
-        }
-    }
+    LedgerListRowsOf rows(dateFormat);
+    for (auto rs = work.OpenRecordset(QString::fromLatin1(kListColumns) +
+                                          QStringLiteral(" Order by PrdMnGrp, PrdSubGrp, PrdName, TempId"),
+                                      {key});
+         !rs.EOF_(); rs.MoveNext())
+        rows.Add(rs.Row(), out);
+    rows.End(out);
     return out;
+}
+
+LedgerFeed::LedgerFeed(QTreeWidget* list, QString dateFormat, QString buildLabel, int page,
+                       std::function<void(const std::vector<ListRow>&)> add)
+    : QObject(list), list_(list), buildLabel_(std::move(buildLabel)), page_(std::max(page, 1)), add_(std::move(add)),
+      rows_(std::move(dateFormat))
+{
+    QScrollBar* bar = list->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, [this] { NearEnd(); });
+    connect(bar, &QScrollBar::rangeChanged, this, [this] { NearEnd(); });
+}
+
+void LedgerFeed::Start(std::int64_t key)
+{
+    key_ = key;
+    done_ = false;
+    Fetch(page_);
+}
+
+void LedgerFeed::FetchMore()
+{
+    if (!done_)
+        Fetch(page_);
+}
+
+void LedgerFeed::FetchAll()
+{
+    if (!done_)
+        Fetch(-1);
+}
+
+void LedgerFeed::NearEnd()
+{
+    const QScrollBar* bar = list_->verticalScrollBar();
+    if (!done_ && !fetching_ && bar->value() >= bar->maximum() - bar->pageStep())
+        FetchMore();
+}
+
+void LedgerFeed::Fetch(std::int64_t limit)
+{
+    fetching_ = true;
+    bool whole = true;
+    // A run still being written: a page more than the list has read (all of it for a print);
+    // a part that fails keeps the rows before it, which are listed.
+    std::optional<lib::LibError> failed;
+    bool ended = false;
+    if (lib::WorkRunFill* fill = lib::WorkRunFill::Of(QStringLiteral("StkLdgr"), key_)) {
+        failed = lib::Attempt([&] {
+            if (limit < 0)
+                fill->FillAll();
+            else
+                fill->FillTo(read_ + limit);
+        });
+        whole = fill->Whole();
+        ended = fill->Failed();
+    }
+    std::vector<std::vector<db::Value>> read;
+    if (const std::optional<lib::LibError> err = lib::Attempt([&] {
+            read = App::state()
+                       .cnDataWork
+                       .OpenRecordset(QString::fromLatin1(kListColumns) +
+                                          QStringLiteral(" And TempId > ? Order by TempId limit ?"),
+                                      {key_, last_, limit})
+                       .ReadAll();
+        })) {
+        done_ = true;
+        fetching_ = false;
+        lib::ShowNamedInfoBox(QStringLiteral("(Loading)"), *err);
+        return;
+    }
+    std::vector<ListRow> out;
+    for (std::vector<db::Value>& r : read) {
+        last_ = r[kTempIdColumn].toInt();
+        r.pop_back();
+        rows_.Add(std::move(r), out);
+    }
+    read_ += std::int64_t(read.size());
+    const bool allRead = limit < 0 || std::int64_t(read.size()) < limit;
+    if (allRead && ended) {
+        done_ = true;   // the run ended short: no totals
+    } else if (allRead && whole) {
+        done_ = true;
+        rows_.End(out);
+    }
+    add_(out);
+    fetching_ = false;
+    if (failed)
+        lib::ShowNamedInfoBox(buildLabel_, *failed);
 }
 
 QString StockListHeading(const QString& title, const QDate& from, const QDate& to, const QString& dateFormat,
@@ -281,6 +396,32 @@ void LedgerList::Show(const QString& heading, const std::vector<ListRow>& rows)
     lblHdng->setText(heading);
     ui::SetTag(lvwLedger, heading + QStringLiteral("~"));
     lvwLedger->clear();
+    Append(rows);
+}
+
+void LedgerList::Feed(const QString& heading, std::int64_t key, const QString& dateFormat, const QString& buildLabel,
+                      int page)
+{
+    Show(heading, {});
+    delete feed_;
+    feed_ = new LedgerFeed(lvwLedger, dateFormat, buildLabel, page,
+                           [this](const std::vector<ListRow>& rows) { Append(rows); });
+    feed_->Start(key);
+}
+
+bool LedgerList::CanFetchMore() const
+{
+    return feed_ && feed_->CanFetchMore();
+}
+
+void LedgerList::FetchMore()
+{
+    if (feed_)
+        feed_->FetchMore();
+}
+
+void LedgerList::Append(const std::vector<ListRow>& rows)
+{
     QList<QTreeWidgetItem*> items;
     for (const ListRow& r : rows) {
         auto* item = new QTreeWidgetItem(r.cells);
@@ -312,6 +453,9 @@ void LedgerList::Show(const QString& heading, const std::vector<ListRow>& rows)
 
 bool LedgerList::cmdPrint_Click()
 {
+    // A print takes the whole list.
+    if (feed_ && ((optText && optText->isChecked()) || (optWin && optWin->isChecked())))
+        feed_->FetchAll();
     return books::PrintListInMode(lvwLedger, optText, optWin);
 }
 

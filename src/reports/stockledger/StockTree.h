@@ -11,9 +11,10 @@
 // magenta) and product (blue, with its unit), the product's lines, and the totals of the
 // received and issued quantities per product, sub group and main group, a blank row before
 // each new heading. Twelve columns, the last three (the line's source) hidden. A click in the
-// list does nothing.
+// list does nothing. A long run comes into the list as it is looked through (LedgerFeed).
 
 #include "platform/db/Connection.h"
+#include "reports/stockledger/StockLedgerFill.h"
 
 #include <QColor>
 #include <QDialog>
@@ -21,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QCheckBox;
@@ -62,8 +64,60 @@ struct ListRow {
     QStringList cells;
 };
 
+// The list's rows made from a run's rows as they are read in the list's order (the columns
+// of the list's query): a row's headings and line when it comes, the totals it closes once the
+// next row, or the end, is known.
+class LedgerListRowsOf {
+public:
+    explicit LedgerListRowsOf(QString dateFormat) : dateFormat_(std::move(dateFormat)) {}
+    void Add(std::vector<db::Value> row, std::vector<ListRow>& out);
+    // The run's last row has come.
+    void End(std::vector<ListRow>& out);
+
+private:
+    struct Totals {
+        double rct = 0, isu = 0;
+    };
+    void Close(const std::vector<db::Value>* next, std::vector<ListRow>& out);
+
+    QString dateFormat_;
+    std::vector<db::Value> current_;
+    bool mainDue_ = true, subDue_ = true, prdDue_ = true;
+    int lines_ = 0;
+    Totals prd_, sub_, mn_;
+};
+
 // The rows of the run, as the list shows them; dates in dateFormat. Throws db::DbError.
 std::vector<ListRow> LedgerListRows(db::Connection& work, std::int64_t key, const QString& dateFormat);
+
+// A run put into the list as the clerk looks through it: the first rows at once, the next ones
+// whenever the scroll bar comes near its end, all that are left before a print. A run still
+// being written (StkLdgrFill) is written on as far as the list reads; its rows are read by
+// their keys, which a tree's run makes increase in the list's order. A part of the run that
+// fails to be written shows the box of `buildLabel` (the rows before it stay listed, without
+// the totals); a read that fails shows "(Loading)". Either ends the feed.
+class LedgerFeed : public QObject {
+public:
+    // page: the run's rows read (and written first) at a time, a screen and more.
+    LedgerFeed(QTreeWidget* list, QString dateFormat, QString buildLabel, int page,
+               std::function<void(const std::vector<ListRow>&)> add);
+    void Start(std::int64_t key);
+    bool CanFetchMore() const { return !done_; }
+    void FetchMore();
+    void FetchAll();
+
+private:
+    void Fetch(std::int64_t limit);
+    void NearEnd();
+
+    QTreeWidget* list_;
+    QString buildLabel_;
+    int page_;
+    std::function<void(const std::vector<ListRow>&)> add_;
+    LedgerListRowsOf rows_;
+    std::int64_t key_ = 0, last_ = 0, read_ = 0;
+    bool done_ = true, fetching_ = false;
+};
 // " <title>  From : <start> To : <end>  " and " For Godown <name>" or " For All Godowns": the
 // heading of the stock list windows.
 QString StockListHeading(const QString& title, const QDate& from, const QDate& to, const QString& dateFormat,
@@ -87,8 +141,19 @@ public:
 
     // Shows the heading and the rows (the heading also in the list's "Tag" for printing).
     void Show(const QString& heading, const std::vector<ListRow>& rows);
-    // Neither mode chosen: the box that asks for one; else the list printed in the mode.
+    // Shows the heading and the run of the key as the clerk looks through it (LedgerFeed),
+    // `page` rows at a time; buildLabel: the box of a part of the run that fails to be written.
+    void Feed(const QString& heading, std::int64_t key, const QString& dateFormat, const QString& buildLabel,
+              int page = StkLdgrFill::kFirstPart);
+    // The rows of the run not yet listed, read on (nothing without a feed).
+    bool CanFetchMore() const;
+    void FetchMore();
+    // Neither mode chosen: the box that asks for one; else the whole list printed in the mode.
     bool cmdPrint_Click();
+
+private:
+    void Append(const std::vector<ListRow>& rows);
+    LedgerFeed* feed_ = nullptr;
 };
 
 } // namespace stockledger

@@ -164,20 +164,6 @@ bool StockWindow::StartNotAfterEnd()
     return true;
 }
 
-bool StockWindow::ReplaceRun(const QString& label, const std::function<void(LedgerWriter&)>& write)
-{
-    PrgBar1->show();
-    try {
-        lSLID = ReplaceStkLdgrRun(App::state().cnDataWork, lSLID, write);
-        return true;
-    } catch (const std::exception& e) {
-        // The previous run was deleted in the same transaction, so it is still there.
-        PrgBar1->hide();
-        lib::ShowNamedInfoBox(label, e);
-        return false;
-    }
-}
-
 bool StockWindow::Read(const QString& label, const std::function<void()>& read)
 {
     PrgBar1->show();
@@ -191,36 +177,6 @@ bool StockWindow::Read(const QString& label, const std::function<void()>& read)
     }
 }
 
-bool StockWindow::BuildProducts(const std::vector<std::int32_t>& subGroups, const QString& label,
-                                const std::function<std::vector<LedgerRow>(const Product&, const RunNames&)>& build)
-{
-    std::vector<LedgerRow> rows;
-    const bool read = Read(label, [&] {
-        lib::AppState& s = App::state();
-        const std::vector<Product> products = ProductsOfGroups(s.cnMaster, s.intNewId, subGroups);
-        const RunNames names = RunNames::Read(s.cnDatSet, s.cnMaster, s.intNewId);
-        PrgBar1->setRange(0, std::max(int(products.size()), 1));
-        int done = 0;
-        for (const Product& p : products) {
-            std::vector<LedgerRow> more = build(p, names);
-            rows.insert(rows.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
-            PrgBar1->setValue(++done);
-            repaint();
-        }
-    });
-    return read && ReplaceRun(label, [&](LedgerWriter& w) { WriteRows(w, rows); });
-}
-
-void StockWindow::WriteRows(LedgerWriter& w, const std::vector<LedgerRow>& rows)
-{
-    Progress(0, int(rows.size()));
-    int done = 0;
-    for (const LedgerRow& r : rows) {
-        w.Add(r);
-        Progress(++done);
-    }
-}
-
 bool StockWindow::FillRun(const QString& label, const StkLdgrFill::MakeCursor& cursor)
 {
     std::shared_ptr<StkLdgrFill> fill;
@@ -228,7 +184,8 @@ bool StockWindow::FillRun(const QString& label, const StkLdgrFill::MakeCursor& c
         lib::AppState& s = App::state();
         fill = std::make_shared<StkLdgrFill>(s.cnDataWork, RunNames::Read(s.cnDatSet, s.cnMaster, s.intNewId), cursor,
                                              lSLID);
-        fill->Start(!optScreen->isChecked());
+        const bool onScreen = optScreen->isChecked() || (optPrinter->isChecked() && printerPreviews_);
+        fill->Start(!onScreen);
     });
     if (!read)
         return false;

@@ -71,22 +71,14 @@ protected:
     // Runs a read of the build; a failure shows the box of `label`, hides the progress bar
     // and gives false.
     bool Read(const QString& label, const std::function<void()>& read);
-    // Replaces the window's run by the rows `write` gives, with the failure box of `label`.
-    // False after the box (nothing written under a new key, the old run kept).
-    bool ReplaceRun(const QString& label, const std::function<void(LedgerWriter&)>& write);
-    // A run over the company's products of the sub groups (by PrdId): each read by `build`,
-    // the progress bar moving and the window repainting per product, then every row written.
-    bool BuildProducts(const std::vector<std::int32_t>& subGroups, const QString& label,
-                       const std::function<std::vector<LedgerRow>(const Product&, const RunNames&)>& build);
 
     // The report of the current run through the shipped template (rows of the run's key, the
     // window's DateValues), reading the run on as it is written while it grows.
     report::Request RunReport(const char* templateName);
-    // Writes the rows of a build, the progress bar counting them.
-    void WriteRows(LedgerWriter& w, const std::vector<LedgerRow>& rows);
     // Replaces the window's run by one written a part at a time (StkLdgrFill) from the cursor
-    // `cursor` makes over the run's names: for "Screen" its first part now and the rest as
-    // the report reads on, for every other destination the whole run first. A failure shows
+    // `cursor` makes over the run's names: for "Screen" and a preview its first part now and
+    // the rest as the report (or the list) reads on, for a printer or a file the whole run
+    // first. A failure shows
     // the box of `label` (for a later part as well; the rows before it stay) and gives false:
     // nothing under a new key, the old run kept.
     bool FillRun(const QString& label, const StkLdgrFill::MakeCursor& cursor);
