@@ -75,12 +75,14 @@
 #include <QApplication>
 #include <QDate>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <random>
 #include <sqlite3.h>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -147,7 +149,7 @@ void Year(const QString& year, int lines)
     sqlite3_stmt* sp = Prepare(db, "insert into SP (SPId, DocPref, DocNo, NewId, OldId, LocId, GdnId, DocId, DocDate, Act1Id) "
                                    "values (?, ?, ?, 1, 1, 1, 1, ?, ?, ?)");
     sqlite3_stmt* spDet = Prepare(db, "insert into SPDet (SPDetId, SPId, SrNo, PrdId, Qty, UnitId, Rate, BasQty, BasRate, "
-                                      "Qty1, PGdnId) values (?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?)");
+                                      "PGdnId, Qty1) values (?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?)");
     std::mt19937 rnd(20101001);
     std::mt19937 freeRnd(20101002);   // its own, so the stock lines stay as they were
     std::uniform_int_distribution<int> percent(0, 99), busy(1, kBusyProducts), other(kBusyProducts + 1, kProducts),
@@ -165,43 +167,32 @@ void Year(const QString& year, int lines)
         const bool in = docId == 92 || docId == 96;
         const char* prefix = docId == 93 ? "S" : docId == 210 ? "R" : docId == 92 ? "P" : "SR";
         const int who = party(rnd);
-        sqlite3_bind_int(sf1, 1, d);
-        sqlite3_bind_text(sf1, 2, prefix, -1, SQLITE_STATIC);
-        sqlite3_bind_int(sf1, 3, d);
-        sqlite3_bind_int(sf1, 4, docId);
-        sqlite3_bind_text(sf1, 5, date.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(sf1, 6, who);
-        StepDone(sf1);
-        sqlite3_bind_int(sp, 1, d);
-        sqlite3_bind_text(sp, 2, prefix, -1, SQLITE_STATIC);
-        sqlite3_bind_int(sp, 3, d);
-        sqlite3_bind_int(sp, 4, docId);
-        sqlite3_bind_text(sp, 5, date.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(sp, 6, who);
-        StepDone(sp);
+        // The stock voucher and the trade document take the same values.
+        for (sqlite3_stmt* st : {sf1, sp}) {
+            sqlite3_bind_int(st, 1, d);
+            sqlite3_bind_text(st, 2, prefix, -1, SQLITE_STATIC);
+            sqlite3_bind_int(st, 3, d);
+            sqlite3_bind_int(st, 4, docId);
+            sqlite3_bind_text(st, 5, date.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(st, 6, who);
+            StepDone(st);
+        }
         for (int sr = 1; sr <= kLines; ++sr) {
             const int prd = percent(rnd) < 20 ? busy(rnd) : other(rnd);
             const double q = qty(rnd), r = in ? 5 + rate(rnd) : 9;
             const int gdn = unit(rnd) < 0.9 ? 1 : 2;
             const double free = (docId == 92 || docId == 93) && freeRnd() % 4 == 0 ? 1 + std::floor(q / 10) : 0;
-            sqlite3_bind_int(sf2, 1, ++line);
-            sqlite3_bind_int(sf2, 2, d);
-            sqlite3_bind_int(sf2, 3, sr);
-            sqlite3_bind_int(sf2, 4, prd);
-            sqlite3_bind_double(sf2, 5, q);
-            sqlite3_bind_double(sf2, 6, r);
-            sqlite3_bind_double(sf2, 7, q);
-            sqlite3_bind_double(sf2, 8, r);
-            sqlite3_bind_int(sf2, 9, gdn);
-            StepDone(sf2);
-            BindInts(spDet, {line, d, sr, prd});
-            sqlite3_bind_double(spDet, 5, q);
-            sqlite3_bind_double(spDet, 6, r);
-            sqlite3_bind_double(spDet, 7, q);
-            sqlite3_bind_double(spDet, 8, r);
-            sqlite3_bind_double(spDet, 9, free);
-            sqlite3_bind_int(spDet, 10, gdn);
-            StepDone(spDet);
+            ++line;
+            sqlite3_bind_double(spDet, 10, free);
+            for (sqlite3_stmt* st : {sf2, spDet}) {
+                BindInts(st, {line, d, sr, prd});
+                sqlite3_bind_double(st, 5, q);
+                sqlite3_bind_double(st, 6, r);
+                sqlite3_bind_double(st, 7, q);
+                sqlite3_bind_double(st, 8, r);
+                sqlite3_bind_int(st, 9, gdn);
+                StepDone(st);
+            }
         }
     }
     for (sqlite3_stmt* st : {sf1, sf2, sp, spDet})
@@ -322,12 +313,7 @@ public:
         ++key_;
         std::int64_t tempId = 0;
         for (int p : products) {
-            sqlite3_bind_int(product_, 1, p);
-            sqlite3_step(product_);
-            const std::string name(reinterpret_cast<const char*>(sqlite3_column_text(product_, 0)));
-            const std::string sub(reinterpret_cast<const char*>(sqlite3_column_text(product_, 1)));
-            const std::string mn(reinterpret_cast<const char*>(sqlite3_column_text(product_, 2)));
-            sqlite3_reset(product_);
+            const auto [name, sub, mn] = ProductNames(p);
             double balance = 0;
             sqlite3_bind_int(freeLines_, 1, p);
             sqlite3_bind_text(freeLines_, 2, "2010-10-01", -1, SQLITE_STATIC);
@@ -364,12 +350,7 @@ public:
         std::int64_t tempId = 0;
         double written = 0;
         for (int p : products) {
-            sqlite3_bind_int(product_, 1, p);
-            sqlite3_step(product_);
-            const std::string name(reinterpret_cast<const char*>(sqlite3_column_text(product_, 0)));
-            const std::string sub(reinterpret_cast<const char*>(sqlite3_column_text(product_, 1)));
-            const std::string mn(reinterpret_cast<const char*>(sqlite3_column_text(product_, 2)));
-            sqlite3_reset(product_);
+            const auto [name, sub, mn] = ProductNames(p);
             sqlite3_bind_int(opening_, 1, p);
             sqlite3_bind_text(opening_, 2, "2010-10-01", -1, SQLITE_STATIC);
             const double opening = StepDouble(opening_);
@@ -421,6 +402,16 @@ public:
     }
 
 private:
+    // The product's name, sub group and main group.
+    std::tuple<std::string, std::string, std::string> ProductNames(int p)
+    {
+        sqlite3_bind_int(product_, 1, p);
+        sqlite3_step(product_);
+        const auto text = [this](int c) { return std::string(reinterpret_cast<const char*>(sqlite3_column_text(product_, c))); };
+        std::tuple<std::string, std::string, std::string> names{text(0), text(1), text(2)};
+        sqlite3_reset(product_);
+        return names;
+    }
     static void Receive(std::vector<std::pair<double, double>>& lots, double q, double r)
     {
         for (auto& lot : lots)
