@@ -194,6 +194,12 @@ const QString kSourceColumns = QStringLiteral(
     "Select File1.File1Id, File1.DocDate, File1.DocPref, File1.DocNo, File1.DocId, File1.DocAmt, "
     "File1.ActEffect, File1.DocRmk, File1.ChqNo, File1.ActId, File1.DrawnBank, File2.ActId, File2.DrawnBank, "
     "File2.ActEffect, File2.DocRmk, File2.ChqNo, File2.Amt, File2.File2Id");
+// The same for the lines of other vouchers on the account: such a line's row takes its
+// voucher's narration, cheque and bank, so the line's own are not read (File2's account
+// index then holds all the line gives).
+const QString kLineColumns = QString(kSourceColumns)
+                                 .replace(QStringLiteral("File2.DrawnBank"), QStringLiteral("0"))
+                                 .replace(QStringLiteral("File2.DocRmk, File2.ChqNo"), QStringLiteral("'', ''"));
 // The run's order: date, voucher, line.
 const QString kRunOrder = QStringLiteral(" order by 2, 1, 18");
 
@@ -252,7 +258,7 @@ void ReadSources(db::Connection& year, const BookCriteria& c, const std::functio
         QStringLiteral(" from File2 cross join File1 on File1.File1Id = File2.File1Id") + PeriodCondition(c, all);
     all.emplace_back(c.actId);
     all.emplace_back(c.actId);
-    const QString sql = kSourceColumns + headers + QStringLiteral(" And File1.ActId = ? union all ") + kSourceColumns +
+    const QString sql = kSourceColumns + headers + QStringLiteral(" And File1.ActId = ? union all ") + kLineColumns +
                         lines + QStringLiteral(" And File2.ActId = ? And File1.ActId <> ?") + kRunOrder;
     for (db::Recordset rs = year.OpenRecordset(sql, all); !rs.EOF_(); rs.MoveNext())
         line(SourceOf(rs));
@@ -335,12 +341,12 @@ public:
             all.insert(all.end(), windowParams.begin(), windowParams.end());
             all.insert(all.end(), {c_.actId, c_.actId});
             if (high - low < 4 * count + 256) {
-                sql += QStringLiteral(" union all ") + kSourceColumns +
+                sql += QStringLiteral(" union all ") + kLineColumns +
                        QStringLiteral(" from File2 cross join File1 on File1.File1Id = File2.File1Id") + period + window +
                        QStringLiteral(" And File2.ActId = ? And File1.ActId <> ? And File2.File1Id >= ? And File2.File1Id <= ?");
                 all.insert(all.end(), {low, high});
             } else {
-                sql += QStringLiteral(" union all ") + kSourceColumns +
+                sql += QStringLiteral(" union all ") + kLineColumns +
                        QStringLiteral(" from File1 cross join File2 on File2.File1Id = File1.File1Id") + alongDays + window +
                        QStringLiteral(" And File2.ActId = ? And File1.ActId <> ?");
             }
