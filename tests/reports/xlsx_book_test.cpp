@@ -5,7 +5,10 @@
 #include "workbook_reader.h"
 
 #include <QTemporaryDir>
+#include <cstdint>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -39,6 +42,7 @@ TEST_F(XlsxBookTest, EachTextBecomesANumberADateOrAText)
         {"  -3.125 ", false, "-3.125", "0.000"},
         {"-0.00", false, "-0", "0.00"},
         {"0.5", false, "0.5", "0.0"},
+        {"007.10", false, "7.1", "0.00"},
         {"31-Mar-2011", false, "40633", "dd-mmm-yyyy"},
         {"01/04/2010", false, "40269", "dd/mm/yyyy"},
         {"15-06-2010", false, "40344", "dd-mm-yyyy"},
@@ -69,6 +73,34 @@ TEST_F(XlsxBookTest, EachTextBecomesANumberADateOrAText)
             EXPECT_EQ(QString(it->second.format).remove(QLatin1Char('\\')), QString::fromUtf8(c.format));
     }
     EXPECT_EQ(sheet.cells.at(QStringLiteral("A%1").arg(row)).value, QStringLiteral("40633"));
+}
+
+// An amount cell holds the number its text reads as (QString::toDouble): short amounts,
+// long ones, many decimals, and the half-paisa texts that are hardest to round.
+TEST_F(XlsxBookTest, AnAmountCellHoldsTheNumberItsTextReads)
+{
+    QStringList texts = {QStringLiteral("0.07"), QStringLiteral("0.1"), QStringLiteral("-1234567.89"),
+                         QStringLiteral("999999999999.995"), QStringLiteral("98765432109876.54"),
+                         QStringLiteral("123456789012345678.25"), QStringLiteral("0.000000000000001"),
+                         QStringLiteral("4503599627370495.5")};
+    std::mt19937_64 rnd(80);
+    for (int i = 0; i < 400; ++i) {
+        const int decimals = 1 + int(rnd() % 6);
+        const std::uint64_t whole = rnd() % (std::uint64_t(1) << (rnd() % 50));
+        QString fraction = QString::number(rnd() % 1000000).rightJustified(6, QLatin1Char('0')).left(decimals);
+        texts << (rnd() % 4 == 0 ? QStringLiteral("-") : QString()) + QString::number(whole) + QLatin1Char('.') + fraction;
+    }
+    sheet::XlsxBook book;
+    for (int i = 0; i < texts.size(); ++i)
+        book.Set(i + 1, 1, texts[i]);
+    const Sheet sheet = Written(book);
+    for (int i = 0; i < texts.size(); ++i) {
+        char expected[40];
+        std::snprintf(expected, sizeof expected, "%.16G", texts[i].toDouble());
+        const testsupport::SheetCell& cell = sheet.cells.at(QStringLiteral("A%1").arg(i + 1));
+        EXPECT_FALSE(cell.text) << texts[i].toStdString();
+        EXPECT_EQ(cell.value, QString::fromLatin1(expected)) << texts[i].toStdString();
+    }
 }
 
 // A number or date widens its column; a text does only when the cell to its right holds

@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <xlsxwriter.h>
 #include <algorithm>
+#include <cstdint>
 #include <map>
 
 namespace sheet {
@@ -26,22 +27,43 @@ bool IsDigit(QChar c)
     return c.unicode() >= '0' && c.unicode() <= '9';
 }
 
-// The number of decimals of an amount's text (an optional minus, digits, a point and
-// decimals, white space around it), or -1 for a text that is no amount.
-int AmountDecimals(QStringView t)
+struct Amount {
+    int decimals = -1;   // -1 for a text that is no amount
+    double value = 0;
+};
+
+// An amount's text (an optional minus, digits, a point and decimals, white space around it):
+// its decimals and its value, the double nearest to the decimal the text writes (as
+// QString::toDouble reads it: a text of up to 15 digits is a whole number below 2^53 divided
+// by a power of ten, both exact, and that one division rounds correctly).
+Amount AmountOf(QStringView t)
 {
     qsizetype i = 0;
-    if (i < t.size() && t[i] == QLatin1Char('-'))
+    const bool minus = i < t.size() && t[i] == QLatin1Char('-');
+    if (minus)
         ++i;
     const qsizetype whole = i;
+    std::uint64_t digits = 0;
     while (i < t.size() && IsDigit(t[i]))
-        ++i;
+        digits = digits * 10 + (t[i++].unicode() - '0');
     if (i == whole || i == t.size() || t[i] != QLatin1Char('.'))
-        return -1;
+        return {};
     const qsizetype point = ++i;
     while (i < t.size() && IsDigit(t[i]))
-        ++i;
-    return i == t.size() && i > point ? int(i - point) : -1;
+        digits = digits * 10 + (t[i++].unicode() - '0');
+    if (i != t.size() || i == point)
+        return {};
+    Amount a;
+    a.decimals = int(i - point);
+    static constexpr double kTens[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (i - whole - 1 <= 15) {
+        a.value = double(digits) / kTens[a.decimals];
+        if (minus)
+            a.value = -a.value;
+    } else {
+        a.value = t.toDouble();
+    }
+    return a;
 }
 
 struct DateCell {
@@ -66,9 +88,9 @@ DateCell DateOf(QStringView t)
 
 // How a cell is written: a number with its decimals, a date, or its text.
 struct Kind {
-    int decimals = -1;   // an amount's decimals, or -1
+    Amount amount;
     DateCell date;
-    bool Text() const { return decimals < 0 && !date.date.isValid(); }
+    bool Text() const { return amount.decimals < 0 && !date.date.isValid(); }
 };
 
 // The kinds of one save: a sheet of a year's documents repeats its dates and parties on every
@@ -79,8 +101,8 @@ public:
     {
         Kind k;
         const QStringView t = Trimmed(text);
-        k.decimals = AmountDecimals(t);
-        if (k.decimals >= 0 || t.size() < 10 || t.size() > 11)
+        k.amount = AmountOf(t);
+        if (k.amount.decimals >= 0 || t.size() < 10 || t.size() > 11)
             return k;
         auto it = dates_.constFind(text);
         if (it == dates_.cend())
@@ -176,8 +198,8 @@ bool XlsxBook::Save(const QString& path, QString* error) const
                 continue;
             const Kind& kind = rowKinds[c];
             const lxw_col_t col = lxw_col_t(c);
-            if (kind.decimals >= 0) {
-                worksheet_write_number(ws, row, col, Trimmed(text).toDouble(), amountFormat(kind.decimals));
+            if (kind.amount.decimals >= 0) {
+                worksheet_write_number(ws, row, col, kind.amount.value, amountFormat(kind.amount.decimals));
             } else if (kind.date.date.isValid()) {
                 const QDate& date = kind.date.date;
                 lxw_datetime dt{date.year(), date.month(), date.day(), 0, 0, 0};

@@ -51,10 +51,9 @@ QString Document::DocNoText() const
 
 namespace {
 
-enum Field {
-    fSpId, fDocId, fDocDate, fDocPref, fDocNo, fBillNo, fBillDate, fAct1, fAct2, fTot, fAddOth, fDisc, fLessOth,
-    fRound, fExt5, fQty, fRate, fDisc1, fDisc3, fDisc2Rate, fDisc2Val, fExRate, fExPUnit
-};
+// The columns of a document's header, and of a line.
+enum HeadField { fSpId, fDocId, fDocDate, fDocPref, fDocNo, fBillNo, fBillDate, fAct1, fAct2, fTot, fAddOth, fDisc, fLessOth, fRound };
+enum LineField { fLineSpId, fExt5, fQty, fRate, fDisc1, fDisc3, fDisc2Rate, fDisc2Val, fExRate, fExPUnit };
 
 // The selection after its column list: the class and period of the current company's year,
 // and the rate (the line's own, or its document's footer rate) when one is asked.
@@ -113,18 +112,30 @@ QString DateText(const QDate& d)
     return d.isValid() ? d.toString(QStringLiteral("dd-MMM-yyyy")) : QString();
 }
 
-// The lines of the selected documents, each with its document's header, in order of date and
-// document.
+// The lines of the selected documents in order of date and document, each with its
+// document's SPId.
 db::Recordset GetQry(db::Connection& year, const Criteria& criteria)
 {
     db::Params params;
     const QString from = FromWhere(criteria, params);
+    return year.OpenRecordset(QStringLiteral("select S.SPId, D.PrdExt5, D.Qty, D.Rate, D.Disc1Val, D.Disc3Val, "
+                                             "D.Disc2Rate, D.Disc2Val, D.ExRate, D.ExPUnit") +
+                                  from + QStringLiteral(" order by S.DocDate, S.SPId, D.SPDetId"),
+                              params);
+}
+
+// The headers of the class's documents of the period, in the lines' order: a document's
+// header is read once, not again with each of its lines.
+db::Recordset HeadsQry(db::Connection& year, const Criteria& c)
+{
+    const lib::AppState& s = App::state();
     return year.OpenRecordset(
         QStringLiteral("select S.SPId, S.DocId, S.DocDate, S.DocPref, S.DocNo, S.BillNo, S.BillDate, S.Act1Id, "
-                       "S.Act2Id, S.TOTVal, S.AddOthVal, S.DiscVal, S.LessOthVal, S.RoundUp, D.PrdExt5, D.Qty, D.Rate, "
-                       "D.Disc1Val, D.Disc3Val, D.Disc2Rate, D.Disc2Val, D.ExRate, D.ExPUnit") +
-            from + QStringLiteral(" order by S.DocDate, S.SPId, D.SPDetId"),
-        params);
+                       "S.Act2Id, S.TOTVal, S.AddOthVal, S.DiscVal, S.LessOthVal, S.RoundUp from SP S where "
+                       "S.DocDate >= ? and S.DocDate <= ? and S.DocId in (%1) and S.NewId = ? and S.OldId = ? "
+                       "order by S.DocDate, S.SPId")
+            .arg(QString::fromLatin1(ClassDocIds(c.optType))),
+        {c.from, c.to, int(s.intNewId), int(s.intOldId)});
 }
 
 } // namespace
@@ -142,14 +153,24 @@ void WalkDocuments(db::Connection& year, const Criteria& criteria, const std::fu
         progress(0, total);
     }
     db::Recordset rs = GetQry(year, criteria);
+    // Opened while the lines' statement reads, so both read the same state of the file: every
+    // line's document is among the headers, in the same order (a header without a selected
+    // line is passed over).
+    db::Recordset heads;
+    if (!rs.EOF_())
+        heads = HeadsQry(year, criteria);
     Document d;
     int done = 0;
     while (!rs.EOF_()) {
-        const std::int64_t spId = rs[fSpId].toInt();
+        const std::int64_t spId = rs[fLineSpId].toInt();
         if (d.spId != spId) {
             if (!d.lines.empty())
                 fn(d);
-            HeadOf(rs, d);
+            while (!heads.EOF_() && heads[fSpId].toInt() != spId)
+                heads.MoveNext();
+            if (heads.EOF_())
+                throw db::DbError(db::ErrNo::Busy, QStringLiteral("The document of a line was not found."));
+            HeadOf(heads, d);
         }
         d.lines.push_back(LineOf(rs, d.docId));
         ++done;
@@ -411,12 +432,38 @@ QString StdResult::TotalCell(const StdColumn& c) const
     return lib::FmtAmt(Shown(totals, c.amount));
 }
 
+namespace {
+
+// The texts of a run's cells that repeat from row to row, made once: the date of the
+// documents of one day (the walk goes in date order), and the amount 0 of the buckets a
+// document leaves empty.
+class RepeatedTexts {
+public:
+    const QString& Date(const QDate& d)
+    {
+        if (d != date_ || text_.isNull()) {
+            date_ = d;
+            text_ = DateText(d);
+        }
+        return text_;
+    }
+    QString Amount(double value) const { return value == 0 ? zero_ : lib::FmtAmt(value); }
+
+private:
+    QDate date_;
+    QString text_;
+    const QString zero_ = lib::FmtAmt(0.0);
+};
+
+} // namespace
+
 StdResult RunStd(db::Connection& year, db::Connection& master, const Criteria& criteria, const TaxFlags& flags,
                  const Progress& progress)
 {
     StdResult r;
     r.columns = StdColumns(flags, criteria.optType);
     PartyBook parties(master);
+    RepeatedTexts texts;
     WalkDocuments(
         year, criteria,
         [&](const Document& d) {
@@ -424,8 +471,14 @@ StdResult RunStd(db::Connection& year, db::Connection& master, const Criteria& c
             const Party& p = CalStdVal(r, parties, d, s);
             QStringList cells;
             cells.reserve(int(r.columns.size()));
-            for (const StdColumn* c : r.columns)
-                cells << (c->amount == kText ? TextCell(c->flag, d, p) : lib::FmtAmt(Shown(s, c->amount)));
+            for (const StdColumn* c : r.columns) {
+                if (c->amount != kText)
+                    cells << texts.Amount(Shown(s, c->amount));
+                else if (qstrcmp(c->flag, "DocDate") == 0)
+                    cells << texts.Date(d.docDate);
+                else
+                    cells << TextCell(c->flag, d, p);
+            }
             r.rows.push_back(std::move(cells));
         },
         progress);
