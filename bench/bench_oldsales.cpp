@@ -9,8 +9,11 @@
 //   the index of types and dates finds no movement dated after the day (with one, the grouped
 //   sum of the batches' movements);
 // - the same lists against raw SQLite that also reads what the lists show beside the balances
-//   (the same work as the lists): each batch's number, expiry and the rates of its latest
-//   (frmPhrmQtyNew) or first (frmPhrmQtyDG) inward line; with no movement dated after the day,
+//   (the same work as the lists): the product's name, unit and place label and the party's and
+//   the company's types (kHeadAndLater, one statement with the master and the system file
+//   attached, which also tells whether a movement is dated after the day), each batch's number,
+//   expiry and the rates of its latest (frmPhrmQtyNew) or first (frmPhrmQtyDG) inward line;
+//   with no movement dated after the day,
 //   in one statement over the kept rows (kKeptLatest, kKeptFirst: PrdEnt, BatchBal, and the
 //   line whose id BatchInward keeps, read by its key), else from the movements (INWARD_LINES).
 //
@@ -77,9 +80,19 @@ void Batches(const QString& year, int rows)
 const char* const kKept = "Select b.PrdEntId, b.Qty from BatchBal b where b.PrdEntId In (Select PrdEntId from PrdEnt "
                           "where PrdId = ?) and b.NewId = 1 and b.OldId = 1 and b.GdnId = 1 and b.LocId = 1 "
                           "order by b.PrdEntId";
-const char* const kLater = "Select Exists (Select 1 from (values (92), (94), (96), (99), (101), (117), (119), (192), (93), "
-                           "(95), (97), (100), (118), (120), (191), (210)) v where Exists (Select 1 from PrdEntDet x "
-                           "where x.DocId = v.column1 and x.DocDate >= '2011-04-01'))";
+#define LATER_EXISTS                                                                                             \
+    "Exists (Select 1 from (values (92), (94), (96), (99), (101), (117), (119), (192), (93), (95), (97), (100), "  \
+    "(118), (120), (191), (210)) v where Exists (Select 1 from PrdEntDet x where x.DocId = v.column1 and "         \
+    "x.DocDate >= '2011-04-01'))"
+const char* const kLater = "Select " LATER_EXISTS;
+// With the rates, the list also shows the product's name, unit and place label, and picks the
+// party's rate by the party's and the company's types: read in the same statement as kLater,
+// with the master (Mst) and the program's system file (Sys) attached.
+const char* const kHeadAndLater =
+    "Select " LATER_EXISTS ", (Select MWLL from Mst.ActDet where ActId = ?1), p.PrdName, p.PrdUnit1Id, (Select "
+    "UnitSName from Mst.UnitMst where UnitId = ifnull(p.PrdUnit1Id, 0)), (Select PrdFldVal from Mst.PrdDetFld where "
+    "PrdId = p.PrdId And PrdFldId = 1), (Select NewRes1 from Sys.NewMst where NewId = 1) from Mst.PrdMst p where "
+    "p.PrdId = ?2";
 // ... else in one grouped query over the movements.
 const char* const kBalances =
     "Select d.PrdEntId, Sum(case when d.DocId = 99 then d.BasQty when d.DocId in (92,94,96,101,117,119,192) and "
@@ -130,16 +143,15 @@ const char* const kFirstLines = INWARD_LINES("Min", "d.PrdEntDetId");
 
 class Raw {
 public:
-    explicit Raw(const QString& year)
-        : db_(Open(year)), grouped_(Prepare(db_, kBalances)), kept_(Prepare(db_, kKept)), later_(Prepare(db_, kLater)),
-          latest_(Prepare(db_, kLatestLines)), first_(Prepare(db_, kFirstLines)),
-          keptLatest_(Prepare(db_, kKeptLatest)), keptFirst_(Prepare(db_, kKeptFirst))
+    Raw(const QString& year, const QString& master, const QString& system)
+        : db_(Attached(year, master, system)), grouped_(Prepare(db_, kBalances)), kept_(Prepare(db_, kKept)),
+          later_(Prepare(db_, kLater)), head_(Prepare(db_, kHeadAndLater)), latest_(Prepare(db_, kLatestLines)),
+          first_(Prepare(db_, kFirstLines)), keptLatest_(Prepare(db_, kKeptLatest)), keptFirst_(Prepare(db_, kKeptFirst))
     {
-        ProgramPageCache(db_);
     }
     ~Raw()
     {
-        for (sqlite3_stmt* st : {grouped_, kept_, later_, latest_, first_, keptLatest_, keptFirst_})
+        for (sqlite3_stmt* st : {grouped_, kept_, later_, head_, latest_, first_, keptLatest_, keptFirst_})
             sqlite3_finalize(st);
         sqlite3_close(db_);
     }
@@ -160,10 +172,16 @@ public:
     // the batches' numbers and expiries and the lines' other rates read as the list reads them.
     double ListedWithRates(int prdId, bool firstLines)
     {
-        if (!StepInt(later_))
+        sqlite3_bind_int(head_, 1, kParty);
+        sqlite3_bind_int(head_, 2, prdId);
+        const bool later = sqlite3_step(head_) == SQLITE_ROW && sqlite3_column_int(head_, 0) != 0;
+        for (int c = 1; c <= 6; ++c)
+            read_ += c == 3 ? sqlite3_column_int(head_, c) : sqlite3_column_bytes(head_, c);
+        sqlite3_reset(head_);
+        if (!later)
             return KeptWithRates(prdId, firstLines);
         balances_.clear();
-        sqlite3_stmt* st = Balances();
+        sqlite3_stmt* st = grouped_;
         sqlite3_bind_int(st, 1, prdId);
         while (sqlite3_step(st) == SQLITE_ROW)
             balances_.emplace_back(sqlite3_column_int(st, 0), sqlite3_column_double(st, 1));
@@ -193,6 +211,15 @@ public:
     }
 
 private:
+    static sqlite3* Attached(const QString& year, const QString& master, const QString& system)
+    {
+        sqlite3* db = Open(year);
+        ProgramPageCache(db);
+        Exec(db, "ATTACH '" + master.toStdString() + "' AS Mst");
+        Exec(db, "ATTACH '" + system.toStdString() + "' AS Sys");
+        return db;
+    }
+
     double KeptWithRates(int prdId, bool firstLines)
     {
         sqlite3_stmt* st = firstLines ? keptFirst_ : keptLatest_;
@@ -222,6 +249,7 @@ private:
     sqlite3_stmt* grouped_;
     sqlite3_stmt* kept_;
     sqlite3_stmt* later_;
+    sqlite3_stmt* head_;
     sqlite3_stmt* latest_;
     sqlite3_stmt* first_;
     sqlite3_stmt* keptLatest_;
@@ -293,7 +321,8 @@ int main(int argc, char** argv)
     const bool withBig = (size.isEmpty() || size == QLatin1String("1M")) && !bench::CheckRun();
     const SideFiles small = make("Small", withSmall ? 10000 : 0);
     const SideFiles big = make("Big", withBig ? 1000000 : 0);
-    Raw rawSmall(small.rawYear), rawBig(big.rawYear);
+    const QString system = folder + QStringLiteral("/QNSYSDB.MDB");
+    Raw rawSmall(small.rawYear, small.rawMaster, system), rawBig(big.rawYear, big.rawMaster, system);
     bench::SideBySide table(bench::Clock::Cpu);
     const auto add = [&](const std::string& name, const SideFiles& f, Raw& raw, bool dg) {
         const bool rates = withRates;
