@@ -452,14 +452,7 @@ std::unordered_map<std::int32_t, BatchQtys> GetListedBatchQtysOrThrow(db::Connec
 {
     if (prdEntIds.empty())
         return {};
-    QString ids = QStringLiteral("[");
-    for (const std::int32_t id : prdEntIds) {
-        if (ids.size() > 1)
-            ids += QLatin1Char(',');
-        ids += QString::number(id);
-    }
-    ids += QLatin1Char(']');
-    return BatchSetQtysOrThrow(cn, BatchSet::Listed, ids, newId, oldId, date, gdnId, locId, mode);
+    return BatchSetQtysOrThrow(cn, BatchSet::Listed, JsonIdArray(prdEntIds), newId, oldId, date, gdnId, locId, mode);
 }
 
 std::unordered_map<std::int64_t, BatchQtys> GetBatchQtysByGodownOrThrow(db::Connection& cn, std::int16_t newId,

@@ -46,6 +46,17 @@ QString JoinIds(const std::vector<std::int64_t>& ids)
     return out;
 }
 
+QString JsonIdArray(const std::vector<std::int32_t>& ids)
+{
+    QString out = QStringLiteral("[");
+    for (const std::int32_t id : ids) {
+        if (out.size() > 1)
+            out += QLatin1Char(',');
+        out += QString::number(id);
+    }
+    return out + QLatin1Char(']');
+}
+
 QStringList QuotedCodes(const QString& list)
 {
     QStringList codes;

@@ -23,6 +23,9 @@ QString IdListForSql(const QString& text, const QString& what);
 // The ids joined by commas ("" for none).
 QString JoinIds(const std::vector<std::int64_t>& ids);
 
+// The ids as one bound value: a JSON array ("[92,94,99]") for "In (Select value from json_each(?))".
+QString JsonIdArray(const std::vector<std::int32_t>& ids);
+
 // The codes of a list written as SQL text of quoted codes ("'CASH', 'BANK'"): each item
 // trimmed, its quotes removed, upper-cased; empty items dropped.
 QStringList QuotedCodes(const QString& list);

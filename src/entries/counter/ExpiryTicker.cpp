@@ -5,6 +5,7 @@
 #include "lib/AppState.h"
 #include "lib/StockOnHand.h"
 #include "lib/LibFun01.h"
+#include "lib/SqlLists.h"
 
 #include <QHash>
 #include <algorithm>
@@ -63,20 +64,17 @@ QStringList ExpiryEntries(const QDate& today, int months, std::int32_t newId, st
     const auto balances = lib::BatchesOnHandOrThrow(s.cnYear, std::int16_t(newId), std::int16_t(oldId), ids, today,
                                                     {kCounterGodown, std::int16_t(locId)});
     std::vector<Batch> inStock;
-    QString prdIds = QStringLiteral("[");
+    std::vector<std::int32_t> prdIds;
     for (Batch& b : batches) {
         const auto it = balances.find(b.id);
         if (it == balances.end() || lib::R2(it->second) <= 0)
             continue;
         b.balance = it->second;
-        if (prdIds.size() > 1)
-            prdIds += QLatin1Char(',');
-        prdIds += QString::number(b.prdId);
+        prdIds.push_back(b.prdId);
         inStock.push_back(std::move(b));
     }
     if (inStock.empty())
         return {};
-    prdIds += QLatin1Char(']');
     std::stable_sort(inStock.begin(), inStock.end(), [](const Batch& a, const Batch& b) { return a.expiry < b.expiry; });
 
     // The names and units of their products.
@@ -87,7 +85,7 @@ QStringList ExpiryEntries(const QDate& today, int months, std::int32_t newId, st
     for (auto rs = s.cnMaster.OpenRecordset(QStringLiteral("Select p.PrdId, p.PrdName, u.UnitSName from PrdMst p left join "
                                                            "UnitMst u on u.UnitId = p.PrdUnit1Id where p.NewId = ? And "
                                                            "p.PrdId In (Select value from json_each(?))"),
-                                            {newId, prdIds});
+                                            {newId, lib::JsonIdArray(prdIds)});
          !rs.EOF_(); rs.MoveNext())
         products.insert(std::int32_t(rs[0].toInt()),
                         {rs[1].isNull() ? QString() : rs[1].toString(), rs[2].isNull() ? QString() : rs[2].toString()});
