@@ -147,6 +147,24 @@ std::int64_t WritePrftRun(db::Connection& dataWork, const QString& yearPath, con
 {
     db::ReadOnlyFiles read(dataWork, {{db::schema::Year, yearPath}, {db::schema::Master, masterPath}});
     dataWork.Execute(QStringLiteral("PRAGMA Yr.cache_size = -%1").arg(lib::kReportPageCacheKiB));
+    // The engine sorts the run's rows in memory in runs as large as the work file's page
+    // cache; runs of the report connection's small cache, merged, sort faster than one of the
+    // work connection's large one. The work file's own cache is given back after.
+    struct SmallSortRuns {
+        db::Connection& cn;
+        explicit SmallSortRuns(db::Connection& c) : cn(c)
+        {
+            cn.Execute(QStringLiteral("PRAGMA main.cache_size = -%1").arg(lib::kReportPageCacheKiB));
+        }
+        ~SmallSortRuns()
+        {
+            try {
+                cn.Execute(QStringLiteral("PRAGMA main.cache_size = -%1").arg(db::Connection::kPageCacheKiB));
+            } catch (const std::exception&) {
+                // The smaller cache only slows the work file down.
+            }
+        }
+    } smallRuns(dataWork);
     const bool all = plan.choice.mode != 2;
     // A line's quantity into the running balance (Delta), its received and issued quantities
     // and its value: mode 1 by the stock direction of its type, mode 2 each line a sale at the
