@@ -51,9 +51,11 @@ using Lines = std::unordered_map<std::int32_t, Line>;
 
 // Each product's latest line (latest day, document, line) of the types up to the date: the
 // lines read latest first (the date index read backwards, no sort), a product's first line
-// its latest, the read stopped once every product of the run has its line.
+// its latest, the read stopped once every product of the run has its line. Without landing
+// only the line's unit and rates are read (the discounts, taxes and quantities a landing rate
+// takes lie far into the rows, and a plain rate needs none of them).
 Lines LatestLines(db::Connection& year, const Scope& scope, const QDate& date, const QString& docIds,
-                  const std::vector<Item>& products)
+                  const std::vector<Item>& products, bool landing = false)
 {
     Lines lines;
     if (products.empty())
@@ -65,21 +67,34 @@ Lines LatestLines(db::Connection& year, const Scope& scope, const QDate& date, c
     const QString where =
         lib::stock::DocLinesWhere(params, scope.newId, scope.oldId, date, docIds, scope.gdnId, scope.locId);
     auto rs = year.OpenRecordset(
-        QStringLiteral("Select SPDet.PrdId, SPDet.UnitId, SPDet.Rate, SPDet.BasRate, SPDet.Disc1Rate, SP.DiscRate, "
-                       "SP.STaxRate, SP.AddOthRate, SP.LessOthRate, SPDet.Qty, SPDet.BasQty, SPDet.Disc1Val, "
-                       "SPDet.Disc3Rate, SPDet.Disc3Val from SP cross join SPDet on SPDet.SPId = SP.SPId") +
-            where + QStringLiteral(" order by ") + QString::fromLatin1(lib::stock::kLatestLineFirst),
+        QStringLiteral("Select SPDet.PrdId, SPDet.UnitId, SPDet.Rate, SPDet.BasRate") +
+            (landing ? QStringLiteral(", SPDet.Disc1Rate, SP.DiscRate, SP.STaxRate, SP.AddOthRate, SP.LessOthRate, "
+                                      "SPDet.Qty, SPDet.BasQty, SPDet.Disc1Val, SPDet.Disc3Rate, SPDet.Disc3Val")
+                     : QString()) +
+            QStringLiteral(" from SP cross join SPDet on SPDet.SPId = SP.SPId") + where + QStringLiteral(" order by ") +
+            QString::fromLatin1(lib::stock::kLatestLineFirst),
         params);
     for (; !rs.EOF_() && lines.size() < wanted.size(); rs.MoveNext()) {
         const std::vector<db::Value>& r = rs.Row();
         const auto prdId = std::int32_t(r[0].toInt());
         if (wanted.count(prdId) == 0 || lines.count(prdId) != 0)
             continue;
-        lines[prdId] = {std::int16_t(r[1].toInt()), r[2].toDouble(), r[3].toDouble(),
-                        r[4].toDouble(), r[5].toDouble(), r[6].toDouble(),
-                        r[7].toDouble(), r[8].toDouble(), r[9].toDouble(),
-                        r[10].toDouble(), r[11].toDouble(), r[12].toDouble(),
-                        r[13].toDouble()};
+        Line& l = lines[prdId];
+        l.unitId = std::int16_t(r[1].toInt());
+        l.rate = r[2].toDouble();
+        l.basRate = r[3].toDouble();
+        if (!landing)
+            continue;
+        l.disc1 = r[4].toDouble();
+        l.disc = r[5].toDouble();
+        l.stax = r[6].toDouble();
+        l.addOth = r[7].toDouble();
+        l.lessOth = r[8].toDouble();
+        l.qty = r[9].toDouble();
+        l.basQty = r[10].toDouble();
+        l.disc1Val = r[11].toDouble();
+        l.disc3 = r[12].toDouble();
+        l.disc3Val = r[13].toDouble();
     }
     return lines;
 }
@@ -335,7 +350,7 @@ std::unordered_map<std::int32_t, double> RatesOrThrow(db::Connection& year, db::
     case kLastSales:
         return LastLineRatesOrThrow(year, scope, date, rule.salesIds, products, unitChoice);
     case kLastRevisedPurchase: {
-        const Lines lines = LatestLines(year, scope, date, QString::fromLatin1(lib::doc::kPurDocIds), products);
+        const Lines lines = LatestLines(year, scope, date, QString::fromLatin1(lib::doc::kPurDocIds), products, true);
         for (const Item& p : products)
             rates[p.id] =
                 RateOf(lines, p, scope.newId, unitChoice,
