@@ -248,6 +248,18 @@ GodownQuantities InUnits(const lib::stock::GodownNets& nets, const Scope& scope,
     return q;
 }
 
+// A period's nets (of the whole shop or by godown) as the run's figures in its unit.
+template <class Figures, class Nets>
+Figures FiguresInUnits(const Nets& nets, const Scope& scope, const std::vector<Item>& products, int unitChoice)
+{
+    Figures out;
+    out.op = InUnits(nets.op, scope, products, unitChoice);
+    out.cl = InUnits(nets.cl, scope, products, unitChoice);
+    for (const auto& sums : nets.moved)
+        out.moved.push_back(InUnits(sums, scope, products, unitChoice));
+    return out;
+}
+
 std::vector<QString> TypeIds(const QStringList& typeLists)
 {
     std::vector<QString> ids;
@@ -300,30 +312,20 @@ PeriodFigures PeriodFiguresOrThrow(db::Connection& year, const Scope& scope, con
                                    const QStringList& typeLists, bool withOpening, const std::vector<Item>& products,
                                    int unitChoice)
 {
-    const lib::stock::PeriodNets nets =
+    return FiguresInUnits<PeriodFigures>(
         lib::stock::PeriodNetsOrThrow(from, to, year, scope.newId, scope.oldId, scope.gdnId, scope.locId,
-                                      TypeIds(typeLists), withOpening, unitChoice != 0);
-    PeriodFigures out;
-    out.op = InUnits(nets.op, scope, products, unitChoice);
-    out.cl = InUnits(nets.cl, scope, products, unitChoice);
-    for (const lib::stock::ProductNets& sums : nets.moved)
-        out.moved.push_back(InUnits(sums, scope, products, unitChoice));
-    return out;
+                                      TypeIds(typeLists), withOpening, unitChoice != 0),
+        scope, products, unitChoice);
 }
 
 GodownPeriodFigures PeriodFiguresByGodownOrThrow(db::Connection& year, const Scope& scope, const QDate& from,
                                                  const QDate& to, const QStringList& typeLists, bool withOpening,
                                                  const std::vector<Item>& products, int unitChoice)
 {
-    const lib::stock::GodownPeriodNets nets =
+    return FiguresInUnits<GodownPeriodFigures>(
         lib::stock::PeriodNetsByGodownOrThrow(from, to, year, scope.newId, scope.oldId, scope.locId,
-                                              TypeIds(typeLists), withOpening, unitChoice != 0);
-    GodownPeriodFigures out;
-    out.op = InUnits(nets.op, scope, products, unitChoice);
-    out.cl = InUnits(nets.cl, scope, products, unitChoice);
-    for (const lib::stock::GodownNets& sums : nets.moved)
-        out.moved.push_back(InUnits(sums, scope, products, unitChoice));
-    return out;
+                                              TypeIds(typeLists), withOpening, unitChoice != 0),
+        scope, products, unitChoice);
 }
 
 std::unordered_map<std::int32_t, double> LastLineRatesOrThrow(db::Connection& year, const Scope& scope,
