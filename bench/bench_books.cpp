@@ -718,9 +718,12 @@ int main(int argc, char** argv)
                   0.05,
                   // Each side's run before the timed ones is a party's, as between the
                   // timed calls: the first party's run then replaces a party's run, not
-                  // the whole cash book that the pair before left.
-                  [&layer, y, r] {
+                  // the whole cash book that the pair before left (the layer's fill
+                  // deletes it behind, as behind a first screen, before the timing).
+                  [&layer, &fill, y, r] {
                       layer(y, kFirstParty + kBusy - 1);
+                      while (fill->DeleteStep()) {
+                      }
                       r->Run(kFirstParty + kBusy - 1);
                   });
     }
