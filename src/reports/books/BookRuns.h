@@ -7,8 +7,8 @@
 // the rows carry a row number and a document prefix (the ledger's) or are read back in the
 // order written (the cash and bank books').
 //
-// A run is written in one transaction as it is computed, row by row (a year's cash book is
-// never held in memory): it takes a new key from the work file's one counter
+// A run is written in one transaction as it is computed, a few rows at a time (a year's cash
+// book is never held in memory): it takes a new key from the work file's one counter
 // (lib::NewRunKey), deletes the window's previous run and any leftovers under the new key,
 // writes the rows and commits. Nothing here shows a box.
 
