@@ -108,10 +108,13 @@ QString BalanceSql(const QString& batch, unsigned filters, Grouping grouping, bo
     if (grouping != Grouping::None)
         keys = grouping == Grouping::ByBatch ? QStringLiteral(", k") : QStringLiteral(", k, gd");
     const QString ofBatch = batch.isEmpty() ? QString() : QStringLiteral("PrdEntId ") + batch + QStringLiteral(" And ");
-    // Every batch's later movements are read by the type-and-date index: one list of types.
-    const QString moves = batch.isEmpty() ? QStringLiteral("PrdEntDet.DocId In (%1,%2)")
-                                                .arg(QLatin1String(kBatchInDocIds), QLatin1String(kBatchOutDocIds))
-                                          : QStringLiteral("(") + in + QStringLiteral(" Or ") + out + QStringLiteral(")");
+    // The later movements of every batch, or of a set of batches, are read through one list of
+    // types: by the type-and-date index, or for each batch of the set by seeks on its type and
+    // date (the two lists joined by Or would walk each batch's rows of the whole year).
+    const QString moves = grouping != Grouping::None
+                              ? QStringLiteral("PrdEntDet.DocId In (%1,%2)")
+                                    .arg(QLatin1String(kBatchInDocIds), QLatin1String(kBatchOutDocIds))
+                              : QStringLiteral("(") + in + QStringLiteral(" Or ") + out + QStringLiteral(")");
     const QString stored =
         QStringLiteral("Select Sum(o), Sum(i), Sum(u)") + keys +
         QStringLiteral(" from (Select PrdEntId as k, GdnId as gd, OpQty as o, InQty as i, OutQty as u from BatchBal "
