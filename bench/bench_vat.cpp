@@ -8,14 +8,22 @@
 // are: VAT 5 % and 12.5 % most, some 4 %, 0 % and 13.5 %, a few CST 2 % lines, footer-tax bills
 // (type "0") and a few untaxed lines.
 //
-// Raw SQLite reads the program's own statement (the class's lines in date and document order,
-// straight off the DocDate and SPId indexes), sums each document's buckets in C as its lines
-// go by, reads each party once from the attached master and formats the row's 28 cells; for
-// the workbook it writes the same cells through libxlsxwriter (amounts number cells of two
-// decimals, dates date cells, the titles, headings and widths). Both sides read the year on
-// the program's page cache: the VAT report reads on the year connection. CPU time, both sides
-// warm. The result compared is the number of documents (the workbook: whether it was
-// written).
+// Raw SQLite is the floor of the same work: one statement,
+//   SELECT S.SPId, S.DocId, S.DocDate, S.DocPref, S.DocNo, S.Act1Id, S.Act2Id, S.TOTVal,
+//   S.AddOthVal, S.DiscVal, S.LessOthVal, S.RoundUp, D.PrdExt5, D.Qty, D.Rate, D.Disc1Val,
+//   D.Disc3Val, D.Disc2Rate, D.Disc2Val, D.ExRate, D.ExPUnit FROM SP S JOIN SPDet D ON
+//   D.SPId = S.SPId WHERE S.DocDate >= ? AND S.DocDate <= ? AND S.DocId IN (<the class>)
+//   AND S.NewId = 1 AND S.OldId = 1 ORDER BY S.DocDate, S.SPId, D.SPDetId
+// (SP along its DocDate index, each document's lines along SPDet's SPId index: nothing sorted,
+// each header read with its lines), each document's buckets summed in C as its lines go by,
+// each party read once from the attached master, and the row's 28 cells formatted; for the
+// workbook the same cells written through libxlsxwriter as they come (amounts number cells of
+// two decimals, dates date cells, the titles, headings and widths). GROUP BY SPId with a CASE
+// sum per bucket took twice as long (a CASE per bucket per line, the groups sorted by date).
+// The workbook's time is mostly the writer's own (compressing the sheet, printing each
+// number), the same on both sides. Both sides read the year on the program's page cache: the
+// VAT report reads on the year connection. CPU time, both sides warm. The result compared is
+// the number of documents (the workbook: whether it was written).
 #include "BenchFolder.h"
 #include "RawSqlite.h"
 #include "SideBySide.h"
@@ -155,14 +163,9 @@ int Amount(double v, char* out)
     return o;
 }
 
-// The standard computation on raw SQLite: the lines of the class and period in date and
-// document order (SP by its DocDate index, each document's SPDet rows by their SPId index: no
-// sort, the statement the fastest of those tried, well ahead of GROUP BY SPId with a CASE sum
-// per bucket, which sorts the joined lines), each document's buckets summed as its lines go
-// by, its party read once from the attached master, and its row of 28 cells (date, number,
-// party, LST and CST numbers, 23 amounts) formatted: kept as texts for the list, or written
-// to the sheet as the program's workbook holds them (amounts number cells of two decimals,
-// dates date cells, column widths to the widest cell).
+// The standard computation on raw SQLite (the statement above): each document's row of 28
+// cells (date, number, party, LST and CST numbers, 23 amounts) kept as texts for the list, or
+// written to the sheet as the program's workbook holds them.
 class Raw {
 public:
     static constexpr int kAmounts = 23, kCells = 5 + kAmounts;
@@ -194,6 +197,7 @@ public:
     double Rows(lxw_worksheet* sheet = nullptr, lxw_format* amount = nullptr, lxw_format* date = nullptr)
     {
         cells_.clear();
+        ended_.clear();
         widths_.fill(0);
         sqlite3_bind_text(st_, 1, "2010-04-01", -1, SQLITE_STATIC);
         sqlite3_bind_text(st_, 2, "2011-03-31", -1, SQLITE_STATIC);
@@ -203,7 +207,7 @@ public:
         while (sqlite3_step(st_) == SQLITE_ROW) {
             if (sqlite3_column_int64(st_, 0) != spId) {
                 if (spId)
-                    Row(d, std::uint32_t(9 + docs++), sheet, amount, date);
+                    Ended(d, docs++, sheet);
                 spId = sqlite3_column_int64(st_, 0);
                 d = Doc();
                 const int docId = sqlite3_column_int(st_, 1);
@@ -239,8 +243,12 @@ public:
             }
         }
         if (spId)
-            Row(d, std::uint32_t(9 + docs++), sheet, amount, date);
+            Ended(d, docs++, sheet);
         sqlite3_reset(st_);
+        // The sheet's rows go in after the read: writing them between the engine's steps
+        // takes longer (the two work on memory far apart).
+        for (size_t i = 0; i < ended_.size(); ++i)
+            Row(ended_[i], std::uint32_t(9 + i), sheet, amount, date);
         return docs;
     }
 
@@ -294,6 +302,15 @@ private:
         return parties_.emplace(actId, std::move(p)).first->second;
     }
 
+    // A document read whole: its row kept for the sheet, or made at once for the list.
+    void Ended(Doc& d, double docs, lxw_worksheet* sheet)
+    {
+        if (sheet)
+            ended_.push_back(std::move(d));
+        else
+            Row(d, std::uint32_t(9 + docs), nullptr, nullptr, nullptr);
+    }
+
     void Cell(std::uint32_t row, int c, std::string text, lxw_worksheet* sheet)
     {
         widths_[size_t(c)] = std::max(widths_[size_t(c)], int(text.size()));
@@ -342,6 +359,7 @@ private:
     sqlite3_stmt* party_ = nullptr;
     std::unordered_map<int, Party> parties_;
     std::vector<std::string> cells_;
+    std::vector<Doc> ended_;
     std::array<int, kCells> widths_{};
 };
 

@@ -538,6 +538,7 @@ CustResult RunCust(db::Connection& year, db::Connection& master, const Criteria&
     CustResult r;
     r.excise = taxCode == QLatin1String("Excise");
     PartyBook parties(master);
+    RepeatedTexts texts;
     WalkDocuments(
         year, criteria,
         [&](const Document& d) {
@@ -553,11 +554,11 @@ CustResult RunCust(db::Connection& year, db::Connection& master, const Criteria&
             if (!last && !r.excise)
                 return;
             const Party& p = parties.Of(d.PartyId());
-            QStringList cells = {DateText(d.docDate), d.DocNoText(),  d.billNo.trimmed(), DateText(d.billDate),
+            QStringList cells = {texts.Date(d.docDate), d.DocNoText(),  d.billNo.trimmed(), DateText(d.billDate),
                                  p.name.trimmed(),    p.lstNo.trimmed(), p.cstNo.trimmed()};
             if (r.excise)
-                cells << lib::FmtAmt(s.exBasic) << lib::FmtAmt(s.exAmt) << lib::FmtAmt(s.eCess)
-                      << lib::FmtAmt(s.heCess) << lib::FmtAmt(s.billAmt);
+                cells << texts.Amount(s.exBasic) << texts.Amount(s.exAmt) << texts.Amount(s.eCess)
+                      << texts.Amount(s.heCess) << texts.Amount(s.billAmt);
             else
                 cells << TaxTypeName(last->taxType) << RateText(last->taxRate) << lib::FmtAmt(s.taxAmt)
                       << lib::FmtAmt(s.billAmt);
