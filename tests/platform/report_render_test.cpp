@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QScrollBar>
 #include <QLabel>
 #include <QMdiArea>
@@ -26,6 +27,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace report;
 
@@ -1211,3 +1213,86 @@ TEST_F(ReportTest, APreviewOpensAtTheTopOfItsFirstPage)
 }
 
 } // namespace
+
+// What a row sums from lines of its own comes from the query of each row, its parameters the
+// row's fields (case-blind): its values follow the row's, Null where it gives no row, in every
+// output and in the totals, read as the rows are (a report read page by page ends as one read
+// at once). The filter and the order take the query's own fields only; a parameter that is not
+// a field of the row is an error that names it.
+TEST_F(ReportTest, TheQueryOfEachRowAddsTheRowsOwnSums)
+{
+    addItems(300);
+    cn_.Execute(QStringLiteral("CREATE TABLE Lines(n int, Amt real);"
+                               "INSERT INTO Lines VALUES (1, 10.25), (1, 4.5), (3, 7), (300, 0.125), (300, 99)"));
+    writeTemplate(QStringLiteral("RptSums"), R"json({
+      "title": "Item Sums",
+      "source": {"connection": "master", "sql": "SELECT n, Name, Kind FROM Items", "orderBy": ["n"],
+                 "eachRow": ["SELECT SUM(Amt) AS Amount, MIN(Amt) AS Least FROM Lines WHERE n = :N",
+                             "GROUP BY n"]},
+      "columns": [{"field": "n", "caption": "No", "width": 20},
+                  {"field": "Amount", "caption": "Amount", "width": 30, "format": "0.00", "total": true},
+                  {"field": "Least", "caption": "Least", "width": 30, "format": "0.000"}]
+    })json");
+    Request rq(QStringLiteral("RptSums"));
+    rq.templateFolder = reports();
+    const ReportRows rows = FetchRows(*LoadTemplate(rq.report, rq.templateFolder), rq, cns_);
+    EXPECT_EQ(rows.columns, (QStringList{"n", "Name", "Kind", "Amount", "Least"}));
+    ASSERT_EQ(rows.rows.size(), 300u);
+    EXPECT_EQ(rows.rows[0][3], db::Value(14.75));
+    EXPECT_EQ(rows.rows[0][4], db::Value(4.5));
+    EXPECT_TRUE(rows.rows[1][3].isNull()) << "no lines: no row of its own";
+    EXPECT_EQ(rows.rows[2][3], db::Value(7.0));
+    EXPECT_EQ(rows.rows[299][4], db::Value(0.125));
+
+    const Report whole = Report::Prepare(rq, cns_);
+    const QStringList lines = whole.TextLines();
+    const int first = IndexOf(lines, QStringLiteral("14.75"));
+    ASSERT_GE(first, 0);
+    EXPECT_TRUE(lines[first].contains(QStringLiteral("4.500"))) << lines[first].toStdString();
+    EXPECT_GE(IndexOf(lines, QStringLiteral("120.88")), 0) << "the total sums the rows' own sums";
+    const Report lazy = Report::Prepare(rq, cns_);
+    ASSERT_TRUE(lazy.EnsurePage(0));
+    while (!lazy.LayOutSome(1)) {
+    }
+    EXPECT_EQ(lazy.TextLines(), lines);
+
+    Request filtered = rq;
+    filtered.filter.Where(QStringLiteral("Amount"), Op::Greater, 1);
+    try {
+        Report::Prepare(filtered, cns_);
+        ADD_FAILURE() << "a filter on a field of the query of each row";
+    } catch (const ReportError& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("\"Amount\""))) << e.text().toStdString();
+    }
+    writeTemplate(QStringLiteral("RptSums"), R"json({
+      "source": {"connection": "master", "sql": "SELECT n, Name FROM Items",
+                 "eachRow": "SELECT SUM(Amt) AS Amount FROM Lines WHERE n = :Item"}
+    })json");
+    try {
+        Report::Prepare(rq, cns_);
+        ADD_FAILURE() << "a parameter that is not a field of the row";
+    } catch (const ReportError& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral(":Item"))) << e.text().toStdString();
+    }
+}
+
+// A text's width as the layout and the painting take it is the one the font gives it: a
+// number or a date measured by the shape it shares with others is as wide as itself.
+TEST(ReportTextWidths, AreTheFontsOwnWidths)
+{
+    const char* const texts[] = {
+        "0.00", "1,234.56", "98,76,543.21", "-7.77", "-11,111.10", "(4.50)", "+9", "01/04/2010", "31-12-2099",
+        "18:30:00", "2011-03-31 18:30:00", "1 1", "7/1", "S1234", "A17", "WAVE 1.7", "Cash Account", "100% Pure",
+        "", " ", "Tw.1", "1.1.1.1.1.1.1.1.1.1", "PARTY 145", "AV1 7A", "L1T4Y", "P.O. 10/A",
+    };
+    for (const auto& [style, bold, size] : {std::tuple{TextStyle::Normal, false, 8.0}, std::tuple{TextStyle::Normal, true, 9.0},
+                                            std::tuple{TextStyle::Small, false, 9.0}, std::tuple{TextStyle::Title, false, 7.3}}) {
+        FitMeasures measures;
+        TextWidths& widths = measures.Widths(style, bold, size);
+        const QFontMetricsF fm(LayoutFont(style, bold, size));
+        for (int round = 0; round < 2; ++round)   // measured, then known
+            for (const char* t : texts)
+                EXPECT_EQ(widths.Width(QString::fromLatin1(t)), fm.horizontalAdvance(QString::fromLatin1(t)))
+                    << t << " at " << size << (bold ? " bold" : "");
+    }
+}

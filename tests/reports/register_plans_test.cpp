@@ -81,13 +81,35 @@ protected:
             cn.OpenRecordset(QStringLiteral("SELECT * FROM (\n") + inner.sql + QStringLiteral("\n) AS r WHERE 0"),
                              inner.params)
                 .FieldNames();
-        const report::QueryText q = report::BuildRowQuery(tpl, rq, inner, columns);
-        QMap<std::int64_t, int> depth;
+        // The query of each row read, its parameters the row's fields: its plan follows, as a
+        // correlated subquery's would.
+        QStringList eachRowColumns;
+        report::QueryText eachRow;
+        if (!tpl.source.eachRow.isEmpty()) {
+            QHash<QString, db::Value> fields;
+            for (const QString& c : columns)
+                fields.insert(c, db::Value());
+            eachRow = report::BindNamedParams(tpl.source.eachRow, fields, tpl.name);
+            eachRowColumns = cn.OpenRecordset(QStringLiteral("SELECT * FROM (\n") + eachRow.sql +
+                                                  QStringLiteral("\n) AS e WHERE 0"),
+                                              eachRow.params)
+                                 .FieldNames();
+        }
+        const report::QueryText q = report::BuildRowQuery(tpl, rq, inner, columns, eachRowColumns);
         QStringList out;
-        for (const auto& row : cn.OpenRecordset(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.params).ReadAll()) {
-            const int d = depth.value(row[1].toInt(), -1) + 1;
-            depth[row[0].toInt()] = d;
-            out << QString(d * 2, QLatin1Char(' ')) + row[3].toString();
+        auto plan = [&](const report::QueryText& query, int indent) {
+            QMap<std::int64_t, int> depth;
+            for (const auto& row :
+                 cn.OpenRecordset(QStringLiteral("EXPLAIN QUERY PLAN ") + query.sql, query.params).ReadAll()) {
+                const int d = depth.value(row[1].toInt(), -1) + 1;
+                depth[row[0].toInt()] = d;
+                out << QString((d + indent) * 2, QLatin1Char(' ')) + row[3].toString();
+            }
+        };
+        plan(q, 0);
+        if (!eachRowColumns.isEmpty()) {
+            out << QStringLiteral("CORRELATED QUERY OF EACH ROW");
+            plan(eachRow, 1);
         }
         return out;
     }

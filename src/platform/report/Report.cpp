@@ -18,6 +18,7 @@
 #include <QPrinter>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <map>
@@ -43,9 +44,20 @@ struct Report::Data {
     std::unique_ptr<LayoutCursor> cursor;   // null until a page is asked for
     bool provisional = false;               // the cursor was fitted before every row was read
 
-    // Rows read at once for the first page, and then at a time as pages need them.
-    static constexpr std::size_t kFirstRows = 80;   // about a page's
+    // Rows read at once for the first page (as many as a page of the template can hold), then a
+    // few at a time while the first page takes more (a smaller font), then more at a time as
+    // pages need them.
+    std::size_t firstRows = 80;
+    static constexpr std::size_t kFirstPageMore = 16;
     static constexpr std::size_t kMoreRows = 200;
+
+    // The rows a page of the template holds at most: its height in lines of the rows' font.
+    static std::size_t pageRows(const PageSetup& page)
+    {
+        const double height = PaperUnits(page).height() - (page.margins.top() + page.margins.bottom()) * kUnitsPerMm;
+        const double line = QFontMetricsF(LayoutFont(TextStyle::Normal, false, page.fontSize)).height() * 1.15;
+        return line > 0 ? std::clamp<std::size_t>(std::size_t(height / line) + 1, 20, 200) : 80;
+    }
 
     void readOn(std::size_t count)
     {
@@ -59,8 +71,8 @@ struct Report::Data {
 
     void begin()
     {
-        if (source && rows.rows.size() < kFirstRows)
-            readOn(kFirstRows - rows.rows.size());
+        if (source && rows.rows.size() < firstRows)
+            readOn(firstRows - rows.rows.size());
         cursor = std::make_unique<LayoutCursor>(tpl, rows, formulas, printedAt);
         provisional = source != nullptr;
     }
@@ -87,7 +99,7 @@ struct Report::Data {
         else if (cursor->RowsPlaced() < int(rows.rows.size()))
             cursor->Place(cursor->RowsPlaced() + rowsToPlace);
         else if (source)
-            readOn(kMoreRows);
+            readOn(cursor->PagesDone() == 0 ? kFirstPageMore : kMoreRows);
         else if (provisional)
             settle();
         else
@@ -163,6 +175,12 @@ Qt::Alignment qtAlign(Align a)
     return Qt::AlignLeft;
 }
 
+// A text of one line without the signs that make elidedText or a width read part of it.
+bool plainText(const QString& text)
+{
+    return std::none_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x9c; });
+}
+
 bool boldKind(ItemKind k)
 {
     return k == ItemKind::ColumnHeader || k == ItemKind::GroupHeader || k == ItemKind::GroupFooter ||
@@ -218,7 +236,8 @@ Report Report::Prepare(const Request& rq, const Connections& cns)
             data->rows.subreports = FetchSubreportRows(data->tpl, rq, cns);
         };
     }
-    d->readOn(Data::kFirstRows);
+    d->firstRows = Data::pageRows(tpl->page);
+    d->readOn(d->firstRows);
     Report r;
     r.d_ = d;
     return r;
@@ -352,8 +371,10 @@ void Report::PaintPage(QPainter& painter, int page, const QRectF& target) const
     QPen rule(Qt::black);
     rule.setWidthF(6);   // 0.6 point
     const QColor captionShade(232, 232, 232);
-    // A page has bands of a few faces: each made once.
-    std::map<int, std::pair<QFont, QFontMetricsF>> faces;
+    // A page has bands of a few faces: each made once, with the widths of its texts (those the
+    // fit measured in the same face among them).
+    const std::shared_ptr<FitMeasures> measures = d_->cursor->Measures();
+    std::map<int, std::pair<QFont, TextWidths*>> faces;
     // On screen only the bands in view are drawn (a printer or a PDF file draws them all).
     const QRectF inView = painter.hasClipping() ? painter.clipBoundingRect() : QRectF();
     auto paint = [&](const Item& it) {
@@ -370,17 +391,20 @@ void Report::PaintPage(QPainter& painter, int page, const QRectF& target) const
         const int key = int(it.style) * 2 + (bold ? 1 : 0);
         auto face = faces.find(key);
         if (face == faces.end()) {
-            const QFont font = LayoutFont(it.style, bold, L.fontSize);
-            face = faces.emplace(key, std::pair<QFont, QFontMetricsF>(font, QFontMetricsF(font))).first;
+            face = faces.emplace(key, std::pair<QFont, TextWidths*>(LayoutFont(it.style, bold, L.fontSize),
+                                                                   &measures->Widths(it.style, bold, L.fontSize)))
+                       .first;
         }
         const QFont& font = face->second.first;
-        const QFontMetricsF& fm = face->second.second;
+        TextWidths& widths = *face->second.second;
         painter.setFont(font);
         painter.setPen(Qt::black);
         for (const Cell& c : it.cells) {
             if (c.text.isEmpty() || c.rect.width() <= 0)
                 continue;
-            const QString shown = fm.elidedText(c.text, Qt::ElideRight, c.rect.width());
+            // A text that fits is drawn as it is; elidedText gives it back whole then.
+            const bool fits = plainText(c.text) && widths.Width(c.text) <= c.rect.width();
+            const QString shown = fits ? c.text : widths.Metrics().elidedText(c.text, Qt::ElideRight, c.rect.width());
             painter.drawText(c.rect, int(qtAlign(c.align) | Qt::AlignVCenter | Qt::TextSingleLine), shown);
         }
     };

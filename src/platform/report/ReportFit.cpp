@@ -12,18 +12,53 @@ namespace report {
 
 namespace {
 
+// What numbers, dates and document numbers are written with besides their digits: signs and
+// capitals ("S-1234", "PARTY 17").
+const QString kNumberSigns = QStringLiteral(" .,-/:()+ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+
+bool numberChar(QChar c)
+{
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || kNumberSigns.contains(c);
+}
+
+// True when every digit of the font has the advance of 0, and the same spacing as 0 beside each
+// digit, sign and capital: a text of those is then as wide as the same text with each digit
+// made 0 (the font spaces pairs of glyphs, no more). Measured once per font.
+bool digitsAlike(const QFont& font)
+{
+    static QHash<QString, bool> known;
+    const QString key = font.key();
+    if (auto it = known.constFind(key); it != known.constEnd())
+        return *it;
+    const QFontMetricsF fm(font);
+    const QString neighbours = QStringLiteral("0123456789") + kNumberSigns;
+    const QChar zero(QLatin1Char('0'));
+    bool alike = true;
+    for (QChar d = QLatin1Char('1'); alike && d <= QLatin1Char('9'); d = QChar(d.unicode() + 1)) {
+        alike = fm.horizontalAdvance(QString(d)) == fm.horizontalAdvance(QString(zero));
+        for (const QChar x : neighbours) {
+            if (!alike)
+                break;
+            alike = fm.horizontalAdvance(QString(d) + x) == fm.horizontalAdvance(QString(zero) + x) &&
+                    fm.horizontalAdvance(QString(x) + d) == fm.horizontalAdvance(QString(x) + zero);
+        }
+    }
+    known.insert(key, alike);
+    return alike;
+}
+
 // The width a column needs to show its caption, every cell and its total whole (a wrapped
 // column its caption), with its padding.
-double neededWidth(const FitColumn& c, const ReportRows& rows, double fontSize, FitMeasures::Need& need)
+double neededWidth(const FitColumn& c, const ReportRows& rows, double fontSize, FitMeasures::Need& need,
+                   TextWidths& plain)
 {
     const QFontMetricsF boldFm(LayoutFont(TextStyle::Normal, true, fontSize));
     double widest = boldFm.horizontalAdvance(c.def.caption);
     if (c.index >= 0 && !c.def.wrap) {
         if (need.rows < rows.rows.size()) {
-            const QFontMetricsF plainFm(LayoutFont(TextStyle::Normal, false, fontSize));
             for (std::size_t r = need.rows; r < rows.rows.size(); ++r) {
                 const auto& row = rows.rows[r];
-                need.widest = std::max(need.widest, plainFm.horizontalAdvance(FormatValue(ValueAt(row, c.index), c.def)));
+                need.widest = std::max(need.widest, plain.Width(FormatValue(ValueAt(row, c.index), c.def)));
                 if (c.def.total)
                     need.absSum += std::fabs(ValueAt(row, c.sumIndex).toDouble());
             }
@@ -73,6 +108,36 @@ bool fitColumns(PageSetup& page, bool mayTurn, const std::function<bool(double*)
 }
 
 } // namespace
+
+TextWidths::TextWidths(const QFont& font) : fm_(font), uniformDigits_(digitsAlike(font)) {}
+
+qreal TextWidths::Width(const QString& text)
+{
+    // A report of many rows keeps the widths of its first texts, not of all.
+    constexpr qsizetype kMostKept = 50000;
+    QString shape;
+    if (uniformDigits_ && std::all_of(text.begin(), text.end(), numberChar)) {
+        shape = text;
+        for (QChar& c : shape)
+            if (c.isDigit())
+                c = QLatin1Char('0');
+    }
+    const QString& key = shape.isNull() ? text : shape;
+    if (auto it = known_.constFind(key); it != known_.constEnd())
+        return *it;
+    const qreal w = fm_.horizontalAdvance(key);
+    if (known_.size() < kMostKept)
+        known_.insert(key, w);
+    return w;
+}
+
+TextWidths& FitMeasures::Widths(TextStyle style, bool bold, double fontSize)
+{
+    std::unique_ptr<TextWidths>& w = widths_[{int(style), bold, fontSize}];
+    if (!w)
+        w = std::make_unique<TextWidths>(LayoutFont(style, bold, fontSize));
+    return *w;
+}
 
 const db::Value& ValueAt(const std::vector<db::Value>& row, int index)
 {
@@ -140,6 +205,10 @@ bool SizeColumns(QList<FitColumn>& cols, bool plain, const ReportRows& rows, con
     std::vector<double> need;
     double total = 0;
     *needed = 0;
+    std::unique_ptr<TextWidths> ownWidths;
+    TextWidths* widths = measures ? &measures->Widths(TextStyle::Normal, false, fontSize) : nullptr;
+    if (!widths)
+        ownWidths = std::make_unique<TextWidths>(LayoutFont(TextStyle::Normal, false, fontSize));
     for (int i = 0; i < cols.size(); ++i) {
         FitColumn& c = cols[i];
         if (c.def.width > 0)
@@ -149,7 +218,8 @@ bool SizeColumns(QList<FitColumn>& cols, bool plain, const ReportRows& rows, con
         else
             c.w = 25 * kUnitsPerMm;
         FitMeasures::Need measured;
-        need.push_back(neededWidth(c, rows, fontSize, measures ? measures->needs[{i, fontSize}] : measured));
+        need.push_back(neededWidth(c, rows, fontSize, measures ? measures->needs[{i, fontSize}] : measured,
+                                   widths ? *widths : *ownWidths));
         c.w = std::max(c.w, need.back());
         total += c.w;
         *needed += need.back();

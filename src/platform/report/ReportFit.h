@@ -8,6 +8,9 @@
 #include "platform/report/ReportQuery.h"
 #include "platform/report/ReportTemplate.h"
 
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QList>
 #include <QRectF>
 #include <QSizeF>
@@ -16,6 +19,8 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <tuple>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -42,8 +47,25 @@ QSizeF PaperUnits(const PageSetup& page);
 // totalled numbers right, else right only when every value there is a number.
 Align AutoAlign(const FitColumn& c, const ReportRows& rows);
 
+// The widths of texts in one font, each text shaped once. Where the font sets every digit
+// alike (the same advance, and the same spacing beside each sign a number or a date is written
+// with; checked once per font), a text of digits and those signs takes the width of its
+// shape: "1,234.50" that of "0,000.00", so that a column of amounts or dates shapes a few texts.
+class TextWidths {
+public:
+    explicit TextWidths(const QFont& font);
+    qreal Width(const QString& text);
+    const QFontMetricsF& Metrics() const { return fm_; }
+
+private:
+    QFontMetricsF fm_;
+    bool uniformDigits_ = false;
+    QHash<QString, qreal> known_;
+};
+
 // What the columns' cells need, kept by column and font size so that a report laid out as its
-// rows come measures each row once whatever how often its columns are fitted again.
+// rows come measures each row once whatever how often its columns are fitted again; and the
+// widths of the texts measured, by font, for the fit and the painting of the same pages.
 struct FitMeasures {
     struct Need {
         std::size_t rows = 0;      // rows measured
@@ -51,6 +73,11 @@ struct FitMeasures {
         double absSum = 0;         // what a total column's cells add up to, signs dropped
     };
     std::map<std::pair<int, double>, Need> needs;
+    // The texts' widths in the layout font of the style, bold or not, at the size.
+    TextWidths& Widths(TextStyle style, bool bold, double fontSize);
+
+private:
+    std::map<std::tuple<int, bool, double>, std::unique_ptr<TextWidths>> widths_;
 };
 
 // Sizes the columns across the band `body` at the font size: the template's widths (the rest

@@ -238,7 +238,7 @@ QueryText BindNamedParams(const QString& sql, const QHash<QString, db::Value>& v
 }
 
 QueryText BuildRowQuery(const ReportTemplate& tpl, const Request& rq, const QueryText& inner,
-                        const QStringList& resultColumns)
+                        const QStringList& resultColumns, const QStringList& eachRowColumns)
 {
     const QString name = tpl.name;
     QueryText q;
@@ -330,7 +330,7 @@ QueryText BuildRowQuery(const ReportTemplate& tpl, const Request& rq, const Quer
         order << quoteIdent(resultColumn(resultColumns, field, name, QStringLiteral("the order of the template"))) + dir;
     }
     for (const Column& c : tpl.columns)
-        resultColumn(resultColumns, c.field, name, QStringLiteral("a column of the template"));
+        resultColumn(resultColumns + eachRowColumns, c.field, name, QStringLiteral("a column of the template"));
     if (!order.isEmpty())
         q.sql += QStringLiteral("\nORDER BY ") + order.join(QStringLiteral(", "));
     return q;
@@ -380,7 +380,10 @@ struct RowSource::Impl {
     db::Connection* cn = nullptr;
     QueryText inner;
     Request asked;
-    QStringList columns;
+    QStringList columns;                            // the query's, then those of the query of each row
+    QStringList queryColumns;                       // the query's
+    QueryText eachRow;                              // the query of each row, its parameters
+    std::vector<int> eachRowFields;                 // the row's fields its parameters take, in order
     db::Recordset rs;                               // after `attached`: closed before it
     bool opened = false;
     bool done = false;
@@ -390,9 +393,40 @@ struct RowSource::Impl {
 
     void open(const Request& r)
     {
-        const QueryText q = BuildRowQuery(tpl, r, inner, columns);
+        const QueryText q = BuildRowQuery(tpl, r, inner, queryColumns, eachRowColumns());
         rs = cn->OpenRecordset(q.sql, q.params);
         opened = true;
+    }
+
+    QStringList eachRowColumns() const { return columns.mid(queryColumns.size()); }
+
+    // The query of each row over its rows: the names of its parameters among the row's fields,
+    // its own columns. Throws ReportError (a parameter that is not a field of the row).
+    void prepareEachRow()
+    {
+        QHash<QString, db::Value> fields;
+        for (int i = 0; i < queryColumns.size(); ++i)
+            fields.insert(queryColumns[i], db::Value(i));
+        eachRow = BindNamedParams(tpl.source.eachRow, fields, name);
+        for (const db::Value& v : eachRow.params)
+            eachRowFields.push_back(int(v.toInt()));
+        eachRow.params.assign(eachRowFields.size(), db::Value());
+        db::Recordset probe = cn->OpenRecordset(
+            QStringLiteral("SELECT * FROM (\n") + eachRow.sql + QStringLiteral("\n) AS e WHERE 0"), eachRow.params);
+        columns = queryColumns + probe.FieldNames();
+    }
+
+    // The values of the query of each row after the row's own.
+    void addEachRow(std::vector<db::Value>& row)
+    {
+        for (std::size_t i = 0; i < eachRowFields.size(); ++i)
+            eachRow.params[i] = row[std::size_t(eachRowFields[i])];
+        db::Recordset each = cn->OpenRecordset(eachRow.sql, eachRow.params);
+        const std::size_t own = std::size_t(columns.size() - queryColumns.size());
+        if (each.EOF_())
+            row.resize(row.size() + own);
+        else
+            row.insert(row.end(), each.Row().begin(), each.Row().end());
     }
 };
 
@@ -432,15 +466,17 @@ RowSource::RowSource(const ReportTemplate& tpl, const Request& rq, const Connect
     try {
         db::Recordset probe = d.cn->OpenRecordset(
             QStringLiteral("SELECT * FROM (\n") + d.inner.sql + QStringLiteral("\n) AS r WHERE 0"), d.inner.params);
-        d.columns = probe.FieldNames();
+        d.queryColumns = d.columns = probe.FieldNames();
+        if (!tpl.source.eachRow.isEmpty())
+            d.prepareEachRow();
     } catch (const db::DbError& e) {
         runFailed(d.name, e);
     }
-    d.asked = subreport ? reachingSubreport(rq, d.columns) : rq;
+    d.asked = subreport ? reachingSubreport(rq, d.queryColumns) : rq;
     // The order, filter and columns are checked now, before anything is read.
-    BuildRowQuery(tpl, d.asked, d.inner, d.columns);
+    BuildRowQuery(tpl, d.asked, d.inner, d.queryColumns, d.eachRowColumns());
     if (d.asked.growing)
-        d.key = GrowingKeyIndex(d.name, *d.asked.growing, d.columns);
+        d.key = GrowingKeyIndex(d.name, *d.asked.growing, d.queryColumns);
 }
 
 RowSource::~RowSource() = default;
@@ -467,6 +503,8 @@ bool RowSource::ReadOn(std::vector<std::vector<db::Value>>& rows, std::size_t co
                 rows.push_back(d.rs.Row());
                 if (d.key >= 0)
                     d.lastKey = rows.back()[size_t(d.key)];
+                if (!d.tpl.source.eachRow.isEmpty())
+                    d.addEachRow(rows.back());
                 ++n;
                 d.rs.MoveNext();   // at the end the statement goes and with it the read lock
                 continue;

@@ -31,10 +31,11 @@ struct ReportRows {
 // in order. Throws ReportError naming a parameter the caller gave no value for.
 QueryText BindNamedParams(const QString& sql, const QHash<QString, db::Value>& values, const QString& reportName);
 
-// The wrapped query over the template's query, given the columns that query returns.
-// Throws ReportError for a filter, group, order or column field it does not return.
+// The wrapped query over the template's query, given the columns that query returns (and
+// those the query of each row adds, which the template's columns may show). Throws ReportError
+// for a filter, group, order or column field it does not return.
 QueryText BuildRowQuery(const ReportTemplate& tpl, const Request& rq, const QueryText& inner,
-                        const QStringList& resultColumns);
+                        const QStringList& resultColumns, const QStringList& eachRowColumns = {});
 
 // The index among the result columns of a growing run's key. Throws ReportError when the query
 // does not return it or the run has no way to grow.

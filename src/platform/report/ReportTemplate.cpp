@@ -345,9 +345,10 @@ ReportTemplate templateOf(const Reader& top, const QString& name, bool sub)
     if (!top.has("source"))
         top.fail(QStringLiteral("it has no \"source\""));
     const Reader src = top.object("source");
-    src.allow({"connection", "attach", "sql", "orderBy"});
+    src.allow({"connection", "attach", "sql", "orderBy", "eachRow"});
     t.source.connection = src.text("connection").trimmed();
     t.source.sql = src.text("sql").trimmed();
+    t.source.eachRow = src.text("eachRow").trimmed();
     if (t.source.connection.isEmpty())
         src.fail(QStringLiteral("\"connection\" is missing"));
     if (t.source.sql.isEmpty())
@@ -482,6 +483,8 @@ QJsonObject templateJson(const ReportTemplate& t, bool sub)
     }
     if (!t.source.orderBy.isEmpty())
         src.insert(QStringLiteral("orderBy"), QJsonArray::fromStringList(t.source.orderBy));
+    if (!t.source.eachRow.isEmpty())
+        src.insert(QStringLiteral("eachRow"), t.source.eachRow);
     top.insert(QStringLiteral("source"), src);
 
     const QJsonArray heading = textLinesJson(t.heading);

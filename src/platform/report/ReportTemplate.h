@@ -71,6 +71,12 @@ struct DataSource {
     QMap<QString, QString> attach;    // schema alias -> connection key, read in the same query
     QString sql;                      // SELECT of the rows; named parameters as :Name
     QStringList orderBy;              // result columns, each optionally followed by " DESC"
+    // A query run for each row read, on the same connection, its named parameters the row's
+    // fields (:SPId); the values of its first row (Null where it has none) follow the row's as
+    // fields of their own, for the columns and the totals (not for the filter or the order).
+    // What a row sums from lines of its own is read so for the rows read, not for every row the
+    // order has to sort.
+    QString eachRow;
 };
 
 struct PageSetup {
