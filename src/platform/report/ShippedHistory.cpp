@@ -95,6 +95,7 @@ const ShippedVersion kVersions[] = {
     {"RptPhDetPrtyWse13", "0a78dee7e9103dd532a88c8292e06631"},
     {"RptPhDtWse", "017e96e93026d9daa5dfa36818cc7498"},
     {"RptPhDtWse", "02add2e4ab7e4f139c624d5f5e175e30"},
+    {"RptPhDtWse", "75745e4861564cd315938b2b037f4f40"},
     {"RptPhDtWse", "f3890816ce06f839fa40cf7bf0667f2a"},
     {"rptPhDtWseDc", "6da33a5c51dec8f081fa49cb7db945dc"},
     {"rptPhDtWseDc", "8340f63029f711a83cd2d9be36949dc3"},
