@@ -51,12 +51,17 @@ struct Report::Data {
     static constexpr std::size_t kFirstPageMore = 16;
     static constexpr std::size_t kMoreRows = 200;
 
-    // The rows a page of the template holds at most: its height in lines of the rows' font.
-    static std::size_t pageRows(const PageSetup& page)
+    // The rows the first page of the template holds at most: its height in lines of the rows'
+    // font, less its heading's lines, the captions and the footer.
+    static std::size_t pageRows(const ReportTemplate& tpl)
     {
+        const PageSetup& page = tpl.page;
         const double height = PaperUnits(page).height() - (page.margins.top() + page.margins.bottom()) * kUnitsPerMm;
         const double line = QFontMetricsF(LayoutFont(TextStyle::Normal, false, page.fontSize)).height() * 1.15;
-        return line > 0 ? std::clamp<std::size_t>(std::size_t(height / line) + 1, 20, 200) : 80;
+        double taken = 3;   // the captions, the footer and the space around them, in lines at least
+        for (const TextLine& l : tpl.heading)
+            taken += l.style == TextStyle::Title ? 1.5 : 1;
+        return line > 0 ? std::clamp<std::size_t>(std::size_t(height / line - taken) + 1, 20, 200) : 80;
     }
 
     void readOn(std::size_t count)
@@ -236,7 +241,7 @@ Report Report::Prepare(const Request& rq, const Connections& cns)
             data->rows.subreports = FetchSubreportRows(data->tpl, rq, cns);
         };
     }
-    d->firstRows = Data::pageRows(tpl->page);
+    d->firstRows = Data::pageRows(*tpl);
     d->readOn(d->firstRows);
     Report r;
     r.d_ = d;

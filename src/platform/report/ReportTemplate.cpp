@@ -269,7 +269,24 @@ std::optional<ReportTemplate> LoadTemplate(const QString& reportName, const QStr
         return std::nullopt;
     if (!f.open(QIODevice::ReadOnly))
         throw ReportError(QStringLiteral("The report template %1 cannot be read: %2.").arg(path, f.errorString()));
-    return TemplateFromJson(f.readAll(), BaseReportName(reportName), path);
+    return TemplateFromText(f.readAll(), BaseReportName(reportName), path);
+}
+
+ReportTemplate TemplateFromText(const QByteArray& json, const QString& name, const QString& where)
+{
+    // A report run again reads the same text: it is read once, and again when it changes.
+    struct Read {
+        QByteArray json;
+        QString name;
+        ReportTemplate tpl;
+    };
+    static QHash<QString, Read> known;
+    const auto it = known.constFind(where);
+    if (it != known.constEnd() && it->json == json && it->name == name)
+        return it->tpl;
+    ReportTemplate tpl = TemplateFromJson(json, name, where);
+    known.insert(where, Read{json, name, tpl});
+    return tpl;
 }
 
 namespace {

@@ -128,6 +128,9 @@ std::optional<ReportTemplate> LoadTemplate(const QString& reportName, const QStr
 
 // Parses the JSON text of a template. `where` names the file in error texts.
 ReportTemplate TemplateFromJson(const QByteArray& json, const QString& name, const QString& where = QString());
+// TemplateFromJson of a template's text read from `where` (a file), kept: the same text read
+// from there again gives the template without reading it anew. Throws ReportError.
+ReportTemplate TemplateFromText(const QByteArray& json, const QString& name, const QString& where);
 QByteArray TemplateToJson(const ReportTemplate& tpl);
 
 // Writes the template as its JSON file (creating the folder); returns the path written.

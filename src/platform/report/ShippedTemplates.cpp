@@ -68,7 +68,7 @@ ReportTemplate ShippedTemplate(const QString& resourceFolder, const QString& nam
     QFile f(resourceFolder + QLatin1Char('/') + file);
     if (!f.open(QIODevice::ReadOnly))
         throw ReportError(QStringLiteral("The template of the report %1 is missing from the program.").arg(base));
-    return TemplateFromJson(f.readAll(), base, QStringLiteral("the program's own %1 template").arg(base));
+    return TemplateFromText(f.readAll(), base, QStringLiteral("the program's own %1 template").arg(base));
 }
 
 QString EnsureShippedTemplate(const QString& resourceFolder, const QString& name, const QString& folder)
