@@ -44,25 +44,9 @@ struct Report::Data {
     std::unique_ptr<LayoutCursor> cursor;   // null until a page is asked for
     bool provisional = false;               // the cursor was fitted before every row was read
 
-    // Rows read at once for the first page (as many as a page of the template can hold), then a
-    // few at a time while the first page takes more (a smaller font), then more at a time as
-    // pages need them.
-    std::size_t firstRows = 80;
-    static constexpr std::size_t kFirstPageMore = 16;
+    // Rows read at once for the first page, and then at a time as pages need them.
+    static constexpr std::size_t kFirstRows = 80;   // about a page's
     static constexpr std::size_t kMoreRows = 200;
-
-    // The rows the first page of the template holds at most: its height in lines of the rows'
-    // font, less its heading's lines, the captions and the footer.
-    static std::size_t pageRows(const ReportTemplate& tpl)
-    {
-        const PageSetup& page = tpl.page;
-        const double height = PaperUnits(page).height() - (page.margins.top() + page.margins.bottom()) * kUnitsPerMm;
-        const double line = QFontMetricsF(LayoutFont(TextStyle::Normal, false, page.fontSize)).height() * 1.15;
-        double taken = 3;   // the captions, the footer and the space around them, in lines at least
-        for (const TextLine& l : tpl.heading)
-            taken += l.style == TextStyle::Title ? 1.5 : 1;
-        return line > 0 ? std::clamp<std::size_t>(std::size_t(height / line - taken) + 1, 20, 200) : 80;
-    }
 
     void readOn(std::size_t count)
     {
@@ -76,8 +60,8 @@ struct Report::Data {
 
     void begin()
     {
-        if (source && rows.rows.size() < firstRows)
-            readOn(firstRows - rows.rows.size());
+        if (source && rows.rows.size() < kFirstRows)
+            readOn(kFirstRows - rows.rows.size());
         cursor = std::make_unique<LayoutCursor>(tpl, rows, formulas, printedAt);
         provisional = source != nullptr;
     }
@@ -104,7 +88,7 @@ struct Report::Data {
         else if (cursor->RowsPlaced() < int(rows.rows.size()))
             cursor->Place(cursor->RowsPlaced() + rowsToPlace);
         else if (source)
-            readOn(cursor->PagesDone() == 0 ? kFirstPageMore : kMoreRows);
+            readOn(kMoreRows);
         else if (provisional)
             settle();
         else
@@ -241,8 +225,7 @@ Report Report::Prepare(const Request& rq, const Connections& cns)
             data->rows.subreports = FetchSubreportRows(data->tpl, rq, cns);
         };
     }
-    d->firstRows = Data::pageRows(*tpl);
-    d->readOn(d->firstRows);
+    d->readOn(Data::kFirstRows);
     Report r;
     r.d_ = d;
     return r;
