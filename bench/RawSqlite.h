@@ -111,6 +111,16 @@ inline void CreateIndexes(sqlite3* db, const std::vector<std::pair<std::string, 
 }
 
 // Binds whole numbers to the parameters from the first one on.
+// A work run's next key, taken as the program takes it from the work file's WorkRunKey counter
+// (step it, read column 0, reset it). A raw run keyed by the largest key in its table could take
+// the key the program's next run takes, and the program deletes what it finds under a new key
+// as leftovers: the raw run's rows, inside the program's timing.
+inline sqlite3_stmt* PrepareNextRunKey(sqlite3* db)
+{
+    Exec(db, "insert into WorkRunKey (LastKey) select 0 where not exists (select 1 from WorkRunKey)");
+    return Prepare(db, "update WorkRunKey set LastKey = coalesce(LastKey, 0) + 1 returning LastKey");
+}
+
 inline void BindInts(sqlite3_stmt* st, std::initializer_list<int> values, int first = 1)
 {
     for (int v : values)

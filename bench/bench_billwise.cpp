@@ -152,7 +152,7 @@ public:
         group_ = Prepare(db_, items + "a.GrpId = ?2 order by a.DueDate, a.AgA1Id");
         names_ = Prepare(db_, "select ActName from m.ActMst where ActId = ?");
         del_ = Prepare(db_, "delete from TmpBW where TmpBWId = ?");
-        key_ = Prepare(db_, "select ifnull(max(TmpBWId), 0) + 1 from TmpBW");
+        key_ = PrepareNextRunKey(db_);
         ins_ = Prepare(db_, "insert into TmpBW (TmpBWId, Account, DocType, DocPref, DocNo, DocDate, DueDate, DocAmt, "
                             "BalAmt, CurDate, Ext) values (?, ?, 'SALE', ?, ?, ?, ?, ?, ?, ?, '')");
     }

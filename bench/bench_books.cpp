@@ -342,7 +342,7 @@ public:
                                 "MdlId) values (?1, 1, 1, ?2, '', '', 0, '', '0', 'Opening Balance', '', '', '', 0, "
                                 "max(?3, 0), max(-?3, 0), 0, 0, 0, 0)");
         del_ = Prepare(db_, "delete from ActLedg where ActLedgId = ?");
-        key_ = Prepare(db_, "select ifnull(max(ActLedgId), 0) + 1 from ActLedg");
+        key_ = PrepareNextRunKey(db_);
         first_ = Prepare(db_, "select BalAmt from ActLedg where ActLedgId = ? order by RowNo limit 40");
     }
 
@@ -544,8 +544,8 @@ public:
             " from p where act not in s");
         delJV_ = Prepare(db_, "delete from JVTempReg where TempId = ?");
         delDay_ = Prepare(db_, "delete from DayBook where DBId = ?");
-        keyJV_ = Prepare(db_, "select ifnull(max(TempId), 0) + 1 from JVTempReg");
-        keyDay_ = Prepare(db_, "select ifnull(max(DBId), 0) + 1 from DayBook");
+        keyJV_ = PrepareNextRunKey(db_);
+        keyDay_ = PrepareNextRunKey(db_);
     }
 
     // The day book's first screen: its first rows read, nothing written. The rows read.

@@ -198,7 +198,7 @@ public:
             "r as (select ActId, g, amt, row_number() over (order by g = 0, g, n) - 1 sr from bal) "
             "select ?1, sr, ActId, g, amt from r where amt <> 0");
         del_ = Prepare(db_, "delete from TBStd where TBStdId = ?");
-        key_ = Prepare(db_, "select ifnull(max(TBStdId), 0) + 1 from TBStd");
+        key_ = PrepareNextRunKey(db_);
         read_ = Prepare(db_,
             "select t.Amt, a.ActName, g.ActGrpName from TBStd t left join m.ActMst a on a.ActId = t.ActId "
             "left join m.ActGrpMst g on g.ActGrpId = t.ActGrpId where t.TBStdId = ? order by t.ActGrpId, t.SrNo");
@@ -335,7 +335,7 @@ public:
             "order by 2, 3");
         del_ = Prepare(db_, "delete from PLStd where PLStdId = ?");
         delDiff_ = Prepare(db_, "delete from PLStdDiff where PLStdId = ?");
-        key_ = Prepare(db_, "select ifnull(max(PLStdId), 0) + 1 from PLStd");
+        key_ = PrepareNextRunKey(db_);
         insert_ = Prepare(db_, "insert into PLStd (PLStdId, SrNo, Sec, Part1, val1, GrpId1, ActId1, Part2, val2, GrpId2, "
                                "ActId2, Ext) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '')");
         insertDiff_ = Prepare(db_, "insert into PLStdDiff (PLStdId, Sec, PreDiff) values (?, ?, ?)");
