@@ -3,6 +3,7 @@
 // the program ships is known among the shipped versions, so the next release can tell it apart.
 #include "platform/report/ReportError.h"
 #include "platform/report/ShippedTemplates.h"
+#include "support/FileContents.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -21,12 +22,6 @@ namespace {
 const QString kTrade = QStringLiteral(":/reports/trade");
 const QString kName = QStringLiteral("RptPhDtWse");
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 void WriteAll(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
@@ -37,7 +32,7 @@ void WriteAll(const QString& path, const QByteArray& bytes)
 // The date-wise register as an earlier release shipped it: it grouped the bills' joined lines.
 QByteArray EarlierRelease()
 {
-    return ReadAll(QStringLiteral(TARVELO_REPORTS_TEST_DIR "/templates/RptPhDtWse.earlier.rpt.json"));
+    return testsupport::FileBytes(QStringLiteral(TARVELO_REPORTS_TEST_DIR "/templates/RptPhDtWse.earlier.rpt.json"));
 }
 
 QByteArray ThisRelease()
@@ -75,9 +70,9 @@ TEST_P(ShippedTemplateFolder, AnEarlierReleasesFileIsRenewedAndTheShopsOwnIsKept
 
     EXPECT_EQ(report::EnsureShippedTemplate(kTrade, kName, dir.path()), path) << c.what;
     if (c.replaced)
-        EXPECT_EQ(ReadAll(path), ThisRelease()) << c.what;
+        EXPECT_EQ(testsupport::FileBytes(path), ThisRelease()) << c.what;
     else
-        EXPECT_EQ(ReadAll(path), before) << c.what;
+        EXPECT_EQ(testsupport::FileBytes(path), before) << c.what;
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QString::fromLatin1(c.fileName)}) << c.what;
 }
 
@@ -107,18 +102,18 @@ TEST(ShippedTemplateFile, AMissingFileIsWrittenAndAFileJudgedOnceIsJudgedAgainWh
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = report::EnsureShippedTemplate(kTrade, kName, dir.path());
-    EXPECT_EQ(ReadAll(path), ThisRelease());
+    EXPECT_EQ(testsupport::FileBytes(path), ThisRelease());
 
     // The shop edits it: kept, however often the report opens.
     WriteAll(path, Edited(ThisRelease()));
     report::EnsureShippedTemplate(kTrade, kName, dir.path());
     report::EnsureShippedTemplate(kTrade, kName, dir.path());
-    EXPECT_EQ(ReadAll(path), Edited(ThisRelease()));
+    EXPECT_EQ(testsupport::FileBytes(path), Edited(ThisRelease()));
 
     // An earlier release's file copied back over it is renewed on the next opening.
     WriteAll(path, EarlierRelease() + "\n");
     report::EnsureShippedTemplate(kTrade, kName, dir.path());
-    EXPECT_EQ(ReadAll(path), ThisRelease());
+    EXPECT_EQ(testsupport::FileBytes(path), ThisRelease());
 }
 
 // A shipped template whose text changed must have its new version listed, or the next release
@@ -135,7 +130,7 @@ TEST(ShippedTemplateVersions, EveryTemplateTheProgramShipsIsAListedVersion)
         ++seen;
         QByteArray digest;
         try {
-            digest = report::TemplateDigest(report::TemplateFromJson(ReadAll(path), name, path));
+            digest = report::TemplateDigest(report::TemplateFromJson(testsupport::FileBytes(path), name, path));
         } catch (const report::ReportError& e) {
             ADD_FAILURE() << e.what();
             continue;
