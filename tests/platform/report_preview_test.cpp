@@ -1,0 +1,417 @@
+// A report on screen before it is whole: the preview window, a run its writer writes as the
+// report reads it, a report laid out as far as it is asked, the query of each row, and the text
+// widths the layout and the painting share.
+#include "report_render_fixture.h"
+
+namespace {
+
+TEST_F(ReportTest, PreviewWindowPagesZoomsPrintsAndSaves)
+{
+    addItems(120);
+    AnsweredDialogs dialogs;
+    QMdiArea area;
+    area.resize(1000, 800);
+    area.show();
+    ReportPreview* preview = Render(itemRequest(), cns_, Destination::Window, QString(), &area);
+    ASSERT_NE(preview, nullptr);
+    ASSERT_EQ(area.subWindowList().size(), 1);
+    EXPECT_EQ(area.subWindowList().first()->widget(), preview);
+    EXPECT_TRUE(area.subWindowList().first()->isMaximized());
+    EXPECT_EQ(preview->windowTitle(), QStringLiteral("Item List"));
+    // No window of its own (a popup) dies with it behind the back of whoever closes it.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+            EXPECT_NE(p, preview) << w->metaObject()->className();
+    }
+
+    const int pages = preview->report().PageCount();
+    ASSERT_GE(pages, 3);
+    EXPECT_EQ(preview->PageCount(), pages);
+    auto* label = preview->findChild<QLabel*>(QStringLiteral("lblPage"));
+    ASSERT_NE(label, nullptr);
+    QApplication::processEvents();   // the preview learns the count in its next idle slice
+    EXPECT_EQ(label->text(), QStringLiteral("Page 1 of %1").arg(pages));
+    preview->NextPage();
+    EXPECT_EQ(preview->CurrentPage(), 2);
+    preview->LastPage();
+    EXPECT_EQ(preview->CurrentPage(), pages);
+    preview->NextPage();
+    EXPECT_EQ(preview->CurrentPage(), pages) << "no page after the last";
+    EXPECT_EQ(label->text(), QStringLiteral("Page %1 of %1").arg(pages));
+    preview->FirstPage();
+    EXPECT_EQ(preview->CurrentPage(), 1);
+
+    const qreal zoom = preview->pages()->zoomFactor();
+    preview->ZoomIn();
+    EXPECT_GT(preview->pages()->zoomFactor(), zoom);
+    preview->ZoomOut();
+    preview->ZoomOut();
+    EXPECT_LT(preview->pages()->zoomFactor(), zoom);
+    preview->FitWidth();
+
+    // The tool bar's actions are the same commands.
+    dialogs.saveTo = dir_.filePath(QStringLiteral("saved.pdf"));
+    auto* save = preview->findChild<QAction*>(QStringLiteral("actSavePdf"));
+    ASSERT_NE(save, nullptr);
+    save->trigger();
+    EXPECT_EQ(dialogs.fileAsked, 1);
+    EXPECT_EQ(dialogs.suggestedName, QStringLiteral("Item List.pdf"));
+    EXPECT_EQ(testsupport::PdfText(dialogs.saveTo).count(QLatin1Char('\f')), pages);
+    dialogs.saveTo.clear();
+    EXPECT_FALSE(preview->SaveAsPdf()) << "cancelled";
+
+    auto* print = preview->findChild<QAction*>(QStringLiteral("actPrint"));
+    ASSERT_NE(print, nullptr);
+    print->trigger();
+    EXPECT_EQ(dialogs.printerAsked, 1);
+
+    QApplication::processEvents();
+    testsupport::SavePicture(&area, QStringLiteral("report_preview"));
+}
+
+// A run its writer writes as the report reads it: the report reads what is there, asks for
+// more, reads on after the last key, and stops after the call that says the run is whole. No
+// read of the report is open while the writer commits (a second connection that never waits
+// writes the run). Every output that needs every page has every row, once, in order.
+TEST_F(ReportTest, AGrowingRunIsReadToItsEndInEveryOutput)
+{
+    cn_.Execute(QStringLiteral("CREATE TABLE Run(RunKey int, SrNo int, Name text, Amt real)"));
+    writeTemplate(QStringLiteral("RptRun"), R"json({
+      "title": "Run",
+      "source": {"connection": "master", "sql": "SELECT RunKey, SrNo, Name, Amt FROM Run WHERE RunKey = :RunKey",
+                 "orderBy": ["SrNo"]},
+      "columns": [{"field": "SrNo", "width": 20}, {"field": "Name", "width": 60},
+                  {"field": "Amt", "width": 30, "format": "0.00", "total": true}],
+      "totals": {"label": "Total"}
+    })json");
+
+    struct Case {
+        const char* what;
+        int first;                 // rows there before the report reads
+        QList<int> steps;          // rows each call of more() writes; the last call says whole
+        int otherKeyRows;          // rows of another run, which the report never shows
+    } cases[] = {
+        {"three steps, the last one writing", 4, {5, 6, 7}, 3},
+        {"nothing at first", 0, {30, 0, 2}, 0},
+        {"whole at the first call", 80, {0}, 5},
+        {"pages of rows at every step", 70, {90, 1, 75}, 0},
+    };
+    for (const Case& c : cases) {
+        cn_.Execute(QStringLiteral("DELETE FROM Run"));
+        db::Connection writer;
+        writer.Open(cn_.Path(), false, 0);
+        int written = 0;
+        auto write = [&](int n, int key) {
+            db::Transaction tr(writer);
+            for (int i = 0; i < n; ++i) {
+                ++written;
+                writer.Execute(QStringLiteral("INSERT INTO Run VALUES (?, ?, ?, ?)"),
+                               {key, written, QStringLiteral("Line %1").arg(written, 3, 10, QLatin1Char('0')), 1.25});
+            }
+            tr.Commit();
+        };
+        write(c.otherKeyRows, 9);
+        written = 0;
+        write(c.first, 7);
+        int calls = 0;
+        Request rq(QStringLiteral("RptRun"));
+        rq.templateFolder = reports();
+        rq.params.insert(QStringLiteral("RunKey"), 7);
+        rq.growing = Request::GrowingRun{QStringLiteral("SrNo"), [&] {
+                                             write(c.steps[calls], 7);
+                                             return ++calls < c.steps.size();
+                                         }};
+        int total = c.first;
+        for (int n : c.steps)
+            total += n;
+
+        const Report r = Report::Prepare(rq, cns_);
+        const QStringList lines = r.TextLines();
+        EXPECT_EQ(calls, c.steps.size()) << c.what;
+        EXPECT_EQ(r.RowCount(), total) << c.what;
+        int at = -1;
+        for (int i = 1; i <= total; ++i) {
+            const QString name = QStringLiteral("Line %1").arg(i, 3, 10, QLatin1Char('0'));
+            ASSERT_EQ(lines.filter(name).size(), 1) << c.what << ": " << name.toStdString();
+            const int line = IndexOf(lines, name);
+            EXPECT_GT(line, at) << c.what << ": in order";
+            at = line;
+        }
+        EXPECT_GE(IndexOf(lines, QStringLiteral("%1").arg(total * 1.25, 0, 'f', 2)), 0) << c.what << ": the total";
+
+        // A file written in one call reads the run the same way.
+        calls = 0;
+        cn_.Execute(QStringLiteral("DELETE FROM Run WHERE RunKey = 7 AND SrNo > ?"), {c.first});
+        written = c.first;
+        const QString txt = dir_.filePath(QStringLiteral("run.txt"));
+        Report::Prepare(rq, cns_).WriteText(txt);
+        EXPECT_EQ(calls, c.steps.size()) << c.what;
+        EXPECT_EQ(testsupport::PageFileLines(txt).join(QLatin1Char('\n')).remove(QLatin1Char('\f')),
+                  lines.join(QLatin1Char('\n')))
+            << c.what;
+    }
+
+    // A key the query does not return is the report's fault, told before anything is written.
+    Request bad(QStringLiteral("RptRun"));
+    bad.templateFolder = reports();
+    bad.params.insert(QStringLiteral("RunKey"), 7);
+    int calls = 0;
+    bad.growing = Request::GrowingRun{QStringLiteral("LineNo"), [&] { return ++calls < 3; }};
+    EXPECT_THROW(Report::Prepare(bad, cns_).TextLines(), ReportError);
+    EXPECT_EQ(calls, 0);
+}
+
+// Two layouts alike to the unit and the letter: pages, their bands and cells.
+void ExpectSameLayout(const Layout& a, const Layout& b, const char* what)
+{
+    ASSERT_EQ(a.pages.size(), b.pages.size()) << what;
+    EXPECT_EQ(a.paper, b.paper) << what;
+    EXPECT_EQ(a.fontSize, b.fontSize) << what;
+    EXPECT_EQ(a.textStart, b.textStart) << what;
+    EXPECT_EQ(a.textChars, b.textChars) << what;
+    for (int p = 0; p < a.pages.size(); ++p) {
+        const QList<Item>& x = a.pages[p].items;
+        const QList<Item>& y = b.pages[p].items;
+        ASSERT_EQ(x.size(), y.size()) << what << ", page " << p + 1;
+        for (int i = 0; i < x.size(); ++i) {
+            EXPECT_EQ(x[i].kind, y[i].kind) << what;
+            EXPECT_EQ(x[i].rect, y[i].rect) << what << ", page " << p + 1 << ", band " << i;
+            ASSERT_EQ(x[i].cells.size(), y[i].cells.size()) << what;
+            for (int c = 0; c < x[i].cells.size(); ++c) {
+                EXPECT_EQ(x[i].cells[c].text, y[i].cells[c].text) << what;
+                EXPECT_EQ(x[i].cells[c].rect, y[i].cells[c].rect) << what;
+            }
+        }
+    }
+}
+
+// A report laid out as far as it is asked: the first page before the rest is read (a growing
+// run is asked for more only once every row there is read), the rest in slices or at once, and
+// in the end the very pages of a report laid out whole, also when a row read late needs wider
+// columns than the first page was laid out with, with groups and totals carried over the pages.
+TEST_F(ReportTest, AReportLaidOutAsAskedEndsAsOneLaidOutWhole)
+{
+    writeTemplate(QStringLiteral("RptKinds"), R"json({
+      "title": "Items by Kind",
+      "source": {"connection": "master", "sql": "SELECT n, Name, Kind FROM Items", "orderBy": ["n"]},
+      "heading": [{"text": "{CompName}", "style": "title"}],
+      "columns": [{"field": "n", "caption": "No", "width": 20, "format": "0", "total": true},
+                  {"field": "Name", "caption": "Item", "width": 60}],
+      "groups": [{"field": "Kind", "header": "Kind {Kind}", "footer": "Total {Kind} ({Count})"}],
+      "totals": {"label": "Grand Total ({Count})"}
+    })json");
+    struct Case {
+        const char* what;
+        const char* report;
+        int rows;
+        int wideRow;       // a row whose name needs more than its column's width (0: none)
+        bool slices;       // the rest laid out in slices, else at once
+    } cases[] = {
+        {"one page", "RptItems", 20, 0, true},
+        {"many pages, in slices", "RptItems", 1500, 0, true},
+        {"many pages, at once", "RptItems", 1500, 0, false},
+        {"a wide row late", "RptItems", 1500, 1200, true},
+        {"a wide row late, at once", "RptItems", 1500, 1200, false},
+        {"groups and totals", "RptKinds", 1500, 0, true},
+        {"groups, totals and a wide row", "RptKinds", 1500, 700, true},
+    };
+    for (const Case& c : cases) {
+        cn_.Execute(QStringLiteral("DELETE FROM Items"));
+        addItems(c.rows);
+        if (c.wideRow)
+            cn_.Execute(QStringLiteral("UPDATE Items SET Name = ? WHERE n = ?"), {QString(70, QLatin1Char('W')), c.wideRow});
+        Request rq = itemRequest();
+        rq.report = QLatin1String(c.report);
+        const Layout whole = Report::Prepare(rq, cns_).LaidOut();
+
+        const Report lazy = Report::Prepare(rq, cns_);
+        ASSERT_TRUE(lazy.EnsurePage(0)) << c.what;
+        EXPECT_GE(lazy.PagesLaidOut(), 1) << c.what;
+        EXPECT_EQ(lazy.Whole(), whole.pages.size() == 1) << c.what;
+        if (c.slices) {
+            int slices = 0;
+            while (!lazy.LayOutSome(1)) {
+                ++slices;
+                lazy.EnsurePage(lazy.PagesLaidOut() + 2);   // the user paging on meanwhile
+            }
+            EXPECT_GT(slices + 1, c.rows > 100 ? 1 : 0) << c.what;
+        }
+        ExpectSameLayout(lazy.LaidOut(), whole, c.what);
+        EXPECT_EQ(lazy.TextLines(), Report::Prepare(rq, cns_).TextLines()) << c.what;
+    }
+    cn_.Execute(QStringLiteral("DELETE FROM Items"));
+
+    // The first page is laid out from the rows there are: the run is asked for more only when
+    // the pages need rows past them; what needs every page asks it to the end.
+    cn_.Execute(QStringLiteral("CREATE TABLE Run(SrNo int, Name text)"));
+    writeTemplate(QStringLiteral("RptRun"), R"json({
+      "title": "Run",
+      "source": {"connection": "master", "sql": "SELECT SrNo, Name FROM Run", "orderBy": ["SrNo"]},
+      "columns": [{"field": "SrNo", "width": 20}, {"field": "Name", "width": 60}]
+    })json");
+    int written = 0, calls = 0;
+    auto write = [&](int n) {
+        db::Transaction tr(cn_);
+        for (int i = 0; i < n; ++i, ++written)
+            cn_.Execute(QStringLiteral("INSERT INTO Run VALUES (?, ?)"), {written + 1, QStringLiteral("Line %1").arg(written + 1)});
+        tr.Commit();
+    };
+    write(400);
+    Request rq(QStringLiteral("RptRun"));
+    rq.templateFolder = reports();
+    rq.growing = Request::GrowingRun{QStringLiteral("SrNo"), [&] {
+                                         write(300);
+                                         return ++calls < 3;
+                                     }};
+    const Report run = Report::Prepare(rq, cns_);
+    ASSERT_TRUE(run.EnsurePage(0));
+    EXPECT_EQ(calls, 0) << "the first page asks the run for nothing";
+    EXPECT_FALSE(run.Whole());
+    EXPECT_EQ(run.RowCount(), 1300);
+    EXPECT_EQ(calls, 3);
+}
+
+// The preview shows the first page before the count is known and says so; it lays the rest
+// out in idle slices, paging on lays out what it needs, the last page all of it. A preview
+// closed before the rest holds no read of the data file: another connection that never waits
+// writes to it at once.
+TEST_F(ReportTest, APreviewShowsItsFirstPageAndLaysTheRestOutBehindIt)
+{
+    addItems(900);
+    {
+        ReportPreview* preview = Render(itemRequest(), cns_, Destination::Window);
+        auto* label = preview->findChild<QLabel*>(QStringLiteral("lblPage"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_FALSE(preview->report().Whole());
+        EXPECT_TRUE(label->text().startsWith(QStringLiteral("Page 1 of "))) << label->text().toStdString();
+        EXPECT_TRUE(label->text().endsWith(QLatin1Char('+'))) << label->text().toStdString();
+        preview->NextPage();
+        preview->NextPage();
+        EXPECT_EQ(preview->CurrentPage(), 3);
+        for (int i = 0; i < 1000 && !preview->report().Whole(); ++i)
+            QApplication::processEvents();
+        ASSERT_TRUE(preview->report().Whole()) << "laid out in idle slices";
+        const int pages = preview->report().PageCount();
+        EXPECT_EQ(label->text(), QStringLiteral("Page 3 of %1").arg(pages));
+        preview->close();
+    }
+    {
+        ReportPreview* preview = Render(itemRequest(), cns_, Destination::Window);
+        EXPECT_FALSE(preview->report().Whole());
+        preview->LastPage();
+        EXPECT_TRUE(preview->report().Whole());
+        EXPECT_EQ(preview->CurrentPage(), preview->report().PageCount());
+        delete preview;
+    }
+    {
+        ReportPreview* preview = Render(itemRequest(), cns_, Destination::Window);
+        ASSERT_FALSE(preview->report().Whole());
+        delete preview;
+        db::Connection writer;
+        writer.Open(cn_.Path(), false, 0);
+        EXPECT_NO_THROW(writer.Execute(QStringLiteral("INSERT INTO Items VALUES (901, 'Late', 'Odd')")));
+    }
+}
+
+// A preview opens at the top of its first page, whatever size its window takes at first.
+TEST_F(ReportTest, APreviewOpensAtTheTopOfItsFirstPage)
+{
+    addItems(120);
+    QMdiArea area;
+    area.resize(1000, 500);
+    area.show();
+    ReportPreview* preview = Render(itemRequest(), cns_, Destination::Window, QString(), &area);
+    ASSERT_NE(preview, nullptr);
+    area.resize(1200, 600);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    PageView* view = preview->pages();
+    EXPECT_GT(view->verticalScrollBar()->maximum(), 0) << "pages taller than the window";
+    EXPECT_EQ(view->verticalScrollBar()->value(), view->verticalScrollBar()->minimum());
+    EXPECT_EQ(preview->CurrentPage(), 1);
+}
+
+// What a row sums from lines of its own comes from the query of each row, its parameters the
+// row's fields (case-blind): its values follow the row's, Null where it gives no row, in every
+// output and in the totals, read as the rows are (a report read page by page ends as one read
+// at once). The filter and the order take the query's own fields only; a parameter that is not
+// a field of the row is an error that names it.
+TEST_F(ReportTest, TheQueryOfEachRowAddsTheRowsOwnSums)
+{
+    addItems(300);
+    cn_.Execute(QStringLiteral("CREATE TABLE Lines(n int, Amt real);"
+                               "INSERT INTO Lines VALUES (1, 10.25), (1, 4.5), (3, 7), (300, 0.125), (300, 99)"));
+    writeTemplate(QStringLiteral("RptSums"), R"json({
+      "title": "Item Sums",
+      "source": {"connection": "master", "sql": "SELECT n, Name, Kind FROM Items", "orderBy": ["n"],
+                 "eachRow": ["SELECT SUM(Amt) AS Amount, MIN(Amt) AS Least FROM Lines WHERE n = :N",
+                             "GROUP BY n"]},
+      "columns": [{"field": "n", "caption": "No", "width": 20},
+                  {"field": "Amount", "caption": "Amount", "width": 30, "format": "0.00", "total": true},
+                  {"field": "Least", "caption": "Least", "width": 30, "format": "0.000"}]
+    })json");
+    Request rq(QStringLiteral("RptSums"));
+    rq.templateFolder = reports();
+    const ReportRows rows = FetchRows(*LoadTemplate(rq.report, rq.templateFolder), rq, cns_);
+    EXPECT_EQ(rows.columns, (QStringList{"n", "Name", "Kind", "Amount", "Least"}));
+    ASSERT_EQ(rows.rows.size(), 300u);
+    EXPECT_EQ(rows.rows[0][3], db::Value(14.75));
+    EXPECT_EQ(rows.rows[0][4], db::Value(4.5));
+    EXPECT_TRUE(rows.rows[1][3].isNull()) << "no lines: no row of its own";
+    EXPECT_EQ(rows.rows[2][3], db::Value(7.0));
+    EXPECT_EQ(rows.rows[299][4], db::Value(0.125));
+
+    const Report whole = Report::Prepare(rq, cns_);
+    const QStringList lines = whole.TextLines();
+    const int first = IndexOf(lines, QStringLiteral("14.75"));
+    ASSERT_GE(first, 0);
+    EXPECT_TRUE(lines[first].contains(QStringLiteral("4.500"))) << lines[first].toStdString();
+    EXPECT_GE(IndexOf(lines, QStringLiteral("120.88")), 0) << "the total sums the rows' own sums";
+    const Report lazy = Report::Prepare(rq, cns_);
+    ASSERT_TRUE(lazy.EnsurePage(0));
+    while (!lazy.LayOutSome(1)) {
+    }
+    EXPECT_EQ(lazy.TextLines(), lines);
+
+    Request filtered = rq;
+    filtered.filter.Where(QStringLiteral("Amount"), Op::Greater, 1);
+    try {
+        Report::Prepare(filtered, cns_);
+        ADD_FAILURE() << "a filter on a field of the query of each row";
+    } catch (const ReportError& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("\"Amount\""))) << e.text().toStdString();
+    }
+    writeTemplate(QStringLiteral("RptSums"), R"json({
+      "source": {"connection": "master", "sql": "SELECT n, Name FROM Items",
+                 "eachRow": "SELECT SUM(Amt) AS Amount FROM Lines WHERE n = :Item"}
+    })json");
+    try {
+        Report::Prepare(rq, cns_);
+        ADD_FAILURE() << "a parameter that is not a field of the row";
+    } catch (const ReportError& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral(":Item"))) << e.text().toStdString();
+    }
+}
+
+// A text's width as the layout and the painting take it is the one the font gives it: a
+// number or a date measured by the shape it shares with others is as wide as itself.
+TEST(ReportTextWidths, AreTheFontsOwnWidths)
+{
+    const char* const texts[] = {
+        "0.00", "1,234.56", "98,76,543.21", "-7.77", "-11,111.10", "(4.50)", "+9", "01/04/2010", "31-12-2099",
+        "18:30:00", "2011-03-31 18:30:00", "1 1", "7/1", "S1234", "A17", "WAVE 1.7", "Cash Account", "100% Pure",
+        "", " ", "Tw.1", "1.1.1.1.1.1.1.1.1.1", "PARTY 145", "AV1 7A", "L1T4Y", "P.O. 10/A",
+    };
+    for (const auto& [style, bold, size] : {std::tuple{TextStyle::Normal, false, 8.0}, std::tuple{TextStyle::Normal, true, 9.0},
+                                            std::tuple{TextStyle::Small, false, 9.0}, std::tuple{TextStyle::Title, false, 7.3}}) {
+        FitMeasures measures;
+        TextWidths& widths = measures.Widths(style, bold, size);
+        const QFontMetricsF fm(LayoutFont(style, bold, size));
+        for (int round = 0; round < 2; ++round)   // measured, then known
+            for (const char* t : texts)
+                EXPECT_EQ(widths.Width(QString::fromLatin1(t)), fm.horizontalAdvance(QString::fromLatin1(t)))
+                    << t << " at " << size << (bold ? " bold" : "");
+    }
+}
+
+} // namespace
