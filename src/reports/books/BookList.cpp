@@ -73,12 +73,9 @@ std::vector<BookFeed*>& LiveFeeds()
 
 BookFeed::BookFeed(QTreeWidget* list, std::function<void(const BookRow&)> row, std::function<void()> end,
                    std::function<void(const lib::LibError&)> failed)
-    : QObject(list), list_(list), row_(std::move(row)), end_(std::move(end)), failed_(std::move(failed))
+    : ui::ListFeed(list, kPage), row_(std::move(row)), end_(std::move(end)), failed_(std::move(failed))
 {
     LiveFeeds().push_back(this);
-    QScrollBar* bar = list->verticalScrollBar();
-    connect(bar, &QScrollBar::valueChanged, this, [this] { NearEnd(); });
-    connect(bar, &QScrollBar::rangeChanged, this, [this] { NearEnd(); });
 }
 
 BookFeed::~BookFeed()
@@ -96,35 +93,7 @@ void BookFeed::RunEnding(std::int64_t key)
             f->FetchAll();
 }
 
-void BookFeed::Start(std::int64_t key)
-{
-    key_ = key;
-    last_ = 0;
-    read_ = 0;
-    done_ = false;
-    Fetch(kPage);
-}
-
-void BookFeed::FetchMore()
-{
-    if (!done_)
-        Fetch(kPage);
-}
-
-void BookFeed::FetchAll()
-{
-    if (!done_)
-        Fetch(-1);
-}
-
-void BookFeed::NearEnd()
-{
-    const QScrollBar* bar = list_->verticalScrollBar();
-    if (!done_ && !fetching_ && bar->value() >= bar->maximum() - bar->pageStep())
-        FetchMore();
-}
-
-void BookFeed::Fetch(int limit)
+void BookFeed::Fetch(std::int64_t limit)
 {
     fetching_ = true;
     std::vector<BookRow> rows;
@@ -140,7 +109,7 @@ void BookFeed::Fetch(int limit)
                 whole = fill->Whole();
                 failed = fill->Failed();
             }
-            rows = ReadBookRun(App::state().cnDataWork, key_, limit, last_);
+            rows = ReadBookRun(App::state().cnDataWork, key_, int(limit), last_);
         })) {
         done_ = true;
         fetching_ = false;
@@ -156,7 +125,7 @@ void BookFeed::Fetch(int limit)
     if (failed) {
         // The run ended short (its box shown as it failed): no totals.
         done_ = true;
-    } else if (whole && (limit < 0 || int(rows.size()) < limit)) {
+    } else if (whole && (limit < 0 || std::int64_t(rows.size()) < limit)) {
         done_ = true;
         end_();
     }

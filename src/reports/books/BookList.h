@@ -1,6 +1,8 @@
 #pragma once
 // The lists of the book windows: columns by caption, width in twips (0: hidden) and alignment.
 
+#include "platform/ui/ListFeed.h"
+
 #include <QObject>
 #include <QString>
 #include <QtCore/qnamespace.h>
@@ -40,7 +42,7 @@ void BoldCells(QTreeWidgetItem* item, std::initializer_list<int> cols);
 // list is needed (a print). A run still being written (BookRunFill) is written on as far as
 // the list reads; the totals come after its last row. Each row read goes to `row`, which adds its lines; after the run's
 // last row `end` adds the closing lines. A read that fails goes to `failed` and ends the feed.
-class BookFeed : public QObject {
+class BookFeed : public ui::ListFeed {
 public:
     static constexpr int kPage = 200;   // rows read at a time: more than a screen
 
@@ -50,27 +52,17 @@ public:
     ~BookFeed() override;
 
     // The run of the key from its first row (the list cleared by the caller).
-    void Start(std::int64_t key);
+    void Start(std::int64_t key) { Begin(key); }
     // The run of the key is about to be replaced or deleted (its criteria window runs again or
     // closes): every list still filling from it takes the rest now, so it keeps what it lists.
     static void RunEnding(std::int64_t key);
-    bool CanFetchMore() const { return !done_; }
-    void FetchMore();
-    void FetchAll();
 
 private:
-    void Fetch(int limit);
-    void NearEnd();
+    void Fetch(std::int64_t limit) override;
 
-    QTreeWidget* list_;
     std::function<void(const BookRow&)> row_;
     std::function<void()> end_;
     std::function<void(const lib::LibError&)> failed_;
-    std::int64_t key_ = 0;
-    std::int64_t last_ = 0;   // rowId of the row read last
-    std::int64_t read_ = 0;   // rows read
-    bool done_ = true;
-    bool fetching_ = false;
 };
 
 } // namespace books

@@ -240,38 +240,8 @@ std::vector<ListRow> LedgerListRows(db::Connection& work, std::int64_t key, cons
 
 LedgerFeed::LedgerFeed(QTreeWidget* list, QString dateFormat, QString buildLabel, int page,
                        std::function<void(const std::vector<ListRow>&)> add)
-    : QObject(list), list_(list), buildLabel_(std::move(buildLabel)), page_(std::max(page, 1)), add_(std::move(add)),
-      rows_(std::move(dateFormat))
+    : ui::ListFeed(list, page), buildLabel_(std::move(buildLabel)), add_(std::move(add)), rows_(std::move(dateFormat))
 {
-    QScrollBar* bar = list->verticalScrollBar();
-    connect(bar, &QScrollBar::valueChanged, this, [this] { NearEnd(); });
-    connect(bar, &QScrollBar::rangeChanged, this, [this] { NearEnd(); });
-}
-
-void LedgerFeed::Start(std::int64_t key)
-{
-    key_ = key;
-    done_ = false;
-    Fetch(page_);
-}
-
-void LedgerFeed::FetchMore()
-{
-    if (!done_)
-        Fetch(page_);
-}
-
-void LedgerFeed::FetchAll()
-{
-    if (!done_)
-        Fetch(-1);
-}
-
-void LedgerFeed::NearEnd()
-{
-    const QScrollBar* bar = list_->verticalScrollBar();
-    if (!done_ && !fetching_ && bar->value() >= bar->maximum() - bar->pageStep())
-        FetchMore();
 }
 
 void LedgerFeed::Fetch(std::int64_t limit)

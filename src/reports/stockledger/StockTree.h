@@ -15,6 +15,7 @@
 
 #include "platform/db/Connection.h"
 #include "reports/stockledger/StockLedgerFill.h"
+#include "platform/ui/ListFeed.h"
 
 #include <QColor>
 #include <QDialog>
@@ -96,27 +97,19 @@ std::vector<ListRow> LedgerListRows(db::Connection& work, std::int64_t key, cons
 // their keys, which a tree's run makes increase in the list's order. A part of the run that
 // fails to be written shows the box of `buildLabel` (the rows before it stay listed, without
 // the totals); a read that fails shows "(Loading)". Either ends the feed.
-class LedgerFeed : public QObject {
+class LedgerFeed : public ui::ListFeed {
 public:
     // page: the run's rows read (and written first) at a time, a screen and more.
     LedgerFeed(QTreeWidget* list, QString dateFormat, QString buildLabel, int page,
                std::function<void(const std::vector<ListRow>&)> add);
-    void Start(std::int64_t key);
-    bool CanFetchMore() const { return !done_; }
-    void FetchMore();
-    void FetchAll();
+    void Start(std::int64_t key) { Begin(key); }
 
 private:
-    void Fetch(std::int64_t limit);
-    void NearEnd();
+    void Fetch(std::int64_t limit) override;
 
-    QTreeWidget* list_;
     QString buildLabel_;
-    int page_;
     std::function<void(const std::vector<ListRow>&)> add_;
     LedgerListRowsOf rows_;
-    std::int64_t key_ = 0, last_ = 0, read_ = 0;
-    bool done_ = true, fetching_ = false;
 };
 // " <title>  From : <start> To : <end>  " and " For Godown <name>" or " For All Godowns": the
 // heading of the stock list windows.
