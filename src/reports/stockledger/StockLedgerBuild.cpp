@@ -410,14 +410,6 @@ private:
     std::unique_ptr<LedgerCursor> current_;
 };
 
-// The rows of a cursor's whole run.
-std::vector<LedgerRow> AllRows(LedgerCursor& c)
-{
-    std::vector<LedgerRow> rows;
-    c.ToEnd([&](const LedgerRow& r, const std::vector<Lot>&) { rows.push_back(r); });
-    return rows;
-}
-
 } // namespace
 
 void LedgerCursor::ToEnd(const RowSink& sink)
@@ -522,12 +514,6 @@ double OpeningQty(db::Connection& year, const StockScope& scope, std::int32_t pr
                               scope.gdnId, scope.locId, unit, 0);
 }
 
-std::vector<LedgerRow> ProductLedger(db::Connection& year, const StockScope& scope, const Product& p,
-                                     const RunNames& names, bool full)
-{
-    return AllRows(*ProductLedgerCursor(year, scope, p, names, full));
-}
-
 void ReceiveIntoLots(std::vector<Lot>& lots, double q, double r)
 {
     for (Lot& lot : lots) {
@@ -559,15 +545,6 @@ void IssueFromLots(std::vector<Lot>& lots, double q, double r)
     std::erase_if(lots, [](const Lot& l) { return l.balQty == 0; });
     if (remaining > 0)
         lots.push_back({-remaining, r});
-}
-
-std::vector<FifoRow> FifoLedger(db::Connection& year, const StockScope& scope, const Product& p, const RunNames& names)
-{
-    std::vector<FifoRow> rows;
-    FifoLedgerCursor(year, scope, p, names)->ToEnd([&](const LedgerRow& r, const std::vector<Lot>& lots) {
-        rows.push_back({r, lots});
-    });
-    return rows;
 }
 
 double PartyOpening(db::Connection& year, const StockScope& scope, std::int32_t partyId, std::int32_t prdId,
@@ -608,18 +585,6 @@ std::vector<std::int32_t> PartyProducts(db::Connection& year, const StockScope& 
         if (rs[0].toInt() > 0)
             ids.push_back(std::int32_t(rs[0].toInt()));
     return ids;
-}
-
-std::vector<LedgerRow> PartyLedger(db::Connection& year, const StockScope& scope, const Product& p,
-                                   std::int32_t partyId, const QString& partyName, const RunNames& names)
-{
-    return AllRows(*PartyLedgerCursor(year, scope, p, partyId, partyName, names));
-}
-
-std::vector<LedgerRow> FreeQtyLedger(db::Connection& year, const StockScope& scope, const Product& p,
-                                     const RunNames& names)
-{
-    return AllRows(*FreeQtyLedgerCursor(year, scope, p, names));
 }
 
 } // namespace stockledger

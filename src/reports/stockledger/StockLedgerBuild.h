@@ -34,14 +34,23 @@ public:
     void ToEnd(const RowSink& sink);
 };
 
-// The runs in parts: a product's ledger (ProductLedger), its FIFO ledger (FifoLedger), one
-// party's ledger of a product (PartyLedger), a product's free quantities (FreeQtyLedger).
+// The runs in parts.
+// The ledger of a product: its opening line when the opening quantity is not 0, then a row
+// per line with the running balance. full: the tree's columns too (the name in upper case,
+// the groups, the source of each line and the unit's short name).
 std::unique_ptr<LedgerCursor> ProductLedgerCursor(db::Connection& year, const StockScope& scope, const Product& p,
                                                   const RunNames& names, bool full);
+// The FIFO ledger of a product: the stock ledger's rows in the unit chosen (the product's own
+// base unit for "Base Unit"), each with the lots that stand after it, oldest first.
 std::unique_ptr<LedgerCursor> FifoLedgerCursor(db::Connection& year, const StockScope& scope, const Product& p,
                                                const RunNames& names);
+// One party's ledger of the product: its opening row (the party's name, when the opening is
+// not 0) and its lines, in the product's unit chosen (its base unit for "Base Unit").
 std::unique_ptr<LedgerCursor> PartyLedgerCursor(db::Connection& year, const StockScope& scope, const Product& p,
                                                 std::int32_t partyId, const QString& partyName, const RunNames& names);
+// The free quantity of the product's trade-document lines of the period (SPDet.Qty1 above
+// 0, every document type): a row per line with the running free balance from 0, the tree's
+// columns filled.
 std::unique_ptr<LedgerCursor> FreeQtyLedgerCursor(db::Connection& year, const StockScope& scope, const Product& p,
                                                   const RunNames& names);
 // The runs of `count` parts one after the other (the products of a tree or of a party's
@@ -84,18 +93,6 @@ std::vector<StockLine> ReadStockLines(db::Connection& year, const StockScope& sc
 // scope's godown and location.
 double OpeningQty(db::Connection& year, const StockScope& scope, std::int32_t prdId, std::int16_t unit);
 
-// The ledger of a product: its opening line when the opening quantity is not 0, then a row
-// per line with the running balance. full: the tree's columns too (the name in upper case,
-// the groups, the source of each line and the unit's short name).
-std::vector<LedgerRow> ProductLedger(db::Connection& year, const StockScope& scope, const Product& p,
-                                     const RunNames& names, bool full);
-
-// A row of the FIFO ledger with the lots that stand after it, oldest first.
-struct FifoRow {
-    LedgerRow row;
-    std::vector<Lot> lots;
-};
-
 // Lot moves. A receipt of q at rate r joins the lot whose rate is r to two decimals (taking
 // r as its rate), or opens a lot at the end. An issue of q takes from the oldest lots first:
 // a lot at or below what is left to take is used up (a negative lot adds its shortfall to
@@ -104,10 +101,6 @@ struct FifoRow {
 void ReceiveIntoLots(std::vector<Lot>& lots, double q, double r);
 void IssueFromLots(std::vector<Lot>& lots, double q, double r);
 
-// The FIFO ledger of a product: the stock ledger's rows in the unit chosen (the product's own
-// base unit for "Base Unit"), each with its lots.
-std::vector<FifoRow> FifoLedger(db::Connection& year, const StockScope& scope, const Product& p, const RunNames& names);
-
 // The party's stock of the product before the start date: its vouchers' in-lines less its
 // out-lines, of the line's godown and the location when above 0, in the unit (0: base).
 double PartyOpening(db::Connection& year, const StockScope& scope, std::int32_t partyId, std::int32_t prdId,
@@ -115,15 +108,5 @@ double PartyOpening(db::Connection& year, const StockScope& scope, std::int32_t 
 // The products of the party's vouchers in the year (any date), of the line's godown and the
 // location when above 0.
 std::vector<std::int32_t> PartyProducts(db::Connection& year, const StockScope& scope, std::int32_t partyId);
-// One party's ledger of the product: its opening row (the party's name, when the opening is
-// not 0) and its lines, in the product's unit chosen (its base unit for "Base Unit").
-std::vector<LedgerRow> PartyLedger(db::Connection& year, const StockScope& scope, const Product& p,
-                                   std::int32_t partyId, const QString& partyName, const RunNames& names);
-
-// The free quantity of the product's trade-document lines of the period (SPDet.Qty1 above
-// 0, every document type): a row per line with the running free balance from 0, the tree's
-// columns filled.
-std::vector<LedgerRow> FreeQtyLedger(db::Connection& year, const StockScope& scope, const Product& p,
-                                     const RunNames& names);
 
 } // namespace stockledger
