@@ -585,6 +585,76 @@ TEST_F(BusyDays, AJVRunWrittenAWindowAtATimeHasTheWholeRunsRows)
     }
 }
 
+// Each row of a run is named by its account in the master: a voucher's header row by the
+// voucher's account, each line row by the line's, an account the master does not have by
+// "". Over the busy days, in one walk longer than the rows whose names are read at once (the
+// whole build) and a window at a time, for the day book and a register.
+TEST_F(BusyDays, EveryRowOfARunIsNamedByItsAccount)
+{
+    const lib::AppState& s = App::state();
+    const std::int64_t lost =
+        App::state()
+            .cnYear.OpenRecordset(QStringLiteral("select min(f2.File1Id) from File2 f2 join File1 f1 on f1.File1Id = "
+                                                 "f2.File1Id where f1.DocId = '64' and f1.SttsId = ?"),
+                                  {s.strSttsId})[0]
+            .toInt();
+    year().Execute(QStringLiteral("insert into File2 (File2Id, File1Id, GrpId, ActId, ActEffect, Amt, DocRmk, ChqNo, "
+                                  "DrawnBank, ACostId) values (999999, ?, 0, 9999, '1', 5, '', '', 0, 1)"),
+                   {lost});
+    QHash<std::int64_t, QString> names;
+    for (db::Recordset rs = master().OpenRecordset(QStringLiteral("select ActId, ActName from ActMst")); !rs.EOF_();
+         rs.MoveNext())
+        names.insert(rs[0].toInt(), rs[1].toString());
+    // The names a run's rows carry, voucher by voucher: the header's, then its lines' by key.
+    const auto expected = [&](const QList<std::int64_t>& vouchers) {
+        QStringList out;
+        for (std::int64_t f1 : vouchers) {
+            db::Connection& y = App::state().cnYear;
+            out << names.value(y.OpenRecordset(QStringLiteral("select ActId from File1 where File1Id = ?"), {f1})[0].toInt());
+            for (db::Recordset rs = y.OpenRecordset(
+                     QStringLiteral("select ActId from File2 where File1Id = ? order by File2Id"), {f1});
+                 !rs.EOF_(); rs.MoveNext())
+                out << names.value(rs[0].toInt());
+        }
+        return out;
+    };
+    const books::VoucherPeriod period{s.intNewId, s.intOldId, s.strSttsId, QDate(2010, 4, 1), QDate(2010, 5, 31)};
+    db::Connection& work = App::state().cnDataWork;
+    for (const bool dayBook : {true, false}) {
+        SCOPED_TRACE(dayBook ? "day book" : "journal");
+        const auto build = [&](const books::JVSink& sink) {
+            if (dayBook)
+                books::BuildDayBook(lib::ReportYear(), master(), period, std::nullopt, sink);
+            else
+                books::BuildVoucherRegister(lib::ReportYear(), master(), period, QStringLiteral("64"),
+                                            QStringLiteral("69"), sink);
+        };
+        const std::int64_t wholeKey = books::WriteJVRun(work, 0, build);
+        const std::unique_ptr<books::JVRunFill> fill =
+            dayBook ? std::make_unique<books::JVRunFill>(lib::ReportYear(), master(), work, period, std::nullopt,
+                                                         std::vector<std::int64_t>{})
+                    : std::make_unique<books::JVRunFill>(lib::ReportYear(), master(), work, period, QStringLiteral("64"),
+                                                         QStringLiteral("69"), std::vector<std::int64_t>{});
+        fill->FillAll();
+        for (const std::int64_t key : {wholeKey, fill->Key()}) {
+            QList<std::int64_t> vouchers;
+            QStringList got;
+            for (const QString& row : RunColumns(key, QStringLiteral("File1Id, Particuler"), QStringLiteral("rowid"))) {
+                const std::int64_t f1 = row.section(QLatin1Char('|'), 0, 0).toLongLong();
+                if (vouchers.isEmpty() || vouchers.back() != f1)
+                    vouchers << f1;
+                got << row.section(QLatin1Char('|'), 1);
+            }
+            if (dayBook)
+                EXPECT_GT(got.size(), 256);
+            EXPECT_EQ(got, expected(vouchers));
+            EXPECT_TRUE(got.contains(QString()));
+        }
+        lib::DeleteWorkRun(work, QStringLiteral("JVTempReg"), QStringLiteral("TempId"), wholeKey);
+        lib::DeleteWorkRun(work, QStringLiteral("JVTempReg"), QStringLiteral("TempId"), fill->Key());
+    }
+}
+
 // Ok to the screen writes the day book's first window before the report shows; the report
 // reads the rest on (the run then holds the whole build's rows) and a voucher without lines
 // is told as its window is written, each once, in the run's order. A print writes the whole

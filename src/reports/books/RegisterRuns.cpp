@@ -97,6 +97,7 @@ public:
     {
         std::int64_t current = -1, vouchers = 0;
         Header h;
+        waiting_.clear();   // of a walk that failed
         for (db::Recordset rs = year.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext()) {
             const std::int64_t f1Id = rs[0].toInt();
             if (f1Id != current) {
@@ -111,16 +112,17 @@ public:
                      rs[5].toInt(),
                      rs[6].toString().trimmed(),
                      rs[7].toDouble(),
-                     rs[8]};
-                ++srNo_;
-                HeaderRow(h, srNo_);
+                     rs[8],
+                     ++srNo_};
+                Wait(h, false, h.actId, 0);
             }
             if (rs[9].isNull()) {
                 run_.withoutLines.push_back(f1Id);
                 continue;
             }
-            LineRow(h, srNo_, rs[10].toInt(), rs[11].toDouble());
+            Wait(h, true, rs[10].toInt(), rs[11].toDouble());
         }
+        Flush();
         run_.found = run_.rows > 0;
         return vouchers;
     }
@@ -139,18 +141,58 @@ private:
         QString effect;
         double amt = 0;
         db::Value rmk;
+        std::int64_t srNo = 0;
     };
 
-    // The account names are looked up as the rows name them (a window names few accounts, a
-    // company may have thousands).
-    QString Name(std::int64_t actId)
+    // A row read, written once the names of its batch are known: the voucher's header row
+    // (line false) or one of its lines.
+    struct Waiting {
+        Header h;
+        bool line = false;
+        std::int64_t actId = 0;
+        double amt = 0;
+    };
+    static constexpr std::size_t kBatch = 256;   // rows whose names are read at once
+
+    void Wait(const Header& h, bool line, std::int64_t actId, double amt)
     {
-        const auto it = names_.constFind(actId);
-        if (it != names_.constEnd())
-            return *it;
-        db::Recordset rs = master_.OpenRecordset(QStringLiteral("Select ActName from ActMst where ActId = ?"), {actId});
-        return names_.insert(actId, rs.EOF_() ? QString() : rs[0].toString()).value();
+        waiting_.push_back({h, line, actId, amt});
+        if (!names_.contains(actId))
+            unnamed_.push_back(actId);
+        if (waiting_.size() >= kBatch)
+            Flush();
     }
+
+    // The rows waiting written, the names they lack read first in one statement (a window
+    // names few accounts, a company may have thousands); an account not in the master is
+    // named "".
+    void Flush()
+    {
+        if (!unnamed_.empty()) {
+            QString ids;
+            for (std::int64_t id : unnamed_) {
+                if (names_.contains(id))
+                    continue;
+                names_.insert(id, QString());
+                ids += (ids.isEmpty() ? QStringLiteral("[") : QStringLiteral(",")) + QString::number(id);
+            }
+            unnamed_.clear();
+            for (db::Recordset rs = master_.OpenRecordset(
+                     QStringLiteral("Select ActId, ActName from ActMst where ActId In (Select value from json_each(?))"),
+                     {ids + QLatin1Char(']')});
+                 !rs.EOF_(); rs.MoveNext())
+                names_.insert(rs[0].toInt(), rs[1].toString());
+        }
+        for (const Waiting& w : waiting_) {
+            if (w.line)
+                LineRow(w.h, w.actId, w.amt);
+            else
+                HeaderRow(w.h);
+        }
+        waiting_.clear();
+    }
+
+    QString Name(std::int64_t actId) const { return names_.value(actId); }
 
     // The amount on the debit or credit side; a side that is neither leaves both empty.
     void Sides(JVRow& r, const QString& effect, double amount, bool opposite) const
@@ -172,7 +214,7 @@ private:
         return dayBook_ && h.rmk.isNull() ? db::Value(QString()) : h.rmk;
     }
 
-    void HeaderRow(const Header& h, std::int64_t srNo)
+    void HeaderRow(const Header& h)
     {
         JVRow r;
         r.file1Id = h.f1Id;
@@ -182,14 +224,14 @@ private:
         r.docRmk = Remark(h);
         Sides(r, h.effect, h.amt, false);
         if (dayBook_) {
-            r.srNo = srNo;
+            r.srNo = h.srNo;
             r.docId = h.docId;
             r.opAmt = 0.0;
         }
         Take(r);
     }
 
-    void LineRow(const Header& h, std::int64_t srNo, std::int64_t actId, double amt)
+    void LineRow(const Header& h, std::int64_t actId, double amt)
     {
         JVRow r;
         r.file1Id = h.f1Id;
@@ -197,7 +239,7 @@ private:
         r.docRmk = Remark(h);
         Sides(r, h.effect, amt, true);
         if (dayBook_) {
-            r.srNo = srNo;
+            r.srNo = h.srNo;
             r.docDate = h.docDate;
             r.docNo = h.pref + h.no;
             r.docId = h.docId;
@@ -214,6 +256,8 @@ private:
 
     db::Connection& master_;
     QHash<std::int64_t, QString> names_;
+    std::vector<Waiting> waiting_;
+    std::vector<std::int64_t> unnamed_;
     bool dayBook_;
     JVSink sink_;
     JVRun run_;
