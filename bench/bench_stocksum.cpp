@@ -58,6 +58,9 @@ using namespace bench;
 constexpr int kProducts = 10000, kBusyProducts = 100, kSubGroups = 50, kMainGroups = 10, kGodowns = 5,
               kSuppliers = 300, kFirstParty = 31, kLines = 10;
 const QDate kFrom(2010, 4, 1), kTo(2011, 3, 31);
+// What both sides of the profit give of the rows they wrote: their values, their running
+// balances and their count.
+constexpr const char* kPrftResult = "Sum(Profit) + Sum(ClStk) + Count(*)";
 
 void Masters(const QString& master)
 {
@@ -215,7 +218,7 @@ public:
     // in, out, sale: the document types of stock received, issued and sold. firstKey: the
     // first of this side's run keys in the work file (the raw sides of the two years share it).
     Raw(const QString& year, const QString& master, const QString& work, const QString& datSet, const std::string& in,
-        const std::string& out, const std::string& sale, std::int64_t firstKey)
+        const std::string& out, const std::string& sale, const std::string& purchase, std::int64_t firstKey)
         : key_(firstKey)
     {
         db_ = Open(year, SQLITE_OPEN_READWRITE);
@@ -229,6 +232,7 @@ public:
         Kinds(in, kIn);
         Kinds(out, kOut);
         Kinds(sale, kSale);
+        Kinds(purchase, kPurchase);
         products_ = Prepare(db_, "SELECT p.PrdId, p.PrdName, p.PrdGrpId, COALESCE(g.PrdGrpName, ''), "
                                  "COALESCE(n.PrdGrpMnName, ''), COALESCE(u.UnitSName, '') FROM m.PrdMst p "
                                  "LEFT JOIN m.PrdGrpMst g ON g.PrdGrpId = p.PrdGrpId LEFT JOIN m.PrdGrpMn n "
@@ -262,22 +266,16 @@ public:
         insertPos_ = Prepare(db_, "INSERT INTO w.StkPos (StkPosId, PrdId, BalStk, MinLevel, MaxLevel, Dificit, OverStk) "
                                   "VALUES (?, ?, ?, ?, ?, ?, ?)");
         deletePrft_ = Prepare(db_, "DELETE FROM w.PrdPrft WHERE PrdPrftId = ?");
-        insertPrft_ = Prepare(
-            db_, "INSERT INTO w.PrdPrft (PrdPrftId, PrdId, PrdName, PrdSubGrp, PrdMnGrp, DocDate, DocNo, DocType, PartyName, "
-                 "OpQty, ClStk, RctQty, IsuQty, Rate, Profit, TrnId, DocId, MdlId, DocUnitId, Unit) "
-                 "SELECT ?1, s.PrdId, p.PrdName, COALESCE(g.PrdGrpName, ''), COALESCE(n.PrdGrpMnName, ''), f.DocDate, "
-                 "f.DocPrefix || ' ' || f.DocNo, t.DocType, COALESCE(a.ActName, ''), 0, 0, "
-                 "CASE WHEN t.DocStkType = 'IN' THEN s.BasQty ELSE 0 END, "
-                 "CASE WHEN t.DocStkType = 'OUT' THEN s.BasQty ELSE 0 END, s.BasRate, "
-                 "CASE WHEN t.DocStkType = 'IN' THEN -s.BasQty * s.BasRate ELSE s.BasQty * s.BasRate END, "
-                 "f.SF1Id, f.DocId, 0, s.UnitId, COALESCE(u.UnitSName, '') "
-                 "FROM SF1 f JOIN SF2 s ON s.SF1Id = f.SF1Id JOIN d.DocIdDef t ON t.DocId = f.DocId "
-                 "JOIN m.PrdMst p ON p.PrdId = s.PrdId LEFT JOIN m.PrdGrpMst g ON g.PrdGrpId = p.PrdGrpId "
-                 "LEFT JOIN m.PrdGrpMn n ON n.PrdGrpMnId = g.PrdGrpMnId LEFT JOIN m.UnitMst u ON u.UnitId = p.PrdUnit1Id "
-                 "LEFT JOIN m.ActMst a ON a.ActId = f.PartyId "
-                 "WHERE f.NewId = 1 AND f.OldId = 1 AND f.DocDate >= ?2 AND f.DocDate < ?3 AND f.DocId <> 147 AND "
-                 "t.DocType IN ('SALE', 'PURC') ORDER BY s.PrdId, f.DocDate, f.SF1Id, s.SF2Id");
-        sumPrft_ = Prepare(db_, "SELECT SUM(Profit) FROM w.PrdPrft WHERE PrdPrftId = ?");
+        insertPrft_ = Prepare(db_, "INSERT INTO w.PrdPrft (PrdPrftId, PrdId, PrdName, PrdSubGrp, PrdMnGrp, DocDate, DocNo, "
+                                   "DocType, PartyName, OpQty, ClStk, RctQty, IsuQty, Rate, Profit, TrnId, DocId, MdlId, "
+                                   "DocUnitId, Unit) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?)");
+        linesPrft_ = Prepare(db_, "SELECT s.PrdId, f.DocId, f.DocDate, f.SF1Id, s.SF2Id, s.BasQty, s.BasRate, s.UnitId, "
+                                  "f.DocPrefix, f.DocNo, f.PartyId FROM SF1 f CROSS JOIN SF2 s ON s.SF1Id = f.SF1Id "
+                                  "WHERE f.NewId = 1 AND f.OldId = 1 AND f.DocDate >= ?1 AND f.DocDate < ?2");
+        openRows_ = Prepare(db_, "SELECT PrdId, BasRate, DocId, UnitId, MIN(OpStkId) FROM OpStk WHERE NewId = 1 AND "
+                                 "OldId = 1 GROUP BY PrdId");
+        parties_ = Prepare(db_, "SELECT ActId, ActName FROM m.ActMst WHERE NewId = 1");
+        sumPrft_ = Prepare(db_, std::string("SELECT ") + kPrftResult + " FROM w.PrdPrft WHERE PrdPrftId = ?");
         deleteMov_ = Prepare(db_, "DELETE FROM w.StkMnt WHERE StkId = ?");
         insertMov_ = Prepare(db_, "INSERT INTO w.StkMnt (StkId, PrdId, PrdName, PrdSubGrp, PrdMnGrp, Unit, OpQty, RctQty, "
                                   "IsuQty, ClStk, Rate, SalQty, SalRate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
@@ -286,7 +284,7 @@ public:
     {
         for (sqlite3_stmt* st : {products_, opening_, openingGdn_, lines_, latestPur_, latestSal_, openRate_, deleteVal_,
                                  insertVal_, deleteMov_, insertMov_, godowns_, deleteGdn_, insertGdn_, levels_, deletePos_,
-                                 insertPos_, deletePrft_, insertPrft_, sumPrft_})
+                                 insertPos_, deletePrft_, insertPrft_, sumPrft_, linesPrft_, openRows_, parties_})
             sqlite3_finalize(st);
         sqlite3_close(db_);
     }
@@ -420,19 +418,129 @@ public:
         return sum;
     }
 
-    // The year's sale and purchase lines of every product into PrdPrft: the sum of their values.
+    // The year's product-wise profit into PrdPrft, "All Transactions": each product (by PrdId)
+    // with its opening row, then its sale and purchase lines by date, document and line, each
+    // with the running balance from the opening quantity.
     double Profit()
     {
+        ReadProducts();
+        std::vector<const Product*> byId;
+        for (const Product& p : products_list_)
+            byId.push_back(&p);
+        std::sort(byId.begin(), byId.end(), [](const Product* a, const Product* b) { return a->id < b->id; });
+        std::vector<int> ord(std::size_t(maxPrd_ + 1), -1);
+        for (std::size_t i = 0; i < byId.size(); ++i)
+            ord[std::size_t(byId[i]->id)] = int(i);
+        struct Opening {
+            double qty = 0, rate = 0;
+            int docId = 0, unitId = 0;
+        };
+        std::vector<Opening> openings(byId.size());
+        while (sqlite3_step(opening_) == SQLITE_ROW) {
+            const int id = sqlite3_column_int(opening_, 0);
+            if (id > 0 && id <= maxPrd_ && ord[std::size_t(id)] >= 0)
+                openings[std::size_t(ord[std::size_t(id)])].qty = sqlite3_column_double(opening_, 2);
+        }
+        sqlite3_reset(opening_);
+        while (sqlite3_step(openRows_) == SQLITE_ROW) {
+            const int id = sqlite3_column_int(openRows_, 0);
+            if (id > 0 && id <= maxPrd_ && ord[std::size_t(id)] >= 0) {
+                Opening& o = openings[std::size_t(ord[std::size_t(id)])];
+                o.rate = sqlite3_column_double(openRows_, 1);
+                o.docId = sqlite3_column_int(openRows_, 2);
+                o.unitId = sqlite3_column_int(openRows_, 3);
+            }
+        }
+        sqlite3_reset(openRows_);
+        std::map<int, std::string> parties;
+        while (sqlite3_step(parties_) == SQLITE_ROW)
+            parties[sqlite3_column_int(parties_, 0)] = Text(parties_, 1);
+        sqlite3_reset(parties_);
+
+        // The lines of the period read once in stored order, then sorted here.
+        struct Line {
+            int ord = 0;
+            std::string date;
+            std::int64_t doc = 0, line = 0;
+            double qty = 0, rate = 0;
+            int docId = 0, unitId = 0, partyId = 0;
+            std::string docNo;
+        };
+        std::vector<Line> lines;
         const std::string start = kFrom.toString(Qt::ISODate).toStdString();
         const std::string after = kTo.addDays(1).toString(Qt::ISODate).toStdString();
+        sqlite3_bind_text(linesPrft_, 1, start.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(linesPrft_, 2, after.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(linesPrft_) == SQLITE_ROW) {
+            const int id = sqlite3_column_int(linesPrft_, 0), doc = sqlite3_column_int(linesPrft_, 1);
+            if (id <= 0 || id > maxPrd_ || ord[std::size_t(id)] < 0 || doc < 0 || std::size_t(doc) >= kinds_.size() ||
+                !(kinds_[std::size_t(doc)] & (kSale | kPurchase)))
+                continue;
+            lines.push_back({ord[std::size_t(id)], Text(linesPrft_, 2), sqlite3_column_int64(linesPrft_, 3),
+                             sqlite3_column_int64(linesPrft_, 4), sqlite3_column_double(linesPrft_, 5),
+                             sqlite3_column_double(linesPrft_, 6), doc, sqlite3_column_int(linesPrft_, 7),
+                             sqlite3_column_int(linesPrft_, 10),
+                             Text(linesPrft_, 8) + " " + Text(linesPrft_, 9)});
+        }
+        sqlite3_reset(linesPrft_);
+        std::vector<std::uint32_t> order(lines.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = std::uint32_t(i);
+        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+            const Line &x = lines[a], &y = lines[b];
+            if (x.ord != y.ord)
+                return x.ord < y.ord;
+            if (const int c = x.date.compare(y.date))
+                return c < 0;
+            return x.doc != y.doc ? x.doc < y.doc : x.line < y.line;
+        });
+
         Exec(db_, "BEGIN IMMEDIATE");
         sqlite3_bind_int64(deletePrft_, 1, key_);
         StepDone(deletePrft_);
         ++key_;
         sqlite3_bind_int64(insertPrft_, 1, key_);
-        sqlite3_bind_text(insertPrft_, 2, start.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(insertPrft_, 3, after.c_str(), -1, SQLITE_TRANSIENT);
-        StepDone(insertPrft_);
+        const auto row = [this](const Product& p, const Opening& o, const std::string& date, const std::string& docNo,
+                                const char* type, const std::string& party, double bal, double rct, double isu,
+                                double rate, double profit, std::int64_t trn, int docId, int unitId) {
+            sqlite3_stmt* st = insertPrft_;
+            sqlite3_bind_int(st, 2, p.id);
+            sqlite3_bind_text(st, 3, p.name.c_str(), -1, SQLITE_STATIC);
+            sqlite3_bind_text(st, 4, p.sub.c_str(), -1, SQLITE_STATIC);
+            sqlite3_bind_text(st, 5, p.main.c_str(), -1, SQLITE_STATIC);
+            sqlite3_bind_text(st, 6, date.c_str(), int(std::min<std::size_t>(date.size(), 10)), SQLITE_STATIC);
+            sqlite3_bind_text(st, 7, docNo.c_str(), -1, SQLITE_STATIC);
+            sqlite3_bind_text(st, 8, type, -1, SQLITE_STATIC);
+            sqlite3_bind_text(st, 9, party.c_str(), -1, SQLITE_STATIC);
+            const double v[] = {o.qty, bal, rct, isu, rate, profit};
+            for (int i = 0; i < 6; ++i)
+                sqlite3_bind_double(st, 10 + i, v[i]);
+            sqlite3_bind_int64(st, 16, trn);
+            sqlite3_bind_int(st, 17, docId);
+            sqlite3_bind_int(st, 18, unitId);
+            sqlite3_bind_text(st, 19, p.unit.c_str(), -1, SQLITE_STATIC);
+            StepDone(st);
+        };
+        const std::string none, openingParty = "Opening Stock";
+        std::size_t next = 0;
+        for (std::size_t i = 0; i < byId.size(); ++i) {
+            const Product& p = *byId[i];
+            const Opening& o = openings[i];
+            double bal = o.qty;
+            if (o.qty != 0)
+                row(p, o, start, none, "OPST", openingParty, bal, 0.0, 0.0, o.rate, -o.qty * o.rate, -1, o.docId,
+                    o.unitId);
+            for (; next < order.size() && lines[order[next]].ord == int(i); ++next) {
+                const Line& l = lines[order[next]];
+                const std::uint8_t kind = kinds_[std::size_t(l.docId)];
+                const int dir = kind & kIn ? 1 : kind & kOut ? -1 : 0;
+                bal += dir == 1 ? l.qty : dir == -1 ? -l.qty : 0.0;
+                const auto party = parties.find(l.partyId);
+                row(p, o, l.date, l.docNo, kind & kSale ? "SALE" : "PURC", party == parties.end() ? none : party->second,
+                    bal, dir == 1 ? l.qty : 0.0, dir == -1 ? l.qty : 0.0, l.rate,
+                    dir == 1 ? -l.qty * l.rate : dir == -1 ? l.qty * l.rate : 0.0, l.doc, l.docId, l.unitId);
+            }
+        }
         Exec(db_, "COMMIT");
         sqlite3_bind_int64(sumPrft_, 1, key_);
         sqlite3_step(sumPrft_);
@@ -442,7 +550,7 @@ public:
     }
 
 private:
-    enum : std::uint8_t { kIn = 1, kOut = 2, kSale = 4 };
+    enum : std::uint8_t { kIn = 1, kOut = 2, kSale = 4, kPurchase = 8 };
     struct Product {
         int id = 0, grp = 0;
         std::string name, sub, main, unit;
@@ -605,8 +713,9 @@ private:
                  *latestPur_ = nullptr, *latestSal_ = nullptr, *openRate_ = nullptr, *deleteVal_ = nullptr,
                  *insertVal_ = nullptr, *deleteMov_ = nullptr, *insertMov_ = nullptr, *godowns_ = nullptr,
                  *deleteGdn_ = nullptr, *insertGdn_ = nullptr, *levels_ = nullptr, *deletePos_ = nullptr,
-                 *insertPos_ = nullptr, *deletePrft_ = nullptr, *insertPrft_ = nullptr, *sumPrft_ = nullptr;
-    std::vector<std::uint8_t> kinds_;   // document type -> kIn | kOut | kSale
+                 *insertPos_ = nullptr, *deletePrft_ = nullptr, *insertPrft_ = nullptr, *sumPrft_ = nullptr,
+                 *linesPrft_ = nullptr, *openRows_ = nullptr, *parties_ = nullptr;
+    std::vector<std::uint8_t> kinds_;   // document type -> kIn | kOut | kSale | kPurchase
     std::vector<Product> products_list_;
     int maxPrd_ = 0, stride_ = 1;
     std::vector<Figures> figures_;
@@ -712,14 +821,16 @@ int main(int argc, char** argv)
         const PrftPlan plan = PlanPrftRun(lib::ReportYear(), s.cnMaster, {s.intNewId, s.intOldId, 0, 0}, c);
         prftKey[file] = WritePrftRun(s.cnDataWork, lib::ReportYear().Path(), s.cnMaster.Path(), prftKey[file], plan);
         auto rs = s.cnDataWork.OpenRecordset(
-            QStringLiteral("Select Sum(Profit) from PrdPrft where PrdPrftId = ? And DocType <> 'OPST'"), {qlonglong(prftKey[file])});
+            QStringLiteral("Select %1 from PrdPrft where PrdPrftId = ?").arg(QLatin1String(kPrftResult)),
+            {qlonglong(prftKey[file])});
         return rs[0].toDouble();
     };
     const std::string in = s.strInDocIds.toStdString(), out = s.strOutDocIds.toStdString(),
-                      sale = lib::stock::TypeIdsOrThrow(QStringLiteral("'SALE'")).toStdString();
+                      sale = lib::stock::TypeIdsOrThrow(QStringLiteral("'SALE'")).toStdString(),
+                      purchase = lib::stock::TypeIdsOrThrow(QStringLiteral("'PURC'")).toStdString();
     Raw rawSmall(small, s.strMasterPath, folder + QStringLiteral("/RawWork.mdb"), s.strDatSetPath, in, out, sale,
-               1000000);
-    Raw rawBig(big, s.strMasterPath, folder + QStringLiteral("/RawWork.mdb"), s.strDatSetPath, in, out, sale, 2000000);
+               purchase, 1000000);
+    Raw rawBig(big, s.strMasterPath, folder + QStringLiteral("/RawWork.mdb"), s.strDatSetPath, in, out, sale, purchase, 2000000);
 
     bench::SideBySide table(bench::Clock::Cpu);
     for (const auto& [label, file, raw] : {std::tuple{"100k", small, &rawSmall}, std::tuple{"1M", big, &rawBig}}) {

@@ -176,10 +176,9 @@ std::int64_t WritePrftRun(db::Connection& dataWork, const QString& yearPath, con
                              "-1 Then %1 * %2 Else 0.0 End")
                   .arg(qty, rate)
             : QStringLiteral("-%1, %1, %1, %2, p.Rate").arg(qty, rate);
-    // The opening row of each product and its lines, in order, through the running balance:
-    // a window sum over the product's rows, so the engine sorts the narrow rows once, and the
-    // rows come out of the window in its order, which is the order they are written in (the
-    // window's rows lead the joins that add the names, so no second sort of the wide rows);
+    // The opening row of each product and its lines through the running balance, a window sum
+    // over the product's rows. The statement's order is the window's own (its partition, then
+    // its order), so the engine sorts the rows once for both and writes them in that order;
     // TempId is the table's own, given in that order. Every product's opening row starts its
     // balance; it is listed only in mode 1 and only when its quantity is not 0, so the others
     // are deleted after.
@@ -190,16 +189,16 @@ std::int64_t WritePrftRun(db::Connection& dataWork, const QString& yearPath, con
             "Select ?1, p.PrdId, p.PrdName, p.SubGrp, p.MnGrp, Substr(r.DocDate, 1, 10), Case When r.Kind = 0 Then '' "
             "Else Coalesce(r.DocPrefix, '') || ' ' || Coalesce(r.DocNo, '') End, Case When r.Kind = 0 Then 'OPST' When "
             "r.Sale Then 'SALE' Else 'PURC' End, Case When r.Kind = 0 Then 'Opening Stock' Else Coalesce(a.ActName, "
-            "'') End, p.OpQty, r.ClStk, r.RctQty, r.IsuQty, r.Rate, r.Profit, r.TrnId, r.DocId, 0, r.DocUnitId, p.Unit "
-            "from (Select *, Sum(Delta) Over (Partition By Ord Order By Kind, DocDate, TrnId, LineId Rows Unbounded "
-            "Preceding) As ClStk from (Select Ord, 0 As Kind, ?2 As DocDate, -1 As TrnId, 0 As LineId, 0 As Sale, OpQty "
-            "As Delta, 0.0 As RctQty, 0.0 As IsuQty, Rate, -OpQty * Rate As Profit, OpDocId As DocId, OpUnitId As "
-            "DocUnitId, Null As DocPrefix, Null As DocNo, Null As PartyId from temp.PrftPrd Union All Select p.Ord, 1, "
-            "f.DocDate, f.SF1Id, s.SF2Id, d.Sale, %1, f.DocId, Coalesce(s.UnitId, 0), f.DocPrefix, f.DocNo, f.PartyId "
-            "from Yr.SF1 f Join temp.PrftDoc d On d.DocId = f.DocId Join Yr.SF2 s On s.SF1Id = f.SF1Id Join "
-            "temp.PrftPrd p On p.PrdId = s.PrdId where f.NewId = ?4 And f.OldId = ?5 And f.DocDate >= ?2 And "
-            "f.DocDate < ?3)) r Cross Join temp.PrftPrd p On p.Ord = r.Ord Left Join Mst.ActMst a On a.ActId = "
-            "r.PartyId And a.NewId = ?4")
+            "'') End, p.OpQty, Sum(r.Delta) Over (Partition By r.Ord Order By r.Kind, r.DocDate, r.TrnId, r.LineId Rows "
+            "Unbounded Preceding), r.RctQty, r.IsuQty, r.Rate, r.Profit, r.TrnId, r.DocId, 0, r.DocUnitId, p.Unit "
+            "from (Select Ord, 0 As Kind, ?2 As DocDate, -1 As TrnId, 0 As LineId, 0 As Sale, OpQty As Delta, 0.0 As "
+            "RctQty, 0.0 As IsuQty, Rate, -OpQty * Rate As Profit, OpDocId As DocId, OpUnitId As DocUnitId, Null As "
+            "DocPrefix, Null As DocNo, Null As PartyId from temp.PrftPrd Union All Select p.Ord, 1, f.DocDate, f.SF1Id, "
+            "s.SF2Id, d.Sale, %1, f.DocId, Coalesce(s.UnitId, 0), f.DocPrefix, f.DocNo, f.PartyId from Yr.SF1 f Join "
+            "temp.PrftDoc d On d.DocId = f.DocId Join Yr.SF2 s On s.SF1Id = f.SF1Id Join temp.PrftPrd p On p.PrdId = "
+            "s.PrdId where f.NewId = ?4 And f.OldId = ?5 And f.DocDate >= ?2 And f.DocDate < ?3) r Cross Join "
+            "temp.PrftPrd p On p.Ord = r.Ord Left Join Mst.ActMst a On a.ActId = r.PartyId And a.NewId = ?4 Order By "
+            "r.Ord, r.Kind, r.DocDate, r.TrnId, r.LineId")
             .arg(line);
     const bool openingsHidden =
         !all || std::any_of(plan.products.begin(), plan.products.end(), [](const PrftProduct& p) { return p.opQty == 0; });
