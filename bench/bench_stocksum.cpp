@@ -19,11 +19,18 @@
 // the year's lines read once in stored order and summed by product in plain arrays, each
 // product's latest purchase (and sales) line by the date index read backwards until every
 // product has one, the names by joins, and the same rows inserted into a work file of its own
-// in one transaction; the profit's sale and purchase lines joined to DocIdDef by INSERT ...
-// SELECT. CPU time, both sides warm; the year read on the page cache of the program's report
-// connection, as the program reads it, the work file and the masters on the program's. The
-// result compared is the sum of the quantities and values written (of the profit, the value of
-// its sale and purchase rows).
+// in one transaction. The profit writes the same rows as the program, each product's opening
+// row and its sale and purchase lines with their running balances: the lines read once in
+// their order ("SELECT s.PrdId, f.DocId, f.DocDate, f.SF1Id, s.SF2Id, s.BasQty, s.BasRate,
+// s.UnitId, f.DocPrefix, f.DocNo, f.PartyId FROM SF1 f CROSS JOIN SF2 s ON s.SF1Id = f.SF1Id
+// WHERE ... ORDER BY f.DocDate, f.SF1Id, s.SF2Id", served by the date index, no sort) into
+// plain arrays, put by product here, the balances carried here, and each row inserted by one
+// prepared INSERT with the names from arrays. (One INSERT ... SELECT ... ORDER BY with each
+// line's balance looked up through a function costs about a fifth more; the program's own
+// statement, a window sum over the rows, more again.) CPU time, both sides warm; the year read
+// on the page cache of the program's report connection, as the program reads it, the work file
+// and the masters on the program's. The result compared is the sum of the quantities and
+// values written (of the profit, the values and running balances of its rows and their count).
 #include "BenchFolder.h"
 #include "RawSqlite.h"
 #include "SideBySide.h"
@@ -49,6 +56,7 @@
 #include <random>
 #include <sqlite3.h>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -271,7 +279,8 @@ public:
                                    "DocUnitId, Unit) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?)");
         linesPrft_ = Prepare(db_, "SELECT s.PrdId, f.DocId, f.DocDate, f.SF1Id, s.SF2Id, s.BasQty, s.BasRate, s.UnitId, "
                                   "f.DocPrefix, f.DocNo, f.PartyId FROM SF1 f CROSS JOIN SF2 s ON s.SF1Id = f.SF1Id "
-                                  "WHERE f.NewId = 1 AND f.OldId = 1 AND f.DocDate >= ?1 AND f.DocDate < ?2");
+                                  "WHERE f.NewId = 1 AND f.OldId = 1 AND f.DocDate >= ?1 AND f.DocDate < ?2 "
+                                  "ORDER BY f.DocDate, f.SF1Id, s.SF2Id");
         openRows_ = Prepare(db_, "SELECT PrdId, BasRate, DocId, UnitId, MIN(OpStkId) FROM OpStk WHERE NewId = 1 AND "
                                  "OldId = 1 GROUP BY PrdId");
         parties_ = Prepare(db_, "SELECT ActId, ActName FROM m.ActMst WHERE NewId = 1");
@@ -452,12 +461,14 @@ public:
             }
         }
         sqlite3_reset(openRows_);
-        std::map<int, std::string> parties;
+        std::unordered_map<int, std::string> parties;
         while (sqlite3_step(parties_) == SQLITE_ROW)
             parties[sqlite3_column_int(parties_, 0)] = Text(parties_, 1);
         sqlite3_reset(parties_);
 
-        // The lines of the period read once in stored order, then sorted here.
+        // The lines of the period read once in their order (the date index, each document's
+        // lines by the SF1Id index: no sort), then put by product here, each product's kept in
+        // the order read.
         struct Line {
             int ord = 0;
             std::string date;
@@ -483,17 +494,13 @@ public:
                              Text(linesPrft_, 8) + " " + Text(linesPrft_, 9)});
         }
         sqlite3_reset(linesPrft_);
-        std::vector<std::uint32_t> order(lines.size());
-        for (std::size_t i = 0; i < order.size(); ++i)
-            order[i] = std::uint32_t(i);
-        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-            const Line &x = lines[a], &y = lines[b];
-            if (x.ord != y.ord)
-                return x.ord < y.ord;
-            if (const int c = x.date.compare(y.date))
-                return c < 0;
-            return x.doc != y.doc ? x.doc < y.doc : x.line < y.line;
-        });
+        std::vector<std::uint32_t> first(byId.size() + 1, 0), order(lines.size());
+        for (const Line& l : lines)
+            ++first[std::size_t(l.ord) + 1];
+        for (std::size_t i = 1; i < first.size(); ++i)
+            first[i] += first[i - 1];
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            order[first[std::size_t(lines[i].ord)]++] = std::uint32_t(i);
 
         Exec(db_, "BEGIN IMMEDIATE");
         sqlite3_bind_int64(deletePrft_, 1, key_);
