@@ -296,3 +296,35 @@ TEST_F(ProductProfit, RowsFollowTheirDatesWhateverTheOrderEnteredAndCarryTheBala
 }
 
 } // namespace
+
+namespace {
+
+// The lines' ids far apart (a year whose lines were renumbered or merged in): each row keeps
+// its balance, in both modes.
+TEST_F(ProductProfit, BalancesHoldWhenTheLinesIdsLieFarApart)
+{
+    Trade(92, "P", 3, QDate(2025, 5, 3), kAbc, kMain, {{kPara, 7, kStrip, 5, 0, 7, 5}, {kSyrup, 2, kBtl, 20, 0, 2, 20}});
+    Trade(93, "W", 3, QDate(2025, 5, 2), kXyz, kMain, {{kSyrup, 3, kBtl, 30, 0, 3, 30}, {kPara, 4, kStrip, 9, 0, 4, 9}});
+    for (const int mode : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode);
+        PrftChoice choice;
+        choice.from = QDate(2025, 5, 1);
+        choice.to = QDate(2025, 5, 31);
+        choice.subGroups = {kAnalgesic, kCough};
+        choice.mode = mode;
+        const auto balances = [&] {
+            std::vector<std::pair<std::int64_t, double>> out;
+            for (const PrftRow& r : RunRows(choice))
+                out.emplace_back(r.trnId, r.clStk);
+            return out;
+        };
+        const auto before = balances();
+        ASSERT_GE(before.size(), 4u);
+        year().Execute(QStringLiteral("Update SF2 Set SF2Id = SF2Id + 4000000000 Where SF2Id In (Select SF2Id From SF2 "
+                                      "Order By SF2Id Limit 2)"));
+        EXPECT_EQ(balances(), before);
+        year().Execute(QStringLiteral("Update SF2 Set SF2Id = SF2Id - 4000000000 Where SF2Id > 4000000000"));
+    }
+}
+
+} // namespace

@@ -8,6 +8,7 @@
 #include "lib/ReportConnections.h"
 #include "lib/RunKeys.h"
 #include "lib/StockSums.h"
+#include "platform/db/AccessFunctions.h"
 #include "platform/db/CrossFileTransaction.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ModalDialog.h"
@@ -28,7 +29,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <limits>
 #include <map>
+#include <unordered_map>
 
 namespace stocksum {
 
@@ -140,6 +143,53 @@ std::map<std::int32_t, std::pair<int, bool>> KeptTypes(const PrftPlan& plan)
     return kept;
 }
 
+// The running balance of each line of a run, by its SF2Id: a table over the ids when they lie
+// close together (as a year's do), else a map.
+class LineBalances {
+public:
+    void Reserve(std::int64_t low, std::int64_t high, std::size_t count)
+    {
+        dense_ = high >= low && std::uint64_t(high - low) < 4 * std::uint64_t(count) + 1024;
+        low_ = low;
+        if (dense_)
+            table_.assign(std::size_t(high - low + 1), 0.0);
+        else
+            map_.reserve(count);
+    }
+    void Set(std::int64_t id, double balance)
+    {
+        if (!dense_)
+            map_[id] = balance;
+        else if (id >= low_ && std::size_t(id - low_) < table_.size())
+            table_[std::size_t(id - low_)] = balance;
+    }
+    double Of(std::int64_t id) const
+    {
+        if (dense_)
+            return id >= low_ && std::size_t(id - low_) < table_.size() ? table_[std::size_t(id - low_)] : 0.0;
+        const auto it = map_.find(id);
+        return it == map_.end() ? 0.0 : it->second;
+    }
+
+private:
+    bool dense_ = true;
+    std::int64_t low_ = 0;
+    std::vector<double> table_;
+    std::unordered_map<std::int64_t, double> map_;
+};
+
+// The balances of the run being written, which the SQL function PrftBal(SF2Id) gives to the
+// statement that writes the run's rows; none outside it.
+const LineBalances* writingBalances = nullptr;
+
+double PrftBal(const double* args, int)
+{
+    return writingBalances ? writingBalances->Of(std::int64_t(args[0])) : 0.0;
+}
+
+// Registered before any connection opens, so the work file's has it.
+const bool kPrftBalRegistered = (db::AddNumberFunction("PrftBal", 1, PrftBal), true);
+
 } // namespace
 
 std::int64_t WritePrftRun(db::Connection& dataWork, const QString& yearPath, const QString& masterPath,
@@ -170,18 +220,27 @@ std::int64_t WritePrftRun(db::Connection& dataWork, const QString& yearPath, con
     // and its value: mode 1 by the stock direction of its type, mode 2 each line a sale at the
     // product's cost rate.
     const QString qty = QStringLiteral("Coalesce(s.BasQty, 0.0)"), rate = QStringLiteral("Coalesce(s.BasRate, 0.0)");
+    const QString delta = all ? QStringLiteral("Case d.Dir When 1 Then %1 When -1 Then -%1 Else 0.0 End").arg(qty)
+                              : QStringLiteral("-%1").arg(qty);
     const QString line =
-        all ? QStringLiteral("Case d.Dir When 1 Then %1 When -1 Then -%1 Else 0.0 End, Case d.Dir When 1 Then %1 Else "
-                             "0.0 End, Case d.Dir When -1 Then %1 Else 0.0 End, %2, Case d.Dir When 1 Then -%1 * %2 When "
-                             "-1 Then %1 * %2 Else 0.0 End")
+        all ? QStringLiteral("Case d.Dir When 1 Then %1 Else 0.0 End, Case d.Dir When -1 Then %1 Else 0.0 End, %2, Case "
+                             "d.Dir When 1 Then -%1 * %2 When -1 Then %1 * %2 Else 0.0 End")
                   .arg(qty, rate)
-            : QStringLiteral("-%1, %1, %1, %2, p.Rate").arg(qty, rate);
-    // The opening row of each product and its lines through the running balance, a window sum
-    // over the product's rows. The statement's order is the window's own (its partition, then
-    // its order), so the engine sorts the rows once for both and writes them in that order;
-    // TempId is the table's own, given in that order. Every product's opening row starts its
-    // balance; it is listed only in mode 1 and only when its quantity is not 0, so the others
-    // are deleted after.
+            : QStringLiteral("%1, %1, %2, p.Rate").arg(qty, rate);
+    // The lines of the run, as the rows read them: their products, types, company, year and
+    // period.
+    const QString lines = QStringLiteral(
+        "from Yr.SF1 f Join temp.PrftDoc d On d.DocId = f.DocId Join Yr.SF2 s On s.SF1Id = f.SF1Id Join temp.PrftPrd p "
+        "On p.PrdId = s.PrdId where f.NewId = ?4 And f.OldId = ?5 And f.DocDate >= ?2 And f.DocDate < ?3");
+    // Each line's running balance, carried here from the product's opening quantity through
+    // the lines read by date, voucher and line (the date index and each voucher's lines by the
+    // SF1Id index, no sort); a window sum over the rows costs more than this read.
+    const QString balances =
+        QStringLiteral("Select s.SF2Id, p.Ord, %1 %2 Order By f.DocDate, f.SF1Id, s.SF2Id").arg(delta, lines);
+    // The opening row of each product and its lines in order, each line with its balance
+    // (PrftBal), written by one statement in that order: one sort. TempId is the table's own,
+    // given in that order. Every product's opening row starts its balance; it is listed only
+    // in mode 1 and only when its quantity is not 0, so the others are deleted after.
     const QString insert =
         QStringLiteral(
             "Insert into PrdPrft (PrdPrftId, PrdId, PrdName, PrdSubGrp, PrdMnGrp, DocDate, DocNo, DocType, PartyName, "
@@ -189,17 +248,15 @@ std::int64_t WritePrftRun(db::Connection& dataWork, const QString& yearPath, con
             "Select ?1, p.PrdId, p.PrdName, p.SubGrp, p.MnGrp, Substr(r.DocDate, 1, 10), Case When r.Kind = 0 Then '' "
             "Else Coalesce(r.DocPrefix, '') || ' ' || Coalesce(r.DocNo, '') End, Case When r.Kind = 0 Then 'OPST' When "
             "r.Sale Then 'SALE' Else 'PURC' End, Case When r.Kind = 0 Then 'Opening Stock' Else Coalesce(a.ActName, "
-            "'') End, p.OpQty, Sum(r.Delta) Over (Partition By r.Ord Order By r.Kind, r.DocDate, r.TrnId, r.LineId Rows "
-            "Unbounded Preceding), r.RctQty, r.IsuQty, r.Rate, r.Profit, r.TrnId, r.DocId, 0, r.DocUnitId, p.Unit "
-            "from (Select Ord, 0 As Kind, ?2 As DocDate, -1 As TrnId, 0 As LineId, 0 As Sale, OpQty As Delta, 0.0 As "
-            "RctQty, 0.0 As IsuQty, Rate, -OpQty * Rate As Profit, OpDocId As DocId, OpUnitId As DocUnitId, Null As "
-            "DocPrefix, Null As DocNo, Null As PartyId from temp.PrftPrd Union All Select p.Ord, 1, f.DocDate, f.SF1Id, "
-            "s.SF2Id, d.Sale, %1, f.DocId, Coalesce(s.UnitId, 0), f.DocPrefix, f.DocNo, f.PartyId from Yr.SF1 f Join "
-            "temp.PrftDoc d On d.DocId = f.DocId Join Yr.SF2 s On s.SF1Id = f.SF1Id Join temp.PrftPrd p On p.PrdId = "
-            "s.PrdId where f.NewId = ?4 And f.OldId = ?5 And f.DocDate >= ?2 And f.DocDate < ?3) r Cross Join "
-            "temp.PrftPrd p On p.Ord = r.Ord Left Join Mst.ActMst a On a.ActId = r.PartyId And a.NewId = ?4 Order By "
-            "r.Ord, r.Kind, r.DocDate, r.TrnId, r.LineId")
-            .arg(line);
+            "'') End, p.OpQty, Case When r.Kind = 0 Then p.OpQty Else PrftBal(r.LineId) End, r.RctQty, r.IsuQty, r.Rate, "
+            "r.Profit, r.TrnId, r.DocId, 0, r.DocUnitId, p.Unit "
+            "from (Select Ord, 0 As Kind, ?2 As DocDate, -1 As TrnId, 0 As LineId, 0 As Sale, 0.0 As RctQty, 0.0 As "
+            "IsuQty, Rate, -OpQty * Rate As Profit, OpDocId As DocId, OpUnitId As DocUnitId, Null As DocPrefix, Null As "
+            "DocNo, Null As PartyId from temp.PrftPrd Union All Select p.Ord, 1, f.DocDate, f.SF1Id, s.SF2Id, d.Sale, "
+            "%1, f.DocId, Coalesce(s.UnitId, 0), f.DocPrefix, f.DocNo, f.PartyId %2) r Cross Join temp.PrftPrd p On "
+            "p.Ord = r.Ord Left Join Mst.ActMst a On a.ActId = r.PartyId And a.NewId = ?4 Order By r.Ord, r.Kind, "
+            "r.DocDate, r.TrnId, r.LineId")
+            .arg(line, lines);
     const bool openingsHidden =
         !all || std::any_of(plan.products.begin(), plan.products.end(), [](const PrftProduct& p) { return p.opQty == 0; });
     return lib::ReplaceWorkRun(dataWork, QStringLiteral("PrdPrft"), QStringLiteral("PrdPrftId"), oldKey,
@@ -218,8 +275,35 @@ std::int64_t WritePrftRun(db::Connection& dataWork, const QString& yearPath, con
                               p.opUnitId});
         for (const auto& [id, type] : KeptTypes(plan))
             dataWork.Execute(QStringLiteral("Insert into temp.PrftDoc values (?, ?, ?)"), {id, type.first, type.second});
-        dataWork.Execute(insert, {qlonglong(key), lib::stock::DayOf(plan.choice.from),
-                                  lib::stock::DayAfter(plan.choice.to), plan.scope.newId, plan.scope.oldId});
+        const db::Params params{qlonglong(key), lib::stock::DayOf(plan.choice.from),
+                                lib::stock::DayAfter(plan.choice.to), plan.scope.newId, plan.scope.oldId};
+        std::vector<double> running;
+        for (const PrftProduct& p : plan.products)
+            running.push_back(p.opQty);
+        // The lines read first into a list, their ids' range then known.
+        std::vector<std::pair<std::int64_t, double>> seen;
+        std::int64_t low = std::numeric_limits<std::int64_t>::max(), high = std::numeric_limits<std::int64_t>::min();
+        for (auto rs = dataWork.OpenRecordset(balances, params); !rs.EOF_(); rs.MoveNext()) {
+            const std::vector<db::Value>& v = rs.Row();
+            const std::int64_t id = v[0].toInt(), o = v[1].toInt();
+            if (o < 1 || std::size_t(o) > running.size())
+                continue;
+            double& balance = running[std::size_t(o - 1)];
+            balance += v[2].toDouble();
+            seen.emplace_back(id, balance);
+            low = std::min(low, id);
+            high = std::max(high, id);
+        }
+        LineBalances lineBalances;
+        lineBalances.Reserve(low, high, seen.size());
+        for (const auto& [id, balance] : seen)
+            lineBalances.Set(id, balance);
+        seen = {};
+        struct Writing {
+            explicit Writing(const LineBalances& b) { writingBalances = &b; }
+            ~Writing() { writingBalances = nullptr; }
+        } writing(lineBalances);
+        dataWork.Execute(insert, params);
         if (openingsHidden)
             dataWork.Execute(QStringLiteral("Delete from PrdPrft where PrdPrftId = ? And DocType = 'OPST' And (? = 0 Or "
                                             "OpQty = 0)"),
