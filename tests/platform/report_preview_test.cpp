@@ -3,6 +3,11 @@
 // widths the layout and the painting share.
 #include "report_render_fixture.h"
 
+#include "platform/report/ReportGlyphs.h"
+
+#include <QImage>
+#include <QPainter>
+
 namespace {
 
 TEST_F(ReportTest, PreviewWindowPagesZoomsPrintsAndSaves)
@@ -313,6 +318,43 @@ TEST_F(ReportTest, APreviewShowsItsFirstPageAndLaysTheRestOutBehindIt)
     }
 }
 
+// The first screen is painted before the rest is laid out behind it: no idle slice of the rest
+// runs while the shown preview waits for its first paint.
+TEST_F(ReportTest, APreviewPaintsItsFirstScreenBeforeLayingOutTheRest)
+{
+    addItems(3000);
+    class FirstPaint : public QObject {
+    public:
+        explicit FirstPaint(const Report& report) : report_(report) {}
+        int pagesAtPaint = -1;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint && pagesAtPaint < 0)
+                pagesAtPaint = report_.LaidSoFar().pages.size();
+            return false;
+        }
+
+    private:
+        const Report& report_;
+    };
+    QMdiArea area;
+    area.resize(1000, 800);
+    area.show();
+    ReportPreview* preview = Render(itemRequest(), cns_, Destination::Window, QString(), &area);
+    ASSERT_NE(preview, nullptr);
+    const int pagesShown = preview->report().LaidSoFar().pages.size();
+    FirstPaint paint(preview->report());
+    preview->pages()->viewport()->installEventFilter(&paint);
+    for (int i = 0; i < 200 && paint.pagesAtPaint < 0; ++i)
+        QApplication::processEvents();
+    ASSERT_GE(paint.pagesAtPaint, 0) << "the preview was painted";
+    EXPECT_EQ(paint.pagesAtPaint, pagesShown) << "nothing laid out before the first paint";
+    for (int i = 0; i < 2000 && !preview->report().Whole(); ++i)
+        QApplication::processEvents();
+    EXPECT_TRUE(preview->report().Whole()) << "the rest laid out after it";
+    preview->pages()->viewport()->removeEventFilter(&paint);
+}
+
 // A preview opens at the top of its first page, whatever size its window takes at first.
 TEST_F(ReportTest, APreviewOpensAtTheTopOfItsFirstPage)
 {
@@ -411,6 +453,76 @@ TEST(ReportTextWidths, AreTheFontsOwnWidths)
             for (const char* t : texts)
                 EXPECT_EQ(widths.Width(QString::fromLatin1(t)), fm.horizontalAdvance(QString::fromLatin1(t)))
                     << t << " at " << size << (bold ? " bold" : "");
+    }
+}
+
+// On the screen the cells are drawn from their glyphs, each text shaped once: they look as
+// drawText draws them (no more apart than the antialiasing of a glyph placed a fraction of a
+// pixel off), numbers with their own digits, and whatever only drawText draws as it does (a text
+// of another font, blanks at an end, a text out of its cell) is left to it.
+TEST(ReportTextGlyphs, DrawTheCellsAsDrawTextDoes)
+{
+    struct Case {
+        const char* text;
+        Qt::Alignment align;
+        double width;    // the cell's, layout units
+        bool glyphs;     // drawn from the glyphs, else left to drawText
+    };
+    const Case cases[] = {
+        {"1,234.56", Qt::AlignRight, 900, true},
+        {"98,76,543.21", Qt::AlignRight, 900, true},
+        {"-7.77", Qt::AlignRight, 900, true},
+        {"01-04-2010", Qt::AlignLeft, 900, true},
+        {"PARTY 145", Qt::AlignLeft, 900, true},
+        {"AVAWAY Tyre Co.", Qt::AlignLeft, 1200, true},     // pairs the font spaces
+        {"Gross Amount", Qt::AlignHCenter, 900, true},
+        {"Receipt Register for  CASH", Qt::AlignHCenter, 2400, true},
+        {"\u20b9 100", Qt::AlignRight, 900, true},               // a sign of the font's own
+        {"Sum \U0001d400", Qt::AlignLeft, 900, false},            // a sign of another font
+        {"\U0001d400\U0001d401", Qt::AlignLeft, 900, false},
+        {" 12.00", Qt::AlignRight, 900, false},                   // blanks at an end
+        {"Cash ", Qt::AlignLeft, 900, false},
+        {"A text wider than its cell", Qt::AlignLeft, 300, false},
+    };
+    const QRectF page(0, 0, 6000, 400);
+    const double scale = 0.2;   // a page 1200 pixels wide on the screen
+    for (const bool bold : {false, true}) {
+        FitMeasures measures;
+        TextWidths& widths = measures.Widths(TextStyle::Normal, bold, 9.0);
+        for (const Case& c : cases) {
+            const QString text = QString::fromUtf8(c.text);
+            const QRectF cell(1000.5, 100.25, c.width, 130);
+            auto paint = [&](bool fromGlyphs) {
+                QImage image((page.size() * scale).toSize(), QImage::Format_RGB32);
+                image.fill(Qt::white);
+                QPainter painter(&image);
+                painter.scale(scale, scale);
+                painter.setRenderHint(QPainter::TextAntialiasing, true);
+                const QFont font = LayoutFont(TextStyle::Normal, bold, 9.0);
+                painter.setFont(font);
+                painter.setPen(Qt::black);
+                TextGlyphs glyphs(QFont(font, painter.device()), widths);
+                bool added = false;
+                if (fromGlyphs && (added = glyphs.Add(cell, c.align, text)))
+                    glyphs.Draw(painter);
+                else
+                    painter.drawText(cell, int(c.align | Qt::AlignVCenter | Qt::TextSingleLine), text);
+                return std::pair(image, added);
+            };
+            const auto [expected, none] = paint(false);
+            const auto [drawn, added] = paint(true);
+            EXPECT_EQ(added, c.glyphs) << c.text;
+            int ink = 0, apart = 0;
+            for (int y = 0; y < drawn.height(); ++y) {
+                for (int x = 0; x < drawn.width(); ++x) {
+                    const int a = qGray(expected.pixel(x, y)), b = qGray(drawn.pixel(x, y));
+                    ink += a < 250;
+                    apart += std::abs(a - b) > 64;
+                }
+            }
+            EXPECT_GT(ink, 20) << c.text;
+            EXPECT_LE(apart, ink / 20) << c.text << (bold ? " bold" : "");
+        }
     }
 }
 

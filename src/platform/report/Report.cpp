@@ -2,6 +2,7 @@
 
 #include "platform/report/PrintDialogs.h"
 #include "platform/report/ReportFile.h"
+#include "platform/report/ReportGlyphs.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/sys/Clock.h"
 
@@ -13,6 +14,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPageSize>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -43,6 +45,21 @@ struct Report::Data {
     std::function<void()> readSubreports;
     std::unique_ptr<LayoutCursor> cursor;   // null until a page is asked for
     bool provisional = false;               // the cursor was fitted before every row was read
+    // The cells' glyphs for the screen, by the widths of their face (of the measures kept).
+    std::shared_ptr<FitMeasures> glyphMeasures;
+    std::map<const TextWidths*, std::unique_ptr<TextGlyphs>> glyphs;
+
+    TextGlyphs& glyphsOf(const QFont& font, TextWidths& widths, const std::shared_ptr<FitMeasures>& measures)
+    {
+        if (glyphMeasures != measures) {
+            glyphs.clear();
+            glyphMeasures = measures;
+        }
+        std::unique_ptr<TextGlyphs>& g = glyphs[&widths];
+        if (!g)
+            g = std::make_unique<TextGlyphs>(font, widths);
+        return *g;
+    }
 
     // Rows read at once for the first page, and then at a time as pages need them.
     static constexpr std::size_t kFirstRows = 80;   // about a page's
@@ -362,7 +379,13 @@ void Report::PaintPage(QPainter& painter, int page, const QRectF& target) const
     // A page has bands of a few faces: each made once, with the widths of its texts (those the
     // fit measured in the same face among them).
     const std::shared_ptr<FitMeasures> measures = d_->cursor->Measures();
-    std::map<int, std::pair<QFont, TextWidths*>> faces;
+    struct Face {
+        QFont font;
+        TextWidths* widths;
+        TextGlyphs* glyphs;   // on the screen: drawn from the glyphs of texts shaped before
+    };
+    std::map<int, Face> faces;
+    const bool onScreen = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
     // On screen only the bands in view are drawn (a printer or a PDF file draws them all).
     const QRectF inView = painter.hasClipping() ? painter.clipBoundingRect() : QRectF();
     auto paint = [&](const Item& it) {
@@ -379,12 +402,14 @@ void Report::PaintPage(QPainter& painter, int page, const QRectF& target) const
         const int key = int(it.style) * 2 + (bold ? 1 : 0);
         auto face = faces.find(key);
         if (face == faces.end()) {
-            face = faces.emplace(key, std::pair<QFont, TextWidths*>(LayoutFont(it.style, bold, L.fontSize),
-                                                                   &measures->Widths(it.style, bold, L.fontSize)))
-                       .first;
+            Face f{LayoutFont(it.style, bold, L.fontSize), &measures->Widths(it.style, bold, L.fontSize), nullptr};
+            if (onScreen)
+                f.glyphs = &d_->glyphsOf(QFont(f.font, painter.device()), *f.widths, measures);
+            face = faces.emplace(key, f).first;
         }
-        const QFont& font = face->second.first;
-        TextWidths& widths = *face->second.second;
+        const QFont& font = face->second.font;
+        TextWidths& widths = *face->second.widths;
+        TextGlyphs* glyphs = face->second.glyphs;
         painter.setFont(font);
         painter.setPen(Qt::black);
         for (const Cell& c : it.cells) {
@@ -392,9 +417,13 @@ void Report::PaintPage(QPainter& painter, int page, const QRectF& target) const
                 continue;
             // A text that fits is drawn as it is; elidedText gives it back whole then.
             const bool fits = plainText(c.text) && widths.Width(c.text) <= c.rect.width();
+            if (fits && glyphs && glyphs->Add(c.rect, qtAlign(c.align), c.text))
+                continue;
             const QString shown = fits ? c.text : widths.Metrics().elidedText(c.text, Qt::ElideRight, c.rect.width());
             painter.drawText(c.rect, int(qtAlign(c.align) | Qt::AlignVCenter | Qt::TextSingleLine), shown);
         }
+        if (glyphs)
+            glyphs->Draw(painter);
     };
     for (const Item& it : L.pages[page].items)
         paint(it);

@@ -111,10 +111,8 @@ bool fitColumns(PageSetup& page, bool mayTurn, const std::function<bool(double*)
 
 TextWidths::TextWidths(const QFont& font) : fm_(font), uniformDigits_(digitsAlike(font)) {}
 
-qreal TextWidths::Width(const QString& text)
+QString TextWidths::Shape(const QString& text) const
 {
-    // A report of many rows keeps the widths of its first texts, not of all.
-    constexpr qsizetype kMostKept = 50000;
     QString shape;
     if (uniformDigits_ && std::all_of(text.begin(), text.end(), numberChar)) {
         shape = text;
@@ -122,6 +120,14 @@ qreal TextWidths::Width(const QString& text)
             if (c.isDigit())
                 c = QLatin1Char('0');
     }
+    return shape;
+}
+
+qreal TextWidths::Width(const QString& text)
+{
+    // A report of many rows keeps the widths of its first texts, not of all.
+    constexpr qsizetype kMostKept = 50000;
+    const QString shape = Shape(text);
     const QString& key = shape.isNull() ? text : shape;
     if (auto it = known_.constFind(key); it != known_.constEnd())
         return *it;

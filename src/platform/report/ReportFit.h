@@ -56,6 +56,9 @@ public:
     explicit TextWidths(const QFont& font);
     qreal Width(const QString& text);
     const QFontMetricsF& Metrics() const { return fm_; }
+    // The text whose shape the text takes: itself, or for a text of digits and number signs in
+    // a font that sets every digit alike, the same text with each digit 0 (null then).
+    QString Shape(const QString& text) const;
 
 private:
     QFontMetricsF fm_;

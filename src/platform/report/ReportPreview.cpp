@@ -218,6 +218,10 @@ void PageView::paintEvent(QPaintEvent* event)
             // The preview's own slices report a row that cannot be read.
         }
     }
+    if (!painted_) {
+        painted_ = true;
+        emit firstPainted();
+    }
 }
 
 ReportPreview::ReportPreview(const Report& report, QWidget* parent)
@@ -294,6 +298,7 @@ ReportPreview::ReportPreview(const Report& report, QWidget* parent)
     rest_ = new QTimer(this);
     rest_->setInterval(0);
     connect(rest_, &QTimer::timeout, this, &ReportPreview::layOutMore);
+    connect(view_, &PageView::firstPainted, rest_, qOverload<>(&QTimer::start));
     if (!report_.Whole())
         rest_->start();
     resize(900, 700);
@@ -303,6 +308,12 @@ ReportPreview::ReportPreview(const Report& report, QWidget* parent)
 // come, and every page again when the report was laid out anew (fitted to every row).
 void ReportPreview::layOutMore()
 {
+    // The first screen first: a preview on the screen lays the rest out once its view has been
+    // painted (which starts the slices again).
+    if (!report_.Whole() && view_->isVisible() && !view_->painted()) {
+        rest_->stop();
+        return;
+    }
     const Layout* before = &report_.LaidSoFar();
     const int pages = report_.PagesLaidOut();
     bool whole = true;

@@ -35,9 +35,11 @@ public:
     int pageCount() const { return shown_; } // the pages shown: those laid out
     // More pages were laid out (or every page again): the view takes them.
     void pagesChanged();
+    bool painted() const { return painted_; }   // once painted on the screen
 
 signals:
     void currentPageChanged();
+    void firstPainted();
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -59,6 +61,7 @@ private:
     int current_ = 1;
     int shown_ = 0;
     bool scrolling_ = false;                 // a scroll of our own: the current page stays
+    bool painted_ = false;
 };
 
 class ReportPreview : public QWidget {
@@ -98,7 +101,7 @@ private:
     PageView* view_ = nullptr;
     QWidget* toolBar_ = nullptr;
     QLabel* pageLabel_ = nullptr;
-    QTimer* rest_ = nullptr;                   // lays the rest out in idle slices
+    QTimer* rest_ = nullptr;                   // lays the rest out in idle slices, once the first screen is painted
 };
 
 // While the preview is open, the window that asked for it (a report's output window) does not

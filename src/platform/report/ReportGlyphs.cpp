@@ -1,0 +1,133 @@
+#include "platform/report/ReportGlyphs.h"
+
+#include "platform/report/ReportFit.h"
+
+#include <QPainter>
+#include <QTextLayout>
+
+namespace report {
+
+namespace {
+
+// A report keeps the shapes of its first texts, not of all.
+constexpr qsizetype kMostKept = 50000;
+
+// The text laid out on one line as drawText lays it out; its one run of glyphs, when it has one.
+struct Laid {
+    QList<QGlyphRun> runs;
+    qreal width = 0;      // drawText's, for the bounds it clips to
+    qreal advance = 0;    // drawText's, for the place of a text aligned right or centred
+    qreal height = 0;
+};
+
+Laid layOut(const QString& text, const QFont& font)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setAlignment(Qt::AlignLeft);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(0x01000000);
+    line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    Laid laid;
+    laid.runs = layout.glyphRuns();
+    laid.width = line.naturalTextWidth();
+    laid.advance = line.horizontalAdvance();
+    laid.height = line.ascent() + line.descent();
+    return laid;
+}
+
+bool blankAtAnEnd(const QString& text)
+{
+    return text.isEmpty() || text.front().isSpace() || text.back().isSpace();
+}
+
+} // namespace
+
+TextGlyphs::TextGlyphs(const QFont& font, TextWidths& widths) : font_(font), widths_(widths)
+{
+    const Laid digits = layOut(QStringLiteral("0123456789"), font_);
+    if (digits.runs.size() == 1 && digits.runs.front().glyphIndexes().size() == 10) {
+        raw_ = digits.runs.front().rawFont();
+        const QList<quint32> glyphs = digits.runs.front().glyphIndexes();
+        std::copy(glyphs.begin(), glyphs.end(), digits_);
+        digitsKnown_ = true;
+    }
+}
+
+const TextGlyphs::Shaped& TextGlyphs::shaped(const QString& key)
+{
+    if (auto it = known_.constFind(key); it != known_.constEnd())
+        return *it;
+    static Shaped notKept;
+    Shaped s;
+    const Laid laid = layOut(key, font_);
+    if (laid.runs.size() == 1 && laid.runs.front().rawFont() == raw_) {
+        s.drawn = true;
+        s.glyphs = laid.runs.front().glyphIndexes();
+        s.positions = laid.runs.front().positions();
+        s.width = laid.width;
+        s.advance = laid.advance;
+        s.height = laid.height;
+    }
+    if (known_.size() < kMostKept)
+        return *known_.insert(key, std::move(s));
+    notKept = std::move(s);
+    return notKept;
+}
+
+bool TextGlyphs::Add(const QRectF& r, Qt::Alignment align, const QString& text)
+{
+    if (!digitsKnown_ || blankAtAnEnd(text))
+        return false;
+    const QString shape = widths_.Shape(text);
+    const Shaped& s = shaped(shape.isNull() ? text : shape);
+    // A number takes its shape's glyphs, its own digits put in: one glyph a sign there.
+    if (!s.drawn || (!shape.isNull() && s.glyphs.size() != text.size()))
+        return false;
+    // drawText's place of the text, and the bounds it clips the text to when they stand out of
+    // the rectangle.
+    const qreal yoff = (r.height() - s.height) / 2;
+    qreal xoff = 0;
+    if (align & Qt::AlignRight)
+        xoff = r.width() - s.width;
+    else if (align & Qt::AlignHCenter)
+        xoff = (r.width() - s.width) / 2;
+    if (!r.contains(QRectF(r.x() + xoff, r.y() + yoff, s.width, s.height)))
+        return false;
+    xoff = 0;
+    if (align & Qt::AlignRight)
+        xoff = r.width() - s.advance;
+    else if (align & Qt::AlignHCenter)
+        xoff = (r.width() - s.advance) / 2;
+    if (!shape.isNull()) {
+        for (qsizetype i = 0; i < text.size(); ++i)
+            if (text[i].isDigit() && s.glyphs[i] != digits_[0])
+                return false;
+    }
+    const QPointF at(r.x() + xoff, r.y() + yoff);
+    for (qsizetype i = 0; i < s.glyphs.size(); ++i) {
+        const QChar c = shape.isNull() ? QChar() : text[i];
+        glyphs_.append(c.isDigit() ? digits_[c.unicode() - '0'] : s.glyphs[i]);
+        positions_.append(at + s.positions[i]);
+    }
+    return true;
+}
+
+void TextGlyphs::Draw(QPainter& painter)
+{
+    if (glyphs_.isEmpty())
+        return;
+    QGlyphRun run;
+    run.setRawFont(raw_);
+    run.setGlyphIndexes(glyphs_);
+    run.setPositions(positions_);
+    painter.drawGlyphRun(QPointF(0, 0), run);
+    glyphs_.clear();
+    positions_.clear();
+}
+
+} // namespace report

@@ -1,0 +1,54 @@
+#pragma once
+// The texts of a report's cells drawn on the screen from their glyphs: each text shaped once
+// per report (a number only once per shape, its digits put in), and a band's cells drawn
+// together, where drawText would shape every cell each time it is painted.
+
+#include <QFont>
+#include <QGlyphRun>
+#include <QHash>
+#include <QRawFont>
+#include <QString>
+#include <QVector>
+
+class QPainter;
+class QRectF;
+
+namespace report {
+
+class TextWidths;
+
+class TextGlyphs {
+public:
+    // The font as the painter takes it (resolved for its device) and the widths the layout
+    // measured in it.
+    TextGlyphs(const QFont& font, TextWidths& widths);
+
+    // Adds the text as drawText draws it in the rectangle (one line, centred vertically,
+    // aligned as told) to the glyphs to draw; false when only drawText draws it as it does
+    // (more than one font, blanks at an end, or wider or taller than the rectangle).
+    bool Add(const QRectF& rect, Qt::Alignment align, const QString& text);
+    // Draws the glyphs added, in the painter's pen, and forgets them.
+    void Draw(QPainter& painter);
+
+private:
+    struct Shaped {
+        bool drawn = false;          // false: drawText's
+        QVector<quint32> glyphs;
+        QVector<QPointF> positions;  // the baseline's, from the top left of the text
+        qreal width = 0;             // drawText's, for the bounds it clips to
+        qreal advance = 0;           // drawText's, for the place of a text aligned right or centred
+        qreal height = 0;
+    };
+    const Shaped& shaped(const QString& key);
+
+    QFont font_;
+    TextWidths& widths_;
+    QRawFont raw_;
+    quint32 digits_[10] = {};
+    bool digitsKnown_ = false;
+    QHash<QString, Shaped> known_;
+    QVector<quint32> glyphs_;        // added, not yet drawn
+    QVector<QPointF> positions_;
+};
+
+} // namespace report
