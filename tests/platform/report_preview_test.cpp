@@ -487,8 +487,6 @@ TEST(ReportTextGlyphs, DrawTheCellsAsDrawTextDoes)
     const QRectF page(0, 0, 6000, 400);
     const double scale = 0.2;   // a page 1200 pixels wide on the screen
     for (const bool bold : {false, true}) {
-        FitMeasures measures;
-        TextWidths& widths = measures.Widths(TextStyle::Normal, bold, 9.0);
         for (const Case& c : cases) {
             const QString text = QString::fromUtf8(c.text);
             const QRectF cell(1000.5, 100.25, c.width, 130);
@@ -501,7 +499,7 @@ TEST(ReportTextGlyphs, DrawTheCellsAsDrawTextDoes)
                 const QFont font = LayoutFont(TextStyle::Normal, bold, 9.0);
                 painter.setFont(font);
                 painter.setPen(Qt::black);
-                TextGlyphs glyphs(QFont(font, painter.device()), widths);
+                TextGlyphs& glyphs = TextGlyphs::Of(QFont(font, painter.device()));
                 bool added = false;
                 if (fromGlyphs && (added = glyphs.Add(cell, c.align, text)))
                     glyphs.Draw(painter);

@@ -45,21 +45,6 @@ struct Report::Data {
     std::function<void()> readSubreports;
     std::unique_ptr<LayoutCursor> cursor;   // null until a page is asked for
     bool provisional = false;               // the cursor was fitted before every row was read
-    // The cells' glyphs for the screen, by the widths of their face (of the measures kept).
-    std::shared_ptr<FitMeasures> glyphMeasures;
-    std::map<const TextWidths*, std::unique_ptr<TextGlyphs>> glyphs;
-
-    TextGlyphs& glyphsOf(const QFont& font, TextWidths& widths, const std::shared_ptr<FitMeasures>& measures)
-    {
-        if (glyphMeasures != measures) {
-            glyphs.clear();
-            glyphMeasures = measures;
-        }
-        std::unique_ptr<TextGlyphs>& g = glyphs[&widths];
-        if (!g)
-            g = std::make_unique<TextGlyphs>(font, widths);
-        return *g;
-    }
 
     // Rows read at once for the first page, and then at a time as pages need them.
     static constexpr std::size_t kFirstRows = 80;   // about a page's
@@ -404,7 +389,7 @@ void Report::PaintPage(QPainter& painter, int page, const QRectF& target) const
         if (face == faces.end()) {
             Face f{LayoutFont(it.style, bold, L.fontSize), &measures->Widths(it.style, bold, L.fontSize), nullptr};
             if (onScreen)
-                f.glyphs = &d_->glyphsOf(QFont(f.font, painter.device()), *f.widths, measures);
+                f.glyphs = &TextGlyphs::Of(QFont(f.font, painter.device()));
             face = faces.emplace(key, f).first;
         }
         const QFont& font = face->second.font;
@@ -415,10 +400,11 @@ void Report::PaintPage(QPainter& painter, int page, const QRectF& target) const
         for (const Cell& c : it.cells) {
             if (c.text.isEmpty() || c.rect.width() <= 0)
                 continue;
+            // On the screen a text that stands in its cell is drawn from its glyphs.
+            if (glyphs && plainText(c.text) && glyphs->Add(c.rect, qtAlign(c.align), c.text))
+                continue;
             // A text that fits is drawn as it is; elidedText gives it back whole then.
             const bool fits = plainText(c.text) && widths.Width(c.text) <= c.rect.width();
-            if (fits && glyphs && glyphs->Add(c.rect, qtAlign(c.align), c.text))
-                continue;
             const QString shown = fits ? c.text : widths.Metrics().elidedText(c.text, Qt::ElideRight, c.rect.width());
             painter.drawText(c.rect, int(qtAlign(c.align) | Qt::AlignVCenter | Qt::TextSingleLine), shown);
         }

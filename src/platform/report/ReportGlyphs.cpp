@@ -1,15 +1,16 @@
 #include "platform/report/ReportGlyphs.h"
 
-#include "platform/report/ReportFit.h"
-
+#include <QCoreApplication>
 #include <QPainter>
 #include <QTextLayout>
+
+#include <memory>
 
 namespace report {
 
 namespace {
 
-// A report keeps the shapes of its first texts, not of all.
+// A font keeps the shapes of its first texts, not of all.
 constexpr qsizetype kMostKept = 50000;
 
 // The text laid out on one line as drawText lays it out; its one run of glyphs, when it has one.
@@ -47,7 +48,7 @@ bool blankAtAnEnd(const QString& text)
 
 } // namespace
 
-TextGlyphs::TextGlyphs(const QFont& font, TextWidths& widths) : font_(font), widths_(widths)
+TextGlyphs::TextGlyphs(const QFont& font) : font_(font), widths_(font)
 {
     const Laid digits = layOut(QStringLiteral("0123456789"), font_);
     if (digits.runs.size() == 1 && digits.runs.front().glyphIndexes().size() == 10) {
@@ -56,6 +57,23 @@ TextGlyphs::TextGlyphs(const QFont& font, TextWidths& widths) : font_(font), wid
         std::copy(glyphs.begin(), glyphs.end(), digits_);
         digitsKnown_ = true;
     }
+}
+
+TextGlyphs& TextGlyphs::Of(const QFont& font)
+{
+    // Let go with the application, while its fonts are still there.
+    static QHash<QString, std::shared_ptr<TextGlyphs>>* fonts = nullptr;
+    if (!fonts) {
+        fonts = new QHash<QString, std::shared_ptr<TextGlyphs>>;
+        qAddPostRoutine([] {
+            delete fonts;
+            fonts = nullptr;
+        });
+    }
+    std::shared_ptr<TextGlyphs>& glyphs = (*fonts)[font.key()];
+    if (!glyphs)
+        glyphs = std::make_shared<TextGlyphs>(font);
+    return *glyphs;
 }
 
 const TextGlyphs::Shaped& TextGlyphs::shaped(const QString& key)

@@ -1,7 +1,9 @@
 #pragma once
-// The texts of a report's cells drawn on the screen from their glyphs: each text shaped once
-// per report (a number only once per shape, its digits put in), and a band's cells drawn
+// The texts of the reports' cells drawn on the screen from their glyphs: each text shaped once
+// in a font (a number only once per shape, its digits put in), and a band's cells drawn
 // together, where drawText would shape every cell each time it is painted.
+
+#include "platform/report/ReportFit.h"
 
 #include <QFont>
 #include <QGlyphRun>
@@ -15,13 +17,12 @@ class QRectF;
 
 namespace report {
 
-class TextWidths;
-
 class TextGlyphs {
 public:
-    // The font as the painter takes it (resolved for its device) and the widths the layout
-    // measured in it.
-    TextGlyphs(const QFont& font, TextWidths& widths);
+    // The font as the painter takes it (resolved for its device).
+    explicit TextGlyphs(const QFont& font);
+    // The glyphs of the font, kept for the program's run: the fonts of the reports are few.
+    static TextGlyphs& Of(const QFont& font);
 
     // Adds the text as drawText draws it in the rectangle (one line, centred vertically,
     // aligned as told) to the glyphs to draw; false when only drawText draws it as it does
@@ -42,7 +43,7 @@ private:
     const Shaped& shaped(const QString& key);
 
     QFont font_;
-    TextWidths& widths_;
+    TextWidths widths_;
     QRawFont raw_;
     quint32 digits_[10] = {};
     bool digitsKnown_ = false;
