@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <sqlite3.h>
 
 namespace {
 
@@ -432,6 +433,78 @@ TEST_F(ReportTest, TheQueryOfEachRowAddsTheRowsOwnSums)
         ADD_FAILURE() << "a parameter that is not a field of the row";
     } catch (const ReportError& e) {
         EXPECT_TRUE(e.text().contains(QStringLiteral(":Item"))) << e.text().toStdString();
+    }
+}
+
+// The query of each row runs for the rows a page laid out needs, not for a whole window of
+// rows: the first page reads the rows it holds and the one that starts the next page. The
+// pages come out as a whole read lays them out.
+TEST_F(ReportTest, TheQueryOfEachRowRunsForTheRowsTheFirstPageHolds)
+{
+    addItems(300);
+    cn_.Execute(QStringLiteral("CREATE TABLE Lines(n int, Amt real);"
+                               "INSERT INTO Lines SELECT n, n * 1.5 FROM Items"));
+    static int calls = 0;
+    ASSERT_EQ(sqlite3_create_function_v2(
+                  cn_.handle(), "CountedRow", 1, SQLITE_UTF8, nullptr,
+                  [](sqlite3_context* ctx, int, sqlite3_value** v) {
+                      ++calls;
+                      sqlite3_result_value(ctx, v[0]);
+                  },
+                  nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    writeTemplate(QStringLiteral("RptSums"), R"json({
+      "title": "Item Sums",
+      "source": {"connection": "master", "sql": "SELECT n, Name FROM Items", "orderBy": ["n"],
+                 "eachRow": "SELECT CountedRow(SUM(Amt)) AS Amount FROM Lines WHERE n = :N"},
+      "columns": [{"field": "n", "caption": "No", "width": 20}, {"field": "Name", "width": 60},
+                  {"field": "Amount", "width": 30, "format": "0.00", "total": true}]
+    })json");
+    Request rq(QStringLiteral("RptSums"));
+    rq.templateFolder = reports();
+
+    calls = 0;
+    const QStringList whole = Report::Prepare(rq, cns_).TextLines();
+    EXPECT_EQ(calls, 300);
+
+    calls = 0;
+    const Report lazy = Report::Prepare(rq, cns_);
+    ASSERT_TRUE(lazy.EnsurePage(0));
+    int onFirstPage = 0;
+    for (const Item& item : lazy.LaidSoFar().pages[0].items)
+        onFirstPage += item.kind == ItemKind::Detail ? 1 : 0;
+    ASSERT_GT(onFirstPage, 20);
+    EXPECT_EQ(calls, onFirstPage + 1) << "the first page's rows and the one that starts the next";
+    ASSERT_TRUE(lazy.EnsurePage(1));
+    EXPECT_LE(calls, 2 * onFirstPage + 2) << "a page asked for reads a page's rows";
+    EXPECT_EQ(lazy.TextLines(), whole);
+    EXPECT_EQ(calls, 300);
+}
+
+// The query of each row only reads: one that writes, or more than one statement, is refused
+// before any row is read, and nothing is written.
+TEST_F(ReportTest, AQueryOfEachRowThatWritesIsRefused)
+{
+    addItems(5);
+    cn_.Execute(QStringLiteral("CREATE TABLE Lines(n int, Amt real); INSERT INTO Lines VALUES (1, 2.5)"));
+    for (const char* eachRow : {"UPDATE Lines SET Amt = 0 WHERE n = :N",
+                                "SELECT SUM(Amt) AS Amount FROM Lines WHERE n = :N; DELETE FROM Lines",
+                                "DELETE FROM Lines WHERE n = :N RETURNING Amt"}) {
+        writeTemplate(QStringLiteral("RptSums"),
+                      QStringLiteral(R"json({"source": {"connection": "master", "sql": "SELECT n, Name FROM Items",
+                                                      "eachRow": "%1"}})json")
+                          .arg(QLatin1String(eachRow))
+                          .toUtf8()
+                          .constData());
+        Request rq(QStringLiteral("RptSums"));
+        rq.templateFolder = reports();
+        try {
+            Report::Prepare(rq, cns_).TextLines();
+            ADD_FAILURE() << eachRow;
+        } catch (const ReportError& e) {
+            EXPECT_TRUE(e.text().contains(QStringLiteral("RptSums"))) << e.text().toStdString();
+        }
+        EXPECT_EQ(cn_.OpenRecordset(QStringLiteral("SELECT SUM(Amt) FROM Lines"))[0].toDouble(), 2.5) << eachRow;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "support/QtPrinters.h"
 
 #include <QTemporaryDir>
+#include <QLocale>
 #include <gtest/gtest.h>
 
 using namespace report;
@@ -188,6 +189,12 @@ TEST(ReportFormat, NumbersByPattern)
         {-9876543210.12, "0.00", "-9876543210.12"},
         {1234567890123.45, "0.00", "1234567890123.45"},
         {1.005, "0.00", "1.01"},
+        {-0.0, "0.00", "0.00"},
+        {0.004, "#,##,##0.00", "0.00"},
+        {99999.995, "#,##0.00", "100,000.00"},
+        {-123456.5, "#,##,##0", "-1,23,457"},
+        {7.5, "0.0##", "7.500"},
+        {12345678901.2345, "#,##,##0.000", "12,34,56,78,901.235"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatNumber(c.value, QLatin1String(c.format)), QLatin1String(c.text)) << c.value << " " << c.format;
@@ -212,6 +219,27 @@ TEST(ReportFormat, ValuesByColumn)
     EXPECT_EQ(FormatValue(db::Value(QStringLiteral("05/Mar/2012")), date), QStringLiteral("05-Mar-2012"));
     EXPECT_EQ(FormatValue(db::Value(QStringLiteral("two\nlines")), plain), QStringLiteral("two lines"));
     EXPECT_EQ(FormatValue(db::Value(2.5), plain), QStringLiteral("2.5"));
+}
+
+// A date column writes its dates as QLocale's C locale writes them by the column's pattern,
+// whichever pattern and year.
+TEST(ReportFormat, DatesAsTheLocaleWritesThem)
+{
+    const char* const patterns[] = {"dd-MM-yyyy", "dd/MM/yyyy", "d/M/yy", "dd-MMM-yyyy", "MMM yyyy", "dd.MM.yyyy",
+                                    "yyyy-MM-dd", "d MMM, yy", "dd MMMM yyyy", "ddd dd/MM", "dd/MM/yyyy hh:mm",
+                                    "'on' dd", "yyy-M", "ddMMyyyy"};
+    const char* const dates[] = {"2010-03-05", "2009-12-31", "2011-01-01 18:30:00", "1999-11-09", "2099-10-10",
+                                 "0999-01-05", "31/01/2012", "05/Mar/2012"};
+    for (const char* pattern : patterns) {
+        Column date;
+        date.dateFormat = QLatin1String(pattern);
+        for (const char* text : dates) {
+            const QDate d = db::Value(QLatin1String(text)).toDate();
+            ASSERT_TRUE(d.isValid()) << text;
+            EXPECT_EQ(FormatValue(db::Value(QLatin1String(text)), date), QLocale::c().toString(d, date.dateFormat))
+                << text << " by " << pattern;
+        }
+    }
 }
 
 TEST(ReportFormulas, AssignmentsAsCallersWriteThem)

@@ -49,6 +49,14 @@ struct Report::Data {
     // Rows read at once for the first page, and then at a time as pages need them.
     static constexpr std::size_t kFirstRows = 80;   // about a page's
     static constexpr std::size_t kMoreRows = 200;
+    // Rows whose reading runs a query of each row cost more than their laying out: the first
+    // page reads a few, then as many as the page the cursor starts holds, and a page asked for
+    // reads a page's worth at a time; the slices behind the first screen read kMoreRows.
+    static constexpr std::size_t kFirstQueriedRows = 24;
+    bool queriedRows = false;               // the source runs a query of each row
+    std::size_t pageRows = kMoreRows;       // what a page asked for reads at a time
+
+    std::size_t firstRows() const { return queriedRows ? kFirstQueriedRows : kFirstRows; }
 
     void readOn(std::size_t count)
     {
@@ -62,9 +70,19 @@ struct Report::Data {
 
     void begin()
     {
-        if (source && rows.rows.size() < kFirstRows)
-            readOn(kFirstRows - rows.rows.size());
+        if (source && rows.rows.size() < firstRows())
+            readOn(firstRows() - rows.rows.size());
         cursor = std::make_unique<LayoutCursor>(tpl, rows, formulas, printedAt);
+        if (queriedRows) {
+            // The rows the first page holds, and the one that starts the next, fitted with the
+            // first: a page of them read, the cursor made again unless they fit as it was.
+            pageRows = std::size_t(std::max(1, cursor->RowsAFirstPageHolds())) + 1;
+            if (source && rows.rows.size() < pageRows) {
+                readOn(pageRows - rows.rows.size());
+                if (!cursor->FitsTheRows())
+                    cursor = std::make_unique<LayoutCursor>(tpl, rows, formulas, printedAt, cursor->Measures());
+            }
+        }
         provisional = source != nullptr;
     }
 
@@ -90,7 +108,7 @@ struct Report::Data {
         else if (cursor->RowsPlaced() < int(rows.rows.size()))
             cursor->Place(cursor->RowsPlaced() + rowsToPlace);
         else if (source)
-            readOn(kMoreRows);
+            readOn(pageRows);
         else if (provisional)
             settle();
         else
@@ -227,7 +245,8 @@ Report Report::Prepare(const Request& rq, const Connections& cns)
             data->rows.subreports = FetchSubreportRows(data->tpl, rq, cns);
         };
     }
-    d->readOn(Data::kFirstRows);
+    d->queriedRows = d->source->QueriesEachRow();
+    d->readOn(d->firstRows());
     Report r;
     r.d_ = d;
     return r;

@@ -49,11 +49,10 @@ bool digitsAlike(const QFont& font)
 
 // The width a column needs to show its caption, every cell and its total whole (a wrapped
 // column its caption), with its padding.
-double neededWidth(const FitColumn& c, const ReportRows& rows, double fontSize, FitMeasures::Need& need,
-                   TextWidths& plain)
+double neededWidth(const FitColumn& c, const ReportRows& rows, FitMeasures::Need& need, TextWidths& plain,
+                   TextWidths& bold)
 {
-    const QFontMetricsF boldFm(LayoutFont(TextStyle::Normal, true, fontSize));
-    double widest = boldFm.horizontalAdvance(c.def.caption);
+    double widest = bold.Width(c.def.caption);
     if (c.index >= 0 && !c.def.wrap) {
         if (need.rows < rows.rows.size()) {
             for (std::size_t r = need.rows; r < rows.rows.size(); ++r) {
@@ -68,7 +67,7 @@ double neededWidth(const FitColumn& c, const ReportRows& rows, double fontSize, 
         if (c.def.total) {
             Column def = c.def;
             def.blankWhenZero = false;
-            widest = std::max(widest, boldFm.horizontalAdvance(FormatValue(db::Value(-need.absSum), def)));
+            widest = std::max(widest, bold.Width(FormatValue(db::Value(-need.absSum), def)));
         }
     }
     return widest * 1.04 + 2 * kCellPadMm * kUnitsPerMm + 1;
@@ -211,10 +210,11 @@ bool SizeColumns(QList<FitColumn>& cols, bool plain, const ReportRows& rows, con
     std::vector<double> need;
     double total = 0;
     *needed = 0;
-    std::unique_ptr<TextWidths> ownWidths;
-    TextWidths* widths = measures ? &measures->Widths(TextStyle::Normal, false, fontSize) : nullptr;
-    if (!widths)
-        ownWidths = std::make_unique<TextWidths>(LayoutFont(TextStyle::Normal, false, fontSize));
+    // The captions and totals in bold, the cells in the rows' face.
+    FitMeasures own;
+    FitMeasures& texts = measures ? *measures : own;
+    TextWidths& widths = texts.Widths(TextStyle::Normal, false, fontSize);
+    TextWidths& boldWidths = texts.Widths(TextStyle::Normal, true, fontSize);
     for (int i = 0; i < cols.size(); ++i) {
         FitColumn& c = cols[i];
         if (c.def.width > 0)
@@ -224,8 +224,7 @@ bool SizeColumns(QList<FitColumn>& cols, bool plain, const ReportRows& rows, con
         else
             c.w = 25 * kUnitsPerMm;
         FitMeasures::Need measured;
-        need.push_back(neededWidth(c, rows, fontSize, measures ? measures->needs[{i, fontSize}] : measured,
-                                   widths ? *widths : *ownWidths));
+        need.push_back(neededWidth(c, rows, measures ? measures->needs[{i, fontSize}] : measured, widths, boldWidths));
         c.w = std::max(c.w, need.back());
         total += c.w;
         *needed += need.back();

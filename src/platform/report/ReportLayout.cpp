@@ -91,6 +91,9 @@ public:
 
     const Layout& laid() const { return layout_; }
 
+    // The rows of one line that go below what the page holds so far.
+    int roomForRows() const { return rowH_ > 0 ? int((bottom_ - y_) / rowH_) : 0; }
+
     // True when the other was fitted to the same page, font and columns.
     bool sameFit(const Builder& o) const
     {
@@ -386,6 +389,7 @@ private:
 
         // The texts of the row's cells; a wrapped column's in the lines its width takes.
         QList<QStringList> texts;
+        texts.reserve(cols_.size());
         qsizetype lines = 1;
         for (const Col& c : std::as_const(cols_)) {
             const QString text = FormatValue(ValueAt(row, c.index), c.def);
@@ -399,6 +403,7 @@ private:
             if (line > 0)
                 ensureRoom(rowH_);
             Item it = band(ItemKind::Detail, rowH_);
+            it.cells.reserve(cols_.size());
             for (int i = 0; i < cols_.size(); ++i) {
                 if (line < texts[i].size())
                     it.cells << Cell{cellRect(cols_[i], it.rect.top(), it.rect.height()), texts[i][line], cols_[i].align, columnBase_ + i};
@@ -711,6 +716,7 @@ struct LayoutCursor::Impl {
     std::unique_ptr<Builder> builder;
     int placed = 0;
     bool finished = false;
+    int firstPageRows = 0;
 };
 
 LayoutCursor::LayoutCursor(const ReportTemplate& tpl, const ReportRows& rows, const FormulaValues& formulas,
@@ -721,6 +727,7 @@ LayoutCursor::LayoutCursor(const ReportTemplate& tpl, const ReportRows& rows, co
         d_->measures = std::make_shared<FitMeasures>();
     d_->builder = std::make_unique<Builder>(d_->tpl, d_->rows, d_->formulas, d_->printedAt, d_->measures.get());
     d_->builder->begin();
+    d_->firstPageRows = d_->builder->roomForRows();
 }
 
 LayoutCursor::~LayoutCursor() = default;
@@ -767,6 +774,11 @@ bool LayoutCursor::FitsTheRows() const
     Builder probe(d_->tpl, d_->rows, d_->formulas, d_->printedAt, d_->measures.get());
     probe.fit();
     return probe.sameFit(*d_->builder);
+}
+
+int LayoutCursor::RowsAFirstPageHolds() const
+{
+    return d_->firstPageRows;
 }
 
 Item LayoutCursor::PageFooter(int page, const QString& pages) const

@@ -103,6 +103,9 @@ public:
     // True when a cursor made on the rows there are now would fit them as this one was fitted
     // (measuring the rows read since, once).
     bool FitsTheRows() const;
+    // The rows of one line the first page takes below its heading and captions: as many as it
+    // can hold, fewer where groups or wrapped cells take lines of their own.
+    int RowsAFirstPageHolds() const;
     // A page's footer, `pages` standing for {Pages} (for a page shown before the count is known).
     Item PageFooter(int page, const QString& pages) const;
     std::shared_ptr<FitMeasures> Measures() const;

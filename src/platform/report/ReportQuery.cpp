@@ -8,8 +8,10 @@
 #include <QRegularExpression>
 
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <utility>
 
@@ -115,14 +117,110 @@ FileId fileId(const QString& path)
     return id;
 }
 
+// The query of each row, prepared once and run again for every row with the row's values: a
+// recordset for each row would look its statement up, name its columns and copy its row each
+// time, for a query that reads a few lines. Only a query that reads is run so.
+class EachRowStatement {
+public:
+    EachRowStatement() = default;
+    ~EachRowStatement() { sqlite3_finalize(st_); }
+    EachRowStatement(const EachRowStatement&) = delete;
+    EachRowStatement& operator=(const EachRowStatement&) = delete;
+
+    // Throws DbError, or ReportError for a text that is not one query that reads.
+    void Prepare(db::Connection& cn, const QString& sql, const QString& reportName)
+    {
+        const QByteArray text = sql.toUtf8();
+        const char* tail = nullptr;
+        const int rc = sqlite3_prepare_v3(cn.handle(), text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT,
+                                          &st_, &tail);
+        if (rc != SQLITE_OK)
+            throw db::DbError::FromEngine(cn.handle(), rc);
+        const bool oneStatement = tail && QByteArray(tail).trimmed().isEmpty();
+        if (!st_ || !oneStatement || !sqlite3_stmt_readonly(st_) || sqlite3_column_count(st_) == 0) {
+            throw ReportError(
+                QStringLiteral("The query of each row of the report %1 must be one query that reads.").arg(reportName));
+        }
+    }
+
+    QStringList Columns() const
+    {
+        QStringList names;
+        for (int i = 0; i < sqlite3_column_count(st_); ++i)
+            names << QString::fromUtf8(sqlite3_column_name(st_, i));
+        return names;
+    }
+
+    // Appends the values of the query's first row for the row's fields given (Null where it
+    // gives no row). Throws DbError.
+    void AddTo(std::vector<db::Value>& row, const std::vector<int>& fields)
+    {
+        sqlite3* db = sqlite3_db_handle(st_);
+        sqlite3_reset(st_);
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            check(db, bind(int(i) + 1, row[std::size_t(fields[i])]));
+        const int rc = sqlite3_step(st_);
+        const int n = sqlite3_column_count(st_);
+        if (rc == SQLITE_ROW) {
+            row.reserve(row.size() + std::size_t(n));
+            for (int i = 0; i < n; ++i)
+                row.push_back(value(i));
+        } else {
+            check(db, rc == SQLITE_DONE ? SQLITE_OK : rc);
+            row.resize(row.size() + std::size_t(n));
+        }
+        sqlite3_reset(st_);   // nothing of it stays open between rows
+    }
+
+private:
+    static void check(sqlite3* db, int rc)
+    {
+        if (rc != SQLITE_OK)
+            throw db::DbError::FromEngine(db, rc);
+    }
+
+    int bind(int at, const db::Value& v)
+    {
+        switch (v.type()) {
+        case db::Value::Type::Null: return sqlite3_bind_null(st_, at);
+        case db::Value::Type::Integer: return sqlite3_bind_int64(st_, at, v.toInt());
+        case db::Value::Type::Real: return sqlite3_bind_double(st_, at, v.toDouble());
+        case db::Value::Type::Text: break;
+        }
+        const QByteArray u = v.toString().toUtf8();
+        return sqlite3_bind_text(st_, at, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    }
+
+    // A value as a recordset reads it.
+    db::Value value(int i) const
+    {
+        sqlite3_value* v = sqlite3_column_value(st_, i);
+        switch (sqlite3_value_type(v)) {
+        case SQLITE_INTEGER: return db::Value(static_cast<long long>(sqlite3_value_int64(v)));
+        case SQLITE_FLOAT: return db::Value(sqlite3_value_double(v));
+        case SQLITE_NULL: return db::Value();
+        default: break;
+        }
+        const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        return db::Value(QString::fromUtf8(t, sqlite3_value_bytes(v)));
+    }
+
+    sqlite3_stmt* st_ = nullptr;
+};
+
 struct AttachedConnection {
     std::vector<std::pair<QString, FileId>> files;   // "" for the main file, then the aliases
     db::Connection cn;
+    // The queries of each row prepared on it, by their text, for the next run of the report
+    // (one statement serves every report reading at once: nothing of it stays open between
+    // rows). After `cn`: finalized before it closes.
+    std::map<QString, std::unique_ptr<EachRowStatement>> eachRow;
 };
 
 } // namespace query_detail
 
 using query_detail::AttachedConnection;
+using query_detail::EachRowStatement;
 using query_detail::FileId;
 using query_detail::fileId;
 
@@ -382,9 +480,10 @@ struct RowSource::Impl {
     Request asked;
     QStringList columns;                            // the query's, then those of the query of each row
     QStringList queryColumns;                       // the query's
-    QueryText eachRow;                              // the query of each row, its parameters
-    std::vector<int> eachRowFields;                 // the row's fields its parameters take, in order
+    std::vector<int> eachRowFields;                 // the row's fields the query of each row takes, in order
     db::Recordset rs;                               // after `attached`: closed before it
+    std::unique_ptr<EachRowStatement> ownEachRow;   // the query of each row on the caller's connection
+    EachRowStatement* eachRow = nullptr;            // that one, or the one kept with `attached`
     bool opened = false;
     bool done = false;
     int key = -1;                                   // a growing run's key column
@@ -407,27 +506,21 @@ struct RowSource::Impl {
         QHash<QString, db::Value> fields;
         for (int i = 0; i < queryColumns.size(); ++i)
             fields.insert(queryColumns[i], db::Value(i));
-        eachRow = BindNamedParams(tpl.source.eachRow, fields, name);
-        for (const db::Value& v : eachRow.params)
+        const QueryText each = BindNamedParams(tpl.source.eachRow, fields, name);
+        for (const db::Value& v : each.params)
             eachRowFields.push_back(int(v.toInt()));
-        eachRow.params.assign(eachRowFields.size(), db::Value());
-        db::Recordset probe = cn->OpenRecordset(
-            QStringLiteral("SELECT * FROM (\n") + eachRow.sql + QStringLiteral("\n) AS e WHERE 0"), eachRow.params);
-        columns = queryColumns + probe.FieldNames();
+        std::unique_ptr<EachRowStatement>& kept = attached ? attached->eachRow[each.sql] : ownEachRow;
+        if (!kept) {
+            auto made = std::make_unique<EachRowStatement>();
+            made->Prepare(*cn, each.sql, name);
+            kept = std::move(made);
+        }
+        eachRow = kept.get();
+        columns = queryColumns + eachRow->Columns();
     }
 
     // The values of the query of each row after the row's own.
-    void addEachRow(std::vector<db::Value>& row)
-    {
-        for (std::size_t i = 0; i < eachRowFields.size(); ++i)
-            eachRow.params[i] = row[std::size_t(eachRowFields[i])];
-        db::Recordset each = cn->OpenRecordset(eachRow.sql, eachRow.params);
-        const std::size_t own = std::size_t(columns.size() - queryColumns.size());
-        if (each.EOF_())
-            row.resize(row.size() + own);
-        else
-            row.insert(row.end(), each.Row().begin(), each.Row().end());
-    }
+    void addEachRow(std::vector<db::Value>& row) { eachRow->AddTo(row, eachRowFields); }
 };
 
 RowSource::RowSource(const ReportTemplate& tpl, const Request& rq, const Connections& cns, bool subreport)
@@ -489,6 +582,11 @@ const QStringList& RowSource::Columns() const
 bool RowSource::Done() const
 {
     return d_->done;
+}
+
+bool RowSource::QueriesEachRow() const
+{
+    return !d_->tpl.source.eachRow.isEmpty();
 }
 
 bool RowSource::ReadOn(std::vector<std::vector<db::Value>>& rows, std::size_t count)

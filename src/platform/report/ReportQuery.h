@@ -73,6 +73,8 @@ public:
     // Throws ReportError.
     bool ReadOn(std::vector<std::vector<db::Value>>& rows, std::size_t count);
     bool Done() const;
+    // True when each row read runs the template's query of each row.
+    bool QueriesEachRow() const;
 
 private:
     struct Impl;

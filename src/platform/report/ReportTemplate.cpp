@@ -267,9 +267,12 @@ std::optional<ReportTemplate> LoadTemplate(const QString& reportName, const QStr
     QFile f(path);
     if (!f.exists())
         return std::nullopt;
-    if (!f.open(QIODevice::ReadOnly))
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw ReportError(QStringLiteral("The report template %1 cannot be read: %2.").arg(path, f.errorString()));
-    return TemplateFromText(f.readAll(), BaseReportName(reportName), path);
+    // Read in one piece of the file's size (a template is a few kilobytes).
+    const qint64 size = f.size();
+    const QByteArray json = size > 0 ? f.read(size) : f.readAll();
+    return TemplateFromText(json, BaseReportName(reportName), path);
 }
 
 ReportTemplate TemplateFromText(const QByteArray& json, const QString& name, const QString& where)
