@@ -252,6 +252,48 @@ TEST_F(StockLevels, GodownWiseListsEveryProductInEveryGodown)
     delete w;
 }
 
+// A run longer than one statement's rows, ending in part of one: every row written once, in
+// order, and the progress reaching the end; the run's rows before it replaced.
+TEST_F(StockLevels, RunsOfManyRowsAreWrittenWholeAndInOrder)
+{
+    for (const std::size_t count : {std::size_t(1), kRowsPerInsert, 2 * kRowsPerInsert + 5}) {
+        SCOPED_TRACE(testing::Message() << count << " rows");
+        std::vector<GdnRow> rows;
+        for (std::size_t i = 0; i < count; ++i) {
+            GdnRow r;
+            r.prdId = std::int32_t(1000 - i);
+            r.gdnId = std::int16_t(i % 3 + 1);
+            r.opQty = double(i) + 0.25;
+            r.rctQty = 2.5 * double(i);
+            r.isuQty = 0.01 * double(i);
+            r.clStk = -double(i);
+            rows.push_back(r);
+        }
+        std::vector<std::pair<int, int>> steps;
+        const std::int64_t first = FillStkMntGdn(work(), 0, rows, [&](int done, int of) { steps.emplace_back(done, of); });
+        const std::int64_t key = FillStkMntGdn(work(), first, rows, {});
+        EXPECT_EQ(Count(work(), QStringLiteral("Select count(*) from StkMntGdn where StkGdnId = ?"), {qlonglong(first)}), 0);
+        std::size_t i = 0;
+        for (auto rs = work().OpenRecordset(QStringLiteral("Select PrdId, GdnId, OpQty, RctQty, IsuQty, ClStk from "
+                                                           "StkMntGdn where StkGdnId = ? order by rowid"),
+                                            {qlonglong(key)});
+             !rs.EOF_(); rs.MoveNext(), ++i) {
+            ASSERT_LT(i, count);
+            const GdnRow& r = rows[i];
+            EXPECT_EQ(rs[0].toInt(), r.prdId);
+            EXPECT_EQ(rs[1].toInt(), r.gdnId);
+            EXPECT_EQ(rs[2].toDouble(), r.opQty);
+            EXPECT_EQ(rs[3].toDouble(), r.rctQty);
+            EXPECT_EQ(rs[4].toDouble(), r.isuQty);
+            EXPECT_EQ(rs[5].toDouble(), r.clStk);
+        }
+        EXPECT_EQ(i, count);
+        ASSERT_FALSE(steps.empty());
+        EXPECT_EQ(steps.back(), std::make_pair(int(count), int(count)));
+        DeleteGdnRun(work(), key);
+    }
+}
+
 TEST_F(StockLevels, GodownFiguresEqualTheLibrarysPerProductAndGodown)
 {
     // A transfer and a line in STORE2 so that both godowns move.

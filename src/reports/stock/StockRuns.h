@@ -12,6 +12,7 @@
 
 #include <QDate>
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -24,22 +25,34 @@ QString GodownSuffix(std::int16_t gdnId, const QString& gdnName);
 void Step(const std::function<void(int done, int of)>& step, int done, int of);
 // The request of a shipped template of the stock summaries.
 report::Request Shipped(const QString& name);
+// The insert of a row ("Insert into T (...) values (...)") made the insert of `rows` rows at
+// once, its values' list repeated.
+QString InsertOfRows(const QString& insert, std::size_t rows);
+// How many rows one statement of WriteRows writes: a statement's own cost (its binding, its
+// run and its end) spread over them.
+inline constexpr std::size_t kRowsPerInsert = 64;
 // The rows of a run written by one insert under a new key that replaces oldKey
-// (lib::ReplaceWorkRun): `values(row)` gives a row's values after the key; `step` once per row.
+// (lib::ReplaceWorkRun), kRowsPerInsert rows a statement, in order: `values(row)` gives a
+// row's values after the key; `step` after each statement with the rows written.
 template <class Row, class Values>
 std::int64_t WriteRows(db::Connection& dataWork, const char* table, const char* keyColumn, std::int64_t oldKey,
                        const QString& insert, const std::vector<Row>& rows, Values values,
                        const std::function<void(int done, int of)>& step)
 {
+    const QString full = InsertOfRows(insert, kRowsPerInsert);
     return lib::ReplaceWorkRun(dataWork, QString::fromLatin1(table), QString::fromLatin1(keyColumn), oldKey,
                                [&](std::int64_t key) {
-                                   int done = 0;
-                                   for (const Row& r : rows) {
-                                       db::Params params{key};
-                                       for (db::Value& v : values(r))
-                                           params.push_back(std::move(v));
-                                       dataWork.Execute(insert, params);
-                                       Step(step, ++done, int(rows.size()));
+                                   db::Params params;
+                                   for (std::size_t at = 0; at < rows.size(); at += kRowsPerInsert) {
+                                       const std::size_t n = std::min(kRowsPerInsert, rows.size() - at);
+                                       params.clear();
+                                       for (std::size_t i = at; i < at + n; ++i) {
+                                           params.emplace_back(key);
+                                           for (db::Value& v : values(rows[i]))
+                                               params.push_back(std::move(v));
+                                       }
+                                       dataWork.Execute(n == kRowsPerInsert ? full : InsertOfRows(insert, n), params);
+                                       Step(step, int(at + n), int(rows.size()));
                                    }
                                });
 }
