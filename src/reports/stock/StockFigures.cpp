@@ -7,6 +7,7 @@
 #include "lib/StockSums.h"
 #include "lib/UnitCnv.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace stocksum {
@@ -233,6 +234,7 @@ Quantities InUnits(const lib::stock::ProductNets& nets, const Scope& scope, cons
                    int unitChoice)
 {
     Quantities q;
+    q.reserve(std::min(products.size(), nets.size()));
     for (const Item& p : products)
         if (const auto it = nets.find(p.id); it != nets.end())
             q[p.id] = lib::stock::NetIn(lib::OnFail::Throw, it->second, UnitOf(p, unitChoice), scope.newId, p.id);
