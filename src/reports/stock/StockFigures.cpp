@@ -54,9 +54,11 @@ using Lines = std::unordered_map<std::int32_t, Line>;
 // lines read latest first (the date index read backwards, no sort), a product's first line
 // its latest, the read stopped once every product of the run has its line. Without landing
 // only the line's unit and rates are read (the discounts, taxes and quantities a landing rate
-// takes lie far into the rows, and a plain rate needs none of them).
+// takes lie far into the rows, and a plain rate needs none of them). With baseRate only the
+// rate in the base unit is read, as RateInUnit gives it: the line's own rate where its unit is
+// the base unit (0), else its base rate.
 Lines LatestLines(db::Connection& year, const Scope& scope, const QDate& date, const QString& docIds,
-                  const std::vector<Item>& products, bool landing = false)
+                  const std::vector<Item>& products, bool landing = false, bool baseRate = false)
 {
     Lines lines;
     if (products.empty())
@@ -68,7 +70,10 @@ Lines LatestLines(db::Connection& year, const Scope& scope, const QDate& date, c
     const QString where =
         lib::stock::DocLinesWhere(params, scope.newId, scope.oldId, date, docIds, scope.gdnId, scope.locId);
     auto rs = year.OpenRecordset(
-        QStringLiteral("Select SPDet.PrdId, SPDet.UnitId, SPDet.Rate, SPDet.BasRate") +
+        (baseRate && !landing
+             ? QStringLiteral("Select SPDet.PrdId, Case When Coalesce(SPDet.UnitId, 0) = 0 Then SPDet.Rate Else "
+                              "SPDet.BasRate End")
+             : QStringLiteral("Select SPDet.PrdId, SPDet.UnitId, SPDet.Rate, SPDet.BasRate")) +
             (landing ? QStringLiteral(", SPDet.Disc1Rate, SP.DiscRate, SP.STaxRate, SP.AddOthRate, SP.LessOthRate, "
                                       "SPDet.Qty, SPDet.BasQty, SPDet.Disc1Val, SPDet.Disc3Rate, SPDet.Disc3Val")
                      : QString()) +
@@ -81,6 +86,10 @@ Lines LatestLines(db::Connection& year, const Scope& scope, const QDate& date, c
         if (wanted.count(prdId) == 0 || lines.count(prdId) != 0)
             continue;
         Line& l = lines[prdId];
+        if (baseRate && !landing) {
+            l.rate = l.basRate = r[1].toDouble();
+            continue;
+        }
         l.unitId = std::int16_t(r[1].toInt());
         l.rate = r[2].toDouble();
         l.basRate = r[3].toDouble();
@@ -334,8 +343,10 @@ std::unordered_map<std::int32_t, double> LastLineRatesOrThrow(db::Connection& ye
                                                               const QDate& date, const QString& docIds,
                                                               const std::vector<Item>& products, int unitChoice)
 {
-    const Lines lines = LatestLines(year, scope, date, docIds, products);
+    // Asked in the base unit, each line's rate in it is all that is read.
+    const Lines lines = LatestLines(year, scope, date, docIds, products, false, unitChoice == 0);
     std::unordered_map<std::int32_t, double> rates;
+    rates.reserve(products.size());
     for (const Item& p : products)
         rates[p.id] = RateOf(lines, p, scope.newId, unitChoice);
     return rates;
