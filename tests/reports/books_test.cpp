@@ -9,6 +9,7 @@
 #include "reports/RegisterForms.h"
 #include "reports/books/BookPages.h"
 #include "reports/books/BookRuns.h"
+#include "reports/books/RowBatch.h"
 #include "reports/books/RptLedger.h"
 #include "reports/books/RptLedgerCash.h"
 #include "reports/books/frmLedger.h"
@@ -264,6 +265,56 @@ TEST_F(Books, EachRunHasItsOwnKeyAndClosingDeletesOnlyItsOwnRows)
     testsupport::Settle();
     EXPECT_EQ(RunRows(mine), 0);
     EXPECT_EQ(RunRows(other), 1);
+}
+
+// A batch writes every row added, in order, whatever their number: none, fewer than a
+// statement's, a statement's whole and more (the rest by smaller statements); rows dropped
+// are not written, and the rows held when a statement fails are dropped.
+TEST_F(Books, ARowBatchWritesEveryRowInTheOrderAdded)
+{
+    db::Connection& work = App::state().cnDataWork;
+    const auto batch = [&] {
+        return books::RowBatch(work, QStringLiteral("Insert into JVTempReg (TempId, SrNo, Particuler) values "),
+                               QStringLiteral("(?, ?, ?)"), 3);
+    };
+    const auto written = [&](std::int64_t key) {
+        QStringList out;
+        for (db::Recordset rs = work.OpenRecordset(
+                 QStringLiteral("select SrNo || ':' || Particuler from JVTempReg where TempId = ? order by rowid"), {key});
+             !rs.EOF_(); rs.MoveNext())
+            out << rs[0].toString();
+        return out;
+    };
+    const int k = books::RowBatch::kBatch;
+    for (const int rows : {0, 1, 2, 3, 7, k - 1, k, k + 1, 2 * k + 37}) {
+        SCOPED_TRACE(rows);
+        const std::int64_t key = 7000 + rows;
+        books::RowBatch b = batch();
+        QStringList want;
+        for (int i = 0; i < rows; ++i) {
+            b.Add({key, i, QStringLiteral("R%1").arg(i)});
+            want << QStringLiteral("%1:R%1").arg(i);
+        }
+        b.Flush();
+        EXPECT_EQ(written(key), want);
+        b.Flush();
+        EXPECT_EQ(written(key), want);
+    }
+    books::RowBatch dropped = batch();
+    dropped.Add({6999, 1, QStringLiteral("gone")});
+    dropped.Drop();
+    dropped.Flush();
+    EXPECT_TRUE(written(6999).isEmpty());
+
+    work.Execute(QStringLiteral("create trigger FailFive before insert on JVTempReg when new.SrNo = 5 "
+                                "begin select raise(abort, 'forced failure'); end"));
+    books::RowBatch failing = batch();
+    for (int i = 0; i < 9; ++i)
+        failing.Add({6998, i, QStringLiteral("R")});
+    EXPECT_THROW(failing.Flush(), db::DbError);
+    work.Execute(QStringLiteral("drop trigger FailFive"));
+    failing.Flush();
+    EXPECT_TRUE(written(6998).isEmpty());
 }
 
 TEST_F(Books, AFailedInsertShowsTheBuildsBoxAndLeavesNoRun)

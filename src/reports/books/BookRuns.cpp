@@ -1,5 +1,7 @@
 #include "reports/books/BookRuns.h"
 
+#include "reports/books/RowBatch.h"
+
 #include "lib/ActBal.h"
 #include "lib/DocType.h"
 #include "lib/LibFun01.h"
@@ -466,66 +468,37 @@ std::vector<BookRow> BuildBook(db::Connection& year, db::Connection& master, con
 
 namespace {
 
-// Writes a run's rows into ActLedg under its key, RowNo counting them when numbered: kBatch
-// rows at a time by one statement (a year's cash book is most of a million rows), the rest
-// one at a time when flushed. The rows are in the table, in order, once Flush() returns.
+// Writes a run's rows into ActLedg under its key, RowNo counting them when numbered, many
+// rows a statement (RowBatch). The rows are in the table, in order, once Flush() returns.
 class RunWriter {
 public:
-    static constexpr int kBatch = 64;
-
-    RunWriter(db::Connection& dataWork, std::int64_t key, bool numbered) : dataWork_(dataWork), key_(key), numbered_(numbered)
+    RunWriter(db::Connection& dataWork, std::int64_t key, bool numbered)
+        : batch_(dataWork,
+                 QStringLiteral("Insert into ActLedg (ActLedgId, RowNo, PageNo, DocDate, DocNo, DocPref, DocNoRpt, "
+                                "DocType, DocIND, Particulars, Narration, ChNo, ChBank, InnerCol, DrAmt, CrAmt, BalAmt, "
+                                "TrnId, DocId, MdlId) values "),
+                 QStringLiteral("(?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"), 19),
+          key_(key), numbered_(numbered)
     {
-        batch_.reserve(std::size_t(kBatch) * kColumns);
     }
 
     void Write(const BookRow& r)
     {
-        batch_.insert(batch_.end(),
-                      {key_, numbered_ ? db::Value(++rowNo_) : db::Value(),
-                       r.docDate.isValid() ? db::Value(r.docDate) : db::Value(), r.docNo, r.docPref, r.docNoRpt, r.docType,
-                       r.docInd, r.particulars, r.narration, r.chNo, r.chBank, r.innerCol, r.drAmt, r.crAmt, r.balAmt,
-                       r.trnId, r.docId, r.mdlId});
-        if (batch_.size() == std::size_t(kBatch) * kColumns)
-            Flush();
+        batch_.Add({key_, numbered_ ? db::Value(++rowNo_) : db::Value(),
+                    r.docDate.isValid() ? db::Value(r.docDate) : db::Value(), r.docNo, r.docPref, r.docNoRpt, r.docType,
+                    r.docInd, r.particulars, r.narration, r.chNo, r.chBank, r.innerCol, r.drAmt, r.crAmt, r.balAmt,
+                    r.trnId, r.docId, r.mdlId});
     }
 
     // Writes the rows held. Throws db::DbError (the rows held are dropped).
-    void Flush()
-    {
-        db::Params rows = std::exchange(batch_, {});
-        batch_.reserve(std::size_t(kBatch) * kColumns);
-        if (rows.size() == std::size_t(kBatch) * kColumns) {
-            static const QString insertBatch = Insert(kBatch);
-            dataWork_.Execute(insertBatch, rows);
-            return;
-        }
-        static const QString insertOne = Insert(1);
-        for (std::size_t at = 0; at < rows.size(); at += kColumns)
-            dataWork_.Execute(insertOne, db::Params(rows.begin() + std::ptrdiff_t(at),
-                                                    rows.begin() + std::ptrdiff_t(at + kColumns)));
-    }
-
+    void Flush() { batch_.Flush(); }
     // Rows handed and not yet written are dropped (their window failed).
-    void Drop() { batch_.clear(); }
+    void Drop() { batch_.Drop(); }
 
 private:
-    static constexpr int kColumns = 19;
-
-    static QString Insert(int rows)
-    {
-        QString sql = QStringLiteral(
-            "Insert into ActLedg (ActLedgId, RowNo, PageNo, DocDate, DocNo, DocPref, DocNoRpt, DocType, DocIND, "
-            "Particulars, Narration, ChNo, ChBank, InnerCol, DrAmt, CrAmt, BalAmt, TrnId, DocId, MdlId) values ");
-        for (int i = 0; i < rows; ++i)
-            sql += (i ? QStringLiteral(", ") : QString()) +
-                   QStringLiteral("(?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        return sql;
-    }
-
-    db::Connection& dataWork_;
+    RowBatch batch_;
     std::int64_t key_;
     bool numbered_;
-    db::Params batch_;
     std::int64_t rowNo_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "reports/books/RegisterRuns.h"
 
+#include "reports/books/RowBatch.h"
+
 #include "lib/ActBal.h"
 #include "lib/DocType.h"
 #include "lib/RunKeys.h"
@@ -297,15 +299,31 @@ JVRun WalkWhole(db::Connection& year, db::Connection& master, const VoucherPerio
     return walk.Run();
 }
 
-const QString kJVInsert = QStringLiteral(
-    "Insert into JVTempReg (TempId, SrNo, File1Id, DocDate, DocNo, DocId, Particuler, DocRmk, DrAmt, CrAmt, "
-    "OpAmt) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+// The rows of a run written into JVTempReg under its key, many rows a statement.
+class JVWriter {
+public:
+    JVWriter(db::Connection& dataWork, std::int64_t key)
+        : batch_(dataWork,
+                 QStringLiteral("Insert into JVTempReg (TempId, SrNo, File1Id, DocDate, DocNo, DocId, Particuler, DocRmk, "
+                                "DrAmt, CrAmt, OpAmt) values "),
+                 QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"), 11),
+          key_(key)
+    {
+    }
 
-void InsertJVRow(db::Connection& dataWork, std::int64_t key, const JVRow& r)
-{
-    dataWork.Execute(kJVInsert,
-                     {key, r.srNo, r.file1Id, r.docDate, r.docNo, r.docId, r.particuler, r.docRmk, r.drAmt, r.crAmt, r.opAmt});
-}
+    void Write(const JVRow& r)
+    {
+        batch_.Add({key_, r.srNo, r.file1Id, r.docDate, r.docNo, r.docId, r.particuler, r.docRmk, r.drAmt, r.crAmt,
+                    r.opAmt});
+    }
+    // Writes the rows held. Throws db::DbError (the rows held are dropped).
+    void Flush() { batch_.Flush(); }
+    void Drop() { batch_.Drop(); }
+
+private:
+    RowBatch batch_;
+    std::int64_t key_;
+};
 
 } // namespace
 
@@ -400,7 +418,9 @@ std::optional<JVRun> BuildAccountSummary(db::Connection& year, db::Connection& m
 std::int64_t WriteJVRun(db::Connection& dataWork, std::int64_t oldKey, const std::function<void(const JVSink&)>& build)
 {
     return lib::ReplaceWorkRun(dataWork, kJVTable, kJVKey, oldKey, [&](std::int64_t key) {
-        build([&](const JVRow& r) { InsertJVRow(dataWork, key, r); });
+        JVWriter writer(dataWork, key);
+        build([&](const JVRow& r) { writer.Write(r); });
+        writer.Flush();
     });
 }
 
@@ -408,6 +428,7 @@ struct JVRunFill::State {
     VoucherPeriod period;
     VoucherChoice choice;
     std::unique_ptr<VoucherWalk> walk;
+    std::unique_ptr<JVWriter> writer;   // made with the run's key, at the first window
     bool started = false;
 };
 
@@ -432,7 +453,7 @@ JVRunFill::JVRunFill(db::Connection& year, db::Connection& master, db::Connectio
     state_->period = p;
     state_->choice = {dayBook, prefix, docId1, docId2};
     state_->walk = std::make_unique<VoucherWalk>(master, dayBook, [this](const JVRow& r) {
-        InsertJVRow(dataWork_, Key(), r);
+        state_->writer->Write(r);
         Wrote();
     });
 }
@@ -455,7 +476,16 @@ bool JVRunFill::Window(int size)
     if (st.started)
         where += After(st.walk->Last(), params);
     params.emplace_back(size);
-    const std::int64_t vouchers = st.walk->Walk(year_, WindowWalk(where), params);
+    if (!st.writer)
+        st.writer = std::make_unique<JVWriter>(dataWork_, Key());
+    std::int64_t vouchers = 0;
+    try {
+        vouchers = st.walk->Walk(year_, WindowWalk(where), params);
+        st.writer->Flush();
+    } catch (...) {
+        st.writer->Drop();
+        throw;
+    }
     st.started = st.started || vouchers > 0;
     return vouchers < size;
 }
