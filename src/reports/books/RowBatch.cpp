@@ -24,8 +24,12 @@ void RowBatch::Flush()
 {
     const db::Params rows = std::exchange(held_, {});
     held_.reserve(values_ * kBatch);
+    if (rows.size() == values_ * kBatch) {   // a batch whole, as Add writes it
+        dataWork_.Execute(Insert(kBatch), rows);
+        return;
+    }
     std::size_t at = 0;
-    for (int size = kBatch; size >= 1; size /= 2) {
+    for (int size = kBatch / 2; size >= 1; size /= 2) {
         const std::size_t n = values_ * std::size_t(size);
         for (; rows.size() - at >= n; at += n)
             dataWork_.Execute(Insert(size),
