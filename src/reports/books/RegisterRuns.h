@@ -4,7 +4,8 @@
 // the expense and income summaries) and DayBook (the traditional day book of one day).
 //
 // A run's rows are computed from the year file (the report connection) with the account names
-// looked up in the master file, and written as they come, in one transaction under a new run
+// looked up in the master file (those a batch of rows names, in one read), and written as they
+// come, many rows a statement (RowBatch), in one transaction under a new run
 // key (lib::ReplaceWorkRun), which also deletes the window's previous run: a year's day book
 // is never held in memory whole. A key is taken for every run, also for one that writes
 // nothing. The day book's and the voucher registers' runs are also written a window at a time
