@@ -551,7 +551,7 @@ int main(int argc, char** argv)
                                                   [&](const RunNames& names) {
                                                       return ProductLedgerCursor(lib::ReportYear(), scope, prd, names, false);
                                                   },
-                                                  key);
+                                                  key, StkLdgrFill::kFirstReportPart);
         fill->Start(false);
         key = fill->Key();
         report::Request rq = report::ShippedRequest(QStringLiteral(":/reports/stockledger"), QStringLiteral("RptStkLdgr"));

@@ -221,20 +221,22 @@ TEST_F(StockLedger, AFailedBuildShowsItsBoxAndKeepsNothing)
 // report reads on: the report and the run end up whole, the same as a file's.
 TEST_F(StockLedger, OnTheScreenTheReportReadsTheRunOnAsItIsWritten)
 {
-    // Sixty batches of P001 on one sale: a run longer than its first part.
-    Trade(93, "S", 9, QDate(2025, 4, 22), kAbc, kMain, std::vector<Line>(60, Line{kPara, 1, kStrip, 7, 0, 1, 7}));
+    // A hundred batches of P001 on one sale: a run longer than a report's first part.
+    Trade(93, "S", 9, QDate(2025, 4, 22), kAbc, kMain, std::vector<Line>(100, Line{kPara, 1, kStrip, 7, 0, 1, 7}));
     QPointer<RptStockLedger> w = Open("P001");
     const std::vector<Row> whole = RunRows(RunToFile(w));
-    ASSERT_GT(whole.size(), std::size_t(StkLdgrFill::kFirstPart));
+    ASSERT_GT(whole.size(), std::size_t(StkLdgrFill::kFirstReportPart));
     w->optScreen->setChecked(true);
     ASSERT_TRUE(w->cmdOk_Click());
     ASSERT_NE(w->LastPreview(), nullptr);
-    ExpectRows(RunRows(w->lSLID), whole);
+    // The first page shows before the whole run is written.
+    EXPECT_LT(RunRows(w->lSLID).size(), whole.size());
     std::size_t details = 0;
     for (const report::Page& page : w->LastPreview()->report().LaidOut().pages)
         for (const report::Item& item : page.items)
             details += item.kind == report::ItemKind::Detail ? 1 : 0;
     EXPECT_EQ(details, whole.size());
+    ExpectRows(RunRows(w->lSLID), whole);
     w->close();
 }
 

@@ -231,10 +231,24 @@ private:
     {
         if (limit < 0 || partyId_ != 0)
             return false;
-        if (productLines_ < 0) {
-            productLines_ = year_.OpenRecordset(QStringLiteral("Select count(*) from SF2 where PrdId = ?"), {p_.id})[0].toInt();
+        if (yearVouchers_ < 0) {
             // The vouchers' highest key stands for their number: a guess only costs time.
-            yearVouchers_ = year_.OpenRecordset(QStringLiteral("Select max(SF1Id) from SF1"))[0].toInt();
+            yearVouchers_ = std::max<std::int64_t>(
+                0, year_.OpenRecordset(QStringLiteral("Select max(SF1Id) from SF1"))[0].toInt());
+        }
+        // The product's lines are counted only as far as the choice needs (a busy product's
+        // whole count costs more than the lines it chooses for): past the threshold the count
+        // stops, and the count stopped there chooses as the whole would.
+        std::int64_t threshold = std::int64_t(std::sqrt(double(limit) * double(yearVouchers_)));
+        while ((threshold + 1) * (threshold + 1) <= limit * yearVouchers_)
+            ++threshold;
+        if (!linesCounted_ && productLines_ <= threshold) {
+            const std::int64_t cap = threshold + 1;
+            productLines_ = year_.OpenRecordset(QStringLiteral("Select count(*) from (Select 1 from SF2 where PrdId = ? "
+                                                               "limit ?)"),
+                                                {p_.id, cap})[0]
+                                .toInt();
+            linesCounted_ = productLines_ < cap;
         }
         return productLines_ * productLines_ > limit * yearVouchers_;
     }
@@ -311,7 +325,8 @@ private:
     const std::int16_t unit_;
     QString unitName_;
     PartReader lines_;
-    std::int64_t productLines_ = -1, yearVouchers_ = 0;
+    std::int64_t productLines_ = 0, yearVouchers_ = -1;
+    bool linesCounted_ = false;   // productLines_ is the whole count, not where it stopped
     bool opened_ = false;
     double opening_ = 0, balance_ = 0;
     std::vector<Lot> lots_;

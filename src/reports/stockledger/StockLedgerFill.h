@@ -17,7 +17,10 @@ namespace stockledger {
 
 class StkLdgrFill : public lib::WorkRunFill {
 public:
-    static constexpr int kFirstPart = 48;      // rows of the first part
+    static constexpr int kFirstPart = 48;        // rows of the first part: a list's first page
+    // A report's: the rows a report reads at once for its first page, so that the page is
+    // laid out without a second part written before it.
+    static constexpr int kFirstReportPart = 80;
     static constexpr int kLargestPart = 6144;
 
     using MakeCursor = std::function<std::unique_ptr<LedgerCursor>(const RunNames&)>;

@@ -182,8 +182,9 @@ bool StockWindow::FillRun(const QString& label, const StkLdgrFill::MakeCursor& c
     std::shared_ptr<StkLdgrFill> fill;
     const bool read = Read(label, [&] {
         lib::AppState& s = App::state();
+        const bool listed = ShowsList() && optScreen->isChecked();
         fill = std::make_shared<StkLdgrFill>(s.cnDataWork, RunNames::Read(s.cnDatSet, s.cnMaster, s.intNewId), cursor,
-                                             lSLID);
+                                             lSLID, listed ? StkLdgrFill::kFirstPart : StkLdgrFill::kFirstReportPart);
         const bool onScreen = optScreen->isChecked() || (optPrinter->isChecked() && printerPreviews_);
         fill->Start(!onScreen);
     });
