@@ -166,6 +166,52 @@ TEST_F(StockParts, EveryRunReadInPartsOfAnySizeGivesTheWholeRun)
     EXPECT_GE(longest, 12u) << "the runs are too short to cross parts";
 }
 
+// Each line is converted into the run's unit as the library converts it: a line in the run's
+// own unit has its rate rounded, one in another unit takes its unit's factor, and the free
+// quantity's "Base Unit" (no unit of its own) divides even a base-unit line's rate unrounded.
+TEST_F(StockParts, EveryLineIsConvertedIntoTheRunsUnit)
+{
+    // A purchase of P001 in BOX and in STRIP (1 BOX = 10 STRIP) at rates of four decimals, each
+    // line with a free quantity (the stock line moves both).
+    Trade(92, "P", 9, QDate(2025, 4, 26), kAbc, kMain,
+          {{kPara, 1, kBox, 52.1251, 1, 20, 5.21251}, {kPara, 3, kStrip, 5.5551, 2, 5, 5.5551}});
+    struct Case {
+        const char* run;
+        int unit;
+        double boxQty, boxRate, stripQty, stripRate;
+    };
+    const Case cases[] = {
+        {"FIFO", 0, 20, 5.21251, 5, 5.56},
+        {"FIFO", 1, 2, 52.13, 0.5, 55.551},
+        {"the party's", 0, 20, 5.21251, 5, 5.56},
+        {"the party's", 1, 2, 52.13, 0.5, 55.551},
+        {"free quantity", 0, 10, 5.21251, 2, 5.5551},
+        {"free quantity", 1, 1, 52.13, 0.2, 55.551},
+    };
+    const RunNames names = Names();
+    const Product para = *ReadProduct(App::state().cnMaster, kPara);
+    db::Connection& year = lib::ReportYear();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.run) + (c.unit ? ", second unit" : ", base unit"));
+        const StockScope scope = Scope(QDate(2025, 4, 1), QDate(2025, 4, 30), 0, c.unit);
+        const std::string run = c.run;
+        const std::unique_ptr<LedgerCursor> cursor =
+            run == "FIFO"          ? FifoLedgerCursor(year, scope, para, names)
+            : run == "the party's" ? PartyLedgerCursor(year, scope, para, kAbc, QStringLiteral("ABC PHARMA"), names)
+                                   : FreeQtyLedgerCursor(year, scope, para, names);
+        std::vector<std::pair<double, double>> got;
+        cursor->ToEnd([&](const LedgerRow& r, const std::vector<Lot>&) {
+            if (r.docDate == QDate(2025, 4, 26))
+                got.push_back({r.rctQty, r.rate});
+        });
+        ASSERT_EQ(got.size(), 2u);
+        EXPECT_DOUBLE_EQ(got[0].first, c.boxQty);
+        EXPECT_DOUBLE_EQ(got[0].second, c.boxRate);
+        EXPECT_DOUBLE_EQ(got[1].first, c.stripQty);
+        EXPECT_DOUBLE_EQ(got[1].second, c.stripRate);
+    }
+}
+
 TEST_F(StockParts, AFillWritesTheWholeRunsRowsAndKeysPartByPart)
 {
     const StockScope april = Scope(QDate(2025, 4, 1), QDate(2025, 4, 30), 0, 0);

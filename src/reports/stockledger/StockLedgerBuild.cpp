@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <tuple>
+#include <unordered_map>
 
 namespace stockledger {
 
@@ -188,6 +190,57 @@ StockLine StockLineOf(const db::Recordset& rs)
 
 const std::vector<Lot> kNoLots;
 
+// A product's lines converted into a run's unit (0: the base unit) as lib::GetCnvQtyOrThrow
+// and lib::GetCnvRateOrThrow convert them, each unit's factor read once a run, not once a
+// line (the conversion of a quantity is the quantity times its unit's factor).
+class UnitConversion {
+public:
+    UnitConversion(std::int16_t newId, std::int32_t prdId, std::int16_t to) : newId_(newId), prdId_(prdId), to_(to) {}
+
+    double Qty(int from, double qty) { return qty * Factor(from); }
+    double Rate(int from, double rate)
+    {
+        // The same unit reads no factor: the rate is rounded as it stands.
+        if (from == to_)
+            return lib::GetCnvRateOrThrow(newId_, prdId_, from, to_, 1, rate);
+        const double c = Factor(from);
+        return c != 0 ? rate / c : rate;
+    }
+
+private:
+    double Factor(int from)
+    {
+        auto it = factors_.find(from);
+        if (it == factors_.end())
+            it = factors_.emplace(from, lib::GetCnvQtyOrThrow(newId_, prdId_, from, to_, 1.0)).first;
+        return it->second;
+    }
+
+    const std::int16_t newId_;
+    const std::int32_t prdId_;
+    const std::int16_t to_;
+    std::unordered_map<int, double> factors_;
+};
+
+// The tree's columns of a product's rows (its name in upper case, its groups and the unit's
+// short name), made once a run.
+struct TreeColumns {
+    TreeColumns(const Product& p, const RunNames& names, std::int16_t unit)
+        : name(p.name.trimmed().toUpper()), subGroup(names.SubGroup(p.grpId)), mainGroup(names.MainGroup(p.grpId)),
+          unit(names.UnitShort(unit != 0 ? unit : p.unit1))
+    {
+    }
+    void Fill(LedgerRow& r) const
+    {
+        r.full = true;
+        r.prdName = name;
+        r.prdSubGrp = subGroup;
+        r.prdMnGrp = mainGroup;
+        r.unit = unit;
+    }
+    QString name, subGroup, mainGroup, unit;
+};
+
 // The ledger of one product in parts: its opening row, then a row per line with the running
 // balance. The three runs of a product differ in their opening, the unit and the particulars.
 class ProductRun : public LedgerCursor {
@@ -199,10 +252,10 @@ public:
         : year_(year), scope_(scope), p_(p), names_(names), kind_(kind), full_(full), partyId_(partyId),
           partyName_(partyName),
           unit_(kind == Kind::Ledger ? ChosenUnit(p, scope.unitChoice) : ConvertingUnit(p, scope.unitChoice)),
-          lines_(StockLineReader(scope, p.id, partyId))
+          units_(scope.newId, p.id, unit_), lines_(StockLineReader(scope, p.id, partyId))
     {
         if (full_)
-            unitName_ = names.UnitShort(unit_ != 0 ? unit_ : p.unit1);
+            columns_.emplace(p, names, unit_);
     }
 
     std::int64_t Next(std::int64_t rows, const RowSink& sink) override
@@ -256,13 +309,8 @@ private:
     // The tree's columns of a row.
     void Fill(LedgerRow& r) const
     {
-        if (!full_)
-            return;
-        r.full = true;
-        r.prdName = p_.name.trimmed().toUpper();
-        r.prdSubGrp = names_.SubGroup(p_.grpId);
-        r.prdMnGrp = names_.MainGroup(p_.grpId);
-        r.unit = unitName_;
+        if (columns_)
+            columns_->Fill(r);
     }
 
     // The opening row, when the opening is not 0; whether it was handed on.
@@ -296,8 +344,8 @@ private:
         LedgerRow r = LineRow(p_, l, opening_, party);
         // A ledger in base quantities takes the lines' own; every other run converts.
         const bool base = kind_ == Kind::Ledger && unit_ == 0;
-        const double q = base ? l.basQty : lib::GetCnvQtyOrThrow(scope_.newId, p_.id, l.unitId, unit_, l.qty);
-        r.rate = base ? l.basRate : lib::GetCnvRateOrThrow(scope_.newId, p_.id, l.unitId, unit_, 1, l.rate);
+        const double q = base ? l.basQty : units_.Qty(l.unitId, l.qty);
+        r.rate = base ? l.basRate : units_.Rate(l.unitId, l.rate);
         const QString direction = names_.Direction(l.docId);
         if (Move(r, direction, q, balance_) && kind_ == Kind::Fifo) {
             if (direction == QLatin1String("IN"))
@@ -323,7 +371,8 @@ private:
     const std::int32_t partyId_;
     const QString partyName_;
     const std::int16_t unit_;
-    QString unitName_;
+    std::optional<TreeColumns> columns_;   // with `full`
+    UnitConversion units_;
     PartReader lines_;
     std::int64_t productLines_ = 0, yearVouchers_ = -1;
     bool linesCounted_ = false;   // productLines_ is the whole count, not where it stopped
@@ -337,7 +386,7 @@ class FreeQtyRun : public LedgerCursor {
 public:
     FreeQtyRun(db::Connection& year, const StockScope& scope, const Product& p, const RunNames& names)
         : year_(year), scope_(scope), p_(p), names_(names), unit_(ChosenUnit(p, scope.unitChoice)),
-          unitName_(names.UnitShort(unit_ != 0 ? unit_ : p.unit1)), lines_(Reader(scope, p.id))
+          columns_(p, names, unit_), units_(scope.newId, p.id, unit_), lines_(Reader(scope, p.id))
     {
     }
 
@@ -367,21 +416,16 @@ private:
         const int lineUnit = int(rs[7].toInt());
         LedgerRow r;
         r.prdId = p_.id;
-        r.full = true;
-        r.prdName = p_.name.trimmed().toUpper();
-        r.prdSubGrp = names_.SubGroup(p_.grpId);
-        r.prdMnGrp = names_.MainGroup(p_.grpId);
+        columns_.Fill(r);
         r.docDate = rs[0].toDate();
         r.docNo = DocNoOf(rs[1].toString(), rs[2].toString(), QString());
         r.docType = lib::GetDocType(docId);
         r.partyName = names_.Account(std::int32_t(rs[3].toInt()));
-        Move(r, names_.Direction(docId), lib::GetCnvQtyOrThrow(scope_.newId, p_.id, lineUnit, unit_, rs[4].toDouble()),
-             balance_);
-        r.rate = lib::GetCnvRateOrThrow(scope_.newId, p_.id, lineUnit, unit_, 1, rs[6].toDouble());
+        Move(r, names_.Direction(docId), units_.Qty(lineUnit, rs[4].toDouble()), balance_);
+        r.rate = units_.Rate(lineUnit, rs[6].toDouble());
         r.trnId = rs[8].toInt();
         r.docId = docId;
         r.docUnitId = lineUnit;
-        r.unit = unitName_;
         return r;
     }
 
@@ -390,7 +434,8 @@ private:
     const Product p_;
     const RunNames& names_;
     const std::int16_t unit_;
-    const QString unitName_;
+    const TreeColumns columns_;
+    UnitConversion units_;
     PartReader lines_;
     double balance_ = 0;
 };
