@@ -572,7 +572,7 @@ TEST(ReportTextGlyphs, DrawTheCellsAsDrawTextDoes)
                 const QFont font = LayoutFont(TextStyle::Normal, bold, 9.0);
                 painter.setFont(font);
                 painter.setPen(Qt::black);
-                TextGlyphs& glyphs = TextGlyphs::Of(QFont(font, painter.device()));
+                TextGlyphs& glyphs = *TextGlyphs::Of(QFont(font, painter.device()));
                 bool added = false;
                 if (fromGlyphs && (added = glyphs.Add(cell, c.align, text)))
                     glyphs.Draw(painter);

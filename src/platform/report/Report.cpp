@@ -386,7 +386,7 @@ void Report::PaintPage(QPainter& painter, int page, const QRectF& target) const
     struct Face {
         QFont font;
         TextWidths* widths;
-        TextGlyphs* glyphs;   // on the screen: drawn from the glyphs of texts shaped before
+        std::shared_ptr<TextGlyphs> glyphs;   // on the screen: drawn from the glyphs of texts shaped before
     };
     std::map<int, Face> faces;
     const bool onScreen = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
@@ -408,12 +408,12 @@ void Report::PaintPage(QPainter& painter, int page, const QRectF& target) const
         if (face == faces.end()) {
             Face f{LayoutFont(it.style, bold, L.fontSize), &measures->Widths(it.style, bold, L.fontSize), nullptr};
             if (onScreen)
-                f.glyphs = &TextGlyphs::Of(QFont(f.font, painter.device()));
+                f.glyphs = TextGlyphs::Of(QFont(f.font, painter.device()));
             face = faces.emplace(key, f).first;
         }
         const QFont& font = face->second.font;
         TextWidths& widths = *face->second.widths;
-        TextGlyphs* glyphs = face->second.glyphs;
+        TextGlyphs* glyphs = face->second.glyphs.get();
         painter.setFont(font);
         painter.setPen(Qt::black);
         for (const Cell& c : it.cells) {

@@ -4,14 +4,18 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace report {
 
 namespace {
 
-// A font keeps the shapes of its first texts, not of all.
-constexpr qsizetype kMostKept = 50000;
+// A font keeps the shapes of its first texts, not of all; the fonts last used are kept (a report
+// fitted to its page may take a size of its own).
+constexpr qsizetype kMostKept = 10000;
+constexpr std::size_t kFontsKept = 12;
 
 // The text laid out on one line as drawText lays it out; its one run of glyphs, when it has one.
 struct Laid {
@@ -48,7 +52,7 @@ bool blankAtAnEnd(const QString& text)
 
 } // namespace
 
-TextGlyphs::TextGlyphs(const QFont& font) : font_(font), widths_(font)
+TextGlyphs::TextGlyphs(const QFont& font) : font_(font), key_(font.key()), widths_(font)
 {
     const Laid digits = layOut(QStringLiteral("0123456789"), font_);
     if (digits.runs.size() == 1 && digits.runs.front().glyphIndexes().size() == 10) {
@@ -59,21 +63,27 @@ TextGlyphs::TextGlyphs(const QFont& font) : font_(font), widths_(font)
     }
 }
 
-TextGlyphs& TextGlyphs::Of(const QFont& font)
+std::shared_ptr<TextGlyphs> TextGlyphs::Of(const QFont& font)
 {
-    // Let go with the application, while its fonts are still there.
-    static QHash<QString, std::shared_ptr<TextGlyphs>>* fonts = nullptr;
+    // The fonts last used, the last at the end; let go with the application, while its fonts
+    // are still there.
+    static std::vector<std::shared_ptr<TextGlyphs>>* fonts = nullptr;
     if (!fonts) {
-        fonts = new QHash<QString, std::shared_ptr<TextGlyphs>>;
+        fonts = new std::vector<std::shared_ptr<TextGlyphs>>;
         qAddPostRoutine([] {
             delete fonts;
             fonts = nullptr;
         });
     }
-    std::shared_ptr<TextGlyphs>& glyphs = (*fonts)[font.key()];
-    if (!glyphs)
-        glyphs = std::make_shared<TextGlyphs>(font);
-    return *glyphs;
+    const QString key = font.key();
+    auto it = std::find_if(fonts->begin(), fonts->end(), [&](const auto& g) { return g->key_ == key; });
+    std::shared_ptr<TextGlyphs> glyphs = it != fonts->end() ? *it : std::make_shared<TextGlyphs>(font);
+    if (it != fonts->end())
+        fonts->erase(it);
+    else if (fonts->size() == kFontsKept)
+        fonts->erase(fonts->begin());
+    fonts->push_back(glyphs);
+    return glyphs;
 }
 
 const TextGlyphs::Shaped& TextGlyphs::shaped(const QString& key)

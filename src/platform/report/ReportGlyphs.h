@@ -11,6 +11,7 @@
 #include <QRawFont>
 #include <QString>
 #include <QVector>
+#include <memory>
 
 class QPainter;
 class QRectF;
@@ -21,8 +22,8 @@ class TextGlyphs {
 public:
     // The font as the painter takes it (resolved for its device).
     explicit TextGlyphs(const QFont& font);
-    // The glyphs of the font, kept for the program's run: the fonts of the reports are few.
-    static TextGlyphs& Of(const QFont& font);
+    // The glyphs of the font, kept for the program's run (the fonts last used).
+    static std::shared_ptr<TextGlyphs> Of(const QFont& font);
 
     // Adds the text as drawText draws it in the rectangle (one line, centred vertically,
     // aligned as told) to the glyphs to draw; false when only drawText draws it as it does
@@ -43,6 +44,7 @@ private:
     const Shaped& shaped(const QString& key);
 
     QFont font_;
+    QString key_;
     TextWidths widths_;
     QRawFont raw_;
     quint32 digits_[10] = {};
