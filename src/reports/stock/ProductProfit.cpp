@@ -268,11 +268,13 @@ std::int64_t WritePrftRun(db::Connection& dataWork, const QString& yearPath, con
                                         "SubGrp text, MnGrp text, Unit text, OpQty real, Rate real, OpDocId int, "
                                         "OpUnitId int); Create Temp Table PrftDoc (DocId Integer Primary Key, Dir int, "
                                         "Sale int)"));
-        int ord = 0;
-        for (const PrftProduct& p : plan.products)
-            dataWork.Execute(QStringLiteral("Insert into temp.PrftPrd values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                             {++ord, p.prdId, p.prdName, p.subGroup, p.mainGroup, p.unit, p.opQty, p.rate, p.opDocId,
-                              p.opUnitId});
+        // The products, Ord their place in the plan.
+        InsertRows(dataWork, QStringLiteral("Insert into temp.PrftPrd values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   plan.products.size(), [&](db::Params& params, std::size_t i) {
+                       const PrftProduct& p = plan.products[i];
+                       params.insert(params.end(), {qlonglong(i + 1), p.prdId, p.prdName, p.subGroup, p.mainGroup,
+                                                    p.unit, p.opQty, p.rate, p.opDocId, p.opUnitId});
+                   });
         for (const auto& [id, type] : KeptTypes(plan))
             dataWork.Execute(QStringLiteral("Insert into temp.PrftDoc values (?, ?, ?)"), {id, type.first, type.second});
         const db::Params params{qlonglong(key), lib::stock::DayOf(plan.choice.from),

@@ -31,29 +31,40 @@ QString InsertOfRows(const QString& insert, std::size_t rows);
 // How many rows one statement of WriteRows writes: a statement's own cost (its binding, its
 // run and its end) spread over them.
 inline constexpr std::size_t kRowsPerInsert = 64;
-// The rows of a run written by one insert under a new key that replaces oldKey
-// (lib::ReplaceWorkRun), kRowsPerInsert rows a statement, in order: `values(row)` gives a
-// row's values after the key; `step` after each statement with the rows written.
+// `count` rows written by the insert of one row, kRowsPerInsert rows a statement, in order:
+// `add(params, i)` appends row i's values; `step` after each statement with the rows written.
+template <class Add>
+void InsertRows(db::Connection& cn, const QString& insert, std::size_t count, Add add,
+                const std::function<void(int done, int of)>& step = {})
+{
+    const QString full = InsertOfRows(insert, kRowsPerInsert);
+    db::Params params;
+    for (std::size_t at = 0; at < count; at += kRowsPerInsert) {
+        const std::size_t n = std::min(kRowsPerInsert, count - at);
+        params.clear();
+        for (std::size_t i = at; i < at + n; ++i)
+            add(params, i);
+        cn.Execute(n == kRowsPerInsert ? full : InsertOfRows(insert, n), params);
+        Step(step, int(at + n), int(count));
+    }
+}
+// The rows of a run written under a new key that replaces oldKey (lib::ReplaceWorkRun) by
+// InsertRows: `values(row)` gives a row's values after the key.
 template <class Row, class Values>
 std::int64_t WriteRows(db::Connection& dataWork, const char* table, const char* keyColumn, std::int64_t oldKey,
                        const QString& insert, const std::vector<Row>& rows, Values values,
                        const std::function<void(int done, int of)>& step)
 {
-    const QString full = InsertOfRows(insert, kRowsPerInsert);
     return lib::ReplaceWorkRun(dataWork, QString::fromLatin1(table), QString::fromLatin1(keyColumn), oldKey,
                                [&](std::int64_t key) {
-                                   db::Params params;
-                                   for (std::size_t at = 0; at < rows.size(); at += kRowsPerInsert) {
-                                       const std::size_t n = std::min(kRowsPerInsert, rows.size() - at);
-                                       params.clear();
-                                       for (std::size_t i = at; i < at + n; ++i) {
+                                   InsertRows(
+                                       dataWork, insert, rows.size(),
+                                       [&](db::Params& params, std::size_t i) {
                                            params.emplace_back(key);
                                            for (db::Value& v : values(rows[i]))
                                                params.push_back(std::move(v));
-                                       }
-                                       dataWork.Execute(n == kRowsPerInsert ? full : InsertOfRows(insert, n), params);
-                                       Step(step, int(at + n), int(rows.size()));
-                                   }
+                                       },
+                                       step);
                                });
 }
 
