@@ -214,6 +214,13 @@ double Position(OnFail mode, const QDate& opDate, const QDate& clDate, std::int3
                   LineColumns(qty, inIds, outIds, before, params) + QLatin1Char(' ') + kLineFrom;
     params.insert(params.end(), {prdId, newId, oldId});
     AddLineFilters(sql, params, gdnId, locId, costId);
+    if (!before.isNull()) {
+        // A line dated from `before` on counts only as an undated type: the others are passed
+        // over before their sums (a busy product's opening early in the year skips most).
+        sql += QStringLiteral(" And (SF1.DocId = ") + QString::number(doc::kStockAtAllDates) +
+               QStringLiteral(" Or SF1.DocDate < ?)");
+        params.push_back(before);
+    }
     if (unitId != 0)
         sql += QStringLiteral(" Group By SF2.UnitId");
 
