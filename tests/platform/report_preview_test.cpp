@@ -529,6 +529,27 @@ TEST(ReportTextWidths, AreTheFontsOwnWidths)
     }
 }
 
+// A wrapped cell's lines are the text layout's, whether the text is measured first (a text that
+// stands on one line) or not: at widths just around the text's own, and far from it.
+TEST(ReportWrapLines, AreTheTextLayoutsLines)
+{
+    const char* const texts[] = {"Cash Account", " Paid by cheque 1234 ", "A", "", "   ", "Goods sold to Party 17 on credit",
+                                 "Supercalifragilistic", "1,23,456.78", "R\u00e9duction", "two\u2028lines", "tab\there"};
+    for (const double size : {8.0, 9.0, 7.3}) {
+        FitMeasures measures;
+        TextWidths& widths = measures.Widths(TextStyle::Normal, false, size);
+        for (const char* t : texts) {
+            const QString text = QString::fromUtf8(t);
+            const double own = widths.Width(text) / 0.97;
+            for (const double width : {own - 2, own - 1, own - 0.1, own, own + 0.1, own + 1, own + 1.1, own + 2, own * 3,
+                                       own / 2, 40.0}) {
+                EXPECT_EQ(WrapLines(text, width, size, &widths), WrapLines(text, width, size))
+                    << t << " in " << width << " at " << size;
+            }
+        }
+    }
+}
+
 // On the screen the cells are drawn from their glyphs, each text shaped once: they look as
 // drawText draws them (no more apart than the antialiasing of a glyph placed a fraction of a
 // pixel off), numbers with their own digits, and whatever only drawText draws as it does (a text

@@ -261,8 +261,16 @@ void FitPage(PageSetup& page, bool mayTurn, const std::function<bool(double* nee
     }
 }
 
-QStringList WrapLines(const QString& text, double width, double fontSize)
+QStringList WrapLines(const QString& text, double width, double fontSize, TextWidths* widths)
 {
+    // The line's room, as the layout below takes it (room for the rounding of the device the
+    // page is drawn on).
+    const double room = width * 0.97;
+    // A text of plain signs that stands within the room with a unit to spare is its one line,
+    // as the layout gives it; a longer one, or one of other signs, goes through the layout.
+    const bool plain = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; });
+    if (widths && plain && widths->Width(text) + 1 < room)
+        return {text.trimmed()};
     QStringList lines;
     QTextLayout layout(text, LayoutFont(TextStyle::Normal, false, fontSize));
     QTextOption option;
@@ -270,7 +278,7 @@ QStringList WrapLines(const QString& text, double width, double fontSize)
     layout.setTextOption(option);
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width * 0.97);   // room for the rounding of the device the page is drawn on
+        line.setLineWidth(room);
         lines << text.mid(line.textStart(), line.textLength()).trimmed();
     }
     layout.endLayout();

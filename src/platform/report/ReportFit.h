@@ -97,7 +97,8 @@ bool SizeColumns(QList<FitColumn>& cols, bool plain, const ReportRows& rows, con
 void FitPage(PageSetup& page, bool mayTurn, const std::function<bool(double* needed)>& place);
 
 // The text in lines no wider than `width` at the font size, broken between words (inside a
-// word only when one word is wider than the line).
-QStringList WrapLines(const QString& text, double width, double fontSize);
+// word only when one word is wider than the line). `widths` (of the font at the size), when
+// given, measures a text that may stand on one line.
+QStringList WrapLines(const QString& text, double width, double fontSize, TextWidths* widths = nullptr);
 
 } // namespace report

@@ -214,19 +214,46 @@ QString FormatValue(const db::Value& value, const Column& column)
     return text;
 }
 
+namespace {
+
+bool placeholderStart(QChar c)
+{
+    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+           c == QLatin1Char('_');
+}
+
+bool placeholderChar(QChar c)
+{
+    return placeholderStart(c) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(' ') ||
+           c == QLatin1Char('.');
+}
+
+} // namespace
+
 QString Substitute(const QString& text, const std::function<std::optional<QString>(const QString&)>& lookup)
 {
-    static const QRegularExpression re(QStringLiteral("\\{([A-Za-z_][A-Za-z0-9_ .]*)\\}"));
+    // {Name}: a letter or '_', then letters, digits, '_', ' ' and '.', each placeholder the
+    // leftmost one after the one before.
+    const qsizetype n = text.size();
+    qsizetype open = text.indexOf(QLatin1Char('{'));
+    if (open < 0)
+        return text;
     QString out;
     qsizetype last = 0;
-    auto it = re.globalMatch(text);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        out += text.mid(last, m.capturedStart() - last);
-        out += lookup(m.captured(1)).value_or(QString());
-        last = m.capturedEnd();
+    for (; open >= 0 && open + 1 < n; open = text.indexOf(QLatin1Char('{'), open + 1)) {
+        if (!placeholderStart(text[open + 1]))
+            continue;
+        qsizetype close = open + 2;
+        while (close < n && placeholderChar(text[close]))
+            ++close;
+        if (close >= n || text[close] != QLatin1Char('}'))
+            continue;
+        out += QStringView(text).mid(last, open - last);
+        out += lookup(text.mid(open + 1, close - open - 1)).value_or(QString());
+        last = close + 1;
+        open = close;
     }
-    out += text.mid(last);
+    out += QStringView(text).mid(last);
     return out;
 }
 

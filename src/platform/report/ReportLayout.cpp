@@ -220,6 +220,16 @@ private:
         return SizeColumns(cols_, plain, rows_, layout_.body, tpl_.page.fontSize, &neededWidth_, measures_);
     }
 
+    // The widths of the rows' texts, for the lines of wrapped cells.
+    TextWidths* wrapWidths()
+    {
+        if (!measures_) {
+            ownMeasures_ = std::make_unique<FitMeasures>();
+            measures_ = ownMeasures_.get();
+        }
+        return &measures_->Widths(TextStyle::Normal, false, tpl_.page.fontSize);
+    }
+
     QRectF cellRect(const Col& c, double top, double h) const
     {
         const double pad = kCellPadMm * kUnitsPerMm;
@@ -393,7 +403,8 @@ private:
         qsizetype lines = 1;
         for (const Col& c : std::as_const(cols_)) {
             const QString text = FormatValue(ValueAt(row, c.index), c.def);
-            texts << (c.def.wrap ? WrapLines(text, cellRect(c, 0, rowH_).width(), tpl_.page.fontSize) : QStringList{text});
+            texts << (c.def.wrap ? WrapLines(text, cellRect(c, 0, rowH_).width(), tpl_.page.fontSize, wrapWidths())
+                                 : QStringList{text});
             lines = std::max(lines, texts.last().size());
         }
         // A row kept whole on one page when it can be; a longer one goes on over the next.
@@ -683,6 +694,7 @@ private:
     const FormulaValues& formulas_;
     QDateTime printedAt_;
     FitMeasures* measures_ = nullptr;
+    std::unique_ptr<FitMeasures> ownMeasures_;   // measures_ when none was given (made when needed)
 
     Layout layout_;
     QList<Col> cols_;
