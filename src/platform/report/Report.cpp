@@ -56,7 +56,22 @@ struct Report::Data {
     bool queriedRows = false;               // the source runs a query of each row
     std::size_t pageRows = kMoreRows;       // what a page asked for reads at a time
 
-    std::size_t firstRows() const { return queriedRows ? kFirstQueriedRows : kFirstRows; }
+    // What the first page of a report whose rows run a query each took the last time, by
+    // template: a report run again (for another period, another party) reads that many at once
+    // and is fitted once.
+    static std::map<QString, std::size_t>& firstPageRowsKnown()
+    {
+        static std::map<QString, std::size_t> known;
+        return known;
+    }
+
+    std::size_t firstRows() const
+    {
+        if (!queriedRows)
+            return kFirstRows;
+        const auto known = firstPageRowsKnown().find(tpl.name);
+        return known != firstPageRowsKnown().end() ? known->second : kFirstQueriedRows;
+    }
 
     void readOn(std::size_t count)
     {
@@ -77,6 +92,7 @@ struct Report::Data {
             // The rows the first page holds, and the one that starts the next, fitted with the
             // first: a page of them read, the cursor made again unless they fit as it was.
             pageRows = std::size_t(std::max(1, cursor->RowsAFirstPageHolds())) + 1;
+            firstPageRowsKnown()[tpl.name] = pageRows;
             if (source && rows.rows.size() < pageRows) {
                 readOn(pageRows - rows.rows.size());
                 if (!cursor->FitsTheRows())
