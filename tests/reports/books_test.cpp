@@ -9,7 +9,7 @@
 #include "reports/RegisterForms.h"
 #include "reports/books/BookPages.h"
 #include "reports/books/BookRuns.h"
-#include "reports/books/RowBatch.h"
+#include "lib/RowBatch.h"
 #include "reports/books/RptLedger.h"
 #include "reports/books/RptLedgerCash.h"
 #include "reports/books/frmLedger.h"
@@ -274,7 +274,7 @@ TEST_F(Books, ARowBatchWritesEveryRowInTheOrderAdded)
 {
     db::Connection& work = App::state().cnDataWork;
     const auto batch = [&] {
-        return books::RowBatch(work, QStringLiteral("Insert into JVTempReg (TempId, SrNo, Particuler) values "),
+        return lib::RowBatch(work, QStringLiteral("Insert into JVTempReg (TempId, SrNo, Particuler) values "),
                                QStringLiteral("(?, ?, ?)"), 3);
     };
     const auto written = [&](std::int64_t key) {
@@ -285,11 +285,11 @@ TEST_F(Books, ARowBatchWritesEveryRowInTheOrderAdded)
             out << rs[0].toString();
         return out;
     };
-    const int k = books::RowBatch::kBatch;
+    const int k = lib::RowBatch::kBatch;
     for (const int rows : {0, 1, 2, 3, 7, k - 1, k, k + 1, 2 * k + 37}) {
         SCOPED_TRACE(rows);
         const std::int64_t key = 7000 + rows;
-        books::RowBatch b = batch();
+        lib::RowBatch b = batch();
         QStringList want;
         for (int i = 0; i < rows; ++i) {
             b.Add({key, i, QStringLiteral("R%1").arg(i)});
@@ -300,7 +300,7 @@ TEST_F(Books, ARowBatchWritesEveryRowInTheOrderAdded)
         b.Flush();
         EXPECT_EQ(written(key), want);
     }
-    books::RowBatch dropped = batch();
+    lib::RowBatch dropped = batch();
     dropped.Add({6999, 1, QStringLiteral("gone")});
     dropped.Drop();
     dropped.Flush();
@@ -308,7 +308,7 @@ TEST_F(Books, ARowBatchWritesEveryRowInTheOrderAdded)
 
     work.Execute(QStringLiteral("create trigger FailFive before insert on JVTempReg when new.SrNo = 5 "
                                 "begin select raise(abort, 'forced failure'); end"));
-    books::RowBatch failing = batch();
+    lib::RowBatch failing = batch();
     for (int i = 0; i < 9; ++i)
         failing.Add({6998, i, QStringLiteral("R")});
     EXPECT_THROW(failing.Flush(), db::DbError);

@@ -1,6 +1,6 @@
 #include "reports/books/BookRuns.h"
 
-#include "reports/books/RowBatch.h"
+#include "lib/RowBatch.h"
 
 #include "lib/ActBal.h"
 #include "lib/DocType.h"
@@ -496,7 +496,7 @@ public:
     void Drop() { batch_.Drop(); }
 
 private:
-    RowBatch batch_;
+    lib::RowBatch batch_;
     std::int64_t key_;
     bool numbered_;
     std::int64_t rowNo_ = 0;

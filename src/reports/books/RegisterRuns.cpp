@@ -1,6 +1,6 @@
 #include "reports/books/RegisterRuns.h"
 
-#include "reports/books/RowBatch.h"
+#include "lib/RowBatch.h"
 
 #include "lib/ActBal.h"
 #include "lib/DocType.h"
@@ -321,7 +321,7 @@ public:
     void Drop() { batch_.Drop(); }
 
 private:
-    RowBatch batch_;
+    lib::RowBatch batch_;
     std::int64_t key_;
 };
 

@@ -83,19 +83,6 @@ std::vector<ValRow> BuildValRows(db::Connection& year, db::Connection& master, c
     return rows;
 }
 
-QString InsertOfRows(const QString& insert, std::size_t rows)
-{
-    const int at = insert.lastIndexOf(QLatin1String("values"), -1, Qt::CaseInsensitive);
-    if (at < 0 || rows <= 1)
-        return insert;
-    const QString tuple = insert.mid(at + 6).trimmed();
-    QString out = insert.left(at + 6);
-    out.reserve(out.size() + int(rows) * (tuple.size() + 2));
-    for (std::size_t i = 0; i < rows; ++i)
-        out += (i == 0 ? QStringLiteral(" ") : QStringLiteral(", ")) + tuple;
-    return out;
-}
-
 std::int64_t WriteValRun(db::Connection& dataWork, std::int64_t oldKey, const std::vector<ValRow>& rows,
                          const std::function<void(int, int)>& step)
 {

@@ -6,6 +6,7 @@
 // run. The reports read the rows of a run by its key through the shipped templates.
 // Database errors throw db::DbError; nothing is written then.
 
+#include "lib/RowBatch.h"
 #include "lib/RunKeys.h"
 #include "platform/report/ReportRequest.h"
 #include "reports/stock/StockFigures.h"
@@ -25,28 +26,25 @@ QString GodownSuffix(std::int16_t gdnId, const QString& gdnName);
 void Step(const std::function<void(int done, int of)>& step, int done, int of);
 // The request of a shipped template of the stock summaries.
 report::Request Shipped(const QString& name);
-// The insert of a row ("Insert into T (...) values (...)") made the insert of `rows` rows at
-// once, its values' list repeated.
-QString InsertOfRows(const QString& insert, std::size_t rows);
 // How many rows one statement of WriteRows writes: a statement's own cost (its binding, its
 // run and its end) spread over them.
-inline constexpr std::size_t kRowsPerInsert = 64;
-// `count` rows written by the insert of one row, kRowsPerInsert rows a statement, in order:
-// `add(params, i)` appends row i's values; `step` after each statement with the rows written.
+inline constexpr std::size_t kRowsPerInsert = lib::RowBatch::kBatch;
+// `count` rows written by the insert of one row, kRowsPerInsert rows a statement, in order
+// (lib::RowBatch): `add(params, i)` appends row i's values; `step` after each full statement
+// and at the end, with the rows written.
 template <class Add>
 void InsertRows(db::Connection& cn, const QString& insert, std::size_t count, Add add,
                 const std::function<void(int done, int of)>& step = {})
 {
-    const QString full = InsertOfRows(insert, kRowsPerInsert);
-    db::Params params;
-    for (std::size_t at = 0; at < count; at += kRowsPerInsert) {
-        const std::size_t n = std::min(kRowsPerInsert, count - at);
-        params.clear();
-        for (std::size_t i = at; i < at + n; ++i)
-            add(params, i);
-        cn.Execute(n == kRowsPerInsert ? full : InsertOfRows(insert, n), params);
-        Step(step, int(at + n), int(count));
+    lib::RowBatch batch(cn, insert);
+    for (std::size_t i = 0; i < count; ++i) {
+        batch.AddBy([&](db::Params& params) { add(params, i); });
+        if ((i + 1) % kRowsPerInsert == 0)
+            Step(step, int(i + 1), int(count));
     }
+    batch.Flush();
+    if (count % kRowsPerInsert != 0)
+        Step(step, int(count), int(count));
 }
 // The rows of a run written under a new key that replaces oldKey (lib::ReplaceWorkRun) by
 // InsertRows: `values(row)` gives a row's values after the key.

@@ -1,16 +1,41 @@
-#include "reports/books/RowBatch.h"
+#include "lib/RowBatch.h"
 
 #include "platform/db/Connection.h"
 
 #include <bit>
+#include <stdexcept>
 #include <utility>
 
-namespace books {
+namespace lib {
 
 RowBatch::RowBatch(db::Connection& dataWork, QString head, QString row, int values)
     : dataWork_(dataWork), head_(std::move(head)), row_(std::move(row)), values_(std::size_t(values))
 {
     held_.reserve(values_ * kBatch);
+}
+
+namespace {
+
+// The head of a one-row insert, up to and with its last "values", and the row after it.
+std::pair<QString, QString> SplitAtValues(const QString& insert)
+{
+    const qsizetype at = insert.lastIndexOf(QLatin1String("values"), -1, Qt::CaseInsensitive);
+    if (at < 0)
+        throw std::invalid_argument("an insert of one row has a values list");
+    return {insert.left(at + 6) + QLatin1Char(' '), insert.mid(at + 6).trimmed()};
+}
+
+} // namespace
+
+RowBatch::RowBatch(db::Connection& dataWork, const QString& insertOfOneRow)
+    : RowBatch(dataWork, SplitAtValues(insertOfOneRow))
+{
+}
+
+RowBatch::RowBatch(db::Connection& dataWork, std::pair<QString, QString> headAndRow)
+    : RowBatch(dataWork, std::move(headAndRow.first), headAndRow.second,
+               int(headAndRow.second.count(QLatin1Char('?'))))
+{
 }
 
 void RowBatch::Add(std::initializer_list<db::Value> row)
@@ -48,4 +73,4 @@ const QString& RowBatch::Insert(int size)
     return sql;
 }
 
-} // namespace books
+} // namespace lib

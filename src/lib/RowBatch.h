@@ -9,13 +9,15 @@
 
 #include <QString>
 #include <array>
+#include <cstddef>
 #include <initializer_list>
+#include <utility>
 
 namespace db {
 class Connection;
 }
 
-namespace books {
+namespace lib {
 
 class RowBatch {
 public:
@@ -24,10 +26,21 @@ public:
     // head: "Insert into <table> (<columns>) values "; row: one row's values, "(?, ?, 1, ...)",
     // with `values` marks.
     RowBatch(db::Connection& dataWork, QString head, QString row, int values);
+    // The insert of one row, "Insert into <table> (<columns>) values (?, ?, 1, ...)", split into
+    // its head and its row at its last "values"; the row's marks counted.
+    RowBatch(db::Connection& dataWork, const QString& insertOfOneRow);
 
     // Holds a row's values (`values` of them), writing the rows held once kBatch are. Throws
     // db::DbError (the rows held are dropped).
     void Add(std::initializer_list<db::Value> row);
+    // The same, the row's values appended by fill(db::Params&).
+    template <class Fill>
+    void AddBy(Fill&& fill)
+    {
+        fill(held_);
+        if (held_.size() == values_ * kBatch)
+            Flush();
+    }
     // Writes the rows held. Throws db::DbError (the rows held are dropped).
     void Flush();
     // Rows held and not yet written are dropped (their window failed).
@@ -36,6 +49,8 @@ public:
 private:
     static constexpr int kSizes = 7;   // statements of 1, 2, 4, ... kBatch rows
     static_assert(1 << (kSizes - 1) == kBatch);
+
+    RowBatch(db::Connection& dataWork, std::pair<QString, QString> headAndRow);
 
     const QString& Insert(int size);
 
@@ -46,4 +61,4 @@ private:
     std::array<QString, kSizes> inserts_;   // made as first used
 };
 
-} // namespace books
+} // namespace lib
