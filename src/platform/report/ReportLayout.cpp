@@ -599,49 +599,9 @@ private:
         hasBody_ = true;
     }
 
-    // The text export's columns over every page: each as wide as its widest text, and each
-    // starting after the whole of a label that stands before it on a line (a footer's or the
-    // totals' label).
     void placeTextColumns()
     {
-        const double perChar = kMmPerTextChar * kUnitsPerMm;
-        const size_t n = layout_.textGroup.size();
-        std::vector<int> chars(n, 1), least(n, 0);
-        for (const Page& p : std::as_const(layout_.pages)) {
-            for (const Item& it : p.items) {
-                for (const Cell& c : it.cells)
-                    if (c.column >= 0 && c.column < int(n))
-                        chars[size_t(c.column)] = std::max(chars[size_t(c.column)], int(c.text.size()));
-                for (const Cell& label : it.cells) {
-                    if (label.column >= 0 || label.text.isEmpty())
-                        continue;
-                    // The first column cell of the line right of the label.
-                    int next = -1;
-                    double nextLeft = 0;
-                    for (const Cell& c : it.cells)
-                        if (c.column >= 0 && c.column < int(n) && c.rect.left() >= label.rect.right() - 1 &&
-                            (next < 0 || c.rect.left() < nextLeft)) {
-                            next = c.column;
-                            nextLeft = c.rect.left();
-                        }
-                    if (next < 0)
-                        continue;
-                    const int start = std::max(0, int(std::lround((label.rect.left() - layout_.body.left()) / perChar)));
-                    least[size_t(next)] = std::max(least[size_t(next)], start + int(label.text.size()) + 1);
-                }
-            }
-        }
-        const int left = cols_.isEmpty() ? 0 : std::max(0, int(std::lround((cols_[0].x - layout_.body.left()) / perChar)));
-        layout_.textStart.clear();
-        int at = left;
-        for (size_t i = 0; i < n; ++i) {
-            if (i > 0 && layout_.textGroup[i] != layout_.textGroup[i - 1])
-                at = left;   // a subreport's columns start again at the left
-            at = std::max(at, least[i]);
-            layout_.textStart.push_back(at);
-            at += chars[i] + 1;
-        }
-        layout_.textChars = std::move(chars);
+        PlaceTextColumns(layout_, cols_.isEmpty() ? std::nullopt : std::optional<double>(cols_[0].x));
     }
 
     void placeEmpty()

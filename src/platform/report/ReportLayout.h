@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace report {
@@ -60,6 +61,12 @@ struct Layout {
     std::vector<int> textStart, textChars;
     std::vector<int> textGroup;      // per column: 0 the report's, 1... each subreport's
 };
+
+// The text export's columns over every page (textStart, textChars by textGroup): each as wide
+// as its widest text, and each starting after the whole of a label that stands before it on a
+// line (a footer's or the totals' label). The report's columns start at the character of
+// firstColumnX (none: at the left); a subreport's start again there.
+void PlaceTextColumns(Layout& layout, std::optional<double> firstColumnX);
 
 // Formats a number by a pattern: "0", "0.00", "#,##0.00" (thousands), "#,##,##0.00"
 // (lakhs and crores). Rounds half away from zero.
