@@ -120,8 +120,7 @@ double GetCnvRate(std::int16_t newId, std::int32_t prdId, std::int16_t& frUnitId
 {
     if (frUnitId == toUnitId)
         return RoundAmt(rate);
-    const double c = GetCnvQty(newId, prdId, frUnitId, toUnitId, qty);
-    return c != 0 ? rate / c : rate;
+    return RateByFactor(rate, GetCnvQty(newId, prdId, frUnitId, toUnitId, qty));
 }
 
 double GetCnvRate(std::int16_t newId, std::int32_t prdId, int frUnitId, int toUnitId, double qty, double rate)
@@ -134,8 +133,7 @@ double GetCnvRateOrThrow(std::int16_t newId, std::int32_t prdId, int frUnitId, i
 {
     if (frUnitId == toUnitId)
         return RoundAmt(rate);
-    const double c = GetCnvQtyOrThrow(newId, prdId, frUnitId, toUnitId, qty);
-    return c != 0 ? rate / c : rate;
+    return RateByFactor(rate, GetCnvQtyOrThrow(newId, prdId, frUnitId, toUnitId, qty));
 }
 
 double GetCnvQtyInSave(db::Connection& save, std::int16_t newId, std::int32_t prdId, int frUnitId, int toUnitId,
@@ -150,8 +148,7 @@ double GetCnvRateInSave(db::Connection& save, std::int16_t newId, std::int32_t p
 {
     if (frUnitId == toUnitId)
         return RoundAmt(rate);
-    const double c = GetCnvQtyInSave(save, newId, prdId, frUnitId, toUnitId, qty);
-    return c != 0 ? rate / c : rate;
+    return RateByFactor(rate, GetCnvQtyInSave(save, newId, prdId, frUnitId, toUnitId, qty));
 }
 
 QString GetUnit(std::int32_t prdId, int unitNo)

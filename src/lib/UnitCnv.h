@@ -36,6 +36,12 @@ double GetCnvRate(std::int16_t newId, std::int32_t prdId, std::int16_t& frUnitId
 double GetCnvRate(std::int16_t newId, std::int32_t prdId, int frUnitId, int toUnitId, double qty, double rate);
 // The same inside a save: a failing read shows no box and throws db::DbError.
 double GetCnvRateOrThrow(std::int16_t newId, std::int32_t prdId, int frUnitId, int toUnitId, double qty, double rate);
+// A rate in another unit by the quantity factor between the units (what GetCnvQty gives for
+// the quantity the rate is of): the rate divided by it, the rate as it stands when it is 0.
+inline double RateByFactor(double rate, double factor)
+{
+    return factor != 0 ? rate / factor : rate;
+}
 
 // The same inside a company save (lib::BeginCompanySave), read through the save's connection
 // with the master file attached ("Mst."), so the save sees its own writes and needs no

@@ -1,6 +1,7 @@
 #include "reports/stockledger/StockLedgerBuild.h"
 
 #include "lib/DocType.h"
+#include "lib/LibFun01.h"
 #include "lib/MdlStock.h"
 #include "lib/UnitCnv.h"
 
@@ -202,9 +203,8 @@ public:
     {
         // The same unit reads no factor: the rate is rounded as it stands.
         if (from == to_)
-            return lib::GetCnvRateOrThrow(newId_, prdId_, from, to_, 1, rate);
-        const double c = Factor(from);
-        return c != 0 ? rate / c : rate;
+            return lib::RoundAmt(rate);
+        return lib::RateByFactor(rate, Factor(from));
     }
 
 private:
