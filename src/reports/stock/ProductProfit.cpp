@@ -6,6 +6,7 @@
 #include "lib/LibErrors.h"
 #include "lib/LibFun01.h"
 #include "lib/ReportConnections.h"
+#include "lib/RowBatch.h"
 #include "lib/RunKeys.h"
 #include "lib/StockSums.h"
 #include "platform/db/AccessFunctions.h"
@@ -29,7 +30,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <limits>
 #include <map>
 #include <unordered_map>
 
@@ -143,52 +143,31 @@ std::map<std::int32_t, std::pair<int, bool>> KeptTypes(const PrftPlan& plan)
     return kept;
 }
 
-// The running balance of each line of a run, by its SF2Id: a table over the ids when they lie
-// close together (as a year's do), else a map.
-class LineBalances {
-public:
-    void Reserve(std::int64_t low, std::int64_t high, std::size_t count)
-    {
-        dense_ = high >= low && std::uint64_t(high - low) < 4 * std::uint64_t(count) + 1024;
-        low_ = low;
-        if (dense_)
-            table_.assign(std::size_t(high - low + 1), 0.0);
-        else
-            map_.reserve(count);
-    }
-    void Set(std::int64_t id, double balance)
-    {
-        if (!dense_)
-            map_[id] = balance;
-        else if (id >= low_ && std::size_t(id - low_) < table_.size())
-            table_[std::size_t(id - low_)] = balance;
-    }
-    double Of(std::int64_t id) const
-    {
-        if (dense_)
-            return id >= low_ && std::size_t(id - low_) < table_.size() ? table_[std::size_t(id - low_)] : 0.0;
-        const auto it = map_.find(id);
-        return it == map_.end() ? 0.0 : it->second;
-    }
-
-private:
-    bool dense_ = true;
-    std::int64_t low_ = 0;
-    std::vector<double> table_;
-    std::unordered_map<std::int64_t, double> map_;
+// A sale or purchase line of a run, as read in date order.
+struct PrftLine {
+    QString date, docNo;
+    std::int64_t trnId = 0, partyId = 0;
+    double qty = 0, rate = 0;
+    std::int32_t place = 0, docId = 0, unitId = 0;
+    bool hasParty = false;
 };
 
-// The balances of the run being written, which the SQL function PrftBal(SF2Id) gives to the
-// statement that writes the run's rows; none outside it.
-const LineBalances* writingBalances = nullptr;
-
-double PrftBal(const double* args, int)
+// The names of the parties the lines name, each read once from the master file attached as
+// Mst; a party not found (or of another company) gives "".
+std::unordered_map<std::int64_t, QString> PartyNamesOrThrow(db::Connection& dataWork, std::int32_t newId,
+                                                            const std::vector<PrftLine>& lines)
 {
-    return writingBalances ? writingBalances->Of(std::int64_t(args[0])) : 0.0;
+    std::unordered_map<std::int64_t, QString> names;
+    for (const PrftLine& l : lines)
+        if (l.hasParty && names.try_emplace(l.partyId).second) {
+            auto rs = dataWork.OpenRecordset(
+                QStringLiteral("Select Coalesce(ActName, '') from Mst.ActMst where ActId = ? And NewId = ?"),
+                {qlonglong(l.partyId), newId});
+            if (!rs.EOF_())
+                names[l.partyId] = rs[0].toString();
+        }
+    return names;
 }
-
-// Registered before any connection opens, so the work file's has it.
-const bool kPrftBalRegistered = (db::AddNumberFunction("PrftBal", 1, PrftBal), true);
 
 } // namespace
 
@@ -197,120 +176,103 @@ std::int64_t WritePrftRun(db::Connection& dataWork, const QString& yearPath, con
 {
     db::ReadOnlyFiles read(dataWork, {{db::schema::Year, yearPath}, {db::schema::Master, masterPath}});
     dataWork.Execute(QStringLiteral("PRAGMA Yr.cache_size = -%1").arg(lib::kReportPageCacheKiB));
-    // The engine sorts the run's rows in memory in runs as large as the work file's page
-    // cache; runs of the report connection's small cache, merged, sort faster than one of the
-    // work connection's large one. The work file's own cache is given back after.
-    struct SmallSortRuns {
-        db::Connection& cn;
-        explicit SmallSortRuns(db::Connection& c) : cn(c)
-        {
-            cn.Execute(QStringLiteral("PRAGMA main.cache_size = -%1").arg(lib::kReportPageCacheKiB));
-        }
-        ~SmallSortRuns()
-        {
-            try {
-                cn.Execute(QStringLiteral("PRAGMA main.cache_size = -%1").arg(db::Connection::kPageCacheKiB));
-            } catch (const std::exception&) {
-                // The smaller cache only slows the work file down.
-            }
-        }
-    } smallRuns(dataWork);
     const bool all = plan.choice.mode != 2;
-    // A line's quantity into the running balance (Delta), its received and issued quantities
-    // and its value: mode 1 by the stock direction of its type, mode 2 each line a sale at the
-    // product's cost rate.
-    const QString qty = QStringLiteral("Coalesce(s.BasQty, 0.0)"), rate = QStringLiteral("Coalesce(s.BasRate, 0.0)");
-    const QString delta = all ? QStringLiteral("Case d.Dir When 1 Then %1 When -1 Then -%1 Else 0.0 End").arg(qty)
-                              : QStringLiteral("-%1").arg(qty);
-    const QString line =
-        all ? QStringLiteral("Case d.Dir When 1 Then %1 Else 0.0 End, Case d.Dir When -1 Then %1 Else 0.0 End, %2, Case "
-                             "d.Dir When 1 Then -%1 * %2 When -1 Then %1 * %2 Else 0.0 End")
-                  .arg(qty, rate)
-            : QStringLiteral("%1, %1, %2, p.Rate").arg(qty, rate);
-    // The lines of the run, as the rows read them: their products, types, company, year and
-    // period.
+    const std::map<std::int32_t, std::pair<int, bool>> kept = KeptTypes(plan);
+    // The sale (and purchase) lines of the period read once in date, voucher and line order
+    // (the date index and each voucher's lines by the SF1Id index, no sort), put by product
+    // after: each product's lines keep that order.
     const QString lines = QStringLiteral(
-        "from Yr.SF1 f Join temp.PrftDoc d On d.DocId = f.DocId Join Yr.SF2 s On s.SF1Id = f.SF1Id Join temp.PrftPrd p "
-        "On p.PrdId = s.PrdId where f.NewId = ?4 And f.OldId = ?5 And f.DocDate >= ?2 And f.DocDate < ?3");
-    // Each line's running balance, carried here from the product's opening quantity through
-    // the lines read by date, voucher and line (the date index and each voucher's lines by the
-    // SF1Id index, no sort); a window sum over the rows costs more than this read.
-    const QString balances =
-        QStringLiteral("Select s.SF2Id, p.Ord, %1 %2 Order By f.DocDate, f.SF1Id, s.SF2Id").arg(delta, lines);
-    // The opening row of each product and its lines in order, each line with its balance
-    // (PrftBal), written by one statement in that order: one sort. TempId is the table's own,
-    // given in that order. Every product's opening row starts its balance; it is listed only
-    // in mode 1 and only when its quantity is not 0, so the others are deleted after.
-    const QString insert =
-        QStringLiteral(
-            "Insert into PrdPrft (PrdPrftId, PrdId, PrdName, PrdSubGrp, PrdMnGrp, DocDate, DocNo, DocType, PartyName, "
-            "OpQty, ClStk, RctQty, IsuQty, Rate, Profit, TrnId, DocId, MdlId, DocUnitId, Unit) "
-            "Select ?1, p.PrdId, p.PrdName, p.SubGrp, p.MnGrp, Substr(r.DocDate, 1, 10), Case When r.Kind = 0 Then '' "
-            "Else Coalesce(r.DocPrefix, '') || ' ' || Coalesce(r.DocNo, '') End, Case When r.Kind = 0 Then 'OPST' When "
-            "r.Sale Then 'SALE' Else 'PURC' End, Case When r.Kind = 0 Then 'Opening Stock' Else Coalesce(a.ActName, "
-            "'') End, p.OpQty, Case When r.Kind = 0 Then p.OpQty Else PrftBal(r.LineId) End, r.RctQty, r.IsuQty, r.Rate, "
-            "r.Profit, r.TrnId, r.DocId, 0, r.DocUnitId, p.Unit "
-            "from (Select Ord, 0 As Kind, ?2 As DocDate, -1 As TrnId, 0 As LineId, 0 As Sale, 0.0 As RctQty, 0.0 As "
-            "IsuQty, Rate, -OpQty * Rate As Profit, OpDocId As DocId, OpUnitId As DocUnitId, Null As DocPrefix, Null As "
-            "DocNo, Null As PartyId from temp.PrftPrd Union All Select p.Ord, 1, f.DocDate, f.SF1Id, s.SF2Id, d.Sale, "
-            "%1, f.DocId, Coalesce(s.UnitId, 0), f.DocPrefix, f.DocNo, f.PartyId %2) r Cross Join temp.PrftPrd p On "
-            "p.Ord = r.Ord Left Join Mst.ActMst a On a.ActId = r.PartyId And a.NewId = ?4 Order By r.Ord, r.Kind, "
-            "r.DocDate, r.TrnId, r.LineId")
-            .arg(line, lines);
-    const bool openingsHidden =
-        !all || std::any_of(plan.products.begin(), plan.products.end(), [](const PrftProduct& p) { return p.opQty == 0; });
+        "Select s.PrdId, f.DocId, Substr(f.DocDate, 1, 10), f.SF1Id, Coalesce(s.BasQty, 0.0), Coalesce(s.BasRate, "
+        "0.0), Coalesce(s.UnitId, 0), Coalesce(f.DocPrefix, '') || ' ' || Coalesce(f.DocNo, ''), f.PartyId from "
+        "Yr.SF1 f Join temp.PrftDoc d On d.DocId = f.DocId Join Yr.SF2 s On s.SF1Id = f.SF1Id where f.NewId = ?1 And "
+        "f.OldId = ?2 And f.DocDate >= ?3 And f.DocDate < ?4 Order By f.DocDate, f.SF1Id, s.SF2Id");
+    const QString insert = QStringLiteral(
+        "Insert into PrdPrft (PrdPrftId, PrdId, PrdName, PrdSubGrp, PrdMnGrp, DocDate, DocNo, DocType, PartyName, "
+        "OpQty, ClStk, RctQty, IsuQty, Rate, Profit, TrnId, DocId, MdlId, DocUnitId, Unit) values (?, ?, ?, ?, ?, ?, "
+        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?)");
     return lib::ReplaceWorkRun(dataWork, QStringLiteral("PrdPrft"), QStringLiteral("PrdPrftId"), oldKey,
                                [&](std::int64_t key) {
         if (plan.products.empty())
             return;
-        dataWork.Execute(QStringLiteral("Drop Table If Exists temp.PrftPrd; Drop Table If Exists temp.PrftDoc; Create "
-                                        "Temp Table PrftPrd (Ord Integer Primary Key, PrdId int Unique, PrdName text, "
-                                        "SubGrp text, MnGrp text, Unit text, OpQty real, Rate real, OpDocId int, "
-                                        "OpUnitId int); Create Temp Table PrftDoc (DocId Integer Primary Key, Dir int, "
-                                        "Sale int)"));
-        // The products, Ord their place in the plan.
-        InsertRows(dataWork, QStringLiteral("Insert into temp.PrftPrd values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                   plan.products.size(), [&](db::Params& params, std::size_t i) {
-                       const PrftProduct& p = plan.products[i];
-                       params.insert(params.end(), {qlonglong(i + 1), p.prdId, p.prdName, p.subGroup, p.mainGroup,
-                                                    p.unit, p.opQty, p.rate, p.opDocId, p.opUnitId});
-                   });
-        for (const auto& [id, type] : KeptTypes(plan))
-            dataWork.Execute(QStringLiteral("Insert into temp.PrftDoc values (?, ?, ?)"), {id, type.first, type.second});
-        const db::Params params{qlonglong(key), lib::stock::DayOf(plan.choice.from),
-                                lib::stock::DayAfter(plan.choice.to), plan.scope.newId, plan.scope.oldId};
-        std::vector<double> running;
-        for (const PrftProduct& p : plan.products)
-            running.push_back(p.opQty);
-        // The lines read first into a list, their ids' range then known.
-        std::vector<std::pair<std::int64_t, double>> seen;
-        std::int64_t low = std::numeric_limits<std::int64_t>::max(), high = std::numeric_limits<std::int64_t>::min();
-        for (auto rs = dataWork.OpenRecordset(balances, params); !rs.EOF_(); rs.MoveNext()) {
+        dataWork.Execute(QStringLiteral("Drop Table If Exists temp.PrftDoc; Create Temp Table PrftDoc (DocId Integer "
+                                        "Primary Key)"));
+        for (const auto& type : kept)
+            dataWork.Execute(QStringLiteral("Insert into temp.PrftDoc values (?)"), {type.first});
+        std::unordered_map<std::int32_t, std::int32_t> places;   // PrdId -> place in the plan
+        places.reserve(plan.products.size());
+        for (std::size_t i = 0; i < plan.products.size(); ++i)
+            places.emplace(plan.products[i].prdId, std::int32_t(i));
+
+        std::vector<PrftLine> read;
+        for (auto rs = dataWork.OpenRecordset(lines, {plan.scope.newId, plan.scope.oldId,
+                                                      lib::stock::DayOf(plan.choice.from),
+                                                      lib::stock::DayAfter(plan.choice.to)});
+             !rs.EOF_(); rs.MoveNext()) {
             const std::vector<db::Value>& v = rs.Row();
-            const std::int64_t id = v[0].toInt(), o = v[1].toInt();
-            if (o < 1 || std::size_t(o) > running.size())
+            if (v[0].isNull())
                 continue;
-            double& balance = running[std::size_t(o - 1)];
-            balance += v[2].toDouble();
-            seen.emplace_back(id, balance);
-            low = std::min(low, id);
-            high = std::max(high, id);
+            const auto place = places.find(std::int32_t(v[0].toInt()));
+            if (place == places.end())
+                continue;
+            PrftLine& l = read.emplace_back();
+            l.place = place->second;
+            l.docId = std::int32_t(v[1].toInt());
+            l.date = v[2].toString();
+            l.trnId = v[3].toInt();
+            l.qty = v[4].toDouble();
+            l.rate = v[5].toDouble();
+            l.unitId = std::int32_t(v[6].toInt());
+            l.docNo = v[7].toString();
+            l.hasParty = !v[8].isNull();
+            l.partyId = v[8].toInt();
         }
-        LineBalances lineBalances;
-        lineBalances.Reserve(low, high, seen.size());
-        for (const auto& [id, balance] : seen)
-            lineBalances.Set(id, balance);
-        seen = {};
-        struct Writing {
-            explicit Writing(const LineBalances& b) { writingBalances = &b; }
-            ~Writing() { writingBalances = nullptr; }
-        } writing(lineBalances);
-        dataWork.Execute(insert, params);
-        if (openingsHidden)
-            dataWork.Execute(QStringLiteral("Delete from PrdPrft where PrdPrftId = ? And DocType = 'OPST' And (? = 0 Or "
-                                            "OpQty = 0)"),
-                             {qlonglong(key), all});
-        dataWork.Execute(QStringLiteral("Drop Table temp.PrftPrd; Drop Table temp.PrftDoc"));
+        const auto parties = PartyNamesOrThrow(dataWork, plan.scope.newId, read);
+        // Each product's lines, in the order read: their places in `read` from first[place].
+        std::vector<std::uint32_t> first(plan.products.size() + 1, 0), order(read.size());
+        for (const PrftLine& l : read)
+            ++first[std::size_t(l.place) + 1];
+        for (std::size_t i = 1; i < first.size(); ++i)
+            first[i] += first[i - 1];
+        {
+            std::vector<std::uint32_t> next(first.begin(), first.end() - 1);
+            for (std::size_t i = 0; i < read.size(); ++i)
+                order[next[std::size_t(read[i].place)]++] = std::uint32_t(i);
+        }
+
+        const QString sale = QStringLiteral("SALE"), purchase = QStringLiteral("PURC"), none;
+        lib::RowBatch batch(dataWork, insert);
+        for (std::size_t i = 0; i < plan.products.size(); ++i) {
+            const PrftProduct& p = plan.products[i];
+            double balance = p.opQty;
+            // The opening row: "All Transactions" only, and only when there is a quantity.
+            if (all && p.opQty != 0)
+                batch.Add({key, p.prdId, p.prdName, p.subGroup, p.mainGroup, lib::stock::DayOf(plan.choice.from), none,
+                           QStringLiteral("OPST"), QStringLiteral("Opening Stock"), p.opQty, p.opQty, 0.0, 0.0, p.rate,
+                           -p.opQty * p.rate, -1, p.opDocId, p.opUnitId, p.unit});
+            for (std::uint32_t at = first[i]; at < first[i + 1]; ++at) {
+                const PrftLine& l = read[order[at]];
+                const auto type = kept.find(l.docId);
+                const int dir = type == kept.end() ? 0 : type->second.first;
+                const bool isSale = type != kept.end() && type->second.second;
+                // mode 1: the line by the stock direction of its type; mode 2: each line a sale
+                // at the product's cost rate.
+                double rct = l.qty, isu = l.qty, profit = p.rate;
+                if (all) {
+                    balance += dir == 1 ? l.qty : dir == -1 ? -l.qty : 0.0;
+                    rct = dir == 1 ? l.qty : 0.0;
+                    isu = dir == -1 ? l.qty : 0.0;
+                    profit = dir == 1 ? -l.qty * l.rate : dir == -1 ? l.qty * l.rate : 0.0;
+                } else {
+                    balance -= l.qty;
+                }
+                const auto party = l.hasParty ? parties.find(l.partyId) : parties.end();
+                batch.Add({key, p.prdId, p.prdName, p.subGroup, p.mainGroup, l.date, l.docNo, isSale ? sale : purchase,
+                           party == parties.end() ? none : party->second, p.opQty, balance, rct, isu, l.rate, profit,
+                           l.trnId, l.docId, l.unitId, p.unit});
+            }
+        }
+        batch.Flush();
+        dataWork.Execute(QStringLiteral("Drop Table temp.PrftDoc"));
     });
 }
 

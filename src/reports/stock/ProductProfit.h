@@ -69,12 +69,12 @@ struct PrftPlan {
 };
 PrftPlan PlanPrftRun(db::Connection& year, db::Connection& master, const Scope& scope, const PrftChoice& choice,
                      const std::function<void(int done, int of)>& step = {});
-// The run's rows under a new key replacing oldKey, written by one statement that reads the
-// sale (and purchase) lines of the period from the year file and the party names from the
-// master file, both attached to dataWork for reading only. Product by product in the plan's
+// The run's rows under a new key replacing oldKey: the sale (and purchase) lines of the
+// period read once from the year file, the party names from the master file (both attached to
+// dataWork for reading only), and the rows written in order. Product by product in the plan's
 // order: the opening row ("All Transactions", when the opening quantity is not 0), then the
-// lines by date and voucher, ClStk the running balance from the opening quantity. TempId is
-// the table's own key, given in that order. Throws db::DbError (nothing written).
+// lines by date, voucher and line, ClStk the running balance from the opening quantity.
+// TempId is the table's own key, given in that order. Throws db::DbError (nothing written).
 std::int64_t WritePrftRun(db::Connection& dataWork, const QString& yearPath, const QString& masterPath,
                           std::int64_t oldKey, const PrftPlan& plan);
 // The rows of a run in the order written. Throws db::DbError.
