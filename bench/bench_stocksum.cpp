@@ -26,8 +26,9 @@
 // WHERE ... ORDER BY f.DocDate, f.SF1Id, s.SF2Id", served by the date index, no sort) into
 // plain arrays, put by product here, the balances carried here, and each row inserted by one
 // prepared INSERT with the names from arrays. (One INSERT ... SELECT ... ORDER BY with each
-// line's balance looked up through a function, as the program writes them, cost about a fifth
-// more here; a window sum over the rows more again.) CPU time, both sides warm; the year read
+// line's balance looked up through a function cost about a fifth more here; a window sum over
+// the rows more again; leaving the other types' lines out in the read, "AND f.DocId IN (the
+// sale and purchase types)", saved nothing measurable.) CPU time, both sides warm; the year read
 // on the page cache of the program's report connection, as the program reads it, the work file
 // and the masters on the program's. The result compared is the sum of the quantities and
 // values written (of the profit, the values and running balances of its rows and their count).

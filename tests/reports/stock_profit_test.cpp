@@ -328,3 +328,78 @@ TEST_F(ProductProfit, BalancesHoldWhenTheLinesIdsLieFarApart)
 }
 
 } // namespace
+
+namespace {
+
+// Each line's row carries its own voucher: the voucher number after its prefix (a missing
+// prefix left blank), the party's name ("" for a party the master lacks or that belongs to
+// another company), the voucher's id as TrnId, its type, unit, rate, quantities, profit and
+// the balance after it; two lines of one product in one voucher each keep their own row, in
+// the voucher's order. In both modes.
+TEST_F(ProductProfit, EachLineRowCarriesItsVoucherPartyAndBalance)
+{
+    master().Execute(QStringLiteral("insert into ActMst (ActId, NewId, ActName, ActGrpId, ActUsrCode1) values "
+                                    "(78, 2, 'OTHER COMPANY', 4, 'C78')"));
+    Trade(93, "W", 2, QDate(2025, 5, 16), 77, kMain, {{kPara, 4, kStrip, 9, 0, 4, 9}, {kPara, 6, kStrip, 10, 0, 6, 10}});
+    Trade(93, "W", 3, QDate(2025, 5, 17), 78, kMain, {{kPara, 1, kStrip, 11, 0, 1, 11}});
+    year().Execute(QStringLiteral("Update SF1 Set DocPrefix = Null Where DocId = 93 And DocNo = 3"));
+    const auto voucher = [&](int docId, int no) {
+        return Count(year(), QStringLiteral("Select SF1Id from SF1 where DocId = ? And DocNo = ?"), {docId, no});
+    };
+    struct Want {
+        const char *type, *docNo, *party;
+        std::int64_t trnId;
+        std::int32_t docId;
+        double rct, isu, rate, profit, clStk;
+    };
+    for (const int mode : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode);
+        // Mode 2 lists the sales alone, each at the cost rate 5, the balance falling by each.
+        const std::vector<Want> want =
+            mode == 1 ? std::vector<Want>{{"PURC", "P 1", "ABC PHARMA", voucher(92, 1), 92, 50, 0, 5, -250, 150},
+                                          {"SALE", "R 1", "Cash Account", voucher(210, 1), 210, 0, 30, 8, 240, 120},
+                                          {"SALE", "W 1", "XYZ CHEMIST", voucher(93, 1), 93, 0, 20, 9, 180, 100},
+                                          {"SALE", "W 2", "", voucher(93, 2), 93, 0, 4, 9, 36, 96},
+                                          {"SALE", "W 2", "", voucher(93, 2), 93, 0, 6, 10, 60, 90},
+                                          {"SALE", " 3", "", voucher(93, 3), 93, 0, 1, 11, 11, 89}}
+                      : std::vector<Want>{{"SALE", "R 1", "Cash Account", voucher(210, 1), 210, 30, 30, 8, 5, 70},
+                                          {"SALE", "W 1", "XYZ CHEMIST", voucher(93, 1), 93, 20, 20, 9, 5, 50},
+                                          {"SALE", "W 2", "", voucher(93, 2), 93, 4, 4, 9, 5, 46},
+                                          {"SALE", "W 2", "", voucher(93, 2), 93, 6, 6, 10, 5, 40},
+                                          {"SALE", " 3", "", voucher(93, 3), 93, 1, 1, 11, 5, 39}};
+        PrftChoice choice;
+        choice.from = QDate(2025, 5, 1);
+        choice.to = QDate(2025, 5, 31);
+        choice.subGroups = {kAnalgesic};
+        choice.mode = mode;
+        std::vector<PrftRow> rows = RunRows(choice);
+        if (mode == 1) {
+            ASSERT_FALSE(rows.empty());
+            EXPECT_EQ(rows[0].docType, Ft("OPST"));
+            rows.erase(rows.begin());
+        }
+        ASSERT_EQ(rows.size(), want.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "row " << i);
+            const PrftRow& r = rows[i];
+            const Want& w = want[i];
+            EXPECT_EQ(r.prdId, kPara);
+            EXPECT_EQ(r.prdName, Ft("PARACETAMOL"));
+            EXPECT_EQ(r.docType, Ft(w.type));
+            EXPECT_EQ(r.docNo, Ft(w.docNo));
+            EXPECT_EQ(r.partyName, Ft(w.party));
+            EXPECT_EQ(r.trnId, w.trnId);
+            EXPECT_EQ(r.docId, w.docId);
+            EXPECT_EQ(r.docUnitId, kStrip);
+            EXPECT_EQ(r.unit, Ft("STRIP"));
+            EXPECT_DOUBLE_EQ(r.opQty, 100);
+            EXPECT_DOUBLE_EQ(r.rctQty, w.rct);
+            EXPECT_DOUBLE_EQ(r.isuQty, w.isu);
+            EXPECT_DOUBLE_EQ(r.rate, w.rate);
+            EXPECT_DOUBLE_EQ(r.profit, w.profit);
+            EXPECT_DOUBLE_EQ(r.clStk, w.clStk);
+        }
+    }
+}
+
+} // namespace
