@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <map>
+#include <stdexcept>
 #include <unordered_map>
 
 namespace lib {
@@ -395,23 +396,26 @@ struct LinePass {
 };
 
 // The sums of a product's unit (in a godown): 3 per bound, then one per set, in base units
-// and in the unit itself, kept side by side in one array.
+// and, when the pass reads units, in the unit itself, kept side by side in one array.
 struct KeySums {
     std::int32_t prdId = 0;
     std::int16_t unitId = 0, gdnId = 0;
     std::size_t at = 0;         // its first sum in LineSums::data
-    std::int32_t next = 0;      // the product's next key + 1 (another unit or godown), 0 none
+    std::int32_t next = 0;      // the product's next key + 1 in the same godown (another unit), 0 none
 };
 struct LineSums {
     std::vector<KeySums> keys;   // in the order first met
-    std::vector<double> data;    // each key's `width` sums in base units, then `width` in its unit
+    std::vector<double> data;    // each key's `width` sums in base units, then with inUnits `width` in its unit
     std::size_t width = 0;
+    bool inUnits = true;
     double Bas(const KeySums& k, std::size_t i) const { return data[k.at + i]; }
-    double Qty(const KeySums& k, std::size_t i) const { return data[k.at + width + i]; }
+    double Qty(const KeySums& k, std::size_t i) const { return inUnits ? data[k.at + width + i] : 0.0; }
 
     // The key of the product's unit in the godown, added when new: the first key of each
-    // product found by a table over the product ids and its others chained from it (a hash
-    // look-up per line costs more than the read of the line); ids beyond the table by a map.
+    // product in each godown found by a table over the product ids, one table a godown, and
+    // its other units chained from it (a hash look-up per line costs more than the read of the
+    // line, and a chain over the godowns a miss of the cache at each step); ids beyond the
+    // table by a map.
     std::size_t Find(std::int32_t prdId, std::int16_t unitId, std::int16_t gdnId)
     {
         constexpr std::int32_t kTable = 1 << 22;
@@ -423,13 +427,14 @@ struct LineSums {
                 Add(prdId, unitId, gdnId);
             return it->second;
         }
+        std::vector<std::int32_t>& first = FirstOf(gdnId);
         if (std::size_t(prdId) >= first.size())
             first.resize(std::max<std::size_t>(std::size_t(prdId) + 1, first.size() * 2), 0);
         std::int32_t at = first[std::size_t(prdId)];
         std::size_t last = 0;
         while (at != 0) {
             const KeySums& k = keys[std::size_t(at - 1)];
-            if (k.unitId == unitId && k.gdnId == gdnId)
+            if (k.unitId == unitId)
                 return std::size_t(at - 1);
             last = std::size_t(at);
             at = k.next;
@@ -443,12 +448,49 @@ private:
     std::size_t Add(std::int32_t prdId, std::int16_t unitId, std::int16_t gdnId)
     {
         keys.push_back({prdId, unitId, gdnId, data.size(), 0});
-        data.resize(data.size() + 2 * width, 0.0);
+        data.resize(data.size() + (inUnits ? 2 : 1) * width, 0.0);
         return keys.size() - 1;
     }
-    std::vector<std::int32_t> first;
+    // The table of the godown's first keys, by product id.
+    std::vector<std::int32_t>& FirstOf(std::int16_t gdnId)
+    {
+        if (godownSlots.empty())
+            godownSlots.assign(std::size_t(1) << 16, -1);
+        std::int32_t& slot = godownSlots[std::uint16_t(gdnId)];
+        if (slot < 0) {
+            slot = std::int32_t(firsts.size());
+            firsts.emplace_back();
+        }
+        return firsts[std::size_t(slot)];
+    }
+    std::vector<std::int32_t> godownSlots;           // godown id (as unsigned) -> its table in firsts
+    std::vector<std::vector<std::int32_t>> firsts;   // by godown: product id -> its first key + 1
     std::unordered_map<std::int64_t, std::size_t> far;
 };
+
+// What a line's type counts in, one bit each: kInBit (a stock receipt), kOutBit (an issue)
+// and kSetBit << i (set i of the pass); one look-up per line.
+constexpr std::uint32_t kInBit = 1, kOutBit = 2, kSetBit = 4;
+constexpr std::size_t kMostSets = 30;
+
+std::vector<std::uint32_t> TypeBits(const std::vector<bool>& in, const std::vector<bool>& out,
+                                    const std::vector<std::vector<bool>>& sets)
+{
+    std::size_t size = std::max(in.size(), out.size());
+    for (const std::vector<bool>& set : sets)
+        size = std::max(size, set.size());
+    std::vector<std::uint32_t> bits(size, 0);
+    const auto mark = [&](const std::vector<bool>& set, std::uint32_t bit) {
+        for (std::size_t id = 0; id < set.size(); ++id)
+            if (set[id])
+                bits[id] |= bit;
+    };
+    mark(in, kInBit);
+    mark(out, kOutBit);
+    for (std::size_t i = 0; i < sets.size(); ++i)
+        mark(sets[i], kSetBit << i);
+    return bits;
+}
 
 // One pass over the stock-voucher lines of the company and year (godown, location and cost
 // centre filtered when above 0), summed here by godown (byGodown, else all under 0), product
@@ -464,23 +506,31 @@ LineSums SumLines(db::Connection& cn, const LinePass& pass, std::int16_t newId, 
         in = TypeSet(IdListForSql(s.strInDocIds, QStringLiteral("stock received")));
         out = TypeSet(IdListForSql(s.strOutDocIds, QStringLiteral("stock issued")));
     }
-    auto of = [](const std::vector<bool>& set, std::int64_t docId) {
-        return docId >= 0 && docId < std::int64_t(set.size()) && set[std::size_t(docId)];
-    };
     const std::size_t nBounds = pass.bounds.size(), nSets = pass.sets.size(), width = 3 * nBounds + nSets;
+    if (nSets > kMostSets)
+        throw std::invalid_argument("a pass over the lines sums at most 30 type sets");
+    const std::vector<std::uint32_t> types = TypeBits(in, out, pass.sets);
     // Only the base quantities without inUnits: the lines of a product count as one unit, 0.
     QString sql = QStringLiteral("Select SF2.PrdId, SF1.DocId, SF2.BasQty, SF2.PGdnId") +
                   (inUnits ? QStringLiteral(", SF2.UnitId, SF2.Qty") : QString());
-    const int firstFlag = inUnits ? 6 : 4;
+    const std::size_t firstFlag = inUnits ? 6 : 4;
     db::Params params;
-    for (const db::Value& bound : pass.bounds) {
-        sql += QStringLiteral(", SF1.DocDate < ?");
-        params.push_back(bound);
-    }
+    // Each bound's flag, "the line is dated before it"; the period's first day and the day
+    // after it are told by such flags too, those of bounds on the same days (a period from the
+    // opening's day to the closing's) or flags of their own.
+    std::vector<db::Value> flags = pass.bounds;
+    const auto flagOf = [&](const db::Value& day) {
+        const auto it = std::find(flags.begin(), flags.end(), day);
+        if (it != flags.end())
+            return std::size_t(it - flags.begin());
+        flags.push_back(day);
+        return flags.size() - 1;
+    };
     const bool periodFlag = nSets > 0 && nBounds > 0;
-    if (periodFlag) {
-        sql += QStringLiteral(", SF1.DocDate >= ? And SF1.DocDate < ?");
-        params.insert(params.end(), {pass.from, pass.after});
+    const std::size_t fromFlag = periodFlag ? flagOf(pass.from) : 0, afterFlag = periodFlag ? flagOf(pass.after) : 0;
+    for (const db::Value& day : flags) {
+        sql += QStringLiteral(", SF1.DocDate < ?");
+        params.push_back(day);
     }
     sql += QStringLiteral(" from SF1 cross join SF2 on SF2.SF1Id = SF1.SF1Id where SF1.NewId = ? And SF1.OldId = ?");
     params.insert(params.end(), {newId, oldId});
@@ -494,12 +544,15 @@ LineSums SumLines(db::Connection& cn, const LinePass& pass, std::int16_t newId, 
     AddLineFilters(sql, params, gdnId, locId, costId);
     LineSums sums;
     sums.width = width;
+    sums.inUnits = inUnits;
     for (auto rs = cn.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext()) {
         const std::vector<db::Value>& row = rs.Row();
         // A line without a type counts in no sum; a position still lists its product.
         const std::int64_t docId = row[1].isNull() ? -1 : row[1].toInt();
         if (docId < 0 && nBounds == 0)
             continue;
+        const std::uint32_t type =
+            docId >= 0 && std::uint64_t(docId) < types.size() ? types[std::size_t(docId)] : 0;
         const auto prdId = std::int32_t(row[0].toInt());
         const auto unitId = inUnits ? std::int16_t(row[4].toInt()) : std::int16_t(0);
         const auto gdn = byGodown ? std::int16_t(row[3].toInt()) : std::int16_t(0);
@@ -508,21 +561,24 @@ LineSums SumLines(db::Connection& cn, const LinePass& pass, std::int16_t newId, 
         const double bas = row[2].toDouble(), qty = inUnits ? row[5].toDouble() : 0.0;
         auto add = [&](std::size_t i) {
             to[i] += bas;
-            to[width + i] += qty;
+            if (inUnits)
+                to[width + i] += qty;
         };
+        const auto before = [&](std::size_t flag) { return row[firstFlag + flag].toInt() != 0; };
         for (std::size_t b = 0; b < nBounds; ++b) {
-            const bool dated = row[std::size_t(firstFlag) + b].toInt() != 0;
             if (docId == doc::kStockAtAllDates)
                 add(3 * b);
-            if (dated && of(in, docId))
+            if ((type & (kInBit | kOutBit)) == 0 || !before(b))
+                continue;
+            if (type & kInBit)
                 add(3 * b + 1);
-            if (dated && of(out, docId))
+            if (type & kOutBit)
                 add(3 * b + 2);
         }
-        if (periodFlag && row[std::size_t(firstFlag) + nBounds].toInt() == 0)
+        if (type < kSetBit || (periodFlag && (before(fromFlag) || !before(afterFlag))))
             continue;
         for (std::size_t i = 0; i < nSets; ++i)
-            if (of(pass.sets[i], docId))
+            if (type & (kSetBit << i))
                 add(3 * nBounds + i);
     }
     return sums;

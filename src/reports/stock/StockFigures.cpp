@@ -50,6 +50,50 @@ struct Line {
 };
 using Lines = std::unordered_map<std::int32_t, Line>;
 
+// The products of a run marked by id as wanted and then as taken: a table over the ids (a
+// hash look-up per line read costs more than the line), ids beyond it by a map.
+class ProductMarks {
+public:
+    explicit ProductMarks(const std::vector<Item>& products)
+    {
+        std::int32_t high = -1;
+        for (const Item& p : products)
+            dense_ = dense_ && p.id >= 0 && p.id < kTable;
+        if (dense_)
+            for (const Item& p : products)
+                high = std::max(high, p.id);
+        table_.assign(std::size_t(high + 1), kNone);
+        for (const Item& p : products)
+            if (Mark(p.id) == kNone) {
+                Mark(p.id) = kWanted;
+                ++wanted_;
+            }
+    }
+    std::size_t Wanted() const { return wanted_; }
+    // True when the product is wanted and not yet taken; it is taken then.
+    bool Take(std::int32_t id)
+    {
+        if (dense_ && (id < 0 || std::size_t(id) >= table_.size()))
+            return false;
+        if (!dense_ && map_.find(id) == map_.end())
+            return false;
+        char& mark = Mark(id);
+        if (mark != kWanted)
+            return false;
+        mark = kTaken;
+        return true;
+    }
+
+private:
+    static constexpr std::int32_t kTable = 1 << 22;
+    static constexpr char kNone = 0, kWanted = 1, kTaken = 2;
+    char& Mark(std::int32_t id) { return dense_ ? table_[std::size_t(id)] : map_[id]; }
+    bool dense_ = true;
+    std::size_t wanted_ = 0;
+    std::vector<char> table_;
+    std::unordered_map<std::int32_t, char> map_;
+};
+
 // Each product's latest line (latest day, document, line) of the types up to the date: the
 // lines read latest first (the date index read backwards, no sort), a product's first line
 // its latest, the read stopped once every product of the run has its line. Without landing
@@ -63,9 +107,7 @@ Lines LatestLines(db::Connection& year, const Scope& scope, const QDate& date, c
     Lines lines;
     if (products.empty())
         return lines;
-    std::unordered_set<std::int32_t> wanted;
-    for (const Item& p : products)
-        wanted.insert(p.id);
+    ProductMarks marks(products);
     db::Params params;
     const QString where =
         lib::stock::DocLinesWhere(params, scope.newId, scope.oldId, date, docIds, scope.gdnId, scope.locId);
@@ -80,10 +122,11 @@ Lines LatestLines(db::Connection& year, const Scope& scope, const QDate& date, c
             QStringLiteral(" from SP cross join SPDet on SPDet.SPId = SP.SPId") + where + QStringLiteral(" order by ") +
             QString::fromLatin1(lib::stock::kLatestLineFirst),
         params);
-    for (; !rs.EOF_() && lines.size() < wanted.size(); rs.MoveNext()) {
+    lines.reserve(marks.Wanted());
+    for (; !rs.EOF_() && lines.size() < marks.Wanted(); rs.MoveNext()) {
         const std::vector<db::Value>& r = rs.Row();
         const auto prdId = std::int32_t(r[0].toInt());
-        if (wanted.count(prdId) == 0 || lines.count(prdId) != 0)
+        if (!marks.Take(prdId))
             continue;
         Line& l = lines[prdId];
         if (baseRate && !landing) {
