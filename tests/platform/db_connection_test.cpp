@@ -220,6 +220,26 @@ TEST_F(DbTest, AnotherComputerHoldingTheWriteLockGivesBusy)
     EXPECT_TRUE(again.Active());
 }
 
+TEST_F(DbTest, ResultColumnsAreNamedWithoutReadingTheFile)
+{
+    // Another computer holds the file exclusively: nothing can be read, yet a query's columns
+    // are known (the schema was read before), as its recordset names them.
+    const QString sql = QStringLiteral("SELECT ActId, ActName AS Name, OpBal * 2 FROM ActMst WHERE ActId > ?");
+    Connection other;
+    other.Open(file);
+    ASSERT_EQ(sqlite3_exec(other.handle(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    cn.SetBusyTimeout(50);
+    EXPECT_EQ(cn.ResultColumns(sql), (QStringList{QStringLiteral("ActId"), QStringLiteral("Name"), QStringLiteral("OpBal * 2")}));
+    EXPECT_EQ(errorOf([&] { cn.OpenRecordset(sql, {0}); }), ErrNo::Busy);
+    ASSERT_EQ(sqlite3_exec(other.handle(), "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    Recordset rs = cn.OpenRecordset(sql, {1});
+    EXPECT_EQ(rs.FieldNames(), cn.ResultColumns(sql));
+    EXPECT_EQ(rs[QStringLiteral("Name")].toString(), QStringLiteral("Sales Account"));
+    EXPECT_NE(errorOf([&] { cn.ResultColumns(QStringLiteral("SELECT Missing FROM ActMst")); }), 0);
+    EXPECT_EQ(errorOf([&] { cn.ResultColumns(QStringLiteral("BEGIN")); }), ErrNo::Command);
+}
+
 TEST_F(DbTest, MissingOrForeignFileIsRefused)
 {
     Connection c2;

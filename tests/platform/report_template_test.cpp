@@ -3,9 +3,12 @@
 #include "platform/report/Report.h"
 #include "support/QtPrinters.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QLocale>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace report;
 
@@ -31,6 +34,48 @@ TEST(ReportNames, FileWhoseNameDiffersOnlyInCaseIsFound)
     EXPECT_EQ(TemplatePath(QStringLiteral("RptLedger.rpt"), dir.path()), written);
     ASSERT_TRUE(LoadTemplate(QStringLiteral("RPTLEDGER"), dir.path()).has_value());
     EXPECT_FALSE(LoadTemplate(QStringLiteral("RptOther.rpt"), dir.path()).has_value());
+}
+
+TEST(ReportNames, ATemplateFileChangedIsReadAgain)
+{
+    // A report run again does not read an unchanged file again; each change below comes
+    // within the clock's tick of the read before it, and some keep the file's size.
+    QTemporaryDir dir;
+    const QString path = SaveTemplate(
+        PlainTemplate(QStringLiteral("RptTitle.rpt"), QStringLiteral("year"), QStringLiteral("SELECT 1 AS A")), dir.path());
+    auto write = [&path](const QByteArray& text) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(text), text.size());
+    };
+    auto title = [&dir]() -> QString {
+        const std::optional<ReportTemplate> t = LoadTemplate(QStringLiteral("RptTitle"), dir.path());
+        return t ? t->title : QStringLiteral("(none)");
+    };
+    auto text = [](const char* title) {
+        return QByteArray(R"({"title": ")") + title + R"(", "source": {"connection": "year", "sql": "SELECT 1 AS A"}, "columns": [{"field": "A"}]})";
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        QString title;
+    };
+    const Step steps[] = {
+        {"written", [&] { write(text("AAAA")); }, QStringLiteral("AAAA")},
+        {"read again unchanged", [] {}, QStringLiteral("AAAA")},
+        {"rewritten in place, same size", [&] { write(text("BBBB")); }, QStringLiteral("BBBB")},
+        {"rewritten longer", [&] { write(text("CCCCCC")); }, QStringLiteral("CCCCCC")},
+        {"replaced by another file", [&] {
+             ASSERT_TRUE(QFile::remove(path));
+             write(text("DDDDDD"));
+         }, QStringLiteral("DDDDDD")},
+        {"removed", [&] { ASSERT_TRUE(QFile::remove(path)); }, QStringLiteral("(none)")},
+        {"written again", [&] { write(text("EEEEEE")); }, QStringLiteral("EEEEEE")},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        EXPECT_EQ(title(), s.title) << s.what;
+    }
 }
 
 TEST(ReportTemplateJson, TemplateBuiltInCodeSurvivesItsFile)
@@ -300,6 +345,11 @@ TEST(ReportQueryText, NamedParametersBecomeBoundValuesOutsideQuotes)
     }
     EXPECT_THROW(BindNamedParams(QStringLiteral("SELECT * FROM T WHERE A = ?"), values, QStringLiteral("RptX")),
                  ReportError);
+    // Signs that only may begin a comment or a parameter are text.
+    EXPECT_EQ(BindNamedParams(QStringLiteral("SELECT a - b / 2, time(':') || ':' FROM T WHERE x = :NewId-1"), values,
+                              QStringLiteral("RptX"))
+                  .sql,
+              QStringLiteral("SELECT a - b / 2, time(':') || ':' FROM T WHERE x = ?-1"));
 }
 
 TEST(ReportFromRows, RowsHeldByTheCallerAreCheckedAgainstTheTemplate)

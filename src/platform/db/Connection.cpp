@@ -483,7 +483,7 @@ int Connection::run(const QString& sql, const Params& params, bool refuseControl
     return changed;
 }
 
-Recordset Connection::OpenRecordset(const QString& sql, const Params& params)
+sqlite3_stmt* Connection::takeQuery(const QString& sql)
 {
     requireOpen(db_);
     requireLiveTransaction();
@@ -498,6 +498,34 @@ Recordset Connection::OpenRecordset(const QString& sql, const Params& params)
         if (!st)
             throw DbError(ErrNo::Command, QStringLiteral("The query text is empty."));
     }
+    return st;
+}
+
+namespace {
+
+QStringList columnNames(sqlite3_stmt* st)
+{
+    QStringList names;
+    const int n = sqlite3_column_count(st);
+    names.reserve(n);
+    for (int i = 0; i < n; ++i)
+        names << QString::fromUtf8(sqlite3_column_name(st, i));
+    return names;
+}
+
+} // namespace
+
+QStringList Connection::ResultColumns(const QString& sql)
+{
+    sqlite3_stmt* st = takeQuery(sql);
+    QStringList names = columnNames(st);
+    cache_->give(sql, st);
+    return names;
+}
+
+Recordset Connection::OpenRecordset(const QString& sql, const Params& params)
+{
+    sqlite3_stmt* st = takeQuery(sql);
     try {
         bindAll(db_, st, params);
     } catch (...) {
@@ -510,9 +538,7 @@ Recordset Connection::OpenRecordset(const QString& sql, const Params& params)
     rs.sql_ = sql;
     rs.generation_ = generation_;
     rs.cached_ = true;
-    const int n = sqlite3_column_count(st);
-    for (int i = 0; i < n; ++i)
-        rs.names_ << QString::fromUtf8(sqlite3_column_name(st, i));
+    rs.names_ = columnNames(st);
     rs.step();
     return rs;
 }

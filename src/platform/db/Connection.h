@@ -49,6 +49,10 @@ public:
     // Opens a forward-only recordset on a SELECT. Throws DbError (as Execute, also for a
     // statement that controls a transaction).
     Recordset OpenRecordset(const QString& sql, const Params& params = {});
+    // The names of the columns a SELECT returns, as its recordset names them; the statement is
+    // prepared (and kept for the recordset that follows) but not run, so nothing is read and
+    // no lock is taken. Throws DbError as OpenRecordset.
+    QStringList ResultColumns(const QString& sql);
 
     // Depth of the transactions open through db::Transaction guards (0 when none).
     int TransLevel() const { return transLevel_; }
@@ -107,6 +111,8 @@ private:
     void requireLiveTransaction() const;
     struct StmtCache;
     void returnStatement(const QString& sql, sqlite3_stmt* st, unsigned generation);
+    // A statement of a query from the cache, or prepared. Throws DbError.
+    sqlite3_stmt* takeQuery(const QString& sql);
     sqlite3* db_ = nullptr;
     unsigned generation_ = 0;   // changes at every open, so a statement of a closed file is never reused
     QString path_;

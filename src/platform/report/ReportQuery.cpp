@@ -36,6 +36,15 @@ bool identChar(QChar c)
     return c.isLetterOrNumber() || c == QLatin1Char('_');
 }
 
+// A character that may begin a quote, a comment or a parameter in a query's text.
+bool mayStartToken(QChar c)
+{
+    switch (c.unicode()) {
+    case '\'': case '"': case '`': case '[': case '-': case '/': case '?': case ':': return true;
+    default: return false;
+    }
+}
+
 // Escapes LIKE's wildcards in plain text (used with ESCAPE '\').
 QString likeEscaped(const QString& text)
 {
@@ -324,8 +333,13 @@ QueryText BindNamedParams(const QString& sql, const QHash<QString, db::Value>& v
             out.params.push_back(it.value());
             i = j;
         } else {
-            out.sql += c;
-            ++i;
+            // Plain text up to the next character that may start a quote, a comment or a
+            // parameter, copied in one piece.
+            int j = i + 1;
+            while (j < n && !mayStartToken(sql[j]))
+                ++j;
+            out.sql += QStringView(sql).mid(i, j - i);
+            i = j;
         }
     }
     // A trailing ';' would end the statement inside the wrapping query.
@@ -490,6 +504,17 @@ struct RowSource::Impl {
     std::optional<db::Value> lastKey;
     bool lastRead = false;                          // the run said it is whole: one read more
 
+    std::optional<QueryText> firstQuery;           // the query of the request asked, until it is opened
+
+    // The first read: the query of the request asked, built when it was checked.
+    void openFirst()
+    {
+        const QueryText q = std::move(*firstQuery);
+        firstQuery.reset();
+        rs = cn->OpenRecordset(q.sql, q.params);
+        opened = true;
+    }
+
     void open(const Request& r)
     {
         const QueryText q = BuildRowQuery(tpl, r, inner, queryColumns, eachRowColumns());
@@ -557,17 +582,18 @@ RowSource::RowSource(const ReportTemplate& tpl, const Request& rq, const Connect
 
     d.inner = BindNamedParams(tpl.source.sql, rq.params, d.name);
     try {
-        db::Recordset probe = d.cn->OpenRecordset(
-            QStringLiteral("SELECT * FROM (\n") + d.inner.sql + QStringLiteral("\n) AS r WHERE 0"), d.inner.params);
-        d.queryColumns = d.columns = probe.FieldNames();
+        // The columns are the prepared statement's: nothing is read before the first window.
+        d.queryColumns = d.columns =
+            d.cn->ResultColumns(QStringLiteral("SELECT * FROM (\n") + d.inner.sql + QStringLiteral("\n) AS r WHERE 0"));
         if (!tpl.source.eachRow.isEmpty())
             d.prepareEachRow();
     } catch (const db::DbError& e) {
         runFailed(d.name, e);
     }
     d.asked = subreport ? reachingSubreport(rq, d.queryColumns) : rq;
-    // The order, filter and columns are checked now, before anything is read.
-    BuildRowQuery(tpl, d.asked, d.inner, d.queryColumns, d.eachRowColumns());
+    // The order, filter and columns are checked now, before anything is read; the query
+    // built serves the first read.
+    d.firstQuery = BuildRowQuery(tpl, d.asked, d.inner, d.queryColumns, d.eachRowColumns());
     if (d.asked.growing)
         d.key = GrowingKeyIndex(d.name, *d.asked.growing, d.queryColumns);
 }
@@ -594,11 +620,14 @@ bool RowSource::ReadOn(std::vector<std::vector<db::Value>>& rows, std::size_t co
     Impl& d = *d_;
     try {
         if (!d.opened && !d.done)
-            d.open(d.asked);
+            d.openFirst();
         std::size_t n = 0;
         while (n < count && !d.done) {
             if (!d.rs.EOF_()) {
-                rows.push_back(d.rs.Row());
+                // Room for the values of the query of each row too, taken at once.
+                std::vector<db::Value>& row = rows.emplace_back();
+                row.reserve(std::size_t(d.columns.size()));
+                row.insert(row.end(), d.rs.Row().begin(), d.rs.Row().end());
                 if (d.key >= 0)
                     d.lastKey = rows.back()[size_t(d.key)];
                 if (!d.tpl.source.eachRow.isEmpty())

@@ -11,6 +11,10 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
+#include <optional>
+#include <sys/stat.h>
+#include <time.h>
+
 namespace report {
 
 namespace {
@@ -261,18 +265,89 @@ QString TemplatePath(const QString& reportName, const QString& folder)
     return dir.filePath(file);
 }
 
-std::optional<ReportTemplate> LoadTemplate(const QString& reportName, const QString& folder)
+namespace {
+
+// What tells a template file's text unchanged without reading it: its identity, size and
+// times, trusted only when it was last changed well before it was read (a file changed twice
+// within the clock's tick, with the same size, keeps its times).
+struct FileStamp {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    timespec mtime{};
+    timespec ctime{};
+    bool regular = false;   // only a regular file's text is kept
+
+    static std::optional<FileStamp> Of(const QString& path)
+    {
+        struct stat st {};
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+            return std::nullopt;
+        return FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim, S_ISREG(st.st_mode)};
+    }
+
+    bool operator==(const FileStamp& o) const
+    {
+        auto same = [](const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; };
+        return regular && o.regular && dev == o.dev && ino == o.ino && size == o.size && same(mtime, o.mtime) &&
+               same(ctime, o.ctime);
+    }
+
+    // Changed at least two seconds before `t`.
+    bool SettledBefore(const timespec& t) const
+    {
+        const auto before = [&t](const timespec& a) { return a.tv_sec + 2 < t.tv_sec; };
+        return before(mtime) && before(ctime);
+    }
+};
+
+struct ReadTemplateFile {
+    FileStamp stamp;
+    timespec readAt{};
+    QByteArray json;
+};
+
+// The template file's text: read again only when its stamp changed or was not yet settled
+// when it was read. nullopt when there is no such file.
+std::optional<QByteArray> templateText(const QString& path)
 {
-    const QString path = TemplatePath(reportName, folder);
-    QFile f(path);
-    if (!f.exists())
+    static QHash<QString, ReadTemplateFile> known;
+    const std::optional<FileStamp> stamp = FileStamp::Of(path);
+    if (!stamp) {
+        known.remove(path);
         return std::nullopt;
+    }
+    const auto it = known.constFind(path);
+    if (it != known.constEnd() && it->stamp == *stamp && it->stamp.SettledBefore(it->readAt))
+        return it->json;
+    timespec readAt{};
+    clock_gettime(CLOCK_REALTIME, &readAt);
+    QFile f(path);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw ReportError(QStringLiteral("The report template %1 cannot be read: %2.").arg(path, f.errorString()));
     // Read in one piece of the file's size (a template is a few kilobytes).
     const qint64 size = f.size();
     const QByteArray json = size > 0 ? f.read(size) : f.readAll();
-    return TemplateFromText(json, BaseReportName(reportName), path);
+    // The stamp taken before reading: a change while reading gives another one next time.
+    known.insert(path, ReadTemplateFile{*stamp, readAt, json});
+    return json;
+}
+
+} // namespace
+
+std::optional<ReportTemplate> LoadTemplate(const QString& reportName, const QString& folder)
+{
+    // The file of the name as spelt is looked for first, without listing the folder.
+    const QString base = BaseReportName(reportName);
+    QString path = QDir(folder.isEmpty() ? DefaultTemplateFolder() : folder).filePath(base + kSuffix);
+    std::optional<QByteArray> json = templateText(path);
+    if (!json) {
+        path = TemplatePath(reportName, folder);
+        json = templateText(path);
+        if (!json)
+            return std::nullopt;
+    }
+    return TemplateFromText(*json, base, path);
 }
 
 ReportTemplate TemplateFromText(const QByteArray& json, const QString& name, const QString& where)
