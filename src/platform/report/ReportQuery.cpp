@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <memory>
@@ -136,6 +137,9 @@ public:
     EachRowStatement(const EachRowStatement&) = delete;
     EachRowStatement& operator=(const EachRowStatement&) = delete;
 
+    // The row's fields its parameters take, in order (set by the caller once prepared).
+    std::vector<int> fields;
+
     // Throws DbError, or ReportError for a text that is not one query that reads.
     void Prepare(db::Connection& cn, const QString& sql, const QString& reportName)
     {
@@ -150,15 +154,11 @@ public:
             throw ReportError(
                 QStringLiteral("The query of each row of the report %1 must be one query that reads.").arg(reportName));
         }
+        for (int i = 0; i < sqlite3_column_count(st_); ++i)
+            columns_ << QString::fromUtf8(sqlite3_column_name(st_, i));
     }
 
-    QStringList Columns() const
-    {
-        QStringList names;
-        for (int i = 0; i < sqlite3_column_count(st_); ++i)
-            names << QString::fromUtf8(sqlite3_column_name(st_, i));
-        return names;
-    }
+    const QStringList& Columns() const { return columns_; }
 
     // Appends the values of the query's first row for the row's fields given (Null where it
     // gives no row). Throws DbError.
@@ -215,14 +215,16 @@ private:
     }
 
     sqlite3_stmt* st_ = nullptr;
+    QStringList columns_;
 };
 
 struct AttachedConnection {
     std::vector<std::pair<QString, FileId>> files;   // "" for the main file, then the aliases
     db::Connection cn;
-    // The queries of each row prepared on it, by their text, for the next run of the report
-    // (one statement serves every report reading at once: nothing of it stays open between
-    // rows). After `cn`: finalized before it closes.
+    // The queries of each row prepared on it, by their text and the fields of the rows they
+    // take theirs from, for the next run of the report (one statement serves every report
+    // reading at once: nothing of it stays open between rows). After `cn`: finalized before
+    // it closes.
     std::map<QString, std::unique_ptr<EachRowStatement>> eachRow;
 };
 
@@ -434,15 +436,17 @@ QueryText BuildRowQuery(const ReportTemplate& tpl, const Request& rq, const Quer
     for (const QString& o : rq.orderBy.isEmpty() ? tpl.source.orderBy : rq.orderBy) {
         QString field = o.trimmed();
         QString dir;
-        const auto m = dirRe.match(field);
+        const bool spaced = std::any_of(field.cbegin(), field.cend(), [](QChar c) { return c.isSpace(); });
+        const auto m = spaced ? dirRe.match(field) : QRegularExpressionMatch();
         if (m.hasMatch()) {
             field = m.captured(1);
             dir = QLatin1Char(' ') + m.captured(2).toUpper();
         }
         order << quoteIdent(resultColumn(resultColumns, field, name, QStringLiteral("the order of the template"))) + dir;
     }
+    const QStringList shown = eachRowColumns.isEmpty() ? resultColumns : resultColumns + eachRowColumns;
     for (const Column& c : tpl.columns)
-        resultColumn(resultColumns + eachRowColumns, c.field, name, QStringLiteral("a column of the template"));
+        resultColumn(shown, c.field, name, QStringLiteral("a column of the template"));
     if (!order.isEmpty())
         q.sql += QStringLiteral("\nORDER BY ") + order.join(QStringLiteral(", "));
     return q;
@@ -494,7 +498,6 @@ struct RowSource::Impl {
     Request asked;
     QStringList columns;                            // the query's, then those of the query of each row
     QStringList queryColumns;                       // the query's
-    std::vector<int> eachRowFields;                 // the row's fields the query of each row takes, in order
     db::Recordset rs;                               // after `attached`: closed before it
     std::unique_ptr<EachRowStatement> ownEachRow;   // the query of each row on the caller's connection
     EachRowStatement* eachRow = nullptr;            // that one, or the one kept with `attached`
@@ -528,16 +531,17 @@ struct RowSource::Impl {
     // its own columns. Throws ReportError (a parameter that is not a field of the row).
     void prepareEachRow()
     {
-        QHash<QString, db::Value> fields;
-        for (int i = 0; i < queryColumns.size(); ++i)
-            fields.insert(queryColumns[i], db::Value(i));
-        const QueryText each = BindNamedParams(tpl.source.eachRow, fields, name);
-        for (const db::Value& v : each.params)
-            eachRowFields.push_back(int(v.toInt()));
-        std::unique_ptr<EachRowStatement>& kept = attached ? attached->eachRow[each.sql] : ownEachRow;
+        std::unique_ptr<EachRowStatement>& kept =
+            attached ? attached->eachRow[tpl.source.eachRow + QChar(0) + queryColumns.join(QChar(0))] : ownEachRow;
         if (!kept) {
+            QHash<QString, db::Value> fields;
+            for (int i = 0; i < queryColumns.size(); ++i)
+                fields.insert(queryColumns[i], db::Value(i));
+            const QueryText each = BindNamedParams(tpl.source.eachRow, fields, name);
             auto made = std::make_unique<EachRowStatement>();
             made->Prepare(*cn, each.sql, name);
+            for (const db::Value& v : each.params)
+                made->fields.push_back(int(v.toInt()));
             kept = std::move(made);
         }
         eachRow = kept.get();
@@ -545,7 +549,7 @@ struct RowSource::Impl {
     }
 
     // The values of the query of each row after the row's own.
-    void addEachRow(std::vector<db::Value>& row) { eachRow->AddTo(row, eachRowFields); }
+    void addEachRow(std::vector<db::Value>& row) { eachRow->AddTo(row, eachRow->fields); }
 };
 
 RowSource::RowSource(const ReportTemplate& tpl, const Request& rq, const Connections& cns, bool subreport)
