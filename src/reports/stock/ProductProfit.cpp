@@ -266,9 +266,24 @@ std::int64_t WritePrftRun(db::Connection& dataWork, const QString& yearPath, con
                     balance -= l.qty;
                 }
                 const auto party = l.hasParty ? parties.find(l.partyId) : parties.end();
-                batch.Add({key, p.prdId, p.prdName, p.subGroup, p.mainGroup, l.date, l.docNo, isSale ? sale : purchase,
-                           party == parties.end() ? none : party->second, p.opQty, balance, rct, isu, l.rate, profit,
-                           l.trnId, l.docId, l.unitId, p.unit});
+                // The values put straight into the batch: a row's texts copied once.
+                batch.AddBy([&](db::Params& row) {
+                    row.emplace_back(key);
+                    row.emplace_back(p.prdId);
+                    row.emplace_back(p.prdName);
+                    row.emplace_back(p.subGroup);
+                    row.emplace_back(p.mainGroup);
+                    row.emplace_back(l.date);
+                    row.emplace_back(l.docNo);
+                    row.emplace_back(isSale ? sale : purchase);
+                    row.emplace_back(party == parties.end() ? none : party->second);
+                    for (const double x : {p.opQty, balance, rct, isu, l.rate, profit})
+                        row.emplace_back(x);
+                    row.emplace_back(qlonglong(l.trnId));
+                    row.emplace_back(l.docId);
+                    row.emplace_back(l.unitId);
+                    row.emplace_back(p.unit);
+                });
             }
         }
         batch.Flush();
