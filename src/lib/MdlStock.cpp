@@ -408,6 +408,8 @@ struct LineSums {
     std::vector<double> data;    // each key's `width` sums in base units, then with inUnits `width` in its unit
     std::size_t width = 0;
     bool inUnits = true;
+    // The sums of each key take the same room: key i's first is at i * Room().
+    std::size_t Room() const { return (inUnits ? 2 : 1) * width; }
     double Bas(const KeySums& k, std::size_t i) const { return data[k.at + i]; }
     double Qty(const KeySums& k, std::size_t i) const { return inUnits ? data[k.at + width + i] : 0.0; }
 
@@ -431,6 +433,9 @@ struct LineSums {
         if (std::size_t(prdId) >= first.size())
             first.resize(std::max<std::size_t>(std::size_t(prdId) + 1, first.size() * 2), 0);
         std::int32_t at = first[std::size_t(prdId)];
+        // Without units a product has one key in a godown: its key's own row is not read.
+        if (at != 0 && !inUnits)
+            return std::size_t(at - 1);
         std::size_t last = 0;
         while (at != 0) {
             const KeySums& k = keys[std::size_t(at - 1)];
@@ -448,7 +453,7 @@ private:
     std::size_t Add(std::int32_t prdId, std::int16_t unitId, std::int16_t gdnId)
     {
         keys.push_back({prdId, unitId, gdnId, data.size(), 0});
-        data.resize(data.size() + (inUnits ? 2 : 1) * width, 0.0);
+        data.resize(data.size() + Room(), 0.0);
         return keys.size() - 1;
     }
     // The table of the godown's first keys, by product id.
@@ -545,6 +550,7 @@ LineSums SumLines(db::Connection& cn, const LinePass& pass, std::int16_t newId, 
     LineSums sums;
     sums.width = width;
     sums.inUnits = inUnits;
+    const std::size_t room = sums.Room();
     for (auto rs = cn.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext()) {
         const std::vector<db::Value>& row = rs.Row();
         // A line without a type counts in no sum; a position still lists its product.
@@ -557,7 +563,7 @@ LineSums SumLines(db::Connection& cn, const LinePass& pass, std::int16_t newId, 
         const auto unitId = inUnits ? std::int16_t(row[4].toInt()) : std::int16_t(0);
         const auto gdn = byGodown ? std::int16_t(row[3].toInt()) : std::int16_t(0);
         const std::size_t key = sums.Find(prdId, unitId, gdn);
-        double* to = sums.data.data() + sums.keys[key].at;
+        double* to = sums.data.data() + key * room;
         const double bas = row[2].toDouble(), qty = inUnits ? row[5].toDouble() : 0.0;
         auto add = [&](std::size_t i) {
             to[i] += bas;
