@@ -143,30 +143,40 @@ std::map<std::int32_t, std::pair<int, bool>> KeptTypes(const PrftPlan& plan)
     return kept;
 }
 
-// A sale or purchase line of a run, as read in date order.
-struct PrftLine {
-    QString date, docNo;
+// A voucher of a run's lines, with what its lines' rows share.
+struct PrftVoucher {
+    QString date, docNo, party;
     std::int64_t trnId = 0, partyId = 0;
-    double qty = 0, rate = 0;
-    std::int32_t place = 0, docId = 0, unitId = 0;
+    std::int32_t docId = 0;
     bool hasParty = false;
 };
 
-// The names of the parties the lines name, each read once from the master file attached as
+// A sale or purchase line of a run, as read in date order: its voucher by its place among the
+// run's vouchers, its product by its place in the plan.
+struct PrftLine {
+    double qty = 0, rate = 0;
+    std::uint32_t voucher = 0;
+    std::int32_t place = 0, unitId = 0;
+};
+
+// The names of the vouchers' parties, each party read once from the master file attached as
 // Mst; a party not found (or of another company) gives "".
-std::unordered_map<std::int64_t, QString> PartyNamesOrThrow(db::Connection& dataWork, std::int32_t newId,
-                                                            const std::vector<PrftLine>& lines)
+void NamePartiesOrThrow(db::Connection& dataWork, std::int32_t newId, std::vector<PrftVoucher>& vouchers)
 {
     std::unordered_map<std::int64_t, QString> names;
-    for (const PrftLine& l : lines)
-        if (l.hasParty && names.try_emplace(l.partyId).second) {
+    for (PrftVoucher& v : vouchers) {
+        if (!v.hasParty)
+            continue;
+        const auto [name, added] = names.try_emplace(v.partyId);
+        if (added) {
             auto rs = dataWork.OpenRecordset(
                 QStringLiteral("Select Coalesce(ActName, '') from Mst.ActMst where ActId = ? And NewId = ?"),
-                {qlonglong(l.partyId), newId});
+                {qlonglong(v.partyId), newId});
             if (!rs.EOF_())
-                names[l.partyId] = rs[0].toString();
+                name->second = rs[0].toString();
         }
-    return names;
+        v.party = name->second;
+    }
 }
 
 } // namespace
@@ -203,6 +213,8 @@ std::int64_t WritePrftRun(db::Connection& dataWork, const QString& yearPath, con
         for (std::size_t i = 0; i < plan.products.size(); ++i)
             places.emplace(plan.products[i].prdId, std::int32_t(i));
 
+        // The lines of a voucher come together (the read is in voucher order within a day).
+        std::vector<PrftVoucher> vouchers;
         std::vector<PrftLine> read;
         for (auto rs = dataWork.OpenRecordset(lines, {plan.scope.newId, plan.scope.oldId,
                                                       lib::stock::DayOf(plan.choice.from),
@@ -214,19 +226,20 @@ std::int64_t WritePrftRun(db::Connection& dataWork, const QString& yearPath, con
             const auto place = places.find(std::int32_t(v[0].toInt()));
             if (place == places.end())
                 continue;
-            PrftLine& l = read.emplace_back();
-            l.place = place->second;
-            l.docId = std::int32_t(v[1].toInt());
-            l.date = v[2].toString();
-            l.trnId = v[3].toInt();
-            l.qty = v[4].toDouble();
-            l.rate = v[5].toDouble();
-            l.unitId = std::int32_t(v[6].toInt());
-            l.docNo = v[7].toString();
-            l.hasParty = !v[8].isNull();
-            l.partyId = v[8].toInt();
+            const std::int64_t trnId = v[3].toInt();
+            if (vouchers.empty() || vouchers.back().trnId != trnId) {
+                PrftVoucher& voucher = vouchers.emplace_back();
+                voucher.trnId = trnId;
+                voucher.docId = std::int32_t(v[1].toInt());
+                voucher.date = v[2].toString();
+                voucher.docNo = v[7].toString();
+                voucher.hasParty = !v[8].isNull();
+                voucher.partyId = v[8].toInt();
+            }
+            read.push_back({v[4].toDouble(), v[5].toDouble(), std::uint32_t(vouchers.size() - 1), place->second,
+                            std::int32_t(v[6].toInt())});
         }
-        const auto parties = PartyNamesOrThrow(dataWork, plan.scope.newId, read);
+        NamePartiesOrThrow(dataWork, plan.scope.newId, vouchers);
         // Each product's lines, in the order read: their places in `read` from first[place].
         std::vector<std::uint32_t> first(plan.products.size() + 1, 0), order(read.size());
         for (const PrftLine& l : read)
@@ -251,7 +264,8 @@ std::int64_t WritePrftRun(db::Connection& dataWork, const QString& yearPath, con
                            -p.opQty * p.rate, -1, p.opDocId, p.opUnitId, p.unit});
             for (std::uint32_t at = first[i]; at < first[i + 1]; ++at) {
                 const PrftLine& l = read[order[at]];
-                const auto type = kept.find(l.docId);
+                const PrftVoucher& voucher = vouchers[l.voucher];
+                const auto type = kept.find(voucher.docId);
                 const int dir = type == kept.end() ? 0 : type->second.first;
                 const bool isSale = type != kept.end() && type->second.second;
                 // mode 1: the line by the stock direction of its type; mode 2: each line a sale
@@ -265,7 +279,6 @@ std::int64_t WritePrftRun(db::Connection& dataWork, const QString& yearPath, con
                 } else {
                     balance -= l.qty;
                 }
-                const auto party = l.hasParty ? parties.find(l.partyId) : parties.end();
                 // The values put straight into the batch: a row's texts copied once.
                 batch.AddBy([&](db::Params& row) {
                     row.emplace_back(key);
@@ -273,14 +286,14 @@ std::int64_t WritePrftRun(db::Connection& dataWork, const QString& yearPath, con
                     row.emplace_back(p.prdName);
                     row.emplace_back(p.subGroup);
                     row.emplace_back(p.mainGroup);
-                    row.emplace_back(l.date);
-                    row.emplace_back(l.docNo);
+                    row.emplace_back(voucher.date);
+                    row.emplace_back(voucher.docNo);
                     row.emplace_back(isSale ? sale : purchase);
-                    row.emplace_back(party == parties.end() ? none : party->second);
+                    row.emplace_back(voucher.party);
                     for (const double x : {p.opQty, balance, rct, isu, l.rate, profit})
                         row.emplace_back(x);
-                    row.emplace_back(qlonglong(l.trnId));
-                    row.emplace_back(l.docId);
+                    row.emplace_back(qlonglong(voucher.trnId));
+                    row.emplace_back(voucher.docId);
                     row.emplace_back(l.unitId);
                     row.emplace_back(p.unit);
                 });
