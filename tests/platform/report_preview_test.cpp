@@ -513,7 +513,8 @@ TEST_F(ReportTest, AQueryOfEachRowThatWritesIsRefused)
 TEST(ReportTextWidths, AreTheFontsOwnWidths)
 {
     const char* const texts[] = {
-        "0.00", "1,234.56", "98,76,543.21", "-7.77", "-11,111.10", "(4.50)", "+9", "01/04/2010", "31-12-2099",
+        "0.00", "1,234.56", "9,870.13", "9.870,13", "98,76,543.21", "-7.77", "-11,111.10", "-99,999.99", "(4.50)",
+        "+9", "01/04/2010", "31/12/2099", "31-12-2099",
         "18:30:00", "2011-03-31 18:30:00", "1 1", "7/1", "S1234", "A17", "WAVE 1.7", "Cash Account", "100% Pure",
         "", " ", "Tw.1", "1.1.1.1.1.1.1.1.1.1", "PARTY 145", "AV1 7A", "L1T4Y", "P.O. 10/A",
     };
@@ -564,9 +565,14 @@ TEST(ReportTextGlyphs, DrawTheCellsAsDrawTextDoes)
     };
     const Case cases[] = {
         {"1,234.56", Qt::AlignRight, 900, true},
+        {"9,870.13", Qt::AlignRight, 900, true},   // the shape of the number before, other digits
         {"98,76,543.21", Qt::AlignRight, 900, true},
         {"-7.77", Qt::AlignRight, 900, true},
+        {"1,234.56", Qt::AlignRight, 900, true},   // a shape drawn a few cells before
+        {"-3.05", Qt::AlignRight, 900, true},
         {"01-04-2010", Qt::AlignLeft, 900, true},
+        {"31-12-2099", Qt::AlignLeft, 900, true},
+        {"31/12/2099", Qt::AlignLeft, 900, true},    // as long, another sign
         {"PARTY 145", Qt::AlignLeft, 900, true},
         {"AVAWAY Tyre Co.", Qt::AlignLeft, 1200, true},     // pairs the font spaces
         {"Gross Amount", Qt::AlignHCenter, 900, true},

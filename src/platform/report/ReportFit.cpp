@@ -122,17 +122,37 @@ QString TextWidths::Shape(const QString& text) const
     return shape;
 }
 
+bool TextWidths::HasShape(const QString& text, const QString& shape)
+{
+    if (shape.isEmpty() || text.size() != shape.size())
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        if ((digit ? QLatin1Char('0') : c) != shape[i])
+            return false;
+    }
+    return true;
+}
+
 qreal TextWidths::Width(const QString& text)
 {
+    // A column's cells come one after another, most of them numbers or dates of the shape of
+    // the cell before: that one's width is taken without making the shape.
+    if (uniformDigits_ && HasShape(text, lastShape_))
+        return lastWidth_;
     // A report of many rows keeps the widths of its first texts, not of all.
     constexpr qsizetype kMostKept = 50000;
     const QString shape = Shape(text);
     const QString& key = shape.isNull() ? text : shape;
-    if (auto it = known_.constFind(key); it != known_.constEnd())
-        return *it;
-    const qreal w = fm_.horizontalAdvance(key);
-    if (known_.size() < kMostKept)
+    auto it = known_.constFind(key);
+    const qreal w = it != known_.constEnd() ? *it : fm_.horizontalAdvance(key);
+    if (it == known_.constEnd() && known_.size() < kMostKept)
         known_.insert(key, w);
+    if (!shape.isNull()) {
+        lastShape_ = shape;
+        lastWidth_ = w;
+    }
     return w;
 }
 

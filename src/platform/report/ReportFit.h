@@ -59,11 +59,15 @@ public:
     // The text whose shape the text takes: itself, or for a text of digits and number signs in
     // a font that sets every digit alike, the same text with each digit 0 (null then).
     QString Shape(const QString& text) const;
+    // Whether the text has the shape (a shape Shape gave: each of its digits is a 0 there).
+    static bool HasShape(const QString& text, const QString& shape);
 
 private:
     QFontMetricsF fm_;
     bool uniformDigits_ = false;
     QHash<QString, qreal> known_;
+    QString lastShape_;   // the last number's or date's shape, and its width
+    qreal lastWidth_ = 0;
 };
 
 // What the columns' cells need, kept by column and font size so that a report laid out as its

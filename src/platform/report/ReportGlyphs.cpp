@@ -111,10 +111,27 @@ bool TextGlyphs::Add(const QRectF& r, Qt::Alignment align, const QString& text)
 {
     if (!digitsKnown_ || blankAtAnEnd(text))
         return false;
-    const QString shape = widths_.Shape(text);
-    const Shaped& s = shaped(shape.isNull() ? text : shape);
+    // A number or a date of the shape of one of the last few drawn takes that one's glyphs
+    // without making its shape.
+    const Shaped* found = nullptr;
+    for (const Recent& recent : recent_)
+        if (TextWidths::HasShape(text, recent.shape)) {
+            found = &recent.shaped;
+            break;
+        }
+    bool number = found != nullptr;
+    if (!found) {
+        const QString shape = widths_.Shape(text);
+        number = !shape.isNull();
+        found = &shaped(number ? shape : text);
+        if (number) {
+            recent_[nextRecent_] = Recent{shape, *found};
+            nextRecent_ = (nextRecent_ + 1) % recent_.size();
+        }
+    }
+    const Shaped& s = *found;
     // A number takes its shape's glyphs, its own digits put in: one glyph a sign there.
-    if (!s.drawn || (!shape.isNull() && s.glyphs.size() != text.size()))
+    if (!s.drawn || (number && s.glyphs.size() != text.size()))
         return false;
     // drawText's place of the text, and the bounds it clips the text to when they stand out of
     // the rectangle.
@@ -131,14 +148,14 @@ bool TextGlyphs::Add(const QRectF& r, Qt::Alignment align, const QString& text)
         xoff = r.width() - s.advance;
     else if (align & Qt::AlignHCenter)
         xoff = (r.width() - s.advance) / 2;
-    if (!shape.isNull()) {
+    if (number) {
         for (qsizetype i = 0; i < text.size(); ++i)
             if (text[i].isDigit() && s.glyphs[i] != digits_[0])
                 return false;
     }
     const QPointF at(r.x() + xoff, r.y() + yoff);
     for (qsizetype i = 0; i < s.glyphs.size(); ++i) {
-        const QChar c = shape.isNull() ? QChar() : text[i];
+        const QChar c = number ? text[i] : QChar();
         glyphs_.append(c.isDigit() ? digits_[c.unicode() - '0'] : s.glyphs[i]);
         positions_.append(at + s.positions[i]);
     }

@@ -11,6 +11,7 @@
 #include <QRawFont>
 #include <QString>
 #include <QVector>
+#include <array>
 #include <memory>
 
 class QPainter;
@@ -50,6 +51,13 @@ private:
     quint32 digits_[10] = {};
     bool digitsKnown_ = false;
     QHash<QString, Shaped> known_;
+    // The shapes of the last numbers and dates added, each with its glyphs.
+    struct Recent {
+        QString shape;
+        Shaped shaped;
+    };
+    std::array<Recent, 8> recent_;
+    std::size_t nextRecent_ = 0;
     QVector<quint32> glyphs_;        // added, not yet drawn
     QVector<QPointF> positions_;
 };
