@@ -24,10 +24,11 @@
 // their order ("SELECT s.PrdId, f.DocId, f.DocDate, f.SF1Id, s.SF2Id, s.BasQty, s.BasRate,
 // s.UnitId, f.DocPrefix, f.DocNo, f.PartyId FROM SF1 f CROSS JOIN SF2 s ON s.SF1Id = f.SF1Id
 // WHERE ... ORDER BY f.DocDate, f.SF1Id, s.SF2Id", served by the date index, no sort) into
-// plain arrays, put by product here, the balances carried here, and each row inserted by one
-// prepared INSERT with the names from arrays. (One INSERT ... SELECT ... ORDER BY with each
-// line's balance looked up through a function cost about a fifth more here; a window sum over
-// the rows more again; leaving the other types' lines out in the read, "AND f.DocId IN (the
+// plain arrays, put by product here, the balances carried here, and the rows inserted 64 a
+// statement by one prepared INSERT ... VALUES of 64 rows with the names from arrays (a fifth
+// faster than a row a statement; the last few rows one a statement). (One INSERT ... SELECT
+// ... ORDER BY with each line's balance looked up through a function cost about a fifth more
+// here; a window sum over the rows more again; leaving the other types' lines out in the read, "AND f.DocId IN (the
 // sale and purchase types)", saved nothing measurable.) CPU time, both sides warm; the year read
 // on the page cache of the program's report connection, as the program reads it, the work file
 // and the masters on the program's. The result compared is the sum of the quantities and
@@ -139,9 +140,17 @@ public:
         insertPos_ = Prepare(db_, "INSERT INTO w.StkPos (StkPosId, PrdId, BalStk, MinLevel, MaxLevel, Dificit, OverStk) "
                                   "VALUES (?, ?, ?, ?, ?, ?, ?)");
         deletePrft_ = Prepare(db_, "DELETE FROM w.PrdPrft WHERE PrdPrftId = ?");
-        insertPrft_ = Prepare(db_, "INSERT INTO w.PrdPrft (PrdPrftId, PrdId, PrdName, PrdSubGrp, PrdMnGrp, DocDate, DocNo, "
-                                   "DocType, PartyName, OpQty, ClStk, RctQty, IsuQty, Rate, Profit, TrnId, DocId, MdlId, "
-                                   "DocUnitId, Unit) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?)");
+        // The profit's rows kPrftRows a statement, the last few one a statement.
+        const auto insertPrft = [this](int rows) {
+            std::string sql = "INSERT INTO w.PrdPrft (PrdPrftId, PrdId, PrdName, PrdSubGrp, PrdMnGrp, DocDate, DocNo, "
+                              "DocType, PartyName, OpQty, ClStk, RctQty, IsuQty, Rate, Profit, TrnId, DocId, MdlId, "
+                              "DocUnitId, Unit) VALUES ";
+            for (int i = 0; i < rows; ++i)
+                sql += std::string(i ? ", " : "") + "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?)";
+            return Prepare(db_, sql);
+        };
+        insertPrft_ = insertPrft(1);
+        insertPrftMany_ = insertPrft(kPrftRows);
         linesPrft_ = Prepare(db_, "SELECT s.PrdId, f.DocId, f.DocDate, f.SF1Id, s.SF2Id, s.BasQty, s.BasRate, s.UnitId, "
                                   "f.DocPrefix, f.DocNo, f.PartyId FROM SF1 f CROSS JOIN SF2 s ON s.SF1Id = f.SF1Id "
                                   "WHERE f.NewId = 1 AND f.OldId = 1 AND f.DocDate >= ?1 AND f.DocDate < ?2 "
@@ -158,7 +167,8 @@ public:
     {
         for (sqlite3_stmt* st : {products_, opening_, openingGdn_, lines_, latestPur_, latestSal_, openRate_, deleteVal_,
                                  insertVal_, deleteMov_, insertMov_, godowns_, deleteGdn_, insertGdn_, levels_, deletePos_,
-                                 insertPos_, deletePrft_, insertPrft_, sumPrft_, linesPrft_, openRows_, parties_})
+                                 insertPos_, deletePrft_, insertPrft_, insertPrftMany_, sumPrft_, linesPrft_, openRows_,
+                                 parties_})
             sqlite3_finalize(st);
         sqlite3_close(db_);
     }
@@ -371,27 +381,56 @@ public:
         sqlite3_bind_int64(deletePrft_, 1, key_);
         StepDone(deletePrft_);
         ++key_;
-        sqlite3_bind_int64(insertPrft_, 1, key_);
-        const auto row = [this](const Product& p, const Opening& o, const std::string& date, const std::string& docNo,
-                                const char* type, const std::string& party, double bal, double rct, double isu,
-                                double rate, double profit, std::int64_t trn, int docId, int unitId) {
-            sqlite3_stmt* st = insertPrft_;
-            sqlite3_bind_int(st, 2, p.id);
-            sqlite3_bind_text(st, 3, p.name.c_str(), -1, SQLITE_STATIC);
-            sqlite3_bind_text(st, 4, p.sub.c_str(), -1, SQLITE_STATIC);
-            sqlite3_bind_text(st, 5, p.main.c_str(), -1, SQLITE_STATIC);
-            sqlite3_bind_text(st, 6, date.c_str(), int(std::min<std::size_t>(date.size(), 10)), SQLITE_STATIC);
-            sqlite3_bind_text(st, 7, docNo.c_str(), -1, SQLITE_STATIC);
-            sqlite3_bind_text(st, 8, type, -1, SQLITE_STATIC);
-            sqlite3_bind_text(st, 9, party.c_str(), -1, SQLITE_STATIC);
-            const double v[] = {o.qty, bal, rct, isu, rate, profit};
+        // A row's values, bound when kPrftRows are held (the texts stay where they are till then).
+        struct Held {
+            const Product* p;
+            const Opening* o;
+            const std::string *date, *docNo;
+            const char* type;
+            const std::string* party;
+            double bal, rct, isu, rate, profit;
+            std::int64_t trn;
+            int docId, unitId;
+        };
+        std::vector<Held> held;
+        held.reserve(kPrftRows);
+        const auto bind = [this](sqlite3_stmt* st, int at, const Held& h) {
+            sqlite3_bind_int64(st, at + 1, key_);
+            sqlite3_bind_int(st, at + 2, h.p->id);
+            sqlite3_bind_text(st, at + 3, h.p->name.c_str(), -1, SQLITE_STATIC);
+            sqlite3_bind_text(st, at + 4, h.p->sub.c_str(), -1, SQLITE_STATIC);
+            sqlite3_bind_text(st, at + 5, h.p->main.c_str(), -1, SQLITE_STATIC);
+            sqlite3_bind_text(st, at + 6, h.date->c_str(), int(std::min<std::size_t>(h.date->size(), 10)), SQLITE_STATIC);
+            sqlite3_bind_text(st, at + 7, h.docNo->c_str(), -1, SQLITE_STATIC);
+            sqlite3_bind_text(st, at + 8, h.type, -1, SQLITE_STATIC);
+            sqlite3_bind_text(st, at + 9, h.party->c_str(), -1, SQLITE_STATIC);
+            const double v[] = {h.o->qty, h.bal, h.rct, h.isu, h.rate, h.profit};
             for (int i = 0; i < 6; ++i)
-                sqlite3_bind_double(st, 10 + i, v[i]);
-            sqlite3_bind_int64(st, 16, trn);
-            sqlite3_bind_int(st, 17, docId);
-            sqlite3_bind_int(st, 18, unitId);
-            sqlite3_bind_text(st, 19, p.unit.c_str(), -1, SQLITE_STATIC);
-            StepDone(st);
+                sqlite3_bind_double(st, at + 10 + i, v[i]);
+            sqlite3_bind_int64(st, at + 16, h.trn);
+            sqlite3_bind_int(st, at + 17, h.docId);
+            sqlite3_bind_int(st, at + 18, h.unitId);
+            sqlite3_bind_text(st, at + 19, h.p->unit.c_str(), -1, SQLITE_STATIC);
+        };
+        const auto write = [&] {
+            if (held.size() == kPrftRows) {
+                for (int i = 0; i < kPrftRows; ++i)
+                    bind(insertPrftMany_, 19 * i, held[std::size_t(i)]);
+                StepDone(insertPrftMany_);
+            } else {
+                for (const Held& h : held) {
+                    bind(insertPrft_, 0, h);
+                    StepDone(insertPrft_);
+                }
+            }
+            held.clear();
+        };
+        const auto row = [&](const Product& p, const Opening& o, const std::string& date, const std::string& docNo,
+                             const char* type, const std::string& party, double bal, double rct, double isu, double rate,
+                             double profit, std::int64_t trn, int docId, int unitId) {
+            held.push_back({&p, &o, &date, &docNo, type, &party, bal, rct, isu, rate, profit, trn, docId, unitId});
+            if (held.size() == kPrftRows)
+                write();
         };
         const std::string none, openingParty = "Opening Stock";
         std::size_t next = 0;
@@ -413,6 +452,7 @@ public:
                     dir == 1 ? -l.qty * l.rate : dir == -1 ? l.qty * l.rate : 0.0, l.doc, l.docId, l.unitId);
             }
         }
+        write();
         Exec(db_, "COMMIT");
         sqlite3_bind_int64(sumPrft_, 1, key_);
         sqlite3_step(sumPrft_);
@@ -423,6 +463,7 @@ public:
 
 private:
     enum : std::uint8_t { kIn = 1, kOut = 2, kSale = 4, kPurchase = 8 };
+    static constexpr int kPrftRows = 64;   // the profit's rows a statement
     struct Product {
         int id = 0, grp = 0;
         std::string name, sub, main, unit;
@@ -586,7 +627,7 @@ private:
                  *insertVal_ = nullptr, *deleteMov_ = nullptr, *insertMov_ = nullptr, *godowns_ = nullptr,
                  *deleteGdn_ = nullptr, *insertGdn_ = nullptr, *levels_ = nullptr, *deletePos_ = nullptr,
                  *insertPos_ = nullptr, *deletePrft_ = nullptr, *insertPrft_ = nullptr, *sumPrft_ = nullptr,
-                 *linesPrft_ = nullptr, *openRows_ = nullptr, *parties_ = nullptr;
+                 *linesPrft_ = nullptr, *openRows_ = nullptr, *parties_ = nullptr, *insertPrftMany_ = nullptr;
     std::vector<std::uint8_t> kinds_;   // document type -> kIn | kOut | kSale | kPurchase
     std::vector<Product> products_list_;
     int maxPrd_ = 0, stride_ = 1;

@@ -6,9 +6,9 @@
 #include "lib/LibErrors.h"
 #include "lib/LibFun01.h"
 #include "lib/ReportConnections.h"
-#include "lib/RowBatch.h"
 #include "lib/RunKeys.h"
 #include "lib/StockSums.h"
+#include "lib/StockSumsRows.h"
 #include "platform/db/AccessFunctions.h"
 #include "platform/db/CrossFileTransaction.h"
 #include "platform/ui/Form.h"
@@ -145,7 +145,7 @@ std::map<std::int32_t, std::pair<int, bool>> KeptTypes(const PrftPlan& plan)
 
 // A voucher of a run's lines, with what its lines' rows share.
 struct PrftVoucher {
-    QString date, docNo, party;
+    QByteArray date, docNo, party;   // as the rows carry them, UTF-8
     std::int64_t trnId = 0, partyId = 0;
     std::int32_t docId = 0;
     bool hasParty = false;
@@ -175,7 +175,7 @@ void NamePartiesOrThrow(db::Connection& dataWork, std::int32_t newId, std::vecto
             if (!rs.EOF_())
                 name->second = rs[0].toString();
         }
-        v.party = name->second;
+        v.party = name->second.toUtf8();
     }
 }
 
@@ -196,10 +196,10 @@ std::int64_t WritePrftRun(db::Connection& dataWork, const QString& yearPath, con
         "0.0), Coalesce(s.UnitId, 0), Coalesce(f.DocPrefix, '') || ' ' || Coalesce(f.DocNo, ''), f.PartyId from "
         "Yr.SF1 f Join temp.PrftDoc d On d.DocId = f.DocId Join Yr.SF2 s On s.SF1Id = f.SF1Id where f.NewId = ?1 And "
         "f.OldId = ?2 And f.DocDate >= ?3 And f.DocDate < ?4 Order By f.DocDate, f.SF1Id, s.SF2Id");
-    const QString insert = QStringLiteral(
+    const QString insertHead = QStringLiteral(
         "Insert into PrdPrft (PrdPrftId, PrdId, PrdName, PrdSubGrp, PrdMnGrp, DocDate, DocNo, DocType, PartyName, "
-        "OpQty, ClStk, RctQty, IsuQty, Rate, Profit, TrnId, DocId, MdlId, DocUnitId, Unit) values (?, ?, ?, ?, ?, ?, "
-        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?)");
+        "OpQty, ClStk, RctQty, IsuQty, Rate, Profit, TrnId, DocId, MdlId, DocUnitId, Unit) values ");
+    const QString insertRow = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?)");
     return lib::ReplaceWorkRun(dataWork, QStringLiteral("PrdPrft"), QStringLiteral("PrdPrftId"), oldKey,
                                [&](std::int64_t key) {
         if (plan.products.empty())
@@ -231,8 +231,8 @@ std::int64_t WritePrftRun(db::Connection& dataWork, const QString& yearPath, con
                 PrftVoucher& voucher = vouchers.emplace_back();
                 voucher.trnId = trnId;
                 voucher.docId = std::int32_t(v[1].toInt());
-                voucher.date = v[2].toString();
-                voucher.docNo = v[7].toString();
+                voucher.date = v[2].toString().toUtf8();
+                voucher.docNo = v[7].toString().toUtf8();
                 voucher.hasParty = !v[8].isNull();
                 voucher.partyId = v[8].toInt();
             }
@@ -252,16 +252,41 @@ std::int64_t WritePrftRun(db::Connection& dataWork, const QString& yearPath, con
                 order[next[std::size_t(read[i].place)]++] = std::uint32_t(i);
         }
 
-        const QString sale = QStringLiteral("SALE"), purchase = QStringLiteral("PURC"), none;
-        lib::RowBatch batch(dataWork, insert);
+        // The texts the rows share, in UTF-8 once each: the products', the types' and the
+        // vouchers' (above).
+        struct ProductTexts {
+            QByteArray name, subGroup, mainGroup, unit;
+        };
+        std::vector<ProductTexts> texts;
+        texts.reserve(plan.products.size());
+        for (const PrftProduct& p : plan.products)
+            texts.push_back({p.prdName.toUtf8(), p.subGroup.toUtf8(), p.mainGroup.toUtf8(), p.unit.toUtf8()});
+        const QByteArray sale("SALE"), purchase("PURC"), opening("OPST"), openingParty("Opening Stock"), none,
+            openingDay = lib::stock::DayOf(plan.choice.from).toString().toUtf8();
+        lib::stock::SharedTextRows rows(dataWork, insertHead, insertRow, 19);
+        const auto product = [&](const PrftProduct& p, const ProductTexts& t) {
+            rows.Int(key);
+            rows.Int(p.prdId);
+            rows.Text(t.name);
+            rows.Text(t.subGroup);
+            rows.Text(t.mainGroup);
+        };
         for (std::size_t i = 0; i < plan.products.size(); ++i) {
             const PrftProduct& p = plan.products[i];
+            const ProductTexts& t = texts[i];
             double balance = p.opQty;
             // The opening row: "All Transactions" only, and only when there is a quantity.
-            if (all && p.opQty != 0)
-                batch.Add({key, p.prdId, p.prdName, p.subGroup, p.mainGroup, lib::stock::DayOf(plan.choice.from), none,
-                           QStringLiteral("OPST"), QStringLiteral("Opening Stock"), p.opQty, p.opQty, 0.0, 0.0, p.rate,
-                           -p.opQty * p.rate, -1, p.opDocId, p.opUnitId, p.unit});
+            if (all && p.opQty != 0) {
+                product(p, t);
+                for (const QByteArray* text : {&openingDay, &none, &opening, &openingParty})
+                    rows.Text(*text);
+                for (const double x : {p.opQty, p.opQty, 0.0, 0.0, p.rate, -p.opQty * p.rate})
+                    rows.Real(x);
+                for (const std::int64_t x : {std::int64_t(-1), std::int64_t(p.opDocId), std::int64_t(p.opUnitId)})
+                    rows.Int(x);
+                rows.Text(t.unit);
+                rows.EndRow();
+            }
             for (std::uint32_t at = first[i]; at < first[i + 1]; ++at) {
                 const PrftLine& l = read[order[at]];
                 const PrftVoucher& voucher = vouchers[l.voucher];
@@ -279,27 +304,18 @@ std::int64_t WritePrftRun(db::Connection& dataWork, const QString& yearPath, con
                 } else {
                     balance -= l.qty;
                 }
-                // The values put straight into the batch: a row's texts copied once.
-                batch.AddBy([&](db::Params& row) {
-                    row.emplace_back(key);
-                    row.emplace_back(p.prdId);
-                    row.emplace_back(p.prdName);
-                    row.emplace_back(p.subGroup);
-                    row.emplace_back(p.mainGroup);
-                    row.emplace_back(voucher.date);
-                    row.emplace_back(voucher.docNo);
-                    row.emplace_back(isSale ? sale : purchase);
-                    row.emplace_back(voucher.party);
-                    for (const double x : {p.opQty, balance, rct, isu, l.rate, profit})
-                        row.emplace_back(x);
-                    row.emplace_back(qlonglong(voucher.trnId));
-                    row.emplace_back(voucher.docId);
-                    row.emplace_back(l.unitId);
-                    row.emplace_back(p.unit);
-                });
+                product(p, t);
+                for (const QByteArray* text : {&voucher.date, &voucher.docNo, isSale ? &sale : &purchase, &voucher.party})
+                    rows.Text(*text);
+                for (const double x : {p.opQty, balance, rct, isu, l.rate, profit})
+                    rows.Real(x);
+                for (const std::int64_t x : {voucher.trnId, std::int64_t(voucher.docId), std::int64_t(l.unitId)})
+                    rows.Int(x);
+                rows.Text(t.unit);
+                rows.EndRow();
             }
         }
-        batch.Flush();
+        rows.Flush();
         dataWork.Execute(QStringLiteral("Drop Table temp.PrftDoc"));
     });
 }
