@@ -65,11 +65,17 @@ void RowBatch::Flush()
 const QString& RowBatch::Insert(int size)
 {
     QString& sql = inserts_[std::size_t(std::countr_zero(unsigned(size)))];
-    if (sql.isEmpty()) {
-        sql = head_;
-        for (int i = 0; i < size; ++i)
-            sql += (i ? QStringLiteral(", ") : QString()) + row_;
-    }
+    if (sql.isEmpty())
+        sql = InsertOfRows(head_, row_, size);
+    return sql;
+}
+
+QString InsertOfRows(const QString& head, const QString& row, int rows)
+{
+    QString sql = head;
+    sql.reserve(head.size() + rows * (row.size() + 2));
+    for (int i = 0; i < rows; ++i)
+        sql += (i ? QStringLiteral(", ") : QString()) + row;
     return sql;
 }
 

@@ -19,6 +19,10 @@ class Connection;
 
 namespace lib {
 
+// The insert of `rows` rows: the head ("Insert into <table> (<columns>) values ") and the row's
+// values ("(?, ?, 1, ...)") that many times, apart by commas.
+QString InsertOfRows(const QString& head, const QString& row, int rows);
+
 class RowBatch {
 public:
     static constexpr int kBatch = 64;

@@ -1,5 +1,6 @@
 #include "lib/StockSumsRows.h"
 
+#include "lib/RowBatch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 
@@ -10,12 +11,9 @@ namespace lib::stock {
 SharedTextRows::SharedTextRows(db::Connection& cn, const QString& head, const QString& row, int values)
     : cn_(cn), values_(std::size_t(values))
 {
-    QString many = head;
-    for (int i = 0; i < kBatch; ++i)
-        many += (i ? QStringLiteral(", ") : QString()) + row;
-    one_ = Prepare(head + row);
+    one_ = Prepare(InsertOfRows(head, row, 1));
     try {
-        many_ = Prepare(many);
+        many_ = Prepare(InsertOfRows(head, row, kBatch));
     } catch (...) {
         sqlite3_finalize(one_);
         throw;

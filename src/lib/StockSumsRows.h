@@ -5,6 +5,8 @@
 // thousands of rows on the work file; lib::RowBatch serves the others. The rows are in the
 // table, in the order given, once Flush() returns. Database errors throw db::DbError.
 
+#include "lib/RowBatch.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -20,7 +22,7 @@ namespace lib::stock {
 
 class SharedTextRows {
 public:
-    static constexpr int kBatch = 64;
+    static constexpr int kBatch = RowBatch::kBatch;
 
     // head: "Insert into <table> (<columns>) values "; row: one row's values, "(?, ?, 0, ...)",
     // with `values` marks.
