@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
@@ -133,6 +135,39 @@ inline void StepDone(sqlite3_stmt* st)
     if (sqlite3_step(st) != SQLITE_DONE)
         Fail(sqlite3_sql(st), sqlite3_db_handle(st));
     sqlite3_reset(st);
+}
+
+// Writes a stock or trade line whose insert takes, after its four ids (line, voucher, serial
+// number, product), its quantity and rate, the same again in the base unit, and its godown.
+inline void StepLine(sqlite3_stmt* st, std::initializer_list<int> ids, double qty, double rate, int godown)
+{
+    BindInts(st, ids);
+    sqlite3_bind_double(st, 5, qty);
+    sqlite3_bind_double(st, 6, rate);
+    sqlite3_bind_double(st, 7, qty);
+    sqlite3_bind_double(st, 8, rate);
+    sqlite3_bind_int(st, 9, godown);
+    StepDone(st);
+}
+
+// The master's product groups: main groups 1..mains ("MAIN m") and sub groups 1..subs ("SUB g"),
+// each main group over as many sub groups in turn.
+inline void ProductGroups(sqlite3* db, int mains, int subs)
+{
+    for (int m = 1; m <= mains; ++m)
+        Exec(db, "insert or replace into PrdGrpMn (PrdGrpMnId, NewId, PrdGrpMnName) values (" + std::to_string(m) +
+                     ", 1, 'MAIN " + std::to_string(m) + "')");
+    for (int g = 1; g <= subs; ++g)
+        Exec(db, "insert or replace into PrdGrpMst (PrdGrpId, NewId, PrdGrpMnId, PrdGrpName) values (" +
+                     std::to_string(g) + ", 1, " + std::to_string((g - 1) / (subs / mains) + 1) + ", 'SUB " +
+                     std::to_string(g) + "')");
+}
+
+// The day (from the year's first, 0 on) of voucher d of `docs` over `days`: vouchers grow with
+// the year, the day going as the square root of d.
+inline int VoucherDay(int d, int docs, int days)
+{
+    return std::min(days - 1, int(std::sqrt(double(d - 1) / docs) * days));
 }
 
 // The first column of the statement's first row (0 when there is none), the statement reset.

@@ -32,13 +32,7 @@ inline void Masters(const QString& master)
         StepDone(act);
     }
     sqlite3_finalize(act);
-    for (int m = 1; m <= kMainGroups; ++m)
-        Exec(db, "insert or replace into PrdGrpMn (PrdGrpMnId, NewId, PrdGrpMnName) values (" + std::to_string(m) +
-                     ", 1, 'MAIN " + std::to_string(m) + "')");
-    for (int g = 1; g <= kSubGroups; ++g)
-        Exec(db, "insert or replace into PrdGrpMst (PrdGrpId, NewId, PrdGrpMnId, PrdGrpName) values (" +
-                     std::to_string(g) + ", 1, " + std::to_string((g - 1) / (kSubGroups / kMainGroups) + 1) +
-                     ", 'SUB " + std::to_string(g) + "')");
+    ProductGroups(db, kMainGroups, kSubGroups);
     Exec(db, "delete from GdnMst");
     for (int g = 1; g <= kGodowns; ++g)
         Exec(db, "insert into GdnMst (GdnId, NewId, GdnName, LocId) values (" + std::to_string(g) + ", 1, 'GODOWN " +
@@ -99,7 +93,7 @@ inline void Year(const QString& year, int lines)
     const int days = int(kFrom.daysTo(kTo)) + 1;
     int line = 0, sf1Id = 0;
     for (int d = 1; d <= docs; ++d) {
-        const int day = std::min(days - 1, int(std::sqrt(double(d - 1) / docs) * days));
+        const int day = VoucherDay(d, docs, days);
         const std::string date = kFrom.addDays(day).toString(Qt::ISODate).toStdString();
         const int kind = percent(rnd);
         const int docId = kind < 45 ? 93 : kind < 65 ? 210 : kind < 80 ? 92 : kind < 88 ? 95 : kind < 93 ? 96 : 191;
@@ -121,15 +115,8 @@ inline void Year(const QString& year, int lines)
             sqlite3_bind_int(sf1, 6, party);
             StepDone(sf1);
             int sr = 0;
-            for (const auto& [prd, q] : picked) {
-                BindInts(sf2, {++line, sf1Id, ++sr, prd});
-                sqlite3_bind_double(sf2, 5, q);
-                sqlite3_bind_double(sf2, 6, r);
-                sqlite3_bind_double(sf2, 7, q);
-                sqlite3_bind_double(sf2, 8, r);
-                sqlite3_bind_int(sf2, 9, thisGdn);
-                StepDone(sf2);
-            }
+            for (const auto& [prd, q] : picked)
+                StepLine(sf2, {++line, sf1Id, ++sr, prd}, q, r, thisGdn);
         }
         if (transfer)
             continue;
@@ -139,14 +126,8 @@ inline void Year(const QString& year, int lines)
         StepDone(sp);
         int sr = 0;
         for (const auto& [prd, q] : picked) {
-            BindInts(det, {d * kLines + sr, d, sr + 1, prd});
+            StepLine(det, {d * kLines + sr, d, sr + 1, prd}, q, r, gdn);
             ++sr;
-            sqlite3_bind_double(det, 5, q);
-            sqlite3_bind_double(det, 6, r);
-            sqlite3_bind_double(det, 7, q);
-            sqlite3_bind_double(det, 8, r);
-            sqlite3_bind_int(det, 9, gdn);
-            StepDone(det);
         }
     }
     for (sqlite3_stmt* st : {sf1, sf2, sp, det})

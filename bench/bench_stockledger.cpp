@@ -107,12 +107,7 @@ void Masters(const QString& master)
         StepDone(act);
     }
     sqlite3_finalize(act);
-    for (int m = 1; m <= kMainGroups; ++m)
-        Exec(db, "insert or replace into PrdGrpMn (PrdGrpMnId, NewId, PrdGrpMnName) values (" + std::to_string(m) + ", 1, 'MAIN " +
-                     std::to_string(m) + "')");
-    for (int g = 1; g <= kSubGroups; ++g)
-        Exec(db, "insert or replace into PrdGrpMst (PrdGrpId, NewId, PrdGrpMnId, PrdGrpName) values (" + std::to_string(g) + ", 1, " +
-                     std::to_string((g - 1) / (kSubGroups / kMainGroups) + 1) + ", 'SUB " + std::to_string(g) + "')");
+    ProductGroups(db, kMainGroups, kSubGroups);
     Exec(db, "insert or replace into GdnMst (GdnId, NewId, GdnName, LocId) values (1, 1, 'MAIN', 1), (2, 1, 'STORE2', 1)");
     Exec(db, "insert or replace into UnitMst (UnitId, UnitName, UnitSName) values (1, 'STRIP', 'STRIP')");
     sqlite3_stmt* prd = Prepare(db, "insert into PrdMst (PrdId, NewId, PrdName, PrdCode, PrdGrpId, PrdUnit1Id) "
@@ -159,8 +154,7 @@ void Year(const QString& year, int lines)
     const int days = int(kFrom.daysTo(kTo)) + 1;
     int line = 0;
     for (int d = 1; d <= docs; ++d) {
-        // Vouchers grow with the year: the day of voucher d goes as the square root of d.
-        const int day = std::min(days - 1, int(std::sqrt(double(d - 1) / docs) * days));
+        const int day = VoucherDay(d, docs, days);
         const std::string date = kFrom.addDays(day).toString(Qt::ISODate).toStdString();
         const int kind = percent(rnd);
         const int docId = kind < 60 ? 93 : kind < 80 ? 210 : kind < 95 ? 92 : 96;
@@ -184,15 +178,8 @@ void Year(const QString& year, int lines)
             const double free = (docId == 92 || docId == 93) && freeRnd() % 4 == 0 ? 1 + std::floor(q / 10) : 0;
             ++line;
             sqlite3_bind_double(spDet, 10, free);
-            for (sqlite3_stmt* st : {sf2, spDet}) {
-                BindInts(st, {line, d, sr, prd});
-                sqlite3_bind_double(st, 5, q);
-                sqlite3_bind_double(st, 6, r);
-                sqlite3_bind_double(st, 7, q);
-                sqlite3_bind_double(st, 8, r);
-                sqlite3_bind_int(st, 9, gdn);
-                StepDone(st);
-            }
+            for (sqlite3_stmt* st : {sf2, spDet})
+                StepLine(st, {line, d, sr, prd}, q, r, gdn);
         }
     }
     for (sqlite3_stmt* st : {sf1, sf2, sp, spDet})
