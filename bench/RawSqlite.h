@@ -150,6 +150,19 @@ inline void StepLine(sqlite3_stmt* st, std::initializer_list<int> ids, double qt
     StepDone(st);
 }
 
+// The master's accounts first..first + count - 1, named "<name> <id>", in the account group.
+inline void Accounts(sqlite3* db, int first, int count, const std::string& name, int group)
+{
+    sqlite3_stmt* act = Prepare(db, "insert into ActMst (ActId, NewId, ActName, ActGrpId) values (?, 1, ?, ?)");
+    for (int id = first; id < first + count; ++id) {
+        sqlite3_bind_int(act, 1, id);
+        sqlite3_bind_text(act, 2, (name + " " + std::to_string(id)).c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(act, 3, group);
+        StepDone(act);
+    }
+    sqlite3_finalize(act);
+}
+
 // The master's product groups: main groups 1..mains ("MAIN m") and sub groups 1..subs ("SUB g"),
 // each main group over as many sub groups in turn.
 inline void ProductGroups(sqlite3* db, int mains, int subs)

@@ -25,13 +25,7 @@ inline void Masters(const QString& master)
 {
     sqlite3* db = Open(master);
     Exec(db, "BEGIN");
-    sqlite3_stmt* act = Prepare(db, "insert into ActMst (ActId, NewId, ActName, ActGrpId) values (?, 1, ?, 5)");
-    for (int id = kFirstParty; id < kFirstParty + kSuppliers; ++id) {
-        sqlite3_bind_int(act, 1, id);
-        sqlite3_bind_text(act, 2, ("SUPPLIER " + std::to_string(id)).c_str(), -1, SQLITE_TRANSIENT);
-        StepDone(act);
-    }
-    sqlite3_finalize(act);
+    Accounts(db, kFirstParty, kSuppliers, "SUPPLIER", 5);
     ProductGroups(db, kMainGroups, kSubGroups);
     Exec(db, "delete from GdnMst");
     for (int g = 1; g <= kGodowns; ++g)

@@ -65,13 +65,7 @@ void Masters(const QString& master)
 {
     sqlite3* db = Open(master);
     Exec(db, "BEGIN");
-    sqlite3_stmt* act = Prepare(db, "insert into ActMst (ActId, NewId, ActName, ActGrpId) values (?, 1, ?, 4)");
-    for (int id = kFirstParty; id < kFirstParty + kParties; ++id) {
-        sqlite3_bind_int(act, 1, id);
-        sqlite3_bind_text(act, 2, ("PARTY " + std::to_string(id)).c_str(), -1, SQLITE_TRANSIENT);
-        StepDone(act);
-    }
-    sqlite3_finalize(act);
+    Accounts(db, kFirstParty, kParties, "PARTY", 4);
     sqlite3_stmt* prd = Prepare(db, "insert into PrdMst (PrdId, NewId, PrdName, PrdCode, PrdGrpId, PrdUnit1Id) "
                                     "values (?, 1, ?, ?, 1, 1)");
     for (int id = 1; id <= kProducts; ++id) {

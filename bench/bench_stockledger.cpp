@@ -100,13 +100,7 @@ void Masters(const QString& master)
 {
     sqlite3* db = Open(master);
     Exec(db, "BEGIN");
-    sqlite3_stmt* act = Prepare(db, "insert into ActMst (ActId, NewId, ActName, ActGrpId) values (?, 1, ?, 4)");
-    for (int id = kFirstParty; id < kFirstParty + kParties; ++id) {
-        sqlite3_bind_int(act, 1, id);
-        sqlite3_bind_text(act, 2, ("PARTY " + std::to_string(id)).c_str(), -1, SQLITE_TRANSIENT);
-        StepDone(act);
-    }
-    sqlite3_finalize(act);
+    Accounts(db, kFirstParty, kParties, "PARTY", 4);
     ProductGroups(db, kMainGroups, kSubGroups);
     Exec(db, "insert or replace into GdnMst (GdnId, NewId, GdnName, LocId) values (1, 1, 'MAIN', 1), (2, 1, 'STORE2', 1)");
     Exec(db, "insert or replace into UnitMst (UnitId, UnitName, UnitSName) values (1, 'STRIP', 'STRIP')");
