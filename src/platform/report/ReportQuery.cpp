@@ -509,21 +509,21 @@ struct RowSource::Impl {
 
     std::optional<QueryText> firstQuery;           // the query of the request asked, until it is opened
 
+    void open(const QueryText& q)
+    {
+        rs = cn->OpenRecordset(q.sql, q.params);
+        opened = true;
+    }
+
     // The first read: the query of the request asked, built when it was checked.
     void openFirst()
     {
         const QueryText q = std::move(*firstQuery);
         firstQuery.reset();
-        rs = cn->OpenRecordset(q.sql, q.params);
-        opened = true;
+        open(q);
     }
 
-    void open(const Request& r)
-    {
-        const QueryText q = BuildRowQuery(tpl, r, inner, queryColumns, eachRowColumns());
-        rs = cn->OpenRecordset(q.sql, q.params);
-        opened = true;
-    }
+    void open(const Request& r) { open(BuildRowQuery(tpl, r, inner, queryColumns, eachRowColumns())); }
 
     QStringList eachRowColumns() const { return columns.mid(queryColumns.size()); }
 
