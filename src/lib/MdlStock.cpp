@@ -400,7 +400,6 @@ struct LinePass {
 struct KeySums {
     std::int32_t prdId = 0;
     std::int16_t unitId = 0, gdnId = 0;
-    std::size_t at = 0;         // its first sum in LineSums::data
     std::int32_t next = 0;      // the product's next key + 1 in the same godown (another unit), 0 none
 };
 struct LineSums {
@@ -410,8 +409,9 @@ struct LineSums {
     bool inUnits = true;
     // The sums of each key take the same room: key i's first is at i * Room().
     std::size_t Room() const { return (inUnits ? 2 : 1) * width; }
-    double Bas(const KeySums& k, std::size_t i) const { return data[k.at + i]; }
-    double Qty(const KeySums& k, std::size_t i) const { return inUnits ? data[k.at + width + i] : 0.0; }
+    // Sum i of key `key`, in base units and in the key's unit.
+    double Bas(std::size_t key, std::size_t i) const { return data[key * Room() + i]; }
+    double Qty(std::size_t key, std::size_t i) const { return inUnits ? data[key * Room() + width + i] : 0.0; }
 
     // The key of the product's unit in the godown, added when new: the first key of each
     // product in each godown found by a table over the product ids, one table a godown, and
@@ -452,7 +452,7 @@ struct LineSums {
 private:
     std::size_t Add(std::int32_t prdId, std::int16_t unitId, std::int16_t gdnId)
     {
-        keys.push_back({prdId, unitId, gdnId, data.size(), 0});
+        keys.push_back({prdId, unitId, gdnId, 0});
         data.resize(data.size() + Room(), 0.0);
         return keys.size() - 1;
     }
@@ -612,18 +612,22 @@ GodownNets OpeningNets(db::Connection& cn, std::int16_t newId, std::int16_t oldI
 // Adds to `nets` (opening rows or none) the position of each key before bound b of the pass.
 void AddPositions(GodownNets& nets, const LineSums& sums, std::size_t b)
 {
-    for (const KeySums& u : sums.keys)
+    for (std::size_t k = 0; k < sums.keys.size(); ++k) {
+        const KeySums& u = sums.keys[k];
         nets[u.gdnId][u.prdId].push_back(
-            {u.unitId, sums.Bas(u, 3 * b) + sums.Bas(u, 3 * b + 1) - sums.Bas(u, 3 * b + 2),
-             sums.Qty(u, 3 * b) + sums.Qty(u, 3 * b + 1) - sums.Qty(u, 3 * b + 2)});
+            {u.unitId, sums.Bas(k, 3 * b) + sums.Bas(k, 3 * b + 1) - sums.Bas(k, 3 * b + 2),
+             sums.Qty(k, 3 * b) + sums.Qty(k, 3 * b + 1) - sums.Qty(k, 3 * b + 2)});
+    }
 }
 
 // The sums of set i of the pass, by godown, product and unit.
 GodownNets SetSums(const LineSums& sums, std::size_t nBounds, std::size_t i)
 {
     GodownNets out;
-    for (const KeySums& u : sums.keys)
-        out[u.gdnId][u.prdId].push_back({u.unitId, sums.Bas(u, 3 * nBounds + i), sums.Qty(u, 3 * nBounds + i)});
+    for (std::size_t k = 0; k < sums.keys.size(); ++k) {
+        const KeySums& u = sums.keys[k];
+        out[u.gdnId][u.prdId].push_back({u.unitId, sums.Bas(k, 3 * nBounds + i), sums.Qty(k, 3 * nBounds + i)});
+    }
     return out;
 }
 
