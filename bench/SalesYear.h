@@ -166,13 +166,6 @@ void PutBackYear(const YearFiles& cached, const YearFiles& program, const YearFi
 
 namespace detail {
 
-inline void Step(sqlite3_stmt* st)
-{
-    if (sqlite3_step(st) != SQLITE_DONE)
-        Fail(sqlite3_sql(st), sqlite3_db_handle(st));
-    sqlite3_reset(st);
-}
-
 // Binds the values in order (int, double, std::string or nullptr) and runs the insert.
 inline void BindOne(sqlite3_stmt* st, int i, int v) { sqlite3_bind_int(st, i, v); }
 inline void BindOne(sqlite3_stmt* st, int i, double v) { sqlite3_bind_double(st, i, v); }
@@ -188,7 +181,7 @@ void Insert(sqlite3_stmt* st, const V&... values)
         Fail(std::string("values for ") + sqlite3_sql(st), nullptr);
     int i = 0;
     (BindOne(st, ++i, values), ...);
-    Step(st);
+    StepDone(st);
 }
 
 inline std::string Text(const QString& s)

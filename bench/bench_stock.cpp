@@ -76,13 +76,6 @@ struct Size {
 };
 constexpr Size kSizes[] = {{10000, "10k"}, {100000, "100k"}, {1000000, "1M"}};
 
-void Step(sqlite3_stmt* st)
-{
-    if (sqlite3_step(st) != SQLITE_DONE)
-        Fail("insert", sqlite3_db_handle(st));
-    sqlite3_reset(st);
-}
-
 void Generate(const QString& path, const Size& size)
 {
     sqlite3* db = Open(path);
@@ -110,7 +103,7 @@ void Generate(const QString& path, const Size& size)
             sqlite3_bind_double(op, 4, 100);
             sqlite3_bind_double(op, 5, 100);
             sqlite3_bind_int(op, 6, g);
-            Step(op);
+            StepDone(op);
         }
     sqlite3_finalize(op);
 
@@ -131,7 +124,7 @@ void Generate(const QString& path, const Size& size)
         sqlite3_bind_text(move, 7, date.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_double(move, 8, q);
         sqlite3_bind_double(move, 9, q);
-        Step(move);
+        StepDone(move);
     };
     for (int p = 1; p <= size.products(); ++p)
         for (int k = 0; k < kBatchesPerProduct; ++k) {
@@ -140,7 +133,7 @@ void Generate(const QString& path, const Size& size)
             sqlite3_bind_int(ent, 1, batch);
             sqlite3_bind_int(ent, 2, p);
             sqlite3_bind_text(ent, 3, no.c_str(), -1, SQLITE_TRANSIENT);
-            Step(ent);
+            StepDone(ent);
             addMove(batch, 1, 99, batch, 0, days[0], 10);
         }
     sqlite3_finalize(ent);
@@ -171,12 +164,12 @@ void Generate(const QString& path, const Size& size)
         sqlite3_bind_int(sf1, 5, docId);
         const std::string& date = days[std::size_t(day(rnd))];
         sqlite3_bind_text(sf1, 6, date.c_str(), -1, SQLITE_TRANSIENT);
-        Step(sf1);
+        StepDone(sf1);
         sqlite3_bind_int(sp, 1, d);
         sqlite3_bind_int(sp, 2, d);
         sqlite3_bind_int(sp, 3, docId);
         sqlite3_bind_text(sp, 4, date.c_str(), -1, SQLITE_TRANSIENT);
-        Step(sp);
+        StepDone(sp);
         for (int l = 1; l <= kLinesPerDoc; ++l) {
             const double q = qty(rnd);
             const int p = prd(rnd);
@@ -187,18 +180,9 @@ void Generate(const QString& path, const Size& size)
             sqlite3_bind_double(sf2, 5, q);
             sqlite3_bind_double(sf2, 6, q);
             sqlite3_bind_int(sf2, 7, gdn);
-            Step(sf2);
+            StepDone(sf2);
             const double r = rate(rnd) / 4.0;
-            sqlite3_bind_int(spDet, 1, sf2Id);
-            sqlite3_bind_int(spDet, 2, d);
-            sqlite3_bind_int(spDet, 3, l);
-            sqlite3_bind_int(spDet, 4, p);
-            sqlite3_bind_double(spDet, 5, q);
-            sqlite3_bind_double(spDet, 6, r);
-            sqlite3_bind_double(spDet, 7, q);
-            sqlite3_bind_double(spDet, 8, r);
-            sqlite3_bind_int(spDet, 9, gdn);
-            Step(spDet);
+            StepLine(spDet, {sf2Id, d, l, p}, q, r, gdn);
             addMove((p - 1) * kBatchesPerProduct + batchOf(rnd) + 1, gdn, docId, d, sf2Id, date, q);
         }
     }
@@ -216,7 +200,7 @@ void Generate(const QString& path, const Size& size)
         sqlite3_bind_int(ob, 1, a);
         sqlite3_bind_int(ob, 2, a);
         sqlite3_bind_double(ob, 3, a % 2 ? 1000.0 : -500.0);
-        Step(ob);
+        StepDone(ob);
     }
     sqlite3_finalize(ob);
 
@@ -245,14 +229,14 @@ void Generate(const QString& path, const Size& size)
             total += a;
         }
         sqlite3_bind_double(f1, 7, total);
-        Step(f1);
+        StepDone(f1);
         for (const auto& [act, a] : lines) {
             sqlite3_bind_int(f2, 1, ++f2Id);
             sqlite3_bind_int(f2, 2, v);
             sqlite3_bind_int(f2, 3, act);
             sqlite3_bind_text(f2, 4, lineEffect, -1, SQLITE_STATIC);
             sqlite3_bind_double(f2, 5, a);
-            Step(f2);
+            StepDone(f2);
         }
     }
     sqlite3_finalize(f1);
@@ -273,7 +257,7 @@ void GenerateMaster(const QString& path, const Size& size)
         const std::string name = "PRODUCT " + std::to_string(100000 + p);
         sqlite3_bind_int(prd, 1, p);
         sqlite3_bind_text(prd, 2, name.c_str(), -1, SQLITE_TRANSIENT);
-        Step(prd);
+        StepDone(prd);
     }
     sqlite3_finalize(prd);
     Exec(db, "COMMIT");

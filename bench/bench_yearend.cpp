@@ -266,13 +266,7 @@ void StockYear(const QString& year, int lines)
             sqlite3_bind_text(det, 9, number.c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_int(det, 10, gdn);
             StepDone(det);
-            BindInts(sf2, {lineId, d, l + 1, p});
-            sqlite3_bind_double(sf2, 5, qty);
-            sqlite3_bind_double(sf2, 6, rate);
-            sqlite3_bind_double(sf2, 7, qty);
-            sqlite3_bind_double(sf2, 8, rate);
-            sqlite3_bind_int(sf2, 9, gdn);
-            StepDone(sf2);
+            StepLine(sf2, {lineId, d, l + 1, p}, qty, rate, gdn);
             if (prdEntId != 0)
                 addMove(prdEntId, gdn, docId, d, lineId, d, lineId, date, d, qty, rate, 6 + d % 5);
         }
