@@ -30,6 +30,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <initializer_list>
 #include <map>
 #include <unordered_map>
 
@@ -264,29 +265,33 @@ std::int64_t WritePrftRun(db::Connection& dataWork, const QString& yearPath, con
         const QByteArray sale("SALE"), purchase("PURC"), opening("OPST"), openingParty("Opening Stock"), none,
             openingDay = lib::stock::DayOf(plan.choice.from).toString().toUtf8();
         lib::stock::SharedTextRows rows(dataWork, insertHead, insertRow, 19);
-        const auto product = [&](const PrftProduct& p, const ProductTexts& t) {
+        // One row of product p: its voucher's date, number, type and party, its quantities,
+        // rate and profit, and its voucher, type and unit ids.
+        using Texts = std::initializer_list<const QByteArray*>;
+        using Reals = std::initializer_list<double>;
+        using Ints = std::initializer_list<std::int64_t>;
+        const auto row = [&](const PrftProduct& p, const ProductTexts& t, Texts voucher, Reals figures, Ints ids) {
             rows.Int(key);
             rows.Int(p.prdId);
-            rows.Text(t.name);
-            rows.Text(t.subGroup);
-            rows.Text(t.mainGroup);
+            for (const QByteArray* text : {&t.name, &t.subGroup, &t.mainGroup})
+                rows.Text(*text);
+            for (const QByteArray* text : voucher)
+                rows.Text(*text);
+            for (const double x : figures)
+                rows.Real(x);
+            for (const std::int64_t x : ids)
+                rows.Int(x);
+            rows.Text(t.unit);
+            rows.EndRow();
         };
         for (std::size_t i = 0; i < plan.products.size(); ++i) {
             const PrftProduct& p = plan.products[i];
             const ProductTexts& t = texts[i];
             double balance = p.opQty;
             // The opening row: "All Transactions" only, and only when there is a quantity.
-            if (all && p.opQty != 0) {
-                product(p, t);
-                for (const QByteArray* text : {&openingDay, &none, &opening, &openingParty})
-                    rows.Text(*text);
-                for (const double x : {p.opQty, p.opQty, 0.0, 0.0, p.rate, -p.opQty * p.rate})
-                    rows.Real(x);
-                for (const std::int64_t x : {std::int64_t(-1), std::int64_t(p.opDocId), std::int64_t(p.opUnitId)})
-                    rows.Int(x);
-                rows.Text(t.unit);
-                rows.EndRow();
-            }
+            if (all && p.opQty != 0)
+                row(p, t, {&openingDay, &none, &opening, &openingParty},
+                    {p.opQty, p.opQty, 0.0, 0.0, p.rate, -p.opQty * p.rate}, {-1, p.opDocId, p.opUnitId});
             for (std::uint32_t at = first[i]; at < first[i + 1]; ++at) {
                 const PrftLine& l = read[order[at]];
                 const PrftVoucher& voucher = vouchers[l.voucher];
@@ -304,15 +309,8 @@ std::int64_t WritePrftRun(db::Connection& dataWork, const QString& yearPath, con
                 } else {
                     balance -= l.qty;
                 }
-                product(p, t);
-                for (const QByteArray* text : {&voucher.date, &voucher.docNo, isSale ? &sale : &purchase, &voucher.party})
-                    rows.Text(*text);
-                for (const double x : {p.opQty, balance, rct, isu, l.rate, profit})
-                    rows.Real(x);
-                for (const std::int64_t x : {voucher.trnId, std::int64_t(voucher.docId), std::int64_t(l.unitId)})
-                    rows.Int(x);
-                rows.Text(t.unit);
-                rows.EndRow();
+                row(p, t, {&voucher.date, &voucher.docNo, isSale ? &sale : &purchase, &voucher.party},
+                    {p.opQty, balance, rct, isu, l.rate, profit}, {voucher.trnId, voucher.docId, l.unitId});
             }
         }
         rows.Flush();
