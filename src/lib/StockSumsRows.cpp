@@ -11,9 +11,9 @@ namespace lib::stock {
 SharedTextRows::SharedTextRows(db::Connection& cn, const QString& head, const QString& row, int values)
     : cn_(cn), values_(std::size_t(values))
 {
-    one_ = Prepare(InsertOfRows(head, row, 1));
+    one_ = cn_.PrepareKept(InsertOfRows(head, row, 1));
     try {
-        many_ = Prepare(InsertOfRows(head, row, kBatch));
+        many_ = cn_.PrepareKept(InsertOfRows(head, row, kBatch));
     } catch (...) {
         sqlite3_finalize(one_);
         throw;
@@ -25,19 +25,6 @@ SharedTextRows::~SharedTextRows()
 {
     sqlite3_finalize(one_);
     sqlite3_finalize(many_);
-}
-
-sqlite3_stmt* SharedTextRows::Prepare(const QString& sql)
-{
-    const QByteArray text = sql.toUtf8();
-    sqlite3_stmt* st = nullptr;
-    const int rc = sqlite3_prepare_v3(cn_.handle(), text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &st,
-                                      nullptr);
-    if (rc != SQLITE_OK) {
-        sqlite3_finalize(st);
-        throw db::DbError::FromEngine(cn_.handle(), rc);
-    }
-    return st;
 }
 
 void SharedTextRows::EndRow()
@@ -57,6 +44,12 @@ void SharedTextRows::Flush()
 
 void SharedTextRows::Write(sqlite3_stmt* st, std::size_t from, std::size_t rows)
 {
+    try {
+        cn_.RequireWritable();
+    } catch (...) {
+        held_.clear();
+        throw;
+    }
     int rc = SQLITE_OK;
     const std::size_t count = rows * values_;
     for (std::size_t i = 0; i < count && rc == SQLITE_OK; ++i) {

@@ -49,7 +49,6 @@ private:
         double r;
         const QByteArray* text;
     };
-    sqlite3_stmt* Prepare(const QString& sql);
     void Write(sqlite3_stmt* st, std::size_t from, std::size_t rows);
 
     db::Connection& cn_;

@@ -4,6 +4,7 @@
 
 #include "lib/StockSumsRows.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Damage.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
 
@@ -86,6 +87,18 @@ TEST_F(SharedTextRowsTest, ARefusedRowThrowsAndItsTransactionKeepsNothing)
         }
         EXPECT_EQ(Count(), 0);
     }
+}
+
+// A file found damaged in the session takes no more rows from the writer, as it takes none from
+// a statement run through the connection.
+TEST_F(SharedTextRowsTest, AFileFoundDamagedTakesNoRow)
+{
+    db::MarkDamaged(cn_.Path(), QStringLiteral("database disk image is malformed"));
+    EXPECT_THROW(Write({1, 2, 3}), db::DbError);
+    db::ForgetDamage();
+    EXPECT_EQ(Count(), 0);
+    Write({1, 2, 3});
+    EXPECT_EQ(Count(), 3);
 }
 
 } // namespace

@@ -394,6 +394,28 @@ static void requireOpen(sqlite3* db)
         throw DbError(ErrNo::Command, QStringLiteral("Operation is not allowed when the object is closed."));
 }
 
+// A statement prepared to be kept and run many times; null for a text of no statement. Throws
+// DbError.
+static sqlite3_stmt* preparePersistent(sqlite3* db, const QByteArray& text)
+{
+    sqlite3_stmt* st = nullptr;
+    const int rc = sqlite3_prepare_v3(db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(st);
+        throw DbError::FromEngine(db, rc);
+    }
+    return st;
+}
+
+// As preparePersistent, a text of no statement refused. Throws DbError.
+static sqlite3_stmt* prepareOne(sqlite3* db, const QString& sql)
+{
+    sqlite3_stmt* st = preparePersistent(db, sql.toUtf8());
+    if (!st)
+        throw DbError(ErrNo::Command, QStringLiteral("The query text is empty."));
+    return st;
+}
+
 void Connection::requireLiveTransaction() const
 {
     // The engine ends a transaction by itself after an interrupted statement, an I/O error or a
@@ -454,10 +476,7 @@ int Connection::run(const QString& sql, const Params& params, bool refuseControl
         refuseTransactionControl(sql);
     sqlite3_stmt* st = cache_->take(sql);
     if (!st) {
-        int rc = sqlite3_prepare_v3(db_, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &st,
-                                    nullptr);
-        if (rc != SQLITE_OK)
-            throw DbError::FromEngine(db_, rc);
+        st = preparePersistent(db_, text);
         if (!st)
             return 0;
     }
@@ -489,16 +508,24 @@ sqlite3_stmt* Connection::takeQuery(const QString& sql)
     requireLiveTransaction();
     refuseTransactionControl(sql);
     sqlite3_stmt* st = cache_->take(sql);
-    if (!st) {
-        const QByteArray text = sql.toUtf8();
-        int rc = sqlite3_prepare_v3(db_, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &st,
-                                    nullptr);
-        if (rc != SQLITE_OK)
-            throw DbError::FromEngine(db_, rc);
-        if (!st)
-            throw DbError(ErrNo::Command, QStringLiteral("The query text is empty."));
-    }
+    if (!st)
+        st = prepareOne(db_, sql);
     return st;
+}
+
+sqlite3_stmt* Connection::PrepareKept(const QString& sql)
+{
+    requireOpen(db_);
+    requireLiveTransaction();
+    refuseTransactionControl(sql);
+    return prepareOne(db_, sql);
+}
+
+void Connection::RequireWritable() const
+{
+    requireOpen(db_);
+    requireLiveTransaction();
+    RequireUndamaged(db_);
 }
 
 namespace {

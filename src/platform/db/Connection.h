@@ -54,6 +54,14 @@ public:
     // no lock is taken. Throws DbError as OpenRecordset.
     QStringList ResultColumns(const QString& sql);
 
+    // A statement for a caller that keeps it and steps it itself (a long run of one insert),
+    // prepared as Execute prepares one; the caller finalizes it. Throws DbError as Execute.
+    sqlite3_stmt* PrepareKept(const QString& sql);
+    // What Execute requires before a statement writes: the guards' transaction not ended by
+    // the engine, no damaged file held. A caller stepping a kept statement asks it first.
+    // Throws DbError.
+    void RequireWritable() const;
+
     // Depth of the transactions open through db::Transaction guards (0 when none).
     int TransLevel() const { return transLevel_; }
     bool InTransaction() const { return transLevel_ > 0; }
