@@ -11,10 +11,12 @@
 #include "entries/transfer/TransferSave.h"
 #include "lib/BatchQty.h"
 #include "lib/DocIds.h"
+#include "platform/db/Transaction.h"
 #include "counter_fixture.h"
 #include "returns_fixture.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
 #include <functional>
 
 using namespace entries;
@@ -123,7 +125,7 @@ protected:
             .toInt();
     }
 
-    Attempt SaveTransferOf(double qty)
+    Attempt SaveTransferOf(double qty, const std::function<void()>& meanwhile = {})
     {
         TransferDoc d;
         d.docPref = QStringLiteral("T");
@@ -143,20 +145,26 @@ protected:
         l.batchControlled = true;
         l.prdEntId = batch;
         d.lines = {l};
+        if (auto checked = ValidateTransfer(year(), d, {}); !checked)
+            return {false, checked.refusal().text};
+        if (meanwhile)
+            meanwhile();
         return Of(entries::SaveTransfer(d));
     }
 
-    Attempt SavePurchaseReturn(double qty)
+    Attempt SavePurchaseReturn(double qty, const std::function<void()>& meanwhile = {})
     {
         SalesOptions options;
         ReturnDoc d = returnsfx::Make(PurchaseReturnKind(), kDate, returnsfx::kSupplier, {B1(qty)}, options);
         int line = -1;
         if (auto refused = ReturnBalanceRefusal(year(), d, 0, &line))
             return {false, refused->text};
+        if (meanwhile)
+            meanwhile();
         return Of(SaveReturn(d, {}, options));
     }
 
-    Attempt SaveCounter(double qty)
+    Attempt SaveCounter(double qty, const std::function<void()>& meanwhile = {})
     {
         using namespace entries::counter;
         const std::int32_t ticket = Customer();
@@ -168,6 +176,8 @@ protected:
         int row = -1;
         if (auto refused = ValidateCounterBill(bill, row))
             return {false, refused->text};
+        if (meanwhile)
+            meanwhile();
         return Of(SaveCounterBill(bill));
     }
 
@@ -192,7 +202,7 @@ protected:
         return d;
     }
 
-    Attempt SaveShortage(double qty, bool raised)
+    Attempt SaveShortage(double qty, bool raised, const std::function<void()>& meanwhile = {})
     {
         stockadj::StockAdjDoc d = Shortage(raised ? 1 : qty);
         if (raised) {
@@ -205,21 +215,57 @@ protected:
             d.sf1Id = first.value().sf1Id;
             d.header.docNo = first.value().docNo;
         }
+        if (auto checked = stockadj::CheckStockAdj(d); !checked)
+            return {false, checked.refusal().text};
+        if (meanwhile)
+            meanwhile();
         return Of(stockadj::SaveStockAdj(d));
     }
 
-    Attempt Issue(Outward kind, double qty)
+    // The document checked as its window checks it, then saved after whatever another computer
+    // does `meanwhile`.
+    Attempt Issue(Outward kind, double qty, const std::function<void()>& meanwhile = {})
     {
         switch (kind) {
-        case Outward::Sale: return SaveSale(qty, kDocWholesale);
-        case Outward::Challan: return SaveSale(qty, kDocChallan);
-        case Outward::Transfer: return SaveTransferOf(qty);
-        case Outward::PurchaseReturn: return SavePurchaseReturn(qty);
-        case Outward::Counter: return SaveCounter(qty);
-        case Outward::Shortage: return SaveShortage(qty, false);
-        case Outward::ShortageRaised: return SaveShortage(qty, true);
+        case Outward::Sale: return SaveSale(qty, kDocWholesale, false, meanwhile);
+        case Outward::Challan: return SaveSale(qty, kDocChallan, false, meanwhile);
+        case Outward::Transfer: return SaveTransferOf(qty, meanwhile);
+        case Outward::PurchaseReturn: return SavePurchaseReturn(qty, meanwhile);
+        case Outward::Counter: return SaveCounter(qty, meanwhile);
+        case Outward::Shortage: return SaveShortage(qty, false, meanwhile);
+        case Outward::ShortageRaised: return SaveShortage(qty, true, meanwhile);
         }
         return {};
+    }
+
+    // The date of the kind's document: the counter bills on its day.
+    QDate DateOf(Outward kind) const { return kind == Outward::Counter ? Day().date : kDate; }
+
+    double BalanceOn(const QDate& date)
+    {
+        return lib::GetBatchQtysOrThrow(year(), 1, 1, batch, date, 1, 1, QStringLiteral("CL")).balance();
+    }
+
+    // Another computer's documents of B1 in the main godown, written through a connection of
+    // their own and committed: (date, quantity out; a negative quantity comes in).
+    void OtherComputer(const std::vector<std::pair<QDate, double>>& moves)
+    {
+        db::Connection other;
+        other.Open(year().Path());
+        db::Transaction tr(other);
+        for (const auto& [date, qty] : moves) {
+            const std::int64_t sp = Max(other, QStringLiteral("SP"), QStringLiteral("SPId")) + 1;
+            const int docId = qty > 0 ? 93 : 92;
+            other.Execute(QStringLiteral("insert into SP (SPId, DocPref, DocNo, NewId, OldId, DocId, DocDate, UpStk) "
+                                         "values (?, 'X', ?, 1, 1, ?, ?, '1')"),
+                          {sp, sp, docId, date});
+            other.Execute(QStringLiteral("insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, "
+                                         "DocId, SPId, DocDate, PrdQty, UnitId, BasQty) values (?, ?, 1, 1, 1, 1, ?, ?, "
+                                         "?, ?, 1, ?)"),
+                          {Max(other, QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")) + 1, batch, docId, sp,
+                           date, std::abs(qty), std::abs(qty)});
+        }
+        tr.Commit();
     }
 
     template <class T>
@@ -244,6 +290,62 @@ TEST_P(OutwardYearEnd, AnIssueBeforeALaterOneMayNotLeaveTheBatchBelowZeroAtTheYe
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, OutwardYearEnd,
+                         ::testing::Values(Outward::Sale, Outward::Challan, Outward::Transfer, Outward::PurchaseReturn,
+                                           Outward::Counter, Outward::Shortage, Outward::ShortageRaised),
+                         [](const ::testing::TestParamInfo<Outward>& info) { return std::string(NameOf(info.param)); });
+
+// Two computers take the same last units: the document is checked while the batch covers it,
+// and before its save begins another computer commits an issue of the batch through a
+// connection of its own. The save tests the batch again inside its transaction and is refused,
+// writing nothing; the batch ends neither the year nor the document's date below 0.
+class OutwardRace : public OutwardYearEnd {
+protected:
+    // beforeTheDate: the other computer takes the units before the document's date and buys
+    // them back the day after it, so only the document's date is short; else it takes the last
+    // units at the year's end.
+    void Race(bool beforeTheDate)
+    {
+        const bool raised = GetParam() == Outward::ShortageRaised;
+        const double qty = raised ? 2 : 3;
+        const double own = raised ? 1 : 0;   // what the edited shortage took when first saved
+        const QDate date = DateOf(GetParam());
+        const auto moves = [this] {
+            return year().OpenRecordset(QStringLiteral("select count(*) from PrdEntDet"))[0].toInt();
+        };
+        const auto movesBefore = moves();
+        double took = 0;
+        const Attempt a = Issue(GetParam(), qty, [&] {
+            if (beforeTheDate) {
+                // Beside its own issue, the batch keeps one unit less than the document issues.
+                took = BalanceOn(date) + own - (qty - 1);
+                OtherComputer({{date.addDays(-3), took}, {date.addDays(1), -took}});
+            } else {
+                took = YearEnd();
+                OtherComputer({{QDate(2011, 3, 1), took}});
+            }
+        });
+        EXPECT_FALSE(a.saved);
+        EXPECT_TRUE(a.box.contains(QStringLiteral("more than balance quantity"))) << a.box.toStdString();
+        EXPECT_GT(took, 0);
+        // Only the other computer's documents (and the edited shortage as first saved) moved it.
+        EXPECT_EQ(moves(), movesBefore + (raised ? 1 : 0) + (beforeTheDate ? 2 : 1));
+        EXPECT_DOUBLE_EQ(YearEnd(), beforeTheDate ? qty : 0);
+        EXPECT_GE(BalanceOn(date), 0);
+        EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    }
+};
+
+TEST_P(OutwardRace, TheLastUnitsAtTheYearsEndTakenMeanwhileRefuseTheSave)
+{
+    Race(false);
+}
+
+TEST_P(OutwardRace, TheUnitsOnTheDocumentsDateTakenMeanwhileRefuseTheSave)
+{
+    Race(true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OutwardRace,
                          ::testing::Values(Outward::Sale, Outward::Challan, Outward::Transfer, Outward::PurchaseReturn,
                                            Outward::Counter, Outward::Shortage, Outward::ShortageRaised),
                          [](const ::testing::TestParamInfo<Outward>& info) { return std::string(NameOf(info.param)); });

@@ -2,6 +2,7 @@
 
 #include "entries/document/DocLines.h"
 #include "entries/document/HeaderLookups.h"
+#include "entries/document/OutwardChecks.h"
 #include "entries/document/SalesBill.h"
 #include "lib/AppState.h"
 #include "lib/StockOnHand.h"
@@ -206,6 +207,28 @@ lib::Result<TradeDoc> CounterRows(db::Connection& cn, const CounterBill& bill, c
     return doc;
 }
 
+// The bill's batch lines as the outward guard tests them: new issues of the counter godown on
+// the bill date, quantity and free quantity in the first unit. Throws db::DbError.
+std::vector<OutwardIssue> CounterIssues(db::Connection& cn, const CounterBill& bill)
+{
+    lib::AppState& s = App::state();
+    OutwardDoc doc;
+    doc.docId = lib::doc::kWholesale;
+    doc.gdnId = kCounterGodown;
+    doc.docDate = bill.day.date;
+    std::vector<OutwardIssue> out;
+    for (const TicketLine* l : BilledLines(bill)) {
+        if (l->noCtrl != QLatin1String("1"))
+            continue;
+        const FirstUnit first = ToFirstUnit(cn, std::int16_t(s.intNewId), l->prdId, l->unitId, l->qty + l->qty1, l->rate);
+        const QString name =
+            lib::GetScalarOrThrow(s.cnMaster, QStringLiteral("Select PrdName from PrdMst where PrdId = ?"), {l->prdId})
+                .toString();
+        out.push_back({doc, OutwardLine{l->prdEntId, name, l->batchNo, lib::R2(first.qty), 0}});
+    }
+    return out;
+}
+
 // The ticket was billed, or taken off the list, on another computer since it was finalised
 // here: saving again cannot help, so the box says what became of it.
 lib::Refusal TicketTaken(bool removed)
@@ -232,6 +255,11 @@ lib::Result<CounterBillSaved> SaveCounterBill(const CounterBill& bill)
         const std::optional<Ticket> ticket = ReadTicket(q, bill.salCntId);
         if (!ticket || !ticket->open)
             return TicketTaken(!ticket);
+        // A batch another computer took since the checks refuses the bill, as it refuses a sale.
+        if (auto refused = OutwardGuard(CounterIssues(cn, bill), {})) {
+            refused->reason = int(CounterRefused::Balance);
+            return refused->Focusing("Fg");
+        }
         saved.docNo = NextDocNo(cn, bill.day.newId, bill.day.oldId, lib::doc::kWholesale, QString());
         lib::Result<TradeDoc> rows = CounterRows(cn, bill, *ticket, saved.docNo, saved.net);
         if (!rows)

@@ -7,7 +7,10 @@
 // links), gives the ticket's patient row the bill's id and amount and marks the ticket billed;
 // the commit keeps all of it or none, so a failed save leaves the ticket open with its lines.
 // The ticket is marked only while it is still open: one billed on another computer meanwhile
-// refuses the bill (nothing written). Only the finalised ticket's lines are billed. The cash
+// refuses the bill (nothing written). Its batch lines are tested again inside the transaction
+// by the guard of every outward save (OutwardGuard: the balance on the bill date and at the
+// year's end), so a batch another computer took since the checks refuses the bill with the
+// sale's boxes (reason Balance). Only the finalised ticket's lines are billed. The cash
 // account keeps no bill-wise items, so the bill has no bill-wise step.
 
 #include "entries/counter/CounterQueue.h"

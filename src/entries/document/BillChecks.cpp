@@ -140,22 +140,22 @@ lib::Result<BillCheck> BillValid(SalesBill& bill, const SalesBillKeys& keys, con
 std::optional<lib::Refusal> CheckBillBalances(const SalesBill& bill, const SalesBillKeys& keys,
                                               const std::vector<OverIssue>& accepted, int* line)
 {
+    std::vector<OutwardIssue> issues;
+    std::vector<int> lineOf;
     for (int i = 0; i < int(bill.lines.size()); ++i) {
         const SalesLine& l = bill.lines[size_t(i)];
         if (!l.BatchControlled())
             continue;
-        const OutwardDoc doc = Outward(bill, keys, l);
-        const OutwardLine out = OutLine(doc, l);
-        std::optional<lib::Refusal> refused = OutwardDateTest(doc, out);
-        if (!refused)
-            refused = OutwardYearEndTest(doc, out, accepted);
-        if (refused) {
-            if (line)
-                *line = i;
-            return refused;
-        }
+        OutwardIssue is{Outward(bill, keys, l), {}};
+        is.line = OutLine(is.doc, l);
+        issues.push_back(std::move(is));
+        lineOf.push_back(i);
     }
-    return std::nullopt;
+    int at = -1;
+    std::optional<lib::Refusal> refused = OutwardGuard(issues, accepted, &at);
+    if (refused && line)
+        *line = lineOf[size_t(at)];
+    return refused;
 }
 
 } // namespace entries

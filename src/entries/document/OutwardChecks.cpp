@@ -84,6 +84,23 @@ std::optional<lib::Refusal> OutwardYearEndTest(const OutwardDoc& doc, const Outw
         .Focusing("FG");
 }
 
+std::optional<lib::Refusal> OutwardGuard(const std::vector<OutwardIssue>& issues, const std::vector<OverIssue>& accepted,
+                                         int* at)
+{
+    for (size_t i = 0; i < issues.size(); ++i) {
+        const OutwardIssue& is = issues[i];
+        std::optional<lib::Refusal> refused = OutwardDateTest(is.doc, is.line);
+        if (!refused)
+            refused = OutwardYearEndTest(is.doc, is.line, accepted);
+        if (refused) {
+            if (at)
+                *at = int(i);
+            return refused;
+        }
+    }
+    return std::nullopt;
+}
+
 OutwardLineCheck CheckOutwardLine(const OutwardDoc& doc, const OutwardLine& l, const OverIssueQuestion& ask)
 {
     OutwardLineCheck out;

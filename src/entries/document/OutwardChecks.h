@@ -79,6 +79,21 @@ std::optional<lib::Refusal> OutwardDateTest(const OutwardDoc& doc, const Outward
 std::optional<lib::Refusal> OutwardYearEndTest(const OutwardDoc& doc, const OutwardLine& line,
                                                const std::vector<OverIssue>& accepted);
 
+// One batch line of an outward document as its save tests it again: the document as the line
+// sees it (its godown may be the line's own) and the line.
+struct OutwardIssue {
+    OutwardDoc doc;
+    OutwardLine line;
+};
+
+// The guard every save that takes stock out runs inside its write transaction, before its rows
+// are written: each line's date test, then its year-end test (OutwardDateTest,
+// OutwardYearEndTest), read through the save's connection (cnYear), so a batch another
+// computer took between the checks and the save refuses the save with the boxes of the checks.
+// `at` receives the index of the refused issue. Throws db::DbError.
+std::optional<lib::Refusal> OutwardGuard(const std::vector<OutwardIssue>& issues, const std::vector<OverIssue>& accepted,
+                                         int* at = nullptr);
+
 // The batch's balance in a godown at the end of a day with what one document (spId of type
 // docId) took from it up to ownUpTo added back, in the first unit, two decimals: the balance a
 // document sees beside its own issue. Reads cnYear. Throws.
