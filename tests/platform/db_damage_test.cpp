@@ -5,11 +5,13 @@
 #include "platform/db/CrossFileTransaction.h"
 #include "platform/db/Damage.h"
 #include "platform/db/Transaction.h"
+#include "platform/sys/Clock.h"
 #include "support/CommitKill.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <csignal>
 #include <fcntl.h>
@@ -255,6 +257,18 @@ protected:
         return ChecksRunAtOpening() == 1;
     }
 
+    // Whether the record of checked files lists the file.
+    bool recorded(const QString& file) const
+    {
+        QFile f(dir.filePath(CheckRecordName()));
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray& line : f.readAll().split('\n'))
+            if (line.startsWith(QFileInfo(file).fileName().toUtf8() + '\t'))
+                return true;
+        return false;
+    }
+
     QString itemsFile(const char* name)
     {
         const QString f = dir.filePath(QString::fromLatin1(name));
@@ -428,3 +442,129 @@ TEST_F(CheckRecordTest, ASessionKilledWithTheFileOpenLeavesItToBeChecked)
     }
 }
 
+
+namespace {
+
+// Another program's commit to the file: a handle of the engine's own, none of the program's
+// connections.
+void CommitOutside(const QString& file, const char* sql)
+{
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(file).constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
+    sqlite3_close(other);
+}
+
+} // namespace
+
+// A file another program changed while the session held it open is left to be checked at the
+// next opening, whether the session wrote it too or only read it; the session's own writes
+// alone leave it recorded (AFileLeftAsTheProgramClosedItIsNotCheckedAgain).
+TEST_F(CheckRecordTest, AFileAnotherProgramChangedWhileTheSessionHeldItIsCheckedAtTheNextOpening)
+{
+    struct Case {
+        const char* what;
+        bool ownWrite;
+        std::function<void(const QString&)> change;
+        bool damaged;
+    };
+    const auto commit = [](const QString& f) { CommitOutside(f, "UPDATE Items SET Name = 'other' WHERE ItemId = 5"); };
+    const auto twoCommits = [](const QString& f) {
+        CommitOutside(f, "UPDATE Items SET Name = 'other' WHERE ItemId = 5");
+        CommitOutside(f, "UPDATE Items SET Name = 'again' WHERE ItemId = 6");
+    };
+    const auto page = [](const QString& f) { WriteRaw(f, 4096 * 3, QByteArray(4096, '\x5a')); };
+    const std::vector<Case> cases = {
+        {"another program's commit, the session only reading", false, commit, false},
+        {"another program's commit between the session's own", true, commit, false},
+        {"two commits of another program among the session's own", true, twoCommits, false},
+        {"a page written over by another program, the session only reading", false, page, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = itemsFile(QStringLiteral("Held%1.sdb").arg(++n).toLatin1().constData());
+        session(file);
+        ASSERT_EQ(session(file), 0) << "recorded";
+        ForgetDamage();
+        told.clear();
+        CheckAtOpening({file}, 60000);
+        ASSERT_EQ(ChecksRunAtOpening(), 0);
+        {
+            Connection cn;
+            cn.Open(file);
+            cn.OpenRecordset(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+            if (c.ownWrite)
+                cn.Execute(QStringLiteral("INSERT INTO Items (Name) VALUES ('own')"));
+            c.change(file);
+            if (c.ownWrite)
+                cn.Execute(QStringLiteral("INSERT INTO Items (Name) VALUES ('own again')"));
+        }
+        EXPECT_FALSE(recorded(file));
+        EXPECT_TRUE(checkedAtNextOpening(file));
+        EXPECT_EQ(IsDamaged(file), c.damaged);
+    }
+}
+
+// Damage that changes nothing the record sees (here a page written over behind a commit of the
+// session's own, which explains the change of the file's header and times) is trusted no longer
+// than a day after the file's last whole check: the first opening a day later checks it whole
+// and finds it.
+TEST_F(CheckRecordTest, ARotTheRecordCannotSeeIsFoundADayAfterTheLastWholeCheck)
+{
+    const QString file = itemsFile("Rotted.sdb");
+    EXPECT_EQ(session(file), 1);
+    ForgetDamage();
+    CheckAtOpening({file}, 60000);
+    ASSERT_EQ(ChecksRunAtOpening(), 0);
+    {
+        Connection cn;
+        cn.Open(file);
+        cn.Execute(QStringLiteral("INSERT INTO Items (Name) VALUES ('own')"));
+        WriteRaw(file, 4096 * 3, QByteArray(4096, '\x5a'));
+    }
+    ASSERT_TRUE(recorded(file));
+    // The same day: the record stands, and a clean close keeps it.
+    EXPECT_FALSE(checkedAtNextOpening(file));
+    EXPECT_FALSE(IsDamaged(file));
+    { Connection cn; cn.Open(file); }
+    ASSERT_TRUE(recorded(file));
+
+    // A day later.
+    sys::SetToday(QDate::currentDate().addDays(1));
+    EXPECT_TRUE(checkedAtNextOpening(file));
+    EXPECT_TRUE(IsDamaged(file));
+    EXPECT_EQ(told, QStringList{file});
+    EXPECT_FALSE(recorded(file));
+    sys::ResetToday();
+    // Damaged, it is checked at every opening after.
+    EXPECT_TRUE(checkedAtNextOpening(file));
+    EXPECT_TRUE(IsDamaged(file));
+}
+
+// A file a check outside the opening finds damaged (the exit backup's, a restore's) is marked
+// damaged at once and taken out of the record; the caller says what it found.
+TEST_F(CheckRecordTest, AFileAnyCheckFindsDamagedLeavesTheRecordAtOnce)
+{
+    const QString file = itemsFile("Found.sdb");
+    session(file);
+    ForgetDamage();
+    CheckAtOpening({file}, 60000);
+    {
+        Connection cn;
+        cn.Open(file);
+        cn.Execute(QStringLiteral("INSERT INTO Items (Name) VALUES ('own')"));
+        WriteRaw(file, 4096 * 3, QByteArray(4096, '\x5a'));
+    }
+    ASSERT_TRUE(recorded(file));
+    told.clear();
+    EXPECT_TRUE(QuickCheck(file).damaged());
+    EXPECT_TRUE(IsDamaged(file));
+    EXPECT_FALSE(recorded(file));
+    EXPECT_TRUE(told.isEmpty());
+    // Not recorded by a clean close while damaged, and checked at the next opening.
+    { Connection cn; cn.Open(file); }
+    EXPECT_FALSE(recorded(file));
+    EXPECT_TRUE(checkedAtNextOpening(file));
+    EXPECT_TRUE(IsDamaged(file));
+}

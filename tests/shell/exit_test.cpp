@@ -1,5 +1,6 @@
 // Leaving the program: the exit question, the unload of the main window and the backup of
 // the data files it offers.
+#include "platform/db/Damage.h"
 #include "platform/db/Transaction.h"
 #include "shell/DamagedFiles.h"
 #include "shell/ExitBackup.h"
@@ -343,6 +344,55 @@ TEST_F(ExitBackupTest, FolderThatCannotBeMadeFailsEveryFile)
     EXPECT_EQ(r->failed.size(), dataFiles(folder()).size());
     EXPECT_TRUE(r.refusal().text.contains(QStringLiteral("QNSYSDB.MDB: ")));
     EXPECT_EQ(r.refusal().title, QStringLiteral("Backup not complete"));
+}
+
+// A file whose damage the session's statements never met, recorded as sound by its clean close
+// (a page written over behind a commit of the session's own, which explains the file's new
+// header and times), is found damaged by the exit backup: from then on it is out of the record
+// of checked files and marked damaged, and the next opening checks it again.
+TEST_F(ExitBackupTest, AFileTheBackupFindsDamagedIsOutOfTheRecordAndCheckedAtTheNextOpening)
+{
+    const QString file = path(QStringLiteral("Z9.sdb"));
+    {
+        db::Connection cn;
+        cn.Open(file, true);
+        cn.Execute(QStringLiteral("create table T (Id integer primary key, V text)"));
+        db::Transaction tr(cn);
+        for (int i = 1; i <= 200; ++i)
+            cn.Execute(QStringLiteral("insert into T values (?, ?)"), {i, QString(300, QLatin1Char('v'))});
+        tr.Commit();
+    }
+    const auto recorded = [&] {
+        for (const QByteArray& line : contents(path(db::CheckRecordName())).split('\n'))
+            if (line.startsWith("Z9.sdb\t"))
+                return true;
+        return false;
+    };
+    db::ForgetDamage();
+    ASSERT_TRUE(db::CheckAtOpening({file}, 60000).isEmpty());
+    ASSERT_EQ(db::ChecksRunAtOpening(), 1);
+    {
+        db::Connection cn;
+        cn.Open(file);
+        cn.Execute(QStringLiteral("insert into T (V) values ('last')"));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(4096 * 3));
+        f.write(QByteArray(4096, '\x5a'));
+    }
+    ASSERT_TRUE(recorded());
+
+    const auto r = shell::TakeExitBackup(folder(), QDate(2011, 2, 3));
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.refusal().text.contains(QStringLiteral("Z9.sdb: "))) << r.refusal().text.toStdString();
+    EXPECT_FALSE(recorded());
+    EXPECT_TRUE(db::IsDamaged(file));
+
+    db::ForgetDamage();
+    db::CheckAtOpening({file}, 60000);
+    EXPECT_EQ(db::ChecksRunAtOpening(), 1);
+    EXPECT_TRUE(db::IsDamaged(file));
+    db::ForgetDamage();
 }
 
 TEST(FrmMsg, ShowsItsWaitText)

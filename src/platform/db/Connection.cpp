@@ -340,6 +340,10 @@ void Connection::openWith(const QString& pathIn, int flags, int busyTimeoutMs)
     // the cache keeps them between reads. Pages are taken only as the file is read.
     sqlite3_exec(db, ("PRAGMA cache_size = -" + std::to_string(kPageCacheKiB)).c_str(), nullptr, nullptr, nullptr);
     RegisterAccessFunctions(db);
+    // The session's own commits are told from another program's changes when the files are
+    // recorded as checked (NoteCleanClose).
+    if (!readOnly)
+        WatchOwnWrites(db);
     db_ = db;
     path_ = path;
     ++generation_;
@@ -369,6 +373,7 @@ void Connection::Close()
     if (sqlite3_get_autocommit(db_) && DamagedFileOf(db_).isEmpty())
         optimizeAtClose(db_);
     const std::vector<QString> files = clean && AnyVouched() ? FilesOf(db_) : std::vector<QString>{};
+    StopWatchingWrites(db_);
     // A statement still held elsewhere keeps the file open past sqlite3_close_v2.
     if (sqlite3_close(db_) != SQLITE_OK) {
         clean = false;

@@ -1,5 +1,7 @@
 #include "platform/db/Damage.h"
 
+#include "platform/sys/Clock.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +12,7 @@
 #include <mutex>
 #include <map>
 #include <set>
+#include <string>
 #include <thread>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -27,8 +30,9 @@ struct DamageRegistry {
     // Files found sound in this session (by a check, or by the record of their last one, see
     // CheckRecord), by canonical path: a clean close records them.
     struct Vouch {
-        qint64 checkedAt = 0;   // the time of the check
+        qint64 checkedAt = 0;   // the time of the last whole check
         QByteArray identity;    // the file as it was then, or as the last clean close left it
+        int ownCommits = 0;     // commits of this session's connections that wrote it since
     };
     std::map<QString, Vouch> vouched;
     std::atomic<int> vouchedCount{0};
@@ -105,7 +109,9 @@ namespace {
 void ForgetRecords(const QStringList& paths);
 }
 
-void MarkDamaged(const QString& path, const QString& finding)
+namespace {
+
+void MarkDamagedTelling(const QString& path, const QString& finding, bool tell)
 {
     DamageRegistry& r = Registry();
     DamageNotifier notify;
@@ -120,8 +126,17 @@ void MarkDamaged(const QString& path, const QString& finding)
     }
     // The next opening checks it again, whatever it looks like then.
     ForgetRecords({path});
-    if (notify)
+    if (notify && tell)
         notify(path, finding);
+}
+
+FileCheck RunCheck(const QString& path, int limitMs, const std::atomic<bool>* stop);
+
+} // namespace
+
+void MarkDamaged(const QString& path, const QString& finding)
+{
+    MarkDamagedTelling(path, finding, true);
 }
 
 bool IsDamaged(const QString& path)
@@ -164,7 +179,7 @@ void NoteDamage(sqlite3* db, const QString& finding)
         if (IsDamaged(f))
             return;
     for (const QString& f : files) {
-        const FileCheck c = QuickCheck(f);
+        const FileCheck c = RunCheck(f, 0, nullptr);
         if (c.damaged())
             MarkDamaged(f, c.finding.isEmpty() ? finding : c.finding);
     }
@@ -215,7 +230,9 @@ struct CheckLimit {
 
 } // namespace
 
-FileCheck QuickCheck(const QString& path, int limitMs, const std::atomic<bool>* stop)
+namespace {
+
+FileCheck RunCheck(const QString& path, int limitMs, const std::atomic<bool>* stop)
 {
     using State = FileCheck::State;
     if (!QFileInfo(path).isFile())
@@ -261,6 +278,17 @@ FileCheck QuickCheck(const QString& path, int limitMs, const std::atomic<bool>* 
         c.cut = true;
         c.finding = QStringLiteral("the check was not finished");
     }
+    return c;
+}
+
+} // namespace
+
+FileCheck QuickCheck(const QString& path, int limitMs, const std::atomic<bool>* stop)
+{
+    const FileCheck c = RunCheck(path, limitMs, stop);
+    // Whoever asked says what it found: the file is marked without the notifier.
+    if (c.damaged())
+        MarkDamagedTelling(path, c.finding, false);
     return c;
 }
 
@@ -321,13 +349,38 @@ bool HasJournal(const QString& path)
     return QFileInfo::exists(path + QStringLiteral("-journal"));
 }
 
-// How long the record of a check stands: a file is checked whole again after a week whatever
-// it looks like, for damage that leaves a file's size, times and header as they were.
-constexpr qint64 kRecordLifeSecs = 7 * 24 * 3600;
+// How long a whole check is trusted: a file is checked whole again a day after its last whole
+// check whatever it looks like, for damage that leaves a file's size, times and header as they
+// were (a page rotted on the medium, bytes written by another program whose change the
+// session's own commits hide).
+constexpr qint64 kRecordLifeSecs = 24 * 3600;
 
 qint64 NowSecs()
 {
-    return QDateTime::currentSecsSinceEpoch();
+    return sys::Now().toSecsSinceEpoch();
+}
+
+// The engine's change counter in an identity's header (bytes 24 to 27, big-endian): every
+// commit to the file moves it by one.
+quint32 ChangeCounter(const QByteArray& identity)
+{
+    const QByteArray header = identity.mid(identity.lastIndexOf(' ') + 1);
+    return header.size() >= 56 ? quint32(header.mid(48, 8).toUInt(nullptr, 16)) : 0;
+}
+
+// Whether the file as it stands now is what the session's own commits made of it since it was
+// vouched for: unchanged, or its change counter moved by no more than the commits of the
+// session's connections that wrote it. Another program's commit meanwhile moves it further, a
+// change by anything else without a commit changes the times of a file the session did not
+// write.
+bool OwnChangesExplain(const DamageRegistry::Vouch& v, const QByteArray& now)
+{
+    if (now == v.identity)
+        return true;
+    if (v.ownCommits <= 0)
+        return false;
+    const quint32 moved = ChangeCounter(now) - ChangeCounter(v.identity);
+    return moved >= 1 && moved <= quint32(v.ownCommits);
 }
 
 // The record of the files of a folder found sound at their last check, and left since only as
@@ -457,7 +510,7 @@ FileCheck CountedCheck(const QString& path, int limitMs, const std::atomic<bool>
         const std::lock_guard<std::mutex> lock(r.mutex);
         ++r.checksRun;
     }
-    return QuickCheck(path, limitMs, stop);
+    return RunCheck(path, limitMs, stop);
 }
 
 // The files among paths whose record stands for them as they are now, with the time of their
@@ -515,6 +568,72 @@ bool AnyVouched()
     return Registry().vouchedCount.load() > 0;
 }
 
+namespace {
+
+// A connection's files written by its open transaction, by schema name; each commit counts one
+// for each of them. Rows of a table without rowid, and a table emptied whole, are not reported
+// by the engine: such a commit goes uncounted and its file is checked again at the next opening.
+struct OwnWrites {
+    sqlite3* db = nullptr;
+    std::vector<std::string> written;
+    const char* last = nullptr;   // the schema of the previous row (the engine keeps the name)
+
+    void Clear()
+    {
+        written.clear();
+        last = nullptr;
+    }
+
+    static void OnRow(void* p, int, const char* schema, const char*, sqlite3_int64)
+    {
+        auto* w = static_cast<OwnWrites*>(p);
+        if (!schema || schema == w->last)
+            return;
+        w->last = schema;
+        if (std::find(w->written.begin(), w->written.end(), schema) == w->written.end())
+            w->written.emplace_back(schema);
+    }
+
+    static int OnCommit(void* p)
+    {
+        auto* w = static_cast<OwnWrites*>(p);
+        if (AnyVouched()) {
+            for (const std::string& schema : w->written) {
+                const char* file = sqlite3_db_filename(w->db, schema.c_str());
+                if (!file || !*file)
+                    continue;
+                const QString c = CanonicalPath(QString::fromUtf8(file));
+                DamageRegistry& r = Registry();
+                const std::lock_guard<std::mutex> lock(r.mutex);
+                if (const auto it = r.vouched.find(c); it != r.vouched.end())
+                    ++it->second.ownCommits;
+            }
+        }
+        w->Clear();
+        return 0;
+    }
+
+    static void OnRollback(void* p) { static_cast<OwnWrites*>(p)->Clear(); }
+};
+
+} // namespace
+
+void WatchOwnWrites(sqlite3* db)
+{
+    auto* w = new OwnWrites;
+    w->db = db;
+    delete static_cast<OwnWrites*>(sqlite3_update_hook(db, &OwnWrites::OnRow, w));
+    sqlite3_commit_hook(db, &OwnWrites::OnCommit, w);
+    sqlite3_rollback_hook(db, &OwnWrites::OnRollback, w);
+}
+
+void StopWatchingWrites(sqlite3* db)
+{
+    sqlite3_commit_hook(db, nullptr, nullptr);
+    sqlite3_rollback_hook(db, nullptr, nullptr);
+    delete static_cast<OwnWrites*>(sqlite3_update_hook(db, nullptr, nullptr));
+}
+
 void NoteCleanClose(const std::vector<QString>& files)
 {
     if (!AnyVouched())
@@ -523,25 +642,33 @@ void NoteCleanClose(const std::vector<QString>& files)
     std::map<QString, std::map<QString, CheckRecord::Entry>> byFolder;
     for (const QString& f : files) {
         const QString c = CanonicalPath(f);
-        qint64 checkedAt = 0;
         {
             const std::lock_guard<std::mutex> lock(r.mutex);
             const auto it = r.vouched.find(c);
             if (it == r.vouched.end() || r.files.count(c))
                 continue;
-            checkedAt = it->second.checkedAt;
         }
         if (HasJournal(c))
             continue;
         const FileIdentity id = Identify(c);
         if (!id.valid() || HasJournal(c))
             continue;
+        qint64 checkedAt = 0;
         {
             const std::lock_guard<std::mutex> lock(r.mutex);
             const auto it = r.vouched.find(c);
             if (it == r.vouched.end() || r.files.count(c))
                 continue;
+            // Changed by another program while the session held it: no longer vouched for, so
+            // the next opening checks it whole.
+            if (!OwnChangesExplain(it->second, id.text)) {
+                r.vouched.erase(it);
+                --r.vouchedCount;
+                continue;
+            }
             it->second.identity = id.text;
+            it->second.ownCommits = 0;
+            checkedAt = it->second.checkedAt;
         }
         byFolder[FolderOf(c)][QFileInfo(c).fileName()] = {checkedAt, id.text};
     }

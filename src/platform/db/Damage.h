@@ -66,7 +66,10 @@ struct FileCheck {
     bool damaged() const { return state == State::Damaged; }
 };
 // With a time limit (milliseconds above 0) a check that would take longer ends Unchecked and
-// cut; a check also ends so as soon as *stop turns true.
+// cut; a check also ends so as soon as *stop turns true. A file found damaged is marked damaged
+// for the rest of the session and taken out of the record of checked files at once (the
+// notifier is not told: the caller says what it found), whichever check found it: the exit
+// backup's, a restore's, a transfer's.
 FileCheck QuickCheck(const QString& path, int limitMs = 0, const std::atomic<bool>* stop = nullptr);
 
 // The check of the data files as the program opens them, the files of one opening together
@@ -78,17 +81,28 @@ FileCheck QuickCheck(const QString& path, int limitMs = 0, const std::atomic<boo
 //
 // A file is not checked again while it stays as its last check found it or as a clean close of
 // the program left it since (NoteCleanClose): the same place, size, times of change and header
-// (the engine's change counter among it), no journal beside it, and the check less than a week
-// old. The record of that outlives the session (CheckRecordName in the file's folder); each
+// (the engine's change counter among it), no journal beside it, and its last whole check less
+// than a day old (by sys::Now). The record of that outlives the session (CheckRecordName in the file's folder); each
 // opening takes its files out of it until their clean close puts them back, so a session that
 // ends otherwise (killed, a power cut) leaves its files to be checked at the next opening, and
 // so does a change by anything else (another program, a copy put in its place).
 QStringList CheckAtOpening(const QStringList& paths, int limitMs,
                            std::function<void(const QStringList& files)> done = {});
 // After a connection closed cleanly (nothing left to roll back, the close complete): each of
-// its files that was found sound in this session and not damaged since is recorded as it now
-// stands. A file with a journal beside it (another connection is writing it) is not.
+// its files that was found sound in this session (checked whole, or standing as the record of
+// its last whole check left it) and not damaged since is recorded as it now stands, with the
+// time of its last whole check, when the session's own commits explain how it stands: unchanged
+// since, or its change counter moved by no more than the session's connections committed to
+// it. A file another program changed while the session held it is no longer vouched for and is
+// checked at the next opening. A file with a journal beside it (another connection is writing
+// it) is not recorded.
 void NoteCleanClose(const std::vector<QString>& files);
+// Counts, for each file of a connection opened for writing, its commits that wrote rows of the
+// file, so that a clean close tells what the session's own connections changed from what
+// another program changed (NoteCleanClose). WatchOwnWrites when the connection opens;
+// StopWatchingWrites before it closes.
+void WatchOwnWrites(sqlite3* db);
+void StopWatchingWrites(sqlite3* db);
 // Whether any file has been found sound in this session (NoteCleanClose has something to do).
 bool AnyVouched();
 // The name of the record of checked files in a data folder.
