@@ -451,4 +451,14 @@ double R2(double value)
     return RoundAmt(value, 2);
 }
 
+bool InAmountRange(double value)
+{
+    return std::isfinite(value) && std::fabs(value) <= kMaxAmount;
+}
+
+QString BeyondRangeText()
+{
+    return QStringLiteral("is beyond the largest quantity, rate or amount taken (%1).").arg(QString::number(kMaxAmount, 'f', 0));
+}
+
 } // namespace lib

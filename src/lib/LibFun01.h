@@ -79,6 +79,14 @@ double RoundAmt(double value, int decimals = 2);
 // A value as a box with two decimals shows it: RoundAmt(value, 2).
 double R2(double value);
 
+// The largest quantity, rate or amount the program takes (in either sign): its totals and
+// printed columns hold amounts up to it to the paisa. A value beyond it, or one that is not a
+// finite number, is refused where it is typed or imported.
+inline constexpr double kMaxAmount = 1e12;
+bool InAmountRange(double value);
+// The text of the refusal of a value beyond kMaxAmount.
+QString BeyondRangeText();
+
 // True when the text, less surrounding blanks, is one number (sign, digits, one point,
 // optional exponent); the number goes to *value.
 bool IsNumericText(const QString& text, double* value = nullptr);

@@ -187,37 +187,100 @@ int UpdatePrdEntEntry(const Progress& progress)
     return filled.value();
 }
 
+namespace {
+
+// The SPIds the query lists, read whole before anything goes; a failed read shows its box and
+// lists none.
+std::vector<std::int64_t> ListDocs(db::Connection& cn, const QString& sql, const db::Params& params = {})
+{
+    std::vector<std::int64_t> out;
+    try {
+        for (db::Recordset rs = cn.OpenRecordset(sql, params); !rs.EOF_(); rs.MoveNext())
+            out.push_back(rs[0].toInt());
+    } catch (const std::exception& e) {
+        FailedBox(kDataLead, e);
+        out.clear();
+    }
+    return out;
+}
+
+// Every row a trade document wrote, inside the caller's transaction: the accounting and stock
+// vouchers its own links name (MdlId 20, 2 or 3; commission and other links carry other
+// module ids in MdlFrTrnId and stay, with their vouchers), its batch movements (the running
+// balances follow through their triggers), those links, its lines, patient row and terms, and
+// its header when it is there. Answers 1 when anything went.
+int RemoveDocRows(db::Connection& c, std::int64_t spId)
+{
+    const QString own = QStringLiteral("Select EngnFrTrnId from MdlsDefM where MdlFrTrnId = ? And EngnId = %1 And "
+                                       "MdlId in (20, 2, 3)");
+    int rows = 0;
+    rows += c.Execute(QStringLiteral("Delete from File2 where File1Id in (") + own.arg(1) + QLatin1Char(')'), {spId});
+    rows += c.Execute(QStringLiteral("Delete from File1 where File1Id in (") + own.arg(1) + QLatin1Char(')'), {spId});
+    rows += c.Execute(QStringLiteral("Delete from SF2 where SF1Id in (") + own.arg(2) + QLatin1Char(')'), {spId});
+    rows += c.Execute(QStringLiteral("Delete from SF1 where SF1Id in (") + own.arg(2) + QLatin1Char(')'), {spId});
+    // An opening movement's SPId names an opening-stock row, not a document.
+    rows += c.Execute(QStringLiteral("Delete from PrdEntDet where SPId = ? And DocId not in (") +
+                          QLatin1String(lib::doc::kOpeningRateDocIds) + QLatin1Char(')'),
+                      {spId});
+    rows += c.Execute(QStringLiteral("Delete from MdlsDefM where MdlFrTrnId = ? And MdlId in (20, 2, 3)"), {spId});
+    rows += c.Execute(QStringLiteral("Delete from SPDet where SPId = ?"), {spId});
+    for (const char* table : {"PatInfo", "SPTerm"})
+        if (c.TableExists(QString::fromLatin1(table)))
+            rows += c.Execute(QStringLiteral("Delete from %1 where SPId = ?").arg(QLatin1String(table)), {spId});
+    rows += c.Execute(QStringLiteral("Delete from SP where SPId = ?"), {spId});
+    return rows > 0 ? 1 : 0;
+}
+
+} // namespace
+
 int DelEmptyDocs()
 {
     db::Connection& cn = S().cnYear;
-    std::vector<std::int64_t> empty;
-    try {
-        for (db::Recordset rs = cn.OpenRecordset(QStringLiteral("Select SPId from SP where not exists (Select 1 from "
-                                                                "SPDet d where d.SPId = SP.SPId) order by SPId"));
-             !rs.EOF_(); rs.MoveNext())
-            empty.push_back(rs[0].toInt());
-    } catch (const std::exception& e) {
-        FailedBox(kDataLead, e);
-        return 0;
-    }
-    // Only a trade document's own links name its vouchers: commission and other links carry
-    // other module ids in MdlFrTrnId.
-    const QString own = QStringLiteral("Select EngnFrTrnId from MdlsDefM where MdlFrTrnId = ? And EngnId = %1 And "
-                                       "MdlId in (20, 2, 3)");
+    const std::vector<std::int64_t> empty = ListDocs(
+        cn, QStringLiteral("Select SPId from SP where not exists (Select 1 from SPDet d where d.SPId = SP.SPId) order by SPId"));
     int removed = 0;
-    for (const std::int64_t spId : empty) {
-        removed += Unit(cn, kDataLead, [&](db::Connection& c) {
-            c.Execute(QStringLiteral("Delete from File2 where File1Id in (") + own.arg(1) + QLatin1Char(')'), {spId});
-            c.Execute(QStringLiteral("Delete from File1 where File1Id in (") + own.arg(1) + QLatin1Char(')'), {spId});
-            c.Execute(QStringLiteral("Delete from SF2 where SF1Id in (") + own.arg(2) + QLatin1Char(')'), {spId});
-            c.Execute(QStringLiteral("Delete from SF1 where SF1Id in (") + own.arg(2) + QLatin1Char(')'), {spId});
-            // An opening movement's SPId names an opening-stock row, not a document.
-            c.Execute(QStringLiteral("Delete from PrdEntDet where SPId = ? And DocId <> ?"),
-                      {spId, lib::doc::kOpeningStock});
-            c.Execute(QStringLiteral("Delete from MdlsDefM where MdlFrTrnId = ? And MdlId in (20, 2, 3)"), {spId});
-            return c.Execute(QStringLiteral("Delete from SP where SPId = ?"), {spId});
-        });
-    }
+    for (const std::int64_t spId : empty)
+        removed += Unit(cn, kDataLead, [&](db::Connection& c) { return RemoveDocRows(c, spId); });
+    return removed;
+}
+
+int DelHeaderlessDocs()
+{
+    lib::AppState& s = S();
+    db::Connection& cn = s.cnYear;
+    // The documents some row still names whose header is gone: by their lines, their batch
+    // movements of the open year (an opening movement names an opening-stock row), their
+    // own posting links, patient rows and terms.
+    QStringList named{QStringLiteral("Select SPId as Id from SPDet"),
+                      QStringLiteral("Select SPId from PrdEntDet where SPId > 0 And NewId = ? And OldId = ? And DocId "
+                                     "not in (") +
+                          QLatin1String(lib::doc::kOpeningRateDocIds) + QLatin1Char(')'),
+                      QStringLiteral("Select MdlFrTrnId from MdlsDefM where MdlId in (20, 2, 3) And MdlFrTrnId > 0")};
+    for (const char* table : {"PatInfo", "SPTerm"})
+        if (cn.TableExists(QString::fromLatin1(table)))
+            named << QStringLiteral("Select SPId from %1").arg(QLatin1String(table));
+    const std::vector<std::int64_t> gone =
+        ListDocs(cn,
+                 QStringLiteral("Select distinct n.Id from (") + named.join(QStringLiteral(" union all ")) +
+                     QStringLiteral(") as n where n.Id is not null And not exists (Select 1 from SP where SP.SPId = "
+                                    "n.Id) order by 1"),
+                 {s.intNewId, s.intOldId});
+    int removed = 0;
+    for (const std::int64_t spId : gone)
+        removed += Unit(cn, kDataLead, [&](db::Connection& c) { return RemoveDocRows(c, spId); });
+    // The stock adjustments keep their movements under their stock voucher (SPId 0), and any
+    // voucher its lines: lines and movements of a voucher whose header is gone go with it.
+    removed += Unit(cn, kDataLead, [&](db::Connection& c) {
+        int rows = c.Execute(QStringLiteral("Delete from PrdEntDet where SPId = 0 And SF1Id > 0 And NewId = ? And "
+                                            "OldId = ? And DocId not in (") +
+                                 QLatin1String(lib::doc::kOpeningRateDocIds) +
+                                 QStringLiteral(") And not exists (Select 1 from SF1 where SF1.SF1Id = PrdEntDet.SF1Id)"),
+                             {s.intNewId, s.intOldId});
+        rows += c.Execute(QStringLiteral("Delete from SF2 where not exists (Select 1 from SF1 where SF1.SF1Id = SF2.SF1Id)"));
+        rows += c.Execute(
+            QStringLiteral("Delete from File2 where not exists (Select 1 from File1 where File1.File1Id = File2.File1Id)"));
+        return rows;
+    });
     return removed;
 }
 
@@ -457,6 +520,7 @@ int RunUpdate(const Progress& progress, const std::function<void(const QString&)
 {
     const std::function<int()> steps[] = {
         [] { return UpdateSchemaList(); },
+        [] { return DelHeaderlessDocs(); },
         [] { return DelOrphanPrdEnt(); },
         [&] { return UpdatePrdEntEntry(progress); },
         [] { return DelEmptyDocs(); },

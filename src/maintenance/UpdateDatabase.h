@@ -36,6 +36,14 @@ int UpdatePrdEntEntry(const Progress& progress = {});
 // its header. Links of other modules naming the same id stay, with their vouchers.
 int DelEmptyDocs();
 
+// The rows of documents whose header is gone, one document a transaction: the lines, batch
+// movements (the running balances follow), own posting links with the vouchers they name,
+// patient rows and terms that name an SPId no longer in SP; then, in one transaction, the
+// movements of a stock adjustment whose stock voucher (SF1) is gone and the lines of stock
+// and accounting vouchers whose header is gone. Opening movements name opening-stock rows and
+// stay.
+int DelHeaderlessDocs();
+
 // File1.DocId " 92" becomes "92"; a document, voucher or stock voucher without a type (0)
 // becomes a wholesale invoice (93).
 int SetDocTypes();
@@ -100,10 +108,10 @@ int SetLineTaxType();
 int ChkBatchBal();
 
 // "&Update": the steps above in order, each going on after a failure of the one before (the
-// schema, orphan batches, batch rows, empty documents, document types, duplicate opening
+// schema, rows of documents whose header is gone, orphan batches, batch rows, empty documents, document types, duplicate opening
 // movements, default accounts, postings of deleted documents, repeated links, the bill-wise
 // checks, godowns and cost centres, line tax types, the running batch balances, last year's
-// items). `status` gets the text of each step as it starts ("Updating step 1 of 15...") and the
+// items). `status` gets the text of each step as it starts ("Updating step 1 of 16...") and the
 // bill-wise check's own texts. Answers the rows and units changed (0 on a second run).
 int RunUpdate(const Progress& progress = {}, const std::function<void(const QString&)>& status = {});
 

@@ -77,76 +77,103 @@ bool Holds(const db::Value& stored, const QString& value)
 
 } // namespace
 
+namespace {
+
+// The movements of the lines of the open year's pharma documents that have none (of one
+// document when spId is above 0), each on its batch (found or made) with the stock voucher
+// line its document's first stock link names, inside the caller's transaction. Only the lines
+// without a movement are read: a sound year gives none, so the pass costs one walk of the
+// lines against the movements' (SPId, SPDetId) index. Answers the movements added.
+int FillLineMoves(db::Connection& cn, lib::BatchBook& book, NextKey& ids, std::int64_t spId,
+                  const Progress& progress, int* documents)
+{
+    lib::AppState& s = S();
+    const QString docIds = QString::fromLatin1(kBatchDocIds);
+    db::Params params{s.intNewId, s.intOldId};
+    if (spId > 0)
+        params.push_back(spId);
+    const std::vector<std::vector<db::Value>> lines =
+        cn.OpenRecordset(
+              QStringLiteral("Select SP.SPId, SP.DocId, SP.DocDate, SP.DocPref, SP.DocNo, SP.CostId, SP.UserId, "
+                             "SPDet.SPDetId, SPDet.SrNo, SPDet.PrdId, SPDet.Qty, SPDet.Qty1, SPDet.Rate, "
+                             "SPDet.UnitId, SPDet.BasQty, SPDet.BasRate, SPDet.MRPRate, SPDet.PGdnId, "
+                             "SPDet.RgEntNo, SPDet.RgPgNo, coalesce((Select m.EngnFrTrnId from MdlsDefM m where "
+                             "m.MdlFrTrnId = SP.SPId And m.MdlId = 20 And m.EngnId = 2 order by m.MdlDefMId "
+                             "limit 1), 0) from SP cross join SPDet on SPDet.SPId = SP.SPId where SP.NewId = ? "
+                             "And SP.OldId = ? ") +
+                  (spId > 0 ? QStringLiteral("And SP.SPId = ? ") : QString()) + QStringLiteral("And SP.DocId in (") +
+                  docIds +
+                  QStringLiteral(") And not exists (Select 1 from PrdEntDet e where e.SPId = SP.SPId And "
+                                 "e.SPDetId = SPDet.SPDetId And e.DocId in (") +
+                  docIds + QStringLiteral(")) order by SP.SPId, SPDet.SPDetId"),
+              params)
+            .ReadAll();
+    int maximum = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (i == 0 || lines[i][0].toInt() != lines[i - 1][0].toInt())
+            ++maximum;
+    if (documents)
+        *documents = maximum;
+    Tell(progress, 0, maximum);
+    const QString lineOfVoucher =
+        QStringLiteral("Select SF2Id from SF2 where SF1Id = ? And SrNo = ? And PrdId = ? order by SF2Id limit 1");
+    int added = 0;
+    std::int64_t lastDoc = 0;
+    int done = 0;
+    for (const std::vector<db::Value>& l : lines) {
+        const std::int64_t docId = l[0].toInt();
+        if (docId != lastDoc) {
+            if (lastDoc != 0)
+                Tell(progress, std::min(++done, maximum), maximum);
+            lastDoc = docId;
+        }
+        const std::int32_t prdId = std::int32_t(l[9].toInt());
+        lib::ReceiptBatch batch{prdId, l[18].toString(), l[19].toString(), true};
+        const std::int32_t prdEntId = book.Make(batch).prdEntId;
+        const std::int64_t spDetId = l[7].toInt();
+        const std::int64_t sf1 = l[20].toInt();
+        const std::int64_t sf2 = lib::GetScalarOrThrow(cn, lineOfVoucher, {sf1, l[8].toInt(), prdId}).toInt();
+        const QDate docDate = l[2].toDate();
+        const std::int16_t gdnId = std::int16_t(l[17].toInt());
+        const std::int16_t unitId = std::int16_t(l[13].toInt());
+        const double rate1 = lib::RoundAmt(lib::GetBatchRateOrThrow(s.intNewId, s.intOldId, prdEntId, docDate, unitId,
+                                                                    gdnId, s.intLocId, lib::kBatchRate1));
+        const double rate2 = lib::RoundAmt(lib::GetBatchRateOrThrow(s.intNewId, s.intOldId, prdEntId, docDate, unitId,
+                                                                    gdnId, s.intLocId, lib::kBatchRate2));
+        cn.Execute(QStringLiteral("Insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, "
+                                  "SPId, SPDetId, SF1Id, SF2Id, DocDate, DocPref, DocNo, PrdQty, UnitId, PrdRate, "
+                                  "BasQty, BasRate, Qty1, Qty2, Qty3, Rate1, Rate2, MRPRate, CostId, UserId, Ext, "
+                                  "ExumRate, SalRate) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                  "0, 0, 0, ?, ?, ?, ?, ?, '', 0, 0)"),
+                   {ids.Take(), prdEntId, s.intNewId, s.intOldId, gdnId, s.intLocId, l[1], docId, spDetId, sf1, sf2,
+                    docDate, l[3].isNull() ? db::Value(QString()) : l[3], l[4], l[10].toDouble() + l[11].toDouble(),
+                    unitId, l[12], l[14], l[15], rate1, rate2, l[16], l[5], l[6]});
+        ++added;
+    }
+    if (lastDoc != 0)
+        Tell(progress, std::min(++done, maximum), maximum);
+    return added;
+}
+
+} // namespace
+
+int FillDocBatchRows(db::Connection& cn, std::int32_t spId)
+{
+    lib::BatchBook book(cn, S().intNewId);
+    NextKey ids(cn, QStringLiteral("Select max(PrdEntDetId) from PrdEntDet"));
+    return FillLineMoves(cn, book, ids, spId, {}, nullptr);
+}
+
 lib::Result<int> FillBatchRows(const Progress& progress)
 {
     lib::AppState& s = S();
     try {
         db::Connection& cn = s.cnYear;
         db::Transaction tr(cn);
-        const QString docIds = QString::fromLatin1(kBatchDocIds);
-        // Only the lines without a movement are read: a sound year gives none, so the pass
-        // costs one walk of the lines against the movements' (SPId, SPDetId) index. Each line
-        // comes with the stock voucher its document's link names (the first link).
-        const std::vector<std::vector<db::Value>> lines =
-            cn.OpenRecordset(
-                  QStringLiteral("Select SP.SPId, SP.DocId, SP.DocDate, SP.DocPref, SP.DocNo, SP.CostId, SP.UserId, "
-                                 "SPDet.SPDetId, SPDet.SrNo, SPDet.PrdId, SPDet.Qty, SPDet.Qty1, SPDet.Rate, "
-                                 "SPDet.UnitId, SPDet.BasQty, SPDet.BasRate, SPDet.MRPRate, SPDet.PGdnId, "
-                                 "SPDet.RgEntNo, SPDet.RgPgNo, coalesce((Select m.EngnFrTrnId from MdlsDefM m where "
-                                 "m.MdlFrTrnId = SP.SPId And m.MdlId = 20 And m.EngnId = 2 order by m.MdlDefMId "
-                                 "limit 1), 0) from SP cross join SPDet on SPDet.SPId = SP.SPId where SP.NewId = ? "
-                                 "And SP.OldId = ? And SP.DocId in (") +
-                      docIds +
-                      QStringLiteral(") And not exists (Select 1 from PrdEntDet e where e.SPId = SP.SPId And "
-                                     "e.SPDetId = SPDet.SPDetId And e.DocId in (") +
-                      docIds + QStringLiteral(")) order by SP.SPId, SPDet.SPDetId"),
-                  {s.intNewId, s.intOldId})
-                .ReadAll();
-        int maximum = 0;
-        for (std::size_t i = 0; i < lines.size(); ++i)
-            if (i == 0 || lines[i][0].toInt() != lines[i - 1][0].toInt())
-                ++maximum;
-        Tell(progress, 0, maximum);
         lib::BatchBook book(cn, s.intNewId);
         NextKey ids(cn, QStringLiteral("Select max(PrdEntDetId) from PrdEntDet"));
-        const QString lineOfVoucher =
-            QStringLiteral("Select SF2Id from SF2 where SF1Id = ? And SrNo = ? And PrdId = ? order by SF2Id limit 1");
-        int added = 0;
-        std::int64_t lastDoc = 0;
-        int done = 0;
-        for (const std::vector<db::Value>& l : lines) {
-            const std::int64_t spId = l[0].toInt();
-            if (spId != lastDoc) {
-                if (lastDoc != 0)
-                    Tell(progress, std::min(++done, maximum), maximum);
-                lastDoc = spId;
-            }
-            const std::int32_t prdId = std::int32_t(l[9].toInt());
-            lib::ReceiptBatch batch{prdId, l[18].toString(), l[19].toString(), true};
-            const std::int32_t prdEntId = book.Make(batch).prdEntId;
-            const std::int64_t spDetId = l[7].toInt();
-            const std::int64_t sf1 = l[20].toInt();
-            const std::int64_t sf2 = lib::GetScalarOrThrow(cn, lineOfVoucher, {sf1, l[8].toInt(), prdId}).toInt();
-            const QDate docDate = l[2].toDate();
-            const std::int16_t gdnId = std::int16_t(l[17].toInt());
-            const std::int16_t unitId = std::int16_t(l[13].toInt());
-            const double rate1 = lib::RoundAmt(lib::GetBatchRateOrThrow(s.intNewId, s.intOldId, prdEntId, docDate, unitId,
-                                                                        gdnId, s.intLocId, lib::kBatchRate1));
-            const double rate2 = lib::RoundAmt(lib::GetBatchRateOrThrow(s.intNewId, s.intOldId, prdEntId, docDate, unitId,
-                                                                        gdnId, s.intLocId, lib::kBatchRate2));
-            cn.Execute(QStringLiteral("Insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, "
-                                      "SPId, SPDetId, SF1Id, SF2Id, DocDate, DocPref, DocNo, PrdQty, UnitId, PrdRate, "
-                                      "BasQty, BasRate, Qty1, Qty2, Qty3, Rate1, Rate2, MRPRate, CostId, UserId, Ext) "
-                                      "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, "
-                                      "?, ?, ?, '')"),
-                       {ids.Take(), prdEntId, s.intNewId, s.intOldId, gdnId, s.intLocId, l[1], spId, spDetId, sf1, sf2,
-                        docDate, l[3].isNull() ? db::Value(QString()) : l[3], l[4],
-                        l[10].toDouble() + l[11].toDouble(), unitId, l[12], l[14], l[15], rate1, rate2, l[16], l[5],
-                        l[6]});
-            ++added;
-        }
-        if (lastDoc != 0)
-            Tell(progress, std::min(++done, maximum), maximum);
+        int maximum = 0;
+        int added = FillLineMoves(cn, book, ids, 0, progress, &maximum);
 
         // Opening-stock rows without a movement: their batch, and an opening movement on the
         // year's first day.
@@ -172,9 +199,9 @@ lib::Result<int> FillBatchRows(const Progress& progress)
                                                                         unitId, gdnId, s.intLocId, lib::kBatchRate2));
             cn.Execute(QStringLiteral("Insert into PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, "
                                       "SPId, SPDetId, SF1Id, SF2Id, DocDate, DocPref, DocNo, PrdQty, UnitId, PrdRate, "
-                                      "BasQty, BasRate, Qty1, Qty2, Qty3, Rate1, Rate2, MRPRate, CostId, UserId, Ext) "
-                                      "values (?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, ?, '', 0, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, "
-                                      "?, ?, ?, '')"),
+                                      "BasQty, BasRate, Qty1, Qty2, Qty3, Rate1, Rate2, MRPRate, CostId, UserId, Ext, "
+                                      "ExumRate, SalRate) values (?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, ?, '', 0, ?, ?, ?, ?, "
+                                      "?, 0, 0, 0, ?, ?, ?, ?, ?, '', 0, 0)"),
                        {ids.Take(), prdEntId, s.intNewId, s.intOldId, gdnId, s.intLocId, lib::doc::kOpeningStock,
                         o[0], s.dtYrFrDt, o[5], unitId, o[6], o[8], o[9], rate1, rate2, o[10], o[11], o[12]});
             ++added;

@@ -92,6 +92,9 @@ lib::Result<> CarryUnadjBills(const NextYear& next, const Progress& progress = {
 // left alone; an opening row's movement is dated the year's first day); in one transaction
 // on the year file. Answers the movements it added.
 lib::Result<int> FillBatchRows(const Progress& progress = {});
+// The same for the lines of one document of the open year, inside the caller's transaction
+// (a rebuild of the document): answers the movements added. Throws db::DbError.
+int FillDocBatchRows(db::Connection& cn, std::int32_t spId);
 
 // Closing stock of every batch of the batch-controlled products per godown of the location
 // as the next year's batch, opening-stock line and opening movement; a batch whose balance is

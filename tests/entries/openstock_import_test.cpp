@@ -133,6 +133,7 @@ TEST_F(OpStkImportTest, RunsThatStop)
 // wherever the row stands, and the box names the row, the column and the value.
 TEST_F(OpStkImportTest, ABadCellStopsTheRunBeforeAnythingIsWritten)
 {
+    const QString kBeyond = QStringLiteral("is beyond the largest quantity, rate or amount taken (1000000000000).");
     // A good row of a new product, groups and unit, then the row under test.
     const QString good = QStringLiteral("['N1', 'NEW ONE', 'B1', 'D:2027-1-31', 5, 'TUBE', 2, 0, 0, 3, 'VAT', 5, 0, "
                                         "'SUBNEW', 'MAINNEW']");
@@ -167,6 +168,18 @@ TEST_F(OpStkImportTest, ABadCellStopsTheRunBeforeAnythingIsWritten)
          QStringLiteral("Row 3, column G (rate): 'nan' is not a number.")},
         {"a rate in words", row("1", "'two'", "'D:2027-1-31'", "'TWO'"),
          QStringLiteral("Row 3, column G (rate): 'two' is not a number.")},
+        // Numbers beyond what the totals and printed columns hold.
+        {"a quantity of 1e308", row("1e308", "2", "'D:2027-1-31'", "'TWO'"),
+         QStringLiteral("Row 3, column E (quantity): '1e+308' ") + kBeyond},
+        {"a quantity of text 1e400", row("'1e400'", "2", "'D:2027-1-31'", "'TWO'"),
+         QStringLiteral("Row 3, column E (quantity): '1e400' is not a number.")},
+        {"a rate of 1e13", row("1", "1e13", "'D:2027-1-31'", "'TWO'"),
+         QStringLiteral("Row 3, column G (rate): '10000000000000' ") + kBeyond},
+        {"an MRP of text 1e13", QString(good).replace(QStringLiteral("'NEW ONE', 'B1'"), QStringLiteral("'TWO', 'B2'"))
+                                     .replace(QStringLiteral("0, 0, 3, 'VAT'"), QStringLiteral("0, 0, '1e13', 'VAT'")),
+         QStringLiteral("Row 3, column J (MRP): '1e13' ") + kBeyond},
+        {"a quantity times rate beyond", row("1000000", "2000000", "'D:2027-1-31'", "'TWO'"),
+         QStringLiteral("Row 3, column G (rate): '2000000' times the quantity 1000000 ") + kBeyond},
         {"an expiry that is no date", row("1", "2", "'soon'", "'TWO'"),
          QStringLiteral("Row 3, column D (expiry date): 'soon' is not a date.")},
         {"a name of blanks", row("1", "2", "'D:2027-1-31'", "'  '"),

@@ -120,6 +120,37 @@ TEST_F(OpStkWindow, ALineTypedFromItsCodeIsSaved)
     EXPECT_FALSE(w->CmdSave->isEnabled());
 }
 
+// A quantity or rate beyond what the totals hold, or one whose value would be, is refused in
+// its cell with the box; the cell and the totals keep what they had.
+TEST_F(OpStkWindow, ANumberBeyondTheTotalsIsRefusedInItsCell)
+{
+    FrmOpStkPhrm* w = Open();
+    ASSERT_NE(w, nullptr);
+    TypeCell(1, 1, QStringLiteral("a250"));
+    ASSERT_EQ(Cell(1, 8), QStringLiteral("4.00"));
+    const QString beyond = QStringLiteral("is beyond the largest quantity, rate or amount taken (1000000000000).");
+    struct Case {
+        int col;
+        const char* typed;
+        QString box;
+    } cases[] = {
+        {5, "10000000000000", QStringLiteral("'10000000000000' ") + beyond},
+        {5, "300000000000", QStringLiteral("'300000000000' gives a value that ") + beyond},
+        {8, "10000000000000", QStringLiteral("'10000000000000' ") + beyond},
+        {11, "10000000000000", QStringLiteral("'10000000000000' ") + beyond},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        boxes.Expect(c.box);
+        TypeCell(1, c.col, QString::fromLatin1(c.typed));
+        w->FG->CancelEdit();
+        EXPECT_EQ(Cell(1, 5), QStringLiteral("1"));
+        EXPECT_EQ(Cell(1, 8), QStringLiteral("4.00"));
+        EXPECT_EQ(Cell(1, 15), QStringLiteral("4.00"));
+        EXPECT_EQ(w->lblTotQty->text(), QStringLiteral("1.00"));
+    }
+}
+
 // A batch number keeps an apostrophe typed, as its first key or inside it: shown, stored and
 // shown again so; the other cells still drop it.
 TEST_F(OpStkWindow, ABatchNumberKeepsItsApostrophe)

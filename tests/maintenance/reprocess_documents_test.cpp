@@ -5,6 +5,7 @@
 
 #include "lib/AppState.h"
 #include "maintenance/UpdateDatabase.h"
+#include "schema/Schema.h"
 
 namespace {
 
@@ -120,11 +121,86 @@ TEST_F(ReprocessDocuments, PurchasesOfAProductWithoutBatchesAreRebuiltUnchanged)
               "92,20;92,20;93,10;93,5;93,10;93,5");
     const QString posted = PostedByDocument();
 
-    const lib::Result<int> done = ReprocDocuments(Period(true, true));
-    ASSERT_OK(done);
-    EXPECT_EQ(done.value(), 4);
-    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(PostedByDocument(), posted);
+    const QString moves =
+        Rows(year(), QStringLiteral("select DocId, GdnId, BasQty, Rate1, Rate2, MRPRate from PrdEntDet order by DocId, "
+                                    "SPId, BasQty"));
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        const lib::Result<int> done = ReprocDocuments(Period(true, true));
+        ASSERT_OK(done);
+        EXPECT_EQ(done.value(), 4);
+        EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(PostedByDocument(), posted);
+        // Every line has its movement again, and the kept balances are the movements'.
+        EXPECT_EQ(Rows(year(), QStringLiteral("select DocId, GdnId, BasQty, Rate1, Rate2, MRPRate from PrdEntDet order "
+                                              "by DocId, SPId, BasQty")),
+                  moves);
+        EXPECT_EQ(Rows(year(), QStringLiteral("select count(*) from SPDet d where not exists (select 1 from PrdEntDet e "
+                                              "where e.SPDetId = d.SPDetId)")),
+                  "0");
+        EXPECT_TRUE(schema::CompareKeptTables(year(), QStringLiteral("QNDATF.MDB")).empty());
+        EXPECT_EQ(maintenance::UpdatePrdEntEntry(), 0);
+    }
+}
+
+// A bill that settled the party's credits of 100.50 and 60.00 whole (160.50), its rate then
+// lowered so that it comes to 135.00: the first rebuild settles it against the same credits
+// at once (100.50 + 34.50, the rest of the second open again) and a second rebuild changes
+// nothing; every amount holds two decimals.
+TEST_F(ReprocessDocuments, BillSmallerThanItsAdjustmentsIsSettledInTheSameRun)
+{
+    const auto credit = [&](int no, double amount) {
+        billwise::DocKey k;
+        k.newId = 1;
+        k.oldId = 1;
+        k.actId = city;
+        k.svActEff = billwise::kCredit;
+        k.qnActEff = billwise::kDebit;
+        k.docId = 15;
+        k.docPref = QStringLiteral("R");
+        k.docNo = no;
+        k.docDate = QDate(2025, 4, 20).addDays(no);
+        k.amount = billwise::ToPaise(amount);
+        ASSERT_OK(billwise::SaveAdjustments(year(), billwise::ListOpenItems(year(), master(), k)));
+    };
+    credit(1, 100.50);
+    credit(2, 60.00);
+    entries::SalesBill b;
+    b.header.docId = entries::kDocWholesale;
+    b.header.docPref = QStringLiteral("A");
+    b.header.docNo = 1;
+    b.header.docDate = b.header.dueDate = QDate(2025, 5, 15);
+    b.header.cash = false;
+    b.header.partyId = city;
+    b.header.partyName = QStringLiteral("CITY HOSPITAL");
+    b.header.gdnId = kMain;
+    b.header.costId = 1;
+    b.lines = {CottonLine(cotton, 10, 0, 16.05, 0, 0)};
+    entries::CalBillTot(b, SalesOpts(), [](double net) { return net; });
+    b.footer.rndNet = b.footer.net;
+    entries::BillWiseRows rows;
+    rows.doc = billwise::ListOpenItems(year(), master(), entries::BillWiseKey(b.header, city, 0, b.footer.rndNet));
+    const lib::Result<entries::SalesBillKeys> saved = entries::SaveBill(b, {}, SalesOpts(), entries::BillCheck{}, &rows);
+    ASSERT_TRUE(saved.ok()) << saved.refusal().text.toStdString();
+    const QString adjustments = QStringLiteral("select g.DocNo, a.AdjAmt from AgA2 a join AgA1 g on g.AgA1Id = a.AgA1Id "
+                                               "order by g.DocNo");
+    ASSERT_EQ(Rows(year(), adjustments), "1,100.5;2,60");
+
+    year().Execute(QStringLiteral("update SPDet set Rate = 13.5 where SPId = ?"), {saved.value().spId});
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_OK(ReprocDocuments(Period(true, false)));
+        EXPECT_EQ(Rows(year(), QStringLiteral("select DocAmt from File1 where DocId = '93'")), "135");
+        EXPECT_EQ(Rows(year(), adjustments), "1,100.5;2,34.5");
+        // The bill keeps no open item of its own; the second credit is open for 25.50.
+        EXPECT_EQ(Rows(year(), QStringLiteral("select g.DocId, g.DocNo, g.DocAmt - coalesce((select sum(AdjAmt) from "
+                                              "AgA2 a where a.AgA1Id = g.AgA1Id), 0) from AgA1 g order by g.DocId, g.DocNo")),
+                  "15,1,0;15,2,25.5");
+        EXPECT_EQ(Rows(year(), QStringLiteral("select count(*) from (select AdjAmt as v from AgA2 union all select "
+                                              "DocAmt from AgA1 union all select DocAmt from AgA2 union all select "
+                                              "DocAmt from File1 union all select Amt from File2) where v <> round(v, 2)")),
+                  "0");
+    }
 }
 
 TEST_F(ReprocessDocuments, AnEmptyPeriodFindsNothing)

@@ -9,6 +9,7 @@
 #include "entries/counter/CounterBill.h"
 #include "entries/counter/CounterChooser.h"
 #include "entries/counter/CounterQueue.h"
+#include "entries/document/BatchChoice.h"
 #include "entries/document/BillChecks.h"
 #include "entries/oldsales/OldSalesSave.h"
 #include "entries/openstock/OpeningStock.h"
@@ -25,6 +26,7 @@
 #include "maintenance/UpdateDatabase.h"
 #include "maintenance/recalc/Recalc.h"
 #include "maintenance/reprocess/BatchStock.h"
+#include "schema/Schema.h"
 #include "support/VoucherOpenItems.h"
 
 #include <gtest/gtest.h>
@@ -454,12 +456,12 @@ protected:
         }
     }
 
-    // The rows of every document, its vouchers, links and bill-wise rows, and the movements of
-    // the products kept by batch, by table.
+    // The rows of every document, its vouchers, links and bill-wise rows, the movements (of the
+    // products kept by batch only, or of every product with the running batch balances) by table.
     // A rebuilt document writes its lines, stock lines and movements anew: their own keys, and
     // the keys of the lines they name, are left out.
     using Snapshot = std::map<QString, QStringList>;
-    Snapshot Documents()
+    Snapshot Documents(bool everyMovement = true)
     {
         Snapshot out;
         const auto read = [&](const QString& table, const QString& sql, const QStringList& newKeys) {
@@ -485,8 +487,38 @@ protected:
         read(QStringLiteral("SF2"), QStringLiteral("select * from SF2"), {QStringLiteral("SF2Id")});
         read(QStringLiteral("PrdEntDet"),
              QStringLiteral("select d.* from PrdEntDet d, PrdEnt e, Mst.PrdMst p where e.PrdEntId = d.PrdEntId and "
-                            "p.PrdId = e.PrdId and p.PrdNoCtrl = '1'"),
+                            "p.PrdId = e.PrdId") +
+                 (everyMovement ? QString() : QStringLiteral(" and p.PrdNoCtrl = '1'")),
              {QStringLiteral("PrdEntDetId"), QStringLiteral("SPDetId"), QStringLiteral("SF2Id")});
+        if (everyMovement)
+            read(QStringLiteral("BatchBal"),
+                 QStringLiteral("select * from BatchBal where OpQty <> 0 or InQty <> 0 or OutQty <> 0 or Qty <> 0"), {});
+        return out;
+    }
+
+    // The amounts the documents, vouchers and bill-wise rows hold that have more than two
+    // decimals, as "table.column=value".
+    QStringList AmountsBeyondPaise()
+    {
+        QStringList out;
+        const struct {
+            const char* table;
+            std::vector<const char*> columns;
+        } amounts[] = {
+            {"SP", {"DiscVal", "STaxVal", "SurVal", "TOTVal", "AddOthVal", "LessOthVal", "RoundUp", "AmtRct"}},
+            {"SPDet", {"Disc1Val", "Disc2Val", "Disc3Val", "ExPUnit", "AddOnFG", "AddOth", "LessOth"}},
+            {"File1", {"DocAmt"}},
+            {"File2", {"Amt"}},
+            {"AgA1", {"DocAmt"}},
+            {"AgA2", {"DocAmt", "AdjAmt"}},
+            {"PatInfo", {"BillAmt"}},
+        };
+        for (const auto& t : amounts)
+            for (const char* c : t.columns)
+                for (db::Recordset rs = year().OpenRecordset(QStringLiteral("select %1 from %2 where %1 <> round(%1, 2)")
+                                                                 .arg(QLatin1String(c), QLatin1String(t.table)));
+                     !rs.EOF_(); rs.MoveNext())
+                    out << QStringLiteral("%1.%2=%3").arg(QLatin1String(t.table), QLatin1String(c)).arg(rs[0].toDouble(), 0, 'g', 17);
         return out;
     }
     // Each table's rows that differ, one side against the other.
@@ -517,23 +549,27 @@ TEST_F(UpdateAfterSaves, UpdateDatabaseChangesNothingButTheBatchRowsOfProductsWi
     ASSERT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
 
     // The completion of the batch rows adds the movements of COTTON's lines and nothing else.
-    const Snapshot before = Documents();
+    const Snapshot before = Documents(false);
     EXPECT_GT(maintenance::UpdatePrdEntEntry(), 0);
     EXPECT_EQ(Rows(year(), QStringLiteral("select distinct e.PrdId from PrdEntDet d, PrdEnt e where "
                                           "e.PrdEntId = d.PrdEntId order by 1")),
               QStringLiteral("%1;%2").arg(std::min(azit, cotton)).arg(std::max(azit, cotton)));
-    ExpectSame(Documents(), before, "the batch rows");
+    ExpectSame(Documents(false), before, "the batch rows");
 
+    const Snapshot completed = Documents();
     boxes.Expect(maintenance::kRemLastYrAdjText);
     EXPECT_EQ(maintenance::RunUpdate(), 0);
     EXPECT_EQ(boxes.Texts(), QStringList{maintenance::kRemLastYrAdjText});
-    ExpectSame(Documents(), before, "Update Database");
+    ExpectSame(Documents(), completed, "Update Database");
 }
 
 TEST_F(UpdateAfterSaves, ReprocessAndRecalculateRebuildEveryDocumentToItsSavedRows)
 {
     SaveEveryKind();
     ASSERT_FALSE(HasFailure());
+    // Before Update Database has completed the movements of products without batch control,
+    // which the rebuilt documents' lines get.
+    const auto Documents = [this] { return UpdateAfterSaves::Documents(false); };
     const Snapshot saved = Documents();
 
     ASSERT_OK(maintenance::ReprocDocuments(Period(true, true)));
@@ -556,15 +592,160 @@ TEST_F(UpdateAfterSaves, ReprocessDataKeepsTheGodownsOfTheLines)
     SaveStock();
     SaveOldSalesOf(oldsales::OldForm::LineGodown, kStore);
     ASSERT_FALSE(HasFailure());
-    const Snapshot saved = Documents();
+    const Snapshot saved = Documents(false);
     EXPECT_EQ(Rows(year(), QStringLiteral("select d.PGdnId, m.PGdnId, e.GdnId, e.Rate1 from SPDet d, SF2 m, PrdEntDet e "
                                           "where d.PrdId = %1 and e.SPDetId = d.SPDetId and m.SF2Id = e.SF2Id and e.DocId = 93")
                                .arg(azit)),
               QStringLiteral("%1,%1,%1,0").arg(kStore));
 
     ASSERT_OK(maintenance::ReprocDocuments(Period(true, false)));
-    ExpectSame(Documents(), saved, "Reprocess Data");
+    ExpectSame(Documents(false), saved, "Reprocess Data");
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+}
+
+// The rebuilds in every order after Update Database has completed the year: each changes no
+// document, voucher, link, bill-wise row, movement (of products with batch control or
+// without) or running batch balance, a second run of each changes nothing, and every amount
+// keeps two decimals.
+class RebuildsInAnyOrder : public UpdateAfterSaves, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(RebuildsInAnyOrder, KeepEverySavedRow)
+{
+    SaveEveryKind();
+    ASSERT_FALSE(HasFailure());
+    boxes.Expect(maintenance::kRemLastYrAdjText);
+    maintenance::RunUpdate();
+    ASSERT_TRUE(AmountsBeyondPaise().isEmpty()) << AmountsBeyondPaise().join(QLatin1Char(' ')).toStdString();
+    const Snapshot completed = Documents();
+
+    const std::map<char, std::pair<const char*, std::function<void()>>> steps = {
+        {'U', {"Update Database", [this] {
+                   boxes.Expect(maintenance::kRemLastYrAdjText);
+                   EXPECT_EQ(maintenance::RunUpdate(), 0);
+               }}},
+        {'P', {"Reprocess Data", [this] { ASSERT_OK(maintenance::ReprocDocuments(Period(true, true))); }}},
+        {'B', {"Reprocess Batch Wise Stock", [] { ASSERT_OK(maintenance::ReprocBatchStock()); }}},
+        {'R', {"Recalculate Data", [] {
+                   const maintenance::RecalcOptions options = maintenance::LoadRecalcOptions();
+                   for (const maintenance::RecalcClass& c : {maintenance::kRecalcSales, maintenance::kRecalcSalRet,
+                                                             maintenance::kRecalcPur, maintenance::kRecalcPurRet})
+                       ASSERT_OK(maintenance::RecalcDocClass(c, options));
+               }}},
+    };
+    for (const char step : GetParam() + "U") {
+        const auto& [name, run] = steps.at(step);
+        for (int time = 1; time <= 2; ++time) {
+            const std::string after = std::string(name) + (time == 1 ? " (first run)" : " (second run)");
+            run();
+            ExpectSame(Documents(), completed, after.c_str());
+            EXPECT_TRUE(AmountsBeyondPaise().isEmpty()) << after << ": " << AmountsBeyondPaise().join(QLatin1Char(' ')).toStdString();
+            EXPECT_TRUE(schema::CompareKeptTables(year(), QStringLiteral("QNDATF.MDB")).empty()) << after;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, RebuildsInAnyOrder, ::testing::Values("PRB", "PBR", "RPB", "RBP", "BPR", "BRP"));
+
+// With the company rounding to the rupee upward, a counter bill of 47.25 recalculated stays
+// 47.25 in its voucher, its bill-wise-free cash posting and its patient row: the counter bill
+// posts no round-off.
+TEST_F(UpdateAfterSaves, RecalculateGivesACounterBillNoRoundOff)
+{
+    SaveStock();
+    SaveCounterOf(3);
+    ASSERT_FALSE(HasFailure());
+    App::state().cnSystem.Execute(QStringLiteral("update NewMst set NewRes1 = '00061' where NewId = 1"));
+    const Snapshot saved = Documents(false);
+    ASSERT_EQ(Rows(year(), QStringLiteral("select f.DocAmt, p.BillAmt from File1 f, PatInfo p where f.DocId = '93'")),
+              "47.25,47.25");
+    ASSERT_OK(maintenance::RecalcDocClass(maintenance::kRecalcSales, maintenance::LoadRecalcOptions()));
+    ExpectSame(Documents(false), saved, "Recalculate Data");
+    EXPECT_EQ(Rows(year(), QStringLiteral("select RoundUp from SP where DocId = 93")), "0");
+}
+
+// Documents whose header was deleted by hand, of every kind that keeps one (and a stock
+// adjustment whose stock voucher was): Update Database leaves no line, movement, voucher,
+// link or patient row of theirs, the running balances follow the movements, and a second
+// run changes nothing.
+TEST_F(UpdateAfterSaves, UpdateDatabaseRemovesEveryRowOfADocumentWhoseHeaderWent)
+{
+    SaveEveryKind();
+    ASSERT_FALSE(HasFailure());
+    boxes.Expect(maintenance::kRemLastYrAdjText);
+    maintenance::RunUpdate();
+    const QString kept = Rows(year(), QStringLiteral("select SPId from SP where DocId not in (92, 93, 95, 96, 97) "
+                                                     "order by SPId"));
+    const QString gone = QStringLiteral("(select SPId from SP where DocId in (92, 93, 95, 96, 97))");
+    const QString goneList = Rows(year(), gone.mid(1, gone.size() - 2)).replace(QLatin1Char(';'), QLatin1Char(','));
+    ASSERT_FALSE(goneList.isEmpty());
+    const QString goneAdj = Rows(year(), QStringLiteral("select SF1Id from SF1 where DocId = 101"));
+    year().Execute(QStringLiteral("delete from SP where SPId in ") + gone);
+    year().Execute(QStringLiteral("delete from SF1 where DocId = 101"));
+
+    EXPECT_GT(maintenance::DelHeaderlessDocs(), 0);
+    EXPECT_TRUE(schema::CompareKeptTables(year(), QStringLiteral("QNDATF.MDB")).empty());
+    const struct {
+        const char* what;
+        QString sql;
+    } leftovers[] = {
+        {"lines", QStringLiteral("select count(*) from SPDet where SPId in (%1)")},
+        {"movements", QStringLiteral("select count(*) from PrdEntDet where SPId in (%1) and DocId not in (84, 85, 98, 99)")},
+        {"links", QStringLiteral("select count(*) from MdlsDefM where MdlFrTrnId in (%1) and MdlId in (20, 2, 3)")},
+        {"patient rows", QStringLiteral("select count(*) from PatInfo where SPId in (%1)")},
+        {"vouchers", QStringLiteral("select count(*) from File1 where DocId in ('92', '93', '95', '96', '97')")},
+        {"stock vouchers", QStringLiteral("select count(*) from SF1 where DocId in (92, 93, 95, 96, 97)")},
+        {"stock lines", QStringLiteral("select count(*) from SF2 where not exists (select 1 from SF1 where SF1.SF1Id = "
+                                       "SF2.SF1Id)")},
+        {"adjustment movements", QStringLiteral("select count(*) from PrdEntDet where DocId = 101")},
+    };
+    for (const auto& l : leftovers) {
+        SCOPED_TRACE(l.what);
+        EXPECT_EQ(Rows(year(), l.sql.contains(QLatin1String("%1")) ? l.sql.arg(goneList) : l.sql), "0");
+    }
+    EXPECT_FALSE(goneAdj.isEmpty());
+    EXPECT_EQ(Rows(year(), QStringLiteral("select SPId from SP order by SPId")), kept);
+
+    boxes.Expect(maintenance::kRemLastYrAdjText);
+    maintenance::RunUpdate();
+    const Snapshot updated = Documents();
+    boxes.Expect(maintenance::kRemLastYrAdjText);
+    EXPECT_EQ(maintenance::RunUpdate(), 0);
+    ExpectSame(Documents(), updated, "a second Update Database");
+    EXPECT_EQ(maintenance::DelHeaderlessDocs(), 0);
+}
+
+// An excess of B7 entered with its quantity and rate only (the window has no MRP column):
+// the batch keeps its MRP, stockist and retail rates, and a retail bill's chooser offers B7
+// at its MRP before the excess and after it.
+TEST_F(UpdateAfterSaves, ExcessWithoutMrpLeavesTheBatchsRatesAsTheyWere)
+{
+    SaveStock();
+    const auto offered = [&](const QDate& date) {
+        entries::BatchQuery q;
+        q.prdId = azit;
+        q.date = q.docDate = date;
+        q.newId = 1;
+        q.oldId = 1;
+        q.gdnId = kMain;
+        q.locId = 1;
+        q.actId = 1;
+        LineErrors errors;
+        const BatchListing l = ListBatches(q, errors);
+        QStringList out;
+        for (const BatchRow& r : l.rows)
+            out << r.batch + QLatin1Char(',') + lib::FmtAmt(r.mrp, 2) + QLatin1Char(',') + lib::FmtAmt(r.partyRate, 2) +
+                       QLatin1Char(',') + r.RetailRate();
+        return out.join(QLatin1Char(';'));
+    };
+    const QString before = offered(QDate(2025, 6, 14)), after = offered(QDate(2025, 6, 20));
+    ASSERT_EQ(before, "B7,15.00,15.00,12.00");
+    ASSERT_EQ(after, before);
+
+    SaveStockAdjOf(101, azit, 1);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(Rows(year(), QStringLiteral("select MRPRate, Rate1, Rate2 from PrdEntDet where DocId = 101")), "15,11,12");
+    EXPECT_EQ(offered(QDate(2025, 6, 14)), before);
+    EXPECT_EQ(offered(QDate(2025, 6, 20)), before);
 }
 
 // Each kind alone on the stock it takes from: the update right after its save changes nothing

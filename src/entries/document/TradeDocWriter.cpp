@@ -3,9 +3,11 @@
 #include "entries/document/LaterIssues.h"
 #include "lib/AppState.h"
 #include "lib/LibFun01.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QCryptographicHash>
+#include <cmath>
 #include <algorithm>
 #include <unordered_map>
 #include <utility>
@@ -161,8 +163,20 @@ SqlTexts& Texts()
     return texts;
 }
 
+// A document row holds no value that is not a finite number (an infinite quantity, a value
+// of 0 / 0): the save ends with the column named rather than store it.
+void CheckFinite(const char* table, const Fields& fields)
+{
+    for (const auto& f : fields)
+        if (f.second.type() == db::Value::Type::Real && !std::isfinite(f.second.toDouble()))
+            throw db::DbError(db::ErrNo::Conversion, QStringLiteral("%1.%2 would hold %3, which is not a number.")
+                                                      .arg(QLatin1String(table), QLatin1String(f.first))
+                                                      .arg(f.second.toDouble()));
+}
+
 void Insert(db::Connection& cn, const char* table, const char* keyCol, std::int64_t key, const Fields& fields)
 {
+    CheckFinite(table, fields);
     const QString& sql = Texts().Get('I', table, keyCol, fields, [&] {
         QString cols = QString::fromLatin1(keyCol);
         QString marks = QStringLiteral("?");
@@ -182,6 +196,7 @@ void Insert(db::Connection& cn, const char* table, const char* keyCol, std::int6
 
 void Update(db::Connection& cn, const char* table, const char* keyCol, std::int64_t key, const Fields& fields)
 {
+    CheckFinite(table, fields);
     const QString& sql = Texts().Get('U', table, keyCol, fields, [&] {
         QStringList sets;
         for (const auto& f : fields)

@@ -263,6 +263,20 @@ bool FrmOpStkPhrm::ValidateCell(int row, int col, QString& text)
 {
     if (col != kBatch)
         text.remove(QLatin1Char('\''));
+    // A number beyond what the totals and the printed columns hold is refused, and so is a
+    // quantity or rate whose value (quantity times rate) would be.
+    if (col == kQty || col == kFree || col == kRate || col == kRate1 || col == kRate2 || col == kMrp ||
+        col == kTaxRate || col == kTaxVal) {
+        const double v = Lead(text);
+        const double value = col == kQty ? v * Num(row, kRate) : col == kRate ? v * Num(row, kQty) : 0;
+        if (!text.trimmed().isEmpty() && (!lib::InAmountRange(v) || !lib::InAmountRange(value))) {
+            ui::MsgBox(QLatin1Char('\'') + text.trimmed() + QStringLiteral("' ") +
+                           (lib::InAmountRange(v) ? QStringLiteral("gives a value that ") : QString()) +
+                           lib::BeyondRangeText(),
+                       ui::vbInformation, QStringLiteral("Message"));
+            return false;
+        }
+    }
     switch (col) {
     case kCode: return FillPrdByCode(row, text);
     case kName: return FillPrdByName(row, text);

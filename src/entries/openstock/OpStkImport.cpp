@@ -55,8 +55,8 @@ lib::Refusal BadCell(int row, const char* column, const char* meaning, const QSt
 }
 
 // The number of a cell of a number column: an empty cell is 0; text that is not wholly a
-// number ("4,50", "ten"), one that is not finite ("nan", "inf", a number cell holding either)
-// and a number below zero are refused.
+// number ("4,50", "ten"), one that is not finite ("nan", "inf", a number cell holding either),
+// one beyond lib::kMaxAmount ("1e13", "1e308") and a number below zero are refused.
 std::optional<lib::Refusal> ReadNumber(const sheet::XlsSheet& sh, int row, const char* column, const char* meaning,
                                        double& out)
 {
@@ -69,6 +69,8 @@ std::optional<lib::Refusal> ReadNumber(const sheet::XlsSheet& sh, int row, const
     out = text.toDouble(&ok);
     if (!ok || !std::isfinite(out))
         return BadCell(row, column, meaning, text, QStringLiteral("is not a number."));
+    if (!lib::InAmountRange(out))
+        return BadCell(row, column, meaning, text, lib::BeyondRangeText());
     if (out < 0)
         return BadCell(row, column, meaning, text, QStringLiteral("is below zero."));
     return std::nullopt;
@@ -118,6 +120,11 @@ std::optional<lib::Refusal> ReadRow(const sheet::XlsSheet& sh, int row, SheetRow
     }
     if (r.qty <= 0)
         return BadCell(row, "E", "quantity", cell("E").trimmed(), QStringLiteral("is not above zero."));
+    // The line's value, quantity times rate, is totalled and printed as the amounts are.
+    if (!lib::InAmountRange(r.qty * r.rate))
+        return BadCell(row, "G", "rate", cell("G").trimmed(),
+                       QStringLiteral("times the quantity ") + lib::NumText(r.qty) + QLatin1Char(' ') +
+                           lib::BeyondRangeText());
     r.taxText = cell("K");
     return std::nullopt;
 }

@@ -15,8 +15,9 @@ enum class OpStkImportRefused { None, NoRows, NoFile, BadFile, MissingValue, Bad
 // The lines of rows from..to (To equal to From imports that one row). Refused with the
 // window's box: To before From ("There is no record to import"), no file, a row without main
 // group, sub group or unit (naming the product), a cell that does not hold what its column
-// takes (naming row, column and value: no name, a number column holding no number or one
-// below zero, a quantity not above zero, an expiry that is not a date), a new product with
+// takes (naming row, column and value: no name, a number column holding no number, one
+// beyond lib::kMaxAmount or one below zero, a quantity not above zero, a quantity times rate
+// beyond lib::kMaxAmount, an expiry that is not a date), a new product with
 // the code of another one (naming the row), or a failure of the master file.
 lib::Result<std::vector<OpStkLine>> PopulateExcelData(int from, int to);
 

@@ -72,6 +72,13 @@ std::optional<lib::Refusal> CheckLines(const OpStkSaveInput& in)
                               QStringLiteral("Please enter correct Expiry Date for Product - ") + l.prdName.trimmed() +
                                   QStringLiteral(" (line ") + QString::number(i + 1) + QLatin1Char(')'),
                               "FG");
+        for (const double v : {l.qty, l.freeQty, l.rate, l.rate1, l.rate2, l.mrp, l.taxRate, l.taxVal, l.value()})
+            if (!lib::InAmountRange(v))
+                return Validation(OpStkRefused::Beyond,
+                                  QStringLiteral("A quantity, rate or value of product ") + l.prdName.trimmed() +
+                                      QStringLiteral(" (line ") + QString::number(i + 1) + QStringLiteral(") ") +
+                                      lib::BeyondRangeText(),
+                                  "FG");
         std::vector<std::size_t>& same = earlier[l.prdId];
         for (const std::size_t j : same) {
             if (SameRow(in.lines[j], l))

@@ -68,7 +68,8 @@ struct OpStkSaveInput {
 
 // Batches: a batch would no longer cover the issues after the opening rows changed.
 // Changed: another computer saved the godown and cost centre's lines since they were shown.
-enum class OpStkRefused { None, NoGodown, NoCostCentre, NoBatch, TwinLines, Database, Batches, Changed };
+// Beyond: a quantity, rate or value beyond lib::kMaxAmount (or not a finite number).
+enum class OpStkRefused { None, NoGodown, NoCostCentre, NoBatch, TwinLines, Database, Batches, Changed, Beyond };
 
 // Tax types of the Tax Type list: "VATE" 1, "CST" 2, "LST" 3, "RST" 4, "VATI" 6.
 struct OpStkTaxType {
@@ -88,7 +89,8 @@ int OpStkTaxCode(const QString& typed);
 // exactly one opening movement in its godown with its quantities; StkSet.OpStkValBS becomes
 // the sum of Qty x Rate over the year's rows, and rows of cost centre 0 move to 1. Lines
 // without a product are skipped. Refused with the boxes of the window: no godown, no cost
-// centre, a line without a batch number, two lines of one product, batch, expiry and MRP,
+// centre, a line without a batch number, a quantity, rate or value beyond lib::kMaxAmount,
+// two lines of one product, batch, expiry and MRP,
 // and a failure of the database (rolled back whole); and, read inside the save's transaction,
 // stored lines that differ from in.mark (kDocChangedText; nothing written). Returns the
 // OpStkId of every line.

@@ -2,6 +2,7 @@
 
 #include "lib/AppState.h"
 #include "lib/BatchMaker.h"
+#include "lib/BatchRates.h"
 #include "lib/StockOnHand.h"
 #include "lib/CompanySave.h"
 #include "lib/LibFun01.h"
@@ -69,6 +70,18 @@ TradeDoc Rows(db::Connection& cn, const StockAdjDoc& doc, const StockAdjType& ty
             b.prdRate = type.shortage ? 0.0 : l.rate;
             b.basQty = line.sf2.basQty;
             b.basRate = line.sf2.basRate;
+            if (!type.shortage) {
+                // The window takes no MRP, stockist or retail rate: the excess brings the batch in
+                // at the rates it already has at the date, so a bill after it is offered them.
+                const auto rate = [&](lib::BatchRateField which) {
+                    return lib::R2(lib::GetBatchRateOrThrow(std::int16_t(s.intNewId), std::int16_t(s.intOldId),
+                                                            b.prdEntId, h.docDate, std::int16_t(l.unitId),
+                                                            std::int16_t(h.gdnId), std::int16_t(s.intLocId), which));
+                };
+                b.mrpRate = rate(lib::kBatchMRPRate);
+                b.rate1 = rate(lib::kBatchRate1);
+                b.rate2 = rate(lib::kBatchRate2);
+            }
             line.batch = b;
         }
         rows.lines.push_back(std::move(line));

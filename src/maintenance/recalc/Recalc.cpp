@@ -301,6 +301,10 @@ struct DocHeader {
     QString docRmk;
     db::Value discRate, sTaxRate, addOthRate, lessOthRate, totRate, surRate;
     QString sTaxType;
+    // Saved by a form that posts its net as it is, without a round-off: the counter bill and
+    // the older invoice with the godowns on its lines, which alone store the time "00:00" in
+    // RemvTime of a sales invoice (the invoice forms store the area there).
+    bool netAsIs = false;
 };
 
 // The footer of the document computed from its line totals, written into its header.
@@ -316,8 +320,8 @@ void RecalcHeader(db::Connection& cn, const DocHeader& h, const RecalcClass& cls
         t.AO = F((t.L - t.FD + t.FT) * Need(h.addOthRate) / 100);
         t.LO = F((t.L - t.FD + t.FT + t.AO) * Need(h.lessOthRate) / 100);
         t.N = t.L - t.FD + t.FT + t.AO - t.LO;
-        t.R = RoundNet(o, t.N);
-        t.RU = F(t.R - t.N);
+        t.R = h.netAsIs ? F(t.N) : RoundNet(o, t.N);
+        t.RU = h.netAsIs ? 0 : F(t.R - t.N);
         cn.Execute(QStringLiteral("Update SP set DiscVal = ?, STaxVal = ?, AddOthVal = ?, LessOthVal = ?, RoundUp = ? "
                                   "where SPId = ?"),
                    {t.FD, t.FT, t.AO, t.LO, t.RU, h.spId});
@@ -470,7 +474,7 @@ DocHeader ReadHeader(db::Connection& cn, std::int32_t spId, bool* found)
     DocHeader h;
     auto rs = cn.OpenRecordset(QStringLiteral("Select SPId, DocId, DocPref, DocNo, DocDate, DueDays, Grp1Id, Act1Id, Act2Id, "
                                               "UserId, CostId, DocRmk, DiscRate, STaxRate, AddOthRate, LessOthRate, TOTRate, "
-                                              "SurRate, STaxType from SP where SPId = ?"),
+                                              "SurRate, STaxType, RemvTime from SP where SPId = ?"),
                                {spId});
     *found = !rs.EOF_();
     if (!*found)
@@ -495,6 +499,7 @@ DocHeader ReadHeader(db::Connection& cn, std::int32_t spId, bool* found)
     h.totRate = rs[16];
     h.surRate = rs[17];
     h.sTaxType = rs[18].toString();
+    h.netAsIs = (h.docId == 93 || h.docId == 210) && rs[19].toString().trimmed() == QLatin1String("00:00");
     return h;
 }
 

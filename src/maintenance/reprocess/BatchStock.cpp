@@ -10,6 +10,7 @@
 #include "platform/ui/MsgBox.h"
 #include "schema/Schema.h"
 
+#include <unordered_map>
 #include <vector>
 
 namespace maintenance {
@@ -65,6 +66,15 @@ lib::Result<BatchStockRun> ReprocBatchStock(const std::function<void(int, int)>&
     BatchStockRun run;
     try {
         db::Transaction tr(cn);
+        // A line's movement keeps the stockist and retail rates its save gave it (the counter
+        // bill and the older invoice forms give none); a line without one takes them as below.
+        std::unordered_map<std::int64_t, std::pair<double, double>> kept;
+        for (auto rs = cn.OpenRecordset(QStringLiteral("Select SPDetId, Rate1, Rate2 from PrdEntDet where NewId = ? and "
+                                                       "OldId = ? and SPDetId > 0 and DocId in (") +
+                                            QLatin1String(kRebuiltDocIds) + QLatin1Char(')'),
+                                        {s.intNewId, s.intOldId});
+             !rs.EOF_(); rs.MoveNext())
+            kept.emplace(rs[0].toInt(), std::make_pair(rs[1].toDouble(), rs[2].toDouble()));
         cn.Execute(QStringLiteral("Delete from PrdEntDet where NewId = ? and OldId = ? and DocId in (") +
                        QLatin1String(kRebuiltDocIds) + QLatin1Char(')'),
                    {s.intNewId, s.intOldId});
@@ -118,7 +128,10 @@ lib::Result<BatchStockRun> ReprocBatchStock(const std::function<void(int, int)>&
                     sf1 > 0 ? lib::GetScalarOrThrow(cn, lineOfVoucher, {sf1, l[10].toInt(), prdId}).toInt() : 0;
                 const QDate docDate = l[2].toDate();
                 double rate1 = 0, rate2 = 0;
-                if (c.inward) {
+                if (const auto k = kept.find(l[9].toInt()); k != kept.end()) {
+                    rate1 = k->second.first;
+                    rate2 = k->second.second;
+                } else if (c.inward) {
                     rate1 = lib::R2(l[22].toDouble());
                     rate2 = lib::R2(l[23].toDouble());
                 } else {

@@ -19,7 +19,8 @@ struct BatchStockRun {
 // Removes the year's movements of the opening stock (99, 85) and of the trade documents
 // (92 to 97, 210) and writes them again: the opening stock first, then the classes in the
 // order purchase, goods received note, sales return, sales, delivery challan, purchase return,
-// so that an outward line's batch rates are read from inward movements already rebuilt.
+// so that an outward line's batch rates are read from inward movements already rebuilt; a line
+// that had a movement keeps that movement's stockist and retail rates.
 // Shortage, excess and transfer movements stay as they are. `step` gets the name of each
 // class as it starts, `progress` its rows. A failure rolls the whole run back and comes back as
 // "(Reprocess Batch Wise Stock) " with the error.

@@ -14,6 +14,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/MsgBox.h"
+#include "yearend/YearEnd.h"
 
 #include <QStringList>
 #include <map>
@@ -105,8 +106,12 @@ struct Rebuilt {
 // movements anew from them and leaves these rows as they are, whichever window saved them: the
 // counter bill and the older invoice forms fill columns of their own (the doctor and patient,
 // the times, the typed rate), which a bill's own save would write otherwise. The stamp keeps
-// the user, location, godown and cost centre the document was saved with. Throws db::DbError.
-void KeepStoredRows(db::Connection& cn, std::int32_t spId, entries::TradeDoc& doc)
+// the user, location, godown and cost centre the document was saved with. The stockist and
+// retail rates of the stored movements of lines without a batch of their own (a product
+// without batch control) come back in `plainRates`, one entry a line (none: no movement).
+// Throws db::DbError.
+using KeptRates = std::vector<std::optional<std::pair<double, double>>>;
+void KeepStoredRows(db::Connection& cn, std::int32_t spId, entries::TradeDoc& doc, KeptRates& plainRates)
 {
     auto h = cn.OpenRecordset(QStringLiteral("Select * from SP where SPId = ?"), {spId});
     if (h.EOF_())
@@ -171,12 +176,35 @@ void KeepStoredRows(db::Connection& cn, std::int32_t spId, entries::TradeDoc& do
                                    {spId, doc.stamp.docId});
          !m.EOF_(); m.MoveNext())
         rates.emplace(m[0].toInt(), std::make_pair(m[1].toDouble(), m[2].toDouble()));
+    plainRates.assign(doc.lines.size(), std::nullopt);
     for (std::size_t k = 0; k < doc.lines.size(); ++k) {
         const auto it = rates.find(lineIds[k]);
-        if (doc.lines[k].batch && it != rates.end()) {
+        if (it == rates.end())
+            continue;
+        if (doc.lines[k].batch) {
             doc.lines[k].batch->rate1 = it->second.first;
             doc.lines[k].batch->rate2 = it->second.second;
+        } else {
+            plainRates[k] = it->second;
         }
+    }
+}
+
+// The movements of the rewritten document's lines that the writer leaves out (products
+// without batch control: their empty batch), written as Update Database completes them, each
+// keeping the rates its earlier movement had. Throws db::DbError.
+void RewritePlainMoves(db::Connection& cn, std::int32_t spId, int docId, const KeptRates& plainRates)
+{
+    yearend::FillDocBatchRows(cn, spId);
+    std::size_t k = 0;
+    for (auto l = cn.OpenRecordset(QStringLiteral("Select SPDetId from SPDet where SPId = ? order by SrNo, SPDetId"), {spId})
+                      .ReadAll();
+         const std::vector<db::Value>& line : l) {
+        if (k < plainRates.size() && plainRates[k])
+            cn.Execute(QStringLiteral("Update PrdEntDet set Rate1 = ?, Rate2 = ? where SPId = ? and DocId = ? and "
+                                      "SPDetId = ?"),
+                       {plainRates[k]->first, plainRates[k]->second, spId, docId, line[0]});
+        ++k;
     }
 }
 
@@ -242,14 +270,17 @@ std::optional<lib::Refusal> RebuildBillWise(db::Connection& cn, const billwise::
     if (!billwise::KeepsBillWise(master, key.actId))
         return std::nullopt;
     billwise::AdjDoc doc = billwise::ListEditItems(cn, master, key);
-    lib::Result<> saved;
     if (doc.NeedsShrink()) {
-        saved = billwise::SaveNegative(cn, doc);
-    } else {
-        billwise::AutoAdjust(doc);
-        saved = billwise::SaveAdjustments(cn, doc);
+        // Shrunk to its new amount, the document's own item is then spread over the party's
+        // open items as any other rebuilt document's: a second run finds it settled.
+        if (const lib::Result<> shrunk = billwise::SaveNegative(cn, doc); !shrunk)
+            return shrunk.refusal();
+        doc = billwise::ListEditItems(cn, master, key);
+        if (doc.NeedsShrink())
+            return std::nullopt;
     }
-    if (!saved)
+    billwise::AutoAdjust(doc);
+    if (const lib::Result<> saved = billwise::SaveAdjustments(cn, doc); !saved)
         return saved.refusal();
     return std::nullopt;
 }
@@ -359,7 +390,8 @@ std::optional<lib::Refusal> RebuildWith(db::Connection& cn, std::int32_t spId, i
     if (!rebuilt)
         return rebuilt.refusal();
     Rebuilt& r = rebuilt.value();
-    KeepStoredRows(cn, spId, r.rows);
+    KeptRates plainRates;
+    KeepStoredRows(cn, spId, r.rows, plainRates);
     const double net = DocNetAmount(cn, spId, docId, options.TaxPos(docId), options.MrpRate(docId));
     RebuildActVchr(r.rows, net);
 
@@ -367,6 +399,7 @@ std::optional<lib::Refusal> RebuildWith(db::Connection& cn, std::int32_t spId, i
     keys.mark.clear();
     if (auto refused = entries::WriteTradeDoc(cn, r.rows, keys))
         return refused;
+    RewritePlainMoves(cn, spId, docId, plainRates);
     if (r.rows.file1)
         return RebuildBillWise(cn, r.billWiseKey(keys.file1Id, net));
     return std::nullopt;

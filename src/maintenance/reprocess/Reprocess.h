@@ -73,7 +73,8 @@ void RebuildStkLink(db::Connection& cn, std::int32_t spId);
 // The party's bill-wise rows of a document whose voucher was rebuilt, as for an edited
 // document: its own allocations as stored, then the party's other open items; a document
 // that now covers less than others applied to it is shrunk, else its amount is spread oldest
-// first. Nothing for a party that keeps no bill-wise items. Runs inside the caller's
+// first; a shrunk document is then spread the same way in the same run, so a second run
+// changes nothing. Nothing for a party that keeps no bill-wise items. Runs inside the caller's
 // transaction (the saves as savepoints of it); a refusal: nothing of it is to be kept.
 // Throws db::DbError.
 std::optional<lib::Refusal> RebuildBillWise(db::Connection& cn, const billwise::DocKey& key);
