@@ -4,6 +4,16 @@
 // of 1,000,000 voucher lines (File2); and the first screen of the cash book and of the busiest
 // party's ledger over the whole year.
 //
+// The first screen through the windows, from Ok to the list painted: the real criteria window
+// (RptLedgerCash for the cash account, RptLedger for the busiest party) on the account and the
+// year, Ok to the screen with no list open, and the list window (frmLedgerCash, frmLedger)
+// grabbed at its opening size, its first page painted; Ok again the same with the list open
+// on the previous run. The floor: the floor's statement of the first screen (RawFirstScreen,
+// below) and a bare QTreeView over a QStandardItemModel of the same 40 rows' texts painted
+// once at the list window's size. Compared: the lines painted, 40. Then the criteria window
+// closed with the list open (its run handed to the list), CPU of the close alone, the median
+// of five, with the peak RSS of the process.
+//
 // The shop: the sales postings of a year of bills (55 % cash bills, 25 % credit bills on 200
 // parties), receipts into cash from the parties (12 %) and payments from cash over two lines
 // (8 %); the busiest five parties take 36 % of the party documents, so each carries 2-3 % of
@@ -82,7 +92,14 @@
 #include "RawSqlite.h"
 #include "SideBySide.h"
 
+#include "reports/RegisterForms.h"
+#include "reports/books/BookList.h"
 #include "reports/books/BookRuns.h"
+#include "reports/books/RptLedger.h"
+#include "reports/books/RptLedgerCash.h"
+#include "reports/books/frmLedger.h"
+#include "reports/books/frmLedgerCash.h"
+#include "shell/frame/FormRegistry.h"
 #include "reports/books/RegisterRuns.h"
 #include "lib/AppState.h"
 #include "lib/ReportConnections.h"
@@ -92,8 +109,17 @@
 #include "platform/sys/Allocator.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QImage>
+#include <QStandardItemModel>
+#include <QTreeView>
+#include <sys/resource.h>
 #include <QDate>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -301,7 +327,8 @@ public:
                     "r as (select min(File1Id) lo, max(File1Id) hi from y.File1 where DocDate >= ?2 and DocDate <= (select d from b)), "));
     }
 
-    double Run(int actId)
+    // texts: when given, each row's cells as the cash book's list columns show them.
+    double Run(int actId, std::vector<QStringList>* texts = nullptr)
     {
         const std::string from = Iso(kFrom), to = Iso(kTo.addDays(1));
         const double opening = BalanceBefore(opening_, actId, from);
@@ -311,9 +338,18 @@ public:
         sqlite3_bind_double(first_, 4, opening);
         double sum = 0;
         long long rows = 1;
+        if (texts)
+            texts->push_back({QString::fromStdString(from), QString(), QString(), QStringLiteral("Opening Balance"),
+                              QString(), QString::number(std::max(opening, 0.0)), QString::number(std::max(-opening, 0.0))});
         while (sqlite3_step(first_) == SQLITE_ROW) {
             sum += sqlite3_column_double(first_, 15);
             ++rows;
+            if (texts) {
+                QStringList cells;
+                for (int c : {2, 3, 6, 8, 12, 13, 14, 16, 17, 18})
+                    cells << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(first_, c)));
+                texts->push_back(std::move(cells));
+            }
         }
         sqlite3_reset(first_);
         return double(rows) * 1e6 + std::round(sum * 100) / 100;
@@ -501,6 +537,104 @@ QDate BusiestDay(const QString& year)
     sqlite3_finalize(st);
     sqlite3_close(db);
     return day;
+}
+
+// The first screen through the windows: the criteria window of the book (the cash book's for
+// the cash account, the ledger's for a party) open on the account and the year, Ok to the
+// screen, and the list window's first page painted as the window shows it (the window grabbed
+// at its opening size). The lines painted, at most 40.
+class WindowScreens {
+public:
+    explicit WindowScreens(lib::AppState& s) : s_(s) {}
+
+    // The criteria window of the account, open and filled (no list window open when `noList`).
+    lib::DestinationWindow* Criteria(int actId, bool noList)
+    {
+        shell::FormRegistry& forms = shell::FormRegistry::global();
+        const QString name = Name(actId), list = ListName(actId);
+        if (noList)
+            forms.Unload(list);
+        auto* w = qobject_cast<books::BookWindow*>(forms.Instance(name));
+        if (!w) {
+            w = qobject_cast<books::BookWindow*>(forms.Open(shell::OpenRequest(name)));
+            w->cmbActName->setEditText(actId == kCash ? QStringLiteral("Cash Account")
+                                                      : QStringLiteral("PARTY %1").arg(actId));
+            w->cmbActName_Validate();
+            w->DTPFrDt->setDate(kFrom);
+            w->DTPToDt->setDate(kTo);
+        }
+        return w;
+    }
+
+    // Ok to the screen and the list painted.
+    double Ok(int actId)
+    {
+        auto* w = Criteria(actId, false);
+        w->optScreen->setChecked(true);
+        w->cmdOk_Click();
+        QWidget* list = shell::FormRegistry::global().Instance(ListName(actId));
+        const QImage shown = list->grab().toImage();
+        auto* view = list->findChild<QTreeView*>(QStringLiteral("lvwLedger"));
+        return std::min(view->model()->rowCount(), kFirstScreenLines) + (shown.isNull() ? 1000 : 0);
+    }
+
+    // The criteria window closed, the list open.
+    void Close(int actId) { shell::FormRegistry::global().Unload(Name(actId)); }
+    void CloseAll(int actId)
+    {
+        shell::FormRegistry::global().Unload(Name(actId));
+        shell::FormRegistry::global().Unload(ListName(actId));
+        // The runs the lists kept, deleted behind.
+        for (int i = 0; i < 200; ++i)
+            QCoreApplication::processEvents();
+    }
+
+private:
+    static QString Name(int actId) { return actId == kCash ? QStringLiteral("RptLedgerCash") : QStringLiteral("RptLedger"); }
+    static QString ListName(int actId)
+    {
+        return actId == kCash ? QStringLiteral("frmLedgerCash") : QStringLiteral("frmLedger");
+    }
+    lib::AppState& s_;
+};
+
+// The floor of the first screen through the window: the floor's statement (RawFirstScreen)
+// and a bare QTreeView over the same 40 rows (their texts in a QStandardItemModel, the list
+// window's columns) painted once at the list window's size.
+double BareListScreen(RawFirstScreen& raw, int actId)
+{
+    std::vector<QStringList> rows;
+    const double read = raw.Run(actId, &rows);
+    QStandardItemModel model(int(rows.size()), 10);
+    model.setHorizontalHeaderLabels({QStringLiteral("Date"), QStringLiteral("DocNo"), QStringLiteral("Type"),
+                                     QStringLiteral("Particulars"), QStringLiteral("InnerCol"), QStringLiteral("DebitAmt"),
+                                     QStringLiteral("Credit Amt"), QStringLiteral("TrnId"), QStringLiteral("DocId"),
+                                     QStringLiteral("MdlId")});
+    for (int r = 0; r < int(rows.size()); ++r)
+        for (int c = 0; c < int(rows[std::size_t(r)].size()) && c < 10; ++c)
+            model.setItem(r, c, new QStandardItem(rows[std::size_t(r)][c]));
+    QTreeView view;
+    view.setRootIsDecorated(false);
+    view.setUniformRowHeights(true);
+    view.setModel(&model);
+    view.resize(ui::TwipsToPixels(11880), ui::TwipsToPixels(7200));
+    const QImage shown = view.grab().toImage();
+    (void)read;
+    return std::min(int(rows.size()), kFirstScreenLines) + (shown.isNull() ? 1000 : 0);
+}
+
+// The process's CPU time now, in milliseconds, and its peak resident size in MB.
+double CpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+double PeakRssMb()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_maxrss) / 1024;
 }
 
 } // namespace
@@ -709,9 +843,68 @@ int main(int argc, char** argv)
                   [&traditional, y, busiest] { return traditional(y, busiest); },
                   [r, busiest] { return r->Traditional(busiest); }, 0.005);
     }
+    // The first screen through the windows (see WindowScreens), Ok again with the list open,
+    // each beside its floor: the floor's statement and a bare list view painted once.
+    reports::RegisterForms(shell::FormRegistry::global());
+    WindowScreens screens(s);
+    for (const auto& [label, year, raw] :
+         {std::tuple{"100k", small, &firstSmall}, std::tuple{"1M", big, &firstBig}}) {
+        if (bench::CheckRun() && std::string(label) == "1M")
+            continue;
+        const QString y = year;
+        RawFirstScreen* r = raw;
+        for (const auto& [who, act] : {std::pair{"cash account", kCash}, std::pair{"busiest party", kFirstParty}}) {
+            const int a = act;
+            table.Add(std::string("window first screen, ") + who + ", " + label, [&screens, a] { return screens.Ok(a); },
+                      [r, a] { return BareListScreen(*r, a); }, 0,
+                      [&screens, y, a] {
+                          screens.CloseAll(a);
+                          bench::UseYear(y);
+                          screens.Criteria(a, true);
+                      });
+            table.OneCallPerRun();
+            table.Add(std::string("window Ok again, ") + who + ", " + label, [&screens, a] { return screens.Ok(a); },
+                      [r, a] { return BareListScreen(*r, a); }, 0,
+                      [&screens, y, a] {
+                          screens.CloseAll(a);
+                          bench::UseYear(y);
+                          screens.Ok(a);
+                      });
+        }
+    }
     const auto medians = table.Run(argc, argv);
+    // The criteria window closed with the list open: its CPU, five times, the median.
+    std::printf("\n%-44s %12s %14s\n", "criteria window closed, list open", "CPU (ms)", "peak RSS (MB)");
+    for (const auto& [label, year] : {std::pair{"100k", small}, std::pair{"1M", big}}) {
+        if (bench::CheckRun() && std::string(label) == "1M")
+            continue;
+        for (const auto& [who, act] : {std::pair{"cash account", kCash}, std::pair{"busiest party", kFirstParty}}) {
+            std::vector<double> times;
+            for (int i = 0; i < (bench::CheckRun() ? 1 : 5); ++i) {
+                screens.CloseAll(act);
+                bench::UseYear(year);
+                screens.Ok(act);
+                const double start = CpuMs();
+                screens.Close(act);
+                times.push_back(CpuMs() - start);
+            }
+            screens.CloseAll(act);
+            std::sort(times.begin(), times.end());
+            std::printf("%-44s %12.2f %14.0f\n", (std::string(who) + ", " + label).c_str(), times[times.size() / 2],
+                        PeakRssMb());
+        }
+    }
+    std::printf("peak RSS of the process: %.0f MB\n", PeakRssMb());
     if (bench::CheckRun())
         return 0;
+    for (const char* who : {"cash account, ", "busiest party, "}) {
+        const bench::Medians first = medians.at(std::string("window first screen, ") + who + "1M");
+        const bench::Medians again = medians.at(std::string("window Ok again, ") + who + "1M");
+        const bench::Medians statement = medians.at(std::string("first screen, ") + who + "1M");
+        std::printf("window first screen, %s1M: %.2fx its floor (statement + bare list), %.2fx the statement alone; "
+                    "Ok again %.2fx the first screen\n",
+                    who, first.ratio, first.layer / statement.raw, again.layer / first.layer);
+    }
     for (const char* what : {"cash account, ", "five busiest parties, ", "first screen, cash account, ",
                              "first screen, busiest party, ", "first screen, receipt register, ", "day book, whole year, ", "first screen, day book, ",
                              "traditional day book, busiest day, "}) {

@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QPrinter>
 #include <QApplication>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <variant>
@@ -206,11 +207,17 @@ protected:
         w->DTPToDt->setDate(to);
     }
 
-    static QStringList Column(QTreeWidget* list, int col)
+    // A book list's lines as far as it knows them (what a clerk scrolling it sees).
+    static int Count(QTreeView* list) { return list->model()->rowCount(); }
+    static QString Cell(QTreeView* list, int line, int col)
+    {
+        return list->model()->index(line, col).data().toString();
+    }
+    static QStringList Column(QTreeView* list, int col)
     {
         QStringList out;
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            out << list->topLevelItem(i)->text(col);
+        for (int i = 0; i < Count(list); ++i)
+            out << Cell(list, i, col);
         return out;
     }
 

@@ -7,6 +7,7 @@
 
 #include "accounts/RegisterForms.h"
 #include "reports/RegisterForms.h"
+#include "reports/books/BookList.h"
 #include "reports/books/BookPages.h"
 #include "reports/books/BookRuns.h"
 #include "lib/RowBatch.h"
@@ -40,7 +41,7 @@
 #include <QPrinter>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -101,27 +102,27 @@ TEST_P(BookFigures, LedgerWindowListsTheRunAndEnterOpensTheDocument)
     EXPECT_EQ(RunRows(w->lngActLedgId), 6);
     auto* list = qobject_cast<books::frmLedger*>(shell::FormRegistry::global().Instance(QStringLiteral("frmLedger")));
     ASSERT_NE(list, nullptr);
-    QTreeWidget* lvw = list->lvwLedger;
+    QTreeView* lvw = list->lvwLedger;
     EXPECT_TRUE(Column(lvw, 4).contains(QStringLiteral("1000Cr")));
     EXPECT_TRUE(Column(lvw, 7).contains(QStringLiteral("4300.00Dr")));
     EXPECT_TRUE(Column(lvw, 3).contains(QStringLiteral("Part payment")));
-    const int n = lvw->topLevelItemCount();
-    EXPECT_EQ(lvw->topLevelItem(n - 2)->text(4), QStringLiteral("Period Total"));
-    EXPECT_EQ(lvw->topLevelItem(n - 2)->text(5), QStringLiteral("800"));
-    EXPECT_EQ(lvw->topLevelItem(n - 2)->text(6), QStringLiteral("3500"));
-    EXPECT_EQ(lvw->topLevelItem(n - 1)->text(5), QStringLiteral("5800"));
-    EXPECT_EQ(lvw->topLevelItem(n - 1)->text(6), QStringLiteral("3500"));
+    const int n = Count(lvw);
+    EXPECT_EQ(Cell(lvw, n - 2, 4), QStringLiteral("Period Total"));
+    EXPECT_EQ(Cell(lvw, n - 2, 5), QStringLiteral("800"));
+    EXPECT_EQ(Cell(lvw, n - 2, 6), QStringLiteral("3500"));
+    EXPECT_EQ(Cell(lvw, n - 1, 5), QStringLiteral("5800"));
+    EXPECT_EQ(Cell(lvw, n - 1, 6), QStringLiteral("3500"));
     EXPECT_TRUE(list->lblHdng->text().startsWith(QStringLiteral("  Ledger of Cash Account  From : 01-04-2010")));
 
     // Enter on the opening row opens nothing; on the payment's row its voucher.
-    list->lvwLedger_Open(lvw->topLevelItem(0));
+    list->lvwLedger_Open(lvw->model()->index(0, 0));
     EXPECT_EQ(shell::FormRegistry::global().Instance(QStringLiteral("frmPayVchrWP")), nullptr);
     const int paymentRow = int(Column(lvw, 1).indexOf(QStringLiteral("P1")));
     ASSERT_GE(paymentRow, 0);
     list->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(list));
     lvw->setFocus();
-    lvw->setCurrentItem(lvw->topLevelItem(paymentRow));
+    lvw->setCurrentIndex(lvw->model()->index(paymentRow, 0));
     testsupport::Settle();
     ASSERT_EQ(QApplication::focusWidget(), lvw);
     testsupport::Press(Qt::Key_Return);
@@ -261,7 +262,11 @@ TEST_F(Books, EachRunHasItsOwnKeyAndClosingDeletesOnlyItsOwnRows)
     const std::int64_t mine = w->lngActLedgId;
     EXPECT_NE(mine, other);
     EXPECT_EQ(RunRows(mine), 1);
+    // The list showing the run keeps it past its criteria window, and deletes it as it closes.
     shell::FormRegistry::global().Unload(QStringLiteral("RptLedger"));
+    testsupport::Settle();
+    EXPECT_EQ(RunRows(mine), 1);
+    shell::FormRegistry::global().Unload(QStringLiteral("frmLedger"));
     testsupport::Settle();
     EXPECT_EQ(RunRows(mine), 0);
     EXPECT_EQ(RunRows(other), 1);
@@ -362,6 +367,8 @@ TEST_F(Books, EnterWalksTheCriteriaToOkAndEscapeCloses)
     testsupport::Press(Qt::Key_Escape);
     testsupport::Settle();
     EXPECT_EQ(shell::FormRegistry::global().Instance(QStringLiteral("RptLedger")), nullptr);
+    shell::FormRegistry::global().Unload(QStringLiteral("frmLedger"));
+    testsupport::Settle();
     EXPECT_EQ(RunRows(key), 0);
 }
 
@@ -446,10 +453,10 @@ TEST_F(Books, ALongRunFillsTheListAsItIsScrolledAndWholeForAPrint)
         shell::FormRegistry::global().Open(shell::OpenRequest(QStringLiteral("frmLedger")).member("intDocId", 1)));
     ASSERT_NE(list, nullptr);
     list->show();
-    QTreeWidget* lvw = list->lvwLedger;
+    QTreeView* lvw = list->lvwLedger;
     list->FillLedgerList();
     testsupport::Settle();
-    const int first = lvw->topLevelItemCount();
+    const int first = Count(lvw);
     EXPECT_GE(first, 40);
     EXPECT_LT(first, kRows);
     EXPECT_FALSE(Column(lvw, 4).contains(QStringLiteral("Grand Total")));
@@ -460,33 +467,44 @@ TEST_F(Books, ALongRunFillsTheListAsItIsScrolledAndWholeForAPrint)
         testsupport::Settle();
     }
     const QStringList numbers = Column(lvw, 1);
-    ASSERT_EQ(lvw->topLevelItemCount(), kRows + 2);
+    ASSERT_EQ(Count(lvw), kRows + 2);
     for (int i = 0; i < kRows; ++i)
         ASSERT_EQ(numbers[i], QStringLiteral("R%1").arg(i + 1));
-    EXPECT_EQ(lvw->topLevelItem(kRows)->text(5), QStringLiteral("500500"));
-    EXPECT_EQ(lvw->topLevelItem(kRows + 1)->text(5), QStringLiteral("500500"));
+    EXPECT_EQ(Cell(lvw, kRows, 5), QStringLiteral("500500"));
+    EXPECT_EQ(Cell(lvw, kRows + 1, 5), QStringLiteral("500500"));
 
     // Filled anew and printed at once: the page file holds every row and the totals.
     list->FillLedgerList();
-    EXPECT_LT(lvw->topLevelItemCount(), kRows);
+    EXPECT_LT(Count(lvw), kRows);
     list->optText->setChecked(true);
     boxes.Expect(QStringLiteral("Invalid Printer Name."));   // no printer here: the page file stays
     list->cmdPrint_Click();
-    EXPECT_EQ(lvw->topLevelItemCount(), kRows + 2);
+    EXPECT_EQ(Count(lvw), kRows + 2);
     const QString page = ReadFile(sys::InProgramFolder(QString::fromLatin1(printing::kLvwPrintFile)));
     EXPECT_TRUE(page.contains(QStringLiteral("R1000 ")));
     EXPECT_TRUE(page.contains(QStringLiteral("Grand To")));   // the caption cut to its column
 
-    // Filled anew, then its criteria window closed (the run's rows deleted with it): the list
-    // keeps every row and the totals.
+    // Filled anew, then its criteria window closed: the list keeps the run, reads none of it
+    // for the close, and shows every row and the totals when scrolled to its end; the run
+    // goes when the list closes.
     const std::int64_t key = opener->lngActLedgId;
     list->FillLedgerList();
-    ASSERT_LT(lvw->topLevelItemCount(), kRows);
+    ASSERT_LT(Count(lvw), kRows);
     shell::FormRegistry::global().Unload(QStringLiteral("RptLedger"));
     testsupport::Settle();
+    EXPECT_EQ(RunRows(key), kRows);
+    EXPECT_LT(Count(lvw), kRows);
+    for (int i = 0; i < 100 && !Column(lvw, 4).contains(QStringLiteral("Grand Total")); ++i) {
+        lvw->scrollToBottom();
+        testsupport::Settle();
+    }
+    ASSERT_EQ(Count(lvw), kRows + 2);
+    EXPECT_EQ(Cell(lvw, kRows - 1, 1), QStringLiteral("R1000"));
+    EXPECT_EQ(Cell(lvw, kRows + 1, 5), QStringLiteral("500500"));
+    list->close();
+    for (int i = 0; i < 50 && RunRows(key) > 0; ++i)
+        testsupport::Settle();
     EXPECT_EQ(RunRows(key), 0);
-    ASSERT_EQ(lvw->topLevelItemCount(), kRows + 2);
-    EXPECT_EQ(lvw->topLevelItem(kRows + 1)->text(5), QStringLiteral("500500"));
 }
 
 namespace {
@@ -659,8 +677,8 @@ TEST_F(BusyBooks, TheFirstScreenComesFirstAndTheListEndsWithTheWholeRunsTotals)
     EXPECT_LT(RunRows(key), int(whole.size()));
     auto* list = qobject_cast<books::frmLedgerCash*>(shell::FormRegistry::global().Instance(QStringLiteral("frmLedgerCash")));
     ASSERT_NE(list, nullptr);
-    QTreeWidget* lvw = list->lvwLedger;
-    EXPECT_GT(lvw->topLevelItemCount(), 40);
+    QTreeView* lvw = list->lvwLedger;
+    EXPECT_GT(Count(lvw), 40);
     EXPECT_FALSE(Column(lvw, 4).contains(QStringLiteral("Period Total")));
 
     // Behind the list the run becomes whole.
@@ -671,13 +689,13 @@ TEST_F(BusyBooks, TheFirstScreenComesFirstAndTheListEndsWithTheWholeRunsTotals)
         lvw->scrollToBottom();
         testsupport::Settle();
     }
-    const int n = lvw->topLevelItemCount();
+    const int n = Count(lvw);
     ASSERT_GE(n, 2);
-    EXPECT_EQ(lvw->topLevelItem(n - 1)->text(4), QStringLiteral("Period Total"));
-    EXPECT_EQ(lvw->topLevelItem(n - 1)->text(5), books::Plain(dr));
-    EXPECT_EQ(lvw->topLevelItem(n - 1)->text(6), books::Plain(cr));
-    EXPECT_EQ(lvw->topLevelItem(n - 2)->text(3), QStringLiteral("Closing Balance C/F"));
-    EXPECT_EQ(lvw->topLevelItem(n - 2)->text(closing < 0 ? 5 : 6),
+    EXPECT_EQ(Cell(lvw, n - 1, 4), QStringLiteral("Period Total"));
+    EXPECT_EQ(Cell(lvw, n - 1, 5), books::Plain(dr));
+    EXPECT_EQ(Cell(lvw, n - 1, 6), books::Plain(cr));
+    EXPECT_EQ(Cell(lvw, n - 2, 3), QStringLiteral("Closing Balance C/F"));
+    EXPECT_EQ(Cell(lvw, n - 2, closing < 0 ? 5 : 6),
               books::Plain(std::fabs(closing)) + (closing < 0 ? QStringLiteral(" Dr") : QStringLiteral(" Cr")));
     const QStringList numbers = Column(lvw, 1);
     for (const books::BookRow& r : whole)
@@ -694,7 +712,7 @@ TEST_F(BusyBooks, TheFirstScreenComesFirstAndTheListEndsWithTheWholeRunsTotals)
         books::BuildBook(lib::ReportYear(), master(), Criteria(books::Book::Ledger, kApexAct, QDate(2010, 4, 1), QDate(2011, 3, 31)));
     auto* ledgerList = qobject_cast<books::frmLedger*>(shell::FormRegistry::global().Instance(QStringLiteral("frmLedger")));
     ASSERT_NE(ledgerList, nullptr);
-    EXPECT_LT(ledgerList->lvwLedger->topLevelItemCount(), int(party.size()));
+    EXPECT_LT(Count(ledgerList->lvwLedger), int(party.size()));
     ledgerList->optText->setChecked(true);
     boxes.Expect(QStringLiteral("Invalid Printer Name."));
     ledgerList->cmdPrint_Click();
@@ -707,4 +725,113 @@ TEST_F(BusyBooks, TheFirstScreenComesFirstAndTheListEndsWithTheWholeRunsTotals)
         testsupport::Settle();
     EXPECT_EQ(RunRows(key), 0);
     EXPECT_NE(w->lngActLedgId, key);
+}
+
+namespace {
+
+// A year of 200,000 voucher lines: 100,000 vouchers of two lines each, one in five a receipt
+// into cash from two parties (one in ten of those with a narration), the others bills headed
+// by APEX CHEMISTS over Rent and Salary. The cash book of the year is some 60,000 rows.
+class BigBookYear : public Books {
+protected:
+    static constexpr int kVouchers = 100000;
+
+    void SetUp() override
+    {
+        Books::SetUp();
+        const lib::AppState& s = App::state();
+        db::Transaction tr(year());
+        year().Execute(QStringLiteral(
+                           "with recursive n(i) as (select 0 union all select i + 1 from n where i < ?) "
+                           "insert into File1 (File1Id, DocId, DocPref, DocNo, NewId, OldId, SttsId, DocDate, ActId, "
+                           "ActEffect, DocAmt, DocRmk, ChqNo, DrawnBank, CostId) "
+                           "select 200000 + i, case when i % 5 = 0 then '67' else '69' end, "
+                           "case when i % 5 = 0 then 'R' else 'J' end, i, ?, ?, ?, "
+                           "date('2010-04-01', '+' || (i * 365 / ?) || ' days'), "
+                           "case when i % 5 = 0 then ? else ? end, '1', 200, "
+                           "case when i % 50 = 0 then 'On account' else '' end, '', 0, 1 from n"),
+                       {kVouchers - 1, s.intNewId, s.intOldId, s.strSttsId, kVouchers, kCashAct, kApexAct});
+        year().Execute(QStringLiteral(
+                           "insert into File2 (File2Id, File1Id, GrpId, ActId, ActEffect, Amt, DocRmk, ChqNo, DrawnBank, "
+                           "ACostId) "
+                           "select 1000000 + 2 * (File1Id - 200000) + l.k, File1Id, 0, "
+                           "case when DocId = '67' then (case l.k when 0 then ? else ? end) "
+                           "else (case l.k when 0 then ? else ? end) end, '2', case l.k when 0 then 120 else 80 end, "
+                           "'', '', 0, 1 from File1 cross join (select 0 k union all select 1) l where File1Id >= 200000"),
+                       {kApexAct, kKorvexAct, kRentAct, kSalaryAct});
+        tr.Commit();
+    }
+};
+
+} // namespace
+
+// On a long run the cash book's list reads only what it shows: Ok again with the list open
+// and the criteria window's close make no more list lines than the list holds (a few pages),
+// nothing of the rest of either run; the closed window's run stays with the list, which shows
+// every line and the whole run's totals when scrolled to its end, and deletes the run when it
+// closes. The run Ok replaced goes behind the new one.
+TEST_F(BigBookYear, OkAgainAndTheCloseReadNoMoreThanTheListHoldsAndTheKeptListShowsEveryLine)
+{
+    // A page's lines at most: a row, its narration, and a month's balances before it.
+    const std::int64_t holds = std::int64_t(books::BookListModel::kKeptPages) * books::BookListModel::kPageRows * 5;
+    auto* w = OpenBook<books::RptLedgerCash>("RptLedgerCash");
+    ASSERT_NE(w, nullptr);
+    Choose(w, QStringLiteral("Cash Account"), QDate(2010, 4, 1), QDate(2011, 3, 31));
+    ASSERT_TRUE(w->optScreen->isChecked());
+    ASSERT_TRUE(w->cmdOk_Click());
+    auto* list = qobject_cast<books::frmLedgerCash*>(shell::FormRegistry::global().Instance(QStringLiteral("frmLedgerCash")));
+    ASSERT_NE(list, nullptr);
+    QTreeView* lvw = list->lvwLedger;
+    list->show();
+    testsupport::Settle();
+    const std::int64_t first = w->lngActLedgId;
+    ASSERT_GT(Count(lvw), 40);
+
+    // Ok again over a shorter period, the list open and not scrolled.
+    std::int64_t made = books::BookListModel::LinesMade();
+    w->DTPFrDt->setDate(QDate(2010, 4, 2));
+    ASSERT_TRUE(w->cmdOk_Click());
+    testsupport::Settle();
+    const std::int64_t key = w->lngActLedgId;
+    EXPECT_NE(key, first);
+    EXPECT_EQ(list->Lines()->Key(), key);
+    EXPECT_LE(books::BookListModel::LinesMade() - made, holds);
+    EXPECT_LT(Count(lvw), int(holds));
+    for (int i = 0; i < 400 && RunRows(first) > 0; ++i)
+        testsupport::Settle();
+    EXPECT_EQ(RunRows(first), 0);
+
+    // The criteria window closed while its run is still being written.
+    made = books::BookListModel::LinesMade();
+    shell::FormRegistry::global().Unload(QStringLiteral("RptLedgerCash"));
+    testsupport::Settle();
+    EXPECT_LE(books::BookListModel::LinesMade() - made, holds);
+    EXPECT_LT(Count(lvw), int(holds));
+    EXPECT_GT(RunRows(key), 0);
+
+    // Scrolled to its end, the kept list shows every row of the whole run and its totals.
+    for (int i = 0; i < 400 && !Column(lvw, 4).mid(std::max(0, Count(lvw) - 2)).contains(QStringLiteral("Period Total"));
+         ++i) {
+        lvw->scrollToBottom();
+        testsupport::Settle();
+    }
+    const int n = Count(lvw);
+    ASSERT_EQ(Cell(lvw, n - 1, 4), QStringLiteral("Period Total"));
+    db::Connection& work = App::state().cnDataWork;
+    auto run = work.OpenRecordset(QStringLiteral("select count(*), sum(case when DocIND = '0' then 0 else DrAmt end), "
+                                                 "sum(case when DocIND = '0' then 0 else CrAmt end), "
+                                                 "sum(DocNo <> '') from ActLedg where ActLedgId = ?"),
+                                  {key});
+    EXPECT_GT(run[0].toInt(), 50000);
+    EXPECT_EQ(Cell(lvw, n - 1, 5), books::Plain(run[1].toDouble()));
+    EXPECT_EQ(Cell(lvw, n - 1, 6), books::Plain(run[2].toDouble()));
+    const QStringList numbers = Column(lvw, 1);
+    EXPECT_EQ(numbers.size() - numbers.count(QStringLiteral(" ")) - numbers.count(QString()), int(run[3].toInt()));
+    EXPECT_EQ(numbers.lastIndexOf(QStringLiteral("R%1").arg((kVouchers - 1) / 5 * 5)), n - 5);
+
+    // The list closed: the run goes behind it.
+    list->close();
+    for (int i = 0; i < 400 && RunRows(key) > 0; ++i)
+        testsupport::Settle();
+    EXPECT_EQ(RunRows(key), 0);
 }

@@ -87,27 +87,31 @@ private:
 // A list's columns that show less than their caption or a cell of the first rows: a text is
 // drawn inside the style's margins on both sides (a caption inside the header's), the first
 // column's after the tree's indentation.
-QStringList ListFaults(const QTreeWidget* list)
+QStringList ListFaults(const QTreeView* list)
 {
     QStringList faults;
+    const QAbstractItemModel* model = list->model();
     const QFontMetrics head(list->header()->font());
     const int cellMargins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
     const int headMargins = 2 * list->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, list->header());
-    for (int c = 0; c < list->columnCount(); ++c) {
+    for (int c = 0; c < model->columnCount(); ++c) {
         if (list->isColumnHidden(c) || list->columnWidth(c) <= 0)
             continue;
         const int width = list->columnWidth(c);
         const int indent = c == 0 && list->rootIsDecorated() ? list->indentation() : 0;
-        QString widest = list->headerItem()->text(c);
+        QString widest = model->headerData(c, Qt::Horizontal).toString();
         int need = head.horizontalAdvance(widest) + headMargins;
-        for (int r = 0; r < std::min(list->topLevelItemCount(), 400); ++r) {
-            const QTreeWidgetItem* item = list->topLevelItem(r);
-            if (item->text(c).isEmpty())
+        for (int r = 0; r < std::min(model->rowCount(), 400); ++r) {
+            const QModelIndex cell = model->index(r, c);
+            const QString text = cell.data().toString();
+            if (text.isEmpty())
                 continue;
-            const int w = QFontMetrics(item->font(c)).horizontalAdvance(item->text(c)) + cellMargins + indent;
+            const QVariant font = cell.data(Qt::FontRole);
+            const int w = QFontMetrics(font.isValid() ? font.value<QFont>() : list->font()).horizontalAdvance(text) +
+                          cellMargins + indent;
             if (w > need) {
                 need = w;
-                widest = item->text(c);
+                widest = text;
             }
         }
         if (need > width)
@@ -122,7 +126,7 @@ QStringList ListFaults(const QTreeWidget* list)
 }
 
 // The figures of a screen's totals: the preview's totals lines, or a list's last line.
-QStringList ScreenTotals(const report::ReportPreview* preview, const std::vector<QTreeWidget*>& lists)
+QStringList ScreenTotals(const report::ReportPreview* preview, const std::vector<QTreeView*>& lists)
 {
     static const QRegularExpression figure(QStringLiteral("^-?[0-9][0-9,]*\\.[0-9]{2}"));
     QStringList figures;
@@ -134,12 +138,13 @@ QStringList ScreenTotals(const report::ReportPreview* preview, const std::vector
                         if (c.text.trimmed().contains(figure))
                             figures << c.text.trimmed();
     }
-    for (const QTreeWidget* list : lists) {
-        if (list->topLevelItemCount() == 0)
+    for (const QTreeView* list : lists) {
+        const QAbstractItemModel* model = list->model();
+        if (model->rowCount() == 0)
             continue;
-        const QTreeWidgetItem* last = list->topLevelItem(list->topLevelItemCount() - 1);
-        for (int c = 1; c < list->columnCount(); ++c) {
-            const auto m = figure.match(last->text(c).trimmed());
+        const int last = model->rowCount() - 1;
+        for (int c = 1; c < model->columnCount(); ++c) {
+            const auto m = figure.match(model->index(last, c).data().toString().trimmed());
             if (!list->isColumnHidden(c) && m.hasMatch() && m.captured(0) != QLatin1String("0.00"))
                 figures << m.captured(0);
         }
@@ -155,11 +160,11 @@ public:
     ~SweepDialogs() override { ui::SetDialogHandler(previous_); }
     void Shown(QDialog& dialog) override
     {
-        std::vector<QTreeWidget*> lists;
-        for (QTreeWidget* l : dialog.findChildren<QTreeWidget*>())
+        std::vector<QTreeView*> lists;
+        for (QTreeView* l : dialog.findChildren<QTreeView*>())
             if (l->isVisibleTo(&dialog))
                 lists.push_back(l);
-        for (const QTreeWidget* l : lists)
+        for (const QTreeView* l : lists)
             for (const QString& f : ListFaults(l))
                 faults << dialog.objectName() + QStringLiteral(": ") + f;
         totals << ScreenTotals(nullptr, lists);
@@ -330,13 +335,13 @@ protected:
     };
 
     // The windows and lists a run opened, besides the criteria window.
-    static std::vector<QTreeWidget*> ListsOpened(const std::set<QWidget*>& before, QWidget* criteria)
+    static std::vector<QTreeView*> ListsOpened(const std::set<QWidget*>& before, QWidget* criteria)
     {
-        std::vector<QTreeWidget*> lists;
+        std::vector<QTreeView*> lists;
         for (QWidget* top : QApplication::topLevelWidgets()) {
             if (before.count(top) || top == criteria || !top->isVisible())
                 continue;
-            for (QTreeWidget* l : top->findChildren<QTreeWidget*>())
+            for (QTreeView* l : top->findChildren<QTreeView*>())
                 if (l->isVisibleTo(top))
                     lists.push_back(l);
         }
@@ -378,13 +383,13 @@ protected:
             w->cmdOk_Click();
             testsupport::Settle();
             const report::ReportPreview* preview = w->LastPreview();
-            const std::vector<QTreeWidget*> lists = ListsOpened(before, w);
+            const std::vector<QTreeView*> lists = ListsOpened(before, w);
             for (const QString& f : modal.faults)
                 faults << QStringLiteral("screen: ") + f;
             if (preview)
                 for (const QString& f : testsupport::LayoutFaults(preview->report()))
                     faults << QStringLiteral("screen: ") + f;
-            for (const QTreeWidget* l : lists)
+            for (const QTreeView* l : lists)
                 for (const QString& f : ListFaults(l))
                     faults << QStringLiteral("screen: ") + f;
             totals = ScreenTotals(preview, lists) + modal.totals;
@@ -687,7 +692,7 @@ TEST_P(EveryReport, IsWholeOnScreenPaperAndFile)
     for (const QString& box : shown.shown)
         if (std::none_of(written.begin(), written.end(), [&box](const QString& f) { return box.contains(f); }))
             found << QStringLiteral("box: ") + box;
-    EXPECT_EQ(found, QStringList());
+    EXPECT_EQ(found, QStringList()) << found.join(QLatin1Char(10)).toStdString();
     shell::FormRegistry::global().Unload(name);
     testsupport::Settle();
 }

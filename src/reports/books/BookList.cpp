@@ -6,13 +6,26 @@
 #include "lib/LibErrors.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MsgBox.h"
+#include "lib/RunKeys.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 #include "printing/text/mdlQNWLvwPrnt.h"
 
+#include <QColor>
+#include <QCoreApplication>
 #include <QFont>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
+#include <QTreeView>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStringList>
 #include <QTreeWidget>
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace books {
@@ -60,76 +73,458 @@ void BoldCells(QTreeWidgetItem* item, std::initializer_list<int> cols)
     }
 }
 
+ListLine::ListLine(int columns)
+{
+    text.reserve(columns);
+    for (int c = 0; c < columns; ++c)
+        text << QString();
+}
+
 namespace {
 
-// The feeds of the list windows open now.
-std::vector<BookFeed*>& LiveFeeds()
+// The models of the book lists open now.
+std::vector<BookListModel*>& LiveModels()
 {
-    static std::vector<BookFeed*> feeds;
-    return feeds;
+    static std::vector<BookListModel*> models;
+    return models;
 }
+
+std::int64_t linesMade = 0;
+
+// Runs a list kept, deleted a part at a time between the clerk's keys (all at once when the
+// program ends).
+class RunsBehind : public QObject {
+public:
+    static void Delete(std::int64_t key)
+    {
+        static RunsBehind* runs = new RunsBehind;
+        runs->keys_.push_back(key);
+        if (!runs->timer_.isActive())
+            runs->timer_.start(0);
+    }
+
+private:
+    RunsBehind()
+    {
+        connect(&timer_, &QTimer::timeout, this, [this] { Step(); });
+        connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+            timer_.stop();
+            for (std::int64_t key : keys_)
+                DeleteNow(key);
+            keys_.clear();
+        });
+    }
+    static void DeleteNow(std::int64_t key)
+    {
+        db::Connection& work = App::state().cnDataWork;
+        if (work.IsOpen())
+            lib::Attempt([&] { lib::DeleteWorkRun(work, QStringLiteral("ActLedg"), QStringLiteral("ActLedgId"), key); });
+    }
+    void Step()
+    {
+        db::Connection& work = App::state().cnDataWork;
+        if (keys_.empty() || !work.IsOpen()) {
+            keys_.clear();
+            timer_.stop();
+            return;
+        }
+        int gone = 0;
+        if (lib::Attempt([&] {
+                db::Transaction tr(work);
+                gone = work.Execute(QStringLiteral("Delete from ActLedg where rowid in "
+                                                   "(Select rowid from ActLedg where ActLedgId = ? limit ?)"),
+                                    {keys_.front(), lib::WorkRunFill::kDeletePart});
+                tr.Commit();
+            }))
+            gone = 0;   // left to the key's next taker, which deletes leftovers first
+        if (gone == 0)
+            keys_.erase(keys_.begin());
+        if (keys_.empty())
+            timer_.stop();
+    }
+    QTimer timer_;
+    std::vector<std::int64_t> keys_;
+};
 
 } // namespace
 
-BookFeed::BookFeed(QTreeWidget* list, std::function<void(const BookRow&)> row, std::function<void()> end,
-                   std::function<void(const lib::LibError&)> failed)
-    : ui::ListFeed(list, kPage), row_(std::move(row)), end_(std::move(end)), failed_(std::move(failed))
+struct BookListModel::Page {
+    std::int64_t after = 0;        // the rowid of the row before the page (0: the run's first page)
+    int firstLine = 0;
+    int lines = 0;
+    int rows = 0;
+    bool end = false;              // the closing lines after the run's last row
+    std::unique_ptr<BookLines> carried;   // what the lines before the page carry into it
+};
+
+struct BookListModel::Held {
+    int page = -1;
+    std::vector<ListLine> lines;
+};
+
+BookListModel::BookListModel(std::initializer_list<ListColumn> columns, std::function<void(const lib::LibError&)> failed,
+                             QObject* parent)
+    : QAbstractTableModel(parent), columns_(columns), failed_(std::move(failed))
 {
-    LiveFeeds().push_back(this);
+    LiveModels().push_back(this);
 }
 
-BookFeed::~BookFeed()
+BookListModel::~BookListModel()
 {
-    std::erase(LiveFeeds(), this);
+    std::erase(LiveModels(), this);
+    DropKept();
 }
 
-void BookFeed::RunEnding(std::int64_t key)
+std::int64_t BookListModel::LinesMade()
+{
+    return linesMade;
+}
+
+void BookListModel::DropKept()
+{
+    if (fill_) {
+        // Its earlier runs still to delete go behind with it.
+        for (std::int64_t old : fill_->TakeDeletes())
+            RunsBehind::Delete(old);
+        fill_.reset();
+    }
+    if (kept_ && key_ != 0)
+        RunsBehind::Delete(key_);
+    kept_ = false;
+}
+
+bool BookListModel::KeepRun(std::int64_t key, std::unique_ptr<BookRunFill>& fill)
 {
     if (key == 0)
-        return;
-    const std::vector<BookFeed*> feeds = LiveFeeds();
-    for (BookFeed* f : feeds)
-        if (f->key_ == key)
-            f->FetchAll();
+        return false;
+    for (BookListModel* m : LiveModels()) {
+        if (m->key_ != key)
+            continue;
+        if (!m->kept_) {
+            m->kept_ = true;
+            if (fill && fill->Key() == key)
+                m->fill_ = std::move(fill);
+        }
+        return true;
+    }
+    return false;
 }
 
-void BookFeed::Fetch(std::int64_t limit)
+void BookListModel::DeleteBehind(std::int64_t key)
 {
-    fetching_ = true;
-    std::vector<BookRow> rows;
-    bool whole = true, failed = false;
+    if (key != 0)
+        RunsBehind::Delete(key);
+}
+
+void BookListModel::Start(std::int64_t key, std::unique_ptr<BookLines> lines)
+{
+    beginResetModel();
+    if (key != key_)
+        DropKept();
+    key_ = key;
+    pages_.clear();
+    held_.clear();
+    tail_ = std::move(lines);
+    last_ = 0;
+    rowsRead_ = 0;
+    lines_ = 0;
+    done_ = key == 0 || !tail_;
+    endResetModel();
+    Discover(1);
+}
+
+void BookListModel::Discover(int pages)
+{
+    std::vector<Page> found;
+    int lines = 0;
     if (auto err = lib::Attempt([&] {
-            // A run still being written: the rows the list asks for are written first (about a
-            // screen more than read so far; all for a print).
-            if (BookRunFill* fill = BookRunFill::Of(key_)) {
-                if (limit < 0)
-                    fill->FillAll();
-                else
-                    fill->FillTo(read_ + BookRunFill::kFirstWindow);
-                whole = fill->Whole();
-                failed = fill->Failed();
+            for (int n = 0; !done_ && (pages < 0 || n < pages); ++n) {
+                bool whole = true, failed = false;
+                // A run still being written: the rows the list asks for are written first.
+                if (BookRunFill* fill = BookRunFill::Of(key_)) {
+                    if (pages < 0)
+                        fill->FillAll();
+                    else
+                        fill->FillTo(rowsRead_ + BookRunFill::kFirstWindow);
+                    whole = fill->Whole();
+                    failed = fill->Failed();
+                }
+                const std::vector<BookRow> rows = ReadBookRun(App::state().cnDataWork, key_, kPageRows, last_);
+                if (!rows.empty()) {
+                    Page p;
+                    p.after = last_;
+                    p.firstLine = lines_ + lines;
+                    p.rows = int(rows.size());
+                    p.carried = tail_->Clone();
+                    for (const BookRow& r : rows)
+                        p.lines += tail_->Row(r, nullptr);
+                    lines += p.lines;
+                    last_ = rows.back().rowId;
+                    rowsRead_ += p.rows;
+                    found.push_back(std::move(p));
+                }
+                if (failed) {
+                    done_ = true;   // the run ended short (its box shown as it failed): no totals
+                } else if (whole && int(rows.size()) < kPageRows) {
+                    Page p;
+                    p.after = last_;
+                    p.firstLine = lines_ + lines;
+                    p.end = true;
+                    p.carried = tail_->Clone();
+                    p.lines = tail_->End(nullptr);
+                    lines += p.lines;
+                    found.push_back(std::move(p));
+                    done_ = true;
+                }
             }
-            rows = ReadBookRun(App::state().cnDataWork, key_, int(limit), last_);
         })) {
         done_ = true;
-        fetching_ = false;
         failed_(*err);
+    }
+    if (lines == 0) {
+        for (Page& p : found)
+            pages_.push_back(std::move(p));
         return;
     }
-    for (const BookRow& r : rows)
-        row_(r);
-    read_ += std::int64_t(rows.size());
-    ui::FitListColumns(list_);
-    if (!rows.empty())
-        last_ = rows.back().rowId;
-    if (failed) {
-        // The run ended short (its box shown as it failed): no totals.
-        done_ = true;
-    } else if (whole && (limit < 0 || std::int64_t(rows.size()) < limit)) {
-        done_ = true;
-        end_();
+    beginInsertRows({}, lines_, lines_ + lines - 1);
+    for (Page& p : found)
+        pages_.push_back(std::move(p));
+    lines_ += lines;
+    endInsertRows();
+}
+
+void BookListModel::FetchAll()
+{
+    Discover(-1);
+}
+
+void BookListModel::More()
+{
+    // The further the clerk scrolls, the more at a time.
+    if (!done_)
+        Discover(std::clamp(int(pages_.size()) / 2, 1, 64));
+}
+
+int BookListModel::PageOf(int line) const
+{
+    const auto it = std::upper_bound(pages_.begin(), pages_.end(), line,
+                                     [](int l, const Page& p) { return l < p.firstLine; });
+    return int(it - pages_.begin()) - 1;
+}
+
+const std::vector<ListLine>& BookListModel::Lines(int page) const
+{
+    for (std::size_t i = 0; i < held_.size(); ++i) {
+        if (held_[i].page != page)
+            continue;
+        if (i + 1 != held_.size())
+            std::rotate(held_.begin() + std::ptrdiff_t(i), held_.begin() + std::ptrdiff_t(i) + 1, held_.end());
+        return held_.back().lines;
     }
-    fetching_ = false;
+    const Page& p = pages_[std::size_t(page)];
+    Held h;
+    h.page = page;
+    std::unique_ptr<BookLines> lines = p.carried->Clone();
+    if (auto err = lib::Attempt([&] {
+            if (p.end) {
+                lines->End(&h.lines);
+                return;
+            }
+            for (const BookRow& r : ReadBookRun(App::state().cnDataWork, key_, p.rows, p.after))
+                lines->Row(r, &h.lines);
+        }))
+        h.lines.clear();   // the run gone from under the list: its lines show empty
+    linesMade += std::int64_t(h.lines.size());
+    if (int(held_.size()) >= kKeptPages)
+        held_.erase(held_.begin());
+    held_.push_back(std::move(h));
+    return held_.back().lines;
+}
+
+void BookListModel::ForHeld(const std::function<void(const ListLine&)>& visit) const
+{
+    for (const Held& h : held_)
+        for (const ListLine& l : h.lines)
+            visit(l);
+}
+
+QString BookListModel::Text(int line, int col) const
+{
+    if (line < 0 || line >= lines_ || col < 0 || col >= int(columns_.size()))
+        return {};
+    const int page = PageOf(line);
+    const std::vector<ListLine>& lines = Lines(page);
+    const int at = line - pages_[std::size_t(page)].firstLine;
+    return at < int(lines.size()) ? lines[std::size_t(at)].text.value(col) : QString();
+}
+
+int BookListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : lines_;
+}
+
+int BookListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(columns_.size());
+}
+
+QVariant BookListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= lines_)
+        return {};
+    const int col = index.column();
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(columns_[std::size_t(col)].align | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole && role != Qt::FontRole && role != Qt::ForegroundRole)
+        return {};
+    const int page = PageOf(index.row());
+    const std::vector<ListLine>& lines = Lines(page);
+    const int at = index.row() - pages_[std::size_t(page)].firstLine;
+    if (at >= int(lines.size()))
+        return {};
+    const ListLine& l = lines[std::size_t(at)];
+    switch (role) {
+    case Qt::DisplayRole: return l.text.value(col);
+    case Qt::FontRole:
+        if (l.bold & (1u << col)) {
+            QFont f;
+            f.setBold(true);
+            return f;
+        }
+        return {};
+    default: return (l.red & (1u << col)) ? QVariant(QColor(Qt::red)) : QVariant();
+    }
+}
+
+QVariant BookListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= int(columns_.size()))
+        return {};
+    if (role == Qt::DisplayRole)
+        return QString::fromLatin1(columns_[std::size_t(section)].caption);
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(columns_[std::size_t(section)].align | Qt::AlignVCenter);
+    return {};
+}
+
+void SetUpBookView(QTreeView* view, BookListModel* model)
+{
+    view->setModel(model);
+    view->setRootIsDecorated(false);
+    view->setItemsExpandable(false);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setAllColumnsShowFocus(true);
+    view->setUniformRowHeights(true);
+    int c = 0;
+    for (const ListColumn& col : model->Columns()) {
+        if (col.twips == 0)
+            view->setColumnHidden(c, true);
+        else
+            view->setColumnWidth(c, ui::TwipsToPixels(col.twips));
+        ++c;
+    }
+    // The columns fitted to the lines in view whenever lines come in or the view scrolls, once
+    // for all that happens before the next turn of the event loop.
+    auto pending = std::make_shared<bool>(false);
+    const auto fitSoon = [view, pending] {
+        if (*pending)
+            return;
+        *pending = true;
+        QTimer::singleShot(0, view, [view, pending] {
+            *pending = false;
+            FitBookView(view);
+        });
+    };
+    QObject::connect(model, &QAbstractItemModel::modelReset, view, fitSoon);
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, view, fitSoon);
+    QObject::connect(view->verticalScrollBar(), &QScrollBar::valueChanged, view, fitSoon);
+    // The next pages as the scroll bar comes within a screen of its end (and while the lines
+    // known do not fill the view).
+    QScrollBar* bar = view->verticalScrollBar();
+    const auto nearEnd = [model, bar] {
+        if (!model->Done() && bar->value() >= bar->maximum() - bar->pageStep())
+            model->More();
+    };
+    QObject::connect(bar, &QScrollBar::valueChanged, model, nearEnd);
+    QObject::connect(bar, &QScrollBar::rangeChanged, model, nearEnd);
+}
+
+void FitBookView(QTreeView* view)
+{
+    auto* model = qobject_cast<BookListModel*>(view->model());
+    if (!model)
+        return;
+    const int columns = model->columnCount();
+    std::vector<int> widths(std::size_t(columns), 0);
+    const QFontMetrics headerFm(view->header()->font());
+    for (int c = 0; c < columns; ++c)
+        widths[std::size_t(c)] = headerFm.horizontalAdvance(model->headerData(c, Qt::Horizontal).toString()) +
+                                 2 * headerFm.averageCharWidth();
+    // The lines in view (a screen's worth when the view is not laid out yet) are made if they
+    // are not, then every line the list holds is measured: nothing more is read.
+    const int first = std::max(0, view->indexAt(QPoint(0, 0)).row());
+    const int shown = std::max(view->viewport()->height() / std::max(1, view->fontMetrics().height()), 1) + 2;
+    for (int r = first; r < std::min(model->rowCount(), first + std::max(shown, 40)); r += BookListModel::kPageRows / 2)
+        model->Text(r, 0);
+    model->Text(std::min(model->rowCount(), first + std::max(shown, 40)) - 1, 0);
+    // The bold font the lines give (the list's own font bold).
+    QFont bold;
+    bold.setBold(true);
+    const QFontMetrics plainFm(view->font()), boldFm(bold);
+    model->ForHeld([&](const ListLine& l) {
+        for (int c = 0; c < columns && c < int(l.text.size()); ++c) {
+            const QString& text = l.text[c];
+            if (text.isEmpty())
+                continue;
+            widths[std::size_t(c)] =
+                std::max(widths[std::size_t(c)], ((l.bold >> c) & 1u ? boldFm : plainFm).horizontalAdvance(text));
+        }
+    });
+    const int margin = 2 * view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 8;
+    for (int c = 0; c < columns; ++c) {
+        if (view->isColumnHidden(c) || view->columnWidth(c) <= 0)
+            continue;
+        const int need = widths[std::size_t(c)] + margin;
+        if (view->columnWidth(c) < need)
+            view->setColumnWidth(c, need);
+    }
+}
+
+bool PrintBookInMode(QTreeView* view, BookListModel* model, const QRadioButton* text, const QRadioButton* graphics)
+{
+    if (!(text && text->isChecked()) && !(graphics && graphics->isChecked()))
+        return PrintListInMode(nullptr, text, graphics);
+    // The whole run, read once into a list the printing reads as it reads any list.
+    model->FetchAll();
+    QTreeWidget list;
+    list.setObjectName(view->objectName());
+    QStringList captions;
+    for (int c = 0; c < model->columnCount(); ++c)
+        captions << model->headerData(c, Qt::Horizontal).toString();
+    list.setHeaderLabels(captions);
+    list.setRootIsDecorated(false);
+    for (int c = 0; c < model->columnCount(); ++c) {
+        list.headerItem()->setTextAlignment(c, model->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).toInt());
+        list.setColumnWidth(c, view->columnWidth(c));
+        list.setColumnHidden(c, view->isColumnHidden(c));
+    }
+    QList<QTreeWidgetItem*> items;
+    items.reserve(model->rowCount());
+    for (int r = 0; r < model->rowCount(); ++r) {
+        auto* item = new QTreeWidgetItem;
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const QModelIndex i = model->index(r, c);
+            item->setText(c, i.data().toString());
+            item->setTextAlignment(c, i.data(Qt::TextAlignmentRole).toInt());
+            if (const QVariant f = i.data(Qt::FontRole); f.isValid())
+                item->setFont(c, f.value<QFont>());
+        }
+        items << item;
+    }
+    list.addTopLevelItems(items);
+    ui::FitListColumns(&list);
+    return PrintListInMode(&list, text, graphics);
 }
 
 } // namespace books

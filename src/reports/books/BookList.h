@@ -1,7 +1,8 @@
 #pragma once
 // The lists of the book windows: columns by caption, width in twips (0: hidden) and alignment.
 
-#include "platform/ui/ListFeed.h"
+#include <QAbstractTableModel>
+#include <QStringList>
 
 #include <QObject>
 #include <QString>
@@ -9,10 +10,13 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
+#include <vector>
 
 class QRadioButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QTreeView;
 
 namespace lib {
 struct LibError;
@@ -21,6 +25,7 @@ struct LibError;
 namespace books {
 
 struct BookRow;
+class BookRunFill;
 
 struct ListColumn {
     const char* caption;
@@ -37,32 +42,112 @@ bool PrintListInMode(QTreeWidget* list, const QRadioButton* text, const QRadioBu
 // The cells in bold.
 void BoldCells(QTreeWidgetItem* item, std::initializer_list<int> cols);
 
-// A run put into a book's list as the clerk looks through it: the first rows at once, the next
-// ones whenever the list's scroll bar comes near its end, and all that are left when the whole
-// list is needed (a print). A run still being written (BookRunFill) is written on as far as
-// the list reads; the totals come after its last row. Each row read goes to `row`, which adds its lines; after the run's
-// last row `end` adds the closing lines. A read that fails goes to `failed` and ends the feed.
-class BookFeed : public ui::ListFeed {
+// One line of a book's list: its cells, and which of them show bold or red (a bit a column).
+struct ListLine {
+    QStringList text;
+    std::uint32_t bold = 0, red = 0;
+
+    explicit ListLine(int columns);
+    ListLine& Set(int col, const QString& t)
+    {
+        text[col] = t;
+        return *this;
+    }
+};
+
+// How a book turns the rows of its run into list lines: each row its lines (a voucher's line,
+// its narration and cheque, the balances of a day or month before it), and the closing lines
+// after the last. It carries what the lines after a row need of the rows before it (running
+// totals, the day or month of the last row), so that a copy taken before a row makes that
+// row's lines again. With `out` null only the count of lines is told, no text is made.
+class BookLines {
 public:
-    static constexpr int kPage = 200;   // rows read at a time: more than a screen
+    virtual ~BookLines() = default;
+    virtual std::unique_ptr<BookLines> Clone() const = 0;
+    virtual int Row(const BookRow& r, std::vector<ListLine>* out) = 0;
+    virtual int End(std::vector<ListLine>* out) = 0;
+};
 
-    BookFeed(QTreeWidget* list, std::function<void(const BookRow&)> row, std::function<void()> end,
-             std::function<void(const lib::LibError&)> failed);
+// A run shown in a book's list as the clerk looks through it. The list knows of the run the
+// lines before the farthest point it was scrolled to (a count and, every page of rows, where
+// the page starts and what its lines carry over); it holds the texts of only a few pages, the
+// ones around the rows in view, read again from the run when scrolled back to. The next pages
+// are read as the list comes near its end, all of them when something needs every line (a
+// print). A run still being written (BookRunFill) is written on as far as the list reads; the
+// closing lines come after its last row. A read that fails goes to `failed` and ends the list.
+//
+// A list may keep the run it shows: its criteria window closing or running again hands the
+// run (and its fill, while it writes) to the list reading it, and the run is deleted behind
+// once the list shows another or closes. Nothing here reads a row the view does not ask for.
+class BookListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    static constexpr int kPageRows = 100;   // rows of a page: more than a screen
+    static constexpr int kKeptPages = 4;    // pages whose lines are held at a time
 
-    ~BookFeed() override;
+    BookListModel(std::initializer_list<ListColumn> columns, std::function<void(const lib::LibError&)> failed,
+                  QObject* parent);
+    ~BookListModel() override;
 
-    // The run of the key from its first row (the list cleared by the caller).
-    void Start(std::int64_t key) { Begin(key); }
-    // The run of the key is about to be replaced or deleted (its criteria window runs again or
-    // closes): every list still filling from it takes the rest now, so it keeps what it lists.
-    static void RunEnding(std::int64_t key);
+    // The run of the key from its first row, its lines made by `lines`; a run kept before is
+    // deleted behind.
+    void Start(std::int64_t key, std::unique_ptr<BookLines> lines);
+    std::int64_t Key() const { return key_; }
+    const std::vector<ListColumn>& Columns() const { return columns_; }
+    // The next pages, more at a time the further the list has been read (the view asks as its
+    // scroll bar comes within a screen of its end).
+    void More();
+    // Every line of the run known (the whole run read once, page by page).
+    void FetchAll();
+    bool Done() const { return done_; }
+    // The text of a line's cell ("" outside the lines known).
+    QString Text(int line, int col) const;
+    // Each line whose texts the list holds now.
+    void ForHeld(const std::function<void(const ListLine&)>& visit) const;
+    // Lines whose texts were made since the list began (what a view's reads cost).
+    static std::int64_t LinesMade();
+
+    // The run of the key is about to be replaced or deleted by its criteria window: a list
+    // showing it keeps it (and its fill, which is taken from `fill`). False when no list shows
+    // it; the caller then deletes it.
+    static bool KeepRun(std::int64_t key, std::unique_ptr<BookRunFill>& fill);
+    // A run deleted behind the clerk's keys, a part at a time.
+    static void DeleteBehind(std::int64_t key);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    void Fetch(std::int64_t limit) override;
+    struct Page;
+    struct Held;
+    // Reads on from the farthest row known, `pages` pages (all that are left when negative).
+    void Discover(int pages);
+    const std::vector<ListLine>& Lines(int page) const;
+    int PageOf(int line) const;
+    void DropKept();
 
-    std::function<void(const BookRow&)> row_;
-    std::function<void()> end_;
+    std::vector<ListColumn> columns_;
     std::function<void(const lib::LibError&)> failed_;
+    std::int64_t key_ = 0;
+    bool kept_ = false;                              // the list deletes the run when done with it
+    std::unique_ptr<BookRunFill> fill_;              // the kept run's fill, while it writes
+    std::vector<Page> pages_;
+    std::unique_ptr<BookLines> tail_;                // what the lines after the last row read carry
+    std::int64_t last_ = 0;                          // the rowid of the row read last
+    std::int64_t rowsRead_ = 0;
+    int lines_ = 0;
+    bool done_ = true;
+    mutable std::vector<Held> held_;                 // the pages' texts held, the latest used last
 };
+
+// A book's list: the view over its model, set up as SetUpBookList sets up a list widget.
+void SetUpBookView(QTreeView* view, BookListModel* model);
+// Fits the view's shown columns to their captions and the lines in view (never narrower).
+void FitBookView(QTreeView* view);
+// "&Print" of a book's list: every line of the run (read whole) printed as PrintListInMode
+// prints a list.
+bool PrintBookInMode(QTreeView* view, BookListModel* model, const QRadioButton* text, const QRadioButton* graphics);
 
 } // namespace books

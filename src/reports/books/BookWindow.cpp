@@ -109,8 +109,30 @@ std::optional<bool> BookWindow::PrintOtherwise()
 
 BookWindow::~BookWindow()
 {
-    // The run's rows go with the window: a list still filling from them takes the rest first.
-    BookFeed::RunEnding(runKey_);
+    // The run's rows go with the window, unless a list shows them: the list keeps the run
+    // (and its fill, while it writes) and deletes it when done with it.
+    if (KeepRunInList()) {
+        runKey_ = 0;
+        for (std::int64_t key : earlierDeletes_)
+            BookListModel::DeleteBehind(key);
+    }
+}
+
+bool BookWindow::KeepRunInList()
+{
+    std::unique_ptr<BookRunFill> fill;
+    if (fill_ && fill_->Key() == runKey_) {
+        // The earlier runs the fill still deletes stay with the window.
+        earlierDeletes_ = fill_->TakeDeletes();
+        fill = std::move(fill_);
+    }
+    const bool kept = BookListModel::KeepRun(runKey_, fill);
+    if (fill) {
+        fill->AddDeletes(earlierDeletes_);
+        earlierDeletes_.clear();
+        fill_ = std::move(fill);
+    }
+    return kept;
 }
 
 bool BookWindow::Build(bool whole)
@@ -121,16 +143,27 @@ bool BookWindow::Build(bool whole)
     pg->show();
     const BookCriteria c = RunCriteria();
     std::unique_ptr<BookRunFill> fill;
+    // A list showing the run keeps it: the new run deletes it only when no list shows it.
+    const bool kept = KeepRunInList();
+    std::vector<std::int64_t> olds = std::exchange(earlierDeletes_, {});
+    if (!kept)
+        olds.push_back(runKey_);
     const std::optional<lib::LibError> err = lib::Attempt([&] {
-        BookFeed::RunEnding(runKey_);
         fill = std::make_unique<BookRunFill>(lib::ReportYear(), s.cnMaster, s.cnDataWork, c, book_ == Book::Ledger,
-                                             std::vector<std::int64_t>{runKey_});
+                                             olds);
         // A failure leaves nothing of the new run and keeps the previous one.
         fill->Start(whole);
         pg->setValue(pg->maximum());
     });
     pg->hide();
     if (err) {
+        // The previous runs stay (a kept one with its list).
+        if (!kept && !olds.empty())
+            olds.pop_back();
+        if (fill_)
+            fill_->AddDeletes(olds);
+        else
+            earlierDeletes_ = olds;
         ShowBuildFailure(*err);
         return false;
     }

@@ -4,7 +4,8 @@
 // new key and hands it to the screen (the book's list window), the printer (the text page
 // sent to the port, or drawn pages / the ledger's template) or a file (the text page).
 // A failure while building shows its box and ends the run: nothing is written, shown or
-// printed. Closing the window deletes its run; a list window still open keeps what it shows.
+// printed. Closing the window deletes its run; a list window still open keeps the run it shows
+// and deletes it when done with it.
 // On screen the list shows the run's first window while the rest is written behind it (a
 // slice at a time between the clerk's keys), or as far as the list is scrolled; a failure
 // behind it shows the build's box and ends the run there, without totals.
@@ -65,7 +66,11 @@ private:
     bool Build(bool whole);
     void Behind();
     static constexpr int kBehindSliceMs = 15;
+    // Hands the run to a list showing it (with the fill while it writes the run); true when
+    // one took it.
+    bool KeepRunInList();
     std::unique_ptr<BookRunFill> fill_;
+    std::vector<std::int64_t> earlierDeletes_;   // earlier runs to delete with the next run
     QTimer* behind_ = nullptr;
     bool PrintText(int startPage);
     bool WriteFile(const QString& path);

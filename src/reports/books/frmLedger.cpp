@@ -14,13 +14,87 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <cmath>
 
 namespace books {
 
 
+
+namespace ledgerlines {
+
+enum LedgerCol { Date, DocNo, Type, Particulars, Inner, Debit, Credit, Balance, TrnId, DocId, MdlId, Count };
+
+// The ledger's lines: each row, its narration and its cheque on lines of their own; the
+// period's and the grand totals after the last.
+class LedgerLines : public BookLines {
+public:
+    std::unique_ptr<BookLines> Clone() const override { return std::make_unique<ledgerlines::LedgerLines>(*this); }
+
+    int Row(const BookRow& r, std::vector<ListLine>* out) override
+    {
+        grandDr_ += r.drAmt;
+        grandCr_ += r.crAmt;
+        if (!r.IsOpening()) {
+            periodDr_ += r.drAmt;
+            periodCr_ += r.crAmt;
+        }
+        const int lines = 1 + (r.narration.isEmpty() ? 0 : 1) + (r.chNo.isEmpty() ? 0 : 1);
+        if (!out)
+            return lines;
+        ListLine& l = out->emplace_back(Count);
+        l.Set(Date, r.docDate.isValid() ? r.docDate.toString(QStringLiteral("dd/MM/yyyy")) : QString())
+            .Set(DocNo, r.docNo)
+            .Set(Type, r.docType)
+            .Set(Particulars, r.particulars);
+        const QString inner = InnerColText(r.innerCol, false);
+        l.Set(Inner, inner.isEmpty() ? QStringLiteral(" ") : inner);
+        l.Set(Debit, r.drAmt == 0 ? QStringLiteral(" ") : lib::FmtAmt(r.drAmt));
+        l.Set(Credit, r.crAmt == 0 ? QStringLiteral(" ") : lib::FmtAmt(r.crAmt));
+        if (r.balAmt == 0) {
+            l.Set(Balance, QStringLiteral(" "));
+        } else {
+            l.Set(Balance, lib::FmtAmt(std::fabs(r.balAmt)) + (r.balAmt < 0 ? QStringLiteral("Cr") : QStringLiteral("Dr")));
+            if (r.balAmt < 0)
+                l.red |= 1u << Balance;
+        }
+        l.Set(TrnId, QString::number(r.trnId)).Set(DocId, QString::number(r.docId));
+        if (!r.narration.isEmpty())
+            Blank(*out, printing::QnRemSpc(r.narration));
+        if (!r.chNo.isEmpty())
+            Blank(*out, r.chBank + QStringLiteral("  Ch.No. ") + r.chNo);
+        return lines;
+    }
+
+    int End(std::vector<ListLine>* out) override
+    {
+        if (out) {
+            Total(*out, "Period Total", periodDr_, periodCr_);
+            Total(*out, "Grand Total", grandDr_, grandCr_);
+        }
+        return 2;
+    }
+
+private:
+    static ListLine& Blank(std::vector<ListLine>& out, const QString& particulars)
+    {
+        ListLine& l = out.emplace_back(Count);
+        for (int c = DocNo; c <= Balance; ++c)
+            l.Set(c, QStringLiteral(" "));
+        return l.Set(Particulars, particulars);
+    }
+    static void Total(std::vector<ListLine>& out, const char* label, double dr, double cr)
+    {
+        ListLine& l = Blank(out, QStringLiteral(" "));
+        l.Set(Inner, QString::fromLatin1(label)).Set(Debit, Plain(dr)).Set(Credit, Plain(cr));
+        l.bold = (1u << Inner) | (1u << Debit) | (1u << Credit);
+    }
+
+    double periodDr_ = 0, periodCr_ = 0, grandDr_ = 0, grandCr_ = 0;
+};
+
+} // namespace ledgerlines
 
 frmLedger::frmLedger(QWidget* parent) : ui::Form(parent)
 {
@@ -31,19 +105,25 @@ frmLedger::frmLedger(QWidget* parent) : ui::Form(parent)
     lblHdng->setObjectName(QStringLiteral("lblHdng"));
     lblHdng2 = new QLabel(QString(), this);
     lblHdng2->setObjectName(QStringLiteral("lblHdng2"));
-    lvwLedger = new QTreeWidget(this);
+    lvwLedger = new QTreeView(this);
     lvwLedger->setObjectName(QStringLiteral("lvwLedger"));
-    SetUpBookList(lvwLedger, {{"Date", 1100, Qt::AlignLeft},
-                              {"Doc No", 900, Qt::AlignLeft},
-                              {"Type", 750, Qt::AlignLeft},
-                              {"Particulars", 2500, Qt::AlignLeft},
-                              {"Inner Col", 1300, Qt::AlignRight},
-                              {"Debit Amt", 1400, Qt::AlignRight},
-                              {"Credit Amt", 1400, Qt::AlignRight},
-                              {"Balance Amt", 1600, Qt::AlignRight},
-                              {"TrnId", 0, Qt::AlignLeft},
-                              {"DocId", 0, Qt::AlignLeft},
-                              {"MdlId", 0, Qt::AlignLeft}});
+    lines_ = new BookListModel({{"Date", 1100, Qt::AlignLeft},
+                                {"Doc No", 900, Qt::AlignLeft},
+                                {"Type", 750, Qt::AlignLeft},
+                                {"Particulars", 2500, Qt::AlignLeft},
+                                {"Inner Col", 1300, Qt::AlignRight},
+                                {"Debit Amt", 1400, Qt::AlignRight},
+                                {"Credit Amt", 1400, Qt::AlignRight},
+                                {"Balance Amt", 1600, Qt::AlignRight},
+                                {"TrnId", 0, Qt::AlignLeft},
+                                {"DocId", 0, Qt::AlignLeft},
+                                {"MdlId", 0, Qt::AlignLeft}},
+                               [](const lib::LibError& err) {
+                                   lib::ShowNamedInfoBox(QStringLiteral("(Displaying)"), err,
+                                                         QStringLiteral("INformation message'"));
+                               },
+                               this);
+    SetUpBookView(lvwLedger, lines_);
     optText = new QRadioButton(QStringLiteral("Text Mode"), this);
     optText->setObjectName(QStringLiteral("optText"));
     optWin = new QRadioButton(QStringLiteral("Graphics Mode"), this);
@@ -68,89 +148,24 @@ frmLedger::frmLedger(QWidget* parent) : ui::Form(parent)
     SetCancelButton(cmdClose);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     connect(cmdPrint, &QPushButton::clicked, this, &frmLedger::cmdPrint_Click);
-    connect(lvwLedger, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { lvwLedger_Open(item); });
-    connect(lvwLedger, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) { lvwLedger_Open(item); });
-    feed_ = new BookFeed(
-        lvwLedger, [this](const BookRow& r) { AddRow(r); }, [this] { AddTotals(); },
-        [](const lib::LibError& err) {
-            lib::ShowNamedInfoBox(QStringLiteral("(Displaying)"), err, QStringLiteral("INformation message'"));
-        });
+    connect(lvwLedger, &QTreeView::clicked, this, [this](const QModelIndex& i) { lvwLedger_Open(i); });
+    connect(lvwLedger, &QTreeView::activated, this, [this](const QModelIndex& i) { lvwLedger_Open(i); });
 }
 
 void frmLedger::FillLedgerList()
 {
-    lvwLedger->clear();
-    periodDr_ = periodCr_ = grandDr_ = grandCr_ = 0;
     const char* opener = intDocId == 1 ? "RptLedger" : "rptLedgerBank";
     QWidget* from = shell::FormRegistry::global().Instance(QString::fromLatin1(opener));
-    feed_->Start(from ? from->property("lngActLedgId").toLongLong() : 0);
-    if (lvwLedger->topLevelItemCount() > 0)
-        lvwLedger->setCurrentItem(lvwLedger->topLevelItem(0));
+    lines_->Start(from ? from->property("lngActLedgId").toLongLong() : 0, std::make_unique<ledgerlines::LedgerLines>());
+    if (lines_->rowCount() > 0)
+        lvwLedger->setCurrentIndex(lines_->index(0, 0));
 }
 
-QTreeWidgetItem* frmLedger::BlankLine(const QString& particulars)
+void frmLedger::lvwLedger_Open(const QModelIndex& index)
 {
-    auto* item = new QTreeWidgetItem(lvwLedger);
-    for (int c = 1; c < 8; ++c)
-        item->setText(c, QStringLiteral(" "));
-    item->setText(3, particulars);
-    return item;
-}
-
-void frmLedger::AddRow(const BookRow& r)
-{
-    auto* item = new QTreeWidgetItem(lvwLedger);
-    item->setText(0, r.docDate.isValid() ? r.docDate.toString(QStringLiteral("dd/MM/yyyy")) : QString());
-    item->setText(1, r.docNo);
-    item->setText(2, r.docType);
-    item->setText(3, r.particulars);
-    const QString inner = InnerColText(r.innerCol, false);
-    item->setText(4, inner.isEmpty() ? QStringLiteral(" ") : inner);
-    item->setText(5, r.drAmt == 0 ? QStringLiteral(" ") : lib::FmtAmt(r.drAmt));
-    item->setText(6, r.crAmt == 0 ? QStringLiteral(" ") : lib::FmtAmt(r.crAmt));
-    if (r.balAmt == 0) {
-        item->setText(7, QStringLiteral(" "));
-    } else {
-        item->setText(7, lib::FmtAmt(std::fabs(r.balAmt)) + (r.balAmt < 0 ? QStringLiteral("Cr") : QStringLiteral("Dr")));
-        if (r.balAmt < 0)
-            item->setForeground(7, Qt::red);
-    }
-    item->setText(8, QString::number(r.trnId));
-    item->setText(9, QString::number(r.docId));
-    for (int c = 4; c < 8; ++c)
-        item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-    if (!r.narration.isEmpty())
-        BlankLine(printing::QnRemSpc(r.narration));
-    if (!r.chNo.isEmpty())
-        BlankLine(r.chBank + QStringLiteral("  Ch.No. ") + r.chNo);
-    grandDr_ += r.drAmt;
-    grandCr_ += r.crAmt;
-    if (!r.IsOpening()) {
-        periodDr_ += r.drAmt;
-        periodCr_ += r.crAmt;
-    }
-}
-
-void frmLedger::AddTotals()
-{
-    const auto total = [&](const char* label, double dr, double cr) {
-        QTreeWidgetItem* item = BlankLine(QStringLiteral(" "));
-        item->setText(4, QString::fromLatin1(label));
-        item->setText(5, Plain(dr));
-        item->setText(6, Plain(cr));
-        BoldCells(item, {4, 5, 6});
-        for (int c = 4; c < 7; ++c)
-            item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-    };
-    total("Period Total", periodDr_, periodCr_);
-    total("Grand Total", grandDr_, grandCr_);
-}
-
-void frmLedger::lvwLedger_Open(QTreeWidgetItem* item)
-{
-    if (!item)
+    if (!index.isValid())
         return;
-    const std::int32_t trnId = std::int32_t(db::Val(item->text(8)));
+    const std::int32_t trnId = std::int32_t(db::Val(lines_->Text(index.row(), ledgerlines::TrnId)));
     if (trnId == 0)
         return;
     lib::AppState& s = App::state();
@@ -159,9 +174,7 @@ void frmLedger::lvwLedger_Open(QTreeWidgetItem* item)
 
 void frmLedger::cmdPrint_Click()
 {
-    if (optText->isChecked() || optWin->isChecked())
-        feed_->FetchAll();
-    PrintListInMode(lvwLedger, optText, optWin);
+    PrintBookInMode(lvwLedger, lines_, optText, optWin);
 }
 
 } // namespace books

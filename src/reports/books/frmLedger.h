@@ -11,13 +11,12 @@
 class QLabel;
 class QPushButton;
 class QRadioButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QModelIndex;
+class QTreeView;
 
 namespace books {
 
-class BookFeed;
-struct BookRow;
+class BookListModel;
 
 class frmLedger : public ui::Form {
     Q_OBJECT
@@ -28,7 +27,7 @@ public:
     int intDocId = 1;
     QLabel* lblHdng;
     QLabel* lblHdng2;
-    QTreeWidget* lvwLedger;
+    QTreeView* lvwLedger;
     QRadioButton* optText;
     QRadioButton* optWin;
     QPushButton* cmdPrint;
@@ -38,16 +37,12 @@ public:
     // rest as the list is scrolled (all of them before a print).
     void FillLedgerList();
     // Opens the document of the line (nothing for a line without one).
-    void lvwLedger_Open(QTreeWidgetItem* item);
+    void lvwLedger_Open(const QModelIndex& index);
+    BookListModel* Lines() const { return lines_; }
     void cmdPrint_Click();
 
 private:
-    void AddRow(const BookRow& r);
-    QTreeWidgetItem* BlankLine(const QString& particulars);
-    void AddTotals();
-
-    BookFeed* feed_;
-    double periodDr_ = 0, periodCr_ = 0, grandDr_ = 0, grandCr_ = 0;
+    BookListModel* lines_;
 };
 
 } // namespace books

@@ -14,17 +14,115 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <cmath>
 
 namespace books {
 
-namespace {
+namespace cashlines {
 
 enum CashCol { Date, DocNo, Type, Particulars, Inner, Debit, Credit, TrnId, DocId, MdlId, Count };
 
-} // namespace
+// The cash book's lines: before a row of a new day or month the closing balance, a blank line
+// and the balance brought forward; each row, the first in bold, with its narration and cheque
+// on lines of their own; after the last the closing balance and the period's totals.
+class CashLines : public BookLines {
+public:
+    explicit CashLines(bool daily) : breaks_(daily) {}
+    std::unique_ptr<BookLines> Clone() const override { return std::make_unique<cashlines::CashLines>(*this); }
+
+    int Row(const BookRow& r, std::vector<ListLine>* out) override
+    {
+        int lines = 1 + (r.narration.isEmpty() ? 0 : 1) + (r.chNo.isEmpty() ? 0 : 1);
+        const bool brk = breaks_.BreakBefore(r);
+        if (brk)
+            lines += 3;
+        if (out) {
+            if (brk) {
+                Closing(*out, breaks_.Carried());
+                Blank(*out);
+                Brought(*out, breaks_.Carried());
+            }
+            ListLine& l = Blank(*out);
+            l.Set(Date, r.docDate.isValid() ? r.docDate.toString(QStringLiteral("dd/MM/yyyy")) : QString())
+                .Set(DocNo, r.docNo)
+                .Set(Type, r.docType)
+                .Set(Particulars, r.particulars);
+            const QString inner = InnerColText(r.innerCol, false);
+            l.Set(Inner, inner.isEmpty() ? QStringLiteral(" ") : inner);
+            l.Set(Debit, r.drAmt == 0 ? QStringLiteral(" ") : Plain(r.drAmt));
+            l.Set(Credit, r.crAmt == 0 ? QStringLiteral(" ") : Plain(r.crAmt));
+            l.Set(TrnId, QString::number(r.trnId)).Set(DocId, QString::number(r.docId)).Set(MdlId, QString::number(r.mdlId));
+            if (first_)
+                l.bold = (1u << Particulars) | (1u << Inner) | (1u << Debit) | (1u << Credit);
+            if (!r.narration.isEmpty())
+                Blank(*out).Set(Particulars, r.narration);
+            if (!r.chNo.isEmpty())
+                Blank(*out).Set(Particulars, r.chBank + QStringLiteral("  Ch.No. ") + r.chNo);
+        }
+        first_ = false;
+        if (!r.IsOpening()) {
+            dr_ += r.drAmt;
+            cr_ += r.crAmt;
+        }
+        breaks_.Took(r);
+        return lines;
+    }
+
+    int End(std::vector<ListLine>* out) override
+    {
+        if (out) {
+            Closing(*out, breaks_.Carried());
+            ListLine& total = Blank(*out);
+            total.Set(Inner, QStringLiteral("Period Total")).Set(Debit, Plain(dr_)).Set(Credit, Plain(cr_));
+            total.bold = (1u << Inner) | (1u << Debit) | (1u << Credit);
+        }
+        return 2;
+    }
+
+private:
+    static ListLine& Blank(std::vector<ListLine>& out)
+    {
+        ListLine& l = out.emplace_back(Count);
+        for (int c = DocNo; c < Count; ++c)
+            l.Set(c, QStringLiteral(" "));
+        return l;
+    }
+    static void Balance(std::vector<ListLine>& out, const char* label, const QString& dr, const QString& cr)
+    {
+        ListLine& l = Blank(out);
+        l.Set(Particulars, QString::fromLatin1(label))
+            .Set(Debit, dr.isEmpty() ? QStringLiteral(" ") : dr)
+            .Set(Credit, cr.isEmpty() ? QStringLiteral(" ") : cr);
+        l.bold = (1u << Particulars) | (1u << Debit) | (1u << Credit);
+        l.red = 1u << Credit;
+    }
+    // The closing row shows the carried balance on the side opposite to it, the
+    // brought-forward row on its own side.
+    static void Closing(std::vector<ListLine>& out, double carried)
+    {
+        const QString text = Plain(std::fabs(carried));
+        if (carried < 0)
+            Balance(out, "Closing Balance C/F", text + QStringLiteral(" Dr"), QString());
+        else if (carried > 0)
+            Balance(out, "Closing Balance C/F", QString(), text + QStringLiteral(" Cr"));
+        else
+            Balance(out, "Closing Balance C/F", QString(), QString());
+    }
+    static void Brought(std::vector<ListLine>& out, double carried)
+    {
+        const QString text = Plain(std::fabs(carried));
+        Balance(out, "Opening Balance B/F", carried > 0 ? text + QStringLiteral(" Dr") : QString(),
+                carried < 0 ? text + QStringLiteral(" Cr") : QString());
+    }
+
+    PeriodBreaks breaks_;
+    double dr_ = 0, cr_ = 0;
+    bool first_ = true;
+};
+
+} // namespace cashlines
 
 frmLedgerCash::frmLedgerCash(QWidget* parent) : ui::Form(parent)
 {
@@ -33,18 +131,21 @@ frmLedgerCash::frmLedgerCash(QWidget* parent) : ui::Form(parent)
     resize(ui::TwipsToPixels(11880), ui::TwipsToPixels(7200));
     lblHdng = new QLabel(this);
     lblHdng->setObjectName(QStringLiteral("lblHdng"));
-    lvwLedger = new QTreeWidget(this);
+    lvwLedger = new QTreeView(this);
     lvwLedger->setObjectName(QStringLiteral("lvwLedger"));
-    SetUpBookList(lvwLedger, {{"Date", 1100, Qt::AlignLeft},
-                              {"DocNo", 900, Qt::AlignLeft},
-                              {"Type", 750, Qt::AlignLeft},
-                              {"Particulars", 4300, Qt::AlignLeft},
-                              {"InnerCol", 1300, Qt::AlignRight},
-                              {"DebitAmt", 1300, Qt::AlignRight},
-                              {"Credit Amt", 1300, Qt::AlignRight},
-                              {"TrnId", 0, Qt::AlignLeft},
-                              {"DocId", 0, Qt::AlignLeft},
-                              {"MdlId", 0, Qt::AlignLeft}});
+    lines_ = new BookListModel({{"Date", 1100, Qt::AlignLeft},
+                                {"DocNo", 900, Qt::AlignLeft},
+                                {"Type", 750, Qt::AlignLeft},
+                                {"Particulars", 4300, Qt::AlignLeft},
+                                {"InnerCol", 1300, Qt::AlignRight},
+                                {"DebitAmt", 1300, Qt::AlignRight},
+                                {"Credit Amt", 1300, Qt::AlignRight},
+                                {"TrnId", 0, Qt::AlignLeft},
+                                {"DocId", 0, Qt::AlignLeft},
+                                {"MdlId", 0, Qt::AlignLeft}},
+                               [](const lib::LibError& err) { lib::ShowNamedInfoBox(QStringLiteral("(PopListView)"), err); },
+                               this);
+    SetUpBookView(lvwLedger, lines_);
     cmdClose = new QPushButton(QStringLiteral("C&lose"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     auto* bottom = new QHBoxLayout;
@@ -56,19 +157,17 @@ frmLedgerCash::frmLedgerCash(QWidget* parent) : ui::Form(parent)
     layout->addLayout(bottom);
     SetCancelButton(cmdClose);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(lvwLedger, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { lvwLedger_Open(item); });
-    connect(lvwLedger, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) { lvwLedger_Open(item); });
-    feed_ = new BookFeed(
-        lvwLedger, [this](const BookRow& r) { AddRow(r); }, [this] { AddTotals(); },
-        [](const lib::LibError& err) { lib::ShowNamedInfoBox(QStringLiteral("(PopListView)"), err); });
+    connect(lvwLedger, &QTreeView::clicked, this, [this](const QModelIndex& i) { lvwLedger_Open(i); });
+    connect(lvwLedger, &QTreeView::activated, this, [this](const QModelIndex& i) { lvwLedger_Open(i); });
 }
 
 void frmLedgerCash::PopListView()
 {
-    lvwLedger->clear();
     auto* from = qobject_cast<RptLedgerCash*>(shell::FormRegistry::global().Instance(QStringLiteral("RptLedgerCash")));
-    if (!from)
+    if (!from) {
+        lines_->Start(0, nullptr);
         return;
+    }
     QString account;
     if (auto err = lib::Attempt([&] {
             auto rs = App::state().cnMaster.OpenRecordset(QStringLiteral("Select ActName from ActMst where ActId = ?"),
@@ -76,6 +175,7 @@ void frmLedgerCash::PopListView()
             if (!rs.EOF_())
                 account = rs[0].toString();
         })) {
+        lines_->Start(0, nullptr);
         lib::ShowNamedInfoBox(QStringLiteral("(PopListView)"), *err);
         return;
     }
@@ -83,102 +183,16 @@ void frmLedgerCash::PopListView()
     lblHdng->setText(QStringLiteral("  Ledger of ") + account + QStringLiteral("  From : ") +
                      fromDate.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("  To : ") +
                      toDate.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("  "));
-    breaks_.emplace(from->Daily());
-    dr_ = cr_ = 0;
-    first_ = true;
-    feed_->Start(from->lngActLedgId);
-    if (lvwLedger->topLevelItemCount() > 0)
-        lvwLedger->setCurrentItem(lvwLedger->topLevelItem(0));
+    lines_->Start(from->lngActLedgId, std::make_unique<cashlines::CashLines>(from->Daily()));
+    if (lines_->rowCount() > 0)
+        lvwLedger->setCurrentIndex(lines_->index(0, 0));
 }
 
-QTreeWidgetItem* frmLedgerCash::Blank()
+void frmLedgerCash::lvwLedger_Open(const QModelIndex& index)
 {
-    auto* item = new QTreeWidgetItem(lvwLedger);
-    for (int c = DocNo; c < Count; ++c)
-        item->setText(c, QStringLiteral(" "));
-    for (int c = Inner; c <= Credit; ++c)
-        item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-    return item;
-}
-
-void frmLedgerCash::Balance(const char* label, const QString& dr, const QString& cr)
-{
-    QTreeWidgetItem* item = Blank();
-    item->setText(Particulars, QString::fromLatin1(label));
-    item->setText(Debit, dr.isEmpty() ? QStringLiteral(" ") : dr);
-    item->setText(Credit, cr.isEmpty() ? QStringLiteral(" ") : cr);
-    BoldCells(item, {Particulars, Debit, Credit});
-    item->setForeground(Credit, Qt::red);
-}
-
-// The closing row shows the carried balance on the side opposite to it, the brought-forward
-// row on its own side.
-void frmLedgerCash::Closing(double carried)
-{
-    const QString text = Plain(std::fabs(carried));
-    if (carried < 0)
-        Balance("Closing Balance C/F", text + QStringLiteral(" Dr"), QString());
-    else if (carried > 0)
-        Balance("Closing Balance C/F", QString(), text + QStringLiteral(" Cr"));
-    else
-        Balance("Closing Balance C/F", QString(), QString());
-}
-
-void frmLedgerCash::Brought(double carried)
-{
-    const QString text = Plain(std::fabs(carried));
-    Balance("Opening Balance B/F", carried > 0 ? text + QStringLiteral(" Dr") : QString(),
-            carried < 0 ? text + QStringLiteral(" Cr") : QString());
-}
-
-void frmLedgerCash::AddRow(const BookRow& r)
-{
-    if (breaks_->BreakBefore(r)) {
-        Closing(breaks_->Carried());
-        Blank();
-        Brought(breaks_->Carried());
-    }
-    QTreeWidgetItem* item = Blank();
-    item->setText(Date, r.docDate.isValid() ? r.docDate.toString(QStringLiteral("dd/MM/yyyy")) : QString());
-    item->setText(DocNo, r.docNo);
-    item->setText(Type, r.docType);
-    item->setText(Particulars, r.particulars);
-    const QString inner = InnerColText(r.innerCol, false);
-    item->setText(Inner, inner.isEmpty() ? QStringLiteral(" ") : inner);
-    item->setText(Debit, r.drAmt == 0 ? QStringLiteral(" ") : Plain(r.drAmt));
-    item->setText(Credit, r.crAmt == 0 ? QStringLiteral(" ") : Plain(r.crAmt));
-    item->setText(TrnId, QString::number(r.trnId));
-    item->setText(DocId, QString::number(r.docId));
-    item->setText(MdlId, QString::number(r.mdlId));
-    if (first_)
-        BoldCells(item, {Particulars, Inner, Debit, Credit});
-    first_ = false;
-    if (!r.narration.isEmpty())
-        Blank()->setText(Particulars, r.narration);
-    if (!r.chNo.isEmpty())
-        Blank()->setText(Particulars, r.chBank + QStringLiteral("  Ch.No. ") + r.chNo);
-    if (!r.IsOpening()) {
-        dr_ += r.drAmt;
-        cr_ += r.crAmt;
-    }
-    breaks_->Took(r);
-}
-
-void frmLedgerCash::AddTotals()
-{
-    Closing(breaks_->Carried());
-    QTreeWidgetItem* total = Blank();
-    total->setText(Inner, QStringLiteral("Period Total"));
-    total->setText(Debit, Plain(dr_));
-    total->setText(Credit, Plain(cr_));
-    BoldCells(total, {Inner, Debit, Credit});
-}
-
-void frmLedgerCash::lvwLedger_Open(QTreeWidgetItem* item)
-{
-    if (!item)
+    if (!index.isValid())
         return;
-    const std::int32_t trnId = std::int32_t(db::Val(item->text(TrnId)));
+    const std::int32_t trnId = std::int32_t(db::Val(lines_->Text(index.row(), cashlines::TrnId)));
     if (trnId == 0)
         return;
     lib::AppState& s = App::state();

@@ -7,16 +7,15 @@
 #include "reports/books/BookRuns.h"
 #include "platform/ui/Form.h"
 
-#include <optional>
 
 class QLabel;
 class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QModelIndex;
+class QTreeView;
 
 namespace books {
 
-class BookFeed;
+class BookListModel;
 
 class frmLedgerCash : public ui::Form {
     Q_OBJECT
@@ -24,26 +23,17 @@ public:
     explicit frmLedgerCash(QWidget* parent = nullptr);
 
     QLabel* lblHdng;
-    QTreeWidget* lvwLedger;
+    QTreeView* lvwLedger;
     QPushButton* cmdClose;
 
     // Clears the list and fills it from the criteria window's current run: the first rows at
     // once, the rest as the list is scrolled.
     void PopListView();
-    void lvwLedger_Open(QTreeWidgetItem* item);
+    void lvwLedger_Open(const QModelIndex& index);
+    BookListModel* Lines() const { return lines_; }
 
 private:
-    BookFeed* feed_;
-    QTreeWidgetItem* Blank();
-    void Balance(const char* label, const QString& dr, const QString& cr);
-    void Closing(double carried);
-    void Brought(double carried);
-    void AddRow(const BookRow& r);
-    void AddTotals();
-
-    std::optional<PeriodBreaks> breaks_;
-    double dr_ = 0, cr_ = 0;
-    bool first_ = true;
+    BookListModel* lines_;
 };
 
 } // namespace books
