@@ -70,10 +70,19 @@ void KeepListColumnsFitted(QTreeWidget* list, int sampleRows)
         QTimer::singleShot(0, list, [list, pending, sampleRows] {
             *pending = false;
             FitListColumns(list, sampleRows);
+            WidenToColumns(ListForm(list), list);
         });
     };
     QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, list, fitSoon);
     QObject::connect(list->model(), &QAbstractItemModel::dataChanged, list, fitSoon);
+}
+
+QWidget* ListForm(QWidget* list)
+{
+    QWidget* form = list;
+    while (form && form->parentWidget() && !form->isWindow() && !qobject_cast<QMdiSubWindow*>(form->parentWidget()))
+        form = form->parentWidget();
+    return form;
 }
 
 void WidenToColumns(QWidget* form, QTreeWidget* list)

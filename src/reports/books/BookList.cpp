@@ -120,6 +120,7 @@ void BookFeed::Fetch(std::int64_t limit)
         row_(r);
     read_ += std::int64_t(rows.size());
     ui::FitListColumns(list_);
+    ui::WidenToColumns(ui::ListForm(list_), list_);
     if (!rows.empty())
         last_ = rows.back().rowId;
     if (failed) {
